@@ -1,0 +1,107 @@
+#include "engine/model/document.h"
+
+#include "engine/model/doc_state.h"
+#include "engine/model/globals.h"
+#include "engine/model/objects.h"
+
+#include <algorithm>
+#include <new>
+#include <random>
+#include <vector>
+
+DocumentModel* gCurDocument = nullptr;
+
+namespace {
+std::vector<DocumentModel*>& OpenDocuments()
+{
+    static std::vector<DocumentModel*> documents;
+    return documents;
+}
+
+std::vector<DocumentListDisposer>& ListDisposers()
+{
+    static std::vector<DocumentListDisposer> disposers;
+    return disposers;
+}
+
+int32_t DrawDocumentID()
+{
+    static std::mt19937 generator{std::random_device{}()};
+    std::uniform_int_distribution<int32_t> draw(0, (1 << 24) - 1);
+    int32_t id;
+    do {
+        id = draw(generator);
+    } while (IsDocumentIDInUse(id));
+    return id;
+}
+
+void ResetDocumentGlobals() { gCurDocument = nullptr; }
+const bool sRegistered = RegisterGlobalsReset(&ResetDocumentGlobals);
+}  // namespace
+
+bool RegisterDocumentListDisposer(DocumentListDisposer disposer)
+{
+    if (disposer)
+        ListDisposers().push_back(disposer);
+    return true;
+}
+
+bool IsDocumentIDInUse(int32_t docID) { return FindOpenDocument(docID) != nullptr; }
+
+DocumentModel* FindOpenDocument(int32_t docID)
+{
+    for (DocumentModel* document : OpenDocuments()) {
+        if (document->itsDocID == docID)
+            return document;
+    }
+    return nullptr;
+}
+
+DocumentModel* CreateDocumentModel()
+{
+    DocumentModel* document = new (std::nothrow) DocumentModel();
+    if (!document)
+        return nullptr;
+    document->itsDocID = DrawDocumentID();
+    OpenDocuments().push_back(document);
+    gCurDocument = document;
+
+    static const struct {
+        const char* name;
+        uint8_t active;
+    } kFloors[] = {{"First Floor", 1}, {"Second Floor", 0}, {"Third Floor", 0}};
+    for (const auto& floor : kFloors)
+        AppendLayerToDocument(CreateLayer(floor.name, 1, floor.active, nullptr));
+    document->itsCurLayer = document->itsLayers;
+
+    document->itsDocState = CreateDocState();
+    if (!document->itsDocState) {
+        DisposeDocumentModel(document);
+        return nullptr;
+    }
+    InitializeVisiblePlansFromToolsetOptions();
+    if (document->itsDocState->unitSystem == 4)
+        SetDocStateMetricDefaults(document->itsDocState);
+    return document;
+}
+
+void DisposeDocumentModel(DocumentModel* document)
+{
+    if (!document)
+        return;
+    DocumentModel* const previous = gCurDocument;
+    // Disposers and the object freeing look at the current document.
+    gCurDocument = document;
+    for (DocumentListDisposer disposer : ListDisposers())
+        disposer(document);
+    for (Layer* layer = document->itsLayers; layer;) {
+        Layer* next = layer->next;
+        DisposeLayer(layer);
+        layer = next;
+    }
+    DisposeDocState(document->itsDocState);
+    auto& open = OpenDocuments();
+    open.erase(std::remove(open.begin(), open.end(), document), open.end());
+    gCurDocument = previous == document ? nullptr : previous;
+    delete document;
+}

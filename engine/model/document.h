@@ -1,0 +1,48 @@
+#pragma once
+// The document model as the engine sees it: the layers, the settings record and
+// the per-document lists. The shell's document class owns one and makes it
+// current (gCurDocument); the engine reaches the design only through it.
+
+#include <cstdint>
+
+struct DocState;
+struct Layer;
+struct PlugInDataList;
+struct LiveViewsList;
+struct CustomTextureIDList;
+struct DocPaletteList;
+
+struct DocumentModel {
+    Layer* itsLayers;      // first layer; owned
+    Layer* itsCurLayer;    // current layer (one of itsLayers)
+    Layer* itsCur2DLayer;  // current plan view layer, or null
+    Layer* itsTopoLayer;   // terrain layer, or null
+    DocState* itsDocState; // owned
+    PlugInDataList* itsPlugIns;
+    CustomTextureIDList* itsCustomTextureList;
+    LiveViewsList* itsLiveViews;
+    DocPaletteList* itsPaletteList;
+    int32_t itsDocID;      // random, below 2^24, unique among open documents
+};
+
+extern DocumentModel* gCurDocument;
+
+// Makes a new document model and makes it current: a fresh document identifier,
+// the layers "First Floor" (visible, active, current), "Second Floor" and
+// "Third Floor", and the settings record with its defaults (metric defaults
+// when the new-plan unit choice is metric). Null when memory runs out.
+DocumentModel* CreateDocumentModel();
+
+// Frees a document model and everything it owns. When it was current,
+// gCurDocument becomes null.
+void DisposeDocumentModel(DocumentModel* document);
+
+// Other owners of per-document lists (tool data, saved views, palettes...)
+// register how to free their list when a document goes away.
+using DocumentListDisposer = void (*)(DocumentModel*);
+bool RegisterDocumentListDisposer(DocumentListDisposer disposer);
+
+// True when an open document model has this identifier.
+bool IsDocumentIDInUse(int32_t docID);
+// The open document model with this identifier, or null.
+DocumentModel* FindOpenDocument(int32_t docID);

@@ -1,0 +1,529 @@
+#include "engine/model/objects.h"
+
+#include "engine/model/doc_state.h"
+#include "engine/model/document.h"
+#include "engine/model/shell_services.h"
+#include "engine/model/view_state.h"
+
+#include <QPainterPath>
+
+#include <cmath>
+#include <cstring>
+#include <new>
+
+namespace {
+constexpr ShortPoint kFullScale{100, 100};
+constexpr RGBColor kWhite{65535, 65535, 65535};
+
+DocState* CurrentSettings() { return gCurDocument ? gCurDocument->itsDocState : nullptr; }
+
+// A hint is trusted only while it still ends the list it was taken from.
+bool PointHintValid(const Objex* object)
+{
+    const Poinz* hint = object->lastPointHint;
+    return hint && hint->owner == object && hint->next == nullptr && object->firstPoint;
+}
+
+bool LayerHintValid(const Layer* layer)
+{
+    const Objex* hint = layer->lastObjectHint;
+    return hint && hint->layer == layer && hint->parent == nullptr && hint->next == nullptr &&
+           layer->firstObject;
+}
+
+// Forget a record that is about to be freed wherever a hint may still point at it.
+void ForgetObjectHints(const Objex* object)
+{
+    if (object->layer && object->layer->lastObjectHint == object)
+        object->layer->lastObjectHint = nullptr;
+    if (!gCurDocument)
+        return;
+    for (Layer* layer = gCurDocument->itsLayers; layer; layer = layer->next) {
+        if (layer->lastObjectHint == object)
+            layer->lastObjectHint = nullptr;
+    }
+}
+}  // namespace
+
+Objex* CreateObject(int16_t type, uint8_t closed, uint8_t visible, const RGBColor& fillColor,
+                    const RGBColor& penColor, float penWidth, int16_t penStyle, int16_t fillPattern,
+                    const FloatRect& bounds, Poinz* firstPoint, Objex* firstChild, Objex* parent,
+                    Layer* layer, void* typeData)
+{
+    Objex* object = new (std::nothrow) Objex();
+    if (!object)
+        return nullptr;
+    DocState* settings = CurrentSettings();
+    if (!settings)
+        return object;  // zero-filled, no identifier drawn
+
+    object->type = type;
+    object->closed = closed;
+    object->visible = visible;
+    object->fillColor = fillColor;
+    object->penColor = penColor;
+    object->penWidth = penWidth;
+    object->penStyle = penStyle;
+    object->fillPattern = fillPattern;
+    object->bounds = bounds;
+    object->firstPoint = firstPoint;
+    object->firstChild = firstChild;
+    object->parent = parent;
+    object->layer = layer;
+    object->typeData = typeData;
+    object->ringCount = 1;
+    object->capped = 1;
+    object->uvPlane = 2;
+    object->needsRender = 1;
+    object->plantAge = settings->plantAge;
+    object->baseElevation = settings->workingElevation;
+    object->textureScale1 = kFullScale;
+    object->textureScale2 = kFullScale;
+    object->textureScale3 = kFullScale;
+    object->textureScale4 = kFullScale;
+    object->textureScale5 = kFullScale;
+    object->spareLong = -1;
+    object->objectID = settings->nextObjectID++;
+    return object;
+}
+
+Poinz* CreatePoint(int16_t kind, uint8_t selected, uint8_t locked, float inX, float inY, float inZ,
+                   float x, float y, float z, float outX, float outY, float outZ, float extraX,
+                   float extraY, float extraZ, Objex* owner)
+{
+    DocState* settings = CurrentSettings();
+    if (!settings)
+        return nullptr;
+    Poinz* point = new (std::nothrow) Poinz();
+    if (!point)
+        return nullptr;
+    point->kind = kind;
+    point->selected = selected;
+    point->detectable = 1;
+    point->locked = locked;
+    point->inTangent = {inX, inY, inZ};
+    point->position = {x, y, z};
+    point->outTangent = {outX, outY, outZ};
+    point->extraVector = {extraX, extraY, extraZ};
+    point->owner = owner;
+    point->lengthAlongRing = 1.0f;
+    point->ringLength = 1.0f;
+    point->leftColor = kWhite;
+    point->rightColor = kWhite;
+    point->leftTextureScale = kFullScale;
+    point->rightTextureScale = kFullScale;
+    point->pointID = settings->nextPointID++;
+    return point;
+}
+
+Poinz* CreatePointAt(float x, float y, float z, Objex* owner)
+{
+    return CreatePoint(0, 0, 0, 0, 0, 0, x, y, z, 0, 0, 0, 0, 0, 0, owner);
+}
+
+Poinz* LastPoint(Objex* object)
+{
+    if (!object || !object->firstPoint)
+        return nullptr;
+    if (PointHintValid(object))
+        return object->lastPointHint;
+    Poinz* last = object->firstPoint;
+    while (last->next)
+        last = last->next;
+    object->lastPointHint = last;
+    return last;
+}
+
+void AppendPointToObject(Poinz* point, Objex* object)
+{
+    if (!point || !object)
+        return;
+    point->owner = object;
+    point->next = nullptr;
+    Poinz* last = LastPoint(object);
+    if (last) {
+        last->next = point;
+        point->prev = last;
+    } else {
+        object->firstPoint = point;
+        point->prev = nullptr;
+    }
+    object->lastPointHint = point;
+    object->pointCount++;
+}
+
+void InsertPointInObject(Poinz* point, Objex* object, Poinz* after)
+{
+    if (!point || !object)
+        return;
+    point->owner = object;
+    if (after) {
+        point->prev = after;
+        point->next = after->next;
+        if (after->next)
+            after->next->prev = point;
+        after->next = point;
+        if (object->lastPointHint == after)
+            object->lastPointHint = point;
+    } else {
+        point->prev = nullptr;
+        point->next = object->firstPoint;
+        if (object->firstPoint)
+            object->firstPoint->prev = point;
+        else
+            object->lastPointHint = point;
+        object->firstPoint = point;
+    }
+    object->pointCount++;
+}
+
+void InsertPointInObjectAndUpdatePointInfo(Poinz* point, Objex* object, Poinz* after)
+{
+    if (!point || !object || object->type == kWallObj)
+        return;
+    InsertPointInObject(point, object, after);
+    const Poinz* source = point->next ? point->next : object->firstPoint;
+    if (!source || source == point)
+        return;
+    point->selected = source->selected;
+    point->owner = source->owner;
+    point->leftTextureID = source->leftTextureID;
+    point->rightTextureID = source->rightTextureID;
+    point->textureU = source->textureU;
+    point->textureV = source->textureV;
+    point->lengthAlongRing = source->lengthAlongRing;
+    point->ringLength = source->ringLength;
+    point->leftColor = source->leftColor;
+    point->rightColor = source->rightColor;
+    point->segmentBaseElevation = source->segmentBaseElevation;
+    point->topStyle = source->topStyle;
+    point->dimensionMethod = source->dimensionMethod;
+    point->dimensionFlipped = source->dimensionFlipped;
+    point->segmentFlags = source->segmentFlags;
+    point->leftTrim = source->leftTrim;
+    point->rightTrim = source->rightTrim;
+    point->startHeight = source->startHeight;
+    point->pitchA = source->pitchA;
+    point->pitchB = source->pitchB;
+    point->endHeight = source->endHeight;
+    point->heightD = source->heightD;
+    point->pointSpareLong = source->pointSpareLong;
+    point->pointSpareShort = source->pointSpareShort;
+    point->leftTextureScale = source->leftTextureScale;
+    point->rightTextureScale = source->rightTextureScale;
+    if (object->type == kDeckObj)
+        point->position.y = source->position.y;
+}
+
+Layer* CreateLayer(const char* name, uint8_t visible, uint8_t active, Objex* firstObject)
+{
+    Layer* layer = new (std::nothrow) Layer();
+    if (!layer)
+        return nullptr;
+    if (name) {
+        std::strncpy(layer->name, name, sizeof layer->name - 1);
+        layer->name[sizeof layer->name - 1] = '\0';
+    }
+    layer->visible = visible;
+    layer->active = active;
+    layer->firstObject = firstObject;
+    layer->height = 96.0f;
+    return layer;
+}
+
+Objex* LastObjectInList(Objex* first)
+{
+    if (!first)
+        return nullptr;
+    while (first->next)
+        first = first->next;
+    return first;
+}
+
+void AppendObjectToLayer(Objex* object, Layer* layer)
+{
+    if (!object || !layer)
+        return;
+    object->layer = layer;
+    object->next = nullptr;
+    Objex* last = LayerHintValid(layer) ? layer->lastObjectHint : LastObjectInList(layer->firstObject);
+    if (last) {
+        last->next = object;
+        object->prev = last;
+    } else {
+        layer->firstObject = object;
+        object->prev = nullptr;
+    }
+    layer->lastObjectHint = object;
+}
+
+void AppendChildToObject(Objex* child, Objex* parent)
+{
+    if (!child || !parent)
+        return;
+    child->parent = parent;
+    child->layer = parent->layer;
+    child->next = nullptr;
+    Objex* last = LastObjectInList(parent->firstChild);
+    if (last) {
+        last->next = child;
+        child->prev = last;
+    } else {
+        parent->firstChild = child;
+        child->prev = nullptr;
+    }
+}
+
+void AppendLayerToDocument(Layer* layer)
+{
+    if (!layer || !gCurDocument)
+        return;
+    layer->next = nullptr;
+    if (!gCurDocument->itsLayers) {
+        layer->prev = nullptr;
+        gCurDocument->itsLayers = layer;
+        gCurDocument->itsCurLayer = layer;
+        return;
+    }
+    Layer* last = gCurDocument->itsLayers;
+    while (last->next)
+        last = last->next;
+    last->next = layer;
+    layer->prev = last;
+}
+
+void UnlinkLayer(Layer* layer)
+{
+    if (!layer)
+        return;
+    if (layer->prev)
+        layer->prev->next = layer->next;
+    if (layer->next)
+        layer->next->prev = layer->prev;
+    layer->prev = nullptr;
+    layer->next = nullptr;
+}
+
+void DisposePoint(Poinz* point)
+{
+    if (!point)
+        return;
+    if (point->owner && point->owner->lastPointHint == point)
+        point->owner->lastPointHint = nullptr;
+    delete point;
+}
+
+namespace {
+void DisposeObjectList(Objex* first)
+{
+    while (first) {
+        Objex* next = first->next;
+        DisposeObject(first);
+        first = next;
+    }
+}
+}  // namespace
+
+void DisposeObject(Objex* object)
+{
+    if (!object)
+        return;
+    ForgetObjectHints(object);
+    for (Poinz* point = object->firstPoint; point;) {
+        Poinz* next = point->next;
+        delete point;
+        point = next;
+    }
+    DisposeObjectList(object->firstChild);
+    DisposeObjectList(object->firstCompanion);
+    if (object->plantInfo)
+        Services().DeletePlantInfo(object->plantInfo);
+    delete[] object->name;
+    delete object->pathObject;
+    delete object;
+}
+
+void DisposeLayer(Layer* layer)
+{
+    if (!layer)
+        return;
+    DisposeObjectList(layer->firstObject);
+    delete layer;
+}
+
+void SetObjectName(Objex* object, const char* name)
+{
+    if (!object)
+        return;
+    delete[] object->name;
+    object->name = nullptr;
+    if (!name)
+        return;
+    const size_t length = std::strlen(name);
+    object->name = new (std::nothrow) char[length + 5]();
+    if (object->name)
+        std::memcpy(object->name, name, length);
+}
+
+Layer* GetLayerFromName(const char* name)
+{
+    if (!gCurDocument || !name)
+        return nullptr;
+    for (Layer* layer = gCurDocument->itsLayers; layer; layer = layer->next) {
+        if (std::strcmp(layer->name, name) == 0)
+            return layer;
+    }
+    return nullptr;
+}
+
+float GetLayerAbsBaseHeight(const Layer* layer)
+{
+    if (!gCurDocument)
+        return 0.0f;
+    float height = 0.0f;
+    for (const Layer* walk = gCurDocument->itsLayers; walk && walk != layer; walk = walk->next)
+        height += walk->height;
+    return height;
+}
+
+Objex* GetRootObject(Objex* object)
+{
+    if (!object)
+        return nullptr;
+    while (object->parent)
+        object = object->parent;
+    return object;
+}
+
+namespace {
+template <typename Visit>
+Objex* FindInTopLevelAndChildren(Visit matches)
+{
+    if (!gCurDocument)
+        return nullptr;
+    for (Layer* layer = gCurDocument->itsLayers; layer; layer = layer->next) {
+        for (Objex* object = layer->firstObject; object; object = object->next) {
+            if (matches(object))
+                return object;
+            for (Objex* child = object->firstChild; child; child = child->next) {
+                if (matches(child))
+                    return child;
+            }
+        }
+    }
+    return nullptr;
+}
+
+bool HasPointWithID(const Objex* object, uint32_t pointID)
+{
+    for (const Poinz* point = object->firstPoint; point; point = point->next) {
+        if (point->pointID == pointID)
+            return true;
+    }
+    return false;
+}
+}  // namespace
+
+Objex* GetObjectFromObjectID(uint32_t objectID)
+{
+    return FindInTopLevelAndChildren([objectID](const Objex* o) { return o->objectID == objectID; });
+}
+
+Objex* GetObjectFromPointID(uint32_t pointID)
+{
+    return FindInTopLevelAndChildren([pointID](const Objex* o) { return HasPointWithID(o, pointID); });
+}
+
+Poinz* GetPointFromPointID(uint32_t pointID)
+{
+    if (!gCurDocument)
+        return nullptr;
+    for (Layer* layer = gCurDocument->itsLayers; layer; layer = layer->next) {
+        for (Objex* object = layer->firstObject; object; object = object->next) {
+            for (Poinz* point = object->firstPoint; point; point = point->next) {
+                if (point->pointID == pointID)
+                    return point;
+            }
+        }
+    }
+    return nullptr;
+}
+
+Objex* FindObjectWithID(uint32_t objectID)
+{
+    if (!gCurDocument || !gCurDocument->itsCurLayer)
+        return nullptr;
+    for (Objex* object = gCurDocument->itsCurLayer->firstObject; object; object = object->next) {
+        if (object->objectID == objectID)
+            return object;
+    }
+    return nullptr;
+}
+
+void Point2Rect(float x1, float y1, float x2, float y2, FloatRect* out)
+{
+    if (!out)
+        return;
+    out->floatLeft = x1 < x2 ? x1 : x2;
+    out->floatRight = x1 < x2 ? x2 : x1;
+    out->floatTop = y1 < y2 ? y1 : y2;
+    out->floatBottom = y1 < y2 ? y2 : y1;
+}
+
+bool StillDown() { return true; }
+
+bool CanObjectTypeBeSelected() { return true; }
+
+namespace {
+bool RootIsGroupOwnedBy(Objex* object, intptr_t owner)
+{
+    Objex* root = GetRootObject(object);
+    return root && root->type == kGroupObj && root->ownerToolID == owner;
+}
+}  // namespace
+
+bool IsObjectSymbolEditorObject(Objex* object) { return RootIsGroupOwnedBy(object, 123); }
+
+bool IsObjectSectionDetailObject(Objex* object) { return RootIsGroupOwnedBy(object, 117); }
+
+int GetCurrentView()
+{
+    if (!CurrentSettings())
+        return 0;
+    const int x = static_cast<int>(gXViewAngle + 0.5f);
+    const int y = static_cast<int>(gYViewAngle + 0.5f);
+    if (!gPerspective) {
+        if (x == 90 && y == 0)
+            return 5149;
+        if (x == 0) {
+            switch (y) {
+            case 270: return 5151;
+            case 90: return 5152;
+            case 0: return 5153;
+            case 180: return 5154;
+            default: break;
+            }
+        }
+        return 5162;
+    }
+    if (gViewFactor == 1.0f)
+        return 5179;
+    if (gViewFactor == 6.0f)
+        return 5155;
+    return 0;
+}
+
+bool IsAttachmentType(int16_t type)
+{
+    switch (type) {
+    case kDoorObj:
+    case kWindowObj:
+    case kDeckStepsObj:
+    case kComponentObj:
+    case kRoofArrowObj:
+    case kAccessoryObj:
+        return true;
+    default:
+        return false;
+    }
+}

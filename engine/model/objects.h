@@ -1,0 +1,284 @@
+#pragma once
+// Object, point and layer records of a design, and the operations that create,
+// link and find them.
+//
+// Records are plain, allocated zero-filled and linked both ways by prev and
+// next. Create them only with CreateObject, CreatePoint and CreateLayer and free
+// them only through the model's disposal functions, so that ownership has one
+// home. Field widths follow the stored formats: "long" fields are 32-bit;
+// fields that hold a pointer for some kinds and a number for others are
+// pointer-sized (intptr_t).
+
+#include "engine/model/records.h"
+
+#include <cstdint>
+
+class QPainterPath;
+struct Layer;
+struct Objex;
+struct PlantInfo;  // plant data, owned by the content library
+
+// Object type codes.
+enum ObjectType : int16_t {
+    kRectangleObj = 1,
+    kOvalObj = 2,
+    kMultigonObj = 4,
+    kArcObj = 5,
+    kLineObj = 6,
+    kClosedPolygonObj = 8,
+    kOpenPolygonObj = 9,
+    kSolidObj = 10,
+    kSolid2Obj = 11,
+    kWallObj = 12,
+    kFloorObj = 13,
+    kRoofObj = 14,
+    kImportedSolidObj = 15,
+    kDoorObj = 16,
+    kWindowObj = 17,
+    kOpeningPiece18Obj = 18,
+    kOpeningPiece19Obj = 19,
+    kOpeningPiece20Obj = 20,
+    kPropertyLineObj = 21,
+    kPathwayObj = 22,
+    kEdgingObj = 24,
+    kFenceObj = 25,
+    kFillObj = 26,
+    kGroundFillObj = 27,
+    kPlantObj = 28,
+    kDetailShapeObj = 29,
+    kTopoLineObj = 30,
+    kLibraryPiece2DObj = 31,
+    kRoofFace32Obj = 32,
+    kRoofFace35Obj = 35,
+    kStaircaseObj = 38,
+    kRoofFace41Obj = 41,
+    kRailingObj = 45,
+    kFloorCutoutObj = 48,
+    kDeckObj = 51,
+    kSkirtingObj = 52,
+    kDeckStepsObj = 53,
+    kComponentObj = 56,
+    kRoofPanelObj = 57,
+    kRoofArrowObj = 58,
+    kLotSlopeArrowObj = 62,
+    kAngleDimensionObj = 103,
+    kDiameterDimensionObj = 104,
+    kDimensionObj = 106,
+    kLeaderObj = 108,
+    kStiffenerBeamObj = 114,
+    kPierObj = 115,
+    kStrandObj = 116,
+    kAirDuctObj = 117,
+    kSprinklerObj = 125,
+    kOpeningPiece128Obj = 128,
+    kFoundationSlopeObj = 129,
+    kPhotoObj = 130,
+    kSlopeLotSectionObj = 133,
+    kExcavationObj = 134,
+    kCabinetPieceObj = 136,
+    kPerimeterDimensionObj = 137,
+    kOffsetDimensionZObj = 141,
+    kOffsetDimensionXObj = 142,
+    kLengthDimensionObj = 143,
+    kDynamicTextObj = 144,
+    kStandardTextObj = 145,
+    kAccessoryObj = 157,
+    kCustomAttachmentPieceObj = 158,
+    kSkylightObj = 160,
+    kDormerObj = 166,
+    kCeilingObj = 185,
+    kWallCapObj = 190,
+    kDimensionLabelObj = 201,
+    kOpeningPiece900Obj = 900,
+    kGroupObj = 1000,
+};
+
+// Group subtypes.
+enum GroupSubtype : int32_t {
+    kCabinetGroup = 136,
+    kCeilingGroup = 185,
+    kMeshGroup = 194,
+};
+
+struct Poinz {
+    Poinz* prev;
+    int16_t kind;
+    uint8_t selected;
+    uint8_t detectable;
+    uint8_t locked;
+    Vector3 inTangent;
+    Vector3 position;
+    Vector3 outTangent;
+    Vector3 extraVector;
+    Objex* owner;
+    int32_t leftTextureID;
+    int32_t rightTextureID;
+    float textureU;
+    float textureV;
+    float lengthAlongRing;
+    float ringLength;
+    RGBColor leftColor;
+    RGBColor rightColor;
+    float segmentBaseElevation;
+    int32_t topStyle;
+    int16_t dimensionMethod;
+    int16_t dimensionFlipped;
+    int32_t segmentFlags;
+    intptr_t leftTrim;   // walls: owned trim record; other kinds: a plain value
+    intptr_t rightTrim;
+    float startHeight;
+    float pitchA;
+    float pitchB;
+    float endHeight;
+    float heightD;
+    int32_t pointSpareLong;
+    int16_t pointSpareShort;
+    ShortPoint leftTextureScale;
+    ShortPoint rightTextureScale;
+    uint32_t pointID;
+    Poinz* next;
+};
+
+struct Objex {
+    Objex* prev;
+    int16_t type;
+    uint8_t closed;
+    uint8_t visible;
+    RGBColor fillColor;
+    RGBColor altColor;
+    RGBColor penColor;
+    float penWidth;
+    int16_t penStyle;
+    int16_t fillPattern;
+    FloatRect bounds;
+    Float3DRect bounds3D;
+    Poinz* firstPoint;
+    Objex* firstChild;
+    Objex* parent;
+    Objex* firstCompanion;
+    Layer* layer;
+    void* typeData;
+    int16_t ringCount;
+    int32_t pointCount;
+    uint8_t capped;
+    int16_t capDirection;
+    int32_t textureID;
+    FloatRect uvBounds;
+    FloatRect uvFrame;
+    int16_t uvPlane;
+    uint8_t needsRender;
+    float plantAge;
+    void* sourceObject;
+    Poinz* sourcePoint;
+    intptr_t ownerToolID;
+    PlantInfo* plantInfo;
+    int32_t subtype;
+    int32_t textureID2;
+    int32_t textureID3;
+    RGBColor color2;
+    RGBColor color3;
+    float baseElevation;
+    uint8_t followsTerrain;
+    int32_t textureID4;
+    RGBColor color4;
+    int32_t textureID5;
+    RGBColor color5;
+    ShortPoint textureScale2;
+    ShortPoint textureScale3;
+    ShortPoint textureScale4;
+    ShortPoint textureScale5;
+    ShortPoint textureScale1;
+    int32_t planBits;
+    float param1;
+    float param2;
+    float param3;
+    float param4;
+    float param5;
+    int32_t optionFlags;
+    intptr_t optionValue;  // text objects: owned text style block; other kinds: a plain value
+    char* name;
+    QPainterPath* pathObject;
+    uint32_t objectID;
+    uint8_t explicitUV;
+    float spareFloat;
+    int32_t spareLong;
+    Objex* next;
+
+    // Not part of the design: the last point of the list, kept so that appending
+    // does not walk the list. Only a hint; see AppendPointToObject.
+    Poinz* lastPointHint;
+};
+
+struct Layer {
+    Layer* prev;
+    char name[256];
+    uint8_t visible;
+    uint8_t active;
+    Objex* firstObject;
+    float height;
+    Layer* next;
+
+    // Not part of the design: the last top-level object, a hint for appending.
+    Objex* lastObjectHint;
+};
+
+// ---- creation and linking ----
+
+Objex* CreateObject(int16_t type, uint8_t closed, uint8_t visible, const RGBColor& fillColor,
+                    const RGBColor& penColor, float penWidth, int16_t penStyle, int16_t fillPattern,
+                    const FloatRect& bounds, Poinz* firstPoint, Objex* firstChild, Objex* parent,
+                    Layer* layer, void* typeData);
+
+Poinz* CreatePoint(int16_t kind, uint8_t selected, uint8_t locked, float inX, float inY, float inZ,
+                   float x, float y, float z, float outX, float outY, float outZ, float extraX,
+                   float extraY, float extraZ, Objex* owner);
+
+// A point at a position with straight (all-zero) tangents.
+Poinz* CreatePointAt(float x, float y, float z, Objex* owner);
+
+void AppendPointToObject(Poinz* point, Objex* object);
+void InsertPointInObject(Poinz* point, Objex* object, Poinz* after);
+void InsertPointInObjectAndUpdatePointInfo(Poinz* point, Objex* object, Poinz* after);
+
+Layer* CreateLayer(const char* name, uint8_t visible, uint8_t active, Objex* firstObject);
+void AppendObjectToLayer(Objex* object, Layer* layer);
+void AppendLayerToDocument(Layer* layer);
+void UnlinkLayer(Layer* layer);
+
+// Appends an object to a child list (parent's firstChild chain) and sets parent and layer.
+void AppendChildToObject(Objex* child, Objex* parent);
+
+// Last record of a list.
+Objex* LastObjectInList(Objex* first);
+Poinz* LastPoint(Objex* object);
+
+// ---- freeing ----
+// Frees a point record (not linked anywhere any more).
+void DisposePoint(Poinz* point);
+// Frees an object with its points, children, companions, name and cached path.
+// Kind-specific type data is freed through DisposeObjectTypeData.
+void DisposeObject(Objex* object);
+// Frees every object of a layer and then the layer.
+void DisposeLayer(Layer* layer);
+// Sets an object's name (copied; allocated with its length + 5 bytes); null clears it.
+void SetObjectName(Objex* object, const char* name);
+
+// ---- lookups over the current document ----
+Layer* GetLayerFromName(const char* name);
+float GetLayerAbsBaseHeight(const Layer* layer);
+Objex* GetRootObject(Objex* object);
+Objex* GetObjectFromObjectID(uint32_t objectID);
+Objex* GetObjectFromPointID(uint32_t pointID);
+Poinz* GetPointFromPointID(uint32_t pointID);
+Objex* FindObjectWithID(uint32_t objectID);
+
+// ---- small tests and helpers ----
+void Point2Rect(float x1, float y1, float x2, float y2, FloatRect* out);
+bool StillDown();
+bool CanObjectTypeBeSelected();
+bool IsObjectSymbolEditorObject(Objex* object);
+bool IsObjectSectionDetailObject(Objex* object);
+int GetCurrentView();
+
+// True for the kinds that hang on their parent rather than being grouped with it.
+bool IsAttachmentType(int16_t type);

@@ -1,0 +1,51 @@
+#pragma once
+// Functions that a tool program replaces with its own version.
+//
+// The shared engine calls such a function through a Replaceable slot that holds
+// the host's version by default. Each tool program installs its versions in one
+// place at start-up (tools/<program>/replacements.cpp), so a reader sees which
+// functions a tool changes, and a test can call the host's and a tool's version
+// in one process (install, call, Restore or use ScopedReplacement).
+
+#include <cassert>
+
+template <typename Signature>
+class Replaceable;
+
+template <typename R, typename... Args>
+class Replaceable<R(Args...)> {
+public:
+    using Fn = R (*)(Args...);
+
+    constexpr explicit Replaceable(Fn host) : host_(host), current_(host) {}
+
+    R operator()(Args... args) const { return current_(args...); }
+
+    void Install(Fn replacement) { current_ = replacement ? replacement : host_; }
+    void Restore() { current_ = host_; }
+    bool IsReplaced() const { return current_ != host_; }
+    Fn Host() const { return host_; }
+    Fn Current() const { return current_; }
+
+private:
+    Fn host_;
+    Fn current_;
+};
+
+template <typename Signature>
+class ScopedReplacement {
+public:
+    using Fn = typename Replaceable<Signature>::Fn;
+    ScopedReplacement(Replaceable<Signature>& slot, Fn replacement)
+        : slot_(slot), saved_(slot.Current())
+    {
+        slot_.Install(replacement);
+    }
+    ~ScopedReplacement() { slot_.Install(saved_); }
+    ScopedReplacement(const ScopedReplacement&) = delete;
+    ScopedReplacement& operator=(const ScopedReplacement&) = delete;
+
+private:
+    Replaceable<Signature>& slot_;
+    Fn saved_;
+};

@@ -1,0 +1,63 @@
+#include "engine/model/shell_services.h"
+
+#include <cstdint>
+
+#include <string>
+
+namespace {
+ShellServices sDefaultServices;
+ShellServices* sServices = &sDefaultServices;
+
+std::string PointerText(const void* p)
+{
+    return p ? std::to_string(reinterpret_cast<std::uintptr_t>(p)) : std::string("null");
+}
+}  // namespace
+
+void ShellServices::OnCall(std::string_view, std::string_view) {}
+
+void ShellServices::Refresh() { OnCall("Refresh", {}); }
+
+int ShellServices::Alert(const AlertRequest& request)
+{
+    OnCall(request.sheet ? "AlertSheet" : "Alert", request.message);
+    return 0;
+}
+
+void ShellServices::ReRenderObject(Objex* object) { OnCall("ReRenderObject", PointerText(object)); }
+
+void ShellServices::UpdatePropertiesState(int flag) { OnCall("UpdatePropertiesState", std::to_string(flag)); }
+
+void ShellServices::SetStatusBarText(std::string_view text) { OnCall("SetStatusBarText", text); }
+
+void ShellServices::ClearStatusBar() { OnCall("ClearStatusBar", {}); }
+
+PlantInfo* ShellServices::CreatePlantInfo(long textureID)
+{
+    OnCall("CreatePlantInfo", std::to_string(textureID));
+    return nullptr;
+}
+
+PlantInfo* ShellServices::DuplicatePlantInfo(const PlantInfo* info)
+{
+    OnCall("DuplicatePlantInfo", PointerText(info));
+    return nullptr;
+}
+
+void ShellServices::DeletePlantInfo(PlantInfo* info) { OnCall("DeletePlantInfo", PointerText(info)); }
+
+ShellServices& Services() { return *sServices; }
+
+void SetShellServices(ShellServices* services) { sServices = services ? services : &sDefaultServices; }
+
+void Refresh() { sServices->Refresh(); }
+
+int ShowAlert(std::string_view message, std::string_view informative, bool sheet)
+{
+    AlertRequest request;
+    request.message = std::string(message);
+    request.informative = std::string(informative);
+    request.buttons = {"OK"};
+    request.sheet = sheet;
+    return sServices->Alert(request);
+}

@@ -1,0 +1,66 @@
+#pragma once
+// What the engine asks of the program around it.
+//
+// The engine never includes the shell. Everything it needs from the window
+// system (redraws, alerts, status readouts, the inspector) or from parts of the
+// suite that sit above it (3D rebuilds, re-rendering, plant data) goes through
+// this one interface, which the program installs at start-up with
+// SetShellServices. Every method has a default that records the call through
+// OnCall and does nothing else, so a program overrides what it supports and a
+// test installs a recorder that keeps every call and every alert text.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct Objex;
+struct PlantInfo;
+
+struct AlertRequest {
+    std::string message;      // the bold first line
+    std::string informative;  // the smaller text below it, may be empty
+    std::vector<std::string> buttons;  // first is the default button; empty means "OK"
+    bool sheet = false;       // shown as a sheet on the document window
+};
+
+class ShellServices {
+public:
+    virtual ~ShellServices() = default;
+
+    // Every default implementation reports itself here; a recorder overrides it.
+    virtual void OnCall(std::string_view name, std::string_view detail);
+
+    // Redraw the visible plan view of the current document's window.
+    virtual void Refresh();
+
+    // Shows an alert; answers the index of the button pressed (0 is the default).
+    virtual int Alert(const AlertRequest& request);
+
+    // The 3D view drops and rebuilds the renderer records of one object.
+    virtual void ReRenderObject(Objex* object);
+
+    // The inspector panel rebuilds itself for the current selection.
+    virtual void UpdatePropertiesState(int flag);
+
+    // Status field of the main window.
+    virtual void SetStatusBarText(std::string_view text);
+    virtual void ClearStatusBar();
+
+    // Plant data records belong to the content library.
+    virtual PlantInfo* CreatePlantInfo(long textureID);
+    virtual PlantInfo* DuplicatePlantInfo(const PlantInfo* info);
+    virtual void DeletePlantInfo(PlantInfo* info);
+};
+
+// The services in force; never null (a do-nothing instance until one is installed).
+ShellServices& Services();
+
+// Installs the program's services; null puts the do-nothing instance back.
+// The caller keeps ownership and must outlive its use.
+void SetShellServices(ShellServices* services);
+
+// Short form used after every change: Services().Refresh().
+void Refresh();
+
+// Shows a plain alert with one "OK" button.
+int ShowAlert(std::string_view message, std::string_view informative = {}, bool sheet = false);

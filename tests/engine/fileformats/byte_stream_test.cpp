@@ -1,0 +1,447 @@
+#include "engine/fileformats/byte_stream.h"
+
+#include "engine/model/globals.h"
+#include "tests/support/engine_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <csignal>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<uint8_t>;
+
+class ByteStreamTest : public EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        char pattern[] = "/tmp/byte_stream_test_XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override
+    {
+        std::error_code ec;
+        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(dir_, ec);
+        EngineTest::TearDown();
+    }
+
+    static Bytes FileBytes(const fs::path& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    static void PutFile(const fs::path& path, const Bytes& bytes)
+    {
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    std::vector<std::string> FolderEntries(const fs::path& folder) const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder))
+            names.push_back(entry.path().filename().string());
+        return names;
+    }
+
+    fs::path dir_;
+};
+
+// Each value kind of both families: what the writer appends, and that the
+// matching reader gives the value back and consumes exactly those bytes.
+struct EncodingCase {
+    const char* name;
+    std::function<void()> write;
+    Bytes bytes;
+    std::function<bool()> readBack;
+};
+
+template <typename T>
+bool SameBits(T a, T b)
+{
+    if constexpr (std::is_same_v<T, float>)
+        return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
+    else
+        return a == b;
+}
+
+template <typename T, typename Reader>
+std::function<bool()> ReadsBack(Reader reader, T expected)
+{
+    return [reader, expected] {
+        T value{};
+        reader(&value);
+        return SameBits(value, expected);
+    };
+}
+
+std::vector<EncodingCase> EncodingCases()
+{
+    const float denormal = std::bit_cast<float>(uint32_t{0x00000123});
+    return {
+        {"WriteLong 10800", [] { WriteLong(10800); }, {0x00, 0x00, 0x2A, 0x30}, ReadsBack(ReadLong, int32_t{10800})},
+        {"WriteLong min", [] { WriteLong(INT32_MIN); }, {0x80, 0x00, 0x00, 0x00}, ReadsBack(ReadLong, INT32_MIN)},
+        {"WriteULong", [] { WriteULong(0xFEDCBA98u); }, {0xFE, 0xDC, 0xBA, 0x98},
+         ReadsBack(ReadULong, uint32_t{0xFEDCBA98u})},
+        {"WriteShort", [] { WriteShort(-2); }, {0xFF, 0xFE}, ReadsBack(ReadShort, int16_t{-2})},
+        {"WriteUShort", [] { WriteUShort(0xABCD); }, {0xAB, 0xCD}, ReadsBack(ReadUShort, uint16_t{0xABCD})},
+        {"WriteFloat 100", [] { WriteFloat(100.0f); }, {0x42, 0xC8, 0x00, 0x00}, ReadsBack(ReadFloat, 100.0f)},
+        {"WriteFloat -0.15625", [] { WriteFloat(-0.15625f); }, {0xBE, 0x20, 0x00, 0x00},
+         ReadsBack(ReadFloat, -0.15625f)},
+        {"WriteFloat denormal", [denormal] { WriteFloat(denormal); }, {0x00, 0x00, 0x01, 0x23},
+         ReadsBack(ReadFloat, denormal)},
+        {"WriteStdLong 10800", [] { WriteStdLong(10800); }, {0x30, 0x2A, 0x00, 0x00},
+         ReadsBack(ReadStdLong, int32_t{10800})},
+        {"WriteStdLong -2", [] { WriteStdLong(-2); }, {0xFE, 0xFF, 0xFF, 0xFF}, ReadsBack(ReadStdLong, int32_t{-2})},
+        {"WriteStdULong", [] { WriteStdULong(0xFEDCBA98u); }, {0x98, 0xBA, 0xDC, 0xFE},
+         ReadsBack(ReadStdULong, uint32_t{0xFEDCBA98u})},
+        {"WriteStdShort", [] { WriteStdShort(INT16_MIN); }, {0x00, 0x80}, ReadsBack(ReadStdShort, int16_t{INT16_MIN})},
+        {"WriteStdUShort", [] { WriteStdUShort(0xABCD); }, {0xCD, 0xAB}, ReadsBack(ReadStdUShort, uint16_t{0xABCD})},
+        {"WriteStdFloat 100", [] { WriteStdFloat(100.0f); }, {0x00, 0x00, 0xC8, 0x42},
+         ReadsBack(ReadStdFloat, 100.0f)},
+        {"WriteStdFloat denormal", [denormal] { WriteStdFloat(denormal); }, {0x23, 0x01, 0x00, 0x00},
+         ReadsBack(ReadStdFloat, denormal)},
+    };
+}
+
+TEST_F(ByteStreamTest, EachKindHasItsByteOrderAndReadsBack)
+{
+    for (const EncodingCase& c : EncodingCases()) {
+        SCOPED_TRACE(c.name);
+        BeginStreamWrite();
+        c.write();
+        EXPECT_EQ(gOutDataBuffer, c.bytes);
+
+        gInDataBuffer = c.bytes;
+        gInDataBufferPos = 0;
+        EXPECT_TRUE(c.readBack());
+        EXPECT_EQ(GetMark(), c.bytes.size());
+        EXPECT_FALSE(StreamReadFailed());
+    }
+}
+
+TEST_F(ByteStreamTest, SwapFloatReversesTheBytes)
+{
+    EXPECT_EQ(SwapFloat(0x0000C842u), 100.0f);
+    EXPECT_EQ(std::bit_cast<uint32_t>(SwapFloat(0x01020304u)), 0x04030201u);
+}
+
+TEST_F(ByteStreamTest, ReadSomePastTheEndCopiesNothingAndKeepsTheCursor)
+{
+    gInDataBuffer = {1, 2, 3, 4, 5};
+    gInDataBufferPos = 2;
+    uint8_t dest[4] = {9, 9, 9, 9};
+
+    EXPECT_FALSE(ReadSome(dest, 4));
+    EXPECT_EQ(GetMark(), 2u);
+    EXPECT_EQ(dest[0], 9);
+    EXPECT_TRUE(StreamReadFailed());
+
+    EXPECT_TRUE(ReadSome(dest, 3));
+    EXPECT_EQ(GetMark(), 5u);
+    EXPECT_EQ(GetMark(), GetLength());
+    EXPECT_EQ(dest[0], 3);
+    EXPECT_EQ(dest[2], 5);
+    EXPECT_TRUE(StreamReadFailed()) << "the failure stays until cleared";
+
+    ClearStreamReadFailure();
+    EXPECT_FALSE(StreamReadFailed());
+    EXPECT_FALSE(ReadSome(dest, std::numeric_limits<std::size_t>::max())) << "no wrap-around";
+    EXPECT_EQ(GetMark(), 5u);
+}
+
+// A read with too few bytes left leaves the destination as it was, and the
+// readers that return a value return that one.
+TEST_F(ByteStreamTest, FailedTypedReadsKeepTheDestination)
+{
+    gInDataBuffer = {0xAA};
+    gInDataBufferPos = 0;
+
+    int16_t s = 0x1234;
+    EXPECT_EQ(ReadShort(&s), 0x1234);
+    uint16_t us = 0x1234;
+    EXPECT_EQ(ReadUShort(&us), 0x1234);
+    int32_t l = 0x12345678;
+    EXPECT_EQ(ReadLong(&l), 0x12345678);
+    uint32_t ul = 0x12345678;
+    ReadULong(&ul);
+    float f = 1.5f;
+    ReadFloat(&f);
+    int16_t ss = 0x1234;
+    ReadStdShort(&ss);
+    uint16_t sus = 0x1234;
+    ReadStdUShort(&sus);
+    int32_t sl = 0x12345678;
+    ReadStdLong(&sl);
+    uint32_t sul = 0x12345678;
+    ReadStdULong(&sul);
+    float sf = 1.5f;
+    ReadStdFloat(&sf);
+
+    EXPECT_EQ(s, 0x1234);
+    EXPECT_EQ(us, 0x1234);
+    EXPECT_EQ(l, 0x12345678);
+    EXPECT_EQ(ul, 0x12345678u);
+    EXPECT_EQ(f, 1.5f);
+    EXPECT_EQ(ss, 0x1234);
+    EXPECT_EQ(sus, 0x1234);
+    EXPECT_EQ(sl, 0x12345678);
+    EXPECT_EQ(sul, 0x12345678u);
+    EXPECT_EQ(sf, 1.5f);
+    EXPECT_EQ(GetMark(), 0u);
+    EXPECT_TRUE(StreamReadFailed());
+}
+
+TEST_F(ByteStreamTest, NullDestinationsReadNothing)
+{
+    gInDataBuffer = {1, 2, 3, 4};
+    gInDataBufferPos = 0;
+
+    EXPECT_EQ(ReadShort(nullptr), 0);
+    EXPECT_EQ(ReadUShort(nullptr), 0);
+    EXPECT_EQ(ReadLong(nullptr), 0);
+    ReadULong(nullptr);
+    ReadFloat(nullptr);
+    ReadStdShort(nullptr);
+    ReadStdUShort(nullptr);
+    ReadStdLong(nullptr);
+    ReadStdULong(nullptr);
+    ReadStdFloat(nullptr);
+    EXPECT_FALSE(ReadSome(nullptr, 2));
+
+    EXPECT_EQ(GetMark(), 0u);
+    EXPECT_FALSE(StreamReadFailed());
+}
+
+TEST_F(ByteStreamTest, ClipboardHoldsACopyForRepeatedPastes)
+{
+    gInDataBuffer = {7};
+    gOutDataBuffer = {8};
+
+    gUseScrap = 1;
+    gScrapIndex = 0;
+    WriteShort(200);
+    WriteLong(-5);
+    WriteFloat(2.5f);
+    WriteShort(400);
+    gUseScrap = 0;
+    gScrapIndex = 0;
+
+    EXPECT_EQ(gPrivateScrap, (Bytes{0x00, 0xC8, 0xFF, 0xFF, 0xFF, 0xFB, 0x40, 0x20, 0x00, 0x00, 0x01, 0x90}));
+    EXPECT_EQ(gOutDataBuffer, Bytes{8}) << "the file buffers are not touched";
+
+    for (int paste = 0; paste < 2; ++paste) {
+        SCOPED_TRACE(paste);
+        ClearStreamReadFailure();
+        gUseScrap = 1;
+        gScrapIndex = 0;
+        int16_t tag = 0;
+        int32_t value = 0;
+        float f = 0;
+        EXPECT_EQ(ReadShort(&tag), 200);
+        EXPECT_EQ(ReadLong(&value), -5);
+        ReadFloat(&f);
+        EXPECT_EQ(f, 2.5f);
+        EXPECT_EQ(ReadShort(&tag), 400);
+        EXPECT_FALSE(StreamReadFailed());
+
+        // Past the end of the copy: nothing is read and the reader can tell.
+        EXPECT_EQ(ReadShort(&tag), 400);
+        EXPECT_EQ(gScrapIndex, 12u);
+        EXPECT_TRUE(StreamReadFailed());
+        gUseScrap = 0;
+        gScrapIndex = 0;
+    }
+    EXPECT_EQ(GetMark(), 0u);
+    EXPECT_EQ(gInDataBuffer, Bytes{7});
+}
+
+TEST_F(ByteStreamTest, ClipboardReadWithoutACopyFails)
+{
+    gUseScrap = 1;
+    int32_t value = 42;
+    EXPECT_EQ(ReadLong(&value), 42);
+    EXPECT_TRUE(StreamReadFailed());
+    EXPECT_EQ(gScrapIndex, 0u);
+}
+
+TEST_F(ByteStreamTest, ClipboardCopyThatCannotBeHeldLeavesTheClipboardEmpty)
+{
+    gUseScrap = 1;
+    gPrivateScrap = {1, 2};
+    gScrapIndex = std::numeric_limits<uint32_t>::max() - 1;
+    WriteLong(1);
+    EXPECT_TRUE(gPrivateScrap.empty());
+
+    // The rest of the same copy must not start a clipboard missing its beginning.
+    WriteLong(2);
+    WriteShort(400);
+    EXPECT_TRUE(gPrivateScrap.empty());
+}
+
+TEST_F(ByteStreamTest, FileWrittenWholeReadsBackWhole)
+{
+    const fs::path target = dir_ / "plan.dsp";
+    PutFile(target, Bytes(100, 0xEE));
+    ::chmod(target.c_str(), 0640);
+
+    BeginStreamWrite();
+    WriteLong(11200);
+    WriteShort(2);
+    EXPECT_TRUE(WriteStreamToFile(target));
+    EXPECT_TRUE(gOutDataBuffer.empty());
+    EXPECT_EQ(FileBytes(target), (Bytes{0x00, 0x00, 0x2B, 0xC0, 0x00, 0x02}));
+    EXPECT_EQ(FolderEntries(dir_), std::vector<std::string>{"plan.dsp"}) << "no temporary file is left";
+    struct stat info;
+    ASSERT_EQ(::stat(target.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u) << "the saved file keeps its permissions";
+
+    gInDataBuffer = {1};
+    gInDataBufferPos = 0;
+    int16_t stale = 0;
+    ReadShort(&stale);
+    ASSERT_TRUE(StreamReadFailed());
+    ASSERT_TRUE(ReadFileIntoStream(target.c_str()));
+    EXPECT_EQ(GetLength(), 6u);
+    EXPECT_EQ(GetMark(), 0u);
+    EXPECT_FALSE(StreamReadFailed()) << "a new input starts without a failure";
+    int32_t version = 0;
+    int16_t platform = 0;
+    EXPECT_EQ(ReadLong(&version), 11200);
+    EXPECT_EQ(ReadShort(&platform), 2);
+    ReleaseInputStream();
+    EXPECT_EQ(GetLength(), 0u);
+    EXPECT_EQ(GetMark(), 0u);
+}
+
+TEST_F(ByteStreamTest, FailedFileWriteLeavesTheTargetAsItWas)
+{
+    const Bytes old = {'o', 'l', 'd'};
+    const fs::path readOnly = dir_ / "readonly";
+    fs::create_directory(readOnly);
+    PutFile(readOnly / "plan.dsp", old);
+    ::chmod(readOnly.c_str(), 0555);
+    PutFile(dir_ / "afile", old);
+    fs::create_directory(dir_ / "afolder");
+
+    struct Case {
+        const char* name;
+        fs::path target;
+    };
+    const Case cases[] = {
+        {"folder missing", dir_ / "missing" / "plan.dsp"},
+        {"parent is a file", dir_ / "afile" / "plan.dsp"},
+        {"target is a folder", dir_ / "afolder"},
+        {"read-only folder", readOnly / "plan.dsp"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (std::string(c.name) == "read-only folder" && ::geteuid() == 0)
+            continue;  // permissions do not bind the superuser
+        BeginStreamWrite();
+        WriteLong(10800);
+        EXPECT_FALSE(WriteStreamToFile(c.target));
+        EXPECT_TRUE(gOutDataBuffer.empty());
+    }
+    EXPECT_EQ(FileBytes(readOnly / "plan.dsp"), old);
+    EXPECT_EQ(FileBytes(dir_ / "afile"), old);
+    EXPECT_EQ(FolderEntries(readOnly).size(), 1u);
+    EXPECT_TRUE(fs::is_empty(dir_ / "afolder"));
+    EXPECT_FALSE(WriteStreamToFile(static_cast<const char*>(nullptr)));
+    EXPECT_FALSE(WriteStreamToFile(""));
+}
+
+// A write that stops short (a full disk, a file size limit) must fail and
+// keep the previous file.
+TEST_F(ByteStreamTest, ShortFileWriteFailsAndKeepsTheTarget)
+{
+    const fs::path target = dir_ / "plan.dsp";
+    const Bytes old(10, 0x11);
+    PutFile(target, old);
+
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+
+    BeginStreamWrite();
+    for (int i = 0; i < 4096; ++i)
+        WriteLong(i);
+    const bool written = WriteStreamToFile(target);
+
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_FALSE(written);
+    EXPECT_EQ(FileBytes(target), old);
+    EXPECT_EQ(FolderEntries(dir_), std::vector<std::string>{"plan.dsp"});
+}
+
+TEST_F(ByteStreamTest, FileThatCannotBeReadLeavesTheStreamUntouched)
+{
+    fs::create_directory(dir_ / "afolder");
+    gInDataBuffer = {1, 2, 3};
+    gInDataBufferPos = 3;
+    int16_t dest = 0;
+    ReadShort(&dest);
+    ASSERT_TRUE(StreamReadFailed());
+
+    for (const fs::path& path : {dir_ / "missing.dsp", dir_ / "afolder", fs::path()}) {
+        SCOPED_TRACE(path.string());
+        EXPECT_FALSE(ReadFileIntoStream(path));
+        EXPECT_EQ(gInDataBuffer, (Bytes{1, 2, 3}));
+        EXPECT_EQ(GetMark(), 3u);
+        EXPECT_TRUE(StreamReadFailed());
+    }
+    EXPECT_FALSE(ReadFileIntoStream(static_cast<const char*>(nullptr)));
+}
+
+TEST_F(ByteStreamTest, ResetRestoresTheStartState)
+{
+    gInDataBuffer = {1};
+    gInDataBufferPos = 1;
+    gOutDataBuffer = {2};
+    gUseScrap = 1;
+    gPrivateScrap = {3};
+    gScrapIndex = 1;
+    sInputVersion = 10800;
+    sInputPlatform = 2;
+    sWriteVersion = 10900;
+    int16_t dest = 0;
+    ReadShort(&dest);
+    ASSERT_TRUE(StreamReadFailed());
+
+    ResetEngineGlobals();
+
+    EXPECT_TRUE(gInDataBuffer.empty());
+    EXPECT_EQ(gInDataBufferPos, 0u);
+    EXPECT_TRUE(gOutDataBuffer.empty());
+    EXPECT_EQ(gUseScrap, 0);
+    EXPECT_TRUE(gPrivateScrap.empty());
+    EXPECT_EQ(gScrapIndex, 0u);
+    EXPECT_EQ(sInputVersion, 0);
+    EXPECT_EQ(sInputPlatform, 0);
+    EXPECT_EQ(sWriteVersion, 11200);
+    EXPECT_FALSE(StreamReadFailed());
+}
+
+}  // namespace

@@ -1,0 +1,23 @@
+#pragma once
+// Base fixture for engine tests: every test starts from the start-up values of
+// the engine's globals, with a recording shell installed, and can make a new
+// current document that is freed after the test.
+
+#include "engine/model/document.h"
+#include "tests/support/recording_shell_services.h"
+
+#include <gtest/gtest.h>
+
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A new current document (three floors, default settings).
+    DocumentModel* NewDocument();
+
+    RecordingShellServices shell;
+
+private:
+    std::vector<DocumentModel*> documents_;
+};
