@@ -147,9 +147,10 @@ void SetPaletteFixedText(char* field, int size, const char* text)
 {
     if (!field || size <= 0)
         return;
+    // The text may be the field itself.
+    const std::string copy = text ? std::string(text, strnlen(text, static_cast<size_t>(size - 1))) : std::string();
     std::memset(field, 0, static_cast<size_t>(size));
-    if (text)
-        std::memcpy(field, text, strnlen(text, static_cast<size_t>(size - 1)));
+    std::memcpy(field, copy.data(), copy.size());
 }
 
 // ---- references ----

@@ -247,7 +247,8 @@ TEST_F(PalettesTest, CopyCurrentPalette)
     Entry(1)->textureID = 1158;
 
     // Onto itself: nothing copied, still true.
-    EXPECT_TRUE(CopyCurrentPalette("Default Palette", true));
+    EXPECT_TRUE(CopyCurrentPalette(original->name, true));
+    EXPECT_STREQ(original->name, "Default Palette");
     EXPECT_EQ(Palettes().size(), 1u);
     EXPECT_EQ(original->active, 1);
 
