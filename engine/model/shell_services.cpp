@@ -32,6 +32,8 @@ void ShellServices::SetStatusBarText(std::string_view text) { OnCall("SetStatusB
 
 void ShellServices::ClearStatusBar() { OnCall("ClearStatusBar", {}); }
 
+void ShellServices::ResetStandardTool(bool force) { OnCall("ResetStandardTool", force ? "1" : "0"); }
+
 PlantInfo* ShellServices::CreatePlantInfo(long textureID)
 {
     OnCall("CreatePlantInfo", std::to_string(textureID));
