@@ -1,7 +1,9 @@
 #include "engine/model/hatch_patterns.h"
 
 #include "engine/model/globals.h"
+#include "engine/model/projection.h"
 #include "engine/model/units.h"
+#include "engine/model/view_state.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -185,4 +187,35 @@ void ApplyStyleToPen(const StyleState& style, QPen* pen)
         pattern.append(style.lengths[i] / unit);
     pen->setDashPattern(pattern);
     pen->setDashOffset(style.phase / unit);
+}
+
+void DrawStyledLine(QPainter* context, QPainterPath* path, float x1, float z1, float x2, float z2,
+                    const StyleState* style, bool continuing)
+{
+    if (!context || !path)
+        return;
+    float y1 = 0.0f;
+    float y2 = 0.0f;
+    ConvertToIso(&x1, &y1, &z1, &x2, &y2, &z2, gPerspective);
+
+    qreal before = 0.0;
+    if (continuing && !path->isEmpty()) {
+        before = path->length();
+    } else {
+        *path = QPainterPath();
+        path->moveTo(x1, y1);
+    }
+    const QPointF from = path->currentPosition();
+    path->lineTo(x2, y2);
+
+    QPen pen = context->pen();
+    if (style) {
+        ApplyStyleToPen(*style, &pen);
+        const qreal unit = pen.widthF() > 0.0 ? pen.widthF() : 1.0;
+        if (pen.style() == Qt::CustomDashLine)
+            pen.setDashOffset(pen.dashOffset() + before / unit);
+    }
+    QPainterPath line(from);
+    line.lineTo(x2, y2);
+    context->strokePath(line, pen);
 }

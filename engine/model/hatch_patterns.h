@@ -16,6 +16,7 @@
 #include <cstdint>
 
 class QPainter;
+class QPainterPath;
 class QPen;
 
 using HatchPatternCallback = void (*)(void* info, QPainter* context);
@@ -60,3 +61,12 @@ void LoadStyle(int16_t penStyle, StyleState* style, float weight);
 // pen); the cap becomes flat so that dashes keep their lengths. A record with
 // no lengths makes the pen solid.
 void ApplyStyleToPen(const StyleState& style, QPen* pen);
+
+// Strokes the dashed line between two plan points, projected into the current
+// view. The caller's path keeps the polyline: a line that is not continuing
+// starts it afresh at the first point; a continuing line goes on from where
+// the path ends, and its dashes carry on from the earlier lines. Only the new
+// line is stroked, in the painter's pen with the record's dashes (solid
+// without a record). Nothing without a painter or a path.
+void DrawStyledLine(QPainter* context, QPainterPath* path, float x1, float z1, float x2, float z2,
+                    const StyleState* style, bool continuing);

@@ -2,9 +2,11 @@
 
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
+#include "engine/model/projection.h"
 #include "engine/model/readouts.h"
 #include "engine/model/shell_services.h"
 #include "engine/model/units.h"
+#include "engine/model/view_state.h"
 #include "platform/mac_roman.h"
 
 #include <QCoreApplication>
@@ -174,6 +176,25 @@ std::unique_ptr<DIBImage> ApplePortDIBImageLoad(const char* path)
         }
     }
     return record;
+}
+
+// ---- the printable plan ----
+
+void GetAdjustedPaperWidthAndHeight(float* width, float* height)
+{
+    const DocState* settings = gCurDocument ? gCurDocument->itsDocState : nullptr;
+    if (!settings || !width || !height)
+        return;
+    const FloatRect& lot = settings->lotBounds;
+    float x1 = lot.floatLeft, y1 = 0.0f, z1 = lot.floatTop;
+    float x2 = lot.floatRight, y2 = 0.0f, z2 = lot.floatTop;
+    ConvertToIso(&x1, &y1, &z1, &x2, &y2, &z2, gPerspective);
+    *width = x2 - x1 + ZoomF(100.0f);
+
+    x1 = lot.floatLeft, y1 = 0.0f, z1 = lot.floatTop;
+    x2 = lot.floatLeft, y2 = 0.0f, z2 = lot.floatBottom;
+    ConvertToIso(&x1, &y1, &z1, &x2, &y2, &z2, gPerspective);
+    *height = y2 - y1 + ZoomF(100.0f);
 }
 
 // ---- status readouts ----

@@ -68,6 +68,11 @@ struct DIBImage {
 // is out of reason.
 std::unique_ptr<DIBImage> ApplePortDIBImageLoad(const char* path);
 
+// ---- the printable plan ----
+// The projected size of the lot in the current view, with a margin of 100
+// zoomed units. Nothing without a current document or an output.
+void GetAdjustedPaperWidthAndHeight(float* width, float* height);
+
 // ---- status readouts of the main document window ----
 // Lengths in inches, angles in degrees; the texts go to the shell's status
 // field (ShellServices::SetStatusBarText).

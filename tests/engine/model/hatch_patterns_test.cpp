@@ -1,8 +1,11 @@
 #include "engine/model/doc_state.h"
 #include "engine/model/hatch_patterns.h"
+#include "engine/model/projection.h"
+#include "engine/model/view_state.h"
 #include "tests/support/engine_fixture.h"
 
 #include <QPainter>
+#include <QPainterPath>
 #include <QPen>
 
 #include <functional>
@@ -214,6 +217,54 @@ TEST_F(DashStyleTest, PenDrawsTheDashLengthsInPlanUnits)
     zero.count = 2;
     ApplyStyleToPen(zero, &pen);
     EXPECT_EQ(pen.style(), Qt::SolidLine);
+}
+
+TEST_F(DashStyleTest, StyledLinesRunOnAcrossContinuingSegments)
+{
+    // Top view: plan (x, z) lands on screen (x, z).
+    SetUpForRotationAboutArbitraryAxis(90.0f, 0.0f, &gCosXAngle, &gSinXAngle, &gCosYAngle, &gSinYAngle, 0);
+    gGlobalXOffset = gGlobalYOffset = gGlobalZOffset = 0.0f;
+    StyleState style;
+    LoadStyle(11, &style, 1.0f);  // 8 on, 6 off, 8 on, 12 off
+
+    QImage image(100, 9, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setPen(QPen(Qt::black, 1.0));
+    QPainterPath path;
+    DrawStyledLine(&painter, &path, 0.0f, 4.5f, 37.0f, 4.5f, &style, false);
+    DrawStyledLine(&painter, &path, -50.0f, -50.0f, 100.0f, 4.5f, &style, true);  // the first point is not used
+    painter.end();
+
+    std::vector<std::pair<bool, int>> expected;
+    for (int x = 0; x < 100;) {
+        for (auto [lit, length] : {std::pair{true, 8}, std::pair{false, 6}, std::pair{true, 8}, std::pair{false, 12}}) {
+            const int run = std::min(length, 100 - x);
+            if (run > 0)
+                expected.push_back({lit, run});
+            x += run;
+        }
+    }
+    EXPECT_EQ(Runs(image, 4), expected);
+    EXPECT_EQ(path.elementCount(), 3);
+
+    // A line that does not continue starts the pattern and the path again.
+    image.fill(Qt::transparent);
+    painter.begin(&image);
+    painter.setPen(QPen(Qt::black, 1.0, Qt::SolidLine, Qt::FlatCap));
+    DrawStyledLine(&painter, &path, 50.0f, 4.5f, 100.0f, 4.5f, &style, false);
+    DrawStyledLine(&painter, &path, 0.0f, 1.5f, 20.0f, 1.5f, nullptr, false);  // solid without a record
+    painter.end();
+    EXPECT_EQ(path.elementCount(), 2);
+    const auto runs = Runs(image, 4);
+    ASSERT_GE(runs.size(), 3u);
+    EXPECT_EQ(runs[0], std::make_pair(false, 50));
+    EXPECT_EQ(runs[1], std::make_pair(true, 8));
+    EXPECT_EQ(runs[2], std::make_pair(false, 6));
+    EXPECT_EQ(Runs(image, 1)[0], std::make_pair(true, 20));
+
+    DrawStyledLine(nullptr, &path, 0, 0, 1, 1, &style, false);
+    DrawStyledLine(&painter, nullptr, 0, 0, 1, 1, &style, false);
 }
 
 }  // namespace

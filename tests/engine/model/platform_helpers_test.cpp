@@ -1,6 +1,8 @@
 #include "engine/model/doc_state.h"
 #include "engine/model/globals.h"
 #include "engine/model/platform_helpers.h"
+#include "engine/model/projection.h"
+#include "engine/model/view_state.h"
 #include "engine/model/readouts.h"
 #include "tests/support/engine_fixture.h"
 
@@ -199,6 +201,37 @@ TEST_F(DIBImageTest, UnreadableFilesGiveNothing)
     huge.write(header);
     huge.close();
     EXPECT_FALSE(ApplePortDIBImageLoad(QFile::encodeName(huge.fileName()).constData()));
+}
+
+class PaperSizeTest : public EngineTest {};
+
+TEST_F(PaperSizeTest, ProjectedLotWithMargin)
+{
+    DocState* settings = NewDocument()->itsDocState;
+    settings->zoom = 0.5f;
+    settings->lotBounds = FloatRect{-2400.0f, -2400.0f, 2400.0f, 2400.0f};
+    gGlobalXOffset = gGlobalYOffset = gGlobalZOffset = 0.0f;
+    const struct {
+        float a, b;
+        float width, height;
+    } views[] = {
+        {90.0f, 0.0f, 2450.0f, 2450.0f},  // the plan from above
+        {0.0f, 0.0f, 2450.0f, 50.0f},     // from the front the lot has no height
+    };
+    for (const auto& v : views) {
+        SetUpForRotationAboutArbitraryAxis(v.a, v.b, &gCosXAngle, &gSinXAngle, &gCosYAngle, &gSinYAngle, 0);
+        float width = -1.0f, height = -1.0f;
+        GetAdjustedPaperWidthAndHeight(&width, &height);
+        EXPECT_NEAR(width, v.width, 1e-3f) << v.a;
+        EXPECT_NEAR(height, v.height, 1e-3f) << v.a;
+    }
+    float width = -1.0f, height = -1.0f;
+    GetAdjustedPaperWidthAndHeight(&width, nullptr);
+    EXPECT_EQ(width, -1.0f);
+    gCurDocument = nullptr;
+    GetAdjustedPaperWidthAndHeight(&width, &height);
+    EXPECT_EQ(width, -1.0f);
+    EXPECT_EQ(height, -1.0f);
 }
 
 class StatusReadoutsTest : public EngineTest {
