@@ -2,6 +2,7 @@
 
 #include "engine/fileformats/byte_stream.h"
 #include "engine/fileformats/palette_file.h"
+#include "engine/fileformats/settings_block.h"
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
 #include "engine/model/document_lists.h"
@@ -59,8 +60,13 @@ void ReadByte(uint8_t* dest) { ReadSome(dest, 1); }
 
 // ---- the sections that have topics of their own ----
 
-void WriteSettingsSection() {}
-bool ReadSettingsSection(DocumentStreamKind, int32_t) { return true; }
+void WriteSettingsSection() { DoWriteDocState(); }
+
+bool ReadSettingsSection(DocumentStreamKind kind, int32_t version)
+{
+    return kind == DocumentStreamKind::kSnapshot ? DoReadDocState() : DoReadDocStateOfVersion(version);
+}
+
 void WriteObjectSection() {}
 bool ReadObjectSection() { return true; }
 void ConvertOldTextBlocks() {}
