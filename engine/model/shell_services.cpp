@@ -32,6 +32,18 @@ void ShellServices::SetStatusBarText(std::string_view text) { OnCall("SetStatusB
 
 void ShellServices::ClearStatusBar() { OnCall("ClearStatusBar", {}); }
 
+void ShellServices::ResetStandardTool(bool force) { OnCall("ResetStandardTool", force ? "1" : "0"); }
+
+void ShellServices::DoGetFacet3DBounds(Objex* group, bool selectedOnly, Float3DRect*)
+{
+    OnCall("DoGetFacet3DBounds", PointerText(group) + (selectedOnly ? " selected" : ""));
+}
+
+void ShellServices::RotateFacetList(Objex* object, const TransformRecord*)
+{
+    OnCall("RotateFacetList", PointerText(object));
+}
+
 PlantInfo* ShellServices::CreatePlantInfo(long textureID)
 {
     OnCall("CreatePlantInfo", std::to_string(textureID));
@@ -45,6 +57,23 @@ PlantInfo* ShellServices::DuplicatePlantInfo(const PlantInfo* info)
 }
 
 void ShellServices::DeletePlantInfo(PlantInfo* info) { OnCall("DeletePlantInfo", PointerText(info)); }
+
+std::vector<int32_t> ShellServices::AuxletPluginIDs()
+{
+    OnCall("AuxletPluginIDs", {});
+    return {};
+}
+
+void ShellServices::DeleteTextures(const std::vector<uint32_t>& textureNames)
+{
+    std::string detail;
+    for (uint32_t name : textureNames) {
+        if (!detail.empty())
+            detail += ' ';
+        detail += std::to_string(name);
+    }
+    OnCall("DeleteTextures", detail);
+}
 
 ShellServices& Services() { return *sServices; }
 

@@ -9,12 +9,15 @@
 // OnCall and does nothing else, so a program overrides what it supports and a
 // test installs a recorder that keeps every call and every alert text.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+struct Float3DRect;
 struct Objex;
 struct PlantInfo;
+struct TransformRecord;
 
 struct AlertRequest {
     std::string message;      // the bold first line
@@ -42,14 +45,33 @@ public:
     // The inspector panel rebuilds itself for the current selection.
     virtual void UpdatePropertiesState(int flag);
 
-    // Status field of the main window.
+    // Status field of the main window. The text is UTF-8 and complete: the
+    // engine builds the readouts ("Length: 2'-6\"") itself. Nothing happens
+    // when the main window is not a document window.
     virtual void SetStatusBarText(std::string_view text);
     virtual void ClearStatusBar();
+
+    // Back to the standard selection tool: always when forced, otherwise only
+    // when the current tool is not one that stays selected after use.
+    virtual void ResetStandardTool(bool force);
+
+    // Facet data of imported mesh groups belongs to the 3D construction code:
+    // widen a 3D box by the facet vertices, turn them with the object.
+    virtual void DoGetFacet3DBounds(Objex* group, bool selectedOnly, Float3DRect* box);
+    virtual void RotateFacetList(Objex* object, const TransformRecord* record);
 
     // Plant data records belong to the content library.
     virtual PlantInfo* CreatePlantInfo(long textureID);
     virtual PlantInfo* DuplicatePlantInfo(const PlantInfo* info);
     virtual void DeletePlantInfo(PlantInfo* info);
+
+    // The tool identifier of every entry of the add-on tool dispatcher's list,
+    // in list order.
+    virtual std::vector<int32_t> AuxletPluginIDs();
+
+    // The 3D view releases its texture objects of these names (glDeleteTextures
+    // in its own context).
+    virtual void DeleteTextures(const std::vector<uint32_t>& textureNames);
 };
 
 // The services in force; never null (a do-nothing instance until one is installed).
