@@ -4,6 +4,7 @@
 #include "engine/model/document_lists.h"
 #include "engine/model/globals.h"
 #include "engine/model/objects.h"
+#include "engine/model/palettes.h"
 
 #include <algorithm>
 #include <new>
@@ -83,6 +84,9 @@ DocumentModel* CreateDocumentModel()
     InitializeVisiblePlansFromToolsetOptions();
     if (document->itsDocState->unitSystem == 4)
         SetDocStateMetricDefaults(document->itsDocState);
+    // A new document has one palette, "Default Palette", and it is the active one.
+    if (DocPaletteList* palette = AddNewDocPaletteList())
+        palette->active = 1;
     CreatePlugInDataList();
     return document;
 }
