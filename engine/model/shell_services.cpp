@@ -33,6 +33,8 @@ void ShellServices::SetStatusBarText(std::string_view text) { OnCall("SetStatusB
 
 void ShellServices::ClearStatusBar() { OnCall("ClearStatusBar", {}); }
 
+void ShellServices::ResetStandardTool(bool force) { OnCall("ResetStandardTool", force ? "1" : "0"); }
+
 void ShellServices::DoGetFacet3DBounds(Objex* group, bool selectedOnly, Float3DRect*)
 {
     OnCall("DoGetFacet3DBounds", PointerDetail(group) + (selectedOnly ? " selected" : ""));
@@ -111,6 +113,23 @@ bool ShellServices::EvaluatePoint(int32_t h, int32_t v, float*, float*, float*, 
 }
 
 void ShellServices::BeginRemovePointSheet(const AlertRequest& request) { OnCall("BeginRemovePointSheet", request.message); }
+
+std::vector<int32_t> ShellServices::AuxletPluginIDs()
+{
+    OnCall("AuxletPluginIDs", {});
+    return {};
+}
+
+void ShellServices::DeleteTextures(const std::vector<uint32_t>& textureNames)
+{
+    std::string detail;
+    for (uint32_t name : textureNames) {
+        if (!detail.empty())
+            detail += ' ';
+        detail += std::to_string(name);
+    }
+    OnCall("DeleteTextures", detail);
+}
 
 ShellServices& Services() { return *sServices; }
 

@@ -46,9 +46,15 @@ public:
     // The inspector panel rebuilds itself for the current selection.
     virtual void UpdatePropertiesState(int flag);
 
-    // Status field of the main window.
+    // Status field of the main window. The text is UTF-8 and complete: the
+    // engine builds the readouts ("Length: 2'-6\"") itself. Nothing happens
+    // when the main window is not a document window.
     virtual void SetStatusBarText(std::string_view text);
     virtual void ClearStatusBar();
+
+    // Back to the standard selection tool: always when forced, otherwise only
+    // when the current tool is not one that stays selected after use.
+    virtual void ResetStandardTool(bool force);
 
     // Facet data of imported mesh groups belongs to the 3D construction code:
     // widen a 3D box by the facet vertices, turn them with the object.
@@ -97,6 +103,14 @@ public:
     // on the document window. It answers later: on its default button the shell
     // removes the point named by the remove-point globals.
     virtual void BeginRemovePointSheet(const AlertRequest& request);
+
+    // The tool identifier of every entry of the add-on tool dispatcher's list,
+    // in list order.
+    virtual std::vector<int32_t> AuxletPluginIDs();
+
+    // The 3D view releases its texture objects of these names (glDeleteTextures
+    // in its own context).
+    virtual void DeleteTextures(const std::vector<uint32_t>& textureNames);
 };
 
 // The detail text the default methods record for an object or record argument.
