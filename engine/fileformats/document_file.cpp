@@ -10,6 +10,7 @@
 #include "engine/model/objects.h"
 #include "engine/model/render_flags.h"
 #include "engine/model/shell_services.h"
+#include "platform/mac_roman.h"
 
 #include <QCoreApplication>
 
@@ -19,6 +20,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -55,6 +57,18 @@ bool SkipInput(uint64_t length)
     return true;
 }
 
+// Cuts a UTF-8 text to at most `limit` bytes without splitting a character.
+std::string CutUtf8(std::string text, size_t limit)
+{
+    if (text.size() <= limit)
+        return text;
+    size_t end = limit;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    text.resize(end);
+    return text;
+}
+
 void WriteByte(uint8_t value) { WriteSome(&value, 1); }
 void ReadByte(uint8_t* dest) { ReadSome(dest, 1); }
 
@@ -75,9 +89,9 @@ void ConvertOldTextBlocks() {}
 
 void WriteLiveView(const LiveViewsList& view, bool withDefaults)
 {
-    const size_t nameLength = strnlen(view.name, kMaxViewNameLength);
-    WriteLong(static_cast<int32_t>(nameLength));
-    WriteSome(view.name, nameLength);
+    const std::string name = Utf8ToMacRoman(std::string_view(view.name, strnlen(view.name, kMaxViewNameLength)));
+    WriteLong(static_cast<int32_t>(name.size()));
+    WriteSome(name.data(), name.size());
     WriteShort(view.cameraMode);
     WriteByte(view.setting316);
     for (float value : {view.setting105, view.setting106, view.viewAngle, view.viewPoint.floatH,
@@ -121,10 +135,11 @@ bool ReadLiveView(LiveViewsList* view, int32_t version, const DocState& settings
     ReadLong(&nameLength);
     if (StreamReadFailed() || nameLength < 0 || static_cast<uint64_t>(nameLength) > BytesLeft())
         return false;
-    const size_t kept = std::min<size_t>(static_cast<size_t>(nameLength), kMaxViewNameLength);
+    std::string stored(static_cast<size_t>(nameLength), '\0');
+    ReadSome(stored.data(), stored.size());
+    const std::string name = CutUtf8(MacRomanToUtf8(stored), kMaxViewNameLength);
     std::memset(view->name, 0, sizeof view->name);
-    ReadSome(view->name, kept);
-    SkipInput(static_cast<uint64_t>(nameLength) - kept);
+    std::memcpy(view->name, name.data(), name.size());
 
     ReadShort(&view->cameraMode);
     ReadByte(&view->setting316);

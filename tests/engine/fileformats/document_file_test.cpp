@@ -171,6 +171,17 @@ TEST_F(DocumentFileTest, SavedViewSectionEdgeCases)
     EXPECT_STREQ(document_->itsLiveViews->next->name, "Porch");
     EXPECT_STREQ(document_->itsDocState->currentLiveViewName, "");
 
+    // Names are stored in Mac OS Roman.
+    DeleteLiveViewsList();
+    AddView("Caf\xC3\xA9");
+    const Bytes stored = WrittenBy(&DoWriteLiveViews, 11200);
+    EXPECT_EQ(LongAt(stored, 4), 4);
+    EXPECT_EQ(stored.at(11), 0x8E);
+    DeleteLiveViewsList();
+    TakeIn(stored);
+    ASSERT_TRUE(DoReadLiveViews());
+    EXPECT_STREQ(document_->itsLiveViews->name, "Caf\xC3\xA9");
+
     // A view cut short, or a name longer than the data, is damage.
     for (const Bytes& damaged : {Bytes(longNamed.bytes.begin(), longNamed.bytes.end() - 3),
                                  Builder().Long(1).Long(1000).Raw("abc").bytes,
