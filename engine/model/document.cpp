@@ -1,6 +1,7 @@
 #include "engine/model/document.h"
 
 #include "engine/model/doc_state.h"
+#include "engine/model/document_lists.h"
 #include "engine/model/globals.h"
 #include "engine/model/objects.h"
 
@@ -82,6 +83,7 @@ DocumentModel* CreateDocumentModel()
     InitializeVisiblePlansFromToolsetOptions();
     if (document->itsDocState->unitSystem == 4)
         SetDocStateMetricDefaults(document->itsDocState);
+    CreatePlugInDataList();
     return document;
 }
 

@@ -110,6 +110,23 @@ void ShellServices::CreateSkylightFillerPlane(Objex* skylight, int flag)
     OnCall("CreateSkylightFillerPlane", PointerText(skylight) + " " + std::to_string(flag));
 }
 
+std::vector<int32_t> ShellServices::AuxletPluginIDs()
+{
+    OnCall("AuxletPluginIDs", {});
+    return {};
+}
+
+void ShellServices::DeleteTextures(const std::vector<uint32_t>& textureNames)
+{
+    std::string detail;
+    for (uint32_t name : textureNames) {
+        if (!detail.empty())
+            detail += ' ';
+        detail += std::to_string(name);
+    }
+    OnCall("DeleteTextures", detail);
+}
+
 ShellServices& Services() { return *sServices; }
 
 void SetShellServices(ShellServices* services) { sServices = services ? services : &sDefaultServices; }

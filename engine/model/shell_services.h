@@ -9,6 +9,7 @@
 // OnCall and does nothing else, so a program overrides what it supports and a
 // test installs a recorder that keeps every call and every alert text.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -81,6 +82,14 @@ public:
     virtual void CreateCustomSkylightSymbols(Objex* skylight, float x, float z, float value);
     // One filler piece of a plain skylight: flag 1 the top, 0 the bottom.
     virtual void CreateSkylightFillerPlane(Objex* skylight, int flag);
+
+    // The tool identifier of every entry of the add-on tool dispatcher's list,
+    // in list order.
+    virtual std::vector<int32_t> AuxletPluginIDs();
+
+    // The 3D view releases its texture objects of these names (glDeleteTextures
+    // in its own context).
+    virtual void DeleteTextures(const std::vector<uint32_t>& textureNames);
 };
 
 // The services in force; never null (a do-nothing instance until one is installed).
