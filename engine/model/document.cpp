@@ -4,6 +4,7 @@
 #include "engine/model/document_lists.h"
 #include "engine/model/globals.h"
 #include "engine/model/objects.h"
+#include "engine/model/palettes.h"
 
 #include <algorithm>
 #include <new>
@@ -84,6 +85,9 @@ DocumentModel* CreateDocumentModel()
     if (document->itsDocState->unitSystem == 4)
         SetDocStateMetricDefaults(document->itsDocState);
     CreatePlugInDataList();
+    // A new document has one palette, "Default Palette", and it is the active one.
+    if (DocPaletteList* palette = AddNewDocPaletteList())
+        palette->active = 1;
     return document;
 }
 
