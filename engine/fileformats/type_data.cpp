@@ -260,7 +260,7 @@ void GiveText(Objex* object, char* text, const LOGFONT& font, const char* emptyT
 
 // ---- old dimensions ----
 
-bool ReadOldDimension(Objex* dimension, Layer* layer)
+bool ReadOldDimension(Layer* layer)
 {
     int16_t tag = 0;
     ReadShort(&tag);
@@ -283,7 +283,9 @@ bool ReadOldDimension(Objex* dimension, Layer* layer)
             ReadByte(&r->fontStyle);
             ok = ReadFont(&r->font);
         }
-        r->owner = dimension;
+        // The dimension drops its old record, so nothing would clear a
+        // reference back to it when it goes: the label keeps none.
+        r->owner = nullptr;
         label->typeData = record;
         if (!ok || !layer) {
             DeleteObj(label);
@@ -561,7 +563,7 @@ bool ReadObjectData(Objex* object, Layer* layer)
     if (IsDimension(object->type)) {
         bool ok = true;
         if (object->subtype != object->type)
-            ok = ReadOldDimension(object, layer);
+            ok = ReadOldDimension(layer);
         object->typeData = nullptr;
         object->subtype = object->type;
         return ok;

@@ -338,7 +338,7 @@ TEST_F(TypeDataTest, OldDimensionRecordGivesALabelAndIsDropped)
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->fontSize, 12);
     EXPECT_EQ(record->font.lfHeight, -10);
-    EXPECT_EQ(record->owner, o);
+    EXPECT_EQ(record->owner, nullptr);
 
     // Dimensions are written without a record and say so by their subtype.
     Objex* current = MakeObject(kAngleDimensionObj, layer);
