@@ -107,15 +107,31 @@ struct SectionState {
     Layer* layer = nullptr;   // set by layer records
     Objex* last = nullptr;    // last object read
     Objex* group = nullptr;   // open group
+    Objex* lastChild = nullptr;  // last child linked into the open group
     bool inGroup = false;
 };
 
+void OpenGroup(SectionState* state, Objex* group)
+{
+    state->group = group;
+    state->lastChild = group ? LastObjectInList(group->firstChild) : nullptr;
+    state->inGroup = true;
+}
+
+// Appends after the last child linked, so that a large group is linked in
+// one pass.
 void LinkIntoGroup(SectionState* state, Objex* object)
 {
     Objex* group = state->group;
+    object->parent = group;
+    object->layer = group->layer;
     object->next = nullptr;
-    object->prev = nullptr;
-    AppendChildToObject(object, group);
+    object->prev = state->lastChild;
+    if (state->lastChild)
+        state->lastChild->next = object;
+    else
+        group->firstChild = object;
+    state->lastChild = object;
 }
 
 // Reads one 200 record into the target layer and links it where the section
@@ -183,6 +199,7 @@ void CloseGroup(SectionState* state, bool rebuildComponent)
             Services().UpdateFixedComponent(group->firstChild);
     }
     state->group = nullptr;
+    state->lastChild = nullptr;
     state->inGroup = false;
 }
 
@@ -216,18 +233,15 @@ bool ReadFileSection()
             break;
         }
         case kGroupStartTag:
-            if (state.last) {
-                state.group = state.last;
-                state.inGroup = true;
-            }
+            if (state.last)
+                OpenGroup(&state, state.last);
             break;
         case kCabinetStartTag: {
             CabinetState* cabinet = DoReadCabinetState();
             if (StreamReadFailed())
                 return false;
             ApplyCabinetState(state.last, cabinet);
-            state.group = state.last;
-            state.inGroup = true;
+            OpenGroup(&state, state.last);
             break;
         }
         case kGroupEndTag:
@@ -261,13 +275,11 @@ bool ReadClipboardSection()
             if (StreamReadFailed())
                 return false;
             ApplyCabinetState(state.last, cabinet);
-            state.group = state.last;
-            state.inGroup = true;
+            OpenGroup(&state, state.last);
             break;
         }
         case kGroupStartTag:
-            state.group = state.last;
-            state.inGroup = true;
+            OpenGroup(&state, state.last);
             break;
         case kGroupEndTag:
             if (state.group && state.group->ownerToolID != 0) {

@@ -71,14 +71,6 @@ public:
     // The plant's current size; with rescale 1 the plant is also resized and re-rendered.
     virtual void GetPlantBounds(Objex* plant, float* width, float* height, int rescale);
 
-    // The tool identifier of every entry of the add-on tool dispatcher's list,
-    // in list order.
-    virtual std::vector<int32_t> AuxletPluginIDs();
-
-    // The 3D view releases its texture objects of these names (glDeleteTextures
-    // in its own context).
-    virtual void DeleteTextures(const std::vector<uint32_t>& textureNames);
-
     // The renderer drops the records it made from an object, or builds them.
     virtual void DeleteRendererObject(Objex* object);
     virtual void RenderSingleObject(Objex* object);
@@ -126,6 +118,14 @@ public:
     // on the document window. It answers later: on its default button the shell
     // removes the point named by the remove-point globals.
     virtual void BeginRemovePointSheet(const AlertRequest& request);
+
+    // The tool identifier of every entry of the add-on tool dispatcher's list,
+    // in list order.
+    virtual std::vector<int32_t> AuxletPluginIDs();
+
+    // The 3D view releases its texture objects of these names (glDeleteTextures
+    // in its own context).
+    virtual void DeleteTextures(const std::vector<uint32_t>& textureNames);
 
     // ---- opening a document and restoring an undo snapshot ----
     // Reads the terrain grid file into the current document; answers whether

@@ -354,7 +354,7 @@ void DeleteDocumentObjects(DocumentModel* document)
         while (layer->firstObject)
             DeleteObj(layer->firstObject);
     }
-    gCurDocument = previous == document ? nullptr : previous;
+    gCurDocument = previous;
 }
 
 void FreeDocument(DocumentModel* document)
