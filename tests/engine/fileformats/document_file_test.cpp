@@ -6,6 +6,9 @@
 #include "engine/model/document_lists.h"
 #include "engine/model/objects.h"
 #include "engine/model/render_flags.h"
+#include "engine/fileformats/object_section.h"
+#include "engine/fileformats/palette_file.h"
+#include "engine/model/globals.h"
 #include "engine/model/palettes.h"
 #include "tests/engine/fileformats/document_test_support.h"
 #include "tests/engine/fileformats/every_kind_design.h"
@@ -468,6 +471,51 @@ TEST_F(DocumentFileTest, ListsOfTheDocumentAndOfTheFile)
     for (const PlugInData* p = document_->itsPlugIns; p; p = p->next)
         blocks += std::to_string(p->toolID) + ":" + std::string(reinterpret_cast<char*>(p->data), p->length) + ";";
     EXPECT_EQ(blocks, "111:new;119:k;131:;");
+}
+
+TEST_F(DocumentFileTest, FileEndingEarly)
+{
+    AddView("Document view");
+    every_kind::AddTopObject(kOvalObj, document_->itsLayers, 1);
+    const fs::path path = Path("whole.dsp");
+    ASSERT_EQ(KeyFileWrite(path.c_str(), 1), 1);
+    const Bytes whole = FileBytes(path);
+    const size_t trailing = WrittenBy(&DoWriteBlackBoxes, 11200).size() + WrittenBy(&DoWriteLiveViews, 11200).size()
+                            + WrittenBy([] { DoWritePalettes(11200); }, 11200).size();
+    const struct {
+        const char* name;
+        size_t cut;  // bytes left off the end
+        int read;
+    } cases[] = {
+        {"after the objects", trailing, 1},
+        {"inside the tool data", trailing - 3, 0},
+        {"inside the objects", trailing + 5, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PutFile(path, Bytes(whole.begin(), whole.end() - static_cast<long>(c.cut)));
+        Layer* const layers = document_->itsLayers;
+        EXPECT_EQ(KeyFileRead(path.c_str()), c.read);
+        EXPECT_EQ(document_->itsLayers != layers, c.read == 1);
+        EXPECT_STREQ(document_->itsLiveViews->name, "Document view");
+        EXPECT_EQ(CountObjects("First Floor"), 1);
+    }
+}
+
+// Objects of another file added to the open document read in place.
+TEST_F(DocumentFileTest, MergingReadKeepsTheDocumentsLayers)
+{
+    every_kind::AddTopObject(kOvalObj, document_->itsLayers, 1);
+    const fs::path path = Path("symbol.dsp");
+    ASSERT_EQ(KeyFileWrite(path.c_str(), 1), 1);
+    Layer* const layers = document_->itsLayers;
+    {
+        ScopedGlobal<uint8_t> merging(gOpenSymbol, 1);
+        ASSERT_EQ(KeyFileRead(path.c_str()), 1);
+    }
+    EXPECT_EQ(document_->itsLayers, layers);
+    EXPECT_EQ(LayerNames(), "First Floor;Second Floor;Third Floor;");
+    EXPECT_EQ(CountObjects("First Floor"), 2);
 }
 
 }  // namespace
