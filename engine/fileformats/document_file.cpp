@@ -267,8 +267,6 @@ bool HasAllFloors()
                        [](const char* name) { return GetLayerFromName(name) != nullptr; });
 }
 
-// Reads every section after the header into the current document, which is
-// the fresh model; `target` is the document it will replace.
 // Reads the settings and the object section into the current document. A
 // snapshot keeps the zoom of `present`, the settings it replaces.
 bool ReadLeadingSections(DocumentStreamKind kind, int32_t version, const DocState* present)

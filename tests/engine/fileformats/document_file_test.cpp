@@ -139,6 +139,8 @@ TEST_F(DocumentFileTest, SavedViewsOfEachVersion)
         LiveViewsList* view = AddView("Porch");
         view->sunAzimuth = 123.0f;
         view->liveViewDefault1 = 70;
+        view->liveViewDefault2 = 60.5f;
+        view->texturedWire = 0;
         view->setting328 = 1.5f;
         view->setting329 = 2.5f;
         const Bytes section = WrittenBy(&DoWriteLiveViews, c.version);
@@ -156,8 +158,8 @@ TEST_F(DocumentFileTest, SavedViewsOfEachVersion)
         EXPECT_EQ(read.sunAzimuth, 123.0f);
         const bool full = c.version == 11200;
         EXPECT_EQ(read.liveViewDefault1, full ? 70 : 7);
-        EXPECT_EQ(read.liveViewDefault2, full ? view->liveViewDefault2 : 8.5f);
-        EXPECT_EQ(read.texturedWire, full ? view->texturedWire : 1);
+        EXPECT_EQ(read.liveViewDefault2, full ? 60.5f : 8.5f);
+        EXPECT_EQ(read.texturedWire, full ? 0 : 1);
         EXPECT_EQ(read.setting328, full ? 1.5f : 0.0f);
         EXPECT_EQ(read.setting329, full ? 2.5f : 2400.0f);
     }
