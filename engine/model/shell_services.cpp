@@ -184,9 +184,23 @@ int ShowAlert(std::string_view message, std::string_view informative, bool sheet
     return sServices->Alert(request);
 }
 
+void ShellServices::Update3DPhoto(Objex* photo) { OnCall("Update3DPhoto", PointerDetail(photo)); }
+
+void ShellServices::Update3DTopoCutoutDepthObject(Objex* excavation)
+{
+    OnCall("Update3DTopoCutoutDepthObject", PointerDetail(excavation));
+}
+
+void ShellServices::UpdateFixedComponent(Objex* piece) { OnCall("UpdateFixedComponent", PointerDetail(piece)); }
+
 void ShellServices::UpdateAllRoofAttachments(Objex* roof) { OnCall("UpdateAllRoofAttachments", PointerDetail(roof)); }
 
 void ShellServices::RenderEntireObject(Objex* object) { OnCall("RenderEntireObject", PointerDetail(object)); }
+
+void ShellServices::GetPlantBounds(Objex* plant, float*, float*, int rescale)
+{
+    OnCall("GetPlantBounds", PointerDetail(plant) + " " + std::to_string(rescale));
+}
 
 int ShellServices::Snap3DPointToGrid(DocState* settings, float*, float*, float*)
 {

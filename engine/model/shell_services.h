@@ -121,10 +121,19 @@ public:
     // in its own context).
     virtual void DeleteTextures(const std::vector<uint32_t>& textureNames);
 
+    // Rebuilders of kinds that only the transforms and the command dispatch
+    // reach; each ignores other kinds.
+    virtual void Update3DPhoto(Objex* photo);
+    virtual void Update3DTopoCutoutDepthObject(Objex* excavation);
+    // Re-attaches the 3D symbol pieces of a fixed component's piece.
+    virtual void UpdateFixedComponent(Objex* piece);
     // Re-places the skylights and dormers of a roof or roof panel.
     virtual void UpdateAllRoofAttachments(Objex* roof);
     // Drops and rebuilds the object's scene surfaces when the 3D view shows.
     virtual void RenderEntireObject(Objex* object);
+
+    // The plant's current size; with rescale 1 the plant is also resized and re-rendered.
+    virtual void GetPlantBounds(Objex* plant, float* width, float* height, int rescale);
 
     // Rounds x and z to the snap grid when snapping is on; answers 1 when it did.
     virtual int Snap3DPointToGrid(DocState* settings, float* x, float* y, float* z);
