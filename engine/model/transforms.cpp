@@ -34,9 +34,9 @@ void RotateTangent(Vector3* tangent, const PlaneAxes& axes, float angle)
         Rotate(&(tangent->*axes.first), &(tangent->*axes.second), 0.0f, 0.0f, angle);
 }
 
-// Runs an operation on the skylights and dormers of a roof: all of them when
-// the whole roof is selected (each selected around the call), otherwise only
-// the selected ones. Answers nothing; the operation sees each child that moves.
+// Runs an operation on the skylights and dormers of a roof that follow it: all
+// of them when the whole roof is selected (each selected around the call),
+// otherwise only the selected ones.
 template <typename Operation>
 void ForRoofAttachmentsThatFollow(Objex* roof, Operation operation)
 {
@@ -324,11 +324,12 @@ void ShearObject(Objex* object, const TransformRecord* record)
 {
     if (!object || !record || !CurrentDocSettings())
         return;
-    if (const auto axes = CurrentWorkingPlane())
+    if (const auto axes = CurrentWorkingPlane()) {
         for (Poinz* point = object->firstPoint; point; point = point->next) {
             if (Movable(point))
                 ShearPointInPlane(point, *axes, record->fromCorner, record->toCorner, record->centre);
         }
+    }
     FinishObjectTransform(object, true);
 }
 
