@@ -62,9 +62,10 @@ Objex* NewDimension(int16_t type, const RGBColor& penColor, Layer* layer)
     return dimension;
 }
 
-void AppendPlanPoint(Objex* object, float a, float b)
+// Kind 1, selected, straight.
+void AppendDimensionPoint(Objex* object, float x, float y, float z)
 {
-    AppendPointToObject(CreatePointAt(a, 0.0f, b, object), object);
+    AppendPointToObject(CreatePoint(1, 1, 0, 0, 0, 0, x, y, z, 0, 0, 0, 0, 0, 0, object), object);
 }
 
 Objex* Finish(Objex* dimension, Layer* layer)
@@ -90,7 +91,7 @@ Objex* BuildPlanDimension(int16_t type, int32_t subtype, std::initializer_list<F
         return nullptr;
     dimension->subtype = subtype;
     for (const FloatPoint& p : points)
-        AppendPlanPoint(dimension, p.floatH, p.floatV);
+        AppendDimensionPoint(dimension, p.floatH, 0.0f, p.floatV);
     return Finish(dimension, layer);
 }
 
@@ -146,7 +147,7 @@ Objex* BuildLengthDim(float x1, float y1, float x2, float y2, float offsetX, flo
 
     const FloatPoint points[] = {{x2, y2}, {x2 + vx, y2 + vy}, {x1 + vx, y1 + vy}, {x1, y1}};
     for (const FloatPoint& p : points)
-        AppendPointToObject(CreatePointAt(p.floatH, p.floatV, 0.0f, dimension), dimension);
+        AppendDimensionPoint(dimension, p.floatH, p.floatV, 0.0f);
     AppendObjectToLayer(dimension, layer);
     IntoViewPlane(dimension, settings);
     RecomputeObjectBounds(dimension);
