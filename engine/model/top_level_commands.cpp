@@ -106,6 +106,11 @@ void RebuildFloorCopy(Objex* copy)
 
 Objex* CopyToFloor(Objex* object, int32_t command)
 {
+    // Without a floor to go to, the selected copy would stay in the layer
+    // being walked and be copied again, without end.
+    Layer* current = gCurDocument->itsCurLayer;
+    if (!current || !(command == kCopyToUpperFloor ? current->next : current->prev))
+        return nullptr;
     Objex* copy = DuplicateObject(object, nullptr, nullptr, FloatPoint{}, true, kDuplicateCommand);
     if (!copy)
         return nullptr;

@@ -207,6 +207,13 @@ TEST_F(TopLevelCommandsTest, CopyToTheFloorAbove)
     EXPECT_GE(shell.CountCalls("ReRenderObject", copy), 1);
     EXPECT_EQ(shell.CountCalls("ResetStandardTool"), 1);
     EXPECT_EQ(shell.CountCalls("UpdatePropertiesState"), 1);
+
+    // From the top floor there is nowhere to copy to.
+    doc->itsCurLayer = Floor(2);
+    Objex* top = SelectedLine(0, Floor(2));
+    RunAll(kCopyToUpperFloor);
+    EXPECT_EQ(Objects(Floor(2)), (std::vector<Objex*>{top}));
+    EXPECT_TRUE(IsObjectSelected(top));
 }
 
 TEST_F(TopLevelCommandsTest, FollowingTheTerrainByKind)
