@@ -17,10 +17,12 @@
 struct ClickInfo;
 struct DocState;
 struct Float3DRect;
+struct FloatPoint;
 struct FloatRect;
 struct Objex;
 struct PlantInfo;
 struct Poinz;
+struct SelectionState40;
 struct TransformRecord;
 
 struct AlertRequest {
@@ -147,6 +149,21 @@ public:
     virtual void GetCustomSkylightBounds(Objex* skylight, FloatRect* bounds);
     virtual void CreateCustomSkylightBoundsPoints(Objex* skylight, const FloatRect* bounds);
 
+    // Joins the wall at its end point with another wall of the current layer
+    // that ends there; answers the wall that results (the given wall when
+    // nothing was joined, null when no wall is left).
+    virtual Objex* ConnectWallPoint(Objex* wall, Poinz* point);
+    // Marks the whole 3D scene for rebuilding and rebuilds it when it shows.
+    virtual void RenderAllLayers();
+    // Records one undo step under the action name (English; the shell
+    // localizes it). Answers 1 when a snapshot was written.
+    virtual int StoreUndo(const char* name);
+    // The view point (h, v) on the snap grid of the settings; false (output
+    // untouched) when a grid step is 0.
+    virtual bool SnapPointToGrid(const DocState* settings, int16_t h, int16_t v, FloatPoint* out);
+    // The main window's elevation pane shows the elevation summary.
+    virtual void SetElevationPane(const SelectionState40& state);
+
     // ---- opening a document and restoring an undo snapshot ----
     // Reads the terrain grid file into the current document; answers whether
     // it was read.
@@ -154,8 +171,6 @@ public:
     // Drops the current document's trace image and, for a non-empty path,
     // loads the image there; answers whether an image is loaded now.
     virtual bool LoadTraceImage(const char* path);
-    // The 3D view rebuilds every layer of the current document.
-    virtual void Rebuild3DView();
     // The main window's floor menu selects the item with this tag.
     virtual void SelectFloorMenuItem(int tag);
     // The current tool set becomes `plan` and the main window's plan tabs

@@ -168,7 +168,7 @@ TEST_F(UndoTest, UndoAndRedoRestoreTheSnapshotsButNotTheZoom)
     EXPECT_EQ(UndoActionName(), "Draw Rectangle");
     EXPECT_EQ(RedoActionName(), "Draw Oval");
     for (const char* call : {"SelectFloorMenuItem", "SelectToolSet", "UpdatePropertiesState", "Refresh",
-                             "Rebuild3DView"})
+                             "RenderAllLayers"})
         EXPECT_EQ(shell.CountCalls(call), 1) << call;
     for (const RecordedCall& call : shell.calls()) {
         if (call.name == "SelectFloorMenuItem") {
@@ -256,6 +256,24 @@ TEST_F(UndoTest, RestoreReloadsAChangedTerrainAndTraceImage)
     ASSERT_EQ(shell.CountCalls("LoadTraceImage"), 1);
     // The recording shell loads no image: the path is dropped.
     EXPECT_STREQ(document_->itsDocState->traceImagePath, "");
+}
+
+TEST_F(UndoTest, RestoreSummarisesTheElevationOfTheSelection)
+{
+    Objex* selected = every_kind::AddTopObject(kRectangleObj, GetLayerFromName("First Floor"), 2);
+    for (Poinz* p = selected->firstPoint; p; p = p->next)
+        p->selected = 1;
+    ASSERT_EQ(StoreUndo("Draw"), 1);
+    Draw(3);
+    ASSERT_EQ(StoreUndo("Draw"), 1);
+
+    shell.Clear();
+    DoUndo();
+    const SelectionState40& summary = document_->itsDocState->elevationSelectionState;
+    EXPECT_EQ(summary.ssStateFresh, 0);
+    EXPECT_EQ(summary.ssBaseElevation, 1);
+    EXPECT_EQ(summary.ssBaseElevationValue, 6.5f);  // the decorated base elevation of seed 2
+    EXPECT_EQ(shell.CountCalls("SetElevationPane"), 1);
 }
 
 }  // namespace
