@@ -7,8 +7,6 @@ uint8_t gTrackingMouse;
 int16_t gCurSnap;
 Objex* gWorkbenchObject;
 uint8_t gByPassAuxletGroupCheck;
-uint8_t gRefreshRender;
-int32_t gCurrentPhotoTextureID;
 
 namespace {
 void ResetEditState()
@@ -18,8 +16,6 @@ void ResetEditState()
     gCurSnap = 0;
     gWorkbenchObject = nullptr;
     gByPassAuxletGroupCheck = 0;
-    gRefreshRender = 1;
-    gCurrentPhotoTextureID = 20000;
 }
 
 const bool sRegistered = [] {

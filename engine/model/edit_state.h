@@ -13,9 +13,8 @@ extern int16_t gCurSnap;         // current snap mode
 extern Objex* gWorkbenchObject;  // the object a tool is editing, or null
 // Set only around internal copies that must also copy parts of tool-owned groups.
 extern uint8_t gByPassAuxletGroupCheck;
-// The 3D view must draw a final-quality frame; 1 at start-up.
+// Defined with the renderer's switches and the document lists.
 extern uint8_t gRefreshRender;
-// The next free custom texture identifier of the running program.
 extern int32_t gCurrentPhotoTextureID;
 
 // Tool numbers the model looks at.
