@@ -1,5 +1,7 @@
 #include "engine/model/shell_services.h"
 
+#include <QRectF>
+
 #include <cstdint>
 
 #include <string>
@@ -8,6 +10,12 @@ namespace {
 ShellServices sDefaultServices;
 ShellServices* sServices = &sDefaultServices;
 
+// Whole view units are enough to tell rectangles apart in a record of calls.
+std::string RectDetail(const QRectF& rect)
+{
+    return std::to_string(qRound(rect.x())) + " " + std::to_string(qRound(rect.y())) + " " +
+           std::to_string(qRound(rect.width())) + " " + std::to_string(qRound(rect.height()));
+}
 }  // namespace
 
 std::string PointerDetail(const void* p)
@@ -129,6 +137,40 @@ void ShellServices::DeleteTextures(const std::vector<uint32_t>& textureNames)
         detail += std::to_string(name);
     }
     OnCall("DeleteTextures", detail);
+}
+
+QDVDynamicDrawEngine* ShellServices::DynamicDrawEngine()
+{
+    OnCall("DynamicDrawEngine", {});
+    return nullptr;
+}
+
+bool ShellServices::PlanViewNeedsToDrawRect(const QRectF& rect)
+{
+    OnCall("PlanViewNeedsToDrawRect", RectDetail(rect));
+    return false;
+}
+
+void ShellServices::DrawVirtualRuler() { OnCall("DrawVirtualRuler", {}); }
+
+void ShellServices::TranslatePoint(Poinz* point, int32_t flags, const TransformPreview*)
+{
+    OnCall("TranslatePoint", PointerDetail(point) + " " + std::to_string(flags));
+}
+
+void ShellServices::ScalePoint(Poinz* point, int32_t flags, const TransformPreview*)
+{
+    OnCall("ScalePoint", PointerDetail(point) + " " + std::to_string(flags));
+}
+
+void ShellServices::ShearPoint(Poinz* point, int32_t flags, const TransformPreview*)
+{
+    OnCall("ShearPoint", PointerDetail(point) + " " + std::to_string(flags));
+}
+
+void ShellServices::RotatePoint(Poinz* point, int32_t flags, const TransformPreview*)
+{
+    OnCall("RotatePoint", PointerDetail(point) + " " + std::to_string(flags));
 }
 
 ShellServices& Services() { return *sServices; }

@@ -14,10 +14,14 @@
 #include <string_view>
 #include <vector>
 
+class QDVDynamicDrawEngine;
+class QRectF;
 struct ClickInfo;
 struct Float3DRect;
 struct Objex;
 struct PlantInfo;
+struct Poinz;
+struct TransformPreview;
 struct TransformRecord;
 
 struct AlertRequest {
@@ -111,6 +115,21 @@ public:
     // on the document window. It answers later: on its default button the shell
     // removes the point named by the remove-point globals.
     virtual void BeginRemovePointSheet(const AlertRequest& request);
+
+    // Plan drawing: the rubber-band overlay of the current document's plan
+    // view (null when there is no such view), whether that view's dirty region
+    // touches a rectangle in view units (false without a view), and the
+    // on-screen ruler that the ruler tool draws over the plan.
+    virtual QDVDynamicDrawEngine* DynamicDrawEngine();
+    virtual bool PlanViewNeedsToDrawRect(const QRectF& rect);
+    virtual void DrawVirtualRuler();
+
+    // Transform previews of single points: the copy of a point that the plan
+    // is about to draw is moved, scaled, sheared or turned by the drag record.
+    virtual void TranslatePoint(Poinz* point, int32_t flags, const TransformPreview* preview);
+    virtual void ScalePoint(Poinz* point, int32_t flags, const TransformPreview* preview);
+    virtual void ShearPoint(Poinz* point, int32_t flags, const TransformPreview* preview);
+    virtual void RotatePoint(Poinz* point, int32_t flags, const TransformPreview* preview);
 };
 
 // The detail text the default methods record for an object or record argument.
