@@ -240,24 +240,32 @@ void DrawObjectSegment(Objex* object, const Poinz* first, const Poinz* second, i
     const DocState* settings = CurrentSettings();
     if (!first || !second || !settings)
         return;
-    Poinz a = *first;
-    Poinz b = *second;
+    // A preview draws moved copies; without one the points are only read.
+    Poinz copies[2];
+    const Poinz* a = first;
+    const Poinz* b = second;
+    if (transform) {
+        copies[0] = *first;
+        copies[1] = *second;
+        TransformCopies(object, &copies[0], &copies[1], flags, transform);
+        a = &copies[0];
+        b = &copies[1];
+    }
 
     // A fence gate is drawn solid in its own colour; the rest of the fence
     // keeps the colour it had.
     const bool gate = object && object->type == kFenceObj && first->kind == 6;
-    const QColor fenceColor = PlanStrokeColor();
-    if (gate)
+    const QColor fenceColor = gate ? PlanStrokeColor() : QColor();
+    if (gate) {
         SetPlanStrokeColor((flags & kDrawPreviewColor) ? QColor(Qt::black)
                                                        : PlanColorFromRGB(settings->clearViewColor));
+    }
 
-    TransformCopies(object, &a, &b, flags, transform);
-
-    if (IsZero(a.outTangent) && IsZero(b.inTangent)) {
-        DrawLine(a.position.x, a.position.y, a.position.z, b.position.x, b.position.y, b.position.z, 0, object,
+    if (IsZero(a->outTangent) && IsZero(b->inTangent)) {
+        DrawLine(a->position.x, a->position.y, a->position.z, b->position.x, b->position.y, b->position.z, 0, object,
                  first, second);
         if (IsStaircase(object, 800))
-            StairArrowhead(object, a.position, b.position);
+            StairArrowhead(object, a->position, b->position);
     } else {
         int steps = settings->splineSteps;
         if (gRealTimeDraw) {
@@ -274,7 +282,7 @@ void DrawObjectSegment(Objex* object, const Poinz* first, const Poinz* second, i
             dt = 0.05f;
         Vector3 beforeLast;
         Vector3 last;
-        DrawCurve(object, a, b, dt, first, second, &beforeLast, &last);
+        DrawCurve(object, *a, *b, dt, first, second, &beforeLast, &last);
         if (IsStaircase(object, 801))
             StairArrowhead(object, beforeLast, last);
     }
@@ -303,6 +311,7 @@ void DrawLinkSegment(Objex* object, const Poinz* first, const Poinz* second, int
         steps = static_cast<int>(std::floor(steps * 0.5));
     // A resolution below one step draws the link as one straight piece.
     const float dt = steps < 1 ? 1.0f : 1.0f / static_cast<float>(steps);
+    // The link's tangents are the points' extra vectors at both of its ends.
     a.outTangent = a.extraVector;
     b.inTangent = b.extraVector;
     Vector3 beforeLast;

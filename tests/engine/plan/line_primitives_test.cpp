@@ -4,6 +4,9 @@
 #include "engine/plan/line_primitives.h"
 #include "tests/engine/plan/plan_fixture.h"
 
+#include <QImage>
+#include <QPainterPath>
+
 #include <limits>
 
 namespace {
@@ -366,6 +369,47 @@ TEST_F(LinePrimitivesTest, SegmentsSharingAPenAreStrokedInOneCallInOrder)
     EXPECT_EQ(records[1].line, PlanLine(0, 1, 1, 1));
     EXPECT_EQ(records[3].pen.color(), QColor(Qt::blue));
     EXPECT_EQ(records[4].pen.color(), QColor(Qt::green));
+}
+
+}  // namespace
+
+namespace {
+
+// Batching must not change the picture: the same segments, each stroked as a
+// path of its own, give the same pixels.
+TEST_F(LinePrimitivesTest, BatchedStrokesLookLikeOnePathPerSegment)
+{
+    const int16_t kinds[] = {kLineObj, kPathwayObj, kPropertyLineObj, kPhotoObj};
+    QImage batched(300, 200, QImage::Format_ARGB32_Premultiplied);
+    batched.fill(Qt::white);
+    QImage single = batched;
+    std::vector<std::pair<QLineF, PlanLineStyle>> strokes;
+    {
+        QPainter page(&batched);
+        ScopedPlanPainter use(&page);
+        SetPlanStrokeColor(QColor(200, 30, 40));
+        for (int i = 0; i < 40; ++i) {
+            const int16_t kind = kinds[(i / 7) % 4];
+            Objex* object = Loose(kind, {});
+            const float x1 = 3.0f + 7.0f * i, z1 = 5.0f + i;
+            const float x2 = 280.0f - 2.0f * i, z2 = 150.0f + (i % 7) * 3.0f;
+            DrawLine(x1, 0, z1, x2, 0, z2, 0, object, nullptr, nullptr);
+            const PlanLineStyle style = kind == kLineObj       ? PlanLineStyle::kSolid
+                                        : kind == kPathwayObj ? PlanLineStyle::kDash3
+                                        : kind == kPhotoObj   ? PlanLineStyle::kWideSolid
+                                                              : PlanLineStyle::kDash18;
+            strokes.emplace_back(PlanLine(x1, z1, x2, z2), style);
+        }
+    }
+    {
+        QPainter page(&single);
+        for (const auto& [line, style] : strokes) {
+            QPainterPath path(line.p1());
+            path.lineTo(line.p2());
+            page.strokePath(path, PlanPen(style, QColor(200, 30, 40)));
+        }
+    }
+    EXPECT_EQ(batched, single);
 }
 
 }  // namespace
