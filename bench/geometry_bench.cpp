@@ -1,6 +1,7 @@
 // Outline lengths run after every edit and flattening runs for every face the
 // 3D view builds: both must stay linear in the points of a ring.
 
+#include "engine/model/deleting.h"
 #include "engine/model/doc_state.h"
 #include "engine/model/deleting.h"
 #include "engine/model/document.h"

@@ -1,5 +1,6 @@
 #include "engine/model/duplicating.h"
 
+#include "engine/model/document_lists.h"
 #include "engine/model/edit_state.h"
 #include "engine/model/groups_floors.h"
 #include "engine/model/objects.h"

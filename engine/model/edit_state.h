@@ -13,9 +13,6 @@ extern int16_t gCurSnap;         // current snap mode
 extern Objex* gWorkbenchObject;  // the object a tool is editing, or null
 // Set only around internal copies that must also copy parts of tool-owned groups.
 extern uint8_t gByPassAuxletGroupCheck;
-// Defined with the renderer's switches and the document lists.
-extern uint8_t gRefreshRender;
-extern int32_t gCurrentPhotoTextureID;
 
 // Tool numbers the model looks at.
 constexpr int16_t kKeyEntryTool = 201;

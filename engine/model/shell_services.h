@@ -70,14 +70,6 @@ public:
     virtual PlantInfo* DuplicatePlantInfo(const PlantInfo* info);
     virtual void DeletePlantInfo(PlantInfo* info);
 
-    // The tool identifier of every entry of the add-on tool dispatcher's list,
-    // in list order.
-    virtual std::vector<int32_t> AuxletPluginIDs();
-
-    // The 3D view releases its texture objects of these names (glDeleteTextures
-    // in its own context).
-    virtual void DeleteTextures(const std::vector<uint32_t>& textureNames);
-
     // The renderer drops the records it made from an object, or builds them.
     virtual void DeleteRendererObject(Objex* object);
     virtual void RenderSingleObject(Objex* object);
@@ -115,6 +107,14 @@ public:
     // on the document window. It answers later: on its default button the shell
     // removes the point named by the remove-point globals.
     virtual void BeginRemovePointSheet(const AlertRequest& request);
+
+    // The tool identifier of every entry of the add-on tool dispatcher's list,
+    // in list order.
+    virtual std::vector<int32_t> AuxletPluginIDs();
+
+    // The 3D view releases its texture objects of these names (glDeleteTextures
+    // in its own context).
+    virtual void DeleteTextures(const std::vector<uint32_t>& textureNames);
 
     // Plan drawing: the rubber-band overlay of the current document's plan
     // view (null when there is no such view), whether that view's dirty region

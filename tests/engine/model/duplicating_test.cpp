@@ -1,4 +1,5 @@
 #include "engine/model/deleting.h"
+#include "engine/model/document_lists.h"
 #include "engine/model/duplicating.h"
 #include "engine/model/globals.h"
 #include "engine/model/selection.h"
