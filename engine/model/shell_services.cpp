@@ -101,11 +101,6 @@ void ShellServices::UpdateRailObject(Objex* railing) { OnCall("UpdateRailObject"
 
 void ShellServices::NudgeFacetData(Objex* group, float, int) { OnCall("NudgeFacetData", PointerDetail(group)); }
 
-void ShellServices::FlipObject(Objex* object, bool aboutVerticalLine)
-{
-    OnCall("FlipObject", PointerDetail(object) + (aboutVerticalLine ? " 1" : " 0"));
-}
-
 void ShellServices::DrawSelectionLine(Objex* object) { OnCall("DrawSelectionLine", PointerDetail(object)); }
 
 bool ShellServices::ClearDimensionWallSegmentSelection()
@@ -153,26 +148,6 @@ bool ShellServices::PlanViewNeedsToDrawRect(const QRectF& rect)
 
 void ShellServices::DrawVirtualRuler() { OnCall("DrawVirtualRuler", {}); }
 
-void ShellServices::TranslatePoint(Poinz* point, int32_t flags, const TransformPreview*)
-{
-    OnCall("TranslatePoint", PointerDetail(point) + " " + std::to_string(flags));
-}
-
-void ShellServices::ScalePoint(Poinz* point, int32_t flags, const TransformPreview*)
-{
-    OnCall("ScalePoint", PointerDetail(point) + " " + std::to_string(flags));
-}
-
-void ShellServices::ShearPoint(Poinz* point, int32_t flags, const TransformPreview*)
-{
-    OnCall("ShearPoint", PointerDetail(point) + " " + std::to_string(flags));
-}
-
-void ShellServices::RotatePoint(Poinz* point, int32_t flags, const TransformPreview*)
-{
-    OnCall("RotatePoint", PointerDetail(point) + " " + std::to_string(flags));
-}
-
 ShellServices& Services() { return *sServices; }
 
 void SetShellServices(ShellServices* services) { sServices = services ? services : &sDefaultServices; }
@@ -187,4 +162,53 @@ int ShowAlert(std::string_view message, std::string_view informative, bool sheet
     request.buttons = {"OK"};
     request.sheet = sheet;
     return sServices->Alert(request);
+}
+
+void ShellServices::Update3DPhoto(Objex* photo) { OnCall("Update3DPhoto", PointerDetail(photo)); }
+
+void ShellServices::Update3DTopoCutoutDepthObject(Objex* excavation)
+{
+    OnCall("Update3DTopoCutoutDepthObject", PointerDetail(excavation));
+}
+
+void ShellServices::UpdateFixedComponent(Objex* piece) { OnCall("UpdateFixedComponent", PointerDetail(piece)); }
+
+void ShellServices::UpdateAllRoofAttachments(Objex* roof) { OnCall("UpdateAllRoofAttachments", PointerDetail(roof)); }
+
+void ShellServices::RenderEntireObject(Objex* object) { OnCall("RenderEntireObject", PointerDetail(object)); }
+
+void ShellServices::GetPlantBounds(Objex* plant, float*, float*, int rescale)
+{
+    OnCall("GetPlantBounds", PointerDetail(plant) + " " + std::to_string(rescale));
+}
+
+int ShellServices::Snap3DPointToGrid(DocState* settings, float*, float*, float*)
+{
+    OnCall("Snap3DPointToGrid", PointerDetail(settings));
+    return 0;
+}
+
+void ShellServices::TranslateFacetList(Objex* object, const TransformRecord*)
+{
+    OnCall("TranslateFacetList", PointerDetail(object));
+}
+
+void ShellServices::FlipFacetData(Objex* object, bool aboutVerticalLine)
+{
+    OnCall("FlipFacetData", PointerDetail(object) + (aboutVerticalLine ? " 1" : " 0"));
+}
+
+void ShellServices::FlipPlanObjectFacetList(Objex* object, int32_t command)
+{
+    OnCall("FlipPlanObjectFacetList", PointerDetail(object) + " " + std::to_string(command));
+}
+
+void ShellServices::GetCustomSkylightBounds(Objex* skylight, FloatRect*)
+{
+    OnCall("GetCustomSkylightBounds", PointerDetail(skylight));
+}
+
+void ShellServices::CreateCustomSkylightBoundsPoints(Objex* skylight, const FloatRect*)
+{
+    OnCall("CreateCustomSkylightBoundsPoints", PointerDetail(skylight));
 }

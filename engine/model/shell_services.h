@@ -17,11 +17,11 @@
 class QDVDynamicDrawEngine;
 class QRectF;
 struct ClickInfo;
+struct DocState;
 struct Float3DRect;
+struct FloatRect;
 struct Objex;
 struct PlantInfo;
-struct Poinz;
-struct TransformPreview;
 struct TransformRecord;
 
 struct AlertRequest {
@@ -91,9 +91,6 @@ public:
     // Moves the facet vertices of a mesh group as a nudge moves points.
     virtual void NudgeFacetData(Objex* group, float step, int direction);
 
-    // Mirrors the selected points of an object in the working plane.
-    virtual void FlipObject(Objex* object, bool aboutVerticalLine);
-
     // Plan drawing: the selection outline of one object, drawn at once.
     virtual void DrawSelectionLine(Objex* object);
     // Erases a stored wall-segment dimension selection; answers whether side A was set.
@@ -116,6 +113,32 @@ public:
     // in its own context).
     virtual void DeleteTextures(const std::vector<uint32_t>& textureNames);
 
+    // Rebuilders of kinds that only the transforms and the command dispatch
+    // reach; each ignores other kinds.
+    virtual void Update3DPhoto(Objex* photo);
+    virtual void Update3DTopoCutoutDepthObject(Objex* excavation);
+    // Re-attaches the 3D symbol pieces of a fixed component's piece.
+    virtual void UpdateFixedComponent(Objex* piece);
+    // Re-places the skylights and dormers of a roof or roof panel.
+    virtual void UpdateAllRoofAttachments(Objex* roof);
+    // Drops and rebuilds the object's scene surfaces when the 3D view shows.
+    virtual void RenderEntireObject(Objex* object);
+
+    // The plant's current size; with rescale 1 the plant is also resized and re-rendered.
+    virtual void GetPlantBounds(Objex* plant, float* width, float* height, int rescale);
+
+    // Rounds x and z to the snap grid when snapping is on; answers 1 when it did.
+    virtual int Snap3DPointToGrid(DocState* settings, float* x, float* y, float* z);
+
+    // Facet data of mesh groups follows the transforms of their points.
+    virtual void TranslateFacetList(Objex* object, const TransformRecord* record);
+    virtual void FlipFacetData(Objex* object, bool aboutVerticalLine);
+    virtual void FlipPlanObjectFacetList(Objex* object, int32_t command);
+
+    // The outline of a custom skylight after it was turned.
+    virtual void GetCustomSkylightBounds(Objex* skylight, FloatRect* bounds);
+    virtual void CreateCustomSkylightBoundsPoints(Objex* skylight, const FloatRect* bounds);
+
     // Plan drawing: the rubber-band overlay of the current document's plan
     // view (null when there is no such view), whether that view's dirty region
     // touches a rectangle in view units (false without a view), and the
@@ -124,12 +147,6 @@ public:
     virtual bool PlanViewNeedsToDrawRect(const QRectF& rect);
     virtual void DrawVirtualRuler();
 
-    // Transform previews of single points: the copy of a point that the plan
-    // is about to draw is moved, scaled, sheared or turned by the drag record.
-    virtual void TranslatePoint(Poinz* point, int32_t flags, const TransformPreview* preview);
-    virtual void ScalePoint(Poinz* point, int32_t flags, const TransformPreview* preview);
-    virtual void ShearPoint(Poinz* point, int32_t flags, const TransformPreview* preview);
-    virtual void RotatePoint(Poinz* point, int32_t flags, const TransformPreview* preview);
 };
 
 // The detail text the default methods record for an object or record argument.

@@ -8,6 +8,7 @@
 #include "engine/model/plan_services.h"
 #include "engine/model/projection.h"
 #include "engine/model/shell_services.h"
+#include "engine/model/transform_previews.h"
 #include "engine/model/units.h"
 #include "engine/model/view_state.h"
 #include "engine/plan/drawing_modes.h"
@@ -97,20 +98,19 @@ void TransformCopies(const Objex* object, Poinz* a, Poinz* b, int32_t flags, con
 {
     if (!transform)
         return;
-    ShellServices& services = Services();
     const bool turnable = !object || (object->type != 200 && object->type != kDimensionLabelObj);
     if (flags & kDrawMove) {
-        services.TranslatePoint(a, flags, transform);
-        services.TranslatePoint(b, flags, transform);
+        TranslatePoint(a, flags, transform);
+        TranslatePoint(b, flags, transform);
     } else if (flags & kDrawScale) {
-        services.ScalePoint(a, flags, transform);
-        services.ScalePoint(b, flags, transform);
+        ScalePoint(a, flags, transform);
+        ScalePoint(b, flags, transform);
     } else if (turnable && (flags & kDrawShear)) {
-        services.ShearPoint(a, flags, transform);
-        services.ShearPoint(b, flags, transform);
+        ShearPoint(a, flags, transform);
+        ShearPoint(b, flags, transform);
     } else if (turnable && (flags & kDrawRotate)) {
-        services.RotatePoint(a, flags, transform);
-        services.RotatePoint(b, flags, transform);
+        RotatePoint(a, flags, transform);
+        RotatePoint(b, flags, transform);
     }
 }
 

@@ -1,4 +1,5 @@
 #include "engine/model/plan_services.h"
+#include "engine/model/transform_previews.h"
 #include "engine/model/units.h"
 #include "engine/plan/drawing_modes.h"
 #include "engine/plan/line_primitives.h"
@@ -255,31 +256,36 @@ TEST_F(LinePrimitivesTest, Draw2DLineIsInViewUnits)
 
 TEST_F(LinePrimitivesTest, TransformPreviewsMoveCopiesOnly)
 {
-    Objex* line = Loose(kLineObj, {{{0, 0, 0}}, {{10, 0, 0}}});
-    Objex* label = Loose(kDimensionLabelObj, {{{0, 0, 0}}, {{10, 0, 0}}});
-    // The record is only handed on, so any address stands for it.
-    static const int kRecord = 0;
-    const auto* preview = reinterpret_cast<const TransformPreview*>(&kRecord);
+    Objex* line = Loose(kLineObj, {{{10, 0, 0}}, {{20, 0, 0}}});
+    Objex* label = Loose(kDimensionLabelObj, {{{10, 0, 0}}, {{20, 0, 0}}});
+    TransformPreview preview;
+    preview.dragStart = {10, 0, 10};
+    preview.dragCurrent = {20, 0, 14};
+    preview.currentAngle = 1.5707964f;  // a quarter turn about the origin
     const struct {
         Objex* object;
         int32_t flags;
-        const char* call;  // null: none
+        QLineF expected;
     } cases[] = {
-        {line, 0x10 | 0x20, "TranslatePoint"}, {line, 0x20 | 0x40, "ScalePoint"}, {line, 0x40 | 0x80, "ShearPoint"},
-        {line, 0x80, "RotatePoint"},            {label, 0x40, nullptr},            {label, 0x80, nullptr},
-        {label, 0x10, "TranslatePoint"},
+        {line, 0x10 | 0x20, PlanLine(20, 4, 30, 4)},   // the move wins
+        {line, 0x20 | 0x40, PlanLine(20, 0, 40, 0)},   // then the scale: x doubles about the origin
+        {line, 0x80, PlanLine(0, -10, 0, -20)},        // direction 0 becomes a quarter turn
+        {label, 0x80, PlanLine(10, 0, 20, 0)},         // labels are never turned
+        {label, 0x40, PlanLine(10, 0, 20, 0)},         // nor sheared
+        {label, 0x10, PlanLine(20, 4, 30, 4)},
     };
     for (const auto& c : cases) {
-        planShell.Clear();
-        DrawObjectSegment(c.object, c.object->firstPoint, c.object->firstPoint->next, c.flags, preview);
-        if (c.call) {
-            EXPECT_EQ(planShell.CountCalls(c.call), 2) << c.flags;
-            // The copies are handed over, never the object's own points.
-            for (const RecordedCall& call : planShell.calls())
-                EXPECT_EQ(call.detail.find(PointerDetail(c.object->firstPoint)), std::string::npos);
-        } else {
-            EXPECT_TRUE(planShell.calls().empty()) << c.flags;
-        }
+        device.Clear();
+        DrawObjectSegment(c.object, c.object->firstPoint, c.object->firstPoint->next, c.flags, &preview);
+        const std::vector<QLineF> lines = DrawnLines();
+        ASSERT_EQ(lines.size(), 1u) << c.flags;
+        EXPECT_NEAR(lines[0].x1(), c.expected.x1(), 1.0) << c.flags;
+        EXPECT_NEAR(lines[0].y1(), c.expected.y1(), 1.0) << c.flags;
+        EXPECT_NEAR(lines[0].x2(), c.expected.x2(), 1.0) << c.flags;
+        EXPECT_NEAR(lines[0].y2(), c.expected.y2(), 1.0) << c.flags;
+        // The object's own points stay where they were.
+        EXPECT_EQ(c.object->firstPoint->position.x, 10.0f);
+        EXPECT_EQ(c.object->firstPoint->position.z, 0.0f);
     }
 }
 

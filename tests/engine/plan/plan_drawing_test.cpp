@@ -1,4 +1,5 @@
 #include "engine/model/plan_services.h"
+#include "engine/model/transform_previews.h"
 #include "engine/model/units.h"
 #include "engine/plan/drawing_modes.h"
 #include "engine/plan/line_primitives.h"
@@ -423,14 +424,14 @@ TEST_F(PlanDrawingTest, MovePreviewDrawsTheSelectionInRedByItsOwnOutline)
     EXPECT_EQ(DrawnLines().size(), 3u + 1u);
 
     device.Clear();
-    static const int kRecord = 0;
-    const auto* preview = reinterpret_cast<const TransformPreview*>(&kRecord);
-    HostDrawLayer(doc->itsCurLayer, nullptr, kDrawSelectedOnly | 0x04 | kDrawMove, preview);
+    TransformPreview preview;
+    preview.dragCurrent = {7, 0, 30};
+    HostDrawLayer(doc->itsCurLayer, nullptr, kDrawSelectedOnly | 0x04 | kDrawMove, &preview);
     const std::vector<PaintRecord> lines = DrawnLineRecords();
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0].line, PlanLine(0, 0, 100, 0));
+    EXPECT_EQ(lines[0].line, PlanLine(7, 30, 107, 30));
     EXPECT_EQ(lines[0].pen.color(), QColor(Qt::red));
-    EXPECT_EQ(planShell.CountCalls("TranslatePoint"), 2);
+    EXPECT_EQ(wall->firstPoint->position.z, 0.0f);
 }
 
 TEST_F(PlanDrawingTest, TransformPreviewGivesEveryObjectItsOwnElement)
