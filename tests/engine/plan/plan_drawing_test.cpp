@@ -479,9 +479,11 @@ TEST_F(PlanDrawingTest, OpeningsInWallsOfTheCurrentFloorTakeTheirOwnPlanColour)
 
     // On another floor they keep the colour they are given.
     device.Clear();
-    UnlinkObject(wall);
-    AppendObjectToLayer(wall, doc->itsCurLayer->next);
-    DrawObject(wall, nullptr, kDrawAll, nullptr);
+    Objex* otherWall = OnLayer(kWallObj, {At(0, 50), At(100, 50)}, false, doc->itsCurLayer->next);
+    Objex* otherPiece = Make(kClosedPolygonObj, {At(10, 50), At(20, 50)}, false, 1);
+    AppendChildToObject(otherPiece, otherWall);
+    otherPiece->planBits = 4;
+    DrawObject(otherWall, nullptr, kDrawAll, nullptr);
     lines = DrawnLineRecords();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].pen.color(), PlanColorFromRGB(settings->inactiveFloorColor));
