@@ -1,5 +1,7 @@
 #include "engine/model/shell_services.h"
 
+#include "engine/model/records.h"
+
 #include <QRectF>
 
 #include <cstdint>
@@ -211,4 +213,29 @@ void ShellServices::GetCustomSkylightBounds(Objex* skylight, FloatRect*)
 void ShellServices::CreateCustomSkylightBoundsPoints(Objex* skylight, const FloatRect*)
 {
     OnCall("CreateCustomSkylightBoundsPoints", PointerDetail(skylight));
+}
+
+Objex* ShellServices::ConnectWallPoint(Objex* wall, Poinz* point)
+{
+    OnCall("ConnectWallPoint", PointerDetail(wall) + " " + PointerDetail(point));
+    return wall;
+}
+
+void ShellServices::RenderAllLayers() { OnCall("RenderAllLayers", {}); }
+
+int ShellServices::StoreUndo(const char* name)
+{
+    OnCall("StoreUndo", name ? name : "");
+    return 0;
+}
+
+bool ShellServices::SnapPointToGrid(const DocState* settings, int16_t h, int16_t v, FloatPoint*)
+{
+    OnCall("SnapPointToGrid", PointerDetail(settings) + " " + std::to_string(h) + " " + std::to_string(v));
+    return false;
+}
+
+void ShellServices::SetElevationPane(const SelectionState40& state)
+{
+    OnCall("SetElevationPane", std::to_string(state.ssStateFresh) + " " + std::to_string(state.ssBaseElevation));
 }

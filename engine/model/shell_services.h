@@ -19,9 +19,12 @@ class QRectF;
 struct ClickInfo;
 struct DocState;
 struct Float3DRect;
+struct FloatPoint;
 struct FloatRect;
 struct Objex;
 struct PlantInfo;
+struct Poinz;
+struct SelectionState40;
 struct TransformRecord;
 
 struct AlertRequest {
@@ -139,6 +142,21 @@ public:
     virtual void GetCustomSkylightBounds(Objex* skylight, FloatRect* bounds);
     virtual void CreateCustomSkylightBoundsPoints(Objex* skylight, const FloatRect* bounds);
 
+    // Joins the wall at its end point with another wall of the current layer
+    // that ends there; answers the wall that results (the given wall when
+    // nothing was joined, null when no wall is left).
+    virtual Objex* ConnectWallPoint(Objex* wall, Poinz* point);
+    // Marks the whole 3D scene for rebuilding and rebuilds it when it shows.
+    virtual void RenderAllLayers();
+    // Records one undo step under the action name (English; the shell
+    // localizes it). Answers 1 when a snapshot was written.
+    virtual int StoreUndo(const char* name);
+    // The view point (h, v) on the snap grid of the settings; false (output
+    // untouched) when a grid step is 0.
+    virtual bool SnapPointToGrid(const DocState* settings, int16_t h, int16_t v, FloatPoint* out);
+    // The main window's elevation pane shows the elevation summary.
+    virtual void SetElevationPane(const SelectionState40& state);
+
     // Plan drawing: the rubber-band overlay of the current document's plan
     // view (null when there is no such view), whether that view's dirty region
     // touches a rectangle in view units (false without a view), and the
@@ -146,7 +164,6 @@ public:
     virtual QDVDynamicDrawEngine* DynamicDrawEngine();
     virtual bool PlanViewNeedsToDrawRect(const QRectF& rect);
     virtual void DrawVirtualRuler();
-
 };
 
 // The detail text the default methods record for an object or record argument.
