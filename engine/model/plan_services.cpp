@@ -10,6 +10,8 @@ uint8_t gPrinting;
 float gHPrintScale;
 float gVPrintScale;
 uint8_t gRealTimeDraw;
+float gAffineTranslateX;
+float gAffineTranslateY;
 
 namespace {
 void ResetPlanServiceGlobals()
@@ -18,6 +20,8 @@ void ResetPlanServiceGlobals()
     gHPrintScale = 1.0f;
     gVPrintScale = 1.0f;
     gRealTimeDraw = 0;
+    gAffineTranslateX = 0.0f;
+    gAffineTranslateY = 0.0f;
 }
 const bool sRegistered = [] {
     ResetPlanServiceGlobals();

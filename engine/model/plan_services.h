@@ -11,7 +11,11 @@ struct Objex;
 extern uint8_t gPrinting;      // the plan is being printed
 extern float gHPrintScale;     // horizontal print scale, 1.0 at start
 extern float gVPrintScale;     // vertical print scale, 1.0 at start
-extern uint8_t gRealTimeDraw;  // the 3D view is drawing in real time: curves taken as straight
+extern uint8_t gRealTimeDraw;
+// The translation that puts the centre of the printed drawing at the centre of
+// the page; set by the print command with the print scales.
+extern float gAffineTranslateX;
+extern float gAffineTranslateY;  // the 3D view is drawing in real time: curves taken as straight
 
 // An object's line weight in whole device pixels, zoomed when asked.
 int16_t GetLineWeight(const Objex* object, uint8_t zoom);

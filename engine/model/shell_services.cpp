@@ -190,6 +190,14 @@ bool ShellServices::PlanViewNeedsToDrawRect(const QRectF& rect)
 
 void ShellServices::DrawVirtualRuler() { OnCall("DrawVirtualRuler", {}); }
 
+const QImage* ShellServices::TraceImage()
+{
+    OnCall("TraceImage", {});
+    return nullptr;
+}
+
+void ShellServices::SetLiveViewNeedsDisplay() { OnCall("SetLiveViewNeedsDisplay", {}); }
+
 ShellServices& Services() { return *sServices; }
 
 void SetShellServices(ShellServices* services) { sServices = services ? services : &sDefaultServices; }

@@ -15,6 +15,7 @@
 #include <vector>
 
 class QDVDynamicDrawEngine;
+class QImage;
 class QRectF;
 struct ClickInfo;
 struct DocState;
@@ -188,6 +189,10 @@ public:
     virtual QDVDynamicDrawEngine* DynamicDrawEngine();
     virtual bool PlanViewNeedsToDrawRect(const QRectF& rect);
     virtual void DrawVirtualRuler();
+    // The current document's floor plan trace image, or null when it has none.
+    virtual const QImage* TraceImage();
+    // The 3D view panel redraws its view at the next occasion.
+    virtual void SetLiveViewNeedsDisplay();
 };
 
 // The detail text the default methods record for an object or record argument.

@@ -6,6 +6,8 @@
 
 #include <QPointF>
 
+#include <memory>
+
 struct Objex;
 
 // One object's outline in a transform preview.
@@ -28,4 +30,12 @@ public:
     virtual QDVDynamicTransformElement* addDynamicTransformElement() = 0;
     // The last transform element added, or null.
     virtual QDVDynamicTransformElement* activeTransformElement() = 0;
+    // Whether no path holds anything; the drawing base draws the selection
+    // handles only then. An engine that keeps no paths is always empty.
+    virtual bool areAllPathsEmpty() { return true; }
+    // Draws every path into the current plan painter, over the plan.
+    virtual void strokeAllPaths() {}
 };
+
+// The overlay engine of a new plan view.
+std::unique_ptr<QDVDynamicDrawEngine> NewDynamicDrawEngine();

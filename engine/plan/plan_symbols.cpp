@@ -3,6 +3,8 @@
 
 #include "engine/plan/plan_symbols.h"
 
+#include "engine/plan/dynamic_draw_engine.h"
+
 void DrawDoor(Objex*, const RECT*, int32_t, const TransformPreview*) {}
 void DrawWindow(Objex*, const RECT*, int32_t, const TransformPreview*) {}
 void DrawAccessory(Objex*, const RECT*, int32_t, const TransformPreview*, int32_t) {}
@@ -37,6 +39,20 @@ void DrawFoundationSlope(Objex*) {}
 void DrawHVACDuct(Objex*) {}
 void DrawStaircase(Objex*) {}
 void DrawStairArrowhead(Objex*, float, float, float, float) {}
+
+void DrawAllLayerHandles(Layer*, const RECT*) {}
+
+// An overlay that keeps nothing: every path stays empty.
+namespace {
+class EmptyDynamicDrawEngine : public QDVDynamicDrawEngine {
+public:
+    void appendLineToActivePathWithStartPoint(const QPointF&, const QPointF&) override {}
+    QDVDynamicTransformElement* addDynamicTransformElement() override { return nullptr; }
+    QDVDynamicTransformElement* activeTransformElement() override { return nullptr; }
+};
+}  // namespace
+
+std::unique_ptr<QDVDynamicDrawEngine> NewDynamicDrawEngine() { return std::make_unique<EmptyDynamicDrawEngine>(); }
 
 void DrawRoof(Objex*, const RECT*, int32_t, const TransformPreview*) {}
 void DrawRoofSlopeDirectionArrow(Objex*) {}

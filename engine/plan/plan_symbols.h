@@ -60,6 +60,10 @@ void DrawStaircase(Objex* object);
 // Barbs at the end of a staircase segment; view coordinates.
 void DrawStairArrowhead(Objex* object, float tipX, float tipY, float fromX, float fromY);
 
+// Selection handles of every visible layer from firstLayer on, for the dirty
+// rectangle in view units.
+void DrawAllLayerHandles(Layer* firstLayer, const RECT* dirty);
+
 // Roofs, ceilings, slope arrows and elevations.
 void DrawRoof(Objex* object, const RECT* dirty, int32_t flags, const TransformPreview* transform);
 void DrawRoofSlopeDirectionArrow(Objex* object);

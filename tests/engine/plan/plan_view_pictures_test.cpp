@@ -1,0 +1,264 @@
+// Whole pictures: a plan printed to PDF and read back, and a design drawn into
+// an image that is kept under the build folder for a person to look at.
+
+#include "engine/model/plan_services.h"
+#include "tests/engine/plan/plan_view_fixture.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QPageSize>
+#include <QPainterPath>
+#include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+class PlanPicturesTest : public PlanViewTest {
+protected:
+    void SetUp() override
+    {
+        PlanViewTest::SetUp();
+        // One world inch is one view unit.
+        settings->drawingScale = 72.0f;
+        settings->worldUnitCode = 1;
+        settings->visiblePlans = 2 | 256;
+        settings->planBackgroundColor = {65535, 65535, 65535};
+    }
+
+    static PointSpec At(float x, float z) { return PointSpec{{x, 0, z}, {}, {}, 0, 0}; }
+
+    Objex* Outline(std::initializer_list<PointSpec> points, int16_t type = kFloorObj, int32_t plan = 2)
+    {
+        Objex* object = OnLayer(type, points, true);
+        object->planBits = plan;
+        return object;
+    }
+
+    static FloatRect Paper(float left, float top, float right, float bottom)
+    {
+        FloatRect paper;
+        paper.floatLeft = left;
+        paper.floatTop = top;
+        paper.floatRight = right;
+        paper.floatBottom = bottom;
+        return paper;
+    }
+
+    // Prints the plan on a page of the size in points, as the print command
+    // sets the view up, and reads the page back at 72 pixels per inch.
+    QImage PrintedPage(const QSizeF& page)
+    {
+        const QString pdftoppm = QStandardPaths::findExecutable("pdftoppm");
+        if (pdftoppm.isEmpty())
+            return QImage();
+        QTemporaryDir folder;
+        const QString pdf = folder.filePath("plan.pdf");
+        {
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            printer.setPageSize(QPageSize(page, QPageSize::Point));
+            printer.setPageMargins(QMarginsF(0, 0, 0, 0));
+            printer.setFullPage(true);
+            QPainter painter(&printer);
+            // The print view works in points.
+            painter.scale(printer.resolution() / 72.0, printer.resolution() / 72.0);
+            QDVDocumentPrintView printView(QRectF(QPointF(0, 0), page), std::make_unique<CountingDrawEngine>());
+            printView.setBoundsOrigin(QPointF(-page.width() / 2, -page.height() / 2));
+            printView.displayRectInPainter(&painter, printView.bounds());
+            painter.end();
+        }
+        QProcess process;
+        process.start(pdftoppm, {"-r", "72", "-aa", "no", "-aaVector", "no", "-png", "-singlefile", pdf,
+                                 folder.filePath("page")});
+        if (!process.waitForFinished(60000) || process.exitCode() != 0)
+            return QImage();
+        return QImage(folder.filePath("page.png")).convertToFormat(QImage::Format_RGB32);
+    }
+
+    // Pixels near a colour, as a page rendered from PDF gives them.
+    static int CountNear(const QImage& image, const QColor& color)
+    {
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (std::abs(c.red() - color.red()) < 60 && std::abs(c.green() - color.green()) < 60 &&
+                    std::abs(c.blue() - color.blue()) < 60)
+                    ++count;
+            }
+        }
+        return count;
+    }
+};
+
+TEST_F(PlanPicturesTest, PrintedPlanShowsTheGridOnlyWhenItsPrintingIsOn)
+{
+    settings->gridColor = {65535, 0, 0};
+    settings->floorPlanColor = {0, 0, 65535};
+    settings->showGrid = 1;
+    settings->gridStyle = 1;
+    settings->lotBounds = Paper(-150, -100, 150, 100);
+    settings->gridSpacing = {24.0f, 24.0f};
+    settings->cameraMode = 1;
+    settings->viewPoint = {0.0f, 0.0f};
+    Outline({At(-100, -60), At(100, -60), At(100, 60), At(-100, 60)});
+
+    struct Case {
+        uint8_t printGrid;
+        uint8_t gridStyle;
+        bool grid;
+    };
+    const Case cases[] = {{0, 1, false}, {0, 2, false}, {1, 1, true}, {1, 2, true}};
+    for (const Case& c : cases) {
+        PrintGridFlag(*settings) = c.printGrid;
+        settings->gridStyle = c.gridStyle;
+        const QImage page = PrintedPage(QSizeF(400, 300));
+        if (page.isNull())
+            GTEST_SKIP() << "pdftoppm is not available";
+        ASSERT_EQ(page.size(), QSize(400, 300));
+        EXPECT_GT(CountNear(page, Qt::blue), 600) << int(c.printGrid);  // the floor outline
+        EXPECT_EQ(CountNear(page, Qt::red) > 0, c.grid) << int(c.printGrid) << " " << int(c.gridStyle);
+        // No view point, no handles, no overlay: nothing black on the page.
+        EXPECT_EQ(CountNear(page, Qt::black), 0) << int(c.printGrid);
+        // The outline lies around the page's centre: its top edge 60 above it.
+        const QImage top = page.copy(QRect(95, 85, 210, 12));
+        EXPECT_GT(CountNear(top, Qt::blue), 190) << int(c.printGrid);
+    }
+    EXPECT_EQ(gPrinting, 0);
+}
+
+TEST_F(PlanPicturesTest, PrintedPlanFollowsThePrintScaleAndTranslation)
+{
+    settings->floorPlanColor = {0, 0, 65535};
+    settings->showGrid = 0;
+    Outline({At(100, 50), At(200, 50), At(200, 100), At(100, 100)});
+    // The drawing's centre (150, 75) at half size goes to the page's centre.
+    ScopedGlobal<float> h(gHPrintScale, 0.5f);
+    ScopedGlobal<float> v(gVPrintScale, 0.5f);
+    ScopedGlobal<float> tx(gAffineTranslateX, -75.0f);
+    ScopedGlobal<float> ty(gAffineTranslateY, -37.5f);
+    const QImage page = PrintedPage(QSizeF(400, 300));
+    if (page.isNull())
+        GTEST_SKIP() << "pdftoppm is not available";
+    const QRect ink = InkBounds(page);
+    EXPECT_NEAR(ink.left(), 200 - 25, 1);
+    EXPECT_NEAR(ink.right(), 200 + 25, 1);
+    EXPECT_NEAR(ink.top(), 150 - 12, 1);
+    EXPECT_NEAR(ink.bottom(), 150 + 13, 1);
+    // Nothing but the outline: the frame of the hidden grid is not printed
+    // (it would widen the ink far beyond the outline).
+}
+
+// A small house drawn the way the plan view draws it, kept as
+// plan_view_pictures/design.png beside the test program.
+TEST_F(PlanPicturesTest, DesignPictureForAPersonToLookAt)
+{
+    settings->planBackgroundColor = {65535, 65535, 65535};
+    settings->gridColor = {52000, 56000, 62000};
+    settings->clearViewColor = {0, 0, 0};
+    settings->floorPlanColor = {8000, 8000, 30000};
+    settings->detailPlanColor = {30000, 10000, 0};
+    settings->showGrid = 1;
+    settings->gridStyle = 1;
+    settings->lotBounds = Paper(-580, -430, 580, 430);
+    settings->gridSpacing = {24.0f, 24.0f};
+    settings->cameraMode = 1;
+    settings->viewPoint = {-460.0f, 180.0f};
+    settings->viewAngle = 0.0f;
+
+    // Rooms of the ground floor.
+    Outline({At(-360, -240), At(120, -240), At(120, 120), At(-360, 120)});
+    Outline({At(-360, -240), At(-120, -240), At(-120, -40), At(-360, -40)});
+    Outline({At(-120, -240), At(120, -240), At(120, -40), At(-120, -40)});
+    Outline({At(120, -240), At(360, -240), At(360, 0), At(120, 0)});
+    // The lot's line, dashed.
+    Outline({At(-540, -400), At(540, -400), At(540, 400), At(-540, 400)}, kPropertyLineObj);
+
+    view->setBoundsOrigin(QPointF(-600, -450));
+    QImage image(1200, 900, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.translate(600, 450);
+    const RGBColor deck{40000, 26000, 10000};
+    {
+        ScopedPlanPainter current(&painter);
+        view->draw3DWithFlags(&view->bounds(), 1);
+
+        const RGBColor ink{0, 0, 0};
+        const RGBColor patio{30000, 30000, 30000};
+        // A deck and a patio as the fill-region routines draw them.
+        const POINT deckPoints[] = {{120, 0}, {360, 0}, {360, 160}, {120, 160}};
+        view->draw2DPatternRegionNumPointsPenStyleBrushStyleStrokeColorFillColorLineWidth(deckPoints, 4, 6, 2, &ink,
+                                                                                          &deck, 1);
+        const POINT patioPoints[] = {{-360, 120}, {-40, 120}, {-40, 260}, {-200, 300}, {-360, 260}};
+        view->draw2DPatternRegionNumPointsPenStyleBrushStyleStrokeColorFillColorLineWidth(patioPoints, 5, 2, 1,
+                                                                                          &ink, &patio, 1);
+
+        // Room names in the document font and a turned label along the east wall.
+        LOGFONT font;
+        std::strcpy(font.lfFaceName, "Arial");
+        font.lfHeight = -16;
+        font.lfItalic = 1;
+        font.lfPitchAndFamily = 52;
+        const RGBColor blue{0, 0, 40000};
+        const struct {
+            const char* name;
+            QRectF box;
+        } rooms[] = {{"Bedroom", {-360, -150, 240, 20}},
+                     {"Kitchen", {-120, -150, 240, 20}},
+                     {"Garage", {120, -130, 240, 20}},
+                     {"Living Room\r24' x 16'", {-360, 20, 480, 40}}};
+        for (const auto& room : rooms)
+            view->drawStdTextInRectWithFontInfoTextColorAlignment(room.name, &room.box, &font, &blue, 1);
+        LOGFONT turned = font;
+        turned.lfOrientation = 900;
+        turned.lfItalic = 0;
+        const QRectF along(370, -240, 40, 240);
+        view->drawTextInRectWithFontInfoTextColor("East Wall 20'", &along, &turned, &ink);
+        LOGFONT title = font;
+        title.lfHeight = -28;
+        title.lfWeight = 700;
+        title.lfItalic = 0;
+        const QRectF heading(-560, -440, 1120, 34);
+        view->drawStdTextInRectWithFontInfoTextColorAlignment("Ground Floor Plan", &heading, &title, &ink, 1);
+
+        // A legend of the detail patterns with their styles.
+        const RGBColor fore{0, 0, 0};
+        const RGBColor back{65535, 65535, 65535};
+        LOGFONT small = font;
+        small.lfHeight = -12;
+        small.lfItalic = 0;
+        for (int16_t style = 1; style <= 8; ++style) {
+            const double left = -560 + (style - 1) * 80;
+            QPainterPath swatch;
+            swatch.addRect(QRectF(left, 330, 60, 40));
+            view->drawDetailPatternObjectPatternStyleForegroundColorBackgroundColorLineWidth(&swatch, style, &fore,
+                                                                                             &back, 1);
+            const std::string label = "Style " + std::to_string(style);
+            const QRectF under(left - 10, 374, 80, 16);
+            view->drawStdTextInRectWithFontInfoTextColorAlignment(label.c_str(), &under, &small, &ink, 1);
+        }
+    }
+    painter.end();
+
+    const QString folder = QDir(QCoreApplication::applicationDirPath()).filePath("plan_view_pictures");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = QDir(folder).filePath("design.png");
+    ASSERT_TRUE(image.save(path, "PNG")) << path.toStdString();
+
+    // The picture has its parts where they belong.
+    // The west wall of the rooms, 360 left of the centre.
+    EXPECT_EQ(CountColor(image, PlanColorFromRGB(settings->floorPlanColor), QRect(600 - 362, 300, 5, 20)), 20);
+    EXPECT_GT(CountColor(image, PlanColorFromRGB(settings->gridColor)), 10000);
+    EXPECT_GT(CountColor(image, PlanColorFromRGB(deck)), 1000);
+    EXPECT_GT(CountColor(image, Qt::black), 1000);
+}
+
+}  // namespace
