@@ -3,6 +3,7 @@
 #include "engine/model/doc_state.h"
 #include "engine/model/globals.h"
 #include "engine/model/objects.h"
+#include "engine/model/palettes.h"
 
 #include <algorithm>
 #include <new>
@@ -82,6 +83,9 @@ DocumentModel* CreateDocumentModel()
     InitializeVisiblePlansFromToolsetOptions();
     if (document->itsDocState->unitSystem == 4)
         SetDocStateMetricDefaults(document->itsDocState);
+    // A new document has one palette, "Default Palette", and it is the active one.
+    if (DocPaletteList* palette = AddNewDocPaletteList())
+        palette->active = 1;
     return document;
 }
 

@@ -1,5 +1,6 @@
 #include "engine/model/objects.h"
 
+#include "engine/model/bounds.h"
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
 #include "engine/model/shell_services.h"
@@ -511,6 +512,29 @@ int GetCurrentView()
     if (gViewFactor == 6.0f)
         return 5155;
     return 0;
+}
+
+void AdjustEnhancedTextObjectSize(Objex* object)
+{
+    if (!object || object->param2 < 1.0f || object->param3 < 1.0f || object->pointCount != 4)
+        return;
+    Poinz* p[4];
+    p[0] = object->firstPoint;
+    for (int i = 1; i < 4; ++i)
+        p[i] = p[i - 1] ? p[i - 1]->next : nullptr;
+    if (!p[0] || !p[1] || !p[2] || !p[3])
+        return;
+    if (object->param2 > std::fabs(p[2]->position.x - p[0]->position.x)) {
+        const float left = std::fmin(p[0]->position.x, p[2]->position.x);
+        p[0]->position.x = p[3]->position.x = left;
+        p[1]->position.x = p[2]->position.x = left + object->param2;
+    }
+    if (object->param3 > std::fabs(p[2]->position.z - p[0]->position.z)) {
+        const float top = std::fmin(p[0]->position.z, p[2]->position.z);
+        p[0]->position.z = p[1]->position.z = top;
+        p[2]->position.z = p[3]->position.z = top + object->param3;
+    }
+    RecomputeObjectBounds(object);
 }
 
 bool IsAttachmentType(int16_t type)

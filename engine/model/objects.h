@@ -280,5 +280,10 @@ bool IsObjectSymbolEditorObject(Objex* object);
 bool IsObjectSectionDetailObject(Objex* object);
 int GetCurrentView();
 
+// An enhanced text object keeps its frame as four points and its minimum width
+// and height in param2 and param3: widens the frame to them and recomputes the
+// bounds.
+void AdjustEnhancedTextObjectSize(Objex* object);
+
 // True for the kinds that hang on their parent rather than being grouped with it.
 bool IsAttachmentType(int16_t type);

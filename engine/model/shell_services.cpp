@@ -32,6 +32,16 @@ void ShellServices::SetStatusBarText(std::string_view text) { OnCall("SetStatusB
 
 void ShellServices::ClearStatusBar() { OnCall("ClearStatusBar", {}); }
 
+void ShellServices::DoGetFacet3DBounds(Objex* group, bool selectedOnly, Float3DRect*)
+{
+    OnCall("DoGetFacet3DBounds", PointerText(group) + (selectedOnly ? " selected" : ""));
+}
+
+void ShellServices::RotateFacetList(Objex* object, const TransformRecord*)
+{
+    OnCall("RotateFacetList", PointerText(object));
+}
+
 PlantInfo* ShellServices::CreatePlantInfo(long textureID)
 {
     OnCall("CreatePlantInfo", std::to_string(textureID));

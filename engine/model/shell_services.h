@@ -13,8 +13,10 @@
 #include <string_view>
 #include <vector>
 
+struct Float3DRect;
 struct Objex;
 struct PlantInfo;
+struct TransformRecord;
 
 struct AlertRequest {
     std::string message;      // the bold first line
@@ -45,6 +47,11 @@ public:
     // Status field of the main window.
     virtual void SetStatusBarText(std::string_view text);
     virtual void ClearStatusBar();
+
+    // Facet data of imported mesh groups belongs to the 3D construction code:
+    // widen a 3D box by the facet vertices, turn them with the object.
+    virtual void DoGetFacet3DBounds(Objex* group, bool selectedOnly, Float3DRect* box);
+    virtual void RotateFacetList(Objex* object, const TransformRecord* record);
 
     // Plant data records belong to the content library.
     virtual PlantInfo* CreatePlantInfo(long textureID);

@@ -1,0 +1,406 @@
+#include "engine/fileformats/palette_file.h"
+
+#include "engine/fileformats/byte_stream.h"
+#include "engine/model/document.h"
+#include "engine/model/palettes.h"
+#include "engine/model/shell_services.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// The sizes of the fields the readers fill: longer texts are cut to them,
+// further sections and entries are passed over.
+constexpr size_t kMaxNameLength = kPaletteNameSize - 1;
+constexpr size_t kMaxSectionNameLength = kPaletteSectionNameSize - 1;
+constexpr size_t kMaxEntryTextLength = 511;
+
+std::string Localized(const char* text)
+{
+    return QCoreApplication::translate("PaletteFile", text).toStdString();
+}
+
+// ---- writing ----
+
+class Writer {
+public:
+    explicit Writer(PaletteByteOrder order) : big_(order == PaletteByteOrder::kBigEndian) {}
+
+    void Long(int32_t value) { big_ ? WriteLong(value) : WriteStdLong(value); }
+    void Short(int16_t value) { big_ ? WriteShort(value) : WriteStdShort(value); }
+    void UShort(uint16_t value) { big_ ? WriteUShort(value) : WriteStdUShort(value); }
+    void Byte(uint8_t value) { WriteSome(&value, 1); }
+    void Text(const char* text, size_t maxLength)
+    {
+        const size_t length = text ? strnlen(text, maxLength) : 0;
+        Long(static_cast<int32_t>(length));
+        WriteSome(text, length);
+    }
+
+private:
+    bool big_;
+};
+
+void WriteEntryRecord(Writer& out, const PaletteList& entry)
+{
+    out.Long(kPaletteEntryTag);
+    out.Long(entry.refNumber);
+    out.Short(entry.kind);
+    out.UShort(entry.color.red);
+    out.UShort(entry.color.green);
+    out.UShort(entry.color.blue);
+    out.Long(entry.textureID);
+    out.Short(entry.textureScale.x);
+    out.Short(entry.textureScale.y);
+    for (uint16_t value : entry.auxValues)
+        out.UShort(value);
+    // Entry texts have no fixed field; the readers cut them at their limit.
+    out.Text(entry.texturePath, std::string::npos);
+    out.Text(entry.label, std::string::npos);
+}
+
+// What a palette record and a palette file share: the sections, the entries
+// and the closing tag.
+void WriteSectionsAndEntries(Writer& out, const DocPaletteList& palette)
+{
+    out.Long(gTotalPaletteSections);
+    for (int section = 0; section < gTotalPaletteSections; ++section) {
+        out.Byte(palette.sectionCollapsed[section]);
+        out.Text(palette.sectionNames[section], kMaxSectionNameLength);
+    }
+    int32_t count = 0;
+    for (const PaletteList* entry = palette.firstEntry; entry; entry = entry->next)
+        ++count;
+    out.Long(count);
+    for (const PaletteList* entry = palette.firstEntry; entry; entry = entry->next)
+        WriteEntryRecord(out, *entry);
+    out.Long(kPaletteEndTag);
+}
+
+// ---- reading ----
+
+// Reads typed values in one byte order and fails, reading nothing more, as
+// soon as a value is not all there.
+class Reader {
+public:
+    explicit Reader(PaletteByteOrder order) : big_(order == PaletteByteOrder::kBigEndian) {}
+
+    bool ok() const { return ok_; }
+    void Fail() { ok_ = false; }
+
+    int32_t Long()
+    {
+        int32_t value = 0;
+        if (!Take(4))
+            return value;
+        if (big_)
+            ReadLong(&value);
+        else
+            ReadStdLong(&value);
+        return value;
+    }
+    int16_t Short()
+    {
+        int16_t value = 0;
+        if (!Take(2))
+            return value;
+        if (big_)
+            ReadShort(&value);
+        else
+            ReadStdShort(&value);
+        return value;
+    }
+    uint16_t UShort()
+    {
+        uint16_t value = 0;
+        if (!Take(2))
+            return value;
+        if (big_)
+            ReadUShort(&value);
+        else
+            ReadStdUShort(&value);
+        return value;
+    }
+    uint8_t Byte()
+    {
+        uint8_t value = 0;
+        if (Take(1))
+            ReadSome(&value, 1);
+        return value;
+    }
+    // A signed 32-bit length and that many bytes; keeps the first maxLength.
+    std::string Text(size_t maxLength)
+    {
+        const int32_t length = Long();
+        if (length < 0)
+            Fail();
+        if (!Take(static_cast<size_t>(std::max(length, 0))))
+            return {};
+        std::string text;
+        uint8_t chunk[512];
+        for (size_t left = static_cast<size_t>(length); left > 0;) {
+            const size_t part = std::min(left, sizeof chunk);
+            ReadSome(chunk, part);
+            if (text.size() < maxLength)
+                text.append(reinterpret_cast<const char*>(chunk), std::min(part, maxLength - text.size()));
+            left -= part;
+        }
+        return text;
+    }
+
+private:
+    // Whether n more bytes are there; fails the reader when they are not.
+    bool Take(size_t n)
+    {
+        const uint64_t length = GetLength();
+        const uint64_t mark = GetMark();
+        if (ok_ && (mark > length || length - mark < n))
+            ok_ = false;
+        return ok_;
+    }
+
+    bool big_;
+    bool ok_ = true;
+};
+
+struct SectionValues {
+    uint8_t collapsed = 0;
+    std::string name;
+};
+
+struct EntryValues {
+    int16_t kind = kPaletteEntryEmpty;
+    RGBColor color{255, 255, 255};
+    int32_t textureID = 0;
+    ShortPoint textureScale{100, 100};
+    uint16_t auxValues[3] = {255, 255, 255};
+    std::string texturePath;
+    std::string label;
+};
+
+// The section count and the sections; those beyond the palette's sections are
+// passed over. On failure `sections` holds the ones read whole.
+bool ReadSections(Reader& in, std::vector<SectionValues>* sections)
+{
+    const int32_t count = in.Long();
+    if (count < 0)
+        in.Fail();
+    for (int32_t i = 0; in.ok() && i < count; ++i) {
+        SectionValues section;
+        section.collapsed = in.Byte();
+        section.name = in.Text(kMaxSectionNameLength);
+        if (in.ok() && i < gTotalPaletteSections)
+            sections->push_back(std::move(section));
+    }
+    return in.ok();
+}
+
+void ReadEntryRecord(Reader& in, EntryValues* entry)
+{
+    in.Long();  // the stored reference number: entries keep theirs by position
+    entry->kind = in.Short();
+    entry->color.red = in.UShort();
+    entry->color.green = in.UShort();
+    entry->color.blue = in.UShort();
+    entry->textureID = in.Long();
+    entry->textureScale.x = in.Short();
+    entry->textureScale.y = in.Short();
+    for (uint16_t& value : entry->auxValues)
+        value = in.UShort();
+    entry->texturePath = in.Text(kMaxEntryTextLength);
+    entry->label = in.Text(kMaxEntryTextLength);
+}
+
+// The entry count, the entry records and the closing tag. Entries beyond the
+// count or beyond a palette's 150 are passed over. On failure `entries` holds
+// the ones read whole.
+bool ReadEntries(Reader& in, std::vector<EntryValues>* entries)
+{
+    const int32_t count = in.Long();
+    if (count < 0)
+        in.Fail();
+    const size_t keep = static_cast<size_t>(std::clamp(count, 0, gTotalPaletteEntries));
+    int32_t tag = in.Long();
+    while (in.ok() && tag != kPaletteEndTag) {
+        if (tag != kPaletteEntryTag) {
+            in.Fail();
+            break;
+        }
+        EntryValues entry;
+        ReadEntryRecord(in, &entry);
+        if (!in.ok())
+            break;
+        if (entries->size() < keep)
+            entries->push_back(std::move(entry));
+        tag = in.Long();
+    }
+    return in.ok();
+}
+
+void ApplySections(const std::vector<SectionValues>& sections, DocPaletteList* palette)
+{
+    for (size_t i = 0; i < sections.size() && i < size_t{gTotalPaletteSections}; ++i) {
+        palette->sectionCollapsed[i] = sections[i].collapsed;
+        SetPaletteFixedText(palette->sectionNames[i], kPaletteSectionNameSize, sections[i].name.c_str());
+    }
+}
+
+// Pairwise into the list from `entry` on; a text that is empty or starts with
+// a zero byte leaves none.
+void ApplyEntries(const std::vector<EntryValues>& entries, PaletteList* entry)
+{
+    for (auto values = entries.begin(); values != entries.end() && entry; ++values, entry = entry->next) {
+        entry->kind = values->kind;
+        entry->color = values->color;
+        entry->textureID = values->textureID;
+        entry->textureScale = values->textureScale;
+        std::copy(std::begin(values->auxValues), std::end(values->auxValues), entry->auxValues);
+        SetPaletteEntryText(&entry->texturePath, values->texturePath.c_str());
+        SetPaletteEntryText(&entry->label, values->label.c_str());
+    }
+}
+
+// One palette record after its 622, through its closing 621. What was read
+// whole stays in the palette when the record is cut short.
+bool ReadPaletteRecord(Reader& in, DocPaletteList* palette)
+{
+    const uint8_t active = in.Byte();
+    const std::string name = in.Text(kMaxNameLength);
+    if (!in.ok())
+        return false;
+    palette->active = active;
+    SetPaletteFixedText(palette->name, kPaletteNameSize, name.c_str());
+
+    std::vector<SectionValues> sections;
+    const bool sectionsRead = ReadSections(in, &sections);
+    ApplySections(sections, palette);
+    if (!sectionsRead)
+        return false;
+
+    std::vector<EntryValues> entries;
+    const bool entriesRead = ReadEntries(in, &entries);
+    ApplyEntries(entries, palette->firstEntry);
+    return entriesRead;
+}
+
+bool IsReadablePaletteFileVersion(int32_t version)
+{
+    return version == 10000 || version == 11000 || version == 11200;
+}
+
+void ShowPaletteFileAlert(const char* message, const char* informative)
+{
+    ShowAlert(Localized(message), Localized(informative), true);
+}
+
+}  // namespace
+
+bool DocumentVersionHasPalettes(int32_t version)
+{
+    return version == 11000 || version == 11100 || version == 11200;
+}
+
+void WritePaletteSection(PaletteByteOrder order)
+{
+    if (!gCurDocument)
+        return;
+    Writer out(order);
+    int32_t count = 0;
+    for (const DocPaletteList* palette = gCurDocument->itsPaletteList; palette; palette = palette->next)
+        ++count;
+    out.Long(count);
+    for (const DocPaletteList* palette = gCurDocument->itsPaletteList; palette; palette = palette->next) {
+        out.Long(kPaletteRecordTag);
+        out.Byte(palette->active);
+        out.Text(palette->name, kMaxNameLength);
+        WriteSectionsAndEntries(out, *palette);
+    }
+    out.Long(kPaletteSectionEndTag);
+}
+
+bool ReadPaletteSection(PaletteByteOrder order)
+{
+    if (!gCurDocument)
+        return false;
+    DeleteAllDocPalettes();
+    Reader in(order);
+    const int32_t count = in.Long();
+    if (count < 0)
+        return false;
+    int32_t tag = in.Long();
+    for (int32_t read = 0; in.ok() && tag == kPaletteRecordTag && read < count; ++read) {
+        DocPaletteList* palette = AddNewDocPaletteList();
+        if (!palette || !ReadPaletteRecord(in, palette))
+            return false;
+        tag = in.Long();
+    }
+    // More records than counted, or anything else in place of the end tag,
+    // is damage; fewer records than counted is not.
+    return in.ok() && tag == kPaletteSectionEndTag;
+}
+
+void DoWritePalettes(int32_t version)
+{
+    if (!DocumentVersionHasPalettes(version) || !gCurDocument || !gCurDocument->itsDocState)
+        return;
+    WritePaletteSection(PaletteByteOrder::kBigEndian);
+}
+
+bool DoReadPalettes(int32_t version)
+{
+    if (!DocumentVersionHasPalettes(version))
+        return true;
+    return ReadPaletteSection(PaletteByteOrder::kBigEndian);
+}
+
+bool PaletteFileWrite(const std::filesystem::path& path)
+{
+    const DocPaletteList* palette = GetActiveDocPaletteList();
+    if (!palette)
+        return false;
+    BeginStreamWrite();
+    WriteStdLong(kPaletteFileVersion);
+    Writer out(PaletteByteOrder::kLittleEndian);
+    WriteSectionsAndEntries(out, *palette);
+    if (!WriteStreamToFile(path)) {
+        ShowPaletteFileAlert("Unable to write the palette file.",
+                             "Please ensure that adequate disk space exists on your hard drive.");
+        return false;
+    }
+    return true;
+}
+
+bool PaletteFileOpen(const std::filesystem::path& path, PaletteList* firstEntry)
+{
+    if (!gCurDocument || !firstEntry)
+        return true;
+    DocPaletteList* palette = GetActiveDocPaletteList();
+    if (!palette)
+        return false;
+    if (!ReadFileIntoStream(path))
+        return false;
+
+    // Everything is read before anything changes, so a damaged file leaves
+    // the palette as it was.
+    Reader in(PaletteByteOrder::kLittleEndian);
+    std::vector<SectionValues> sections;
+    std::vector<EntryValues> entries;
+    const bool read = IsReadablePaletteFileVersion(in.Long()) && in.ok() && ReadSections(in, &sections)
+                      && ReadEntries(in, &entries);
+    ReleaseInputStream();
+    if (!read) {
+        ShowPaletteFileAlert(
+            "Unable to load the palette file.",
+            "Please ensure the file is not damaged and was not created by a newer version of Velmor! Domisto.");
+        return false;
+    }
+    ApplySections(sections, palette);
+    ApplyEntries(entries, firstEntry);
+    return true;
+}

@@ -1,0 +1,471 @@
+#include "engine/model/bounds.h"
+
+#include "engine/model/doc_state.h"
+#include "engine/model/document.h"
+#include "engine/model/globals.h"
+#include "engine/model/objects.h"
+#include "engine/model/plan_services.h"
+#include "engine/model/projection.h"
+#include "engine/model/shell_services.h"
+#include "engine/model/splines.h"
+#include "engine/model/view_state.h"
+
+uint8_t gDimensionSelected;
+
+namespace {
+void ResetBoundsGlobals() { gDimensionSelected = 0; }
+const bool sRegistered = RegisterGlobalsReset(&ResetBoundsGlobals);
+
+bool HasSelectedPoint(const Objex* object)
+{
+    for (const Poinz* point = object->firstPoint; point; point = point->next) {
+        if (point->selected)
+            return true;
+    }
+    return false;
+}
+
+// An object counts as selected when one of its points is; walls, decks and
+// roofs only by their own points, other kinds also through their children.
+bool CountsAsSelected(const Objex* object)
+{
+    if (!object)
+        return false;
+    if (HasSelectedPoint(object))
+        return true;
+    switch (object->type) {
+    case kWallObj:
+    case kDeckObj:
+    case kRoofObj:
+    case kRoofPanelObj:
+        return false;
+    default:
+        break;
+    }
+    for (const Objex* child = object->firstChild; child; child = child->next) {
+        if (CountsAsSelected(child))
+            return true;
+    }
+    return false;
+}
+
+bool IsRoof(const Objex* object) { return object->type == kRoofObj || object->type == kRoofPanelObj; }
+bool IsMeshGroup(const Objex* object) { return object->type == kGroupObj && object->subtype == kMeshGroup; }
+bool IsDimension(const Objex* object) { return object->type >= 100 && object->type <= 107; }
+bool IsUnsampledKind(const Poinz* point) { return point->kind == 2 || point->kind == 4; }
+
+Objex* BuiltWall(const Objex* wall) { return static_cast<Objex*>(wall->typeData); }
+
+bool VisibleLayer(const Layer* layer) { return layer && layer->visible; }
+
+void PenOffsets(const Objex* object, bool zoom, float* dx, float* dy)
+{
+    int16_t h = 0, v = 0;
+    GetPenOffset(GetLineWeight(object, zoom ? 1 : 0), &h, &v);
+    *dx = h;
+    *dy = v;
+}
+
+// Adds a point, twice moved by the pen offsets when there are any.
+void AddPenPoint(float x, float y, float z, FloatRect* rect, bool withPen, float dx, float dy)
+{
+    if (withPen && (dx != 0.0f || dy != 0.0f)) {
+        RefineBounds(x + dx, y + dy, z, rect);
+        RefineBounds(x - dx, y - dy, z, rect);
+    } else {
+        RefineBounds(x, y, z, rect);
+    }
+}
+
+struct SegmentCubics {
+    float ax, bx, cx, dx;
+    float ay, by, cy, dy;
+    float az, bz, cz, dz;
+
+    SegmentCubics(const Poinz* start, const Poinz* end)
+    {
+        SetupSpline(start->position.x, start->outTangent.x, end->position.x, end->inTangent.x, &ax, &bx, &cx, &dx);
+        SetupSpline(start->position.y, start->outTangent.y, end->position.y, end->inTangent.y, &ay, &by, &cy, &dy);
+        SetupSpline(start->position.z, start->outTangent.z, end->position.z, end->inTangent.z, &az, &bz, &cz, &dz);
+    }
+
+    template <typename Visit>
+    void Sample(Visit visit) const
+    {
+        const float step = CurveStep();
+        for (float t = 0.0f; static_cast<double>(t) <= 1.01; t += step) {
+            const float t2 = t * t;
+            const float t3 = t * t2;
+            visit(GetSplineCoord(ax, bx, cx, dx, t, t2, t3), GetSplineCoord(ay, by, cy, dy, t, t2, t3),
+                  GetSplineCoord(az, bz, cz, dz, t, t2, t3));
+        }
+    }
+};
+
+template <typename Measure, typename Box>
+void ForTopLevelObjects(Layer* layer, Measure measure, Box* box)
+{
+    for (Objex* object = layer->firstObject; object; object = object->next)
+        measure(object, box);
+}
+}  // namespace
+
+FloatRect EmptyBounds()
+{
+    FloatRect rect;
+    rect.floatTop = kEmptyBoundsMin;
+    rect.floatLeft = kEmptyBoundsMin;
+    rect.floatBottom = kEmptyBoundsMax;
+    rect.floatRight = kEmptyBoundsMax;
+    return rect;
+}
+
+Float3DRect EmptyBounds3D()
+{
+    Float3DRect box;
+    box.floatTop = kEmptyBoundsMin;
+    box.floatLeft = kEmptyBoundsMin;
+    box.floatBack = kEmptyBoundsMin;
+    box.floatBottom = kEmptyBoundsMax;
+    box.floatRight = kEmptyBoundsMax;
+    box.floatFront = kEmptyBoundsMax;
+    return box;
+}
+
+void RefineBounds(float x, float y, float z, FloatRect* rect)
+{
+    if (!rect)
+        return;
+    ConversionToIsometric(&x, &y, &z, gCosXAngle, gSinXAngle, gCosYAngle, gSinYAngle, gGlobalXOffset,
+                          gGlobalYOffset, gGlobalZOffset, 1);
+    if (gPerspective)
+        AddPerspective(&x, &y, &z, gViewDistance, 0.0f, 0.0f, 0.0f);
+    if (rect->floatTop == kEmptyBoundsMin && rect->floatLeft == kEmptyBoundsMin &&
+        rect->floatBottom == kEmptyBoundsMax && rect->floatRight == kEmptyBoundsMax) {
+        rect->floatLeft = rect->floatRight = x;
+        rect->floatTop = rect->floatBottom = y;
+        return;
+    }
+    if (rect->floatLeft > x)
+        rect->floatLeft = x;
+    else if (rect->floatRight < x)
+        rect->floatRight = x;
+    if (rect->floatTop > y)
+        rect->floatTop = y;
+    else if (rect->floatBottom < y)
+        rect->floatBottom = y;
+}
+
+void Refine3DBounds(float x, float y, float z, Float3DRect* box)
+{
+    if (!box)
+        return;
+    if (box->floatTop == kEmptyBoundsMin && box->floatLeft == kEmptyBoundsMin &&
+        box->floatBack == kEmptyBoundsMin && box->floatBottom == kEmptyBoundsMax &&
+        box->floatRight == kEmptyBoundsMax && box->floatFront == kEmptyBoundsMax) {
+        box->floatLeft = box->floatRight = x;
+        box->floatTop = box->floatBottom = y;
+        box->floatBack = box->floatFront = z;
+        return;
+    }
+    if (box->floatLeft > x)
+        box->floatLeft = x;
+    else if (box->floatRight < x)
+        box->floatRight = x;
+    if (box->floatTop > y)
+        box->floatTop = y;
+    else if (box->floatBottom < y)
+        box->floatBottom = y;
+    if (box->floatBack > z)
+        box->floatBack = z;
+    else if (box->floatFront < z)
+        box->floatFront = z;
+}
+
+// ---- 2D ----
+
+void GetObjectBounds(Objex* object, bool selectedOnly, FloatRect* rect, bool straightOnly, bool withPen)
+{
+    if (!object || !rect)
+        return;
+    if (object->type == kWallObj) {
+        if (selectedOnly && !HasSelectedPoint(object))
+            return;
+        DoGetObjectBounds(BuiltWall(object), selectedOnly, rect, straightOnly, withPen);
+        return;
+    }
+    DoGetObjectBounds(object, selectedOnly, rect, straightOnly, withPen);
+}
+
+void DoGetObjectBounds(Objex* object, bool selectedOnly, FloatRect* rect, bool straightOnly, bool withPen)
+{
+    if (!object || !rect)
+        return;
+    float dx = 0.0f, dy = 0.0f;
+    if (withPen)
+        PenOffsets(object, false, &dx, &dy);
+
+    Poinz* last = nullptr;
+    for (Poinz* point = object->firstPoint; point; point = point->next) {
+        last = point;
+        if (selectedOnly && !point->selected)
+            continue;
+        const Poinz* previous = point->prev;
+        if (!straightOnly && previous && !IsStraightSegment(previous, point) && !IsUnsampledKind(previous) &&
+            !IsUnsampledKind(point)) {
+            GetObjectSplineBounds(previous, point, rect, withPen, dx, dy);
+        } else {
+            AddPenPoint(point->position.x, point->position.y, point->position.z, rect, withPen, dx, dy);
+        }
+    }
+
+    Poinz* first = object->firstPoint;
+    if (!straightOnly && object->closed && first && last && !IsStraightSegment(last, first) &&
+        !IsUnsampledKind(last) && !IsUnsampledKind(first) && !(selectedOnly && !first->selected))
+        GetObjectSplineBounds(last, first, rect, withPen, dx, dy);
+
+    if (IsRoof(object))
+        return;
+    for (Objex* child = object->firstChild; child; child = child->next)
+        DoGetObjectBounds(child, selectedOnly, rect, straightOnly, withPen);
+}
+
+void GetObjectSplineBounds(const Poinz* start, const Poinz* end, FloatRect* rect, bool withPen, float dx,
+                           float dy)
+{
+    if (!start || !end || !rect)
+        return;
+    SegmentCubics(start, end).Sample(
+        [&](float x, float y, float z) { AddPenPoint(x, y, z, rect, withPen, dx, dy); });
+}
+
+void GetLayerBounds(Layer* layer, bool selectedOnly, FloatRect* rect, bool straightOnly, bool withPen)
+{
+    if (!gCurDocument || !gCurDocument->itsDocState || !VisibleLayer(layer) || !rect)
+        return;
+    const int32_t plans = gCurDocument->itsDocState->visiblePlans;
+    for (Objex* object = layer->firstObject; object; object = object->next) {
+        if (gPrinting && !IsObjectOnCurrentPlan(object, plans))
+            continue;
+        GetObjectBounds(object, selectedOnly, rect, straightOnly, withPen);
+    }
+}
+
+void GetAllLayersBounds(Layer* first, bool selectedOnly, FloatRect* rect, bool straightOnly, bool withPen)
+{
+    for (Layer* layer = first; layer; layer = layer->next)
+        GetLayerBounds(layer, selectedOnly, rect, straightOnly, withPen);
+}
+
+// ---- 2D from stored boxes ----
+
+void GetObjectObjBounds(Objex* object, bool selectedOnly, FloatRect* rect, bool straightOnly, bool withPen)
+{
+    if (!object || !rect)
+        return;
+    if (object->type == kWallObj) {
+        object = BuiltWall(object);
+        if (!object)
+            return;
+    }
+    float dx = 0.0f, dy = 0.0f;
+    if (withPen)
+        PenOffsets(object, true, &dx, &dy);
+
+    if (object->type != kGroupObj && (!selectedOnly || CountsAsSelected(object))) {
+        if (IsDimension(object))
+            gDimensionSelected = 1;
+        Float3DRect b = object->bounds3D;
+        if (withPen && (dx != 0.0f || dy != 0.0f)) {
+            b.floatTop += dy;
+            b.floatLeft += dx;
+            b.floatBottom -= dy;
+            b.floatRight -= dx;
+        }
+        for (float z : {b.floatBack, b.floatFront}) {
+            RefineBounds(b.floatLeft, b.floatTop, z, rect);
+            RefineBounds(b.floatRight, b.floatTop, z, rect);
+            RefineBounds(b.floatRight, b.floatBottom, z, rect);
+            RefineBounds(b.floatLeft, b.floatBottom, z, rect);
+        }
+    }
+
+    if (IsRoof(object))
+        return;
+    for (Objex* child = object->firstChild; child; child = child->next)
+        GetObjectObjBounds(child, selectedOnly, rect, straightOnly, withPen);
+}
+
+void GetLayerObjBounds(Layer* layer, bool selectedOnly, FloatRect* rect, bool straightOnly, bool withPen)
+{
+    if (!VisibleLayer(layer))
+        return;
+    ForTopLevelObjects(
+        layer, [&](Objex* o, FloatRect* r) { GetObjectObjBounds(o, selectedOnly, r, straightOnly, withPen); },
+        rect);
+}
+
+void GetAllLayersObjBounds(Layer* first, bool selectedOnly, FloatRect* rect, bool straightOnly, bool withPen)
+{
+    for (Layer* layer = first; layer; layer = layer->next)
+        GetLayerObjBounds(layer, selectedOnly, rect, straightOnly, withPen);
+}
+
+// ---- 3D ----
+
+void GetObject3DBounds(Objex* object, bool selectedOnly, Float3DRect* box, bool straightOnly)
+{
+    if (!object || !box)
+        return;
+    if (object->type == kWallObj) {
+        if (selectedOnly && !HasSelectedPoint(object))
+            return;
+        DoGetObject3DBounds(BuiltWall(object), selectedOnly, box, straightOnly);
+        return;
+    }
+    if (IsMeshGroup(object)) {
+        Services().DoGetFacet3DBounds(object, selectedOnly, box);
+        for (Objex* child = object->firstChild; child; child = child->next) {
+            if (child->type == kImportedSolidObj)
+                DoGetObject3DBounds(child, selectedOnly, box, straightOnly);
+        }
+        return;
+    }
+    DoGetObject3DBounds(object, selectedOnly, box, straightOnly);
+}
+
+void DoGetObject3DBounds(Objex* object, bool selectedOnly, Float3DRect* box, bool straightOnly)
+{
+    if (!object || !box)
+        return;
+    Poinz* last = nullptr;
+    for (Poinz* point = object->firstPoint; point; point = point->next) {
+        last = point;
+        if (selectedOnly && !point->selected)
+            continue;
+        const Poinz* previous = point->prev;
+        if (straightOnly || !previous || IsStraightSegment(previous, point))
+            Refine3DBounds(point->position.x, point->position.y, point->position.z, box);
+        else
+            GetObjectSpline3DBounds(previous, point, box);
+    }
+
+    Poinz* first = object->firstPoint;
+    if (!straightOnly && object->closed && first && last && !IsStraightSegment(last, first) &&
+        !(selectedOnly && !first->selected))
+        GetObjectSpline3DBounds(last, first, box);
+
+    for (Objex* child = object->firstChild; child; child = child->next) {
+        if (child->type != kRoofArrowObj)
+            DoGetObject3DBounds(child, selectedOnly, box, straightOnly);
+    }
+}
+
+void GetObjectSpline3DBounds(const Poinz* start, const Poinz* end, Float3DRect* box)
+{
+    if (!start || !end || !box)
+        return;
+    SegmentCubics(start, end).Sample([&](float x, float y, float z) { Refine3DBounds(x, y, z, box); });
+}
+
+void GetLayer3DBounds(Layer* layer, bool selectedOnly, Float3DRect* box, bool straightOnly)
+{
+    if (!VisibleLayer(layer))
+        return;
+    ForTopLevelObjects(
+        layer, [&](Objex* o, Float3DRect* b) { GetObject3DBounds(o, selectedOnly, b, straightOnly); }, box);
+}
+
+void GetAllLayers3DBounds(Layer* first, bool selectedOnly, Float3DRect* box, bool straightOnly)
+{
+    for (Layer* layer = first; layer; layer = layer->next)
+        GetLayer3DBounds(layer, selectedOnly, box, straightOnly);
+}
+
+// ---- 3D from stored boxes ----
+
+void GetObjectObj3DBounds(Objex* object, bool selectedOnly, Float3DRect* box, bool straightOnly)
+{
+    if (!object || !box)
+        return;
+    if (object->type == kGroupObj) {
+        if (IsMeshGroup(object))
+            Services().DoGetFacet3DBounds(object, selectedOnly, box);
+    } else if (!selectedOnly || CountsAsSelected(object)) {
+        const Objex* measured = object->type == kWallObj ? BuiltWall(object) : object;
+        if (measured) {
+            const Float3DRect& b = measured->bounds3D;
+            for (float z : {b.floatBack, b.floatFront}) {
+                Refine3DBounds(b.floatLeft, b.floatTop, z, box);
+                Refine3DBounds(b.floatRight, b.floatTop, z, box);
+                Refine3DBounds(b.floatRight, b.floatBottom, z, box);
+                Refine3DBounds(b.floatLeft, b.floatBottom, z, box);
+            }
+        }
+    }
+    for (Objex* child = object->firstChild; child; child = child->next)
+        GetObjectObj3DBounds(child, selectedOnly, box, straightOnly);
+}
+
+void GetLayerObj3DBounds(Layer* layer, bool selectedOnly, Float3DRect* box, bool straightOnly)
+{
+    if (!VisibleLayer(layer))
+        return;
+    ForTopLevelObjects(
+        layer, [&](Objex* o, Float3DRect* b) { GetObjectObj3DBounds(o, selectedOnly, b, straightOnly); }, box);
+}
+
+void GetAllLayersObj3DBounds(Layer* first, bool selectedOnly, Float3DRect* box, bool straightOnly)
+{
+    for (Layer* layer = first; layer; layer = layer->next)
+        GetLayerObj3DBounds(layer, selectedOnly, box, straightOnly);
+}
+
+// ---- 3D of the built geometry ----
+
+void GetSpecialObjects3DBounds(Objex* object, bool selectedOnly, Float3DRect* box, bool straightOnly)
+{
+    if (!object || !box)
+        return;
+    if (object->type == kWallObj) {
+        if (selectedOnly && !HasSelectedPoint(object))
+            return;
+        DoGetObject3DBounds(BuiltWall(object), selectedOnly, box, straightOnly);
+        return;
+    }
+    if (IsRoof(object)) {
+        if (selectedOnly && !CountsAsSelected(object))
+            return;
+        for (Objex* piece = static_cast<Objex*>(object->typeData); piece; piece = piece->next)
+            DoGetObject3DBounds(piece, false, box, straightOnly);
+        return;
+    }
+    DoGetObject3DBounds(object, selectedOnly, box, straightOnly);
+}
+
+void GetSpecialLayers3DBounds(Layer* layer, bool selectedOnly, Float3DRect* box, bool straightOnly)
+{
+    if (!VisibleLayer(layer))
+        return;
+    ForTopLevelObjects(
+        layer, [&](Objex* o, Float3DRect* b) { GetSpecialObjects3DBounds(o, selectedOnly, b, straightOnly); },
+        box);
+}
+
+void GetAllSpecialLayers3DBounds(Layer* first, bool selectedOnly, Float3DRect* box, bool straightOnly)
+{
+    for (Layer* layer = first; layer; layer = layer->next)
+        GetSpecialLayers3DBounds(layer, selectedOnly, box, straightOnly);
+}
+
+void RecomputeObjectBounds(Objex* object)
+{
+    if (!object)
+        return;
+    FloatRect rect = EmptyBounds();
+    GetObjectBounds(object, false, &rect, false, false);
+    object->bounds = rect;
+    Float3DRect box = EmptyBounds3D();
+    GetObject3DBounds(object, false, &box, false);
+    object->bounds3D = box;
+}

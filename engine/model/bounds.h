@@ -1,0 +1,64 @@
+#pragma once
+// Extents of objects, layers and the whole design.
+//
+// Two forms: a 2D rectangle in the coordinates of the current view (points
+// projected as the plan draws them) and a 3D box in model coordinates. Both
+// start from the empty box (smallest sides +32000, largest sides -32000); a box
+// still exactly at those values takes the first point as its whole extent.
+// The stored-box forms take the objects' bounds3D instead of their points; the
+// special form measures the built 3D geometry of walls and roofs.
+//
+// Flags: selectedOnly skips unselected points and unselected walls;
+// straightOnly samples no curves; withPen grows the extent by half the line
+// weight.
+
+#include "engine/model/records.h"
+
+#include <cstdint>
+
+struct Layer;
+struct Objex;
+struct Poinz;
+
+// Set when a dimension object is measured by the stored-box 2D form; callers
+// clear it beforehand and read it afterwards.
+extern uint8_t gDimensionSelected;
+
+FloatRect EmptyBounds();
+Float3DRect EmptyBounds3D();
+
+void RefineBounds(float x, float y, float z, FloatRect* rect);
+void Refine3DBounds(float x, float y, float z, Float3DRect* box);
+
+// 2D, from points and curves.
+void GetObjectBounds(Objex* object, bool selectedOnly, FloatRect* rect, bool straightOnly, bool withPen);
+void DoGetObjectBounds(Objex* object, bool selectedOnly, FloatRect* rect, bool straightOnly, bool withPen);
+void GetObjectSplineBounds(const Poinz* start, const Poinz* end, FloatRect* rect, bool withPen, float dx,
+                           float dy);
+void GetLayerBounds(Layer* layer, bool selectedOnly, FloatRect* rect, bool straightOnly, bool withPen);
+void GetAllLayersBounds(Layer* first, bool selectedOnly, FloatRect* rect, bool straightOnly, bool withPen);
+
+// 2D, from the stored 3D boxes.
+void GetObjectObjBounds(Objex* object, bool selectedOnly, FloatRect* rect, bool straightOnly, bool withPen);
+void GetLayerObjBounds(Layer* layer, bool selectedOnly, FloatRect* rect, bool straightOnly, bool withPen);
+void GetAllLayersObjBounds(Layer* first, bool selectedOnly, FloatRect* rect, bool straightOnly, bool withPen);
+
+// 3D, from points and curves.
+void GetObject3DBounds(Objex* object, bool selectedOnly, Float3DRect* box, bool straightOnly);
+void DoGetObject3DBounds(Objex* object, bool selectedOnly, Float3DRect* box, bool straightOnly);
+void GetObjectSpline3DBounds(const Poinz* start, const Poinz* end, Float3DRect* box);
+void GetLayer3DBounds(Layer* layer, bool selectedOnly, Float3DRect* box, bool straightOnly);
+void GetAllLayers3DBounds(Layer* first, bool selectedOnly, Float3DRect* box, bool straightOnly);
+
+// 3D, from the stored 3D boxes.
+void GetObjectObj3DBounds(Objex* object, bool selectedOnly, Float3DRect* box, bool straightOnly);
+void GetLayerObj3DBounds(Layer* layer, bool selectedOnly, Float3DRect* box, bool straightOnly);
+void GetAllLayersObj3DBounds(Layer* first, bool selectedOnly, Float3DRect* box, bool straightOnly);
+
+// 3D, from the built geometry of walls and roofs.
+void GetSpecialObjects3DBounds(Objex* object, bool selectedOnly, Float3DRect* box, bool straightOnly);
+void GetSpecialLayers3DBounds(Layer* layer, bool selectedOnly, Float3DRect* box, bool straightOnly);
+void GetAllSpecialLayers3DBounds(Layer* first, bool selectedOnly, Float3DRect* box, bool straightOnly);
+
+// Stores fresh bounds and bounds3D, each measured from the empty box with no flags.
+void RecomputeObjectBounds(Objex* object);

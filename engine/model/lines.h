@@ -1,0 +1,55 @@
+#pragma once
+// Plane geometry on plain floats: lengths and directions of lines, points at a
+// length and direction, slopes, intersections and perpendicular feet.
+//
+// Angles are radians; 0 points along the positive first axis and a positive
+// angle turns toward the negative second axis, so a direction is
+// (cos a, -sin a). Callers pass the plan coordinates (x, z) of points.
+// 1234567 is the slope of a vertical line; (32000, 32000) means two lines do
+// not meet. Output pointers that are null make a function return without
+// writing anything.
+
+#include <cstdint>
+
+struct Poinz;
+struct FloatPoint;
+
+constexpr float kVerticalSlope = 1234567.0f;
+constexpr float kNoIntersection = 32000.0f;
+
+// Distance past the end of the last segment measured by GetPointOnLineFromLength.
+extern float gRemainingLength;
+
+float GetLineLength(float x1, float y1, float x2, float y2);
+float Get3DLineLength(float x1, float y1, float z1, float x2, float y2, float z2);
+
+// Direction from point 1 to point 2 in [0, 2 pi); writes the length.
+float GetLineLengthAndAngle(float x1, float y1, float x2, float y2, float* length);
+void GetPointFromLengthAndAngle(float angle, float length, float* x, float* y);
+
+// Whole compass degrees: 0 up the plan, growing clockwise on the screen.
+void ConvertPiRadiansToQDAngle(float angle, int16_t* degrees);
+
+// The point at parameter t on the cubic segment from point 1 to point 2.
+void GetSplineCoordinate(const Poinz* p1, const Poinz* p2, float t, float* x, float* y, float* z);
+
+// Slope with the rounded vertical test (-1.5 < dx < 0.5 counts as vertical).
+float GetSlope(float x1, float y1, float x2, float y2);
+// Slope with the exact vertical test (dx == 0).
+float FGetSlope(float x1, float y1, float x2, float y2);
+float GetYIntercept(float slope, float y, float x);
+
+// A point at a distance along the segment from p1 to p2, measured in the plan
+// (x, z). Answers 1 when it lies on the segment; otherwise 0 and, where the
+// distance ran past the end, sets gRemainingLength.
+uint8_t GetPointOnLineFromLength(const Poinz* p1, const Poinz* p2, FloatPoint* out, float distance);
+
+// Foot of the perpendicular from (px, py) onto the line through two points.
+void FGetPerpIntersection(float x1, float y1, float x2, float y2, float px, float py, float* x, float* y);
+void GetPerpIntersection(float x1, float y1, float x2, float y2, float px, float py, float* x, float* y);
+
+// Intersection of two infinite lines, (32000, 32000) when they are parallel.
+void FGetIntersection(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4,
+                      float* x, float* y);
+void GetIntersection(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4,
+                     float* x, float* y);

@@ -1,0 +1,24 @@
+#pragma once
+// What the object model asks of the plan drawing: line weights in device
+// pixels, the pen inset, and the test whether an object belongs to the plans
+// being shown. The drawing mode flags live here too, since the model's bounds
+// and polygon code read them.
+
+#include <cstdint>
+
+struct Objex;
+
+extern uint8_t gPrinting;      // the plan is being printed
+extern float gHPrintScale;     // horizontal print scale, 1.0 at start
+extern float gVPrintScale;     // vertical print scale, 1.0 at start
+extern uint8_t gRealTimeDraw;  // the 3D view is drawing in real time: curves taken as straight
+
+// An object's line weight in whole device pixels, zoomed when asked.
+int16_t GetLineWeight(const Objex* object, uint8_t zoom);
+// For a weight of 2 or more both outputs become minus half the weight;
+// thinner weights leave them unchanged.
+void GetPenOffset(int16_t weight, int16_t* h, int16_t* v);
+
+// True when the object belongs to one of the plans named by the plan flag bits
+// (1 Foundation, 2 Floor, 4 Electrical, 8 Plumbing, 32 HVAC...).
+bool IsObjectOnCurrentPlan(const Objex* object, int32_t planFlags);

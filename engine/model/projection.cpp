@@ -1,0 +1,243 @@
+#include "engine/model/projection.h"
+
+#include "engine/model/doc_state.h"
+#include "engine/model/document.h"
+#include "engine/model/units.h"
+#include "engine/model/view_state.h"
+
+#include <cmath>
+
+namespace {
+struct PlanePoints {
+    float x[3];
+    float y[3];
+    float z[3];
+};
+
+// Three corners of the lot rectangle in the plane of the current orientation,
+// the out-of-plane coordinate given; every coordinate zoomed.
+PlanePoints WorkingPlanePoints(const DocState& settings, float outOfPlane)
+{
+    const FloatRect& lot = settings.lotBounds;
+    const float a[3] = {lot.floatLeft, lot.floatRight, lot.floatRight};
+    const float b[3] = {lot.floatTop, lot.floatTop, lot.floatBottom};
+    PlanePoints p{};
+    for (int i = 0; i < 3; ++i) {
+        switch (settings.viewOrientation) {
+        case 2:
+            p.x[i] = a[i];
+            p.y[i] = outOfPlane;
+            p.z[i] = b[i];
+            break;
+        case 1:
+            p.x[i] = a[i];
+            p.y[i] = b[i];
+            p.z[i] = outOfPlane;
+            break;
+        case 3:
+            p.x[i] = outOfPlane;
+            p.y[i] = b[i];
+            p.z[i] = a[i];
+            break;
+        default: {
+            static const float kX[3] = {-100.0f, 100.0f, 100.0f};
+            static const float kZ[3] = {-100.0f, -100.0f, 100.0f};
+            p.x[i] = kX[i];
+            p.y[i] = 0.0f;
+            p.z[i] = kZ[i];
+            break;
+        }
+        }
+        p.x[i] = ZoomF(p.x[i]);
+        p.y[i] = ZoomF(p.y[i]);
+        p.z[i] = ZoomF(p.z[i]);
+    }
+    return p;
+}
+
+float OriginAlongNormal(const DocState& settings)
+{
+    switch (settings.viewOrientation) {
+    case 1: return settings.origin3D.floatD;
+    case 3: return settings.origin3D.floatH;
+    default: return settings.origin3D.floatV;
+    }
+}
+
+void ProjectPlanePoints(PlanePoints* p, float cosA, float sinA, float cosB, float sinB, bool perspective)
+{
+    for (int i = 0; i < 3; ++i) {
+        ComputeRotationAboutArbitraryAxis(&p->x[i], &p->y[i], &p->z[i], cosA, sinA, cosB, sinB, gGlobalXOffset,
+                                          gGlobalYOffset, gGlobalZOffset);
+        if (perspective)
+            AddPerspective(&p->x[i], &p->y[i], &p->z[i], gViewDistance, 0.0f, 0.0f, 0.0f);
+    }
+}
+
+const DocState* CurrentSettings() { return gCurDocument ? gCurDocument->itsDocState : nullptr; }
+}  // namespace
+
+void ComputeRotationAboutArbitraryAxis(float* x, float* y, float* z, float cosA, float sinA, float cosB,
+                                       float sinB, float offsetX, float offsetY, float offsetZ)
+{
+    if (!x || !y || !z)
+        return;
+    float px = *x, py = *y, pz = *z;
+    if (gPerspective) {
+        px *= gViewFactor;
+        py *= gViewFactor;
+        pz *= gViewFactor;
+        offsetX *= gViewFactor;
+        offsetY *= gViewFactor;
+        offsetZ *= gViewFactor;
+    }
+    px -= offsetX;
+    py -= offsetY;
+    pz -= offsetZ;
+    const float rx = px * cosB - pz * sinB;
+    const float w = px * sinB + pz * cosB;
+    const float ry = py * cosA + w * sinA;
+    const float rz = w * cosA - py * sinA;
+    *x = rx;
+    *y = ry;
+    *z = rz;
+}
+
+void ComputeInverseRotationAboutArbitraryAxis(float* x, float* y, float* z, float cosA, float sinA,
+                                              float cosB, float sinB, float offsetX, float offsetY,
+                                              float offsetZ)
+{
+    if (!x || !y || !z)
+        return;
+    const float vx = *x, vy = *y, vz = *z;
+    const float w = vz * cosA + vy * sinA;
+    float px = sinB * w + cosB * vx;
+    float py = cosA * vy - sinA * vz;
+    float pz = w * cosB - vx * sinB;
+    if (gPerspective) {
+        px /= gViewFactor;
+        py /= gViewFactor;
+        pz /= gViewFactor;
+    }
+    *x = px + offsetX;
+    *y = py + offsetY;
+    *z = pz + offsetZ;
+}
+
+void ConversionToIsometric(float* x, float* y, float* z, float cosA, float sinA, float cosB, float sinB,
+                           float offsetX, float offsetY, float offsetZ, uint8_t zoom)
+{
+    if (!x || !y || !z)
+        return;
+    if (zoom) {
+        *x = ZoomF(*x);
+        *y = ZoomF(*y);
+        *z = ZoomF(*z);
+    }
+    ComputeRotationAboutArbitraryAxis(x, y, z, cosA, sinA, cosB, sinB, offsetX, offsetY, offsetZ);
+}
+
+void ConvertToIso(float* x1, float* y1, float* z1, float* x2, float* y2, float* z2, uint8_t perspective)
+{
+    if (!x1 || !y1 || !z1 || !x2 || !y2 || !z2)
+        return;
+    ConversionToIsometric(x1, y1, z1, gCosXAngle, gSinXAngle, gCosYAngle, gSinYAngle, gGlobalXOffset,
+                          gGlobalYOffset, gGlobalZOffset, 1);
+    ConversionToIsometric(x2, y2, z2, gCosXAngle, gSinXAngle, gCosYAngle, gSinYAngle, gGlobalXOffset,
+                          gGlobalYOffset, gGlobalZOffset, 1);
+    if (perspective) {
+        AddPerspective(x1, y1, z1, gViewDistance, 0.0f, 0.0f, 0.0f);
+        AddPerspective(x2, y2, z2, gViewDistance, 0.0f, 0.0f, 0.0f);
+    }
+}
+
+void AddPerspective(float* x, float* y, float* z, float distance, float dx, float dy, float dz)
+{
+    if (!x || !y || !z)
+        return;
+    *x += dx;
+    *y += dy;
+    *z += dz;
+    // An eye at distance 0 has no perspective; dividing by it would poison the point.
+    if (distance == 0.0f)
+        return;
+    float f = 1.0f - *z / distance;
+    if (f == 0.0f)
+        f = 0.0001f;
+    *x /= f;
+    *y /= f;
+    *z /= f;
+}
+
+void RemovePerspective(float* x, float* y, float* z, float distance, float dx, float dy, float dz)
+{
+    if (!x || !y || !z)
+        return;
+    float s = 1.0f;
+    if (distance != 0.0f) {
+        const float denominator = distance + *z;
+        // The mirror of the 0.0001 divisor that AddPerspective uses at the eye plane.
+        s = denominator == 0.0f ? 10000.0f : distance / denominator;
+    }
+    *x = *x * s - dx;
+    *y = *y * s - dy;
+    *z = *z * s - dz;
+}
+
+void CalcParametric(float x1, float y1, float z1, float x2, float y2, float z2, float x3, float y3, float z3,
+                    float* a, float* b, float* c, float* d)
+{
+    if (!a || !b || !c || !d)
+        return;
+    const float ux = x2 - x1, uy = y2 - y1, uz = z2 - z1;
+    const float vx = x3 - x1, vy = y3 - y1, vz = z3 - z1;
+    const float pa = uy * vz - uz * vy;
+    const float pb = uz * vx - ux * vz;
+    const float pc = ux * vy - uy * vx;
+    *a = pa;
+    *b = pb;
+    *c = pc;
+    *d = z1 * pc + (x1 * pa + y1 * pb);
+}
+
+float ComputePointOnPlane(float u, float v, float a, float b, float c, float d)
+{
+    float r = d - (a * u + b * v);
+    if (c != 0.0f)
+        r /= c;
+    return r;
+}
+
+void SetUpForRotationAboutArbitraryAxis(float angleA, float angleB, float* cosA, float* sinA, float* cosB,
+                                        float* sinB, uint8_t perspective)
+{
+    if (!cosA || !sinA || !cosB || !sinB)
+        return;
+    const float a = angleA * gPiDiv180;
+    const float b = angleB * gPiDiv180;
+    *cosA = std::cos(a);
+    *sinA = std::sin(a);
+    *cosB = std::cos(b);
+    *sinB = std::sin(b);
+    const DocState* settings = CurrentSettings();
+    if (!settings)
+        return;
+    PlanePoints p = WorkingPlanePoints(*settings, OriginAlongNormal(*settings));
+    ProjectPlanePoints(&p, *cosA, *sinA, *cosB, *sinB, perspective != 0);
+    CalcParametric(p.x[0], p.y[0], p.z[0], p.x[1], p.y[1], p.z[1], p.x[2], p.y[2], p.z[2], &gGridC1, &gGridC2,
+                   &gGridC3, &gGridCONST);
+}
+
+float ComputePointOnPlaneParallelToGrid(float u, float v, float depth)
+{
+    const DocState* settings = CurrentSettings();
+    if (!settings)
+        return 0.0f;
+    PlanePoints p = WorkingPlanePoints(*settings, depth);
+    ProjectPlanePoints(&p, gCosXAngle, gSinXAngle, gCosYAngle, gSinYAngle, gPerspective != 0);
+    float a, b, c, d;
+    CalcParametric(p.x[0], p.y[0], p.z[0], p.x[1], p.y[1], p.z[1], p.x[2], p.y[2], p.z[2], &a, &b, &c, &d);
+    return ComputePointOnPlane(u, v, a, b, c, d);
+}
+
+void Clip3DLines() {}

@@ -1,0 +1,40 @@
+#pragma once
+// The view transform: world points are turned by the two view angles into view
+// space (x' across the screen, y' down the screen, z' toward the viewer),
+// optionally divided for perspective and zoomed; and the way back, through the
+// working plane of the current view. The state lives in view_state.h.
+
+#include <cstdint>
+
+// World point to view space. Offsets are subtracted before the rotation; with
+// gPerspective set the point and the offsets are first scaled by gViewFactor.
+void ComputeRotationAboutArbitraryAxis(float* x, float* y, float* z, float cosA, float sinA, float cosB,
+                                       float sinB, float offsetX, float offsetY, float offsetZ);
+void ComputeInverseRotationAboutArbitraryAxis(float* x, float* y, float* z, float cosA, float sinA,
+                                              float cosB, float sinB, float offsetX, float offsetY,
+                                              float offsetZ);
+
+// Optional zoom of the point (not of the offsets), then the view rotation.
+void ConversionToIsometric(float* x, float* y, float* z, float cosA, float sinA, float cosB, float sinB,
+                           float offsetX, float offsetY, float offsetZ, uint8_t zoom);
+// Projects two points with the cached view and zoom; perspective when asked.
+void ConvertToIso(float* x1, float* y1, float* z1, float* x2, float* y2, float* z2, uint8_t perspective);
+
+void AddPerspective(float* x, float* y, float* z, float distance, float dx, float dy, float dz);
+void RemovePerspective(float* x, float* y, float* z, float distance, float dx, float dy, float dz);
+
+// Plane A x + B y + C z = D through three points.
+void CalcParametric(float x1, float y1, float z1, float x2, float y2, float z2, float x3, float y3, float z3,
+                    float* a, float* b, float* c, float* d);
+// The third coordinate on a plane; undivided when C is 0.
+float ComputePointOnPlane(float u, float v, float a, float b, float c, float d);
+
+// Caches the cosines and sines of the two view angles (degrees) and computes
+// the working plane of the current view into gGridC1..gGridCONST.
+void SetUpForRotationAboutArbitraryAxis(float angleA, float angleB, float* cosA, float* sinA, float* cosB,
+                                        float* sinB, uint8_t perspective);
+// View depth under the screen point (u, v) on the plane parallel to the working
+// plane at the given position along its normal.
+float ComputePointOnPlaneParallelToGrid(float u, float v, float depth);
+
+void Clip3DLines();

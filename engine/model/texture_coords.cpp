@@ -1,0 +1,227 @@
+#include "engine/model/texture_coords.h"
+
+#include "engine/model/doc_state.h"
+#include "engine/model/document.h"
+#include "engine/model/lines.h"
+#include "engine/model/objects.h"
+#include "engine/model/transforms.h"
+#include "engine/model/view_state.h"
+
+#include <cmath>
+#include <optional>
+
+namespace {
+constexpr int16_t kStairStepPieceObj = 43;
+constexpr int16_t kRailPieceObj = 39;
+constexpr int16_t kType59Obj = 59;
+constexpr float kDegreesToRadians = 0.01745329238f;
+
+struct Extent {
+    float minX, maxX, minY, maxY, minZ, maxZ;
+
+    float Size(float lo, float hi) const
+    {
+        const float size = hi - lo;
+        // Rounding noise of a flat outline is no extent.
+        return std::fabs(size) <= 0.005f ? 0.0f : size;
+    }
+    float Ex() const { return Size(minX, maxX); }
+    float Ey() const { return Size(minY, maxY); }
+    float Ez() const { return Size(minZ, maxZ); }
+};
+
+// Extent of the first pointCount / ringCount points, or none when they are missing.
+std::optional<Extent> FirstRingExtent(const Objex* object)
+{
+    if (!object || object->ringCount <= 0)
+        return std::nullopt;
+    const int32_t count = object->pointCount / object->ringCount;
+    const Poinz* point = object->firstPoint;
+    if (count < 1 || !point)
+        return std::nullopt;
+    Extent e{point->position.x, point->position.x, point->position.y,
+             point->position.y, point->position.z, point->position.z};
+    for (int32_t i = 1; i < count; ++i) {
+        point = point->next;
+        if (!point)
+            return std::nullopt;
+        const Vector3& p = point->position;
+        e.minX = std::fmin(e.minX, p.x);
+        e.maxX = std::fmax(e.maxX, p.x);
+        e.minY = std::fmin(e.minY, p.y);
+        e.maxY = std::fmax(e.maxY, p.y);
+        e.minZ = std::fmin(e.minZ, p.z);
+        e.maxZ = std::fmax(e.maxZ, p.z);
+    }
+    return e;
+}
+
+float FirstSegmentDirection(const Objex* object)
+{
+    const Poinz* a = object->firstPoint;
+    if (!a || !a->next)
+        return 0.0f;
+    float length = 0.0f;
+    return GetLineLengthAndAngle(a->position.x, a->position.z, a->next->position.x, a->next->position.z, &length);
+}
+
+// Plan direction between the two lowest points (greatest y) of a roof face.
+float LowEdgeDirection(const Objex* object)
+{
+    const Poinz* low = object->firstPoint;
+    if (!low)
+        return 0.0f;
+    const Poinz* second = nullptr;
+    for (const Poinz* p = low->next; p; p = p->next) {
+        if (p->position.y > low->position.y)
+            low = p;
+        else if (!second || p->position.y > second->position.y)
+            second = p;
+    }
+    if (!second)
+        return 0.0f;
+    float length = 0.0f;
+    return GetLineLengthAndAngle(low->position.x, low->position.z, second->position.x, second->position.z,
+                                 &length);
+}
+
+void TurnInPlan(Objex* object, const DocState& settings, float angle)
+{
+    TransformRecord record{};
+    record.angle = angle;
+    record.centre.x = settings.origin3D.floatH;
+    record.centre.z = settings.origin3D.floatD;
+    SimpleRotateObject(object, &record);
+}
+
+float Clamp01(float value)
+{
+    if (value > 1.0f)
+        return 1.0f;
+    return value >= 0.0f ? value : 0.0f;  // also catches a value that is not a number
+}
+
+bool IsAnyOf(int32_t value, std::initializer_list<int32_t> list)
+{
+    for (int32_t item : list) {
+        if (value == item)
+            return true;
+    }
+    return false;
+}
+}  // namespace
+
+void SetTextureFaceUV(Objex* object)
+{
+    if (!object || !gCurDocument || !gCurDocument->itsDocState || object->ringCount <= 0)
+        return;
+    const DocState& settings = *gCurDocument->itsDocState;
+    const int16_t type = object->type;
+    const int32_t subtype = object->subtype;
+
+    std::optional<Extent> general;
+    const bool ownRule = IsAnyOf(type, {kRoofFace32Obj, kRoofFace41Obj, kStairStepPieceObj, kType59Obj}) ||
+                         IsAnyOf(subtype, {32, 186, 187, 188, 191});
+    if (!ownRule) {
+        const Objex* measured = object;
+        if (subtype == 190) {
+            measured = static_cast<const Objex*>(object->sourceObject);
+            if (!measured)
+                return;
+        }
+        general = FirstRingExtent(measured);
+        if (!general)
+            return;
+    }
+
+    int16_t plane = 2;
+    float turned = 0.0f;  // the plan turn applied before measuring
+    std::optional<Extent> extent;
+    auto turnAndMeasure = [&](float angle) {
+        if (angle != 0.0f) {
+            TurnInPlan(object, settings, angle);
+            turned = angle;
+        }
+        extent = FirstRingExtent(object);
+    };
+
+    if (type == kSolidObj && IsAnyOf(subtype, {186, 187, 188})) {
+        turnAndMeasure(-FirstSegmentDirection(object));
+        plane = object->param5 < 12.0f ? 2 : 1;
+    } else if (type == kSolidObj && subtype == 191) {
+        const Objex* root = GetRootObject(object);
+        turnAndMeasure(-(root->param5 * kDegreesToRadians));
+        plane = 1;
+    } else if (type == kRoofFace32Obj || type == kRoofFace41Obj) {
+        turnAndMeasure(-LowEdgeDirection(object));
+        const Objex* source = static_cast<const Objex*>(object->sourceObject);
+        plane = source && source->penWidth < 12.0f ? 2 : 1;
+    } else if (type == kStairStepPieceObj) {
+        turnAndMeasure(-FirstSegmentDirection(object));
+        plane = 2;
+    } else if (type == kType59Obj) {
+        turnAndMeasure((270.0f - object->param1) * kDegreesToRadians);
+        plane = 2;
+    } else {
+        // The kinds measured as they stand; the few that skipped the first
+        // measurement (subtype 32 on another type) are measured here.
+        extent = general ? general : FirstRingExtent(object);
+        if (extent) {
+            const float ex = extent->Ex(), ey = extent->Ey(), ez = extent->Ez();
+            if (type == kRoofFace35Obj || type == kRailPieceObj)
+                plane = ez >= ex ? 3 : 1;
+            else if (ex == ez && ey != 0.0f)
+                plane = 1;
+            else if (!(ey > ex) && !(ey > ez))
+                plane = 2;
+            else if (!(ez > ex) && !(ez > ey))
+                plane = 1;
+            else
+                plane = 3;
+        }
+    }
+
+    if (extent) {
+        FloatRect rect;
+        switch (plane) {
+        case 1:
+            rect.floatLeft = extent->minX;
+            rect.floatRight = extent->maxX;
+            rect.floatTop = extent->minY;
+            rect.floatBottom = extent->maxY;
+            break;
+        case 3:
+            rect.floatLeft = extent->minZ;
+            rect.floatRight = extent->maxZ;
+            rect.floatTop = extent->minY;
+            rect.floatBottom = extent->maxY;
+            break;
+        default:
+            rect.floatLeft = extent->minX;
+            rect.floatRight = extent->maxX;
+            rect.floatTop = extent->minZ;
+            rect.floatBottom = extent->maxZ;
+            break;
+        }
+        object->uvBounds = rect;
+        object->uvFrame = rect;
+        object->uvPlane = plane;
+
+        float width = rect.floatRight - rect.floatLeft;
+        float height = rect.floatBottom - rect.floatTop;
+        if (width == 0.0f)
+            width = 1.0f;
+        if (height == 0.0f)
+            height = 1.0f;
+        for (Poinz* point = object->firstPoint; point; point = point->next) {
+            const Vector3& p = point->position;
+            const float u = plane == 3 ? p.z : p.x;
+            const float v = plane == 2 ? p.z : p.y;
+            point->textureU = Clamp01((u - rect.floatLeft) / width);
+            point->textureV = Clamp01((v - rect.floatTop) / height);
+        }
+    }
+
+    if (turned != 0.0f)
+        TurnInPlan(object, settings, -turned);
+}

@@ -1,0 +1,9 @@
+#pragma once
+// Texture coordinates of faces: each object's texture is projected on one of
+// three planes (1: x and height, 2: the plan x and z, 3: z and height), chosen
+// from the object's kind and extent, and every point gets its (u, v) in that
+// plane, normalised to the extent of the first ring.
+
+struct Objex;
+
+void SetTextureFaceUV(Objex* object);
