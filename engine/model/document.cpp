@@ -1,6 +1,7 @@
 #include "engine/model/document.h"
 
 #include "engine/model/doc_state.h"
+#include "engine/model/document_lists.h"
 #include "engine/model/globals.h"
 #include "engine/model/objects.h"
 #include "engine/model/palettes.h"
@@ -86,6 +87,7 @@ DocumentModel* CreateDocumentModel()
     // A new document has one palette, "Default Palette", and it is the active one.
     if (DocPaletteList* palette = AddNewDocPaletteList())
         palette->active = 1;
+    CreatePlugInDataList();
     return document;
 }
 

@@ -7,7 +7,7 @@
 
 struct DocState;
 struct Layer;
-struct PlugInDataList;
+struct PlugInData;
 struct LiveViewsList;
 struct CustomTextureIDList;
 struct DocPaletteList;
@@ -18,7 +18,7 @@ struct DocumentModel {
     Layer* itsCur2DLayer;  // current plan view layer, or null
     Layer* itsTopoLayer;   // terrain layer, or null
     DocState* itsDocState; // owned
-    PlugInDataList* itsPlugIns;
+    PlugInData* itsPlugIns;
     CustomTextureIDList* itsCustomTextureList;
     LiveViewsList* itsLiveViews;
     DocPaletteList* itsPaletteList;
@@ -29,9 +29,9 @@ extern DocumentModel* gCurDocument;
 
 // Makes a new document model and makes it current: a fresh document identifier,
 // the layers "First Floor" (visible, active, current), "Second Floor" and
-// "Third Floor", the settings record with its defaults (metric defaults
-// when the new-plan unit choice is metric) and the active "Default Palette".
-// Null when memory runs out.
+// "Third Floor", the settings record with its defaults (metric defaults when
+// the new-plan unit choice is metric), the active "Default Palette" and an
+// empty data block for every installed add-on tool. Null when memory runs out.
 DocumentModel* CreateDocumentModel();
 
 // Frees a document model and everything it owns. When it was current,

@@ -8,6 +8,7 @@
 // in one process (install, call, Restore or use ScopedReplacement).
 
 #include <cassert>
+#include <utility>
 
 template <typename Signature>
 class Replaceable;
@@ -19,7 +20,8 @@ public:
 
     constexpr explicit Replaceable(Fn host) : host_(host), current_(host) {}
 
-    R operator()(Args... args) const { return current_(args...); }
+    // Arguments are moved on, so a slot may take move-only values (ownership).
+    R operator()(Args... args) const { return current_(std::forward<Args>(args)...); }
 
     void Install(Fn replacement) { current_ = replacement ? replacement : host_; }
     void Restore() { current_ = host_; }

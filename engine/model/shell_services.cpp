@@ -56,6 +56,23 @@ PlantInfo* ShellServices::DuplicatePlantInfo(const PlantInfo* info)
 
 void ShellServices::DeletePlantInfo(PlantInfo* info) { OnCall("DeletePlantInfo", PointerText(info)); }
 
+std::vector<int32_t> ShellServices::AuxletPluginIDs()
+{
+    OnCall("AuxletPluginIDs", {});
+    return {};
+}
+
+void ShellServices::DeleteTextures(const std::vector<uint32_t>& textureNames)
+{
+    std::string detail;
+    for (uint32_t name : textureNames) {
+        if (!detail.empty())
+            detail += ' ';
+        detail += std::to_string(name);
+    }
+    OnCall("DeleteTextures", detail);
+}
+
 ShellServices& Services() { return *sServices; }
 
 void SetShellServices(ShellServices* services) { sServices = services ? services : &sDefaultServices; }

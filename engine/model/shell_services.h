@@ -9,6 +9,7 @@
 // OnCall and does nothing else, so a program overrides what it supports and a
 // test installs a recorder that keeps every call and every alert text.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,6 +58,14 @@ public:
     virtual PlantInfo* CreatePlantInfo(long textureID);
     virtual PlantInfo* DuplicatePlantInfo(const PlantInfo* info);
     virtual void DeletePlantInfo(PlantInfo* info);
+
+    // The tool identifier of every entry of the add-on tool dispatcher's list,
+    // in list order.
+    virtual std::vector<int32_t> AuxletPluginIDs();
+
+    // The 3D view releases its texture objects of these names (glDeleteTextures
+    // in its own context).
+    virtual void DeleteTextures(const std::vector<uint32_t>& textureNames);
 };
 
 // The services in force; never null (a do-nothing instance until one is installed).

@@ -1,0 +1,242 @@
+#include "engine/model/ini_files.h"
+
+#include "platform/files.h"
+#include "platform/numbers.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <limits>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::size_t kLinePiece = 4096;      // a line is read in pieces of at most 4095 characters
+constexpr std::size_t kMaxNameLength = 4093;  // so that "[name]" fits in one piece
+constexpr std::size_t kMaxDestination = 4095;
+
+std::string_view Trim(std::string_view text, const char* blanks)
+{
+    const std::size_t first = text.find_first_not_of(blanks);
+    if (first == std::string_view::npos)
+        return {};
+    const std::size_t last = text.find_last_not_of(blanks);
+    return text.substr(first, last - first + 1);
+}
+
+std::string_view TrimLine(std::string_view text) { return Trim(text, " \t\r\n"); }
+std::string_view TrimBlanks(std::string_view text) { return Trim(text, " \t"); }
+
+bool IsSectionHeader(std::string_view line) { return line.front() == '[' && line.back() == ']'; }
+
+// Splits a trimmed line into key and value. Runs of "=" count as one, so a
+// line that starts with "=" or ends in its first run of "=" is no entry.
+bool SplitEntry(std::string_view line, std::string_view* key, std::string_view* value)
+{
+    const std::size_t equals = line.find('=');
+    if (equals == std::string_view::npos || equals == 0)
+        return false;
+    const std::size_t start = line.find_first_not_of('=', equals);
+    if (start == std::string_view::npos)
+        return false;
+    const std::size_t end = line.find('=', start);
+    *key = TrimLine(line.substr(0, equals));
+    *value = TrimLine(line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+    return true;
+}
+
+// Opens the file as written, else the variant of the name in another letter case.
+std::FILE* OpenForReading(const char* path)
+{
+    if (std::FILE* file = std::fopen(path, "rb"))
+        return file;
+    if (errno != ENOENT && errno != ENOTDIR)
+        return nullptr;
+    const std::optional<fs::path> found = FindPathNoCase(path);
+    return found ? std::fopen(found->c_str(), "rb") : nullptr;
+}
+
+// The value of the first entry of the key in the first section of the name.
+std::optional<std::string> FindEntry(const char* section, const char* key, const char* path)
+{
+    const std::string_view sectionName = TrimBlanks(section);
+    const std::string_view keyName = TrimBlanks(key);
+    if (sectionName.size() > kMaxNameLength || keyName.size() > kMaxNameLength)
+        return std::nullopt;
+    const std::string header = "[" + std::string(sectionName) + "]";
+
+    std::FILE* file = OpenForReading(path);
+    if (!file)
+        return std::nullopt;
+    std::optional<std::string> result;
+    bool inSection = false;
+    char piece[kLinePiece];
+    while (std::fgets(piece, sizeof piece, file)) {
+        const std::string_view line = TrimLine(std::string_view(piece, std::strlen(piece)));
+        if (line.size() < 2)
+            continue;
+        if (!inSection) {
+            inSection = EqualsNoCase(line, header);
+            continue;
+        }
+        if (IsSectionHeader(line))
+            break;
+        std::string_view entryKey;
+        std::string_view entryValue;
+        if (SplitEntry(line, &entryKey, &entryValue) && EqualsNoCase(entryKey, keyName)) {
+            result = std::string(entryValue);
+            break;
+        }
+    }
+    std::fclose(file);
+    return result;
+}
+
+std::size_t CopyCut(char* destination, std::size_t size, std::string_view text)
+{
+    const std::size_t length = std::min(text.size(), size - 1);
+    std::memcpy(destination, text.data(), length);
+    destination[length] = '\0';
+    return length;
+}
+
+std::optional<std::string> ReadWholeFile(const fs::path& path)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return std::nullopt;
+    std::string content;
+    char chunk[65536];
+    std::size_t count;
+    while ((count = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+        content.append(chunk, count);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed)
+        return std::nullopt;
+    return content;
+}
+
+// Every line of the file trimmed; no item after a final line feed.
+std::vector<std::string> TrimmedLines(std::string_view content)
+{
+    std::vector<std::string> items;
+    std::size_t start = 0;
+    while (start < content.size()) {
+        std::size_t end = content.find('\n', start);
+        if (end == std::string_view::npos)
+            end = content.size();
+        items.emplace_back(TrimLine(content.substr(start, end - start)));
+        start = end + 1;
+    }
+    return items;
+}
+
+// The key's own line, "Width=" without a value included; "WidthMax=3" is not.
+bool IsEntryOfKey(std::string_view item, std::string_view key)
+{
+    const std::size_t equals = item.find('=');
+    return equals != std::string_view::npos && equals > 0 && EqualsNoCase(TrimLine(item.substr(0, equals)), key);
+}
+
+}  // namespace
+
+int32_t GetPrivateProfileInt(const char* section, const char* key, int32_t defaultValue, const char* path)
+{
+    if (!section || !key || !path)
+        return defaultValue;
+    const std::optional<std::string> value = FindEntry(section, key, path);
+    if (!value)
+        return defaultValue;
+    const long long number = numbers::LeadingInt(*value);
+    if (number > std::numeric_limits<int32_t>::max())
+        return std::numeric_limits<int32_t>::max();
+    if (number < std::numeric_limits<int32_t>::min())
+        return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(number);
+}
+
+int32_t GetPrivateProfileString(const char* section, const char* key, const char* defaultText,
+                                char* destination, std::size_t size, const char* path)
+{
+    if (!section || !key || !defaultText || !destination || !path || size == 0 || size > kMaxDestination)
+        return 0;
+    CopyCut(destination, size, defaultText);
+    const std::optional<std::string> value = FindEntry(section, key, path);
+    if (!value)
+        return 0;
+    return static_cast<int32_t>(CopyCut(destination, size, *value));
+}
+
+bool WritePrivateProfileString(const char* section, const char* key, const char* value, const char* path)
+{
+    if (!section || !key || !value || !path || !*section || !*key || !*path)
+        return false;
+    fs::path target = path;
+    if (const std::optional<fs::path> found = FindPathNoCase(target))
+        target = *found;
+
+    const std::string header = "[" + std::string(section) + "]";
+    const std::string_view keyName = TrimLine(key);
+    std::string content;
+    std::error_code ec;
+    if (!fs::exists(target, ec)) {
+        content = header + "\n" + key + "=" + value + "\n";
+    } else {
+        // A file that cannot be read is never replaced by one that holds only the new entry.
+        const std::optional<std::string> old = ReadWholeFile(target);
+        if (!old)
+            return false;
+        std::vector<std::string> items = TrimmedLines(*old);
+        const std::string entry = std::string(keyName) + "=" + value;
+        std::size_t headerIndex = 0;
+        while (headerIndex < items.size() && !EqualsNoCase(items[headerIndex], header))
+            ++headerIndex;
+        if (headerIndex == items.size()) {
+            items.push_back("\n" + header);
+            items.push_back(entry);
+        } else {
+            std::size_t i = headerIndex + 1;
+            for (; i < items.size(); ++i) {
+                const std::string& item = items[i];
+                if (item.size() > 2 && IsSectionHeader(item)) {
+                    items.insert(items.begin() + static_cast<std::ptrdiff_t>(headerIndex) + 1, entry);
+                    break;
+                }
+                if (IsEntryOfKey(item, keyName)) {
+                    items[i] = entry;
+                    break;
+                }
+            }
+            if (i == items.size())
+                items.push_back(entry);
+        }
+        for (const std::string& item : items) {
+            content += item;
+            content += '\n';
+        }
+    }
+    return ReplaceFileContents(target, content);
+}
+
+bool IsWin32Path(const char* path)
+{
+    if (!path)
+        return true;
+    return IsWin32Path(std::string(path));
+}
+
+bool IsWin32Path(const std::string& path)
+{
+    if (path.size() < 2)
+        return true;
+    const std::string_view trimmed = TrimLine(path);
+    if (trimmed.size() < 2)
+        return true;
+    return trimmed[1] == ':' || trimmed[0] == '\\';
+}

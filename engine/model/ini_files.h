@@ -1,0 +1,47 @@
+#pragma once
+// Settings files in the INI form: info files of library entries and textures,
+// add-on tool and content provider descriptors, the tutorial menu file.
+//
+// The format as read here: 8-bit text; every line trimmed of blanks and line
+// ends (so LF and CR LF files read the same); lines under two characters
+// ignored; "[name]" starts a section; "key=value" is an entry, with runs of "="
+// counting as one, so "=12" and "Width=" are no entries; no comment syntax.
+// Section names and keys compare without regard to case. Only the first
+// section of a name is searched, and its first matching entry wins. Lines are
+// read in pieces of at most 4095 characters.
+//
+// A path that does not exist as written is looked up again without regard to
+// case (FindPathNoCase), as the content's names mix cases.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// The value of the entry converted as a decimal integer (leading blanks and a
+// sign accepted, conversion stops at the first other character, 0 without
+// digits, clamped to 32 bits); the default when the file, section or key is
+// missing or an argument is null.
+int32_t GetPrivateProfileInt(const char* section, const char* key, int32_t defaultValue, const char* path);
+
+// Copies the value into `destination` (or the default text when the key is not
+// found) and answers the number of characters copied; 0 when the key is not
+// found. A text longer than the destination is cut to size - 1 characters and
+// always terminated. Answers 0 without touching the destination when a pointer
+// is null or the size is 0 or above 4095.
+int32_t GetPrivateProfileString(const char* section, const char* key, const char* defaultText,
+                                char* destination, std::size_t size, const char* path);
+
+// Sets the key in its section and rewrites the whole file: every line trimmed,
+// LF line ends, a final line feed. The entry replaces the line of that key
+// (compared without regard to case), else becomes the first entry of an
+// existing section, else the section is appended after an empty line; a
+// missing file is created with the section and the entry. The file is replaced
+// only once the new content is complete on disk; it keeps its permissions (a
+// new file gets 0644). False when nothing was written: a null argument, an
+// empty section or key, an existing file that cannot be read, or a failed write.
+bool WritePrivateProfileString(const char* section, const char* key, const char* value, const char* path);
+
+// True when a path is in the Windows form (a drive letter or a leading
+// backslash after trimming), and for null and paths under two characters.
+bool IsWin32Path(const char* path);
+bool IsWin32Path(const std::string& path);

@@ -1,0 +1,53 @@
+#pragma once
+// Texture files and their info files.
+//
+// Built-in textures (identifiers 1 to 14999) are known by number only; their
+// picture files ("SHRUBS/SHRUB1.QTX") and info files (".QTI", INI form) are
+// found from the number by a fixed table. Custom textures (20000 and more) have
+// the path that the document's custom texture list keeps. An info file holds
+// the texture's real size in world units (section "Size", keys "Width" and
+// "Height"; -1 fits the texture to the object) and, for custom textures,
+// whether black is transparent (section "Opacity", key "Alpha").
+
+#include <cstdint>
+#include <string>
+
+// The relative file name of a built-in texture, with forward slashes; the
+// empty text for an identifier without a file. False (name untouched) outside
+// 1..14999.
+bool GetTextureFileNameFromID(int32_t textureID, std::string& name);
+
+// The full path of a built-in texture's info file: the shared texture folder
+// for the plants (3000 to 13023), the machine-wide texture folder for the
+// others, "/", and the file name with ".QTI" for ".QTX"; the folder and "/"
+// alone for an identifier without a file. Empty when the folder is unknown.
+// False (path untouched) outside 1..14999.
+bool GetTextureInfoFileNameFromID(int32_t textureID, std::string& path);
+
+// For a custom texture: the custom texture folder, "/", and the document's path
+// for the identifier with its last three characters replaced by "QTI". When
+// the document keeps no path, the folder and "/" and false. Below 20000 the
+// path is untouched and the answer false.
+bool GetCustomTextureInfoFileNameFromID(int32_t textureID, std::string& path);
+
+// Repairs a stored path that no longer leads to a file (written on another
+// machine, or in the Windows form): when the file exists (letter case aside)
+// the path names it; otherwise, when a file of the same name is in the content
+// folder, the path becomes that file; otherwise it stays as it was.
+void Validate512Pathname(std::string& path);
+
+// A built-in texture's real width and height: 100 and 100 unless its info file
+// says otherwise. Other identifiers leave the outputs unchanged.
+void LoadTextureWH(int32_t textureID, int32_t& width, int32_t& height);
+
+// A custom texture's real width and height from its info file, 12 and 12 when
+// the file gives none. Other identifiers leave the outputs unchanged.
+void LoadCustomTextureWH(int32_t textureID, int32_t& width, int32_t& height);
+
+// 1 below 20000; for a custom texture 1 when its info file asks for
+// transparent black ("Opacity", "Alpha" not 0), else 0.
+int32_t LoadCustomTextureAlpha(int32_t textureID);
+
+// Texture coordinate scales for a face of the given plan-unit width and height,
+// from the texture's real size; (1, 1) when no size applies.
+void ComputeTextureScale(int32_t textureID, float width, float height, float& uScale, float& vScale);

@@ -1,0 +1,151 @@
+#include "platform/files.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool Exists(const fs::path& path)
+{
+    std::error_code ec;
+    return fs::exists(path, ec);
+}
+
+bool WriteAll(int fd, const char* data, std::size_t length)
+{
+    while (length > 0) {
+        const ssize_t written = ::write(fd, data, length);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (written == 0)
+            return false;
+        data += written;
+        length -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+int CreateTempBeside(const fs::path& target, fs::path* tempPath)
+{
+    static unsigned sCounter = 0;
+    const std::string stem = ".domisto-write-" + std::to_string(::getpid()) + "-";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        fs::path candidate = target.parent_path() / (stem + std::to_string(sCounter++) + ".tmp");
+        const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            *tempPath = std::move(candidate);
+            return fd;
+        }
+        if (errno != EEXIST && errno != EINTR)
+            return -1;
+    }
+    return -1;
+}
+
+}  // namespace
+
+bool EqualsNoCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (FoldAscii(a[i]) != FoldAscii(b[i]))
+            return false;
+    }
+    return true;
+}
+
+std::optional<fs::path> FindFileNoCase(const fs::path& folder, std::string_view name)
+{
+    if (name.empty())
+        return std::nullopt;
+    fs::path exact = folder / fs::path(std::string(name));
+    if (Exists(exact))
+        return exact;
+    std::error_code ec;
+    fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec);
+    if (ec)
+        return std::nullopt;
+    std::optional<std::string> best;
+    for (const fs::directory_entry& entry : it) {
+        std::string entryName = entry.path().filename().string();
+        if (EqualsNoCase(entryName, name) && (!best || entryName < *best))
+            best = std::move(entryName);
+    }
+    if (!best)
+        return std::nullopt;
+    return folder / *best;
+}
+
+std::optional<fs::path> FindPathNoCase(const fs::path& path)
+{
+    if (path.empty())
+        return std::nullopt;
+    if (Exists(path))
+        return path;
+    fs::path current = path.root_path();
+    for (const fs::path& component : path.relative_path()) {
+        const std::string name = component.string();
+        if (name.empty())
+            continue;
+        if (name == "." || name == "..") {
+            current /= component;
+            continue;
+        }
+        std::optional<fs::path> found = FindFileNoCase(current, name);
+        if (!found)
+            return std::nullopt;
+        current = std::move(*found);
+    }
+    return current;
+}
+
+bool ReplaceFileContents(fs::path target, std::string_view content, mode_t newFileMode)
+{
+    std::error_code ec;
+    if (fs::is_symlink(target, ec)) {
+        fs::path resolved = fs::weakly_canonical(target, ec);
+        if (ec)
+            return false;
+        target = std::move(resolved);
+    }
+
+    mode_t mode = newFileMode & 07777;
+    struct stat existing {};
+    if (::stat(target.c_str(), &existing) == 0) {
+        if (!S_ISREG(existing.st_mode))
+            return false;
+        mode = existing.st_mode & 07777;
+    }
+
+    fs::path tempPath;
+    const int fd = CreateTempBeside(target, &tempPath);
+    if (fd < 0)
+        return false;
+    bool ok = ::fchmod(fd, mode) == 0;
+    ok = ok && WriteAll(fd, content.data(), content.size());
+    ok = ok && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    ok = ok && ::rename(tempPath.c_str(), target.c_str()) == 0;
+    if (!ok) {
+        ::unlink(tempPath.c_str());
+        return false;
+    }
+    const fs::path folder = target.parent_path();
+    const int dirFd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+    return true;
+}

@@ -1,0 +1,35 @@
+#pragma once
+// File lookups and whole-file rewrites.
+//
+// The suite's content was made on a file system that ignores letter case: its
+// files and the names that point at them mix cases ("RECSINGL3D.QTM" beside
+// "recsingl3d.qtm", ".qti" beside ".QTI"). Here the file system does not, so
+// places that open such files look them up without regard to case.
+
+#include <filesystem>
+#include <optional>
+#include <string_view>
+#include <sys/types.h>
+
+// The path of an existing file or folder whose name equals `path` when letter
+// case (ASCII) is ignored, component by component. An exact match is preferred
+// at every level; among several case variants the one that sorts first wins,
+// so the answer does not depend on the order of directory entries. Nothing
+// when some component has no match.
+std::optional<std::filesystem::path> FindPathNoCase(const std::filesystem::path& path);
+
+// The entry of `folder` named `name` without regard to case (see FindPathNoCase).
+std::optional<std::filesystem::path> FindFileNoCase(const std::filesystem::path& folder,
+                                                    std::string_view name);
+
+// Replaces the file at `target` with `content` in one piece: the bytes go to a
+// new file beside the target, which is renamed over the target only once it is
+// complete on disk. A failed write answers false and leaves an existing file
+// as it was. The file keeps the permissions of the file it replaces; a new
+// file gets exactly `newFileMode`. A symbolic link at the target is followed,
+// so the file it points to is replaced, not the link.
+bool ReplaceFileContents(std::filesystem::path target, std::string_view content,
+                         mode_t newFileMode = 0644);
+
+// ASCII letters compared without regard to case; other bytes must be equal.
+bool EqualsNoCase(std::string_view a, std::string_view b);

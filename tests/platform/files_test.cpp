@@ -1,0 +1,143 @@
+#include "platform/files.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class FilesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (fs::temp_directory_path() / "domisto-files-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    fs::path Put(const fs::path& relative, const std::string& content = "x")
+    {
+        const fs::path path = dir_ / relative;
+        fs::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << content;
+        return path;
+    }
+    static std::string Read(const fs::path& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    std::vector<std::string> Entries() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir_))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    static unsigned Mode(const fs::path& path)
+    {
+        struct stat info {};
+        ::stat(path.c_str(), &info);
+        return info.st_mode & 07777;
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(FilesTest, FindsPathsWithoutRegardToCase)
+{
+    Put("TREES/Tree1.qti");
+    Put("Other/b.QTI");
+    Put("Other/B.qti");
+    Put("Other/x.QTI");
+    Put("Other/X.QTI");
+    const struct {
+        const char* asked;
+        const char* found;  // null: nothing
+    } cases[] = {
+        {"TREES/Tree1.qti", "TREES/Tree1.qti"},
+        {"trees/TREE1.QTI", "TREES/Tree1.qti"},
+        {"Trees/./tree1.QTI", "TREES/./Tree1.qti"},
+        {"other/b.qti", "Other/B.qti"},   // two variants, neither exact: the one that sorts first
+        {"Other/x.QTI", "Other/x.QTI"},   // the exact one wins
+        {"trees/tree2.qti", nullptr},
+        {"nothing/tree1.qti", nullptr},
+    };
+    for (const auto& c : cases) {
+        const std::optional<fs::path> found = FindPathNoCase(dir_ / c.asked);
+        if (c.found)
+            EXPECT_EQ(found, dir_ / c.found) << c.asked;
+        else
+            EXPECT_EQ(found, std::nullopt) << c.asked;
+    }
+    EXPECT_EQ(FindFileNoCase(dir_ / "trees", "TREE1.QTI"), std::nullopt) << "the folder is taken as given";
+    EXPECT_EQ(FindFileNoCase(dir_ / "TREES", "TREE1.QTI"), dir_ / "TREES" / "Tree1.qti");
+    EXPECT_EQ(FindPathNoCase(""), std::nullopt);
+}
+
+TEST_F(FilesTest, ReplacementKeepsPermissionsAndLeavesNoTemporaryFile)
+{
+    const fs::path old = Put("info.qti", "old");
+    ::chmod(old.c_str(), 0600);
+    EXPECT_TRUE(ReplaceFileContents(old, "new content"));
+    EXPECT_EQ(Read(old), "new content");
+    EXPECT_EQ(Mode(old), 0600u);
+
+    const mode_t savedMask = ::umask(0077);
+    const fs::path fresh = dir_ / "fresh.qti";
+    EXPECT_TRUE(ReplaceFileContents(fresh, ""));
+    ::umask(savedMask);
+    EXPECT_EQ(Mode(fresh), 0644u);
+    EXPECT_EQ(Read(fresh), "");
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"fresh.qti", "info.qti"}));
+}
+
+TEST_F(FilesTest, ReplacementThroughALinkReplacesTheFileItNames)
+{
+    const fs::path target = Put("real.qti", "old");
+    const fs::path link = dir_ / "link.qti";
+    fs::create_symlink(target, link);
+    EXPECT_TRUE(ReplaceFileContents(link, "new"));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(Read(target), "new");
+}
+
+TEST_F(FilesTest, FailedReplacementKeepsTheOldFile)
+{
+    const fs::path target = Put("info.qti", "old");
+    fs::create_directory(dir_ / "folder");
+    EXPECT_FALSE(ReplaceFileContents(dir_ / "missing" / "a.qti", "x"));
+    EXPECT_FALSE(ReplaceFileContents(dir_ / "folder", "x"));
+    EXPECT_FALSE(ReplaceFileContents(target / "a.qti", "x"));
+
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool written = ReplaceFileContents(target, std::string(10000, 'x'));
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_FALSE(written);
+    EXPECT_EQ(Read(target), "old");
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"folder", "info.qti"}));
+}
+
+}  // namespace
