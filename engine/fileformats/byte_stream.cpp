@@ -1,6 +1,7 @@
 #include "engine/fileformats/byte_stream.h"
 
 #include "engine/model/globals.h"
+#include "platform/files.h"
 
 #include <bit>
 #include <cerrno>
@@ -157,82 +158,6 @@ void WriteLittleEndian(T value)
     WriteSome(bytes, sizeof(T));
 }
 
-bool WriteAll(int fd, const uint8_t* data, std::size_t length)
-{
-    while (length > 0) {
-        const ssize_t written = ::write(fd, data, length);
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        if (written == 0)
-            return false;
-        data += written;
-        length -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
-// Creates a new file beside the target with a name no other file has.
-int CreateTempBeside(const std::filesystem::path& target, std::filesystem::path* tempPath)
-{
-    static unsigned sCounter = 0;
-    const std::filesystem::path folder = target.parent_path();
-    const std::string stem = ".domisto-save-" + std::to_string(::getpid()) + "-";
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::filesystem::path candidate = folder / (stem + std::to_string(sCounter++) + ".tmp");
-        const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            *tempPath = std::move(candidate);
-            return fd;
-        }
-        if (errno != EEXIST && errno != EINTR)
-            return -1;
-    }
-    return -1;
-}
-
-void SyncFolder(const std::filesystem::path& folder)
-{
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
-bool CreateFileInOnePiece(std::filesystem::path target, const std::vector<uint8_t>& content)
-{
-    std::error_code ec;
-    // Replace the file a link points to, not the link.
-    if (std::filesystem::is_symlink(target, ec)) {
-        std::filesystem::path resolved = std::filesystem::canonical(target, ec);
-        if (!ec)
-            target = std::move(resolved);
-    }
-
-    std::filesystem::path tempPath;
-    const int fd = CreateTempBeside(target, &tempPath);
-    if (fd < 0)
-        return false;
-
-    struct stat existing;
-    if (::stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode))
-        ::fchmod(fd, existing.st_mode & 07777);
-
-    bool ok = WriteAll(fd, content.data(), content.size());
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    ok = ok && ::rename(tempPath.c_str(), target.c_str()) == 0;
-    if (!ok) {
-        ::unlink(tempPath.c_str());
-        return false;
-    }
-    SyncFolder(target.parent_path());
-    return true;
-}
-
 }  // namespace
 
 bool ReadSome(void* dest, std::size_t length)
@@ -284,6 +209,11 @@ bool StreamReadFailed()
 void ClearStreamReadFailure()
 {
     sReadFailed = false;
+}
+
+void MarkStreamReadFailed()
+{
+    sReadFailed = true;
 }
 
 int16_t ReadShort(int16_t* dest)
@@ -472,7 +402,7 @@ void BeginStreamWrite()
 
 bool WriteStreamToFile(const std::filesystem::path& path)
 {
-    const bool ok = !path.empty() && !sOutBufferIncomplete && CreateFileInOnePiece(path, gOutDataBuffer);
+    const bool ok = !path.empty() && !sOutBufferIncomplete && ReplaceFileContents(path, std::string_view(reinterpret_cast<const char*>(gOutDataBuffer.data()), gOutDataBuffer.size()));
     std::vector<uint8_t>().swap(gOutDataBuffer);
     sOutBufferIncomplete = false;
     return ok;

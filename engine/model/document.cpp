@@ -84,10 +84,10 @@ DocumentModel* CreateDocumentModel()
     InitializeVisiblePlansFromToolsetOptions();
     if (document->itsDocState->unitSystem == 4)
         SetDocStateMetricDefaults(document->itsDocState);
+    CreatePlugInDataList();
     // A new document has one palette, "Default Palette", and it is the active one.
     if (DocPaletteList* palette = AddNewDocPaletteList())
         palette->active = 1;
-    CreatePlugInDataList();
     return document;
 }
 

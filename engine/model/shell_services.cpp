@@ -56,6 +56,70 @@ PlantInfo* ShellServices::DuplicatePlantInfo(const PlantInfo* info)
 
 void ShellServices::DeletePlantInfo(PlantInfo* info) { OnCall("DeletePlantInfo", PointerText(info)); }
 
+PlantInfo* ShellServices::CreateUserPlantInfo(const char* path)
+{
+    OnCall("CreateUserPlantInfo", path ? path : "null");
+    return nullptr;
+}
+
+void ShellServices::GetPlantBounds(Objex* plant, float*, float*, int rescale)
+{
+    OnCall("GetPlantBounds", PointerText(plant) + " " + std::to_string(rescale));
+}
+
+void ShellServices::Update3DWall(Objex* wall) { OnCall("Update3DWall", PointerText(wall)); }
+
+int ShellServices::UpdateAllWallAttachments(Objex* wall)
+{
+    OnCall("UpdateAllWallAttachments", PointerText(wall));
+    return 0;
+}
+
+void ShellServices::Update3DFloorSkirting(Objex* object) { OnCall("Update3DFloorSkirting", PointerText(object)); }
+
+void ShellServices::Update3DRoof(Objex* roof) { OnCall("Update3DRoof", PointerText(roof)); }
+
+void ShellServices::Update3DPath(Objex* path) { OnCall("Update3DPath", PointerText(path)); }
+
+void ShellServices::UpdateEdgingObject(Objex* edging) { OnCall("UpdateEdgingObject", PointerText(edging)); }
+
+void ShellServices::UpdateFenceObject(Objex* fence) { OnCall("UpdateFenceObject", PointerText(fence)); }
+
+void ShellServices::UpdateStairObject(Objex* stair) { OnCall("UpdateStairObject", PointerText(stair)); }
+
+void ShellServices::UpdateRailObject(Objex* railing) { OnCall("UpdateRailObject", PointerText(railing)); }
+
+void ShellServices::Update3DDeck(Objex* deck) { OnCall("Update3DDeck", PointerText(deck)); }
+
+void ShellServices::Update3DRoofPanel(Objex* panel) { OnCall("Update3DRoofPanel", PointerText(panel)); }
+
+void ShellServices::Update3DPhoto(Objex* photo) { OnCall("Update3DPhoto", PointerText(photo)); }
+
+void ShellServices::Update3DTopoCutoutDepthObject(Objex* excavation)
+{
+    OnCall("Update3DTopoCutoutDepthObject", PointerText(excavation));
+}
+
+void ShellServices::Update3DCeiling(Objex* ceiling) { OnCall("Update3DCeiling", PointerText(ceiling)); }
+
+void ShellServices::UpdateFixedComponent(Objex* piece) { OnCall("UpdateFixedComponent", PointerText(piece)); }
+
+int ShellServices::AddDeckSteps(Objex* deck, Poinz* a, Poinz* b)
+{
+    OnCall("AddDeckSteps", PointerText(deck) + " " + PointerText(a) + " " + PointerText(b));
+    return 0;
+}
+
+void ShellServices::CreateCustomSkylightSymbols(Objex* skylight, float, float, float)
+{
+    OnCall("CreateCustomSkylightSymbols", PointerText(skylight));
+}
+
+void ShellServices::CreateSkylightFillerPlane(Objex* skylight, int flag)
+{
+    OnCall("CreateSkylightFillerPlane", PointerText(skylight) + " " + std::to_string(flag));
+}
+
 std::vector<int32_t> ShellServices::AuxletPluginIDs()
 {
     OnCall("AuxletPluginIDs", {});

@@ -17,6 +17,7 @@
 struct Float3DRect;
 struct Objex;
 struct PlantInfo;
+struct Poinz;
 struct TransformRecord;
 
 struct AlertRequest {
@@ -58,6 +59,36 @@ public:
     virtual PlantInfo* CreatePlantInfo(long textureID);
     virtual PlantInfo* DuplicatePlantInfo(const PlantInfo* info);
     virtual void DeletePlantInfo(PlantInfo* info);
+    // A plant record made from the user's picture; null without one.
+    virtual PlantInfo* CreateUserPlantInfo(const char* path);
+    // The plant's current size; with rescale 1 the plant is also resized and re-rendered.
+    virtual void GetPlantBounds(Objex* plant, float* width, float* height, int rescale);
+
+    // 3D rebuilds by kind; each does nothing for other kinds.
+    virtual void Update3DWall(Objex* wall);
+    // Answers the number of attachments handled.
+    virtual int UpdateAllWallAttachments(Objex* wall);
+    virtual void Update3DFloorSkirting(Objex* object);
+    virtual void Update3DRoof(Objex* roof);
+    virtual void Update3DPath(Objex* path);
+    virtual void UpdateEdgingObject(Objex* edging);
+    virtual void UpdateFenceObject(Objex* fence);
+    virtual void UpdateStairObject(Objex* stair);
+    virtual void UpdateRailObject(Objex* railing);
+    virtual void Update3DDeck(Objex* deck);
+    virtual void Update3DRoofPanel(Objex* panel);
+    virtual void Update3DPhoto(Objex* photo);
+    virtual void Update3DTopoCutoutDepthObject(Objex* excavation);
+    virtual void Update3DCeiling(Objex* ceiling);
+    virtual void UpdateFixedComponent(Objex* piece);
+
+    // Adds a deck-step attachment on the edge from a to b as the deck's last
+    // child; answers nonzero when it added one.
+    virtual int AddDeckSteps(Objex* deck, Poinz* a, Poinz* b);
+    // Plan symbols of a custom skylight, centred at (x, z); value is its rotation.
+    virtual void CreateCustomSkylightSymbols(Objex* skylight, float x, float z, float value);
+    // One filler piece of a plain skylight: flag 1 the top, 0 the bottom.
+    virtual void CreateSkylightFillerPlane(Objex* skylight, int flag);
 
     // The tool identifier of every entry of the add-on tool dispatcher's list,
     // in list order.

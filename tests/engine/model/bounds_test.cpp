@@ -1,0 +1,322 @@
+#include "engine/model/bounds.h"
+#include "engine/model/lines.h"
+#include "engine/model/plan_services.h"
+#include "engine/model/splines.h"
+#include "tests/engine/model/geometry_fixture.h"
+
+#include <algorithm>
+
+namespace {
+
+class BoundsTest : public GeometryTest {
+protected:
+    void SetUp() override
+    {
+        GeometryTest::SetUp();
+        UseTopView();
+    }
+
+    // A curved segment from (0, 0, 0) bulging toward negative z, to (10, 0, 0).
+    Objex* Bulge(int16_t kind = 0)
+    {
+        return Shape(kLineObj, {{{0, 0, 0}, {}, {0, 0, -20}, kind}, {{10, 0, 0}, {0, 0, 20}, {}, kind}});
+    }
+
+    // The samples the bounds code takes of a segment: t += step in float up to 1.01.
+    static std::vector<Vector3> Samples(const Poinz* a, const Poinz* b)
+    {
+        std::vector<Vector3> samples;
+        const float step = CurveStep();
+        for (float t = 0; static_cast<double>(t) <= 1.01; t += step) {
+            Vector3 v;
+            GetSplineCoordinate(a, b, t, &v.x, &v.y, &v.z);
+            samples.push_back(v);
+        }
+        return samples;
+    }
+};
+
+TEST_F(BoundsTest, EmptyBoxTakesTheFirstPointWhole)
+{
+    FloatRect rect = EmptyBounds();
+    RefineBounds(10, -5, 20, &rect);
+    EXPECT_FLOAT_EQ(rect.floatLeft, 10);
+    EXPECT_FLOAT_EQ(rect.floatRight, 10);
+    EXPECT_FLOAT_EQ(rect.floatTop, 20);
+    EXPECT_FLOAT_EQ(rect.floatBottom, 20);
+
+    Float3DRect box = EmptyBounds3D();
+    Refine3DBounds(1, 2, 3, &box);
+    EXPECT_EQ(box.floatLeft, 1);
+    EXPECT_EQ(box.floatRight, 1);
+    EXPECT_EQ(box.floatTop, 2);
+    EXPECT_EQ(box.floatBottom, 2);
+    EXPECT_EQ(box.floatBack, 3);
+    EXPECT_EQ(box.floatFront, 3);
+}
+
+TEST_F(BoundsTest, ABoxWithOnlySomeSidesAtTheStartValueKeepsGrowing)
+{
+    // Not all six sides at their start values: the point widens the box on the
+    // one side of each axis that it lies beyond, smallest sides tested first.
+    Float3DRect box = EmptyBounds3D();
+    box.floatLeft = -5;
+    Refine3DBounds(1, 2, 3, &box);
+    EXPECT_EQ(box.floatLeft, -5);
+    EXPECT_EQ(box.floatRight, 1);
+    EXPECT_EQ(box.floatTop, 2);
+    EXPECT_EQ(box.floatBottom, kEmptyBoundsMax);
+    EXPECT_EQ(box.floatBack, 3);
+    EXPECT_EQ(box.floatFront, kEmptyBoundsMax);
+    Refine3DBounds(4, 5, 6, &box);
+    EXPECT_EQ(box.floatRight, 4);
+    EXPECT_EQ(box.floatBottom, 5);
+    EXPECT_EQ(box.floatFront, 6);
+
+    FloatRect rect = EmptyBounds();
+    rect.floatRight = 50;
+    RefineBounds(60, 0, 7, &rect);
+    EXPECT_FLOAT_EQ(rect.floatLeft, 60);
+    EXPECT_EQ(rect.floatRight, 50);
+    EXPECT_FLOAT_EQ(rect.floatTop, 7);
+    RefineBounds(80, 0, 9, &rect);
+    EXPECT_FLOAT_EQ(rect.floatRight, 80);
+    EXPECT_FLOAT_EQ(rect.floatBottom, 9);
+}
+
+TEST_F(BoundsTest, CurvesAreSampledAtTheDocumentsSteps)
+{
+    Objex* curve = Bulge();
+    const std::vector<Vector3> samples = Samples(curve->firstPoint, curve->firstPoint->next);
+    ASSERT_EQ(samples.size(), 11u);  // t = 0 .. 1 with 10 steps
+    float minZ = 0, maxZ = 0;
+    for (const Vector3& v : samples) {
+        minZ = std::min(minZ, v.z);
+        maxZ = std::max(maxZ, v.z);
+    }
+
+    Float3DRect box = EmptyBounds3D();
+    GetObject3DBounds(curve, false, &box, false);
+    EXPECT_EQ(box.floatBack, minZ);
+    EXPECT_EQ(box.floatFront, maxZ);
+    EXPECT_NEAR(box.floatRight, 10.0f, 1e-5);
+
+    FloatRect rect = EmptyBounds();
+    GetObjectBounds(curve, false, &rect, false, false);
+    EXPECT_FLOAT_EQ(rect.floatTop, minZ);
+
+    rect = EmptyBounds();
+    GetObjectBounds(curve, false, &rect, true, false);  // straight only: the points alone
+    EXPECT_FLOAT_EQ(rect.floatTop, 0.0f);
+}
+
+TEST_F(BoundsTest, PointKindsTwoAndFourAreNotSampledInThePlan)
+{
+    for (int16_t kind : {int16_t{2}, int16_t{4}}) {
+        Objex* curve = Bulge(kind);
+        FloatRect rect = EmptyBounds();
+        GetObjectBounds(curve, false, &rect, false, false);
+        EXPECT_FLOAT_EQ(rect.floatTop, 0.0f) << kind;
+        Float3DRect box = EmptyBounds3D();
+        GetObject3DBounds(curve, false, &box, false);
+        EXPECT_LT(box.floatBack, -1.0f) << kind;
+    }
+}
+
+TEST_F(BoundsTest, ClosingSegmentIsSampledWhenCurved)
+{
+    Objex* ring = Shape(kClosedPolygonObj,
+                        {{{0, 0, 0}, {0, 0, 30}}, {{10, 0, 0}}, {{10, 0, 10}, {}, {0, 0, -30}}}, true);
+    Float3DRect box = EmptyBounds3D();
+    GetObject3DBounds(ring, false, &box, false);
+    EXPECT_LT(box.floatBack, -1.0f);  // the closing curve dips below z = 0
+    EXPECT_EQ(box.floatFront, 10.0f);
+
+    ring->closed = 0;
+    box = EmptyBounds3D();
+    GetObject3DBounds(ring, false, &box, false);
+    EXPECT_EQ(box.floatBack, 0.0f);
+}
+
+TEST_F(BoundsTest, SelectedOnlySkipsUnselectedPointsAndWalls)
+{
+    Objex* line = Shape(kLineObj, {{{0, 0, 0}, {}, {}, 0, 1}, {{50, 0, 0}}});
+    Float3DRect box = EmptyBounds3D();
+    GetObject3DBounds(line, true, &box, false);
+    EXPECT_EQ(box.floatRight, 0.0f);
+
+    // A wall is measured by its built 3D object; an unselected wall not at all,
+    // even when points of its built object are selected.
+    Objex* built = Shape(kSolidObj, {{{0, 0, 0}, {}, {}, 0, 1}, {{30, 0, 0}, {}, {}, 0, 1}});
+    Objex* wall = Shape(kWallObj, {{{100, 0, 0}}, {{130, 0, 0}}});
+    wall->typeData = built;
+    FloatRect rect = EmptyBounds();
+    GetObjectBounds(wall, true, &rect, false, false);
+    EXPECT_EQ(rect.floatLeft, kEmptyBoundsMin);
+    GetObjectBounds(wall, false, &rect, false, false);
+    EXPECT_FLOAT_EQ(rect.floatLeft, 0.0f);
+    EXPECT_FLOAT_EQ(rect.floatRight, 30.0f);
+    wall->typeData = nullptr;
+
+    Objex* noBuilt = Shape(kWallObj, {{{100, 0, 0}}, {{130, 0, 0}}});
+    box = EmptyBounds3D();
+    GetObject3DBounds(noBuilt, false, &box, false);
+    EXPECT_EQ(box.floatLeft, kEmptyBoundsMin);
+}
+
+TEST_F(BoundsTest, PenGrowsTheModelXAndYByHalfTheWeight)
+{
+    Objex* line = Shape(kLineObj, {{{10, 0, 20}}});
+    line->penWidth = 4.0f;  // weight 4: offsets -2
+    FloatRect rect = EmptyBounds();
+    GetObjectBounds(line, false, &rect, false, true);
+    EXPECT_FLOAT_EQ(rect.floatLeft, 8.0f);
+    EXPECT_FLOAT_EQ(rect.floatRight, 12.0f);
+    // The y offset moves the height, which the top view does not show.
+    EXPECT_FLOAT_EQ(rect.floatTop, 20.0f);
+    EXPECT_FLOAT_EQ(rect.floatBottom, 20.0f);
+
+    UseFrontView();
+    rect = EmptyBounds();
+    GetObjectBounds(line, false, &rect, false, true);
+    EXPECT_FLOAT_EQ(rect.floatTop, -2.0f);
+    EXPECT_FLOAT_EQ(rect.floatBottom, 2.0f);
+}
+
+TEST_F(BoundsTest, RoofChildrenAndSlopeArrows)
+{
+    Objex* roof = Loose(kRoofObj, {{{0, 0, 0}}, {{10, 0, 10}}});
+    AppendChildToObject(Loose(kSkylightObj, {{{50, 0, 50}}}), roof);
+    AppendChildToObject(Loose(kRoofArrowObj, {{{-50, 0, -50}}}), roof);
+    AppendObjectToLayer(roof, doc->itsCurLayer);
+
+    FloatRect rect = EmptyBounds();
+    GetObjectBounds(roof, false, &rect, false, false);
+    EXPECT_FLOAT_EQ(rect.floatRight, 10.0f);  // the plan form does not look into roofs
+
+    Float3DRect box = EmptyBounds3D();
+    GetObject3DBounds(roof, false, &box, false);
+    EXPECT_EQ(box.floatRight, 50.0f);  // the 3D form does, but skips slope arrows
+    EXPECT_EQ(box.floatLeft, 0.0f);
+}
+
+TEST_F(BoundsTest, StoredBoxForms)
+{
+    Objex* group = Loose(kGroupObj, {});
+    group->bounds3D = {-1000, -1000, -1000, 1000, 1000, 1000};  // never counted
+    Objex* child = Loose(kDimensionObj, {});
+    child->bounds3D = {-8, 1, 2, 0, 5, 6};  // top, left, back, bottom, right, front
+    AppendChildToObject(child, group);
+    AppendObjectToLayer(group, doc->itsCurLayer);
+
+    Float3DRect box = EmptyBounds3D();
+    GetObjectObj3DBounds(group, false, &box, false);
+    EXPECT_EQ(box.floatLeft, 1);
+    EXPECT_EQ(box.floatRight, 5);
+    EXPECT_EQ(box.floatTop, -8);
+    EXPECT_EQ(box.floatBottom, 0);
+    EXPECT_EQ(box.floatBack, 2);
+    EXPECT_EQ(box.floatFront, 6);
+
+    gDimensionSelected = 0;
+    FloatRect rect = EmptyBounds();
+    GetObjectObjBounds(group, false, &rect, false, false);
+    EXPECT_EQ(gDimensionSelected, 1);
+    EXPECT_FLOAT_EQ(rect.floatLeft, 1);
+    EXPECT_FLOAT_EQ(rect.floatRight, 5);
+    EXPECT_FLOAT_EQ(rect.floatTop, 2);  // top view: screen y is plan z
+    EXPECT_FLOAT_EQ(rect.floatBottom, 6);
+
+    gDimensionSelected = 0;
+    rect = EmptyBounds();
+    GetObjectObjBounds(group, true, &rect, false, false);
+    EXPECT_EQ(gDimensionSelected, 0);
+    EXPECT_EQ(rect.floatLeft, kEmptyBoundsMin);
+}
+
+TEST_F(BoundsTest, MeshGroupsAskForTheirFacets)
+{
+    Objex* mesh = Shape(kGroupObj, {});
+    mesh->subtype = kMeshGroup;
+    Float3DRect box = EmptyBounds3D();
+    GetObject3DBounds(mesh, false, &box, false);
+    GetObjectObj3DBounds(mesh, false, &box, false);
+    EXPECT_EQ(shell.CountCalls("DoGetFacet3DBounds"), 2);
+}
+
+TEST_F(BoundsTest, LayersHiddenOrOffThePrintedPlanAddNothing)
+{
+    Layer* layer = doc->itsCurLayer;
+    Objex* wall = Loose(kDeckObj, {{{0, 0, 0}}, {{40, 0, 0}}});
+    wall->planBits = 64;
+    AppendObjectToLayer(wall, layer);
+
+    FloatRect rect = EmptyBounds();
+    GetAllLayersBounds(doc->itsLayers, false, &rect, false, false);
+    EXPECT_FLOAT_EQ(rect.floatRight, 40.0f);
+
+    settings->visiblePlans = 2;
+    gPrinting = 1;
+    rect = EmptyBounds();
+    GetLayerBounds(layer, false, &rect, false, false);
+    EXPECT_EQ(rect.floatRight, kEmptyBoundsMax);
+    gPrinting = 0;
+
+    layer->visible = 0;
+    Float3DRect box = EmptyBounds3D();
+    GetAllLayers3DBounds(doc->itsLayers, false, &box, false);
+    GetAllLayersObj3DBounds(doc->itsLayers, false, &box, false);
+    GetAllSpecialLayers3DBounds(doc->itsLayers, false, &box, false);
+    EXPECT_EQ(box.floatRight, kEmptyBoundsMax);
+    rect = EmptyBounds();
+    GetAllLayersBounds(doc->itsLayers, false, &rect, false, false);
+    GetAllLayersObjBounds(doc->itsLayers, false, &rect, false, false);
+    EXPECT_EQ(rect.floatRight, kEmptyBoundsMax);
+}
+
+TEST_F(BoundsTest, SpecialFormMeasuresBuiltRoofPieces)
+{
+    Objex* roof = Shape(kRoofObj, {{{0, 0, 0}}, {{10, 0, 10}}});
+    Objex* face1 = Shape(kRoofFace32Obj, {{{-20, -30, 0}}});
+    Objex* face2 = Shape(kRoofFace32Obj, {{{70, 0, 5}}});
+    face1->next = face2;  // the chain of built pieces
+    roof->typeData = face1;
+    Float3DRect box = EmptyBounds3D();
+    GetSpecialObjects3DBounds(roof, false, &box, false);
+    EXPECT_EQ(box.floatLeft, -20);
+    EXPECT_EQ(box.floatRight, 70);
+    EXPECT_EQ(box.floatTop, -30);
+
+    box = EmptyBounds3D();
+    GetSpecialObjects3DBounds(roof, true, &box, false);  // roof not selected
+    EXPECT_EQ(box.floatLeft, kEmptyBoundsMin);
+    roof->firstPoint->selected = 1;
+    GetSpecialObjects3DBounds(roof, true, &box, false);
+    EXPECT_EQ(box.floatRight, 70);  // its pieces count whole
+    face1->next = nullptr;
+    roof->typeData = nullptr;
+}
+
+TEST_F(BoundsTest, EnhancedTextFrameGrowsToItsMinimumSize)
+{
+    Objex* text = Shape(kDynamicTextObj, {{{10, 0, 10}}, {{15, 0, 10}}, {{15, 0, 30}}, {{10, 0, 30}}});
+    text->param2 = 40;  // wider than the frame's 5
+    text->param3 = 8;   // lower than the frame's 20: height stays
+    AdjustEnhancedTextObjectSize(text);
+    const float xs[] = {10, 50, 50, 10};
+    const float zs[] = {10, 10, 30, 30};
+    int i = 0;
+    for (Poinz* p = text->firstPoint; p; p = p->next, ++i) {
+        EXPECT_EQ(p->position.x, xs[i]);
+        EXPECT_EQ(p->position.z, zs[i]);
+    }
+    EXPECT_EQ(text->bounds3D.floatRight, 50);
+    EXPECT_FLOAT_EQ(text->bounds.floatRight, 50);
+
+    text->param3 = 0.5f;  // a minimum below 1 turns the adjustment off
+    text->param2 = 400;
+    AdjustEnhancedTextObjectSize(text);
+    EXPECT_EQ(text->firstPoint->next->position.x, 50);
+}
+
+}  // namespace

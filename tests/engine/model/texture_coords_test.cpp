@@ -1,0 +1,134 @@
+#include "engine/model/lines.h"
+#include "engine/model/texture_coords.h"
+#include "tests/engine/model/geometry_fixture.h"
+
+namespace {
+
+class TextureCoordsTest : public GeometryTest {
+protected:
+    static void ExpectUV(const Objex* object, std::initializer_list<std::pair<float, float>> uv)
+    {
+        const Poinz* p = object->firstPoint;
+        for (const auto& [u, v] : uv) {
+            ASSERT_NE(p, nullptr);
+            EXPECT_NEAR(p->textureU, u, 1e-5);
+            EXPECT_NEAR(p->textureV, v, 1e-5);
+            p = p->next;
+        }
+    }
+};
+
+TEST_F(TextureCoordsTest, PlaneFollowsTheExtent)
+{
+    const struct {
+        const char* what;
+        std::vector<Vector3> points;
+        int16_t plane;
+    } cases[] = {
+        {"flat floor", {{0, 0, 0}, {20, 0, 0}, {20, 0, 10}, {0, 0, 10}}, 2},
+        {"wall cap in a plane of constant z", {{0, 0, 5}, {20, 0, 5}, {20, -8, 5}, {0, -8, 5}}, 1},
+        {"cube", {{0, 0, 0}, {10, 0, 0}, {10, -10, 10}, {0, -10, 10}}, 1},
+        {"side wall in a plane of constant x", {{5, 0, 0}, {5, 0, 20}, {5, -8, 20}, {5, -8, 0}}, 3},
+        {"nearly flat", {{0, 0, 0}, {20, 0.004f, 0}, {20, 0, 10}}, 2},
+    };
+    for (const auto& c : cases) {
+        Objex* object = Shape(kSolidObj, {});
+        for (const Vector3& v : c.points)
+            AppendPointToObject(NewPoint({v}), object);
+        SetTextureFaceUV(object);
+        EXPECT_EQ(object->uvPlane, c.plane) << c.what;
+        EXPECT_EQ(object->uvFrame.floatLeft, object->uvBounds.floatLeft);
+    }
+}
+
+TEST_F(TextureCoordsTest, FloorCoordinatesComeFromXAndZ)
+{
+    Objex* floor = Shape(kFloorObj, {{{0, 0, 0}}, {{20, 0, 0}}, {{20, 0, 10}}, {{5, 0, 10}}}, true);
+    SetTextureFaceUV(floor);
+    EXPECT_EQ(floor->uvPlane, 2);
+    EXPECT_EQ(floor->uvBounds.floatRight, 20);
+    EXPECT_EQ(floor->uvBounds.floatBottom, 10);
+    ExpectUV(floor, {{0, 0}, {1, 0}, {1, 1}, {0.25f, 1}});
+}
+
+TEST_F(TextureCoordsTest, OnePointMapsToTheOrigin)
+{
+    Objex* dot = Shape(kSolidObj, {{{7, -3, 9}}});
+    SetTextureFaceUV(dot);
+    ExpectUV(dot, {{0, 0}});
+}
+
+TEST_F(TextureCoordsTest, LaterRingsAreClampedToTheFirstRingsExtent)
+{
+    Objex* extruded = Shape(kSolidObj, {{{0, 0, 0}}, {{10, 0, 0}}, {{-5, -4, 20}}, {{15, -4, -20}}}, false, 2);
+    SetTextureFaceUV(extruded);
+    ASSERT_EQ(extruded->uvPlane, 2);  // first ring: ey = 0
+    ExpectUV(extruded, {{0, 0}, {1, 0}, {0, 1}, {1, 0}});
+}
+
+TEST_F(TextureCoordsTest, StairStepIsMeasuredAlongItsEdgeAndTurnedBack)
+{
+    // A 10 x 4 step whose first edge runs at 30 degrees in the plan. It turns
+    // about the document's origin: keep that near, so rounding stays small.
+    settings->origin3D = {3, 0, -2};
+    const float a = 30.0f * 0.017453292f;
+    const float c = std::cos(a), s = std::sin(a);
+    Objex* step = Shape(43, {{{0, 0, 0}}, {{10 * c, 0, -10 * s}}, {{10 * c + 4 * s, 0, -10 * s + 4 * c}},
+                             {{4 * s, 0, 4 * c}}});
+    std::vector<Vector3> before;
+    for (const Poinz* p = step->firstPoint; p; p = p->next)
+        before.push_back(p->position);
+    SetTextureFaceUV(step);
+    EXPECT_EQ(step->uvPlane, 2);
+    EXPECT_NEAR(step->uvBounds.floatRight - step->uvBounds.floatLeft, 10.0f, 1e-3);
+    EXPECT_NEAR(step->uvBounds.floatBottom - step->uvBounds.floatTop, 4.0f, 1e-3);
+    ExpectUV(step, {{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+    size_t i = 0;
+    for (const Poinz* p = step->firstPoint; p; p = p->next, ++i) {
+        EXPECT_NEAR(p->position.x, before[i].x, 1e-3);
+        EXPECT_NEAR(p->position.z, before[i].z, 1e-3);
+    }
+}
+
+TEST_F(TextureCoordsTest, RoofFaceUsesItsLowEdgeAndItsRoofsPitch)
+{
+    Objex* roof = Shape(kRoofObj, {});
+    roof->penWidth = 6;  // below 12: the face is mapped in the plan
+    Objex* face = Shape(kRoofFace32Obj, {{{0, 0, 0}}, {{10, 0, 0}}, {{10, -5, 8}}, {{0, -5, 8}}});
+    face->sourceObject = roof;
+    SetTextureFaceUV(face);
+    EXPECT_EQ(face->uvPlane, 2);
+    ExpectUV(face, {{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+    roof->penWidth = 12;
+    SetTextureFaceUV(face);
+    EXPECT_EQ(face->uvPlane, 1);
+}
+
+TEST_F(TextureCoordsTest, WallCapIsMeasuredByItsSource)
+{
+    Objex* wall = Shape(kWallObj, {{{0, 0, 0}}, {{100, 0, 0}}});
+    Objex* cap = Shape(kWallCapObj, {{{50, 0, 0}}, {{100, 0, 0}}});
+    cap->subtype = 190;
+    cap->sourceObject = wall;
+    SetTextureFaceUV(cap);
+    ExpectUV(cap, {{0.5f, 0}, {1, 0}});
+    cap->sourceObject = nullptr;
+    cap->uvPlane = 9;
+    SetTextureFaceUV(cap);  // no source: nothing changes
+    EXPECT_EQ(cap->uvPlane, 9);
+}
+
+TEST_F(TextureCoordsTest, NothingWithoutDocumentOrRings)
+{
+    Objex* object = Shape(kSolidObj, {{{0, 0, 0}}, {{10, 0, 0}}});
+    object->uvPlane = 9;
+    object->ringCount = 0;
+    SetTextureFaceUV(object);
+    EXPECT_EQ(object->uvPlane, 9);
+    object->ringCount = 1;
+    gCurDocument = nullptr;
+    SetTextureFaceUV(object);
+    EXPECT_EQ(object->uvPlane, 9);
+}
+
+}  // namespace
