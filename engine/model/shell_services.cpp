@@ -152,3 +152,18 @@ int ShowAlert(std::string_view message, std::string_view informative, bool sheet
     request.sheet = sheet;
     return sServices->Alert(request);
 }
+
+void ShellServices::RenderAllLayers() { OnCall("RenderAllLayers", {}); }
+
+void ShellServices::ViewTop() { OnCall("ViewTop", {}); }
+
+bool ShellServices::ReadTopoGridFile(const char* path)
+{
+    OnCall("ReadTopoGridFile", path ? path : "");
+    return false;
+}
+
+void ShellServices::AdjustTheCabinetObjectElevation(Objex* object)
+{
+    OnCall("AdjustTheCabinetObjectElevation", PointerText(object));
+}

@@ -90,6 +90,16 @@ public:
     // One filler piece of a plain skylight: flag 1 the top, 0 the bottom.
     virtual void CreateSkylightFillerPlane(Objex* skylight, int flag);
 
+    // The 3D view renders every layer again (or marks the scene for its next showing).
+    virtual void RenderAllLayers();
+    // The top-view command of the plan window.
+    virtual void ViewTop();
+    // Side files of the document: reads the terrain grid file named by the
+    // settings (true when it was read), and sets the elevation of a cabinet
+    // piece (and of the selected pieces below it) from its cabinet.
+    virtual bool ReadTopoGridFile(const char* path);
+    virtual void AdjustTheCabinetObjectElevation(Objex* object);
+
     // The tool identifier of every entry of the add-on tool dispatcher's list,
     // in list order.
     virtual std::vector<int32_t> AuxletPluginIDs();
