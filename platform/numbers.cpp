@@ -49,6 +49,28 @@ std::string FormatShortest(double value)
     return std::string(buffer, result.ptr);
 }
 
+std::string FormatFixedC(double value, int decimals)
+{
+    if (decimals < 0)
+        decimals = 0;
+    char buffer[512];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    if (result.ec != std::errc())
+        return std::string();
+    return std::string(buffer, result.ptr);
+}
+
+std::string FormatGeneral(double value, int precision)
+{
+    if (precision < 0)
+        precision = 6;
+    char buffer[512];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, precision);
+    if (result.ec != std::errc())
+        return std::string();
+    return std::string(buffer, result.ptr);
+}
+
 std::string FormatInt(long long value) { return std::to_string(value); }
 
 std::optional<double> ParseDouble(std::string_view text)

@@ -19,6 +19,13 @@ std::string FormatFixed(double value, int decimals);
 // for ordinary magnitudes).
 std::string FormatShortest(double value);
 
+// Exactly as the C format "%.*f" in the C locale, including the minus of a
+// negative value that rounds to zero ("-0.00"); readouts keep that sign.
+std::string FormatFixedC(double value, int decimals);
+
+// As the C format "%.*g" in the C locale.
+std::string FormatGeneral(double value, int precision);
+
 // Whole numbers.
 std::string FormatInt(long long value);
 

@@ -201,6 +201,13 @@ uint64_t GetMark()
     return gInDataBufferPos;
 }
 
+uint64_t StreamBytesLeft()
+{
+    const std::vector<uint8_t>& buffer = gUseScrap ? gPrivateScrap : gInDataBuffer;
+    const uint32_t cursor = gUseScrap ? gScrapIndex : gInDataBufferPos;
+    return cursor < buffer.size() ? buffer.size() - cursor : 0;
+}
+
 bool StreamReadFailed()
 {
     return sReadFailed;

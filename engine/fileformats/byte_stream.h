@@ -43,6 +43,11 @@ void WriteSome(const void* source, std::size_t length);
 uint64_t GetLength();
 uint64_t GetMark();
 
+// Bytes left to read in the current input: the clipboard content while
+// gUseScrap is 1, the file buffer otherwise. Readers of fixed-size records
+// check it before they start, so that they never stop half-way.
+uint64_t StreamBytesLeft();
+
 // Set when a read ran past the end of its buffer (file or clipboard) since the
 // last input was taken in or the flag was cleared. Readers test it to refuse
 // a damaged or truncated stream. A clipboard read should clear it first.

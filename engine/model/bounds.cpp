@@ -263,6 +263,8 @@ void GetObjectObjBounds(Objex* object, bool selectedOnly, FloatRect* rect, bool 
 {
     if (!object || !rect)
         return;
+    // A wall is measured by its built 3D object but selected by its own points.
+    const bool selected = !selectedOnly || CountsAsSelected(object);
     if (object->type == kWallObj) {
         object = BuiltWall(object);
         if (!object)
@@ -272,7 +274,7 @@ void GetObjectObjBounds(Objex* object, bool selectedOnly, FloatRect* rect, bool 
     if (withPen)
         PenOffsets(object, true, &dx, &dy);
 
-    if (object->type != kGroupObj && (!selectedOnly || CountsAsSelected(object))) {
+    if (object->type != kGroupObj && selected) {
         if (IsDimension(object))
             gDimensionSelected = 1;
         Float3DRect b = object->bounds3D;

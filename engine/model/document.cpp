@@ -84,10 +84,10 @@ DocumentModel* CreateDocumentModel()
     InitializeVisiblePlansFromToolsetOptions();
     if (document->itsDocState->unitSystem == 4)
         SetDocStateMetricDefaults(document->itsDocState);
-    CreatePlugInDataList();
     // A new document has one palette, "Default Palette", and it is the active one.
     if (DocPaletteList* palette = AddNewDocPaletteList())
         palette->active = 1;
+    CreatePlugInDataList();
     return document;
 }
 
@@ -100,14 +100,11 @@ void DisposeDocumentModel(DocumentModel* document)
     gCurDocument = document;
     for (DocumentListDisposer disposer : ListDisposers())
         disposer(document);
-    // Each layer leaves the list before it is freed: freeing objects walks the
-    // document's layers to drop hints that name them.
-    while (Layer* layer = document->itsLayers) {
-        document->itsLayers = layer->next;
-        UnlinkLayer(layer);
+    for (Layer* layer = document->itsLayers; layer;) {
+        Layer* next = layer->next;
         DisposeLayer(layer);
+        layer = next;
     }
-    document->itsCurLayer = nullptr;
     DisposeDocState(document->itsDocState);
     auto& open = OpenDocuments();
     open.erase(std::remove(open.begin(), open.end(), document), open.end());

@@ -30,9 +30,8 @@ extern DocumentModel* gCurDocument;
 // Makes a new document model and makes it current: a fresh document identifier,
 // the layers "First Floor" (visible, active, current), "Second Floor" and
 // "Third Floor", the settings record with its defaults (metric defaults when
-// the new-plan unit choice is metric), an empty data block for every
-// installed add-on tool and the active "Default Palette". Null when memory
-// runs out.
+// the new-plan unit choice is metric), the active "Default Palette" and an
+// empty data block for every installed add-on tool. Null when memory runs out.
 DocumentModel* CreateDocumentModel();
 
 // Frees a document model and everything it owns. When it was current,

@@ -1,6 +1,8 @@
 #include "engine/model/palettes.h"
 
 #include "engine/model/document.h"
+#include "engine/model/document_lists.h"
+#include "engine/model/globals.h"
 #include "platform/mac_roman.h"
 
 #include <QCoreApplication>
@@ -13,7 +15,13 @@
 
 namespace {
 
-const bool sDisposerRegistered = RegisterDocumentListDisposer(&DisposeDocumentPalettes);
+// The document lists resolve palette references through this code; the
+// globals reset puts it back after a test installed another resolver.
+void InstallPaletteTextureResolver() { SetPaletteTextureResolver(&GetPaletteTextureID); }
+
+const bool sRegistered = RegisterDocumentListDisposer(&DisposeDocumentPalettes)
+                         && RegisterGlobalsReset(&InstallPaletteTextureResolver);
+const bool sResolverInstalled = (InstallPaletteTextureResolver(), true);
 
 constexpr RGBColor kWhite8{255, 255, 255};
 constexpr ShortPoint kFullScale{100, 100};
@@ -193,8 +201,14 @@ int32_t GetPaletteTextureID(int32_t textureID)
     switch (entry->kind) {
     case kPaletteEntryTexture:
         return entry->textureID;
-    case kPaletteEntryCustomTexture:
-        return 0;  // TODO: the custom texture identifier of texturePath
+    case kPaletteEntryCustomTexture: {
+        if (!entry->texturePath)
+            return 0;
+        // A copy: registering rewrites backslashes in place, and a lookup
+        // leaves the entry as it is.
+        std::string path(entry->texturePath);
+        return NewCustomTextureID(path);
+    }
     default:
         return 0;
     }

@@ -33,6 +33,8 @@ void ShellServices::SetStatusBarText(std::string_view text) { OnCall("SetStatusB
 
 void ShellServices::ClearStatusBar() { OnCall("ClearStatusBar", {}); }
 
+void ShellServices::ResetStandardTool(bool force) { OnCall("ResetStandardTool", force ? "1" : "0"); }
+
 void ShellServices::DoGetFacet3DBounds(Objex* group, bool selectedOnly, Float3DRect*)
 {
     OnCall("DoGetFacet3DBounds", PointerDetail(group) + (selectedOnly ? " selected" : ""));

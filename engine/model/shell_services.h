@@ -47,9 +47,15 @@ public:
     // The inspector panel rebuilds itself for the current selection.
     virtual void UpdatePropertiesState(int flag);
 
-    // Status field of the main window.
+    // Status field of the main window. The text is UTF-8 and complete: the
+    // engine builds the readouts ("Length: 2'-6\"") itself. Nothing happens
+    // when the main window is not a document window.
     virtual void SetStatusBarText(std::string_view text);
     virtual void ClearStatusBar();
+
+    // Back to the standard selection tool: always when forced, otherwise only
+    // when the current tool is not one that stays selected after use.
+    virtual void ResetStandardTool(bool force);
 
     // Facet data of imported mesh groups belongs to the 3D construction code:
     // widen a 3D box by the facet vertices, turn them with the object.

@@ -26,6 +26,19 @@ TEST(NumbersTest, FormatAndParseIgnoreTheProcessLocale)
     std::setlocale(LC_NUMERIC, "C");
 }
 
+TEST(NumbersTest, CFormatsKeepTheirCorners)
+{
+    std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+    EXPECT_EQ(numbers::FormatFixedC(-0.0001, 2), "-0.00");
+    EXPECT_EQ(numbers::FormatFixedC(6.5, 0), "6");  // ties to even, as printf
+    EXPECT_EQ(numbers::FormatFixedC(0.76962, 4), "0.7696");
+    EXPECT_EQ(numbers::FormatGeneral(30.3125, 20), "30.3125");
+    EXPECT_EQ(numbers::FormatGeneral(-0.0, 20), "-0");
+    EXPECT_EQ(numbers::FormatGeneral(1e10, 20), "10000000000");
+    EXPECT_EQ(numbers::FormatGeneral(0.1f, 20), "0.10000000149011611938");
+    std::setlocale(LC_NUMERIC, "C");
+}
+
 TEST(NumbersTest, ParseTable)
 {
     const struct {

@@ -232,6 +232,24 @@ TEST_F(BoundsTest, StoredBoxForms)
     GetObjectObjBounds(group, true, &rect, false, false);
     EXPECT_EQ(gDimensionSelected, 0);
     EXPECT_EQ(rect.floatLeft, kEmptyBoundsMin);
+
+    // A wall's stored box is its built object's, taken when the wall itself is selected.
+    Objex* built = Shape(kSolidObj, {});
+    built->bounds3D = {0, 100, 0, 0, 120, 4};
+    Objex* wall = Shape(kWallObj, {{{0, 0, 0}}, {{10, 0, 0}}});
+    wall->bounds3D = {0, -500, 0, 0, 500, 0};
+    wall->typeData = built;
+    rect = EmptyBounds();
+    GetObjectObjBounds(wall, true, &rect, false, false);
+    EXPECT_EQ(rect.floatLeft, kEmptyBoundsMin);
+    wall->firstPoint->selected = 1;
+    GetObjectObjBounds(wall, true, &rect, false, false);
+    EXPECT_FLOAT_EQ(rect.floatLeft, 100);
+    EXPECT_FLOAT_EQ(rect.floatRight, 120);
+    box = EmptyBounds3D();
+    GetObjectObj3DBounds(wall, true, &box, false);
+    EXPECT_EQ(box.floatLeft, 100);
+    wall->typeData = nullptr;
 }
 
 TEST_F(BoundsTest, MeshGroupsAskForTheirFacets)

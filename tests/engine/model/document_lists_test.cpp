@@ -234,7 +234,7 @@ TEST_F(DocumentListsTest, PaletteReferencesResolveThroughTheInstalledPaletteCode
 {
     NewDocument();
     AddCustomTextureID(20007, "brick.jpg");
-    EXPECT_EQ(ResolvePaletteTextureID(-1001), 0) << "no palette code: a reference names nothing";
+    EXPECT_EQ(ResolvePaletteTextureID(-1001), 0) << "an empty palette entry names nothing";
     EXPECT_EQ(ResolvePaletteTextureID(-1000), -1000);
     EXPECT_EQ(ResolvePaletteTextureID(-2000), -2000);
     struct Installed {

@@ -1,6 +1,7 @@
 #include "engine/model/palettes.h"
 
 #include "engine/model/document.h"
+#include "engine/model/document_lists.h"
 #include "tests/support/engine_fixture.h"
 
 #include <gtest/gtest.h>
@@ -116,6 +117,24 @@ TEST_F(PalettesTest, ReferencesResolveInTheActivePalette)
     EXPECT_EQ(GetPaletteEntryFromRefID(150), last);
     EXPECT_EQ(GetPaletteEntryFromRefID(151), nullptr);
     EXPECT_EQ(PaletteReferenceID(7), -1007);
+}
+
+// A custom texture entry gives the identifier its path is registered under,
+// and the document lists resolve references through the palettes.
+TEST_F(PalettesTest, CustomTextureEntriesRegisterTheirPath)
+{
+    PaletteList* entry = Entry(3);
+    entry->kind = kPaletteEntryCustomTexture;
+    SetPaletteEntryText(&entry->texturePath, "Textures\\slate.png");
+    const int32_t id = GetPaletteTextureID(-1003);
+    EXPECT_GE(id, kFirstCustomTextureID);
+    EXPECT_EQ(GetPaletteTextureID(-1003), id) << "registered once";
+    EXPECT_STREQ(GetCustomTextureIDPath(id), "Textures/slate.png");
+    EXPECT_STREQ(entry->texturePath, "Textures\\slate.png") << "the lookup leaves the entry alone";
+    EXPECT_EQ(ResolvePaletteTextureID(-1003), id);
+
+    Entry(4)->kind = kPaletteEntryCustomTexture;  // without a path
+    EXPECT_EQ(GetPaletteTextureID(-1004), 0);
 }
 
 TEST_F(PalettesTest, OnlyTheFirstActivePaletteIsUsed)

@@ -1,0 +1,3 @@
+#pragma once
+// Plan drawing: every visible layer of the current document, drawn into the
+// QPainter that the caller makes current.
