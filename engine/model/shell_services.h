@@ -71,24 +71,35 @@ public:
     // The plant's current size; with rescale 1 the plant is also resized and re-rendered.
     virtual void GetPlantBounds(Objex* plant, float* width, float* height, int rescale);
 
-    // 3D rebuilds by kind; each does nothing for other kinds.
+    // The tool identifier of every entry of the add-on tool dispatcher's list,
+    // in list order.
+    virtual std::vector<int32_t> AuxletPluginIDs();
+
+    // The 3D view releases its texture objects of these names (glDeleteTextures
+    // in its own context).
+    virtual void DeleteTextures(const std::vector<uint32_t>& textureNames);
+
+    // The renderer drops the records it made from an object, or builds them.
+    virtual void DeleteRendererObject(Objex* object);
+    virtual void RenderSingleObject(Objex* object);
+
+    // Rebuilders of the 3D pieces of one object, by kind; each ignores other kinds.
     virtual void Update3DWall(Objex* wall);
-    // Answers the number of attachments handled.
+    // Re-places every attachment of a wall; answers how many it handled.
     virtual int UpdateAllWallAttachments(Objex* wall);
-    virtual void Update3DFloorSkirting(Objex* object);
     virtual void Update3DRoof(Objex* roof);
+    virtual void Update3DRoofPanel(Objex* panel);
+    virtual void Update3DCeiling(Objex* ceiling);
+    virtual void Update3DDeck(Objex* deck);
+    virtual void Update3DFloorSkirting(Objex* object);
     virtual void Update3DPath(Objex* path);
     virtual void UpdateEdgingObject(Objex* edging);
     virtual void UpdateFenceObject(Objex* fence);
-    virtual void UpdateStairObject(Objex* stair);
+    virtual void UpdateStairObject(Objex* staircase);
     virtual void UpdateRailObject(Objex* railing);
-    virtual void Update3DDeck(Objex* deck);
-    virtual void Update3DRoofPanel(Objex* panel);
     virtual void Update3DPhoto(Objex* photo);
     virtual void Update3DTopoCutoutDepthObject(Objex* excavation);
-    virtual void Update3DCeiling(Objex* ceiling);
     virtual void UpdateFixedComponent(Objex* piece);
-
     // Adds a deck-step attachment on the edge from a to b as the deck's last
     // child; answers nonzero when it added one.
     virtual int AddDeckSteps(Objex* deck, Poinz* a, Poinz* b);
@@ -107,17 +118,6 @@ public:
     virtual bool ReadTopoGridFile(const char* path);
     virtual void AdjustTheCabinetObjectElevation(Objex* object);
 
-    // The tool identifier of every entry of the add-on tool dispatcher's list,
-    // in list order.
-    virtual std::vector<int32_t> AuxletPluginIDs();
-
-    // The 3D view releases its texture objects of these names (glDeleteTextures
-    // in its own context).
-    virtual void DeleteTextures(const std::vector<uint32_t>& textureNames);
-
-    // The renderer drops the records it made from an object, or builds them.
-    virtual void DeleteRendererObject(Objex* object);
-    virtual void RenderSingleObject(Objex* object);
     // Moves the facet vertices of a mesh group as a nudge moves points.
     virtual void NudgeFacetData(Objex* group, float step, int direction);
 
