@@ -4,6 +4,7 @@
 #include "engine/model/document.h"
 #include "engine/model/globals.h"
 #include "engine/model/objects.h"
+#include "platform/mac_roman.h"
 #include "platform/session.h"
 
 #include <algorithm>
@@ -182,6 +183,29 @@ std::optional<std::string> ReadExchangeText()
     return text;
 }
 
+void WriteExchangeString(const char* utf8)
+{
+    WriteExchangeText(utf8 ? Utf8ToMacRoman(utf8) : std::string());
+}
+
+std::optional<std::string> ReadExchangeString()
+{
+    std::optional<std::string> raw = ReadExchangeText();
+    if (!raw)
+        return std::nullopt;
+    return MacRomanToUtf8(*raw);
+}
+
+void CutUtf8(std::string* text, std::size_t maxBytes)
+{
+    if (text->size() <= maxBytes)
+        return;
+    std::size_t end = maxBytes;
+    while (end > 0 && (static_cast<uint8_t>((*text)[end]) & 0xC0) == 0x80)
+        --end;
+    text->resize(end);
+}
+
 // ---- headers ----
 
 void DoWritePlugInHeader()
@@ -233,7 +257,7 @@ void WriteAPlugInLayer(const Layer* layer)
     if (!layer)
         return;
     WriteStdShort(kExTagLayer);
-    WriteExchangeText(std::string_view(layer->name, strnlen(layer->name, sizeof layer->name)));
+    WriteExchangeString(std::string(layer->name, strnlen(layer->name, sizeof layer->name)).c_str());
     WriteSome(&layer->visible, 1);
     WriteSome(&layer->active, 1);
     WriteStdFloat(layer->height);
@@ -241,11 +265,12 @@ void WriteAPlugInLayer(const Layer* layer)
 
 Layer* ReadPlugInLayerRecord()
 {
-    char name[sizeof Layer::name];
-    if (!ReadExchangeText(name, sizeof name))
+    std::optional<std::string> name = ReadExchangeString();
+    if (!name)
         return nullptr;
-    if (std::strcmp(name, "X_TOP") == 0)
-        std::strcpy(name, "X_TOP_FIRST_FLOOR");
+    CutUtf8(&*name, sizeof Layer::name - 1);
+    if (*name == "X_TOP")
+        *name = "X_TOP_FIRST_FLOOR";
     if (!ExchangeBytesLeft(6)) {
         MarkExchangeDamaged();
         return nullptr;
@@ -256,7 +281,7 @@ Layer* ReadPlugInLayerRecord()
     ReadSome(&visible, 1);
     ReadSome(&active, 1);
     ReadStdFloat(&height);
-    Layer* layer = CreateLayer(name, visible, active, nullptr);
+    Layer* layer = CreateLayer(name->c_str(), visible, active, nullptr);
     if (layer)
         layer->height = height;
     return layer;

@@ -115,6 +115,13 @@ bool ReadExchangeText(char* field, std::size_t capacity);
 // Reads a whole text of any length the data holds.
 std::optional<std::string> ReadExchangeText();
 
+// Texts that the engine keeps in UTF-8 (layer and object names, the texts of
+// text objects, picture paths) are Mac OS Roman in the file.
+void WriteExchangeString(const char* utf8);
+std::optional<std::string> ReadExchangeString();
+// Cuts a UTF-8 text to at most `maxBytes` bytes without splitting a character.
+void CutUtf8(std::string* text, std::size_t maxBytes);
+
 // ---- headers ----
 // The 34-byte header of a host file: the current document's identifier, the
 // version in sWriteVersion, platform 2 and twice the text "not used".
