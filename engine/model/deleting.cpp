@@ -6,6 +6,7 @@
 #include "engine/model/edit_state.h"
 #include "engine/model/objects.h"
 #include "engine/model/points_edit.h"
+#include "engine/model/render_flags.h"
 #include "engine/model/shell_services.h"
 #include "engine/model/type_data.h"
 

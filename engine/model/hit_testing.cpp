@@ -73,38 +73,35 @@ Float3DPoint Project(float x, float y, float z, bool perspective = true)
     return {x, y, z};
 }
 
-bool Contains(const ViewRect& r, int32_t x, int32_t y)
+bool Contains(const RECT& r, int32_t x, int32_t y)
 {
     return r.left <= x && x < r.right && r.top <= y && y < r.bottom;
 }
 
-bool ContainsMouse(const ViewRect& r, const ClickInfo* click)
+bool ContainsMouse(const RECT& r, const ClickInfo* click)
 {
-    return Contains(r, click->mousePoint.h, click->mousePoint.v);
+    return Contains(r, click->mousePoint.x, click->mousePoint.y);
 }
 
 // Grows the box by grow on every side and shrinks it by the insets.
-ViewRect Adjusted(ViewRect r, int32_t grow, int16_t insetH, int16_t insetV)
+RECT Adjusted(RECT r, int32_t grow, int16_t insetH, int16_t insetV)
 {
-    r.left += insetH - grow;
-    r.right -= insetH - grow;
-    r.top += insetV - grow;
-    r.bottom -= insetV - grow;
+    InflateRect(&r, grow - insetH, grow - insetV);
     return r;
 }
 
-bool Meets(const ViewRect& a, const ViewRect& b)
+bool Meets(const RECT& a, const RECT& b)
 {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
-bool AllCornersIn(const ViewRect& box, const ViewRect& rect)
+bool AllCornersIn(const RECT& box, const RECT& rect)
 {
     return Contains(rect, box.left, box.top) && Contains(rect, box.right, box.top) &&
            Contains(rect, box.right, box.bottom) && Contains(rect, box.left, box.bottom);
 }
 
-ViewRect RoundRect(const FloatRect& r)
+RECT RoundRect(const FloatRect& r)
 {
     return {RoundToView(r.floatLeft), RoundToView(r.floatTop), RoundToView(r.floatRight), RoundToView(r.floatBottom)};
 }
@@ -259,7 +256,7 @@ int SearchObjectSpline(const Poinz* a, const Poinz* b, ClickInfo* click, int16_t
             const int32_t h1 = RoundToView(sample.floatH);
             const int32_t v0 = RoundToView(previous.floatV);
             const int32_t v1 = RoundToView(sample.floatV);
-            const ViewRect box{std::min(h0, h1), std::min(v0, v1), std::max(h0, h1), std::max(v0, v1)};
+            const RECT box{std::min(h0, h1), std::min(v0, v1), std::max(h0, h1), std::max(v0, v1)};
             if (ContainsMouse(Adjusted(box, grow, insetH, insetV), click)) {
                 click->sampleBefore = previous;
                 click->sampleAt = sample;
@@ -377,7 +374,7 @@ int SelectFromObject(Objex* object, ClickInfo* click, bool selectedOnly, const i
     if (PassesTypeList(object, types, typeCount) && (!selectedOnly || IsObjectSelected(object))) {
         FloatRect bounds = EmptyBounds();
         GetObjectObjBounds(object, false, &bounds, false, true);
-        const ViewRect box = Adjusted(RoundRect(bounds), Tolerance() - 1, 0, 0);
+        const RECT box = Adjusted(RoundRect(bounds), Tolerance() - 1, 0, 0);
         if (ContainsMouse(box, click)) {
             if (!keyEntry && IsHitAsWhole(object)) {
                 click->pointHit = 1;
@@ -397,7 +394,7 @@ int SelectFromObject(Objex* object, ClickInfo* click, bool selectedOnly, const i
                 return 1;
             if (object->type == kDetailShapeObj && object->subtype >= 1 && object->subtype <= 9 && !selectedOnly &&
                 object->pathObject &&
-                object->pathObject->contains(QPointF(click->mousePoint.h, click->mousePoint.v))) {
+                object->pathObject->contains(QPointF(click->mousePoint.x, click->mousePoint.y))) {
                 click->fillHit = 1;
                 click->hitObject = object;
                 return 1;
@@ -470,7 +467,7 @@ int SelectFromAllLayers(Layer* layer, ClickInfo* click, bool selectedOnly, const
 }
 
 namespace {
-ViewRect MarqueeBox(Objex* object)
+RECT MarqueeBox(Objex* object)
 {
     FloatRect bounds = EmptyBounds();
     GetObjectBounds(object, false, &bounds, false, false);
@@ -478,7 +475,7 @@ ViewRect MarqueeBox(Objex* object)
 }
 }  // namespace
 
-void SelectLayerInRect(Layer* layer, const ViewRect* rect, int8_t mode, uint8_t feedback)
+void SelectLayerInRect(Layer* layer, const RECT* rect, int8_t mode, uint8_t feedback)
 {
     const DocState* settings = CurrentSettings();
     if (!layer || !rect || !settings || !layer->visible || !layer->active)
@@ -497,7 +494,7 @@ void SelectLayerInRect(Layer* layer, const ViewRect* rect, int8_t mode, uint8_t 
                     SelectPoint(point, kSelect, 1);
             }
         } else if (object->type == kRoofObj || object->type == kRoofPanelObj) {
-            const ViewRect box = MarqueeBox(object);
+            const RECT box = MarqueeBox(object);
             if (!Meets(box, *rect))
                 continue;
             if (AllCornersIn(box, *rect)) {
@@ -507,7 +504,7 @@ void SelectLayerInRect(Layer* layer, const ViewRect* rect, int8_t mode, uint8_t 
             for (Objex* child = object->firstChild; child; child = child->next) {
                 if (child->type != kSkylightObj && child->type != kDormerObj)
                     continue;
-                const ViewRect childBox = MarqueeBox(child);
+                const RECT childBox = MarqueeBox(child);
                 if (Meets(childBox, *rect) && AllCornersIn(childBox, *rect))
                     SelectVisualObj(child, mode, feedback, plans);
             }
@@ -517,13 +514,13 @@ void SelectLayerInRect(Layer* layer, const ViewRect* rect, int8_t mode, uint8_t 
     }
 }
 
-void SelectAllLayersInRect(Layer* layer, const ViewRect* rect, int8_t mode, uint8_t feedback)
+void SelectAllLayersInRect(Layer* layer, const RECT* rect, int8_t mode, uint8_t feedback)
 {
     for (; layer; layer = layer->next)
         SelectLayerInRect(layer, rect, mode, feedback);
 }
 
-int SelectPointInRect(Poinz* point, Objex* object, const ViewRect* rect, int8_t mode, uint8_t feedback)
+int SelectPointInRect(Poinz* point, Objex* object, const RECT* rect, int8_t mode, uint8_t feedback)
 {
     if (gCurTool == -1 || !point || !object || !rect)
         return 0;
@@ -539,11 +536,11 @@ int SelectPointInRect(Poinz* point, Objex* object, const ViewRect* rect, int8_t 
     return 1;
 }
 
-void HostSelectObjectInRect(Objex* object, const ViewRect* rect, int8_t mode, uint8_t feedback)
+void HostSelectObjectInRect(Objex* object, const RECT* rect, int8_t mode, uint8_t feedback)
 {
     if (!object || !rect)
         return;
-    const ViewRect box = Adjusted(RoundRect(ZoomFRect(object->bounds)), 2, 0, 0);
+    const RECT box = Adjusted(RoundRect(ZoomFRect(object->bounds)), 2, 0, 0);
     if (Meets(box, *rect)) {
         const bool pointOriented = ToolIsPointOriented(gCurTool, object);
         for (Poinz* point = object->firstPoint; point; point = point->next) {
@@ -555,4 +552,4 @@ void HostSelectObjectInRect(Objex* object, const ViewRect* rect, int8_t mode, ui
         SelectObjectInRect(child, rect, mode, feedback);
 }
 
-constinit Replaceable<void(Objex*, const ViewRect*, int8_t, uint8_t)> SelectObjectInRect(&HostSelectObjectInRect);
+constinit Replaceable<void(Objex*, const RECT*, int8_t, uint8_t)> SelectObjectInRect(&HostSelectObjectInRect);

@@ -4,6 +4,7 @@
 // with the current view and rounded; a view box contains a point when
 // left <= x < right and top <= y < bottom.
 
+#include "engine/model/platform_helpers.h"
 #include "engine/model/records.h"
 #include "engine/model/replaceable.h"
 
@@ -13,23 +14,10 @@ struct Layer;
 struct Objex;
 struct Poinz;
 
-struct ViewPoint {
-    int32_t h = 0;
-    int32_t v = 0;
-};
-
-// Whole-number view rectangle.
-struct ViewRect {
-    int32_t left = 0;
-    int32_t top = 0;
-    int32_t right = 0;
-    int32_t bottom = 0;
-};
-
 // The result of a plan hit test.
 struct ClickInfo {
     uint8_t hit = 0;
-    ViewPoint mousePoint;
+    POINT mousePoint;  // view coordinates: x across, y down
     int16_t clickSpare = 0;
     uint8_t pointHit = 0;
     uint8_t segmentHit = 0;
@@ -63,8 +51,8 @@ int SelectFromLayer(Layer* layer, ClickInfo* click, bool selectedOnly, const int
 int SelectFromAllLayers(Layer* layer, ClickInfo* click, bool selectedOnly, const int16_t* types,
                         int16_t typeCount);
 
-void SelectLayerInRect(Layer* layer, const ViewRect* rect, int8_t mode, uint8_t feedback);
-void SelectAllLayersInRect(Layer* layer, const ViewRect* rect, int8_t mode, uint8_t feedback);
-void HostSelectObjectInRect(Objex* object, const ViewRect* rect, int8_t mode, uint8_t feedback);
-extern Replaceable<void(Objex*, const ViewRect*, int8_t, uint8_t)> SelectObjectInRect;
-int SelectPointInRect(Poinz* point, Objex* object, const ViewRect* rect, int8_t mode, uint8_t feedback);
+void SelectLayerInRect(Layer* layer, const RECT* rect, int8_t mode, uint8_t feedback);
+void SelectAllLayersInRect(Layer* layer, const RECT* rect, int8_t mode, uint8_t feedback);
+void HostSelectObjectInRect(Objex* object, const RECT* rect, int8_t mode, uint8_t feedback);
+extern Replaceable<void(Objex*, const RECT*, int8_t, uint8_t)> SelectObjectInRect;
+int SelectPointInRect(Poinz* point, Objex* object, const RECT* rect, int8_t mode, uint8_t feedback);

@@ -199,7 +199,7 @@ Poinz* AddPoint(Objex* object, Poinz* point, DocState* settings, const ClickInfo
     float cx = click->hitPosition.floatH;
     float cy = click->hitPosition.floatV;
     float cz = click->hitPosition.floatD;
-    Services().EvaluatePoint(click->mousePoint.h, click->mousePoint.v, &cx, &cy, &cz, click);
+    Services().EvaluatePoint(click->mousePoint.x, click->mousePoint.y, &cx, &cy, &cz, click);
 
     const Poinz* end = point->next ? point->next : object->firstPoint;
     if (!IsZero(point->outTangent) || !IsZero(end->inTangent))

@@ -15,7 +15,9 @@
 #include <vector>
 
 struct ClickInfo;
+struct DocState;
 struct Float3DRect;
+struct FloatRect;
 struct Objex;
 struct PlantInfo;
 struct Poinz;
@@ -71,14 +73,6 @@ public:
     // The plant's current size; with rescale 1 the plant is also resized and re-rendered.
     virtual void GetPlantBounds(Objex* plant, float* width, float* height, int rescale);
 
-    // The tool identifier of every entry of the add-on tool dispatcher's list,
-    // in list order.
-    virtual std::vector<int32_t> AuxletPluginIDs();
-
-    // The 3D view releases its texture objects of these names (glDeleteTextures
-    // in its own context).
-    virtual void DeleteTextures(const std::vector<uint32_t>& textureNames);
-
     // The renderer drops the records it made from an object, or builds them.
     virtual void DeleteRendererObject(Objex* object);
     virtual void RenderSingleObject(Objex* object);
@@ -121,9 +115,6 @@ public:
     // Moves the facet vertices of a mesh group as a nudge moves points.
     virtual void NudgeFacetData(Objex* group, float step, int direction);
 
-    // Mirrors the selected points of an object in the working plane.
-    virtual void FlipObject(Objex* object, bool aboutVerticalLine);
-
     // Plan drawing: the selection outline of one object, drawn at once.
     virtual void DrawSelectionLine(Objex* object);
     // Erases a stored wall-segment dimension selection; answers whether side A was set.
@@ -137,6 +128,36 @@ public:
     // on the document window. It answers later: on its default button the shell
     // removes the point named by the remove-point globals.
     virtual void BeginRemovePointSheet(const AlertRequest& request);
+
+    // The tool identifier of every entry of the add-on tool dispatcher's list,
+    // in list order.
+    virtual std::vector<int32_t> AuxletPluginIDs();
+
+    // The 3D view releases its texture objects of these names (glDeleteTextures
+    // in its own context).
+    virtual void DeleteTextures(const std::vector<uint32_t>& textureNames);
+
+    // Rebuilders of kinds that only the transforms and the command dispatch
+    // reach; each ignores other kinds.
+    // Re-attaches the 3D symbol pieces of a fixed component's piece.
+    // Re-places the skylights and dormers of a roof or roof panel.
+    virtual void UpdateAllRoofAttachments(Objex* roof);
+    // Drops and rebuilds the object's scene surfaces when the 3D view shows.
+    virtual void RenderEntireObject(Objex* object);
+
+    // The plant's current size; with rescale 1 the plant is also resized and re-rendered.
+
+    // Rounds x and z to the snap grid when snapping is on; answers 1 when it did.
+    virtual int Snap3DPointToGrid(DocState* settings, float* x, float* y, float* z);
+
+    // Facet data of mesh groups follows the transforms of their points.
+    virtual void TranslateFacetList(Objex* object, const TransformRecord* record);
+    virtual void FlipFacetData(Objex* object, bool aboutVerticalLine);
+    virtual void FlipPlanObjectFacetList(Objex* object, int32_t command);
+
+    // The outline of a custom skylight after it was turned.
+    virtual void GetCustomSkylightBounds(Objex* skylight, FloatRect* bounds);
+    virtual void CreateCustomSkylightBoundsPoints(Objex* skylight, const FloatRect* bounds);
 };
 
 // The detail text the default methods record for an object or record argument.

@@ -1,6 +1,7 @@
 #include "engine/model/attachments.h"
 #include "engine/model/deleting.h"
 #include "engine/model/duplicating.h"
+#include "engine/model/render_flags.h"
 #include "tests/engine/model/edit_fixture.h"
 
 #include <QPainterPath>

@@ -282,7 +282,7 @@ TEST_F(HitTestingTest, AMarqueeSelectsWallPointsAndWholeObjectsInside)
     Objex* wall = Wall({0, 10, 20, 70});
     Objex* square = Make(kClosedPolygonObj, {{40, -5, 0}, {50, -5, 0}, {50, 5, 0}, {40, 5, 0}}, true);
     Objex* outside = Make(kClosedPolygonObj, {{100, -5, 0}, {150, -5, 0}, {150, 5, 0}}, true);
-    const ViewRect rect{5, -20, 60, 20};
+    const RECT rect{5, -20, 60, 20};
     SelectAllLayersInRect(doc->itsLayers, &rect, kToggle, 1);
     EXPECT_EQ(PointAt(wall, 0)->selected, 0);
     EXPECT_EQ(PointAt(wall, 1)->selected, 1);
@@ -301,13 +301,13 @@ TEST_F(HitTestingTest, APartlyCoveredRoofStaysButItsCoveredSkylightIsTaken)
     Objex* roof = Make(kRoofObj, {{0, 0, 0}, {200, 0, 0}, {200, 100, 0}, {0, 100, 0}}, true);
     Objex* skylight = Child(roof, kSkylightObj, {{50, 20, 0}, {80, 20, 0}, {80, 40, 0}, {50, 40, 0}}, true);
     Objex* dormer = Child(roof, kDormerObj, {{150, 20, 0}, {180, 20, 0}}, false);
-    const ViewRect rect{40, 10, 100, 50};
+    const RECT rect{40, 10, 100, 50};
     SelectAllLayersInRect(doc->itsLayers, &rect, kSelect, 0);
     EXPECT_FALSE(IsRootObjectSelected(roof));
     EXPECT_TRUE(IsEntireObjectSelected(skylight));
     EXPECT_FALSE(IsObjectSelected(dormer));
 
-    const ViewRect all{-10, -10, 300, 300};
+    const RECT all{-10, -10, 300, 300};
     SelectAllLayersInRect(doc->itsLayers, &all, kSelect, 0);
     EXPECT_TRUE(IsEntireRoofObjectSelected(roof));
 
@@ -321,7 +321,7 @@ TEST_F(HitTestingTest, APartlyCoveredRoofStaysButItsCoveredSkylightIsTaken)
 TEST_F(HitTestingTest, PointByPointMarqueeTakesPointsOrWholeRoots)
 {
     Objex* line = Make(kLineObj, {{10, 10, 0}, {100, 100, 0}});
-    const ViewRect rect{0, 0, 50, 50};
+    const RECT rect{0, 0, 50, 50};
     SelectObjectInRect(line, &rect, kSelect, 0);
     EXPECT_EQ(line->firstPoint->selected, 1);
     EXPECT_EQ(line->firstPoint->next->selected, 0);
