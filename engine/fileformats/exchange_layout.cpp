@@ -87,8 +87,12 @@ bool ExchangeReadDone()
 
 std::optional<int16_t> ReadExchangeTag()
 {
-    if (ExchangeReadDamaged() || !ExchangeBytesLeft(2))
+    if (ExchangeReadDamaged() || ExchangeBytesRemaining() == 0)
         return std::nullopt;
+    if (!ExchangeBytesLeft(2)) {
+        MarkExchangeDamaged();  // the data ends inside a tag
+        return std::nullopt;
+    }
     int16_t tag = 0;
     ReadStdShort(&tag);
     return tag;
@@ -96,8 +100,12 @@ std::optional<int16_t> ReadExchangeTag()
 
 std::optional<int32_t> ReadExchangeLongTag()
 {
-    if (ExchangeReadDamaged() || !ExchangeBytesLeft(4))
+    if (ExchangeReadDamaged() || ExchangeBytesRemaining() == 0)
         return std::nullopt;
+    if (!ExchangeBytesLeft(4)) {
+        MarkExchangeDamaged();
+        return std::nullopt;
+    }
     int32_t tag = 0;
     ReadStdLong(&tag);
     return tag;

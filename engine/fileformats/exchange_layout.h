@@ -92,8 +92,8 @@ uint64_t ExchangeBytesRemaining();
 // True when the reader must stop: the data is used up or damaged.
 bool ExchangeReadDone();
 
-// Reads a tag; answers nullopt (and reads nothing) when fewer than two bytes
-// are left.
+// Reads a tag; answers nullopt when the data is used up (and marks the file
+// damaged when it ends inside the tag).
 std::optional<int16_t> ReadExchangeTag();
 std::optional<int32_t> ReadExchangeLongTag();
 
