@@ -1,5 +1,7 @@
 #include "engine/model/shell_services.h"
 
+#include "engine/model/records.h"
+
 #include <cstdint>
 
 #include <string>
@@ -109,42 +111,6 @@ bool ShellServices::EvaluatePoint(int32_t h, int32_t v, float*, float*, float*, 
 
 void ShellServices::BeginRemovePointSheet(const AlertRequest& request) { OnCall("BeginRemovePointSheet", request.message); }
 
-PlantInfo* ShellServices::CreateUserPlantInfo(const char* path)
-{
-    OnCall("CreateUserPlantInfo", path ? path : "null");
-    return nullptr;
-}
-
-void ShellServices::GetPlantBounds(Objex* plant, float*, float*, int rescale)
-{
-    OnCall("GetPlantBounds", PointerDetail(plant) + " " + std::to_string(rescale));
-}
-
-void ShellServices::Update3DPhoto(Objex* photo) { OnCall("Update3DPhoto", PointerDetail(photo)); }
-
-void ShellServices::Update3DTopoCutoutDepthObject(Objex* excavation)
-{
-    OnCall("Update3DTopoCutoutDepthObject", PointerDetail(excavation));
-}
-
-void ShellServices::UpdateFixedComponent(Objex* piece) { OnCall("UpdateFixedComponent", PointerDetail(piece)); }
-
-int ShellServices::AddDeckSteps(Objex* deck, Poinz* a, Poinz* b)
-{
-    OnCall("AddDeckSteps", PointerDetail(deck) + " " + PointerDetail(a) + " " + PointerDetail(b));
-    return 0;
-}
-
-void ShellServices::CreateCustomSkylightSymbols(Objex* skylight, float, float, float)
-{
-    OnCall("CreateCustomSkylightSymbols", PointerDetail(skylight));
-}
-
-void ShellServices::CreateSkylightFillerPlane(Objex* skylight, int flag)
-{
-    OnCall("CreateSkylightFillerPlane", PointerDetail(skylight) + " " + std::to_string(flag));
-}
-
 std::vector<int32_t> ShellServices::AuxletPluginIDs()
 {
     OnCall("AuxletPluginIDs", {});
@@ -178,13 +144,23 @@ int ShowAlert(std::string_view message, std::string_view informative, bool sheet
     return sServices->Alert(request);
 }
 
+void ShellServices::Update3DPhoto(Objex* photo) { OnCall("Update3DPhoto", PointerDetail(photo)); }
 
+void ShellServices::Update3DTopoCutoutDepthObject(Objex* excavation)
+{
+    OnCall("Update3DTopoCutoutDepthObject", PointerDetail(excavation));
+}
 
+void ShellServices::UpdateFixedComponent(Objex* piece) { OnCall("UpdateFixedComponent", PointerDetail(piece)); }
 
 void ShellServices::UpdateAllRoofAttachments(Objex* roof) { OnCall("UpdateAllRoofAttachments", PointerDetail(roof)); }
 
 void ShellServices::RenderEntireObject(Objex* object) { OnCall("RenderEntireObject", PointerDetail(object)); }
 
+void ShellServices::GetPlantBounds(Objex* plant, float*, float*, int rescale)
+{
+    OnCall("GetPlantBounds", PointerDetail(plant) + " " + std::to_string(rescale));
+}
 
 int ShellServices::Snap3DPointToGrid(DocState* settings, float*, float*, float*)
 {
@@ -217,9 +193,52 @@ void ShellServices::CreateCustomSkylightBoundsPoints(Objex* skylight, const Floa
     OnCall("CreateCustomSkylightBoundsPoints", PointerDetail(skylight));
 }
 
+Objex* ShellServices::ConnectWallPoint(Objex* wall, Poinz* point)
+{
+    OnCall("ConnectWallPoint", PointerDetail(wall) + " " + PointerDetail(point));
+    return wall;
+}
+
 void ShellServices::RenderAllLayers() { OnCall("RenderAllLayers", {}); }
 
-void ShellServices::ViewTop() { OnCall("ViewTop", {}); }
+int ShellServices::StoreUndo(const char* name)
+{
+    OnCall("StoreUndo", name ? name : "");
+    return 0;
+}
+
+bool ShellServices::SnapPointToGrid(const DocState* settings, int16_t h, int16_t v, FloatPoint*)
+{
+    OnCall("SnapPointToGrid", PointerDetail(settings) + " " + std::to_string(h) + " " + std::to_string(v));
+    return false;
+}
+
+void ShellServices::SetElevationPane(const SelectionState40& state)
+{
+    OnCall("SetElevationPane", std::to_string(state.ssStateFresh) + " " + std::to_string(state.ssBaseElevation));
+}
+
+PlantInfo* ShellServices::CreateUserPlantInfo(const char* path)
+{
+    OnCall("CreateUserPlantInfo", path ? path : "null");
+    return nullptr;
+}
+
+int ShellServices::AddDeckSteps(Objex* deck, Poinz* a, Poinz* b)
+{
+    OnCall("AddDeckSteps", PointerDetail(deck) + " " + PointerDetail(a) + " " + PointerDetail(b));
+    return 0;
+}
+
+void ShellServices::CreateCustomSkylightSymbols(Objex* skylight, float, float, float)
+{
+    OnCall("CreateCustomSkylightSymbols", PointerDetail(skylight));
+}
+
+void ShellServices::CreateSkylightFillerPlane(Objex* skylight, int flag)
+{
+    OnCall("CreateSkylightFillerPlane", PointerDetail(skylight) + " " + std::to_string(flag));
+}
 
 bool ShellServices::ReadTopoGridFile(const char* path)
 {
@@ -231,3 +250,5 @@ void ShellServices::AdjustTheCabinetObjectElevation(Objex* object)
 {
     OnCall("AdjustTheCabinetObjectElevation", PointerDetail(object));
 }
+
+void ShellServices::ViewTop() { OnCall("ViewTop", {}); }

@@ -17,10 +17,12 @@
 struct ClickInfo;
 struct DocState;
 struct Float3DRect;
+struct FloatPoint;
 struct FloatRect;
 struct Objex;
 struct PlantInfo;
 struct Poinz;
+struct SelectionState40;
 struct TransformRecord;
 
 struct AlertRequest {
@@ -68,10 +70,6 @@ public:
     virtual PlantInfo* CreatePlantInfo(long textureID);
     virtual PlantInfo* DuplicatePlantInfo(const PlantInfo* info);
     virtual void DeletePlantInfo(PlantInfo* info);
-    // A plant record made from the user's picture; null without one.
-    virtual PlantInfo* CreateUserPlantInfo(const char* path);
-    // The plant's current size; with rescale 1 the plant is also resized and re-rendered.
-    virtual void GetPlantBounds(Objex* plant, float* width, float* height, int rescale);
 
     // The renderer drops the records it made from an object, or builds them.
     virtual void DeleteRendererObject(Objex* object);
@@ -91,27 +89,6 @@ public:
     virtual void UpdateFenceObject(Objex* fence);
     virtual void UpdateStairObject(Objex* staircase);
     virtual void UpdateRailObject(Objex* railing);
-    virtual void Update3DPhoto(Objex* photo);
-    virtual void Update3DTopoCutoutDepthObject(Objex* excavation);
-    virtual void UpdateFixedComponent(Objex* piece);
-    // Adds a deck-step attachment on the edge from a to b as the deck's last
-    // child; answers nonzero when it added one.
-    virtual int AddDeckSteps(Objex* deck, Poinz* a, Poinz* b);
-    // Plan symbols of a custom skylight, centred at (x, z); value is its rotation.
-    virtual void CreateCustomSkylightSymbols(Objex* skylight, float x, float z, float value);
-    // One filler piece of a plain skylight: flag 1 the top, 0 the bottom.
-    virtual void CreateSkylightFillerPlane(Objex* skylight, int flag);
-
-    // The 3D view renders every layer again (or marks the scene for its next showing).
-    virtual void RenderAllLayers();
-    // The top-view command of the plan window.
-    virtual void ViewTop();
-    // Side files of the document: reads the terrain grid file named by the
-    // settings (true when it was read), and sets the elevation of a cabinet
-    // piece (and of the selected pieces below it) from its cabinet.
-    virtual bool ReadTopoGridFile(const char* path);
-    virtual void AdjustTheCabinetObjectElevation(Objex* object);
-
     // Moves the facet vertices of a mesh group as a nudge moves points.
     virtual void NudgeFacetData(Objex* group, float step, int direction);
 
@@ -139,13 +116,17 @@ public:
 
     // Rebuilders of kinds that only the transforms and the command dispatch
     // reach; each ignores other kinds.
+    virtual void Update3DPhoto(Objex* photo);
+    virtual void Update3DTopoCutoutDepthObject(Objex* excavation);
     // Re-attaches the 3D symbol pieces of a fixed component's piece.
+    virtual void UpdateFixedComponent(Objex* piece);
     // Re-places the skylights and dormers of a roof or roof panel.
     virtual void UpdateAllRoofAttachments(Objex* roof);
     // Drops and rebuilds the object's scene surfaces when the 3D view shows.
     virtual void RenderEntireObject(Objex* object);
 
     // The plant's current size; with rescale 1 the plant is also resized and re-rendered.
+    virtual void GetPlantBounds(Objex* plant, float* width, float* height, int rescale);
 
     // Rounds x and z to the snap grid when snapping is on; answers 1 when it did.
     virtual int Snap3DPointToGrid(DocState* settings, float* x, float* y, float* z);
@@ -158,6 +139,38 @@ public:
     // The outline of a custom skylight after it was turned.
     virtual void GetCustomSkylightBounds(Objex* skylight, FloatRect* bounds);
     virtual void CreateCustomSkylightBoundsPoints(Objex* skylight, const FloatRect* bounds);
+
+    // Joins the wall at its end point with another wall of the current layer
+    // that ends there; answers the wall that results (the given wall when
+    // nothing was joined, null when no wall is left).
+    virtual Objex* ConnectWallPoint(Objex* wall, Poinz* point);
+    // Marks the whole 3D scene for rebuilding and rebuilds it when it shows.
+    virtual void RenderAllLayers();
+    // Records one undo step under the action name (English; the shell
+    // localizes it). Answers 1 when a snapshot was written.
+    virtual int StoreUndo(const char* name);
+    // The view point (h, v) on the snap grid of the settings; false (output
+    // untouched) when a grid step is 0.
+    virtual bool SnapPointToGrid(const DocState* settings, int16_t h, int16_t v, FloatPoint* out);
+    // The main window's elevation pane shows the elevation summary.
+    virtual void SetElevationPane(const SelectionState40& state);
+
+    // A plant record made from the user's picture; null without one.
+    virtual PlantInfo* CreateUserPlantInfo(const char* path);
+    // Adds a deck-step attachment on the edge from a to b as the deck's last
+    // child; answers nonzero when it added one.
+    virtual int AddDeckSteps(Objex* deck, Poinz* a, Poinz* b);
+    // Plan symbols of a custom skylight, centred at (x, z); value is its rotation.
+    virtual void CreateCustomSkylightSymbols(Objex* skylight, float x, float z, float value);
+    // One filler piece of a plain skylight: flag 1 the top, 0 the bottom.
+    virtual void CreateSkylightFillerPlane(Objex* skylight, int flag);
+    // The top-view command of the plan window.
+    virtual void ViewTop();
+    // Side files of the document: reads the terrain grid file named by the
+    // settings (true when it was read), and sets the elevation of a cabinet
+    // piece (and of the selected pieces below it) from its cabinet.
+    virtual bool ReadTopoGridFile(const char* path);
+    virtual void AdjustTheCabinetObjectElevation(Objex* object);
 };
 
 // The detail text the default methods record for an object or record argument.
