@@ -143,6 +143,27 @@ bool IsMeshGroup(const Objex* object)
     return object->type == kGroupObj && object->subtype == kMeshGroup;
 }
 
+// The kinds whose type data is an attachment record.
+bool OwnsAttachmentRecord(int16_t type)
+{
+    return type == kDoorObj || type == kWindowObj || type == kDeckStepsObj || type == kComponentObj
+           || type == kAccessoryObj;
+}
+
+// Frees a record read for an object of the wrong kind, with the parts and
+// profiles it holds, through an object of a kind that owns such a record.
+void DiscardRecord(int16_t carrierType, void* record)
+{
+    Objex* carrier = NewReadObject(nullptr);
+    if (!carrier)
+        return;  // the record's parts are lost with it
+    if (DocState* settings = CurrentSettings())
+        settings->nextObjectID--;  // the carrier gives its identifier back
+    carrier->type = carrierType;
+    carrier->typeData = record;
+    DeleteObj(carrier);
+}
+
 // Position of a point in its object's point list, counted from 0; 0 when the
 // point is not there.
 int32_t PointPosition(const Objex* owner, const Poinz* point)
@@ -471,17 +492,24 @@ void ReadAttachmentMembers(Objex* parent, Layer* layer)
         ReadPlugInObjectInfo(member);
         member->pointCount = 0;
         ReadPlugInObjectPoints(member);
-        AttachmentRecord* record = new (std::nothrow) AttachmentRecord();
-        // Linked first, so that the member and what it holds go with the parent
-        // should the rest be damaged.
         member->firstChild = nullptr;
         AppendChildToObject(member, parent);
-        member->typeData = record;
+        // The record becomes the member's type data at once when the member is
+        // of a kind that owns one, so that it goes with the parent should the
+        // rest be damaged; any other member's record is read and dropped.
+        AttachmentRecord* record = new (std::nothrow) AttachmentRecord();
+        const bool owned = record && OwnsAttachmentRecord(member->type);
+        if (owned)
+            member->typeData = record;
         AttachmentRecord scratch{};
         if (sInputVersion >= 8000)
             ReadPlugInObjectAttachment(record ? record : &scratch, member, layer);
         else
             ReadPlugInObjectAttachment75(record ? record : &scratch, member);
+        if (record && !owned) {
+            DiscardRecord(kDoorObj, record);
+            record = nullptr;
+        }
         if (record)
             anchors.push_back({record, static_cast<int32_t>(reinterpret_cast<intptr_t>(record->startPoint)),
                                static_cast<int32_t>(reinterpret_cast<intptr_t>(record->endPoint))});
@@ -518,9 +546,15 @@ void ReadRoofMembers(Objex* roof, Layer* layer)
         member->firstChild = nullptr;
         AppendChildToObject(member, roof);
         RoofAttachmentRecord* record = new (std::nothrow) RoofAttachmentRecord();
-        member->typeData = record;
+        const bool owned = record && (member->type == kSkylightObj || member->type == kDormerObj);
+        if (owned)
+            member->typeData = record;
         RoofAttachmentRecord scratch{};
         ReadPlugInRoofAttachment(record ? record : &scratch, member, layer);
+        if (record && !owned) {
+            DiscardRecord(kSkylightObj, record);
+            record = nullptr;
+        }
         if (!record || ExchangeReadDamaged() || record->attachType != kSkylightObj)
             continue;
         if (record->style == kCustomSkylightStyle) {

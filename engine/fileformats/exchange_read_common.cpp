@@ -38,8 +38,10 @@ Objex* ExchangeGroupReader::OpenGroup()
 
 Objex* ExchangeGroupReader::OpenCabinetGroup(CabinetState* state)
 {
-    if (lastObject_) {
+    // Only a group can be a cabinet group; a state after anything else is dropped.
+    if (lastObject_ && lastObject_->type == kGroupObj) {
         DeleteObjectData(lastObject_);
+        lastObject_->typeData = nullptr;
         if (state) {
             lastObject_->typeData = state;
             lastObject_->subtype = kCabinetGroup;
