@@ -330,6 +330,68 @@ TEST_F(ExchangeFileTest, DamagedHostFilesFailCleanly)
     }
 }
 
+TEST_F(ExchangeFileTest, CabinetGroupsTravelWithTheirState)
+{
+    Objex* cabinet = AddObject(kGroupObj, Floor(0), {});
+    cabinet->subtype = kCabinetGroup;
+    cabinet->baseElevation = 30.0f;
+    auto* state = new CabinetState();
+    state->value2 = 7;
+    state->values31To36[5] = 2.5f;
+    cabinet->typeData = state;
+    AppendChildToObject(NewObject(kCabinetPieceObj, nullptr, {{0, 0, 0}, {24, 0, 0}, {24, 0, 24}}), cabinet);
+    ASSERT_TRUE(PlugInFileWrite(FilePath().c_str(), 131, 0, 12000));
+    EXPECT_EQ(state->baseElevation, 30.0f);  // copied into the state before writing
+    DocumentModel* host = gCurDocument;
+    DocumentModel* tool = NewDocument();
+    ASSERT_TRUE(PlugInFileRead(FilePath().c_str(), 131));
+    const Objex* read = tool->itsLayers->firstObject;
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->subtype, kCabinetGroup);
+    EXPECT_EQ(read->baseElevation, 30.0f);
+    const auto* readState = static_cast<const CabinetState*>(read->typeData);
+    ASSERT_NE(readState, nullptr);
+    EXPECT_EQ(readState->value2, 7);
+    EXPECT_EQ(readState->values31To36[5], 2.5f);
+    ASSERT_NE(read->firstChild, nullptr);
+    EXPECT_EQ(read->firstChild->type, kCabinetPieceObj);
+    EXPECT_EQ(shell.CountCalls("AdjustTheCabinetObjectElevation"), 1);
+    gCurDocument = host;
+}
+
+TEST_F(ExchangeFileTest, MalformedRecordsOfAResultAreDroppedWithoutLeaks)
+{
+    const Bytes file = Result(111, 12000, [&] {
+        // A wall whose member is a line: the member's record is read and dropped.
+        WriteToolObject(kWallObj, 800, {{0, 0, 0}, {10, 0, 0}}, [this](Objex* wall) {
+            Objex* line = NewObject(kLineObj, nullptr, {{1, 0, 0}, {2, 0, 0}});
+            AppendChildToObject(line, wall);
+            auto* record = new AttachmentRecord();
+            record->style = 626;  // with parts
+            record->partLists[0] = NewObject(61, nullptr, {{0, 0, 0}});
+            line->typeData = record;
+        });
+        // A cabinet state after a line: dropped; the line still takes what
+        // follows up to 307.
+        WriteToolObject(kLineObj, 801);
+        WriteStdShort(kExTagCabinetBegin);
+        DoWritePlugInCabinetState(nullptr);
+        WriteToolObject(kLineObj, 802);
+        WriteStdShort(kExTagCabinetEnd);
+    });
+    ASSERT_TRUE(Merge(file));
+    const Objex* wall = GetObjectFromObjectID(800);
+    ASSERT_NE(wall, nullptr);
+    ASSERT_NE(wall->firstChild, nullptr);
+    EXPECT_EQ(wall->firstChild->typeData, nullptr);
+    const Objex* line = GetObjectFromObjectID(801);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->typeData, nullptr);
+    EXPECT_NE(line->subtype, kCabinetGroup);
+    ASSERT_NE(line->firstChild, nullptr);
+    EXPECT_EQ(line->firstChild->objectID, 802u);
+}
+
 // ---- host reads a tool's result ----
 
 TEST_F(ExchangeFileTest, ResultOfAnUnknownVersionIsRefusedWithAnAlert)

@@ -183,6 +183,41 @@ TEST_F(ExchangeLayoutTest, LayerRecordRoundTripsAndRenamesTheOldTopView)
     DisposeLayer(layer);
 }
 
+TEST_F(ExchangeLayoutTest, LayerNamesAreMacRomanInTheFile)
+{
+    NewDocument();
+    // "Küche": ü is 0xFC in UTF-8's second byte, 0x9F in Mac OS Roman.
+    Layer* source = CreateLayer("K\xC3\xBC" "che", 1, 1, nullptr);
+    BeginStreamWrite();
+    WriteAPlugInLayer(source);
+    DisposeLayer(source);
+    const std::vector<uint8_t> expected{'K', 0x9F, 'c', 'h', 'e'};
+    ASSERT_GE(gOutDataBuffer.size(), 11u);
+    EXPECT_EQ(std::vector<uint8_t>(gOutDataBuffer.begin() + 6, gOutDataBuffer.begin() + 11), expected);
+    Feed(gOutDataBuffer);
+    ReadExchangeTag();
+    Layer* layer = ReadPlugInLayerRecord();
+    ASSERT_NE(layer, nullptr);
+    EXPECT_STREQ(layer->name, "K\xC3\xBC" "che");
+    DisposeLayer(layer);
+
+    // A name of 255 characters that grows in UTF-8 is cut on a character.
+    std::vector<uint8_t> bytes{0xC8, 0, 0};  // tag 200
+    bytes.resize(2);
+    const std::string roman(255, '\x9F');
+    for (int i = 0; i < 4; ++i)
+        bytes.push_back(static_cast<uint8_t>(roman.size() >> (8 * i)));
+    bytes.insert(bytes.end(), roman.begin(), roman.end());
+    bytes.insert(bytes.end(), {1, 1, 0, 0, 0xC0, 0x42});
+    Feed(bytes);
+    ReadExchangeTag();
+    layer = ReadPlugInLayerRecord();
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(std::strlen(layer->name), 254u);  // 127 two-byte characters
+    EXPECT_EQ(layer->height, 96.0f);
+    DisposeLayer(layer);
+}
+
 TEST_F(ExchangeLayoutTest, TheExchangeFolderIsOneNameInsideThePrivateFolder)
 {
     char pattern[] = "/tmp/exchange_layout_test_XXXXXX";
