@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+class QDVDynamicDrawEngine;
+class QRectF;
 struct ClickInfo;
 struct DocState;
 struct Float3DRect;
@@ -166,11 +168,32 @@ public:
     virtual void CreateSkylightFillerPlane(Objex* skylight, int flag);
     // The top-view command of the plan window.
     virtual void ViewTop();
-    // Side files of the document: reads the terrain grid file named by the
-    // settings (true when it was read), and sets the elevation of a cabinet
-    // piece (and of the selected pieces below it) from its cabinet.
-    virtual bool ReadTopoGridFile(const char* path);
+    // Sets the elevation of a cabinet piece (and of the selected pieces below
+    // it) from its cabinet.
     virtual void AdjustTheCabinetObjectElevation(Objex* object);
+
+    // ---- opening a document and restoring an undo snapshot ----
+    // Reads the terrain grid file into the current document; answers whether
+    // it was read.
+    virtual bool ReadTopoGridFile(const char* path);
+    // Drops the current document's trace image and, for a non-empty path,
+    // loads the image there; answers whether an image is loaded now.
+    virtual bool LoadTraceImage(const char* path);
+    // The main window's floor menu selects the item with this tag.
+    virtual void SelectFloorMenuItem(int tag);
+    // The current tool set becomes `plan` and the main window's plan tabs
+    // select the tab of that number.
+    virtual void SelectToolSet(int32_t plan);
+    // The current document's window shows that the document has changed.
+    virtual void DocumentChanged();
+
+    // Plan drawing: the rubber-band overlay of the current document's plan
+    // view (null when there is no such view), whether that view's dirty region
+    // touches a rectangle in view units (false without a view), and the
+    // on-screen ruler that the ruler tool draws over the plan.
+    virtual QDVDynamicDrawEngine* DynamicDrawEngine();
+    virtual bool PlanViewNeedsToDrawRect(const QRectF& rect);
+    virtual void DrawVirtualRuler();
 };
 
 // The detail text the default methods record for an object or record argument.
