@@ -69,13 +69,16 @@ protected:
 
     // An object made for the occasion and written as a 300 record.
     void WriteToolObject(int16_t type, uint32_t id, std::initializer_list<Vector3> points = {{0, 0, 0}, {10, 0, 0}},
-                         const std::function<void(Objex*)>& adjust = nullptr)
+                         const std::function<void(Objex*)>& adjust = nullptr,
+                         const std::function<void(Objex*)>& beforeDelete = nullptr)
     {
         Objex* object = NewObject(type, nullptr, points);
         object->objectID = id;
         if (adjust)
             adjust(object);
         WritePlugInObjectRecord(object);
+        if (beforeDelete)
+            beforeDelete(object);
         DeleteObj(object);
     }
 
@@ -370,6 +373,10 @@ TEST_F(ExchangeFileTest, MalformedRecordsOfAResultAreDroppedWithoutLeaks)
             record->style = 626;  // with parts
             record->partLists[0] = NewObject(61, nullptr, {{0, 0, 0}});
             line->typeData = record;
+        }, [](Objex* wall) {
+            // A line does not own a record: free it as a door would.
+            Objex* line = wall->firstChild;
+            line->type = kDoorObj;
         });
         // A cabinet state after a line: dropped; the line still takes what
         // follows up to 307.
