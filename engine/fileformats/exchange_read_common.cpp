@@ -3,9 +3,9 @@
 #include "engine/fileformats/byte_stream.h"
 #include "engine/fileformats/exchange_layout.h"
 #include "engine/fileformats/exchange_objects.h"
-#include "engine/model/bounds.h"
 #include "engine/model/deleting.h"
 #include "engine/model/document_lists.h"
+#include "engine/model/object_edits.h"
 #include "engine/model/objects.h"
 #include "engine/model/outline_lengths.h"
 #include "engine/model/selection.h"
@@ -57,7 +57,7 @@ Objex* ExchangeGroupReader::CloseGroup(bool withFixedComponent)
 {
     Objex* group = openGroup_;
     if (group) {
-        UpdateGroupRootBounds(group);
+        UpdateObjectRootBounds(group, false, true);
         if (withFixedComponent && group->firstChild && IsFixedComponentType(group->firstChild->type))
             Services().UpdateFixedComponent(group->firstChild);
     }
@@ -70,18 +70,6 @@ void FinishReadObject(Objex* object)
 {
     SetTextureFaceUV(object);
     SetObjectPointLengths(object);
-}
-
-void UpdateGroupRootBounds(Objex* group)
-{
-    if (!group)
-        return;
-    FloatRect box = EmptyBounds();
-    GetObjectBounds(group, false, &box, true, false);
-    group->bounds = box;
-    Float3DRect box3D = EmptyBounds3D();
-    GetObject3DBounds(group, false, &box3D, false);
-    group->bounds3D = box3D;
 }
 
 bool ReadPlugInBlocks(std::vector<std::vector<uint8_t>>* blocks)

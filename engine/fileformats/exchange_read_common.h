@@ -43,10 +43,6 @@ private:
 // Texture coordinates and point lengths of an object read.
 void FinishReadObject(Objex* object);
 
-// Bounds of a group after its members were read: 2D bounds of the straight
-// outline, 3D bounds of everything.
-void UpdateGroupRootBounds(Objex* group);
-
 // The tool data block section: tags until 601 or the end of the data, each
 // block after a 600. False when a block is longer than the data.
 bool ReadPlugInBlocks(std::vector<std::vector<uint8_t>>* blocks);
