@@ -115,20 +115,6 @@ PlantInfo* ShellServices::CreateUserPlantInfo(const char* path)
     return nullptr;
 }
 
-void ShellServices::GetPlantBounds(Objex* plant, float*, float*, int rescale)
-{
-    OnCall("GetPlantBounds", PointerDetail(plant) + " " + std::to_string(rescale));
-}
-
-void ShellServices::Update3DPhoto(Objex* photo) { OnCall("Update3DPhoto", PointerDetail(photo)); }
-
-void ShellServices::Update3DTopoCutoutDepthObject(Objex* excavation)
-{
-    OnCall("Update3DTopoCutoutDepthObject", PointerDetail(excavation));
-}
-
-void ShellServices::UpdateFixedComponent(Objex* piece) { OnCall("UpdateFixedComponent", PointerDetail(piece)); }
-
 int ShellServices::AddDeckSteps(Objex* deck, Poinz* a, Poinz* b)
 {
     OnCall("AddDeckSteps", PointerDetail(deck) + " " + PointerDetail(a) + " " + PointerDetail(b));

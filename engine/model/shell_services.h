@@ -70,8 +70,6 @@ public:
     virtual void DeletePlantInfo(PlantInfo* info);
     // A plant record made from the user's picture; null without one.
     virtual PlantInfo* CreateUserPlantInfo(const char* path);
-    // The plant's current size; with rescale 1 the plant is also resized and re-rendered.
-    virtual void GetPlantBounds(Objex* plant, float* width, float* height, int rescale);
 
     // The renderer drops the records it made from an object, or builds them.
     virtual void DeleteRendererObject(Objex* object);
@@ -91,9 +89,6 @@ public:
     virtual void UpdateFenceObject(Objex* fence);
     virtual void UpdateStairObject(Objex* staircase);
     virtual void UpdateRailObject(Objex* railing);
-    virtual void Update3DPhoto(Objex* photo);
-    virtual void Update3DTopoCutoutDepthObject(Objex* excavation);
-    virtual void UpdateFixedComponent(Objex* piece);
     // Adds a deck-step attachment on the edge from a to b as the deck's last
     // child; answers nonzero when it added one.
     virtual int AddDeckSteps(Objex* deck, Poinz* a, Poinz* b);
