@@ -212,3 +212,25 @@ void ShellServices::CreateCustomSkylightBoundsPoints(Objex* skylight, const Floa
 {
     OnCall("CreateCustomSkylightBoundsPoints", PointerDetail(skylight));
 }
+
+void ShellServices::RenderAllLayers() { OnCall("RenderAllLayers", {}); }
+
+void ShellServices::ViewTop() { OnCall("ViewTop", {}); }
+
+bool ShellServices::SceneHasPlaneObjects()
+{
+    OnCall("SceneHasPlaneObjects", {});
+    return false;
+}
+
+std::vector<ScenePlaneTexture> ShellServices::ScenePlaneTextures()
+{
+    OnCall("ScenePlaneTextures", {});
+    return {};
+}
+
+void ShellServices::InitializeAnimatedLVStatus() { OnCall("InitializeAnimatedLVStatus", {}); }
+
+void ShellServices::ResetAnimatedLVStatus() { OnCall("ResetAnimatedLVStatus", {}); }
+
+void ShellServices::SetLVStatusString(std::string_view text) { OnCall("SetLVStatusString", text); }
