@@ -1,5 +1,7 @@
 #include "engine/model/shell_services.h"
 
+#include "engine/model/records.h"
+
 #include <cstdint>
 
 #include <string>
@@ -148,6 +150,24 @@ void ShellServices::DeleteTextures(const std::vector<uint32_t>& textureNames)
     OnCall("DeleteTextures", detail);
 }
 
+bool ShellServices::ReadTopoGridFile(const char* path)
+{
+    OnCall("ReadTopoGridFile", path ? path : "");
+    return false;
+}
+
+bool ShellServices::LoadTraceImage(const char* path)
+{
+    OnCall("LoadTraceImage", path ? path : "");
+    return false;
+}
+
+void ShellServices::SelectFloorMenuItem(int tag) { OnCall("SelectFloorMenuItem", std::to_string(tag)); }
+
+void ShellServices::SelectToolSet(int32_t plan) { OnCall("SelectToolSet", std::to_string(plan)); }
+
+void ShellServices::DocumentChanged() { OnCall("DocumentChanged", {}); }
+
 ShellServices& Services() { return *sServices; }
 
 void SetShellServices(ShellServices* services) { sServices = services ? services : &sDefaultServices; }
@@ -213,7 +233,30 @@ void ShellServices::CreateCustomSkylightBoundsPoints(Objex* skylight, const Floa
     OnCall("CreateCustomSkylightBoundsPoints", PointerDetail(skylight));
 }
 
+Objex* ShellServices::ConnectWallPoint(Objex* wall, Poinz* point)
+{
+    OnCall("ConnectWallPoint", PointerDetail(wall) + " " + PointerDetail(point));
+    return wall;
+}
+
 void ShellServices::RenderAllLayers() { OnCall("RenderAllLayers", {}); }
+
+int ShellServices::StoreUndo(const char* name)
+{
+    OnCall("StoreUndo", name ? name : "");
+    return 0;
+}
+
+bool ShellServices::SnapPointToGrid(const DocState* settings, int16_t h, int16_t v, FloatPoint*)
+{
+    OnCall("SnapPointToGrid", PointerDetail(settings) + " " + std::to_string(h) + " " + std::to_string(v));
+    return false;
+}
+
+void ShellServices::SetElevationPane(const SelectionState40& state)
+{
+    OnCall("SetElevationPane", std::to_string(state.ssStateFresh) + " " + std::to_string(state.ssBaseElevation));
+}
 
 void ShellServices::ViewTop() { OnCall("ViewTop", {}); }
 

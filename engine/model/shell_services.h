@@ -17,10 +17,12 @@
 struct ClickInfo;
 struct DocState;
 struct Float3DRect;
+struct FloatPoint;
 struct FloatRect;
 struct Objex;
 struct PlantInfo;
 struct Poinz;
+struct SelectionState40;
 struct TransformRecord;
 
 // What the palette code reads of one plane object of the 3D scene.
@@ -154,8 +156,36 @@ public:
     virtual void GetCustomSkylightBounds(Objex* skylight, FloatRect* bounds);
     virtual void CreateCustomSkylightBoundsPoints(Objex* skylight, const FloatRect* bounds);
 
-    // The 3D view renders every layer again (or marks the scene for its next showing).
+    // Joins the wall at its end point with another wall of the current layer
+    // that ends there; answers the wall that results (the given wall when
+    // nothing was joined, null when no wall is left).
+    virtual Objex* ConnectWallPoint(Objex* wall, Poinz* point);
+    // Marks the whole 3D scene for rebuilding and rebuilds it when it shows.
     virtual void RenderAllLayers();
+    // Records one undo step under the action name (English; the shell
+    // localizes it). Answers 1 when a snapshot was written.
+    virtual int StoreUndo(const char* name);
+    // The view point (h, v) on the snap grid of the settings; false (output
+    // untouched) when a grid step is 0.
+    virtual bool SnapPointToGrid(const DocState* settings, int16_t h, int16_t v, FloatPoint* out);
+    // The main window's elevation pane shows the elevation summary.
+    virtual void SetElevationPane(const SelectionState40& state);
+
+    // ---- opening a document and restoring an undo snapshot ----
+    // Reads the terrain grid file into the current document; answers whether
+    // it was read.
+    virtual bool ReadTopoGridFile(const char* path);
+    // Drops the current document's trace image and, for a non-empty path,
+    // loads the image there; answers whether an image is loaded now.
+    virtual bool LoadTraceImage(const char* path);
+    // The main window's floor menu selects the item with this tag.
+    virtual void SelectFloorMenuItem(int tag);
+    // The current tool set becomes `plan` and the main window's plan tabs
+    // select the tab of that number.
+    virtual void SelectToolSet(int32_t plan);
+    // The current document's window shows that the document has changed.
+    virtual void DocumentChanged();
+
     // The top-view command of the plan window.
     virtual void ViewTop();
 

@@ -13,7 +13,7 @@
 #include "engine/model/selection.h"
 #include "engine/model/transforms.h"
 #include "engine/model/view_state.h"
-#include "tests/engine/fileformats/every_kind.h"
+#include "tests/engine/fileformats/every_kind_design.h"
 #include "tests/engine/fileformats/stream_test_support.h"
 #include "tests/engine/model/temp_content.h"
 #include "tests/support/engine_fixture.h"
@@ -25,6 +25,8 @@
 #include <vector>
 
 namespace {
+
+using namespace every_kind;
 
 constexpr RGBColor kWhite16{65535, 65535, 65535};
 
@@ -280,7 +282,7 @@ TEST_F(ClipboardTest, PastedObjectsAndPointsGetFreshIdentifiers)
 {
     Layer* first = Floor(source, 0);
     AddRectangle(first, 0, 0);
-    Objex* group = AddTop(kGroupObj, first, 1, 0);
+    Objex* group = AddTopObject(kGroupObj, first, 1, 0);
     AppendChildToObject(MakeObject(kOvalObj, first), group);
     SelectWhole(group);
     CopyFrom(source);
@@ -426,10 +428,10 @@ TEST_F(ClipboardTest, MirroringPastesInPlaceWithoutShifting)
 TEST_F(ClipboardTest, GroupsOwnedByAToolAreNotPastedAndEmptyGroupsGo)
 {
     Layer* first = Floor(source, 0);
-    Objex* owned = AddTop(kGroupObj, first, 1, 0);
+    Objex* owned = AddTopObject(kGroupObj, first, 1, 0);
     owned->ownerToolID = 123;
     AppendChildToObject(MakeObject(kRectangleObj, first), owned);
-    Objex* plain = AddTop(kGroupObj, first, 2, 0);
+    Objex* plain = AddTopObject(kGroupObj, first, 2, 0);
     AppendChildToObject(MakeObject(kOvalObj, first), plain);
     AppendChildToObject(MakeObject(kRectangleObj, first), plain);
     SelectWhole(owned);
@@ -437,7 +439,7 @@ TEST_F(ClipboardTest, GroupsOwnedByAToolAreNotPastedAndEmptyGroupsGo)
     CopyFrom(source);
 
     DocumentModel* target = OtherDocument();
-    AddTop(kGroupObj, Floor(target, 0), 3, 0);  // an empty group already there goes too
+    AddTopObject(kGroupObj, Floor(target, 0), 3, 0);  // an empty group already there goes too
     PasteInto(target);
     const std::vector<Objex*> all = TopLevel(Floor(target, 0));
     ASSERT_EQ(all.size(), 1u);
@@ -595,7 +597,7 @@ TEST_F(ClipboardTest, CopyAndPasteKeepEveryFieldButTheIdentifiers)
         if (o->type == kGroupObj && !o->firstChild) {
             Objex* piece = MakeObject(kImportedSolidObj, o->layer);
             Decorate(piece, 99);
-            Settle(piece);
+            SettleObject(piece);
             AppendChildToObject(piece, o);
         }
     }

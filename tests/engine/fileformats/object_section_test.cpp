@@ -12,7 +12,7 @@
 #include "engine/model/support_folders.h"
 #include "engine/model/texture_coords.h"
 #include "engine/model/view_state.h"
-#include "tests/engine/fileformats/every_kind.h"
+#include "tests/engine/fileformats/every_kind_design.h"
 #include "tests/engine/fileformats/stream_test_support.h"
 #include "tests/engine/model/temp_content.h"
 #include "tests/support/engine_fixture.h"
@@ -25,6 +25,8 @@
 #include <vector>
 
 namespace {
+
+using namespace every_kind;
 
 class ObjectSectionTest : public EngineTest {
 protected:
@@ -43,7 +45,14 @@ protected:
         EngineTest::TearDown();
     }
 
-    void BuildEveryKind(bool withImages = true) { ::BuildEveryKind(source, withImages); }
+    static void Settle(Objex* o) { SettleObject(o); }
+
+    Objex* AddTop(int16_t type, Layer* layer, int seed, int points = 4)
+    {
+        return AddTopObject(type, layer, seed, points);
+    }
+
+    void BuildEveryKind(bool withImages = true) { every_kind::BuildEveryKind(source, withImages); }
 
     Bytes WriteSource(int32_t version)
     {

@@ -6,7 +6,7 @@
 #include "engine/model/objects.h"
 #include "engine/model/palettes.h"
 #include "engine/model/type_data.h"
-#include "tests/engine/fileformats/every_kind.h"
+#include "tests/engine/fileformats/every_kind_design.h"
 #include "tests/engine/fileformats/stream_test_support.h"
 #include "tests/support/engine_fixture.h"
 
@@ -18,6 +18,8 @@
 #include <vector>
 
 namespace {
+
+using namespace every_kind;
 
 // A shell whose 3D scene the test sets.
 class SceneShell : public RecordingShellServices {

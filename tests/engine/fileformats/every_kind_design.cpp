@@ -1,13 +1,16 @@
-#include "tests/engine/fileformats/every_kind.h"
+#include "tests/engine/fileformats/every_kind_design.h"
 
 #include "engine/fileformats/type_data.h"
 #include "engine/model/bounds.h"
 #include "engine/model/outline_lengths.h"
 #include "engine/model/support_folders.h"
 #include "engine/model/texture_coords.h"
+#include "tests/engine/fileformats/stream_test_support.h"
 
 #include <cstring>
 #include <string>
+
+namespace every_kind {
 
 char* NewText(const std::string& text)
 {
@@ -163,7 +166,7 @@ RoofAttachmentRecord* RoofAttachOn(Objex* roof, Objex* child, int16_t style)
     return record;
 }
 
-const int16_t kPlainTypes[] = {
+const int16_t kPlainTypes[61] = {
     kRectangleObj, kOvalObj, kMultigonObj, kArcObj, kLineObj, kClosedPolygonObj, kOpenPolygonObj, kSolidObj,
     kSolid2Obj, kFloorObj, kImportedSolidObj, kDoorObj, kWindowObj, kOpeningPiece18Obj, kOpeningPiece19Obj,
     kOpeningPiece20Obj, kPropertyLineObj, kPathwayObj, kEdgingObj, kFenceObj, kFillObj, kGroundFillObj,
@@ -175,16 +178,14 @@ const int16_t kPlainTypes[] = {
     kOffsetDimensionZObj, kOffsetDimensionXObj, kLengthDimensionObj, kAccessoryObj, kCustomAttachmentPieceObj,
     kSkylightObj, kDormerObj, kCeilingObj, kWallCapObj, kOpeningPiece900Obj};
 
-// Prepares an object as the reader leaves it, so that a round trip can be
-// compared field by field.
-void Settle(Objex* o)
+void SettleObject(Objex* o)
 {
     SetTextureFaceUV(o);
     SetObjectPointLengths(o);
     RecomputeObjectBounds(o);
 }
 
-Objex* AddTop(int16_t type, Layer* layer, int seed, int points)
+Objex* AddTopObject(int16_t type, Layer* layer, int seed, int points)
 {
     Objex* o = MakeObject(type, layer, points, static_cast<float>(seed) * 15.0f);
     Decorate(o, seed);
@@ -192,6 +193,7 @@ Objex* AddTop(int16_t type, Layer* layer, int seed, int points)
     return o;
 }
 
+// One object of every type code the stream stores, spread over the three floors.
 void BuildEveryKind(DocumentModel* source, bool withImages)
 {
     Layer* first = source->itsLayers;
@@ -202,7 +204,7 @@ void BuildEveryKind(DocumentModel* source, bool withImages)
     int seed = 1;
     for (int16_t type : kPlainTypes) {
         Layer* layer = seed % 2 ? first : second;
-        Objex* o = AddTop(type, layer, seed++);
+        Objex* o = AddTopObject(type, layer, seed++);
         if (type >= 100 && type <= 108)
             o->subtype = type;
         if (type == kPlantObj)
@@ -210,7 +212,7 @@ void BuildEveryKind(DocumentModel* source, bool withImages)
     }
 
     // A wall with doors and windows, its points with trims.
-    Objex* wall = AddTop(kWallObj, first, seed++, 6);
+    Objex* wall = AddTopObject(kWallObj, first, seed++, 6);
     for (Poinz* p = wall->firstPoint; p; p = p->next) {
         p->leftTrim = reinterpret_cast<intptr_t>(MakeTrim(1, nullptr));
         p->rightTrim = reinterpret_cast<intptr_t>(MakeTrim(2, MakePiece(kClosedPolygonObj, first, 90)));
@@ -233,20 +235,20 @@ void BuildEveryKind(DocumentModel* source, bool withImages)
     AttachOn(wall, MakePiece(kComponentObj, first, 42), 0, 0);
     AttachOn(wall, MakePiece(kAccessoryObj, first, 43), 0, 4);
 
-    Objex* deck = AddTop(kDeckObj, second, seed++);
+    Objex* deck = AddTopObject(kDeckObj, second, seed++);
     AttachOn(deck, MakePiece(kDeckStepsObj, second, 44), 0, 1);
 
-    Objex* roof = AddTop(kRoofObj, second, seed++);
+    Objex* roof = AddTopObject(kRoofObj, second, seed++);
     Objex* skylight = MakePiece(kSkylightObj, second, 45);
     RoofAttachmentRecord* record = RoofAttachOn(roof, skylight, 806);
     record->partLists[0] = MakePiece(61, second, 58);
     record->partLists[1] = MakePiece(19, second, 59);
     RoofAttachOn(roof, MakePiece(kDormerObj, second, 46), 810);
-    Objex* panel = AddTop(kRoofPanelObj, third, seed++);
+    Objex* panel = AddTopObject(kRoofPanelObj, third, seed++);
     RoofAttachOn(panel, MakePiece(kSkylightObj, third, 47), 800);
 
     for (int16_t type : {kDynamicTextObj, kStandardTextObj}) {
-        Objex* text = AddTop(type, third, seed++);
+        Objex* text = AddTopObject(type, third, seed++);
         text->typeData = NewText("Kitchen " + std::to_string(type));
         auto* font = new LOGFONT();
         font->lfHeight = -18;
@@ -255,7 +257,7 @@ void BuildEveryKind(DocumentModel* source, bool withImages)
         text->optionValue = reinterpret_cast<intptr_t>(font);
     }
 
-    Objex* group = AddTop(kGroupObj, first, seed++, 0);
+    Objex* group = AddTopObject(kGroupObj, first, seed++, 0);
     group->ownerToolID = 111;
     for (int16_t type : {kRectangleObj, kOvalObj}) {
         Objex* child = MakeObject(type, first);
@@ -263,7 +265,7 @@ void BuildEveryKind(DocumentModel* source, bool withImages)
         AppendChildToObject(child, group);
     }
 
-    Objex* cabinet = AddTop(kGroupObj, second, seed++, 0);
+    Objex* cabinet = AddTopObject(kGroupObj, second, seed++, 0);
     cabinet->subtype = kCabinetGroup;
     auto* state = new CabinetState();
     state->value1 = 1.5f;
@@ -279,7 +281,7 @@ void BuildEveryKind(DocumentModel* source, bool withImages)
         AppendChildToObject(piece, cabinet);
     }
 
-    Objex* mesh = AddTop(kGroupObj, third, seed++, 0);
+    Objex* mesh = AddTopObject(kGroupObj, third, seed++, 0);
     mesh->subtype = kMeshGroup;
     auto* data = new MeshData();
     data->name = NewText("Chair");
@@ -302,10 +304,10 @@ void BuildEveryKind(DocumentModel* source, bool withImages)
 
     if (withImages) {
         // Read back with texture identifiers of this session of their own.
-        Objex* plant = AddTop(kPlantObj, first, seed++);
+        Objex* plant = AddTopObject(kPlantObj, first, seed++);
         plant->subtype = 153;
         plant->typeData = NewText(*LocalDomainCustomPlantPath() + "/rose.png");
-        Objex* photo = AddTop(kPhotoObj, first, seed++);
+        Objex* photo = AddTopObject(kPhotoObj, first, seed++);
         photo->sourceObject = NewText("/photos/porch.jpg");
     }
 
@@ -313,10 +315,10 @@ void BuildEveryKind(DocumentModel* source, bool withImages)
         for (Objex* o = layer->firstObject; o; o = o->next) {
             for (Poinz* p = o->firstPoint; p; p = p->next)
                 p->selected = 0;
-            Settle(o);
+            SettleObject(o);
             for (Objex* child = o->firstChild; child; child = child->next)
                 if (o->type == kGroupObj)
-                    Settle(child);
+                    SettleObject(child);
             if (o->type == kDynamicTextObj || o->type == kStandardTextObj) {
                 o->param2 = o->bounds3D.floatRight - o->bounds3D.floatLeft;
                 o->param3 = o->bounds3D.floatFront - o->bounds3D.floatBack;
@@ -324,3 +326,5 @@ void BuildEveryKind(DocumentModel* source, bool withImages)
         }
     }
 }
+
+}  // namespace every_kind
