@@ -2,6 +2,8 @@
 
 #include "engine/model/records.h"
 
+#include <QRectF>
+
 #include <cstdint>
 
 #include <string>
@@ -10,6 +12,12 @@ namespace {
 ShellServices sDefaultServices;
 ShellServices* sServices = &sDefaultServices;
 
+// Whole view units are enough to tell rectangles apart in a record of calls.
+std::string RectDetail(const QRectF& rect)
+{
+    return std::to_string(qRound(rect.x())) + " " + std::to_string(qRound(rect.y())) + " " +
+           std::to_string(qRound(rect.width())) + " " + std::to_string(qRound(rect.height()));
+}
 }  // namespace
 
 std::string PointerDetail(const void* p)
@@ -167,6 +175,20 @@ void ShellServices::SelectFloorMenuItem(int tag) { OnCall("SelectFloorMenuItem",
 void ShellServices::SelectToolSet(int32_t plan) { OnCall("SelectToolSet", std::to_string(plan)); }
 
 void ShellServices::DocumentChanged() { OnCall("DocumentChanged", {}); }
+
+QDVDynamicDrawEngine* ShellServices::DynamicDrawEngine()
+{
+    OnCall("DynamicDrawEngine", {});
+    return nullptr;
+}
+
+bool ShellServices::PlanViewNeedsToDrawRect(const QRectF& rect)
+{
+    OnCall("PlanViewNeedsToDrawRect", RectDetail(rect));
+    return false;
+}
+
+void ShellServices::DrawVirtualRuler() { OnCall("DrawVirtualRuler", {}); }
 
 ShellServices& Services() { return *sServices; }
 

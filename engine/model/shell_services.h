@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+class QDVDynamicDrawEngine;
+class QRectF;
 struct ClickInfo;
 struct DocState;
 struct Float3DRect;
@@ -185,6 +187,14 @@ public:
     virtual void SelectToolSet(int32_t plan);
     // The current document's window shows that the document has changed.
     virtual void DocumentChanged();
+
+    // Plan drawing: the rubber-band overlay of the current document's plan
+    // view (null when there is no such view), whether that view's dirty region
+    // touches a rectangle in view units (false without a view), and the
+    // on-screen ruler that the ruler tool draws over the plan.
+    virtual QDVDynamicDrawEngine* DynamicDrawEngine();
+    virtual bool PlanViewNeedsToDrawRect(const QRectF& rect);
+    virtual void DrawVirtualRuler();
 
     // The top-view command of the plan window.
     virtual void ViewTop();
