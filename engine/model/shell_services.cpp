@@ -287,3 +287,21 @@ void ShellServices::AdjustTheCabinetObjectElevation(Objex* object)
 }
 
 void ShellServices::ViewTop() { OnCall("ViewTop", {}); }
+
+bool ShellServices::SceneHasPlaneObjects()
+{
+    OnCall("SceneHasPlaneObjects", {});
+    return false;
+}
+
+std::vector<ScenePlaneTexture> ShellServices::ScenePlaneTextures()
+{
+    OnCall("ScenePlaneTextures", {});
+    return {};
+}
+
+void ShellServices::InitializeAnimatedLVStatus() { OnCall("InitializeAnimatedLVStatus", {}); }
+
+void ShellServices::ResetAnimatedLVStatus() { OnCall("ResetAnimatedLVStatus", {}); }
+
+void ShellServices::SetLVStatusString(std::string_view text) { OnCall("SetLVStatusString", text); }
