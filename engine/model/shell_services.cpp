@@ -119,28 +119,6 @@ bool ShellServices::EvaluatePoint(int32_t h, int32_t v, float*, float*, float*, 
 
 void ShellServices::BeginRemovePointSheet(const AlertRequest& request) { OnCall("BeginRemovePointSheet", request.message); }
 
-PlantInfo* ShellServices::CreateUserPlantInfo(const char* path)
-{
-    OnCall("CreateUserPlantInfo", path ? path : "null");
-    return nullptr;
-}
-
-int ShellServices::AddDeckSteps(Objex* deck, Poinz* a, Poinz* b)
-{
-    OnCall("AddDeckSteps", PointerDetail(deck) + " " + PointerDetail(a) + " " + PointerDetail(b));
-    return 0;
-}
-
-void ShellServices::CreateCustomSkylightSymbols(Objex* skylight, float, float, float)
-{
-    OnCall("CreateCustomSkylightSymbols", PointerDetail(skylight));
-}
-
-void ShellServices::CreateSkylightFillerPlane(Objex* skylight, int flag)
-{
-    OnCall("CreateSkylightFillerPlane", PointerDetail(skylight) + " " + std::to_string(flag));
-}
-
 std::vector<int32_t> ShellServices::AuxletPluginIDs()
 {
     OnCall("AuxletPluginIDs", {});
@@ -287,3 +265,51 @@ void ShellServices::SetElevationPane(const SelectionState40& state)
 {
     OnCall("SetElevationPane", std::to_string(state.ssStateFresh) + " " + std::to_string(state.ssBaseElevation));
 }
+
+PlantInfo* ShellServices::CreateUserPlantInfo(const char* path)
+{
+    OnCall("CreateUserPlantInfo", path ? path : "null");
+    return nullptr;
+}
+
+int ShellServices::AddDeckSteps(Objex* deck, Poinz* a, Poinz* b)
+{
+    OnCall("AddDeckSteps", PointerDetail(deck) + " " + PointerDetail(a) + " " + PointerDetail(b));
+    return 0;
+}
+
+void ShellServices::CreateCustomSkylightSymbols(Objex* skylight, float, float, float)
+{
+    OnCall("CreateCustomSkylightSymbols", PointerDetail(skylight));
+}
+
+void ShellServices::CreateSkylightFillerPlane(Objex* skylight, int flag)
+{
+    OnCall("CreateSkylightFillerPlane", PointerDetail(skylight) + " " + std::to_string(flag));
+}
+
+
+void ShellServices::AdjustTheCabinetObjectElevation(Objex* object)
+{
+    OnCall("AdjustTheCabinetObjectElevation", PointerDetail(object));
+}
+
+void ShellServices::ViewTop() { OnCall("ViewTop", {}); }
+
+bool ShellServices::SceneHasPlaneObjects()
+{
+    OnCall("SceneHasPlaneObjects", {});
+    return false;
+}
+
+std::vector<ScenePlaneTexture> ShellServices::ScenePlaneTextures()
+{
+    OnCall("ScenePlaneTextures", {});
+    return {};
+}
+
+void ShellServices::InitializeAnimatedLVStatus() { OnCall("InitializeAnimatedLVStatus", {}); }
+
+void ShellServices::ResetAnimatedLVStatus() { OnCall("ResetAnimatedLVStatus", {}); }
+
+void ShellServices::SetLVStatusString(std::string_view text) { OnCall("SetLVStatusString", text); }

@@ -28,6 +28,13 @@ struct Poinz;
 struct SelectionState40;
 struct TransformRecord;
 
+// What the palette code reads of one plane object of the 3D scene.
+struct ScenePlaneTexture {
+    int16_t planeKind = 0;
+    int32_t firstTexture = 0;
+    int32_t secondTexture = 0;
+};
+
 struct AlertRequest {
     std::string message;      // the bold first line
     std::string informative;  // the smaller text below it, may be empty
@@ -73,8 +80,6 @@ public:
     virtual PlantInfo* CreatePlantInfo(long textureID);
     virtual PlantInfo* DuplicatePlantInfo(const PlantInfo* info);
     virtual void DeletePlantInfo(PlantInfo* info);
-    // A plant record made from the user's picture; null without one.
-    virtual PlantInfo* CreateUserPlantInfo(const char* path);
 
     // The renderer drops the records it made from an object, or builds them.
     virtual void DeleteRendererObject(Objex* object);
@@ -94,13 +99,6 @@ public:
     virtual void UpdateFenceObject(Objex* fence);
     virtual void UpdateStairObject(Objex* staircase);
     virtual void UpdateRailObject(Objex* railing);
-    // Adds a deck-step attachment on the edge from a to b as the deck's last
-    // child; answers nonzero when it added one.
-    virtual int AddDeckSteps(Objex* deck, Poinz* a, Poinz* b);
-    // Plan symbols of a custom skylight, centred at (x, z); value is its rotation.
-    virtual void CreateCustomSkylightSymbols(Objex* skylight, float x, float z, float value);
-    // One filler piece of a plain skylight: flag 1 the top, 0 the bottom.
-    virtual void CreateSkylightFillerPlane(Objex* skylight, int flag);
     // Moves the facet vertices of a mesh group as a nudge moves points.
     virtual void NudgeFacetData(Objex* group, float step, int direction);
 
@@ -167,6 +165,19 @@ public:
     // The main window's elevation pane shows the elevation summary.
     virtual void SetElevationPane(const SelectionState40& state);
 
+    // A plant record made from the user's picture; null without one.
+    virtual PlantInfo* CreateUserPlantInfo(const char* path);
+    // Adds a deck-step attachment on the edge from a to b as the deck's last
+    // child; answers nonzero when it added one.
+    virtual int AddDeckSteps(Objex* deck, Poinz* a, Poinz* b);
+    // Plan symbols of a custom skylight, centred at (x, z); value is its rotation.
+    virtual void CreateCustomSkylightSymbols(Objex* skylight, float x, float z, float value);
+    // One filler piece of a plain skylight: flag 1 the top, 0 the bottom.
+    virtual void CreateSkylightFillerPlane(Objex* skylight, int flag);
+    // Sets the elevation of a cabinet piece (and of the selected pieces below
+    // it) from its cabinet.
+    virtual void AdjustTheCabinetObjectElevation(Objex* object);
+
     // ---- opening a document and restoring an undo snapshot ----
     // Reads the terrain grid file into the current document; answers whether
     // it was read.
@@ -193,6 +204,20 @@ public:
     virtual const QImage* TraceImage();
     // The 3D view panel redraws its view at the next occasion.
     virtual void SetLiveViewNeedsDisplay();
+
+    // The top-view command of the plan window.
+    virtual void ViewTop();
+
+    // The 3D scene's plane objects: whether there is any, and the plane kind
+    // and both texture identifiers of each plane object of the scene list and
+    // of the child and attachment lists of each (empty while no scene is built).
+    virtual bool SceneHasPlaneObjects();
+    virtual std::vector<ScenePlaneTexture> ScenePlaneTextures();
+
+    // The 3D view panel's progress indicator and status line.
+    virtual void InitializeAnimatedLVStatus();
+    virtual void ResetAnimatedLVStatus();
+    virtual void SetLVStatusString(std::string_view text);
 };
 
 // The detail text the default methods record for an object or record argument.
