@@ -94,7 +94,7 @@ QPointF Offset(float x, float y, float degrees, float length)
 {
     float dx = 0.0f;
     float dy = 0.0f;
-    GetPointFromLengthAndAngle((degrees) * 0.017453292f, length, &dx, &dy);
+    GetPointFromLengthAndAngle(degrees * 0.017453292f, length, &dx, &dy);
     return QPointF(x + dx, y + dy);
 }
 }  // namespace
