@@ -1,6 +1,7 @@
 // Outline lengths run after every edit and flattening runs for every face the
 // 3D view builds: both must stay linear in the points of a ring.
 
+#include "engine/model/deleting.h"
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
 #include "engine/model/objects.h"
@@ -50,7 +51,7 @@ void BM_SetObjectPointLengths(benchmark::State& state)
         benchmark::DoNotOptimize(object->firstPoint->ringLength);
     }
     state.SetComplexityN(points);
-    DisposeObject(object);
+    DeleteObj(object);
 }
 BENCHMARK(BM_SetObjectPointLengths)->Arg(500)->Arg(2000)->Arg(8000)->Complexity()->Unit(benchmark::kMillisecond);
 
@@ -66,7 +67,7 @@ void BM_FlattenCurvedSegments(benchmark::State& state)
         DeletePlanarPolygon(polygon);
     }
     state.SetItemsProcessed(state.iterations() * segments);
-    DisposeObject(object);
+    DeleteObj(object);
 }
 BENCHMARK(BM_FlattenCurvedSegments)->Arg(10000)->Unit(benchmark::kMillisecond);
 

@@ -100,11 +100,14 @@ void DisposeDocumentModel(DocumentModel* document)
     gCurDocument = document;
     for (DocumentListDisposer disposer : ListDisposers())
         disposer(document);
-    for (Layer* layer = document->itsLayers; layer;) {
-        Layer* next = layer->next;
+    // Each layer leaves the list before it is freed: freeing objects walks the
+    // document's layers to drop hints that name them.
+    while (Layer* layer = document->itsLayers) {
+        document->itsLayers = layer->next;
+        UnlinkLayer(layer);
         DisposeLayer(layer);
-        layer = next;
     }
+    document->itsCurLayer = nullptr;
     DisposeDocState(document->itsDocState);
     auto& open = OpenDocuments();
     open.erase(std::remove(open.begin(), open.end(), document), open.end());

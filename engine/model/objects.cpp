@@ -1,12 +1,11 @@
 #include "engine/model/objects.h"
 
 #include "engine/model/bounds.h"
+#include "engine/model/deleting.h"
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
-#include "engine/model/shell_services.h"
+#include "engine/model/selection.h"
 #include "engine/model/view_state.h"
-
-#include <QPainterPath>
 
 #include <cmath>
 #include <cstring>
@@ -32,9 +31,12 @@ bool LayerHintValid(const Layer* layer)
            layer->firstObject;
 }
 
-// Forget a record that is about to be freed wherever a hint may still point at it.
+}  // namespace
+
 void ForgetObjectHints(const Objex* object)
 {
+    if (!object)
+        return;
     if (object->layer && object->layer->lastObjectHint == object)
         object->layer->lastObjectHint = nullptr;
     if (!gCurDocument)
@@ -44,7 +46,6 @@ void ForgetObjectHints(const Objex* object)
             layer->lastObjectHint = nullptr;
     }
 }
-}  // namespace
 
 Objex* CreateObject(int16_t type, uint8_t closed, uint8_t visible, const RGBColor& fillColor,
                     const RGBColor& penColor, float penWidth, int16_t penStyle, int16_t fillPattern,
@@ -314,41 +315,11 @@ void DisposePoint(Poinz* point)
     delete point;
 }
 
-namespace {
-void DisposeObjectList(Objex* first)
-{
-    while (first) {
-        Objex* next = first->next;
-        DisposeObject(first);
-        first = next;
-    }
-}
-}  // namespace
-
-void DisposeObject(Objex* object)
-{
-    if (!object)
-        return;
-    ForgetObjectHints(object);
-    for (Poinz* point = object->firstPoint; point;) {
-        Poinz* next = point->next;
-        delete point;
-        point = next;
-    }
-    DisposeObjectList(object->firstChild);
-    DisposeObjectList(object->firstCompanion);
-    if (object->plantInfo)
-        Services().DeletePlantInfo(object->plantInfo);
-    delete[] object->name;
-    delete object->pathObject;
-    delete object;
-}
-
 void DisposeLayer(Layer* layer)
 {
     if (!layer)
         return;
-    DisposeObjectList(layer->firstObject);
+    DeleteLayerObjects(layer);
     delete layer;
 }
 
@@ -550,4 +521,19 @@ bool IsAttachmentType(int16_t type)
     default:
         return false;
     }
+}
+
+Objex* GetFirstSelectedFgObject(bool meshAllowed)
+{
+    if (!gCurDocument || !gCurDocument->itsCurLayer)
+        return nullptr;
+    for (Objex* object = gCurDocument->itsCurLayer->firstObject; object; object = object->next) {
+        if (object->type != kGroupObj || !IsObjectSelected(object))
+            continue;
+        if (meshAllowed && object->subtype == kMeshGroup)
+            return object;
+        if (object->firstChild && object->firstChild->type == kImportedSolidObj)
+            return object;
+    }
+    return nullptr;
 }

@@ -253,13 +253,14 @@ Objex* LastObjectInList(Objex* first);
 Poinz* LastPoint(Objex* object);
 
 // ---- freeing ----
+// Objects are freed only by DeleteObj (deleting.h), which frees everything they own.
 // Frees a point record (not linked anywhere any more).
 void DisposePoint(Poinz* point);
-// Frees an object with its points, children, companions, name and cached path.
-// Kind-specific type data is freed through DisposeObjectTypeData.
-void DisposeObject(Objex* object);
-// Frees every object of a layer and then the layer.
+// Frees every object of a layer (DeleteObj) and then the layer; the layer must
+// already be out of the document's list.
 void DisposeLayer(Layer* layer);
+// Clears every list hint that names the object; called before it is freed.
+void ForgetObjectHints(const Objex* object);
 // Sets an object's name (copied; allocated with its length + 5 bytes); null clears it.
 void SetObjectName(Objex* object, const char* name);
 
@@ -279,6 +280,9 @@ bool CanObjectTypeBeSelected();
 bool IsObjectSymbolEditorObject(Objex* object);
 bool IsObjectSectionDetailObject(Objex* object);
 int GetCurrentView();
+// The first selected group of the current layer that is an imported mesh (when
+// meshAllowed) or whose first child is an imported solid piece; null when none.
+Objex* GetFirstSelectedFgObject(bool meshAllowed);
 
 // An enhanced text object keeps its frame as four points and its minimum width
 // and height in param2 and param3: widens the frame to them and recomputes the

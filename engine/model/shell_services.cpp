@@ -8,11 +8,12 @@ namespace {
 ShellServices sDefaultServices;
 ShellServices* sServices = &sDefaultServices;
 
-std::string PointerText(const void* p)
+}  // namespace
+
+std::string PointerDetail(const void* p)
 {
     return p ? std::to_string(reinterpret_cast<std::uintptr_t>(p)) : std::string("null");
 }
-}  // namespace
 
 void ShellServices::OnCall(std::string_view, std::string_view) {}
 
@@ -24,7 +25,7 @@ int ShellServices::Alert(const AlertRequest& request)
     return 0;
 }
 
-void ShellServices::ReRenderObject(Objex* object) { OnCall("ReRenderObject", PointerText(object)); }
+void ShellServices::ReRenderObject(Objex* object) { OnCall("ReRenderObject", PointerDetail(object)); }
 
 void ShellServices::UpdatePropertiesState(int flag) { OnCall("UpdatePropertiesState", std::to_string(flag)); }
 
@@ -36,12 +37,12 @@ void ShellServices::ResetStandardTool(bool force) { OnCall("ResetStandardTool", 
 
 void ShellServices::DoGetFacet3DBounds(Objex* group, bool selectedOnly, Float3DRect*)
 {
-    OnCall("DoGetFacet3DBounds", PointerText(group) + (selectedOnly ? " selected" : ""));
+    OnCall("DoGetFacet3DBounds", PointerDetail(group) + (selectedOnly ? " selected" : ""));
 }
 
 void ShellServices::RotateFacetList(Objex* object, const TransformRecord*)
 {
-    OnCall("RotateFacetList", PointerText(object));
+    OnCall("RotateFacetList", PointerDetail(object));
 }
 
 PlantInfo* ShellServices::CreatePlantInfo(long textureID)
@@ -52,11 +53,66 @@ PlantInfo* ShellServices::CreatePlantInfo(long textureID)
 
 PlantInfo* ShellServices::DuplicatePlantInfo(const PlantInfo* info)
 {
-    OnCall("DuplicatePlantInfo", PointerText(info));
+    OnCall("DuplicatePlantInfo", PointerDetail(info));
     return nullptr;
 }
 
-void ShellServices::DeletePlantInfo(PlantInfo* info) { OnCall("DeletePlantInfo", PointerText(info)); }
+void ShellServices::DeletePlantInfo(PlantInfo* info) { OnCall("DeletePlantInfo", PointerDetail(info)); }
+
+void ShellServices::DeleteRendererObject(Objex* object) { OnCall("DeleteRendererObject", PointerDetail(object)); }
+
+void ShellServices::RenderSingleObject(Objex* object) { OnCall("RenderSingleObject", PointerDetail(object)); }
+
+void ShellServices::Update3DWall(Objex* wall) { OnCall("Update3DWall", PointerDetail(wall)); }
+
+int ShellServices::UpdateAllWallAttachments(Objex* wall)
+{
+    OnCall("UpdateAllWallAttachments", PointerDetail(wall));
+    return 0;
+}
+
+void ShellServices::Update3DRoof(Objex* roof) { OnCall("Update3DRoof", PointerDetail(roof)); }
+
+void ShellServices::Update3DRoofPanel(Objex* panel) { OnCall("Update3DRoofPanel", PointerDetail(panel)); }
+
+void ShellServices::Update3DCeiling(Objex* ceiling) { OnCall("Update3DCeiling", PointerDetail(ceiling)); }
+
+void ShellServices::Update3DDeck(Objex* deck) { OnCall("Update3DDeck", PointerDetail(deck)); }
+
+void ShellServices::Update3DFloorSkirting(Objex* object) { OnCall("Update3DFloorSkirting", PointerDetail(object)); }
+
+void ShellServices::Update3DPath(Objex* path) { OnCall("Update3DPath", PointerDetail(path)); }
+
+void ShellServices::UpdateEdgingObject(Objex* edging) { OnCall("UpdateEdgingObject", PointerDetail(edging)); }
+
+void ShellServices::UpdateFenceObject(Objex* fence) { OnCall("UpdateFenceObject", PointerDetail(fence)); }
+
+void ShellServices::UpdateStairObject(Objex* staircase) { OnCall("UpdateStairObject", PointerDetail(staircase)); }
+
+void ShellServices::UpdateRailObject(Objex* railing) { OnCall("UpdateRailObject", PointerDetail(railing)); }
+
+void ShellServices::NudgeFacetData(Objex* group, float, int) { OnCall("NudgeFacetData", PointerDetail(group)); }
+
+void ShellServices::FlipObject(Objex* object, bool aboutVerticalLine)
+{
+    OnCall("FlipObject", PointerDetail(object) + (aboutVerticalLine ? " 1" : " 0"));
+}
+
+void ShellServices::DrawSelectionLine(Objex* object) { OnCall("DrawSelectionLine", PointerDetail(object)); }
+
+bool ShellServices::ClearDimensionWallSegmentSelection()
+{
+    OnCall("ClearDimensionWallSegmentSelection", {});
+    return false;
+}
+
+bool ShellServices::EvaluatePoint(int32_t h, int32_t v, float*, float*, float*, const ClickInfo*)
+{
+    OnCall("EvaluatePoint", std::to_string(h) + " " + std::to_string(v));
+    return false;
+}
+
+void ShellServices::BeginRemovePointSheet(const AlertRequest& request) { OnCall("BeginRemovePointSheet", request.message); }
 
 std::vector<int32_t> ShellServices::AuxletPluginIDs()
 {

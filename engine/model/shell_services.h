@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+struct ClickInfo;
 struct Float3DRect;
 struct Objex;
 struct PlantInfo;
@@ -65,6 +66,44 @@ public:
     virtual PlantInfo* DuplicatePlantInfo(const PlantInfo* info);
     virtual void DeletePlantInfo(PlantInfo* info);
 
+    // The renderer drops the records it made from an object, or builds them.
+    virtual void DeleteRendererObject(Objex* object);
+    virtual void RenderSingleObject(Objex* object);
+
+    // Rebuilders of the 3D pieces of one object, by kind; each ignores other kinds.
+    virtual void Update3DWall(Objex* wall);
+    // Re-places every attachment of a wall; answers how many it handled.
+    virtual int UpdateAllWallAttachments(Objex* wall);
+    virtual void Update3DRoof(Objex* roof);
+    virtual void Update3DRoofPanel(Objex* panel);
+    virtual void Update3DCeiling(Objex* ceiling);
+    virtual void Update3DDeck(Objex* deck);
+    virtual void Update3DFloorSkirting(Objex* object);
+    virtual void Update3DPath(Objex* path);
+    virtual void UpdateEdgingObject(Objex* edging);
+    virtual void UpdateFenceObject(Objex* fence);
+    virtual void UpdateStairObject(Objex* staircase);
+    virtual void UpdateRailObject(Objex* railing);
+    // Moves the facet vertices of a mesh group as a nudge moves points.
+    virtual void NudgeFacetData(Objex* group, float step, int direction);
+
+    // Mirrors the selected points of an object in the working plane.
+    virtual void FlipObject(Objex* object, bool aboutVerticalLine);
+
+    // Plan drawing: the selection outline of one object, drawn at once.
+    virtual void DrawSelectionLine(Objex* object);
+    // Erases a stored wall-segment dimension selection; answers whether side A was set.
+    virtual bool ClearDimensionWallSegmentSelection();
+
+    // The clicked view point after the current tool's snapping and constraints, as
+    // a model position; false (outputs untouched) when there is nothing to evaluate.
+    virtual bool EvaluatePoint(int32_t h, int32_t v, float* x, float* y, float* z, const ClickInfo* click);
+
+    // Shows the question whether a point may go with its attachments, as a sheet
+    // on the document window. It answers later: on its default button the shell
+    // removes the point named by the remove-point globals.
+    virtual void BeginRemovePointSheet(const AlertRequest& request);
+
     // The tool identifier of every entry of the add-on tool dispatcher's list,
     // in list order.
     virtual std::vector<int32_t> AuxletPluginIDs();
@@ -73,6 +112,9 @@ public:
     // in its own context).
     virtual void DeleteTextures(const std::vector<uint32_t>& textureNames);
 };
+
+// The detail text the default methods record for an object or record argument.
+std::string PointerDetail(const void* p);
 
 // The services in force; never null (a do-nothing instance until one is installed).
 ShellServices& Services();

@@ -16,6 +16,34 @@ int RecordingShellServices::Alert(const AlertRequest& request)
     return answer;
 }
 
+void RecordingShellServices::BeginRemovePointSheet(const AlertRequest& request)
+{
+    ShellServices::BeginRemovePointSheet(request);
+    alerts_.push_back(request);
+}
+
+int RecordingShellServices::CountCalls(std::string_view name, const void* subject) const
+{
+    const std::string detail = PointerDetail(subject);
+    int count = 0;
+    for (const auto& call : calls_)
+        count += call.name == name && (call.detail == detail || call.detail.rfind(detail + " ", 0) == 0);
+    return count;
+}
+
+std::vector<std::string> RecordingShellServices::CallNames(const std::vector<std::string>& leaveOut) const
+{
+    std::vector<std::string> names;
+    for (const auto& call : calls_) {
+        bool skip = false;
+        for (const auto& name : leaveOut)
+            skip = skip || call.name == name;
+        if (!skip)
+            names.push_back(call.name);
+    }
+    return names;
+}
+
 int RecordingShellServices::CountCalls(std::string_view name) const
 {
     int count = 0;

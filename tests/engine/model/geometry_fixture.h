@@ -1,6 +1,7 @@
 #pragma once
 // Shapes built in code for the geometry tests, freed after each test.
 
+#include "engine/model/deleting.h"
 #include "engine/model/doc_state.h"
 #include "engine/model/objects.h"
 #include "engine/model/view_state.h"
@@ -32,7 +33,7 @@ protected:
     void TearDown() override
     {
         for (Objex* object : owned_)
-            DisposeObject(object);
+            DeleteObj(object);
         owned_.clear();
         EngineTest::TearDown();
     }

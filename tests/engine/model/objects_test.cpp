@@ -1,3 +1,4 @@
+#include "engine/model/deleting.h"
 #include "engine/model/doc_state.h"
 #include "engine/model/objects.h"
 #include "engine/model/view_state.h"
@@ -71,7 +72,7 @@ TEST_F(ObjectsTest, IdentifiersAreConsecutiveAndNeverReused)
     Objex* second = NewObject(kWallObj);
     EXPECT_EQ(first->objectID, 1u);
     EXPECT_EQ(second->objectID, 2u);
-    DisposeObject(first);
+    DeleteObj(first);
     Objex* third = NewObject(kWallObj);
     EXPECT_EQ(third->objectID, 3u);
 
@@ -80,8 +81,8 @@ TEST_F(ObjectsTest, IdentifiersAreConsecutiveAndNeverReused)
     EXPECT_EQ(a->pointID + 1, b->pointID);
     DisposePoint(a);
     DisposePoint(b);
-    DisposeObject(second);
-    DisposeObject(third);
+    DeleteObj(second);
+    DeleteObj(third);
 }
 
 TEST_F(ObjectsTest, NewRecordsCarryTheirCreationDefaults)
@@ -108,7 +109,7 @@ TEST_F(ObjectsTest, NewRecordsCarryTheirCreationDefaults)
     EXPECT_FLOAT_EQ(point->ringLength, 1.0f);
     EXPECT_EQ(point->rightTextureScale.x, 100);
     DisposePoint(point);
-    DisposeObject(object);
+    DeleteObj(object);
 }
 
 TEST_F(ObjectsTest, WithoutCurrentDocumentObjectsAreBareAndPointsRefused)
@@ -122,7 +123,7 @@ TEST_F(ObjectsTest, WithoutCurrentDocumentObjectsAreBareAndPointsRefused)
     EXPECT_EQ(object->objectID, 0u);
     EXPECT_EQ(CreatePointAt(0, 0, 0, nullptr), nullptr);
     EXPECT_EQ(GetCurrentView(), 0);
-    DisposeObject(object);
+    DeleteObj(object);
 }
 
 TEST_F(ObjectsTest, PointsAppendAndInsertKeepTheListAndCount)

@@ -1,0 +1,139 @@
+#include "engine/model/attachments.h"
+
+#include "engine/model/deleting.h"
+#include "engine/model/lines.h"
+#include "engine/model/objects.h"
+#include "engine/model/shell_services.h"
+#include "engine/model/type_data.h"
+
+namespace {
+bool IsWallOrDeck(const Objex* object)
+{
+    return object && (object->type == kWallObj || object->type == kDeckObj);
+}
+
+// The anchor of the segment from a to b: a when b follows a, else b (the
+// closing segment runs from the last point to the first).
+Poinz* SegmentAnchor(Poinz* a, Poinz* b) { return a->next == b ? a : b; }
+
+bool IsAnchoredAt(Objex* child, const Poinz* point)
+{
+    const AttachmentRecord* record = GetAttachmentRecord(child);
+    return record && record->startPoint && record->startPoint == point;
+}
+
+bool HoldsPoint(const Objex* object, const Poinz* point)
+{
+    for (const Poinz* walk = object->firstPoint; walk; walk = walk->next) {
+        if (walk == point)
+            return true;
+    }
+    return false;
+}
+
+template <typename Wanted>
+void DeleteChildrenWhere(Objex* object, Wanted wanted)
+{
+    for (Objex* child = object->firstChild; child;) {
+        Objex* next = child->next;
+        if (wanted(child))
+            DeleteObj(child);
+        child = next;
+    }
+}
+}  // namespace
+
+AttachmentRecord* GetAttachmentRecord(Objex* child)
+{
+    if (!child)
+        return nullptr;
+    switch (child->type) {
+    case kDoorObj:
+    case kWindowObj:
+    case kDeckStepsObj:
+    case kComponentObj:
+    case kAccessoryObj:
+        return static_cast<AttachmentRecord*>(child->typeData);
+    default:
+        return nullptr;
+    }
+}
+
+bool SegmentContainsAttachments(Objex* object, Poinz* a, Poinz* b)
+{
+    if (!IsWallOrDeck(object) || !a || !b)
+        return false;
+    return DoesPointContainAttachments(object, SegmentAnchor(a, b));
+}
+
+bool DoesPointContainAttachments(Objex* object, Poinz* point)
+{
+    if (!IsWallOrDeck(object) || !point)
+        return false;
+    for (Objex* child = object->firstChild; child; child = child->next) {
+        if (IsAnchoredAt(child, point))
+            return true;
+    }
+    return false;
+}
+
+void DeleteWallSegmentAttachments(Objex* wall, Poinz* anchor)
+{
+    if (!wall || wall->type != kWallObj || !anchor)
+        return;
+    DeleteChildrenWhere(wall, [anchor](Objex* child) { return IsAnchoredAt(child, anchor); });
+}
+
+void DeleteSegmentAttachments(Objex* object, Poinz* a, Poinz* b)
+{
+    if (!IsWallOrDeck(object) || !a || !b)
+        return;
+    DeletePointAttachments(object, SegmentAnchor(a, b));
+}
+
+void DeletePointAttachments(Objex* object, Poinz* point)
+{
+    if (!IsWallOrDeck(object) || !point)
+        return;
+    DeleteChildrenWhere(object, [point](Objex* child) { return IsAnchoredAt(child, point); });
+}
+
+void VerifyObjectAttachments(Objex* wall)
+{
+    if (!wall || wall->type != kWallObj)
+        return;
+    Poinz* const last = LastPoint(wall);
+    for (Objex* child = wall->firstChild; child;) {
+        Objex* next = child->next;
+        AttachmentRecord* record = GetAttachmentRecord(child);
+        Poinz* anchor = record ? record->startPoint : nullptr;
+        if (anchor) {
+            if (!HoldsPoint(wall, anchor) || (!wall->closed && anchor == last))
+                DeleteObj(child);
+            else
+                record->endPoint = anchor->next ? anchor->next : wall->firstPoint;
+        }
+        child = next;
+    }
+}
+
+void UpdateAttachmentsWithNewPoint(Objex* object, Poinz* oldPoint, Poinz* newPoint)
+{
+    if (!IsWallOrDeck(object) || !oldPoint || !newPoint)
+        return;
+    const float d =
+        GetLineLength(oldPoint->position.x, oldPoint->position.z, newPoint->position.x, newPoint->position.z);
+    for (Objex* child = object->firstChild; child; child = child->next) {
+        if (!IsAnchoredAt(child, oldPoint))
+            continue;
+        AttachmentRecord* record = GetAttachmentRecord(child);
+        if (record->startDistance > d) {
+            record->startDistance -= d;
+            record->startPoint = newPoint;
+        } else {
+            record->endDistance = d - record->startDistance;
+            record->endPoint = newPoint;
+        }
+    }
+    Services().UpdateAllWallAttachments(object);
+}

@@ -1,0 +1,439 @@
+#include "engine/model/deleting.h"
+
+#include "engine/model/attachments.h"
+#include "engine/model/document.h"
+#include "engine/model/duplicating.h"
+#include "engine/model/edit_state.h"
+#include "engine/model/objects.h"
+#include "engine/model/points_edit.h"
+#include "engine/model/render_flags.h"
+#include "engine/model/shell_services.h"
+#include "engine/model/type_data.h"
+
+#include <QPainterPath>
+
+namespace {
+bool IsDimensionType(int16_t type) { return type >= 100 && type <= 108; }
+
+// Deletes the objects of a list that its owner holds (a child list already taken
+// off its parent, a record's part list, a layer's list taken off the layer).
+// Each is detached first, so that deleting it cannot touch a list it is no
+// longer part of.
+void DeleteOwnedList(Objex* first)
+{
+    while (first) {
+        Objex* next = first->next;
+        first->prev = nullptr;
+        first->next = nullptr;
+        DeleteObj(first);
+        first = next;
+    }
+}
+
+void DeleteProfile(Objex*& profile, uint8_t& customFlag)
+{
+    if (profile) {
+        profile->layer = nullptr;
+        DeleteOwnedList(profile);
+        profile = nullptr;
+    }
+    customFlag = 0;
+}
+
+void DeleteAttachmentRecord(AttachmentRecord* record)
+{
+    if (record->chainPrev)
+        record->chainPrev->chainNext = record->chainNext;
+    if (record->chainNext)
+        record->chainNext->chainPrev = record->chainPrev;
+    DeleteOwnedList(record->frameList);
+    for (Objex*& list : record->partLists) {
+        DeleteOwnedList(list);
+        list = nullptr;
+    }
+    DeleteProfile(record->sideOneProfile, record->sideOneCustom);
+    DeleteProfile(record->sideTwoProfile, record->sideTwoCustom);
+    delete record;
+}
+
+void DeleteRoofAttachmentRecord(RoofAttachmentRecord* record)
+{
+    DeleteOwnedList(record->symbolList);
+    for (Objex* list : record->partLists)
+        DeleteOwnedList(list);
+    delete record;
+}
+
+// Points of a wall between two selected points: which segment goes and how.
+struct SegmentChoice {
+    Poinz* first = nullptr;
+    Poinz* second = nullptr;
+    bool found = false;
+};
+
+SegmentChoice FindSelectedSegment(Objex* wall)
+{
+    SegmentChoice choice;
+    Poinz* point = wall->firstPoint;
+    while (point && !point->selected)
+        point = point->next;
+    if (!point)
+        return choice;
+    choice.first = point;
+    for (point = point->next; point && !point->selected; point = point->next) {
+    }
+    if (!point)
+        return choice;
+    choice.second = point;
+    for (point = point->next; point; point = point->next) {
+        if (point->selected)
+            return choice;
+    }
+    choice.found = true;
+    return choice;
+}
+
+void UnlinkPoint(Objex* object, Poinz* point)
+{
+    if (point->prev)
+        point->prev->next = point->next;
+    else
+        object->firstPoint = point->next;
+    if (point->next)
+        point->next->prev = point->prev;
+    point->prev = nullptr;
+    point->next = nullptr;
+    if (object->lastPointHint == point)
+        object->lastPointHint = nullptr;
+}
+
+void RemoveWallPoint(Objex* wall, Poinz* point)
+{
+    UnlinkPoint(wall, point);
+    DeleteWallPoint(wall, point);
+    wall->pointCount--;
+}
+
+// Makes `head` the first point, keeping the cyclic order of a closed outline.
+void RotatePointsToStartAt(Objex* object, Poinz* head)
+{
+    Poinz* oldFirst = object->firstPoint;
+    if (!oldFirst || head == oldFirst)
+        return;
+    Poinz* oldLast = LastPoint(object);
+    Poinz* newLast = head->prev;
+    oldLast->next = oldFirst;
+    oldFirst->prev = oldLast;
+    newLast->next = nullptr;
+    head->prev = nullptr;
+    object->firstPoint = head;
+    object->lastPointHint = newLast;
+}
+
+void RebuildWall(Objex* wall)
+{
+    VerifyObjectAttachments(wall);
+    Services().Update3DWall(wall);
+    Services().UpdateAllWallAttachments(wall);
+    Services().ReRenderObject(wall);
+}
+
+// Splits an open wall at the segment from first to second: the wall keeps the
+// points up to first, a copy those from second on.
+void SplitWall(Objex* wall, Poinz* first, Poinz* second)
+{
+    int secondIndex = 0;
+    for (Poinz* point = wall->firstPoint; point && point != second; point = point->next)
+        ++secondIndex;
+    Objex* copy = DuplicateObject(wall, nullptr, nullptr, FloatPoint{}, true, kDuplicateCommand);
+    if (!copy)
+        return;
+    while (first->next)
+        RemoveWallPoint(wall, first->next);
+    for (int i = 0; i < secondIndex && copy->firstPoint; ++i)
+        RemoveWallPoint(copy, copy->firstPoint);
+    RebuildWall(wall);
+    RebuildWall(copy);
+}
+
+void DeleteWallSegment(Objex* wall)
+{
+    const SegmentChoice choice = FindSelectedSegment(wall);
+    Poinz* const f = choice.first;
+    Poinz* const s = choice.second;
+    const bool adjacent = choice.found && f->next == s;
+    const bool sIsLast = choice.found && s->next == nullptr;
+    // A pair that names no segment changes nothing; its attachments stay.
+    if (!choice.found || (!adjacent && !sIsLast)) {
+        Services().ReRenderObject(wall);
+        return;
+    }
+    Poinz* first = nullptr;
+    Poinz* second = nullptr;
+    if (!DeleteWallSegmentObject(wall, &first, &second))
+        return;
+    if (adjacent && wall->closed) {
+        RotatePointsToStartAt(wall, s);
+        wall->closed = 0;
+    } else if (adjacent && f == wall->firstPoint) {
+        RemoveWallPoint(wall, f);
+    } else if (adjacent && sIsLast) {
+        RemoveWallPoint(wall, s);
+    } else if (adjacent) {
+        SplitWall(wall, f, s);
+        return;
+    } else if (wall->closed) {
+        wall->closed = 0;
+    } else {
+        RemoveWallPoint(wall, s);
+    }
+    RebuildWall(wall);
+}
+}  // namespace
+
+Objex* UnlinkObject(Objex* object)
+{
+    if (!object)
+        return nullptr;
+    Objex* const prev = object->prev;
+    Objex* const next = object->next;
+    if (prev) {
+        prev->next = next;
+    } else if (object->parent) {
+        // Parts held in a record's lists have the attachment as parent but are
+        // not its children: only the head of the child list moves the head.
+        if (object->parent->firstChild == object)
+            object->parent->firstChild = next;
+    } else if (object->layer && object->layer->firstObject == object) {
+        object->layer->firstObject = next;
+    }
+    if (next)
+        next->prev = prev;
+    if (object->layer && object->layer->lastObjectHint == object)
+        object->layer->lastObjectHint = nullptr;
+    object->prev = nullptr;
+    object->next = nullptr;
+    object->layer = nullptr;
+    return object;
+}
+
+void DeleteObj(Objex* object)
+{
+    if (!object)
+        return;
+    Services().DeleteRendererObject(object);
+    if (gWorkbenchObject == object)
+        gWorkbenchObject = nullptr;
+    if (object->pathObject) {
+        delete object->pathObject;
+        object->pathObject = nullptr;
+        if (object->type != kPhotoObj)
+            object->sourceObject = nullptr;
+    }
+    ForgetObjectHints(object);
+    UnlinkObject(object);
+    DeleteObjectData(object);
+    DeleteObjectPoints(object);
+    if (object->plantInfo) {
+        Services().DeletePlantInfo(object->plantInfo);
+        object->plantInfo = nullptr;
+    }
+    delete[] object->name;
+    object->name = nullptr;
+    if (object->type == kPhotoObj) {
+        delete[] static_cast<char*>(object->sourceObject);
+        object->sourceObject = nullptr;
+    }
+    Objex* children = object->firstChild;
+    object->firstChild = nullptr;
+    DeleteOwnedList(children);
+    Objex* companions = object->firstCompanion;
+    object->firstCompanion = nullptr;
+    DeleteOwnedList(companions);
+    delete object;
+}
+
+bool DeleteEntireWallObject(Objex* object)
+{
+    if (!object)
+        return false;
+    if (object->type != kWallObj)
+        return true;
+    for (const Poinz* point = object->firstPoint; point; point = point->next) {
+        if (!point->selected)
+            return false;
+    }
+    return true;
+}
+
+bool DeleteWallSegmentObject(Objex* wall, Poinz** first, Poinz** second)
+{
+    if (first)
+        *first = nullptr;
+    if (second)
+        *second = nullptr;
+    if (!wall || wall->type != kWallObj)
+        return false;
+    const SegmentChoice choice = FindSelectedSegment(wall);
+    if (first)
+        *first = choice.first;
+    if (!choice.found)
+        return false;
+    if (second)
+        *second = choice.second;
+    DeleteSegmentAttachments(wall, choice.first, choice.second);
+    return true;
+}
+
+void DeleteObjItem(Objex* object)
+{
+    if (!object)
+        return;
+    if (DeleteEntireWallObject(object))
+        DeleteObj(object);
+    else
+        DeleteWallSegment(object);
+}
+
+void DeleteObjectData(Objex* object)
+{
+    if (!object)
+        return;
+    void* const data = object->typeData;
+    switch (object->type) {
+    case kDoorObj:
+    case kWindowObj:
+    case kDeckStepsObj:
+    case kComponentObj:
+    case kAccessoryObj:
+        if (data)
+            DeleteAttachmentRecord(static_cast<AttachmentRecord*>(data));
+        break;
+    case kSkylightObj:
+    case kDormerObj:
+        if (data)
+            DeleteRoofAttachmentRecord(static_cast<RoofAttachmentRecord*>(data));
+        break;
+    case kPlantObj:
+        delete[] static_cast<char*>(data);
+        break;
+    case kDynamicTextObj:
+    case kStandardTextObj:
+        delete[] static_cast<char*>(data);
+        delete reinterpret_cast<LOGFONT*>(object->optionValue);
+        object->optionValue = 0;
+        break;
+    case kDimensionLabelObj:
+        if (auto* label = static_cast<DimensionLabelRecord*>(data)) {
+            Objex* owner = label->owner;
+            if (owner && IsDimensionType(owner->type) && owner->typeData) {
+                auto* info = static_cast<DimensionInfo*>(owner->typeData);
+                if (info->labelObject == object)
+                    info->labelObject = nullptr;
+            }
+            delete label;
+        }
+        break;
+    case kGroupObj:
+        if (object->subtype == kCabinetGroup)
+            delete static_cast<CabinetState*>(data);
+        else if (object->subtype == kMeshGroup)
+            DeleteFacetData(object);
+        break;
+    case kWallObj:
+    case kRoofObj:
+    case kPathwayObj:
+    case kEdgingObj:
+    case kFenceObj:
+    case kDeckObj:
+    case kCeilingObj:
+        // Built 3D pieces; the rebuilders make them again for a copy.
+        DeleteOwnedList(static_cast<Objex*>(data));
+        break;
+    default:
+        if (IsDimensionType(object->type) && data) {
+            auto* info = static_cast<DimensionInfo*>(data);
+            Objex* label = info->labelObject;
+            if (label && label->type == kDimensionLabelObj && label->typeData) {
+                auto* record = static_cast<DimensionLabelRecord*>(label->typeData);
+                if (record->owner == object)
+                    record->owner = nullptr;
+            }
+            delete info;
+        }
+        break;
+    }
+    object->typeData = nullptr;
+}
+
+void DeleteTrimRecord(intptr_t trim)
+{
+    auto* record = reinterpret_cast<TrimRecord*>(trim);
+    if (!record)
+        return;
+    for (Objex* profile : {record->baseProfile, record->topProfile}) {
+        if (profile) {
+            profile->layer = nullptr;
+            DeleteOwnedList(profile);
+        }
+    }
+    delete record;
+}
+
+void DeleteObjectPoints(Objex* object)
+{
+    if (!object)
+        return;
+    const bool wall = object->type == kWallObj;
+    for (Poinz* point = object->firstPoint; point;) {
+        Poinz* next = point->next;
+        if (wall) {
+            DeleteTrimRecord(point->leftTrim);
+            DeleteTrimRecord(point->rightTrim);
+        }
+        delete point;
+        point = next;
+    }
+    object->firstPoint = nullptr;
+    object->lastPointHint = nullptr;
+    object->pointCount = 0;
+}
+
+void DeleteLayerObjects(Layer* layer)
+{
+    if (!layer)
+        return;
+    Objex* object = layer->firstObject;
+    layer->firstObject = nullptr;
+    layer->lastObjectHint = nullptr;
+    while (object) {
+        Objex* next = object->next;
+        object->prev = nullptr;
+        object->next = nullptr;
+        DeleteObj(object);
+        gRefreshRender = 1;
+        object = next;
+    }
+}
+
+void HostDeleteLayer(Layer* layer)
+{
+    if (!gCurDocument || !layer)
+        return;
+    DocumentModel* const document = gCurDocument;
+    Layer* const neighbour = layer->prev ? layer->prev : layer->next;
+    if (document->itsLayers == layer)
+        document->itsLayers = neighbour;
+    if (document->itsCurLayer == layer)
+        document->itsCurLayer = neighbour;
+    // The document must not keep naming a freed layer.
+    if (document->itsCur2DLayer == layer)
+        document->itsCur2DLayer = nullptr;
+    if (document->itsTopoLayer == layer)
+        document->itsTopoLayer = nullptr;
+    UnlinkLayer(layer);
+    DeleteLayerObjects(layer);
+    delete layer;
+}
+
+constinit Replaceable<void(Layer*)> DeleteLayer(&HostDeleteLayer);

@@ -1,0 +1,41 @@
+#pragma once
+// Removing objects and layers from a design, with everything they own.
+//
+// An object owns its points (and a wall's points their trim records), its
+// children, its companions, its typeData (see type_data.h), its plant data, its
+// name, its cached path, a photo's path text and a text object's style block;
+// DeleteObj frees all of it. What an object only points to is left alone.
+
+#include "engine/model/replaceable.h"
+
+#include <cstdint>
+
+struct Layer;
+struct Objex;
+struct Poinz;
+
+// Takes the object out of the list that holds it; prev, next and layer are
+// cleared, parent stays. Answers the object.
+Objex* UnlinkObject(Objex* object);
+
+// Deletes an object and everything it owns.
+void DeleteObj(Objex* object);
+// The delete command for one object: a wall with some but not all points
+// selected loses the selected segment; anything else is deleted whole.
+void DeleteObjItem(Objex* object);
+// True when the delete command removes the whole object.
+bool DeleteEntireWallObject(Objex* object);
+// Finds the first two selected points of a wall and deletes the attachments of
+// the segment between them; false when there is no such pair.
+bool DeleteWallSegmentObject(Objex* wall, Poinz** first, Poinz** second);
+
+void DeleteObjectData(Objex* object);
+void DeleteObjectPoints(Objex* object);
+
+void DeleteLayerObjects(Layer* layer);
+void HostDeleteLayer(Layer* layer);
+extern Replaceable<void(Layer*)> DeleteLayer;
+
+// Frees a wall point's trim record (held in leftTrim or rightTrim) with its
+// profile objects; 0 is ignored.
+void DeleteTrimRecord(intptr_t trim);

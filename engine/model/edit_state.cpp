@@ -1,0 +1,25 @@
+#include "engine/model/edit_state.h"
+
+#include "engine/model/globals.h"
+
+int16_t gCurTool;
+uint8_t gTrackingMouse;
+int16_t gCurSnap;
+Objex* gWorkbenchObject;
+uint8_t gByPassAuxletGroupCheck;
+
+namespace {
+void ResetEditState()
+{
+    gCurTool = 0;
+    gTrackingMouse = 0;
+    gCurSnap = 0;
+    gWorkbenchObject = nullptr;
+    gByPassAuxletGroupCheck = 0;
+}
+
+const bool sRegistered = [] {
+    ResetEditState();
+    return RegisterGlobalsReset(&ResetEditState);
+}();
+}  // namespace

@@ -1,0 +1,72 @@
+#pragma once
+// Selecting objects and points.
+//
+// Selection lives in the points: each carries selected, detectable and locked.
+// An object counts as selected when one of its own points is selected. There is
+// no list of selected objects; commands walk the layers and ask these tests.
+
+#include "engine/model/replaceable.h"
+
+#include <cstdint>
+
+struct Layer;
+struct Objex;
+struct Poinz;
+
+// Selection modes, for points and objects alike. 0 and negative values act as
+// kSelect; values above kUnlock do nothing.
+enum SelectMode : int8_t {
+    kSelect = 1,
+    kDeselect = 2,
+    kToggle = 3,
+    kMakeDetectable = 4,
+    kHide = 5,
+    kSelectNothing = 6,
+    kLock = 7,
+    kUnlock = 8,
+};
+
+// The object or child that the last IsAnyObjectSelected found.
+extern Objex* gIsAnyObjectSelectedObject;
+
+// ---- tests (false for a null object) ----
+bool IsObjectSelected(Objex* object);
+bool IsRootObjectSelected(Objex* object);
+bool IsRoofObjectSelected(Objex* object);
+bool IsEntireRoofObjectSelected(Objex* object);
+bool IsEntireObjectSelected(Objex* object);
+bool IsAnyObjectSelected(Objex* object);
+// True when any point of the object or of a descendant is not detectable.
+bool IsObjectUndetectable(Objex* object);
+// Whether the object is selected point by point (true) or as a whole.
+bool ToolIsPointOriented(int16_t tool, Objex* object);
+
+// ---- changing selection ----
+void SelectPoint(Poinz* point, int8_t mode, uint8_t feedback);
+void SpecialSelectPoint(Poinz* point, int8_t mode, uint8_t feedback);
+int DoSelectObject(Objex* object, int8_t mode);
+int SpecialSelectObject(Objex* object, int8_t mode);
+void SetObjectSelectFlags(Objex* object, uint8_t value);
+void SetObjectDetectionFlags(Objex* object, uint8_t value);
+void SetObjectLockFlags(Objex* object, uint8_t value);
+void DoSelectObjectPoints(Objex* object, int8_t mode, uint8_t feedback);
+void SelectObj(Objex* object, int8_t mode, uint8_t feedback);
+
+// A click on the segment from a to b of an object, or on one point.
+void SelectObjectSpline(Poinz* a, Poinz* b, Objex* object, int8_t mode, uint8_t feedback);
+void SelectObjectPoint(Poinz* point, Objex* object, int8_t mode, uint8_t feedback);
+
+void SelectLayer(Layer* layer, int8_t mode, uint8_t feedback);
+// The given layer and every later one, then the inspector refresh.
+void HostSelectAllLayers(Layer* layer, int8_t mode, uint8_t feedback);
+extern Replaceable<void(Layer*, int8_t, uint8_t)> SelectAllLayers;
+
+// Variants that only touch what lies on the plans now shown.
+void SelectVisualObj(Objex* object, int8_t mode, uint8_t feedback, int32_t planFlags);
+void DoSelectVisualObjectPoints(Objex* object, int8_t mode, uint8_t feedback, int32_t planFlags);
+void SelectVisualLayer(Layer* layer, int8_t mode, uint8_t feedback);
+void SelectVisualAllLayers(Layer* layer, int8_t mode, uint8_t feedback);
+
+void Select3DRoofPanelObj(Objex* object);
+void SelectEntireRoofAttachments(Objex* object);
+void DeselectAllAttachmentObjects();

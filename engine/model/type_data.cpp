@@ -1,0 +1,110 @@
+#include "engine/model/type_data.h"
+
+#include "engine/model/objects.h"
+
+#include <cstring>
+#include <new>
+
+namespace {
+template <typename T>
+T* CopyArray(const T* source, size_t count)
+{
+    if (!source || count == 0)
+        return nullptr;
+    T* copy = new (std::nothrow) T[count];
+    if (copy)
+        std::memcpy(copy, source, count * sizeof(T));
+    return copy;
+}
+
+void FreeFacetList(FacetList* list)
+{
+    delete[] list->vertices;
+    delete[] list->texCoords;
+    delete[] list->normals;
+    delete list;
+}
+
+bool IsMeshGroup(const Objex* object)
+{
+    return object && object->type == kGroupObj && object->subtype == kMeshGroup;
+}
+}  // namespace
+
+char* CopyText(const char* text)
+{
+    if (!text)
+        return nullptr;
+    const size_t length = std::strlen(text);
+    char* copy = new (std::nothrow) char[length + 5]();
+    if (copy)
+        std::memcpy(copy, text, length);
+    return copy;
+}
+
+void DeleteFacetData(Objex* object)
+{
+    if (!IsMeshGroup(object) || !object->typeData)
+        return;
+    auto* mesh = static_cast<MeshData*>(object->typeData);
+    for (FacetList* list = mesh->firstFacetList; list;) {
+        FacetList* next = list->next;
+        FreeFacetList(list);
+        list = next;
+    }
+    delete[] mesh->name;
+    delete mesh;
+    object->typeData = nullptr;
+}
+
+void DuplicateFacetData(Objex* source, Objex* copy)
+{
+    if (!IsMeshGroup(source) || !copy || !source->typeData)
+        return;
+    const auto* from = static_cast<const MeshData*>(source->typeData);
+    auto* mesh = new (std::nothrow) MeshData();
+    if (!mesh)
+        return;
+    mesh->floatValue = from->floatValue;
+    mesh->flags[0] = from->flags[0];
+    mesh->flags[1] = from->flags[1];
+    if (from->name) {
+        const size_t length = std::strlen(from->name);
+        mesh->name = new (std::nothrow) char[length + 10]();
+        if (mesh->name)
+            std::memcpy(mesh->name, from->name, length);
+    }
+    FacetList* last = nullptr;
+    for (const FacetList* list = from->firstFacetList; list; list = list->next) {
+        auto* facet = new (std::nothrow) FacetList(*list);
+        if (!facet)
+            continue;
+        const size_t n = list->vertexCount > 0 ? static_cast<size_t>(list->vertexCount) : 0;
+        facet->vertices = CopyArray(list->vertices, n * 3);
+        facet->texCoords = CopyArray(list->texCoords, n * 2);
+        facet->normals = CopyArray(list->normals, n * 3);
+        // A list whose arrays could not all be copied keeps none of them, as a
+        // list without vertices is stored.
+        if (n && (!facet->vertices || !facet->texCoords || !facet->normals)) {
+            delete[] facet->vertices;
+            delete[] facet->texCoords;
+            delete[] facet->normals;
+            facet->vertices = facet->texCoords = facet->normals = nullptr;
+            facet->vertexCount = 0;
+        }
+        facet->prev = last;
+        facet->next = nullptr;
+        if (last)
+            last->next = facet;
+        else
+            mesh->firstFacetList = facet;
+        last = facet;
+    }
+    copy->typeData = mesh;
+}
+
+bool IsObjectAFgProObject(Objex* object)
+{
+    Objex* root = GetRootObject(object);
+    return IsMeshGroup(root);
+}

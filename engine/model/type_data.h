@@ -1,0 +1,169 @@
+#pragma once
+// Records that objects keep in their typeData (and in a few other owned fields),
+// by object kind. An object owns what its typeData holds; DeleteObj frees it and
+// DuplicateObject deep-copies it, so every record here is allocated with
+// new (std::nothrow) and freed with delete, and every text with new char[] and
+// delete[].
+//
+// typeData by kind:
+//   16, 17, 53, 56, 157  AttachmentRecord
+//   160, 166             RoofAttachmentRecord
+//   100 to 108           DimensionInfo
+//   201                  DimensionLabelRecord
+//   144, 145             the text (char[], NUL-terminated); optionValue holds a LOGFONT
+//   28 of subtype 153    the image path (char[])
+//   1000 of subtype 136  CabinetState
+//   1000 of subtype 194  MeshData
+//   12                   the built 3D wall object (an Objex linked nowhere)
+//   14, 22, 24, 25, 51, 185  the first of the built 3D pieces (Objex, chained by next)
+// Photos (130) keep their image path in sourceObject (char[]). Wall points keep
+// TrimRecord pointers in leftTrim and rightTrim.
+
+#include "engine/model/records.h"
+
+#include <cstdint>
+
+struct Objex;
+struct Poinz;
+
+// A door, window, deck step, component or accessory hanging on a segment of its
+// parent wall or deck.
+struct AttachmentRecord {
+    int16_t attachType;
+    int16_t style;
+    Poinz* startPoint;  // anchor: first point of the host segment (not owned)
+    Poinz* endPoint;    // second point of the host segment (not owned)
+    float startDistance;
+    float endDistance;
+    float width;
+    float height;
+    float elevation;
+    // Run-time references, never stored.
+    Objex* frameList;                 // generated frame objects, owned, chained by next
+    AttachmentRecord* chainPrev;      // chain of a wall's door and window records
+    AttachmentRecord* chainNext;
+    uint8_t flipped;
+    float swingAngle;
+    int16_t swingCode;
+    int16_t verticalDividers;
+    int16_t horizontalDividers;
+    float trimWidth;
+    Objex* partLists[7];  // owned lists chained by next; parts have the attachment as parent
+    uint8_t sideOneCustom;
+    int32_t sideOneTextureID;
+    ShortPoint sideOneScale;
+    RGBColor sideOneColor;
+    Objex* sideOneProfile;  // owned
+    uint8_t sideTwoCustom;
+    int32_t sideTwoTextureID;
+    ShortPoint sideTwoScale;
+    RGBColor sideTwoColor;
+    Objex* sideTwoProfile;  // owned
+};
+
+constexpr int kAttachmentPartLists = 7;
+
+// A skylight or dormer of a roof or roof panel.
+struct RoofAttachmentRecord {
+    int16_t attachType;
+    int16_t style;
+    float width;
+    float height;
+    float trimWidth;
+    float extraFloat;
+    int32_t extraLong;
+    uint8_t extraBytes[2];
+    Objex* host;        // the attachment object that owns the record (back reference)
+    Objex* symbolList;  // generated plan symbols, owned, never stored
+    Objex* partLists[5];  // owned lists of a custom skylight's parts
+    int32_t sideOneTextureID;
+    ShortPoint sideOneScale;
+    RGBColor sideOneColor;
+    int32_t sideTwoTextureID;
+    ShortPoint sideTwoScale;
+    RGBColor sideTwoColor;
+};
+
+constexpr int kRoofAttachmentPartLists = 5;
+
+// Trim of one side of a wall segment; owned by the wall point.
+struct TrimRecord {
+    int32_t baseKind;  // 0 none, 65536 custom profile in baseProfile, else a moulding code
+    int32_t topKind;
+    Objex* baseProfile;  // owned, linked nowhere
+    Objex* topProfile;   // owned, linked nowhere
+    int32_t slotTextureID[5];
+    RGBColor slotColor[5];
+    ShortPoint slotScale[5];
+};
+
+// Information record of an older-form dimension.
+struct DimensionInfo {
+    int32_t flags;
+    Objex* labelObject;  // the label (201) that refers back through its owner; not owned
+    float offsetH;
+    float offsetV;
+};
+
+// Type data of a dimension label (201).
+struct DimensionLabelRecord {
+    int16_t fontNumber;
+    int16_t fontSize;
+    uint8_t fontStyle;
+    LOGFONT font;
+    Objex* owner;  // the dimension the label belongs to; not owned
+};
+
+// Settings of a cabinet group; its values get their meaning in the cabinet tool.
+struct CabinetState {
+    float value1;
+    int32_t value2;
+    float values3To17[15];
+    uint8_t value18;
+    float values19To21[3];
+    int32_t value22;
+    float values23To26[4];
+    uint8_t value27;
+    float values28To29[2];
+    int32_t value30;
+    float values31To36[6];
+    int32_t value37;
+    float value38;
+    int16_t value39;
+    float value40;
+    float baseElevation;
+};
+
+// One facet list of an imported mesh.
+struct FacetList {
+    FacetList* prev;
+    int32_t vertexCount;
+    float* vertices;   // vertexCount x (x, y, z), owned
+    float* texCoords;  // vertexCount x (u, v), owned
+    float* normals;    // vertexCount x (x, y, z), owned
+    int32_t textureID;
+    int16_t shortValues[2];
+    RGBColor color;
+    float floatValue;
+    int32_t longValues[3];
+    FacetList* next;
+};
+
+// Type data of an imported mesh group (1000 of subtype 194).
+struct MeshData {
+    char* name;  // owned, allocated with its length + 10 bytes
+    float floatValue;
+    uint8_t flags[2];
+    FacetList* firstFacetList;  // owned
+};
+
+// Frees every facet list and the mesh record of a mesh group; typeData is cleared.
+void DeleteFacetData(Objex* object);
+// A deep copy of the source mesh group's facet data, stored as the copy's typeData.
+void DuplicateFacetData(Objex* source, Objex* copy);
+// True when the object's root is an imported mesh group.
+bool IsObjectAFgProObject(Objex* object);
+
+// Allocates a text of the given length + 5 bytes, zero-filled, with the bytes
+// copied; null for a null text or when memory runs out.
+char* CopyText(const char* text);
