@@ -218,6 +218,11 @@ void ClearStreamReadFailure()
     sReadFailed = false;
 }
 
+void MarkStreamReadFailed()
+{
+    sReadFailed = true;
+}
+
 int16_t ReadShort(int16_t* dest)
 {
     if (!dest)

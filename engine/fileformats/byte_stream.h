@@ -53,6 +53,9 @@ uint64_t StreamBytesLeft();
 // a damaged or truncated stream. A clipboard read should clear it first.
 bool StreamReadFailed();
 void ClearStreamReadFailure();
+// Raised by a reader that finds a value it cannot trust (a length past the
+// end, a count no buffer could hold), so that its callers refuse the stream.
+void MarkStreamReadFailed();
 
 // Big-endian values. A reader with a null destination reads nothing and
 // yields 0. When the bytes are not there the destination keeps its value

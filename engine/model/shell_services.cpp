@@ -114,6 +114,42 @@ bool ShellServices::EvaluatePoint(int32_t h, int32_t v, float*, float*, float*, 
 
 void ShellServices::BeginRemovePointSheet(const AlertRequest& request) { OnCall("BeginRemovePointSheet", request.message); }
 
+PlantInfo* ShellServices::CreateUserPlantInfo(const char* path)
+{
+    OnCall("CreateUserPlantInfo", path ? path : "null");
+    return nullptr;
+}
+
+void ShellServices::GetPlantBounds(Objex* plant, float*, float*, int rescale)
+{
+    OnCall("GetPlantBounds", PointerDetail(plant) + " " + std::to_string(rescale));
+}
+
+void ShellServices::Update3DPhoto(Objex* photo) { OnCall("Update3DPhoto", PointerDetail(photo)); }
+
+void ShellServices::Update3DTopoCutoutDepthObject(Objex* excavation)
+{
+    OnCall("Update3DTopoCutoutDepthObject", PointerDetail(excavation));
+}
+
+void ShellServices::UpdateFixedComponent(Objex* piece) { OnCall("UpdateFixedComponent", PointerDetail(piece)); }
+
+int ShellServices::AddDeckSteps(Objex* deck, Poinz* a, Poinz* b)
+{
+    OnCall("AddDeckSteps", PointerDetail(deck) + " " + PointerDetail(a) + " " + PointerDetail(b));
+    return 0;
+}
+
+void ShellServices::CreateCustomSkylightSymbols(Objex* skylight, float, float, float)
+{
+    OnCall("CreateCustomSkylightSymbols", PointerDetail(skylight));
+}
+
+void ShellServices::CreateSkylightFillerPlane(Objex* skylight, int flag)
+{
+    OnCall("CreateSkylightFillerPlane", PointerDetail(skylight) + " " + std::to_string(flag));
+}
+
 std::vector<int32_t> ShellServices::AuxletPluginIDs()
 {
     OnCall("AuxletPluginIDs", {});

@@ -18,6 +18,7 @@ struct ClickInfo;
 struct Float3DRect;
 struct Objex;
 struct PlantInfo;
+struct Poinz;
 struct TransformRecord;
 
 struct AlertRequest {
@@ -65,6 +66,10 @@ public:
     virtual PlantInfo* CreatePlantInfo(long textureID);
     virtual PlantInfo* DuplicatePlantInfo(const PlantInfo* info);
     virtual void DeletePlantInfo(PlantInfo* info);
+    // A plant record made from the user's picture; null without one.
+    virtual PlantInfo* CreateUserPlantInfo(const char* path);
+    // The plant's current size; with rescale 1 the plant is also resized and re-rendered.
+    virtual void GetPlantBounds(Objex* plant, float* width, float* height, int rescale);
 
     // The renderer drops the records it made from an object, or builds them.
     virtual void DeleteRendererObject(Objex* object);
@@ -84,6 +89,16 @@ public:
     virtual void UpdateFenceObject(Objex* fence);
     virtual void UpdateStairObject(Objex* staircase);
     virtual void UpdateRailObject(Objex* railing);
+    virtual void Update3DPhoto(Objex* photo);
+    virtual void Update3DTopoCutoutDepthObject(Objex* excavation);
+    virtual void UpdateFixedComponent(Objex* piece);
+    // Adds a deck-step attachment on the edge from a to b as the deck's last
+    // child; answers nonzero when it added one.
+    virtual int AddDeckSteps(Objex* deck, Poinz* a, Poinz* b);
+    // Plan symbols of a custom skylight, centred at (x, z); value is its rotation.
+    virtual void CreateCustomSkylightSymbols(Objex* skylight, float x, float z, float value);
+    // One filler piece of a plain skylight: flag 1 the top, 0 the bottom.
+    virtual void CreateSkylightFillerPlane(Objex* skylight, int flag);
     // Moves the facet vertices of a mesh group as a nudge moves points.
     virtual void NudgeFacetData(Objex* group, float step, int direction);
 

@@ -7,6 +7,7 @@
 #include "engine/model/plane_objects.h"
 #include "engine/model/projection.h"
 #include "engine/model/terrain_grid.h"
+#include "engine/model/type_data.h"
 #include "engine/model/units.h"
 
 #include <algorithm>
@@ -46,10 +47,11 @@ bool LiesOnTerrain(int16_t code)
     return IsOneOf(code, {kPathwayObj, 23, kFillObj, kGroundFillObj});
 }
 
-// PENDING: the attachment record's height, once the type data records land.
-float AccessoryLiftOffset(const Objex*)
+// An accessory hangs below its segment's base by the fourth value after the
+// record's two segment points, taken as it is.
+float AccessoryLiftOffset(const Objex* accessory)
 {
-    return 0.0f;
+    return static_cast<const AttachmentRecord*>(accessory->typeData)->height;
 }
 
 float CWS(float value, const DocState* settings)

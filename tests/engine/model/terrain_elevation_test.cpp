@@ -2,6 +2,7 @@
 
 #include "engine/model/plane_objects.h"
 #include "engine/model/terrain_grid.h"
+#include "engine/model/type_data.h"
 #include "engine/model/units.h"
 #include "tests/engine/model/geometry_fixture.h"
 
@@ -237,6 +238,19 @@ TEST_F(TerrainTest, WallSurfacesUseTheSegmentElevation)
     cap->baseElevation = 30.0f;
     ElevatePlaneObject(cap, wall);
     EXPECT_EQ(Y(cap, 0), -CWS(42.0f));
+
+    // An accessory hangs below the segment base by its record's height, unconverted.
+    AttachmentRecord record{};
+    record.height = 5.0f;
+    record.elevation = 99.0f;
+    Objex* accessory = Shape(kAccessoryObj, {{{0, 0, 0}}});
+    accessory->typeData = &record;
+    PlaneObject* hanging = Surface(kAccessoryObj, {{0, 0}});
+    hanging->baseElevation = 30.0f;
+    hanging->actualObject = accessory;
+    ElevatePlaneObject(hanging, wall);
+    EXPECT_EQ(Y(hanging, 0), -(CWS(30.0f) - 5.0f));
+    accessory->typeData = nullptr;
 }
 
 TEST_F(TerrainTest, GroupPiecesAddTheirOwnElevation)
