@@ -1,0 +1,485 @@
+#include "engine/fileformats/attachments.h"
+
+#include "engine/fileformats/byte_stream.h"
+#include "engine/fileformats/object_header.h"
+#include "engine/fileformats/object_section.h"
+#include "engine/fileformats/stream_fields.h"
+#include "engine/fileformats/type_data.h"
+#include "engine/model/type_data.h"
+#include "engine/model/objects.h"
+#include "engine/model/palettes.h"
+#include "engine/model/deleting.h"
+#include "engine/model/groups_floors.h"
+#include "engine/model/selection.h"
+#include "engine/model/view_layers.h"
+
+namespace {
+
+constexpr int16_t kPartsStartTag = 212;
+constexpr int16_t kPartsEndTag = 213;
+constexpr int16_t kProfileStartTag = 210;
+constexpr int16_t kProfileEndTag = 211;
+constexpr int16_t kSkylightPartsStartTag = 215;
+constexpr int16_t kSkylightPartsEndTag = 216;
+constexpr int16_t kObjectTag = 200;
+constexpr int16_t kCustomDoorStyle = 512;
+constexpr int16_t kCustomWindowStyle = 626;
+// Part lists of a custom door or window that the reader fills, by part type.
+constexpr int kFramePartList = 0;    // type 61
+constexpr int kOtherPartList = 1;
+constexpr int kOpeningPartList = 2;  // type 128
+
+// The part list of a custom skylight that holds parts of this type, or -1.
+int RoofAttachmentPartListOfType(int16_t type)
+{
+    switch (type) {
+    case 61: return 0;
+    case 19: return 1;
+    case 128: return 2;
+    case 158: return 3;
+    case 165: return 4;
+    default: return -1;
+    }
+}
+
+bool IsWallOrDeck(const Objex* o) { return o && (o->type == kWallObj || o->type == kDeckObj); }
+bool IsRoofOrPanel(const Objex* o) { return o && (o->type == kRoofObj || o->type == kRoofPanelObj); }
+
+bool CarriesAttachmentRecord(int16_t type) { return IsAttachmentType(type) && type != kRoofArrowObj; }
+
+void AppendToList(Objex** list, Objex* object)
+{
+    object->next = nullptr;
+    Objex* last = LastObjectInList(*list);
+    object->prev = last;
+    if (last)
+        last->next = object;
+    else
+        *list = object;
+}
+
+void DeleteList(Objex* first)
+{
+    while (first) {
+        Objex* next = first->next;
+        first->prev = nullptr;
+        first->next = nullptr;
+        first->parent = nullptr;
+        DeleteObj(first);
+        first = next;
+    }
+}
+
+// Frees the objects a record read for nothing holds.
+void DiscardAttachmentObjects(AttachmentRecord* record)
+{
+    for (Objex*& list : record->partLists) {
+        DeleteList(list);
+        list = nullptr;
+    }
+    DeleteObj(record->sideOneProfile);
+    DeleteObj(record->sideTwoProfile);
+    record->sideOneProfile = nullptr;
+    record->sideTwoProfile = nullptr;
+}
+
+void DiscardRoofAttachmentObjects(RoofAttachmentRecord* record)
+{
+    for (Objex*& list : record->partLists) {
+        DeleteList(list);
+        list = nullptr;
+    }
+}
+
+// Reads objects up to `endTag`: each tag 200 introduces one object record;
+// other tags are passed over. `take` receives each object read.
+template <typename Take>
+bool ReadObjectsUntil(int16_t endTag, Layer* layer, Take take)
+{
+    int16_t tag = 0;
+    ReadShort(&tag);
+    while (!StreamReadFailed() && tag != endTag) {
+        if (tag == kObjectTag) {
+            Objex* object = ReadAnObject(layer, false);
+            if (StreamReadFailed()) {
+                DeleteObj(object);
+                return false;
+            }
+            if (object) {
+                object->layer = nullptr;
+                take(object);
+            }
+        }
+        ReadShort(&tag);
+    }
+    return !StreamReadFailed();
+}
+
+void WriteParts(Objex* const* lists, int count, int16_t startTag, int16_t endTag)
+{
+    WriteShort(startTag);
+    for (int i = 0; i < count; ++i) {
+        for (Objex* part = lists[i]; part; part = part->next)
+            WriteObjectGroup(part, false);
+    }
+    WriteShort(endTag);
+}
+
+int32_t ResolveSide(int32_t id, RGBColor* color, ShortPoint* scale)
+{
+    if (sWriteVersion >= 11000 || !IsTextureAPalette(id))
+        return id;
+    const RGBColor c = GetPaletteRGBColor(id);
+    *color = {static_cast<uint16_t>(c.red * 257), static_cast<uint16_t>(c.green * 257),
+              static_cast<uint16_t>(c.blue * 257)};
+    *scale = GetPaletteTextureScale(id);
+    return GetPaletteTextureID(id);
+}
+
+void WriteSide(uint8_t custom, int32_t* textureID, ShortPoint* scale, RGBColor* color, Objex* profile)
+{
+    const uint8_t stored = (custom && profile) ? 1 : 0;
+    WriteByte(stored);
+    WriteTextureID(ResolveSide(*textureID, color, scale));
+    WriteShortPoint(*scale);
+    WriteColor(*color);
+    if (stored) {
+        WriteShort(kProfileStartTag);
+        WriteObjectGroup(profile, false);
+        WriteShort(kProfileEndTag);
+    }
+}
+
+// Several profile objects before the closing tag: the last one is kept.
+bool ReadSide(uint8_t* custom, int32_t* textureID, ShortPoint* scale, RGBColor* color, Objex** profile,
+              Layer* layer)
+{
+    ReadByte(custom);
+    *textureID = ReadTextureID();
+    ReadShortPoint(scale);
+    ReadColor(color);
+    if (StreamReadFailed())
+        return false;
+    if (!*custom)
+        return true;
+    int16_t tag = 0;
+    ReadShort(&tag);  // opening tag
+    return ReadObjectsUntil(kProfileEndTag, layer, [profile](Objex* object) {
+        DeleteObj(*profile);
+        *profile = object;
+    });
+}
+
+}  // namespace
+
+AttachmentRecord* AttachmentRecordOf(const Objex* attachment)
+{
+    if (!attachment || !attachment->typeData || !IsWallOrDeck(attachment->parent) ||
+        !CarriesAttachmentRecord(attachment->type))
+        return nullptr;
+    return static_cast<AttachmentRecord*>(attachment->typeData);
+}
+
+RoofAttachmentRecord* RoofAttachmentRecordOf(const Objex* attachment)
+{
+    if (!attachment || !attachment->typeData || !IsRoofOrPanel(attachment->parent) ||
+        (attachment->type != kSkylightObj && attachment->type != kDormerObj))
+        return nullptr;
+    return static_cast<RoofAttachmentRecord*>(attachment->typeData);
+}
+
+int32_t AnchorIndex(const Objex* host, const Poinz* point)
+{
+    if (!host || !point)
+        return 0;
+    int32_t index = 0;
+    for (const Poinz* p = host->firstPoint; p; p = p->next, ++index) {
+        if (p == point)
+            return index;
+    }
+    return 0;
+}
+
+Poinz* AnchorPoint(const Objex* host, int32_t index)
+{
+    if (!host)
+        return nullptr;
+    if (index >= 0) {
+        int32_t i = 0;
+        for (Poinz* p = host->firstPoint; p; p = p->next, ++i) {
+            if (i == index)
+                return p;
+        }
+    }
+    return host->firstPoint;
+}
+
+// ---- current form ----
+
+void WriteObjectAttachment(AttachmentRecord* record, const Objex* host)
+{
+    AttachmentRecord zero{};
+    AttachmentRecord* r = record ? record : &zero;
+    WriteShort(r->attachType);
+    WriteShort(r->style);
+    WriteLong(record ? AnchorIndex(host, r->startPoint) : 0);
+    WriteLong(record ? AnchorIndex(host, r->endPoint) : 0);
+    WriteFloat(r->startDistance);
+    WriteFloat(r->endDistance);
+    WriteFloat(r->width);
+    WriteFloat(r->height);
+    WriteFloat(r->elevation);
+    for (int i = 0; i < 3; ++i)
+        WriteLong(0);
+    WriteByte(r->flipped);
+    WriteFloat(r->swingAngle);
+    WriteShort(r->swingCode);
+    WriteShort(r->verticalDividers);
+    WriteShort(r->horizontalDividers);
+    WriteFloat(r->trimWidth);
+    if (r->style == kCustomDoorStyle || r->style == kCustomWindowStyle)
+        WriteParts(r->partLists, kAttachmentPartLists, kPartsStartTag, kPartsEndTag);
+    WriteSide(r->sideOneCustom, &r->sideOneTextureID, &r->sideOneScale, &r->sideOneColor, r->sideOneProfile);
+    WriteSide(r->sideTwoCustom, &r->sideTwoTextureID, &r->sideTwoScale, &r->sideTwoColor, r->sideTwoProfile);
+}
+
+bool ReadObjectAttachment(AttachmentRecord* record, Objex* attachment, Layer* layer)
+{
+    AttachmentRecord scratch{};
+    const bool keep = record && attachment && layer;
+    AttachmentRecord* r = keep ? record : &scratch;
+    Objex* owner = keep ? attachment : nullptr;
+
+    ReadShort(&r->attachType);
+    ReadShort(&r->style);
+    int32_t start = 0, end = 0;
+    ReadLong(&start);
+    ReadLong(&end);
+    r->startPoint = reinterpret_cast<Poinz*>(static_cast<intptr_t>(start));
+    r->endPoint = reinterpret_cast<Poinz*>(static_cast<intptr_t>(end));
+    ReadFloat(&r->startDistance);
+    ReadFloat(&r->endDistance);
+    ReadFloat(&r->width);
+    ReadFloat(&r->height);
+    ReadFloat(&r->elevation);
+    for (int i = 0; i < 3; ++i) {
+        int32_t reserved = 0;
+        ReadLong(&reserved);
+    }
+    ReadByte(&r->flipped);
+    ReadFloat(&r->swingAngle);
+    ReadShort(&r->swingCode);
+    ReadShort(&r->verticalDividers);
+    ReadShort(&r->horizontalDividers);
+    ReadFloat(&r->trimWidth);
+    bool ok = !StreamReadFailed();
+    if (ok && (r->style == kCustomDoorStyle || r->style == kCustomWindowStyle)) {
+        int16_t tag = 0;
+        ReadShort(&tag);  // opening tag
+        ok = ReadObjectsUntil(kPartsEndTag, layer, [r, owner](Objex* part) {
+            part->parent = owner;
+            const int list = part->type == 61    ? kFramePartList
+                             : part->type == 128 ? kOpeningPartList
+                                                 : kOtherPartList;
+            AppendToList(&r->partLists[list], part);
+        });
+    }
+    ok = ok && ReadSide(&r->sideOneCustom, &r->sideOneTextureID, &r->sideOneScale, &r->sideOneColor,
+                        &r->sideOneProfile, layer);
+    ok = ok && ReadSide(&r->sideTwoCustom, &r->sideTwoTextureID, &r->sideTwoScale, &r->sideTwoColor,
+                        &r->sideTwoProfile, layer);
+    if (!keep)
+        DiscardAttachmentObjects(&scratch);
+    return ok;
+}
+
+// ---- old form ----
+
+void ApplePortWritePaddedObjectAttachment75(const AttachmentRecord* record, const Objex* host)
+{
+    const AttachmentRecord zero{};
+    const AttachmentRecord* r = record ? record : &zero;
+    WriteStdShort(r->attachType);
+    WriteStdShort(r->style);
+    WriteStdLong(record ? AnchorIndex(host, r->startPoint) : 0);
+    WriteStdLong(record ? AnchorIndex(host, r->endPoint) : 0);
+    WriteStdFloat(r->startDistance);
+    WriteStdFloat(r->endDistance);
+    WriteStdFloat(r->width);
+    WriteStdFloat(r->height);
+    WriteStdFloat(r->elevation);
+    for (int i = 0; i < 3; ++i)
+        WriteStdLong(0);
+    WriteByte(r->flipped);
+    WriteByte(0);
+    WriteStdFloat(r->swingAngle);
+    WriteStdShort(r->swingCode);
+    WriteStdShort(r->verticalDividers);
+    WriteStdShort(r->horizontalDividers);
+    WriteStdFloat(r->trimWidth);
+}
+
+bool ApplePortReadPaddedObjectAttachment75(AttachmentRecord* record)
+{
+    AttachmentRecord scratch{};
+    AttachmentRecord* r = record ? record : &scratch;
+    ReadStdShort(&r->attachType);
+    ReadStdShort(&r->style);
+    int32_t start = 0, end = 0;
+    ReadStdLong(&start);
+    ReadStdLong(&end);
+    r->startPoint = reinterpret_cast<Poinz*>(static_cast<intptr_t>(start));
+    r->endPoint = reinterpret_cast<Poinz*>(static_cast<intptr_t>(end));
+    ReadStdFloat(&r->startDistance);
+    ReadStdFloat(&r->endDistance);
+    ReadStdFloat(&r->width);
+    ReadStdFloat(&r->height);
+    ReadStdFloat(&r->elevation);
+    for (int i = 0; i < 3; ++i) {
+        int32_t reserved = 0;
+        ReadStdLong(&reserved);
+    }
+    ReadByte(&r->flipped);
+    uint8_t pad = 0;
+    ReadByte(&pad);
+    ReadStdFloat(&r->swingAngle);
+    ReadStdShort(&r->swingCode);
+    ReadStdShort(&r->verticalDividers);
+    ReadStdShort(&r->horizontalDividers);
+    ReadStdFloat(&r->trimWidth);
+    return !StreamReadFailed();
+}
+
+void WriteObjectAttachment75(const AttachmentRecord* record, const Objex* host)
+{
+    ApplePortWritePaddedObjectAttachment75(record, host);
+}
+
+bool ReadObjectAttachment75(AttachmentRecord* record, Objex* attachment)
+{
+    if (!ApplePortReadPaddedObjectAttachment75(record))
+        return false;
+    if (record && attachment && (attachment->type == kDoorObj || attachment->type == kWindowObj)) {
+        record->sideOneColor = attachment->penColor;
+        record->sideTwoColor = attachment->penColor;
+        record->sideOneTextureID = attachment->textureID;
+        record->sideTwoTextureID = attachment->textureID;
+        record->sideOneScale = attachment->textureScale1;
+        record->sideTwoScale = attachment->textureScale1;
+    }
+    return true;
+}
+
+// ---- roof attachments ----
+
+void WriteRoofAttachment(RoofAttachmentRecord* record)
+{
+    RoofAttachmentRecord zero{};
+    RoofAttachmentRecord* r = record ? record : &zero;
+    WriteShort(r->attachType);
+    WriteShort(r->style);
+    WriteFloat(r->width);
+    WriteFloat(r->height);
+    WriteFloat(r->trimWidth);
+    WriteFloat(r->extraFloat);
+    WriteLong(r->extraLong);
+    WriteByte(r->extraBytes[0]);
+    WriteByte(r->extraBytes[1]);
+    WriteLong(0);
+    WriteLong(0);
+    if (r->attachType == kSkylightObj && r->style == kCustomSkylightStyle)
+        WriteParts(r->partLists, kRoofAttachmentPartLists, kSkylightPartsStartTag, kSkylightPartsEndTag);
+    WriteTextureID(ResolveSide(r->sideOneTextureID, &r->sideOneColor, &r->sideOneScale));
+    WriteShortPoint(r->sideOneScale);
+    WriteColor(r->sideOneColor);
+    WriteTextureID(ResolveSide(r->sideTwoTextureID, &r->sideTwoColor, &r->sideTwoScale));
+    WriteShortPoint(r->sideTwoScale);
+    WriteColor(r->sideTwoColor);
+}
+
+bool ReadRoofAttachment(RoofAttachmentRecord* record, Objex* attachment, Layer* layer)
+{
+    RoofAttachmentRecord scratch{};
+    const bool keep = record && attachment;
+    RoofAttachmentRecord* r = keep ? record : &scratch;
+    ReadShort(&r->attachType);
+    ReadShort(&r->style);
+    ReadFloat(&r->width);
+    ReadFloat(&r->height);
+    ReadFloat(&r->trimWidth);
+    ReadFloat(&r->extraFloat);
+    ReadLong(&r->extraLong);
+    ReadByte(&r->extraBytes[0]);
+    ReadByte(&r->extraBytes[1]);
+    for (int i = 0; i < 2; ++i) {
+        int32_t reserved = 0;
+        ReadLong(&reserved);
+    }
+    bool ok = !StreamReadFailed();
+    if (ok && r->attachType == kSkylightObj && r->style == kCustomSkylightStyle) {
+        int16_t tag = 0;
+        ReadShort(&tag);  // opening tag
+        ok = ReadObjectsUntil(kSkylightPartsEndTag, layer, [r](Objex* part) {
+            const int list = RoofAttachmentPartListOfType(part->type);
+            if (list < 0) {
+                DeleteObj(part);
+                return;
+            }
+            AppendToList(&r->partLists[list], part);
+        });
+    }
+    if (ok) {
+        r->sideOneTextureID = ReadTextureID();
+        ReadShortPoint(&r->sideOneScale);
+        ReadColor(&r->sideOneColor);
+        r->sideTwoTextureID = ReadTextureID();
+        ReadShortPoint(&r->sideTwoScale);
+        ReadColor(&r->sideTwoColor);
+        ok = !StreamReadFailed();
+    }
+    if (keep)
+        r->host = attachment;
+    else
+        DiscardRoofAttachmentObjects(&scratch);
+    return ok;
+}
+
+// ---- anchors in place ----
+
+void WallAttachmentsHdlToIndex(Objex* attachment, Objex* host)
+{
+    if (!IsWallOrDeck(host) || !attachment || !attachment->typeData || !CarriesAttachmentRecord(attachment->type))
+        return;
+    auto* r = static_cast<AttachmentRecord*>(attachment->typeData);
+    r->startPoint = reinterpret_cast<Poinz*>(static_cast<intptr_t>(AnchorIndex(host, r->startPoint)));
+    r->endPoint = reinterpret_cast<Poinz*>(static_cast<intptr_t>(AnchorIndex(host, r->endPoint)));
+}
+
+void WallAttachmentsIndexToHdl(Objex* attachment, Objex* host)
+{
+    if (!IsWallOrDeck(host) || !attachment || !attachment->typeData || !CarriesAttachmentRecord(attachment->type))
+        return;
+    auto* r = static_cast<AttachmentRecord*>(attachment->typeData);
+    const auto index = [](const Poinz* p) {
+        const intptr_t value = reinterpret_cast<intptr_t>(p);
+        return value < 0 || value > INT32_MAX ? int32_t{-1} : static_cast<int32_t>(value);
+    };
+    r->startPoint = AnchorPoint(host, index(r->startPoint));
+    r->endPoint = AnchorPoint(host, index(r->endPoint));
+}
+
+void AllWallAttachmentsHdlToIndex(Objex* host)
+{
+    if (!host)
+        return;
+    for (Objex* child = host->firstChild; child; child = child->next)
+        WallAttachmentsHdlToIndex(child, host);
+}
+
+void AllWallAttachmentsIndexToHdl(Objex* host)
+{
+    if (!host)
+        return;
+    for (Objex* child = host->firstChild; child; child = child->next)
+        WallAttachmentsIndexToHdl(child, host);
+}

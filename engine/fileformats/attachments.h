@@ -1,0 +1,56 @@
+#pragma once
+// Attachment records of the document stream: the record of a door, window or
+// other child of a wall or deck (current form and the old 60-byte form), the
+// record of a skylight or dormer of a roof, and how an attachment names its
+// wall segment in a file (by point indices).
+//
+// Readers answer false when the stream is damaged or cut short
+// (StreamReadFailed() is then set). A reader without its record, attachment
+// object or layer reads the whole record and throws it away, so the stream
+// stays in step.
+
+#include <cstdint>
+
+struct AttachmentRecord;
+struct Layer;
+struct Objex;
+struct Poinz;
+struct RoofAttachmentRecord;
+
+// The record of an attachment child of a wall or deck, or null.
+AttachmentRecord* AttachmentRecordOf(const Objex* attachment);
+// The record of a skylight or dormer child of a roof or roof panel, or null.
+RoofAttachmentRecord* RoofAttachmentRecordOf(const Objex* attachment);
+
+// Index of a point in the host's point list, counting from 0; 0 when the
+// point is not in the list.
+int32_t AnchorIndex(const Objex* host, const Poinz* point);
+// The point at an index of the host's list; the first point when the index
+// is outside the list.
+Poinz* AnchorPoint(const Objex* host, int32_t index);
+
+// The writers take the host to name the anchors by index; the records are
+// not changed (except that palette references below 11000 take their
+// entry's colour and scale, as the header does).
+void WriteObjectAttachment(AttachmentRecord* record, const Objex* host);
+// Leaves the two stored indices in startPoint and endPoint, for
+// WallAttachmentsIndexToHdl.
+bool ReadObjectAttachment(AttachmentRecord* record, Objex* attachment, Layer* layer);
+
+void WriteObjectAttachment75(const AttachmentRecord* record, const Objex* host);
+bool ReadObjectAttachment75(AttachmentRecord* record, Objex* attachment);
+// The 60 little-endian bytes of the old form.
+void ApplePortWritePaddedObjectAttachment75(const AttachmentRecord* record, const Objex* host);
+bool ApplePortReadPaddedObjectAttachment75(AttachmentRecord* record);
+
+void WriteRoofAttachment(RoofAttachmentRecord* record);
+bool ReadRoofAttachment(RoofAttachmentRecord* record, Objex* attachment, Layer* layer);
+
+// Turn the two point references of one attachment of a wall or deck into
+// indices of the host's point list and back, in place. Between the two calls
+// the fields hold indices, not points. Nothing for other hosts or
+// attachments without a record.
+void WallAttachmentsHdlToIndex(Objex* attachment, Objex* host);
+void WallAttachmentsIndexToHdl(Objex* attachment, Objex* host);
+void AllWallAttachmentsHdlToIndex(Objex* host);
+void AllWallAttachmentsIndexToHdl(Objex* host);

@@ -1,0 +1,16 @@
+#pragma once
+// The cabinet settings section: a big-endian length (164, ignored on
+// reading), then the 158-byte little-endian cabinet block.
+
+struct CabinetState;
+
+// Nothing for null.
+void DoWriteCabinetState(const CabinetState* state);
+// A new record (new), or null when memory runs out or the stream fails
+// (StreamReadFailed() is then set); the section is consumed either way. With
+// gOpenSymbol the base elevation is the document's working elevation.
+CabinetState* DoReadCabinetState();
+
+// The block alone; a null record writes or reads nothing.
+void ApplePortWritePaddedCabinetState(const CabinetState* state);
+void ApplePortReadPaddedCabinetState(CabinetState* state);

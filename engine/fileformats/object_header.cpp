@@ -1,0 +1,806 @@
+#include "engine/fileformats/object_header.h"
+
+#include "engine/fileformats/byte_stream.h"
+#include "engine/fileformats/object_section.h"
+#include "engine/fileformats/stream_fields.h"
+#include "engine/fileformats/type_data.h"
+#include "engine/model/type_data.h"
+#include "engine/model/doc_state.h"
+#include "engine/model/document.h"
+#include "engine/model/objects.h"
+#include "engine/model/palettes.h"
+#include "engine/model/document_lists.h"
+#include "engine/model/support_folders.h"
+#include "platform/mac_roman.h"
+
+#include <new>
+#include <string>
+#include <unordered_set>
+
+namespace {
+
+constexpr int32_t kCustomTextureMarker = -1;
+
+DocState* Settings() { return gCurDocument ? gCurDocument->itsDocState : nullptr; }
+
+// ---- texture slots ----
+
+struct TextureSlot {
+    int32_t* id;
+    RGBColor* color;
+    ShortPoint* scale;
+};
+
+// Slots 1 to 5 of an object; slot 1's colour is the fill colour (the pen
+// colour goes with it when a palette sets it).
+TextureSlot ObjectSlot(Objex* o, int slot)
+{
+    switch (slot) {
+    case 1: return {&o->textureID, &o->fillColor, &o->textureScale1};
+    case 2: return {&o->textureID2, &o->color2, &o->textureScale2};
+    case 3: return {&o->textureID3, &o->color3, &o->textureScale3};
+    case 4: return {&o->textureID4, &o->color4, &o->textureScale4};
+    default: return {&o->textureID5, &o->color5, &o->textureScale5};
+    }
+}
+
+RGBColor PaletteColor(int32_t reference)
+{
+    const RGBColor c = GetPaletteRGBColor(reference);
+    return {static_cast<uint16_t>(c.red * 257), static_cast<uint16_t>(c.green * 257),
+            static_cast<uint16_t>(c.blue * 257)};
+}
+
+// Files below 11000 have no palette section: a palette reference is written
+// as its entry's texture, and the slot takes the entry's colour and scale.
+int32_t ResolveForWrite(int32_t id, RGBColor* color, RGBColor* secondColor, ShortPoint* scale)
+{
+    if (sWriteVersion >= 11000 || !IsTextureAPalette(id))
+        return id;
+    const RGBColor c = PaletteColor(id);
+    *color = c;
+    if (secondColor)
+        *secondColor = c;
+    *scale = GetPaletteTextureScale(id);
+    return GetPaletteTextureID(id);
+}
+
+// ---- identifiers ----
+
+struct IdentifierSets {
+    std::unordered_set<uint32_t> objects;
+    std::unordered_set<uint32_t> points;
+};
+
+IdentifierSets* sActiveSets = nullptr;
+
+void CollectIdentifiers(const Objex* object, IdentifierSets* sets, int depth);
+
+void CollectList(const Objex* first, IdentifierSets* sets, int depth)
+{
+    for (const Objex* o = first; o; o = o->next)
+        CollectIdentifiers(o, sets, depth);
+}
+
+bool IsWallAttachmentChild(const Objex* o)
+{
+    return o->parent && (o->parent->type == kWallObj || o->parent->type == kDeckObj) &&
+           IsAttachmentType(o->type) && o->type != kRoofArrowObj;
+}
+
+bool IsRoofAttachmentChild(const Objex* o)
+{
+    return o->parent && (o->parent->type == kRoofObj || o->parent->type == kRoofPanelObj) &&
+           (o->type == kSkylightObj || o->type == kDormerObj);
+}
+
+void CollectIdentifiers(const Objex* object, IdentifierSets* sets, int depth)
+{
+    if (!object || depth > 64)
+        return;
+    sets->objects.insert(object->objectID);
+    for (const Poinz* p = object->firstPoint; p; p = p->next) {
+        sets->points.insert(p->pointID);
+        if (object->type == kWallObj) {
+            for (intptr_t side : {p->leftTrim, p->rightTrim}) {
+                if (const auto* trim = reinterpret_cast<const TrimRecord*>(side)) {
+                    CollectIdentifiers(trim->baseProfile, sets, depth + 1);
+                    CollectIdentifiers(trim->topProfile, sets, depth + 1);
+                }
+            }
+        }
+    }
+    CollectList(object->firstChild, sets, depth + 1);
+    CollectList(object->firstCompanion, sets, depth + 1);
+    if (object->typeData && IsWallAttachmentChild(object)) {
+        const auto* record = static_cast<const AttachmentRecord*>(object->typeData);
+        for (const Objex* list : record->partLists)
+            CollectList(list, sets, depth + 1);
+        CollectIdentifiers(record->sideOneProfile, sets, depth + 1);
+        CollectIdentifiers(record->sideTwoProfile, sets, depth + 1);
+    } else if (object->typeData && IsRoofAttachmentChild(object)) {
+        const auto* record = static_cast<const RoofAttachmentRecord*>(object->typeData);
+        for (const Objex* list : record->partLists)
+            CollectList(list, sets, depth + 1);
+    }
+}
+
+void CollectDocumentIdentifiers(IdentifierSets* sets)
+{
+    if (!gCurDocument)
+        return;
+    for (const Layer* layer = gCurDocument->itsLayers; layer; layer = layer->next)
+        CollectList(layer->firstObject, sets, 0);
+}
+
+// Gives back the identifier drawn at creation when it was the last one drawn.
+void GiveBack(uint32_t* counter, uint32_t drawn)
+{
+    if (drawn != 0 && *counter == drawn + 1)
+        *counter = drawn;
+}
+
+uint32_t AcceptIdentifier(uint32_t stored, uint32_t* counter, std::unordered_set<uint32_t>* inUse)
+{
+    uint32_t id = stored;
+    if (id == 0 || id >= *counter || inUse->count(id) != 0)
+        id = (*counter)++;
+    inUse->insert(id);
+    return id;
+}
+
+// Settles an identifier read from the stream: `*id` holds the one drawn at creation.
+void SettleIdentifier(uint32_t stored, uint32_t* id, uint32_t* counter, bool objects)
+{
+    IdentifierSets local;
+    IdentifierSets* sets = sActiveSets;
+    if (!sets) {
+        CollectDocumentIdentifiers(&local);
+        sets = &local;
+    }
+    auto* inUse = objects ? &sets->objects : &sets->points;
+    if (gUseScrap || gUpdateID) {
+        inUse->insert(*id);
+        return;
+    }
+    GiveBack(counter, *id);
+    *id = AcceptIdentifier(stored, counter, inUse);
+}
+
+void NoteDrawnIdentifier(uint32_t id, bool objects)
+{
+    if (sActiveSets)
+        (objects ? sActiveSets->objects : sActiveSets->points).insert(id);
+}
+
+// ---- header pieces ----
+
+void WriteFloatRectLE(const FloatRect& r)
+{
+    WriteStdFloat(r.floatTop);
+    WriteStdFloat(r.floatLeft);
+    WriteStdFloat(r.floatBottom);
+    WriteStdFloat(r.floatRight);
+}
+
+void ReadFloatRectLE(FloatRect* r)
+{
+    ReadStdFloat(&r->floatTop);
+    ReadStdFloat(&r->floatLeft);
+    ReadStdFloat(&r->floatBottom);
+    ReadStdFloat(&r->floatRight);
+}
+
+void WriteSlotID(int32_t id, bool asTid)
+{
+    if (asTid)
+        WriteTextureID(id);
+    else
+        WriteLong(id);
+}
+
+int32_t ReadSlotID(bool asTid)
+{
+    if (asTid)
+        return ReadTextureID();
+    int32_t id = 0;
+    ReadLong(&id);
+    return id;
+}
+
+int32_t PlanBitsOfType(int16_t type)
+{
+    switch (type) {
+    case kRoofObj:
+    case kRoofFace32Obj:
+    case 33:
+    case 34:
+    case kRoofFace35Obj:
+    case kRoofFace41Obj:
+    case kSkylightObj:
+    case kDormerObj:
+        return 16;
+    case kDeckObj:
+    case kDeckStepsObj:
+        return 64;
+    default:
+        if ((type >= 21 && type <= 28) || type == kTopoLineObj)
+            return 128;
+        return 2;
+    }
+}
+
+bool IsTextType(int16_t type) { return type == kDynamicTextObj || type == kStandardTextObj || type == 200; }
+
+bool IsFixedComponentForHeader(const Objex* o)
+{
+    return (o->type >= 79 && o->type <= 82) || (o->type >= 146 && o->type <= 152) ||
+           (o->type == kComponentObj && o->subtype == 83);
+}
+
+uint64_t MinPointRecordSize(int32_t v)
+{
+    uint64_t size = 2 + 3 + 48 + 8 + 16 + 12;
+    if (StreamVersionFrom(v, 10300))
+        size += 16;
+    if (StreamVersionFrom(v, 10350))
+        size += 8;
+    if (StreamVersionFrom(v, 10400))
+        size += 20;
+    if (StreamVersionFrom(v, 10450))
+        size += 8;
+    if (StreamVersionFrom(v, 10500))
+        size += 4;
+    return size;
+}
+
+// Before 10450 the side colours were stored in the byte order of the machine
+// that wrote them; they are taken as little-endian, as that machine kept them.
+void ReadRawColors(Poinz* p)
+{
+    uint8_t raw[12] = {};
+    if (!ReadSome(raw, sizeof raw))
+        return;
+    auto at = [&raw](int i) { return static_cast<uint16_t>(raw[2 * i] | (raw[2 * i + 1] << 8)); };
+    p->leftColor = {at(0), at(1), at(2)};
+    p->rightColor = {at(3), at(4), at(5)};
+}
+
+void WriteRawColors(const Poinz* p)
+{
+    const uint16_t values[6] = {p->leftColor.red,  p->leftColor.green,  p->leftColor.blue,
+                                p->rightColor.red, p->rightColor.green, p->rightColor.blue};
+    for (uint16_t v : values)
+        WriteStdUShort(v);
+}
+
+// ---- points ----
+
+void WriteTrimSide(const Objex* object, intptr_t side)
+{
+    const int32_t v = sWriteVersion;
+    if (object->type != kWallObj || v < 10300) {
+        WriteLong(static_cast<int32_t>(side));
+        return;
+    }
+    const auto* trim = reinterpret_cast<const TrimRecord*>(side);
+    if (v >= 10800) {
+        WriteLong(trim ? kCustomTrimProfile : 0);
+        if (trim)
+            WriteTrimData(trim);
+        return;
+    }
+    WriteLong(trim ? trim->baseKind : 0);
+}
+
+// Reads one side's trim field; for walls the trim record is made here.
+bool ReadTrimSide(const Objex* object, intptr_t* side)
+{
+    const int32_t v = sInputVersion;
+    int32_t value = 0;
+    ReadLong(&value);
+    if (object->type != kWallObj) {
+        *side = value;
+        return true;
+    }
+    TrimRecord* trim = new (std::nothrow) TrimRecord();
+    *side = reinterpret_cast<intptr_t>(trim);
+    if (!trim)
+        return true;  // the side stays without a record
+    if (StreamVersionFrom(v, 10800)) {
+        if (value == kCustomTrimProfile)
+            return ReadTrimData(trim);
+        return true;
+    }
+    trim->baseKind = value;
+    return true;
+}
+
+void FillTrimSlotsFromWall(Objex* wall, Poinz* p)
+{
+    const bool from10800 = StreamVersionFrom(sInputVersion, 10800);
+    const int fromSlot[5] = {from10800 ? 2 : 4, from10800 ? 4 : 0, 2, 3, 5};
+    for (intptr_t side : {p->leftTrim, p->rightTrim}) {
+        auto* trim = reinterpret_cast<TrimRecord*>(side);
+        if (!trim)
+            continue;
+        for (int i = 0; i < 5; ++i) {
+            if (fromSlot[i] == 0) {
+                trim->slotTextureID[i] = 2213;
+                trim->slotColor[i] = kUnsetColor;
+                trim->slotScale[i] = kFullScale;
+                continue;
+            }
+            const TextureSlot s = ObjectSlot(wall, fromSlot[i]);
+            trim->slotTextureID[i] = *s.id;
+            trim->slotColor[i] = *s.color;
+            trim->slotScale[i] = *s.scale;
+        }
+    }
+}
+
+void WritePoint(Objex* object, Poinz* p)
+{
+    const int32_t v = sWriteVersion;
+    WriteShort(p->kind);
+    WriteByte(p->selected);
+    WriteByte(p->detectable);
+    WriteByte(p->locked);
+    for (const Vector3* vec : {&p->inTangent, &p->position, &p->outTangent, &p->extraVector}) {
+        WriteFloat(vec->x);
+        WriteFloat(vec->y);
+        WriteFloat(vec->z);
+    }
+    WriteTextureID(ResolveForWrite(p->leftTextureID, &p->leftColor, nullptr, &p->leftTextureScale));
+    WriteTextureID(ResolveForWrite(p->rightTextureID, &p->rightColor, nullptr, &p->rightTextureScale));
+    WriteFloat(p->textureU);
+    WriteFloat(p->textureV);
+    WriteFloat(p->lengthAlongRing);
+    WriteFloat(p->ringLength);
+    if (v >= 10450) {
+        WriteColor(p->leftColor);
+        WriteColor(p->rightColor);
+    } else {
+        WriteRawColors(p);
+    }
+    if (v >= 10400) {
+        WriteFloat(p->segmentBaseElevation);
+        WriteLong(p->topStyle);
+        WriteShort(p->dimensionMethod);
+        WriteShort(p->dimensionFlipped);
+    }
+    if (v >= 10300) {
+        WriteLong(p->segmentFlags);
+        WriteTrimSide(object, p->leftTrim);
+        WriteFloat(p->startHeight);
+        WriteFloat(p->pitchA);
+    }
+    if (v >= 10350) {
+        WriteTrimSide(object, p->rightTrim);
+        WriteFloat(p->pitchB);
+    }
+    if (v >= 10400) {
+        WriteFloat(p->endHeight);
+        WriteFloat(p->heightD);
+    }
+    if (v >= 10450) {
+        WriteShortPoint(p->leftTextureScale);
+        WriteShortPoint(p->rightTextureScale);
+    }
+    if (v >= 10500)
+        WriteULong(p->pointID);
+}
+
+bool ReadPoint(Objex* object, Poinz* p, DocState* settings)
+{
+    const int32_t v = sInputVersion;
+    ReadShort(&p->kind);
+    ReadByte(&p->selected);
+    ReadByte(&p->detectable);
+    ReadByte(&p->locked);
+    for (Vector3* vec : {&p->inTangent, &p->position, &p->outTangent, &p->extraVector}) {
+        ReadFloat(&vec->x);
+        ReadFloat(&vec->y);
+        ReadFloat(&vec->z);
+    }
+    p->leftTextureID = ReadTextureID();
+    p->rightTextureID = ReadTextureID();
+    ReadFloat(&p->textureU);
+    ReadFloat(&p->textureV);
+    ReadFloat(&p->lengthAlongRing);
+    ReadFloat(&p->ringLength);
+    if (StreamVersionFrom(v, 10450)) {
+        ReadColor(&p->leftColor);
+        ReadColor(&p->rightColor);
+    } else {
+        ReadRawColors(p);
+    }
+    if (StreamVersionFrom(v, 10400)) {
+        ReadFloat(&p->segmentBaseElevation);
+        ReadLong(&p->topStyle);
+        ReadShort(&p->dimensionMethod);
+        ReadShort(&p->dimensionFlipped);
+    }
+    const bool wall = object->type == kWallObj;
+    if (StreamVersionFrom(v, 10300)) {
+        ReadLong(&p->segmentFlags);
+        if (!ReadTrimSide(object, &p->leftTrim))
+            return false;
+        ReadFloat(&p->startHeight);
+        ReadFloat(&p->pitchA);
+    }
+    if (StreamVersionFrom(v, 10350)) {
+        if (!ReadTrimSide(object, &p->rightTrim))
+            return false;
+        ReadFloat(&p->pitchB);
+    } else if (wall && v == 10300) {
+        p->rightTrim = reinterpret_cast<intptr_t>(new (std::nothrow) TrimRecord());
+    }
+    if (StreamVersionFrom(v, 10400)) {
+        ReadFloat(&p->endHeight);
+        ReadFloat(&p->heightD);
+    }
+    if (StreamVersionFrom(v, 10450)) {
+        ReadShortPoint(&p->leftTextureScale);
+        ReadShortPoint(&p->rightTextureScale);
+    }
+    if (StreamVersionFrom(v, 10500)) {
+        uint32_t stored = 0;
+        ReadULong(&stored);
+        SettleIdentifier(stored, &p->pointID, &settings->nextPointID, false);
+    } else {
+        NoteDrawnIdentifier(p->pointID, false);
+    }
+    if (StreamReadFailed())
+        return false;
+
+    if (StreamVersionIn(v, 10000, 10410)) {
+        if (p->leftTextureID != 0)
+            p->leftColor = kUnsetColor;
+        if (p->rightTextureID != 0)
+            p->rightColor = kUnsetColor;
+    }
+    if (wall && !StreamVersionFrom(v, 10900))
+        FillTrimSlotsFromWall(object, p);
+    if (object->type == kRoofObj && StreamVersionIn(v, 10000, 10410)) {
+        p->rightColor = p->leftColor;
+        if (p->leftTextureID != 0)
+            p->leftColor = kUnsetColor;
+    }
+    return true;
+}
+
+}  // namespace
+
+// ---- texture identifiers ----
+
+void WriteTextureID(int32_t textureID)
+{
+    if (textureID < kFirstCustomTextureID) {
+        WriteLong(textureID);
+        return;
+    }
+    const char* path = GetCustomTextureIDPath(textureID);
+    const std::string bytes = path ? Utf8ToMacRoman(path) : std::string();
+    WriteLong(kCustomTextureMarker);
+    WriteLong(static_cast<int32_t>(bytes.size()));
+    WriteSome(bytes.data(), bytes.size());
+}
+
+namespace {
+int32_t RegisterReadPath(int32_t length)
+{
+    if (length <= 0)
+        return 0;
+    char* path = ReadTextBytes(length, 5);
+    if (!path)
+        return 0;
+    const int32_t id = NewCustomTextureID(path);
+    delete[] path;
+    return id;
+}
+}  // namespace
+
+int32_t ReadTextureID()
+{
+    int32_t value = 0;
+    ReadLong(&value);
+    if (value != kCustomTextureMarker)
+        return value;
+    int32_t length = 0;
+    ReadLong(&length);
+    return RegisterReadPath(length);
+}
+
+void WriteStdTextureID(int32_t textureID)
+{
+    if (textureID < kFirstCustomTextureID) {
+        WriteStdLong(textureID);
+        return;
+    }
+    const char* path = GetCustomTextureIDPath(textureID);
+    const std::string bytes = path ? Utf8ToMacRoman(path) : std::string();
+    WriteStdLong(kCustomTextureMarker);
+    WriteStdLong(static_cast<int32_t>(bytes.size()));
+    WriteSome(bytes.data(), bytes.size());
+}
+
+int32_t ReadStdTextureID()
+{
+    int32_t value = 0;
+    ReadStdLong(&value);
+    if (value != kCustomTextureMarker)
+        return value;
+    int32_t length = 0;
+    ReadStdLong(&length);
+    return RegisterReadPath(length);
+}
+
+// ---- header ----
+
+void WriteObjectInfo(Objex* o)
+{
+    if (!o)
+        return;
+    const int32_t v = sWriteVersion;
+    int32_t ids[6] = {};
+    for (int slot = 1; slot <= 5; ++slot) {
+        const TextureSlot s = ObjectSlot(o, slot);
+        ids[slot] = ResolveForWrite(*s.id, s.color, slot == 1 ? &o->penColor : nullptr, s.scale);
+    }
+    const bool dimension = o->type >= 100 && o->type <= 108;
+
+    WriteShort(o->type);
+    if (o->type == kGroupObj && v >= 10700)
+        WriteLong(static_cast<int32_t>(o->ownerToolID));
+    WriteByte(o->closed);
+    WriteByte(o->visible);
+    WriteColor(o->fillColor);
+    WriteColor(o->altColor);
+    WriteColor(o->penColor);
+    WriteFloat(o->penWidth);
+    WriteShort(o->penStyle);
+    WriteShort(o->fillPattern);
+    WriteShort(o->ringCount);
+    WriteLong(o->pointCount);
+    WriteByte(o->capped);
+    WriteShort(o->capDirection);
+    WriteSlotID(v >= 11000 ? o->textureID : ids[1], v >= 10800);
+    WriteFloatRectLE(o->uvBounds);
+    WriteFloatRectLE(o->uvFrame);
+    WriteShort(o->uvPlane);
+    WriteFloat(o->plantAge);
+    if (v < 10300)
+        return;
+    // No old dimension record is ever written, so the subtype says so.
+    WriteLong(dimension ? o->type : o->subtype);
+    WriteSlotID(ids[2], v >= 10500);
+    WriteSlotID(ids[3], v >= 10500);
+    WriteColor(o->color2);
+    WriteColor(o->color3);
+    if (v >= 10400) {
+        WriteFloat(o->baseElevation);
+        WriteByte(o->followsTerrain);
+        WriteSlotID(ids[4], v >= 10500);
+        WriteColor(o->color4);
+    }
+    if (v >= 10450) {
+        WriteSlotID(ids[5], true);
+        WriteColor(o->color5);
+        for (const ShortPoint* s : {&o->textureScale2, &o->textureScale3, &o->textureScale4,
+                                    &o->textureScale5, &o->textureScale1})
+            WriteShortPoint(*s);
+    }
+    if (v >= 10400)
+        WriteLong(o->planBits);
+    WriteFloat(o->param1);
+    WriteFloat(o->param2);
+    WriteFloat(o->param3);
+    WriteFloat(o->param4);
+    if (v >= 10400)
+        WriteFloat(o->param5);
+    WriteLong(o->optionFlags);
+    // Text objects keep their font block's address here; it means nothing in a file.
+    WriteLong(IsTextType(o->type) ? 0 : static_cast<int32_t>(o->optionValue));
+    if (v >= 10800)
+        WriteCountedText(o->name);
+    if (v >= 10500)
+        WriteULong(o->objectID);
+    if (v == 11200) {
+        WriteByte(o->explicitUV);
+        WriteFloat(o->spareFloat);
+        WriteLong(o->spareLong);
+    }
+}
+
+bool ReadObjectInfo(Objex* o)
+{
+    DocState* settings = Settings();
+    if (!settings || !o)
+        return true;
+    const int32_t v = sInputVersion;
+    const auto from = [v](int32_t first) { return StreamVersionFrom(v, first); };
+
+    ReadShort(&o->type);
+    if (o->type == kGroupObj && from(10700)) {
+        int32_t owner = 0;
+        ReadLong(&owner);
+        o->ownerToolID = (owner == 103 || owner == 133) ? 0 : owner;
+    }
+    ReadByte(&o->closed);
+    ReadByte(&o->visible);
+    ReadColor(&o->fillColor);
+    ReadColor(&o->altColor);
+    ReadColor(&o->penColor);
+    ReadFloat(&o->penWidth);
+    ReadShort(&o->penStyle);
+    ReadShort(&o->fillPattern);
+    ReadShort(&o->ringCount);
+    ReadLong(&o->pointCount);
+    ReadByte(&o->capped);
+    ReadShort(&o->capDirection);
+    o->textureID = ReadSlotID(from(10800));
+    ReadFloatRectLE(&o->uvBounds);
+    ReadFloatRectLE(&o->uvFrame);
+    ReadShort(&o->uvPlane);
+    ReadFloat(&o->plantAge);
+    if (from(10300)) {
+        ReadLong(&o->subtype);
+        o->textureID2 = ReadSlotID(from(10500));
+        o->textureID3 = ReadSlotID(from(10500));
+        ReadColor(&o->color2);
+        ReadColor(&o->color3);
+        if (from(10400)) {
+            ReadFloat(&o->baseElevation);
+            ReadByte(&o->followsTerrain);
+            o->textureID4 = ReadSlotID(from(10500));
+            ReadColor(&o->color4);
+        }
+        if (from(10450)) {
+            o->textureID5 = ReadTextureID();
+            ReadColor(&o->color5);
+            for (ShortPoint* s : {&o->textureScale2, &o->textureScale3, &o->textureScale4,
+                                  &o->textureScale5, &o->textureScale1})
+                ReadShortPoint(s);
+        }
+        if (from(10400))
+            ReadLong(&o->planBits);
+        ReadFloat(&o->param1);
+        ReadFloat(&o->param2);
+        ReadFloat(&o->param3);
+        ReadFloat(&o->param4);
+        if (from(10400))
+            ReadFloat(&o->param5);
+        ReadLong(&o->optionFlags);
+        int32_t optionValue = 0;
+        ReadLong(&optionValue);
+        o->optionValue = optionValue;
+        if (from(10800)) {
+            std::string name;
+            if (!ReadCountedText(&name))
+                return false;
+            SetObjectName(o, name.empty() ? nullptr : name.c_str());
+        }
+        if (from(10500)) {
+            uint32_t stored = 0;
+            ReadULong(&stored);
+            SettleIdentifier(stored, &o->objectID, &settings->nextObjectID, true);
+        } else {
+            NoteDrawnIdentifier(o->objectID, true);
+        }
+        if (v == 11200) {
+            ReadByte(&o->explicitUV);
+            ReadFloat(&o->spareFloat);
+            ReadLong(&o->spareLong);
+        }
+    } else {
+        NoteDrawnIdentifier(o->objectID, true);
+    }
+    // The stored value of a text object was its font block's address.
+    if (IsTextType(o->type))
+        o->optionValue = 0;
+    if (StreamReadFailed())
+        return false;
+
+    if (StreamVersionIn(v, 10000, 10410)) {
+        if (o->textureID2 != 0)
+            o->color2 = kUnsetColor;
+        if (o->textureID3 != 0)
+            o->color3 = kUnsetColor;
+        if (o->textureID4 != 0)
+            o->color4 = kUnsetColor;
+    }
+    if (!from(10400)) {
+        o->baseElevation = 0.0f;
+        o->followsTerrain = 0;
+        o->planBits = PlanBitsOfType(o->type);
+    }
+    if (IsFixedComponentForHeader(o)) {
+        if (StreamVersionIn(v, 10700, 11100)) {
+            o->param4 = 75.0f;
+            o->param5 = 25.0f;
+        } else if (IsKnownStreamVersion(v) && v < 10700) {
+            o->optionFlags = 0;
+            o->optionValue = 63;
+            o->param2 = 80.0f;
+            o->param3 = 2.0f;
+            o->textureID = 0;
+            if (o->type >= 150 && o->type <= 152)
+                o->altColor.green = 1;
+        }
+    }
+    if (gCabinetOpen && o->type != kGroupObj && o->type != kImportedSolidObj) {
+        o->type = kCabinetPieceObj;
+        o->planBits = settings->currentPlan;
+    }
+    return true;
+}
+
+// ---- points ----
+
+void WriteObjectPoints(Objex* object)
+{
+    if (!object)
+        return;
+    int32_t count = 0;
+    for (const Poinz* p = object->firstPoint; p; p = p->next)
+        ++count;
+    WriteLong(count);
+    for (Poinz* p = object->firstPoint; p; p = p->next)
+        WritePoint(object, p);
+}
+
+bool ReadObjectPoints(Objex* object)
+{
+    DocState* settings = Settings();
+    if (!settings || !object)
+        return true;
+    const int32_t v = sInputVersion;
+    int32_t count = 0;
+    if (!ReadCheckedCount(&count, MinPointRecordSize(v), false))
+        return false;
+    const bool deck10350 = object->type == kDeckObj && v == 10350;
+    Poinz* previous = nullptr;
+    for (int32_t i = 0; i < count; ++i) {
+        Poinz* p = CreatePoint(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, object);
+        if (!p) {
+            MarkStreamReadFailed();
+            return false;
+        }
+        // Linked at once, so that the object frees it with everything else
+        // when the read fails half way.
+        AppendPointToObject(p, object);
+        if (!ReadPoint(object, p, settings))
+            return false;
+        if (deck10350 && previous)
+            UpdateDeckSteps(object, previous, p);
+        previous = p;
+    }
+    if (deck10350 && object->closed && count > 1)
+        UpdateDeckSteps(object, previous, object->firstPoint);
+    if ((object->type == kFloorObj || object->type == kFloorCutoutObj) && !StreamVersionFrom(v, 11200) &&
+        object->firstPoint) {
+        const float y = object->firstPoint->position.y;
+        for (Poinz* p = object->firstPoint; p; p = p->next)
+            p->position.y = y;
+    }
+    return true;
+}
+
+// ---- identifier guard ----
+
+ScopedIdentifierCheck::ScopedIdentifierCheck() : owner_(sActiveSets == nullptr)
+{
+    if (!owner_)
+        return;
+    sActiveSets = new IdentifierSets();
+    CollectDocumentIdentifiers(sActiveSets);
+}
+
+ScopedIdentifierCheck::~ScopedIdentifierCheck()
+{
+    if (!owner_)
+        return;
+    delete sActiveSets;
+    sActiveSets = nullptr;
+}

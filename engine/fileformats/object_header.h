@@ -1,0 +1,47 @@
+#pragma once
+// The two fixed parts of every object record of the document stream: the
+// object header (the Objex fields common to all kinds) and the point list, in
+// the layout of each readable version, and the stored form of texture
+// identifiers that every record of the stream uses.
+//
+// Writers write at sWriteVersion, readers read at sInputVersion. A reader
+// answers false when the stream is damaged or cut short; StreamReadFailed()
+// is then set and what was read stays in the object for its owner to free.
+
+#include <cstdint>
+
+struct Objex;
+
+// Texture identifiers: one 32-bit number, except a custom texture (20000 and
+// above), stored as -1, a 32-bit length and the texture file's path.
+void WriteTextureID(int32_t textureID);
+int32_t ReadTextureID();
+// The same form with little-endian numbers.
+void WriteStdTextureID(int32_t textureID);
+int32_t ReadStdTextureID();
+
+void WriteObjectInfo(Objex* object);
+bool ReadObjectInfo(Objex* object);
+
+// Writes the number of points and every point; reads them, appending each to
+// the object (and counting it in pointCount).
+void WriteObjectPoints(Objex* object);
+bool ReadObjectPoints(Objex* object);
+
+// Stored object and point identifiers replace the ones drawn at creation
+// only when no object or point of the document or of the read so far has
+// them, they are not 0 and they lie below the document's counters; otherwise
+// the object keeps a fresh one. While one of these guards lives, the
+// identifiers in use are collected once and kept up to date through the read;
+// a header or point reader called outside any guard collects them for that
+// call alone, so readers of many objects should hold one.
+class ScopedIdentifierCheck {
+public:
+    ScopedIdentifierCheck();
+    ~ScopedIdentifierCheck();
+    ScopedIdentifierCheck(const ScopedIdentifierCheck&) = delete;
+    ScopedIdentifierCheck& operator=(const ScopedIdentifierCheck&) = delete;
+
+private:
+    bool owner_;
+};

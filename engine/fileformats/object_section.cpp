@@ -1,0 +1,499 @@
+#include "engine/fileformats/object_section.h"
+
+#include "engine/fileformats/byte_stream.h"
+#include "engine/fileformats/cabinet_state.h"
+#include "engine/fileformats/layer_record.h"
+#include "engine/fileformats/object_fillins.h"
+#include "engine/fileformats/object_header.h"
+#include "engine/fileformats/object_validity.h"
+#include "engine/fileformats/stream_fields.h"
+#include "engine/fileformats/type_data.h"
+#include "engine/model/type_data.h"
+#include "engine/model/doc_state.h"
+#include "engine/model/document.h"
+#include "engine/model/globals.h"
+#include "engine/model/objects.h"
+#include "engine/model/shell_services.h"
+#include "engine/model/view_state.h"
+#include "engine/model/deleting.h"
+#include "engine/model/groups_floors.h"
+#include "engine/model/selection.h"
+#include "engine/model/view_layers.h"
+#include "engine/model/bounds.h"
+#include "engine/model/outline_lengths.h"
+#include "engine/model/projection.h"
+#include "engine/model/texture_coords.h"
+
+#include <cstring>
+
+uint8_t gOpenSymbol = 0;
+uint8_t gReadingTopoLayer = 0;
+uint8_t gCabinetOpen = 0;
+uint8_t gUpdateID = 0;
+
+namespace {
+
+constexpr int16_t kLayerTag = 100;
+constexpr int16_t kObjectTag = 200;
+constexpr int16_t kGroupStartTag = 202;
+constexpr int16_t kGroupEndTag = 203;
+constexpr int16_t kCabinetStartTag = 206;
+constexpr int16_t kCabinetEndTag = 207;
+constexpr int16_t kSectionEndTag = 400;
+constexpr int16_t kDimensionInfoObj = 201;
+constexpr int32_t kCustomPlantSubtype = 153;
+
+// Object records nest through groups' children, trim profiles, attachment
+// parts and side profiles; a damaged file must not nest them without end.
+constexpr int kMaxObjectNesting = 32;
+int sObjectNesting = 0;
+
+void ResetSectionGlobals()
+{
+    gOpenSymbol = 0;
+    gReadingTopoLayer = 0;
+    gCabinetOpen = 0;
+    gUpdateID = 0;
+    sObjectNesting = 0;
+}
+
+const bool sRegistered = RegisterGlobalsReset(&ResetSectionGlobals);
+
+DocState* Settings() { return gCurDocument ? gCurDocument->itsDocState : nullptr; }
+
+class NestingGuard {
+public:
+    NestingGuard() { ++sObjectNesting; }
+    ~NestingGuard() { --sObjectNesting; }
+    bool TooDeep() const { return sObjectNesting > kMaxObjectNesting; }
+};
+
+bool IsFixedComponentType(int16_t type)
+{
+    return type == 68 || type == 69 || type == 71 || type == 72 || (type >= 79 && type <= 82) || type == 88 ||
+           type == 98 || type == 110 || (type >= 117 && type <= 123) || (type >= 146 && type <= 152);
+}
+
+// ---- view from layer records ----
+
+void SetReadView(float xAngle, float yAngle, int16_t code)
+{
+    gXViewAngle = xAngle;
+    gYViewAngle = yAngle;
+    gPerspective = 0;
+    if (DocState* settings = Settings())
+        settings->viewOrientation = code;
+    SetUpForRotationAboutArbitraryAxis(gXViewAngle, gYViewAngle, &gCosXAngle, &gSinXAngle, &gCosYAngle,
+                                       &gSinYAngle, gPerspective);
+}
+
+void SetViewFromLayerName(const char* name)
+{
+    if (std::strcmp(name, "X_FRONT") == 0)
+        SetReadView(0.0f, 0.0f, 1);
+    else if (std::strcmp(name, "X_BACK") == 0)
+        SetReadView(0.0f, 180.0f, 1);
+    else if (std::strcmp(name, "X_LEFT") == 0)
+        SetReadView(0.0f, 270.0f, 3);
+    else if (std::strcmp(name, "X_RIGHT") == 0)
+        SetReadView(0.0f, 90.0f, 3);
+    else
+        SetReadView(90.0f, 0.0f, 2);
+}
+
+// ---- reading state ----
+
+struct SectionState {
+    Layer* layer = nullptr;   // set by layer records
+    Objex* last = nullptr;    // last object read
+    Objex* group = nullptr;   // open group
+    Objex* lastChild = nullptr;  // last child linked into the open group
+    bool inGroup = false;
+};
+
+void OpenGroup(SectionState* state, Objex* group)
+{
+    state->group = group;
+    state->lastChild = group ? LastObjectInList(group->firstChild) : nullptr;
+    state->inGroup = true;
+}
+
+// Appends after the last child linked, so that a large group is linked in
+// one pass.
+void LinkIntoGroup(SectionState* state, Objex* object)
+{
+    Objex* group = state->group;
+    object->parent = group;
+    object->layer = group->layer;
+    object->next = nullptr;
+    object->prev = state->lastChild;
+    if (state->lastChild)
+        state->lastChild->next = object;
+    else
+        group->firstChild = object;
+    state->lastChild = object;
+}
+
+// Reads one 200 record into the target layer and links it where the section
+// puts it. False when the stream fails.
+bool ReadSectionObject(SectionState* state, Layer* target)
+{
+    Objex* object = ReadAnObject(target, !state->inGroup);
+    if (StreamReadFailed()) {
+        DeleteObj(object);
+        return false;
+    }
+    if (object && state->inGroup) {
+        if (state->group) {
+            LinkIntoGroup(state, object);
+        } else {
+            // A group context without a group (its record was dropped): its
+            // children go with it.
+            DeleteObj(object);
+            object = nullptr;
+        }
+    }
+    if (object) {
+        SetTextureFaceUV(object);
+        SetObjectPointLengths(object);
+    }
+    state->last = object;
+    return true;
+}
+
+void RecomputeGroupBounds(Objex* group)
+{
+    FloatRect box{kEmptyBoundsMin, kEmptyBoundsMin, kEmptyBoundsMax, kEmptyBoundsMax};
+    Float3DRect box3D{kEmptyBoundsMin, kEmptyBoundsMin, kEmptyBoundsMin,
+                      kEmptyBoundsMax, kEmptyBoundsMax, kEmptyBoundsMax};
+    GetObjectBounds(group, 0, &box, 1, 0);
+    GetObject3DBounds(group, 0, &box3D, 0);
+    group->bounds = box;
+    group->bounds3D = box3D;
+}
+
+// A cabinet state read after tag 206 goes to the last object when that is a
+// group that can hold it; otherwise it is dropped.
+void ApplyCabinetState(Objex* object, CabinetState* state)
+{
+    const bool canHold = object && object->type == kGroupObj &&
+                         (!object->typeData || object->subtype == kCabinetGroup);
+    if (!canHold) {
+        delete state;
+        return;
+    }
+    if (object->subtype == kCabinetGroup)
+        delete static_cast<CabinetState*>(object->typeData);
+    object->typeData = state;
+    if (state) {
+        object->subtype = kCabinetGroup;
+        object->baseElevation = state->baseElevation;
+    }
+}
+
+void CloseGroup(SectionState* state, bool rebuildComponent)
+{
+    if (Objex* group = state->group) {
+        RecomputeGroupBounds(group);
+        if (rebuildComponent && group->firstChild && IsFixedComponentType(group->firstChild->type))
+            Services().UpdateFixedComponent(group->firstChild);
+    }
+    state->group = nullptr;
+    state->lastChild = nullptr;
+    state->inGroup = false;
+}
+
+bool ReadFileSection()
+{
+    SectionState state;
+    int16_t tag = 0;
+    ReadShort(&tag);
+    while (!StreamReadFailed() && tag != kSectionEndTag && BytesLeft() > 0) {
+        switch (tag) {
+        case kLayerTag: {
+            Layer* layer = ReadALayer();
+            if (StreamReadFailed())
+                return false;
+            if (layer)
+                SetViewFromLayerName(layer->name);
+            if (layer && gOpenSymbol) {
+                // Not in the document: objects go to its current layer.
+                DisposeLayer(layer);
+                layer = nullptr;
+            }
+            state.layer = layer;
+            break;
+        }
+        case kObjectTag: {
+            Layer* target = state.layer;
+            if (gOpenSymbol)
+                target = gReadingTopoLayer ? gCurDocument->itsTopoLayer : gCurDocument->itsCurLayer;
+            if (!ReadSectionObject(&state, target))
+                return false;
+            break;
+        }
+        case kGroupStartTag:
+            if (state.last)
+                OpenGroup(&state, state.last);
+            break;
+        case kCabinetStartTag: {
+            CabinetState* cabinet = DoReadCabinetState();
+            if (StreamReadFailed())
+                return false;
+            ApplyCabinetState(state.last, cabinet);
+            OpenGroup(&state, state.last);
+            break;
+        }
+        case kGroupEndTag:
+            CloseGroup(&state, true);
+            break;
+        case kCabinetEndTag:
+            CloseGroup(&state, false);
+            break;
+        default:
+            break;
+        }
+        ReadShort(&tag);
+    }
+    return !StreamReadFailed() && tag == kSectionEndTag;
+}
+
+bool ReadClipboardSection()
+{
+    SetReadView(90.0f, 0.0f, 2);
+    SectionState state;
+    int16_t tag = 0;
+    ReadShort(&tag);
+    while (!StreamReadFailed() && tag != kSectionEndTag) {
+        switch (tag) {
+        case kObjectTag:
+            if (!ReadSectionObject(&state, gCurDocument->itsCurLayer))
+                return false;
+            break;
+        case kCabinetStartTag: {
+            CabinetState* cabinet = DoReadCabinetState();
+            if (StreamReadFailed())
+                return false;
+            ApplyCabinetState(state.last, cabinet);
+            OpenGroup(&state, state.last);
+            break;
+        }
+        case kGroupStartTag:
+            OpenGroup(&state, state.last);
+            break;
+        case kGroupEndTag:
+            if (state.group && state.group->ownerToolID != 0) {
+                // A group owned by a tool is never pasted.
+                DeleteObjItem(state.group);
+                state.group = nullptr;
+                state.last = nullptr;
+            }
+            CloseGroup(&state, true);
+            break;
+        case kCabinetEndTag:
+            CloseGroup(&state, false);
+            break;
+        default:
+            break;
+        }
+        ReadShort(&tag);
+    }
+    return !StreamReadFailed() && tag == kSectionEndTag;
+}
+
+// The stored counts win over the list, as long as they describe it: a point
+// count that is not the list's, or a ring count that does not divide it,
+// would send later walks past the end.
+void ReconcileCounts(Objex* object, int16_t storedRings, int32_t storedPoints)
+{
+    int32_t actual = 0;
+    for (const Poinz* p = object->firstPoint; p; p = p->next)
+        ++actual;
+    object->pointCount = storedPoints == actual ? storedPoints : actual;
+    int16_t rings = storedRings;
+    if (rings <= 0 || (actual > 0 && actual % rings != 0))
+        rings = 1;
+    object->ringCount = rings;
+}
+
+void DiscardScratchLayer(Layer* scratch)
+{
+    while (Objex* object = scratch->firstObject)
+        DeleteObj(object);
+    DisposeLayer(scratch);
+}
+
+void GiveOldPlantInfo(Objex* object)
+{
+    if (object->type != kPlantObj || !object->firstPoint)
+        return;
+    const bool current = StreamVersionFrom(sInputVersion, 10750);
+    if (current && object->subtype == kCustomPlantSubtype)
+        return;
+    object->plantInfo = Services().CreatePlantInfo(object->firstPoint->leftTextureID);
+}
+
+bool ShouldDrop(const Objex* object)
+{
+    if (object->type == kRoofArrowObj)
+        return true;
+    if (object->type == kPlantObj && object->subtype != kCustomPlantSubtype &&
+        IsKnownStreamVersion(sInputVersion) && sInputVersion < 10800 && object->firstPoint &&
+        object->firstPoint->leftTextureID > 14049)
+        return true;
+    return IsObjectPointValuesInvalid(object);
+}
+
+}  // namespace
+
+// ---- writing ----
+
+bool ShouldWriteObject(const Objex* object)
+{
+    if (!object)
+        return false;
+    const int32_t v = sWriteVersion;
+    switch (object->type) {
+    case kFloorCutoutObj:
+        return object->subtype != 51 || v >= 11000;
+    case kGroupObj:
+        if (object->textureID == 185 && v < 11200)
+            return false;
+        if (object->subtype == 170 && v < 11000)
+            return false;
+        if ((object->subtype == 191 || object->subtype == kMeshGroup) && v < 11200)
+            return false;
+        return true;
+    case kPlantObj:
+        return object->subtype != kCustomPlantSubtype || v >= 10750;
+    default:
+        return true;
+    }
+}
+
+void WriteObjectGroup(Objex* object, bool selectionFilter)
+{
+    if (!ShouldWriteObject(object))
+        return;
+    if (selectionFilter && gUseScrap && !IsObjectSelected(object))
+        return;
+    if (object->type != kDimensionInfoObj) {
+        WriteShort(kObjectTag);
+        WriteObjectInfo(object);
+        WriteObjectPoints(object);
+        WriteObjectData(object);
+    }
+    const int16_t type = object->type;
+    if (type == kWallObj || type == kDeckObj || type == kRoofObj || type == kRoofPanelObj || !object->firstChild)
+        return;
+    const bool brackets = type == kGroupObj && !object->parent && object->firstChild->type != 102;
+    const bool cabinet = brackets && object->subtype == kCabinetGroup;
+    if (cabinet) {
+        WriteShort(kCabinetStartTag);
+        // The group's elevation travels in the state; a group without a state
+        // gets an empty one so that the reader stays in step.
+        CabinetState state{};
+        if (object->typeData)
+            state = *static_cast<const CabinetState*>(object->typeData);
+        state.baseElevation = object->baseElevation;
+        DoWriteCabinetState(&state);
+    } else if (brackets) {
+        WriteShort(kGroupStartTag);
+    }
+    for (Objex* child = object->firstChild; child; child = child->next)
+        WriteObjectGroup(child, selectionFilter);
+    if (brackets)
+        WriteShort(cabinet ? kCabinetEndTag : kGroupEndTag);
+}
+
+void WriteAnObject(Objex* object) { WriteObjectGroup(object, true); }
+
+void DoWriteObjects()
+{
+    if (gCurDocument) {
+        for (Layer* layer = gCurDocument->itsLayers; layer; layer = layer->next) {
+            if (!gUseScrap)
+                WriteALayer(layer);
+            for (Objex* object = layer->firstObject; object; object = object->next)
+                WriteAnObject(object);
+        }
+    }
+    WriteShort(kSectionEndTag);
+}
+
+// ---- reading ----
+
+bool DoReadObjects()
+{
+    if (!Settings() || StreamReadFailed())
+        return false;
+    ScopedIdentifierCheck identifiers;
+    return gUseScrap ? ReadClipboardSection() : ReadFileSection();
+}
+
+Objex* ReadAnObject(Layer* layer, bool append)
+{
+    if (!Settings())
+        return nullptr;
+    NestingGuard nesting;
+    if (nesting.TooDeep()) {
+        MarkStreamReadFailed();
+        return nullptr;
+    }
+    // Without a layer the record is read onto a scratch layer and thrown away.
+    Layer* scratch = nullptr;
+    if (!layer) {
+        scratch = CreateLayer("", 0, 0, nullptr);
+        if (!scratch) {
+            MarkStreamReadFailed();
+            return nullptr;
+        }
+        layer = scratch;
+        append = false;
+    }
+    const RGBColor white{65535, 65535, 65535};
+    const RGBColor black{};
+    Objex* object = CreateObject(0, 1, 1, white, black, 1.0f, 6, 0, FloatRect{}, nullptr, nullptr, nullptr,
+                                 layer, nullptr);
+    bool ok = object != nullptr;
+    if (ok) {
+        ok = ReadObjectInfo(object);
+        const int16_t storedRings = object->ringCount;
+        const int32_t storedPoints = object->pointCount;
+        object->ringCount = 0;
+        object->pointCount = 0;
+        ok = ok && ReadObjectPoints(object);
+        ReconcileCounts(object, storedRings, storedPoints);
+    }
+    if (ok) {
+        GiveOldPlantInfo(object);
+        if (append && object->type != kRoofArrowObj)
+            AppendObjectToLayer(object, layer);
+        UpdateObjectBounds(object);
+        ok = ReadObjectData(object, layer);
+    }
+    if (!ok || scratch) {
+        DeleteObj(object);
+        if (scratch)
+            DiscardScratchLayer(scratch);
+        if (!ok)
+            MarkStreamReadFailed();
+        return nullptr;
+    }
+
+    if (!object->firstPoint && object->type != kGroupObj) {
+        DeleteObj(object);
+        return nullptr;
+    }
+    if (object->type == kPlantObj && object->subtype == kCustomPlantSubtype &&
+        StreamVersionFrom(sInputVersion, 10750))
+        object->plantInfo = Services().CreateUserPlantInfo(static_cast<const char*>(object->typeData));
+    if (gOpenSymbol)
+        SelectObj(object, 1, 0);
+    CompleteReadObject(object);
+    if (ShouldDrop(object)) {
+        DeleteObj(object);
+        return nullptr;
+    }
+    return object;
+}

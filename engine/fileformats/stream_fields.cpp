@@ -1,0 +1,132 @@
+#include "engine/fileformats/stream_fields.h"
+
+#include "engine/fileformats/byte_stream.h"
+#include "platform/mac_roman.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+bool IsKnownStreamVersion(int32_t version)
+{
+    return std::find(std::begin(kStreamVersions), std::end(kStreamVersions), version) !=
+           std::end(kStreamVersions);
+}
+
+bool StreamVersionFrom(int32_t version, int32_t first)
+{
+    return IsKnownStreamVersion(version) && version >= first;
+}
+
+bool StreamVersionIn(int32_t version, int32_t first, int32_t last)
+{
+    return IsKnownStreamVersion(version) && version >= first && version <= last;
+}
+
+uint64_t BytesLeft()
+{
+    if (gUseScrap)
+        return gScrapIndex < gPrivateScrap.size() ? gPrivateScrap.size() - gScrapIndex : 0;
+    const uint64_t length = GetLength();
+    const uint64_t mark = GetMark();
+    return mark < length ? length - mark : 0;
+}
+
+bool CountFits(int64_t count, uint64_t itemSize)
+{
+    if (count < 0)
+        return false;
+    if (itemSize == 0)
+        return true;
+    return static_cast<uint64_t>(count) <= BytesLeft() / itemSize;
+}
+
+bool ReadCheckedCount(int32_t* count, uint64_t itemSize, bool allowNegative)
+{
+    *count = 0;
+    ReadLong(count);
+    if (StreamReadFailed())
+        return false;
+    if (*count < 0 && allowNegative)
+        *count = 0;
+    if (!CountFits(*count, itemSize)) {
+        *count = 0;
+        MarkStreamReadFailed();
+        return false;
+    }
+    return true;
+}
+
+char* CopyText(const std::string& utf8, std::size_t extra)
+{
+    char* buffer = new (std::nothrow) char[utf8.size() + extra]();
+    if (buffer)
+        std::memcpy(buffer, utf8.data(), utf8.size());
+    return buffer;
+}
+
+char* ReadTextBytes(int32_t length, std::size_t extra)
+{
+    if (length <= 0)
+        return CopyText(std::string(), extra);
+    if (!CountFits(length, 1)) {
+        MarkStreamReadFailed();
+        return nullptr;
+    }
+    std::string raw(static_cast<std::size_t>(length), '\0');
+    if (!ReadSome(raw.data(), raw.size()))
+        return nullptr;
+    return CopyText(MacRomanToUtf8(raw), extra);
+}
+
+bool ReadCountedText(std::string* utf8)
+{
+    utf8->clear();
+    int32_t length = 0;
+    if (!ReadCheckedCount(&length, 1, true))
+        return false;
+    if (length == 0)
+        return true;
+    std::string raw(static_cast<std::size_t>(length), '\0');
+    if (!ReadSome(raw.data(), raw.size()))
+        return false;
+    *utf8 = MacRomanToUtf8(raw);
+    return true;
+}
+
+void WriteCountedText(const char* utf8)
+{
+    const std::string bytes = utf8 ? Utf8ToMacRoman(utf8) : std::string();
+    WriteLong(static_cast<int32_t>(bytes.size()));
+    WriteSome(bytes.data(), bytes.size());
+}
+
+void WriteColor(const RGBColor& color)
+{
+    WriteUShort(color.red);
+    WriteUShort(color.green);
+    WriteUShort(color.blue);
+}
+
+void ReadColor(RGBColor* color)
+{
+    ReadUShort(&color->red);
+    ReadUShort(&color->green);
+    ReadUShort(&color->blue);
+}
+
+void WriteShortPoint(const ShortPoint& point)
+{
+    WriteShort(point.x);
+    WriteShort(point.y);
+}
+
+void ReadShortPoint(ShortPoint* point)
+{
+    ReadShort(&point->x);
+    ReadShort(&point->y);
+}
+
+void WriteByte(uint8_t value) { WriteSome(&value, 1); }
+
+void ReadByte(uint8_t* value) { ReadSome(value, 1); }

@@ -1,0 +1,58 @@
+#pragma once
+// Small field helpers shared by the readers and writers of the document
+// stream: the list of readable versions, the bytes left in the stream in use,
+// counted 8-bit texts and colour triples.
+
+#include "engine/model/records.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// The document stream versions the readers accept, oldest first.
+constexpr int32_t kStreamVersions[] = {10000, 10300, 10350, 10351, 10400, 10410, 10450, 10500,
+                                       10700, 10701, 10750, 10800, 10900, 11000, 11100, 11200};
+
+bool IsKnownStreamVersion(int32_t version);
+// True when the version is one the readers know and is at least `first`:
+// "from `first` on" in the layouts.
+bool StreamVersionFrom(int32_t version, int32_t first);
+// True when the version is one the readers know and lies in [first, last].
+bool StreamVersionIn(int32_t version, int32_t first, int32_t last);
+
+// Bytes left to read in the buffer the stream reads from (the file buffer, or
+// the clipboard while gUseScrap is set).
+uint64_t BytesLeft();
+
+// True when `count` items of `itemSize` bytes each can still be in the stream.
+// A negative count never fits.
+bool CountFits(int64_t count, uint64_t itemSize);
+
+// Reads a 32-bit count of items of at least `itemSize` bytes each. A count
+// that cannot fit in the bytes left marks the stream failed and answers false;
+// with `allowNegative` a negative count reads as 0, else it fails too.
+bool ReadCheckedCount(int32_t* count, uint64_t itemSize, bool allowNegative);
+
+// A counted 8-bit text of the stream: a 32-bit length, then that many bytes of
+// Mac OS Roman without terminator. The reader answers false (stream marked
+// failed) when the length runs past the end; a length of 0 or less reads as
+// an empty text.
+bool ReadCountedText(std::string* utf8);
+void WriteCountedText(const char* utf8);
+
+// `length` bytes of Mac OS Roman read into a new zero-terminated UTF-8 buffer
+// of its length + `extra` bytes (new[]); null when the bytes are not there
+// (stream marked failed) or memory runs out.
+char* ReadTextBytes(int32_t length, std::size_t extra);
+// A copy of a UTF-8 text in a new buffer of its length + `extra` bytes (new[]).
+char* CopyText(const std::string& utf8, std::size_t extra);
+
+void WriteColor(const RGBColor& color);
+void ReadColor(RGBColor* color);
+void WriteShortPoint(const ShortPoint& point);
+void ReadShortPoint(ShortPoint* point);
+void WriteByte(uint8_t value);
+void ReadByte(uint8_t* value);
+
+constexpr RGBColor kUnsetColor{65535, 65535, 65535};  // (-1, -1, -1) of the stored forms
+constexpr ShortPoint kFullScale{100, 100};

@@ -1,0 +1,760 @@
+#include "engine/fileformats/type_data.h"
+
+#include "engine/fileformats/attachments.h"
+#include "engine/fileformats/byte_stream.h"
+#include "engine/fileformats/object_header.h"
+#include "engine/fileformats/object_section.h"
+#include "engine/fileformats/stream_fields.h"
+#include "engine/model/type_data.h"
+#include "engine/model/doc_state.h"
+#include "engine/model/document.h"
+#include "engine/model/objects.h"
+#include "engine/model/shell_services.h"
+#include "engine/model/text_font.h"
+#include "engine/model/units.h"
+#include "engine/model/deleting.h"
+#include "engine/model/groups_floors.h"
+#include "engine/model/selection.h"
+#include "engine/model/view_layers.h"
+#include "engine/model/document_lists.h"
+#include "engine/model/support_folders.h"
+#include "engine/fileformats/logfont_stream.h"
+
+#include <QCoreApplication>
+
+#include <cctype>
+#include <cmath>
+#include <new>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int16_t kWallAttachmentTag = 201;
+constexpr int16_t kDeckAttachmentTag = 204;
+constexpr int16_t kRoofAttachmentTag = 214;
+constexpr int16_t kTrimStartTag = 208;
+constexpr int16_t kTrimEndTag = 209;
+constexpr int16_t kProfileStartTag = 210;
+constexpr int16_t kProfileEndTag = 211;
+constexpr int16_t kObjectTag = 200;
+constexpr int16_t kFacetListTag = 650;
+constexpr int16_t kFacetEndTag = 651;
+constexpr int16_t kOldDimensionLabelTag = 300;
+constexpr int32_t kMeshMarker = 8000;
+constexpr int32_t kCustomPlantSubtype = 153;
+constexpr int32_t kMeshSubtype = 194;
+constexpr uint64_t kFacetVertexBytes = 8 * 4;  // position, texture coordinates, normal
+
+DocState* Settings() { return gCurDocument ? gCurDocument->itsDocState : nullptr; }
+
+bool IsDimension(int16_t type) { return type >= 100 && type <= 108; }
+
+Objex* NewAttachmentObject(Layer* layer)
+{
+    const RGBColor white{65535, 65535, 65535};
+    const RGBColor black{};
+    return CreateObject(0, 1, 1, white, black, 1.0f, 6, 0, FloatRect{}, nullptr, nullptr, nullptr, layer,
+                        nullptr);
+}
+
+void AppendChild(Objex* child, Objex* parent) { AppendChildToObject(child, parent); }
+
+// ---- attachments of walls and decks ----
+
+void WriteWallAttachments(Objex* host)
+{
+    const int16_t tag = host->type == kWallObj ? kWallAttachmentTag : kDeckAttachmentTag;
+    int32_t count = 0;
+    for (const Objex* child = host->firstChild; child; child = child->next)
+        ++count;
+    WriteLong(count);
+    for (Objex* child = host->firstChild; child; child = child->next) {
+        WriteShort(tag);
+        WriteObjectInfo(child);
+        WriteObjectPoints(child);
+        AttachmentRecord* record = AttachmentRecordOf(child);
+        if (sWriteVersion >= 10800)
+            WriteObjectAttachment(record, host);
+        else
+            WriteObjectAttachment75(record, host);
+    }
+}
+
+void DropDeckRecordObjects(AttachmentRecord* record)
+{
+    for (Objex*& list : record->partLists) {
+        while (list) {
+            Objex* next = list->next;
+            list->prev = list->next = list->parent = nullptr;
+            DeleteObj(list);
+            list = next;
+        }
+    }
+    DeleteObj(record->sideOneProfile);
+    DeleteObj(record->sideTwoProfile);
+    record->sideOneProfile = record->sideTwoProfile = nullptr;
+    record->sideOneCustom = record->sideTwoCustom = 0;
+}
+
+bool ReadWallAttachments(Objex* host, Layer* layer)
+{
+    const bool wall = host->type == kWallObj;
+    const int16_t expected = wall ? kWallAttachmentTag : kDeckAttachmentTag;
+    int32_t count = 0;
+    if (!ReadCheckedCount(&count, 2, true))
+        return false;
+    std::vector<Objex*> read;
+    bool ok = true;
+    for (int32_t i = 0; i < count && ok; ++i) {
+        int16_t tag = 0;
+        ReadShort(&tag);
+        if (StreamReadFailed()) {
+            ok = false;
+            break;
+        }
+        if (tag != expected)
+            continue;
+        Objex* attachment = NewAttachmentObject(layer);
+        if (!attachment) {
+            MarkStreamReadFailed();
+            ok = false;
+            break;
+        }
+        ok = ReadObjectInfo(attachment);
+        attachment->pointCount = 0;
+        ok = ok && ReadObjectPoints(attachment);
+        // Only the attachment kinds keep a record; any other entry's is read and dropped.
+        const bool keeps = IsAttachmentType(attachment->type) && attachment->type != kRoofArrowObj;
+        AttachmentRecord* record = keeps ? new (std::nothrow) AttachmentRecord() : nullptr;
+        attachment->typeData = record;
+        if (ok) {
+            ok = StreamVersionFrom(sInputVersion, 10800) ? ReadObjectAttachment(record, attachment, layer)
+                                                         : ReadObjectAttachment75(record, attachment);
+        }
+        if (record) {
+            record->frameList = nullptr;
+            record->chainPrev = record->chainNext = nullptr;
+            if (!wall)
+                DropDeckRecordObjects(record);
+        }
+        if (!ok) {
+            if (record)
+                record->startPoint = record->endPoint = nullptr;
+            DeleteObj(attachment);
+            break;
+        }
+        AppendChild(attachment, host);
+        UpdateObjectBounds(attachment);
+        read.push_back(attachment);
+    }
+    for (Objex* attachment : read)
+        WallAttachmentsIndexToHdl(attachment, host);
+    return ok;
+}
+
+// ---- attachments of roofs ----
+
+void WriteRoofAttachments(Objex* roof)
+{
+    int32_t count = 0;
+    for (const Objex* child = roof->firstChild; child; child = child->next)
+        count += (child->type == kSkylightObj || child->type == kDormerObj) ? 1 : 0;
+    WriteLong(count);
+    for (Objex* child = roof->firstChild; child; child = child->next) {
+        if (child->type != kSkylightObj && child->type != kDormerObj)
+            continue;
+        WriteShort(kRoofAttachmentTag);
+        WriteObjectInfo(child);
+        WriteObjectPoints(child);
+        WriteRoofAttachment(RoofAttachmentRecordOf(child));
+    }
+}
+
+bool ReadRoofAttachments(Objex* roof, Layer* layer)
+{
+    int32_t count = 0;
+    if (!ReadCheckedCount(&count, 2, true))
+        return false;
+    for (int32_t i = 0; i < count; ++i) {
+        int16_t tag = 0;
+        ReadShort(&tag);
+        if (StreamReadFailed())
+            return false;
+        if (tag != kRoofAttachmentTag)
+            continue;
+        Objex* attachment = NewAttachmentObject(layer);
+        if (!attachment) {
+            MarkStreamReadFailed();
+            return false;
+        }
+        bool ok = ReadObjectInfo(attachment);
+        attachment->pointCount = 0;
+        ok = ok && ReadObjectPoints(attachment);
+        UpdateObjectBounds(attachment);
+        attachment->parent = roof;
+        attachment->layer = roof->layer;
+        const bool keeps = attachment->type == kSkylightObj || attachment->type == kDormerObj;
+        RoofAttachmentRecord* record = keeps ? new (std::nothrow) RoofAttachmentRecord() : nullptr;
+        attachment->typeData = record;
+        ok = ok && ReadRoofAttachment(record, attachment, layer);
+        if (!ok) {
+            attachment->parent = nullptr;
+            DeleteObj(attachment);
+            return false;
+        }
+        AppendChild(attachment, roof);
+        const int16_t kind = record ? record->attachType : attachment->type;
+        if (kind == kSkylightObj && record && record->style == kCustomSkylightStyle) {
+            const Float3DRect& b = attachment->bounds3D;
+            Services().CreateCustomSkylightSymbols(attachment, (b.floatLeft + b.floatRight) / 2.0f,
+                                                   (b.floatBack + b.floatFront) / 2.0f, record->extraFloat);
+        } else if (kind == kSkylightObj) {
+            Services().CreateSkylightFillerPlane(attachment, 1);
+            Services().CreateSkylightFillerPlane(attachment, 0);
+        }
+    }
+    return true;
+}
+
+// ---- texts ----
+
+void WriteTextData(const Objex* object)
+{
+    WriteCountedText(static_cast<const char*>(object->typeData));
+    const auto* font = reinterpret_cast<const LOGFONT*>(object->optionValue);
+    ApplePortWriteLOGFONT(font ? font : &gTextFontInfo);
+}
+
+bool ReadFont(LOGFONT* font)
+{
+    ApplePortReadLOGFONT(font);
+    font->lfFaceName[sizeof font->lfFaceName - 1] = '\0';
+    return !StreamReadFailed();
+}
+
+// Reads the counted text; null for an empty one. False when the stream fails.
+bool ReadTextField(char** text)
+{
+    *text = nullptr;
+    int32_t length = 0;
+    if (!ReadCheckedCount(&length, 1, true))
+        return false;
+    if (length == 0)
+        return true;
+    *text = ReadTextBytes(length, 5);
+    return !StreamReadFailed();
+}
+
+void GiveText(Objex* object, char* text, const LOGFONT& font, const char* emptyText)
+{
+    if (!text || text[0] == '\0') {
+        delete[] text;
+        text = CopyText(emptyText, 5);
+        object->optionValue = reinterpret_cast<intptr_t>(new (std::nothrow) LOGFONT(gTextFontInfo));
+    } else {
+        object->optionValue = reinterpret_cast<intptr_t>(new (std::nothrow) LOGFONT(font));
+    }
+    object->typeData = text;
+}
+
+// ---- old dimensions ----
+
+bool ReadOldDimension(Layer* layer)
+{
+    int16_t tag = 0;
+    ReadShort(&tag);
+    bool ok = !StreamReadFailed();
+    if (ok && tag == kOldDimensionLabelTag) {
+        Objex* label = NewAttachmentObject(layer);
+        if (!label) {
+            MarkStreamReadFailed();
+            return false;
+        }
+        ok = ReadObjectInfo(label);
+        label->pointCount = 0;
+        ok = ok && ReadObjectPoints(label);
+        auto* record = new (std::nothrow) DimensionLabelRecord();
+        DimensionLabelRecord scratch{};
+        DimensionLabelRecord* r = record ? record : &scratch;
+        if (ok) {
+            ReadShort(&r->fontNumber);
+            ReadShort(&r->fontSize);
+            ReadByte(&r->fontStyle);
+            ok = ReadFont(&r->font);
+        }
+        // The dimension drops its old record, so nothing would clear a
+        // reference back to it when it goes: the label keeps none.
+        r->owner = nullptr;
+        label->typeData = record;
+        if (!ok || !layer) {
+            DeleteObj(label);
+        } else {
+            AppendObjectToLayer(label, layer);
+            UpdateObjectBounds(label);
+        }
+    }
+    if (ok) {
+        int32_t flags = 0;
+        float offsetH = 0.0f, offsetV = 0.0f;
+        ReadLong(&flags);
+        ReadFloat(&offsetH);
+        ReadFloat(&offsetV);
+        ok = !StreamReadFailed();
+    }
+    return ok;
+}
+
+// ---- meshes ----
+
+bool ReadFloats(float** array, int32_t count, int perVertex)
+{
+    const std::size_t n = static_cast<std::size_t>(count) * static_cast<std::size_t>(perVertex);
+    *array = new (std::nothrow) float[n]();
+    if (!*array) {
+        MarkStreamReadFailed();
+        return false;
+    }
+    for (std::size_t i = 0; i < n; ++i)
+        ReadFloat(&(*array)[i]);
+    return !StreamReadFailed();
+}
+
+bool ReadFacetList(FacetList* list)
+{
+    int32_t count = 0;
+    if (!ReadCheckedCount(&count, kFacetVertexBytes, true))
+        return false;
+    if (count > 0) {
+        list->vertexCount = count;
+        if (!ReadFloats(&list->vertices, count, 3) || !ReadFloats(&list->texCoords, count, 2) ||
+            !ReadFloats(&list->normals, count, 3))
+            return false;
+    }
+    list->textureID = ReadTextureID();
+    ReadShort(&list->shortValues[0]);
+    ReadShort(&list->shortValues[1]);
+    ReadColor(&list->color);
+    ReadFloat(&list->floatValue);
+    for (int32_t& value : list->longValues)
+        ReadLong(&value);
+    return !StreamReadFailed();
+}
+
+void WriteFacetList(const FacetList* list)
+{
+    const bool arrays = list->vertexCount > 0 && list->vertices && list->texCoords && list->normals;
+    const int32_t count = arrays ? list->vertexCount : 0;
+    WriteLong(count);
+    const std::size_t n = static_cast<std::size_t>(count);
+    for (std::size_t i = 0; i < n * 3; ++i)
+        WriteFloat(list->vertices[i]);
+    for (std::size_t i = 0; i < n * 2; ++i)
+        WriteFloat(list->texCoords[i]);
+    for (std::size_t i = 0; i < n * 3; ++i)
+        WriteFloat(list->normals[i]);
+    WriteTextureID(list->textureID);
+    WriteShort(list->shortValues[0]);
+    WriteShort(list->shortValues[1]);
+    WriteColor(list->color);
+    WriteFloat(list->floatValue);
+    for (int32_t value : list->longValues)
+        WriteLong(value);
+}
+
+void WriteMesh(const Objex* group)
+{
+    const auto* data = static_cast<const MeshData*>(group->typeData);
+    WriteLong(kMeshMarker);
+    WriteCountedText(data ? data->name : nullptr);
+    WriteFloat(data ? data->floatValue : 0.0f);
+    WriteByte(data ? data->flags[0] : 0);
+    WriteByte(data ? data->flags[1] : 0);
+    if (data) {
+        for (const FacetList* list = data->firstFacetList; list; list = list->next) {
+            WriteShort(kFacetListTag);
+            WriteFacetList(list);
+        }
+    }
+    WriteShort(kFacetEndTag);
+}
+
+bool ReadMesh(Objex* group)
+{
+    int32_t marker = 0;
+    ReadLong(&marker);
+    auto* data = new (std::nothrow) MeshData();
+    if (!data) {
+        MarkStreamReadFailed();
+        return false;
+    }
+    // Owned by the group from here on, so that a failed read frees it with the group.
+    group->typeData = data;
+    int32_t length = 0;
+    if (!ReadCheckedCount(&length, 1, true))
+        return false;
+    data->name = ReadTextBytes(length, 10);
+    ReadFloat(&data->floatValue);
+    ReadByte(&data->flags[0]);
+    ReadByte(&data->flags[1]);
+    FacetList* last = nullptr;
+    int16_t tag = 0;
+    ReadShort(&tag);
+    while (!StreamReadFailed() && tag != kFacetEndTag) {
+        auto* list = new (std::nothrow) FacetList();
+        if (!list) {
+            MarkStreamReadFailed();
+            return false;
+        }
+        list->prev = last;
+        if (last)
+            last->next = list;
+        else
+            data->firstFacetList = list;
+        last = list;
+        if (!ReadFacetList(list))
+            return false;
+        ReadShort(&tag);
+    }
+    return !StreamReadFailed();
+}
+
+// ---- image paths ----
+
+void GivePhotoTextureIDs(Objex* object)
+{
+    const int32_t id = gCurrentPhotoTextureID++;
+    object->textureID2 = id;
+    object->textureID3 = id;
+    object->textureID4 = id;
+    for (Poinz* p = object->firstPoint; p; p = p->next) {
+        p->leftTextureID = id;
+        p->rightTextureID = id;
+    }
+}
+
+// A path below the plant folder must stay below it.
+bool LeavesFolder(const std::string& relative)
+{
+    std::size_t start = 0;
+    while (start <= relative.size()) {
+        const std::size_t end = relative.find('/', start);
+        const std::string part = relative.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (part == "..")
+            return true;
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    return false;
+}
+
+bool ReadCustomPlantPath(Objex* plant)
+{
+    std::string stored;
+    if (!ReadCountedText(&stored))
+        return false;
+    const OptionalPath folder = LocalDomainCustomPlantPath();
+    if (!stored.empty() && folder) {
+        const std::string relative = ConvertAbsolutePlantPathToRelative(stored);
+        if (!LeavesFolder(relative)) {
+            std::string joined = *folder;
+            if (relative.front() != '/')
+                joined += '/';
+            joined += relative;
+            plant->typeData = CopyText(joined, 5);
+        }
+    }
+    GivePhotoTextureIDs(plant);
+    return true;
+}
+
+bool ReadPhotoPath(Objex* photo)
+{
+    int32_t length = 0;
+    if (!ReadCheckedCount(&length, 1, true))
+        return false;
+    if (length <= 0)
+        return true;
+    char* path = ReadTextBytes(length, 5);
+    if (StreamReadFailed()) {
+        delete[] path;
+        return false;
+    }
+    photo->sourceObject = path;
+    GivePhotoTextureIDs(photo);
+    return true;
+}
+
+}  // namespace
+
+// ---- type data ----
+
+void WriteObjectData(Objex* object)
+{
+    if (!object)
+        return;
+    const int32_t v = sWriteVersion;
+    switch (object->type) {
+    case kWallObj:
+    case kDeckObj:
+        WriteWallAttachments(object);
+        return;
+    case kRoofObj:
+    case kRoofPanelObj:
+        if (v >= 10900)
+            WriteRoofAttachments(object);
+        return;
+    case kDynamicTextObj:
+    case kStandardTextObj:
+        WriteTextData(object);
+        return;
+    case kGroupObj:
+        if (object->subtype == kMeshSubtype)
+            WriteMesh(object);
+        return;
+    case kPlantObj:
+        if (object->subtype == kCustomPlantSubtype && v >= 10750)
+            WriteCountedText(static_cast<const char*>(object->typeData));
+        return;
+    case kPhotoObj:
+        WriteCountedText(static_cast<const char*>(object->sourceObject));
+        return;
+    default:
+        return;
+    }
+}
+
+bool ReadObjectData(Objex* object, Layer* layer)
+{
+    if (!object)
+        return true;
+    const int32_t v = sInputVersion;
+    switch (object->type) {
+    case kWallObj:
+        return ReadWallAttachments(object, layer);
+    case kDeckObj:
+        if (v == 10000 || v == 10300 || v == 10350)
+            return true;
+        return ReadWallAttachments(object, layer);
+    case kRoofObj:
+    case kRoofPanelObj:
+        if (!StreamVersionFrom(v, 10900))
+            return true;
+        return ReadRoofAttachments(object, layer);
+    case kDynamicTextObj:
+    case kStandardTextObj:
+        return ReadEnhancedTextData(object);
+    case 200:
+        return ReadTextData(object);
+    case kGroupObj:
+        if (object->subtype == kMeshSubtype)
+            return ReadMesh(object);
+        return true;
+    case kPlantObj:
+        if (object->subtype == kCustomPlantSubtype && StreamVersionFrom(v, 10750))
+            return ReadCustomPlantPath(object);
+        return true;
+    case kPhotoObj:
+        return ReadPhotoPath(object);
+    default:
+        break;
+    }
+    if (IsDimension(object->type)) {
+        bool ok = true;
+        if (object->subtype != object->type)
+            ok = ReadOldDimension(layer);
+        object->typeData = nullptr;
+        object->subtype = object->type;
+        return ok;
+    }
+    return true;
+}
+
+bool ReadEnhancedTextData(Objex* object)
+{
+    char* text = nullptr;
+    LOGFONT font;
+    if (!ReadTextField(&text) || !ReadFont(&font)) {
+        delete[] text;
+        return false;
+    }
+    const Float3DRect& b = object->bounds3D;
+    object->param2 = std::fabs(b.floatRight - b.floatLeft);
+    object->param3 = std::fabs(b.floatFront - b.floatBack);
+    const QByteArray empty = QCoreApplication::translate("TextObject", "(empty)").toUtf8();
+    GiveText(object, text, font, empty.constData());
+    return true;
+}
+
+bool ReadTextData(Objex* object)
+{
+    object->type = kStandardTextObj;
+    object->param1 = 0.0f;
+    char* text = nullptr;
+    if (!ReadTextField(&text))
+        return false;
+    int32_t skipped = 0;
+    int16_t alignment = 0;
+    LOGFONT font;
+    bool ok = ReadCheckedCount(&skipped, 1, true);
+    if (ok && skipped > 0) {
+        std::vector<uint8_t> bytes(static_cast<std::size_t>(skipped));
+        ok = ReadSome(bytes.data(), bytes.size());
+    }
+    if (ok) {
+        ReadShort(&alignment);
+        ok = ReadFont(&font);
+    }
+    if (!ok) {
+        delete[] text;
+        return false;
+    }
+    object->optionFlags = alignment == -1 ? 2 : alignment == 1 ? 1 : 0;
+    GiveText(object, text, font, "(empty)");
+    return true;
+}
+
+// ---- trim data ----
+
+namespace {
+void WriteTrimSideKind(int32_t kind, Objex* profile)
+{
+    if (kind == kCustomTrimProfile && profile) {
+        WriteLong(kCustomTrimProfile);
+        WriteShort(kProfileStartTag);
+        WriteObjectGroup(profile, false);
+        WriteShort(kProfileEndTag);
+        return;
+    }
+    WriteLong(kind == kCustomTrimProfile ? 0 : kind);
+}
+
+// Reads a kind and, for a custom one, its profile objects up to the closing
+// tag (the last one read is kept).
+bool ReadTrimSideKind(int32_t* kind, Objex** profile)
+{
+    ReadLong(kind);
+    if (StreamReadFailed())
+        return false;
+    if (*kind != kCustomTrimProfile)
+        return true;
+    int16_t tag = 0;
+    ReadShort(&tag);  // opening tag
+    ReadShort(&tag);
+    Layer* layer = gCurDocument ? gCurDocument->itsCurLayer : nullptr;
+    while (!StreamReadFailed() && tag != kProfileEndTag) {
+        if (tag == kObjectTag) {
+            Objex* object = ReadAnObject(layer, false);
+            if (object) {
+                object->layer = nullptr;
+                DeleteObj(*profile);
+                *profile = object;
+            }
+            if (StreamReadFailed())
+                return false;
+        }
+        ReadShort(&tag);
+    }
+    return !StreamReadFailed();
+}
+}  // namespace
+
+void WriteTrimData(const TrimRecord* trim)
+{
+    const TrimRecord zero{};
+    const TrimRecord* t = trim ? trim : &zero;
+    WriteShort(kTrimStartTag);
+    WriteTrimSideKind(t->baseKind, t->baseProfile);
+    WriteTrimSideKind(t->topKind, t->topProfile);
+    if (sWriteVersion >= 10900) {
+        for (int i = 0; i < 5; ++i) {
+            WriteTextureID(t->slotTextureID[i]);
+            WriteShortPoint(t->slotScale[i]);
+            WriteColor(t->slotColor[i]);
+        }
+    }
+    WriteShort(kTrimEndTag);
+}
+
+bool ReadTrimData(TrimRecord* trim)
+{
+    TrimRecord scratch{};
+    TrimRecord* t = trim ? trim : &scratch;
+    int16_t tag = 0;
+    ReadShort(&tag);  // 208
+    bool ok = ReadTrimSideKind(&t->baseKind, &t->baseProfile) && ReadTrimSideKind(&t->topKind, &t->topProfile);
+    if (ok && StreamVersionFrom(sInputVersion, 10900)) {
+        for (int i = 0; i < 5; ++i) {
+            t->slotTextureID[i] = ReadTextureID();
+            ReadShortPoint(&t->slotScale[i]);
+            ReadColor(&t->slotColor[i]);
+        }
+    }
+    ReadShort(&tag);  // 209
+    ok = ok && !StreamReadFailed();
+    if (!trim) {
+        DeleteObj(scratch.baseProfile);
+        DeleteObj(scratch.topProfile);
+    }
+    return ok;
+}
+
+// ---- conversions of old documents ----
+
+void UpdateDeckSteps(Objex* deck, Poinz* from, Poinz* to)
+{
+    DocState* settings = Settings();
+    if (!deck || !from || !to || !(from->segmentFlags & (1 << 2)))
+        return;
+    if (!Services().AddDeckSteps(deck, from, to))
+        return;
+    Objex* steps = LastObjectInList(deck->firstChild);
+    auto* record = steps && steps->type == kDeckStepsObj ? static_cast<AttachmentRecord*>(steps->typeData) : nullptr;
+    if (!record || !settings)
+        return;
+    record->width = ConvertWorldToScreen(from->pitchA, settings, false);
+    record->height = ConvertWorldToScreen(from->pitchB, settings, false);
+    record->verticalDividers = static_cast<int16_t>((from->segmentFlags >> 3) & 1);
+    record->horizontalDividers = static_cast<int16_t>((from->segmentFlags >> 4) & 1);
+}
+
+void ConvertOldTextBlockLayers()
+{
+    static const char* const kPairs[][2] = {{"First Floor", "X_TOP_FIRST_FLOOR"},
+                                            {"Second Floor", "X_TOP_SECOND_FLOOR"},
+                                            {"Third Floor", "X_TOP_THIRD_FLOOR"}};
+    for (const auto& pair : kPairs) {
+        Layer* floor = GetLayerFromName(pair[0]);
+        Layer* view = GetLayerFromName(pair[1]);
+        if (!floor || !view)
+            continue;
+        for (Objex* object = view->firstObject; object;) {
+            Objex* next = object->next;
+            Move2DObject(object, floor);
+            object = next;
+        }
+    }
+}
+
+std::string ConvertAbsolutePlantPathToRelative(const std::string& path)
+{
+    static const std::string kFolder = "customplants";
+    std::string lower = path;
+    for (char& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::size_t found = lower.rfind(kFolder);
+    if (found == std::string::npos)
+        return path;
+    const std::size_t rest = found + kFolder.size() + 1;
+    if (rest > path.size())
+        return path;
+    std::string relative = path.substr(rest);
+    if (relative.empty())
+        return path;
+    for (char& c : relative) {
+        if (c == '\\')
+            c = '/';
+    }
+    return relative;
+}

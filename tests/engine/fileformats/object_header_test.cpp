@@ -1,0 +1,451 @@
+#include "engine/fileformats/object_header.h"
+
+#include "engine/fileformats/byte_stream.h"
+#include "engine/fileformats/object_section.h"
+#include "engine/model/deleting.h"
+#include "engine/model/document_lists.h"
+#include "engine/model/globals.h"
+#include "engine/model/palettes.h"
+#include "tests/engine/fileformats/stream_test_support.h"
+#include "tests/support/engine_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+class ObjectHeaderTest : public EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        document = NewDocument();
+        layer = document->itsLayers;
+    }
+    void TearDown() override
+    {
+        DeleteDocumentObjects(document);
+        EngineTest::TearDown();
+    }
+
+    // An object record (header, points, type data) of a version, read into the first floor.
+    Objex* ReadRecord(int32_t version, const HeaderFields& header, const std::vector<PointFields>& points,
+                      const Bytes& typeData = {})
+    {
+        ByteBuilder bytes;
+        AppendHeader(bytes, version, header);
+        bytes.L(static_cast<int32_t>(points.size()));
+        for (const PointFields& p : points)
+            AppendPoint(bytes, version, p);
+        bytes.Append(typeData);
+        SetInput(bytes.bytes, version);
+        Objex* object = ReadAnObject(layer, true);
+        EXPECT_FALSE(StreamReadFailed());
+        EXPECT_EQ(gInDataBufferPos, bytes.bytes.size());
+        return object;
+    }
+
+    static std::vector<PointFields> Square(float y = 0.0f)
+    {
+        std::vector<PointFields> points(4);
+        const float corners[4][2] = {{0, 0}, {100, 0}, {100, 100}, {0, 100}};
+        for (int i = 0; i < 4; ++i) {
+            points[i].x = corners[i][0];
+            points[i].z = corners[i][1];
+            points[i].y = y - static_cast<float>(i);
+        }
+        return points;
+    }
+
+    Objex* RoundTrip(Objex* object, int32_t version)
+    {
+        const Bytes bytes = WriteWith(version, [object] { WriteAnObject(object); });
+        ByteBuilder section;
+        SetInput(Bytes(bytes.begin() + 2, bytes.end()), version);
+        return ReadAnObject(layer, true);
+    }
+
+    DocumentModel* document = nullptr;
+    Layer* layer = nullptr;
+};
+
+TEST_F(ObjectHeaderTest, TextureIdentifierForms)
+{
+    std::string path = "a.png";
+    const int32_t custom = NewCustomTextureID(path);
+    ASSERT_GE(custom, kFirstCustomTextureID);
+    struct Case {
+        int32_t id;
+        Bytes stored;
+    };
+    const Case cases[] = {
+        {1158, ByteBuilder().L(1158).bytes},
+        {0, ByteBuilder().L(0).bytes},
+        {-1001, ByteBuilder().L(-1001).bytes},
+        {custom, ByteBuilder().L(-1).L(5).Text("a.png").bytes},
+        {custom + 999, ByteBuilder().L(-1).L(0).bytes},  // custom without a path
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(WriteWith(11200, [&c] { WriteTextureID(c.id); }), c.stored) << c.id;
+
+    // Read in another document, the path gets that document's identifier; an
+    // identifier without a path reads as 0.
+    DocumentModel* other = NewDocument();
+    SetInput(ByteBuilder().L(-1).L(5).Text("b.png").L(-1).L(0).L(-1).L(-7).L(1158).bytes, 11200);
+    const int32_t read = ReadTextureID();
+    EXPECT_GE(read, kFirstCustomTextureID);
+    ASSERT_NE(GetCustomTextureIDPath(read), nullptr);
+    EXPECT_STREQ(GetCustomTextureIDPath(read), "b.png");
+    EXPECT_EQ(ReadTextureID(), 0);
+    EXPECT_EQ(ReadTextureID(), 0);
+    EXPECT_EQ(ReadTextureID(), 1158);
+    EXPECT_FALSE(StreamReadFailed());
+    (void)other;
+
+    // Little-endian form.
+    gCurDocument = document;
+    EXPECT_EQ(WriteWith(11200, [custom] { WriteStdTextureID(custom); }),
+              ByteBuilder().LLe(-1).LLe(5).Text("a.png").bytes);
+
+    // A path longer than what is left fails the stream.
+    SetInput(ByteBuilder().L(-1).L(5000).Text("abc").bytes, 11200);
+    EXPECT_EQ(ReadTextureID(), 0);
+    EXPECT_TRUE(StreamReadFailed());
+}
+
+TEST_F(ObjectHeaderTest, CustomTextureInASlotTravelsAsItsPath)
+{
+    std::string path = "grass";
+    Objex* o = MakeObject(kRectangleObj, layer);
+    o->textureID3 = NewCustomTextureID(path);
+    Objex* back = RoundTrip(o, 11200);
+    ASSERT_NE(back, nullptr);
+    ASSERT_NE(GetCustomTextureIDPath(back->textureID3), nullptr);
+    EXPECT_STREQ(GetCustomTextureIDPath(back->textureID3), "grass");
+    DeleteObj(o);
+}
+
+TEST_F(ObjectHeaderTest, WallFromA10300FileGetsItsFillIns)
+{
+    layer->next->height = 120.0f;
+    Layer* second = layer->next;
+    layer = second;
+    HeaderFields wall;
+    wall.type = kWallObj;
+    wall.params[1] = 4.0f;
+    std::vector<PointFields> points = Square(-50.0f);
+    for (PointFields& p : points) {
+        p.leftTrim = 7;
+        p.startHeight = 0.2f;
+    }
+    Objex* o = ReadRecord(10300, wall, points, ByteBuilder().L(0).bytes);
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(o->textureID, 1700);
+    EXPECT_EQ(o->textureID2, 2213);
+    EXPECT_EQ(o->textureID3, 2212);
+    EXPECT_EQ(o->textureID4, 2213);
+    EXPECT_EQ(o->textureID5, 850);
+    EXPECT_EQ(o->param2, 16.0f);
+    EXPECT_EQ(o->param3, 0.5f);
+    EXPECT_EQ(o->param4, 12.0f);
+    EXPECT_EQ(o->altColor.red, 1);
+    EXPECT_TRUE(o->color3 == Rgb(65535, 65535, 65535));
+    EXPECT_EQ(o->planBits, 2);
+    EXPECT_EQ(o->baseElevation, 0.0f);
+    EXPECT_EQ(o->textureScale1.x, 100);
+    int i = 0;
+    for (Poinz* p = o->firstPoint; p; p = p->next, ++i) {
+        EXPECT_EQ(p->dimensionFlipped, i % 2);
+        EXPECT_EQ(p->position.y, 0.0f);
+        EXPECT_EQ(p->segmentBaseElevation, 96.0f);
+        EXPECT_EQ(p->leftTrim, 0);
+        EXPECT_EQ(p->rightTrim, 0);
+        EXPECT_EQ(p->startHeight, 120.0f);
+        EXPECT_EQ(p->pitchA, 10.0f);
+        EXPECT_EQ(p->endHeight, 150.0f);
+        EXPECT_EQ(p->heightD, 210.0f);
+    }
+    EXPECT_EQ(shell.CountCalls("Update3DWall"), 1);
+    EXPECT_EQ(shell.CountCalls("UpdateAllWallAttachments"), 1);
+}
+
+TEST_F(ObjectHeaderTest, WallTrimsBefore10900TakeTheirSlotsFromTheWall)
+{
+    HeaderFields wall;
+    wall.type = kWallObj;
+    wall.textureID2 = 11;
+    wall.textureID3 = 12;
+    wall.textureID4 = 13;
+    wall.textureID5 = 14;
+    std::vector<PointFields> points = Square();
+    for (PointFields& p : points)
+        p.leftTrim = 5;
+    struct Case {
+        int32_t version;
+        int32_t slots[5];
+    };
+    for (const Case& c : {Case{10800, {11, 13, 11, 12, 14}}, Case{10750, {13, 2213, 11, 12, 14}}}) {
+        Objex* o = ReadRecord(c.version, wall, points, ByteBuilder().L(0).bytes);
+        ASSERT_NE(o, nullptr) << c.version;
+        auto* left = reinterpret_cast<TrimRecord*>(o->firstPoint->leftTrim);
+        auto* right = reinterpret_cast<TrimRecord*>(o->firstPoint->rightTrim);
+        ASSERT_TRUE(left && right) << c.version;
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_EQ(left->slotTextureID[i], c.slots[i]) << c.version << " slot " << i;
+            EXPECT_EQ(right->slotTextureID[i], c.slots[i]) << c.version << " slot " << i;
+        }
+        // Before 10800 the stored long is the trim's kind.
+        EXPECT_EQ(left->baseKind, c.version == 10750 ? 5 : 0);
+    }
+}
+
+TEST_F(ObjectHeaderTest, OldHeadersGetPlanBitsByKind)
+{
+    struct Case {
+        int16_t type;
+        int32_t planBits;
+    };
+    for (const Case& c : {Case{kRoofObj, 16}, Case{kSkylightObj, 16}, Case{kPlantObj, 128}, Case{kFenceObj, 128},
+                          Case{kTopoLineObj, 128}, Case{kDeckObj, 64}, Case{kRectangleObj, 2}}) {
+        HeaderFields h;
+        h.type = c.type;
+        for (int32_t version : {10000, 10351}) {
+            // Decks keep their attachments from 10351 on.
+            const bool deckData = c.type == kDeckObj && version == 10351;
+            Objex* o = ReadRecord(version, h, Square(), deckData ? ByteBuilder().L(0).bytes : Bytes{});
+            ASSERT_NE(o, nullptr) << c.type;
+            EXPECT_EQ(o->planBits, c.planBits) << c.type << " at " << version;
+            EXPECT_EQ(o->baseElevation, 0.0f);
+            EXPECT_EQ(o->followsTerrain, 0);
+        }
+    }
+}
+
+TEST_F(ObjectHeaderTest, OldSlotColoursAreUnsetWhereATextureIsSet)
+{
+    HeaderFields h;
+    h.textureID2 = 5;
+    h.textureID4 = 6;
+    std::vector<PointFields> points = Square();
+    points[0].leftTextureID = 9;
+    points[0].left = Rgb(0x0102, 0x0304, 0x0506);
+    points[1].left = Rgb(0x0102, 0x0304, 0x0506);
+    Objex* o = ReadRecord(10410, h, points);
+    ASSERT_NE(o, nullptr);
+    EXPECT_TRUE(o->color2 == Rgb(65535, 65535, 65535));
+    EXPECT_TRUE(o->color3 == Rgb(8, 8, 8));
+    EXPECT_TRUE(o->color4 == Rgb(65535, 65535, 65535));
+    EXPECT_TRUE(o->firstPoint->leftColor == Rgb(65535, 65535, 65535));
+    // Raw colours before 10450 come back as the machine that wrote them kept them.
+    EXPECT_TRUE(o->firstPoint->next->leftColor == Rgb(0x0102, 0x0304, 0x0506));
+}
+
+TEST_F(ObjectHeaderTest, RoofPointsBefore10450TakeTheLeftColourOnTheRight)
+{
+    HeaderFields h;
+    h.type = kRoofObj;
+    std::vector<PointFields> points = Square();
+    points[0].leftTextureID = 3;
+    Objex* o = ReadRecord(10400, h, points);
+    ASSERT_NE(o, nullptr);
+    EXPECT_TRUE(o->firstPoint->rightColor == Rgb(65535, 65535, 65535));  // after the unset rule
+    EXPECT_TRUE(o->firstPoint->leftColor == Rgb(65535, 65535, 65535));
+    EXPECT_TRUE(o->firstPoint->next->rightColor == Rgb(1, 2, 3));
+    EXPECT_TRUE(o->firstPoint->next->leftColor == Rgb(1, 2, 3));
+}
+
+TEST_F(ObjectHeaderTest, GroupOwnersByVersion)
+{
+    HeaderFields group;
+    group.type = kGroupObj;
+    group.ownerToolID = 111;
+    Objex* at10500 = ReadRecord(10500, group, {});
+    ASSERT_NE(at10500, nullptr);
+    EXPECT_EQ(at10500->ownerToolID, 0);
+    Objex* at10700 = ReadRecord(10700, group, {});
+    ASSERT_NE(at10700, nullptr);
+    EXPECT_EQ(at10700->ownerToolID, 111);
+    for (int32_t owner : {103, 133}) {
+        group.ownerToolID = owner;
+        Objex* o = ReadRecord(10700, group, {});
+        ASSERT_NE(o, nullptr);
+        EXPECT_EQ(o->ownerToolID, 0) << owner;
+    }
+}
+
+TEST_F(ObjectHeaderTest, NamesByVersion)
+{
+    Objex* o = MakeObject(kRectangleObj, layer);
+    SetObjectName(o, "Pantry");
+    Objex* at10800 = RoundTrip(o, 10800);
+    ASSERT_NE(at10800, nullptr);
+    EXPECT_STREQ(at10800->name, "Pantry");
+    Objex* at10750 = RoundTrip(o, 10750);
+    ASSERT_NE(at10750, nullptr);
+    EXPECT_EQ(at10750->name, nullptr);
+    SetObjectName(o, nullptr);
+    Objex* none = RoundTrip(o, 11200);
+    ASSERT_NE(none, nullptr);
+    EXPECT_EQ(none->name, nullptr);
+    DeleteObj(o);
+}
+
+TEST_F(ObjectHeaderTest, FloorsFromBefore11200AreFlattened)
+{
+    for (int16_t type : {kFloorObj, kFloorCutoutObj}) {
+        Objex* o = MakeObject(type, layer);
+        int i = 0;
+        for (Poinz* p = o->firstPoint; p; p = p->next)
+            p->position.y = -10.0f * static_cast<float>(i++);
+        Objex* flat = RoundTrip(o, 11100);
+        ASSERT_NE(flat, nullptr);
+        for (Poinz* p = flat->firstPoint; p; p = p->next)
+            EXPECT_EQ(p->position.y, 0.0f) << type;
+        Objex* kept = RoundTrip(o, 11200);
+        ASSERT_NE(kept, nullptr);
+        EXPECT_EQ(PointAt(kept, 3)->position.y, -30.0f) << type;
+        DeleteObj(o);
+    }
+}
+
+TEST_F(ObjectHeaderTest, FixedComponentFillInsByVersion)
+{
+    HeaderFields h;
+    h.type = 151;
+    h.textureID = 44;
+    h.optionValue = 5;
+    Objex* old = ReadRecord(10500, h, Square());
+    ASSERT_NE(old, nullptr);
+    EXPECT_EQ(old->optionValue, 63);
+    EXPECT_EQ(old->param2, 80.0f);
+    EXPECT_EQ(old->param3, 2.0f);
+    EXPECT_EQ(old->textureID, 0);
+    EXPECT_EQ(old->altColor.green, 1);
+    Objex* mid = ReadRecord(11100, h, Square());
+    ASSERT_NE(mid, nullptr);
+    EXPECT_EQ(mid->param4, 75.0f);
+    EXPECT_EQ(mid->param5, 25.0f);
+    EXPECT_EQ(mid->textureID, 44);
+    Objex* current = ReadRecord(11200, h, Square());
+    ASSERT_NE(current, nullptr);
+    EXPECT_EQ(current->param4, 2.0f);
+    EXPECT_EQ(current->param5, 3.0f);
+}
+
+TEST_F(ObjectHeaderTest, PaletteReferencesResolveOnlyForFilesWithoutPalettes)
+{
+    PaletteList* entry = GetPaletteEntryFromRefID(1);
+    ASSERT_NE(entry, nullptr);
+    entry->kind = kPaletteEntryColor;
+    entry->color = Rgb(200, 100, 50);
+    entry->textureScale = {40, 30};
+    Objex* o = MakeObject(kRectangleObj, layer);
+    o->textureID2 = PaletteReferenceID(1);
+    Objex* at10900 = RoundTrip(o, 10900);
+    ASSERT_NE(at10900, nullptr);
+    EXPECT_EQ(at10900->textureID2, 0);
+    EXPECT_TRUE(at10900->color2 == Rgb(200 * 257, 100 * 257, 50 * 257));
+    EXPECT_EQ(at10900->textureScale2.x, 40);
+    Objex* at11200 = RoundTrip(o, 11200);
+    ASSERT_NE(at11200, nullptr);
+    EXPECT_EQ(at11200->textureID2, PaletteReferenceID(1));
+    DeleteObj(o);
+}
+
+TEST_F(ObjectHeaderTest, IdentifiersOnOpeningPastingAndDrops)
+{
+    Objex* o = MakeObject(kRectangleObj, layer);
+    const uint32_t storedObject = o->objectID;
+    const uint32_t storedPoint = o->firstPoint->pointID;
+    const uint32_t objects = document->itsDocState->nextObjectID;
+    const uint32_t points = document->itsDocState->nextPointID;
+    const Bytes bytes = WriteWith(11200, [o] { WriteAnObject(o); });
+    DeleteObj(o);
+
+    SetInput(Bytes(bytes.begin() + 2, bytes.end()), 11200);
+    Objex* opened = ReadAnObject(layer, true);
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->objectID, storedObject);
+    EXPECT_EQ(opened->firstPoint->pointID, storedPoint);
+    EXPECT_EQ(document->itsDocState->nextObjectID, objects);
+    EXPECT_EQ(document->itsDocState->nextPointID, points);
+
+    // The stored identifiers are now taken: a second read gets fresh ones.
+    SetInput(Bytes(bytes.begin() + 2, bytes.end()), 11200);
+    Objex* again = ReadAnObject(layer, true);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->objectID, objects);
+    EXPECT_NE(again->firstPoint->pointID, storedPoint);
+
+    ScopedGlobal<uint8_t> update(gUpdateID, 1);
+    const uint32_t next = document->itsDocState->nextObjectID;
+    SetInput(Bytes(bytes.begin() + 2, bytes.end()), 11200);
+    Objex* dropped = ReadAnObject(layer, true);
+    ASSERT_NE(dropped, nullptr);
+    EXPECT_EQ(dropped->objectID, next);
+    EXPECT_EQ(document->itsDocState->nextObjectID, next + 1);
+}
+
+TEST_F(ObjectHeaderTest, CabinetFilesTurnPiecesIntoCabinetPieces)
+{
+    document->itsDocState->currentPlan = 8;
+    ScopedGlobal<uint8_t> cabinet(gCabinetOpen, 1);
+    for (int16_t type : {kRectangleObj, kGroupObj, kImportedSolidObj}) {
+        HeaderFields h;
+        h.type = type;
+        Objex* o = ReadRecord(11200, h, type == kGroupObj ? std::vector<PointFields>{} : Square());
+        ASSERT_NE(o, nullptr);
+        EXPECT_EQ(o->type, type == kRectangleObj ? int16_t{kCabinetPieceObj} : type);
+        EXPECT_EQ(o->planBits, type == kRectangleObj ? 8 : 4);
+    }
+}
+
+TEST_F(ObjectHeaderTest, PointCountsBeyondTheBytesLeftFail)
+{
+    ByteBuilder bytes;
+    HeaderFields h;
+    AppendHeader(bytes, 11200, h);
+    bytes.L(100000);
+    AppendPoint(bytes, 11200, PointFields{});
+    SetInput(bytes.bytes, 11200);
+    EXPECT_EQ(ReadAnObject(layer, true), nullptr);
+    EXPECT_TRUE(StreamReadFailed());
+    EXPECT_EQ(layer->firstObject, nullptr);
+}
+
+TEST_F(ObjectHeaderTest, StoredCountsThatDisagreeWithTheListAreReconciled)
+{
+    HeaderFields h;
+    h.pointCount = 9;
+    h.ringCount = 0;
+    Objex* o = ReadRecord(11200, h, Square());
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(o->pointCount, 4);
+    EXPECT_EQ(o->ringCount, 1);
+    h.pointCount = 4;
+    h.ringCount = 2;
+    Objex* rings = ReadRecord(11200, h, Square());
+    ASSERT_NE(rings, nullptr);
+    EXPECT_EQ(rings->ringCount, 2);
+    h.ringCount = 3;
+    Objex* uneven = ReadRecord(11200, h, Square());
+    ASSERT_NE(uneven, nullptr);
+    EXPECT_EQ(uneven->ringCount, 1);
+}
+
+TEST_F(ObjectHeaderTest, TextObjectsNeverTakeTheStoredFontAddress)
+{
+    HeaderFields h;
+    h.type = kStandardTextObj;
+    h.optionValue = 0x12345678;
+    ByteBuilder text;
+    text.L(0);
+    text.Zeros(60);
+    Objex* o = ReadRecord(11200, h, Square(), text.bytes);
+    ASSERT_NE(o, nullptr);
+    EXPECT_NE(o->optionValue, 0x12345678);
+    ASSERT_NE(o->optionValue, 0);
+}
+
+}  // namespace
