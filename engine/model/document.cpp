@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <new>
 #include <random>
+#include <utility>
 #include <vector>
 
 DocumentModel* gCurDocument = nullptr;
@@ -65,6 +66,7 @@ DocumentModel* CreateDocumentModel()
     if (!document)
         return nullptr;
     document->itsDocID = DrawDocumentID();
+    document->itsFirstUndo = document->itsLastUndo = document->itsCurrentUndo = -1;
     OpenDocuments().push_back(document);
     gCurDocument = document;
 
@@ -89,6 +91,17 @@ DocumentModel* CreateDocumentModel()
         palette->active = 1;
     CreatePlugInDataList();
     return document;
+}
+
+void SwapDocumentContent(DocumentModel* a, DocumentModel* b)
+{
+    if (!a || !b || a == b)
+        return;
+    std::swap(*a, *b);
+    std::swap(a->itsDocID, b->itsDocID);
+    std::swap(a->itsFirstUndo, b->itsFirstUndo);
+    std::swap(a->itsLastUndo, b->itsLastUndo);
+    std::swap(a->itsCurrentUndo, b->itsCurrentUndo);
 }
 
 void DisposeDocumentModel(DocumentModel* document)

@@ -23,6 +23,11 @@ struct DocumentModel {
     LiveViewsList* itsLiveViews;
     DocPaletteList* itsPaletteList;
     int32_t itsDocID;      // random, below 2^24, unique among open documents
+    // Slots of the undo snapshot ring (1 to gTotalUndos); -1 in all three
+    // while the ring is empty.
+    int32_t itsFirstUndo;  // oldest snapshot that can be restored
+    int32_t itsLastUndo;   // newest snapshot, the end of the redo range
+    int32_t itsCurrentUndo;  // snapshot of the present state
 };
 
 extern DocumentModel* gCurDocument;
@@ -32,11 +37,19 @@ extern DocumentModel* gCurDocument;
 // "Third Floor", the settings record with its defaults (metric defaults when
 // the new-plan unit choice is metric), the active "Default Palette" and an
 // empty data block for every installed add-on tool. Null when memory runs out.
+// The undo ring starts empty: the model cannot write snapshots itself, so its
+// creator calls InitializeUndo (engine/fileformats/undo_snapshots.h) next, or
+// uses CreateDocumentModelWithUndo there.
 DocumentModel* CreateDocumentModel();
 
 // Frees a document model and everything it owns. When it was current,
 // gCurDocument becomes null.
 void DisposeDocumentModel(DocumentModel* document);
+
+// Exchanges everything two models hold (layers, settings and every list) but
+// keeps what makes each one itself: its identifier and its undo ring. A file
+// is read into a fresh model that is swapped in only once the read succeeded.
+void SwapDocumentContent(DocumentModel* a, DocumentModel* b);
 
 // Other owners of per-document lists (tool data, saved views, palettes...)
 // register how to free their list when a document goes away.

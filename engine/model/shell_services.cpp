@@ -167,6 +167,26 @@ void ShellServices::DeleteTextures(const std::vector<uint32_t>& textureNames)
     OnCall("DeleteTextures", detail);
 }
 
+bool ShellServices::ReadTopoGridFile(const char* path)
+{
+    OnCall("ReadTopoGridFile", path ? path : "");
+    return false;
+}
+
+bool ShellServices::LoadTraceImage(const char* path)
+{
+    OnCall("LoadTraceImage", path ? path : "");
+    return false;
+}
+
+void ShellServices::Rebuild3DView() { OnCall("Rebuild3DView", {}); }
+
+void ShellServices::SelectFloorMenuItem(int tag) { OnCall("SelectFloorMenuItem", std::to_string(tag)); }
+
+void ShellServices::SelectToolSet(int32_t plan) { OnCall("SelectToolSet", std::to_string(plan)); }
+
+void ShellServices::DocumentChanged() { OnCall("DocumentChanged", {}); }
+
 ShellServices& Services() { return *sServices; }
 
 void SetShellServices(ShellServices* services) { sServices = services ? services : &sDefaultServices; }

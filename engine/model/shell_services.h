@@ -126,6 +126,23 @@ public:
     // The 3D view releases its texture objects of these names (glDeleteTextures
     // in its own context).
     virtual void DeleteTextures(const std::vector<uint32_t>& textureNames);
+
+    // ---- opening a document and restoring an undo snapshot ----
+    // Reads the terrain grid file into the current document; answers whether
+    // it was read.
+    virtual bool ReadTopoGridFile(const char* path);
+    // Drops the current document's trace image and, for a non-empty path,
+    // loads the image there; answers whether an image is loaded now.
+    virtual bool LoadTraceImage(const char* path);
+    // The 3D view rebuilds every layer of the current document.
+    virtual void Rebuild3DView();
+    // The main window's floor menu selects the item with this tag.
+    virtual void SelectFloorMenuItem(int tag);
+    // The current tool set becomes `plan` and the main window's plan tabs
+    // select the tab of that number.
+    virtual void SelectToolSet(int32_t plan);
+    // The current document's window shows that the document has changed.
+    virtual void DocumentChanged();
 };
 
 // The detail text the default methods record for an object or record argument.

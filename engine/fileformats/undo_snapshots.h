@@ -1,0 +1,94 @@
+#pragma once
+// Undo and redo over whole-document snapshots.
+//
+// After every change the command layer calls StoreUndo with the action's name;
+// the whole document is written, as a document file of version 11200, into
+// the next slot of a ring of gTotalUndos snapshot files in the program's
+// temporary folder. Undo and redo read an older or newer slot back into the
+// document. A document's ring lives in its itsFirstUndo, itsLastUndo and
+// itsCurrentUndo (slots 1 to gTotalUndos; -1 while empty).
+//
+// The action names for the Undo and Redo menu items are kept here beside the
+// ring, so that the menus never offer a step without a snapshot behind it:
+// the shell asks CanUndo / UndoActionName when it shows its menus.
+//
+// Snapshot files are named "com.velmorworks.domistopro_1200_<session>_<document>_<slot>.dat";
+// they are deleted when their document model is freed.
+
+#include "engine/model/replaceable.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+struct DocumentModel;
+
+// Slots in the ring.
+constexpr int32_t gTotalUndos = 25;
+
+// Undo is on. Set from the user's "UndoEnabled" preference when a document is
+// made and when the preferences are accepted; cleared after a failed restore.
+extern uint8_t gUndoActive;
+// The user's "UndoLevels" preference: the Undo command offers at most this
+// many steps back (and never more than the ring holds).
+extern int32_t gUndoLevels;
+
+// Starts the current document's ring with its present state in slot 1.
+// Nothing without a current document.
+void InitializeUndo();
+
+// CreateDocumentModel followed by InitializeUndo: what the shell calls for a
+// new document. Null when the model cannot be made.
+DocumentModel* CreateDocumentModelWithUndo();
+
+// Stores the present state of the current document as a new snapshot, after
+// the current one; the redo range is dropped and, with a full ring, the
+// oldest snapshot is overwritten. The name " " stands for no user action.
+// Answers 1 when the snapshot was written. When it cannot be written the
+// ring stays as it was (and the user is told); with undo off no snapshot is
+// written. In both cases a named change still marks the document changed.
+int HostStoreUndo(const char* name);
+extern Replaceable<int(const char*)> StoreUndo;
+
+// Restore the previous or next snapshot; nothing when there is none, when undo
+// is off or without a current document. A snapshot that cannot be restored
+// leaves the document and the ring as they were, is reported, and turns undo
+// off.
+void HostDoUndo();
+extern Replaceable<void()> DoUndo;
+void HostDoRedo();
+extern Replaceable<void()> DoRedo;
+
+// Writes the current document to the path as a version 11200 document file,
+// replacing a file there only once the new one is complete. 0 without a path,
+// without a current document, or when the file cannot be written (the user is
+// told), else 1.
+int HostSaveState(const char* path);
+extern Replaceable<int(const char*)> SaveState;
+
+// Reads a snapshot back into the current document; the zoom of the plan view
+// is kept. 1 on success; 0 leaves the document as it was.
+int RestoreState(const char* path);
+
+// Slots visited stepping around the ring from a until b, both counted; 0 when
+// either is 0 or less.
+int32_t CountUndos(int32_t a, int32_t b);
+
+// ---- menus ----
+bool CanUndo();
+bool CanRedo();
+// The action name of the step Undo (Redo) would take back (do again); empty
+// when there is none.
+std::string UndoActionName();
+std::string RedoActionName();
+
+// ---- snapshot files ----
+
+// The file of a slot of the document's ring, in the program's temporary
+// folder (made when missing). Nothing when there is no such folder.
+std::optional<std::string> UndoSnapshotPath(const DocumentModel* document, int32_t slot);
+// The start of the names of every snapshot file of the document, ending in
+// "_" so that document 12 does not match document 123.
+std::string UndoSnapshotPrefix(const DocumentModel* document);
+// Deletes the document's snapshot files, and no other file.
+void SanitizeUndoFiles(const DocumentModel* document);

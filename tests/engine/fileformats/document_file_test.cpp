@@ -1,0 +1,320 @@
+#include "engine/fileformats/document_file.h"
+
+#include "engine/fileformats/byte_stream.h"
+#include "engine/model/doc_state.h"
+#include "engine/model/document.h"
+#include "engine/model/document_lists.h"
+#include "engine/model/objects.h"
+#include "engine/model/render_flags.h"
+#include "tests/engine/fileformats/document_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+using namespace document_test;
+
+const char kSaveFailed[] = "Unable to save the plan file.";
+
+class DocumentFileTest : public DocumentFileFixture {
+protected:
+    static Bytes WrittenBy(void (*writer)(), int32_t version)
+    {
+        sWriteVersion = version;
+        BeginStreamWrite();
+        writer();
+        return gOutDataBuffer;
+    }
+
+    static LiveViewsList* AddView(const char* name)
+    {
+        LiveViewsList* view = AddLiveViewsListEntry();
+        std::strncpy(view->name, name, sizeof view->name - 1);
+        return view;
+    }
+};
+
+// One saved view with every field distinct, in the stored order (note 17,
+// 20, 18, 19 in the middle), at 11200.
+Builder NumberedViewRecord()
+{
+    Builder b;
+    b.Long(5).Raw("Porch").Short(3).Byte(4);
+    for (int i = 1; i <= 9; ++i)
+        b.Float(static_cast<float>(i));
+    b.Long(10).Short(11).Long(12).Byte(13).Long(14).Byte(15).Short(16).Byte(17).Short(18).Byte(19);
+    b.Short(20).Float(21).Byte(22).Float(23).Float(24).Short(25).Float(26).Float(27).Byte(28);
+    b.Long(29).Float(30).Float(31).Byte(32).Float(33).Float(34);
+    return b;
+}
+
+TEST_F(DocumentFileTest, SavedViewFieldsKeepTheirStoredOrder)
+{
+    const Bytes section = Builder().Long(1).Append(NumberedViewRecord().bytes).bytes;
+    sInputVersion = 11200;
+    TakeIn(section);
+    ASSERT_TRUE(DoReadLiveViews());
+    ASSERT_EQ(CountLiveViewsList(), 1);
+    const LiveViewsList& v = *document_->itsLiveViews;
+    EXPECT_STREQ(v.name, "Porch");
+    EXPECT_EQ(v.cameraMode, 3);
+    EXPECT_EQ(v.setting316, 4);
+    const float floats[] = {v.setting105, v.setting106, v.viewAngle, v.viewPoint.floatH, v.viewPoint.floatV,
+                            v.flyAltitude, v.walkEyeHeight, v.viewTarget.floatH, v.viewTarget.floatV};
+    for (int i = 0; i < 9; ++i)
+        EXPECT_EQ(floats[i], static_cast<float>(i + 1)) << "float " << i;
+    EXPECT_EQ(v.cutAwayLevel, 10);
+    EXPECT_EQ(v.cutAwayStep, 11);
+    EXPECT_EQ(v.setting222, 12);
+    EXPECT_EQ(v.setting107, 13);
+    EXPECT_EQ(v.setting166, 14);
+    EXPECT_EQ(v.setting296, 15);
+    EXPECT_EQ(v.renderStyle, 16);
+    EXPECT_EQ(v.setting317, 17);
+    EXPECT_EQ(v.setting190, 18);
+    EXPECT_EQ(v.setting189, 19);
+    EXPECT_EQ(v.clearViewOpacity, 20);
+    EXPECT_EQ(v.lightIntensity, 21.0f);
+    EXPECT_EQ(v.sunEnabled, 22);
+    EXPECT_EQ(v.sunAzimuth, 23.0f);
+    EXPECT_EQ(v.sunElevation, 24.0f);
+    EXPECT_EQ(v.lightBrightness, 25);
+    EXPECT_EQ(v.viewPitch, 26.0f);
+    EXPECT_EQ(v.shadingContrast, 27.0f);
+    EXPECT_EQ(v.backgroundLighting, 28);
+    EXPECT_EQ(v.liveViewDefault1, 29);
+    EXPECT_EQ(v.liveViewDefault2, 30.0f);
+    EXPECT_EQ(v.liveViewDefault3, 31.0f);
+    EXPECT_EQ(v.texturedWire, 32);
+    EXPECT_EQ(v.setting328, 33.0f);
+    EXPECT_EQ(v.setting329, 34.0f);
+
+    EXPECT_EQ(WrittenBy(&DoWriteLiveViews, 11200), section);
+}
+
+// Each version writes and reads its own record; the fields it lacks come from
+// the settings and the program when read.
+TEST_F(DocumentFileTest, SavedViewsOfEachVersion)
+{
+    const struct {
+        int32_t version;
+        size_t sectionSize;  // count + one view named "Porch"
+    } cases[] = {
+        {11200, 4 + 9 + 108}, {11100, 4 + 9 + 87}, {11000, 4 + 9 + 87}, {10900, 4 + 9 + 87}, {10800, 0},
+    };
+    DocState& settings = *document_->itsDocState;
+    settings.liveViewDefault1 = 7;
+    settings.liveViewDefault2 = 8.5f;
+    settings.liveViewDefault3 = 9.5f;
+    gTexturedWire = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.version);
+        DeleteLiveViewsList();
+        LiveViewsList* view = AddView("Porch");
+        view->sunAzimuth = 123.0f;
+        view->liveViewDefault1 = 70;
+        view->setting328 = 1.5f;
+        view->setting329 = 2.5f;
+        const Bytes section = WrittenBy(&DoWriteLiveViews, c.version);
+        EXPECT_EQ(section.size(), c.sectionSize);
+        if (section.empty())
+            continue;
+
+        DeleteLiveViewsList();
+        sInputVersion = c.version;
+        TakeIn(section);
+        ASSERT_TRUE(DoReadLiveViews());
+        ASSERT_EQ(CountLiveViewsList(), 1);
+        const LiveViewsList& read = *document_->itsLiveViews;
+        EXPECT_STREQ(read.name, "Porch");
+        EXPECT_EQ(read.sunAzimuth, 123.0f);
+        const bool full = c.version == 11200;
+        EXPECT_EQ(read.liveViewDefault1, full ? 70 : 7);
+        EXPECT_EQ(read.liveViewDefault2, full ? view->liveViewDefault2 : 8.5f);
+        EXPECT_EQ(read.texturedWire, full ? view->texturedWire : 1);
+        EXPECT_EQ(read.setting328, full ? 1.5f : 0.0f);
+        EXPECT_EQ(read.setting329, full ? 2.5f : 2400.0f);
+    }
+}
+
+TEST_F(DocumentFileTest, SavedViewSectionEdgeCases)
+{
+    const std::string longName(200, 'n');
+    Builder longNamed;
+    longNamed.Long(2).Long(200).Raw(longName);
+    const Bytes numbered = NumberedViewRecord().bytes;
+    longNamed.Append(Bytes(numbered.begin() + 9, numbered.end())).Append(numbered);
+
+    // Count 0 keeps the document's views; a version without views reads nothing.
+    sInputVersion = 11200;
+    AddView("Kept");
+    TakeIn(Builder().Long(0).bytes);
+    ASSERT_TRUE(DoReadLiveViews());
+    EXPECT_EQ(CountLiveViewsList(), 1);
+    sInputVersion = 10800;
+    TakeIn(Builder().Long(1).bytes);
+    ASSERT_TRUE(DoReadLiveViews());
+    EXPECT_EQ(GetMark(), 0u);
+    EXPECT_EQ(CountLiveViewsList(), 1);
+
+    // A long name is cut to the field and the view after it is read in place.
+    sInputVersion = 11200;
+    std::strcpy(document_->itsDocState->currentLiveViewName, "Kept");
+    TakeIn(longNamed.bytes);
+    ASSERT_TRUE(DoReadLiveViews());
+    ASSERT_EQ(CountLiveViewsList(), 2);
+    EXPECT_EQ(std::string(document_->itsLiveViews->name), longName.substr(0, 127));
+    EXPECT_EQ(document_->itsLiveViews->setting329, 34.0f);
+    EXPECT_STREQ(document_->itsLiveViews->next->name, "Porch");
+    EXPECT_STREQ(document_->itsDocState->currentLiveViewName, "");
+
+    // Names are stored in Mac OS Roman.
+    DeleteLiveViewsList();
+    AddView("Caf\xC3\xA9");
+    const Bytes stored = WrittenBy(&DoWriteLiveViews, 11200);
+    EXPECT_EQ(LongAt(stored, 4), 4);
+    EXPECT_EQ(stored.at(11), 0x8E);
+    DeleteLiveViewsList();
+    TakeIn(stored);
+    ASSERT_TRUE(DoReadLiveViews());
+    EXPECT_STREQ(document_->itsLiveViews->name, "Caf\xC3\xA9");
+
+    // A view cut short, or a name longer than the data, is damage.
+    for (const Bytes& damaged : {Bytes(longNamed.bytes.begin(), longNamed.bytes.end() - 3),
+                                 Builder().Long(1).Long(1000).Raw("abc").bytes,
+                                 Builder().Long(1).Long(-1).bytes}) {
+        TakeIn(damaged);
+        EXPECT_FALSE(DoReadLiveViews());
+    }
+}
+
+TEST_F(DocumentFileTest, ToolDataBlocks)
+{
+    DeletePlugInDataList();
+    AppendPlugInDataToList(119);
+    StorePlugInData(std::unique_ptr<uint8_t[]>(new uint8_t[3]{'a', 'b', 'c'}), 3, 111);
+    const Bytes expected = Builder().Short(600).Long(119).Long(0).Short(601)
+                               .Short(600).Long(111).Long(3).Raw("abc").Short(601).Short(602).bytes;
+    EXPECT_EQ(WrittenBy(&DoWriteBlackBoxes, 11200), expected);
+
+    // Unknown tags are passed over; the end of the data ends the section too.
+    DeletePlugInDataList();
+    TakeIn(Builder().Short(599).Short(600).Long(131).Long(2).Raw("xy").Short(601).bytes);
+    ASSERT_TRUE(DoReadBlackBoxes());
+    ASSERT_NE(document_->itsPlugIns, nullptr);
+    EXPECT_EQ(document_->itsPlugIns->toolID, 131);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(document_->itsPlugIns->data), 2), "xy");
+
+    TakeIn(Builder().Short(600).Long(131).Long(50).Raw("xy").bytes);
+    EXPECT_FALSE(DoReadBlackBoxes()) << "a block longer than the data";
+}
+
+TEST_F(DocumentFileTest, FailedSaveKeepsTheLastGoodFileAndTheDirtyFlag)
+{
+    const fs::path good = Path("plan.dsp");
+    const Bytes old(16, 0x42);
+    PutFile(good, old);
+    PutFile(Path("file"), old);
+    const struct {
+        const char* name;
+        fs::path path;
+        bool limitFileSize;
+    } cases[] = {
+        {"folder is a file", Path("file") / "plan.dsp", false},
+        {"disk full", good, true},
+        {"no path", fs::path(), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        document_->itsDocState->documentDirty = 1;
+        int written;
+        {
+            std::unique_ptr<ScopedFileSizeLimit> limit;
+            if (c.limitFileSize)
+                limit = std::make_unique<ScopedFileSizeLimit>(1024);
+            written = KeyFileWrite(c.path.c_str(), 1);
+        }
+        EXPECT_EQ(written, 0);
+        EXPECT_EQ(document_->itsDocState->documentDirty, 1);
+        EXPECT_EQ(FileBytes(good), old);
+    }
+    EXPECT_EQ(KeyFileWrite(good.c_str(), 1), 1);
+    EXPECT_EQ(document_->itsDocState->documentDirty, 0);
+    EXPECT_EQ(LongAt(FileBytes(good), 0), 11200);
+}
+
+TEST_F(DocumentFileTest, RefusedFileLeavesTheDocumentAsItWas)
+{
+    const fs::path good = Path("good.dsp");
+    ASSERT_EQ(KeyFileWrite(good.c_str(), 1), 1);
+    const Bytes saved = FileBytes(good);
+    Bytes oldVersion = saved;
+    oldVersion[2] = 0x29;  // 10600
+    oldVersion[3] = 0x68;
+
+    const struct {
+        const char* name;
+        Bytes content;
+    } cases[] = {
+        {"version 10600", oldVersion},
+        {"empty", {}},
+        {"header cut short", Bytes(saved.begin(), saved.begin() + 5)},
+        {"settings cut short", Bytes(saved.begin(), saved.begin() + 100)},
+    };
+    document_->itsDocState->zoom = 3.0f;
+    Layer* const layers = document_->itsLayers;
+    DocState* const settings = document_->itsDocState;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path path = Path("refused.dsp");
+        PutFile(path, c.content);
+        EXPECT_EQ(KeyFileRead(path.c_str()), 0);
+        EXPECT_EQ(document_->itsLayers, layers);
+        EXPECT_EQ(document_->itsDocState, settings);
+        EXPECT_EQ(document_->itsDocState->zoom, 3.0f);
+        EXPECT_EQ(gCurDocument, document_);
+    }
+    EXPECT_EQ(KeyFileRead(Path("missing.dsp").c_str()), 0);
+    EXPECT_EQ(document_->itsLayers, layers);
+}
+
+TEST_F(DocumentFileTest, ExportWritesTheChosenVersionOnce)
+{
+    const struct {
+        int tag;
+        int32_t version;
+        int32_t settingsLength;
+    } cases[] = {{0, 10800, 3544}, {1, 10900, 3720}, {2, 11000, 3720}, {3, 11100, 3732}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.version);
+        const fs::path path = Path("export.dsp");
+        ASSERT_EQ(ExportDocumentFile(path.c_str(), c.tag, 0), 1);
+        const Bytes bytes = FileBytes(path);
+        EXPECT_EQ(LongAt(bytes, 0), c.version);
+        EXPECT_EQ(LongAt(bytes, 6), c.settingsLength);
+        EXPECT_EQ(sWriteVersion, 11200);
+
+        ASSERT_EQ(KeyFileWrite(path.c_str(), 1), 1);
+        EXPECT_EQ(LongAt(FileBytes(path), 0), 11200) << "the next save";
+    }
+    EXPECT_FALSE(shell.ShowedAlert(kSaveFailed));
+
+    EXPECT_EQ(ExportDocumentFile(Path("export.dsp").c_str(), 4, 0), 0);
+    EXPECT_EQ(ExportDocumentFile((Path("file") / "x.dsp").c_str(), 0, 0), 0);
+    EXPECT_EQ(shell.alerts().size(), 2u);
+    EXPECT_TRUE(shell.ShowedAlert(kSaveFailed));
+}
+
+TEST_F(DocumentFileTest, NothingWithoutADocument)
+{
+    gCurDocument = nullptr;
+    EXPECT_EQ(KeyFileWrite(Path("none.dsp").c_str(), 1), 0);
+    EXPECT_FALSE(fs::exists(Path("none.dsp")));
+    EXPECT_EQ(KeyFileRead(Path("none.dsp").c_str()), 0);
+    gCurDocument = document_;
+}
+
+}  // namespace

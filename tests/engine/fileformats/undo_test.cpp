@@ -1,0 +1,128 @@
+#include "engine/fileformats/undo_snapshots.h"
+
+#include "engine/fileformats/document_file.h"
+#include "engine/model/doc_state.h"
+#include "engine/model/document.h"
+#include "engine/model/objects.h"
+#include "engine/model/support_folders.h"
+#include "tests/engine/fileformats/document_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+#include <string>
+
+namespace {
+
+using namespace document_test;
+
+const char kStoreFailed[] = "Unable to store the undo state.";
+const char kRestoreFailed[] = "Unable to restore the undo state.";
+
+class UndoTest : public DocumentFileFixture {
+protected:
+    void SetUp() override
+    {
+        DocumentFileFixture::SetUp();
+        InitializeUndo();
+    }
+
+    static fs::path Folder() { return fs::path(ApplicationTemporaryPath().value()); }
+
+    std::set<std::string> SnapshotFiles() const
+    {
+        std::set<std::string> names;
+        std::error_code error;
+        for (const auto& entry : fs::directory_iterator(Folder(), error))
+            names.insert(entry.path().filename().string());
+        return names;
+    }
+
+    void ExpectRing(int32_t first, int32_t current, int32_t last) const
+    {
+        EXPECT_EQ(document_->itsFirstUndo, first);
+        EXPECT_EQ(document_->itsCurrentUndo, current);
+        EXPECT_EQ(document_->itsLastUndo, last);
+    }
+};
+
+TEST_F(UndoTest, CountUndosWalksTheRing)
+{
+    const struct {
+        int32_t a, b, expected;
+    } cases[] = {{1, 1, 1}, {1, 2, 2}, {1, 25, 25}, {25, 1, 2}, {7, 6, 25}, {0, 3, 0}, {3, -1, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(CountUndos(c.a, c.b), c.expected) << c.a << " to " << c.b;
+}
+
+TEST_F(UndoTest, TheRingKeepsTheLastTwentyFiveSnapshots)
+{
+    ExpectRing(1, 1, 1);
+    EXPECT_FALSE(CanUndo()) << "only the initial state";
+    for (int i = 0; i < 30; ++i)
+        ASSERT_EQ(StoreUndo("Move"), 1);
+    ExpectRing(7, 6, 6);
+    EXPECT_EQ(CountUndos(document_->itsFirstUndo, document_->itsCurrentUndo) - 1, 24);
+    EXPECT_TRUE(CanUndo());
+    EXPECT_EQ(UndoActionName(), "Move");
+    EXPECT_FALSE(CanRedo());
+    EXPECT_EQ(SnapshotFiles().size(), 25u);
+    const std::string slot6 = UndoSnapshotPath(document_, 6).value();
+    EXPECT_EQ(fs::path(slot6).filename().string(), "com.velmorworks.domistopro_1200_" + std::to_string(getuid())
+                                                       + "_" + std::to_string(document_->itsDocID) + "_6.dat");
+    EXPECT_EQ(LongAt(FileBytes(slot6), 0), 11200);
+}
+
+TEST_F(UndoTest, UndoOffWritesNothing)
+{
+    gUndoActive = 0;
+    shell.Clear();
+    EXPECT_EQ(StoreUndo(" "), 0);
+    EXPECT_EQ(shell.CountCalls("DocumentChanged"), 0);
+    EXPECT_EQ(StoreUndo("Move"), 0);
+    EXPECT_EQ(shell.CountCalls("DocumentChanged"), 1);
+    ExpectRing(1, 1, 1);
+    EXPECT_EQ(SnapshotFiles().size(), 1u);
+    EXPECT_FALSE(CanUndo());
+}
+
+// A snapshot that cannot be written leaves the ring where it was, so that
+// undo never steps onto a slot without a snapshot.
+TEST_F(UndoTest, UnwrittenSnapshotDoesNotAdvanceTheRing)
+{
+    ASSERT_EQ(StoreUndo("Move"), 1);
+    fs::create_directory(UndoSnapshotPath(document_, 3).value());  // slot 3 cannot become a file
+    shell.Clear();
+    EXPECT_EQ(StoreUndo("Cut"), 0);
+    ExpectRing(1, 2, 2);
+    EXPECT_TRUE(shell.ShowedAlert(kStoreFailed));
+    EXPECT_EQ(shell.CountCalls("DocumentChanged"), 1) << "the change itself happened";
+    EXPECT_EQ(UndoActionName(), "Move");
+}
+
+TEST_F(UndoTest, ClosingADocumentDeletesOnlyItsOwnSnapshots)
+{
+    const auto before = SnapshotFiles();
+    DocumentModel* twelve = CreateDocumentModel();
+    DocumentModel* other = CreateDocumentModel();
+    ASSERT_TRUE(twelve && other);
+    twelve->itsDocID = 12;
+    other->itsDocID = 123;
+    gCurDocument = twelve;
+    InitializeUndo();
+    gCurDocument = other;
+    InitializeUndo();
+    ASSERT_EQ(StoreUndo("Move"), 1);
+    PutFile(Folder() / "unrelated.dat", {1});
+    ASSERT_EQ(SnapshotFiles().size(), before.size() + 4);
+
+    DisposeDocumentModel(twelve);
+    auto expected = before;
+    expected.insert({UndoSnapshotPrefix(other) + "1.dat", UndoSnapshotPrefix(other) + "2.dat", "unrelated.dat"});
+    EXPECT_EQ(SnapshotFiles(), expected);
+    DisposeDocumentModel(other);
+    gCurDocument = document_;
+}
+
+}  // namespace
