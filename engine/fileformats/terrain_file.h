@@ -32,6 +32,16 @@ struct TerrainGridRead {
     std::unique_ptr<float[]> heights;  // null when the file holds no grid
 };
 
+// Reads the terrain grid file at the path (repaired as stored paths are) into
+// the current document: its terrain layer is deleted first in every case; a
+// file read whole gives the new terrain layer, the lot values and the grid.
+// Answers 1 on success. Answers 0 without a current document or path, for an
+// empty path or a file that cannot be opened (the grid is then made afresh
+// from the lot, SetupTopoGrid), and for a file of another version or a
+// damaged one, which also shows "Unable to read topography file." and leaves
+// the lot values as they were.
+int ReadTopoGridFile(const char* path);
+
 // Reads the grid part at the read position. False, with the read position
 // wherever it stopped, when the part is cut short or its counts cannot be a
 // grid (too many heights, more than the bytes left, no memory for them).

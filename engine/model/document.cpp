@@ -121,6 +121,9 @@ void DisposeDocumentModel(DocumentModel* document)
         DisposeLayer(layer);
     }
     document->itsCurLayer = nullptr;
+    // The terrain layer is in no list of the document's layers.
+    DisposeLayer(document->itsTopoLayer);
+    document->itsTopoLayer = nullptr;
     DisposeDocState(document->itsDocState);
     auto& open = OpenDocuments();
     open.erase(std::remove(open.begin(), open.end(), document), open.end());
