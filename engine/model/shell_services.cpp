@@ -187,6 +187,14 @@ void ShellServices::SelectToolSet(int32_t plan) { OnCall("SelectToolSet", std::t
 
 void ShellServices::DocumentChanged() { OnCall("DocumentChanged", {}); }
 
+void ShellServices::CloseMainWindowSheet() { OnCall("CloseMainWindowSheet", {}); }
+
+std::optional<int32_t> ShellServices::SelectedSymEntryType()
+{
+    OnCall("SelectedSymEntryType", {});
+    return std::nullopt;
+}
+
 ShellServices& Services() { return *sServices; }
 
 void SetShellServices(ShellServices* services) { sServices = services ? services : &sDefaultServices; }

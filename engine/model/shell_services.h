@@ -10,6 +10,7 @@
 // test installs a recorder that keeps every call and every alert text.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -143,6 +144,13 @@ public:
     virtual void SelectToolSet(int32_t plan);
     // The current document's window shows that the document has changed.
     virtual void DocumentChanged();
+
+    // ---- reading library content into the plan ----
+    // Closes the sheet attached to the main window, if any.
+    virtual void CloseMainWindowSheet();
+    // The type of the content library panel's selected entry (1001 a 2D
+    // object entry); nothing when no entry is selected.
+    virtual std::optional<int32_t> SelectedSymEntryType();
 };
 
 // The detail text the default methods record for an object or record argument.
