@@ -5,6 +5,7 @@
 #include "engine/fileformats/object_header.h"
 #include "engine/fileformats/object_validity.h"
 #include "engine/model/deleting.h"
+#include "engine/model/dispatch.h"
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
 #include "engine/model/edit_state.h"
@@ -26,7 +27,6 @@
 #include <string>
 
 uint8_t gObjectStyle2D = 0;
-uint8_t gSymbarObjectDrop = 0;
 
 namespace {
 
@@ -52,7 +52,6 @@ constexpr RGBColor kNoColor{0xFFFF, 0xFFFF, 0xFFFF};
 void ResetLibraryObjectGlobals()
 {
     gObjectStyle2D = 0;
-    gSymbarObjectDrop = 0;
 }
 
 const bool sRegistered = RegisterGlobalsReset(&ResetLibraryObjectGlobals);

@@ -25,10 +25,10 @@ constexpr int32_t kObjectFileLastVersion = 10002;
 // Bytes of the old settings block some files carry.
 constexpr uint32_t kOBJDocStateSize = 680;
 
-// Set for the duration of one ObjectFileRead whose info file asks for 2D pieces.
+// Set for the duration of one ObjectFileRead whose info file asks for 2D
+// pieces. While gSymbarObjectDrop (dispatch.h) is set the pieces read are not
+// rendered.
 extern uint8_t gObjectStyle2D;
-// Set while a library item is dropped into the plan: the pieces read are not rendered.
-extern uint8_t gSymbarObjectDrop;
 
 // Adds the pieces of the file to the current layer of the current document,
 // selected. True when the file was read and the document has a current layer.

@@ -3,6 +3,7 @@
 #include "engine/model/document_lists.h"
 #include "engine/model/edit_state.h"
 #include "engine/model/groups_floors.h"
+#include "engine/model/object_edits.h"
 #include "engine/model/objects.h"
 #include "engine/model/shell_services.h"
 #include "engine/model/type_data.h"
@@ -336,9 +337,9 @@ Objex* DuplicateObject(Objex* source, Objex* newParent, Objex* previousSibling, 
     // matches the list.
     DuplicateObjectPoints(source, copy, offset, selectPoints ? 1 : 0);
     if (command == kDuplicateFlipVerticalCommand)
-        Services().FlipObject(copy, true);
+        FlipObject(copy, true);
     else if (command == kDuplicateFlipCommand)
-        Services().FlipObject(copy, false);
+        FlipObject(copy, false);
 
     LinkCopy(copy, source, newParent, previousSibling, appendToLayer);
     DuplicateObjectData(source, copy);

@@ -93,11 +93,6 @@ void ShellServices::UpdateRailObject(Objex* railing) { OnCall("UpdateRailObject"
 
 void ShellServices::NudgeFacetData(Objex* group, float, int) { OnCall("NudgeFacetData", PointerDetail(group)); }
 
-void ShellServices::FlipObject(Objex* object, bool aboutVerticalLine)
-{
-    OnCall("FlipObject", PointerDetail(object) + (aboutVerticalLine ? " 1" : " 0"));
-}
-
 void ShellServices::DrawSelectionLine(Objex* object) { OnCall("DrawSelectionLine", PointerDetail(object)); }
 
 bool ShellServices::ClearDimensionWallSegmentSelection()
@@ -209,4 +204,39 @@ int ShowAlert(std::string_view message, std::string_view informative, bool sheet
     request.buttons = {"OK"};
     request.sheet = sheet;
     return sServices->Alert(request);
+}
+
+void ShellServices::UpdateAllRoofAttachments(Objex* roof) { OnCall("UpdateAllRoofAttachments", PointerDetail(roof)); }
+
+void ShellServices::RenderEntireObject(Objex* object) { OnCall("RenderEntireObject", PointerDetail(object)); }
+
+int ShellServices::Snap3DPointToGrid(DocState* settings, float*, float*, float*)
+{
+    OnCall("Snap3DPointToGrid", PointerDetail(settings));
+    return 0;
+}
+
+void ShellServices::TranslateFacetList(Objex* object, const TransformRecord*)
+{
+    OnCall("TranslateFacetList", PointerDetail(object));
+}
+
+void ShellServices::FlipFacetData(Objex* object, bool aboutVerticalLine)
+{
+    OnCall("FlipFacetData", PointerDetail(object) + (aboutVerticalLine ? " 1" : " 0"));
+}
+
+void ShellServices::FlipPlanObjectFacetList(Objex* object, int32_t command)
+{
+    OnCall("FlipPlanObjectFacetList", PointerDetail(object) + " " + std::to_string(command));
+}
+
+void ShellServices::GetCustomSkylightBounds(Objex* skylight, FloatRect*)
+{
+    OnCall("GetCustomSkylightBounds", PointerDetail(skylight));
+}
+
+void ShellServices::CreateCustomSkylightBoundsPoints(Objex* skylight, const FloatRect*)
+{
+    OnCall("CreateCustomSkylightBoundsPoints", PointerDetail(skylight));
 }

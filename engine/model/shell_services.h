@@ -16,7 +16,9 @@
 #include <vector>
 
 struct ClickInfo;
+struct DocState;
 struct Float3DRect;
+struct FloatRect;
 struct Objex;
 struct PlantInfo;
 struct Poinz;
@@ -103,9 +105,6 @@ public:
     // Moves the facet vertices of a mesh group as a nudge moves points.
     virtual void NudgeFacetData(Objex* group, float step, int direction);
 
-    // Mirrors the selected points of an object in the working plane.
-    virtual void FlipObject(Objex* object, bool aboutVerticalLine);
-
     // Plan drawing: the selection outline of one object, drawn at once.
     virtual void DrawSelectionLine(Objex* object);
     // Erases a stored wall-segment dimension selection; answers whether side A was set.
@@ -127,6 +126,23 @@ public:
     // The 3D view releases its texture objects of these names (glDeleteTextures
     // in its own context).
     virtual void DeleteTextures(const std::vector<uint32_t>& textureNames);
+
+    // Re-places the skylights and dormers of a roof or roof panel.
+    virtual void UpdateAllRoofAttachments(Objex* roof);
+    // Drops and rebuilds the object's scene surfaces when the 3D view shows.
+    virtual void RenderEntireObject(Objex* object);
+
+    // Rounds x and z to the snap grid when snapping is on; answers 1 when it did.
+    virtual int Snap3DPointToGrid(DocState* settings, float* x, float* y, float* z);
+
+    // Facet data of mesh groups follows the transforms of their points.
+    virtual void TranslateFacetList(Objex* object, const TransformRecord* record);
+    virtual void FlipFacetData(Objex* object, bool aboutVerticalLine);
+    virtual void FlipPlanObjectFacetList(Objex* object, int32_t command);
+
+    // The outline of a custom skylight after it was turned.
+    virtual void GetCustomSkylightBounds(Objex* skylight, FloatRect* bounds);
+    virtual void CreateCustomSkylightBoundsPoints(Objex* skylight, const FloatRect* bounds);
 
     // ---- opening a document and restoring an undo snapshot ----
     // Reads the terrain grid file into the current document; answers whether

@@ -1,6 +1,7 @@
 #include "engine/fileformats/library_object_file.h"
 
 #include "engine/fileformats/byte_stream.h"
+#include "engine/model/dispatch.h"
 #include "engine/model/edit_state.h"
 #include "engine/model/globals.h"
 #include "engine/model/palettes.h"

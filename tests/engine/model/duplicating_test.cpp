@@ -176,18 +176,18 @@ TEST_F(DuplicatingTest, CommandCodesDecideChildrenSelectionAndFlips)
     EXPECT_EQ(full->firstPoint->selected, 0);
     DeleteObj(full);
 
-    auto flips = [this](char axis) {
-        int count = 0;
-        for (const RecordedCall& call : shell.calls())
-            count += call.name == "FlipObject" && call.detail.back() == axis;
-        return count;
-    };
+    // The flipped copies mirror their selected points about the flip lines
+    // (both at 0 here) in the plan.
+    settings->viewOrientation = 2;
     Objex* flipped = DuplicateObject(group, nullptr, nullptr, FloatPoint{}, false, kDuplicateFlipVerticalCommand);
-    EXPECT_EQ(flips('1'), 3);  // the copy and its two children
+    EXPECT_FLOAT_EQ(flipped->firstPoint->position.x, -5);
+    EXPECT_FLOAT_EQ(flipped->firstChild->next->firstPoint->position.x, -1);
     EXPECT_EQ(flipped->firstChild->firstPoint->selected, 1);
     DeleteObj(flipped);
-    DeleteObj(DuplicateObject(group, nullptr, nullptr, FloatPoint{}, false, kDuplicateFlipCommand));
-    EXPECT_EQ(flips('0'), 3);
+    Objex* flippedZ = DuplicateObject(group, nullptr, nullptr, FloatPoint{}, false, kDuplicateFlipCommand);
+    EXPECT_FLOAT_EQ(flippedZ->firstPoint->position.x, 5);
+    EXPECT_FLOAT_EQ(flippedZ->firstPoint->position.z, -5);
+    DeleteObj(flippedZ);
 }
 
 TEST_F(DuplicatingTest, LinkingPutsTheCopyWhereAsked)

@@ -1,0 +1,272 @@
+#include "engine/model/parallel.h"
+
+#include "engine/model/bounds.h"
+#include "engine/model/deleting.h"
+#include "engine/model/doc_state.h"
+#include "engine/model/document.h"
+#include "engine/model/lines.h"
+#include "engine/model/objects.h"
+#include "engine/model/units.h"
+#include "engine/model/working_plane.h"
+
+#include <cmath>
+#include <vector>
+
+namespace {
+constexpr float kFarCornerMargin = 100.0f;
+
+struct Segment {
+    Vector3 a;
+    Vector3 b;
+};
+
+Segment Offset(const Poinz* a, const Poinz* b, int16_t side, float distance)
+{
+    Segment s;
+    GetParallelPoints(a, b, &s.a, &s.b, side, distance);
+    return s;
+}
+
+bool BeyondLot(float x, float z, const DocState& settings)
+{
+    const FloatRect& lot = settings.lotBounds;
+    return x < lot.floatLeft - kFarCornerMargin || x > lot.floatRight + kFarCornerMargin ||
+           z < lot.floatTop - kFarCornerMargin || z > lot.floatBottom + kFarCornerMargin;
+}
+
+// Where the offset of a -> b meets the offset of b -> c; the start of the
+// second offset segment when the meeting point is far outside the lot (as it
+// is for parallel lines).
+Vector3 Corner(const Poinz* a, const Poinz* b, const Poinz* c, int16_t side, float distance,
+               const DocState& settings)
+{
+    const Segment first = Offset(a, b, side, distance);
+    const Segment second = Offset(b, c, side, distance);
+    Vector3 corner;
+    GetIntersection(first.a.x, first.a.z, first.b.x, first.b.z, second.a.x, second.a.z, second.b.x, second.b.z,
+                    &corner.x, &corner.z);
+    if (BeyondLot(corner.x, corner.z, settings))
+        corner = second.a;
+    return corner;
+}
+
+std::vector<Vector3> OffsetOutline(const Objex* object, int16_t side, float distance, const DocState& settings)
+{
+    std::vector<const Poinz*> p;
+    for (const Poinz* point = object->firstPoint; point; point = point->next)
+        p.push_back(point);
+    const size_t n = p.size();
+    std::vector<Vector3> result;
+    if (n == 0)
+        return result;
+    if (n == 1) {
+        result.push_back(Offset(p[0], p[0], side, distance).a);
+        return result;
+    }
+    const bool closed = object->closed != 0;
+
+    Vector3 first = closed ? Corner(p[n - 1], p[0], p[1], side, distance, settings)
+                           : Offset(p[0], p[1], side, distance).a;
+    first.y = closed ? p[n - 1]->position.y : p[0]->position.y;
+    result.push_back(first);
+
+    for (size_t i = 1; i + 1 < n; ++i) {
+        Vector3 corner = Corner(p[i - 1], p[i], p[i + 1], side, distance, settings);
+        corner.y = p[i - 1]->position.y;
+        result.push_back(corner);
+    }
+
+    Vector3 last = closed ? Corner(p[n - 2], p[n - 1], p[0], side, distance, settings)
+                          : Offset(p[n - 2], p[n - 1], side, distance).b;
+    last.y = p[n - 2]->position.y;
+    result.push_back(last);
+    return result;
+}
+
+Poinz* BandPoint(const Vector3& position, Objex* owner)
+{
+    return CreatePoint(1, 1, 0, 0, 0, 0, position.x, position.y, position.z, 0, 0, 0, 0, 0, 0, owner);
+}
+
+void AppendCopyOfFirstPoint(Objex* object)
+{
+    if (!object->firstPoint)
+        return;
+    if (Poinz* copy = BandPoint(object->firstPoint->position, object))
+        AppendPointToObject(copy, object);
+}
+
+// Joins the second outline, reversed, onto the end of the first and deletes
+// the emptied second object.
+Objex* JoinBand(Objex* first, Objex* second, bool closedSource)
+{
+    if (closedSource) {
+        AppendCopyOfFirstPoint(first);
+        AppendCopyOfFirstPoint(second);
+    }
+    Poinz* point = LastPoint(second);
+    second->firstPoint = nullptr;
+    second->lastPointHint = nullptr;
+    second->pointCount = 0;
+    while (point) {
+        Poinz* previous = point->prev;
+        AppendPointToObject(point, first);
+        point = previous;
+    }
+    DeleteObj(second);
+
+    first->closed = 1;
+    first->ringCount = 1;
+    int32_t count = 0;
+    for (const Poinz* p = first->firstPoint; p; p = p->next)
+        ++count;
+    first->pointCount = count;
+    RecomputeObjectBounds(first);
+    return first;
+}
+
+// Rounds half up as the polygon test wants its coordinates: value + 0.5, truncated.
+int RoundCoordinate(float value) { return static_cast<int>(value + 0.5f); }
+
+struct IntPoint {
+    int a;
+    int b;
+};
+
+// Even-odd test of a whole-number point against a closed polygon.
+bool PolygonContains(const std::vector<IntPoint>& polygon, IntPoint p)
+{
+    bool inside = false;
+    const size_t n = polygon.size();
+    for (size_t i = 0, j = n - 1; i < n; j = i++) {
+        const IntPoint& u = polygon[i];
+        const IntPoint& v = polygon[j];
+        if ((u.b > p.b) == (v.b > p.b))
+            continue;
+        const double crossing = u.a + static_cast<double>(p.b - u.b) * (v.a - u.a) / (v.b - u.b);
+        if (p.a < crossing)
+            inside = !inside;
+    }
+    return inside;
+}
+}  // namespace
+
+void GetParallelPoints(const Poinz* a, const Poinz* b, Vector3* outA, Vector3* outB, int16_t side, float distance)
+{
+    if (!a || !b || !outA || !outB)
+        return;
+    float length = 0.0f;
+    const float angle = GetLineLengthAndAngle(a->position.x, a->position.z, b->position.x, b->position.z, &length);
+    const float ux = std::cos(angle);
+    const float uz = -std::sin(angle);
+    const float dx = side == kParallelRight ? -uz * distance : uz * distance;
+    const float dz = side == kParallelRight ? ux * distance : -ux * distance;
+    *outA = {a->position.x + dx, a->position.y, a->position.z + dz};
+    *outB = {b->position.x + dx, a->position.y, b->position.z + dz};
+}
+
+Objex* CreateParallelObject(Objex* object, int16_t side, float distance, bool appendToLayer)
+{
+    const DocState* settings = CurrentDocSettings();
+    if (!object || !object->firstPoint || !settings)
+        return nullptr;
+    Objex* copy = CreateObject(object->type, object->closed, object->visible, object->fillColor, object->penColor,
+                               object->penWidth, object->penStyle, object->fillPattern, object->bounds, nullptr,
+                               nullptr, nullptr, object->layer, nullptr);
+    if (!copy)
+        return nullptr;
+    if (appendToLayer)
+        AppendObjectToLayer(copy, object->layer);
+    for (const Vector3& position : OffsetOutline(object, side, distance, *settings)) {
+        if (Poinz* point = BandPoint(position, copy))
+            AppendPointToObject(point, copy);
+    }
+    RecomputeObjectBounds(copy);
+    return copy;
+}
+
+Objex* CreateConstantParallelObject(Objex* object, int16_t side, float distance)
+{
+    return CreateParallelObject(object, side, distance, true);
+}
+
+Objex* MakeClosedParallel(Objex* object, float distance, int16_t side)
+{
+    if (!object || !object->closed)
+        return nullptr;
+    return CreateParallelObject(object, side, ConvertWorldToScreen(distance, CurrentDocSettings(), false), true);
+}
+
+Objex* MakeOpenParallel(Objex* object, float distance, int16_t side)
+{
+    if (!object || object->closed)
+        return nullptr;
+    return CreateParallelObject(object, side, ConvertWorldToScreen(distance, CurrentDocSettings(), false), true);
+}
+
+Objex* MakeParallel(Objex* object, float distance, bool appendToLayer)
+{
+    if (!object)
+        return nullptr;
+    const float d = ConvertWorldToScreen(distance, CurrentDocSettings(), false);
+    const bool closedSource = object->closed != 0;
+    Objex* first = object;
+    Objex* second = nullptr;
+    switch (object->optionFlags) {
+    case 1:
+        second = CreateParallelObject(object, kParallelLeft, d, appendToLayer);
+        break;
+    case 2:
+        second = CreateParallelObject(object, kParallelRight, d, appendToLayer);
+        break;
+    case 0: {
+        Objex* right = CreateParallelObject(object, kParallelRight, d / 2.0f, appendToLayer);
+        if (!right)
+            return object;
+        second = CreateParallelObject(object, kParallelLeft, d / 2.0f, appendToLayer);
+        DeleteObj(object);
+        first = right;
+        break;
+    }
+    default:
+        return object;
+    }
+    if (!second)
+        return first;
+    return JoinBand(first, second, closedSource);
+}
+
+int GetParallelDirection(Objex* object)
+{
+    if (!object || !gCurDocument)
+        return 1;
+    const DocState* settings = CurrentDocSettings();
+    if (!settings)
+        return 0;
+    if (object->pointCount < 2 || !object->firstPoint || !object->firstPoint->next)
+        return 1;
+    PlaneAxes axes{&Vector3::x, &Vector3::y};
+    if (settings->viewOrientation == 2)
+        axes = {&Vector3::x, &Vector3::z};
+    else if (settings->viewOrientation == 3)
+        axes = {&Vector3::z, &Vector3::y};
+
+    const int32_t rings = object->ringCount > 0 ? object->ringCount : 1;
+    const int32_t ringPoints = object->pointCount / rings;
+    std::vector<IntPoint> polygon;
+    const Poinz* point = object->firstPoint;
+    for (int32_t i = 0; i < ringPoints && point; ++i, point = point->next)
+        polygon.push_back({RoundCoordinate(point->position.*axes.first), RoundCoordinate(point->position.*axes.second)});
+    if (polygon.size() < 3)
+        return -1;
+
+    const Vector3& a = object->firstPoint->position;
+    const Vector3& b = object->firstPoint->next->position;
+    float length = 0.0f;
+    const float angle = GetLineLengthAndAngle(a.*axes.first, a.*axes.second, b.*axes.first, b.*axes.second, &length);
+    const float m1 = (a.*axes.first + b.*axes.first) / 2.0f;
+    const float m2 = (a.*axes.second + b.*axes.second) / 2.0f;
+    const float normal = angle + 1.5707963267948966f;
+    const IntPoint test{RoundCoordinate(m1 + 2.0f * std::cos(normal)), RoundCoordinate(m2 - 2.0f * std::sin(normal))};
+    return PolygonContains(polygon, test) ? 1 : -1;
+}

@@ -1,0 +1,24 @@
+#include "engine/model/working_plane.h"
+
+#include "engine/model/doc_state.h"
+#include "engine/model/document.h"
+
+std::optional<PlaneAxes> WorkingPlane(int16_t viewOrientation)
+{
+    switch (viewOrientation) {
+    case 1: return PlaneAxes{&Vector3::x, &Vector3::y};
+    case 2: return PlaneAxes{&Vector3::x, &Vector3::z};
+    case 3: return PlaneAxes{&Vector3::z, &Vector3::y};
+    default: return std::nullopt;
+    }
+}
+
+DocState* CurrentDocSettings() { return gCurDocument ? gCurDocument->itsDocState : nullptr; }
+
+std::optional<PlaneAxes> CurrentWorkingPlane()
+{
+    const DocState* settings = CurrentDocSettings();
+    if (!settings)
+        return std::nullopt;
+    return WorkingPlane(settings->viewOrientation);
+}

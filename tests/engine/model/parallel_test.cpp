@@ -1,0 +1,122 @@
+#include "engine/model/parallel.h"
+
+#include "engine/model/units.h"
+#include "tests/engine/model/transform_fixture.h"
+
+#include <vector>
+
+namespace {
+class ParallelTest : public TransformTest {
+protected:
+    static std::vector<Vector3> Positions(const Objex* object)
+    {
+        std::vector<Vector3> positions;
+        for (const Poinz* p = object->firstPoint; p; p = p->next)
+            positions.push_back(p->position);
+        return positions;
+    }
+
+    static void ExpectOutline(const Objex* object, const std::vector<Vector3>& expected)
+    {
+        const std::vector<Vector3> actual = Positions(object);
+        ASSERT_EQ(actual.size(), expected.size());
+        for (size_t i = 0; i < actual.size(); ++i)
+            ExpectVector(actual[i], expected[i]);
+        EXPECT_EQ(object->pointCount, static_cast<int32_t>(expected.size()));
+    }
+
+    // A square traced x forward then z forward (clockwise on screen).
+    Objex* Square(bool reversed = false)
+    {
+        if (reversed)
+            return Shape(kClosedPolygonObj, {{{0, 0, 0}}, {{0, 0, 10}}, {{10, 0, 10}}, {{10, 0, 0}}}, true);
+        return Shape(kClosedPolygonObj, {{{0, 0, 0}}, {{10, 0, 0}}, {{10, 0, 10}}, {{0, 0, 10}}}, true);
+    }
+};
+
+TEST_F(ParallelTest, SidesLieLeftAndRightOfTheDirectionOfTravel)
+{
+    Objex* line = Shape(kOpenPolygonObj, {{{0, 3, 0}}, {{10, 5, 0}}});
+    Objex* left = CreateParallelObject(line, kParallelLeft, 2, true);
+    Objex* right = CreateParallelObject(line, kParallelRight, 2, true);
+    Objex* other = CreateParallelObject(line, 3, 2, true);  // anything but 8 is side 7
+    ExpectOutline(left, {{0, 3, -2}, {10, 3, -2}});
+    ExpectOutline(right, {{0, 3, 2}, {10, 3, 2}});
+    ExpectOutline(other, {{0, 3, -2}, {10, 3, -2}});
+    EXPECT_EQ(left->layer, line->layer);
+    EXPECT_EQ(LastObjectInList(line->layer->firstObject), other);
+    EXPECT_EQ(left->typeData, nullptr);
+    EXPECT_EQ(left->firstPoint->selected, 1);
+    EXPECT_EQ(left->firstPoint->kind, 1);
+    EXPECT_FLOAT_EQ(left->bounds3D.floatBack, -2);
+}
+
+TEST_F(ParallelTest, ClosedSquaresGrowOrShrinkByTheirCorners)
+{
+    Objex* square = Square();
+    ExpectOutline(CreateParallelObject(square, kParallelLeft, 1, false), {{-1, 0, -1}, {11, 0, -1}, {11, 0, 11}, {-1, 0, 11}});
+    ExpectOutline(CreateConstantParallelObject(square, kParallelRight, 1), {{1, 0, 1}, {9, 0, 1}, {9, 0, 9}, {1, 0, 9}});
+}
+
+TEST_F(ParallelTest, ParallelNeighboursFallBackToThePlainOffset)
+{
+    Objex* collinear = Shape(kOpenPolygonObj, {{{0, 0, 0}}, {{5, 1, 0}}, {{10, 2, 0}}});
+    ExpectOutline(CreateParallelObject(collinear, kParallelRight, 2, false), {{0, 0, 2}, {5, 0, 2}, {10, 1, 2}});
+    Objex* two = Shape(kClosedPolygonObj, {{{0, 0, 0}}, {{10, 0, 0}}}, true);
+    // Each end takes the offset along the segment that leaves it.
+    ExpectOutline(CreateParallelObject(two, kParallelLeft, 2, false), {{0, 0, -2}, {10, 0, 2}});
+}
+
+TEST_F(ParallelTest, WorldDistancesAndTheOpenOrClosedVariants)
+{
+    Objex* line = Shape(kOpenPolygonObj, {{{0, 0, 0}}, {{10, 0, 0}}});
+    const float plan = ConvertWorldToScreen(3, settings, false);
+    ExpectOutline(MakeOpenParallel(line, 3, kParallelRight), {{0, 0, plan}, {10, 0, plan}});
+    EXPECT_EQ(MakeClosedParallel(line, 3, kParallelRight), nullptr);
+    EXPECT_NE(MakeClosedParallel(Square(), 3, kParallelRight), nullptr);
+    EXPECT_EQ(MakeOpenParallel(Square(), 3, kParallelRight), nullptr);
+    EXPECT_EQ(CreateParallelObject(Make(kOpenPolygonObj, {}), kParallelLeft, 1, true), nullptr);
+}
+
+TEST_F(ParallelTest, CentredBandReplacesTheSource)
+{
+    Objex* line = Shape(kWallObj, {{{0, 0, 0}}, {{10, 0, 0}}});
+    line->optionFlags = 0;
+    Layer* layer = line->layer;
+    const float world = ConvertScreenToWorld(4, settings, false);
+    Objex* band = MakeParallel(line, world, true);
+    ASSERT_NE(band, nullptr);
+    EXPECT_NE(band, line);
+    ExpectOutline(band, {{0, 0, 2}, {10, 0, 2}, {10, 0, -2}, {0, 0, -2}});
+    EXPECT_EQ(band->closed, 1);
+    EXPECT_EQ(band->ringCount, 1);
+    EXPECT_TRUE(PointListConsistent(band));
+    EXPECT_EQ(Objects(layer), std::vector<Objex*>{band});  // the source and the second outline are gone
+}
+
+TEST_F(ParallelTest, BandAroundARingGoesRoundAndBack)
+{
+    Objex* square = Square();
+    square->optionFlags = 1;
+    Layer* layer = square->layer;
+    Objex* band = MakeParallel(square, ConvertScreenToWorld(1, settings, false), true);
+    EXPECT_EQ(band, square);
+    ExpectOutline(band, {{0, 0, 0}, {10, 0, 0}, {10, 0, 10}, {0, 0, 10}, {0, 0, 0},
+                         {-1, 0, -1}, {-1, 0, 11}, {11, 0, 11}, {11, 0, -1}, {-1, 0, -1}});
+    EXPECT_EQ(Objects(layer).size(), 1u);
+
+    square->optionFlags = 5;  // no band
+    EXPECT_EQ(MakeParallel(square, 1, true), square);
+    EXPECT_EQ(square->pointCount, 10);
+}
+
+TEST_F(ParallelTest, DirectionTellsWhetherSideSevenIsInside)
+{
+    const int clockwise = GetParallelDirection(Square());
+    const int counter = GetParallelDirection(Square(true));
+    EXPECT_EQ(clockwise, -1);  // side 7 of (0,0)->(10,0) is z < 0: outside
+    EXPECT_EQ(counter, 1);
+    EXPECT_EQ(GetParallelDirection(nullptr), 1);
+    EXPECT_EQ(GetParallelDirection(Shape(kClosedPolygonObj, {{{0, 0, 0}}}, true)), 1);
+}
+}  // namespace
