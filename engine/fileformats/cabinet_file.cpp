@@ -5,6 +5,7 @@
 #include "engine/fileformats/document_file.h"
 #include "engine/fileformats/object_section.h"
 #include "engine/fileformats/palette_file.h"
+#include "engine/fileformats/side_file_support.h"
 #include "engine/model/deleting.h"
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
@@ -136,14 +137,8 @@ int CabinetFileRead(const char* path, CabinetState** result)
     ReleaseInputStream();
     if (!read) {
         // A damaged file adds nothing.
-        if (record && layer) {
-            Objex* object = lastBefore ? lastBefore->next : layer->firstObject;
-            while (object) {
-                Objex* next = object->next;
-                DeleteObj(object);
-                object = next;
-            }
-        }
+        if (record)
+            DeleteObjectsAfter(layer, lastBefore);
         delete record;
         ShowCabinetSheet("Unable to load the cabinet file.",
                          "Please ensure the file is not damaged and was not created by a newer version of "

@@ -4,6 +4,7 @@
 #include "engine/fileformats/layer_record.h"
 #include "engine/fileformats/object_header.h"
 #include "engine/fileformats/object_validity.h"
+#include "engine/fileformats/side_file_support.h"
 #include "engine/model/deleting.h"
 #include "engine/model/dispatch.h"
 #include "engine/model/doc_state.h"
@@ -63,10 +64,8 @@ std::string Localized(const char* text)
 
 void ShowLoadAlert(const char* path)
 {
-    std::string informative = Localized(
-        "The file '%s' might be damaged or created with a more recent version of 3D Forgewell");
-    if (const std::size_t at = informative.find("%s"); at != std::string::npos)
-        informative.replace(at, 2, path);
+    const std::string informative = TextWithPath(
+        Localized("The file '%s' might be damaged or created with a more recent version of 3D Forgewell"), path);
     Services().CloseMainWindowSheet();
     ShowAlert(Localized("Unable to load the object file."), informative);
 }
@@ -146,19 +145,6 @@ int16_t StoredType(const Objex* object)
     if (object->subtype == kStoredCustomPiece)
         return kStoredCustomPiece;
     return object->closed ? kStoredClosedPiece : kStoredOpenPiece;
-}
-
-// Takes out every top-level object of the layer after `last` (all of them for null).
-void RemoveObjectsAfter(Layer* layer, Objex* last)
-{
-    if (!layer)
-        return;
-    Objex* object = last ? last->next : layer->firstObject;
-    while (object) {
-        Objex* next = object->next;
-        DeleteObj(object);
-        object = next;
-    }
 }
 
 }  // namespace
@@ -307,8 +293,7 @@ Objex* OBJReadAnObject(Layer* layer, bool append)
     const int32_t points = object->pointCount;
     object->pointCount = 0;
     const bool pointsRead = OBJReadObjectPoints(object);
-    object->ringCount = rings;
-    object->pointCount = points;
+    RestoreReadCounts(object, rings, points);
     if (!pointsRead) {
         DeleteObj(object);
         return nullptr;
@@ -390,7 +375,7 @@ bool ObjectFileRead(const char* path)
     ReleaseInputStream();
     if (!read) {
         // A damaged file adds nothing.
-        RemoveObjectsAfter(layer, lastBefore);
+        DeleteObjectsAfter(layer, lastBefore);
         ShowLoadAlert(path);
         return false;
     }

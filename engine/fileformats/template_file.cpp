@@ -5,6 +5,7 @@
 #include "engine/fileformats/document_file.h"
 #include "engine/fileformats/object_section.h"
 #include "engine/fileformats/settings_block.h"
+#include "engine/fileformats/side_file_support.h"
 #include "engine/model/bounds.h"
 #include "engine/model/deleting.h"
 #include "engine/model/dispatch.h"
@@ -58,10 +59,8 @@ std::string Localized(const char* text)
 
 void ShowTemplateAlert(const char* path)
 {
-    std::string informative = Localized(
-        "The file '%s' might be damaged or created with a more recent version of Velmor! Domisto");
-    if (const std::size_t at = informative.find("%s"); at != std::string::npos)
-        informative.replace(at, 2, path);
+    const std::string informative = TextWithPath(
+        Localized("The file '%s' might be damaged or created with a more recent version of Velmor! Domisto"), path);
     ShowAlert(Localized("Unable to read template file."), informative);
 }
 
@@ -215,14 +214,7 @@ bool TemplateFileRead(const char* path)
     ReleaseInputStream();
     if (!read) {
         // A damaged file adds nothing.
-        if (target) {
-            Objex* object = lastBefore ? lastBefore->next : target->firstObject;
-            while (object) {
-                Objex* next = object->next;
-                DeleteObj(object);
-                object = next;
-            }
-        }
+        DeleteObjectsAfter(target, lastBefore);
         ShowTemplateAlert(path);
         return false;
     }

@@ -4,6 +4,7 @@
 #include "engine/fileformats/document_file.h"
 #include "engine/fileformats/object_section.h"
 #include "engine/fileformats/settings_block.h"
+#include "engine/fileformats/side_file_support.h"
 #include "engine/model/deleting.h"
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
@@ -75,10 +76,8 @@ std::string Localized(const char* text)
 
 void ShowTerrainAlert(const std::string& path)
 {
-    std::string informative = Localized(
-        "The file '%s' might be damaged or created with a more recent version of Velmor! Terravel");
-    if (const std::size_t at = informative.find("%s"); at != std::string::npos)
-        informative.replace(at, 2, path);
+    const std::string informative = TextWithPath(
+        Localized("The file '%s' might be damaged or created with a more recent version of Velmor! Terravel"), path);
     ShowAlert(Localized("Unable to read topography file."), informative);
 }
 
