@@ -217,7 +217,8 @@ Objex* ReadASymbol2DObject(Layer* layer, bool attach, Objex* entry)
 
 bool DoReadSymbol2DObjects(Objex* entry)
 {
-    if (!entry || !gCurDocument)
+    // Without a layer to read on, no record could be taken in step.
+    if (!entry || !gCurDocument || !gCurDocument->itsCurLayer)
         return true;
     ScopedIdentifierCheck identifiers;
     // Groups are read but never held by the entry: they go once the read is over.
