@@ -1,8 +1,11 @@
 #include "engine/fileformats/document_file.h"
 
 #include "engine/fileformats/byte_stream.h"
+#include "engine/fileformats/object_section.h"
 #include "engine/fileformats/palette_file.h"
 #include "engine/fileformats/settings_block.h"
+#include "engine/fileformats/type_data.h"
+#include "engine/model/deleting.h"
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
 #include "engine/model/document_lists.h"
@@ -81,9 +84,8 @@ bool ReadSettingsSection(DocumentStreamKind kind, int32_t version)
     return kind == DocumentStreamKind::kSnapshot ? DoReadDocState() : DoReadDocStateOfVersion(version);
 }
 
-void WriteObjectSection() {}
-bool ReadObjectSection() { return true; }
-void ConvertOldTextBlocks() {}
+void WriteObjectSection() { DoWriteObjects(); }
+bool ReadObjectSection() { return DoReadObjects(); }
 
 // ---- saved views ----
 
@@ -219,9 +221,18 @@ bool ReadLiveViewsSection(bool* replaced)
 
 // ---- reading into a fresh model ----
 
-// Frees a model that was never one of the open documents.
+// Frees a model that was never one of the open documents, with every object
+// and everything the objects own.
 struct ScratchModelDeleter {
-    void operator()(DocumentModel* document) const { DisposeDocumentModel(document); }
+    void operator()(DocumentModel* document) const
+    {
+        {
+            ScopedGlobal<DocumentModel*> current(gCurDocument, document);
+            for (Layer* layer = document->itsLayers; layer; layer = layer->next)
+                DeleteLayerObjects(layer);
+        }
+        DisposeDocumentModel(document);
+    }
 };
 using ScratchModel = std::unique_ptr<DocumentModel, ScratchModelDeleter>;
 
@@ -256,27 +267,22 @@ bool HasAllFloors()
                        [](const char* name) { return GetLayerFromName(name) != nullptr; });
 }
 
-// Reads every section after the header into the current document, which is
-// the fresh model; `target` is the document it will replace.
-bool ReadSections(DocumentStreamKind kind, int32_t version, const DocumentModel& target,
-                  DocumentStreamSections* replaced)
+// Reads the settings and the object section into the current document. A
+// snapshot keeps the zoom of `present`, the settings it replaces.
+bool ReadLeadingSections(DocumentStreamKind kind, int32_t version, const DocState* present)
 {
-    bool read = ReadSettingsSection(kind, version) && gCurDocument->itsDocState;
-    if (read) {
-        DocState& settings = *gCurDocument->itsDocState;
-        if (kind == DocumentStreamKind::kFile) {
-            InitializeVisiblePlansFromToolsetOptions();
-            ApplyOpenedFileSettings(settings, version);
-        } else if (target.itsDocState) {
-            // An undo does not change the view's zoom.
-            settings.zoom = target.itsDocState->zoom;
-            settings.printZoom = target.itsDocState->printZoom;
-        }
-        read = ReadObjectSection();
+    if (!ReadSettingsSection(kind, version) || !gCurDocument->itsDocState)
+        return false;
+    DocState& settings = *gCurDocument->itsDocState;
+    if (kind == DocumentStreamKind::kFile) {
+        InitializeVisiblePlansFromToolsetOptions();
+        ApplyOpenedFileSettings(settings, version);
+    } else if (present) {
+        // An undo does not change the view's zoom.
+        settings.zoom = present->zoom;
+        settings.printZoom = present->printZoom;
     }
-    // The target's palettes were lent only for reading the objects.
-    gCurDocument->itsPaletteList = nullptr;
-    return read && ReadTrailingSections(version, replaced) && HasAllFloors();
+    return ReadObjectSection();
 }
 
 // Links the tool data read to the target's list: the tools the file names
@@ -498,6 +504,16 @@ bool ReadDocumentStream(DocumentStreamKind kind)
         return false;
     }
     const int32_t version = sInputVersion;
+    DocumentStreamSections replaced;
+    if (kind == DocumentStreamKind::kFile && gOpenSymbol) {
+        // The objects of the file are added to the open document, which keeps
+        // its layers: there is nothing to read aside.
+        const bool read = ReadLeadingSections(kind, version, nullptr) && ReadTrailingSections(version, &replaced)
+                          && HasAllFloors();
+        ReleaseInputStream();
+        return read;
+    }
+
     ScratchModel fresh(new (std::nothrow) DocumentModel());
     if (!fresh) {
         ReleaseInputStream();
@@ -510,12 +526,12 @@ bool ReadDocumentStream(DocumentStreamKind kind)
     // looked at until the palette section replaces them.
     fresh->itsCustomTextureList = target->itsCustomTextureList;
     fresh->itsPaletteList = target->itsPaletteList;
-
-    DocumentStreamSections replaced;
     bool read = false;
     {
         ScopedGlobal<DocumentModel*> current(gCurDocument, fresh.get());
-        read = ReadSections(kind, version, *target, &replaced);
+        read = ReadLeadingSections(kind, version, target->itsDocState);
+        fresh->itsPaletteList = nullptr;
+        read = read && ReadTrailingSections(version, &replaced) && HasAllFloors();
         ReleaseInputStream();
     }
     CustomTextureIDList* const textures = fresh->itsCustomTextureList;
@@ -556,7 +572,7 @@ int KeyFileRead(const char* path)
     if (settings)
         Services().ReadTopoGridFile(settings->terrainFilePath);
     ChooseCurrentFloor();
-    ConvertOldTextBlocks();
+    ConvertOldTextBlockLayers();
     if (settings) {
         settings->cameraMode = 1;
         settings->currentPlan = 2;

@@ -12,6 +12,7 @@
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
 #include "engine/model/globals.h"
+#include "engine/model/object_edits.h"
 #include "engine/model/objects.h"
 #include "engine/model/shell_services.h"
 #include "engine/model/view_state.h"
@@ -161,16 +162,6 @@ bool ReadSectionObject(SectionState* state, Layer* target)
     return true;
 }
 
-void RecomputeGroupBounds(Objex* group)
-{
-    FloatRect box{kEmptyBoundsMin, kEmptyBoundsMin, kEmptyBoundsMax, kEmptyBoundsMax};
-    Float3DRect box3D{kEmptyBoundsMin, kEmptyBoundsMin, kEmptyBoundsMin,
-                      kEmptyBoundsMax, kEmptyBoundsMax, kEmptyBoundsMax};
-    GetObjectBounds(group, 0, &box, 1, 0);
-    GetObject3DBounds(group, 0, &box3D, 0);
-    group->bounds = box;
-    group->bounds3D = box3D;
-}
 
 // A cabinet state read after tag 206 goes to the last object when that is a
 // group that can hold it; otherwise it is dropped.
@@ -194,7 +185,7 @@ void ApplyCabinetState(Objex* object, CabinetState* state)
 void CloseGroup(SectionState* state, bool rebuildComponent)
 {
     if (Objex* group = state->group) {
-        RecomputeGroupBounds(group);
+        UpdateObjectRootBounds(group, false, true);
         if (rebuildComponent && group->firstChild && IsFixedComponentType(group->firstChild->type))
             Services().UpdateFixedComponent(group->firstChild);
     }

@@ -11,6 +11,7 @@
 #include "engine/model/objects.h"
 #include "engine/model/shell_services.h"
 #include "engine/model/text_font.h"
+#include "engine/model/top_level_commands.h"
 #include "engine/model/units.h"
 #include "engine/model/deleting.h"
 #include "engine/model/groups_floors.h"
@@ -260,13 +261,27 @@ void GiveText(Objex* object, char* text, const LOGFONT& font, const char* emptyT
 
 // ---- old dimensions ----
 
-bool ReadOldDimension(Layer* layer)
+// Groups a dimension read with its label, as the grouping command does, when
+// the dimension stands on its layer.
+void GroupWithLabel(Objex* dimension, Objex* label, Layer* layer)
+{
+    const bool onLayer = !dimension->parent && (dimension->prev || layer->firstObject == dimension);
+    if (!onLayer || !gCurDocument)
+        return;
+    SelectAllLayers(gCurDocument->itsLayers, 2, 0);
+    SelectObj(dimension, 1, 0);
+    SelectObj(label, 1, 0);
+    GroupSelectedObjects();
+}
+
+bool ReadOldDimension(Objex* dimension, Layer* layer)
 {
     int16_t tag = 0;
     ReadShort(&tag);
     bool ok = !StreamReadFailed();
+    Objex* label = nullptr;
     if (ok && tag == kOldDimensionLabelTag) {
-        Objex* label = NewAttachmentObject(layer);
+        label = NewAttachmentObject(layer);
         if (!label) {
             MarkStreamReadFailed();
             return false;
@@ -286,9 +301,14 @@ bool ReadOldDimension(Layer* layer)
         // The dimension drops its old record, so nothing would clear a
         // reference back to it when it goes: the label keeps none.
         r->owner = nullptr;
+        if (label->type != kDimensionLabelObj) {
+            delete record;  // only a label object keeps a label record
+            record = nullptr;
+        }
         label->typeData = record;
         if (!ok || !layer) {
             DeleteObj(label);
+            label = nullptr;
         } else {
             AppendObjectToLayer(label, layer);
             UpdateObjectBounds(label);
@@ -302,6 +322,8 @@ bool ReadOldDimension(Layer* layer)
         ReadFloat(&offsetV);
         ok = !StreamReadFailed();
     }
+    if (ok && label)
+        GroupWithLabel(dimension, label, layer);
     return ok;
 }
 
@@ -563,7 +585,7 @@ bool ReadObjectData(Objex* object, Layer* layer)
     if (IsDimension(object->type)) {
         bool ok = true;
         if (object->subtype != object->type)
-            ok = ReadOldDimension(layer);
+            ok = ReadOldDimension(object, layer);
         object->typeData = nullptr;
         object->subtype = object->type;
         return ok;

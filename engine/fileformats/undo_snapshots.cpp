@@ -2,12 +2,15 @@
 
 #include "engine/fileformats/byte_stream.h"
 #include "engine/fileformats/document_file.h"
+#include "engine/model/dispatch.h"
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
 #include "engine/model/globals.h"
 #include "engine/model/objects.h"
+#include "engine/model/selection_summary.h"
 #include "engine/model/shell_services.h"
 #include "engine/model/support_folders.h"
+#include "engine/model/top_level_commands.h"
 #include "platform/numbers.h"
 #include "platform/session.h"
 
@@ -331,6 +334,9 @@ int RestoreState(const char* path)
 
     DocState& settings = *document->itsDocState;
     settings.documentDirty = 1;
+    ClearSelectionState40(&settings, &settings.elevationSelectionState);
+    TopLevelObjectAllLayers(document->itsLayers, kElevationSummaryCommand, reinterpret_cast<intptr_t>(&settings));
+    UpdateSelectionState40Controls(&settings.elevationSelectionState);
     if (terrainPath != settings.terrainFilePath)
         Services().ReadTopoGridFile(settings.terrainFilePath);
     if (tracePath != settings.traceImagePath) {
@@ -338,10 +344,8 @@ int RestoreState(const char* path)
         if (!loaded)
             settings.traceImagePath[0] = '\0';
     }
-    // The inspector's refresh also rebuilds the elevation summary of the
-    // restored selection.
     Services().UpdatePropertiesState(1);
     Refresh();
-    Services().Rebuild3DView();
+    Services().RenderAllLayers();
     return 1;
 }

@@ -12,6 +12,7 @@
 #include "engine/model/plan_transforms.h"
 #include "engine/model/render_flags.h"
 #include "engine/model/selection.h"
+#include "engine/model/selection_summary.h"
 #include "engine/model/shell_services.h"
 #include "engine/model/smoothing.h"
 #include "engine/model/texture_coords.h"
@@ -559,6 +560,20 @@ Outcome Perform(Objex* object, int32_t command, intptr_t parameter)
     case kLabelFontNumberCommand:
     case kLabelFontSizeCommand:
     case kLabelFontStyleCommand: return SetLabelValue(object, command, parameter);
+    case kSelectionSummaryCommand:
+        if (settings) {
+            SelectionState summary = settings->selectionState;
+            UpdateSelectionState(settings, &summary, object);
+            settings->selectionState = summary;
+        }
+        return Outcome::Unchanged;
+    case kElevationSummaryCommand:
+        if (settings) {
+            SelectionState40 summary = settings->elevationSelectionState;
+            UpdateSelectionState40(&summary, object);
+            settings->elevationSelectionState = summary;
+        }
+        return Outcome::Unchanged;
     default:
         if (command >= kFirstArrowHeadCommand && command <= kLastArrowHeadCommand) {
             if (object->type >= 100 && object->type <= 108)
@@ -613,7 +628,7 @@ bool Qualifies(Objex* object, int32_t command)
     switch (command) {
     case 5324:
     case 5431:
-    case 8007: return IsAnyObjectSelected(object);
+    case kElevationSummaryCommand: return IsAnyObjectSelected(object);
     case kFlipAboutVerticalCommand:
     case kFlipAboutHorizontalCommand:
     case kNudgeUpCommand:

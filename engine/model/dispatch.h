@@ -69,6 +69,8 @@ constexpr int32_t kSelectCommand = 8001;
 constexpr int32_t kLabelFontNumberCommand = 8003;       // font number
 constexpr int32_t kLabelFontSizeCommand = 8004;         // font size
 constexpr int32_t kLabelFontStyleCommand = 8005;        // style byte
+constexpr int32_t kSelectionSummaryCommand = 8006;      // DocState*
+constexpr int32_t kElevationSummaryCommand = 8007;      // DocState*
 
 // The command on the object, then on each object below it; a command that does
 // not apply to the object (or lacks its record) still walks the children.

@@ -3,6 +3,7 @@
 #include "engine/model/document.h"
 #include "engine/model/globals.h"
 #include "engine/model/objects.h"
+#include "engine/model/selection_summary.h"
 
 #include <algorithm>
 #include <cstring>
@@ -103,36 +104,11 @@ int32_t ReadoutBit(int command)
 
 int32_t ReplaceBits(int32_t word, int32_t mask, int32_t bits) { return (word & ~mask) | bits; }
 
-// The selection summaries as they are before anything is merged into them. The
-// fill pattern and text alignment take the program's start-up choices (0).
+// The selection summaries as they are before anything is merged into them.
 void ClearSelectionSummaries(DocState* s)
 {
-    SelectionState& state = s->selectionState;
-    state = SelectionState{};
-    state.ssStateFresh = 1;
-    state.ssFillPattern = 1;
-    state.ssFillColor = 1;
-    state.ssPenWidth = 1;
-    state.ssPenColor = 1;
-    state.ssPenStyle = 1;
-    state.ssArrowPosition = 1;
-    state.ssArrowHead = 1;
-    state.ssTextFrame = 1;
-    state.ssTolerance = 1;
-    state.ssTextAlign = 1;
-    state.ssFillRGBColor = s->clearViewColor;
-    state.ssPenWidthValue = s->penWidth;
-    state.ssPenRGBColor = s->penColor;
-    state.ssPenStyleType = s->penStyle;
-    state.ssArrowPosID = (s->dimensionFlags >> 7) & 1;
-    state.ssArrowHeadType = s->dimensionArrowStyle;
-    state.ssTextFrameID = (s->dimensionFlags >> 8) & 1;
-    state.ssToleranceType = s->dimensionToleranceStyle;
-
-    SelectionState40& elevation = s->elevationSelectionState;
-    elevation.ssStateFresh = 1;
-    elevation.ssBaseElevation = 1;
-    elevation.ssBaseElevationValue = s->workingElevation;
+    ClearSelectionState(s, &s->selectionState);
+    ClearSelectionState40(s, &s->elevationSelectionState);
 }
 
 // The flag word sits at the start of a dimension's type data; it is read and

@@ -3,9 +3,6 @@
 // renderer. The model reads and writes them; the subsystems above set them
 // around their own work.
 
-#include "engine/model/document_lists.h"
-#include "engine/model/render_flags.h"
-
 #include <cstdint>
 
 struct Objex;
@@ -16,8 +13,6 @@ extern int16_t gCurSnap;         // current snap mode
 extern Objex* gWorkbenchObject;  // the object a tool is editing, or null
 // Set only around internal copies that must also copy parts of tool-owned groups.
 extern uint8_t gByPassAuxletGroupCheck;
-// gRefreshRender (render_flags.h) and gCurrentPhotoTextureID (document_lists.h)
-// are shared with the renderer and the document lists.
 
 // Tool numbers the model looks at.
 constexpr int16_t kKeyEntryTool = 201;

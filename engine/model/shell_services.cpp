@@ -1,5 +1,7 @@
 #include "engine/model/shell_services.h"
 
+#include "engine/model/records.h"
+
 #include <cstdint>
 
 #include <string>
@@ -115,20 +117,6 @@ PlantInfo* ShellServices::CreateUserPlantInfo(const char* path)
     return nullptr;
 }
 
-void ShellServices::GetPlantBounds(Objex* plant, float*, float*, int rescale)
-{
-    OnCall("GetPlantBounds", PointerDetail(plant) + " " + std::to_string(rescale));
-}
-
-void ShellServices::Update3DPhoto(Objex* photo) { OnCall("Update3DPhoto", PointerDetail(photo)); }
-
-void ShellServices::Update3DTopoCutoutDepthObject(Objex* excavation)
-{
-    OnCall("Update3DTopoCutoutDepthObject", PointerDetail(excavation));
-}
-
-void ShellServices::UpdateFixedComponent(Objex* piece) { OnCall("UpdateFixedComponent", PointerDetail(piece)); }
-
 int ShellServices::AddDeckSteps(Objex* deck, Poinz* a, Poinz* b)
 {
     OnCall("AddDeckSteps", PointerDetail(deck) + " " + PointerDetail(a) + " " + PointerDetail(b));
@@ -174,8 +162,6 @@ bool ShellServices::LoadTraceImage(const char* path)
     return false;
 }
 
-void ShellServices::Rebuild3DView() { OnCall("Rebuild3DView", {}); }
-
 void ShellServices::SelectFloorMenuItem(int tag) { OnCall("SelectFloorMenuItem", std::to_string(tag)); }
 
 void ShellServices::SelectToolSet(int32_t plan) { OnCall("SelectToolSet", std::to_string(plan)); }
@@ -206,9 +192,23 @@ int ShowAlert(std::string_view message, std::string_view informative, bool sheet
     return sServices->Alert(request);
 }
 
+void ShellServices::Update3DPhoto(Objex* photo) { OnCall("Update3DPhoto", PointerDetail(photo)); }
+
+void ShellServices::Update3DTopoCutoutDepthObject(Objex* excavation)
+{
+    OnCall("Update3DTopoCutoutDepthObject", PointerDetail(excavation));
+}
+
+void ShellServices::UpdateFixedComponent(Objex* piece) { OnCall("UpdateFixedComponent", PointerDetail(piece)); }
+
 void ShellServices::UpdateAllRoofAttachments(Objex* roof) { OnCall("UpdateAllRoofAttachments", PointerDetail(roof)); }
 
 void ShellServices::RenderEntireObject(Objex* object) { OnCall("RenderEntireObject", PointerDetail(object)); }
+
+void ShellServices::GetPlantBounds(Objex* plant, float*, float*, int rescale)
+{
+    OnCall("GetPlantBounds", PointerDetail(plant) + " " + std::to_string(rescale));
+}
 
 int ShellServices::Snap3DPointToGrid(DocState* settings, float*, float*, float*)
 {
@@ -239,4 +239,29 @@ void ShellServices::GetCustomSkylightBounds(Objex* skylight, FloatRect*)
 void ShellServices::CreateCustomSkylightBoundsPoints(Objex* skylight, const FloatRect*)
 {
     OnCall("CreateCustomSkylightBoundsPoints", PointerDetail(skylight));
+}
+
+Objex* ShellServices::ConnectWallPoint(Objex* wall, Poinz* point)
+{
+    OnCall("ConnectWallPoint", PointerDetail(wall) + " " + PointerDetail(point));
+    return wall;
+}
+
+void ShellServices::RenderAllLayers() { OnCall("RenderAllLayers", {}); }
+
+int ShellServices::StoreUndo(const char* name)
+{
+    OnCall("StoreUndo", name ? name : "");
+    return 0;
+}
+
+bool ShellServices::SnapPointToGrid(const DocState* settings, int16_t h, int16_t v, FloatPoint*)
+{
+    OnCall("SnapPointToGrid", PointerDetail(settings) + " " + std::to_string(h) + " " + std::to_string(v));
+    return false;
+}
+
+void ShellServices::SetElevationPane(const SelectionState40& state)
+{
+    OnCall("SetElevationPane", std::to_string(state.ssStateFresh) + " " + std::to_string(state.ssBaseElevation));
 }

@@ -18,10 +18,12 @@
 struct ClickInfo;
 struct DocState;
 struct Float3DRect;
+struct FloatPoint;
 struct FloatRect;
 struct Objex;
 struct PlantInfo;
 struct Poinz;
+struct SelectionState40;
 struct TransformRecord;
 
 struct AlertRequest {
@@ -71,8 +73,6 @@ public:
     virtual void DeletePlantInfo(PlantInfo* info);
     // A plant record made from the user's picture; null without one.
     virtual PlantInfo* CreateUserPlantInfo(const char* path);
-    // The plant's current size; with rescale 1 the plant is also resized and re-rendered.
-    virtual void GetPlantBounds(Objex* plant, float* width, float* height, int rescale);
 
     // The renderer drops the records it made from an object, or builds them.
     virtual void DeleteRendererObject(Objex* object);
@@ -92,9 +92,6 @@ public:
     virtual void UpdateFenceObject(Objex* fence);
     virtual void UpdateStairObject(Objex* staircase);
     virtual void UpdateRailObject(Objex* railing);
-    virtual void Update3DPhoto(Objex* photo);
-    virtual void Update3DTopoCutoutDepthObject(Objex* excavation);
-    virtual void UpdateFixedComponent(Objex* piece);
     // Adds a deck-step attachment on the edge from a to b as the deck's last
     // child; answers nonzero when it added one.
     virtual int AddDeckSteps(Objex* deck, Poinz* a, Poinz* b);
@@ -127,10 +124,19 @@ public:
     // in its own context).
     virtual void DeleteTextures(const std::vector<uint32_t>& textureNames);
 
+    // Rebuilders of kinds that only the transforms and the command dispatch
+    // reach; each ignores other kinds.
+    virtual void Update3DPhoto(Objex* photo);
+    virtual void Update3DTopoCutoutDepthObject(Objex* excavation);
+    // Re-attaches the 3D symbol pieces of a fixed component's piece.
+    virtual void UpdateFixedComponent(Objex* piece);
     // Re-places the skylights and dormers of a roof or roof panel.
     virtual void UpdateAllRoofAttachments(Objex* roof);
     // Drops and rebuilds the object's scene surfaces when the 3D view shows.
     virtual void RenderEntireObject(Objex* object);
+
+    // The plant's current size; with rescale 1 the plant is also resized and re-rendered.
+    virtual void GetPlantBounds(Objex* plant, float* width, float* height, int rescale);
 
     // Rounds x and z to the snap grid when snapping is on; answers 1 when it did.
     virtual int Snap3DPointToGrid(DocState* settings, float* x, float* y, float* z);
@@ -144,6 +150,21 @@ public:
     virtual void GetCustomSkylightBounds(Objex* skylight, FloatRect* bounds);
     virtual void CreateCustomSkylightBoundsPoints(Objex* skylight, const FloatRect* bounds);
 
+    // Joins the wall at its end point with another wall of the current layer
+    // that ends there; answers the wall that results (the given wall when
+    // nothing was joined, null when no wall is left).
+    virtual Objex* ConnectWallPoint(Objex* wall, Poinz* point);
+    // Marks the whole 3D scene for rebuilding and rebuilds it when it shows.
+    virtual void RenderAllLayers();
+    // Records one undo step under the action name (English; the shell
+    // localizes it). Answers 1 when a snapshot was written.
+    virtual int StoreUndo(const char* name);
+    // The view point (h, v) on the snap grid of the settings; false (output
+    // untouched) when a grid step is 0.
+    virtual bool SnapPointToGrid(const DocState* settings, int16_t h, int16_t v, FloatPoint* out);
+    // The main window's elevation pane shows the elevation summary.
+    virtual void SetElevationPane(const SelectionState40& state);
+
     // ---- opening a document and restoring an undo snapshot ----
     // Reads the terrain grid file into the current document; answers whether
     // it was read.
@@ -151,8 +172,6 @@ public:
     // Drops the current document's trace image and, for a non-empty path,
     // loads the image there; answers whether an image is loaded now.
     virtual bool LoadTraceImage(const char* path);
-    // The 3D view rebuilds every layer of the current document.
-    virtual void Rebuild3DView();
     // The main window's floor menu selects the item with this tag.
     virtual void SelectFloorMenuItem(int tag);
     // The current tool set becomes `plan` and the main window's plan tabs

@@ -6,10 +6,16 @@
 #include "engine/model/document_lists.h"
 #include "engine/model/objects.h"
 #include "engine/model/render_flags.h"
+#include "engine/fileformats/object_section.h"
+#include "engine/fileformats/palette_file.h"
+#include "engine/model/globals.h"
+#include "engine/model/palettes.h"
 #include "tests/engine/fileformats/document_test_support.h"
+#include "tests/engine/fileformats/every_kind_design.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -27,6 +33,23 @@ protected:
         BeginStreamWrite();
         writer();
         return gOutDataBuffer;
+    }
+
+    static int CountObjects(const char* layerName)
+    {
+        const Layer* layer = GetLayerFromName(layerName);
+        int count = 0;
+        for (const Objex* o = layer ? layer->firstObject : nullptr; o; o = o->next)
+            ++count;
+        return count;
+    }
+
+    static std::string LayerNames()
+    {
+        std::string names;
+        for (const Layer* layer = gCurDocument->itsLayers; layer; layer = layer->next)
+            names += std::string(layer->name) + (layer->visible ? "" : "(hidden)") + ";";
+        return names;
     }
 
     static LiveViewsList* AddView(const char* name)
@@ -116,6 +139,8 @@ TEST_F(DocumentFileTest, SavedViewsOfEachVersion)
         LiveViewsList* view = AddView("Porch");
         view->sunAzimuth = 123.0f;
         view->liveViewDefault1 = 70;
+        view->liveViewDefault2 = 60.5f;
+        view->texturedWire = 0;
         view->setting328 = 1.5f;
         view->setting329 = 2.5f;
         const Bytes section = WrittenBy(&DoWriteLiveViews, c.version);
@@ -133,8 +158,8 @@ TEST_F(DocumentFileTest, SavedViewsOfEachVersion)
         EXPECT_EQ(read.sunAzimuth, 123.0f);
         const bool full = c.version == 11200;
         EXPECT_EQ(read.liveViewDefault1, full ? 70 : 7);
-        EXPECT_EQ(read.liveViewDefault2, full ? view->liveViewDefault2 : 8.5f);
-        EXPECT_EQ(read.texturedWire, full ? view->texturedWire : 1);
+        EXPECT_EQ(read.liveViewDefault2, full ? 60.5f : 8.5f);
+        EXPECT_EQ(read.texturedWire, full ? 0 : 1);
         EXPECT_EQ(read.setting328, full ? 1.5f : 0.0f);
         EXPECT_EQ(read.setting329, full ? 2.5f : 2400.0f);
     }
@@ -315,6 +340,184 @@ TEST_F(DocumentFileTest, NothingWithoutADocument)
     EXPECT_FALSE(fs::exists(Path("none.dsp")));
     EXPECT_EQ(KeyFileRead(Path("none.dsp").c_str()), 0);
     gCurDocument = document_;
+}
+
+TEST_F(DocumentFileTest, EveryKindSavedOpenedAndSavedAgainIsByteIdentical)
+{
+    every_kind::BuildEveryKind(document_, false);
+    const fs::path first = Path("first.dsp");
+    const fs::path second = Path("second.dsp");
+    ASSERT_EQ(KeyFileWrite(first.c_str(), 1), 1);
+    ASSERT_EQ(KeyFileRead(first.c_str()), 1);
+    EXPECT_EQ(gCurDocument, document_);
+    ASSERT_EQ(KeyFileWrite(second.c_str(), 1), 1);
+    const Bytes a = FileBytes(first);
+    const Bytes b = FileBytes(second);
+    ASSERT_EQ(a.size(), b.size());
+    const auto differ = std::mismatch(a.begin(), a.end(), b.begin());
+    EXPECT_EQ(differ.first, a.end()) << "first difference at " << (differ.first - a.begin());
+}
+
+// What older versions stored differently, and the view an opened plan starts in.
+TEST_F(DocumentFileTest, OpenedFilesSettings)
+{
+    const struct {
+        int exportTag;  // -1: an ordinary save
+        int32_t version;
+        float sunAzimuth;
+        bool olderReadouts;
+    } cases[] = {{0, 10800, 315.0f, true}, {1, 10900, 45.0f, false}, {3, 11100, 45.0f, false},
+                 {-1, 11200, 45.0f, false}};
+    const fs::path path = Path("settings.dsp");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.version);
+        DocState& settings = *document_->itsDocState;
+        settings.sunAzimuth = 45.0f;
+        settings.lotTextureID = 0;
+        settings.lotColor = {0, 192, 0};
+        settings.imperialReadoutFormat = 0x100;
+        settings.metricReadoutFormat = 0x100;
+        settings.angleReadoutFormat = 3;
+        settings.cameraMode = 2;
+        settings.currentPlan = 4;
+        settings.visiblePlans = 1;
+        ASSERT_EQ(c.exportTag < 0 ? KeyFileWrite(path.c_str(), 1) : ExportDocumentFile(path.c_str(), c.exportTag, 1), 1);
+        ASSERT_EQ(KeyFileRead(path.c_str()), 1);
+        const DocState& read = *document_->itsDocState;
+        EXPECT_EQ(read.sunAzimuth, c.sunAzimuth);
+        EXPECT_EQ(read.lotColor, (RGBColor{24415, 36751, 12079}));
+        // 10800 blocks hold no readout formats: the program's, with the old bits.
+        EXPECT_EQ(read.imperialReadoutFormat, c.olderReadouts ? (gImperialReadoutFormat | 0x61) : 0x100);
+        EXPECT_EQ(read.metricReadoutFormat, c.olderReadouts ? (gMetricReadoutFormat | 2) : 0x100);
+        EXPECT_EQ(read.angleReadoutFormat, c.olderReadouts ? 0 : 3);
+        EXPECT_EQ(read.cameraMode, 1);
+        EXPECT_EQ(read.currentPlan, 2);
+        EXPECT_EQ(read.visiblePlans, read.floorPlanMask);
+    }
+
+    // The user's choice for opened plans wins over the stored units.
+    gForceNewPlanDefaults = true;
+    gDefaultToImperial = false;
+    gMetricReadoutFormat = 5;
+    ASSERT_EQ(KeyFileRead(path.c_str()), 1);
+    EXPECT_EQ(document_->itsDocState->unitSystem, 4);
+    EXPECT_EQ(document_->itsDocState->metricReadoutFormat, 5);
+}
+
+TEST_F(DocumentFileTest, LayersComeBackVisibleWithTheCurrentFloorChosen)
+{
+    Layer* first = GetLayerFromName("First Floor");
+    first->active = 0;
+    GetLayerFromName("Second Floor")->active = 1;
+    Layer* top = CreateLayer("X_TOP", 0, 1, nullptr);
+    AppendLayerToDocument(top);
+    every_kind::AddTopObject(kRectangleObj, top, 1);
+    every_kind::AddTopObject(kOvalObj, first, 2);
+    const fs::path path = Path("layers.dsp");
+    ASSERT_EQ(KeyFileWrite(path.c_str(), 1), 1);
+    ASSERT_EQ(KeyFileRead(path.c_str()), 1);
+    EXPECT_EQ(LayerNames(), "First Floor;Second Floor;Third Floor;X_TOP_FIRST_FLOOR;");
+    EXPECT_STREQ(document_->itsCurLayer->name, "Second Floor");
+    // The objects of the old top view layer go to their floor.
+    EXPECT_EQ(CountObjects("X_TOP_FIRST_FLOOR"), 0);
+    EXPECT_EQ(CountObjects("First Floor"), 2);
+}
+
+TEST_F(DocumentFileTest, FileWithoutAFloorIsRefused)
+{
+    every_kind::AddTopObject(kOvalObj, document_->itsLayers, 1);
+    Layer* third = GetLayerFromName("Third Floor");
+    std::strcpy(third->name, "Attic");
+    const fs::path path = Path("attic.dsp");
+    ASSERT_EQ(KeyFileWrite(path.c_str(), 1), 1);
+    std::strcpy(third->name, "Third Floor");
+    Layer* const layers = document_->itsLayers;
+    Objex* const object = layers->firstObject;
+
+    EXPECT_EQ(KeyFileRead(path.c_str()), 0);
+    EXPECT_EQ(document_->itsLayers, layers);
+    EXPECT_EQ(layers->firstObject, object);
+    EXPECT_EQ(LayerNames(), "First Floor;Second Floor;Third Floor;");
+}
+
+// Sections that a file does not hold leave the document's lists as they were;
+// tool data blocks replace only the data of the tools they name.
+TEST_F(DocumentFileTest, ListsOfTheDocumentAndOfTheFile)
+{
+    DeletePlugInDataList();
+    StorePlugInData(std::unique_ptr<uint8_t[]>(new uint8_t[3]{'n', 'e', 'w'}), 3, 111);
+    StorePlugInData(nullptr, 0, 131);
+    AddView("File view");
+    SetPaletteFixedText(document_->itsPaletteList->name, kPaletteNameSize, "File palette");
+    const fs::path current = Path("current.dsp");
+    const fs::path old = Path("old.dsp");
+    ASSERT_EQ(KeyFileWrite(current.c_str(), 1), 1);
+    ASSERT_EQ(ExportDocumentFile(old.c_str(), 0, 1), 1);
+
+    DeletePlugInDataList();
+    StorePlugInData(std::unique_ptr<uint8_t[]>(new uint8_t[3]{'o', 'l', 'd'}), 3, 111);
+    StorePlugInData(std::unique_ptr<uint8_t[]>(new uint8_t[1]{'k'}), 1, 119);
+    DeleteLiveViewsList();
+    AddView("Document view");
+    SetPaletteFixedText(document_->itsPaletteList->name, kPaletteNameSize, "Document palette");
+
+    ASSERT_EQ(KeyFileRead(old.c_str()), 1);  // 10800: no saved views, no palettes
+    EXPECT_STREQ(document_->itsLiveViews->name, "Document view");
+    EXPECT_STREQ(document_->itsPaletteList->name, "Document palette");
+
+    ASSERT_EQ(KeyFileRead(current.c_str()), 1);
+    EXPECT_STREQ(document_->itsLiveViews->name, "File view");
+    EXPECT_EQ(CountLiveViewsList(), 1);
+    EXPECT_STREQ(document_->itsPaletteList->name, "File palette");
+    std::string blocks;
+    for (const PlugInData* p = document_->itsPlugIns; p; p = p->next)
+        blocks += std::to_string(p->toolID) + ":" + std::string(reinterpret_cast<char*>(p->data), p->length) + ";";
+    EXPECT_EQ(blocks, "111:new;119:k;131:;");
+}
+
+TEST_F(DocumentFileTest, FileEndingEarly)
+{
+    AddView("Document view");
+    every_kind::AddTopObject(kOvalObj, document_->itsLayers, 1);
+    const fs::path path = Path("whole.dsp");
+    ASSERT_EQ(KeyFileWrite(path.c_str(), 1), 1);
+    const Bytes whole = FileBytes(path);
+    const size_t trailing = WrittenBy(&DoWriteBlackBoxes, 11200).size() + WrittenBy(&DoWriteLiveViews, 11200).size()
+                            + WrittenBy([] { DoWritePalettes(11200); }, 11200).size();
+    const struct {
+        const char* name;
+        size_t cut;  // bytes left off the end
+        int read;
+    } cases[] = {
+        {"after the objects", trailing, 1},
+        {"inside the tool data", trailing - 3, 0},
+        {"inside the objects", trailing + 5, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PutFile(path, Bytes(whole.begin(), whole.end() - static_cast<long>(c.cut)));
+        Layer* const layers = document_->itsLayers;
+        EXPECT_EQ(KeyFileRead(path.c_str()), c.read);
+        EXPECT_EQ(document_->itsLayers != layers, c.read == 1);
+        EXPECT_STREQ(document_->itsLiveViews->name, "Document view");
+        EXPECT_EQ(CountObjects("First Floor"), 1);
+    }
+}
+
+// Objects of another file added to the open document read in place.
+TEST_F(DocumentFileTest, MergingReadKeepsTheDocumentsLayers)
+{
+    every_kind::AddTopObject(kOvalObj, document_->itsLayers, 1);
+    const fs::path path = Path("symbol.dsp");
+    ASSERT_EQ(KeyFileWrite(path.c_str(), 1), 1);
+    Layer* const layers = document_->itsLayers;
+    {
+        ScopedGlobal<uint8_t> merging(gOpenSymbol, 1);
+        ASSERT_EQ(KeyFileRead(path.c_str()), 1);
+    }
+    EXPECT_EQ(document_->itsLayers, layers);
+    EXPECT_EQ(LayerNames(), "First Floor;Second Floor;Third Floor;");
+    EXPECT_EQ(CountObjects("First Floor"), 2);
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 // current document.
 
 #include "engine/fileformats/byte_stream.h"
+#include "engine/model/deleting.h"
 #include "engine/model/document.h"
+#include "engine/model/objects.h"
 #include "tests/engine/model/temp_content.h"
 #include "tests/support/engine_fixture.h"
 
@@ -116,8 +118,14 @@ protected:
     }
     void TearDown() override
     {
-        // Documents are freed (and their snapshots deleted) while the
-        // temporary folder still points here.
+        // The objects go with everything they own; the documents are freed
+        // (and their snapshots deleted) while the temporary folder still
+        // points here.
+        if (document_) {
+            gCurDocument = document_;
+            for (Layer* layer = document_->itsLayers; layer; layer = layer->next)
+                DeleteLayerObjects(layer);
+        }
         EngineTest::TearDown();
         runtime_.reset();
         tmpdir_.reset();

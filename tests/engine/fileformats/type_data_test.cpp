@@ -330,7 +330,11 @@ TEST_F(TypeDataTest, OldDimensionRecordGivesALabelAndIsDropped)
     EXPECT_EQ(gInDataBufferPos, gInDataBuffer.size());
     EXPECT_EQ(o->subtype, kDimensionObj);
     EXPECT_EQ(o->typeData, nullptr);
-    // The label follows the dimension on the layer.
+    // The dimension and its label come back grouped.
+    ASSERT_NE(o->parent, nullptr);
+    EXPECT_EQ(o->parent->type, kGroupObj);
+    EXPECT_EQ(o->parent->layer, layer);
+    EXPECT_EQ(CountObjects(layer), 1);
     Objex* readLabel = o->next;
     ASSERT_NE(readLabel, nullptr);
     EXPECT_EQ(readLabel->type, kDimensionLabelObj);

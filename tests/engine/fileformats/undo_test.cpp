@@ -6,6 +6,7 @@
 #include "engine/model/objects.h"
 #include "engine/model/support_folders.h"
 #include "tests/engine/fileformats/document_test_support.h"
+#include "tests/engine/fileformats/every_kind_design.h"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +38,30 @@ protected:
         for (const auto& entry : fs::directory_iterator(Folder(), error))
             names.insert(entry.path().filename().string());
         return names;
+    }
+
+    static int ObjectsOnFirstFloor()
+    {
+        int count = 0;
+        for (const Objex* o = GetLayerFromName("First Floor")->firstObject; o; o = o->next)
+            ++count;
+        return count;
+    }
+
+    // A change of the design: one more object on the first floor.
+    static void Draw(int seed)
+    {
+        every_kind::AddTopObject(kRectangleObj, GetLayerFromName("First Floor"), seed);
+    }
+
+    int UndosPossible()
+    {
+        int undos = 0;
+        while (CanUndo() && undos <= gTotalUndos) {
+            DoUndo();
+            ++undos;
+        }
+        return undos;
     }
 
     void ExpectRing(int32_t first, int32_t current, int32_t last) const
@@ -123,6 +148,132 @@ TEST_F(UndoTest, ClosingADocumentDeletesOnlyItsOwnSnapshots)
     EXPECT_EQ(SnapshotFiles(), expected);
     DisposeDocumentModel(other);
     gCurDocument = document_;
+}
+
+TEST_F(UndoTest, UndoAndRedoRestoreTheSnapshotsButNotTheZoom)
+{
+    Draw(1);
+    ASSERT_EQ(StoreUndo("Draw Rectangle"), 1);
+    Draw(2);
+    ASSERT_EQ(StoreUndo("Draw Oval"), 1);
+    document_->itsDocState->zoom = 4.0f;
+    EXPECT_EQ(UndoActionName(), "Draw Oval");
+
+    shell.Clear();
+    DoUndo();
+    EXPECT_EQ(ObjectsOnFirstFloor(), 1);
+    EXPECT_EQ(document_->itsDocState->zoom, 4.0f);
+    EXPECT_EQ(document_->itsDocState->documentDirty, 1);
+    EXPECT_STREQ(document_->itsCurLayer->name, "First Floor");
+    EXPECT_EQ(UndoActionName(), "Draw Rectangle");
+    EXPECT_EQ(RedoActionName(), "Draw Oval");
+    for (const char* call : {"SelectFloorMenuItem", "SelectToolSet", "UpdatePropertiesState", "Refresh",
+                             "RenderAllLayers"})
+        EXPECT_EQ(shell.CountCalls(call), 1) << call;
+    for (const RecordedCall& call : shell.calls()) {
+        if (call.name == "SelectFloorMenuItem") {
+            EXPECT_EQ(call.detail, "5275");
+        } else if (call.name == "SelectToolSet") {
+            EXPECT_EQ(call.detail, "2");
+        }
+    }
+
+    DoUndo();
+    EXPECT_EQ(ObjectsOnFirstFloor(), 0);
+    EXPECT_FALSE(CanUndo());
+    DoUndo();
+    EXPECT_EQ(document_->itsCurrentUndo, 1);
+
+    DoRedo();
+    DoRedo();
+    EXPECT_EQ(ObjectsOnFirstFloor(), 2);
+    EXPECT_FALSE(CanRedo());
+
+    // A new change after an undo drops what could be redone.
+    DoUndo();
+    Draw(3);
+    ASSERT_EQ(StoreUndo("Draw Line"), 1);
+    EXPECT_FALSE(CanRedo());
+    DoRedo();
+    EXPECT_EQ(ObjectsOnFirstFloor(), 2);
+    ExpectRing(1, 3, 3);
+}
+
+TEST_F(UndoTest, TwentyFourUndosAfterThirtyChanges)
+{
+    for (int i = 1; i <= 30; ++i) {
+        Draw(i);
+        ASSERT_EQ(StoreUndo("Draw"), 1);
+    }
+    EXPECT_EQ(UndosPossible(), 24);
+    EXPECT_EQ(ObjectsOnFirstFloor(), 6);
+    ExpectRing(7, 7, 6);
+}
+
+TEST_F(UndoTest, TheUndoLevelsLimitTheMenu)
+{
+    gUndoLevels = 3;
+    for (int i = 1; i <= 5; ++i) {
+        Draw(i);
+        ASSERT_EQ(StoreUndo("Draw"), 1);
+    }
+    EXPECT_EQ(UndosPossible(), 3);
+    EXPECT_EQ(ObjectsOnFirstFloor(), 2);
+}
+
+TEST_F(UndoTest, DamagedSnapshotLeavesTheDocumentAndTurnsUndoOff)
+{
+    Draw(1);
+    ASSERT_EQ(StoreUndo("Draw"), 1);
+    Draw(2);
+    ASSERT_EQ(StoreUndo("Draw"), 1);
+    const fs::path slot2 = UndoSnapshotPath(document_, 2).value();
+    const Bytes whole = FileBytes(slot2);
+    PutFile(slot2, Bytes(whole.begin(), whole.begin() + static_cast<long>(whole.size() / 2)));
+    Layer* const layers = document_->itsLayers;
+
+    DoUndo();
+    ExpectRing(1, 3, 3);
+    EXPECT_EQ(document_->itsLayers, layers);
+    EXPECT_EQ(ObjectsOnFirstFloor(), 2);
+    EXPECT_TRUE(shell.ShowedAlert(kRestoreFailed));
+    EXPECT_EQ(gUndoActive, 0);
+    EXPECT_FALSE(CanUndo());
+}
+
+TEST_F(UndoTest, RestoreReloadsAChangedTerrainAndTraceImage)
+{
+    DocState& settings = *document_->itsDocState;
+    std::strcpy(settings.traceImagePath, "/plans/old.png");
+    std::strcpy(settings.terrainFilePath, "/plans/old.grd");
+    ASSERT_EQ(StoreUndo("Trace Image"), 1);
+    std::strcpy(settings.traceImagePath, "/plans/new.png");
+    ASSERT_EQ(StoreUndo("Trace Image"), 1);
+
+    shell.Clear();
+    DoUndo();
+    EXPECT_EQ(shell.CountCalls("ReadTopoGridFile"), 0);
+    ASSERT_EQ(shell.CountCalls("LoadTraceImage"), 1);
+    // The recording shell loads no image: the path is dropped.
+    EXPECT_STREQ(document_->itsDocState->traceImagePath, "");
+}
+
+TEST_F(UndoTest, RestoreSummarisesTheElevationOfTheSelection)
+{
+    Objex* selected = every_kind::AddTopObject(kRectangleObj, GetLayerFromName("First Floor"), 2);
+    for (Poinz* p = selected->firstPoint; p; p = p->next)
+        p->selected = 1;
+    ASSERT_EQ(StoreUndo("Draw"), 1);
+    Draw(3);
+    ASSERT_EQ(StoreUndo("Draw"), 1);
+
+    shell.Clear();
+    DoUndo();
+    const SelectionState40& summary = document_->itsDocState->elevationSelectionState;
+    EXPECT_EQ(summary.ssStateFresh, 0);
+    EXPECT_EQ(summary.ssBaseElevation, 1);
+    EXPECT_EQ(summary.ssBaseElevationValue, 6.5f);  // the decorated base elevation of seed 2
+    EXPECT_EQ(shell.CountCalls("SetElevationPane"), 1);
 }
 
 }  // namespace

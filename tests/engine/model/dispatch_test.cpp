@@ -390,6 +390,7 @@ TEST_F(DispatchTest, LabelFontsAndArrowHeads)
     auto* info = new DimensionInfo();
     info->labelObject = label;
     older->typeData = info;
+    record->owner = older;
 
     LOGFONT font;
     font.lfHeight = 14;

@@ -1,3 +1,4 @@
+#include "engine/model/deleting.h"
 #include "engine/model/parallel.h"
 
 #include "engine/model/units.h"
@@ -23,6 +24,13 @@ protected:
         for (size_t i = 0; i < actual.size(); ++i)
             ExpectVector(actual[i], expected[i]);
         EXPECT_EQ(object->pointCount, static_cast<int32_t>(expected.size()));
+    }
+
+    // For a new outline that nothing else owns: checks it, then frees it.
+    static void ExpectNewOutline(Objex* object, const std::vector<Vector3>& expected)
+    {
+        ExpectOutline(object, expected);
+        DeleteObj(object);
     }
 
     // A square traced x forward then z forward (clockwise on screen).
@@ -54,17 +62,17 @@ TEST_F(ParallelTest, SidesLieLeftAndRightOfTheDirectionOfTravel)
 TEST_F(ParallelTest, ClosedSquaresGrowOrShrinkByTheirCorners)
 {
     Objex* square = Square();
-    ExpectOutline(CreateParallelObject(square, kParallelLeft, 1, false), {{-1, 0, -1}, {11, 0, -1}, {11, 0, 11}, {-1, 0, 11}});
+    ExpectNewOutline(CreateParallelObject(square, kParallelLeft, 1, false), {{-1, 0, -1}, {11, 0, -1}, {11, 0, 11}, {-1, 0, 11}});
     ExpectOutline(CreateConstantParallelObject(square, kParallelRight, 1), {{1, 0, 1}, {9, 0, 1}, {9, 0, 9}, {1, 0, 9}});
 }
 
 TEST_F(ParallelTest, ParallelNeighboursFallBackToThePlainOffset)
 {
     Objex* collinear = Shape(kOpenPolygonObj, {{{0, 0, 0}}, {{5, 1, 0}}, {{10, 2, 0}}});
-    ExpectOutline(CreateParallelObject(collinear, kParallelRight, 2, false), {{0, 0, 2}, {5, 0, 2}, {10, 1, 2}});
+    ExpectNewOutline(CreateParallelObject(collinear, kParallelRight, 2, false), {{0, 0, 2}, {5, 0, 2}, {10, 1, 2}});
     Objex* two = Shape(kClosedPolygonObj, {{{0, 0, 0}}, {{10, 0, 0}}}, true);
     // Each end takes the offset along the segment that leaves it.
-    ExpectOutline(CreateParallelObject(two, kParallelLeft, 2, false), {{0, 0, -2}, {10, 0, 2}});
+    ExpectNewOutline(CreateParallelObject(two, kParallelLeft, 2, false), {{0, 0, -2}, {10, 0, 2}});
 }
 
 TEST_F(ParallelTest, WorldDistancesAndTheOpenOrClosedVariants)

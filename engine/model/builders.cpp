@@ -1,0 +1,441 @@
+#include "engine/model/builders.h"
+
+#include "engine/model/bounds.h"
+#include "engine/model/doc_state.h"
+#include "engine/model/document.h"
+#include "engine/model/globals.h"
+#include "engine/model/lines.h"
+#include "engine/model/object_edits.h"
+#include "engine/model/objects.h"
+#include "engine/model/outline_lengths.h"
+#include "engine/model/selection.h"
+#include "engine/model/smoothing.h"
+#include "engine/model/splines.h"
+#include "engine/model/texture_coords.h"
+#include "engine/model/transforms.h"
+#include "engine/model/whole_numbers.h"
+
+#include <cmath>
+#include <cstdlib>
+
+int16_t gPattern = 0;
+
+namespace {
+
+void ResetBuilderGlobals() { gPattern = 0; }
+const bool sRegistered = RegisterGlobalsReset(&ResetBuilderGlobals);
+
+constexpr RGBColor kWhite{65535, 65535, 65535};
+constexpr RGBColor kBlack{0, 0, 0};
+
+DocState* CurrentSettings() { return gCurDocument ? gCurDocument->itsDocState : nullptr; }
+
+struct PenAndFill {
+    RGBColor fillColor = kWhite;
+    RGBColor penColor = kBlack;
+    float penWidth = 1.0f;
+    int16_t penStyle = 6;
+    int16_t fillPattern = 0;
+};
+
+PenAndFill NewObjectPen(bool useDocDefaults)
+{
+    PenAndFill pen;
+    const DocState* settings = CurrentSettings();
+    if (useDocDefaults && settings) {
+        pen.fillColor = settings->clearViewColor;
+        pen.penColor = settings->penColor;
+        pen.penWidth = static_cast<float>(settings->penWidth);
+        pen.penStyle = settings->penStyle;
+        pen.fillPattern = gPattern;
+    }
+    return pen;
+}
+
+// The initial bounds of a box shape: whole-numbered corners, normalised.
+FloatRect BoxBounds(float x1, float y1, float x2, float y2)
+{
+    FloatRect rect;
+    Point2Rect(TruncToShort(x1 + 0.5f), TruncToShort(y1 + 0.5f), TruncToShort(x2 + 0.5f),
+               TruncToShort(y2 + 0.5f), &rect);
+    return rect;
+}
+
+Objex* NewObject(int16_t type, uint8_t closed, const PenAndFill& pen, const FloatRect& bounds, Layer* layer)
+{
+    return CreateObject(type, closed, 1, pen.fillColor, pen.penColor, pen.penWidth, pen.penStyle,
+                        pen.fillPattern, bounds, nullptr, nullptr, nullptr, layer, nullptr);
+}
+
+void AppendPoint(Objex* object, int16_t kind, uint8_t selected, const Vector3& in, const Vector3& at,
+                 const Vector3& out)
+{
+    AppendPointToObject(CreatePoint(kind, selected, 0, in.x, in.y, in.z, at.x, at.y, at.z, out.x, out.y, out.z,
+                                    0.0f, 0.0f, 0.0f, object),
+                        object);
+}
+
+void AppendStraightPoint(Objex* object, uint8_t selected, float x, float y, float z)
+{
+    AppendPoint(object, 1, selected, {}, {x, y, z}, {});
+}
+
+// The box builders share their guards: a layer and two different corners.
+bool BoxIsUsable(float x1, float y1, float x2, float y2, const Layer* layer)
+{
+    return layer && !(x1 == x2 && y1 == y2);
+}
+
+// ---- arcs ----
+
+constexpr double kDegreesToRadians = 0.017453292519943295;
+
+float Radians(float degrees) { return static_cast<float>(degrees * kDegreesToRadians); }
+
+// One cubic segment's two ends and their tangents, in the x/y plane about the
+// origin.
+struct ArcSegment {
+    float x0, y0, tx0, ty0;
+    float x1, y1, tx1, ty1;
+
+    void Turn(float angle)
+    {
+        Rotate(&x0, &y0, 0.0f, 0.0f, angle);
+        Rotate(&x1, &y1, 0.0f, 0.0f, angle);
+        Rotate(&tx0, &ty0, 0.0f, 0.0f, angle);
+        Rotate(&tx1, &ty1, 0.0f, 0.0f, angle);
+    }
+};
+
+enum class ArcKind { kArc, kTemporary };
+
+// At least one segment, also where a huge sweep overflows the 16-bit count.
+int16_t SegmentCount(float sweep, float increment, ArcKind kind)
+{
+    const int16_t n = kind == ArcKind::kArc ? TruncToShort(std::fabs(sweep / 90.0f) + 1.0f)
+                                            : TruncToShort(std::ceil(std::fabs(sweep / increment)));
+    return n <= 0 ? int16_t{1} : n;
+}
+
+// The ratio that flattens the circle into the box's ellipse; a zero divisor
+// (a box of no width on the larger side) flattens it to the centre line.
+float Ratio(float numerator, float denominator) { return denominator == 0.0f ? 0.0f : numerator / denominator; }
+
+Objex* BuildArcObject(float x1, float y1, float x2, float y2, float startAngle, float sweep, float z,
+                      int16_t plane, float increment, Layer* layer, bool useDocDefaults, ArcKind kind)
+{
+    DocState* settings = CurrentSettings();
+    if (!settings)
+        return nullptr;
+    // ScaleObject works in the view's plane; the arc is made in x/y.
+    ScopedGlobal<int16_t> frontView(settings->viewOrientation, 1);
+
+    if (x1 == x2 && y1 == y2)
+        return nullptr;
+    const float w = x2 - x1;
+    const float h = y2 - y1;
+    const float cx = x1 + w / 2.0f;
+    const float cy = y1 + h / 2.0f;
+    const float radius = (w > h ? w : h) / 2.0f;
+
+    const int16_t n = SegmentCount(sweep, increment, kind);
+    const float step = sweep / static_cast<float>(n);
+
+    ArcSegment segment{};
+    BuildRadiusSpline(Radians(step), radius, &segment.x0, &segment.tx0, &segment.tx1, &segment.x1, &segment.y0,
+                      &segment.ty0, &segment.ty1, &segment.y1);
+
+    const bool temporary = kind == ArcKind::kTemporary;
+    const PenAndFill pen = NewObjectPen(!temporary && useDocDefaults);
+    const FloatRect bounds = BoxBounds(x1, y1, x2, y2);
+    Objex* arc = NewObject(kArcObj, 0, pen, bounds, temporary ? nullptr : layer);
+    if (!arc)
+        return nullptr;
+    if (sweep == 0.0f)
+        return arc;
+
+    auto appendFirst = [&] {
+        const Vector3 tangent{segment.tx0, segment.ty0, 0.0f};
+        AppendPoint(arc, 5, 1, tangent, {cx + segment.x0, cy + segment.y0, z}, tangent);
+    };
+    segment.Turn(Radians(sweep + startAngle - step / 2.0f));
+    appendFirst();
+    const Vector3 tangent1{segment.tx1, segment.ty1, 0.0f};
+    AppendPoint(arc, 5, 1, tangent1, {cx + segment.x1, cy + segment.y1, z}, tangent1);
+
+    segment.Turn(Radians(-step));
+    for (int i = 1; i < n; ++i) {
+        segment.Turn(Radians(-step));
+        appendFirst();
+    }
+
+    if (!temporary) {
+        AppendPoint(arc, 4, 1, {}, {cx, cy, 0.0f}, {});
+        AppendObjectToLayer(arc, layer);
+    }
+
+    if (w != h) {
+        TransformRecord record{};
+        record.centre = {cx, cy, 0.0f};
+        record.scale = {1.0f, 1.0f, 1.0f};
+        if (w > h)
+            record.scale.y = Ratio(h, w);
+        else
+            record.scale.x = Ratio(w, h);
+        ScaleObject(arc, &record);
+    }
+
+    if (temporary) {
+        if (plane == kArcPlanePlan)
+            ConvertXYtoXZ(arc);
+        else if (plane == kArcPlaneSide)
+            ConvertXYtoZY(arc);
+    }
+    RecomputeObjectBounds(arc);
+    return arc;
+}
+
+}  // namespace
+
+// ---- polygons ----
+
+Objex* BuildGeneralPoly(const Vector3* positions, const Vector3* positions2, const Vector3* inTangents,
+                        const Vector3* outTangents, const Vector3* inTangents2, const Vector3* outTangents2,
+                        int32_t count, Layer* layer, bool useDocDefaults, int16_t type, uint8_t closed, bool link)
+{
+    if (!layer || !positions || !inTangents || !outTangents)
+        return nullptr;
+    Objex* object = NewObject(type, closed, NewObjectPen(useDocDefaults), FloatRect{}, layer);
+    if (!object)
+        return nullptr;
+    for (int32_t i = 0; i < count; ++i)
+        AppendPoint(object, 1, 1, inTangents[i], positions[i], outTangents[i]);
+
+    const bool secondRing = positions2 && inTangents2 && outTangents2;
+    if (secondRing) {
+        for (int32_t i = 0; i < count; ++i)
+            AppendPoint(object, 1, 1, inTangents2[i], positions2[i], outTangents2[i]);
+    }
+    if (link)
+        AppendObjectToLayer(object, layer);
+    // Only rings that were made count: a second ring with a missing tangent
+    // array is not made.
+    object->ringCount = secondRing ? 2 : 1;
+    RecomputeObjectBounds(object);
+    if (object->closed && link && object->ringCount > 1)
+        VerifyObjectDirection(object, true);
+    return object;
+}
+
+Objex* BuildOpenPoly(const Vector3* positions, const Vector3* positions2, const Vector3* inTangents,
+                     const Vector3* outTangents, const Vector3* inTangents2, const Vector3* outTangents2,
+                     int32_t count, Layer* layer, bool useDocDefaults)
+{
+    Objex* object = BuildGeneralPoly(positions, positions2, inTangents, outTangents, inTangents2, outTangents2,
+                                     count, layer, useDocDefaults, kOpenPolygonObj, 0, true);
+    SetObjectPointLengths(object);
+    return object;
+}
+
+Objex* BuildClosedPoly(const Vector3* positions, const Vector3* positions2, const Vector3* inTangents,
+                       const Vector3* outTangents, const Vector3* inTangents2, const Vector3* outTangents2,
+                       int32_t count, Layer* layer, bool useDocDefaults)
+{
+    Objex* object = BuildGeneralPoly(positions, positions2, inTangents, outTangents, inTangents2, outTangents2,
+                                     count, layer, useDocDefaults, kClosedPolygonObj, 1, true);
+    if (object)
+        ValidateCapDirection(object);
+    SetTextureFaceUV(object);
+    SetObjectPointLengths(object);
+    return object;
+}
+
+// ---- box shapes ----
+
+Objex* BuildRect(float x1, float y1, float x2, float y2, Layer* layer, bool useDocDefaults)
+{
+    if (!BoxIsUsable(x1, y1, x2, y2, layer))
+        return nullptr;
+    Objex* rect = NewObject(kRectangleObj, 1, NewObjectPen(useDocDefaults), BoxBounds(x1, y1, x2, y2), layer);
+    if (!rect)
+        return nullptr;
+    AppendStraightPoint(rect, 1, x1, y1, 0.0f);
+    AppendStraightPoint(rect, 1, x2, y1, 0.0f);
+    AppendStraightPoint(rect, 1, x2, y2, 0.0f);
+    AppendStraightPoint(rect, 1, x1, y2, 0.0f);
+    AppendObjectToLayer(rect, layer);
+    rect->ringCount = 1;
+    return rect;
+}
+
+Objex* BuildLine(float x1, float y1, float x2, float y2, Layer* layer, bool useDocDefaults)
+{
+    if (!BoxIsUsable(x1, y1, x2, y2, layer))
+        return nullptr;
+    Objex* line = NewObject(kLineObj, 0, NewObjectPen(useDocDefaults), BoxBounds(x1, y1, x2, y2), layer);
+    if (!line)
+        return nullptr;
+    AppendStraightPoint(line, 1, x1, y1, 0.0f);
+    AppendStraightPoint(line, 1, x2, y2, 0.0f);
+    AppendObjectToLayer(line, layer);
+    return line;
+}
+
+Objex* BuildOval(float x1, float y1, float x2, float y2, Layer* layer, bool useDocDefaults)
+{
+    if (!BoxIsUsable(x1, y1, x2, y2, layer))
+        return nullptr;
+    Objex* oval = NewObject(kOvalObj, 1, NewObjectPen(useDocDefaults), BoxBounds(x1, y1, x2, y2), layer);
+    if (!oval)
+        return nullptr;
+    const float w = x2 - x1;
+    const float h = y2 - y1;
+    const float cx = x1 + w / 2.0f;
+    const float cy = y1 + h / 2.0f;
+    const float r = (w > h ? w : h) / 2.0f;
+    float fx = 1.0f;
+    float fy = 1.0f;
+    if (w > h)
+        fy = Ratio(h, w);
+    else if (w < h)
+        fx = Ratio(w, h);
+    // The Hermite tangent length of a quarter circle.
+    const float k = static_cast<float>(4.0 * (std::sqrt(2.0) - 1.0)) * r;
+
+    const Vector3 top{fx * k, 0.0f, 0.0f};
+    const Vector3 right{0.0f, fy * k, 0.0f};
+    const Vector3 bottom{-fx * k, 0.0f, 0.0f};
+    const Vector3 left{0.0f, -fy * k, 0.0f};
+    AppendPoint(oval, 1, 1, top, {cx, cy - fy * r, 0.0f}, top);
+    AppendPoint(oval, 1, 1, right, {cx + fx * r, cy, 0.0f}, right);
+    AppendPoint(oval, 1, 1, bottom, {cx, cy + fy * r, 0.0f}, bottom);
+    AppendPoint(oval, 1, 1, left, {cx - fx * r, cy, 0.0f}, left);
+    AppendObjectToLayer(oval, layer);
+    return oval;
+}
+
+Objex* BuildMulti(float centreX, float centreY, float edgeX, float edgeY, Layer* layer, int16_t sides,
+                  bool useDocDefaults, float z)
+{
+    if (!layer)
+        return nullptr;
+    float r = 0.0f;
+    const float a = GetLineLengthAndAngle(centreX, centreY, edgeX, edgeY, &r);
+    Objex* multi = NewObject(kMultigonObj, 1, NewObjectPen(useDocDefaults),
+                             BoxBounds(centreX - r, centreY - r, centreX + r, centreY + r), layer);
+    if (!multi)
+        return nullptr;
+    for (int i = 1; i <= sides; ++i) {
+        const float t = a + static_cast<float>(i * (2.0 * M_PI / sides));
+        AppendStraightPoint(multi, 1, centreX + r * std::cos(t), centreY - r * std::sin(t), z);
+    }
+    AppendObjectToLayer(multi, layer);
+    return multi;
+}
+
+// ---- incremental ----
+
+namespace {
+
+Objex* StartIncremental(float x, float y, float z, Layer* layer, bool useDocDefaults)
+{
+    Objex* object = NewObject(kOpenPolygonObj, 0, NewObjectPen(useDocDefaults), FloatRect{}, layer);
+    if (!object)
+        return nullptr;
+    AppendStraightPoint(object, 0, x, y, z);
+    AppendObjectToLayer(object, layer);
+    object->ringCount = 1;
+    return object;
+}
+
+Objex* AddIncrementalPoint(Objex* object, float x, float y, float z)
+{
+    if (!object)
+        return nullptr;
+    AppendStraightPoint(object, 0, x, y, z);
+    RecomputeObjectBounds(object);
+    object->ringCount = 1;
+    return object;
+}
+
+}  // namespace
+
+Objex* BuildPoly(Objex* object, float x, float y, float z, Layer* layer, int16_t mode, bool useDocDefaults)
+{
+    if (!layer)
+        return nullptr;
+    switch (mode) {
+    case kBuildStart: {
+        Objex* poly = StartIncremental(x, y, z, layer, useDocDefaults);
+        if (poly) {
+            if (const DocState* settings = CurrentSettings())
+                poly->planBits = settings->currentPlan;
+        }
+        return poly;
+    }
+    case kBuildAddPoint:
+        return AddIncrementalPoint(object, x, y, z);
+    case kBuildFinish:
+        if (!object)
+            return nullptr;
+        RecomputeObjectBounds(object);
+        object->ringCount = 1;
+        SelectObj(object, kSelect, 0);
+        return object;
+    default:
+        return nullptr;
+    }
+}
+
+Objex* BuildSpline(Objex* object, float x, float y, float z, Layer* layer, int16_t mode, bool useDocDefaults,
+                   int16_t smoothing)
+{
+    if (!layer)
+        return nullptr;
+    switch (mode) {
+    case kBuildStart:
+        return StartIncremental(x, y, z, layer, useDocDefaults);
+    case kBuildAddPoint:
+        return AddIncrementalPoint(object, x, y, z);
+    case kBuildFinish:
+        if (!object)
+            return nullptr;
+        RecomputeObjectBounds(object);
+        SelectObj(object, kSelect, 0);
+        if (smoothing == 1 || smoothing == 2) {
+            SmoothObject(object);
+        } else if (smoothing == 3) {
+            // Smoothing in the side plane.
+            ConvertXYtoZY(object);
+            SmoothObject(object);
+            ConvertXYtoZY(object);
+        }
+        RecomputeObjectBounds(object);
+        object->ringCount = 1;
+        return object;
+    default:
+        return nullptr;
+    }
+}
+
+// ---- arcs ----
+
+Objex* BuildArc(float x1, float y1, float x2, float y2, float startAngle, float sweep, Layer* layer,
+                bool useDocDefaults)
+{
+    if (!layer)
+        return nullptr;
+    return BuildArcObject(x1, y1, x2, y2, startAngle, sweep, 0.0f, 0, 90.0f, layer, useDocDefaults, ArcKind::kArc);
+}
+
+Objex* BuildTempArc(float x1, float y1, float x2, float y2, float startAngle, float sweep, float z, int16_t plane)
+{
+    return BuildArcObject(x1, y1, x2, y2, startAngle, sweep, z, plane, 90.0f, nullptr, false, ArcKind::kTemporary);
+}
+
+Objex* BuildTempArcGivenIncrement(float x1, float y1, float x2, float y2, float startAngle, float sweep, float z,
+                                  int16_t plane, float increment)
+{
+    return BuildArcObject(x1, y1, x2, y2, startAngle, sweep, z, plane, increment, nullptr, false,
+                          ArcKind::kTemporary);
+}

@@ -1,0 +1,34 @@
+#pragma once
+// Turning a 2D shape into a construction object: a wall, staircase, railing,
+// floor, deck, foundation line, roof panel, site or terrain element, or back
+// between open and closed polygons. A conversion keeps the object record, its
+// identity and its points; it changes the kind, fills the construction
+// attributes from the document settings and fixed defaults, rebuilds the 3D
+// geometry and records one undo step.
+
+#include "engine/model/records.h"
+
+#include <cstdint>
+
+struct Objex;
+
+// Built-in texture identifiers that conversions give new objects.
+extern int32_t gFlooringDefaultTexture;  // 1700
+extern int32_t gFillDefaultTexture;      // 1115
+extern int32_t gEdgingDefaultTexture;    // 2202
+extern int32_t gPathDefaultTexture;      // 1103
+extern int32_t gFenceDefaultTexture;     // 2212
+
+// Colours of material numbers 0-15 for ground fills and paths. Nothing fills
+// it, so every entry is black; a number outside the table reads as black too.
+constexpr int kMaterialCount = 16;
+extern RGBColor gMaterialTable[kMaterialCount];
+
+constexpr int32_t kFirstConversionCommand = 10050;
+constexpr int32_t kLastConversionCommand = 10079;
+
+// One conversion of the object (commands 10050-10079). Needs an object with at
+// least two points and a current document with settings and a current layer.
+// A conversion whose condition the outline does not meet changes nothing and
+// records no undo step, but refreshes the inspector and the plan.
+void ConvertObjectType(Objex* object, int32_t command);
