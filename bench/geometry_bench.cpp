@@ -3,6 +3,7 @@
 
 #include "engine/model/deleting.h"
 #include "engine/model/doc_state.h"
+#include "engine/model/deleting.h"
 #include "engine/model/document.h"
 #include "engine/model/objects.h"
 #include "engine/model/outline_lengths.h"

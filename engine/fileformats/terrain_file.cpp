@@ -83,11 +83,8 @@ void ShowTerrainAlert(const std::string& path)
 
 void DeleteTopoLayer()
 {
-    if (Layer* layer = gCurDocument->itsTopoLayer) {
-        gCurDocument->itsTopoLayer = nullptr;
-        DeleteLayerObjects(layer);
-        DisposeLayer(layer);
-    }
+    if (Layer* layer = gCurDocument->itsTopoLayer)
+        DeleteLayer(layer);  // clears the reference too
 }
 
 // The object section of the file into a new terrain layer, which keeps only

@@ -113,6 +113,14 @@ void DisposeDocumentModel(DocumentModel* document)
     gCurDocument = document;
     for (DocumentListDisposer disposer : ListDisposers())
         disposer(document);
+    // The terrain layer is in no list of the document's layers; should one of
+    // them have been named the terrain layer, it goes with the others.
+    Layer* topo = document->itsTopoLayer;
+    document->itsTopoLayer = nullptr;
+    for (Layer* layer = document->itsLayers; layer && topo; layer = layer->next) {
+        if (layer == topo)
+            topo = nullptr;
+    }
     // Each layer leaves the list before it is freed: freeing objects walks the
     // document's layers to drop hints that name them.
     while (Layer* layer = document->itsLayers) {
@@ -121,9 +129,7 @@ void DisposeDocumentModel(DocumentModel* document)
         DisposeLayer(layer);
     }
     document->itsCurLayer = nullptr;
-    // The terrain layer is in no list of the document's layers.
-    DisposeLayer(document->itsTopoLayer);
-    document->itsTopoLayer = nullptr;
+    DisposeLayer(topo);
     DisposeDocState(document->itsDocState);
     auto& open = OpenDocuments();
     open.erase(std::remove(open.begin(), open.end(), document), open.end());

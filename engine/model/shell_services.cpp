@@ -2,6 +2,8 @@
 
 #include "engine/model/records.h"
 
+#include <QRectF>
+
 #include <cstdint>
 
 #include <string>
@@ -10,6 +12,12 @@ namespace {
 ShellServices sDefaultServices;
 ShellServices* sServices = &sDefaultServices;
 
+// Whole view units are enough to tell rectangles apart in a record of calls.
+std::string RectDetail(const QRectF& rect)
+{
+    return std::to_string(qRound(rect.x())) + " " + std::to_string(qRound(rect.y())) + " " +
+           std::to_string(qRound(rect.width())) + " " + std::to_string(qRound(rect.height()));
+}
 }  // namespace
 
 std::string PointerDetail(const void* p)
@@ -175,6 +183,20 @@ std::optional<int32_t> ShellServices::SelectedSymEntryType()
     OnCall("SelectedSymEntryType", {});
     return std::nullopt;
 }
+
+QDVDynamicDrawEngine* ShellServices::DynamicDrawEngine()
+{
+    OnCall("DynamicDrawEngine", {});
+    return nullptr;
+}
+
+bool ShellServices::PlanViewNeedsToDrawRect(const QRectF& rect)
+{
+    OnCall("PlanViewNeedsToDrawRect", RectDetail(rect));
+    return false;
+}
+
+void ShellServices::DrawVirtualRuler() { OnCall("DrawVirtualRuler", {}); }
 
 ShellServices& Services() { return *sServices; }
 

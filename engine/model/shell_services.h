@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+class QDVDynamicDrawEngine;
+class QRectF;
 struct ClickInfo;
 struct DocState;
 struct Float3DRect;
@@ -186,6 +188,14 @@ public:
     // The type of the content library panel's selected entry (1001 a 2D
     // object entry); nothing when no entry is selected.
     virtual std::optional<int32_t> SelectedSymEntryType();
+
+    // Plan drawing: the rubber-band overlay of the current document's plan
+    // view (null when there is no such view), whether that view's dirty region
+    // touches a rectangle in view units (false without a view), and the
+    // on-screen ruler that the ruler tool draws over the plan.
+    virtual QDVDynamicDrawEngine* DynamicDrawEngine();
+    virtual bool PlanViewNeedsToDrawRect(const QRectF& rect);
+    virtual void DrawVirtualRuler();
 };
 
 // The detail text the default methods record for an object or record argument.

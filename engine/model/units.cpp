@@ -3,6 +3,9 @@
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
 
+#include <climits>
+#include <cmath>
+
 namespace {
 // The metric factors are the short decimal constants, applied in double
 // precision and rounded back to float.
@@ -94,6 +97,22 @@ float ZoomF(float value)
     if (!known || zoom == 1.0f)
         return value;
     return value * zoom;
+}
+
+int32_t ZoomL(int32_t value)
+{
+    bool known = false;
+    const float zoom = CurrentZoom(&known);
+    if (!known || zoom == 1.0f)
+        return value;
+    const double rounded = std::trunc(static_cast<double>(value) * static_cast<double>(zoom) + 0.5);
+    if (std::isnan(rounded))
+        return 0;
+    if (rounded <= static_cast<double>(INT32_MIN))
+        return INT32_MIN;
+    if (rounded >= static_cast<double>(INT32_MAX))
+        return INT32_MAX;
+    return static_cast<int32_t>(rounded);
 }
 
 float UnzoomF(float value)

@@ -46,5 +46,8 @@ float ConvertScreenToWorld(float value, const DocState* settings, bool zoom);
 
 // The zoom of the current document's plan view.
 float ZoomF(float value);
+// A whole length zoomed and rounded (product + 0.5, truncated); results beyond
+// the 32-bit range are clamped, a product that is not a number gives 0.
+int32_t ZoomL(int32_t value);
 float UnzoomF(float value);
 FloatRect ZoomFRect(const FloatRect& rect);

@@ -2,6 +2,9 @@
 #include "engine/model/units.h"
 #include "tests/support/engine_fixture.h"
 
+#include <climits>
+#include <limits>
+
 namespace {
 
 class UnitsTest : public EngineTest {
@@ -79,6 +82,25 @@ TEST_F(UnitsTest, ZoomHelpers)
     EXPECT_FLOAT_EQ(z.floatRight, 2.4f);
     gCurDocument = nullptr;
     EXPECT_EQ(ZoomF(10.0f), 10.0f);
+}
+
+TEST_F(UnitsTest, WholeLengthsZoomRoundedAndClamped)
+{
+    const struct {
+        float zoom;
+        int32_t value;
+        int32_t zoomed;
+    } cases[] = {
+        {0.6f, 10, 6},   {3.0f, 10, 30},  {1.25f, 3, 4},  {1.25f, -3, -3},  // + 0.5, toward zero
+        {1.0f, 7, 7},    {4.0f, INT32_MAX, INT32_MAX},    {4.0f, INT32_MIN, INT32_MIN},
+        {std::numeric_limits<float>::quiet_NaN(), 5, 0},
+    };
+    for (const auto& c : cases) {
+        settings->zoom = c.zoom;
+        EXPECT_EQ(ZoomL(c.value), c.zoomed) << c.value << " at " << c.zoom;
+    }
+    gCurDocument = nullptr;
+    EXPECT_EQ(ZoomL(10), 10);
 }
 
 }  // namespace

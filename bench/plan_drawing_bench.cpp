@@ -1,0 +1,191 @@
+// The plan is redrawn on every mouse move while a tool drags, so a full redraw
+// is drag latency. Each design is drawn through the pipeline and, next to it,
+// the same segments are drawn straight with QPainter.
+
+#include "engine/model/doc_state.h"
+#include "engine/model/document.h"
+#include "engine/model/objects.h"
+#include "engine/model/view_state.h"
+#include "engine/plan/plan_drawing.h"
+#include "engine/plan/plan_painter.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPaintEngine>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace {
+
+void EnsureGuiApplication()
+{
+    static std::unique_ptr<QGuiApplication> app;
+    if (app || QGuiApplication::instance())
+        return;
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    static int argc = 1;
+    static char name[] = "domisto_bench";
+    static char* argv[] = {name, nullptr};
+    app = std::make_unique<QGuiApplication>(argc, argv);
+}
+
+Objex* NewObject(int16_t type, bool closed, std::initializer_list<std::pair<float, float>> points)
+{
+    const RGBColor black;
+    const FloatRect noBounds;
+    Objex* object = CreateObject(type, closed ? 1 : 0, 1, black, black, 1.0f, 6, 0, noBounds, nullptr, nullptr,
+                                 nullptr, nullptr, nullptr);
+    for (const auto& [x, z] : points)
+        AppendPointToObject(CreatePointAt(x, 0.0f, z, nullptr), object);
+    object->planBits = 2;
+    return object;
+}
+
+// 2,000 walls on a grid (each drawn through its plan figure), 1,000 doors and
+// windows in them, 500 dimensions and 300 texts, on the first floor.
+struct Design {
+    Design()
+    {
+        document = CreateDocumentModel();
+        DocState* settings = document->itsDocState;
+        settings->visiblePlans = 2;
+        Layer* layer = document->itsCurLayer;
+        int walls = 0;
+        for (int row = 0; row < 40; ++row) {
+            for (int column = 0; column < 50; ++column, ++walls) {
+                const float x = 10.0f + 38.0f * column;
+                const float z = 10.0f + 26.0f * row;
+                const bool across = (row + column) % 2 == 0;
+                const float dx = across ? 34.0f : 3.0f;
+                const float dz = across ? 3.0f : 22.0f;
+                Objex* wall = NewObject(kWallObj, false, {{x, z}, {x + dx, z + dz}});
+                wall->typeData = NewObject(kClosedPolygonObj, true, {{x, z}, {x + dx, z}, {x + dx, z + dz}, {x, z + dz}});
+                if (walls % 2 == 0) {
+                    Objex* opening = NewObject(walls % 4 == 0 ? kDoorObj : kWindowObj, false,
+                                               {{x + 2, z}, {x + 10, z}});
+                    AppendChildToObject(opening, wall);
+                }
+                AppendObjectToLayer(wall, layer);
+            }
+        }
+        for (int i = 0; i < 500; ++i) {
+            const float x = 20.0f + 3.7f * i;
+            AppendObjectToLayer(NewObject(kDimensionObj, false, {{x, 1050}, {x + 60, 1050}}), layer);
+        }
+        for (int i = 0; i < 300; ++i) {
+            const float x = 15.0f + 6.1f * i;
+            AppendObjectToLayer(NewObject(kStandardTextObj, false, {{x, 1070}}), layer);
+        }
+        gXViewAngle = 90.0f;
+        gYViewAngle = 0.0f;
+        gCosXAngle = std::cos(90.0f * gPiDiv180);
+        gSinXAngle = 1.0f;
+        gCosYAngle = 1.0f;
+        gSinYAngle = 0.0f;
+        gGlobalXOffset = gGlobalYOffset = gGlobalZOffset = 0.0f;
+    }
+    ~Design() { DisposeDocumentModel(document); }
+    DocumentModel* document;
+};
+
+// A paint engine that keeps the lines handed to it: the segments that the
+// pipeline draws, to be drawn again straight with QPainter.
+class LineCollector : public QPaintEngine {
+public:
+    LineCollector() : QPaintEngine(QPaintEngine::AllFeatures) {}
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState&) override {}
+    void drawLines(const QLineF* lines, int count) override { collected.insert(collected.end(), lines, lines + count); }
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    Type type() const override { return QPaintEngine::User; }
+    std::vector<QLineF> collected;
+};
+
+class CollectingDevice : public QPaintDevice {
+public:
+    QPaintEngine* paintEngine() const override { return &engine; }
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth: return 1920;
+        case PdmHeight: return 1080;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY: return 72;
+        case PdmDepth: return 32;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return static_cast<int>(devicePixelRatioFScale());
+        default: return QPaintDevice::metric(metric);
+        }
+    }
+    mutable LineCollector engine;
+};
+
+QImage NewPage()
+{
+    QImage image(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    return image;
+}
+
+void DrawPlan(QPainter* painter)
+{
+    ScopedPlanPainter use(painter);
+    DrawAllLayers(gCurDocument->itsLayers, nullptr, 1, nullptr);
+}
+
+void BM_DrawAllLayers(benchmark::State& state)
+{
+    EnsureGuiApplication();
+    Design design;
+    design.document->itsDocState->zoom = static_cast<float>(state.range(0));
+    QImage page = NewPage();
+    QPainter painter(&page);
+    for (auto _ : state)
+        DrawPlan(&painter);
+    state.SetItemsProcessed(state.iterations() * 3800);
+}
+BENCHMARK(BM_DrawAllLayers)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
+
+// The same segments, one drawLine call each and all in one drawLines call.
+void BM_SameSegmentsStraightWithQPainter(benchmark::State& state)
+{
+    EnsureGuiApplication();
+    Design design;
+    design.document->itsDocState->zoom = static_cast<float>(state.range(0));
+    CollectingDevice collector;
+    {
+        QPainter painter(&collector);
+        DrawPlan(&painter);
+    }
+    const std::vector<QLineF>& lines = collector.engine.collected;
+    const bool oneCall = state.range(1) != 0;
+    QImage page = NewPage();
+    QPainter painter(&page);
+    QPen pen(Qt::black, 1.0);
+    pen.setCapStyle(Qt::FlatCap);
+    painter.setPen(pen);
+    for (auto _ : state) {
+        if (oneCall) {
+            painter.drawLines(lines.data(), static_cast<int>(lines.size()));
+        } else {
+            for (const QLineF& line : lines)
+                painter.drawLine(line);
+        }
+    }
+    state.counters["segments"] = static_cast<double>(lines.size());
+}
+BENCHMARK(BM_SameSegmentsStraightWithQPainter)
+    ->ArgsProduct({{1, 4}, {0, 1}})
+    ->ArgNames({"zoom", "oneCall"})
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace

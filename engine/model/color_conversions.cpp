@@ -1,0 +1,68 @@
+#include "engine/model/color_conversions.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+uint16_t ToWord(double unit) { return static_cast<uint16_t>(std::trunc(unit * 65535.0 + 0.5)); }
+}  // namespace
+
+void RGBtoHSV(const RGBColor* rgb, HSVColor* hsv)
+{
+    if (!rgb || !hsv)
+        return;
+    const int r = rgb->red;
+    const int g = rgb->green;
+    const int b = rgb->blue;
+    const int max = std::max({r, g, b});
+    const int min = std::min({r, g, b});
+    const double delta = max - min;
+    hsv->value = static_cast<uint16_t>(max);
+    hsv->saturation = max == 0 ? 0 : static_cast<uint16_t>(std::trunc(delta / max * 65535.0 + 0.5));
+    if (hsv->saturation == 0) {
+        hsv->hue = kNoHue;
+        return;
+    }
+    const double rc = (max - r) / delta;
+    const double gc = (max - g) / delta;
+    const double bc = (max - b) / delta;
+    double degrees;
+    if (r == max)
+        degrees = (bc - gc) * 60.0;
+    else if (g == max)
+        degrees = (2.0 + rc - bc) * 60.0;
+    else
+        degrees = (4.0 + gc - rc) * 60.0;
+    if (degrees < 0.0)
+        degrees += 360.0;
+    hsv->hue = static_cast<uint16_t>(std::trunc(degrees * 182.04166666666666 + 0.5));
+}
+
+void HSVtoRGB(const HSVColor* hsv, RGBColor* rgb)
+{
+    if (!hsv || !rgb)
+        return;
+    if (hsv->saturation == 0) {
+        rgb->red = rgb->green = rgb->blue = hsv->value;
+        return;
+    }
+    int h = static_cast<int>(std::trunc(hsv->hue * 360.0 / 65535.0 + 0.5));
+    if (h == 360)
+        h = 0;
+    const double s = hsv->saturation / 65535.0;
+    const double v = hsv->value / 65535.0;
+    const int i = h / 60;
+    const double f = h / 60.0 - i;
+    const uint16_t p = ToWord(v * (1.0 - s));
+    const uint16_t q = ToWord(v * (1.0 - s * f));
+    const uint16_t t = ToWord(v * (1.0 - s * (1.0 - f)));
+    const uint16_t w = hsv->value;
+    switch (i) {
+    case 0: *rgb = {w, t, p}; break;
+    case 1: *rgb = {q, w, p}; break;
+    case 2: *rgb = {p, w, t}; break;
+    case 3: *rgb = {p, q, w}; break;
+    case 4: *rgb = {t, p, w}; break;
+    default: *rgb = {w, p, q}; break;
+    }
+}

@@ -1,0 +1,341 @@
+#include "engine/plan/line_primitives.h"
+
+#include "engine/model/doc_state.h"
+#include "engine/model/document.h"
+#include "engine/model/globals.h"
+#include "engine/model/lines.h"
+#include "engine/model/objects.h"
+#include "engine/model/plan_services.h"
+#include "engine/model/projection.h"
+#include "engine/model/shell_services.h"
+#include "engine/model/transform_previews.h"
+#include "engine/model/units.h"
+#include "engine/model/view_state.h"
+#include "engine/plan/drawing_modes.h"
+#include "engine/plan/dynamic_draw_engine.h"
+#include "engine/plan/plan_painter.h"
+#include "engine/plan/plan_symbols.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+AcclLinePoint* gAcclLineBuffer;
+int32_t gAcclLinePointCount;
+int32_t gAcclLinePointCap;
+
+namespace {
+void ResetLineBuffer()
+{
+    std::free(gAcclLineBuffer);
+    gAcclLineBuffer = nullptr;
+    gAcclLinePointCount = 0;
+    gAcclLinePointCap = 0;
+}
+
+const bool sRegistered = [] {
+    gAcclLineBuffer = nullptr;
+    ResetLineBuffer();
+    return RegisterGlobalsReset(&ResetLineBuffer);
+}();
+
+// Segments beyond this distance from the view origin never reach the platform.
+constexpr float kViewLimit = 30000.0f;
+
+bool InViewRange(float value) { return value > -kViewLimit && value < kViewLimit; }
+
+DocState* CurrentSettings() { return gCurDocument ? gCurDocument->itsDocState : nullptr; }
+
+bool IsZero(const Vector3& v) { return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f; }
+
+bool IsStaircase(const Objex* object, int32_t subtype)
+{
+    return object && object->type == kStaircaseObj && object->subtype == subtype;
+}
+
+// Segments of imported solids inside groups and of edgings are stroked in bulk.
+bool IsBulkSegment(const Objex* object)
+{
+    if (object->type == kEdgingObj)
+        return true;
+    return object->type == kImportedSolidObj && object->parent && object->parent->type == kGroupObj;
+}
+
+PlanLineStyle LineStyleOf(const Objex* object, const Poinz* first)
+{
+    switch (object->type) {
+    case kPropertyLineObj:
+    case 113:
+        return PlanLineStyle::kDash18;
+    case kPathwayObj:
+    case kEdgingObj:
+    case kRailingObj:
+    case kSprinklerObj:
+    case kDormerObj:
+        return PlanLineStyle::kDash3;
+    case kFenceObj:
+        return first && first->kind == 6 ? PlanLineStyle::kWideSolid : PlanLineStyle::kDash3;
+    case kFloorCutoutObj:
+        return object->subtype == 51 || object->subtype == 112 ? PlanLineStyle::kDash3 : PlanLineStyle::kSolid;
+    case kDetailShapeObj:
+        return object->subtype == 112 ? PlanLineStyle::kDash3 : PlanLineStyle::kSolid;
+    case kPhotoObj:
+        return PlanLineStyle::kWideSolid;
+    default:
+        return PlanLineStyle::kSolid;
+    }
+}
+
+QLineF RoundedLine(float x1, float y1, float x2, float y2)
+{
+    return QLineF(RoundViewCoordinate(x1), RoundViewCoordinate(y1), RoundViewCoordinate(x2),
+                  RoundViewCoordinate(y2));
+}
+
+// The preview moves the copies, never the object's own points.
+void TransformCopies(const Objex* object, Poinz* a, Poinz* b, int32_t flags, const TransformPreview* transform)
+{
+    if (!transform)
+        return;
+    const bool turnable = !object || (object->type != 200 && object->type != kDimensionLabelObj);
+    if (flags & kDrawMove) {
+        TranslatePoint(a, flags, transform);
+        TranslatePoint(b, flags, transform);
+    } else if (flags & kDrawScale) {
+        ScalePoint(a, flags, transform);
+        ScalePoint(b, flags, transform);
+    } else if (turnable && (flags & kDrawShear)) {
+        ShearPoint(a, flags, transform);
+        ShearPoint(b, flags, transform);
+    } else if (turnable && (flags & kDrawRotate)) {
+        RotatePoint(a, flags, transform);
+        RotatePoint(b, flags, transform);
+    }
+}
+
+void StairArrowhead(Objex* object, Vector3 tail, Vector3 tip)
+{
+    ConvertToIso(&tip.x, &tip.y, &tip.z, &tail.x, &tail.y, &tail.z, gPerspective);
+    DrawStairArrowhead(object, tip.x, tip.y, tail.x, tail.y);
+}
+
+// Draws the Hermite curve from a's position and out-tangent to b's position
+// and in-tangent in steps of dt; answers the last two curve points.
+void DrawCurve(Objex* object, const Poinz& a, const Poinz& b, float dt, const Poinz* first, const Poinz* second,
+               Vector3* beforeLast, Vector3* last)
+{
+    Vector3 previous{};
+    Vector3 current{};
+    bool started = false;
+    for (double t = 0.0; t <= 1.01; t += dt) {
+        Vector3 point;
+        GetSplineCoordinate(&a, &b, static_cast<float>(t), &point.x, &point.y, &point.z);
+        if (started)
+            DrawLine(current.x, current.y, current.z, point.x, point.y, point.z, 0, object, first, second);
+        previous = current;
+        current = point;
+        started = true;
+    }
+    *beforeLast = previous;
+    *last = current;
+}
+}  // namespace
+
+// ---- the line buffer ----
+
+bool AllocateAcclLineBuffer()
+{
+    FreeAcclLineBuffer();
+    gAcclLineBuffer = static_cast<AcclLinePoint*>(std::malloc(sizeof(AcclLinePoint) * kAcclLineBufferStep));
+    if (!gAcclLineBuffer)
+        return false;
+    gAcclLinePointCap = kAcclLineBufferStep;
+    return true;
+}
+
+void FreeAcclLineBuffer() { ResetLineBuffer(); }
+
+bool ApplePortAcceleratedDrawLine(float x1, float y1, float x2, float y2)
+{
+    if (!gAcclLineBuffer)
+        return false;
+    if (static_cast<uint32_t>(gAcclLinePointCount) + 2u > static_cast<uint32_t>(gAcclLinePointCap)) {
+        if (gAcclLinePointCap > std::numeric_limits<int32_t>::max() - kAcclLineBufferStep)
+            return false;
+        const int32_t capacity = gAcclLinePointCap + kAcclLineBufferStep;
+        void* grown = std::realloc(gAcclLineBuffer, sizeof(AcclLinePoint) * static_cast<size_t>(capacity));
+        if (!grown)
+            return false;
+        gAcclLineBuffer = static_cast<AcclLinePoint*>(grown);
+        gAcclLinePointCap = capacity;
+    }
+    gAcclLineBuffer[gAcclLinePointCount] = {x1, y1};
+    gAcclLineBuffer[gAcclLinePointCount + 1] = {x2, y2};
+    gAcclLinePointCount += 2;
+    return true;
+}
+
+// ---- lines ----
+
+int16_t RoundViewCoordinate(float value)
+{
+    const double rounded = std::trunc(static_cast<double>(value) + 0.5);
+    if (std::isnan(rounded))
+        return 0;
+    if (rounded <= -32768.0)
+        return -32768;
+    if (rounded >= 32767.0)
+        return 32767;
+    return static_cast<int16_t>(rounded);
+}
+
+void DrawLine(float x1, float y1, float z1, float x2, float y2, float z2, uint8_t zoom, Objex* object,
+              const Poinz* first, const Poinz*)
+{
+    if (zoom && !gPrinting) {
+        x1 = ZoomF(x1);
+        y1 = ZoomF(y1);
+        z1 = ZoomF(z1);
+        x2 = ZoomF(x2);
+        y2 = ZoomF(y2);
+        z2 = ZoomF(z2);
+    }
+    ConvertToIso(&x1, &y1, &z1, &x2, &y2, &z2, gPerspective);
+    if (gPrinting) {
+        x1 *= gHPrintScale;
+        x2 *= gHPrintScale;
+        y1 *= gVPrintScale;
+        y2 *= gVPrintScale;
+    }
+    if (!InViewRange(x1) || !InViewRange(y1) || !InViewRange(x2) || !InViewRange(y2))
+        return;
+
+    if (gDynamicDrawing) {
+        if (QDVDynamicDrawEngine* engine = Services().DynamicDrawEngine()) {
+            const QLineF line = RoundedLine(x1, y1, x2, y2);
+            engine->appendLineToActivePathWithStartPoint(line.p1(), line.p2());
+        }
+        return;
+    }
+    if (gTransformationDrawing) {
+        QDVDynamicDrawEngine* engine = Services().DynamicDrawEngine();
+        if (QDVDynamicTransformElement* element = engine ? engine->activeTransformElement() : nullptr) {
+            const QLineF line = RoundedLine(x1, y1, x2, y2);
+            element->appendPathWithLineFromPoint(line.p1(), line.p2());
+        }
+        return;
+    }
+    if (!object)
+        return;
+    // A segment the buffer cannot take is stroked at once rather than lost.
+    if (IsBulkSegment(object) && ApplePortAcceleratedDrawLine(x1, y1, x2, y2))
+        return;
+    StrokePlanLine(RoundedLine(x1, y1, x2, y2), LineStyleOf(object, first));
+}
+
+void DrawObjectSegment(Objex* object, const Poinz* first, const Poinz* second, int32_t flags,
+                       const TransformPreview* transform)
+{
+    const DocState* settings = CurrentSettings();
+    if (!first || !second || !settings)
+        return;
+    // A preview draws moved copies; without one the points are only read.
+    Poinz copies[2];
+    const Poinz* a = first;
+    const Poinz* b = second;
+    if (transform) {
+        copies[0] = *first;
+        copies[1] = *second;
+        TransformCopies(object, &copies[0], &copies[1], flags, transform);
+        a = &copies[0];
+        b = &copies[1];
+    }
+
+    // A fence gate is drawn solid in its own colour; the rest of the fence
+    // keeps the colour it had.
+    const bool gate = object && object->type == kFenceObj && first->kind == 6;
+    const QColor fenceColor = gate ? PlanStrokeColor() : QColor();
+    if (gate) {
+        SetPlanStrokeColor((flags & kDrawPreviewColor) ? QColor(Qt::black)
+                                                       : PlanColorFromRGB(settings->clearViewColor));
+    }
+
+    if (IsZero(a->outTangent) && IsZero(b->inTangent)) {
+        DrawLine(a->position.x, a->position.y, a->position.z, b->position.x, b->position.y, b->position.z, 0, object,
+                 first, second);
+        if (IsStaircase(object, 800))
+            StairArrowhead(object, a->position, b->position);
+    } else {
+        int steps = settings->splineSteps;
+        if (gRealTimeDraw) {
+            steps = static_cast<int>(std::floor(steps * 0.5));
+            if (steps < 1)
+                steps = 1;
+        }
+        // Never fewer than 8 lines nor more than 20 per segment, whatever the zoom.
+        const float z = static_cast<float>(ZoomL(steps));
+        float dt = 1.0f / z;
+        if (z < 8.0f)
+            dt = 0.125f;
+        else if (z > 20.0f)
+            dt = 0.05f;
+        Vector3 beforeLast;
+        Vector3 last;
+        DrawCurve(object, *a, *b, dt, first, second, &beforeLast, &last);
+        if (IsStaircase(object, 801))
+            StairArrowhead(object, beforeLast, last);
+    }
+
+    if (gate)
+        SetPlanStrokeColor(fenceColor);
+}
+
+void DrawLinkSegment(Objex* object, const Poinz* first, const Poinz* second, int32_t flags,
+                     const TransformPreview* transform)
+{
+    if (!first || !second)
+        return;
+    Poinz a = *first;
+    Poinz b = *second;
+    TransformCopies(object, &a, &b, flags, transform);
+
+    if (IsZero(a.extraVector) && IsZero(b.extraVector)) {
+        DrawLine(a.position.x, a.position.y, a.position.z, b.position.x, b.position.y, b.position.z, 0, object,
+                 first, second);
+        return;
+    }
+    const DocState* settings = CurrentSettings();
+    int steps = settings ? settings->splineSteps : 10;
+    if (gRealTimeDraw)
+        steps = static_cast<int>(std::floor(steps * 0.5));
+    // A resolution below one step draws the link as one straight piece.
+    const float dt = steps < 1 ? 1.0f : 1.0f / static_cast<float>(steps);
+    // The link's tangents are the points' extra vectors at both of its ends.
+    a.outTangent = a.extraVector;
+    b.inTangent = b.extraVector;
+    Vector3 beforeLast;
+    Vector3 last;
+    DrawCurve(object, a, b, dt, first, second, &beforeLast, &last);
+}
+
+void Draw2DLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t zoom)
+{
+    QLineF line(x1, y1, x2, y2);
+    if (zoom) {
+        auto zoomed = [](int16_t v) { return std::clamp<int32_t>(ZoomL(v), -32768, 32767); };
+        line = QLineF(zoomed(x1), zoomed(y1), zoomed(x2), zoomed(y2));
+    }
+    if (gDynamicDrawing) {
+        if (QDVDynamicDrawEngine* engine = Services().DynamicDrawEngine())
+            engine->appendLineToActivePathWithStartPoint(line.p1(), line.p2());
+        return;
+    }
+    StrokePlanLine(line, PlanLineStyle::kSolid);
+}
+
+void DrawPageBreaks() {}
+void DrawMoveTo() {}
+void DrawLineTo() {}
+void AdjustPtList() {}
+void DrawCrosshair() {}

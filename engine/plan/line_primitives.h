@@ -1,0 +1,74 @@
+#pragma once
+// Every line of the plan passes through here. DrawLine turns one 3D segment in
+// plan units into a stroke on the plan: zoom, view projection, print scale,
+// the off-screen limit, the line style of the object's kind, and where the
+// line goes (the overlay while a tracker drags, the overlay's transform
+// element during a transform preview, the line buffer for segments stroked in
+// bulk, or the current painter). DrawObjectSegment and DrawLinkSegment draw
+// the outline segment between two points of an object (straight or a cubic
+// Hermite curve) and the link between corresponding points of two rings.
+
+#include <cstdint>
+
+struct Objex;
+struct Poinz;
+struct TransformPreview;
+
+// ---- the line buffer ----
+// Segments of imported solids inside groups and of edgings, in view units:
+// points 0 and 1 form the first segment, 2 and 3 the next. The pipeline strokes
+// them in one call per top-level object and then empties the buffer.
+struct AcclLinePoint {
+    float x;
+    float y;
+};
+extern AcclLinePoint* gAcclLineBuffer;  // null when there is none
+extern int32_t gAcclLinePointCount;     // points in use, always even
+extern int32_t gAcclLinePointCap;       // capacity in points
+
+constexpr int32_t kAcclLineBufferStep = 1000;
+
+// Made by the application controller at start-up with 1000 points and freed
+// when it goes; false when the memory cannot be had.
+bool AllocateAcclLineBuffer();
+void FreeAcclLineBuffer();
+
+// Appends one segment, growing the buffer by 1000 points when it is full.
+// False when there is no buffer or it cannot grow: the buffer then keeps what it
+// held and the caller draws the segment some other way.
+bool ApplePortAcceleratedDrawLine(float x1, float y1, float x2, float y2);
+
+// ---- lines ----
+
+// A view coordinate as the platform takes it: plus 0.5, truncated toward zero,
+// kept as a 16-bit whole number (clamped; 0 for a value that is not a number).
+int16_t RoundViewCoordinate(float value);
+
+// One segment between two 3D points in plan units. The zoom flag zooms the
+// coordinates first (not while printing). The object chooses the line style
+// and may be null (then only the overlay modes draw); the first point is the
+// point that the segment starts from (read for fence gates), the second is not
+// read.
+void DrawLine(float x1, float y1, float z1, float x2, float y2, float z2, uint8_t zoom, Objex* object,
+              const Poinz* first, const Poinz* second);
+
+// The outline segment from one point of the object to another, moved by a
+// transform preview when one is given (the points themselves stay).
+void DrawObjectSegment(Objex* object, const Poinz* first, const Poinz* second, int32_t flags,
+                       const TransformPreview* transform);
+
+// The link between corresponding points of two neighbouring rings; a curve
+// when either point has a link tangent (its extra vector).
+void DrawLinkSegment(Objex* object, const Poinz* first, const Poinz* second, int32_t flags,
+                     const TransformPreview* transform);
+
+// A line given in view units; with the zoom flag each coordinate is zoomed
+// first. No projection and no print scale.
+void Draw2DLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t zoom);
+
+// Kept for the callers of the older drawing layer; they draw nothing.
+void DrawPageBreaks();
+void DrawMoveTo();
+void DrawLineTo();
+void AdjustPtList();
+void DrawCrosshair();

@@ -1,1 +1,0 @@
-#include "engine/plan/plan.h"

@@ -1,0 +1,568 @@
+#include "engine/plan/plan_drawing.h"
+
+#include "engine/model/color_conversions.h"
+#include "engine/model/doc_state.h"
+#include "engine/model/document.h"
+#include "engine/model/edit_state.h"
+#include "engine/model/objects.h"
+#include "engine/model/plan_services.h"
+#include "engine/model/platform_helpers.h"
+#include "engine/model/selection.h"
+#include "engine/model/shell_services.h"
+#include "engine/model/type_data.h"
+#include "engine/model/units.h"
+#include "engine/plan/drawing_modes.h"
+#include "engine/plan/dynamic_draw_engine.h"
+#include "engine/plan/line_primitives.h"
+#include "engine/plan/plan_painter.h"
+#include "engine/plan/plan_symbols.h"
+
+#include <QPainter>
+#include <QRectF>
+
+#include <algorithm>
+#include <vector>
+
+Replaceable<int(Layer*, const RECT*, int32_t, const TransformPreview*)> DrawLayer(&HostDrawLayer);
+
+namespace {
+constexpr int32_t kFoundationPlan = 1;
+constexpr int16_t kExteriorWall = 54;
+constexpr int16_t kWallFigure = 140;
+constexpr int16_t kFigureOfStairsAndDecks = 43;
+constexpr int16_t kWallTool = 7050;
+constexpr int16_t kCurvedWallTool = 7051;
+constexpr int kPlanView = 5149;
+constexpr int16_t kCustomSkylight = 806;
+constexpr int16_t kSkylightFramePart = 61;
+
+DocState* CurrentSettings() { return gCurDocument ? gCurDocument->itsDocState : nullptr; }
+
+// Saves the plan drawing colour and puts it back on every way out.
+class SavedPlanDrawingColor {
+public:
+    explicit SavedPlanDrawingColor(DocState* settings) : settings_(settings), saved_(settings->clearViewColor) {}
+    ~SavedPlanDrawingColor() { settings_->clearViewColor = saved_; }
+    SavedPlanDrawingColor(const SavedPlanDrawingColor&) = delete;
+    SavedPlanDrawingColor& operator=(const SavedPlanDrawingColor&) = delete;
+
+private:
+    DocState* settings_;
+    RGBColor saved_;
+};
+
+bool IsExteriorWallOnFoundationPlan(const Objex* object, const DocState& settings)
+{
+    return object->type == kWallObj && object->subtype == kExteriorWall && (object->planBits & kFoundationPlan) &&
+           (settings.visiblePlans & kFoundationPlan);
+}
+
+// ---- the fill pass ----
+
+void FillFloorRegions(Layer* firstLayer, const DocumentModel& document, const DocState& settings)
+{
+    RGBColor stroke = settings.inactiveFloorColor;
+    const RGBColor currentWallFill = PaleTint(settings.foundationPlanColor);
+    const RGBColor currentDeckFill = PaleTint(settings.deckPlanColor);
+    for (Layer* layer = firstLayer; layer; layer = layer->next) {
+        if (!layer->visible)
+            continue;
+        const bool current = layer == document.itsCurLayer;
+        for (Objex* object = layer->firstObject; object; object = object->next) {
+            if (IsExteriorWallOnFoundationPlan(object, settings)) {
+                const RGBColor fill = current ? currentWallFill : settings.inactiveFloorColor;
+                Draw2DFillRegion(object, 5, 0, &stroke, &fill, 1);
+            } else if (object->type == kDeckObj && IsObjectOnCurrentPlan(object, settings.visiblePlans)) {
+                const RGBColor fill = current ? currentDeckFill : settings.inactiveFloorColor;
+                Draw2DCurvedFillRegion(object, 5, 0, &stroke, &fill, 2);
+            }
+        }
+    }
+}
+
+// ---- layers ----
+
+void DrawFigureList(Objex* first, const RECT* dirty, int32_t flags, int16_t onlyType)
+{
+    for (Objex* figure = first; figure; figure = figure->next) {
+        if (onlyType == 0 || figure->type == onlyType)
+            DrawObject(figure, dirty, flags, nullptr);
+    }
+}
+
+// The figures that stand for an object in the plan, drawn before it.
+void DrawFigures(Objex* object, bool currentLayer, const RECT* dirty, int32_t flags, DocState* settings)
+{
+    switch (object->type) {
+    case kWallObj:
+        DrawObject(static_cast<Objex*>(object->typeData), dirty, flags, nullptr);
+        if (IsExteriorWallOnFoundationPlan(object, *settings)) {
+            SavedPlanDrawingColor saved(settings);
+            if (currentLayer)
+                settings->clearViewColor = settings->foundationPlanColor;
+            DrawObject(object->firstCompanion, dirty, flags, nullptr);
+        }
+        break;
+    case kPathwayObj:
+    case kEdgingObj:
+        DrawFigureList(static_cast<Objex*>(object->typeData), dirty, flags, 0);
+        break;
+    case kStaircaseObj:
+    case kDeckObj:
+        DrawFigureList(static_cast<Objex*>(object->typeData), dirty, flags, kFigureOfStairsAndDecks);
+        break;
+    default:
+        break;
+    }
+}
+
+// Whether the plan view has to draw the plan box of the object's 3D bounds.
+bool ViewNeedsObject(const Objex* object, bool atLeastOneWide)
+{
+    if (gPrinting)
+        return true;
+    const Float3DRect& box = object->bounds3D;
+    const float left = ZoomF(box.floatLeft);
+    const float back = ZoomF(box.floatBack);
+    float width = ZoomF(box.floatRight) - left;
+    float height = ZoomF(box.floatFront) - back;
+    if (atLeastOneWide) {
+        width = std::max(1.0f, width);
+        height = std::max(1.0f, height);
+    }
+    return Services().PlanViewNeedsToDrawRect(QRectF(left, back, width, height));
+}
+
+// Strokes the segments that the object left in the line buffer in one call.
+void StrokeLineBuffer(PlanLineStyle style)
+{
+    if (!gAcclLineBuffer || gAcclLinePointCount <= 1)
+        return;
+    QPainter* painter = PlanPainter();
+    if (!painter)
+        return;
+    std::vector<QLineF> lines;
+    lines.reserve(static_cast<size_t>(gAcclLinePointCount / 2));
+    for (int32_t i = 0; i + 1 < gAcclLinePointCount; i += 2) {
+        const AcclLinePoint& a = gAcclLineBuffer[i];
+        const AcclLinePoint& b = gAcclLineBuffer[i + 1];
+        lines.emplace_back(a.x, a.y, b.x, b.y);
+    }
+    painter->setPen(PlanPen(style, PlanStrokeColor()));
+    painter->drawLines(lines.data(), static_cast<int>(lines.size()));
+}
+
+// ---- objects ----
+
+// The wall that a 2D wall figure was made from, or null.
+Objex* LinkedWall(const Objex* figure)
+{
+    Objex* wall = static_cast<Objex*>(figure->sourceObject);
+    return wall && wall->type == kWallObj ? wall : nullptr;
+}
+
+bool HasPerimeterDimensions(const Objex* object)
+{
+    switch (object->type) {
+    case kDetailShapeObj:
+    case kFloorObj:
+    case kPropertyLineObj:
+    case kFenceObj:
+    case kGroundFillObj:
+    case kRailingObj:
+    case kFloorCutoutObj:
+    case kDeckObj:
+    case kRoofPanelObj:
+    case kPhotoObj:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Draws the object's own symbol; answers whether its outline is drawn too.
+bool DrawSymbol(Objex* object, const RECT* dirty, int32_t flags, const TransformPreview* transform)
+{
+    switch (object->type) {
+    case kRoofObj: DrawRoof(object, dirty, flags, transform); return false;
+    case kPathwayObj: DrawPath(object); return true;
+    case kStaircaseObj: DrawStaircase(object); return false;
+    case kDeckObj: DrawDeck(object); return true;
+    case kLotSlopeArrowObj: DrawTopoSlopeDirectionArrow(object); return true;
+    case kDiameterDimensionObj:
+    case kDimensionObj: {
+        const Poinz* a = object->firstPoint;
+        const Poinz* b = a ? a->next : nullptr;
+        if (b) {
+            float reserved1 = 0.0f;
+            float reserved2 = 0.0f;
+            DrawDimensionLineNoOffset(a->position.x, a->position.z, b->position.x, b->position.z, a->position.x,
+                                      a->position.z, b->position.x, b->position.z, 1, 0.0f, 0, &reserved1,
+                                      &reserved2, 0, 0, 0.0f, 0, nullptr);
+        }
+        return false;
+    }
+    case kLeaderObj: DrawLeaderDimension(object); return false;
+    case kStiffenerBeamObj: DrawFoundationBeam(object); return false;
+    case kPierObj: DrawFoundationPier(object); return false;
+    case kStrandObj: DrawFoundationTensionCable(object); return false;
+    case kAirDuctObj: DrawHVACDuct(object); return false;
+    case kSprinklerObj: DrawSprinkler(object); return true;
+    case kFoundationSlopeObj: DrawFoundationSlope(object); return false;
+    case kSlopeLotSectionObj: DrawTopoMultiSlopeDirectionArrow(object); return true;
+    case kPerimeterDimensionObj: DrawObjectPerimeter(object); return false;
+    case kOffsetDimensionZObj:
+    case kOffsetDimensionXObj:
+    case kLengthDimensionObj: DrawDimensionPerimeter(object); return false;
+    case kDynamicTextObj: DrawTextDynamicObject(object); return false;
+    case kStandardTextObj: DrawTextStandardObject(object); return false;
+    case kCeilingObj:
+        switch (object->subtype) {
+        case 182: DrawCeilingBeam(object); return false;
+        case 180: DrawCeilingBarrel(object); return false;
+        case 181: DrawCeilingDome(object, dirty, flags, transform); return false;
+        case 186:
+        case 187: DrawHipGableCeiling(object, dirty, flags, transform); return false;
+        case 3:
+            // The tray width and the slant value.
+            if (object->param3 != 0.0f && object->plantAge != 0.0f) {
+                DrawSlantedTrayCeiling(object, dirty, flags, transform);
+                return true;
+            }
+            return true;
+        default: return true;
+        }
+    default: return true;
+    }
+}
+
+// Every ring once, and links between corresponding points of neighbouring
+// rings: the wireframe of a swept or extruded shape. n points per ring.
+void DrawRings(Objex* object, int32_t n, int32_t flags, const TransformPreview* transform)
+{
+    Poinz* ring = object->firstPoint;
+    bool firstPair = true;
+    while (ring) {
+        // The start of the following ring, n points on.
+        Poinz* next = ring;
+        for (int32_t i = 0; next && i < n; ++i)
+            next = next->next;
+        if (!next)
+            return;
+        Poinz* a = ring;
+        Poinz* b = next;
+        for (int32_t j = 0; j + 1 < n; ++j) {
+            // A short last ring ends the walk.
+            if (!b->next)
+                return;
+            if (firstPair)
+                DrawObjectSegment(object, a, a->next, flags, transform);
+            DrawObjectSegment(object, b, b->next, flags, transform);
+            DrawLinkSegment(object, a, b, flags, transform);
+            a = a->next;
+            b = b->next;
+        }
+        if (object->closed) {
+            if (firstPair)
+                DrawObjectSegment(object, a, ring, flags, transform);
+            DrawObjectSegment(object, b, next, flags, transform);
+        }
+        DrawLinkSegment(object, a, b, flags, transform);
+        firstPair = false;
+        ring = next;
+    }
+}
+
+void DrawOutline(Objex* object, int32_t flags, const TransformPreview* transform, int view)
+{
+    Objex* wall = object->subtype == kWallFigure ? LinkedWall(object) : nullptr;
+    if (wall && view == kPlanView) {
+        Draw2DWall(object, wall);
+        return;
+    }
+    if (object->ringCount == 1) {
+        // A type-113 outline leaves out its middle segment and never closes.
+        const int32_t skipped = object->type == 113 ? object->pointCount / 2 : 0;
+        int32_t index = 1;
+        Poinz* point = object->firstPoint;
+        for (; point && point->next; point = point->next, ++index) {
+            if (index != skipped)
+                DrawObjectSegment(object, point, point->next, flags, transform);
+        }
+        if (object->closed && object->type != 113 && point)
+            DrawObjectSegment(object, point, object->firstPoint, flags, transform);
+        return;
+    }
+    if (object->subtype == kWallFigure) {
+        if (wall)
+            Draw2DWall(object, wall);
+        return;
+    }
+    const int32_t rings = object->ringCount;
+    const int32_t n = rings > 0 ? object->pointCount / rings : 0;
+    if (n <= 0) {
+        // No ring ever ends: every point is joined to the next, nothing closes.
+        for (Poinz* point = object->firstPoint; point && point->next; point = point->next)
+            DrawObjectSegment(object, point, point->next, flags, transform);
+        return;
+    }
+    DrawRings(object, n, flags, transform);
+}
+
+void DrawContourLabels(Objex* object)
+{
+    int32_t index = 1;
+    for (Poinz* point = object->firstPoint; point; point = point->next, ++index) {
+        if (index % 2 == 0 || !point->next)
+            DrawTopoLineElevation(object, point);
+    }
+}
+
+// The object's own drawing, in the colour of its plan.
+void DrawObjectItself(Objex* object, const RECT* dirty, int32_t flags, const TransformPreview* transform, int view,
+                      DocumentModel& document, DocState* settings)
+{
+    SavedPlanDrawingColor saved(settings);
+    const Objex* root = GetRootObject(object);
+    // Doors, windows and components in the walls of the current floor take
+    // the colour of their own plan.
+    if (root && root->type == kWallObj && root->layer == document.itsCurLayer)
+        GetObjectPlanColor(object, &settings->clearViewColor);
+
+    SetPlanStrokeColor((flags & kDrawPreviewColor) ? QColor(Qt::red) : PlanColorFromRGB(settings->clearViewColor));
+    if (gTransformationDrawing) {
+        if (QDVDynamicDrawEngine* engine = Services().DynamicDrawEngine()) {
+            if (QDVDynamicTransformElement* element = engine->addDynamicTransformElement())
+                element->setLineStyleForObject(object);
+        }
+    }
+
+    switch (object->type) {
+    case kDoorObj: DrawDoor(object, dirty, flags, transform); return;
+    case kWindowObj: DrawWindow(object, dirty, flags, transform); return;
+    case kPlantObj: DrawPlant(object, dirty, flags, transform); return;
+    case kComponentObj:
+        if (object->subtype == 138)
+            DrawDimensionAttachment(object);
+        else
+            DrawComponent(object, dirty, flags, transform, object->subtype);
+        return;
+    case kRoofArrowObj: DrawRoofSlopeDirectionArrow(object); return;
+    case kAccessoryObj: DrawAccessory(object, dirty, flags, transform, object->subtype); return;
+    case kDimensionLabelObj: return;
+    case kWallObj:
+        // Walls show through their figures, except in a transform preview.
+        if (!transform)
+            return;
+        break;
+    default: break;
+    }
+
+    if (object->type == kDetailShapeObj && object->subtype >= 1 && object->subtype <= 9) {
+        ApplePortDrawDetailObject(object, flags, transform);
+        if (!gRealTimeDraw && !gDynamicDrawing)
+            DrawObjectPerimeter(object);
+        return;
+    }
+    if (HasPerimeterDimensions(object) && object->subtype != 112 && !gDynamicDrawing)
+        DrawObjectPerimeter(object);
+
+    bool outline = true;
+    if (!transform && !gDynamicDrawing)
+        outline = DrawSymbol(object, dirty, flags, transform);
+    if (outline)
+        DrawOutline(object, flags, transform, view);
+
+    if (object->type == kTopoLineObj && object->layer && object->layer == document.itsTopoLayer)
+        DrawContourLabels(object);
+}
+
+// The elements of a custom skylight: its frame parts, drawn in its place.
+void DrawSkylightElements(Objex* skylight, const RECT* dirty, int32_t flags, const TransformPreview* transform)
+{
+    const auto* record = static_cast<const RoofAttachmentRecord*>(skylight->typeData);
+    const bool selectForPreview = (flags & (kDrawRotate | kDrawMove)) && IsObjectSelected(skylight);
+    // The first part list holds the frame parts.
+    for (Objex* element = record->partLists[0]; element; element = element->next) {
+        if (element->type != kSkylightFramePart)
+            continue;
+        if (selectForPreview)
+            SelectObj(element, kSelect, 0);
+        DrawObject(element, dirty, flags, transform);
+        if (selectForPreview)
+            SelectObj(element, kDeselect, 0);
+    }
+}
+
+void DrawChildren(Objex* object, const RECT* dirty, int32_t flags, const TransformPreview* transform,
+                  const DocState& settings)
+{
+    for (Objex* child = object->firstChild; child; child = child->next) {
+        switch (child->type) {
+        case kDoorObj:
+        case kWindowObj:
+        case kComponentObj:
+        case kAccessoryObj:
+            if (IsObjectOnCurrentPlan(child, settings.visiblePlans))
+                DrawObject(child, dirty, flags, transform);
+            break;
+        case kSkylightObj: {
+            const auto* record = static_cast<const RoofAttachmentRecord*>(child->typeData);
+            if (!record)
+                break;
+            if (record->style == kCustomSkylight)
+                DrawSkylightElements(child, dirty, flags, transform);
+            else
+                DrawObject(child, dirty, flags, transform);
+            break;
+        }
+        default: DrawObject(child, dirty, flags, transform); break;
+        }
+    }
+}
+}  // namespace
+
+// ---- colours and predicates ----
+
+RGBColor PaleTint(const RGBColor& color)
+{
+    HSVColor hsv;
+    RGBtoHSV(&color, &hsv);
+    hsv.saturation = static_cast<uint16_t>(hsv.saturation / 10);
+    hsv.value = static_cast<uint16_t>(65535 - (65535 - hsv.value) / 2);
+    RGBColor tint;
+    HSVtoRGB(&hsv, &tint);
+    return tint;
+}
+
+void GetObjectPlanColor(const Objex* object, RGBColor* color)
+{
+    if (!object || !color || !gCurDocument)
+        return;
+    *color = RGBColor{0, 16448, 34952};
+    const DocState* settings = gCurDocument->itsDocState;
+    if (!settings)
+        return;
+    if (object->type == kWallObj && object->planBits != 128) {
+        *color = settings->floorPlanColor;
+        return;
+    }
+    switch (object->planBits) {
+    case 1: *color = settings->foundationPlanColor; break;
+    case 2: *color = settings->floorPlanColor; break;
+    case 4: *color = settings->electricalPlanColor; break;
+    case 8: *color = settings->plumbingPlanColor; break;
+    case 16: *color = settings->roofingPlanColor; break;
+    case 32: *color = settings->hvacPlanColor; break;
+    case 64: *color = settings->deckPlanColor; break;
+    case 128: *color = settings->landscapePlanColor; break;
+    case 256: *color = settings->detailPlanColor; break;
+    default: *color = settings->clearViewColor; break;
+    }
+}
+
+bool CanObjectBeDrawn(Objex* object, int32_t flags)
+{
+    if (!object)
+        return false;
+    if (flags & kDrawAll)
+        return true;
+    if (flags & kDrawSelectedOnly) {
+        if (object->type == kRoofObj || object->type == kRoofPanelObj)
+            return IsRootObjectSelected(object);
+        return IsObjectSelected(object);
+    }
+    return false;
+}
+
+// ---- drawing ----
+
+void DrawAllLayers(Layer* firstLayer, const RECT* dirty, int32_t flags, const TransformPreview* transform)
+{
+    DocState* settings = CurrentSettings();
+    if (!settings)
+        return;
+    DocumentModel& document = *gCurDocument;
+    if (!transform && !gPrinting && !settings->traceImageVisible)
+        FillAllExteriorPerimeterSpaces(document.itsCurLayer);
+    {
+        // The other floors are drawn in the inactive-floor colour.
+        SavedPlanDrawingColor saved(settings);
+        settings->clearViewColor = settings->inactiveFloorColor;
+        if (!transform)
+            FillFloorRegions(firstLayer, document, *settings);
+        for (Layer* layer = firstLayer; layer; layer = layer->next) {
+            if (layer != document.itsCurLayer && layer != document.itsCur2DLayer)
+                DrawLayer(layer, dirty, flags, transform);
+        }
+    }
+    DrawLayer(document.itsCurLayer, dirty, flags, transform);
+    if (!transform && !gPrinting && (gCurTool == kWallTool || gCurTool == kCurvedWallTool))
+        DrawAllFoundationPerimeters(firstLayer);
+    FlushPlanLines();
+    Services().DrawVirtualRuler();
+    FlushPlanLines();
+}
+
+int HostDrawLayer(Layer* layer, const RECT* dirty, int32_t flags, const TransformPreview* transform)
+{
+    DocState* settings = CurrentSettings();
+    if (!layer || !settings || !layer->visible)
+        return 0;
+    DocumentModel& document = *gCurDocument;
+    const bool currentLayer = layer == document.itsCurLayer;
+    for (Objex* object = layer->firstObject; object; object = object->next) {
+        if (!IsObjectOnCurrentPlan(object, settings->visiblePlans))
+            continue;
+        {
+            SavedPlanDrawingColor saved(settings);
+            if (currentLayer)
+                GetObjectPlanColor(object, &settings->clearViewColor);
+            else if (layer == document.itsTopoLayer)
+                settings->clearViewColor = settings->topographyLinesColor;
+
+            if (!transform)
+                DrawFigures(object, currentLayer, dirty, flags, settings);
+
+            switch (object->type) {
+            case kGroupObj:
+                if (ViewNeedsObject(object, true)) {
+                    DrawObject(object, dirty, flags, transform);
+                    StrokeLineBuffer(PlanLineStyle::kSolid);
+                }
+                break;
+            case kEdgingObj:
+                DrawObject(object, dirty, flags, transform);
+                StrokeLineBuffer(PlanLineStyle::kDash3);
+                break;
+            case kPlantObj:
+                if (ViewNeedsObject(object, false))
+                    DrawObject(object, dirty, flags, transform);
+                break;
+            default: DrawObject(object, dirty, flags, transform); break;
+            }
+        }
+        // Batched segments never carry over to the next object.
+        gAcclLinePointCount = 0;
+    }
+    return 0;
+}
+
+void DrawObject(Objex* object, const RECT* dirty, int32_t flags, const TransformPreview* transform)
+{
+    DocState* settings = CurrentSettings();
+    if (!settings || !object)
+        return;
+    if (gTempFilletObject && object->objectID == gFilletObjectID)
+        object = gTempFilletObject;
+
+    bool drawable = true;
+    int view = 0;
+    if (!gRealTimeDraw) {
+        drawable = CanObjectBeDrawn(object, flags);
+        view = GetCurrentView();
+    }
+    if (object->visible && drawable)
+        DrawObjectItself(object, dirty, flags, transform, view, *gCurDocument, settings);
+    DrawChildren(object, dirty, flags, transform, *settings);
+}

@@ -1,0 +1,100 @@
+#include "engine/plan/plan_painter.h"
+
+#include <QPainter>
+
+#include <vector>
+
+namespace {
+QPainter* sPainter;
+QColor sStrokeColor;
+
+// Segments waiting for one drawLines call, and the colour and style they share.
+struct PendingLines {
+    std::vector<QLineF> lines;
+    QRgba64 color{};
+    PlanLineStyle style = PlanLineStyle::kSolid;
+};
+PendingLines& Pending()
+{
+    static PendingLines pending;
+    return pending;
+}
+
+void ResetPlanPainter()
+{
+    sPainter = nullptr;
+    sStrokeColor = QColor(Qt::black);
+    // A painter that is gone can no longer take them.
+    Pending().lines.clear();
+}
+
+const bool sRegistered = [] {
+    ResetPlanPainter();
+    return RegisterGlobalsReset(&ResetPlanPainter);
+}();
+
+QPainter*& FlushedPainterSlot()
+{
+    FlushPlanLines();
+    return sPainter;
+}
+}  // namespace
+
+ScopedPlanPainter::ScopedPlanPainter(QPainter* painter) : painter_(FlushedPainterSlot(), painter) {}
+
+ScopedPlanPainter::~ScopedPlanPainter() { FlushPlanLines(); }
+
+QPainter* PlanPainter()
+{
+    FlushPlanLines();
+    return sPainter;
+}
+
+void SetPlanStrokeColor(const QColor& color) { sStrokeColor = color; }
+
+QColor PlanStrokeColor() { return sStrokeColor; }
+
+QColor PlanColorFromRGB(const RGBColor& color)
+{
+    return QColor::fromRgba64(color.red, color.green, color.blue, 65535);
+}
+
+QPen PlanPen(PlanLineStyle style, const QColor& color)
+{
+    QPen pen(color, style == PlanLineStyle::kWideSolid ? 3.0 : 1.0);
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    // Dash lengths are in pen widths; these styles are all 1 wide.
+    if (style == PlanLineStyle::kDash3)
+        pen.setDashPattern({3.0, 3.0});
+    else if (style == PlanLineStyle::kDash18)
+        pen.setDashPattern({18.0, 6.0});
+    return pen;
+}
+
+void StrokePlanLine(const QLineF& line, PlanLineStyle style)
+{
+    if (!sPainter)
+        return;
+    PendingLines& pending = Pending();
+    const QRgba64 color = sStrokeColor.rgba64();
+    if (!pending.lines.empty() && (pending.color != color || pending.style != style))
+        FlushPlanLines();
+    if (pending.lines.empty()) {
+        pending.color = color;
+        pending.style = style;
+    }
+    pending.lines.push_back(line);
+}
+
+void FlushPlanLines()
+{
+    PendingLines& pending = Pending();
+    if (pending.lines.empty())
+        return;
+    if (sPainter) {
+        sPainter->setPen(PlanPen(pending.style, QColor::fromRgba64(pending.color)));
+        sPainter->drawLines(pending.lines.data(), static_cast<int>(pending.lines.size()));
+    }
+    pending.lines.clear();
+}

@@ -1,0 +1,64 @@
+#pragma once
+// The painter that the plan draws into and the colour that it strokes in.
+//
+// The caller makes its painter current for one drawing (the plan view's paint
+// event, the print view, an image) with ScopedPlanPainter. The line primitives
+// collect straight segments that share a pen and stroke them with one
+// drawLines call, in the order they came. Everything else that draws takes the
+// painter from PlanPainter(), which strokes the waiting segments first, so the
+// page shows the calls in their order. PlanPainter() leaves the painter's pen
+// as the last stroke set it: set the pen and brush you need.
+
+#include "engine/model/globals.h"
+#include "engine/model/records.h"
+
+#include <QColor>
+#include <QLineF>
+#include <QPen>
+
+#include <cstdint>
+
+class QPainter;
+
+// The pens of the plan's strokes; widths and dashes in view units.
+enum class PlanLineStyle : uint8_t {
+    kSolid,      // width 1
+    kWideSolid,  // width 3
+    kDash3,      // width 1, 3 on and 3 off
+    kDash18,     // width 1, 18 on and 6 off
+};
+
+// Makes a painter current for the lifetime of the guard; the waiting segments
+// are stroked before the painter changes and again when the guard ends.
+class ScopedPlanPainter {
+public:
+    explicit ScopedPlanPainter(QPainter* painter);
+    ~ScopedPlanPainter();
+    ScopedPlanPainter(const ScopedPlanPainter&) = delete;
+    ScopedPlanPainter& operator=(const ScopedPlanPainter&) = delete;
+
+private:
+    ScopedGlobal<QPainter*> painter_;
+};
+
+// The current painter, after the waiting segments are stroked; null when none.
+QPainter* PlanPainter();
+
+// The colour that strokes are drawn in (the graphics context's current
+// colour); opaque black at start.
+void SetPlanStrokeColor(const QColor& color);
+QColor PlanStrokeColor();
+
+// A document colour on the platform: each component / 65535, alpha 1.
+QColor PlanColorFromRGB(const RGBColor& color);
+
+// The pen of a style in a colour: flat caps, dashes from phase 0.
+QPen PlanPen(PlanLineStyle style, const QColor& color);
+
+// One straight segment in the current colour and the style; it waits with the
+// segments before it while they share colour and style. Nothing without a
+// current painter.
+void StrokePlanLine(const QLineF& line, PlanLineStyle style);
+
+// Strokes the waiting segments now.
+void FlushPlanLines();

@@ -1,0 +1,50 @@
+// Placeholders of the per-type routines that are not written yet: each draws
+// nothing. A topic file that writes one takes its line out of here.
+
+#include "engine/plan/plan_symbols.h"
+
+void DrawDoor(Objex*, const RECT*, int32_t, const TransformPreview*) {}
+void DrawWindow(Objex*, const RECT*, int32_t, const TransformPreview*) {}
+void DrawAccessory(Objex*, const RECT*, int32_t, const TransformPreview*, int32_t) {}
+void DrawComponent(Objex*, const RECT*, int32_t, const TransformPreview*, int32_t) {}
+void DrawPlant(Objex*, const RECT*, int32_t, const TransformPreview*) {}
+
+void DrawDimensionAttachment(Objex*) {}
+void DrawObjectPerimeter(Objex*) {}
+void DrawDimensionPerimeter(Objex*) {}
+void DrawLeaderDimension(Objex*) {}
+void Draw2DWall(Objex*, Objex*) {}
+void DrawDimensionLineNoOffset(float, float, float, float, float, float, float, float, uint8_t, float, uint8_t,
+                               float*, float*, uint8_t, uint8_t, float, uint8_t, const char*)
+{
+}
+void DrawTextDynamicObject(Objex*) {}
+void DrawTextStandardObject(Objex*) {}
+
+void ApplePortDrawDetailObject(Objex*, int32_t, const TransformPreview*) {}
+void DrawPath(Objex*) {}
+void DrawDeck(Objex*) {}
+void DrawSprinkler(Objex*) {}
+void FillAllExteriorPerimeterSpaces(Layer*) {}
+void DrawAllFoundationPerimeters(Layer*) {}
+void Draw2DFillRegion(Objex*, int16_t, int32_t, const RGBColor*, const RGBColor*, int16_t) {}
+void Draw2DCurvedFillRegion(Objex*, int16_t, int32_t, const RGBColor*, const RGBColor*, int16_t) {}
+
+void DrawFoundationBeam(Objex*) {}
+void DrawFoundationPier(Objex*) {}
+void DrawFoundationTensionCable(Objex*) {}
+void DrawFoundationSlope(Objex*) {}
+void DrawHVACDuct(Objex*) {}
+void DrawStaircase(Objex*) {}
+void DrawStairArrowhead(Objex*, float, float, float, float) {}
+
+void DrawRoof(Objex*, const RECT*, int32_t, const TransformPreview*) {}
+void DrawRoofSlopeDirectionArrow(Objex*) {}
+void DrawTopoSlopeDirectionArrow(Objex*) {}
+void DrawTopoMultiSlopeDirectionArrow(Objex*) {}
+void DrawTopoLineElevation(Objex*, Poinz*) {}
+void DrawCeilingBeam(Objex*) {}
+void DrawCeilingBarrel(Objex*) {}
+void DrawCeilingDome(Objex*, const RECT*, int32_t, const TransformPreview*) {}
+void DrawHipGableCeiling(Objex*, const RECT*, int32_t, const TransformPreview*) {}
+void DrawSlantedTrayCeiling(Objex*, const RECT*, int32_t, const TransformPreview*) {}

@@ -1,0 +1,492 @@
+#include "engine/model/plan_services.h"
+#include "engine/model/transform_previews.h"
+#include "engine/model/units.h"
+#include "engine/plan/drawing_modes.h"
+#include "engine/plan/line_primitives.h"
+#include "engine/plan/plan_drawing.h"
+#include "tests/engine/plan/plan_fixture.h"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+class PlanDrawingTest : public PlanTest {
+protected:
+    // A point at (x, 0, z).
+    static PointSpec At(float x, float z, uint8_t selected = 0) { return PointSpec{{x, 0, z}, {}, {}, 0, selected}; }
+
+    // The object's points in list order.
+    static std::vector<Poinz*> Points(const Objex* object)
+    {
+        std::vector<Poinz*> points;
+        for (Poinz* p = object->firstPoint; p; p = p->next)
+            points.push_back(p);
+        return points;
+    }
+
+    static QLineF Segment(const Poinz* a, const Poinz* b)
+    {
+        return PlanLine(a->position.x, a->position.z, b->position.x, b->position.z);
+    }
+
+    std::vector<QLineF> Draw(Objex* object, int32_t flags = kDrawAll)
+    {
+        device.Clear();
+        DrawObject(object, nullptr, flags, nullptr);
+        return DrawnLines();
+    }
+
+    void SetPlanColors()
+    {
+        settings->clearViewColor = {1000, 1000, 1000};
+        settings->inactiveFloorColor = {2000, 2000, 2000};
+        settings->topographyLinesColor = {3000, 3000, 3000};
+        settings->foundationPlanColor = {65535, 0, 0};
+        settings->floorPlanColor = {0, 65535, 0};
+        settings->electricalPlanColor = {0, 0, 65535};
+        settings->plumbingPlanColor = {65535, 65535, 0};
+        settings->roofingPlanColor = {0, 65535, 65535};
+        settings->hvacPlanColor = {65535, 0, 65535};
+        settings->deckPlanColor = {4000, 0, 0};
+        settings->landscapePlanColor = {0, 4000, 0};
+        settings->detailPlanColor = {0, 0, 4000};
+        settings->visiblePlans = 0x1FF;
+    }
+};
+
+// The wireframe of a ring object: every ring once and the links between
+// neighbouring rings, in the walk's order.
+std::vector<QLineF> RingWireframe(const std::vector<Poinz*>& p, int rings, int n, bool closed)
+{
+    auto seg = [&](int a, int b) {
+        return QLineF(std::trunc(p[a]->position.x + 0.5), std::trunc(p[a]->position.z + 0.5),
+                      std::trunc(p[b]->position.x + 0.5), std::trunc(p[b]->position.z + 0.5));
+    };
+    std::vector<QLineF> lines;
+    for (int k = 0; k + 1 < rings; ++k) {
+        const int r0 = k * n;
+        const int r1 = (k + 1) * n;
+        for (int j = 0; j + 1 < n; ++j) {
+            if (k == 0)
+                lines.push_back(seg(r0 + j, r0 + j + 1));
+            lines.push_back(seg(r1 + j, r1 + j + 1));
+            lines.push_back(seg(r0 + j, r1 + j));
+        }
+        if (closed) {
+            if (k == 0)
+                lines.push_back(seg(r0 + n - 1, r0));
+            lines.push_back(seg(r1 + n - 1, r1));
+        }
+        lines.push_back(seg(r0 + n - 1, r1 + n - 1));
+    }
+    return lines;
+}
+
+TEST_F(PlanDrawingTest, OutlinesJoinThePointsOfEachRing)
+{
+    // A closed type-113 outline leaves out its middle segment and does not close.
+    Objex* leader = Loose(113, {At(0, 0), At(10, 0), At(20, 5), At(30, 0), At(40, 5), At(50, 0), At(60, 5), At(70, 0)},
+                          true);
+    std::vector<Poinz*> p = Points(leader);
+    std::vector<QLineF> expected;
+    for (int i = 1; i <= 7; ++i) {
+        if (i != 4)
+            expected.push_back(Segment(p[i - 1], p[i]));
+    }
+    EXPECT_EQ(Draw(leader), expected);
+    EXPECT_EQ(expected.size(), 6u);
+
+    Objex* square = Loose(kClosedPolygonObj, {At(0, 0), At(100, 0), At(100, 100), At(0, 100)}, true);
+    p = Points(square);
+    EXPECT_EQ(Draw(square), (std::vector<QLineF>{Segment(p[0], p[1]), Segment(p[1], p[2]), Segment(p[2], p[3]),
+                                                 Segment(p[3], p[0])}));
+    square->closed = 0;
+    EXPECT_EQ(Draw(square).size(), 3u);
+
+    // With no ring count no ring ever ends: the points are joined and never closed.
+    for (int16_t rings : {0, -2, 9}) {
+        Objex* chain = Loose(kSolidObj, {At(0, 0), At(5, 0), At(5, 5), At(0, 5), At(0, 9)}, true, rings);
+        p = Points(chain);
+        expected.clear();
+        for (size_t i = 0; i + 1 < p.size(); ++i)
+            expected.push_back(Segment(p[i], p[i + 1]));
+        EXPECT_EQ(Draw(chain), expected) << rings;
+    }
+}
+
+TEST_F(PlanDrawingTest, RingObjectsDrawEveryRingOnceAndTheLinksBetweenThem)
+{
+    const struct {
+        int16_t rings;
+        int n;
+        bool closed;
+        size_t lines;
+    } cases[] = {
+        {3, 4, true, 20},  // three closed quads and 4 + 4 links
+        {3, 4, false, 17},
+        {2, 3, false, 7},
+        {2, 1, true, 3},
+    };
+    for (const auto& c : cases) {
+        Objex* solid = Loose(kSolidObj, {}, c.closed, c.rings);
+        for (int r = 0; r < c.rings; ++r) {
+            for (int j = 0; j < c.n; ++j) {
+                const float a = 1.5707964f * static_cast<float>(j);
+                const float radius = 100.0f + 50.0f * static_cast<float>(r);
+                Poinz* point = CreatePointAt(radius * std::cos(a), -10.0f * r, radius * std::sin(a), nullptr);
+                AppendPointToObject(point, solid);
+            }
+        }
+        const std::vector<QLineF> expected = RingWireframe(Points(solid), c.rings, c.n, c.closed);
+        EXPECT_EQ(expected.size(), c.lines);
+        EXPECT_EQ(Draw(solid), expected) << c.rings << " x " << c.n;
+    }
+
+    // A short last ring ends the walk.
+    Objex* ragged = Loose(kSolidObj, {At(0, 0), At(10, 0), At(10, 10), At(20, 0), At(30, 0), At(40, 0), At(50, 0)},
+                          true, 2);
+    std::vector<Poinz*> p = Points(ragged);
+    EXPECT_EQ(Draw(ragged), (std::vector<QLineF>{Segment(p[0], p[1]), Segment(p[3], p[4]), Segment(p[0], p[3]),
+                                                 Segment(p[1], p[2]), Segment(p[4], p[5]), Segment(p[1], p[4]),
+                                                 Segment(p[2], p[0]), Segment(p[5], p[3]), Segment(p[2], p[5])}));
+}
+
+TEST_F(PlanDrawingTest, SymbolsDecideWhetherTheOutlineIsDrawn)
+{
+    const struct {
+        int16_t type;
+        int32_t subtype;
+        bool outline;
+    } cases[] = {
+        {kRoofObj, 0, false},          {kPathwayObj, 0, true},        {kStaircaseObj, 0, false},
+        {kDeckObj, 0, true},           {kLotSlopeArrowObj, 0, true},  {kDimensionObj, 0, false},
+        {kDiameterDimensionObj, 0, false}, {kLeaderObj, 0, false},   {kStiffenerBeamObj, 0, false},
+        {kPierObj, 0, false},          {kStrandObj, 0, false},        {kAirDuctObj, 0, false},
+        {kSprinklerObj, 0, true},      {kFoundationSlopeObj, 0, false}, {kSlopeLotSectionObj, 0, true},
+        {kPerimeterDimensionObj, 0, false}, {kOffsetDimensionZObj, 0, false}, {kLengthDimensionObj, 0, false},
+        {kDynamicTextObj, 0, false},   {kStandardTextObj, 0, false},  {kCeilingObj, 182, false},
+        {kCeilingObj, 180, false},     {kCeilingObj, 181, false},     {kCeilingObj, 186, false},
+        {kCeilingObj, 187, false},     {kCeilingObj, 3, true},        {kCeilingObj, 5, true},
+        {kFloorObj, 0, true},          {kClosedPolygonObj, 0, true},
+        // Complete with their own symbol.
+        {kDoorObj, 0, false},          {kWindowObj, 0, false},        {kPlantObj, 0, false},
+        {kComponentObj, 138, false},   {kComponentObj, 5, false},     {kRoofArrowObj, 0, false},
+        {kAccessoryObj, 0, false},     {kDimensionLabelObj, 0, false}, {kWallObj, 0, false},
+        {kDetailShapeObj, 4, false},   {kDetailShapeObj, 20, true},
+    };
+    for (const auto& c : cases) {
+        Objex* object = Loose(c.type, {At(0, 0), At(50, 0), At(50, 50)}, true);
+        object->subtype = c.subtype;
+        EXPECT_EQ(Draw(object).size(), c.outline ? 3u : 0u) << c.type << " " << c.subtype;
+        // The overlay shows every shape by its outline, except those complete
+        // with their own symbol.
+        FakeDynamicDrawEngine overlay;
+        planShell.overlay = &overlay;
+        gDynamicDrawing = 1;
+        Draw(object);
+        gDynamicDrawing = 0;
+        planShell.overlay = nullptr;
+        const bool own = c.type == kDoorObj || c.type == kWindowObj || c.type == kPlantObj ||
+                         c.type == kComponentObj || c.type == kRoofArrowObj || c.type == kAccessoryObj ||
+                         c.type == kDimensionLabelObj || c.type == kWallObj ||
+                         (c.type == kDetailShapeObj && c.subtype < 10);
+        EXPECT_EQ(overlay.activePath.size(), own ? 0u : 3u) << c.type << " " << c.subtype;
+    }
+}
+
+TEST_F(PlanDrawingTest, WallFiguresShowThroughTheWallDrawingInThePlanView)
+{
+    Objex* wall = Loose(kWallObj, {At(0, 0), At(100, 0)});
+    Objex* figure = Loose(kClosedPolygonObj, {At(0, -5), At(100, -5), At(100, 5), At(0, 5)}, true);
+    figure->subtype = 140;
+    figure->sourceObject = wall;
+    EXPECT_TRUE(Draw(figure).empty());  // plan view: the wall drawing takes over
+    gXViewAngle = 0.0f;                 // an elevation
+    EXPECT_EQ(Draw(figure).size(), 4u);
+    figure->ringCount = 2;  // a linked figure of two rings shows only through the wall drawing
+    EXPECT_TRUE(Draw(figure).empty());
+    figure->sourceObject = nullptr;
+    EXPECT_TRUE(Draw(figure).empty());
+}
+
+TEST_F(PlanDrawingTest, PlanColours)
+{
+    SetPlanColors();
+    const struct {
+        int16_t type;
+        int32_t planBits;
+        RGBColor color;
+    } cases[] = {
+        {kFloorObj, 3, {1000, 1000, 1000}},     // several plans: the plan drawing colour
+        {kFloorObj, 0, {1000, 1000, 1000}},
+        {kWallObj, 1, {0, 65535, 0}},           // walls: the Floor colour
+        {kWallObj, 128, {0, 4000, 0}},          // unless Landscape only
+        {kWallObj, 0, {0, 65535, 0}},
+        {kFloorObj, 1, {65535, 0, 0}},          {kFloorObj, 2, {0, 65535, 0}},
+        {kFloorObj, 4, {0, 0, 65535}},          {kFloorObj, 8, {65535, 65535, 0}},
+        {kFloorObj, 16, {0, 65535, 65535}},     {kFloorObj, 32, {65535, 0, 65535}},
+        {kFloorObj, 64, {4000, 0, 0}},          {kFloorObj, 128, {0, 4000, 0}},
+        {kFloorObj, 256, {0, 0, 4000}},         {kFloorObj, 512, {1000, 1000, 1000}},
+    };
+    for (const auto& c : cases) {
+        Objex* object = Loose(c.type, {});
+        object->planBits = c.planBits;
+        RGBColor color{9, 9, 9};
+        GetObjectPlanColor(object, &color);
+        EXPECT_EQ(color, c.color) << c.type << " " << c.planBits;
+    }
+
+    Objex* object = Loose(kFloorObj, {});
+    RGBColor color{9, 9, 9};
+    GetObjectPlanColor(nullptr, &color);
+    GetObjectPlanColor(object, nullptr);
+    EXPECT_EQ(color, (RGBColor{9, 9, 9}));
+    DocState* kept = doc->itsDocState;
+    doc->itsDocState = nullptr;
+    GetObjectPlanColor(object, &color);
+    doc->itsDocState = kept;
+    EXPECT_EQ(color, (RGBColor{0, 16448, 34952}));
+    gCurDocument = nullptr;
+    color = {9, 9, 9};
+    GetObjectPlanColor(object, &color);
+    EXPECT_EQ(color, (RGBColor{9, 9, 9}));
+    gCurDocument = doc;
+}
+
+TEST_F(PlanDrawingTest, PaleTintOfTheCurrentFloorsFills)
+{
+    // Saturation a tenth, value halfway to white.
+    EXPECT_EQ(PaleTint({65535, 0, 0}), (RGBColor{65535, 58982, 58982}));
+    EXPECT_EQ(PaleTint({0, 0, 0}), (RGBColor{32768, 32768, 32768}));
+    EXPECT_EQ(PaleTint({65535, 65535, 65535}), (RGBColor{65535, 65535, 65535}));
+}
+
+TEST_F(PlanDrawingTest, FloorsAreDrawnInTheirColoursWithTheCurrentFloorLast)
+{
+    SetPlanColors();
+    Layer* first = doc->itsLayers;
+    Layer* second = first->next;
+    Layer* third = second->next;
+    doc->itsCurLayer = second;
+    doc->itsTopoLayer = third;
+    OnLayer(kClosedPolygonObj, {At(0, 0), At(10, 0)}, false, first)->planBits = 2;
+    OnLayer(kClosedPolygonObj, {At(0, 20), At(10, 20)}, false, second)->planBits = 2;
+    OnLayer(kClosedPolygonObj, {At(0, 30), At(10, 30)}, false, second)->planBits = 16;
+    OnLayer(kClosedPolygonObj, {At(0, 40), At(10, 40)}, false, third)->planBits = 2;
+    OnLayer(kClosedPolygonObj, {At(0, 50), At(10, 50)}, false, third)->planBits = 64;  // not shown
+    settings->visiblePlans = 2 | 16;
+    const RGBColor planDrawing = settings->clearViewColor;
+
+    DrawAllLayers(doc->itsLayers, nullptr, kDrawAll, nullptr);
+
+    const std::vector<PaintRecord> lines = DrawnLineRecords();
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0].line, PlanLine(0, 0, 10, 0));
+    EXPECT_EQ(lines[0].pen.color(), PlanColorFromRGB(settings->inactiveFloorColor));
+    // The terrain layer shows in the terrain contour colour.
+    EXPECT_EQ(lines[1].line, PlanLine(0, 40, 10, 40));
+    EXPECT_EQ(lines[1].pen.color(), PlanColorFromRGB(settings->topographyLinesColor));
+    EXPECT_EQ(lines[2].line, PlanLine(0, 20, 10, 20));
+    EXPECT_EQ(lines[2].pen.color(), PlanColorFromRGB(settings->floorPlanColor));
+    EXPECT_EQ(lines[3].pen.color(), PlanColorFromRGB(settings->roofingPlanColor));
+    EXPECT_EQ(settings->clearViewColor, planDrawing);
+    EXPECT_EQ(planShell.CountCalls("DrawVirtualRuler"), 1);
+
+    // A hidden layer draws nothing, not even children; the plan view's own
+    // layer is left to the view.
+    device.Clear();
+    first->visible = 0;
+    Objex* parent = doc->itsCurLayer->firstObject;
+    AppendChildToObject(Make(kClosedPolygonObj, {At(0, 90), At(10, 90)}, false, 1), parent);
+    HostDrawLayer(first, nullptr, kDrawAll, nullptr);
+    EXPECT_TRUE(DrawnLines().empty());
+    doc->itsCur2DLayer = third;
+    DrawAllLayers(doc->itsLayers, nullptr, kDrawAll, nullptr);
+    EXPECT_EQ(DrawnLines().size(), 3u);  // second floor with the child
+}
+
+TEST_F(PlanDrawingTest, EveryLayerGoesThroughTheReplaceableLayerDrawing)
+{
+    static std::vector<Layer*> drawn;
+    drawn.clear();
+    ScopedReplacement<int(Layer*, const RECT*, int32_t, const TransformPreview*)> replaced(
+        DrawLayer, [](Layer* layer, const RECT*, int32_t, const TransformPreview*) {
+            drawn.push_back(layer);
+            return 0;
+        });
+    Layer* first = doc->itsLayers;
+    doc->itsCurLayer = first->next;
+    DrawAllLayers(first, nullptr, kDrawAll, nullptr);
+    EXPECT_EQ(drawn, (std::vector<Layer*>{first, first->next->next, first->next}));
+}
+
+TEST_F(PlanDrawingTest, ChildrenAreConsideredWhereTheirParentIsNotDrawn)
+{
+    // A deck, whose children never make it count as selected.
+    Objex* group = OnLayer(kDeckObj, {At(0, 0), At(100, 0)});
+    Objex* selected = Make(kClosedPolygonObj, {At(0, 10, 1), At(10, 10, 1)}, false, 1);
+    Objex* other = Make(kClosedPolygonObj, {At(0, 20), At(10, 20)}, false, 1);
+    AppendChildToObject(selected, group);
+    AppendChildToObject(other, group);
+    group->planBits = 2;
+    settings->visiblePlans = 2;
+
+    // Only selected objects: the unselected deck is skipped, its selected child is not.
+    HostDrawLayer(doc->itsCurLayer, nullptr, kDrawSelectedOnly, nullptr);
+    EXPECT_EQ(DrawnLines(), (std::vector<QLineF>{PlanLine(0, 10, 10, 10)}));
+
+    // An object that is not shown itself still shows its children.
+    device.Clear();
+    group->visible = 0;
+    HostDrawLayer(doc->itsCurLayer, nullptr, kDrawAll, nullptr);
+    EXPECT_EQ(DrawnLines(), (std::vector<QLineF>{PlanLine(0, 10, 10, 10), PlanLine(0, 20, 10, 20)}));
+    device.Clear();
+    group->visible = 1;
+    HostDrawLayer(doc->itsCurLayer, nullptr, kDrawAll, nullptr);
+    EXPECT_EQ(DrawnLines().size(), 3u);
+
+    // A top-level object off the visible plans is skipped with its children.
+    device.Clear();
+    settings->visiblePlans = 4;
+    HostDrawLayer(doc->itsCurLayer, nullptr, kDrawAll, nullptr);
+    EXPECT_TRUE(DrawnLines().empty());
+}
+
+TEST_F(PlanDrawingTest, GroupsAndPlantsAreDrawnOnlyWhereTheViewNeedsThem)
+{
+    settings->zoom = 2.0f;
+    settings->visiblePlans = 2;
+    Objex* group = OnLayer(kGroupObj, {At(0, 0), At(30, 0)});
+    group->bounds3D = {0, 10, 20, 0, 10, 60};  // zero wide
+    Objex* plant = OnLayer(kPlantObj, {});
+    plant->bounds3D = {0, 5, 5, 0, 5, 5};
+    group->planBits = plant->planBits = 2;
+
+    planShell.needsToDraw = false;
+    HostDrawLayer(doc->itsCurLayer, nullptr, kDrawAll, nullptr);
+    EXPECT_TRUE(DrawnLines().empty());
+    ASSERT_EQ(planShell.askedRects.size(), 2u);
+    EXPECT_EQ(planShell.askedRects[0], QRectF(20, 40, 1, 80));  // at least one unit wide
+    EXPECT_EQ(planShell.askedRects[1], QRectF(10, 10, 0, 0));   // a plant may be empty
+
+    planShell.needsToDraw = true;
+    HostDrawLayer(doc->itsCurLayer, nullptr, kDrawAll, nullptr);
+    EXPECT_EQ(DrawnLines().size(), 1u);
+
+    // Printing draws them all without asking.
+    device.Clear();
+    planShell.askedRects.clear();
+    planShell.needsToDraw = false;
+    gPrinting = 1;
+    HostDrawLayer(doc->itsCurLayer, nullptr, kDrawAll, nullptr);
+    EXPECT_EQ(DrawnLines().size(), 1u);
+    EXPECT_TRUE(planShell.askedRects.empty());
+}
+
+TEST_F(PlanDrawingTest, BulkSegmentsAreStrokedInOneCallPerObject)
+{
+    ASSERT_TRUE(AllocateAcclLineBuffer());
+    settings->visiblePlans = 2;
+    Objex* group = OnLayer(kGroupObj, {});
+    group->planBits = 2;
+    for (int i = 0; i < 3; ++i) {
+        Objex* piece = Make(kImportedSolidObj, {At(0, 10.0f * i), At(40, 10.0f * i), At(40, 10.0f * i + 5)}, true, 1);
+        AppendChildToObject(piece, group);
+    }
+    Objex* edging = OnLayer(kEdgingObj, {At(0, 100), At(50, 100), At(50, 150)});
+    edging->planBits = 2;
+
+    HostDrawLayer(doc->itsCurLayer, nullptr, kDrawAll, nullptr);
+    const std::vector<PaintRecord> lines = DrawnLineRecords();
+    ASSERT_EQ(lines.size(), 9u + 2u);
+    EXPECT_EQ(device.LineCalls(), 2);
+    EXPECT_EQ(lines[0].pen.style(), Qt::SolidLine);
+    EXPECT_EQ(lines[0].line, PlanLine(0, 0, 40, 0));
+    EXPECT_EQ(lines[8].line, PlanLine(40, 25, 0, 20));
+    EXPECT_EQ(lines[9].pen.dashPattern(), (QList<qreal>{3.0, 3.0}));
+    EXPECT_EQ(gAcclLinePointCount, 0);
+}
+
+TEST_F(PlanDrawingTest, MovePreviewDrawsTheSelectionInRedByItsOwnOutline)
+{
+    SetPlanColors();
+    settings->visiblePlans = 2;
+    Objex* wall = OnLayer(kWallObj, {At(0, 0, 1), At(100, 0, 1)});
+    wall->planBits = 2;
+    Objex* figure = Make(kClosedPolygonObj, {At(0, -5), At(100, -5), At(100, 5)}, true, 1);
+    wall->typeData = figure;
+    Objex* idle = OnLayer(kClosedPolygonObj, {At(0, 50), At(10, 50)});
+    idle->planBits = 2;
+
+    // Ordinary drawing: the wall shows through its figure.
+    HostDrawLayer(doc->itsCurLayer, nullptr, kDrawAll, nullptr);
+    EXPECT_EQ(DrawnLines().size(), 3u + 1u);
+
+    device.Clear();
+    TransformPreview preview;
+    preview.dragCurrent = {7, 0, 30};
+    HostDrawLayer(doc->itsCurLayer, nullptr, kDrawSelectedOnly | 0x04 | kDrawMove, &preview);
+    const std::vector<PaintRecord> lines = DrawnLineRecords();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].line, PlanLine(7, 30, 107, 30));
+    EXPECT_EQ(lines[0].pen.color(), QColor(Qt::red));
+    EXPECT_EQ(wall->firstPoint->position.z, 0.0f);
+}
+
+TEST_F(PlanDrawingTest, TransformPreviewGivesEveryObjectItsOwnElement)
+{
+    FakeDynamicDrawEngine overlay;
+    planShell.overlay = &overlay;
+    Objex* a = Loose(kClosedPolygonObj, {At(0, 0), At(10, 0), At(10, 10)}, true);
+    Objex* b = Loose(kOpenPolygonObj, {At(0, 20), At(10, 20)});
+    gTransformationDrawing = 1;
+    DrawObject(a, nullptr, kDrawAll, nullptr);
+    DrawObject(b, nullptr, kDrawAll, nullptr);
+    gTransformationDrawing = 0;
+    ASSERT_EQ(overlay.elements.size(), 2u);
+    EXPECT_EQ(overlay.elements[0]->object, a);
+    EXPECT_EQ(overlay.elements[0]->lines.size(), 3u);
+    EXPECT_EQ(overlay.elements[1]->object, b);
+    EXPECT_EQ(overlay.elements[1]->lines, (std::vector<QLineF>{PlanLine(0, 20, 10, 20)}));
+    EXPECT_TRUE(DrawnLines().empty());
+}
+
+TEST_F(PlanDrawingTest, TheFilletedObjectIsDrawnAsItsStandIn)
+{
+    Objex* object = Loose(kOpenPolygonObj, {At(0, 0), At(10, 0)});
+    Objex* standIn = Loose(kOpenPolygonObj, {At(0, 5), At(10, 5)});
+    gFilletObjectID = object->objectID;
+    gTempFilletObject = standIn;
+    EXPECT_EQ(Draw(object), (std::vector<QLineF>{PlanLine(0, 5, 10, 5)}));
+    gTempFilletObject = nullptr;
+    EXPECT_EQ(Draw(object), (std::vector<QLineF>{PlanLine(0, 0, 10, 0)}));
+}
+
+TEST_F(PlanDrawingTest, OpeningsInWallsOfTheCurrentFloorTakeTheirOwnPlanColour)
+{
+    SetPlanColors();
+    Objex* wall = OnLayer(kWallObj, {At(0, 0), At(100, 0)});
+    Objex* piece = Make(kClosedPolygonObj, {At(10, 0), At(20, 0)}, false, 1);
+    AppendChildToObject(piece, wall);
+    piece->planBits = 4;
+    settings->clearViewColor = settings->inactiveFloorColor;
+    DrawObject(wall, nullptr, kDrawAll, nullptr);
+    std::vector<PaintRecord> lines = DrawnLineRecords();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].pen.color(), PlanColorFromRGB(settings->electricalPlanColor));
+    EXPECT_EQ(settings->clearViewColor, settings->inactiveFloorColor);
+
+    // On another floor they keep the colour they are given.
+    device.Clear();
+    Objex* otherWall = OnLayer(kWallObj, {At(0, 50), At(100, 50)}, false, doc->itsCurLayer->next);
+    Objex* otherPiece = Make(kClosedPolygonObj, {At(10, 50), At(20, 50)}, false, 1);
+    AppendChildToObject(otherPiece, otherWall);
+    otherPiece->planBits = 4;
+    DrawObject(otherWall, nullptr, kDrawAll, nullptr);
+    lines = DrawnLineRecords();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].pen.color(), PlanColorFromRGB(settings->inactiveFloorColor));
+}
+
+}  // namespace
