@@ -102,6 +102,9 @@ void SwapDocumentContent(DocumentModel* a, DocumentModel* b)
     std::swap(a->itsFirstUndo, b->itsFirstUndo);
     std::swap(a->itsLastUndo, b->itsLastUndo);
     std::swap(a->itsCurrentUndo, b->itsCurrentUndo);
+    // The terrain layer comes from the terrain file, not from a document
+    // stream: the readers replace it themselves when the file changes.
+    std::swap(a->itsTopoLayer, b->itsTopoLayer);
 }
 
 void DisposeDocumentModel(DocumentModel* document)

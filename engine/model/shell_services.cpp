@@ -158,12 +158,6 @@ void ShellServices::DeleteTextures(const std::vector<uint32_t>& textureNames)
     OnCall("DeleteTextures", detail);
 }
 
-bool ShellServices::ReadTopoGridFile(const char* path)
-{
-    OnCall("ReadTopoGridFile", path ? path : "");
-    return false;
-}
-
 bool ShellServices::LoadTraceImage(const char* path)
 {
     OnCall("LoadTraceImage", path ? path : "");

@@ -168,9 +168,6 @@ public:
     virtual void SetElevationPane(const SelectionState40& state);
 
     // ---- opening a document and restoring an undo snapshot ----
-    // Reads the terrain grid file into the current document; answers whether
-    // it was read.
-    virtual bool ReadTopoGridFile(const char* path);
     // Drops the current document's trace image and, for a non-empty path,
     // loads the image there; answers whether an image is loaded now.
     virtual bool LoadTraceImage(const char* path);

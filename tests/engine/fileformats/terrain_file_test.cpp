@@ -1,6 +1,7 @@
 #include "engine/fileformats/terrain_file.h"
 
 #include "engine/fileformats/byte_stream.h"
+#include "engine/fileformats/document_file.h"
 #include "engine/fileformats/object_section.h"
 #include "engine/fileformats/settings_block.h"
 #include "engine/model/globals.h"
@@ -238,6 +239,35 @@ TEST_F(TerrainFileTest, EveryCutOfAFileFailsCleanly)
         EXPECT_EQ(doc->itsTopoLayer, nullptr);
     }
     EXPECT_EQ(Read(good), 1);
+}
+
+TEST_F(TerrainFileTest, OpeningADocumentReadsTheTerrainItNames)
+{
+    const Bytes terrain = TerrainFile(9000, 1, 1);
+    Read(terrain);  // written to `path`
+    std::strcpy(source->itsDocState->terrainFilePath, path.c_str());
+    const std::string plan = (files.root() / "plan.qdv").string();
+    {
+        ScopedGlobal<DocumentModel*> current(gCurDocument, source);
+        DeleteDocumentObjects(source);
+        ASSERT_EQ(KeyFileWrite(plan.c_str(), 0), 1);
+    }
+    InstallOldTopoLayer();
+    InstallOldGrid();
+    ASSERT_EQ(KeyFileRead(plan.c_str()), 1);
+    ASSERT_NE(doc->itsTopoLayer, nullptr);
+    EXPECT_EQ(CountObjects(doc->itsTopoLayer), 2);
+    EXPECT_EQ(gTopoRowCnt, 1);
+    EXPECT_EQ(gTopographyGrid[3], 3.0f);
+
+    // A document that names no terrain file leaves none.
+    source->itsDocState->terrainFilePath[0] = '\0';
+    {
+        ScopedGlobal<DocumentModel*> current(gCurDocument, source);
+        ASSERT_EQ(KeyFileWrite(plan.c_str(), 0), 1);
+    }
+    ASSERT_EQ(KeyFileRead(plan.c_str()), 1);
+    EXPECT_EQ(doc->itsTopoLayer, nullptr);
 }
 
 }  // namespace
