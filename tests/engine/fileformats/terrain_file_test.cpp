@@ -243,8 +243,7 @@ TEST_F(TerrainFileTest, EveryCutOfAFileFailsCleanly)
 
 TEST_F(TerrainFileTest, OpeningADocumentReadsTheTerrainItNames)
 {
-    const Bytes terrain = TerrainFile(9000, 1, 1);
-    Read(terrain);  // written to `path`
+    ASSERT_EQ(Read(TerrainFile(9000, 1, 1)), 1);  // also written to `path`
     std::strcpy(source->itsDocState->terrainFilePath, path.c_str());
     const std::string plan = (files.root() / "plan.qdv").string();
     {
@@ -252,7 +251,8 @@ TEST_F(TerrainFileTest, OpeningADocumentReadsTheTerrainItNames)
         DeleteDocumentObjects(source);
         ASSERT_EQ(KeyFileWrite(plan.c_str(), 0), 1);
     }
-    InstallOldTopoLayer();
+    // The terrain read first is replaced by the one the document names.
+    ASSERT_NE(doc->itsTopoLayer, nullptr);
     InstallOldGrid();
     ASSERT_EQ(KeyFileRead(plan.c_str()), 1);
     ASSERT_NE(doc->itsTopoLayer, nullptr);
