@@ -6,6 +6,7 @@
 #include "engine/fileformats/object_fillins.h"
 #include "engine/fileformats/object_header.h"
 #include "engine/fileformats/object_validity.h"
+#include "engine/fileformats/palette_links.h"
 #include "engine/fileformats/stream_fields.h"
 #include "engine/fileformats/type_data.h"
 #include "engine/model/type_data.h"
@@ -260,6 +261,9 @@ bool ReadClipboardSection()
         case kObjectTag:
             if (!ReadSectionObject(&state, gCurDocument->itsCurLayer))
                 return false;
+            // References into the palette of another document become plain materials.
+            if (state.last && gClipBoardPalette && gUnlinkClipBoardFromPalette)
+                ConvertObjPaletteLinksToActual(state.last);
             break;
         case kCabinetStartTag: {
             CabinetState* cabinet = DoReadCabinetState();

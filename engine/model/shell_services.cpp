@@ -281,3 +281,23 @@ void ShellServices::SetElevationPane(const SelectionState40& state)
 {
     OnCall("SetElevationPane", std::to_string(state.ssStateFresh) + " " + std::to_string(state.ssBaseElevation));
 }
+
+void ShellServices::ViewTop() { OnCall("ViewTop", {}); }
+
+bool ShellServices::SceneHasPlaneObjects()
+{
+    OnCall("SceneHasPlaneObjects", {});
+    return false;
+}
+
+std::vector<ScenePlaneTexture> ShellServices::ScenePlaneTextures()
+{
+    OnCall("ScenePlaneTextures", {});
+    return {};
+}
+
+void ShellServices::InitializeAnimatedLVStatus() { OnCall("InitializeAnimatedLVStatus", {}); }
+
+void ShellServices::ResetAnimatedLVStatus() { OnCall("ResetAnimatedLVStatus", {}); }
+
+void ShellServices::SetLVStatusString(std::string_view text) { OnCall("SetLVStatusString", text); }

@@ -28,6 +28,13 @@ struct Poinz;
 struct SelectionState40;
 struct TransformRecord;
 
+// What the palette code reads of one plane object of the 3D scene.
+struct ScenePlaneTexture {
+    int16_t planeKind = 0;
+    int32_t firstTexture = 0;
+    int32_t secondTexture = 0;
+};
+
 struct AlertRequest {
     std::string message;      // the bold first line
     std::string informative;  // the smaller text below it, may be empty
@@ -193,6 +200,20 @@ public:
     virtual QDVDynamicDrawEngine* DynamicDrawEngine();
     virtual bool PlanViewNeedsToDrawRect(const QRectF& rect);
     virtual void DrawVirtualRuler();
+
+    // The top-view command of the plan window.
+    virtual void ViewTop();
+
+    // The 3D scene's plane objects: whether there is any, and the plane kind
+    // and both texture identifiers of each plane object of the scene list and
+    // of the child and attachment lists of each (empty while no scene is built).
+    virtual bool SceneHasPlaneObjects();
+    virtual std::vector<ScenePlaneTexture> ScenePlaneTextures();
+
+    // The 3D view panel's progress indicator and status line.
+    virtual void InitializeAnimatedLVStatus();
+    virtual void ResetAnimatedLVStatus();
+    virtual void SetLVStatusString(std::string_view text);
 };
 
 // The detail text the default methods record for an object or record argument.
