@@ -62,7 +62,8 @@ float CWS(float value, const DocState* settings)
 // The grid walked as the lookup walks it: cell starts along one axis are
 // origin + i x spacing in float, so they never decrease with i and the cells
 // that hold a coordinate form one run of indices. The first index of that run
-// is found by bisection instead of a walk from index 0.
+// is found from the quotient and put right by the float test itself, instead
+// of a walk from index 0.
 struct GridAxis {
     float origin;
     float spacing;
@@ -74,19 +75,21 @@ struct GridAxis {
         const float start = Start(i);
         return start <= value && value <= start + spacing;
     }
+    // Whether the cell of index i ends at or beyond the value: false up to the
+    // first index that can hold it, true from there on.
+    bool Reaches(int32_t i, float value) const { return value <= Start(i) + spacing; }
     // The first index that holds the value, or -1.
     int32_t FirstHolding(float value) const
     {
-        int32_t low = 0;
-        int32_t high = last + 1;  // first index whose cell end reaches the value
-        while (low < high) {
-            const int32_t mid = low + (high - low) / 2;
-            if (value <= Start(mid) + spacing)
-                high = mid;
-            else
-                low = mid + 1;
-        }
-        return low <= last && Holds(low, value) ? low : -1;
+        if (last < 0 || !(spacing > 0.0f) || !std::isfinite(value))
+            return -1;
+        const double quotient = std::floor((double(value) - double(origin)) / double(spacing));
+        int32_t i = quotient <= 0.0 ? 0 : quotient >= double(last) ? last : static_cast<int32_t>(quotient);
+        while (i > 0 && Reaches(i - 1, value))
+            --i;
+        while (i <= last && !Reaches(i, value))
+            ++i;
+        return i <= last && Holds(i, value) ? i : -1;
     }
 };
 
