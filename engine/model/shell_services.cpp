@@ -119,28 +119,6 @@ bool ShellServices::EvaluatePoint(int32_t h, int32_t v, float*, float*, float*, 
 
 void ShellServices::BeginRemovePointSheet(const AlertRequest& request) { OnCall("BeginRemovePointSheet", request.message); }
 
-PlantInfo* ShellServices::CreateUserPlantInfo(const char* path)
-{
-    OnCall("CreateUserPlantInfo", path ? path : "null");
-    return nullptr;
-}
-
-int ShellServices::AddDeckSteps(Objex* deck, Poinz* a, Poinz* b)
-{
-    OnCall("AddDeckSteps", PointerDetail(deck) + " " + PointerDetail(a) + " " + PointerDetail(b));
-    return 0;
-}
-
-void ShellServices::CreateCustomSkylightSymbols(Objex* skylight, float, float, float)
-{
-    OnCall("CreateCustomSkylightSymbols", PointerDetail(skylight));
-}
-
-void ShellServices::CreateSkylightFillerPlane(Objex* skylight, int flag)
-{
-    OnCall("CreateSkylightFillerPlane", PointerDetail(skylight) + " " + std::to_string(flag));
-}
-
 std::vector<int32_t> ShellServices::AuxletPluginIDs()
 {
     OnCall("AuxletPluginIDs", {});
@@ -280,6 +258,34 @@ bool ShellServices::SnapPointToGrid(const DocState* settings, int16_t h, int16_t
 void ShellServices::SetElevationPane(const SelectionState40& state)
 {
     OnCall("SetElevationPane", std::to_string(state.ssStateFresh) + " " + std::to_string(state.ssBaseElevation));
+}
+
+PlantInfo* ShellServices::CreateUserPlantInfo(const char* path)
+{
+    OnCall("CreateUserPlantInfo", path ? path : "null");
+    return nullptr;
+}
+
+int ShellServices::AddDeckSteps(Objex* deck, Poinz* a, Poinz* b)
+{
+    OnCall("AddDeckSteps", PointerDetail(deck) + " " + PointerDetail(a) + " " + PointerDetail(b));
+    return 0;
+}
+
+void ShellServices::CreateCustomSkylightSymbols(Objex* skylight, float, float, float)
+{
+    OnCall("CreateCustomSkylightSymbols", PointerDetail(skylight));
+}
+
+void ShellServices::CreateSkylightFillerPlane(Objex* skylight, int flag)
+{
+    OnCall("CreateSkylightFillerPlane", PointerDetail(skylight) + " " + std::to_string(flag));
+}
+
+
+void ShellServices::AdjustTheCabinetObjectElevation(Objex* object)
+{
+    OnCall("AdjustTheCabinetObjectElevation", PointerDetail(object));
 }
 
 void ShellServices::ViewTop() { OnCall("ViewTop", {}); }

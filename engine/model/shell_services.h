@@ -80,8 +80,6 @@ public:
     virtual PlantInfo* CreatePlantInfo(long textureID);
     virtual PlantInfo* DuplicatePlantInfo(const PlantInfo* info);
     virtual void DeletePlantInfo(PlantInfo* info);
-    // A plant record made from the user's picture; null without one.
-    virtual PlantInfo* CreateUserPlantInfo(const char* path);
 
     // The renderer drops the records it made from an object, or builds them.
     virtual void DeleteRendererObject(Objex* object);
@@ -101,13 +99,6 @@ public:
     virtual void UpdateFenceObject(Objex* fence);
     virtual void UpdateStairObject(Objex* staircase);
     virtual void UpdateRailObject(Objex* railing);
-    // Adds a deck-step attachment on the edge from a to b as the deck's last
-    // child; answers nonzero when it added one.
-    virtual int AddDeckSteps(Objex* deck, Poinz* a, Poinz* b);
-    // Plan symbols of a custom skylight, centred at (x, z); value is its rotation.
-    virtual void CreateCustomSkylightSymbols(Objex* skylight, float x, float z, float value);
-    // One filler piece of a plain skylight: flag 1 the top, 0 the bottom.
-    virtual void CreateSkylightFillerPlane(Objex* skylight, int flag);
     // Moves the facet vertices of a mesh group as a nudge moves points.
     virtual void NudgeFacetData(Objex* group, float step, int direction);
 
@@ -173,6 +164,19 @@ public:
     virtual bool SnapPointToGrid(const DocState* settings, int16_t h, int16_t v, FloatPoint* out);
     // The main window's elevation pane shows the elevation summary.
     virtual void SetElevationPane(const SelectionState40& state);
+
+    // A plant record made from the user's picture; null without one.
+    virtual PlantInfo* CreateUserPlantInfo(const char* path);
+    // Adds a deck-step attachment on the edge from a to b as the deck's last
+    // child; answers nonzero when it added one.
+    virtual int AddDeckSteps(Objex* deck, Poinz* a, Poinz* b);
+    // Plan symbols of a custom skylight, centred at (x, z); value is its rotation.
+    virtual void CreateCustomSkylightSymbols(Objex* skylight, float x, float z, float value);
+    // One filler piece of a plain skylight: flag 1 the top, 0 the bottom.
+    virtual void CreateSkylightFillerPlane(Objex* skylight, int flag);
+    // Sets the elevation of a cabinet piece (and of the selected pieces below
+    // it) from its cabinet.
+    virtual void AdjustTheCabinetObjectElevation(Objex* object);
 
     // ---- opening a document and restoring an undo snapshot ----
     // Drops the current document's trace image and, for a non-empty path,

@@ -1,0 +1,189 @@
+#include "engine/fileformats/exchange_read_tool.h"
+
+#include "engine/fileformats/byte_stream.h"
+#include "engine/fileformats/exchange_layout.h"
+#include "engine/fileformats/exchange_objects.h"
+#include "engine/fileformats/exchange_read_common.h"
+#include "engine/fileformats/exchange_settings.h"
+#include "engine/model/deleting.h"
+#include "engine/model/doc_state.h"
+#include "engine/model/document.h"
+#include "engine/model/document_lists.h"
+#include "engine/model/globals.h"
+#include "engine/model/objects.h"
+#include "engine/model/projection.h"
+#include "engine/model/selection.h"
+#include "engine/model/shell_services.h"
+#include "engine/model/view_state.h"
+
+#include <cstring>
+#include <vector>
+
+int32_t gPlugInputVersion = 0;
+
+namespace {
+
+void ResetExchangeReadToolGlobals() { gPlugInputVersion = 0; }
+
+[[maybe_unused]] const bool sResetRegistered = RegisterGlobalsReset(&ResetExchangeReadToolGlobals);
+
+constexpr const char* kFloorNames[] = {"First Floor", "Second Floor", "Third Floor"};
+
+struct ViewOfLayer {
+    const char* name;
+    float xAngle;
+    float yAngle;
+    int16_t viewCode;
+};
+
+constexpr ViewOfLayer kLayerViews[] = {
+    {"X_FRONT", 0, 0, 1},
+    {"X_BACK", 0, 180, 1},
+    {"X_LEFT", 0, 270, 3},
+    {"X_RIGHT", 0, 90, 3},
+};
+
+// The view follows the name of the last layer read; the floors' top views and
+// every other name give the plan.
+void SetViewForLayer(const Layer* layer)
+{
+    ViewOfLayer view{"", 90, 0, 2};
+    for (const ViewOfLayer& candidate : kLayerViews) {
+        if (std::strcmp(layer->name, candidate.name) == 0)
+            view = candidate;
+    }
+    gXViewAngle = view.xAngle;
+    gYViewAngle = view.yAngle;
+    gPerspective = 0;
+    SetUpForRotationAboutArbitraryAxis(gXViewAngle, gYViewAngle, &gCosXAngle, &gSinXAngle, &gCosYAngle,
+                                       &gSinYAngle, gPerspective);
+    if (gCurDocument && gCurDocument->itsDocState)
+        gCurDocument->itsDocState->viewOrientation = view.viewCode;
+}
+
+void DeleteAllLayers()
+{
+    while (gCurDocument->itsLayers)
+        DeleteLayer(gCurDocument->itsLayers);
+    gCurDocument->itsLayers = nullptr;
+    gCurDocument->itsCurLayer = nullptr;
+    gCurDocument->itsCur2DLayer = nullptr;
+}
+
+void Redraw()
+{
+    Refresh();
+    Services().RenderAllLayers();
+}
+
+}  // namespace
+
+Layer* ReadAPlugInLayer()
+{
+    Layer* layer = ReadPlugInLayerRecord();
+    if (!layer)
+        return nullptr;
+    AppendLayerToDocument(layer);
+    layer->visible = 1;
+    return layer;
+}
+
+void DoReadPlugInObjects()
+{
+    if (!gCurDocument || !gCurDocument->itsDocState)
+        return;
+    Layer* layer = nullptr;
+    ExchangeGroupReader groups;
+    for (;;) {
+        const std::optional<int16_t> tag = ReadExchangeTag();
+        if (!tag || *tag == kExTagEnd)
+            return;
+        switch (*tag) {
+        case kExTagLayer:
+            layer = ReadAPlugInLayer();
+            if (!layer)
+                return;
+            SetViewForLayer(layer);
+            break;
+        case kExTagObject: {
+            // Before any layer record there is nowhere to put an object, and a
+            // group opened without its object has no place for members: such
+            // objects are read and dropped.
+            Objex* object = ReadAPlugInObject(layer, layer && !groups.InGroup());
+            if (object && !groups.Place(object, layer)) {
+                DeleteObj(object);
+                object = nullptr;
+            }
+            if (object)
+                FinishReadObject(object);
+            groups.ObjectRead(object);
+            break;
+        }
+        case kExTagGroupBegin: groups.OpenGroup(); break;
+        case kExTagGroupEnd: groups.CloseGroup(true); break;
+        case kExTagCabinetBegin: groups.OpenCabinetGroup(DoReadPlugInCabinetState()); break;
+        case kExTagCabinetEnd: groups.CloseGroup(false); break;
+        default: break;
+        }
+        if (ExchangeReadDamaged())
+            return;
+    }
+}
+
+bool DoReadPlugInBlackBox(int32_t toolID)
+{
+    if (!gCurDocument)
+        return false;
+    std::vector<std::vector<uint8_t>> blocks;
+    const bool ok = ReadPlugInBlocks(&blocks);
+    for (std::vector<uint8_t>& block : blocks)
+        StoreBlock(std::move(block), toolID);
+    return ok;
+}
+
+bool PlugInFileRead(const char* path, int32_t toolID)
+{
+    if (!gCurDocument)
+        return false;
+    if (!ReadFileIntoStream(path))
+        return false;
+    BeginExchangeRead();
+    SetExchangePeerTool(toolID);
+    if (!DoReadPlugInHeader() || !IsExchangeVersion(sInputVersion)) {
+        ReleaseInputStream();
+        return false;
+    }
+    bool ok = DoReadPlugInDocState();
+    gPlugInputVersion = sInputVersion;
+    if (ok) {
+        DeleteAllLayers();
+        DoReadPlugInObjects();
+        ok = !ExchangeReadDamaged() && DoReadPlugInBlackBox(toolID);
+    }
+    ReleaseInputStream();
+
+    Layer* floors[3] = {};
+    for (int i = 0; i < 3; ++i)
+        floors[i] = GetLayerFromName(kFloorNames[i]);
+    if (!ok || !floors[0] || !floors[1] || !floors[2]) {
+        Redraw();
+        return false;
+    }
+    for (Layer* floor : floors) {
+        if (floor->active && floor->visible) {
+            gCurDocument->itsCurLayer = floor;
+            break;
+        }
+    }
+    Services().ViewTop();
+    DocState* settings = gCurDocument->itsDocState;
+    settings->cameraMode = 1;
+    if (settings->terrainFilePath[0] == '\0') {
+        settings->terrainGridSpacing = 72.0f;
+    } else if (!Services().ReadTopoGridFile(settings->terrainFilePath)) {
+        settings->terrainFilePath[0] = '\0';
+        settings->terrainGridSpacing = 72.0f;
+    }
+    Redraw();
+    return true;
+}

@@ -1,0 +1,25 @@
+#pragma once
+// A tool program reads the exchange file that the host wrote for it: the
+// host's design replaces the tool's current document.
+
+#include <cstdint>
+
+struct Layer;
+
+// The exchange version of the file a tool received; the version of its reply.
+extern int32_t gPlugInputVersion;
+
+// Reads the file into the current document: settings, saved views, palettes,
+// layers, objects and the tool's data block (stored under `toolID`). False
+// without a document, for a file that cannot be read, a version outside the
+// seven (the document untouched), a damaged file, or a design without the
+// three floor layers (the document then holds what was read).
+bool PlugInFileRead(const char* path, int32_t toolID);
+
+// The object section: layers, objects and groups until tag 500.
+void DoReadPlugInObjects();
+// A layer record after tag 200, appended to the document and made visible.
+Layer* ReadAPlugInLayer();
+// The tool data block section: every block is stored under `toolID`, each
+// replacing the one before. False when a block is longer than the data.
+bool DoReadPlugInBlackBox(int32_t toolID);
