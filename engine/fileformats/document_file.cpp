@@ -4,6 +4,7 @@
 #include "engine/fileformats/object_section.h"
 #include "engine/fileformats/palette_file.h"
 #include "engine/fileformats/settings_block.h"
+#include "engine/fileformats/terrain_file.h"
 #include "engine/fileformats/type_data.h"
 #include "engine/model/deleting.h"
 #include "engine/model/doc_state.h"
@@ -570,7 +571,7 @@ int KeyFileRead(const char* path)
         return 0;
     DocState* const settings = gCurDocument->itsDocState;
     if (settings)
-        Services().ReadTopoGridFile(settings->terrainFilePath);
+        ReadTopoGridFile(settings->terrainFilePath);
     ChooseCurrentFloor();
     ConvertOldTextBlockLayers();
     if (settings) {

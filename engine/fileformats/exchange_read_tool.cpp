@@ -5,6 +5,7 @@
 #include "engine/fileformats/exchange_objects.h"
 #include "engine/fileformats/exchange_read_common.h"
 #include "engine/fileformats/exchange_settings.h"
+#include "engine/fileformats/terrain_file.h"
 #include "engine/model/deleting.h"
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
@@ -180,7 +181,7 @@ bool PlugInFileRead(const char* path, int32_t toolID)
     settings->cameraMode = 1;
     if (settings->terrainFilePath[0] == '\0') {
         settings->terrainGridSpacing = 72.0f;
-    } else if (!Services().ReadTopoGridFile(settings->terrainFilePath)) {
+    } else if (!ReadTopoGridFile(settings->terrainFilePath)) {
         settings->terrainFilePath[0] = '\0';
         settings->terrainGridSpacing = 72.0f;
     }

@@ -2,6 +2,7 @@
 
 #include "engine/fileformats/byte_stream.h"
 #include "engine/fileformats/document_file.h"
+#include "engine/fileformats/terrain_file.h"
 #include "engine/model/dispatch.h"
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
@@ -338,7 +339,7 @@ int RestoreState(const char* path)
     TopLevelObjectAllLayers(document->itsLayers, kElevationSummaryCommand, reinterpret_cast<intptr_t>(&settings));
     UpdateSelectionState40Controls(&settings.elevationSelectionState);
     if (terrainPath != settings.terrainFilePath)
-        Services().ReadTopoGridFile(settings.terrainFilePath);
+        ReadTopoGridFile(settings.terrainFilePath);
     if (tracePath != settings.traceImagePath) {
         const bool loaded = Services().LoadTraceImage(settings.traceImagePath);
         if (!loaded)

@@ -102,6 +102,9 @@ void SwapDocumentContent(DocumentModel* a, DocumentModel* b)
     std::swap(a->itsFirstUndo, b->itsFirstUndo);
     std::swap(a->itsLastUndo, b->itsLastUndo);
     std::swap(a->itsCurrentUndo, b->itsCurrentUndo);
+    // The terrain layer comes from the terrain file, not from a document
+    // stream: the readers replace it themselves when the file changes.
+    std::swap(a->itsTopoLayer, b->itsTopoLayer);
 }
 
 void DisposeDocumentModel(DocumentModel* document)
@@ -113,6 +116,14 @@ void DisposeDocumentModel(DocumentModel* document)
     gCurDocument = document;
     for (DocumentListDisposer disposer : ListDisposers())
         disposer(document);
+    // The terrain layer is in no list of the document's layers; should one of
+    // them have been named the terrain layer, it goes with the others.
+    Layer* topo = document->itsTopoLayer;
+    document->itsTopoLayer = nullptr;
+    for (Layer* layer = document->itsLayers; layer && topo; layer = layer->next) {
+        if (layer == topo)
+            topo = nullptr;
+    }
     // Each layer leaves the list before it is freed: freeing objects walks the
     // document's layers to drop hints that name them.
     while (Layer* layer = document->itsLayers) {
@@ -121,6 +132,7 @@ void DisposeDocumentModel(DocumentModel* document)
         DisposeLayer(layer);
     }
     document->itsCurLayer = nullptr;
+    DisposeLayer(topo);
     DisposeDocState(document->itsDocState);
     auto& open = OpenDocuments();
     open.erase(std::remove(open.begin(), open.end(), document), open.end());

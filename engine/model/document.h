@@ -47,7 +47,8 @@ DocumentModel* CreateDocumentModel();
 void DisposeDocumentModel(DocumentModel* document);
 
 // Exchanges everything two models hold (layers, settings and every list) but
-// keeps what makes each one itself: its identifier and its undo ring. A file
+// keeps what makes each one itself: its identifier and its undo ring, and its
+// terrain layer, which no document stream holds. A file
 // is read into a fresh model that is swapped in only once the read succeeded.
 void SwapDocumentContent(DocumentModel* a, DocumentModel* b);
 

@@ -136,12 +136,6 @@ void ShellServices::DeleteTextures(const std::vector<uint32_t>& textureNames)
     OnCall("DeleteTextures", detail);
 }
 
-bool ShellServices::ReadTopoGridFile(const char* path)
-{
-    OnCall("ReadTopoGridFile", path ? path : "");
-    return false;
-}
-
 bool ShellServices::LoadTraceImage(const char* path)
 {
     OnCall("LoadTraceImage", path ? path : "");
@@ -153,6 +147,14 @@ void ShellServices::SelectFloorMenuItem(int tag) { OnCall("SelectFloorMenuItem",
 void ShellServices::SelectToolSet(int32_t plan) { OnCall("SelectToolSet", std::to_string(plan)); }
 
 void ShellServices::DocumentChanged() { OnCall("DocumentChanged", {}); }
+
+void ShellServices::CloseMainWindowSheet() { OnCall("CloseMainWindowSheet", {}); }
+
+std::optional<int32_t> ShellServices::SelectedSymEntryType()
+{
+    OnCall("SelectedSymEntryType", {});
+    return std::nullopt;
+}
 
 QDVDynamicDrawEngine* ShellServices::DynamicDrawEngine()
 {

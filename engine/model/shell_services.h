@@ -10,6 +10,7 @@
 // test installs a recorder that keeps every call and every alert text.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -179,9 +180,6 @@ public:
     virtual void AdjustTheCabinetObjectElevation(Objex* object);
 
     // ---- opening a document and restoring an undo snapshot ----
-    // Reads the terrain grid file into the current document; answers whether
-    // it was read.
-    virtual bool ReadTopoGridFile(const char* path);
     // Drops the current document's trace image and, for a non-empty path,
     // loads the image there; answers whether an image is loaded now.
     virtual bool LoadTraceImage(const char* path);
@@ -192,6 +190,13 @@ public:
     virtual void SelectToolSet(int32_t plan);
     // The current document's window shows that the document has changed.
     virtual void DocumentChanged();
+
+    // ---- reading library content into the plan ----
+    // Closes the sheet attached to the main window, if any.
+    virtual void CloseMainWindowSheet();
+    // The type of the content library panel's selected entry (1001 a 2D
+    // object entry); nothing when no entry is selected.
+    virtual std::optional<int32_t> SelectedSymEntryType();
 
     // Plan drawing: the rubber-band overlay of the current document's plan
     // view (null when there is no such view), whether that view's dirty region

@@ -296,7 +296,7 @@ TEST_F(ExchangeFileTest, UnreadableTerrainFileIsForgotten)
     DocumentModel* host = gCurDocument;
     DocumentModel* tool = NewDocument();
     ASSERT_TRUE(PlugInFileRead(FilePath().c_str(), 118));
-    EXPECT_EQ(shell.CountCalls("ReadTopoGridFile"), 1);
+    EXPECT_EQ(tool->itsTopoLayer, nullptr);
     EXPECT_STREQ(tool->itsDocState->terrainFilePath, "");
     EXPECT_EQ(tool->itsDocState->terrainGridSpacing, 72.0f);
     gCurDocument = host;

@@ -250,9 +250,13 @@ TEST_F(UndoTest, RestoreReloadsAChangedTerrainAndTraceImage)
     std::strcpy(settings.traceImagePath, "/plans/new.png");
     ASSERT_EQ(StoreUndo("Trace Image"), 1);
 
+    // The terrain path did not change: the terrain layer is not read again
+    // and stays with the document.
+    Layer* const terrain = CreateLayer("TopoLayer", 1, 1, nullptr);
+    document_->itsTopoLayer = terrain;
     shell.Clear();
     DoUndo();
-    EXPECT_EQ(shell.CountCalls("ReadTopoGridFile"), 0);
+    EXPECT_EQ(document_->itsTopoLayer, terrain);
     ASSERT_EQ(shell.CountCalls("LoadTraceImage"), 1);
     // The recording shell loads no image: the path is dropped.
     EXPECT_STREQ(document_->itsDocState->traceImagePath, "");

@@ -1,0 +1,261 @@
+#include "engine/fileformats/template_file.h"
+
+#include "engine/fileformats/byte_stream.h"
+#include "engine/fileformats/cabinet_state.h"
+#include "engine/fileformats/document_file.h"
+#include "engine/fileformats/object_section.h"
+#include "engine/fileformats/settings_block.h"
+#include "engine/fileformats/side_file_support.h"
+#include "engine/model/bounds.h"
+#include "engine/model/deleting.h"
+#include "engine/model/dispatch.h"
+#include "engine/model/doc_state.h"
+#include "engine/model/document.h"
+#include "engine/model/globals.h"
+#include "engine/model/object_edits.h"
+#include "engine/model/objects.h"
+#include "engine/model/outline_lengths.h"
+#include "engine/model/selection.h"
+#include "engine/model/shell_services.h"
+#include "engine/model/texture_coords.h"
+#include "engine/model/transforms.h"
+#include "engine/model/type_data.h"
+
+#include <QCoreApplication>
+
+#include <string>
+
+uint8_t gReadingAttachmentDefinition = 0;
+Layer* gAttachmentTempLayer = nullptr;
+
+namespace {
+
+constexpr int16_t kLayerTag = 100;
+constexpr int16_t kObjectTag = 200;
+constexpr int16_t kGroupTag = 202;
+constexpr int16_t kGroupEndTag = 203;
+constexpr int16_t kCabinetTag = 206;
+constexpr int16_t kCabinetEndTag = 207;
+constexpr int16_t kEndTag = 400;
+// Bytes of a layer record after its tag: name, visible, active, height.
+constexpr uint32_t kLayerRecordSize = 256 + 1 + 1 + 4;
+// The library panel's entry type of 2D objects.
+constexpr int32_t k2DObjectEntry = 1001;
+// optionFlags of a 2D shape: its dimensions are not shown.
+constexpr int32_t kShapeDimensionsFlag = 1;
+
+void ResetTemplateGlobals()
+{
+    gReadingAttachmentDefinition = 0;
+    gAttachmentTempLayer = nullptr;
+}
+
+const bool sRegistered = RegisterGlobalsReset(&ResetTemplateGlobals);
+
+std::string Localized(const char* text)
+{
+    return QCoreApplication::translate("TemplateFile", text).toStdString();
+}
+
+void ShowTemplateAlert(const char* path)
+{
+    const std::string informative = TextWithPath(
+        Localized("The file '%s' might be damaged or created with a more recent version of Velmor! Domisto"), path);
+    ShowAlert(Localized("Unable to read template file."), informative);
+}
+
+bool SkipLayerRecord()
+{
+    uint8_t record[kLayerRecordSize];
+    return ReadSome(record, sizeof record);
+}
+
+struct TemplateReadState {
+    Objex* last = nullptr;
+    Objex* group = nullptr;
+    bool inGroup = false;
+};
+
+void CloseGroup(TemplateReadState* state)
+{
+    if (state->group)
+        UpdateObjectRootBounds(state->group, false, true);
+    state->group = nullptr;
+    state->inGroup = false;
+}
+
+// A cabinet state after tag 206 belongs to the last object when it is a group
+// that can hold one; otherwise it is dropped.
+void ApplyCabinetState(Objex* object, CabinetState* cabinet)
+{
+    const bool canHold = object && object->type == kGroupObj &&
+                         (!object->typeData || object->subtype == kCabinetGroup);
+    if (!canHold) {
+        delete cabinet;
+        return;
+    }
+    if (object->subtype == kCabinetGroup)
+        delete static_cast<CabinetState*>(object->typeData);
+    object->typeData = cabinet;
+    if (cabinet) {
+        object->subtype = kCabinetGroup;
+        object->baseElevation = cabinet->baseElevation;
+    }
+}
+
+bool ReadTemplateObject(TemplateReadState* state)
+{
+    Layer* target = gReadingAttachmentDefinition ? gAttachmentTempLayer : gCurDocument->itsCurLayer;
+    const bool intoGroup = state->inGroup && state->group;
+    Objex* object = ReadAnObject(target, !state->inGroup);
+    if (StreamReadFailed()) {
+        return false;
+    }
+    if (object) {
+        const std::optional<int32_t> entry = Services().SelectedSymEntryType();
+        if (entry == k2DObjectEntry && object->type == kDetailShapeObj)
+            object->optionFlags |= kShapeDimensionsFlag;
+        object->planBits = gCurDocument->itsDocState->currentPlan;
+        SelectObj(object, kSelect, 0);
+        if (intoGroup) {
+            object->firstChild = nullptr;
+            AppendChildToObject(object, state->group);
+        } else if (state->inGroup) {
+            // A group context without a group: nowhere to hang the object.
+            DeleteObj(object);
+            object = nullptr;
+        }
+        if (object) {
+            SetTextureFaceUV(object);
+            SetObjectPointLengths(object);
+        }
+    }
+    state->last = object;
+    return true;
+}
+
+}  // namespace
+
+bool DoReadTemplateObjects()
+{
+    if (!gCurDocument || !gCurDocument->itsDocState)
+        return true;
+    TemplateReadState state;
+    for (;;) {
+        // A file may end without its end tag.
+        if (StreamBytesLeft() == 0)
+            return true;
+        int16_t tag = 0;
+        ReadShort(&tag);
+        if (StreamReadFailed())
+            return false;
+        if (tag == kEndTag)
+            return true;
+        switch (tag) {
+        case kLayerTag:
+            if (!SkipLayerRecord())
+                return false;
+            break;
+        case kObjectTag:
+            if (!ReadTemplateObject(&state))
+                return false;
+            break;
+        case kGroupTag:
+            state.group = state.last;
+            state.inGroup = true;
+            break;
+        case kGroupEndTag:
+            if (state.group && state.group->ownerToolID) {
+                const std::optional<int32_t> entry = Services().SelectedSymEntryType();
+                if (entry && *entry != k2DObjectEntry) {
+                    DeleteObjItem(state.group);
+                    state.group = nullptr;
+                    state.last = nullptr;
+                }
+            }
+            CloseGroup(&state);
+            break;
+        case kCabinetTag: {
+            CabinetState* cabinet = DoReadCabinetState();
+            if (StreamReadFailed()) {
+                delete cabinet;
+                return false;
+            }
+            ApplyCabinetState(state.last, cabinet);
+            state.group = state.last;
+            state.inGroup = true;
+            break;
+        }
+        case kCabinetEndTag:
+            CloseGroup(&state);
+            break;
+        case kDefinitionEndTag:
+            if (gReadingAttachmentDefinition)
+                return true;
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+bool TemplateFileRead(const char* path)
+{
+    if (!gCurDocument || !path || !ReadFileIntoStream(path))
+        return false;
+    if (!DoReadHeader() || !DoReadTemplateDocStateOfVersion(sInputVersion)) {
+        ReleaseInputStream();
+        ShowTemplateAlert(path);
+        return false;
+    }
+    Layer* target = gReadingAttachmentDefinition ? gAttachmentTempLayer : gCurDocument->itsCurLayer;
+    Objex* lastBefore = target ? LastObjectInList(target->firstObject) : nullptr;
+    const bool read = DoReadTemplateObjects();
+    ReleaseInputStream();
+    if (!read) {
+        // A damaged file adds nothing.
+        DeleteObjectsAfter(target, lastBefore);
+        ShowTemplateAlert(path);
+        return false;
+    }
+    return true;
+}
+
+void Initialize2DSymbolObject(Objex* symbol)
+{
+    if (!symbol || !symbol->firstChild)
+        return;
+    Float3DRect box = EmptyBounds3D();
+    for (Objex* child = symbol->firstChild; child; child = child->next)
+        GetObject3DBounds(child, false, &box, false);
+    TransformRecord move{};
+    move.offset.x = -((box.floatLeft + box.floatRight) / 2.0f);
+    const bool fixed = IsFixedComponentPieceType(symbol->type);
+    move.offset.z = fixed ? -((box.floatBack + box.floatFront) / 2.0f) : -box.floatBack;
+    for (Objex* child = symbol->firstChild; child; child = child->next) {
+        TranslateObject(child, &move);
+        for (Objex* inner = child->firstChild; inner; inner = inner->next)
+            TranslateObject(inner, &move);
+    }
+}
+
+void Append3DSymbolToParent(Objex* piece, Objex* parent)
+{
+    if (!piece || !parent || piece->type == kGroupObj)
+        return;
+    piece->next = nullptr;
+    Objex* last = LastObjectInList(parent->firstCompanion);
+    piece->prev = last;
+    if (last)
+        last->next = piece;
+    else
+        parent->firstCompanion = piece;
+}
+
+void Append2DSymbolToParent(Objex* piece, Objex* parent)
+{
+    if (!piece || !parent || piece->type == kGroupObj)
+        return;
+    piece->type = parent->type;
+    AppendChildToObject(piece, parent);
+}
