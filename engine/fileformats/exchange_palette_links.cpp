@@ -1,5 +1,6 @@
 #include "engine/fileformats/exchange_palette_links.h"
 
+#include "engine/model/dispatch.h"
 #include "engine/model/document_lists.h"
 #include "engine/model/objects.h"
 #include "engine/model/outline_lengths.h"
@@ -38,28 +39,7 @@ void RebuildObject(Objex* object)
 {
     SetTextureFaceUV(object);
     SetObjectPointLengths(object);
-    ShellServices& services = Services();
-    switch (object->type) {
-    case kWallObj:
-        services.Update3DWall(object);
-        services.UpdateAllWallAttachments(object);
-        break;
-    case kFloorObj:
-    case kFloorCutoutObj:
-    case kCabinetPieceObj: services.Update3DFloorSkirting(object); break;
-    case kRoofObj: services.Update3DRoof(object); break;
-    case kPathwayObj: services.Update3DPath(object); break;
-    case kEdgingObj: services.UpdateEdgingObject(object); break;
-    case kFenceObj: services.UpdateFenceObject(object); break;
-    case kStaircaseObj: services.UpdateStairObject(object); break;
-    case kRailingObj: services.UpdateRailObject(object); break;
-    case kDeckObj: services.Update3DDeck(object); break;
-    case kRoofPanelObj: services.Update3DRoofPanel(object); break;
-    case kPhotoObj: services.Update3DPhoto(object); break;
-    case kExcavationObj: services.Update3DTopoCutoutDepthObject(object); break;
-    case kCeilingObj: services.Update3DCeiling(object); break;
-    default: break;
-    }
+    RebuildObjectByKind(object, true);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "engine/fileformats/library_object_file.h"
 
 #include "engine/fileformats/byte_stream.h"
+#include "engine/fileformats/document_file.h"
 #include "engine/fileformats/layer_record.h"
 #include "engine/fileformats/object_header.h"
 #include "engine/fileformats/object_validity.h"
@@ -151,18 +152,8 @@ int16_t StoredType(const Objex* object)
 
 // ---- reading ----
 
-bool OBJDoReadHeader()
-{
-    int32_t version = 0;
-    int16_t platform = 0;
-    ReadLong(&version);
-    ReadShort(&platform);
-    if (StreamReadFailed())
-        return false;
-    sInputVersion = version;
-    sInputPlatform = platform;
-    return true;
-}
+// Library object files start with the document file's header.
+bool OBJDoReadHeader() { return DoReadHeader(); }
 
 bool ApplePortReadPaddedOBJDocState()
 {
