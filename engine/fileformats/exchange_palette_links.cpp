@@ -5,7 +5,6 @@
 #include "engine/model/objects.h"
 #include "engine/model/outline_lengths.h"
 #include "engine/model/palettes.h"
-#include "engine/model/shell_services.h"
 #include "engine/model/texture_coords.h"
 #include "engine/model/type_data.h"
 
