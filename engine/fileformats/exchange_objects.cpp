@@ -800,25 +800,40 @@ void WritePlugInObjectData(Objex* object)
         WriteMeshRecord(object);
 }
 
-void WritePlugInObjectAttachment(Objex* member)
+namespace {
+
+// The fields that both forms of the attachment record start with, up to the
+// flipped byte; a member without a record writes zeros and no anchors.
+void WriteAttachmentRecordHead(const AttachmentRecord* r, Objex* parent, bool hasRecord)
 {
-    AttachmentRecord none{};
-    AttachmentRecord* r = member && member->typeData ? static_cast<AttachmentRecord*>(member->typeData) : &none;
-    Objex* parent = member ? member->parent : nullptr;
     WriteStdShort(r->attachType);
     WriteStdShort(r->style);
-    WriteStdLong(r == &none ? 0 : PointPosition(parent, r->startPoint));
-    WriteStdLong(r == &none ? 0 : PointPosition(parent, r->endPoint));
+    WriteStdLong(hasRecord ? PointPosition(parent, r->startPoint) : 0);
+    WriteStdLong(hasRecord ? PointPosition(parent, r->endPoint) : 0);
     for (float value : {r->startDistance, r->endDistance, r->width, r->height, r->elevation})
         WriteStdFloat(value);
     for (int i = 0; i < 3; ++i)
         WriteStdLong(0);
     WriteByte(r->flipped);
+}
+
+void WriteAttachmentRecordSwing(const AttachmentRecord* r)
+{
     WriteStdFloat(r->swingAngle);
     WriteStdShort(r->swingCode);
     WriteStdShort(r->verticalDividers);
     WriteStdShort(r->horizontalDividers);
     WriteStdFloat(r->trimWidth);
+}
+
+}  // namespace
+
+void WritePlugInObjectAttachment(Objex* member)
+{
+    AttachmentRecord none{};
+    AttachmentRecord* r = member && member->typeData ? static_cast<AttachmentRecord*>(member->typeData) : &none;
+    WriteAttachmentRecordHead(r, member ? member->parent : nullptr, r != &none);
+    WriteAttachmentRecordSwing(r);
     if (r->style == kCustomDoorStyle || r->style == kCustomWindowStyle) {
         WriteStdShort(kExTagPartsBegin);
         for (Objex* list : r->partLists) {
@@ -844,22 +859,9 @@ void WritePlugInObjectAttachment75(Objex* member)
     AttachmentRecord none{};
     const AttachmentRecord* r =
         member && member->typeData ? static_cast<const AttachmentRecord*>(member->typeData) : &none;
-    Objex* parent = member ? member->parent : nullptr;
-    WriteStdShort(r->attachType);
-    WriteStdShort(r->style);
-    WriteStdLong(r == &none ? 0 : PointPosition(parent, r->startPoint));
-    WriteStdLong(r == &none ? 0 : PointPosition(parent, r->endPoint));
-    for (float value : {r->startDistance, r->endDistance, r->width, r->height, r->elevation})
-        WriteStdFloat(value);
-    for (int i = 0; i < 3; ++i)
-        WriteStdLong(0);
-    WriteByte(r->flipped);
-    WriteByte(0);
-    WriteStdFloat(r->swingAngle);
-    WriteStdShort(r->swingCode);
-    WriteStdShort(r->verticalDividers);
-    WriteStdShort(r->horizontalDividers);
-    WriteStdFloat(r->trimWidth);
+    WriteAttachmentRecordHead(r, member ? member->parent : nullptr, r != &none);
+    WriteByte(0);  // the old form pads the flipped byte
+    WriteAttachmentRecordSwing(r);
 }
 
 void WritePlugInRoofAttachment(Objex* member)
