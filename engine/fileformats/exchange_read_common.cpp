@@ -30,6 +30,15 @@ bool ExchangeGroupReader::Place(Objex* object, Layer* layer)
     return true;
 }
 
+void ExchangeGroupReader::Delete(Objex* object)
+{
+    if (lastObject_ == object)
+        lastObject_ = nullptr;
+    if (openGroup_ == object)
+        openGroup_ = nullptr;
+    DeleteObj(object);
+}
+
 Objex* ExchangeGroupReader::OpenGroup()
 {
     openGroup_ = lastObject_;

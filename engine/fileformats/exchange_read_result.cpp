@@ -48,13 +48,12 @@ struct MergePlan {
             removals.push_back(hostObject);
     }
 
-    // A group emptied at its closing tag goes again.
-    void Drop(Objex* object)
+    // A group emptied at its closing tag is placed no more (the group reader deletes it).
+    void Unplace(Objex* object)
     {
         placed.erase(std::remove_if(placed.begin(), placed.end(),
                                     [object](const Placement& p) { return p.object == object; }),
                      placed.end());
-        DeleteObj(object);
     }
 
     void Discard()
@@ -108,7 +107,7 @@ void DoReadPlugOutObjects(uint32_t toolID, MergePlan* plan)
         case kExTagObject: {
             Objex* object = ReadAPlugInObject(target, false);
             if (object && !groups.Place(object, target)) {
-                DeleteObj(object);
+                groups.Delete(object);
                 object = nullptr;
             }
             if (object) {
@@ -140,8 +139,10 @@ void DoReadPlugOutObjects(uint32_t toolID, MergePlan* plan)
         }
         case kExTagGroupEnd: {
             Objex* group = groups.CloseGroup(true);
-            if (group && !group->firstChild)
-                plan->Drop(group);
+            if (group && !group->firstChild) {
+                plan->Unplace(group);
+                groups.Delete(group);
+            }
             break;
         }
         case kExTagCabinetBegin: groups.OpenCabinetGroup(DoReadPlugInCabinetState()); break;

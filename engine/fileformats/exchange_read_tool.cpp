@@ -113,7 +113,7 @@ void DoReadPlugInObjects()
             // objects are read and dropped.
             Objex* object = ReadAPlugInObject(layer, layer && !groups.InGroup());
             if (object && !groups.Place(object, layer)) {
-                DeleteObj(object);
+                groups.Delete(object);
                 object = nullptr;
             }
             if (object)
