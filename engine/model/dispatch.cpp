@@ -1,7 +1,6 @@
 #include "engine/model/dispatch.h"
 
 #include "engine/model/construction_hooks.h"
-
 #include "engine/model/deleting.h"
 #include "engine/model/doc_state.h"
 #include "engine/model/edit_state.h"
