@@ -288,18 +288,16 @@ void FinishObjectTransform(Objex* object, bool withLengths)
 
 // ---- object operations ----
 
-void HostTranslateObject(Objex* object, const TransformRecord* record)
+void TranslateObjectPoints(Objex* object, const TransformRecord* record, bool everyPoint)
 {
     if (!object || !record || !CurrentDocSettings())
         return;
-    TranslatePoints(object, record, false);
+    TranslatePoints(object, record, everyPoint);
 }
 
-void PlotaraTranslateObject(Objex* object, const TransformRecord* record)
+void HostTranslateObject(Objex* object, const TransformRecord* record)
 {
-    if (!object || !record || !CurrentDocSettings())
-        return;
-    TranslatePoints(object, record, true);
+    TranslateObjectPoints(object, record, false);
 }
 
 void ScaleObject(Objex* object, const TransformRecord* record)

@@ -24,7 +24,7 @@
 #include <algorithm>
 #include <vector>
 
-Replaceable<int(Layer*, const RECT*, int32_t, const TransformPreview*)> DrawLayer(&HostDrawLayer);
+constinit Replaceable<int(Layer*, const RECT*, int32_t, const TransformPreview*)> DrawLayer(&HostDrawLayer);
 
 namespace {
 constexpr int32_t kFoundationPlan = 1;
