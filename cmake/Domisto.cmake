@@ -30,3 +30,18 @@ function(domisto_test name dir)
     endif()
   endif()
 endfunction()
+
+# A smoke run of a benchmark program: every bench once for a moment (no
+# timing), in a temporary folder of its own that must be empty afterwards
+# (Qt's session folder goes to a folder of its own).
+function(domisto_bench_smoke_test name)
+  add_test(NAME ${name}_smoke
+    COMMAND sh -c [=[
+      folder=$(mktemp -d) && session=$(mktemp -d) || exit 1
+      TMPDIR="$folder" XDG_RUNTIME_DIR="$session" "$0" --benchmark_min_time=0.001 >/dev/null || exit 1
+      rm -rf "$session"
+      ls -A "$folder"
+      rmdir "$folder"
+    ]=] $<TARGET_FILE:${name}>)
+  set_tests_properties(${name}_smoke PROPERTIES LABELS bench ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()
