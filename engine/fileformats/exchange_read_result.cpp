@@ -11,6 +11,7 @@
 #include "engine/model/document.h"
 #include "engine/model/globals.h"
 #include "engine/model/objects.h"
+#include "engine/model/render_hooks.h"
 #include "engine/model/selection.h"
 #include "engine/model/shell_services.h"
 
@@ -283,6 +284,6 @@ bool PlugOutFileRead(const char* path)
     ApplyMergePlan(&plan, *toolID);
     UpdateAllIDCounters();
     Refresh();
-    Services().RenderAllLayers();
+    gRenderHooks.RenderAllLayers();
     return true;
 }
