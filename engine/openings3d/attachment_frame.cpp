@@ -1,6 +1,7 @@
 #include "engine/openings3d/attachment_frame.h"
 
 #include "engine/model/bounds.h"
+#include "engine/model/construction_hooks.h"
 #include "engine/model/deleting.h"
 #include "engine/model/document.h"
 #include "engine/model/lines.h"
@@ -36,9 +37,12 @@ struct StyleRow {
 
 int RectangularFrame(Objex* opening, int16_t) { return BuildRectangularDoorFrame(opening); }
 
+// Custom openings are rebuilt from their definition; the rebuild answers
+// nothing a flip could use, and custom styles are never flipped here.
 int CustomDoor(Objex* opening, int16_t)
 {
-    return 0;
+    gConstructionHooks.UpdateCustomAttachment(opening);
+    return 1;
 }
 
 int CustomWindow(Objex* opening, int16_t) { return BuildCustomWindowFrame(opening); }
@@ -87,7 +91,8 @@ int BuildByStyle(Objex* opening, const AttachmentRecord* record, std::span<const
 
 int HostBuildCustomWindowFrame(Objex* window)
 {
-    return CustomDoor(window, kCustomWindowStyle);
+    gConstructionHooks.UpdateCustomAttachment(window);
+    return 1;
 }
 
 int HostBuildAttachmentFrame(Objex* opening)

@@ -2,6 +2,8 @@
 #include "engine/openings3d/opening_pieces.h"
 #include "tests/engine/openings3d/openings_fixture.h"
 
+#include <utility>
+
 namespace {
 
 class AttachmentFrameTest : public OpeningsTest {
@@ -154,7 +156,37 @@ TEST_F(AttachmentFrameTest, KindsWithoutPiecesAndMissingInputsChangeNothing)
     EXPECT_EQ(Record(door)->frameList, nullptr);
 }
 
+TEST_F(AttachmentFrameTest, CustomStylesAskForTheCustomRebuildOnce)
+{
+    for (const auto& [type, style] : {std::pair{kDoorObj, kCustomDoorStyle}, std::pair{kWindowObj, kCustomWindowStyle}}) {
+        Objex* opening = MakeOpening(wall, type, style, 60, 24, 30);
+        Record(opening)->swingCode = 1;
+        shell.Clear();
+        BuildAttachmentFrame(opening);
+        EXPECT_EQ(shell.CountCalls("UpdateCustomAttachment", opening), 1) << style;
+        EXPECT_EQ(shell.calls().size(), 1u) << style;
+        EXPECT_EQ(Record(opening)->frameList, nullptr) << "built nothing itself";
+    }
+}
+
 int EmptyFrame(Objex*) { return 0; }
+
+int sToolFrames = 0;
+int ToolCustomWindow(Objex*)
+{
+    ++sToolFrames;
+    return 1;
+}
+
+TEST_F(AttachmentFrameTest, TheComponentToolBuildsItsOwnCustomWindow)
+{
+    Objex* window = MakeOpening(wall, kWindowObj, kCustomWindowStyle, 60, 24, 30);
+    ScopedReplacement<int(Objex*)> tool(BuildCustomWindowFrame, &ToolCustomWindow);
+    sToolFrames = 0;
+    BuildAttachmentFrame(window);
+    EXPECT_EQ(sToolFrames, 1);
+    EXPECT_EQ(shell.CountCalls("UpdateCustomAttachment"), 0);
+}
 
 TEST_F(AttachmentFrameTest, ToolsReplaceTheRebuild)
 {
