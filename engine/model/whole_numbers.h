@@ -15,16 +15,19 @@ inline int16_t TruncToShort(float value)
     return static_cast<int16_t>(static_cast<int32_t>(v));
 }
 
-// Plus 0.5, truncated toward zero, clamped to the 16-bit range; 0 for a value
-// that is not a number. Never wraps, so a far coordinate cannot jump.
-inline int16_t RoundToShort(float value)
+// A whole number (already truncated or rounded) clamped to the 16-bit range;
+// 0 for a value that is not a number. Never wraps, so a far coordinate cannot
+// jump across the plan.
+inline int16_t ClampToShort(double whole)
 {
-    const double rounded = std::trunc(static_cast<double>(value) + 0.5);
-    if (std::isnan(rounded))
+    if (std::isnan(whole))
         return 0;
-    if (rounded <= -32768.0)
+    if (whole <= -32768.0)
         return -32768;
-    if (rounded >= 32767.0)
+    if (whole >= 32767.0)
         return 32767;
-    return static_cast<int16_t>(rounded);
+    return static_cast<int16_t>(whole);
 }
+
+// Plus 0.5, truncated toward zero, clamped to the 16-bit range.
+inline int16_t RoundToShort(float value) { return ClampToShort(std::trunc(static_cast<double>(value) + 0.5)); }

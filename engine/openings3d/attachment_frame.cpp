@@ -4,7 +4,6 @@
 #include "engine/model/construction_hooks.h"
 #include "engine/model/deleting.h"
 #include "engine/model/document.h"
-#include "engine/model/lines.h"
 #include "engine/model/object_edits.h"
 #include "engine/model/objects.h"
 #include "engine/model/type_data.h"
@@ -154,8 +153,7 @@ int Build3DAccessoryPlane(Objex* accessory)
     const Vector3 p1 = context->p1->position;
     const Vector3 p2 = context->p2->position;
     const float lift = OpeningLift(*context);
-    float length = 0.0f;
-    const float along = GetLineLengthAndAngle(p1.x, p1.z, p2.x, p2.z, &length);
+    const float along = context->direction;
     const float halfWall = WallThicknessInPlan(context->wall, context->settings) * 0.5f;
     const float offset = ConvertWorldToScreen(record->swingAngle, context->settings, false);
     const float face = record->flipped ? along + kRightAngle : along - kRightAngle;
@@ -187,7 +185,7 @@ int Build3DAccessoryPlane(Objex* accessory)
 
     Objex* old = record->frameList;
     record->frameList = nullptr;
-    DeletePieceList(old);
+    DeleteObjectList(old);
     AppendPiece(record, plane);
     FinishPieceGeometry(plane);
     return 1;

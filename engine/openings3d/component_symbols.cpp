@@ -153,7 +153,7 @@ int PlaceComponentSymbol(Objex* component)
             GetObject3DBounds(piece, false, &box, false);
     }
     if (!component->parent) {
-        DeletePieceList(old);
+        DeleteObjectList(old);
         return 1;
     }
 
@@ -193,6 +193,6 @@ int PlaceComponentSymbol(Objex* component)
         }
         FinishPieceGeometry(piece);
     }
-    DeletePieceList(old);
+    DeleteObjectList(old);
     return 1;
 }

@@ -24,6 +24,10 @@ std::optional<OpeningContext> GetOpeningContext(Objex* opening)
     context.p2 = context.p1 ? context.p1->next : nullptr;
     if (!context.record || !context.wall || !context.p2)
         return std::nullopt;
+    const Vector3& a = context.p1->position;
+    const Vector3& b = context.p2->position;
+    float length = 0.0f;
+    context.direction = GetLineLengthAndAngle(a.x, a.z, b.x, b.z, &length);
     return context;
 }
 
@@ -94,17 +98,6 @@ void AppendPiece(AttachmentRecord* record, Objex* piece)
         last->next = piece;
     else
         record->frameList = piece;
-}
-
-void DeletePieceList(Objex* first)
-{
-    while (first) {
-        Objex* next = first->next;
-        first->prev = nullptr;
-        first->next = nullptr;
-        DeleteObj(first);
-        first = next;
-    }
 }
 
 Vector3 MovedInPlan(const Vector3& from, float angle, float length)

@@ -31,6 +31,7 @@ struct OpeningContext {
     const DocState* settings = nullptr;
     Poinz* p1 = nullptr;            // the opening's first point
     Poinz* p2 = nullptr;            // the point after it
+    float direction = 0.0f;         // from the first point to the second
 };
 
 // The context of an opening whose parent wall, document settings, current
@@ -67,9 +68,6 @@ void FinishPieceGeometry(Objex* piece);
 
 // Appends the piece at the end of the record's piece list.
 void AppendPiece(AttachmentRecord* record, Objex* piece);
-
-// Deletes every piece of a list the caller has already taken off its owner.
-void DeletePieceList(Objex* first);
 
 // A plan point moved by a length in a direction (x and z; y is kept).
 Vector3 MovedInPlan(const Vector3& from, float angle, float length);

@@ -141,8 +141,7 @@ int BuildRectangularDoorFrame(Objex* opening)
     AttachmentRecord* record = context->record;
     const Vector3 p1 = context->p1->position;
     const Vector3 p2 = context->p2->position;
-    float length = 0.0f;
-    const float a12 = GetLineLengthAndAngle(p1.x, p1.z, p2.x, p2.z, &length);
+    const float a12 = context->direction;
     const float lift = OpeningLift(*context);
     const float y1b = p1.y - lift;
     const float y2b = p2.y - lift;
@@ -165,7 +164,7 @@ int BuildRectangularDoorFrame(Objex* opening)
 
     Objex* old = record->frameList;
     record->frameList = nullptr;
-    DeletePieceList(old);
+    DeleteObjectList(old);
     AppendPiece(record, filler);
 
     const int16_t style = record->style;
