@@ -142,9 +142,11 @@ TEST_F(AttachmentFrameTest, FlipWindowMirrorsAboutTheFirstPieceWholeRange)
 
 TEST_F(AttachmentFrameTest, KindsWithoutPiecesAndMissingInputsChangeNothing)
 {
-    Objex* wallPart = MakeOpening(wall, kOpeningPiece18Obj, 0, 60, 24, 30);
+    Objex* wallPart = MakeOpening(wall, kWindowObj, kRectangularWindowStyle, 60, 24, 30);
+    wallPart->type = kOpeningPiece18Obj;
     EXPECT_EQ(BuildAttachmentFrame(wallPart), 0);
     EXPECT_EQ(Record(wallPart)->frameList, nullptr);
+    wallPart->type = kWindowObj;  // so that its record is freed with it
 
     Objex* door = MakeOpening(wall, kDoorObj, kDoorwayStyle, 60, 24, 30);
     Poinz* second = door->firstPoint->next;  // one point only
