@@ -5,6 +5,7 @@
 #include "engine/model/globals.h"
 #include "engine/model/objects.h"
 #include "engine/model/render_flags.h"
+#include "engine/model/render_hooks.h"
 #include "engine/model/shell_services.h"
 #include "engine/model/terrain_elevation.h"
 
@@ -162,17 +163,12 @@ std::vector<ScenePlaneTexture> ScenePlaneTextures()
 
 // ---- requests to the renderer and the 3D view panel ----
 
-static bool LiveViewVisibleTODO() { return false; }
-
-void ResetSceneDisplayList()
-{
-    // TODO(seams): the renderer's compiled scene.
-}
+void ResetSceneDisplayList() { gRenderHooks.DeleteSceneDisplayList(); }
 
 int RenderLoop()
 {
     gRefreshRender = 1;
-    Services().SetLiveViewNeedsDisplay();
+    gShellServices.SetLiveViewNeedsDisplay();
     return 1;
 }
 
@@ -182,7 +178,7 @@ bool SceneBuildAllowed()
         gForceRenderObjectNow = 0;
     if (gForceRenderObjectNow)
         return true;
-    if (!LiveViewVisibleTODO()) {
+    if (!gShellServices.IsLiveViewVisible()) {
         gRenderOnShow = 1;
         return false;
     }

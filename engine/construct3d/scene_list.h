@@ -10,7 +10,7 @@
 // copy of the scene. Main thread only.
 
 #include "engine/construct3d/plane_records.h"
-#include "engine/model/shell_services.h"
+#include "engine/model/render_hooks.h"
 
 #include <vector>
 

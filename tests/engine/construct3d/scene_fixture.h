@@ -2,6 +2,7 @@
 // Plane objects built in code for the 3D scene tests: polygons from point
 // lists, objects of a given type on no layer, a current document.
 
+#include "engine/construct3d/construct3d_hooks.h"
 #include "engine/construct3d/plane_records.h"
 #include "engine/construct3d/scene_list.h"
 #include "engine/model/deleting.h"
@@ -58,6 +59,7 @@ protected:
     void SetUp() override
     {
         EngineTest::SetUp();
+        InstallConstruct3DHooks();
         doc = NewDocument();
         ASSERT_NE(doc, nullptr);
     }

@@ -1,6 +1,9 @@
 #include "engine/construct3d/scene_list.h"
 
+#include "engine/fileformats/palette_links.h"
+#include "engine/model/palettes.h"
 #include "engine/model/render_flags.h"
+#include "engine/model/shell_services.h"
 #include "engine/model/units.h"
 #include "tests/engine/construct3d/scene_fixture.h"
 
@@ -193,6 +196,111 @@ TEST_F(SceneListTest, ScenePlaneTexturesCoverChildrenAndAttachments)
     EXPECT_EQ(textures[0].secondTexture, 12);
     EXPECT_EQ(textures[1].secondTexture, 21);
     EXPECT_EQ(textures[2].secondTexture, 31);
+}
+
+TEST_F(SceneListTest, EveryRemovalDropsTheCompiledScene)
+{
+    Objex* wall = Object(kWallObj);
+    DeleteRendererObject(wall);  // empty scene: nothing to drop
+    DeleteAllRendererObjects();
+    EXPECT_EQ(shell.CountCalls("DeleteSceneDisplayList"), 0);
+
+    gBase2DObject = wall;
+    PlaneObject* face = Surface(Pentagon());
+    AppendPlaneObject(face, wall);
+    DeleteRendererObject(Object(kFloorObj));  // nothing of it in the scene
+    EXPECT_EQ(SceneOrder(), std::vector<PlaneObject*>{face});
+    EXPECT_EQ(shell.CountCalls("DeleteSceneDisplayList"), 1);
+    DeleteRendererObject(wall);
+    EXPECT_EQ(gGLPlaneObjects.first, nullptr);
+    EXPECT_EQ(shell.CountCalls("DeleteSceneDisplayList"), 2);
+    AppendPlaneObject(Surface(Pentagon()), wall);
+    DeleteAllRendererObjects();
+    EXPECT_EQ(shell.CountCalls("DeleteSceneDisplayList"), 3);
+}
+
+// Deleting an object and asking which palette textures the scene draws reach
+// the scene list, not the recording defaults.
+TEST_F(SceneListTest, ModelReachesTheSceneThroughTheHooks)
+{
+    auto loose = [](int16_t type) {
+        return CreateObject(type, 1, 1, RGBColor{}, RGBColor{}, 1.0f, 0, 0, FloatRect{}, nullptr, nullptr, nullptr,
+                            nullptr, nullptr);
+    };
+    Objex* wall = Object(kWallObj);
+    Objex* floor = loose(kFloorObj);
+    AppendObjectToLayer(floor, doc->itsCurLayer);
+    gBase2DObject = wall;
+    PlaneObject* wallFace = Surface(Pentagon());
+    AppendPlaneObject(wallFace, wall);
+    gBase2DObject = floor;
+    PlaneObject* floorFace = Surface(Pentagon());
+    floorFace->faceMaterial.textureID = PaletteReferenceID(3);
+    AppendPlaneObject(floorFace, floor);
+    AppendPlaneObjectAttachment(Surface(Pentagon()), floorFace);
+    gBase2DObject = nullptr;
+
+    EXPECT_TRUE(IsPaletteLoaded(3));
+    EXPECT_FALSE(IsPaletteLoaded(4));
+    DeleteObj(floor);
+    EXPECT_EQ(SceneOrder(), std::vector<PlaneObject*>{wallFace});
+    EXPECT_FALSE(IsPaletteLoaded(3));
+    for (const char* name : {"DeleteRendererObject", "SceneHasPlaneObjects", "ScenePlaneTextures"})
+        EXPECT_EQ(shell.CountCalls(name), 0) << name;
+
+    // With the recording defaults back, the scene is out of reach.
+    ResetAllHooks();
+    shell.Install();
+    EXPECT_FALSE(IsPaletteLoaded(3));
+    DeleteObj(loose(kWallObj));
+    EXPECT_EQ(shell.CountCalls("DeleteRendererObject"), 1);
+    EXPECT_EQ(shell.CountCalls("ScenePlaneTextures"), 1);
+}
+
+TEST_F(SceneListTest, RenderLoopAsksTheViewToRedraw)
+{
+    gRefreshRender = 0;
+    EXPECT_EQ(RenderLoop(), 1);
+    EXPECT_EQ(gRefreshRender, 1);
+    EXPECT_EQ(shell.CountCalls("SetLiveViewNeedsDisplay"), 1);
+}
+
+bool sLiveViewVisible = false;
+bool LiveViewVisible() { return sLiveViewVisible; }
+
+TEST_F(SceneListTest, GateBuildsOnlyForAVisibleViewUnlessForced)
+{
+    gShellServices.IsLiveViewVisible = &LiveViewVisible;
+    Objex* wall = Object(kWallObj);
+    struct Case {
+        bool sceneHasPlanes;
+        uint8_t renderOnShow, force;
+        bool visible;
+        bool builds;
+        uint8_t renderOnShowAfter, forceAfter;
+    };
+    const Case cases[] = {
+             Case{true, 0, 0, false, false, 1, 0},  // hidden: only remember
+             Case{true, 1, 0, false, false, 1, 0},
+             Case{true, 1, 0, true, true, 0, 0},    // visible: build
+             Case{true, 0, 0, true, true, 0, 0},
+             Case{true, 0, 1, false, true, 0, 1},   // forced: build at once, hidden or not
+             Case{true, 1, 1, false, false, 1, 0},  // whole rebuild pending: not forced
+             Case{false, 0, 1, false, false, 1, 0}, // empty scene: not forced
+             Case{false, 0, 1, true, true, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(&c - cases);
+        DeleteAllRendererObjects();
+        if (c.sceneHasPlanes)
+            AppendPlaneObject(Surface(Pentagon()), wall);
+        gRenderOnShow = c.renderOnShow;
+        gForceRenderObjectNow = c.force;
+        sLiveViewVisible = c.visible;
+        EXPECT_EQ(SceneBuildAllowed(), c.builds);
+        EXPECT_EQ(gRenderOnShow, c.renderOnShowAfter);
+        EXPECT_EQ(gForceRenderObjectNow, c.forceAfter);
+    }
 }
 
 TEST_F(SceneListTest, FlagsStartAsTheViewExpects)
