@@ -11,6 +11,34 @@ constexpr int16_t kOpaque = 255;
 // A normal component of 1.0 or more is scaled down so the largest is this.
 constexpr float kLargestNormalComponent = 0.99f;
 
+// Links a node last in a chain that keeps both ends.
+template <typename Chain, typename Node>
+void LinkLast(Chain& chain, Node* node)
+{
+    node->prev = chain.last;
+    node->next = nullptr;
+    if (chain.last)
+        chain.last->next = node;
+    else
+        chain.first = node;
+    chain.last = node;
+}
+
+// Links a node last in a chain held by its first node only.
+template <typename Node>
+void LinkLast(Node*& first, Node* node)
+{
+    Node* last = first;
+    while (last && last->next)
+        last = last->next;
+    node->prev = last;
+    node->next = nullptr;
+    if (last)
+        last->next = node;
+    else
+        first = node;
+}
+
 void InitMaterial(PlaneMaterial& material)
 {
     material.textureScale = {kFullScale, kFullScale};
@@ -61,17 +89,8 @@ void AppendPlane(PlaneVertex* vertices, int32_t vertexCount, float nx, float ny,
         std::free(vertices);
         return;
     }
-    Plane* plane = CreatePlane(vertices, vertexCount, nx, ny, nz);
-    if (!plane)
-        return;
-    Plane* last = object->firstPlane;
-    while (last && last->next)
-        last = last->next;
-    plane->prev = last;
-    if (last)
-        last->next = plane;
-    else
-        object->firstPlane = plane;
+    if (Plane* plane = CreatePlane(vertices, vertexCount, nx, ny, nz))
+        LinkLast(object->firstPlane, plane);
 }
 
 void DeletePlane(Plane* plane)
@@ -115,43 +134,20 @@ void DeletePlaneObjectChain(PlaneObject* first)
 
 void LinkPlane(PlaneChain& chain, Plane* plane)
 {
-    if (!plane)
-        return;
-    plane->prev = chain.last;
-    plane->next = nullptr;
-    if (chain.last)
-        chain.last->next = plane;
-    else
-        chain.first = plane;
-    chain.last = plane;
+    if (plane)
+        LinkLast(chain, plane);
 }
 
 void LinkPlaneObject(PlaneObjectList& list, PlaneObject* object)
 {
-    if (!object)
-        return;
-    object->prev = list.last;
-    object->next = nullptr;
-    if (list.last)
-        list.last->next = object;
-    else
-        list.first = object;
-    list.last = object;
+    if (object)
+        LinkLast(list, object);
 }
 
 void LinkPlaneObject(PlaneObject*& first, PlaneObject* object)
 {
-    if (!object)
-        return;
-    PlaneObject* last = first;
-    while (last && last->next)
-        last = last->next;
-    object->prev = last;
-    object->next = nullptr;
-    if (last)
-        last->next = object;
-    else
-        first = object;
+    if (object)
+        LinkLast(first, object);
 }
 
 void UnlinkPlaneObject(PlaneObjectList& list, PlaneObject* object)
