@@ -24,7 +24,7 @@ namespace {
 constexpr int16_t kDoubleSidedTypes[] = {
     kFloorObj, kImportedSolidObj, kOpeningPiece18Obj, kOpeningPiece19Obj, kPropertyLineObj, kPathwayObj,
     kPathSurfaceObj, kFenceObj, kFillObj, kGroundFillObj, kWallTopOutlineObj, kStaircaseObj, kBalusterPieceObj,
-    40, kRoofPanelPlaneObj, kCurvedSurfaceObj, kSymbol3DPieceObj, kFloorCutoutFillObj, kOpeningPiece128Obj,
+    40, kRoofPanelPlaneObj, kCurvedSurfaceObj, kComponentSymbolPieceObj, kFloorCutoutFillObj, kOpeningPiece128Obj,
     kPhotoPanelObj, kCabinetPieceObj, kCustomAttachmentPieceObj, kOpeningPiece900Obj,
 };
 // 42 to 52 as one run: fireplace planes, steps, railings, floor cut-outs, decks, skirting.

@@ -71,7 +71,7 @@ enum ObjectType : int16_t {
     kDiameterDimensionObj = 104,
     kDimensionObj = 106,
     kLeaderObj = 108,
-    kSymbol3DPieceObj = 111,   // a copy of a built-in 3D symbol's piece
+    kComponentSymbolPieceObj = 111,  // a piece of a wall component's 3D symbol
     kStiffenerBeamObj = 114,
     kPierObj = 115,
     kStrandObj = 116,

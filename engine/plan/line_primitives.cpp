@@ -11,6 +11,7 @@
 #include "engine/model/transform_previews.h"
 #include "engine/model/units.h"
 #include "engine/model/view_state.h"
+#include "engine/model/whole_numbers.h"
 #include "engine/plan/drawing_modes.h"
 #include "engine/plan/dynamic_draw_engine.h"
 #include "engine/plan/plan_painter.h"
@@ -221,14 +222,7 @@ bool ApplePortAcceleratedDrawLine(float x1, float y1, float x2, float y2)
 
 int16_t RoundViewCoordinate(float value)
 {
-    const double rounded = std::trunc(static_cast<double>(value) + 0.5);
-    if (std::isnan(rounded))
-        return 0;
-    if (rounded <= -32768.0)
-        return -32768;
-    if (rounded >= 32767.0)
-        return 32767;
-    return static_cast<int16_t>(rounded);
+    return RoundToShort(value);
 }
 
 void DrawLine(float x1, float y1, float z1, float x2, float y2, float z2, uint8_t zoom, Objex* object,
