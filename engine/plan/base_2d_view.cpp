@@ -13,6 +13,7 @@
 #include "engine/plan/plan_drawing.h"
 #include "engine/plan/plan_painter.h"
 #include "engine/plan/plan_symbols.h"
+#include "engine/plan/selection_handles.h"
 
 #include <QPainter>
 #include <QPainterPath>
