@@ -42,12 +42,14 @@ const QColor& OpaqueRed()
     return red;
 }
 
-// A fresh path winds as the platform's paths do.
-QPainterPath NewPath()
+// Fills wind as the platform's paths do.
+void FillWinding(QPainter* painter, const QPainterPath& path, const QColor& color)
 {
-    QPainterPath path;
-    path.setFillRule(Qt::WindingFill);
-    return path;
+    if (!painter)
+        return;
+    QPainterPath winding = path;
+    winding.setFillRule(Qt::WindingFill);
+    painter->fillPath(winding, color);
 }
 
 bool HasPoints(const QPainterPath& path) { return path.elementCount() > 0; }
@@ -138,8 +140,8 @@ void QDVDynamicTransformElement::drawDynamicTransformElement() const
     const QColor& color = drawUsingIndicatorColor_ ? IndicatorColor() : OpaqueRed();
     if (!fillPath_) {
         path_.stroke(color);
-    } else if (QPainter* painter = PlanPainter()) {
-        painter->fillPath(path_.path, color);
+    } else {
+        FillWinding(PlanPainter(), path_.path, color);
     }
 }
 
@@ -168,7 +170,7 @@ void QDVDynamicDimElement::initDynamicDimElementTextRectStringFontInfoBackingPat
     if (!points || !textRect || !text || !*text || !fontInfo)
         return;
     initDynaimcDimElementTextRectStringFontInfo(textRect, text, fontInfo);
-    QPainterPath shape = NewPath();
+    QPainterPath shape;
     shape.moveTo(points[0].floatH, points[0].floatV);
     for (int i = 1; i < 4; ++i)
         shape.lineTo(points[i].floatH, points[i].floatV);
@@ -183,10 +185,8 @@ QRectF QDVDynamicDimElement::backingPathBounds() const
 
 void QDVDynamicDimElement::drawDynamicDimElement() const
 {
-    if (backingPath_) {
-        if (QPainter* painter = PlanPainter())
-            painter->fillPath(*backingPath_, Qt::white);
-    }
+    if (backingPath_)
+        FillWinding(PlanPainter(), *backingPath_, Qt::white);
     Base2DView* view = LabelView();
     if (!view || !dimensionText_)
         return;
@@ -199,7 +199,6 @@ void QDVDynamicDimElement::drawDynamicDimElement() const
 QDVDynamicDrawEngine::QDVDynamicDrawEngine()
 {
     for (PathState& state : paths_) {
-        state.shape.path = NewPath();
         state.fill = OpaqueRed();
         resetAttributes(state);
     }
@@ -354,13 +353,9 @@ void QDVDynamicDrawEngine::draw(const PathState& state)
     if (!HasPoints(state.shape.path))
         return;
     switch (state.drawMethod) {
-    case 1:
-        if (QPainter* painter = PlanPainter())
-            painter->fillPath(state.shape.path, state.stroke);
-        break;
+    case 1: FillWinding(PlanPainter(), state.shape.path, state.stroke); break;
     case 2:
-        if (QPainter* painter = PlanPainter())
-            painter->fillPath(state.shape.path, state.fill);
+        FillWinding(PlanPainter(), state.shape.path, state.fill);
         state.shape.stroke(state.stroke);
         break;
     default: state.shape.stroke(state.stroke); break;
@@ -389,10 +384,9 @@ void QDVDynamicDrawEngine::removePointsFromAllPaths()
 
 void QDVDynamicDrawEngine::removePointsFromPath(int16_t path)
 {
-    if (PathState* state = pathState(path)) {
-        state->shape.path.clear();
-        state->shape.path.setFillRule(Qt::WindingFill);
-    }
+    // Not QPainterPath::clear(), which leaves a first move at the origin.
+    if (PathState* state = pathState(path))
+        state->shape.path = QPainterPath();
 }
 
 const OverlayPath* QDVDynamicDrawEngine::pathFor(int16_t path) const
