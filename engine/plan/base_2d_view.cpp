@@ -47,7 +47,7 @@ void DrawTraceImage(QPainter* painter, const DocState& settings)
 {
     if (!settings.traceImageVisible)
         return;
-    const QImage* image = Services().TraceImage();
+    const QImage* image = CurrentTraceImage();
     if (!image || image->isNull())
         return;
     const QSizeF size = image->deviceIndependentSize();
@@ -108,6 +108,8 @@ Base2DView::Base2DView(const QRectF& frame, std::unique_ptr<QDVDynamicDrawEngine
       textLayout_(std::make_unique<QTextLayout>()),
       dynamicDrawEngine_(std::move(engine))
 {
+    if (dynamicDrawEngine_)
+        dynamicDrawEngine_->setTextView(this);
 }
 
 Base2DView::~Base2DView() = default;
@@ -162,7 +164,7 @@ void HostDraw3DWithFlags(Base2DView* view, const QRectF* rect, int32_t flags)
         engine->strokeAllPaths();
     FlushPlanLines();
     if (!gTrackingMouse)
-        Services().SetLiveViewNeedsDisplay();
+        gShellServices.SetLiveViewNeedsDisplay();
 }
 
 void HostDoDraw3DWithFlags(Base2DView* view, const QRectF* rect, int32_t flags)

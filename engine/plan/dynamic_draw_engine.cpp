@@ -5,7 +5,6 @@
 #include "engine/model/lines.h"
 #include "engine/model/objects.h"
 #include "engine/model/projection.h"
-#include "engine/model/shell_services.h"
 #include "engine/model/units.h"
 #include "engine/model/view_state.h"
 #include "engine/plan/base_2d_view.h"
@@ -63,9 +62,6 @@ void Unite(QRectF* total, const QRectF& rect)
         return;
     *total = total->isNull() ? rect : total->united(rect);
 }
-
-// The label text goes through the current plan view's text drawing.
-Base2DView* LabelView() { return nullptr; }
 }  // namespace
 
 // ---- paths ----
@@ -183,11 +179,10 @@ QRectF QDVDynamicDimElement::backingPathBounds() const
     return backingPath_ ? BoundsOf(*backingPath_) : QRectF();
 }
 
-void QDVDynamicDimElement::drawDynamicDimElement() const
+void QDVDynamicDimElement::drawDynamicDimElement(Base2DView* view) const
 {
     if (backingPath_)
         FillWinding(PlanPainter(), *backingPath_, Qt::white);
-    Base2DView* view = LabelView();
     if (!view || !dimensionText_)
         return;
     const RGBColor red{65535, 0, 0};
@@ -369,7 +364,7 @@ void QDVDynamicDrawEngine::strokeAllPaths() const
     for (const PathState& state : paths_)
         draw(state);
     for (const auto& label : dimElements_)
-        label->drawDynamicDimElement();
+        label->drawDynamicDimElement(textView_);
     for (const auto& element : transformElements_)
         element->drawDynamicTransformElement();
 }
@@ -414,8 +409,6 @@ int16_t QDVDynamicDrawEngine::drawMethodForPath(int16_t path) const
 }
 
 std::unique_ptr<QDVDynamicDrawEngine> NewDynamicDrawEngine() { return std::make_unique<QDVDynamicDrawEngine>(); }
-
-QDVDynamicDrawEngine* CurrentDynamicDrawEngine() { return Services().DynamicDrawEngine(); }
 
 QColor IndicatorColor() { return QGuiApplication::palette().color(QPalette::Highlight); }
 

@@ -5,7 +5,9 @@
 // the plan on every redraw; the trackers fill and empty it between events,
 // either through the shape calls or by setting gDynamicDrawing or
 // gTransformationDrawing around the ordinary drawing routines, whose lines
-// then land here instead of on the plan. Coordinates are view units.
+// then land here instead of on the plan. Coordinates are view units. The
+// drawing code finds the current view's overlay through
+// CurrentDynamicDrawEngine() (plan_painter.h).
 //
 // The engine keeps two paths (0 primary, 1 secondary), each with its own
 // stroke and fill colour, line width, dash and draw method (0 stroke, 1 fill
@@ -27,6 +29,7 @@
 #include <string>
 #include <vector>
 
+class Base2DView;
 struct Objex;
 
 // A path with the width and dash it is stroked with.
@@ -93,8 +96,9 @@ public:
     // The zero rectangle when the shape is empty or absent.
     QRectF backingPathBounds() const;
 
-    // The white shape, then the text in red through the current plan view.
-    void drawDynamicDimElement() const;
+    // The white shape, then the text in red through the view's text drawing
+    // (no text without a view).
+    void drawDynamicDimElement(Base2DView* view) const;
 
     const std::optional<std::string>& dimensionText() const { return dimensionText_; }
     const QRectF& textRect() const { return textRect_; }
@@ -110,6 +114,10 @@ private:
 class QDVDynamicDrawEngine {
 public:
     QDVDynamicDrawEngine();
+
+    // The view whose text drawing the labels use: the view that owns the
+    // engine and strokes it.
+    void setTextView(Base2DView* view) { textView_ = view; }
 
     // ---- paths and their attributes ----
     // Any number but 1 makes the primary path active.
@@ -210,16 +218,13 @@ private:
 
     std::array<PathState, 2> paths_;
     int16_t activePathID_ = 0;
+    Base2DView* textView_ = nullptr;
     std::vector<std::unique_ptr<QDVDynamicDimElement>> dimElements_;
     std::vector<std::unique_ptr<QDVDynamicTransformElement>> transformElements_;
 };
 
 // The overlay of a new plan view.
 std::unique_ptr<QDVDynamicDrawEngine> NewDynamicDrawEngine();
-
-// The overlay of the current plan view; null without a view (a tool with no
-// plan view, a window being closed), and then every overlay call is skipped.
-QDVDynamicDrawEngine* CurrentDynamicDrawEngine();
 
 // The keyboard-focus indicator colour of the selection feedback: the
 // palette's highlight colour.
