@@ -5,6 +5,7 @@
 #include "tests/engine/plan/plan_view_fixture.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -203,6 +204,42 @@ TEST_F(DynamicDrawEngineTest, LabelsWithoutTextKeepNothing)
     label->initDynaimcDimElementTextRectStringFontInfo(&textRect, "12'-6\"", &font);
     EXPECT_EQ(label->dimensionText(), "12'-6\"");
     EXPECT_EQ(label->textRect(), textRect);
+}
+
+TEST_F(DynamicDrawEngineTest, LabelTextIsRedOverItsWhiteMask)
+{
+    // The view's own overlay draws its labels' text with the view.
+    LOGFONT labelFont;
+    labelFont.lfHeight = -14;
+    std::strcpy(labelFont.lfFaceName, "Arial");
+    const QRectF where(20, 20, 80, 20);
+    const FloatPoint mask[4] = {{10, 15}, {110, 15}, {110, 45}, {10, 45}};
+    engine->setDeviceRedGreenBlueAlphaForPath(0, 0, 1, 1, 0);
+    engine->setDrawMethodForPath(1, 0);
+    engine->appendRectToActivePath(QRectF(0, 0, 120, 60));
+    engine->addDynamicDimElement(std::make_unique<QDVDynamicDimElement>())
+        ->initDynamicDimElementTextRectStringFontInfoBackingPathPoints(&where, "12'-6\"", &labelFont, mask);
+    const QImage image = Picture(QSize(120, 60), [this] { engine->strokeAllPaths(); });
+    EXPECT_EQ(image.pixelColor(5, 5), QColor(Qt::blue));
+    EXPECT_EQ(image.pixelColor(12, 17), QColor(Qt::white));
+    // Text is smoothed: count the reddish ink.
+    auto reddish = [&image](const QRect& area) {
+        int count = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                count += c != QColor(Qt::white) && c.red() > c.green() + 60 && c.red() > c.blue() + 60;
+            }
+        }
+        return count;
+    };
+    EXPECT_GT(reddish(where.toRect()), 40);
+    EXPECT_EQ(reddish(where.toRect()), reddish(image.rect()));
+
+    // A free-standing overlay has no view to write with: the mask alone.
+    overlay.addDynamicDimElement(std::make_unique<QDVDynamicDimElement>())
+        ->initDynamicDimElementTextRectStringFontInfoBackingPathPoints(&where, "12'", &labelFont, mask);
+    EXPECT_EQ(CountColor(Stroked(), Qt::red), 0);
 }
 
 TEST_F(DynamicDrawEngineTest, OutlinesArcsAndDashes)
