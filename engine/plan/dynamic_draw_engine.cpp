@@ -101,7 +101,12 @@ void OverlayPath::stroke(const QColor& color) const
         pen.setDashPattern(pattern);
         pen.setDashOffset(dashPhase / unit);
     }
-    painter->strokePath(path, pen);
+    // Set only what changed: the elements of a preview mostly share one pen.
+    if (painter->pen() != pen)
+        painter->setPen(pen);
+    if (painter->brush().style() != Qt::NoBrush)
+        painter->setBrush(Qt::NoBrush);
+    painter->drawPath(path);
 }
 
 // ---- transform elements ----
