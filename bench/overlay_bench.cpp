@@ -1,6 +1,7 @@
 // The overlay and the selection handles are redrawn on every drag step. Each
 // is measured next to the plain QPainter calls that draw the same picture.
 
+#include "bench/plan_bench_support.h"
 #include "engine/model/document.h"
 #include "engine/model/edit_state.h"
 #include "engine/model/objects.h"
@@ -10,7 +11,6 @@
 #include "engine/plan/plan_painter.h"
 #include "engine/plan/selection_handles.h"
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -20,23 +20,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
 namespace {
-
-void EnsureGuiApplication()
-{
-    static std::unique_ptr<QGuiApplication> app;
-    if (app || QGuiApplication::instance())
-        return;
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static int argc = 1;
-    static char name[] = "domisto_bench";
-    static char* argv[] = {name, nullptr};
-    app = std::make_unique<QGuiApplication>(argc, argv);
-}
 
 void UseTopView()
 {
@@ -48,13 +35,6 @@ void UseTopView()
     gSinYAngle = 0.0f;
     gGlobalXOffset = gGlobalYOffset = gGlobalZOffset = 0.0f;
     gPerspective = 0;
-}
-
-QImage NewPage()
-{
-    QImage image(1920, 1080, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::white);
-    return image;
 }
 
 // ---- the overlay: 5,000 segments, 50 labels, 200 transform elements ----

@@ -2,6 +2,7 @@
 // is drag latency. Each design is drawn through the pipeline and, next to it,
 // the same segments are drawn straight with QPainter.
 
+#include "bench/plan_bench_support.h"
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
 #include "engine/model/objects.h"
@@ -9,7 +10,6 @@
 #include "engine/plan/plan_drawing.h"
 #include "engine/plan/plan_painter.h"
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
@@ -17,23 +17,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
 namespace {
-
-void EnsureGuiApplication()
-{
-    static std::unique_ptr<QGuiApplication> app;
-    if (app || QGuiApplication::instance())
-        return;
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static int argc = 1;
-    static char name[] = "domisto_bench";
-    static char* argv[] = {name, nullptr};
-    app = std::make_unique<QGuiApplication>(argc, argv);
-}
 
 Objex* NewObject(int16_t type, bool closed, std::initializer_list<std::pair<float, float>> points)
 {
@@ -128,13 +115,6 @@ public:
     }
     mutable LineCollector engine;
 };
-
-QImage NewPage()
-{
-    QImage image(1920, 1080, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::white);
-    return image;
-}
 
 void DrawPlan(QPainter* painter)
 {
