@@ -93,7 +93,6 @@ void FillOverlay(QDVDynamicDrawEngine* engine)
 
 void BM_OverlayStrokeAllPaths(benchmark::State& state)
 {
-    EnsureGuiApplication();
     Base2DView view(QRectF(0, 0, 1920, 1080));
     QDVDynamicDrawEngine* engine = view.dynamicDrawEngine();
     FillOverlay(engine);
@@ -109,7 +108,6 @@ BENCHMARK(BM_OverlayStrokeAllPaths)->Unit(benchmark::kMillisecond);
 // The same segments as one path, the same masks and the same texts.
 void BM_OverlaySameDrawingWithQPainter(benchmark::State& state)
 {
-    EnsureGuiApplication();
     QPainterPath segments;
     for (int i = 0; i < kSegments; ++i) {
         const QLineF line = SegmentAt(i);
@@ -176,7 +174,6 @@ struct Selection {
 
 void BM_HandlesOfSelectedPoints(benchmark::State& state)
 {
-    EnsureGuiApplication();
     Selection selection;
     QImage page = NewPage();
     QPainter painter(&page);
@@ -192,7 +189,6 @@ BENCHMARK(BM_HandlesOfSelectedPoints)->Unit(benchmark::kMillisecond);
 // The same squares with fillRect and drawRect.
 void BM_HandleSquaresWithQPainter(benchmark::State& state)
 {
-    EnsureGuiApplication();
     std::vector<QRect> squares;
     for (int o = 0; o < kObjects; ++o) {
         for (int p = 0; p < kPointsEach; ++p) {

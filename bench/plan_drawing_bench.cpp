@@ -17,7 +17,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <memory>
 #include <vector>
 
 namespace {
@@ -124,7 +123,6 @@ void DrawPlan(QPainter* painter)
 
 void BM_DrawAllLayers(benchmark::State& state)
 {
-    EnsureGuiApplication();
     Design design;
     design.document->itsDocState->zoom = static_cast<float>(state.range(0));
     QImage page = NewPage();
@@ -138,7 +136,6 @@ BENCHMARK(BM_DrawAllLayers)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
 // The same segments, one drawLine call each and all in one drawLines call.
 void BM_SameSegmentsStraightWithQPainter(benchmark::State& state)
 {
-    EnsureGuiApplication();
     Design design;
     design.document->itsDocState->zoom = static_cast<float>(state.range(0));
     CollectingDevice collector;

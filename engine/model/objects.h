@@ -65,6 +65,7 @@ enum ObjectType : int16_t {
     kDiameterDimensionObj = 104,
     kDimensionObj = 106,
     kLeaderObj = 108,
+    kComponentSymbolPieceObj = 111,  // a piece of a wall component's 3D symbol
     kStiffenerBeamObj = 114,
     kPierObj = 115,
     kStrandObj = 116,
