@@ -40,6 +40,7 @@ enum ObjectType : int16_t {
     kOpeningPiece20Obj = 20,
     kPropertyLineObj = 21,
     kPathwayObj = 22,
+    kPathSurfaceObj = 23,      // the surface solid of a pathway
     kEdgingObj = 24,
     kFenceObj = 25,
     kFillObj = 26,
@@ -50,8 +51,11 @@ enum ObjectType : int16_t {
     kLibraryPiece2DObj = 31,
     kRoofFace32Obj = 32,
     kRoofFace35Obj = 35,
+    kWallTopOutlineObj = 36,   // a wall's outline as a flat top surface
     kStaircaseObj = 38,
+    kBalusterPieceObj = 39,    // balusters and posts
     kRoofFace41Obj = 41,
+    kStepPieceObj = 43,        // steps and landings
     kRailingObj = 45,
     kFloorCutoutObj = 48,
     kDeckObj = 51,
@@ -60,6 +64,8 @@ enum ObjectType : int16_t {
     kComponentObj = 56,
     kRoofPanelObj = 57,
     kRoofArrowObj = 58,
+    kRoofPanelPlaneObj = 59,
+    kCurvedSurfaceObj = 60,
     kLotSlopeArrowObj = 62,
     kAngleDimensionObj = 103,
     kDiameterDimensionObj = 104,
@@ -71,9 +77,11 @@ enum ObjectType : int16_t {
     kStrandObj = 116,
     kAirDuctObj = 117,
     kSprinklerObj = 125,
+    kFloorCutoutFillObj = 127,
     kOpeningPiece128Obj = 128,
     kFoundationSlopeObj = 129,
     kPhotoObj = 130,
+    kPhotoPanelObj = 131,      // the picture panel of a photo view
     kSlopeLotSectionObj = 133,
     kExcavationObj = 134,
     kCabinetPieceObj = 136,
