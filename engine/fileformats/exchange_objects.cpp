@@ -52,7 +52,6 @@ constexpr int kExFramePartList = 0;
 constexpr int kExOtherPartList = 1;
 constexpr int kExOpeningPartList = 2;
 constexpr RGBColor kBlack{0, 0, 0};
-constexpr int16_t kOldTextObj = 200;
 constexpr int16_t kPlantPictureSubtype = 153;
 constexpr int32_t kMeshRecordMark = 8000;
 constexpr int32_t kCabinetStateSize = 164;

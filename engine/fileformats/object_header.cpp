@@ -238,7 +238,7 @@ int32_t PlanBitsOfType(int16_t type)
     }
 }
 
-bool IsTextType(int16_t type) { return type == kDynamicTextObj || type == kStandardTextObj || type == 200; }
+bool IsTextType(int16_t type) { return type == kDynamicTextObj || type == kStandardTextObj || type == kOldTextObj; }
 
 bool IsFixedComponentForHeader(const Objex* o)
 {

@@ -8,6 +8,7 @@
 #include "engine/fileformats/object_validity.h"
 #include "engine/fileformats/palette_links.h"
 #include "engine/fileformats/stream_fields.h"
+#include "engine/fileformats/stream_tags.h"
 #include "engine/fileformats/type_data.h"
 #include "engine/model/construction_hooks.h"
 #include "engine/model/library_hooks.h"
@@ -37,14 +38,6 @@ uint8_t gUpdateID = 0;
 
 namespace {
 
-constexpr int16_t kLayerTag = 100;
-constexpr int16_t kObjectTag = 200;
-constexpr int16_t kGroupStartTag = 202;
-constexpr int16_t kGroupEndTag = 203;
-constexpr int16_t kCabinetStartTag = 206;
-constexpr int16_t kCabinetEndTag = 207;
-constexpr int16_t kSectionEndTag = 400;
-constexpr int16_t kDimensionInfoObj = 201;
 constexpr int32_t kCustomPlantSubtype = 153;
 
 // Object records nest through groups' children, trim profiles, attachment
@@ -374,7 +367,7 @@ void WriteObjectGroup(Objex* object, bool selectionFilter)
         return;
     if (selectionFilter && gUseScrap && !IsObjectSelected(object))
         return;
-    if (object->type != kDimensionInfoObj) {
+    if (object->type != kDimensionLabelObj) {
         WriteShort(kObjectTag);
         WriteObjectInfo(object);
         WriteObjectPoints(object);

@@ -48,9 +48,6 @@ const bool sRegistered = [] {
     return RegisterGlobalsReset(&ResetDispatchGlobals);
 }();
 
-constexpr int16_t kType170 = 170;
-constexpr int16_t kType200 = 200;
-constexpr int16_t kType102 = 102;
 constexpr int32_t kSubtype89 = 89;
 constexpr int32_t kSmoothedRailing = 803;
 
@@ -136,7 +133,7 @@ DimensionLabelRecord* LabelRecord(Objex* object)
         return nullptr;
     if (object->type == kDimensionLabelObj)
         return static_cast<DimensionLabelRecord*>(object->typeData);
-    if (object->type == kType102 && object->typeData)
+    if (object->type == kLabelledDimensionObj && object->typeData)
         return LabelRecord(static_cast<DimensionInfo*>(object->typeData)->labelObject);
     return nullptr;
 }
@@ -272,7 +269,7 @@ void MirrorFlip(Objex* object, int32_t command)
             ToggleAttachmentFlip(object);
             gCommandHappened = 1;
         }
-    } else if (IsOneOf(type, {kWindowObj, kDeckStepsObj, kRoofArrowObj, kType170})) {
+    } else if (IsOneOf(type, {kWindowObj, kDeckStepsObj, kRoofArrowObj, kElevatedPieceObj})) {
         // Windows, deck steps and slope arrows follow their parent.
     } else if (IsFixedComponentPieceType(type)) {
         const Float3DPoint c = RootCentre(object);
@@ -316,13 +313,13 @@ void PlanFlip(Objex* object, int32_t command)
 void Rotation(Objex* object, int32_t command, TransformRecord* record)
 {
     const bool wholePlan = command == kRotatePlanCommand;
-    if (FollowsParent(object->type) || (wholePlan && object->type == kType102) ||
+    if (FollowsParent(object->type) || (wholePlan && object->type == kLabelledDimensionObj) ||
         (!wholePlan && object->type == kDimensionLabelObj))
         return;
     if (!wholePlan && object->type == kStaircaseObj)
         SelectObj(object, kSelect, 1);
 
-    if (IsOneOf(object->type, {kPlantObj, kDynamicTextObj, kStandardTextObj, kType200, kDimensionLabelObj})) {
+    if (IsOneOf(object->type, {kPlantObj, kDynamicTextObj, kStandardTextObj, kOldTextObj, kDimensionLabelObj})) {
         // Only the position follows: the centre turns, the object moves with it.
         const Float3DPoint before = PlanCentre(object->bounds3D);
         float x = before.floatH, z = before.floatD;
@@ -389,7 +386,7 @@ void ShearCommand(Objex* object, const TransformRecord* record)
 {
     if (object->type == kPlantObj)
         return;
-    if (object->type != kType200 && object->type != kDimensionLabelObj) {
+    if (object->type != kOldTextObj && object->type != kDimensionLabelObj) {
         ShearObject(object, record);
         return;
     }
@@ -591,7 +588,7 @@ Outcome Perform(Objex* object, int32_t command, intptr_t parameter)
 // groups of type 170 are mirrored whole.
 bool DescendsInto(const Objex* object, int32_t command)
 {
-    if (object->type == kGroupObj && object->subtype == kType170 && IsMirrorFlip(command))
+    if (object->type == kGroupObj && object->subtype == kElevatedPieceGroup && IsMirrorFlip(command))
         return false;
     if (IsRoofOrRoofPanel(object) && (IsMirrorFlip(command) || IsNudge(command) || IsPlanFlip(command) ||
                                       command == kMovePlanCommand || command == kRotatePlanCommand ||

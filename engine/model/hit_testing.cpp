@@ -528,7 +528,7 @@ int SelectPointInRect(Poinz* point, Objex* object, const RECT* rect, int8_t mode
     const int32_t v = RoundToView(ZoomF(point->position.y));
     if (!Contains(*rect, h, v))
         return 0;
-    if (ToolIsPointOriented(gCurTool, object) && !IsObjectGrouped(object) && object->type != 200 &&
+    if (ToolIsPointOriented(gCurTool, object) && !IsObjectGrouped(object) && object->type != kOldTextObj &&
         object->type != kDimensionLabelObj && object->type != 302)
         SelectPoint(point, mode, feedback);
     else

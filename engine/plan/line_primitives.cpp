@@ -140,7 +140,7 @@ void TransformCopies(const Objex* object, Poinz* a, Poinz* b, int32_t flags, con
 {
     if (!transform)
         return;
-    const bool turnable = !object || (object->type != 200 && object->type != kDimensionLabelObj);
+    const bool turnable = !object || (object->type != kOldTextObj && object->type != kDimensionLabelObj);
     if (flags & kDrawMove) {
         TranslatePoint(a, flags, transform);
         TranslatePoint(b, flags, transform);

@@ -84,7 +84,7 @@ bool IsBoxed(const Objex* object)
 {
     if (object->type == kDetailShapeObj && object->subtype >= 1 && object->subtype <= 9)
         return false;
-    return object->type != kStandardTextObj && object->type != 200;
+    return object->type != kStandardTextObj && object->type != kOldTextObj;
 }
 
 // The edges of the box, pairwise; the top face alone in the plan view or for
@@ -172,7 +172,7 @@ void DrawObjectHandles(Objex* object, const RECT* dirty)
     if (object->type != kDimensionLabelObj) {
         for (Poinz* point = object->firstPoint; point; point = point->next) {
             if (point->selected)
-                DrawPointHandle(point, object->type != 200);
+                DrawPointHandle(point, object->type != kOldTextObj);
         }
         if (IsOutlinedWhenSelected(object->type) && IsObjectSelected(object))
             DrawSelectionLine(object);
