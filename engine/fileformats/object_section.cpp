@@ -56,8 +56,6 @@ void ResetSectionGlobals()
 
 const bool sRegistered = RegisterGlobalsReset(&ResetSectionGlobals);
 
-DocState* Settings() { return gCurDocument ? gCurDocument->itsDocState : nullptr; }
-
 class NestingGuard {
 public:
     NestingGuard() { ++sObjectNesting; }
@@ -78,7 +76,7 @@ void SetReadView(float xAngle, float yAngle, int16_t code)
     gXViewAngle = xAngle;
     gYViewAngle = yAngle;
     gPerspective = 0;
-    if (DocState* settings = Settings())
+    if (DocState* settings = CurrentDocState())
         settings->viewOrientation = code;
     SetUpForRotationAboutArbitraryAxis(gXViewAngle, gYViewAngle, &gCosXAngle, &gSinXAngle, &gCosYAngle,
                                        &gSinYAngle, gPerspective);
@@ -157,7 +155,6 @@ bool ReadSectionObject(SectionState* state, Layer* target)
     state->last = object;
     return true;
 }
-
 
 // A cabinet state read after tag 206 goes to the last object when that is a
 // group that can hold it; otherwise it is dropped.
@@ -415,7 +412,7 @@ void DoWriteObjects()
 
 bool DoReadObjects()
 {
-    if (!Settings() || StreamReadFailed())
+    if (!CurrentDocState() || StreamReadFailed())
         return false;
     ScopedIdentifierCheck identifiers;
     return gUseScrap ? ReadClipboardSection() : ReadFileSection();
@@ -423,7 +420,7 @@ bool DoReadObjects()
 
 Objex* ReadAnObject(Layer* layer, bool append)
 {
-    if (!Settings())
+    if (!CurrentDocState())
         return nullptr;
     NestingGuard nesting;
     if (nesting.TooDeep()) {

@@ -38,8 +38,6 @@ constexpr int32_t kCustomPlantSubtype = 153;
 constexpr int32_t kMeshSubtype = 194;
 constexpr uint64_t kFacetVertexBytes = 8 * 4;  // position, texture coordinates, normal
 
-DocState* Settings() { return gCurDocument ? gCurDocument->itsDocState : nullptr; }
-
 bool IsDimension(int16_t type) { return type >= 100 && type <= 108; }
 
 Objex* NewAttachmentObject(Layer* layer)
@@ -717,7 +715,7 @@ bool ReadTrimData(TrimRecord* trim)
 
 void UpdateDeckSteps(Objex* deck, Poinz* from, Poinz* to)
 {
-    DocState* settings = Settings();
+    DocState* settings = CurrentDocState();
     if (!deck || !from || !to || !(from->segmentFlags & (1 << 2)))
         return;
     if (!gConstructionHooks.AddDeckSteps(deck, from, to))

@@ -3,6 +3,7 @@
 #include "engine/model/construction_hooks.h"
 #include "engine/model/deleting.h"
 #include "engine/model/doc_state.h"
+#include "engine/model/document.h"
 #include "engine/model/edit_state.h"
 #include "engine/model/globals.h"
 #include "engine/model/groups_floors.h"
@@ -422,7 +423,7 @@ void RebuildAfterCurveTension(Objex* object)
 
 Outcome CurveTension(Objex* object, int32_t command)
 {
-    const DocState* settings = CurrentDocSettings();
+    const DocState* settings = CurrentDocState();
     const bool smooth = command == kCurveTensionCommand && settings && settings->curveTension != 0;
     if (smooth)
         SmoothSelectedObject(object);
@@ -443,7 +444,7 @@ Outcome CurveTension(Objex* object, int32_t command)
 
 Outcome AlignToGrid(Objex* object)
 {
-    DocState* settings = CurrentDocSettings();
+    DocState* settings = CurrentDocState();
     if (!settings || IsOneOf(object->type, {kDoorObj, kWindowObj, kDeckStepsObj, kComponentObj, kAccessoryObj}))
         return Outcome::Unchanged;
     for (Poinz* point = object->firstPoint; point; point = point->next)
@@ -608,7 +609,7 @@ bool LeftOutInRoofTool(const Objex* object, int32_t command)
 void DispatchSelectedObject(Objex* object, uint8_t onlySelected, int32_t command, intptr_t parameter,
                             bool wallsStayPut)
 {
-    if (!object || !CurrentDocSettings())
+    if (!object || !CurrentDocState())
         return;
     const Outcome outcome =
         wallsStayPut && LeftOutInRoofTool(object, command) ? Outcome::Unchanged : Perform(object, command, parameter);
@@ -661,7 +662,7 @@ void HostSelectedObject(Objex* object, uint8_t onlySelected, int32_t command, in
 
 void SelectedObjectLayer(Layer* layer, uint8_t onlySelected, int32_t command, intptr_t parameter)
 {
-    if (!layer || !layer->visible || !CurrentDocSettings())
+    if (!layer || !layer->visible || !CurrentDocState())
         return;
     for (Objex* object = layer->firstObject; object;) {
         Objex* next = object->next;

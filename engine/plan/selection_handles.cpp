@@ -35,8 +35,6 @@ const bool sRegistered = [] {
     return RegisterGlobalsReset(&ResetKeyEntryMark);
 }();
 
-DocState* CurrentSettings() { return gCurDocument ? gCurDocument->itsDocState : nullptr; }
-
 // A plan point's place in the view, rounded as the platform takes it.
 QPoint HandleCentre(float x, float y, float z)
 {
@@ -315,7 +313,7 @@ void DrawCube(void*, const Float3DRect* bounds)
 
 void DrawWallSelection(Objex* wall)
 {
-    const DocState* settings = CurrentSettings();
+    const DocState* settings = CurrentDocState();
     QPainter* painter = PlanPainter();
     if (!settings || !wall || wall->type != kWallObj || !painter)
         return;
