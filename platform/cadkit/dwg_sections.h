@@ -34,8 +34,9 @@ enum class DwgType : uint16_t {
 };
 constexpr uint16_t DwgCode(DwgType type) { return static_cast<uint16_t>(type); }
 
-// The class number R14 files give the lightweight polyline, which has no fixed code there.
-constexpr uint16_t kDwgLwPolylineClass = 500;
+// The first class number; R14 files give it to the lightweight polyline, which
+// has no fixed code there.
+constexpr uint16_t kDwgFirstClass = 500;
 
 // Section numbers of the locators.
 enum : uint8_t { kDwgHeaderSection = 0, kDwgClassesSection = 1, kDwgObjectMapSection = 2 };

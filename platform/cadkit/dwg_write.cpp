@@ -129,6 +129,7 @@ void WriteControl(ObjectWriter& o, DwgType type, uint64_t handle, const std::vec
                   const std::vector<uint64_t>& owned = {}) {
   o.beginObject(DwgCode(type), handle);
   o.w().BL(static_cast<uint32_t>(entries.size()));
+  if (type == DwgType::DimstyleControl && o.r2000()) o.w().RC(0);  // no further owned handles
   o.objectHandles(0);
   for (uint64_t e : entries) o.w().H({2, e});
   for (uint64_t e : owned) o.w().H({3, e});
@@ -318,7 +319,7 @@ void WriteEntityData(ObjectWriter& o, const DwgEntity& e) {
 uint16_t EntityType(const DwgEntity& e, DwgVersion version) {
   switch (e.kind) {
     case DwgKind::Line: return DwgCode(DwgType::Line);
-    case DwgKind::LwPolyline: return version == DwgVersion::R2000 ? DwgCode(DwgType::LwPolyline) : kDwgLwPolylineClass;
+    case DwgKind::LwPolyline: return version == DwgVersion::R2000 ? DwgCode(DwgType::LwPolyline) : kDwgFirstClass;
     case DwgKind::Circle: return DwgCode(DwgType::Circle);
     case DwgKind::Arc: return DwgCode(DwgType::Arc);
     case DwgKind::Text: return DwgCode(DwgType::Text);
@@ -330,11 +331,14 @@ uint16_t EntityType(const DwgEntity& e, DwgVersion version) {
 }
 
 std::vector<uint8_t> ClassesData(DwgVersion version) {
+  // Some readers cannot take an empty class list, so 2000 files name the
+  // dictionary with a default entry, as usual files do, though none is used.
   DwgBitWriter w;
+  w.BS(kDwgFirstClass), w.BS(0), w.TV("ObjectDBX Classes");
   if (version == DwgVersion::R14) {
-    w.BS(kDwgLwPolylineClass), w.BS(0);
-    w.TV("ObjectDBX Classes"), w.TV("AcDbPolyline"), w.TV("LWPOLYLINE");
-    w.B(false), w.BS(0x1F2);
+    w.TV("AcDbPolyline"), w.TV("LWPOLYLINE"), w.B(false), w.BS(0x1F2);
+  } else {
+    w.TV("AcDbDictionaryWithDefault"), w.TV("ACDBDICTIONARYWDFLT"), w.B(false), w.BS(0x1F3);
   }
   return w.take();
 }
