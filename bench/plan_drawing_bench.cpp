@@ -9,7 +9,6 @@
 #include "engine/plan/plan_drawing.h"
 #include "engine/plan/plan_painter.h"
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
@@ -17,23 +16,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <memory>
 #include <vector>
 
 namespace {
-
-void EnsureGuiApplication()
-{
-    static std::unique_ptr<QGuiApplication> app;
-    if (app || QGuiApplication::instance())
-        return;
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static int argc = 1;
-    static char name[] = "domisto_bench";
-    static char* argv[] = {name, nullptr};
-    app = std::make_unique<QGuiApplication>(argc, argv);
-}
 
 Objex* NewObject(int16_t type, bool closed, std::initializer_list<std::pair<float, float>> points)
 {
@@ -144,7 +129,6 @@ void DrawPlan(QPainter* painter)
 
 void BM_DrawAllLayers(benchmark::State& state)
 {
-    EnsureGuiApplication();
     Design design;
     design.document->itsDocState->zoom = static_cast<float>(state.range(0));
     QImage page = NewPage();
@@ -158,7 +142,6 @@ BENCHMARK(BM_DrawAllLayers)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
 // The same segments, one drawLine call each and all in one drawLines call.
 void BM_SameSegmentsStraightWithQPainter(benchmark::State& state)
 {
-    EnsureGuiApplication();
     Design design;
     design.document->itsDocState->zoom = static_cast<float>(state.range(0));
     CollectingDevice collector;

@@ -4,10 +4,14 @@
 #include "engine/fileformats/exchange_layout.h"
 #include "engine/fileformats/exchange_textures.h"
 #include "engine/fileformats/object_header.h"
+#include "engine/model/construction_hooks.h"
+#include "engine/model/conversion.h"
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
 #include "engine/model/globals.h"
+#include "engine/model/library_hooks.h"
 #include "engine/model/objects.h"
+#include "engine/model/rebuild_3d.h"
 #include "engine/model/selection.h"
 #include "engine/model/shell_services.h"
 #include "engine/model/text_font.h"
@@ -559,63 +563,27 @@ void ReadRoofMembers(Objex* roof, Layer* layer)
             continue;
         if (record->style == kCustomSkylightStyle) {
             const FloatRect& b = member->bounds;
-            Services().CreateCustomSkylightSymbols(member, (b.floatLeft + b.floatRight) / 2.0f,
+            gConstructionHooks.CreateCustomSkylightSymbols(member, (b.floatLeft + b.floatRight) / 2.0f,
                                                    (b.floatTop + b.floatBottom) / 2.0f, record->extraFloat);
         } else {
-            Services().CreateSkylightFillerPlane(member, 1);
-            Services().CreateSkylightFillerPlane(member, 0);
+            gConstructionHooks.CreateSkylightFillerPlane(member, 1);
+            gConstructionHooks.CreateSkylightFillerPlane(member, 0);
         }
     }
 }
 
-// Rebuilds the 3D form of an object just read, by kind.
+// The values that older files lack, then the 3D form of the object just read.
 void RebuildReadObject(Objex* object, Layer* layer)
 {
-    ShellServices& services = Services();
-    switch (object->type) {
-    case kWallObj:
+    if (object->type == kWallObj) {
         if (!(object->param1 >= 0.5f) && layer)  // rounds to 0 or less
             object->param1 = layer->height;
         if (!(object->param2 >= 6.0f))
             object->param2 = 16.0f;
-        services.Update3DWall(object);
-        services.UpdateAllWallAttachments(object);
-        break;
-    case kRoofObj: services.Update3DRoof(object); break;
-    case kPathwayObj: services.Update3DPath(object); break;
-    case kEdgingObj: services.UpdateEdgingObject(object); break;
-    case kFenceObj:
-        if (sInputVersion < 8000) {
-            if (DocState* s = CurrentSettings()) {
-                object->param1 = s->setting289;
-                object->param2 = s->setting290;
-                object->param3 = s->setting292;
-                object->param4 = s->setting291;
-                object->param5 = s->setting293;
-            }
-            object->textureID2 = 850;
-            object->textureID3 = 850;
-            object->textureID4 = 2200;
-            object->textureScale2 = object->textureScale3 = object->textureScale4 = ShortPoint{100, 100};
-            object->color2 = object->color3 = object->color4 = kWhite;
-        }
-        services.UpdateFenceObject(object);
-        break;
-    case kStaircaseObj: services.UpdateStairObject(object); break;
-    case kRailingObj: services.UpdateRailObject(object); break;
-    case kDeckObj: services.Update3DDeck(object); break;
-    case kRoofPanelObj: services.Update3DRoofPanel(object); break;
-    case kPhotoObj: services.Update3DPhoto(object); break;
-    case kExcavationObj: services.Update3DTopoCutoutDepthObject(object); break;
-    case kCabinetPieceObj:
-        services.AdjustTheCabinetObjectElevation(object);
-        services.Update3DFloorSkirting(object);
-        break;
-    case kFloorObj:
-    case kFloorCutoutObj: services.Update3DFloorSkirting(object); break;
-    case kCeilingObj: services.Update3DCeiling(object); break;
-    default: break;
+    } else if (object->type == kFenceObj && sInputVersion < 8000) {
+        SetFenceDefaults(object, CurrentSettings());
     }
+    Rebuild3D(object, Rebuild3DReason::kRead);
 }
 
 }  // namespace
@@ -1327,7 +1295,7 @@ Objex* ReadAPlugInObject(Layer* layer, bool append)
     }
     if (object->type == kPlantObj && object->firstPoint
         && (sInputVersion == 5000 || object->subtype != kPlantPictureSubtype))
-        object->plantInfo = Services().CreatePlantInfo(object->firstPoint->leftTextureID);
+        object->plantInfo = gLibraryHooks.CreatePlantInfo(object->firstPoint->leftTextureID);
     if (append)
         AppendObjectToLayer(object, layer);
     UpdateObjectBounds(object);
@@ -1338,7 +1306,7 @@ Objex* ReadAPlugInObject(Layer* layer, bool append)
     }
     SelectObj(object, 1, 0);
     if (IsPlantPicture(object) && sInputVersion != 5000)
-        object->plantInfo = Services().CreateUserPlantInfo(static_cast<const char*>(object->typeData));
+        object->plantInfo = gLibraryHooks.CreateUserPlantInfo(static_cast<const char*>(object->typeData));
     RebuildReadObject(object, layer);
     if (IsObjectPointValuesInvalid(object)) {
         DeleteObj(object);

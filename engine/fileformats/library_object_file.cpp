@@ -18,6 +18,7 @@
 #include "engine/model/outline_lengths.h"
 #include "engine/model/palettes.h"
 #include "engine/model/projection.h"
+#include "engine/model/render_hooks.h"
 #include "engine/model/selection.h"
 #include "engine/model/shell_services.h"
 #include "engine/model/texture_coords.h"
@@ -67,7 +68,7 @@ void ShowLoadAlert(const char* path)
 {
     const std::string informative = TextWithPath(
         Localized("The file '%s' might be damaged or created with a more recent version of 3D Forgewell"), path);
-    Services().CloseMainWindowSheet();
+    gShellServices.CloseMainWindowSheet();
     ShowAlert(Localized("Unable to load the object file."), informative);
 }
 
@@ -304,7 +305,7 @@ Objex* OBJReadAnObject(Layer* layer, bool append)
         SetTextureFaceUV(object);
         SetObjectPointLengths(object);
         if (!gSymbarObjectDrop)
-            Services().RenderSingleObject(object);
+            gRenderHooks.ObjectChanged3D(object);
     }
     return object;
 }

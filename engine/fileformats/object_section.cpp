@@ -9,6 +9,8 @@
 #include "engine/fileformats/palette_links.h"
 #include "engine/fileformats/stream_fields.h"
 #include "engine/fileformats/type_data.h"
+#include "engine/model/construction_hooks.h"
+#include "engine/model/library_hooks.h"
 #include "engine/model/type_data.h"
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
@@ -188,7 +190,7 @@ void CloseGroup(SectionState* state, bool rebuildComponent)
     if (Objex* group = state->group) {
         UpdateObjectRootBounds(group, false, true);
         if (rebuildComponent && group->firstChild && IsFixedComponentType(group->firstChild->type))
-            Services().UpdateFixedComponent(group->firstChild);
+            gConstructionHooks.UpdateFixedComponent(group->firstChild);
     }
     state->group = nullptr;
     state->lastChild = nullptr;
@@ -325,7 +327,7 @@ void GiveOldPlantInfo(Objex* object)
     const bool current = StreamVersionFrom(sInputVersion, 10750);
     if (current && object->subtype == kCustomPlantSubtype)
         return;
-    object->plantInfo = Services().CreatePlantInfo(object->firstPoint->leftTextureID);
+    object->plantInfo = gLibraryHooks.CreatePlantInfo(object->firstPoint->leftTextureID);
 }
 
 bool ShouldDrop(const Objex* object)
@@ -482,7 +484,7 @@ Objex* ReadAnObject(Layer* layer, bool append)
     }
     if (object->type == kPlantObj && object->subtype == kCustomPlantSubtype &&
         StreamVersionFrom(sInputVersion, 10750))
-        object->plantInfo = Services().CreateUserPlantInfo(static_cast<const char*>(object->typeData));
+        object->plantInfo = gLibraryHooks.CreateUserPlantInfo(static_cast<const char*>(object->typeData));
     if (gOpenSymbol)
         SelectObj(object, 1, 0);
     CompleteReadObject(object);

@@ -7,6 +7,7 @@
 #include "engine/fileformats/side_file_support.h"
 #include "engine/fileformats/template_file.h"
 #include "engine/fileformats/type_data.h"
+#include "engine/model/construction_hooks.h"
 #include "engine/model/deleting.h"
 #include "engine/model/dispatch.h"
 #include "engine/model/document.h"
@@ -255,7 +256,7 @@ bool DoReadSymbol2DObjects(Objex* entry)
             if (open) {
                 UpdateObjectRootBounds(open, false, true);
                 if (open->firstChild && IsFixedComponentPieceType(open->firstChild->type))
-                    Services().UpdateFixedComponent(open->firstChild);
+                    gConstructionHooks.UpdateFixedComponent(open->firstChild);
             }
             open = nullptr;
         }

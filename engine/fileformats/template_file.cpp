@@ -112,7 +112,7 @@ bool ReadTemplateObject(TemplateReadState* state)
         return false;
     }
     if (object) {
-        const std::optional<int32_t> entry = Services().SelectedSymEntryType();
+        const std::optional<int32_t> entry = gShellServices.SelectedSymEntryType();
         if (entry == k2DObjectEntry && object->type == kDetailShapeObj)
             object->optionFlags |= kShapeDimensionsFlag;
         object->planBits = gCurDocument->itsDocState->currentPlan;
@@ -166,7 +166,7 @@ bool DoReadTemplateObjects()
             break;
         case kGroupEndTag:
             if (state.group && state.group->ownerToolID) {
-                const std::optional<int32_t> entry = Services().SelectedSymEntryType();
+                const std::optional<int32_t> entry = gShellServices.SelectedSymEntryType();
                 if (entry && *entry != k2DObjectEntry) {
                     DeleteObjItem(state.group);
                     state.group = nullptr;

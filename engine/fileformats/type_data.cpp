@@ -5,6 +5,7 @@
 #include "engine/fileformats/object_header.h"
 #include "engine/fileformats/object_section.h"
 #include "engine/fileformats/stream_fields.h"
+#include "engine/model/construction_hooks.h"
 #include "engine/model/type_data.h"
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
@@ -208,11 +209,11 @@ bool ReadRoofAttachments(Objex* roof, Layer* layer)
         const int16_t kind = record ? record->attachType : attachment->type;
         if (kind == kSkylightObj && record && record->style == kCustomSkylightStyle) {
             const Float3DRect& b = attachment->bounds3D;
-            Services().CreateCustomSkylightSymbols(attachment, (b.floatLeft + b.floatRight) / 2.0f,
+            gConstructionHooks.CreateCustomSkylightSymbols(attachment, (b.floatLeft + b.floatRight) / 2.0f,
                                                    (b.floatBack + b.floatFront) / 2.0f, record->extraFloat);
         } else if (kind == kSkylightObj) {
-            Services().CreateSkylightFillerPlane(attachment, 1);
-            Services().CreateSkylightFillerPlane(attachment, 0);
+            gConstructionHooks.CreateSkylightFillerPlane(attachment, 1);
+            gConstructionHooks.CreateSkylightFillerPlane(attachment, 0);
         }
     }
     return true;
@@ -729,7 +730,7 @@ void UpdateDeckSteps(Objex* deck, Poinz* from, Poinz* to)
     DocState* settings = Settings();
     if (!deck || !from || !to || !(from->segmentFlags & (1 << 2)))
         return;
-    if (!Services().AddDeckSteps(deck, from, to))
+    if (!gConstructionHooks.AddDeckSteps(deck, from, to))
         return;
     Objex* steps = LastObjectInList(deck->firstChild);
     auto* record = steps && steps->type == kDeckStepsObj ? static_cast<AttachmentRecord*>(steps->typeData) : nullptr;

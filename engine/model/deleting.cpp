@@ -1,12 +1,16 @@
 #include "engine/model/deleting.h"
 
+#include "engine/model/construction_hooks.h"
+
 #include "engine/model/attachments.h"
 #include "engine/model/document.h"
 #include "engine/model/duplicating.h"
 #include "engine/model/edit_state.h"
+#include "engine/model/library_hooks.h"
 #include "engine/model/objects.h"
 #include "engine/model/points_edit.h"
 #include "engine/model/render_flags.h"
+#include "engine/model/render_hooks.h"
 #include "engine/model/shell_services.h"
 #include "engine/model/type_data.h"
 
@@ -133,9 +137,9 @@ void RotatePointsToStartAt(Objex* object, Poinz* head)
 void RebuildWall(Objex* wall)
 {
     VerifyObjectAttachments(wall);
-    Services().Update3DWall(wall);
-    Services().UpdateAllWallAttachments(wall);
-    Services().ReRenderObject(wall);
+    gConstructionHooks.Update3DWall(wall);
+    gConstructionHooks.UpdateAllWallAttachments(wall);
+    gRenderHooks.ObjectChanged3D(wall);
 }
 
 // Splits an open wall at the segment from first to second: the wall keeps the
@@ -165,7 +169,7 @@ void DeleteWallSegment(Objex* wall)
     const bool sIsLast = choice.found && s->next == nullptr;
     // A pair that names no segment changes nothing; its attachments stay.
     if (!choice.found || (!adjacent && !sIsLast)) {
-        Services().ReRenderObject(wall);
+        gRenderHooks.ObjectChanged3D(wall);
         return;
     }
     Poinz* first = nullptr;
@@ -221,7 +225,7 @@ void DeleteObj(Objex* object)
 {
     if (!object)
         return;
-    Services().DeleteRendererObject(object);
+    gRenderHooks.DeleteRendererObject(object);
     if (gWorkbenchObject == object)
         gWorkbenchObject = nullptr;
     if (object->pathObject) {
@@ -235,7 +239,7 @@ void DeleteObj(Objex* object)
     DeleteObjectData(object);
     DeleteObjectPoints(object);
     if (object->plantInfo) {
-        Services().DeletePlantInfo(object->plantInfo);
+        gLibraryHooks.DeletePlantInfo(object->plantInfo);
         object->plantInfo = nullptr;
     }
     delete[] object->name;

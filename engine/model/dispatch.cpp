@@ -1,21 +1,27 @@
 #include "engine/model/dispatch.h"
 
+#include "engine/model/construction_hooks.h"
+
 #include "engine/model/deleting.h"
 #include "engine/model/doc_state.h"
 #include "engine/model/edit_state.h"
 #include "engine/model/globals.h"
 #include "engine/model/groups_floors.h"
 #include "engine/model/hit_testing.h"
+#include "engine/model/library_hooks.h"
 #include "engine/model/object_edits.h"
 #include "engine/model/objects.h"
 #include "engine/model/outline_lengths.h"
 #include "engine/model/plan_transforms.h"
+#include "engine/model/rebuild_3d.h"
 #include "engine/model/render_flags.h"
+#include "engine/model/render_hooks.h"
 #include "engine/model/selection.h"
 #include "engine/model/selection_summary.h"
 #include "engine/model/shell_services.h"
 #include "engine/model/smoothing.h"
 #include "engine/model/texture_coords.h"
+#include "engine/model/tracking_hooks.h"
 #include "engine/model/transforms.h"
 #include "engine/model/type_data.h"
 #include "engine/model/units.h"
@@ -89,11 +95,11 @@ bool IsMirrorFlip(int32_t command)
 
 bool IsPlanFlip(int32_t command) { return command == kFlipPlanLeftRight || command == kFlipPlanTopBottom; }
 
-void ReRender(Objex* object) { Services().ReRenderObject(object); }
+void ReRender(Objex* object) { gRenderHooks.ObjectChanged3D(object); }
 
-void Rebuild(Objex* object, bool withExcavation)
+void Rebuild(Objex* object, Rebuild3DReason reason)
 {
-    RebuildObjectByKind(object, withExcavation);
+    Rebuild3D(object, reason);
     ReRender(object);
 }
 
@@ -115,9 +121,9 @@ Outcome DeleteAttachment(Objex* object, int32_t command)
         DeleteObjItem(object);
     if (parent) {
         if (parent->type == kDeckObj)
-            Services().Update3DDeck(parent);
+            gConstructionHooks.Update3DDeck(parent);
         else if (command == kDeleteKeyCommand && parent->type == kWallObj)
-            Services().Update3DWall(parent);
+            gConstructionHooks.Update3DWall(parent);
         ReRender(parent);
     }
     gRefreshRender = 1;
@@ -206,7 +212,7 @@ Outcome Nudge(Objex* object, int32_t command, const DocState* settings)
     UpdateObjectBounds(object);
     SetTextureFaceUV(object);
     SetObjectPointLengths(object);
-    Rebuild(object, true);
+    Rebuild(object, Rebuild3DReason::kCommand);
     return Outcome::Changed;
 }
 
@@ -223,7 +229,7 @@ void FlipDoor(Objex* door)
     record->swingCode = ((degrees > -360.0f && degrees < -180.0f) || (degrees >= 0.0f && degrees <= 180.0f)) ? 4 : 0;
     record->swingAngle = DegreesToRadians(degrees);
     if (door->parent) {
-        Services().UpdateAllWallAttachments(door->parent);
+        gConstructionHooks.UpdateAllWallAttachments(door->parent);
         ReRender(door->parent);
     }
 }
@@ -233,7 +239,7 @@ void ToggleAttachmentFlip(Objex* object)
     auto* record = static_cast<AttachmentRecord*>(object->typeData);
     record->flipped = record->flipped ? 0 : 1;
     if (object->parent) {
-        Services().UpdateAllWallAttachments(object->parent);
+        gConstructionHooks.UpdateAllWallAttachments(object->parent);
         ReRender(object->parent);
     }
 }
@@ -280,7 +286,7 @@ void MirrorFlip(Objex* object, int32_t command)
     } else {
         FlipObject(object, vertical);
         gCommandHappened = 1;
-        Rebuild(object, true);
+        Rebuild(object, Rebuild3DReason::kCommand);
     }
 }
 
@@ -303,7 +309,7 @@ void PlanFlip(Objex* object, int32_t command)
             MoveFixedPiece(object, 0.0f, -2.0f * c.floatD);
     } else {
         FlipPlanObject(object, command);
-        Rebuild(object, true);
+        Rebuild(object, Rebuild3DReason::kCommand);
     }
 }
 
@@ -330,7 +336,7 @@ void Rotation(Objex* object, int32_t command, TransformRecord* record)
             TranslateObject(object, record);
             if (object->type == kPlantObj) {
                 float width = 0.0f, height = 0.0f;
-                Services().GetPlantBounds(object, &width, &height, 1);
+                gLibraryHooks.GetPlantBounds(object, &width, &height, 1);
             }
         }
     } else if (wholePlan) {
@@ -343,7 +349,7 @@ void Rotation(Objex* object, int32_t command, TransformRecord* record)
     if (IsFixedComponentPieceType(object->type))
         object->param1 += degrees;
     if (wholePlan && object->type == kSkylightObj)
-        Services().UpdateAllRoofAttachments(object->parent);
+        gConstructionHooks.UpdateAllRoofAttachments(object->parent);
     if (object->type == kGroupObj) {
         if (object->subtype == kCabinetGroup && object->typeData) {
             auto* cabinet = static_cast<CabinetState*>(object->typeData);
@@ -353,7 +359,7 @@ void Rotation(Objex* object, int32_t command, TransformRecord* record)
             object->param5 = WrapDegreesOnce(object->param5 + degrees);
     }
     // Every kind of the rebuild table is rebuilt after a turn.
-    RebuildObjectByKind(object, true);
+    Rebuild3D(object, Rebuild3DReason::kCommand);
     ReRender(object);
 }
 
@@ -378,7 +384,7 @@ void ScaleCommand(Objex* object, const TransformRecord* record)
         AdjustEnhancedTextObjectSize(object);
         return;
     }
-    Rebuild(object, false);
+    Rebuild(object, Rebuild3DReason::kCommandKeepExcavation);
 }
 
 void ShearCommand(Objex* object, const TransformRecord* record)
@@ -409,14 +415,14 @@ void ShearCommand(Objex* object, const TransformRecord* record)
 void RebuildAfterTension(Objex* object)
 {
     if (IsOneOf(object->type, {kEdgingObj, kStaircaseObj, kRailingObj, kCeilingObj}))
-        RebuildObjectByKind(object, false);
+        Rebuild3D(object, Rebuild3DReason::kCommandKeepExcavation);
 }
 
 void RebuildAfterCurveTension(Objex* object)
 {
     if (IsOneOf(object->type, {kFloorObj, kFloorCutoutObj, kPathwayObj, kEdgingObj, kDeckObj, kExcavationObj,
                                kCeilingObj}))
-        RebuildObjectByKind(object, true);
+        Rebuild3D(object, Rebuild3DReason::kCommand);
 }
 
 Outcome CurveTension(Objex* object, int32_t command)
@@ -430,7 +436,7 @@ Outcome CurveTension(Objex* object, int32_t command)
     if (object->type == kRailingObj) {
         if (command == kCurveTensionCommand)
             object->subtype = kSmoothedRailing;
-        Services().UpdateRailObject(object);
+        gConstructionHooks.UpdateRailObject(object);
     } else {
         RebuildAfterCurveTension(object);
     }
@@ -446,8 +452,8 @@ Outcome AlignToGrid(Objex* object)
     if (!settings || IsOneOf(object->type, {kDoorObj, kWindowObj, kDeckStepsObj, kComponentObj, kAccessoryObj}))
         return Outcome::Unchanged;
     for (Poinz* point = object->firstPoint; point; point = point->next)
-        Services().Snap3DPointToGrid(settings, &point->position.x, &point->position.y, &point->position.z);
-    Rebuild(object, false);
+        gTrackingHooks.Snap3DPointToGrid(settings, &point->position.x, &point->position.y, &point->position.z);
+    Rebuild(object, Rebuild3DReason::kCommandKeepExcavation);
     return Outcome::Changed;
 }
 
@@ -463,7 +469,7 @@ void PlantCommand(Objex* object, int32_t command, intptr_t parameter)
             object->plantAge = 1.0f;
     }
     float width = 0.0f, height = 0.0f;
-    Services().GetPlantBounds(object, &width, &height, 1);
+    gLibraryHooks.GetPlantBounds(object, &width, &height, 1);
 }
 
 void SetSideTextures(Objex* object, bool left, intptr_t parameter)
@@ -519,7 +525,7 @@ Outcome Perform(Objex* object, int32_t command, intptr_t parameter)
     case kMovePlanCommand:
         if (transform && !FollowsParent(object->type)) {
             TranslatePlanObject(object, transform);
-            Rebuild(object, true);
+            Rebuild(object, Rebuild3DReason::kCommand);
         }
         return Outcome::Unchanged;
     case kRotatePlanCommand:
@@ -534,7 +540,7 @@ Outcome Perform(Objex* object, int32_t command, intptr_t parameter)
     case kMoveCommand:
         if (transform && !FollowsParent(object->type)) {
             TranslateObject(object, transform);
-            RebuildObjectByKind(object, true);
+            Rebuild3D(object, Rebuild3DReason::kCommand);
             if (!gSymbarObjectDrop)
                 ReRender(object);
         }
@@ -620,7 +626,7 @@ void Dispatch(Objex* object, uint8_t onlySelected, int32_t command, intptr_t par
         child = next;
     }
     if (IsRoofOrRoofPanel(object))
-        Services().UpdateAllRoofAttachments(object);
+        gConstructionHooks.UpdateAllRoofAttachments(object);
 }
 
 bool Qualifies(Objex* object, int32_t command)
@@ -683,7 +689,7 @@ void SelectedObjectLayer(Layer* layer, uint8_t onlySelected, int32_t command, in
             UpdateObjectRootBounds(object, false, false);
             Objex* piece = object->firstChild;
             if (piece && IsFixedComponentPieceType(piece->type) && piece->firstCompanion)
-                Services().UpdateFixedComponent(piece);
+                gConstructionHooks.UpdateFixedComponent(piece);
         }
         object = next;
     }
@@ -693,40 +699,6 @@ void SelectedObjectAllLayers(Layer* layer, uint8_t onlySelected, int32_t command
 {
     for (; layer; layer = layer->next)
         SelectedObjectLayer(layer, onlySelected, command, parameter);
-}
-
-void RebuildObjectByKind(Objex* object, bool withExcavation)
-{
-    if (!object)
-        return;
-    ShellServices& services = Services();
-    switch (object->type) {
-    case kWallObj:
-        services.Update3DWall(object);
-        services.UpdateAllWallAttachments(object);
-        break;
-    case kFloorObj:
-    case kFloorCutoutObj:
-    case kCabinetPieceObj: services.Update3DFloorSkirting(object); break;
-    case kRoofObj:
-        services.Update3DRoof(object);
-        Refresh();
-        break;
-    case kPathwayObj: services.Update3DPath(object); break;
-    case kEdgingObj: services.UpdateEdgingObject(object); break;
-    case kFenceObj: services.UpdateFenceObject(object); break;
-    case kStaircaseObj: services.UpdateStairObject(object); break;
-    case kRailingObj: services.UpdateRailObject(object); break;
-    case kDeckObj: services.Update3DDeck(object); break;
-    case kRoofPanelObj: services.Update3DRoofPanel(object); break;
-    case kPhotoObj: services.Update3DPhoto(object); break;
-    case kExcavationObj:
-        if (withExcavation)
-            services.Update3DTopoCutoutDepthObject(object);
-        break;
-    case kCeilingObj: services.Update3DCeiling(object); break;
-    default: break;
-    }
 }
 
 bool IsFixedComponentPieceType(int16_t type)

@@ -86,9 +86,6 @@ void SelectedObjectLayer(Layer* layer, uint8_t onlySelected, int32_t command, in
 // SelectedObjectLayer for the layer and each layer after it.
 void SelectedObjectAllLayers(Layer* layer, uint8_t onlySelected, int32_t command, intptr_t parameter);
 
-// The 3D rebuild of an object by its kind; the excavation row only when asked.
-// No re-render.
-void RebuildObjectByKind(Objex* object, bool withExcavation);
 // True for the piece types of fixed components (the first child of such a
 // group holds the pieces of its 3D symbol in firstCompanion).
 bool IsFixedComponentPieceType(int16_t type);

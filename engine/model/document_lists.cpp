@@ -4,6 +4,7 @@
 #include "engine/model/document.h"
 #include "engine/model/globals.h"
 #include "engine/model/render_flags.h"
+#include "engine/model/render_hooks.h"
 #include "engine/model/shell_services.h"
 #include "platform/files.h"
 
@@ -151,7 +152,7 @@ void CreatePlugInDataList()
 {
     if (!gCurDocument)
         return;
-    for (int32_t toolID : Services().AuxletPluginIDs())
+    for (int32_t toolID : gShellServices.AuxletPluginIDs())
         AppendPlugInDataToList(toolID);
 }
 
@@ -396,7 +397,7 @@ void HostDeleteAllCachedCustomTextures()
     std::vector<uint32_t> names;
     for (CustomTextureIDList* record = gCurDocument->itsCustomTextureList; record; record = record->next)
         names.push_back(static_cast<uint32_t>(record->textureID));
-    Services().DeleteTextures(names);
+    gRenderHooks.DeleteTextures(names);
 }
 
 void DeleteCustomTextureList()

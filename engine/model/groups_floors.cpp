@@ -1,5 +1,7 @@
 #include "engine/model/groups_floors.h"
 
+#include "engine/model/construction_hooks.h"
+
 #include "engine/model/bounds.h"
 #include "engine/model/deleting.h"
 #include "engine/model/doc_state.h"
@@ -7,6 +9,7 @@
 #include "engine/model/document.h"
 #include "engine/model/globals.h"
 #include "engine/model/objects.h"
+#include "engine/model/render_hooks.h"
 #include "engine/model/selection.h"
 #include "engine/model/shell_services.h"
 #include "engine/model/splines.h"
@@ -200,9 +203,9 @@ void SendToNeighboringFloor(Objex* object, int32_t command)
     root->followsTerrain = 0;
     if (root->type == kGroupObj) {
         for (Objex* child = root->firstChild; child; child = child->next)
-            Services().ReRenderObject(child);
+            gRenderHooks.ObjectChanged3D(child);
     } else {
-        Services().ReRenderObject(root);
+        gRenderHooks.ObjectChanged3D(root);
     }
 }
 
@@ -228,8 +231,8 @@ void MoveToNeighboringFloor(Objex* object, int32_t command)
         object->planBits = 2;
     else if (GoesDown(command) && std::string_view(target->name) == "First Floor")
         object->planBits = 1;
-    Services().Update3DWall(object);
-    Services().UpdateAllWallAttachments(object);
+    gConstructionHooks.Update3DWall(object);
+    gConstructionHooks.UpdateAllWallAttachments(object);
 }
 
 void ScaleObjectToWallHeight(Objex* object)
@@ -295,9 +298,9 @@ void RaiseLayerToBaseHeight(Layer* layer, float dy)
 namespace {
 void RebuildConvertedWall(Objex* wall)
 {
-    Services().Update3DWall(wall);
-    Services().UpdateAllWallAttachments(wall);
-    Services().RenderSingleObject(wall);
+    gConstructionHooks.Update3DWall(wall);
+    gConstructionHooks.UpdateAllWallAttachments(wall);
+    gRenderHooks.ObjectChanged3D(wall);
     Refresh();
 }
 }  // namespace
@@ -455,5 +458,5 @@ void NudgeObject(Objex* object, float step, int direction)
     }
     MoveSelectedPoints(object, step, direction, settings->viewOrientation);
     if (object->type == kGroupObj && object->subtype == kMeshGroup)
-        Services().NudgeFacetData(object, step, direction);
+        gConstructionHooks.NudgeFacetData(object, step, direction);
 }

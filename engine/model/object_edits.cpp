@@ -1,5 +1,7 @@
 #include "engine/model/object_edits.h"
 
+#include "engine/model/construction_hooks.h"
+
 #include "engine/model/bounds.h"
 #include "engine/model/dispatch.h"
 #include "engine/model/doc_state.h"
@@ -346,7 +348,7 @@ void FlipObject(Objex* object, bool aboutVerticalLine)
         point->outTangent.*axis = -(point->outTangent.*axis);
     }
     if (object->type == kGroupObj && object->subtype == kMeshGroup)
-        Services().FlipFacetData(object, aboutVerticalLine);
+        gConstructionHooks.FlipFacetData(object, aboutVerticalLine);
     FinishObjectTransform(object, true);
     MirrorKeptAngles(object, aboutVerticalLine);
 }

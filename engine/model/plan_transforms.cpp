@@ -1,5 +1,7 @@
 #include "engine/model/plan_transforms.h"
 
+#include "engine/model/construction_hooks.h"
+
 #include "engine/model/doc_state.h"
 #include "engine/model/lines.h"
 #include "engine/model/objects.h"
@@ -74,7 +76,7 @@ void TranslatePlanObject(Objex* object, const TransformRecord* record)
         }
     }
     if (IsMeshGroup(object))
-        Services().TranslateFacetList(object, record);
+        gConstructionHooks.TranslateFacetList(object, record);
     FinishObjectTransform(object, true);
 }
 
@@ -94,7 +96,7 @@ void RotatePlanObject(Objex* object, const TransformRecord* record)
             RotatePointInPlane(point, *axes, c1, c2, record->angle);
     }
     if (IsMeshGroup(object))
-        Services().RotateFacetList(object, record);
+        gConstructionHooks.RotateFacetList(object, record);
     FinishObjectTransform(object, true);
 
     const float degrees = RadiansToDegrees(record->angle);
@@ -145,7 +147,7 @@ void FlipPlanObject(Objex* object, int32_t command)
             NegatePlanComponent(point, axis, withTangents);
     }
     if (IsMeshGroup(object))
-        Services().FlipPlanObjectFacetList(object, command);
+        gConstructionHooks.FlipPlanObjectFacetList(object, command);
     FinishObjectTransform(object, true);
 
     if (object->type == kGroupObj && object->firstChild && object->firstChild->type == kImportedSolidObj)

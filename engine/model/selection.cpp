@@ -1,5 +1,7 @@
 #include "engine/model/selection.h"
 
+#include "engine/model/plan_view_hooks.h"
+
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
 #include "engine/model/edit_state.h"
@@ -8,6 +10,7 @@
 #include "engine/model/objects.h"
 #include "engine/model/plan_services.h"
 #include "engine/model/shell_services.h"
+#include "engine/model/tracking_hooks.h"
 
 Objex* gIsAnyObjectSelectedObject;
 
@@ -64,7 +67,7 @@ public:
     void Finish()
     {
         if (active_ && IsObjectSelected(object_) != before_)
-            Services().DrawSelectionLine(object_);
+            gPlanViewHooks.DrawSelectionLine(object_);
     }
 
 private:
@@ -225,7 +228,7 @@ void SpecialSelectPoint(Poinz* point, int8_t mode, uint8_t)
 
 void SelectPoint(Poinz* point, int8_t mode, uint8_t feedback)
 {
-    Services().ClearDimensionWallSegmentSelection();
+    gTrackingHooks.ClearDimensionWallSegmentSelection();
     if (!point)
         return;
     switch (EffectiveMode(mode)) {
@@ -400,7 +403,7 @@ void HostSelectAllLayers(Layer* layer, int8_t mode, uint8_t feedback)
     for (; layer; layer = layer->next)
         SelectLayer(layer, mode, feedback);
     if (gCurTool != kSkylightTool)
-        Services().UpdatePropertiesState(1);
+        gShellServices.UpdatePropertiesState(1);
 }
 
 constinit Replaceable<void(Layer*, int8_t, uint8_t)> SelectAllLayers(&HostSelectAllLayers);

@@ -10,6 +10,7 @@
 #include "engine/model/objects.h"
 #include "engine/model/selection.h"
 #include "engine/model/shell_services.h"
+#include "engine/model/tracking_hooks.h"
 #include "engine/model/transforms.h"
 #include "engine/model/whole_numbers.h"
 #include "engine/model/type_data.h"
@@ -211,7 +212,7 @@ void UpdateSelectionState40(SelectionState40* record, Objex* object)
 void UpdateSelectionState40Controls(const SelectionState40* record)
 {
     if (record)
-        Services().SetElevationPane(*record);
+        gShellServices.SetElevationPane(*record);
 }
 
 bool FindFirstSelectedObjectID(uint32_t* objectID)
@@ -241,7 +242,7 @@ void AlignSelectedToGrid(int32_t command)
     const float cornerY = bottom ? bounds.floatBottom : bounds.floatTop;
 
     FloatPoint snapped;
-    if (!Services().SnapPointToGrid(settings, TruncToShort(cornerX + 0.5f), TruncToShort(cornerY + 0.5f), &snapped))
+    if (!gTrackingHooks.SnapPointToGrid(settings, TruncToShort(cornerX + 0.5f), TruncToShort(cornerY + 0.5f), &snapped))
         return;  // no grid to align to
 
     TransformRecord record{};

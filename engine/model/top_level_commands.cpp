@@ -1,5 +1,9 @@
 #include "engine/model/top_level_commands.h"
 
+#include "engine/model/construction_hooks.h"
+#include "engine/model/rebuild_3d.h"
+#include "engine/model/render_hooks.h"
+
 #include "engine/model/attachments.h"
 #include "engine/model/deleting.h"
 #include "engine/model/dispatch.h"
@@ -54,7 +58,7 @@ void RefreshEnclosingGroup(Objex* handled)
     UpdateObjectRootBounds(group, false, false);
     Objex* piece = group->firstChild;
     if (piece && IsFixedComponentPieceType(piece->type) && piece->firstCompanion)
-        Services().UpdateFixedComponent(piece);
+        gConstructionHooks.UpdateFixedComponent(piece);
 }
 
 Objex* Duplicate(Objex* object, int32_t command, const DocState* settings)
@@ -74,8 +78,8 @@ Objex* Duplicate(Objex* object, int32_t command, const DocState* settings)
         Objex* copy = DuplicateObject(source, nullptr, nullptr, offset, true, command);
         if (!copy)
             continue;  // the next copy starts again from the last good one
-        RebuildObjectByKind(copy, false);
-        Services().ReRenderObject(copy);
+        Rebuild3D(copy, Rebuild3DReason::kCommandKeepExcavation);
+        gRenderHooks.ObjectChanged3D(copy);
         if (command != kDuplicateCommand)
             SelectObj(copy, kDeselect, 0);
         source = last = copy;
@@ -86,9 +90,9 @@ Objex* Duplicate(Objex* object, int32_t command, const DocState* settings)
 void MoveToFloor(Objex* object, int32_t command)
 {
     MoveToNeighboringFloor(object, command);
-    Services().ReRenderObject(object);
-    Services().ResetStandardTool(true);
-    Services().UpdatePropertiesState(1);
+    gRenderHooks.ObjectChanged3D(object);
+    gShellServices.ResetStandardTool(true);
+    gShellServices.UpdatePropertiesState(1);
 }
 
 // The rebuild of a copy on its new floor; no re-render (the move does it).
@@ -97,11 +101,11 @@ void RebuildFloorCopy(Objex* copy)
     if (IsCabinetGroup(copy)) {
         for (Objex* child = copy->firstChild; child; child = child->next) {
             if (child->type == kCabinetPieceObj)
-                Services().Update3DFloorSkirting(child);
+                gConstructionHooks.Update3DFloorSkirting(child);
         }
         return;
     }
-    RebuildObjectByKind(copy, false);
+    Rebuild3D(copy, Rebuild3DReason::kCommandKeepExcavation);
 }
 
 Objex* CopyToFloor(Objex* object, int32_t command)
@@ -228,8 +232,8 @@ void ElevateWall(Objex* wall, const ElevationChange& change, const DocState* set
         attachmentChanged = true;
     }
     if (!change.raise || attachmentChanged) {
-        Services().Update3DWall(wall);
-        Services().UpdateAllWallAttachments(wall);
+        gConstructionHooks.Update3DWall(wall);
+        gConstructionHooks.UpdateAllWallAttachments(wall);
     }
 }
 
@@ -258,7 +262,7 @@ void Elevate(Objex* object, bool raise)
             root->baseElevation = 0.0f;
             p->segmentBaseElevation = change.value;
         }
-        Services().UpdateRailObject(root);
+        gConstructionHooks.UpdateRailObject(root);
         break;
     case kRoofObj:
     case kRoofPanelObj:
@@ -273,9 +277,9 @@ void Elevate(Objex* object, bool raise)
     if (root->type == kGroupObj) {
         root->needsRender = 1;
         for (Objex* child = root->firstChild; child; child = child->next)
-            Services().ReRenderObject(child);
+            gRenderHooks.ObjectChanged3D(child);
     } else {
-        Services().ReRenderObject(root);
+        gRenderHooks.ObjectChanged3D(root);
     }
 }
 
@@ -310,7 +314,7 @@ void FollowTerrain(Objex* object)
         return;
     }
     object->followsTerrain = 1;
-    Services().ReRenderObject(object);
+    gRenderHooks.ObjectChanged3D(object);
 }
 
 int32_t PlanBitOfCommand(int32_t command)

@@ -1,5 +1,8 @@
 #include "engine/model/transforms.h"
 
+#include "engine/model/construction_hooks.h"
+#include "engine/model/render_hooks.h"
+
 #include "engine/model/bounds.h"
 #include "engine/model/doc_state.h"
 #include "engine/model/globals.h"
@@ -88,7 +91,7 @@ void TranslatePoints(Objex* object, const TransformRecord* record, bool everyPoi
         }
     }
     if (IsMeshGroup(object))
-        Services().TranslateFacetList(object, record);
+        gConstructionHooks.TranslateFacetList(object, record);
     FinishObjectTransform(object, true);
 }
 
@@ -104,8 +107,8 @@ void RotatePoints(Objex* object, const TransformRecord* record, bool keepAngles)
         const auto* data = static_cast<const RoofAttachmentRecord*>(child->typeData);
         if (data->style == 806) {
             FloatRect bounds;
-            Services().GetCustomSkylightBounds(child, &bounds);
-            Services().CreateCustomSkylightBoundsPoints(child, &bounds);
+            gConstructionHooks.GetCustomSkylightBounds(child, &bounds);
+            gConstructionHooks.CreateCustomSkylightBoundsPoints(child, &bounds);
         }
     });
     if (const auto axes = CurrentWorkingPlane()) {
@@ -117,7 +120,7 @@ void RotatePoints(Objex* object, const TransformRecord* record, bool keepAngles)
         }
     }
     if (IsMeshGroup(object))
-        Services().RotateFacetList(object, record);
+        gConstructionHooks.RotateFacetList(object, record);
     // A rotation keeps every length along the outline.
     FinishObjectTransform(object, false);
     if (!keepAngles)
@@ -364,7 +367,7 @@ void SimpleRotateObject(Objex* object, const TransformRecord* record)
     for (Poinz* point = object->firstPoint; point; point = point->next)
         RotatePointInPlane(point, plan, record->centre.x, record->centre.z, record->angle);
     if (IsMeshGroup(object))
-        Services().RotateFacetList(object, record);
+        gConstructionHooks.RotateFacetList(object, record);
     RecomputeObjectBounds(object);
 }
 
@@ -379,7 +382,7 @@ void RotateObjectInDegrees(Objex* object, float degrees)
         record.angle = static_cast<float>(static_cast<double>(degrees) * kPi / 180.0);
         RotateTheObject(object, &record);
     }
-    Services().RenderEntireObject(object);
+    gRenderHooks.ObjectChanged3D(object);
     UpdateObjectBounds(object);
 }
 
@@ -477,6 +480,6 @@ void ResizeForgewellObject(Objex* object, bool percent, float width, float heigh
     }
     if (kept > 0.0f)
         TurnInPlace(object, kept);
-    Services().RenderEntireObject(object);
+    gRenderHooks.ObjectChanged3D(object);
     UpdateObjectBounds(object);
 }

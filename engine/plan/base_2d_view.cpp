@@ -46,7 +46,7 @@ void DrawTraceImage(QPainter* painter, const DocState& settings)
 {
     if (!settings.traceImageVisible)
         return;
-    const QImage* image = Services().TraceImage();
+    const QImage* image = CurrentTraceImage();
     if (!image || image->isNull())
         return;
     const QSizeF size = image->deviceIndependentSize();
@@ -161,7 +161,7 @@ void HostDraw3DWithFlags(Base2DView* view, const QRectF* rect, int32_t flags)
         engine->strokeAllPaths();
     FlushPlanLines();
     if (!gTrackingMouse)
-        Services().SetLiveViewNeedsDisplay();
+        gShellServices.SetLiveViewNeedsDisplay();
 }
 
 void HostDoDraw3DWithFlags(Base2DView* view, const QRectF* rect, int32_t flags)

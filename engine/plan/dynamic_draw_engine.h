@@ -2,7 +2,7 @@
 // What the line primitives need of the plan view's rubber-band overlay. The
 // overlay keeps the shapes that a tracker draws while the user drags and
 // draws them on top of the plan; the current view's overlay is found through
-// ShellServices::DynamicDrawEngine(). Coordinates are view units.
+// CurrentDynamicDrawEngine() (plan_painter.h). Coordinates are view units.
 
 #include <QPointF>
 

@@ -212,14 +212,14 @@ void DrawLine(float x1, float y1, float z1, float x2, float y2, float z2, uint8_
         return;
 
     if (gDynamicDrawing) {
-        if (QDVDynamicDrawEngine* engine = Services().DynamicDrawEngine()) {
+        if (QDVDynamicDrawEngine* engine = CurrentDynamicDrawEngine()) {
             const QLineF line = RoundedLine(x1, y1, x2, y2);
             engine->appendLineToActivePathWithStartPoint(line.p1(), line.p2());
         }
         return;
     }
     if (gTransformationDrawing) {
-        QDVDynamicDrawEngine* engine = Services().DynamicDrawEngine();
+        QDVDynamicDrawEngine* engine = CurrentDynamicDrawEngine();
         if (QDVDynamicTransformElement* element = engine ? engine->activeTransformElement() : nullptr) {
             const QLineF line = RoundedLine(x1, y1, x2, y2);
             element->appendPathWithLineFromPoint(line.p1(), line.p2());
@@ -327,7 +327,7 @@ void Draw2DLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t zoom)
         line = QLineF(zoomed(x1), zoomed(y1), zoomed(x2), zoomed(y2));
     }
     if (gDynamicDrawing) {
-        if (QDVDynamicDrawEngine* engine = Services().DynamicDrawEngine())
+        if (QDVDynamicDrawEngine* engine = CurrentDynamicDrawEngine())
             engine->appendLineToActivePathWithStartPoint(line.p1(), line.p2());
         return;
     }

@@ -1,5 +1,7 @@
 #include "engine/plan/plan_drawing.h"
 
+#include "engine/model/plan_view_hooks.h"
+
 #include "engine/model/color_conversions.h"
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
@@ -130,7 +132,7 @@ bool ViewNeedsObject(const Objex* object, bool atLeastOneWide)
         width = std::max(1.0f, width);
         height = std::max(1.0f, height);
     }
-    return Services().PlanViewNeedsToDrawRect(QRectF(left, back, width, height));
+    return PlanViewNeedsToDrawRect(QRectF(left, back, width, height));
 }
 
 // Strokes the segments that the object left in the line buffer in one call.
@@ -331,7 +333,7 @@ void DrawObjectItself(Objex* object, const RECT* dirty, int32_t flags, const Tra
 
     SetPlanStrokeColor((flags & kDrawPreviewColor) ? QColor(Qt::red) : PlanColorFromRGB(settings->clearViewColor));
     if (gTransformationDrawing) {
-        if (QDVDynamicDrawEngine* engine = Services().DynamicDrawEngine()) {
+        if (QDVDynamicDrawEngine* engine = CurrentDynamicDrawEngine()) {
             if (QDVDynamicTransformElement* element = engine->addDynamicTransformElement())
                 element->setLineStyleForObject(object);
         }
@@ -500,7 +502,7 @@ void DrawAllLayers(Layer* firstLayer, const RECT* dirty, int32_t flags, const Tr
     if (!transform && !gPrinting && (gCurTool == kWallTool || gCurTool == kCurvedWallTool))
         DrawAllFoundationPerimeters(firstLayer);
     FlushPlanLines();
-    Services().DrawVirtualRuler();
+    gPlanViewHooks.DrawVirtualRuler();
     FlushPlanLines();
 }
 

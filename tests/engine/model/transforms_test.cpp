@@ -251,9 +251,9 @@ TEST_F(ObjectTransformTest, RotateObjectInDegreesTurnsAboutTheCentreOfItsBox)
     RotateObjectInDegrees(object, 180);
     ExpectVector(PointAt(object, 0)->position, {10, 0, 4});
     ExpectVector(PointAt(object, 2)->position, {0, 0, 0});
-    EXPECT_EQ(shell.CountCalls("RenderEntireObject", object), 1);
+    EXPECT_EQ(shell.CountCalls("ObjectChanged3D", object), 1);
     RotateObjectInDegrees(object, 0);  // still renders
-    EXPECT_EQ(shell.CountCalls("RenderEntireObject", object), 2);
+    EXPECT_EQ(shell.CountCalls("ObjectChanged3D", object), 2);
 }
 
 TEST_F(ObjectTransformTest, ImportedSolidsAreGroupsOfSolidsOutsideCabinets)

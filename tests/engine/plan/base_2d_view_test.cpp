@@ -11,9 +11,9 @@ namespace {
 // The plan view's shell with a trace image.
 class TraceShell : public PlanShell {
 public:
-    const QImage* TraceImage() override
+    const QImage* traceImage() override
     {
-        ShellServices::TraceImage();
+        PlanShell::traceImage();
         return image.isNull() && !offerNull ? nullptr : &image;
     }
     QImage image;
@@ -25,7 +25,7 @@ protected:
     void SetUp() override
     {
         PlanViewTest::SetUp();
-        SetShellServices(&traceShell);
+        traceShell.Install();
         traceShell.overlay = planShell.overlay;
         settings->drawingScale = 72.0f;
         settings->worldUnitCode = 1;

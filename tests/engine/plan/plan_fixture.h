@@ -6,7 +6,6 @@
 #include "engine/model/deleting.h"
 #include "engine/model/doc_state.h"
 #include "engine/model/objects.h"
-#include "engine/model/shell_services.h"
 #include "engine/model/view_state.h"
 #include "engine/plan/dynamic_draw_engine.h"
 #include "engine/plan/plan_painter.h"
@@ -52,18 +51,32 @@ public:
     std::vector<std::unique_ptr<FakeTransformElement>> elements;
 };
 
-class PlanShell : public RecordingShellServices {
+// The recorder, standing in for the current plan view too.
+class PlanShell : public RecordingHooks, public PlanView {
 public:
-    QDVDynamicDrawEngine* DynamicDrawEngine() override
+    void Install() override
     {
-        ShellServices::DynamicDrawEngine();
+        RecordingHooks::Install();
+        SetCurrentPlanView(this);
+    }
+    QDVDynamicDrawEngine* dynamicDrawEngine() override
+    {
+        OnCall("DynamicDrawEngine", {});
         return overlay;
     }
-    bool PlanViewNeedsToDrawRect(const QRectF& rect) override
+    bool needsToDrawRect(const QRectF& rect) override
     {
-        ShellServices::PlanViewNeedsToDrawRect(rect);
+        // Whole view units are enough to tell rectangles apart in a record of calls.
+        OnCall("PlanViewNeedsToDrawRect", std::to_string(qRound(rect.x())) + " " + std::to_string(qRound(rect.y())) +
+                                              " " + std::to_string(qRound(rect.width())) + " " +
+                                              std::to_string(qRound(rect.height())));
         askedRects.push_back(rect);
         return needsToDraw;
+    }
+    const QImage* traceImage() override
+    {
+        OnCall("TraceImage", {});
+        return nullptr;
     }
     QDVDynamicDrawEngine* overlay = nullptr;
     bool needsToDraw = true;
@@ -83,7 +96,7 @@ protected:
     void SetUp() override
     {
         EngineTest::SetUp();
-        SetShellServices(&planShell);
+        planShell.Install();
         doc = NewDocument();
         ASSERT_NE(doc, nullptr);
         settings = doc->itsDocState;
