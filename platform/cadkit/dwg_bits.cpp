@@ -1,5 +1,7 @@
 #include "platform/cadkit/dwg_bits.h"
 
+#include "platform/cadkit/error.h"
+
 #include <array>
 #include <bit>
 #include <cstring>
@@ -36,7 +38,8 @@ constexpr auto kCrc32Table = MakeCrc32Table();
 
 }  // namespace
 
-void DwgFail(const std::string& what) { throw DwgError(what); }
+void DwgFail(const std::string& what) { throw Error(ErrorCode::BadFile, what); }
+void DwgVersionNotSupported(const std::string& what) { throw Error(ErrorCode::NotSupported, what); }
 
 // --- writer -----------------------------------------------------------------
 

@@ -7,21 +7,16 @@
 
 #include <cstdint>
 #include <span>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace cadkit {
 
-// A DWG file that cannot be read or written; the message says why.
-class DwgError : public std::runtime_error {
-public:
-  using std::runtime_error::runtime_error;
-};
-
-// Throws the kit's error for damaged DWG contents.
+// Throws the kit's error for damaged DWG contents (ErrorCode::BadFile).
 [[noreturn]] void DwgFail(const std::string& what);
+// Throws the kit's error for a version the DWG code does not handle.
+[[noreturn]] void DwgVersionNotSupported(const std::string& what);
 
 struct DwgPoint3 {
   double x = 0, y = 0, z = 0;

@@ -351,13 +351,13 @@ DwgVersion DwgFileVersion(std::span<const uint8_t> bytes) {
   if (is("AC1014")) return DwgVersion::R14;
   if (is("AC1015")) return DwgVersion::R2000;
   if (is("AC1018")) return DwgVersion::R2004;
-  if (bytes.size() >= 4 && std::memcmp(bytes.data(), "AC10", 4) == 0) DwgFail("version not supported");
+  if (bytes.size() >= 4 && std::memcmp(bytes.data(), "AC10", 4) == 0) DwgVersionNotSupported("DWG");
   DwgFail("not a DWG file");
 }
 
 DwgDrawing ReadDwgFile(std::span<const uint8_t> bytes) {
   const DwgVersion version = DwgFileVersion(bytes);
-  if (version != DwgVersion::R14 && version != DwgVersion::R2000) DwgFail("version not supported");
+  if (version != DwgVersion::R14 && version != DwgVersion::R2000) DwgVersionNotSupported("DWG");
   return Reader(bytes, version).read();
 }
 

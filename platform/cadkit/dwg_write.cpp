@@ -352,7 +352,7 @@ std::string Upper(std::string s) {
 }  // namespace
 
 std::vector<uint8_t> WriteDwgFile(const DwgDrawing& drawing, DwgVersion version) {
-  if (version != DwgVersion::R14 && version != DwgVersion::R2000) DwgFail("version not supported");
+  if (version != DwgVersion::R14 && version != DwgVersion::R2000) DwgVersionNotSupported("DWG");
   ObjectWriter o(version);
   uint64_t next = kFirstFree;
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/cadkit/dwg_bits.h"
+#include "platform/cadkit/error.h"
 
 namespace cadkit {
 namespace {
@@ -124,13 +125,13 @@ TEST(DwgBits, ReadsPastTheEndThrowInsteadOfReading) {
   };
   for (const auto& c : cases) {
     DwgBitReader r(one);
-    EXPECT_THROW(c.read(r), DwgError) << c.name;
+    EXPECT_THROW(c.read(r), Error) << c.name;
   }
   // A bit limit inside the buffer is a limit too.
   const uint8_t two[] = {0x00, 0x00};
   DwgBitReader limited(two, 10);
   limited.RC();
-  EXPECT_THROW(limited.RC(), DwgError);
+  EXPECT_THROW(limited.RC(), Error);
 }
 
 TEST(DwgBits, PatchedRawLongLandsWhereItWasWritten) {

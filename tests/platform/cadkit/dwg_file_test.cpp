@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "platform/cadkit/dwg_drawing.h"
+#include "platform/cadkit/error.h"
 #include "platform/cadkit/dwg_sections.h"
 
 namespace cadkit {
@@ -159,7 +160,7 @@ TEST(DwgFileDamage, DamagedCopiesRaiseTheKitsError) {
   for (const auto& c : cases) {
     std::vector<uint8_t> bad = good;
     c.damage(bad, headerAt, mapAt, mapSize);
-    EXPECT_THROW(ReadDwgFile(bad), DwgError) << c.name;
+    EXPECT_THROW(ReadDwgFile(bad), Error) << c.name;
   }
   EXPECT_NO_THROW(ReadDwgFile(good));
 }
@@ -169,12 +170,12 @@ TEST(DwgFileDamage, OtherVersionsAreNotSupportedYet) {
     try {
       WriteDwgFile(Fixture(), v);
       ADD_FAILURE() << "written";
-    } catch (const DwgError& e) {
-      EXPECT_STREQ(e.what(), "version not supported");
+    } catch (const Error& e) {
+      EXPECT_EQ(e.code(), ErrorCode::NotSupported);
     }
   }
   const std::string r2004 = "AC1018" + std::string(200, '\0');
-  EXPECT_THROW(ReadDwgFile({reinterpret_cast<const uint8_t*>(r2004.data()), r2004.size()}), DwgError);
+  EXPECT_THROW(ReadDwgFile({reinterpret_cast<const uint8_t*>(r2004.data()), r2004.size()}), Error);
 }
 
 }  // namespace
