@@ -22,8 +22,6 @@ constexpr int16_t kProfileEndTag = 211;
 constexpr int16_t kSkylightPartsStartTag = 215;
 constexpr int16_t kSkylightPartsEndTag = 216;
 constexpr int16_t kObjectTag = 200;
-constexpr int16_t kCustomDoorStyle = 512;
-constexpr int16_t kCustomWindowStyle = 626;
 // Part lists of a custom door or window that the reader fills, by part type.
 constexpr int kFramePartList = 0;    // type 61
 constexpr int kOtherPartList = 1;

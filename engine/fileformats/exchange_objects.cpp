@@ -46,8 +46,6 @@ void ResetExchangeObjectGlobals()
 
 constexpr RGBColor kWhite{65535, 65535, 65535};
 constexpr int32_t kCustomProfileKind = 65536;
-constexpr int16_t kCustomDoorStyle = 512;
-constexpr int16_t kCustomWindowStyle = 626;
 constexpr int16_t kCustomSkylightStyle = 806;
 // Part lists of a custom door or window that the reader fills by part type.
 constexpr int kExFramePartList = 0;

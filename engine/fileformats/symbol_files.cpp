@@ -78,14 +78,9 @@ constexpr std::array<SymbolFile, kSymbolListLength> kSymbolFiles{{
 
 void FreeList(Objex** list)
 {
-    Objex* entry = *list;
+    Objex* first = *list;
     *list = nullptr;
-    while (entry) {
-        Objex* next = entry->next;
-        entry->prev = entry->next = nullptr;
-        DeleteObj(entry);
-        entry = next;
-    }
+    DeleteObjectList(first);
 }
 
 void ResetSymbolLists()

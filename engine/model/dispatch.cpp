@@ -53,7 +53,6 @@ constexpr int16_t kType170 = 170;
 constexpr int16_t kType200 = 200;
 constexpr int16_t kType102 = 102;
 constexpr int32_t kSubtype89 = 89;
-constexpr int16_t kDoorStyle503 = 503;
 constexpr int32_t kSmoothedRailing = 803;
 
 enum class Outcome { Unchanged, Changed, Deleted };
@@ -221,7 +220,7 @@ Outcome Nudge(Objex* object, int32_t command, const DocState* settings)
 void FlipDoor(Objex* door)
 {
     auto* record = static_cast<AttachmentRecord*>(door->typeData);
-    if (record->style == kDoorStyle503) {
+    if (record->style == kGarageDoorStyle) {
         record->flipped = record->flipped ? 0 : 1;
         return;
     }

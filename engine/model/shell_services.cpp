@@ -69,6 +69,12 @@ void RecordViewTop() { RecordHookCall("ViewTop"); }
 
 void RecordSetLiveViewNeedsDisplay() { RecordHookCall("SetLiveViewNeedsDisplay"); }
 
+bool RecordIsLiveViewVisible()
+{
+    RecordHookCall("IsLiveViewVisible");
+    return false;
+}
+
 void RecordInitializeAnimatedLVStatus() { RecordHookCall("InitializeAnimatedLVStatus"); }
 
 void RecordResetAnimatedLVStatus() { RecordHookCall("ResetAnimatedLVStatus"); }
@@ -95,6 +101,7 @@ constexpr ShellServices kRecordingShellServices{
     .DocumentChanged = &RecordDocumentChanged,
     .ViewTop = &RecordViewTop,
     .SetLiveViewNeedsDisplay = &RecordSetLiveViewNeedsDisplay,
+    .IsLiveViewVisible = &RecordIsLiveViewVisible,
     .InitializeAnimatedLVStatus = &RecordInitializeAnimatedLVStatus,
     .ResetAnimatedLVStatus = &RecordResetAnimatedLVStatus,
     .SetLVStatusString = &RecordSetLVStatusString,

@@ -76,6 +76,9 @@ struct ShellServices {
     // ---- the 3D view panel ----
     // Redraws its view at the next occasion.
     void (*SetLiveViewNeedsDisplay)();
+    // Whether its window is visible; while it is not, the 3D scene is not
+    // built (false by default).
+    bool (*IsLiveViewVisible)();
     // Its progress indicator and status line.
     void (*InitializeAnimatedLVStatus)();
     void (*ResetAnimatedLVStatus)();

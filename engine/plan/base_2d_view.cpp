@@ -10,6 +10,7 @@
 #include "engine/model/shell_services.h"
 #include "engine/model/units.h"
 #include "engine/model/view_state.h"
+#include "engine/model/whole_numbers.h"
 #include "engine/plan/plan_drawing.h"
 #include "engine/plan/plan_painter.h"
 #include "engine/plan/plan_symbols.h"
@@ -29,17 +30,7 @@ namespace {
 DocState* CurrentSettings() { return gCurDocument ? gCurDocument->itsDocState : nullptr; }
 
 // Toward zero, kept as a 16-bit whole number (clamped; 0 for what is not a number).
-int16_t Trunc16(float value)
-{
-    const double truncated = std::trunc(static_cast<double>(value));
-    if (std::isnan(truncated))
-        return 0;
-    if (truncated <= -32768.0)
-        return -32768;
-    if (truncated >= 32767.0)
-        return 32767;
-    return static_cast<int16_t>(truncated);
-}
+int16_t Trunc16(float value) { return ClampToShort(std::trunc(static_cast<double>(value))); }
 
 // The trace image, centred on the plan's origin at its scale and the zoom.
 void DrawTraceImage(QPainter* painter, const DocState& settings)

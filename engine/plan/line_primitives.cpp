@@ -11,6 +11,7 @@
 #include "engine/model/transform_previews.h"
 #include "engine/model/units.h"
 #include "engine/model/view_state.h"
+#include "engine/model/whole_numbers.h"
 #include "engine/plan/drawing_modes.h"
 #include "engine/plan/dynamic_draw_engine.h"
 #include "engine/plan/plan_painter.h"
@@ -40,10 +41,51 @@ const bool sRegistered = [] {
     return RegisterGlobalsReset(&ResetLineBuffer);
 }();
 
-// Segments beyond this distance from the view origin never reach the platform.
+// Drawing coordinates are 16-bit: segments are cut to this distance from the
+// view origin before they reach the platform.
 constexpr float kViewLimit = 30000.0f;
 
-bool InViewRange(float value) { return value > -kViewLimit && value < kViewLimit; }
+// Cuts the segment to the square of the view limit (Liang-Barsky); false when
+// no part of it lies inside, or a coordinate is not a finite number.
+bool ClipToViewRange(float* x1, float* y1, float* x2, float* y2)
+{
+    for (float v : {*x1, *y1, *x2, *y2}) {
+        if (!std::isfinite(v))
+            return false;
+    }
+    const double dx = double(*x2) - *x1;
+    const double dy = double(*y2) - *y1;
+    double enter = 0.0;
+    double leave = 1.0;
+    // Each side: the distance inside it at the start, and its change along the segment.
+    const double sides[4][2] = {{double(*x1) + kViewLimit, dx}, {kViewLimit - double(*x1), -dx},
+                                {double(*y1) + kViewLimit, dy}, {kViewLimit - double(*y1), -dy}};
+    for (const auto& [inside, change] : sides) {
+        if (change == 0.0) {
+            if (inside < 0.0)
+                return false;
+            continue;
+        }
+        const double t = -inside / change;
+        if (change > 0.0)
+            enter = std::max(enter, t);
+        else
+            leave = std::min(leave, t);
+    }
+    if (enter > leave)
+        return false;
+    const float startX = *x1;
+    const float startY = *y1;
+    if (leave < 1.0) {
+        *x2 = static_cast<float>(startX + leave * dx);
+        *y2 = static_cast<float>(startY + leave * dy);
+    }
+    if (enter > 0.0) {
+        *x1 = static_cast<float>(startX + enter * dx);
+        *y1 = static_cast<float>(startY + enter * dy);
+    }
+    return true;
+}
 
 DocState* CurrentSettings() { return gCurDocument ? gCurDocument->itsDocState : nullptr; }
 
@@ -180,14 +222,7 @@ bool ApplePortAcceleratedDrawLine(float x1, float y1, float x2, float y2)
 
 int16_t RoundViewCoordinate(float value)
 {
-    const double rounded = std::trunc(static_cast<double>(value) + 0.5);
-    if (std::isnan(rounded))
-        return 0;
-    if (rounded <= -32768.0)
-        return -32768;
-    if (rounded >= 32767.0)
-        return 32767;
-    return static_cast<int16_t>(rounded);
+    return RoundToShort(value);
 }
 
 void DrawLine(float x1, float y1, float z1, float x2, float y2, float z2, uint8_t zoom, Objex* object,
@@ -208,7 +243,7 @@ void DrawLine(float x1, float y1, float z1, float x2, float y2, float z2, uint8_
         y1 *= gVPrintScale;
         y2 *= gVPrintScale;
     }
-    if (!InViewRange(x1) || !InViewRange(y1) || !InViewRange(x2) || !InViewRange(y2))
+    if (!ClipToViewRange(&x1, &y1, &x2, &y2))
         return;
 
     if (gDynamicDrawing) {

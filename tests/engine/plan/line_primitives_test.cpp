@@ -22,22 +22,28 @@ double Hermite(double p0, double t0, double p1, double t1, double t)
     return ((a * t + b) * t + t0) * t + p0;
 }
 
-TEST_F(LinePrimitivesTest, SegmentsProjectRoundAndStayInsideTheViewLimit)
+TEST_F(LinePrimitivesTest, SegmentsProjectRoundAndAreCutToTheViewLimit)
 {
     Objex* line = Loose(kLineObj, {});
     const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinity = std::numeric_limits<float>::infinity();
     const struct {
         float x1, z1, x2, z2;
         float zoom;
         bool drawn;
         QLineF expected;
     } cases[] = {
-        {0, 0, 40000, 0, 1.0f, false, {}},                      // far off the page
-        {0, 0, 29999, 0, 1.0f, true, PlanLine(0, 0, 29999, 0)},  // just inside
-        {0, 0, 8000, 0, 4.0f, false, {}},                        // zoomed beyond the limit
+        {0, 0, 40000, 0, 1.0f, true, PlanLine(0, 0, 30000, 0)},        // runs off the page: cut
+        {0, 0, 29999, 0, 1.0f, true, PlanLine(0, 0, 29999, 0)},        // just inside
+        {0, 0, 8000, 0, 4.0f, true, PlanLine(0, 0, 30000, 0)},         // zoomed beyond the limit: cut
+        {-40000, 100, 40000, 100, 1.0f, true, PlanLine(-30000, 100, 30000, 100)},  // both ends beyond
+        {-40000, -40000, 40000, 40000, 1.0f, true, PlanLine(-30000, -30000, 30000, 30000)},
+        {35000, 0, 40000, 10, 1.0f, false, {}},                        // wholly beyond
+        {-40000, 35000, 40000, 35000, 1.0f, false, {}},                // passes above the range
         {10, 20, 30, 40, 2.0f, true, PlanLine(20, 40, 60, 80)},
         {-2.7f, 2.5f, 7.49f, -0.6f, 1.0f, true, QLineF(-2, 3, 7, 0)},  // toward zero after + 0.5
         {0, 0, nan, 5, 1.0f, false, {}},
+        {0, 0, infinity, 5, 1.0f, false, {}},
     };
     for (const auto& c : cases) {
         device.Clear();
