@@ -10,10 +10,12 @@
 #include <cmath>
 #include <fstream>
 
+#include "platform/cadkit/dwg.h"
 #include "platform/cadkit/entities.h"
 #include "platform/cadkit/files.h"
 #include "tests/platform/cadkit/fixtures.h"
 #include "tests/platform/cadkit/outside_programs.h"
+#include "tests/platform/cadkit/recording_sink.h"
 
 namespace cadkit {
 namespace {
@@ -91,6 +93,33 @@ TEST_P(CadkitDwg, ExportDrawingComesBackFromTheFile) {
   const auto& solid = EntityAt<Solid>(*back, 5);
   EXPECT_EQ(solid.points[3], (Point3d{40, 10, 0}));
   EXPECT_EQ(EntityAt<Point>(*back, 6).position, (Point3d{60, 5, 0}));
+}
+
+TEST_P(CadkitDwg, DrawsTheSamePrimitivesAsTheDxfTwin) {
+  auto db = ExportLikeDatabase(78.74);
+  std::vector<uint8_t> dwg;
+  writeDwg(*db, GetParam().version, dwg);
+  const std::string dxf = writeDxf(*db, GetParam().version, 16, false);
+  auto fromDwg = readBytes(dwg);
+  auto fromDxf = readBytes({reinterpret_cast<const uint8_t*>(dxf.data()), dxf.size()});
+  cadkit_test::RecordingSink a(*fromDwg), b(*fromDxf);
+  a.DrawModelSpace();
+  b.DrawModelSpace();
+  EXPECT_DOUBLE_EQ(fromDwg->getLTSCALE(), fromDxf->getLTSCALE());  // DXF keeps 16 digits, DWG every bit
+  ASSERT_EQ(a.Kinds(), b.Kinds());
+  for (size_t i = 0; i < a.primitives.size(); ++i) {
+    const cadkit_test::Primitive &p = a.primitives[i], &q = b.primitives[i];
+    SCOPED_TRACE(p.kind + " " + std::to_string(i));
+    EXPECT_EQ(p.points, q.points);
+    EXPECT_EQ(p.radius, q.radius);
+    EXPECT_EQ(p.start, q.start);
+    EXPECT_EQ(p.sweep, q.sweep);
+    EXPECT_EQ(p.height, q.height);
+    EXPECT_EQ(p.text, q.text);
+    EXPECT_EQ(p.color, q.color);
+    EXPECT_EQ(p.linetype, q.linetype);
+    EXPECT_EQ(p.width, q.width);
+  }
 }
 
 TEST_P(CadkitDwg, EzdxfReadsTheFileWithItsChecksums) {
