@@ -14,6 +14,7 @@
 #include "engine/plan/plan_drawing.h"
 #include "engine/plan/plan_painter.h"
 #include "engine/plan/plan_symbols.h"
+#include "engine/plan/selection_handles.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -98,6 +99,8 @@ Base2DView::Base2DView(const QRectF& frame, std::unique_ptr<QDVDynamicDrawEngine
       textLayout_(std::make_unique<QTextLayout>()),
       dynamicDrawEngine_(std::move(engine))
 {
+    if (dynamicDrawEngine_)
+        dynamicDrawEngine_->setTextView(this);
 }
 
 Base2DView::~Base2DView() = default;

@@ -334,8 +334,8 @@ void DrawObjectItself(Objex* object, const RECT* dirty, int32_t flags, const Tra
     SetPlanStrokeColor((flags & kDrawPreviewColor) ? QColor(Qt::red) : PlanColorFromRGB(settings->clearViewColor));
     if (gTransformationDrawing) {
         if (QDVDynamicDrawEngine* engine = CurrentDynamicDrawEngine()) {
-            if (QDVDynamicTransformElement* element = engine->addDynamicTransformElement())
-                element->setLineStyleForObject(object);
+            engine->addDynamicTransformElement(std::make_unique<QDVDynamicTransformElement>())
+                ->setLineStyleForObject(object);
         }
     }
 
