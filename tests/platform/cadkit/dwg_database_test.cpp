@@ -272,19 +272,30 @@ TEST_P(CadkitDwg, LibreCadShowsTheSameDrawingAsForTheDxfTwin) {
   ASSERT_EQ(Canvas(images[1]), canvas);
   // Ink is what the entities draw; the dim grid dots and axes depend on the
   // units LibreCAD guesses (DXF files say English, DWG files have no such
-  // variable), so they are not compared.
-  auto isInk = [](QRgb c) { return std::max({qRed(c), qGreen(c), qBlue(c)}) >= 160; };
-  int ink = 0, differing = 0;
+  // variable), so they are not compared. An ink pixel matches when the other
+  // picture has ink within two pixels: the two zooms may round apart.
+  auto isInk = [](const QImage& image, int x, int y) {
+    const QRgb c = image.pixel(x, y);
+    return std::max({qRed(c), qGreen(c), qBlue(c)}) >= 160;
+  };
+  auto inkNear = [&](const QImage& image, int x, int y) {
+    for (int dy = -2; dy <= 2; ++dy)
+      for (int dx = -2; dx <= 2; ++dx)
+        if (canvas.contains(x + dx, y + dy) && isInk(image, x + dx, y + dy)) return true;
+    return false;
+  };
+  int ink = 0, unmatched = 0;
   for (int y = canvas.top(); y <= canvas.bottom(); ++y) {
     for (int x = canvas.left(); x <= canvas.right(); ++x) {
-      const QRgb a = images[0].pixel(x, y), b = images[1].pixel(x, y);
-      ink += isInk(a);
-      const int d = std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
-      differing += (isInk(a) || isInk(b)) && d > 96;
+      for (int i = 0; i < 2; ++i) {
+        if (!isInk(images[i], x, y)) continue;
+        ink += i == 0;
+        unmatched += !inkNear(images[1 - i], x, y);
+      }
     }
   }
   EXPECT_GT(ink, 500) << "LibreCAD drew nothing";
-  EXPECT_LT(differing, ink / 50 + 20) << "pictures under " << pictures;
+  EXPECT_LT(unmatched, ink / 50 + 20) << "pictures under " << pictures;
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, CadkitDwg,
