@@ -22,10 +22,10 @@
 
 #include <cmath>
 
-Replaceable<void(Base2DView*, const QRectF*, int32_t)> Base2DViewDraw3DWithFlags(&HostDraw3DWithFlags);
-Replaceable<void(Base2DView*, const QRectF*, int32_t)> Base2DViewDoDraw3DWithFlags(&HostDoDraw3DWithFlags);
-Replaceable<void(Base2DView*)> Base2DViewDrawViewPoint(&HostDrawViewPoint);
-Replaceable<void(QDVDocumentPrintView*, const QRectF&)> PrintViewDrawRect(&HostPrintViewDrawRect);
+constinit Replaceable<void(Base2DView*, const QRectF*, int32_t)> Base2DViewDraw3DWithFlags(&HostDraw3DWithFlags);
+constinit Replaceable<void(Base2DView*, const QRectF*, int32_t)> Base2DViewDoDraw3DWithFlags(&HostDoDraw3DWithFlags);
+constinit Replaceable<void(Base2DView*)> Base2DViewDrawViewPoint(&HostDrawViewPoint);
+constinit Replaceable<void(QDVDocumentPrintView*, const QRectF&)> PrintViewDrawRect(&HostPrintViewDrawRect);
 
 namespace {
 DocState* CurrentSettings() { return gCurDocument ? gCurDocument->itsDocState : nullptr; }
