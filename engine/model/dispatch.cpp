@@ -1,7 +1,6 @@
 #include "engine/model/dispatch.h"
 
 #include "engine/model/construction_hooks.h"
-
 #include "engine/model/deleting.h"
 #include "engine/model/doc_state.h"
 #include "engine/model/edit_state.h"
@@ -607,12 +606,15 @@ bool LeftOutInRoofTool(const Objex* object, int32_t command)
            (IsMirrorFlip(command) || IsNudge(command) || command == kMoveCommand || command == kRotateCommand);
 }
 
-void Dispatch(Objex* object, uint8_t onlySelected, int32_t command, intptr_t parameter, bool roofTool)
+}  // namespace
+
+void DispatchSelectedObject(Objex* object, uint8_t onlySelected, int32_t command, intptr_t parameter,
+                            bool wallsStayPut)
 {
     if (!object || !CurrentDocSettings())
         return;
     const Outcome outcome =
-        roofTool && LeftOutInRoofTool(object, command) ? Outcome::Unchanged : Perform(object, command, parameter);
+        wallsStayPut && LeftOutInRoofTool(object, command) ? Outcome::Unchanged : Perform(object, command, parameter);
     if (outcome == Outcome::Deleted)
         return;
     if (outcome == Outcome::Changed)
@@ -628,6 +630,7 @@ void Dispatch(Objex* object, uint8_t onlySelected, int32_t command, intptr_t par
         gConstructionHooks.UpdateAllRoofAttachments(object);
 }
 
+namespace {
 bool Qualifies(Objex* object, int32_t command)
 {
     switch (command) {
@@ -656,12 +659,7 @@ bool Qualifies(Objex* object, int32_t command)
 
 void HostSelectedObject(Objex* object, uint8_t onlySelected, int32_t command, intptr_t parameter)
 {
-    Dispatch(object, onlySelected, command, parameter, false);
-}
-
-void TeguloSelectedObject(Objex* object, uint8_t onlySelected, int32_t command, intptr_t parameter)
-{
-    Dispatch(object, onlySelected, command, parameter, true);
+    DispatchSelectedObject(object, onlySelected, command, parameter, false);
 }
 
 void SelectedObjectLayer(Layer* layer, uint8_t onlySelected, int32_t command, intptr_t parameter)

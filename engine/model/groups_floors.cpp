@@ -1,8 +1,7 @@
 #include "engine/model/groups_floors.h"
 
-#include "engine/model/construction_hooks.h"
-
 #include "engine/model/bounds.h"
+#include "engine/model/construction_hooks.h"
 #include "engine/model/deleting.h"
 #include "engine/model/doc_state.h"
 #include "engine/model/duplicating.h"

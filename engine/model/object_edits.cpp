@@ -1,8 +1,7 @@
 #include "engine/model/object_edits.h"
 
-#include "engine/model/construction_hooks.h"
-
 #include "engine/model/bounds.h"
+#include "engine/model/construction_hooks.h"
 #include "engine/model/dispatch.h"
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"

@@ -1,7 +1,6 @@
 #include "engine/model/plan_transforms.h"
 
 #include "engine/model/construction_hooks.h"
-
 #include "engine/model/doc_state.h"
 #include "engine/model/lines.h"
 #include "engine/model/objects.h"

@@ -1,7 +1,5 @@
 #include "engine/model/selection.h"
 
-#include "engine/model/plan_view_hooks.h"
-
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
 #include "engine/model/edit_state.h"
@@ -9,6 +7,7 @@
 #include "engine/model/groups_floors.h"
 #include "engine/model/objects.h"
 #include "engine/model/plan_services.h"
+#include "engine/model/plan_view_hooks.h"
 #include "engine/model/shell_services.h"
 #include "engine/model/tracking_hooks.h"
 

@@ -33,13 +33,7 @@ void RecordSetElevationPane(const SelectionState40& state)
                    std::to_string(state.ssStateFresh) + " " + std::to_string(state.ssBaseElevation));
 }
 
-void RecordResetStandardTool(bool force) { RecordHookCall("ResetStandardTool", force ? "1" : "0"); }
-
-int RecordStoreUndo(const char* name)
-{
-    RecordHookCall("StoreUndo", name ? name : "");
-    return 0;
-}
+void RecordSelectStandardTool(bool force) { RecordHookCall("SelectStandardTool", force ? "1" : "0"); }
 
 std::vector<int32_t> RecordAuxletPluginIDs()
 {
@@ -91,8 +85,7 @@ constexpr ShellServices kRecordingShellServices{
     .SetStatusBarText = &RecordSetStatusBarText,
     .ClearStatusBar = &RecordClearStatusBar,
     .SetElevationPane = &RecordSetElevationPane,
-    .ResetStandardTool = &RecordResetStandardTool,
-    .StoreUndo = &RecordStoreUndo,
+    .SelectStandardTool = &RecordSelectStandardTool,
     .AuxletPluginIDs = &RecordAuxletPluginIDs,
     .SelectedSymEntryType = &RecordSelectedSymEntryType,
     .LoadTraceImage = &RecordLoadTraceImage,

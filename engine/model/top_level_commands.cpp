@@ -1,10 +1,7 @@
 #include "engine/model/top_level_commands.h"
 
-#include "engine/model/construction_hooks.h"
-#include "engine/model/rebuild_3d.h"
-#include "engine/model/render_hooks.h"
-
 #include "engine/model/attachments.h"
+#include "engine/model/construction_hooks.h"
 #include "engine/model/deleting.h"
 #include "engine/model/dispatch.h"
 #include "engine/model/doc_state.h"
@@ -14,7 +11,10 @@
 #include "engine/model/groups_floors.h"
 #include "engine/model/object_edits.h"
 #include "engine/model/objects.h"
+#include "engine/model/platform_helpers.h"
+#include "engine/model/rebuild_3d.h"
 #include "engine/model/render_flags.h"
+#include "engine/model/render_hooks.h"
 #include "engine/model/selection.h"
 #include "engine/model/selection_summary.h"
 #include "engine/model/shell_services.h"
@@ -91,7 +91,7 @@ void MoveToFloor(Objex* object, int32_t command)
 {
     MoveToNeighboringFloor(object, command);
     gRenderHooks.ObjectChanged3D(object);
-    gShellServices.ResetStandardTool(true);
+    ResetStandardTool(true);
     gShellServices.UpdatePropertiesState(1);
 }
 

@@ -1,9 +1,7 @@
 #include "engine/model/transforms.h"
 
-#include "engine/model/construction_hooks.h"
-#include "engine/model/render_hooks.h"
-
 #include "engine/model/bounds.h"
+#include "engine/model/construction_hooks.h"
 #include "engine/model/doc_state.h"
 #include "engine/model/globals.h"
 #include "engine/model/groups_floors.h"
@@ -11,6 +9,7 @@
 #include "engine/model/object_edits.h"
 #include "engine/model/objects.h"
 #include "engine/model/outline_lengths.h"
+#include "engine/model/render_hooks.h"
 #include "engine/model/selection.h"
 #include "engine/model/shell_services.h"
 #include "engine/model/texture_coords.h"
@@ -289,18 +288,16 @@ void FinishObjectTransform(Objex* object, bool withLengths)
 
 // ---- object operations ----
 
-void HostTranslateObject(Objex* object, const TransformRecord* record)
+void TranslateObjectPoints(Objex* object, const TransformRecord* record, bool everyPoint)
 {
     if (!object || !record || !CurrentDocSettings())
         return;
-    TranslatePoints(object, record, false);
+    TranslatePoints(object, record, everyPoint);
 }
 
-void PlotaraTranslateObject(Objex* object, const TransformRecord* record)
+void HostTranslateObject(Objex* object, const TransformRecord* record)
 {
-    if (!object || !record || !CurrentDocSettings())
-        return;
-    TranslatePoints(object, record, true);
+    TranslateObjectPoints(object, record, false);
 }
 
 void ScaleObject(Objex* object, const TransformRecord* record)

@@ -14,6 +14,7 @@
 #include "engine/plan/plan_drawing.h"
 #include "engine/plan/plan_painter.h"
 #include "engine/plan/plan_symbols.h"
+#include "engine/plan/selection_handles.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -21,10 +22,10 @@
 
 #include <cmath>
 
-Replaceable<void(Base2DView*, const QRectF*, int32_t)> Base2DViewDraw3DWithFlags(&HostDraw3DWithFlags);
-Replaceable<void(Base2DView*, const QRectF*, int32_t)> Base2DViewDoDraw3DWithFlags(&HostDoDraw3DWithFlags);
-Replaceable<void(Base2DView*)> Base2DViewDrawViewPoint(&HostDrawViewPoint);
-Replaceable<void(QDVDocumentPrintView*, const QRectF&)> PrintViewDrawRect(&HostPrintViewDrawRect);
+constinit Replaceable<void(Base2DView*, const QRectF*, int32_t)> Base2DViewDraw3DWithFlags(&HostDraw3DWithFlags);
+constinit Replaceable<void(Base2DView*, const QRectF*, int32_t)> Base2DViewDoDraw3DWithFlags(&HostDoDraw3DWithFlags);
+constinit Replaceable<void(Base2DView*)> Base2DViewDrawViewPoint(&HostDrawViewPoint);
+constinit Replaceable<void(QDVDocumentPrintView*, const QRectF&)> PrintViewDrawRect(&HostPrintViewDrawRect);
 
 namespace {
 DocState* CurrentSettings() { return gCurDocument ? gCurDocument->itsDocState : nullptr; }
@@ -98,6 +99,8 @@ Base2DView::Base2DView(const QRectF& frame, std::unique_ptr<QDVDynamicDrawEngine
       textLayout_(std::make_unique<QTextLayout>()),
       dynamicDrawEngine_(std::move(engine))
 {
+    if (dynamicDrawEngine_)
+        dynamicDrawEngine_->setTextView(this);
 }
 
 Base2DView::~Base2DView() = default;

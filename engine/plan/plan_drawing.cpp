@@ -1,13 +1,12 @@
 #include "engine/plan/plan_drawing.h"
 
-#include "engine/model/plan_view_hooks.h"
-
 #include "engine/model/color_conversions.h"
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
 #include "engine/model/edit_state.h"
 #include "engine/model/objects.h"
 #include "engine/model/plan_services.h"
+#include "engine/model/plan_view_hooks.h"
 #include "engine/model/platform_helpers.h"
 #include "engine/model/selection.h"
 #include "engine/model/shell_services.h"
@@ -25,7 +24,7 @@
 #include <algorithm>
 #include <vector>
 
-Replaceable<int(Layer*, const RECT*, int32_t, const TransformPreview*)> DrawLayer(&HostDrawLayer);
+constinit Replaceable<int(Layer*, const RECT*, int32_t, const TransformPreview*)> DrawLayer(&HostDrawLayer);
 
 namespace {
 constexpr int32_t kFoundationPlan = 1;
@@ -334,8 +333,8 @@ void DrawObjectItself(Objex* object, const RECT* dirty, int32_t flags, const Tra
     SetPlanStrokeColor((flags & kDrawPreviewColor) ? QColor(Qt::red) : PlanColorFromRGB(settings->clearViewColor));
     if (gTransformationDrawing) {
         if (QDVDynamicDrawEngine* engine = CurrentDynamicDrawEngine()) {
-            if (QDVDynamicTransformElement* element = engine->addDynamicTransformElement())
-                element->setLineStyleForObject(object);
+            engine->addDynamicTransformElement(std::make_unique<QDVDynamicTransformElement>())
+                ->setLineStyleForObject(object);
         }
     }
 

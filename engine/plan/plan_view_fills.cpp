@@ -16,7 +16,8 @@
 
 #include <algorithm>
 
-Replaceable<void(Base2DView*, const POINT*, int32_t, int16_t, int16_t, const RGBColor*, const RGBColor*, int32_t)>
+constinit Replaceable<void(Base2DView*, const POINT*, int32_t, int16_t, int16_t, const RGBColor*, const RGBColor*,
+                           int32_t)>
     Base2DViewDraw2DPatternRegion(&HostDraw2DPatternRegion);
 
 namespace {
