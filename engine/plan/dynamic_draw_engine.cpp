@@ -419,6 +419,8 @@ QColor IndicatorColor() { return QGuiApplication::palette().color(QPalette::High
 
 bool HostDynamicDrawEngineKeepsFillColors() { return true; }
 
+bool DynamicDrawEngineWithoutFillColors() { return false; }
+
 // ---- the tracker's side ----
 
 void BeginOverlayStage()
