@@ -417,6 +417,8 @@ QColor IndicatorColor() { return QGuiApplication::palette().color(QPalette::High
 
 bool HostDynamicDrawEngineKeepsFillColors() { return true; }
 
+bool DynamicDrawEngineWithoutFillColors() { return false; }
+
 // ---- the tracker's side ----
 
 void BeginOverlayStage()
