@@ -4,6 +4,7 @@
 #include "engine/fileformats/exchange_layout.h"
 #include "engine/fileformats/exchange_textures.h"
 #include "engine/fileformats/object_header.h"
+#include "engine/fileformats/stream_fields.h"
 #include "engine/model/construction_hooks.h"
 #include "engine/model/conversion.h"
 #include "engine/model/doc_state.h"
@@ -60,16 +61,8 @@ constexpr int32_t kCabinetStateSize = 164;
 constexpr uint64_t kMinPointRecordBytes = 143;
 constexpr uint64_t kMinMemberBytes = 2;
 
-void WriteByte(uint8_t value) { WriteSome(&value, 1); }
-
-uint8_t ReadByte()
-{
-    uint8_t value = 0;
-    ReadSome(&value, 1);
-    return value;
-}
-
-int32_t ReadLong()
+// Little-endian, as the exchange file stores them.
+int32_t ReadStdLongValue()
 {
     int32_t value = 0;
     ReadStdLong(&value);
@@ -386,7 +379,7 @@ struct PendingAnchor {
 
 void ReadMeshRecord(Objex* group)
 {
-    ReadLong();  // 8000
+    ReadStdLongValue();  // 8000
     MeshData* mesh = new (std::nothrow) MeshData();
     std::optional<std::string> name = ReadExchangeString();
     if (mesh && name && !name->empty()) {
@@ -924,7 +917,7 @@ void ReadPlugInObjectInfo(Objex* o)
     for (float* param : {&o->param1, &o->param2, &o->param3, &o->param4, &o->param5})
         ReadStdFloat(param);
     ReadStdLong(&o->optionFlags);
-    const int32_t optionValue = ReadLong();
+    const int32_t optionValue = ReadStdLongValue();
     // A text object's option value becomes its font record when the type data is read.
     o->optionValue = IsTextType(o->type) || o->type == kOldTextObj ? 0 : optionValue;
     if (v >= 8000) {
@@ -934,7 +927,7 @@ void ReadPlugInObjectInfo(Objex* o)
     if (v == 8000 && sExchangePeerTool == kToolOtherProductPro)
         ReadStdLong(&o->spareLong);
     if (v >= 9000) {
-        const int32_t owner = ReadLong();
+        const int32_t owner = ReadStdLongValue();
         if (o->type == kGroupObj)
             o->ownerToolID = (owner == kToolUnownedGroups || owner == kToolOtherProductPro) ? 0 : owner;
     }
@@ -983,8 +976,8 @@ void ReadPlugInObjectPoints(Objex* object)
             ReadStdFloat(value);
         ReadStdLong(&p->segmentFlags);
         if (!wall) {
-            p->leftTrim = ReadLong();
-            p->rightTrim = ReadLong();
+            p->leftTrim = ReadStdLongValue();
+            p->rightTrim = ReadStdLongValue();
             continue;
         }
         TrimRecord* left = new (std::nothrow) TrimRecord();
@@ -1007,8 +1000,8 @@ void ReadPlugInObjectPoints(Objex* object)
                 DeleteObj(scratch2.topProfile);
             ReadExchangeTag();  // 209
         } else {
-            const int32_t leftKind = ReadLong();
-            const int32_t rightKind = ReadLong();
+            const int32_t leftKind = ReadStdLongValue();
+            const int32_t rightKind = ReadStdLongValue();
             if (left)
                 left->baseKind = leftKind;
             if (right)
@@ -1021,10 +1014,10 @@ void ReadPlugInTrimData(TrimRecord* trim)
 {
     if (!trim)
         return;
-    trim->baseKind = ReadLong();
+    trim->baseKind = ReadStdLongValue();
     if (trim->baseKind == kCustomProfileKind && !ExchangeReadDamaged())
         trim->baseProfile = ReadPlugInProfile();
-    trim->topKind = ReadLong();
+    trim->topKind = ReadStdLongValue();
     if (trim->topKind == kCustomProfileKind && !ExchangeReadDamaged())
         trim->topProfile = ReadPlugInProfile();
     if (sInputVersion >= 9000) {
@@ -1104,12 +1097,12 @@ void ReadPlugInObjectAttachment(AttachmentRecord* r, Objex* member, Layer* layer
     r->attachType = ReadShortValue();
     r->style = ReadShortValue();
     // Positions for now; the reader of the members turns them into points.
-    r->startPoint = reinterpret_cast<Poinz*>(static_cast<intptr_t>(ReadLong()));
-    r->endPoint = reinterpret_cast<Poinz*>(static_cast<intptr_t>(ReadLong()));
+    r->startPoint = reinterpret_cast<Poinz*>(static_cast<intptr_t>(ReadStdLongValue()));
+    r->endPoint = reinterpret_cast<Poinz*>(static_cast<intptr_t>(ReadStdLongValue()));
     for (float* value : {&r->startDistance, &r->endDistance, &r->width, &r->height, &r->elevation})
         ReadStdFloat(value);
     for (int i = 0; i < 3; ++i)
-        ReadLong();
+        ReadStdLongValue();
     r->frameList = nullptr;
     r->chainPrev = r->chainNext = nullptr;
     ReadSome(&r->flipped, 1);
@@ -1158,12 +1151,12 @@ void ReadPlugInObjectAttachment75(AttachmentRecord* r, Objex* member)
     }
     r->attachType = ReadShortValue();
     r->style = ReadShortValue();
-    r->startPoint = reinterpret_cast<Poinz*>(static_cast<intptr_t>(ReadLong()));
-    r->endPoint = reinterpret_cast<Poinz*>(static_cast<intptr_t>(ReadLong()));
+    r->startPoint = reinterpret_cast<Poinz*>(static_cast<intptr_t>(ReadStdLongValue()));
+    r->endPoint = reinterpret_cast<Poinz*>(static_cast<intptr_t>(ReadStdLongValue()));
     for (float* value : {&r->startDistance, &r->endDistance, &r->width, &r->height, &r->elevation})
         ReadStdFloat(value);
     for (int i = 0; i < 3; ++i)
-        ReadLong();
+        ReadStdLongValue();
     ReadSome(&r->flipped, 1);
     ReadByte();
     ReadStdFloat(&r->swingAngle);
@@ -1189,8 +1182,8 @@ void ReadPlugInRoofAttachment(RoofAttachmentRecord* r, Objex* member, Layer* lay
     ReadStdLong(&r->extraLong);
     ReadSome(&r->extraBytes[0], 1);
     ReadSome(&r->extraBytes[1], 1);
-    ReadLong();
-    ReadLong();
+    ReadStdLongValue();
+    ReadStdLongValue();
     r->host = member;
     if (r->attachType == kSkylightObj && r->style == kCustomSkylightStyle && !ExchangeReadDamaged()) {
         ReadExchangeTag();  // 215
@@ -1226,7 +1219,7 @@ CabinetState* DoReadPlugInCabinetState()
     CabinetState* state = new (std::nothrow) CabinetState();
     CabinetState scratch{};
     CabinetState& s = state ? *state : scratch;
-    ReadLong();  // 164
+    ReadStdLongValue();  // 164
     ReadStdFloat(&s.value1);
     ReadStdLong(&s.value2);
     for (float& value : s.values3To17)

@@ -13,6 +13,7 @@
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
 #include "engine/model/globals.h"
+#include "engine/model/localized.h"
 #include "engine/model/object_edits.h"
 #include "engine/model/objects.h"
 #include "engine/model/outline_lengths.h"
@@ -45,11 +46,6 @@ void ResetTemplateGlobals()
 }
 
 const bool sRegistered = RegisterGlobalsReset(&ResetTemplateGlobals);
-
-std::string Localized(const char* text)
-{
-    return QCoreApplication::translate("TemplateFile", text).toStdString();
-}
 
 void ShowTemplateAlert(const char* path)
 {
