@@ -1,6 +1,7 @@
 #include "engine/fileformats/exchange_objects.h"
 
 #include "engine/fileformats/byte_stream.h"
+#include "engine/fileformats/cabinet_state.h"
 #include "engine/fileformats/exchange_layout.h"
 #include "engine/fileformats/exchange_textures.h"
 #include "engine/fileformats/object_header.h"
@@ -846,31 +847,8 @@ void WritePlugInRoofAttachment(Objex* member)
 void DoWritePlugInCabinetState(CabinetState* state)
 {
     CabinetState none{};
-    const CabinetState& s = state ? *state : none;
     WriteStdLong(kCabinetStateSize);
-    WriteStdFloat(s.value1);
-    WriteStdLong(s.value2);
-    for (float value : s.values3To17)
-        WriteStdFloat(value);
-    WriteByte(s.value18);
-    WriteByte(0);
-    for (float value : s.values19To21)
-        WriteStdFloat(value);
-    WriteStdLong(s.value22);
-    for (float value : s.values23To26)
-        WriteStdFloat(value);
-    WriteByte(s.value27);
-    WriteByte(0);
-    for (float value : s.values28To29)
-        WriteStdFloat(value);
-    WriteStdLong(s.value30);
-    for (float value : s.values31To36)
-        WriteStdFloat(value);
-    WriteStdLong(s.value37);
-    WriteStdFloat(s.value38);
-    WriteStdShort(s.value39);
-    WriteStdFloat(s.value40);
-    WriteStdFloat(s.baseElevation);
+    ApplePortWritePaddedCabinetState(state ? state : &none);
 }
 
 // ---- reading ----
@@ -1220,29 +1198,7 @@ CabinetState* DoReadPlugInCabinetState()
     CabinetState scratch{};
     CabinetState& s = state ? *state : scratch;
     ReadStdLongValue();  // 164
-    ReadStdFloat(&s.value1);
-    ReadStdLong(&s.value2);
-    for (float& value : s.values3To17)
-        ReadStdFloat(&value);
-    ReadSome(&s.value18, 1);
-    ReadByte();
-    for (float& value : s.values19To21)
-        ReadStdFloat(&value);
-    ReadStdLong(&s.value22);
-    for (float& value : s.values23To26)
-        ReadStdFloat(&value);
-    ReadSome(&s.value27, 1);
-    ReadByte();
-    for (float& value : s.values28To29)
-        ReadStdFloat(&value);
-    ReadStdLong(&s.value30);
-    for (float& value : s.values31To36)
-        ReadStdFloat(&value);
-    ReadStdLong(&s.value37);
-    ReadStdFloat(&s.value38);
-    ReadStdShort(&s.value39);
-    ReadStdFloat(&s.value40);
-    ReadStdFloat(&s.baseElevation);
+    ApplePortReadPaddedCabinetState(&s);
     return state;
 }
 

@@ -74,25 +74,6 @@ void CloseGroup(TemplateReadState* state)
     state->inGroup = false;
 }
 
-// A cabinet state after tag 206 belongs to the last object when it is a group
-// that can hold one; otherwise it is dropped.
-void ApplyCabinetState(Objex* object, CabinetState* cabinet)
-{
-    const bool canHold = object && object->type == kGroupObj &&
-                         (!object->typeData || object->subtype == kCabinetGroup);
-    if (!canHold) {
-        delete cabinet;
-        return;
-    }
-    if (object->subtype == kCabinetGroup)
-        delete static_cast<CabinetState*>(object->typeData);
-    object->typeData = cabinet;
-    if (cabinet) {
-        object->subtype = kCabinetGroup;
-        object->baseElevation = cabinet->baseElevation;
-    }
-}
-
 bool ReadTemplateObject(TemplateReadState* state)
 {
     Layer* target = gReadingAttachmentDefinition ? gAttachmentTempLayer : gCurDocument->itsCurLayer;
