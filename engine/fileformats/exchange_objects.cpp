@@ -12,6 +12,7 @@
 #include "engine/model/document.h"
 #include "engine/model/globals.h"
 #include "engine/model/library_hooks.h"
+#include "engine/model/linked_lists.h"
 #include "engine/model/objects.h"
 #include "engine/model/rebuild_3d.h"
 #include "engine/model/selection.h"
@@ -172,19 +173,6 @@ Poinz* PointAtPosition(Objex* owner, int32_t position)
     for (int32_t index = 0; walk && index < position; ++index)
         walk = walk->next;
     return walk ? walk : (owner ? owner->firstPoint : nullptr);
-}
-
-void AppendToList(Objex** list, Objex* object)
-{
-    object->next = nullptr;
-    object->prev = nullptr;
-    if (!*list) {
-        *list = object;
-        return;
-    }
-    Objex* last = LastObjectInList(*list);
-    last->next = object;
-    object->prev = last;
 }
 
 // Makes an object read inside another record a part of `owner`, held only by
@@ -1095,7 +1083,7 @@ void ReadPlugInObjectAttachment(AttachmentRecord* r, Objex* member, Layer* layer
             AdoptPart(part, member);
             const int list = part->type == 61 ? kExFramePartList
                              : (part->type == kOpeningPiece128Obj ? kExOpeningPartList : kExOtherPartList);
-            AppendToList(&r->partLists[list], part);
+            AppendRecord(r->partLists[list], part);
         });
     }
     struct Side {
@@ -1180,7 +1168,7 @@ void ReadPlugInRoofAttachment(RoofAttachmentRecord* r, Objex* member, Layer* lay
                 return;
             }
             AdoptPart(part, member);
-            AppendToList(&r->partLists[list], part);
+            AppendRecord(r->partLists[list], part);
         });
     }
     ReadExchangeSurface(&r->sideOneTextureID, &r->sideOneScale, &r->sideOneColor);
