@@ -81,6 +81,9 @@ bool GREATEREQUAL(double a, double b)
 
 void NormalizeAngle(double& a)
 {
+    // Already inside and clear of both ends: the steps below would not move it.
+    if (a > -kPi && a < kPi - 2.0 * kSkeletonEps)
+        return;
     if (!std::isfinite(a))
         return;
     // Far-off angles are brought near first so that the steps below stay few.
@@ -141,7 +144,17 @@ CRidgeLine CRidgeLine::GetOpaqueLine() const
 
 bool CRidgeLine::IsPointOnRidgeLine(const C3DPoint& p) const
 {
-    return p == origin || EQUAL(AngleOf(origin, p), angle);
+    if (p == origin)
+        return true;
+    // Most points are plainly off the ray: behind its origin, or more than
+    // 1e-4 radians aside (twice the tolerance). Only the others need the angle.
+    const double dx = p.x - origin.x;
+    const double dz = p.z - origin.z;
+    const double along = dx * cosAngle + dz * sinAngle;
+    const double aside = cosAngle * dz - sinAngle * dx;
+    if (!(along > 0.0) || std::abs(aside) > 1e-4 * along)
+        return false;
+    return EQUAL(AngleOf(origin, p), angle);
 }
 
 double CRidgeLine::GetDistanceToPoint(const C3DPoint& p) const
@@ -151,6 +164,10 @@ double CRidgeLine::GetDistanceToPoint(const C3DPoint& p) const
 
 bool CRidgeLine::AreRidgeLinesColinear(const CRidgeLine& s) const
 {
+    // Directions more than 1e-4 radians from parallel either way cannot be
+    // equal within the tolerance.
+    if (std::abs(s.sinAngle * cosAngle - sinAngle * s.cosAngle) > 1e-4)
+        return false;
     if (EQUAL(s.angle, angle))
         return true;
     double opposite = angle + kPi;
