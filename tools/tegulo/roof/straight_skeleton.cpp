@@ -282,9 +282,14 @@ void CIntersection::ApplyNonconvexIntersection(CSkeleton& skeleton, CVertexList&
     CVertex* r = nullptr;
     C3DPoint p;
     const double d = v.GetNearestIntersection(vertices, &l, &r, p);
-    // A split that is no longer the nearest one is stale.
-    if (EQUAL(d, kInfinite) || p != point)
+    // A split that is no longer the nearest one is stale. The vertex is asked
+    // for its next event again: the opposite edge it would have reached may
+    // have new ends by now, and a vertex left without an event would leave
+    // its faces open.
+    if (EQUAL(d, kInfinite) || p != point) {
+        PushUnlessInfinite(queue, CIntersection(vertices, v));
         return;
+    }
     CVertex first(p, *r, v);   // the opposite edge on its left, v's right edge on its right
     CVertex second(p, v, *l);  // v's left edge, then the opposite edge
     v.done = true;
@@ -411,6 +416,9 @@ const CSkeleton& CStraightSkeleton::MakeSkeleton(std::vector<std::vector<CEdge>>
                 event.ApplyConvexIntersection(skeleton, vertices, queue);
         } else {
             event.ApplyNonconvexIntersection(skeleton, vertices, queue);
+            // A stale split renews the vertex's event instead of consuming it.
+            if (!left.done && renewalsLeft-- == 0)
+                break;
         }
     }
     return skeleton;

@@ -36,7 +36,8 @@ std::vector<NamedOutline> OutlineTable()
         {"orthogonal 40", OrthogonalOutline(7, 40)},
         {"comb 60", IrregularComb(11, 60)},
     };
-    for (int corners : {5, 8, 13, 21, 34, 60})
+    // 43 and 57 need a stale split to ask its vertex again.
+    for (int corners : {5, 8, 13, 21, 34, 43, 57, 60})
         table.push_back({"star " + std::to_string(corners), RandomStarOutline(corners * 17 + 3, corners)});
     return table;
 }
