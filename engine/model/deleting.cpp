@@ -1,8 +1,7 @@
 #include "engine/model/deleting.h"
 
-#include "engine/model/construction_hooks.h"
-
 #include "engine/model/attachments.h"
+#include "engine/model/construction_hooks.h"
 #include "engine/model/document.h"
 #include "engine/model/duplicating.h"
 #include "engine/model/edit_state.h"

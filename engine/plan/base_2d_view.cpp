@@ -14,6 +14,7 @@
 #include "engine/plan/plan_drawing.h"
 #include "engine/plan/plan_painter.h"
 #include "engine/plan/plan_symbols.h"
+#include "engine/plan/selection_handles.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -21,14 +22,12 @@
 
 #include <cmath>
 
-Replaceable<void(Base2DView*, const QRectF*, int32_t)> Base2DViewDraw3DWithFlags(&HostDraw3DWithFlags);
-Replaceable<void(Base2DView*, const QRectF*, int32_t)> Base2DViewDoDraw3DWithFlags(&HostDoDraw3DWithFlags);
-Replaceable<void(Base2DView*)> Base2DViewDrawViewPoint(&HostDrawViewPoint);
-Replaceable<void(QDVDocumentPrintView*, const QRectF&)> PrintViewDrawRect(&HostPrintViewDrawRect);
+constinit Replaceable<void(Base2DView*, const QRectF*, int32_t)> Base2DViewDraw3DWithFlags(&HostDraw3DWithFlags);
+constinit Replaceable<void(Base2DView*, const QRectF*, int32_t)> Base2DViewDoDraw3DWithFlags(&HostDoDraw3DWithFlags);
+constinit Replaceable<void(Base2DView*)> Base2DViewDrawViewPoint(&HostDrawViewPoint);
+constinit Replaceable<void(QDVDocumentPrintView*, const QRectF&)> PrintViewDrawRect(&HostPrintViewDrawRect);
 
 namespace {
-DocState* CurrentSettings() { return gCurDocument ? gCurDocument->itsDocState : nullptr; }
-
 // Toward zero, kept as a 16-bit whole number (clamped; 0 for what is not a number).
 int16_t Trunc16(float value) { return ClampToShort(std::trunc(static_cast<double>(value))); }
 
@@ -98,6 +97,8 @@ Base2DView::Base2DView(const QRectF& frame, std::unique_ptr<QDVDynamicDrawEngine
       textLayout_(std::make_unique<QTextLayout>()),
       dynamicDrawEngine_(std::move(engine))
 {
+    if (dynamicDrawEngine_)
+        dynamicDrawEngine_->setTextView(this);
 }
 
 Base2DView::~Base2DView() = default;
@@ -135,7 +136,7 @@ void Base2DView::drawViewPoint() { Base2DViewDrawViewPoint(this); }
 
 void HostDraw3DWithFlags(Base2DView* view, const QRectF* rect, int32_t flags)
 {
-    DocState* settings = CurrentSettings();
+    DocState* settings = CurrentDocState();
     if (!view || !rect || !settings || !gCurDocument->itsLayers)
         return;
     if (QPainter* painter = PlanPainter())
@@ -157,7 +158,7 @@ void HostDraw3DWithFlags(Base2DView* view, const QRectF* rect, int32_t flags)
 
 void HostDoDraw3DWithFlags(Base2DView* view, const QRectF* rect, int32_t flags)
 {
-    DocState* settings = CurrentSettings();
+    DocState* settings = CurrentDocState();
     if (!view || !rect || !settings)
         return;
     DocumentModel& document = *gCurDocument;
@@ -178,7 +179,7 @@ void HostDoDraw3DWithFlags(Base2DView* view, const QRectF* rect, int32_t flags)
 
 void HostDrawViewPoint(Base2DView*)
 {
-    const DocState* settings = CurrentSettings();
+    const DocState* settings = CurrentDocState();
     QPainter* painter = PlanPainter();
     if (!settings || !painter)
         return;
@@ -231,7 +232,7 @@ void HostPrintViewDrawRect(QDVDocumentPrintView* view, const QRectF& rect)
     painter->save();
     painter->fillRect(rect, Qt::white);
     painter->setRenderHint(QPainter::Antialiasing, false);
-    DocState* settings = CurrentSettings();
+    DocState* settings = CurrentDocState();
     if (settings && gCurDocument->itsLayers) {
         DocumentModel& document = *gCurDocument;
         painter->translate(gAffineTranslateX, gAffineTranslateY);

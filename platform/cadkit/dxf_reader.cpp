@@ -6,6 +6,7 @@
 #include "platform/cadkit/dxf_group_reader.h"
 #include "platform/cadkit/entities.h"
 #include "platform/cadkit/files.h"
+#include "platform/files.h"
 
 #include <algorithm>
 #include <cmath>
@@ -118,6 +119,15 @@ Version VersionOf(std::string_view name)
     if (name <= "AC1027")
         return Version::R2013;
     return Version::R2018;
+}
+
+// A colour index: negative for a layer that is off; 256 for anything out of range.
+int ColorIndexOf(const Group& g)
+{
+    std::int64_t color = IntOf(g);
+    if (color < 0 && color >= -256)
+        color = -color;
+    return color >= 0 && color <= 256 ? static_cast<int>(color) : 256;
 }
 
 // The groups of one entity or table record, after its (0, type) group.
@@ -283,7 +293,7 @@ private:
             case 62: {
                 auto color = IntOf(g);
                 rec->isOff = color < 0;
-                color = std::llabs(color);
+                color = ColorIndexOf(g);
                 rec->color = static_cast<std::int16_t>(color >= 1 && color <= 255 ? color : 7);
                 break;
             }
@@ -304,7 +314,7 @@ private:
     void linetype(const Groups& groups)
     {
         std::string name = NameIn(groups, *this);
-        if (name.empty() || EqualsNoCaseAscii(name, "BYLAYER") || EqualsNoCaseAscii(name, "BYBLOCK"))
+        if (name.empty() || EqualsNoCase(name, "BYLAYER") || EqualsNoCase(name, "BYBLOCK"))
             return;
         auto* rec = findOrAdd<LinetypeTableRecord>(TableKind::Linetype, name);
         rec->dashes.clear();
@@ -343,22 +353,6 @@ private:
         }
     }
 
-    static bool EqualsNoCaseAscii(std::string_view a, std::string_view b)
-    {
-        if (a.size() != b.size())
-            return false;
-        for (std::size_t i = 0; i < a.size(); ++i) {
-            char x = a[i], y = b[i];
-            if (x >= 'a' && x <= 'z')
-                x = static_cast<char>(x - 32);
-            if (y >= 'a' && y <= 'z')
-                y = static_cast<char>(y - 32);
-            if (x != y)
-                return false;
-        }
-        return true;
-    }
-
     ObjectId layerNamed(const std::string& name)
     {
         if (auto it = layers_.find(name); it != layers_.end())
@@ -371,9 +365,9 @@ private:
     // `forLayer`: a layer's own linetype, where by-layer has no meaning.
     ObjectId linetypeNamed(const std::string& name, bool forLayer = false)
     {
-        if (name.empty() || EqualsNoCaseAscii(name, "BYLAYER"))
+        if (name.empty() || EqualsNoCase(name, "BYLAYER"))
             return forLayer ? db_->getLinetypeContinuousId() : db_->getLinetypeByLayerId();
-        if (EqualsNoCaseAscii(name, "BYBLOCK"))
+        if (EqualsNoCase(name, "BYBLOCK"))
             return forLayer ? db_->getLinetypeContinuousId() : db_->getLinetypeByBlockId();
         if (auto it = linetypes_.find(name); it != linetypes_.end())
             return it->second;
@@ -428,13 +422,12 @@ private:
         }
     }
 
-    static bool IsLayoutBlock(const std::string& name)
+    static bool IsLayoutBlock(std::string_view name)
     {
-        std::string upper;
-        for (char c : name)
-            upper += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
-        return upper.rfind("*MODEL_SPACE", 0) == 0 || upper.rfind("*PAPER_SPACE", 0) == 0 ||
-               upper == "$MODEL_SPACE" || upper.rfind("$PAPER_SPACE", 0) == 0;
+        for (std::string_view prefix : {"*Model_Space", "*Paper_Space", "$Model_Space", "$Paper_Space"})
+            if (name.size() >= prefix.size() && EqualsNoCase(name.substr(0, prefix.size()), prefix))
+                return true;
+        return false;
     }
 
     void skipEntities(std::string_view end)
@@ -514,10 +507,8 @@ private:
             case 8: e.layer = layerNamed(text(g)); break;
             case 6: e.linetype = linetypeNamed(text(g)); break;
             case 62:
-                if (!trueColor) {
-                    auto color = std::llabs(IntOf(g));
-                    e.entityColor = EntityColor::fromIndex(color <= 256 ? static_cast<int>(color) : 256);
-                }
+                if (!trueColor)
+                    e.entityColor = EntityColor::fromIndex(ColorIndexOf(g));
                 break;
             case 420: {
                 auto rgb = IntOf(g);
@@ -974,23 +965,22 @@ private:
     std::vector<std::pair<Entity*, std::string>> pendingBlocks_;
 };
 
-// Sampled points of a circular or elliptical edge, without its first point.
+// Points along a circular or elliptical edge, both ends included.
 void AppendArcPoints(std::vector<Point2d>& out, const Point2d& center, const Vector2d& major, double ratio,
                      double start, double end, bool ccw)
 {
     if (!ccw) {
-        // Clockwise edges give their angles mirrored.
+        // Clockwise edges keep 360° minus their angles.
         start = -start;
         end = -end;
     }
-    double sweep = end - start;
-    if (ccw) {
-        while (sweep <= 0)
-            sweep += 2 * kPi;
-    } else {
-        while (sweep >= 0)
-            sweep -= 2 * kPi;
-    }
+    double sweep = std::fmod(end - start, 2 * kPi);
+    if (!std::isfinite(sweep))
+        sweep = 0;  // angles too large to subtract: the whole circle
+    if (ccw && sweep <= 0)
+        sweep += 2 * kPi;
+    else if (!ccw && sweep >= 0)
+        sweep -= 2 * kPi;
     int steps = std::max(4, static_cast<int>(std::ceil(std::fabs(sweep) / (kPi / 18))));
     Vector2d minor{-major.y * ratio, major.x * ratio};
     for (int i = 0; i <= steps; ++i) {
@@ -1091,11 +1081,6 @@ std::unique_ptr<Entity> DxfReader::hatch(const Groups& groups)
                     if (ok) {
                         Vector2d axis = type == 2 ? Vector2d{radius, 0} : Vector2d{major.x, major.y};
                         double s = start * kRadiansPerDegree, t = end * kRadiansPerDegree;
-                        if (type == 3) {
-                            // Elliptical edges give angles that are parameters scaled by the ratio.
-                            s = std::atan2(std::sin(s) / ratio, std::cos(s));
-                            t = std::atan2(std::sin(t) / ratio, std::cos(t));
-                        }
                         std::vector<Point2d> arc;
                         AppendArcPoints(arc, a, axis, ratio, s, t, ccw);
                         for (const Point2d& p : arc)

@@ -47,6 +47,13 @@ if version != "R12":
     msp.add_mtext("One\\PTwo", dxfattribs={"char_height": 1, "insert": (0, 50)})
     hatch = msp.add_hatch(color=2)
     hatch.paths.add_polyline_path([(0, 0), (4, 0), (4, 4), (0, 4)], is_closed=True)
+    edges = msp.add_hatch(color=4)
+    edge = edges.paths.add_edge_path()
+    edge.add_line((0, 0), (10, 0))
+    edge.add_arc((10, 5), 5, -90, 90, ccw=True)
+    edge.add_line((10, 10), (0, 10))
+    edge.add_arc((0, 5), 5, 90, 180, ccw=False)
+    edge.add_line((-5, 5), (0, 0))
     if version >= "R2004":
         msp.add_circle((0, 0), 1, dxfattribs={"true_color": ezdxf.rgb2int((250, 5, 5))})
 doc.saveas(path, fmt=form)
@@ -84,7 +91,7 @@ TEST_P(CadkitDxfReadEzdxf, EntitiesDrawTheirPrimitivesIntoTheSink)
         "push push polyline pop pop polygon polygon";
     bool r12 = std::string(c.version) == "R12";
     if (!r12)
-        expected += " ellipse nurbs text text polygon";
+        expected += " ellipse nurbs text text polygon polygon";
     if (std::string(c.version) >= "R2004")
         expected += " circle";
     ASSERT_EQ(sink.Kinds(), expected);
@@ -117,6 +124,19 @@ TEST_P(CadkitDxfReadEzdxf, EntitiesDrawTheirPrimitivesIntoTheSink)
         EXPECT_EQ(p[22].points.size(), 4u);
         EXPECT_EQ(p[22].color, 2);
         EXPECT_TRUE(p[19].points[1].isEqualTo({4, 0, 0}));
+        // edge boundaries flattened; the clockwise quarter stays in the upper left
+        double left = 1e9, right = -1e9;
+        bool upperLeft = false;
+        for (const Point3d& q : p[23].points) {
+            left = std::min(left, q.x);
+            right = std::max(right, q.x);
+            EXPECT_LE(std::fabs(q.y - 5), 5 + 1e-9);
+            upperLeft = upperLeft || (q.x < -3 && q.y > 8);
+        }
+        EXPECT_TRUE(upperLeft);
+        EXPECT_NEAR(left, -5, 1e-9);
+        EXPECT_NEAR(right, 15, 1e-9);
+        EXPECT_GT(p[23].points.size(), 20u);
     }
     if (std::string(c.version) >= "R2004") {
         EXPECT_EQ(p.back().color, 1);  // the true colour's nearest index
