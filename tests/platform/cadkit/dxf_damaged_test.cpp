@@ -106,6 +106,27 @@ TEST(CadkitDxfDamaged, EveryCutOfAFileReadsOrFailsCleanly)
     }
 }
 
+TEST(CadkitDxfDamaged, ChangedBytesReadOrFailCleanlyAndWhatReadsDraws)
+{
+    // Run under the sanitizers: a changed byte may give any value anywhere.
+    for (bool binary : {false, true}) {
+        const std::string whole = writeDxf(*ExportLikeDatabase(2.0), Version::R2004, 16, binary);
+        for (std::size_t at = 0; at < whole.size(); at += 11) {
+            for (char value : {'\0', '\xFF', '9', '\n'}) {
+                std::string changed = whole;
+                changed[at] = value;
+                try {
+                    auto db = Read(changed);
+                    RecordingSink sink(*db);
+                    sink.DrawModelSpace();
+                } catch (const Error& e) {
+                    EXPECT_EQ(e.code(), ErrorCode::BadFile) << at << ": " << e.what();
+                }
+            }
+        }
+    }
+}
+
 TEST(CadkitDxfDamaged, ValuesAtTheEdgesOfTheirRangeReadWithoutHarm)
 {
     std::string text = writeDxf(*ExportLikeDatabase(2.0), Version::R2000, 16, false);
