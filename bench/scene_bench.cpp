@@ -47,6 +47,18 @@ Objex* Floor()
                         nullptr);
 }
 
+// The builders' part, left out of the timing: a plane object per quad, each
+// holding its own vertex array.
+std::vector<PlaneObject*> QuadSurfaces(const std::vector<PlaneVertex>& quads)
+{
+    std::vector<PlaneObject*> objects(quads.size() / 4);
+    for (size_t i = 0; i < objects.size(); ++i) {
+        objects[i] = CreatePlaneObject();
+        AppendPlane(CopyPlaneVertices(&quads[i * 4], 4), 4, 0.0f, 1.0f, 0.0f, objects[i]);
+    }
+    return objects;
+}
+
 void BM_AppendPlaneObject(benchmark::State& state)
 {
     Document document;
@@ -54,14 +66,9 @@ void BM_AppendPlaneObject(benchmark::State& state)
     const std::vector<PlaneVertex> quads = Quads(count);
     Objex* floor = Floor();
     gBase2DObject = floor;
-    std::vector<PlaneObject*> objects(static_cast<size_t>(count));
     for (auto _ : state) {
-        // The builders' part: a plane object per quad, holding its own array.
         state.PauseTiming();
-        for (int i = 0; i < count; ++i) {
-            objects[i] = CreatePlaneObject();
-            AppendPlane(CopyPlaneVertices(&quads[static_cast<size_t>(i) * 4], 4), 4, 0.0f, 1.0f, 0.0f, objects[i]);
-        }
+        const std::vector<PlaneObject*> objects = QuadSurfaces(quads);
         state.ResumeTiming();
         for (PlaneObject* object : objects)
             AppendPlaneObject(object, floor);
@@ -75,18 +82,25 @@ void BM_AppendPlaneObject(benchmark::State& state)
 }
 BENCHMARK(BM_AppendPlaneObject)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-// Baseline: the same vertex arrays copied into a vector.
+// Baseline: the vertex arrays of the same plane objects copied into a vector.
 void BM_AppendPlaneObjectBaseline(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
     const std::vector<PlaneVertex> quads = Quads(count);
     for (auto _ : state) {
+        state.PauseTiming();
+        const std::vector<PlaneObject*> objects = QuadSurfaces(quads);
+        state.ResumeTiming();
         std::vector<PlaneVertex> copy;
-        for (int i = 0; i < count; ++i)
-            copy.insert(copy.end(), quads.begin() + i * 4, quads.begin() + i * 4 + 4);
+        for (const PlaneObject* object : objects) {
+            const Plane* polygon = object->firstPlane;
+            copy.insert(copy.end(), polygon->vertices, polygon->vertices + polygon->vertexCount);
+        }
         benchmark::DoNotOptimize(copy.data());
         state.PauseTiming();
         copy = {};
+        for (PlaneObject* object : objects)
+            DeletePlaneObject(object);
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * count);

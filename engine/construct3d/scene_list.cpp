@@ -23,12 +23,13 @@ namespace {
 // railings, fences, decks, ground surfaces, trim, cabinets, photos, fillers.
 constexpr int16_t kDoubleSidedTypes[] = {
     kFloorObj, kImportedSolidObj, kOpeningPiece18Obj, kOpeningPiece19Obj, kPropertyLineObj, kPathwayObj,
-    kPathSurfaceObj, kFenceObj, kFillObj, kGroundFillObj, kWallTopOutlineObj, kStaircaseObj, kBalusterPieceObj,
-    40, kRoofPanelPlaneObj, kCurvedSurfaceObj, kComponentSymbolPieceObj, kFloorCutoutFillObj, kOpeningPiece128Obj,
-    kPhotoPanelObj, kCabinetPieceObj, kCustomAttachmentPieceObj, kOpeningPiece900Obj,
+    kPathSurfaceObj, kFenceObj, kFillObj, kGroundFillObj, kWallTopOutlineObj, kRoofPanelPlaneObj,
+    kCurvedSurfaceObj, kComponentSymbolPieceObj, kFloorCutoutFillObj, kOpeningPiece128Obj, kPhotoPanelObj,
+    kCabinetPieceObj, kCustomAttachmentPieceObj, kOpeningPiece900Obj,
 };
-// 42 to 52 as one run: fireplace planes, steps, railings, floor cut-outs, decks, skirting.
-constexpr int16_t kDoubleSidedRunFirst = 42;
+// And the run from staircases to skirting (stair pieces, fireplace planes,
+// railings, floor cut-outs, decks), but for roof undersides.
+constexpr int16_t kDoubleSidedRunFirst = kStaircaseObj;
 constexpr int16_t kDoubleSidedRunLast = kSkirtingObj;
 
 constexpr int16_t kSingleSided = 1;
@@ -37,7 +38,7 @@ constexpr int16_t kDoubleSided = 2;
 bool IsDoubleSidedType(int16_t type)
 {
     if (type >= kDoubleSidedRunFirst && type <= kDoubleSidedRunLast)
-        return true;
+        return type != kRoofFace41Obj;
     return std::find(std::begin(kDoubleSidedTypes), std::end(kDoubleSidedTypes), type) !=
            std::end(kDoubleSidedTypes);
 }

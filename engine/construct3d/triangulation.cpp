@@ -116,6 +116,27 @@ void UnlinkPlane(PlaneObject* object, Plane* polygon)
     polygon->prev = polygon->next = nullptr;
 }
 
+// One tessellator serves every run: making one per plane object costs as much
+// as cutting a small polygon. It lives as long as the program.
+GLUtesselator* SharedTessellator()
+{
+    static GLUtesselator* sTessellator = nullptr;
+    if (sTessellator)
+        return sTessellator;
+    GLUtesselator* tess = gluNewTess();
+    if (!tess)
+        return nullptr;
+    Register(tess, GLU_TESS_BEGIN, &TessBeginCallback);
+    Register(tess, GLU_TESS_VERTEX, &TessVertexCallback);
+    Register(tess, GLU_TESS_END, &TessEndCallback);
+    Register(tess, GLU_TESS_COMBINE, &TessCombineCallback);
+    Register(tess, GLU_TESS_ERROR, &TessErrorCallback);
+    Register(tess, GLU_TESS_EDGE_FLAG, &TessEdgeCallback);
+    gluTessProperty(tess, GLU_TESS_BOUNDARY_ONLY, GL_FALSE);
+    sTessellator = tess;
+    return tess;
+}
+
 // Only polygons of five vertices or more are cut.
 bool NeedsTessellator(const PlaneObject* object)
 {
@@ -155,16 +176,9 @@ void R3DTriangulatePlaneObject(PlaneObject* object)
         return;
     GLUtesselator* tess = nullptr;
     if (NeedsTessellator(object)) {
-        tess = gluNewTess();
+        tess = SharedTessellator();
         if (!tess)
             return;
-        Register(tess, GLU_TESS_BEGIN, &TessBeginCallback);
-        Register(tess, GLU_TESS_VERTEX, &TessVertexCallback);
-        Register(tess, GLU_TESS_END, &TessEndCallback);
-        Register(tess, GLU_TESS_COMBINE, &TessCombineCallback);
-        Register(tess, GLU_TESS_ERROR, &TessErrorCallback);
-        Register(tess, GLU_TESS_EDGE_FLAG, &TessEdgeCallback);
-        gluTessProperty(tess, GLU_TESS_BOUNDARY_ONLY, GL_FALSE);
     }
 
     gTessPlaneList = {};
@@ -193,8 +207,6 @@ void R3DTriangulatePlaneObject(PlaneObject* object)
         object->firstPlane = gTessPlaneList.first;
     }
     gTessPlaneList = {};
-    if (tess)
-        gluDeleteTess(tess);
 }
 
 namespace {

@@ -90,7 +90,7 @@ void ForEachPointDeep(Objex* object, Fn fn)
 // is not grouped (shared by the spline and point click helpers).
 bool IsSelectedPointByPoint(Objex* object)
 {
-    return ToolIsPointOriented(gCurTool, object) && !IsObjectGrouped(object) && object->type != 200 &&
+    return ToolIsPointOriented(gCurTool, object) && !IsObjectGrouped(object) && object->type != kOldTextObj &&
            object->type != kDimensionLabelObj && object->type != 302;
 }
 }  // namespace

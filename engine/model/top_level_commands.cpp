@@ -33,8 +33,6 @@ void ResetTopLevelGlobals()
 }
 const bool sRegistered = RegisterGlobalsReset(&ResetTopLevelGlobals);
 
-DocState* CurrentSettings() { return gCurDocument ? gCurDocument->itsDocState : nullptr; }
-
 bool IsDimensionOrLabel(int16_t type) { return (type >= 100 && type <= 107) || type == kDimensionLabelObj; }
 
 bool IsCabinetGroup(const Objex* object)
@@ -135,7 +133,7 @@ Objex* Group(Objex* object)
         if (!group)
             return nullptr;
         gGroupLeader = group;
-        if (const DocState* settings = CurrentSettings()) {
+        if (const DocState* settings = CurrentDocState()) {
             group->planBits = settings->currentPlan;
             AppendObjectToLayer(group, object->layer);
         }
@@ -245,7 +243,7 @@ void Elevate(Objex* object, bool raise)
     const ElevationChange change{raise, 12.0f * gBaseElevation};
     switch (root->type) {
     case kWallObj: {
-        const DocState* settings = CurrentSettings();
+        const DocState* settings = CurrentDocState();
         if (!settings)
             return;
         ElevateWall(root, change, settings);

@@ -28,8 +28,6 @@ constinit Replaceable<void(Base2DView*)> Base2DViewDrawViewPoint(&HostDrawViewPo
 constinit Replaceable<void(QDVDocumentPrintView*, const QRectF&)> PrintViewDrawRect(&HostPrintViewDrawRect);
 
 namespace {
-DocState* CurrentSettings() { return gCurDocument ? gCurDocument->itsDocState : nullptr; }
-
 // Toward zero, kept as a 16-bit whole number (clamped; 0 for what is not a number).
 int16_t Trunc16(float value) { return ClampToShort(std::trunc(static_cast<double>(value))); }
 
@@ -138,7 +136,7 @@ void Base2DView::drawViewPoint() { Base2DViewDrawViewPoint(this); }
 
 void HostDraw3DWithFlags(Base2DView* view, const QRectF* rect, int32_t flags)
 {
-    DocState* settings = CurrentSettings();
+    DocState* settings = CurrentDocState();
     if (!view || !rect || !settings || !gCurDocument->itsLayers)
         return;
     if (QPainter* painter = PlanPainter())
@@ -160,7 +158,7 @@ void HostDraw3DWithFlags(Base2DView* view, const QRectF* rect, int32_t flags)
 
 void HostDoDraw3DWithFlags(Base2DView* view, const QRectF* rect, int32_t flags)
 {
-    DocState* settings = CurrentSettings();
+    DocState* settings = CurrentDocState();
     if (!view || !rect || !settings)
         return;
     DocumentModel& document = *gCurDocument;
@@ -181,7 +179,7 @@ void HostDoDraw3DWithFlags(Base2DView* view, const QRectF* rect, int32_t flags)
 
 void HostDrawViewPoint(Base2DView*)
 {
-    const DocState* settings = CurrentSettings();
+    const DocState* settings = CurrentDocState();
     QPainter* painter = PlanPainter();
     if (!settings || !painter)
         return;
@@ -234,7 +232,7 @@ void HostPrintViewDrawRect(QDVDocumentPrintView* view, const QRectF& rect)
     painter->save();
     painter->fillRect(rect, Qt::white);
     painter->setRenderHint(QPainter::Antialiasing, false);
-    DocState* settings = CurrentSettings();
+    DocState* settings = CurrentDocState();
     if (settings && gCurDocument->itsLayers) {
         DocumentModel& document = *gCurDocument;
         painter->translate(gAffineTranslateX, gAffineTranslateY);

@@ -37,8 +37,6 @@ constexpr int kPlanView = 5149;
 constexpr int16_t kCustomSkylight = 806;
 constexpr int16_t kSkylightFramePart = 61;
 
-DocState* CurrentSettings() { return gCurDocument ? gCurDocument->itsDocState : nullptr; }
-
 // Saves the plan drawing colour and puts it back on every way out.
 class SavedPlanDrawingColor {
 public:
@@ -480,7 +478,7 @@ bool CanObjectBeDrawn(Objex* object, int32_t flags)
 
 void DrawAllLayers(Layer* firstLayer, const RECT* dirty, int32_t flags, const TransformPreview* transform)
 {
-    DocState* settings = CurrentSettings();
+    DocState* settings = CurrentDocState();
     if (!settings)
         return;
     DocumentModel& document = *gCurDocument;
@@ -507,7 +505,7 @@ void DrawAllLayers(Layer* firstLayer, const RECT* dirty, int32_t flags, const Tr
 
 int HostDrawLayer(Layer* layer, const RECT* dirty, int32_t flags, const TransformPreview* transform)
 {
-    DocState* settings = CurrentSettings();
+    DocState* settings = CurrentDocState();
     if (!layer || !settings || !layer->visible)
         return 0;
     DocumentModel& document = *gCurDocument;
@@ -551,7 +549,7 @@ int HostDrawLayer(Layer* layer, const RECT* dirty, int32_t flags, const Transfor
 
 void DrawObject(Objex* object, const RECT* dirty, int32_t flags, const TransformPreview* transform)
 {
-    DocState* settings = CurrentSettings();
+    DocState* settings = CurrentDocState();
     if (!settings || !object)
         return;
     if (gTempFilletObject && object->objectID == gFilletObjectID)

@@ -195,8 +195,12 @@ std::int64_t IntOf(const Group& g)
 {
     if (g.binary) {
         ValueType type = TypeOfCode(g.code);
-        if (type == ValueType::Double)
-            return static_cast<std::int64_t>(RealOf(g));
+        if (type == ValueType::Double) {
+            double real = RealOf(g);
+            if (std::fabs(real) > 9e18)
+                Damaged("whole number out of range (group " + std::to_string(g.code) + ")");
+            return static_cast<std::int64_t>(real);
+        }
         if (type != ValueType::String && type != ValueType::Handle && type != ValueType::Binary)
             return g.integer;
     }

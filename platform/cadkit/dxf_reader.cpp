@@ -121,6 +121,15 @@ Version VersionOf(std::string_view name)
     return Version::R2018;
 }
 
+// A colour index: negative for a layer that is off; 256 for anything out of range.
+int ColorIndexOf(const Group& g)
+{
+    std::int64_t color = IntOf(g);
+    if (color < 0 && color >= -256)
+        color = -color;
+    return color >= 0 && color <= 256 ? static_cast<int>(color) : 256;
+}
+
 // The groups of one entity or table record, after its (0, type) group.
 using Groups = std::vector<Group>;
 
@@ -284,7 +293,7 @@ private:
             case 62: {
                 auto color = IntOf(g);
                 rec->isOff = color < 0;
-                color = std::llabs(color);
+                color = ColorIndexOf(g);
                 rec->color = static_cast<std::int16_t>(color >= 1 && color <= 255 ? color : 7);
                 break;
             }
@@ -498,10 +507,8 @@ private:
             case 8: e.layer = layerNamed(text(g)); break;
             case 6: e.linetype = linetypeNamed(text(g)); break;
             case 62:
-                if (!trueColor) {
-                    auto color = std::llabs(IntOf(g));
-                    e.entityColor = EntityColor::fromIndex(color <= 256 ? static_cast<int>(color) : 256);
-                }
+                if (!trueColor)
+                    e.entityColor = EntityColor::fromIndex(ColorIndexOf(g));
                 break;
             case 420: {
                 auto rgb = IntOf(g);
@@ -967,14 +974,13 @@ void AppendArcPoints(std::vector<Point2d>& out, const Point2d& center, const Vec
         start = -start;
         end = -end;
     }
-    double sweep = end - start;
-    if (ccw) {
-        while (sweep <= 0)
-            sweep += 2 * kPi;
-    } else {
-        while (sweep >= 0)
-            sweep -= 2 * kPi;
-    }
+    double sweep = std::fmod(end - start, 2 * kPi);
+    if (!std::isfinite(sweep))
+        sweep = 0;  // angles too large to subtract: the whole circle
+    if (ccw && sweep <= 0)
+        sweep += 2 * kPi;
+    else if (!ccw && sweep >= 0)
+        sweep -= 2 * kPi;
     int steps = std::max(4, static_cast<int>(std::ceil(std::fabs(sweep) / (kPi / 18))));
     Vector2d minor{-major.y * ratio, major.x * ratio};
     for (int i = 0; i <= steps; ++i) {

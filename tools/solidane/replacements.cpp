@@ -1,6 +1,7 @@
 #include "tools/solidane/replacements.h"
 
 #include "engine/model/doc_state.h"
+#include "engine/plan/dynamic_draw_engine.h"
 
 void SolidaneCorrectReadDocState(DocState* record, DocStateReadGroup group)
 {
@@ -19,4 +20,8 @@ void SolidaneCorrectReadDocState(DocState* record, DocStateReadGroup group)
     record->renderStyle = 5;
 }
 
-void InstallSolidaneReplacements() { CorrectReadDocState.Install(&SolidaneCorrectReadDocState); }
+void InstallSolidaneReplacements()
+{
+    CorrectReadDocState.Install(&SolidaneCorrectReadDocState);
+    DynamicDrawEngineKeepsFillColors.Install(&DynamicDrawEngineWithoutFillColors);
+}

@@ -1,6 +1,7 @@
 #pragma once
 // The model template tool's versions of shared functions, and the slot each fills:
 //   CorrectReadDocState (engine/fileformats/settings_block.h)  <- SolidaneCorrectReadDocState
+//   DynamicDrawEngineKeepsFillColors (engine/plan/dynamic_draw_engine.h)  <- DynamicDrawEngineWithoutFillColors
 
 #include "engine/fileformats/settings_block.h"
 

@@ -23,6 +23,7 @@ TEST_F(SceneListTest, SidednessFollowsTheOwnersType)
     for (const Case& c : {Case{kWallObj, 0, 1}, Case{kFloorObj, 0, 2}, Case{kRoofObj, 0, 1}, Case{kRoofObj, 3, 2},
                           Case{kPhotoPanelObj, 0, 2}, Case{kOpeningPiece900Obj, 0, 2}, Case{41, 0, 1},
                           Case{42, 0, 2}, Case{52, 0, 2}, Case{53, 0, 1}, Case{40, 0, 2}, Case{158, 0, 2},
+                          Case{kStaircaseObj, 0, 2}, Case{37, 0, 1}, Case{kRoofFace35Obj, 0, 1},
                           Case{kGroupObj, 0, 1}}) {
         PlaneObject* object = Surface(Pentagon());
         AppendPlaneObject(object, Object(c.type, c.fillPattern));

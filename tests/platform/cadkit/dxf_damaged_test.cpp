@@ -1,6 +1,7 @@
 #include "platform/cadkit/entities.h"
 #include "platform/cadkit/files.h"
 #include "tests/platform/cadkit/fixtures.h"
+#include "tests/platform/cadkit/recording_sink.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +32,17 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
     std::size_t at = text.find(from);
     EXPECT_NE(at, std::string::npos) << from;
     return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+// The value line that starts with `start` (its code line included) becomes `value`.
+std::string ValueReplaced(std::string text, const std::string& start, const std::string& value)
+{
+    std::size_t at = text.find(start);
+    EXPECT_NE(at, std::string::npos) << start;
+    if (at == std::string::npos)
+        return text;
+    std::size_t from = text.find('\n', at) + 1;
+    return text.replace(from, text.find('\n', from) - from, value);
 }
 
 std::string Binary(std::initializer_list<std::string> parts)
@@ -92,6 +104,41 @@ TEST(CadkitDxfDamaged, EveryCutOfAFileReadsOrFailsCleanly)
             }
         }
     }
+}
+
+TEST(CadkitDxfDamaged, ChangedBytesReadOrFailCleanlyAndWhatReadsDraws)
+{
+    // Run under the sanitizers: a changed byte may give any value anywhere.
+    for (bool binary : {false, true}) {
+        const std::string whole = writeDxf(*ExportLikeDatabase(2.0), Version::R2004, 16, binary);
+        for (std::size_t at = 0; at < whole.size(); at += 11) {
+            for (char value : {'\0', '\xFF', '9', '\n'}) {
+                std::string changed = whole;
+                changed[at] = value;
+                try {
+                    auto db = Read(changed);
+                    RecordingSink sink(*db);
+                    sink.DrawModelSpace();
+                } catch (const Error& e) {
+                    EXPECT_EQ(e.code(), ErrorCode::BadFile) << at << ": " << e.what();
+                }
+            }
+        }
+    }
+}
+
+TEST(CadkitDxfDamaged, ValuesAtTheEdgesOfTheirRangeReadWithoutHarm)
+{
+    std::string text = writeDxf(*ExportLikeDatabase(2.0), Version::R2000, 16, false);
+    text = Replaced(text, " 62\n5\n", " 62\n-9223372036854775808\n");
+    text = ValueReplaced(text, " 50\n90", "1e308");
+    text = ValueReplaced(text, " 51\n270", "-1e308");
+    auto db = Read(text);
+    EXPECT_EQ(db->modelSpace().entityIds().size(), 7u);
+    RecordingSink sink(*db);
+    sink.DrawModelSpace();  // huge angles neither hang nor overflow
+    EXPECT_NE(sink.Kinds().find("arc"), std::string::npos);
+    EXPECT_EQ(CodeOf(Replaced(text, " 70\n4\n", " 70\n1e300\n")), ErrorCode::BadFile);
 }
 
 TEST(CadkitDxfDamaged, CountsInTheFileAreNotTrusted)

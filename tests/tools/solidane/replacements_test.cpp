@@ -1,6 +1,7 @@
 #include "tools/solidane/replacements.h"
 
 #include "engine/model/replaceable.h"
+#include "engine/plan/dynamic_draw_engine.h"
 #include "tests/engine/fileformats/settings_block_fixture.h"
 
 namespace {
@@ -46,7 +47,12 @@ TEST(SolidaneReplacements, InstallFillsTheSlot)
 {
     InstallSolidaneReplacements();
     EXPECT_EQ(CorrectReadDocState.Current(), &SolidaneCorrectReadDocState);
+    // The tool's overlay knows no fill colours: it strokes or fills, no more.
+    QDVDynamicDrawEngine overlay;
+    overlay.setDrawMethodForPath(2, 0);
+    EXPECT_EQ(overlay.drawMethodForPath(0), 0);
     CorrectReadDocState.Restore();
+    DynamicDrawEngineKeepsFillColors.Restore();
 }
 
 }  // namespace

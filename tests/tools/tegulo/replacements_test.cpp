@@ -2,7 +2,12 @@
 
 #include "engine/model/dispatch.h"
 #include "engine/model/replaceable.h"
+#include "engine/plan/plan_painter.h"
+#include "engine/plan/selection_handles.h"
 #include "tests/engine/model/transform_fixture.h"
+
+#include <QImage>
+#include <QPainter>
 
 #include <vector>
 
@@ -38,7 +43,30 @@ TEST(TeguloReplacements, InstallFillsTheSlot)
 {
     InstallTeguloReplacements();
     EXPECT_EQ(SelectedObject.Current(), &TeguloSelectedObject);
+    EXPECT_EQ(DrawPointKeyEntryHandle.Current(), &TeguloDrawPointKeyEntryHandle);
     SelectedObject.Restore();
+    DrawPointKeyEntryHandle.Restore();
+}
+
+TEST_F(TeguloDispatchTest, KeyEntryMarksSkipWallsAndLonePoints)
+{
+    ScopedReplacement<void(Poinz*)> tool(DrawPointKeyEntryHandle, &TeguloDrawPointKeyEntryHandle);
+    QImage page(100, 100, QImage::Format_RGB32);
+    QPainter painter(&page);
+    ScopedPlanPainter current(&painter);
+    Objex* wall = Wall({0, 10});
+    Objex* roof = Shape(kRoofObj, {{{0, 0, 0}}, {{10, 0, 0}}});
+    Poinz* lone = CreatePointAt(5, 0, 5, nullptr);
+    for (Poinz* skipped : {wall->firstPoint, lone}) {
+        DrawPointKeyEntryHandle(skipped);
+        EXPECT_EQ(skipped->pointSpareShort, 0);
+        EXPECT_EQ(gKeyEntrySelectionFlag, 1);
+    }
+    DrawPointKeyEntryHandle(roof->firstPoint);
+    DrawPointKeyEntryHandle(roof->firstPoint->next);
+    EXPECT_EQ(roof->firstPoint->pointSpareShort, 1);
+    EXPECT_EQ(roof->firstPoint->next->pointSpareShort, -1);
+    DisposePoint(lone);
 }
 
 }  // namespace
