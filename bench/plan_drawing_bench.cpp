@@ -2,38 +2,22 @@
 // is drag latency. Each design is drawn through the pipeline and, next to it,
 // the same segments are drawn straight with QPainter.
 
+#include "bench/plan_bench_support.h"
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
 #include "engine/model/objects.h"
-#include "engine/model/view_state.h"
 #include "engine/plan/plan_drawing.h"
 #include "engine/plan/plan_painter.h"
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
 
 #include <benchmark/benchmark.h>
 
-#include <cmath>
-#include <cstdlib>
-#include <memory>
 #include <vector>
 
 namespace {
-
-void EnsureGuiApplication()
-{
-    static std::unique_ptr<QGuiApplication> app;
-    if (app || QGuiApplication::instance())
-        return;
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static int argc = 1;
-    static char name[] = "domisto_bench";
-    static char* argv[] = {name, nullptr};
-    app = std::make_unique<QGuiApplication>(argc, argv);
-}
 
 Objex* NewObject(int16_t type, bool closed, std::initializer_list<std::pair<float, float>> points)
 {
@@ -82,13 +66,7 @@ struct Design {
             const float x = 15.0f + 6.1f * i;
             AppendObjectToLayer(NewObject(kStandardTextObj, false, {{x, 1070}}), layer);
         }
-        gXViewAngle = 90.0f;
-        gYViewAngle = 0.0f;
-        gCosXAngle = std::cos(90.0f * gPiDiv180);
-        gSinXAngle = 1.0f;
-        gCosYAngle = 1.0f;
-        gSinYAngle = 0.0f;
-        gGlobalXOffset = gGlobalYOffset = gGlobalZOffset = 0.0f;
+        UseTopView();
     }
     ~Design() { DisposeDocumentModel(document); }
     DocumentModel* document;
@@ -129,13 +107,6 @@ public:
     mutable LineCollector engine;
 };
 
-QImage NewPage()
-{
-    QImage image(1920, 1080, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::white);
-    return image;
-}
-
 void DrawPlan(QPainter* painter)
 {
     ScopedPlanPainter use(painter);
@@ -144,7 +115,6 @@ void DrawPlan(QPainter* painter)
 
 void BM_DrawAllLayers(benchmark::State& state)
 {
-    EnsureGuiApplication();
     Design design;
     design.document->itsDocState->zoom = static_cast<float>(state.range(0));
     QImage page = NewPage();
@@ -158,7 +128,6 @@ BENCHMARK(BM_DrawAllLayers)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
 // The same segments, one drawLine call each and all in one drawLines call.
 void BM_SameSegmentsStraightWithQPainter(benchmark::State& state)
 {
-    EnsureGuiApplication();
     Design design;
     design.document->itsDocState->zoom = static_cast<float>(state.range(0));
     CollectingDevice collector;

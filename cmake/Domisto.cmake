@@ -10,7 +10,11 @@ function(domisto_library name dir)
 endfunction()
 
 # One GoogleTest binary per library, under tests/ in the library's folder.
-# LABELS gui marks binaries that need a display or the session bus.
+# Each test case is its own CTest entry (named <binary>.<Suite>.<Case>), so
+# that ctest -j spreads the cases of a large binary over the cores; the cases
+# are listed when ctest runs, in its environment. LABELS gui marks binaries
+# that need a display or the session bus.
+include(GoogleTest)
 function(domisto_test name dir)
   cmake_parse_arguments(ARG "" "" "DEPS;LABELS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
@@ -19,14 +23,41 @@ function(domisto_test name dir)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE test_support ${ARG_DEPS} GTest::gtest GTest::gmock)
-  add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;DOMISTO_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
-  if(ARG_LABELS)
-    set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
-    if("gui" IN_LIST ARG_LABELS)
-      # gui tests run on the real display that xvfb-run provides
-      set_tests_properties(${name} PROPERTIES ENVIRONMENT "DOMISTO_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
-    endif()
+  # gui tests run on the real display that xvfb-run provides, the others
+  # offscreen. (A list value in PROPERTIES would be split, so the platform
+  # is handed to Qt on the command line.)
+  set(arguments)
+  if(NOT "gui" IN_LIST ARG_LABELS)
+    set(arguments -platform offscreen)
   endif()
+  set(properties ENVIRONMENT "DOMISTO_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
+  if(ARG_LABELS)
+    list(LENGTH ARG_LABELS count)
+    if(count GREATER 1)
+      message(FATAL_ERROR "domisto_test(${name}): one label at most")
+    endif()
+    list(APPEND properties LABELS ${ARG_LABELS})
+  endif()
+  gtest_discover_tests(${name}
+    TEST_PREFIX "${name}."
+    EXTRA_ARGS ${arguments}
+    NO_PRETTY_TYPES NO_PRETTY_VALUES
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 120
+    PROPERTIES ${properties})
+endfunction()
+
+# A smoke run of a benchmark program: every bench once for a moment (no
+# timing), in a temporary folder of its own that must be empty afterwards
+# (Qt's session folder goes to a folder of its own).
+function(domisto_bench_smoke_test name)
+  add_test(NAME ${name}_smoke
+    COMMAND sh -c [=[
+      folder=$(mktemp -d) && session=$(mktemp -d) || exit 1
+      TMPDIR="$folder" XDG_RUNTIME_DIR="$session" "$0" --benchmark_min_time=0.001 >/dev/null || exit 1
+      rm -rf "$session"
+      ls -A "$folder"
+      rmdir "$folder"
+    ]=] $<TARGET_FILE:${name}>)
+  set_tests_properties(${name}_smoke PROPERTIES LABELS bench ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()

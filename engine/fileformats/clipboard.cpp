@@ -10,6 +10,7 @@
 #include "engine/model/object_edits.h"
 #include "engine/model/objects.h"
 #include "engine/model/platform_helpers.h"
+#include "engine/model/render_hooks.h"
 #include "engine/model/selection.h"
 #include "engine/model/shell_services.h"
 #include "engine/model/transforms.h"
@@ -157,13 +158,13 @@ void DoPasteObjects()
 
     DeleteEmptyGroups(gCurDocument->itsCurLayer);
     if (GetCurrentView() != kTopView)
-        Services().ViewTop();
+        gShellServices.ViewTop();
     ResetStandardTool(true);
     if (floor) {
         floor->visible = floorVisible;
         floor->active = floorActive;
         gCurDocument->itsCurLayer = remembered;
     }
-    Services().RenderAllLayers();
+    gRenderHooks.RenderAllLayers();
     Refresh();
 }

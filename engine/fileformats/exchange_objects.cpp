@@ -4,10 +4,14 @@
 #include "engine/fileformats/exchange_layout.h"
 #include "engine/fileformats/exchange_textures.h"
 #include "engine/fileformats/object_header.h"
+#include "engine/model/construction_hooks.h"
+#include "engine/model/conversion.h"
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
 #include "engine/model/globals.h"
+#include "engine/model/library_hooks.h"
 #include "engine/model/objects.h"
+#include "engine/model/rebuild_3d.h"
 #include "engine/model/selection.h"
 #include "engine/model/shell_services.h"
 #include "engine/model/text_font.h"
@@ -42,15 +46,12 @@ void ResetExchangeObjectGlobals()
 
 constexpr RGBColor kWhite{65535, 65535, 65535};
 constexpr int32_t kCustomProfileKind = 65536;
-constexpr int16_t kCustomDoorStyle = 512;
-constexpr int16_t kCustomWindowStyle = 626;
 constexpr int16_t kCustomSkylightStyle = 806;
 // Part lists of a custom door or window that the reader fills by part type.
 constexpr int kExFramePartList = 0;
 constexpr int kExOtherPartList = 1;
 constexpr int kExOpeningPartList = 2;
 constexpr RGBColor kBlack{0, 0, 0};
-constexpr int16_t kOldTextObj = 200;
 constexpr int16_t kPlantPictureSubtype = 153;
 constexpr int32_t kMeshRecordMark = 8000;
 constexpr int32_t kCabinetStateSize = 164;
@@ -58,11 +59,6 @@ constexpr int32_t kCabinetStateSize = 164;
 // lengths, heights and the two trim longs.
 constexpr uint64_t kMinPointRecordBytes = 143;
 constexpr uint64_t kMinMemberBytes = 2;
-
-DocState* CurrentSettings()
-{
-    return gCurDocument ? gCurDocument->itsDocState : nullptr;
-}
 
 void WriteByte(uint8_t value) { WriteSome(&value, 1); }
 
@@ -157,7 +153,7 @@ void DiscardRecord(int16_t carrierType, void* record)
     Objex* carrier = NewReadObject(nullptr);
     if (!carrier)
         return;  // the record's parts are lost with it
-    if (DocState* settings = CurrentSettings())
+    if (DocState* settings = CurrentDocState())
         settings->nextObjectID--;  // the carrier gives its identifier back
     carrier->type = carrierType;
     carrier->typeData = record;
@@ -559,63 +555,27 @@ void ReadRoofMembers(Objex* roof, Layer* layer)
             continue;
         if (record->style == kCustomSkylightStyle) {
             const FloatRect& b = member->bounds;
-            Services().CreateCustomSkylightSymbols(member, (b.floatLeft + b.floatRight) / 2.0f,
+            gConstructionHooks.CreateCustomSkylightSymbols(member, (b.floatLeft + b.floatRight) / 2.0f,
                                                    (b.floatTop + b.floatBottom) / 2.0f, record->extraFloat);
         } else {
-            Services().CreateSkylightFillerPlane(member, 1);
-            Services().CreateSkylightFillerPlane(member, 0);
+            gConstructionHooks.CreateSkylightFillerPlane(member, 1);
+            gConstructionHooks.CreateSkylightFillerPlane(member, 0);
         }
     }
 }
 
-// Rebuilds the 3D form of an object just read, by kind.
+// The values that older files lack, then the 3D form of the object just read.
 void RebuildReadObject(Objex* object, Layer* layer)
 {
-    ShellServices& services = Services();
-    switch (object->type) {
-    case kWallObj:
+    if (object->type == kWallObj) {
         if (!(object->param1 >= 0.5f) && layer)  // rounds to 0 or less
             object->param1 = layer->height;
         if (!(object->param2 >= 6.0f))
             object->param2 = 16.0f;
-        services.Update3DWall(object);
-        services.UpdateAllWallAttachments(object);
-        break;
-    case kRoofObj: services.Update3DRoof(object); break;
-    case kPathwayObj: services.Update3DPath(object); break;
-    case kEdgingObj: services.UpdateEdgingObject(object); break;
-    case kFenceObj:
-        if (sInputVersion < 8000) {
-            if (DocState* s = CurrentSettings()) {
-                object->param1 = s->setting289;
-                object->param2 = s->setting290;
-                object->param3 = s->setting292;
-                object->param4 = s->setting291;
-                object->param5 = s->setting293;
-            }
-            object->textureID2 = 850;
-            object->textureID3 = 850;
-            object->textureID4 = 2200;
-            object->textureScale2 = object->textureScale3 = object->textureScale4 = ShortPoint{100, 100};
-            object->color2 = object->color3 = object->color4 = kWhite;
-        }
-        services.UpdateFenceObject(object);
-        break;
-    case kStaircaseObj: services.UpdateStairObject(object); break;
-    case kRailingObj: services.UpdateRailObject(object); break;
-    case kDeckObj: services.Update3DDeck(object); break;
-    case kRoofPanelObj: services.Update3DRoofPanel(object); break;
-    case kPhotoObj: services.Update3DPhoto(object); break;
-    case kExcavationObj: services.Update3DTopoCutoutDepthObject(object); break;
-    case kCabinetPieceObj:
-        services.AdjustTheCabinetObjectElevation(object);
-        services.Update3DFloorSkirting(object);
-        break;
-    case kFloorObj:
-    case kFloorCutoutObj: services.Update3DFloorSkirting(object); break;
-    case kCeilingObj: services.Update3DCeiling(object); break;
-    default: break;
+    } else if (object->type == kFenceObj && sInputVersion < 8000) {
+        SetFenceDefaults(object, CurrentDocState());
     }
+    Rebuild3D(object, Rebuild3DReason::kRead);
 }
 
 }  // namespace
@@ -931,7 +891,7 @@ void ReadPlugInObjectInfo(Objex* o)
     ReadStdULong(&id);
     o->objectID = id;
     // Give back the identifier drawn when the object was made for the reader.
-    if (DocState* settings = CurrentSettings())
+    if (DocState* settings = CurrentDocState())
         settings->nextObjectID--;
     ReadStdShort(&o->type);
     ReadStdLong(&o->subtype);
@@ -992,7 +952,7 @@ void ReadPlugInObjectPoints(Objex* object)
     const std::optional<int32_t> count = ReadExchangeCount(kMinPointRecordBytes);
     if (!count)
         return;
-    DocState* settings = CurrentSettings();
+    DocState* settings = CurrentDocState();
     const bool wall = object->type == kWallObj;
     for (int32_t i = 0; i < *count && !ExchangeReadDamaged(); ++i) {
         Poinz* p = CreatePointAt(0, 0, 0, object);
@@ -1110,7 +1070,7 @@ void ReadPlugInObjectData(Objex* object, Layer* layer)
 
 void ReadPlugInEnhancedTextData(Objex* object)
 {
-    if (!object || !CurrentSettings())
+    if (!object || !CurrentDocState())
         return;
     std::optional<std::string> text = ReadExchangeString();
     LOGFONT font{};
@@ -1295,7 +1255,7 @@ CabinetState* DoReadPlugInCabinetState()
 
 Objex* ReadAPlugInObject(Layer* layer, bool append)
 {
-    if (ExchangeReadDamaged() || !CurrentSettings())
+    if (ExchangeReadDamaged() || !CurrentDocState())
         return nullptr;
     if (sReadDepth >= kMaxReadDepth) {
         MarkExchangeDamaged();
@@ -1327,7 +1287,7 @@ Objex* ReadAPlugInObject(Layer* layer, bool append)
     }
     if (object->type == kPlantObj && object->firstPoint
         && (sInputVersion == 5000 || object->subtype != kPlantPictureSubtype))
-        object->plantInfo = Services().CreatePlantInfo(object->firstPoint->leftTextureID);
+        object->plantInfo = gLibraryHooks.CreatePlantInfo(object->firstPoint->leftTextureID);
     if (append)
         AppendObjectToLayer(object, layer);
     UpdateObjectBounds(object);
@@ -1338,7 +1298,7 @@ Objex* ReadAPlugInObject(Layer* layer, bool append)
     }
     SelectObj(object, 1, 0);
     if (IsPlantPicture(object) && sInputVersion != 5000)
-        object->plantInfo = Services().CreateUserPlantInfo(static_cast<const char*>(object->typeData));
+        object->plantInfo = gLibraryHooks.CreateUserPlantInfo(static_cast<const char*>(object->typeData));
     RebuildReadObject(object, layer);
     if (IsObjectPointValuesInvalid(object)) {
         DeleteObj(object);

@@ -5,6 +5,7 @@
 #include "engine/model/objects.h"
 #include "engine/model/outline_lengths.h"
 #include "engine/model/palettes.h"
+#include "engine/model/rebuild_3d.h"
 #include "engine/model/texture_coords.h"
 #include "engine/model/type_data.h"
 
@@ -38,7 +39,7 @@ void RebuildObject(Objex* object)
 {
     SetTextureFaceUV(object);
     SetObjectPointLengths(object);
-    RebuildObjectByKind(object, true);
+    Rebuild3D(object, Rebuild3DReason::kCommand);
 }
 
 }  // namespace

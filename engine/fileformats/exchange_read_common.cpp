@@ -3,6 +3,7 @@
 #include "engine/fileformats/byte_stream.h"
 #include "engine/fileformats/exchange_layout.h"
 #include "engine/fileformats/exchange_objects.h"
+#include "engine/model/construction_hooks.h"
 #include "engine/model/deleting.h"
 #include "engine/model/document_lists.h"
 #include "engine/model/object_edits.h"
@@ -27,6 +28,15 @@ bool ExchangeGroupReader::Place(Objex* object, Layer* layer)
     object->next = nullptr;
     AppendChildToObject(object, openGroup_);
     return true;
+}
+
+void ExchangeGroupReader::Delete(Objex* object)
+{
+    if (lastObject_ == object)
+        lastObject_ = nullptr;
+    if (openGroup_ == object)
+        openGroup_ = nullptr;
+    DeleteObj(object);
 }
 
 Objex* ExchangeGroupReader::OpenGroup()
@@ -59,7 +69,7 @@ Objex* ExchangeGroupReader::CloseGroup(bool withFixedComponent)
     if (group) {
         UpdateObjectRootBounds(group, false, true);
         if (withFixedComponent && group->firstChild && IsFixedComponentType(group->firstChild->type))
-            Services().UpdateFixedComponent(group->firstChild);
+            gConstructionHooks.UpdateFixedComponent(group->firstChild);
     }
     openGroup_ = nullptr;
     inGroup_ = false;

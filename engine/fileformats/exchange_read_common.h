@@ -22,6 +22,9 @@ public:
     bool Place(Objex* object, Layer* layer);
     // Remembers the object just read (null when none was).
     void ObjectRead(Objex* object) { lastObject_ = object; }
+    // Deletes an object of the read, forgetting it first, so that a later
+    // 302 cannot reopen it.
+    void Delete(Objex* object);
 
     // 302: the object just read becomes the open group; answers it.
     Objex* OpenGroup();

@@ -11,6 +11,7 @@
 #include "engine/model/document.h"
 #include "engine/model/globals.h"
 #include "engine/model/objects.h"
+#include "engine/model/render_hooks.h"
 #include "engine/model/selection.h"
 #include "engine/model/shell_services.h"
 
@@ -47,13 +48,12 @@ struct MergePlan {
             removals.push_back(hostObject);
     }
 
-    // A group emptied at its closing tag goes again.
-    void Drop(Objex* object)
+    // A group emptied at its closing tag is placed no more (the group reader deletes it).
+    void Unplace(Objex* object)
     {
         placed.erase(std::remove_if(placed.begin(), placed.end(),
                                     [object](const Placement& p) { return p.object == object; }),
                      placed.end());
-        DeleteObj(object);
     }
 
     void Discard()
@@ -107,7 +107,7 @@ void DoReadPlugOutObjects(uint32_t toolID, MergePlan* plan)
         case kExTagObject: {
             Objex* object = ReadAPlugInObject(target, false);
             if (object && !groups.Place(object, target)) {
-                DeleteObj(object);
+                groups.Delete(object);
                 object = nullptr;
             }
             if (object) {
@@ -139,8 +139,10 @@ void DoReadPlugOutObjects(uint32_t toolID, MergePlan* plan)
         }
         case kExTagGroupEnd: {
             Objex* group = groups.CloseGroup(true);
-            if (group && !group->firstChild)
-                plan->Drop(group);
+            if (group && !group->firstChild) {
+                plan->Unplace(group);
+                groups.Delete(group);
+            }
             break;
         }
         case kExTagCabinetBegin: groups.OpenCabinetGroup(DoReadPlugInCabinetState()); break;
@@ -282,6 +284,6 @@ bool PlugOutFileRead(const char* path)
     ApplyMergePlan(&plan, *toolID);
     UpdateAllIDCounters();
     Refresh();
-    Services().RenderAllLayers();
+    gRenderHooks.RenderAllLayers();
     return true;
 }

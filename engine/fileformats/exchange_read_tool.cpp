@@ -13,6 +13,7 @@
 #include "engine/model/globals.h"
 #include "engine/model/objects.h"
 #include "engine/model/projection.h"
+#include "engine/model/render_hooks.h"
 #include "engine/model/selection.h"
 #include "engine/model/shell_services.h"
 #include "engine/model/view_state.h"
@@ -74,7 +75,7 @@ void DeleteAllLayers()
 void Redraw()
 {
     Refresh();
-    Services().RenderAllLayers();
+    gRenderHooks.RenderAllLayers();
 }
 
 }  // namespace
@@ -112,7 +113,7 @@ void DoReadPlugInObjects()
             // objects are read and dropped.
             Objex* object = ReadAPlugInObject(layer, layer && !groups.InGroup());
             if (object && !groups.Place(object, layer)) {
-                DeleteObj(object);
+                groups.Delete(object);
                 object = nullptr;
             }
             if (object)
@@ -176,7 +177,7 @@ bool PlugInFileRead(const char* path, int32_t toolID)
             break;
         }
     }
-    Services().ViewTop();
+    gShellServices.ViewTop();
     DocState* settings = gCurDocument->itsDocState;
     settings->cameraMode = 1;
     if (settings->terrainFilePath[0] == '\0') {

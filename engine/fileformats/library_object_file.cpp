@@ -6,6 +6,7 @@
 #include "engine/fileformats/object_header.h"
 #include "engine/fileformats/object_validity.h"
 #include "engine/fileformats/side_file_support.h"
+#include "engine/fileformats/stream_tags.h"
 #include "engine/model/deleting.h"
 #include "engine/model/dispatch.h"
 #include "engine/model/doc_state.h"
@@ -18,6 +19,7 @@
 #include "engine/model/outline_lengths.h"
 #include "engine/model/palettes.h"
 #include "engine/model/projection.h"
+#include "engine/model/render_hooks.h"
 #include "engine/model/selection.h"
 #include "engine/model/shell_services.h"
 #include "engine/model/texture_coords.h"
@@ -33,15 +35,9 @@ uint8_t gObjectStyle2D = 0;
 namespace {
 
 constexpr int16_t kPlatform = 2;
-constexpr int16_t kLayerTag = 100;
-constexpr int16_t kObjectTag = 200;
-constexpr int16_t kGroupTag = 202;
-constexpr int16_t kGroupEndTag = 203;
-constexpr int16_t kEndTag = 400;
 constexpr int16_t kStoredCustomPiece = 158;
 constexpr int16_t kStoredClosedPiece = 8;
 constexpr int16_t kStoredOpenPiece = 9;
-constexpr int16_t kViewLayoutType = 102;
 // Coordinates are stored at three times their value.
 constexpr float kCoordinateScale = 3.0f;
 // Bytes of a layer record after its tag: name, visible, active, height.
@@ -67,7 +63,7 @@ void ShowLoadAlert(const char* path)
 {
     const std::string informative = TextWithPath(
         Localized("The file '%s' might be damaged or created with a more recent version of 3D Forgewell"), path);
-    Services().CloseMainWindowSheet();
+    gShellServices.CloseMainWindowSheet();
     ShowAlert(Localized("Unable to load the object file."), informative);
 }
 
@@ -304,7 +300,7 @@ Objex* OBJReadAnObject(Layer* layer, bool append)
         SetTextureFaceUV(object);
         SetObjectPointLengths(object);
         if (!gSymbarObjectDrop)
-            Services().RenderSingleObject(object);
+            gRenderHooks.ObjectChanged3D(object);
     }
     return object;
 }
@@ -323,7 +319,7 @@ bool OBJDoReadObjects()
         ReadShort(&tag);
         if (StreamReadFailed())
             return false;
-        if (tag == kEndTag)
+        if (tag == kSectionEndTag)
             return true;
         if (tag == kLayerTag) {
             if (!OBJReadALayer())
@@ -459,9 +455,9 @@ void OBJWriteAnObject(Objex* object)
     if (object->type == kWallObj || !object->firstChild)
         return;
     const bool bracket =
-        object->type == kGroupObj && !object->parent && object->firstChild->type != kViewLayoutType;
+        object->type == kGroupObj && !object->parent && object->firstChild->type != kLabelledDimensionObj;
     if (bracket)
-        WriteShort(kGroupTag);
+        WriteShort(kGroupStartTag);
     for (Objex* child = object->firstChild; child; child = child->next)
         OBJWriteAnObject(child);
     if (bracket)
@@ -480,7 +476,7 @@ void OBJDoWriteObjects()
                 OBJWriteAnObject(object);
         }
     }
-    WriteShort(kEndTag);
+    WriteShort(kSectionEndTag);
 }
 
 bool ObjectFileWrite(const char* path)

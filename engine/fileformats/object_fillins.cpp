@@ -2,6 +2,9 @@
 
 #include "engine/fileformats/byte_stream.h"
 #include "engine/fileformats/stream_fields.h"
+#include "engine/model/construction_hooks.h"
+#include "engine/model/conversion.h"
+#include "engine/model/library_hooks.h"
 #include "engine/model/type_data.h"
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
@@ -113,26 +116,16 @@ void CompleteWall(Objex* o, int32_t v)
             p->leftTextureScale = p->rightTextureScale = kFullScale;
         }
     }
-    Services().Update3DWall(o);
-    Services().UpdateAllWallAttachments(o);
+    gConstructionHooks.Update3DWall(o);
+    gConstructionHooks.UpdateAllWallAttachments(o);
 }
 
 void CompleteFence(Objex* o, int32_t v)
 {
     const DocState* s = gCurDocument ? gCurDocument->itsDocState : nullptr;
-    if (Before(v, 10800) && s) {
-        o->param1 = s->setting289;
-        o->param2 = s->setting290;
-        o->param3 = s->setting292;
-        o->param4 = s->setting291;
-        o->param5 = s->setting293;
-        o->textureID2 = 850;
-        o->textureID3 = 850;
-        o->textureID4 = 2200;
-        o->color2 = o->color3 = o->color4 = kUnsetColor;
-        o->textureScale2 = o->textureScale3 = o->textureScale4 = kFullScale;
-    }
-    Services().UpdateFenceObject(o);
+    if (Before(v, 10800) && s)
+        SetFenceDefaults(o, s);
+    gConstructionHooks.UpdateFenceObject(o);
 }
 
 void CompleteStair(Objex* o, int32_t v)
@@ -150,7 +143,7 @@ void CompleteStair(Objex* o, int32_t v)
         CopySlot(o, 2, 4);
         CopySlot(o, 2, 5);
     }
-    Services().UpdateStairObject(o);
+    gConstructionHooks.UpdateStairObject(o);
 }
 
 void CompleteRailing(Objex* o, int32_t v)
@@ -166,7 +159,7 @@ void CompleteRailing(Objex* o, int32_t v)
         for (Poinz* p = o->firstPoint; p; p = p->next)
             p->segmentFlags |= 0x20;
     }
-    Services().UpdateRailObject(o);
+    gConstructionHooks.UpdateRailObject(o);
 }
 
 void CompleteDeck(Objex* o, int32_t v)
@@ -185,7 +178,7 @@ void CompleteDeck(Objex* o, int32_t v)
             previousMarked = marked;
         }
     }
-    Services().Update3DDeck(o);
+    gConstructionHooks.Update3DDeck(o);
 }
 
 }  // namespace
@@ -202,7 +195,7 @@ void CompleteReadObject(Objex* o)
     case kFloorObj:
     case kFloorCutoutObj:
     case kCabinetPieceObj:
-        Services().Update3DFloorSkirting(o);
+        gConstructionHooks.Update3DFloorSkirting(o);
         break;
     case kRoofObj:
         if (StreamVersionIn(v, 10000, 10701)) {
@@ -210,13 +203,13 @@ void CompleteReadObject(Objex* o)
             o->textureScale2 = kFullScale;
             o->textureID2 = 0;
         }
-        Services().Update3DRoof(o);
+        gConstructionHooks.Update3DRoof(o);
         break;
     case kPathwayObj:
-        Services().Update3DPath(o);
+        gConstructionHooks.Update3DPath(o);
         break;
     case kEdgingObj:
-        Services().UpdateEdgingObject(o);
+        gConstructionHooks.UpdateEdgingObject(o);
         break;
     case kFenceObj:
         CompleteFence(o, v);
@@ -224,7 +217,7 @@ void CompleteReadObject(Objex* o)
     case kPlantObj:
         if (o->subtype != kCustomPlantSubtype) {
             float width = 0.0f, height = 0.0f;
-            Services().GetPlantBounds(o, &width, &height, 1);
+            gLibraryHooks.GetPlantBounds(o, &width, &height, 1);
             if (!gUseScrap)
                 SelectObj(o, 2, 0);
         }
@@ -244,16 +237,16 @@ void CompleteReadObject(Objex* o)
             o->color4 = kUnsetColor;
             o->textureScale4 = kFullScale;
         }
-        Services().Update3DRoofPanel(o);
+        gConstructionHooks.Update3DRoofPanel(o);
         break;
     case kPhotoObj:
-        Services().Update3DPhoto(o);
+        gConstructionHooks.Update3DPhoto(o);
         break;
     case kExcavationObj:
-        Services().Update3DTopoCutoutDepthObject(o);
+        gConstructionHooks.Update3DTopoCutoutDepthObject(o);
         break;
     case kCeilingObj:
-        Services().Update3DCeiling(o);
+        gConstructionHooks.Update3DCeiling(o);
         break;
     default:
         break;

@@ -21,7 +21,13 @@ namespace {
 
 constexpr int32_t kCustomTextureMarker = -1;
 
-DocState* Settings() { return gCurDocument ? gCurDocument->itsDocState : nullptr; }
+// Files before 10800 may hold -1 as a plain texture number. Written bare it
+// would read as the custom texture marker (and the file could not be opened
+// again), so it is read and written as no texture.
+int32_t PlainTextureID(int32_t textureID)
+{
+    return textureID == kCustomTextureMarker ? 0 : textureID;
+}
 
 // ---- texture slots ----
 
@@ -230,7 +236,7 @@ int32_t PlanBitsOfType(int16_t type)
     }
 }
 
-bool IsTextType(int16_t type) { return type == kDynamicTextObj || type == kStandardTextObj || type == 200; }
+bool IsTextType(int16_t type) { return type == kDynamicTextObj || type == kStandardTextObj || type == kOldTextObj; }
 
 bool IsFixedComponentForHeader(const Objex* o)
 {
@@ -474,14 +480,22 @@ bool ReadPoint(Objex* object, Poinz* p, DocState* settings)
 
 // ---- texture identifiers ----
 
+namespace {
+// The texture path of a custom identifier, in the file's letters.
+std::string StoredTexturePath(int32_t textureID)
+{
+    const char* path = GetCustomTextureIDPath(textureID);
+    return path ? Utf8ToMacRoman(path) : std::string();
+}
+}  // namespace
+
 void WriteTextureID(int32_t textureID)
 {
     if (textureID < kFirstCustomTextureID) {
-        WriteLong(textureID);
+        WriteLong(PlainTextureID(textureID));
         return;
     }
-    const char* path = GetCustomTextureIDPath(textureID);
-    const std::string bytes = path ? Utf8ToMacRoman(path) : std::string();
+    const std::string bytes = StoredTexturePath(textureID);
     WriteLong(kCustomTextureMarker);
     WriteLong(static_cast<int32_t>(bytes.size()));
     WriteSome(bytes.data(), bytes.size());
@@ -515,11 +529,10 @@ int32_t ReadTextureID()
 void WriteStdTextureID(int32_t textureID)
 {
     if (textureID < kFirstCustomTextureID) {
-        WriteStdLong(textureID);
+        WriteStdLong(PlainTextureID(textureID));
         return;
     }
-    const char* path = GetCustomTextureIDPath(textureID);
-    const std::string bytes = path ? Utf8ToMacRoman(path) : std::string();
+    const std::string bytes = StoredTexturePath(textureID);
     WriteStdLong(kCustomTextureMarker);
     WriteStdLong(static_cast<int32_t>(bytes.size()));
     WriteSome(bytes.data(), bytes.size());
@@ -615,7 +628,7 @@ void WriteObjectInfo(Objex* o)
 
 bool ReadObjectInfo(Objex* o)
 {
-    DocState* settings = Settings();
+    DocState* settings = CurrentDocState();
     if (!settings || !o)
         return true;
     const int32_t v = sInputVersion;
@@ -674,7 +687,10 @@ bool ReadObjectInfo(Objex* o)
         ReadLong(&o->optionFlags);
         int32_t optionValue = 0;
         ReadLong(&optionValue);
-        o->optionValue = optionValue;
+        // A text object's stored value was its font block's address; the
+        // object frees that field as a font block, so the number never
+        // reaches it, not even when the read stops below.
+        o->optionValue = IsTextType(o->type) ? 0 : optionValue;
         if (from(10800)) {
             std::string name;
             if (!ReadCountedText(&name))
@@ -696,9 +712,6 @@ bool ReadObjectInfo(Objex* o)
     } else {
         NoteDrawnIdentifier(o->objectID, true);
     }
-    // The stored value of a text object was its font block's address.
-    if (IsTextType(o->type))
-        o->optionValue = 0;
     if (StreamReadFailed())
         return false;
 
@@ -710,6 +723,9 @@ bool ReadObjectInfo(Objex* o)
         if (o->textureID4 != 0)
             o->color4 = kUnsetColor;
     }
+    // Read as the writer stores it, so that a design comes back the same.
+    for (int slot = 1; slot <= 5; ++slot)
+        *ObjectSlot(o, slot).id = PlainTextureID(*ObjectSlot(o, slot).id);
     if (!from(10400)) {
         o->baseElevation = 0.0f;
         o->followsTerrain = 0;
@@ -752,7 +768,7 @@ void WriteObjectPoints(Objex* object)
 
 bool ReadObjectPoints(Objex* object)
 {
-    DocState* settings = Settings();
+    DocState* settings = CurrentDocState();
     if (!settings || !object)
         return true;
     const int32_t v = sInputVersion;

@@ -8,6 +8,8 @@
 #include "engine/model/objects.h"
 #include "engine/model/outline_lengths.h"
 #include "engine/model/palettes.h"
+#include "engine/model/rebuild_3d.h"
+#include "engine/model/render_hooks.h"
 #include "engine/model/shell_services.h"
 #include "engine/model/texture_coords.h"
 #include "engine/model/type_data.h"
@@ -163,7 +165,7 @@ void RebuildAfterTextureChange(Objex* object)
 {
     SetTextureFaceUV(object);
     SetObjectPointLengths(object);
-    RebuildObjectByKind(object, true);
+    Rebuild3D(object, Rebuild3DReason::kCommand);
 }
 
 bool UsesTexture(Objex* object, int32_t textureID)
@@ -281,14 +283,14 @@ int32_t FindTextureOrColorInPalette(int32_t textureID, RGBColor color)
 
 void UpdatePalettedObjectFromPaletteEntry(Objex* object, int32_t refNumber)
 {
-    if (!gCurDocument || !Services().SceneHasPlaneObjects() || !object)
+    if (!gCurDocument || !gRenderHooks.SceneHasPlaneObjects() || !object)
         return;
     const bool uses = UsesTexture(object, PaletteReferenceID(refNumber));
     for (Objex* child = object->firstChild; child; child = child->next)
         UpdatePalettedObjectFromPaletteEntry(child, refNumber);
     if (uses && object->type != kGroupObj) {
         RebuildAfterTextureChange(object);
-        Services().ReRenderObject(object);
+        gRenderHooks.ObjectChanged3D(object);
     }
 }
 
@@ -296,7 +298,7 @@ void UpdateAllPalettedObjectsFromPaletteEntry(int32_t refNumber)
 {
     if (!gCurDocument)
         return;
-    ShellServices& services = Services();
+    ShellServices& services = gShellServices;
     services.InitializeAnimatedLVStatus();
     services.SetLVStatusString(
         QCoreApplication::translate("PaletteLinks", "Updating paletted objects").toStdString());
@@ -321,14 +323,14 @@ bool IsPaletteLoaded(int32_t refNumber)
 {
     if (refNumber < 1 || refNumber > kHighestReference)
         return false;
-    return SceneDrawsTexture(Services().ScenePlaneTextures(), refNumber);
+    return SceneDrawsTexture(gRenderHooks.ScenePlaneTextures(), refNumber);
 }
 
 bool IsAnyPaletteLoaded()
 {
-    if (!Services().SceneHasPlaneObjects())
+    if (!gRenderHooks.SceneHasPlaneObjects())
         return false;
-    const std::vector<ScenePlaneTexture> scene = Services().ScenePlaneTextures();
+    const std::vector<ScenePlaneTexture> scene = gRenderHooks.ScenePlaneTextures();
     for (const PaletteList* entry = GetCurrentPaletteList(); entry; entry = entry->next) {
         if (SceneDrawsTexture(scene, entry->refNumber))
             return true;

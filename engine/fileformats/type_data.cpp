@@ -5,6 +5,7 @@
 #include "engine/fileformats/object_header.h"
 #include "engine/fileformats/object_section.h"
 #include "engine/fileformats/stream_fields.h"
+#include "engine/model/construction_hooks.h"
 #include "engine/model/type_data.h"
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
@@ -20,6 +21,7 @@
 #include "engine/model/document_lists.h"
 #include "engine/model/support_folders.h"
 #include "engine/fileformats/logfont_stream.h"
+#include "engine/fileformats/stream_tags.h"
 
 #include <QCoreApplication>
 
@@ -31,23 +33,10 @@
 
 namespace {
 
-constexpr int16_t kWallAttachmentTag = 201;
-constexpr int16_t kDeckAttachmentTag = 204;
-constexpr int16_t kRoofAttachmentTag = 214;
-constexpr int16_t kTrimStartTag = 208;
-constexpr int16_t kTrimEndTag = 209;
-constexpr int16_t kProfileStartTag = 210;
-constexpr int16_t kProfileEndTag = 211;
-constexpr int16_t kObjectTag = 200;
-constexpr int16_t kFacetListTag = 650;
-constexpr int16_t kFacetEndTag = 651;
-constexpr int16_t kOldDimensionLabelTag = 300;
 constexpr int32_t kMeshMarker = 8000;
 constexpr int32_t kCustomPlantSubtype = 153;
 constexpr int32_t kMeshSubtype = 194;
 constexpr uint64_t kFacetVertexBytes = 8 * 4;  // position, texture coordinates, normal
-
-DocState* Settings() { return gCurDocument ? gCurDocument->itsDocState : nullptr; }
 
 bool IsDimension(int16_t type) { return type >= 100 && type <= 108; }
 
@@ -208,11 +197,11 @@ bool ReadRoofAttachments(Objex* roof, Layer* layer)
         const int16_t kind = record ? record->attachType : attachment->type;
         if (kind == kSkylightObj && record && record->style == kCustomSkylightStyle) {
             const Float3DRect& b = attachment->bounds3D;
-            Services().CreateCustomSkylightSymbols(attachment, (b.floatLeft + b.floatRight) / 2.0f,
+            gConstructionHooks.CreateCustomSkylightSymbols(attachment, (b.floatLeft + b.floatRight) / 2.0f,
                                                    (b.floatBack + b.floatFront) / 2.0f, record->extraFloat);
         } else if (kind == kSkylightObj) {
-            Services().CreateSkylightFillerPlane(attachment, 1);
-            Services().CreateSkylightFillerPlane(attachment, 0);
+            gConstructionHooks.CreateSkylightFillerPlane(attachment, 1);
+            gConstructionHooks.CreateSkylightFillerPlane(attachment, 0);
         }
     }
     return true;
@@ -567,7 +556,7 @@ bool ReadObjectData(Objex* object, Layer* layer)
     case kDynamicTextObj:
     case kStandardTextObj:
         return ReadEnhancedTextData(object);
-    case 200:
+    case kOldTextObj:
         return ReadTextData(object);
     case kGroupObj:
         if (object->subtype == kMeshSubtype)
@@ -726,10 +715,10 @@ bool ReadTrimData(TrimRecord* trim)
 
 void UpdateDeckSteps(Objex* deck, Poinz* from, Poinz* to)
 {
-    DocState* settings = Settings();
+    DocState* settings = CurrentDocState();
     if (!deck || !from || !to || !(from->segmentFlags & (1 << 2)))
         return;
-    if (!Services().AddDeckSteps(deck, from, to))
+    if (!gConstructionHooks.AddDeckSteps(deck, from, to))
         return;
     Objex* steps = LastObjectInList(deck->firstChild);
     auto* record = steps && steps->type == kDeckStepsObj ? static_cast<AttachmentRecord*>(steps->typeData) : nullptr;

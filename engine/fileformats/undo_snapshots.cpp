@@ -6,8 +6,10 @@
 #include "engine/model/dispatch.h"
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
+#include "engine/model/file_format_hooks.h"
 #include "engine/model/globals.h"
 #include "engine/model/objects.h"
+#include "engine/model/render_hooks.h"
 #include "engine/model/selection_summary.h"
 #include "engine/model/shell_services.h"
 #include "engine/model/support_folders.h"
@@ -120,11 +122,11 @@ void ShowRestoredFloorAndPlan(const DocumentModel* document)
     if (const Layer* layer = document->itsCurLayer) {
         for (const auto& item : kFloorItems) {
             if (std::strcmp(layer->name, item.name) == 0)
-                Services().SelectFloorMenuItem(item.tag);
+                gShellServices.SelectFloorMenuItem(item.tag);
         }
     }
     if (document->itsDocState)
-        Services().SelectToolSet(document->itsDocState->currentPlan);
+        gShellServices.SelectToolSet(document->itsDocState->currentPlan);
 }
 
 bool RingIsSet(const DocumentModel* document)
@@ -206,7 +208,7 @@ int HostStoreUndo(const char* name)
     const bool named = !IsNoAction(name);
     if (!gUndoActive || !document->itsDocState) {
         if (named)
-            Services().DocumentChanged();
+            gShellServices.DocumentChanged();
         return 0;
     }
 
@@ -233,7 +235,7 @@ int HostStoreUndo(const char* name)
         document->itsLastUndo = last;
         document->itsCurrentUndo = current;
         if (named)
-            Services().DocumentChanged();
+            gShellServices.DocumentChanged();
         return 0;
     }
     if (named) {
@@ -241,7 +243,7 @@ int HostStoreUndo(const char* name)
         menus.names[document->itsCurrentUndo] = name;
         menus.redoSteps = 0;
         menus.undoSteps = std::min(menus.undoSteps + 1, MenuStepLimit());
-        Services().DocumentChanged();
+        gShellServices.DocumentChanged();
     }
     return 1;
 }
@@ -341,12 +343,17 @@ int RestoreState(const char* path)
     if (terrainPath != settings.terrainFilePath)
         ReadTopoGridFile(settings.terrainFilePath);
     if (tracePath != settings.traceImagePath) {
-        const bool loaded = Services().LoadTraceImage(settings.traceImagePath);
+        const bool loaded = gShellServices.LoadTraceImage(settings.traceImagePath);
         if (!loaded)
             settings.traceImagePath[0] = '\0';
     }
-    Services().UpdatePropertiesState(1);
+    gShellServices.UpdatePropertiesState(1);
     Refresh();
-    Services().RenderAllLayers();
+    gRenderHooks.RenderAllLayers();
     return 1;
+}
+
+void InstallFileFormatHooks()
+{
+    gFileFormatHooks.StoreUndo = [](const char* name) { return StoreUndo(name); };
 }

@@ -1,5 +1,6 @@
 #include "engine/model/attachments.h"
 
+#include "engine/model/construction_hooks.h"
 #include "engine/model/deleting.h"
 #include "engine/model/lines.h"
 #include "engine/model/objects.h"
@@ -135,5 +136,5 @@ void UpdateAttachmentsWithNewPoint(Objex* object, Poinz* oldPoint, Poinz* newPoi
             record->endPoint = newPoint;
         }
     }
-    Services().UpdateAllWallAttachments(object);
+    gConstructionHooks.UpdateAllWallAttachments(object);
 }

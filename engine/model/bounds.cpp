@@ -1,5 +1,6 @@
 #include "engine/model/bounds.h"
 
+#include "engine/model/construction_hooks.h"
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
 #include "engine/model/globals.h"
@@ -326,7 +327,7 @@ void GetObject3DBounds(Objex* object, bool selectedOnly, Float3DRect* box, bool 
         return;
     }
     if (IsMeshGroup(object)) {
-        Services().DoGetFacet3DBounds(object, selectedOnly, box);
+        gConstructionHooks.DoGetFacet3DBounds(object, selectedOnly, box);
         for (Objex* child = object->firstChild; child; child = child->next) {
             if (child->type == kImportedSolidObj)
                 DoGetObject3DBounds(child, selectedOnly, box, straightOnly);
@@ -392,7 +393,7 @@ void GetObjectObj3DBounds(Objex* object, bool selectedOnly, Float3DRect* box, bo
         return;
     if (object->type == kGroupObj) {
         if (IsMeshGroup(object))
-            Services().DoGetFacet3DBounds(object, selectedOnly, box);
+            gConstructionHooks.DoGetFacet3DBounds(object, selectedOnly, box);
     } else if (!selectedOnly || CountsAsSelected(object)) {
         const Objex* measured = object->type == kWallObj ? BuiltWall(object) : object;
         if (measured) {

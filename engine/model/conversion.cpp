@@ -1,7 +1,9 @@
 #include "engine/model/conversion.h"
 
+#include "engine/model/construction_hooks.h"
 #include "engine/model/deleting.h"
 #include "engine/model/doc_state.h"
+#include "engine/model/file_format_hooks.h"
 #include "engine/model/document.h"
 #include "engine/model/document_lists.h"
 #include "engine/model/globals.h"
@@ -9,6 +11,7 @@
 #include "engine/model/objects.h"
 #include "engine/model/outline_lengths.h"
 #include "engine/model/points_edit.h"
+#include "engine/model/render_hooks.h"
 #include "engine/model/shell_services.h"
 #include "engine/model/smoothing.h"
 #include "engine/model/texture_coords.h"
@@ -228,7 +231,7 @@ RGBColor MaterialColor(int16_t material)
     return gMaterialTable[material];
 }
 
-void ReRender(Objex* object) { Services().ReRenderObject(object); }
+void ReRender(Objex* object) { gRenderHooks.ObjectChanged3D(object); }
 
 // ---- the kinds ----
 
@@ -304,15 +307,15 @@ void ToWall(Conversion& c, int32_t command)
         p->selected = 1;
     }
 
-    Services().Update3DWall(wall);
+    gConstructionHooks.Update3DWall(wall);
     if (command == kToRetainingWall || wall->closed || wall->pointCount < 2) {
         ReRender(wall);
         return;
     }
     Poinz* lastBeforeJoin = LastPoint(wall);
-    Objex* result = Services().ConnectWallPoint(wall, wall->firstPoint);
+    Objex* result = gConstructionHooks.ConnectWallPoint(wall, wall->firstPoint);
     if (result && !result->closed)
-        result = Services().ConnectWallPoint(result, lastBeforeJoin);
+        result = gConstructionHooks.ConnectWallPoint(result, lastBeforeJoin);
     if (result)
         ReRender(result);
     else
@@ -350,7 +353,7 @@ void ToStairs(Conversion& c, int32_t command)
         if (!deckStairs)
             p->segmentFlags = 0;
     }
-    Services().UpdateStairObject(stairs);
+    gConstructionHooks.UpdateStairObject(stairs);
     ReRender(stairs);
 }
 
@@ -375,7 +378,7 @@ void ToRailing(Conversion& c)
         p->leftTextureID = p->rightTextureID = 0;
         p->leftColor = p->rightColor = kWhite;
     }
-    Services().UpdateRailObject(railing);
+    gConstructionHooks.UpdateRailObject(railing);
     ReRender(railing);
 }
 
@@ -397,7 +400,7 @@ void ToFloor(Conversion& c, int32_t command)
     SetTextureFaceUV(floor);
     SetObjectPointLengths(floor);
     SetDefaultPointSides(floor, texture);
-    Services().Update3DFloorSkirting(floor);
+    gConstructionHooks.Update3DFloorSkirting(floor);
     ReRender(floor);
 }
 
@@ -432,7 +435,7 @@ void ToDeck(Conversion& c, int32_t command)
         p->startHeight = s->deckRailHeight;
         p->segmentFlags = flags;
     }
-    Services().Update3DDeck(deck);
+    gConstructionHooks.Update3DDeck(deck);
     ReRender(deck);
 }
 
@@ -483,7 +486,7 @@ void ToFreehandRoof(Conversion& c)
     // A roof panel starts without children; any the shape had would be lost.
     while (roof->firstChild)
         DeleteObj(roof->firstChild);
-    Services().Update3DRoofPanel(roof);
+    gConstructionHooks.Update3DRoofPanel(roof);
     Refresh();
     ReRender(roof);
 }
@@ -526,7 +529,7 @@ void ToEdging(Conversion& c)
     edging->followsTerrain = 1;
     SetDefaultPointSides(edging, gEdgingDefaultTexture);
     edging->optionValue = c.curved ? 0 : 1;
-    Services().UpdateEdgingObject(edging);
+    gConstructionHooks.UpdateEdgingObject(edging);
     ReRender(edging);
 }
 
@@ -544,7 +547,7 @@ void ToPath(Conversion& c)
     path->fillPattern = 0;
     path->optionFlags = 0;
     path->optionValue = path->pointCount == 2 || !c.curved ? 1 : 0;
-    Services().Update3DPath(path);
+    gConstructionHooks.Update3DPath(path);
     ReRender(path);
 }
 
@@ -558,22 +561,14 @@ void ToFence(Conversion& c)
     fence->fillColor = fence->penColor = s->fenceColor;
     fence->followsTerrain = 1;
     fence->textureID = s->fenceStyle;
-    fence->param1 = s->setting289;
-    fence->param2 = s->setting290;
-    fence->param3 = s->setting292;
-    fence->param4 = s->setting291;
-    fence->param5 = s->setting293;
-    fence->textureID2 = fence->textureID3 = 850;
-    fence->textureID4 = 2200;
-    fence->color2 = fence->color3 = fence->color4 = kWhite;
-    SetScales(fence, 4);
+    SetFenceDefaults(fence, s);
     int32_t texture = gFenceDefaultTexture;
     if (s->fenceStyle == 704) {  // the custom ornamental-iron fence
         std::string path = "Custom Fences/Iron Ornamental/orna3.QTX";
         texture = NewCustomTextureID(path);
     }
     SetDefaultPointSides(fence, texture);
-    Services().UpdateFenceObject(fence);
+    gConstructionHooks.UpdateFenceObject(fence);
     ReRender(fence);
 }
 
@@ -584,7 +579,7 @@ void ToLot(Conversion& c, int32_t command)
     int n = 0;
     for (Poinz* p = lot->firstPoint; p && n < 2; p = p->next, ++n)
         p->startHeight = c.settings->setting213;
-    Services().RenderAllLayers();
+    gRenderHooks.RenderAllLayers();
 }
 
 void ToTopography(Conversion& c)
@@ -592,7 +587,7 @@ void ToTopography(Conversion& c)
     c.object->closed = 1;
     c.object->type = kTopoLineObj;
     c.object->penWidth = c.settings->setting214;
-    Services().RenderAllLayers();
+    gRenderHooks.RenderAllLayers();
 }
 
 void ToExcavation(Conversion& c)
@@ -611,7 +606,7 @@ void ToExcavation(Conversion& c)
     SetTextureFaceUV(cut);
     SetObjectPointLengths(cut);
     SetDefaultPointSides(cut, 1115);
-    Services().Update3DTopoCutoutDepthObject(cut);
+    gConstructionHooks.Update3DTopoCutoutDepthObject(cut);
     ReRender(cut);
 }
 
@@ -644,7 +639,7 @@ void ConvertObjectType(Objex* object, int32_t command)
     Conversion c{object, gCurDocument->itsDocState, gCurDocument->itsCurLayer, IsCurved(object), object->subtype,
                  object->optionFlags};
     if (!Applies(c, command)) {
-        Services().UpdatePropertiesState(1);
+        gShellServices.UpdatePropertiesState(1);
         Refresh();
         return;
     }
@@ -732,8 +727,23 @@ void ConvertObjectType(Objex* object, int32_t command)
     }
 
     if (const char* undoName = kUndoNames[command - kFirstConversionCommand])
-        Services().StoreUndo(undoName);
-    Services().UpdatePropertiesState(1);
+        gFileFormatHooks.StoreUndo(undoName);
+    gShellServices.UpdatePropertiesState(1);
     if (c.refresh)
         Refresh();
+}
+
+void SetFenceDefaults(Objex* fence, const DocState* settings)
+{
+    if (settings) {
+        fence->param1 = settings->setting289;
+        fence->param2 = settings->setting290;
+        fence->param3 = settings->setting292;
+        fence->param4 = settings->setting291;
+        fence->param5 = settings->setting293;
+    }
+    fence->textureID2 = fence->textureID3 = 850;
+    fence->textureID4 = 2200;
+    fence->color2 = fence->color3 = fence->color4 = kWhite;
+    SetScales(fence, 4);
 }

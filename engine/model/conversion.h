@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+struct DocState;
 struct Objex;
 
 // Built-in texture identifiers that conversions give new objects.
@@ -32,3 +33,8 @@ constexpr int32_t kLastConversionCommand = 10079;
 // A conversion whose condition the outline does not meet changes nothing and
 // records no undo step, but refreshes the inspector and the plan.
 void ConvertObjectType(Objex* object, int32_t command);
+
+// The fence values that a new fence takes and that files of older versions
+// lack: the fence tool's sizes from the settings (kept when there are none),
+// the default post, rail and board textures, white sides at full scale.
+void SetFenceDefaults(Objex* fence, const DocState* settings);

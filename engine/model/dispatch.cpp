@@ -1,21 +1,27 @@
 #include "engine/model/dispatch.h"
 
+#include "engine/model/construction_hooks.h"
 #include "engine/model/deleting.h"
 #include "engine/model/doc_state.h"
+#include "engine/model/document.h"
 #include "engine/model/edit_state.h"
 #include "engine/model/globals.h"
 #include "engine/model/groups_floors.h"
 #include "engine/model/hit_testing.h"
+#include "engine/model/library_hooks.h"
 #include "engine/model/object_edits.h"
 #include "engine/model/objects.h"
 #include "engine/model/outline_lengths.h"
 #include "engine/model/plan_transforms.h"
+#include "engine/model/rebuild_3d.h"
 #include "engine/model/render_flags.h"
+#include "engine/model/render_hooks.h"
 #include "engine/model/selection.h"
 #include "engine/model/selection_summary.h"
 #include "engine/model/shell_services.h"
 #include "engine/model/smoothing.h"
 #include "engine/model/texture_coords.h"
+#include "engine/model/tracking_hooks.h"
 #include "engine/model/transforms.h"
 #include "engine/model/type_data.h"
 #include "engine/model/units.h"
@@ -43,11 +49,7 @@ const bool sRegistered = [] {
     return RegisterGlobalsReset(&ResetDispatchGlobals);
 }();
 
-constexpr int16_t kType170 = 170;
-constexpr int16_t kType200 = 200;
-constexpr int16_t kType102 = 102;
 constexpr int32_t kSubtype89 = 89;
-constexpr int16_t kDoorStyle503 = 503;
 constexpr int32_t kSmoothedRailing = 803;
 
 enum class Outcome { Unchanged, Changed, Deleted };
@@ -89,11 +91,11 @@ bool IsMirrorFlip(int32_t command)
 
 bool IsPlanFlip(int32_t command) { return command == kFlipPlanLeftRight || command == kFlipPlanTopBottom; }
 
-void ReRender(Objex* object) { Services().ReRenderObject(object); }
+void ReRender(Objex* object) { gRenderHooks.ObjectChanged3D(object); }
 
-void Rebuild(Objex* object, bool withExcavation)
+void Rebuild(Objex* object, Rebuild3DReason reason)
 {
-    RebuildObjectByKind(object, withExcavation);
+    Rebuild3D(object, reason);
     ReRender(object);
 }
 
@@ -115,9 +117,9 @@ Outcome DeleteAttachment(Objex* object, int32_t command)
         DeleteObjItem(object);
     if (parent) {
         if (parent->type == kDeckObj)
-            Services().Update3DDeck(parent);
+            gConstructionHooks.Update3DDeck(parent);
         else if (command == kDeleteKeyCommand && parent->type == kWallObj)
-            Services().Update3DWall(parent);
+            gConstructionHooks.Update3DWall(parent);
         ReRender(parent);
     }
     gRefreshRender = 1;
@@ -132,7 +134,7 @@ DimensionLabelRecord* LabelRecord(Objex* object)
         return nullptr;
     if (object->type == kDimensionLabelObj)
         return static_cast<DimensionLabelRecord*>(object->typeData);
-    if (object->type == kType102 && object->typeData)
+    if (object->type == kLabelledDimensionObj && object->typeData)
         return LabelRecord(static_cast<DimensionInfo*>(object->typeData)->labelObject);
     return nullptr;
 }
@@ -206,7 +208,7 @@ Outcome Nudge(Objex* object, int32_t command, const DocState* settings)
     UpdateObjectBounds(object);
     SetTextureFaceUV(object);
     SetObjectPointLengths(object);
-    Rebuild(object, true);
+    Rebuild(object, Rebuild3DReason::kCommand);
     return Outcome::Changed;
 }
 
@@ -215,7 +217,7 @@ Outcome Nudge(Objex* object, int32_t command, const DocState* settings)
 void FlipDoor(Objex* door)
 {
     auto* record = static_cast<AttachmentRecord*>(door->typeData);
-    if (record->style == kDoorStyle503) {
+    if (record->style == kGarageDoorStyle) {
         record->flipped = record->flipped ? 0 : 1;
         return;
     }
@@ -223,7 +225,7 @@ void FlipDoor(Objex* door)
     record->swingCode = ((degrees > -360.0f && degrees < -180.0f) || (degrees >= 0.0f && degrees <= 180.0f)) ? 4 : 0;
     record->swingAngle = DegreesToRadians(degrees);
     if (door->parent) {
-        Services().UpdateAllWallAttachments(door->parent);
+        gConstructionHooks.UpdateAllWallAttachments(door->parent);
         ReRender(door->parent);
     }
 }
@@ -233,7 +235,7 @@ void ToggleAttachmentFlip(Objex* object)
     auto* record = static_cast<AttachmentRecord*>(object->typeData);
     record->flipped = record->flipped ? 0 : 1;
     if (object->parent) {
-        Services().UpdateAllWallAttachments(object->parent);
+        gConstructionHooks.UpdateAllWallAttachments(object->parent);
         ReRender(object->parent);
     }
 }
@@ -268,7 +270,7 @@ void MirrorFlip(Objex* object, int32_t command)
             ToggleAttachmentFlip(object);
             gCommandHappened = 1;
         }
-    } else if (IsOneOf(type, {kWindowObj, kDeckStepsObj, kRoofArrowObj, kType170})) {
+    } else if (IsOneOf(type, {kWindowObj, kDeckStepsObj, kRoofArrowObj, kElevatedPieceObj})) {
         // Windows, deck steps and slope arrows follow their parent.
     } else if (IsFixedComponentPieceType(type)) {
         const Float3DPoint c = RootCentre(object);
@@ -280,7 +282,7 @@ void MirrorFlip(Objex* object, int32_t command)
     } else {
         FlipObject(object, vertical);
         gCommandHappened = 1;
-        Rebuild(object, true);
+        Rebuild(object, Rebuild3DReason::kCommand);
     }
 }
 
@@ -303,7 +305,7 @@ void PlanFlip(Objex* object, int32_t command)
             MoveFixedPiece(object, 0.0f, -2.0f * c.floatD);
     } else {
         FlipPlanObject(object, command);
-        Rebuild(object, true);
+        Rebuild(object, Rebuild3DReason::kCommand);
     }
 }
 
@@ -312,13 +314,13 @@ void PlanFlip(Objex* object, int32_t command)
 void Rotation(Objex* object, int32_t command, TransformRecord* record)
 {
     const bool wholePlan = command == kRotatePlanCommand;
-    if (FollowsParent(object->type) || (wholePlan && object->type == kType102) ||
+    if (FollowsParent(object->type) || (wholePlan && object->type == kLabelledDimensionObj) ||
         (!wholePlan && object->type == kDimensionLabelObj))
         return;
     if (!wholePlan && object->type == kStaircaseObj)
         SelectObj(object, kSelect, 1);
 
-    if (IsOneOf(object->type, {kPlantObj, kDynamicTextObj, kStandardTextObj, kType200, kDimensionLabelObj})) {
+    if (IsOneOf(object->type, {kPlantObj, kDynamicTextObj, kStandardTextObj, kOldTextObj, kDimensionLabelObj})) {
         // Only the position follows: the centre turns, the object moves with it.
         const Float3DPoint before = PlanCentre(object->bounds3D);
         float x = before.floatH, z = before.floatD;
@@ -330,7 +332,7 @@ void Rotation(Objex* object, int32_t command, TransformRecord* record)
             TranslateObject(object, record);
             if (object->type == kPlantObj) {
                 float width = 0.0f, height = 0.0f;
-                Services().GetPlantBounds(object, &width, &height, 1);
+                gLibraryHooks.GetPlantBounds(object, &width, &height, 1);
             }
         }
     } else if (wholePlan) {
@@ -343,7 +345,7 @@ void Rotation(Objex* object, int32_t command, TransformRecord* record)
     if (IsFixedComponentPieceType(object->type))
         object->param1 += degrees;
     if (wholePlan && object->type == kSkylightObj)
-        Services().UpdateAllRoofAttachments(object->parent);
+        gConstructionHooks.UpdateAllRoofAttachments(object->parent);
     if (object->type == kGroupObj) {
         if (object->subtype == kCabinetGroup && object->typeData) {
             auto* cabinet = static_cast<CabinetState*>(object->typeData);
@@ -353,7 +355,7 @@ void Rotation(Objex* object, int32_t command, TransformRecord* record)
             object->param5 = WrapDegreesOnce(object->param5 + degrees);
     }
     // Every kind of the rebuild table is rebuilt after a turn.
-    RebuildObjectByKind(object, true);
+    Rebuild3D(object, Rebuild3DReason::kCommand);
     ReRender(object);
 }
 
@@ -378,14 +380,14 @@ void ScaleCommand(Objex* object, const TransformRecord* record)
         AdjustEnhancedTextObjectSize(object);
         return;
     }
-    Rebuild(object, false);
+    Rebuild(object, Rebuild3DReason::kCommandKeepExcavation);
 }
 
 void ShearCommand(Objex* object, const TransformRecord* record)
 {
     if (object->type == kPlantObj)
         return;
-    if (object->type != kType200 && object->type != kDimensionLabelObj) {
+    if (object->type != kOldTextObj && object->type != kDimensionLabelObj) {
         ShearObject(object, record);
         return;
     }
@@ -409,19 +411,19 @@ void ShearCommand(Objex* object, const TransformRecord* record)
 void RebuildAfterTension(Objex* object)
 {
     if (IsOneOf(object->type, {kEdgingObj, kStaircaseObj, kRailingObj, kCeilingObj}))
-        RebuildObjectByKind(object, false);
+        Rebuild3D(object, Rebuild3DReason::kCommandKeepExcavation);
 }
 
 void RebuildAfterCurveTension(Objex* object)
 {
     if (IsOneOf(object->type, {kFloorObj, kFloorCutoutObj, kPathwayObj, kEdgingObj, kDeckObj, kExcavationObj,
                                kCeilingObj}))
-        RebuildObjectByKind(object, true);
+        Rebuild3D(object, Rebuild3DReason::kCommand);
 }
 
 Outcome CurveTension(Objex* object, int32_t command)
 {
-    const DocState* settings = CurrentDocSettings();
+    const DocState* settings = CurrentDocState();
     const bool smooth = command == kCurveTensionCommand && settings && settings->curveTension != 0;
     if (smooth)
         SmoothSelectedObject(object);
@@ -430,7 +432,7 @@ Outcome CurveTension(Objex* object, int32_t command)
     if (object->type == kRailingObj) {
         if (command == kCurveTensionCommand)
             object->subtype = kSmoothedRailing;
-        Services().UpdateRailObject(object);
+        gConstructionHooks.UpdateRailObject(object);
     } else {
         RebuildAfterCurveTension(object);
     }
@@ -442,12 +444,12 @@ Outcome CurveTension(Objex* object, int32_t command)
 
 Outcome AlignToGrid(Objex* object)
 {
-    DocState* settings = CurrentDocSettings();
+    DocState* settings = CurrentDocState();
     if (!settings || IsOneOf(object->type, {kDoorObj, kWindowObj, kDeckStepsObj, kComponentObj, kAccessoryObj}))
         return Outcome::Unchanged;
     for (Poinz* point = object->firstPoint; point; point = point->next)
-        Services().Snap3DPointToGrid(settings, &point->position.x, &point->position.y, &point->position.z);
-    Rebuild(object, false);
+        gTrackingHooks.Snap3DPointToGrid(settings, &point->position.x, &point->position.y, &point->position.z);
+    Rebuild(object, Rebuild3DReason::kCommandKeepExcavation);
     return Outcome::Changed;
 }
 
@@ -463,7 +465,7 @@ void PlantCommand(Objex* object, int32_t command, intptr_t parameter)
             object->plantAge = 1.0f;
     }
     float width = 0.0f, height = 0.0f;
-    Services().GetPlantBounds(object, &width, &height, 1);
+    gLibraryHooks.GetPlantBounds(object, &width, &height, 1);
 }
 
 void SetSideTextures(Objex* object, bool left, intptr_t parameter)
@@ -519,7 +521,7 @@ Outcome Perform(Objex* object, int32_t command, intptr_t parameter)
     case kMovePlanCommand:
         if (transform && !FollowsParent(object->type)) {
             TranslatePlanObject(object, transform);
-            Rebuild(object, true);
+            Rebuild(object, Rebuild3DReason::kCommand);
         }
         return Outcome::Unchanged;
     case kRotatePlanCommand:
@@ -534,7 +536,7 @@ Outcome Perform(Objex* object, int32_t command, intptr_t parameter)
     case kMoveCommand:
         if (transform && !FollowsParent(object->type)) {
             TranslateObject(object, transform);
-            RebuildObjectByKind(object, true);
+            Rebuild3D(object, Rebuild3DReason::kCommand);
             if (!gSymbarObjectDrop)
                 ReRender(object);
         }
@@ -587,7 +589,7 @@ Outcome Perform(Objex* object, int32_t command, intptr_t parameter)
 // groups of type 170 are mirrored whole.
 bool DescendsInto(const Objex* object, int32_t command)
 {
-    if (object->type == kGroupObj && object->subtype == kType170 && IsMirrorFlip(command))
+    if (object->type == kGroupObj && object->subtype == kElevatedPieceGroup && IsMirrorFlip(command))
         return false;
     if (IsRoofOrRoofPanel(object) && (IsMirrorFlip(command) || IsNudge(command) || IsPlanFlip(command) ||
                                       command == kMovePlanCommand || command == kRotatePlanCommand ||
@@ -602,12 +604,15 @@ bool LeftOutInRoofTool(const Objex* object, int32_t command)
            (IsMirrorFlip(command) || IsNudge(command) || command == kMoveCommand || command == kRotateCommand);
 }
 
-void Dispatch(Objex* object, uint8_t onlySelected, int32_t command, intptr_t parameter, bool roofTool)
+}  // namespace
+
+void DispatchSelectedObject(Objex* object, uint8_t onlySelected, int32_t command, intptr_t parameter,
+                            bool wallsStayPut)
 {
-    if (!object || !CurrentDocSettings())
+    if (!object || !CurrentDocState())
         return;
     const Outcome outcome =
-        roofTool && LeftOutInRoofTool(object, command) ? Outcome::Unchanged : Perform(object, command, parameter);
+        wallsStayPut && LeftOutInRoofTool(object, command) ? Outcome::Unchanged : Perform(object, command, parameter);
     if (outcome == Outcome::Deleted)
         return;
     if (outcome == Outcome::Changed)
@@ -620,9 +625,10 @@ void Dispatch(Objex* object, uint8_t onlySelected, int32_t command, intptr_t par
         child = next;
     }
     if (IsRoofOrRoofPanel(object))
-        Services().UpdateAllRoofAttachments(object);
+        gConstructionHooks.UpdateAllRoofAttachments(object);
 }
 
+namespace {
 bool Qualifies(Objex* object, int32_t command)
 {
     switch (command) {
@@ -651,17 +657,12 @@ bool Qualifies(Objex* object, int32_t command)
 
 void HostSelectedObject(Objex* object, uint8_t onlySelected, int32_t command, intptr_t parameter)
 {
-    Dispatch(object, onlySelected, command, parameter, false);
-}
-
-void TeguloSelectedObject(Objex* object, uint8_t onlySelected, int32_t command, intptr_t parameter)
-{
-    Dispatch(object, onlySelected, command, parameter, true);
+    DispatchSelectedObject(object, onlySelected, command, parameter, false);
 }
 
 void SelectedObjectLayer(Layer* layer, uint8_t onlySelected, int32_t command, intptr_t parameter)
 {
-    if (!layer || !layer->visible || !CurrentDocSettings())
+    if (!layer || !layer->visible || !CurrentDocState())
         return;
     for (Objex* object = layer->firstObject; object;) {
         Objex* next = object->next;
@@ -683,7 +684,7 @@ void SelectedObjectLayer(Layer* layer, uint8_t onlySelected, int32_t command, in
             UpdateObjectRootBounds(object, false, false);
             Objex* piece = object->firstChild;
             if (piece && IsFixedComponentPieceType(piece->type) && piece->firstCompanion)
-                Services().UpdateFixedComponent(piece);
+                gConstructionHooks.UpdateFixedComponent(piece);
         }
         object = next;
     }
@@ -693,40 +694,6 @@ void SelectedObjectAllLayers(Layer* layer, uint8_t onlySelected, int32_t command
 {
     for (; layer; layer = layer->next)
         SelectedObjectLayer(layer, onlySelected, command, parameter);
-}
-
-void RebuildObjectByKind(Objex* object, bool withExcavation)
-{
-    if (!object)
-        return;
-    ShellServices& services = Services();
-    switch (object->type) {
-    case kWallObj:
-        services.Update3DWall(object);
-        services.UpdateAllWallAttachments(object);
-        break;
-    case kFloorObj:
-    case kFloorCutoutObj:
-    case kCabinetPieceObj: services.Update3DFloorSkirting(object); break;
-    case kRoofObj:
-        services.Update3DRoof(object);
-        Refresh();
-        break;
-    case kPathwayObj: services.Update3DPath(object); break;
-    case kEdgingObj: services.UpdateEdgingObject(object); break;
-    case kFenceObj: services.UpdateFenceObject(object); break;
-    case kStaircaseObj: services.UpdateStairObject(object); break;
-    case kRailingObj: services.UpdateRailObject(object); break;
-    case kDeckObj: services.Update3DDeck(object); break;
-    case kRoofPanelObj: services.Update3DRoofPanel(object); break;
-    case kPhotoObj: services.Update3DPhoto(object); break;
-    case kExcavationObj:
-        if (withExcavation)
-            services.Update3DTopoCutoutDepthObject(object);
-        break;
-    case kCeilingObj: services.Update3DCeiling(object); break;
-    default: break;
-    }
 }
 
 bool IsFixedComponentPieceType(int16_t type)

@@ -4,6 +4,7 @@
 #include "engine/model/document.h"
 #include "engine/model/globals.h"
 #include "engine/model/render_flags.h"
+#include "engine/model/render_hooks.h"
 #include "engine/model/shell_services.h"
 #include "platform/files.h"
 
@@ -23,8 +24,6 @@ PaletteTextureResolver sPaletteResolver = nullptr;
 
 constexpr int32_t kFirstPaletteReference = -1999;
 constexpr int32_t kLastPaletteReference = -1001;
-
-DocState* CurrentSettings() { return gCurDocument ? gCurDocument->itsDocState : nullptr; }
 
 // Appends a record at the end of a list linked by prev and next.
 template <typename Record>
@@ -151,7 +150,7 @@ void CreatePlugInDataList()
 {
     if (!gCurDocument)
         return;
-    for (int32_t toolID : Services().AuxletPluginIDs())
+    for (int32_t toolID : gShellServices.AuxletPluginIDs())
         AppendPlugInDataToList(toolID);
 }
 
@@ -252,7 +251,7 @@ void CopyName(char (&destination)[128], const char* name)
 
 LiveViewsList* AddLiveViewsListEntry()
 {
-    DocState* settings = CurrentSettings();
+    DocState* settings = CurrentDocState();
     if (!settings)
         return nullptr;
     LiveViewsList* view = new (std::nothrow) LiveViewsList();
@@ -288,13 +287,13 @@ void DeleteLiveViewsListEntry(LiveViewsList* view)
 
 void DeleteLiveViewsList()
 {
-    if (CurrentSettings())
+    if (CurrentDocState())
         FreeLiveViews(gCurDocument);
 }
 
 void SetCurrentLiveView(int32_t index)
 {
-    DocState* settings = CurrentSettings();
+    DocState* settings = CurrentDocState();
     if (!settings || index < 1)
         return;
     LiveViewsList* view = gCurDocument->itsLiveViews;
@@ -320,7 +319,7 @@ LiveViewsList* GetLiveViewFromName(const char* name)
 
 void UpdateCurrentLiveView()
 {
-    DocState* settings = CurrentSettings();
+    DocState* settings = CurrentDocState();
     if (!settings)
         return;
     char name[128];
@@ -396,7 +395,7 @@ void HostDeleteAllCachedCustomTextures()
     std::vector<uint32_t> names;
     for (CustomTextureIDList* record = gCurDocument->itsCustomTextureList; record; record = record->next)
         names.push_back(static_cast<uint32_t>(record->textureID));
-    Services().DeleteTextures(names);
+    gRenderHooks.DeleteTextures(names);
 }
 
 void DeleteCustomTextureList()

@@ -3,6 +3,7 @@
 #include "engine/model/document_lists.h"
 #include "engine/model/edit_state.h"
 #include "engine/model/groups_floors.h"
+#include "engine/model/library_hooks.h"
 #include "engine/model/object_edits.h"
 #include "engine/model/objects.h"
 #include "engine/model/shell_services.h"
@@ -327,7 +328,7 @@ Objex* DuplicateObject(Objex* source, Objex* newParent, Objex* previousSibling, 
     copy->spareLong = source->spareLong;
     copy->needsRender = 1;
     if (source->plantInfo)
-        copy->plantInfo = Services().DuplicatePlantInfo(source->plantInfo);
+        copy->plantInfo = gLibraryHooks.DuplicatePlantInfo(source->plantInfo);
     if (source->name && source->name[0])
         SetObjectName(copy, source->name);
 

@@ -1,12 +1,14 @@
 #include "engine/model/groups_floors.h"
 
 #include "engine/model/bounds.h"
+#include "engine/model/construction_hooks.h"
 #include "engine/model/deleting.h"
 #include "engine/model/doc_state.h"
 #include "engine/model/duplicating.h"
 #include "engine/model/document.h"
 #include "engine/model/globals.h"
 #include "engine/model/objects.h"
+#include "engine/model/render_hooks.h"
 #include "engine/model/selection.h"
 #include "engine/model/shell_services.h"
 #include "engine/model/splines.h"
@@ -27,8 +29,6 @@ void ResetGroupGlobals()
 const bool sRegistered = RegisterGlobalsReset(&ResetGroupGlobals);
 
 constexpr int32_t kConvertedCurveFlags = 1 | 2;
-
-DocState* CurrentSettings() { return gCurDocument ? gCurDocument->itsDocState : nullptr; }
 
 bool GoesUp(int32_t command) { return command == kMoveToUpperFloor || command == kCopyToUpperFloor; }
 bool GoesDown(int32_t command) { return command == kMoveToLowerFloor || command == kCopyToLowerFloor; }
@@ -160,7 +160,7 @@ Objex* GetASelectedObject(int n)
 
 void SendToNeighboringFloor(Objex* object, int32_t command)
 {
-    if (!object || !CurrentSettings() || !gCurDocument->itsCurLayer)
+    if (!object || !CurrentDocState() || !gCurDocument->itsCurLayer)
         return;
     Layer* const current = gCurDocument->itsCurLayer;
     float dh = 0.0f;
@@ -200,15 +200,15 @@ void SendToNeighboringFloor(Objex* object, int32_t command)
     root->followsTerrain = 0;
     if (root->type == kGroupObj) {
         for (Objex* child = root->firstChild; child; child = child->next)
-            Services().ReRenderObject(child);
+            gRenderHooks.ObjectChanged3D(child);
     } else {
-        Services().ReRenderObject(root);
+        gRenderHooks.ObjectChanged3D(root);
     }
 }
 
 void MoveToNeighboringFloor(Objex* object, int32_t command)
 {
-    if (!object || !CurrentSettings() || !gCurDocument->itsCurLayer)
+    if (!object || !CurrentDocState() || !gCurDocument->itsCurLayer)
         return;
     Layer* const current = gCurDocument->itsCurLayer;
     Layer* target = nullptr;
@@ -228,13 +228,13 @@ void MoveToNeighboringFloor(Objex* object, int32_t command)
         object->planBits = 2;
     else if (GoesDown(command) && std::string_view(target->name) == "First Floor")
         object->planBits = 1;
-    Services().Update3DWall(object);
-    Services().UpdateAllWallAttachments(object);
+    gConstructionHooks.Update3DWall(object);
+    gConstructionHooks.UpdateAllWallAttachments(object);
 }
 
 void ScaleObjectToWallHeight(Objex* object)
 {
-    DocState* const settings = CurrentSettings();
+    DocState* const settings = CurrentDocState();
     if (!object || !settings)
         return;
     Layer* const layer = FloorLayer(object, false);
@@ -274,7 +274,7 @@ void ScaleLayerToWallHeight(Layer* layer)
 
 void RaiseObjectToBaseHeight(Objex* object, float dy)
 {
-    if (!object || !CurrentSettings() || !FloorLayer(object, true))
+    if (!object || !CurrentDocState() || !FloorLayer(object, true))
         return;
     if (object->ringCount >= 1) {
         for (Poinz* point = object->firstPoint; point; point = point->next)
@@ -295,9 +295,9 @@ void RaiseLayerToBaseHeight(Layer* layer, float dy)
 namespace {
 void RebuildConvertedWall(Objex* wall)
 {
-    Services().Update3DWall(wall);
-    Services().UpdateAllWallAttachments(wall);
-    Services().RenderSingleObject(wall);
+    gConstructionHooks.Update3DWall(wall);
+    gConstructionHooks.UpdateAllWallAttachments(wall);
+    gRenderHooks.ObjectChanged3D(wall);
     Refresh();
 }
 }  // namespace
@@ -332,7 +332,7 @@ constinit Replaceable<void(Objex*)> ConvertWallToExterior(&HostConvertWallToExte
 
 void HostConvertSegmentCurveToPolygon(Objex* object, Poinz* a, Poinz* b)
 {
-    DocState* const settings = CurrentSettings();
+    DocState* const settings = CurrentDocState();
     if (!object || !a || !b || !settings)
         return;
     if (IsZero(a->outTangent) && IsZero(b->inTangent))
@@ -433,7 +433,7 @@ void NudgeSkylightSymbols(Objex* firstSymbol, float step, int direction)
 
 void NudgeObject(Objex* object, float step, int direction)
 {
-    DocState* const settings = CurrentSettings();
+    DocState* const settings = CurrentDocState();
     if (!object || !settings)
         return;
     if (object->type == kRoofObj || object->type == kRoofPanelObj) {
@@ -455,5 +455,5 @@ void NudgeObject(Objex* object, float step, int direction)
     }
     MoveSelectedPoints(object, step, direction, settings->viewOrientation);
     if (object->type == kGroupObj && object->subtype == kMeshGroup)
-        Services().NudgeFacetData(object, step, direction);
+        gConstructionHooks.NudgeFacetData(object, step, direction);
 }

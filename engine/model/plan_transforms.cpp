@@ -1,6 +1,8 @@
 #include "engine/model/plan_transforms.h"
 
+#include "engine/model/construction_hooks.h"
 #include "engine/model/doc_state.h"
+#include "engine/model/document.h"
 #include "engine/model/lines.h"
 #include "engine/model/objects.h"
 #include "engine/model/shell_services.h"
@@ -58,7 +60,7 @@ void NegatePlanComponent(Poinz* point, float Vector3::*axis, bool withTangents)
 
 void TranslatePlanObject(Objex* object, const TransformRecord* record)
 {
-    if (!object || !record || !CurrentDocSettings())
+    if (!object || !record || !CurrentDocState())
         return;
     ForEveryRoofAttachment(object, [record](Objex* child) {
         TranslatePlanObject(child, record);
@@ -74,13 +76,13 @@ void TranslatePlanObject(Objex* object, const TransformRecord* record)
         }
     }
     if (IsMeshGroup(object))
-        Services().TranslateFacetList(object, record);
+        gConstructionHooks.TranslateFacetList(object, record);
     FinishObjectTransform(object, true);
 }
 
 void RotatePlanObject(Objex* object, const TransformRecord* record)
 {
-    if (!object || !record || !CurrentDocSettings())
+    if (!object || !record || !CurrentDocState())
         return;
     ForEveryRoofAttachment(object, [record](Objex* child) {
         RotatePlanObject(child, record);
@@ -94,7 +96,7 @@ void RotatePlanObject(Objex* object, const TransformRecord* record)
             RotatePointInPlane(point, *axes, c1, c2, record->angle);
     }
     if (IsMeshGroup(object))
-        Services().RotateFacetList(object, record);
+        gConstructionHooks.RotateFacetList(object, record);
     FinishObjectTransform(object, true);
 
     const float degrees = RadiansToDegrees(record->angle);
@@ -110,7 +112,7 @@ void RotatePlanObject(Objex* object, const TransformRecord* record)
 
 void FlipPlanObject(Objex* object, int32_t command)
 {
-    const DocState* settings = CurrentDocSettings();
+    const DocState* settings = CurrentDocState();
     if (!object || !settings)
         return;
     const bool leftRight = command == kFlipPlanLeftRight;
@@ -145,7 +147,7 @@ void FlipPlanObject(Objex* object, int32_t command)
             NegatePlanComponent(point, axis, withTangents);
     }
     if (IsMeshGroup(object))
-        Services().FlipPlanObjectFacetList(object, command);
+        gConstructionHooks.FlipPlanObjectFacetList(object, command);
     FinishObjectTransform(object, true);
 
     if (object->type == kGroupObj && object->firstChild && object->firstChild->type == kImportedSolidObj)

@@ -209,7 +209,7 @@ QString LengthText(float inches)
     return MacRomanToUnicode(text);
 }
 
-void ShowStatus(const QString& text) { Services().SetStatusBarText(text.toUtf8().toStdString()); }
+void ShowStatus(const QString& text) { gShellServices.SetStatusBarText(text.toUtf8().toStdString()); }
 
 // A readout whose label runs "%s" into the value.
 QString Filled(const char* format, const QString& value) { return Label(format).replace(QLatin1String("%s"), value); }
@@ -218,17 +218,17 @@ QString Filled(const char* format, const QString& value) { return Label(format).
 bool RoundsToZero(float value) { return static_cast<int16_t>(Trunc32(value + 0.5f)) == 0; }
 }  // namespace
 
-void ClearStatusBar() { Services().ClearStatusBar(); }
+void ClearStatusBar() { gShellServices.ClearStatusBar(); }
 
 void SetStatusBar(const char* text)
 {
-    Services().SetStatusBarText(text ? MacRomanToUtf8(text) : std::string());
+    gShellServices.SetStatusBarText(text ? MacRomanToUtf8(text) : std::string());
 }
 
 void DrawAngle(float degrees)
 {
     if (degrees == 32000.0f) {
-        Services().ClearStatusBar();
+        gShellServices.ClearStatusBar();
         return;
     }
     std::string text;
@@ -239,7 +239,7 @@ void DrawAngle(float degrees)
 void DrawDiameter(float inches)
 {
     if (inches == 0.0f) {
-        Services().ClearStatusBar();
+        gShellServices.ClearStatusBar();
         return;
     }
     ShowStatus(Label("Diameter: ") + LengthText(inches));
@@ -248,7 +248,7 @@ void DrawDiameter(float inches)
 void DrawLength(float inches)
 {
     if (inches == 0.0f) {
-        Services().ClearStatusBar();
+        gShellServices.ClearStatusBar();
         return;
     }
     ShowStatus(Label("Length: ") + LengthText(inches));
@@ -257,7 +257,7 @@ void DrawLength(float inches)
 void DrawViewLength(float inches)
 {
     if (inches == 0.0f) {
-        Services().ClearStatusBar();
+        gShellServices.ClearStatusBar();
         return;
     }
     ShowStatus(Filled("View Distance: %s", LengthText(inches)));
@@ -266,7 +266,7 @@ void DrawViewLength(float inches)
 void UpdateRadius(float inches)
 {
     if (inches == 0.0f) {
-        Services().ClearStatusBar();
+        gShellServices.ClearStatusBar();
         return;
     }
     if (!gCurDocument || !gCurDocument->itsDocState)
@@ -280,7 +280,7 @@ void DrawWH(float first, float second, float third)
     const float depth = second;
     const float height = third;
     if (RoundsToZero(width) && RoundsToZero(height) && RoundsToZero(depth)) {
-        Services().ClearStatusBar();
+        gShellServices.ClearStatusBar();
         return;
     }
     QString text;
@@ -302,11 +302,11 @@ void DrawWHArea(float width, float height)
     const float worldHeight = ConvertScreenToWorld(height, settings, false);
     const float area = worldWidth * worldHeight / 12.0f;
     if (worldWidth == 0.0f && worldHeight == 0.0f) {
-        Services().ClearStatusBar();
+        gShellServices.ClearStatusBar();
         return;
     }
     ShowStatus(Label("Width: ") + LengthText(worldWidth) + Label(", Height: ") + LengthText(worldHeight) +
                Label(", Area: ") + LengthText(area));
 }
 
-void HostResetStandardTool(bool force) { Services().ResetStandardTool(force); }
+void HostResetStandardTool(bool force) { gShellServices.SelectStandardTool(force); }

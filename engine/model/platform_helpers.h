@@ -75,7 +75,7 @@ void GetAdjustedPaperWidthAndHeight(float* width, float* height);
 
 // ---- status readouts of the main document window ----
 // Lengths in inches, angles in degrees; the texts go to the shell's status
-// field (ShellServices::SetStatusBarText).
+// field (gShellServices.SetStatusBarText).
 void ClearStatusBar();
 // An 8-bit text in the suite's character set; null empties the field.
 void SetStatusBar(const char* text);
@@ -90,6 +90,6 @@ void DrawWH(float first, float second, float third);
 // width x height / 12.
 void DrawWHArea(float width, float height);
 
-// Back to the standard selection tool (ShellServices::ResetStandardTool).
+// Back to the standard selection tool (gShellServices.SelectStandardTool).
 void HostResetStandardTool(bool force);
 extern Replaceable<void(bool)> ResetStandardTool;

@@ -10,8 +10,10 @@
 #include "engine/model/lines.h"
 #include "engine/model/objects.h"
 #include "engine/model/outline_lengths.h"
+#include "engine/model/rebuild_3d.h"
 #include "engine/model/shell_services.h"
 #include "engine/model/texture_coords.h"
+#include "engine/model/tracking_hooks.h"
 #include "engine/model/type_data.h"
 #include "platform/numbers.h"
 
@@ -157,41 +159,6 @@ Poinz* InsertVertex(Objex* object, Poinz* point, float x, float y, float z)
 }
 }  // namespace
 
-void RebuildObjectAfterPointEdit(Objex* object, bool withDormer)
-{
-    if (!object)
-        return;
-    ShellServices& services = Services();
-    switch (object->type) {
-    case kWallObj:
-        services.Update3DWall(object);
-        services.UpdateAllWallAttachments(object);
-        break;
-    case kFloorObj:
-    case kFloorCutoutObj:
-        services.Update3DFloorSkirting(object);
-        break;
-    case kPathwayObj: services.Update3DPath(object); break;
-    case kEdgingObj: services.UpdateEdgingObject(object); break;
-    case kFenceObj: services.UpdateFenceObject(object); break;
-    case kStaircaseObj: services.UpdateStairObject(object); break;
-    case kRailingObj: services.UpdateRailObject(object); break;
-    case kDeckObj: services.Update3DDeck(object); break;
-    case kRoofPanelObj: services.Update3DRoofPanel(object); break;
-    case kCeilingObj: services.Update3DCeiling(object); break;
-    case kDormerObj:
-        if (withDormer && object->parent) {
-            if (object->parent->type == kRoofObj)
-                services.Update3DRoof(object->parent);
-            else if (object->parent->type == kRoofPanelObj)
-                services.Update3DRoofPanel(object->parent);
-        }
-        break;
-    default:
-        break;
-    }
-}
-
 Poinz* AddPoint(Objex* object, Poinz* point, DocState* settings, const ClickInfo* click)
 {
     if (!object || !point || !settings || !click || IsObjectAFgProObject(object) || SnapForbidsAdding())
@@ -199,7 +166,7 @@ Poinz* AddPoint(Objex* object, Poinz* point, DocState* settings, const ClickInfo
     float cx = click->hitPosition.floatH;
     float cy = click->hitPosition.floatV;
     float cz = click->hitPosition.floatD;
-    Services().EvaluatePoint(click->mousePoint.x, click->mousePoint.y, &cx, &cy, &cz, click);
+    gTrackingHooks.EvaluatePoint(click->mousePoint.x, click->mousePoint.y, &cx, &cy, &cz, click);
 
     const Poinz* end = point->next ? point->next : object->firstPoint;
     if (!IsZero(point->outTangent) || !IsZero(end->inTangent))
@@ -219,7 +186,7 @@ Poinz* AddPoint(Objex* object, Poinz* point, DocState* settings, const ClickInfo
     UpdateObjectBounds(object);
     SetTextureFaceUV(object);
     SetObjectPointLengths(object);
-    RebuildObjectAfterPointEdit(object, true);
+    Rebuild3D(object, Rebuild3DReason::kPointEditWithDormer);
     UpdateObjectBounds(object);
     return added;
 }
@@ -230,7 +197,7 @@ Poinz* AddPointAtPosition(Objex* object, Poinz* point, DocState* settings, float
         return nullptr;
     Poinz* added = InsertVertex(object, point, x, y, z);
     UpdateObjectBounds(object);
-    RebuildObjectAfterPointEdit(object, false);
+    Rebuild3D(object, Rebuild3DReason::kPointEdit);
     return added;
 }
 
@@ -249,7 +216,7 @@ bool RemovePoint(Objex* object, Poinz* point, DocState* settings)
         request.informative = message;
         request.buttons = {"OK"};
         request.sheet = true;
-        Services().Alert(request);
+        gShellServices.Alert(request);
         return false;
     }
     if ((object->type == kWallObj || object->type == kDeckObj) && object->firstChild) {
@@ -268,14 +235,14 @@ bool RemovePoint(Objex* object, Poinz* point, DocState* settings)
                       "adjoining segments.";
             request.buttons = {"Delete Point", "Cancel"};
             request.sheet = true;
-            Services().BeginRemovePointSheet(request);
+            gShellServices.BeginRemovePointSheet(request);
             return false;
         }
     }
     RemovePointInObject(object, point);
     if (object->type == kWallObj && object->pointCount <= 2)
         object->closed = 0;
-    RebuildObjectAfterPointEdit(object, true);
+    Rebuild3D(object, Rebuild3DReason::kPointEditWithDormer);
     UpdateObjectBounds(object);
     return true;
 }

@@ -24,5 +24,3 @@ bool RemovePoint(Objex* object, Poinz* point, DocState* settings);
 void RemovePointInObject(Objex* object, Poinz* point);
 // Walls only: frees an unlinked point with its trim records.
 void DeleteWallPoint(Objex* wall, Poinz* point);
-// The rebuild of an object's 3D pieces after its points changed, by kind.
-void RebuildObjectAfterPointEdit(Objex* object, bool withDormer);

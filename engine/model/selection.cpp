@@ -7,7 +7,9 @@
 #include "engine/model/groups_floors.h"
 #include "engine/model/objects.h"
 #include "engine/model/plan_services.h"
+#include "engine/model/plan_view_hooks.h"
 #include "engine/model/shell_services.h"
+#include "engine/model/tracking_hooks.h"
 
 Objex* gIsAnyObjectSelectedObject;
 
@@ -64,7 +66,7 @@ public:
     void Finish()
     {
         if (active_ && IsObjectSelected(object_) != before_)
-            Services().DrawSelectionLine(object_);
+            gPlanViewHooks.DrawSelectionLine(object_);
     }
 
 private:
@@ -88,7 +90,7 @@ void ForEachPointDeep(Objex* object, Fn fn)
 // is not grouped (shared by the spline and point click helpers).
 bool IsSelectedPointByPoint(Objex* object)
 {
-    return ToolIsPointOriented(gCurTool, object) && !IsObjectGrouped(object) && object->type != 200 &&
+    return ToolIsPointOriented(gCurTool, object) && !IsObjectGrouped(object) && object->type != kOldTextObj &&
            object->type != kDimensionLabelObj && object->type != 302;
 }
 }  // namespace
@@ -225,7 +227,7 @@ void SpecialSelectPoint(Poinz* point, int8_t mode, uint8_t)
 
 void SelectPoint(Poinz* point, int8_t mode, uint8_t feedback)
 {
-    Services().ClearDimensionWallSegmentSelection();
+    gTrackingHooks.ClearDimensionWallSegmentSelection();
     if (!point)
         return;
     switch (EffectiveMode(mode)) {
@@ -400,7 +402,7 @@ void HostSelectAllLayers(Layer* layer, int8_t mode, uint8_t feedback)
     for (; layer; layer = layer->next)
         SelectLayer(layer, mode, feedback);
     if (gCurTool != kSkylightTool)
-        Services().UpdatePropertiesState(1);
+        gShellServices.UpdatePropertiesState(1);
 }
 
 constinit Replaceable<void(Layer*, int8_t, uint8_t)> SelectAllLayers(&HostSelectAllLayers);

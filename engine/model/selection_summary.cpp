@@ -10,6 +10,7 @@
 #include "engine/model/objects.h"
 #include "engine/model/selection.h"
 #include "engine/model/shell_services.h"
+#include "engine/model/tracking_hooks.h"
 #include "engine/model/transforms.h"
 #include "engine/model/whole_numbers.h"
 #include "engine/model/type_data.h"
@@ -23,8 +24,6 @@ namespace {
 
 void ResetSummaryGlobals() { gTextAlignment = 0; }
 const bool sRegistered = RegisterGlobalsReset(&ResetSummaryGlobals);
-
-DocState* CurrentSettings() { return gCurDocument ? gCurDocument->itsDocState : nullptr; }
 
 // The first object sets each property; a later one that differs clears its
 // flag for good.
@@ -186,7 +185,7 @@ void UpdateSelectionState40(SelectionState40* record, Objex* object)
         // A terrain-following object has no one elevation: the summary differs.
         record->ssBaseElevation = 0;
     } else if (root->type == kWallObj) {
-        const DocState* settings = CurrentSettings();
+        const DocState* settings = CurrentDocState();
         if (!settings)
             return;
         MergeWall(record, root, settings);
@@ -211,7 +210,7 @@ void UpdateSelectionState40(SelectionState40* record, Objex* object)
 void UpdateSelectionState40Controls(const SelectionState40* record)
 {
     if (record)
-        Services().SetElevationPane(*record);
+        gShellServices.SetElevationPane(*record);
 }
 
 bool FindFirstSelectedObjectID(uint32_t* objectID)
@@ -229,7 +228,7 @@ bool FindFirstSelectedObjectID(uint32_t* objectID)
 
 void AlignSelectedToGrid(int32_t command)
 {
-    DocState* settings = CurrentSettings();
+    DocState* settings = CurrentDocState();
     if (!settings)
         return;
     FloatRect bounds = EmptyBounds();
@@ -241,7 +240,7 @@ void AlignSelectedToGrid(int32_t command)
     const float cornerY = bottom ? bounds.floatBottom : bounds.floatTop;
 
     FloatPoint snapped;
-    if (!Services().SnapPointToGrid(settings, TruncToShort(cornerX + 0.5f), TruncToShort(cornerY + 0.5f), &snapped))
+    if (!gTrackingHooks.SnapPointToGrid(settings, TruncToShort(cornerX + 0.5f), TruncToShort(cornerY + 0.5f), &snapped))
         return;  // no grid to align to
 
     TransformRecord record{};

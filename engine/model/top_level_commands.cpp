@@ -1,6 +1,7 @@
 #include "engine/model/top_level_commands.h"
 
 #include "engine/model/attachments.h"
+#include "engine/model/construction_hooks.h"
 #include "engine/model/deleting.h"
 #include "engine/model/dispatch.h"
 #include "engine/model/doc_state.h"
@@ -10,7 +11,10 @@
 #include "engine/model/groups_floors.h"
 #include "engine/model/object_edits.h"
 #include "engine/model/objects.h"
+#include "engine/model/platform_helpers.h"
+#include "engine/model/rebuild_3d.h"
 #include "engine/model/render_flags.h"
+#include "engine/model/render_hooks.h"
 #include "engine/model/selection.h"
 #include "engine/model/selection_summary.h"
 #include "engine/model/shell_services.h"
@@ -28,8 +32,6 @@ void ResetTopLevelGlobals()
     gTopoFloatNA = 0;
 }
 const bool sRegistered = RegisterGlobalsReset(&ResetTopLevelGlobals);
-
-DocState* CurrentSettings() { return gCurDocument ? gCurDocument->itsDocState : nullptr; }
 
 bool IsDimensionOrLabel(int16_t type) { return (type >= 100 && type <= 107) || type == kDimensionLabelObj; }
 
@@ -54,7 +56,7 @@ void RefreshEnclosingGroup(Objex* handled)
     UpdateObjectRootBounds(group, false, false);
     Objex* piece = group->firstChild;
     if (piece && IsFixedComponentPieceType(piece->type) && piece->firstCompanion)
-        Services().UpdateFixedComponent(piece);
+        gConstructionHooks.UpdateFixedComponent(piece);
 }
 
 Objex* Duplicate(Objex* object, int32_t command, const DocState* settings)
@@ -74,8 +76,8 @@ Objex* Duplicate(Objex* object, int32_t command, const DocState* settings)
         Objex* copy = DuplicateObject(source, nullptr, nullptr, offset, true, command);
         if (!copy)
             continue;  // the next copy starts again from the last good one
-        RebuildObjectByKind(copy, false);
-        Services().ReRenderObject(copy);
+        Rebuild3D(copy, Rebuild3DReason::kCommandKeepExcavation);
+        gRenderHooks.ObjectChanged3D(copy);
         if (command != kDuplicateCommand)
             SelectObj(copy, kDeselect, 0);
         source = last = copy;
@@ -86,9 +88,9 @@ Objex* Duplicate(Objex* object, int32_t command, const DocState* settings)
 void MoveToFloor(Objex* object, int32_t command)
 {
     MoveToNeighboringFloor(object, command);
-    Services().ReRenderObject(object);
-    Services().ResetStandardTool(true);
-    Services().UpdatePropertiesState(1);
+    gRenderHooks.ObjectChanged3D(object);
+    ResetStandardTool(true);
+    gShellServices.UpdatePropertiesState(1);
 }
 
 // The rebuild of a copy on its new floor; no re-render (the move does it).
@@ -97,11 +99,11 @@ void RebuildFloorCopy(Objex* copy)
     if (IsCabinetGroup(copy)) {
         for (Objex* child = copy->firstChild; child; child = child->next) {
             if (child->type == kCabinetPieceObj)
-                Services().Update3DFloorSkirting(child);
+                gConstructionHooks.Update3DFloorSkirting(child);
         }
         return;
     }
-    RebuildObjectByKind(copy, false);
+    Rebuild3D(copy, Rebuild3DReason::kCommandKeepExcavation);
 }
 
 Objex* CopyToFloor(Objex* object, int32_t command)
@@ -131,7 +133,7 @@ Objex* Group(Objex* object)
         if (!group)
             return nullptr;
         gGroupLeader = group;
-        if (const DocState* settings = CurrentSettings()) {
+        if (const DocState* settings = CurrentDocState()) {
             group->planBits = settings->currentPlan;
             AppendObjectToLayer(group, object->layer);
         }
@@ -228,8 +230,8 @@ void ElevateWall(Objex* wall, const ElevationChange& change, const DocState* set
         attachmentChanged = true;
     }
     if (!change.raise || attachmentChanged) {
-        Services().Update3DWall(wall);
-        Services().UpdateAllWallAttachments(wall);
+        gConstructionHooks.Update3DWall(wall);
+        gConstructionHooks.UpdateAllWallAttachments(wall);
     }
 }
 
@@ -241,7 +243,7 @@ void Elevate(Objex* object, bool raise)
     const ElevationChange change{raise, 12.0f * gBaseElevation};
     switch (root->type) {
     case kWallObj: {
-        const DocState* settings = CurrentSettings();
+        const DocState* settings = CurrentDocState();
         if (!settings)
             return;
         ElevateWall(root, change, settings);
@@ -258,7 +260,7 @@ void Elevate(Objex* object, bool raise)
             root->baseElevation = 0.0f;
             p->segmentBaseElevation = change.value;
         }
-        Services().UpdateRailObject(root);
+        gConstructionHooks.UpdateRailObject(root);
         break;
     case kRoofObj:
     case kRoofPanelObj:
@@ -273,9 +275,9 @@ void Elevate(Objex* object, bool raise)
     if (root->type == kGroupObj) {
         root->needsRender = 1;
         for (Objex* child = root->firstChild; child; child = child->next)
-            Services().ReRenderObject(child);
+            gRenderHooks.ObjectChanged3D(child);
     } else {
-        Services().ReRenderObject(root);
+        gRenderHooks.ObjectChanged3D(root);
     }
 }
 
@@ -310,7 +312,7 @@ void FollowTerrain(Objex* object)
         return;
     }
     object->followsTerrain = 1;
-    Services().ReRenderObject(object);
+    gRenderHooks.ObjectChanged3D(object);
 }
 
 int32_t PlanBitOfCommand(int32_t command)

@@ -11,6 +11,7 @@
 #include "engine/model/transform_previews.h"
 #include "engine/model/units.h"
 #include "engine/model/view_state.h"
+#include "engine/model/whole_numbers.h"
 #include "engine/plan/drawing_modes.h"
 #include "engine/plan/dynamic_draw_engine.h"
 #include "engine/plan/plan_painter.h"
@@ -40,12 +41,51 @@ const bool sRegistered = [] {
     return RegisterGlobalsReset(&ResetLineBuffer);
 }();
 
-// Segments beyond this distance from the view origin never reach the platform.
+// Drawing coordinates are 16-bit: segments are cut to this distance from the
+// view origin before they reach the platform.
 constexpr float kViewLimit = 30000.0f;
 
-bool InViewRange(float value) { return value > -kViewLimit && value < kViewLimit; }
-
-DocState* CurrentSettings() { return gCurDocument ? gCurDocument->itsDocState : nullptr; }
+// Cuts the segment to the square of the view limit (Liang-Barsky); false when
+// no part of it lies inside, or a coordinate is not a finite number.
+bool ClipToViewRange(float* x1, float* y1, float* x2, float* y2)
+{
+    for (float v : {*x1, *y1, *x2, *y2}) {
+        if (!std::isfinite(v))
+            return false;
+    }
+    const double dx = double(*x2) - *x1;
+    const double dy = double(*y2) - *y1;
+    double enter = 0.0;
+    double leave = 1.0;
+    // Each side: the distance inside it at the start, and its change along the segment.
+    const double sides[4][2] = {{double(*x1) + kViewLimit, dx}, {kViewLimit - double(*x1), -dx},
+                                {double(*y1) + kViewLimit, dy}, {kViewLimit - double(*y1), -dy}};
+    for (const auto& [inside, change] : sides) {
+        if (change == 0.0) {
+            if (inside < 0.0)
+                return false;
+            continue;
+        }
+        const double t = -inside / change;
+        if (change > 0.0)
+            enter = std::max(enter, t);
+        else
+            leave = std::min(leave, t);
+    }
+    if (enter > leave)
+        return false;
+    const float startX = *x1;
+    const float startY = *y1;
+    if (leave < 1.0) {
+        *x2 = static_cast<float>(startX + leave * dx);
+        *y2 = static_cast<float>(startY + leave * dy);
+    }
+    if (enter > 0.0) {
+        *x1 = static_cast<float>(startX + enter * dx);
+        *y1 = static_cast<float>(startY + enter * dy);
+    }
+    return true;
+}
 
 bool IsZero(const Vector3& v) { return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f; }
 
@@ -98,7 +138,7 @@ void TransformCopies(const Objex* object, Poinz* a, Poinz* b, int32_t flags, con
 {
     if (!transform)
         return;
-    const bool turnable = !object || (object->type != 200 && object->type != kDimensionLabelObj);
+    const bool turnable = !object || (object->type != kOldTextObj && object->type != kDimensionLabelObj);
     if (flags & kDrawMove) {
         TranslatePoint(a, flags, transform);
         TranslatePoint(b, flags, transform);
@@ -180,14 +220,7 @@ bool ApplePortAcceleratedDrawLine(float x1, float y1, float x2, float y2)
 
 int16_t RoundViewCoordinate(float value)
 {
-    const double rounded = std::trunc(static_cast<double>(value) + 0.5);
-    if (std::isnan(rounded))
-        return 0;
-    if (rounded <= -32768.0)
-        return -32768;
-    if (rounded >= 32767.0)
-        return 32767;
-    return static_cast<int16_t>(rounded);
+    return RoundToShort(value);
 }
 
 void DrawLine(float x1, float y1, float z1, float x2, float y2, float z2, uint8_t zoom, Objex* object,
@@ -208,18 +241,18 @@ void DrawLine(float x1, float y1, float z1, float x2, float y2, float z2, uint8_
         y1 *= gVPrintScale;
         y2 *= gVPrintScale;
     }
-    if (!InViewRange(x1) || !InViewRange(y1) || !InViewRange(x2) || !InViewRange(y2))
+    if (!ClipToViewRange(&x1, &y1, &x2, &y2))
         return;
 
     if (gDynamicDrawing) {
-        if (QDVDynamicDrawEngine* engine = Services().DynamicDrawEngine()) {
+        if (QDVDynamicDrawEngine* engine = CurrentDynamicDrawEngine()) {
             const QLineF line = RoundedLine(x1, y1, x2, y2);
             engine->appendLineToActivePathWithStartPoint(line.p1(), line.p2());
         }
         return;
     }
     if (gTransformationDrawing) {
-        QDVDynamicDrawEngine* engine = Services().DynamicDrawEngine();
+        QDVDynamicDrawEngine* engine = CurrentDynamicDrawEngine();
         if (QDVDynamicTransformElement* element = engine ? engine->activeTransformElement() : nullptr) {
             const QLineF line = RoundedLine(x1, y1, x2, y2);
             element->appendPathWithLineFromPoint(line.p1(), line.p2());
@@ -237,7 +270,7 @@ void DrawLine(float x1, float y1, float z1, float x2, float y2, float z2, uint8_
 void DrawObjectSegment(Objex* object, const Poinz* first, const Poinz* second, int32_t flags,
                        const TransformPreview* transform)
 {
-    const DocState* settings = CurrentSettings();
+    const DocState* settings = CurrentDocState();
     if (!first || !second || !settings)
         return;
     // A preview draws moved copies; without one the points are only read.
@@ -305,7 +338,7 @@ void DrawLinkSegment(Objex* object, const Poinz* first, const Poinz* second, int
                  first, second);
         return;
     }
-    const DocState* settings = CurrentSettings();
+    const DocState* settings = CurrentDocState();
     int steps = settings ? settings->splineSteps : 10;
     if (gRealTimeDraw)
         steps = static_cast<int>(std::floor(steps * 0.5));
@@ -327,7 +360,7 @@ void Draw2DLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t zoom)
         line = QLineF(zoomed(x1), zoomed(y1), zoomed(x2), zoomed(y2));
     }
     if (gDynamicDrawing) {
-        if (QDVDynamicDrawEngine* engine = Services().DynamicDrawEngine())
+        if (QDVDynamicDrawEngine* engine = CurrentDynamicDrawEngine())
             engine->appendLineToActivePathWithStartPoint(line.p1(), line.p2());
         return;
     }

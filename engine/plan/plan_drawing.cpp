@@ -6,6 +6,7 @@
 #include "engine/model/edit_state.h"
 #include "engine/model/objects.h"
 #include "engine/model/plan_services.h"
+#include "engine/model/plan_view_hooks.h"
 #include "engine/model/platform_helpers.h"
 #include "engine/model/selection.h"
 #include "engine/model/shell_services.h"
@@ -23,7 +24,7 @@
 #include <algorithm>
 #include <vector>
 
-Replaceable<int(Layer*, const RECT*, int32_t, const TransformPreview*)> DrawLayer(&HostDrawLayer);
+constinit Replaceable<int(Layer*, const RECT*, int32_t, const TransformPreview*)> DrawLayer(&HostDrawLayer);
 
 namespace {
 constexpr int32_t kFoundationPlan = 1;
@@ -35,8 +36,6 @@ constexpr int16_t kCurvedWallTool = 7051;
 constexpr int kPlanView = 5149;
 constexpr int16_t kCustomSkylight = 806;
 constexpr int16_t kSkylightFramePart = 61;
-
-DocState* CurrentSettings() { return gCurDocument ? gCurDocument->itsDocState : nullptr; }
 
 // Saves the plan drawing colour and puts it back on every way out.
 class SavedPlanDrawingColor {
@@ -130,7 +129,7 @@ bool ViewNeedsObject(const Objex* object, bool atLeastOneWide)
         width = std::max(1.0f, width);
         height = std::max(1.0f, height);
     }
-    return Services().PlanViewNeedsToDrawRect(QRectF(left, back, width, height));
+    return PlanViewNeedsToDrawRect(QRectF(left, back, width, height));
 }
 
 // Strokes the segments that the object left in the line buffer in one call.
@@ -331,9 +330,9 @@ void DrawObjectItself(Objex* object, const RECT* dirty, int32_t flags, const Tra
 
     SetPlanStrokeColor((flags & kDrawPreviewColor) ? QColor(Qt::red) : PlanColorFromRGB(settings->clearViewColor));
     if (gTransformationDrawing) {
-        if (QDVDynamicDrawEngine* engine = Services().DynamicDrawEngine()) {
-            if (QDVDynamicTransformElement* element = engine->addDynamicTransformElement())
-                element->setLineStyleForObject(object);
+        if (QDVDynamicDrawEngine* engine = CurrentDynamicDrawEngine()) {
+            engine->addDynamicTransformElement(std::make_unique<QDVDynamicTransformElement>())
+                ->setLineStyleForObject(object);
         }
     }
 
@@ -479,7 +478,7 @@ bool CanObjectBeDrawn(Objex* object, int32_t flags)
 
 void DrawAllLayers(Layer* firstLayer, const RECT* dirty, int32_t flags, const TransformPreview* transform)
 {
-    DocState* settings = CurrentSettings();
+    DocState* settings = CurrentDocState();
     if (!settings)
         return;
     DocumentModel& document = *gCurDocument;
@@ -500,13 +499,13 @@ void DrawAllLayers(Layer* firstLayer, const RECT* dirty, int32_t flags, const Tr
     if (!transform && !gPrinting && (gCurTool == kWallTool || gCurTool == kCurvedWallTool))
         DrawAllFoundationPerimeters(firstLayer);
     FlushPlanLines();
-    Services().DrawVirtualRuler();
+    gPlanViewHooks.DrawVirtualRuler();
     FlushPlanLines();
 }
 
 int HostDrawLayer(Layer* layer, const RECT* dirty, int32_t flags, const TransformPreview* transform)
 {
-    DocState* settings = CurrentSettings();
+    DocState* settings = CurrentDocState();
     if (!layer || !settings || !layer->visible)
         return 0;
     DocumentModel& document = *gCurDocument;
@@ -550,7 +549,7 @@ int HostDrawLayer(Layer* layer, const RECT* dirty, int32_t flags, const Transfor
 
 void DrawObject(Objex* object, const RECT* dirty, int32_t flags, const TransformPreview* transform)
 {
-    DocState* settings = CurrentSettings();
+    DocState* settings = CurrentDocState();
     if (!settings || !object)
         return;
     if (gTempFilletObject && object->objectID == gFilletObjectID)

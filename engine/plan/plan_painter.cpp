@@ -6,6 +6,7 @@
 
 namespace {
 QPainter* sPainter;
+PlanView* sPlanView;
 QColor sStrokeColor;
 
 // Segments waiting for one drawLines call, and the colour and style they share.
@@ -23,6 +24,7 @@ PendingLines& Pending()
 void ResetPlanPainter()
 {
     sPainter = nullptr;
+    sPlanView = nullptr;
     sStrokeColor = QColor(Qt::black);
     // A painter that is gone can no longer take them.
     Pending().lines.clear();
@@ -98,3 +100,13 @@ void FlushPlanLines()
     }
     pending.lines.clear();
 }
+
+void SetCurrentPlanView(PlanView* view) { sPlanView = view; }
+
+PlanView* CurrentPlanView() { return sPlanView; }
+
+QDVDynamicDrawEngine* CurrentDynamicDrawEngine() { return sPlanView ? sPlanView->dynamicDrawEngine() : nullptr; }
+
+bool PlanViewNeedsToDrawRect(const QRectF& rect) { return sPlanView && sPlanView->needsToDrawRect(rect); }
+
+const QImage* CurrentTraceImage() { return sPlanView ? sPlanView->traceImage() : nullptr; }

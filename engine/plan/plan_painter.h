@@ -18,7 +18,10 @@
 
 #include <cstdint>
 
+class QDVDynamicDrawEngine;
+class QImage;
 class QPainter;
+class QRectF;
 
 // The pens of the plan's strokes; widths and dashes in view units.
 enum class PlanLineStyle : uint8_t {
@@ -62,3 +65,27 @@ void StrokePlanLine(const QLineF& line, PlanLineStyle style);
 
 // Strokes the waiting segments now.
 void FlushPlanLines();
+
+// The plan view of the current document's window, as the drawing code needs
+// it. The shell sets it when a document window becomes main and clears it when
+// the window goes; without one there is no overlay, nothing needs drawing and
+// there is no trace image.
+class PlanView {
+public:
+    virtual ~PlanView() = default;
+    // The view's rubber-band overlay (dynamic_draw_engine.h), or null.
+    virtual QDVDynamicDrawEngine* dynamicDrawEngine() = 0;
+    // Whether the view's dirty region touches a rectangle in view units.
+    virtual bool needsToDrawRect(const QRectF& rect) = 0;
+    // The document's floor plan trace image, or null when it has none.
+    virtual const QImage* traceImage() = 0;
+};
+
+// The caller keeps ownership; null when no document window is main.
+void SetCurrentPlanView(PlanView* view);
+PlanView* CurrentPlanView();
+
+// The current plan view's answers, or the answers of no view.
+QDVDynamicDrawEngine* CurrentDynamicDrawEngine();
+bool PlanViewNeedsToDrawRect(const QRectF& rect);
+const QImage* CurrentTraceImage();

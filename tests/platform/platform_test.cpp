@@ -1,10 +1,10 @@
 #include "platform/mac_roman.h"
 #include "platform/numbers.h"
 #include "platform/session.h"
+#include "tests/support/comma_locale.h"
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <cstdlib>
 #include <filesystem>
 #include <sys/stat.h>
@@ -16,19 +16,19 @@ namespace fs = std::filesystem;
 
 TEST(NumbersTest, FormatAndParseIgnoreTheProcessLocale)
 {
-    // de_DE may be missing on the machine; the helpers must not care either way.
-    std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+    ScopedCommaLocale comma;
+    ASSERT_TRUE(comma.Active());
     EXPECT_EQ(numbers::FormatFixed(2.5, 2), "2.50");
     EXPECT_EQ(numbers::FormatFixed(0.76962, 4), "0.7696");
     EXPECT_EQ(numbers::FormatFixed(-0.0001, 2), "0.00");
     EXPECT_EQ(numbers::FormatShortest(30.3125), "30.3125");
     EXPECT_EQ(numbers::ParseDouble(" 2.5 "), 2.5);
-    std::setlocale(LC_NUMERIC, "C");
 }
 
 TEST(NumbersTest, CFormatsKeepTheirCorners)
 {
-    std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+    ScopedCommaLocale comma;
+    ASSERT_TRUE(comma.Active());
     EXPECT_EQ(numbers::FormatFixedC(-0.0001, 2), "-0.00");
     EXPECT_EQ(numbers::FormatFixedC(6.5, 0), "6");  // ties to even, as printf
     EXPECT_EQ(numbers::FormatFixedC(0.76962, 4), "0.7696");
@@ -36,7 +36,6 @@ TEST(NumbersTest, CFormatsKeepTheirCorners)
     EXPECT_EQ(numbers::FormatGeneral(-0.0, 20), "-0");
     EXPECT_EQ(numbers::FormatGeneral(1e10, 20), "10000000000");
     EXPECT_EQ(numbers::FormatGeneral(0.1f, 20), "0.10000000149011611938");
-    std::setlocale(LC_NUMERIC, "C");
 }
 
 TEST(NumbersTest, ParseTable)

@@ -5,7 +5,7 @@
 void EngineTest::SetUp()
 {
     ResetEngineGlobals();
-    SetShellServices(&shell);
+    shell.Install();
 }
 
 void EngineTest::TearDown()
@@ -13,7 +13,7 @@ void EngineTest::TearDown()
     for (DocumentModel* document : documents_)
         DisposeDocumentModel(document);
     documents_.clear();
-    SetShellServices(nullptr);
+    ResetAllHooks();
     ResetEngineGlobals();
 }
 

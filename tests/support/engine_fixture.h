@@ -1,10 +1,10 @@
 #pragma once
 // Base fixture for engine tests: every test starts from the start-up values of
-// the engine's globals, with a recording shell installed, and can make a new
+// the engine's globals, with one recorder installed for every hook, and can make a new
 // current document that is freed after the test.
 
 #include "engine/model/document.h"
-#include "tests/support/recording_shell_services.h"
+#include "tests/support/recording_hooks.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@ protected:
     // A new current document (three floors, default settings).
     DocumentModel* NewDocument();
 
-    RecordingShellServices shell;
+    RecordingHooks shell;
 
 private:
     std::vector<DocumentModel*> documents_;

@@ -331,6 +331,24 @@ TEST_F(ByteStreamTest, FileWrittenWholeReadsBackWhole)
     EXPECT_EQ(GetMark(), 0u);
 }
 
+constexpr uid_t kNobody = 65534;
+
+// Runs with another effective user until the guard ends (root may switch to
+// any user and back; anyone may "switch" to themselves).
+class ScopedEffectiveUser {
+public:
+    explicit ScopedEffectiveUser(uid_t user) : saved_(::geteuid())
+    {
+        EXPECT_EQ(::seteuid(user), 0);
+    }
+    ~ScopedEffectiveUser() { EXPECT_EQ(::seteuid(saved_), 0); }
+    ScopedEffectiveUser(const ScopedEffectiveUser&) = delete;
+    ScopedEffectiveUser& operator=(const ScopedEffectiveUser&) = delete;
+
+private:
+    uid_t saved_;
+};
+
 TEST_F(ByteStreamTest, FailedFileWriteLeavesTheTargetAsItWas)
 {
     const Bytes old = {'o', 'l', 'd'};
@@ -351,14 +369,28 @@ TEST_F(ByteStreamTest, FailedFileWriteLeavesTheTargetAsItWas)
         {"target is a folder", dir_ / "afolder"},
         {"read-only folder", readOnly / "plan.dsp"},
     };
+    // Permissions do not bind the superuser: as root, the writes run with
+    // the effective identity of an ordinary user.
+    const bool root = ::geteuid() == 0;
+    if (root)
+        ::chmod(dir_.c_str(), 0755);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (std::string(c.name) == "read-only folder" && ::geteuid() == 0)
-            continue;  // permissions do not bind the superuser
+        ScopedEffectiveUser user(root ? kNobody : ::geteuid());
         BeginStreamWrite();
         WriteLong(10800);
         EXPECT_FALSE(WriteStreamToFile(c.target));
         EXPECT_TRUE(gOutDataBuffer.empty());
+    }
+    if (root) {
+        // The same user may write where the folder lets it: the read-only
+        // case fails for its permissions alone.
+        fs::create_directory(dir_ / "open");
+        ::chmod((dir_ / "open").c_str(), 0777);
+        ScopedEffectiveUser user(kNobody);
+        BeginStreamWrite();
+        WriteLong(10800);
+        EXPECT_TRUE(WriteStreamToFile(dir_ / "open" / "plan.dsp"));
     }
     EXPECT_EQ(FileBytes(readOnly / "plan.dsp"), old);
     EXPECT_EQ(FileBytes(dir_ / "afile"), old);

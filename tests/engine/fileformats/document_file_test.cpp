@@ -358,6 +358,37 @@ TEST_F(DocumentFileTest, EveryKindSavedOpenedAndSavedAgainIsByteIdentical)
     EXPECT_EQ(differ.first, a.end()) << "first difference at " << (differ.first - a.begin());
 }
 
+// Files before 10800 hold a texture number of -1 as a plain value. The
+// design opened from one is saved and exported, and each file opens again.
+TEST_F(DocumentFileTest, APlainMinusOneTextureSurvivesSavingAndExporting)
+{
+    const auto minusOneEverywhere = [](Objex* o) {
+        for (int32_t* id : {&o->textureID, &o->textureID2, &o->textureID3, &o->textureID4, &o->textureID5})
+            *id = -1;
+    };
+    minusOneEverywhere(every_kind::AddTopObject(kRectangleObj, document_->itsLayers, 1));
+    const fs::path old = Path("old.dsp");
+    PutFile(old, WrittenBy(&WriteDocumentSections, 10700));
+    const auto opensWithoutTextures = [this](const fs::path& path) {
+        EXPECT_EQ(KeyFileRead(path.c_str()), 1);
+        const Objex* o = document_->itsLayers->firstObject;
+        ASSERT_NE(o, nullptr);
+        for (int32_t id : {o->textureID, o->textureID2, o->textureID3, o->textureID4, o->textureID5})
+            EXPECT_EQ(id, 0);
+    };
+    opensWithoutTextures(old);
+
+    const fs::path saved = Path("saved.dsp");
+    for (int tag : {-1, 0, 1, 2, 3}) {
+        SCOPED_TRACE(tag);
+        ASSERT_EQ(KeyFileRead(old.c_str()), 1);
+        // A -1 that reaches the writer some other way is written the same.
+        minusOneEverywhere(document_->itsLayers->firstObject);
+        ASSERT_EQ(tag < 0 ? KeyFileWrite(saved.c_str(), 1) : ExportDocumentFile(saved.c_str(), tag, 0), 1);
+        opensWithoutTextures(saved);
+    }
+}
+
 // What older versions stored differently, and the view an opened plan starts in.
 TEST_F(DocumentFileTest, OpenedFilesSettings)
 {

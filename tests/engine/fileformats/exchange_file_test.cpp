@@ -504,6 +504,35 @@ TEST_F(ExchangeFileTest, ToolGroupsAreMarkedAsTheTools)
         WriteStdShort(kExTagGroupEnd);
     })));
     EXPECT_EQ(CountObjects(document->itsCurLayer), before);
+    // A group opened again after that has no object to be: its member is dropped.
+    ASSERT_TRUE(Merge(Result(111, 12000, [&] {
+        WriteToolObject(kGroupObj, 0, {});
+        WriteStdShort(kExTagGroupBegin);
+        WriteStdShort(kExTagGroupEnd);
+        WriteStdShort(kExTagGroupBegin);
+        WriteToolObject(kRectangleObj, 0);
+        WriteStdShort(kExTagGroupEnd);
+    })));
+    EXPECT_EQ(CountObjects(document->itsCurLayer), before);
+}
+
+// Files before 8000's successors wrote a plain -1 texture number bare, which
+// every reader takes for a custom texture: it travels as no texture.
+TEST_F(ExchangeFileTest, APlainMinusOneTextureTravelsAsNoTexture)
+{
+    Objex* line = AddObject(kLineObj, Floor(0), {{0, 0, 0}, {4, 0, 0}});
+    line->textureID = line->textureID2 = -1;
+    document->itsDocState->backgroundTextureID = -1;
+    ASSERT_TRUE(PlugInFileWrite(FilePath().c_str(), 111, 0, 12000));
+    DocumentModel* host = gCurDocument;
+    DocumentModel* tool = NewDocument();
+    ASSERT_TRUE(PlugInFileRead(FilePath().c_str(), 111));
+    const Objex* read = tool->itsLayers->firstObject;
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->textureID, 0);
+    EXPECT_EQ(read->textureID2, 0);
+    EXPECT_EQ(tool->itsDocState->backgroundTextureID, 0);
+    gCurDocument = host;
 }
 
 TEST_F(ExchangeFileTest, CountersEndAboveEveryIdentifierAfterAMerge)

@@ -126,7 +126,7 @@ TEST_F(LibraryObjectFileTest, StoredCoordinatesAreThreeTimesTheirValue)
     // Untextured sides take the object's colours.
     EXPECT_EQ(piece->firstPoint->leftColor, Rgb(400, 500, 600));
     EXPECT_EQ(piece->firstPoint->rightColor, Rgb(100, 200, 300));
-    EXPECT_EQ(shell.CountCalls("RenderSingleObject"), 1);
+    EXPECT_EQ(shell.CountCalls("ObjectChanged3D"), 1);
 }
 
 TEST_F(LibraryObjectFileTest, CompanionInfoFileMakesPiecesTwoDimensionalForOneRead)
@@ -313,7 +313,7 @@ TEST_F(LibraryObjectFileTest, DropsInProgressAreNotRendered)
     })));
     EXPECT_EQ(CountObjects(Plan()), 1);
     EXPECT_EQ(Plan()->firstObject->planBits, 32);
-    EXPECT_EQ(shell.CountCalls("RenderSingleObject"), 0);
+    EXPECT_EQ(shell.CountCalls("ObjectChanged3D"), 0);
 }
 
 TEST_F(LibraryObjectFileTest, WritingFailsWithoutDamagingTheOldFile)

@@ -3,6 +3,7 @@
 #include "engine/fileformats/byte_stream.h"
 #include "engine/fileformats/layer_record.h"
 #include "engine/fileformats/object_header.h"
+#include "engine/fileformats/stream_fields.h"
 #include "engine/fileformats/type_data.h"
 #include "engine/model/bounds.h"
 #include "engine/model/deleting.h"
@@ -108,10 +109,35 @@ TEST_F(ObjectSectionTest, WritingWhatWasReadGivesTheSameBytes)
     EXPECT_EQ(differ.first, again.end()) << "first difference at " << (differ.first - again.begin());
 }
 
+// Stores `value` as the option value of the object's record in the section
+// (files from elsewhere may hold anything there, also for a text object).
+void StoreOptionValue(Bytes* section, Objex* o, int32_t value)
+{
+    const Bytes record = WriteWith(11200, [o] { WriteAnObject(o); });
+    const auto at = std::search(section->begin(), section->end(), record.begin(), record.end());
+    ASSERT_NE(at, section->end());
+    // The header ends with the option value, the name, the identifier and 9 bytes.
+    const size_t header = WriteWith(11200, [o] { WriteObjectInfo(o); }).size();
+    const size_t after = WriteWith(11200, [o] { WriteCountedText(o->name); }).size() + 4 + 9;
+    const size_t offset = static_cast<size_t>(at - section->begin()) + 2 + header - after - 4;
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_EQ((*section)[offset + i], 0);
+        (*section)[offset + i] = static_cast<uint8_t>(static_cast<uint32_t>(value) >> (24 - 8 * i));
+    }
+}
+
 TEST_F(ObjectSectionTest, EveryPrefixOfADamagedSectionFailsCleanly)
 {
+    // First in the section, where every cut is tried: a named text whose
+    // stored option value is not 0. A cut in its name must not leave that
+    // number where the text's font block is freed from.
+    Objex* text = AddTop(kStandardTextObj, source->itsLayers, 3);
+    text->optionValue = 0;
+    text->typeData = NewText("abc");
+    SetObjectName(text, "a label");
     BuildEveryKind();
-    const Bytes bytes = WriteSource(11200);
+    Bytes bytes = WriteSource(11200);
+    StoreOptionValue(&bytes, text, 0x5EED);
     // Every cut ends the read with false and frees what was under way (the
     // sanitizer build checks the freeing).
     for (size_t cut = 0; cut < bytes.size(); cut += 1 + cut / 64) {
@@ -132,9 +158,15 @@ TEST_F(ObjectSectionTest, CorruptedCountsFailWithoutHugeAllocations)
     Objex* text = AddTop(kStandardTextObj, layer, 3);
     text->optionValue = 0;
     text->typeData = NewText("abc");
+    SetObjectName(text, "a label");
     const Bytes bytes = WriteSource(11200);
     // Overwrite each aligned 4-byte run with huge and negative values in turn:
-    // point counts, name, text and path lengths, attachment counts all meet them.
+    // point counts, name, text and path lengths, attachment counts all meet
+    // them. A count or length that the rest of the section cannot hold fails
+    // the read before anything is allocated for it (the sanitizer build
+    // stops at a huge allocation); a read that succeeds has taken the whole
+    // section and nothing beyond it.
+    size_t failed = 0;
     for (size_t at = 0; at + 4 <= bytes.size(); at += 2) {
         for (uint32_t value : {0x7FFFFFF0u, 0xFFFFFFF0u}) {
             Bytes damaged = bytes;
@@ -142,9 +174,28 @@ TEST_F(ObjectSectionTest, CorruptedCountsFailWithoutHugeAllocations)
                 damaged[at + i] = static_cast<uint8_t>(value >> (24 - 8 * i));
             bool ok = true;
             DocumentModel* target = ReadIntoNewDocument(damaged, 11200, &ok);
+            if (ok)
+                EXPECT_EQ(gInDataBufferPos, damaged.size()) << "damaged at " << at;
+            else
+                ++failed;
             FreeDocument(target);
             gCurDocument = source;
         }
+    }
+    EXPECT_GT(failed, 0u);
+    // Among them the text's name length.
+    const Bytes name = ByteBuilder().L(7).Text("a label").bytes;
+    const auto found = std::search(bytes.begin(), bytes.end(), name.begin(), name.end());
+    ASSERT_NE(found, bytes.end());
+    for (uint32_t value : {0x7FFFFFF0u, 0xFFFFFFF0u}) {
+        Bytes damaged = bytes;
+        const size_t at = static_cast<size_t>(found - bytes.begin());
+        for (int i = 0; i < 4; ++i)
+            damaged[at + i] = static_cast<uint8_t>(value >> (24 - 8 * i));
+        bool ok = true;
+        FreeDocument(ReadIntoNewDocument(damaged, 11200, &ok));
+        gCurDocument = source;
+        EXPECT_FALSE(ok) << std::hex << value;
     }
 }
 

@@ -5,6 +5,7 @@
 #include "engine/model/document_lists.h"
 #include "engine/model/objects.h"
 #include "engine/model/palettes.h"
+#include "engine/model/render_hooks.h"
 #include "engine/model/type_data.h"
 #include "tests/engine/fileformats/every_kind_design.h"
 #include "tests/engine/fileformats/stream_test_support.h"
@@ -22,17 +23,19 @@ namespace {
 using namespace every_kind;
 
 // A shell whose 3D scene the test sets.
-class SceneShell : public RecordingShellServices {
+class SceneShell : public RecordingHooks {
 public:
-    bool SceneHasPlaneObjects() override
+    void Install() override
     {
-        RecordingShellServices::SceneHasPlaneObjects();
-        return hasScene;
-    }
-    std::vector<ScenePlaneTexture> ScenePlaneTextures() override
-    {
-        RecordingShellServices::ScenePlaneTextures();
-        return planes;
+        RecordingHooks::Install();
+        gRenderHooks.SceneHasPlaneObjects = [] {
+            kRecordingRenderHooks.SceneHasPlaneObjects();
+            return Installed<SceneShell>().hasScene;
+        };
+        gRenderHooks.ScenePlaneTextures = [] {
+            kRecordingRenderHooks.ScenePlaneTextures();
+            return Installed<SceneShell>().planes;
+        };
     }
     bool hasScene = false;
     std::vector<ScenePlaneTexture> planes;
@@ -57,7 +60,7 @@ protected:
     void SetUp() override
     {
         EngineTest::SetUp();
-        SetShellServices(&scene);
+        scene.Install();
         document = NewDocument();
         ASSERT_NE(document, nullptr);
         layer = document->itsLayers;
@@ -437,7 +440,7 @@ TEST_F(PaletteLinksTest, ConvertedObjectsAreRebuiltByKindButNotReRendered)
         "Update3DWall",      "UpdateAllWallAttachments", "Update3DFloorSkirting", "Update3DRoof",
         "Update3DPath",      "UpdateEdgingObject",       "UpdateFenceObject",     "UpdateStairObject",
         "UpdateRailObject",  "Update3DDeck",             "Update3DRoofPanel",     "Update3DPhoto",
-        "Update3DTopoCutoutDepthObject", "Update3DCeiling", "ReRenderObject"};
+        "Update3DTopoCutoutDepthObject", "Update3DCeiling", "ObjectChanged3D"};
     for (const Case& c : cases) {
         Objex* o = Add(c.type, c.type == kGroupObj ? 0 : 4);
         if (o->firstPoint) {
@@ -495,24 +498,24 @@ TEST_F(PaletteLinksTest, OnlyObjectsThatUseTheEntryAreRebuiltAndReRendered)
 
     // Without a scene nothing is even examined.
     UpdateAllPalettedObjectsFromPaletteEntry(12);
-    EXPECT_EQ(scene.CountCalls("ReRenderObject"), 0);
+    EXPECT_EQ(scene.CountCalls("ObjectChanged3D"), 0);
 
     scene.hasScene = true;
     scene.Clear();
     UpdateAllPalettedObjectsFromPaletteEntry(12);
     for (Objex* rebuilt : {user, member, wall, trimmed})
-        EXPECT_EQ(scene.CountCalls("ReRenderObject", rebuilt), 1) << rebuilt->type;
+        EXPECT_EQ(scene.CountCalls("ObjectChanged3D", rebuilt), 1) << rebuilt->type;
     EXPECT_EQ(scene.CountCalls("Update3DFloorSkirting", user), 1);
     EXPECT_EQ(scene.CountCalls("UpdateFenceObject", member), 1);
     EXPECT_EQ(scene.CountCalls("Update3DWall", wall), 1);
     EXPECT_EQ(scene.CountCalls("UpdateAllWallAttachments", wall), 1);
-    EXPECT_EQ(scene.CountCalls("ReRenderObject", group), 0);
-    EXPECT_EQ(scene.CountCalls("ReRenderObject", other), 0);
+    EXPECT_EQ(scene.CountCalls("ObjectChanged3D", group), 0);
+    EXPECT_EQ(scene.CountCalls("ObjectChanged3D", other), 0);
     EXPECT_EQ(scene.CountCalls("Update3DFloorSkirting", other), 0);
-    EXPECT_EQ(scene.CountCalls("ReRenderObject", wall->firstChild), 0);
+    EXPECT_EQ(scene.CountCalls("ObjectChanged3D", wall->firstChild), 0);
 
     const std::vector<std::string> status = scene.CallNames(
-        {"SceneHasPlaneObjects", "ReRenderObject", "Update3DFloorSkirting", "UpdateFenceObject", "Update3DWall",
+        {"SceneHasPlaneObjects", "ObjectChanged3D", "Update3DFloorSkirting", "UpdateFenceObject", "Update3DWall",
          "UpdateAllWallAttachments"});
     const std::vector<std::string> expected = {"InitializeAnimatedLVStatus", "SetLVStatusString",
                                                "ResetAnimatedLVStatus", "SetLVStatusString"};
@@ -538,9 +541,9 @@ TEST_F(PaletteLinksTest, UpdatingFromTheWholePaletteSkipsColourEntries)
     Objex* unused = Add(kFloorObj);
     unused->textureID = PaletteReferenceID(3);  // an empty entry is not a colour
     UpdateAllPalettedObjectsFromPaletteList();
-    EXPECT_EQ(scene.CountCalls("ReRenderObject", coloured), 0);
-    EXPECT_EQ(scene.CountCalls("ReRenderObject", textured), 1);
-    EXPECT_EQ(scene.CountCalls("ReRenderObject", unused), 1);
+    EXPECT_EQ(scene.CountCalls("ObjectChanged3D", coloured), 0);
+    EXPECT_EQ(scene.CountCalls("ObjectChanged3D", textured), 1);
+    EXPECT_EQ(scene.CountCalls("ObjectChanged3D", unused), 1);
 }
 
 TEST_F(PaletteLinksTest, SceneTestsLookAtTheTextureThePlaneIsDrawnWith)

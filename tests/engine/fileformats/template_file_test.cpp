@@ -22,9 +22,13 @@ namespace {
 const char kBadTemplate[] = "Unable to read template file.";
 
 // A shell whose content library has a selected entry of a given type.
-class LibraryShell : public RecordingShellServices {
+class LibraryShell : public RecordingHooks {
 public:
-    std::optional<int32_t> SelectedSymEntryType() override { return entry; }
+    void Install() override
+    {
+        RecordingHooks::Install();
+        gShellServices.SelectedSymEntryType = [] { return Installed<LibraryShell>().entry; };
+    }
     std::optional<int32_t> entry;
 };
 
@@ -33,7 +37,7 @@ protected:
     void SetUp() override
     {
         EngineTest::SetUp();
-        SetShellServices(&library);
+        library.Install();
         source = NewDocument();
         doc = NewDocument();
         ASSERT_TRUE(source && doc);

@@ -3,6 +3,7 @@
 #include "engine/fileformats/byte_stream.h"
 #include "engine/fileformats/object_header.h"
 #include "engine/fileformats/object_section.h"
+#include "engine/model/construction_hooks.h"
 #include "engine/model/deleting.h"
 #include "engine/model/document_lists.h"
 #include "engine/model/support_folders.h"
@@ -353,22 +354,25 @@ TEST_F(TypeDataTest, OldDimensionRecordGivesALabelAndIsDropped)
     DeleteObj(current);
 }
 
-class DeckStepShell : public RecordingShellServices {
+class DeckStepShell : public RecordingHooks {
 public:
-    int AddDeckSteps(Objex* deck, Poinz* a, Poinz* b) override
+    void Install() override
     {
-        RecordingShellServices::AddDeckSteps(deck, a, b);
-        Objex* steps = MakeObject(kDeckStepsObj, deck->layer);
-        steps->typeData = new AttachmentRecord();
-        AppendChildToObject(steps, deck);
-        return 1;
+        RecordingHooks::Install();
+        gConstructionHooks.AddDeckSteps = [](Objex* deck, Poinz* a, Poinz* b) {
+            kRecordingConstructionHooks.AddDeckSteps(deck, a, b);
+            Objex* steps = MakeObject(kDeckStepsObj, deck->layer);
+            steps->typeData = new AttachmentRecord();
+            AppendChildToObject(steps, deck);
+            return 1;
+        };
     }
 };
 
 TEST_F(TypeDataTest, DeckStepsOf10350FilesComeFromTheDeckPoints)
 {
     DeckStepShell steps;
-    SetShellServices(&steps);
+    steps.Install();
     HeaderFields deck;
     deck.type = kDeckObj;
     deck.closed = 1;
@@ -386,7 +390,7 @@ TEST_F(TypeDataTest, DeckStepsOf10350FilesComeFromTheDeckPoints)
     }
     SetInput(bytes.bytes, 10350);
     Objex* o = ReadAnObject(layer, true);
-    SetShellServices(&shell);
+    shell.Install();
     ASSERT_NE(o, nullptr);
     // Segments 0-1 and, closing the deck, 2-0.
     EXPECT_EQ(steps.CountCalls("AddDeckSteps"), 2);

@@ -1,3 +1,4 @@
+#include "engine/model/construction_hooks.h"
 #include "engine/model/conversion.h"
 
 #include "engine/model/document_lists.h"
@@ -221,30 +222,33 @@ TEST_F(ConversionTest, Walls)
         EXPECT_EQ(shell.CountCalls("Update3DWall", wall), 1);
         // Only the interior and exterior walls are joined at their ends.
         EXPECT_EQ(shell.CountCalls("ConnectWallPoint"), c.command == 10072 ? 0 : 2);
-        EXPECT_EQ(shell.CountCalls("ReRenderObject", wall), 1);
+        EXPECT_EQ(shell.CountCalls("ObjectChanged3D", wall), 1);
         EXPECT_EQ(Undos(), (std::vector<std::string>{c.undo}));
     }
 }
 
 // A shell whose wall joining swallows the wall.
-class JoiningShell : public RecordingShellServices {
+class JoiningShell : public RecordingHooks {
 public:
-    Objex* ConnectWallPoint(Objex* wall, Poinz* point) override
+    void Install() override
     {
-        RecordingShellServices::ConnectWallPoint(wall, point);
-        return nullptr;
+        RecordingHooks::Install();
+        gConstructionHooks.ConnectWallPoint = [](Objex* wall, Poinz* point) -> Objex* {
+            kRecordingConstructionHooks.ConnectWallPoint(wall, point);
+            return nullptr;
+        };
     }
 };
 
 TEST_F(ConversionTest, JoiningThatLeavesNoWallSkipsTheRedraw)
 {
     JoiningShell joining;
-    SetShellServices(&joining);
+    joining.Install();
     Objex* wall = Line();
     ConvertObjectType(wall, 10050);
-    SetShellServices(&shell);
+    shell.Install();
     EXPECT_EQ(joining.CountCalls("ConnectWallPoint"), 1);
-    EXPECT_EQ(joining.CountCalls("ReRenderObject"), 0);
+    EXPECT_EQ(joining.CountCalls("ObjectChanged3D"), 0);
     EXPECT_EQ(joining.CountCalls("Refresh"), 0);
     EXPECT_EQ(joining.CountCalls("StoreUndo"), 1);  // still recorded
 }

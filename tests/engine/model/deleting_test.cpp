@@ -46,7 +46,7 @@ TEST_P(WallSegmentTest, RemovesTheSelectedSegment)
             EXPECT_EQ(shell.CountCalls("Update3DWall", walls[i]), 1);
             EXPECT_EQ(shell.CountCalls("UpdateAllWallAttachments", walls[i]), 1);
         }
-        EXPECT_GE(shell.CountCalls("ReRenderObject", walls[i]), 1);
+        EXPECT_GE(shell.CountCalls("ObjectChanged3D", walls[i]), 1);
     }
     if (!c.rebuilt) {
         EXPECT_EQ(shell.CountCalls("Update3DWall"), 0);

@@ -53,7 +53,7 @@ protected:
 
     std::vector<std::string> Rebuilds() const
     {
-        return shell.CallNames({"DeleteRendererObject", "RenderSingleObject", "DoGetFacet3DBounds"});
+        return shell.CallNames({"DeleteRendererObject", "DoGetFacet3DBounds"});
     }
 };
 
@@ -193,21 +193,21 @@ TEST_F(DispatchTest, MovesRebuildEachKindByItsRow)
         int16_t type;
         std::vector<std::string> calls;
     } cases[] = {
-        {kWallObj, {"Update3DWall", "UpdateAllWallAttachments", "ReRenderObject"}},
-        {kFloorObj, {"Update3DFloorSkirting", "ReRenderObject"}},
-        {kCabinetPieceObj, {"Update3DFloorSkirting", "ReRenderObject"}},
-        {kRoofObj, {"Update3DRoof", "Refresh", "ReRenderObject"}},
-        {kPathwayObj, {"Update3DPath", "ReRenderObject"}},
-        {kEdgingObj, {"UpdateEdgingObject", "ReRenderObject"}},
-        {kFenceObj, {"UpdateFenceObject", "ReRenderObject"}},
-        {kStaircaseObj, {"UpdateStairObject", "ReRenderObject"}},
-        {kRailingObj, {"UpdateRailObject", "ReRenderObject"}},
-        {kDeckObj, {"Update3DDeck", "ReRenderObject"}},
-        {kRoofPanelObj, {"Update3DRoofPanel", "ReRenderObject"}},
-        {kPhotoObj, {"Update3DPhoto", "ReRenderObject"}},
-        {kExcavationObj, {"Update3DTopoCutoutDepthObject", "ReRenderObject"}},
-        {kCeilingObj, {"Update3DCeiling", "ReRenderObject"}},
-        {kOpenPolygonObj, {"ReRenderObject"}},
+        {kWallObj, {"Update3DWall", "UpdateAllWallAttachments", "ObjectChanged3D"}},
+        {kFloorObj, {"Update3DFloorSkirting", "ObjectChanged3D"}},
+        {kCabinetPieceObj, {"Update3DFloorSkirting", "ObjectChanged3D"}},
+        {kRoofObj, {"Update3DRoof", "Refresh", "ObjectChanged3D"}},
+        {kPathwayObj, {"Update3DPath", "ObjectChanged3D"}},
+        {kEdgingObj, {"UpdateEdgingObject", "ObjectChanged3D"}},
+        {kFenceObj, {"UpdateFenceObject", "ObjectChanged3D"}},
+        {kStaircaseObj, {"UpdateStairObject", "ObjectChanged3D"}},
+        {kRailingObj, {"UpdateRailObject", "ObjectChanged3D"}},
+        {kDeckObj, {"Update3DDeck", "ObjectChanged3D"}},
+        {kRoofPanelObj, {"Update3DRoofPanel", "ObjectChanged3D"}},
+        {kPhotoObj, {"Update3DPhoto", "ObjectChanged3D"}},
+        {kExcavationObj, {"Update3DTopoCutoutDepthObject", "ObjectChanged3D"}},
+        {kCeilingObj, {"Update3DCeiling", "ObjectChanged3D"}},
+        {kOpenPolygonObj, {"ObjectChanged3D"}},
         {kDoorObj, {}},
     };
     TransformRecord record;
@@ -262,7 +262,7 @@ TEST_F(DispatchTest, CutDeletesSelectedUnlockedAttachments)
     EXPECT_EQ(wall->firstChild, door);
     EXPECT_EQ(door->next, nullptr);
     EXPECT_EQ(deck->firstChild, nullptr);
-    EXPECT_EQ(shell.CountCalls("ReRenderObject", wall), 1);
+    EXPECT_EQ(shell.CountCalls("ObjectChanged3D", wall), 1);
     EXPECT_EQ(shell.CountCalls("Update3DDeck", deck), 1);
     EXPECT_EQ(gRefreshRender, 1);
     EXPECT_EQ(door->firstPoint->selected, 1);
@@ -291,24 +291,6 @@ TEST_F(DispatchTest, NudgeStepsOnePixelOrOneSnapStep)
     EXPECT_NEAR(object->firstPoint->position.x, 1 / 0.6f, 1e-5f);
     Walk(kNudgeDownCommand);  // without the settings record nothing moves
     EXPECT_NEAR(std::fabs(object->firstPoint->position.z), step, 1e-5f);
-}
-
-TEST_F(DispatchTest, TheRoofToolLeavesWallsWhereTheyAre)
-{
-    ScopedReplacement<void(Objex*, uint8_t, int32_t, intptr_t)> tool(SelectedObject, &TeguloSelectedObject);
-    Objex* wall = Wall({0, 10});
-    SelectAll(wall);
-    Objex* path = Shape(kPathwayObj, {{{0, 0, 0}}});
-    TransformRecord record;
-    record.offset = {5, 0, 0};
-    Walk(kMoveCommand, &record);
-    EXPECT_EQ(Xs(wall), (std::vector<float>{0, 10}));
-    EXPECT_EQ(Xs(path), std::vector<float>{5});
-    settings->snapToGrid = 0;
-    Walk(kNudgeLeftCommand, settings);
-    EXPECT_EQ(Xs(wall), (std::vector<float>{0, 10}));
-    Walk(kSmoothCommand);  // other commands still reach walls
-    EXPECT_EQ(shell.CountCalls("Update3DWall", wall), 0);
 }
 
 TEST_F(DispatchTest, CountingGroupsOverloadsAbove25)

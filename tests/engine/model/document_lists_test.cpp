@@ -10,12 +10,15 @@
 namespace {
 
 // A shell whose add-on tool dispatcher knows three tools.
-class ToolShell : public RecordingShellServices {
+class ToolShell : public RecordingHooks {
 public:
-    std::vector<int32_t> AuxletPluginIDs() override
+    void Install() override
     {
-        OnCall("AuxletPluginIDs", {});
-        return {118, 121, 129};
+        RecordingHooks::Install();
+        gShellServices.AuxletPluginIDs = [] {
+            Installed<ToolShell>().OnCall("AuxletPluginIDs", {});
+            return std::vector<int32_t>{118, 121, 129};
+        };
     }
 };
 
@@ -24,7 +27,7 @@ protected:
     void SetUp() override
     {
         EngineTest::SetUp();
-        SetShellServices(&toolShell);
+        toolShell.Install();
     }
 
     static std::unique_ptr<uint8_t[]> Bytes(std::initializer_list<uint8_t> values)

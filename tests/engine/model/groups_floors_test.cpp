@@ -27,7 +27,7 @@ TEST_F(GroupsFloorsTest, MovingAWallUpLandsOnTheSecondFloorRaised)
     EXPECT_FALSE(IsObjectSelected(wall));
     EXPECT_EQ(shell.CountCalls("Update3DWall", wall), 1);
     EXPECT_EQ(shell.CountCalls("UpdateAllWallAttachments", wall), 1);
-    EXPECT_EQ(shell.CountCalls("ReRenderObject", wall), 1);
+    EXPECT_EQ(shell.CountCalls("ObjectChanged3D", wall), 1);
 
     // From the second floor down again, as the current floor.
     doc->itsCurLayer = second;
@@ -63,7 +63,7 @@ TEST_F(GroupsFloorsTest, SendingRaisesOnlySelectedSegments)
     SendToNeighboringFloor(member, kCopyToUpperFloor);
     EXPECT_FLOAT_EQ(group->baseElevation, 96.0f);
     EXPECT_FLOAT_EQ(member->baseElevation, 0.0f);
-    EXPECT_EQ(shell.CountCalls("ReRenderObject"), 2);  // child by child
+    EXPECT_EQ(shell.CountCalls("ObjectChanged3D"), 2);  // child by child
 
     SendToNeighboringFloor(group, 5000);
     EXPECT_FLOAT_EQ(group->baseElevation, 96.0f);
@@ -197,7 +197,7 @@ TEST_F(GroupsFloorsTest, WallKindsSetTheirFieldsAndRebuild)
     EXPECT_EQ(wall->altColor.red, 1);
     EXPECT_FALSE(IsObjectSelected(wall));
     EXPECT_EQ(shell.CallNames({"ClearDimensionWallSegmentSelection"}),
-              (std::vector<std::string>{"Update3DWall", "UpdateAllWallAttachments", "RenderSingleObject", "Refresh"}));
+              (std::vector<std::string>{"Update3DWall", "UpdateAllWallAttachments", "ObjectChanged3D", "Refresh"}));
 
     wall->planBits = 8;
     ConvertWallToExterior(wall);

@@ -1,5 +1,6 @@
 #include "engine/model/hit_testing.h"
 #include "engine/model/points_edit.h"
+#include "engine/model/rebuild_3d.h"
 #include "tests/engine/model/edit_fixture.h"
 
 namespace {
@@ -249,7 +250,7 @@ TEST_P(RebuildTest, RebuildsByKind)
     const RebuildCase& c = GetParam();
     Objex* object = c.parentType ? Child(Make(c.parentType, {}), c.type) : Make(c.type, {});
     shell.Clear();
-    RebuildObjectAfterPointEdit(object, c.withDormer);
+    Rebuild3D(object, c.withDormer ? Rebuild3DReason::kPointEditWithDormer : Rebuild3DReason::kPointEdit);
     EXPECT_EQ(shell.CallNames(), c.calls);
 }
 

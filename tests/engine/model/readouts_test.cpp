@@ -2,9 +2,9 @@
 #include "engine/model/globals.h"
 #include "engine/model/readouts.h"
 #include "tests/engine/model/readout_formats.h"
+#include "tests/support/comma_locale.h"
 #include "tests/support/engine_fixture.h"
 
-#include <clocale>
 #include <cmath>
 #include <limits>
 
@@ -125,9 +125,11 @@ TEST_F(ReadoutsTest, UserSeparatorTurnsPointsIntoCommas)
 {
     settings->unitSystem = kUnitSystemMetric;
     // The process locale has no say; only the user's preference does.
-    std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
-    EXPECT_EQ(Length(30.3f), "0.7696 m");
-    std::setlocale(LC_NUMERIC, "C");
+    {
+        ScopedCommaLocale commaLocale;
+        ASSERT_TRUE(commaLocale.Active());
+        EXPECT_EQ(Length(30.3f), "0.7696 m");
+    }
     {
         ScopedGlobal<std::string> comma(gDecimalSeparator, ",");
         EXPECT_EQ(Length(30.3f), "0,7696 m");

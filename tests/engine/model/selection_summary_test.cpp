@@ -2,6 +2,7 @@
 
 #include "engine/model/builders.h"
 #include "engine/model/dispatch.h"
+#include "engine/model/tracking_hooks.h"
 #include "engine/model/units.h"
 #include "tests/engine/model/edit_fixture.h"
 
@@ -287,14 +288,18 @@ TEST_F(SelectionSummaryTest, ElevationPaneAndFirstSelectedObject)
 }
 
 // Answers a fixed grid point and keeps what it was asked.
-class SnappingShell : public RecordingShellServices {
+class SnappingShell : public RecordingHooks {
 public:
-    bool SnapPointToGrid(const DocState*, int16_t h, int16_t v, FloatPoint* out) override
+    void Install() override
     {
-        askedH = h;
-        askedV = v;
-        *out = answer;
-        return true;
+        RecordingHooks::Install();
+        gTrackingHooks.SnapPointToGrid = [](const DocState*, int16_t h, int16_t v, FloatPoint* out) {
+            SnappingShell& self = Installed<SnappingShell>();
+            self.askedH = h;
+            self.askedV = v;
+            *out = self.answer;
+            return true;
+        };
     }
     FloatPoint answer;
     int16_t askedH = 0;
@@ -310,7 +315,7 @@ TEST_F(SelectionSummaryTest, AlignSelectedToGridMovesByTheSnappedCorner)
     settings->viewOrientation = 2;
     SnappingShell snapping;
     snapping.answer = {0.0f, 12.0f};
-    SetShellServices(&snapping);
+    snapping.Install();
 
     Objex* line = Make(kLineObj, {{5, 0, 7}, {15, 0, 20}});
     SelectAll(line);
@@ -332,7 +337,7 @@ TEST_F(SelectionSummaryTest, AlignSelectedToGridMovesByTheSnappedCorner)
         EXPECT_NEAR(PointAt(line, 0)->position.y, 0.0f, 1e-4f);
         EXPECT_NEAR(PointAt(line, 0)->position.z, 7.0f + 12.0f - c.v, 1e-4f);
     }
-    SetShellServices(&shell);
+    shell.Install();
 
     // Without a grid nothing moves.
     PointAt(line, 0)->position = {5, 0, 7};

@@ -118,7 +118,7 @@ TEST_F(TopLevelCommandsTest, DuplicatesFormAChainAtEqualSteps)
         EXPECT_FLOAT_EQ(objects[i + 2]->firstPoint->position.x, expected[i]);
         EXPECT_FALSE(IsObjectSelected(objects[i + 2]));
     }
-    EXPECT_EQ(shell.CountCalls("ReRenderObject"), 3);
+    EXPECT_EQ(shell.CountCalls("ObjectChanged3D"), 3);
 
     // Without the settings nothing is copied; a count of 0 makes no copy.
     RunAll(kDuplicateCommand, 0);
@@ -204,8 +204,8 @@ TEST_F(TopLevelCommandsTest, CopyToTheFloorAbove)
     Objex* copy = upstairs[0];
     EXPECT_EQ(copy->type, kWallObj);
     EXPECT_EQ(shell.CountCalls("Update3DWall", copy), 2);  // on its floor copy, and after the move
-    EXPECT_GE(shell.CountCalls("ReRenderObject", copy), 1);
-    EXPECT_EQ(shell.CountCalls("ResetStandardTool"), 1);
+    EXPECT_GE(shell.CountCalls("ObjectChanged3D", copy), 1);
+    EXPECT_EQ(shell.CountCalls("SelectStandardTool"), 1);
     EXPECT_EQ(shell.CountCalls("UpdatePropertiesState"), 1);
 
     // From the top floor there is nowhere to copy to.
@@ -243,7 +243,7 @@ TEST_F(TopLevelCommandsTest, FollowingTheTerrainByKind)
         RunAll(kFollowTerrainCommand);
         EXPECT_EQ(object->followsTerrain, c.follows ? 1 : 0);
         EXPECT_EQ(gTopoFloatNA, c.follows ? 0 : 1);
-        EXPECT_EQ(shell.CountCalls("ReRenderObject", object), c.follows ? 1 : 0);
+        EXPECT_EQ(shell.CountCalls("ObjectChanged3D", object), c.follows ? 1 : 0);
         DeleteLayerObjects(doc->itsCurLayer);
     }
 }
@@ -260,7 +260,7 @@ TEST_F(TopLevelCommandsTest, SettingTheElevationOfAWholeClosedWall)
     EXPECT_FLOAT_EQ(wall->baseElevation, 24.0f);
     EXPECT_EQ(wall->followsTerrain, 0);
     EXPECT_EQ(shell.CountCalls("Update3DWall", wall), 1);
-    EXPECT_EQ(shell.CountCalls("ReRenderObject", wall), 1);
+    EXPECT_EQ(shell.CountCalls("ObjectChanged3D", wall), 1);
 
     // Raising adds; the wall is rebuilt only when an attachment changed.
     shell.Clear();

@@ -22,22 +22,28 @@ double Hermite(double p0, double t0, double p1, double t1, double t)
     return ((a * t + b) * t + t0) * t + p0;
 }
 
-TEST_F(LinePrimitivesTest, SegmentsProjectRoundAndStayInsideTheViewLimit)
+TEST_F(LinePrimitivesTest, SegmentsProjectRoundAndAreCutToTheViewLimit)
 {
     Objex* line = Loose(kLineObj, {});
     const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinity = std::numeric_limits<float>::infinity();
     const struct {
         float x1, z1, x2, z2;
         float zoom;
         bool drawn;
         QLineF expected;
     } cases[] = {
-        {0, 0, 40000, 0, 1.0f, false, {}},                      // far off the page
-        {0, 0, 29999, 0, 1.0f, true, PlanLine(0, 0, 29999, 0)},  // just inside
-        {0, 0, 8000, 0, 4.0f, false, {}},                        // zoomed beyond the limit
+        {0, 0, 40000, 0, 1.0f, true, PlanLine(0, 0, 30000, 0)},        // runs off the page: cut
+        {0, 0, 29999, 0, 1.0f, true, PlanLine(0, 0, 29999, 0)},        // just inside
+        {0, 0, 8000, 0, 4.0f, true, PlanLine(0, 0, 30000, 0)},         // zoomed beyond the limit: cut
+        {-40000, 100, 40000, 100, 1.0f, true, PlanLine(-30000, 100, 30000, 100)},  // both ends beyond
+        {-40000, -40000, 40000, 40000, 1.0f, true, PlanLine(-30000, -30000, 30000, 30000)},
+        {35000, 0, 40000, 10, 1.0f, false, {}},                        // wholly beyond
+        {-40000, 35000, 40000, 35000, 1.0f, false, {}},                // passes above the range
         {10, 20, 30, 40, 2.0f, true, PlanLine(20, 40, 60, 80)},
         {-2.7f, 2.5f, 7.49f, -0.6f, 1.0f, true, QLineF(-2, 3, 7, 0)},  // toward zero after + 0.5
         {0, 0, nan, 5, 1.0f, false, {}},
+        {0, 0, infinity, 5, 1.0f, false, {}},
     };
     for (const auto& c : cases) {
         device.Clear();
@@ -214,7 +220,7 @@ TEST_F(LinePrimitivesTest, LinkSegmentsStepByTheResolutionAlone)
 
 TEST_F(LinePrimitivesTest, OverlayModesTakeTheLinesInsteadOfThePage)
 {
-    FakeDynamicDrawEngine overlay;
+    QDVDynamicDrawEngine overlay;
     planShell.overlay = &overlay;
 
     // Without an object nothing is drawn outside the overlay modes.
@@ -226,18 +232,16 @@ TEST_F(LinePrimitivesTest, OverlayModesTakeTheLinesInsteadOfThePage)
     DrawLine(0.4f, 0, 0.6f, 10.5f, 0, 9.4f, 0, nullptr, nullptr, nullptr);
     Draw2DLine(1, 2, 3, 4, 0);
     gDynamicDrawing = 0;
-    ASSERT_EQ(overlay.activePath.size(), 2u);
-    EXPECT_EQ(overlay.activePath[0], QLineF(0, 1, 11, 9));
-    EXPECT_EQ(overlay.activePath[1], QLineF(1, 2, 3, 4));
+    EXPECT_EQ(ActiveSegments(overlay), (std::vector<QLineF>{QLineF(0, 1, 11, 9), QLineF(1, 2, 3, 4)}));
 
     // A transform preview without an element draws nowhere; with one, into it.
     gTransformationDrawing = 1;
     DrawLine(0, 0, 0, 10, 0, 0, 0, nullptr, nullptr, nullptr);
-    overlay.addDynamicTransformElement();
+    overlay.addDynamicTransformElement(std::make_unique<QDVDynamicTransformElement>());
     DrawLine(0, 0, 0, 10, 0, 0, 0, nullptr, nullptr, nullptr);
     gTransformationDrawing = 0;
-    ASSERT_EQ(overlay.elements.size(), 1u);
-    EXPECT_EQ(overlay.elements[0]->lines.size(), 1u);
+    ASSERT_EQ(overlay.dynamicTransformArray().size(), 1u);
+    EXPECT_EQ(Segments(overlay.activeTransformElement()->path().path).size(), 1u);
     EXPECT_TRUE(DrawnLines().empty());
 }
 

@@ -50,8 +50,10 @@ protected:
     }
 
     // Prints the plan on a page of the size in points, as the print command
-    // sets the view up, and reads the page back at 72 pixels per inch.
-    QImage PrintedPage(const QSizeF& page)
+    // sets the view up, and reads the page back at 72 pixels per inch. A null
+    // image when that fails, with the reason in `failure`, which stays empty
+    // when pdftoppm is not installed.
+    QImage PrintedPage(const QSizeF& page, QString* failure)
     {
         const QString pdftoppm = QStandardPaths::findExecutable("pdftoppm");
         if (pdftoppm.isEmpty())
@@ -68,7 +70,7 @@ protected:
             QPainter painter(&printer);
             // The print view works in points.
             painter.scale(printer.resolution() / 72.0, printer.resolution() / 72.0);
-            QDVDocumentPrintView printView(QRectF(QPointF(0, 0), page), std::make_unique<CountingDrawEngine>());
+            QDVDocumentPrintView printView(QRectF(QPointF(0, 0), page));
             printView.setBoundsOrigin(QPointF(-page.width() / 2, -page.height() / 2));
             printView.displayRectInPainter(&painter, printView.bounds());
             painter.end();
@@ -76,9 +78,17 @@ protected:
         QProcess process;
         process.start(pdftoppm, {"-r", "72", "-aa", "no", "-aaVector", "no", "-png", "-singlefile", pdf,
                                  folder.filePath("page")});
-        if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit ||
+            process.exitCode() != 0) {
+            *failure = QString("pdftoppm failed (exit code %1): %2")
+                           .arg(process.exitCode())
+                           .arg(QString::fromLocal8Bit(process.readAllStandardError()));
             return QImage();
-        return QImage(folder.filePath("page.png")).convertToFormat(QImage::Format_RGB32);
+        }
+        const QImage read(folder.filePath("page.png"));
+        if (read.isNull())
+            *failure = "pdftoppm wrote no readable page";
+        return read.convertToFormat(QImage::Format_RGB32);
     }
 
     // Pixels near a colour, as a page rendered from PDF gives them.
@@ -118,9 +128,11 @@ TEST_F(PlanPicturesTest, PrintedPlanShowsTheGridOnlyWhenItsPrintingIsOn)
     for (const Case& c : cases) {
         PrintGridFlag(*settings) = c.printGrid;
         settings->gridStyle = c.gridStyle;
-        const QImage page = PrintedPage(QSizeF(400, 300));
+        QString failure;
+        const QImage page = PrintedPage(QSizeF(400, 300), &failure);
+        ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
         if (page.isNull())
-            GTEST_SKIP() << "pdftoppm is not available";
+            GTEST_SKIP() << "pdftoppm is not available (Debian package poppler-utils)";
         ASSERT_EQ(page.size(), QSize(400, 300));
         EXPECT_GT(CountNear(page, Qt::blue), 600) << int(c.printGrid);  // the floor outline
         EXPECT_EQ(CountNear(page, Qt::red) > 0, c.grid) << int(c.printGrid) << " " << int(c.gridStyle);
@@ -143,9 +155,11 @@ TEST_F(PlanPicturesTest, PrintedPlanFollowsThePrintScaleAndTranslation)
     ScopedGlobal<float> v(gVPrintScale, 0.5f);
     ScopedGlobal<float> tx(gAffineTranslateX, -75.0f);
     ScopedGlobal<float> ty(gAffineTranslateY, -37.5f);
-    const QImage page = PrintedPage(QSizeF(400, 300));
+    QString failure;
+    const QImage page = PrintedPage(QSizeF(400, 300), &failure);
+    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
     if (page.isNull())
-        GTEST_SKIP() << "pdftoppm is not available";
+        GTEST_SKIP() << "pdftoppm is not available (Debian package poppler-utils)";
     const QRect ink = InkBounds(page);
     EXPECT_NEAR(ink.left(), 200 - 25, 1);
     EXPECT_NEAR(ink.right(), 200 + 25, 1);

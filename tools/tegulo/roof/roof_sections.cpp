@@ -39,7 +39,7 @@ void ShowNoRoofStructureAlert()
     request.informative = kNoRoofStructureMessage;
     request.buttons = {"OK"};
     request.sheet = true;
-    Services().Alert(request);
+    gShellServices.Alert(request);
 }
 
 // The sections' point arrays belong to this call.

@@ -1,0 +1,129 @@
+#include "engine/model/construction_hooks.h"
+
+#include "engine/model/hooks.h"
+
+#include <string>
+
+namespace {
+void RecordObject(std::string_view name, const Objex* object) { RecordHookCall(name, PointerDetail(object)); }
+
+void RecordUpdate3DWall(Objex* wall) { RecordObject("Update3DWall", wall); }
+
+int RecordUpdateAllWallAttachments(Objex* wall)
+{
+    RecordObject("UpdateAllWallAttachments", wall);
+    return 0;
+}
+
+int RecordUpdateCustomAttachment(Objex* opening)
+{
+    RecordObject("UpdateCustomAttachment", opening);
+    return 0;
+}
+
+void RecordUpdate3DRoof(Objex* roof) { RecordObject("Update3DRoof", roof); }
+void RecordUpdate3DRoofPanel(Objex* panel) { RecordObject("Update3DRoofPanel", panel); }
+void RecordUpdate3DCeiling(Objex* ceiling) { RecordObject("Update3DCeiling", ceiling); }
+void RecordUpdate3DDeck(Objex* deck) { RecordObject("Update3DDeck", deck); }
+void RecordUpdate3DFloorSkirting(Objex* object) { RecordObject("Update3DFloorSkirting", object); }
+void RecordUpdate3DPath(Objex* path) { RecordObject("Update3DPath", path); }
+void RecordUpdateEdgingObject(Objex* edging) { RecordObject("UpdateEdgingObject", edging); }
+void RecordUpdateFenceObject(Objex* fence) { RecordObject("UpdateFenceObject", fence); }
+void RecordUpdateStairObject(Objex* staircase) { RecordObject("UpdateStairObject", staircase); }
+void RecordUpdateRailObject(Objex* railing) { RecordObject("UpdateRailObject", railing); }
+void RecordUpdate3DPhoto(Objex* photo) { RecordObject("Update3DPhoto", photo); }
+void RecordUpdate3DTopoCutoutDepthObject(Objex* excavation)
+{
+    RecordObject("Update3DTopoCutoutDepthObject", excavation);
+}
+void RecordUpdateFixedComponent(Objex* piece) { RecordObject("UpdateFixedComponent", piece); }
+void RecordUpdateAllRoofAttachments(Objex* roof) { RecordObject("UpdateAllRoofAttachments", roof); }
+void RecordAdjustTheCabinetObjectElevation(Objex* object)
+{
+    RecordObject("AdjustTheCabinetObjectElevation", object);
+}
+
+void RecordDoGetFacet3DBounds(Objex* group, bool selectedOnly, Float3DRect*)
+{
+    RecordHookCall("DoGetFacet3DBounds", PointerDetail(group) + (selectedOnly ? " selected" : ""));
+}
+
+void RecordRotateFacetList(Objex* object, const TransformRecord*) { RecordObject("RotateFacetList", object); }
+void RecordTranslateFacetList(Objex* object, const TransformRecord*) { RecordObject("TranslateFacetList", object); }
+
+void RecordFlipFacetData(Objex* object, bool aboutVerticalLine)
+{
+    RecordHookCall("FlipFacetData", PointerDetail(object) + (aboutVerticalLine ? " 1" : " 0"));
+}
+
+void RecordFlipPlanObjectFacetList(Objex* object, int32_t command)
+{
+    RecordHookCall("FlipPlanObjectFacetList", PointerDetail(object) + " " + std::to_string(command));
+}
+
+void RecordNudgeFacetData(Objex* group, float, int) { RecordObject("NudgeFacetData", group); }
+
+void RecordGetCustomSkylightBounds(Objex* skylight, FloatRect*) { RecordObject("GetCustomSkylightBounds", skylight); }
+
+void RecordCreateCustomSkylightBoundsPoints(Objex* skylight, const FloatRect*)
+{
+    RecordObject("CreateCustomSkylightBoundsPoints", skylight);
+}
+
+void RecordCreateCustomSkylightSymbols(Objex* skylight, float, float, float)
+{
+    RecordObject("CreateCustomSkylightSymbols", skylight);
+}
+
+void RecordCreateSkylightFillerPlane(Objex* skylight, int flag)
+{
+    RecordHookCall("CreateSkylightFillerPlane", PointerDetail(skylight) + " " + std::to_string(flag));
+}
+
+Objex* RecordConnectWallPoint(Objex* wall, Poinz* point)
+{
+    RecordHookCall("ConnectWallPoint", PointerDetail(wall) + " " + PointerDetail(point));
+    return wall;
+}
+
+int RecordAddDeckSteps(Objex* deck, Poinz* a, Poinz* b)
+{
+    RecordHookCall("AddDeckSteps", PointerDetail(deck) + " " + PointerDetail(a) + " " + PointerDetail(b));
+    return 0;
+}
+}  // namespace
+
+constexpr ConstructionHooks kRecordingConstructionHooks{
+    .Update3DWall = &RecordUpdate3DWall,
+    .UpdateAllWallAttachments = &RecordUpdateAllWallAttachments,
+    .UpdateCustomAttachment = &RecordUpdateCustomAttachment,
+    .Update3DRoof = &RecordUpdate3DRoof,
+    .Update3DRoofPanel = &RecordUpdate3DRoofPanel,
+    .Update3DCeiling = &RecordUpdate3DCeiling,
+    .Update3DDeck = &RecordUpdate3DDeck,
+    .Update3DFloorSkirting = &RecordUpdate3DFloorSkirting,
+    .Update3DPath = &RecordUpdate3DPath,
+    .UpdateEdgingObject = &RecordUpdateEdgingObject,
+    .UpdateFenceObject = &RecordUpdateFenceObject,
+    .UpdateStairObject = &RecordUpdateStairObject,
+    .UpdateRailObject = &RecordUpdateRailObject,
+    .Update3DPhoto = &RecordUpdate3DPhoto,
+    .Update3DTopoCutoutDepthObject = &RecordUpdate3DTopoCutoutDepthObject,
+    .UpdateFixedComponent = &RecordUpdateFixedComponent,
+    .UpdateAllRoofAttachments = &RecordUpdateAllRoofAttachments,
+    .AdjustTheCabinetObjectElevation = &RecordAdjustTheCabinetObjectElevation,
+    .DoGetFacet3DBounds = &RecordDoGetFacet3DBounds,
+    .RotateFacetList = &RecordRotateFacetList,
+    .TranslateFacetList = &RecordTranslateFacetList,
+    .FlipFacetData = &RecordFlipFacetData,
+    .FlipPlanObjectFacetList = &RecordFlipPlanObjectFacetList,
+    .NudgeFacetData = &RecordNudgeFacetData,
+    .GetCustomSkylightBounds = &RecordGetCustomSkylightBounds,
+    .CreateCustomSkylightBoundsPoints = &RecordCreateCustomSkylightBoundsPoints,
+    .CreateCustomSkylightSymbols = &RecordCreateCustomSkylightSymbols,
+    .CreateSkylightFillerPlane = &RecordCreateSkylightFillerPlane,
+    .ConnectWallPoint = &RecordConnectWallPoint,
+    .AddDeckSteps = &RecordAddDeckSteps,
+};
+
+constinit ConstructionHooks gConstructionHooks = kRecordingConstructionHooks;

@@ -1,0 +1,77 @@
+#pragma once
+// What the engine asks of the 3D construction: building the 3D pieces of an
+// object and re-placing its attachments, turning and moving the facet data of
+// imported meshes, the skylight and deck-step helpers.
+//
+// Each entry is filled by the library that builds it (engine/construct3d,
+// engine/openings3d, engine/tracking for the updaters that belong to the
+// tracking tools); until then it holds a recording default (hooks.h) that
+// answers "nothing done". Callers that rebuild a whole object go through
+// Rebuild3D (rebuild_3d.h), which picks the entries by kind.
+
+#include <cstdint>
+
+struct Float3DRect;
+struct FloatRect;
+struct Objex;
+struct Poinz;
+struct TransformRecord;
+
+struct ConstructionHooks {
+    // Rebuilders of the 3D pieces of one object, by kind; each ignores other kinds.
+    void (*Update3DWall)(Objex* wall);
+    // Re-places every attachment of a wall; answers how many it handled.
+    int (*UpdateAllWallAttachments)(Objex* wall);
+    // Rebuilds the pieces of a custom door or window (styles 512 and 626)
+    // from the part lists of its definition, fitted to the opening.
+    int (*UpdateCustomAttachment)(Objex* opening);
+    void (*Update3DRoof)(Objex* roof);
+    void (*Update3DRoofPanel)(Objex* panel);
+    void (*Update3DCeiling)(Objex* ceiling);
+    void (*Update3DDeck)(Objex* deck);
+    void (*Update3DFloorSkirting)(Objex* object);
+    void (*Update3DPath)(Objex* path);
+    void (*UpdateEdgingObject)(Objex* edging);
+    void (*UpdateFenceObject)(Objex* fence);
+    void (*UpdateStairObject)(Objex* staircase);
+    void (*UpdateRailObject)(Objex* railing);
+    void (*Update3DPhoto)(Objex* photo);
+    void (*Update3DTopoCutoutDepthObject)(Objex* excavation);
+    // Re-attaches the 3D symbol pieces of a fixed component's piece.
+    void (*UpdateFixedComponent)(Objex* piece);
+    // Re-places the skylights and dormers of a roof or roof panel.
+    void (*UpdateAllRoofAttachments)(Objex* roof);
+    // Sets the elevation of a cabinet piece (and of the selected pieces below
+    // it) from its cabinet.
+    void (*AdjustTheCabinetObjectElevation)(Objex* object);
+
+    // Facet data of imported mesh groups: widen a 3D box by the facet
+    // vertices, and follow the transforms of the group's points.
+    void (*DoGetFacet3DBounds)(Objex* group, bool selectedOnly, Float3DRect* box);
+    void (*RotateFacetList)(Objex* object, const TransformRecord* record);
+    void (*TranslateFacetList)(Objex* object, const TransformRecord* record);
+    void (*FlipFacetData)(Objex* object, bool aboutVerticalLine);
+    void (*FlipPlanObjectFacetList)(Objex* object, int32_t command);
+    // Moves the facet vertices of a mesh group as a nudge moves points.
+    void (*NudgeFacetData)(Objex* group, float step, int direction);
+
+    // The outline of a custom skylight after it was turned.
+    void (*GetCustomSkylightBounds)(Objex* skylight, FloatRect* bounds);
+    void (*CreateCustomSkylightBoundsPoints)(Objex* skylight, const FloatRect* bounds);
+    // Plan symbols of a custom skylight, centred at (x, z); value is its rotation.
+    void (*CreateCustomSkylightSymbols)(Objex* skylight, float x, float z, float value);
+    // One filler piece of a plain skylight: flag 1 the top, 0 the bottom.
+    void (*CreateSkylightFillerPlane)(Objex* skylight, int flag);
+
+    // Joins the wall at its end point with another wall of the current layer
+    // that ends there; answers the wall that results (the given wall when
+    // nothing was joined, null when no wall is left).
+    Objex* (*ConnectWallPoint)(Objex* wall, Poinz* point);
+    // Adds a deck-step attachment on the edge from a to b as the deck's last
+    // child; answers nonzero when it added one.
+    int (*AddDeckSteps)(Objex* deck, Poinz* a, Poinz* b);
+};
+
+// The entries in force, and the recording defaults.
+extern constinit ConstructionHooks gConstructionHooks;
+extern const ConstructionHooks kRecordingConstructionHooks;

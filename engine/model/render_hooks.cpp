@@ -1,0 +1,50 @@
+#include "engine/model/render_hooks.h"
+
+#include "engine/model/hooks.h"
+
+#include <string>
+
+namespace {
+void RecordObjectChanged3D(Objex* object) { RecordHookCall("ObjectChanged3D", PointerDetail(object)); }
+
+void RecordRenderAllLayers() { RecordHookCall("RenderAllLayers"); }
+
+void RecordDeleteRendererObject(Objex* object) { RecordHookCall("DeleteRendererObject", PointerDetail(object)); }
+
+void RecordDeleteTextures(const std::vector<uint32_t>& textureNames)
+{
+    std::string detail;
+    for (uint32_t name : textureNames) {
+        if (!detail.empty())
+            detail += ' ';
+        detail += std::to_string(name);
+    }
+    RecordHookCall("DeleteTextures", detail);
+}
+
+void RecordDeleteSceneDisplayList() { RecordHookCall("DeleteSceneDisplayList"); }
+
+bool RecordSceneHasPlaneObjects()
+{
+    RecordHookCall("SceneHasPlaneObjects");
+    return false;
+}
+
+std::vector<ScenePlaneTexture> RecordScenePlaneTextures()
+{
+    RecordHookCall("ScenePlaneTextures");
+    return {};
+}
+}  // namespace
+
+constexpr RenderHooks kRecordingRenderHooks{
+    .ObjectChanged3D = &RecordObjectChanged3D,
+    .RenderAllLayers = &RecordRenderAllLayers,
+    .DeleteRendererObject = &RecordDeleteRendererObject,
+    .DeleteTextures = &RecordDeleteTextures,
+    .DeleteSceneDisplayList = &RecordDeleteSceneDisplayList,
+    .SceneHasPlaneObjects = &RecordSceneHasPlaneObjects,
+    .ScenePlaneTextures = &RecordScenePlaneTextures,
+};
+
+constinit RenderHooks gRenderHooks = kRecordingRenderHooks;

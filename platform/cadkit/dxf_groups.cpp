@@ -1,0 +1,137 @@
+#include "platform/cadkit/dxf_groups.h"
+
+#include <charconv>
+#include <cstring>
+
+namespace cadkit::dxf {
+
+ValueType TypeOfCode(int c)
+{
+    if (c == 5 || c == 105 || (c >= 320 && c <= 369) || (c >= 390 && c <= 399) || c == 480 || c == 481 ||
+        c == 1005)
+        return ValueType::Handle;
+    if ((c >= 310 && c <= 319) || c == 1004)
+        return ValueType::Binary;
+    if ((c >= 10 && c <= 59) || (c >= 110 && c <= 149) || (c >= 210 && c <= 239) || (c >= 460 && c <= 469) ||
+        (c >= 1010 && c <= 1059))
+        return ValueType::Double;
+    if ((c >= 60 && c <= 79) || (c >= 170 && c <= 179) || (c >= 270 && c <= 289) || (c >= 370 && c <= 389) ||
+        (c >= 400 && c <= 409) || (c >= 1060 && c <= 1070))
+        return ValueType::Int16;
+    if ((c >= 90 && c <= 99) || (c >= 420 && c <= 459) || c == 1071)
+        return ValueType::Int32;
+    if (c >= 160 && c <= 169)
+        return ValueType::Int64;
+    if (c >= 290 && c <= 299)
+        return ValueType::Bool;
+    return ValueType::String;
+}
+
+GroupWriter::GroupWriter(std::string& out, bool binary, bool shortCodes, int precision)
+    : out_(out), binary_(binary), shortCodes_(shortCodes), precision_(precision)
+{
+}
+
+void GroupWriter::code(int c)
+{
+    if (!binary_) {
+        char buf[8];
+        int n = 0;
+        if (c < 100)
+            buf[n++] = ' ';
+        if (c < 10)
+            buf[n++] = ' ';
+        auto r = std::to_chars(buf + n, buf + sizeof buf, c);
+        *r.ptr++ = '\n';
+        out_.append(buf, r.ptr);
+        return;
+    }
+    if (shortCodes_ && c < 255) {
+        out_.push_back(static_cast<char>(c));
+        return;
+    }
+    if (shortCodes_)
+        out_.push_back(static_cast<char>(255));
+    out_.push_back(static_cast<char>(c & 0xFF));
+    out_.push_back(static_cast<char>((c >> 8) & 0xFF));
+}
+
+namespace {
+
+template <class T>
+void AppendLittleEndian(std::string& out, T value)
+{
+    char bytes[sizeof(T)];
+    std::memcpy(bytes, &value, sizeof(T));  // the build targets little-endian machines only
+    out.append(bytes, sizeof(T));
+}
+
+}  // namespace
+
+void GroupWriter::string(int c, std::string_view value)
+{
+    code(c);
+    out_.append(value);
+    out_.push_back(binary_ ? '\0' : '\n');
+}
+
+void GroupWriter::real(int c, double value)
+{
+    code(c);
+    if (binary_) {
+        AppendLittleEndian(out_, value);
+        return;
+    }
+    char buf[40];
+    auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, precision_);
+    // A whole number keeps a decimal point, as the files always show one.
+    bool hasPoint = std::memchr(buf, '.', r.ptr - buf) || std::memchr(buf, 'e', r.ptr - buf) ||
+                    std::memchr(buf, 'n', r.ptr - buf);
+    out_.append(buf, r.ptr);
+    if (!hasPoint)
+        out_.append(".0");
+    out_.push_back('\n');
+}
+
+void GroupWriter::integer(int c, std::int64_t value)
+{
+    code(c);
+    if (binary_) {
+        switch (TypeOfCode(c)) {
+        case ValueType::Int16: AppendLittleEndian(out_, static_cast<std::int16_t>(value)); return;
+        case ValueType::Int32: AppendLittleEndian(out_, static_cast<std::int32_t>(value)); return;
+        case ValueType::Int64: AppendLittleEndian(out_, static_cast<std::int64_t>(value)); return;
+        case ValueType::Bool: out_.push_back(static_cast<char>(value != 0)); return;
+        default: break;
+        }
+    }
+    char buf[24];
+    auto r = std::to_chars(buf, buf + sizeof buf, value);
+    out_.append(buf, r.ptr);
+    out_.push_back(binary_ ? '\0' : '\n');
+}
+
+void GroupWriter::handle(int c, std::uint64_t value)
+{
+    char buf[24];
+    auto r = std::to_chars(buf, buf + sizeof buf, value, 16);
+    for (char* p = buf; p < r.ptr; ++p)
+        if (*p >= 'a' && *p <= 'f')
+            *p = static_cast<char>(*p - 'a' + 'A');
+    string(c, std::string_view(buf, r.ptr - buf));
+}
+
+void GroupWriter::point(int c, const Point3d& p)
+{
+    real(c, p.x);
+    real(c + 10, p.y);
+    real(c + 20, p.z);
+}
+
+void GroupWriter::point2d(int c, double x, double y)
+{
+    real(c, x);
+    real(c + 10, y);
+}
+
+}  // namespace cadkit::dxf

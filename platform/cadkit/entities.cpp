@@ -1,0 +1,329 @@
+#include "platform/cadkit/entities.h"
+
+#include <cmath>
+
+namespace cadkit {
+
+namespace {
+
+// Plane coordinates of `normal` (arbitrary-axis rule) to world coordinates.
+Point3d ToWorld(const Vector3d& normal, const Point3d& p)
+{
+    if (normal == Vector3d::kZAxis)
+        return p;
+    return Point3d(p).transformBy(Matrix3d::planeToWorld(normal));
+}
+
+Vector3d ToWorld(const Vector3d& normal, const Vector3d& v)
+{
+    if (normal == Vector3d::kZAxis)
+        return v;
+    return Vector3d(v).transformBy(Matrix3d::planeToWorld(normal));
+}
+
+}  // namespace
+
+double GiPolyline::getConstantWidth() const { return polyline_.getConstantWidth(); }
+
+bool Entity::worldDraw(WorldDraw&) const { return true; }
+
+bool Line::worldDraw(WorldDraw& wd) const
+{
+    Point3d points[2] = {start, end};
+    wd.geometry().polyline(2, points);
+    return true;
+}
+
+void Polyline::addVertexAt(unsigned index, const Point2d& point, double bulge, double startWidth, double endWidth)
+{
+    PolylineVertex v{point, bulge, startWidth < 0 ? constantWidth : startWidth,
+                     endWidth < 0 ? constantWidth : endWidth};
+    if (index >= vertices.size())
+        vertices.push_back(v);
+    else
+        vertices.insert(vertices.begin() + index, v);
+}
+
+void Polyline::setConstantWidth(double width)
+{
+    constantWidth = width;
+    for (PolylineVertex& v : vertices)
+        v.startWidth = v.endWidth = width;
+}
+
+double Polyline::getConstantWidth() const
+{
+    if (vertices.empty())
+        return constantWidth;
+    double w = vertices.front().startWidth;
+    for (const PolylineVertex& v : vertices)
+        if (v.startWidth != w || v.endWidth != w)
+            return 0;
+    return w;
+}
+
+void Polyline::explode(std::vector<std::unique_ptr<Entity>>& out) const
+{
+    std::size_t n = vertices.size();
+    std::size_t segments = isClosed ? n : (n ? n - 1 : 0);
+    if (n < 2)
+        segments = 0;
+    for (std::size_t i = 0; i < segments; ++i) {
+        const PolylineVertex& a = vertices[i];
+        const PolylineVertex& b = vertices[(i + 1) % n];
+        if (a.point == b.point)
+            continue;
+        std::unique_ptr<Entity> piece;
+        if (a.bulge == 0) {
+            auto line = std::make_unique<Line>();
+            line->start = ToWorld(normal, Point3d{a.point.x, a.point.y, elevation});
+            line->end = ToWorld(normal, Point3d{b.point.x, b.point.y, elevation});
+            piece = std::move(line);
+        } else {
+            BulgeArc geometry = ArcFromBulge(a.point, b.point, a.bulge);
+            auto arc = std::make_unique<Arc>();
+            arc->center = {geometry.center.x, geometry.center.y, elevation};
+            arc->radius = geometry.radius;
+            arc->startAngle = geometry.startAngle;
+            arc->endAngle = geometry.endAngle;
+            arc->normal = normal;
+            piece = std::move(arc);
+        }
+        piece->layer = layer;
+        piece->linetype = linetype;
+        piece->entityColor = entityColor;
+        piece->linetypeScale = linetypeScale;
+        piece->lineWeight = lineWeight;
+        out.push_back(std::move(piece));
+    }
+}
+
+bool Polyline::worldDraw(WorldDraw& wd) const
+{
+    wd.geometry().pline(GiPolyline(*this));
+    return true;
+}
+
+Polyline Polyline2d::toPolyline() const
+{
+    Polyline p;
+    p.vertices = vertices;
+    p.isClosed = isClosed;
+    p.elevation = elevation;
+    p.thickness = thickness;
+    p.normal = normal;
+    p.layer = layer;
+    p.linetype = linetype;
+    p.entityColor = entityColor;
+    p.linetypeScale = linetypeScale;
+    p.lineWeight = lineWeight;
+    p.constantWidth = p.getConstantWidth();
+    return p;
+}
+
+bool Polyline2d::worldDraw(WorldDraw& wd) const
+{
+    Polyline p = toPolyline();
+    wd.geometry().pline(GiPolyline(p));
+    return true;
+}
+
+bool Polyline3d::worldDraw(WorldDraw& wd) const
+{
+    std::vector<Point3d> pts = points;
+    if (isClosed && pts.size() > 2)
+        pts.push_back(pts.front());
+    if (!pts.empty())
+        wd.geometry().polyline(static_cast<int>(pts.size()), pts.data());
+    return true;
+}
+
+bool Circle::worldDraw(WorldDraw& wd) const
+{
+    wd.geometry().circle(ToWorld(normal, center), radius, normal.normal());
+    return true;
+}
+
+bool Arc::worldDraw(WorldDraw& wd) const
+{
+    double sweep = std::fmod(endAngle - startAngle, 2 * kPi);
+    if (sweep <= 0)
+        sweep += 2 * kPi;
+    Vector3d start{std::cos(startAngle), std::sin(startAngle), 0};
+    wd.geometry().circularArc(ToWorld(normal, center), radius, normal.normal(), ToWorld(normal, start), sweep,
+                              ArcType::Simple);
+    return true;
+}
+
+bool Ellipse::worldDraw(WorldDraw& wd) const
+{
+    Vector3d minor = normal.normal().crossProduct(majorAxis) * radiusRatio;
+    wd.geometry().ellipArc(EllipArc3d(center, majorAxis, minor, startParam, endParam));
+    return true;
+}
+
+NurbCurve3d Spline::curve() const { return NurbCurve3d(degree, knots, controlPoints, weights); }
+
+bool Spline::worldDraw(WorldDraw& wd) const
+{
+    if (controlPoints.empty())
+        return true;
+    wd.geometry().nurbs(curve());
+    return true;
+}
+
+bool Text::worldDraw(WorldDraw& wd) const
+{
+    Vector3d n = normal.normal();
+    Point3d where = ToWorld(normal, isDefaultAlignment() ? position : alignmentPoint());
+    Vector3d direction = ToWorld(normal, Vector3d{std::cos(rotation), std::sin(rotation), 0});
+    TextStyle style;
+    style.textSize = height;
+    style.xScale = widthFactor;
+    style.obliquingAngle = oblique;
+    wd.geometry().text(where, n, direction, textString.c_str(), static_cast<int>(textString.size()), false, style);
+    return true;
+}
+
+std::vector<std::string> MText::lines() const
+{
+    std::vector<std::string> result(1);
+    const std::string& s = contents;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        char c = s[i];
+        if (c == '{' || c == '}')
+            continue;
+        if (c != '\\' || i + 1 >= s.size()) {
+            result.back() += c;
+            continue;
+        }
+        char code = s[++i];
+        switch (code) {
+        case 'P':
+            result.emplace_back();
+            break;
+        case '\\':
+        case '{':
+        case '}':
+            result.back() += code;
+            break;
+        case '~':
+            result.back() += ' ';
+            break;
+        case 'L': case 'l': case 'O': case 'o': case 'K': case 'k':
+            break;
+        default: {
+            // Codes with an argument run to the next ';'.
+            std::size_t end = s.find(';', i);
+            if (end == std::string::npos)
+                i = s.size();
+            else
+                i = end;
+            break;
+        }
+        }
+    }
+    return result;
+}
+
+bool MText::worldDraw(WorldDraw& wd) const
+{
+    Vector3d n = normal.normal();
+    Vector3d dir = direction.length() > 0 ? direction.normal() : Vector3d::kXAxis;
+    Vector3d down = -n.crossProduct(dir).normal();
+    TextStyle style;
+    style.textSize = height;
+    Point3d origin = location + down * height;  // the first baseline under the top edge
+    double spacing = height * 5.0 / 3.0;
+    std::vector<std::string> texts = lines();
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (texts[i].empty())
+            continue;
+        Point3d at = origin + down * (spacing * static_cast<double>(i));
+        wd.geometry().text(at, n, dir, texts[i].c_str(), static_cast<int>(texts[i].size()), false, style);
+    }
+    return true;
+}
+
+Matrix3d BlockReference::blockTransform() const
+{
+    Point3d origin;
+    if (const auto* block = dynamic_cast<const BlockTableRecord*>(blockId.openObject()))
+        origin = block->origin;
+    Matrix3d plane = normal == Vector3d::kZAxis ? Matrix3d{} : Matrix3d::planeToWorld(normal);
+    return plane * Matrix3d::translation(position.asVector()) * Matrix3d::rotation(rotation, Vector3d::kZAxis) *
+           Matrix3d::scaling(scale.x, scale.y, scale.z) * Matrix3d::translation(-origin.asVector());
+}
+
+namespace {
+
+// Draws a block's entities under a transform of their own.
+void DrawBlock(WorldDraw& wd, ObjectId blockId, const Matrix3d& transform)
+{
+    const auto* block = dynamic_cast<const BlockTableRecord*>(blockId.openObject());
+    if (!block)
+        return;
+    struct BlockDrawable : Drawable {
+        const BlockTableRecord& block;
+        explicit BlockDrawable(const BlockTableRecord& b) : block(b) {}
+        bool worldDraw(WorldDraw& w) const override { return block.worldDraw(w); }
+    } drawable(*block);
+    wd.geometry().pushModelTransform(transform);
+    wd.geometry().draw(drawable);
+    wd.geometry().popModelTransform();
+}
+
+}  // namespace
+
+bool BlockReference::worldDraw(WorldDraw& wd) const
+{
+    DrawBlock(wd, blockId, blockTransform());
+    return true;
+}
+
+bool Dimension::worldDraw(WorldDraw& wd) const
+{
+    DrawBlock(wd, blockId, Matrix3d::kIdentity);
+    return true;
+}
+
+void Solid::setPointAt(int index, const Point3d& p)
+{
+    if (index < 0 || index > 3)
+        throw Error(ErrorCode::InvalidArgument, "corner index out of 0 to 3");
+    points[static_cast<std::size_t>(index)] = p;
+}
+
+bool Solid::worldDraw(WorldDraw& wd) const
+{
+    // The files list the corners zig-zag; the outline is 0, 1, 3, 2.
+    Point3d outline[4] = {ToWorld(normal, points[0]), ToWorld(normal, points[1]), ToWorld(normal, points[3]),
+                          ToWorld(normal, points[2])};
+    int count = points[2].isEqualTo(points[3]) ? 3 : 4;
+    wd.geometry().polygon(count, outline);
+    return true;
+}
+
+bool Face::worldDraw(WorldDraw& wd) const
+{
+    int count = points[2].isEqualTo(points[3]) ? 3 : 4;
+    Point3d outline[4] = {points[0], points[1], points[2], points[3]};
+    wd.geometry().polygon(count, outline);
+    return true;
+}
+
+bool Hatch::worldDraw(WorldDraw& wd) const
+{
+    for (const auto& loop : loops) {
+        if (loop.size() < 2)
+            continue;
+        std::vector<Point3d> pts;
+        pts.reserve(loop.size());
+        for (const Point2d& p : loop)
+            pts.push_back(ToWorld(normal, Point3d{p.x, p.y, elevation}));
+        wd.geometry().polygon(static_cast<int>(pts.size()), pts.data());
+    }
+    return true;
+}
+
+}  // namespace cadkit

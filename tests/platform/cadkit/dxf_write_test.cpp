@@ -1,0 +1,181 @@
+#include "platform/cadkit/entities.h"
+#include "platform/cadkit/files.h"
+#include "tests/platform/cadkit/fixtures.h"
+#include "tests/platform/cadkit/outside_programs.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+using namespace cadkit;
+using namespace cadkit_test;
+
+namespace {
+
+// Prints one "key=value" line per fact ezdxf finds in the file.
+const char* kEzdxfReport = R"(
+import sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+auditor = doc.audit()
+print(f"version={doc.loaded_dxfversion}")
+print(f"errors={len(auditor.errors)}")
+for e in auditor.errors:
+    print(f"error={e.message}")
+print(f"lunits={doc.header.get('$LUNITS')}")
+print(f"ltscale={doc.header.get('$LTSCALE')!r}")
+print("layers=" + "|".join(sorted(l.dxf.name for l in doc.layers if l.dxf.name != 'Defpoints')))
+for lt in doc.linetypes:
+    tags = [t.value for t in lt.pattern_tags.tags if t.code in (40, 49)]
+    if tags:
+        print(f"linetype.{lt.dxf.name}=" + " ".join(repr(v) for v in [len(tags) - 1] + tags))
+print("linetypes=" + "|".join(sorted(lt.dxf.name.upper() for lt in doc.linetypes if lt.dxf.name.upper() not in ("BYLAYER", "BYBLOCK"))))
+for e in doc.modelspace():
+    t = e.dxftype()
+    if t == "TEXT":
+        print(f"text={e.dxf.halign} {e.dxf.valign} {e.dxf.insert.isclose(e.dxf.align_point)} {e.dxf.text} {e.dxf.height!r} {e.dxf.color}")
+    elif t == "POLYLINE":
+        v = list(e.vertices)
+        print(f"polyline={len(v)} {e.dxf.default_start_width!r} {e.is_closed} {e.dxf.linetype} {e.dxf.color}")
+    elif t == "LWPOLYLINE":
+        print(f"lwpolyline={len(e)} {e.dxf.const_width!r} {e.closed} {e.dxf.linetype} {e.dxf.color}")
+    elif t == "CIRCLE":
+        print(f"circle={e.dxf.center.x!r} {e.dxf.center.y!r} {e.dxf.radius!r}")
+    elif t == "ARC":
+        print(f"arc={round(e.dxf.start_angle, 6)!r} {round(e.dxf.end_angle, 6)!r}")
+    elif t == "SOLID":
+        print(f"solid={e.dxf.vtx2.isclose(e.dxf.vtx3)}")
+    else:
+        print(f"entity={t}")
+)";
+
+std::multimap<std::string, std::string> Report(const std::filesystem::path& file)
+{
+    RunResult result = RunEzdxf(kEzdxfReport, Quote(file.string()));
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    std::multimap<std::string, std::string> facts;
+    std::istringstream lines(result.output);
+    std::string line;
+    while (std::getline(lines, line))
+        if (auto eq = line.find('='); eq != std::string::npos)
+            facts.emplace(line.substr(0, eq), line.substr(eq + 1));
+    return facts;
+}
+
+std::string Fact(const std::multimap<std::string, std::string>& facts, const std::string& key)
+{
+    auto it = facts.find(key);
+    return it == facts.end() ? "<none>" : it->second;
+}
+
+struct VersionCase {
+    Version version;
+    bool binary;
+};
+
+}  // namespace
+
+class CadkitDxfWriteEzdxf : public ::testing::TestWithParam<VersionCase> {};
+
+TEST_P(CadkitDxfWriteEzdxf, EzdxfReadsTheFileBackWithoutAuditErrors)
+{
+    if (!HaveEzdxf())
+        GTEST_SKIP() << "ezdxf is not installed for /usr/bin/python3 (apt install python3-ezdxf)";
+    const VersionCase c = GetParam();
+    TempFolder folder;
+    std::filesystem::path file = folder.path() / "plan.dxf";
+    auto db = ExportLikeDatabase(2.0);
+    WriteReport report = writeFile(*db, file, SaveType::DXF, c.version, 16, c.binary);
+    EXPECT_EQ(report.skippedEntities, 0u);
+
+    auto facts = Report(file);
+    EXPECT_EQ(Fact(facts, "version"), VersionName(c.version));
+    EXPECT_EQ(Fact(facts, "errors"), "0") << Fact(facts, "error");
+    EXPECT_EQ(Fact(facts, "lunits"), "4");
+    EXPECT_EQ(Fact(facts, "ltscale"), "12.0");
+    EXPECT_EQ(Fact(facts, "layers"), "0|Velmor Layer 1");
+    EXPECT_EQ(facts.count("linetype.PHANTOM"), 1u);
+    EXPECT_EQ(Fact(facts, "linetype.PHANTOM"), "6 2.5 1.25 -0.25 0.25 -0.25 0.25 -0.25");
+    EXPECT_EQ(Fact(facts, "linetype.DOT"), "3 0.25 0.125 -0.125 0.0");
+    EXPECT_EQ(Fact(facts, "text"), "1 2 True K\\U+00FCche 3\\U+00D74 12.0 256");
+    EXPECT_EQ(Fact(facts, "circle"), "5.0 -5.0 5.0");
+    EXPECT_EQ(Fact(facts, "arc"), "90.0 270.0");
+    EXPECT_EQ(Fact(facts, "solid"), "True");
+    if (c.version == Version::R12) {
+        // widths travel on the POLYLINE (40/41); by-layer linetypes are names only
+        EXPECT_EQ(Fact(facts, "polyline"), "2 0.5 False PHANTOM 1");
+    } else {
+        EXPECT_EQ(Fact(facts, "lwpolyline"), "2 0.5 False PHANTOM 1");
+    }
+    EXPECT_EQ(Fact(facts, "linetypes"), "CONTINUOUS|DOT|PHANTOM");
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, CadkitDxfWriteEzdxf,
+                         ::testing::Values(VersionCase{Version::R12, false}, VersionCase{Version::R12, true},
+                                           VersionCase{Version::R14, false}, VersionCase{Version::R14, true},
+                                           VersionCase{Version::R2000, false}, VersionCase{Version::R2000, true},
+                                           VersionCase{Version::R2004, false}, VersionCase{Version::R2004, true}));
+
+TEST(CadkitDxfWrite, MetricSettingsReachTheFile)
+{
+    if (!HaveEzdxf())
+        GTEST_SKIP() << "ezdxf is not installed for /usr/bin/python3 (apt install python3-ezdxf)";
+    TempFolder folder;
+    std::filesystem::path file = folder.path() / "metric.dxf";
+    writeFile(*ExportLikeDatabase(78.74), file, SaveType::DXF, Version::R2000);
+    auto facts = Report(file);
+    EXPECT_EQ(Fact(facts, "lunits"), "5");
+    EXPECT_NEAR(std::stod(Fact(facts, "ltscale")), 24 / 78.74, 1e-15);
+}
+
+TEST(CadkitDxfWrite, EntitiesTheFileCannotHoldAreSkippedAndCounted)
+{
+    auto db = createDatabase();
+    BlockTableRecord& ms = db->modelSpace();
+    ms.appendEntity(Circle::createObject());  // radius 0
+    auto single = Polyline::createObject();
+    single->addVertexAt(0, {1, 1});
+    ms.appendEntity(std::move(single));
+    auto good = Circle::createObject();
+    good->setRadius(1);
+    ms.appendEntity(std::move(good));
+    for (Version v : {Version::R12, Version::R2004}) {
+        WriteReport report;
+        std::string text = writeDxf(*db, v, 16, false, &report);
+        EXPECT_EQ(report.skippedEntities, 2u);
+        EXPECT_NE(text.find("CIRCLE"), std::string::npos);
+        EXPECT_EQ(text.find("POLYLINE"), std::string::npos);
+    }
+}
+
+TEST(CadkitDxfWrite, AFailedWriteLeavesTheOldFile)
+{
+    TempFolder folder;
+    std::filesystem::path file = folder.path() / "old.dxf";
+    std::ofstream(file) << "old contents";
+    auto db = ExportLikeDatabase(2.0);
+    EXPECT_THROW(writeFile(*db, file, SaveType::DWG, Version::R2004), Error);
+    EXPECT_THROW(writeFile(*db, file, SaveType::DXF, Version::R2018), Error);
+    std::ifstream in(file);
+    std::string contents((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(contents, "old contents");
+    try {
+        writeFile(*db, folder.path() / "missing" / "x.dxf", SaveType::DXF, Version::R12);
+        ADD_FAILURE() << "no error for a missing folder";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.code(), ErrorCode::CannotWriteFile);
+    }
+}
+
+TEST(CadkitDxfWrite, DwgIsNotSupportedYet)
+{
+    auto db = createDatabase();
+    try {
+        writeFile(*db, "/nonexistent/x.dwg", SaveType::DWG, Version::R2004);
+        ADD_FAILURE();
+    } catch (const Error& e) {
+        EXPECT_EQ(e.code(), ErrorCode::NotSupported);
+        EXPECT_NE(std::string(e.what()).find("version not supported"), std::string::npos);
+    }
+}
