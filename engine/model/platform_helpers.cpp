@@ -182,7 +182,7 @@ std::unique_ptr<DIBImage> ApplePortDIBImageLoad(const char* path)
 
 void GetAdjustedPaperWidthAndHeight(float* width, float* height)
 {
-    const DocState* settings = gCurDocument ? gCurDocument->itsDocState : nullptr;
+    const DocState* settings = CurrentDocState();
     if (!settings || !width || !height)
         return;
     const FloatRect& lot = settings->lotBounds;
@@ -295,7 +295,7 @@ void DrawWH(float first, float second, float third)
 
 void DrawWHArea(float width, float height)
 {
-    const DocState* settings = gCurDocument ? gCurDocument->itsDocState : nullptr;
+    const DocState* settings = CurrentDocState();
     if (!settings)
         return;
     const float worldWidth = ConvertScreenToWorld(width, settings, false);
