@@ -12,6 +12,7 @@
 #include "engine/model/palettes.h"
 #include "tests/engine/fileformats/document_test_support.h"
 #include "tests/engine/fileformats/every_kind_design.h"
+#include "tests/support/fuzz_seeds.h"
 
 #include <gtest/gtest.h>
 
@@ -317,6 +318,7 @@ TEST_F(DocumentFileTest, ExportWritesTheChosenVersionOnce)
         SCOPED_TRACE(c.version);
         const fs::path path = Path("export.dsp");
         ASSERT_EQ(ExportDocumentFile(path.c_str(), c.tag, 0), 1);
+        KeepFuzzSeedFile("document", path);
         const Bytes bytes = FileBytes(path);
         EXPECT_EQ(LongAt(bytes, 0), c.version);
         EXPECT_EQ(LongAt(bytes, 6), c.settingsLength);
@@ -348,6 +350,7 @@ TEST_F(DocumentFileTest, EveryKindSavedOpenedAndSavedAgainIsByteIdentical)
     const fs::path first = Path("first.dsp");
     const fs::path second = Path("second.dsp");
     ASSERT_EQ(KeyFileWrite(first.c_str(), 1), 1);
+    KeepFuzzSeedFile("document", first);
     ASSERT_EQ(KeyFileRead(first.c_str()), 1);
     EXPECT_EQ(gCurDocument, document_);
     ASSERT_EQ(KeyFileWrite(second.c_str(), 1), 1);
@@ -369,6 +372,7 @@ TEST_F(DocumentFileTest, APlainMinusOneTextureSurvivesSavingAndExporting)
     minusOneEverywhere(every_kind::AddTopObject(kRectangleObj, document_->itsLayers, 1));
     const fs::path old = Path("old.dsp");
     PutFile(old, WrittenBy(&WriteDocumentSections, 10700));
+    KeepFuzzSeedFile("document", old);
     const auto opensWithoutTextures = [this](const fs::path& path) {
         EXPECT_EQ(KeyFileRead(path.c_str()), 1);
         const Objex* o = document_->itsLayers->firstObject;

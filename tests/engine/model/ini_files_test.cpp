@@ -1,6 +1,7 @@
 #include "engine/model/ini_files.h"
 #include "tests/engine/model/temp_content.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/fuzz_seeds.h"
 
 #include <csignal>
 #include <cstring>
@@ -15,6 +16,7 @@ class IniFilesTest : public EngineTest {
 protected:
     std::string Write(std::string_view content, const char* name = "info.qti")
     {
+        KeepFuzzSeed("ini", content);
         return folder_.Write(name, content).string();
     }
     std::string Read(const std::string& path) { return TempContent::Read(path); }
