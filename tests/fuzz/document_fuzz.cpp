@@ -29,5 +29,8 @@ FUZZ_READER(document)
     const std::string saved = StoreFuzzFile("saved.dsp", first);
     input.NewDocument();
     FuzzCheck(KeyFileRead(saved.c_str()) == 1, "a saved document does not open again");
-    FuzzCheck(Saved() == first, "a saved document opens as another design");
+    const std::string again = Saved();
+    if (again != first)
+        StoreFuzzFile("saved-again.dsp", again);  // beside saved.dsp, to compare
+    FuzzCheck(again == first, "a saved document opens as another design (saved.dsp, saved-again.dsp)");
 }

@@ -76,7 +76,7 @@ void FuzzCheck(bool holds, const char* message)
 {
     if (holds)
         return;
-    std::fprintf(stderr, "domisto fuzz: %s\n", message);
+    std::fprintf(stderr, "domisto fuzz: %s\nin %s\n", message, sFolder.c_str());
     std::abort();
 }
 

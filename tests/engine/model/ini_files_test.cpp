@@ -144,6 +144,28 @@ TEST_F(IniFilesTest, WriterTable)
     }
 }
 
+// The writer sees the file in the pieces the reader reads, so the entry set is
+// the entry read (a fuzzer found a long line whose second piece held the key:
+// the reader kept finding it after a new entry was written at the end).
+TEST_F(IniFilesTest, WriterSetsTheEntryTheReaderFinds)
+{
+    using namespace std::string_literals;
+    const struct {
+        const char* name;
+        std::string before;
+    } cases[] = {
+        {"the key in a long line's second piece", "[Size]\n" + std::string(4095, 'x') + "Width=7\n"},
+        {"a header ended by a zero byte", "[Size]\0junk\nWidth=7\n"s},
+        {"a long line ending exactly at a piece", "[Size]\n" + std::string(4095, 'y') + "\nWidth=7\n"},
+    };
+    for (const auto& c : cases) {
+        const std::string path = Write(c.before, "pieces.qti");
+        ASSERT_EQ(GetPrivateProfileInt("Size", "Width", -7, path.c_str()), 7) << c.name;
+        EXPECT_TRUE(WritePrivateProfileString("Size", "Width", "48", path.c_str())) << c.name;
+        EXPECT_EQ(GetPrivateProfileInt("Size", "Width", -7, path.c_str()), 48) << c.name;
+    }
+}
+
 TEST_F(IniFilesTest, WriterKeepsPermissionsAndWritesIntoTheFileOfAnotherCase)
 {
     const std::string fresh = PathOf("fresh.qti");
