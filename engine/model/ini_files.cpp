@@ -212,7 +212,7 @@ bool WritePrivateProfileString(const char* section, const char* key, const char*
             std::size_t i = headerIndex + 1;
             for (; i < items.size(); ++i) {
                 const std::string& item = items[i];
-                if (item.size() > 2 && IsSectionHeader(item)) {
+                if (item.size() >= 2 && IsSectionHeader(item)) {
                     items.insert(items.begin() + static_cast<std::ptrdiff_t>(headerIndex) + 1, entry);
                     break;
                 }

@@ -153,14 +153,16 @@ TEST_F(IniFilesTest, WriterSetsTheEntryTheReaderFinds)
     const struct {
         const char* name;
         std::string before;
+        int32_t read;  // before the write
     } cases[] = {
-        {"the key in a long line's second piece", "[Size]\n" + std::string(4095, 'x') + "Width=7\n"},
-        {"a header ended by a zero byte", "[Size]\0junk\nWidth=7\n"s},
-        {"a long line ending exactly at a piece", "[Size]\n" + std::string(4095, 'y') + "\nWidth=7\n"},
+        {"the key in a long line's second piece", "[Size]\n" + std::string(4095, 'x') + "Width=7\n", 7},
+        {"a header ended by a zero byte", "[Size]\0junk\nWidth=7\n"s, 7},
+        {"a long line ending exactly at a piece", "[Size]\n" + std::string(4095, 'y') + "\nWidth=7\n", 7},
+        {"an empty section name ends the section", "[Size]\nHeight=1\n[]\nWidth=7\n", -7},
     };
     for (const auto& c : cases) {
         const std::string path = Write(c.before, "pieces.qti");
-        ASSERT_EQ(GetPrivateProfileInt("Size", "Width", -7, path.c_str()), 7) << c.name;
+        ASSERT_EQ(GetPrivateProfileInt("Size", "Width", -7, path.c_str()), c.read) << c.name;
         EXPECT_TRUE(WritePrivateProfileString("Size", "Width", "48", path.c_str())) << c.name;
         EXPECT_EQ(GetPrivateProfileInt("Size", "Width", -7, path.c_str()), 48) << c.name;
     }
