@@ -2,6 +2,7 @@
 // is drag latency. Each design is drawn through the pipeline and, next to it,
 // the same segments are drawn straight with QPainter.
 
+#include "bench/plan_bench_support.h"
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
 #include "engine/model/objects.h"
@@ -113,13 +114,6 @@ public:
     }
     mutable LineCollector engine;
 };
-
-QImage NewPage()
-{
-    QImage image(1920, 1080, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::white);
-    return image;
-}
 
 void DrawPlan(QPainter* painter)
 {

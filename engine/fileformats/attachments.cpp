@@ -4,6 +4,7 @@
 #include "engine/fileformats/object_header.h"
 #include "engine/fileformats/object_section.h"
 #include "engine/fileformats/stream_fields.h"
+#include "engine/fileformats/stream_tags.h"
 #include "engine/fileformats/type_data.h"
 #include "engine/model/type_data.h"
 #include "engine/model/objects.h"
@@ -15,15 +16,6 @@
 
 namespace {
 
-constexpr int16_t kPartsStartTag = 212;
-constexpr int16_t kPartsEndTag = 213;
-constexpr int16_t kProfileStartTag = 210;
-constexpr int16_t kProfileEndTag = 211;
-constexpr int16_t kSkylightPartsStartTag = 215;
-constexpr int16_t kSkylightPartsEndTag = 216;
-constexpr int16_t kObjectTag = 200;
-constexpr int16_t kCustomDoorStyle = 512;
-constexpr int16_t kCustomWindowStyle = 626;
 // Part lists of a custom door or window that the reader fills, by part type.
 constexpr int kFramePartList = 0;    // type 61
 constexpr int kOtherPartList = 1;

@@ -6,6 +6,7 @@
 #include "engine/fileformats/object_section.h"
 #include "engine/fileformats/palette_file.h"
 #include "engine/fileformats/side_file_support.h"
+#include "engine/fileformats/stream_tags.h"
 #include "engine/model/deleting.h"
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
@@ -23,7 +24,6 @@
 namespace {
 
 constexpr int16_t kPlatform = 2;
-constexpr int16_t kEndTag = 400;
 
 std::string Localized(const char* text)
 {
@@ -86,7 +86,7 @@ void DoWriteCabinetObjects(Objex* first)
 {
     for (Objex* object = first; object; object = object->next)
         WriteAnObject(object);
-    WriteShort(kEndTag);
+    WriteShort(kSectionEndTag);
 }
 
 int CabinetFileWrite(const char* path)

@@ -46,15 +46,12 @@ void ResetExchangeObjectGlobals()
 
 constexpr RGBColor kWhite{65535, 65535, 65535};
 constexpr int32_t kCustomProfileKind = 65536;
-constexpr int16_t kCustomDoorStyle = 512;
-constexpr int16_t kCustomWindowStyle = 626;
 constexpr int16_t kCustomSkylightStyle = 806;
 // Part lists of a custom door or window that the reader fills by part type.
 constexpr int kExFramePartList = 0;
 constexpr int kExOtherPartList = 1;
 constexpr int kExOpeningPartList = 2;
 constexpr RGBColor kBlack{0, 0, 0};
-constexpr int16_t kOldTextObj = 200;
 constexpr int16_t kPlantPictureSubtype = 153;
 constexpr int32_t kMeshRecordMark = 8000;
 constexpr int32_t kCabinetStateSize = 164;
@@ -62,11 +59,6 @@ constexpr int32_t kCabinetStateSize = 164;
 // lengths, heights and the two trim longs.
 constexpr uint64_t kMinPointRecordBytes = 143;
 constexpr uint64_t kMinMemberBytes = 2;
-
-DocState* CurrentSettings()
-{
-    return gCurDocument ? gCurDocument->itsDocState : nullptr;
-}
 
 void WriteByte(uint8_t value) { WriteSome(&value, 1); }
 
@@ -161,7 +153,7 @@ void DiscardRecord(int16_t carrierType, void* record)
     Objex* carrier = NewReadObject(nullptr);
     if (!carrier)
         return;  // the record's parts are lost with it
-    if (DocState* settings = CurrentSettings())
+    if (DocState* settings = CurrentDocState())
         settings->nextObjectID--;  // the carrier gives its identifier back
     carrier->type = carrierType;
     carrier->typeData = record;
@@ -581,7 +573,7 @@ void RebuildReadObject(Objex* object, Layer* layer)
         if (!(object->param2 >= 6.0f))
             object->param2 = 16.0f;
     } else if (object->type == kFenceObj && sInputVersion < 8000) {
-        SetFenceDefaults(object, CurrentSettings());
+        SetFenceDefaults(object, CurrentDocState());
     }
     Rebuild3D(object, Rebuild3DReason::kRead);
 }
@@ -899,7 +891,7 @@ void ReadPlugInObjectInfo(Objex* o)
     ReadStdULong(&id);
     o->objectID = id;
     // Give back the identifier drawn when the object was made for the reader.
-    if (DocState* settings = CurrentSettings())
+    if (DocState* settings = CurrentDocState())
         settings->nextObjectID--;
     ReadStdShort(&o->type);
     ReadStdLong(&o->subtype);
@@ -960,7 +952,7 @@ void ReadPlugInObjectPoints(Objex* object)
     const std::optional<int32_t> count = ReadExchangeCount(kMinPointRecordBytes);
     if (!count)
         return;
-    DocState* settings = CurrentSettings();
+    DocState* settings = CurrentDocState();
     const bool wall = object->type == kWallObj;
     for (int32_t i = 0; i < *count && !ExchangeReadDamaged(); ++i) {
         Poinz* p = CreatePointAt(0, 0, 0, object);
@@ -1078,7 +1070,7 @@ void ReadPlugInObjectData(Objex* object, Layer* layer)
 
 void ReadPlugInEnhancedTextData(Objex* object)
 {
-    if (!object || !CurrentSettings())
+    if (!object || !CurrentDocState())
         return;
     std::optional<std::string> text = ReadExchangeString();
     LOGFONT font{};
@@ -1263,7 +1255,7 @@ CabinetState* DoReadPlugInCabinetState()
 
 Objex* ReadAPlugInObject(Layer* layer, bool append)
 {
-    if (ExchangeReadDamaged() || !CurrentSettings())
+    if (ExchangeReadDamaged() || !CurrentDocState())
         return nullptr;
     if (sReadDepth >= kMaxReadDepth) {
         MarkExchangeDamaged();

@@ -6,6 +6,7 @@
 #include "engine/fileformats/object_header.h"
 #include "engine/fileformats/object_validity.h"
 #include "engine/fileformats/side_file_support.h"
+#include "engine/fileformats/stream_tags.h"
 #include "engine/model/deleting.h"
 #include "engine/model/dispatch.h"
 #include "engine/model/doc_state.h"
@@ -34,15 +35,9 @@ uint8_t gObjectStyle2D = 0;
 namespace {
 
 constexpr int16_t kPlatform = 2;
-constexpr int16_t kLayerTag = 100;
-constexpr int16_t kObjectTag = 200;
-constexpr int16_t kGroupTag = 202;
-constexpr int16_t kGroupEndTag = 203;
-constexpr int16_t kEndTag = 400;
 constexpr int16_t kStoredCustomPiece = 158;
 constexpr int16_t kStoredClosedPiece = 8;
 constexpr int16_t kStoredOpenPiece = 9;
-constexpr int16_t kViewLayoutType = 102;
 // Coordinates are stored at three times their value.
 constexpr float kCoordinateScale = 3.0f;
 // Bytes of a layer record after its tag: name, visible, active, height.
@@ -324,7 +319,7 @@ bool OBJDoReadObjects()
         ReadShort(&tag);
         if (StreamReadFailed())
             return false;
-        if (tag == kEndTag)
+        if (tag == kSectionEndTag)
             return true;
         if (tag == kLayerTag) {
             if (!OBJReadALayer())
@@ -460,9 +455,9 @@ void OBJWriteAnObject(Objex* object)
     if (object->type == kWallObj || !object->firstChild)
         return;
     const bool bracket =
-        object->type == kGroupObj && !object->parent && object->firstChild->type != kViewLayoutType;
+        object->type == kGroupObj && !object->parent && object->firstChild->type != kLabelledDimensionObj;
     if (bracket)
-        WriteShort(kGroupTag);
+        WriteShort(kGroupStartTag);
     for (Objex* child = object->firstChild; child; child = child->next)
         OBJWriteAnObject(child);
     if (bracket)
@@ -481,7 +476,7 @@ void OBJDoWriteObjects()
                 OBJWriteAnObject(object);
         }
     }
-    WriteShort(kEndTag);
+    WriteShort(kSectionEndTag);
 }
 
 bool ObjectFileWrite(const char* path)

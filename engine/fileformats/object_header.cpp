@@ -29,8 +29,6 @@ int32_t PlainTextureID(int32_t textureID)
     return textureID == kCustomTextureMarker ? 0 : textureID;
 }
 
-DocState* Settings() { return gCurDocument ? gCurDocument->itsDocState : nullptr; }
-
 // ---- texture slots ----
 
 struct TextureSlot {
@@ -238,7 +236,7 @@ int32_t PlanBitsOfType(int16_t type)
     }
 }
 
-bool IsTextType(int16_t type) { return type == kDynamicTextObj || type == kStandardTextObj || type == 200; }
+bool IsTextType(int16_t type) { return type == kDynamicTextObj || type == kStandardTextObj || type == kOldTextObj; }
 
 bool IsFixedComponentForHeader(const Objex* o)
 {
@@ -638,7 +636,7 @@ void WriteObjectInfo(Objex* o)
 
 bool ReadObjectInfo(Objex* o)
 {
-    DocState* settings = Settings();
+    DocState* settings = CurrentDocState();
     if (!settings || !o)
         return true;
     const int32_t v = sInputVersion;
@@ -778,7 +776,7 @@ void WriteObjectPoints(Objex* object)
 
 bool ReadObjectPoints(Objex* object)
 {
-    DocState* settings = Settings();
+    DocState* settings = CurrentDocState();
     if (!settings || !object)
         return true;
     const int32_t v = sInputVersion;

@@ -618,25 +618,3 @@ void HostCorrectReadDocState(DocState* record, DocStateReadGroup group)
 {
     CorrectReadDocStateWithDetailBit(record, group, 256);
 }
-
-void ChambrinoCorrectReadDocState(DocState* record, DocStateReadGroup group)
-{
-    CorrectReadDocStateWithDetailBit(record, group, 1);
-}
-
-void SolidaneCorrectReadDocState(DocState* record, DocStateReadGroup group)
-{
-    CorrectReadDocStateWithDetailBit(record, group, 256);
-    if (!record)
-        return;
-    record->traceImageVisible = 0;
-    record->showDimensions = 0;
-    record->showCallouts = 0;
-    record->setting152 = 0;
-    record->lightIntensity = 0.0f;
-    record->setting189 = 0;
-    record->setting190 = 0;
-    record->setting193 = 0;
-    record->background3DStyle = 7;
-    record->renderStyle = 5;
-}

@@ -136,11 +136,5 @@ enum class DocStateReadGroup : uint8_t {
 void CorrectReadDocStateWithDetailBit(DocState* record, DocStateReadGroup group, int32_t detailBit);
 
 void HostCorrectReadDocState(DocState* record, DocStateReadGroup group);
-// The room tool's readers add the Floor bit 1 in place of the Detail bit.
-void ChambrinoCorrectReadDocState(DocState* record, DocStateReadGroup group);
-// The model template tool's readers also switch off the trace image, the
-// dimension and callout display and the final rendering, and choose its own
-// 3D styles.
-void SolidaneCorrectReadDocState(DocState* record, DocStateReadGroup group);
 
 extern Replaceable<void(DocState*, DocStateReadGroup)> CorrectReadDocState;

@@ -6,6 +6,7 @@
 #include "engine/fileformats/object_section.h"
 #include "engine/fileformats/settings_block.h"
 #include "engine/fileformats/side_file_support.h"
+#include "engine/fileformats/stream_tags.h"
 #include "engine/model/bounds.h"
 #include "engine/model/deleting.h"
 #include "engine/model/dispatch.h"
@@ -30,13 +31,6 @@ Layer* gAttachmentTempLayer = nullptr;
 
 namespace {
 
-constexpr int16_t kLayerTag = 100;
-constexpr int16_t kObjectTag = 200;
-constexpr int16_t kGroupTag = 202;
-constexpr int16_t kGroupEndTag = 203;
-constexpr int16_t kCabinetTag = 206;
-constexpr int16_t kCabinetEndTag = 207;
-constexpr int16_t kEndTag = 400;
 // Bytes of a layer record after its tag: name, visible, active, height.
 constexpr uint32_t kLayerRecordSize = 256 + 1 + 1 + 4;
 // The library panel's entry type of 2D objects.
@@ -149,7 +143,7 @@ bool DoReadTemplateObjects()
         ReadShort(&tag);
         if (StreamReadFailed())
             return false;
-        if (tag == kEndTag)
+        if (tag == kSectionEndTag)
             return true;
         switch (tag) {
         case kLayerTag:
@@ -160,7 +154,7 @@ bool DoReadTemplateObjects()
             if (!ReadTemplateObject(&state))
                 return false;
             break;
-        case kGroupTag:
+        case kGroupStartTag:
             state.group = state.last;
             state.inGroup = true;
             break;
@@ -175,7 +169,7 @@ bool DoReadTemplateObjects()
             }
             CloseGroup(&state);
             break;
-        case kCabinetTag: {
+        case kCabinetStartTag: {
             CabinetState* cabinet = DoReadCabinetState();
             if (StreamReadFailed()) {
                 delete cabinet;

@@ -6,6 +6,7 @@
 #include "engine/model/dispatch.h"
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
+#include "engine/model/file_format_hooks.h"
 #include "engine/model/globals.h"
 #include "engine/model/objects.h"
 #include "engine/model/render_hooks.h"
@@ -350,4 +351,9 @@ int RestoreState(const char* path)
     Refresh();
     gRenderHooks.RenderAllLayers();
     return 1;
+}
+
+void InstallFileFormatHooks()
+{
+    gFileFormatHooks.StoreUndo = [](const char* name) { return StoreUndo(name); };
 }

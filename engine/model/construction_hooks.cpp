@@ -15,6 +15,12 @@ int RecordUpdateAllWallAttachments(Objex* wall)
     return 0;
 }
 
+int RecordUpdateCustomAttachment(Objex* opening)
+{
+    RecordObject("UpdateCustomAttachment", opening);
+    return 0;
+}
+
 void RecordUpdate3DRoof(Objex* roof) { RecordObject("Update3DRoof", roof); }
 void RecordUpdate3DRoofPanel(Objex* panel) { RecordObject("Update3DRoofPanel", panel); }
 void RecordUpdate3DCeiling(Objex* ceiling) { RecordObject("Update3DCeiling", ceiling); }
@@ -90,6 +96,7 @@ int RecordAddDeckSteps(Objex* deck, Poinz* a, Poinz* b)
 constexpr ConstructionHooks kRecordingConstructionHooks{
     .Update3DWall = &RecordUpdate3DWall,
     .UpdateAllWallAttachments = &RecordUpdateAllWallAttachments,
+    .UpdateCustomAttachment = &RecordUpdateCustomAttachment,
     .Update3DRoof = &RecordUpdate3DRoof,
     .Update3DRoofPanel = &RecordUpdate3DRoofPanel,
     .Update3DCeiling = &RecordUpdate3DCeiling,

@@ -22,6 +22,9 @@ struct ConstructionHooks {
     void (*Update3DWall)(Objex* wall);
     // Re-places every attachment of a wall; answers how many it handled.
     int (*UpdateAllWallAttachments)(Objex* wall);
+    // Rebuilds the pieces of a custom door or window (styles 512 and 626)
+    // from the part lists of its definition, fitted to the opening.
+    int (*UpdateCustomAttachment)(Objex* opening);
     void (*Update3DRoof)(Objex* roof);
     void (*Update3DRoofPanel)(Objex* panel);
     void (*Update3DCeiling)(Objex* ceiling);

@@ -1,9 +1,9 @@
 #include "engine/model/conversion.h"
 
 #include "engine/model/construction_hooks.h"
-
 #include "engine/model/deleting.h"
 #include "engine/model/doc_state.h"
+#include "engine/model/file_format_hooks.h"
 #include "engine/model/document.h"
 #include "engine/model/document_lists.h"
 #include "engine/model/globals.h"
@@ -727,7 +727,7 @@ void ConvertObjectType(Objex* object, int32_t command)
     }
 
     if (const char* undoName = kUndoNames[command - kFirstConversionCommand])
-        gShellServices.StoreUndo(undoName);
+        gFileFormatHooks.StoreUndo(undoName);
     gShellServices.UpdatePropertiesState(1);
     if (c.refresh)
         Refresh();

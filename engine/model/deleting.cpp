@@ -1,8 +1,7 @@
 #include "engine/model/deleting.h"
 
-#include "engine/model/construction_hooks.h"
-
 #include "engine/model/attachments.h"
+#include "engine/model/construction_hooks.h"
 #include "engine/model/document.h"
 #include "engine/model/duplicating.h"
 #include "engine/model/edit_state.h"
@@ -19,26 +18,11 @@
 namespace {
 bool IsDimensionType(int16_t type) { return type >= 100 && type <= 108; }
 
-// Deletes the objects of a list that its owner holds (a child list already taken
-// off its parent, a record's part list, a layer's list taken off the layer).
-// Each is detached first, so that deleting it cannot touch a list it is no
-// longer part of.
-void DeleteOwnedList(Objex* first)
-{
-    while (first) {
-        Objex* next = first->next;
-        first->prev = nullptr;
-        first->next = nullptr;
-        DeleteObj(first);
-        first = next;
-    }
-}
-
 void DeleteProfile(Objex*& profile, uint8_t& customFlag)
 {
     if (profile) {
         profile->layer = nullptr;
-        DeleteOwnedList(profile);
+        DeleteObjectList(profile);
         profile = nullptr;
     }
     customFlag = 0;
@@ -50,9 +34,9 @@ void DeleteAttachmentRecord(AttachmentRecord* record)
         record->chainPrev->chainNext = record->chainNext;
     if (record->chainNext)
         record->chainNext->chainPrev = record->chainPrev;
-    DeleteOwnedList(record->frameList);
+    DeleteObjectList(record->frameList);
     for (Objex*& list : record->partLists) {
-        DeleteOwnedList(list);
+        DeleteObjectList(list);
         list = nullptr;
     }
     DeleteProfile(record->sideOneProfile, record->sideOneCustom);
@@ -62,9 +46,9 @@ void DeleteAttachmentRecord(AttachmentRecord* record)
 
 void DeleteRoofAttachmentRecord(RoofAttachmentRecord* record)
 {
-    DeleteOwnedList(record->symbolList);
+    DeleteObjectList(record->symbolList);
     for (Objex* list : record->partLists)
-        DeleteOwnedList(list);
+        DeleteObjectList(list);
     delete record;
 }
 
@@ -221,6 +205,17 @@ Objex* UnlinkObject(Objex* object)
     return object;
 }
 
+void DeleteObjectList(Objex* first)
+{
+    while (first) {
+        Objex* next = first->next;
+        first->prev = nullptr;
+        first->next = nullptr;
+        DeleteObj(first);
+        first = next;
+    }
+}
+
 void DeleteObj(Objex* object)
 {
     if (!object)
@@ -250,10 +245,10 @@ void DeleteObj(Objex* object)
     }
     Objex* children = object->firstChild;
     object->firstChild = nullptr;
-    DeleteOwnedList(children);
+    DeleteObjectList(children);
     Objex* companions = object->firstCompanion;
     object->firstCompanion = nullptr;
-    DeleteOwnedList(companions);
+    DeleteObjectList(companions);
     delete object;
 }
 
@@ -352,7 +347,7 @@ void DeleteObjectData(Objex* object)
     case kDeckObj:
     case kCeilingObj:
         // Built 3D pieces; the rebuilders make them again for a copy.
-        DeleteOwnedList(static_cast<Objex*>(data));
+        DeleteObjectList(static_cast<Objex*>(data));
         break;
     default:
         if (IsDimensionType(object->type) && data) {
@@ -378,7 +373,7 @@ void DeleteTrimRecord(intptr_t trim)
     for (Objex* profile : {record->baseProfile, record->topProfile}) {
         if (profile) {
             profile->layer = nullptr;
-            DeleteOwnedList(profile);
+            DeleteObjectList(profile);
         }
     }
     delete record;

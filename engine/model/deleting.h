@@ -20,6 +20,10 @@ Objex* UnlinkObject(Objex* object);
 
 // Deletes an object and everything it owns.
 void DeleteObj(Objex* object);
+// Deletes every object of a list that its owner holds and has already let go
+// of (a child list taken off its parent, a record's part or piece list). Each
+// is detached first, so deleting it cannot touch a list it is no longer in.
+void DeleteObjectList(Objex* first);
 // The delete command for one object: a wall with some but not all points
 // selected loses the selected segment; anything else is deleted whole.
 void DeleteObjItem(Objex* object);

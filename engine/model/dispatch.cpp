@@ -1,9 +1,9 @@
 #include "engine/model/dispatch.h"
 
 #include "engine/model/construction_hooks.h"
-
 #include "engine/model/deleting.h"
 #include "engine/model/doc_state.h"
+#include "engine/model/document.h"
 #include "engine/model/edit_state.h"
 #include "engine/model/globals.h"
 #include "engine/model/groups_floors.h"
@@ -49,11 +49,7 @@ const bool sRegistered = [] {
     return RegisterGlobalsReset(&ResetDispatchGlobals);
 }();
 
-constexpr int16_t kType170 = 170;
-constexpr int16_t kType200 = 200;
-constexpr int16_t kType102 = 102;
 constexpr int32_t kSubtype89 = 89;
-constexpr int16_t kDoorStyle503 = 503;
 constexpr int32_t kSmoothedRailing = 803;
 
 enum class Outcome { Unchanged, Changed, Deleted };
@@ -138,7 +134,7 @@ DimensionLabelRecord* LabelRecord(Objex* object)
         return nullptr;
     if (object->type == kDimensionLabelObj)
         return static_cast<DimensionLabelRecord*>(object->typeData);
-    if (object->type == kType102 && object->typeData)
+    if (object->type == kLabelledDimensionObj && object->typeData)
         return LabelRecord(static_cast<DimensionInfo*>(object->typeData)->labelObject);
     return nullptr;
 }
@@ -221,7 +217,7 @@ Outcome Nudge(Objex* object, int32_t command, const DocState* settings)
 void FlipDoor(Objex* door)
 {
     auto* record = static_cast<AttachmentRecord*>(door->typeData);
-    if (record->style == kDoorStyle503) {
+    if (record->style == kGarageDoorStyle) {
         record->flipped = record->flipped ? 0 : 1;
         return;
     }
@@ -274,7 +270,7 @@ void MirrorFlip(Objex* object, int32_t command)
             ToggleAttachmentFlip(object);
             gCommandHappened = 1;
         }
-    } else if (IsOneOf(type, {kWindowObj, kDeckStepsObj, kRoofArrowObj, kType170})) {
+    } else if (IsOneOf(type, {kWindowObj, kDeckStepsObj, kRoofArrowObj, kElevatedPieceObj})) {
         // Windows, deck steps and slope arrows follow their parent.
     } else if (IsFixedComponentPieceType(type)) {
         const Float3DPoint c = RootCentre(object);
@@ -318,13 +314,13 @@ void PlanFlip(Objex* object, int32_t command)
 void Rotation(Objex* object, int32_t command, TransformRecord* record)
 {
     const bool wholePlan = command == kRotatePlanCommand;
-    if (FollowsParent(object->type) || (wholePlan && object->type == kType102) ||
+    if (FollowsParent(object->type) || (wholePlan && object->type == kLabelledDimensionObj) ||
         (!wholePlan && object->type == kDimensionLabelObj))
         return;
     if (!wholePlan && object->type == kStaircaseObj)
         SelectObj(object, kSelect, 1);
 
-    if (IsOneOf(object->type, {kPlantObj, kDynamicTextObj, kStandardTextObj, kType200, kDimensionLabelObj})) {
+    if (IsOneOf(object->type, {kPlantObj, kDynamicTextObj, kStandardTextObj, kOldTextObj, kDimensionLabelObj})) {
         // Only the position follows: the centre turns, the object moves with it.
         const Float3DPoint before = PlanCentre(object->bounds3D);
         float x = before.floatH, z = before.floatD;
@@ -391,7 +387,7 @@ void ShearCommand(Objex* object, const TransformRecord* record)
 {
     if (object->type == kPlantObj)
         return;
-    if (object->type != kType200 && object->type != kDimensionLabelObj) {
+    if (object->type != kOldTextObj && object->type != kDimensionLabelObj) {
         ShearObject(object, record);
         return;
     }
@@ -427,7 +423,7 @@ void RebuildAfterCurveTension(Objex* object)
 
 Outcome CurveTension(Objex* object, int32_t command)
 {
-    const DocState* settings = CurrentDocSettings();
+    const DocState* settings = CurrentDocState();
     const bool smooth = command == kCurveTensionCommand && settings && settings->curveTension != 0;
     if (smooth)
         SmoothSelectedObject(object);
@@ -448,7 +444,7 @@ Outcome CurveTension(Objex* object, int32_t command)
 
 Outcome AlignToGrid(Objex* object)
 {
-    DocState* settings = CurrentDocSettings();
+    DocState* settings = CurrentDocState();
     if (!settings || IsOneOf(object->type, {kDoorObj, kWindowObj, kDeckStepsObj, kComponentObj, kAccessoryObj}))
         return Outcome::Unchanged;
     for (Poinz* point = object->firstPoint; point; point = point->next)
@@ -593,7 +589,7 @@ Outcome Perform(Objex* object, int32_t command, intptr_t parameter)
 // groups of type 170 are mirrored whole.
 bool DescendsInto(const Objex* object, int32_t command)
 {
-    if (object->type == kGroupObj && object->subtype == kType170 && IsMirrorFlip(command))
+    if (object->type == kGroupObj && object->subtype == kElevatedPieceGroup && IsMirrorFlip(command))
         return false;
     if (IsRoofOrRoofPanel(object) && (IsMirrorFlip(command) || IsNudge(command) || IsPlanFlip(command) ||
                                       command == kMovePlanCommand || command == kRotatePlanCommand ||
@@ -608,12 +604,15 @@ bool LeftOutInRoofTool(const Objex* object, int32_t command)
            (IsMirrorFlip(command) || IsNudge(command) || command == kMoveCommand || command == kRotateCommand);
 }
 
-void Dispatch(Objex* object, uint8_t onlySelected, int32_t command, intptr_t parameter, bool roofTool)
+}  // namespace
+
+void DispatchSelectedObject(Objex* object, uint8_t onlySelected, int32_t command, intptr_t parameter,
+                            bool wallsStayPut)
 {
-    if (!object || !CurrentDocSettings())
+    if (!object || !CurrentDocState())
         return;
     const Outcome outcome =
-        roofTool && LeftOutInRoofTool(object, command) ? Outcome::Unchanged : Perform(object, command, parameter);
+        wallsStayPut && LeftOutInRoofTool(object, command) ? Outcome::Unchanged : Perform(object, command, parameter);
     if (outcome == Outcome::Deleted)
         return;
     if (outcome == Outcome::Changed)
@@ -629,6 +628,7 @@ void Dispatch(Objex* object, uint8_t onlySelected, int32_t command, intptr_t par
         gConstructionHooks.UpdateAllRoofAttachments(object);
 }
 
+namespace {
 bool Qualifies(Objex* object, int32_t command)
 {
     switch (command) {
@@ -657,17 +657,12 @@ bool Qualifies(Objex* object, int32_t command)
 
 void HostSelectedObject(Objex* object, uint8_t onlySelected, int32_t command, intptr_t parameter)
 {
-    Dispatch(object, onlySelected, command, parameter, false);
-}
-
-void TeguloSelectedObject(Objex* object, uint8_t onlySelected, int32_t command, intptr_t parameter)
-{
-    Dispatch(object, onlySelected, command, parameter, true);
+    DispatchSelectedObject(object, onlySelected, command, parameter, false);
 }
 
 void SelectedObjectLayer(Layer* layer, uint8_t onlySelected, int32_t command, intptr_t parameter)
 {
-    if (!layer || !layer->visible || !CurrentDocSettings())
+    if (!layer || !layer->visible || !CurrentDocState())
         return;
     for (Objex* object = layer->firstObject; object;) {
         Objex* next = object->next;

@@ -75,9 +75,10 @@ constexpr int32_t kElevationSummaryCommand = 8007;      // DocState*
 // The command on the object, then on each object below it; a command that does
 // not apply to the object (or lacks its record) still walks the children.
 void HostSelectedObject(Objex* object, uint8_t onlySelected, int32_t command, intptr_t parameter);
-// The roof tool leaves walls out of the mirror flips, the nudges, the move and
-// the rotation.
-void TeguloSelectedObject(Objex* object, uint8_t onlySelected, int32_t command, intptr_t parameter);
+// The same with a choice: wallsStayPut leaves walls out of the mirror flips,
+// the nudges, the move and the rotation (the roof tool's version).
+void DispatchSelectedObject(Objex* object, uint8_t onlySelected, int32_t command, intptr_t parameter,
+                            bool wallsStayPut);
 extern Replaceable<void(Objex*, uint8_t, int32_t, intptr_t)> SelectedObject;
 
 // The qualifying objects of a visible layer (all of them when onlySelected is

@@ -25,8 +25,6 @@ PaletteTextureResolver sPaletteResolver = nullptr;
 constexpr int32_t kFirstPaletteReference = -1999;
 constexpr int32_t kLastPaletteReference = -1001;
 
-DocState* CurrentSettings() { return gCurDocument ? gCurDocument->itsDocState : nullptr; }
-
 // Appends a record at the end of a list linked by prev and next.
 template <typename Record>
 void AppendRecord(Record*& head, Record* record)
@@ -253,7 +251,7 @@ void CopyName(char (&destination)[128], const char* name)
 
 LiveViewsList* AddLiveViewsListEntry()
 {
-    DocState* settings = CurrentSettings();
+    DocState* settings = CurrentDocState();
     if (!settings)
         return nullptr;
     LiveViewsList* view = new (std::nothrow) LiveViewsList();
@@ -289,13 +287,13 @@ void DeleteLiveViewsListEntry(LiveViewsList* view)
 
 void DeleteLiveViewsList()
 {
-    if (CurrentSettings())
+    if (CurrentDocState())
         FreeLiveViews(gCurDocument);
 }
 
 void SetCurrentLiveView(int32_t index)
 {
-    DocState* settings = CurrentSettings();
+    DocState* settings = CurrentDocState();
     if (!settings || index < 1)
         return;
     LiveViewsList* view = gCurDocument->itsLiveViews;
@@ -321,7 +319,7 @@ LiveViewsList* GetLiveViewFromName(const char* name)
 
 void UpdateCurrentLiveView()
 {
-    DocState* settings = CurrentSettings();
+    DocState* settings = CurrentDocState();
     if (!settings)
         return;
     char name[128];

@@ -1,6 +1,7 @@
 #include "engine/model/hooks.h"
 
 #include "engine/model/construction_hooks.h"
+#include "engine/model/file_format_hooks.h"
 #include "engine/model/library_hooks.h"
 #include "engine/model/plan_view_hooks.h"
 #include "engine/model/render_hooks.h"
@@ -36,5 +37,6 @@ void ResetAllHooks()
     gTrackingHooks = kRecordingTrackingHooks;
     gLibraryHooks = kRecordingLibraryHooks;
     gPlanViewHooks = kRecordingPlanViewHooks;
+    gFileFormatHooks = kRecordingFileFormatHooks;
     sRecorder = nullptr;
 }

@@ -4,8 +4,8 @@
 // Each layer that answers the engine has one table of function pointers, in
 // the model where its callers can see it: the window system (ShellServices),
 // the 3D construction (ConstructionHooks), the renderer (RenderHooks), the
-// tracking tools (TrackingHooks), the content library (LibraryHooks) and the
-// plan view (PlanViewHooks). A table is filled entry by entry at start-up by
+// tracking tools (TrackingHooks), the content library (LibraryHooks), the
+// plan view (PlanViewHooks) and the file formats (FileFormatHooks: undo). A table is filled entry by entry at start-up by
 // the library that builds each function, so one table may be filled by
 // several libraries and no layer forwards calls back down. Until an entry is
 // filled it holds a recording default: it reports its name and arguments to

@@ -40,6 +40,7 @@ enum ObjectType : int16_t {
     kOpeningPiece20Obj = 20,
     kPropertyLineObj = 21,
     kPathwayObj = 22,
+    kPathSurfaceObj = 23,      // the surface solid of a pathway
     kEdgingObj = 24,
     kFenceObj = 25,
     kFillObj = 26,
@@ -50,8 +51,11 @@ enum ObjectType : int16_t {
     kLibraryPiece2DObj = 31,
     kRoofFace32Obj = 32,
     kRoofFace35Obj = 35,
+    kWallTopOutlineObj = 36,   // a wall's outline as a flat top surface
     kStaircaseObj = 38,
+    kBalusterPieceObj = 39,    // balusters and posts
     kRoofFace41Obj = 41,
+    kStepPieceObj = 43,        // steps and landings
     kRailingObj = 45,
     kFloorCutoutObj = 48,
     kDeckObj = 51,
@@ -60,19 +64,27 @@ enum ObjectType : int16_t {
     kComponentObj = 56,
     kRoofPanelObj = 57,
     kRoofArrowObj = 58,
+    kRoofPanelPlaneObj = 59,   // turned back the other way after a plan rotation
+    kCurvedSurfaceObj = 60,
     kLotSlopeArrowObj = 62,
+    // An older dimension kind whose label the second word of its type data
+    // names; a root group that starts with one is stored without brackets.
+    kLabelledDimensionObj = 102,
     kAngleDimensionObj = 103,
     kDiameterDimensionObj = 104,
     kDimensionObj = 106,
     kLeaderObj = 108,
+    kComponentSymbolPieceObj = 111,  // a piece of a wall component's 3D symbol
     kStiffenerBeamObj = 114,
     kPierObj = 115,
     kStrandObj = 116,
     kAirDuctObj = 117,
     kSprinklerObj = 125,
+    kFloorCutoutFillObj = 127,
     kOpeningPiece128Obj = 128,
     kFoundationSlopeObj = 129,
     kPhotoObj = 130,
+    kPhotoPanelObj = 131,      // the picture panel of a photo view
     kSlopeLotSectionObj = 133,
     kExcavationObj = 134,
     kCabinetPieceObj = 136,
@@ -82,13 +94,15 @@ enum ObjectType : int16_t {
     kLengthDimensionObj = 143,
     kDynamicTextObj = 144,
     kStandardTextObj = 145,
+    kElevatedPieceObj = 170,   // a piece of an elevated-piece group; flips leave it alone
     kAccessoryObj = 157,
     kCustomAttachmentPieceObj = 158,
     kSkylightObj = 160,
     kDormerObj = 166,
     kCeilingObj = 185,
     kWallCapObj = 190,
-    kDimensionLabelObj = 201,
+    kOldTextObj = 200,         // read from older files only; becomes a standard text
+    kDimensionLabelObj = 201,  // the dimension information object; never stored as a record
     kOpeningPiece900Obj = 900,
     kGroupObj = 1000,
 };
@@ -96,6 +110,9 @@ enum ObjectType : int16_t {
 // Group subtypes.
 enum GroupSubtype : int32_t {
     kCabinetGroup = 136,
+    // Floor-like pieces carry a base elevation of their own; flips do not
+    // descend into it.
+    kElevatedPieceGroup = 170,
     kCeilingGroup = 185,
     kMeshGroup = 194,
 };

@@ -12,7 +12,9 @@ struct PlaneVertex {
     float x;
     float y;
     float z;
-    int16_t hiddenEdge;  // the renderer's hidden-edge flag; the builder writes 0
+    // 0: the edge to the next vertex is on the outline and drawn in wire-frame;
+    // anything else hides it (builders write 10000, triangles carry 1 or 10000).
+    int16_t hiddenEdge;
     float u;
     float v;
 };

@@ -309,4 +309,4 @@ void DrawWHArea(float width, float height)
                Label(", Area: ") + LengthText(area));
 }
 
-void HostResetStandardTool(bool force) { gShellServices.ResetStandardTool(force); }
+void HostResetStandardTool(bool force) { gShellServices.SelectStandardTool(force); }

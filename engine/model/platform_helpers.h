@@ -90,6 +90,6 @@ void DrawWH(float first, float second, float third);
 // width x height / 12.
 void DrawWHArea(float width, float height);
 
-// Back to the standard selection tool (gShellServices.ResetStandardTool).
+// Back to the standard selection tool (gShellServices.SelectStandardTool).
 void HostResetStandardTool(bool force);
 extern Replaceable<void(bool)> ResetStandardTool;

@@ -4,12 +4,22 @@
 
 uint8_t gRefreshRender = 1;
 uint8_t gTexturedWire = 0;
+uint8_t gRenderOnShow = 1;
+uint8_t gForceRenderObjectNow = 0;
+uint8_t gDisableRenderInterrupt = 0;
+uint8_t gRenderDirty = 0;
+uint8_t gEnableBackgroundRendering = 0;
 
 namespace {
 void ResetRenderFlags()
 {
     gRefreshRender = 1;
     gTexturedWire = 0;
+    gRenderOnShow = 1;
+    gForceRenderObjectNow = 0;
+    gDisableRenderInterrupt = 0;
+    gRenderDirty = 0;
+    gEnableBackgroundRendering = 0;
 }
 const bool sRegistered = RegisterGlobalsReset(&ResetRenderFlags);
 }  // namespace

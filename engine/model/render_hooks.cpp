@@ -22,6 +22,8 @@ void RecordDeleteTextures(const std::vector<uint32_t>& textureNames)
     RecordHookCall("DeleteTextures", detail);
 }
 
+void RecordDeleteSceneDisplayList() { RecordHookCall("DeleteSceneDisplayList"); }
+
 bool RecordSceneHasPlaneObjects()
 {
     RecordHookCall("SceneHasPlaneObjects");
@@ -40,6 +42,7 @@ constexpr RenderHooks kRecordingRenderHooks{
     .RenderAllLayers = &RecordRenderAllLayers,
     .DeleteRendererObject = &RecordDeleteRendererObject,
     .DeleteTextures = &RecordDeleteTextures,
+    .DeleteSceneDisplayList = &RecordDeleteSceneDisplayList,
     .SceneHasPlaneObjects = &RecordSceneHasPlaneObjects,
     .ScenePlaneTextures = &RecordScenePlaneTextures,
 };

@@ -2,9 +2,10 @@
 // What the engine asks of the 3D scene and the renderer.
 //
 // engine/construct3d fills the scene-list entries (ObjectChanged3D,
-// RenderAllLayers, the plane queries); engine/render fills the entries that
-// hold GL objects (DeleteRendererObject, DeleteTextures). Until then each
-// holds a recording default (hooks.h) that answers "nothing there".
+// RenderAllLayers, DeleteRendererObject, the plane queries); engine/render
+// fills the entries that hold GL objects (DeleteTextures,
+// DeleteSceneDisplayList). Until then each holds a recording default
+// (hooks.h) that answers "nothing there".
 
 #include <cstdint>
 #include <vector>
@@ -24,11 +25,14 @@ struct RenderHooks {
     void (*ObjectChanged3D)(Objex* object);
     // Marks the whole 3D scene for rebuilding and rebuilds it when it shows.
     void (*RenderAllLayers)();
-    // The renderer drops the records it made from an object that goes away.
+    // The scene drops the plane objects it made from an object that goes away.
     void (*DeleteRendererObject)(Objex* object);
     // The 3D view releases its texture objects of these names (glDeleteTextures
     // in its own context).
     void (*DeleteTextures)(const std::vector<uint32_t>& textureNames);
+    // The renderer drops its compiled copy of the scene (the real-time pass's
+    // display list, in its own context); the next frame compiles it again.
+    void (*DeleteSceneDisplayList)();
     // The 3D scene's plane objects: whether there is any, and the plane kind
     // and both texture identifiers of each plane object of the scene list and
     // of the child and attachment lists of each (empty while no scene is built).

@@ -1,7 +1,5 @@
 #include "engine/model/selection.h"
 
-#include "engine/model/plan_view_hooks.h"
-
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
 #include "engine/model/edit_state.h"
@@ -9,6 +7,7 @@
 #include "engine/model/groups_floors.h"
 #include "engine/model/objects.h"
 #include "engine/model/plan_services.h"
+#include "engine/model/plan_view_hooks.h"
 #include "engine/model/shell_services.h"
 #include "engine/model/tracking_hooks.h"
 
@@ -91,7 +90,7 @@ void ForEachPointDeep(Objex* object, Fn fn)
 // is not grouped (shared by the spline and point click helpers).
 bool IsSelectedPointByPoint(Objex* object)
 {
-    return ToolIsPointOriented(gCurTool, object) && !IsObjectGrouped(object) && object->type != 200 &&
+    return ToolIsPointOriented(gCurTool, object) && !IsObjectGrouped(object) && object->type != kOldTextObj &&
            object->type != kDimensionLabelObj && object->type != 302;
 }
 }  // namespace

@@ -33,13 +33,7 @@ void RecordSetElevationPane(const SelectionState40& state)
                    std::to_string(state.ssStateFresh) + " " + std::to_string(state.ssBaseElevation));
 }
 
-void RecordResetStandardTool(bool force) { RecordHookCall("ResetStandardTool", force ? "1" : "0"); }
-
-int RecordStoreUndo(const char* name)
-{
-    RecordHookCall("StoreUndo", name ? name : "");
-    return 0;
-}
+void RecordSelectStandardTool(bool force) { RecordHookCall("SelectStandardTool", force ? "1" : "0"); }
 
 std::vector<int32_t> RecordAuxletPluginIDs()
 {
@@ -69,6 +63,12 @@ void RecordViewTop() { RecordHookCall("ViewTop"); }
 
 void RecordSetLiveViewNeedsDisplay() { RecordHookCall("SetLiveViewNeedsDisplay"); }
 
+bool RecordIsLiveViewVisible()
+{
+    RecordHookCall("IsLiveViewVisible");
+    return false;
+}
+
 void RecordInitializeAnimatedLVStatus() { RecordHookCall("InitializeAnimatedLVStatus"); }
 
 void RecordResetAnimatedLVStatus() { RecordHookCall("ResetAnimatedLVStatus"); }
@@ -85,8 +85,7 @@ constexpr ShellServices kRecordingShellServices{
     .SetStatusBarText = &RecordSetStatusBarText,
     .ClearStatusBar = &RecordClearStatusBar,
     .SetElevationPane = &RecordSetElevationPane,
-    .ResetStandardTool = &RecordResetStandardTool,
-    .StoreUndo = &RecordStoreUndo,
+    .SelectStandardTool = &RecordSelectStandardTool,
     .AuxletPluginIDs = &RecordAuxletPluginIDs,
     .SelectedSymEntryType = &RecordSelectedSymEntryType,
     .LoadTraceImage = &RecordLoadTraceImage,
@@ -95,6 +94,7 @@ constexpr ShellServices kRecordingShellServices{
     .DocumentChanged = &RecordDocumentChanged,
     .ViewTop = &RecordViewTop,
     .SetLiveViewNeedsDisplay = &RecordSetLiveViewNeedsDisplay,
+    .IsLiveViewVisible = &RecordIsLiveViewVisible,
     .InitializeAnimatedLVStatus = &RecordInitializeAnimatedLVStatus,
     .ResetAnimatedLVStatus = &RecordResetAnimatedLVStatus,
     .SetLVStatusString = &RecordSetLVStatusString,

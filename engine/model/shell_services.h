@@ -6,7 +6,7 @@
 // shell fills the entries at start-up; until then each holds a recording
 // default (hooks.h) that does nothing else. Calls that other engine layers
 // answer have their own tables: construction_hooks.h, render_hooks.h,
-// tracking_hooks.h, library_hooks.h, plan_view_hooks.h.
+// tracking_hooks.h, library_hooks.h, plan_view_hooks.h, file_format_hooks.h.
 
 #include <cstdint>
 #include <optional>
@@ -45,12 +45,11 @@ struct ShellServices {
     // The main window's elevation pane shows the elevation summary.
     void (*SetElevationPane)(const SelectionState40& state);
 
-    // Back to the standard selection tool: always when forced, otherwise only
-    // when the current tool is not one that stays selected after use.
-    void (*ResetStandardTool)(bool force);
-    // Records one undo step under the action name (English; the shell
-    // localizes it). Answers 1 when a snapshot was written.
-    int (*StoreUndo)(const char* name);
+    // The tool palette goes back to the standard selection tool: always when
+    // forced, otherwise only when the current tool is not one that stays
+    // selected after use. The engine asks through ResetStandardTool
+    // (platform_helpers.h), which a tool program may replace.
+    void (*SelectStandardTool)(bool force);
 
     // The tool identifier of every entry of the add-on tool dispatcher's list,
     // in list order.
@@ -76,6 +75,9 @@ struct ShellServices {
     // ---- the 3D view panel ----
     // Redraws its view at the next occasion.
     void (*SetLiveViewNeedsDisplay)();
+    // Whether its window is visible; while it is not, the 3D scene is not
+    // built (false by default).
+    bool (*IsLiveViewVisible)();
     // Its progress indicator and status line.
     void (*InitializeAnimatedLVStatus)();
     void (*ResetAnimatedLVStatus)();

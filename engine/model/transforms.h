@@ -39,9 +39,10 @@ void Rotate(float* x, float* y, float cx, float cy, float angle);
 float GetRotate(float from, float to);
 
 // ---- object operations ----
+// Moves the selected, unlocked points, or with everyPoint every point (the
+// site survey tool's version).
+void TranslateObjectPoints(Objex* object, const TransformRecord* record, bool everyPoint);
 void HostTranslateObject(Objex* object, const TransformRecord* record);
-// The site survey tool moves every point, selected or not, locked or not.
-void PlotaraTranslateObject(Objex* object, const TransformRecord* record);
 extern Replaceable<void(Objex*, const TransformRecord*)> TranslateObject;
 
 void ScaleObject(Objex* object, const TransformRecord* record);

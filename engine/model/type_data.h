@@ -63,6 +63,54 @@ struct AttachmentRecord {
 
 constexpr int kAttachmentPartLists = 7;
 
+// Styles of doors (16) and windows (17), kept in AttachmentRecord::style.
+enum OpeningStyle : int16_t {
+    kDoorwayStyle = 500,          // open doorway without a leaf
+    kHingedDoorStyle = 501,
+    kSlidingDoorStyle = 502,
+    kGarageDoorStyle = 503,
+    kFirstArchedDoorStyle = 504,  // 504 to 507: arched openings and doors
+    kArchedOpeningStyle = 504,      // semicircular head, no leaf
+    kHalfArchedOpeningStyle = 505,  // head half as high, no leaf
+    kArchedDoorStyle = 506,
+    kHalfArchedDoorStyle = 507,
+    kLastArchedDoorStyle = 507,
+    kGlassDoorStyle = 508,
+    kHalfGlassDoorStyle = 509,
+    kPocketDoorStyle = 510,
+    kBiFoldDoorStyle = 511,
+    kCustomDoorStyle = 512,
+    kRectangularWindowStyle = 600,
+    // Shaped windows; the two codes of a pair build the same outline.
+    kFirstArchedWindowStyle = 601,       // to 604; 601 a semicircle
+    kHalfArchWindowStyle = 602,          // an arch half as high
+    kHalfArchWithSidesWindowStyle = 603,
+    kArchWithSidesWindowStyle = 604,
+    kFirstQtrArchedWindowStyle = 605,    // to 610, and 624, 625; 605/606 a quarter arch on sides
+    kHalfQtrArchWindowStyle = 607,       // 607/608
+    kQtrCircleWindowStyle = 609,         // 609/610
+    kFirstChipCornerWindowStyle = 611,   // to 613; 611/612 one chipped corner
+    kTwoChipCornerWindowStyle = 613,
+    kFirstTriangleCornerWindowStyle = 614,  // to 617; 614/615 a cut corner
+    kTriangleWindowStyle = 616,          // 616/617
+    kFirstPentagonWindowStyle = 618,     // and 619; 618 a triangle on a flat base
+    kPentagonWindowStyle = 619,
+    kFirstParallelogramWindowStyle = 620,  // and 621
+    kOctagonWindowStyle = 622,
+    kCircleWindowStyle = 623,
+    kQtrEllipseWindowStyle = 624,        // 624/625
+    kCustomWindowStyle = 626,
+};
+
+// Component codes (a wall component's subtype) that the 3D placement treats
+// on their own.
+enum ComponentCode : int16_t {
+    kBathtubComponent = 95,
+    kSpaTubComponent = 96,
+    kShowerComponent = 97,
+    kWallDimensionComponent = 138,
+};
+
 // A skylight or dormer of a roof or roof panel.
 struct RoofAttachmentRecord {
     int16_t attachType;

@@ -2,6 +2,7 @@
 // Floats made 16-bit whole numbers the way the stored formats and the
 // original arithmetic expect them.
 
+#include <cmath>
 #include <cstdint>
 
 // Toward zero, keeping the low 16 bits of the 32-bit conversion; what a 32-bit
@@ -13,3 +14,20 @@ inline int16_t TruncToShort(float value)
         return 0;
     return static_cast<int16_t>(static_cast<int32_t>(v));
 }
+
+// A whole number (already truncated or rounded) clamped to the 16-bit range;
+// 0 for a value that is not a number. Never wraps, so a far coordinate cannot
+// jump across the plan.
+inline int16_t ClampToShort(double whole)
+{
+    if (std::isnan(whole))
+        return 0;
+    if (whole <= -32768.0)
+        return -32768;
+    if (whole >= 32767.0)
+        return 32767;
+    return static_cast<int16_t>(whole);
+}
+
+// Plus 0.5, truncated toward zero, clamped to the 16-bit range.
+inline int16_t RoundToShort(float value) { return ClampToShort(std::trunc(static_cast<double>(value) + 0.5)); }

@@ -10,9 +10,11 @@
 #include "engine/model/shell_services.h"
 #include "engine/model/units.h"
 #include "engine/model/view_state.h"
+#include "engine/model/whole_numbers.h"
 #include "engine/plan/plan_drawing.h"
 #include "engine/plan/plan_painter.h"
 #include "engine/plan/plan_symbols.h"
+#include "engine/plan/selection_handles.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -20,26 +22,14 @@
 
 #include <cmath>
 
-Replaceable<void(Base2DView*, const QRectF*, int32_t)> Base2DViewDraw3DWithFlags(&HostDraw3DWithFlags);
-Replaceable<void(Base2DView*, const QRectF*, int32_t)> Base2DViewDoDraw3DWithFlags(&HostDoDraw3DWithFlags);
-Replaceable<void(Base2DView*)> Base2DViewDrawViewPoint(&HostDrawViewPoint);
-Replaceable<void(QDVDocumentPrintView*, const QRectF&)> PrintViewDrawRect(&HostPrintViewDrawRect);
+constinit Replaceable<void(Base2DView*, const QRectF*, int32_t)> Base2DViewDraw3DWithFlags(&HostDraw3DWithFlags);
+constinit Replaceable<void(Base2DView*, const QRectF*, int32_t)> Base2DViewDoDraw3DWithFlags(&HostDoDraw3DWithFlags);
+constinit Replaceable<void(Base2DView*)> Base2DViewDrawViewPoint(&HostDrawViewPoint);
+constinit Replaceable<void(QDVDocumentPrintView*, const QRectF&)> PrintViewDrawRect(&HostPrintViewDrawRect);
 
 namespace {
-DocState* CurrentSettings() { return gCurDocument ? gCurDocument->itsDocState : nullptr; }
-
 // Toward zero, kept as a 16-bit whole number (clamped; 0 for what is not a number).
-int16_t Trunc16(float value)
-{
-    const double truncated = std::trunc(static_cast<double>(value));
-    if (std::isnan(truncated))
-        return 0;
-    if (truncated <= -32768.0)
-        return -32768;
-    if (truncated >= 32767.0)
-        return 32767;
-    return static_cast<int16_t>(truncated);
-}
+int16_t Trunc16(float value) { return ClampToShort(std::trunc(static_cast<double>(value))); }
 
 // The trace image, centred on the plan's origin at its scale and the zoom.
 void DrawTraceImage(QPainter* painter, const DocState& settings)
@@ -107,6 +97,8 @@ Base2DView::Base2DView(const QRectF& frame, std::unique_ptr<QDVDynamicDrawEngine
       textLayout_(std::make_unique<QTextLayout>()),
       dynamicDrawEngine_(std::move(engine))
 {
+    if (dynamicDrawEngine_)
+        dynamicDrawEngine_->setTextView(this);
 }
 
 Base2DView::~Base2DView() = default;
@@ -144,7 +136,7 @@ void Base2DView::drawViewPoint() { Base2DViewDrawViewPoint(this); }
 
 void HostDraw3DWithFlags(Base2DView* view, const QRectF* rect, int32_t flags)
 {
-    DocState* settings = CurrentSettings();
+    DocState* settings = CurrentDocState();
     if (!view || !rect || !settings || !gCurDocument->itsLayers)
         return;
     if (QPainter* painter = PlanPainter())
@@ -166,7 +158,7 @@ void HostDraw3DWithFlags(Base2DView* view, const QRectF* rect, int32_t flags)
 
 void HostDoDraw3DWithFlags(Base2DView* view, const QRectF* rect, int32_t flags)
 {
-    DocState* settings = CurrentSettings();
+    DocState* settings = CurrentDocState();
     if (!view || !rect || !settings)
         return;
     DocumentModel& document = *gCurDocument;
@@ -187,7 +179,7 @@ void HostDoDraw3DWithFlags(Base2DView* view, const QRectF* rect, int32_t flags)
 
 void HostDrawViewPoint(Base2DView*)
 {
-    const DocState* settings = CurrentSettings();
+    const DocState* settings = CurrentDocState();
     QPainter* painter = PlanPainter();
     if (!settings || !painter)
         return;
@@ -240,7 +232,7 @@ void HostPrintViewDrawRect(QDVDocumentPrintView* view, const QRectF& rect)
     painter->save();
     painter->fillRect(rect, Qt::white);
     painter->setRenderHint(QPainter::Antialiasing, false);
-    DocState* settings = CurrentSettings();
+    DocState* settings = CurrentDocState();
     if (settings && gCurDocument->itsLayers) {
         DocumentModel& document = *gCurDocument;
         painter->translate(gAffineTranslateX, gAffineTranslateY);

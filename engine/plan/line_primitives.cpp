@@ -11,6 +11,7 @@
 #include "engine/model/transform_previews.h"
 #include "engine/model/units.h"
 #include "engine/model/view_state.h"
+#include "engine/model/whole_numbers.h"
 #include "engine/plan/drawing_modes.h"
 #include "engine/plan/dynamic_draw_engine.h"
 #include "engine/plan/plan_painter.h"
@@ -86,8 +87,6 @@ bool ClipToViewRange(float* x1, float* y1, float* x2, float* y2)
     return true;
 }
 
-DocState* CurrentSettings() { return gCurDocument ? gCurDocument->itsDocState : nullptr; }
-
 bool IsZero(const Vector3& v) { return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f; }
 
 bool IsStaircase(const Objex* object, int32_t subtype)
@@ -139,7 +138,7 @@ void TransformCopies(const Objex* object, Poinz* a, Poinz* b, int32_t flags, con
 {
     if (!transform)
         return;
-    const bool turnable = !object || (object->type != 200 && object->type != kDimensionLabelObj);
+    const bool turnable = !object || (object->type != kOldTextObj && object->type != kDimensionLabelObj);
     if (flags & kDrawMove) {
         TranslatePoint(a, flags, transform);
         TranslatePoint(b, flags, transform);
@@ -221,14 +220,7 @@ bool ApplePortAcceleratedDrawLine(float x1, float y1, float x2, float y2)
 
 int16_t RoundViewCoordinate(float value)
 {
-    const double rounded = std::trunc(static_cast<double>(value) + 0.5);
-    if (std::isnan(rounded))
-        return 0;
-    if (rounded <= -32768.0)
-        return -32768;
-    if (rounded >= 32767.0)
-        return 32767;
-    return static_cast<int16_t>(rounded);
+    return RoundToShort(value);
 }
 
 void DrawLine(float x1, float y1, float z1, float x2, float y2, float z2, uint8_t zoom, Objex* object,
@@ -278,7 +270,7 @@ void DrawLine(float x1, float y1, float z1, float x2, float y2, float z2, uint8_
 void DrawObjectSegment(Objex* object, const Poinz* first, const Poinz* second, int32_t flags,
                        const TransformPreview* transform)
 {
-    const DocState* settings = CurrentSettings();
+    const DocState* settings = CurrentDocState();
     if (!first || !second || !settings)
         return;
     // A preview draws moved copies; without one the points are only read.
@@ -346,7 +338,7 @@ void DrawLinkSegment(Objex* object, const Poinz* first, const Poinz* second, int
                  first, second);
         return;
     }
-    const DocState* settings = CurrentSettings();
+    const DocState* settings = CurrentDocState();
     int steps = settings ? settings->splineSteps : 10;
     if (gRealTimeDraw)
         steps = static_cast<int>(std::floor(steps * 0.5));

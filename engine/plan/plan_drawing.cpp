@@ -1,13 +1,12 @@
 #include "engine/plan/plan_drawing.h"
 
-#include "engine/model/plan_view_hooks.h"
-
 #include "engine/model/color_conversions.h"
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
 #include "engine/model/edit_state.h"
 #include "engine/model/objects.h"
 #include "engine/model/plan_services.h"
+#include "engine/model/plan_view_hooks.h"
 #include "engine/model/platform_helpers.h"
 #include "engine/model/selection.h"
 #include "engine/model/shell_services.h"
@@ -25,7 +24,7 @@
 #include <algorithm>
 #include <vector>
 
-Replaceable<int(Layer*, const RECT*, int32_t, const TransformPreview*)> DrawLayer(&HostDrawLayer);
+constinit Replaceable<int(Layer*, const RECT*, int32_t, const TransformPreview*)> DrawLayer(&HostDrawLayer);
 
 namespace {
 constexpr int32_t kFoundationPlan = 1;
@@ -37,8 +36,6 @@ constexpr int16_t kCurvedWallTool = 7051;
 constexpr int kPlanView = 5149;
 constexpr int16_t kCustomSkylight = 806;
 constexpr int16_t kSkylightFramePart = 61;
-
-DocState* CurrentSettings() { return gCurDocument ? gCurDocument->itsDocState : nullptr; }
 
 // Saves the plan drawing colour and puts it back on every way out.
 class SavedPlanDrawingColor {
@@ -334,8 +331,8 @@ void DrawObjectItself(Objex* object, const RECT* dirty, int32_t flags, const Tra
     SetPlanStrokeColor((flags & kDrawPreviewColor) ? QColor(Qt::red) : PlanColorFromRGB(settings->clearViewColor));
     if (gTransformationDrawing) {
         if (QDVDynamicDrawEngine* engine = CurrentDynamicDrawEngine()) {
-            if (QDVDynamicTransformElement* element = engine->addDynamicTransformElement())
-                element->setLineStyleForObject(object);
+            engine->addDynamicTransformElement(std::make_unique<QDVDynamicTransformElement>())
+                ->setLineStyleForObject(object);
         }
     }
 
@@ -481,7 +478,7 @@ bool CanObjectBeDrawn(Objex* object, int32_t flags)
 
 void DrawAllLayers(Layer* firstLayer, const RECT* dirty, int32_t flags, const TransformPreview* transform)
 {
-    DocState* settings = CurrentSettings();
+    DocState* settings = CurrentDocState();
     if (!settings)
         return;
     DocumentModel& document = *gCurDocument;
@@ -508,7 +505,7 @@ void DrawAllLayers(Layer* firstLayer, const RECT* dirty, int32_t flags, const Tr
 
 int HostDrawLayer(Layer* layer, const RECT* dirty, int32_t flags, const TransformPreview* transform)
 {
-    DocState* settings = CurrentSettings();
+    DocState* settings = CurrentDocState();
     if (!layer || !settings || !layer->visible)
         return 0;
     DocumentModel& document = *gCurDocument;
@@ -552,7 +549,7 @@ int HostDrawLayer(Layer* layer, const RECT* dirty, int32_t flags, const Transfor
 
 void DrawObject(Objex* object, const RECT* dirty, int32_t flags, const TransformPreview* transform)
 {
-    DocState* settings = CurrentSettings();
+    DocState* settings = CurrentDocState();
     if (!settings || !object)
         return;
     if (gTempFilletObject && object->objectID == gFilletObjectID)

@@ -3,8 +3,6 @@
 
 #include "engine/plan/plan_symbols.h"
 
-#include "engine/plan/dynamic_draw_engine.h"
-
 void DrawDoor(Objex*, const RECT*, int32_t, const TransformPreview*) {}
 void DrawWindow(Objex*, const RECT*, int32_t, const TransformPreview*) {}
 void DrawAccessory(Objex*, const RECT*, int32_t, const TransformPreview*, int32_t) {}
@@ -16,6 +14,10 @@ void DrawObjectPerimeter(Objex*) {}
 void DrawDimensionPerimeter(Objex*) {}
 void DrawLeaderDimension(Objex*) {}
 void Draw2DWall(Objex*, Objex*) {}
+void DrawDimensionLine(float, float, float, float, float, float, float, float, uint8_t, float, uint8_t, float*,
+                       float*, uint8_t, uint8_t, float, uint8_t, const char*)
+{
+}
 void DrawDimensionLineNoOffset(float, float, float, float, float, float, float, float, uint8_t, float, uint8_t,
                                float*, float*, uint8_t, uint8_t, float, uint8_t, const char*)
 {
@@ -40,25 +42,14 @@ void DrawHVACDuct(Objex*) {}
 void DrawStaircase(Objex*) {}
 void DrawStairArrowhead(Objex*, float, float, float, float) {}
 
-void DrawAllLayerHandles(Layer*, const RECT*) {}
-
-// An overlay that keeps nothing: every path stays empty.
-namespace {
-class EmptyDynamicDrawEngine : public QDVDynamicDrawEngine {
-public:
-    void appendLineToActivePathWithStartPoint(const QPointF&, const QPointF&) override {}
-    QDVDynamicTransformElement* addDynamicTransformElement() override { return nullptr; }
-    QDVDynamicTransformElement* activeTransformElement() override { return nullptr; }
-};
-}  // namespace
-
-std::unique_ptr<QDVDynamicDrawEngine> NewDynamicDrawEngine() { return std::make_unique<EmptyDynamicDrawEngine>(); }
-
 void DrawRoof(Objex*, const RECT*, int32_t, const TransformPreview*) {}
 void DrawRoofSlopeDirectionArrow(Objex*) {}
 void DrawTopoSlopeDirectionArrow(Objex*) {}
 void DrawTopoMultiSlopeDirectionArrow(Objex*) {}
 void DrawTopoLineElevation(Objex*, Poinz*) {}
+void DrawRoofPointElevation(Objex*, Poinz*) {}
+void DrawTopoSlopeElevation(Objex*, Poinz*) {}
+void DrawCannedRoofPointElevation(Objex*, Poinz*) {}
 void DrawCeilingBeam(Objex*) {}
 void DrawCeilingBarrel(Objex*) {}
 void DrawCeilingDome(Objex*, const RECT*, int32_t, const TransformPreview*) {}

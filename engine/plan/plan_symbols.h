@@ -29,6 +29,11 @@ void DrawObjectPerimeter(Objex* object);
 void DrawDimensionPerimeter(Objex* object);
 void DrawLeaderDimension(Objex* object);
 void Draw2DWall(Objex* figure, Objex* wall);
+// A linear dimension whose extension lines start a gap away from the measured
+// points; base and measured points are plan (x, z).
+void DrawDimensionLine(float baseX1, float baseZ1, float baseX2, float baseZ2, float ax, float az, float bx,
+                       float bz, uint8_t side, float offset, uint8_t tracking, float* reserved1, float* reserved2,
+                       uint8_t reservedFlag, uint8_t oneSided, float gap, uint8_t textOnly, const char* suffix);
 // A linear dimension whose extension lines run through the measured points;
 // base and measured points are plan (x, z).
 void DrawDimensionLineNoOffset(float baseX1, float baseZ1, float baseX2, float baseZ2, float ax, float az,
@@ -60,16 +65,16 @@ void DrawStaircase(Objex* object);
 // Barbs at the end of a staircase segment; view coordinates.
 void DrawStairArrowhead(Objex* object, float tipX, float tipY, float fromX, float fromY);
 
-// Selection handles of every visible layer from firstLayer on, for the dirty
-// rectangle in view units.
-void DrawAllLayerHandles(Layer* firstLayer, const RECT* dirty);
-
 // Roofs, ceilings, slope arrows and elevations.
 void DrawRoof(Objex* object, const RECT* dirty, int32_t flags, const TransformPreview* transform);
 void DrawRoofSlopeDirectionArrow(Objex* object);
 void DrawTopoSlopeDirectionArrow(Objex* object);
 void DrawTopoMultiSlopeDirectionArrow(Objex* object);
+// Elevation labels beside a selected point.
 void DrawTopoLineElevation(Objex* object, Poinz* point);
+void DrawRoofPointElevation(Objex* panel, Poinz* point);
+void DrawTopoSlopeElevation(Objex* slope, Poinz* point);
+void DrawCannedRoofPointElevation(Objex* roof, Poinz* point);
 void DrawCeilingBeam(Objex* object);
 void DrawCeilingBarrel(Objex* object);
 void DrawCeilingDome(Objex* object, const RECT* dirty, int32_t flags, const TransformPreview* transform);

@@ -8,6 +8,7 @@
 #include "platform/mac_roman.h"
 
 #include <QFontDatabase>
+#include <QHash>
 #include <QPainter>
 #include <QTextLayout>
 #include <QTextOption>
@@ -33,7 +34,7 @@ struct FaceTwin {
 constexpr FaceTwin kFaceTwins[] = {{"Arial", "Liberation Sans"}};
 
 // The installed family for a face name, or empty when there is none.
-QString InstalledFamily(const QString& face)
+QString LookUpInstalledFamily(const QString& face)
 {
     if (face.isEmpty())
         return QString();
@@ -45,6 +46,17 @@ QString InstalledFamily(const QString& face)
             return twinFamily;
     }
     return QString();
+}
+
+// The same, remembered: asking the font database costs more than drawing the
+// text, and dimension labels are drawn on every drag step.
+QString InstalledFamily(const QString& face)
+{
+    static QHash<QString, QString> known;
+    auto found = known.constFind(face);
+    if (found == known.constEnd())
+        found = known.insert(face, LookUpInstalledFamily(face));
+    return found.value();
 }
 
 // Line breaks of every platform become the text system's own.

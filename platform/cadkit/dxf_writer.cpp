@@ -425,7 +425,7 @@ private:
     {
         for (ObjectIterator it = block.newIterator(); !it.done(); it.step())
             if (const Entity* entity = it.entity())
-                if (!entity_(*entity))
+                if (!writeEntity(*entity))
                     ++skipped_;
     }
 
@@ -464,7 +464,7 @@ private:
             g_.real(39, t);
     }
 
-    bool entity_(const Entity& e)
+    bool writeEntity(const Entity& e)
     {
         switch (e.type()) {
         case ObjectType::Line: return line(static_cast<const Line&>(e));

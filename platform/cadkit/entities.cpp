@@ -146,11 +146,9 @@ bool Circle::worldDraw(WorldDraw& wd) const
 
 bool Arc::worldDraw(WorldDraw& wd) const
 {
-    double sweep = endAngle - startAngle;
-    while (sweep <= 0)
+    double sweep = std::fmod(endAngle - startAngle, 2 * kPi);
+    if (sweep <= 0)
         sweep += 2 * kPi;
-    while (sweep > 2 * kPi)
-        sweep -= 2 * kPi;
     Vector3d start{std::cos(startAngle), std::sin(startAngle), 0};
     wd.geometry().circularArc(ToWorld(normal, center), radius, normal.normal(), ToWorld(normal, start), sweep,
                               ArcType::Simple);

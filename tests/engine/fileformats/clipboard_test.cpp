@@ -399,7 +399,7 @@ TEST_F(ClipboardTest, PasteFinishesWithTheTopViewTheArrowToolAndAFullRender)
     PasteInto(source);
     EXPECT_EQ(GetCurrentView(), 5149);
     EXPECT_EQ(source->itsDocState->viewOrientation, 2);
-    EXPECT_EQ(shell.CountCalls("ResetStandardTool"), 1);
+    EXPECT_EQ(shell.CountCalls("SelectStandardTool"), 1);
     EXPECT_EQ(shell.CountCalls("RenderAllLayers"), 1);
     const std::vector<std::string> names = shell.CallNames();
     ASSERT_GE(names.size(), 2u);

@@ -6,7 +6,7 @@
 #include "engine/model/document_lists.h"
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
-#include "tests/support/engine_fixture.h"
+#include "tests/engine/fileformats/settings_block_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +19,6 @@
 #include <vector>
 
 namespace {
-
-using Bytes = std::vector<uint8_t>;
 
 // Every field of the record, in declaration order, independent of the block's
 // own field lists so that a field missing there shows up here.
@@ -324,37 +322,6 @@ const std::vector<LayoutCase>& Layouts()
 
 // ---- hand-built blocks ----
 
-void Put(Bytes& b, uint32_t at, uint8_t v) { b.at(at) = v; }
-void Put(Bytes& b, uint32_t at, uint16_t v)
-{
-    b.at(at) = static_cast<uint8_t>(v);
-    b.at(at + 1) = static_cast<uint8_t>(v >> 8);
-}
-void Put(Bytes& b, uint32_t at, int16_t v) { Put(b, at, static_cast<uint16_t>(v)); }
-void Put(Bytes& b, uint32_t at, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        b.at(at + i) = static_cast<uint8_t>(v >> (8 * i));
-}
-void Put(Bytes& b, uint32_t at, int32_t v) { Put(b, at, static_cast<uint32_t>(v)); }
-void Put(Bytes& b, uint32_t at, float v) { Put(b, at, std::bit_cast<uint32_t>(v)); }
-void Put(Bytes& b, uint32_t at, const RGBColor& c)
-{
-    Put(b, at, c.red);
-    Put(b, at + 2, c.green);
-    Put(b, at + 4, c.blue);
-}
-void Put(Bytes& b, uint32_t at, const ShortPoint& p)
-{
-    Put(b, at, p.x);
-    Put(b, at + 2, p.y);
-}
-void Put(Bytes& b, uint32_t at, const std::string& text)
-{
-    for (std::size_t i = 0; i < text.size(); ++i)
-        b.at(at + i) = static_cast<uint8_t>(text[i]);
-}
-
 bool Same(const char* a, const std::string& b) { return b == a; }
 
 // A value placed at its offset in a hand-built block, and the field that
@@ -442,46 +409,6 @@ struct CorrectionFixture {
     }
 };
 
-// Section bytes: a big-endian length that readers ignore, then the block.
-Bytes Section(const Bytes& block, int32_t length = 0x7EADBEEF)
-{
-    Bytes section(4 + block.size());
-    for (int i = 0; i < 4; ++i)
-        section[i] = static_cast<uint8_t>(static_cast<uint32_t>(length) >> (24 - 8 * i));
-    std::copy(block.begin(), block.end(), section.begin() + 4);
-    return section;
-}
-
-class SettingsBlockTest : public EngineTest {
-protected:
-    void SetUp() override
-    {
-        EngineTest::SetUp();
-        document = NewDocument();
-        ASSERT_NE(document, nullptr);
-        DocState* defaultRecord = CreateDocState();
-        ASSERT_NE(defaultRecord, nullptr);
-        defaults = *defaultRecord;
-        DisposeDocState(defaultRecord);
-    }
-
-    static void Feed(Bytes bytes)
-    {
-        gInDataBuffer = std::move(bytes);
-        gInDataBufferPos = 0;
-        ClearStreamReadFailure();
-    }
-    static Bytes WrittenSection()
-    {
-        BeginStreamWrite();
-        DoWriteDocState();
-        return gOutDataBuffer;
-    }
-    DocState& Settings() { return *gCurDocument->itsDocState; }
-
-    DocumentModel* document = nullptr;
-    DocState defaults;
-};
 
 // ---- layout ----
 
@@ -906,53 +833,6 @@ TEST_F(SettingsBlockTest, ReadsFromTheClipboardContentToo)
     EXPECT_FALSE(ApplePortReadPaddedDocState2(&read));  // nothing left
     gUseScrap = 0;
     ExpectSameDocState(read, original);
-}
-
-// ---- program versions of the corrections ----
-
-TEST_F(SettingsBlockTest, ToolProgramsCorrectTheirOwnWay)
-{
-    Bytes block(1592, 0);  // a 10400 block
-    Put(block, 1480, int32_t{2});
-    Put(block, 1334, uint8_t{1});   // traceImageVisible
-    Put(block, 1344, uint8_t{1});   // showDimensions
-    Put(block, 1345, uint8_t{1});   // showCallouts
-    Put(block, 1382, 500.0f);       // lightIntensity
-    Put(block, 1490, uint8_t{1});   // setting189
-    Put(block, 1492, int16_t{3});   // setting190
-    Put(block, 1504, uint8_t{1});   // setting193
-    Put(block, 396, int16_t{2});    // background3DStyle
-    Put(block, 234, int16_t{1});    // renderStyle
-
-    {
-        ScopedReplacement<void(DocState*, DocStateReadGroup)> room(CorrectReadDocState, &ChambrinoCorrectReadDocState);
-        Feed(Section(block));
-        ASSERT_TRUE(DoReadDocState40());
-        EXPECT_EQ(Settings().detailPlanMask, 3);
-        EXPECT_EQ(Settings().traceImageVisible, 1);
-        EXPECT_EQ(Settings().renderStyle, 1);
-    }
-    {
-        ScopedReplacement<void(DocState*, DocStateReadGroup)> model(CorrectReadDocState, &SolidaneCorrectReadDocState);
-        Feed(Section(block));
-        ASSERT_TRUE(DoReadDocState40());
-        const DocState& s = Settings();
-        EXPECT_EQ(s.detailPlanMask, 258);
-        EXPECT_EQ(s.traceImageVisible, 0);
-        EXPECT_EQ(s.showDimensions, 0);
-        EXPECT_EQ(s.showCallouts, 0);
-        EXPECT_EQ(s.lightIntensity, 0.0f);
-        EXPECT_EQ(s.setting189, 0);
-        EXPECT_EQ(s.setting190, 0);
-        EXPECT_EQ(s.setting193, 0);
-        EXPECT_EQ(s.background3DStyle, 7);
-        EXPECT_EQ(s.renderStyle, 5);
-        EXPECT_EQ(s.shadowQuality, 5);  // and the host's corrections
-    }
-    Feed(Section(block));
-    ASSERT_TRUE(DoReadDocState40());
-    EXPECT_EQ(Settings().detailPlanMask, 258);
-    EXPECT_EQ(Settings().traceImageVisible, 1);
 }
 
 TEST_F(SettingsBlockTest, StudSpacingAndSetting160AreMendedOnlyWhenOutOfRangeInTheCurrentLayout)

@@ -3,6 +3,7 @@
 #include "engine/fileformats/document_file.h"
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
+#include "engine/model/file_format_hooks.h"
 #include "engine/model/objects.h"
 #include "engine/model/support_folders.h"
 #include "tests/engine/fileformats/document_test_support.h"
@@ -110,6 +111,23 @@ TEST_F(UndoTest, UndoOffWritesNothing)
     ExpectRing(1, 1, 1);
     EXPECT_EQ(SnapshotFiles().size(), 1u);
     EXPECT_FALSE(CanUndo());
+}
+
+int sToolUndos = 0;
+int ToolStoreUndo(const char*) { return ++sToolUndos; }
+
+TEST_F(UndoTest, ModelCommandsStoreUndoThroughTheSlot)
+{
+    InstallFileFormatHooks();
+    shell.Clear();
+    EXPECT_EQ(gFileFormatHooks.StoreUndo("Move"), 1);
+    ExpectRing(1, 2, 2);
+    {
+        ScopedReplacement<int(const char*)> tool(StoreUndo, &ToolStoreUndo);
+        EXPECT_EQ(gFileFormatHooks.StoreUndo("Move"), 1);  // the tool's version
+        EXPECT_EQ(sToolUndos, 1);
+    }
+    EXPECT_EQ(shell.CountCalls("StoreUndo"), 0);  // the recording default is not reached
 }
 
 // A snapshot that cannot be written leaves the ring where it was, so that

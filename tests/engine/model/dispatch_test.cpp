@@ -293,24 +293,6 @@ TEST_F(DispatchTest, NudgeStepsOnePixelOrOneSnapStep)
     EXPECT_NEAR(std::fabs(object->firstPoint->position.z), step, 1e-5f);
 }
 
-TEST_F(DispatchTest, TheRoofToolLeavesWallsWhereTheyAre)
-{
-    ScopedReplacement<void(Objex*, uint8_t, int32_t, intptr_t)> tool(SelectedObject, &TeguloSelectedObject);
-    Objex* wall = Wall({0, 10});
-    SelectAll(wall);
-    Objex* path = Shape(kPathwayObj, {{{0, 0, 0}}});
-    TransformRecord record;
-    record.offset = {5, 0, 0};
-    Walk(kMoveCommand, &record);
-    EXPECT_EQ(Xs(wall), (std::vector<float>{0, 10}));
-    EXPECT_EQ(Xs(path), std::vector<float>{5});
-    settings->snapToGrid = 0;
-    Walk(kNudgeLeftCommand, settings);
-    EXPECT_EQ(Xs(wall), (std::vector<float>{0, 10}));
-    Walk(kSmoothCommand);  // other commands still reach walls
-    EXPECT_EQ(shell.CountCalls("Update3DWall", wall), 0);
-}
-
 TEST_F(DispatchTest, CountingGroupsOverloadsAbove25)
 {
     for (int groups : {25, 26}) {

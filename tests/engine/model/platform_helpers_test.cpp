@@ -319,7 +319,7 @@ TEST_F(StatusReadoutsTest, PlainTextsAndTheStandardTool)
 
     ResetStandardTool(true);
     ResetStandardTool(false);
-    ASSERT_EQ(shell.CountCalls("ResetStandardTool"), 2);
+    ASSERT_EQ(shell.CountCalls("SelectStandardTool"), 2);
     EXPECT_EQ(shell.calls().back().detail, "0");
 }
 

@@ -41,10 +41,12 @@ protected:
         vertices_.emplace_back();
         for (auto [x, z] : points)
             vertices_.back().push_back({x, y, z, 0, 0.0f, 0.0f});
-        planes_.push_back(std::make_unique<Plane>(Plane{vertices_.back().data(),
-                                                        static_cast<int32_t>(points.size()), nullptr}));
-        surfaces_.push_back(std::make_unique<PlaneObject>(PlaneObject{0, code, planes_.back().get(), nullptr, 0.0f,
-                                                                      nullptr}));
+        planes_.push_back(std::make_unique<Plane>());
+        planes_.back()->vertices = vertices_.back().data();
+        planes_.back()->vertexCount = static_cast<int32_t>(points.size());
+        surfaces_.push_back(std::make_unique<PlaneObject>());
+        surfaces_.back()->surfaceCode = code;
+        surfaces_.back()->firstPlane = planes_.back().get();
         return surfaces_.back().get();
     }
 

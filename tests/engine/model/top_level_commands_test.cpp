@@ -205,7 +205,7 @@ TEST_F(TopLevelCommandsTest, CopyToTheFloorAbove)
     EXPECT_EQ(copy->type, kWallObj);
     EXPECT_EQ(shell.CountCalls("Update3DWall", copy), 2);  // on its floor copy, and after the move
     EXPECT_GE(shell.CountCalls("ObjectChanged3D", copy), 1);
-    EXPECT_EQ(shell.CountCalls("ResetStandardTool"), 1);
+    EXPECT_EQ(shell.CountCalls("SelectStandardTool"), 1);
     EXPECT_EQ(shell.CountCalls("UpdatePropertiesState"), 1);
 
     // From the top floor there is nowhere to copy to.

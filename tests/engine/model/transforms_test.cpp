@@ -105,17 +105,6 @@ TEST_F(ObjectTransformTest, TranslateMovesSelectedUnlockedPointsInTheWorkingPlan
     }
 }
 
-TEST_F(ObjectTransformTest, TheSurveyToolMovesEveryPoint)
-{
-    ScopedReplacement<void(Objex*, const TransformRecord*)> tool(TranslateObject, &PlotaraTranslateObject);
-    Objex* object = Shape(kOpenPolygonObj, {{{0, 0, 0}, {}, {}, false}, {{1, 0, 1}, {}, {}, true, true}});
-    TransformRecord record;
-    record.offset = {2, 0, 3};
-    TranslateObject(object, &record);
-    ExpectVector(PointAt(object, 0)->position, {2, 0, 3});
-    ExpectVector(PointAt(object, 1)->position, {3, 0, 4});
-}
-
 TEST_F(ObjectTransformTest, ScaleMapsPointsAboutTheCentreAndTangentsAboutZero)
 {
     Objex* object = Shape(kOpenPolygonObj, {{{1, -4, 1}, {0, 0, 0}, {1, 5, 1}}, {{-3, 6, 8}, {2, 2, 2}}});

@@ -3,6 +3,7 @@
 #include "engine/model/plan_services.h"
 #include "tests/engine/plan/plan_view_fixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -40,6 +41,8 @@ protected:
         settings->gridStyle = 1;
         settings->cameraMode = 1;
         settings->viewPoint = {300.0f, 300.0f};
+        // A mark that the story finds wherever the overlay is stroked.
+        engine->appendLineToActivePathWithStartPoint(kOverlayMark.p1(), kOverlayMark.p2());
     }
 
     void TearDown() override
@@ -72,11 +75,14 @@ protected:
             switch (r.kind) {
             case PaintRecord::Kind::kRect: part = r.brush.color() == QColor(Qt::yellow) ? "background" : "rect"; break;
             case PaintRecord::Kind::kImage: part = "trace"; break;
-            case PaintRecord::Kind::kPath: part = r.brush.color() == QColor(Qt::black) ? "view point" : "path"; break;
-            case PaintRecord::Kind::kLine:
-                if (r.line == QLineF(-1000, -1000, -999, -999))
+            case PaintRecord::Kind::kPath:
+                if (r.path.elementCount() > 0 && QPointF(r.path.elementAt(0)) == kOverlayMark.p1())
                     part = "overlay";
-                else if (pen == QColor(Qt::green))
+                else
+                    part = r.brush.color() == QColor(Qt::black) ? "view point" : "path";
+                break;
+            case PaintRecord::Kind::kLine:
+                if (pen == QColor(Qt::green))
                     part = "terrain";
                 else if (pen == QColor(Qt::red))
                     part = "grid";
@@ -91,6 +97,7 @@ protected:
         return story;
     }
 
+    static constexpr QLineF kOverlayMark{-1000, -1000, -999, -999};
     TraceShell traceShell;
     const QRectF dirty_{0, 0, 1200, 900};
 
@@ -114,7 +121,6 @@ TEST_F(Base2DViewTest, PlanIsDrawnInItsLayers)
     EXPECT_EQ(Story(), (std::vector<std::string>{"background", "trace", "terrain", "grid", "object", "view point",
                                                  "overlay"}));
     EXPECT_EQ(device.records().front().rect, dirty_);
-    EXPECT_EQ(engine->strokes, 1);
     EXPECT_EQ(traceShell.CountCalls("SetLiveViewNeedsDisplay"), 1);
 }
 
@@ -152,7 +158,6 @@ TEST_F(Base2DViewTest, NothingIsDrawnWithoutRectangleDocumentOrLayers)
     }
     FlushPlanLines();
     EXPECT_TRUE(device.records().empty());
-    EXPECT_EQ(engine->strokes, 0);
     EXPECT_EQ(traceShell.CountCalls("SetLiveViewNeedsDisplay"), 0);
 }
 
@@ -166,17 +171,19 @@ TEST_F(Base2DViewTest, TheThreeDViewIsRedrawnUnlessADragIsTracked)
     }
 }
 
-TEST_F(Base2DViewTest, OverlayIsStrokedLastWhetherOrNotItHoldsSomething)
+TEST_F(Base2DViewTest, OverlayIsStrokedLastAndOnlyWhenItHoldsSomething)
 {
-    for (bool empty : {true, false}) {
-        engine->empty = empty;
-        engine->strokes = 0;
-        device.Clear();
-        view->draw3DWithFlags(&dirty_, 1);
-        FlushPlanLines();
-        EXPECT_EQ(engine->strokes, 1);
-        EXPECT_EQ(Story().back(), "overlay");
-    }
+    device.Clear();
+    view->draw3DWithFlags(&dirty_, 1);
+    FlushPlanLines();
+    EXPECT_EQ(Story().back(), "overlay");
+
+    engine->removePointsFromAllPaths();
+    device.Clear();
+    view->draw3DWithFlags(&dirty_, 1);
+    FlushPlanLines();
+    const std::vector<std::string> story = Story();
+    EXPECT_EQ(std::count(story.begin(), story.end(), "overlay"), 0);
 }
 
 TEST_F(Base2DViewTest, ViewPointMarksTheCameraOrTheTarget)

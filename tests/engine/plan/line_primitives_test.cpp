@@ -220,7 +220,7 @@ TEST_F(LinePrimitivesTest, LinkSegmentsStepByTheResolutionAlone)
 
 TEST_F(LinePrimitivesTest, OverlayModesTakeTheLinesInsteadOfThePage)
 {
-    FakeDynamicDrawEngine overlay;
+    QDVDynamicDrawEngine overlay;
     planShell.overlay = &overlay;
 
     // Without an object nothing is drawn outside the overlay modes.
@@ -232,18 +232,16 @@ TEST_F(LinePrimitivesTest, OverlayModesTakeTheLinesInsteadOfThePage)
     DrawLine(0.4f, 0, 0.6f, 10.5f, 0, 9.4f, 0, nullptr, nullptr, nullptr);
     Draw2DLine(1, 2, 3, 4, 0);
     gDynamicDrawing = 0;
-    ASSERT_EQ(overlay.activePath.size(), 2u);
-    EXPECT_EQ(overlay.activePath[0], QLineF(0, 1, 11, 9));
-    EXPECT_EQ(overlay.activePath[1], QLineF(1, 2, 3, 4));
+    EXPECT_EQ(ActiveSegments(overlay), (std::vector<QLineF>{QLineF(0, 1, 11, 9), QLineF(1, 2, 3, 4)}));
 
     // A transform preview without an element draws nowhere; with one, into it.
     gTransformationDrawing = 1;
     DrawLine(0, 0, 0, 10, 0, 0, 0, nullptr, nullptr, nullptr);
-    overlay.addDynamicTransformElement();
+    overlay.addDynamicTransformElement(std::make_unique<QDVDynamicTransformElement>());
     DrawLine(0, 0, 0, 10, 0, 0, 0, nullptr, nullptr, nullptr);
     gTransformationDrawing = 0;
-    ASSERT_EQ(overlay.elements.size(), 1u);
-    EXPECT_EQ(overlay.elements[0]->lines.size(), 1u);
+    ASSERT_EQ(overlay.dynamicTransformArray().size(), 1u);
+    EXPECT_EQ(Segments(overlay.activeTransformElement()->path().path).size(), 1u);
     EXPECT_TRUE(DrawnLines().empty());
 }
 

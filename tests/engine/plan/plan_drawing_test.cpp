@@ -181,7 +181,7 @@ TEST_F(PlanDrawingTest, SymbolsDecideWhetherTheOutlineIsDrawn)
         EXPECT_EQ(Draw(object).size(), c.outline ? 3u : 0u) << c.type << " " << c.subtype;
         // The overlay shows every shape by its outline, except those complete
         // with their own symbol.
-        FakeDynamicDrawEngine overlay;
+        QDVDynamicDrawEngine overlay;
         planShell.overlay = &overlay;
         gDynamicDrawing = 1;
         Draw(object);
@@ -191,7 +191,7 @@ TEST_F(PlanDrawingTest, SymbolsDecideWhetherTheOutlineIsDrawn)
                          c.type == kComponentObj || c.type == kRoofArrowObj || c.type == kAccessoryObj ||
                          c.type == kDimensionLabelObj || c.type == kWallObj ||
                          (c.type == kDetailShapeObj && c.subtype < 10);
-        EXPECT_EQ(overlay.activePath.size(), own ? 0u : 3u) << c.type << " " << c.subtype;
+        EXPECT_EQ(ActiveSegments(overlay).size(), own ? 0u : 3u) << c.type << " " << c.subtype;
     }
 }
 
@@ -436,7 +436,7 @@ TEST_F(PlanDrawingTest, MovePreviewDrawsTheSelectionInRedByItsOwnOutline)
 
 TEST_F(PlanDrawingTest, TransformPreviewGivesEveryObjectItsOwnElement)
 {
-    FakeDynamicDrawEngine overlay;
+    QDVDynamicDrawEngine overlay;
     planShell.overlay = &overlay;
     Objex* a = Loose(kClosedPolygonObj, {At(0, 0), At(10, 0), At(10, 10)}, true);
     Objex* b = Loose(kOpenPolygonObj, {At(0, 20), At(10, 20)});
@@ -444,11 +444,10 @@ TEST_F(PlanDrawingTest, TransformPreviewGivesEveryObjectItsOwnElement)
     DrawObject(a, nullptr, kDrawAll, nullptr);
     DrawObject(b, nullptr, kDrawAll, nullptr);
     gTransformationDrawing = 0;
-    ASSERT_EQ(overlay.elements.size(), 2u);
-    EXPECT_EQ(overlay.elements[0]->object, a);
-    EXPECT_EQ(overlay.elements[0]->lines.size(), 3u);
-    EXPECT_EQ(overlay.elements[1]->object, b);
-    EXPECT_EQ(overlay.elements[1]->lines, (std::vector<QLineF>{PlanLine(0, 20, 10, 20)}));
+    const auto& elements = overlay.dynamicTransformArray();
+    ASSERT_EQ(elements.size(), 2u);
+    EXPECT_EQ(Segments(elements[0]->path().path).size(), 3u);
+    EXPECT_EQ(Segments(elements[1]->path().path), (std::vector<QLineF>{PlanLine(0, 20, 10, 20)}));
     EXPECT_TRUE(DrawnLines().empty());
 }
 

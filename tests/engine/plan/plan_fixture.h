@@ -13,6 +13,7 @@
 #include "tests/support/engine_fixture.h"
 
 #include <QPainter>
+#include <QPainterPath>
 #include <QRectF>
 
 #include <cmath>
@@ -20,36 +21,23 @@
 #include <memory>
 #include <vector>
 
-// The overlay of the plan view, keeping what it is given.
-class FakeTransformElement : public QDVDynamicTransformElement {
-public:
-    void setLineStyleForObject(Objex* o) override { object = o; }
-    void appendPathWithLineFromPoint(const QPointF& from, const QPointF& to) override
-    {
-        lines.emplace_back(from, to);
-    }
-    Objex* object = nullptr;
+// The separate segments of an overlay path (each a move and a line).
+inline std::vector<QLineF> Segments(const QPainterPath& path)
+{
     std::vector<QLineF> lines;
-};
+    for (int i = 0; i + 1 < path.elementCount(); ++i) {
+        const QPainterPath::Element a = path.elementAt(i);
+        const QPainterPath::Element b = path.elementAt(i + 1);
+        if (a.isMoveTo() && b.isLineTo())
+            lines.emplace_back(QPointF(a), QPointF(b));
+    }
+    return lines;
+}
 
-class FakeDynamicDrawEngine : public QDVDynamicDrawEngine {
-public:
-    void appendLineToActivePathWithStartPoint(const QPointF& start, const QPointF& end) override
-    {
-        activePath.emplace_back(start, end);
-    }
-    QDVDynamicTransformElement* addDynamicTransformElement() override
-    {
-        elements.push_back(std::make_unique<FakeTransformElement>());
-        return elements.back().get();
-    }
-    QDVDynamicTransformElement* activeTransformElement() override
-    {
-        return elements.empty() ? nullptr : elements.back().get();
-    }
-    std::vector<QLineF> activePath;
-    std::vector<std::unique_ptr<FakeTransformElement>> elements;
-};
+inline std::vector<QLineF> ActiveSegments(const QDVDynamicDrawEngine& engine)
+{
+    return Segments(engine.pathFor(engine.activePathID())->path);
+}
 
 // The recorder, standing in for the current plan view too.
 class PlanShell : public RecordingHooks, public PlanView {

@@ -12,28 +12,13 @@
 #include <functional>
 #include <memory>
 
-// An overlay that can claim to hold something and counts its strokes.
-class CountingDrawEngine : public FakeDynamicDrawEngine {
-public:
-    bool areAllPathsEmpty() override { return empty; }
-    void strokeAllPaths() override
-    {
-        ++strokes;
-        if (QPainter* painter = PlanPainter())
-            painter->drawLine(QLineF(-1000, -1000, -999, -999));  // a mark in the record
-    }
-    bool empty = true;
-    int strokes = 0;
-};
-
 class PlanViewTest : public PlanTest {
 protected:
     void SetUp() override
     {
         PlanTest::SetUp();
-        auto overlay = std::make_unique<CountingDrawEngine>();
-        engine = overlay.get();
-        view = std::make_unique<Base2DView>(QRectF(0, 0, 1200, 900), std::move(overlay));
+        view = std::make_unique<Base2DView>(QRectF(0, 0, 1200, 900));
+        engine = view->dynamicDrawEngine();
     }
 
     void TearDown() override
@@ -89,5 +74,5 @@ protected:
     static QColor Qt16(const RGBColor& c) { return PlanColorFromRGB(c); }
 
     std::unique_ptr<Base2DView> view;
-    CountingDrawEngine* engine = nullptr;
+    QDVDynamicDrawEngine* engine = nullptr;
 };

@@ -70,7 +70,7 @@ protected:
             QPainter painter(&printer);
             // The print view works in points.
             painter.scale(printer.resolution() / 72.0, printer.resolution() / 72.0);
-            QDVDocumentPrintView printView(QRectF(QPointF(0, 0), page), std::make_unique<CountingDrawEngine>());
+            QDVDocumentPrintView printView(QRectF(QPointF(0, 0), page));
             printView.setBoundsOrigin(QPointF(-page.width() / 2, -page.height() / 2));
             printView.displayRectInPainter(&painter, printView.bounds());
             painter.end();

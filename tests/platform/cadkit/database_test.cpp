@@ -1,4 +1,5 @@
 #include "platform/cadkit/entities.h"
+#include "platform/cadkit/services.h"
 
 #include <gtest/gtest.h>
 
@@ -90,4 +91,17 @@ TEST(CadkitDatabase, SettingsRefuseValuesTheFilesCannotHold)
     EXPECT_DOUBLE_EQ(db->getLTSCALE(), 24 / 78.74);
     EXPECT_THROW(db->setLUNITS(9), Error);
     EXPECT_THROW(db->setLTSCALE(0), Error);
+}
+
+TEST(CadkitDatabase, ServicesBracketTheKitAndMakeDatabases)
+{
+    Services services;
+    odInitialize(&services);
+    EXPECT_TRUE(isInitialized());
+    auto db = services.createDatabase(true, MeasurementValue::English);
+    EXPECT_FALSE(db->getModelSpaceId().isNull());
+    EXPECT_THROW(services.readFile("/nonexistent/plan.dxf"), Error);
+    odUninitialize();
+    EXPECT_FALSE(isInitialized());
+    EXPECT_THROW(odInitialize(nullptr), Error);
 }

@@ -1,0 +1,177 @@
+#include "engine/construct3d/plane_records.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr int16_t kFullScale = 100;
+constexpr int16_t kOpaque = 255;
+// A normal component of 1.0 or more is scaled down so the largest is this.
+constexpr float kLargestNormalComponent = 0.99f;
+
+// Links a node last in a chain that keeps both ends.
+template <typename Chain, typename Node>
+void LinkLast(Chain& chain, Node* node)
+{
+    node->prev = chain.last;
+    node->next = nullptr;
+    if (chain.last)
+        chain.last->next = node;
+    else
+        chain.first = node;
+    chain.last = node;
+}
+
+// Links a node last in a chain held by its first node only.
+template <typename Node>
+void LinkLast(Node*& first, Node* node)
+{
+    Node* last = first;
+    while (last && last->next)
+        last = last->next;
+    node->prev = last;
+    node->next = nullptr;
+    if (last)
+        last->next = node;
+    else
+        first = node;
+}
+
+void InitMaterial(PlaneMaterial& material)
+{
+    material.textureScale = {kFullScale, kFullScale};
+    material.textureRepeatU = 1.0f;
+    material.textureRepeatV = 1.0f;
+}
+
+}  // namespace
+
+PlaneObject* CreatePlaneObject()
+{
+    auto* object = static_cast<PlaneObject*>(std::calloc(1, sizeof(PlaneObject)));
+    if (!object)
+        return nullptr;
+    InitMaterial(object->surfaceMaterial);
+    InitMaterial(object->faceMaterial);
+    object->billboardHalfWidth = 1.0f;
+    object->billboardHeight = 1.0f;
+    object->alpha = kOpaque;
+    return object;
+}
+
+Plane* CreatePlane(PlaneVertex* vertices, int32_t vertexCount, float nx, float ny, float nz)
+{
+    if (!vertices)
+        return nullptr;
+    auto* plane = static_cast<Plane*>(std::calloc(1, sizeof(Plane)));
+    if (!plane) {
+        std::free(vertices);
+        return nullptr;
+    }
+    const float largest = std::fmax(std::fabs(nx), std::fmax(std::fabs(ny), std::fabs(nz)));
+    if (largest >= 1.0f) {
+        const float scale = kLargestNormalComponent / largest;
+        nx *= scale;
+        ny *= scale;
+        nz *= scale;
+    }
+    plane->vertices = vertices;
+    plane->vertexCount = vertexCount;
+    plane->normal = {nx, ny, nz};
+    return plane;
+}
+
+void AppendPlane(PlaneVertex* vertices, int32_t vertexCount, float nx, float ny, float nz, PlaneObject* object)
+{
+    if (!object) {
+        std::free(vertices);
+        return;
+    }
+    if (Plane* plane = CreatePlane(vertices, vertexCount, nx, ny, nz))
+        LinkLast(object->firstPlane, plane);
+}
+
+void DeletePlane(Plane* plane)
+{
+    if (!plane)
+        return;
+    std::free(plane->vertices);
+    std::free(plane);
+}
+
+void DeletePlaneList(Plane* first)
+{
+    while (first) {
+        Plane* next = first->next;
+        DeletePlane(first);
+        first = next;
+    }
+}
+
+PlaneObject* DeletePlaneObject(PlaneObject* object)
+{
+    if (!object)
+        return nullptr;
+    DeletePlaneList(object->firstPlane);
+    // Lists under a child or attachment are freed too: a rebuild must not
+    // leave them behind.
+    DeletePlaneObjectChain(object->childPlanes);
+    DeletePlaneObjectChain(object->attachmentPlanes);
+    std::free(object);
+    return nullptr;
+}
+
+void DeletePlaneObjectChain(PlaneObject* first)
+{
+    while (first) {
+        PlaneObject* next = first->next;
+        DeletePlaneObject(first);
+        first = next;
+    }
+}
+
+void LinkPlane(PlaneChain& chain, Plane* plane)
+{
+    if (plane)
+        LinkLast(chain, plane);
+}
+
+void LinkPlaneObject(PlaneObjectList& list, PlaneObject* object)
+{
+    if (object)
+        LinkLast(list, object);
+}
+
+void LinkPlaneObject(PlaneObject*& first, PlaneObject* object)
+{
+    if (object)
+        LinkLast(first, object);
+}
+
+void UnlinkPlaneObject(PlaneObjectList& list, PlaneObject* object)
+{
+    if (!object)
+        return;
+    if (object->prev)
+        object->prev->next = object->next;
+    else if (list.first == object)
+        list.first = object->next;
+    if (object->next)
+        object->next->prev = object->prev;
+    else if (list.last == object)
+        list.last = object->prev;
+    object->prev = nullptr;
+    object->next = nullptr;
+}
+
+PlaneVertex* CopyPlaneVertices(const PlaneVertex* vertices, int32_t count)
+{
+    if (!vertices || count <= 0)
+        return nullptr;
+    auto* copy = static_cast<PlaneVertex*>(std::malloc(sizeof(PlaneVertex) * static_cast<size_t>(count)));
+    if (copy)
+        std::memcpy(copy, vertices, sizeof(PlaneVertex) * static_cast<size_t>(count));
+    return copy;
+}

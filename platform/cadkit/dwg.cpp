@@ -1,0 +1,214 @@
+// The database to and from the DWG writer's and reader's plain records.
+
+#include "platform/cadkit/dwg.h"
+
+#include "platform/cadkit/dwg_drawing.h"
+#include "platform/cadkit/dwg_text.h"
+#include "platform/cadkit/entities.h"
+#include "platform/files.h"
+
+namespace cadkit {
+
+namespace {
+
+DwgPoint3 P(const Point3d& p) { return {p.x, p.y, p.z}; }
+DwgPoint3 P(const Vector3d& v) { return {v.x, v.y, v.z}; }
+Point3d Pt(const DwgPoint3& p) { return {p.x, p.y, p.z}; }
+Vector3d Vec(const DwgPoint3& p) { return {p.x, p.y, p.z}; }
+
+DwgVersion FileVersion(Version version) {
+  switch (version) {
+    case Version::R14: return DwgVersion::R14;
+    case Version::R2000: return DwgVersion::R2000;
+    default: DwgVersionNotSupported(std::string("DWG ") + VersionName(version));
+  }
+}
+
+std::string NameOf(const Database& db, ObjectId id, const char* fallback) {
+  auto* record = dynamic_cast<SymbolTableRecord*>(db.getObject(id.handle()));
+  return record ? record->getName() : fallback;
+}
+
+// The entity as the writer's record; false for kinds DWG files of the kit do not carry.
+bool ToRecord(const Database& db, const Entity& entity, DwgEntity& e) {
+  e.layer = DwgTextFromUtf8(NameOf(db, entity.layerId(), "0"));
+  e.color = entity.colorIndex();
+  const std::string linetype = NameOf(db, entity.linetypeId(), "ByLayer");
+  e.linetype = EqualsNoCase(linetype, "ByLayer") ? std::string() : DwgTextFromUtf8(linetype);
+  if (auto* line = dynamic_cast<const Line*>(&entity)) {
+    e.kind = DwgKind::Line, e.a = P(line->start), e.b = P(line->end), e.normal = P(line->normal);
+  } else if (auto* pline = dynamic_cast<const Polyline*>(&entity)) {
+    e.kind = DwgKind::LwPolyline;
+    for (const PolylineVertex& v : pline->vertices)
+      e.vertices.push_back({v.point.x, v.point.y, v.bulge, v.startWidth, v.endWidth});
+    e.closed = pline->isClosed;
+    e.constantWidth = pline->getConstantWidth();
+    if (e.constantWidth != 0)
+      for (DwgVertex& v : e.vertices) v.startWidth = v.endWidth = 0;
+    e.elevation = pline->elevation;
+    e.normal = P(pline->normal);
+  } else if (auto* circle = dynamic_cast<const Circle*>(&entity)) {
+    e.kind = DwgKind::Circle, e.a = P(circle->center), e.radius = circle->radius, e.normal = P(circle->normal);
+  } else if (auto* arc = dynamic_cast<const Arc*>(&entity)) {
+    e.kind = DwgKind::Arc, e.a = P(arc->center), e.radius = arc->radius, e.normal = P(arc->normal);
+    e.startAngle = arc->startAngle, e.endAngle = arc->endAngle;
+  } else if (auto* text = dynamic_cast<const Text*>(&entity)) {
+    e.kind = DwgKind::Text, e.a = P(text->position), e.b = P(text->alignmentPoint()), e.normal = P(text->normal);
+    e.height = text->height, e.rotation = text->rotation, e.widthFactor = text->widthFactor;
+    e.text = DwgTextFromUtf8(text->textString);
+    e.horizontalMode = static_cast<int16_t>(text->horizontalMode);
+    e.verticalMode = static_cast<int16_t>(text->verticalMode);
+  } else if (auto* solid = dynamic_cast<const Solid*>(&entity); solid && entity.type() == ObjectType::Solid) {
+    e.kind = DwgKind::Solid, e.normal = P(solid->normal);
+    e.a = P(solid->points[0]), e.b = P(solid->points[1]), e.c = P(solid->points[2]), e.d = P(solid->points[3]);
+  } else if (auto* point = dynamic_cast<const Point*>(&entity)) {
+    e.kind = DwgKind::Point, e.a = P(point->position), e.normal = P(point->normal);
+  } else if (auto* ellipse = dynamic_cast<const Ellipse*>(&entity)) {
+    e.kind = DwgKind::Ellipse, e.a = P(ellipse->center), e.b = P(ellipse->majorAxis), e.normal = P(ellipse->normal);
+    e.ratio = ellipse->radiusRatio, e.startAngle = ellipse->startParam, e.endAngle = ellipse->endParam;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+std::unique_ptr<Entity> FromRecord(const DwgEntity& e) {
+  switch (e.kind) {
+    case DwgKind::Line: {
+      auto line = std::make_unique<Line>();
+      line->start = Pt(e.a), line->end = Pt(e.b), line->normal = Vec(e.normal);
+      return line;
+    }
+    case DwgKind::LwPolyline: {
+      auto pline = Polyline::createObject();
+      for (const DwgVertex& v : e.vertices) pline->vertices.push_back({{v.x, v.y}, v.bulge, v.startWidth, v.endWidth});
+      if (e.constantWidth != 0) pline->setConstantWidth(e.constantWidth);
+      pline->isClosed = e.closed, pline->elevation = e.elevation, pline->normal = Vec(e.normal);
+      return pline;
+    }
+    case DwgKind::Circle: {
+      auto circle = Circle::createObject();
+      circle->center = Pt(e.a), circle->radius = e.radius, circle->normal = Vec(e.normal);
+      return circle;
+    }
+    case DwgKind::Arc: {
+      auto arc = Arc::createObject();
+      arc->center = Pt(e.a), arc->radius = e.radius, arc->normal = Vec(e.normal);
+      arc->startAngle = e.startAngle, arc->endAngle = e.endAngle;
+      return arc;
+    }
+    case DwgKind::Text: {
+      auto text = Text::createObject();
+      text->position = Pt(e.a), text->normal = Vec(e.normal);
+      text->height = e.height, text->rotation = e.rotation, text->widthFactor = e.widthFactor;
+      text->textString = DwgTextToUtf8(e.text);
+      text->horizontalMode = static_cast<TextHorzMode>(e.horizontalMode);
+      text->verticalMode = static_cast<TextVertMode>(e.verticalMode);
+      if (e.horizontalMode != 0 || e.verticalMode != 0) text->alignment = Pt(e.b);
+      return text;
+    }
+    case DwgKind::Solid: {
+      auto solid = Solid::createObject();
+      solid->points = {Pt(e.a), Pt(e.b), Pt(e.c), Pt(e.d)};
+      solid->normal = Vec(e.normal);
+      return solid;
+    }
+    case DwgKind::Point: {
+      auto point = Point::createObject();
+      point->position = Pt(e.a), point->normal = Vec(e.normal);
+      return point;
+    }
+    case DwgKind::Ellipse: {
+      auto ellipse = std::make_unique<Ellipse>();
+      ellipse->center = Pt(e.a), ellipse->majorAxis = Vec(e.b), ellipse->normal = Vec(e.normal);
+      ellipse->radiusRatio = e.ratio, ellipse->startParam = e.startAngle, ellipse->endParam = e.endAngle;
+      return ellipse;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void writeDwg(const Database& database, Version version, std::vector<std::uint8_t>& out) {
+  const DwgVersion fileVersion = FileVersion(version);
+  DwgDrawing drawing;
+  drawing.lunits = static_cast<uint16_t>(database.getLUNITS());
+  drawing.ltscale = database.getLTSCALE();
+  for (ObjectId id : database.table(TableKind::Linetype).recordIds()) {
+    auto* lt = database.open<LinetypeTableRecord>(id);
+    if (lt->isErased()) continue;
+    drawing.linetypes.push_back(
+        {DwgTextFromUtf8(lt->getName()), DwgTextFromUtf8(lt->getComments()), lt->patternLength, lt->dashes});
+  }
+  for (ObjectId id : database.table(TableKind::Layer).recordIds()) {
+    auto* layer = database.open<LayerTableRecord>(id);
+    if (layer->isErased()) continue;
+    const int16_t color = layer->isOff ? static_cast<int16_t>(-layer->color) : layer->color;
+    drawing.layers.push_back({DwgTextFromUtf8(layer->getName()), color,
+                              DwgTextFromUtf8(NameOf(database, layer->linetypeObjectId(), "Continuous"))});
+  }
+  const BlockTableRecord& model = database.modelSpace();
+  drawing.entities.reserve(model.entityIds().size());
+  for (ObjectIterator it = model.newIterator(); !it.done(); it.step()) {
+    DwgEntity e;
+    if (Entity* entity = it.entity(); entity && ToRecord(database, *entity, e)) drawing.entities.push_back(std::move(e));
+  }
+  const std::vector<uint8_t> bytes = WriteDwgFile(drawing, fileVersion);
+  out.insert(out.end(), bytes.begin(), bytes.end());
+}
+
+std::unique_ptr<Database> readDwg(std::span<const std::uint8_t> bytes) {
+  const DwgVersion fileVersion = DwgFileVersion(bytes);
+  const DwgDrawing drawing = ReadDwgFile(bytes);
+  std::unique_ptr<Database> db = createDatabase(true);
+  db->setOriginalFileVersion(fileVersion == DwgVersion::R14 ? Version::R14 : Version::R2000);
+  if (drawing.lunits >= 1 && drawing.lunits <= 5) db->setLUNITS(static_cast<int16_t>(drawing.lunits));
+  if (drawing.ltscale > 0) db->setLTSCALE(drawing.ltscale);
+
+  SymbolTable& linetypes = db->table(TableKind::Linetype);
+  for (const DwgLinetype& lt : drawing.linetypes) {
+    const std::string name = DwgTextToUtf8(lt.name);
+    if (name.empty() || linetypes.has(name)) continue;
+    auto record = LinetypeTableRecord::createObject();
+    record->setName(name);
+    record->setComments(DwgTextToUtf8(lt.description));
+    record->patternLength = lt.patternLength;
+    record->dashes = lt.dashes;
+    linetypes.add(std::move(record));
+  }
+  auto linetypeId = [&](const std::string& name, ObjectId fallback) {
+    const ObjectId id = linetypes.getAt(DwgTextToUtf8(name));
+    return id.isNull() ? fallback : id;
+  };
+  SymbolTable& layers = db->table(TableKind::Layer);
+  for (const DwgLayer& layer : drawing.layers) {
+    const std::string name = DwgTextToUtf8(layer.name);
+    if (name.empty()) continue;
+    LayerTableRecord* record = nullptr;
+    if (ObjectId id = layers.getAt(name); !id.isNull()) {
+      record = db->open<LayerTableRecord>(id);
+    } else {
+      auto fresh = LayerTableRecord::createObject();
+      fresh->setName(name);
+      record = db->open<LayerTableRecord>(layers.add(std::move(fresh)));
+    }
+    const int16_t color = layer.color < 0 ? static_cast<int16_t>(-layer.color) : layer.color;
+    record->isOff = layer.color < 0;
+    record->color = color >= 1 && color <= 255 ? color : 7;
+    record->linetypeId = linetypeId(layer.linetype, db->getLinetypeContinuousId());
+  }
+  BlockTableRecord& model = db->modelSpace();
+  for (const DwgEntity& e : drawing.entities) {
+    std::unique_ptr<Entity> entity = FromRecord(e);
+    const ObjectId layer = layers.getAt(DwgTextToUtf8(e.layer));
+    entity->setLayer(layer.isNull() ? db->getLayerZeroId() : layer);
+    entity->setLinetype(e.linetype.empty() ? db->getLinetypeByLayerId()
+                                           : linetypeId(e.linetype, db->getLinetypeByLayerId()));
+    entity->setColorIndex(e.color >= 0 && e.color <= 256 ? e.color : 256);
+    model.appendEntity(std::move(entity));
+  }
+  return db;
+}
+
+}  // namespace cadkit

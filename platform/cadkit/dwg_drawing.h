@@ -1,0 +1,76 @@
+#pragma once
+// What the DWG writer and reader carry between a file and the kit's database:
+// the header settings, the layer and linetype tables and the model-space
+// entities, in plain records. Colours are indexes (256 by layer, 0 by block);
+// an empty linetype name means by layer.
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/cadkit/dwg_bits.h"
+#include "platform/cadkit/dwg_header.h"
+
+namespace cadkit {
+
+struct DwgLayer {
+  std::string name;
+  int16_t color = 7;
+  std::string linetype = "Continuous";
+  bool operator==(const DwgLayer&) const = default;
+};
+
+struct DwgLinetype {
+  std::string name, description;
+  double patternLength = 0;
+  std::vector<double> dashes;
+  bool operator==(const DwgLinetype&) const = default;
+};
+
+struct DwgVertex {
+  double x = 0, y = 0, bulge = 0, startWidth = 0, endWidth = 0;
+  bool operator==(const DwgVertex&) const = default;
+};
+
+enum class DwgKind { Line, LwPolyline, Circle, Arc, Text, Solid, Point, Ellipse };
+
+struct DwgEntity {
+  DwgKind kind = DwgKind::Line;
+  std::string layer = "0";
+  int16_t color = 256;
+  std::string linetype;
+  // Line: start a, end b. Circle, arc, ellipse: centre a; ellipse major axis b.
+  // Text: position a, alignment point b. Solid: corners a to d. Point: a.
+  DwgPoint3 a, b, c, d;
+  DwgPoint3 normal{0, 0, 1};
+  double radius = 0, startAngle = 0, endAngle = 0, ratio = 1;
+  std::vector<DwgVertex> vertices;
+  bool closed = false;
+  double constantWidth = 0, elevation = 0;
+  std::string text;
+  double height = 0, rotation = 0, widthFactor = 1;
+  int16_t horizontalMode = 0, verticalMode = 0;
+  bool operator==(const DwgEntity&) const = default;
+};
+
+struct DwgDrawing {
+  uint16_t lunits = 2;
+  double ltscale = 1.0;
+  std::vector<DwgLayer> layers;
+  std::vector<DwgLinetype> linetypes;  // besides ByBlock, ByLayer and Continuous
+  std::vector<DwgEntity> entities;
+  size_t skippedEntities = 0;  // entities of kinds the reader does not keep
+};
+
+// The bytes of a DWG file of `version` (R14 or 2000) holding `drawing`.
+std::vector<uint8_t> WriteDwgFile(const DwgDrawing& drawing, DwgVersion version);
+// Reads a DWG file of R14 or 2000; throws the kit's error for any other
+// version and for damaged contents.
+DwgDrawing ReadDwgFile(std::span<const uint8_t> bytes);
+
+// The version named by a file's first six bytes; throws when it is none of
+// AC1009, AC1014, AC1015, AC1018.
+DwgVersion DwgFileVersion(std::span<const uint8_t> bytes);
+
+}  // namespace cadkit

@@ -1,0 +1,364 @@
+// Reads R14 and 2000 DWG files: the header variables the kit keeps, the layer
+// and linetype tables and the model-space entities. Every count, size and
+// offset is checked against the bytes that are left before it is used.
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <optional>
+
+#include "platform/cadkit/dwg_drawing.h"
+#include "platform/cadkit/dwg_sections.h"
+
+namespace cadkit {
+
+namespace {
+
+uint64_t Resolve(DwgHandleRef ref, uint64_t own) {
+  switch (ref.code) {
+    case 6: return own + 1;
+    case 8: return own - 1;
+    case 0xA: return own + ref.value;
+    case 0xC: return own - ref.value;
+    default: return ref.value;
+  }
+}
+
+struct LayerRecord {
+  DwgLayer layer;
+  uint64_t linetype = 0;
+};
+
+struct EntityRecord {
+  DwgEntity entity;
+  uint64_t layer = 0, linetype = 0;
+  bool linetypeByLayer = true;
+  bool modelSpace = false;
+};
+
+class Reader {
+public:
+  Reader(std::span<const uint8_t> file, DwgVersion version) : file_(file), version_(version) {}
+
+  DwgDrawing read();
+
+private:
+  bool r2000() const { return version_ == DwgVersion::R2000; }
+  void readClasses(std::span<const uint8_t> data);
+  void readObject(uint64_t mapHandle, uint32_t offset);
+  void readTableEntry(DwgBitReader& r, std::string& name) {
+    name = r.TV();
+    r.B(), r.BS(), r.B();
+  }
+  // Skips the owner, the reactors and the extension dictionary of a handle stream.
+  void skipOwnerHandles(DwgBitReader& h, uint32_t reactors) {
+    h.H();
+    for (uint32_t i = 0; i < reactors; ++i) h.H();
+    h.H();
+  }
+  uint32_t count(DwgBitReader& r, uint32_t n, unsigned minBitsEach) {
+    if (uint64_t{n} * minBitsEach > r.bitsLeft()) DwgFail("DWG count runs past the end of its object");
+    return n;
+  }
+  std::optional<DwgKind> entityKind(uint16_t type) const;
+  void readEntity(DwgKind kind, DwgBitReader& r, EntityRecord& record);
+  double thickness(DwgBitReader& r) { return r2000() ? r.BT() : r.BD(); }
+  DwgPoint3 extrusion(DwgBitReader& r) { return r2000() ? r.BE() : r.ThreeBD(); }
+
+  std::span<const uint8_t> file_;
+  DwgVersion version_;
+  DwgHeader header_;
+  std::map<uint16_t, std::string> classes_;
+  std::map<uint64_t, LayerRecord> layers_;
+  std::map<uint64_t, DwgLinetype> linetypes_;
+  std::vector<EntityRecord> entities_;
+  size_t skipped_ = 0;
+};
+
+void Reader::readClasses(std::span<const uint8_t> data) {
+  DwgBitReader r(data);
+  while (r.bitsLeft() >= 8 * 8) {
+    const uint16_t number = r.BS();
+    r.BS();
+    r.TV(), r.TV();
+    std::string dxfName = r.TV();
+    r.B(), r.BS();
+    classes_[number] = std::move(dxfName);
+  }
+}
+
+std::optional<DwgKind> Reader::entityKind(uint16_t type) const {
+  switch (static_cast<DwgType>(type)) {
+    case DwgType::Line: return DwgKind::Line;
+    case DwgType::Circle: return DwgKind::Circle;
+    case DwgType::Arc: return DwgKind::Arc;
+    case DwgType::Text: return DwgKind::Text;
+    case DwgType::Solid: return DwgKind::Solid;
+    case DwgType::Point: return DwgKind::Point;
+    case DwgType::Ellipse: return DwgKind::Ellipse;
+    case DwgType::LwPolyline: return DwgKind::LwPolyline;
+    default: break;
+  }
+  auto it = classes_.find(type);
+  if (type >= 500 && it != classes_.end() && it->second == "LWPOLYLINE") return DwgKind::LwPolyline;
+  return std::nullopt;
+}
+
+// Entity codes whose common data the reader walks although it keeps nothing of them.
+bool OtherEntity(uint16_t type) {
+  return (type >= 2 && type <= 41 && type != 4 && type != 5) || type == 44 || type == 45 || type == 46 ||
+         type == 47 || type == 78;
+}
+
+void Reader::readObject(uint64_t mapHandle, uint32_t offset) {
+  const std::span<const uint8_t> record = ReadDwgObjectRecord(file_, offset);
+  DwgBitReader r(record);
+  const uint16_t type = r.BS();
+  uint32_t bitSize = r2000() ? r.RL() : 0;
+  const uint64_t handle = r.H().value;
+  if (handle != mapHandle) DwgFail("DWG object map names another object's handle");
+  for (uint16_t eed = r.BS(); eed != 0; eed = r.BS()) {
+    r.H();
+    r.seek(r.position() + uint64_t{8} * count(r, eed, 8));
+  }
+  const std::optional<DwgKind> kind = entityKind(type);
+  const bool entity = kind || OtherEntity(type);
+  const bool kept = kind || type == DwgCode(DwgType::Layer) || type == DwgCode(DwgType::Linetype);
+  if (!kept && !entity) return;
+
+  EntityRecord e;
+  unsigned entityMode = 2, linetypeFlags = 0, plotStyleFlags = 0;
+  bool noLinks = true;
+  uint32_t reactors = 0;
+  if (entity) {
+    if (r.B()) {  // preview graphics
+      const uint32_t size = r.RL();
+      r.seek(r.position() + uint64_t{8} * count(r, size, 8));
+    }
+    if (!r2000()) bitSize = r.RL();
+    entityMode = r.BB();
+    reactors = count(r, r.BL(), 0);
+    if (!r2000()) e.linetypeByLayer = r.B();
+    noLinks = r.B();
+    e.entity.color = r.CMC();
+    r.BD();
+    if (r2000()) {
+      linetypeFlags = r.BB();
+      plotStyleFlags = r.BB();
+      e.linetypeByLayer = linetypeFlags != 3;
+    }
+    r.BS();
+    if (r2000()) r.RC();
+  } else {
+    if (!r2000()) bitSize = r.RL();
+    reactors = r.BL();
+  }
+  if (bitSize > 8 * record.size()) DwgFail("DWG object's handle stream lies past its end");
+  if (uint64_t{reactors} * 8 > 8 * record.size() - bitSize) DwgFail("DWG object names more reactors than it holds");
+  DwgBitReader h(record);
+  h.seek(bitSize);
+
+  if (type == DwgCode(DwgType::Layer)) {
+    LayerRecord layer;
+    readTableEntry(r, layer.layer.name);
+    if (r2000()) r.BS();
+    else r.B(), r.B(), r.B(), r.B();
+    layer.layer.color = r.CMC();
+    skipOwnerHandles(h, reactors);
+    h.H();
+    if (r2000()) h.H();
+    layer.linetype = Resolve(h.H(), handle);
+    layers_[handle] = std::move(layer);
+    return;
+  }
+  if (type == DwgCode(DwgType::Linetype)) {
+    DwgLinetype lt;
+    readTableEntry(r, lt.name);
+    lt.description = r.TV();
+    lt.patternLength = r.BD();
+    r.RC();
+    const uint8_t dashes = r.RC();
+    for (uint8_t i = 0; i < dashes; ++i) {
+      lt.dashes.push_back(r.BD());
+      r.BS(), r.RD(), r.RD(), r.BD(), r.BD(), r.BS();
+    }
+    linetypes_[handle] = std::move(lt);
+    return;
+  }
+
+  // An entity: its owner decides whether it belongs to model space.
+  uint64_t owner = 0;
+  if (entityMode == 0) owner = Resolve(h.H(), handle);
+  for (uint32_t i = 0; i < reactors; ++i) h.H();
+  h.H();
+  if (!r2000()) {
+    e.layer = Resolve(h.H(), handle);
+    if (!e.linetypeByLayer) e.linetype = Resolve(h.H(), handle);
+  }
+  if (!noLinks) h.H(), h.H();
+  if (r2000()) {
+    e.layer = Resolve(h.H(), handle);
+    if (linetypeFlags == 3) e.linetype = Resolve(h.H(), handle);
+    else if (linetypeFlags == 1) e.entity.linetype = "ByBlock";
+    if (plotStyleFlags == 3) h.H();
+  }
+  e.modelSpace = entityMode == 2 || (entityMode == 0 && owner == header_.modelSpace.value);
+  if (!e.modelSpace) return;
+  if (!kind) {
+    ++skipped_;
+    return;
+  }
+  e.entity.kind = *kind;
+  readEntity(*kind, r, e);
+  entities_.push_back(std::move(e));
+}
+
+void Reader::readEntity(DwgKind kind, DwgBitReader& r, EntityRecord& record) {
+  DwgEntity& e = record.entity;
+  switch (kind) {
+    case DwgKind::Line:
+      if (r2000()) {
+        const bool flat = r.B();
+        e.a.x = r.RD(), e.b.x = r.DD(e.a.x), e.a.y = r.RD(), e.b.y = r.DD(e.a.y);
+        if (!flat) e.a.z = r.RD(), e.b.z = r.DD(e.a.z);
+      } else {
+        e.a = r.ThreeBD(), e.b = r.ThreeBD();
+      }
+      thickness(r), e.normal = extrusion(r);
+      break;
+    case DwgKind::Circle:
+    case DwgKind::Arc:
+      e.a = r.ThreeBD(), e.radius = r.BD(), thickness(r), e.normal = extrusion(r);
+      if (kind == DwgKind::Arc) e.startAngle = r.BD(), e.endAngle = r.BD();
+      break;
+    case DwgKind::Point:
+      e.a = r.ThreeBD(), thickness(r), e.normal = extrusion(r), r.BD();
+      break;
+    case DwgKind::Solid: {
+      thickness(r);
+      const double elevation = r.BD();
+      for (DwgPoint3* p : {&e.a, &e.b, &e.c, &e.d}) p->x = r.RD(), p->y = r.RD(), p->z = elevation;
+      e.normal = extrusion(r);
+      break;
+    }
+    case DwgKind::Ellipse:
+      e.a = r.ThreeBD(), e.b = r.ThreeBD(), e.normal = r.ThreeBD();
+      e.ratio = r.BD(), e.startAngle = r.BD(), e.endAngle = r.BD();
+      break;
+    case DwgKind::Text: {
+      if (!r2000()) {
+        e.a.z = e.b.z = r.BD();
+        e.a.x = r.RD(), e.a.y = r.RD(), e.b.x = r.RD(), e.b.y = r.RD();
+        e.normal = r.ThreeBD(), r.BD(), r.BD();
+        e.rotation = r.BD(), e.height = r.BD(), e.widthFactor = r.BD();
+        e.text = r.TV(), r.BS();
+        e.horizontalMode = static_cast<int16_t>(r.BS()), e.verticalMode = static_cast<int16_t>(r.BS());
+        break;
+      }
+      const uint8_t flags = r.RC();
+      if (!(flags & 0x01)) e.a.z = r.RD();
+      e.a.x = r.RD(), e.a.y = r.RD();
+      e.b = {0, 0, e.a.z};
+      if (!(flags & 0x02)) e.b.x = r.DD(e.a.x), e.b.y = r.DD(e.a.y);
+      e.normal = r.BE(), r.BT();
+      if (!(flags & 0x04)) r.RD();
+      if (!(flags & 0x08)) e.rotation = r.RD();
+      e.height = r.RD();
+      if (!(flags & 0x10)) e.widthFactor = r.RD();
+      e.text = r.TV();
+      if (!(flags & 0x20)) r.BS();
+      if (!(flags & 0x40)) e.horizontalMode = static_cast<int16_t>(r.BS());
+      if (!(flags & 0x80)) e.verticalMode = static_cast<int16_t>(r.BS());
+      break;
+    }
+    case DwgKind::LwPolyline: {
+      const uint16_t flags = r.BS();
+      if (flags & 0x04) e.constantWidth = r.BD();
+      if (flags & 0x08) e.elevation = r.BD();
+      if (flags & 0x02) r.BD();
+      if (flags & 0x01) e.normal = r.ThreeBD();
+      e.closed = (flags & 0x200) != 0;
+      const uint32_t points = count(r, r.BL(), 2);
+      const uint32_t bulges = (flags & 0x10) ? count(r, r.BL(), 2) : 0;
+      const uint32_t widths = (flags & 0x20) ? count(r, r.BL(), 4) : 0;
+      e.vertices.resize(points);
+      for (uint32_t i = 0; i < points; ++i) {
+        DwgVertex& v = e.vertices[i];
+        if (i == 0 || !r2000()) {
+          v.x = r.RD(), v.y = r.RD();
+        } else {
+          v.x = r.DD(e.vertices[i - 1].x), v.y = r.DD(e.vertices[i - 1].y);
+        }
+      }
+      for (uint32_t i = 0; i < bulges; ++i) {
+        const double bulge = r.BD();
+        if (i < points) e.vertices[i].bulge = bulge;
+      }
+      for (uint32_t i = 0; i < widths; ++i) {
+        const double start = r.BD(), end = r.BD();
+        if (i < points) e.vertices[i].startWidth = start, e.vertices[i].endWidth = end;
+      }
+      break;
+    }
+  }
+}
+
+DwgDrawing Reader::read() {
+  const std::vector<DwgLocator> locators = ReadDwgFileHeader(file_);
+  auto find = [&](uint8_t number) {
+    for (const DwgLocator& l : locators)
+      if (l.number == number) return l;
+    DwgFail("DWG file lacks one of its sections");
+  };
+  const std::span<const uint8_t> headerData =
+      ReadDwgFramedSection(file_, find(kDwgHeaderSection), kDwgHeaderStart, kDwgHeaderEnd, "header");
+  DwgBitReader headerBits(headerData);
+  header_ = ReadDwgHeaderFields(headerBits, version_);
+  readClasses(ReadDwgFramedSection(file_, find(kDwgClassesSection), kDwgClassesStart, kDwgClassesEnd, "classes"));
+  for (const auto& [handle, offset] : ReadDwgObjectMap(file_, find(kDwgObjectMapSection))) readObject(handle, offset);
+
+  DwgDrawing drawing;
+  drawing.lunits = header_.lunits;
+  drawing.ltscale = header_.ltscale;
+  drawing.skippedEntities = skipped_;
+  for (const auto& [handle, lt] : linetypes_) {
+    if (handle == header_.byBlock.value || handle == header_.byLayer.value || handle == header_.continuous.value)
+      continue;
+    drawing.linetypes.push_back(lt);
+  }
+  auto linetypeName = [&](uint64_t handle) {
+    auto it = linetypes_.find(handle);
+    return it == linetypes_.end() ? std::string("Continuous") : it->second.name;
+  };
+  for (auto& [handle, record] : layers_) {
+    record.layer.linetype = linetypeName(record.linetype);
+    drawing.layers.push_back(record.layer);
+  }
+  for (EntityRecord& record : entities_) {
+    auto layer = layers_.find(record.layer);
+    record.entity.layer = layer == layers_.end() ? "0" : layer->second.layer.name;
+    if (!record.linetypeByLayer && record.linetype != 0) record.entity.linetype = linetypeName(record.linetype);
+    drawing.entities.push_back(std::move(record.entity));
+  }
+  return drawing;
+}
+
+}  // namespace
+
+DwgVersion DwgFileVersion(std::span<const uint8_t> bytes) {
+  const auto is = [&](const char* magic) { return bytes.size() >= 6 && std::memcmp(bytes.data(), magic, 6) == 0; };
+  if (is("AC1009")) return DwgVersion::R12;
+  if (is("AC1014")) return DwgVersion::R14;
+  if (is("AC1015")) return DwgVersion::R2000;
+  if (is("AC1018")) return DwgVersion::R2004;
+  if (bytes.size() >= 4 && std::memcmp(bytes.data(), "AC10", 4) == 0) DwgVersionNotSupported("DWG");
+  DwgFail("not a DWG file");
+}
+
+DwgDrawing ReadDwgFile(std::span<const uint8_t> bytes) {
+  const DwgVersion version = DwgFileVersion(bytes);
+  if (version != DwgVersion::R14 && version != DwgVersion::R2000) DwgVersionNotSupported("DWG");
+  return Reader(bytes, version).read();
+}
+
+}  // namespace cadkit

@@ -1,0 +1,507 @@
+// Writes R14 and 2000 DWG files: the fixed objects every drawing has (table
+// controls, the standard text style and application, the linetypes by block,
+// by layer and continuous, model and paper space, the named-object
+// dictionaries), then the drawing's layers, linetypes and entities.
+
+#include <chrono>
+#include <map>
+#include <string>
+
+#include "platform/cadkit/dwg_drawing.h"
+#include "platform/cadkit/dwg_sections.h"
+
+namespace cadkit {
+
+namespace {
+
+constexpr uint8_t kLineWeightByLayer = 29, kLineWeightDefault = 31;
+
+enum : uint64_t {
+  kBlockControl = 1, kLayerControl, kStyleControl, kLinetypeControl = 5, kViewControl,
+  kUcsControl, kVportControl, kAppidControl, kDimstyleControl, kVpEntityControl, kNamedObjects,
+  kGroupDictionary, kMlineStyleDictionary, kLayoutDictionary, kStandardStyle, kAcadAppid,
+  kByBlock, kByLayer, kContinuous, kModelSpace, kModelBlock, kModelEndBlock, kPaperSpace,
+  kPaperBlock, kPaperEndBlock, kFirstFree
+};
+
+class ObjectWriter {
+public:
+  explicit ObjectWriter(DwgVersion version) : version_(version) {}
+  bool r2000() const { return version_ == DwgVersion::R2000; }
+  DwgBitWriter& w() { return w_; }
+
+  void beginObject(uint16_t type, uint64_t handle) {
+    start(type, handle);
+    if (!r2000()) sizeField();
+    w_.BL(0);  // no reactors
+  }
+
+  // entityMode: 0 owned by a block (owner written), 2 model space.
+  void beginEntity(uint16_t type, uint64_t handle, unsigned entityMode, int16_t color, bool linetypeByLayer) {
+    start(type, handle);
+    entityMode_ = entityMode;
+    linetypeByLayer_ = linetypeByLayer;
+    w_.B(false);  // no preview graphics
+    if (!r2000()) sizeField();
+    w_.BB(entityMode);
+    w_.BL(0);
+    if (!r2000()) w_.B(linetypeByLayer);
+    w_.B(false);  // the previous and next entities are named below
+    w_.CMC(color);
+    w_.BD(1.0);
+    if (r2000()) {
+      w_.BB(linetypeByLayer ? 0 : 3);
+      w_.BB(0);  // plot style by layer
+    }
+    w_.BS(0);  // visible
+    if (r2000()) w_.RC(kLineWeightByLayer);
+  }
+
+  // The handle stream of an ordinary object: owner, no extension dictionary.
+  void objectHandles(uint64_t owner) {
+    handles();
+    w_.H({4, owner});
+    w_.H({3, 0});
+  }
+
+  void entityHandles(uint64_t owner, uint64_t layer, uint64_t linetype, uint64_t previous, uint64_t next) {
+    handles();
+    if (entityMode_ == 0) w_.H({4, owner});
+    w_.H({3, 0});
+    if (!r2000()) {
+      w_.H({5, layer});
+      if (!linetypeByLayer_) w_.H({5, linetype});
+    }
+    w_.H({4, previous}), w_.H({4, next});
+    if (r2000()) {
+      w_.H({5, layer});
+      if (!linetypeByLayer_) w_.H({5, linetype});
+    }
+  }
+
+  // Names, xref index and dependence: the start of every table record.
+  void tableEntry(const std::string& name) {
+    w_.TV(name);
+    w_.B(false);
+    w_.BS(0);
+    w_.B(false);
+  }
+
+  void thickness(double t) { r2000() ? w_.BT(t) : w_.BD(t); }
+  void extrusion(const DwgPoint3& e) {
+    if (r2000()) return w_.BE(e);
+    w_.BD(e.x), w_.BD(e.y), w_.BD(e.z);
+  }
+  void point3(const DwgPoint3& p) { w_.BD(p.x), w_.BD(p.y), w_.BD(p.z); }
+
+  void end() {
+    offsets[handle_] = static_cast<uint32_t>(objects.size());
+    const std::vector<uint8_t> stream = w_.take();
+    WriteDwgObjectRecord(objects, stream);
+  }
+
+  std::vector<uint8_t> objects;
+  std::map<uint64_t, uint32_t> offsets;  // from the start of `objects`
+
+private:
+  void start(uint16_t type, uint64_t handle) {
+    w_ = DwgBitWriter();
+    handle_ = handle;
+    w_.BS(type);
+    if (r2000()) sizeField();
+    w_.H({0, handle});
+    w_.BS(0);  // no extended data
+  }
+  void sizeField() {
+    sizeAt_ = w_.bitCount();
+    w_.RL(0);
+  }
+  void handles() { w_.patchRL(sizeAt_, static_cast<uint32_t>(w_.bitCount())); }
+
+  DwgVersion version_;
+  DwgBitWriter w_;
+  uint64_t handle_ = 0, sizeAt_ = 0;
+  unsigned entityMode_ = 2;
+  bool linetypeByLayer_ = true;
+};
+
+void WriteControl(ObjectWriter& o, DwgType type, uint64_t handle, const std::vector<uint64_t>& entries,
+                  const std::vector<uint64_t>& owned = {}) {
+  o.beginObject(DwgCode(type), handle);
+  o.w().BL(static_cast<uint32_t>(entries.size()));
+  if (type == DwgType::DimstyleControl && o.r2000()) o.w().RC(0);  // no further owned handles
+  o.objectHandles(0);
+  for (uint64_t e : entries) o.w().H({2, e});
+  for (uint64_t e : owned) o.w().H({3, e});
+  o.end();
+}
+
+void WriteDictionary(ObjectWriter& o, uint64_t handle, uint64_t owner,
+                     const std::vector<std::pair<std::string, uint64_t>>& items) {
+  o.beginObject(DwgCode(DwgType::Dictionary), handle);
+  o.w().BL(static_cast<uint32_t>(items.size()));
+  if (o.r2000()) o.w().BS(1), o.w().RC(0);
+  else o.w().RC(0);
+  for (const auto& item : items) o.w().TV(item.first);
+  o.objectHandles(owner);
+  for (const auto& item : items) o.w().H({2, item.second});
+  o.end();
+}
+
+void WriteLinetype(ObjectWriter& o, uint64_t handle, const DwgLinetype& lt) {
+  o.beginObject(DwgCode(DwgType::Linetype), handle);
+  o.tableEntry(lt.name);
+  DwgBitWriter& w = o.w();
+  w.TV(lt.description);
+  w.BD(lt.patternLength);
+  w.RC('A');
+  w.RC(static_cast<uint8_t>(lt.dashes.size()));
+  for (double dash : lt.dashes) {
+    w.BD(dash);
+    w.BS(0);
+    w.RD(0), w.RD(0);
+    w.BD(1.0), w.BD(0.0);
+    w.BS(0);
+  }
+  for (int i = 0; i < 256; ++i) w.RC(0);  // text of complex dashes: none
+  o.objectHandles(kLinetypeControl);
+  w.H({5, 0});  // not from an external reference
+  for (size_t i = 0; i < lt.dashes.size(); ++i) w.H({5, 0});
+  o.end();
+}
+
+void WriteLayer(ObjectWriter& o, uint64_t handle, const DwgLayer& layer, uint64_t linetype) {
+  o.beginObject(DwgCode(DwgType::Layer), handle);
+  o.tableEntry(layer.name);
+  DwgBitWriter& w = o.w();
+  if (o.r2000()) {
+    w.BS(16 | (kLineWeightDefault << 5));  // plotted, default line weight
+  } else {
+    w.B(false), w.B(false), w.B(false), w.B(false);
+  }
+  w.CMC(layer.color);
+  o.objectHandles(kLayerControl);
+  w.H({5, 0});
+  if (o.r2000()) w.H({5, 0});  // plot style
+  w.H({5, linetype});
+  o.end();
+}
+
+void WriteBlockHeader(ObjectWriter& o, uint64_t handle, const std::string& name, uint64_t block,
+                      uint64_t endBlock, uint64_t first, uint64_t last) {
+  o.beginObject(DwgCode(DwgType::BlockHeader), handle);
+  o.tableEntry(name);
+  DwgBitWriter& w = o.w();
+  w.B(false), w.B(false), w.B(false), w.B(false);  // anonymous, attributes, xref, overlay
+  if (o.r2000()) w.B(false);
+  o.point3({});
+  w.TV("");
+  if (o.r2000()) {
+    w.RC(0);  // no inserts
+    w.TV("");
+    w.BL(0);  // no preview
+  }
+  o.objectHandles(kBlockControl);
+  w.H({5, 0});
+  w.H({3, block});
+  w.H({4, first}), w.H({4, last});
+  w.H({3, endBlock});
+  if (o.r2000()) w.H({5, 0});  // layout
+  o.end();
+}
+
+void WriteBlockEnds(ObjectWriter& o, uint64_t header, uint64_t block, uint64_t endBlock, const std::string& name,
+                    uint64_t layer0) {
+  o.beginEntity(DwgCode(DwgType::Block), block, 0, 256, true);
+  o.w().TV(name);
+  o.entityHandles(header, layer0, 0, 0, 0);
+  o.end();
+  o.beginEntity(DwgCode(DwgType::EndBlock), endBlock, 0, 256, true);
+  o.entityHandles(header, layer0, 0, 0, 0);
+  o.end();
+}
+
+void WriteEntityData(ObjectWriter& o, const DwgEntity& e) {
+  DwgBitWriter& w = o.w();
+  switch (e.kind) {
+    case DwgKind::Line:
+      if (o.r2000()) {
+        const bool flat = e.a.z == 0 && e.b.z == 0;
+        w.B(flat);
+        w.RD(e.a.x), w.DD(e.b.x, e.a.x), w.RD(e.a.y), w.DD(e.b.y, e.a.y);
+        if (!flat) w.RD(e.a.z), w.DD(e.b.z, e.a.z);
+      } else {
+        o.point3(e.a), o.point3(e.b);
+      }
+      o.thickness(0), o.extrusion(e.normal);
+      break;
+    case DwgKind::Circle:
+    case DwgKind::Arc:
+      o.point3(e.a), w.BD(e.radius), o.thickness(0), o.extrusion(e.normal);
+      if (e.kind == DwgKind::Arc) w.BD(e.startAngle), w.BD(e.endAngle);
+      break;
+    case DwgKind::Point:
+      o.point3(e.a), o.thickness(0), o.extrusion(e.normal), w.BD(0);
+      break;
+    case DwgKind::Solid:
+      o.thickness(0), w.BD(e.a.z);
+      for (const DwgPoint3* p : {&e.a, &e.b, &e.c, &e.d}) w.RD(p->x), w.RD(p->y);
+      o.extrusion(e.normal);
+      break;
+    case DwgKind::Ellipse:
+      o.point3(e.a), o.point3(e.b), o.point3(e.normal), w.BD(e.ratio), w.BD(e.startAngle), w.BD(e.endAngle);
+      break;
+    case DwgKind::Text: {
+      const bool aligned = e.horizontalMode != 0 || e.verticalMode != 0;
+      if (!o.r2000()) {
+        w.BD(e.a.z), w.RD(e.a.x), w.RD(e.a.y), w.RD(e.b.x), w.RD(e.b.y);
+        o.extrusion(e.normal), w.BD(0), w.BD(0), w.BD(e.rotation), w.BD(e.height), w.BD(e.widthFactor);
+        w.TV(e.text), w.BS(0), w.BS(static_cast<uint16_t>(e.horizontalMode)),
+            w.BS(static_cast<uint16_t>(e.verticalMode));
+        break;
+      }
+      uint8_t flags = 0x04 | 0x20;  // no oblique angle, default generation
+      if (e.a.z == 0) flags |= 0x01;
+      if (!aligned) flags |= 0x02;
+      if (e.rotation == 0) flags |= 0x08;
+      if (e.widthFactor == 1) flags |= 0x10;
+      if (e.horizontalMode == 0) flags |= 0x40;
+      if (e.verticalMode == 0) flags |= 0x80;
+      w.RC(flags);
+      if (!(flags & 0x01)) w.RD(e.a.z);
+      w.RD(e.a.x), w.RD(e.a.y);
+      if (!(flags & 0x02)) w.DD(e.b.x, e.a.x), w.DD(e.b.y, e.a.y);
+      o.extrusion(e.normal), o.thickness(0);
+      if (!(flags & 0x08)) w.RD(e.rotation);
+      w.RD(e.height);
+      if (!(flags & 0x10)) w.RD(e.widthFactor);
+      w.TV(e.text);
+      if (!(flags & 0x40)) w.BS(static_cast<uint16_t>(e.horizontalMode));
+      if (!(flags & 0x80)) w.BS(static_cast<uint16_t>(e.verticalMode));
+      break;
+    }
+    case DwgKind::LwPolyline: {
+      bool widths = false;
+      for (const DwgVertex& v : e.vertices) widths |= v.startWidth != 0 || v.endWidth != 0;
+      bool bulges = false;
+      for (const DwgVertex& v : e.vertices) bulges |= v.bulge != 0;
+      uint16_t flags = 0;
+      if (e.constantWidth != 0) flags |= 0x04;
+      if (e.elevation != 0) flags |= 0x08;
+      if (!(e.normal == DwgPoint3{0, 0, 1})) flags |= 0x01;
+      if (bulges) flags |= 0x10;
+      if (widths) flags |= 0x20;
+      if (e.closed) flags |= 0x200;
+      w.BS(flags);
+      if (flags & 0x04) w.BD(e.constantWidth);
+      if (flags & 0x08) w.BD(e.elevation);
+      if (flags & 0x01) o.point3(e.normal);
+      w.BL(static_cast<uint32_t>(e.vertices.size()));
+      if (bulges) w.BL(static_cast<uint32_t>(e.vertices.size()));
+      if (widths) w.BL(static_cast<uint32_t>(e.vertices.size()));
+      for (size_t i = 0; i < e.vertices.size(); ++i) {
+        const DwgVertex& v = e.vertices[i];
+        if (i == 0 || !o.r2000()) {
+          w.RD(v.x), w.RD(v.y);
+        } else {
+          w.DD(v.x, e.vertices[i - 1].x), w.DD(v.y, e.vertices[i - 1].y);
+        }
+      }
+      if (bulges)
+        for (const DwgVertex& v : e.vertices) w.BD(v.bulge);
+      if (widths)
+        for (const DwgVertex& v : e.vertices) w.BD(v.startWidth), w.BD(v.endWidth);
+      break;
+    }
+  }
+}
+
+uint16_t EntityType(const DwgEntity& e, DwgVersion version) {
+  switch (e.kind) {
+    case DwgKind::Line: return DwgCode(DwgType::Line);
+    case DwgKind::LwPolyline: return version == DwgVersion::R2000 ? DwgCode(DwgType::LwPolyline) : kDwgFirstClass;
+    case DwgKind::Circle: return DwgCode(DwgType::Circle);
+    case DwgKind::Arc: return DwgCode(DwgType::Arc);
+    case DwgKind::Text: return DwgCode(DwgType::Text);
+    case DwgKind::Solid: return DwgCode(DwgType::Solid);
+    case DwgKind::Point: return DwgCode(DwgType::Point);
+    case DwgKind::Ellipse: return DwgCode(DwgType::Ellipse);
+  }
+  return 0;
+}
+
+std::vector<uint8_t> ClassesData(DwgVersion version) {
+  // Some readers cannot take an empty class list, so 2000 files name the
+  // dictionary with a default entry, as usual files do, though none is used.
+  DwgBitWriter w;
+  w.BS(kDwgFirstClass), w.BS(0), w.TV("ObjectDBX Classes");
+  if (version == DwgVersion::R14) {
+    w.TV("AcDbPolyline"), w.TV("LWPOLYLINE"), w.B(false), w.BS(0x1F2);
+  } else {
+    w.TV("AcDbDictionaryWithDefault"), w.TV("ACDBDICTIONARYWDFLT"), w.B(false), w.BS(0x1F3);
+  }
+  return w.take();
+}
+
+std::string Upper(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return s;
+}
+
+}  // namespace
+
+std::vector<uint8_t> WriteDwgFile(const DwgDrawing& drawing, DwgVersion version) {
+  if (version != DwgVersion::R14 && version != DwgVersion::R2000) DwgVersionNotSupported("DWG");
+  ObjectWriter o(version);
+  uint64_t next = kFirstFree;
+
+  // Linetypes by upper-case name; the three standard ones first.
+  std::map<std::string, uint64_t> linetypes = {{"BYBLOCK", kByBlock}, {"BYLAYER", kByLayer}, {"CONTINUOUS", kContinuous}};
+  std::vector<std::pair<uint64_t, const DwgLinetype*>> ownLinetypes;
+  for (const DwgLinetype& lt : drawing.linetypes) {
+    if (linetypes.count(Upper(lt.name))) continue;
+    linetypes[Upper(lt.name)] = next;
+    ownLinetypes.emplace_back(next++, &lt);
+  }
+  auto linetypeHandle = [&](const std::string& name) {
+    auto it = linetypes.find(Upper(name));
+    return it == linetypes.end() ? uint64_t{kContinuous} : it->second;
+  };
+
+  std::map<std::string, uint64_t> layers;
+  std::vector<std::pair<uint64_t, DwgLayer>> ownLayers;
+  auto addLayer = [&](const DwgLayer& layer) {
+    if (layers.count(Upper(layer.name))) return;
+    layers[Upper(layer.name)] = next;
+    ownLayers.emplace_back(next++, layer);
+  };
+  DwgLayer zero{"0", 7, "Continuous"};
+  for (const DwgLayer& layer : drawing.layers)
+    if (layer.name == "0") zero = layer;
+  addLayer(zero);
+  for (const DwgLayer& layer : drawing.layers) addLayer(layer);
+  for (const DwgEntity& e : drawing.entities) addLayer(DwgLayer{e.layer, 7, "Continuous"});
+  const uint64_t layer0 = layers["0"];
+
+  const uint64_t firstEntity = next;
+  next += drawing.entities.size();
+  const uint64_t lastEntity = next - 1;
+  const bool anyEntity = !drawing.entities.empty();
+
+  // Table controls and dictionaries.
+  std::vector<uint64_t> layerHandles, linetypeHandles = {kContinuous};
+  for (const auto& l : ownLayers) layerHandles.push_back(l.first);
+  for (const auto& l : ownLinetypes) linetypeHandles.push_back(l.first);
+  WriteControl(o, DwgType::BlockControl, kBlockControl, {}, {kModelSpace, kPaperSpace});
+  WriteControl(o, DwgType::LayerControl, kLayerControl, layerHandles);
+  WriteControl(o, DwgType::StyleControl, kStyleControl, {kStandardStyle});
+  WriteControl(o, DwgType::LinetypeControl, kLinetypeControl, linetypeHandles, {kByBlock, kByLayer});
+  WriteControl(o, DwgType::ViewControl, kViewControl, {});
+  WriteControl(o, DwgType::UcsControl, kUcsControl, {});
+  WriteControl(o, DwgType::VportControl, kVportControl, {});
+  WriteControl(o, DwgType::AppidControl, kAppidControl, {kAcadAppid});
+  WriteControl(o, DwgType::DimstyleControl, kDimstyleControl, {});
+  WriteControl(o, DwgType::VpEntityControl, kVpEntityControl, {});
+  std::vector<std::pair<std::string, uint64_t>> named = {{"ACAD_GROUP", kGroupDictionary},
+                                                         {"ACAD_MLINESTYLE", kMlineStyleDictionary}};
+  if (o.r2000()) named.emplace_back("ACAD_LAYOUT", kLayoutDictionary);
+  WriteDictionary(o, kNamedObjects, 0, named);
+  WriteDictionary(o, kGroupDictionary, kNamedObjects, {});
+  WriteDictionary(o, kMlineStyleDictionary, kNamedObjects, {});
+  if (o.r2000()) WriteDictionary(o, kLayoutDictionary, kNamedObjects, {});
+
+  // The standard text style and application.
+  o.beginObject(DwgCode(DwgType::Style), kStandardStyle);
+  o.tableEntry("Standard");
+  o.w().B(false), o.w().B(false), o.w().BD(0), o.w().BD(1), o.w().BD(0), o.w().RC(0), o.w().BD(0.2);
+  o.w().TV("txt"), o.w().TV("");
+  o.objectHandles(kStyleControl);
+  o.w().H({5, 0});
+  o.end();
+  o.beginObject(DwgCode(DwgType::Appid), kAcadAppid);
+  o.tableEntry("ACAD");
+  o.w().RC(0);
+  o.objectHandles(kAppidControl);
+  o.w().H({5, 0});
+  o.end();
+
+  WriteLinetype(o, kByBlock, {"ByBlock", "", 0, {}});
+  WriteLinetype(o, kByLayer, {"ByLayer", "", 0, {}});
+  WriteLinetype(o, kContinuous, {"Continuous", "Solid line", 0, {}});
+  for (const auto& [handle, lt] : ownLinetypes) WriteLinetype(o, handle, *lt);
+  for (const auto& [handle, layer] : ownLayers) WriteLayer(o, handle, layer, linetypeHandle(layer.linetype));
+
+  WriteBlockHeader(o, kModelSpace, "*Model_Space", kModelBlock, kModelEndBlock, anyEntity ? firstEntity : 0,
+                   anyEntity ? lastEntity : 0);
+  WriteBlockEnds(o, kModelSpace, kModelBlock, kModelEndBlock, "*Model_Space", layer0);
+  WriteBlockHeader(o, kPaperSpace, "*Paper_Space", kPaperBlock, kPaperEndBlock, 0, 0);
+  WriteBlockEnds(o, kPaperSpace, kPaperBlock, kPaperEndBlock, "*Paper_Space", layer0);
+
+  for (size_t i = 0; i < drawing.entities.size(); ++i) {
+    const DwgEntity& e = drawing.entities[i];
+    const uint64_t handle = firstEntity + i;
+    const std::string lt = Upper(e.linetype);
+    const bool byLayer = lt.empty() || lt == "BYLAYER";
+    o.beginEntity(EntityType(e, version), handle, 2, e.color, byLayer);
+    WriteEntityData(o, e);
+    o.entityHandles(0, layers[Upper(e.layer)], byLayer ? 0 : linetypeHandle(e.linetype),
+                    i == 0 ? 0 : handle - 1, i + 1 == drawing.entities.size() ? 0 : handle + 1);
+    if (e.kind == DwgKind::Text) o.w().H({5, kStandardStyle});
+    o.end();
+  }
+
+  // Header variables.
+  DwgHeader h;
+  h.lunits = drawing.lunits;
+  h.ltscale = drawing.ltscale;
+  const auto now = std::chrono::system_clock::now().time_since_epoch();
+  const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(now).count();
+  h.createdDay = static_cast<uint32_t>(2440588 + millis / 86400000);
+  h.createdMillis = static_cast<uint32_t>(millis % 86400000);
+  h.handseed = next;
+  h.currentLayer = {5, layer0};
+  h.textStyle = {5, kStandardStyle};
+  h.currentLinetype = {5, kByLayer};
+  h.dimStyle = h.mlineStyle = {5, 0};
+  h.blockControl = {3, kBlockControl}, h.layerControl = {3, kLayerControl}, h.styleControl = {3, kStyleControl};
+  h.linetypeControl = {3, kLinetypeControl}, h.viewControl = {3, kViewControl}, h.ucsControl = {3, kUcsControl};
+  h.vportControl = {3, kVportControl}, h.appidControl = {3, kAppidControl};
+  h.dimstyleControl = {3, kDimstyleControl}, h.vpEntityControl = {3, kVpEntityControl};
+  h.groupDictionary = {5, kGroupDictionary}, h.mlineStyleDictionary = {5, kMlineStyleDictionary};
+  h.namedObjects = {3, kNamedObjects};
+  h.layoutDictionary = {5, o.r2000() ? uint64_t{kLayoutDictionary} : 0};
+  h.plotSettingsDictionary = h.plotStyleDictionary = {5, 0};
+  h.paperSpace = {5, kPaperSpace}, h.modelSpace = {5, kModelSpace};
+  h.byLayer = {5, kByLayer}, h.byBlock = {5, kByBlock}, h.continuous = {5, kContinuous};
+  DwgBitWriter headerBits;
+  WriteDwgHeaderFields(headerBits, version, h);
+
+  // Assemble: file header, header variables, classes, objects, object map.
+  constexpr size_t kLocators = 3;
+  std::vector<uint8_t> body;
+  const size_t base = DwgFileHeaderSize(kLocators);
+  WriteDwgFramedSection(body, kDwgHeaderStart, headerBits.take(), kDwgHeaderEnd);
+  const size_t classesAt = body.size();
+  WriteDwgFramedSection(body, kDwgClassesStart, ClassesData(version), kDwgClassesEnd);
+  const size_t objectsAt = body.size();
+  body.insert(body.end(), o.objects.begin(), o.objects.end());
+  std::map<uint64_t, uint32_t> offsets;
+  for (const auto& [handle, offset] : o.offsets)
+    offsets[handle] = static_cast<uint32_t>(base + objectsAt + offset);
+  const size_t mapAt = body.size();
+  const std::vector<uint8_t> map = WriteDwgObjectMap(offsets);
+  body.insert(body.end(), map.begin(), map.end());
+
+  const DwgLocator locators[kLocators] = {
+      {kDwgHeaderSection, static_cast<uint32_t>(base), static_cast<uint32_t>(classesAt)},
+      {kDwgClassesSection, static_cast<uint32_t>(base + classesAt), static_cast<uint32_t>(objectsAt - classesAt)},
+      {kDwgObjectMapSection, static_cast<uint32_t>(base + mapAt), static_cast<uint32_t>(map.size())}};
+  std::vector<uint8_t> file;
+  file.reserve(base + body.size());
+  WriteDwgFileHeader(file, version, locators);
+  file.insert(file.end(), body.begin(), body.end());
+  return file;
+}
+
+}  // namespace cadkit

@@ -1,0 +1,121 @@
+#include "engine/construct3d/plane_records.h"
+
+#include "tests/engine/construct3d/scene_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(PlaneRecords, NewPlaneObjectStartsOpaqueAtFullScale)
+{
+    PlaneObject* object = CreatePlaneObject();
+    ASSERT_NE(object, nullptr);
+    for (const PlaneMaterial* material : {&object->surfaceMaterial, &object->faceMaterial}) {
+        EXPECT_EQ(material->textureScale.x, 100);
+        EXPECT_EQ(material->textureScale.y, 100);
+        EXPECT_EQ(material->textureRepeatU, 1.0f);
+        EXPECT_EQ(material->textureRepeatV, 1.0f);
+        EXPECT_EQ(material->textureID, 0);
+        EXPECT_EQ(material->colorSource, nullptr);
+    }
+    EXPECT_EQ(object->billboardHalfWidth, 1.0f);
+    EXPECT_EQ(object->billboardHeight, 1.0f);
+    EXPECT_EQ(object->alpha, 255);
+    EXPECT_EQ(object->sidedness, 0);
+    EXPECT_EQ(object->firstPlane, nullptr);
+    EXPECT_EQ(object->prev, nullptr);
+    EXPECT_EQ(object->next, nullptr);
+    DeletePlaneObject(object);
+}
+
+TEST(PlaneRecords, NormalIsScaledBelowOne)
+{
+    struct Case {
+        Vector3 in, out;
+    };
+    for (const Case& c : {Case{{0, 1, 0}, {0, 0.99f, 0}}, Case{{0.3f, 0.4f, 0.5f}, {0.3f, 0.4f, 0.5f}},
+                          Case{{2, 0, 0}, {0.99f, 0, 0}}, Case{{-4, 2, 1}, {-0.99f, 0.495f, 0.2475f}}}) {
+        Plane* plane = CreatePlane(MakeVertices(InPlan({{0, 0}, {1, 0}, {1, 1}})), 3, c.in.x, c.in.y, c.in.z);
+        ASSERT_NE(plane, nullptr);
+        EXPECT_FLOAT_EQ(plane->normal.x, c.out.x);
+        EXPECT_FLOAT_EQ(plane->normal.y, c.out.y);
+        EXPECT_FLOAT_EQ(plane->normal.z, c.out.z);
+        EXPECT_EQ(plane->vertexCount, 3);
+        DeletePlane(plane);
+    }
+    EXPECT_EQ(CreatePlane(nullptr, 3, 0, 1, 0), nullptr);
+}
+
+TEST(PlaneRecords, PolygonsAreAppendedInOrder)
+{
+    PlaneObject* object = CreatePlaneObject();
+    for (int i = 1; i <= 3; ++i)
+        AppendPlane(MakeVertices(InPlan({{0, 0}, {float(i), 0}, {0, 1}})), 3, 0, 1, 0, object);
+    AppendPlane(nullptr, 3, 0, 1, 0, object);
+    ASSERT_EQ(CountPolygons(object), 3);
+    const Plane* p = object->firstPlane;
+    EXPECT_EQ(p->prev, nullptr);
+    for (int i = 1; i <= 3; ++i, p = p->next) {
+        EXPECT_EQ(p->vertices[1].x, float(i));
+        if (p->next) {
+            EXPECT_EQ(p->next->prev, p);
+        }
+    }
+    DeletePlaneObject(object);
+}
+
+// The array handed over belongs to AppendPlane even when it makes no polygon
+// (the sanitizer run reports a leak otherwise).
+TEST(PlaneRecords, ArrayWithoutPolygonIsFreed)
+{
+    AppendPlane(MakeVertices(InPlan({{0, 0}, {1, 0}, {0, 1}})), 3, 0, 1, 0, nullptr);
+}
+
+// Everything hung under a plane object goes with it, however deep (the
+// sanitizer run reports a leak otherwise).
+TEST(PlaneRecords, DeletingAPlaneObjectFreesEverythingUnderIt)
+{
+    auto surface = [] {
+        PlaneObject* object = CreatePlaneObject();
+        AppendPlane(MakeVertices(InPlan({{0, 0}, {1, 0}, {0, 1}})), 3, 0, 1, 0, object);
+        return object;
+    };
+    PlaneObject* face = surface();
+    PlaneObject* trim = surface();
+    PlaneObject* hole = surface();
+    LinkPlaneObject(face->attachmentPlanes, trim);
+    LinkPlaneObject(face->attachmentPlanes, surface());
+    LinkPlaneObject(face->childPlanes, hole);
+    LinkPlaneObject(trim->childPlanes, surface());
+    LinkPlaneObject(trim->attachmentPlanes, surface());
+    LinkPlaneObject(hole->attachmentPlanes, surface());
+    ASSERT_EQ(face->attachmentPlanes->next->prev, trim);
+    EXPECT_EQ(DeletePlaneObject(face), nullptr);
+}
+
+TEST(PlaneRecords, ListKeepsItsEndsThroughUnlinking)
+{
+    PlaneObjectList list;
+    PlaneObject* a = CreatePlaneObject();
+    PlaneObject* b = CreatePlaneObject();
+    PlaneObject* c = CreatePlaneObject();
+    for (PlaneObject* p : {a, b, c})
+        LinkPlaneObject(list, p);
+    UnlinkPlaneObject(list, c);
+    EXPECT_EQ(list.last, b);
+    EXPECT_EQ(b->next, nullptr);
+    UnlinkPlaneObject(list, a);
+    EXPECT_EQ(list.first, b);
+    EXPECT_EQ(b->prev, nullptr);
+    LinkPlaneObject(list, a);
+    EXPECT_EQ(list.last, a);
+    EXPECT_EQ(a->prev, b);
+    UnlinkPlaneObject(list, b);
+    UnlinkPlaneObject(list, a);
+    EXPECT_EQ(list.first, nullptr);
+    EXPECT_EQ(list.last, nullptr);
+    for (PlaneObject* p : {a, b, c})
+        DeletePlaneObject(p);
+}
+
+}  // namespace

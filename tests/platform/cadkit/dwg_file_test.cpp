@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/cadkit/dwg_drawing.h"
+#include "platform/cadkit/error.h"
+#include "platform/cadkit/dwg_sections.h"
+
+namespace cadkit {
+namespace {
+
+constexpr double kPiTest = 3.14159265359;
+
+// The drawing the export tool makes of a small plan: its layer, the phantom
+// linetype, a circle, an arc, a centred text, a solid, a point and polylines.
+DwgDrawing Fixture() {
+  DwgDrawing d;
+  d.lunits = 4;
+  d.ltscale = 12;
+  d.layers.push_back({"Velmor Layer 1", 7, "Continuous"});
+  d.linetypes.push_back({"PHANTOM", "Phantom ______  __  __  ______  __  __  ______", 2.5,
+                         {1.25, -0.25, 0.25, -0.25, 0.25, -0.25}});
+  DwgEntity circle;
+  circle.kind = DwgKind::Circle;
+  circle.layer = "Velmor Layer 1";
+  circle.color = 1;
+  circle.linetype = "PHANTOM";
+  circle.a = {5, -5, 0};
+  circle.radius = 5;
+  d.entities.push_back(circle);
+  DwgEntity arc = circle;
+  arc.kind = DwgKind::Arc;
+  arc.startAngle = 90.0 / 180 * kPiTest;
+  arc.endAngle = 270.0 / 180 * kPiTest;
+  arc.linetype = "Continuous";
+  d.entities.push_back(arc);
+  DwgEntity text;
+  text.kind = DwgKind::Text;
+  text.layer = "Velmor Layer 1";
+  text.color = 5;
+  text.a = text.b = {10, 20, 0};
+  text.height = 12;
+  text.rotation = 0.5;
+  text.text = "Kitchen";
+  text.horizontalMode = 2;
+  text.verticalMode = 2;
+  d.entities.push_back(text);
+  DwgEntity solid;
+  solid.kind = DwgKind::Solid;
+  solid.layer = "Velmor Layer 1";
+  solid.a = {0, 0, 0}, solid.b = {1, 0, 0}, solid.c = {1, 1, 0}, solid.d = {1, 1, 0};
+  d.entities.push_back(solid);
+  DwgEntity point;
+  point.kind = DwgKind::Point;
+  point.layer = "Velmor Layer 1";
+  point.a = {3, 4, 0};
+  d.entities.push_back(point);
+  DwgEntity line;
+  line.kind = DwgKind::Line;
+  line.a = {0, 0, 0}, line.b = {100.25, -3, 0};
+  d.entities.push_back(line);
+  DwgEntity pline;
+  pline.kind = DwgKind::LwPolyline;
+  pline.layer = "Velmor Layer 1";
+  pline.color = 3;
+  pline.vertices = {{0, 0, 0, 0, 0}, {10, 0, 1, 0, 0}, {10, 10, 0, 0, 0}};
+  pline.closed = true;
+  pline.constantWidth = 0.5;
+  d.entities.push_back(pline);
+  DwgEntity wide = pline;
+  wide.closed = false;
+  wide.constantWidth = 0;
+  wide.vertices = {{0, 0, 0, 1, 2}, {5, 5, 0, 2, 1}};
+  d.entities.push_back(wide);
+  return d;
+}
+
+class DwgFileTest : public ::testing::TestWithParam<DwgVersion> {};
+
+TEST_P(DwgFileTest, DrawingComesBackWithItsTablesAndEntities) {
+  const DwgDrawing d = Fixture();
+  const std::vector<uint8_t> bytes = WriteDwgFile(d, GetParam());
+  const std::string magic(bytes.begin(), bytes.begin() + 6);
+  EXPECT_EQ(magic, GetParam() == DwgVersion::R14 ? "AC1014" : "AC1015");
+  const DwgDrawing back = ReadDwgFile(bytes);
+  EXPECT_EQ(back.lunits, 4);
+  EXPECT_EQ(back.ltscale, 12.0);
+  ASSERT_EQ(back.layers.size(), 2u);
+  EXPECT_EQ(back.layers[0].name, "0");
+  EXPECT_EQ(back.layers[1], d.layers[0]);
+  ASSERT_EQ(back.linetypes.size(), 1u);
+  EXPECT_EQ(back.linetypes[0], d.linetypes[0]);
+  ASSERT_EQ(back.entities.size(), d.entities.size());
+  for (size_t i = 0; i < d.entities.size(); ++i) EXPECT_EQ(back.entities[i], d.entities[i]) << "entity " << i;
+  EXPECT_EQ(back.skippedEntities, 0u);
+}
+
+TEST_P(DwgFileTest, EmptyDrawingHasOnlyTheDefaultTables) {
+  DwgDrawing d;
+  const DwgDrawing back = ReadDwgFile(WriteDwgFile(d, GetParam()));
+  ASSERT_EQ(back.layers.size(), 1u);
+  EXPECT_EQ(back.layers[0].name, "0");
+  EXPECT_TRUE(back.linetypes.empty());
+  EXPECT_TRUE(back.entities.empty());
+}
+
+TEST_P(DwgFileTest, ObjectMapSpansSeveralSections) {
+  DwgDrawing d;
+  DwgEntity line;
+  line.kind = DwgKind::Line;
+  for (int i = 0; i < 3000; ++i) {
+    line.a = {double(i), 0, 0}, line.b = {double(i), 1, 0};
+    d.entities.push_back(line);
+  }
+  const DwgDrawing back = ReadDwgFile(WriteDwgFile(d, GetParam()));
+  ASSERT_EQ(back.entities.size(), 3000u);
+  EXPECT_EQ(back.entities[2999].a.x, 2999.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, DwgFileTest, ::testing::Values(DwgVersion::R14, DwgVersion::R2000));
+
+// Damaged copies of one file: each must raise the kit's error, never crash
+// or read outside the buffer (the sanitizer build checks the latter).
+TEST(DwgFileDamage, DamagedCopiesRaiseTheKitsError) {
+  const std::vector<uint8_t> good = WriteDwgFile(Fixture(), DwgVersion::R2000);
+  const auto rl = [](const std::vector<uint8_t>& b, size_t at) {
+    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (uint32_t(b[at + 3]) << 24);
+  };
+  const uint32_t headerAt = rl(good, 0x19 + 1);
+  const uint32_t mapAt = rl(good, 0x19 + 18 + 1);
+  const uint32_t mapSize = rl(good, 0x19 + 18 + 5);
+  const struct {
+    const char* name;
+    void (*damage)(std::vector<uint8_t>&, uint32_t headerAt, uint32_t mapAt, uint32_t mapSize);
+  } cases[] = {
+      {"truncated to the file header", [](auto& b, auto, auto, auto) { b.resize(0x30); }},
+      {"truncated before the object map", [](auto& b, auto, uint32_t map, auto) { b.resize(map + 3); }},
+      {"unknown version", [](auto& b, auto, auto, auto) { b[5] = '7'; }},
+      {"not a DWG", [](auto& b, auto, auto, auto) { b[0] = 'X'; }},
+      {"file header CRC", [](auto& b, auto, auto, auto) { b[0x19 + 27] ^= 1; }},
+      {"locator past the end", [](auto& b, auto, auto, auto) { b[0x19 + 18 + 4] = 0x7F; }},
+      {"header sentinel", [](auto& b, uint32_t h, auto, auto) { b[h] ^= 0xFF; }},
+      {"header variable bits", [](auto& b, uint32_t h, auto, auto) { b[h + 40] ^= 0x10; }},
+      {"header size past its section", [](auto& b, uint32_t h, auto, auto) { b[h + 19] = 0x40; }},
+      {"object map section size", [](auto& b, auto, uint32_t map, auto) { b[map] = 0x7F; }},
+      {"object map CRC", [](auto& b, auto, uint32_t map, auto) { b[map + 3] ^= 0x01; }},
+      {"object map points past the end",
+       [](auto& b, auto, uint32_t map, auto) {
+         // A second pair far beyond the file, with a matching CRC so only the offset is wrong.
+         std::vector<uint8_t> section = {0, 0, 0x01, 0xFF, 0xFF, 0xFF, 0x3F};
+         section[1] = static_cast<uint8_t>(section.size());
+         const uint16_t crc = DwgCrc16(section, 0xC0C1);
+         section.push_back(crc >> 8), section.push_back(crc & 0xFF);
+         b.insert(b.begin() + map, section.begin(), section.end());
+       }},
+      {"object CRC", [](auto& b, auto, uint32_t map, auto) { b[map - 3] ^= 0x01; }},
+  };
+  for (const auto& c : cases) {
+    std::vector<uint8_t> bad = good;
+    c.damage(bad, headerAt, mapAt, mapSize);
+    EXPECT_THROW(ReadDwgFile(bad), Error) << c.name;
+  }
+  EXPECT_NO_THROW(ReadDwgFile(good));
+}
+
+TEST(DwgFileDamage, OtherVersionsAreNotSupportedYet) {
+  for (DwgVersion v : {DwgVersion::R12, DwgVersion::R2004}) {
+    try {
+      WriteDwgFile(Fixture(), v);
+      ADD_FAILURE() << "written";
+    } catch (const Error& e) {
+      EXPECT_EQ(e.code(), ErrorCode::NotSupported);
+    }
+  }
+  const std::string r2004 = "AC1018" + std::string(200, '\0');
+  EXPECT_THROW(ReadDwgFile({reinterpret_cast<const uint8_t*>(r2004.data()), r2004.size()}), Error);
+}
+
+}  // namespace
+}  // namespace cadkit

@@ -1,0 +1,28 @@
+#include "tools/plotara/replacements.h"
+
+#include "engine/model/replaceable.h"
+#include "tests/engine/model/transform_fixture.h"
+
+namespace {
+
+using PlotaraTransformTest = TransformTest;
+
+TEST_F(PlotaraTransformTest, TheSurveyToolMovesEveryPoint)
+{
+    ScopedReplacement<void(Objex*, const TransformRecord*)> tool(TranslateObject, &PlotaraTranslateObject);
+    Objex* object = Shape(kOpenPolygonObj, {{{0, 0, 0}, {}, {}, false}, {{1, 0, 1}, {}, {}, true, true}});
+    TransformRecord record;
+    record.offset = {2, 0, 3};
+    TranslateObject(object, &record);
+    ExpectVector(PointAt(object, 0)->position, {2, 0, 3});
+    ExpectVector(PointAt(object, 1)->position, {3, 0, 4});
+}
+
+TEST(PlotaraReplacements, InstallFillsTheSlot)
+{
+    InstallPlotaraReplacements();
+    EXPECT_EQ(TranslateObject.Current(), &PlotaraTranslateObject);
+    TranslateObject.Restore();
+}
+
+}  // namespace

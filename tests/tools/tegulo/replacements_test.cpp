@@ -1,0 +1,72 @@
+#include "tools/tegulo/replacements.h"
+
+#include "engine/model/dispatch.h"
+#include "engine/model/replaceable.h"
+#include "engine/plan/plan_painter.h"
+#include "engine/plan/selection_handles.h"
+#include "tests/engine/model/transform_fixture.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <vector>
+
+namespace {
+
+class TeguloDispatchTest : public TransformTest {
+protected:
+    void Walk(int32_t command, const void* record = nullptr)
+    {
+        SelectedObjectAllLayers(doc->itsLayers, 1, command, reinterpret_cast<intptr_t>(record));
+    }
+};
+
+TEST_F(TeguloDispatchTest, TheRoofToolLeavesWallsWhereTheyAre)
+{
+    ScopedReplacement<void(Objex*, uint8_t, int32_t, intptr_t)> tool(SelectedObject, &TeguloSelectedObject);
+    Objex* wall = Wall({0, 10});
+    SelectAll(wall);
+    Objex* path = Shape(kPathwayObj, {{{0, 0, 0}}});
+    TransformRecord record;
+    record.offset = {5, 0, 0};
+    Walk(kMoveCommand, &record);
+    EXPECT_EQ(Xs(wall), (std::vector<float>{0, 10}));
+    EXPECT_EQ(Xs(path), std::vector<float>{5});
+    settings->snapToGrid = 0;
+    Walk(kNudgeLeftCommand, settings);
+    EXPECT_EQ(Xs(wall), (std::vector<float>{0, 10}));
+    Walk(kSmoothCommand);  // other commands still reach walls
+    EXPECT_EQ(shell.CountCalls("Update3DWall", wall), 0);
+}
+
+TEST(TeguloReplacements, InstallFillsTheSlot)
+{
+    InstallTeguloReplacements();
+    EXPECT_EQ(SelectedObject.Current(), &TeguloSelectedObject);
+    EXPECT_EQ(DrawPointKeyEntryHandle.Current(), &TeguloDrawPointKeyEntryHandle);
+    SelectedObject.Restore();
+    DrawPointKeyEntryHandle.Restore();
+}
+
+TEST_F(TeguloDispatchTest, KeyEntryMarksSkipWallsAndLonePoints)
+{
+    ScopedReplacement<void(Poinz*)> tool(DrawPointKeyEntryHandle, &TeguloDrawPointKeyEntryHandle);
+    QImage page(100, 100, QImage::Format_RGB32);
+    QPainter painter(&page);
+    ScopedPlanPainter current(&painter);
+    Objex* wall = Wall({0, 10});
+    Objex* roof = Shape(kRoofObj, {{{0, 0, 0}}, {{10, 0, 0}}});
+    Poinz* lone = CreatePointAt(5, 0, 5, nullptr);
+    for (Poinz* skipped : {wall->firstPoint, lone}) {
+        DrawPointKeyEntryHandle(skipped);
+        EXPECT_EQ(skipped->pointSpareShort, 0);
+        EXPECT_EQ(gKeyEntrySelectionFlag, 1);
+    }
+    DrawPointKeyEntryHandle(roof->firstPoint);
+    DrawPointKeyEntryHandle(roof->firstPoint->next);
+    EXPECT_EQ(roof->firstPoint->pointSpareShort, 1);
+    EXPECT_EQ(roof->firstPoint->next->pointSpareShort, -1);
+    DisposePoint(lone);
+}
+
+}  // namespace

@@ -1,0 +1,10 @@
+#include "tools/plotara/replacements.h"
+
+#include "engine/model/transforms.h"
+
+void PlotaraTranslateObject(Objex* object, const TransformRecord* record)
+{
+    TranslateObjectPoints(object, record, true);
+}
+
+void InstallPlotaraReplacements() { TranslateObject.Install(&PlotaraTranslateObject); }

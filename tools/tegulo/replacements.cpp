@@ -1,0 +1,23 @@
+#include "tools/tegulo/replacements.h"
+
+#include "engine/model/dispatch.h"
+#include "engine/model/objects.h"
+#include "engine/plan/selection_handles.h"
+
+void TeguloSelectedObject(Objex* object, uint8_t onlySelected, int32_t command, intptr_t parameter)
+{
+    DispatchSelectedObject(object, onlySelected, command, parameter, true);
+}
+
+void TeguloDrawPointKeyEntryHandle(Poinz* point)
+{
+    if (!point || !point->owner || point->owner->type == kWallObj)
+        return;
+    HostDrawPointKeyEntryHandle(point);
+}
+
+void InstallTeguloReplacements()
+{
+    SelectedObject.Install(&TeguloSelectedObject);
+    DrawPointKeyEntryHandle.Install(&TeguloDrawPointKeyEntryHandle);
+}
