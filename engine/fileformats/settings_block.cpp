@@ -468,12 +468,13 @@ void CorrectReadDocStateWithDetailBit(DocState* s, DocStateReadGroup group, int3
         s->setting152 = 0;
         s->shadowQuality = 5;
     }
-    if (a || b || e) {
-        if (s->studSpacing < 6.0f)
-            s->studSpacing = 16.0f;
-        s->documentDirty = 0;
-    }
-    if (a || b || (e && s->setting160 <= 0.0f))
+    // In every version: a stud spacing or wall scale that no design can have
+    // gets its default, and a document just read is unchanged. (Kept as read
+    // in some versions, they changed again when the saved file was opened.)
+    if (s->studSpacing < 6.0f)
+        s->studSpacing = 16.0f;
+    s->documentDirty = 0;
+    if (a || b || s->setting160 <= 0.0f)
         s->setting160 = 1.0f;
 
     if (d || e) {
