@@ -19,7 +19,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -95,13 +94,17 @@ struct LargeDesign {
     ~LargeDesign() { DisposeDocumentModel(document); }
 };
 
+// One design at a time, so that the largest is never held beside the others.
+// The pointer is made by the first design, after the document list it is
+// registered in, so that it is freed before that list at exit.
 LargeDesign& Design(int objects)
 {
     Scratch();  // made before the designs, so removed after them
-    static std::map<int, std::unique_ptr<LargeDesign>> designs;
-    std::unique_ptr<LargeDesign>& design = designs[objects];
-    if (!design)
+    static std::unique_ptr<LargeDesign> design = std::make_unique<LargeDesign>(objects);
+    if (design->objects != objects) {
+        design.reset();
         design = std::make_unique<LargeDesign>(objects);
+    }
     gCurDocument = design->document;
     return *design;
 }
@@ -195,13 +198,20 @@ void BM_StoreUndo(benchmark::State& state)
         [&] { return WriteWhole(plain, design.bytes, false); });
 }
 
-void DesignSizes(benchmark::internal::Benchmark* bench)
+void ForSize(benchmark::internal::Benchmark* bench, int objects)
 {
-    bench->ArgName("objects")->Arg(1'000)->Arg(10'000)->Arg(100'000)->UseManualTime()->Unit(benchmark::kMillisecond);
+    bench->ArgName("objects")->Arg(objects)->UseManualTime()->Unit(benchmark::kMillisecond);
 }
 
-BENCHMARK(BM_SaveDocument)->Apply(DesignSizes);
-BENCHMARK(BM_OpenDocument)->Apply(DesignSizes);
-BENCHMARK(BM_StoreUndo)->Apply(DesignSizes);
+// Grouped by size, so that each design is built once.
+BENCHMARK(BM_SaveDocument)->Apply([](auto* bench) { ForSize(bench, 1'000); });
+BENCHMARK(BM_OpenDocument)->Apply([](auto* bench) { ForSize(bench, 1'000); });
+BENCHMARK(BM_StoreUndo)->Apply([](auto* bench) { ForSize(bench, 1'000); });
+BENCHMARK(BM_SaveDocument)->Apply([](auto* bench) { ForSize(bench, 10'000); });
+BENCHMARK(BM_OpenDocument)->Apply([](auto* bench) { ForSize(bench, 10'000); });
+BENCHMARK(BM_StoreUndo)->Apply([](auto* bench) { ForSize(bench, 10'000); });
+BENCHMARK(BM_SaveDocument)->Apply([](auto* bench) { ForSize(bench, 100'000); });
+BENCHMARK(BM_OpenDocument)->Apply([](auto* bench) { ForSize(bench, 100'000); });
+BENCHMARK(BM_StoreUndo)->Apply([](auto* bench) { ForSize(bench, 100'000); });
 
 }  // namespace
