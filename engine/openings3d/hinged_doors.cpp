@@ -5,12 +5,9 @@
 #include "engine/openings3d/leaf_pieces.h"
 #include "engine/openings3d/opening_pieces.h"
 
-#include <cmath>
 #include <optional>
 
 namespace {
-
-constexpr float kPi = 3.14159265f;
 
 // A leaf about to be built: its line, levels, half thickness and the places
 // on its line that the pieces run between.
@@ -54,7 +51,7 @@ std::optional<HingedLeaf> StartLeaf(Objex* door, AttachmentRecord* record)
     leaf.levels = LeafLevelsOf(*context);
     Vector3 pivot = hinge;
     if (style == kPocketDoorStyle) {
-        pivot = MovedInPlan(hinge, toFree + kPi, 0.5f * width);
+        pivot = MovedInPlan(hinge, toFree, -0.5f * width);  // half a leaf into the wall
         leaf.half = 1.0f;
     } else if (style == kGlassDoorStyle || style == kHalfGlassDoorStyle) {
         pivot = MovedInPlan(hinge, toFree, 1.0f);
