@@ -578,3 +578,36 @@ CSkeletonLine* CStraightSkeleton::FindNextRightEdge(CSkeletonLine* line, bool& r
         reversed = winnerReversed;
     return winner;
 }
+
+std::vector<C3DPoint> FaceOfContourEdge(const CSkeleton& lines, const C3DPoint& a, const C3DPoint& b)
+{
+    const CSkeletonLine* start = nullptr;
+    for (const CSkeletonLine& line : lines)
+        if (line.lower.vertex->point == a && line.higher.vertex->point == b) {
+            start = &line;
+            break;
+        }
+    if (!start)
+        return {};
+    // Backwards round the face: a lower end goes on by its right link, a
+    // higher end by its left link.
+    std::vector<C3DPoint> points;
+    const CSkeletonLine* line = start;
+    bool lowerEnd = true;
+    // Each line is met at most once in a face; a longer walk is a broken structure.
+    for (std::size_t steps = 0; steps <= 2 * lines.size(); ++steps) {
+        if (lowerEnd) {
+            points.push_back(line->lower.vertex->point);
+            line = line->lower.right;
+        } else {
+            points.push_back(line->higher.vertex->point);
+            line = line->higher.left;
+        }
+        if (!line)
+            return {};
+        if (line == start)
+            return points;
+        lowerEnd = line->higher.vertex->point == points.back();
+    }
+    return {};
+}
