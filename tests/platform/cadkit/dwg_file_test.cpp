@@ -6,6 +6,7 @@
 
 #include "platform/cadkit/dwg_drawing.h"
 #include "platform/cadkit/error.h"
+#include "tests/support/fuzz_seeds.h"
 #include "platform/cadkit/dwg_sections.h"
 
 namespace cadkit {
@@ -108,6 +109,7 @@ class DwgFileTest : public ::testing::TestWithParam<DwgVersion> {};
 TEST_P(DwgFileTest, DrawingComesBackWithItsTablesAndEntities) {
   const DwgDrawing d = Fixture();
   const std::vector<uint8_t> bytes = WriteDwgFile(d, GetParam());
+  KeepFuzzSeed("dwg", {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
   const std::string magic(bytes.begin(), bytes.begin() + 6);
   EXPECT_EQ(magic, GetParam() == DwgVersion::R14 ? "AC1014" : "AC1015");
   const DwgDrawing back = ReadDwgFile(bytes);
