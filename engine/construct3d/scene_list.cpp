@@ -10,6 +10,8 @@
 #include "engine/model/terrain_elevation.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <vector>
 
 PlaneObjectList gGLPlaneObjects;
 PlaneObjectList gGLTopoTrimPlaneObjects;
@@ -50,9 +52,61 @@ bool IsTriangulatedKind(int16_t planeKind)
            planeKind != kPhotoPicturePlane;
 }
 
+// The plane objects of the scene list by the plan object they were made
+// from, so that rebuilding one object never walks the whole scene.
+class SceneIndex {
+public:
+    void Add(PlaneObject* object)
+    {
+        const Objex* base = object->baseObject;
+        if (!base)
+            return;
+        if (base != lastBase_) {
+            lastBase_ = base;
+            lastList_ = &byBase_[base];
+        }
+        lastList_->push_back(object);
+    }
+
+    // Hands over the plane objects of one plan object and forgets them.
+    std::vector<PlaneObject*> Take(const Objex* base)
+    {
+        auto found = byBase_.find(base);
+        if (found == byBase_.end())
+            return {};
+        std::vector<PlaneObject*> objects = std::move(found->second);
+        byBase_.erase(found);
+        if (lastBase_ == base) {
+            lastBase_ = nullptr;
+            lastList_ = nullptr;
+        }
+        return objects;
+    }
+
+    void Clear()
+    {
+        byBase_.clear();
+        lastBase_ = nullptr;
+        lastList_ = nullptr;
+    }
+
+private:
+    std::unordered_map<const Objex*, std::vector<PlaneObject*>> byBase_;
+    // Objects are built one at a time: their plane objects come in a row.
+    const Objex* lastBase_ = nullptr;
+    std::vector<PlaneObject*>* lastList_ = nullptr;
+};
+
+SceneIndex& Index()
+{
+    static SceneIndex index;
+    return index;
+}
+
 void ResetSceneGlobals()
 {
     // Plane objects are derived data: a fresh start drops them.
+    Index().Clear();
     DeletePlaneObjectChain(gGLPlaneObjects.first);
     DeletePlaneObjectChain(gGLTopoTrimPlaneObjects.first);
     gGLPlaneObjects = {};
@@ -100,6 +154,7 @@ void AppendPlaneObject(PlaneObject* object, Objex* owner)
     if (IsTriangulatedKind(object->planeKind) && owner->type != kRoofObj)
         R3DTriangulatePlaneObject(object);
     LinkPlaneObject(gGLPlaneObjects, object);
+    Index().Add(object);
     gDisableRenderInterrupt = 1;
 }
 
@@ -132,11 +187,7 @@ void DeleteRendererObject(Objex* object)
     if (!object || !gGLPlaneObjects.first)
         return;
     ResetSceneDisplayList();
-    PlaneObject* next = nullptr;
-    for (PlaneObject* planeObject = gGLPlaneObjects.first; planeObject; planeObject = next) {
-        next = planeObject->next;
-        if (planeObject->baseObject != object)
-            continue;
+    for (PlaneObject* planeObject : Index().Take(object)) {
         UnlinkPlaneObject(gGLPlaneObjects, planeObject);
         DeletePlaneObject(planeObject);
     }
@@ -147,6 +198,7 @@ void DeleteAllRendererObjects()
     if (!gGLPlaneObjects.first)
         return;
     ResetSceneDisplayList();
+    Index().Clear();
     DeletePlaneObjectChain(gGLPlaneObjects.first);
     gGLPlaneObjects = {};
 }
