@@ -44,34 +44,6 @@ bool IsConvertedType(int16_t type)
            type == 158 || type == 170 || type == 173 || type == 190 || type == 900;
 }
 
-// The kinds whose type data holds the first of their 3D pieces.
-bool HasPieceList(int16_t type)
-{
-    switch (type) {
-    case kWallObj:
-    case kFloorObj:
-    case kRoofObj:
-    case kRoofPanelObj:
-    case kStaircaseObj:
-    case kRailingObj:
-    case kFenceObj:
-    case kPathwayObj:
-    case kEdgingObj:
-    case kDeckObj:
-    case kPhotoObj:
-    case kFloorCutoutObj:
-    case kExcavationObj:
-    case kCabinetPieceObj:
-    case kCeilingObj: return true;
-    default: return false;
-    }
-}
-
-Objex* FirstPiece(const Objex& object)
-{
-    return HasPieceList(object.type) ? static_cast<Objex*>(object.typeData) : nullptr;
-}
-
 // The pieces of a door, window, component or accessory on a wall.
 Objex* FirstAttachmentPiece(const Objex& attachment)
 {
@@ -350,7 +322,7 @@ void RenderWall(Objex* wall)
             RenderObject(wall);
         }
     }
-    for (Objex* piece = FirstPiece(*wall); piece; piece = piece->next) {
+    for (Objex* piece = FirstBuilt3DPiece(wall); piece; piece = piece->next) {
         if (piece->subtype == kWallCapSubtype)
             gActual3DObject = piece;
         RenderObject(piece);
@@ -370,7 +342,7 @@ void RenderFloor(Objex* floor)
         return;
     const bool piecesAtFloorElevation =
         floor->subtype == kElevatedPieceGroup || floor->subtype == kSunkenFloorSubtype;
-    for (Objex* piece = FirstPiece(*floor); piece; piece = piece->next) {
+    for (Objex* piece = FirstBuilt3DPiece(floor); piece; piece = piece->next) {
         gActual3DObject = piece;
         if (piecesAtFloorElevation) {
             ScopedGlobal<float> elevation(piece->baseElevation, floor->baseElevation);
@@ -388,12 +360,12 @@ void RenderTwiceThenPieces(Objex* object, int16_t secondType)
     RenderAs(object, secondType);
     RenderObject(object);
     if (object->param3 > 0.0f)
-        RenderPieces(FirstPiece(*object));
+        RenderPieces(FirstBuilt3DPiece(object));
 }
 
 void RenderRoof(Objex* roof)
 {
-    RenderPieces(FirstPiece(*roof));
+    RenderPieces(FirstBuilt3DPiece(roof));
     for (Objex* child = roof->firstChild; child; child = child->next) {
         if (child->type != kSkylightObj || !child->typeData)
             continue;
@@ -412,7 +384,7 @@ void RenderRoof(Objex* roof)
 // point lies on it.
 void RenderEdging(Objex* edging)
 {
-    for (Objex* piece = FirstPiece(*edging); piece; piece = piece->next) {
+    for (Objex* piece = FirstBuilt3DPiece(edging); piece; piece = piece->next) {
         gActual3DObject = piece;
         if (edging->followsTerrain && piece->firstPoint) {
             const Vector3& first = piece->firstPoint->position;
@@ -437,7 +409,7 @@ void RenderExcavation(Objex* cut)
         }
         cut->capped = 0;
     }
-    RenderObject(FirstPiece(*cut));
+    RenderObject(FirstBuilt3DPiece(cut));
 }
 
 void ForEachDescendantPoint(Objex* object, float dy)
@@ -498,11 +470,11 @@ void RenderByType(Objex* object)
     case kStaircaseObj:
     case kRailingObj:
     case kPhotoObj:
-    case kCeilingObj: RenderPieces(FirstPiece(*object)); return;
+    case kCeilingObj: RenderPieces(FirstBuilt3DPiece(object)); return;
     case kEdgingObj: RenderEdging(object); return;
     case kFloorCutoutObj: RenderTwiceThenPieces(object, kFloorCutoutFillObj); return;
     case kDeckObj:
-        RenderPieces(FirstPiece(*object));
+        RenderPieces(FirstBuilt3DPiece(object));
         gActual3DObject = object;
         RenderObject(object);
         return;
