@@ -22,7 +22,6 @@
 
 #include <QCoreApplication>
 
-#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -493,27 +492,6 @@ void RenderByType(Objex* object)
     }
     RenderObject(object);
 }
-
-// The scene goes with the document whose records it points into.
-void FreeSceneOfDocument(DocumentModel* document)
-{
-    if (!gGLPlaneObjects.first)
-        return;
-    std::vector<const Layer*> layers;
-    for (const Layer* layer = document->itsLayers; layer; layer = layer->next)
-        layers.push_back(layer);
-    if (document->itsTopoLayer)
-        layers.push_back(document->itsTopoLayer);
-    for (const PlaneObject* object = gGLPlaneObjects.first; object; object = object->next) {
-        const Objex* base = object->baseObject;
-        if (base && std::find(layers.begin(), layers.end(), base->layer) != layers.end()) {
-            DeleteAllRendererObjects();
-            gRenderOnShow = 1;
-            return;
-        }
-    }
-}
-const bool sDisposerRegistered = RegisterDocumentListDisposer(&FreeSceneOfDocument);
 
 }  // namespace
 

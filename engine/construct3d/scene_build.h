@@ -14,6 +14,9 @@
 // rebuild frees the old scene at once, shown or not, because it is asked for
 // when the records the scene points into were replaced (a document read, an
 // undo or redo, a tool's result). Main thread only.
+//
+// Pieces follow the terrain where their objects do; settling is measured
+// afresh each time, so rebuilding again moves nothing.
 
 struct Layer;
 struct Objex;

@@ -92,11 +92,10 @@ int RecordAddDeckSteps(Objex* deck, Poinz* a, Poinz* b)
     return 0;
 }
 
-void RecordCarveWindowsAndDoors(Objex* solid, Objex* wall, Poinz*, Poinz*, Poinz*, Poinz*, int32_t faceIndex,
-                                Plane* face)
+void RecordCarveWindowsAndDoors(Objex* solid, Objex* wall, Poinz*, Poinz*, Poinz*, Poinz*, int32_t faceIndex, Plane*)
 {
-    RecordHookCall("CarveWindowsAndDoors", PointerDetail(solid) + " " + PointerDetail(wall) + " " +
-                                               std::to_string(faceIndex) + " " + PointerDetail(face));
+    RecordHookCall("CarveWindowsAndDoors",
+                   PointerDetail(solid) + " " + PointerDetail(wall) + " " + std::to_string(faceIndex));
 }
 
 void RecordCarveAllRoofAttachments(Objex* roof, Plane* polygons, int32_t faceNumber, int top)
