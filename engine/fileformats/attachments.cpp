@@ -7,6 +7,7 @@
 #include "engine/fileformats/stream_tags.h"
 #include "engine/fileformats/type_data.h"
 #include "engine/model/type_data.h"
+#include "engine/model/linked_lists.h"
 #include "engine/model/objects.h"
 #include "engine/model/palettes.h"
 #include "engine/model/deleting.h"
@@ -38,17 +39,6 @@ bool IsWallOrDeck(const Objex* o) { return o && (o->type == kWallObj || o->type 
 bool IsRoofOrPanel(const Objex* o) { return o && (o->type == kRoofObj || o->type == kRoofPanelObj); }
 
 bool CarriesAttachmentRecord(int16_t type) { return IsAttachmentType(type) && type != kRoofArrowObj; }
-
-void AppendToList(Objex** list, Objex* object)
-{
-    object->next = nullptr;
-    Objex* last = LastObjectInList(*list);
-    object->prev = last;
-    if (last)
-        last->next = object;
-    else
-        *list = object;
-}
 
 void DeleteList(Objex* first)
 {
@@ -273,7 +263,7 @@ bool ReadObjectAttachment(AttachmentRecord* record, Objex* attachment, Layer* la
             const int list = part->type == 61    ? kFramePartList
                              : part->type == 128 ? kOpeningPartList
                                                  : kOtherPartList;
-            AppendToList(&r->partLists[list], part);
+            AppendRecord(r->partLists[list], part);
         });
     }
     ok = ok && ReadSide(&r->sideOneCustom, &r->sideOneTextureID, &r->sideOneScale, &r->sideOneColor,
@@ -417,7 +407,7 @@ bool ReadRoofAttachment(RoofAttachmentRecord* record, Objex* attachment, Layer* 
                 DeleteObj(part);
                 return;
             }
-            AppendToList(&r->partLists[list], part);
+            AppendRecord(r->partLists[list], part);
         });
     }
     if (ok) {

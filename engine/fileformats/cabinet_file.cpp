@@ -11,6 +11,7 @@
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
 #include "engine/model/globals.h"
+#include "engine/model/localized.h"
 #include "engine/model/objects.h"
 #include "engine/model/selection.h"
 #include "engine/model/shell_services.h"
@@ -24,11 +25,6 @@
 namespace {
 
 constexpr int16_t kPlatform = 2;
-
-std::string Localized(const char* text)
-{
-    return QCoreApplication::translate("CabinetFile", text).toStdString();
-}
 
 void ShowCabinetSheet(const char* message, const char* informative)
 {

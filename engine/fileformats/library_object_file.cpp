@@ -6,6 +6,7 @@
 #include "engine/fileformats/object_header.h"
 #include "engine/fileformats/object_validity.h"
 #include "engine/fileformats/side_file_support.h"
+#include "engine/fileformats/stream_fields.h"
 #include "engine/fileformats/stream_tags.h"
 #include "engine/model/deleting.h"
 #include "engine/model/dispatch.h"
@@ -15,6 +16,7 @@
 #include "engine/model/globals.h"
 #include "engine/model/groups_floors.h"
 #include "engine/model/ini_files.h"
+#include "engine/model/localized.h"
 #include "engine/model/objects.h"
 #include "engine/model/outline_lengths.h"
 #include "engine/model/palettes.h"
@@ -54,40 +56,12 @@ void ResetLibraryObjectGlobals()
 
 const bool sRegistered = RegisterGlobalsReset(&ResetLibraryObjectGlobals);
 
-std::string Localized(const char* text)
-{
-    return QCoreApplication::translate("LibraryObjectFile", text).toStdString();
-}
-
 void ShowLoadAlert(const char* path)
 {
     const std::string informative = TextWithPath(
         Localized("The file '%s' might be damaged or created with a more recent version of 3D Forgewell"), path);
     gShellServices.CloseMainWindowSheet();
     ShowAlert(Localized("Unable to load the object file."), informative);
-}
-
-uint8_t ReadByte()
-{
-    uint8_t value = 0;
-    ReadSome(&value, 1);
-    return value;
-}
-
-void WriteByte(uint8_t value) { WriteSome(&value, 1); }
-
-void ReadColor(RGBColor* color)
-{
-    ReadUShort(&color->red);
-    ReadUShort(&color->green);
-    ReadUShort(&color->blue);
-}
-
-void WriteColor(const RGBColor& color)
-{
-    WriteUShort(color.red);
-    WriteUShort(color.green);
-    WriteUShort(color.blue);
 }
 
 void ReadStdRect(FloatRect* rect)

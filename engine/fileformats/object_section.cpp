@@ -156,25 +156,6 @@ bool ReadSectionObject(SectionState* state, Layer* target)
     return true;
 }
 
-// A cabinet state read after tag 206 goes to the last object when that is a
-// group that can hold it; otherwise it is dropped.
-void ApplyCabinetState(Objex* object, CabinetState* state)
-{
-    const bool canHold = object && object->type == kGroupObj &&
-                         (!object->typeData || object->subtype == kCabinetGroup);
-    if (!canHold) {
-        delete state;
-        return;
-    }
-    if (object->subtype == kCabinetGroup)
-        delete static_cast<CabinetState*>(object->typeData);
-    object->typeData = state;
-    if (state) {
-        object->subtype = kCabinetGroup;
-        object->baseElevation = state->baseElevation;
-    }
-}
-
 void CloseGroup(SectionState* state, bool rebuildComponent)
 {
     if (Objex* group = state->group) {

@@ -13,6 +13,7 @@
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
 #include "engine/model/globals.h"
+#include "engine/model/localized.h"
 #include "engine/model/object_edits.h"
 #include "engine/model/objects.h"
 #include "engine/model/outline_lengths.h"
@@ -46,11 +47,6 @@ void ResetTemplateGlobals()
 
 const bool sRegistered = RegisterGlobalsReset(&ResetTemplateGlobals);
 
-std::string Localized(const char* text)
-{
-    return QCoreApplication::translate("TemplateFile", text).toStdString();
-}
-
 void ShowTemplateAlert(const char* path)
 {
     const std::string informative = TextWithPath(
@@ -76,25 +72,6 @@ void CloseGroup(TemplateReadState* state)
         UpdateObjectRootBounds(state->group, false, true);
     state->group = nullptr;
     state->inGroup = false;
-}
-
-// A cabinet state after tag 206 belongs to the last object when it is a group
-// that can hold one; otherwise it is dropped.
-void ApplyCabinetState(Objex* object, CabinetState* cabinet)
-{
-    const bool canHold = object && object->type == kGroupObj &&
-                         (!object->typeData || object->subtype == kCabinetGroup);
-    if (!canHold) {
-        delete cabinet;
-        return;
-    }
-    if (object->subtype == kCabinetGroup)
-        delete static_cast<CabinetState*>(object->typeData);
-    object->typeData = cabinet;
-    if (cabinet) {
-        object->subtype = kCabinetGroup;
-        object->baseElevation = cabinet->baseElevation;
-    }
 }
 
 bool ReadTemplateObject(TemplateReadState* state)

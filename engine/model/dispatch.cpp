@@ -71,11 +71,6 @@ bool IsOneOf(int16_t type, std::initializer_list<int16_t> types)
 
 // Attachments and the slope arrow follow their parent: the moves, nudges and
 // rotations leave them alone.
-bool FollowsParent(int16_t type)
-{
-    return IsOneOf(type, {kDoorObj, kWindowObj, kDeckStepsObj, kComponentObj, kRoofArrowObj, kAccessoryObj});
-}
-
 bool IsAttachmentKind(int16_t type)
 {
     return IsOneOf(type, {kDoorObj, kWindowObj, kDeckStepsObj, kComponentObj, kAccessoryObj, kSkylightObj,
@@ -188,7 +183,7 @@ void ApplyColour(Objex* object, int32_t command, const DocState* settings)
 
 Outcome Nudge(Objex* object, int32_t command, const DocState* settings)
 {
-    if (!settings || FollowsParent(object->type))
+    if (!settings || IsAttachmentType(object->type))
         return Outcome::Unchanged;
     const bool vertical = command == kNudgeUpCommand || command == kNudgeDownCommand;
     float step;
@@ -314,7 +309,7 @@ void PlanFlip(Objex* object, int32_t command)
 void Rotation(Objex* object, int32_t command, TransformRecord* record)
 {
     const bool wholePlan = command == kRotatePlanCommand;
-    if (FollowsParent(object->type) || (wholePlan && object->type == kLabelledDimensionObj) ||
+    if (IsAttachmentType(object->type) || (wholePlan && object->type == kLabelledDimensionObj) ||
         (!wholePlan && object->type == kDimensionLabelObj))
         return;
     if (!wholePlan && object->type == kStaircaseObj)
@@ -519,7 +514,7 @@ Outcome Perform(Objex* object, int32_t command, intptr_t parameter)
     case kPlantingAgeCommand:
     case kGrowPlantsCommand: PlantCommand(object, command, parameter); return Outcome::Unchanged;
     case kMovePlanCommand:
-        if (transform && !FollowsParent(object->type)) {
+        if (transform && !IsAttachmentType(object->type)) {
             TranslatePlanObject(object, transform);
             Rebuild(object, Rebuild3DReason::kCommand);
         }
@@ -534,7 +529,7 @@ Outcome Perform(Objex* object, int32_t command, intptr_t parameter)
     case kCurveTensionCommand:
     case kUnsmoothObjectsCommand: return CurveTension(object, command);
     case kMoveCommand:
-        if (transform && !FollowsParent(object->type)) {
+        if (transform && !IsAttachmentType(object->type)) {
             TranslateObject(object, transform);
             Rebuild3D(object, Rebuild3DReason::kCommand);
             if (!gSymbarObjectDrop)

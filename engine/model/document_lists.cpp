@@ -3,6 +3,7 @@
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
 #include "engine/model/globals.h"
+#include "engine/model/linked_lists.h"
 #include "engine/model/render_flags.h"
 #include "engine/model/render_hooks.h"
 #include "engine/model/shell_services.h"
@@ -24,34 +25,6 @@ PaletteTextureResolver sPaletteResolver = nullptr;
 
 constexpr int32_t kFirstPaletteReference = -1999;
 constexpr int32_t kLastPaletteReference = -1001;
-
-// Appends a record at the end of a list linked by prev and next.
-template <typename Record>
-void AppendRecord(Record*& head, Record* record)
-{
-    if (!head) {
-        head = record;
-        return;
-    }
-    Record* last = head;
-    while (last->next)
-        last = last->next;
-    last->next = record;
-    record->prev = last;
-}
-
-template <typename Record>
-void UnlinkRecord(Record*& head, Record* record)
-{
-    if (record->prev)
-        record->prev->next = record->next;
-    else
-        head = record->next;
-    if (record->next)
-        record->next->prev = record->prev;
-    record->prev = nullptr;
-    record->next = nullptr;
-}
 
 void FreePlugInList(DocumentModel* document)
 {

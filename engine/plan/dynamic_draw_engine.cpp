@@ -1,7 +1,7 @@
 #include "engine/plan/dynamic_draw_engine.h"
 
 #include "engine/model/document.h"
-#include "engine/model/hatch_patterns.h"
+#include "engine/plan/hatch_patterns.h"
 #include "engine/model/lines.h"
 #include "engine/model/objects.h"
 #include "engine/model/projection.h"
