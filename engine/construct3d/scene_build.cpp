@@ -11,6 +11,7 @@
 #include "engine/model/document.h"
 #include "engine/model/globals.h"
 #include "engine/model/library_hooks.h"
+#include "engine/model/localized.h"
 #include "engine/model/objects.h"
 #include "engine/model/outline_lengths.h"
 #include "engine/model/render_flags.h"
@@ -20,10 +21,7 @@
 #include "engine/model/type_data.h"
 #include "engine/model/units.h"
 
-#include <QCoreApplication>
-
 #include <cmath>
-#include <string>
 #include <vector>
 
 namespace {
@@ -31,8 +29,6 @@ namespace {
 // A group settled on the terrain is not moved again by less than this (plan
 // units): float rounding must not make the saved points creep.
 constexpr float kTerrainSettleTolerance = 1.0e-3f;
-
-std::string Localized(const char* text) { return QCoreApplication::translate("Engine", text).toStdString(); }
 
 // The piece types that become plane objects.
 bool IsConvertedType(int16_t type)

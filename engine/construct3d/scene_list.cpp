@@ -53,7 +53,8 @@ bool IsTriangulatedKind(int16_t planeKind)
 }
 
 // The plane objects of the scene list by the plan object they were made
-// from, so that rebuilding one object never walks the whole scene.
+// from, chained through nextOfBase, so that rebuilding one object never walks
+// the whole scene.
 class SceneIndex {
 public:
     void Add(PlaneObject* object)
@@ -61,40 +62,50 @@ public:
         const Objex* base = object->baseObject;
         if (!base)
             return;
+        object->nextOfBase = nullptr;
         if (base != lastBase_) {
             lastBase_ = base;
-            lastList_ = &byBase_[base];
+            lastChain_ = &byBase_[base];
         }
-        lastList_->push_back(object);
+        if (lastChain_->last)
+            lastChain_->last->nextOfBase = object;
+        else
+            lastChain_->first = object;
+        lastChain_->last = object;
     }
 
-    // Hands over the plane objects of one plan object and forgets them.
-    std::vector<PlaneObject*> Take(const Objex* base)
+    // Hands over the first plane object of one plan object's chain and
+    // forgets the chain.
+    PlaneObject* Take(const Objex* base)
     {
         auto found = byBase_.find(base);
         if (found == byBase_.end())
-            return {};
-        std::vector<PlaneObject*> objects = std::move(found->second);
+            return nullptr;
+        PlaneObject* first = found->second.first;
         byBase_.erase(found);
         if (lastBase_ == base) {
             lastBase_ = nullptr;
-            lastList_ = nullptr;
+            lastChain_ = nullptr;
         }
-        return objects;
+        return first;
     }
 
     void Clear()
     {
         byBase_.clear();
         lastBase_ = nullptr;
-        lastList_ = nullptr;
+        lastChain_ = nullptr;
     }
 
 private:
-    std::unordered_map<const Objex*, std::vector<PlaneObject*>> byBase_;
+    struct Chain {
+        PlaneObject* first = nullptr;
+        PlaneObject* last = nullptr;
+    };
+    std::unordered_map<const Objex*, Chain> byBase_;
     // Objects are built one at a time: their plane objects come in a row.
     const Objex* lastBase_ = nullptr;
-    std::vector<PlaneObject*>* lastList_ = nullptr;
+    Chain* lastChain_ = nullptr;
 };
 
 SceneIndex& Index()
@@ -187,7 +198,9 @@ void DeleteRendererObject(Objex* object)
     if (!object || !gGLPlaneObjects.first)
         return;
     ResetSceneDisplayList();
-    for (PlaneObject* planeObject : Index().Take(object)) {
+    PlaneObject* next = nullptr;
+    for (PlaneObject* planeObject = Index().Take(object); planeObject; planeObject = next) {
+        next = planeObject->nextOfBase;
         UnlinkPlaneObject(gGLPlaneObjects, planeObject);
         DeletePlaneObject(planeObject);
     }

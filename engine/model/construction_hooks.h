@@ -1,7 +1,8 @@
 #pragma once
 // What the engine asks of the 3D construction: building the 3D pieces of an
 // object and re-placing its attachments, turning and moving the facet data of
-// imported meshes, the skylight and deck-step helpers.
+// imported meshes, the skylight and deck-step helpers, and the carving of
+// openings and roof holes that the scene build asks for.
 //
 // Each entry is filled by the library that builds it (engine/construct3d,
 // engine/openings3d, engine/tracking for the updaters that belong to the
