@@ -110,3 +110,5 @@ QDVDynamicDrawEngine* CurrentDynamicDrawEngine() { return sPlanView ? sPlanView-
 bool PlanViewNeedsToDrawRect(const QRectF& rect) { return sPlanView && sPlanView->needsToDrawRect(rect); }
 
 const QImage* CurrentTraceImage() { return sPlanView ? sPlanView->traceImage() : nullptr; }
+
+Base2DView* MainWindowDocumentView() { return sPlanView ? sPlanView->documentView() : nullptr; }
