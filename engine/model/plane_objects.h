@@ -21,6 +21,10 @@ struct Plane {
     int32_t vertexCount;
     Vector3 normal;
     Plane* next;
+
+    // Not part of the scene's data: the vertices lie in the polygon's own
+    // block (one allocation for both), kept by the plane records.
+    uint8_t verticesInBlock;
 };
 
 // A material of a plane object. The source pointers lead to the slot of the
@@ -72,4 +76,8 @@ struct PlaneObject {
     Poinz* sourcePoint;       // wall faces: the point of the segment that made it
     void* facetList;          // mesh facets: the mesh object's facet list
     PlaneObject* next;
+
+    // Not part of the scene's data: the next plane object of the scene list
+    // made from the same baseObject, kept by the scene list.
+    PlaneObject* nextOfBase;
 };
