@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
-#include <QOpenGLFramebufferObject>
+#include <QOpenGLExtraFunctions>
 #include <QPointer>
 #include <QSurfaceFormat>
 
@@ -18,7 +18,7 @@ QSurfaceFormat LiveViewFormat()
     QSurfaceFormat format;
     format.setRenderableType(QSurfaceFormat::OpenGL);
     format.setProfile(QSurfaceFormat::CompatibilityProfile);
-    format.setVersion(3, 2);
+    format.setVersion(2, 1);
     format.setDepthBufferSize(24);
     format.setStencilBufferSize(8);
     format.setRedBufferSize(8);
@@ -74,23 +74,52 @@ ScopedLiveViewGLContext::~ScopedLiveViewGLContext()
         previousContext_->makeCurrent(previousSurface_);
 }
 
-LiveViewFrameBuffer::LiveViewFrameBuffer(int width, int height)
+LiveViewFrameBuffer::LiveViewFrameBuffer(int width, int height) : width_(width), height_(height)
 {
-    if (!QOpenGLContext::currentContext() || width <= 0 || height <= 0)
+    QOpenGLContext* context = QOpenGLContext::currentContext();
+    if (!context || width <= 0 || height <= 0)
         return;
-    QOpenGLFramebufferObjectFormat format;
-    format.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
-    frame_ = std::make_unique<QOpenGLFramebufferObject>(width, height, format);
-    if (!frame_->isValid() || !frame_->bind())
-        frame_.reset();
+    QOpenGLExtraFunctions* gl = context->extraFunctions();
+    gl->glGenRenderbuffers(1, &colorBuffer_);
+    gl->glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer_);
+    gl->glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    gl->glGenRenderbuffers(1, &depthStencilBuffer_);
+    gl->glBindRenderbuffer(GL_RENDERBUFFER, depthStencilBuffer_);
+    gl->glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    gl->glGenFramebuffers(1, &framebuffer_);
+    gl->glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    gl->glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer_);
+    gl->glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthStencilBuffer_);
+    gl->glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthStencilBuffer_);
+    if (gl->glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        Release();
 }
 
-LiveViewFrameBuffer::~LiveViewFrameBuffer()
+LiveViewFrameBuffer::~LiveViewFrameBuffer() { Release(); }
+
+void LiveViewFrameBuffer::Release()
 {
-    if (frame_)
-        frame_->release();
+    QOpenGLContext* context = QOpenGLContext::currentContext();
+    if (context && (framebuffer_ || colorBuffer_ || depthStencilBuffer_)) {
+        QOpenGLExtraFunctions* gl = context->extraFunctions();
+        gl->glBindFramebuffer(GL_FRAMEBUFFER, context->defaultFramebufferObject());
+        gl->glDeleteFramebuffers(1, &framebuffer_);
+        gl->glDeleteRenderbuffers(1, &colorBuffer_);
+        gl->glDeleteRenderbuffers(1, &depthStencilBuffer_);
+    }
+    framebuffer_ = colorBuffer_ = depthStencilBuffer_ = 0;
 }
 
-bool LiveViewFrameBuffer::IsValid() const { return frame_ != nullptr; }
-
-QImage LiveViewFrameBuffer::Image() const { return frame_ ? frame_->toImage() : QImage(); }
+QImage LiveViewFrameBuffer::Image() const
+{
+    QOpenGLContext* context = QOpenGLContext::currentContext();
+    if (!framebuffer_ || !context)
+        return QImage();
+    QImage image(width_, height_, QImage::Format_RGBA8888);
+    QOpenGLExtraFunctions* gl = context->extraFunctions();
+    gl->glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    gl->glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    gl->glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, image.bits());
+    // OpenGL counts rows from the bottom.
+    return image.mirrored();
+}

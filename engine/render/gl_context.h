@@ -11,8 +11,9 @@
 
 #include <memory>
 
+#include <cstdint>
+
 class QOpenGLContext;
-class QOpenGLFramebufferObject;
 
 // The context, created on first use and owned by the application object;
 // null when OpenGL cannot be had.
@@ -37,8 +38,10 @@ private:
     bool current_ = false;
 };
 
-// An offscreen frame of the 3D view: a framebuffer object with 24-bit depth
-// and 8-bit stencil, bound while it lives. Needs the context current.
+// An offscreen frame of the 3D view: a framebuffer object with an RGBA colour
+// buffer, 24-bit depth and 8-bit stencil, bound while it lives. Needs the
+// context current. All three are renderbuffers: texture names belong to the
+// texture identifiers, so the frame must not take one.
 class LiveViewFrameBuffer {
 public:
     LiveViewFrameBuffer(int width, int height);
@@ -46,10 +49,16 @@ public:
     LiveViewFrameBuffer(const LiveViewFrameBuffer&) = delete;
     LiveViewFrameBuffer& operator=(const LiveViewFrameBuffer&) = delete;
 
-    bool IsValid() const;
+    bool IsValid() const { return framebuffer_ != 0; }
     // The frame as drawn, rows from the top.
     QImage Image() const;
 
 private:
-    std::unique_ptr<QOpenGLFramebufferObject> frame_;
+    void Release();
+
+    int width_ = 0;
+    int height_ = 0;
+    uint32_t framebuffer_ = 0;
+    uint32_t colorBuffer_ = 0;
+    uint32_t depthStencilBuffer_ = 0;
 };

@@ -118,6 +118,10 @@ ResolvedMaterial ResolveMaterial(PlaneObject& object, const DocState& settings)
         else if (const char* path = GetCustomTextureIDPath(texture))
             LoadGLCustomTexture(texture, path);
     }
+    // Binding a name that holds no picture would create an empty texture
+    // object under it, and the picture could never be loaded later.
+    if (texture != 0 && !glIsTexture(static_cast<GLuint>(texture)))
+        texture = 0;
     resolved.material.textureID = texture;
     return resolved;
 }
@@ -356,7 +360,9 @@ void RenderFamilyMember(PlaneObject* object, int16_t allowExcavation, Family fam
 
     RTSurfaceMaterial& material = resolved.material;
     material.color = MaterialColor(*object);
-    if (!wireframe && material.paletteColor)
+    // In wire-frame the palette colour does not replace the material's.
+    material.paletteColor = material.paletteColor && !wireframe;
+    if (material.paletteColor)
         material.color = resolved.paletteColor;
     AdjustRTSurfaceMaterial(material);
     const int32_t texture = material.textureID;

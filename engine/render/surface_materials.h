@@ -39,7 +39,7 @@ int16_t DetermineWorkingPlaneForFacet(const float* p1, const float* p2, const fl
 struct RTSurfaceMaterial {
     int32_t textureID = 0;       // 0 none
     RGBColor color;              // before shading
-    bool paletteColor = false;   // the colour came from a palette entry
+    bool paletteColor = false;   // a palette entry's colour replaced the material's
 };
 // The host draws the material as it is; the scale-model template tool keeps
 // only its own template textures and draws plain white or grey surfaces.
