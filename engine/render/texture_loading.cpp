@@ -9,12 +9,13 @@
 #include <QImage>
 
 #include <GL/gl.h>
-#include <GL/glu.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <new>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -83,6 +84,91 @@ std::unique_ptr<uint8_t[]> NewPixels(size_t bytes)
     return std::unique_ptr<uint8_t[]>(new (std::nothrow) uint8_t[bytes]);
 }
 
+// Which source pixels cover each pixel of the rescaled picture, and by how
+// much of its area: a box filter that averages the area a new pixel covers.
+struct Coverage {
+    std::vector<int32_t> first;    // per target pixel: the first source pixel
+    std::vector<int32_t> count;    // and how many follow
+    std::vector<int32_t> offset;   // where their weights start
+    std::vector<float> weights;    // sum to 1 per target pixel
+};
+
+Coverage CoverageOf(int32_t source, int32_t target)
+{
+    Coverage coverage;
+    const double scale = double(source) / double(target);
+    for (int32_t t = 0; t < target; ++t) {
+        const double from = t * scale;
+        const double to = (t + 1) * scale;
+        const int32_t first = static_cast<int32_t>(from);
+        const int32_t last = std::min(source - 1, static_cast<int32_t>(std::ceil(to)) - 1);
+        coverage.first.push_back(first);
+        coverage.count.push_back(std::max(0, last - first + 1));
+        coverage.offset.push_back(static_cast<int32_t>(coverage.weights.size()));
+        for (int32_t s = first; s <= last; ++s)
+            coverage.weights.push_back(static_cast<float>((std::min(to, s + 1.0) - std::max(from, double(s))) / scale));
+    }
+    return coverage;
+}
+
+// The custom texture's steps from an RGB picture to size x size RGBA: opaque
+// (alpha 255), a transparent black 1-pixel frame, rescaled by averaging the
+// area each new pixel covers. Done in one sweep over the picture, without a
+// full-size RGBA copy: the frame pixels simply add nothing.
+std::unique_ptr<uint8_t[]> FrameAndRescale(const uint8_t* rgb, int32_t width, int32_t height, int32_t size)
+{
+    std::unique_ptr<uint8_t[]> pixels = NewPixels(size_t(size) * size * 4);
+    if (!pixels)
+        return nullptr;
+    Coverage across = CoverageOf(width, size);
+    const Coverage down = CoverageOf(height, size);
+    // The frame columns add nothing: zero weights. Per target column, the
+    // share of its area that is off the frame gives its alpha.
+    std::vector<float> columnCover(size_t(size), 0.0f);
+    for (int32_t t = 0; t < size; ++t)
+        for (int32_t k = 0; k < across.count[t]; ++k) {
+            const int32_t x = across.first[t] + k;
+            float& w = across.weights[across.offset[t] + k];
+            if (x == 0 || x == width - 1)
+                w = 0.0f;
+            columnCover[t] += w;
+        }
+    std::vector<float> sum(size_t(width) * 3);
+    for (int32_t row = 0; row < size; ++row) {
+        std::fill(sum.begin(), sum.end(), 0.0f);
+        float rowCover = 0.0f;
+        for (int32_t k = 0; k < down.count[row]; ++k) {
+            const int32_t y = down.first[row] + k;
+            if (y <= 0 || y >= height - 1)
+                continue;
+            const float w = down.weights[down.offset[row] + k];
+            rowCover += w;
+            const uint8_t* __restrict line = rgb + size_t(y) * width * 3;
+            float* __restrict total = sum.data();
+            const size_t values = sum.size();
+            for (size_t i = 0; i < values; ++i)
+                total[i] += w * static_cast<float>(line[i]);
+        }
+        uint8_t* out = pixels.get() + size_t(row) * size * 4;
+        for (int32_t t = 0; t < size; ++t, out += 4) {
+            const float* weight = across.weights.data() + across.offset[t];
+            const float* from = sum.data() + size_t(across.first[t]) * 3;
+            float r = 0.0f, g = 0.0f, b = 0.0f;
+            for (int32_t k = 0; k < across.count[t]; ++k, from += 3) {
+                r += weight[k] * from[0];
+                g += weight[k] * from[1];
+                b += weight[k] * from[2];
+            }
+            // The weights sum to at most 1, so no sum passes 255 by more than rounding.
+            out[0] = static_cast<uint8_t>(std::min(r + 0.5f, 255.0f));
+            out[1] = static_cast<uint8_t>(std::min(g + 0.5f, 255.0f));
+            out[2] = static_cast<uint8_t>(std::min(b + 0.5f, 255.0f));
+            out[3] = static_cast<uint8_t>(std::min(255.0f * rowCover * columnCover[t] + 0.5f, 255.0f));
+        }
+    }
+    return pixels;
+}
+
 }  // namespace
 
 std::unique_ptr<DIBImage> LoadGLDIBImage(const char* path)
@@ -127,25 +213,13 @@ void LoadGLCustomTexture(int32_t textureID, const char* relativePath)
         image = LoadStandIn(SetPathPtrToFilename(relativePath));
     if (!image)
         return;
-    const int32_t width = image->width;
-    const int32_t height = image->height;
-    std::unique_ptr<uint8_t[]> rgba = ConvertTextureToRGBACustom(image->bits.get(), 1.0f, width, height);
+    constexpr int32_t kSize = kCustomTextureSize;
+    std::unique_ptr<uint8_t[]> rgba = image->width == kSize && image->height == kSize
+                                          ? ConvertTextureToRGBACustom(image->bits.get(), 1.0f, kSize, kSize)
+                                          : FrameAndRescale(image->bits.get(), image->width, image->height, kSize);
     image.reset();
     if (!rgba)
         return;
-    constexpr int32_t kSize = kCustomTextureSize;
-    if (width != kSize || height != kSize) {
-        FrameImage(rgba.get(), width, height);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        std::unique_ptr<uint8_t[]> scaled = NewPixels(size_t(kSize) * kSize * 4);
-        if (!scaled)
-            return;
-        if (gluScaleImage(GL_RGBA, width, height, GL_UNSIGNED_BYTE, rgba.get(), kSize, kSize, GL_UNSIGNED_BYTE,
-                          scaled.get()) != 0)
-            return;
-        rgba = std::move(scaled);
-    }
     if (LoadCustomTextureAlpha(textureID))
         SetTextureAlphaCustom(rgba.get(), 0.0f, kSize, kSize);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
