@@ -79,8 +79,9 @@ struct Design {
         ResetEngineGlobals();
     }
 
-    // Doors 500 to 511, windows of style 600 with divisions, accessories and
-    // components 95 to 97, in turn.
+    // Doors 500 to 511 (every leaf and arch), windows 600 to 625 (with
+    // divisions, which the rectangular one uses), accessories and components
+    // 95 to 97, in turn.
     static Objex* MakeOpening(Objex* wall, int i, float distance)
     {
         auto* record = new (std::nothrow) AttachmentRecord();
@@ -96,7 +97,8 @@ struct Design {
         case 0: record->style = static_cast<int16_t>(kDoorwayStyle + (i / 4) % 12); break;
         case 1:
             type = kWindowObj;
-            record->style = kRectangularWindowStyle;
+            // Every window style but the custom one: rectangular and shaped.
+            record->style = static_cast<int16_t>(kRectangularWindowStyle + (i / 4) % 26);
             record->verticalDividers = 2;
             record->horizontalDividers = 1;
             break;

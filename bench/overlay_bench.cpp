@@ -5,7 +5,6 @@
 #include "engine/model/document.h"
 #include "engine/model/edit_state.h"
 #include "engine/model/objects.h"
-#include "engine/model/view_state.h"
 #include "engine/plan/base_2d_view.h"
 #include "engine/plan/dynamic_draw_engine.h"
 #include "engine/plan/plan_painter.h"
@@ -17,25 +16,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <cstdio>
 #include <cstdio>
 #include <memory>
 #include <vector>
 
 namespace {
-
-void UseTopView()
-{
-    gXViewAngle = 90.0f;
-    gYViewAngle = 0.0f;
-    gCosXAngle = std::cos(90.0f * gPiDiv180);
-    gSinXAngle = 1.0f;
-    gCosYAngle = 1.0f;
-    gSinYAngle = 0.0f;
-    gGlobalXOffset = gGlobalYOffset = gGlobalZOffset = 0.0f;
-    gPerspective = 0;
-}
 
 // ---- the overlay: 5,000 segments, 50 labels, 200 transform elements ----
 

@@ -6,7 +6,6 @@
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
 #include "engine/model/objects.h"
-#include "engine/model/view_state.h"
 #include "engine/plan/plan_drawing.h"
 #include "engine/plan/plan_painter.h"
 
@@ -16,7 +15,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <vector>
 
 namespace {
@@ -68,13 +66,7 @@ struct Design {
             const float x = 15.0f + 6.1f * i;
             AppendObjectToLayer(NewObject(kStandardTextObj, false, {{x, 1070}}), layer);
         }
-        gXViewAngle = 90.0f;
-        gYViewAngle = 0.0f;
-        gCosXAngle = std::cos(90.0f * gPiDiv180);
-        gSinXAngle = 1.0f;
-        gCosYAngle = 1.0f;
-        gSinYAngle = 0.0f;
-        gGlobalXOffset = gGlobalYOffset = gGlobalZOffset = 0.0f;
+        UseTopView();
     }
     ~Design() { DisposeDocumentModel(document); }
     DocumentModel* document;

@@ -13,10 +13,12 @@ endfunction()
 # Each test case is its own CTest entry (named <binary>.<Suite>.<Case>), so
 # that ctest -j spreads the cases of a large binary over the cores; the cases
 # are listed when ctest runs, in its environment. LABELS gui marks binaries
-# that need a display or the session bus.
+# that need a display or the session bus. ONE_AT_A_TIME <regex>: the cases
+# whose names match never run at the same time as each other (they share
+# something outside the process, such as a virtual display they start).
 include(GoogleTest)
 function(domisto_test name dir)
-  cmake_parse_arguments(ARG "" "" "DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "ONE_AT_A_TIME" "DEPS;LABELS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
   if(NOT sources)
     return()
@@ -45,6 +47,17 @@ function(domisto_test name dir)
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 120
     PROPERTIES ${properties})
+  if(ARG_ONE_AT_A_TIME)
+    # Read by ctest after the list of cases (the variable gtest_discover_tests fills).
+    set(script "${CMAKE_CURRENT_BINARY_DIR}/${name}_one_at_a_time.cmake")
+    file(WRITE "${script}" "foreach(test IN LISTS ${name}_TESTS)
+  if(test MATCHES [==[${ARG_ONE_AT_A_TIME}]==])
+    set_tests_properties(\"\${test}\" PROPERTIES RESOURCE_LOCK ${name}_one_at_a_time)
+  endif()
+endforeach()
+")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${script}")
+  endif()
 endfunction()
 
 # A smoke run of a benchmark program: every bench once for a moment (no

@@ -4,8 +4,10 @@
 #include "engine/fileformats/object_header.h"
 #include "engine/fileformats/object_section.h"
 #include "engine/fileformats/stream_fields.h"
+#include "engine/fileformats/stream_tags.h"
 #include "engine/fileformats/type_data.h"
 #include "engine/model/type_data.h"
+#include "engine/model/linked_lists.h"
 #include "engine/model/objects.h"
 #include "engine/model/palettes.h"
 #include "engine/model/deleting.h"
@@ -15,13 +17,6 @@
 
 namespace {
 
-constexpr int16_t kPartsStartTag = 212;
-constexpr int16_t kPartsEndTag = 213;
-constexpr int16_t kProfileStartTag = 210;
-constexpr int16_t kProfileEndTag = 211;
-constexpr int16_t kSkylightPartsStartTag = 215;
-constexpr int16_t kSkylightPartsEndTag = 216;
-constexpr int16_t kObjectTag = 200;
 // Part lists of a custom door or window that the reader fills, by part type.
 constexpr int kFramePartList = 0;    // type 61
 constexpr int kOtherPartList = 1;
@@ -44,17 +39,6 @@ bool IsWallOrDeck(const Objex* o) { return o && (o->type == kWallObj || o->type 
 bool IsRoofOrPanel(const Objex* o) { return o && (o->type == kRoofObj || o->type == kRoofPanelObj); }
 
 bool CarriesAttachmentRecord(int16_t type) { return IsAttachmentType(type) && type != kRoofArrowObj; }
-
-void AppendToList(Objex** list, Objex* object)
-{
-    object->next = nullptr;
-    Objex* last = LastObjectInList(*list);
-    object->prev = last;
-    if (last)
-        last->next = object;
-    else
-        *list = object;
-}
 
 void DeleteList(Objex* first)
 {
@@ -279,7 +263,7 @@ bool ReadObjectAttachment(AttachmentRecord* record, Objex* attachment, Layer* la
             const int list = part->type == 61    ? kFramePartList
                              : part->type == 128 ? kOpeningPartList
                                                  : kOtherPartList;
-            AppendToList(&r->partLists[list], part);
+            AppendRecord(r->partLists[list], part);
         });
     }
     ok = ok && ReadSide(&r->sideOneCustom, &r->sideOneTextureID, &r->sideOneScale, &r->sideOneColor,
@@ -423,7 +407,7 @@ bool ReadRoofAttachment(RoofAttachmentRecord* record, Objex* attachment, Layer* 
                 DeleteObj(part);
                 return;
             }
-            AppendToList(&r->partLists[list], part);
+            AppendRecord(r->partLists[list], part);
         });
     }
     if (ok) {

@@ -6,10 +6,12 @@
 #include "engine/fileformats/object_section.h"
 #include "engine/fileformats/palette_file.h"
 #include "engine/fileformats/side_file_support.h"
+#include "engine/fileformats/stream_tags.h"
 #include "engine/model/deleting.h"
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
 #include "engine/model/globals.h"
+#include "engine/model/localized.h"
 #include "engine/model/objects.h"
 #include "engine/model/selection.h"
 #include "engine/model/shell_services.h"
@@ -23,12 +25,6 @@
 namespace {
 
 constexpr int16_t kPlatform = 2;
-constexpr int16_t kEndTag = 400;
-
-std::string Localized(const char* text)
-{
-    return QCoreApplication::translate("CabinetFile", text).toStdString();
-}
 
 void ShowCabinetSheet(const char* message, const char* informative)
 {
@@ -86,7 +82,7 @@ void DoWriteCabinetObjects(Objex* first)
 {
     for (Objex* object = first; object; object = object->next)
         WriteAnObject(object);
-    WriteShort(kEndTag);
+    WriteShort(kSectionEndTag);
 }
 
 int CabinetFileWrite(const char* path)

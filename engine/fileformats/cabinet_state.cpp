@@ -1,8 +1,10 @@
 #include "engine/fileformats/cabinet_state.h"
 
 #include "engine/fileformats/byte_stream.h"
+#include "engine/fileformats/little_endian_fields.h"
 #include "engine/fileformats/object_section.h"
 #include "engine/fileformats/stream_fields.h"
+#include "engine/model/objects.h"
 #include "engine/model/type_data.h"
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
@@ -13,63 +15,63 @@ namespace {
 constexpr int32_t kCabinetRecordSize = 164;
 }  // namespace
 
-void ApplePortWritePaddedCabinetState(const CabinetState* s)
+namespace {
+// The block's fields in order; a byte is followed by a filler byte.
+template <typename Io, typename State>
+void CabinetStateFields(Io& io, State& s)
 {
-    if (!s)
+    io.Value(s.value1);
+    io.Value(s.value2);
+    io.Value(s.values3To17);
+    io.Value(s.value18);
+    io.Pad();
+    io.Value(s.values19To21);
+    io.Value(s.value22);
+    io.Value(s.values23To26);
+    io.Value(s.value27);
+    io.Pad();
+    io.Value(s.values28To29);
+    io.Value(s.value30);
+    io.Value(s.values31To36);
+    io.Value(s.value37);
+    io.Value(s.value38);
+    io.Value(s.value39);
+    io.Value(s.value40);
+    io.Value(s.baseElevation);
+}
+}  // namespace
+
+void ApplePortWritePaddedCabinetState(const CabinetState* state)
+{
+    if (!state)
         return;
-    WriteStdFloat(s->value1);
-    WriteStdLong(s->value2);
-    for (float v : s->values3To17)
-        WriteStdFloat(v);
-    WriteByte(s->value18);
-    WriteByte(0);
-    for (float v : s->values19To21)
-        WriteStdFloat(v);
-    WriteStdLong(s->value22);
-    for (float v : s->values23To26)
-        WriteStdFloat(v);
-    WriteByte(s->value27);
-    WriteByte(0);
-    for (float v : s->values28To29)
-        WriteStdFloat(v);
-    WriteStdLong(s->value30);
-    for (float v : s->values31To36)
-        WriteStdFloat(v);
-    WriteStdLong(s->value37);
-    WriteStdFloat(s->value38);
-    WriteStdShort(s->value39);
-    WriteStdFloat(s->value40);
-    WriteStdFloat(s->baseElevation);
+    LittleEndianWriter writer;
+    CabinetStateFields(writer, *state);
 }
 
-void ApplePortReadPaddedCabinetState(CabinetState* s)
+void ApplePortReadPaddedCabinetState(CabinetState* state)
 {
-    if (!s)
+    if (!state)
         return;
-    uint8_t pad = 0;
-    ReadStdFloat(&s->value1);
-    ReadStdLong(&s->value2);
-    for (float& v : s->values3To17)
-        ReadStdFloat(&v);
-    ReadByte(&s->value18);
-    ReadByte(&pad);
-    for (float& v : s->values19To21)
-        ReadStdFloat(&v);
-    ReadStdLong(&s->value22);
-    for (float& v : s->values23To26)
-        ReadStdFloat(&v);
-    ReadByte(&s->value27);
-    ReadByte(&pad);
-    for (float& v : s->values28To29)
-        ReadStdFloat(&v);
-    ReadStdLong(&s->value30);
-    for (float& v : s->values31To36)
-        ReadStdFloat(&v);
-    ReadStdLong(&s->value37);
-    ReadStdFloat(&s->value38);
-    ReadStdShort(&s->value39);
-    ReadStdFloat(&s->value40);
-    ReadStdFloat(&s->baseElevation);
+    LittleEndianReader reader;
+    CabinetStateFields(reader, *state);
+}
+
+void ApplyCabinetState(Objex* object, CabinetState* state)
+{
+    const bool canHold = object && object->type == kGroupObj &&
+                         (!object->typeData || object->subtype == kCabinetGroup);
+    if (!canHold) {
+        delete state;
+        return;
+    }
+    if (object->subtype == kCabinetGroup)
+        delete static_cast<CabinetState*>(object->typeData);
+    object->typeData = state;
+    if (state) {
+        object->subtype = kCabinetGroup;
+        object->baseElevation = state->baseElevation;
+    }
 }
 
 void DoWriteCabinetState(const CabinetState* state)

@@ -7,9 +7,10 @@
 #include "engine/model/dispatch.h"
 #include "engine/model/document.h"
 #include "engine/model/globals.h"
+#include "engine/model/localized.h"
 #include "engine/model/object_edits.h"
 #include "engine/model/objects.h"
-#include "engine/model/platform_helpers.h"
+#include "engine/model/edit_state.h"
 #include "engine/model/render_hooks.h"
 #include "engine/model/selection.h"
 #include "engine/model/shell_services.h"
@@ -52,8 +53,6 @@ void ForgetClipboardDocument(DocumentModel* document)
 
 const bool sRegistered =
     RegisterGlobalsReset(&ResetClipboardGlobals) && RegisterDocumentListDisposer(&ForgetClipboardDocument);
-
-std::string Localized(const char* text) { return QCoreApplication::translate("Clipboard", text).toStdString(); }
 
 bool HasSettings() { return gCurDocument && gCurDocument->itsDocState; }
 

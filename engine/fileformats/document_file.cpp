@@ -4,6 +4,7 @@
 #include "engine/fileformats/object_section.h"
 #include "engine/fileformats/palette_file.h"
 #include "engine/fileformats/settings_block.h"
+#include "engine/fileformats/stream_fields.h"
 #include "engine/fileformats/terrain_file.h"
 #include "engine/fileformats/type_data.h"
 #include "engine/model/deleting.h"
@@ -11,6 +12,7 @@
 #include "engine/model/document.h"
 #include "engine/model/document_lists.h"
 #include "engine/model/globals.h"
+#include "engine/model/localized.h"
 #include "engine/model/objects.h"
 #include "engine/model/render_flags.h"
 #include "engine/model/shell_services.h"
@@ -40,12 +42,6 @@ const DocumentModel* sExportingDocument = nullptr;
 void ResetDocumentFileGlobals() { sExportingDocument = nullptr; }
 const bool sRegistered = RegisterGlobalsReset(&ResetDocumentFileGlobals);
 
-std::string Localized(const char* text)
-{
-    return QCoreApplication::translate("DocumentFile", text).toStdString();
-}
-
-uint64_t BytesLeft() { return GetLength() > GetMark() ? GetLength() - GetMark() : 0; }
 bool AtEndOfData() { return BytesLeft() == 0; }
 
 // Passes over bytes of the input without keeping them.
@@ -72,9 +68,6 @@ std::string CutUtf8(std::string text, size_t limit)
     text.resize(end);
     return text;
 }
-
-void WriteByte(uint8_t value) { WriteSome(&value, 1); }
-void ReadByte(uint8_t* dest) { ReadSome(dest, 1); }
 
 // ---- the sections that have topics of their own ----
 

@@ -12,6 +12,8 @@
 // fresh model that replaces the content of the current document only once the
 // whole file has been read and found sound.
 
+#include "engine/fileformats/stream_tags.h"
+
 #include <cstdint>
 
 struct DocumentModel;
@@ -19,10 +21,6 @@ struct DocumentModel;
 constexpr int32_t kDocumentWriteVersion = 11200;
 constexpr int16_t kDocumentPlatform = 2;
 
-// Tags of the tool data blocks.
-constexpr int16_t kToolDataTag = 600;
-constexpr int16_t kToolDataEndTag = 601;
-constexpr int16_t kToolDataSectionEndTag = 602;
 
 // The versions a document file is read in (10000 ... 11200).
 bool IsReadableDocumentVersion(int32_t version);

@@ -1,15 +1,18 @@
 #include "engine/fileformats/exchange_objects.h"
 
 #include "engine/fileformats/byte_stream.h"
+#include "engine/fileformats/cabinet_state.h"
 #include "engine/fileformats/exchange_layout.h"
 #include "engine/fileformats/exchange_textures.h"
 #include "engine/fileformats/object_header.h"
+#include "engine/fileformats/stream_fields.h"
 #include "engine/model/construction_hooks.h"
 #include "engine/model/conversion.h"
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
 #include "engine/model/globals.h"
 #include "engine/model/library_hooks.h"
+#include "engine/model/linked_lists.h"
 #include "engine/model/objects.h"
 #include "engine/model/rebuild_3d.h"
 #include "engine/model/selection.h"
@@ -52,7 +55,6 @@ constexpr int kExFramePartList = 0;
 constexpr int kExOtherPartList = 1;
 constexpr int kExOpeningPartList = 2;
 constexpr RGBColor kBlack{0, 0, 0};
-constexpr int16_t kOldTextObj = 200;
 constexpr int16_t kPlantPictureSubtype = 153;
 constexpr int32_t kMeshRecordMark = 8000;
 constexpr int32_t kCabinetStateSize = 164;
@@ -61,21 +63,8 @@ constexpr int32_t kCabinetStateSize = 164;
 constexpr uint64_t kMinPointRecordBytes = 143;
 constexpr uint64_t kMinMemberBytes = 2;
 
-DocState* CurrentSettings()
-{
-    return gCurDocument ? gCurDocument->itsDocState : nullptr;
-}
-
-void WriteByte(uint8_t value) { WriteSome(&value, 1); }
-
-uint8_t ReadByte()
-{
-    uint8_t value = 0;
-    ReadSome(&value, 1);
-    return value;
-}
-
-int32_t ReadLong()
+// Little-endian, as the exchange file stores them.
+int32_t ReadStdLongValue()
 {
     int32_t value = 0;
     ReadStdLong(&value);
@@ -159,7 +148,7 @@ void DiscardRecord(int16_t carrierType, void* record)
     Objex* carrier = NewReadObject(nullptr);
     if (!carrier)
         return;  // the record's parts are lost with it
-    if (DocState* settings = CurrentSettings())
+    if (DocState* settings = CurrentDocState())
         settings->nextObjectID--;  // the carrier gives its identifier back
     carrier->type = carrierType;
     carrier->typeData = record;
@@ -184,19 +173,6 @@ Poinz* PointAtPosition(Objex* owner, int32_t position)
     for (int32_t index = 0; walk && index < position; ++index)
         walk = walk->next;
     return walk ? walk : (owner ? owner->firstPoint : nullptr);
-}
-
-void AppendToList(Objex** list, Objex* object)
-{
-    object->next = nullptr;
-    object->prev = nullptr;
-    if (!*list) {
-        *list = object;
-        return;
-    }
-    Objex* last = LastObjectInList(*list);
-    last->next = object;
-    object->prev = last;
 }
 
 // Makes an object read inside another record a part of `owner`, held only by
@@ -392,7 +368,7 @@ struct PendingAnchor {
 
 void ReadMeshRecord(Objex* group)
 {
-    ReadLong();  // 8000
+    ReadStdLongValue();  // 8000
     MeshData* mesh = new (std::nothrow) MeshData();
     std::optional<std::string> name = ReadExchangeString();
     if (mesh && name && !name->empty()) {
@@ -579,7 +555,7 @@ void RebuildReadObject(Objex* object, Layer* layer)
         if (!(object->param2 >= 6.0f))
             object->param2 = 16.0f;
     } else if (object->type == kFenceObj && sInputVersion < 8000) {
-        SetFenceDefaults(object, CurrentSettings());
+        SetFenceDefaults(object, CurrentDocState());
     }
     Rebuild3D(object, Rebuild3DReason::kRead);
 }
@@ -859,31 +835,8 @@ void WritePlugInRoofAttachment(Objex* member)
 void DoWritePlugInCabinetState(CabinetState* state)
 {
     CabinetState none{};
-    const CabinetState& s = state ? *state : none;
     WriteStdLong(kCabinetStateSize);
-    WriteStdFloat(s.value1);
-    WriteStdLong(s.value2);
-    for (float value : s.values3To17)
-        WriteStdFloat(value);
-    WriteByte(s.value18);
-    WriteByte(0);
-    for (float value : s.values19To21)
-        WriteStdFloat(value);
-    WriteStdLong(s.value22);
-    for (float value : s.values23To26)
-        WriteStdFloat(value);
-    WriteByte(s.value27);
-    WriteByte(0);
-    for (float value : s.values28To29)
-        WriteStdFloat(value);
-    WriteStdLong(s.value30);
-    for (float value : s.values31To36)
-        WriteStdFloat(value);
-    WriteStdLong(s.value37);
-    WriteStdFloat(s.value38);
-    WriteStdShort(s.value39);
-    WriteStdFloat(s.value40);
-    WriteStdFloat(s.baseElevation);
+    ApplePortWritePaddedCabinetState(state ? state : &none);
 }
 
 // ---- reading ----
@@ -897,7 +850,7 @@ void ReadPlugInObjectInfo(Objex* o)
     ReadStdULong(&id);
     o->objectID = id;
     // Give back the identifier drawn when the object was made for the reader.
-    if (DocState* settings = CurrentSettings())
+    if (DocState* settings = CurrentDocState())
         settings->nextObjectID--;
     ReadStdShort(&o->type);
     ReadStdLong(&o->subtype);
@@ -930,7 +883,7 @@ void ReadPlugInObjectInfo(Objex* o)
     for (float* param : {&o->param1, &o->param2, &o->param3, &o->param4, &o->param5})
         ReadStdFloat(param);
     ReadStdLong(&o->optionFlags);
-    const int32_t optionValue = ReadLong();
+    const int32_t optionValue = ReadStdLongValue();
     // A text object's option value becomes its font record when the type data is read.
     o->optionValue = IsTextType(o->type) || o->type == kOldTextObj ? 0 : optionValue;
     if (v >= 8000) {
@@ -940,7 +893,7 @@ void ReadPlugInObjectInfo(Objex* o)
     if (v == 8000 && sExchangePeerTool == kToolOtherProductPro)
         ReadStdLong(&o->spareLong);
     if (v >= 9000) {
-        const int32_t owner = ReadLong();
+        const int32_t owner = ReadStdLongValue();
         if (o->type == kGroupObj)
             o->ownerToolID = (owner == kToolUnownedGroups || owner == kToolOtherProductPro) ? 0 : owner;
     }
@@ -958,7 +911,7 @@ void ReadPlugInObjectPoints(Objex* object)
     const std::optional<int32_t> count = ReadExchangeCount(kMinPointRecordBytes);
     if (!count)
         return;
-    DocState* settings = CurrentSettings();
+    DocState* settings = CurrentDocState();
     const bool wall = object->type == kWallObj;
     for (int32_t i = 0; i < *count && !ExchangeReadDamaged(); ++i) {
         Poinz* p = CreatePointAt(0, 0, 0, object);
@@ -989,8 +942,8 @@ void ReadPlugInObjectPoints(Objex* object)
             ReadStdFloat(value);
         ReadStdLong(&p->segmentFlags);
         if (!wall) {
-            p->leftTrim = ReadLong();
-            p->rightTrim = ReadLong();
+            p->leftTrim = ReadStdLongValue();
+            p->rightTrim = ReadStdLongValue();
             continue;
         }
         TrimRecord* left = new (std::nothrow) TrimRecord();
@@ -1013,8 +966,8 @@ void ReadPlugInObjectPoints(Objex* object)
                 DeleteObj(scratch2.topProfile);
             ReadExchangeTag();  // 209
         } else {
-            const int32_t leftKind = ReadLong();
-            const int32_t rightKind = ReadLong();
+            const int32_t leftKind = ReadStdLongValue();
+            const int32_t rightKind = ReadStdLongValue();
             if (left)
                 left->baseKind = leftKind;
             if (right)
@@ -1027,10 +980,10 @@ void ReadPlugInTrimData(TrimRecord* trim)
 {
     if (!trim)
         return;
-    trim->baseKind = ReadLong();
+    trim->baseKind = ReadStdLongValue();
     if (trim->baseKind == kCustomProfileKind && !ExchangeReadDamaged())
         trim->baseProfile = ReadPlugInProfile();
-    trim->topKind = ReadLong();
+    trim->topKind = ReadStdLongValue();
     if (trim->topKind == kCustomProfileKind && !ExchangeReadDamaged())
         trim->topProfile = ReadPlugInProfile();
     if (sInputVersion >= 9000) {
@@ -1076,7 +1029,7 @@ void ReadPlugInObjectData(Objex* object, Layer* layer)
 
 void ReadPlugInEnhancedTextData(Objex* object)
 {
-    if (!object || !CurrentSettings())
+    if (!object || !CurrentDocState())
         return;
     std::optional<std::string> text = ReadExchangeString();
     LOGFONT font{};
@@ -1110,12 +1063,12 @@ void ReadPlugInObjectAttachment(AttachmentRecord* r, Objex* member, Layer* layer
     r->attachType = ReadShortValue();
     r->style = ReadShortValue();
     // Positions for now; the reader of the members turns them into points.
-    r->startPoint = reinterpret_cast<Poinz*>(static_cast<intptr_t>(ReadLong()));
-    r->endPoint = reinterpret_cast<Poinz*>(static_cast<intptr_t>(ReadLong()));
+    r->startPoint = reinterpret_cast<Poinz*>(static_cast<intptr_t>(ReadStdLongValue()));
+    r->endPoint = reinterpret_cast<Poinz*>(static_cast<intptr_t>(ReadStdLongValue()));
     for (float* value : {&r->startDistance, &r->endDistance, &r->width, &r->height, &r->elevation})
         ReadStdFloat(value);
     for (int i = 0; i < 3; ++i)
-        ReadLong();
+        ReadStdLongValue();
     r->frameList = nullptr;
     r->chainPrev = r->chainNext = nullptr;
     ReadSome(&r->flipped, 1);
@@ -1130,7 +1083,7 @@ void ReadPlugInObjectAttachment(AttachmentRecord* r, Objex* member, Layer* layer
             AdoptPart(part, member);
             const int list = part->type == 61 ? kExFramePartList
                              : (part->type == kOpeningPiece128Obj ? kExOpeningPartList : kExOtherPartList);
-            AppendToList(&r->partLists[list], part);
+            AppendRecord(r->partLists[list], part);
         });
     }
     struct Side {
@@ -1164,12 +1117,12 @@ void ReadPlugInObjectAttachment75(AttachmentRecord* r, Objex* member)
     }
     r->attachType = ReadShortValue();
     r->style = ReadShortValue();
-    r->startPoint = reinterpret_cast<Poinz*>(static_cast<intptr_t>(ReadLong()));
-    r->endPoint = reinterpret_cast<Poinz*>(static_cast<intptr_t>(ReadLong()));
+    r->startPoint = reinterpret_cast<Poinz*>(static_cast<intptr_t>(ReadStdLongValue()));
+    r->endPoint = reinterpret_cast<Poinz*>(static_cast<intptr_t>(ReadStdLongValue()));
     for (float* value : {&r->startDistance, &r->endDistance, &r->width, &r->height, &r->elevation})
         ReadStdFloat(value);
     for (int i = 0; i < 3; ++i)
-        ReadLong();
+        ReadStdLongValue();
     ReadSome(&r->flipped, 1);
     ReadByte();
     ReadStdFloat(&r->swingAngle);
@@ -1195,8 +1148,8 @@ void ReadPlugInRoofAttachment(RoofAttachmentRecord* r, Objex* member, Layer* lay
     ReadStdLong(&r->extraLong);
     ReadSome(&r->extraBytes[0], 1);
     ReadSome(&r->extraBytes[1], 1);
-    ReadLong();
-    ReadLong();
+    ReadStdLongValue();
+    ReadStdLongValue();
     r->host = member;
     if (r->attachType == kSkylightObj && r->style == kCustomSkylightStyle && !ExchangeReadDamaged()) {
         ReadExchangeTag();  // 215
@@ -1215,7 +1168,7 @@ void ReadPlugInRoofAttachment(RoofAttachmentRecord* r, Objex* member, Layer* lay
                 return;
             }
             AdoptPart(part, member);
-            AppendToList(&r->partLists[list], part);
+            AppendRecord(r->partLists[list], part);
         });
     }
     ReadExchangeSurface(&r->sideOneTextureID, &r->sideOneScale, &r->sideOneColor);
@@ -1232,36 +1185,14 @@ CabinetState* DoReadPlugInCabinetState()
     CabinetState* state = new (std::nothrow) CabinetState();
     CabinetState scratch{};
     CabinetState& s = state ? *state : scratch;
-    ReadLong();  // 164
-    ReadStdFloat(&s.value1);
-    ReadStdLong(&s.value2);
-    for (float& value : s.values3To17)
-        ReadStdFloat(&value);
-    ReadSome(&s.value18, 1);
-    ReadByte();
-    for (float& value : s.values19To21)
-        ReadStdFloat(&value);
-    ReadStdLong(&s.value22);
-    for (float& value : s.values23To26)
-        ReadStdFloat(&value);
-    ReadSome(&s.value27, 1);
-    ReadByte();
-    for (float& value : s.values28To29)
-        ReadStdFloat(&value);
-    ReadStdLong(&s.value30);
-    for (float& value : s.values31To36)
-        ReadStdFloat(&value);
-    ReadStdLong(&s.value37);
-    ReadStdFloat(&s.value38);
-    ReadStdShort(&s.value39);
-    ReadStdFloat(&s.value40);
-    ReadStdFloat(&s.baseElevation);
+    ReadStdLongValue();  // 164
+    ApplePortReadPaddedCabinetState(&s);
     return state;
 }
 
 Objex* ReadAPlugInObject(Layer* layer, bool append)
 {
-    if (ExchangeReadDamaged() || !CurrentSettings())
+    if (ExchangeReadDamaged() || !CurrentDocState())
         return nullptr;
     if (sReadDepth >= kMaxReadDepth) {
         MarkExchangeDamaged();

@@ -240,11 +240,6 @@ void TransferSettings(IO& io, DocState& s, int32_t version)
     }
 }
 
-DocState* CurrentSettings()
-{
-    return gCurDocument ? gCurDocument->itsDocState : nullptr;
-}
-
 }  // namespace
 
 void WritePlugInSettingsFields(DocState* settings)
@@ -266,7 +261,7 @@ bool ReadPlugInSettingsFields(DocState* settings)
 
 void DoWritePlugInDocState()
 {
-    DocState* settings = CurrentSettings();
+    DocState* settings = CurrentDocState();
     if (!settings)
         return;
     WriteStdShort(kExTagSettings);
@@ -361,7 +356,7 @@ void DoWritePlugInLiveViews()
 
 bool DoReadPlugInLiveViews()
 {
-    DocState* settings = CurrentSettings();
+    DocState* settings = CurrentDocState();
     if (!settings)
         return false;
     const std::optional<int32_t> count = ReadExchangeCount(MinViewBytes(sInputVersion));

@@ -20,7 +20,6 @@ void ResetExchangeWriteGlobals() { gLaunchingFgPro = false; }
 
 [[maybe_unused]] const bool sResetRegistered = RegisterGlobalsReset(&ResetExchangeWriteGlobals);
 
-constexpr int16_t kDetachedGroupFirstMemberType = 102;
 constexpr int32_t kFloorCutoutSubtype = 51;
 constexpr int32_t kGroupSubtype170 = 170;
 constexpr int32_t kGroupSubtype191 = 191;
@@ -30,7 +29,7 @@ constexpr int32_t kPlantPictureSubtype = 153;
 bool IsBracketedGroup(const Objex* object)
 {
     return object->type == kGroupObj && !object->parent && object->firstChild
-           && object->firstChild->type != kDetachedGroupFirstMemberType;
+           && object->firstChild->type != kLabelledDimensionObj;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "engine/fileformats/byte_stream.h"
 #include "engine/fileformats/object_section.h"
 #include "engine/fileformats/stream_fields.h"
+#include "engine/fileformats/stream_tags.h"
 #include "engine/model/objects.h"
 #include "platform/mac_roman.h"
 
@@ -10,7 +11,6 @@
 #include <string>
 
 namespace {
-constexpr int16_t kLayerTag = 100;
 constexpr std::size_t kNameBytes = 256;
 
 // Cuts a UTF-8 text to at most `limit` bytes without splitting a character.

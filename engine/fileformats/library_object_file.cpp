@@ -6,6 +6,8 @@
 #include "engine/fileformats/object_header.h"
 #include "engine/fileformats/object_validity.h"
 #include "engine/fileformats/side_file_support.h"
+#include "engine/fileformats/stream_fields.h"
+#include "engine/fileformats/stream_tags.h"
 #include "engine/model/deleting.h"
 #include "engine/model/dispatch.h"
 #include "engine/model/doc_state.h"
@@ -14,6 +16,7 @@
 #include "engine/model/globals.h"
 #include "engine/model/groups_floors.h"
 #include "engine/model/ini_files.h"
+#include "engine/model/localized.h"
 #include "engine/model/objects.h"
 #include "engine/model/outline_lengths.h"
 #include "engine/model/palettes.h"
@@ -34,15 +37,9 @@ uint8_t gObjectStyle2D = 0;
 namespace {
 
 constexpr int16_t kPlatform = 2;
-constexpr int16_t kLayerTag = 100;
-constexpr int16_t kObjectTag = 200;
-constexpr int16_t kGroupTag = 202;
-constexpr int16_t kGroupEndTag = 203;
-constexpr int16_t kEndTag = 400;
 constexpr int16_t kStoredCustomPiece = 158;
 constexpr int16_t kStoredClosedPiece = 8;
 constexpr int16_t kStoredOpenPiece = 9;
-constexpr int16_t kViewLayoutType = 102;
 // Coordinates are stored at three times their value.
 constexpr float kCoordinateScale = 3.0f;
 // Bytes of a layer record after its tag: name, visible, active, height.
@@ -59,40 +56,12 @@ void ResetLibraryObjectGlobals()
 
 const bool sRegistered = RegisterGlobalsReset(&ResetLibraryObjectGlobals);
 
-std::string Localized(const char* text)
-{
-    return QCoreApplication::translate("LibraryObjectFile", text).toStdString();
-}
-
 void ShowLoadAlert(const char* path)
 {
     const std::string informative = TextWithPath(
         Localized("The file '%s' might be damaged or created with a more recent version of 3D Forgewell"), path);
     gShellServices.CloseMainWindowSheet();
     ShowAlert(Localized("Unable to load the object file."), informative);
-}
-
-uint8_t ReadByte()
-{
-    uint8_t value = 0;
-    ReadSome(&value, 1);
-    return value;
-}
-
-void WriteByte(uint8_t value) { WriteSome(&value, 1); }
-
-void ReadColor(RGBColor* color)
-{
-    ReadUShort(&color->red);
-    ReadUShort(&color->green);
-    ReadUShort(&color->blue);
-}
-
-void WriteColor(const RGBColor& color)
-{
-    WriteUShort(color.red);
-    WriteUShort(color.green);
-    WriteUShort(color.blue);
 }
 
 void ReadStdRect(FloatRect* rect)
@@ -324,7 +293,7 @@ bool OBJDoReadObjects()
         ReadShort(&tag);
         if (StreamReadFailed())
             return false;
-        if (tag == kEndTag)
+        if (tag == kSectionEndTag)
             return true;
         if (tag == kLayerTag) {
             if (!OBJReadALayer())
@@ -460,9 +429,9 @@ void OBJWriteAnObject(Objex* object)
     if (object->type == kWallObj || !object->firstChild)
         return;
     const bool bracket =
-        object->type == kGroupObj && !object->parent && object->firstChild->type != kViewLayoutType;
+        object->type == kGroupObj && !object->parent && object->firstChild->type != kLabelledDimensionObj;
     if (bracket)
-        WriteShort(kGroupTag);
+        WriteShort(kGroupStartTag);
     for (Objex* child = object->firstChild; child; child = child->next)
         OBJWriteAnObject(child);
     if (bracket)
@@ -481,7 +450,7 @@ void OBJDoWriteObjects()
                 OBJWriteAnObject(object);
         }
     }
-    WriteShort(kEndTag);
+    WriteShort(kSectionEndTag);
 }
 
 bool ObjectFileWrite(const char* path)

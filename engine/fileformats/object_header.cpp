@@ -29,8 +29,6 @@ int32_t PlainTextureID(int32_t textureID)
     return textureID == kCustomTextureMarker ? 0 : textureID;
 }
 
-DocState* Settings() { return gCurDocument ? gCurDocument->itsDocState : nullptr; }
-
 // ---- texture slots ----
 
 struct TextureSlot {
@@ -238,7 +236,7 @@ int32_t PlanBitsOfType(int16_t type)
     }
 }
 
-bool IsTextType(int16_t type) { return type == kDynamicTextObj || type == kStandardTextObj || type == 200; }
+bool IsTextType(int16_t type) { return type == kDynamicTextObj || type == kStandardTextObj || type == kOldTextObj; }
 
 bool IsFixedComponentForHeader(const Objex* o)
 {
@@ -483,21 +481,29 @@ bool ReadPoint(Objex* object, Poinz* p, DocState* settings)
 // ---- texture identifiers ----
 
 namespace {
-// The texture path of a custom identifier, in the file's letters.
+// The path of a custom texture in the file's letters; empty for any other
+// identifier, and for a custom one without a path.
 std::string StoredTexturePath(int32_t textureID)
 {
-    const char* path = GetCustomTextureIDPath(textureID);
+    const char* path = textureID >= kFirstCustomTextureID ? GetCustomTextureIDPath(textureID) : nullptr;
     return path ? Utf8ToMacRoman(path) : std::string();
+}
+
+// The plain number stored for an identifier without a path. A custom one
+// without a path reads back as no texture (0), so it is written as 0.
+int32_t PlainStoredID(int32_t textureID)
+{
+    return textureID >= kFirstCustomTextureID ? 0 : PlainTextureID(textureID);
 }
 }  // namespace
 
 void WriteTextureID(int32_t textureID)
 {
-    if (textureID < kFirstCustomTextureID) {
-        WriteLong(PlainTextureID(textureID));
+    const std::string bytes = StoredTexturePath(textureID);
+    if (bytes.empty()) {
+        WriteLong(PlainStoredID(textureID));
         return;
     }
-    const std::string bytes = StoredTexturePath(textureID);
     WriteLong(kCustomTextureMarker);
     WriteLong(static_cast<int32_t>(bytes.size()));
     WriteSome(bytes.data(), bytes.size());
@@ -530,11 +536,11 @@ int32_t ReadTextureID()
 
 void WriteStdTextureID(int32_t textureID)
 {
-    if (textureID < kFirstCustomTextureID) {
-        WriteStdLong(PlainTextureID(textureID));
+    const std::string bytes = StoredTexturePath(textureID);
+    if (bytes.empty()) {
+        WriteStdLong(PlainStoredID(textureID));
         return;
     }
-    const std::string bytes = StoredTexturePath(textureID);
     WriteStdLong(kCustomTextureMarker);
     WriteStdLong(static_cast<int32_t>(bytes.size()));
     WriteSome(bytes.data(), bytes.size());
@@ -630,7 +636,7 @@ void WriteObjectInfo(Objex* o)
 
 bool ReadObjectInfo(Objex* o)
 {
-    DocState* settings = Settings();
+    DocState* settings = CurrentDocState();
     if (!settings || !o)
         return true;
     const int32_t v = sInputVersion;
@@ -770,7 +776,7 @@ void WriteObjectPoints(Objex* object)
 
 bool ReadObjectPoints(Objex* object)
 {
-    DocState* settings = Settings();
+    DocState* settings = CurrentDocState();
     if (!settings || !object)
         return true;
     const int32_t v = sInputVersion;

@@ -8,11 +8,6 @@
 
 namespace {
 
-DocState* CurrentSettings()
-{
-    return gCurDocument ? gCurDocument->itsDocState : nullptr;
-}
-
 template <typename Matches>
 bool AnyObjectInTree(Objex* object, Matches matches)
 {
@@ -87,7 +82,7 @@ void UpdateObjectIDCounters(Objex* object, DocState* settings)
 
 void UpdateAllIDCounters()
 {
-    DocState* settings = CurrentSettings();
+    DocState* settings = CurrentDocState();
     if (!settings)
         return;
     const uint32_t keptObjectID = settings->nextObjectID;
@@ -110,7 +105,7 @@ void UpdateAllIDCounters()
 
 uint32_t ValidateObjectID(uint32_t id)
 {
-    DocState* settings = CurrentSettings();
+    DocState* settings = CurrentDocState();
     if (!settings)
         return id;
     return ValidateID(id, &settings->nextObjectID, &ObjectIDInUse);
@@ -128,7 +123,7 @@ uint32_t ValidateObjectIDWithObject(Objex* object, DocState* settings, uint32_t 
 
 uint32_t ValidatePointID(uint32_t id)
 {
-    DocState* settings = CurrentSettings();
+    DocState* settings = CurrentDocState();
     if (!settings)
         return id;
     return ValidateID(id, &settings->nextPointID, &PointIDInUse);

@@ -8,6 +8,7 @@
 #include "engine/fileformats/object_validity.h"
 #include "engine/fileformats/palette_links.h"
 #include "engine/fileformats/stream_fields.h"
+#include "engine/fileformats/stream_tags.h"
 #include "engine/fileformats/type_data.h"
 #include "engine/model/construction_hooks.h"
 #include "engine/model/library_hooks.h"
@@ -37,14 +38,6 @@ uint8_t gUpdateID = 0;
 
 namespace {
 
-constexpr int16_t kLayerTag = 100;
-constexpr int16_t kObjectTag = 200;
-constexpr int16_t kGroupStartTag = 202;
-constexpr int16_t kGroupEndTag = 203;
-constexpr int16_t kCabinetStartTag = 206;
-constexpr int16_t kCabinetEndTag = 207;
-constexpr int16_t kSectionEndTag = 400;
-constexpr int16_t kDimensionInfoObj = 201;
 constexpr int32_t kCustomPlantSubtype = 153;
 
 // Object records nest through groups' children, trim profiles, attachment
@@ -62,8 +55,6 @@ void ResetSectionGlobals()
 }
 
 const bool sRegistered = RegisterGlobalsReset(&ResetSectionGlobals);
-
-DocState* Settings() { return gCurDocument ? gCurDocument->itsDocState : nullptr; }
 
 class NestingGuard {
 public:
@@ -85,7 +76,7 @@ void SetReadView(float xAngle, float yAngle, int16_t code)
     gXViewAngle = xAngle;
     gYViewAngle = yAngle;
     gPerspective = 0;
-    if (DocState* settings = Settings())
+    if (DocState* settings = CurrentDocState())
         settings->viewOrientation = code;
     SetUpForRotationAboutArbitraryAxis(gXViewAngle, gYViewAngle, &gCosXAngle, &gSinXAngle, &gCosYAngle,
                                        &gSinYAngle, gPerspective);
@@ -163,26 +154,6 @@ bool ReadSectionObject(SectionState* state, Layer* target)
     }
     state->last = object;
     return true;
-}
-
-
-// A cabinet state read after tag 206 goes to the last object when that is a
-// group that can hold it; otherwise it is dropped.
-void ApplyCabinetState(Objex* object, CabinetState* state)
-{
-    const bool canHold = object && object->type == kGroupObj &&
-                         (!object->typeData || object->subtype == kCabinetGroup);
-    if (!canHold) {
-        delete state;
-        return;
-    }
-    if (object->subtype == kCabinetGroup)
-        delete static_cast<CabinetState*>(object->typeData);
-    object->typeData = state;
-    if (state) {
-        object->subtype = kCabinetGroup;
-        object->baseElevation = state->baseElevation;
-    }
 }
 
 void CloseGroup(SectionState* state, bool rebuildComponent)
@@ -374,7 +345,7 @@ void WriteObjectGroup(Objex* object, bool selectionFilter)
         return;
     if (selectionFilter && gUseScrap && !IsObjectSelected(object))
         return;
-    if (object->type != kDimensionInfoObj) {
+    if (object->type != kDimensionLabelObj) {
         WriteShort(kObjectTag);
         WriteObjectInfo(object);
         WriteObjectPoints(object);
@@ -422,7 +393,7 @@ void DoWriteObjects()
 
 bool DoReadObjects()
 {
-    if (!Settings() || StreamReadFailed())
+    if (!CurrentDocState() || StreamReadFailed())
         return false;
     ScopedIdentifierCheck identifiers;
     return gUseScrap ? ReadClipboardSection() : ReadFileSection();
@@ -430,7 +401,7 @@ bool DoReadObjects()
 
 Objex* ReadAnObject(Layer* layer, bool append)
 {
-    if (!Settings())
+    if (!CurrentDocState())
         return nullptr;
     NestingGuard nesting;
     if (nesting.TooDeep()) {

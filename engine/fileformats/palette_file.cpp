@@ -2,6 +2,7 @@
 
 #include "engine/fileformats/byte_stream.h"
 #include "engine/model/document.h"
+#include "engine/model/localized.h"
 #include "engine/model/palettes.h"
 #include "engine/model/shell_services.h"
 
@@ -20,11 +21,6 @@ namespace {
 constexpr size_t kMaxNameLength = kPaletteNameSize - 1;
 constexpr size_t kMaxSectionNameLength = kPaletteSectionNameSize - 1;
 constexpr size_t kMaxEntryTextLength = 511;
-
-std::string Localized(const char* text)
-{
-    return QCoreApplication::translate("PaletteFile", text).toStdString();
-}
 
 // ---- writing ----
 

@@ -2,6 +2,7 @@
 
 #include "engine/fileformats/byte_stream.h"
 #include "engine/fileformats/logfont_stream.h"
+#include "engine/fileformats/little_endian_fields.h"
 #include "engine/fileformats/settings_block_fields.h"
 #include "engine/model/document_lists.h"
 #include "engine/model/document.h"
@@ -16,121 +17,6 @@ namespace {
 
 constexpr uint32_t kLengthSize = 4;
 
-// Writes each field in its little-endian file form.
-struct BlockWriter {
-    void Value(uint8_t v) { WriteSome(&v, 1); }
-    void Value(int16_t v) { WriteStdShort(v); }
-    void Value(uint16_t v) { WriteStdUShort(v); }
-    void Value(int32_t v) { WriteStdLong(v); }
-    void Value(uint32_t v) { WriteStdULong(v); }
-    void Value(float v) { WriteStdFloat(v); }
-    void Value(const FloatPoint& p)
-    {
-        Value(p.floatH);
-        Value(p.floatV);
-    }
-    void Value(const Float3DPoint& p)
-    {
-        Value(p.floatH);
-        Value(p.floatV);
-        Value(p.floatD);
-    }
-    void Value(const FloatRect& r)
-    {
-        Value(r.floatTop);
-        Value(r.floatLeft);
-        Value(r.floatBottom);
-        Value(r.floatRight);
-    }
-    void Value(const RGBColor& c)
-    {
-        Value(c.red);
-        Value(c.green);
-        Value(c.blue);
-    }
-    void Value(const ShortPoint& p)
-    {
-        Value(p.x);
-        Value(p.y);
-    }
-    void Value(const LOGFONT& font) { ApplePortWriteLOGFONT(&font); }
-    // Text keeps its full length, zero-filled after the text, so nothing
-    // left over in memory behind the terminator reaches the file.
-    template <std::size_t N>
-    void Value(const char (&text)[N])
-    {
-        static constexpr char kZeros[N] = {};
-        const std::size_t length = strnlen(text, N - 1);
-        WriteSome(text, length);
-        WriteSome(kZeros, N - length);
-    }
-    template <std::size_t N>
-    void Value(const int32_t (&values)[N])
-    {
-        for (int32_t v : values)
-            Value(v);
-    }
-    void Pad() { Value(uint8_t{0}); }
-};
-
-// Reads each field from its file form. The caller has checked that the whole
-// block is there, so no read falls short.
-struct BlockReader {
-    void Value(uint8_t& v) { ReadSome(&v, 1); }
-    void Value(int16_t& v) { ReadStdShort(&v); }
-    void Value(uint16_t& v) { ReadStdUShort(&v); }
-    void Value(int32_t& v) { ReadStdLong(&v); }
-    void Value(uint32_t& v) { ReadStdULong(&v); }
-    void Value(float& v) { ReadStdFloat(&v); }
-    void Value(FloatPoint& p)
-    {
-        Value(p.floatH);
-        Value(p.floatV);
-    }
-    void Value(Float3DPoint& p)
-    {
-        Value(p.floatH);
-        Value(p.floatV);
-        Value(p.floatD);
-    }
-    void Value(FloatRect& r)
-    {
-        Value(r.floatTop);
-        Value(r.floatLeft);
-        Value(r.floatBottom);
-        Value(r.floatRight);
-    }
-    void Value(RGBColor& c)
-    {
-        Value(c.red);
-        Value(c.green);
-        Value(c.blue);
-    }
-    void Value(ShortPoint& p)
-    {
-        Value(p.x);
-        Value(p.y);
-    }
-    void Value(LOGFONT& font) { ApplePortReadLOGFONT(&font); }
-    template <std::size_t N>
-    void Value(char (&text)[N])
-    {
-        ReadSome(text, N);
-        text[N - 1] = '\0';
-    }
-    template <std::size_t N>
-    void Value(int32_t (&values)[N])
-    {
-        for (int32_t& v : values)
-            Value(v);
-    }
-    void Pad()
-    {
-        uint8_t skipped = 0;
-        ReadSome(&skipped, 1);
-    }
-};
-
 }  // namespace
 
 // ---- the block of each layout ----
@@ -140,7 +26,7 @@ void ApplePortWritePaddedDocState2(const DocState* record)
 {
     if (!record)
         return;
-    BlockWriter io;
+    LittleEndianWriter io;
     PaddedDocState2Fields(io, *record);
 }
 
@@ -148,7 +34,7 @@ bool ApplePortReadPaddedDocState2(DocState* record)
 {
     if (!record || StreamBytesLeft() < kPaddedDocState2Size)
         return false;
-    BlockReader io;
+    LittleEndianReader io;
     PaddedDocState2Fields(io, *record);
     return true;
 }
@@ -158,7 +44,7 @@ void ApplePortWritePaddedDocState3(const DocState* record)
     if (!record)
         return;
     ApplePortWritePaddedDocState2(record);
-    BlockWriter io;
+    LittleEndianWriter io;
     PaddedDocState3Fields(io, *record);
 }
 
@@ -167,7 +53,7 @@ bool ApplePortReadPaddedDocState3(DocState* record)
     if (!record || StreamBytesLeft() < kPaddedDocState3Size)
         return false;
     ApplePortReadPaddedDocState2(record);
-    BlockReader io;
+    LittleEndianReader io;
     PaddedDocState3Fields(io, *record);
     return true;
 }
@@ -177,7 +63,7 @@ void ApplePortWritePaddedDocState35(const DocState* record)
     if (!record)
         return;
     ApplePortWritePaddedDocState3(record);
-    BlockWriter io;
+    LittleEndianWriter io;
     PaddedDocState35Fields(io, *record);
 }
 
@@ -186,7 +72,7 @@ bool ApplePortReadPaddedDocState35(DocState* record)
     if (!record || StreamBytesLeft() < kPaddedDocState35Size)
         return false;
     ApplePortReadPaddedDocState3(record);
-    BlockReader io;
+    LittleEndianReader io;
     PaddedDocState35Fields(io, *record);
     return true;
 }
@@ -196,7 +82,7 @@ void ApplePortWritePaddedDocState40(const DocState* record)
     if (!record)
         return;
     ApplePortWritePaddedDocState35(record);
-    BlockWriter io;
+    LittleEndianWriter io;
     PaddedDocState40Fields(io, *record);
 }
 
@@ -205,7 +91,7 @@ bool ApplePortReadPaddedDocState40(DocState* record)
     if (!record || StreamBytesLeft() < kPaddedDocState40Size)
         return false;
     ApplePortReadPaddedDocState35(record);
-    BlockReader io;
+    LittleEndianReader io;
     PaddedDocState40Fields(io, *record);
     return true;
 }
@@ -215,7 +101,7 @@ void ApplePortWritePaddedDocState41(const DocState* record)
     if (!record)
         return;
     ApplePortWritePaddedDocState40(record);
-    BlockWriter io;
+    LittleEndianWriter io;
     PaddedDocState41Fields(io, *record);
 }
 
@@ -224,7 +110,7 @@ bool ApplePortReadPaddedDocState41(DocState* record)
     if (!record || StreamBytesLeft() < kPaddedDocState41Size)
         return false;
     ApplePortReadPaddedDocState40(record);
-    BlockReader io;
+    LittleEndianReader io;
     PaddedDocState41Fields(io, *record);
     return true;
 }
@@ -234,7 +120,7 @@ void ApplePortWritePaddedDocState45(const DocState* record)
     if (!record)
         return;
     ApplePortWritePaddedDocState41(record);
-    BlockWriter io;
+    LittleEndianWriter io;
     PaddedDocState45Fields(io, *record);
 }
 
@@ -243,7 +129,7 @@ bool ApplePortReadPaddedDocState45(DocState* record)
     if (!record || StreamBytesLeft() < kPaddedDocState45Size)
         return false;
     ApplePortReadPaddedDocState41(record);
-    BlockReader io;
+    LittleEndianReader io;
     PaddedDocState45Fields(io, *record);
     return true;
 }
@@ -253,7 +139,7 @@ void ApplePortWritePaddedDocState50(const DocState* record)
     if (!record)
         return;
     ApplePortWritePaddedDocState45(record);
-    BlockWriter io;
+    LittleEndianWriter io;
     PaddedDocState50Fields(io, *record);
 }
 
@@ -262,7 +148,7 @@ bool ApplePortReadPaddedDocState50(DocState* record)
     if (!record || StreamBytesLeft() < kPaddedDocState50Size)
         return false;
     ApplePortReadPaddedDocState45(record);
-    BlockReader io;
+    LittleEndianReader io;
     PaddedDocState50Fields(io, *record);
     return true;
 }
@@ -272,7 +158,7 @@ void ApplePortWritePaddedDocState70(const DocState* record)
     if (!record)
         return;
     ApplePortWritePaddedDocState50(record);
-    BlockWriter io;
+    LittleEndianWriter io;
     PaddedDocState70Fields(io, *record);
 }
 
@@ -281,7 +167,7 @@ bool ApplePortReadPaddedDocState70(DocState* record)
     if (!record || StreamBytesLeft() < kPaddedDocState70Size)
         return false;
     ApplePortReadPaddedDocState50(record);
-    BlockReader io;
+    LittleEndianReader io;
     PaddedDocState70Fields(io, *record);
     return true;
 }
@@ -291,7 +177,7 @@ void ApplePortWritePaddedDocState80(const DocState* record)
     if (!record)
         return;
     ApplePortWritePaddedDocState70(record);
-    BlockWriter io;
+    LittleEndianWriter io;
     PaddedDocState80Fields(io, *record);
 }
 
@@ -300,7 +186,7 @@ bool ApplePortReadPaddedDocState80(DocState* record)
     if (!record || StreamBytesLeft() < kPaddedDocState80Size)
         return false;
     ApplePortReadPaddedDocState70(record);
-    BlockReader io;
+    LittleEndianReader io;
     PaddedDocState80Fields(io, *record);
     return true;
 }
@@ -310,7 +196,7 @@ void ApplePortWritePaddedDocState90(const DocState* record)
     if (!record)
         return;
     ApplePortWritePaddedDocState80(record);
-    BlockWriter io;
+    LittleEndianWriter io;
     PaddedDocState90Fields(io, *record);
 }
 
@@ -319,7 +205,7 @@ bool ApplePortReadPaddedDocState90(DocState* record)
     if (!record || StreamBytesLeft() < kPaddedDocState90Size)
         return false;
     ApplePortReadPaddedDocState80(record);
-    BlockReader io;
+    LittleEndianReader io;
     PaddedDocState90Fields(io, *record);
     return true;
 }
@@ -329,7 +215,7 @@ void ApplePortWritePaddedDocState110(const DocState* record)
     if (!record)
         return;
     ApplePortWritePaddedDocState90(record);
-    BlockWriter io;
+    LittleEndianWriter io;
     PaddedDocState110Fields(io, *record);
 }
 
@@ -338,7 +224,7 @@ bool ApplePortReadPaddedDocState110(DocState* record)
     if (!record || StreamBytesLeft() < kPaddedDocState110Size)
         return false;
     ApplePortReadPaddedDocState90(record);
-    BlockReader io;
+    LittleEndianReader io;
     PaddedDocState110Fields(io, *record);
     return true;
 }
@@ -348,7 +234,7 @@ void ApplePortWritePaddedDocState(const DocState* record)
     if (!record)
         return;
     ApplePortWritePaddedDocState110(record);
-    BlockWriter io;
+    LittleEndianWriter io;
     PaddedDocStateFields(io, *record);
 }
 
@@ -357,7 +243,7 @@ bool ApplePortReadPaddedDocState(DocState* record)
     if (!record || StreamBytesLeft() < kPaddedDocStateSize)
         return false;
     ApplePortReadPaddedDocState110(record);
-    BlockReader io;
+    LittleEndianReader io;
     PaddedDocStateFields(io, *record);
     return true;
 }
@@ -582,12 +468,13 @@ void CorrectReadDocStateWithDetailBit(DocState* s, DocStateReadGroup group, int3
         s->setting152 = 0;
         s->shadowQuality = 5;
     }
-    if (a || b || e) {
-        if (s->studSpacing < 6.0f)
-            s->studSpacing = 16.0f;
-        s->documentDirty = 0;
-    }
-    if (a || b || (e && s->setting160 <= 0.0f))
+    // In every version: a stud spacing or wall scale that no design can have
+    // gets its default, and a document just read is unchanged. (Kept as read
+    // in some versions, they changed again when the saved file was opened.)
+    if (s->studSpacing < 6.0f)
+        s->studSpacing = 16.0f;
+    s->documentDirty = 0;
+    if (a || b || s->setting160 <= 0.0f)
         s->setting160 = 1.0f;
 
     if (d || e) {

@@ -130,3 +130,10 @@ void ReadShortPoint(ShortPoint* point)
 void WriteByte(uint8_t value) { WriteSome(&value, 1); }
 
 void ReadByte(uint8_t* value) { ReadSome(value, 1); }
+
+uint8_t ReadByte()
+{
+    uint8_t value = 0;
+    ReadSome(&value, 1);
+    return value;
+}

@@ -53,6 +53,8 @@ void WriteShortPoint(const ShortPoint& point);
 void ReadShortPoint(ShortPoint* point);
 void WriteByte(uint8_t value);
 void ReadByte(uint8_t* value);
+// The byte read; 0 when the stream has failed.
+uint8_t ReadByte();
 
 constexpr RGBColor kUnsetColor{65535, 65535, 65535};  // (-1, -1, -1) of the stored forms
 constexpr ShortPoint kFullScale{100, 100};

@@ -5,6 +5,7 @@
 #include "engine/fileformats/object_header.h"
 #include "engine/fileformats/settings_block.h"
 #include "engine/fileformats/side_file_support.h"
+#include "engine/fileformats/stream_tags.h"
 #include "engine/fileformats/template_file.h"
 #include "engine/fileformats/type_data.h"
 #include "engine/model/construction_hooks.h"
@@ -33,11 +34,6 @@ Objex* gSymbol3DList = nullptr;
 
 namespace {
 
-constexpr int16_t kLayerTag = 100;
-constexpr int16_t kObjectTag = 200;
-constexpr int16_t kGroupTag = 202;
-constexpr int16_t kGroupEndTag = 203;
-constexpr int16_t kEndTag = 400;
 constexpr uint32_t kLayerRecordSize = 256 + 1 + 1 + 4;
 
 struct SymbolFile {
@@ -227,7 +223,7 @@ bool DoReadSymbol2DObjects(Objex* entry)
             break;
         int16_t tag = 0;
         ReadShort(&tag);
-        if (StreamReadFailed() || tag == kEndTag) {
+        if (StreamReadFailed() || tag == kSectionEndTag) {
             sound = !StreamReadFailed();
             break;
         }
@@ -245,7 +241,7 @@ bool DoReadSymbol2DObjects(Objex* entry)
             }
             if (last && last->type == kGroupObj)
                 groups.push_back(last);
-        } else if (tag == kGroupTag) {
+        } else if (tag == kGroupStartTag) {
             open = last;
         } else if (tag == kGroupEndTag) {
             if (open) {

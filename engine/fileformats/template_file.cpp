@@ -6,12 +6,14 @@
 #include "engine/fileformats/object_section.h"
 #include "engine/fileformats/settings_block.h"
 #include "engine/fileformats/side_file_support.h"
+#include "engine/fileformats/stream_tags.h"
 #include "engine/model/bounds.h"
 #include "engine/model/deleting.h"
 #include "engine/model/dispatch.h"
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
 #include "engine/model/globals.h"
+#include "engine/model/localized.h"
 #include "engine/model/object_edits.h"
 #include "engine/model/objects.h"
 #include "engine/model/outline_lengths.h"
@@ -30,13 +32,6 @@ Layer* gAttachmentTempLayer = nullptr;
 
 namespace {
 
-constexpr int16_t kLayerTag = 100;
-constexpr int16_t kObjectTag = 200;
-constexpr int16_t kGroupTag = 202;
-constexpr int16_t kGroupEndTag = 203;
-constexpr int16_t kCabinetTag = 206;
-constexpr int16_t kCabinetEndTag = 207;
-constexpr int16_t kEndTag = 400;
 // Bytes of a layer record after its tag: name, visible, active, height.
 constexpr uint32_t kLayerRecordSize = 256 + 1 + 1 + 4;
 // The library panel's entry type of 2D objects.
@@ -51,11 +46,6 @@ void ResetTemplateGlobals()
 }
 
 const bool sRegistered = RegisterGlobalsReset(&ResetTemplateGlobals);
-
-std::string Localized(const char* text)
-{
-    return QCoreApplication::translate("TemplateFile", text).toStdString();
-}
 
 void ShowTemplateAlert(const char* path)
 {
@@ -82,25 +72,6 @@ void CloseGroup(TemplateReadState* state)
         UpdateObjectRootBounds(state->group, false, true);
     state->group = nullptr;
     state->inGroup = false;
-}
-
-// A cabinet state after tag 206 belongs to the last object when it is a group
-// that can hold one; otherwise it is dropped.
-void ApplyCabinetState(Objex* object, CabinetState* cabinet)
-{
-    const bool canHold = object && object->type == kGroupObj &&
-                         (!object->typeData || object->subtype == kCabinetGroup);
-    if (!canHold) {
-        delete cabinet;
-        return;
-    }
-    if (object->subtype == kCabinetGroup)
-        delete static_cast<CabinetState*>(object->typeData);
-    object->typeData = cabinet;
-    if (cabinet) {
-        object->subtype = kCabinetGroup;
-        object->baseElevation = cabinet->baseElevation;
-    }
 }
 
 bool ReadTemplateObject(TemplateReadState* state)
@@ -149,7 +120,7 @@ bool DoReadTemplateObjects()
         ReadShort(&tag);
         if (StreamReadFailed())
             return false;
-        if (tag == kEndTag)
+        if (tag == kSectionEndTag)
             return true;
         switch (tag) {
         case kLayerTag:
@@ -160,7 +131,7 @@ bool DoReadTemplateObjects()
             if (!ReadTemplateObject(&state))
                 return false;
             break;
-        case kGroupTag:
+        case kGroupStartTag:
             state.group = state.last;
             state.inGroup = true;
             break;
@@ -175,7 +146,7 @@ bool DoReadTemplateObjects()
             }
             CloseGroup(&state);
             break;
-        case kCabinetTag: {
+        case kCabinetStartTag: {
             CabinetState* cabinet = DoReadCabinetState();
             if (StreamReadFailed()) {
                 delete cabinet;

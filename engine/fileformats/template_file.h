@@ -10,12 +10,13 @@
 //
 // Also the helpers that place library symbols.
 
+#include "engine/fileformats/stream_tags.h"
+
 #include <cstdint>
 
 struct Layer;
 struct Objex;
 
-constexpr int16_t kDefinitionEndTag = 1999;
 
 // Set by a caller around one TemplateFileRead that reads a definition: the
 // objects up to 1999 go to gAttachmentTempLayer (the caller's scratch layer,

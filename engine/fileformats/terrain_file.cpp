@@ -9,6 +9,7 @@
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
 #include "engine/model/globals.h"
+#include "engine/model/localized.h"
 #include "engine/model/objects.h"
 #include "engine/model/selection.h"
 #include "engine/model/shell_services.h"
@@ -52,7 +53,7 @@ bool DoReadGrid(TerrainGridRead* grid)
 
 void ApplyTerrainGrid(TerrainGridRead& grid)
 {
-    DocState* settings = gCurDocument ? gCurDocument->itsDocState : nullptr;
+    DocState* settings = CurrentDocState();
     if (!settings)
         return;
     settings->terrainGridSpacing = grid.spacing;
@@ -68,11 +69,6 @@ void ApplyTerrainGrid(TerrainGridRead& grid)
 namespace {
 
 constexpr int32_t kTerrain8000ObjectVersion = 10800;
-
-std::string Localized(const char* text)
-{
-    return QCoreApplication::translate("TerrainFile", text).toStdString();
-}
 
 void ShowTerrainAlert(const std::string& path)
 {

@@ -21,6 +21,7 @@
 #include "engine/model/document_lists.h"
 #include "engine/model/support_folders.h"
 #include "engine/fileformats/logfont_stream.h"
+#include "engine/fileformats/stream_tags.h"
 
 #include <QCoreApplication>
 
@@ -32,23 +33,10 @@
 
 namespace {
 
-constexpr int16_t kWallAttachmentTag = 201;
-constexpr int16_t kDeckAttachmentTag = 204;
-constexpr int16_t kRoofAttachmentTag = 214;
-constexpr int16_t kTrimStartTag = 208;
-constexpr int16_t kTrimEndTag = 209;
-constexpr int16_t kProfileStartTag = 210;
-constexpr int16_t kProfileEndTag = 211;
-constexpr int16_t kObjectTag = 200;
-constexpr int16_t kFacetListTag = 650;
-constexpr int16_t kFacetEndTag = 651;
-constexpr int16_t kOldDimensionLabelTag = 300;
 constexpr int32_t kMeshMarker = 8000;
 constexpr int32_t kCustomPlantSubtype = 153;
 constexpr int32_t kMeshSubtype = 194;
 constexpr uint64_t kFacetVertexBytes = 8 * 4;  // position, texture coordinates, normal
-
-DocState* Settings() { return gCurDocument ? gCurDocument->itsDocState : nullptr; }
 
 bool IsDimension(int16_t type) { return type >= 100 && type <= 108; }
 
@@ -568,7 +556,7 @@ bool ReadObjectData(Objex* object, Layer* layer)
     case kDynamicTextObj:
     case kStandardTextObj:
         return ReadEnhancedTextData(object);
-    case 200:
+    case kOldTextObj:
         return ReadTextData(object);
     case kGroupObj:
         if (object->subtype == kMeshSubtype)
@@ -727,7 +715,7 @@ bool ReadTrimData(TrimRecord* trim)
 
 void UpdateDeckSteps(Objex* deck, Poinz* from, Poinz* to)
 {
-    DocState* settings = Settings();
+    DocState* settings = CurrentDocState();
     if (!deck || !from || !to || !(from->segmentFlags & (1 << 2)))
         return;
     if (!gConstructionHooks.AddDeckSteps(deck, from, to))

@@ -8,6 +8,7 @@
 #include "engine/model/document.h"
 #include "engine/model/file_format_hooks.h"
 #include "engine/model/globals.h"
+#include "engine/model/localized.h"
 #include "engine/model/objects.h"
 #include "engine/model/render_hooks.h"
 #include "engine/model/selection_summary.h"
@@ -73,8 +74,6 @@ void ResetUndoGlobals()
 
 const bool sRegistered =
     RegisterGlobalsReset(&ResetUndoGlobals) && RegisterDocumentListDisposer(&ForgetDocumentUndo);
-
-std::string Localized(const char* text) { return QCoreApplication::translate("UndoSnapshots", text).toStdString(); }
 
 void ShowUndoAlert(const char* message)
 {

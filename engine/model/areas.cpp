@@ -21,8 +21,6 @@ struct VertexArray {
     size_t size = 0;
 };
 
-const DocState* CurrentSettings() { return gCurDocument ? gCurDocument->itsDocState : nullptr; }
-
 // The positions of the listed points, at most pointCount of them; false when
 // memory runs out.
 bool PointVertices(const Objex* object, VertexArray* vertices)
@@ -63,7 +61,7 @@ float AreaInUserUnits(const VertexArray& vertices, const DocState& settings)
 
 float ComputeObjectStraightArea(const Objex* object)
 {
-    const DocState* settings = CurrentSettings();
+    const DocState* settings = CurrentDocState();
     if (!object || !settings)
         return 0.0f;
     VertexArray vertices;
@@ -74,7 +72,7 @@ float ComputeObjectStraightArea(const Objex* object)
 
 float ComputeObjectCurvedArea(const Objex* object)
 {
-    const DocState* settings = CurrentSettings();
+    const DocState* settings = CurrentDocState();
     if (!object || !settings)
         return 0.0f;
     int32_t count = object->pointCount;
@@ -97,7 +95,7 @@ float ComputeObjectCurvedArea(const Objex* object)
 
 float ComputeSquareFootage(const Layer* layer, int16_t type)
 {
-    if (!layer || !CurrentSettings())
+    if (!layer || !CurrentDocState())
         return 0.0f;
     float sum = 0.0f;
     for (const Objex* object = layer->firstObject; object; object = object->next) {

@@ -28,8 +28,6 @@ const bool sRegistered = RegisterGlobalsReset(&ResetBuilderGlobals);
 constexpr RGBColor kWhite{65535, 65535, 65535};
 constexpr RGBColor kBlack{0, 0, 0};
 
-DocState* CurrentSettings() { return gCurDocument ? gCurDocument->itsDocState : nullptr; }
-
 struct PenAndFill {
     RGBColor fillColor = kWhite;
     RGBColor penColor = kBlack;
@@ -41,7 +39,7 @@ struct PenAndFill {
 PenAndFill NewObjectPen(bool useDocDefaults)
 {
     PenAndFill pen;
-    const DocState* settings = CurrentSettings();
+    const DocState* settings = CurrentDocState();
     if (useDocDefaults && settings) {
         pen.fillColor = settings->clearViewColor;
         pen.penColor = settings->penColor;
@@ -124,7 +122,7 @@ float Ratio(float numerator, float denominator) { return denominator == 0.0f ? 0
 Objex* BuildArcObject(float x1, float y1, float x2, float y2, float startAngle, float sweep, float z,
                       int16_t plane, float increment, Layer* layer, bool useDocDefaults, ArcKind kind)
 {
-    DocState* settings = CurrentSettings();
+    DocState* settings = CurrentDocState();
     if (!settings)
         return nullptr;
     // ScaleObject works in the view's plane; the arc is made in x/y.
@@ -368,7 +366,7 @@ Objex* BuildPoly(Objex* object, float x, float y, float z, Layer* layer, int16_t
     case kBuildStart: {
         Objex* poly = StartIncremental(x, y, z, layer, useDocDefaults);
         if (poly) {
-            if (const DocState* settings = CurrentSettings())
+            if (const DocState* settings = CurrentDocState())
                 poly->planBits = settings->currentPlan;
         }
         return poly;

@@ -45,16 +45,14 @@ void ResetDimensionGlobals()
 }
 const bool sRegistered = RegisterGlobalsReset(&ResetDimensionGlobals);
 
-DocState* CurrentSettings() { return gCurDocument ? gCurDocument->itsDocState : nullptr; }
-
 bool CanBuild(float x1, float y1, float x2, float y2, const Layer* layer)
 {
-    return layer && CurrentSettings() && !(x1 == x2 && y1 == y2);
+    return layer && CurrentDocState() && !(x1 == x2 && y1 == y2);
 }
 
 Objex* NewDimension(int16_t type, const RGBColor& penColor, Layer* layer)
 {
-    const DocState* settings = CurrentSettings();
+    const DocState* settings = CurrentDocState();
     Objex* dimension = CreateObject(type, 0, 1, settings->clearViewColor, penColor, 1.0f, 6, 0, FloatRect{},
                                     nullptr, nullptr, nullptr, layer, nullptr);
     if (dimension)
@@ -86,7 +84,7 @@ void IntoViewPlane(Objex* object, const DocState* settings)
 
 Objex* BuildPlanDimension(int16_t type, int32_t subtype, std::initializer_list<FloatPoint> points, Layer* layer)
 {
-    Objex* dimension = NewDimension(type, CurrentSettings()->penColor, layer);
+    Objex* dimension = NewDimension(type, CurrentDocState()->penColor, layer);
     if (!dimension)
         return nullptr;
     dimension->subtype = subtype;
@@ -124,7 +122,7 @@ Objex* BuildLengthDim(float x1, float y1, float x2, float y2, float offsetX, flo
 {
     if (!CanBuild(x1, y1, x2, y2, layer))
         return nullptr;
-    const DocState* settings = CurrentSettings();
+    const DocState* settings = CurrentDocState();
     Objex* dimension = NewDimension(kLengthDimensionObj, settings->dimensionTextBackColor, layer);
     if (!dimension)
         return nullptr;
@@ -195,7 +193,7 @@ Objex* AddDimensionInfo(Objex* dimension, int16_t x, int16_t y, bool withLabel)
     if (dimension->type < 100 || dimension->type > 108)
         return dimension;
     DeleteObjectData(dimension);
-    const DocState* settings = CurrentSettings();
+    const DocState* settings = CurrentDocState();
     auto* info = settings ? new (std::nothrow) DimensionInfo() : nullptr;
     if (!info)
         return dimension;

@@ -3,6 +3,7 @@
 #include "engine/model/construction_hooks.h"
 #include "engine/model/deleting.h"
 #include "engine/model/doc_state.h"
+#include "engine/model/document.h"
 #include "engine/model/edit_state.h"
 #include "engine/model/globals.h"
 #include "engine/model/groups_floors.h"
@@ -48,9 +49,6 @@ const bool sRegistered = [] {
     return RegisterGlobalsReset(&ResetDispatchGlobals);
 }();
 
-constexpr int16_t kType170 = 170;
-constexpr int16_t kType200 = 200;
-constexpr int16_t kType102 = 102;
 constexpr int32_t kSubtype89 = 89;
 constexpr int32_t kSmoothedRailing = 803;
 
@@ -73,11 +71,6 @@ bool IsOneOf(int16_t type, std::initializer_list<int16_t> types)
 
 // Attachments and the slope arrow follow their parent: the moves, nudges and
 // rotations leave them alone.
-bool FollowsParent(int16_t type)
-{
-    return IsOneOf(type, {kDoorObj, kWindowObj, kDeckStepsObj, kComponentObj, kRoofArrowObj, kAccessoryObj});
-}
-
 bool IsAttachmentKind(int16_t type)
 {
     return IsOneOf(type, {kDoorObj, kWindowObj, kDeckStepsObj, kComponentObj, kAccessoryObj, kSkylightObj,
@@ -136,7 +129,7 @@ DimensionLabelRecord* LabelRecord(Objex* object)
         return nullptr;
     if (object->type == kDimensionLabelObj)
         return static_cast<DimensionLabelRecord*>(object->typeData);
-    if (object->type == kType102 && object->typeData)
+    if (object->type == kLabelledDimensionObj && object->typeData)
         return LabelRecord(static_cast<DimensionInfo*>(object->typeData)->labelObject);
     return nullptr;
 }
@@ -190,7 +183,7 @@ void ApplyColour(Objex* object, int32_t command, const DocState* settings)
 
 Outcome Nudge(Objex* object, int32_t command, const DocState* settings)
 {
-    if (!settings || FollowsParent(object->type))
+    if (!settings || IsAttachmentType(object->type))
         return Outcome::Unchanged;
     const bool vertical = command == kNudgeUpCommand || command == kNudgeDownCommand;
     float step;
@@ -272,7 +265,7 @@ void MirrorFlip(Objex* object, int32_t command)
             ToggleAttachmentFlip(object);
             gCommandHappened = 1;
         }
-    } else if (IsOneOf(type, {kWindowObj, kDeckStepsObj, kRoofArrowObj, kType170})) {
+    } else if (IsOneOf(type, {kWindowObj, kDeckStepsObj, kRoofArrowObj, kElevatedPieceObj})) {
         // Windows, deck steps and slope arrows follow their parent.
     } else if (IsFixedComponentPieceType(type)) {
         const Float3DPoint c = RootCentre(object);
@@ -316,13 +309,13 @@ void PlanFlip(Objex* object, int32_t command)
 void Rotation(Objex* object, int32_t command, TransformRecord* record)
 {
     const bool wholePlan = command == kRotatePlanCommand;
-    if (FollowsParent(object->type) || (wholePlan && object->type == kType102) ||
+    if (IsAttachmentType(object->type) || (wholePlan && object->type == kLabelledDimensionObj) ||
         (!wholePlan && object->type == kDimensionLabelObj))
         return;
     if (!wholePlan && object->type == kStaircaseObj)
         SelectObj(object, kSelect, 1);
 
-    if (IsOneOf(object->type, {kPlantObj, kDynamicTextObj, kStandardTextObj, kType200, kDimensionLabelObj})) {
+    if (IsOneOf(object->type, {kPlantObj, kDynamicTextObj, kStandardTextObj, kOldTextObj, kDimensionLabelObj})) {
         // Only the position follows: the centre turns, the object moves with it.
         const Float3DPoint before = PlanCentre(object->bounds3D);
         float x = before.floatH, z = before.floatD;
@@ -389,7 +382,7 @@ void ShearCommand(Objex* object, const TransformRecord* record)
 {
     if (object->type == kPlantObj)
         return;
-    if (object->type != kType200 && object->type != kDimensionLabelObj) {
+    if (object->type != kOldTextObj && object->type != kDimensionLabelObj) {
         ShearObject(object, record);
         return;
     }
@@ -425,7 +418,7 @@ void RebuildAfterCurveTension(Objex* object)
 
 Outcome CurveTension(Objex* object, int32_t command)
 {
-    const DocState* settings = CurrentDocSettings();
+    const DocState* settings = CurrentDocState();
     const bool smooth = command == kCurveTensionCommand && settings && settings->curveTension != 0;
     if (smooth)
         SmoothSelectedObject(object);
@@ -446,7 +439,7 @@ Outcome CurveTension(Objex* object, int32_t command)
 
 Outcome AlignToGrid(Objex* object)
 {
-    DocState* settings = CurrentDocSettings();
+    DocState* settings = CurrentDocState();
     if (!settings || IsOneOf(object->type, {kDoorObj, kWindowObj, kDeckStepsObj, kComponentObj, kAccessoryObj}))
         return Outcome::Unchanged;
     for (Poinz* point = object->firstPoint; point; point = point->next)
@@ -521,7 +514,7 @@ Outcome Perform(Objex* object, int32_t command, intptr_t parameter)
     case kPlantingAgeCommand:
     case kGrowPlantsCommand: PlantCommand(object, command, parameter); return Outcome::Unchanged;
     case kMovePlanCommand:
-        if (transform && !FollowsParent(object->type)) {
+        if (transform && !IsAttachmentType(object->type)) {
             TranslatePlanObject(object, transform);
             Rebuild(object, Rebuild3DReason::kCommand);
         }
@@ -536,7 +529,7 @@ Outcome Perform(Objex* object, int32_t command, intptr_t parameter)
     case kCurveTensionCommand:
     case kUnsmoothObjectsCommand: return CurveTension(object, command);
     case kMoveCommand:
-        if (transform && !FollowsParent(object->type)) {
+        if (transform && !IsAttachmentType(object->type)) {
             TranslateObject(object, transform);
             Rebuild3D(object, Rebuild3DReason::kCommand);
             if (!gSymbarObjectDrop)
@@ -591,7 +584,7 @@ Outcome Perform(Objex* object, int32_t command, intptr_t parameter)
 // groups of type 170 are mirrored whole.
 bool DescendsInto(const Objex* object, int32_t command)
 {
-    if (object->type == kGroupObj && object->subtype == kType170 && IsMirrorFlip(command))
+    if (object->type == kGroupObj && object->subtype == kElevatedPieceGroup && IsMirrorFlip(command))
         return false;
     if (IsRoofOrRoofPanel(object) && (IsMirrorFlip(command) || IsNudge(command) || IsPlanFlip(command) ||
                                       command == kMovePlanCommand || command == kRotatePlanCommand ||
@@ -611,7 +604,7 @@ bool LeftOutInRoofTool(const Objex* object, int32_t command)
 void DispatchSelectedObject(Objex* object, uint8_t onlySelected, int32_t command, intptr_t parameter,
                             bool wallsStayPut)
 {
-    if (!object || !CurrentDocSettings())
+    if (!object || !CurrentDocState())
         return;
     const Outcome outcome =
         wallsStayPut && LeftOutInRoofTool(object, command) ? Outcome::Unchanged : Perform(object, command, parameter);
@@ -664,7 +657,7 @@ void HostSelectedObject(Objex* object, uint8_t onlySelected, int32_t command, in
 
 void SelectedObjectLayer(Layer* layer, uint8_t onlySelected, int32_t command, intptr_t parameter)
 {
-    if (!layer || !layer->visible || !CurrentDocSettings())
+    if (!layer || !layer->visible || !CurrentDocState())
         return;
     for (Objex* object = layer->firstObject; object;) {
         Objex* next = object->next;

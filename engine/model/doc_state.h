@@ -6,8 +6,9 @@
 //
 // Fields are declared in their stored order; the settings block of a document
 // file follows it. Lengths are world units (inches unless the document says
-// otherwise), angles degrees. The settingNNN fields have no role in the engine:
-// they keep their defaults and travel with the record.
+// otherwise), angles degrees. A settingNNN field is named by its stored
+// number; most only keep their defaults and travel with the record, and the
+// comment beside each one that some code reads says what reads it.
 
 #include "engine/model/records.h"
 #include "engine/model/replaceable.h"
@@ -18,14 +19,14 @@ struct Objex;
 
 struct DocState {
     FloatPoint originOffset{};                   // a pair of offsets, (0.5, -0.5) at creation
-    int16_t setting002{};
+    int16_t setting002{};                        // copies the duplicate command makes
     Float3DPoint origin3D{};                     // drawing origin of snapping, move constraints, rotations
     int16_t viewOrientation{};                   // 2D view direction code; the top-view command sets it
     uint8_t moveAxisX{};                         // move constraint flag
     uint8_t moveAxisY{};                         // move constraint flag
     uint8_t moveAxisZ{};                         // move constraint flag
     uint8_t setting008{};
-    uint8_t setting009{};
+    uint8_t setting009{};                        // the print view draws the grid
     uint8_t showGrid{};                          // grid shown (toggle grid command)
     uint8_t snapToGrid{};
     FloatPoint gridSpacing{};                    // grid spacing, horizontal and vertical (inches)
@@ -127,9 +128,9 @@ struct DocState {
     int32_t customColorTable[72]{};              // 72 colour swatches, 0x00BBGGRR
     int32_t backgroundTextureID{};               // texture id of the 3D background
     int16_t setting110{};
-    int16_t setting111{};
+    int16_t setting111{};                        // material of a ground fill made by conversion
     uint8_t setting112{};
-    int16_t setting113{};                        // value of the path tool
+    int16_t setting113{};                        // material of a path made by conversion
     uint8_t setting114{};
     float pathWidth{};
     float setting116{};
@@ -209,7 +210,7 @@ struct DocState {
     int16_t setting190{};                        // walk and fly value; copied into saved views
     float workingElevation{};
     SelectionState40 elevationSelectionState{};  // elevation selection summary (SelectionState40)
-    uint8_t setting193{};
+    uint8_t setting193{};                        // cleared by the model template tool
     int16_t shadowQuality{};
     float foundationWidth{};                     // foundation width of the wall tool
     float stiffenerBeamWidth{};

@@ -139,3 +139,5 @@ void DisposeDocumentModel(DocumentModel* document)
     gCurDocument = previous == document ? nullptr : previous;
     delete document;
 }
+
+DocState* CurrentDocState() { return gCurDocument ? gCurDocument->itsDocState : nullptr; }

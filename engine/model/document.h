@@ -32,6 +32,9 @@ struct DocumentModel {
 
 extern DocumentModel* gCurDocument;
 
+// The settings record of the current document; null without one.
+DocState* CurrentDocState();
+
 // Makes a new document model and makes it current: a fresh document identifier,
 // the layers "First Floor" (visible, active, current), "Second Floor" and
 // "Third Floor", the settings record with its defaults (metric defaults when

@@ -3,6 +3,7 @@
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
 #include "engine/model/globals.h"
+#include "engine/model/linked_lists.h"
 #include "engine/model/render_flags.h"
 #include "engine/model/render_hooks.h"
 #include "engine/model/shell_services.h"
@@ -24,36 +25,6 @@ PaletteTextureResolver sPaletteResolver = nullptr;
 
 constexpr int32_t kFirstPaletteReference = -1999;
 constexpr int32_t kLastPaletteReference = -1001;
-
-DocState* CurrentSettings() { return gCurDocument ? gCurDocument->itsDocState : nullptr; }
-
-// Appends a record at the end of a list linked by prev and next.
-template <typename Record>
-void AppendRecord(Record*& head, Record* record)
-{
-    if (!head) {
-        head = record;
-        return;
-    }
-    Record* last = head;
-    while (last->next)
-        last = last->next;
-    last->next = record;
-    record->prev = last;
-}
-
-template <typename Record>
-void UnlinkRecord(Record*& head, Record* record)
-{
-    if (record->prev)
-        record->prev->next = record->next;
-    else
-        head = record->next;
-    if (record->next)
-        record->next->prev = record->prev;
-    record->prev = nullptr;
-    record->next = nullptr;
-}
 
 void FreePlugInList(DocumentModel* document)
 {
@@ -253,7 +224,7 @@ void CopyName(char (&destination)[128], const char* name)
 
 LiveViewsList* AddLiveViewsListEntry()
 {
-    DocState* settings = CurrentSettings();
+    DocState* settings = CurrentDocState();
     if (!settings)
         return nullptr;
     LiveViewsList* view = new (std::nothrow) LiveViewsList();
@@ -289,13 +260,13 @@ void DeleteLiveViewsListEntry(LiveViewsList* view)
 
 void DeleteLiveViewsList()
 {
-    if (CurrentSettings())
+    if (CurrentDocState())
         FreeLiveViews(gCurDocument);
 }
 
 void SetCurrentLiveView(int32_t index)
 {
-    DocState* settings = CurrentSettings();
+    DocState* settings = CurrentDocState();
     if (!settings || index < 1)
         return;
     LiveViewsList* view = gCurDocument->itsLiveViews;
@@ -321,7 +292,7 @@ LiveViewsList* GetLiveViewFromName(const char* name)
 
 void UpdateCurrentLiveView()
 {
-    DocState* settings = CurrentSettings();
+    DocState* settings = CurrentDocState();
     if (!settings)
         return;
     char name[128];

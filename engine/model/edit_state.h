@@ -3,6 +3,8 @@
 // renderer. The model reads and writes them; the subsystems above set them
 // around their own work.
 
+#include "engine/model/replaceable.h"
+
 #include <cstdint>
 
 struct Objex;
@@ -18,3 +20,7 @@ extern uint8_t gByPassAuxletGroupCheck;
 constexpr int16_t kKeyEntryTool = 201;
 constexpr int16_t kSkylightTool = 7310;
 constexpr int16_t kRemovePointTool = 7901;
+
+// Back to the standard selection tool (gShellServices.SelectStandardTool).
+void HostResetStandardTool(bool force);
+extern Replaceable<void(bool)> ResetStandardTool;

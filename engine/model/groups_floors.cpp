@@ -30,8 +30,6 @@ const bool sRegistered = RegisterGlobalsReset(&ResetGroupGlobals);
 
 constexpr int32_t kConvertedCurveFlags = 1 | 2;
 
-DocState* CurrentSettings() { return gCurDocument ? gCurDocument->itsDocState : nullptr; }
-
 bool GoesUp(int32_t command) { return command == kMoveToUpperFloor || command == kCopyToUpperFloor; }
 bool GoesDown(int32_t command) { return command == kMoveToLowerFloor || command == kCopyToLowerFloor; }
 
@@ -162,7 +160,7 @@ Objex* GetASelectedObject(int n)
 
 void SendToNeighboringFloor(Objex* object, int32_t command)
 {
-    if (!object || !CurrentSettings() || !gCurDocument->itsCurLayer)
+    if (!object || !CurrentDocState() || !gCurDocument->itsCurLayer)
         return;
     Layer* const current = gCurDocument->itsCurLayer;
     float dh = 0.0f;
@@ -210,7 +208,7 @@ void SendToNeighboringFloor(Objex* object, int32_t command)
 
 void MoveToNeighboringFloor(Objex* object, int32_t command)
 {
-    if (!object || !CurrentSettings() || !gCurDocument->itsCurLayer)
+    if (!object || !CurrentDocState() || !gCurDocument->itsCurLayer)
         return;
     Layer* const current = gCurDocument->itsCurLayer;
     Layer* target = nullptr;
@@ -236,7 +234,7 @@ void MoveToNeighboringFloor(Objex* object, int32_t command)
 
 void ScaleObjectToWallHeight(Objex* object)
 {
-    DocState* const settings = CurrentSettings();
+    DocState* const settings = CurrentDocState();
     if (!object || !settings)
         return;
     Layer* const layer = FloorLayer(object, false);
@@ -276,7 +274,7 @@ void ScaleLayerToWallHeight(Layer* layer)
 
 void RaiseObjectToBaseHeight(Objex* object, float dy)
 {
-    if (!object || !CurrentSettings() || !FloorLayer(object, true))
+    if (!object || !CurrentDocState() || !FloorLayer(object, true))
         return;
     if (object->ringCount >= 1) {
         for (Poinz* point = object->firstPoint; point; point = point->next)
@@ -334,7 +332,7 @@ constinit Replaceable<void(Objex*)> ConvertWallToExterior(&HostConvertWallToExte
 
 void HostConvertSegmentCurveToPolygon(Objex* object, Poinz* a, Poinz* b)
 {
-    DocState* const settings = CurrentSettings();
+    DocState* const settings = CurrentDocState();
     if (!object || !a || !b || !settings)
         return;
     if (IsZero(a->outTangent) && IsZero(b->inTangent))
@@ -435,7 +433,7 @@ void NudgeSkylightSymbols(Objex* firstSymbol, float step, int direction)
 
 void NudgeObject(Objex* object, float step, int direction)
 {
-    DocState* const settings = CurrentSettings();
+    DocState* const settings = CurrentDocState();
     if (!object || !settings)
         return;
     if (object->type == kRoofObj || object->type == kRoofPanelObj) {

@@ -7,7 +7,7 @@
 #include "engine/model/globals.h"
 #include "engine/model/groups_floors.h"
 #include "engine/model/objects.h"
-#include "engine/model/plan_services.h"
+#include "engine/model/plan_display.h"
 #include "engine/model/projection.h"
 #include "engine/model/selection.h"
 #include "engine/model/splines.h"
@@ -36,11 +36,9 @@ const bool sRegistered = [] {
 
 constexpr float kViewLimit = 32767.0f;
 
-DocState* CurrentSettings() { return gCurDocument ? gCurDocument->itsDocState : nullptr; }
-
 int32_t Tolerance()
 {
-    const DocState* settings = CurrentSettings();
+    const DocState* settings = CurrentDocState();
     if (!settings)
         return 5;
     return settings->pickTolerance >= 2 ? settings->pickTolerance : 2;
@@ -48,7 +46,7 @@ int32_t Tolerance()
 
 int CurveSteps()
 {
-    const DocState* settings = CurrentSettings();
+    const DocState* settings = CurrentDocState();
     const int steps = settings ? settings->splineSteps : 10;
     return steps >= 1 ? steps : 1;
 }
@@ -403,7 +401,7 @@ int SelectFromObject(Objex* object, ClickInfo* click, bool selectedOnly, const i
     }
     if (keyEntry)
         return 0;
-    const DocState* settings = CurrentSettings();
+    const DocState* settings = CurrentDocState();
     for (Objex* child = object->firstChild; child; child = child->next) {
         if (IsPlanCheckedAttachment(child->type) &&
             (!settings || !IsObjectOnCurrentPlan(child, settings->visiblePlans)))
@@ -427,7 +425,7 @@ bool IsAnyRoofAttachmentSelected(Objex* object)
 
 int SelectFromLayer(Layer* layer, ClickInfo* click, bool selectedOnly, const int16_t* types, int16_t typeCount)
 {
-    const DocState* settings = CurrentSettings();
+    const DocState* settings = CurrentDocState();
     if (!layer || !click || !settings || !layer->visible || !layer->active)
         return 0;
     int counter = 1;
@@ -477,7 +475,7 @@ RECT MarqueeBox(Objex* object)
 
 void SelectLayerInRect(Layer* layer, const RECT* rect, int8_t mode, uint8_t feedback)
 {
-    const DocState* settings = CurrentSettings();
+    const DocState* settings = CurrentDocState();
     if (!layer || !rect || !settings || !layer->visible || !layer->active)
         return;
     const int32_t plans = settings->visiblePlans;
@@ -528,7 +526,7 @@ int SelectPointInRect(Poinz* point, Objex* object, const RECT* rect, int8_t mode
     const int32_t v = RoundToView(ZoomF(point->position.y));
     if (!Contains(*rect, h, v))
         return 0;
-    if (ToolIsPointOriented(gCurTool, object) && !IsObjectGrouped(object) && object->type != 200 &&
+    if (ToolIsPointOriented(gCurTool, object) && !IsObjectGrouped(object) && object->type != kOldTextObj &&
         object->type != kDimensionLabelObj && object->type != 302)
         SelectPoint(point, mode, feedback);
     else

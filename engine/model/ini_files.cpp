@@ -3,6 +3,7 @@
 #include "platform/files.h"
 #include "platform/numbers.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -122,17 +123,24 @@ std::optional<std::string> ReadWholeFile(const fs::path& path)
     return content;
 }
 
-// Every line of the file trimmed; no item after a final line feed.
+// The file as the reader sees it: in pieces of at most 4095 characters up to
+// and with each line feed, each cut at a zero byte and trimmed, so that the
+// entry set is the one read. A long line becomes several (an empty piece
+// after the first is left out); no item after a final line feed.
 std::vector<std::string> TrimmedLines(std::string_view content)
 {
     std::vector<std::string> items;
     std::size_t start = 0;
     while (start < content.size()) {
-        std::size_t end = content.find('\n', start);
-        if (end == std::string_view::npos)
-            end = content.size();
-        items.emplace_back(TrimLine(content.substr(start, end - start)));
-        start = end + 1;
+        const std::size_t feed = content.find('\n', start);
+        const std::size_t next = feed == std::string_view::npos ? content.size() : feed + 1;
+        for (std::size_t at = start; at < next; at += kLinePiece - 1) {
+            std::string_view piece = content.substr(at, std::min(kLinePiece - 1, next - at));
+            piece = TrimLine(piece.substr(0, piece.find('\0')));
+            if (!piece.empty() || at == start)
+                items.emplace_back(piece);
+        }
+        start = next;
     }
     return items;
 }
@@ -204,7 +212,7 @@ bool WritePrivateProfileString(const char* section, const char* key, const char*
             std::size_t i = headerIndex + 1;
             for (; i < items.size(); ++i) {
                 const std::string& item = items[i];
-                if (item.size() > 2 && IsSectionHeader(item)) {
+                if (item.size() >= 2 && IsSectionHeader(item)) {
                     items.insert(items.begin() + static_cast<std::ptrdiff_t>(headerIndex) + 1, entry);
                     break;
                 }

@@ -102,7 +102,7 @@ void Centre(Layer* layer, bool allLayers, bool onlySelected, bool withScroll, Fl
     if (!box)
         return;
     *box = FloatRect{};
-    const DocState* settings = CurrentDocSettings();
+    const DocState* settings = CurrentDocState();
     if (!settings || !gCurDocument->itsLayers || (!allLayers && !layer))
         return;
     Layer* first = allLayers ? gCurDocument->itsLayers : layer;
@@ -231,7 +231,7 @@ bool AnyPointLocked(Objex* object)
 
 void SetLineWeight(Objex* object)
 {
-    const DocState* settings = CurrentDocSettings();
+    const DocState* settings = CurrentDocState();
     if (!object || !settings || !IsRestylable2DShape(object))
         return;
     object->penWidth = static_cast<float>(settings->penWidth);
@@ -315,7 +315,7 @@ void FlattenObjectToXZPlane(Objex* object, bool withChildren)
 
 void FlipObject(Objex* object, bool aboutVerticalLine)
 {
-    if (!object || !CurrentDocSettings())
+    if (!object || !CurrentDocState())
         return;
     if (IsRoofOrRoofPanel(object)) {
         const bool wholeRoof = IsEntireRoofObjectSelected(object);
@@ -354,7 +354,7 @@ void FlipObject(Objex* object, bool aboutVerticalLine)
 
 void ExtrudeObject(Objex* object, float depth)
 {
-    const DocState* settings = CurrentDocSettings();
+    const DocState* settings = CurrentDocState();
     if (!object || !settings || object->ringCount != 1)
         return;
     Vector3 move;
@@ -381,7 +381,7 @@ void ExtrudeObject(Objex* object, float depth)
 
 void RevolveObject(Objex* object, RevolveRecord* record)
 {
-    if (!object || !record || !CurrentDocSettings() || object->ringCount != 1)
+    if (!object || !record || !CurrentDocState() || object->ringCount != 1)
         return;
     const float sweep = RadiansToDegrees(record->sweepAngle);
     int steps = static_cast<int>(std::ceil(std::fabs(sweep / 90.0f)));

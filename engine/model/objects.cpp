@@ -15,8 +15,6 @@ namespace {
 constexpr ShortPoint kFullScale{100, 100};
 constexpr RGBColor kWhite{65535, 65535, 65535};
 
-DocState* CurrentSettings() { return gCurDocument ? gCurDocument->itsDocState : nullptr; }
-
 // A hint is trusted only while it still ends the list it was taken from.
 bool PointHintValid(const Objex* object)
 {
@@ -55,7 +53,7 @@ Objex* CreateObject(int16_t type, uint8_t closed, uint8_t visible, const RGBColo
     Objex* object = new (std::nothrow) Objex();
     if (!object)
         return nullptr;
-    DocState* settings = CurrentSettings();
+    DocState* settings = CurrentDocState();
     if (!settings)
         return object;  // zero-filled, no identifier drawn
 
@@ -93,7 +91,7 @@ Poinz* CreatePoint(int16_t kind, uint8_t selected, uint8_t locked, float inX, fl
                    float x, float y, float z, float outX, float outY, float outZ, float extraX,
                    float extraY, float extraZ, Objex* owner)
 {
-    DocState* settings = CurrentSettings();
+    DocState* settings = CurrentDocState();
     if (!settings)
         return nullptr;
     Poinz* point = new (std::nothrow) Poinz();
@@ -460,7 +458,7 @@ bool IsObjectSectionDetailObject(Objex* object) { return RootIsGroupOwnedBy(obje
 
 int GetCurrentView()
 {
-    if (!CurrentSettings())
+    if (!CurrentDocState())
         return 0;
     const int x = static_cast<int>(gXViewAngle + 0.5f);
     const int y = static_cast<int>(gYViewAngle + 0.5f);

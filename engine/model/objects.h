@@ -64,9 +64,12 @@ enum ObjectType : int16_t {
     kComponentObj = 56,
     kRoofPanelObj = 57,
     kRoofArrowObj = 58,
-    kRoofPanelPlaneObj = 59,
+    kRoofPanelPlaneObj = 59,   // turned back the other way after a plan rotation
     kCurvedSurfaceObj = 60,
     kLotSlopeArrowObj = 62,
+    // An older dimension kind whose label the second word of its type data
+    // names; a root group that starts with one is stored without brackets.
+    kLabelledDimensionObj = 102,
     kAngleDimensionObj = 103,
     kDiameterDimensionObj = 104,
     kDimensionObj = 106,
@@ -91,13 +94,15 @@ enum ObjectType : int16_t {
     kLengthDimensionObj = 143,
     kDynamicTextObj = 144,
     kStandardTextObj = 145,
+    kElevatedPieceObj = 170,   // a piece of an elevated-piece group; flips leave it alone
     kAccessoryObj = 157,
     kCustomAttachmentPieceObj = 158,
     kSkylightObj = 160,
     kDormerObj = 166,
     kCeilingObj = 185,
     kWallCapObj = 190,
-    kDimensionLabelObj = 201,
+    kOldTextObj = 200,         // read from older files only; becomes a standard text
+    kDimensionLabelObj = 201,  // the dimension information object; never stored as a record
     kOpeningPiece900Obj = 900,
     kGroupObj = 1000,
 };
@@ -105,6 +110,9 @@ enum ObjectType : int16_t {
 // Group subtypes.
 enum GroupSubtype : int32_t {
     kCabinetGroup = 136,
+    // Floor-like pieces carry a base elevation of their own; flips do not
+    // descend into it.
+    kElevatedPieceGroup = 170,
     kCeilingGroup = 185,
     kMeshGroup = 194,
 };

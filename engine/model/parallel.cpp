@@ -167,7 +167,7 @@ void GetParallelPoints(const Poinz* a, const Poinz* b, Vector3* outA, Vector3* o
 
 Objex* CreateParallelObject(Objex* object, int16_t side, float distance, bool appendToLayer)
 {
-    const DocState* settings = CurrentDocSettings();
+    const DocState* settings = CurrentDocState();
     if (!object || !object->firstPoint || !settings)
         return nullptr;
     Objex* copy = CreateObject(object->type, object->closed, object->visible, object->fillColor, object->penColor,
@@ -194,21 +194,21 @@ Objex* MakeClosedParallel(Objex* object, float distance, int16_t side)
 {
     if (!object || !object->closed)
         return nullptr;
-    return CreateParallelObject(object, side, ConvertWorldToScreen(distance, CurrentDocSettings(), false), true);
+    return CreateParallelObject(object, side, ConvertWorldToScreen(distance, CurrentDocState(), false), true);
 }
 
 Objex* MakeOpenParallel(Objex* object, float distance, int16_t side)
 {
     if (!object || object->closed)
         return nullptr;
-    return CreateParallelObject(object, side, ConvertWorldToScreen(distance, CurrentDocSettings(), false), true);
+    return CreateParallelObject(object, side, ConvertWorldToScreen(distance, CurrentDocState(), false), true);
 }
 
 Objex* MakeParallel(Objex* object, float distance, bool appendToLayer)
 {
     if (!object)
         return nullptr;
-    const float d = ConvertWorldToScreen(distance, CurrentDocSettings(), false);
+    const float d = ConvertWorldToScreen(distance, CurrentDocState(), false);
     const bool closedSource = object->closed != 0;
     Objex* first = object;
     Objex* second = nullptr;
@@ -240,7 +240,7 @@ int GetParallelDirection(Objex* object)
 {
     if (!object || !gCurDocument)
         return 1;
-    const DocState* settings = CurrentDocSettings();
+    const DocState* settings = CurrentDocState();
     if (!settings)
         return 0;
     if (object->pointCount < 2 || !object->firstPoint || !object->firstPoint->next)

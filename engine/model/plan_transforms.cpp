@@ -2,6 +2,7 @@
 
 #include "engine/model/construction_hooks.h"
 #include "engine/model/doc_state.h"
+#include "engine/model/document.h"
 #include "engine/model/lines.h"
 #include "engine/model/objects.h"
 #include "engine/model/shell_services.h"
@@ -59,7 +60,7 @@ void NegatePlanComponent(Poinz* point, float Vector3::*axis, bool withTangents)
 
 void TranslatePlanObject(Objex* object, const TransformRecord* record)
 {
-    if (!object || !record || !CurrentDocSettings())
+    if (!object || !record || !CurrentDocState())
         return;
     ForEveryRoofAttachment(object, [record](Objex* child) {
         TranslatePlanObject(child, record);
@@ -81,7 +82,7 @@ void TranslatePlanObject(Objex* object, const TransformRecord* record)
 
 void RotatePlanObject(Objex* object, const TransformRecord* record)
 {
-    if (!object || !record || !CurrentDocSettings())
+    if (!object || !record || !CurrentDocState())
         return;
     ForEveryRoofAttachment(object, [record](Objex* child) {
         RotatePlanObject(child, record);
@@ -111,7 +112,7 @@ void RotatePlanObject(Objex* object, const TransformRecord* record)
 
 void FlipPlanObject(Objex* object, int32_t command)
 {
-    const DocState* settings = CurrentDocSettings();
+    const DocState* settings = CurrentDocState();
     if (!object || !settings)
         return;
     const bool leftRight = command == kFlipPlanLeftRight;

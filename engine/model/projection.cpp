@@ -74,7 +74,6 @@ void ProjectPlanePoints(PlanePoints* p, float cosA, float sinA, float cosB, floa
     }
 }
 
-const DocState* CurrentSettings() { return gCurDocument ? gCurDocument->itsDocState : nullptr; }
 }  // namespace
 
 void ComputeRotationAboutArbitraryAxis(float* x, float* y, float* z, float cosA, float sinA, float cosB,
@@ -219,7 +218,7 @@ void SetUpForRotationAboutArbitraryAxis(float angleA, float angleB, float* cosA,
     *sinA = std::sin(a);
     *cosB = std::cos(b);
     *sinB = std::sin(b);
-    const DocState* settings = CurrentSettings();
+    const DocState* settings = CurrentDocState();
     if (!settings)
         return;
     PlanePoints p = WorkingPlanePoints(*settings, OriginAlongNormal(*settings));
@@ -230,7 +229,7 @@ void SetUpForRotationAboutArbitraryAxis(float angleA, float angleB, float* cosA,
 
 float ComputePointOnPlaneParallelToGrid(float u, float v, float depth)
 {
-    const DocState* settings = CurrentSettings();
+    const DocState* settings = CurrentDocState();
     if (!settings)
         return 0.0f;
     PlanePoints p = WorkingPlanePoints(*settings, depth);

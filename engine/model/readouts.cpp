@@ -18,8 +18,6 @@ const bool sRegistered = RegisterGlobalsReset(&ResetReadoutGlobals);
 
 constexpr char kAngleMark = '\xBC';
 
-const DocState* CurrentSettings() { return gCurDocument ? gCurDocument->itsDocState : nullptr; }
-
 // Float to 32-bit integer as the x86 conversion does it: toward zero, and the
 // "integer indefinite" value for anything it cannot hold.
 int32_t Trunc32(double value)
@@ -196,7 +194,7 @@ void TruncateTrailingZeros(std::string* text)
 
 int DecodeImperialReadoutFormat()
 {
-    const DocState* settings = CurrentSettings();
+    const DocState* settings = CurrentDocState();
     if (!settings)
         return 17;
     const int16_t format = settings->imperialReadoutFormat;
@@ -218,7 +216,7 @@ int DecodeImperialReadoutFormat()
 
 int DecodeMetricReadoutFormat()
 {
-    const DocState* settings = CurrentSettings();
+    const DocState* settings = CurrentDocState();
     if (!settings)
         return 2;
     if (settings->metricReadoutFormat & 1)
@@ -321,7 +319,7 @@ void ConvertInchesToMetricStr(float inches, std::string* text, int code)
 
 void ConvertInchesToStr(float inches, std::string* text)
 {
-    const DocState* settings = CurrentSettings();
+    const DocState* settings = CurrentDocState();
     if (!text || !settings)
         return;
     if (settings->unitSystem == kUnitSystemImperial)
@@ -370,7 +368,7 @@ void ConvertPitchToMetricStr(float pitch, std::string* text)
 
 void ConvertPitchToStr(float pitch, std::string* text)
 {
-    const DocState* settings = CurrentSettings();
+    const DocState* settings = CurrentDocState();
     if (!text || !settings)
         return;
     if (settings->unitSystem == kUnitSystemImperial)
@@ -390,7 +388,7 @@ float ConvertPitchToAngle(float pitch)
 
 float ConvertAngleToPitch(float degrees)
 {
-    const DocState* settings = CurrentSettings();
+    const DocState* settings = CurrentDocState();
     if (!settings || !(degrees >= 0.0f && degrees <= 89.3125f))
         return 0.0f;
     const float radians = degrees * 0.017453292f;
@@ -404,7 +402,7 @@ float ConvertAngleToPitch(float degrees)
 
 void ConvertAngleToStr(float degrees, std::string* text)
 {
-    const DocState* settings = CurrentSettings();
+    const DocState* settings = CurrentDocState();
     if (!text || !settings)
         return;
     const int16_t format = settings->angleReadoutFormat;
@@ -420,7 +418,7 @@ void ConvertAngleToStr(float degrees, std::string* text)
 
 void NormalizeInputToPrecision(float* value)
 {
-    const DocState* settings = CurrentSettings();
+    const DocState* settings = CurrentDocState();
     if (!value || !settings)
         return;
     const float input = *value;
@@ -445,7 +443,7 @@ void NormalizeInputToPrecision(float* value)
 
 void ConstrainValueToLimits(float* value, float minimum, float maximum)
 {
-    const DocState* settings = CurrentSettings();
+    const DocState* settings = CurrentDocState();
     if (!value || !(maximum > minimum) || maximum < 1.0f || !settings)
         return;
     if (settings->unitSystem != kUnitSystemImperial) {

@@ -6,7 +6,7 @@
 #include "engine/model/globals.h"
 #include "engine/model/groups_floors.h"
 #include "engine/model/objects.h"
-#include "engine/model/plan_services.h"
+#include "engine/model/plan_display.h"
 #include "engine/model/plan_view_hooks.h"
 #include "engine/model/shell_services.h"
 #include "engine/model/tracking_hooks.h"
@@ -90,7 +90,7 @@ void ForEachPointDeep(Objex* object, Fn fn)
 // is not grouped (shared by the spline and point click helpers).
 bool IsSelectedPointByPoint(Objex* object)
 {
-    return ToolIsPointOriented(gCurTool, object) && !IsObjectGrouped(object) && object->type != 200 &&
+    return ToolIsPointOriented(gCurTool, object) && !IsObjectGrouped(object) && object->type != kOldTextObj &&
            object->type != kDimensionLabelObj && object->type != 302;
 }
 }  // namespace

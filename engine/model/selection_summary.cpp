@@ -25,8 +25,6 @@ namespace {
 void ResetSummaryGlobals() { gTextAlignment = 0; }
 const bool sRegistered = RegisterGlobalsReset(&ResetSummaryGlobals);
 
-DocState* CurrentSettings() { return gCurDocument ? gCurDocument->itsDocState : nullptr; }
-
 // The first object sets each property; a later one that differs clears its
 // flag for good.
 template <typename T>
@@ -187,7 +185,7 @@ void UpdateSelectionState40(SelectionState40* record, Objex* object)
         // A terrain-following object has no one elevation: the summary differs.
         record->ssBaseElevation = 0;
     } else if (root->type == kWallObj) {
-        const DocState* settings = CurrentSettings();
+        const DocState* settings = CurrentDocState();
         if (!settings)
             return;
         MergeWall(record, root, settings);
@@ -230,7 +228,7 @@ bool FindFirstSelectedObjectID(uint32_t* objectID)
 
 void AlignSelectedToGrid(int32_t command)
 {
-    DocState* settings = CurrentSettings();
+    DocState* settings = CurrentDocState();
     if (!settings)
         return;
     FloatRect bounds = EmptyBounds();

@@ -1,6 +1,7 @@
 #include "engine/model/smoothing.h"
 
 #include "engine/model/doc_state.h"
+#include "engine/model/document.h"
 #include "engine/model/objects.h"
 #include "engine/model/selection.h"
 #include "engine/model/splines.h"
@@ -11,7 +12,7 @@
 namespace {
 void Smooth(Objex* object, bool selectedOnly)
 {
-    const DocState* settings = CurrentDocSettings();
+    const DocState* settings = CurrentDocState();
     if (!object || !settings || !object->firstPoint)
         return;
     const auto axes = WorkingPlane(settings->viewOrientation);

@@ -27,9 +27,6 @@ constexpr int16_t kWallCapSurface = 10;
 constexpr int16_t kPropertyLineSurface = 21;
 constexpr int16_t kWallSegmentPlaneKind = 126;
 
-// Groups whose floor-like pieces carry a base elevation of their own.
-constexpr int32_t kElevatedPieceGroup = 170;
-
 bool IsOneOf(int value, std::initializer_list<int> values)
 {
     return std::find(values.begin(), values.end(), value) != values.end();
@@ -238,7 +235,7 @@ float PlaneLift(const PlaneObject* plane, const Objex* root, const DocState* set
     if (root->type != kGroupObj || !actual)
         return lift;
     if (root->subtype == kElevatedPieceGroup) {
-        if (IsOneOf(actual->type, {kFloorObj, 47, kSkirtingObj, 135, kCustomAttachmentPieceObj, 170}) ||
+        if (IsOneOf(actual->type, {kFloorObj, 47, kSkirtingObj, 135, kCustomAttachmentPieceObj, kElevatedPieceObj}) ||
             (actual->type == kSolidObj && IsOneOf(actual->subtype, {170, 173, 174, 175, 176})))
             lift += CWS(actual->baseElevation, settings);
         else if (actual->type == kExcavationObj)

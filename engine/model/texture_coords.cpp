@@ -11,9 +11,6 @@
 #include <optional>
 
 namespace {
-constexpr int16_t kStairStepPieceObj = 43;
-constexpr int16_t kRailPieceObj = 39;
-constexpr int16_t kType59Obj = 59;
 constexpr float kDegreesToRadians = 0.01745329238f;
 
 struct Extent {
@@ -120,7 +117,7 @@ void SetTextureFaceUV(Objex* object)
     const int32_t subtype = object->subtype;
 
     std::optional<Extent> general;
-    const bool ownRule = IsAnyOf(type, {kRoofFace32Obj, kRoofFace41Obj, kStairStepPieceObj, kType59Obj}) ||
+    const bool ownRule = IsAnyOf(type, {kRoofFace32Obj, kRoofFace41Obj, kStepPieceObj, kRoofPanelPlaneObj}) ||
                          IsAnyOf(subtype, {32, 186, 187, 188, 191});
     if (!ownRule) {
         const Objex* measured = object;
@@ -156,10 +153,10 @@ void SetTextureFaceUV(Objex* object)
         turnAndMeasure(-LowEdgeDirection(object));
         const Objex* source = static_cast<const Objex*>(object->sourceObject);
         plane = source && source->penWidth < 12.0f ? 2 : 1;
-    } else if (type == kStairStepPieceObj) {
+    } else if (type == kStepPieceObj) {
         turnAndMeasure(-FirstSegmentDirection(object));
         plane = 2;
-    } else if (type == kType59Obj) {
+    } else if (type == kRoofPanelPlaneObj) {
         turnAndMeasure((270.0f - object->param1) * kDegreesToRadians);
         plane = 2;
     } else {
@@ -168,7 +165,7 @@ void SetTextureFaceUV(Objex* object)
         extent = general ? general : FirstRingExtent(object);
         if (extent) {
             const float ex = extent->Ex(), ey = extent->Ey(), ez = extent->Ez();
-            if (type == kRoofFace35Obj || type == kRailPieceObj)
+            if (type == kRoofFace35Obj || type == kBalusterPieceObj)
                 plane = ez >= ex ? 3 : 1;
             else if (ex == ez && ey != 0.0f)
                 plane = 1;

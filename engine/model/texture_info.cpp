@@ -87,8 +87,6 @@ constexpr int32_t kLastWirePlant = kFirstWirePlant + static_cast<int32_t>(std::s
 
 bool IsBuiltInTexture(int32_t textureID) { return textureID >= 1 && textureID <= kLastBuiltInTexture; }
 
-DocState* CurrentSettings() { return gCurDocument ? gCurDocument->itsDocState : nullptr; }
-
 std::string CustomTextureInfoPath(int32_t textureID)
 {
     std::string path;
@@ -293,7 +291,7 @@ void ComputeTextureScale(int32_t textureID, float width, float height, float& uS
     uScale = 1.0f;
     vScale = 1.0f;
     textureID = ResolvePaletteTextureID(textureID);
-    const DocState* settings = CurrentSettings();
+    const DocState* settings = CurrentDocState();
     if (IsBuiltInTexture(textureID)) {
         if (!settings)
             return;

@@ -11,7 +11,7 @@
 #include "engine/model/groups_floors.h"
 #include "engine/model/object_edits.h"
 #include "engine/model/objects.h"
-#include "engine/model/platform_helpers.h"
+#include "engine/model/edit_state.h"
 #include "engine/model/rebuild_3d.h"
 #include "engine/model/render_flags.h"
 #include "engine/model/render_hooks.h"
@@ -32,8 +32,6 @@ void ResetTopLevelGlobals()
     gTopoFloatNA = 0;
 }
 const bool sRegistered = RegisterGlobalsReset(&ResetTopLevelGlobals);
-
-DocState* CurrentSettings() { return gCurDocument ? gCurDocument->itsDocState : nullptr; }
 
 bool IsDimensionOrLabel(int16_t type) { return (type >= 100 && type <= 107) || type == kDimensionLabelObj; }
 
@@ -135,7 +133,7 @@ Objex* Group(Objex* object)
         if (!group)
             return nullptr;
         gGroupLeader = group;
-        if (const DocState* settings = CurrentSettings()) {
+        if (const DocState* settings = CurrentDocState()) {
             group->planBits = settings->currentPlan;
             AppendObjectToLayer(group, object->layer);
         }
@@ -245,7 +243,7 @@ void Elevate(Objex* object, bool raise)
     const ElevationChange change{raise, 12.0f * gBaseElevation};
     switch (root->type) {
     case kWallObj: {
-        const DocState* settings = CurrentSettings();
+        const DocState* settings = CurrentDocState();
         if (!settings)
             return;
         ElevateWall(root, change, settings);

@@ -3,6 +3,7 @@
 #include "engine/model/bounds.h"
 #include "engine/model/construction_hooks.h"
 #include "engine/model/doc_state.h"
+#include "engine/model/document.h"
 #include "engine/model/globals.h"
 #include "engine/model/groups_floors.h"
 #include "engine/model/lines.h"
@@ -290,7 +291,7 @@ void FinishObjectTransform(Objex* object, bool withLengths)
 
 void TranslateObjectPoints(Objex* object, const TransformRecord* record, bool everyPoint)
 {
-    if (!object || !record || !CurrentDocSettings())
+    if (!object || !record || !CurrentDocState())
         return;
     TranslatePoints(object, record, everyPoint);
 }
@@ -302,7 +303,7 @@ void HostTranslateObject(Objex* object, const TransformRecord* record)
 
 void ScaleObject(Objex* object, const TransformRecord* record)
 {
-    if (!object || !record || !CurrentDocSettings())
+    if (!object || !record || !CurrentDocState())
         return;
     if (const auto axes = CurrentWorkingPlane()) {
         const float s1 = record->scale.*axes->first;
@@ -322,7 +323,7 @@ void ScaleObject(Objex* object, const TransformRecord* record)
 
 void ShearObject(Objex* object, const TransformRecord* record)
 {
-    if (!object || !record || !CurrentDocSettings())
+    if (!object || !record || !CurrentDocState())
         return;
     if (const auto axes = CurrentWorkingPlane()) {
         for (Poinz* point = object->firstPoint; point; point = point->next) {
@@ -335,7 +336,7 @@ void ShearObject(Objex* object, const TransformRecord* record)
 
 void RotateObject(Objex* object, const TransformRecord* record)
 {
-    if (!object || !record || !CurrentDocSettings())
+    if (!object || !record || !CurrentDocState())
         return;
     RotatePoints(object, record, false);
 }
@@ -351,7 +352,7 @@ void ScaleTheObject(Objex* object, const TransformRecord* record)
 
 void RotateTheObject(Objex* object, const TransformRecord* record)
 {
-    if (!object || !record || !CurrentDocSettings())
+    if (!object || !record || !CurrentDocState())
         return;
     RotateTree(object, record, false);
 }
@@ -370,7 +371,7 @@ void SimpleRotateObject(Objex* object, const TransformRecord* record)
 
 void RotateObjectInDegrees(Objex* object, float degrees)
 {
-    if (!object || !CurrentDocSettings())
+    if (!object || !CurrentDocState())
         return;
     if (degrees != 0.0f) {
         const Float3DRect box = Measured3DBounds(object);
@@ -415,7 +416,7 @@ bool IsObjectAFgObject(Objex* object)
 // its kept angle without adding to that angle.
 void GetForgewellSize(Objex* object, float* width, float* height, float* depth)
 {
-    if (!object || !CurrentDocSettings() || !width || !height || !depth)
+    if (!object || !CurrentDocState() || !width || !height || !depth)
         return;
     const float kept = object->param5;
     if (kept > 0.0f)
@@ -432,7 +433,7 @@ void GetForgewellSize(Objex* object, float* width, float* height, float* depth)
 void ResizeForgewellObject(Objex* object, bool percent, float width, float height, float depth, bool changeWidth,
                            bool changeHeight, bool changeDepth)
 {
-    DocState* settings = CurrentDocSettings();
+    DocState* settings = CurrentDocState();
     if (!object || !settings)
         return;
     // Selected first, so that the turn back and the turn forward take the same

@@ -70,6 +70,10 @@ enum OpeningStyle : int16_t {
     kSlidingDoorStyle = 502,
     kGarageDoorStyle = 503,
     kFirstArchedDoorStyle = 504,  // 504 to 507: arched openings and doors
+    kArchedOpeningStyle = 504,      // semicircular head, no leaf
+    kHalfArchedOpeningStyle = 505,  // head half as high, no leaf
+    kArchedDoorStyle = 506,
+    kHalfArchedDoorStyle = 507,
     kLastArchedDoorStyle = 507,
     kGlassDoorStyle = 508,
     kHalfGlassDoorStyle = 509,
@@ -77,14 +81,24 @@ enum OpeningStyle : int16_t {
     kBiFoldDoorStyle = 511,
     kCustomDoorStyle = 512,
     kRectangularWindowStyle = 600,
-    kFirstArchedWindowStyle = 601,       // to 604
-    kFirstQtrArchedWindowStyle = 605,    // to 610, and 624, 625
-    kFirstChipCornerWindowStyle = 611,   // to 613
-    kFirstTriangleCornerWindowStyle = 614,  // to 617
-    kFirstPentagonWindowStyle = 618,     // and 619
+    // Shaped windows; the two codes of a pair build the same outline.
+    kFirstArchedWindowStyle = 601,       // to 604; 601 a semicircle
+    kHalfArchWindowStyle = 602,          // an arch half as high
+    kHalfArchWithSidesWindowStyle = 603,
+    kArchWithSidesWindowStyle = 604,
+    kFirstQtrArchedWindowStyle = 605,    // to 610, and 624, 625; 605/606 a quarter arch on sides
+    kHalfQtrArchWindowStyle = 607,       // 607/608
+    kQtrCircleWindowStyle = 609,         // 609/610
+    kFirstChipCornerWindowStyle = 611,   // to 613; 611/612 one chipped corner
+    kTwoChipCornerWindowStyle = 613,
+    kFirstTriangleCornerWindowStyle = 614,  // to 617; 614/615 a cut corner
+    kTriangleWindowStyle = 616,          // 616/617
+    kFirstPentagonWindowStyle = 618,     // and 619; 618 a triangle on a flat base
+    kPentagonWindowStyle = 619,
     kFirstParallelogramWindowStyle = 620,  // and 621
     kOctagonWindowStyle = 622,
     kCircleWindowStyle = 623,
+    kQtrEllipseWindowStyle = 624,        // 624/625
     kCustomWindowStyle = 626,
 };
 

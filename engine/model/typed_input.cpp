@@ -18,8 +18,6 @@ constexpr float kPitchTolerance = 0.005f;
 constexpr float kPitchAngleTolerance = 0.005f;
 constexpr float kAngleTolerance = 0.00005f;
 
-const DocState* CurrentSettings() { return gCurDocument ? gCurDocument->itsDocState : nullptr; }
-
 bool Holds(std::string_view text, char c) { return text.find(c) != std::string_view::npos; }
 bool Holds(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
@@ -155,7 +153,7 @@ float TokenizeInches(std::string_view first, std::optional<std::string_view> sec
 
 float GetFloatItem(const TextField* field)
 {
-    const DocState* settings = CurrentSettings();
+    const DocState* settings = CurrentDocState();
     if (!field || !settings)
         return 0.0f;
     std::string text = TypedText(*field);
@@ -193,7 +191,7 @@ float GetFloatAngleItem(const TextField* field, bool degreesOnly)
 
 float GetFloatPitchItem(const TextField* field)
 {
-    const DocState* settings = CurrentSettings();
+    const DocState* settings = CurrentDocState();
     if (!field || !settings)
         return 0.0f;
     const std::string text = TypedText(*field);
@@ -211,7 +209,7 @@ float GetFloatPitchItem(const TextField* field)
 
 float GetFloatPitchAngleItem(const TextField* field)
 {
-    const DocState* settings = CurrentSettings();
+    const DocState* settings = CurrentDocState();
     if (!field || !settings)
         return 0.0f;
     float pitch = ConvertAngleToPitch(GetFloatAngleItem(field, false));

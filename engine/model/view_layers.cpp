@@ -45,7 +45,7 @@ bool BelongsOnViewLayer(const Objex* object)
             return false;
         type = object->firstChild->type;
     }
-    return type == 102 || type == 200 || type == kDimensionLabelObj;
+    return type == kLabelledDimensionObj || type == kOldTextObj || type == kDimensionLabelObj;
 }
 }  // namespace
 

@@ -13,11 +13,9 @@ std::optional<PlaneAxes> WorkingPlane(int16_t viewOrientation)
     }
 }
 
-DocState* CurrentDocSettings() { return gCurDocument ? gCurDocument->itsDocState : nullptr; }
-
 std::optional<PlaneAxes> CurrentWorkingPlane()
 {
-    const DocState* settings = CurrentDocSettings();
+    const DocState* settings = CurrentDocState();
     if (!settings)
         return std::nullopt;
     return WorkingPlane(settings->viewOrientation);

@@ -23,9 +23,6 @@ std::optional<PlaneAxes> WorkingPlane(int16_t viewOrientation);
 // document, its settings or a known orientation.
 std::optional<PlaneAxes> CurrentWorkingPlane();
 
-// The current document's settings, or null.
-DocState* CurrentDocSettings();
-
 // True when either working-plane component of the vector is non-zero.
 inline bool HasPlaneComponent(const Vector3& v, const PlaneAxes& axes)
 {

@@ -8,9 +8,11 @@
 #include "engine/model/objects.h"
 #include "engine/model/type_data.h"
 #include "engine/model/units.h"
+#include "engine/openings3d/arched_doors.h"
 #include "engine/openings3d/component_symbols.h"
 #include "engine/openings3d/opening_pieces.h"
 #include "engine/openings3d/rectangular_frames.h"
+#include "engine/openings3d/shaped_windows.h"
 
 #include <algorithm>
 #include <span>
@@ -20,11 +22,8 @@ constinit Replaceable<int(Objex*)> BuildCustomWindowFrame(&HostBuildCustomWindow
 
 namespace {
 
-constexpr float kRightAngle = 1.5707964f;
-
 // One row of a style table. A builder answers nonzero when it rebuilt the
-// pieces; only then is the vertical flip applied. A null builder is a style
-// whose pieces are not made yet: nothing changes.
+// pieces; only then is the vertical flip applied.
 using FrameBuilder = int (*)(Objex* opening, int16_t style);
 
 struct StyleRow {
@@ -46,24 +45,29 @@ int CustomDoor(Objex* opening, int16_t)
 
 int CustomWindow(Objex* opening, int16_t) { return BuildCustomWindowFrame(opening); }
 
+int ArchedDoorFrame(Objex* opening, int16_t style) { return BuildArchedDoorFrame(opening, style); }
+int ParallelogramFrame(Objex* opening, int16_t) { return BuildParallelogramWindowFrame(opening); }
+int OctagonFrame(Objex* opening, int16_t) { return BuildOctagonWindowFrame(opening); }
+int CircleFrame(Objex* opening, int16_t) { return BuildCircleWindowFrame(opening); }
+
 constexpr StyleRow kDoorStyles[] = {
     {kDoorwayStyle, kGarageDoorStyle, &RectangularFrame, false},
-    {kFirstArchedDoorStyle, kLastArchedDoorStyle, nullptr, false},
+    {kFirstArchedDoorStyle, kLastArchedDoorStyle, &ArchedDoorFrame, false},
     {kGlassDoorStyle, kBiFoldDoorStyle, &RectangularFrame, false},
     {kCustomDoorStyle, kCustomDoorStyle, &CustomDoor, false},
 };
 
 constexpr StyleRow kWindowStyles[] = {
     {kRectangularWindowStyle, kRectangularWindowStyle, &RectangularFrame, false},
-    {kFirstArchedWindowStyle, 604, nullptr, true},
-    {kFirstQtrArchedWindowStyle, 610, nullptr, true},
-    {kFirstChipCornerWindowStyle, 613, nullptr, true},
-    {kFirstTriangleCornerWindowStyle, 617, nullptr, true},
-    {kFirstPentagonWindowStyle, 619, nullptr, true},
-    {kFirstParallelogramWindowStyle, 621, nullptr, true},
-    {kOctagonWindowStyle, kOctagonWindowStyle, nullptr, false},
-    {kCircleWindowStyle, kCircleWindowStyle, nullptr, false},
-    {624, 625, nullptr, true},  // quarter-arched
+    {kFirstArchedWindowStyle, kArchWithSidesWindowStyle, &BuildArchedWindowFrame, true},
+    {kFirstQtrArchedWindowStyle, kQtrCircleWindowStyle + 1, &BuildQtrArchedWindowFrame, true},
+    {kFirstChipCornerWindowStyle, kTwoChipCornerWindowStyle, &BuildChipCornerWindowFrame, true},
+    {kFirstTriangleCornerWindowStyle, kTriangleWindowStyle + 1, &BuildTriangleCornerWindowFrame, true},
+    {kFirstPentagonWindowStyle, kPentagonWindowStyle, &BuildPentagonWindowFrame, true},
+    {kFirstParallelogramWindowStyle, kFirstParallelogramWindowStyle + 1, &ParallelogramFrame, true},
+    {kOctagonWindowStyle, kOctagonWindowStyle, &OctagonFrame, false},
+    {kCircleWindowStyle, kCircleWindowStyle, &CircleFrame, false},
+    {kQtrEllipseWindowStyle, kQtrEllipseWindowStyle + 1, &BuildQtrArchedWindowFrame, true},
     {kCustomWindowStyle, kCustomWindowStyle, &CustomWindow, false},
 };
 
@@ -77,7 +81,7 @@ const StyleRow* FindStyle(std::span<const StyleRow> table, int16_t style)
 int BuildByStyle(Objex* opening, const AttachmentRecord* record, std::span<const StyleRow> table)
 {
     const StyleRow* row = FindStyle(table, record->style);
-    if (!row || !row->build)
+    if (!row)
         return 0;
     if (!row->build(opening, record->style))
         return 0;
@@ -183,10 +187,7 @@ int Build3DAccessoryPlane(Objex* accessory)
     if (record->flipped)
         ReverseObjectDirection(plane);
 
-    Objex* old = record->frameList;
-    record->frameList = nullptr;
-    DeleteObjectList(old);
-    AppendPiece(record, plane);
+    ReplacePieces(record, plane);
     FinishPieceGeometry(plane);
     return 1;
 }

@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr float kRightAngle = 1.5707964f;
-
 void AttachSymbolCopy(Objex* parent, Objex* source, FloatPoint offset)
 {
     Objex* copy = DuplicateObject(source, nullptr, nullptr, offset, false, kDuplicateWithoutChildrenCommand);

@@ -10,6 +10,9 @@
 #include "engine/model/texture_coords.h"
 #include "engine/model/type_data.h"
 #include "engine/model/units.h"
+#include "engine/openings3d/rectangular_frames.h"
+
+#include <cmath>
 
 std::optional<OpeningContext> GetOpeningContext(Objex* opening)
 {
@@ -68,6 +71,17 @@ Poinz* AppendPiecePoint(Objex* piece, const Vector3& position)
     return AppendPiecePoint(piece, position.x, position.y, position.z);
 }
 
+bool AppendPiecePoints(Objex* piece, std::span<const Vector3> points)
+{
+    for (const Vector3& p : points) {
+        if (!AppendPiecePoint(piece, p)) {
+            DeleteObj(piece);
+            return false;
+        }
+    }
+    return true;
+}
+
 void ApplyPointMaterial(Objex* piece, int32_t textureID, const RGBColor& color, const ShortPoint& scale)
 {
     for (Poinz* point = piece->firstPoint; point; point = point->next) {
@@ -105,4 +119,67 @@ Vector3 MovedInPlan(const Vector3& from, float angle, float length)
     float dx = 0.0f, dz = 0.0f;
     GetPointFromLengthAndAngle(angle, length, &dx, &dz);
     return {from.x + dx, from.y, from.z + dz};
+}
+
+Vector3 MovedToward(const Vector3& from, const Vector3& to, float length)
+{
+    return MovedInPlan(from, PlanDirection(from, to), length);
+}
+
+float PlanDistance(const Vector3& from, const Vector3& to) { return GetLineLength(from.x, from.z, to.x, to.z); }
+
+float PlanDirection(const Vector3& from, const Vector3& to)
+{
+    float length = 0.0f;
+    return GetLineLengthAndAngle(from.x, from.z, to.x, to.z, &length);
+}
+
+void PieceAppender::Add(int16_t type, std::span<const Vector3> points, int16_t ringCount)
+{
+    if (stopped_)
+        return;
+    Objex* piece = CreateStandardPiece(opening_, type, ringCount);
+    if (!piece)
+        return;
+    if (!AppendPiecePoints(piece, points)) {
+        stopped_ = true;
+        return;
+    }
+    ApplyStandardFinish(piece, opening_);
+    FinishPieceGeometry(piece);
+    AppendPiece(record_, piece);
+}
+
+void ReplacePieces(AttachmentRecord* record, Objex* piece)
+{
+    Objex* old = record->frameList;
+    record->frameList = nullptr;
+    DeleteObjectList(old);
+    AppendPiece(record, piece);
+}
+
+Objex* ExtrudeThroughWall(Objex* opening, std::span<const Vector3> outline, const Vector3& offset)
+{
+    Objex* shape = CreateStandardPiece(opening, kOpeningPiece900Obj, 1);
+    if (!shape)
+        return nullptr;
+    if (!AppendPiecePoints(shape, outline))
+        return nullptr;
+    // Consumes the outline; the callers have checked the settings and the layer it needs.
+    return Construct3DTrim(shape, 2.0f * offset.x, 2.0f * offset.z);
+}
+
+std::array<WallPlanePoint, 19> HalfArch(float centre, float radius, float rise, float base)
+{
+    std::array<WallPlanePoint, 19> arch{};
+    for (int i = 0; i < 19; ++i) {
+        const int degrees = 180 - 10 * i;
+        if (degrees == 90) {
+            arch[static_cast<std::size_t>(i)] = {centre, base + rise * radius};
+            continue;
+        }
+        const float b = static_cast<float>(degrees) * kRadiansPerDegree;
+        arch[static_cast<std::size_t>(i)] = {centre + radius * std::cos(b), base + rise * radius * std::sin(b)};
+    }
+    return arch;
 }

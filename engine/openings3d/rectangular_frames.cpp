@@ -12,6 +12,9 @@
 #include "engine/model/type_data.h"
 #include "engine/model/units.h"
 #include "engine/model/whole_numbers.h"
+#include "engine/openings3d/bifold_door.h"
+#include "engine/openings3d/garage_door.h"
+#include "engine/openings3d/hinged_doors.h"
 #include "engine/openings3d/opening_pieces.h"
 
 #include <array>
@@ -21,10 +24,8 @@
 
 namespace {
 
-constexpr float kRightAngle = 1.5707964f;
-
-// The leaf that a door style shows inside its filler. A style whose leaf
-// builder is null keeps the filler alone.
+// The leaf that a door style shows inside its filler; other styles keep the
+// filler alone.
 using LeafBuilder = int (*)(Objex* opening, AttachmentRecord* record);
 
 struct LeafRow {
@@ -33,12 +34,12 @@ struct LeafRow {
 };
 
 constexpr std::array<LeafRow, 6> kLeaves{{
-    {kHingedDoorStyle, nullptr},
-    {kPocketDoorStyle, nullptr},
-    {kGarageDoorStyle, nullptr},
-    {kGlassDoorStyle, nullptr},
-    {kHalfGlassDoorStyle, nullptr},
-    {kBiFoldDoorStyle, nullptr},
+    {kHingedDoorStyle, &BuildHingedDoor},
+    {kPocketDoorStyle, &BuildHingedDoor},
+    {kGarageDoorStyle, &BuildGarageDoor},
+    {kGlassDoorStyle, &BuildHingedGlassDoor},
+    {kHalfGlassDoorStyle, &BuildHingedHalfGlassDoor},
+    {kBiFoldDoorStyle, &BuildBiFoldDoor},
 }};
 
 LeafBuilder LeafOf(int16_t style)
@@ -71,20 +72,6 @@ std::array<Vector3, 8> BothSides(const FillerRing& side1, const FillerRing& side
             side2.corner[0], side2.corner[1], side2.corner[2], side2.corner[3]};
 }
 
-// Appends the points to a fresh piece; false (the piece deleted) when one
-// cannot be made.
-template <std::size_t N>
-bool AddPoints(Objex* piece, const std::array<Vector3, N>& points)
-{
-    for (const Vector3& p : points) {
-        if (!AppendPiecePoint(piece, p)) {
-            DeleteObj(piece);
-            return false;
-        }
-    }
-    return true;
-}
-
 // One separator bar; false when the build must stop (a point could not be
 // made). A bar whose object cannot be made is skipped.
 bool AppendSeparatorBar(Objex* opening, AttachmentRecord* record, const std::array<Vector3, 4>& corners)
@@ -92,7 +79,7 @@ bool AppendSeparatorBar(Objex* opening, AttachmentRecord* record, const std::arr
     Objex* bar = CreateStandardPiece(opening, kOpeningPiece19Obj, 1);
     if (!bar)
         return true;
-    if (!AddPoints(bar, corners))
+    if (!AppendPiecePoints(bar, corners))
         return false;
     ReverseObjectDirection(bar);
     FinishPieceGeometry(bar);
@@ -154,7 +141,7 @@ int BuildRectangularDoorFrame(Objex* opening)
     Objex* filler = CreateStandardPiece(opening, kOpeningPiece900Obj, 2);
     if (!filler)
         return 0;
-    if (!AddPoints(filler, BothSides(side1, side2)))
+    if (!AppendPiecePoints(filler, BothSides(side1, side2)))
         return 0;
     for (Poinz* point = filler->firstPoint; point; point = point->next) {
         point->leftTextureID = point->rightTextureID = 0;
@@ -162,10 +149,7 @@ int BuildRectangularDoorFrame(Objex* opening)
     }
     RecomputeObjectBounds(filler);
 
-    Objex* old = record->frameList;
-    record->frameList = nullptr;
-    DeleteObjectList(old);
-    AppendPiece(record, filler);
+    ReplacePieces(record, filler);
 
     const int16_t style = record->style;
     if (style == kSlidingDoorStyle || style == kRectangularWindowStyle) {
@@ -296,7 +280,7 @@ int BuildWindowSill(Objex* opening, int16_t style)
     outline->ringCount = 1;
     outline->capped = 0;
     outline->closed = 1;
-    if (!AddPoints(outline, std::array<Vector3, 4>{{{first.x, yb + depth, first.z},
+    if (!AppendPiecePoints(outline, std::array<Vector3, 4>{{{first.x, yb + depth, first.z},
                                                     {first.x, yb, first.z},
                                                     {last.x, yb, last.z},
                                                     {last.x, yb + depth, last.z}}}))
@@ -337,7 +321,7 @@ int BuildRectangularWindow(Objex* opening, Objex* wall, AttachmentRecord* record
         return 0;
     const FillerRing side1 = FillerSide(near1, near2, a12 + kRightAngle, half, y1b, y2b, 0.5f);
     const FillerRing side2 = FillerSide(near1, near2, a12 - kRightAngle, half, y1b, y2b, 0.5f);
-    if (!AddPoints(slab, BothSides(side1, side2)))
+    if (!AppendPiecePoints(slab, BothSides(side1, side2)))
         return 0;
     ApplyStandardFinish(slab, opening);
     AppendPiece(record, slab);

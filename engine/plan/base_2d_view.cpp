@@ -5,7 +5,7 @@
 #include "engine/model/edit_state.h"
 #include "engine/model/globals.h"
 #include "engine/model/lines.h"
-#include "engine/model/plan_services.h"
+#include "engine/model/plan_display.h"
 #include "engine/model/projection.h"
 #include "engine/model/shell_services.h"
 #include "engine/model/units.h"
@@ -28,8 +28,6 @@ constinit Replaceable<void(Base2DView*)> Base2DViewDrawViewPoint(&HostDrawViewPo
 constinit Replaceable<void(QDVDocumentPrintView*, const QRectF&)> PrintViewDrawRect(&HostPrintViewDrawRect);
 
 namespace {
-DocState* CurrentSettings() { return gCurDocument ? gCurDocument->itsDocState : nullptr; }
-
 // Toward zero, kept as a 16-bit whole number (clamped; 0 for what is not a number).
 int16_t Trunc16(float value) { return ClampToShort(std::trunc(static_cast<double>(value))); }
 
@@ -138,7 +136,7 @@ void Base2DView::drawViewPoint() { Base2DViewDrawViewPoint(this); }
 
 void HostDraw3DWithFlags(Base2DView* view, const QRectF* rect, int32_t flags)
 {
-    DocState* settings = CurrentSettings();
+    DocState* settings = CurrentDocState();
     if (!view || !rect || !settings || !gCurDocument->itsLayers)
         return;
     if (QPainter* painter = PlanPainter())
@@ -160,7 +158,7 @@ void HostDraw3DWithFlags(Base2DView* view, const QRectF* rect, int32_t flags)
 
 void HostDoDraw3DWithFlags(Base2DView* view, const QRectF* rect, int32_t flags)
 {
-    DocState* settings = CurrentSettings();
+    DocState* settings = CurrentDocState();
     if (!view || !rect || !settings)
         return;
     DocumentModel& document = *gCurDocument;
@@ -181,7 +179,7 @@ void HostDoDraw3DWithFlags(Base2DView* view, const QRectF* rect, int32_t flags)
 
 void HostDrawViewPoint(Base2DView*)
 {
-    const DocState* settings = CurrentSettings();
+    const DocState* settings = CurrentDocState();
     QPainter* painter = PlanPainter();
     if (!settings || !painter)
         return;
@@ -234,7 +232,7 @@ void HostPrintViewDrawRect(QDVDocumentPrintView* view, const QRectF& rect)
     painter->save();
     painter->fillRect(rect, Qt::white);
     painter->setRenderHint(QPainter::Antialiasing, false);
-    DocState* settings = CurrentSettings();
+    DocState* settings = CurrentDocState();
     if (settings && gCurDocument->itsLayers) {
         DocumentModel& document = *gCurDocument;
         painter->translate(gAffineTranslateX, gAffineTranslateY);
@@ -252,3 +250,22 @@ void HostPrintViewDrawRect(QDVDocumentPrintView* view, const QRectF& rect)
 }
 
 uint8_t& PrintGridFlag(DocState& settings) { return settings.setting009; }
+
+// ---- the printable plan ----
+
+void GetAdjustedPaperWidthAndHeight(float* width, float* height)
+{
+    const DocState* settings = CurrentDocState();
+    if (!settings || !width || !height)
+        return;
+    const FloatRect& lot = settings->lotBounds;
+    float x1 = lot.floatLeft, y1 = 0.0f, z1 = lot.floatTop;
+    float x2 = lot.floatRight, y2 = 0.0f, z2 = lot.floatTop;
+    ConvertToIso(&x1, &y1, &z1, &x2, &y2, &z2, gPerspective);
+    *width = x2 - x1 + ZoomF(100.0f);
+
+    x1 = lot.floatLeft, y1 = 0.0f, z1 = lot.floatTop;
+    x2 = lot.floatLeft, y2 = 0.0f, z2 = lot.floatBottom;
+    ConvertToIso(&x1, &y1, &z1, &x2, &y2, &z2, gPerspective);
+    *height = y2 - y1 + ZoomF(100.0f);
+}

@@ -1,7 +1,7 @@
 #include "engine/plan/dynamic_draw_engine.h"
 
 #include "engine/model/document.h"
-#include "engine/model/hatch_patterns.h"
+#include "engine/plan/hatch_patterns.h"
 #include "engine/model/lines.h"
 #include "engine/model/objects.h"
 #include "engine/model/projection.h"
@@ -24,8 +24,6 @@ Replaceable<float(const Objex*)> TransformPreviewShapeLineWidth(&HostTransformPr
 
 namespace {
 constexpr float kRightAngle = 1.5707964f;
-
-DocState* CurrentSettings() { return gCurDocument ? gCurDocument->itsDocState : nullptr; }
 
 // A colour component as the platform takes it: 0 to 1, 0 for what is not a number.
 float Component(float value) { return std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f); }
@@ -119,7 +117,7 @@ void QDVDynamicTransformElement::appendPathWithLineFromPoint(const QPointF& from
 
 void QDVDynamicTransformElement::setLineStyleForObject(const Objex* object)
 {
-    const DocState* settings = CurrentSettings();
+    const DocState* settings = CurrentDocState();
     if (!object || !settings)
         return;
     if (object->type == kWallObj) {
@@ -454,7 +452,7 @@ void ResetOverlayAttributes()
 void DrawWall(void*, float x1, float, float z1, float x2, float, float z2, float thickness, uint8_t side)
 {
     QDVDynamicDrawEngine* engine = CurrentDynamicDrawEngine();
-    if (!CurrentSettings() || !engine)
+    if (!CurrentDocState() || !engine)
         return;
     float length = 0.0f;
     const float a = GetLineLengthAndAngle(x1, z1, x2, z2, &length);

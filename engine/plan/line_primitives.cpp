@@ -5,7 +5,7 @@
 #include "engine/model/globals.h"
 #include "engine/model/lines.h"
 #include "engine/model/objects.h"
-#include "engine/model/plan_services.h"
+#include "engine/model/plan_display.h"
 #include "engine/model/projection.h"
 #include "engine/model/shell_services.h"
 #include "engine/model/transform_previews.h"
@@ -87,8 +87,6 @@ bool ClipToViewRange(float* x1, float* y1, float* x2, float* y2)
     return true;
 }
 
-DocState* CurrentSettings() { return gCurDocument ? gCurDocument->itsDocState : nullptr; }
-
 bool IsZero(const Vector3& v) { return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f; }
 
 bool IsStaircase(const Objex* object, int32_t subtype)
@@ -140,7 +138,7 @@ void TransformCopies(const Objex* object, Poinz* a, Poinz* b, int32_t flags, con
 {
     if (!transform)
         return;
-    const bool turnable = !object || (object->type != 200 && object->type != kDimensionLabelObj);
+    const bool turnable = !object || (object->type != kOldTextObj && object->type != kDimensionLabelObj);
     if (flags & kDrawMove) {
         TranslatePoint(a, flags, transform);
         TranslatePoint(b, flags, transform);
@@ -272,7 +270,7 @@ void DrawLine(float x1, float y1, float z1, float x2, float y2, float z2, uint8_
 void DrawObjectSegment(Objex* object, const Poinz* first, const Poinz* second, int32_t flags,
                        const TransformPreview* transform)
 {
-    const DocState* settings = CurrentSettings();
+    const DocState* settings = CurrentDocState();
     if (!first || !second || !settings)
         return;
     // A preview draws moved copies; without one the points are only read.
@@ -340,7 +338,7 @@ void DrawLinkSegment(Objex* object, const Poinz* first, const Poinz* second, int
                  first, second);
         return;
     }
-    const DocState* settings = CurrentSettings();
+    const DocState* settings = CurrentDocState();
     int steps = settings ? settings->splineSteps : 10;
     if (gRealTimeDraw)
         steps = static_cast<int>(std::floor(steps * 0.5));

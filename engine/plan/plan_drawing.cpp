@@ -5,9 +5,9 @@
 #include "engine/model/document.h"
 #include "engine/model/edit_state.h"
 #include "engine/model/objects.h"
-#include "engine/model/plan_services.h"
+#include "engine/model/plan_display.h"
 #include "engine/model/plan_view_hooks.h"
-#include "engine/model/platform_helpers.h"
+#include "engine/model/view_rects.h"
 #include "engine/model/selection.h"
 #include "engine/model/shell_services.h"
 #include "engine/model/type_data.h"
@@ -36,8 +36,6 @@ constexpr int16_t kCurvedWallTool = 7051;
 constexpr int kPlanView = 5149;
 constexpr int16_t kCustomSkylight = 806;
 constexpr int16_t kSkylightFramePart = 61;
-
-DocState* CurrentSettings() { return gCurDocument ? gCurDocument->itsDocState : nullptr; }
 
 // Saves the plan drawing colour and puts it back on every way out.
 class SavedPlanDrawingColor {
@@ -480,7 +478,7 @@ bool CanObjectBeDrawn(Objex* object, int32_t flags)
 
 void DrawAllLayers(Layer* firstLayer, const RECT* dirty, int32_t flags, const TransformPreview* transform)
 {
-    DocState* settings = CurrentSettings();
+    DocState* settings = CurrentDocState();
     if (!settings)
         return;
     DocumentModel& document = *gCurDocument;
@@ -507,7 +505,7 @@ void DrawAllLayers(Layer* firstLayer, const RECT* dirty, int32_t flags, const Tr
 
 int HostDrawLayer(Layer* layer, const RECT* dirty, int32_t flags, const TransformPreview* transform)
 {
-    DocState* settings = CurrentSettings();
+    DocState* settings = CurrentDocState();
     if (!layer || !settings || !layer->visible)
         return 0;
     DocumentModel& document = *gCurDocument;
@@ -551,7 +549,7 @@ int HostDrawLayer(Layer* layer, const RECT* dirty, int32_t flags, const Transfor
 
 void DrawObject(Objex* object, const RECT* dirty, int32_t flags, const TransformPreview* transform)
 {
-    DocState* settings = CurrentSettings();
+    DocState* settings = CurrentDocState();
     if (!settings || !object)
         return;
     if (gTempFilletObject && object->objectID == gFilletObjectID)

@@ -5,8 +5,8 @@
 
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
-#include "engine/model/hatch_patterns.h"
-#include "engine/model/plan_services.h"
+#include "engine/plan/hatch_patterns.h"
+#include "engine/model/plan_display.h"
 #include "engine/plan/plan_painter.h"
 
 #include <QBrush>
@@ -21,8 +21,6 @@ constinit Replaceable<void(Base2DView*, const POINT*, int32_t, int16_t, int16_t,
     Base2DViewDraw2DPatternRegion(&HostDraw2DPatternRegion);
 
 namespace {
-DocState* CurrentSettings() { return gCurDocument ? gCurDocument->itsDocState : nullptr; }
-
 constexpr int16_t kFirstHatchStyle = 3;
 constexpr int16_t kLastHatchStyle = 8;
 // The cells of the pattern styles 3 to 8.
@@ -90,7 +88,7 @@ void HostDraw2DPatternRegion(Base2DView* view, const POINT* points, int32_t coun
                              int16_t brushStyle, const RGBColor* strokeColor, const RGBColor* fillColor,
                              int32_t lineWidth)
 {
-    const DocState* settings = CurrentSettings();
+    const DocState* settings = CurrentDocState();
     if (!view || !points || !strokeColor || !fillColor || count < 3 || !settings)
         return;
     QPainter* painter = PlanPainter();

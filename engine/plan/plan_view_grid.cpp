@@ -5,7 +5,7 @@
 
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
-#include "engine/model/plan_services.h"
+#include "engine/model/plan_display.h"
 #include "engine/model/projection.h"
 #include "engine/model/units.h"
 #include "engine/model/view_state.h"
@@ -20,8 +20,6 @@
 #include <limits>
 
 namespace {
-DocState* CurrentSettings() { return gCurDocument ? gCurDocument->itsDocState : nullptr; }
-
 // Grid positions computed along one side of the paper, at most. A denser grid
 // shows every n-th line (still on the grid) instead of millions of them.
 constexpr double kMaxGridPositions = 1024.0;
@@ -148,7 +146,7 @@ void GetGridSpacingAndOffsets(const DocState* settings, float* horizDistance, fl
 void Base2DView::drawGridFrameVertDistanceHorizOffsetVertOffsetUsingPaperSizeWithOrigin(
     float, float, float, float, const FloatRect* paper, const Float3DPoint* origin)
 {
-    const DocState* settings = CurrentSettings();
+    const DocState* settings = CurrentDocState();
     QPainter* painter = PlanPainter();
     if (!paper || !origin || !settings || !painter)
         return;
@@ -174,7 +172,7 @@ void Base2DView::draw3DGridDotsVertDistanceHorizOffsetVertOffsetUsingPaperSizeWi
     float horizDistance, float vertDistance, float horizOffset, float vertOffset, const FloatRect* paper,
     const Float3DPoint* origin)
 {
-    const DocState* settings = CurrentSettings();
+    const DocState* settings = CurrentDocState();
     QPainter* painter = PlanPainter();
     if (!paper || !origin || !settings || !painter)
         return;
@@ -214,7 +212,7 @@ void Base2DView::draw3DGridLinesVertDistanceHorizOffsetVertOffsetUsingPaperSizeW
     float horizDistance, float vertDistance, float horizOffset, float vertOffset, const FloatRect* paper,
     const Float3DPoint* origin)
 {
-    const DocState* settings = CurrentSettings();
+    const DocState* settings = CurrentDocState();
     QPainter* painter = PlanPainter();
     if (!paper || !origin || !settings || !painter)
         return;

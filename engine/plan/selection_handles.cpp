@@ -35,8 +35,6 @@ const bool sRegistered = [] {
     return RegisterGlobalsReset(&ResetKeyEntryMark);
 }();
 
-DocState* CurrentSettings() { return gCurDocument ? gCurDocument->itsDocState : nullptr; }
-
 // A plan point's place in the view, rounded as the platform takes it.
 QPoint HandleCentre(float x, float y, float z)
 {
@@ -84,7 +82,7 @@ bool IsBoxed(const Objex* object)
 {
     if (object->type == kDetailShapeObj && object->subtype >= 1 && object->subtype <= 9)
         return false;
-    return object->type != kStandardTextObj && object->type != 200;
+    return object->type != kStandardTextObj && object->type != kOldTextObj;
 }
 
 // The edges of the box, pairwise; the top face alone in the plan view or for
@@ -172,7 +170,7 @@ void DrawObjectHandles(Objex* object, const RECT* dirty)
     if (object->type != kDimensionLabelObj) {
         for (Poinz* point = object->firstPoint; point; point = point->next) {
             if (point->selected)
-                DrawPointHandle(point, object->type != 200);
+                DrawPointHandle(point, object->type != kOldTextObj);
         }
         if (IsOutlinedWhenSelected(object->type) && IsObjectSelected(object))
             DrawSelectionLine(object);
@@ -315,7 +313,7 @@ void DrawCube(void*, const Float3DRect* bounds)
 
 void DrawWallSelection(Objex* wall)
 {
-    const DocState* settings = CurrentSettings();
+    const DocState* settings = CurrentDocState();
     QPainter* painter = PlanPainter();
     if (!settings || !wall || wall->type != kWallObj || !painter)
         return;

@@ -29,9 +29,10 @@ void SetupLights()
 
 void ComputeShading(float /*ignored*/, float nx, float ny, float nz, const int32_t* check, int32_t* value, uint8_t raw)
 {
-    if (!check || !value || !gCurDocument || !gCurDocument->itsDocState)
+    const DocState* settings = CurrentDocState();
+    if (!check || !value || !settings)
         return;
-    const float brightness = gCurDocument->itsDocState->shadingContrast;
+    const float brightness = settings->shadingContrast;
     const int32_t incoming = *value;
     const float length = std::sqrt(nx * nx + ny * ny + nz * nz);
     const float cosine = std::fabs((nx / length) * gDirectionCosX + (ny / length) * gDirectionCosY +

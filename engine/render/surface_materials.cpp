@@ -348,9 +348,10 @@ GLenum PrimitiveFor(int32_t vertexCount)
 
 void RenderFamilyMember(PlaneObject* object, int16_t allowExcavation, Family family)
 {
-    if (!object || !gCurDocument || !gCurDocument->itsDocState)
+    const DocState* current = CurrentDocState();
+    if (!object || !current)
         return;
-    const DocState& settings = *gCurDocument->itsDocState;
+    const DocState& settings = *current;
     if (SkippedByFamily(*object, allowExcavation, settings, family))
         return;
     ResolvedMaterial resolved = ResolveMaterial(*object, settings);
@@ -473,9 +474,10 @@ void RTRenderGLAutoGenPlaneObject(PlaneObject* object, int16_t allowExcavation)
 
 void RTRenderFacetPlaneObject(PlaneObject* object)
 {
-    if (!object || !object->baseObject || !object->facetList || !gCurDocument || !gCurDocument->itsDocState)
+    const DocState* current = CurrentDocState();
+    if (!object || !object->baseObject || !object->facetList || !current)
         return;
-    const DocState& settings = *gCurDocument->itsDocState;
+    const DocState& settings = *current;
     ResolvedMaterial resolved = ResolveMaterial(*object, settings);
     RTSurfaceMaterial& material = resolved.material;
     material.color = MaterialColor(*object);

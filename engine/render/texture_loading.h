@@ -11,7 +11,7 @@
 // reported and the document is not touched. The loaders need the 3D view's
 // context current (gl_context.h).
 
-#include "engine/model/platform_helpers.h"
+#include "engine/model/texture_images.h"
 
 #include <cstdint>
 #include <memory>

@@ -7,6 +7,8 @@
 #include "platform/cadkit/entities.h"
 #include "platform/files.h"
 
+#include <unordered_map>
+
 namespace cadkit {
 
 namespace {
@@ -29,12 +31,32 @@ std::string NameOf(const Database& db, ObjectId id, const char* fallback) {
   return record ? record->getName() : fallback;
 }
 
+// The names of layers and linetypes as the file spells them, made once per record.
+class FileNames {
+public:
+  explicit FileNames(const Database& db) : db_(db) {}
+  const std::string& layer(ObjectId id) { return find(layers_, id, "0"); }
+  // Empty for "ByLayer".
+  const std::string& linetype(ObjectId id) { return find(linetypes_, id, "ByLayer"); }
+
+private:
+  const std::string& find(std::unordered_map<Handle, std::string>& names, ObjectId id, const char* fallback) {
+    auto [it, added] = names.try_emplace(id.handle());
+    if (added) {
+      const std::string name = NameOf(db_, id, fallback);
+      it->second = &names == &linetypes_ && EqualsNoCase(name, "ByLayer") ? std::string() : DwgTextFromUtf8(name);
+    }
+    return it->second;
+  }
+  const Database& db_;
+  std::unordered_map<Handle, std::string> layers_, linetypes_;
+};
+
 // The entity as the writer's record; false for kinds DWG files of the kit do not carry.
-bool ToRecord(const Database& db, const Entity& entity, DwgEntity& e) {
-  e.layer = DwgTextFromUtf8(NameOf(db, entity.layerId(), "0"));
+bool ToRecord(FileNames& names, const Entity& entity, DwgEntity& e) {
+  e.layer = names.layer(entity.layerId());
   e.color = entity.colorIndex();
-  const std::string linetype = NameOf(db, entity.linetypeId(), "ByLayer");
-  e.linetype = EqualsNoCase(linetype, "ByLayer") ? std::string() : DwgTextFromUtf8(linetype);
+  e.linetype = names.linetype(entity.linetypeId());
   if (auto* line = dynamic_cast<const Line*>(&entity)) {
     e.kind = DwgKind::Line, e.a = P(line->start), e.b = P(line->end), e.normal = P(line->normal);
   } else if (auto* pline = dynamic_cast<const Polyline*>(&entity)) {
@@ -150,12 +172,17 @@ void writeDwg(const Database& database, Version version, std::vector<std::uint8_
   }
   const BlockTableRecord& model = database.modelSpace();
   drawing.entities.reserve(model.entityIds().size());
+  FileNames names(database);
   for (ObjectIterator it = model.newIterator(); !it.done(); it.step()) {
     DwgEntity e;
-    if (Entity* entity = it.entity(); entity && ToRecord(database, *entity, e)) drawing.entities.push_back(std::move(e));
+    if (Entity* entity = it.entity(); entity && ToRecord(names, *entity, e)) drawing.entities.push_back(std::move(e));
   }
-  const std::vector<uint8_t> bytes = WriteDwgFile(drawing, fileVersion);
-  out.insert(out.end(), bytes.begin(), bytes.end());
+  if (out.empty()) {
+    out = WriteDwgFile(drawing, fileVersion);
+  } else {
+    const std::vector<uint8_t> bytes = WriteDwgFile(drawing, fileVersion);
+    out.insert(out.end(), bytes.begin(), bytes.end());
+  }
 }
 
 std::unique_ptr<Database> readDwg(std::span<const std::uint8_t> bytes) {
@@ -199,12 +226,19 @@ std::unique_ptr<Database> readDwg(std::span<const std::uint8_t> bytes) {
     record->linetypeId = linetypeId(layer.linetype, db->getLinetypeContinuousId());
   }
   BlockTableRecord& model = db->modelSpace();
+  std::unordered_map<std::string, ObjectId> layerIds, linetypeIds;  // by the file's spelling
   for (const DwgEntity& e : drawing.entities) {
     std::unique_ptr<Entity> entity = FromRecord(e);
-    const ObjectId layer = layers.getAt(DwgTextToUtf8(e.layer));
-    entity->setLayer(layer.isNull() ? db->getLayerZeroId() : layer);
-    entity->setLinetype(e.linetype.empty() ? db->getLinetypeByLayerId()
-                                           : linetypeId(e.linetype, db->getLinetypeByLayerId()));
+    auto [layer, newLayer] = layerIds.try_emplace(e.layer);
+    if (newLayer) {
+      const ObjectId id = layers.getAt(DwgTextToUtf8(e.layer));
+      layer->second = id.isNull() ? db->getLayerZeroId() : id;
+    }
+    entity->setLayer(layer->second);
+    auto [linetype, newLinetype] = linetypeIds.try_emplace(e.linetype);
+    if (newLinetype)
+      linetype->second = e.linetype.empty() ? db->getLinetypeByLayerId() : linetypeId(e.linetype, db->getLinetypeByLayerId());
+    entity->setLinetype(linetype->second);
     entity->setColorIndex(e.color >= 0 && e.color <= 256 ? e.color : 256);
     model.appendEntity(std::move(entity));
   }

@@ -12,6 +12,9 @@ namespace {
 
 uint64_t DoubleBits(double value) { return std::bit_cast<uint64_t>(value); }
 double BitsDouble(uint64_t value) { return std::bit_cast<double>(value); }
+uint16_t Swap(uint16_t v) { return __builtin_bswap16(v); }
+uint32_t Swap(uint32_t v) { return __builtin_bswap32(v); }
+uint64_t Swap(uint64_t v) { return __builtin_bswap64(v); }
 
 constexpr std::array<uint16_t, 256> MakeCrc16Table() {
   std::array<uint16_t, 256> table{};
@@ -33,7 +36,18 @@ constexpr std::array<uint32_t, 256> MakeCrc32Table() {
   return table;
 }
 
-constexpr auto kCrc16Table = MakeCrc16Table();
+// Slicing by four: table k gives the CRC of a byte followed by k zero bytes.
+constexpr std::array<std::array<uint16_t, 256>, 4> MakeCrc16Tables() {
+  std::array<std::array<uint16_t, 256>, 4> tables{};
+  tables[0] = MakeCrc16Table();
+  for (int k = 1; k < 4; ++k)
+    for (unsigned b = 0; b < 256; ++b)
+      tables[k][b] = static_cast<uint16_t>((tables[k - 1][b] >> 8) ^ tables[0][tables[k - 1][b] & 0xFF]);
+  return tables;
+}
+
+constexpr auto kCrc16Tables = MakeCrc16Tables();
+constexpr const std::array<uint16_t, 256>& kCrc16Table = kCrc16Tables[0];
 constexpr auto kCrc32Table = MakeCrc32Table();
 
 }  // namespace
@@ -43,16 +57,44 @@ void DwgVersionNotSupported(const std::string& what) { throw Error(ErrorCode::No
 
 // --- writer -----------------------------------------------------------------
 
+void DwgBitWriter::unshow() {
+  data_.resize(data_.size() - shown_);
+  shown_ = 0;
+}
+
+void DwgBitWriter::show() {
+  if (shown_) return;
+  const unsigned bytes = (pendingBits_ + 7) / 8;
+  const uint64_t aligned = pending_ << (8 * bytes - pendingBits_);
+  for (unsigned i = bytes; i-- > 0;) data_.push_back(static_cast<uint8_t>(aligned >> (8 * i)));
+  shown_ = bytes;
+}
+
+const std::vector<uint8_t>& DwgBitWriter::bytes() {
+  show();
+  return data_;
+}
+
+// Appends the low `count` bits of `value` (at most 57), most significant first.
 void DwgBitWriter::bits(uint64_t value, unsigned count) {
-  while (count > 0) {
-    const unsigned used = bits_ & 7;
-    if (used == 0) data_.push_back(0);
-    const unsigned room = 8 - used;
-    const unsigned take = count < room ? count : room;
-    const uint8_t chunk = static_cast<uint8_t>((value >> (count - take)) & ((1u << take) - 1));
-    data_.back() |= static_cast<uint8_t>(chunk << (room - take));
-    bits_ += take;
-    count -= take;
+  if (shown_) unshow();
+  bits_ += count;
+  if (count > 32) {  // keep the window within 64 bits
+    bits(value >> 32, count - 32);
+    bits_ -= count - 32;
+    value &= 0xFFFFFFFF;
+    count = 32;
+  }
+  pending_ = (pending_ << count) | value;
+  pendingBits_ += count;
+  if (pendingBits_ >= 32) {
+    pendingBits_ -= 32;
+    const uint32_t word = static_cast<uint32_t>(pending_ >> pendingBits_);
+    const size_t at = data_.size();
+    data_.resize(at + 4);
+    data_[at] = static_cast<uint8_t>(word >> 24), data_[at + 1] = static_cast<uint8_t>(word >> 16);
+    data_[at + 2] = static_cast<uint8_t>(word >> 8), data_[at + 3] = static_cast<uint8_t>(word);
+    pending_ &= (uint64_t{1} << pendingBits_) - 1;
   }
 }
 
@@ -65,12 +107,14 @@ void DwgBitWriter::ThreeB(unsigned value) {
 }
 
 void DwgBitWriter::RC(uint8_t value) { bits(value, 8); }
-void DwgBitWriter::RS(uint16_t value) { RC(value & 0xFF), RC(value >> 8); }
-void DwgBitWriter::RL(uint32_t value) { RS(value & 0xFFFF), RS(value >> 16); }
+// Raw values go low byte first, so the stream holds their bytes swapped.
+void DwgBitWriter::RS(uint16_t value) { bits(Swap(value), 16); }
+void DwgBitWriter::RL(uint32_t value) { bits(Swap(value), 32); }
 
 void DwgBitWriter::RD(double value) {
-  const uint64_t raw = DoubleBits(value);
-  for (int i = 0; i < 8; ++i) RC(static_cast<uint8_t>(raw >> (8 * i)));
+  const uint64_t swapped = Swap(DoubleBits(value));
+  bits(swapped >> 32, 32);
+  bits(swapped & 0xFFFFFFFF, 32);
 }
 
 void DwgBitWriter::BS(uint16_t value) {
@@ -177,27 +221,32 @@ void DwgBitWriter::BT(double thickness) {
 }
 
 void DwgBitWriter::Bytes(std::span<const uint8_t> bytes) {
-  if ((bits_ & 7) == 0) {
-    data_.insert(data_.end(), bytes.begin(), bytes.end());
-    bits_ += 8 * bytes.size();
-    return;
-  }
   for (uint8_t b : bytes) RC(b);
 }
 
 std::vector<uint8_t> DwgBitWriter::take() {
-  bits_ = 0;
-  return std::move(data_);
+  show();
+  std::vector<uint8_t> out = std::move(data_);
+  clear();
+  return out;
 }
 
 void DwgBitWriter::patchRL(uint64_t at, uint32_t value) {
-  for (int i = 0; i < 32; ++i) {
-    const uint64_t bit = at + i;
-    const unsigned byteBit = 8 * (i / 8) + (7 - i % 8);  // raw longs go low byte first
-    const uint8_t mask = static_cast<uint8_t>(0x80 >> (bit & 7));
-    if ((value >> byteBit) & 1) data_[bit >> 3] |= mask;
-    else data_[bit >> 3] &= static_cast<uint8_t>(~mask);
+  show();
+  // The 32 bits, low byte first, laid over the five bytes they touch.
+  const unsigned shift = at & 7;
+  const uint64_t field = uint64_t{Swap(value)} << (8 - shift);
+  const uint64_t mask = uint64_t{0xFFFFFFFF} << (8 - shift);
+  uint8_t* p = data_.data() + (at >> 3);
+  const size_t bytes = shift == 0 ? 4 : 5;
+  for (size_t i = 0; i < bytes; ++i) {
+    const unsigned down = 8 * (4 - i);
+    p[i] = static_cast<uint8_t>((p[i] & ~(mask >> down)) | (field >> down));
   }
+  // The patch may reach into the bits still pending: take them from the shown copy.
+  uint64_t tail = 0;
+  for (size_t i = data_.size() - shown_; i < data_.size(); ++i) tail = (tail << 8) | data_[i];
+  pending_ = tail >> (8 * shown_ - pendingBits_);
 }
 
 // --- reader -----------------------------------------------------------------
@@ -219,19 +268,18 @@ std::span<const uint8_t> DwgBitReader::rest() const {
   return byte >= data_.size() ? std::span<const uint8_t>() : data_.subspan(byte);
 }
 
+// Takes `count` bits (at most 57), most significant first.
 uint64_t DwgBitReader::bits(unsigned count) {
   need(count);
-  uint64_t value = 0;
-  while (count > 0) {
-    const unsigned used = pos_ & 7;
-    const unsigned room = 8 - used;
-    const unsigned take = count < room ? count : room;
-    const uint8_t byte = data_[pos_ >> 3];
-    value = (value << take) | ((byte >> (room - take)) & ((1u << take) - 1));
-    pos_ += take;
-    count -= take;
-  }
-  return value;
+  const uint8_t* p = data_.data() + (pos_ >> 3);
+  const unsigned used = pos_ & 7;
+  const unsigned total = used + count;  // bits to take from p on, counting the used ones
+  uint64_t window = 0;
+  const unsigned bytes = (total + 7) / 8;
+  for (unsigned i = 0; i < bytes; ++i) window = (window << 8) | p[i];
+  pos_ += count;
+  window >>= 8 * bytes - total;
+  return window & ((uint64_t{1} << count) - 1);
 }
 
 bool DwgBitReader::B() { return bits(1) != 0; }
@@ -244,18 +292,11 @@ unsigned DwgBitReader::ThreeB() {
 }
 
 uint8_t DwgBitReader::RC() { return static_cast<uint8_t>(bits(8)); }
-uint16_t DwgBitReader::RS() {
-  const uint16_t low = RC();
-  return static_cast<uint16_t>(low | (RC() << 8));
-}
-uint32_t DwgBitReader::RL() {
-  const uint32_t low = RS();
-  return low | (uint32_t{RS()} << 16);
-}
+uint16_t DwgBitReader::RS() { return Swap(static_cast<uint16_t>(bits(16))); }
+uint32_t DwgBitReader::RL() { return Swap(static_cast<uint32_t>(bits(32))); }
 double DwgBitReader::RD() {
-  uint64_t raw = 0;
-  for (int i = 0; i < 8; ++i) raw |= uint64_t{RC()} << (8 * i);
-  return BitsDouble(raw);
+  const uint64_t high = bits(32);
+  return BitsDouble(Swap((high << 32) | bits(32)));
 }
 
 uint16_t DwgBitReader::BS() {
@@ -390,7 +431,14 @@ DwgPoint3 DwgBitReader::ThreeRD() {
 
 uint16_t DwgCrc16(std::span<const uint8_t> bytes, uint16_t seed) {
   uint16_t crc = seed;
-  for (uint8_t b : bytes) crc = static_cast<uint16_t>((crc >> 8) ^ kCrc16Table[(crc ^ b) & 0xFF]);
+  const uint8_t* p = bytes.data();
+  size_t n = bytes.size();
+  for (; n >= 4; p += 4, n -= 4) {
+    const uint16_t low = static_cast<uint16_t>(crc ^ (p[0] | (p[1] << 8)));
+    crc = static_cast<uint16_t>(kCrc16Tables[3][low & 0xFF] ^ kCrc16Tables[2][low >> 8] ^ kCrc16Tables[1][p[2]] ^
+                                kCrc16Tables[0][p[3]]);
+  }
+  for (; n > 0; ++p, --n) crc = static_cast<uint16_t>((crc >> 8) ^ kCrc16Table[(crc ^ *p) & 0xFF]);
   return crc;
 }
 

@@ -58,14 +58,25 @@ public:
   uint64_t bitCount() const { return bits_; }
   // Pads the last byte with zero bits and hands the bytes over.
   std::vector<uint8_t> take();
-  const std::vector<uint8_t>& bytes() const { return data_; }
+  // Starts again, keeping the buffer's capacity.
+  void clear() { data_.clear(), bits_ = 0, pending_ = 0, pendingBits_ = 0, shown_ = 0; }
+  // Everything written so far, the last byte padded with zero bits.
+  const std::vector<uint8_t>& bytes();
   // Overwrites a 32-bit little-endian raw long written earlier at bit `at`.
   void patchRL(uint64_t at, uint32_t value);
 
 private:
   void bits(uint64_t value, unsigned count);
+  void show();
+  void unshow();
+  // Whole bytes go to data_ four at a time; fewer than 32 bits wait in pending_
+  // (right-aligned). bytes() appends a copy of them, shown_ bytes long, which
+  // the next write takes off again.
   std::vector<uint8_t> data_;
   uint64_t bits_ = 0;
+  uint64_t pending_ = 0;
+  unsigned pendingBits_ = 0;
+  size_t shown_ = 0;
 };
 
 class DwgBitReader {

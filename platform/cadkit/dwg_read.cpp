@@ -315,7 +315,9 @@ DwgDrawing Reader::read() {
   DwgBitReader headerBits(headerData);
   header_ = ReadDwgHeaderFields(headerBits, version_);
   readClasses(ReadDwgFramedSection(file_, find(kDwgClassesSection), kDwgClassesStart, kDwgClassesEnd, "classes"));
-  for (const auto& [handle, offset] : ReadDwgObjectMap(file_, find(kDwgObjectMapSection))) readObject(handle, offset);
+  const DwgObjectOffsets offsets = ReadDwgObjectMap(file_, find(kDwgObjectMapSection));
+  entities_.reserve(offsets.size());
+  for (const auto& [handle, offset] : offsets) readObject(handle, offset);
 
   DwgDrawing drawing;
   drawing.lunits = header_.lunits;
@@ -334,6 +336,7 @@ DwgDrawing Reader::read() {
     record.layer.linetype = linetypeName(record.linetype);
     drawing.layers.push_back(record.layer);
   }
+  drawing.entities.reserve(entities_.size());
   for (EntityRecord& record : entities_) {
     auto layer = layers_.find(record.layer);
     record.entity.layer = layer == layers_.end() ? "0" : layer->second.layer.name;

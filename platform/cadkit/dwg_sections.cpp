@@ -112,9 +112,9 @@ std::span<const uint8_t> ReadDwgFramedSection(std::span<const uint8_t> file, Dwg
   return section.subspan(20, size);
 }
 
-std::vector<uint8_t> WriteDwgObjectMap(const std::map<uint64_t, uint32_t>& offsets) {
+std::vector<uint8_t> WriteDwgObjectMap(const DwgObjectOffsets& offsets) {
   std::vector<uint8_t> out;
-  auto flush = [&out](const DwgBitWriter& pairs) {
+  auto flush = [&out](DwgBitWriter& pairs) {
     const size_t size = pairs.bytes().size() + 2;
     const size_t start = out.size();
     out.push_back(static_cast<uint8_t>(size >> 8)), out.push_back(static_cast<uint8_t>(size));
@@ -126,7 +126,7 @@ std::vector<uint8_t> WriteDwgObjectMap(const std::map<uint64_t, uint32_t>& offse
   uint64_t lastHandle = 0;
   int64_t lastOffset = 0;
   for (const auto& [handle, offset] : offsets) {
-    if (pairs.bytes().size() > 2032 - 20) {  // one more pair could pass the section limit
+    if (pairs.bitCount() / 8 > 2032 - 20) {  // one more pair could pass the section limit
       flush(pairs);
       pairs = DwgBitWriter();
       lastHandle = 0, lastOffset = 0;
@@ -135,13 +135,14 @@ std::vector<uint8_t> WriteDwgObjectMap(const std::map<uint64_t, uint32_t>& offse
     pairs.MC(static_cast<int64_t>(offset) - lastOffset);
     lastHandle = handle, lastOffset = offset;
   }
-  if (!pairs.bytes().empty()) flush(pairs);
-  flush(DwgBitWriter());  // the empty section that ends the map
+  if (pairs.bitCount() > 0) flush(pairs);
+  DwgBitWriter empty;
+  flush(empty);  // the empty section that ends the map
   return out;
 }
 
-std::map<uint64_t, uint32_t> ReadDwgObjectMap(std::span<const uint8_t> file, DwgLocator locator) {
-  std::map<uint64_t, uint32_t> offsets;
+DwgObjectOffsets ReadDwgObjectMap(std::span<const uint8_t> file, DwgLocator locator) {
+  DwgObjectOffsets offsets;
   std::span<const uint8_t> map = file.subspan(locator.seeker, locator.size);
   for (;;) {
     if (map.size() < 4) DwgFail("DWG object map ends without its last section");
@@ -149,7 +150,10 @@ std::map<uint64_t, uint32_t> ReadDwgObjectMap(std::span<const uint8_t> file, Dwg
     if (size < 2 || size + 2 > map.size()) DwgFail("DWG object map section runs past its end");
     const uint16_t crc = static_cast<uint16_t>((map[size] << 8) | map[size + 1]);
     if (DwgCrc16(map.first(size), kSectionCrcSeed) != crc) DwgFail("DWG object map CRC is wrong");
-    if (size == 2) return offsets;
+    if (size == 2) {
+      std::sort(offsets.begin(), offsets.end());
+      return offsets;
+    }
     DwgBitReader pairs(map.subspan(2, size - 2));
     uint64_t handle = 0;
     int64_t offset = 0;
@@ -160,7 +164,7 @@ std::map<uint64_t, uint32_t> ReadDwgObjectMap(std::span<const uint8_t> file, Dwg
       handle += static_cast<uint64_t>(handleStep);
       if (offset < 0 || static_cast<uint64_t>(offset) >= file.size())
         DwgFail("DWG object map points past the end of the file");
-      offsets[handle] = static_cast<uint32_t>(offset);
+      offsets.emplace_back(handle, static_cast<uint32_t>(offset));
     }
     map = map.subspan(size + 2);
   }
@@ -168,9 +172,12 @@ std::map<uint64_t, uint32_t> ReadDwgObjectMap(std::span<const uint8_t> file, Dwg
 
 void WriteDwgObjectRecord(std::vector<uint8_t>& out, std::span<const uint8_t> stream) {
   const size_t start = out.size();
-  DwgBitWriter size;
-  size.MS(static_cast<uint32_t>(stream.size()));
-  out.insert(out.end(), size.bytes().begin(), size.bytes().end());
+  uint32_t size = static_cast<uint32_t>(stream.size());
+  do {  // modular short: 15 bits a word, low word first
+    const uint16_t word = static_cast<uint16_t>((size & 0x7FFF) | (size > 0x7FFF ? 0x8000 : 0));
+    PutRS(out, word);
+    size >>= 15;
+  } while (size != 0);
   out.insert(out.end(), stream.begin(), stream.end());
   PutRS(out, DwgCrc16(std::span(out).subspan(start), kSectionCrcSeed));
 }

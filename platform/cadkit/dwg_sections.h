@@ -5,7 +5,6 @@
 
 #include <array>
 #include <cstdint>
-#include <map>
 #include <span>
 #include <vector>
 
@@ -55,9 +54,13 @@ std::span<const uint8_t> ReadDwgFramedSection(std::span<const uint8_t> file, Dwg
                                               const DwgSentinel& start, const DwgSentinel& end,
                                               const char* name);
 
-// The object map of `offsets` (handle to file offset), in sections of at most 2032 bytes.
-std::vector<uint8_t> WriteDwgObjectMap(const std::map<uint64_t, uint32_t>& offsets);
-std::map<uint64_t, uint32_t> ReadDwgObjectMap(std::span<const uint8_t> file, DwgLocator locator);
+// Handles with the file offsets of their objects, in ascending handle order.
+using DwgObjectOffsets = std::vector<std::pair<uint64_t, uint32_t>>;
+
+// The object map of `offsets`, in sections of at most 2032 bytes.
+std::vector<uint8_t> WriteDwgObjectMap(const DwgObjectOffsets& offsets);
+// The map of a file, sorted by handle; every offset lies inside the file.
+DwgObjectOffsets ReadDwgObjectMap(std::span<const uint8_t> file, DwgLocator locator);
 
 // One object record: its size, its bit stream and the CRC after it.
 void WriteDwgObjectRecord(std::vector<uint8_t>& out, std::span<const uint8_t> stream);

@@ -3,6 +3,7 @@
 // by layer and continuous, model and paper space, the named-object
 // dictionaries), then the drawing's layers, linetypes and entities.
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <string>
@@ -95,17 +96,16 @@ public:
   void point3(const DwgPoint3& p) { w_.BD(p.x), w_.BD(p.y), w_.BD(p.z); }
 
   void end() {
-    offsets[handle_] = static_cast<uint32_t>(objects.size());
-    const std::vector<uint8_t> stream = w_.take();
-    WriteDwgObjectRecord(objects, stream);
+    offsets.emplace_back(handle_, static_cast<uint32_t>(objects.size()));
+    WriteDwgObjectRecord(objects, w_.bytes());
   }
 
-  std::vector<uint8_t> objects;
-  std::map<uint64_t, uint32_t> offsets;  // from the start of `objects`
+  std::vector<uint8_t> objects;  // the whole file as it grows
+  DwgObjectOffsets offsets;      // file offsets of the objects
 
 private:
   void start(uint16_t type, uint64_t handle) {
-    w_ = DwgBitWriter();
+    w_.clear();
     handle_ = handle;
     w_.BS(type);
     if (r2000()) sizeField();
@@ -389,6 +389,44 @@ std::vector<uint8_t> WriteDwgFile(const DwgDrawing& drawing, DwgVersion version)
   const uint64_t lastEntity = next - 1;
   const bool anyEntity = !drawing.entities.empty();
 
+  // Header variables.
+  DwgHeader h;
+  h.lunits = drawing.lunits;
+  h.ltscale = drawing.ltscale;
+  const auto now = std::chrono::system_clock::now().time_since_epoch();
+  const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(now).count();
+  h.createdDay = static_cast<uint32_t>(2440588 + millis / 86400000);
+  h.createdMillis = static_cast<uint32_t>(millis % 86400000);
+  h.handseed = next;  // every handle is given out before the objects are written
+  h.currentLayer = {5, layer0};
+  h.textStyle = {5, kStandardStyle};
+  h.currentLinetype = {5, kByLayer};
+  h.dimStyle = h.mlineStyle = {5, 0};
+  h.blockControl = {3, kBlockControl}, h.layerControl = {3, kLayerControl}, h.styleControl = {3, kStyleControl};
+  h.linetypeControl = {3, kLinetypeControl}, h.viewControl = {3, kViewControl}, h.ucsControl = {3, kUcsControl};
+  h.vportControl = {3, kVportControl}, h.appidControl = {3, kAppidControl};
+  h.dimstyleControl = {3, kDimstyleControl}, h.vpEntityControl = {3, kVpEntityControl};
+  h.groupDictionary = {5, kGroupDictionary}, h.mlineStyleDictionary = {5, kMlineStyleDictionary};
+  h.namedObjects = {3, kNamedObjects};
+  h.layoutDictionary = {5, o.r2000() ? uint64_t{kLayoutDictionary} : 0};
+  h.plotSettingsDictionary = h.plotStyleDictionary = {5, 0};
+  h.paperSpace = {5, kPaperSpace}, h.modelSpace = {5, kModelSpace};
+  h.byLayer = {5, kByLayer}, h.byBlock = {5, kByBlock}, h.continuous = {5, kContinuous};
+  DwgBitWriter headerBits;
+  WriteDwgHeaderFields(headerBits, version, h);
+
+  // The file: its header (filled in last), header variables, classes, objects, object map.
+  constexpr size_t kLocators = 3;
+  const size_t base = DwgFileHeaderSize(kLocators);
+  std::vector<uint8_t>& file = o.objects;
+  file.reserve(base + 4096 + 56 * drawing.entities.size());
+  file.resize(base);
+  WriteDwgFramedSection(file, kDwgHeaderStart, headerBits.take(), kDwgHeaderEnd);
+  const size_t classesAt = file.size();
+  WriteDwgFramedSection(file, kDwgClassesStart, ClassesData(version), kDwgClassesEnd);
+  const size_t objectsAt = file.size();
+
+
   // Table controls and dictionaries.
   std::vector<uint64_t> layerHandles, linetypeHandles = {kContinuous};
   for (const auto& l : ownLayers) layerHandles.push_back(l.first);
@@ -438,70 +476,45 @@ std::vector<uint8_t> WriteDwgFile(const DwgDrawing& drawing, DwgVersion version)
   WriteBlockHeader(o, kPaperSpace, "*Paper_Space", kPaperBlock, kPaperEndBlock, 0, 0);
   WriteBlockEnds(o, kPaperSpace, kPaperBlock, kPaperEndBlock, "*Paper_Space", layer0);
 
+  // Neighbouring entities mostly share their layer and linetype: look each name up once per change.
+  std::string lastLayer = "\n", lastLinetype = "\n";
+  uint64_t layerHandle = 0, entityLinetype = 0;
+  bool byLayer = true;
   for (size_t i = 0; i < drawing.entities.size(); ++i) {
     const DwgEntity& e = drawing.entities[i];
     const uint64_t handle = firstEntity + i;
-    const std::string lt = Upper(e.linetype);
-    const bool byLayer = lt.empty() || lt == "BYLAYER";
+    if (e.layer != lastLayer) lastLayer = e.layer, layerHandle = layers[Upper(e.layer)];
+    if (e.linetype != lastLinetype) {
+      lastLinetype = e.linetype;
+      const std::string lt = Upper(e.linetype);
+      byLayer = lt.empty() || lt == "BYLAYER";
+      entityLinetype = byLayer ? 0 : linetypeHandle(e.linetype);
+    }
     o.beginEntity(EntityType(e, version), handle, 2, e.color, byLayer);
     WriteEntityData(o, e);
-    o.entityHandles(0, layers[Upper(e.layer)], byLayer ? 0 : linetypeHandle(e.linetype),
+    o.entityHandles(0, layerHandle, entityLinetype,
                     i == 0 ? 0 : handle - 1, i + 1 == drawing.entities.size() ? 0 : handle + 1);
     if (e.kind == DwgKind::Text) o.w().H({5, kStandardStyle});
     o.end();
   }
 
-  // Header variables.
-  DwgHeader h;
-  h.lunits = drawing.lunits;
-  h.ltscale = drawing.ltscale;
-  const auto now = std::chrono::system_clock::now().time_since_epoch();
-  const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(now).count();
-  h.createdDay = static_cast<uint32_t>(2440588 + millis / 86400000);
-  h.createdMillis = static_cast<uint32_t>(millis % 86400000);
-  h.handseed = next;
-  h.currentLayer = {5, layer0};
-  h.textStyle = {5, kStandardStyle};
-  h.currentLinetype = {5, kByLayer};
-  h.dimStyle = h.mlineStyle = {5, 0};
-  h.blockControl = {3, kBlockControl}, h.layerControl = {3, kLayerControl}, h.styleControl = {3, kStyleControl};
-  h.linetypeControl = {3, kLinetypeControl}, h.viewControl = {3, kViewControl}, h.ucsControl = {3, kUcsControl};
-  h.vportControl = {3, kVportControl}, h.appidControl = {3, kAppidControl};
-  h.dimstyleControl = {3, kDimstyleControl}, h.vpEntityControl = {3, kVpEntityControl};
-  h.groupDictionary = {5, kGroupDictionary}, h.mlineStyleDictionary = {5, kMlineStyleDictionary};
-  h.namedObjects = {3, kNamedObjects};
-  h.layoutDictionary = {5, o.r2000() ? uint64_t{kLayoutDictionary} : 0};
-  h.plotSettingsDictionary = h.plotStyleDictionary = {5, 0};
-  h.paperSpace = {5, kPaperSpace}, h.modelSpace = {5, kModelSpace};
-  h.byLayer = {5, kByLayer}, h.byBlock = {5, kByBlock}, h.continuous = {5, kContinuous};
-  DwgBitWriter headerBits;
-  WriteDwgHeaderFields(headerBits, version, h);
-
-  // Assemble: file header, header variables, classes, objects, object map.
-  constexpr size_t kLocators = 3;
-  std::vector<uint8_t> body;
-  const size_t base = DwgFileHeaderSize(kLocators);
-  WriteDwgFramedSection(body, kDwgHeaderStart, headerBits.take(), kDwgHeaderEnd);
-  const size_t classesAt = body.size();
-  WriteDwgFramedSection(body, kDwgClassesStart, ClassesData(version), kDwgClassesEnd);
-  const size_t objectsAt = body.size();
-  body.insert(body.end(), o.objects.begin(), o.objects.end());
-  std::map<uint64_t, uint32_t> offsets;
-  for (const auto& [handle, offset] : o.offsets)
-    offsets[handle] = static_cast<uint32_t>(base + objectsAt + offset);
-  const size_t mapAt = body.size();
-  const std::vector<uint8_t> map = WriteDwgObjectMap(offsets);
-  body.insert(body.end(), map.begin(), map.end());
+  const DwgObjectOffsets& offsets = o.offsets;
+  std::vector<uint8_t> map = WriteDwgObjectMap([&] {
+    DwgObjectOffsets sorted = offsets;
+    std::sort(sorted.begin(), sorted.end());
+    return sorted;
+  }());
+  const size_t mapAt = file.size();
+  file.insert(file.end(), map.begin(), map.end());
 
   const DwgLocator locators[kLocators] = {
-      {kDwgHeaderSection, static_cast<uint32_t>(base), static_cast<uint32_t>(classesAt)},
-      {kDwgClassesSection, static_cast<uint32_t>(base + classesAt), static_cast<uint32_t>(objectsAt - classesAt)},
-      {kDwgObjectMapSection, static_cast<uint32_t>(base + mapAt), static_cast<uint32_t>(map.size())}};
-  std::vector<uint8_t> file;
-  file.reserve(base + body.size());
-  WriteDwgFileHeader(file, version, locators);
-  file.insert(file.end(), body.begin(), body.end());
-  return file;
+      {kDwgHeaderSection, static_cast<uint32_t>(base), static_cast<uint32_t>(classesAt - base)},
+      {kDwgClassesSection, static_cast<uint32_t>(classesAt), static_cast<uint32_t>(objectsAt - classesAt)},
+      {kDwgObjectMapSection, static_cast<uint32_t>(mapAt), static_cast<uint32_t>(map.size())}};
+  std::vector<uint8_t> head;
+  WriteDwgFileHeader(head, version, locators);
+  std::copy(head.begin(), head.end(), file.begin());
+  return std::move(o.objects);
 }
 
 }  // namespace cadkit

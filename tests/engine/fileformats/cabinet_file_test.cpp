@@ -10,6 +10,7 @@
 #include "tests/engine/fileformats/stream_test_support.h"
 #include "tests/engine/model/temp_content.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/fuzz_seeds.h"
 
 #include <gtest/gtest.h>
 
@@ -78,6 +79,7 @@ protected:
 
     int Read(std::unique_ptr<CabinetState>* record)
     {
+        KeepFuzzSeedFile("cabinet", path);
         CabinetState* raw = reinterpret_cast<CabinetState*>(1);
         const int answer = CabinetFileRead(path.c_str(), &raw);
         record->reset(raw);

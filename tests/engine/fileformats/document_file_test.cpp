@@ -12,10 +12,12 @@
 #include "engine/model/palettes.h"
 #include "tests/engine/fileformats/document_test_support.h"
 #include "tests/engine/fileformats/every_kind_design.h"
+#include "tests/support/fuzz_seeds.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -317,6 +319,7 @@ TEST_F(DocumentFileTest, ExportWritesTheChosenVersionOnce)
         SCOPED_TRACE(c.version);
         const fs::path path = Path("export.dsp");
         ASSERT_EQ(ExportDocumentFile(path.c_str(), c.tag, 0), 1);
+        KeepFuzzSeedFile("document", path);
         const Bytes bytes = FileBytes(path);
         EXPECT_EQ(LongAt(bytes, 0), c.version);
         EXPECT_EQ(LongAt(bytes, 6), c.settingsLength);
@@ -348,6 +351,7 @@ TEST_F(DocumentFileTest, EveryKindSavedOpenedAndSavedAgainIsByteIdentical)
     const fs::path first = Path("first.dsp");
     const fs::path second = Path("second.dsp");
     ASSERT_EQ(KeyFileWrite(first.c_str(), 1), 1);
+    KeepFuzzSeedFile("document", first);
     ASSERT_EQ(KeyFileRead(first.c_str()), 1);
     EXPECT_EQ(gCurDocument, document_);
     ASSERT_EQ(KeyFileWrite(second.c_str(), 1), 1);
@@ -369,6 +373,7 @@ TEST_F(DocumentFileTest, APlainMinusOneTextureSurvivesSavingAndExporting)
     minusOneEverywhere(every_kind::AddTopObject(kRectangleObj, document_->itsLayers, 1));
     const fs::path old = Path("old.dsp");
     PutFile(old, WrittenBy(&WriteDocumentSections, 10700));
+    KeepFuzzSeedFile("document", old);
     const auto opensWithoutTextures = [this](const fs::path& path) {
         EXPECT_EQ(KeyFileRead(path.c_str()), 1);
         const Objex* o = document_->itsLayers->firstObject;
@@ -386,6 +391,34 @@ TEST_F(DocumentFileTest, APlainMinusOneTextureSurvivesSavingAndExporting)
         minusOneEverywhere(document_->itsLayers->firstObject);
         ASSERT_EQ(tag < 0 ? KeyFileWrite(saved.c_str(), 1) : ExportDocumentFile(saved.c_str(), tag, 0), 1);
         opensWithoutTextures(saved);
+    }
+}
+
+// Files the fuzzers found (tests/data/fuzz/document/): every cut of each
+// opens or is refused without harm, and a file that opens is saved and
+// reopened as the same design.
+TEST_F(DocumentFileTest, FilesTheFuzzersFoundOpenSaveAndReopenAsTheSameDesign)
+{
+    const char* data = std::getenv("DOMISTO_TEST_DATA");
+    ASSERT_NE(data, nullptr) << "DOMISTO_TEST_DATA names tests/data (ctest sets it)";
+    const fs::path folder = fs::path(data) / "fuzz" / "document";
+    ASSERT_TRUE(fs::is_directory(folder)) << folder;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+        SCOPED_TRACE(entry.path().filename().string());
+        const Bytes whole = FileBytes(entry.path());
+        const fs::path cut = Path("cut.dsp");
+        for (size_t size = 0; size < whole.size(); size += 1 + size / 64) {
+            PutFile(cut, Bytes(whole.begin(), whole.begin() + static_cast<long>(size)));
+            KeyFileRead(cut.c_str());
+        }
+        if (KeyFileRead(entry.path().c_str()) != 1)
+            continue;
+        const fs::path first = Path("first.dsp");
+        const fs::path second = Path("second.dsp");
+        ASSERT_EQ(KeyFileWrite(first.c_str(), 1), 1);
+        ASSERT_EQ(KeyFileRead(first.c_str()), 1);
+        ASSERT_EQ(KeyFileWrite(second.c_str(), 1), 1);
+        EXPECT_EQ(FileBytes(first), FileBytes(second));
     }
 }
 

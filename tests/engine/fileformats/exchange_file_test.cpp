@@ -14,6 +14,7 @@
 #include "engine/model/selection.h"
 #include "engine/model/view_state.h"
 #include "tests/engine/fileformats/exchange_test_support.h"
+#include "tests/support/fuzz_seeds.h"
 
 #include <gtest/gtest.h>
 
@@ -64,6 +65,7 @@ protected:
     bool Merge(const Bytes& file)
     {
         PutFile(FilePath(), file);
+        KeepFuzzSeedFile("exchange_result", FilePath());
         return PlugOutFileRead(FilePath().c_str());
     }
 
@@ -122,6 +124,7 @@ TEST_F(ExchangeFileTest, AToolReadsTheHostsDesignBack)
     for (int32_t fileVersion : {5000, 7500, 8000, 9000, 10000, 11000, 13000}) {
         SCOPED_TRACE(fileVersion);
         ASSERT_TRUE(PlugInFileWrite(FilePath().c_str(), 111, 0, fileVersion));
+        KeepFuzzSeedFile("exchange_to_tool", FilePath());
         const Bytes file = FileBytes(FilePath());
         EXPECT_EQ(LongAt(file, 4), ChooseExchangeWriteVersion(fileVersion));
 
@@ -251,6 +254,7 @@ TEST_F(ExchangeFileTest, ToolReaderChoosesTheFloorAndTheView)
     AppendLayerToDocument(side);
     document->itsDocState->terrainFilePath[0] = '\0';
     ASSERT_TRUE(PlugInFileWrite(FilePath().c_str(), 111, 0, 10000));
+    KeepFuzzSeedFile("exchange_to_tool", FilePath());
     DocumentModel* host = gCurDocument;
     DocumentModel* tool = NewDocument();
     ASSERT_TRUE(PlugInFileRead(FilePath().c_str(), 111));
@@ -309,6 +313,7 @@ TEST_F(ExchangeFileTest, DamagedHostFilesFailCleanly)
     AddObject(kStandardTextObj, Floor(1), {{0, 0, 0}});
     SetBlock(111, "state");
     ASSERT_TRUE(PlugInFileWrite(FilePath().c_str(), 111, 0, 9000));
+    KeepFuzzSeedFile("exchange_to_tool", FilePath());
     const Bytes whole = FileBytes(FilePath());
     sWriteVersion = 9000;
     BeginStreamWrite();
@@ -344,6 +349,7 @@ TEST_F(ExchangeFileTest, CabinetGroupsTravelWithTheirState)
     cabinet->typeData = state;
     AppendChildToObject(NewObject(kCabinetPieceObj, nullptr, {{0, 0, 0}, {24, 0, 0}, {24, 0, 24}}), cabinet);
     ASSERT_TRUE(PlugInFileWrite(FilePath().c_str(), 131, 0, 12000));
+    KeepFuzzSeedFile("exchange_to_tool", FilePath());
     EXPECT_EQ(state->baseElevation, 30.0f);  // copied into the state before writing
     DocumentModel* host = gCurDocument;
     DocumentModel* tool = NewDocument();

@@ -9,6 +9,7 @@
 #include "tests/engine/fileformats/stream_test_support.h"
 #include "tests/engine/model/temp_content.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/fuzz_seeds.h"
 
 #include <gtest/gtest.h>
 
@@ -77,7 +78,11 @@ protected:
         EngineTest::TearDown();
     }
 
-    void Store(const Bytes& bytes) { files.Write(path, std::string(bytes.begin(), bytes.end())); }
+    void Store(const Bytes& bytes)
+    {
+        KeepFuzzSeed("library_object", std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+        files.Write(path, std::string(bytes.begin(), bytes.end()));
+    }
     bool Read(const Bytes& bytes)
     {
         Store(bytes);

@@ -84,7 +84,9 @@ TEST_F(ObjectHeaderTest, TextureIdentifierForms)
         {0, ByteBuilder().L(0).bytes},
         {-1001, ByteBuilder().L(-1001).bytes},
         {custom, ByteBuilder().L(-1).L(5).Text("a.png").bytes},
-        {custom + 999, ByteBuilder().L(-1).L(0).bytes},  // custom without a path
+        // Custom without a path: no texture, which is what -1 and an empty path read as.
+        {custom + 999, ByteBuilder().L(0).bytes},
+        {-1, ByteBuilder().L(0).bytes},  // a plain -1 of an old file: no texture
     };
     for (const Case& c : cases)
         EXPECT_EQ(WriteWith(11200, [&c] { WriteTextureID(c.id); }), c.stored) << c.id;

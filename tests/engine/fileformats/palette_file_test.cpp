@@ -4,6 +4,7 @@
 #include "engine/model/document.h"
 #include "engine/model/palettes.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/fuzz_seeds.h"
 
 #include <gtest/gtest.h>
 
@@ -320,6 +321,7 @@ TEST_F(PaletteFileTest, PaletteFileLayoutAndRoundTrip)
     // Into the second palette, made active: its name and flag stay.
     SetActiveDocPaletteListByName("Second Palette");
     DocPaletteList* target = GetActiveDocPaletteList();
+    KeepFuzzSeedFile("palette", path);
     ASSERT_TRUE(PaletteFileOpen(path, target->firstEntry));
     EXPECT_STREQ(target->name, "Second Palette");
     EXPECT_EQ(target->active, 1);
@@ -369,6 +371,7 @@ TEST_F(PaletteFileTest, PaletteFileVersionsAndDamage)
         shell.Clear();
         PutFile(path, c.bytes);
 
+        KeepFuzzSeedFile("palette", path);
         EXPECT_EQ(PaletteFileOpen(path, GetCurrentPaletteList()), c.accepted);
         const DocPaletteList* palette = GetActiveDocPaletteList();
         EXPECT_STREQ(palette->sectionNames[0], c.accepted ? "Loaded" : "Group 1");

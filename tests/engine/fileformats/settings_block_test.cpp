@@ -663,14 +663,13 @@ TEST_F(SettingsBlockTest, HandBuiltBlocksOfEveryLayoutReadWithTheirCorrections)
             EXPECT_EQ(s.shadowQuality, 5);
         }
 
-        const bool fixesStudsAndDirty = g == G::A || g == G::B || g == G::E;
+        // In every group, so that a design saved again reopens the same.
         const float storedStuds = holds(1386, 4) ? 3.0f : defaults.studSpacing;
-        EXPECT_EQ(s.studSpacing, fixesStudsAndDirty && storedStuds < 6.0f ? 16.0f : storedStuds);
-        const int32_t storedDirty = holds(1410, 4) ? 7 : defaults.documentDirty;
-        EXPECT_EQ(s.documentDirty, fixesStudsAndDirty ? 0 : storedDirty);
+        EXPECT_EQ(s.studSpacing, storedStuds < 6.0f ? 16.0f : storedStuds);
+        EXPECT_EQ(s.documentDirty, 0);
 
         const float stored160 = holds(1390, 4) ? 0.0f : defaults.setting160;
-        const bool sets160 = g == G::A || g == G::B || (g == G::E && stored160 <= 0.0f);
+        const bool sets160 = g == G::A || g == G::B || stored160 <= 0.0f;
         EXPECT_EQ(s.setting160, sets160 ? 1.0f : stored160);
 
         EXPECT_EQ(s.backgroundTextureID, 1234);

@@ -11,6 +11,7 @@
 #include "tests/engine/fileformats/stream_test_support.h"
 #include "tests/engine/model/temp_content.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/fuzz_seeds.h"
 
 #include <gtest/gtest.h>
 
@@ -92,6 +93,7 @@ protected:
 
     bool Read(const Bytes& bytes)
     {
+        KeepFuzzSeed("template", std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
         files.Write(path, std::string(bytes.begin(), bytes.end()));
         return TemplateFileRead(path.c_str());
     }

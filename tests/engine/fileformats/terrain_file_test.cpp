@@ -10,6 +10,7 @@
 #include "tests/engine/fileformats/stream_test_support.h"
 #include "tests/engine/model/temp_content.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/fuzz_seeds.h"
 
 #include <gtest/gtest.h>
 
@@ -82,6 +83,7 @@ protected:
     int Read(const Bytes& bytes)
     {
         const std::string content(bytes.begin(), bytes.end());
+        KeepFuzzSeed("terrain", content);
         path = files.Write("terrain.qtf", content).string();
         return ReadTopoGridFile(path.c_str());
     }

@@ -1,6 +1,7 @@
 #include "engine/model/ini_files.h"
 #include "tests/engine/model/temp_content.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/fuzz_seeds.h"
 
 #include <csignal>
 #include <cstring>
@@ -15,6 +16,7 @@ class IniFilesTest : public EngineTest {
 protected:
     std::string Write(std::string_view content, const char* name = "info.qti")
     {
+        KeepFuzzSeed("ini", content);
         return folder_.Write(name, content).string();
     }
     std::string Read(const std::string& path) { return TempContent::Read(path); }
@@ -139,6 +141,30 @@ TEST_F(IniFilesTest, WriterTable)
         EXPECT_TRUE(WritePrivateProfileString("Size", c.key, "100", path.c_str())) << c.name;
         EXPECT_EQ(Read(path), c.after) << c.name;
         EXPECT_EQ(GetPrivateProfileInt("Size", c.key, -7, path.c_str()), 100) << c.name;
+    }
+}
+
+// The writer sees the file in the pieces the reader reads, so the entry set is
+// the entry read (a fuzzer found a long line whose second piece held the key:
+// the reader kept finding it after a new entry was written at the end).
+TEST_F(IniFilesTest, WriterSetsTheEntryTheReaderFinds)
+{
+    using namespace std::string_literals;
+    const struct {
+        const char* name;
+        std::string before;
+        int32_t read;  // before the write
+    } cases[] = {
+        {"the key in a long line's second piece", "[Size]\n" + std::string(4095, 'x') + "Width=7\n", 7},
+        {"a header ended by a zero byte", "[Size]\0junk\nWidth=7\n"s, 7},
+        {"a long line ending exactly at a piece", "[Size]\n" + std::string(4095, 'y') + "\nWidth=7\n", 7},
+        {"an empty section name ends the section", "[Size]\nHeight=1\n[]\nWidth=7\n", -7},
+    };
+    for (const auto& c : cases) {
+        const std::string path = Write(c.before, "pieces.qti");
+        ASSERT_EQ(GetPrivateProfileInt("Size", "Width", -7, path.c_str()), c.read) << c.name;
+        EXPECT_TRUE(WritePrivateProfileString("Size", "Width", "48", path.c_str())) << c.name;
+        EXPECT_EQ(GetPrivateProfileInt("Size", "Width", -7, path.c_str()), 48) << c.name;
     }
 }
 

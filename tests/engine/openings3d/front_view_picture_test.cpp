@@ -93,7 +93,9 @@ TEST_F(FrontViewPictureTest, EveryStyleFromTheFront)
                                      door ? 0.0f : 30.0f);
         Record(opening)->verticalDividers = 2;
         Record(opening)->horizontalDividers = 1;
-        Record(opening)->swingAngle = 1.0f;
+        // Leaves closed, so that their panels and bars face the viewer; the
+        // accessory stands one unit in front of the wall.
+        Record(opening)->swingAngle = door ? 0.0f : 1.0f;
         if (o.type == kComponentObj) {
             opening->subtype = kBathtubComponent;
             Record(opening)->height = 30.0f;
@@ -108,8 +110,8 @@ TEST_F(FrontViewPictureTest, EveryStyleFromTheFront)
         DrawPieces(painter, pieces, origin);
     }
     painter.end();
-    // Every rectangular door, the rectangular window, the accessory and the component at least.
-    EXPECT_GE(drawn, 11);
+    // Everything but the two custom styles, which their definitions build.
+    EXPECT_EQ(drawn, static_cast<int>(openings.size()) - 2);
 
     const QString folder = QDir(QCoreApplication::applicationDirPath()).filePath("openings3d_pictures");
     ASSERT_TRUE(QDir().mkpath(folder));

@@ -1,0 +1,98 @@
+// The CAD kit writing and reading a DWG 2000 file of 200,000 entities, each
+// beside plain stdio moving the same bytes in the same run: fwrite of each
+// object record (the kit's write also replaces the file durably, so the
+// baseline is measured with and without the flush to disk), and fread of the
+// same records, each at its offset, as a reader that keeps nothing would.
+
+#include "bench/cadkit_large_drawing.h"
+#include "platform/cadkit/dwg.h"
+#include "platform/cadkit/files.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace cadkit;
+
+struct DwgFixture {
+  fs::path folder;
+  std::unique_ptr<Database> db = cadkit_bench::LargeDrawing();
+  std::vector<uint8_t> bytes;
+  std::vector<std::pair<size_t, size_t>> pieces;  // offset and length of the file's parts
+
+  DwgFixture() {
+    std::string pattern = (fs::temp_directory_path() / "cadkit-dwg-bench-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) std::abort();
+    folder = pattern;
+    writeDwg(*db, Version::R2000, bytes);
+    std::ofstream(folder / "read.dwg", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    // Split the file into pieces of the size of an average object record.
+    const size_t piece = bytes.size() / cadkit_bench::kEntities;
+    for (size_t at = 0; at < bytes.size(); at += piece) pieces.emplace_back(at, std::min(piece, bytes.size() - at));
+  }
+  ~DwgFixture() { fs::remove_all(folder); }
+};
+
+DwgFixture& TheDwgFixture() {
+  static DwgFixture fixture;
+  return fixture;
+}
+
+void BM_CadkitWriteDwg2000(benchmark::State& state) {
+  DwgFixture& f = TheDwgFixture();
+  for (auto _ : state) writeFile(*f.db, f.folder / "kit.dwg", SaveType::DWG, Version::R2000);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.bytes.size()));
+}
+BENCHMARK(BM_CadkitWriteDwg2000)->Unit(benchmark::kMillisecond);
+
+void BM_RawDwgWrite(benchmark::State& state) {
+  DwgFixture& f = TheDwgFixture();
+  for (auto _ : state) {
+    FILE* out = std::fopen((f.folder / "raw.dwg").c_str(), "wb");
+    for (const auto& [at, length] : f.pieces) std::fwrite(f.bytes.data() + at, 1, length, out);
+    std::fflush(out);
+    if (state.range(0)) ::fsync(fileno(out));
+    std::fclose(out);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.bytes.size()));
+}
+BENCHMARK(BM_RawDwgWrite)->ArgName("fsync")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_CadkitReadDwg2000(benchmark::State& state) {
+  DwgFixture& f = TheDwgFixture();
+  for (auto _ : state) {
+    auto db = readFile(f.folder / "read.dwg");
+    benchmark::DoNotOptimize(db.get());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.bytes.size()));
+}
+BENCHMARK(BM_CadkitReadDwg2000)->Unit(benchmark::kMillisecond);
+
+void BM_RawDwgRead(benchmark::State& state) {
+  DwgFixture& f = TheDwgFixture();
+  std::vector<uint8_t> buffer(f.bytes.size());
+  for (auto _ : state) {
+    FILE* in = std::fopen((f.folder / "read.dwg").c_str(), "rb");
+    size_t got = 0;
+    for (const auto& [at, length] : f.pieces) {
+      std::fseek(in, static_cast<long>(at), SEEK_SET);
+      got += std::fread(buffer.data() + at, 1, length, in);
+    }
+    std::fclose(in);
+    benchmark::DoNotOptimize(got);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.bytes.size()));
+}
+BENCHMARK(BM_RawDwgRead)->Unit(benchmark::kMillisecond);
+
+}  // namespace

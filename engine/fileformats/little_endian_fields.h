@@ -1,0 +1,140 @@
+#pragma once
+// Field writers and readers for the records stored as little-endian images
+// (the settings block, the cabinet state): a record's field list calls
+// Value() for each field and Pad() for a filler byte, and the same list
+// drives both directions.
+
+#include "engine/fileformats/byte_stream.h"
+#include "engine/fileformats/logfont_stream.h"
+#include "engine/model/records.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+// Writes each field in its little-endian file form.
+struct LittleEndianWriter {
+    void Value(uint8_t v) { WriteSome(&v, 1); }
+    void Value(int16_t v) { WriteStdShort(v); }
+    void Value(uint16_t v) { WriteStdUShort(v); }
+    void Value(int32_t v) { WriteStdLong(v); }
+    void Value(uint32_t v) { WriteStdULong(v); }
+    void Value(float v) { WriteStdFloat(v); }
+    void Value(const FloatPoint& p)
+    {
+        Value(p.floatH);
+        Value(p.floatV);
+    }
+    void Value(const Float3DPoint& p)
+    {
+        Value(p.floatH);
+        Value(p.floatV);
+        Value(p.floatD);
+    }
+    void Value(const FloatRect& r)
+    {
+        Value(r.floatTop);
+        Value(r.floatLeft);
+        Value(r.floatBottom);
+        Value(r.floatRight);
+    }
+    void Value(const RGBColor& c)
+    {
+        Value(c.red);
+        Value(c.green);
+        Value(c.blue);
+    }
+    void Value(const ShortPoint& p)
+    {
+        Value(p.x);
+        Value(p.y);
+    }
+    void Value(const LOGFONT& font) { ApplePortWriteLOGFONT(&font); }
+    // Text keeps its full length, zero-filled after the text, so nothing
+    // left over in memory behind the terminator reaches the file.
+    template <std::size_t N>
+    void Value(const char (&text)[N])
+    {
+        static constexpr char kZeros[N] = {};
+        const std::size_t length = strnlen(text, N - 1);
+        WriteSome(text, length);
+        WriteSome(kZeros, N - length);
+    }
+    template <std::size_t N>
+    void Value(const int32_t (&values)[N])
+    {
+        for (int32_t v : values)
+            Value(v);
+    }
+    template <std::size_t N>
+    void Value(const float (&values)[N])
+    {
+        for (float v : values)
+            Value(v);
+    }
+    void Pad() { Value(uint8_t{0}); }
+};
+
+// Reads each field from its file form; a read past the end leaves the field
+// as it was and marks the stream failed.
+struct LittleEndianReader {
+    void Value(uint8_t& v) { ReadSome(&v, 1); }
+    void Value(int16_t& v) { ReadStdShort(&v); }
+    void Value(uint16_t& v) { ReadStdUShort(&v); }
+    void Value(int32_t& v) { ReadStdLong(&v); }
+    void Value(uint32_t& v) { ReadStdULong(&v); }
+    void Value(float& v) { ReadStdFloat(&v); }
+    void Value(FloatPoint& p)
+    {
+        Value(p.floatH);
+        Value(p.floatV);
+    }
+    void Value(Float3DPoint& p)
+    {
+        Value(p.floatH);
+        Value(p.floatV);
+        Value(p.floatD);
+    }
+    void Value(FloatRect& r)
+    {
+        Value(r.floatTop);
+        Value(r.floatLeft);
+        Value(r.floatBottom);
+        Value(r.floatRight);
+    }
+    void Value(RGBColor& c)
+    {
+        Value(c.red);
+        Value(c.green);
+        Value(c.blue);
+    }
+    void Value(ShortPoint& p)
+    {
+        Value(p.x);
+        Value(p.y);
+    }
+    void Value(LOGFONT& font) { ApplePortReadLOGFONT(&font); }
+    template <std::size_t N>
+    void Value(char (&text)[N])
+    {
+        ReadSome(text, N);
+        text[N - 1] = '\0';
+    }
+    template <std::size_t N>
+    void Value(int32_t (&values)[N])
+    {
+        for (int32_t& v : values)
+            Value(v);
+    }
+    template <std::size_t N>
+    void Value(float (&values)[N])
+    {
+        for (float& v : values)
+            Value(v);
+    }
+    void Pad()
+    {
+        uint8_t skipped = 0;
+        ReadSome(&skipped, 1);
+    }
+};
