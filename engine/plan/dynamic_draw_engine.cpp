@@ -19,8 +19,8 @@
 #include <algorithm>
 #include <cmath>
 
-Replaceable<bool()> DynamicDrawEngineKeepsFillColors(&HostDynamicDrawEngineKeepsFillColors);
-Replaceable<float(const Objex*)> TransformPreviewShapeLineWidth(&HostTransformPreviewShapeLineWidth);
+constinit Replaceable<bool()> DynamicDrawEngineKeepsFillColors(&HostDynamicDrawEngineKeepsFillColors);
+constinit Replaceable<float(const Objex*)> TransformPreviewShapeLineWidth(&HostTransformPreviewShapeLineWidth);
 
 namespace {
 constexpr float kRightAngle = 1.5707964f;

@@ -1,6 +1,7 @@
 #include "shell/app/live_view_controller.h"
 
 #include "engine/render/gl_context.h"
+#include "engine/render/shading.h"
 #include "ui_LiveView.h"
 
 #include <QApplication>
@@ -35,6 +36,8 @@ LiveViewController::LiveViewController() : QObject(QCoreApplication::instance())
     if (!frame.isEmpty())
         liveViewPanel->restoreGeometry(frame);
     liveViewPanel->installEventFilter(this);
+    // The 3D view is made with the panel: its flat shading needs the light.
+    SetupLights();
 }
 
 LiveViewController::~LiveViewController() { delete liveViewPanel; }

@@ -4,8 +4,8 @@
 //   DynamicDrawEngineKeepsFillColors (engine/plan/dynamic_draw_engine.h)  <- DynamicDrawEngineWithoutFillColors
 //   AdjustRTSurfaceMaterial (engine/render/surface_materials.h)  <- SolidaneAdjustRTSurfaceMaterial
 
-#include "engine/fileformats/settings_block.h"
-#include "engine/render/surface_materials.h"
+#include "engine/fileformats/slots.h"
+#include "engine/render/slots.h"
 
 // After the host's corrections the readers also switch off the trace image,
 // the dimension and callout display and the final rendering, and choose the
