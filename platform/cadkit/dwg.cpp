@@ -80,9 +80,30 @@ bool ToRecord(FileNames& names, const Entity& entity, DwgEntity& e) {
     e.text = DwgTextFromUtf8(text->textString);
     e.horizontalMode = static_cast<int16_t>(text->horizontalMode);
     e.verticalMode = static_cast<int16_t>(text->verticalMode);
-  } else if (auto* solid = dynamic_cast<const Solid*>(&entity); solid && entity.type() == ObjectType::Solid) {
-    e.kind = DwgKind::Solid, e.normal = P(solid->normal);
+  } else if (auto* old = dynamic_cast<const Polyline2d*>(&entity)) {
+    e.kind = DwgKind::Polyline2d;
+    for (const PolylineVertex& v : old->vertices)
+      e.vertices.push_back({v.point.x, v.point.y, v.bulge, v.startWidth < 0 ? old->defaultStartWidth : v.startWidth,
+                            v.endWidth < 0 ? old->defaultEndWidth : v.endWidth});
+    e.closed = old->isClosed, e.elevation = old->elevation, e.normal = P(old->normal);
+    e.constantWidth = old->defaultStartWidth;
+  } else if (auto* spatial = dynamic_cast<const Polyline3d*>(&entity)) {
+    e.kind = DwgKind::Polyline3d, e.closed = spatial->isClosed;
+    for (const Point3d& p : spatial->points) e.points.push_back(P(p));
+  } else if (auto* face = dynamic_cast<const Face*>(&entity)) {
+    e.kind = DwgKind::Face, e.invisibleEdges = face->invisibleEdges;
+    e.a = P(face->points[0]), e.b = P(face->points[1]), e.c = P(face->points[2]), e.d = P(face->points[3]);
+  } else if (auto* solid = dynamic_cast<const Solid*>(&entity)) {
+    e.kind = entity.type() == ObjectType::Trace ? DwgKind::Trace : DwgKind::Solid, e.normal = P(solid->normal);
     e.a = P(solid->points[0]), e.b = P(solid->points[1]), e.c = P(solid->points[2]), e.d = P(solid->points[3]);
+  } else if (auto* insert = dynamic_cast<const BlockReference*>(&entity)) {
+    e.kind = DwgKind::Insert, e.a = P(insert->position), e.b = P(insert->scale), e.normal = P(insert->normal);
+    e.rotation = insert->rotation;
+    e.block = DwgTextFromUtf8(NameOf(*entity.database(), insert->blockId, ""));
+  } else if (auto* mtext = dynamic_cast<const MText*>(&entity)) {
+    e.kind = DwgKind::MText, e.a = P(mtext->location), e.b = P(mtext->direction), e.normal = P(mtext->normal);
+    e.height = mtext->height, e.width = mtext->width, e.attachment = mtext->attachment;
+    e.text = DwgTextFromUtf8(mtext->contents);
   } else if (auto* point = dynamic_cast<const Point*>(&entity)) {
     e.kind = DwgKind::Point, e.a = P(point->position), e.normal = P(point->normal);
   } else if (auto* ellipse = dynamic_cast<const Ellipse*>(&entity)) {
@@ -129,16 +150,50 @@ std::unique_ptr<Entity> FromRecord(const DwgEntity& e) {
       if (e.horizontalMode != 0 || e.verticalMode != 0) text->alignment = Pt(e.b);
       return text;
     }
-    case DwgKind::Solid: {
-      auto solid = Solid::createObject();
+    case DwgKind::Solid:
+    case DwgKind::Trace: {
+      std::unique_ptr<Solid> solid = e.kind == DwgKind::Trace ? std::make_unique<Trace>() : Solid::createObject();
       solid->points = {Pt(e.a), Pt(e.b), Pt(e.c), Pt(e.d)};
       solid->normal = Vec(e.normal);
       return solid;
+    }
+    case DwgKind::Polyline2d: {
+      auto old = std::make_unique<Polyline2d>();
+      for (const DwgVertex& v : e.vertices) old->vertices.push_back({{v.x, v.y}, v.bulge, v.startWidth, v.endWidth});
+      old->isClosed = e.closed, old->elevation = e.elevation, old->normal = Vec(e.normal);
+      old->defaultStartWidth = old->defaultEndWidth = e.constantWidth;
+      return old;
+    }
+    case DwgKind::Polyline3d: {
+      auto spatial = std::make_unique<Polyline3d>();
+      for (const DwgPoint3& p : e.points) spatial->points.push_back(Pt(p));
+      spatial->isClosed = e.closed;
+      return spatial;
+    }
+    case DwgKind::Face: {
+      auto face = std::make_unique<Face>();
+      face->points = {Pt(e.a), Pt(e.b), Pt(e.c), Pt(e.d)};
+      face->invisibleEdges = e.invisibleEdges;
+      return face;
     }
     case DwgKind::Point: {
       auto point = Point::createObject();
       point->position = Pt(e.a), point->normal = Vec(e.normal);
       return point;
+    }
+    case DwgKind::Insert: {
+      auto insert = std::make_unique<BlockReference>();
+      insert->position = Pt(e.a), insert->scale = Vec(e.b), insert->normal = Vec(e.normal);
+      insert->rotation = e.rotation;
+      return insert;  // the block is named once the blocks exist
+    }
+    case DwgKind::MText: {
+      auto mtext = std::make_unique<MText>();
+      mtext->location = Pt(e.a), mtext->direction = Vec(e.b), mtext->normal = Vec(e.normal);
+      mtext->height = e.height, mtext->width = e.width;
+      mtext->attachment = e.attachment >= 1 && e.attachment <= 9 ? e.attachment : 1;
+      mtext->contents = DwgTextToUtf8(e.text);
+      return mtext;
     }
     case DwgKind::Ellipse: {
       auto ellipse = std::make_unique<Ellipse>();
@@ -148,6 +203,31 @@ std::unique_ptr<Entity> FromRecord(const DwgEntity& e) {
     }
   }
   return nullptr;
+}
+
+// Inserts that would make a block contain itself, directly or through other
+// blocks, are dropped: drawing such a block would never end.
+void DropCyclicInserts(DwgDrawing& drawing) {
+  std::unordered_map<std::string, size_t> index;
+  for (size_t k = 0; k < drawing.blocks.size(); ++k) index.emplace(drawing.blocks[k].name, k);
+  enum class Mark { New, Open, Done };
+  std::vector<Mark> marks(drawing.blocks.size(), Mark::New);
+  auto visit = [&](auto&& self, size_t k) -> void {
+    marks[k] = Mark::Open;
+    std::vector<DwgEntity>& entities = drawing.blocks[k].entities;
+    for (size_t i = 0; i < entities.size();) {
+      auto target = entities[i].kind == DwgKind::Insert ? index.find(entities[i].block) : index.end();
+      if (target != index.end() && marks[target->second] == Mark::Open) {
+        entities.erase(entities.begin() + static_cast<std::ptrdiff_t>(i));
+        continue;
+      }
+      if (target != index.end() && marks[target->second] == Mark::New) self(self, target->second);
+      ++i;
+    }
+    marks[k] = Mark::Done;
+  };
+  for (size_t k = 0; k < drawing.blocks.size(); ++k)
+    if (marks[k] == Mark::New) visit(visit, k);
 }
 
 }  // namespace
@@ -173,9 +253,18 @@ void writeDwg(const Database& database, Version version, std::vector<std::uint8_
   const BlockTableRecord& model = database.modelSpace();
   drawing.entities.reserve(model.entityIds().size());
   FileNames names(database);
-  for (ObjectIterator it = model.newIterator(); !it.done(); it.step()) {
-    DwgEntity e;
-    if (Entity* entity = it.entity(); entity && ToRecord(names, *entity, e)) drawing.entities.push_back(std::move(e));
+  auto records = [&](const BlockTableRecord& block, std::vector<DwgEntity>& out) {
+    for (ObjectIterator it = block.newIterator(); !it.done(); it.step()) {
+      DwgEntity e;
+      if (Entity* entity = it.entity(); entity && ToRecord(names, *entity, e)) out.push_back(std::move(e));
+    }
+  };
+  records(model, drawing.entities);
+  for (ObjectId id : database.table(TableKind::Block).recordIds()) {
+    auto* block = database.open<BlockTableRecord>(id);
+    if (block->isErased() || block->isLayout()) continue;
+    drawing.blocks.push_back({DwgTextFromUtf8(block->getName()), P(block->origin), {}});
+    records(*block, drawing.blocks.back().entities);
   }
   if (out.empty()) {
     out = WriteDwgFile(drawing, fileVersion);
@@ -187,7 +276,8 @@ void writeDwg(const Database& database, Version version, std::vector<std::uint8_
 
 std::unique_ptr<Database> readDwg(std::span<const std::uint8_t> bytes) {
   const DwgVersion fileVersion = DwgFileVersion(bytes);
-  const DwgDrawing drawing = ReadDwgFile(bytes);
+  DwgDrawing drawing = ReadDwgFile(bytes);
+  DropCyclicInserts(drawing);
   std::unique_ptr<Database> db = createDatabase(true);
   db->setOriginalFileVersion(fileVersion == DwgVersion::R14 ? Version::R14 : Version::R2000);
   if (drawing.lunits >= 1 && drawing.lunits <= 5) db->setLUNITS(static_cast<int16_t>(drawing.lunits));
@@ -225,10 +315,27 @@ std::unique_ptr<Database> readDwg(std::span<const std::uint8_t> bytes) {
     record->color = color >= 1 && color <= 255 ? color : 7;
     record->linetypeId = linetypeId(layer.linetype, db->getLinetypeContinuousId());
   }
-  BlockTableRecord& model = db->modelSpace();
-  std::unordered_map<std::string, ObjectId> layerIds, linetypeIds;  // by the file's spelling
-  for (const DwgEntity& e : drawing.entities) {
+  SymbolTable& blocks = db->table(TableKind::Block);
+  std::vector<BlockTableRecord*> ownBlocks;
+  for (const DwgBlock& block : drawing.blocks) {
+    const std::string name = DwgTextToUtf8(block.name);
+    if (name.empty() || blocks.has(name)) {
+      ownBlocks.push_back(nullptr);  // a name given twice keeps its first block
+      continue;
+    }
+    auto record = std::make_unique<BlockTableRecord>();
+    record->setName(name);
+    record->origin = Pt(block.base);
+    ownBlocks.push_back(db->open<BlockTableRecord>(blocks.add(std::move(record))));
+  }
+  std::unordered_map<std::string, ObjectId> layerIds, linetypeIds, blockIds;  // by the file's spelling
+  auto append = [&](BlockTableRecord& owner, const DwgEntity& e) {
     std::unique_ptr<Entity> entity = FromRecord(e);
+    if (auto* insert = dynamic_cast<BlockReference*>(entity.get())) {
+      auto [block, newBlock] = blockIds.try_emplace(e.block);
+      if (newBlock) block->second = blocks.getAt(DwgTextToUtf8(e.block));
+      insert->blockId = block->second;  // null when the file names no block
+    }
     auto [layer, newLayer] = layerIds.try_emplace(e.layer);
     if (newLayer) {
       const ObjectId id = layers.getAt(DwgTextToUtf8(e.layer));
@@ -240,8 +347,13 @@ std::unique_ptr<Database> readDwg(std::span<const std::uint8_t> bytes) {
       linetype->second = e.linetype.empty() ? db->getLinetypeByLayerId() : linetypeId(e.linetype, db->getLinetypeByLayerId());
     entity->setLinetype(linetype->second);
     entity->setColorIndex(e.color >= 0 && e.color <= 256 ? e.color : 256);
-    model.appendEntity(std::move(entity));
-  }
+    owner.appendEntity(std::move(entity));
+  };
+  for (size_t k = 0; k < drawing.blocks.size(); ++k)
+    if (ownBlocks[k])
+      for (const DwgEntity& e : drawing.blocks[k].entities) append(*ownBlocks[k], e);
+  BlockTableRecord& model = db->modelSpace();
+  for (const DwgEntity& e : drawing.entities) append(model, e);
   return db;
 }
 

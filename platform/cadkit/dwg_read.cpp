@@ -3,6 +3,7 @@
 // offset is checked against the bytes that are left before it is used.
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -34,6 +35,21 @@ struct EntityRecord {
   uint64_t layer = 0, linetype = 0;
   bool linetypeByLayer = true;
   bool modelSpace = false;
+  uint64_t owner = 0;                         // the block header of an entity in a block
+  uint64_t firstVertex = 0, lastVertex = 0;  // old-style polylines
+  uint64_t block = 0;                         // insert
+};
+
+struct BlockRecord {
+  std::string name;
+  DwgPoint3 base;
+};
+
+// A vertex of an old-style polyline, found under its owner.
+struct VertexRecord {
+  uint64_t next = 0;
+  DwgVertex vertex;
+  DwgPoint3 point;
 };
 
 class Reader {
@@ -72,6 +88,10 @@ private:
   std::map<uint64_t, LayerRecord> layers_;
   std::map<uint64_t, DwgLinetype> linetypes_;
   std::vector<EntityRecord> entities_;
+  std::map<uint64_t, VertexRecord> vertices_;
+  std::map<uint64_t, BlockRecord> blocks_;
+  std::vector<EntityRecord> blockEntities_;
+  std::vector<const VertexRecord*> chain(const EntityRecord& polyline) const;
   size_t skipped_ = 0;
 };
 
@@ -97,6 +117,12 @@ std::optional<DwgKind> Reader::entityKind(uint16_t type) const {
     case DwgType::Point: return DwgKind::Point;
     case DwgType::Ellipse: return DwgKind::Ellipse;
     case DwgType::LwPolyline: return DwgKind::LwPolyline;
+    case DwgType::Polyline2d: return DwgKind::Polyline2d;
+    case DwgType::Polyline3d: return DwgKind::Polyline3d;
+    case DwgType::Face3d: return DwgKind::Face;
+    case DwgType::Trace: return DwgKind::Trace;
+    case DwgType::Insert: return DwgKind::Insert;
+    case DwgType::MText: return DwgKind::MText;
     default: break;
   }
   auto it = classes_.find(type);
@@ -123,7 +149,8 @@ void Reader::readObject(uint64_t mapHandle, uint32_t offset) {
   }
   const std::optional<DwgKind> kind = entityKind(type);
   const bool entity = kind || OtherEntity(type);
-  const bool kept = kind || type == DwgCode(DwgType::Layer) || type == DwgCode(DwgType::Linetype);
+  const bool kept = kind || type == DwgCode(DwgType::Layer) || type == DwgCode(DwgType::Linetype) ||
+                    type == DwgCode(DwgType::BlockHeader);
   if (!kept && !entity) return;
 
   EntityRecord e;
@@ -171,6 +198,15 @@ void Reader::readObject(uint64_t mapHandle, uint32_t offset) {
     layers_[handle] = std::move(layer);
     return;
   }
+  if (type == DwgCode(DwgType::BlockHeader)) {
+    BlockRecord block;
+    readTableEntry(r, block.name);
+    r.B(), r.B(), r.B(), r.B();
+    if (r2000()) r.B();
+    block.base = r.ThreeBD();
+    blocks_[handle] = std::move(block);
+    return;
+  }
   if (type == DwgCode(DwgType::Linetype)) {
     DwgLinetype lt;
     readTableEntry(r, lt.name);
@@ -195,22 +231,42 @@ void Reader::readObject(uint64_t mapHandle, uint32_t offset) {
     e.layer = Resolve(h.H(), handle);
     if (!e.linetypeByLayer) e.linetype = Resolve(h.H(), handle);
   }
-  if (!noLinks) h.H(), h.H();
+  uint64_t next = handle + 1;  // without links the next entity has the next handle
+  if (!noLinks) h.H(), next = Resolve(h.H(), handle);
   if (r2000()) {
     e.layer = Resolve(h.H(), handle);
     if (linetypeFlags == 3) e.linetype = Resolve(h.H(), handle);
     else if (linetypeFlags == 1) e.entity.linetype = "ByBlock";
     if (plotStyleFlags == 3) h.H();
   }
+  if (type == DwgCode(DwgType::Vertex2d) || type == DwgCode(DwgType::Vertex3d)) {
+    VertexRecord& v = vertices_[handle];
+    v.next = next;
+    r.RC();
+    v.point = r.ThreeBD();
+    v.vertex.x = v.point.x, v.vertex.y = v.point.y;
+    if (type == DwgCode(DwgType::Vertex2d)) {
+      const double start = r.BD();
+      v.vertex.startWidth = std::abs(start);
+      v.vertex.endWidth = start < 0 ? std::abs(start) : r.BD();
+      v.vertex.bulge = r.BD();
+    }
+    return;
+  }
   e.modelSpace = entityMode == 2 || (entityMode == 0 && owner == header_.modelSpace.value);
-  if (!e.modelSpace) return;
+  const bool inBlock = entityMode == 0 && !e.modelSpace && owner != header_.paperSpace.value;
+  if (!e.modelSpace && !inBlock) return;
+  e.owner = owner;
   if (!kind) {
-    ++skipped_;
+    skipped_ += e.modelSpace;
     return;
   }
   e.entity.kind = *kind;
   readEntity(*kind, r, e);
-  entities_.push_back(std::move(e));
+  if (*kind == DwgKind::Polyline2d || *kind == DwgKind::Polyline3d)
+    e.firstVertex = Resolve(h.H(), handle), e.lastVertex = Resolve(h.H(), handle);
+  if (*kind == DwgKind::Insert) e.block = Resolve(h.H(), handle);
+  (e.modelSpace ? entities_ : blockEntities_).push_back(std::move(e));
 }
 
 void Reader::readEntity(DwgKind kind, DwgBitReader& r, EntityRecord& record) {
@@ -234,7 +290,61 @@ void Reader::readEntity(DwgKind kind, DwgBitReader& r, EntityRecord& record) {
     case DwgKind::Point:
       e.a = r.ThreeBD(), thickness(r), e.normal = extrusion(r), r.BD();
       break;
-    case DwgKind::Solid: {
+    case DwgKind::Polyline2d: {
+      e.closed = (r.BS() & 1) != 0;
+      r.BS();
+      e.constantWidth = r.BD();
+      r.BD();
+      thickness(r);
+      e.elevation = r.BD();
+      e.normal = extrusion(r);
+      break;
+    }
+    case DwgKind::Polyline3d:
+      r.RC();
+      e.closed = (r.RC() & 1) != 0;
+      break;
+    case DwgKind::Insert:
+      e.a = r.ThreeBD();
+      if (!r2000()) {
+        e.b = r.ThreeBD();
+      } else {
+        switch (r.BB()) {
+          case 3: e.b = {1, 1, 1}; break;
+          case 1: e.b.x = 1, e.b.y = r.DD(1.0), e.b.z = r.DD(1.0); break;
+          case 2: e.b.x = e.b.y = e.b.z = r.RD(); break;
+          default: e.b.x = r.RD(), e.b.y = r.DD(e.b.x), e.b.z = r.DD(e.b.x); break;
+        }
+      }
+      e.rotation = r.BD(), e.normal = r.ThreeBD();
+      r.B();
+      break;
+    case DwgKind::MText:
+      e.a = r.ThreeBD(), e.normal = r.ThreeBD(), e.b = r.ThreeBD();
+      e.width = r.BD(), e.height = r.BD();
+      e.attachment = static_cast<int16_t>(r.BS());
+      r.BS(), r.BD(), r.BD();
+      e.text = r.TV();
+      break;
+    case DwgKind::Face: {
+      DwgPoint3* corners[] = {&e.a, &e.b, &e.c, &e.d};
+      if (!r2000()) {
+        for (DwgPoint3* p : corners) *p = r.ThreeBD();
+        e.invisibleEdges = static_cast<int16_t>(r.BS());
+        break;
+      }
+      const bool noFlags = r.B(), flat = r.B();
+      e.a.x = r.RD(), e.a.y = r.RD();
+      if (!flat) e.a.z = r.RD();
+      for (int i = 1; i < 4; ++i) {
+        corners[i]->x = r.DD(corners[i - 1]->x), corners[i]->y = r.DD(corners[i - 1]->y);
+        corners[i]->z = r.DD(corners[i - 1]->z);
+      }
+      if (!noFlags) e.invisibleEdges = static_cast<int16_t>(r.BS());
+      break;
+    }
+    case DwgKind::Solid:
+    case DwgKind::Trace: {
       thickness(r);
       const double elevation = r.BD();
       for (DwgPoint3* p : {&e.a, &e.b, &e.c, &e.d}) p->x = r.RD(), p->y = r.RD(), p->z = elevation;
@@ -303,6 +413,22 @@ void Reader::readEntity(DwgKind kind, DwgBitReader& r, EntityRecord& record) {
   }
 }
 
+// The vertices from the first to the last along their links; a link to
+// nothing or back into the chain ends it.
+std::vector<const VertexRecord*> Reader::chain(const EntityRecord& polyline) const {
+  std::vector<const VertexRecord*> out;
+  if (polyline.entity.kind != DwgKind::Polyline2d && polyline.entity.kind != DwgKind::Polyline3d) return out;
+  uint64_t at = polyline.firstVertex;
+  while (at != 0 && out.size() < vertices_.size()) {
+    auto it = vertices_.find(at);
+    if (it == vertices_.end()) break;
+    out.push_back(&it->second);
+    if (at == polyline.lastVertex) break;
+    at = it->second.next;
+  }
+  return out;
+}
+
 DwgDrawing Reader::read() {
   const std::vector<DwgLocator> locators = ReadDwgFileHeader(file_);
   auto find = [&](uint8_t number) {
@@ -336,13 +462,29 @@ DwgDrawing Reader::read() {
     record.layer.linetype = linetypeName(record.linetype);
     drawing.layers.push_back(record.layer);
   }
-  drawing.entities.reserve(entities_.size());
-  for (EntityRecord& record : entities_) {
+  auto finish = [&](EntityRecord& record) {
+    for (const VertexRecord* v : chain(record)) {
+      if (record.entity.kind == DwgKind::Polyline2d) record.entity.vertices.push_back(v->vertex);
+      else record.entity.points.push_back(v->point);
+    }
     auto layer = layers_.find(record.layer);
     record.entity.layer = layer == layers_.end() ? "0" : layer->second.layer.name;
     if (!record.linetypeByLayer && record.linetype != 0) record.entity.linetype = linetypeName(record.linetype);
-    drawing.entities.push_back(std::move(record.entity));
+    if (record.entity.kind == DwgKind::Insert) {
+      auto block = blocks_.find(record.block);
+      record.entity.block = block == blocks_.end() ? std::string() : block->second.name;
+    }
+    return std::move(record.entity);
+  };
+  std::map<uint64_t, std::vector<EntityRecord*>> byOwner;
+  for (EntityRecord& record : blockEntities_) byOwner[record.owner].push_back(&record);
+  for (auto& [handle, block] : blocks_) {
+    if (handle == header_.modelSpace.value || handle == header_.paperSpace.value) continue;
+    drawing.blocks.push_back({block.name, block.base, {}});
+    for (EntityRecord* record : byOwner[handle]) drawing.blocks.back().entities.push_back(finish(*record));
   }
+  drawing.entities.reserve(entities_.size());
+  for (EntityRecord& record : entities_) drawing.entities.push_back(finish(record));
   return drawing;
 }
 

@@ -188,13 +188,13 @@ void WriteLayer(ObjectWriter& o, uint64_t handle, const DwgLayer& layer, uint64_
 }
 
 void WriteBlockHeader(ObjectWriter& o, uint64_t handle, const std::string& name, uint64_t block,
-                      uint64_t endBlock, uint64_t first, uint64_t last) {
+                      uint64_t endBlock, uint64_t first, uint64_t last, const DwgPoint3& base = {}) {
   o.beginObject(DwgCode(DwgType::BlockHeader), handle);
   o.tableEntry(name);
   DwgBitWriter& w = o.w();
   w.B(false), w.B(false), w.B(false), w.B(false);  // anonymous, attributes, xref, overlay
   if (o.r2000()) w.B(false);
-  o.point3({});
+  o.point3(base);
   w.TV("");
   if (o.r2000()) {
     w.RC(0);  // no inserts
@@ -243,7 +243,52 @@ void WriteEntityData(ObjectWriter& o, const DwgEntity& e) {
     case DwgKind::Point:
       o.point3(e.a), o.thickness(0), o.extrusion(e.normal), w.BD(0);
       break;
+    case DwgKind::Polyline2d:
+      w.BS(e.closed ? 1 : 0), w.BS(0);
+      w.BD(e.constantWidth), w.BD(e.constantWidth);
+      o.thickness(0), w.BD(e.elevation), o.extrusion(e.normal);
+      break;
+    case DwgKind::Polyline3d:
+      w.RC(0), w.RC(e.closed ? 1 : 0);
+      break;
+    case DwgKind::Insert:
+      o.point3(e.a);
+      if (!o.r2000()) {
+        o.point3(e.b);
+      } else if (e.b == DwgPoint3{1, 1, 1}) {
+        w.BB(3);
+      } else if (e.b.x == 1) {
+        w.BB(1), w.DD(e.b.y, 1.0), w.DD(e.b.z, 1.0);
+      } else if (e.b.y == e.b.x && e.b.z == e.b.x) {
+        w.BB(2), w.RD(e.b.x);
+      } else {
+        w.BB(0), w.RD(e.b.x), w.DD(e.b.y, e.b.x), w.DD(e.b.z, e.b.x);
+      }
+      w.BD(e.rotation), o.point3(e.normal), w.B(false);  // no attributes
+      break;
+    case DwgKind::MText:
+      o.point3(e.a), o.point3(e.normal), o.point3(e.b);
+      w.BD(e.width), w.BD(e.height), w.BS(static_cast<uint16_t>(e.attachment)), w.BS(1), w.BD(0), w.BD(0);
+      w.TV(e.text);
+      if (o.r2000()) w.BS(1), w.BD(1.0), w.B(false);  // line spacing: at least, factor 1
+      break;
+    case DwgKind::Face:
+      if (o.r2000()) {
+        const bool flat = e.a.z == 0 && e.b.z == 0 && e.c.z == 0 && e.d.z == 0;
+        w.B(e.invisibleEdges == 0), w.B(flat);
+        w.RD(e.a.x), w.RD(e.a.y);
+        if (!flat) w.RD(e.a.z);
+        const DwgPoint3* corners[] = {&e.a, &e.b, &e.c, &e.d};
+        for (int i = 1; i < 4; ++i)  // the flat flag spares only the first corner's z
+          w.DD(corners[i]->x, corners[i - 1]->x), w.DD(corners[i]->y, corners[i - 1]->y),
+              w.DD(corners[i]->z, corners[i - 1]->z);
+        if (e.invisibleEdges != 0) w.BS(static_cast<uint16_t>(e.invisibleEdges));
+      } else {
+        o.point3(e.a), o.point3(e.b), o.point3(e.c), o.point3(e.d), w.BS(static_cast<uint16_t>(e.invisibleEdges));
+      }
+      break;
     case DwgKind::Solid:
+    case DwgKind::Trace:
       o.thickness(0), w.BD(e.a.z);
       for (const DwgPoint3* p : {&e.a, &e.b, &e.c, &e.d}) w.RD(p->x), w.RD(p->y);
       o.extrusion(e.normal);
@@ -316,6 +361,31 @@ void WriteEntityData(ObjectWriter& o, const DwgEntity& e) {
   }
 }
 
+// The vertices of an old-style polyline, owned by it and chained in order, then its end mark.
+void WriteVertices(ObjectWriter& o, const DwgEntity& e, uint64_t polyline, uint64_t layer) {
+  const bool flat = e.kind == DwgKind::Polyline2d;
+  const size_t count = flat ? e.vertices.size() : e.points.size();
+  for (size_t k = 0; k < count; ++k) {
+    const uint64_t handle = polyline + 1 + k;
+    o.beginEntity(DwgCode(flat ? DwgType::Vertex2d : DwgType::Vertex3d), handle, 0, e.color, true);
+    DwgBitWriter& w = o.w();
+    if (flat) {
+      const DwgVertex& v = e.vertices[k];
+      w.RC(0);
+      o.point3({v.x, v.y, 0});
+      w.BD(std::max(v.startWidth, 0.0)), w.BD(std::max(v.endWidth, 0.0)), w.BD(v.bulge), w.BD(0);
+    } else {
+      w.RC(32);  // a vertex of a 3D polyline
+      o.point3(e.points[k]);
+    }
+    o.entityHandles(polyline, layer, 0, k == 0 ? 0 : handle - 1, k + 1 == count ? 0 : handle + 1);
+    o.end();
+  }
+  o.beginEntity(DwgCode(DwgType::Seqend), polyline + count + 1, 0, e.color, true);
+  o.entityHandles(polyline, layer, 0, 0, 0);
+  o.end();
+}
+
 uint16_t EntityType(const DwgEntity& e, DwgVersion version) {
   switch (e.kind) {
     case DwgKind::Line: return DwgCode(DwgType::Line);
@@ -326,6 +396,12 @@ uint16_t EntityType(const DwgEntity& e, DwgVersion version) {
     case DwgKind::Solid: return DwgCode(DwgType::Solid);
     case DwgKind::Point: return DwgCode(DwgType::Point);
     case DwgKind::Ellipse: return DwgCode(DwgType::Ellipse);
+    case DwgKind::Polyline2d: return DwgCode(DwgType::Polyline2d);
+    case DwgKind::Polyline3d: return DwgCode(DwgType::Polyline3d);
+    case DwgKind::Face: return DwgCode(DwgType::Face3d);
+    case DwgKind::Insert: return DwgCode(DwgType::Insert);
+    case DwgKind::MText: return DwgCode(DwgType::MText);
+    case DwgKind::Trace: return DwgCode(DwgType::Trace);
   }
   return 0;
 }
@@ -382,12 +458,35 @@ std::vector<uint8_t> WriteDwgFile(const DwgDrawing& drawing, DwgVersion version)
   addLayer(zero);
   for (const DwgLayer& layer : drawing.layers) addLayer(layer);
   for (const DwgEntity& e : drawing.entities) addLayer(DwgLayer{e.layer, 7, "Continuous"});
+  for (const DwgBlock& block : drawing.blocks)
+    for (const DwgEntity& e : block.entities) addLayer(DwgLayer{e.layer, 7, "Continuous"});
   const uint64_t layer0 = layers["0"];
 
-  const uint64_t firstEntity = next;
-  next += drawing.entities.size();
-  const uint64_t lastEntity = next - 1;
-  const bool anyEntity = !drawing.entities.empty();
+  // Each entity's handle; old-style polylines take one more per vertex and one for their end mark.
+  auto allocate = [&next](const std::vector<DwgEntity>& entities) {
+    std::vector<uint64_t> handles(entities.size());
+    for (size_t i = 0; i < entities.size(); ++i) {
+      handles[i] = next++;
+      if (entities[i].kind == DwgKind::Polyline2d) next += entities[i].vertices.size() + 1;
+      if (entities[i].kind == DwgKind::Polyline3d) next += entities[i].points.size() + 1;
+    }
+    return handles;
+  };
+  const std::vector<uint64_t> entityHandles = allocate(drawing.entities);
+  // Blocks: the header, its begin and end marks, then its entities.
+  struct BlockHandles {
+    uint64_t header, begin, end;
+    std::vector<uint64_t> entities;
+  };
+  std::vector<BlockHandles> blockHandles;
+  std::map<std::string, uint64_t> blockByName;
+  for (const DwgBlock& block : drawing.blocks) {
+    BlockHandles b{next, next + 1, next + 2, {}};
+    next += 3;
+    b.entities = allocate(block.entities);
+    blockByName.emplace(Upper(block.name), b.header);
+    blockHandles.push_back(std::move(b));
+  }
 
   // Header variables.
   DwgHeader h;
@@ -431,7 +530,9 @@ std::vector<uint8_t> WriteDwgFile(const DwgDrawing& drawing, DwgVersion version)
   std::vector<uint64_t> layerHandles, linetypeHandles = {kContinuous};
   for (const auto& l : ownLayers) layerHandles.push_back(l.first);
   for (const auto& l : ownLinetypes) linetypeHandles.push_back(l.first);
-  WriteControl(o, DwgType::BlockControl, kBlockControl, {}, {kModelSpace, kPaperSpace});
+  std::vector<uint64_t> blockEntries;
+  for (const BlockHandles& b : blockHandles) blockEntries.push_back(b.header);
+  WriteControl(o, DwgType::BlockControl, kBlockControl, blockEntries, {kModelSpace, kPaperSpace});
   WriteControl(o, DwgType::LayerControl, kLayerControl, layerHandles);
   WriteControl(o, DwgType::StyleControl, kStyleControl, {kStandardStyle});
   WriteControl(o, DwgType::LinetypeControl, kLinetypeControl, linetypeHandles, {kByBlock, kByLayer});
@@ -470,8 +571,10 @@ std::vector<uint8_t> WriteDwgFile(const DwgDrawing& drawing, DwgVersion version)
   for (const auto& [handle, lt] : ownLinetypes) WriteLinetype(o, handle, *lt);
   for (const auto& [handle, layer] : ownLayers) WriteLayer(o, handle, layer, linetypeHandle(layer.linetype));
 
-  WriteBlockHeader(o, kModelSpace, "*Model_Space", kModelBlock, kModelEndBlock, anyEntity ? firstEntity : 0,
-                   anyEntity ? lastEntity : 0);
+  auto firstOf = [](const std::vector<uint64_t>& handles) { return handles.empty() ? 0 : handles.front(); };
+  auto lastOf = [](const std::vector<uint64_t>& handles) { return handles.empty() ? 0 : handles.back(); };
+  WriteBlockHeader(o, kModelSpace, "*Model_Space", kModelBlock, kModelEndBlock, firstOf(entityHandles),
+                   lastOf(entityHandles));
   WriteBlockEnds(o, kModelSpace, kModelBlock, kModelEndBlock, "*Model_Space", layer0);
   WriteBlockHeader(o, kPaperSpace, "*Paper_Space", kPaperBlock, kPaperEndBlock, 0, 0);
   WriteBlockEnds(o, kPaperSpace, kPaperBlock, kPaperEndBlock, "*Paper_Space", layer0);
@@ -480,22 +583,46 @@ std::vector<uint8_t> WriteDwgFile(const DwgDrawing& drawing, DwgVersion version)
   std::string lastLayer = "\n", lastLinetype = "\n";
   uint64_t layerHandle = 0, entityLinetype = 0;
   bool byLayer = true;
-  for (size_t i = 0; i < drawing.entities.size(); ++i) {
-    const DwgEntity& e = drawing.entities[i];
-    const uint64_t handle = firstEntity + i;
-    if (e.layer != lastLayer) lastLayer = e.layer, layerHandle = layers[Upper(e.layer)];
-    if (e.linetype != lastLinetype) {
-      lastLinetype = e.linetype;
-      const std::string lt = Upper(e.linetype);
-      byLayer = lt.empty() || lt == "BYLAYER";
-      entityLinetype = byLayer ? 0 : linetypeHandle(e.linetype);
+  // owner 0: model space; otherwise the block header that owns the entities.
+  auto writeEntities = [&](const std::vector<DwgEntity>& entities, const std::vector<uint64_t>& handles,
+                           uint64_t owner) {
+    for (size_t i = 0; i < entities.size(); ++i) {
+      const DwgEntity& e = entities[i];
+      const uint64_t handle = handles[i];
+      if (e.layer != lastLayer) lastLayer = e.layer, layerHandle = layers[Upper(e.layer)];
+      if (e.linetype != lastLinetype) {
+        lastLinetype = e.linetype;
+        const std::string lt = Upper(e.linetype);
+        byLayer = lt.empty() || lt == "BYLAYER";
+        entityLinetype = byLayer ? 0 : linetypeHandle(e.linetype);
+      }
+      o.beginEntity(EntityType(e, version), handle, owner ? 0 : 2, e.color, byLayer);
+      WriteEntityData(o, e);
+      o.entityHandles(owner, layerHandle, entityLinetype, i == 0 ? 0 : handles[i - 1],
+                      i + 1 == entities.size() ? 0 : handles[i + 1]);
+      if (e.kind == DwgKind::Text || e.kind == DwgKind::MText) o.w().H({5, kStandardStyle});
+      if (e.kind == DwgKind::Insert) {
+        auto block = blockByName.find(Upper(e.block));
+        o.w().H({5, block == blockByName.end() ? 0 : block->second});
+      }
+      if (e.kind == DwgKind::Polyline2d || e.kind == DwgKind::Polyline3d) {
+        const size_t count = e.kind == DwgKind::Polyline2d ? e.vertices.size() : e.points.size();
+        o.w().H({4, count ? handle + 1 : 0}), o.w().H({4, count ? handle + count : 0});
+        o.w().H({3, handle + count + 1});
+        o.end();
+        WriteVertices(o, e, handle, layerHandle);
+        continue;
+      }
+      o.end();
     }
-    o.beginEntity(EntityType(e, version), handle, 2, e.color, byLayer);
-    WriteEntityData(o, e);
-    o.entityHandles(0, layerHandle, entityLinetype,
-                    i == 0 ? 0 : handle - 1, i + 1 == drawing.entities.size() ? 0 : handle + 1);
-    if (e.kind == DwgKind::Text) o.w().H({5, kStandardStyle});
-    o.end();
+  };
+  writeEntities(drawing.entities, entityHandles, 0);
+  for (size_t k = 0; k < drawing.blocks.size(); ++k) {
+    const DwgBlock& block = drawing.blocks[k];
+    const BlockHandles& b = blockHandles[k];
+    WriteBlockHeader(o, b.header, block.name, b.begin, b.end, firstOf(b.entities), lastOf(b.entities), block.base);
+    WriteBlockEnds(o, b.header, b.begin, b.end, block.name, layer0);
+    writeEntities(block.entities, b.entities, b.header);
   }
 
   const DwgObjectOffsets& offsets = o.offsets;
