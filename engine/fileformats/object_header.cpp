@@ -302,8 +302,6 @@ int32_t PlanBitsOfType(int16_t type)
     }
 }
 
-bool IsTextType(int16_t type) { return type == kDynamicTextObj || type == kStandardTextObj || type == kOldTextObj; }
-
 bool IsFixedComponentForHeader(const Objex* o)
 {
     return (o->type >= 79 && o->type <= 82) || (o->type >= 146 && o->type <= 152) ||
@@ -764,7 +762,7 @@ bool ReadObjectInfo(Objex* o)
         // A text object's stored value was its font block's address; the
         // object frees that field as a font block, so the number never
         // reaches it, not even when the read stops below.
-        o->optionValue = IsTextType(o->type) ? 0 : optionValue;
+        o->optionValue = IsTextType(o->type) || o->type == kOldTextObj ? 0 : optionValue;
         if (from(10800)) {
             std::string name;
             if (!ReadCountedText(&name))
