@@ -138,6 +138,10 @@ private:
     // fwdDiag, backDiag, diagCross, horizLine, vertLine, cross.
     std::array<QImage, 6> patterns_;
     std::unique_ptr<QTextLayout> textLayout_;
+    // What the layout holds: a text measured and then drawn is laid out once.
+    QString laidOutText_;
+    QFont laidOutFont_;
+    QSizeF laidOutSize_;
     std::unique_ptr<QDVDynamicDrawEngine> dynamicDrawEngine_;
 };
 

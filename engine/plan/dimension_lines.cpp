@@ -19,7 +19,6 @@ constinit Replaceable<DimensionLineSpacing(uint8_t, float, float)> DimensionLine
     &HostDimensionLineSpacingFor);
 
 namespace {
-constexpr float kQuarterTurn = 1.5707963267948966f;
 constexpr float kBarbAngle = 0.2617993877991494f;  // 15 degrees each side of the line
 constexpr float kTickAngle = 0.7853981633974483f;  // 45 degrees
 constexpr float kTickBackAngle = 2.356194490192345f;  // 135 degrees

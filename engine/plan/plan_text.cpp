@@ -20,6 +20,7 @@
 
 #include <QCoreApplication>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPolygonF>
 
 #include <array>
@@ -39,7 +40,6 @@ const bool sRegistered = RegisterGlobalsReset(&ResetPlanTextGlobals);
 
 constexpr float kRadiansPerDegree = 0.017453292519943295f;
 constexpr float kDegreesPerRadian = 57.29577951308232f;
-constexpr float kQuarterTurn = 1.5707963267948966f;
 // Labels beside symbols and rotated texts stand this far off their point.
 constexpr float kTextSideOffset = 6.0f;
 // Dragged and elevation labels stand this far above their point.
@@ -82,6 +82,18 @@ LOGFONT LabelFont()
     font.lfPitchAndFamily = 0x34;
     std::strncpy(font.lfFaceName, "Arial", sizeof font.lfFaceName - 1);
     return font;
+}
+
+// Whether each side of a closed polygon runs straight across or down.
+bool IsAxisAligned(const QPolygonF& polygon)
+{
+    for (int i = 0; i < polygon.size(); ++i) {
+        const QPointF& a = polygon[i];
+        const QPointF& b = polygon[(i + 1) % polygon.size()];
+        if (a.x() != b.x() && a.y() != b.y())
+            return false;
+    }
+    return true;
 }
 
 // A plan length as the document's length readout: plan units to world units
@@ -402,11 +414,16 @@ void DrawDimensionText(float x1, float y1, float x2, float y2, float ax, float a
         mask << QPointF(Round(p.x), Round(p.y));
     }
     if (QPainter* painter = PlanPainter()) {
-        painter->save();
-        painter->setPen(Qt::NoPen);
-        painter->setBrush(gPrinting ? QColor(Qt::white) : PlanColorFromRGB(settings->planBackgroundColor));
-        painter->drawPolygon(mask, Qt::WindingFill);
-        painter->restore();
+        const QColor background = gPrinting ? QColor(Qt::white) : PlanColorFromRGB(settings->planBackgroundColor);
+        // Level and upright boxes are plain rectangles, much the commonest.
+        if (IsAxisAligned(mask)) {
+            painter->fillRect(mask.boundingRect(), background);
+        } else {
+            QPainterPath shape;
+            shape.addPolygon(mask);
+            shape.closeSubpath();
+            painter->fillPath(shape, background);
+        }
     }
     const QRectF box = mask.boundingRect();
     if (gPrinting)

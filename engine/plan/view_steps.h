@@ -8,6 +8,9 @@
 #include "engine/model/projection.h"
 #include "engine/model/view_state.h"
 
+// A right angle as the plan's directions add it.
+constexpr float kQuarterTurn = 1.5707964f;
+
 struct ViewPoint {
     float x = 0.0f;
     float y = 0.0f;

@@ -87,8 +87,8 @@ TEST_F(PlanTextOperationsTest, DimensionTextSitsOnAMaskingBoxAlongItsLine)
     EXPECT_EQ(Last().font.lfOrientation, 0);
     EXPECT_EQ(Last().color, settings->clearViewColor);
     const auto masks = std::count_if(device.records().begin(), device.records().end(), [](const PaintRecord& r) {
-        return r.kind == PaintRecord::Kind::kPolygon && r.brush.color() == QColor(Qt::white) &&
-               r.polygon.boundingRect() == QRectF(27, 13, 46, 14);
+        return r.kind == PaintRecord::Kind::kRect && r.brush.color() == QColor(Qt::white) &&
+               r.rect == QRectF(27, 13, 46, 14);
     });
     EXPECT_EQ(masks, 1);
 
@@ -135,7 +135,12 @@ TEST_F(PlanTextOperationsTest, PrintedDimensionTextIsNeverQuiteLevel)
     device.Clear();
     DrawDimensionText(0, 20, 100, 20, 0, 0, 100, 0, &reserved_[0], &reserved_[1], 0, nullptr);
     EXPECT_EQ(Last().font.lfHeight, -32);
-    EXPECT_EQ(device.records().front().kind, PaintRecord::Kind::kPolygon);
+    EXPECT_EQ(device.records().front().kind, PaintRecord::Kind::kRect);
+    EXPECT_EQ(device.records().front().brush.color(), QColor(Qt::white));
+    // A slanted box is filled as the quadrilateral it is.
+    device.Clear();
+    DrawDimensionText(0, 0, 100, 100, 0, 0, 100, 0, &reserved_[0], &reserved_[1], 0, nullptr);
+    EXPECT_NE(device.records().front().kind, PaintRecord::Kind::kRect);
     EXPECT_EQ(device.records().front().brush.color(), QColor(Qt::white));
 }
 
