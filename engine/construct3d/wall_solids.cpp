@@ -199,8 +199,49 @@ PlanPoint Mitre(PlanPoint a1, PlanPoint a2, PlanPoint b1, PlanPoint b2, PlanPoin
     return p;
 }
 
+// A cap with the corners in order, linked nowhere; its texture coordinates
+// are left to the caller, who may measure the wall once for many caps.
+Objex* MakeCap(Objex* wall, Poinz* start, const std::array<Vector3, 4>& corners)
+{
+    const DocState* settings = CurrentDocState();
+    if (!wall || !gCurDocument || !settings)
+        return nullptr;
+    Objex* cap = CreateObject(kWallCapObj, 1, 1, kWhite, kWhite, static_cast<float>(settings->penWidth),
+                              kWallCapPenStyle, 0, FloatRect{}, nullptr, nullptr, nullptr, nullptr, nullptr);
+    if (!cap)
+        return nullptr;
+    cap->subtype = kWallCapSubtype;
+    cap->capped = 1;
+    cap->altColor.red = 0;
+    cap->baseElevation = 0.0f;
+    cap->planBits = settings->currentPlan;
+    cap->explicitUV = 1;
+    cap->ringCount = 1;
+    for (const Vector3& c : corners) {
+        Poinz* point = CreatePointAt(c.x, c.y, c.z, cap);
+        if (!point) {
+            DeleteObj(cap);
+            return nullptr;
+        }
+        point->leftTextureID = 0;
+        point->rightTextureID = 0;
+        point->leftColor = kWhite;
+        point->rightColor = kWhite;
+        point->leftTextureScale = wall->textureScale4;
+        point->rightTextureScale = wall->textureScale4;
+        AppendPointToObject(point, cap);
+    }
+    cap->sourceObject = wall;
+    cap->sourcePoint = start;
+    RecomputeObjectBounds(cap);
+    SetObjectPointLengths(cap);
+    return cap;
+}
+
+// Makes the caps of the segment from p to n and links them at *tail, which
+// moves on to the last one's next link.
 void BuildSegmentCaps(Objex* wall, Poinz* p, Poinz* q, Poinz* n, Poinz* nn, float t, float base,
-                      const DocState& settings)
+                      const DocState& settings, Objex**& tail)
 {
     const float a = Angle(p, n);
     const PlanPoint o = Direction(a + kHalfPi, t);
@@ -235,9 +276,13 @@ void BuildSegmentCaps(Objex* wall, Poinz* p, Poinz* q, Poinz* n, Poinz* nn, floa
         return Vector3{start.x + s * along.x, -(height + lift), start.z + s * along.z};
     };
     for (int i = 0; i < count; ++i) {
-        Build3DWallCap(wall, p,
-                       {corner(l0, left[i].s1, left[i].h1), corner(l0, left[i].s2, left[i].h2),
-                        corner(r0, right[i].s2, right[i].h2), corner(r0, right[i].s1, right[i].h1)});
+        Objex* cap = MakeCap(wall, p,
+                             {corner(l0, left[i].s1, left[i].h1), corner(l0, left[i].s2, left[i].h2),
+                              corner(r0, right[i].s2, right[i].h2), corner(r0, right[i].s1, right[i].h1)});
+        if (!cap)
+            continue;
+        *tail = cap;
+        tail = &cap->next;
     }
 }
 
@@ -319,6 +364,9 @@ void Build3DWallCaps(Objex* wall)
     const float depth = ConvertWorldToScreen(wall->param3, settings, false);
     Poinz* const first = wall->firstPoint;
     Poinz* const last = LastPoint(wall);
+    Objex** tail = reinterpret_cast<Objex**>(&wall->typeData);
+    while (*tail)
+        tail = &(*tail)->next;
     for (Poinz* p = first; p; p = p->next) {
         if (!StartsSegment(wall, p))
             break;
@@ -327,46 +375,17 @@ void Build3DWallCaps(Objex* wall)
             break;
         Poinz* q = p->prev ? p->prev : (wall->closed ? last : nullptr);
         Poinz* nn = n->next ? n->next : (wall->closed ? first : nullptr);
-        BuildSegmentCaps(wall, p, q, n, nn, t, depth, *settings);
+        BuildSegmentCaps(wall, p, q, n, nn, t, depth, *settings, tail);
     }
+    SetWallCapsTextureFaceUV(wall);
 }
 
 Objex* Build3DWallCap(Objex* wall, Poinz* start, const std::array<Vector3, 4>& corners)
 {
-    const DocState* settings = CurrentDocState();
-    if (!wall || !gCurDocument || !settings)
-        return nullptr;
-    Objex* cap = CreateObject(kWallCapObj, 1, 1, kWhite, kWhite, static_cast<float>(settings->penWidth),
-                              kWallCapPenStyle, 0, FloatRect{}, nullptr, nullptr, nullptr, nullptr, nullptr);
+    Objex* cap = MakeCap(wall, start, corners);
     if (!cap)
         return nullptr;
-    cap->subtype = kWallCapSubtype;
-    cap->capped = 1;
-    cap->altColor.red = 0;
-    cap->baseElevation = 0.0f;
-    cap->planBits = settings->currentPlan;
-    cap->explicitUV = 1;
-    cap->ringCount = 1;
-    for (const Vector3& c : corners) {
-        Poinz* point = CreatePointAt(c.x, c.y, c.z, cap);
-        if (!point) {
-            DeleteObj(cap);
-            return nullptr;
-        }
-        point->leftTextureID = 0;
-        point->rightTextureID = 0;
-        point->leftColor = kWhite;
-        point->rightColor = kWhite;
-        point->leftTextureScale = wall->textureScale4;
-        point->rightTextureScale = wall->textureScale4;
-        AppendPointToObject(point, cap);
-    }
-    cap->sourceObject = wall;
-    cap->sourcePoint = start;
-    RecomputeObjectBounds(cap);
     SetTextureFaceUV(cap);
-    SetObjectPointLengths(cap);
-
     Objex** link = reinterpret_cast<Objex**>(&wall->typeData);
     while (*link)
         link = &(*link)->next;

@@ -5,6 +5,7 @@
 #include "engine/fileformats/document_file.h"
 #include "engine/model/construction_hooks.h"
 #include "engine/model/conversion.h"
+#include "engine/model/texture_coords.h"
 #include "tests/engine/construct3d/build_fixture.h"
 
 #include <QImage>
@@ -399,4 +400,29 @@ TEST_F(WallSolidsTest, ConvertedRoomCapsCoverTheCentreLinesAndNoMore)
             const float fromCentre = outside > 0 ? outside : inside;
             ASSERT_LE(fromCentre, 6.0f + 1.0f) << x << "," << z;
         }
+}
+
+TEST_F(WallSolidsTest, CapsMeasuredTogetherMatchOneCapMeasuredAlone)
+{
+    Objex* wall = Wall({{0, 0}, {200, 0}, {200, 150}, {50, 120}}, true, {.style = 5, .pA = 6.0f});
+    Update3DWall(wall);
+    const std::vector<Objex*> caps = Caps(wall);
+    ASSERT_EQ(caps.size(), 12u);
+    for (Objex* cap : caps) {
+        std::vector<std::pair<float, float>> together;
+        for (const Poinz* p = cap->firstPoint; p; p = p->next)
+            together.push_back({p->textureU, p->textureV});
+        SetTextureFaceUV(cap);
+        size_t i = 0;
+        for (const Poinz* p = cap->firstPoint; p; p = p->next, ++i) {
+            EXPECT_FLOAT_EQ(p->textureU, together[i].first);
+            EXPECT_FLOAT_EQ(p->textureV, together[i].second);
+        }
+    }
+
+    // One more cap goes to the end of the chain.
+    Objex* extra = Build3DWallCap(wall, wall->firstPoint, {Vector3{0, -1, 0}, {1, -1, 0}, {1, -1, 1}, {0, -1, 1}});
+    ASSERT_NE(extra, nullptr);
+    EXPECT_EQ(Chain(wall).back(), extra);
+    EXPECT_EQ(extra->sourcePoint, wall->firstPoint);
 }
