@@ -19,10 +19,6 @@ struct Poinz;
 
 // Top styles of a wall segment that get caps; any other value gets none.
 constexpr int32_t kWallStyleCount = 12;
-// Subtype of an exterior wall (it gets a footing outline).
-constexpr int32_t kExteriorWallSubtype = 54;
-// Type of the footing outline of an exterior wall.
-constexpr int16_t kWallFootingObj = 113;
 
 // Rebuilds a wall's solid, caps and footing outline and its 3D bounds; the
 // wall's plane objects are dropped first. Ignores anything but walls.
