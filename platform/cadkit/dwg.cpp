@@ -100,6 +100,23 @@ bool ToRecord(FileNames& names, const Entity& entity, DwgEntity& e) {
     e.kind = DwgKind::Insert, e.a = P(insert->position), e.b = P(insert->scale), e.normal = P(insert->normal);
     e.rotation = insert->rotation;
     e.block = EncodeCodePageText(NameOf(*entity.database(), insert->blockId, ""));
+  } else if (auto* dimension = dynamic_cast<const Dimension*>(&entity)) {
+    e.kind = DwgKind::Dimension, e.dimensionType = dimension->dimensionType, e.normal = P(dimension->normal);
+    e.a = P(dimension->definitionPoint), e.b = P(dimension->textPosition);
+    e.block = EncodeCodePageText(NameOf(*entity.database(), dimension->blockId, ""));
+  } else if (auto* spline = dynamic_cast<const Spline*>(&entity)) {
+    e.kind = DwgKind::Spline, e.degree = static_cast<int16_t>(spline->degree), e.normal = P(spline->normal);
+    e.splineFlags = static_cast<int16_t>(spline->flags & 7);
+    e.knots = spline->knots, e.weights = spline->weights;
+    for (const Point3d& p : spline->controlPoints) e.points.push_back(P(p));
+    for (const Point3d& p : spline->fitPoints) e.fitPoints.push_back(P(p));
+  } else if (auto* hatch = dynamic_cast<const Hatch*>(&entity)) {
+    e.kind = DwgKind::Hatch, e.elevation = hatch->elevation, e.normal = P(hatch->normal);
+    e.pattern = EncodeCodePageText(hatch->patternName), e.solidFill = hatch->solidFill;
+    for (const std::vector<Point2d>& loop : hatch->loops) {
+      e.loops.emplace_back();
+      for (const Point2d& p : loop) e.loops.back().push_back({p.x, p.y, 0, 0, 0});
+    }
   } else if (auto* mtext = dynamic_cast<const MText*>(&entity)) {
     e.kind = DwgKind::MText, e.a = P(mtext->location), e.b = P(mtext->direction), e.normal = P(mtext->normal);
     e.height = mtext->height, e.width = mtext->width, e.attachment = mtext->attachment;
@@ -187,6 +204,30 @@ std::unique_ptr<Entity> FromRecord(const DwgEntity& e) {
       insert->rotation = e.rotation;
       return insert;  // the block is named once the blocks exist
     }
+    case DwgKind::Dimension: {
+      auto dimension = std::make_unique<Dimension>();
+      dimension->dimensionType = e.dimensionType, dimension->normal = Vec(e.normal);
+      dimension->definitionPoint = Pt(e.a), dimension->textPosition = Pt(e.b);
+      return dimension;  // the block is named once the blocks exist
+    }
+    case DwgKind::Spline: {
+      auto spline = std::make_unique<Spline>();
+      spline->degree = e.degree, spline->flags = e.splineFlags, spline->normal = Vec(e.normal);
+      spline->knots = e.knots, spline->weights = e.weights;
+      for (const DwgPoint3& p : e.points) spline->controlPoints.push_back(Pt(p));
+      for (const DwgPoint3& p : e.fitPoints) spline->fitPoints.push_back(Pt(p));
+      return spline;
+    }
+    case DwgKind::Hatch: {
+      auto hatch = std::make_unique<Hatch>();
+      hatch->elevation = e.elevation, hatch->normal = Vec(e.normal);
+      hatch->patternName = DecodeCodePageText(e.pattern, false), hatch->solidFill = e.solidFill;
+      for (const std::vector<DwgVertex>& loop : e.loops) {
+        hatch->loops.emplace_back();
+        for (const DwgVertex& v : loop) hatch->loops.back().push_back({v.x, v.y});
+      }
+      return hatch;
+    }
     case DwgKind::MText: {
       auto mtext = std::make_unique<MText>();
       mtext->location = Pt(e.a), mtext->direction = Vec(e.b), mtext->normal = Vec(e.normal);
@@ -205,8 +246,8 @@ std::unique_ptr<Entity> FromRecord(const DwgEntity& e) {
   return nullptr;
 }
 
-// Inserts that would make a block contain itself, directly or through other
-// blocks, are dropped: drawing such a block would never end.
+// Inserts and dimensions that would make a block contain itself, directly or
+// through other blocks, are dropped: drawing such a block would never end.
 void DropCyclicInserts(DwgDrawing& drawing) {
   std::unordered_map<std::string, size_t> index;
   for (size_t k = 0; k < drawing.blocks.size(); ++k) index.emplace(drawing.blocks[k].name, k);
@@ -216,7 +257,8 @@ void DropCyclicInserts(DwgDrawing& drawing) {
     marks[k] = Mark::Open;
     std::vector<DwgEntity>& entities = drawing.blocks[k].entities;
     for (size_t i = 0; i < entities.size();) {
-      auto target = entities[i].kind == DwgKind::Insert ? index.find(entities[i].block) : index.end();
+      const bool drawsBlock = entities[i].kind == DwgKind::Insert || entities[i].kind == DwgKind::Dimension;
+      auto target = drawsBlock ? index.find(entities[i].block) : index.end();
       if (target != index.end() && marks[target->second] == Mark::Open) {
         entities.erase(entities.begin() + static_cast<std::ptrdiff_t>(i));
         continue;
@@ -265,6 +307,11 @@ void writeDwg(const Database& database, Version version, std::vector<std::uint8_
     if (block->isErased() || block->isLayout()) continue;
     drawing.blocks.push_back({EncodeCodePageText(block->getName()), P(block->origin), {}});
     records(*block, drawing.blocks.back().entities);
+  }
+  if (fileVersion == DwgVersion::R14) {  // hatches have no fixed object code there: left out
+    auto isHatch = [](const DwgEntity& e) { return e.kind == DwgKind::Hatch; };
+    std::erase_if(drawing.entities, isHatch);
+    for (DwgBlock& block : drawing.blocks) std::erase_if(block.entities, isHatch);
   }
   if (out.empty()) {
     out = WriteDwgFile(drawing, fileVersion);
@@ -331,10 +378,12 @@ std::unique_ptr<Database> readDwg(std::span<const std::uint8_t> bytes) {
   std::unordered_map<std::string, ObjectId> layerIds, linetypeIds, blockIds;  // by the file's spelling
   auto append = [&](BlockTableRecord& owner, const DwgEntity& e) {
     std::unique_ptr<Entity> entity = FromRecord(e);
-    if (auto* insert = dynamic_cast<BlockReference*>(entity.get())) {
+    if (e.kind == DwgKind::Insert || e.kind == DwgKind::Dimension) {
       auto [block, newBlock] = blockIds.try_emplace(e.block);
       if (newBlock) block->second = blocks.getAt(DecodeCodePageText(e.block, false));
-      insert->blockId = block->second;  // null when the file names no block
+      // A null block, when the file names none, draws nothing.
+      if (auto* insert = dynamic_cast<BlockReference*>(entity.get())) insert->blockId = block->second;
+      if (auto* dimension = dynamic_cast<Dimension*>(entity.get())) dimension->blockId = block->second;
     }
     auto [layer, newLayer] = layerIds.try_emplace(e.layer);
     if (newLayer) {

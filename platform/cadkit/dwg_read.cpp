@@ -10,6 +10,7 @@
 
 #include "platform/cadkit/dwg_drawing.h"
 #include "platform/cadkit/dwg_sections.h"
+#include "platform/cadkit/hatch_outline.h"
 
 namespace cadkit {
 
@@ -78,6 +79,7 @@ private:
   }
   std::optional<DwgKind> entityKind(uint16_t type) const;
   void readEntity(DwgKind kind, DwgBitReader& r, EntityRecord& record);
+  void readHatch(DwgBitReader& r, DwgEntity& e);
   double thickness(DwgBitReader& r) { return r2000() ? r.BT() : r.BD(); }
   DwgPoint3 extrusion(DwgBitReader& r) { return r2000() ? r.BE() : r.ThreeBD(); }
 
@@ -123,10 +125,20 @@ std::optional<DwgKind> Reader::entityKind(uint16_t type) const {
     case DwgType::Trace: return DwgKind::Trace;
     case DwgType::Insert: return DwgKind::Insert;
     case DwgType::MText: return DwgKind::MText;
+    case DwgType::Spline: return DwgKind::Spline;
+    case DwgType::Hatch: return DwgKind::Hatch;
+    case DwgType::DimOrdinate:
+    case DwgType::DimLinear:
+    case DwgType::DimAligned:
+    case DwgType::DimAngular3Pt:
+    case DwgType::DimAngular2Line:
+    case DwgType::DimRadius:
+    case DwgType::DimDiameter: return DwgKind::Dimension;
     default: break;
   }
   auto it = classes_.find(type);
   if (type >= 500 && it != classes_.end() && it->second == "LWPOLYLINE") return DwgKind::LwPolyline;
+  if (type >= 500 && it != classes_.end() && it->second == "HATCH") return DwgKind::Hatch;
   return std::nullopt;
 }
 
@@ -262,10 +274,12 @@ void Reader::readObject(uint64_t mapHandle, uint32_t offset) {
     return;
   }
   e.entity.kind = *kind;
+  if (*kind == DwgKind::Dimension) e.entity.dimensionType = DwgDimensionType(type);
   readEntity(*kind, r, e);
   if (*kind == DwgKind::Polyline2d || *kind == DwgKind::Polyline3d)
     e.firstVertex = Resolve(h.H(), handle), e.lastVertex = Resolve(h.H(), handle);
-  if (*kind == DwgKind::Insert) e.block = Resolve(h.H(), handle);
+  if (*kind == DwgKind::Dimension) h.H();  // its style
+  if (*kind == DwgKind::Insert || *kind == DwgKind::Dimension) e.block = Resolve(h.H(), handle);
   (e.modelSpace ? entities_ : blockEntities_).push_back(std::move(e));
 }
 
@@ -318,6 +332,50 @@ void Reader::readEntity(DwgKind kind, DwgBitReader& r, EntityRecord& record) {
       }
       e.rotation = r.BD(), e.normal = r.ThreeBD();
       r.B();
+      break;
+    case DwgKind::Spline: {
+      const uint32_t scenario = r.BL();
+      e.degree = static_cast<int16_t>(std::min<uint32_t>(r.BL(), 99));
+      uint32_t knots = 0, points = 0, fits = 0;
+      bool weighted = false;
+      if (scenario == 2) {
+        r.BD(), r.ThreeBD(), r.ThreeBD();
+        fits = count(r, r.BL(), 6);
+      } else {
+        const bool rational = r.B(), closed = r.B(), periodic = r.B();
+        e.splineFlags = static_cast<int16_t>((closed ? 1 : 0) | (periodic ? 2 : 0) | (rational ? 4 : 0));
+        r.BD(), r.BD();
+        knots = count(r, r.BL(), 2);
+        points = count(r, r.BL(), 6);
+        weighted = r.B();
+      }
+      for (uint32_t i = 0; i < knots; ++i) e.knots.push_back(r.BD());
+      for (uint32_t i = 0; i < points; ++i) {
+        e.points.push_back(r.ThreeBD());
+        if (weighted) e.weights.push_back(r.BD());
+      }
+      for (uint32_t i = 0; i < fits; ++i) e.fitPoints.push_back(r.ThreeBD());
+      break;
+    }
+    case DwgKind::Dimension: {
+      e.normal = r.ThreeBD();
+      e.b.x = r.RD(), e.b.y = r.RD(), e.b.z = r.BD();
+      r.RC(), r.TV(), r.BD(), r.BD(), r.ThreeBD(), r.BD();
+      if (r2000()) r.BS(), r.BS(), r.BD(), r.BD();
+      r.RD(), r.RD();
+      switch (DwgDimensionCode(e.dimensionType)) {  // where each type keeps its definition point
+        case DwgCode(DwgType::DimOrdinate): e.a = r.ThreeBD(); break;
+        case DwgCode(DwgType::DimLinear):
+        case DwgCode(DwgType::DimAligned): r.ThreeBD(), r.ThreeBD(), e.a = r.ThreeBD(); break;
+        case DwgCode(DwgType::DimAngular3Pt): e.a = r.ThreeBD(); break;
+        case DwgCode(DwgType::DimAngular2Line): r.RD(), r.RD(), r.ThreeBD(), r.ThreeBD(), r.ThreeBD(), e.a = r.ThreeBD(); break;
+        case DwgCode(DwgType::DimRadius): e.a = r.ThreeBD(); break;
+        default: r.ThreeBD(), e.a = r.ThreeBD(); break;  // diameter: the far point, then the definition point
+      }
+      break;
+    }
+    case DwgKind::Hatch:
+      readHatch(r, e);
       break;
     case DwgKind::MText:
       e.a = r.ThreeBD(), e.normal = r.ThreeBD(), e.b = r.ThreeBD();
@@ -413,6 +471,83 @@ void Reader::readEntity(DwgKind kind, DwgBitReader& r, EntityRecord& record) {
   }
 }
 
+// A hatch's boundary paths, each flattened into one outline; the pattern
+// after them is not kept.
+void Reader::readHatch(DwgBitReader& r, DwgEntity& e) {
+  e.elevation = r.BD();
+  e.normal = r.ThreeBD();
+  e.pattern = r.TV();
+  e.solidFill = r.B();
+  r.B();
+  const uint32_t paths = count(r, r.BL(), 2);
+  auto add = [](std::vector<Point2d>& out, Point2d p) {
+    if (out.empty() || !out.back().isEqualTo(p)) out.push_back(p);
+  };
+  for (uint32_t k = 0; k < paths; ++k) {
+    const uint32_t flags = r.BL();
+    std::vector<Point2d> outline;
+    if (flags & 2) {
+      const bool bulges = r.B();
+      r.B();
+      const uint32_t points = count(r, r.BL(), bulges ? 130 : 128);
+      std::vector<std::pair<Point2d, double>> vertices;
+      for (uint32_t i = 0; i < points; ++i) {
+        Point2d p{r.RD(), 0};
+        p.y = r.RD();
+        vertices.emplace_back(p, bulges ? r.BD() : 0.0);
+      }
+      outline = FlattenBulgeLoop(vertices);
+    } else {
+      const uint32_t edges = count(r, r.BL(), 8);
+      for (uint32_t i = 0; i < edges; ++i) {
+        const uint8_t type = r.RC();
+        if (type == 1) {
+          Point2d a{r.RD(), 0};
+          a.y = r.RD();
+          Point2d b{r.RD(), 0};
+          b.y = r.RD();
+          add(outline, a), add(outline, b);
+        } else if (type == 2 || type == 3) {
+          Point2d center{r.RD(), 0};
+          center.y = r.RD();
+          Vector2d major{0, 0};
+          double ratio = 1;
+          if (type == 2) {
+            major.x = r.BD();
+          } else {
+            major.x = r.RD(), major.y = r.RD();
+            ratio = r.BD();
+          }
+          const double start = r.BD(), end = r.BD();
+          const bool ccw = r.B();
+          std::vector<Point2d> arc;
+          AppendArcPoints(arc, center, major, ratio, start, end, ccw);
+          for (const Point2d& p : arc) add(outline, p);
+        } else if (type == 4) {  // a spline edge: its control points outline it closely enough
+          r.BL();
+          const bool rational = r.B();
+          r.B();
+          const uint32_t knots = count(r, r.BL(), 2), points = count(r, r.BL(), 128);
+          for (uint32_t j = 0; j < knots; ++j) r.BD();
+          for (uint32_t j = 0; j < points; ++j) {
+            Point2d p{r.RD(), 0};
+            p.y = r.RD();
+            if (rational) r.BD();
+            add(outline, p);
+          }
+        } else {
+          DwgFail("DWG hatch edge of an unknown kind");
+        }
+      }
+    }
+    count(r, r.BL(), 0);  // boundary objects, named in the handle stream
+    if (!outline.empty()) {
+      e.loops.emplace_back();
+      for (const Point2d& p : outline) e.loops.back().push_back({p.x, p.y, 0, 0, 0});
+    }
+  }
+}
+
 // The vertices from the first to the last along their links; a link to
 // nothing or back into the chain ends it.
 std::vector<const VertexRecord*> Reader::chain(const EntityRecord& polyline) const {
@@ -470,7 +605,7 @@ DwgDrawing Reader::read() {
     auto layer = layers_.find(record.layer);
     record.entity.layer = layer == layers_.end() ? "0" : layer->second.layer.name;
     if (!record.linetypeByLayer && record.linetype != 0) record.entity.linetype = linetypeName(record.linetype);
-    if (record.entity.kind == DwgKind::Insert) {
+    if (record.entity.kind == DwgKind::Insert || record.entity.kind == DwgKind::Dimension) {
       auto block = blocks_.find(record.block);
       record.entity.block = block == blocks_.end() ? std::string() : block->second.name;
     }
