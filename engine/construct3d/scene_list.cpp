@@ -164,6 +164,13 @@ void AppendPlaneObject(PlaneObject* object, Objex* owner)
     object->sidedness = PlaneSidedness(owner);
     if (IsTriangulatedKind(object->planeKind) && owner->type != kRoofObj)
         R3DTriangulatePlaneObject(object);
+    LinkScenePlaneObject(object);
+}
+
+void LinkScenePlaneObject(PlaneObject* object)
+{
+    if (!object)
+        return;
     LinkPlaneObject(gGLPlaneObjects, object);
     Index().Add(object);
     gDisableRenderInterrupt = 1;

@@ -38,6 +38,9 @@ int16_t PlaneSidedness(const Objex* owner);
 // sets gDisableRenderInterrupt. Nothing without both arguments, a current
 // document and its settings. The scene takes the plane object.
 void AppendPlaneObject(PlaneObject* object, Objex* owner);
+// Links a plane object built complete (lifted, sided, not to be
+// triangulated) at the end of the scene as it is, under its baseObject.
+void LinkScenePlaneObject(PlaneObject* object);
 // Adds a trim, moulding or paneling plane object to a face: double-sided,
 // triangulated, last in the face's attachment list.
 void AppendPlaneObjectAttachment(PlaneObject* object, PlaneObject* host);
