@@ -449,11 +449,8 @@ void ResetOverlayAttributes()
 
 // ---- the wall being drawn ----
 
-void DrawWall(void*, float x1, float, float z1, float x2, float, float z2, float thickness, uint8_t side)
+void ProjectedWallBandCorners(float x1, float z1, float x2, float z2, float thickness, float corner[4][3])
 {
-    QDVDynamicDrawEngine* engine = CurrentDynamicDrawEngine();
-    if (!CurrentDocState() || !engine)
-        return;
     float length = 0.0f;
     const float a = GetLineLengthAndAngle(x1, z1, x2, z2, &length);
     const float b = GetLineLengthAndAngle(x2, z2, x1, z1, &length);
@@ -462,7 +459,6 @@ void DrawWall(void*, float x1, float, float z1, float x2, float, float z2, float
         float x, z, angle;
     } from[4] = {{x1, z1, a + kRightAngle}, {x2, z2, b - kRightAngle}, {x2, z2, b + kRightAngle},
                  {x1, z1, a - kRightAngle}};
-    float corner[4][3];
     for (int i = 0; i < 4; ++i) {
         float dx = 0.0f;
         float dz = 0.0f;
@@ -475,6 +471,15 @@ void DrawWall(void*, float x1, float, float z1, float x2, float, float z2, float
         ConvertToIso(&corner[i][0], &corner[i][1], &corner[i][2], &corner[i + 1][0], &corner[i + 1][1],
                      &corner[i + 1][2], gPerspective);
     }
+}
+
+void DrawWall(void*, float x1, float, float z1, float x2, float, float z2, float thickness, uint8_t side)
+{
+    QDVDynamicDrawEngine* engine = CurrentDynamicDrawEngine();
+    if (!CurrentDocState() || !engine)
+        return;
+    float corner[4][3];
+    ProjectedWallBandCorners(x1, z1, x2, z2, thickness, corner);
     auto view = [&corner](int i) {
         return QPointF(RoundViewCoordinate(corner[i][0]), RoundViewCoordinate(corner[i][1]));
     };

@@ -241,6 +241,11 @@ std::optional<QRectF> EndOverlayWithoutResult();
 // Back to the default attributes for the next tracker.
 void ResetOverlayAttributes();
 
+// The four corners of a band from (x1, z1) to (x2, z2) in plan units with
+// square ends, projected to the view (x, y of each): the start and end on one
+// side, then the end and start on the other.
+void ProjectedWallBandCorners(float x1, float z1, float x2, float z2, float thickness, float corner[4][3]);
+
 // The outline of a wall being drawn, from (x1, z1) to (x2, z2) in plan units
 // with the thickness in plan units, closed on the overlay's active path. The
 // heights and the port are not read; the side flag chooses the side of the
