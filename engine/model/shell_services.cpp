@@ -47,6 +47,12 @@ std::optional<int32_t> RecordSelectedSymEntryType()
     return std::nullopt;
 }
 
+std::optional<std::string> RecordSelectedSymEntryObjectData()
+{
+    RecordHookCall("SelectedSymEntryObjectData");
+    return std::nullopt;
+}
+
 bool RecordLoadTraceImage(const char* path)
 {
     RecordHookCall("LoadTraceImage", path ? path : "");
@@ -94,6 +100,7 @@ constexpr ShellServices kRecordingShellServices{
     .SelectStandardTool = &RecordSelectStandardTool,
     .AuxletPluginIDs = &RecordAuxletPluginIDs,
     .SelectedSymEntryType = &RecordSelectedSymEntryType,
+    .SelectedSymEntryObjectData = &RecordSelectedSymEntryObjectData,
     .LoadTraceImage = &RecordLoadTraceImage,
     .SelectFloorMenuItem = &RecordSelectFloorMenuItem,
     .SelectToolSet = &RecordSelectToolSet,

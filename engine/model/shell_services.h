@@ -57,6 +57,9 @@ struct ShellServices {
     // The type of the content library panel's selected entry (1001 a 2D
     // object entry); nothing when no entry is selected.
     std::optional<int32_t> (*SelectedSymEntryType)();
+    // The data file name (or path) of the selected entry; nothing when no
+    // entry is selected or it names none.
+    std::optional<std::string> (*SelectedSymEntryObjectData)();
 
     // ---- opening a document and restoring an undo snapshot ----
     // Drops the current document's trace image and, for a non-empty path,
