@@ -45,22 +45,8 @@ std::vector<PlaneObject*> Children(const PlaneObject* face)
     return out;
 }
 
-class WallFacesTest : public OpeningsTest {
+class WallFacesTest : public CarvingTest {
 protected:
-    void SetUp() override
-    {
-        OpeningsTest::SetUp();
-        InstallConstruct3DHooks();
-        InstallOpenings3DHooks();
-        gShellServices.IsLiveViewVisible = [] { return true; };
-    }
-
-    void TearDown() override
-    {
-        DeleteAllRendererObjects();
-        OpeningsTest::TearDown();
-    }
-
     // A wall along x through the points, 96 high, 6 thick, with its solid:
     // the first side along z = 0, the second along z = 6, two rings.
     Objex* BuildWall(const std::vector<float>& xs, bool closed = false)

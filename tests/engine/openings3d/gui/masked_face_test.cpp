@@ -55,21 +55,7 @@ void DrawMaskedFace(const PlaneObject& face, GLint stencilValue)
     glDisable(GL_STENCIL_TEST);
 }
 
-class MaskedFaceTest : public OpeningsTest {
-protected:
-    void SetUp() override
-    {
-        OpeningsTest::SetUp();
-        InstallConstruct3DHooks();
-        InstallOpenings3DHooks();
-        gShellServices.IsLiveViewVisible = [] { return true; };
-    }
-    void TearDown() override
-    {
-        DeleteAllRendererObjects();
-        OpeningsTest::TearDown();
-    }
-};
+using MaskedFaceTest = CarvingTest;
 
 TEST_F(MaskedFaceTest, TheWindowShowsTheClearColourAndTheWallAroundIt)
 {
