@@ -6,6 +6,7 @@
 
 #include "platform/cadkit/dwg_paged.h"
 #include "platform/cadkit/error.h"
+#include "tests/support/fuzz_seeds.h"
 
 namespace cadkit {
 namespace {
@@ -66,6 +67,10 @@ TEST(DwgPaged, PackedDataUnpacksToTheSameBytes) {
     std::vector<uint8_t> packed;
     DwgCompress(c.data, packed);
     EXPECT_EQ(Unpack(packed, c.data.size()), c.data);
+    // The page fuzz target reads the size first, in two bytes.
+    std::string seed = {static_cast<char>(c.data.size() & 0xFF), static_cast<char>(c.data.size() >> 8)};
+    seed.append(packed.begin(), packed.end());
+    KeepFuzzSeed("dwg_page", seed);
   }
   std::vector<uint8_t> packed;
   DwgCompress(std::vector<uint8_t>(0x7400, 'x'), packed);
