@@ -1,5 +1,6 @@
 #include "engine/construct3d/construct3d_hooks.h"
 
+#include "engine/construct3d/roofs.h"
 #include "engine/construct3d/scene_build.h"
 #include "engine/construct3d/scene_list.h"
 #include "engine/construct3d/wall_solids.h"
@@ -16,4 +17,5 @@ void InstallConstruct3DHooks()
     gRenderHooks.SceneHasPlaneObjects = &SceneHasPlaneObjects;
     gRenderHooks.ScenePlaneTextures = &ScenePlaneTextures;
     gConstructionHooks.Update3DWall = &Update3DWall;
+    gConstructionHooks.Update3DRoof = &Update3DRoof;
 }
