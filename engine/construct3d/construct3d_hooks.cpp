@@ -3,6 +3,7 @@
 #include "engine/construct3d/roofs.h"
 #include "engine/construct3d/scene_build.h"
 #include "engine/construct3d/scene_list.h"
+#include "engine/construct3d/skylights.h"
 #include "engine/construct3d/wall_solids.h"
 #include "engine/model/construction_hooks.h"
 #include "engine/model/render_hooks.h"
@@ -18,4 +19,8 @@ void InstallConstruct3DHooks()
     gRenderHooks.ScenePlaneTextures = &ScenePlaneTextures;
     gConstructionHooks.Update3DWall = &Update3DWall;
     gConstructionHooks.Update3DRoof = &Update3DRoof;
+    gConstructionHooks.GetCustomSkylightBounds = &GetCustomSkylightBounds;
+    gConstructionHooks.CreateCustomSkylightBoundsPoints = &CreateCustomSkylightBoundsPoints;
+    gConstructionHooks.CreateSkylightFillerPlane = &CreateSkylightFillerPlane;
+    gConstructionHooks.CreateCustomSkylightSymbols = &CreateCustomSkylightSymbols;
 }
