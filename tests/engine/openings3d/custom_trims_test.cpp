@@ -186,6 +186,10 @@ protected:
     void TearDown() override
     {
         DeleteAllRendererObjects();
+        // Before the document: the outlines name its layer.
+        for (Objex* o : owned)
+            DeleteObj(o);
+        owned.clear();
         OpeningsTest::TearDown();
     }
 
@@ -203,13 +207,6 @@ protected:
 
     std::vector<Objex*> owned;
     const std::array<Float3DPoint, 3> profile{{{0, 0, 0}, {1.5f, 0, 2}, {2.5f, 0, 4}}};
-
-public:
-    ~CasingSweepTest() override
-    {
-        for (Objex* o : owned)
-            DeleteObj(o);
-    }
 };
 
 TEST_F(CasingSweepTest, AThreePointProfileGivesTwoContoursAndTheOutline)
