@@ -54,6 +54,15 @@ protected:
     // A top-level object of the current layer with points at (x, z).
     Objex* Make(int16_t type, std::initializer_list<FloatPoint> points, bool closed = false)
     {
+        Objex* object = Loose(type, points, closed);
+        AppendObjectToLayer(object, doc->itsCurLayer);
+        UpdateObjectBounds(object);
+        return object;
+    }
+
+    // The same, linked nowhere yet.
+    static Objex* Loose(int16_t type, std::initializer_list<FloatPoint> points, bool closed = false)
+    {
         const RGBColor black;
         const FloatRect noBounds;
         Objex* object = CreateObject(type, closed ? 1 : 0, 1, black, black, 1.0f, 0, 0, noBounds, nullptr,
@@ -61,9 +70,25 @@ protected:
         object->planBits = 2;
         for (const FloatPoint& p : points)
             AppendPointToObject(CreatePointAt(p.floatH, 0.0f, p.floatV, object), object);
-        AppendObjectToLayer(object, doc->itsCurLayer);
-        UpdateObjectBounds(object);
         return object;
+    }
+
+    // A wall through the points, with a built piece (its outline 4 units
+    // thick) as the hit test measures walls by it.
+    Objex* Wall(std::initializer_list<FloatPoint> points)
+    {
+        Objex* wall = Make(kWallObj, points);
+        const RGBColor black;
+        Objex* piece = CreateObject(kSolidObj, 1, 1, black, black, 1.0f, 0, 0, FloatRect{}, nullptr, nullptr,
+                                    nullptr, nullptr, nullptr);
+        for (const FloatPoint& p : points) {
+            AppendPointToObject(CreatePointAt(p.floatH, 0.0f, p.floatV - 2.0f, piece), piece);
+            AppendPointToObject(CreatePointAt(p.floatH, 0.0f, p.floatV + 2.0f, piece), piece);
+        }
+        UpdateObjectBounds(piece);
+        wall->typeData = piece;
+        UpdateObjectBounds(wall);
+        return wall;
     }
 
     static Poinz* PointAt(Objex* object, int index)
