@@ -24,6 +24,7 @@ constexpr int16_t kRotateTool = 202;
 constexpr int16_t kLastEditTool = 213;  // 200 to 213 are the edit tools
 constexpr int16_t kTextTool = 206;
 constexpr int16_t kExteriorWallTool = 7050;
+constexpr int16_t kExteriorWallEntryTool = 7051;  // exterior wall, then typed lengths
 constexpr int16_t kInteriorWallTool = 7052;
 constexpr int16_t kCurvedWallTool = 7054;  // the wall tools are 7050 to 7054
 constexpr int16_t kGableRoofTool = 7300;
