@@ -11,12 +11,12 @@
 #include "engine/model/shell_services.h"
 #include "engine/model/units.h"
 #include "engine/model/view_state.h"
+#include "engine/tracking/code_lists.h"
 #include "engine/tracking/constraints.h"
 #include "engine/tracking/track_events.h"
 #include "engine/tracking/tracking_context.h"
 
 #include <cmath>
-#include <initializer_list>
 
 uint8_t gSnapLocked;
 ClickInfo gSnapInfo;
@@ -60,15 +60,6 @@ Float3DRect ObjectBox(Objex* object)
     Float3DRect box = EmptyBounds3D();
     GetObject3DBounds(measured, false, &box, false);
     return box;
-}
-
-bool IsOneOf(int32_t value, std::initializer_list<int32_t> values)
-{
-    for (int32_t v : values) {
-        if (v == value)
-            return true;
-    }
-    return false;
 }
 
 // The tools that place things against walls, whose offset point stands off the wall.

@@ -9,6 +9,7 @@
 #include "engine/model/projection.h"
 #include "engine/model/units.h"
 #include "engine/model/view_state.h"
+#include "engine/tracking/code_lists.h"
 #include "engine/tracking/constraints.h"
 #include "engine/tracking/grid_snap.h"
 #include "engine/tracking/object_snap.h"
@@ -16,19 +17,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <initializer_list>
 
 namespace {
 bool ShiftDown() { return (gTrackModifiers & kTrackShift) != 0; }
-
-bool IsOneOf(int32_t value, std::initializer_list<int32_t> values)
-{
-    for (int32_t v : values) {
-        if (v == value)
-            return true;
-    }
-    return false;
-}
 
 bool InRange(int32_t value, int32_t low, int32_t high) { return value >= low && value <= high; }
 
@@ -176,6 +167,30 @@ POINT PlanToView(float x, float y, float z)
     return {round(x), round(y)};
 }
 
+// A view point with its depth back in plan units: perspective removed when
+// asked, the inverse view rotation applied (with the view offsets or without),
+// the zoom taken out when asked.
+Vector3 ViewToPlan(float h, float v, float depth, bool removePerspective, bool withOffsets, bool unzoom)
+{
+    if (removePerspective && gPerspective)
+        RemovePerspective(&h, &v, &depth, gViewDistance, 0.0f, 0.0f, 0.0f);
+    const float ox = withOffsets ? gGlobalXOffset : 0.0f;
+    const float oy = withOffsets ? gGlobalYOffset : 0.0f;
+    const float oz = withOffsets ? gGlobalZOffset : 0.0f;
+    ComputeInverseRotationAboutArbitraryAxis(&h, &v, &depth, gCosXAngle, gSinXAngle, gCosYAngle, gSinYAngle, ox,
+                                             oy, oz);
+    if (unzoom)
+        return {UnzoomF(h), UnzoomF(v), UnzoomF(depth)};
+    return {h, v, depth};
+}
+
+void StorePoint(const Vector3& p, float* x, float* y, float* z)
+{
+    *x = p.x;
+    *y = p.y;
+    *z = p.z;
+}
+
 void HandWallToArrow()
 {
     gResetWallTool = gCurTool;
@@ -220,19 +235,8 @@ void EvaluatePoint(POINT point, float* x, float* y, float* z, uint8_t snap, cons
     DocState* settings = CurrentDocState();
     if (!gCurDocument || !settings || !x || !y || !z)
         return;
-    float px = static_cast<float>(point.x);
-    float py = static_cast<float>(point.y);
-    float pz = 0.0f;
-    ComputeInverseRotationAboutArbitraryAxis(&px, &py, &pz, gCosXAngle, gSinXAngle, gCosYAngle, gSinYAngle,
-                                             gGlobalXOffset, gGlobalYOffset, gGlobalZOffset);
-    if (unzoom) {
-        px = UnzoomF(px);
-        py = UnzoomF(py);
-        pz = UnzoomF(pz);
-    }
-    *x = px;
-    *y = py;
-    *z = pz;
+    StorePoint(ViewToPlan(static_cast<float>(point.x), static_cast<float>(point.y), 0.0f, false, true, unzoom), x,
+               y, z);
     const int16_t tool = gCurTool;
     if (tool == kNoTool)
         return;
@@ -273,19 +277,7 @@ void EvaluateFloatPoint(float h, float v, float* x, float* y, float* z, uint8_t 
     } else {
         depth = ComputePointOnPlane(h, v, gGridC1, gGridC2, gGridC3, gGridCONST);
     }
-    float px = h, py = v, pz = depth;
-    if (gPerspective)
-        RemovePerspective(&px, &py, &pz, gViewDistance, 0.0f, 0.0f, 0.0f);
-    ComputeInverseRotationAboutArbitraryAxis(&px, &py, &pz, gCosXAngle, gSinXAngle, gCosYAngle, gSinYAngle,
-                                             gGlobalXOffset, gGlobalYOffset, gGlobalZOffset);
-    if (unzoom) {
-        px = UnzoomF(px);
-        py = UnzoomF(py);
-        pz = UnzoomF(pz);
-    }
-    *x = px;
-    *y = py;
-    *z = pz;
+    StorePoint(ViewToPlan(h, v, depth, true, true, unzoom), x, y, z);
     if (settings->snapToGrid && snap && gCurTool != kTextTool)
         Snap3DPointToGrid(settings, x, y, z);
 }
@@ -315,19 +307,8 @@ void CADEvaluatePoint(POINT point, float* x, float* y, float* z, uint8_t snap, c
     float sx = 0.0f, sz = 0.0f;
     if (!SnapPoint(&record, point.x, point.y, mode, layers, &sx, &sz))
         return;
-    float h = ZoomF(sx);
-    float v = ZoomF(sz);
-    float d = ComputePointOnPlane(h, v, gGridC1, gGridC2, gGridC3, gGridCONST);
-    if (gPerspective)
-        RemovePerspective(&h, &v, &d, gViewDistance, 0.0f, 0.0f, 0.0f);
-    ComputeInverseRotationAboutArbitraryAxis(&h, &v, &d, gCosXAngle, gSinXAngle, gCosYAngle, gSinYAngle, 0.0f, 0.0f,
-                                             0.0f);
-    if (unzoom) {
-        h = UnzoomF(h);
-        v = UnzoomF(v);
-        d = UnzoomF(d);
-    }
-    *x = h;
-    *y = v;
-    *z = d;
+    const float h = ZoomF(sx);
+    const float v = ZoomF(sz);
+    const float depth = ComputePointOnPlane(h, v, gGridC1, gGridC2, gGridC3, gGridCONST);
+    StorePoint(ViewToPlan(h, v, depth, true, false, unzoom), x, y, z);
 }
