@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <string>
+#include <utility>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -50,6 +51,50 @@ int CreateTempBeside(const fs::path& target, fs::path* tempPath)
             return -1;
     }
     return -1;
+}
+
+// Writes beside the target and renames over it; `flush` puts the file and
+// the rename on disk first.
+bool ReplaceWhole(fs::path target, std::string_view content, mode_t newFileMode, bool flush)
+{
+    std::error_code ec;
+    if (fs::is_symlink(target, ec)) {
+        fs::path resolved = fs::weakly_canonical(target, ec);
+        if (ec)
+            return false;
+        target = std::move(resolved);
+    }
+
+    mode_t mode = newFileMode & 07777;
+    struct stat existing {};
+    if (::stat(target.c_str(), &existing) == 0) {
+        if (!S_ISREG(existing.st_mode))
+            return false;
+        mode = existing.st_mode & 07777;
+    }
+
+    fs::path tempPath;
+    const int fd = CreateTempBeside(target, &tempPath);
+    if (fd < 0)
+        return false;
+    bool ok = ::fchmod(fd, mode) == 0;
+    ok = ok && WriteAll(fd, content.data(), content.size());
+    ok = ok && (!flush || ::fsync(fd) == 0);
+    ok = (::close(fd) == 0) && ok;
+    ok = ok && ::rename(tempPath.c_str(), target.c_str()) == 0;
+    if (!ok) {
+        ::unlink(tempPath.c_str());
+        return false;
+    }
+    if (!flush)
+        return true;
+    const fs::path folder = target.parent_path();
+    const int dirFd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+    return true;
 }
 
 }  // namespace
@@ -112,40 +157,10 @@ std::optional<fs::path> FindPathNoCase(const fs::path& path)
 
 bool ReplaceFileContents(fs::path target, std::string_view content, mode_t newFileMode)
 {
-    std::error_code ec;
-    if (fs::is_symlink(target, ec)) {
-        fs::path resolved = fs::weakly_canonical(target, ec);
-        if (ec)
-            return false;
-        target = std::move(resolved);
-    }
+    return ReplaceWhole(std::move(target), content, newFileMode, true);
+}
 
-    mode_t mode = newFileMode & 07777;
-    struct stat existing {};
-    if (::stat(target.c_str(), &existing) == 0) {
-        if (!S_ISREG(existing.st_mode))
-            return false;
-        mode = existing.st_mode & 07777;
-    }
-
-    fs::path tempPath;
-    const int fd = CreateTempBeside(target, &tempPath);
-    if (fd < 0)
-        return false;
-    bool ok = ::fchmod(fd, mode) == 0;
-    ok = ok && WriteAll(fd, content.data(), content.size());
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    ok = ok && ::rename(tempPath.c_str(), target.c_str()) == 0;
-    if (!ok) {
-        ::unlink(tempPath.c_str());
-        return false;
-    }
-    const fs::path folder = target.parent_path();
-    const int dirFd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
-    return true;
+bool ReplacePrivateFileContents(fs::path target, std::string_view content, mode_t newFileMode)
+{
+    return ReplaceWhole(std::move(target), content, newFileMode, false);
 }

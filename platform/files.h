@@ -31,5 +31,11 @@ std::optional<std::filesystem::path> FindFileNoCase(const std::filesystem::path&
 bool ReplaceFileContents(std::filesystem::path target, std::string_view content,
                          mode_t newFileMode = 0644);
 
+// The same for a file that only this process reads back (a scratch copy of
+// its own state): replaced in one piece as above, but not flushed to disk,
+// since losing it in a system crash loses nothing of the user's.
+bool ReplacePrivateFileContents(std::filesystem::path target, std::string_view content,
+                                mode_t newFileMode = 0644);
+
 // ASCII letters compared without regard to case; other bytes must be equal.
 bool EqualsNoCase(std::string_view a, std::string_view b);

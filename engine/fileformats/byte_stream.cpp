@@ -10,7 +10,6 @@
 #include <new>
 #include <string>
 #include <system_error>
-#include <type_traits>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -26,14 +25,17 @@ int32_t sInputVersion = 0;
 int16_t sInputPlatform = 0;
 int32_t sWriteVersion = 11200;
 
+namespace byte_stream_detail {
+bool gOutBufferIncomplete = false;
+}  // namespace byte_stream_detail
+
+using byte_stream_detail::gOutBufferIncomplete;
+
 namespace {
 
 constexpr int32_t kCurrentWriteVersion = 11200;
 
 bool sReadFailed = false;
-// Set when the output buffer could not hold an append, so that the file is
-// not created with part of its content missing.
-bool sOutBufferIncomplete = false;
 
 void ResetByteStreamGlobals()
 {
@@ -47,7 +49,7 @@ void ResetByteStreamGlobals()
     sInputPlatform = 0;
     sWriteVersion = kCurrentWriteVersion;
     sReadFailed = false;
-    sOutBufferIncomplete = false;
+    gOutBufferIncomplete = false;
 }
 
 [[maybe_unused]] const bool sResetRegistered = RegisterGlobalsReset(&ResetByteStreamGlobals);
@@ -106,58 +108,6 @@ uint32_t ByteSwap32(uint32_t v)
     return (v >> 24) | ((v >> 8) & 0x0000FF00u) | ((v << 8) & 0x00FF0000u) | (v << 24);
 }
 
-// Typed values are assembled from bytes by shifts, so the file order does not
-// depend on the host order.
-template <typename T>
-bool ReadBigEndian(T* dest)
-{
-    uint8_t bytes[sizeof(T)];
-    if (!ReadSome(bytes, sizeof(T)))
-        return false;
-    std::make_unsigned_t<T> bits = 0;
-    for (uint8_t b : bytes)
-        bits = static_cast<std::make_unsigned_t<T>>((bits << 8) | b);
-    *dest = static_cast<T>(bits);
-    return true;
-}
-
-template <typename T>
-bool ReadLittleEndian(T* dest)
-{
-    uint8_t bytes[sizeof(T)];
-    if (!ReadSome(bytes, sizeof(T)))
-        return false;
-    std::make_unsigned_t<T> bits = 0;
-    for (std::size_t i = sizeof(T); i-- > 0;)
-        bits = static_cast<std::make_unsigned_t<T>>((bits << 8) | bytes[i]);
-    *dest = static_cast<T>(bits);
-    return true;
-}
-
-template <typename T>
-void WriteBigEndian(T value)
-{
-    auto bits = static_cast<std::make_unsigned_t<T>>(value);
-    uint8_t bytes[sizeof(T)];
-    for (std::size_t i = sizeof(T); i-- > 0;) {
-        bytes[i] = static_cast<uint8_t>(bits);
-        bits = static_cast<std::make_unsigned_t<T>>(bits >> 8);
-    }
-    WriteSome(bytes, sizeof(T));
-}
-
-template <typename T>
-void WriteLittleEndian(T value)
-{
-    auto bits = static_cast<std::make_unsigned_t<T>>(value);
-    uint8_t bytes[sizeof(T)];
-    for (std::size_t i = 0; i < sizeof(T); ++i) {
-        bytes[i] = static_cast<uint8_t>(bits);
-        bits = static_cast<std::make_unsigned_t<T>>(bits >> 8);
-    }
-    WriteSome(bytes, sizeof(T));
-}
-
 }  // namespace
 
 bool ReadSome(void* dest, std::size_t length)
@@ -179,15 +129,15 @@ void WriteSome(const void* source, std::size_t length)
         WriteToScrap(source, length);
         return;
     }
-    if (sOutBufferIncomplete)
+    if (gOutBufferIncomplete)
         return;
     const auto* bytes = static_cast<const uint8_t*>(source);
     try {
         gOutDataBuffer.insert(gOutDataBuffer.end(), bytes, bytes + length);
     } catch (const std::bad_alloc&) {
-        sOutBufferIncomplete = true;
+        gOutBufferIncomplete = true;
     } catch (const std::length_error&) {
-        sOutBufferIncomplete = true;
+        gOutBufferIncomplete = true;
     }
 }
 
@@ -223,127 +173,9 @@ void MarkStreamReadFailed()
     sReadFailed = true;
 }
 
-int16_t ReadShort(int16_t* dest)
-{
-    if (!dest)
-        return 0;
-    ReadBigEndian(dest);
-    return *dest;
-}
-
-uint16_t ReadUShort(uint16_t* dest)
-{
-    if (!dest)
-        return 0;
-    ReadBigEndian(dest);
-    return *dest;
-}
-
-int32_t ReadLong(int32_t* dest)
-{
-    if (!dest)
-        return 0;
-    ReadBigEndian(dest);
-    return *dest;
-}
-
-void ReadULong(uint32_t* dest)
-{
-    if (dest)
-        ReadBigEndian(dest);
-}
-
-void ReadFloat(float* dest)
-{
-    uint32_t bits = 0;
-    if (dest && ReadBigEndian(&bits))
-        *dest = std::bit_cast<float>(bits);
-}
-
-void WriteShort(int16_t value)
-{
-    WriteBigEndian(value);
-}
-
-void WriteUShort(uint16_t value)
-{
-    WriteBigEndian(value);
-}
-
-void WriteLong(int32_t value)
-{
-    WriteBigEndian(value);
-}
-
-void WriteULong(uint32_t value)
-{
-    WriteBigEndian(value);
-}
-
-void WriteFloat(float value)
-{
-    WriteBigEndian(std::bit_cast<uint32_t>(value));
-}
-
 float SwapFloat(uint32_t bits)
 {
     return std::bit_cast<float>(ByteSwap32(bits));
-}
-
-void ReadStdShort(int16_t* dest)
-{
-    if (dest)
-        ReadLittleEndian(dest);
-}
-
-void ReadStdUShort(uint16_t* dest)
-{
-    if (dest)
-        ReadLittleEndian(dest);
-}
-
-void ReadStdLong(int32_t* dest)
-{
-    if (dest)
-        ReadLittleEndian(dest);
-}
-
-void ReadStdULong(uint32_t* dest)
-{
-    if (dest)
-        ReadLittleEndian(dest);
-}
-
-void ReadStdFloat(float* dest)
-{
-    uint32_t bits = 0;
-    if (dest && ReadLittleEndian(&bits))
-        *dest = std::bit_cast<float>(bits);
-}
-
-void WriteStdShort(int16_t value)
-{
-    WriteLittleEndian(value);
-}
-
-void WriteStdUShort(uint16_t value)
-{
-    WriteLittleEndian(value);
-}
-
-void WriteStdLong(int32_t value)
-{
-    WriteLittleEndian(value);
-}
-
-void WriteStdULong(uint32_t value)
-{
-    WriteLittleEndian(value);
-}
-
-void WriteStdFloat(float value)
-{
-    WriteLittleEndian(std::bit_cast<uint32_t>(value));
 }
 
 bool ReadFileIntoStream(const std::filesystem::path& path)
@@ -403,24 +235,45 @@ void ReleaseInputStream()
 
 void BeginStreamWrite()
 {
-    std::vector<uint8_t>().swap(gOutDataBuffer);
-    sOutBufferIncomplete = false;
+    gOutDataBuffer.clear();
+    gOutBufferIncomplete = false;
 }
+
+namespace {
+
+// Hands the output buffer to `write` unless it is incomplete, then empties it
+// (keeping its room for the next write).
+template <typename Write>
+bool FinishStreamWrite(const std::filesystem::path& path, Write write)
+{
+    const bool ok = !path.empty() && !gOutBufferIncomplete
+                    && write(path, std::string_view(reinterpret_cast<const char*>(gOutDataBuffer.data()),
+                                                    gOutDataBuffer.size()));
+    BeginStreamWrite();
+    return ok;
+}
+
+}  // namespace
 
 bool WriteStreamToFile(const std::filesystem::path& path)
 {
-    const bool ok = !path.empty() && !sOutBufferIncomplete && ReplaceFileContents(path, std::string_view(reinterpret_cast<const char*>(gOutDataBuffer.data()), gOutDataBuffer.size()));
-    std::vector<uint8_t>().swap(gOutDataBuffer);
-    sOutBufferIncomplete = false;
-    return ok;
+    return FinishStreamWrite(path, [](const std::filesystem::path& target, std::string_view content) {
+        return ReplaceFileContents(target, content);
+    });
 }
 
 bool WriteStreamToFile(const char* path)
 {
     if (!path || !*path) {
-        std::vector<uint8_t>().swap(gOutDataBuffer);
-        sOutBufferIncomplete = false;
+        BeginStreamWrite();
         return false;
     }
     return WriteStreamToFile(std::filesystem::path(path));
+}
+
+bool WriteStreamToPrivateFile(const std::filesystem::path& path)
+{
+    return FinishStreamWrite(path, [](const std::filesystem::path& target, std::string_view content) {
+        return ReplacePrivateFileContents(target, content);
+    });
 }

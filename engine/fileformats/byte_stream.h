@@ -8,9 +8,12 @@
 // for the document stream, little-endian ("Std") for the padded settings
 // blocks and the exchange file. The file byte orders hold on any host.
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
+#include <type_traits>
 #include <vector>
 
 // Whole content of the file being read, and the read cursor into it.
@@ -60,33 +63,33 @@ void MarkStreamReadFailed();
 // Big-endian values. A reader with a null destination reads nothing and
 // yields 0. When the bytes are not there the destination keeps its value
 // (and the returning readers return it).
-int16_t ReadShort(int16_t* dest);
-uint16_t ReadUShort(uint16_t* dest);
-int32_t ReadLong(int32_t* dest);
-void ReadULong(uint32_t* dest);
-void ReadFloat(float* dest);
+inline int16_t ReadShort(int16_t* dest);
+inline uint16_t ReadUShort(uint16_t* dest);
+inline int32_t ReadLong(int32_t* dest);
+inline void ReadULong(uint32_t* dest);
+inline void ReadFloat(float* dest);
 
-void WriteShort(int16_t value);
-void WriteUShort(uint16_t value);
-void WriteLong(int32_t value);
-void WriteULong(uint32_t value);
-void WriteFloat(float value);
+inline void WriteShort(int16_t value);
+inline void WriteUShort(uint16_t value);
+inline void WriteLong(int32_t value);
+inline void WriteULong(uint32_t value);
+inline void WriteFloat(float value);
 
 // The float whose four bytes are those of `bits` in reverse order.
 float SwapFloat(uint32_t bits);
 
 // Little-endian ("Std") values, same rules as the big-endian family.
-void ReadStdShort(int16_t* dest);
-void ReadStdUShort(uint16_t* dest);
-void ReadStdLong(int32_t* dest);
-void ReadStdULong(uint32_t* dest);
-void ReadStdFloat(float* dest);
+inline void ReadStdShort(int16_t* dest);
+inline void ReadStdUShort(uint16_t* dest);
+inline void ReadStdLong(int32_t* dest);
+inline void ReadStdULong(uint32_t* dest);
+inline void ReadStdFloat(float* dest);
 
-void WriteStdShort(int16_t value);
-void WriteStdUShort(uint16_t value);
-void WriteStdLong(int32_t value);
-void WriteStdULong(uint32_t value);
-void WriteStdFloat(float value);
+inline void WriteStdShort(int16_t value);
+inline void WriteStdUShort(uint16_t value);
+inline void WriteStdLong(int32_t value);
+inline void WriteStdULong(uint32_t value);
+inline void WriteStdFloat(float value);
 
 // Takes the whole file into gInDataBuffer with the cursor at 0 and clears the
 // read failure flag. On any failure (missing, unreadable, a folder, larger
@@ -99,13 +102,191 @@ bool ReadFileIntoStream(const char* path);
 // calls it when done, on its failure paths too.
 void ReleaseInputStream();
 
-// Starts a write: a fresh, empty gOutDataBuffer.
+// Starts a write: an empty gOutDataBuffer. The buffer keeps the room the
+// previous write grew, so that saving and snapshotting a large design do not
+// grow it again from nothing every time.
 void BeginStreamWrite();
 
-// Creates the file at `path` with the content of gOutDataBuffer, then releases
+// Creates the file at `path` with the content of gOutDataBuffer, then empties
 // the buffer. The content goes to a new file beside the target that replaces
 // the target only once it is complete on disk, so a failed write (folder
 // missing or read-only, disk full, buffer not complete) answers false and
 // leaves an existing file at the path as it was.
 bool WriteStreamToFile(const std::filesystem::path& path);
 bool WriteStreamToFile(const char* path);
+
+// The same for a private file that only this process reads back (an undo
+// snapshot): it still replaces the file at `path` only once complete, but is
+// not flushed to disk first, which costs more than the write itself.
+bool WriteStreamToPrivateFile(const std::filesystem::path& path);
+
+// ---- typed values, defined here so that the record readers and writers
+// inline them: a large document is millions of values. Each one appends to or
+// takes from the file buffer directly when that cannot fail and goes through
+// WriteSome or ReadSome otherwise, so the rules above hold either way.
+
+namespace byte_stream_detail {
+
+// Set when the output buffer could not hold an append, so that the file is
+// not created with part of its content missing.
+extern bool gOutBufferIncomplete;
+
+template <std::size_t N>
+inline void Put(const uint8_t (&bytes)[N])
+{
+    std::vector<uint8_t>& out = gOutDataBuffer;
+    if (!gUseScrap && !gOutBufferIncomplete && out.capacity() - out.size() >= N) {
+        out.insert(out.end(), bytes, bytes + N);
+        return;
+    }
+    WriteSome(bytes, N);
+}
+
+template <std::size_t N>
+inline bool Take(uint8_t (&bytes)[N])
+{
+    if (!gUseScrap) {
+        const std::size_t size = gInDataBuffer.size();
+        const uint32_t at = gInDataBufferPos;
+        if (at <= size && size - at >= N) {
+            std::memcpy(bytes, gInDataBuffer.data() + at, N);
+            gInDataBufferPos = at + static_cast<uint32_t>(N);
+            return true;
+        }
+    }
+    return ReadSome(bytes, N);
+}
+
+// Values are assembled from bytes by shifts, so the file order does not
+// depend on the host order.
+template <typename T>
+inline void PutBigEndian(T value)
+{
+    auto bits = static_cast<std::make_unsigned_t<T>>(value);
+    uint8_t bytes[sizeof(T)];
+    for (std::size_t i = sizeof(T); i-- > 0;) {
+        bytes[i] = static_cast<uint8_t>(bits);
+        bits = static_cast<std::make_unsigned_t<T>>(bits >> 8);
+    }
+    Put(bytes);
+}
+
+template <typename T>
+inline void PutLittleEndian(T value)
+{
+    auto bits = static_cast<std::make_unsigned_t<T>>(value);
+    uint8_t bytes[sizeof(T)];
+    for (std::size_t i = 0; i < sizeof(T); ++i) {
+        bytes[i] = static_cast<uint8_t>(bits);
+        bits = static_cast<std::make_unsigned_t<T>>(bits >> 8);
+    }
+    Put(bytes);
+}
+
+template <typename T>
+inline bool TakeBigEndian(T* dest)
+{
+    uint8_t bytes[sizeof(T)];
+    if (!Take(bytes))
+        return false;
+    std::make_unsigned_t<T> bits = 0;
+    for (uint8_t b : bytes)
+        bits = static_cast<std::make_unsigned_t<T>>((bits << 8) | b);
+    *dest = static_cast<T>(bits);
+    return true;
+}
+
+template <typename T>
+inline bool TakeLittleEndian(T* dest)
+{
+    uint8_t bytes[sizeof(T)];
+    if (!Take(bytes))
+        return false;
+    std::make_unsigned_t<T> bits = 0;
+    for (std::size_t i = sizeof(T); i-- > 0;)
+        bits = static_cast<std::make_unsigned_t<T>>((bits << 8) | bytes[i]);
+    *dest = static_cast<T>(bits);
+    return true;
+}
+
+}  // namespace byte_stream_detail
+
+inline int16_t ReadShort(int16_t* dest)
+{
+    if (!dest)
+        return 0;
+    byte_stream_detail::TakeBigEndian(dest);
+    return *dest;
+}
+
+inline uint16_t ReadUShort(uint16_t* dest)
+{
+    if (!dest)
+        return 0;
+    byte_stream_detail::TakeBigEndian(dest);
+    return *dest;
+}
+
+inline int32_t ReadLong(int32_t* dest)
+{
+    if (!dest)
+        return 0;
+    byte_stream_detail::TakeBigEndian(dest);
+    return *dest;
+}
+
+inline void ReadULong(uint32_t* dest)
+{
+    if (dest)
+        byte_stream_detail::TakeBigEndian(dest);
+}
+
+inline void ReadFloat(float* dest)
+{
+    uint32_t bits = 0;
+    if (dest && byte_stream_detail::TakeBigEndian(&bits))
+        *dest = std::bit_cast<float>(bits);
+}
+
+inline void WriteShort(int16_t value) { byte_stream_detail::PutBigEndian(value); }
+inline void WriteUShort(uint16_t value) { byte_stream_detail::PutBigEndian(value); }
+inline void WriteLong(int32_t value) { byte_stream_detail::PutBigEndian(value); }
+inline void WriteULong(uint32_t value) { byte_stream_detail::PutBigEndian(value); }
+inline void WriteFloat(float value) { byte_stream_detail::PutBigEndian(std::bit_cast<uint32_t>(value)); }
+
+inline void ReadStdShort(int16_t* dest)
+{
+    if (dest)
+        byte_stream_detail::TakeLittleEndian(dest);
+}
+
+inline void ReadStdUShort(uint16_t* dest)
+{
+    if (dest)
+        byte_stream_detail::TakeLittleEndian(dest);
+}
+
+inline void ReadStdLong(int32_t* dest)
+{
+    if (dest)
+        byte_stream_detail::TakeLittleEndian(dest);
+}
+
+inline void ReadStdULong(uint32_t* dest)
+{
+    if (dest)
+        byte_stream_detail::TakeLittleEndian(dest);
+}
+
+inline void ReadStdFloat(float* dest)
+{
+    uint32_t bits = 0;
+    if (dest && byte_stream_detail::TakeLittleEndian(&bits))
+        *dest = std::bit_cast<float>(bits);
+}
+
+inline void WriteStdShort(int16_t value) { byte_stream_detail::PutLittleEndian(value); }
+inline void WriteStdUShort(uint16_t value) { byte_stream_detail::PutLittleEndian(value); }
+inline void WriteStdLong(int32_t value) { byte_stream_detail::PutLittleEndian(value); }
+inline void WriteStdULong(uint32_t value) { byte_stream_detail::PutLittleEndian(value); }
+inline void WriteStdFloat(float value) { byte_stream_detail::PutLittleEndian(std::bit_cast<uint32_t>(value)); }

@@ -10,7 +10,7 @@
 #include "engine/model/localized.h"
 #include "engine/model/object_edits.h"
 #include "engine/model/objects.h"
-#include "engine/model/platform_helpers.h"
+#include "engine/model/edit_state.h"
 #include "engine/model/render_hooks.h"
 #include "engine/model/selection.h"
 #include "engine/model/shell_services.h"

@@ -122,7 +122,7 @@ void CompleteWall(Objex* o, int32_t v)
 
 void CompleteFence(Objex* o, int32_t v)
 {
-    const DocState* s = gCurDocument ? gCurDocument->itsDocState : nullptr;
+    const DocState* s = CurrentDocState();
     if (Before(v, 10800) && s)
         SetFenceDefaults(o, s);
     gConstructionHooks.UpdateFenceObject(o);

@@ -53,7 +53,7 @@ bool DoReadGrid(TerrainGridRead* grid)
 
 void ApplyTerrainGrid(TerrainGridRead& grid)
 {
-    DocState* settings = gCurDocument ? gCurDocument->itsDocState : nullptr;
+    DocState* settings = CurrentDocState();
     if (!settings)
         return;
     settings->terrainGridSpacing = grid.spacing;

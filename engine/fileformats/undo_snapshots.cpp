@@ -254,7 +254,7 @@ int HostSaveState(const char* path)
         return 0;
     BeginStreamWrite();
     WriteDocumentSections();
-    if (!WriteStreamToFile(path)) {
+    if (!WriteStreamToPrivateFile(path)) {
         ShowUndoAlert("Unable to store the undo state.");
         return 0;
     }

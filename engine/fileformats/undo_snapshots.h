@@ -63,7 +63,9 @@ void HostDoRedo();
 extern Replaceable<void()> DoRedo;
 
 // Writes the current document to the path as a version 11200 document file,
-// replacing a file there only once the new one is complete. 0 without a path,
+// replacing a file there only once the new one is complete. The snapshot is
+// only ever read back by this process, so it is not flushed to disk: an
+// edit does not wait for the disk. 0 without a path,
 // without a current document, or when the file cannot be written (the user is
 // told), else 1.
 int HostSaveState(const char* path);

@@ -1,6 +1,7 @@
 #include "engine/model/edit_state.h"
 
 #include "engine/model/globals.h"
+#include "engine/model/shell_services.h"
 
 int16_t gCurTool;
 uint8_t gTrackingMouse;
@@ -23,3 +24,7 @@ const bool sRegistered = [] {
     return RegisterGlobalsReset(&ResetEditState);
 }();
 }  // namespace
+
+constinit Replaceable<void(bool)> ResetStandardTool(&HostResetStandardTool);
+
+void HostResetStandardTool(bool force) { gShellServices.SelectStandardTool(force); }

@@ -3,6 +3,8 @@
 // renderer. The model reads and writes them; the subsystems above set them
 // around their own work.
 
+#include "engine/model/replaceable.h"
+
 #include <cstdint>
 
 struct Objex;
@@ -58,3 +60,7 @@ enum SnapMode : int16_t {
     kSnapOnSegment = 508,
     kSnapOrigin = 510,
 };
+
+// Back to the standard selection tool (gShellServices.SelectStandardTool).
+void HostResetStandardTool(bool force);
+extern Replaceable<void(bool)> ResetStandardTool;

@@ -7,7 +7,7 @@
 #include "engine/model/globals.h"
 #include "engine/model/groups_floors.h"
 #include "engine/model/objects.h"
-#include "engine/model/plan_services.h"
+#include "engine/model/plan_display.h"
 #include "engine/model/projection.h"
 #include "engine/model/selection.h"
 #include "engine/model/splines.h"

@@ -4,7 +4,7 @@
 // with the current view and rounded; a view box contains a point when
 // left <= x < right and top <= y < bottom.
 
-#include "engine/model/platform_helpers.h"
+#include "engine/model/view_rects.h"
 #include "engine/model/records.h"
 #include "engine/model/replaceable.h"
 

@@ -3,7 +3,7 @@
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
 #include "engine/model/objects.h"
-#include "engine/model/plan_services.h"
+#include "engine/model/plan_display.h"
 #include "engine/model/projection.h"
 #include "engine/model/splines.h"
 #include "engine/model/view_state.h"

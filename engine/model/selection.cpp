@@ -6,7 +6,7 @@
 #include "engine/model/globals.h"
 #include "engine/model/groups_floors.h"
 #include "engine/model/objects.h"
-#include "engine/model/plan_services.h"
+#include "engine/model/plan_display.h"
 #include "engine/model/plan_view_hooks.h"
 #include "engine/model/shell_services.h"
 #include "engine/model/tracking_hooks.h"

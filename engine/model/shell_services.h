@@ -48,7 +48,7 @@ struct ShellServices {
     // The tool palette goes back to the standard selection tool: always when
     // forced, otherwise only when the current tool is not one that stays
     // selected after use. The engine asks through ResetStandardTool
-    // (platform_helpers.h), which a tool program may replace.
+    // (edit_state.h), which a tool program may replace.
     void (*SelectStandardTool)(bool force);
 
     // ---- tracking the mouse in the plan ----

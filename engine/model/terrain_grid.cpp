@@ -58,7 +58,7 @@ uint64_t TopoGridHeightCount(int32_t rows, int32_t columns)
 void SetupTopoGrid()
 {
     InstallTopoGrid(nullptr, 0, 0);
-    const DocState* settings = gCurDocument ? gCurDocument->itsDocState : nullptr;
+    const DocState* settings = CurrentDocState();
     if (!settings)
         return;
     const FloatRect& lot = settings->lotBounds;

@@ -11,7 +11,7 @@
 #include "engine/model/groups_floors.h"
 #include "engine/model/object_edits.h"
 #include "engine/model/objects.h"
-#include "engine/model/platform_helpers.h"
+#include "engine/model/edit_state.h"
 #include "engine/model/rebuild_3d.h"
 #include "engine/model/render_flags.h"
 #include "engine/model/render_hooks.h"

@@ -2,6 +2,7 @@
 // Floats made 16-bit whole numbers the way the stored formats and the
 // original arithmetic expect them.
 
+#include <climits>
 #include <cmath>
 #include <cstdint>
 
@@ -13,6 +14,15 @@ inline int16_t TruncToShort(float value)
     if (!(v > -2147483649.0 && v < 2147483648.0))
         return 0;
     return static_cast<int16_t>(static_cast<int32_t>(v));
+}
+
+// Toward zero; what a 32-bit integer cannot hold gives INT32_MIN, as the x86
+// conversion does.
+inline int32_t TruncToLong(double value)
+{
+    if (!(value > -2147483649.0 && value < 2147483648.0))
+        return INT32_MIN;
+    return static_cast<int32_t>(value);
 }
 
 // A whole number (already truncated or rounded) clamped to the 16-bit range;

@@ -5,7 +5,7 @@
 #include "engine/model/edit_state.h"
 #include "engine/model/globals.h"
 #include "engine/model/lines.h"
-#include "engine/model/plan_services.h"
+#include "engine/model/plan_display.h"
 #include "engine/model/projection.h"
 #include "engine/model/shell_services.h"
 #include "engine/model/units.h"
@@ -250,3 +250,22 @@ void HostPrintViewDrawRect(QDVDocumentPrintView* view, const QRectF& rect)
 }
 
 uint8_t& PrintGridFlag(DocState& settings) { return settings.setting009; }
+
+// ---- the printable plan ----
+
+void GetAdjustedPaperWidthAndHeight(float* width, float* height)
+{
+    const DocState* settings = CurrentDocState();
+    if (!settings || !width || !height)
+        return;
+    const FloatRect& lot = settings->lotBounds;
+    float x1 = lot.floatLeft, y1 = 0.0f, z1 = lot.floatTop;
+    float x2 = lot.floatRight, y2 = 0.0f, z2 = lot.floatTop;
+    ConvertToIso(&x1, &y1, &z1, &x2, &y2, &z2, gPerspective);
+    *width = x2 - x1 + ZoomF(100.0f);
+
+    x1 = lot.floatLeft, y1 = 0.0f, z1 = lot.floatTop;
+    x2 = lot.floatLeft, y2 = 0.0f, z2 = lot.floatBottom;
+    ConvertToIso(&x1, &y1, &z1, &x2, &y2, &z2, gPerspective);
+    *height = y2 - y1 + ZoomF(100.0f);
+}

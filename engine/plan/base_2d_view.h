@@ -11,7 +11,7 @@
 // view keeps one, tells it its visible rectangle, makes its painter current
 // and calls draw3DWithFlags; displayRectInPainter does that for one rectangle.
 
-#include "engine/model/platform_helpers.h"
+#include "engine/plan/view_conversions.h"
 #include "engine/model/records.h"
 #include "engine/model/replaceable.h"
 #include "engine/plan/dynamic_draw_engine.h"
@@ -189,3 +189,8 @@ void GetGridSpacingAndOffsets(const DocState* settings, float* horizDistance, fl
 // not installed gives the system font at that size. "Arial" is drawn with its
 // metric twin Liberation Sans. None without a record.
 std::optional<QFont> FontForFontInfo(const LOGFONT* font);
+
+// ---- the printable plan ----
+// The projected size of the lot in the current view, with a margin of 100
+// zoomed units. Nothing without a current document or an output.
+void GetAdjustedPaperWidthAndHeight(float* width, float* height);

@@ -1,7 +1,7 @@
 #include "engine/plan/dynamic_draw_engine.h"
 
 #include "engine/model/document.h"
-#include "engine/model/hatch_patterns.h"
+#include "engine/plan/hatch_patterns.h"
 #include "engine/model/lines.h"
 #include "engine/model/objects.h"
 #include "engine/model/projection.h"
@@ -19,8 +19,8 @@
 #include <algorithm>
 #include <cmath>
 
-Replaceable<bool()> DynamicDrawEngineKeepsFillColors(&HostDynamicDrawEngineKeepsFillColors);
-Replaceable<float(const Objex*)> TransformPreviewShapeLineWidth(&HostTransformPreviewShapeLineWidth);
+constinit Replaceable<bool()> DynamicDrawEngineKeepsFillColors(&HostDynamicDrawEngineKeepsFillColors);
+constinit Replaceable<float(const Objex*)> TransformPreviewShapeLineWidth(&HostTransformPreviewShapeLineWidth);
 
 namespace {
 constexpr float kRightAngle = 1.5707964f;

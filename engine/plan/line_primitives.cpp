@@ -5,7 +5,7 @@
 #include "engine/model/globals.h"
 #include "engine/model/lines.h"
 #include "engine/model/objects.h"
-#include "engine/model/plan_services.h"
+#include "engine/model/plan_display.h"
 #include "engine/model/projection.h"
 #include "engine/model/shell_services.h"
 #include "engine/model/transform_previews.h"

@@ -5,8 +5,8 @@
 
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
-#include "engine/model/hatch_patterns.h"
-#include "engine/model/plan_services.h"
+#include "engine/plan/hatch_patterns.h"
+#include "engine/model/plan_display.h"
 #include "engine/plan/plan_painter.h"
 
 #include <QBrush>

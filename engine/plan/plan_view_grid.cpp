@@ -5,7 +5,7 @@
 
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
-#include "engine/model/plan_services.h"
+#include "engine/model/plan_display.h"
 #include "engine/model/projection.h"
 #include "engine/model/units.h"
 #include "engine/model/view_state.h"

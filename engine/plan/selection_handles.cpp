@@ -20,7 +20,7 @@
 
 int16_t gKeyEntrySelectionFlag;
 
-Replaceable<void(Poinz*)> DrawPointKeyEntryHandle(&HostDrawPointKeyEntryHandle);
+constinit Replaceable<void(Poinz*)> DrawPointKeyEntryHandle(&HostDrawPointKeyEntryHandle);
 
 namespace {
 constexpr int kPlanView = 5149;

@@ -9,7 +9,7 @@
 // gClickInfo) tells what the press hit; the unzoom flag takes the view's zoom
 // out of the result. The hit record is only read.
 
-#include "engine/model/platform_helpers.h"
+#include "engine/model/view_rects.h"
 
 #include <cstdint>
 

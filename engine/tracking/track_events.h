@@ -9,7 +9,7 @@
 // view closed, or whose document is no longer the current one, answers
 // kClosed to every read, so every loop that reads events ends.
 
-#include "engine/model/platform_helpers.h"
+#include "engine/model/view_rects.h"
 
 #include <chrono>
 #include <cstdint>

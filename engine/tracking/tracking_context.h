@@ -8,9 +8,9 @@
 // are plan units with the plan in x and z and the height in y.
 
 #include "engine/model/hit_testing.h"
-#include "engine/model/platform_helpers.h"
 #include "engine/model/records.h"
 #include "engine/model/transform_previews.h"
+#include "engine/model/view_rects.h"
 
 #include <cstdint>
 

@@ -12,8 +12,8 @@
 // (so that a tracker that draws by inversion takes its last frame away), then
 // with the new point.
 
-#include "engine/model/platform_helpers.h"
 #include "engine/model/records.h"
+#include "engine/model/view_rects.h"
 #include "engine/tracking/tool_table.h"
 
 #include <cstdint>

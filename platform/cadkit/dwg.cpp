@@ -80,8 +80,21 @@ bool ToRecord(FileNames& names, const Entity& entity, DwgEntity& e) {
     e.text = DwgTextFromUtf8(text->textString);
     e.horizontalMode = static_cast<int16_t>(text->horizontalMode);
     e.verticalMode = static_cast<int16_t>(text->verticalMode);
-  } else if (auto* solid = dynamic_cast<const Solid*>(&entity); solid && entity.type() == ObjectType::Solid) {
-    e.kind = DwgKind::Solid, e.normal = P(solid->normal);
+  } else if (auto* old = dynamic_cast<const Polyline2d*>(&entity)) {
+    e.kind = DwgKind::Polyline2d;
+    for (const PolylineVertex& v : old->vertices)
+      e.vertices.push_back({v.point.x, v.point.y, v.bulge, v.startWidth < 0 ? old->defaultStartWidth : v.startWidth,
+                            v.endWidth < 0 ? old->defaultEndWidth : v.endWidth});
+    e.closed = old->isClosed, e.elevation = old->elevation, e.normal = P(old->normal);
+    e.constantWidth = old->defaultStartWidth;
+  } else if (auto* spatial = dynamic_cast<const Polyline3d*>(&entity)) {
+    e.kind = DwgKind::Polyline3d, e.closed = spatial->isClosed;
+    for (const Point3d& p : spatial->points) e.points.push_back(P(p));
+  } else if (auto* face = dynamic_cast<const Face*>(&entity)) {
+    e.kind = DwgKind::Face, e.invisibleEdges = face->invisibleEdges;
+    e.a = P(face->points[0]), e.b = P(face->points[1]), e.c = P(face->points[2]), e.d = P(face->points[3]);
+  } else if (auto* solid = dynamic_cast<const Solid*>(&entity)) {
+    e.kind = entity.type() == ObjectType::Trace ? DwgKind::Trace : DwgKind::Solid, e.normal = P(solid->normal);
     e.a = P(solid->points[0]), e.b = P(solid->points[1]), e.c = P(solid->points[2]), e.d = P(solid->points[3]);
   } else if (auto* point = dynamic_cast<const Point*>(&entity)) {
     e.kind = DwgKind::Point, e.a = P(point->position), e.normal = P(point->normal);
@@ -129,11 +142,31 @@ std::unique_ptr<Entity> FromRecord(const DwgEntity& e) {
       if (e.horizontalMode != 0 || e.verticalMode != 0) text->alignment = Pt(e.b);
       return text;
     }
-    case DwgKind::Solid: {
-      auto solid = Solid::createObject();
+    case DwgKind::Solid:
+    case DwgKind::Trace: {
+      std::unique_ptr<Solid> solid = e.kind == DwgKind::Trace ? std::make_unique<Trace>() : Solid::createObject();
       solid->points = {Pt(e.a), Pt(e.b), Pt(e.c), Pt(e.d)};
       solid->normal = Vec(e.normal);
       return solid;
+    }
+    case DwgKind::Polyline2d: {
+      auto old = std::make_unique<Polyline2d>();
+      for (const DwgVertex& v : e.vertices) old->vertices.push_back({{v.x, v.y}, v.bulge, v.startWidth, v.endWidth});
+      old->isClosed = e.closed, old->elevation = e.elevation, old->normal = Vec(e.normal);
+      old->defaultStartWidth = old->defaultEndWidth = e.constantWidth;
+      return old;
+    }
+    case DwgKind::Polyline3d: {
+      auto spatial = std::make_unique<Polyline3d>();
+      for (const DwgPoint3& p : e.points) spatial->points.push_back(Pt(p));
+      spatial->isClosed = e.closed;
+      return spatial;
+    }
+    case DwgKind::Face: {
+      auto face = std::make_unique<Face>();
+      face->points = {Pt(e.a), Pt(e.b), Pt(e.c), Pt(e.d)};
+      face->invisibleEdges = e.invisibleEdges;
+      return face;
     }
     case DwgKind::Point: {
       auto point = Point::createObject();

@@ -33,7 +33,7 @@ struct DwgVertex {
   bool operator==(const DwgVertex&) const = default;
 };
 
-enum class DwgKind { Line, LwPolyline, Circle, Arc, Text, Solid, Point, Ellipse };
+enum class DwgKind { Line, LwPolyline, Circle, Arc, Text, Solid, Point, Ellipse, Polyline2d, Polyline3d, Face, Trace };
 
 struct DwgEntity {
   DwgKind kind = DwgKind::Line;
@@ -41,13 +41,15 @@ struct DwgEntity {
   int16_t color = 256;
   std::string linetype;
   // Line: start a, end b. Circle, arc, ellipse: centre a; ellipse major axis b.
-  // Text: position a, alignment point b. Solid: corners a to d. Point: a.
+  // Text: position a, alignment point b. Solid, trace, face: corners a to d. Point: a.
   DwgPoint3 a, b, c, d;
   DwgPoint3 normal{0, 0, 1};
   double radius = 0, startAngle = 0, endAngle = 0, ratio = 1;
-  std::vector<DwgVertex> vertices;
+  std::vector<DwgVertex> vertices;        // lightweight and 2D polylines
+  std::vector<DwgPoint3> points;          // 3D polyline
   bool closed = false;
-  double constantWidth = 0, elevation = 0;
+  double constantWidth = 0, elevation = 0;  // a 2D polyline's default widths are both constantWidth
+  int16_t invisibleEdges = 0;             // face
   std::string text;
   double height = 0, rotation = 0, widthFactor = 1;
   int16_t horizontalMode = 0, verticalMode = 0;

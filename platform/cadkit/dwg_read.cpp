@@ -3,6 +3,7 @@
 // offset is checked against the bytes that are left before it is used.
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -34,6 +35,14 @@ struct EntityRecord {
   uint64_t layer = 0, linetype = 0;
   bool linetypeByLayer = true;
   bool modelSpace = false;
+  uint64_t firstVertex = 0, lastVertex = 0;  // old-style polylines
+};
+
+// A vertex of an old-style polyline, found under its owner.
+struct VertexRecord {
+  uint64_t next = 0;
+  DwgVertex vertex;
+  DwgPoint3 point;
 };
 
 class Reader {
@@ -72,6 +81,8 @@ private:
   std::map<uint64_t, LayerRecord> layers_;
   std::map<uint64_t, DwgLinetype> linetypes_;
   std::vector<EntityRecord> entities_;
+  std::map<uint64_t, VertexRecord> vertices_;
+  std::vector<const VertexRecord*> chain(const EntityRecord& polyline) const;
   size_t skipped_ = 0;
 };
 
@@ -97,6 +108,10 @@ std::optional<DwgKind> Reader::entityKind(uint16_t type) const {
     case DwgType::Point: return DwgKind::Point;
     case DwgType::Ellipse: return DwgKind::Ellipse;
     case DwgType::LwPolyline: return DwgKind::LwPolyline;
+    case DwgType::Polyline2d: return DwgKind::Polyline2d;
+    case DwgType::Polyline3d: return DwgKind::Polyline3d;
+    case DwgType::Face3d: return DwgKind::Face;
+    case DwgType::Trace: return DwgKind::Trace;
     default: break;
   }
   auto it = classes_.find(type);
@@ -195,12 +210,27 @@ void Reader::readObject(uint64_t mapHandle, uint32_t offset) {
     e.layer = Resolve(h.H(), handle);
     if (!e.linetypeByLayer) e.linetype = Resolve(h.H(), handle);
   }
-  if (!noLinks) h.H(), h.H();
+  uint64_t next = handle + 1;  // without links the next entity has the next handle
+  if (!noLinks) h.H(), next = Resolve(h.H(), handle);
   if (r2000()) {
     e.layer = Resolve(h.H(), handle);
     if (linetypeFlags == 3) e.linetype = Resolve(h.H(), handle);
     else if (linetypeFlags == 1) e.entity.linetype = "ByBlock";
     if (plotStyleFlags == 3) h.H();
+  }
+  if (type == DwgCode(DwgType::Vertex2d) || type == DwgCode(DwgType::Vertex3d)) {
+    VertexRecord& v = vertices_[handle];
+    v.next = next;
+    r.RC();
+    v.point = r.ThreeBD();
+    v.vertex.x = v.point.x, v.vertex.y = v.point.y;
+    if (type == DwgCode(DwgType::Vertex2d)) {
+      const double start = r.BD();
+      v.vertex.startWidth = std::abs(start);
+      v.vertex.endWidth = start < 0 ? std::abs(start) : r.BD();
+      v.vertex.bulge = r.BD();
+    }
+    return;
   }
   e.modelSpace = entityMode == 2 || (entityMode == 0 && owner == header_.modelSpace.value);
   if (!e.modelSpace) return;
@@ -210,6 +240,8 @@ void Reader::readObject(uint64_t mapHandle, uint32_t offset) {
   }
   e.entity.kind = *kind;
   readEntity(*kind, r, e);
+  if (*kind == DwgKind::Polyline2d || *kind == DwgKind::Polyline3d)
+    e.firstVertex = Resolve(h.H(), handle), e.lastVertex = Resolve(h.H(), handle);
   entities_.push_back(std::move(e));
 }
 
@@ -234,7 +266,39 @@ void Reader::readEntity(DwgKind kind, DwgBitReader& r, EntityRecord& record) {
     case DwgKind::Point:
       e.a = r.ThreeBD(), thickness(r), e.normal = extrusion(r), r.BD();
       break;
-    case DwgKind::Solid: {
+    case DwgKind::Polyline2d: {
+      e.closed = (r.BS() & 1) != 0;
+      r.BS();
+      e.constantWidth = r.BD();
+      r.BD();
+      thickness(r);
+      e.elevation = r.BD();
+      e.normal = extrusion(r);
+      break;
+    }
+    case DwgKind::Polyline3d:
+      r.RC();
+      e.closed = (r.RC() & 1) != 0;
+      break;
+    case DwgKind::Face: {
+      DwgPoint3* corners[] = {&e.a, &e.b, &e.c, &e.d};
+      if (!r2000()) {
+        for (DwgPoint3* p : corners) *p = r.ThreeBD();
+        e.invisibleEdges = static_cast<int16_t>(r.BS());
+        break;
+      }
+      const bool noFlags = r.B(), flat = r.B();
+      e.a.x = r.RD(), e.a.y = r.RD();
+      if (!flat) e.a.z = r.RD();
+      for (int i = 1; i < 4; ++i) {
+        corners[i]->x = r.DD(corners[i - 1]->x), corners[i]->y = r.DD(corners[i - 1]->y);
+        corners[i]->z = r.DD(corners[i - 1]->z);
+      }
+      if (!noFlags) e.invisibleEdges = static_cast<int16_t>(r.BS());
+      break;
+    }
+    case DwgKind::Solid:
+    case DwgKind::Trace: {
       thickness(r);
       const double elevation = r.BD();
       for (DwgPoint3* p : {&e.a, &e.b, &e.c, &e.d}) p->x = r.RD(), p->y = r.RD(), p->z = elevation;
@@ -303,6 +367,22 @@ void Reader::readEntity(DwgKind kind, DwgBitReader& r, EntityRecord& record) {
   }
 }
 
+// The vertices from the first to the last along their links; a link to
+// nothing or back into the chain ends it.
+std::vector<const VertexRecord*> Reader::chain(const EntityRecord& polyline) const {
+  std::vector<const VertexRecord*> out;
+  if (polyline.entity.kind != DwgKind::Polyline2d && polyline.entity.kind != DwgKind::Polyline3d) return out;
+  uint64_t at = polyline.firstVertex;
+  while (at != 0 && out.size() < vertices_.size()) {
+    auto it = vertices_.find(at);
+    if (it == vertices_.end()) break;
+    out.push_back(&it->second);
+    if (at == polyline.lastVertex) break;
+    at = it->second.next;
+  }
+  return out;
+}
+
 DwgDrawing Reader::read() {
   const std::vector<DwgLocator> locators = ReadDwgFileHeader(file_);
   auto find = [&](uint8_t number) {
@@ -338,6 +418,10 @@ DwgDrawing Reader::read() {
   }
   drawing.entities.reserve(entities_.size());
   for (EntityRecord& record : entities_) {
+    for (const VertexRecord* v : chain(record)) {
+      if (record.entity.kind == DwgKind::Polyline2d) record.entity.vertices.push_back(v->vertex);
+      else record.entity.points.push_back(v->point);
+    }
     auto layer = layers_.find(record.layer);
     record.entity.layer = layer == layers_.end() ? "0" : layer->second.layer.name;
     if (!record.linetypeByLayer && record.linetype != 0) record.entity.linetype = linetypeName(record.linetype);

@@ -243,7 +243,31 @@ void WriteEntityData(ObjectWriter& o, const DwgEntity& e) {
     case DwgKind::Point:
       o.point3(e.a), o.thickness(0), o.extrusion(e.normal), w.BD(0);
       break;
+    case DwgKind::Polyline2d:
+      w.BS(e.closed ? 1 : 0), w.BS(0);
+      w.BD(e.constantWidth), w.BD(e.constantWidth);
+      o.thickness(0), w.BD(e.elevation), o.extrusion(e.normal);
+      break;
+    case DwgKind::Polyline3d:
+      w.RC(0), w.RC(e.closed ? 1 : 0);
+      break;
+    case DwgKind::Face:
+      if (o.r2000()) {
+        const bool flat = e.a.z == 0 && e.b.z == 0 && e.c.z == 0 && e.d.z == 0;
+        w.B(e.invisibleEdges == 0), w.B(flat);
+        w.RD(e.a.x), w.RD(e.a.y);
+        if (!flat) w.RD(e.a.z);
+        const DwgPoint3* corners[] = {&e.a, &e.b, &e.c, &e.d};
+        for (int i = 1; i < 4; ++i)  // the flat flag spares only the first corner's z
+          w.DD(corners[i]->x, corners[i - 1]->x), w.DD(corners[i]->y, corners[i - 1]->y),
+              w.DD(corners[i]->z, corners[i - 1]->z);
+        if (e.invisibleEdges != 0) w.BS(static_cast<uint16_t>(e.invisibleEdges));
+      } else {
+        o.point3(e.a), o.point3(e.b), o.point3(e.c), o.point3(e.d), w.BS(static_cast<uint16_t>(e.invisibleEdges));
+      }
+      break;
     case DwgKind::Solid:
+    case DwgKind::Trace:
       o.thickness(0), w.BD(e.a.z);
       for (const DwgPoint3* p : {&e.a, &e.b, &e.c, &e.d}) w.RD(p->x), w.RD(p->y);
       o.extrusion(e.normal);
@@ -316,6 +340,31 @@ void WriteEntityData(ObjectWriter& o, const DwgEntity& e) {
   }
 }
 
+// The vertices of an old-style polyline, owned by it and chained in order, then its end mark.
+void WriteVertices(ObjectWriter& o, const DwgEntity& e, uint64_t polyline, uint64_t layer) {
+  const bool flat = e.kind == DwgKind::Polyline2d;
+  const size_t count = flat ? e.vertices.size() : e.points.size();
+  for (size_t k = 0; k < count; ++k) {
+    const uint64_t handle = polyline + 1 + k;
+    o.beginEntity(DwgCode(flat ? DwgType::Vertex2d : DwgType::Vertex3d), handle, 0, e.color, true);
+    DwgBitWriter& w = o.w();
+    if (flat) {
+      const DwgVertex& v = e.vertices[k];
+      w.RC(0);
+      o.point3({v.x, v.y, 0});
+      w.BD(std::max(v.startWidth, 0.0)), w.BD(std::max(v.endWidth, 0.0)), w.BD(v.bulge), w.BD(0);
+    } else {
+      w.RC(32);  // a vertex of a 3D polyline
+      o.point3(e.points[k]);
+    }
+    o.entityHandles(polyline, layer, 0, k == 0 ? 0 : handle - 1, k + 1 == count ? 0 : handle + 1);
+    o.end();
+  }
+  o.beginEntity(DwgCode(DwgType::Seqend), polyline + count + 1, 0, e.color, true);
+  o.entityHandles(polyline, layer, 0, 0, 0);
+  o.end();
+}
+
 uint16_t EntityType(const DwgEntity& e, DwgVersion version) {
   switch (e.kind) {
     case DwgKind::Line: return DwgCode(DwgType::Line);
@@ -326,6 +375,10 @@ uint16_t EntityType(const DwgEntity& e, DwgVersion version) {
     case DwgKind::Solid: return DwgCode(DwgType::Solid);
     case DwgKind::Point: return DwgCode(DwgType::Point);
     case DwgKind::Ellipse: return DwgCode(DwgType::Ellipse);
+    case DwgKind::Polyline2d: return DwgCode(DwgType::Polyline2d);
+    case DwgKind::Polyline3d: return DwgCode(DwgType::Polyline3d);
+    case DwgKind::Face: return DwgCode(DwgType::Face3d);
+    case DwgKind::Trace: return DwgCode(DwgType::Trace);
   }
   return 0;
 }
@@ -384,10 +437,17 @@ std::vector<uint8_t> WriteDwgFile(const DwgDrawing& drawing, DwgVersion version)
   for (const DwgEntity& e : drawing.entities) addLayer(DwgLayer{e.layer, 7, "Continuous"});
   const uint64_t layer0 = layers["0"];
 
-  const uint64_t firstEntity = next;
-  next += drawing.entities.size();
-  const uint64_t lastEntity = next - 1;
+  // Each entity's handle; old-style polylines take one more per vertex and one for their end mark.
+  std::vector<uint64_t> entityHandles(drawing.entities.size());
+  for (size_t i = 0; i < drawing.entities.size(); ++i) {
+    entityHandles[i] = next++;
+    const DwgEntity& e = drawing.entities[i];
+    if (e.kind == DwgKind::Polyline2d) next += e.vertices.size() + 1;
+    if (e.kind == DwgKind::Polyline3d) next += e.points.size() + 1;
+  }
   const bool anyEntity = !drawing.entities.empty();
+  const uint64_t firstEntity = anyEntity ? entityHandles.front() : 0;
+  const uint64_t lastEntity = anyEntity ? entityHandles.back() : 0;
 
   // Header variables.
   DwgHeader h;
@@ -470,8 +530,7 @@ std::vector<uint8_t> WriteDwgFile(const DwgDrawing& drawing, DwgVersion version)
   for (const auto& [handle, lt] : ownLinetypes) WriteLinetype(o, handle, *lt);
   for (const auto& [handle, layer] : ownLayers) WriteLayer(o, handle, layer, linetypeHandle(layer.linetype));
 
-  WriteBlockHeader(o, kModelSpace, "*Model_Space", kModelBlock, kModelEndBlock, anyEntity ? firstEntity : 0,
-                   anyEntity ? lastEntity : 0);
+  WriteBlockHeader(o, kModelSpace, "*Model_Space", kModelBlock, kModelEndBlock, firstEntity, lastEntity);
   WriteBlockEnds(o, kModelSpace, kModelBlock, kModelEndBlock, "*Model_Space", layer0);
   WriteBlockHeader(o, kPaperSpace, "*Paper_Space", kPaperBlock, kPaperEndBlock, 0, 0);
   WriteBlockEnds(o, kPaperSpace, kPaperBlock, kPaperEndBlock, "*Paper_Space", layer0);
@@ -482,7 +541,7 @@ std::vector<uint8_t> WriteDwgFile(const DwgDrawing& drawing, DwgVersion version)
   bool byLayer = true;
   for (size_t i = 0; i < drawing.entities.size(); ++i) {
     const DwgEntity& e = drawing.entities[i];
-    const uint64_t handle = firstEntity + i;
+    const uint64_t handle = entityHandles[i];
     if (e.layer != lastLayer) lastLayer = e.layer, layerHandle = layers[Upper(e.layer)];
     if (e.linetype != lastLinetype) {
       lastLinetype = e.linetype;
@@ -493,8 +552,16 @@ std::vector<uint8_t> WriteDwgFile(const DwgDrawing& drawing, DwgVersion version)
     o.beginEntity(EntityType(e, version), handle, 2, e.color, byLayer);
     WriteEntityData(o, e);
     o.entityHandles(0, layerHandle, entityLinetype,
-                    i == 0 ? 0 : handle - 1, i + 1 == drawing.entities.size() ? 0 : handle + 1);
+                    i == 0 ? 0 : entityHandles[i - 1], i + 1 == drawing.entities.size() ? 0 : entityHandles[i + 1]);
     if (e.kind == DwgKind::Text) o.w().H({5, kStandardStyle});
+    if (e.kind == DwgKind::Polyline2d || e.kind == DwgKind::Polyline3d) {
+      const size_t count = e.kind == DwgKind::Polyline2d ? e.vertices.size() : e.points.size();
+      o.w().H({4, count ? handle + 1 : 0}), o.w().H({4, count ? handle + count : 0});
+      o.w().H({3, handle + count + 1});
+      o.end();
+      WriteVertices(o, e, handle, layerHandle);
+      continue;
+    }
     o.end();
   }
 

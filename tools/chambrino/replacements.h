@@ -2,7 +2,7 @@
 // The room tool's versions of shared functions, and the slot each fills:
 //   CorrectReadDocState (engine/fileformats/settings_block.h)  <- ChambrinoCorrectReadDocState
 
-#include "engine/fileformats/settings_block.h"
+#include "engine/fileformats/slots.h"
 
 // The readers add the Floor plan bit 1 where the host adds the Detail bit.
 void ChambrinoCorrectReadDocState(DocState* record, DocStateReadGroup group);

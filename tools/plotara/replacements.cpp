@@ -1,6 +1,6 @@
 #include "tools/plotara/replacements.h"
 
-#include "engine/model/transforms.h"
+#include "engine/model/slots.h"
 
 void PlotaraTranslateObject(Objex* object, const TransformRecord* record)
 {

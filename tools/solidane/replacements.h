@@ -3,7 +3,7 @@
 //   CorrectReadDocState (engine/fileformats/settings_block.h)  <- SolidaneCorrectReadDocState
 //   DynamicDrawEngineKeepsFillColors (engine/plan/dynamic_draw_engine.h)  <- DynamicDrawEngineWithoutFillColors
 
-#include "engine/fileformats/settings_block.h"
+#include "engine/fileformats/slots.h"
 
 // After the host's corrections the readers also switch off the trace image,
 // the dimension and callout display and the final rendering, and choose the

@@ -1,6 +1,6 @@
 #include "tools/tegulo/replacements.h"
 
-#include "engine/model/dispatch.h"
+#include "engine/model/slots.h"
 #include "engine/model/objects.h"
 #include "engine/plan/selection_handles.h"
 

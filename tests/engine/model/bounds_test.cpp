@@ -1,6 +1,6 @@
 #include "engine/model/bounds.h"
 #include "engine/model/lines.h"
-#include "engine/model/plan_services.h"
+#include "engine/model/plan_display.h"
 #include "engine/model/splines.h"
 #include "tests/engine/model/geometry_fixture.h"
 

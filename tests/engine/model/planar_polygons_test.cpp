@@ -1,4 +1,4 @@
-#include "engine/model/plan_services.h"
+#include "engine/model/plan_display.h"
 #include "engine/model/planar_polygons.h"
 #include "tests/engine/model/geometry_fixture.h"
 

@@ -1,6 +1,6 @@
 #include "engine/model/edit_state.h"
 #include "engine/model/objects.h"
-#include "engine/model/plan_services.h"
+#include "engine/model/plan_display.h"
 #include "tests/engine/plan/plan_view_fixture.h"
 
 #include <algorithm>

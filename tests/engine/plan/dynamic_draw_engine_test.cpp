@@ -1,4 +1,4 @@
-#include "engine/model/hatch_patterns.h"
+#include "engine/plan/hatch_patterns.h"
 #include "engine/plan/drawing_modes.h"
 #include "engine/plan/dynamic_draw_engine.h"
 #include "engine/plan/line_primitives.h"

@@ -1,4 +1,4 @@
-#include "engine/model/plan_services.h"
+#include "engine/model/plan_display.h"
 #include "engine/model/transform_previews.h"
 #include "engine/model/units.h"
 #include "engine/plan/drawing_modes.h"

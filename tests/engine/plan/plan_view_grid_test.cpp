@@ -1,4 +1,4 @@
-#include "engine/model/plan_services.h"
+#include "engine/model/plan_display.h"
 #include "tests/engine/plan/plan_view_fixture.h"
 
 #include <algorithm>

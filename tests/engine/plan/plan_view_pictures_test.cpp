@@ -1,7 +1,7 @@
 // Whole pictures: a plan printed to PDF and read back, and a design drawn into
 // an image that is kept under the build folder for a person to look at.
 
-#include "engine/model/plan_services.h"
+#include "engine/model/plan_display.h"
 #include "tests/engine/plan/plan_view_fixture.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "engine/model/edit_state.h"
 #include "engine/model/plan_view_hooks.h"
-#include "engine/model/platform_helpers.h"
+#include "engine/model/view_rects.h"
 #include "engine/model/selection.h"
 #include "engine/plan/drawing_modes.h"
 #include "engine/plan/plan_hooks.h"

@@ -31,6 +31,26 @@ struct VersionCase {
 
 class CadkitDwg : public ::testing::TestWithParam<VersionCase> {};
 
+// The export's drawing with older entity kinds other programs write: a 2D
+// polyline with a bulge and widths, a 3D face and a trace. (The kit's DXF
+// writes no 3D polyline, so the twins leave it out; the DWG round trip has one.)
+std::unique_ptr<Database> DrawingWithOlderKinds() {
+  auto db = ExportLikeDatabase(2.0);
+  BlockTableRecord& ms = db->modelSpace();
+  auto old = std::make_unique<Polyline2d>();
+  old->vertices = {{{70, 0}, 0.5, 0, 0}, {{80, 0}, 0, 1, 1}, {{80, 10}, 0, 0, 0}};
+  old->isClosed = true;
+  old->setColorIndex(3);
+  ms.appendEntity(std::move(old));
+  auto face = std::make_unique<Face>();
+  face->points = {Point3d{0, -20, 0}, Point3d{10, -20, 0}, Point3d{10, -12, 0}, Point3d{0, -12, 0}};
+  ms.appendEntity(std::move(face));
+  auto trace = std::make_unique<Trace>();
+  trace->points = {Point3d{20, -20, 0}, Point3d{30, -20, 0}, Point3d{20, -18, 0}, Point3d{30, -18, 0}};
+  ms.appendEntity(std::move(trace));
+  return db;
+}
+
 template <class T>
 const T& EntityAt(const Database& db, size_t index) {
   return *db.open<T>(db.modelSpace().entityIds().at(index));
@@ -96,7 +116,8 @@ TEST_P(CadkitDwg, ExportDrawingComesBackFromTheFile) {
 }
 
 TEST_P(CadkitDwg, DrawsTheSamePrimitivesAsTheDxfTwin) {
-  auto db = ExportLikeDatabase(78.74);
+  auto db = DrawingWithOlderKinds();
+  db->setLTSCALE(24 / 78.74);
   std::vector<uint8_t> dwg;
   writeDwg(*db, GetParam().version, dwg);
   const std::string dxf = writeDxf(*db, GetParam().version, 16, false);
@@ -212,31 +233,43 @@ for _ in 1 2 3; do
   xdotool key Return
   sleep 1
 done
-"$grab" "$output"
+"$grab" "$output" "$main"
 )SH";
 
-// The drawing canvas: the largest block of rows and columns that are mostly
-// the canvas's black background.
+// The drawing canvas in a picture of LibreCAD's window: the rows and columns
+// that are mostly the canvas's dark background.
 QRect Canvas(const QImage& image) {
-  auto black = [&](int x, int y) { return (image.pixel(x, y) & 0xFFFFFF) == 0; };
-  int top = -1, bottom = -1, left = -1, right = -1;
-  for (int y = 0; y < image.height(); ++y) {
+  // Dark: the background with its dim grid, as against the light panels around it.
+  auto black = [&](int x, int y) {
+    const QRgb c = image.pixel(x, y);
+    return std::max({qRed(c), qGreen(c), qBlue(c)}) < 160;
+  };
+  // The longest run of rows that are a third dark or more, then within it
+  // the longest run of columns that are half dark or more.
+  auto longestRun = [](int count, auto&& member) {
+    int bestStart = -1, bestLength = 0;
+    for (int i = 0, start = -1; i <= count; ++i) {
+      if (i < count && member(i)) {
+        if (start < 0) start = i;
+      } else if (start >= 0) {
+        if (i - start > bestLength) bestStart = start, bestLength = i - start;
+        start = -1;
+      }
+    }
+    return std::pair(bestStart, bestLength);
+  };
+  const auto [top, height] = longestRun(image.height(), [&](int y) {
     int count = 0;
     for (int x = 0; x < image.width(); ++x) count += black(x, y);
-    if (count > image.width() / 3) {
-      if (top < 0) top = y;
-      bottom = y;
-    }
-  }
-  for (int x = 0; x < image.width(); ++x) {
+    return count > image.width() / 3;
+  });
+  if (top < 0) return QRect();
+  const auto [left, width] = longestRun(image.width(), [&, top = top, height = height](int x) {
     int count = 0;
-    for (int y = std::max(top, 0); y <= bottom; ++y) count += black(x, y);
-    if (count > (bottom - top) / 2) {
-      if (left < 0) left = x;
-      right = x;
-    }
-  }
-  return top < 0 || left < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+    for (int y = top; y < top + height; ++y) count += black(x, y);
+    return count > height / 2;
+  });
+  return left < 0 ? QRect() : QRect(left, top, width, height);
 }
 
 TEST_P(CadkitDwg, LibreCadShowsTheSameDrawingAsForTheDxfTwin) {
@@ -250,7 +283,7 @@ TEST_P(CadkitDwg, LibreCadShowsTheSameDrawingAsForTheDxfTwin) {
   std::ofstream(script) << kLibreCadView;
   std::filesystem::permissions(script, std::filesystem::perms::owner_all);
 
-  auto db = ExportLikeDatabase(2.0);
+  auto db = DrawingWithOlderKinds();
   const std::string stem = std::string("plan_") + GetParam().magic;
   QImage images[2];
   for (int i = 0; i < 2; ++i) {
@@ -295,7 +328,8 @@ TEST_P(CadkitDwg, LibreCadShowsTheSameDrawingAsForTheDxfTwin) {
     }
   }
   EXPECT_GT(ink, 500) << "LibreCAD drew nothing";
-  EXPECT_LT(unmatched, ink / 50 + 20) << "pictures under " << pictures;
+  // A missing 3D face outline is a few hundred pixels: the bound is far below that.
+  EXPECT_LT(unmatched, ink / 400 + 20) << "pictures under " << pictures;
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, CadkitDwg,

@@ -74,6 +74,32 @@ DwgDrawing Fixture() {
   wide.constantWidth = 0;
   wide.vertices = {{0, 0, 0, 1, 2}, {5, 5, 0, 2, 1}};
   d.entities.push_back(wide);
+  DwgEntity old;
+  old.kind = DwgKind::Polyline2d;
+  old.vertices = {{0, 0, 0.5, 1, 2}, {10, 0, 0, 2, 2}, {10, 10, 0, 0, 0}};
+  old.closed = true;
+  old.elevation = 2;
+  old.constantWidth = 0.25;
+  d.entities.push_back(old);
+  DwgEntity spatial;
+  spatial.kind = DwgKind::Polyline3d;
+  spatial.points = {{0, 0, 0}, {1, 2, 3}, {4, 5, -6}};
+  d.entities.push_back(spatial);
+  DwgEntity face;
+  face.kind = DwgKind::Face;
+  face.a = {0, 0, 1}, face.b = {1, 0, 1}, face.c = {1, 1, 2}, face.d = {0, 1, 2};
+  face.invisibleEdges = 5;
+  d.entities.push_back(face);
+  DwgEntity flatFace = face;
+  flatFace.a.z = flatFace.b.z = flatFace.c.z = flatFace.d.z = 0;
+  flatFace.invisibleEdges = 0;
+  d.entities.push_back(flatFace);
+  DwgEntity trace = solid;
+  trace.kind = DwgKind::Trace;
+  d.entities.push_back(trace);
+  DwgEntity empty = spatial;
+  empty.points.clear();
+  d.entities.push_back(empty);
   return d;
 }
 

@@ -52,39 +52,6 @@ struct SectionList {
     }
 };
 
-// The face of contour edge a -> b, walked backwards from a over the inner
-// nodes to b; empty when the links do not close.
-std::vector<C3DPoint> WalkFace(const CSkeletonLine* start, size_t lineCount)
-{
-    std::vector<C3DPoint> points;
-    const CSkeletonLine* line = start;
-    bool lowerEnd = true;
-    // Each line is met at most once in a face; a longer walk is a broken structure.
-    for (size_t steps = 0; steps <= 2 * lineCount; ++steps) {
-        if (lowerEnd) {
-            points.push_back(line->lower.vertex->point);
-            line = line->lower.right;
-        } else {
-            points.push_back(line->higher.vertex->point);
-            line = line->higher.left;
-        }
-        if (!line)
-            return {};
-        if (line == start)
-            return points;
-        lowerEnd = line->higher.vertex->point == points.back();
-    }
-    return {};
-}
-
-const CSkeletonLine* FindContourLine(const CSkeleton& lines, const C3DPoint& a, const C3DPoint& b)
-{
-    for (const CSkeletonLine& line : lines)
-        if (line.lower.vertex->point == a && line.higher.vertex->point == b)
-            return &line;
-    return nullptr;
-}
-
 void SetEaveEnds(RoofSection& section)
 {
     const VertexPoint& first = section.points[0];
@@ -143,10 +110,7 @@ bool BuildSkeletonStructure(RoofOutline outline)
     const size_t n = contour.size();
     for (size_t i = 0; i < n; ++i) {
         const size_t j = (i + 1) % n;
-        const CSkeletonLine* edge = FindContourLine(lines, contour[i].point, contour[j].point);
-        if (!edge)
-            continue;
-        const std::vector<C3DPoint> face = WalkFace(edge, lines.size());
+        const std::vector<C3DPoint> face = FaceOfContourEdge(lines, contour[i].point, contour[j].point);
         if (face.empty())
             continue;
         RoofSection section = outline.section;

@@ -20,13 +20,13 @@ C3DPoint MeetingOfFacingAxes(const CRidgeLine& r, const CRidgeLine& s)
 {
     const double hR = r.origin.y;
     const double hS = s.origin.y;
-    const double t = std::abs(std::tan(r.slope)) / std::abs(std::tan(s.slope)) + 1.0;
+    const double t = r.riseRate / s.riseRate + 1.0;
     C3DPoint from = r.origin;
     C3DPoint to = s.origin;
     if (LESS(hR, hS))
-        from = Along(r.origin, r, (hS - hR) / std::abs(std::tan(r.slope)));
+        from = Along(r.origin, r, (hS - hR) / r.riseRate);
     else if (!EQUAL(hR, hS))
-        to = Along(s.origin, s, (hR - hS) / std::abs(std::tan(s.slope)));
+        to = Along(s.origin, s, (hR - hS) / s.riseRate);
     return {from.x + (to.x - from.x) / t, 0.0, from.z + (to.z - from.z) / t};
 }
 
@@ -135,6 +135,13 @@ CRidgeLine::CRidgeLine(const C3DPoint& p, double rayAngle, double raySlope, bool
     NormalizeAngle(angle);
     cosAngle = std::cos(angle);
     sinAngle = std::sin(angle);
+    riseRate = std::abs(std::tan(slope));
+}
+
+void CRidgeLine::SetSlope(double raySlope)
+{
+    slope = raySlope;
+    riseRate = std::abs(std::tan(slope));
 }
 
 CRidgeLine CRidgeLine::GetOpaqueLine() const

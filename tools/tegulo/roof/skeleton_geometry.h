@@ -81,11 +81,15 @@ struct CRidgeLine {
     // often than the angle changes.
     double cosAngle = 1.0;
     double sinAngle = 0.0;
+    // abs(tan(slope)), kept with the slope for the same reason; change the
+    // slope through SetSlope.
+    double riseRate = 1.5574077246549023;
 
     CRidgeLine() = default;
     CRidgeLine(const C3DPoint& p, const C3DPoint& through, double raySlope, bool axis);
     CRidgeLine(const C3DPoint& p, double rayAngle, double raySlope, bool axis);
 
+    void SetSlope(double raySlope);
     CRidgeLine GetOpaqueLine() const;
     bool IsPointOnRidgeLine(const C3DPoint& p) const;
     double GetDistanceToPoint(const C3DPoint& p) const;

@@ -1,5 +1,6 @@
 #include "tools/tegulo/roof/straight_skeleton.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cmath>
@@ -11,7 +12,7 @@ constexpr double kPi = std::numbers::pi;
 
 double Rise(const CRidgeLine& edge, const C3DPoint& p)
 {
-    return std::abs(std::tan(edge.slope)) * edge.GetDistanceToPoint(p);
+    return edge.riseRate * edge.GetDistanceToPoint(p);
 }
 
 void PushUnlessInfinite(CEventQueue& queue, const CIntersection& event)
@@ -23,6 +24,35 @@ void PushUnlessInfinite(CEventQueue& queue, const CIntersection& event)
 bool Active(const CVertex& v)
 {
     return !v.done && v.next && v.prev;
+}
+
+// Every inner node of a true skeleton stands at one height over the edge of
+// every face it bounds. Events taken in the wrong order (near-degenerate
+// outlines) can still close every face; this catches the wrong roof they make.
+bool FacesAgreeOnHeights(const CSkeleton& lines, const std::vector<CEdge>& contour)
+{
+    std::unordered_map<PlanKey, std::pair<double, double>, PlanKeyHash> heights;  // lowest, highest
+    const std::size_t n = contour.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const C3DPoint& a = contour[i].point;
+        const C3DPoint& b = contour[(i + 1) % n].point;
+        const double length = a.GetDistance(b);
+        if (!(length > 0.0))
+            continue;
+        const double rise = std::abs(std::tan(contour[i].slope)) / length;
+        for (const C3DPoint& p : FaceOfContourEdge(lines, a, b)) {
+            if (p == a || p == b)
+                continue;
+            const double h = std::abs((b.x - a.x) * (p.z - a.z) - (b.z - a.z) * (p.x - a.x)) * rise;
+            auto [it, inserted] = heights.emplace(PlanKey(p), std::make_pair(h, h));
+            it->second.first = std::min(it->second.first, h);
+            it->second.second = std::max(it->second.second, h);
+        }
+    }
+    for (const auto& [node, range] : heights)
+        if (range.second - range.first > 1e-5 * std::max(1.0, range.second))
+            return false;
+    return true;
 }
 
 }  // namespace
@@ -86,7 +116,7 @@ C3DPoint CVertex::GetAnyTypeBIntersection(const CVertex& x, const CVertex& y)
     if (q.IsInfiniteXZ())
         return C3DPoint::Infinite();
     CRidgeLine b(q, point, 0.0, true);
-    b.slope = std::atan(std::abs(std::tan(x.rightLine.slope)) * std::sin(x.rightLine.angle - b.angle));
+    b.SetSlope(std::atan(x.rightLine.riseRate * std::sin(x.rightLine.angle - b.angle)));
     C3DPoint p = axis.GetIntersection(b);
     if (!p.IsInfiniteXZ())
         p.y = Rise(leftLine, p);
@@ -151,11 +181,20 @@ bool CVertex::IsIntersectionInvalid(CVertexList& vertices, const CIntersection& 
         if (axis.IsPointOnRidgeLine(x.point) && x.axis.IsPointOnRidgeLine(point))
             continue;
         const double h1 = Rise(leftLine, m);
-        if (!GREATER(h1, event.height)) {
-            const double h2 = Rise(x.leftLine, m);
-            if (!GREATER(h2, h1 + kSkeletonEps))
-                return true;
-        }
+        if (GREATER(h1, event.height))
+            continue;
+        const double h2 = Rise(x.leftLine, m);
+        if (GREATER(h2, h1 + kSkeletonEps))
+            continue;
+        // A vertex that meets a neighbour of its own before it gets to m never
+        // reaches m, so it cannot stop this split there.
+        const double toM = x.point.GetDistance(m);
+        const C3DPoint withPrev = x.axis.GetIntersection(x.prev->axis);
+        const C3DPoint withNext = x.axis.GetIntersection(x.next->axis);
+        if ((!withPrev.IsInfiniteXZ() && LESS(x.point.GetDistance(withPrev), toM))
+            || (!withNext.IsInfiniteXZ() && LESS(x.point.GetDistance(withNext), toM)))
+            continue;
+        return true;
     }
     return false;
 }
@@ -197,12 +236,12 @@ CIntersection::CIntersection(CVertexList& vertices, CVertex& v)
     C3DPoint i1 = v.axis.DoRidgeLinesFaceOneAnother(p.axis) ? C3DPoint::Infinite() : v.axis.GetIntersection(p.axis);
     C3DPoint i2 = v.axis.DoRidgeLinesFaceOneAnother(n.axis) ? C3DPoint::Infinite() : v.axis.GetIntersection(n.axis);
     if (NOTEQUAL(v.axis.slope, kPi / 2.0)) {
-        const double rise = std::abs(std::tan(v.axis.slope));
+        const double rise = v.axis.riseRate;
         i1.y = i1.GetDistance(v.point) * rise + v.point.y;
         i2.y = i2.GetDistance(v.point) * rise + v.point.y;
     } else {
-        i1.y = i1.GetDistance(p.point) * std::abs(std::tan(p.axis.slope)) + p.point.y;
-        i2.y = i2.GetDistance(n.point) * std::abs(std::tan(n.axis.slope)) + n.point.y;
+        i1.y = i1.GetDistance(p.point) * p.axis.riseRate + p.point.y;
+        i2.y = i2.GetDistance(n.point) * n.axis.riseRate + n.point.y;
     }
     const double d1 = v.point.GetDistance(i1);
     const double d2 = v.point.GetDistance(i2);
@@ -470,6 +509,9 @@ CSkeleton CStraightSkeleton::CompleteWingedEdgeStructure(std::vector<std::vector
     for (const std::vector<CEdge>& contour : contours)
         if (!FixSkeleton(contour))
             return CSkeleton();
+    for (const std::vector<CEdge>& contour : contours)
+        if (!FacesAgreeOnHeights(skeleton, contour))
+            return CSkeleton();
 
     // A copy whose links point at its own lines.
     CSkeleton result;
@@ -577,4 +619,37 @@ CSkeletonLine* CStraightSkeleton::FindNextRightEdge(CSkeletonLine* line, bool& r
     if (winner)
         reversed = winnerReversed;
     return winner;
+}
+
+std::vector<C3DPoint> FaceOfContourEdge(const CSkeleton& lines, const C3DPoint& a, const C3DPoint& b)
+{
+    const CSkeletonLine* start = nullptr;
+    for (const CSkeletonLine& line : lines)
+        if (line.lower.vertex->point == a && line.higher.vertex->point == b) {
+            start = &line;
+            break;
+        }
+    if (!start)
+        return {};
+    // Backwards round the face: a lower end goes on by its right link, a
+    // higher end by its left link.
+    std::vector<C3DPoint> points;
+    const CSkeletonLine* line = start;
+    bool lowerEnd = true;
+    // Each line is met at most once in a face; a longer walk is a broken structure.
+    for (std::size_t steps = 0; steps <= 2 * lines.size(); ++steps) {
+        if (lowerEnd) {
+            points.push_back(line->lower.vertex->point);
+            line = line->lower.right;
+        } else {
+            points.push_back(line->higher.vertex->point);
+            line = line->higher.left;
+        }
+        if (!line)
+            return {};
+        if (line == start)
+            return points;
+        lowerEnd = line->higher.vertex->point == points.back();
+    }
+    return {};
 }

@@ -10,7 +10,9 @@
 //
 // The result is completed into a winged-edge structure: every line knows, at
 // each end, the next line of each of the two faces it bounds, so that the face
-// of every outline edge can be walked. Contours run with the interior on the
+// of every outline edge can be walked. Event vertices that meet within the
+// tolerance become one node first. When some face cannot be closed the result
+// is empty, never partial: the caller tells the user there is no skeleton. Contours run with the interior on the
 // right of each edge (clockwise with x right and z up).
 
 #include "tools/tegulo/roof/skeleton_geometry.h"
@@ -197,3 +199,8 @@ private:
     std::unordered_map<PlanKey, std::vector<std::size_t>, PlanKeyHash> linesAt_;
     void IndexLines();
 };
+
+// The face of the contour edge from a to b in a completed skeleton, walked
+// from a over the inner nodes to b (the edge from b back to a closes it);
+// empty when the edge is not there or its links do not close.
+std::vector<C3DPoint> FaceOfContourEdge(const CSkeleton& lines, const C3DPoint& a, const C3DPoint& b);

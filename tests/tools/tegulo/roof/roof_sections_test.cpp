@@ -247,6 +247,11 @@ TEST_F(RoofSectionsTest, CoveredNeedsEveryCornerInsideAndNoEdgeOut)
     RoofSection section = Section(inside);
     EXPECT_TRUE(IsPanelCompletelyCovered(section, regions));
     EXPECT_TRUE(IsPanelCompletelyCovered(section, {}));
+    // A covered section is dropped: hidden, and nothing drawn for it.
+    std::vector<RoofSection> covered{section};
+    TrimRoofPanels(covered, regions);
+    EXPECT_FALSE(covered[0].drawPanel);
+    EXPECT_TRUE(drawn.empty());
     // A notch from the north side between x 4 and 6: the corners stay inside,
     // the panel's north edge runs out through the notch.
     std::vector<VertexPoint> notched = Points({{0, 0}, {0, 10}, {4, 10}, {4, 5}, {6, 5}, {6, 10}, {10, 10}, {10, 0}});

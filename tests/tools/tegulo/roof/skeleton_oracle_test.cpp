@@ -36,8 +36,9 @@ std::vector<NamedOutline> OutlineTable()
         {"orthogonal 40", OrthogonalOutline(7, 40)},
         {"comb 60", IrregularComb(11, 60)},
     };
-    // 43 and 57 need a stale split to ask its vertex again.
-    for (int corners : {5, 8, 13, 21, 34, 43, 57, 60})
+    // 43 and 57 need a stale split to ask its vertex again; 31 a split that
+    // another vertex's axis crosses after that vertex is gone.
+    for (int corners : {5, 8, 13, 21, 31, 34, 43, 57, 60})
         table.push_back({"star " + std::to_string(corners), RandomStarOutline(corners * 17 + 3, corners)});
     return table;
 }
@@ -142,10 +143,6 @@ double LineDistance(const C3DPoint& a, const C3DPoint& b, const C3DPoint& p)
 TEST(SkeletonOracle, SlopePerEdgeTilesTheOutlineAtOneHeightPerNode)
 {
     for (const NamedOutline& outline : OutlineTable()) {
-        // Known gap: with random slopes this star's events leave a face open
-        // and the builder reports no skeleton.
-        if (outline.name == "star 60")
-            continue;
         SCOPED_TRACE(outline.name);
         OutlineRandom random(outline.corners.size() * 31 + 5);
         std::vector<CEdge> contour = Contour(outline.corners, 0.0);

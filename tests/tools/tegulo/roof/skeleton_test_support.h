@@ -19,38 +19,12 @@ inline std::vector<CEdge> Contour(const std::vector<std::pair<double, double>>& 
 }
 
 // The face of each contour edge, from its first corner over the inner nodes
-// to its second, read from the links as the section builder reads them.
+// to its second.
 inline std::vector<Face> Faces(const CSkeleton& lines, const std::vector<CEdge>& contour)
 {
     std::vector<Face> faces;
-    const size_t n = contour.size();
-    for (size_t i = 0; i < n; ++i) {
-        const C3DPoint& a = contour[i].point;
-        const C3DPoint& b = contour[(i + 1) % n].point;
-        const CSkeletonLine* start = nullptr;
-        for (const CSkeletonLine& line : lines)
-            if (line.lower.vertex->point == a && line.higher.vertex->point == b) {
-                start = &line;
-                break;
-            }
-        Face face;
-        const CSkeletonLine* line = start;
-        bool lowerEnd = true;
-        for (size_t steps = 0; line && steps <= 2 * lines.size(); ++steps) {
-            if (lowerEnd) {
-                face.push_back(line->lower.vertex->point);
-                line = line->lower.right;
-            } else {
-                face.push_back(line->higher.vertex->point);
-                line = line->higher.left;
-            }
-            if (line == start)
-                break;
-            if (line)
-                lowerEnd = line->higher.vertex->point == face.back();
-        }
-        faces.push_back(face);
-    }
+    for (size_t i = 0; i < contour.size(); ++i)
+        faces.push_back(FaceOfContourEdge(lines, contour[i].point, contour[(i + 1) % contour.size()].point));
     return faces;
 }
 

@@ -107,6 +107,16 @@ TEST(StraightSkeleton, ParallelWallsMakeALevelRidge)
     EXPECT_TRUE(ridge);
 }
 
+// This star's events come out of order: every face closes, but some node
+// would stand at two heights. No roof is better than a wrong one.
+TEST(StraightSkeleton, FacesThatDisagreeOnAHeightGiveNoSkeleton)
+{
+    std::vector<CEdge> contour = Contour(RandomStarOutline(75 * 17 + 3, 75), kPi / 4);
+    CStraightSkeleton builder;
+    EXPECT_FALSE(builder.MakeSkeleton(contour).empty());
+    EXPECT_TRUE(builder.CompleteWingedEdgeStructure(contour).empty());
+}
+
 TEST(StraightSkeleton, TooFewCornersGiveNoSkeleton)
 {
     std::vector<CEdge> contour = Contour({{0, 0}, {10, 0}}, kPi / 4);

@@ -1,13 +1,13 @@
-#include "engine/model/plan_services.h"
+#include "engine/model/plan_display.h"
 #include "tests/engine/model/geometry_fixture.h"
 
 #include <limits>
 
 namespace {
 
-class PlanServicesTest : public GeometryTest {};
+class PlanDisplayTest : public GeometryTest {};
 
-TEST_F(PlanServicesTest, LineWeights)
+TEST_F(PlanDisplayTest, LineWeights)
 {
     Objex* object = Shape(kLineObj, {});
     const struct {
@@ -34,7 +34,7 @@ TEST_F(PlanServicesTest, LineWeights)
     gPrinting = 0;
 }
 
-TEST_F(PlanServicesTest, PenOffsets)
+TEST_F(PlanDisplayTest, PenOffsets)
 {
     const struct {
         int16_t weight;
@@ -48,7 +48,7 @@ TEST_F(PlanServicesTest, PenOffsets)
     }
 }
 
-TEST_F(PlanServicesTest, PlanMembership)
+TEST_F(PlanDisplayTest, PlanMembership)
 {
     const struct {
         int16_t type;

@@ -1,4 +1,4 @@
-#include "engine/model/hatch_patterns.h"
+#include "engine/plan/hatch_patterns.h"
 
 #include "engine/model/globals.h"
 #include "engine/model/projection.h"

@@ -1,8 +1,8 @@
 #pragma once
-// What the object model asks of the plan drawing: line weights in device
-// pixels, the pen inset, and the test whether an object belongs to the plans
-// being shown. The drawing mode flags live here too, since the model's bounds
-// and polygon code read them.
+// How objects show in the plan: line weights in device pixels, the pen inset,
+// and the test whether an object belongs to the plans being shown. The
+// drawing mode flags live here too, since the model's bounds and polygon code
+// read them.
 
 #include <cstdint>
 

@@ -1,5 +1,5 @@
 #include "engine/model/doc_state.h"
-#include "engine/model/hatch_patterns.h"
+#include "engine/plan/hatch_patterns.h"
 #include "engine/model/projection.h"
 #include "engine/model/view_state.h"
 #include "tests/support/engine_fixture.h"

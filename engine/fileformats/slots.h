@@ -1,0 +1,15 @@
+#pragma once
+// Every function of engine_fileformats that a tool program may replace
+// (Replaceable, engine/model/replaceable.h), with the header that declares the
+// slot and its host version. A tool installs its versions in
+// tools/<program>/replacements.cpp.
+//
+//   slot                  header             host version
+//   CorrectReadDocState   settings_block.h   HostCorrectReadDocState
+//   DoRedo                undo_snapshots.h   HostDoRedo
+//   DoUndo                undo_snapshots.h   HostDoUndo
+//   SaveState             undo_snapshots.h   HostSaveState
+//   StoreUndo             undo_snapshots.h   HostStoreUndo
+
+#include "engine/fileformats/settings_block.h"
+#include "engine/fileformats/undo_snapshots.h"

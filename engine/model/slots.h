@@ -1,0 +1,32 @@
+#pragma once
+// Every function of engine_model that a tool program may replace (Replaceable,
+// replaceable.h), with the header that declares the slot and its host version.
+// A tool installs its versions in tools/<program>/replacements.cpp.
+//
+//   slot                          header             host version
+//   ConvertSegmentCurveToPolygon  groups_floors.h    HostConvertSegmentCurveToPolygon
+//   ConvertWallToExterior         groups_floors.h    HostConvertWallToExterior
+//   ConvertWallToInterior         groups_floors.h    HostConvertWallToInterior
+//   DeleteAllCachedCustomTextures document_lists.h   HostDeleteAllCachedCustomTextures
+//   DeleteLayer                   deleting.h         HostDeleteLayer
+//   InitializeDocState            doc_state.h        HostInitializeDocState
+//   LocalDomainAuxletPath         support_folders.h  HostLocalDomainAuxletPath
+//   ApplicationTemporaryPath      support_folders.h  HostApplicationTemporaryPath
+//   ResetStandardTool             edit_state.h       HostResetStandardTool
+//   SelectAllLayers               selection.h        HostSelectAllLayers
+//   SelectedObject                dispatch.h         HostSelectedObject
+//   SelectObjectInRect            hit_testing.h      HostSelectObjectInRect
+//   SetDocStateMetricDefaults     doc_state.h        HostSetDocStateMetricDefaults
+//   StorePlugInData               document_lists.h   HostStorePlugInData
+//   TranslateObject               transforms.h       HostTranslateObject
+
+#include "engine/model/deleting.h"
+#include "engine/model/dispatch.h"
+#include "engine/model/doc_state.h"
+#include "engine/model/document_lists.h"
+#include "engine/model/edit_state.h"
+#include "engine/model/groups_floors.h"
+#include "engine/model/hit_testing.h"
+#include "engine/model/selection.h"
+#include "engine/model/support_folders.h"
+#include "engine/model/transforms.h"

@@ -1,0 +1,20 @@
+#pragma once
+// Every function of engine_plan that a tool program may replace (Replaceable,
+// engine/model/replaceable.h), with the header that declares the slot and its
+// host version. A tool installs its versions in tools/<program>/replacements.cpp.
+//
+//   slot                              header                 host version
+//   Base2DViewDoDraw3DWithFlags       base_2d_view.h         HostDoDraw3DWithFlags
+//   Base2DViewDraw2DPatternRegion     base_2d_view.h         HostDraw2DPatternRegion
+//   Base2DViewDraw3DWithFlags         base_2d_view.h         HostDraw3DWithFlags
+//   Base2DViewDrawViewPoint           base_2d_view.h         HostDrawViewPoint
+//   DrawLayer                         plan_drawing.h         HostDrawLayer
+//   DrawPointKeyEntryHandle           selection_handles.h    HostDrawPointKeyEntryHandle
+//   DynamicDrawEngineKeepsFillColors  dynamic_draw_engine.h  HostDynamicDrawEngineKeepsFillColors
+//   PrintViewDrawRect                 base_2d_view.h         HostPrintViewDrawRect
+//   TransformPreviewShapeLineWidth    dynamic_draw_engine.h  HostTransformPreviewShapeLineWidth
+
+#include "engine/plan/base_2d_view.h"
+#include "engine/plan/dynamic_draw_engine.h"
+#include "engine/plan/plan_drawing.h"
+#include "engine/plan/selection_handles.h"
