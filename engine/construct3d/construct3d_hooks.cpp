@@ -1,10 +1,15 @@
 #include "engine/construct3d/construct3d_hooks.h"
 
+#include "engine/construct3d/scene_build.h"
 #include "engine/construct3d/scene_list.h"
 #include "engine/model/render_hooks.h"
 
 void InstallConstruct3DHooks()
 {
+    // A changed object may carry its descendants along (a moved group, a
+    // wall's openings): they are rebuilt with it.
+    gRenderHooks.ObjectChanged3D = &RenderEntireObject;
+    gRenderHooks.RenderAllLayers = &RenderAllLayers;
     gRenderHooks.DeleteRendererObject = &DeleteRendererObject;
     gRenderHooks.SceneHasPlaneObjects = &SceneHasPlaneObjects;
     gRenderHooks.ScenePlaneTextures = &ScenePlaneTextures;

@@ -10,6 +10,8 @@
 #include "engine/model/terrain_elevation.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <vector>
 
 PlaneObjectList gGLPlaneObjects;
 PlaneObjectList gGLTopoTrimPlaneObjects;
@@ -50,9 +52,72 @@ bool IsTriangulatedKind(int16_t planeKind)
            planeKind != kPhotoPicturePlane;
 }
 
+// The plane objects of the scene list by the plan object they were made
+// from, chained through nextOfBase, so that rebuilding one object never walks
+// the whole scene.
+class SceneIndex {
+public:
+    void Add(PlaneObject* object)
+    {
+        const Objex* base = object->baseObject;
+        if (!base)
+            return;
+        object->nextOfBase = nullptr;
+        if (base != lastBase_) {
+            lastBase_ = base;
+            lastChain_ = &byBase_[base];
+        }
+        if (lastChain_->last)
+            lastChain_->last->nextOfBase = object;
+        else
+            lastChain_->first = object;
+        lastChain_->last = object;
+    }
+
+    // Hands over the first plane object of one plan object's chain and
+    // forgets the chain.
+    PlaneObject* Take(const Objex* base)
+    {
+        auto found = byBase_.find(base);
+        if (found == byBase_.end())
+            return nullptr;
+        PlaneObject* first = found->second.first;
+        byBase_.erase(found);
+        if (lastBase_ == base) {
+            lastBase_ = nullptr;
+            lastChain_ = nullptr;
+        }
+        return first;
+    }
+
+    void Clear()
+    {
+        byBase_.clear();
+        lastBase_ = nullptr;
+        lastChain_ = nullptr;
+    }
+
+private:
+    struct Chain {
+        PlaneObject* first = nullptr;
+        PlaneObject* last = nullptr;
+    };
+    std::unordered_map<const Objex*, Chain> byBase_;
+    // Objects are built one at a time: their plane objects come in a row.
+    const Objex* lastBase_ = nullptr;
+    Chain* lastChain_ = nullptr;
+};
+
+SceneIndex& Index()
+{
+    static SceneIndex index;
+    return index;
+}
+
 void ResetSceneGlobals()
 {
     // Plane objects are derived data: a fresh start drops them.
+    Index().Clear();
     DeletePlaneObjectChain(gGLPlaneObjects.first);
     DeletePlaneObjectChain(gGLTopoTrimPlaneObjects.first);
     gGLPlaneObjects = {};
@@ -100,6 +165,7 @@ void AppendPlaneObject(PlaneObject* object, Objex* owner)
     if (IsTriangulatedKind(object->planeKind) && owner->type != kRoofObj)
         R3DTriangulatePlaneObject(object);
     LinkPlaneObject(gGLPlaneObjects, object);
+    Index().Add(object);
     gDisableRenderInterrupt = 1;
 }
 
@@ -133,10 +199,8 @@ void DeleteRendererObject(Objex* object)
         return;
     ResetSceneDisplayList();
     PlaneObject* next = nullptr;
-    for (PlaneObject* planeObject = gGLPlaneObjects.first; planeObject; planeObject = next) {
-        next = planeObject->next;
-        if (planeObject->baseObject != object)
-            continue;
+    for (PlaneObject* planeObject = Index().Take(object); planeObject; planeObject = next) {
+        next = planeObject->nextOfBase;
         UnlinkPlaneObject(gGLPlaneObjects, planeObject);
         DeletePlaneObject(planeObject);
     }
@@ -147,6 +211,7 @@ void DeleteAllRendererObjects()
     if (!gGLPlaneObjects.first)
         return;
     ResetSceneDisplayList();
+    Index().Clear();
     DeletePlaneObjectChain(gGLPlaneObjects.first);
     gGLPlaneObjects = {};
 }

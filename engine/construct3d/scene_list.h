@@ -46,8 +46,9 @@ void AppendPlaneObjectAttachment(PlaneObject* object, PlaneObject* host);
 void AppendPlaneObjectChild(PlaneObject* object, PlaneObject* host);
 
 // Removes from the scene and frees every plane object made while the object
-// was being converted. Drops the compiled scene whenever the scene is not
-// empty, even when nothing of the object was in it.
+// was being converted, without a walk of the scene (plane objects leave the
+// scene list only through these two). Drops the compiled scene whenever the
+// scene is not empty, even when nothing of the object was in it.
 void DeleteRendererObject(Objex* object);
 // Frees the whole scene list.
 void DeleteAllRendererObjects();

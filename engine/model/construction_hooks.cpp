@@ -91,6 +91,24 @@ int RecordAddDeckSteps(Objex* deck, Poinz* a, Poinz* b)
     RecordHookCall("AddDeckSteps", PointerDetail(deck) + " " + PointerDetail(a) + " " + PointerDetail(b));
     return 0;
 }
+
+void RecordCarveWindowsAndDoors(Objex* solid, Objex* wall, Poinz*, Poinz*, Poinz*, Poinz*, int32_t faceIndex, Plane*)
+{
+    RecordHookCall("CarveWindowsAndDoors",
+                   PointerDetail(solid) + " " + PointerDetail(wall) + " " + std::to_string(faceIndex));
+}
+
+void RecordCarveAllRoofAttachments(Objex* roof, Plane* polygons, int32_t faceNumber, int top)
+{
+    RecordHookCall("CarveAllRoofAttachments", PointerDetail(roof) + " " + PointerDetail(polygons) + " " +
+                                                  std::to_string(faceNumber) + " " + std::to_string(top));
+}
+
+void RecordCarveAllRoofPanelAttachments(Objex* panel, Plane* polygons, int top)
+{
+    RecordHookCall("CarveAllRoofPanelAttachments",
+                   PointerDetail(panel) + " " + PointerDetail(polygons) + " " + std::to_string(top));
+}
 }  // namespace
 
 constexpr ConstructionHooks kRecordingConstructionHooks{
@@ -124,6 +142,9 @@ constexpr ConstructionHooks kRecordingConstructionHooks{
     .CreateSkylightFillerPlane = &RecordCreateSkylightFillerPlane,
     .ConnectWallPoint = &RecordConnectWallPoint,
     .AddDeckSteps = &RecordAddDeckSteps,
+    .CarveWindowsAndDoors = &RecordCarveWindowsAndDoors,
+    .CarveAllRoofAttachments = &RecordCarveAllRoofAttachments,
+    .CarveAllRoofPanelAttachments = &RecordCarveAllRoofPanelAttachments,
 };
 
 constinit ConstructionHooks gConstructionHooks = kRecordingConstructionHooks;

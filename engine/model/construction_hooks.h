@@ -1,7 +1,8 @@
 #pragma once
 // What the engine asks of the 3D construction: building the 3D pieces of an
 // object and re-placing its attachments, turning and moving the facet data of
-// imported meshes, the skylight and deck-step helpers.
+// imported meshes, the skylight and deck-step helpers, and the carving of
+// openings and roof holes that the scene build asks for.
 //
 // Each entry is filled by the library that builds it (engine/construct3d,
 // engine/openings3d, engine/tracking for the updaters that belong to the
@@ -14,6 +15,7 @@
 struct Float3DRect;
 struct FloatRect;
 struct Objex;
+struct Plane;
 struct Poinz;
 struct TransformRecord;
 
@@ -70,6 +72,25 @@ struct ConstructionHooks {
     // Adds a deck-step attachment on the edge from a to b as the deck's last
     // child; answers nonzero when it added one.
     int (*AddDeckSteps)(Objex* deck, Poinz* a, Poinz* b);
+
+    // ---- carving while the scene is built ----
+    // The scene build holds the face being built in gCurPlaneObject and the
+    // plan object in gBase2DObject (engine/construct3d/scene_list.h).
+    // Masks the wall's doors, windows and accessories out of one side face of
+    // its solid (corners: bottom and top of the face's first edge, bottom and
+    // top of its second; faceIndex counts from the ring's first point) and
+    // adds their reveals and trim. The face stays in gCurPlaneObject; the scene
+    // build appends it afterwards when it still has polygons.
+    void (*CarveWindowsAndDoors)(Objex* solid, Objex* wall, Poinz* bottom1, Poinz* top1, Poinz* bottom2,
+                                 Poinz* top2, int32_t faceIndex, Plane* face);
+    // Cuts the skylights and dormer cut-outs that stand on one face of a
+    // four-point roof (faceNumber: the face piece's subtype) out of the face's
+    // appended polygons and adds their trim: top 1 the upper surface, 0 the
+    // underside.
+    void (*CarveAllRoofAttachments)(Objex* roof, Plane* polygons, int32_t faceNumber, int top);
+    // The same for every skylight and dormer cut-out of a roof panel: top 1
+    // the cap of the panel's last ring, 0 that of its first.
+    void (*CarveAllRoofPanelAttachments)(Objex* panel, Plane* polygons, int top);
 };
 
 // The entries in force, and the recording defaults.

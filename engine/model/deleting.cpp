@@ -339,18 +339,11 @@ void DeleteObjectData(Objex* object)
         else if (object->subtype == kMeshGroup)
             DeleteFacetData(object);
         break;
-    case kWallObj:
-    case kRoofObj:
-    case kPathwayObj:
-    case kEdgingObj:
-    case kFenceObj:
-    case kDeckObj:
-    case kCeilingObj:
-        // Built 3D pieces; the rebuilders make them again for a copy.
-        DeleteObjectList(static_cast<Objex*>(data));
-        break;
     default:
-        if (IsDimensionType(object->type) && data) {
+        if (HasBuilt3DPieces(object->type)) {
+            // Built 3D pieces; the rebuilders make them again for a copy.
+            DeleteObjectList(static_cast<Objex*>(data));
+        } else if (IsDimensionType(object->type) && data) {
             auto* info = static_cast<DimensionInfo*>(data);
             Objex* label = info->labelObject;
             if (label && label->type == kDimensionLabelObj && label->typeData) {

@@ -57,7 +57,11 @@ enum ObjectType : int16_t {
     kRoofFace41Obj = 41,
     kStepPieceObj = 43,        // steps and landings
     kRailingObj = 45,
+    kWallBottomOutlineObj = 46,  // a wall's outline as a flat bottom surface
+    kFloorUndersideObj = 47,     // a floor's underside, in its third material
     kFloorCutoutObj = 48,
+    kTopSurfacePieceObj = 49,    // a flat top surface in the first material, raised by the thickness
+    kSlabPieceObj = 50,          // a slab surface in the second material, raised by the thickness
     kDeckObj = 51,
     kSkirtingObj = 52,
     kDeckStepsObj = 53,
@@ -87,8 +91,10 @@ enum ObjectType : int16_t {
     kPhotoPanelObj = 131,      // the picture panel of a photo view
     kSlopeLotSectionObj = 133,
     kExcavationObj = 134,
+    kExcavationOutlineObj = 135,  // an excavation's outline as a flat surface
     kCabinetPieceObj = 136,
     kPerimeterDimensionObj = 137,
+    kCabinetSecondFaceObj = 139,  // a cabinet piece's faces in its second material
     kOffsetDimensionZObj = 141,
     kOffsetDimensionXObj = 142,
     kLengthDimensionObj = 143,
@@ -115,6 +121,18 @@ enum GroupSubtype : int32_t {
     kElevatedPieceGroup = 170,
     kCeilingGroup = 185,
     kMeshGroup = 194,
+};
+
+// Subtypes of 3D pieces that the scene build and the renderers tell apart.
+enum PieceSubtype : int32_t {
+    kWindowGlassSubtype = 17,     // an attachment piece (158) that is a window's glass
+    kWallSolidSubtype = 140,      // solid (10): the body of a wall
+    kOwnPicturePlantSubtype = 153,  // plant (28) drawn from the user's own picture
+    kGlassPieceSubtype = 158,     // imported solid (15) with its own opacity
+    kPoolOutlineSubtype = 171,    // elevated piece (170): the outline of a pool
+    kGridPlaneSubtype = 173,      // solid (10): a grid plane that gathers all its patches
+    kSunkenFloorSubtype = 177,    // floor whose pieces take its elevation, like 170
+    kWallCapSubtype = 190,        // a wall piece drawn as the wall's cap
 };
 
 struct Poinz {

@@ -8,10 +8,13 @@
 #include "engine/model/splines.h"
 #include "engine/model/view_state.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+
+#include <malloc.h>
 
 namespace {
 constexpr int32_t kRecordSize = static_cast<int32_t>(sizeof(PlaneVertex));
@@ -19,18 +22,21 @@ static_assert(offsetof(PlaneVertex, u) - offsetof(PlaneVertex, hiddenEdge) >= si
               "StorePoint keeps its 32-bit value where the flag is");
 
 // Grows the block by one record; the new record is zeroed. Null array on failure.
+// The block grows in doubling steps, so a ring of n points is not copied n times.
 PlaneVertex* GrowByOne(PlaneVertex** array, int32_t* byteLength)
 {
     if (*byteLength < 0 || *byteLength % kRecordSize != 0 || *byteLength > INT32_MAX - kRecordSize)
         return nullptr;
     const size_t newSize = static_cast<size_t>(*byteLength) + kRecordSize;
-    void* grown = std::realloc(*array, newSize);
-    if (!grown) {
-        std::free(*array);
-        *array = nullptr;
-        return nullptr;
+    if (malloc_usable_size(*array) < newSize) {
+        void* grown = std::realloc(*array, std::max(newSize, 2 * static_cast<size_t>(*byteLength)));
+        if (!grown) {
+            std::free(*array);
+            *array = nullptr;
+            return nullptr;
+        }
+        *array = static_cast<PlaneVertex*>(grown);
     }
-    *array = static_cast<PlaneVertex*>(grown);
     PlaneVertex* record = *array + *byteLength / kRecordSize;
     std::memset(static_cast<void*>(record), 0, sizeof *record);
     *byteLength += kRecordSize;

@@ -1,8 +1,9 @@
 #pragma once
 // Flat faces as vertex arrays: a closed chain of points with every curved
 // segment cut into straight pieces, each vertex carrying texture coordinates.
-// An array is one block of PlaneVertex records that grows a record at a time;
-// its owner keeps the block and its length in bytes.
+// An array is one malloc'd block of PlaneVertex records that grows a record at
+// a time (keeping room for more); its owner keeps the block and its length in
+// bytes.
 
 #include <cstdint>
 

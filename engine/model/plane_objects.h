@@ -72,4 +72,8 @@ struct PlaneObject {
     Poinz* sourcePoint;       // wall faces: the point of the segment that made it
     void* facetList;          // mesh facets: the mesh object's facet list
     PlaneObject* next;
+
+    // Not part of the scene's data: the next plane object of the scene list
+    // made from the same baseObject, kept by the scene list.
+    PlaneObject* nextOfBase;
 };

@@ -1,5 +1,6 @@
 #include "engine/model/texture_coords.h"
 
+#include "engine/model/bounds.h"
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
 #include "engine/model/lines.h"
@@ -9,6 +10,7 @@
 
 #include <cmath>
 #include <optional>
+#include <vector>
 
 namespace {
 constexpr float kDegreesToRadians = 0.01745329238f;
@@ -91,6 +93,10 @@ void TurnInPlan(Objex* object, const DocState& settings, float angle)
     SimpleRotateObject(object, &record);
 }
 
+struct PointGeometry {
+    Vector3 inTangent, position, outTangent;
+};
+
 float Clamp01(float value)
 {
     if (value > 1.0f)
@@ -132,12 +138,16 @@ void SetTextureFaceUV(Objex* object)
     }
 
     int16_t plane = 2;
-    float turned = 0.0f;  // the plan turn applied before measuring
+    // The points as they were before a plan turn for measuring: put back as
+    // they were, since turning back would move them by rounding each time
+    // (and a design would change a little on every opening).
+    std::vector<PointGeometry> beforeTurn;
     std::optional<Extent> extent;
     auto turnAndMeasure = [&](float angle) {
         if (angle != 0.0f) {
+            for (const Poinz* point = object->firstPoint; point; point = point->next)
+                beforeTurn.push_back({point->inTangent, point->position, point->outTangent});
             TurnInPlan(object, settings, angle);
-            turned = angle;
         }
         extent = FirstRingExtent(object);
     };
@@ -219,6 +229,13 @@ void SetTextureFaceUV(Objex* object)
         }
     }
 
-    if (turned != 0.0f)
-        TurnInPlan(object, settings, -turned);
+    if (!beforeTurn.empty()) {
+        auto saved = beforeTurn.begin();
+        for (Poinz* point = object->firstPoint; point && saved != beforeTurn.end(); point = point->next, ++saved) {
+            point->inTangent = saved->inTangent;
+            point->position = saved->position;
+            point->outTangent = saved->outTangent;
+        }
+        RecomputeObjectBounds(object);
+    }
 }

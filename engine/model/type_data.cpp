@@ -31,6 +31,33 @@ bool IsMeshGroup(const Objex* object)
 }
 }  // namespace
 
+bool HasBuilt3DPieces(int16_t type)
+{
+    switch (type) {
+    case kWallObj:
+    case kFloorObj:
+    case kRoofObj:
+    case kPathwayObj:
+    case kEdgingObj:
+    case kFenceObj:
+    case kStaircaseObj:
+    case kRailingObj:
+    case kFloorCutoutObj:
+    case kDeckObj:
+    case kRoofPanelObj:
+    case kPhotoObj:
+    case kExcavationObj:
+    case kCabinetPieceObj:
+    case kCeilingObj: return true;
+    default: return false;
+    }
+}
+
+Objex* FirstBuilt3DPiece(const Objex* object)
+{
+    return object && HasBuilt3DPieces(object->type) ? static_cast<Objex*>(object->typeData) : nullptr;
+}
+
 char* CopyText(const char* text)
 {
     if (!text)

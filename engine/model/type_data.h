@@ -14,8 +14,9 @@
 //   28 of subtype 153    the image path (char[])
 //   1000 of subtype 136  CabinetState
 //   1000 of subtype 194  MeshData
-//   12                   the built 3D wall object (an Objex linked nowhere)
-//   14, 22, 24, 25, 51, 185  the first of the built 3D pieces (Objex, chained by next)
+//   12, 13, 14, 22, 24, 25, 38, 45, 48, 51, 57, 130, 134, 136, 185
+//                        the first of the built 3D pieces (Objex linked nowhere
+//                        but chained by next; a wall's is its solid)
 // Photos (130) keep their image path in sourceObject (char[]). Wall points keep
 // TrimRecord pointers in leftTrim and rightTrim.
 
@@ -211,6 +212,11 @@ void DeleteFacetData(Objex* object);
 void DuplicateFacetData(Objex* source, Objex* copy);
 // True when the object's root is an imported mesh group.
 bool IsObjectAFgProObject(Objex* object);
+
+// Whether the kind keeps its built 3D pieces in typeData; the first of them,
+// or null.
+bool HasBuilt3DPieces(int16_t type);
+Objex* FirstBuilt3DPiece(const Objex* object);
 
 // Allocates a text of the given length + 5 bytes, zero-filled, with the bytes
 // copied; null for a null text or when memory runs out.

@@ -96,6 +96,14 @@ bool ToRecord(FileNames& names, const Entity& entity, DwgEntity& e) {
   } else if (auto* solid = dynamic_cast<const Solid*>(&entity)) {
     e.kind = entity.type() == ObjectType::Trace ? DwgKind::Trace : DwgKind::Solid, e.normal = P(solid->normal);
     e.a = P(solid->points[0]), e.b = P(solid->points[1]), e.c = P(solid->points[2]), e.d = P(solid->points[3]);
+  } else if (auto* insert = dynamic_cast<const BlockReference*>(&entity)) {
+    e.kind = DwgKind::Insert, e.a = P(insert->position), e.b = P(insert->scale), e.normal = P(insert->normal);
+    e.rotation = insert->rotation;
+    e.block = DwgTextFromUtf8(NameOf(*entity.database(), insert->blockId, ""));
+  } else if (auto* mtext = dynamic_cast<const MText*>(&entity)) {
+    e.kind = DwgKind::MText, e.a = P(mtext->location), e.b = P(mtext->direction), e.normal = P(mtext->normal);
+    e.height = mtext->height, e.width = mtext->width, e.attachment = mtext->attachment;
+    e.text = DwgTextFromUtf8(mtext->contents);
   } else if (auto* point = dynamic_cast<const Point*>(&entity)) {
     e.kind = DwgKind::Point, e.a = P(point->position), e.normal = P(point->normal);
   } else if (auto* ellipse = dynamic_cast<const Ellipse*>(&entity)) {
@@ -173,6 +181,20 @@ std::unique_ptr<Entity> FromRecord(const DwgEntity& e) {
       point->position = Pt(e.a), point->normal = Vec(e.normal);
       return point;
     }
+    case DwgKind::Insert: {
+      auto insert = std::make_unique<BlockReference>();
+      insert->position = Pt(e.a), insert->scale = Vec(e.b), insert->normal = Vec(e.normal);
+      insert->rotation = e.rotation;
+      return insert;  // the block is named once the blocks exist
+    }
+    case DwgKind::MText: {
+      auto mtext = std::make_unique<MText>();
+      mtext->location = Pt(e.a), mtext->direction = Vec(e.b), mtext->normal = Vec(e.normal);
+      mtext->height = e.height, mtext->width = e.width;
+      mtext->attachment = e.attachment >= 1 && e.attachment <= 9 ? e.attachment : 1;
+      mtext->contents = DwgTextToUtf8(e.text);
+      return mtext;
+    }
     case DwgKind::Ellipse: {
       auto ellipse = std::make_unique<Ellipse>();
       ellipse->center = Pt(e.a), ellipse->majorAxis = Vec(e.b), ellipse->normal = Vec(e.normal);
@@ -181,6 +203,31 @@ std::unique_ptr<Entity> FromRecord(const DwgEntity& e) {
     }
   }
   return nullptr;
+}
+
+// Inserts that would make a block contain itself, directly or through other
+// blocks, are dropped: drawing such a block would never end.
+void DropCyclicInserts(DwgDrawing& drawing) {
+  std::unordered_map<std::string, size_t> index;
+  for (size_t k = 0; k < drawing.blocks.size(); ++k) index.emplace(drawing.blocks[k].name, k);
+  enum class Mark { New, Open, Done };
+  std::vector<Mark> marks(drawing.blocks.size(), Mark::New);
+  auto visit = [&](auto&& self, size_t k) -> void {
+    marks[k] = Mark::Open;
+    std::vector<DwgEntity>& entities = drawing.blocks[k].entities;
+    for (size_t i = 0; i < entities.size();) {
+      auto target = entities[i].kind == DwgKind::Insert ? index.find(entities[i].block) : index.end();
+      if (target != index.end() && marks[target->second] == Mark::Open) {
+        entities.erase(entities.begin() + static_cast<std::ptrdiff_t>(i));
+        continue;
+      }
+      if (target != index.end() && marks[target->second] == Mark::New) self(self, target->second);
+      ++i;
+    }
+    marks[k] = Mark::Done;
+  };
+  for (size_t k = 0; k < drawing.blocks.size(); ++k)
+    if (marks[k] == Mark::New) visit(visit, k);
 }
 
 }  // namespace
@@ -206,9 +253,18 @@ void writeDwg(const Database& database, Version version, std::vector<std::uint8_
   const BlockTableRecord& model = database.modelSpace();
   drawing.entities.reserve(model.entityIds().size());
   FileNames names(database);
-  for (ObjectIterator it = model.newIterator(); !it.done(); it.step()) {
-    DwgEntity e;
-    if (Entity* entity = it.entity(); entity && ToRecord(names, *entity, e)) drawing.entities.push_back(std::move(e));
+  auto records = [&](const BlockTableRecord& block, std::vector<DwgEntity>& out) {
+    for (ObjectIterator it = block.newIterator(); !it.done(); it.step()) {
+      DwgEntity e;
+      if (Entity* entity = it.entity(); entity && ToRecord(names, *entity, e)) out.push_back(std::move(e));
+    }
+  };
+  records(model, drawing.entities);
+  for (ObjectId id : database.table(TableKind::Block).recordIds()) {
+    auto* block = database.open<BlockTableRecord>(id);
+    if (block->isErased() || block->isLayout()) continue;
+    drawing.blocks.push_back({DwgTextFromUtf8(block->getName()), P(block->origin), {}});
+    records(*block, drawing.blocks.back().entities);
   }
   if (out.empty()) {
     out = WriteDwgFile(drawing, fileVersion);
@@ -220,7 +276,8 @@ void writeDwg(const Database& database, Version version, std::vector<std::uint8_
 
 std::unique_ptr<Database> readDwg(std::span<const std::uint8_t> bytes) {
   const DwgVersion fileVersion = DwgFileVersion(bytes);
-  const DwgDrawing drawing = ReadDwgFile(bytes);
+  DwgDrawing drawing = ReadDwgFile(bytes);
+  DropCyclicInserts(drawing);
   std::unique_ptr<Database> db = createDatabase(true);
   db->setOriginalFileVersion(fileVersion == DwgVersion::R14 ? Version::R14 : Version::R2000);
   if (drawing.lunits >= 1 && drawing.lunits <= 5) db->setLUNITS(static_cast<int16_t>(drawing.lunits));
@@ -258,10 +315,27 @@ std::unique_ptr<Database> readDwg(std::span<const std::uint8_t> bytes) {
     record->color = color >= 1 && color <= 255 ? color : 7;
     record->linetypeId = linetypeId(layer.linetype, db->getLinetypeContinuousId());
   }
-  BlockTableRecord& model = db->modelSpace();
-  std::unordered_map<std::string, ObjectId> layerIds, linetypeIds;  // by the file's spelling
-  for (const DwgEntity& e : drawing.entities) {
+  SymbolTable& blocks = db->table(TableKind::Block);
+  std::vector<BlockTableRecord*> ownBlocks;
+  for (const DwgBlock& block : drawing.blocks) {
+    const std::string name = DwgTextToUtf8(block.name);
+    if (name.empty() || blocks.has(name)) {
+      ownBlocks.push_back(nullptr);  // a name given twice keeps its first block
+      continue;
+    }
+    auto record = std::make_unique<BlockTableRecord>();
+    record->setName(name);
+    record->origin = Pt(block.base);
+    ownBlocks.push_back(db->open<BlockTableRecord>(blocks.add(std::move(record))));
+  }
+  std::unordered_map<std::string, ObjectId> layerIds, linetypeIds, blockIds;  // by the file's spelling
+  auto append = [&](BlockTableRecord& owner, const DwgEntity& e) {
     std::unique_ptr<Entity> entity = FromRecord(e);
+    if (auto* insert = dynamic_cast<BlockReference*>(entity.get())) {
+      auto [block, newBlock] = blockIds.try_emplace(e.block);
+      if (newBlock) block->second = blocks.getAt(DwgTextToUtf8(e.block));
+      insert->blockId = block->second;  // null when the file names no block
+    }
     auto [layer, newLayer] = layerIds.try_emplace(e.layer);
     if (newLayer) {
       const ObjectId id = layers.getAt(DwgTextToUtf8(e.layer));
@@ -273,8 +347,13 @@ std::unique_ptr<Database> readDwg(std::span<const std::uint8_t> bytes) {
       linetype->second = e.linetype.empty() ? db->getLinetypeByLayerId() : linetypeId(e.linetype, db->getLinetypeByLayerId());
     entity->setLinetype(linetype->second);
     entity->setColorIndex(e.color >= 0 && e.color <= 256 ? e.color : 256);
-    model.appendEntity(std::move(entity));
-  }
+    owner.appendEntity(std::move(entity));
+  };
+  for (size_t k = 0; k < drawing.blocks.size(); ++k)
+    if (ownBlocks[k])
+      for (const DwgEntity& e : drawing.blocks[k].entities) append(*ownBlocks[k], e);
+  BlockTableRecord& model = db->modelSpace();
+  for (const DwgEntity& e : drawing.entities) append(model, e);
   return db;
 }
 

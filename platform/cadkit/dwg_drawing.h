@@ -33,7 +33,9 @@ struct DwgVertex {
   bool operator==(const DwgVertex&) const = default;
 };
 
-enum class DwgKind { Line, LwPolyline, Circle, Arc, Text, Solid, Point, Ellipse, Polyline2d, Polyline3d, Face, Trace };
+enum class DwgKind {
+  Line, LwPolyline, Circle, Arc, Text, Solid, Point, Ellipse, Polyline2d, Polyline3d, Face, Trace, Insert, MText
+};
 
 struct DwgEntity {
   DwgKind kind = DwgKind::Line;
@@ -42,6 +44,7 @@ struct DwgEntity {
   std::string linetype;
   // Line: start a, end b. Circle, arc, ellipse: centre a; ellipse major axis b.
   // Text: position a, alignment point b. Solid, trace, face: corners a to d. Point: a.
+  // Insert: position a, scale b, rotation. MText: location a, direction b, height, width.
   DwgPoint3 a, b, c, d;
   DwgPoint3 normal{0, 0, 1};
   double radius = 0, startAngle = 0, endAngle = 0, ratio = 1;
@@ -51,9 +54,19 @@ struct DwgEntity {
   double constantWidth = 0, elevation = 0;  // a 2D polyline's default widths are both constantWidth
   int16_t invisibleEdges = 0;             // face
   std::string text;
-  double height = 0, rotation = 0, widthFactor = 1;
+  double height = 0, rotation = 0, widthFactor = 1, width = 0;
   int16_t horizontalMode = 0, verticalMode = 0;
+  int16_t attachment = 1;  // mtext
+  std::string block;       // insert
   bool operator==(const DwgEntity&) const = default;
+};
+
+// A block of its own (not model or paper space) with the entities it holds.
+struct DwgBlock {
+  std::string name;
+  DwgPoint3 base;
+  std::vector<DwgEntity> entities;
+  bool operator==(const DwgBlock&) const = default;
 };
 
 struct DwgDrawing {
@@ -62,6 +75,7 @@ struct DwgDrawing {
   std::vector<DwgLayer> layers;
   std::vector<DwgLinetype> linetypes;  // besides ByBlock, ByLayer and Continuous
   std::vector<DwgEntity> entities;
+  std::vector<DwgBlock> blocks;
   size_t skippedEntities = 0;  // entities of kinds the reader does not keep
 };
 

@@ -35,7 +35,14 @@ struct EntityRecord {
   uint64_t layer = 0, linetype = 0;
   bool linetypeByLayer = true;
   bool modelSpace = false;
+  uint64_t owner = 0;                         // the block header of an entity in a block
   uint64_t firstVertex = 0, lastVertex = 0;  // old-style polylines
+  uint64_t block = 0;                         // insert
+};
+
+struct BlockRecord {
+  std::string name;
+  DwgPoint3 base;
 };
 
 // A vertex of an old-style polyline, found under its owner.
@@ -82,6 +89,8 @@ private:
   std::map<uint64_t, DwgLinetype> linetypes_;
   std::vector<EntityRecord> entities_;
   std::map<uint64_t, VertexRecord> vertices_;
+  std::map<uint64_t, BlockRecord> blocks_;
+  std::vector<EntityRecord> blockEntities_;
   std::vector<const VertexRecord*> chain(const EntityRecord& polyline) const;
   size_t skipped_ = 0;
 };
@@ -112,6 +121,8 @@ std::optional<DwgKind> Reader::entityKind(uint16_t type) const {
     case DwgType::Polyline3d: return DwgKind::Polyline3d;
     case DwgType::Face3d: return DwgKind::Face;
     case DwgType::Trace: return DwgKind::Trace;
+    case DwgType::Insert: return DwgKind::Insert;
+    case DwgType::MText: return DwgKind::MText;
     default: break;
   }
   auto it = classes_.find(type);
@@ -138,7 +149,8 @@ void Reader::readObject(uint64_t mapHandle, uint32_t offset) {
   }
   const std::optional<DwgKind> kind = entityKind(type);
   const bool entity = kind || OtherEntity(type);
-  const bool kept = kind || type == DwgCode(DwgType::Layer) || type == DwgCode(DwgType::Linetype);
+  const bool kept = kind || type == DwgCode(DwgType::Layer) || type == DwgCode(DwgType::Linetype) ||
+                    type == DwgCode(DwgType::BlockHeader);
   if (!kept && !entity) return;
 
   EntityRecord e;
@@ -184,6 +196,15 @@ void Reader::readObject(uint64_t mapHandle, uint32_t offset) {
     if (r2000()) h.H();
     layer.linetype = Resolve(h.H(), handle);
     layers_[handle] = std::move(layer);
+    return;
+  }
+  if (type == DwgCode(DwgType::BlockHeader)) {
+    BlockRecord block;
+    readTableEntry(r, block.name);
+    r.B(), r.B(), r.B(), r.B();
+    if (r2000()) r.B();
+    block.base = r.ThreeBD();
+    blocks_[handle] = std::move(block);
     return;
   }
   if (type == DwgCode(DwgType::Linetype)) {
@@ -233,16 +254,19 @@ void Reader::readObject(uint64_t mapHandle, uint32_t offset) {
     return;
   }
   e.modelSpace = entityMode == 2 || (entityMode == 0 && owner == header_.modelSpace.value);
-  if (!e.modelSpace) return;
+  const bool inBlock = entityMode == 0 && !e.modelSpace && owner != header_.paperSpace.value;
+  if (!e.modelSpace && !inBlock) return;
+  e.owner = owner;
   if (!kind) {
-    ++skipped_;
+    skipped_ += e.modelSpace;
     return;
   }
   e.entity.kind = *kind;
   readEntity(*kind, r, e);
   if (*kind == DwgKind::Polyline2d || *kind == DwgKind::Polyline3d)
     e.firstVertex = Resolve(h.H(), handle), e.lastVertex = Resolve(h.H(), handle);
-  entities_.push_back(std::move(e));
+  if (*kind == DwgKind::Insert) e.block = Resolve(h.H(), handle);
+  (e.modelSpace ? entities_ : blockEntities_).push_back(std::move(e));
 }
 
 void Reader::readEntity(DwgKind kind, DwgBitReader& r, EntityRecord& record) {
@@ -279,6 +303,28 @@ void Reader::readEntity(DwgKind kind, DwgBitReader& r, EntityRecord& record) {
     case DwgKind::Polyline3d:
       r.RC();
       e.closed = (r.RC() & 1) != 0;
+      break;
+    case DwgKind::Insert:
+      e.a = r.ThreeBD();
+      if (!r2000()) {
+        e.b = r.ThreeBD();
+      } else {
+        switch (r.BB()) {
+          case 3: e.b = {1, 1, 1}; break;
+          case 1: e.b.x = 1, e.b.y = r.DD(1.0), e.b.z = r.DD(1.0); break;
+          case 2: e.b.x = e.b.y = e.b.z = r.RD(); break;
+          default: e.b.x = r.RD(), e.b.y = r.DD(e.b.x), e.b.z = r.DD(e.b.x); break;
+        }
+      }
+      e.rotation = r.BD(), e.normal = r.ThreeBD();
+      r.B();
+      break;
+    case DwgKind::MText:
+      e.a = r.ThreeBD(), e.normal = r.ThreeBD(), e.b = r.ThreeBD();
+      e.width = r.BD(), e.height = r.BD();
+      e.attachment = static_cast<int16_t>(r.BS());
+      r.BS(), r.BD(), r.BD();
+      e.text = r.TV();
       break;
     case DwgKind::Face: {
       DwgPoint3* corners[] = {&e.a, &e.b, &e.c, &e.d};
@@ -416,8 +462,7 @@ DwgDrawing Reader::read() {
     record.layer.linetype = linetypeName(record.linetype);
     drawing.layers.push_back(record.layer);
   }
-  drawing.entities.reserve(entities_.size());
-  for (EntityRecord& record : entities_) {
+  auto finish = [&](EntityRecord& record) {
     for (const VertexRecord* v : chain(record)) {
       if (record.entity.kind == DwgKind::Polyline2d) record.entity.vertices.push_back(v->vertex);
       else record.entity.points.push_back(v->point);
@@ -425,8 +470,21 @@ DwgDrawing Reader::read() {
     auto layer = layers_.find(record.layer);
     record.entity.layer = layer == layers_.end() ? "0" : layer->second.layer.name;
     if (!record.linetypeByLayer && record.linetype != 0) record.entity.linetype = linetypeName(record.linetype);
-    drawing.entities.push_back(std::move(record.entity));
+    if (record.entity.kind == DwgKind::Insert) {
+      auto block = blocks_.find(record.block);
+      record.entity.block = block == blocks_.end() ? std::string() : block->second.name;
+    }
+    return std::move(record.entity);
+  };
+  std::map<uint64_t, std::vector<EntityRecord*>> byOwner;
+  for (EntityRecord& record : blockEntities_) byOwner[record.owner].push_back(&record);
+  for (auto& [handle, block] : blocks_) {
+    if (handle == header_.modelSpace.value || handle == header_.paperSpace.value) continue;
+    drawing.blocks.push_back({block.name, block.base, {}});
+    for (EntityRecord* record : byOwner[handle]) drawing.blocks.back().entities.push_back(finish(*record));
   }
+  drawing.entities.reserve(entities_.size());
+  for (EntityRecord& record : entities_) drawing.entities.push_back(finish(record));
   return drawing;
 }
 

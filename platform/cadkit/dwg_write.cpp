@@ -188,13 +188,13 @@ void WriteLayer(ObjectWriter& o, uint64_t handle, const DwgLayer& layer, uint64_
 }
 
 void WriteBlockHeader(ObjectWriter& o, uint64_t handle, const std::string& name, uint64_t block,
-                      uint64_t endBlock, uint64_t first, uint64_t last) {
+                      uint64_t endBlock, uint64_t first, uint64_t last, const DwgPoint3& base = {}) {
   o.beginObject(DwgCode(DwgType::BlockHeader), handle);
   o.tableEntry(name);
   DwgBitWriter& w = o.w();
   w.B(false), w.B(false), w.B(false), w.B(false);  // anonymous, attributes, xref, overlay
   if (o.r2000()) w.B(false);
-  o.point3({});
+  o.point3(base);
   w.TV("");
   if (o.r2000()) {
     w.RC(0);  // no inserts
@@ -250,6 +250,27 @@ void WriteEntityData(ObjectWriter& o, const DwgEntity& e) {
       break;
     case DwgKind::Polyline3d:
       w.RC(0), w.RC(e.closed ? 1 : 0);
+      break;
+    case DwgKind::Insert:
+      o.point3(e.a);
+      if (!o.r2000()) {
+        o.point3(e.b);
+      } else if (e.b == DwgPoint3{1, 1, 1}) {
+        w.BB(3);
+      } else if (e.b.x == 1) {
+        w.BB(1), w.DD(e.b.y, 1.0), w.DD(e.b.z, 1.0);
+      } else if (e.b.y == e.b.x && e.b.z == e.b.x) {
+        w.BB(2), w.RD(e.b.x);
+      } else {
+        w.BB(0), w.RD(e.b.x), w.DD(e.b.y, e.b.x), w.DD(e.b.z, e.b.x);
+      }
+      w.BD(e.rotation), o.point3(e.normal), w.B(false);  // no attributes
+      break;
+    case DwgKind::MText:
+      o.point3(e.a), o.point3(e.normal), o.point3(e.b);
+      w.BD(e.width), w.BD(e.height), w.BS(static_cast<uint16_t>(e.attachment)), w.BS(1), w.BD(0), w.BD(0);
+      w.TV(e.text);
+      if (o.r2000()) w.BS(1), w.BD(1.0), w.B(false);  // line spacing: at least, factor 1
       break;
     case DwgKind::Face:
       if (o.r2000()) {
@@ -378,6 +399,8 @@ uint16_t EntityType(const DwgEntity& e, DwgVersion version) {
     case DwgKind::Polyline2d: return DwgCode(DwgType::Polyline2d);
     case DwgKind::Polyline3d: return DwgCode(DwgType::Polyline3d);
     case DwgKind::Face: return DwgCode(DwgType::Face3d);
+    case DwgKind::Insert: return DwgCode(DwgType::Insert);
+    case DwgKind::MText: return DwgCode(DwgType::MText);
     case DwgKind::Trace: return DwgCode(DwgType::Trace);
   }
   return 0;
@@ -435,19 +458,35 @@ std::vector<uint8_t> WriteDwgFile(const DwgDrawing& drawing, DwgVersion version)
   addLayer(zero);
   for (const DwgLayer& layer : drawing.layers) addLayer(layer);
   for (const DwgEntity& e : drawing.entities) addLayer(DwgLayer{e.layer, 7, "Continuous"});
+  for (const DwgBlock& block : drawing.blocks)
+    for (const DwgEntity& e : block.entities) addLayer(DwgLayer{e.layer, 7, "Continuous"});
   const uint64_t layer0 = layers["0"];
 
   // Each entity's handle; old-style polylines take one more per vertex and one for their end mark.
-  std::vector<uint64_t> entityHandles(drawing.entities.size());
-  for (size_t i = 0; i < drawing.entities.size(); ++i) {
-    entityHandles[i] = next++;
-    const DwgEntity& e = drawing.entities[i];
-    if (e.kind == DwgKind::Polyline2d) next += e.vertices.size() + 1;
-    if (e.kind == DwgKind::Polyline3d) next += e.points.size() + 1;
+  auto allocate = [&next](const std::vector<DwgEntity>& entities) {
+    std::vector<uint64_t> handles(entities.size());
+    for (size_t i = 0; i < entities.size(); ++i) {
+      handles[i] = next++;
+      if (entities[i].kind == DwgKind::Polyline2d) next += entities[i].vertices.size() + 1;
+      if (entities[i].kind == DwgKind::Polyline3d) next += entities[i].points.size() + 1;
+    }
+    return handles;
+  };
+  const std::vector<uint64_t> entityHandles = allocate(drawing.entities);
+  // Blocks: the header, its begin and end marks, then its entities.
+  struct BlockHandles {
+    uint64_t header, begin, end;
+    std::vector<uint64_t> entities;
+  };
+  std::vector<BlockHandles> blockHandles;
+  std::map<std::string, uint64_t> blockByName;
+  for (const DwgBlock& block : drawing.blocks) {
+    BlockHandles b{next, next + 1, next + 2, {}};
+    next += 3;
+    b.entities = allocate(block.entities);
+    blockByName.emplace(Upper(block.name), b.header);
+    blockHandles.push_back(std::move(b));
   }
-  const bool anyEntity = !drawing.entities.empty();
-  const uint64_t firstEntity = anyEntity ? entityHandles.front() : 0;
-  const uint64_t lastEntity = anyEntity ? entityHandles.back() : 0;
 
   // Header variables.
   DwgHeader h;
@@ -491,7 +530,9 @@ std::vector<uint8_t> WriteDwgFile(const DwgDrawing& drawing, DwgVersion version)
   std::vector<uint64_t> layerHandles, linetypeHandles = {kContinuous};
   for (const auto& l : ownLayers) layerHandles.push_back(l.first);
   for (const auto& l : ownLinetypes) linetypeHandles.push_back(l.first);
-  WriteControl(o, DwgType::BlockControl, kBlockControl, {}, {kModelSpace, kPaperSpace});
+  std::vector<uint64_t> blockEntries;
+  for (const BlockHandles& b : blockHandles) blockEntries.push_back(b.header);
+  WriteControl(o, DwgType::BlockControl, kBlockControl, blockEntries, {kModelSpace, kPaperSpace});
   WriteControl(o, DwgType::LayerControl, kLayerControl, layerHandles);
   WriteControl(o, DwgType::StyleControl, kStyleControl, {kStandardStyle});
   WriteControl(o, DwgType::LinetypeControl, kLinetypeControl, linetypeHandles, {kByBlock, kByLayer});
@@ -530,7 +571,10 @@ std::vector<uint8_t> WriteDwgFile(const DwgDrawing& drawing, DwgVersion version)
   for (const auto& [handle, lt] : ownLinetypes) WriteLinetype(o, handle, *lt);
   for (const auto& [handle, layer] : ownLayers) WriteLayer(o, handle, layer, linetypeHandle(layer.linetype));
 
-  WriteBlockHeader(o, kModelSpace, "*Model_Space", kModelBlock, kModelEndBlock, firstEntity, lastEntity);
+  auto firstOf = [](const std::vector<uint64_t>& handles) { return handles.empty() ? 0 : handles.front(); };
+  auto lastOf = [](const std::vector<uint64_t>& handles) { return handles.empty() ? 0 : handles.back(); };
+  WriteBlockHeader(o, kModelSpace, "*Model_Space", kModelBlock, kModelEndBlock, firstOf(entityHandles),
+                   lastOf(entityHandles));
   WriteBlockEnds(o, kModelSpace, kModelBlock, kModelEndBlock, "*Model_Space", layer0);
   WriteBlockHeader(o, kPaperSpace, "*Paper_Space", kPaperBlock, kPaperEndBlock, 0, 0);
   WriteBlockEnds(o, kPaperSpace, kPaperBlock, kPaperEndBlock, "*Paper_Space", layer0);
@@ -539,30 +583,46 @@ std::vector<uint8_t> WriteDwgFile(const DwgDrawing& drawing, DwgVersion version)
   std::string lastLayer = "\n", lastLinetype = "\n";
   uint64_t layerHandle = 0, entityLinetype = 0;
   bool byLayer = true;
-  for (size_t i = 0; i < drawing.entities.size(); ++i) {
-    const DwgEntity& e = drawing.entities[i];
-    const uint64_t handle = entityHandles[i];
-    if (e.layer != lastLayer) lastLayer = e.layer, layerHandle = layers[Upper(e.layer)];
-    if (e.linetype != lastLinetype) {
-      lastLinetype = e.linetype;
-      const std::string lt = Upper(e.linetype);
-      byLayer = lt.empty() || lt == "BYLAYER";
-      entityLinetype = byLayer ? 0 : linetypeHandle(e.linetype);
-    }
-    o.beginEntity(EntityType(e, version), handle, 2, e.color, byLayer);
-    WriteEntityData(o, e);
-    o.entityHandles(0, layerHandle, entityLinetype,
-                    i == 0 ? 0 : entityHandles[i - 1], i + 1 == drawing.entities.size() ? 0 : entityHandles[i + 1]);
-    if (e.kind == DwgKind::Text) o.w().H({5, kStandardStyle});
-    if (e.kind == DwgKind::Polyline2d || e.kind == DwgKind::Polyline3d) {
-      const size_t count = e.kind == DwgKind::Polyline2d ? e.vertices.size() : e.points.size();
-      o.w().H({4, count ? handle + 1 : 0}), o.w().H({4, count ? handle + count : 0});
-      o.w().H({3, handle + count + 1});
+  // owner 0: model space; otherwise the block header that owns the entities.
+  auto writeEntities = [&](const std::vector<DwgEntity>& entities, const std::vector<uint64_t>& handles,
+                           uint64_t owner) {
+    for (size_t i = 0; i < entities.size(); ++i) {
+      const DwgEntity& e = entities[i];
+      const uint64_t handle = handles[i];
+      if (e.layer != lastLayer) lastLayer = e.layer, layerHandle = layers[Upper(e.layer)];
+      if (e.linetype != lastLinetype) {
+        lastLinetype = e.linetype;
+        const std::string lt = Upper(e.linetype);
+        byLayer = lt.empty() || lt == "BYLAYER";
+        entityLinetype = byLayer ? 0 : linetypeHandle(e.linetype);
+      }
+      o.beginEntity(EntityType(e, version), handle, owner ? 0 : 2, e.color, byLayer);
+      WriteEntityData(o, e);
+      o.entityHandles(owner, layerHandle, entityLinetype, i == 0 ? 0 : handles[i - 1],
+                      i + 1 == entities.size() ? 0 : handles[i + 1]);
+      if (e.kind == DwgKind::Text || e.kind == DwgKind::MText) o.w().H({5, kStandardStyle});
+      if (e.kind == DwgKind::Insert) {
+        auto block = blockByName.find(Upper(e.block));
+        o.w().H({5, block == blockByName.end() ? 0 : block->second});
+      }
+      if (e.kind == DwgKind::Polyline2d || e.kind == DwgKind::Polyline3d) {
+        const size_t count = e.kind == DwgKind::Polyline2d ? e.vertices.size() : e.points.size();
+        o.w().H({4, count ? handle + 1 : 0}), o.w().H({4, count ? handle + count : 0});
+        o.w().H({3, handle + count + 1});
+        o.end();
+        WriteVertices(o, e, handle, layerHandle);
+        continue;
+      }
       o.end();
-      WriteVertices(o, e, handle, layerHandle);
-      continue;
     }
-    o.end();
+  };
+  writeEntities(drawing.entities, entityHandles, 0);
+  for (size_t k = 0; k < drawing.blocks.size(); ++k) {
+    const DwgBlock& block = drawing.blocks[k];
+    const BlockHandles& b = blockHandles[k];
+    WriteBlockHeader(o, b.header, block.name, b.begin, b.end, firstOf(b.entities), lastOf(b.entities), block.base);
+    WriteBlockEnds(o, b.header, b.begin, b.end, block.name, layer0);
+    writeEntities(block.entities, b.entities, b.header);
   }
 
   const DwgObjectOffsets& offsets = o.offsets;

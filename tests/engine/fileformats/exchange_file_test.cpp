@@ -2,6 +2,7 @@
 // the file for a tool, the tool reads it, the host merges the tool's result.
 
 #include "engine/fileformats/exchange_objects.h"
+#include "engine/fileformats/exchange_read_common.h"
 #include "engine/fileformats/exchange_read_result.h"
 #include "engine/fileformats/exchange_read_tool.h"
 #include "engine/fileformats/exchange_write.h"
@@ -522,8 +523,25 @@ TEST_F(ExchangeFileTest, ToolGroupsAreMarkedAsTheTools)
     EXPECT_EQ(CountObjects(document->itsCurLayer), before);
 }
 
-// Files before 8000's successors wrote a plain -1 texture number bare, which
-// every reader takes for a custom texture: it travels as no texture.
+// Both readers share the group brackets: an object they delete is forgotten,
+// so a later 302 has no group to open and its members are dropped.
+TEST_F(ExchangeFileTest, TheGroupReaderForgetsADeletedObject)
+{
+    ExchangeGroupReader groups;
+    Objex* group = NewObject(kGroupObj, Floor(0), {});
+    groups.ObjectRead(group);
+    ASSERT_EQ(groups.OpenGroup(), group);
+    EXPECT_EQ(groups.CloseGroup(false), group);
+    groups.Delete(group);
+    EXPECT_EQ(groups.OpenGroup(), nullptr);
+    Objex* member = NewObject(kLineObj, Floor(0), {{0, 0, 0}, {1, 0, 0}});
+    EXPECT_FALSE(groups.Place(member, Floor(0)));
+    groups.Delete(member);
+    EXPECT_EQ(groups.CloseGroup(true), nullptr);
+}
+
+// A plain -1 texture number (old documents hold it) written bare would read
+// as the custom texture marker: it travels as no texture.
 TEST_F(ExchangeFileTest, APlainMinusOneTextureTravelsAsNoTexture)
 {
     Objex* line = AddObject(kLineObj, Floor(0), {{0, 0, 0}, {4, 0, 0}});

@@ -234,15 +234,9 @@ Objex* Lone(int16_t type, Layer* layer)
     return o;
 }
 
-// A stand-in for what a wall or roof keeps once it is built (a roof panel
-// keeps nothing that the model owns).
+// A stand-in for what a wall, roof or roof panel keeps once it is built.
 void GiveBuiltPieces(Objex* o, Layer* layer)
 {
-    static Objex panelMark{};
-    if (o->type == kRoofPanelObj) {
-        o->typeData = &panelMark;
-        return;
-    }
     o->typeData = CreateObject(kSolidObj, 1, 1, {}, {}, 1.0f, 0, 0, FloatRect{}, nullptr, nullptr, nullptr, layer,
                                nullptr);
 }

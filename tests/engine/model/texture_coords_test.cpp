@@ -66,10 +66,11 @@ TEST_F(TextureCoordsTest, LaterRingsAreClampedToTheFirstRingsExtent)
     ExpectUV(extruded, {{0, 0}, {1, 0}, {0, 1}, {1, 0}});
 }
 
-TEST_F(TextureCoordsTest, StairStepIsMeasuredAlongItsEdgeAndTurnedBack)
+TEST_F(TextureCoordsTest, StairStepIsMeasuredAlongItsEdgeAndLeftExactlyWhereItWas)
 {
-    // A 10 x 4 step whose first edge runs at 30 degrees in the plan. It turns
-    // about the document's origin: keep that near, so rounding stays small.
+    // A 10 x 4 step whose first edge runs at 30 degrees in the plan, turned
+    // about the origin for measuring. Its points come back unchanged to the
+    // last bit: turning back would move them by rounding on every opening.
     settings->origin3D = {3, 0, -2};
     const float a = 30.0f * 0.017453292f;
     const float c = std::cos(a), s = std::sin(a);
@@ -85,8 +86,9 @@ TEST_F(TextureCoordsTest, StairStepIsMeasuredAlongItsEdgeAndTurnedBack)
     ExpectUV(step, {{0, 0}, {1, 0}, {1, 1}, {0, 1}});
     size_t i = 0;
     for (const Poinz* p = step->firstPoint; p; p = p->next, ++i) {
-        EXPECT_NEAR(p->position.x, before[i].x, 1e-3);
-        EXPECT_NEAR(p->position.z, before[i].z, 1e-3);
+        EXPECT_EQ(p->position.x, before[i].x);
+        EXPECT_EQ(p->position.y, before[i].y);
+        EXPECT_EQ(p->position.z, before[i].z);
     }
 }
 

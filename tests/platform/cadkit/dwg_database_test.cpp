@@ -336,6 +336,46 @@ INSTANTIATE_TEST_SUITE_P(Versions, CadkitDwg,
                          ::testing::Values(VersionCase{Version::R14, "AC1014"}, VersionCase{Version::R2000, "AC1015"}),
                          [](const auto& info) { return std::string(info.param.magic); });
 
+TEST(CadkitDwgBlocks, InsertsDrawTheirBlocksAndCyclesAreCut) {
+  auto db = createDatabase();
+  SymbolTable& blocks = db->table(TableKind::Block);
+  auto addBlock = [&](const char* name) {
+    auto record = std::make_unique<BlockTableRecord>();
+    record->setName(name);
+    return db->open<BlockTableRecord>(blocks.add(std::move(record)));
+  };
+  BlockTableRecord* door = addBlock("DOOR");
+  BlockTableRecord* loop = addBlock("LOOP");
+  auto leaf = std::make_unique<Line>();
+  leaf->start = {0, 0, 0}, leaf->end = {1, 0, 0};
+  door->appendEntity(std::move(leaf));
+  auto insertOf = [](ObjectId block, Point3d at) {
+    auto insert = std::make_unique<BlockReference>();
+    insert->blockId = block, insert->position = at;
+    return insert;
+  };
+  loop->appendEntity(insertOf(loop->objectId(), {5, 5, 0}));  // a block inside itself
+  loop->appendEntity(insertOf(door->objectId(), {0, 0, 0}));
+  db->modelSpace().appendEntity(insertOf(door->objectId(), {10, 0, 0}));
+  db->modelSpace().appendEntity(insertOf(loop->objectId(), {20, 0, 0}));
+  auto note = std::make_unique<MText>();
+  note->location = {0, 10, 0}, note->height = 2, note->contents = "Küche";
+  db->modelSpace().appendEntity(std::move(note));
+
+  for (Version v : {Version::R14, Version::R2000}) {
+    std::vector<uint8_t> bytes;
+    writeDwg(*db, v, bytes);
+    auto back = readBytes(bytes);
+    const auto* loopBack = back->open<BlockTableRecord>(back->table(TableKind::Block).getAt("LOOP"));
+    EXPECT_EQ(loopBack->entityIds().size(), 1u) << "the insert of the block into itself is dropped";
+    cadkit_test::RecordingSink sink(*back);
+    sink.DrawModelSpace();
+    EXPECT_EQ(sink.Kinds(), "push polyline pop push push polyline pop pop text");
+    EXPECT_EQ(sink.primitives[1].points.at(0), (Point3d{10, 0, 0}));
+    EXPECT_EQ(sink.primitives.back().text, "Küche");
+  }
+}
+
 TEST(CadkitDwgVersions, VersionsNotBuiltAreRefused) {
   auto db = ExportLikeDatabase(2.0);
   for (Version v : {Version::R12, Version::R2004}) {

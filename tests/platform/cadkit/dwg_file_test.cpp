@@ -6,6 +6,7 @@
 
 #include "platform/cadkit/dwg_drawing.h"
 #include "platform/cadkit/error.h"
+#include "tests/support/fuzz_seeds.h"
 #include "platform/cadkit/dwg_sections.h"
 
 namespace cadkit {
@@ -100,6 +101,24 @@ DwgDrawing Fixture() {
   DwgEntity empty = spatial;
   empty.points.clear();
   d.entities.push_back(empty);
+  DwgEntity note;
+  note.kind = DwgKind::MText;
+  note.a = {1, 2, 0}, note.b = {0, 1, 0};
+  note.height = 2.5, note.width = 40, note.attachment = 5;
+  note.text = "Living\\Pdining";
+  d.entities.push_back(note);
+  // A door block and inserts of it with each kind of scale.
+  DwgBlock door{"DOOR", {1, 1, 0}, {line, arc}};
+  door.entities[1].layer = "Velmor Layer 1";
+  d.blocks.push_back(door);
+  d.blocks.push_back({"EMPTY", {}, {}});
+  for (DwgPoint3 scale : {DwgPoint3{1, 1, 1}, DwgPoint3{1, 2, 3}, DwgPoint3{2, 2, 2}, DwgPoint3{2, -2, 1}}) {
+    DwgEntity insert;
+    insert.kind = DwgKind::Insert;
+    insert.block = "DOOR";
+    insert.a = {100, 50, 0}, insert.b = scale, insert.rotation = 0.75;
+    d.entities.push_back(insert);
+  }
   return d;
 }
 
@@ -108,6 +127,7 @@ class DwgFileTest : public ::testing::TestWithParam<DwgVersion> {};
 TEST_P(DwgFileTest, DrawingComesBackWithItsTablesAndEntities) {
   const DwgDrawing d = Fixture();
   const std::vector<uint8_t> bytes = WriteDwgFile(d, GetParam());
+  KeepFuzzSeed("dwg", {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
   const std::string magic(bytes.begin(), bytes.begin() + 6);
   EXPECT_EQ(magic, GetParam() == DwgVersion::R14 ? "AC1014" : "AC1015");
   const DwgDrawing back = ReadDwgFile(bytes);
@@ -120,6 +140,7 @@ TEST_P(DwgFileTest, DrawingComesBackWithItsTablesAndEntities) {
   EXPECT_EQ(back.linetypes[0], d.linetypes[0]);
   ASSERT_EQ(back.entities.size(), d.entities.size());
   for (size_t i = 0; i < d.entities.size(); ++i) EXPECT_EQ(back.entities[i], d.entities[i]) << "entity " << i;
+  EXPECT_EQ(back.blocks, d.blocks);
   EXPECT_EQ(back.skippedEntities, 0u);
 }
 

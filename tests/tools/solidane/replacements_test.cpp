@@ -8,18 +8,7 @@ namespace {
 
 TEST_F(SettingsBlockTest, TheModelTemplateToolSwitchesOffItsViews)
 {
-    Bytes block(1592, 0);  // a 10400 block
-    Put(block, 1480, int32_t{2});
-    Put(block, 1334, uint8_t{1});   // traceImageVisible
-    Put(block, 1344, uint8_t{1});   // showDimensions
-    Put(block, 1345, uint8_t{1});   // showCallouts
-    Put(block, 1382, 500.0f);       // lightIntensity
-    Put(block, 1490, uint8_t{1});   // setting189
-    Put(block, 1492, int16_t{3});   // setting190
-    Put(block, 1504, uint8_t{1});   // setting193
-    Put(block, 396, int16_t{2});    // background3DStyle
-    Put(block, 234, int16_t{1});    // renderStyle
-
+    const Bytes block = ToolCorrectionsBlock();
     {
         ScopedReplacement<void(DocState*, DocStateReadGroup)> model(CorrectReadDocState, &SolidaneCorrectReadDocState);
         Feed(Section(block));

@@ -1,0 +1,3 @@
+#include "engine/construct3d/mesh_objects.h"
+
+void RenderFgProObject(Objex*) {}
