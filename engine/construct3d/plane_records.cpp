@@ -39,6 +39,25 @@ void LinkLast(Node*& first, Node* node)
         first = node;
 }
 
+static_assert(sizeof(Plane) % alignof(PlaneVertex) == 0, "vertices may follow a polygon in its block");
+
+// Where the vertices of a polygon made with CreatePlaneCopy lie.
+PlaneVertex* InlineVertices(Plane* plane) { return reinterpret_cast<PlaneVertex*>(plane + 1); }
+
+void SetPlane(Plane& plane, PlaneVertex* vertices, int32_t vertexCount, float nx, float ny, float nz)
+{
+    const float largest = std::fmax(std::fabs(nx), std::fmax(std::fabs(ny), std::fabs(nz)));
+    if (largest >= 1.0f) {
+        const float scale = kLargestNormalComponent / largest;
+        nx *= scale;
+        ny *= scale;
+        nz *= scale;
+    }
+    plane.vertices = vertices;
+    plane.vertexCount = vertexCount;
+    plane.normal = {nx, ny, nz};
+}
+
 void InitMaterial(PlaneMaterial& material)
 {
     material.textureScale = {kFullScale, kFullScale};
@@ -70,16 +89,22 @@ Plane* CreatePlane(PlaneVertex* vertices, int32_t vertexCount, float nx, float n
         std::free(vertices);
         return nullptr;
     }
-    const float largest = std::fmax(std::fabs(nx), std::fmax(std::fabs(ny), std::fabs(nz)));
-    if (largest >= 1.0f) {
-        const float scale = kLargestNormalComponent / largest;
-        nx *= scale;
-        ny *= scale;
-        nz *= scale;
-    }
-    plane->vertices = vertices;
-    plane->vertexCount = vertexCount;
-    plane->normal = {nx, ny, nz};
+    SetPlane(*plane, vertices, vertexCount, nx, ny, nz);
+    return plane;
+}
+
+Plane* CreatePlaneCopy(const PlaneVertex* vertices, int32_t vertexCount, float nx, float ny, float nz)
+{
+    if (!vertices || vertexCount <= 0)
+        return nullptr;
+    const size_t size = sizeof(Plane) + sizeof(PlaneVertex) * static_cast<size_t>(vertexCount);
+    auto* plane = static_cast<Plane*>(std::calloc(1, size));
+    if (!plane)
+        return nullptr;
+    PlaneVertex* inside = InlineVertices(plane);
+    std::memcpy(inside, vertices, sizeof(PlaneVertex) * static_cast<size_t>(vertexCount));
+    SetPlane(*plane, inside, vertexCount, nx, ny, nz);
+    plane->verticesInBlock = 1;
     return plane;
 }
 
@@ -97,7 +122,8 @@ void DeletePlane(Plane* plane)
 {
     if (!plane)
         return;
-    std::free(plane->vertices);
+    if (!plane->verticesInBlock)
+        std::free(plane->vertices);
     std::free(plane);
 }
 

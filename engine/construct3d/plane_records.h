@@ -6,7 +6,9 @@
 // attachment lists, a polygon owns its vertex array, and freeing a plane
 // object frees everything hung under it, however deep. A vertex array handed
 // to CreatePlane or AppendPlane belongs to the callee from then on, even when
-// no polygon could be made of it.
+// no polygon could be made of it. A polygon's vertices go only with it
+// (DeletePlane): they may share its block, so nothing frees or grows them on
+// their own.
 
 #include "engine/model/plane_objects.h"
 
@@ -34,6 +36,11 @@ PlaneObject* CreatePlaneObject();
 // reaches 1.0 in size (the largest becomes 0.99). Null when the array is null
 // or memory runs out; the array is freed then.
 Plane* CreatePlane(PlaneVertex* vertices, int32_t vertexCount, float nx, float ny, float nz);
+
+// A polygon holding a copy of the vertices in its own block, one allocation
+// for both (the triangles of a plane object are made so). Null for no
+// vertices or when memory runs out.
+Plane* CreatePlaneCopy(const PlaneVertex* vertices, int32_t vertexCount, float nx, float ny, float nz);
 
 // Makes a polygon and links it at the end of the plane object's polygons. The
 // array is freed when no polygon is made or there is no plane object.

@@ -51,9 +51,8 @@ void GLAPIENTRY TessVertexCallback(void* data)
     if (gPointCount < 3)
         return;
     gPointCount = 0;
-    PlaneVertex* triangle = CopyPlaneVertices(gNewPoints, 3);
     const Vector3& n = record->polygon->normal;
-    LinkPlane(gTessPlaneList, CreatePlane(triangle, 3, n.x, n.y, n.z));
+    LinkPlane(gTessPlaneList, CreatePlaneCopy(gNewPoints, 3, n.x, n.y, n.z));
 }
 
 void GLAPIENTRY TessEndCallback()
@@ -94,11 +93,8 @@ void ConvertSmallPolygonMarks(Plane* polygon)
 // A copy of a polygon of up to four vertices, marks converted.
 void CopySmallPolygon(const Plane* polygon, PlaneChain& out)
 {
-    PlaneVertex* copy = CopyPlaneVertices(polygon->vertices, polygon->vertexCount);
-    if (!copy)
-        return;
     const Vector3& n = polygon->normal;
-    Plane* plane = CreatePlane(copy, polygon->vertexCount, n.x, n.y, n.z);
+    Plane* plane = CreatePlaneCopy(polygon->vertices, polygon->vertexCount, n.x, n.y, n.z);
     if (!plane)
         return;
     ConvertSmallPolygonMarks(plane);
@@ -274,18 +270,13 @@ void TriangulatePlane(Plane* polygon, PlaneChain& out)
     int failures = 0;
     for (;;) {
         if (TriangleInsideRegion(points[prev], points[mid], points[next], points.data(), n)) {
-            PlaneVertex* triangle = static_cast<PlaneVertex*>(std::malloc(3 * sizeof(PlaneVertex)));
-            if (triangle) {
-                const int32_t a = std::abs(tags[prev]), b = std::abs(tags[mid]), c = std::abs(tags[next]);
-                triangle[0] = source[prev];
-                triangle[1] = source[mid];
-                triangle[2] = source[next];
-                triangle[0].hiddenEdge = EarEdgeMark(a, b, n);
-                triangle[1].hiddenEdge = EarEdgeMark(b, c, n);
-                triangle[2].hiddenEdge = EarEdgeMark(c, a, n);
-                const Vector3& normal = polygon->normal;
-                LinkPlane(out, CreatePlane(triangle, 3, normal.x, normal.y, normal.z));
-            }
+            const int32_t a = std::abs(tags[prev]), b = std::abs(tags[mid]), c = std::abs(tags[next]);
+            PlaneVertex triangle[3] = {source[prev], source[mid], source[next]};
+            triangle[0].hiddenEdge = EarEdgeMark(a, b, n);
+            triangle[1].hiddenEdge = EarEdgeMark(b, c, n);
+            triangle[2].hiddenEdge = EarEdgeMark(c, a, n);
+            const Vector3& normal = polygon->normal;
+            LinkPlane(out, CreatePlaneCopy(triangle, 3, normal.x, normal.y, normal.z));
             tags[mid] = -std::abs(tags[mid]);
             const int32_t after = nextUncut(next);
             if (after == prev)

@@ -135,7 +135,7 @@ template <std::size_t N>
 inline void Put(const uint8_t (&bytes)[N])
 {
     std::vector<uint8_t>& out = gOutDataBuffer;
-    if (!gUseScrap && !gOutBufferIncomplete && out.capacity() - out.size() >= N) {
+    if (!gUseScrap && !gOutBufferIncomplete && out.capacity() - out.size() >= N) [[likely]] {
         out.insert(out.end(), bytes, bytes + N);
         return;
     }
@@ -145,10 +145,10 @@ inline void Put(const uint8_t (&bytes)[N])
 template <std::size_t N>
 inline bool Take(uint8_t (&bytes)[N])
 {
-    if (!gUseScrap) {
+    if (!gUseScrap) [[likely]] {
         const std::size_t size = gInDataBuffer.size();
         const uint32_t at = gInDataBufferPos;
-        if (at <= size && size - at >= N) {
+        if (at <= size && size - at >= N) [[likely]] {
             std::memcpy(bytes, gInDataBuffer.data() + at, N);
             gInDataBufferPos = at + static_cast<uint32_t>(N);
             return true;

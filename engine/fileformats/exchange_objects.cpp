@@ -122,7 +122,6 @@ Objex* NewReadObject(Layer* layer)
                         nullptr);
 }
 
-bool IsTextType(int16_t type) { return type == kDynamicTextObj || type == kStandardTextObj; }
 
 bool IsPlantPicture(const Objex* object)
 {

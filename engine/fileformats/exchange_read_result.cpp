@@ -116,7 +116,9 @@ void DoReadPlugOutObjects(uint32_t toolID, MergePlan* plan)
                 Objex* group = groups.OpenGroupObject();
                 if (groups.InGroup() && group && group->subtype == kMeshGroup) {
                     object->explicitUV = 1;
-                    object->optionValue = 0;
+                    // A text's value is its font block, which it keeps.
+                    if (!IsTextType(object->type))
+                        object->optionValue = 0;
                     object->penWidth = -1.0f;
                 }
                 FinishReadObject(object);

@@ -506,6 +506,8 @@ void AdjustEnhancedTextObjectSize(Objex* object)
     RecomputeObjectBounds(object);
 }
 
+bool IsTextType(int16_t type) { return type == kDynamicTextObj || type == kStandardTextObj; }
+
 bool IsAttachmentType(int16_t type)
 {
     switch (type) {

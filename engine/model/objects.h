@@ -326,3 +326,5 @@ void AdjustEnhancedTextObjectSize(Objex* object);
 
 // True for the kinds that hang on their parent rather than being grouped with it.
 bool IsAttachmentType(int16_t type);
+// True for the text kinds, whose optionValue holds their font block's address.
+bool IsTextType(int16_t type);

@@ -52,7 +52,8 @@ PlaneVertex* BuildPolygon(const Poinz* first, int32_t* count, Step walk)
         return nullptr;
     const int32_t n = *count;
     *count = 0;
-    PlaneVertex* array = static_cast<PlaneVertex*>(std::calloc(1, sizeof(PlaneVertex)));
+    // Room for one vertex per point: a ring without curves never grows.
+    PlaneVertex* array = static_cast<PlaneVertex*>(std::calloc(static_cast<size_t>(n), sizeof(PlaneVertex)));
     if (!array)
         return nullptr;
     int32_t byteLength = 0;

@@ -21,6 +21,10 @@ struct Plane {
     int32_t vertexCount;
     Vector3 normal;
     Plane* next;
+
+    // Not part of the scene's data: the vertices lie in the polygon's own
+    // block (one allocation for both), kept by the plane records.
+    uint8_t verticesInBlock;
 };
 
 // A material of a plane object. The source pointers lead to the slot of the

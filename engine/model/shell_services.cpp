@@ -81,6 +81,12 @@ void RecordInitializeAnimatedLVStatus() { RecordHookCall("InitializeAnimatedLVSt
 void RecordResetAnimatedLVStatus() { RecordHookCall("ResetAnimatedLVStatus"); }
 
 void RecordSetLVStatusString(std::string_view text) { RecordHookCall("SetLVStatusString", text); }
+
+void RecordInitializeLVLightProgress(long count) { RecordHookCall("InitializeLVLightProgress", std::to_string(count)); }
+
+void RecordUpdateLVLightProgress(long done) { RecordHookCall("UpdateLVLightProgress", std::to_string(done)); }
+
+void RecordResetLVLightProgress() { RecordHookCall("ResetLVLightProgress"); }
 }  // namespace
 
 constexpr ShellServices kRecordingShellServices{
@@ -107,6 +113,9 @@ constexpr ShellServices kRecordingShellServices{
     .InitializeAnimatedLVStatus = &RecordInitializeAnimatedLVStatus,
     .ResetAnimatedLVStatus = &RecordResetAnimatedLVStatus,
     .SetLVStatusString = &RecordSetLVStatusString,
+    .InitializeLVLightProgress = &RecordInitializeLVLightProgress,
+    .UpdateLVLightProgress = &RecordUpdateLVLightProgress,
+    .ResetLVLightProgress = &RecordResetLVLightProgress,
 };
 
 constinit ShellServices gShellServices = kRecordingShellServices;

@@ -92,6 +92,11 @@ struct ShellServices {
     void (*InitializeAnimatedLVStatus)();
     void (*ResetAnimatedLVStatus)();
     void (*SetLVStatusString)(std::string_view text);
+    // Its progress over the lights of a light or shadow render: a determinate
+    // bar from 0 to count, the number of lights done, and back to hidden.
+    void (*InitializeLVLightProgress)(long count);
+    void (*UpdateLVLightProgress)(long done);
+    void (*ResetLVLightProgress)();
 };
 
 // The entries in force, and the recording defaults.

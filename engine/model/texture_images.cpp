@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 
 #include <new>
 
@@ -26,12 +27,6 @@ std::unique_ptr<DIBImage> ApplePortDIBImageLoad(const char* path)
     if (pixels > kMaxImageBytes / 3)
         return nullptr;
 
-    // One layout for every file format: bytes R, G, B, A in memory, colour
-    // premultiplied as a capture onto a transparent bitmap gives it.
-    const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
-    if (rgba.isNull())
-        return nullptr;
-
     auto record = std::make_unique<DIBImage>();
     record->width = width;
     record->height = height;
@@ -40,6 +35,23 @@ std::unique_ptr<DIBImage> ApplePortDIBImageLoad(const char* path)
         return record;
     record->bitsSize = pixels * 3;
     uint8_t* out = record->bits.get();
+
+    // An opaque picture (photographs, most textures): the record's own pixels,
+    // seen as a packed RGB picture, receive the decoded one in a single pass,
+    // without a second full-size copy. Compositing over black changes nothing.
+    if (!image.hasAlphaChannel()) {
+        QImage packed(out, width, height, qsizetype(width) * 3, QImage::Format_RGB888);
+        QPainter painter(&packed);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(0, 0, image);
+        return record;
+    }
+
+    // One layout for every other format: bytes R, G, B, A in memory, colour
+    // premultiplied as a capture onto a transparent bitmap gives it.
+    const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+    if (rgba.isNull())
+        return nullptr;
     for (int y = 0; y < height; ++y) {
         const uchar* row = rgba.constScanLine(y);  // rows may be padded: bytesPerLine >= width x 4
         for (int x = 0; x < width; ++x) {

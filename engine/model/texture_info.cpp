@@ -174,6 +174,83 @@ void Validate512Pathname(std::string& path)
         path = found->string();
 }
 
+int32_t GetWireFramePlantTextureIDNameFromID(int32_t textureID)
+{
+    struct Family {
+        int32_t first;
+        int32_t last;
+        int32_t wireID;
+    };
+    static constexpr Family kFamilies[] = {
+        {300, 326, 14061},     {3000, 3230, 14061},   {5000, 5681, 14061},
+        {400, 425, 14062},     {3300, 3371, 14062},   {6000, 6213, 14062},
+        {3600, 3609, 14063},   {8000, 8082, 14063},
+        {3650, 3659, 14064},   {9000, 9085, 14064},
+        {3700, 3733, 14065},
+        {3750, 3759, 14066},   {10000, 10055, 14066},
+        {3800, 3809, 14067},   {11000, 11098, 14067},
+        {3850, 3952, 14068},   {12000, 12504, 14068},
+        {4000, 4034, 14069},
+        {4050, 4066, 14070},
+        {13000, 13022, 14071},
+    };
+    if (!IsBuiltInTexture(textureID))
+        return 0;
+    for (const Family& family : kFamilies)
+        if (textureID >= family.first && textureID <= family.last)
+            return family.wireID;
+    return kFirstWirePlant;
+}
+
+const char* SetPathPtrToFilename(const char* path)
+{
+    if (!path || !*path)
+        return nullptr;
+    const char* name = path;
+    for (const char* c = path; *c; ++c)
+        if (*c == '/' || *c == '\\')
+            name = c + 1;
+    return name;
+}
+
+std::optional<std::string> MissingTexturePlaceholderPath()
+{
+    const OptionalPath folder = LocalDomainCustomTexturePath();
+    if (!folder)
+        return std::nullopt;
+    if (const std::optional<std::filesystem::path> found = FindFileNoCase(*folder, "NA.QTX"))
+        return found->string();
+    return std::nullopt;
+}
+
+int32_t VerifyOrFindFile(std::string& path, bool searchContent, bool usePlaceholder)
+{
+    if (!path.empty() && !IsWin32Path(path)) {
+        if (const std::optional<std::filesystem::path> found = FindPathNoCase(path)) {
+            path = found->string();
+            return 1;
+        }
+    }
+    if (searchContent) {
+        const char* name = SetPathPtrToFilename(path.c_str());
+        const OptionalPath content = LocalDomainContentPath();
+        if (name && *name && content) {
+            if (const std::optional<std::filesystem::path> found = FindFileNoCase(*content, name)) {
+                path = found->string();
+                return 1;
+            }
+        }
+        return 0;
+    }
+    if (usePlaceholder) {
+        if (const std::optional<std::string> placeholder = MissingTexturePlaceholderPath())
+            path = *placeholder;
+        else if (const OptionalPath folder = LocalDomainCustomTexturePath())
+            path = *folder + "/NA.QTX";
+    }
+    return 0;
+}
+
 void LoadTextureWH(int32_t textureID, int32_t& width, int32_t& height)
 {
     textureID = ResolvePaletteTextureID(textureID);

@@ -10,6 +10,7 @@
 // whether black is transparent (section "Opacity", key "Alpha").
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 // The relative file name of a built-in texture, with forward slashes; the
@@ -35,6 +36,27 @@ bool GetCustomTextureInfoFileNameFromID(int32_t textureID, std::string& path);
 // the path names it; otherwise, when a file of the same name is in the content
 // folder, the path becomes that file; otherwise it stays as it was.
 void Validate512Pathname(std::string& path);
+
+// The wire-frame picture that stands for a plant texture in the wire-frame
+// style: 14061 shrubs, 14062 annuals, ... 14071 edibles, 14060 (the tree) for
+// every other identifier from 1 to 14999; 0 outside that range.
+int32_t GetWireFramePlantTextureIDNameFromID(int32_t textureID);
+
+// The file name inside a path: what follows its last slash or backslash, the
+// whole text when there is none; null for a null or empty path.
+const char* SetPathPtrToFilename(const char* path);
+
+// Checks a stored file path. 1 when the file exists (letter case aside; a
+// Windows path never does) and the path names it. Otherwise, with
+// searchContent, a file of the same name in the content folder: the path
+// becomes it and the answer is 1. Otherwise, without searchContent and with
+// usePlaceholder, the path becomes the custom texture folder's placeholder
+// picture ("NA.QTX") and the answer is 0. Else 0 and the path is untouched.
+int32_t VerifyOrFindFile(std::string& path, bool searchContent, bool usePlaceholder);
+
+// The custom texture folder's placeholder picture for a missing texture, or
+// nothing when the folder holds none.
+std::optional<std::string> MissingTexturePlaceholderPath();
 
 // A built-in texture's real width and height: 100 and 100 unless its info file
 // says otherwise. Other identifiers leave the outputs unchanged.

@@ -3,7 +3,7 @@
 #include "platform/cadkit/dwg.h"
 
 #include "platform/cadkit/dwg_drawing.h"
-#include "platform/cadkit/dwg_text.h"
+#include "platform/cadkit/text_codec.h"
 #include "platform/cadkit/entities.h"
 #include "platform/files.h"
 
@@ -44,7 +44,7 @@ private:
     auto [it, added] = names.try_emplace(id.handle());
     if (added) {
       const std::string name = NameOf(db_, id, fallback);
-      it->second = &names == &linetypes_ && EqualsNoCase(name, "ByLayer") ? std::string() : DwgTextFromUtf8(name);
+      it->second = &names == &linetypes_ && EqualsNoCase(name, "ByLayer") ? std::string() : EncodeCodePageText(name);
     }
     return it->second;
   }
@@ -77,7 +77,7 @@ bool ToRecord(FileNames& names, const Entity& entity, DwgEntity& e) {
   } else if (auto* text = dynamic_cast<const Text*>(&entity)) {
     e.kind = DwgKind::Text, e.a = P(text->position), e.b = P(text->alignmentPoint()), e.normal = P(text->normal);
     e.height = text->height, e.rotation = text->rotation, e.widthFactor = text->widthFactor;
-    e.text = DwgTextFromUtf8(text->textString);
+    e.text = EncodeCodePageText(text->textString);
     e.horizontalMode = static_cast<int16_t>(text->horizontalMode);
     e.verticalMode = static_cast<int16_t>(text->verticalMode);
   } else if (auto* old = dynamic_cast<const Polyline2d*>(&entity)) {
@@ -99,11 +99,21 @@ bool ToRecord(FileNames& names, const Entity& entity, DwgEntity& e) {
   } else if (auto* insert = dynamic_cast<const BlockReference*>(&entity)) {
     e.kind = DwgKind::Insert, e.a = P(insert->position), e.b = P(insert->scale), e.normal = P(insert->normal);
     e.rotation = insert->rotation;
-    e.block = DwgTextFromUtf8(NameOf(*entity.database(), insert->blockId, ""));
+    e.block = EncodeCodePageText(NameOf(*entity.database(), insert->blockId, ""));
+  } else if (auto* dimension = dynamic_cast<const Dimension*>(&entity)) {
+    e.kind = DwgKind::Dimension, e.dimensionType = dimension->dimensionType, e.normal = P(dimension->normal);
+    e.a = P(dimension->definitionPoint), e.b = P(dimension->textPosition);
+    e.block = EncodeCodePageText(NameOf(*entity.database(), dimension->blockId, ""));
+  } else if (auto* spline = dynamic_cast<const Spline*>(&entity)) {
+    e.kind = DwgKind::Spline, e.degree = static_cast<int16_t>(spline->degree), e.normal = P(spline->normal);
+    e.splineFlags = static_cast<int16_t>(spline->flags & 7);
+    e.knots = spline->knots, e.weights = spline->weights;
+    for (const Point3d& p : spline->controlPoints) e.points.push_back(P(p));
+    for (const Point3d& p : spline->fitPoints) e.fitPoints.push_back(P(p));
   } else if (auto* mtext = dynamic_cast<const MText*>(&entity)) {
     e.kind = DwgKind::MText, e.a = P(mtext->location), e.b = P(mtext->direction), e.normal = P(mtext->normal);
     e.height = mtext->height, e.width = mtext->width, e.attachment = mtext->attachment;
-    e.text = DwgTextFromUtf8(mtext->contents);
+    e.text = EncodeCodePageText(mtext->contents);
   } else if (auto* point = dynamic_cast<const Point*>(&entity)) {
     e.kind = DwgKind::Point, e.a = P(point->position), e.normal = P(point->normal);
   } else if (auto* ellipse = dynamic_cast<const Ellipse*>(&entity)) {
@@ -144,7 +154,7 @@ std::unique_ptr<Entity> FromRecord(const DwgEntity& e) {
       auto text = Text::createObject();
       text->position = Pt(e.a), text->normal = Vec(e.normal);
       text->height = e.height, text->rotation = e.rotation, text->widthFactor = e.widthFactor;
-      text->textString = DwgTextToUtf8(e.text);
+      text->textString = DecodeCodePageText(e.text, false);
       text->horizontalMode = static_cast<TextHorzMode>(e.horizontalMode);
       text->verticalMode = static_cast<TextVertMode>(e.verticalMode);
       if (e.horizontalMode != 0 || e.verticalMode != 0) text->alignment = Pt(e.b);
@@ -187,12 +197,26 @@ std::unique_ptr<Entity> FromRecord(const DwgEntity& e) {
       insert->rotation = e.rotation;
       return insert;  // the block is named once the blocks exist
     }
+    case DwgKind::Dimension: {
+      auto dimension = std::make_unique<Dimension>();
+      dimension->dimensionType = e.dimensionType, dimension->normal = Vec(e.normal);
+      dimension->definitionPoint = Pt(e.a), dimension->textPosition = Pt(e.b);
+      return dimension;  // the block is named once the blocks exist
+    }
+    case DwgKind::Spline: {
+      auto spline = std::make_unique<Spline>();
+      spline->degree = e.degree, spline->flags = e.splineFlags, spline->normal = Vec(e.normal);
+      spline->knots = e.knots, spline->weights = e.weights;
+      for (const DwgPoint3& p : e.points) spline->controlPoints.push_back(Pt(p));
+      for (const DwgPoint3& p : e.fitPoints) spline->fitPoints.push_back(Pt(p));
+      return spline;
+    }
     case DwgKind::MText: {
       auto mtext = std::make_unique<MText>();
       mtext->location = Pt(e.a), mtext->direction = Vec(e.b), mtext->normal = Vec(e.normal);
       mtext->height = e.height, mtext->width = e.width;
       mtext->attachment = e.attachment >= 1 && e.attachment <= 9 ? e.attachment : 1;
-      mtext->contents = DwgTextToUtf8(e.text);
+      mtext->contents = DecodeCodePageText(e.text, false);
       return mtext;
     }
     case DwgKind::Ellipse: {
@@ -205,8 +229,8 @@ std::unique_ptr<Entity> FromRecord(const DwgEntity& e) {
   return nullptr;
 }
 
-// Inserts that would make a block contain itself, directly or through other
-// blocks, are dropped: drawing such a block would never end.
+// Inserts and dimensions that would make a block contain itself, directly or
+// through other blocks, are dropped: drawing such a block would never end.
 void DropCyclicInserts(DwgDrawing& drawing) {
   std::unordered_map<std::string, size_t> index;
   for (size_t k = 0; k < drawing.blocks.size(); ++k) index.emplace(drawing.blocks[k].name, k);
@@ -216,7 +240,8 @@ void DropCyclicInserts(DwgDrawing& drawing) {
     marks[k] = Mark::Open;
     std::vector<DwgEntity>& entities = drawing.blocks[k].entities;
     for (size_t i = 0; i < entities.size();) {
-      auto target = entities[i].kind == DwgKind::Insert ? index.find(entities[i].block) : index.end();
+      const bool drawsBlock = entities[i].kind == DwgKind::Insert || entities[i].kind == DwgKind::Dimension;
+      auto target = drawsBlock ? index.find(entities[i].block) : index.end();
       if (target != index.end() && marks[target->second] == Mark::Open) {
         entities.erase(entities.begin() + static_cast<std::ptrdiff_t>(i));
         continue;
@@ -241,14 +266,14 @@ void writeDwg(const Database& database, Version version, std::vector<std::uint8_
     auto* lt = database.open<LinetypeTableRecord>(id);
     if (lt->isErased()) continue;
     drawing.linetypes.push_back(
-        {DwgTextFromUtf8(lt->getName()), DwgTextFromUtf8(lt->getComments()), lt->patternLength, lt->dashes});
+        {EncodeCodePageText(lt->getName()), EncodeCodePageText(lt->getComments()), lt->patternLength, lt->dashes});
   }
   for (ObjectId id : database.table(TableKind::Layer).recordIds()) {
     auto* layer = database.open<LayerTableRecord>(id);
     if (layer->isErased()) continue;
     const int16_t color = layer->isOff ? static_cast<int16_t>(-layer->color) : layer->color;
-    drawing.layers.push_back({DwgTextFromUtf8(layer->getName()), color,
-                              DwgTextFromUtf8(NameOf(database, layer->linetypeObjectId(), "Continuous"))});
+    drawing.layers.push_back({EncodeCodePageText(layer->getName()), color,
+                              EncodeCodePageText(NameOf(database, layer->linetypeObjectId(), "Continuous"))});
   }
   const BlockTableRecord& model = database.modelSpace();
   drawing.entities.reserve(model.entityIds().size());
@@ -263,7 +288,7 @@ void writeDwg(const Database& database, Version version, std::vector<std::uint8_
   for (ObjectId id : database.table(TableKind::Block).recordIds()) {
     auto* block = database.open<BlockTableRecord>(id);
     if (block->isErased() || block->isLayout()) continue;
-    drawing.blocks.push_back({DwgTextFromUtf8(block->getName()), P(block->origin), {}});
+    drawing.blocks.push_back({EncodeCodePageText(block->getName()), P(block->origin), {}});
     records(*block, drawing.blocks.back().entities);
   }
   if (out.empty()) {
@@ -285,22 +310,22 @@ std::unique_ptr<Database> readDwg(std::span<const std::uint8_t> bytes) {
 
   SymbolTable& linetypes = db->table(TableKind::Linetype);
   for (const DwgLinetype& lt : drawing.linetypes) {
-    const std::string name = DwgTextToUtf8(lt.name);
+    const std::string name = DecodeCodePageText(lt.name, false);
     if (name.empty() || linetypes.has(name)) continue;
     auto record = LinetypeTableRecord::createObject();
     record->setName(name);
-    record->setComments(DwgTextToUtf8(lt.description));
+    record->setComments(DecodeCodePageText(lt.description, false));
     record->patternLength = lt.patternLength;
     record->dashes = lt.dashes;
     linetypes.add(std::move(record));
   }
   auto linetypeId = [&](const std::string& name, ObjectId fallback) {
-    const ObjectId id = linetypes.getAt(DwgTextToUtf8(name));
+    const ObjectId id = linetypes.getAt(DecodeCodePageText(name, false));
     return id.isNull() ? fallback : id;
   };
   SymbolTable& layers = db->table(TableKind::Layer);
   for (const DwgLayer& layer : drawing.layers) {
-    const std::string name = DwgTextToUtf8(layer.name);
+    const std::string name = DecodeCodePageText(layer.name, false);
     if (name.empty()) continue;
     LayerTableRecord* record = nullptr;
     if (ObjectId id = layers.getAt(name); !id.isNull()) {
@@ -318,7 +343,7 @@ std::unique_ptr<Database> readDwg(std::span<const std::uint8_t> bytes) {
   SymbolTable& blocks = db->table(TableKind::Block);
   std::vector<BlockTableRecord*> ownBlocks;
   for (const DwgBlock& block : drawing.blocks) {
-    const std::string name = DwgTextToUtf8(block.name);
+    const std::string name = DecodeCodePageText(block.name, false);
     if (name.empty() || blocks.has(name)) {
       ownBlocks.push_back(nullptr);  // a name given twice keeps its first block
       continue;
@@ -331,14 +356,16 @@ std::unique_ptr<Database> readDwg(std::span<const std::uint8_t> bytes) {
   std::unordered_map<std::string, ObjectId> layerIds, linetypeIds, blockIds;  // by the file's spelling
   auto append = [&](BlockTableRecord& owner, const DwgEntity& e) {
     std::unique_ptr<Entity> entity = FromRecord(e);
-    if (auto* insert = dynamic_cast<BlockReference*>(entity.get())) {
+    if (e.kind == DwgKind::Insert || e.kind == DwgKind::Dimension) {
       auto [block, newBlock] = blockIds.try_emplace(e.block);
-      if (newBlock) block->second = blocks.getAt(DwgTextToUtf8(e.block));
-      insert->blockId = block->second;  // null when the file names no block
+      if (newBlock) block->second = blocks.getAt(DecodeCodePageText(e.block, false));
+      // A null block, when the file names none, draws nothing.
+      if (auto* insert = dynamic_cast<BlockReference*>(entity.get())) insert->blockId = block->second;
+      if (auto* dimension = dynamic_cast<Dimension*>(entity.get())) dimension->blockId = block->second;
     }
     auto [layer, newLayer] = layerIds.try_emplace(e.layer);
     if (newLayer) {
-      const ObjectId id = layers.getAt(DwgTextToUtf8(e.layer));
+      const ObjectId id = layers.getAt(DecodeCodePageText(e.layer, false));
       layer->second = id.isNull() ? db->getLayerZeroId() : id;
     }
     entity->setLayer(layer->second);

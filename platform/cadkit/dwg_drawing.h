@@ -34,7 +34,8 @@ struct DwgVertex {
 };
 
 enum class DwgKind {
-  Line, LwPolyline, Circle, Arc, Text, Solid, Point, Ellipse, Polyline2d, Polyline3d, Face, Trace, Insert, MText
+  Line, LwPolyline, Circle, Arc, Text, Solid, Point, Ellipse, Polyline2d, Polyline3d, Face, Trace, Insert, MText,
+  Dimension, Spline
 };
 
 struct DwgEntity {
@@ -45,11 +46,16 @@ struct DwgEntity {
   // Line: start a, end b. Circle, arc, ellipse: centre a; ellipse major axis b.
   // Text: position a, alignment point b. Solid, trace, face: corners a to d. Point: a.
   // Insert: position a, scale b, rotation. MText: location a, direction b, height, width.
+  // Dimension: definition point a, text position b, its picture in `block`.
   DwgPoint3 a, b, c, d;
   DwgPoint3 normal{0, 0, 1};
   double radius = 0, startAngle = 0, endAngle = 0, ratio = 1;
   std::vector<DwgVertex> vertices;        // lightweight and 2D polylines
-  std::vector<DwgPoint3> points;          // 3D polyline
+  std::vector<DwgPoint3> points;          // 3D polyline; spline control points
+  std::vector<DwgPoint3> fitPoints;       // spline
+  std::vector<double> knots, weights;     // spline; no weights when all are 1
+  int16_t degree = 3, splineFlags = 0;    // spline: 1 closed, 2 periodic, 4 rational
+  int16_t dimensionType = 0;              // 0 linear … 6 ordinate, as the DXF group 70 low bits
   bool closed = false;
   double constantWidth = 0, elevation = 0;  // a 2D polyline's default widths are both constantWidth
   int16_t invisibleEdges = 0;             // face
@@ -57,7 +63,7 @@ struct DwgEntity {
   double height = 0, rotation = 0, widthFactor = 1, width = 0;
   int16_t horizontalMode = 0, verticalMode = 0;
   int16_t attachment = 1;  // mtext
-  std::string block;       // insert
+  std::string block;       // insert, dimension
   bool operator==(const DwgEntity&) const = default;
 };
 

@@ -123,6 +123,14 @@ std::optional<DwgKind> Reader::entityKind(uint16_t type) const {
     case DwgType::Trace: return DwgKind::Trace;
     case DwgType::Insert: return DwgKind::Insert;
     case DwgType::MText: return DwgKind::MText;
+    case DwgType::Spline: return DwgKind::Spline;
+    case DwgType::DimOrdinate:
+    case DwgType::DimLinear:
+    case DwgType::DimAligned:
+    case DwgType::DimAngular3Pt:
+    case DwgType::DimAngular2Line:
+    case DwgType::DimRadius:
+    case DwgType::DimDiameter: return DwgKind::Dimension;
     default: break;
   }
   auto it = classes_.find(type);
@@ -262,10 +270,12 @@ void Reader::readObject(uint64_t mapHandle, uint32_t offset) {
     return;
   }
   e.entity.kind = *kind;
+  if (*kind == DwgKind::Dimension) e.entity.dimensionType = DwgDimensionType(type);
   readEntity(*kind, r, e);
   if (*kind == DwgKind::Polyline2d || *kind == DwgKind::Polyline3d)
     e.firstVertex = Resolve(h.H(), handle), e.lastVertex = Resolve(h.H(), handle);
-  if (*kind == DwgKind::Insert) e.block = Resolve(h.H(), handle);
+  if (*kind == DwgKind::Dimension) h.H();  // its style
+  if (*kind == DwgKind::Insert || *kind == DwgKind::Dimension) e.block = Resolve(h.H(), handle);
   (e.modelSpace ? entities_ : blockEntities_).push_back(std::move(e));
 }
 
@@ -319,6 +329,47 @@ void Reader::readEntity(DwgKind kind, DwgBitReader& r, EntityRecord& record) {
       e.rotation = r.BD(), e.normal = r.ThreeBD();
       r.B();
       break;
+    case DwgKind::Spline: {
+      const uint32_t scenario = r.BL();
+      e.degree = static_cast<int16_t>(std::min<uint32_t>(r.BL(), 99));
+      uint32_t knots = 0, points = 0, fits = 0;
+      bool weighted = false;
+      if (scenario == 2) {
+        r.BD(), r.ThreeBD(), r.ThreeBD();
+        fits = count(r, r.BL(), 6);
+      } else {
+        const bool rational = r.B(), closed = r.B(), periodic = r.B();
+        e.splineFlags = static_cast<int16_t>((closed ? 1 : 0) | (periodic ? 2 : 0) | (rational ? 4 : 0));
+        r.BD(), r.BD();
+        knots = count(r, r.BL(), 2);
+        points = count(r, r.BL(), 6);
+        weighted = r.B();
+      }
+      for (uint32_t i = 0; i < knots; ++i) e.knots.push_back(r.BD());
+      for (uint32_t i = 0; i < points; ++i) {
+        e.points.push_back(r.ThreeBD());
+        if (weighted) e.weights.push_back(r.BD());
+      }
+      for (uint32_t i = 0; i < fits; ++i) e.fitPoints.push_back(r.ThreeBD());
+      break;
+    }
+    case DwgKind::Dimension: {
+      e.normal = r.ThreeBD();
+      e.b.x = r.RD(), e.b.y = r.RD(), e.b.z = r.BD();
+      r.RC(), r.TV(), r.BD(), r.BD(), r.ThreeBD(), r.BD();
+      if (r2000()) r.BS(), r.BS(), r.BD(), r.BD();
+      r.RD(), r.RD();
+      switch (DwgDimensionCode(e.dimensionType)) {  // where each type keeps its definition point
+        case DwgCode(DwgType::DimOrdinate): e.a = r.ThreeBD(); break;
+        case DwgCode(DwgType::DimLinear):
+        case DwgCode(DwgType::DimAligned): r.ThreeBD(), r.ThreeBD(), e.a = r.ThreeBD(); break;
+        case DwgCode(DwgType::DimAngular3Pt): e.a = r.ThreeBD(); break;
+        case DwgCode(DwgType::DimAngular2Line): r.RD(), r.RD(), r.ThreeBD(), r.ThreeBD(), r.ThreeBD(), e.a = r.ThreeBD(); break;
+        case DwgCode(DwgType::DimRadius): e.a = r.ThreeBD(); break;
+        default: r.ThreeBD(), e.a = r.ThreeBD(); break;  // diameter: the far point, then the definition point
+      }
+      break;
+    }
     case DwgKind::MText:
       e.a = r.ThreeBD(), e.normal = r.ThreeBD(), e.b = r.ThreeBD();
       e.width = r.BD(), e.height = r.BD();
@@ -470,7 +521,7 @@ DwgDrawing Reader::read() {
     auto layer = layers_.find(record.layer);
     record.entity.layer = layer == layers_.end() ? "0" : layer->second.layer.name;
     if (!record.linetypeByLayer && record.linetype != 0) record.entity.linetype = linetypeName(record.linetype);
-    if (record.entity.kind == DwgKind::Insert) {
+    if (record.entity.kind == DwgKind::Insert || record.entity.kind == DwgKind::Dimension) {
       auto block = blocks_.find(record.block);
       record.entity.block = block == blocks_.end() ? std::string() : block->second.name;
     }

@@ -25,13 +25,28 @@ struct DwgLocator {
 // Fixed object type codes of the object stream.
 enum class DwgType : uint16_t {
   Text = 1, Block = 4, EndBlock = 5, Seqend = 6, Insert = 7, Vertex2d = 10, Vertex3d = 11,
-  Polyline2d = 15, Polyline3d = 16, Arc = 17, Circle = 18, Line = 19, Point = 27, Face3d = 28,
+  Polyline2d = 15, Polyline3d = 16, Arc = 17, Circle = 18, Line = 19, DimOrdinate = 20, DimLinear = 21,
+  DimAligned = 22, DimAngular3Pt = 23, DimAngular2Line = 24, DimRadius = 25, DimDiameter = 26, Point = 27, Face3d = 28,
   Solid = 31, Trace = 32, Ellipse = 35, Spline = 36, Dictionary = 42, MText = 44,
   BlockControl = 48, BlockHeader = 49, LayerControl = 50, Layer = 51, StyleControl = 52, Style = 53,
   LinetypeControl = 56, Linetype = 57, ViewControl = 60, UcsControl = 62, VportControl = 64,
   AppidControl = 66, Appid = 67, DimstyleControl = 68, VpEntityControl = 70, LwPolyline = 77,
 };
 constexpr uint16_t DwgCode(DwgType type) { return static_cast<uint16_t>(type); }
+
+// The object code of a dimension of DXF type `type` (group 70, low bits) and back.
+constexpr uint16_t DwgDimensionCode(int16_t type) {
+  constexpr DwgType codes[] = {DwgType::DimLinear,   DwgType::DimAligned,    DwgType::DimAngular2Line,
+                               DwgType::DimDiameter, DwgType::DimRadius,     DwgType::DimAngular3Pt,
+                               DwgType::DimOrdinate};
+  const int low = type & 0x0F;
+  return DwgCode(low <= 6 ? codes[low] : DwgType::DimLinear);
+}
+constexpr int16_t DwgDimensionType(uint16_t code) {
+  for (int16_t t = 0; t <= 6; ++t)
+    if (DwgDimensionCode(t) == code) return t;
+  return 0;
+}
 
 // The first class number; R14 files give it to the lightweight polyline, which
 // has no fixed code there.

@@ -266,6 +266,40 @@ void WriteEntityData(ObjectWriter& o, const DwgEntity& e) {
       }
       w.BD(e.rotation), o.point3(e.normal), w.B(false);  // no attributes
       break;
+    case DwgKind::Spline: {
+      const bool control = !e.points.empty();
+      w.BL(control ? 1 : 2), w.BL(static_cast<uint32_t>(e.degree));
+      if (control) {
+        const bool weighted = !e.weights.empty();
+        w.B(weighted), w.B(e.splineFlags & 1), w.B(e.splineFlags & 2), w.BD(1e-10), w.BD(1e-10);
+        w.BL(static_cast<uint32_t>(e.knots.size())), w.BL(static_cast<uint32_t>(e.points.size())), w.B(weighted);
+        for (double k : e.knots) w.BD(k);
+        for (size_t i = 0; i < e.points.size(); ++i) {
+          o.point3(e.points[i]);
+          if (weighted) w.BD(i < e.weights.size() ? e.weights[i] : 1.0);
+        }
+      } else {
+        w.BD(1e-10), o.point3({}), o.point3({}), w.BL(static_cast<uint32_t>(e.fitPoints.size()));
+      }
+      for (const DwgPoint3& p : e.fitPoints) o.point3(p);
+      break;
+    }
+    case DwgKind::Dimension: {
+      o.point3(e.normal), w.RD(e.b.x), w.RD(e.b.y), w.BD(e.b.z);
+      w.RC(0), w.TV(""), w.BD(0), w.BD(0), o.point3({1, 1, 1}), w.BD(0);
+      if (o.r2000()) w.BS(5), w.BS(1), w.BD(1.0), w.BD(0);
+      w.RD(0), w.RD(0);  // clone insertion point
+      // The points the kit does not keep go out as the definition point.
+      switch (static_cast<DwgType>(DwgDimensionCode(e.dimensionType))) {
+        case DwgType::DimOrdinate: o.point3(e.a), o.point3(e.a), o.point3(e.a), w.RC(0); break;
+        case DwgType::DimLinear: o.point3(e.a), o.point3(e.a), o.point3(e.a), w.BD(0), w.BD(0); break;
+        case DwgType::DimAligned: o.point3(e.a), o.point3(e.a), o.point3(e.a), w.BD(0); break;
+        case DwgType::DimAngular3Pt: for (int i = 0; i < 4; ++i) o.point3(e.a); break;
+        case DwgType::DimAngular2Line: w.RD(e.a.x), w.RD(e.a.y); for (int i = 0; i < 4; ++i) o.point3(e.a); break;
+        default: o.point3(e.a), o.point3(e.a), w.BD(0); break;  // radius, diameter
+      }
+      break;
+    }
     case DwgKind::MText:
       o.point3(e.a), o.point3(e.normal), o.point3(e.b);
       w.BD(e.width), w.BD(e.height), w.BS(static_cast<uint16_t>(e.attachment)), w.BS(1), w.BD(0), w.BD(0);
@@ -401,6 +435,8 @@ uint16_t EntityType(const DwgEntity& e, DwgVersion version) {
     case DwgKind::Face: return DwgCode(DwgType::Face3d);
     case DwgKind::Insert: return DwgCode(DwgType::Insert);
     case DwgKind::MText: return DwgCode(DwgType::MText);
+    case DwgKind::Spline: return DwgCode(DwgType::Spline);
+    case DwgKind::Dimension: return DwgDimensionCode(e.dimensionType);
     case DwgKind::Trace: return DwgCode(DwgType::Trace);
   }
   return 0;
@@ -601,7 +637,8 @@ std::vector<uint8_t> WriteDwgFile(const DwgDrawing& drawing, DwgVersion version)
       o.entityHandles(owner, layerHandle, entityLinetype, i == 0 ? 0 : handles[i - 1],
                       i + 1 == entities.size() ? 0 : handles[i + 1]);
       if (e.kind == DwgKind::Text || e.kind == DwgKind::MText) o.w().H({5, kStandardStyle});
-      if (e.kind == DwgKind::Insert) {
+      if (e.kind == DwgKind::Dimension) o.w().H({5, 0});  // dimension style: the default
+      if (e.kind == DwgKind::Insert || e.kind == DwgKind::Dimension) {
         auto block = blockByName.find(Upper(e.block));
         o.w().H({5, block == blockByName.end() ? 0 : block->second});
       }

@@ -6,6 +6,7 @@
 #include "platform/cadkit/dxf_group_reader.h"
 #include "platform/cadkit/entities.h"
 #include "platform/cadkit/files.h"
+#include "platform/cadkit/text_codec.h"
 #include "platform/files.h"
 
 #include <algorithm>
@@ -24,83 +25,6 @@ using dxf::RealOf;
 [[noreturn]] void Damaged(const std::string& what) { throw Error(ErrorCode::BadFile, what); }
 
 constexpr double kRadiansPerDegree = kPi / 180.0;
-
-// Code points 0x80 to 0x9F of Windows-1252; the rest of its upper half is Latin-1.
-constexpr char16_t kCp1252High[32] = {
-    0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
-
-void AppendUtf8(std::string& out, char32_t cp)
-{
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
-// A text value in UTF-8: the bytes of older files are Windows-1252, and
-// \U+XXXX escapes stand for any character in every version.
-std::string DecodeText(std::string_view raw, bool utf8)
-{
-    std::string out;
-    out.reserve(raw.size());
-    char16_t pendingHigh = 0;
-    for (std::size_t i = 0; i < raw.size(); ++i) {
-        char c = raw[i];
-        if (c == '\\' && i + 6 < raw.size() && (raw[i + 1] == 'U' || raw[i + 1] == 'u') && raw[i + 2] == '+') {
-            int a = HexDigit(raw[i + 3]), b = HexDigit(raw[i + 4]), d = HexDigit(raw[i + 5]), e = HexDigit(raw[i + 6]);
-            if (a >= 0 && b >= 0 && d >= 0 && e >= 0) {
-                char32_t unit = static_cast<char32_t>(a << 12 | b << 8 | d << 4 | e);
-                i += 6;
-                if (unit >= 0xD800 && unit < 0xDC00) {
-                    pendingHigh = static_cast<char16_t>(unit);
-                    continue;
-                }
-                if (unit >= 0xDC00 && unit < 0xE000) {
-                    if (pendingHigh)
-                        AppendUtf8(out, 0x10000 + ((pendingHigh - 0xD800) << 10) + (unit - 0xDC00));
-                    pendingHigh = 0;
-                    continue;
-                }
-                AppendUtf8(out, unit);
-                pendingHigh = 0;
-                continue;
-            }
-        }
-        pendingHigh = 0;
-        auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x80 || utf8)
-            out += c;
-        else if (byte < 0xA0)
-            AppendUtf8(out, kCp1252High[byte - 0x80]);
-        else
-            AppendUtf8(out, byte);
-    }
-    return out;
-}
 
 Version VersionOf(std::string_view name)
 {
@@ -173,7 +97,7 @@ public:
     }
 
 private:
-    std::string text(const Group& g) const { return DecodeText(g.text, utf8_); }
+    std::string text(const Group& g) const { return DecodeCodePageText(g.text, utf8_); }
 
     void skipSection()
     {

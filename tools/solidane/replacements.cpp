@@ -20,8 +20,20 @@ void SolidaneCorrectReadDocState(DocState* record, DocStateReadGroup group)
     record->renderStyle = 5;
 }
 
+void SolidaneAdjustRTSurfaceMaterial(RTSurfaceMaterial& material)
+{
+    constexpr int32_t kLastTemplateTexture = 220;
+    constexpr uint16_t kLightGrey = 57568;
+    if (material.textureID > kLastTemplateTexture)
+        material.textureID = 0;
+    if (material.paletteColor)
+        return;
+    material.color = material.textureID != 0 ? RGBColor{65535, 65535, 65535} : RGBColor{kLightGrey, kLightGrey, kLightGrey};
+}
+
 void InstallSolidaneReplacements()
 {
+    AdjustRTSurfaceMaterial.Install(&SolidaneAdjustRTSurfaceMaterial);
     CorrectReadDocState.Install(&SolidaneCorrectReadDocState);
     DynamicDrawEngineKeepsFillColors.Install(&DynamicDrawEngineWithoutFillColors);
 }

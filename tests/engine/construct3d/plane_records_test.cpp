@@ -71,6 +71,22 @@ TEST(PlaneRecords, ArrayWithoutPolygonIsFreed)
     AppendPlane(MakeVertices(InPlan({{0, 0}, {1, 0}, {0, 1}})), 3, 0, 1, 0, nullptr);
 }
 
+// A copy keeps its vertices in its own block and frees them with itself (the
+// sanitizer run reports a bad free or a leak otherwise).
+TEST(PlaneRecords, ACopyHoldsItsOwnVertices)
+{
+    const std::vector<VertexSpec> specs = InPlan({{0, 0}, {1, 0}, {0, 1}});
+    PlaneVertex* source = MakeVertices(specs);
+    Plane* copy = CreatePlaneCopy(source, 3, 0, 2, 0);
+    std::free(source);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->vertexCount, 3);
+    EXPECT_EQ(copy->vertices[1].x, 1.0f);
+    EXPECT_FLOAT_EQ(copy->normal.y, 0.99f);
+    DeletePlane(copy);
+    EXPECT_EQ(CreatePlaneCopy(nullptr, 3, 0, 1, 0), nullptr);
+}
+
 // Everything hung under a plane object goes with it, however deep (the
 // sanitizer run reports a leak otherwise).
 TEST(PlaneRecords, DeletingAPlaneObjectFreesEverythingUnderIt)

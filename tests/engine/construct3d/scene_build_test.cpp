@@ -3,6 +3,7 @@
 #include "engine/construct3d/construct3d_hooks.h"
 #include "engine/model/construction_hooks.h"
 #include "engine/model/conversion.h"
+#include "engine/model/library_hooks.h"
 #include "engine/model/render_hooks.h"
 #include "engine/model/type_data.h"
 #include "tests/engine/construct3d/build_fixture.h"
@@ -171,6 +172,61 @@ TEST_F(SceneBuildTest, GlassTakesItsAlphaFromTheWindowOrItsOwnOpacity)
             }
             DeleteAllRendererObjects();
         }
+    }
+}
+
+TEST_F(SceneBuildTest, AnAccessorysPiecesShowThroughByItsTransparency)
+{
+    Objex* wall = OnLayer(kWallObj, {{{0, 0, 0}, {100, 0, 0}}});
+    Objex* accessory = Make(kAccessoryObj);
+    accessory->param5 = 55.7f;
+    auto* record = new AttachmentRecord{};
+    record->elevation = 30.0f;
+    record->frameList = Make(kOpeningPiece18Obj, {Square(0), Square(-5)});
+    accessory->typeData = record;
+    AppendChildToObject(accessory, wall);
+    RenderSingleObject(wall);
+    ASSERT_EQ(SceneSize(), 6);
+    for (const PlaneObject* p : SceneOrder()) {
+        EXPECT_EQ(p->alpha, 200);
+        EXPECT_EQ(p->actualObject, accessory);
+    }
+    // Patches stand at the opening's elevation (the flat ones of a wall's
+    // own faces excepted).
+    EXPECT_EQ(gGLPlaneObjects.first->baseElevation, 30.0f);
+}
+
+TEST_F(SceneBuildTest, PlantsAreBillboardsOfTheirGrownSize)
+{
+    gLibraryHooks.GetPlantBounds = [](Objex*, float* width, float* height, int rescale) {
+        EXPECT_EQ(rescale, 0);
+        *width = 40.0f;
+        *height = 60.0f;
+    };
+    for (int32_t subtype : {0, int32_t{kOwnPicturePlantSubtype}}) {
+        Objex* plant = OnLayer(kPlantObj, {Square()});
+        plant->subtype = subtype;
+        RenderSingleObject(plant);
+        ASSERT_EQ(SceneSize(), 1);
+        const PlaneObject* billboard = gGLPlaneObjects.first;
+        EXPECT_EQ(billboard->planeKind, subtype ? kUserPlantBillboardPlane : kPlantBillboardPlane);
+        EXPECT_EQ(billboard->billboardHalfWidth, 20.0f);
+        EXPECT_EQ(billboard->billboardHeight, 60.0f);
+        DeleteAllRendererObjects();
+    }
+}
+
+TEST_F(SceneBuildTest, EdgingBlocksStandOnTheTerrainWhateverTheRebuilds)
+{
+    Objex* edging = OnLayer(kEdgingObj, {Square()});
+    edging->followsTerrain = 1;
+    Objex* block = Make(kClosedPolygonObj, {{{0, -7, 0}, {10, -9, 0}, {10, -9, 10}}});
+    Hang(edging, {block});
+    for (int rebuild = 0; rebuild < 2; ++rebuild) {
+        RenderSingleObject(edging);
+        EXPECT_EQ(block->firstPoint->position.y, 0.0f);  // no terrain grid: the ground is at 0
+        EXPECT_EQ(LastPoint(block)->position.y, -2.0f);
+        DeleteAllRendererObjects();
     }
 }
 

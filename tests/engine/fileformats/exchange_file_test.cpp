@@ -20,6 +20,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 
 namespace {
@@ -521,6 +523,43 @@ TEST_F(ExchangeFileTest, ToolGroupsAreMarkedAsTheTools)
         WriteStdShort(kExTagGroupEnd);
     })));
     EXPECT_EQ(CountObjects(document->itsCurLayer), before);
+}
+
+// Members of a mesh group lose their option value, except a text, whose
+// value is its font block (a fuzzer found the font lost and leaked).
+TEST_F(ExchangeFileTest, ATextInAMeshGroupKeepsItsFont)
+{
+    ASSERT_TRUE(Merge(Result(111, 12000, [&] {
+        WriteToolObject(kGroupObj, 700, {}, [](Objex* o) { o->subtype = kMeshGroup; });
+        WriteStdShort(kExTagGroupBegin);
+        WriteToolObject(kStandardTextObj, 701, {{0, 0, 0}});
+        WriteToolObject(kLineObj, 702, {{0, 0, 0}, {1, 0, 0}}, [](Objex* o) { o->optionValue = 9; });
+        WriteStdShort(kExTagGroupEnd);
+    })));
+    const Objex* text = GetObjectFromObjectID(701);
+    ASSERT_NE(text, nullptr);
+    EXPECT_NE(text->optionValue, 0);
+    const Objex* line = GetObjectFromObjectID(702);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->optionValue, 0);
+}
+
+// Results the fuzzers found (tests/data/fuzz/exchange_result/): each, and
+// every cut of it, merges or is refused without harm (the sanitizer build
+// checks for leaks and stray memory).
+TEST_F(ExchangeFileTest, ResultsTheFuzzersFoundMergeOrFailCleanly)
+{
+    const char* data = std::getenv("DOMISTO_TEST_DATA");
+    ASSERT_NE(data, nullptr) << "DOMISTO_TEST_DATA names tests/data (ctest sets it)";
+    const std::filesystem::path folder = std::filesystem::path(data) / "fuzz" / "exchange_result";
+    ASSERT_TRUE(std::filesystem::is_directory(folder)) << folder;
+    AddWall(Floor(0));
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(folder)) {
+        SCOPED_TRACE(entry.path().filename().string());
+        const Bytes whole = FileBytes(entry.path());
+        for (std::size_t size = 0; size <= whole.size(); size += 1 + size / 64)
+            Merge(Bytes(whole.begin(), whole.begin() + static_cast<long>(size)));
+    }
 }
 
 // Both readers share the group brackets: an object they delete is forgotten,

@@ -176,3 +176,60 @@ TEST_F(TextureInfoTest, TextureScaleFromTheRealSize)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TextureInfoTest, PlantsMapToTheirWireFrameFamily)
+{
+    const struct {
+        int32_t id;
+        int32_t wire;
+    } cases[] = {
+        {300, 14061},  {3000, 14061},  {5681, 14061}, {425, 14062},   {6000, 14062}, {3600, 14063},
+        {9085, 14064}, {3733, 14065},  {10000, 14066}, {11098, 14067}, {3850, 14068}, {4034, 14069},
+        {4050, 14070}, {13022, 14071}, {500, 14060},  {7461, 14060},  {1, 14060},    {14999, 14060},
+        {0, 0},        {-5, 0},        {15000, 0},    {20000, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GetWireFramePlantTextureIDNameFromID(c.id), c.wire) << c.id;
+}
+
+TEST_F(TextureInfoTest, FileNameIsWhatFollowsTheLastSlash)
+{
+    EXPECT_STREQ(SetPathPtrToFilename("a/b\\c.jpg"), "c.jpg");
+    EXPECT_STREQ(SetPathPtrToFilename("C:\\pics\\deck.jpg"), "deck.jpg");
+    EXPECT_STREQ(SetPathPtrToFilename("plain.jpg"), "plain.jpg");
+    EXPECT_STREQ(SetPathPtrToFilename("folder/"), "");
+    EXPECT_EQ(SetPathPtrToFilename(""), nullptr);
+    EXPECT_EQ(SetPathPtrToFilename(nullptr), nullptr);
+}
+
+TEST_F(TextureInfoTest, VerifyOrFindFileFallsBackToContentThenPlaceholder)
+{
+    const std::string content = support.Write(LocalDomainContentPath(), "Deck.jpg", "").string();
+    const std::string placeholder = support.Write(LocalDomainCustomTexturePath(), "na.qtx", "").string();
+    const std::string present = support.Write("pictures/oak.jpg", "").string();
+    const std::string missing = (support.root() / "gone" / "deck.jpg").string();
+    const std::string missingElsewhere = (support.root() / "gone" / "pine.jpg").string();
+    const struct {
+        std::string path;
+        bool searchContent;
+        bool placeholder;
+        int32_t answer;
+        std::string after;
+    } cases[] = {
+        {present, true, true, 1, present},
+        {missing, true, false, 1, content},
+        {"C:\\old\\DECK.JPG", true, false, 1, content},
+        {missingElsewhere, true, true, 0, missingElsewhere},
+        {missing, false, true, 0, placeholder},
+        {missing, false, false, 0, missing},
+    };
+    for (const auto& c : cases) {
+        std::string path = c.path;
+        EXPECT_EQ(VerifyOrFindFile(path, c.searchContent, c.placeholder), c.answer) << c.path;
+        EXPECT_EQ(path, c.after) << c.path;
+    }
+}
+
+}  // namespace

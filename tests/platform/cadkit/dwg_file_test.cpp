@@ -107,6 +107,27 @@ DwgDrawing Fixture() {
   note.height = 2.5, note.width = 40, note.attachment = 5;
   note.text = "Living\\Pdining";
   d.entities.push_back(note);
+  DwgEntity curve;
+  curve.kind = DwgKind::Spline;
+  curve.degree = 2;
+  curve.splineFlags = 4;
+  curve.knots = {0, 0, 0, 1, 1, 1};
+  curve.points = {{0, 0, 0}, {5, 10, 0}, {10, 0, 0}};
+  curve.weights = {1, 0.5, 1};
+  d.entities.push_back(curve);
+  DwgEntity fitted;
+  fitted.kind = DwgKind::Spline;
+  fitted.fitPoints = {{0, 0, 0}, {1, 1, 0}, {2, 0, 0}};
+  d.entities.push_back(fitted);
+  for (int16_t type = 0; type <= 6; ++type) {
+    DwgEntity dimension;
+    dimension.kind = DwgKind::Dimension;
+    dimension.dimensionType = type;
+    dimension.a = {double(type), 2, 0}, dimension.b = {3, 4, 0};
+    dimension.block = "*D1";
+    d.entities.push_back(dimension);
+  }
+  d.blocks.push_back({"*D1", {}, {line}});
   // A door block and inserts of it with each kind of scale.
   DwgBlock door{"DOOR", {1, 1, 0}, {line, arc}};
   door.entities[1].layer = "Velmor Layer 1";

@@ -45,3 +45,33 @@ TEST(SolidaneReplacements, InstallFillsTheSlot)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SolidaneSurfaceMaterial, KeepsTemplateTexturesOnPlainCard)
+{
+    const RGBColor red{65535, 0, 0};
+    const RGBColor white{65535, 65535, 65535};
+    const RGBColor grey{57568, 57568, 57568};
+    const struct {
+        int32_t texture;
+        bool palette;
+        int32_t keptTexture;
+        RGBColor color;
+    } cases[] = {
+        {220, false, 220, white}, {221, false, 0, grey}, {0, false, 0, grey},
+        {20000, false, 0, grey},  {5, true, 5, red},     {0, true, 0, red},
+    };
+    for (const auto& c : cases) {
+        RTSurfaceMaterial material{c.texture, red, c.palette};
+        SolidaneAdjustRTSurfaceMaterial(material);
+        EXPECT_EQ(material.textureID, c.keptTexture) << c.texture;
+        EXPECT_TRUE(material.color == c.color) << c.texture;
+    }
+    RTSurfaceMaterial host{5000, red, false};
+    HostAdjustRTSurfaceMaterial(host);
+    EXPECT_EQ(host.textureID, 5000);
+    EXPECT_TRUE(host.color == red);
+}
+
+}  // namespace

@@ -146,7 +146,14 @@ void CRidgeLine::SetSlope(double raySlope)
 
 CRidgeLine CRidgeLine::GetOpaqueLine() const
 {
-    return CRidgeLine(origin, angle + kPi, slope, true);
+    // The reverse direction needs no new cosine and sine.
+    CRidgeLine opposite = *this;
+    opposite.isAxis = true;
+    opposite.angle = angle + kPi;
+    NormalizeAngle(opposite.angle);
+    opposite.cosAngle = -cosAngle;
+    opposite.sinAngle = -sinAngle;
+    return opposite;
 }
 
 bool CRidgeLine::IsPointOnRidgeLine(const C3DPoint& p) const

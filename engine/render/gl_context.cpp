@@ -1,0 +1,125 @@
+#include "engine/render/gl_context.h"
+
+#include <QCoreApplication>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLExtraFunctions>
+#include <QPointer>
+#include <QSurfaceFormat>
+
+namespace {
+
+QPointer<QOpenGLContext> sContext;
+QPointer<QOffscreenSurface> sSurface;
+bool sCreationFailed = false;
+
+QSurfaceFormat LiveViewFormat()
+{
+    QSurfaceFormat format;
+    format.setRenderableType(QSurfaceFormat::OpenGL);
+    format.setProfile(QSurfaceFormat::CompatibilityProfile);
+    format.setVersion(2, 1);
+    format.setDepthBufferSize(24);
+    format.setStencilBufferSize(8);
+    format.setRedBufferSize(8);
+    format.setGreenBufferSize(8);
+    format.setBlueBufferSize(8);
+    format.setAlphaBufferSize(8);
+    return format;
+}
+
+}  // namespace
+
+QOpenGLContext* LiveViewGLContext()
+{
+    if (sContext && sSurface)
+        return sContext;
+    QCoreApplication* application = QCoreApplication::instance();
+    if (sCreationFailed || !application)
+        return nullptr;
+    auto* context = new QOpenGLContext(application);
+    context->setFormat(LiveViewFormat());
+    auto* surface = new QOffscreenSurface(nullptr, application);
+    surface->setFormat(LiveViewFormat());
+    surface->create();
+    if (!context->create() || !surface->isValid() || !context->makeCurrent(surface)) {
+        delete context;
+        delete surface;
+        sCreationFailed = true;
+        return nullptr;
+    }
+    sContext = context;
+    sSurface = surface;
+    return context;
+}
+
+bool LiveViewGLContextExists() { return sContext && sSurface; }
+
+bool MakeLiveViewGLContextCurrent()
+{
+    QOpenGLContext* context = LiveViewGLContext();
+    return context && context->makeCurrent(sSurface);
+}
+
+ScopedLiveViewGLContext::ScopedLiveViewGLContext()
+{
+    previousContext_ = QOpenGLContext::currentContext();
+    previousSurface_ = previousContext_ ? previousContext_->surface() : nullptr;
+    current_ = MakeLiveViewGLContextCurrent();
+}
+
+ScopedLiveViewGLContext::~ScopedLiveViewGLContext()
+{
+    if (previousContext_ && previousContext_ != sContext && previousSurface_)
+        previousContext_->makeCurrent(previousSurface_);
+}
+
+LiveViewFrameBuffer::LiveViewFrameBuffer(int width, int height) : width_(width), height_(height)
+{
+    QOpenGLContext* context = QOpenGLContext::currentContext();
+    if (!context || width <= 0 || height <= 0)
+        return;
+    QOpenGLExtraFunctions* gl = context->extraFunctions();
+    gl->glGenRenderbuffers(1, &colorBuffer_);
+    gl->glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer_);
+    gl->glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    gl->glGenRenderbuffers(1, &depthStencilBuffer_);
+    gl->glBindRenderbuffer(GL_RENDERBUFFER, depthStencilBuffer_);
+    gl->glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    gl->glGenFramebuffers(1, &framebuffer_);
+    gl->glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    gl->glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer_);
+    gl->glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthStencilBuffer_);
+    gl->glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthStencilBuffer_);
+    if (gl->glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        Release();
+}
+
+LiveViewFrameBuffer::~LiveViewFrameBuffer() { Release(); }
+
+void LiveViewFrameBuffer::Release()
+{
+    QOpenGLContext* context = QOpenGLContext::currentContext();
+    if (context && (framebuffer_ || colorBuffer_ || depthStencilBuffer_)) {
+        QOpenGLExtraFunctions* gl = context->extraFunctions();
+        gl->glBindFramebuffer(GL_FRAMEBUFFER, context->defaultFramebufferObject());
+        gl->glDeleteFramebuffers(1, &framebuffer_);
+        gl->glDeleteRenderbuffers(1, &colorBuffer_);
+        gl->glDeleteRenderbuffers(1, &depthStencilBuffer_);
+    }
+    framebuffer_ = colorBuffer_ = depthStencilBuffer_ = 0;
+}
+
+QImage LiveViewFrameBuffer::Image() const
+{
+    QOpenGLContext* context = QOpenGLContext::currentContext();
+    if (!framebuffer_ || !context)
+        return QImage();
+    QImage image(width_, height_, QImage::Format_RGBA8888);
+    QOpenGLExtraFunctions* gl = context->extraFunctions();
+    gl->glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    gl->glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    gl->glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, image.bits());
+    // OpenGL counts rows from the bottom.
+    return image.mirrored();
+}

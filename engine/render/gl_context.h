@@ -1,0 +1,64 @@
+#pragma once
+// The 3D view's own OpenGL context. Texture names (the texture identifiers) and
+// the compiled scene live in it, so whatever creates or deletes them makes it
+// current first. It is a compatibility-profile context (the renderer draws
+// with the fixed-function pipeline and display lists) on an offscreen surface;
+// frames are drawn into a framebuffer object with 24-bit depth and 8-bit
+// stencil. Main thread only; it needs a Qt application object and a display
+// that offers OpenGL.
+
+#include <QImage>
+
+#include <memory>
+
+#include <cstdint>
+
+class QOpenGLContext;
+
+// The context, created on first use and owned by the application object;
+// null when OpenGL cannot be had.
+QOpenGLContext* LiveViewGLContext();
+// Whether the context exists already (without creating it).
+bool LiveViewGLContextExists();
+// Makes the context current on its offscreen surface; false without one.
+bool MakeLiveViewGLContextCurrent();
+
+// Keeps the context current while it lives and puts back the one that was.
+class ScopedLiveViewGLContext {
+public:
+    ScopedLiveViewGLContext();
+    ~ScopedLiveViewGLContext();
+    ScopedLiveViewGLContext(const ScopedLiveViewGLContext&) = delete;
+    ScopedLiveViewGLContext& operator=(const ScopedLiveViewGLContext&) = delete;
+    bool IsCurrent() const { return current_; }
+
+private:
+    QOpenGLContext* previousContext_ = nullptr;
+    class QSurface* previousSurface_ = nullptr;
+    bool current_ = false;
+};
+
+// An offscreen frame of the 3D view: a framebuffer object with an RGBA colour
+// buffer, 24-bit depth and 8-bit stencil, bound while it lives. Needs the
+// context current. All three are renderbuffers: texture names belong to the
+// texture identifiers, so the frame must not take one.
+class LiveViewFrameBuffer {
+public:
+    LiveViewFrameBuffer(int width, int height);
+    ~LiveViewFrameBuffer();
+    LiveViewFrameBuffer(const LiveViewFrameBuffer&) = delete;
+    LiveViewFrameBuffer& operator=(const LiveViewFrameBuffer&) = delete;
+
+    bool IsValid() const { return framebuffer_ != 0; }
+    // The frame as drawn, rows from the top.
+    QImage Image() const;
+
+private:
+    void Release();
+
+    int width_ = 0;
+    int height_ = 0;
+    uint32_t framebuffer_ = 0;
+    uint32_t colorBuffer_ = 0;
+    uint32_t depthStencilBuffer_ = 0;
+};

@@ -1,0 +1,45 @@
+#include "engine/render/render_hooks_install.h"
+
+#include "engine/model/render_hooks.h"
+#include "engine/render/gl_context.h"
+
+#include <GL/gl.h>
+
+#include <vector>
+
+uint32_t gSceneDisplayList = 0;
+uint8_t gGLPickMode = 0;
+
+namespace {
+
+// Texture names live in the 3D view's context; when it was never made, no
+// texture was loaded and there is nothing to delete.
+void DeleteTexturesInLiveView(const std::vector<uint32_t>& textureNames)
+{
+    if (textureNames.empty() || !LiveViewGLContextExists())
+        return;
+    ScopedLiveViewGLContext context;
+    if (!context.IsCurrent())
+        return;
+    glDeleteTextures(static_cast<GLsizei>(textureNames.size()), textureNames.data());
+}
+
+void DeleteSceneDisplayListInLiveView()
+{
+    if (gSceneDisplayList == 0)
+        return;
+    if (LiveViewGLContextExists()) {
+        ScopedLiveViewGLContext context;
+        if (context.IsCurrent())
+            glDeleteLists(gSceneDisplayList, 1);
+    }
+    gSceneDisplayList = 0;
+}
+
+}  // namespace
+
+void InstallRenderHooks()
+{
+    gRenderHooks.DeleteTextures = &DeleteTexturesInLiveView;
+    gRenderHooks.DeleteSceneDisplayList = &DeleteSceneDisplayListInLiveView;
+}

@@ -1,0 +1,50 @@
+#include "engine/render/shading.h"
+
+#include "engine/model/doc_state.h"
+#include "engine/model/document.h"
+
+#include <algorithm>
+#include <cmath>
+
+float gLightXAngle = 90.0f;
+float gLightYAngle = 150.0f;
+float gLightZAngle = 0.0f;
+float gDirectionCosX = 0.0f;
+float gDirectionCosY = 0.0f;
+float gDirectionCosZ = 0.0f;
+
+namespace {
+float CosineOfDegrees(float degrees)
+{
+    return std::cos(static_cast<float>(degrees * 3.14159265358979323846 / 180.0));
+}
+}  // namespace
+
+void SetupLights()
+{
+    gDirectionCosX = CosineOfDegrees(gLightXAngle);
+    gDirectionCosY = CosineOfDegrees(gLightYAngle);
+    gDirectionCosZ = CosineOfDegrees(gLightZAngle);
+}
+
+void ComputeShading(float /*ignored*/, float nx, float ny, float nz, const int32_t* check, int32_t* value, uint8_t raw)
+{
+    const DocState* settings = CurrentDocState();
+    if (!check || !value || !settings)
+        return;
+    const float brightness = settings->shadingContrast;
+    const int32_t incoming = *value;
+    const float length = std::sqrt(nx * nx + ny * ny + nz * nz);
+    const float cosine = std::fabs((nx / length) * gDirectionCosX + (ny / length) * gDirectionCosY +
+                                   (nz / length) * gDirectionCosZ);
+    const float product = cosine * static_cast<float>(incoming);
+    const int32_t shaded = static_cast<int32_t>(static_cast<double>(product) + 0.5);
+    int32_t result = shaded;
+    if (!raw) {
+        const int32_t floor = static_cast<int32_t>(0.6 * incoming + 0.5);
+        const float offset = static_cast<float>((brightness - 0.5) * 0.5);
+        const float factor = offset < 0.4f ? brightness * std::max(0.5f, offset / 0.4f) : brightness;
+        result = static_cast<int32_t>(factor * static_cast<float>(std::max(shaded, floor)));
+    }
+    *value = std::min(result, incoming);
+}

@@ -1,0 +1,31 @@
+#pragma once
+// Flat shading of the 3D view. The renderer does not use OpenGL lighting: each
+// polygon gets one colour whose value (of hue, saturation and value) is
+// darkened by the angle between the polygon's normal and one fixed light
+// direction, scaled by the document's scene brightness.
+
+#include <cstdint>
+
+// The light direction as angles in degrees to the x, y and z axes (90, 150, 0);
+// nothing changes them after start-up.
+extern float gLightXAngle;
+extern float gLightYAngle;
+extern float gLightZAngle;
+// Their cosines, computed by SetupLights (0 before). The direction is used
+// without normalising it: that is part of the look.
+extern float gDirectionCosX;
+extern float gDirectionCosY;
+extern float gDirectionCosZ;
+
+// Recomputes the direction cosines from the three angles.
+void SetupLights();
+
+// Shades one colour component in place. `value` holds the component (the HSV
+// value, 0..65535) and receives the result; `check` must not be null (callers
+// pass the saturation) and is not otherwise read. The normal may have any
+// length but not zero. With `raw` the plain cosine is applied; otherwise the
+// face keeps at least 0.6 of its value and the document's scene brightness
+// scales it. Shading never brightens: the result is at most the incoming
+// value. Nothing happens when a pointer is null or there is no current
+// document with settings. `ignored` is not read.
+void ComputeShading(float ignored, float nx, float ny, float nz, const int32_t* check, int32_t* value, uint8_t raw);

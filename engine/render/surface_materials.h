@@ -1,0 +1,47 @@
+#pragma once
+// The real-time renderers of ordinary surfaces: how a plane object's material
+// becomes OpenGL state (one flat colour, the texture bound, its filters, how
+// texture coordinates come about) and the polygons drawn with it.
+//
+// Four renderers of one family: ordinary plane objects (texture coordinates
+// from the vertices), trim of doors, windows and skylights, auto-generated
+// surfaces and mesh facets (coordinates generated from the position by the
+// working plane of each polygon, scaled by the texture's size). Each expects
+// the frame's projection, camera, polygon mode and blending set, and leaves
+// texturing, coordinate generation and the alpha test off. A plane object
+// without what its renderer needs is skipped; a texture not loaded draws as
+// an untextured surface. The choices are frozen into the compiled scene, so
+// a change of navigation speed, render options, style or textured wire-frame
+// must drop that (ResetSceneDisplayList).
+
+#include "engine/model/planar_polygons.h"
+#include "engine/model/records.h"
+#include "engine/model/replaceable.h"
+
+#include <cstdint>
+
+struct PlaneObject;
+
+void RTRenderGLPlaneObject(PlaneObject* object, int16_t allowExcavation);
+void RTRenderGLTrimPlaneObject(PlaneObject* object, int16_t allowExcavation);
+void RTRenderGLAutoGenPlaneObject(PlaneObject* object, int16_t allowExcavation);
+void RTRenderFacetPlaneObject(PlaneObject* object);
+
+// The plane a polygon lies closest to: 1 when its z extent is the smallest
+// (front), 2 when its y extent is (horizontal), 3 when its x extent is (side);
+// ties in that order; 1 for no vertices.
+int16_t DetermineWorkingPlane(const PlaneVertex* vertices, int32_t count);
+// The same for one mesh triangle, by its normal's largest component (tiny
+// components count as 0).
+int16_t DetermineWorkingPlaneForFacet(const float* p1, const float* p2, const float* p3);
+
+// The material a surface is drawn with after the style rules.
+struct RTSurfaceMaterial {
+    int32_t textureID = 0;       // 0 none
+    RGBColor color;              // before shading
+    bool paletteColor = false;   // a palette entry's colour replaced the material's
+};
+// The host draws the material as it is; the scale-model template tool keeps
+// only its own template textures and draws plain white or grey surfaces.
+void HostAdjustRTSurfaceMaterial(RTSurfaceMaterial& material);
+extern Replaceable<void(RTSurfaceMaterial&)> AdjustRTSurfaceMaterial;

@@ -1,0 +1,135 @@
+#include "platform/cadkit/text_codec.h"
+
+namespace cadkit {
+
+namespace {
+
+// Code points 0x80 to 0x9F of Windows-1252; the rest of its upper half is Latin-1.
+constexpr char16_t kCp1252High[32] = {
+    0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
+
+void AppendUtf8(std::string& out, char32_t cp)
+{
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+}  // namespace
+
+std::string DecodeCodePageText(std::string_view raw, bool utf8)
+{
+    std::string out;
+    out.reserve(raw.size());
+    char16_t pendingHigh = 0;
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        char c = raw[i];
+        if (c == '\\' && i + 6 < raw.size() && (raw[i + 1] == 'U' || raw[i + 1] == 'u') && raw[i + 2] == '+') {
+            int a = HexDigit(raw[i + 3]), b = HexDigit(raw[i + 4]), d = HexDigit(raw[i + 5]), e = HexDigit(raw[i + 6]);
+            if (a >= 0 && b >= 0 && d >= 0 && e >= 0) {
+                char32_t unit = static_cast<char32_t>(a << 12 | b << 8 | d << 4 | e);
+                i += 6;
+                if (unit >= 0xD800 && unit < 0xDC00) {
+                    pendingHigh = static_cast<char16_t>(unit);
+                    continue;
+                }
+                if (unit >= 0xDC00 && unit < 0xE000) {
+                    if (pendingHigh)
+                        AppendUtf8(out, 0x10000 + ((pendingHigh - 0xD800) << 10) + (unit - 0xDC00));
+                    pendingHigh = 0;
+                    continue;
+                }
+                AppendUtf8(out, unit);
+                pendingHigh = 0;
+                continue;
+            }
+        }
+        pendingHigh = 0;
+        auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x80 || utf8)
+            out += c;
+        else if (byte < 0xA0)
+            AppendUtf8(out, kCp1252High[byte - 0x80]);
+        else
+            AppendUtf8(out, byte);
+    }
+    return out;
+}
+
+
+std::string EncodeCodePageText(std::string_view utf8)
+{
+    std::string out;
+    out.reserve(utf8.size());
+    auto escape = [&out](char32_t unit) {
+        static const char* hex = "0123456789ABCDEF";
+        out += "\\U+";
+        for (int shift = 12; shift >= 0; shift -= 4)
+            out += hex[(unit >> shift) & 0xF];
+    };
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        char32_t cp = c;
+        std::size_t length = 1;
+        if (c >= 0xF0)
+            cp = c & 0x07, length = 4;
+        else if (c >= 0xE0)
+            cp = c & 0x0F, length = 3;
+        else if (c >= 0xC0)
+            cp = c & 0x1F, length = 2;
+        else if (c >= 0x80)
+            cp = 0xFFFD;  // a stray continuation byte
+        for (std::size_t k = 1; k < length; ++k) {
+            if (i + k >= utf8.size() || (static_cast<unsigned char>(utf8[i + k]) & 0xC0) != 0x80) {
+                cp = 0xFFFD, length = k;
+                break;
+            }
+            cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        }
+        i += length;
+        if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) {
+            out += static_cast<char>(cp);
+            continue;
+        }
+        bool mapped = false;
+        for (int b = 0; b < 32 && !mapped; ++b)
+            if (kCp1252High[b] == cp && cp != 0xFFFD)
+                out += static_cast<char>(0x80 + b), mapped = true;
+        if (mapped)
+            continue;
+        if (cp > 0xFFFF && cp <= 0x10FFFF) {  // a surrogate pair, as the decoder takes it
+            escape(0xD800 + ((cp - 0x10000) >> 10));
+            escape(0xDC00 + ((cp - 0x10000) & 0x3FF));
+        } else {
+            escape(cp > 0x10FFFF ? 0xFFFD : cp);
+        }
+    }
+    return out;
+}
+
+}  // namespace cadkit
