@@ -79,6 +79,7 @@ enum ObjectType : int16_t {
     kDimensionObj = 106,
     kLeaderObj = 108,
     kComponentSymbolPieceObj = 111,  // a piece of a wall component's 3D symbol
+    kWallFootingObj = 113,     // an exterior wall's footing outline, drawn dashed in the plan
     kStiffenerBeamObj = 114,
     kPierObj = 115,
     kStrandObj = 116,
@@ -122,6 +123,9 @@ enum GroupSubtype : int32_t {
     kCeilingGroup = 185,
     kMeshGroup = 194,
 };
+
+// Subtype of a wall that stands outside (it gets a footing outline).
+constexpr int32_t kExteriorWallSubtype = 54;
 
 // Subtypes of 3D pieces that the scene build and the renderers tell apart.
 enum PieceSubtype : int32_t {

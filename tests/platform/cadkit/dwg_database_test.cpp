@@ -291,8 +291,14 @@ TEST_P(CadkitDwg, LibreCadShowsTheSameDrawingAsForTheDxfTwin) {
     const auto input = folder.path() / (stem + (dwg ? ".dwg" : ".dxf"));
     writeFile(*db, input, dwg ? SaveType::DWG : SaveType::DXF, GetParam().version);
     const auto picture = pictures / (stem + (dwg ? "_dwg.png" : "_dxf.png"));
-    const auto result = cadkit_test::Run("timeout 120 xvfb-run -a -s '-screen 0 1280x1024x24' " + Quote(script.string()) + " " +
-                            Quote(grab.string()) + " " + Quote(input.string()) + " " + Quote(picture.string()));
+    // LibreCAD itself now and then aborts while starting on a virtual display,
+    // before it has read the file: such a start is tried again.
+    cadkit_test::RunResult result;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      result = cadkit_test::Run("timeout 120 xvfb-run -a -s '-screen 0 1280x1024x24' " + Quote(script.string()) + " " +
+                                Quote(grab.string()) + " " + Quote(input.string()) + " " + Quote(picture.string()));
+      if (result.exitCode == 0 || result.output.find("NO-WINDOW") == std::string::npos) break;
+    }
     ASSERT_EQ(result.exitCode, 0) << result.output;
     EXPECT_NE(result.output.find("TITLE LibreCAD - [" + input.filename().string() + "]"), std::string::npos)
         << result.output;
@@ -374,6 +380,30 @@ TEST(CadkitDwgBlocks, InsertsDrawTheirBlocksAndCyclesAreCut) {
     EXPECT_EQ(sink.primitives[1].points.at(0), (Point3d{10, 0, 0}));
     EXPECT_EQ(sink.primitives.back().text, "Küche");
   }
+}
+
+TEST(CadkitDwgHatch, BoundariesComeBackAsOutlinesIn2000Files) {
+  auto db = createDatabase();
+  auto hatch = std::make_unique<Hatch>();
+  hatch->loops = {{{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {{2, 2}, {3, 2}, {3, 3}}};
+  hatch->patternName = "ANSI31";
+  hatch->solidFill = false;
+  db->modelSpace().appendEntity(std::move(hatch));
+  std::vector<uint8_t> bytes;
+  writeDwg(*db, Version::R2000, bytes);
+  auto back = readBytes(bytes);
+  ASSERT_EQ(back->modelSpace().entityIds().size(), 1u);
+  const auto& read = EntityAt<Hatch>(*back, 0);
+  EXPECT_EQ(read.loops, (std::vector<std::vector<Point2d>>{{{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {{2, 2}, {3, 2}, {3, 3}}}));
+  EXPECT_EQ(read.patternName, "ANSI31");
+  EXPECT_FALSE(read.solidFill);
+  cadkit_test::RecordingSink sink(*back);
+  sink.DrawModelSpace();
+  EXPECT_EQ(sink.Kinds(), "polygon polygon");
+  // R14 files have no fixed code for hatches: they are left out.
+  bytes.clear();
+  writeDwg(*db, Version::R14, bytes);
+  EXPECT_TRUE(readBytes(bytes)->modelSpace().entityIds().empty());
 }
 
 TEST(CadkitDwgVersions, VersionsNotBuiltAreRefused) {
