@@ -2,6 +2,7 @@
 
 #include "engine/construct3d/scene_build.h"
 #include "engine/construct3d/scene_list.h"
+#include "engine/construct3d/stairs.h"
 #include "engine/construct3d/wall_solids.h"
 #include "engine/model/construction_hooks.h"
 #include "engine/model/render_hooks.h"
@@ -16,4 +17,5 @@ void InstallConstruct3DHooks()
     gRenderHooks.SceneHasPlaneObjects = &SceneHasPlaneObjects;
     gRenderHooks.ScenePlaneTextures = &ScenePlaneTextures;
     gConstructionHooks.Update3DWall = &Update3DWall;
+    gConstructionHooks.UpdateStairObject = &UpdateStairObject;
 }
