@@ -39,35 +39,19 @@ std::vector<Vector3> Corners(const Objex* piece)
     return corners;
 }
 
-float MinX(const Objex* piece)
+// The smallest or largest coordinate of a piece's corners.
+float Extreme(const Objex* piece, float Vector3::*axis, bool largest)
 {
-    float x = 1e9f;
+    float value = largest ? -1e9f : 1e9f;
     for (const Vector3& c : Corners(piece))
-        x = std::min(x, c.x);
-    return x;
+        value = largest ? std::max(value, c.*axis) : std::min(value, c.*axis);
+    return value;
 }
-float MaxX(const Objex* piece)
-{
-    float x = -1e9f;
-    for (const Vector3& c : Corners(piece))
-        x = std::max(x, c.x);
-    return x;
-}
+float MinX(const Objex* piece) { return Extreme(piece, &Vector3::x, false); }
+float MaxX(const Objex* piece) { return Extreme(piece, &Vector3::x, true); }
 // Highest point (smallest y) and lowest point (largest y).
-float TopY(const Objex* piece)
-{
-    float y = 1e9f;
-    for (const Vector3& c : Corners(piece))
-        y = std::min(y, c.y);
-    return y;
-}
-float BottomY(const Objex* piece)
-{
-    float y = -1e9f;
-    for (const Vector3& c : Corners(piece))
-        y = std::max(y, c.y);
-    return y;
-}
+float TopY(const Objex* piece) { return Extreme(piece, &Vector3::y, false); }
+float BottomY(const Objex* piece) { return Extreme(piece, &Vector3::y, true); }
 
 }  // namespace
 
