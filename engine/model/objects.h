@@ -123,6 +123,11 @@ enum GroupSubtype : int32_t {
     kMeshGroup = 194,
 };
 
+// Wall subtypes.
+enum WallSubtype : int32_t {
+    kFoundationWallSubtype = 54,  // a foundation perimeter
+};
+
 // Subtypes of 3D pieces that the scene build and the renderers tell apart.
 enum PieceSubtype : int32_t {
     kWindowGlassSubtype = 17,     // an attachment piece (158) that is a window's glass
