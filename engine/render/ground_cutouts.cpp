@@ -174,9 +174,12 @@ int IsPointInsideXZPolygon(const PlaneVertex* point, const PlaneVertex* vertices
 
 // ---- outline tests ----
 
-int DoesSegmentIntersectObject(FloatPoint a, FloatPoint b, const Objex* object)
+namespace {
+
+// The chain is not closed here: a crossing at an end point of either segment
+// or at a shared point does not count.
+bool SegmentCrossesChain(FloatPoint a, FloatPoint b, const std::vector<FloatPoint>& chain)
 {
-    const std::vector<FloatPoint> chain = Outline(object);
     for (size_t i = 0; i + 1 < chain.size(); ++i) {
         const FloatPoint p = chain[i], q = chain[i + 1];
         if (Same(p, a) || Same(p, b) || Same(q, a))
@@ -186,21 +189,28 @@ int DoesSegmentIntersectObject(FloatPoint a, FloatPoint b, const Objex* object)
             continue;
         if (Near(at, a) || Near(at, p) || Near(at, b))
             continue;
-        return 1;
+        return true;
     }
-    return 0;
+    return false;
+}
+
+bool RingCrossesItself(const std::vector<FloatPoint>& ring)
+{
+    if (ring.size() <= 3)
+        return false;
+    return ForEachClosedSegment(ring, [&ring](FloatPoint a, FloatPoint b) { return SegmentCrossesChain(a, b, ring); });
+}
+
+}  // namespace
+
+int DoesSegmentIntersectObject(FloatPoint a, FloatPoint b, const Objex* object)
+{
+    return SegmentCrossesChain(a, b, Outline(object)) ? 1 : 0;
 }
 
 int DoesObjIntersectItself(const Objex* object)
 {
-    const std::vector<FloatPoint> ring = Outline(object);
-    if (ring.size() <= 3)
-        return 0;
-    return ForEachClosedSegment(ring, [object](FloatPoint a, FloatPoint b) {
-               return DoesSegmentIntersectObject(a, b, object) != 0;
-           })
-               ? 1
-               : 0;
+    return RingCrossesItself(Outline(object)) ? 1 : 0;
 }
 
 int IsObjectInsideObject(const Objex* outer, const Objex* inner)
@@ -228,25 +238,62 @@ void FindIntersectingTopoCutouts()
     ForEachTopLevelFromFirstFloor([](Objex* object, Layer* layer) { FindIntersectingTopoCutout(object, layer); });
 }
 
+namespace {
+
+// One candidate (and its children) against the segments of the object's
+// outline: the boxes and the nesting are tested once per pair, not once per
+// segment. `closed` adds the segment from the last point to the first. True
+// when the object was marked.
+bool TestCandidate(const std::vector<FloatPoint>& segments, bool closed, Objex* object, Objex* candidate)
+{
+    const bool skipSelf = candidate->type == kWallObj && candidate->subtype != kFoundationWallSubtype;
+    if (!skipSelf && IsUsableOutline(candidate) && candidate->objectID != object->objectID &&
+        DoBoundsTouch(object->bounds3D, candidate->bounds3D)) {
+        if (IsObjectInsideObject(object, candidate)) {
+            SetMark(candidate, kTrimMarkLeftOut);
+            return false;
+        }
+        if (IsObjectInsideObject(candidate, object)) {
+            SetMark(object, kTrimMarkLeftOut);
+            return true;
+        }
+        const std::vector<FloatPoint> ring = Outline(candidate);
+        const size_t count = closed ? segments.size() : segments.size() - 1;
+        for (size_t i = 0; i < count; ++i) {
+            const FloatPoint a = segments[i], b = segments[(i + 1) % segments.size()];
+            if (!ForEachClosedSegment(ring, [&](FloatPoint p, FloatPoint q) { return DoSegmentsCross(a, b, p, q); }))
+                continue;
+            // Of two crossing outlines the one with the smaller box is left out.
+            if (BoxArea(candidate) < BoxArea(object)) {
+                SetMark(candidate, kTrimMarkLeftOut);
+                return false;
+            }
+            SetMark(object, kTrimMarkLeftOut);
+            return true;
+        }
+    }
+    for (Objex* child = candidate->firstChild; child; child = child->next)
+        if (TestCandidate(segments, closed, object, child))
+            return true;
+    return false;
+}
+
+}  // namespace
+
 void FindIntersectingTopoCutout(Objex* object, Layer* layer)
 {
     if (!object)
         return;
     if (IsUsableOutline(object)) {
-        if (DoesObjIntersectItself(object)) {
+        const std::vector<FloatPoint> ring = Outline(object);
+        if (RingCrossesItself(ring)) {
             SetMark(object, kTrimMarkLeftOut);
             return;
         }
-        // Each candidate is tested against every segment of this outline.
-        const std::vector<FloatPoint> ring = Outline(object);
-        const bool marked = ForEachClosedSegment(ring, [&](FloatPoint a, FloatPoint b) {
-            for (Layer* l = layer; l; l = l->next)
-                for (Objex* candidate = l->firstObject; candidate; candidate = candidate->next)
-                    if (FindIntersectingTopoCutoutEx(a, b, object, candidate))
-                        return true;
-            return false;
-        });
-        (void)marked;
+        bool marked = false;
+        for (Layer* l = layer; l && !marked; l = l->next)
+            for (Objex* candidate = l->firstObject; candidate && !marked; candidate = candidate->next)
+                marked = ring.size() >= 2 && TestCandidate(ring, true, object, candidate);
     }
     for (Objex* child = object->firstChild; child; child = child->next)
         FindIntersectingTopoCutout(child, layer);
@@ -256,31 +303,7 @@ int FindIntersectingTopoCutoutEx(FloatPoint a, FloatPoint b, Objex* object, Obje
 {
     if (!object || !candidate)
         return 0;
-    const bool skipSelf = candidate->type == kWallObj && candidate->subtype != kFoundationWallSubtype;
-    if (!skipSelf && IsUsableOutline(candidate) && candidate->objectID != object->objectID &&
-        DoBoundsTouch(object->bounds3D, candidate->bounds3D)) {
-        if (IsObjectInsideObject(object, candidate)) {
-            SetMark(candidate, kTrimMarkLeftOut);
-            return 0;
-        }
-        if (IsObjectInsideObject(candidate, object)) {
-            SetMark(object, kTrimMarkLeftOut);
-            return 1;
-        }
-        const std::vector<FloatPoint> ring = Outline(candidate);
-        if (ForEachClosedSegment(ring, [&](FloatPoint p, FloatPoint q) { return DoSegmentsCross(a, b, p, q); })) {
-            if (BoxArea(candidate) < BoxArea(object)) {
-                SetMark(candidate, kTrimMarkLeftOut);
-                return 0;
-            }
-            SetMark(object, kTrimMarkLeftOut);
-            return 1;
-        }
-    }
-    for (Objex* child = candidate->firstChild; child; child = child->next)
-        if (FindIntersectingTopoCutoutEx(a, b, object, child))
-            return 1;
-    return 0;
+    return TestCandidate({a, b}, false, object, candidate) ? 1 : 0;
 }
 
 namespace {
@@ -329,41 +352,52 @@ int IsWholeNurbInsideObject(const PlaneVertex patch[4], const Objex* object)
     return 1;
 }
 
-int DoesNurbPatchTouchObjectCutout(const Objex* object, const PlaneVertex patch[4], uint8_t* inside)
+namespace {
+
+bool TouchesCell(const Objex* object, const PlaneVertex patch[4], const Float3DRect& cell, uint8_t* inside)
 {
-    if (!object || !patch || !HaveSettings())
-        return 0;
     if (object->type == kWallObj &&
         (object->subtype != kFoundationWallSubtype || object->planBits != kFoundationPlanBits))
-        return 0;
+        return false;
     if (IsTopoCutoutOutline(object)) {
-        if (TerrainTrimMark(object) != 0 || object->pointCount < 3 ||
-            !DoBoundsTouch(CellBox(patch), object->bounds3D))
-            return 0;
+        if (TerrainTrimMark(object) != 0 || object->pointCount < 3 || !DoBoundsTouch(cell, object->bounds3D))
+            return false;
         if (IsWholeNurbInsideObject(patch, object)) {
             if (inside)
                 *inside = 1;
-            return 1;
+            return true;
         }
         // Edges: left-near to left-far, left-far to right-far, right-far to right-near, right-near to left-near.
         static constexpr int kEdges[4][2] = {{0, 1}, {1, 3}, {3, 2}, {2, 0}};
         for (const auto& edge : kEdges)
             if (DoesNurbSegmentIntersectObject(Corner(patch[edge[0]]), Corner(patch[edge[1]]), object))
-                return 1;
-        return 0;
+                return true;
+        return false;
     }
     if (object->type == kGroupObj)
         for (const Objex* child = object->firstChild; child; child = child->next)
-            if (DoesNurbPatchTouchObjectCutout(child, patch, inside))
-                return 1;
-    return 0;
+            if (TouchesCell(child, patch, cell, inside))
+                return true;
+    return false;
+}
+
+}  // namespace
+
+int DoesNurbPatchTouchObjectCutout(const Objex* object, const PlaneVertex patch[4], uint8_t* inside)
+{
+    if (!object || !patch || !HaveSettings())
+        return 0;
+    return TouchesCell(object, patch, CellBox(patch), inside) ? 1 : 0;
 }
 
 int DoesNurbPatchTouchCutouts(const PlaneVertex patch[4], uint8_t* inside)
 {
+    if (!patch || !HaveSettings())
+        return 0;
+    const Float3DRect cell = CellBox(patch);
     for (Layer* layer = FirstFloorLayer(); layer; layer = layer->next)
         for (const Objex* object = layer->firstObject; object; object = object->next)
-            if (DoesNurbPatchTouchObjectCutout(object, patch, inside))
+            if (TouchesCell(object, patch, cell, inside))
                 return 1;
     return 0;
 }
@@ -395,7 +429,9 @@ void RenderPWLCurve(const Objex* object, GLUnurbs* renderer, const PlaneVertex p
 {
     if (!object || !renderer || !patch)
         return;
-    if (IsUsableOutline(object) && object->pointCount >= 3 && IsObjectPWLCompatible(object)) {
+    // A loop whose box misses the cell lies outside its parameter square and cuts nothing.
+    if (IsUsableOutline(object) && object->pointCount >= 3 && DoBoundsTouch(CellBox(patch), object->bounds3D) &&
+        IsObjectPWLCompatible(object)) {
         const std::vector<FloatPoint> ring = Outline(object);
         const float width = patch[2].x - patch[0].x;
         const float depth = patch[0].z - patch[1].z;

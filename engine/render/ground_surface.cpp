@@ -20,7 +20,9 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <initializer_list>
 #include <new>
+#include <vector>
 
 Replaceable<void()> RenderGLLot(&HostRenderGLLot);
 Replaceable<void()> RenderGLLotBase(&HostRenderGLLotBase);
@@ -36,11 +38,6 @@ constexpr int16_t kClearView = 6;
 constexpr int16_t kLightView = 11;
 constexpr int32_t kHideMaterials = 16;
 constexpr int32_t kHideTopography = 32;
-
-DocState* CurrentSettings()
-{
-    return gCurDocument ? gCurDocument->itsDocState : nullptr;
-}
 
 // Saves the colour mask and writes depth only while the shadow render draws
 // the plants in colour.
@@ -177,6 +174,71 @@ struct GridPoint {
     RGBColor color;
 };
 
+// The untouched cells, gathered and drawn as quads in one call.
+class PlainCells {
+public:
+    explicit PlainCells(size_t cells)
+    {
+        // Room for every cell up front; without it each cell is drawn at once.
+        positions_.reset(new (std::nothrow) GLfloat[cells * 12]);
+        texture_.reset(new (std::nothrow) GLfloat[cells * 8]);
+        colors_.reset(new (std::nothrow) GLubyte[cells * 16]);
+        if (positions_ && texture_ && colors_)
+            capacity_ = cells * 4;
+    }
+    void AddQuad(std::initializer_list<const GridPoint*> corners, uint16_t opacity)
+    {
+        if (count_ + corners.size() > capacity_) {
+            glBegin(GL_QUADS);
+            for (const GridPoint* p : corners) {
+                glColor4ub(static_cast<GLubyte>(p->color.red / 257), static_cast<GLubyte>(p->color.green / 257),
+                           static_cast<GLubyte>(p->color.blue / 257), static_cast<GLubyte>(opacity & 0xFF));
+                glTexCoord2f(p->s, p->t);
+                glVertex3f(p->x, p->height, p->z);
+            }
+            glEnd();
+            return;
+        }
+        for (const GridPoint* p : corners) {
+            GLfloat* position = &positions_[count_ * 3];
+            position[0] = p->x;
+            position[1] = p->height;
+            position[2] = p->z;
+            texture_[count_ * 2] = p->s;
+            texture_[count_ * 2 + 1] = p->t;
+            GLubyte* color = &colors_[count_ * 4];
+            color[0] = static_cast<GLubyte>(p->color.red / 257);
+            color[1] = static_cast<GLubyte>(p->color.green / 257);
+            color[2] = static_cast<GLubyte>(p->color.blue / 257);
+            color[3] = static_cast<GLubyte>(opacity & 0xFF);
+            ++count_;
+        }
+    }
+    void Draw(bool textured) const
+    {
+        if (count_ == 0)
+            return;
+        glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_COLOR_ARRAY);
+        glVertexPointer(3, GL_FLOAT, 0, positions_.get());
+        glColorPointer(4, GL_UNSIGNED_BYTE, 0, colors_.get());
+        if (textured) {
+            glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+            glTexCoordPointer(2, GL_FLOAT, 0, texture_.get());
+        }
+        glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(count_));
+        glPopClientAttrib();
+    }
+
+private:
+    std::unique_ptr<GLfloat[]> positions_;
+    std::unique_ptr<GLfloat[]> texture_;
+    std::unique_ptr<GLubyte[]> colors_;
+    size_t capacity_ = 0;
+    size_t count_ = 0;
+};
+
 // One trimmed cell: corners left-near, left-far, right-near, right-far.
 void DrawTrimmedCell(GLUnurbs* renderer, const GridPoint corners[4], const PlaneVertex patch[4], OuterLoop& loop,
                      int16_t mode, uint16_t opacity)
@@ -240,6 +302,7 @@ void DrawTerrain(const DocState& s)
         p.t = tStep * static_cast<float>(r);
         return p;
     };
+    PlainCells plain(static_cast<size_t>(rows) * static_cast<size_t>(columns));
     if (rowColors) {
         for (int32_t r = 0; r < rows; ++r) {
             GridPoint leftNear{}, leftFar{};
@@ -277,14 +340,7 @@ void DrawTerrain(const DocState& s)
                         patch[i] = {corners[i].x, corners[i].height, -corners[i].z, 0, corners[i].s, corners[i].t};
                     uint8_t inside = 0;
                     if (!DoesNurbPatchTouchCutouts(patch, &inside)) {
-                        glBegin(GL_POLYGON);
-                        for (const GridPoint* p : {&leftNear, &near, &far, &leftFar}) {
-                            SendColor(p->color, s.clearViewOpacity);
-                            if (m.texture)
-                                glTexCoord2f(p->s, p->t);
-                            glVertex3f(p->x, p->height, p->z);
-                        }
-                        glEnd();
+                        plain.AddQuad({&leftNear, &near, &far, &leftFar}, s.clearViewOpacity);
                     } else if (!inside) {
                         DrawTrimmedCell(renderer, corners, patch, loop, mode, s.clearViewOpacity);
                     }
@@ -295,6 +351,7 @@ void DrawTerrain(const DocState& s)
             }
         }
     }
+    plain.Draw(m.texture != 0);
     ResetIntersectingFlags();
     gluDeleteNurbsRenderer(renderer);
     EndGroundMaterial(m);
@@ -360,7 +417,7 @@ RGBColor WithHSVValue(const RGBColor& color, float value)
 
 void HostRenderGLLot()
 {
-    const DocState* s = CurrentSettings();
+    const DocState* s = CurrentDocState();
     if (!s)
         return;
     if (!IsTerrainShown(*s)) {
@@ -372,7 +429,7 @@ void HostRenderGLLot()
 
 void RenderGLFlatLot()
 {
-    const DocState* s = CurrentSettings();
+    const DocState* s = CurrentDocState();
     if (!s)
         return;
     DepthOnlyWhilePlantsInColor depthOnly;
@@ -479,7 +536,7 @@ void DrawLotBaseBottom(const FloatRect& lot)
 
 void HostRenderGLLotBase()
 {
-    const DocState* s = CurrentSettings();
+    const DocState* s = CurrentDocState();
     if (!s || gRenderPlantsInColor)
         return;
     const int16_t mode = s->renderStyle;

@@ -7,7 +7,12 @@
 #include "engine/model/document_lists.h"
 #include "engine/model/palettes.h"
 #include "engine/model/projection.h"
+#include "engine/model/objects.h"
+#include "engine/model/plane_objects.h"
 #include "engine/model/records.h"
+#include "engine/model/support_folders.h"
+#include "engine/model/terrain_elevation.h"
+#include "engine/model/units.h"
 #include "engine/model/terrain_grid.h"
 #include "engine/model/texture_info.h"
 #include "engine/render/ground_surface.h"
@@ -16,11 +21,13 @@
 #include "engine/render/texture_loading.h"
 
 #include <GL/gl.h>
+#include <GL/glu.h>
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
 #include <new>
+#include <string>
 
 uint32_t gBackgroundDisplayList = 0;
 uint32_t gLotDisplayList = 0;
@@ -49,11 +56,6 @@ constexpr int32_t kHideTopography = 32;
 constexpr int32_t kNoBackgroundAnimation = 64;
 constexpr int16_t kFlyAround = 2;
 constexpr RGBColor kFastGroundGreen{16448, 30840, 12336};
-
-DocState* CurrentSettings()
-{
-    return gCurDocument ? gCurDocument->itsDocState : nullptr;
-}
 
 void DepthTestByStyle(const DocState& s)
 {
@@ -184,7 +186,7 @@ RGBColor BackgroundColor(const DocState& s)
 
 void RTRenderGLBackground()
 {
-    const DocState* s = CurrentSettings();
+    const DocState* s = CurrentDocState();
     if (!s)
         return;
     if (gBackgroundDisplayList != 0 && glIsList(gBackgroundDisplayList)) {
@@ -253,13 +255,13 @@ void AnimateBackground(DocState* s)
 
 void SetCameraAngle()
 {
-    if (gAnimateBackground && CurrentSettings())
-        AnimateBackground(CurrentSettings());
+    if (gAnimateBackground && CurrentDocState())
+        AnimateBackground(CurrentDocState());
 }
 
 void RTRenderGLLotBase()
 {
-    const DocState* s = CurrentSettings();
+    const DocState* s = CurrentDocState();
     if (!s)
         return;
     const int16_t mode = s->renderStyle;
@@ -305,7 +307,7 @@ void RTRenderGLLotBase()
 
 void RTRenderGLFlatLot()
 {
-    const DocState* s = CurrentSettings();
+    const DocState* s = CurrentDocState();
     if (!s)
         return;
     if (!BeginListOnce(gFlatLotDisplayList))
@@ -417,6 +419,8 @@ void DrawRTTerrain(const DocState& s)
                       step * static_cast<float>(r) - lot.floatBottom, sStep * static_cast<float>(c),
                       tStep * static_cast<float>(r), base};
     };
+    // One primitive for the whole grid: the list then runs as one batch.
+    glBegin(GL_QUADS);
     for (int32_t r = 0; r < rows; ++r) {
         Corner leftNear{}, leftFar{};
         for (int32_t c = 0; c <= columns; ++c) {
@@ -433,7 +437,6 @@ void DrawRTTerrain(const DocState& s)
             HSVtoRGB(&hsv, &far.color);
             near.color = r == 0 ? far.color : rowColors[static_cast<size_t>(c)];
             if (c >= 1) {
-                glBegin(GL_POLYGON);
                 for (const Corner* p : {&leftNear, &near, &far, &leftFar}) {
                     if (!plain)
                         SendColor(p->color, s.clearViewOpacity);
@@ -441,20 +444,20 @@ void DrawRTTerrain(const DocState& s)
                         glTexCoord2f(p->s, p->t);
                     glVertex3f(p->x, p->h, p->z);
                 }
-                glEnd();
             }
             rowColors[static_cast<size_t>(c)] = far.color;
             leftNear = near;
             leftFar = far;
         }
     }
+    glEnd();
     UnbindTexture();
     EndList(gLotDisplayList);
 }
 
 void RTRenderGround(bool terrainTool)
 {
-    const DocState* s = CurrentSettings();
+    const DocState* s = CurrentDocState();
     if (!s)
         return;
     DepthTestByStyle(*s);
@@ -484,4 +487,197 @@ void HostRTRenderGLLot()
 void TerrainToolRTRenderGLLot()
 {
     RTRenderGround(true);
+}
+
+namespace {
+
+constexpr int32_t kWireFramePlantTexture = 14060;
+
+struct Point3 {
+    double x, y, z;
+};
+
+Point3 Unit(const Point3& from, const Point3& to)
+{
+    const double dx = to.x - from.x, dy = to.y - from.y, dz = to.z - from.z;
+    const double length = std::sqrt(dx * dx + dy * dy + dz * dz);
+    if (length == 0.0)
+        return {0, 0, 0};
+    return {dx / length, dy / length, dz / length};
+}
+
+struct Camera {
+    GLdouble model[16], projection[16];
+    GLint viewport[4];
+    Camera()
+    {
+        glGetDoublev(GL_MODELVIEW_MATRIX, model);
+        glGetDoublev(GL_PROJECTION_MATRIX, projection);
+        glGetIntegerv(GL_VIEWPORT, viewport);
+    }
+    // The unit vector from p to the point shown dx, dy pixels away at p's depth.
+    bool ScreenDirection(const Point3& p, double dx, double dy, Point3& direction) const
+    {
+        GLdouble wx, wy, wz, ox, oy, oz;
+        if (!gluProject(p.x, p.y, p.z, model, projection, viewport, &wx, &wy, &wz))
+            return false;
+        if (!gluUnProject(wx + dx, wy + dy, wz, model, projection, viewport, &ox, &oy, &oz))
+            return false;
+        direction = Unit(p, {ox, oy, oz});
+        return true;
+    }
+};
+
+// The plant picture as a 256 x 256 RGBA texture with pure black transparent.
+bool LoadPlantTexture(int32_t texture, const Objex* base, bool wireframe)
+{
+    std::string path;
+    if (base->subtype != kOwnPicturePlantSubtype || wireframe) {
+        const OptionalPath folder = wireframe ? LocalDomainTexturePath() : LocalDomainUserSharedTexturePath();
+        std::string name;
+        if (!folder || !GetTextureFileNameFromID(texture, name) || name.empty())
+            return false;
+        path = *folder + "/" + name;
+    } else {
+        if (!base->typeData)
+            return false;
+        path = static_cast<const char*>(base->typeData);
+    }
+    const std::unique_ptr<DIBImage> image = LoadGLDIBImage(path.c_str());
+    std::unique_ptr<uint8_t[]> rgba = image ? ConvertTextureToRGBA(image.get(), 1.0f) : nullptr;
+    if (!rgba)
+        return false;
+    SetTextureAlpha(rgba.get(), 0.0f);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(texture));
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kPlantPictureSize, kPlantPictureSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 rgba.get());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    if (base->subtype == kOwnPicturePlantSubtype) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    }
+    return true;
+}
+
+}  // namespace
+
+void RTRenderGLPlantObject(PlaneObject* object)
+{
+    const DocState* s = CurrentDocState();
+    if (!s || !object || !object->baseObject)
+        return;
+    const bool wireframe = s->renderStyle == kWireframe;
+    if (s->setting189 && !wireframe)
+        return;
+    int32_t texture = object->surfaceMaterial.textureID;
+    if (texture == 0)
+        return;
+    const Plane* plane = object->firstPlane;
+    if (!plane || plane->vertexCount != 4 || !plane->vertices)
+        return;
+    if (wireframe) {
+        texture = GetWireFramePlantTextureIDNameFromID(texture);
+        if (texture == 0)
+            texture = kWireFramePlantTexture;
+    }
+    const PlaneVertex* v = plane->vertices;
+    const Objex* base = object->baseObject;
+    Point3 b{(v[0].x + v[1].x) / 2.0, 0.0, (v[1].z + v[2].z) / 2.0};
+    b.y = base->followsTerrain ? -GetTopoElevationAtGridPt(static_cast<float>(b.x), static_cast<float>(b.z))
+                               : ConvertWorldToScreen(base->baseElevation, s, false);
+    const Camera camera;
+    Point3 right, up, topRight;
+    if (!camera.ScreenDirection(b, 100, 0, right) || !camera.ScreenDirection(b, 0, 100, up))
+        return;
+    const double half = object->billboardHalfWidth, height = object->billboardHeight;
+    const Point3 top{b.x + up.x * height, b.y + up.y * height, b.z + up.z * height};
+    if (!camera.ScreenDirection(top, 100, 0, topRight))
+        return;
+    if (!glIsTexture(static_cast<GLuint>(texture)) && !LoadPlantTexture(texture, base, wireframe))
+        return;
+    if (wireframe)
+        glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    const RGBColor color = WithHSVValue(RGBColor{65535, 65535, 65535}, SceneBrightnessValue(s->shadingContrast));
+    SendColor(color, s->clearViewOpacity);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(texture));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glEnable(GL_ALPHA_TEST);
+    glAlphaFunc(GL_GREATER, 0.5f);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 1);
+    glVertex3d(top.x - topRight.x * half, top.y - topRight.y * half, top.z - topRight.z * half);
+    glTexCoord2f(1, 1);
+    glVertex3d(top.x + topRight.x * half, top.y + topRight.y * half, top.z + topRight.z * half);
+    glTexCoord2f(1, 0);
+    glVertex3d(b.x + right.x * half, b.y + right.y * half, b.z + right.z * half);
+    glTexCoord2f(0, 0);
+    glVertex3d(b.x - right.x * half, b.y - right.y * half, b.z - right.z * half);
+    glEnd();
+    UnbindTexture();
+    if (wireframe)
+        glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+}
+
+void RTRenderGLPhotoObject(PlaneObject* object)
+{
+    const DocState* s = CurrentDocState();
+    if (!s || !object || !object->actualObject || !object->baseObject)
+        return;
+    if (s->setting189 || s->renderStyle == kWireframe)
+        return;
+    const Objex* base = object->baseObject;
+    const char* picture = static_cast<const char*>(base->sourceObject);
+    if (!picture || !picture[0])
+        return;
+    const float factor = base->capped ? -1.0f : 1.0f;
+    int32_t texture = object->surfaceMaterial.textureID;
+    if (gGLPickMode && texture >= kFirstCustomTextureID && !glIsTexture(static_cast<GLuint>(texture))) {
+        const std::unique_ptr<DIBImage> image = LoadGLDIBImage(picture);
+        std::unique_ptr<uint8_t[]> rgba =
+            image && image->bits ? ConvertTextureToRGBACustom(image->bits.get(), 1.0f, image->width, image->height)
+                                 : nullptr;
+        if (rgba) {
+            SetTextureAlphaCustom(rgba.get(), 0.0f, image->width, image->height);
+            glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(texture));
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image->width, image->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         rgba.get());
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+        }
+    }
+    if (texture < 1 || !glIsTexture(static_cast<GLuint>(texture)))
+        texture = 0;
+    if (texture) {
+        BindGroundTexture(texture, *s);
+        glEnable(GL_ALPHA_TEST);
+        glAlphaFunc(GL_GREATER, 0.5f);
+    } else {
+        glDisable(GL_TEXTURE_2D);
+    }
+    const bool clearView = s->renderStyle == kClearView;
+    for (const Plane* plane = object->firstPlane; plane; plane = plane->next) {
+        SendColor(RGBColor{65535, 65535, 65535}, s->clearViewOpacity);
+        glBegin(GL_POLYGON);
+        for (int32_t i = 0; i < plane->vertexCount; ++i) {
+            const PlaneVertex& v = plane->vertices[i];
+            glTexCoord2f(factor * v.u, -v.v);
+            if (clearView)
+                glEdgeFlag(v.hiddenEdge == 0 ? GL_TRUE : GL_FALSE);
+            glVertex3f(v.x, -v.y, v.z);
+        }
+        glEnd();
+    }
+    if (clearView)
+        glEdgeFlag(GL_TRUE);
+    UnbindTexture();
 }

@@ -45,6 +45,15 @@ void AnimateBackground(DocState* settings);
 // AnimateBackground for the current document when animation is on.
 void SetCameraAngle();
 
+// Billboards and photos depend on the camera and are drawn every frame, never
+// compiled. A plant faces the screen and keeps its size in world units; one
+// whose first polygon is not four vertices is not drawn. Photos are drawn
+// from their picture, which is loaded (custom identifiers from 20000) while
+// picking.
+struct PlaneObject;
+void RTRenderGLPlantObject(PlaneObject* object);
+void RTRenderGLPhotoObject(PlaneObject* object);
+
 void RTRenderGLLotBase();
 void RTRenderGLFlatLot();
 // The terrain, or the flat ground. The terrain tool draws its grid whenever
