@@ -176,29 +176,60 @@ int IsPointInsideXZPolygon(const PlaneVertex* point, const PlaneVertex* vertices
 
 namespace {
 
-// The chain is not closed here: a crossing at an end point of either segment
+// a-b against p-q of a chain: a crossing at an end point of either segment
 // or at a shared point does not count.
+bool CountsAsChainCrossing(FloatPoint a, FloatPoint b, FloatPoint p, FloatPoint q)
+{
+    if (Same(p, a) || Same(p, b) || Same(q, a))
+        return false;
+    FloatPoint at;
+    if (!DoSegmentsCross(a, b, p, q, &at))
+        return false;
+    return !(Near(at, a) || Near(at, p) || Near(at, b));
+}
+
+// The chain is not closed here.
 bool SegmentCrossesChain(FloatPoint a, FloatPoint b, const std::vector<FloatPoint>& chain)
 {
     for (size_t i = 0; i + 1 < chain.size(); ++i) {
-        const FloatPoint p = chain[i], q = chain[i + 1];
-        if (Same(p, a) || Same(p, b) || Same(q, a))
-            continue;
-        FloatPoint at;
-        if (!DoSegmentsCross(a, b, p, q, &at))
-            continue;
-        if (Near(at, a) || Near(at, p) || Near(at, b))
-            continue;
-        return true;
+        if (CountsAsChainCrossing(a, b, chain[i], chain[i + 1]))
+            return true;
     }
     return false;
 }
 
+struct SegmentBox {
+    float left, right, back, front;
+};
+
+SegmentBox BoxOf(FloatPoint a, FloatPoint b)
+{
+    return {std::min(a.floatH, b.floatH), std::max(a.floatH, b.floatH), std::min(a.floatV, b.floatV),
+            std::max(a.floatV, b.floatV)};
+}
+
+// As SegmentCrossesChain for every segment of the closed ring against the
+// open chain, with the segment boxes made once and compared first.
 bool RingCrossesItself(const std::vector<FloatPoint>& ring)
 {
-    if (ring.size() <= 3)
+    const size_t n = ring.size();
+    if (n <= 3)
         return false;
-    return ForEachClosedSegment(ring, [&ring](FloatPoint a, FloatPoint b) { return SegmentCrossesChain(a, b, ring); });
+    std::vector<SegmentBox> boxes(n);
+    for (size_t i = 0; i < n; ++i)
+        boxes[i] = BoxOf(ring[i], ring[(i + 1) % n]);
+    for (size_t s = 0; s < n; ++s) {
+        const FloatPoint a = ring[s], b = ring[(s + 1) % n];
+        const SegmentBox& sb = boxes[s];
+        for (size_t i = 0; i + 1 < n; ++i) {
+            const SegmentBox& cb = boxes[i];
+            if (sb.left > cb.right || cb.left > sb.right || sb.back > cb.front || cb.back > sb.front)
+                continue;
+            if (CountsAsChainCrossing(a, b, ring[i], ring[i + 1]))
+                return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace
@@ -399,6 +430,34 @@ int DoesNurbPatchTouchCutouts(const PlaneVertex patch[4], uint8_t* inside)
         for (const Objex* object = layer->firstObject; object; object = object->next)
             if (TouchesCell(object, patch, cell, inside))
                 return 1;
+    return 0;
+}
+
+std::vector<const Objex*> CutoutsNearRow(float nearZ, float farZ)
+{
+    std::vector<const Objex*> candidates;
+    if (!HaveSettings())
+        return candidates;
+    const float back = std::min(nearZ, farZ), front = std::max(nearZ, farZ);
+    for (Layer* layer = FirstFloorLayer(); layer; layer = layer->next)
+        for (const Objex* object = layer->firstObject; object; object = object->next) {
+            // Groups are kept whole: their own box need not hold their children.
+            if (object->type == kGroupObj ||
+                (IsTopoCutoutOutline(object) && object->bounds3D.floatBack <= front && back <= object->bounds3D.floatFront))
+                candidates.push_back(object);
+        }
+    return candidates;
+}
+
+int DoesNurbPatchTouchListedCutouts(const std::vector<const Objex*>& candidates, const PlaneVertex patch[4],
+                                    uint8_t* inside)
+{
+    if (!patch || !HaveSettings())
+        return 0;
+    const Float3DRect cell = CellBox(patch);
+    for (const Objex* object : candidates)
+        if (TouchesCell(object, patch, cell, inside))
+            return 1;
     return 0;
 }
 

@@ -17,6 +17,7 @@
 #include "engine/model/records.h"
 
 #include <cstdint>
+#include <vector>
 
 struct Objex;
 struct Layer;
@@ -52,6 +53,11 @@ void ResetIntersectingFlags();
 // patch: left-near, left-far, right-near, right-far.
 int DoesNurbPatchTouchCutouts(const PlaneVertex patch[4], uint8_t* inside);
 int DoesNurbPatchTouchObjectCutout(const Objex* object, const PlaneVertex patch[4], uint8_t* inside);
+// The same over a list made once per row of cells: the top-level objects
+// that may touch a cell whose plan z lies between nearZ and farZ, in order.
+std::vector<const Objex*> CutoutsNearRow(float nearZ, float farZ);
+int DoesNurbPatchTouchListedCutouts(const std::vector<const Objex*>& candidates, const PlaneVertex patch[4],
+                                    uint8_t* inside);
 int IsWholeNurbInsideObject(const PlaneVertex patch[4], const Objex* object);
 int DoesNurbSegmentIntersectObject(FloatPoint a, FloatPoint b, const Objex* object);
 

@@ -179,12 +179,19 @@ class PlainCells {
 public:
     explicit PlainCells(size_t cells)
     {
-        // Room for every cell up front; without it each cell is drawn at once.
-        positions_.reset(new (std::nothrow) GLfloat[cells * 12]);
-        texture_.reset(new (std::nothrow) GLfloat[cells * 8]);
-        colors_.reset(new (std::nothrow) GLubyte[cells * 16]);
-        if (positions_ && texture_ && colors_)
-            capacity_ = cells * 4;
+        // Room for every cell up front, kept for the next surface of the same
+        // size; without it each cell is drawn at once.
+        Storage& store = SharedStorage();
+        if (store.capacity < cells * 4) {
+            store.positions.reset(new (std::nothrow) GLfloat[cells * 12]);
+            store.texture.reset(new (std::nothrow) GLfloat[cells * 8]);
+            store.colors.reset(new (std::nothrow) GLubyte[cells * 16]);
+            store.capacity = store.positions && store.texture && store.colors ? cells * 4 : 0;
+        }
+        positions_ = store.positions.get();
+        texture_ = store.texture.get();
+        colors_ = store.colors.get();
+        capacity_ = store.capacity;
     }
     void AddQuad(std::initializer_list<const GridPoint*> corners, uint16_t opacity)
     {
@@ -221,20 +228,32 @@ public:
         glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
         glEnableClientState(GL_VERTEX_ARRAY);
         glEnableClientState(GL_COLOR_ARRAY);
-        glVertexPointer(3, GL_FLOAT, 0, positions_.get());
-        glColorPointer(4, GL_UNSIGNED_BYTE, 0, colors_.get());
+        glVertexPointer(3, GL_FLOAT, 0, positions_);
+        glColorPointer(4, GL_UNSIGNED_BYTE, 0, colors_);
         if (textured) {
             glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-            glTexCoordPointer(2, GL_FLOAT, 0, texture_.get());
+            glTexCoordPointer(2, GL_FLOAT, 0, texture_);
         }
         glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(count_));
         glPopClientAttrib();
     }
 
 private:
-    std::unique_ptr<GLfloat[]> positions_;
-    std::unique_ptr<GLfloat[]> texture_;
-    std::unique_ptr<GLubyte[]> colors_;
+    struct Storage {
+        std::unique_ptr<GLfloat[]> positions;
+        std::unique_ptr<GLfloat[]> texture;
+        std::unique_ptr<GLubyte[]> colors;
+        size_t capacity = 0;
+    };
+    static Storage& SharedStorage()
+    {
+        static Storage storage;
+        return storage;
+    }
+
+    GLfloat* positions_ = nullptr;
+    GLfloat* texture_ = nullptr;
+    GLubyte* colors_ = nullptr;
     size_t capacity_ = 0;
     size_t count_ = 0;
 };
@@ -305,6 +324,8 @@ void DrawTerrain(const DocState& s)
     PlainCells plain(static_cast<size_t>(rows) * static_cast<size_t>(columns));
     if (rowColors) {
         for (int32_t r = 0; r < rows; ++r) {
+            const std::vector<const Objex*> rowCutouts =
+                CutoutsNearRow(pointAt(0, r).z, pointAt(0, r + 1).z);
             GridPoint leftNear{}, leftFar{};
             for (int32_t c = 0; c <= columns; ++c) {
                 GridPoint near = pointAt(c, r), far = pointAt(c, r + 1);
@@ -339,7 +360,7 @@ void DrawTerrain(const DocState& s)
                     for (int i = 0; i < 4; ++i)
                         patch[i] = {corners[i].x, corners[i].height, -corners[i].z, 0, corners[i].s, corners[i].t};
                     uint8_t inside = 0;
-                    if (!DoesNurbPatchTouchCutouts(patch, &inside)) {
+                    if (!DoesNurbPatchTouchListedCutouts(rowCutouts, patch, &inside)) {
                         plain.AddQuad({&leftNear, &near, &far, &leftFar}, s.clearViewOpacity);
                     } else if (!inside) {
                         DrawTrimmedCell(renderer, corners, patch, loop, mode, s.clearViewOpacity);
