@@ -149,12 +149,6 @@ void AddOuterLoop(GLUnurbs* renderer, OuterLoop& loop)
 
 GLfloat kKnots[4] = {0.0f, 0.0f, 1.0f, 1.0f};
 
-void SendColor(const RGBColor& c, uint16_t opacity)
-{
-    glColor4ub(static_cast<GLubyte>(c.red / 257), static_cast<GLubyte>(c.green / 257),
-               static_cast<GLubyte>(c.blue / 257), static_cast<GLubyte>(opacity & 0xFF));
-}
-
 RGBColor ShadeByNormal(const RGBColor& base, float nx, float ny, float nz)
 {
     HSVColor hsv;
@@ -258,28 +252,36 @@ private:
     size_t count_ = 0;
 };
 
-// One trimmed cell: corners left-near, left-far, right-near, right-far.
-void DrawTrimmedCell(GLUnurbs* renderer, const GridPoint corners[4], const PlaneVertex patch[4], OuterLoop& loop,
-                     int16_t mode, uint16_t opacity)
-{
-    GLfloat positions[12], colors[16], texture[8];
-    for (int i = 0; i < 4; ++i) {
-        positions[3 * i] = corners[i].x;
-        positions[3 * i + 1] = corners[i].height;
-        positions[3 * i + 2] = corners[i].z;
-        colors[4 * i] = corners[i].color.red / 65535.0f;
-        colors[4 * i + 1] = corners[i].color.green / 65535.0f;
-        colors[4 * i + 2] = corners[i].color.blue / 65535.0f;
+// Control points of one bilinear patch, left-near, left-far, right-near, right-far.
+struct PatchArrays {
+    GLfloat positions[12];
+    GLfloat colors[16];
+    GLfloat texture[8];
+
+    void Set(int i, float x, float y, float z, const RGBColor& color, uint16_t opacity, float s, float t)
+    {
+        positions[3 * i] = x;
+        positions[3 * i + 1] = y;
+        positions[3 * i + 2] = z;
+        colors[4 * i] = color.red / 65535.0f;
+        colors[4 * i + 1] = color.green / 65535.0f;
+        colors[4 * i + 2] = color.blue / 65535.0f;
         colors[4 * i + 3] = opacity / 255.0f;
-        texture[2 * i] = corners[i].s;
-        texture[2 * i + 1] = corners[i].t;
+        texture[2 * i] = s;
+        texture[2 * i + 1] = t;
     }
+};
+
+// One patch trimmed by the outer loop and the cut-out loops of the cell.
+void DrawTrimmedPatch(GLUnurbs* renderer, PatchArrays& arrays, bool withColor, bool withTexture,
+                      const PlaneVertex patch[4], OuterLoop& loop)
+{
     gluBeginSurface(renderer);
-    if (mode != kWireframe && mode != kClearView) {
-        gluNurbsSurface(renderer, 4, kKnots, 4, kKnots, 4, 2, texture, 2, 2, GL_MAP2_TEXTURE_COORD_2);
-        gluNurbsSurface(renderer, 4, kKnots, 4, kKnots, 8, 4, colors, 2, 2, GL_MAP2_COLOR_4);
-    }
-    gluNurbsSurface(renderer, 4, kKnots, 4, kKnots, 6, 3, positions, 2, 2, GL_MAP2_VERTEX_3);
+    if (withTexture)
+        gluNurbsSurface(renderer, 4, kKnots, 4, kKnots, 4, 2, arrays.texture, 2, 2, GL_MAP2_TEXTURE_COORD_2);
+    if (withColor)
+        gluNurbsSurface(renderer, 4, kKnots, 4, kKnots, 8, 4, arrays.colors, 2, 2, GL_MAP2_COLOR_4);
+    gluNurbsSurface(renderer, 4, kKnots, 4, kKnots, 6, 3, arrays.positions, 2, 2, GL_MAP2_VERTEX_3);
     AddOuterLoop(renderer, loop);
     RenderPWLCurves(renderer, patch);
     gluEndSurface(renderer);
@@ -363,7 +365,12 @@ void DrawTerrain(const DocState& s)
                     if (!DoesNurbPatchTouchListedCutouts(rowCutouts, patch, &inside)) {
                         plain.AddQuad({&leftNear, &near, &far, &leftFar}, s.clearViewOpacity);
                     } else if (!inside) {
-                        DrawTrimmedCell(renderer, corners, patch, loop, mode, s.clearViewOpacity);
+                        PatchArrays arrays;
+                        for (int i = 0; i < 4; ++i)
+                            arrays.Set(i, corners[i].x, corners[i].height, corners[i].z, corners[i].color,
+                                       s.clearViewOpacity, corners[i].s, corners[i].t);
+                        const bool attributes = mode != kWireframe && mode != kClearView;
+                        DrawTrimmedPatch(renderer, arrays, attributes, attributes, patch, loop);
                     }
                 }
                 rowColors[static_cast<size_t>(c)] = farColor;
@@ -426,6 +433,12 @@ RGBColor GroundBaseColor(const DocState& s)
     return s.lotColor;
 }
 
+void SendGroundColor(const RGBColor& c, uint16_t opacity)
+{
+    glColor4ub(static_cast<GLubyte>(c.red / 257), static_cast<GLubyte>(c.green / 257),
+               static_cast<GLubyte>(c.blue / 257), static_cast<GLubyte>(opacity & 0xFF));
+}
+
 RGBColor WithHSVValue(const RGBColor& color, float value)
 {
     HSVColor hsv;
@@ -483,39 +496,27 @@ void RenderGLFlatLot()
     if (!(s->setting222 & kHideTopography) && mode != kWireframe && mode != kClearViewLines) {
         GLUnurbs* renderer = NewGroundRenderer(false);
         if (renderer) {
-            GLfloat positions[12] = {L, 0, T, L, 0, B, R, 0, T, R, 0, B};
-            GLfloat texture[8] = {0, 0, 0, m.tRepeat, m.sRepeat, 0, m.sRepeat, m.tRepeat};
-            GLfloat colors[16];
-            const RGBColor corner[4] = {c1, c1, c2, c2};
-            for (int i = 0; i < 4; ++i) {
-                colors[4 * i] = corner[i].red / 65535.0f;
-                colors[4 * i + 1] = corner[i].green / 65535.0f;
-                colors[4 * i + 2] = corner[i].blue / 65535.0f;
-                colors[4 * i + 3] = s->clearViewOpacity / 255.0f;
-            }
+            PatchArrays arrays;
+            arrays.Set(0, L, 0, T, c1, s->clearViewOpacity, 0, 0);
+            arrays.Set(1, L, 0, B, c1, s->clearViewOpacity, 0, m.tRepeat);
+            arrays.Set(2, R, 0, T, c2, s->clearViewOpacity, m.sRepeat, 0);
+            arrays.Set(3, R, 0, B, c2, s->clearViewOpacity, m.sRepeat, m.tRepeat);
             OuterLoop loop = MakeOuterLoop(lot);
             FindIntersectingTopoCutouts();
             const PlaneVertex patch[4] = {{L, 0, -T, 0, 0, 0}, {L, 0, -B, 0, 0, 0}, {R, 0, -T, 0, 0, 0},
                                           {R, 0, -B, 0, 0, 0}};
-            gluBeginSurface(renderer);
-            if (m.texture)
-                gluNurbsSurface(renderer, 4, kKnots, 4, kKnots, 4, 2, texture, 2, 2, GL_MAP2_TEXTURE_COORD_2);
-            gluNurbsSurface(renderer, 4, kKnots, 4, kKnots, 8, 4, colors, 2, 2, GL_MAP2_COLOR_4);
-            gluNurbsSurface(renderer, 4, kKnots, 4, kKnots, 6, 3, positions, 2, 2, GL_MAP2_VERTEX_3);
-            AddOuterLoop(renderer, loop);
-            RenderPWLCurves(renderer, patch);
-            gluEndSurface(renderer);
+            DrawTrimmedPatch(renderer, arrays, true, m.texture != 0, patch, loop);
             ResetIntersectingFlags();
             gluDeleteNurbsRenderer(renderer);
         }
     } else {
         glBegin(GL_POLYGON);
-        SendColor(c1, s->clearViewOpacity);
+        SendGroundColor(c1, s->clearViewOpacity);
         glTexCoord2f(0, m.tRepeat);
         glVertex3f(L, 0, B);
         glTexCoord2f(m.sRepeat, m.tRepeat);
         glVertex3f(R, 0, B);
-        SendColor(c2, s->clearViewOpacity);
+        SendGroundColor(c2, s->clearViewOpacity);
         glTexCoord2f(m.sRepeat, 0);
         glVertex3f(R, 0, T);
         glTexCoord2f(0, 0);
@@ -567,7 +568,7 @@ void HostRenderGLLotBase()
     glDisable(GL_TEXTURE_2D);
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_DITHER);
-    SendColor(kEarthColor, 255);
+    SendGroundColor(kEarthColor, 255);
     const FloatRect& lot = s->lotBounds;
     DrawLotBaseBottom(lot);
     if (IsTerrainShown(*s)) {

@@ -46,5 +46,7 @@ void DrawLotBaseWalls(const FloatRect& lot, float depth);
 int32_t GroundTextureID(const DocState& settings, bool allowed);
 // The ground's base colour: the lot colour, or its palette entry's colour.
 RGBColor GroundBaseColor(const DocState& settings);
+// The colour as bytes with the low byte of opacity as alpha.
+void SendGroundColor(const RGBColor& color, uint16_t opacity);
 // The same colour with its HSV value replaced by value (0..1).
 RGBColor WithHSVValue(const RGBColor& color, float value);

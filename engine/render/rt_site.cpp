@@ -65,12 +65,6 @@ void DepthTestByStyle(const DocState& s)
         glEnable(GL_DEPTH_TEST);
 }
 
-void SendColor(const RGBColor& c, uint16_t opacity)
-{
-    glColor4ub(static_cast<GLubyte>(c.red / 257), static_cast<GLubyte>(c.green / 257),
-               static_cast<GLubyte>(c.blue / 257), static_cast<GLubyte>(opacity & 0xFF));
-}
-
 void LoadIfMissing(int32_t texture)
 {
     if (texture < 1 || glIsTexture(static_cast<GLuint>(texture)))
@@ -272,7 +266,7 @@ void RTRenderGLLotBase()
     glDisable(GL_TEXTURE_2D);
     DepthTestByStyle(*s);
     glDisable(GL_DITHER);
-    SendColor(kEarthColor, 255);
+    SendGroundColor(kEarthColor, 255);
     const FloatRect& lot = s->lotBounds;
     DrawLotBaseBottom(lot);
     const float step = std::trunc(s->terrainGridSpacing);
@@ -343,7 +337,7 @@ void RTRenderGLFlatLot()
     if (!lineStyle) {
         const RGBColor color = fast ? RGBColor{64 * 257, 120 * 257, 48 * 257}
                                     : WithHSVValue(GroundBaseColor(*s), SceneBrightnessValue(s->shadingContrast));
-        SendColor(color, s->clearViewOpacity);
+        SendGroundColor(color, s->clearViewOpacity);
     }
     // The ground must never hide what is drawn after it.
     if (!gGLPickMode && s->background3DStyle != 6)
@@ -439,7 +433,7 @@ void DrawRTTerrain(const DocState& s)
             if (c >= 1) {
                 for (const Corner* p : {&leftNear, &near, &far, &leftFar}) {
                     if (!plain)
-                        SendColor(p->color, s.clearViewOpacity);
+                        SendGroundColor(p->color, s.clearViewOpacity);
                     if (texture)
                         glTexCoord2f(p->s, p->t);
                     glVertex3f(p->x, p->h, p->z);
@@ -601,7 +595,7 @@ void RTRenderGLPlantObject(PlaneObject* object)
     if (wireframe)
         glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     const RGBColor color = WithHSVValue(RGBColor{65535, 65535, 65535}, SceneBrightnessValue(s->shadingContrast));
-    SendColor(color, s->clearViewOpacity);
+    SendGroundColor(color, s->clearViewOpacity);
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(texture));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
@@ -666,7 +660,7 @@ void RTRenderGLPhotoObject(PlaneObject* object)
     }
     const bool clearView = s->renderStyle == kClearView;
     for (const Plane* plane = object->firstPlane; plane; plane = plane->next) {
-        SendColor(RGBColor{65535, 65535, 65535}, s->clearViewOpacity);
+        SendGroundColor(RGBColor{65535, 65535, 65535}, s->clearViewOpacity);
         glBegin(GL_POLYGON);
         for (int32_t i = 0; i < plane->vertexCount; ++i) {
             const PlaneVertex& v = plane->vertices[i];

@@ -3,6 +3,7 @@
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
 #include "engine/model/objects.h"
+#include "tests/engine/render/cutout_outline.h"
 #include "tests/support/engine_fixture.h"
 
 #include <algorithm>
@@ -24,23 +25,7 @@ protected:
     // A top-level outline on the first floor, its box from its points.
     Objex* Outline(int16_t type, const Ring2& ring, int32_t subtype = 0, int32_t planBits = 1)
     {
-        const RGBColor white{65535, 65535, 65535};
-        Objex* object = CreateObject(type, 1, 1, white, white, 1.0f, 0, 0, FloatRect{}, nullptr, nullptr, nullptr,
-                                     nullptr, nullptr);
-        object->subtype = subtype;
-        object->planBits = planBits;
-        object->objectID = ++nextID_;
-        Float3DRect box{0, 1e9f, 1e9f, 0, -1e9f, -1e9f};
-        for (const FloatPoint& p : ring) {
-            AppendPointToObject(CreatePointAt(p.floatH, 0.0f, p.floatV, object), object);
-            box.floatLeft = std::min(box.floatLeft, p.floatH);
-            box.floatRight = std::max(box.floatRight, p.floatH);
-            box.floatBack = std::min(box.floatBack, p.floatV);
-            box.floatFront = std::max(box.floatFront, p.floatV);
-        }
-        object->bounds3D = box;
-        AppendObjectToLayer(object, GetLayerFromName("First Floor"));
-        return object;
+        return AddCutoutOutline(type, ring, ++nextID_, subtype, planBits);
     }
     Objex* Excavation(const Ring2& ring) { return Outline(kExcavationObj, ring); }
     Objex* Foundation(const Ring2& ring, int32_t planBits = 1)

@@ -6,6 +6,7 @@
 #include "engine/model/terrain_grid.h"
 #include "engine/render/ground_cutouts.h"
 #include "engine/render/rt_site.h"
+#include "tests/engine/render/cutout_outline.h"
 #include "tests/engine/render/render_fixture.h"
 
 #include <QDir>
@@ -85,23 +86,7 @@ protected:
         return polygons;
     }
 
-    Objex* Excavation(std::vector<FloatPoint> ring)
-    {
-        Objex* object = CreateObject(kExcavationObj, 1, 1, RGBColor{}, RGBColor{}, 1.0f, 0, 0, FloatRect{}, nullptr,
-                                     nullptr, nullptr, nullptr, nullptr);
-        object->objectID = 7;
-        Float3DRect box{0, 1e9f, 1e9f, 0, -1e9f, -1e9f};
-        for (const FloatPoint& p : ring) {
-            AppendPointToObject(CreatePointAt(p.floatH, 0.0f, p.floatV, object), object);
-            box.floatLeft = std::min(box.floatLeft, p.floatH);
-            box.floatRight = std::max(box.floatRight, p.floatH);
-            box.floatBack = std::min(box.floatBack, p.floatV);
-            box.floatFront = std::max(box.floatFront, p.floatV);
-        }
-        object->bounds3D = box;
-        AppendObjectToLayer(object, GetLayerFromName("First Floor"));
-        return object;
-    }
+    Objex* Excavation(const std::vector<FloatPoint>& ring) { return AddCutoutOutline(kExcavationObj, ring, 7); }
 
     void Save(const char* name)
     {
