@@ -2,6 +2,8 @@
 
 #include "engine/construct3d/scene_build.h"
 #include "engine/construct3d/scene_list.h"
+#include "engine/construct3d/wall_solids.h"
+#include "engine/model/construction_hooks.h"
 #include "engine/model/render_hooks.h"
 
 void InstallConstruct3DHooks()
@@ -13,4 +15,5 @@ void InstallConstruct3DHooks()
     gRenderHooks.DeleteRendererObject = &DeleteRendererObject;
     gRenderHooks.SceneHasPlaneObjects = &SceneHasPlaneObjects;
     gRenderHooks.ScenePlaneTextures = &ScenePlaneTextures;
+    gConstructionHooks.Update3DWall = &Update3DWall;
 }

@@ -18,18 +18,8 @@
 namespace {
 
 constexpr RGBColor kWhite{65535, 65535, 65535};
-// The surface code of a flat patch of a curved surface piece.
-constexpr int16_t kCurvedSurfacePatchCode = 7;
 // Strips of a curved patch when no plan object is being converted.
 constexpr int kDefaultStrips = 3;
-
-// One material slot of an object or one side of a point: where its texture,
-// scale and colour live.
-struct MaterialSlot {
-    int32_t* texture;
-    ShortPoint* scale;
-    RGBColor* color;
-};
 
 MaterialSlot ObjectSlot(Objex& object, int slot)
 {
@@ -42,25 +32,6 @@ MaterialSlot ObjectSlot(Objex& object, int slot)
     }
 }
 
-MaterialSlot LeftSide(Poinz& point) { return {&point.leftTextureID, &point.leftTextureScale, &point.leftColor}; }
-MaterialSlot RightSide(Poinz& point) { return {&point.rightTextureID, &point.rightTextureScale, &point.rightColor}; }
-
-void TakeSlot(PlaneMaterial& material, const MaterialSlot& slot)
-{
-    material.textureID = *slot.texture;
-    material.textureScale = *slot.scale;
-    material.textureIDSource = slot.texture;
-    material.textureScaleSource = slot.scale;
-    material.colorSource = slot.color;
-}
-
-void TakeNoMaterial(PlaneMaterial& material)
-{
-    material.textureID = 0;
-    material.textureIDSource = nullptr;
-    material.textureScaleSource = nullptr;
-    material.colorSource = nullptr;
-}
 
 void ComputeRepeats(PlaneMaterial& material, float width, float height)
 {
@@ -166,7 +137,7 @@ void RenderFlatPatch(Poinz& a, Poinz& b, Poinz& c, Poinz& d, Objex& owner, const
     ComputeRepeats(object->surfaceMaterial, a.ringLength, height);
     ComputeRepeats(object->faceMaterial, a.ringLength, height);
     if (object->surfaceCode == kCurvedSurfaceObj)
-        object->surfaceCode = kCurvedSurfacePatchCode;
+        object->surfaceCode = kCurvedWallFaceCode;
     if (owner.type == kPhotoPanelObj)
         object->planeKind = kPhotoPicturePlane;
 }
@@ -251,6 +222,26 @@ void RenderCurvedPatch(Poinz& a, Poinz& b, Poinz& c, Poinz& d, Objex& owner, con
 }
 
 }  // namespace
+
+MaterialSlot LeftSide(Poinz& point) { return {&point.leftTextureID, &point.leftTextureScale, &point.leftColor}; }
+MaterialSlot RightSide(Poinz& point) { return {&point.rightTextureID, &point.rightTextureScale, &point.rightColor}; }
+
+void TakeSlot(PlaneMaterial& material, const MaterialSlot& slot)
+{
+    material.textureID = *slot.texture;
+    material.textureScale = *slot.scale;
+    material.textureIDSource = slot.texture;
+    material.textureScaleSource = slot.scale;
+    material.colorSource = slot.color;
+}
+
+void TakeNoMaterial(PlaneMaterial& material)
+{
+    material.textureID = 0;
+    material.textureIDSource = nullptr;
+    material.textureScaleSource = nullptr;
+    material.colorSource = nullptr;
+}
 
 int16_t PieceOpacity(const Objex& piece) { return static_cast<int16_t>(piece.optionValue); }
 

@@ -15,8 +15,27 @@
 #include <cstdint>
 
 struct Objex;
+struct PlaneMaterial;
 struct PlaneObject;
 struct Poinz;
+
+// One material slot of an object or one side of a point: where its texture,
+// scale and colour live.
+struct MaterialSlot {
+    int32_t* texture;
+    ShortPoint* scale;
+    RGBColor* color;
+};
+
+// The two sides of the wall segment that starts at the point: material 1
+// (left) and material 2 (right).
+MaterialSlot LeftSide(Poinz& point);
+MaterialSlot RightSide(Poinz& point);
+// Takes the slot's texture and scale and points the material's sources at
+// the slot, so that a material applied in 3D lands there.
+void TakeSlot(PlaneMaterial& material, const MaterialSlot& slot);
+// No texture and no sources.
+void TakeNoMaterial(PlaneMaterial& material);
 
 // The alpha of the glass pieces of windows; nothing changes it.
 constexpr int16_t gWindowGlassTransparency = 100;

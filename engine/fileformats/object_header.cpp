@@ -13,9 +13,10 @@
 #include "engine/model/support_folders.h"
 #include "platform/mac_roman.h"
 
+#include <bit>
 #include <new>
 #include <string>
-#include <unordered_set>
+#include <vector>
 
 namespace {
 
@@ -73,9 +74,74 @@ int32_t ResolveForWrite(int32_t id, RGBColor* color, RGBColor* secondColor, Shor
 
 // ---- identifiers ----
 
+// A set of identifiers in one flat array (open addressing, linear probing):
+// a large read inserts hundreds of thousands of them, and a node per entry
+// made allocating and freeing them a large part of opening a file.
+class IdentifierSet {
+public:
+    bool Contains(uint32_t id) const
+    {
+        if (id == 0)
+            return hasZero_;
+        if (slots_.empty())
+            return false;
+        for (std::size_t i = SlotOf(id);; i = (i + 1) & mask_) {
+            if (slots_[i] == id)
+                return true;
+            if (slots_[i] == 0)
+                return false;
+        }
+    }
+
+    void Insert(uint32_t id)
+    {
+        if (id == 0) {
+            hasZero_ = true;
+            return;
+        }
+        // At most half full, so that probes stay short.
+        if ((count_ + 1) * 2 > slots_.size())
+            Grow();
+        std::size_t i = SlotOf(id);
+        while (slots_[i] != 0 && slots_[i] != id)
+            i = (i + 1) & mask_;
+        if (slots_[i] == 0) {
+            slots_[i] = id;
+            ++count_;
+        }
+    }
+
+private:
+    std::size_t SlotOf(uint32_t id) const
+    {
+        // Fibonacci hashing spreads the runs of consecutive identifiers.
+        return static_cast<std::size_t>((uint64_t{id} * 0x9E3779B97F4A7C15ull) >> shift_) & mask_;
+    }
+
+    void Grow()
+    {
+        const std::size_t size = slots_.empty() ? 1024 : slots_.size() * 2;
+        std::vector<uint32_t> old(size, 0);
+        old.swap(slots_);
+        mask_ = size - 1;
+        shift_ = 64 - std::countr_zero(size);
+        count_ = 0;
+        for (uint32_t id : old) {
+            if (id != 0)
+                Insert(id);
+        }
+    }
+
+    std::vector<uint32_t> slots_;  // 0 marks an empty slot
+    std::size_t mask_ = 0;
+    int shift_ = 64;
+    std::size_t count_ = 0;
+    bool hasZero_ = false;
+};
+
 struct IdentifierSets {
-    std::unordered_set<uint32_t> objects;
-    std::unordered_set<uint32_t> points;
+    IdentifierSet objects;
+    IdentifierSet points;
 };
 
 IdentifierSets* sActiveSets = nullptr;
@@ -104,9 +170,9 @@ void CollectIdentifiers(const Objex* object, IdentifierSets* sets, int depth)
 {
     if (!object || depth > 64)
         return;
-    sets->objects.insert(object->objectID);
+    sets->objects.Insert(object->objectID);
     for (const Poinz* p = object->firstPoint; p; p = p->next) {
-        sets->points.insert(p->pointID);
+        sets->points.Insert(p->pointID);
         if (object->type == kWallObj) {
             for (intptr_t side : {p->leftTrim, p->rightTrim}) {
                 if (const auto* trim = reinterpret_cast<const TrimRecord*>(side)) {
@@ -146,12 +212,12 @@ void GiveBack(uint32_t* counter, uint32_t drawn)
         *counter = drawn;
 }
 
-uint32_t AcceptIdentifier(uint32_t stored, uint32_t* counter, std::unordered_set<uint32_t>* inUse)
+uint32_t AcceptIdentifier(uint32_t stored, uint32_t* counter, IdentifierSet* inUse)
 {
     uint32_t id = stored;
-    if (id == 0 || id >= *counter || inUse->count(id) != 0)
+    if (id == 0 || id >= *counter || inUse->Contains(id))
         id = (*counter)++;
-    inUse->insert(id);
+    inUse->Insert(id);
     return id;
 }
 
@@ -166,7 +232,7 @@ void SettleIdentifier(uint32_t stored, uint32_t* id, uint32_t* counter, bool obj
     }
     auto* inUse = objects ? &sets->objects : &sets->points;
     if (gUseScrap || gUpdateID) {
-        inUse->insert(*id);
+        inUse->Insert(*id);
         return;
     }
     GiveBack(counter, *id);
@@ -176,7 +242,7 @@ void SettleIdentifier(uint32_t stored, uint32_t* id, uint32_t* counter, bool obj
 void NoteDrawnIdentifier(uint32_t id, bool objects)
 {
     if (sActiveSets)
-        (objects ? sActiveSets->objects : sActiveSets->points).insert(id);
+        (objects ? sActiveSets->objects : sActiveSets->points).Insert(id);
 }
 
 // ---- header pieces ----

@@ -7,22 +7,6 @@
 #include <cstring>
 #include <new>
 
-bool IsKnownStreamVersion(int32_t version)
-{
-    return std::find(std::begin(kStreamVersions), std::end(kStreamVersions), version) !=
-           std::end(kStreamVersions);
-}
-
-bool StreamVersionFrom(int32_t version, int32_t first)
-{
-    return IsKnownStreamVersion(version) && version >= first;
-}
-
-bool StreamVersionIn(int32_t version, int32_t first, int32_t last)
-{
-    return IsKnownStreamVersion(version) && version >= first && version <= last;
-}
-
 uint64_t BytesLeft()
 {
     if (gUseScrap)
@@ -99,41 +83,4 @@ void WriteCountedText(const char* utf8)
     const std::string bytes = utf8 ? Utf8ToMacRoman(utf8) : std::string();
     WriteLong(static_cast<int32_t>(bytes.size()));
     WriteSome(bytes.data(), bytes.size());
-}
-
-void WriteColor(const RGBColor& color)
-{
-    WriteUShort(color.red);
-    WriteUShort(color.green);
-    WriteUShort(color.blue);
-}
-
-void ReadColor(RGBColor* color)
-{
-    ReadUShort(&color->red);
-    ReadUShort(&color->green);
-    ReadUShort(&color->blue);
-}
-
-void WriteShortPoint(const ShortPoint& point)
-{
-    WriteShort(point.x);
-    WriteShort(point.y);
-}
-
-void ReadShortPoint(ShortPoint* point)
-{
-    ReadShort(&point->x);
-    ReadShort(&point->y);
-}
-
-void WriteByte(uint8_t value) { WriteSome(&value, 1); }
-
-void ReadByte(uint8_t* value) { ReadSome(value, 1); }
-
-uint8_t ReadByte()
-{
-    uint8_t value = 0;
-    ReadSome(&value, 1);
-    return value;
 }

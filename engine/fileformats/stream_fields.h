@@ -3,22 +3,35 @@
 // stream: the list of readable versions, the bytes left in the stream in use,
 // counted 8-bit texts and colour triples.
 
+#include "engine/fileformats/byte_stream.h"
 #include "engine/model/records.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string>
 
 // The document stream versions the readers accept, oldest first.
 constexpr int32_t kStreamVersions[] = {10000, 10300, 10350, 10351, 10400, 10410, 10450, 10500,
                                        10700, 10701, 10750, 10800, 10900, 11000, 11100, 11200};
 
-bool IsKnownStreamVersion(int32_t version);
+// These run for every field of every record read, hence inline.
+inline bool IsKnownStreamVersion(int32_t version)
+{
+    return std::binary_search(std::begin(kStreamVersions), std::end(kStreamVersions), version);
+}
 // True when the version is one the readers know and is at least `first`:
 // "from `first` on" in the layouts.
-bool StreamVersionFrom(int32_t version, int32_t first);
+inline bool StreamVersionFrom(int32_t version, int32_t first)
+{
+    return version >= first && IsKnownStreamVersion(version);
+}
 // True when the version is one the readers know and lies in [first, last].
-bool StreamVersionIn(int32_t version, int32_t first, int32_t last);
+inline bool StreamVersionIn(int32_t version, int32_t first, int32_t last)
+{
+    return version >= first && version <= last && IsKnownStreamVersion(version);
+}
 
 // Bytes left to read in the buffer the stream reads from (the file buffer, or
 // the clipboard while gUseScrap is set).
@@ -47,14 +60,54 @@ char* ReadTextBytes(int32_t length, std::size_t extra);
 // A copy of a UTF-8 text in a new buffer of its length + `extra` bytes (new[]).
 char* CopyText(const std::string& utf8, std::size_t extra);
 
-void WriteColor(const RGBColor& color);
-void ReadColor(RGBColor* color);
-void WriteShortPoint(const ShortPoint& point);
-void ReadShortPoint(ShortPoint* point);
-void WriteByte(uint8_t value);
-void ReadByte(uint8_t* value);
+// Colour triples, short points and bytes, inline like the values they are
+// made of.
+inline void WriteColor(const RGBColor& color)
+{
+    WriteUShort(color.red);
+    WriteUShort(color.green);
+    WriteUShort(color.blue);
+}
+
+inline void ReadColor(RGBColor* color)
+{
+    ReadUShort(&color->red);
+    ReadUShort(&color->green);
+    ReadUShort(&color->blue);
+}
+
+inline void WriteShortPoint(const ShortPoint& point)
+{
+    WriteShort(point.x);
+    WriteShort(point.y);
+}
+
+inline void ReadShortPoint(ShortPoint* point)
+{
+    ReadShort(&point->x);
+    ReadShort(&point->y);
+}
+
+inline void WriteByte(uint8_t value)
+{
+    const uint8_t bytes[1] = {value};
+    byte_stream_detail::Put(bytes);
+}
+
+inline void ReadByte(uint8_t* value)
+{
+    uint8_t bytes[1];
+    if (value && byte_stream_detail::Take(bytes))
+        *value = bytes[0];
+}
+
 // The byte read; 0 when the stream has failed.
-uint8_t ReadByte();
+inline uint8_t ReadByte()
+{
+    uint8_t value = 0;
+    ReadByte(&value);
+    return value;
+}
 
 constexpr RGBColor kUnsetColor{65535, 65535, 65535};  // (-1, -1, -1) of the stored forms
 constexpr ShortPoint kFullScale{100, 100};

@@ -102,7 +102,7 @@ float ComputeSquareFootage(const Layer* layer, int16_t type)
         if (object->type != type)
             continue;
         if (type == kWallObj) {
-            if (object->subtype == 54)
+            if (object->subtype == kExteriorWallSubtype)
                 sum += ComputeObjectStraightArea(object);
         } else if (type == kDeckObj) {
             sum += ComputeObjectStraightArea(object);

@@ -269,7 +269,7 @@ void ToWall(Conversion& c, int32_t command)
     wall->textureScale1 = kFullScale;
     SetScales(wall, 5);
     if (command == kToExteriorWall) {
-        wall->subtype = 54;
+        wall->subtype = kExteriorWallSubtype;
         wall->altColor.red = 0;
         wall->param3 = 0.5f;
         wall->param4 = s->foundationWidth;

@@ -348,6 +348,10 @@ struct DocState {
     float setting328{};                          // copied into saved views
     float setting329{};                          // copied into saved views
     uint8_t setting330{};
+
+    // State of the 3D view that the wall faces read; set by the 3D view, never stored.
+    uint8_t framingColorOn{};       // framing shown in the framing colour instead of its texture
+    uint8_t orthographic3DView{};   // the 3D view is an orthographic elevation
 };
 
 // ---- application settings read when a new record is made ----

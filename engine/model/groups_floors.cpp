@@ -321,7 +321,7 @@ void HostConvertWallToExterior(Objex* wall)
         return;
     SelectObj(wall, kDeselect, 0);
     wall->planBits = 1;
-    wall->subtype = 54;
+    wall->subtype = kExteriorWallSubtype;
     wall->param3 = 0.5f;
     wall->altColor.red = 0;
     RebuildConvertedWall(wall);

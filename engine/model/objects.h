@@ -79,6 +79,7 @@ enum ObjectType : int16_t {
     kDimensionObj = 106,
     kLeaderObj = 108,
     kComponentSymbolPieceObj = 111,  // a piece of a wall component's 3D symbol
+    kWallFootingObj = 113,     // an exterior wall's footing outline, drawn dashed in the plan
     kStiffenerBeamObj = 114,
     kPierObj = 115,
     kStrandObj = 116,
@@ -123,10 +124,9 @@ enum GroupSubtype : int32_t {
     kMeshGroup = 194,
 };
 
-// Wall subtypes.
-enum WallSubtype : int32_t {
-    kFoundationWallSubtype = 54,  // a foundation perimeter
-};
+// Subtype of a wall that stands outside (it gets a footing outline); on the
+// foundation plan alone it is a foundation perimeter, cut out of the ground.
+constexpr int32_t kExteriorWallSubtype = 54;
 
 // Subtypes of 3D pieces that the scene build and the renderers tell apart.
 enum PieceSubtype : int32_t {

@@ -72,7 +72,7 @@ bool IsObjectOnCurrentPlan(const Objex* object, int32_t planFlags)
         object->type == kWallObj || object->type == kDoorObj || object->type == kWindowObj;
     if (wallLike && (planFlags & kPlansWithAllWalls))
         return true;
-    if (object->type == kWallObj && object->subtype == 54 && (planFlags & 1) && (object->planBits & 1))
+    if (object->type == kWallObj && object->subtype == kExteriorWallSubtype && (planFlags & 1) && (object->planBits & 1))
         return true;
     return (object->planBits & planFlags) != 0;
 }

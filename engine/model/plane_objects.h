@@ -44,12 +44,23 @@ struct PlaneMaterial {
 // Plane kinds: how the renderers treat a plane object.
 enum PlaneKind : int16_t {
     kOrdinaryPlane = 0,
+    kWallFacePlane = 3,       // a wall side face with its segment's side materials
     kSurfacePlane = 6,        // planar surfaces and mesh facets: drawn with surfaceMaterial
     kCurvedPatchPlane = 7,
     kPlantBillboardPlane = 8,
     kUserPlantBillboardPlane = 9,
     kWallSolidPlane = 126,
     kPhotoPicturePlane = 131,
+};
+
+// Surface codes with a meaning of their own; otherwise a plane object's surface
+// code is the type of the piece that generated it.
+enum SurfaceCode : int16_t {
+    kCasingSideOneCode = 1,
+    kCasingSideTwoCode = 2,
+    kRevealCode = 3,
+    kCurvedWallFaceCode = 7,  // shaded smoothly across neighbouring faces
+    kWallHoleCode = 61,       // an opening's outline, drawn only into the stencil
 };
 
 struct PlaneObject {

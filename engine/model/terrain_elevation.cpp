@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -90,6 +91,61 @@ struct GridAxis {
     }
 };
 
+// The column starts north and south of the lot grow by adding the spacing
+// step after step, so they drift from origin + i x spacing. They are kept in a
+// table, made again only when the grid's origin, spacing or size changes,
+// and searched like GridAxis: from the quotient, put right by the float test.
+class SteppedAxis {
+public:
+    const SteppedAxis& For(float origin, float spacing, int32_t last)
+    {
+        if (origin == origin_ && spacing == spacing_ && last == last_ && !starts_.empty())
+            return *this;
+        origin_ = origin;
+        spacing_ = spacing;
+        last_ = last;
+        starts_.clear();
+        if (last < 0 || !(spacing > 0.0f) || !std::isfinite(origin))
+            return *this;
+        starts_.resize(static_cast<std::size_t>(last) + 2);
+        float start = origin;
+        for (float& value : starts_) {
+            value = start;
+            start += spacing;
+        }
+        return *this;
+    }
+
+    // The first index whose cell [start, start + spacing] holds the value, or -1.
+    int32_t FirstHolding(float value) const
+    {
+        if (starts_.empty() || !std::isfinite(value))
+            return -1;
+        // A cell reaches the value when its end, the next start, is at or
+        // beyond it: false up to the first index that can hold it, true after.
+        const auto reaches = [this, value](int32_t i) { return value <= starts_[i + 1]; };
+        const double quotient = std::floor((double(value) - double(origin_)) / double(spacing_));
+        int32_t i = quotient <= 0.0 ? 0 : quotient >= double(last_) ? last_ : static_cast<int32_t>(quotient);
+        while (i > 0 && reaches(i - 1))
+            --i;
+        while (i <= last_ && !reaches(i))
+            ++i;
+        return i <= last_ && starts_[i] <= value ? i : -1;
+    }
+
+private:
+    float origin_ = 0.0f;
+    float spacing_ = 0.0f;
+    int32_t last_ = -1;
+    std::vector<float> starts_;  // last + 2 starts: the end of the last cell too
+};
+
+const SteppedAxis& SteppedColumns(float origin, float spacing, int32_t last)
+{
+    static SteppedAxis columns;
+    return columns.For(origin, spacing, last);
+}
+
 float GridHeight(int32_t row, int32_t column)
 {
     return gTopographyGrid[static_cast<int64_t>(row) * (gTopoColumnCnt + 1) + column];
@@ -121,16 +177,11 @@ float LookUpGrid(float x, float z, const DocState* settings)
     const GridAxis down{top, s, rows};
 
     if (z < top || z > bottom) {
-        // North or south of the lot: the second grid row of the column. The
-        // column starts grow by adding the spacing, step after step.
+        // North or south of the lot: the second grid row of the column.
         if (!(left < x && x < right) || rows < 1)
             return kNoHeight;
-        float start = left;
-        for (int32_t c = 0; c <= cols; ++c, start += s) {
-            if (start <= x && x <= start + s)
-                return GridHeight(1, c);
-        }
-        return kNoHeight;
+        const int32_t c = SteppedColumns(left, s, cols).FirstHolding(x);
+        return c >= 0 ? GridHeight(1, c) : kNoHeight;
     }
     if (x < left || x > right) {
         // East or west of the lot: the second grid column of the row.

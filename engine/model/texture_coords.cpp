@@ -6,6 +6,7 @@
 #include "engine/model/lines.h"
 #include "engine/model/objects.h"
 #include "engine/model/transforms.h"
+#include "engine/model/type_data.h"
 #include "engine/model/view_state.h"
 
 #include <cmath>
@@ -114,29 +115,13 @@ bool IsAnyOf(int32_t value, std::initializer_list<int32_t> list)
 }
 }  // namespace
 
-void SetTextureFaceUV(Objex* object)
+namespace {
+// Projects the object's points with the extent measured for it (none for the
+// kinds measured by their own rule).
+void ApplyFaceUV(Objex* object, const DocState& settings, const std::optional<Extent>& general)
 {
-    if (!object || !gCurDocument || !gCurDocument->itsDocState || object->ringCount <= 0)
-        return;
-    const DocState& settings = *gCurDocument->itsDocState;
     const int16_t type = object->type;
     const int32_t subtype = object->subtype;
-
-    std::optional<Extent> general;
-    const bool ownRule = IsAnyOf(type, {kRoofFace32Obj, kRoofFace41Obj, kStepPieceObj, kRoofPanelPlaneObj}) ||
-                         IsAnyOf(subtype, {32, 186, 187, 188, 191});
-    if (!ownRule) {
-        const Objex* measured = object;
-        if (subtype == 190) {
-            measured = static_cast<const Objex*>(object->sourceObject);
-            if (!measured)
-                return;
-        }
-        general = FirstRingExtent(measured);
-        if (!general)
-            return;
-    }
-
     int16_t plane = 2;
     // The points as they were before a plan turn for measuring: put back as
     // they were, since turning back would move them by rounding each time
@@ -237,5 +222,45 @@ void SetTextureFaceUV(Objex* object)
             point->outTangent = saved->outTangent;
         }
         RecomputeObjectBounds(object);
+    }
+}
+}  // namespace
+
+void SetTextureFaceUV(Objex* object)
+{
+    if (!object || !gCurDocument || !gCurDocument->itsDocState || object->ringCount <= 0)
+        return;
+    const DocState& settings = *gCurDocument->itsDocState;
+    const int16_t type = object->type;
+    const int32_t subtype = object->subtype;
+
+    std::optional<Extent> general;
+    const bool ownRule = IsAnyOf(type, {kRoofFace32Obj, kRoofFace41Obj, kStepPieceObj, kRoofPanelPlaneObj}) ||
+                         IsAnyOf(subtype, {32, 186, 187, 188, 191});
+    if (!ownRule) {
+        const Objex* measured = object;
+        if (subtype == 190) {
+            measured = static_cast<const Objex*>(object->sourceObject);
+            if (!measured)
+                return;
+        }
+        general = FirstRingExtent(measured);
+        if (!general)
+            return;
+    }
+
+    ApplyFaceUV(object, settings, general);
+}
+
+void SetWallCapsTextureFaceUV(Objex* wall)
+{
+    if (!wall || !gCurDocument || !gCurDocument->itsDocState)
+        return;
+    const std::optional<Extent> extent = FirstRingExtent(wall);
+    if (!extent)
+        return;
+    for (Objex* piece = FirstBuilt3DPiece(wall); piece; piece = piece->next) {
+        if (piece->subtype == 190 && piece->sourceObject == wall && piece->ringCount > 0)
+            ApplyFaceUV(piece, *gCurDocument->itsDocState, extent);
     }
 }

@@ -7,3 +7,7 @@
 struct Objex;
 
 void SetTextureFaceUV(Objex* object);
+
+// The same for every cap (subtype 190) in a wall's built pieces, with the
+// wall's extent measured once for all of them.
+void SetWallCapsTextureFaceUV(Objex* wall);

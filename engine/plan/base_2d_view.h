@@ -75,18 +75,19 @@ public:
     void doDraw3DWithFlags(const QRectF* rect, int32_t flags);
 
     // ---- text in a document font record; texts are 8-bit (Mac OS Roman) ----
+    // Every text of the plan passes through these three (plan_text.h).
     // The size that the laid-out string takes; (0, 0) without a string or a
     // font record.
-    QSizeF textMetricsForStringWithFontInfo(const char* string, const LOGFONT* font);
+    virtual QSizeF textMetricsForStringWithFontInfo(const char* string, const LOGFONT* font);
     // The string wrapped into the rectangle from its top: alignment 1 centres
     // the lines, 2 puts them right, anything else left.
-    void drawStdTextInRectWithFontInfoTextColorAlignment(const char* string, const QRectF* rect,
-                                                         const LOGFONT* font, const RGBColor* color,
-                                                         int16_t alignment);
+    virtual void drawStdTextInRectWithFontInfoTextColorAlignment(const char* string, const QRectF* rect,
+                                                                 const LOGFONT* font, const RGBColor* color,
+                                                                 int16_t alignment);
     // The string centred on the rectangle's centre and turned about it by the
     // record's orientation (tenths of a degree, counter-clockwise on screen).
-    void drawTextInRectWithFontInfoTextColor(const char* string, const QRectF* rect, const LOGFONT* font,
-                                             const RGBColor* color);
+    virtual void drawTextInRectWithFontInfoTextColor(const char* string, const QRectF* rect, const LOGFONT* font,
+                                                     const RGBColor* color);
 
     // ---- the grid; spacings and offsets in view units at zoom 1 ----
     // The projected paper rectangle, in the plan drawing colour.
@@ -137,6 +138,10 @@ private:
     // fwdDiag, backDiag, diagCross, horizLine, vertLine, cross.
     std::array<QImage, 6> patterns_;
     std::unique_ptr<QTextLayout> textLayout_;
+    // What the layout holds: a text measured and then drawn is laid out once.
+    QString laidOutText_;
+    QFont laidOutFont_;
+    QSizeF laidOutSize_;
     std::unique_ptr<QDVDynamicDrawEngine> dynamicDrawEngine_;
 };
 

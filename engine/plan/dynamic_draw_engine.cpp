@@ -482,5 +482,8 @@ void DrawWall(void*, float x1, float, float z1, float x2, float, float z2, float
     for (int i = 1; i < 4; ++i)
         engine->activePathLineToPoint(view(i));
     engine->closeActivePath();
-    DrawDimensionLine(x1, z1, x2, z2, x1, z1, x2, z2, side, 5.0f, 1, nullptr, nullptr, 0, 0, 5.0f, 0, nullptr);
+    float reserved1 = 0.0f;
+    float reserved2 = 0.0f;
+    DrawDimensionLine(x1, z1, x2, z2, x1, z1, x2, z2, side, 5.0f, 1, &reserved1, &reserved2, 0, 0, 5.0f, 0,
+                      nullptr);
 }

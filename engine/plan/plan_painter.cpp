@@ -95,7 +95,10 @@ void FlushPlanLines()
     if (pending.lines.empty())
         return;
     if (sPainter) {
-        sPainter->setPen(PlanPen(pending.style, QColor::fromRgba64(pending.color)));
+        // Setting the pen costs more than a few segments; most batches share it.
+        const QPen pen = PlanPen(pending.style, QColor::fromRgba64(pending.color));
+        if (sPainter->pen() != pen)
+            sPainter->setPen(pen);
         sPainter->drawLines(pending.lines.data(), static_cast<int>(pending.lines.size()));
     }
     pending.lines.clear();
@@ -110,3 +113,5 @@ QDVDynamicDrawEngine* CurrentDynamicDrawEngine() { return sPlanView ? sPlanView-
 bool PlanViewNeedsToDrawRect(const QRectF& rect) { return sPlanView && sPlanView->needsToDrawRect(rect); }
 
 const QImage* CurrentTraceImage() { return sPlanView ? sPlanView->traceImage() : nullptr; }
+
+Base2DView* MainWindowDocumentView() { return sPlanView ? sPlanView->documentView() : nullptr; }

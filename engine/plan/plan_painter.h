@@ -18,6 +18,7 @@
 
 #include <cstdint>
 
+class Base2DView;
 class QDVDynamicDrawEngine;
 class QImage;
 class QPainter;
@@ -79,6 +80,9 @@ public:
     virtual bool needsToDrawRect(const QRectF& rect) = 0;
     // The document's floor plan trace image, or null when it has none.
     virtual const QImage* traceImage() = 0;
+    // The drawing base that the view draws with; the plan's text is measured
+    // and drawn through it. Null while the view has none.
+    virtual Base2DView* documentView() = 0;
 };
 
 // The caller keeps ownership; null when no document window is main.
@@ -89,3 +93,6 @@ PlanView* CurrentPlanView();
 QDVDynamicDrawEngine* CurrentDynamicDrawEngine();
 bool PlanViewNeedsToDrawRect(const QRectF& rect);
 const QImage* CurrentTraceImage();
+// The drawing base of the main window's plan view; null without one, and then
+// no text is measured or drawn.
+Base2DView* MainWindowDocumentView();

@@ -14,16 +14,6 @@ void DrawObjectPerimeter(Objex*) {}
 void DrawDimensionPerimeter(Objex*) {}
 void DrawLeaderDimension(Objex*) {}
 void Draw2DWall(Objex*, Objex*) {}
-void DrawDimensionLine(float, float, float, float, float, float, float, float, uint8_t, float, uint8_t, float*,
-                       float*, uint8_t, uint8_t, float, uint8_t, const char*)
-{
-}
-void DrawDimensionLineNoOffset(float, float, float, float, float, float, float, float, uint8_t, float, uint8_t,
-                               float*, float*, uint8_t, uint8_t, float, uint8_t, const char*)
-{
-}
-void DrawTextDynamicObject(Objex*) {}
-void DrawTextStandardObject(Objex*) {}
 
 void ApplePortDrawDetailObject(Objex*, int32_t, const TransformPreview*) {}
 void DrawPath(Objex*) {}

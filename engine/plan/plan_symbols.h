@@ -5,6 +5,8 @@
 // its outline alone where the pipeline draws one.
 
 #include "engine/model/records.h"
+#include "engine/plan/dimension_lines.h"
+#include "engine/plan/plan_text.h"
 
 #include <cstdint>
 
@@ -23,25 +25,12 @@ void DrawComponent(Objex* object, const RECT* dirty, int32_t flags, const Transf
                    int32_t subtype);
 void DrawPlant(Objex* object, const RECT* dirty, int32_t flags, const TransformPreview* transform);
 
-// Dimensions and text.
+// Dimensions (the lines and texts themselves: dimension_lines.h, plan_text.h).
 void DrawDimensionAttachment(Objex* object);
 void DrawObjectPerimeter(Objex* object);
 void DrawDimensionPerimeter(Objex* object);
 void DrawLeaderDimension(Objex* object);
 void Draw2DWall(Objex* figure, Objex* wall);
-// A linear dimension whose extension lines start a gap away from the measured
-// points; base and measured points are plan (x, z).
-void DrawDimensionLine(float baseX1, float baseZ1, float baseX2, float baseZ2, float ax, float az, float bx,
-                       float bz, uint8_t side, float offset, uint8_t tracking, float* reserved1, float* reserved2,
-                       uint8_t reservedFlag, uint8_t oneSided, float gap, uint8_t textOnly, const char* suffix);
-// A linear dimension whose extension lines run through the measured points;
-// base and measured points are plan (x, z).
-void DrawDimensionLineNoOffset(float baseX1, float baseZ1, float baseX2, float baseZ2, float ax, float az,
-                               float bx, float bz, uint8_t side, float offset, uint8_t tracking,
-                               float* reserved1, float* reserved2, uint8_t reservedFlag, uint8_t oneSided,
-                               float gap, uint8_t textOnly, const char* suffix);
-void DrawTextDynamicObject(Objex* object);
-void DrawTextStandardObject(Objex* object);
 
 // Site, fill regions and detail shapes.
 void ApplePortDrawDetailObject(Objex* object, int32_t flags, const TransformPreview* transform);

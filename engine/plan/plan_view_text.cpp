@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace {
 // The size that a record of height 0 asks for: the platform's default.
@@ -68,12 +69,30 @@ QString TextOf(const char* string)
     text.replace(QLatin1Char('\n'), QChar::LineSeparator);
     return text;
 }
-}  // namespace
 
-std::optional<QFont> FontForFontInfo(const LOGFONT* font)
+// The parts of a font record that choose the font.
+struct FontKey {
+    int32_t height;
+    int32_t weight;
+    uint8_t italic;
+    char face[sizeof LOGFONT::lfFaceName];
+    bool operator==(const FontKey& other) const
+    {
+        return height == other.height && weight == other.weight && italic == other.italic &&
+               std::memcmp(face, other.face, sizeof face) == 0;
+    }
+};
+
+FontKey KeyOf(const LOGFONT& font)
 {
-    if (!font)
-        return std::nullopt;
+    FontKey key{font.lfHeight, font.lfWeight, font.lfItalic, {}};
+    std::memcpy(key.face, font.lfFaceName, strnlen(font.lfFaceName, sizeof font.lfFaceName));
+    return key;
+}
+
+// The font of a record, made anew.
+QFont MakeFont(const LOGFONT* font)
+{
     float size = 0.0f;
     uint32_t traits = 0;
     ConvertWin32FontInfoToApple(font, &size, &traits);
@@ -90,9 +109,36 @@ std::optional<QFont> FontForFontInfo(const LOGFONT* font)
         result.setWeight(QFont::Bold);
     return result;
 }
+}  // namespace
+
+std::optional<QFont> FontForFontInfo(const LOGFONT* font)
+{
+    if (!font)
+        return std::nullopt;
+    // Fonts are kept per record and zoom (the zoom is in the height): the
+    // plan's texts are drawn in a handful of fonts, over and over.
+    struct Made {
+        FontKey key;
+        QFont font;
+    };
+    static std::vector<Made> made;
+    const FontKey key = KeyOf(*font);
+    for (const Made& m : made) {
+        if (m.key == key)
+            return m.font;
+    }
+    constexpr size_t kKeptFonts = 64;
+    if (made.size() >= kKeptFonts)
+        made.erase(made.begin());
+    made.push_back({key, MakeFont(font)});
+    return made.back().font;
+}
+
 
 QSizeF Base2DView::layOutText(const QString& text, const QFont& font)
 {
+    if (text == laidOutText_ && font == laidOutFont_ && textLayout_->lineCount() > 0)
+        return laidOutSize_;
     QTextLayout& layout = *textLayout_;
     layout.clearLayout();
     layout.setText(text);
@@ -112,7 +158,10 @@ QSizeF Base2DView::layOutText(const QString& text, const QFont& font)
         width = std::max(width, line.naturalTextWidth());
     }
     layout.endLayout();
-    return QSizeF(width, height);
+    laidOutText_ = text;
+    laidOutFont_ = font;
+    laidOutSize_ = QSizeF(width, height);
+    return laidOutSize_;
 }
 
 void Base2DView::drawLaidOutText(QPainter* painter, const QPointF& topLeft) { textLayout_->draw(painter, topLeft); }

@@ -8,13 +8,18 @@
 //   Base2DViewDraw2DPatternRegion     base_2d_view.h         HostDraw2DPatternRegion
 //   Base2DViewDraw3DWithFlags         base_2d_view.h         HostDraw3DWithFlags
 //   Base2DViewDrawViewPoint           base_2d_view.h         HostDrawViewPoint
+//   DimensionLineSpacingFor           dimension_lines.h      HostDimensionLineSpacingFor
 //   DrawLayer                         plan_drawing.h         HostDrawLayer
 //   DrawPointKeyEntryHandle           selection_handles.h    HostDrawPointKeyEntryHandle
 //   DynamicDrawEngineKeepsFillColors  dynamic_draw_engine.h  HostDynamicDrawEngineKeepsFillColors
 //   PrintViewDrawRect                 base_2d_view.h         HostPrintViewDrawRect
+//   RoundDimensionCoordinate          plan_text.h            HostRoundDimensionCoordinate
+//   StandardTextBottomGrowth          plan_text.h            HostStandardTextBottomGrowth
 //   TransformPreviewShapeLineWidth    dynamic_draw_engine.h  HostTransformPreviewShapeLineWidth
 
 #include "engine/plan/base_2d_view.h"
+#include "engine/plan/dimension_lines.h"
 #include "engine/plan/dynamic_draw_engine.h"
 #include "engine/plan/plan_drawing.h"
+#include "engine/plan/plan_text.h"
 #include "engine/plan/selection_handles.h"

@@ -103,7 +103,7 @@ bool IsTopoCutoutOutline(const Objex* object)
         return false;
     if (object->type == kExcavationObj)
         return true;
-    return object->type == kWallObj && object->subtype == kFoundationWallSubtype &&
+    return object->type == kWallObj && object->subtype == kExteriorWallSubtype &&
            object->planBits == kFoundationPlanBits;
 }
 
@@ -277,7 +277,7 @@ namespace {
 // when the object was marked.
 bool TestCandidate(const std::vector<FloatPoint>& segments, bool closed, Objex* object, Objex* candidate)
 {
-    const bool skipSelf = candidate->type == kWallObj && candidate->subtype != kFoundationWallSubtype;
+    const bool skipSelf = candidate->type == kWallObj && candidate->subtype != kExteriorWallSubtype;
     if (!skipSelf && IsUsableOutline(candidate) && candidate->objectID != object->objectID &&
         DoBoundsTouch(object->bounds3D, candidate->bounds3D)) {
         if (IsObjectInsideObject(object, candidate)) {
@@ -388,7 +388,7 @@ namespace {
 bool TouchesCell(const Objex* object, const PlaneVertex patch[4], const Float3DRect& cell, uint8_t* inside)
 {
     if (object->type == kWallObj &&
-        (object->subtype != kFoundationWallSubtype || object->planBits != kFoundationPlanBits))
+        (object->subtype != kExteriorWallSubtype || object->planBits != kFoundationPlanBits))
         return false;
     if (IsTopoCutoutOutline(object)) {
         if (TerrainTrimMark(object) != 0 || object->pointCount < 3 || !DoBoundsTouch(cell, object->bounds3D))

@@ -110,6 +110,13 @@ bool ToRecord(FileNames& names, const Entity& entity, DwgEntity& e) {
     e.knots = spline->knots, e.weights = spline->weights;
     for (const Point3d& p : spline->controlPoints) e.points.push_back(P(p));
     for (const Point3d& p : spline->fitPoints) e.fitPoints.push_back(P(p));
+  } else if (auto* hatch = dynamic_cast<const Hatch*>(&entity)) {
+    e.kind = DwgKind::Hatch, e.elevation = hatch->elevation, e.normal = P(hatch->normal);
+    e.pattern = EncodeCodePageText(hatch->patternName), e.solidFill = hatch->solidFill;
+    for (const std::vector<Point2d>& loop : hatch->loops) {
+      e.loops.emplace_back();
+      for (const Point2d& p : loop) e.loops.back().push_back({p.x, p.y, 0, 0, 0});
+    }
   } else if (auto* mtext = dynamic_cast<const MText*>(&entity)) {
     e.kind = DwgKind::MText, e.a = P(mtext->location), e.b = P(mtext->direction), e.normal = P(mtext->normal);
     e.height = mtext->height, e.width = mtext->width, e.attachment = mtext->attachment;
@@ -211,6 +218,16 @@ std::unique_ptr<Entity> FromRecord(const DwgEntity& e) {
       for (const DwgPoint3& p : e.fitPoints) spline->fitPoints.push_back(Pt(p));
       return spline;
     }
+    case DwgKind::Hatch: {
+      auto hatch = std::make_unique<Hatch>();
+      hatch->elevation = e.elevation, hatch->normal = Vec(e.normal);
+      hatch->patternName = DecodeCodePageText(e.pattern, false), hatch->solidFill = e.solidFill;
+      for (const std::vector<DwgVertex>& loop : e.loops) {
+        hatch->loops.emplace_back();
+        for (const DwgVertex& v : loop) hatch->loops.back().push_back({v.x, v.y});
+      }
+      return hatch;
+    }
     case DwgKind::MText: {
       auto mtext = std::make_unique<MText>();
       mtext->location = Pt(e.a), mtext->direction = Vec(e.b), mtext->normal = Vec(e.normal);
@@ -290,6 +307,11 @@ void writeDwg(const Database& database, Version version, std::vector<std::uint8_
     if (block->isErased() || block->isLayout()) continue;
     drawing.blocks.push_back({EncodeCodePageText(block->getName()), P(block->origin), {}});
     records(*block, drawing.blocks.back().entities);
+  }
+  if (fileVersion == DwgVersion::R14) {  // hatches have no fixed object code there: left out
+    auto isHatch = [](const DwgEntity& e) { return e.kind == DwgKind::Hatch; };
+    std::erase_if(drawing.entities, isHatch);
+    for (DwgBlock& block : drawing.blocks) std::erase_if(block.entities, isHatch);
   }
   if (out.empty()) {
     out = WriteDwgFile(drawing, fileVersion);

@@ -35,7 +35,7 @@ struct DwgVertex {
 
 enum class DwgKind {
   Line, LwPolyline, Circle, Arc, Text, Solid, Point, Ellipse, Polyline2d, Polyline3d, Face, Trace, Insert, MText,
-  Dimension, Spline
+  Dimension, Spline, Hatch
 };
 
 struct DwgEntity {
@@ -56,6 +56,9 @@ struct DwgEntity {
   std::vector<double> knots, weights;     // spline; no weights when all are 1
   int16_t degree = 3, splineFlags = 0;    // spline: 1 closed, 2 periodic, 4 rational
   int16_t dimensionType = 0;              // 0 linear … 6 ordinate, as the DXF group 70 low bits
+  std::vector<std::vector<DwgVertex>> loops;  // hatch boundaries, flattened (x, y only)
+  std::string pattern = "SOLID";              // hatch
+  bool solidFill = true;                      // hatch
   bool closed = false;
   double constantWidth = 0, elevation = 0;  // a 2D polyline's default widths are both constantWidth
   int16_t invisibleEdges = 0;             // face

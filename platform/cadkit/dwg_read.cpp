@@ -10,6 +10,7 @@
 
 #include "platform/cadkit/dwg_drawing.h"
 #include "platform/cadkit/dwg_sections.h"
+#include "platform/cadkit/hatch_outline.h"
 
 namespace cadkit {
 
@@ -78,6 +79,7 @@ private:
   }
   std::optional<DwgKind> entityKind(uint16_t type) const;
   void readEntity(DwgKind kind, DwgBitReader& r, EntityRecord& record);
+  void readHatch(DwgBitReader& r, DwgEntity& e);
   double thickness(DwgBitReader& r) { return r2000() ? r.BT() : r.BD(); }
   DwgPoint3 extrusion(DwgBitReader& r) { return r2000() ? r.BE() : r.ThreeBD(); }
 
@@ -124,6 +126,7 @@ std::optional<DwgKind> Reader::entityKind(uint16_t type) const {
     case DwgType::Insert: return DwgKind::Insert;
     case DwgType::MText: return DwgKind::MText;
     case DwgType::Spline: return DwgKind::Spline;
+    case DwgType::Hatch: return DwgKind::Hatch;
     case DwgType::DimOrdinate:
     case DwgType::DimLinear:
     case DwgType::DimAligned:
@@ -135,6 +138,7 @@ std::optional<DwgKind> Reader::entityKind(uint16_t type) const {
   }
   auto it = classes_.find(type);
   if (type >= 500 && it != classes_.end() && it->second == "LWPOLYLINE") return DwgKind::LwPolyline;
+  if (type >= 500 && it != classes_.end() && it->second == "HATCH") return DwgKind::Hatch;
   return std::nullopt;
 }
 
@@ -370,6 +374,9 @@ void Reader::readEntity(DwgKind kind, DwgBitReader& r, EntityRecord& record) {
       }
       break;
     }
+    case DwgKind::Hatch:
+      readHatch(r, e);
+      break;
     case DwgKind::MText:
       e.a = r.ThreeBD(), e.normal = r.ThreeBD(), e.b = r.ThreeBD();
       e.width = r.BD(), e.height = r.BD();
@@ -460,6 +467,83 @@ void Reader::readEntity(DwgKind kind, DwgBitReader& r, EntityRecord& record) {
         if (i < points) e.vertices[i].startWidth = start, e.vertices[i].endWidth = end;
       }
       break;
+    }
+  }
+}
+
+// A hatch's boundary paths, each flattened into one outline; the pattern
+// after them is not kept.
+void Reader::readHatch(DwgBitReader& r, DwgEntity& e) {
+  e.elevation = r.BD();
+  e.normal = r.ThreeBD();
+  e.pattern = r.TV();
+  e.solidFill = r.B();
+  r.B();
+  const uint32_t paths = count(r, r.BL(), 2);
+  auto add = [](std::vector<Point2d>& out, Point2d p) {
+    if (out.empty() || !out.back().isEqualTo(p)) out.push_back(p);
+  };
+  for (uint32_t k = 0; k < paths; ++k) {
+    const uint32_t flags = r.BL();
+    std::vector<Point2d> outline;
+    if (flags & 2) {
+      const bool bulges = r.B();
+      r.B();
+      const uint32_t points = count(r, r.BL(), bulges ? 130 : 128);
+      std::vector<std::pair<Point2d, double>> vertices;
+      for (uint32_t i = 0; i < points; ++i) {
+        Point2d p{r.RD(), 0};
+        p.y = r.RD();
+        vertices.emplace_back(p, bulges ? r.BD() : 0.0);
+      }
+      outline = FlattenBulgeLoop(vertices);
+    } else {
+      const uint32_t edges = count(r, r.BL(), 8);
+      for (uint32_t i = 0; i < edges; ++i) {
+        const uint8_t type = r.RC();
+        if (type == 1) {
+          Point2d a{r.RD(), 0};
+          a.y = r.RD();
+          Point2d b{r.RD(), 0};
+          b.y = r.RD();
+          add(outline, a), add(outline, b);
+        } else if (type == 2 || type == 3) {
+          Point2d center{r.RD(), 0};
+          center.y = r.RD();
+          Vector2d major{0, 0};
+          double ratio = 1;
+          if (type == 2) {
+            major.x = r.BD();
+          } else {
+            major.x = r.RD(), major.y = r.RD();
+            ratio = r.BD();
+          }
+          const double start = r.BD(), end = r.BD();
+          const bool ccw = r.B();
+          std::vector<Point2d> arc;
+          AppendArcPoints(arc, center, major, ratio, start, end, ccw);
+          for (const Point2d& p : arc) add(outline, p);
+        } else if (type == 4) {  // a spline edge: its control points outline it closely enough
+          r.BL();
+          const bool rational = r.B();
+          r.B();
+          const uint32_t knots = count(r, r.BL(), 2), points = count(r, r.BL(), 128);
+          for (uint32_t j = 0; j < knots; ++j) r.BD();
+          for (uint32_t j = 0; j < points; ++j) {
+            Point2d p{r.RD(), 0};
+            p.y = r.RD();
+            if (rational) r.BD();
+            add(outline, p);
+          }
+        } else {
+          DwgFail("DWG hatch edge of an unknown kind");
+        }
+      }
+    }
+    count(r, r.BL(), 0);  // boundary objects, named in the handle stream
+    if (!outline.empty()) {
+      e.loops.emplace_back();
+      for (const Point2d& p : outline) e.loops.back().push_back({p.x, p.y, 0, 0, 0});
     }
   }
 }

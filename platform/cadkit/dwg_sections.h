@@ -28,7 +28,7 @@ enum class DwgType : uint16_t {
   Polyline2d = 15, Polyline3d = 16, Arc = 17, Circle = 18, Line = 19, DimOrdinate = 20, DimLinear = 21,
   DimAligned = 22, DimAngular3Pt = 23, DimAngular2Line = 24, DimRadius = 25, DimDiameter = 26, Point = 27, Face3d = 28,
   Solid = 31, Trace = 32, Ellipse = 35, Spline = 36, Dictionary = 42, MText = 44,
-  BlockControl = 48, BlockHeader = 49, LayerControl = 50, Layer = 51, StyleControl = 52, Style = 53,
+  Hatch = 78, BlockControl = 48, BlockHeader = 49, LayerControl = 50, Layer = 51, StyleControl = 52, Style = 53,
   LinetypeControl = 56, Linetype = 57, ViewControl = 60, UcsControl = 62, VportControl = 64,
   AppidControl = 66, Appid = 67, DimstyleControl = 68, VpEntityControl = 70, LwPolyline = 77,
 };

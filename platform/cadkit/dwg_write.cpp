@@ -284,6 +284,19 @@ void WriteEntityData(ObjectWriter& o, const DwgEntity& e) {
       for (const DwgPoint3& p : e.fitPoints) o.point3(p);
       break;
     }
+    case DwgKind::Hatch:
+      w.BD(e.elevation), o.point3(e.normal), w.TV(e.pattern), w.B(e.solidFill), w.B(false);
+      w.BL(static_cast<uint32_t>(e.loops.size()));
+      for (const std::vector<DwgVertex>& loop : e.loops) {
+        w.BL(2), w.B(false), w.B(true);  // a closed outline without bulges
+        w.BL(static_cast<uint32_t>(loop.size()));
+        for (const DwgVertex& v : loop) w.RD(v.x), w.RD(v.y);
+        w.BL(0);  // no boundary objects
+      }
+      w.BS(0), w.BS(1);  // normal style, predefined pattern
+      if (!e.solidFill) w.BD(0), w.BD(1), w.B(false), w.BS(0);
+      w.BL(0);  // no seed points
+      break;
     case DwgKind::Dimension: {
       o.point3(e.normal), w.RD(e.b.x), w.RD(e.b.y), w.BD(e.b.z);
       w.RC(0), w.TV(""), w.BD(0), w.BD(0), o.point3({1, 1, 1}), w.BD(0);
@@ -436,6 +449,7 @@ uint16_t EntityType(const DwgEntity& e, DwgVersion version) {
     case DwgKind::Insert: return DwgCode(DwgType::Insert);
     case DwgKind::MText: return DwgCode(DwgType::MText);
     case DwgKind::Spline: return DwgCode(DwgType::Spline);
+    case DwgKind::Hatch: return DwgCode(DwgType::Hatch);
     case DwgKind::Dimension: return DwgDimensionCode(e.dimensionType);
     case DwgKind::Trace: return DwgCode(DwgType::Trace);
   }

@@ -2,6 +2,7 @@
 
 #include "engine/model/doc_state.h"
 #include "engine/plan/dynamic_draw_engine.h"
+#include "engine/plan/plan_text.h"
 
 void SolidaneCorrectReadDocState(DocState* record, DocStateReadGroup group)
 {
@@ -36,4 +37,6 @@ void InstallSolidaneReplacements()
     AdjustRTSurfaceMaterial.Install(&SolidaneAdjustRTSurfaceMaterial);
     CorrectReadDocState.Install(&SolidaneCorrectReadDocState);
     DynamicDrawEngineKeepsFillColors.Install(&DynamicDrawEngineWithoutFillColors);
+    StandardTextBottomGrowth.Install(&StandardTextWithoutBottomGrowth);
+    RoundDimensionCoordinate.Install(&RoundDimensionCoordinateTo32Bits);
 }

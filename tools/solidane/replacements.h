@@ -2,6 +2,8 @@
 // The model template tool's versions of shared functions, and the slot each fills:
 //   CorrectReadDocState (engine/fileformats/settings_block.h)  <- SolidaneCorrectReadDocState
 //   DynamicDrawEngineKeepsFillColors (engine/plan/dynamic_draw_engine.h)  <- DynamicDrawEngineWithoutFillColors
+//   StandardTextBottomGrowth (engine/plan/plan_text.h)  <- StandardTextWithoutBottomGrowth
+//   RoundDimensionCoordinate (engine/plan/plan_text.h)  <- RoundDimensionCoordinateTo32Bits
 //   AdjustRTSurfaceMaterial (engine/render/surface_materials.h)  <- SolidaneAdjustRTSurfaceMaterial
 
 #include "engine/fileformats/slots.h"

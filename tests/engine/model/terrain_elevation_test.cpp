@@ -195,6 +195,39 @@ TEST_F(TerrainTest, DirectLookupAgreesWithTheCellWalk)
     }
 }
 
+TEST_F(TerrainTest, LookupOutsideTheLotAgreesWithTheWalkOnAWideGrid)
+{
+    // Many columns, so that the stepped column starts north and south of the
+    // lot drift from origin + i x spacing; points on both kinds of boundary.
+    std::mt19937 random(777);
+    const int32_t rows = 6, columns = 1024;
+    const float spacing = 0.7f;
+    const FloatRect lot{-3.3f, 1.9f, -3.3f + rows * spacing, 1.9f + columns * spacing};
+    std::vector<float> heights(static_cast<std::size_t>((rows + 1) * (columns + 1)));
+    for (float& h : heights)
+        h = std::uniform_real_distribution<float>(-50.0f, 50.0f)(random);
+    MakeGrid(rows, columns, spacing, lot, heights);
+    std::vector<float> stepped;
+    for (float start = lot.floatLeft; stepped.size() <= static_cast<std::size_t>(columns) + 1; start += spacing)
+        stepped.push_back(start);
+    std::uniform_real_distribution<float> xs(lot.floatLeft - 5.0f, lot.floatRight + 5.0f);
+    std::uniform_real_distribution<float> zs(lot.floatTop - 5.0f, lot.floatBottom + 5.0f);
+    std::uniform_int_distribution<std::size_t> cell(0, stepped.size() - 1);
+    for (int i = 0; i < 20000; ++i) {
+        float x = xs(random), z = zs(random);
+        if (i % 2 == 0)
+            z = i % 4 == 0 ? lot.floatTop - 1.0f : lot.floatBottom + 1.0f;  // north or south
+        if (i % 3 == 0)
+            x = stepped[cell(random)];
+        else if (i % 3 == 1)
+            x = lot.floatLeft + static_cast<float>(cell(random)) * spacing;
+        const float direct = GetTopoElevationAtGridPt(x, z);
+        const float walked = WalkedHeight(x, z, lot, spacing);
+        ASSERT_EQ(std::signbit(direct), std::signbit(walked)) << x << ", " << z;
+        ASSERT_EQ(direct, walked) << x << ", " << z;
+    }
+}
+
 TEST_F(TerrainTest, SetupTopoGridSizesAZeroGridFromTheLot)
 {
     settings->lotBounds = {0.0f, 0.0f, 150.5f, 300.9f};

@@ -337,13 +337,21 @@ TEST_F(DynamicDrawEngineTest, WallOutlineIsClosedOnTheActivePath)
 {
     overlay.setActivePath(1);
     DrawWall(nullptr, 0, 0, 0, 100, 0, 0, 10.0f, 0);
-    EXPECT_TRUE(overlay.isPathEmpty(0));
     const std::vector<QPointF> points = Points(overlay.pathFor(1)->path);
     // Rounded as the platform takes them: plus 0.5, truncated toward zero.
     EXPECT_EQ(points, (std::vector<QPointF>{{0, -4}, {100, -4}, {100, 5}, {0, 5}, {0, -4}}));
+    // Its length dimension on the primary path, below the wall for side 0:
+    // extension lines from 8 to 27 units off, the dimension line at 20, and
+    // the length label.
+    EXPECT_EQ(overlay.activePathID(), 0);
+    EXPECT_EQ(ActiveSegments(overlay), (std::vector<QLineF>{QLineF(0, 8, 0, 27), QLineF(100, 8, 100, 27),
+                                                            QLineF(0, 20, 100, 20)}));
+    ASSERT_EQ(overlay.dynamicDimArray().size(), 1u);
+    EXPECT_TRUE(overlay.dynamicDimArray()[0]->dimensionText().has_value());
 
     // No thickness: the outline folds onto the centre line.
     overlay.removePointsFromAllPaths();
+    overlay.setActivePath(1);
     settings->zoom = 2.0f;
     DrawWall(nullptr, 10, 0, 10, 10, 0, 60, 0.0f, 1);
     EXPECT_EQ(overlay.boundsForPath(1), QRectF(20, 20, 0, 100));

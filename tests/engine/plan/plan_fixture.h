@@ -66,7 +66,9 @@ public:
         OnCall("TraceImage", {});
         return nullptr;
     }
+    Base2DView* documentView() override { return view; }
     QDVDynamicDrawEngine* overlay = nullptr;
+    Base2DView* view = nullptr;
     bool needsToDraw = true;
     std::vector<QRectF> askedRects;
 };

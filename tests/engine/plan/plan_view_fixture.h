@@ -19,10 +19,12 @@ protected:
         PlanTest::SetUp();
         view = std::make_unique<Base2DView>(QRectF(0, 0, 1200, 900));
         engine = view->dynamicDrawEngine();
+        planShell.view = view.get();
     }
 
     void TearDown() override
     {
+        planShell.view = nullptr;
         view.reset();
         PlanTest::TearDown();
     }

@@ -2,6 +2,12 @@
 // an image that is kept under the build folder for a person to look at.
 
 #include "engine/model/plan_display.h"
+#include "engine/model/readouts.h"
+#include "engine/model/type_data.h"
+#include "engine/model/units.h"
+#include "engine/plan/dimension_lines.h"
+#include "engine/plan/plan_text.h"
+#include "engine/model/whole_numbers.h"
 #include "tests/engine/plan/plan_view_fixture.h"
 
 #include <QCoreApplication>
@@ -89,6 +95,23 @@ protected:
         if (read.isNull())
             *failure = "pdftoppm wrote no readable page";
         return read.convertToFormat(QImage::Format_RGB32);
+    }
+
+    // Keeps the picture in plan_view_pictures/ beside the test program.
+    static bool KeepPicture(const QImage& image, const char* name)
+    {
+        const QString folder = QDir(QCoreApplication::applicationDirPath()).filePath("plan_view_pictures");
+        return QDir().mkpath(folder) && image.save(QDir(folder).filePath(name), "PNG");
+    }
+
+    // The half-width of a dimension text's masking box: half the text and 6.
+    int MaskHalfWidth(float length)
+    {
+        std::string text;
+        ConvertInchesToStr(length, &text);
+        LOGFONT font = settings->textFont;
+        font.lfHeight = TruncToLong(ZoomF(static_cast<float>(font.lfHeight)) - 0.5);
+        return static_cast<int>(view->textMetricsForStringWithFontInfo(text.c_str(), &font).width() + 6.0) / 2;
     }
 
     // Pixels near a colour, as a page rendered from PDF gives them.
@@ -262,10 +285,7 @@ TEST_F(PlanPicturesTest, DesignPictureForAPersonToLookAt)
     }
     painter.end();
 
-    const QString folder = QDir(QCoreApplication::applicationDirPath()).filePath("plan_view_pictures");
-    ASSERT_TRUE(QDir().mkpath(folder));
-    const QString path = QDir(folder).filePath("design.png");
-    ASSERT_TRUE(image.save(path, "PNG")) << path.toStdString();
+    ASSERT_TRUE(KeepPicture(image, "design.png"));
 
     // The picture has its parts where they belong.
     // The west wall of the rooms, 360 left of the centre.
@@ -273,6 +293,130 @@ TEST_F(PlanPicturesTest, DesignPictureForAPersonToLookAt)
     EXPECT_GT(CountColor(image, PlanColorFromRGB(settings->gridColor)), 10000);
     EXPECT_GT(CountColor(image, PlanColorFromRGB(deck)), 1000);
     EXPECT_GT(CountColor(image, Qt::black), 1000);
+}
+
+TEST_F(PlanPicturesTest, DimensionTextMasksTheLineUnderIt)
+{
+    const RGBColor ink{0, 0, 40000};
+    settings->clearViewColor = ink;
+    settings->planBackgroundColor = {65535, 65535, 40000};
+    settings->dimensionArrowStyle = kSolidArrowStyle;
+    const QImage image = Picture(QSize(500, 300), [&] {
+        SetPlanStrokeColor(Qt16(ink));
+        float reserved[2] = {0.0f, 0.0f};
+        DrawDimensionLineNoOffset(100, 200, 400, 200, 100, 200, 400, 200, 1, 0.0f, 0, &reserved[0], &reserved[1], 0,
+                                  0, 0.0f, 0, nullptr);
+    });
+    // The row the dimension line took, well away from the text.
+    int row = -1;
+    for (int y = 190; y <= 210 && row < 0; ++y) {
+        if (image.pixel(150, y) == Qt16(ink).rgb())
+            row = y;
+    }
+    ASSERT_TRUE(KeepPicture(image, "dimension_mask.png"));
+    ASSERT_GE(row, 0);
+    const int left = 250 - MaskHalfWidth(300);
+    const int right = 250 + MaskHalfWidth(300);
+    const QRgb background = Qt16(settings->planBackgroundColor).rgb();
+    EXPECT_EQ(image.pixel(left, row), background);
+    EXPECT_EQ(image.pixel(left - 1, row), Qt16(ink).rgb());
+    EXPECT_EQ(image.pixel(right - 1, row), background);
+    EXPECT_EQ(image.pixel(right, row), Qt16(ink).rgb());
+}
+
+TEST_F(PlanPicturesTest, PrintedDimensionTextMasksOnWhite)
+{
+    settings->floorPlanColor = {0, 0, 65535};
+    settings->planBackgroundColor = {65535, 65535, 0};
+    settings->showGrid = 0;
+    Objex* dimension = OnLayer(kDimensionObj, {At(-100, 0), At(100, 0)});
+    dimension->planBits = 2;
+    QString failure;
+    const QImage page = PrintedPage(QSizeF(400, 300), &failure);
+    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+    if (page.isNull())
+        GTEST_SKIP() << "pdftoppm is not available (Debian package poppler-utils)";
+    EXPECT_EQ(CountNear(page, Qt::yellow), 0);
+    int row = -1;
+    for (int y = 140; y <= 160 && row < 0; ++y) {
+        if (CountNear(page.copy(QRect(120, y, 1, 1)), Qt::blue) == 1)
+            row = y;
+    }
+    ASSERT_GE(row, 0);
+    // Just inside the box the line is gone, and the box is white.
+    const int left = 200 - MaskHalfWidth(200);
+    EXPECT_EQ(CountNear(page.copy(QRect(left + 1, row, 1, 1)), Qt::white), 1);
+    EXPECT_EQ(CountNear(page.copy(QRect(left - 3, row, 1, 1)), Qt::blue), 1);
+}
+
+// Labels, callouts, text objects, end marks and dimensions drawn as the plan
+// view draws them, kept as plan_view_pictures/text_and_dimensions.png.
+TEST_F(PlanPicturesTest, TextAndDimensionsPictureForAPersonToLookAt)
+{
+    const RGBColor ink{0, 0, 0};
+    settings->clearViewColor = ink;
+    settings->textFont.lfHeight = -14;
+    view->setBoundsOrigin(QPointF(0, 0));
+    Objex* note = Loose(kStandardTextObj, {At(40, 30), At(520, 30), At(520, 60), At(40, 60)}, true);
+    note->typeData = CopyText("Text, callouts, end marks and dimensions (Caf\u00e9, 5\u00b0)");
+    note->optionValue = reinterpret_cast<intptr_t>(new LOGFONT(settings->textFont));
+    note->optionFlags = 0;
+    Objex* turned = Loose(kDynamicTextObj, {At(620, 80), At(700, 80), At(700, 100), At(620, 100)}, true);
+    turned->typeData = CopyText("Dynamic text at 30\u00b0");
+    turned->optionValue = reinterpret_cast<intptr_t>(new LOGFONT(settings->textFont));
+    turned->param1 = 30.0f;
+
+    const QImage image = Picture(QSize(900, 640), [&] {
+        SetPlanStrokeColor(Qt16(ink));
+        DrawTextStandardObject(note);
+        DrawTextDynamicObject(turned);
+        float reserved[2] = {0.0f, 0.0f};
+        // One dimension per end-mark style, down the left.
+        for (int16_t style = kSolidArrowStyle; style <= kOpenDotArrowStyle; ++style) {
+            settings->dimensionArrowStyle = style;
+            const float z = 120.0f + static_cast<float>(style - kSolidArrowStyle) * 60.0f;
+            DrawDimensionLine(40, z, 340, z, 40, z, 340, z, 0, 5.0f, 0, &reserved[0], &reserved[1], 0, 0, 5.0f, 0,
+                              nullptr);
+        }
+        // A slanted and an upright dimension, a short one and one through its points.
+        settings->dimensionArrowStyle = kInwardSlantArrowStyle;
+        DrawDimensionLine(420, 420, 620, 300, 420, 420, 620, 300, 1, 5.0f, 0, &reserved[0], &reserved[1], 0, 0,
+                          5.0f, 0, nullptr);
+        DrawDimensionLineNoOffset(840, 140, 840, 400, 840, 140, 840, 400, 1, 20.0f, 0, &reserved[0], &reserved[1],
+                                  0, 0, 0.0f, 0, " O.C.");
+        DrawDimensionLine(420, 480, 470, 480, 420, 480, 470, 480, 0, 5.0f, 0, &reserved[0], &reserved[1], 0, 0,
+                          5.0f, 0, nullptr);
+        // A wall line with a door and a window callout on either side.
+        SetPlanStrokeColor(Qt16(ink));
+        StrokePlanLine(QLineF(420, 560, 860, 560), PlanLineStyle::kWideSolid);
+        AttachmentRecord door{};
+        door.attachType = kDoorObj;
+        door.style = kArchedDoorStyle;
+        door.width = 36.0f;
+        door.height = 80.0f;
+        DrawAttachmentCalloutText(&door, 420, 560, 860, 560, 520, 560, 1, 0.0f);
+        AttachmentRecord window = door;
+        window.attachType = kWindowObj;
+        window.style = kRectangularWindowStyle;
+        window.height = 48.0f;
+        DrawAttachmentCalloutText(&window, 420, 560, 860, 560, 760, 560, 0, 0.0f);
+        // Labels beside points and the arrowheads of plan lines.
+        DrawNormalText("Deck 12' x 16'", 120, 560, 0.0f);
+        ApplePortDrawPseudoDynamicText("+8'-0\"", 300, 600, 0.0f);
+        Objex* stair = Loose(kStaircaseObj, {});
+        const int32_t marks[] = {kArrowheadFilled, kArrowheadHollow, kArrowheadOpen, kArrowheadInwardTick,
+                                 kArrowheadOutwardTick, kArrowheadDot, kArrowheadCircle,
+                                 kArrowheadFilled | kArrowheadReversed};
+        for (int i = 0; i < 8; ++i) {
+            const float x = 440.0f + static_cast<float>(i) * 55.0f;
+            StrokePlanLine(QLineF(x, 190, x, 250), PlanLineStyle::kSolid);
+            DrawArrowhead(stair, x, 190, x, 250, marks[i]);
+        }
+    });
+    ASSERT_TRUE(KeepPicture(image, "text_and_dimensions.png"));
+    EXPECT_GT(CountColor(image, Qt::black), 3000);
+    // The blue elevation label stands above its point.
+    EXPECT_GT(CountColor(image, Qt::blue, QRect(250, 570, 100, 30)), 20);
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ protected:
     Objex* Excavation(const Ring2& ring) { return Outline(kExcavationObj, ring); }
     Objex* Foundation(const Ring2& ring, int32_t planBits = 1)
     {
-        return Outline(kWallObj, ring, kFoundationWallSubtype, planBits);
+        return Outline(kWallObj, ring, kExteriorWallSubtype, planBits);
     }
 
     static Ring2 Box(float left, float back, float right, float front)

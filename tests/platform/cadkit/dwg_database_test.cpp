@@ -376,6 +376,30 @@ TEST(CadkitDwgBlocks, InsertsDrawTheirBlocksAndCyclesAreCut) {
   }
 }
 
+TEST(CadkitDwgHatch, BoundariesComeBackAsOutlinesIn2000Files) {
+  auto db = createDatabase();
+  auto hatch = std::make_unique<Hatch>();
+  hatch->loops = {{{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {{2, 2}, {3, 2}, {3, 3}}};
+  hatch->patternName = "ANSI31";
+  hatch->solidFill = false;
+  db->modelSpace().appendEntity(std::move(hatch));
+  std::vector<uint8_t> bytes;
+  writeDwg(*db, Version::R2000, bytes);
+  auto back = readBytes(bytes);
+  ASSERT_EQ(back->modelSpace().entityIds().size(), 1u);
+  const auto& read = EntityAt<Hatch>(*back, 0);
+  EXPECT_EQ(read.loops, (std::vector<std::vector<Point2d>>{{{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {{2, 2}, {3, 2}, {3, 3}}}));
+  EXPECT_EQ(read.patternName, "ANSI31");
+  EXPECT_FALSE(read.solidFill);
+  cadkit_test::RecordingSink sink(*back);
+  sink.DrawModelSpace();
+  EXPECT_EQ(sink.Kinds(), "polygon polygon");
+  // R14 files have no fixed code for hatches: they are left out.
+  bytes.clear();
+  writeDwg(*db, Version::R14, bytes);
+  EXPECT_TRUE(readBytes(bytes)->modelSpace().entityIds().empty());
+}
+
 TEST(CadkitDwgVersions, VersionsNotBuiltAreRefused) {
   auto db = ExportLikeDatabase(2.0);
   for (Version v : {Version::R12, Version::R2004}) {

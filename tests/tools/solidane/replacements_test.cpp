@@ -2,6 +2,7 @@
 
 #include "engine/model/replaceable.h"
 #include "engine/plan/dynamic_draw_engine.h"
+#include "engine/plan/plan_text.h"
 #include "tests/engine/fileformats/settings_block_fixture.h"
 
 namespace {
@@ -40,8 +41,16 @@ TEST(SolidaneReplacements, InstallFillsTheSlot)
     QDVDynamicDrawEngine overlay;
     overlay.setDrawMethodForPath(2, 0);
     EXPECT_EQ(overlay.drawMethodForPath(0), 0);
+    // Its templates are drawn far larger than a screen, and its text boxes
+    // are not grown at the bottom.
+    EXPECT_EQ(RoundDimensionCoordinate(40000.4f), 40000);
+    EXPECT_EQ(StandardTextBottomGrowth(), 0);
     CorrectReadDocState.Restore();
     DynamicDrawEngineKeepsFillColors.Restore();
+    RoundDimensionCoordinate.Restore();
+    StandardTextBottomGrowth.Restore();
+    EXPECT_EQ(RoundDimensionCoordinate(40000.4f), 32767);
+    EXPECT_EQ(StandardTextBottomGrowth(), 5);
 }
 
 }  // namespace

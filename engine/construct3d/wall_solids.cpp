@@ -1,0 +1,414 @@
+#include "engine/construct3d/wall_solids.h"
+
+#include "engine/construct3d/scene_list.h"
+#include "engine/model/bounds.h"
+#include "engine/model/builders.h"
+#include "engine/model/deleting.h"
+#include "engine/model/doc_state.h"
+#include "engine/model/document.h"
+#include "engine/model/duplicating.h"
+#include "engine/model/lines.h"
+#include "engine/model/objects.h"
+#include "engine/model/outline_lengths.h"
+#include "engine/model/parallel.h"
+#include "engine/model/texture_coords.h"
+#include "engine/model/units.h"
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace {
+
+constexpr float kHalfPi = 1.5707964f;
+constexpr float kNoPoint = 32000.0f;
+constexpr int16_t kWallCapPenStyle = 13;
+const RGBColor kWhite{65535, 65535, 65535};
+
+Layer* BuildLayer(const Objex* wall)
+{
+    return wall->layer ? wall->layer : gCurDocument->itsCurLayer;
+}
+
+// The wall's outline band at a world width, centred on its centre line, made
+// from a copy that carries none of the wall's attachments, built pieces or
+// footing; linked nowhere. Null when it cannot be made.
+Objex* CentredOutline(Objex* wall, float width)
+{
+    Objex* const children = wall->firstChild;
+    Objex* const companions = wall->firstCompanion;
+    void* const pieces = wall->typeData;
+    wall->firstChild = nullptr;
+    wall->firstCompanion = nullptr;
+    wall->typeData = nullptr;
+    Objex* copy = DuplicateObject(wall, nullptr, nullptr, FloatPoint{}, false, kDuplicateCommand);
+    wall->firstChild = children;
+    wall->firstCompanion = companions;
+    wall->typeData = pieces;
+    if (!copy)
+        return nullptr;
+    copy->optionFlags = 0;
+    return MakeParallel(copy, width, false);
+}
+
+// One or two rings over the outline's points; the second ring at the given
+// height. Linked nowhere; null when it cannot be made.
+Objex* RingsFromOutline(Objex* outline, Layer* layer, bool secondRing, float secondY)
+{
+    std::vector<Vector3> positions, positions2, in, out;
+    for (const Poinz* p = outline->firstPoint; p; p = p->next) {
+        positions.push_back(p->position);
+        positions2.push_back({p->position.x, secondY, p->position.z});
+        in.push_back(p->inTangent);
+        out.push_back(p->outTangent);
+    }
+    if (positions.empty())
+        return nullptr;
+    const int32_t count = static_cast<int32_t>(positions.size());
+    const Vector3* second = secondRing ? positions2.data() : nullptr;
+    const Vector3* secondIn = secondRing ? in.data() : nullptr;
+    const Vector3* secondOut = secondRing ? out.data() : nullptr;
+    Objex* result = outline->closed
+                        ? BuildClosedPoly(positions.data(), second, in.data(), out.data(), secondIn, secondOut, count,
+                                          layer, false)
+                        : BuildOpenPoly(positions.data(), second, in.data(), out.data(), secondIn, secondOut, count,
+                                        layer, false);
+    if (result)
+        UnlinkObject(result);
+    return result;
+}
+
+// Whether a point starts a segment: every point of a closed wall, all but the
+// last of an open one.
+bool StartsSegment(const Objex* wall, const Poinz* point)
+{
+    return wall->closed || point->next;
+}
+
+// A run along the slope for a rise at a pitch (rise per run); a flat pitch
+// gives a vertical step.
+float Run(float rise, float pitch)
+{
+    return pitch == 0.0f ? 0.0f : rise / pitch;
+}
+
+// One cap along a side: from s1 at height h1 to s2 at height h2 (plan units).
+struct CapSpan {
+    float s1, h1, s2, h2;
+};
+
+struct SegmentTop {
+    int32_t style;
+    float h, hC, hD, pA, pB;
+};
+
+// The caps of one side of a segment of the given length, in build order.
+int SideCaps(const SegmentTop& top, float len, CapSpan (&caps)[3])
+{
+    const float h = top.h, hC = top.hC, hD = top.hD;
+    const float rA = Run(hD - h, top.pA);
+    const float rB = Run(hD - hC, top.pB);
+    const float r = Run(hC - h, top.pA);
+    switch (top.style) {
+    case 0: caps[0] = {0, h, len, h}; return 1;
+    case 1: {
+        float s = 0.0f, ridge = 0.0f;
+        GetIntersection(0.0f, h, 100.0f, h + 100.0f * top.pA, len, hC, len - 100.0f, hC + 100.0f * top.pB, &s,
+                        &ridge);
+        if (s == kNoPoint && ridge == kNoPoint) {
+            caps[0] = {0, h, len, hC};
+            return 1;
+        }
+        s = std::fabs(s);
+        ridge = std::fabs(ridge);
+        caps[0] = {0, h, s, ridge};
+        caps[1] = {len, hC, s, ridge};
+        return 2;
+    }
+    case 2: caps[0] = {0, h, len, h + top.pA * len}; return 1;
+    case 3: caps[0] = {0, h + top.pA * len, len, h}; return 1;
+    case 4:
+        caps[0] = {0, h, rA, hD};
+        caps[1] = {rA, hD, len - rB, hD};
+        caps[2] = {len - rB, hD, len, hC};
+        return 3;
+    case 5:
+        caps[0] = {0, h, rA, hD};
+        caps[1] = {rA, hD, len + rB, hD};
+        caps[2] = {len + rB, hD, len, hC};
+        return 3;
+    case 6:
+        caps[0] = {len, hC, len - rB, hD};
+        caps[1] = {len - rB, hD, -rA, hD};
+        caps[2] = {-rA, hD, 0, h};
+        return 3;
+    case 7:
+        caps[0] = {0, h, -rA, hD};
+        caps[1] = {-rA, hD, len + rB, hD};
+        caps[2] = {len + rB, hD, len, hC};
+        return 3;
+    case 8:
+        caps[0] = {0, hC, len - r, hC};
+        caps[1] = {len - r, hC, len, h};
+        return 2;
+    case 9:
+        caps[0] = {0, hC, len + r, hC};
+        caps[1] = {len + r, hC, len, h};
+        return 2;
+    case 10:
+        caps[0] = {len, hC, r, hC};
+        caps[1] = {r, hC, 0, h};
+        return 2;
+    case 11:
+        caps[0] = {len, hC, -r, hC};
+        caps[1] = {-r, hC, 0, h};
+        return 2;
+    default: return 0;
+    }
+}
+
+struct PlanPoint {
+    float x, z;
+};
+
+PlanPoint Plus(PlanPoint p, PlanPoint o) { return {p.x + o.x, p.z + o.z}; }
+PlanPoint Minus(PlanPoint p, PlanPoint o) { return {p.x - o.x, p.z - o.z}; }
+PlanPoint At(const Poinz* p) { return {p->position.x, p->position.z}; }
+
+PlanPoint Direction(float angle, float length)
+{
+    PlanPoint d{};
+    GetPointFromLengthAndAngle(angle, length, &d.x, &d.z);
+    return d;
+}
+
+float Angle(const Poinz* from, const Poinz* to)
+{
+    float length = 0.0f;
+    return GetLineLengthAndAngle(from->position.x, from->position.z, to->position.x, to->position.z, &length);
+}
+
+// The corner where the line through a1, a2 meets the line through b1, b2; the
+// fallback when they are parallel.
+PlanPoint Mitre(PlanPoint a1, PlanPoint a2, PlanPoint b1, PlanPoint b2, PlanPoint fallback)
+{
+    PlanPoint p{};
+    GetIntersection(a1.x, a1.z, a2.x, a2.z, b1.x, b1.z, b2.x, b2.z, &p.x, &p.z);
+    if (p.x == kNoPoint && p.z == kNoPoint)
+        return fallback;
+    return p;
+}
+
+// A cap with the corners in order, linked nowhere; its texture coordinates
+// are left to the caller, who may measure the wall once for many caps.
+Objex* MakeCap(Objex* wall, Poinz* start, const std::array<Vector3, 4>& corners)
+{
+    const DocState* settings = CurrentDocState();
+    if (!wall || !gCurDocument || !settings)
+        return nullptr;
+    Objex* cap = CreateObject(kWallCapObj, 1, 1, kWhite, kWhite, static_cast<float>(settings->penWidth),
+                              kWallCapPenStyle, 0, FloatRect{}, nullptr, nullptr, nullptr, nullptr, nullptr);
+    if (!cap)
+        return nullptr;
+    cap->subtype = kWallCapSubtype;
+    cap->capped = 1;
+    cap->altColor.red = 0;
+    cap->baseElevation = 0.0f;
+    cap->planBits = settings->currentPlan;
+    cap->explicitUV = 1;
+    cap->ringCount = 1;
+    for (const Vector3& c : corners) {
+        Poinz* point = CreatePointAt(c.x, c.y, c.z, cap);
+        if (!point) {
+            DeleteObj(cap);
+            return nullptr;
+        }
+        point->leftTextureID = 0;
+        point->rightTextureID = 0;
+        point->leftColor = kWhite;
+        point->rightColor = kWhite;
+        point->leftTextureScale = wall->textureScale4;
+        point->rightTextureScale = wall->textureScale4;
+        AppendPointToObject(point, cap);
+    }
+    cap->sourceObject = wall;
+    cap->sourcePoint = start;
+    RecomputeObjectBounds(cap);
+    SetObjectPointLengths(cap);
+    return cap;
+}
+
+// Makes the caps of the segment from p to n and links them at *tail, which
+// moves on to the last one's next link.
+void BuildSegmentCaps(Objex* wall, Poinz* p, Poinz* q, Poinz* n, Poinz* nn, float t, float base,
+                      const DocState& settings, Objex**& tail)
+{
+    const float a = Angle(p, n);
+    const PlanPoint o = Direction(a + kHalfPi, t);
+    PlanPoint l0 = Plus(At(p), o), r0 = Minus(At(p), o);
+    PlanPoint l1 = Plus(At(n), o), r1 = Minus(At(n), o);
+    if (q) {
+        const PlanPoint oQ = Direction(Angle(q, p) + kHalfPi, t);
+        l0 = Mitre(Plus(At(q), oQ), Plus(At(p), oQ), Plus(At(p), o), Plus(At(n), o), l0);
+        r0 = Mitre(Minus(At(q), oQ), Minus(At(p), oQ), Minus(At(p), o), Minus(At(n), o), r0);
+    }
+    if (nn) {
+        const PlanPoint oN = Direction(Angle(n, nn) + kHalfPi, t);
+        l1 = Mitre(Plus(At(p), o), Plus(At(n), o), Plus(At(n), oN), Plus(At(nn), oN), l1);
+        r1 = Mitre(Minus(At(p), o), Minus(At(n), o), Minus(At(n), oN), Minus(At(nn), oN), r1);
+    }
+    const float lenL = GetLineLength(l0.x, l0.z, l1.x, l1.z);
+    const float lenR = GetLineLength(r0.x, r0.z, r1.x, r1.z);
+
+    const SegmentTop top{p->topStyle,
+                         ConvertWorldToScreen(p->startHeight, &settings, false),
+                         ConvertWorldToScreen(p->endHeight, &settings, false),
+                         ConvertWorldToScreen(p->heightD, &settings, false),
+                         p->pitchA / 12.0f,
+                         p->pitchB / 12.0f};
+    CapSpan left[3], right[3];
+    const int count = SideCaps(top, lenL, left);
+    if (SideCaps(top, lenR, right) != count)
+        return;
+    const float lift = ConvertWorldToScreen(p->segmentBaseElevation, &settings, false) + base;
+    const PlanPoint along = Direction(a, 1.0f);
+    auto corner = [&](PlanPoint start, float s, float height) {
+        return Vector3{start.x + s * along.x, -(height + lift), start.z + s * along.z};
+    };
+    for (int i = 0; i < count; ++i) {
+        Objex* cap = MakeCap(wall, p,
+                             {corner(l0, left[i].s1, left[i].h1), corner(l0, left[i].s2, left[i].h2),
+                              corner(r0, right[i].s2, right[i].h2), corner(r0, right[i].s1, right[i].h1)});
+        if (!cap)
+            continue;
+        *tail = cap;
+        tail = &cap->next;
+    }
+}
+
+}  // namespace
+
+void Update3DWall(Objex* wall)
+{
+    if (!wall || wall->type != kWallObj || !gCurDocument || !CurrentDocState())
+        return;
+    DeleteRendererObject(wall);
+    DeleteObjectList(static_cast<Objex*>(wall->typeData));
+    wall->typeData = nullptr;
+    if (Objex* solid = Construct3DWall(wall)) {
+        solid->subtype = kWallSolidSubtype;
+        wall->typeData = solid;
+    }
+    Build3DWallCaps(wall);
+    DeleteObjectList(wall->firstCompanion);
+    wall->firstCompanion = nullptr;
+    if (wall->subtype == kExteriorWallSubtype)
+        wall->firstCompanion = ConstructQuickWall(wall);
+    Float3DRect box = EmptyBounds3D();
+    GetObject3DBounds(wall, false, &box, false);
+    wall->bounds3D = box;
+}
+
+void Update3DWallLayer(Layer* layer)
+{
+    if (!layer || !layer->visible)
+        return;
+    for (Objex* object = layer->firstObject; object; object = object->next)
+        Update3DWall(object);
+}
+
+Objex* Construct3DWall(Objex* wall)
+{
+    const DocState* settings = CurrentDocState();
+    if (!wall || !gCurDocument || !settings || !wall->firstPoint)
+        return nullptr;
+    Layer* layer = BuildLayer(wall);
+    if (!layer)
+        return nullptr;
+    Objex* outline = CentredOutline(wall, wall->penWidth);
+    if (!outline)
+        return nullptr;
+    const float depth = ConvertWorldToScreen(wall->param3, settings, false);
+    Objex* solid = RingsFromOutline(outline, layer, true, -depth);
+    DeleteObj(outline);
+
+    float lowest = std::numeric_limits<float>::max();
+    bool counted = false;
+    for (const Poinz* p = wall->firstPoint; p; p = p->next) {
+        if (!StartsSegment(wall, p))
+            continue;
+        lowest = std::fmin(lowest, p->segmentBaseElevation);
+        counted = true;
+    }
+    // A wall without a segment keeps its elevation rather than the sentinel.
+    if (counted)
+        wall->baseElevation = lowest;
+
+    if (!solid)
+        return nullptr;
+    solid->type = solid->closed ? kSolidObj : kSolid2Obj;
+    solid->capped = 0;
+    solid->fillColor = wall->fillColor;
+    solid->penColor = wall->penColor;
+    solid->subtype = kWallSolidSubtype;
+    solid->sourceObject = wall;
+    return solid;
+}
+
+void Build3DWallCaps(Objex* wall)
+{
+    const DocState* settings = CurrentDocState();
+    if (!wall || !gCurDocument || !settings || !wall->firstPoint || !BuildLayer(wall))
+        return;
+    const float t = ConvertWorldToScreen(wall->penWidth, settings, false) / 2.0f;
+    const float depth = ConvertWorldToScreen(wall->param3, settings, false);
+    Poinz* const first = wall->firstPoint;
+    Poinz* const last = LastPoint(wall);
+    Objex** tail = reinterpret_cast<Objex**>(&wall->typeData);
+    while (*tail)
+        tail = &(*tail)->next;
+    for (Poinz* p = first; p; p = p->next) {
+        if (!StartsSegment(wall, p))
+            break;
+        Poinz* n = p->next ? p->next : first;
+        if (n == p)
+            break;
+        Poinz* q = p->prev ? p->prev : (wall->closed ? last : nullptr);
+        Poinz* nn = n->next ? n->next : (wall->closed ? first : nullptr);
+        BuildSegmentCaps(wall, p, q, n, nn, t, depth, *settings, tail);
+    }
+    SetWallCapsTextureFaceUV(wall);
+}
+
+Objex* Build3DWallCap(Objex* wall, Poinz* start, const std::array<Vector3, 4>& corners)
+{
+    Objex* cap = MakeCap(wall, start, corners);
+    if (!cap)
+        return nullptr;
+    SetTextureFaceUV(cap);
+    Objex** link = reinterpret_cast<Objex**>(&wall->typeData);
+    while (*link)
+        link = &(*link)->next;
+    *link = cap;
+    return cap;
+}
+
+Objex* ConstructQuickWall(Objex* wall)
+{
+    if (!wall || !gCurDocument || !CurrentDocState() || !wall->firstPoint)
+        return nullptr;
+    Layer* layer = BuildLayer(wall);
+    if (!layer)
+        return nullptr;
+    Objex* outline = CentredOutline(wall, wall->param4);
+    if (!outline)
+        return nullptr;
+    Objex* footing = RingsFromOutline(outline, layer, false, 0.0f);
+    DeleteObj(outline);
+    if (!footing)
+        return nullptr;
+    footing->type = kWallFootingObj;
+    footing->fillColor = wall->fillColor;
+    footing->penColor = wall->penColor;
+    return footing;
+}

@@ -1,0 +1,48 @@
+#pragma once
+// What lines a carved door or window: the mask object that records the hole
+// outline in the opening's own coordinates, the reveal planes through the
+// wall's thickness, and the entries through which the casings and the wall
+// trims of a face are built.
+//
+// The mask lives only while one side of an opening is carved: the carver
+// stores it as the record's first part list, the reveal and the casing read
+// it, and it is deleted after the casing. The custom styles 512 and 626 keep
+// their own outline list there instead and get no mask.
+
+#include <cstdint>
+
+struct AttachmentRecord;
+struct Objex;
+struct PlaneVertex;
+struct Poinz;
+
+// Builds the mask of an opening from the hole's vertices: x along the wall
+// from the opening's middle (originX, originZ), y the height (vertex y plus
+// the record's elevation plus heightOffset), z across the wall; mirrored
+// about the middle first when mirror is set. Replaces any mask the record held.
+void BuildGenericMaskObject(AttachmentRecord* record, const PlaneVertex* vertices, int32_t count, float angle,
+                            float heightOffset, float originX, float originZ, int16_t mirror);
+// Frees the mask of a record of a standard style and empties its slot.
+void DeleteOpeningMask(AttachmentRecord* record);
+
+// The door or window that owns the record's pieces; gBase2DObject when none.
+Objex* GetAttachmentObjectHdl(AttachmentRecord* record);
+
+// The reveal: one plane of surface code 3 per edge of every mask outline,
+// spanning the wall's thickness; doors are open at the threshold. With
+// scaleToOpening the outline is fitted from the custom definition's size to
+// the opening's.
+void BuildInnerTrimPlanes(AttachmentRecord* record, float angle, float heightOffset, int scaleToOpening);
+
+// The casing and wall-trim builders of the mouldings library. Empty entries
+// build nothing.
+struct OpeningTrimHooks {
+    void (*ApplyStandardTrimToDoorWin)(float angle, AttachmentRecord* record, int16_t side, int16_t customShape,
+                                       float floorDepth);
+    void (*ApplyCustomTrimToDoorWin)(Objex* profile, float angle, AttachmentRecord* record, int16_t side,
+                                     int16_t customShape, float floorDepth);
+    // The base and crown trims, chair rail and paneling of one wall side.
+    void (*BuildWallTrims)(intptr_t trimRecord, const PlaneVertex* bottom0, const PlaneVertex* bottom3, float angle,
+                           float length, float baseHeight, float floorDepth, int16_t side, float baseElevation);
+};
+extern OpeningTrimHooks gOpeningTrimHooks;
