@@ -1,7 +1,10 @@
 #include "engine/construct3d/construct3d_hooks.h"
 
+#include "engine/construct3d/roofs.h"
 #include "engine/construct3d/scene_build.h"
 #include "engine/construct3d/scene_list.h"
+#include "engine/construct3d/skylights.h"
+#include "engine/construct3d/stairs.h"
 #include "engine/construct3d/wall_solids.h"
 #include "engine/model/construction_hooks.h"
 #include "engine/model/render_hooks.h"
@@ -16,4 +19,10 @@ void InstallConstruct3DHooks()
     gRenderHooks.SceneHasPlaneObjects = &SceneHasPlaneObjects;
     gRenderHooks.ScenePlaneTextures = &ScenePlaneTextures;
     gConstructionHooks.Update3DWall = &Update3DWall;
+    gConstructionHooks.Update3DRoof = &Update3DRoof;
+    gConstructionHooks.GetCustomSkylightBounds = &GetCustomSkylightBounds;
+    gConstructionHooks.CreateCustomSkylightBoundsPoints = &CreateCustomSkylightBoundsPoints;
+    gConstructionHooks.CreateSkylightFillerPlane = &CreateSkylightFillerPlane;
+    gConstructionHooks.CreateCustomSkylightSymbols = &CreateCustomSkylightSymbols;
+    gConstructionHooks.UpdateStairObject = &UpdateStairObject;
 }
