@@ -35,6 +35,13 @@ void RecordSetElevationPane(const SelectionState40& state)
 
 void RecordSelectStandardTool(bool force) { RecordHookCall("SelectStandardTool", force ? "1" : "0"); }
 
+void RecordSetSnapTool(int16_t mode) { RecordHookCall("SetSnapTool", std::to_string(mode)); }
+
+void RecordAutoScrollToPoint(int32_t h, int32_t v)
+{
+    RecordHookCall("AutoScrollToPoint", std::to_string(h) + " " + std::to_string(v));
+}
+
 std::vector<int32_t> RecordAuxletPluginIDs()
 {
     RecordHookCall("AuxletPluginIDs");
@@ -98,6 +105,8 @@ constexpr ShellServices kRecordingShellServices{
     .ClearStatusBar = &RecordClearStatusBar,
     .SetElevationPane = &RecordSetElevationPane,
     .SelectStandardTool = &RecordSelectStandardTool,
+    .SetSnapTool = &RecordSetSnapTool,
+    .AutoScrollToPoint = &RecordAutoScrollToPoint,
     .AuxletPluginIDs = &RecordAuxletPluginIDs,
     .SelectedSymEntryType = &RecordSelectedSymEntryType,
     .SelectedSymEntryObjectData = &RecordSelectedSymEntryObjectData,
