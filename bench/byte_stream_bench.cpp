@@ -1,5 +1,6 @@
 // Per-value stream primitives: a large document is millions of them. Each
-// benchmark times a million values through the stream and, in the same
+// benchmark times a million values through the stream (writes as the document
+// and its snapshots write, after BeginFileWrite) and, in the same
 // iteration, the plain loop doing the same work: big-endian bytes appended to
 // a reused std::vector, or read back from one with a bounds check per value.
 // The ratio counters (write_vs_plain, read_vs_plain) are the figures to watch.
@@ -76,10 +77,10 @@ void BM_WriteLongs(benchmark::State& state)
     MeasureBeside(
         state, "write_vs_plain",
         [] {
-            BeginStreamWrite();
+            BeginFileWrite();
             for (int i = 0; i < kValues; ++i)
                 WriteLong(i);
-            benchmark::DoNotOptimize(gOutDataBuffer.data());
+            benchmark::ClobberMemory();
         },
         [&plain] {
             plain.clear();
@@ -87,7 +88,7 @@ void BM_WriteLongs(benchmark::State& state)
                 AppendBigEndian(&plain, static_cast<uint32_t>(i));
             benchmark::DoNotOptimize(plain.data());
         });
-    gOutDataBuffer.clear();
+    BeginStreamWrite();
 }
 BENCHMARK(BM_WriteLongs)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -97,10 +98,10 @@ void BM_WriteFloats(benchmark::State& state)
     MeasureBeside(
         state, "write_vs_plain",
         [] {
-            BeginStreamWrite();
+            BeginFileWrite();
             for (int i = 0; i < kValues; ++i)
                 WriteFloat(static_cast<float>(i) * 0.25f);
-            benchmark::DoNotOptimize(gOutDataBuffer.data());
+            benchmark::ClobberMemory();
         },
         [&plain] {
             plain.clear();
@@ -108,7 +109,7 @@ void BM_WriteFloats(benchmark::State& state)
                 AppendBigEndian(&plain, std::bit_cast<uint32_t>(static_cast<float>(i) * 0.25f));
             benchmark::DoNotOptimize(plain.data());
         });
-    gOutDataBuffer.clear();
+    BeginStreamWrite();
 }
 BENCHMARK(BM_WriteFloats)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -6,11 +6,13 @@
 
 #include "bench/cadkit_large_drawing.h"
 #include "platform/cadkit/dwg.h"
+#include "platform/cadkit/dwg_paged.h"
 #include "platform/cadkit/files.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -94,5 +96,57 @@ void BM_RawDwgRead(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.bytes.size()));
 }
 BENCHMARK(BM_RawDwgRead)->Unit(benchmark::kMillisecond);
+
+// DWG 2004 page decompression alone: the 2000 file's bytes packed in pages of
+// the 2004 page size, unpacked again, beside a plain copy of as many bytes.
+struct PackedPages {
+  static constexpr size_t kPage = 0x7400;
+  std::vector<std::vector<uint8_t>> pages;
+  size_t inflated = 0;
+  PackedPages() {
+    const std::vector<uint8_t>& bytes = TheDwgFixture().bytes;
+    for (size_t at = 0; at + 4 <= bytes.size(); at += kPage) {
+      pages.emplace_back();
+      DwgCompress(std::span(bytes).subspan(at, std::min(kPage, bytes.size() - at)), pages.back());
+      inflated = at + std::min(kPage, bytes.size() - at);
+    }
+  }
+};
+
+PackedPages& ThePackedPages() {
+  static PackedPages pages;
+  return pages;
+}
+
+void BM_CadkitDecompressDwg2004(benchmark::State& state) {
+  PackedPages& p = ThePackedPages();
+  std::vector<uint8_t> out(p.inflated);
+  for (auto _ : state) {
+    size_t at = 0;
+    for (const std::vector<uint8_t>& page : p.pages) {
+      const size_t size = std::min(PackedPages::kPage, p.inflated - at);
+      DwgDecompress(page, std::span(out).subspan(at, size));
+      at += size;
+    }
+    benchmark::DoNotOptimize(out.data());
+  }
+  size_t packed = 0;
+  for (const std::vector<uint8_t>& page : p.pages) packed += page.size();
+  state.counters["packed_share"] = static_cast<double>(packed) / static_cast<double>(p.inflated);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * p.inflated));
+}
+BENCHMARK(BM_CadkitDecompressDwg2004)->Unit(benchmark::kMillisecond);
+
+void BM_RawByteCopy(benchmark::State& state) {
+  PackedPages& p = ThePackedPages();
+  const std::vector<uint8_t>& bytes = TheDwgFixture().bytes;
+  std::vector<uint8_t> out(p.inflated);
+  for (auto _ : state) {
+    std::memcpy(out.data(), bytes.data(), p.inflated);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * p.inflated));
+}
+BENCHMARK(BM_RawByteCopy)->Unit(benchmark::kMillisecond);
 
 }  // namespace

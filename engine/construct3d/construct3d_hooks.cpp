@@ -1,8 +1,11 @@
 #include "engine/construct3d/construct3d_hooks.h"
 
 #include "engine/construct3d/mesh_objects.h"
+#include "engine/construct3d/roofs.h"
 #include "engine/construct3d/scene_build.h"
 #include "engine/construct3d/scene_list.h"
+#include "engine/construct3d/skylights.h"
+#include "engine/construct3d/stairs.h"
 #include "engine/construct3d/wall_solids.h"
 #include "engine/model/construction_hooks.h"
 #include "engine/model/render_hooks.h"
@@ -23,4 +26,10 @@ void InstallConstruct3DHooks()
     gConstructionHooks.FlipFacetData = &FlipFacetData;
     gConstructionHooks.FlipPlanObjectFacetList = &FlipPlanObjectFacetList;
     gConstructionHooks.NudgeFacetData = &NudgeFacetData;
+    gConstructionHooks.Update3DRoof = &Update3DRoof;
+    gConstructionHooks.GetCustomSkylightBounds = &GetCustomSkylightBounds;
+    gConstructionHooks.CreateCustomSkylightBoundsPoints = &CreateCustomSkylightBoundsPoints;
+    gConstructionHooks.CreateSkylightFillerPlane = &CreateSkylightFillerPlane;
+    gConstructionHooks.CreateCustomSkylightSymbols = &CreateCustomSkylightSymbols;
+    gConstructionHooks.UpdateStairObject = &UpdateStairObject;
 }

@@ -362,21 +362,3 @@ void NudgeFacetData(Objex* group, float distance, int direction)
     const float step = (direction == kNudgeUp || direction == kNudgeLeft) ? -distance : distance;
     ForEachFacetVertex(mesh, [axis, step](float* v) { v[axis] += step; });
 }
-
-int DetermineWorkingPlaneForFacet(const float* p1, const float* p2, const float* p3)
-{
-    const float ux = p2[0] - p1[0], uy = p2[1] - p1[1], uz = p2[2] - p1[2];
-    const float vx = p3[0] - p1[0], vy = p3[1] - p1[1], vz = p3[2] - p1[2];
-    // Tiny components count as none, so that a nearly flat facet keeps its plane.
-    const auto component = [](float value) {
-        const float size = std::fabs(value);
-        return size > 0.0f && size <= 0.005f ? 0.0f : size;
-    };
-    const float nx = component(uy * vz - uz * vy);  // from z and y
-    const float ny = component(uz * vx - ux * vz);  // from x and z
-    const float nz = component(ux * vy - uy * vx);  // from x and y
-    const float largest = ny > nz ? ny : nz;
-    if (nx >= largest)
-        return 3;
-    return ny > nz ? 2 : 1;
-}

@@ -43,6 +43,3 @@ void FlipFacetData(Objex* group, bool aboutVerticalLine);
 void FlipPlanObjectFacetList(Objex* group, int32_t command);
 // Direction 0 up, 1 left, 2 down, 3 right in the working plane.
 void NudgeFacetData(Objex* group, float distance, int direction);
-
-// The view a triangle lies closest to: 1 front (x, y), 2 plan (x, z), 3 side (z, y).
-int DetermineWorkingPlaneForFacet(const float* p1, const float* p2, const float* p3);

@@ -46,13 +46,7 @@ PlaneVertex* InlineVertices(Plane* plane) { return reinterpret_cast<PlaneVertex*
 
 void SetPlane(Plane& plane, PlaneVertex* vertices, int32_t vertexCount, float nx, float ny, float nz)
 {
-    const float largest = std::fmax(std::fabs(nx), std::fmax(std::fabs(ny), std::fabs(nz)));
-    if (largest >= 1.0f) {
-        const float scale = kLargestNormalComponent / largest;
-        nx *= scale;
-        ny *= scale;
-        nz *= scale;
-    }
+    ScalePlaneNormal(nx, ny, nz);
     plane.vertices = vertices;
     plane.vertexCount = vertexCount;
     plane.normal = {nx, ny, nz};
@@ -200,4 +194,15 @@ PlaneVertex* CopyPlaneVertices(const PlaneVertex* vertices, int32_t count)
     if (copy)
         std::memcpy(copy, vertices, sizeof(PlaneVertex) * static_cast<size_t>(count));
     return copy;
+}
+
+void ScalePlaneNormal(float& nx, float& ny, float& nz)
+{
+    const float largest = std::fmax(std::fabs(nx), std::fmax(std::fabs(ny), std::fabs(nz)));
+    if (largest >= 1.0f) {
+        const float scale = kLargestNormalComponent / largest;
+        nx *= scale;
+        ny *= scale;
+        nz *= scale;
+    }
 }

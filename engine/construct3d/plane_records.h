@@ -32,6 +32,10 @@ struct PlaneObjectList {
 // repeat factors and billboard values 1.0, alpha 255. Null when memory runs out.
 PlaneObject* CreatePlaneObject();
 
+// Scales a normal so that no component reaches 1.0 in size (the largest
+// becomes 0.99); a smaller normal is left alone.
+void ScalePlaneNormal(float& nx, float& ny, float& nz);
+
 // A polygon over the vertex array with the normal scaled so that no component
 // reaches 1.0 in size (the largest becomes 0.99). Null when the array is null
 // or memory runs out; the array is freed then.

@@ -3,6 +3,7 @@
 #include "engine/model/globals.h"
 #include "platform/files.h"
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cstring>
@@ -27,9 +28,13 @@ int32_t sWriteVersion = 11200;
 
 namespace byte_stream_detail {
 bool gOutBufferIncomplete = false;
+uint8_t* gPutAt = nullptr;
+uint8_t* gPutEnd = nullptr;
 }  // namespace byte_stream_detail
 
 using byte_stream_detail::gOutBufferIncomplete;
+using byte_stream_detail::gPutAt;
+using byte_stream_detail::gPutEnd;
 
 namespace {
 
@@ -37,11 +42,47 @@ constexpr int32_t kCurrentWriteVersion = 11200;
 
 bool sReadFailed = false;
 
+// The buffer of a BeginFileWrite write; it keeps its room between writes.
+std::vector<uint8_t> sFileBuffer;
+bool sFileWrite = false;
+
+void EndFileWrite()
+{
+    sFileWrite = false;
+    gPutAt = gPutEnd = nullptr;
+}
+
+std::size_t FileBytesWritten() { return sFileWrite && gPutAt ? static_cast<std::size_t>(gPutAt - sFileBuffer.data()) : 0; }
+
+// Appends to the file buffer, growing it; a buffer that cannot grow makes the
+// write incomplete.
+void AppendToFileBuffer(const void* source, std::size_t length)
+{
+    const std::size_t used = FileBytesWritten();
+    if (sFileBuffer.size() - used < length) {
+        try {
+            sFileBuffer.resize(std::max({sFileBuffer.size() * 2, used + length, std::size_t{1} << 16}));
+        } catch (const std::bad_alloc&) {
+            gOutBufferIncomplete = true;
+        } catch (const std::length_error&) {
+            gOutBufferIncomplete = true;
+        }
+        gPutAt = sFileBuffer.data() + used;
+        gPutEnd = gOutBufferIncomplete ? gPutAt : sFileBuffer.data() + sFileBuffer.size();
+        if (gOutBufferIncomplete)
+            return;
+    }
+    std::memcpy(gPutAt, source, length);
+    gPutAt += length;
+}
+
 void ResetByteStreamGlobals()
 {
     std::vector<uint8_t>().swap(gInDataBuffer);
     gInDataBufferPos = 0;
     std::vector<uint8_t>().swap(gOutDataBuffer);
+    std::vector<uint8_t>().swap(sFileBuffer);
+    EndFileWrite();
     gUseScrap = 0;
     std::vector<uint8_t>().swap(gPrivateScrap);
     gScrapIndex = 0;
@@ -131,6 +172,10 @@ void WriteSome(const void* source, std::size_t length)
     }
     if (gOutBufferIncomplete)
         return;
+    if (sFileWrite) {
+        AppendToFileBuffer(source, length);
+        return;
+    }
     const auto* bytes = static_cast<const uint8_t*>(source);
     try {
         gOutDataBuffer.insert(gOutDataBuffer.end(), bytes, bytes + length);
@@ -237,6 +282,24 @@ void BeginStreamWrite()
 {
     gOutDataBuffer.clear();
     gOutBufferIncomplete = false;
+    EndFileWrite();
+}
+
+void BeginFileWrite()
+{
+    BeginStreamWrite();
+    sFileWrite = true;
+    // Never without room while the write runs, so that the typed values can
+    // tell this write from a gOutDataBuffer one by gPutEnd alone.
+    if (sFileBuffer.empty()) {
+        try {
+            sFileBuffer.resize(std::size_t{1} << 16);
+        } catch (const std::bad_alloc&) {
+            gOutBufferIncomplete = true;
+        }
+    }
+    gPutAt = sFileBuffer.data();
+    gPutEnd = sFileBuffer.data() + sFileBuffer.size();
 }
 
 namespace {
@@ -246,9 +309,10 @@ namespace {
 template <typename Write>
 bool FinishStreamWrite(const std::filesystem::path& path, Write write)
 {
-    const bool ok = !path.empty() && !gOutBufferIncomplete
-                    && write(path, std::string_view(reinterpret_cast<const char*>(gOutDataBuffer.data()),
-                                                    gOutDataBuffer.size()));
+    const std::string_view content =
+        sFileWrite ? std::string_view(reinterpret_cast<const char*>(sFileBuffer.data()), FileBytesWritten())
+                   : std::string_view(reinterpret_cast<const char*>(gOutDataBuffer.data()), gOutDataBuffer.size());
+    const bool ok = !path.empty() && !gOutBufferIncomplete && write(path, content);
     BeginStreamWrite();
     return ok;
 }

@@ -107,6 +107,13 @@ void ReleaseInputStream();
 // grow it again from nothing every time.
 void BeginStreamWrite();
 
+// Starts the write of a whole file that WriteStreamToFile or
+// WriteStreamToPrivateFile ends, as BeginStreamWrite does, except that the
+// bytes go to a buffer of the stream's own, appended through a plain cursor,
+// and gOutDataBuffer stays empty. For the large files (the document and its
+// snapshots), whose writers never look at the bytes before they are written.
+void BeginFileWrite();
+
 // Creates the file at `path` with the content of gOutDataBuffer, then empties
 // the buffer. The content goes to a new file beside the target that replaces
 // the target only once it is complete on disk, so a failed write (folder
@@ -130,12 +137,21 @@ namespace byte_stream_detail {
 // Set when the output buffer could not hold an append, so that the file is
 // not created with part of its content missing.
 extern bool gOutBufferIncomplete;
+// The room left in the stream's own buffer while a BeginFileWrite write runs
+// ([gPutAt, gPutEnd)); both null otherwise.
+extern uint8_t* gPutAt;
+extern uint8_t* gPutEnd;
 
 template <std::size_t N>
 inline void Put(const uint8_t (&bytes)[N])
 {
+    if (static_cast<std::size_t>(gPutEnd - gPutAt) >= N && !gUseScrap) [[likely]] {
+        std::memcpy(gPutAt, bytes, N);
+        gPutAt += N;
+        return;
+    }
     std::vector<uint8_t>& out = gOutDataBuffer;
-    if (!gUseScrap && !gOutBufferIncomplete && out.capacity() - out.size() >= N) [[likely]] {
+    if (!gPutEnd && !gUseScrap && !gOutBufferIncomplete && out.capacity() - out.size() >= N) {
         out.insert(out.end(), bytes, bytes + N);
         return;
     }

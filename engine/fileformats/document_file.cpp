@@ -466,7 +466,7 @@ int KeyFileWrite(const char* path, int /*hideExtension*/)
         sWriteVersion = kDocumentWriteVersion;
     if (!gCurDocument || !path || !*path)
         return 0;
-    BeginStreamWrite();
+    BeginFileWrite();
     WriteDocumentSections();
     if (!WriteStreamToFile(path))
         return 0;

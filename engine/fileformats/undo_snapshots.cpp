@@ -252,7 +252,7 @@ int HostSaveState(const char* path)
     sWriteVersion = kDocumentWriteVersion;
     if (!gCurDocument || !path || !*path)
         return 0;
-    BeginStreamWrite();
+    BeginFileWrite();
     WriteDocumentSections();
     if (!WriteStreamToPrivateFile(path)) {
         ShowUndoAlert("Unable to store the undo state.");

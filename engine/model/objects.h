@@ -124,7 +124,8 @@ enum GroupSubtype : int32_t {
     kMeshGroup = 194,
 };
 
-// Subtype of a wall that stands outside (it gets a footing outline).
+// Subtype of a wall that stands outside (it gets a footing outline); on the
+// foundation plan alone it is a foundation perimeter, cut out of the ground.
 constexpr int32_t kExteriorWallSubtype = 54;
 
 // Subtypes of 3D pieces that the scene build and the renderers tell apart.

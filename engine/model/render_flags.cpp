@@ -9,6 +9,7 @@ uint8_t gForceRenderObjectNow = 0;
 uint8_t gDisableRenderInterrupt = 0;
 uint8_t gRenderDirty = 0;
 uint8_t gEnableBackgroundRendering = 0;
+uint8_t gRenderPlantsInColor = 0;
 
 namespace {
 void ResetRenderFlags()
@@ -20,6 +21,7 @@ void ResetRenderFlags()
     gDisableRenderInterrupt = 0;
     gRenderDirty = 0;
     gEnableBackgroundRendering = 0;
+    gRenderPlantsInColor = 0;
 }
 const bool sRegistered = RegisterGlobalsReset(&ResetRenderFlags);
 }  // namespace

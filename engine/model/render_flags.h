@@ -30,3 +30,7 @@ extern uint8_t gRenderDirty;
 // Rendering in the background; never switched on in this program, so readers
 // always take the foreground path.
 extern uint8_t gEnableBackgroundRendering;
+
+// The shadow render draws the plants in colour on a pass of its own: the
+// ground then writes depth only, and no earth block is drawn.
+extern uint8_t gRenderPlantsInColor;

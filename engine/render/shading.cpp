@@ -48,3 +48,9 @@ void ComputeShading(float /*ignored*/, float nx, float ny, float nz, const int32
     }
     *value = std::min(result, incoming);
 }
+
+float SceneBrightnessValue(float sceneBrightness)
+{
+    const float f = (sceneBrightness - 0.5f) * 0.5f;
+    return f <= 0.25f ? 3.0f * f : f + (1.0f - f) / 1.5f;
+}

@@ -29,3 +29,8 @@ void SetupLights();
 // value. Nothing happens when a pointer is null or there is no current
 // document with settings. `ignored` is not read.
 void ComputeShading(float ignored, float nx, float ny, float nz, const int32_t* check, int32_t* value, uint8_t raw);
+
+// The value (0..1) the ground, plants and background take for a scene
+// brightness: f = (brightness - 0.5) x 0.5, then 3f up to 0.25, else
+// f + (1 - f) / 1.5.
+float SceneBrightnessValue(float sceneBrightness);

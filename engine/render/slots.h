@@ -5,5 +5,10 @@
 //
 //   slot                     header               host version
 //   AdjustRTSurfaceMaterial  surface_materials.h  HostAdjustRTSurfaceMaterial
+//   RenderGLLot              ground_surface.h     HostRenderGLLot (door and window tool: NoGround)
+//   RenderGLLotBase          ground_surface.h     HostRenderGLLotBase (door and window tool: NoGround)
+//   RTRenderGLLot            rt_site.h            HostRTRenderGLLot (terrain tool: TerrainToolRTRenderGLLot)
 
+#include "engine/render/ground_surface.h"
+#include "engine/render/rt_site.h"
 #include "engine/render/surface_materials.h"

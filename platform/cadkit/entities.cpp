@@ -1,6 +1,8 @@
 #include "platform/cadkit/entities.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace cadkit {
 
@@ -257,12 +259,23 @@ Matrix3d BlockReference::blockTransform() const
 
 namespace {
 
+// The blocks being drawn, outermost first. A file can make a block insert
+// itself, directly or through other blocks: such an insert draws nothing,
+// so drawing always ends.
+thread_local std::vector<ObjectId> tBlocksBeingDrawn;
+
 // Draws a block's entities under a transform of their own.
 void DrawBlock(WorldDraw& wd, ObjectId blockId, const Matrix3d& transform)
 {
     const auto* block = dynamic_cast<const BlockTableRecord*>(blockId.openObject());
     if (!block)
         return;
+    if (std::find(tBlocksBeingDrawn.begin(), tBlocksBeingDrawn.end(), blockId) != tBlocksBeingDrawn.end())
+        return;
+    tBlocksBeingDrawn.push_back(blockId);
+    struct Leave {
+        ~Leave() { tBlocksBeingDrawn.pop_back(); }
+    } leave;
     struct BlockDrawable : Drawable {
         const BlockTableRecord& block;
         explicit BlockDrawable(const BlockTableRecord& b) : block(b) {}

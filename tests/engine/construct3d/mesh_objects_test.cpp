@@ -384,19 +384,4 @@ TEST_F(MeshObjectTest, NudgesMoveAlongTheWorkingPlaneAxes)
     EXPECT_EQ(std::vector<float>(v, v + 9), kFlatTriangle);
 }
 
-TEST(MeshFacetPlaneTest, ATriangleGetsTheViewItFacesMost)
-{
-    const struct {
-        float p[9];
-        int plane;
-    } cases[] = {
-        {{0, -10, 0, 100, -10, 0, 0, -10, 100}, 2},  // horizontal
-        {{50, 0, 0, 50, -100, 0, 50, 0, 100}, 3},    // x = constant
-        {{0, 0, 5, 100, 0, 5, 0, -100, 5}, 1},       // z = constant
-        {{0, 0, 0, 100, 0.00001f, 0, 0, 0, 100}, 2}, // a tiny tilt counts as none
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(DetermineWorkingPlaneForFacet(c.p, c.p + 3, c.p + 6), c.plane);
-}
-
 }  // namespace

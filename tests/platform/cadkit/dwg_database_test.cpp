@@ -291,8 +291,14 @@ TEST_P(CadkitDwg, LibreCadShowsTheSameDrawingAsForTheDxfTwin) {
     const auto input = folder.path() / (stem + (dwg ? ".dwg" : ".dxf"));
     writeFile(*db, input, dwg ? SaveType::DWG : SaveType::DXF, GetParam().version);
     const auto picture = pictures / (stem + (dwg ? "_dwg.png" : "_dxf.png"));
-    const auto result = cadkit_test::Run("timeout 120 xvfb-run -a -s '-screen 0 1280x1024x24' " + Quote(script.string()) + " " +
-                            Quote(grab.string()) + " " + Quote(input.string()) + " " + Quote(picture.string()));
+    // LibreCAD itself now and then aborts while starting on a virtual display,
+    // before it has read the file: such a start is tried again.
+    cadkit_test::RunResult result;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      result = cadkit_test::Run("timeout 120 xvfb-run -a -s '-screen 0 1280x1024x24' " + Quote(script.string()) + " " +
+                                Quote(grab.string()) + " " + Quote(input.string()) + " " + Quote(picture.string()));
+      if (result.exitCode == 0 || result.output.find("NO-WINDOW") == std::string::npos) break;
+    }
     ASSERT_EQ(result.exitCode, 0) << result.output;
     EXPECT_NE(result.output.find("TITLE LibreCAD - [" + input.filename().string() + "]"), std::string::npos)
         << result.output;

@@ -204,3 +204,21 @@ INSTANTIATE_TEST_SUITE_P(Versions, CadkitDxfRoundTrip,
                          ::testing::Values(Written{Version::R12, false}, Written{Version::R12, true},
                                            Written{Version::R14, false}, Written{Version::R2000, true},
                                            Written{Version::R2004, false}, Written{Version::R2004, true}));
+
+TEST(CadkitDxfBlocks, ABlockThatInsertsItselfDrawsOnce)
+{
+    // Block "LOOP" holds a line and an insert of itself; model space inserts it.
+    const std::string dxf =
+        "0\nSECTION\n2\nBLOCKS\n"
+        "0\nBLOCK\n8\n0\n2\nLOOP\n70\n0\n10\n0\n20\n0\n30\n0\n"
+        "0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n0\n31\n0\n"
+        "0\nINSERT\n8\n0\n2\nLOOP\n10\n5\n20\n5\n30\n0\n"
+        "0\nENDBLK\n8\n0\n0\nENDSEC\n"
+        "0\nSECTION\n2\nENTITIES\n"
+        "0\nINSERT\n8\n0\n2\nLOOP\n10\n0\n20\n0\n30\n0\n"
+        "0\nENDSEC\n0\nEOF\n";
+    auto db = readDxf(std::span(reinterpret_cast<const std::uint8_t*>(dxf.data()), dxf.size()));
+    RecordingSink sink(*db);
+    sink.DrawModelSpace();
+    EXPECT_EQ(sink.Kinds(), "push polyline pop");
+}

@@ -1,0 +1,276 @@
+#include "engine/construct3d/roofs.h"
+
+#include "engine/construct3d/scene_list.h"
+#include "engine/model/bounds.h"
+#include "engine/model/construction_hooks.h"
+#include "engine/model/deleting.h"
+#include "engine/model/document.h"
+#include "engine/model/lines.h"
+#include "engine/model/objects.h"
+#include "engine/model/outline_lengths.h"
+#include "engine/model/projection.h"
+#include "engine/model/texture_coords.h"
+
+#include <cmath>
+#include <initializer_list>
+
+namespace {
+
+constexpr float kPi = 3.1415927f;
+constexpr float kFaceOffset = -12.0f;
+
+Layer* BuildLayer(const Objex* roof)
+{
+    return roof->layer ? roof->layer : (gCurDocument ? gCurDocument->itsCurLayer : nullptr);
+}
+
+// The point lifted to the top of the slab, or lowered to its underside.
+Vector3 Top(const Vector3& p) { return {p.x, p.y - kRoofSlabThickness, p.z}; }
+Vector3 Under(const Vector3& p) { return {p.x, p.y + kRoofSlabThickness, p.z}; }
+
+// Sets the materials a face of the kind takes from the roof.
+void Dress(Poinz* point, const Objex* roof, int16_t kind)
+{
+    const Poinz* p0 = roof->firstPoint;
+    switch (kind) {
+    case kRoofFace32Obj:
+        point->leftTextureID = p0->leftTextureID;
+        point->rightTextureID = 0;
+        point->leftColor = p0->leftColor;
+        point->rightColor = p0->rightColor;
+        point->leftTextureScale = p0->leftTextureScale;
+        point->rightTextureScale = p0->leftTextureScale;
+        break;
+    case kRoofFace35Obj:
+        point->leftTextureID = 0;
+        point->rightTextureID = 0;
+        point->leftColor = p0->rightColor;
+        point->rightColor = p0->rightColor;
+        point->leftTextureScale = p0->leftTextureScale;
+        point->rightTextureScale = p0->leftTextureScale;
+        break;
+    default:
+        point->leftTextureID = roof->textureID2;
+        point->rightTextureID = roof->textureID2;
+        point->leftColor = roof->color2;
+        point->rightColor = roof->color2;
+        point->leftTextureScale = roof->textureScale2;
+        point->rightTextureScale = roof->textureScale2;
+        break;
+    }
+}
+
+// A face of the kind through the corners, appended to the roof's chain; top
+// faces carry the plane of their first three corners. Skipped when it cannot
+// be made.
+void Face(Objex* roof, int16_t kind, int32_t subtype, std::initializer_list<Vector3> corners)
+{
+    Layer* layer = BuildLayer(roof);
+    if (!layer)
+        return;
+    Objex* face = CreateObject(kind, 1, 1, roof->fillColor, roof->penColor, 1.0f, 0, 0, FloatRect{}, nullptr,
+                               nullptr, nullptr, nullptr, nullptr);
+    if (!face)
+        return;
+    face->subtype = subtype;
+    face->ringCount = 1;
+    for (const Vector3& c : corners) {
+        Poinz* point = CreatePointAt(c.x, c.y, c.z, face);
+        if (!point) {
+            DeleteObj(face);
+            return;
+        }
+        Dress(point, roof, kind);
+        AppendPointToObject(point, face);
+    }
+    if (kind == kRoofFace32Obj) {
+        const Vector3* p = corners.begin();
+        CalcParametric(p[0].x, p[0].z, p[0].y, p[1].x, p[1].z, p[1].y, p[2].x, p[2].z, p[2].y, &face->param1,
+                       &face->param2, &face->param3, &face->param4);
+        face->param5 = kFaceOffset;
+    }
+    RecomputeObjectBounds(face);
+    AppendObjectToLayer(face, layer);
+    Setup3DRoofObject(face, roof);
+}
+
+// A hip: its face, the fascia under its eave and its underside, from the end
+// corners a, b and the ridge end r; flip picks the second of the two orders.
+void Hip(Objex* roof, const Vector3& a, const Vector3& b, const Vector3& r, int32_t subtype, bool flip)
+{
+    if (!flip) {
+        Face(roof, kRoofFace32Obj, subtype, {Top(a), r, Top(b)});
+        Face(roof, kRoofFace35Obj, 0, {a, Top(a), Top(b), b});
+        Face(roof, kRoofFace41Obj, subtype, {a, Under(r), b});
+    } else {
+        Face(roof, kRoofFace32Obj, subtype, {Top(a), Top(b), r});
+        Face(roof, kRoofFace35Obj, 0, {a, b, Top(b), Top(a)});
+        Face(roof, kRoofFace41Obj, subtype, {a, b, Under(r)});
+    }
+}
+
+// The two strips that close the slab along the rakes of a gable.
+void Gable(Objex* roof, const Vector3& a, const Vector3& b, const Vector3& r, bool flip)
+{
+    if (!flip) {
+        Face(roof, kRoofFace35Obj, 0, {Top(a), r, Under(r), a});
+        Face(roof, kRoofFace35Obj, 0, {r, Top(b), b, Under(r)});
+    } else {
+        Face(roof, kRoofFace35Obj, 0, {a, Under(r), r, Top(a)});
+        Face(roof, kRoofFace35Obj, 0, {Under(r), b, Top(b), r});
+    }
+}
+
+void Shift(Vector3& point, float angle, float length)
+{
+    float dx = 0.0f, dz = 0.0f;
+    GetPointFromLengthAndAngle(angle, length, &dx, &dz);
+    point.x += dx;
+    point.z += dz;
+}
+
+}  // namespace
+
+bool RoofCornersReversed(const Vector3& p0, const Vector3& p1, const Vector3& p2, const Vector3& p3)
+{
+    return (p2.x > p0.x && p2.z > p0.z && p3.z > p0.z) || (p1.x < p3.x && p1.z < p3.z && p0.x < p3.x) ||
+           (p2.x < p0.x && p2.z < p0.z && p3.z < p0.z) || (p3.x < p1.x && p3.z < p1.z && p3.x < p0.x);
+}
+
+bool RoofFrameOf(const Objex* roof, RoofFrame* frame)
+{
+    const Poinz* p[4] = {};
+    const Poinz* point = roof ? roof->firstPoint : nullptr;
+    for (auto& slot : p) {
+        if (!point)
+            return false;
+        slot = point;
+        point = point->next;
+    }
+    frame->p0 = p[0]->position;
+    frame->p1 = p[1]->position;
+    frame->p2 = p[2]->position;
+    frame->p3 = p[3]->position;
+    float span = 0.0f;
+    GetLineLengthAndAngle(frame->p0.x, frame->p0.z, frame->p3.x, frame->p3.z, &span);
+    const float rise = roof->penWidth / 12.0f * (span / 2.0f) + kRoofSlabThickness;
+    frame->r0 = {(frame->p0.x + frame->p3.x) / 2.0f, frame->p0.y - rise, (frame->p0.z + frame->p3.z) / 2.0f};
+    frame->r1 = {(frame->p1.x + frame->p2.x) / 2.0f, frame->p1.y - rise, (frame->p1.z + frame->p2.z) / 2.0f};
+    frame->reversed = RoofCornersReversed(frame->p0, frame->p1, frame->p2, frame->p3);
+    return true;
+}
+
+void BuildLeftHip(Objex* roof, const RoofFrame& f) { Hip(roof, f.p0, f.p3, f.r0, kRoofHipP0P3, f.reversed); }
+void BuildRightHip(Objex* roof, const RoofFrame& f) { Hip(roof, f.p1, f.p2, f.r1, kRoofHipP1P2, !f.reversed); }
+void BuildLeftGable(Objex* roof, const RoofFrame& f) { Gable(roof, f.p0, f.p3, f.r0, f.reversed); }
+void BuildRightGable(Objex* roof, const RoofFrame& f) { Gable(roof, f.p1, f.p2, f.r1, !f.reversed); }
+
+void Construct3DRoof(Objex* roof)
+{
+    RoofFrame f;
+    if (!roof || !gCurDocument || !CurrentDocState() || !BuildLayer(roof) || !RoofFrameOf(roof, &f))
+        return;
+    float span = 0.0f, length = 0.0f;
+    const float aR = GetLineLengthAndAngle(f.p0.x, f.p0.z, f.p1.x, f.p1.z, &length);
+    GetLineLengthAndAngle(f.p0.x, f.p0.z, f.p3.x, f.p3.z, &span);
+    const float s = span / 2.0f;
+
+    enum class End { None, Hip, Gable };
+    End left = End::None, right = End::None;
+    switch (roof->textureID) {
+    case kHipRoof:
+        Shift(f.r0, aR, s);
+        Shift(f.r1, aR + kPi, s);
+        left = right = End::Hip;
+        break;
+    case kGableRoof: left = right = End::Gable; break;
+    case kHipGableRoof:
+        Shift(f.r0, aR, s);
+        left = End::Hip;
+        right = End::Gable;
+        break;
+    case kGableConnectorRoof:
+        Shift(f.r0, aR + kPi, s);
+        right = End::Gable;
+        break;
+    case kHipConnectorRoof:
+        Shift(f.r0, aR + kPi, s);
+        Shift(f.r1, aR + kPi, s);
+        right = End::Hip;
+        break;
+    case kCrossConnectorRoof:
+        Shift(f.r0, aR + kPi, s);
+        Shift(f.r1, aR, s);
+        break;
+    default: break;
+    }
+    if (left == End::Hip)
+        BuildLeftHip(roof, f);
+    else if (left == End::Gable)
+        BuildLeftGable(roof, f);
+    if (right == End::Hip)
+        BuildRightHip(roof, f);
+    else if (right == End::Gable)
+        BuildRightGable(roof, f);
+
+    const Vector3 &p0 = f.p0, &p1 = f.p1, &p2 = f.p2, &p3 = f.p3, &r0 = f.r0, &r1 = f.r1;
+    if (!f.reversed) {
+        Face(roof, kRoofFace32Obj, kRoofSlopeP3P2, {Top(p3), r0, r1, Top(p2)});
+        Face(roof, kRoofFace35Obj, 0, {p3, Top(p3), Top(p2), p2});
+        Face(roof, kRoofFace32Obj, kRoofSlopeP0P1, {Top(p0), Top(p1), r1, r0});
+        Face(roof, kRoofFace35Obj, 0, {p0, p1, Top(p1), Top(p0)});
+        Face(roof, kRoofFace41Obj, kRoofSlopeP3P2, {p3, Under(r0), Under(r1), p2});
+        Face(roof, kRoofFace41Obj, kRoofSlopeP0P1, {p0, p1, Under(r1), Under(r0)});
+    } else {
+        Face(roof, kRoofFace32Obj, kRoofSlopeP3P2, {Top(p3), Top(p2), r1, r0});
+        Face(roof, kRoofFace35Obj, 0, {p3, p2, Top(p2), Top(p3)});
+        Face(roof, kRoofFace32Obj, kRoofSlopeP0P1, {Top(p0), r0, r1, Top(p1)});
+        Face(roof, kRoofFace35Obj, 0, {p0, Top(p0), Top(p1), p1});
+        Face(roof, kRoofFace41Obj, kRoofSlopeP3P2, {p3, p2, Under(r1), Under(r0)});
+        Face(roof, kRoofFace41Obj, kRoofSlopeP0P1, {p0, Under(r0), Under(r1), p1});
+    }
+}
+
+void Setup3DRoofObject(Objex* face, Objex* roof)
+{
+    if (!face || !roof)
+        return;
+    face->closed = 1;
+    face->sourceObject = roof;
+    SetTextureFaceUV(face);
+    SetObjectPointLengths(face);
+    UnlinkObject(face);
+    Objex* last = nullptr;
+    Objex** link = reinterpret_cast<Objex**>(&roof->typeData);
+    while (*link) {
+        last = *link;
+        link = &last->next;
+    }
+    *link = face;
+    face->prev = last;
+}
+
+void Update3DRoof(Objex* roof)
+{
+    if (!roof || roof->type != kRoofObj)
+        return;
+    DeleteRendererObject(roof);
+    DeleteObjectList(static_cast<Objex*>(roof->typeData));
+    roof->typeData = nullptr;
+    Construct3DRoof(roof);
+    gConstructionHooks.UpdateAllRoofAttachments(roof);
+}
+
+void Update3DRoofLayer(Layer* layer)
+{
+    if (!layer || !layer->visible)
+        return;
+    for (Objex* object = layer->firstObject; object; object = object->next)
+        Update3DRoof(object);
+}
+
+void Update3DRoofAllLayers(Layer* first)
+{
+    for (Layer* layer = first; layer; layer = layer->next)
+        Update3DRoofLayer(layer);
+}

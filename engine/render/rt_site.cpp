@@ -1,0 +1,677 @@
+#include "engine/render/rt_site.h"
+
+#include "engine/construct3d/plane_records.h"
+#include "engine/model/color_conversions.h"
+#include "engine/model/doc_state.h"
+#include "engine/model/document.h"
+#include "engine/model/document_lists.h"
+#include "engine/model/palettes.h"
+#include "engine/model/projection.h"
+#include "engine/model/objects.h"
+#include "engine/model/plane_objects.h"
+#include "engine/model/records.h"
+#include "engine/model/support_folders.h"
+#include "engine/model/terrain_elevation.h"
+#include "engine/model/units.h"
+#include "engine/model/terrain_grid.h"
+#include "engine/model/texture_info.h"
+#include "engine/render/ground_surface.h"
+#include "engine/render/render_hooks_install.h"
+#include "engine/render/shading.h"
+#include "engine/render/texture_loading.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <new>
+#include <string>
+
+uint32_t gBackgroundDisplayList = 0;
+uint32_t gLotDisplayList = 0;
+uint32_t gFlatLotDisplayList = 0;
+uint32_t gBaseLotDisplayList = 0;
+int32_t gBackgroundTextureID = 0;
+float gBackgroundWidth = 100.0f;
+float gBackgroundHeight = 100.0f;
+int32_t gBackgroundRed = 0;
+int32_t gBackgroundGreen = 0;
+int32_t gBackgroundBlue = 0;
+float gBackgroundVertices[4] = {0.0f, 1.0f, 1.0f, 0.0f};
+uint8_t gAnimateBackground = 1;
+
+Replaceable<void()> RTRenderGLLot(&HostRTRenderGLLot);
+
+namespace {
+
+constexpr int16_t kWireframe = 1;
+constexpr int16_t kClearViewLines = 2;
+constexpr int16_t kClearViewFill = 4;
+constexpr int16_t kSolid = 5;
+constexpr int16_t kClearView = 6;
+constexpr int32_t kHideMaterials = 16;
+constexpr int32_t kHideTopography = 32;
+constexpr int32_t kNoBackgroundAnimation = 64;
+constexpr int16_t kFlyAround = 2;
+constexpr RGBColor kFastGroundGreen{16448, 30840, 12336};
+
+void DepthTestByStyle(const DocState& s)
+{
+    if (s.renderStyle == kWireframe)
+        glDisable(GL_DEPTH_TEST);
+    else
+        glEnable(GL_DEPTH_TEST);
+}
+
+void LoadIfMissing(int32_t texture)
+{
+    if (texture < 1 || glIsTexture(static_cast<GLuint>(texture)))
+        return;
+    if (texture < kFirstCustomTextureID)
+        LoadGLTexture(texture);
+    else if (const char* path = GetCustomTextureIDPath(texture))
+        LoadGLCustomTexture(texture, path);
+}
+
+// Filters and environment by navigation speed; custom textures get the
+// alpha test and nearest filters.
+void BindGroundTexture(int32_t texture, const DocState& s)
+{
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(texture));
+    GLint filter = s.background3DStyle <= 7 ? GL_LINEAR : GL_NEAREST;
+    if (texture >= kFirstCustomTextureID) {
+        glEnable(GL_ALPHA_TEST);
+        glAlphaFunc(GL_GREATER, 0.5f);
+        filter = GL_NEAREST;
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, s.background3DStyle <= 8 ? GL_MODULATE : GL_REPLACE);
+}
+
+void UnbindTexture()
+{
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_ALPHA_TEST);
+}
+
+// Begins compiling `list` while executing, or calls it; false when it was called.
+bool BeginListOnce(uint32_t& list)
+{
+    if (list != 0 && glIsList(list)) {
+        glCallList(list);
+        return false;
+    }
+    list = glGenLists(1);
+    if (list != 0)
+        glNewList(list, GL_COMPILE_AND_EXECUTE);
+    return true;
+}
+
+void EndList(uint32_t list)
+{
+    if (list != 0)
+        glEndList();
+}
+
+void BackgroundQuad()
+{
+    glBegin(GL_QUADS);
+    glColor3ub(static_cast<GLubyte>(gBackgroundRed), static_cast<GLubyte>(gBackgroundGreen),
+               static_cast<GLubyte>(gBackgroundBlue));
+    const float w = gBackgroundWidth, h = gBackgroundHeight;
+    const float corners[4][3] = {{-w, h, 1.0f}, {w, h, 1.0f}, {w, -h, 0.0f}, {-w, -h, 0.0f}};
+    for (int i = 0; i < 4; ++i) {
+        if (gBackgroundTextureID)
+            glTexCoord2f(gBackgroundVertices[i], corners[i][2]);
+        glVertex3f(corners[i][0], corners[i][1], 0.0f);
+    }
+    glEnd();
+}
+
+void DeleteList(uint32_t& list)
+{
+    if (list != 0)
+        glDeleteLists(list, 1);
+    list = 0;
+}
+
+}  // namespace
+
+void DeleteSiteDisplayLists()
+{
+    DeleteList(gBackgroundDisplayList);
+    DeleteList(gLotDisplayList);
+    DeleteList(gFlatLotDisplayList);
+    DeleteList(gBaseLotDisplayList);
+}
+
+void BackgroundHalfSizes(int32_t width, int32_t height, float& halfWidth, float& halfHeight)
+{
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    halfWidth = halfHeight = 100.0f;
+    if (w > h)
+        halfHeight = 100.0f * w / (h != 0.0f ? h : 1.0f);
+    else if (h > w)
+        halfWidth = 100.0f * h / (w != 0.0f ? w : 1.0f);
+}
+
+RGBColor BackgroundColor(const DocState& s)
+{
+    RGBColor color = s.background3DColor;
+    if (IsTextureAPalette(s.backgroundTextureID)) {
+        const RGBColor entry = GetPaletteRGBColor(s.backgroundTextureID);
+        color = {static_cast<uint16_t>(entry.red * 257), static_cast<uint16_t>(entry.green * 257),
+                 static_cast<uint16_t>(entry.blue * 257)};
+    }
+    if (s.backgroundLighting && s.renderStyle == kSolid) {
+        const float t = SceneBrightnessValue(s.shadingContrast);
+        const float u = s.sunEnabled ? static_cast<float>(s.lightBrightness) / 100.0f : 0.0f;
+        HSVColor hsv;
+        RGBtoHSV(&color, &hsv);
+        hsv.value = static_cast<uint16_t>(std::clamp(std::max(t, u), 0.0f, 1.0f) * 65535.0f);
+        HSVtoRGB(&hsv, &color);
+    }
+    return color;
+}
+
+void RTRenderGLBackground()
+{
+    const DocState* s = CurrentDocState();
+    if (!s)
+        return;
+    if (gBackgroundDisplayList != 0 && glIsList(gBackgroundDisplayList)) {
+        glCallList(gBackgroundDisplayList);
+    } else {
+        gBackgroundDisplayList = glGenLists(1);
+        if (gBackgroundDisplayList != 0)
+            glNewList(gBackgroundDisplayList, GL_COMPILE_AND_EXECUTE);
+        GLint viewport[4] = {};
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        BackgroundHalfSizes(viewport[2], viewport[3], gBackgroundWidth, gBackgroundHeight);
+        int32_t texture = s->backgroundTextureID;
+        if (IsTextureAPalette(texture))
+            texture = GetPaletteTextureID(texture);
+        if (texture < 1 || (s->setting222 & kHideMaterials) || s->background3DStyle >= 10)
+            texture = 0;
+        if (texture && gGLPickMode)
+            LoadIfMissing(texture);
+        if (texture && !glIsTexture(static_cast<GLuint>(texture)))
+            texture = 0;
+        gBackgroundTextureID = texture;
+        const GLint env = s->background3DStyle <= 8 ? GL_MODULATE : GL_REPLACE;
+        if (texture) {
+            glEnable(GL_TEXTURE_2D);
+            glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(texture));
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+            glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, env);
+            if (texture >= kFirstCustomTextureID) {
+                glEnable(GL_ALPHA_TEST);
+                glAlphaFunc(GL_GREATER, 0.5f);
+            }
+        } else {
+            glDisable(GL_TEXTURE_2D);
+        }
+        const RGBColor color = BackgroundColor(*s);
+        gBackgroundRed = color.red / 257;
+        gBackgroundGreen = color.green / 257;
+        gBackgroundBlue = color.blue / 257;
+        glDisable(GL_DEPTH_TEST);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(-100, 100, -100, 100, -100, 100);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        EndList(gBackgroundDisplayList);
+    }
+    BackgroundQuad();
+    DepthTestByStyle(*s);
+    UnbindTexture();
+}
+
+void AnimateBackground(DocState* s)
+{
+    if (!s || (s->setting222 & kNoBackgroundAnimation))
+        return;
+    const bool fly = s->cameraMode == kFlyAround;
+    const float heading = fly ? s->setting106 : s->viewAngle;
+    const float s0 = heading / -90.0f;
+    const float s1 = fly ? s0 - 1.0f : s0 + 1.0f;
+    gBackgroundVertices[0] = s0;
+    gBackgroundVertices[1] = s1;
+    gBackgroundVertices[2] = s1;
+    gBackgroundVertices[3] = s0;
+}
+
+void SetCameraAngle()
+{
+    if (gAnimateBackground && CurrentDocState())
+        AnimateBackground(CurrentDocState());
+}
+
+void RTRenderGLLotBase()
+{
+    const DocState* s = CurrentDocState();
+    if (!s)
+        return;
+    const int16_t mode = s->renderStyle;
+    if (mode == kWireframe || mode == kClearViewLines || mode == kClearViewFill || (s->setting222 & kHideTopography))
+        return;
+    if (!BeginListOnce(gBaseLotDisplayList))
+        return;
+    glDisable(GL_TEXTURE_2D);
+    DepthTestByStyle(*s);
+    glDisable(GL_DITHER);
+    SendGroundColor(kEarthColor, 255);
+    const FloatRect& lot = s->lotBounds;
+    DrawLotBaseBottom(lot);
+    const float step = std::trunc(s->terrainGridSpacing);
+    if (s->terrainFilePath[0] == '\0' || IsTopoGridZeroFlat() || step < 1.0f) {
+        DrawLotBaseWalls(lot, kLotBaseDepth);
+    } else {
+        const int32_t rows = gTopoRowCnt, columns = gTopoColumnCnt;
+        const size_t width = static_cast<size_t>(columns) + 1;
+        auto h = [width](int32_t c, int32_t r) {
+            return gTopographyGrid[static_cast<size_t>(c) + static_cast<size_t>(r) * width];
+        };
+        const float L = lot.floatLeft, R = L + step * static_cast<float>(columns);
+        const float N = -lot.floatBottom, F = step * static_cast<float>(rows) - lot.floatBottom;
+        const float d = kLotBaseDepth;
+        auto quad = [](float x1, float y1, float z1, float x2, float y2, float z2, float x3, float y3, float z3,
+                       float x4, float y4, float z4) {
+            glBegin(GL_QUADS);
+            glVertex3f(x1, y1, z1);
+            glVertex3f(x2, y2, z2);
+            glVertex3f(x3, y3, z3);
+            glVertex3f(x4, y4, z4);
+            glEnd();
+        };
+        quad(L, h(0, 0), N, R, h(columns, 0), N, R, d, N, L, d, N);
+        quad(L, h(0, rows), F, R, h(columns, rows), F, R, d, F, L, d, F);
+        quad(L, h(0, 0), N, L, h(0, rows), F, L, d, F, L, d, N);
+        quad(R, h(columns, 0), N, R, h(columns, rows), F, R, d, F, R, d, N);
+    }
+    DepthTestByStyle(*s);
+    EndList(gBaseLotDisplayList);
+}
+
+void RTRenderGLFlatLot()
+{
+    const DocState* s = CurrentDocState();
+    if (!s)
+        return;
+    if (!BeginListOnce(gFlatLotDisplayList))
+        return;
+    const int16_t mode = s->renderStyle;
+    const bool lineStyle = mode == kWireframe || mode == kClearViewLines || mode == kClearViewFill;
+    const bool fast = s->background3DStyle >= 9;
+    int32_t texture = 0;
+    if (!lineStyle && !fast && !(s->setting222 & kHideMaterials)) {
+        texture = s->lotTextureID;
+        if (IsTextureAPalette(texture))
+            texture = GetPaletteTextureID(texture);
+        if (texture < 1)
+            texture = 0;
+        if (texture && gGLPickMode)
+            LoadIfMissing(texture);
+        if (texture && !glIsTexture(static_cast<GLuint>(texture)))
+            texture = 0;
+    }
+    const FloatRect& lot = s->lotBounds;
+    float sRepeat = 1.0f, tRepeat = 1.0f;
+    if (texture) {
+        ComputeTextureScale(texture, lot.floatRight - lot.floatLeft, lot.floatBottom - lot.floatTop, sRepeat,
+                            tRepeat);
+        if (s->lotTextureScale.x != 0)
+            sRepeat /= s->lotTextureScale.x / 100.0f;
+        if (s->lotTextureScale.y != 0)
+            tRepeat /= s->lotTextureScale.y / 100.0f;
+        BindGroundTexture(texture, *s);
+    } else {
+        glDisable(GL_TEXTURE_2D);
+    }
+    if (!lineStyle) {
+        const RGBColor color = fast ? RGBColor{64 * 257, 120 * 257, 48 * 257}
+                                    : WithHSVValue(GroundBaseColor(*s), SceneBrightnessValue(s->shadingContrast));
+        SendGroundColor(color, s->clearViewOpacity);
+    }
+    // The ground must never hide what is drawn after it.
+    if (!gGLPickMode && s->background3DStyle != 6)
+        glDisable(GL_DEPTH_TEST);
+    const float L = lot.floatLeft, R = lot.floatRight, T = lot.floatTop, B = lot.floatBottom;
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, tRepeat);
+    glVertex3f(L, 0, B);
+    glTexCoord2f(sRepeat, tRepeat);
+    glVertex3f(R, 0, B);
+    glTexCoord2f(sRepeat, 0);
+    glVertex3f(R, 0, T);
+    glTexCoord2f(0, 0);
+    glVertex3f(L, 0, T);
+    glEnd();
+    DepthTestByStyle(*s);
+    UnbindTexture();
+    EndList(gFlatLotDisplayList);
+}
+
+namespace {
+
+// The terrain cells as plain polygons with shaded corner colours.
+void DrawRTTerrain(const DocState& s)
+{
+    if (!BeginListOnce(gLotDisplayList))
+        return;
+    const int16_t mode = s.renderStyle;
+    const bool plain = mode == kWireframe || mode == kClearViewLines || mode == kClearViewFill || mode == kClearView;
+    const bool fast = s.background3DStyle >= 9;
+    int32_t texture = 0;
+    if (!plain && !fast && !(s.setting222 & kHideMaterials)) {
+        texture = s.lotTextureID;
+        if (IsTextureAPalette(texture))
+            texture = GetPaletteTextureID(texture);
+        if (texture < 1 || !glIsTexture(static_cast<GLuint>(texture)))
+            texture = 0;
+    }
+    const FloatRect& lot = s.lotBounds;
+    const float spacing = s.terrainGridSpacing, step = std::trunc(spacing);
+    float sStep = 4.0f, tStep = 4.0f;
+    if (texture) {
+        ComputeTextureScale(texture, lot.floatRight - lot.floatLeft, lot.floatBottom - lot.floatTop, sStep, tStep);
+        sStep /= (lot.floatRight - lot.floatLeft) / spacing;
+        tStep /= (lot.floatBottom - lot.floatTop) / spacing;
+        if (s.lotTextureScale.x != 0)
+            sStep /= s.lotTextureScale.x / 100.0f;
+        if (s.lotTextureScale.y != 0)
+            tStep /= s.lotTextureScale.y / 100.0f;
+        BindGroundTexture(texture, s);
+    } else {
+        glDisable(GL_TEXTURE_2D);
+    }
+    const RGBColor base = fast ? kFastGroundGreen : GroundBaseColor(s);
+    const int32_t rows = gTopoRowCnt, columns = gTopoColumnCnt;
+    const size_t width = static_cast<size_t>(columns) + 1;
+    std::unique_ptr<RGBColor[]> rowColors(new (std::nothrow) RGBColor[width]());
+    if (!rowColors) {
+        // Leave no list open to swallow the rest of the frame.
+        glEndList();
+        glDeleteLists(gLotDisplayList, 1);
+        gLotDisplayList = 0;
+        UnbindTexture();
+        return;
+    }
+    struct Corner {
+        float x, h, z, s, t;
+        RGBColor color;
+    };
+    auto at = [&](int32_t c, int32_t r) {
+        return Corner{lot.floatLeft + step * static_cast<float>(c),
+                      gTopographyGrid[static_cast<size_t>(c) + static_cast<size_t>(r) * width],
+                      step * static_cast<float>(r) - lot.floatBottom, sStep * static_cast<float>(c),
+                      tStep * static_cast<float>(r), base};
+    };
+    // One primitive for the whole grid: the list then runs as one batch.
+    glBegin(GL_QUADS);
+    for (int32_t r = 0; r < rows; ++r) {
+        Corner leftNear{}, leftFar{};
+        for (int32_t c = 0; c <= columns; ++c) {
+            Corner near = at(c, r), far = at(c, r + 1);
+            float a = 0, b = 0, cc = 0, d = 0;
+            CalcParametric(near.x, near.h, -near.z, near.x + step, near.h, -near.z, far.x, far.h, -far.z, &a, &b,
+                           &cc, &d);
+            ScalePlaneNormal(a, b, cc);
+            HSVColor hsv;
+            RGBtoHSV(&base, &hsv);
+            int32_t saturation = hsv.saturation, value = hsv.value;
+            ComputeShading(1.0f, a, b, cc, &saturation, &value, 1);
+            hsv.value = static_cast<uint16_t>(std::clamp(value, 0, 65535));
+            HSVtoRGB(&hsv, &far.color);
+            near.color = r == 0 ? far.color : rowColors[static_cast<size_t>(c)];
+            if (c >= 1) {
+                for (const Corner* p : {&leftNear, &near, &far, &leftFar}) {
+                    if (!plain)
+                        SendGroundColor(p->color, s.clearViewOpacity);
+                    if (texture)
+                        glTexCoord2f(p->s, p->t);
+                    glVertex3f(p->x, p->h, p->z);
+                }
+            }
+            rowColors[static_cast<size_t>(c)] = far.color;
+            leftNear = near;
+            leftFar = far;
+        }
+    }
+    glEnd();
+    UnbindTexture();
+    EndList(gLotDisplayList);
+}
+
+void RTRenderGround(bool terrainTool)
+{
+    const DocState* s = CurrentDocState();
+    if (!s)
+        return;
+    DepthTestByStyle(*s);
+    const bool topographyOff = s->setting222 & kHideTopography;
+    const bool named = terrainTool ? TopoInUse() : s->terrainFilePath[0] != '\0';
+    const int16_t fastLimit = terrainTool ? 8 : 9;
+    if (!named || topographyOff || s->background3DStyle > fastLimit || std::trunc(s->terrainGridSpacing) < 1.0f) {
+        if (s->renderStyle == kClearViewFill && !topographyOff)
+            return;
+        RTRenderGLFlatLot();
+        return;
+    }
+    if (IsTopoGridZeroFlat()) {
+        RTRenderGLFlatLot();
+        return;
+    }
+    DrawRTTerrain(*s);
+}
+
+}  // namespace
+
+void HostRTRenderGLLot()
+{
+    RTRenderGround(false);
+}
+
+void TerrainToolRTRenderGLLot()
+{
+    RTRenderGround(true);
+}
+
+namespace {
+
+constexpr int32_t kWireFramePlantTexture = 14060;
+
+struct Point3 {
+    double x, y, z;
+};
+
+Point3 Unit(const Point3& from, const Point3& to)
+{
+    const double dx = to.x - from.x, dy = to.y - from.y, dz = to.z - from.z;
+    const double length = std::sqrt(dx * dx + dy * dy + dz * dz);
+    if (length == 0.0)
+        return {0, 0, 0};
+    return {dx / length, dy / length, dz / length};
+}
+
+struct Camera {
+    GLdouble model[16], projection[16];
+    GLint viewport[4];
+    Camera()
+    {
+        glGetDoublev(GL_MODELVIEW_MATRIX, model);
+        glGetDoublev(GL_PROJECTION_MATRIX, projection);
+        glGetIntegerv(GL_VIEWPORT, viewport);
+    }
+    // The unit vector from p to the point shown dx, dy pixels away at p's depth.
+    bool ScreenDirection(const Point3& p, double dx, double dy, Point3& direction) const
+    {
+        GLdouble wx, wy, wz, ox, oy, oz;
+        if (!gluProject(p.x, p.y, p.z, model, projection, viewport, &wx, &wy, &wz))
+            return false;
+        if (!gluUnProject(wx + dx, wy + dy, wz, model, projection, viewport, &ox, &oy, &oz))
+            return false;
+        direction = Unit(p, {ox, oy, oz});
+        return true;
+    }
+};
+
+// The plant picture as a 256 x 256 RGBA texture with pure black transparent.
+bool LoadPlantTexture(int32_t texture, const Objex* base, bool wireframe)
+{
+    std::string path;
+    if (base->subtype != kOwnPicturePlantSubtype || wireframe) {
+        const OptionalPath folder = wireframe ? LocalDomainTexturePath() : LocalDomainUserSharedTexturePath();
+        std::string name;
+        if (!folder || !GetTextureFileNameFromID(texture, name) || name.empty())
+            return false;
+        path = *folder + "/" + name;
+    } else {
+        if (!base->typeData)
+            return false;
+        path = static_cast<const char*>(base->typeData);
+    }
+    const std::unique_ptr<DIBImage> image = LoadGLDIBImage(path.c_str());
+    std::unique_ptr<uint8_t[]> rgba = image ? ConvertTextureToRGBA(image.get(), 1.0f) : nullptr;
+    if (!rgba)
+        return false;
+    SetTextureAlpha(rgba.get(), 0.0f);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(texture));
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kPlantPictureSize, kPlantPictureSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 rgba.get());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    if (base->subtype == kOwnPicturePlantSubtype) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    }
+    return true;
+}
+
+}  // namespace
+
+void RTRenderGLPlantObject(PlaneObject* object)
+{
+    const DocState* s = CurrentDocState();
+    if (!s || !object || !object->baseObject)
+        return;
+    const bool wireframe = s->renderStyle == kWireframe;
+    if (s->setting189 && !wireframe)
+        return;
+    int32_t texture = object->surfaceMaterial.textureID;
+    if (texture == 0)
+        return;
+    const Plane* plane = object->firstPlane;
+    if (!plane || plane->vertexCount != 4 || !plane->vertices)
+        return;
+    if (wireframe) {
+        texture = GetWireFramePlantTextureIDNameFromID(texture);
+        if (texture == 0)
+            texture = kWireFramePlantTexture;
+    }
+    const PlaneVertex* v = plane->vertices;
+    const Objex* base = object->baseObject;
+    Point3 b{(v[0].x + v[1].x) / 2.0, 0.0, (v[1].z + v[2].z) / 2.0};
+    b.y = base->followsTerrain ? -GetTopoElevationAtGridPt(static_cast<float>(b.x), static_cast<float>(b.z))
+                               : ConvertWorldToScreen(base->baseElevation, s, false);
+    const Camera camera;
+    Point3 right, up, topRight;
+    if (!camera.ScreenDirection(b, 100, 0, right) || !camera.ScreenDirection(b, 0, 100, up))
+        return;
+    const double half = object->billboardHalfWidth, height = object->billboardHeight;
+    const Point3 top{b.x + up.x * height, b.y + up.y * height, b.z + up.z * height};
+    if (!camera.ScreenDirection(top, 100, 0, topRight))
+        return;
+    if (!glIsTexture(static_cast<GLuint>(texture)) && !LoadPlantTexture(texture, base, wireframe))
+        return;
+    if (wireframe)
+        glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    const RGBColor color = WithHSVValue(RGBColor{65535, 65535, 65535}, SceneBrightnessValue(s->shadingContrast));
+    SendGroundColor(color, s->clearViewOpacity);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(texture));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glEnable(GL_ALPHA_TEST);
+    glAlphaFunc(GL_GREATER, 0.5f);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 1);
+    glVertex3d(top.x - topRight.x * half, top.y - topRight.y * half, top.z - topRight.z * half);
+    glTexCoord2f(1, 1);
+    glVertex3d(top.x + topRight.x * half, top.y + topRight.y * half, top.z + topRight.z * half);
+    glTexCoord2f(1, 0);
+    glVertex3d(b.x + right.x * half, b.y + right.y * half, b.z + right.z * half);
+    glTexCoord2f(0, 0);
+    glVertex3d(b.x - right.x * half, b.y - right.y * half, b.z - right.z * half);
+    glEnd();
+    UnbindTexture();
+    if (wireframe)
+        glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+}
+
+void RTRenderGLPhotoObject(PlaneObject* object)
+{
+    const DocState* s = CurrentDocState();
+    if (!s || !object || !object->actualObject || !object->baseObject)
+        return;
+    if (s->setting189 || s->renderStyle == kWireframe)
+        return;
+    const Objex* base = object->baseObject;
+    const char* picture = static_cast<const char*>(base->sourceObject);
+    if (!picture || !picture[0])
+        return;
+    const float factor = base->capped ? -1.0f : 1.0f;
+    int32_t texture = object->surfaceMaterial.textureID;
+    if (gGLPickMode && texture >= kFirstCustomTextureID && !glIsTexture(static_cast<GLuint>(texture))) {
+        const std::unique_ptr<DIBImage> image = LoadGLDIBImage(picture);
+        std::unique_ptr<uint8_t[]> rgba =
+            image && image->bits ? ConvertTextureToRGBACustom(image->bits.get(), 1.0f, image->width, image->height)
+                                 : nullptr;
+        if (rgba) {
+            SetTextureAlphaCustom(rgba.get(), 0.0f, image->width, image->height);
+            glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(texture));
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image->width, image->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         rgba.get());
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+        }
+    }
+    if (texture < 1 || !glIsTexture(static_cast<GLuint>(texture)))
+        texture = 0;
+    if (texture) {
+        BindGroundTexture(texture, *s);
+        glEnable(GL_ALPHA_TEST);
+        glAlphaFunc(GL_GREATER, 0.5f);
+    } else {
+        glDisable(GL_TEXTURE_2D);
+    }
+    const bool clearView = s->renderStyle == kClearView;
+    for (const Plane* plane = object->firstPlane; plane; plane = plane->next) {
+        SendGroundColor(RGBColor{65535, 65535, 65535}, s->clearViewOpacity);
+        glBegin(GL_POLYGON);
+        for (int32_t i = 0; i < plane->vertexCount; ++i) {
+            const PlaneVertex& v = plane->vertices[i];
+            glTexCoord2f(factor * v.u, -v.v);
+            if (clearView)
+                glEdgeFlag(v.hiddenEdge == 0 ? GL_TRUE : GL_FALSE);
+            glVertex3f(v.x, -v.y, v.z);
+        }
+        glEnd();
+    }
+    if (clearView)
+        glEdgeFlag(GL_TRUE);
+    UnbindTexture();
+}

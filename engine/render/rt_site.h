@@ -1,0 +1,63 @@
+#pragma once
+// What the real-time frame draws besides the ordinary surfaces: the
+// background behind the scene and the ground of the site (the flat lot or the
+// terrain grid, with the earth block below). Both are compiled into display
+// lists on first use after the scene was reset (DeleteSiteDisplayLists); only
+// the background quad, whose texture scrolls with the camera heading, is
+// drawn outside its list every frame. The real-time ground is never trimmed:
+// foundations and excavations are cut out at final quality only.
+#include "engine/model/replaceable.h"
+
+#include <cstdint>
+
+struct DocState;
+
+extern uint32_t gBackgroundDisplayList;
+extern uint32_t gLotDisplayList;
+extern uint32_t gFlatLotDisplayList;
+extern uint32_t gBaseLotDisplayList;
+
+extern int32_t gBackgroundTextureID;
+extern float gBackgroundWidth;   // half width of the background quad
+extern float gBackgroundHeight;  // half height
+extern int32_t gBackgroundRed;
+extern int32_t gBackgroundGreen;
+extern int32_t gBackgroundBlue;
+// Horizontal texture coordinates of the quad's corners: top-left, top-right,
+// bottom-right, bottom-left.
+extern float gBackgroundVertices[4];
+// Whether the callers scroll the background; the per-document switch is the
+// render option bit 64.
+extern uint8_t gAnimateBackground;
+
+// Deletes the four display lists (the 3D view's context must be current).
+void DeleteSiteDisplayLists();
+
+// The background; its quad spans the viewport's longer side.
+void RTRenderGLBackground();
+// The background colour after the light adjustment, 16-bit components.
+struct RGBColor;
+RGBColor BackgroundColor(const DocState& settings);
+// Half sizes of the background quad for a view of width x height.
+void BackgroundHalfSizes(int32_t width, int32_t height, float& halfWidth, float& halfHeight);
+// Scrolls the background by the camera heading.
+void AnimateBackground(DocState* settings);
+// AnimateBackground for the current document when animation is on.
+void SetCameraAngle();
+
+// Billboards and photos depend on the camera and are drawn every frame, never
+// compiled. A plant faces the screen and keeps its size in world units; one
+// whose first polygon is not four vertices is not drawn. Photos are drawn
+// from their picture, which is loaded (custom identifiers from 20000) while
+// picking.
+struct PlaneObject;
+void RTRenderGLPlantObject(PlaneObject* object);
+void RTRenderGLPhotoObject(PlaneObject* object);
+
+void RTRenderGLLotBase();
+void RTRenderGLFlatLot();
+// The terrain, or the flat ground. The terrain tool draws its grid whenever
+// one is in use and falls back to the flat ground above speed 8.
+void HostRTRenderGLLot();
+void TerrainToolRTRenderGLLot();
+extern Replaceable<void()> RTRenderGLLot;

@@ -1,0 +1,30 @@
+#pragma once
+// Pieces of the paged layout of DWG 2004 files: the LZ77 variant that packs
+// each page, the page checksum, and the mask over the file-header page.
+// Decompression checks every read and every copy against the input left and
+// the output size the page header states, and throws DwgError otherwise.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace cadkit {
+
+// Appends `in`, packed, to `out`, ending with the stream's terminator.
+// Inputs of 1 to 3 bytes have no encoding and throw InvalidArgument.
+void DwgCompress(std::span<const uint8_t> in, std::vector<uint8_t>& out);
+
+// Unpacks `in` into `out`, which must come out exactly filled: a stream that
+// would write more, copy from before the start, run past its input or stop
+// short raises the kit's error.
+void DwgDecompress(std::span<const uint8_t> in, std::span<uint8_t> out);
+
+// The Adler-style checksum of page headers and page data, continued from `seed`.
+uint32_t DwgPageChecksum(std::span<const uint8_t> bytes, uint32_t seed);
+
+// The byte sequence the file-header page is XORed with (0x6C bytes).
+constexpr size_t kDwgHeaderMaskSize = 0x6C;
+std::span<const uint8_t, kDwgHeaderMaskSize> DwgHeaderMask();
+
+}  // namespace cadkit
