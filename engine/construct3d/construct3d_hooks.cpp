@@ -4,6 +4,7 @@
 #include "engine/construct3d/scene_build.h"
 #include "engine/construct3d/scene_list.h"
 #include "engine/construct3d/skylights.h"
+#include "engine/construct3d/stairs.h"
 #include "engine/construct3d/wall_solids.h"
 #include "engine/model/construction_hooks.h"
 #include "engine/model/render_hooks.h"
@@ -23,4 +24,5 @@ void InstallConstruct3DHooks()
     gConstructionHooks.CreateCustomSkylightBoundsPoints = &CreateCustomSkylightBoundsPoints;
     gConstructionHooks.CreateSkylightFillerPlane = &CreateSkylightFillerPlane;
     gConstructionHooks.CreateCustomSkylightSymbols = &CreateCustomSkylightSymbols;
+    gConstructionHooks.UpdateStairObject = &UpdateStairObject;
 }
