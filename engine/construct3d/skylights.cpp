@@ -100,9 +100,17 @@ Objex* FindForRegion(const QRegion& region, Objex** face)
     if (!layer || region.isEmpty())
         return nullptr;
     Objex* result = nullptr;
-    for (Objex* object = layer->firstObject; object; object = object->next)
-        if (TakesRegion(object, region, face))
+    Objex* resultFace = nullptr;
+    for (Objex* object = layer->firstObject; object; object = object->next) {
+        Objex* found = nullptr;
+        if (TakesRegion(object, region, &found)) {
             result = object;
+            resultFace = found;
+        }
+    }
+    // A panel found last leaves the stored face alone.
+    if (face && resultFace)
+        *face = resultFace;
     return result;
 }
 

@@ -149,7 +149,7 @@ void PaddedDocState2Fields(Io& io, State& s)
     io.Value(s.setting098);
     io.Value(s.background3DStyle);
     io.Value(s.background3DColor);
-    io.Value(s.setting101);
+    io.Value(s.roofStyle);
     io.Value(s.setting102);
     io.Pad();
     io.Value(s.setting103);

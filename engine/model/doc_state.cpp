@@ -227,7 +227,7 @@ void HostInitializeDocState(DocState* s)
     s->setting098 = 4;
     s->background3DStyle = 8;
     s->background3DColor = {65535, 65535, 65535};
-    s->setting101 = 1;
+    s->roofStyle = 1;
     s->setting102 = 1;
     s->cameraMode = 1;
     s->setting105 = 20.0f;

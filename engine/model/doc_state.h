@@ -118,7 +118,7 @@ struct DocState {
     int16_t setting098{};
     int16_t background3DStyle{};                 // 3D background style
     RGBColor background3DColor{};                // 3D background colour
-    int16_t setting101{};
+    int16_t roofStyle{};                         // style (1-6) of new four-point roofs; the roof tools set it
     uint8_t setting102{};
     int16_t setting103{};
     int16_t cameraMode{};                        // 3D camera mode (walk, fly)

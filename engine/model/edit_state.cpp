@@ -14,7 +14,7 @@ void ResetEditState()
 {
     gCurTool = 0;
     gTrackingMouse = 0;
-    gCurSnap = 0;
+    gCurSnap = kSnapNone;
     gWorkbenchObject = nullptr;
     gByPassAuxletGroupCheck = 0;
 }

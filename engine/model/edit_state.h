@@ -11,15 +11,55 @@ struct Objex;
 
 extern int16_t gCurTool;         // current tool number; 0 or less: none
 extern uint8_t gTrackingMouse;   // set while a tracker follows a drag
-extern int16_t gCurSnap;         // current snap mode
+extern int16_t gCurSnap;         // current snap mode (SnapMode), 500 at start
 extern Objex* gWorkbenchObject;  // the object a tool is editing, or null
 // Set only around internal copies that must also copy parts of tool-owned groups.
 extern uint8_t gByPassAuxletGroupCheck;
 
-// Tool numbers the model looks at.
+// Tool numbers that code looks at by name; the table of every tool code, with
+// its tracker, undo name and whether it stays current, is engine/tracking's
+// tool_table.h.
+constexpr int16_t kNoTool = -1;
+constexpr int16_t kArrowTool = 200;
 constexpr int16_t kKeyEntryTool = 201;
+constexpr int16_t kRotateTool = 202;
+constexpr int16_t kLastEditTool = 213;  // 200 to 213 are the edit tools
+constexpr int16_t kTextTool = 206;
+constexpr int16_t kExteriorWallTool = 7050;
+constexpr int16_t kExteriorWallEntryTool = 7051;  // exterior wall, then typed lengths
+constexpr int16_t kInteriorWallTool = 7052;
+constexpr int16_t kCurvedWallTool = 7054;  // the wall tools are 7050 to 7054
+constexpr int16_t kGableRoofTool = 7300;
 constexpr int16_t kSkylightTool = 7310;
+constexpr int16_t kFillTool = 7503;
+constexpr int16_t kRectangleTool = 7700;
+constexpr int16_t kOvalTool = 7701;
+constexpr int16_t kLineTool = 7702;
+constexpr int16_t kArcTool = 7704;
+constexpr int16_t kCircularArcTool = 7705;
+constexpr int16_t kMultigonTool = 7706;
+constexpr int16_t kInsertPointTool = 7900;
 constexpr int16_t kRemovePointTool = 7901;
+constexpr int16_t kFilletTool = 7910;
+constexpr int16_t kInvertedFilletTool = 7911;
+constexpr int16_t kChamferTool = 7912;
+
+inline bool IsWallTool(int16_t tool) { return tool >= kExteriorWallTool && tool <= kCurvedWallTool; }
+
+// Object snap modes (gCurSnap): the feature of the object under the mouse
+// that a tracked point snaps to.
+enum SnapMode : int16_t {
+    kSnapNone = 500,
+    kSnapEndPoint = 501,
+    kSnapSegmentCenter = 502,
+    kSnapObjectCenter = 503,
+    kSnapObjectCorner = 504,
+    kSnapIntersection = 505,
+    kSnapPerpendicular = 506,
+    kSnapSegmentOffset = 507,
+    kSnapOnSegment = 508,
+    kSnapOrigin = 510,
+};
 
 // Back to the standard selection tool (gShellServices.SelectStandardTool).
 void HostResetStandardTool(bool force);

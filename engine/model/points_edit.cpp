@@ -32,7 +32,10 @@ void ResetRemovePointGlobals()
 }
 const bool sRegistered = RegisterGlobalsReset(&ResetRemovePointGlobals);
 
-bool SnapForbidsAdding() { return gCurSnap == 501 || gCurSnap == 503 || gCurSnap == 504; }
+bool SnapForbidsAdding()
+{
+    return gCurSnap == kSnapEndPoint || gCurSnap == kSnapObjectCenter || gCurSnap == kSnapObjectCorner;
+}
 
 bool IsZero(const Vector3& v) { return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f; }
 

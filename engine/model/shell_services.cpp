@@ -35,6 +35,13 @@ void RecordSetElevationPane(const SelectionState40& state)
 
 void RecordSelectStandardTool(bool force) { RecordHookCall("SelectStandardTool", force ? "1" : "0"); }
 
+void RecordSetSnapTool(int16_t mode) { RecordHookCall("SetSnapTool", std::to_string(mode)); }
+
+void RecordAutoScrollToPoint(int32_t h, int32_t v)
+{
+    RecordHookCall("AutoScrollToPoint", std::to_string(h) + " " + std::to_string(v));
+}
+
 std::vector<int32_t> RecordAuxletPluginIDs()
 {
     RecordHookCall("AuxletPluginIDs");
@@ -44,6 +51,12 @@ std::vector<int32_t> RecordAuxletPluginIDs()
 std::optional<int32_t> RecordSelectedSymEntryType()
 {
     RecordHookCall("SelectedSymEntryType");
+    return std::nullopt;
+}
+
+std::optional<std::string> RecordSelectedSymEntryObjectData()
+{
+    RecordHookCall("SelectedSymEntryObjectData");
     return std::nullopt;
 }
 
@@ -92,8 +105,11 @@ constexpr ShellServices kRecordingShellServices{
     .ClearStatusBar = &RecordClearStatusBar,
     .SetElevationPane = &RecordSetElevationPane,
     .SelectStandardTool = &RecordSelectStandardTool,
+    .SetSnapTool = &RecordSetSnapTool,
+    .AutoScrollToPoint = &RecordAutoScrollToPoint,
     .AuxletPluginIDs = &RecordAuxletPluginIDs,
     .SelectedSymEntryType = &RecordSelectedSymEntryType,
+    .SelectedSymEntryObjectData = &RecordSelectedSymEntryObjectData,
     .LoadTraceImage = &RecordLoadTraceImage,
     .SelectFloorMenuItem = &RecordSelectFloorMenuItem,
     .SelectToolSet = &RecordSelectToolSet,

@@ -51,12 +51,25 @@ struct ShellServices {
     // (edit_state.h), which a tool program may replace.
     void (*SelectStandardTool)(bool force);
 
+    // ---- tracking the mouse in the plan ----
+    // The snap palette shows `mode` as the current snap mode: its button
+    // selected, the lock image moved to it while the mode is locked, the
+    // offset field enabled only for the segment offset mode. The engine has
+    // already made the mode current (gCurSnap) and decided any reset.
+    void (*SetSnapTool)(int16_t mode);
+    // The main window's plan view scrolls so that the view point (h, v)
+    // comes into sight while a drag runs.
+    void (*AutoScrollToPoint)(int32_t h, int32_t v);
+
     // The tool identifier of every entry of the add-on tool dispatcher's list,
     // in list order.
     std::vector<int32_t> (*AuxletPluginIDs)();
     // The type of the content library panel's selected entry (1001 a 2D
     // object entry); nothing when no entry is selected.
     std::optional<int32_t> (*SelectedSymEntryType)();
+    // The data file name (or path) of the selected entry; nothing when no
+    // entry is selected or it names none.
+    std::optional<std::string> (*SelectedSymEntryObjectData)();
 
     // ---- opening a document and restoring an undo snapshot ----
     // Drops the current document's trace image and, for a non-empty path,

@@ -10,6 +10,9 @@
 #include "engine/model/groups_floors.h"
 #include "engine/model/lines.h"
 #include "engine/model/objects.h"
+#include "engine/model/areas.h"
+#include "engine/model/bounds.h"
+#include "engine/model/parallel.h"
 #include "engine/model/projection.h"
 #include "engine/model/transforms.h"
 #include "engine/model/type_data.h"
@@ -18,6 +21,8 @@
 #include "engine/openings3d/opening_pieces.h"
 
 #include <array>
+#include <cmath>
+#include <vector>
 #include <cstdlib>
 #include <utility>
 
@@ -27,6 +32,25 @@ namespace {
 
 constexpr float kPi = 3.1415927f;
 constexpr RGBColor kMaskWhite{65535, 65535, 65535};
+// The casing texture of a sweep that belongs to no opening.
+constexpr int32_t kPlainCasingTexture = 2203;
+
+// Turns plan points about the origin by a fixed angle, as Rotate does, with
+// the sine and cosine taken once for a whole outline.
+class PlanTurn {
+public:
+    explicit PlanTurn(float angle) : c_(std::cos(angle)), s_(std::sin(angle)) {}
+    void Apply(float& x, float& z) const
+    {
+        const float tx = x * c_ + z * s_;
+        z = z * c_ - x * s_;
+        x = tx;
+    }
+
+private:
+    float c_;
+    float s_;
+};
 
 bool IsCustomStyle(int16_t style) { return style == kCustomDoorStyle || style == kCustomWindowStyle; }
 bool IsDoorStyle(int16_t style) { return style >= kDoorwayStyle && style <= kBiFoldDoorStyle; }
@@ -60,7 +84,7 @@ void TakeBlock(PlaneObject& object, const CasingBlock& block)
 
 // A four-vertex trim plane with the block's material, appended to the scene;
 // false when memory ran out.
-bool AppendTrimQuad(const std::array<Vector3, 4>& quad, AttachmentRecord& record, int side, int16_t code)
+bool AppendTrimQuad(const std::array<Vector3, 4>& quad, AttachmentRecord* record, int side, int16_t code)
 {
     PlaneObject* object = CreatePlaneObject();
     if (!object)
@@ -77,10 +101,19 @@ bool AppendTrimQuad(const std::array<Vector3, 4>& quad, AttachmentRecord& record
         DeletePlaneObject(object);
         return false;
     }
-    TakeBlock(*object, SideBlock(record, side));
+    if (record) {
+        TakeBlock(*object, SideBlock(*record, side));
+    } else {
+        for (PlaneMaterial* material : {&object->faceMaterial, &object->surfaceMaterial}) {
+            material->textureID = kPlainCasingTexture;
+            material->textureScale = {100, 100};
+        }
+        object->faceColor = kMaskWhite;
+        object->surfaceColor = kMaskWhite;
+    }
     object->surfaceCode = code;
     AppendPlaneObject(object, gBase2DObject);
-    object->actualObject = GetAttachmentObjectHdl(&record);
+    object->actualObject = GetAttachmentObjectHdl(record);
     if (object->actualObject)
         object->actualType = object->actualObject->type;
     return true;
@@ -180,10 +213,11 @@ void BuildInnerTrimPlanes(AttachmentRecord* record, float angle, float heightOff
             ScopedGlobal<int16_t> steps(settings->splineSteps, static_cast<int16_t>(settings->doorTrimDetail));
             ConvertObjectCurvesToPolygons(copy);
         }
+        const PlanTurn turn(angle);
         auto place = [&](const Poinz& p, float across) {
             float x = sx * p.position.x;
             float z = across;
-            Rotate(&x, &z, 0.0f, 0.0f, angle);
+            turn.Apply(x, z);
             return Vector3{ox + x, sy * p.position.y - shift, oz + z};
         };
         bool built = true;
@@ -191,11 +225,104 @@ void BuildInnerTrimPlanes(AttachmentRecord* record, float angle, float heightOff
             const Poinz* q = p->next ? p->next : (copy->closed ? copy->firstPoint : nullptr);
             if (!q || q == p)
                 break;
-            built = AppendTrimQuad({place(*p, t), place(*q, t), place(*q, -t), place(*p, -t)}, *record, side,
+            built = AppendTrimQuad({place(*p, t), place(*q, t), place(*q, -t), place(*p, -t)}, record, side,
                                    kRevealCode);
         }
         DeleteObj(copy);
         if (!built)
             return;
+    }
+}
+
+Objex* BuildTrimContours(int32_t count, const Float3DPoint* profile, Objex* path, float* depths)
+{
+    if (count < 3 || !profile || !path || !depths)
+        return nullptr;
+    const int16_t side = IsObjectClockwise(path) ? kParallelLeft : kParallelRight;
+    Objex* first = nullptr;
+    Objex* last = nullptr;
+    for (int32_t i = 1; i < count; ++i) {
+        depths[i - 1] = std::fabs(profile[i].floatH - profile[0].floatH);
+        Objex* contour = CreateParallelObject(path, side, std::fabs(profile[i].floatD - profile[0].floatD), false);
+        if (!contour)
+            break;
+        Float3DRect box{32000.0f, 32000.0f, 32000.0f, -32000.0f, -32000.0f, -32000.0f};
+        GetObject3DBounds(contour, false, &box, false);
+        contour->bounds3D = box;
+        (last ? last->next : first) = contour;
+        last = contour;
+    }
+    depths[count - 1] = 0.0f;
+    if (!last)
+        return nullptr;
+    last->next = path;
+    return first;
+}
+
+void BuildTrimPlanesFromContours(AttachmentRecord* record, Objex* contours, Objex* path, const float* depths,
+                                 float angle, float originX, float, float originZ, float depthOffset,
+                                 float heightOffset, int16_t sideTwo)
+{
+    if (!contours || !contours->next || !path || !depths || !gBase2DObject)
+        return;
+    const int side = sideTwo ? 1 : 0;
+    const int16_t code = sideTwo ? kCasingSideTwoCode : kCasingSideOneCode;
+    const PlanTurn turn(angle);
+    auto place = [&](const Poinz& p, float depth) {
+        float x = p.position.x;
+        float z = depthOffset + depth;
+        if (sideTwo)
+            z = -z;
+        turn.Apply(x, z);
+        return Vector3{originX + x, p.position.z - heightOffset, originZ + z};
+    };
+    int32_t index = 0;
+    for (Objex* a = contours; a && a->next; a = a->next, ++index) {
+        Objex* b = a->next;
+        if (!a->firstPoint || !a->firstPoint->next || !b->firstPoint || !b->firstPoint->next)
+            return;
+        const float e = depths[index];
+        const float f = depths[index + 1];
+        for (const Poinz *pa = a->firstPoint, *pb = b->firstPoint; pa && pb; pa = pa->next, pb = pb->next) {
+            const Poinz* na = pa->next ? pa->next : (path->closed ? a->firstPoint : nullptr);
+            const Poinz* nb = pb->next ? pb->next : (path->closed ? b->firstPoint : nullptr);
+            if (!na || !nb)
+                break;
+            if (!AppendTrimQuad({place(*pa, e), place(*na, e), place(*nb, f), place(*pb, f)}, record, side, code))
+                return;
+        }
+        if (b == path)
+            break;
+    }
+}
+
+void BuildCustomTrimPlanes(AttachmentRecord* record, Objex* path, const Float3DPoint* profile, int32_t count,
+                           float angle, float originX, float originY, float originZ, float depthOffset,
+                           float heightOffset, int16_t sideTwo)
+{
+    if (!path || !path->firstPoint || !path->firstPoint->next || !profile || count <= 0)
+        return;
+    if (record && IsDoorStyle(record->style))
+        path->closed = 0;
+    Objex* flat = DuplicateObject(path, nullptr, nullptr, FloatPoint{}, false, kDuplicateCommand);
+    if (!flat)
+        return;
+    for (Poinz* p = flat->firstPoint; p; p = p->next)
+        for (Vector3* v : {&p->position, &p->inTangent, &p->outTangent, &p->extraVector}) {
+            v->z = v->y;
+            v->y = 0.0f;
+        }
+    std::vector<float> depths(static_cast<size_t>(count), 0.0f);
+    Objex* chain = BuildTrimContours(count, profile, flat, depths.data());
+    if (chain)
+        BuildTrimPlanesFromContours(record, chain, flat, depths.data(), angle, originX, originY, originZ,
+                                    depthOffset, heightOffset, sideTwo);
+    // The chain ends with the flattened copy; with no chain the copy stands alone.
+    Objex* member = chain ? chain : flat;
+    while (member) {
+        Objex* next = member->next;
+        member->next = nullptr;
+        DeleteObj(member);
+        member = next;
     }
 }

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 struct AttachmentRecord;
+struct Float3DPoint;
 struct Objex;
 struct PlaneVertex;
 struct Poinz;
@@ -33,6 +34,24 @@ Objex* GetAttachmentObjectHdl(AttachmentRecord* record);
 // scaleToOpening the outline is fitted from the custom definition's size to
 // the opening's.
 void BuildInnerTrimPlanes(AttachmentRecord* record, float angle, float heightOffset, int scaleToOpening);
+
+// The casing sweep: the profile (n points, x the depth, z across) swept
+// around the opening's outline path by offset contours. The path is laid flat
+// (its heights become z) and opened at a door's threshold; the origin is the
+// opening's middle on the wall line, depthOffset the face's distance from it
+// (negated on side two, sideTwo set), heightOffset lowers the outline. Without
+// a record the planes are white with texture 2203.
+void BuildCustomTrimPlanes(AttachmentRecord* record, Objex* path, const Float3DPoint* profile, int32_t count,
+                           float angle, float originX, float originY, float originZ, float depthOffset,
+                           float heightOffset, int16_t sideTwo);
+// One offset copy of the path per profile point after the first, at that
+// point's distance across from the first, linked in order and ending with the
+// path itself; depths gets each member's depth. Null for fewer than 3 points.
+Objex* BuildTrimContours(int32_t count, const Float3DPoint* profile, Objex* path, float* depths);
+// A ring of quads between each pair of neighbouring contours.
+void BuildTrimPlanesFromContours(AttachmentRecord* record, Objex* contours, Objex* path, const float* depths,
+                                 float angle, float originX, float originY, float originZ, float depthOffset,
+                                 float heightOffset, int16_t sideTwo);
 
 // The casing and wall-trim builders of the mouldings library. Empty entries
 // build nothing.

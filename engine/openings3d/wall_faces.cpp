@@ -20,6 +20,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -55,29 +56,61 @@ FaceClass Classify(int32_t k, int32_t d, int32_t pointCount, bool closed)
     return {FaceRole::SecondSide, pointCount / 2 - k - 2};
 }
 
-int32_t CountPoints(const Objex* object)
+// The wall being carved: its points, its solid's points and its doors and
+// windows by segment, gathered when a conversion reaches the wall's first face
+// (the scene build hands the faces over in ring order), so that no face walks
+// the wall again.
+struct WallIndex {
+    const Objex* wall = nullptr;
+    const Objex* solid = nullptr;
+    std::vector<Poinz*> wallPoints;
+    std::vector<Poinz*> solidPoints;
+    std::unordered_map<const Poinz*, std::vector<AttachmentRecord*>> openings;  // in child order
+};
+
+WallIndex sWallIndex;
+
+void Gather(std::vector<Poinz*>& out, Objex& object)
 {
-    int32_t count = 0;
-    for (const Poinz* p = object->firstPoint; p; p = p->next)
-        ++count;
-    return count;
+    out.clear();
+    for (Poinz* p = object.firstPoint; p; p = p->next)
+        out.push_back(p);
+}
+
+const WallIndex& IndexWall(Objex& wall, Objex& solid, int32_t faceIndex)
+{
+    WallIndex& index = sWallIndex;
+    if (faceIndex != 0 && index.wall == &wall && index.solid == &solid &&
+        index.wallPoints.size() == static_cast<size_t>(wall.pointCount) &&
+        index.solidPoints.size() == static_cast<size_t>(solid.pointCount))
+        return index;
+    index.wall = &wall;
+    index.solid = &solid;
+    Gather(index.wallPoints, wall);
+    Gather(index.solidPoints, solid);
+    index.openings.clear();
+    for (Objex* child = wall.firstChild; child; child = child->next) {
+        if ((child->type != kDoorObj && child->type != kWindowObj) || !child->typeData)
+            continue;
+        auto* record = static_cast<AttachmentRecord*>(child->typeData);
+        index.openings[record->startPoint].push_back(record);
+    }
+    return index;
 }
 
 // The point of the given index, wrapping to the first point when the object
 // is closed.
-Poinz* PointAt(Objex* object, int32_t index, int32_t count)
+Poinz* PointAt(const Objex& object, const std::vector<Poinz*>& points, int32_t index)
 {
-    if (index < 0)
+    const auto count = static_cast<int32_t>(points.size());
+    if (index < 0 || count == 0)
         return nullptr;
     if (index >= count) {
-        if (!object->closed || count == 0)
+        if (!object.closed)
             return nullptr;
         index %= count;
     }
-    Poinz* p = object->firstPoint;
-    for (int32_t i = 0; p && i < index; ++i)
-        p = p->next;
-    return p;
+    return points[static_cast<size_t>(index)];
 }
 
 // A shape code outside 1 to 11 is a level top.
@@ -276,16 +309,12 @@ void SetTextureSizes(PlaneObject& object, float length, float height)
 
 // ---- openings ----
 
-std::vector<AttachmentRecord*> SegmentOpenings(Objex& wall, const Poinz* p, bool descending)
+std::vector<AttachmentRecord*> SegmentOpenings(const WallIndex& index, const Poinz* p, bool descending)
 {
-    std::vector<AttachmentRecord*> records;
-    for (Objex* child = wall.firstChild; child; child = child->next) {
-        if ((child->type != kDoorObj && child->type != kWindowObj) || !child->typeData)
-            continue;
-        auto* record = static_cast<AttachmentRecord*>(child->typeData);
-        if (record->startPoint == p)
-            records.push_back(record);
-    }
+    const auto found = index.openings.find(p);
+    if (found == index.openings.end())
+        return {};
+    std::vector<AttachmentRecord*> records = found->second;
     std::stable_sort(records.begin(), records.end(), [descending](const AttachmentRecord* a, const AttachmentRecord* b) {
         return descending ? a->startDistance > b->startDistance : a->startDistance < b->startDistance;
     });
@@ -309,10 +338,10 @@ float OpeningOffset(const Objex& wall, const Poinz& p, const Poinz& q, const Poi
     return fq <= pq ? -pf : pf;
 }
 
-void CarveOpenings(Objex& wall, Poinz& p, Poinz& q, Poinz& startCorner, Plane* face, int16_t side, float baseHeight,
-                   float floorDepth)
+void CarveOpenings(const WallIndex& index, Objex& wall, Poinz& p, Poinz& q, Poinz& startCorner, Plane* face,
+                   int16_t side, float baseHeight, float floorDepth)
 {
-    for (AttachmentRecord* record : SegmentOpenings(wall, &p, side == 1)) {
+    for (AttachmentRecord* record : SegmentOpenings(index, &p, side == 1)) {
         const PlaneVertex w0 = face->vertices[0];
         const PlaneVertex w3 = face->vertices[3];
         float length = 0.0f;
@@ -389,15 +418,15 @@ void CarveWindowsAndDoors(Objex* solid, Objex* wall, Poinz* bottom1, Poinz* top1
     if (!settings || !solid || !wall || !bottom1 || !top1 || !bottom2 || !top2 || !face || !object)
         return;
     const float floorDepth = WallFloorDepthInPlan(wall, settings);
-    const int32_t solidCount = CountPoints(solid);
+    const int32_t solidCount = solid->pointCount;
+    const WallIndex& index = IndexWall(*wall, *solid, faceIndex);
     const bool closed = wall->closed != 0;
     const int32_t d = solidCount / 4 - (closed ? 1 : 0);
     if (d < 2)
         return;
     const FaceClass place = Classify(faceIndex, d, solidCount, closed);
-    const int32_t wallCount = CountPoints(wall);
     if (place.role == FaceRole::Seam) {
-        RaiseTop(face, floorDepth, PointAt(wall, d - 1, wallCount));
+        RaiseTop(face, floorDepth, PointAt(*wall, index.wallPoints, d - 1));
         return;
     }
     if (place.role == FaceRole::EndCap) {
@@ -407,7 +436,7 @@ void CarveWindowsAndDoors(Objex* solid, Objex* wall, Poinz* bottom1, Poinz* top1
     }
     const int16_t side = place.role == FaceRole::FirstSide ? 0 : 1;
     const int32_t n = place.segment;
-    Poinz* p = PointAt(wall, n, wallCount);
+    Poinz* p = PointAt(*wall, index.wallPoints, n);
     Poinz* q = p ? (p->next ? p->next : (closed ? wall->firstPoint : nullptr)) : nullptr;
     if (p && q && face->vertexCount >= 4) {
         const int32_t shape = ShapeOf(*p);
@@ -420,7 +449,7 @@ void CarveWindowsAndDoors(Objex* solid, Objex* wall, Poinz* bottom1, Poinz* top1
         const float baseHeight = InPlan(p->startHeight, settings);
         const SegmentHeights heights{floorDepth + baseHeight, floorDepth + InPlan(p->endHeight, settings),
                                      floorDepth + InPlan(p->heightD, settings), p->pitchA, p->pitchB};
-        CarveOpenings(*wall, *p, *q, side == 0 ? *bottom1 : *bottom2, face, side, baseHeight, floorDepth);
+        CarveOpenings(index, *wall, *p, *q, side == 0 ? *bottom1 : *bottom2, face, side, baseHeight, floorDepth);
         if (p->kind == kCurvePointKind || q->kind == kCurvePointKind)
             object->surfaceCode = kCurvedWallFaceCode;
         const PlaneVertex w0 = face->vertices[0];
@@ -441,7 +470,7 @@ void CarveWindowsAndDoors(Objex* solid, Objex* wall, Poinz* bottom1, Poinz* top1
     // Junction strips close the step at the far end of segment n, seen from
     // the second side; the last segment of an open wall has no neighbour there.
     if (side == 1 && p && !(!closed && n == d - 2) && n != d - 1)
-        if (const Poinz* joint = PointAt(solid, n + 1, solidCount))
+        if (const Poinz* joint = PointAt(*solid, index.solidPoints, n + 1))
             BuildJunctionStrips(*wall, *p, q, *joint, *bottom1, floorDepth);
 }
 

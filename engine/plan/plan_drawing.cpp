@@ -31,8 +31,6 @@ constexpr int32_t kFoundationPlan = 1;
 constexpr int16_t kExteriorWall = 54;
 constexpr int16_t kWallFigure = 140;
 constexpr int16_t kFigureOfStairsAndDecks = 43;
-constexpr int16_t kWallTool = 7050;
-constexpr int16_t kCurvedWallTool = 7051;
 constexpr int kPlanView = 5149;
 constexpr int16_t kCustomSkylight = 806;
 constexpr int16_t kSkylightFramePart = 61;
@@ -496,7 +494,7 @@ void DrawAllLayers(Layer* firstLayer, const RECT* dirty, int32_t flags, const Tr
         }
     }
     DrawLayer(document.itsCurLayer, dirty, flags, transform);
-    if (!transform && !gPrinting && (gCurTool == kWallTool || gCurTool == kCurvedWallTool))
+    if (!transform && !gPrinting && (gCurTool == kExteriorWallTool || gCurTool == kExteriorWallEntryTool))
         DrawAllFoundationPerimeters(firstLayer);
     FlushPlanLines();
     gPlanViewHooks.DrawVirtualRuler();

@@ -178,6 +178,12 @@ TEST_F(SkylightsTest, FitTestsOnIntegerRegions)
     EXPECT_EQ(face->subtype, kRoofSlopeP3P2);
     EXPECT_EQ(FindDormerRoofPanel(300, 75, &face), nullptr);
     EXPECT_EQ(face, nullptr);
+
+    // A roof panel met last wins and stores no face.
+    Objex* panel = OnLayer(kRoofPanelObj, {PlanRect(0, 0, 200, 100)});
+    face = nullptr;
+    EXPECT_EQ(FindSkylightRoofPanel(beside.data(), 4, 94, 28, &face), panel);
+    EXPECT_EQ(face, nullptr);
 }
 
 TEST_F(SkylightsTest, FitTestsDoNotWrapFarFromTheOrigin)

@@ -38,7 +38,7 @@ namespace {
     X(roofPitch2) X(roofPitch) X(roofColor) X(setting082) X(dimensionFontSize) X(dimensionTextBackColor) \
     X(unitSystem) X(printZoom) X(printScale) X(planScaleIndex) X(viewAngle) X(viewPoint) X(setting091) \
     X(setting092) X(setting093) X(setting094) X(setting095) X(setting096) X(setting097) X(setting098) \
-    X(background3DStyle) X(background3DColor) X(setting101) X(setting102) X(setting103) X(cameraMode) \
+    X(background3DStyle) X(background3DColor) X(roofStyle) X(setting102) X(setting103) X(cameraMode) \
     X(setting105) X(setting106) X(setting107) X(customColorTable) X(backgroundTextureID) X(setting110) \
     X(setting111) X(setting112) X(setting113) X(setting114) X(pathWidth) X(setting116) X(setting117) \
     X(setting118) X(setting119) X(edgingColor) X(fenceStyle) X(setting122) X(setting123) X(setting124) \

@@ -1,6 +1,10 @@
 #include "tests/engine/openings3d/openings_fixture.h"
 
+#include "engine/construct3d/construct3d_hooks.h"
+#include "engine/construct3d/scene_list.h"
 #include "engine/model/lines.h"
+#include "engine/model/shell_services.h"
+#include "engine/openings3d/wall_faces.h"
 
 #include <algorithm>
 #include <new>
@@ -85,4 +89,18 @@ Range RangeOf(const std::vector<Vector3>& points, float Vector3::*axis)
         range.high = std::max(range.high, p.*axis);
     }
     return range;
+}
+
+void CarvingTest::SetUp()
+{
+    OpeningsTest::SetUp();
+    InstallConstruct3DHooks();
+    InstallOpenings3DHooks();
+    gShellServices.IsLiveViewVisible = [] { return true; };
+}
+
+void CarvingTest::TearDown()
+{
+    DeleteAllRendererObjects();
+    OpeningsTest::TearDown();
 }

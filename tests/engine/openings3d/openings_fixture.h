@@ -37,3 +37,11 @@ struct Range {
     float high;
 };
 Range RangeOf(const std::vector<Vector3>& points, float Vector3::*axis);
+
+// OpeningsTest with the scene build and the carving installed and the 3D
+// view shown: rebuilding a wall finishes its faces.
+class CarvingTest : public OpeningsTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+};

@@ -4,6 +4,7 @@
 #include "engine/construct3d/construct3d_hooks.h"
 #include "engine/construct3d/scene_build.h"
 #include "engine/construct3d/scene_list.h"
+#include "engine/construct3d/wall_solids.h"
 #include "engine/model/construction_hooks.h"
 #include "engine/model/deleting.h"
 #include "engine/openings3d/opening_holes.h"
@@ -44,22 +45,8 @@ std::vector<PlaneObject*> Children(const PlaneObject* face)
     return out;
 }
 
-class WallFacesTest : public OpeningsTest {
+class WallFacesTest : public CarvingTest {
 protected:
-    void SetUp() override
-    {
-        OpeningsTest::SetUp();
-        InstallConstruct3DHooks();
-        InstallOpenings3DHooks();
-        gShellServices.IsLiveViewVisible = [] { return true; };
-    }
-
-    void TearDown() override
-    {
-        DeleteAllRendererObjects();
-        OpeningsTest::TearDown();
-    }
-
     // A wall along x through the points, 96 high, 6 thick, with its solid:
     // the first side along z = 0, the second along z = 6, two rings.
     Objex* BuildWall(const std::vector<float>& xs, bool closed = false)
@@ -240,6 +227,26 @@ TEST_F(WallFacesTest, AClosedWallsSeamIsRaisedToTheClosingSegment)
     }
     EXPECT_EQ(tops, (std::vector<float>{-50.0f, -96.0f}));
     EXPECT_EQ(Faces().size(), 6u);
+}
+
+TEST_F(WallFacesTest, AWallBuiltByTheConstructionGetsItsHoleOnBothSides)
+{
+    Objex* wall = MakeWall({0, 0, 0}, {120, 0, 0});
+    wall->firstPoint->startHeight = 96.0f;
+    MakeOpening(wall, kWindowObj, kRectangularWindowStyle, 60.0f, 24.0f, 36.0f, 30.0f);
+    Update3DWall(wall);
+    RenderSingleObject(wall);
+    int holes = 0;
+    for (PlaneObject* face : Faces()) {
+        for (PlaneObject* hole : Children(face)) {
+            ++holes;
+            EXPECT_EQ(hole->surfaceCode, kWallHoleCode);
+            const Extent x = ExtentOf(hole->firstPlane, &PlaneVertex::x);
+            EXPECT_NEAR((x.low + x.high) / 2.0f, 60.0f, 0.01f);
+            EXPECT_NEAR(x.high - x.low, 26.0f, 0.01f);
+        }
+    }
+    EXPECT_EQ(holes, 2);
 }
 
 // ---- shaped tops ----

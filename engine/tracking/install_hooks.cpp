@@ -1,0 +1,35 @@
+#include "engine/tracking/install_hooks.h"
+
+#include "engine/model/document.h"
+#include "engine/model/edit_state.h"
+#include "engine/model/tracking_hooks.h"
+#include "engine/tracking/grid_snap.h"
+#include "engine/tracking/point_evaluation.h"
+
+namespace {
+// A click of the model's (a view point) evaluated as a tracker's press would be.
+bool EvaluateClick(int32_t h, int32_t v, float* x, float* y, float* z, const ClickInfo* click)
+{
+    if (!gCurDocument || !CurrentDocState() || !x || !y || !z || gCurTool == kNoTool)
+        return false;
+    EvaluatePoint(POINT{h, v}, x, y, z, 1, click, 1);
+    return true;
+}
+
+bool SnapViewPointToGrid(const DocState* settings, int16_t h, int16_t v, FloatPoint* out)
+{
+    return SnapPointToGrid(settings, h, v, out);
+}
+
+int SnapModelPointToGrid(DocState* settings, float* x, float* y, float* z)
+{
+    return Snap3DPointToGrid(settings, x, y, z);
+}
+}  // namespace
+
+void InstallTrackingHooks()
+{
+    gTrackingHooks.EvaluatePoint = &EvaluateClick;
+    gTrackingHooks.SnapPointToGrid = &SnapViewPointToGrid;
+    gTrackingHooks.Snap3DPointToGrid = &SnapModelPointToGrid;
+}

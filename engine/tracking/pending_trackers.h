@@ -1,0 +1,72 @@
+#pragma once
+// The trackers of the tool table whose own code has not been written yet.
+// Each is declared with the arguments the tracking cycle hands it; until it
+// is written it reports its call to the hook recorder (hooks.h), as an empty
+// hook entry does, and changes nothing. A tracker that is written moves out
+// of this file into its own.
+
+#include <cstdint>
+
+// (view h, view v, evaluated x, y, z, stage)
+void TrackMarquee(int32_t h, int32_t v, float x, float y, float z, int16_t stage);
+void TrackCamera(int32_t h, int32_t v, float x, float y, float z, int16_t stage);
+void TrackDimLine(int32_t h, int32_t v, float x, float y, float z, int16_t stage);
+void TrackOffsetDim(int32_t h, int32_t v, float x, float y, float z, int16_t stage);
+void TrackDiameterDim(int32_t h, int32_t v, float x, float y, float z, int16_t stage);
+void TrackLeaderDim(int32_t h, int32_t v, float x, float y, float z, int16_t stage);
+void TrackFoundation(int32_t h, int32_t v, float x, float y, float z, int16_t stage);
+void TrackFoundationBeam(int32_t h, int32_t v, float x, float y, float z, int16_t stage);
+void TrackFoundationPier(int32_t h, int32_t v, float x, float y, float z, int16_t stage);
+void TrackFoundationTension(int32_t h, int32_t v, float x, float y, float z, int16_t stage);
+void TrackFoundationSlope(int32_t h, int32_t v, float x, float y, float z, int16_t stage);
+void TrackHVACDuct(int32_t h, int32_t v, float x, float y, float z, int16_t stage);
+void TrackWall(int32_t h, int32_t v, float x, float y, float z, int16_t stage);
+void TrackCurvedWall(int32_t h, int32_t v, float x, float y, float z, int16_t stage);
+void TrackStraightStaircase(int32_t h, int32_t v, float x, float y, float z, int16_t stage);
+void TrackCurvedStaircase(int32_t h, int32_t v, float x, float y, float z, int16_t stage);
+void TrackStraightRailing(int32_t h, int32_t v, float x, float y, float z, int16_t stage);
+void TrackCurvedRailing(int32_t h, int32_t v, float x, float y, float z, int16_t stage);
+void TrackFloor(int32_t h, int32_t v, float x, float y, float z, int16_t stage);
+void TrackGableRoof(int32_t h, int32_t v, float x, float y, float z, int16_t stage);
+void TrackRoofPanel(int32_t h, int32_t v, float x, float y, float z, int16_t stage);
+void TrackFourPtRoof(int32_t h, int32_t v, float x, float y, float z, int16_t stage);
+void TrackThreePtRoof(int32_t h, int32_t v, float x, float y, float z, int16_t stage);
+void TrackDormerCutout(int32_t h, int32_t v, float x, float y, float z, int16_t stage);
+void TrackPropertyLine(int32_t h, int32_t v, float x, float y, float z, int16_t stage);
+void TrackGroundFill(int32_t h, int32_t v, float x, float y, float z, int16_t stage);
+void TrackPath(int32_t h, int32_t v, float x, float y, float z, int16_t stage);
+void TrackFill(int32_t h, int32_t v, float x, float y, float z, int16_t stage);
+void TrackEdging(int32_t h, int32_t v, float x, float y, float z, int16_t stage);
+void TrackFence(int32_t h, int32_t v, float x, float y, float z, int16_t stage);
+void TrackSprinkler(int32_t h, int32_t v, float x, float y, float z, int16_t stage);
+void TrackTopoCutout(int32_t h, int32_t v, float x, float y, float z, int16_t stage);
+void TrackDeck(int32_t h, int32_t v, float x, float y, float z, int16_t stage);
+void TrackDeckCutout(int32_t h, int32_t v, float x, float y, float z, int16_t stage);
+void TrackRect(int32_t h, int32_t v, float x, float y, float z, int16_t stage);
+void TrackOval(int32_t h, int32_t v, float x, float y, float z, int16_t stage);
+void TrackLine(int32_t h, int32_t v, float x, float y, float z, int16_t stage);
+void TrackPoly(int32_t h, int32_t v, float x, float y, float z, int16_t stage);
+void TrackMulti(int32_t h, int32_t v, float x, float y, float z, int16_t stage);
+void TrackSwitchConnector(int32_t h, int32_t v, float x, float y, float z, int16_t stage);
+// (view h, view v, evaluated x, y, z, stage, tool code)
+void TrackArc(int32_t h, int32_t v, float x, float y, float z, int16_t stage, int16_t tool);
+// (evaluated x, y, z, stage)
+void TrackTranslate(float x, float y, float z, int16_t stage);
+void TrackRotate(float x, float y, float z, int16_t stage);
+void TrackDoor(float x, float y, float z, int16_t stage);
+void TrackWindow(float x, float y, float z, int16_t stage);
+void TrackAccessory(float x, float y, float z, int16_t stage);
+void TrackSkylight(float x, float y, float z, int16_t stage);
+void TrackCustomSkylight(float x, float y, float z, int16_t stage);
+void TrackGate(float x, float y, float z, int16_t stage);
+// (evaluated x, y, z, stage, tool code)
+void TrackComponent(float x, float y, float z, int16_t stage, int16_t tool);
+void TrackComponentFixed(float x, float y, float z, int16_t stage, int16_t tool);
+// (evaluated x and y, stage)
+void TrackScale(float x, float y, int16_t stage);
+// (evaluated x and z, stage)
+void TrackFillet(float x, float z, int16_t stage);
+void TrackChamfer(float x, float z, int16_t stage);
+
+// The text tool tracks nothing: it opens its text sheet after the drag.
+void TrackText(int32_t h, int32_t v, float x, float y, float z, int16_t stage);

@@ -1,0 +1,29 @@
+#pragma once
+// Every mouse point that a tracker uses passes through EvaluatePoint: the view
+// point becomes a plan point, takes the constraint that the current tool and
+// the pressed object call for (angle steps, axis lock, square shapes, segment
+// directions), snaps to the grid and finally to the object under the mouse.
+// A wall tool pressed on selected wall parts hands the drag to the arrow.
+//
+// The snap flag allows grid and object snapping; the hit record (normally
+// gClickInfo) tells what the press hit; the unzoom flag takes the view's zoom
+// out of the result. The hit record is only read.
+
+#include "engine/model/view_rects.h"
+
+#include <cstdint>
+
+struct ClickInfo;
+
+void EvaluatePoint(POINT point, float* x, float* y, float* z, uint8_t snap, const ClickInfo* hit, uint8_t unzoom);
+
+// The floating-point view point as a plan point on the working plane (through
+// the hit object when there is one), grid-snapped unless the tool is the text
+// tool; no tool constraints and no object snapping.
+void EvaluateFloatPoint(float h, float v, float* x, float* y, float* z, uint8_t snap, const ClickInfo* hit,
+                        uint8_t unzoom);
+
+// The current object snap applied to (x, y, z): hit-tests the view point and
+// replaces the point with the snapped one when the mode gives one.
+void CADEvaluatePoint(POINT point, float* x, float* y, float* z, uint8_t snap, const ClickInfo* hit,
+                      uint8_t unzoom);

@@ -1,0 +1,65 @@
+#include "engine/tracking/tracking_context.h"
+
+#include "engine/model/edit_state.h"
+#include "engine/model/globals.h"
+
+int16_t gTrackModifiers;
+int16_t gPrevTrackModifiers;
+POINT gStartMouse;
+POINT gBeginMouse;
+POINT gEndMouse;
+float gDownX, gDownY, gDownZ;
+float gUpX, gUpY, gUpZ;
+TransformPreview gTrackState;
+uint8_t gTrackingObject;
+uint8_t gSkipConstraints;
+Poinz* gPerpStartPtz;
+Poinz* gPerpEndPtz;
+uint8_t gPerpAtStart;
+uint8_t gBeginKeepTracking;
+FloatPoint gTranslateWallSegPt1, gTranslateWallSegPt2;
+float gTrackConstrainAngle;
+FloatPoint gPrevTranslateWallSegPt1, gPrevTranslateWallSegPt2;
+float gPrevTrackConstrainAngle;
+float gXResizeDirection, gYResizeDirection, gZResizeDirection;
+FloatRect gDataRect;
+Float3DRect gData3DRect;
+uint8_t gMouseCaptured;
+uint8_t gResetToWallTool;
+int16_t gResetWallTool;
+uint8_t gTrackInvertedFillet;
+uint8_t gFilletChamferUndo;
+uint8_t gLockRectTool, gLockOvalTool, gLockArcTool;
+uint8_t gTrackingPoly;
+int32_t gCurPropertiesObjectCount;
+
+namespace {
+void ResetTrackingContext()
+{
+    gTrackModifiers = gPrevTrackModifiers = 0;
+    gStartMouse = gBeginMouse = gEndMouse = POINT{};
+    gDownX = gDownY = gDownZ = 0.0f;
+    gUpX = gUpY = gUpZ = 0.0f;
+    gTrackState = TransformPreview{};
+    gTrackingObject = gSkipConstraints = gPerpAtStart = gBeginKeepTracking = 0;
+    gPerpStartPtz = gPerpEndPtz = nullptr;
+    gTranslateWallSegPt1 = gTranslateWallSegPt2 = {kUnsetTrackValue, kUnsetTrackValue};
+    gPrevTranslateWallSegPt1 = gPrevTranslateWallSegPt2 = {kUnsetTrackValue, kUnsetTrackValue};
+    gTrackConstrainAngle = gPrevTrackConstrainAngle = 0.0f;
+    gXResizeDirection = gYResizeDirection = gZResizeDirection = 1.0f;
+    gDataRect = FloatRect{};
+    gData3DRect = Float3DRect{};
+    gMouseCaptured = 0;
+    gResetToWallTool = 0;
+    gResetWallTool = kInteriorWallTool;
+    gTrackInvertedFillet = gFilletChamferUndo = 0;
+    gLockRectTool = gLockOvalTool = gLockArcTool = 0;
+    gTrackingPoly = 0;
+    gCurPropertiesObjectCount = 0;
+}
+
+const bool sRegistered = [] {
+    ResetTrackingContext();
+    return RegisterGlobalsReset(&ResetTrackingContext);
+}();
+}  // namespace
