@@ -12,6 +12,7 @@
 #include "engine/model/outline_lengths.h"
 #include "engine/model/parallel.h"
 #include "engine/model/smoothing.h"
+#include "engine/model/splines.h"
 #include "engine/model/texture_coords.h"
 #include "engine/model/units.h"
 
@@ -194,6 +195,17 @@ void NewelPost(Objex* stair, const Vector3& p, float angle)
 bool ClosedSteps(const Objex* stair)
 {
     return stair->plantAge == 1.0f;
+}
+
+// An open one-ring face (type 9) under a curved step.
+void AddUndersidePanel(Objex* stair, const std::vector<Vector3>& corners, const Material& material)
+{
+    Objex* piece = AddPiece(stair, kOpenPolygonObj, 0, corners, nullptr, material, false);
+    if (!piece)
+        return;
+    piece->closed = 0;
+    SetObjectPointLengths(piece);
+    SetTextureFaceUV(piece);
 }
 
 struct StraightBuild {
@@ -448,6 +460,45 @@ void BuildLanding(const StraightBuild& b, const Flight& f, Vector3& l0, Vector3&
 
 }  // namespace
 
+
+WalkState gWalkState{};
+Vector3 gStairStartLeftPt{};
+Vector3 gStairStartRightPt{};
+int32_t gCurvedStepCount = 0;
+uint8_t gInitializeSteps = 0;
+
+namespace {
+
+void ResetCurvedStairGlobals()
+{
+    gWalkState = {};
+    gStairStartLeftPt = {};
+    gStairStartRightPt = {};
+    gCurvedStepCount = 0;
+    gInitializeSteps = 0;
+}
+const bool sCurvedRegistered = RegisterGlobalsReset(&ResetCurvedStairGlobals);
+
+void UpdateCurvedStairObject(Objex* stair)
+{
+    DeleteRendererObject(stair);
+    DeleteObjectList(static_cast<Objex*>(stair->typeData));
+    stair->typeData = nullptr;
+    UpdateStairStyle(&gWalkState, stair);
+    const RiserRule rule = ComputeRiserRule(stair->param5, stair->param2);
+    ScopedGlobal<float> actualRiser(stair->param2, rule.riser);
+    const float total = ToPlan(stair->param5);
+    gInitializeStairs = 1;
+    gStairHeightAccum = 0.0f;
+    gPlaceFinalBalusters = 0;
+    gInitializeSteps = 1;
+    gCurvedStepCount = 0;
+    for (const Poinz* p = stair->firstPoint; p && p->next && total > gStairHeightAccum; p = p->next)
+        UpdateStairSegment(stair, p, p->next, &gWalkState, total);
+}
+
+}  // namespace
+
 RiserRule ComputeRiserRule(float stairHeight, float stepHeight)
 {
     // A riser of 0 or less would divide by zero: one riser then.
@@ -468,6 +519,8 @@ void UpdateStairObject(Objex* staircase)
         return;
     if (staircase->subtype == kStraightStairSubtype)
         UpdateStraightStairObject(staircase);
+    else
+        UpdateCurvedStairObject(staircase);
 }
 
 void UpdateStraightStairObject(Objex* stair)
@@ -634,4 +687,169 @@ void ConstructRail(Vector3 start, Vector3 end, float angle, Objex* stair, bool s
         NewelPost(stair, start, angle);
     if (endPost)
         NewelPost(stair, end, angle);
+}
+
+void UpdateStairStyle(WalkState* state, Objex* staircase)
+{
+    if (!state || !staircase || staircase->type != kStaircaseObj || !gCurDocument || !CurrentDocState())
+        return;
+    const float depth = ToPlan(staircase->param3);
+    *state = {depth, depth};
+}
+
+int UpdateStairSegment(Objex* staircase, const Poinz* point, const Poinz* next, WalkState* state, float total)
+{
+    if (!staircase || !point || !next || !state)
+        return 0;
+    const DocState* settings = CurrentDocState();
+    const int chords = settings ? 6 * settings->splineSteps : 0;
+    // No settings, or a count of 0 read from a file: the coarse default step.
+    const float dt = chords > 0 ? 1.0f / static_cast<float>(chords) : 0.1f;
+    float ax, bx, cx, dx, ay, by, cy, dy, az, bz, cz, dz;
+    SetupSpline(point->position.x, point->outTangent.x, next->position.x, next->inTangent.x, &ax, &bx, &cx, &dx);
+    SetupSpline(point->position.y, point->outTangent.y, next->position.y, next->inTangent.y, &ay, &by, &cy, &dy);
+    SetupSpline(point->position.z, point->outTangent.z, next->position.z, next->inTangent.z, &az, &bz, &cz, &dz);
+    int samples = 0;
+    Vector3 previous{};
+    for (float v = 0.0f; v <= 1.01f; v += dt) {
+        const float v2 = v * v, v3 = v2 * v;
+        const Vector3 sample{GetSplineCoord(ax, bx, cx, dx, v, v2, v3), GetSplineCoord(ay, by, cy, dy, v, v2, v3),
+                             GetSplineCoord(az, bz, cz, dz, v, v2, v3)};
+        if (samples > 0)
+            UpdateStairList(previous, sample, state, staircase, total);
+        previous = sample;
+        ++samples;
+    }
+    return samples;
+}
+
+void UpdateStairList(const Vector3& start, const Vector3& end, WalkState* state, Objex* staircase, float total)
+{
+    if (!state || !staircase)
+        return;
+    float g = 0.0f;
+    const float a = Direction(start, end, &g);
+    const float r = ToPlan(staircase->param2);
+    float along = 0.0f;
+    while (g > 0.0f && total > gStairHeightAccum) {
+        if (total < gStairHeightAccum + r)
+            gPlaceFinalBalusters = 1;
+        const float e = state->spacing - state->walked;
+        if (g >= e) {
+            along += e;
+            AppendStairStepObject(staircase, AtY(Along(start, a, along), start.y), a);
+            state->walked = 0.0f;
+            g -= e;
+        } else {
+            state->walked += g;
+            break;
+        }
+    }
+}
+
+void AppendStairStepObject(Objex* stair, const Vector3& p, float angle)
+{
+    if (!stair || !gCurDocument || !CurrentDocState() || !stair->firstPoint)
+        return;
+    const float w = ToPlan(stair->param1);
+    const float r = ToPlan(stair->param2);
+    const Vector3 l = Along(p, angle + kHalfPi, w / 2.0f);
+    const Vector3 rt = Along(p, angle - kHalfPi, w / 2.0f);
+    if (gInitializeStairs) {
+        gStairStartLeftPt = l;
+        gStairStartRightPt = rt;
+        gStairHeightAccum = 0.0f;
+        gInitializeStairs = 0;
+        return;
+    }
+    const Vector3 sl = gStairStartLeftPt, sr = gStairStartRightPt;
+    const float h = gStairHeightAccum;
+    const bool closedSteps = stair->plantAge != 0.0f;
+    const float lift = closedSteps ? h : h + 0.75f * r;
+    const std::vector<Vector3> bottom{AtY(sl, sl.y - lift), AtY(sr, sr.y - lift), AtY(rt, rt.y - lift),
+                                      AtY(l, l.y - lift)};
+    const std::vector<Vector3> top{AtY(sl, sl.y - h - r), AtY(sr, sr.y - h - r), AtY(rt, rt.y - h - r),
+                                   AtY(l, l.y - h - r)};
+    AddPiece(stair, kStepPieceObj, 0, bottom, &top, Slot(stair, 3), false);
+
+    const bool skirt = stair->capped != 0;
+    const bool longBase = stair->fillPattern != 0;
+    const int step = gCurvedStepCount + 1;
+    float bottomStart = h - r, bottomEnd = h;
+    if (skirt) {
+        bottomStart = bottomEnd = 0.0f;
+    } else if (step == 1) {
+        bottomStart = bottomEnd = h;
+    } else if (longBase && step == 2) {
+        bottomStart = bottomEnd = h - r;
+    }
+    const float topStart = stair->penStyle == 1 ? h + r : h + r - 3.0f;
+    const float topEnd = stair->penStyle == 1 ? h + 2.0f * r : h + r - 3.0f;
+    const Material segment = SegmentMaterial(stair);
+    auto sidePanel = [&](const Vector3& s, const Vector3& e, float outward) {
+        const Vector3 s1 = Along(s, outward, kOutside), e1 = Along(e, outward, kOutside);
+        AddPiece(stair, kSidePanelObj, 0,
+                 {AtY(s1, s1.y - bottomStart), AtY(e1, e1.y - bottomEnd), AtY(e1, e1.y - topEnd),
+                  AtY(s1, s1.y - topStart)},
+                 nullptr, segment, true);
+    };
+    sidePanel(sl, l, angle + kHalfPi);
+    sidePanel(sr, rt, angle - kHalfPi);
+
+    if (!skirt && ClosedSteps(stair) && step >= 2) {
+        const bool vertical = longBase && step == 2;
+        const Vector3 from = Along(vertical ? l : sl, angle + kHalfPi, kOutside);
+        const Vector3 to = Along(l, angle + kHalfPi, kOutside);
+        const Vector3 toR = Along(rt, angle - kHalfPi, kOutside);
+        const Vector3 fromR = Along(vertical ? rt : sr, angle - kHalfPi, kOutside);
+        const std::vector<Vector3> corners{AtY(from, -(h - r)), AtY(to, -h), AtY(toR, -h), AtY(fromR, -(h - r))};
+        AddUndersidePanel(stair, corners, segment);
+    }
+    ++gCurvedStepCount;
+    gStairHeightAccum += r;
+    const uint8_t initialize = gInitializeSteps;
+    if (stair->optionFlags == 1)
+        AppendStairRail(sl, l, sr, rt, stair, StairSide::kLeft);
+    if (stair->optionValue == 1) {
+        gInitializeSteps = initialize;
+        AppendStairRail(sr, rt, sl, l, stair, StairSide::kRight);
+    }
+    gStairStartLeftPt = l;
+    gStairStartRightPt = rt;
+}
+
+void AppendStairRail(const Vector3& p0, const Vector3& p1, const Vector3& q0, const Vector3& q1, Objex* stair,
+                     StairSide side)
+{
+    if (!stair || !gCurDocument || !CurrentDocState())
+        return;
+    const float r = ToPlan(stair->param2);
+    float length = 0.0f;
+    const float dir = Direction(p0, p1, &length);
+    const float inward = InwardAngle(dir, side);
+    const float hp = BalusterRise(stair);
+    const float hb = HandrailRise(stair);
+    const Material m = Slot(stair, 4);
+    const Vector3 c1 = Along(Along(p0, dir, length / 4.0f), inward, kInward);
+    AddBlock(stair, kBalusterPieceObj, kBalusterSubtype, Square(c1, dir, 1.0f), p0.y - gStairHeightAccum,
+             p0.y - (gStairHeightAccum + hp + r / 4.0f), m);
+    const Vector3 c2 = Along(Along(p1, dir, -length / 4.0f), inward, kInward);
+    AddBlock(stair, kBalusterPieceObj, kBalusterSubtype, Square(c2, dir, 1.0f), p1.y - gStairHeightAccum,
+             p1.y - (gStairHeightAccum + hp + 3.0f * r / 4.0f), m);
+    const float across0 = Direction(p0, q0, nullptr);
+    const float across1 = Direction(p1, q1, nullptr);
+    const float y0 = p0.y - (gStairHeightAccum + hb);
+    const float y1 = p0.y - (gStairHeightAccum + hb + r);
+    const std::vector<Vector3> bottom{AtY(Along(p0, across0, 7.0f), y0), AtY(Along(p1, across1, 7.0f), y1),
+                                      AtY(Along(p1, across1, 3.0f), y1), AtY(Along(p0, across0, 3.0f), y0)};
+    std::vector<Vector3> top;
+    for (const Vector3& c : bottom)
+        top.push_back(AtY(c, c.y - 2.0f));
+    AddPiece(stair, kCurvedHandrailObj, kHandrailSubtype, bottom, &top, Slot(stair, 5), false);
+    if (gInitializeSteps) {
+        NewelPost(stair, Along(p0, inward, kInward), dir);
+        gInitializeSteps = 0;
+    } else if (gPlaceFinalBalusters) {
+        NewelPost(stair, AtY(Along(p1, inward, kInward), p1.y - gStairHeightAccum), dir);
+    }
 }

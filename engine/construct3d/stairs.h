@@ -1,6 +1,6 @@
 #pragma once
 // The 3D pieces of a staircase: step blocks, stringers, underside panels and
-// landings of straight flights, with their handrails, balusters and newel
+// landings of straight flights, the steps walked along a curved path, with their handrails, balusters and newel
 // posts. The pieces hang from the staircase's typeData (linked both ways),
 // belong to no layer, point back to it through sourceObject and are rebuilt
 // from scratch. All lengths are plan units; y is negative upward.
@@ -14,6 +14,7 @@
 
 struct Layer;
 struct Objex;
+struct Poinz;
 
 constexpr int32_t kStraightStairSubtype = 800;
 constexpr int32_t kCurvedStairSubtype = 801;
@@ -22,7 +23,9 @@ constexpr int32_t kHandrailSubtype = 156;
 constexpr int32_t kNewelPostSubtype = 192;
 constexpr int32_t kBalusterSubtype = 193;
 // Piece types of a staircase beyond those of objects.h.
+constexpr int16_t kSidePanelObj = 40;         // side panel of a curved step
 constexpr int16_t kLandingSidePanelObj = 42;
+constexpr int16_t kCurvedHandrailObj = 44;    // handrail of a curved step
 
 // Build state, valid during one build.
 extern float gStairHeightAccum;          // height reached by the steps so far
@@ -69,3 +72,32 @@ void AppendStraightHandRail(const Vector3& s0, const Vector3& s1, const Vector3&
                             Objex* staircase, float ha, float hb, float riser);
 // A level rail run with evenly spaced balusters and optional end posts.
 void ConstructRail(Vector3 start, Vector3 end, float angle, Objex* staircase, bool startPost, bool endPost);
+
+// ---- curved staircases ----
+
+// The walk along a curved path: the step depth in plan units and the distance
+// walked since the last step line.
+struct WalkState {
+    float spacing;
+    float walked;
+};
+extern WalkState gWalkState;
+extern Vector3 gStairStartLeftPt;   // ends of the previous step line
+extern Vector3 gStairStartRightPt;
+extern int32_t gCurvedStepCount;    // steps built so far
+extern uint8_t gInitializeSteps;    // the first step's rails place the foot newel posts
+
+// Starts a walk: spacing and walked distance both the step depth, so the
+// first step line falls on the path's first point.
+void UpdateStairStyle(WalkState* state, Objex* staircase);
+// Samples one curved segment (6 chords per curve step of the settings) and
+// walks its chords; answers the number of samples taken.
+int UpdateStairSegment(Objex* staircase, const Poinz* point, const Poinz* next, WalkState* state, float total);
+// Walks one chord, laying a step line each time the walk reaches the spacing.
+void UpdateStairList(const Vector3& start, const Vector3& end, WalkState* state, Objex* staircase, float total);
+// Lays the step line through p square to the direction and builds the step
+// that ends there (the first line only marks the foot).
+void AppendStairStepObject(Objex* staircase, const Vector3& p, float angle);
+// The balusters, handrail and newel posts of one side of a curved step.
+void AppendStairRail(const Vector3& p0, const Vector3& p1, const Vector3& q0, const Vector3& q1, Objex* staircase,
+                     StairSide side);

@@ -200,8 +200,8 @@ private:
         styles();
         emptyTable("VIEW", TableKind::View);
         emptyTable("UCS", TableKind::Ucs);
-        appIds();
-        dimStyles();
+        namesOnlyTable(TableKind::RegApp, "APPID", "AcDbRegAppTableRecord");
+        namesOnlyTable(TableKind::DimStyle, "DIMSTYLE", "AcDbDimStyleTableRecord");
         if (handles())
             blockRecords();
         endSection();
@@ -334,28 +334,16 @@ private:
         g_.string(0, "ENDTAB");
     }
 
-    void appIds()
+    // A table whose records hold only their name and flags.
+    void namesOnlyTable(TableKind kind, const char* type, const char* subclass)
     {
-        auto list = records(TableKind::RegApp);
-        tableStart("APPID", db_.table(TableKind::RegApp), list.size());
+        auto list = records(kind);
+        tableStart(type, db_.table(kind), list.size());
         for (const DbObject* object : list) {
-            const auto& app = static_cast<const SymbolTableRecord&>(*object);
-            recordStart("APPID", app, "AcDbRegAppTableRecord");
-            g_.string(2, EncodeText(app.name));
-            g_.integer(70, app.flags);
-        }
-        g_.string(0, "ENDTAB");
-    }
-
-    void dimStyles()
-    {
-        auto list = records(TableKind::DimStyle);
-        tableStart("DIMSTYLE", db_.table(TableKind::DimStyle), list.size());
-        for (const DbObject* object : list) {
-            const auto& style = static_cast<const SymbolTableRecord&>(*object);
-            recordStart("DIMSTYLE", style, "AcDbDimStyleTableRecord");
-            g_.string(2, EncodeText(style.name));
-            g_.integer(70, style.flags);
+            const auto& record = static_cast<const SymbolTableRecord&>(*object);
+            recordStart(type, record, subclass);
+            g_.string(2, EncodeText(record.name));
+            g_.integer(70, record.flags);
         }
         g_.string(0, "ENDTAB");
     }

@@ -320,3 +320,59 @@ TEST_F(StairsTest, ObjectsThatAreNotStaircasesAreLeftAlone)
     UpdateStairAllLayers(layer);
     EXPECT_EQ(PiecesOf(stair, kStepPieceObj).size(), 5u);
 }
+
+TEST_F(StairsTest, CurvedStepsAreWalkedAlongThePath)
+{
+    settings->splineSteps = 10;
+    // A straight two-point path of the curved kind: a step line every step
+    // depth (20 plan units), the first one on the first point.
+    Objex* stair = Stair({{0, 0}, {100, 0}}, {});
+    stair->subtype = kCurvedStairSubtype;
+    UpdateStairObject(stair);
+    const std::vector<Objex*> steps = PiecesOf(stair, kStepPieceObj);
+    ASSERT_EQ(steps.size(), 5u);
+    for (size_t i = 0; i < steps.size(); ++i) {
+        EXPECT_NEAR(MinX(steps[i]), 20.0f * i, 0.05f);
+        EXPECT_NEAR(MaxX(steps[i]), 20.0f * (i + 1), 0.05f);
+    }
+    EXPECT_EQ(stair->param2, 7.0f);
+    EXPECT_EQ(PiecesOf(stair, kSidePanelObj).size(), 10u);
+    EXPECT_EQ(PiecesOf(stair, kOpenPolygonObj).size(), 4u);  // from the second step on
+
+    struct Case {
+        bool openSteps, skirt;
+    };
+    for (const Case& c : {Case{true, false}, Case{false, true}}) {
+        Objex* other = Stair({{0, 0}, {100, 0}}, {.skirt = c.skirt, .openSteps = c.openSteps});
+        other->subtype = kCurvedStairSubtype;
+        UpdateStairObject(other);
+        EXPECT_EQ(PiecesOf(other, kStepPieceObj).size(), 5u);
+        EXPECT_TRUE(PiecesOf(other, kOpenPolygonObj).empty());
+    }
+}
+
+TEST_F(StairsTest, ACurvedSegmentIsSampledBySixChordsPerCurveStep)
+{
+    Objex* stair = Stair({{0, 0}, {100, 0}}, {});
+    stair->subtype = kCurvedStairSubtype;
+    UpdateStairStyle(&gWalkState, stair);
+    settings->splineSteps = 10;
+    EXPECT_EQ(UpdateStairSegment(stair, stair->firstPoint, stair->firstPoint->next, &gWalkState, 1e6f), 61);
+    settings->splineSteps = 0;  // as read from a file without a usable value
+    EXPECT_EQ(UpdateStairSegment(stair, stair->firstPoint, stair->firstPoint->next, &gWalkState, 1e6f), 11);
+}
+
+TEST_F(StairsTest, CurvedStepsWithHandrailsGetFootNewelsOnBothSides)
+{
+    settings->splineSteps = 10;
+    Objex* stair = Stair({{0, 0}, {100, 0}}, {.left = true, .right = true});
+    stair->subtype = kCurvedStairSubtype;
+    stair->firstPoint->outTangent = {50, 0, 50};
+    UpdateStairObject(stair);
+    ASSERT_FALSE(PiecesOf(stair, kStepPieceObj).empty());
+    EXPECT_EQ(PiecesOf(stair, kCurvedHandrailObj).size(), 2 * PiecesOf(stair, kStepPieceObj).size());
+    int onFloor = 0;
+    for (const Objex* n : PiecesOf(stair, kBalusterPieceObj, kNewelPostSubtype))
+        onFloor += std::fabs(BottomY(n)) < 0.01f ? 1 : 0;
+    EXPECT_EQ(onFloor, 2);
+}
