@@ -1,0 +1,9 @@
+#pragma once
+// Every function of engine_construct3d that a tool program may replace (Replaceable,
+// engine/model/replaceable.h), with the header that declares the slot and its
+// host version. A tool installs its versions in tools/<program>/replacements.cpp.
+//
+//   slot                 header              host version
+//   TranslatedBandWidth  wall_rubber_band.h  HostTranslatedBandWidth (room tool: RoomToolTranslatedBandWidth)
+
+#include "engine/construct3d/wall_rubber_band.h"
