@@ -604,6 +604,22 @@ void ConstructBaluster(const Vector3& p, float angle, Objex* owner, float height
              {textureID, color, scale});
 }
 
+namespace {
+
+// The two balusters of one step, a quarter of the way in from each end.
+void AppendStepBalusters(Objex* stair, const Vector3& from, const Vector3& to, float dir, float length, float inward,
+                         float hp, float riser, const Material& m)
+{
+    const Vector3 c1 = Along(Along(from, dir, length / 4.0f), inward, kInward);
+    AddBlock(stair, kBalusterPieceObj, kBalusterSubtype, Square(c1, dir, 1.0f), from.y - gStairHeightAccum,
+             from.y - (gStairHeightAccum + hp + riser / 4.0f), m);
+    const Vector3 c2 = Along(Along(to, dir, -length / 4.0f), inward, kInward);
+    AddBlock(stair, kBalusterPieceObj, kBalusterSubtype, Square(c2, dir, 1.0f), to.y - gStairHeightAccum,
+             to.y - (gStairHeightAccum + hp + 3.0f * riser / 4.0f), m);
+}
+
+}  // namespace
+
 void AppendStraightStairSpindles(const Vector3& previous, const Vector3& current, Objex* stair, StairSide side,
                                  float riser)
 {
@@ -614,12 +630,7 @@ void AppendStraightStairSpindles(const Vector3& previous, const Vector3& current
     const float inward = InwardAngle(dir, side);
     const float hp = BalusterRise(stair);
     const Material m = Slot(stair, 4);
-    const Vector3 c1 = Along(Along(previous, dir, length / 4.0f), inward, kInward);
-    AddBlock(stair, kBalusterPieceObj, kBalusterSubtype, Square(c1, dir, 1.0f), previous.y - gStairHeightAccum,
-             previous.y - (gStairHeightAccum + hp + riser / 4.0f), m);
-    const Vector3 c2 = Along(Along(current, dir, -length / 4.0f), inward, kInward);
-    AddBlock(stair, kBalusterPieceObj, kBalusterSubtype, Square(c2, dir, 1.0f), current.y - gStairHeightAccum,
-             current.y - (gStairHeightAccum + hp + 3.0f * riser / 4.0f), m);
+    AppendStepBalusters(stair, previous, current, dir, length, inward, hp, riser, m);
     if (gInitializeStairs) {
         NewelPost(stair, Along(previous, inward, kInward), dir);
         gInitializeStairs = 0;
@@ -830,12 +841,7 @@ void AppendStairRail(const Vector3& p0, const Vector3& p1, const Vector3& q0, co
     const float hp = BalusterRise(stair);
     const float hb = HandrailRise(stair);
     const Material m = Slot(stair, 4);
-    const Vector3 c1 = Along(Along(p0, dir, length / 4.0f), inward, kInward);
-    AddBlock(stair, kBalusterPieceObj, kBalusterSubtype, Square(c1, dir, 1.0f), p0.y - gStairHeightAccum,
-             p0.y - (gStairHeightAccum + hp + r / 4.0f), m);
-    const Vector3 c2 = Along(Along(p1, dir, -length / 4.0f), inward, kInward);
-    AddBlock(stair, kBalusterPieceObj, kBalusterSubtype, Square(c2, dir, 1.0f), p1.y - gStairHeightAccum,
-             p1.y - (gStairHeightAccum + hp + 3.0f * r / 4.0f), m);
+    AppendStepBalusters(stair, p0, p1, dir, length, inward, hp, r, m);
     const float across0 = Direction(p0, q0, nullptr);
     const float across1 = Direction(p1, q1, nullptr);
     const float y0 = p0.y - (gStairHeightAccum + hb);

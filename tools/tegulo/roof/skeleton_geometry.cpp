@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 namespace {
 
@@ -45,6 +46,25 @@ double Denominator(const CRidgeLine& r, const CRidgeLine& s)
 double ParameterAlongR(const CRidgeLine& r, const CRidgeLine& s, double den)
 {
     return ((r.origin.z - s.origin.z) * s.cosAngle - (r.origin.x - s.origin.x) * s.sinAngle) / den;
+}
+
+// The answers both intersections share: rays from one point, rays that hold
+// each other's origin, and collinear rays (none).
+std::optional<C3DPoint> SharedIntersectionCases(const CRidgeLine& r, const CRidgeLine& s)
+{
+    if (r.origin == s.origin)
+        return r.origin;
+    const bool sHoldsR = s.IsPointOnRidgeLine(r.origin);
+    const bool rHoldsS = r.IsPointOnRidgeLine(s.origin);
+    if (sHoldsR && rHoldsS)
+        return FacingResult(r, s);
+    if (rHoldsS)
+        return s.origin;
+    if (sHoldsR)
+        return r.origin;
+    if (r.AreRidgeLinesColinear(s))
+        return C3DPoint::Infinite();
+    return std::nullopt;
 }
 
 }  // namespace
@@ -197,18 +217,8 @@ bool CRidgeLine::DoRidgeLinesFaceOneAnother(const CRidgeLine& s) const
 
 C3DPoint CRidgeLine::GetIntersection(const CRidgeLine& s) const
 {
-    if (origin == s.origin)
-        return origin;
-    const bool sHoldsMine = s.IsPointOnRidgeLine(origin);
-    const bool iHoldS = IsPointOnRidgeLine(s.origin);
-    if (sHoldsMine && iHoldS)
-        return FacingResult(*this, s);
-    if (iHoldS)
-        return s.origin;
-    if (sHoldsMine)
-        return origin;
-    if (AreRidgeLinesColinear(s))
-        return C3DPoint::Infinite();
+    if (const auto shared = SharedIntersectionCases(*this, s))
+        return *shared;
     const double den = Denominator(*this, s);
     if (EQUAL(den, 0.0))
         return C3DPoint::Infinite();
@@ -223,18 +233,8 @@ C3DPoint CRidgeLine::GetIntersection(const CRidgeLine& s) const
 
 C3DPoint CRidgeLine::GetAnyIntersection(const CRidgeLine& s) const
 {
-    if (origin == s.origin)
-        return origin;
-    const bool sHoldsMine = s.IsPointOnRidgeLine(origin);
-    const bool iHoldS = IsPointOnRidgeLine(s.origin);
-    if (sHoldsMine && iHoldS)
-        return FacingResult(*this, s);
-    if (iHoldS)
-        return s.origin;
-    if (sHoldsMine)
-        return origin;
-    if (AreRidgeLinesColinear(s))
-        return C3DPoint::Infinite();
+    if (const auto shared = SharedIntersectionCases(*this, s))
+        return *shared;
     // Within the tolerance two rays can be back to back without counting as parallel.
     if (GetOpaqueLine().IsPointOnRidgeLine(s.origin) && s.GetOpaqueLine().IsPointOnRidgeLine(origin))
         return FacingResult(*this, s);
