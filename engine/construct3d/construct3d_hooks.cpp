@@ -1,5 +1,6 @@
 #include "engine/construct3d/construct3d_hooks.h"
 
+#include "engine/construct3d/ceilings.h"
 #include "engine/construct3d/mesh_objects.h"
 #include "engine/construct3d/roofs.h"
 #include "engine/construct3d/scene_build.h"
@@ -27,6 +28,7 @@ void InstallConstruct3DHooks()
     gConstructionHooks.FlipPlanObjectFacetList = &FlipPlanObjectFacetList;
     gConstructionHooks.NudgeFacetData = &NudgeFacetData;
     gConstructionHooks.Update3DRoof = &Update3DRoof;
+    gConstructionHooks.Update3DCeiling = &Update3DCeiling;
     gConstructionHooks.GetCustomSkylightBounds = &GetCustomSkylightBounds;
     gConstructionHooks.CreateCustomSkylightBoundsPoints = &CreateCustomSkylightBoundsPoints;
     gConstructionHooks.CreateSkylightFillerPlane = &CreateSkylightFillerPlane;

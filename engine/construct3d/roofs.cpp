@@ -10,6 +10,7 @@
 #include "engine/model/outline_lengths.h"
 #include "engine/model/projection.h"
 #include "engine/model/texture_coords.h"
+#include "engine/model/type_data.h"
 
 #include <cmath>
 #include <initializer_list>
@@ -240,14 +241,7 @@ void Setup3DRoofObject(Objex* face, Objex* roof)
     SetTextureFaceUV(face);
     SetObjectPointLengths(face);
     UnlinkObject(face);
-    Objex* last = nullptr;
-    Objex** link = reinterpret_cast<Objex**>(&roof->typeData);
-    while (*link) {
-        last = *link;
-        link = &last->next;
-    }
-    *link = face;
-    face->prev = last;
+    AppendBuilt3DPiece(roof, face);
 }
 
 void Update3DRoof(Objex* roof)

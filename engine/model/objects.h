@@ -140,6 +140,31 @@ enum PieceSubtype : int32_t {
     kWallCapSubtype = 190,        // a wall piece drawn as the wall's cap
 };
 
+// Ceiling styles (a ceiling's subtype).
+enum CeilingStyle : int32_t {
+    kTrayCeiling = 3,  // flat, stepped or slanted by its parameters
+    kBarrelCeiling = 180,
+    kDomeCeiling = 181,
+    kBeamCeiling = 182,
+    kGableCeiling = 186,
+    kHipCeiling = 187,
+};
+
+// Subtypes of a ceiling's pieces (solids, 10). The renderer draws surfaces
+// (183) in a pass of their own, with the masks (184) of the same floor and
+// elevation cut out of them through the stencil.
+enum CeilingPieceSubtype : int32_t {
+    kBarrelBodySubtype = 180,
+    kDomeSubtype = 181,
+    kCeilingBeamSubtype = 182,
+    kCeilingSurfaceSubtype = 183,
+    kCeilingMaskSubtype = 184,
+    kTrayRimSubtype = 185,
+    kCeilingSlopeSubtype = 186,  // a gable ceiling's face, a slanted tray's band
+    kHipCeilingFaceSubtype = 187,
+    kBarrelEndCapSubtype = 188,
+};
+
 struct Poinz {
     Poinz* prev;
     int16_t kind;

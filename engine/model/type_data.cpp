@@ -58,6 +58,22 @@ Objex* FirstBuilt3DPiece(const Objex* object)
     return object && HasBuilt3DPieces(object->type) ? static_cast<Objex*>(object->typeData) : nullptr;
 }
 
+void AppendBuilt3DPiece(Objex* owner, Objex* piece)
+{
+    if (!owner || !piece)
+        return;
+    Objex* last = nullptr;
+    Objex** link = reinterpret_cast<Objex**>(&owner->typeData);
+    while (*link) {
+        last = *link;
+        link = &last->next;
+    }
+    *link = piece;
+    piece->prev = last;
+    piece->next = nullptr;
+    piece->sourceObject = owner;
+}
+
 char* CopyText(const char* text)
 {
     if (!text)

@@ -217,6 +217,9 @@ bool IsObjectAFgProObject(Objex* object);
 // or null.
 bool HasBuilt3DPieces(int16_t type);
 Objex* FirstBuilt3DPiece(const Objex* object);
+// Appends a piece (linked nowhere) at the end of the owner's built pieces and
+// points it back at the owner.
+void AppendBuilt3DPiece(Objex* owner, Objex* piece);
 
 // Allocates a text of the given length + 5 bytes, zero-filled, with the bytes
 // copied; null for a null text or when memory runs out.
