@@ -27,11 +27,7 @@ namespace {
 
 // The ridge is found this much above the faces' apex and lowered again.
 constexpr float kRidgeLift = 12.0f;
-constexpr float kVerticalPiece = 90.0f;
 constexpr int16_t kCeilingPenStyle = 6;
-constexpr int16_t kCurveSegments = 8;
-
-float PlanLength(float world) { return ConvertWorldToScreen(world, CurrentDocState(), false); }
 
 std::vector<Vector3> Positions(const Objex* object)
 {
@@ -45,12 +41,9 @@ std::vector<Vector3> Positions(const Objex* object)
 // not be made.
 bool AppendRing(Objex* piece, const std::vector<Vector3>& ring, float h)
 {
-    for (const Vector3& p : ring) {
-        Poinz* point = CreatePointAt(p.x, -h, p.z, piece);
-        if (!point)
+    for (const Vector3& p : ring)
+        if (!AppendCeilingPoint(piece, {p.x, -h, p.z}))
             return false;
-        AppendPointToObject(point, piece);
-    }
     return true;
 }
 
@@ -76,7 +69,7 @@ bool TopIsOpen(const Objex* ceiling) { return ceiling->param2 == 1.0f; }
 // A flat top (surface or mask) over the ring at the tray height.
 Objex* TrayTop(const Objex* ceiling, const std::vector<Vector3>& ring, float baseElevation)
 {
-    const float h = PlanLength(ceiling->param1);
+    const float h = CeilingPlanLength(ceiling->param1);
     Objex* top = RingPiece(TopIsOpen(ceiling) ? kCeilingMaskSubtype : kCeilingSurfaceSubtype, {{&ring, h}});
     if (!top)
         return nullptr;
@@ -112,12 +105,10 @@ void Face(Objex* ceiling, int32_t subtype, float tilt, intptr_t partSlot, int sl
     if (!face)
         return;
     for (const Vector3& c : corners) {
-        Poinz* point = CreatePointAt(c.x, c.y, c.z, face);
-        if (!point) {
+        if (!AppendCeilingPoint(face, c)) {
             DeleteObj(face);
             return;
         }
-        AppendPointToObject(point, face);
     }
     face->ringCount = 1;
     face->capped = 1;
@@ -181,6 +172,17 @@ void ConstructGableOrHip(Objex* ceiling)
 
 }  // namespace
 
+float CeilingPlanLength(float world) { return ConvertWorldToScreen(world, CurrentDocState(), false); }
+
+bool AppendCeilingPoint(Objex* piece, const Vector3& at)
+{
+    Poinz* point = CreatePointAt(at.x, at.y, at.z, piece);
+    if (!point)
+        return false;
+    AppendPointToObject(point, piece);
+    return true;
+}
+
 Objex* NewCeilingPiece(int32_t subtype)
 {
     const DocState* settings = CurrentDocState();
@@ -232,7 +234,7 @@ Objex* CeilingOutlineCopy(Objex* ceiling)
     }
     if (!copy)
         return nullptr;
-    ScopedGlobal<int16_t> steps(settings->splineSteps, kCurveSegments);
+    ScopedGlobal<int16_t> steps(settings->splineSteps, kCeilingCurveSegments);
     ScopedGlobal<uint8_t> marked(gFlagObjectTextureMapping, 1);
     ConvertObjectCurvesToPolygons(copy);
     return copy;
@@ -273,7 +275,7 @@ Objex* Build3DCeilingRim(Objex* object, uint8_t interior)
     if (!object || !gCurDocument || !CurrentDocState())
         return nullptr;
     const std::vector<Vector3> ring = Positions(object);
-    Objex* rim = RingPiece(kTrayRimSubtype, {{&ring, 0.0f}, {&ring, PlanLength(object->param1)}});
+    Objex* rim = RingPiece(kTrayRimSubtype, {{&ring, 0.0f}, {&ring, CeilingPlanLength(object->param1)}});
     if (!rim)
         return nullptr;
     rim->altColor.red = interior;
@@ -285,7 +287,7 @@ void Build3DCeilingVault(Objex* ceiling, Objex* outline, uint8_t interior)
 {
     if (!ceiling || !outline || !gCurDocument || !CurrentDocState())
         return;
-    const float width = PlanLength(ceiling->param3);
+    const float width = CeilingPlanLength(ceiling->param3);
     Objex* inset = CreateParallelObject(outline, kParallelLeft, IsObjectClockwise(outline) ? -width : width, false);
     if (!inset)
         return;
@@ -295,7 +297,7 @@ void Build3DCeilingVault(Objex* ceiling, Objex* outline, uint8_t interior)
     if (!InsetKeepsEveryCorner(outer, inner))
         return;
     Setup3DCeilingObject(TrayTop(ceiling, inner, outline->baseElevation), ceiling);
-    Objex* band = RingPiece(kCeilingSlopeSubtype, {{&outer, 0.0f}, {&inner, PlanLength(ceiling->param1)}});
+    Objex* band = RingPiece(kCeilingSlopeSubtype, {{&outer, 0.0f}, {&inner, CeilingPlanLength(ceiling->param1)}});
     if (!band)
         return;
     band->altColor.red = interior;
@@ -311,10 +313,10 @@ void BuildCeilingGable(Objex* ceiling, const CeilingRidge& r)
     const bool ends = ceiling->param4 == 1.0f;
     const float pitch = ceiling->penWidth;
     if (ends)
-        Face(ceiling, kCeilingSlopeSubtype, kVerticalPiece, 1, kCeilingSlot2, {r.p0, r.p3, r.r1});
+        Face(ceiling, kCeilingSlopeSubtype, kVerticalCeilingPiece, 1, kCeilingSlot2, {r.p0, r.p3, r.r1});
     Face(ceiling, kCeilingSlopeSubtype, pitch, 2, kCeilingSlot3, {r.p1, r.p0, r.r1, r.r2});
     if (ends)
-        Face(ceiling, kCeilingSlopeSubtype, kVerticalPiece, 3, kCeilingSlot4, {r.p1, r.p2, r.r2});
+        Face(ceiling, kCeilingSlopeSubtype, kVerticalCeilingPiece, 3, kCeilingSlot4, {r.p1, r.p2, r.r2});
     Face(ceiling, kCeilingSlopeSubtype, pitch, 4, kCeilingSlot5, {r.p3, r.p2, r.r2, r.r1});
 }
 
@@ -354,8 +356,6 @@ void Update3DCeiling(Objex* ceiling)
 {
     if (!ceiling || ceiling->type != kCeilingObj)
         return;
-    DeleteRendererObject(ceiling);
-    DeleteObjectList(static_cast<Objex*>(ceiling->typeData));
-    ceiling->typeData = nullptr;
+    DropBuilt3DPieces(ceiling);
     Construct3DCeiling(ceiling);
 }

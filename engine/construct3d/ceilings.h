@@ -65,6 +65,15 @@ void BuildCeilingGable(Objex* ceiling, const CeilingRidge& ridge);
 void BuildCeilingHip(Objex* ceiling, const CeilingRidge& ridge);
 
 // ---- shared with the vaulted styles ----
+// Straight pieces per curved segment where a ceiling's curves are split.
+constexpr int16_t kCeilingCurveSegments = 8;
+// The tilt (param5) of a vertical piece.
+constexpr float kVerticalCeilingPiece = 90.0f;
+
+// A world length in plan units of the current document.
+float CeilingPlanLength(float world);
+// Appends a plain point at the position; false when it could not be made.
+bool AppendCeilingPoint(Objex* piece, const Vector3& at);
 // A new closed solid of the subtype with the piece defaults, linked nowhere;
 // null without a current document's settings.
 Objex* NewCeilingPiece(int32_t subtype);

@@ -248,9 +248,7 @@ void Update3DRoof(Objex* roof)
 {
     if (!roof || roof->type != kRoofObj)
         return;
-    DeleteRendererObject(roof);
-    DeleteObjectList(static_cast<Objex*>(roof->typeData));
-    roof->typeData = nullptr;
+    DropBuilt3DPieces(roof);
     Construct3DRoof(roof);
     gConstructionHooks.UpdateAllRoofAttachments(roof);
 }

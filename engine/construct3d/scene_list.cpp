@@ -1,6 +1,7 @@
 #include "engine/construct3d/scene_list.h"
 
 #include "engine/construct3d/triangulation.h"
+#include "engine/model/deleting.h"
 #include "engine/model/document.h"
 #include "engine/model/globals.h"
 #include "engine/model/objects.h"
@@ -8,6 +9,7 @@
 #include "engine/model/render_hooks.h"
 #include "engine/model/shell_services.h"
 #include "engine/model/terrain_elevation.h"
+#include "engine/model/type_data.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -211,6 +213,15 @@ void DeleteRendererObject(Objex* object)
         UnlinkPlaneObject(gGLPlaneObjects, planeObject);
         DeletePlaneObject(planeObject);
     }
+}
+
+void DropBuilt3DPieces(Objex* owner)
+{
+    if (!owner || !HasBuilt3DPieces(owner->type))
+        return;
+    DeleteRendererObject(owner);
+    DeleteObjectList(static_cast<Objex*>(owner->typeData));
+    owner->typeData = nullptr;
 }
 
 void DeleteAllRendererObjects()

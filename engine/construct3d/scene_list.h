@@ -53,6 +53,9 @@ void AppendPlaneObjectChild(PlaneObject* object, PlaneObject* host);
 // scene list only through these two). Drops the compiled scene whenever the
 // scene is not empty, even when nothing of the object was in it.
 void DeleteRendererObject(Objex* object);
+// DeleteRendererObject, then frees the object's built 3D pieces (typeData),
+// before an updater builds them again.
+void DropBuilt3DPieces(Objex* owner);
 // Frees the whole scene list.
 void DeleteAllRendererObjects();
 // Asks the renderer to drop its compiled copy of the scene.

@@ -25,7 +25,6 @@ namespace {
 
 constexpr int16_t kFrontWorkingPlane = 1;
 constexpr int16_t kPlanWorkingPlane = 2;
-constexpr int16_t kCurveSegments = 8;
 constexpr float kTemplateRadius = 138.0f;
 constexpr float kBarrelShift = -50.0f;
 constexpr float kBarrelLength = 100.0f;
@@ -33,10 +32,7 @@ constexpr float kFullTurn = 6.2831855f;
 constexpr float kQuarterTurn = 1.5707964f;
 // Parallel lines meet at kNoIntersection: the beam stays level.
 constexpr float kFarIntersection = 30000.0f;
-constexpr float kVerticalPiece = 90.0f;
 constexpr int16_t kBeamPenStyle = 13;
-
-float PlanLength(float world) { return ConvertWorldToScreen(world, CurrentDocState(), false); }
 
 struct Extent {
     float x = 0.0f, y = 0.0f, z = 0.0f;
@@ -157,7 +153,7 @@ void BuildEndCap(Objex* ceiling, DocState* settings, const Objex* body, int ring
         AppendPointToObject(copy, cap);
     }
     {
-        ScopedGlobal<int16_t> steps(settings->splineSteps, kCurveSegments);
+        ScopedGlobal<int16_t> steps(settings->splineSteps, kCeilingCurveSegments);
         ConvertObjectCurvesToPolygons(cap);
     }
     // The cap's outline starts at the end of the curve.
@@ -172,7 +168,7 @@ void BuildEndCap(Objex* ceiling, DocState* settings, const Objex* body, int ring
     }
     cap->ringCount = 1;
     cap->capped = 1;
-    cap->param5 = kVerticalPiece;
+    cap->param5 = kVerticalCeilingPiece;
     cap->optionValue = partSlot;
     DressCeilingPiece(cap, ceiling, slot);
     SelectObj(cap, kDeselect, 0);
@@ -237,9 +233,9 @@ int Build3DBarrelDome(Objex* ceiling)
     const float degrees = GetRectObjectWidthDepthAngle(ceiling, &width, &depth);
     UpdateObjectBounds(ceiling);
     const Float3DRect& box = ceiling->bounds3D;
-    const VaultFit fit{PlanLength(width),
-                       PlanLength(depth),
-                       PlanLength(ceiling->param3),
+    const VaultFit fit{CeilingPlanLength(width),
+                       CeilingPlanLength(depth),
+                       CeilingPlanLength(ceiling->param3),
                        DegreesToRadians(degrees),
                        (box.floatLeft + box.floatRight) / 2.0f,
                        (box.floatBack + box.floatFront) / 2.0f};
@@ -266,14 +262,10 @@ Objex* Build2DDomeCircleObject(Objex* dome)
         return nullptr;
     bool take = true;
     for (const Poinz* p = dome->firstPoint; p; p = p->next, take = !take) {
-        if (!take)
-            continue;
-        Poinz* point = CreatePointAt(p->position.x, 0.0f, p->position.z, base);
-        if (!point) {
+        if (take && !AppendCeilingPoint(base, {p->position.x, 0.0f, p->position.z})) {
             DeleteObj(base);
             return nullptr;
         }
-        AppendPointToObject(point, base);
     }
     base->ringCount = 1;
     base->capped = 1;
@@ -309,10 +301,10 @@ Objex* Build3DCeilingBeams(Objex* beam)
     if (!p1 || !settings)
         return nullptr;
     UpdateCeilingBeamPointElevations(beam);
-    const float d = PlanLength(beam->param3);
-    const float w = PlanLength(beam->param4);
-    const float e0 = PlanLength(p0->segmentBaseElevation);
-    const float e1 = PlanLength(p1->segmentBaseElevation);
+    const float d = CeilingPlanLength(beam->param3);
+    const float w = CeilingPlanLength(beam->param4);
+    const float e0 = CeilingPlanLength(p0->segmentBaseElevation);
+    const float e1 = CeilingPlanLength(p1->segmentBaseElevation);
     float length = 0.0f;
     const float along = GetLineLengthAndAngle(p0->position.x, p0->position.z, p1->position.x, p1->position.z, &length);
     float ox = 0.0f, oz = 0.0f;
@@ -329,12 +321,10 @@ Objex* Build3DCeilingBeams(Objex* beam)
                                     {c.x - ox, -(e + d), c.z - oz},
                                     {c.x + ox, -(e + d), c.z + oz}};
         for (const Vector3& corner : corners) {
-            Poinz* point = CreatePointAt(corner.x, corner.y, corner.z, piece);
-            if (!point) {
+            if (!AppendCeilingPoint(piece, corner)) {
                 DeleteObj(piece);
                 return nullptr;
             }
-            AppendPointToObject(point, piece);
         }
     }
     piece->ringCount = 2;
