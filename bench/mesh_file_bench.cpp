@@ -6,14 +6,10 @@
 #include "engine/construct3d/construct3d_hooks.h"
 #include "engine/construct3d/mesh_objects.h"
 #include "engine/fileformats/byte_stream.h"
-#include "engine/fileformats/exchange_layout.h"
-#include "engine/fileformats/exchange_objects.h"
-#include "engine/fileformats/exchange_write.h"
-#include "engine/model/deleting.h"
 #include "engine/model/document.h"
 #include "engine/model/objects.h"
-#include "engine/model/selection.h"
 #include "engine/model/type_data.h"
+#include "tests/engine/construct3d/mesh_file_support.h"
 
 #include <benchmark/benchmark.h>
 
@@ -50,57 +46,17 @@ struct MeshFile {
             std::filesystem::remove_all(folder, ec);
     }
 
-    // One facet list of triangles over a grid, as the other product saves it.
+    // Triangles over a grid.
     void Write() const
     {
-        auto* list = new FacetList();
-        list->vertexCount = kVertices;
-        list->vertices = new float[kVertices * 3];
-        list->texCoords = new float[kVertices * 2];
-        list->normals = new float[kVertices * 3];
+        std::vector<float> vertices(static_cast<std::size_t>(kVertices) * 3);
         for (int32_t i = 0; i < kVertices; ++i) {
             const float x = static_cast<float>(i % 1000), z = static_cast<float>(i / 1000);
-            list->vertices[3 * i] = x + (i % 3 == 1 ? 1.0f : 0.0f);
-            list->vertices[3 * i + 1] = -0.01f * x;
-            list->vertices[3 * i + 2] = z + (i % 3 == 2 ? 1.0f : 0.0f);
-            list->texCoords[2 * i] = 0.001f * x;
-            list->texCoords[2 * i + 1] = 0.001f * z;
-            list->normals[3 * i] = 0.0f;
-            list->normals[3 * i + 1] = -1.0f;
-            list->normals[3 * i + 2] = 0.0f;
+            vertices[3 * i] = x + (i % 3 == 1 ? 1.0f : 0.0f);
+            vertices[3 * i + 1] = -0.01f * x;
+            vertices[3 * i + 2] = z + (i % 3 == 2 ? 1.0f : 0.0f);
         }
-        list->longValues[0] = 255;
-        auto* mesh = new MeshData();
-        mesh->name = CopyText("Terrain");
-        mesh->firstFacetList = list;
-        const RGBColor white{65535, 65535, 65535};
-        Objex* group = CreateObject(kGroupObj, 0, 1, white, white, 1.0f, 1, 0, FloatRect{}, nullptr, nullptr,
-                                    nullptr, nullptr, mesh);
-        group->subtype = kMeshGroup;
-        AppendPointToObject(CreatePointAt(0, 0, 0, group), group);
-        AppendPointToObject(CreatePointAt(1000, 0, 600, group), group);
-        Objex* member = CreateObject(kLineObj, 0, 1, white, white, 1.0f, 1, 0, FloatRect{}, nullptr, nullptr,
-                                     nullptr, nullptr, nullptr);
-        AppendPointToObject(CreatePointAt(0, 0, 0, member), member);
-        AppendPointToObject(CreatePointAt(10, 0, 0, member), member);
-        AppendChildToObject(member, group);
-        group->objectID = 4000;
-
-        sWriteVersion = 12000;
-        SetExchangePeerTool(kToolOtherProductPro);
-        BeginStreamWrite();
-        DoWritePlugOutHeader(kToolOtherProductPro, 12000, 2);
-        SelectObj(group, kSelect, 0);
-        gLaunchingFgPro = true;
-        WriteAPlugInObject(group);
-        gLaunchingFgPro = false;
-        WriteStdShort(kExTagEnd);
-        WriteStdShort(kExTagBlock);
-        WriteExchangeText("kept by the other product");
-        WriteStdShort(kExTagBlockEnd);
-        WriteStreamToFile(path);
-        SetExchangePeerTool(0);
-        DeleteObj(group);
+        WriteMeshFile(path, NewMeshGroup(vertices, {65535, 65535, 65535}));
     }
 
     DocumentModel* model;

@@ -2,14 +2,9 @@
 // on the floor where its facets say, and nothing is drawn beside or above it.
 
 #include "engine/construct3d/mesh_objects.h"
-#include "engine/fileformats/byte_stream.h"
-#include "engine/fileformats/exchange_layout.h"
-#include "engine/fileformats/exchange_objects.h"
-#include "engine/fileformats/exchange_write.h"
-#include "engine/model/selection.h"
-#include "engine/model/type_data.h"
 #include "tests/engine/construct3d/build_fixture.h"
 #include "tests/engine/construct3d/gui/elevation_frame.h"
+#include "tests/engine/construct3d/mesh_file_support.h"
 
 #include <gtest/gtest.h>
 
@@ -39,51 +34,14 @@ std::vector<float> BoxTriangles()
     return vertices;
 }
 
-class MeshElevationTest : public BuildTest {
-protected:
-    // A mesh file holding the box, as the other product saves one.
-    static void WriteBoxFile(const std::string& path)
-    {
-        const std::vector<float> vertices = BoxTriangles();
-        const auto n = static_cast<int32_t>(vertices.size() / 3);
-        auto* list = new FacetList();
-        list->vertexCount = n;
-        list->vertices = new float[vertices.size()];
-        std::copy(vertices.begin(), vertices.end(), list->vertices);
-        list->texCoords = new float[2 * n]();
-        list->normals = new float[3 * n]();
-        list->color = {60000, 20000, 20000};
-        list->longValues[0] = 255;
-        auto* mesh = new MeshData();
-        mesh->name = CopyText("Box");
-        mesh->firstFacetList = list;
-        Objex* group = Make(kGroupObj, {{{0, 0, 0}, {kSide, 0, kSide}}}, false);
-        group->subtype = kMeshGroup;
-        group->typeData = mesh;
-        group->objectID = 4000;
-        AppendChildToObject(Make(kLineObj, {{{0, 0, 0}, {10, 0, 0}}}, false), group);
-
-        sWriteVersion = 12000;
-        SetExchangePeerTool(kToolOtherProductPro);
-        BeginStreamWrite();
-        DoWritePlugOutHeader(kToolOtherProductPro, 12000, 2);
-        SelectObj(group, kSelect, 0);
-        gLaunchingFgPro = true;
-        WriteAPlugInObject(group);
-        gLaunchingFgPro = false;
-        WriteStdShort(kExTagEnd);
-        ASSERT_TRUE(WriteStreamToFile(path));
-        SetExchangePeerTool(0);
-        DeleteObj(group);
-    }
-};
+using MeshElevationTest = BuildTest;
 
 TEST_F(MeshElevationTest, TheBoxIsDrawnAtItsPlaceInTheFrontElevation)
 {
     const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "mesh_elevation";
     std::filesystem::create_directories(folder);
     const std::string path = (folder / "box.fgp").string();
-    WriteBoxFile(path);
+    ASSERT_TRUE(WriteMeshFile(path, NewMeshGroup(BoxTriangles(), {60000, 20000, 20000})));
     ASSERT_EQ(FgProFileRead(path.c_str()), 1);
     std::filesystem::remove_all(folder);
     ASSERT_GT(SceneSize(), 0);
