@@ -22,7 +22,10 @@ struct TransformRecord;
 struct ConstructionHooks {
     // Rebuilders of the 3D pieces of one object, by kind; each ignores other kinds.
     void (*Update3DWall)(Objex* wall);
-    // Re-places every attachment of a wall; answers how many it handled.
+    // Brings the current layer's wall dimensions up to date, then re-fits
+    // every attachment of a wall to its segment, removing (with one notice)
+    // those that no longer fit; answers how many were removed. Callers rebuild
+    // and redraw the wall themselves.
     int (*UpdateAllWallAttachments)(Objex* wall);
     // Rebuilds the pieces of a custom door or window (styles 512 and 626)
     // from the part lists of its definition, fitted to the opening.

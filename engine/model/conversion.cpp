@@ -235,21 +235,6 @@ void ReRender(Objex* object) { gRenderHooks.ObjectChanged3D(object); }
 
 // ---- the kinds ----
 
-TrimRecord* NewWallTrim()
-{
-    auto* trim = new (std::nothrow) TrimRecord();
-    if (!trim)
-        return nullptr;
-    trim->baseKind |= 3;
-    const int32_t textures[5] = {2213, 2213, 2213, 2212, 850};
-    for (int i = 0; i < 5; ++i) {
-        trim->slotTextureID[i] = textures[i];
-        trim->slotColor[i] = kWhite;
-        trim->slotScale[i] = kFullScale;
-    }
-    return trim;
-}
-
 void ToWall(Conversion& c, int32_t command)
 {
     Objex* wall = c.object;
@@ -290,8 +275,8 @@ void ToWall(Conversion& c, int32_t command)
             DeleteTrimRecord(p->leftTrim);
             DeleteTrimRecord(p->rightTrim);
         }
-        p->leftTrim = reinterpret_cast<intptr_t>(NewWallTrim());
-        p->rightTrim = reinterpret_cast<intptr_t>(NewWallTrim());
+        p->leftTrim = reinterpret_cast<intptr_t>(NewWallSideRecord(true));
+        p->rightTrim = reinterpret_cast<intptr_t>(NewWallSideRecord(true));
         p->topStyle = 0;
         p->dimensionMethod = 0;
         p->dimensionFlipped = flipped;

@@ -81,25 +81,10 @@ SegmentChoice FindSelectedSegment(Objex* wall)
     return choice;
 }
 
-void UnlinkPoint(Objex* object, Poinz* point)
-{
-    if (point->prev)
-        point->prev->next = point->next;
-    else
-        object->firstPoint = point->next;
-    if (point->next)
-        point->next->prev = point->prev;
-    point->prev = nullptr;
-    point->next = nullptr;
-    if (object->lastPointHint == point)
-        object->lastPointHint = nullptr;
-}
-
 void RemoveWallPoint(Objex* wall, Poinz* point)
 {
     UnlinkPoint(wall, point);
     DeleteWallPoint(wall, point);
-    wall->pointCount--;
 }
 
 // Makes `head` the first point, keeping the cyclic order of a closed outline.

@@ -177,6 +177,23 @@ void InsertPointInObject(Poinz* point, Objex* object, Poinz* after)
     object->pointCount++;
 }
 
+void UnlinkPoint(Objex* object, Poinz* point)
+{
+    if (!object || !point)
+        return;
+    if (point->prev)
+        point->prev->next = point->next;
+    else if (object->firstPoint == point)
+        object->firstPoint = point->next;
+    if (point->next)
+        point->next->prev = point->prev;
+    point->prev = nullptr;
+    point->next = nullptr;
+    if (object->lastPointHint == point)
+        object->lastPointHint = nullptr;
+    object->pointCount--;
+}
+
 void InsertPointInObjectAndUpdatePointInfo(Poinz* point, Objex* object, Poinz* after)
 {
     if (!point || !object || object->type == kWallObj)

@@ -304,6 +304,9 @@ Poinz* CreatePointAt(float x, float y, float z, Objex* owner);
 void AppendPointToObject(Poinz* point, Objex* object);
 void InsertPointInObject(Poinz* point, Objex* object, Poinz* after);
 void InsertPointInObjectAndUpdatePointInfo(Poinz* point, Objex* object, Poinz* after);
+// Takes a point out of its object's list without freeing it (the caller links
+// it elsewhere or frees it); the point count drops by one.
+void UnlinkPoint(Objex* object, Poinz* point);
 
 Layer* CreateLayer(const char* name, uint8_t visible, uint8_t active, Objex* firstObject);
 void AppendObjectToLayer(Objex* object, Layer* layer);

@@ -254,17 +254,7 @@ void RemovePointInObject(Objex* object, Poinz* point)
 {
     if (!object || !point)
         return;
-    if (point->prev)
-        point->prev->next = point->next;
-    else if (object->firstPoint == point)
-        object->firstPoint = point->next;
-    if (point->next)
-        point->next->prev = point->prev;
-    point->prev = nullptr;
-    point->next = nullptr;
-    if (object->lastPointHint == point)
-        object->lastPointHint = nullptr;
-    object->pointCount--;
+    UnlinkPoint(object, point);
     if (object->type == kWallObj) {
         DeleteWallPoint(object, point);
     } else {

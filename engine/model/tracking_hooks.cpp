@@ -28,6 +28,13 @@ bool RecordClearDimensionWallSegmentSelection()
     RecordHookCall("ClearDimensionWallSegmentSelection");
     return false;
 }
+
+float RecordLimitWallDimension(float startX, float startZ, float*, float*, Layer* layer, Poinz*, Poinz*)
+{
+    RecordHookCall("LimitWallDimension",
+                   std::to_string(startX) + " " + std::to_string(startZ) + " " + PointerDetail(layer));
+    return 0.0f;
+}
 }  // namespace
 
 constexpr TrackingHooks kRecordingTrackingHooks{
@@ -35,6 +42,7 @@ constexpr TrackingHooks kRecordingTrackingHooks{
     .SnapPointToGrid = &RecordSnapPointToGrid,
     .Snap3DPointToGrid = &RecordSnap3DPointToGrid,
     .ClearDimensionWallSegmentSelection = &RecordClearDimensionWallSegmentSelection,
+    .LimitWallDimension = &RecordLimitWallDimension,
 };
 
 constinit TrackingHooks gTrackingHooks = kRecordingTrackingHooks;

@@ -10,6 +10,8 @@
 struct ClickInfo;
 struct DocState;
 struct FloatPoint;
+struct Layer;
+struct Poinz;
 
 struct TrackingHooks {
     // The clicked view point after the current tool's snapping and constraints, as
@@ -22,6 +24,12 @@ struct TrackingHooks {
     int (*Snap3DPointToGrid)(DocState* settings, float* x, float* y, float* z);
     // Erases a stored wall-segment dimension selection; answers whether side A was set.
     bool (*ClearDimensionWallSegmentSelection)();
+    // Shortens the ray from (startX, startZ) to (*endX, *endZ) to the nearest
+    // wall of the layer that it crosses, skipping the segment from skipA to
+    // skipB; answers the crossed wall's thickness (world units), 0 (end
+    // untouched) when it crosses none.
+    float (*LimitWallDimension)(float startX, float startZ, float* endX, float* endZ, Layer* layer, Poinz* skipA,
+                                Poinz* skipB);
 };
 
 // The entries in force, and the recording defaults.

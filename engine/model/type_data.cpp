@@ -151,3 +151,19 @@ bool IsObjectAFgProObject(Objex* object)
     Objex* root = GetRootObject(object);
     return IsMeshGroup(root);
 }
+
+TrimRecord* NewWallSideRecord(bool interior)
+{
+    auto* trim = new (std::nothrow) TrimRecord();
+    if (!trim)
+        return nullptr;
+    if (interior)
+        trim->baseKind |= 3;
+    constexpr int32_t kTextures[5] = {2213, 2213, 2213, 2212, 850};
+    for (int i = 0; i < 5; ++i) {
+        trim->slotTextureID[i] = kTextures[i];
+        trim->slotColor[i] = RGBColor{65535, 65535, 65535};
+        trim->slotScale[i] = ShortPoint{100, 100};
+    }
+    return trim;
+}

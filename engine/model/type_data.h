@@ -146,6 +146,11 @@ struct TrimRecord {
     ShortPoint slotScale[5];
 };
 
+// A new face record of a wall segment: five slot textures 2213, 2213, 2213,
+// 2212, 850 in white at full scale; `interior` marks a face of an interior
+// wall (the two low bits of baseKind). Null when memory runs out.
+TrimRecord* NewWallSideRecord(bool interior);
+
 // Information record of an older-form dimension.
 struct DimensionInfo {
     int32_t flags;

@@ -2,7 +2,10 @@
 
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
+#include "engine/model/objects.h"
+#include "engine/model/whole_numbers.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -16,6 +19,25 @@ float CurrentZoom(bool* known)
 {
     *known = gCurDocument && gCurDocument->itsDocState;
     return *known ? gCurDocument->itsDocState->zoom : 1.0f;
+}
+
+// + 0.5 truncated toward zero, clamped to the 32-bit range; 0 for what is not a number.
+int32_t RoundedWhole(double value)
+{
+    const double rounded = std::trunc(value + 0.5);
+    if (std::isnan(rounded))
+        return 0;
+    if (rounded <= static_cast<double>(INT32_MIN))
+        return INT32_MIN;
+    if (rounded >= static_cast<double>(INT32_MAX))
+        return INT32_MAX;
+    return static_cast<int32_t>(rounded);
+}
+
+void ZoomXY(Vector3& v)
+{
+    v.x = ZoomF(v.x);
+    v.y = ZoomF(v.y);
 }
 }  // namespace
 
@@ -105,14 +127,16 @@ int32_t ZoomL(int32_t value)
     const float zoom = CurrentZoom(&known);
     if (!known || zoom == 1.0f)
         return value;
-    const double rounded = std::trunc(static_cast<double>(value) * static_cast<double>(zoom) + 0.5);
-    if (std::isnan(rounded))
-        return 0;
-    if (rounded <= static_cast<double>(INT32_MIN))
-        return INT32_MIN;
-    if (rounded >= static_cast<double>(INT32_MAX))
-        return INT32_MAX;
-    return static_cast<int32_t>(rounded);
+    return RoundedWhole(static_cast<double>(value) * static_cast<double>(zoom));
+}
+
+int32_t UnzoomL(int32_t value)
+{
+    bool known = false;
+    const float zoom = CurrentZoom(&known);
+    if (!known || zoom == 1.0f)
+        return value;
+    return RoundedWhole(static_cast<double>(value) / static_cast<double>(zoom));
 }
 
 float UnzoomF(float value)
@@ -127,4 +151,76 @@ float UnzoomF(float value)
 FloatRect ZoomFRect(const FloatRect& rect)
 {
     return {ZoomF(rect.floatTop), ZoomF(rect.floatLeft), ZoomF(rect.floatBottom), ZoomF(rect.floatRight)};
+}
+
+FloatRect UnzoomFRect(const FloatRect& rect)
+{
+    return {UnzoomF(rect.floatTop), UnzoomF(rect.floatLeft), UnzoomF(rect.floatBottom), UnzoomF(rect.floatRight)};
+}
+
+RECT ZoomLRect(const RECT& rect)
+{
+    return {ZoomL(rect.left), ZoomL(rect.top), ZoomL(rect.right), ZoomL(rect.bottom)};
+}
+
+RECT ZoomRect(const RECT& rect)
+{
+    bool known = false;
+    const float zoom = CurrentZoom(&known);
+    if (!known || zoom == 1.0f)
+        return rect;
+    const RECT zoomed = ZoomLRect(rect);
+    return {ClampToShort(zoomed.left), ClampToShort(zoomed.top), ClampToShort(zoomed.right),
+            ClampToShort(zoomed.bottom)};
+}
+
+void ZoomPoinz(Poinz* point)
+{
+    if (!point)
+        return;
+    ZoomXY(point->inTangent);
+    ZoomXY(point->position);
+    ZoomXY(point->outTangent);
+}
+
+float MinZoomForLot(const DocState* settings)
+{
+    if (!settings)
+        return 0.01f;
+    float width = settings->lotSizeFeet.floatH;
+    float depth = settings->lotSizeFeet.floatV;
+    if (settings->lotSizeUnit == 2) {
+        width = ConvertInchesToFeet(ConvertMetersToInches(width));
+        depth = ConvertInchesToFeet(ConvertMetersToInches(depth));
+    }
+    // Larger than the bound one way or the other (feet): that minimum.
+    static constexpr struct {
+        float feet;
+        float zoom;
+    } kSteps[] = {{1500, 0.01f}, {1000, 0.015f}, {500, 0.025f}, {450, 0.035f}, {400, 0.04f},
+                  {350, 0.045f}, {300, 0.05f},  {200, 0.055f}, {100, 0.06f}};
+    for (const auto& step : kSteps) {
+        if (width > step.feet || depth > step.feet)
+            return step.zoom;
+    }
+    // A small lot may be zoomed out a little further than a lot of up to 200 feet.
+    return 0.045f;
+}
+
+float GetMinZoom() { return MinZoomForLot(CurrentDocState()); }
+
+bool PinMaxZoom(DocState* settings)
+{
+    if (!settings)
+        return false;
+    const FloatRect& lot = settings->lotBounds;
+    const float side = std::max(lot.floatRight - lot.floatLeft, lot.floatBottom - lot.floatTop);
+    if (!(side > 0.0f))
+        return false;
+    // A lot wider than the view range would give a limit of 0.
+    const float limit = std::max(std::floor(32000.0f / side), MinZoomForLot(settings));
+    if (!(settings->zoom > limit))
+        return false;
+    settings->zoom = limit;
+    return true;
 }

@@ -7,8 +7,10 @@
 // order of the float and double steps is part of the results.
 
 #include "engine/model/records.h"
+#include "engine/model/view_rects.h"
 
 struct DocState;
+struct Poinz;
 
 enum WorldUnitCode : int16_t {
     kUnitInch = 1,
@@ -44,10 +46,32 @@ float GetWorldFromInches(float value, const DocState* settings);
 float ConvertWorldToScreen(float value, const DocState* settings, bool zoom);
 float ConvertScreenToWorld(float value, const DocState* settings, bool zoom);
 
-// The zoom of the current document's plan view.
+// ---- plan units and view units: view = plan x the zoom ----
+// Every function reads the zoom of the current document; without one, or at
+// a zoom of exactly 1, a value passes unchanged (no rounding step).
 float ZoomF(float value);
-// A whole length zoomed and rounded (product + 0.5, truncated); results beyond
-// the 32-bit range are clamped, a product that is not a number gives 0.
-int32_t ZoomL(int32_t value);
 float UnzoomF(float value);
+// A whole length zoomed (unzoomed) and rounded: + 0.5, truncated toward zero.
+// Results beyond the 32-bit range are clamped; what is not a number gives 0.
+int32_t ZoomL(int32_t value);
+int32_t UnzoomL(int32_t value);
 FloatRect ZoomFRect(const FloatRect& rect);
+FloatRect UnzoomFRect(const FloatRect& rect);
+// Each side as ZoomL.
+RECT ZoomLRect(const RECT& rect);
+// Each side as ZoomL, then held in the 16-bit range that the stored and drawn
+// forms keep (saturated, never wrapped round to the other sign).
+RECT ZoomRect(const RECT& rect);
+// The x and y of the point's in-tangent, position and out-tangent, zoomed in
+// place; the third components stay. Nothing for null.
+void ZoomPoinz(Poinz* point);
+
+// ---- limits of the zoom ----
+// The smallest zoom for the current document's lot: the larger the lot, the
+// further out; 0.01 without settings.
+float GetMinZoom();
+float MinZoomForLot(const DocState* settings);
+// Lowers the settings' zoom to the largest one at which the lot still fits
+// the 16-bit view range (32000 over the lot's larger side, whole), but never
+// below the lot's smallest zoom. True when it changed the zoom.
+bool PinMaxZoom(DocState* settings);

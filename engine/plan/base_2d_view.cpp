@@ -20,6 +20,7 @@
 #include <QPainterPath>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
 
 constinit Replaceable<void(Base2DView*, const QRectF*, int32_t)> Base2DViewDraw3DWithFlags(&HostDraw3DWithFlags);
@@ -104,6 +105,28 @@ Base2DView::Base2DView(const QRectF& frame, std::unique_ptr<QDVDynamicDrawEngine
 Base2DView::~Base2DView() = default;
 
 QRectF Base2DView::visibleRect() const { return visibleRect_ ? *visibleRect_ : bounds_; }
+
+void Base2DView::setFrameSize(const QSizeF& size)
+{
+    frame_.setSize(size);
+    bounds_.setSize(size);
+}
+
+void Base2DView::scrollRectToVisible(const QRectF& rect)
+{
+    const QRectF visible = visibleRect();
+    // Along one axis: the least move that shows [low, high], its start first
+    // when it is longer than the visible span.
+    const auto shift = [](qreal low, qreal high, qreal visibleLow, qreal visibleHigh) -> qreal {
+        if (low < visibleLow)
+            return low - visibleLow;
+        if (high > visibleHigh)
+            return std::min(high - visibleHigh, low - visibleLow);
+        return 0.0;
+    };
+    setVisibleRect(visible.translated(shift(rect.left(), rect.right(), visible.left(), visible.right()),
+                                      shift(rect.top(), rect.bottom(), visible.top(), visible.bottom())));
+}
 
 void Base2DView::displayRectInPainter(QPainter* painter, const QRectF& rect)
 {

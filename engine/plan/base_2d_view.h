@@ -53,6 +53,12 @@ public:
     // shell sets it.
     virtual QRectF visibleRect() const;
     void setVisibleRect(const QRectF& rect) { visibleRect_ = rect; }
+    // The frame takes the size, and the bounds with it; the shell's view
+    // resizes its widget too.
+    virtual void setFrameSize(const QSizeF& size);
+    // Moves the visible rectangle the least distance that shows the rectangle
+    // (view units); the shell's view scrolls its scroll area instead.
+    virtual void scrollRectToVisible(const QRectF& rect);
 
     QDVDynamicDrawEngine* dynamicDrawEngine() const { return dynamicDrawEngine_.get(); }
     bool shouldDrawViewPoint() const { return shouldDrawViewPoint_; }

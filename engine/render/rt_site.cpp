@@ -65,16 +65,6 @@ void DepthTestByStyle(const DocState& s)
         glEnable(GL_DEPTH_TEST);
 }
 
-void LoadIfMissing(int32_t texture)
-{
-    if (texture < 1 || glIsTexture(static_cast<GLuint>(texture)))
-        return;
-    if (texture < kFirstCustomTextureID)
-        LoadGLTexture(texture);
-    else if (const char* path = GetCustomTextureIDPath(texture))
-        LoadGLCustomTexture(texture, path);
-}
-
 // Filters and environment by navigation speed; custom textures get the
 // alpha test and nearest filters.
 void BindGroundTexture(int32_t texture, const DocState& s)
@@ -198,7 +188,7 @@ void RTRenderGLBackground()
         if (texture < 1 || (s->setting222 & kHideMaterials) || s->background3DStyle >= 10)
             texture = 0;
         if (texture && gGLPickMode)
-            LoadIfMissing(texture);
+            EnsureGLTextureLoaded(texture);
         if (texture && !glIsTexture(static_cast<GLuint>(texture)))
             texture = 0;
         gBackgroundTextureID = texture;
@@ -317,7 +307,7 @@ void RTRenderGLFlatLot()
         if (texture < 1)
             texture = 0;
         if (texture && gGLPickMode)
-            LoadIfMissing(texture);
+            EnsureGLTextureLoaded(texture);
         if (texture && !glIsTexture(static_cast<GLuint>(texture)))
             texture = 0;
     }

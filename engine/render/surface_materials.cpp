@@ -1,5 +1,7 @@
 #include "engine/render/surface_materials.h"
 
+#include "engine/render/material_rules.h"
+
 #include "engine/model/bounds.h"
 #include "engine/model/color_conversions.h"
 #include "engine/model/doc_state.h"
@@ -27,30 +29,9 @@ Replaceable<void(RTSurfaceMaterial&)> AdjustRTSurfaceMaterial(&HostAdjustRTSurfa
 void HostAdjustRTSurfaceMaterial(RTSurfaceMaterial&) {}
 
 namespace {
-
-// Render styles drawn as lines.
-constexpr int16_t kWireframeStyle = 1;
-constexpr int16_t kClearViewStyle = 6;
-
-// Render option bits: a set bit hides.
-constexpr int32_t kHideMaterials = 16;
-constexpr int32_t kHideTopography = 32;
-constexpr int32_t kHideLooseSurfaces = 1024;
-
-// Surface codes with rules of their own.
-constexpr int16_t kExcavationCode = 134;
-constexpr int16_t kTopoCutoutCode = 135;
-constexpr int16_t kDoorGlassTrimCode = 128;
-
 constexpr float kTextureGenScale = 0.028f;
 constexpr float kTextureGenUnits = 18.0f;
-
-enum class Family { Plain, Trim, AutoGen };
-
-bool IsLineStyle(const DocState& settings)
-{
-    return settings.renderStyle == kWireframeStyle || settings.renderStyle == kClearViewStyle;
-}
+}  // namespace
 
 PlaneMaterial& MaterialInUse(PlaneObject& object)
 {
@@ -76,16 +57,167 @@ RGBColor PlanColorOf(const Objex* object)
     return color;
 }
 
-void SendColor(const RGBColor& color, const DocState& settings)
-{
-    glColor4ub(static_cast<GLubyte>(color.red / 257), static_cast<GLubyte>(color.green / 257),
-               static_cast<GLubyte>(color.blue / 257), static_cast<GLubyte>(settings.clearViewOpacity & 0xFF));
-}
-
 void FixUnsetScale(PlaneMaterial& material)
 {
     if (material.textureScale.x == -1)
         material.textureScale = ShortPoint{100, 100};
+}
+
+bool HiddenAsLooseSurface(const PlaneObject& object, const DocState& settings)
+{
+    if (!(settings.setting222 & kHideLooseSurfaces) || !object.baseObject || object.baseObject->type == kRoofObj ||
+        object.baseObject->type == kRoofPanelObj)
+        return false;
+    const int16_t code = object.surfaceCode;
+    return code == 1 || code == 2 || code == 63 || code == 159;
+}
+
+PaletteResolved ResolvePaletteTexture(int32_t textureID)
+{
+    PaletteResolved resolved;
+    resolved.textureID = textureID;
+    if (!IsTextureAPalette(textureID))
+        return resolved;
+    const RGBColor entry = GetPaletteRGBColor(textureID);
+    resolved.paletteColor = RGBColor{static_cast<uint16_t>(entry.red * 257), static_cast<uint16_t>(entry.green * 257),
+                                     static_cast<uint16_t>(entry.blue * 257)};
+    resolved.fromPalette = true;
+    resolved.textureID = GetPaletteTextureID(textureID);
+    return resolved;
+}
+
+
+void EnableTextureGeneration()
+{
+    static const GLfloat kRPlane[4] = {0.0f, 0.0f, 1.0f, 0.0f};
+    static const GLfloat kQPlane[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    for (GLenum coord : {GL_S, GL_T, GL_R, GL_Q})
+        glTexGeni(coord, GL_TEXTURE_GEN_MODE, GL_OBJECT_LINEAR);
+    glTexGenfv(GL_R, GL_OBJECT_PLANE, kRPlane);
+    glTexGenfv(GL_Q, GL_OBJECT_PLANE, kQPlane);
+    for (GLenum gen : {GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_T, GL_TEXTURE_GEN_R, GL_TEXTURE_GEN_Q})
+        glEnable(gen);
+}
+
+void DisableTextureGeneration()
+{
+    for (GLenum gen : {GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_T, GL_TEXTURE_GEN_R, GL_TEXTURE_GEN_Q})
+        glDisable(gen);
+}
+
+void SetGeneratedPlaneFactors(int16_t workingPlane, float a, float b)
+{
+    const float s = kTextureGenScale * a;
+    const float t = kTextureGenScale * b;
+    GLfloat sPlane[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    GLfloat tPlane[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    switch (workingPlane) {
+    case 2:
+        sPlane[0] = s;
+        tPlane[2] = t;
+        break;
+    case 3:
+        sPlane[2] = s;
+        tPlane[1] = t;
+        break;
+    default:
+        sPlane[0] = s;
+        tPlane[1] = t;
+        break;
+    }
+    glTexGenfv(GL_S, GL_OBJECT_PLANE, sPlane);
+    glTexGenfv(GL_T, GL_OBJECT_PLANE, tPlane);
+}
+
+void SetGeneratedPlanes(int16_t workingPlane, int32_t width, int32_t height, GeneratedFactors& factors)
+{
+    if (width != 0)
+        factors.a = kTextureGenUnits / static_cast<float>(width);
+    if (height != 0)
+        factors.b = kTextureGenUnits / static_cast<float>(height);
+    SetGeneratedPlaneFactors(workingPlane, factors.a, factors.b);
+}
+
+TextureSize RealTextureSize(int32_t texture)
+{
+    TextureSize size{0, 0};
+    if (texture >= kFirstCustomTextureID)
+        LoadCustomTextureWH(texture, size.width, size.height);
+    else
+        LoadTextureWH(texture, size.width, size.height);
+    return size;
+}
+
+TextureSize FitToObject(TextureSize size, int16_t workingPlane, Objex* object, const DocState& settings)
+{
+    if (size.width != -1 && size.height != -1)
+        return size;
+    Float3DRect box{32000.0f, 32000.0f, 32000.0f, -32000.0f, -32000.0f, -32000.0f};
+    if (object)
+        GetObject3DBounds(object, false, &box, false);
+    auto fitted = [&](float extent) {
+        const float world = ConvertScreenToWorld(static_cast<float>(static_cast<int32_t>(extent)), &settings, false);
+        return static_cast<int32_t>(world);
+    };
+    const float sExtent = workingPlane == 3 ? box.floatFront - box.floatBack : box.floatRight - box.floatLeft;
+    const float tExtent = workingPlane == 2 ? box.floatFront - box.floatBack : box.floatBottom - box.floatTop;
+    if (size.width == -1)
+        size.width = fitted(sExtent);
+    else
+        size.width = 12;
+    if (size.height == -1)
+        size.height = fitted(tExtent);
+    return size;
+}
+
+ShortPoint* TrimScalePair(const PlaneObject& object)
+{
+    const Objex* actual = object.actualObject;
+    if (!actual || !actual->typeData)
+        return nullptr;
+    if (actual->type == kDoorObj || actual->type == kWindowObj) {
+        auto* record = static_cast<AttachmentRecord*>(actual->typeData);
+        switch (object.surfaceCode) {
+        case 1:
+            return &record->sideOneScale;
+        case 2:
+            return &record->sideTwoScale;
+        case 3:
+            // The second casing applies when one is set up for the opening.
+            return record->sideTwoCustom && record->sideTwoProfile ? &record->sideTwoScale : &record->sideOneScale;
+        default:
+            return nullptr;
+        }
+    }
+    if (actual->type == kSkylightObj) {
+        auto* record = static_cast<RoofAttachmentRecord*>(actual->typeData);
+        if (object.surfaceCode == 1 || object.surfaceCode == 4)
+            return &record->sideOneScale;
+        if (object.surfaceCode == 2 || object.surfaceCode == 5)
+            return &record->sideTwoScale;
+    }
+    return nullptr;
+}
+
+TextureSize TrimTextureSize(const PlaneObject& object)
+{
+    const ShortPoint* pair = TrimScalePair(object);
+    return pair ? TextureSize{pair->x, pair->y} : TextureSize{};
+}
+
+namespace {
+
+enum class Family { Plain, Trim, AutoGen };
+
+bool IsLineStyle(const DocState& settings)
+{
+    return settings.renderStyle == kWireframeStyle || settings.renderStyle == kClearViewStyle;
+}
+
+void SendColor(const RGBColor& color, const DocState& settings)
+{
+    glColor4ub(static_cast<GLubyte>(color.red / 257), static_cast<GLubyte>(color.green / 257),
+               static_cast<GLubyte>(color.blue / 257), static_cast<GLubyte>(settings.clearViewOpacity & 0xFF));
 }
 
 // Steps shared by the family: unset scales, palette entries, the style rules
@@ -101,23 +233,15 @@ ResolvedMaterial ResolveMaterial(PlaneObject& object, const DocState& settings)
     FixUnsetScale(object.faceMaterial);
     const PlaneMaterial& inUse = MaterialInUse(object);
     ResolvedMaterial resolved;
-    int32_t texture = inUse.textureID;
-    if (IsTextureAPalette(texture)) {
-        const RGBColor entry = GetPaletteRGBColor(texture);
-        resolved.paletteColor = RGBColor{static_cast<uint16_t>(entry.red * 257), static_cast<uint16_t>(entry.green * 257),
-                                         static_cast<uint16_t>(entry.blue * 257)};
-        resolved.material.paletteColor = true;
-        texture = GetPaletteTextureID(texture);
-    }
+    const PaletteResolved palette = ResolvePaletteTexture(inUse.textureID);
+    int32_t texture = palette.textureID;
+    resolved.paletteColor = palette.paletteColor;
+    resolved.material.paletteColor = palette.fromPalette;
     if (settings.background3DStyle > 9 || (IsLineStyle(settings) && !gTexturedWire) ||
         (settings.setting222 & kHideMaterials))
         texture = 0;
-    if (gGLPickMode && texture != 0 && !glIsTexture(static_cast<GLuint>(texture))) {
-        if (texture < kFirstCustomTextureID)
-            LoadGLTexture(texture);
-        else if (const char* path = GetCustomTextureIDPath(texture))
-            LoadGLCustomTexture(texture, path);
-    }
+    if (gGLPickMode)
+        EnsureGLTextureLoaded(texture);
     // Binding a name that holds no picture would create an empty texture
     // object under it, and the picture could never be loaded later.
     if (texture != 0 && !glIsTexture(static_cast<GLuint>(texture)))
@@ -169,143 +293,14 @@ void UnbindTexture(int32_t texture)
         glDisable(GL_ALPHA_TEST);
 }
 
-// ---- generated texture coordinates ----
-
-struct TextureSize {
-    int32_t width = 1;
-    int32_t height = 1;
-};
-
-// Factors of the S and T planes, kept from polygon to polygon of one plane
-// object when a size is 0.
-struct GeneratedFactors {
-    float a = 0.0f;
-    float b = 0.0f;
-};
-
-void EnableTextureGeneration()
-{
-    static const GLfloat kRPlane[4] = {0.0f, 0.0f, 1.0f, 0.0f};
-    static const GLfloat kQPlane[4] = {0.0f, 0.0f, 0.0f, 1.0f};
-    for (GLenum coord : {GL_S, GL_T, GL_R, GL_Q})
-        glTexGeni(coord, GL_TEXTURE_GEN_MODE, GL_OBJECT_LINEAR);
-    glTexGenfv(GL_R, GL_OBJECT_PLANE, kRPlane);
-    glTexGenfv(GL_Q, GL_OBJECT_PLANE, kQPlane);
-    for (GLenum gen : {GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_T, GL_TEXTURE_GEN_R, GL_TEXTURE_GEN_Q})
-        glEnable(gen);
-}
-
-void DisableTextureGeneration()
-{
-    for (GLenum gen : {GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_T, GL_TEXTURE_GEN_R, GL_TEXTURE_GEN_Q})
-        glDisable(gen);
-}
-
-void SetGeneratedPlanes(int16_t workingPlane, int32_t width, int32_t height, GeneratedFactors& factors)
-{
-    if (width != 0)
-        factors.a = kTextureGenUnits / static_cast<float>(width);
-    if (height != 0)
-        factors.b = kTextureGenUnits / static_cast<float>(height);
-    const float s = kTextureGenScale * factors.a;
-    const float t = kTextureGenScale * factors.b;
-    GLfloat sPlane[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-    GLfloat tPlane[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-    switch (workingPlane) {
-    case 2:
-        sPlane[0] = s;
-        tPlane[2] = t;
-        break;
-    case 3:
-        sPlane[2] = s;
-        tPlane[1] = t;
-        break;
-    default:
-        sPlane[0] = s;
-        tPlane[1] = t;
-        break;
-    }
-    glTexGenfv(GL_S, GL_OBJECT_PLANE, sPlane);
-    glTexGenfv(GL_T, GL_OBJECT_PLANE, tPlane);
-}
-
-// The real size of a texture from its info file.
-TextureSize RealTextureSize(int32_t texture)
-{
-    TextureSize size{0, 0};
-    if (texture >= kFirstCustomTextureID)
-        LoadCustomTextureWH(texture, size.width, size.height);
-    else
-        LoadTextureWH(texture, size.width, size.height);
-    return size;
-}
-
-// A size of -1 fits the texture once across the object along that axis.
-TextureSize FitToObject(TextureSize size, int16_t workingPlane, Objex* object, const DocState& settings)
-{
-    if (size.width != -1 && size.height != -1)
-        return size;
-    Float3DRect box{32000.0f, 32000.0f, 32000.0f, -32000.0f, -32000.0f, -32000.0f};
-    if (object)
-        GetObject3DBounds(object, false, &box, false);
-    auto fitted = [&](float extent) {
-        const float world = ConvertScreenToWorld(static_cast<float>(static_cast<int32_t>(extent)), &settings, false);
-        return static_cast<int32_t>(world);
-    };
-    const float sExtent = workingPlane == 3 ? box.floatFront - box.floatBack : box.floatRight - box.floatLeft;
-    const float tExtent = workingPlane == 2 ? box.floatFront - box.floatBack : box.floatBottom - box.floatTop;
-    if (size.width == -1)
-        size.width = fitted(sExtent);
-    else
-        size.width = 12;
-    if (size.height == -1)
-        size.height = fitted(tExtent);
-    return size;
-}
-
-TextureSize TrimTextureSize(const PlaneObject& object)
-{
-    const Objex* actual = object.actualObject;
-    if (!actual || !actual->typeData)
-        return {};
-    auto pair = [](ShortPoint scale) { return TextureSize{scale.x, scale.y}; };
-    if (actual->type == kDoorObj || actual->type == kWindowObj) {
-        const auto* record = static_cast<const AttachmentRecord*>(actual->typeData);
-        switch (object.surfaceCode) {
-        case 1:
-            return pair(record->sideOneScale);
-        case 2:
-            return pair(record->sideTwoScale);
-        case 3:
-            // The second casing applies when one is set up for the opening.
-            return record->sideTwoCustom && record->sideTwoProfile ? pair(record->sideTwoScale)
-                                                                   : pair(record->sideOneScale);
-        default:
-            return {};
-        }
-    }
-    if (actual->type == kSkylightObj) {
-        const auto* record = static_cast<const RoofAttachmentRecord*>(actual->typeData);
-        if (object.surfaceCode == 1 || object.surfaceCode == 4)
-            return pair(record->sideOneScale);
-        if (object.surfaceCode == 2 || object.surfaceCode == 5)
-            return pair(record->sideTwoScale);
-    }
-    return {};
-}
-
 // ---- the family ----
 
 bool SkippedByFamily(const PlaneObject& object, int16_t allowExcavation, const DocState& settings, Family family)
 {
     if (object.surfaceCode == kExcavationCode && !allowExcavation)
         return true;
-    if (family != Family::AutoGen && (settings.setting222 & kHideLooseSurfaces) && object.baseObject &&
-        object.baseObject->type != kRoofObj && object.baseObject->type != kRoofPanelObj) {
-        const int16_t code = object.surfaceCode;
-        if (code == 1 || code == 2 || code == 63 || code == 159)
-            return true;
-    }
+    if (family != Family::AutoGen && HiddenAsLooseSurface(object, settings))
+        return true;
     if (object.surfaceCode == kTopoCutoutCode && (settings.setting222 & kHideTopography))
         return true;
     if (family != Family::Plain && IsLineStyle(settings) && (object.surfaceCode == 13 || object.surfaceCode == 50))

@@ -303,3 +303,16 @@ void SetTextureAlpha(uint8_t* rgba, float alphaFactor)
 {
     SetTextureAlphaCustom(rgba, alphaFactor, kPlantPictureSize, kPlantPictureSize);
 }
+
+bool EnsureGLTextureLoaded(int32_t textureID)
+{
+    if (textureID < 1)
+        return false;
+    if (glIsTexture(static_cast<GLuint>(textureID)))
+        return true;
+    if (textureID < kFirstCustomTextureID)
+        LoadGLTexture(textureID);
+    else if (const char* path = GetCustomTextureIDPath(textureID))
+        LoadGLCustomTexture(textureID, path);
+    return glIsTexture(static_cast<GLuint>(textureID));
+}

@@ -37,6 +37,11 @@ void LoadGLTexture(int32_t textureID);
 // info file's "Alpha" set, pure black becomes transparent.
 void LoadGLCustomTexture(int32_t textureID, const char* relativePath);
 
+// Loads a texture identifier (built-in or custom, by the path the document
+// keeps for it) unless OpenGL holds the name already; nothing for one below 1.
+// Answers whether OpenGL holds it afterwards.
+bool EnsureGLTextureLoaded(int32_t textureID);
+
 // Clears (all four bytes 0) the first and last row and the first and last
 // pixel of every other row of an RGBA picture.
 void FrameImage(uint8_t* rgba, int32_t width, int32_t height);

@@ -1,10 +1,14 @@
 #include "engine/tracking/install_hooks.h"
 
+#include "engine/model/construction_hooks.h"
 #include "engine/model/document.h"
 #include "engine/model/edit_state.h"
 #include "engine/model/tracking_hooks.h"
 #include "engine/tracking/grid_snap.h"
 #include "engine/tracking/point_evaluation.h"
+#include "engine/tracking/wall_attachments.h"
+#include "engine/tracking/wall_dimensions.h"
+#include "engine/tracking/wall_primitives.h"
 
 namespace {
 // A click of the model's (a view point) evaluated as a tracker's press would be.
@@ -25,6 +29,8 @@ int SnapModelPointToGrid(DocState* settings, float* x, float* y, float* z)
 {
     return Snap3DPointToGrid(settings, x, y, z);
 }
+
+int UpdateWallAttachmentsOf(Objex* wall) { return UpdateAllWallAttachments(wall); }
 }  // namespace
 
 void InstallTrackingHooks()
@@ -32,4 +38,7 @@ void InstallTrackingHooks()
     gTrackingHooks.EvaluatePoint = &EvaluateClick;
     gTrackingHooks.SnapPointToGrid = &SnapViewPointToGrid;
     gTrackingHooks.Snap3DPointToGrid = &SnapModelPointToGrid;
+    gTrackingHooks.LimitWallDimension = &LimitWallDimension;
+    gConstructionHooks.ConnectWallPoint = &ConnectWallPoint;
+    gConstructionHooks.UpdateAllWallAttachments = &UpdateWallAttachmentsOf;
 }

@@ -70,3 +70,14 @@ void TrackFillet(float x, float z, int16_t stage) { Report("TrackFillet", stage,
 void TrackChamfer(float x, float z, int16_t stage) { Report("TrackChamfer", stage, x, z); }
 
 void TrackText(int32_t, int32_t, float, float, float, int16_t) {}
+
+int TrackDoorPlacement(Objex*, Poinz*, Poinz*, float width, float, float, float lower, float upper, int32_t mouseX,
+                       int32_t mouseY, FloatPoint*, FloatPoint*, bool, bool, int16_t kind, Objex*, AttachmentRecord*,
+                       ClickInfo*)
+{
+    char detail[96];
+    std::snprintf(detail, sizeof detail, "%d %d %g %g %g %d", mouseX, mouseY, static_cast<double>(width),
+                  static_cast<double>(lower), static_cast<double>(upper), kind);
+    RecordHookCall("TrackDoorPlacement", detail);
+    return 0;
+}

@@ -68,5 +68,18 @@ void TrackScale(float x, float y, int16_t stage);
 void TrackFillet(float x, float z, int16_t stage);
 void TrackChamfer(float x, float z, int16_t stage);
 
+// The placement drag of a door or window on the segment a-b (the doors and
+// windows tool): answers 1 when the mouse moved between press and release,
+// with the opening's final start and end in the outputs.
+struct AttachmentRecord;
+struct ClickInfo;
+struct FloatPoint;
+struct Objex;
+struct Poinz;
+int TrackDoorPlacement(Objex* wall, Poinz* a, Poinz* b, float width, float height, float workingLength, float lower,
+                       float upper, int32_t mouseX, int32_t mouseY, FloatPoint* start, FloatPoint* end,
+                       bool resizeEnd, bool resizeStart, int16_t kind, Objex* opening, AttachmentRecord* record,
+                       ClickInfo* click);
+
 // The text tool tracks nothing: it opens its text sheet after the drag.
 void TrackText(int32_t h, int32_t v, float x, float y, float z, int16_t stage);

@@ -8,8 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-uint32_t ModifierFlags(Qt::KeyboardModifiers modifiers)
+uint32_t TrackModifierFlags(Qt::KeyboardModifiers modifiers)
 {
     uint32_t flags = 0;
     if (modifiers & Qt::ShiftModifier)
@@ -23,6 +22,7 @@ uint32_t ModifierFlags(Qt::KeyboardModifiers modifiers)
     return flags;
 }
 
+namespace {
 uint16_t KeyCode(int key)
 {
     switch (key) {
@@ -164,7 +164,7 @@ bool ViewTrackEventSource::eventFilter(QObject* watched, QEvent* event)
                      : type == QEvent::MouseMove        ? TrackEventKind::kMouseDragged
                                                         : TrackEventKind::kMouseDown;
         input.where = {Truncated(mouse->position().x()), Truncated(mouse->position().y())};
-        input.modifiers = ModifierFlags(mouse->modifiers());
+        input.modifiers = TrackModifierFlags(mouse->modifiers());
         lastMouse_ = input.where;
         Queue(input);
         return true;
@@ -180,7 +180,7 @@ bool ViewTrackEventSource::eventFilter(QObject* watched, QEvent* event)
                      : type == QEvent::KeyPress ? TrackEventKind::kKeyDown
                                                 : TrackEventKind::kKeyUp;
         input.where = lastMouse_;
-        input.modifiers = ModifierFlags(key->modifiers());
+        input.modifiers = TrackModifierFlags(key->modifiers());
         input.keyCode = KeyCode(key->key());
         Queue(input);
         return true;

@@ -21,6 +21,9 @@
 class QEvent;
 class QEventLoop;
 
+// The k...KeyMask bits of Qt's modifiers: Ctrl is Command, Meta is Control.
+uint32_t TrackModifierFlags(Qt::KeyboardModifiers modifiers);
+
 class ViewTrackEventSource : public QObject, public TrackEventSource {
 public:
     explicit ViewTrackEventSource(QObject* view);

@@ -1,6 +1,7 @@
 #include "shell/app/shell_services.h"
 
 #include "engine/model/shell_services.h"
+#include "shell/app/document_view.h"
 #include "shell/app/live_view_controller.h"
 
 #include <QString>
@@ -11,6 +12,13 @@ namespace {
 LiveViewController* Panel() { return LiveViewController::sharedLiveViewController(); }
 
 QString FromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+// The plan view of the main document window redraws what can be seen of it.
+void RefreshPlanView()
+{
+    if (QDVDocumentView* view = QDVDocumentView::currentDocumentView())
+        view->update();
+}
 
 void SetLiveViewNeedsDisplay()
 {
@@ -36,6 +44,7 @@ void ResetLVLightProgress() { Panel()->resetLVLightProgress(); }
 
 void InstallShellServices()
 {
+    gShellServices.Refresh = &RefreshPlanView;
     gShellServices.SetLiveViewNeedsDisplay = &SetLiveViewNeedsDisplay;
     gShellServices.IsLiveViewVisible = &IsLiveViewVisible;
     gShellServices.InitializeAnimatedLVStatus = &InitializeAnimatedLVStatus;

@@ -35,6 +35,7 @@ void SolidaneAdjustRTSurfaceMaterial(RTSurfaceMaterial& material)
 void InstallSolidaneReplacements()
 {
     AdjustRTSurfaceMaterial.Install(&SolidaneAdjustRTSurfaceMaterial);
+    FinalTextureID.Install(&ScaleModelFinalTextureID);
     CorrectReadDocState.Install(&SolidaneCorrectReadDocState);
     DynamicDrawEngineKeepsFillColors.Install(&DynamicDrawEngineWithoutFillColors);
     StandardTextBottomGrowth.Install(&StandardTextWithoutBottomGrowth);

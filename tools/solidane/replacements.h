@@ -5,6 +5,7 @@
 //   StandardTextBottomGrowth (engine/plan/plan_text.h)  <- StandardTextWithoutBottomGrowth
 //   RoundDimensionCoordinate (engine/plan/plan_text.h)  <- RoundDimensionCoordinateTo32Bits
 //   AdjustRTSurfaceMaterial (engine/render/surface_materials.h)  <- SolidaneAdjustRTSurfaceMaterial
+//   FinalTextureID (engine/render/final_renderers.h)  <- ScaleModelFinalTextureID
 
 #include "engine/fileformats/slots.h"
 #include "engine/render/slots.h"

@@ -376,3 +376,38 @@ TEST_F(StairsTest, CurvedStepsWithHandrailsGetFootNewelsOnBothSides)
         onFloor += std::fabs(BottomY(n)) < 0.01f ? 1 : 0;
     EXPECT_EQ(onFloor, 2);
 }
+
+TEST_F(StairsTest, OnATightCurveTheInnerStepEndsLieCloserTogetherThanTheOuterOnes)
+{
+    // A quarter circle of radius 100 about the origin; the stair is 96 plan
+    // units wide, so its ends run on radii 52 and 148, and a step depth of 20
+    // on the path is 20 x 52/100 on the inner side and 20 x 148/100 outside.
+    settings->splineSteps = 10;
+    constexpr float kRadius = 100.0f, kHalfWidth = 48.0f, kDepth = 20.0f;
+    Objex* stair = Stair({{kRadius, 0}, {0, kRadius}}, {});
+    stair->subtype = kCurvedStairSubtype;
+    const float handle = 1.6569f * kRadius;  // the cubic closest to a circular arc
+    stair->firstPoint->outTangent = {0, 0, handle};
+    stair->firstPoint->next->inTangent = {-handle, 0, 0};
+    UpdateStairObject(stair);
+    const std::vector<Objex*> steps = PiecesOf(stair, kStepPieceObj);
+    ASSERT_GE(steps.size(), 6u);
+    const auto radius = [](const Vector3& p) { return std::hypot(p.x, p.z); };
+    const auto gap = [](const Vector3& a, const Vector3& b) { return std::hypot(a.x - b.x, a.z - b.z); };
+    for (size_t i = 0; i < steps.size(); ++i) {
+        SCOPED_TRACE(i);
+        // The bottom ring: previous line's left and right ends, then this line's right and left.
+        const std::vector<Vector3> c = Corners(steps[i]);
+        ASSERT_GE(c.size(), 4u);
+        const bool leftInside = radius(c[0]) < radius(c[1]);
+        const float inner = leftInside ? gap(c[0], c[3]) : gap(c[1], c[2]);
+        const float outer = leftInside ? gap(c[1], c[2]) : gap(c[0], c[3]);
+        EXPECT_NEAR(std::min(radius(c[0]), radius(c[1])), kRadius - kHalfWidth, 1.0f);
+        EXPECT_NEAR(std::max(radius(c[0]), radius(c[1])), kRadius + kHalfWidth, 1.0f);
+        // Each line turns with its chord (1.5 degrees per chord here), which
+        // moves its ends by up to about one unit.
+        EXPECT_NEAR(inner, kDepth * (kRadius - kHalfWidth) / kRadius, 1.5f);
+        EXPECT_NEAR(outer, kDepth * (kRadius + kHalfWidth) / kRadius, 1.5f);
+        EXPECT_LT(inner, 0.5f * outer);
+    }
+}

@@ -45,6 +45,9 @@ TEST(SolidaneReplacements, InstallFillsTheSlot)
     // are not grown at the bottom.
     EXPECT_EQ(RoundDimensionCoordinate(40000.4f), 40000);
     EXPECT_EQ(StandardTextBottomGrowth(), 0);
+    // Final-quality surfaces keep only the template textures.
+    EXPECT_EQ(FinalTextureID(221), 0);
+    FinalTextureID.Restore();
     CorrectReadDocState.Restore();
     DynamicDrawEngineKeepsFillColors.Restore();
     RoundDimensionCoordinate.Restore();

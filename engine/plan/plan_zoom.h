@@ -1,0 +1,14 @@
+#pragma once
+// Fitting the plan to its window. The conversions between plan and view units
+// and the limits of the zoom are engine/model/units.h.
+
+class Base2DView;
+
+// Zooms and scrolls the view so that the drawing (the objects of the visible
+// plans, or the lot when there are none) fills its visible rectangle, with a
+// margin of 5 view units each side; the new zoom is also the top-view zoom.
+// The view's frame becomes the projected paper at the new zoom, centred on the
+// plan's origin. Nothing without a view, a current document or its settings.
+void FitToWindow(Base2DView* view);
+// The same for the main window's plan view.
+void FitToWindow();

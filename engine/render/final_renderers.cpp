@@ -1,0 +1,545 @@
+#include "engine/render/final_renderers.h"
+
+#include "engine/model/color_conversions.h"
+#include "engine/model/doc_state.h"
+#include "engine/model/document.h"
+#include "engine/model/document_lists.h"
+#include "engine/model/globals.h"
+#include "engine/model/objects.h"
+#include "engine/model/palettes.h"
+#include "engine/model/type_data.h"
+#include "engine/model/plane_objects.h"
+#include "engine/model/render_flags.h"
+#include "engine/model/units.h"
+#include "engine/render/grid_planes.h"
+#include "engine/render/material_rules.h"
+#include "engine/render/shading.h"
+#include "engine/render/surface_materials.h"
+#include "engine/render/texture_loading.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cstring>
+
+uint8_t gAdjustTrimLightIntensity = 0;
+Objex* gPrevPlaneParentObject = nullptr;
+RGBColor gPrevPlaneColor = kNoCarriedColor;
+
+Replaceable<int32_t(int32_t)> FinalTextureID(&HostFinalTextureID);
+
+int32_t HostFinalTextureID(int32_t textureID)
+{
+    return textureID;
+}
+
+int32_t ScaleModelFinalTextureID(int32_t textureID)
+{
+    constexpr int32_t kLastTemplateTexture = 220;
+    return textureID > kLastTemplateTexture ? 0 : textureID;
+}
+
+namespace {
+
+enum class Kind { Plain, Trim, AutoGen, Facet };
+
+// Texture direction codes of a face's base object.
+constexpr int32_t kTextureRunsDown = 30000;
+constexpr int32_t kTextureRunsUp = 30001;
+constexpr int32_t kTextureRunsRight = 30002;
+constexpr int32_t kTextureRunsLeft = 30003;
+constexpr float kTrimLightBrightness = 1.2f;
+constexpr int16_t kSkylightFillerCode = 900;
+constexpr int16_t kCustomWallTrimCode = 63;
+constexpr int16_t kDoorFrameCode = 20;
+constexpr float kDefaultLayerHeight = 96.0f;
+
+bool SameColor(const RGBColor& a, const RGBColor& b)
+{
+    return a.red == b.red && a.green == b.green && a.blue == b.blue;
+}
+
+bool DrawsEdgeFlags(int16_t style)
+{
+    return style == kWireframeStyle || style == kClearViewLineStyle;
+}
+
+bool ShadedStyle(int16_t style)
+{
+    return style != kWireframeStyle && style != kClearViewLineStyle && style != kClearViewFillStyle &&
+           style != kLightViewStyle && !gRenderPlantsInColor;
+}
+
+bool IsCurvedPatch(const PlaneObject& object)
+{
+    return object.planeKind == kCurvedPatchPlane || object.surfaceCode == kCurvedWallFaceCode;
+}
+
+// What one plane object is drawn with, after every style rule.
+struct FinalMaterial {
+    int32_t texture = 0;        // bound and resident; 0 none
+    bool plainVertices = false; // colour and position only
+    RGBColor color;             // the plane object's colour, shaded
+    HSVColor hsv;               // the same as hue, saturation and value
+    uint8_t alpha = 255;
+};
+
+}  // namespace
+
+int32_t FinalTexture(int32_t resolved, const DocState& s, bool& plainVertices)
+{
+    const int16_t style = s.renderStyle;
+    const bool builtIn = resolved >= 1 && resolved < kFirstCustomTextureID;
+    plainVertices = gRenderPlantsInColor || (style == kLightViewStyle && builtIn);
+    int32_t texture = FinalTextureID(resolved);
+    if ((style == kWireframeStyle && !gTexturedWire) || style == kClearViewLineStyle || style == kClearViewFillStyle ||
+        (s.setting222 & kHideMaterials) || gRenderPlantsInColor || (style == kLightViewStyle && builtIn))
+        texture = 0;
+    return EnsureGLTextureLoaded(texture) ? texture : 0;
+}
+
+namespace {
+
+RGBColor WireframeColor(const PlaneObject& object, Kind kind)
+{
+    const Objex* actual = object.actualObject;
+    if ((kind == Kind::Plain || kind == Kind::Trim) && actual &&
+        (actual->type == kDoorObj || actual->type == kWindowObj || actual->type == kComponentObj ||
+         actual->type == kAccessoryObj))
+        return PlanColorOf(actual);
+    return PlanColorOf(GetRootObject(object.baseObject));
+}
+
+RGBColor StyleColor(const PlaneObject& object, const PaletteResolved& palette, const DocState& s, Kind kind)
+{
+    switch (s.renderStyle) {
+    case kClearViewLineStyle:
+        return s.clearViewColor;
+    case kClearViewFillStyle:
+        return s.planBackgroundColor;
+    case kWireframeStyle:
+        return gTexturedWire ? MaterialColor(object) : WireframeColor(object, kind);
+    default:
+        break;
+    }
+    if (s.renderStyle == kLightViewStyle || gRenderPlantsInColor)
+        return kWhite;
+    return palette.fromPalette ? palette.paletteColor : MaterialColor(object);
+}
+
+}  // namespace
+
+RGBColor FinalStyleColor(const PlaneObject& object, const PaletteResolved& palette, const DocState& settings)
+{
+    return StyleColor(object, palette, settings, Kind::AutoGen);
+}
+
+namespace {
+
+bool TakesTrimBrightness(const PlaneObject& object, Kind kind)
+{
+    if (kind != Kind::Plain)
+        return true;
+    const int16_t code = object.surfaceCode;
+    return code == 1 || code == 2 || code == 3 || code == 15 || code == 63 || code == 159;
+}
+
+// Shades a colour by a normal; under the trim brightness when the light-map
+// pass asks for it.
+HSVColor ShadeHSV(const RGBColor& color, const Vector3& normal, bool trimBrightness)
+{
+    HSVColor hsv;
+    RGBtoHSV(&color, &hsv);
+    int32_t saturation = hsv.saturation;
+    int32_t value = hsv.value;
+    DocState* s = CurrentDocState();
+    if (trimBrightness && gAdjustTrimLightIntensity && s) {
+        ScopedGlobal<float> brightness(s->shadingContrast, kTrimLightBrightness);
+        ComputeShading(1.0f, normal.x, normal.y, normal.z, &saturation, &value, 0);
+    } else {
+        ComputeShading(1.0f, normal.x, normal.y, normal.z, &saturation, &value, 0);
+    }
+    hsv.saturation = static_cast<uint16_t>(std::clamp(saturation, 0, 65535));
+    hsv.value = static_cast<uint16_t>(std::clamp(value, 0, 65535));
+    return hsv;
+}
+
+RGBColor FromHSV(HSVColor hsv, float value)
+{
+    hsv.value = static_cast<uint16_t>(std::clamp(value, 0.0f, 65535.0f));
+    RGBColor rgb;
+    HSVtoRGB(&hsv, &rgb);
+    return rgb;
+}
+
+FinalMaterial ResolveFinalMaterial(PlaneObject& object, const DocState& s, Kind kind)
+{
+    FixUnsetScale(object.surfaceMaterial);
+    FixUnsetScale(object.faceMaterial);
+    const PaletteResolved palette = ResolvePaletteTexture(MaterialInUse(object).textureID);
+    FinalMaterial m;
+    m.texture = FinalTexture(palette.textureID, s, m.plainVertices);
+    m.color = StyleColor(object, palette, s, kind);
+    if (ShadedStyle(s.renderStyle)) {
+        const Vector3 normal = object.firstPlane ? object.firstPlane->normal : Vector3{1.0f, 1.0f, 1.0f};
+        m.hsv = ShadeHSV(m.color, normal, TakesTrimBrightness(object, kind));
+        HSVtoRGB(&m.hsv, &m.color);
+    } else {
+        RGBtoHSV(&m.color, &m.hsv);
+    }
+    m.alpha = object.alpha < 255 ? static_cast<uint8_t>(std::max<int16_t>(object.alpha, 0))
+                                 : static_cast<uint8_t>(s.clearViewOpacity & 0xFF);
+    if (kind != Kind::Facet && object.alpha >= 255 && object.surfaceCode == kSkylightFillerCode) {
+        m.color = s.renderStyle == kClearViewFillStyle ? s.clearViewColor : RGBColor{0, 0, 0};
+        m.alpha = s.renderStyle == kClearViewFillStyle ? 128 : 0;
+        RGBtoHSV(&m.color, &m.hsv);
+    }
+    return m;
+}
+
+void BindFinalTexture(int32_t texture, float alphaThreshold)
+{
+    if (texture == 0) {
+        glDisable(GL_TEXTURE_2D);
+        return;
+    }
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(texture));
+    const GLint filter = texture >= kFirstCustomTextureID ? GL_NEAREST : GL_LINEAR;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    if (texture >= kFirstCustomTextureID) {
+        glEnable(GL_ALPHA_TEST);
+        glAlphaFunc(GL_GREATER, alphaThreshold);
+    }
+}
+
+void UnbindFinalTexture()
+{
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_ALPHA_TEST);
+}
+
+void SendColor(const RGBColor& color, uint8_t alpha)
+{
+    glColor4ub(static_cast<GLubyte>(color.red / 257), static_cast<GLubyte>(color.green / 257),
+               static_cast<GLubyte>(color.blue / 257), alpha);
+}
+
+bool SkippedFinal(const PlaneObject& object, int16_t allowExcavation, const DocState& s, Kind kind)
+{
+    if (object.surfaceCode == kExcavationCode && !allowExcavation)
+        return true;
+    if (kind != Kind::AutoGen && HiddenAsLooseSurface(object, s))
+        return true;
+    const int16_t style = s.renderStyle;
+    if (kind != Kind::Plain &&
+        (style == kWireframeStyle || style == kClearViewLineStyle || style == kClearViewFillStyle) &&
+        (object.surfaceCode == 13 || object.surfaceCode == 50))
+        return true;
+    return object.actualObject == nullptr;
+}
+
+float SubtypeWeight(int32_t subtype, const PlaneVertex& v, float otherwise)
+{
+    switch (subtype) {
+    case kTextureRunsDown:
+        return v.v;
+    case kTextureRunsUp:
+        return 1.0f - v.v;
+    case kTextureRunsRight:
+        return v.u;
+    case kTextureRunsLeft:
+        return 1.0f - v.u;
+    default:
+        return otherwise;
+    }
+}
+
+bool IsDirectionSubtype(int32_t subtype)
+{
+    return subtype >= kTextureRunsDown && subtype <= kTextureRunsLeft;
+}
+
+bool KeepsTypeAboveFirstFloor(int16_t type)
+{
+    switch (type) {
+    case 14: case 15: case 16: case 32: case 33: case 34: case 35: case 41: case 42: case 44:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool OnLayerNamed(const Objex* object, const char* name)
+{
+    return object && object->layer && std::strcmp(object->layer->name, name) == 0;
+}
+
+// The plane object's actual type as the gradient counts it.
+int16_t GradientType(const PlaneObject& object, bool ordinary)
+{
+    const int16_t type = object.actualType;
+    const bool customWallTrim = type == kWallObj && object.surfaceCode == kCustomWallTrimCode;
+    const Objex* actual = object.actualObject;
+    if (ordinary && actual && actual->layer && !OnLayerNamed(actual, "First Floor") &&
+        !OnLayerNamed(actual, "Third Floor") && !KeepsTypeAboveFirstFloor(type) && !customWallTrim)
+        return 0;
+    return type;
+}
+
+}  // namespace
+
+float GradientVertexValue(const PlaneObject& object, const PlaneVertex& vertex, const PlaneVertex& firstVertex,
+                          float shadedValue, float intensity, bool ordinary, const DocState& settings)
+{
+    const float V = shadedValue;
+    const float D = V * intensity / 65535.0f;
+    const int16_t T = GradientType(object, ordinary);
+    const Objex* base = object.baseObject;
+    float w = 0.0f;
+    switch (T) {
+    case 42: {
+        const Layer* layer = object.actualObject ? object.actualObject->layer : nullptr;
+        float H = ConvertWorldToScreen(layer ? layer->height : kDefaultLayerHeight, &settings, false);
+        if (H == 0.0f)
+            H = 1.0f;
+        w = 1.0f - (firstVertex.y - vertex.y) / H;
+        break;
+    }
+    case kDoorObj:
+        if (object.surfaceCode == kDoorFrameCode) {
+            w = 0.0f;
+        } else if (object.surfaceCode == kDoorGlassTrimCode) {
+            const float factor =
+                object.ownerObject && object.ownerObject->param5 > 0.0f ? object.ownerObject->param5 : 0.9f;
+            return std::clamp(V * factor, 0.0f, 65535.0f);
+        } else {
+            w = vertex.v;
+        }
+        break;
+    case 44:
+        w = 0.0f;
+        break;
+    case 0:
+    case 33:
+    case kComponentObj:
+    case kAccessoryObj:
+        w = base ? SubtypeWeight(base->subtype, vertex, 1.0f - vertex.v) : 1.0f - vertex.v;
+        break;
+    default:
+        if (!base)
+            w = vertex.v;
+        else if (IsDirectionSubtype(base->subtype))
+            w = SubtypeWeight(base->subtype, vertex, vertex.v);
+        else
+            w = ordinary && base->explicitUV ? 0.0f : vertex.v;
+        if (T == kWallObj && object.surfaceCode == kCustomWallTrimCode)
+            w = 0.0f;
+        break;
+    }
+    return std::clamp(V - D * w, 0.0f, 65535.0f);
+}
+
+RGBColor ClearViewFillMix(float value, float unshadedValue, const DocState& s)
+{
+    float k = unshadedValue != 0.0f ? value / unshadedValue : 1.0f;
+    if (k == 0.0f)
+        k = 1.0f;
+    auto mix = [k](uint16_t from, uint16_t to) {
+        const float c = static_cast<float>(from) + (static_cast<float>(to) - static_cast<float>(from)) * k;
+        return static_cast<uint16_t>(std::clamp(c, 0.0f, 65535.0f));
+    };
+    return {mix(s.clearViewColor.red, s.planBackgroundColor.red), mix(s.clearViewColor.green, s.planBackgroundColor.green),
+            mix(s.clearViewColor.blue, s.planBackgroundColor.blue)};
+}
+
+namespace {
+
+void WritePaletteTrimSize(PlaneObject& object)
+{
+    const int32_t textureID = MaterialInUse(object).textureID;
+    const Objex* actual = object.actualObject;
+    if (!IsTextureAPalette(textureID) || !actual || (actual->type != kDoorObj && actual->type != kWindowObj))
+        return;
+    const int32_t entryTexture = GetPaletteTextureID(textureID);
+    ShortPoint* pair = TrimScalePair(object);
+    if (!pair || entryTexture < 1)
+        return;
+    const TextureSize size = RealTextureSize(entryTexture);
+    pair->x = static_cast<int16_t>(std::clamp(size.width, -32768, 32767));
+    pair->y = static_cast<int16_t>(std::clamp(size.height, -32768, 32767));
+}
+
+void RenderFinalMember(PlaneObject* object, int16_t allowExcavation, Kind kind)
+{
+    DocState* current = CurrentDocState();
+    if (!object || !current)
+        return;
+    const DocState& s = *current;
+    if (SkippedFinal(*object, allowExcavation, s, kind))
+        return;
+    if (kind == Kind::Trim)
+        WritePaletteTrimSize(*object);
+    const FinalMaterial m = ResolveFinalMaterial(*object, s, kind);
+    const int16_t style = s.renderStyle;
+    const PlaneMaterial& inUse = MaterialInUse(*object);
+
+    const bool translucent = object->alpha < 255;
+    BindFinalTexture(m.texture, translucent && kind != Kind::Trim ? 0.01f : 0.5f);
+    const bool generated = kind != Kind::Plain && m.texture != 0;
+    const bool perVertexCoords = kind == Kind::Plain && m.texture != 0 && !m.plainVertices;
+    const float fs = inUse.textureScale.x == 0 ? 1.0f
+                                               : static_cast<float>(inUse.textureRepeatU / (inUse.textureScale.x / 100.0));
+    const float ft = inUse.textureScale.y == 0 ? 1.0f
+                                               : static_cast<float>(inUse.textureRepeatV / (inUse.textureScale.y / 100.0));
+    TextureSize size;
+    if (kind == Kind::Trim)
+        size = TrimTextureSize(*object);
+    else if (kind == Kind::AutoGen && m.texture != 0)
+        size = RealTextureSize(m.texture);
+    GeneratedFactors factors;
+    if (generated)
+        EnableTextureGeneration();
+    const bool skylightTrim = kind == Kind::Trim && object->actualObject->type == kSkylightObj &&
+                              (object->surfaceCode == 1 || object->surfaceCode == 2);
+
+    const bool curved = IsCurvedPatch(*object);
+    const bool carries = curved && object->ownerObject == gPrevPlaneParentObject;
+    if (carries && SameColor(gPrevPlaneColor, kNoCarriedColor))
+        gPrevPlaneColor = m.color;
+    const bool filler = object->alpha >= 255 && object->surfaceCode == kSkylightFillerCode;
+    const bool gradient = !m.plainVertices && !curved && !filler && style != kWireframeStyle && style != kClearViewLineStyle &&
+                          !(kind == Kind::Plain && translucent);
+    const bool edgeFlags = DrawsEdgeFlags(style) && !m.plainVertices;
+    const float V = m.hsv.value;
+
+    for (const Plane* plane = object->firstPlane; plane; plane = plane->next) {
+        if (!plane->vertices || plane->vertexCount <= 0)
+            continue;
+        if (generated) {
+            const int16_t workingPlane = skylightTrim ? 2 : DetermineWorkingPlane(plane->vertices, plane->vertexCount);
+            TextureSize planeSize = size;
+            if (kind == Kind::AutoGen)
+                planeSize = FitToObject(size, workingPlane, GetRootObject(object->actualObject), s);
+            SetGeneratedPlanes(workingPlane, planeSize.width, planeSize.height, factors);
+        }
+        glNormal3f(plane->normal.x, plane->normal.y, plane->normal.z);
+        glBegin(GL_POLYGON);
+        const PlaneVertex& first = plane->vertices[0];
+        for (int32_t i = 0; i < plane->vertexCount; ++i) {
+            const PlaneVertex& v = plane->vertices[i];
+            RGBColor color = m.color;
+            if (carries && ((object->planeKind == kCurvedPatchPlane && i <= 1) ||
+                            (object->surfaceCode == kCurvedWallFaceCode && (i == 2 || i == 3))))
+                color = gPrevPlaneColor;
+            else if (gradient) {
+                const float value =
+                    GradientVertexValue(*object, v, first, V, s.lightIntensity, kind == Kind::Plain, s);
+                color = style == kClearViewFillStyle ? ClearViewFillMix(value, V, s) : FromHSV(m.hsv, value);
+            }
+            SendColor(color, m.alpha);
+            if (perVertexCoords)
+                glTexCoord2f(fs * v.u, ft * v.v);
+            if (edgeFlags)
+                glEdgeFlag(v.hiddenEdge == 0 ? GL_TRUE : GL_FALSE);
+            glVertex3f(v.x, -v.y, v.z);
+        }
+        glEnd();
+        if (edgeFlags)
+            glEdgeFlag(GL_TRUE);
+    }
+    if (generated)
+        DisableTextureGeneration();
+    UnbindFinalTexture();
+
+    const int16_t code = object->surfaceCode;
+    if (code != 63 && code != 64 && code != 132) {
+        if (curved) {
+            gPrevPlaneParentObject = object->ownerObject;
+            gPrevPlaneColor = m.color;
+        } else {
+            gPrevPlaneColor = kNoCarriedColor;
+        }
+    }
+}
+
+}  // namespace
+
+void RenderGLPlaneObject(PlaneObject* object, int16_t allowExcavation)
+{
+    if (object && object->baseObject && object->baseObject->type == kSolidObj &&
+        object->baseObject->subtype == kGridPlaneSubtype) {
+        RenderGLGridPlaneObject(object);
+        return;
+    }
+    RenderFinalMember(object, allowExcavation, Kind::Plain);
+}
+
+void RenderGLAutoGenPlaneObject(PlaneObject* object, int16_t allowExcavation)
+{
+    RenderFinalMember(object, allowExcavation, Kind::AutoGen);
+}
+
+void RenderGLTrimPlaneObject(PlaneObject* object, int16_t allowExcavation)
+{
+    RenderFinalMember(object, allowExcavation, Kind::Trim);
+}
+
+void RenderFacetPlaneObject(PlaneObject* object)
+{
+    DocState* current = CurrentDocState();
+    if (!object || !object->baseObject || !object->facetList || !current)
+        return;
+    const DocState& s = *current;
+    FixUnsetScale(object->surfaceMaterial);
+    FixUnsetScale(object->faceMaterial);
+    const PaletteResolved palette = ResolvePaletteTexture(MaterialInUse(*object).textureID);
+    bool plainVertices = false;
+    const int32_t texture = FinalTexture(palette.textureID, s, plainVertices);
+    const int16_t style = s.renderStyle;
+    RGBColor color = StyleColor(*object, palette, s, Kind::Facet);
+    if (style == kWireframeStyle && !gTexturedWire)
+        color = PlanColorOf(GetRootObject(object->baseObject));
+    const bool shaded = ShadedStyle(style);
+    const uint8_t alpha = object->alpha < 255 ? static_cast<uint8_t>(std::max<int16_t>(object->alpha, 0))
+                                              : static_cast<uint8_t>(s.clearViewOpacity & 0xFF);
+    const float lift = object->baseObject->baseElevation != 0.0f
+                           ? ConvertWorldToScreen(object->baseObject->baseElevation, &s, false)
+                           : 0.0f;
+    BindFinalTexture(texture, object->alpha < 255 ? 0.01f : 0.5f);
+    const TextureSize size = texture != 0 ? RealTextureSize(texture) : TextureSize{};
+    GeneratedFactors factors;
+    if (texture != 0)
+        EnableTextureGeneration();
+    for (const auto* list = static_cast<const FacetList*>(object->facetList); list; list = list->next) {
+        if (!list->vertices || !list->normals || list->vertexCount < 3)
+            continue;
+        for (int32_t first = 0; first + 2 < list->vertexCount; first += 3) {
+            const float* p = list->vertices + size_t(first) * 3;
+            const float* n = list->normals + size_t(first) * 3;
+            if (texture != 0) {
+                const int16_t workingPlane = DetermineWorkingPlaneForFacet(p, p + 3, p + 6);
+                const TextureSize fitted = FitToObject(size, workingPlane, object->baseObject, s);
+                SetGeneratedPlanes(workingPlane, fitted.width, fitted.height, factors);
+            }
+            glBegin(GL_TRIANGLES);
+            glNormal3f(n[0], n[1], n[2]);
+            for (int32_t k = 0; k < 3; ++k) {
+                const float* vertex = p + k * 3;
+                RGBColor vertexColor = color;
+                if (shaded) {
+                    HSVColor hsv = ShadeHSV(color, Vector3{n[k * 3], n[k * 3 + 1], n[k * 3 + 2]}, true);
+                    HSVtoRGB(&hsv, &vertexColor);
+                }
+                SendColor(vertexColor, alpha);
+                glVertex3f(vertex[0], -(vertex[1] - lift), vertex[2]);
+            }
+            glEnd();
+        }
+    }
+    if (texture != 0)
+        DisableTextureGeneration();
+    UnbindFinalTexture();
+}

@@ -1,0 +1,264 @@
+#include "engine/render/grid_planes.h"
+
+#include "engine/construct3d/plane_records.h"
+#include "engine/model/color_conversions.h"
+#include "engine/model/doc_state.h"
+#include "engine/model/document.h"
+#include "engine/model/document_lists.h"
+#include "engine/model/objects.h"
+#include "engine/model/plane_objects.h"
+#include "engine/model/projection.h"
+#include "engine/model/render_flags.h"
+#include "engine/render/final_renderers.h"
+#include "engine/render/material_rules.h"
+#include "engine/render/shading.h"
+#include "engine/render/surface_materials.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <memory>
+#include <new>
+
+namespace {
+
+constexpr float kHalfValue = 32767.5f;
+constexpr float kTextureUnits = 18.0f;
+constexpr int32_t kSmoothingReach = 2;
+
+bool IsGridPlane(const Objex* object)
+{
+    return object && object->type == kSolidObj && object->subtype == kGridPlaneSubtype;
+}
+
+// 8-bit shades of one point.
+struct Shade8 {
+    uint8_t red, green, blue;
+};
+
+uint16_t Clamp16(float value)
+{
+    return static_cast<uint16_t>(std::clamp(value, 0.0f, 65535.0f));
+}
+
+}  // namespace
+
+float GridTextureFactor(int32_t size, float previous)
+{
+    if (size <= 0)
+        return previous;
+    const float s = static_cast<float>(size);
+    return size <= kTextureUnits ? s / kTextureUnits : kTextureUnits / s;
+}
+
+float GridContrastValue(float value, float intensity)
+{
+    if (intensity >= kHalfValue && value < kHalfValue)
+        value = value * (65535.0f - intensity) / kHalfValue;
+    else if (intensity < kHalfValue && value > kHalfValue)
+        value = value * (2.0f - intensity / kHalfValue);
+    return std::clamp(value, 0.0f, 65535.0f);
+}
+
+void SetUpGridPlaneShadingAndTextureList(RGBColor* colors, const RGBColor& baseColor, int32_t /*textureID*/,
+                                         ShortPoint /*textureScale*/, float /*gridWidth*/, float /*gridDepth*/,
+                                         int32_t columns, int32_t rows, float cellWidth, float cellDepth,
+                                         const Objex* object)
+{
+    const DocState* s = CurrentDocState();
+    if (!colors || !object || !s || columns <= 0 || rows <= 0)
+        return;
+    const size_t width = static_cast<size_t>(columns) + 1;
+    const size_t count = width * (static_cast<size_t>(rows) + 1);
+    if (object->pointCount < 0 || static_cast<size_t>(object->pointCount) != count)
+        return;
+    std::unique_ptr<float[]> heights(new (std::nothrow) float[count]);
+    std::unique_ptr<Shade8[]> shades(new (std::nothrow) Shade8[count]);
+    if (!heights || !shades)
+        return;
+    size_t filled = 0;
+    for (const Poinz* p = object->firstPoint; p && filled < count; p = p->next)
+        heights[filled++] = p->position.y;
+    if (filled != count)
+        return;
+
+    HSVColor base;
+    RGBtoHSV(&baseColor, &base);
+    const float unshaded = base.value;
+    const float intensity = s->lightIntensity;
+    const bool fillStyle = s->renderStyle == kClearViewFillStyle;
+    const float brightness = SceneBrightnessValue(s->shadingContrast);
+    for (int32_t r = 0; r < rows; ++r) {
+        for (int32_t c = 0; c <= columns; ++c) {
+            const size_t at = static_cast<size_t>(c) + static_cast<size_t>(r) * width;
+            // The last column's next point is the first of the next row.
+            const float x = static_cast<float>(c) * cellWidth;
+            const float z = static_cast<float>(r) * cellDepth;
+            float a = 0, b = 0, cc = 0, d = 0;
+            CalcParametric(x, heights[at], z, x + cellWidth, heights[at + 1], z, x, heights[at + width], z + cellDepth,
+                           &a, &b, &cc, &d);
+            ScalePlaneNormal(a, b, cc);
+            int32_t saturation = base.saturation;
+            int32_t value = base.value;
+            if (a != 0.0f || b != 0.0f || cc != 0.0f)
+                ComputeShading(1.0f, a, b, cc, &saturation, &value, 1);
+            const float contrasted = GridContrastValue(static_cast<float>(value), intensity);
+            RGBColor rgb;
+            if (fillStyle) {
+                rgb = ClearViewFillMix(contrasted, unshaded, *s);
+            } else {
+                HSVColor hsv = base;
+                hsv.saturation = static_cast<uint16_t>(std::clamp(saturation, 0, 65535));
+                hsv.value = Clamp16(contrasted * brightness);
+                HSVtoRGB(&hsv, &rgb);
+            }
+            shades[at] = {static_cast<uint8_t>(rgb.red / 257), static_cast<uint8_t>(rgb.green / 257),
+                          static_cast<uint8_t>(rgb.blue / 257)};
+        }
+    }
+
+    // Smoothing by a summed-area table over the points that count as
+    // neighbours (columns 0 .. N - 1, rows 0 .. M - 1): exact integer sums,
+    // a constant cost per point.
+    const size_t tableWidth = static_cast<size_t>(columns) + 1;
+    std::unique_ptr<uint32_t[]> table(new (std::nothrow) uint32_t[tableWidth * (static_cast<size_t>(rows) + 1) * 3]());
+    if (!table)
+        return;
+    auto cell = [&](size_t c, size_t r, int k) -> uint32_t& { return table[(c + r * tableWidth) * 3 + k]; };
+    for (int32_t r = 0; r < rows; ++r) {
+        uint32_t rowSum[3] = {0, 0, 0};
+        for (int32_t c = 0; c < columns; ++c) {
+            const Shade8& p = shades[static_cast<size_t>(c) + static_cast<size_t>(r) * width];
+            rowSum[0] += p.red;
+            rowSum[1] += p.green;
+            rowSum[2] += p.blue;
+            for (int k = 0; k < 3; ++k)
+                cell(c + 1, r + 1, k) = cell(c + 1, r, k) + rowSum[k];
+        }
+    }
+    for (int32_t r = 0; r < rows; ++r) {
+        const size_t r0 = static_cast<size_t>(std::max(r - kSmoothingReach, 0));
+        const size_t r1 = static_cast<size_t>(std::min(r + kSmoothingReach, rows - 1)) + 1;
+        for (int32_t c = 0; c <= columns; ++c) {
+            const int32_t lastColumn = columns - 1;
+            const int32_t from = std::max(c - kSmoothingReach, 0);
+            const int32_t to = std::min(c + kSmoothingReach, lastColumn);
+            uint32_t sum[3] = {0, 0, 0};
+            uint32_t n = 0;
+            if (from <= to) {
+                const size_t c0 = static_cast<size_t>(from), c1 = static_cast<size_t>(to) + 1;
+                for (int k = 0; k < 3; ++k)
+                    sum[k] = cell(c1, r1, k) - cell(c0, r1, k) - cell(c1, r0, k) + cell(c0, r0, k);
+                n = static_cast<uint32_t>((c1 - c0) * (r1 - r0));
+            }
+            const size_t at = static_cast<size_t>(c) + static_cast<size_t>(r) * width;
+            if (c == columns) {
+                // The point itself always counts, though its column does not.
+                sum[0] += shades[at].red;
+                sum[1] += shades[at].green;
+                sum[2] += shades[at].blue;
+                ++n;
+            }
+            colors[at] = {static_cast<uint16_t>(sum[0] / n * 257), static_cast<uint16_t>(sum[1] / n * 257),
+                          static_cast<uint16_t>(sum[2] / n * 257)};
+        }
+    }
+}
+
+void RenderGLGridPlaneObject(PlaneObject* object)
+{
+    DocState* current = CurrentDocState();
+    if (!object || !current || !IsGridPlane(object->baseObject))
+        return;
+    const DocState& s = *current;
+    const Objex* grid = object->baseObject;
+    const int32_t columns = grid->optionFlags;
+    const int64_t rowsValue = static_cast<int64_t>(grid->optionValue);
+    if (columns <= 0 || rowsValue <= 0 || rowsValue > INT32_MAX)
+        return;
+    const int32_t rows = static_cast<int32_t>(rowsValue);
+    const int64_t cellCount = static_cast<int64_t>(columns) * rows;
+    const size_t listSize = (static_cast<size_t>(columns) + 1) * (static_cast<size_t>(rows) + 1);
+    if (cellCount > INT32_MAX)
+        return;
+    // A point count that does not match leaves every shade 0, as an all-zero
+    // list would, without allocating one as large as the damaged counts ask.
+    const bool pointsMatch = grid->pointCount >= 0 && static_cast<size_t>(grid->pointCount) == listSize;
+
+    FixUnsetScale(object->surfaceMaterial);
+    FixUnsetScale(object->faceMaterial);
+    const PlaneMaterial& inUse = MaterialInUse(*object);
+    // A palette reference is resolved as every other surface resolves it,
+    // never sent to OpenGL as a negative name.
+    const PaletteResolved palette = ResolvePaletteTexture(inUse.textureID);
+    bool plainVertices = false;
+    const int32_t texture = FinalTexture(palette.textureID, s, plainVertices);
+    const RGBColor color = FinalStyleColor(*object, palette, s);
+    const int16_t style = s.renderStyle;
+    const bool cornerColors = style != kWireframeStyle && style != kLightViewStyle && !gRenderPlantsInColor;
+
+    std::unique_ptr<RGBColor[]> colors;
+    if (cornerColors && pointsMatch) {
+        colors.reset(new (std::nothrow) RGBColor[listSize]());
+        if (!colors)
+            return;
+        SetUpGridPlaneShadingAndTextureList(colors.get(), color, texture, inUse.textureScale,
+                                            grid->param1 * static_cast<float>(columns),
+                                            grid->param2 * static_cast<float>(rows), columns, rows, grid->param1,
+                                            grid->param2, grid);
+    }
+
+    float a = 0.0f, b = 0.0f;
+    if (texture != 0) {
+        const TextureSize size = RealTextureSize(texture);
+        a = GridTextureFactor(size.width, a);
+        b = GridTextureFactor(size.height, b);
+        glEnable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(texture));
+        const GLint filter = texture >= kFirstCustomTextureID ? GL_NEAREST : GL_LINEAR;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+        if (texture >= kFirstCustomTextureID) {
+            glEnable(GL_ALPHA_TEST);
+            glAlphaFunc(GL_GREATER, 0.5f);
+        }
+        EnableTextureGeneration();
+    } else {
+        glDisable(GL_TEXTURE_2D);
+    }
+
+    const GLubyte alpha = static_cast<GLubyte>(s.clearViewOpacity & 0xFF);
+    const bool edgeFlags = style == kWireframeStyle || style == kClearViewLineStyle;
+    const size_t width = static_cast<size_t>(columns) + 1;
+    auto send = [alpha](const RGBColor& c) {
+        glColor4ub(static_cast<GLubyte>(c.red / 257), static_cast<GLubyte>(c.green / 257),
+                   static_cast<GLubyte>(c.blue / 257), alpha);
+    };
+    int32_t q = 0;
+    for (const Plane* plane = object->firstPlane; plane && q < cellCount; plane = plane->next, ++q) {
+        if (plane->vertexCount != 4 || !plane->vertices)
+            continue;
+        if (texture != 0)
+            SetGeneratedPlaneFactors(DetermineWorkingPlane(plane->vertices, 4), a, b);
+        const int32_t r = q / columns;
+        const int32_t c = q - columns * r;
+        const size_t up = static_cast<size_t>(std::max(r - 1, 0)), left = static_cast<size_t>(std::max(c - 1, 0));
+        const size_t corners[4] = {static_cast<size_t>(c) + up * width, static_cast<size_t>(c) + r * width,
+                                   left + r * width, left + up * width};
+        glNormal3f(plane->normal.x, plane->normal.y, plane->normal.z);
+        glBegin(GL_POLYGON);
+        for (int i = 0; i < 4; ++i) {
+            send(!cornerColors ? color : colors ? colors[corners[i]] : RGBColor{});
+            if (edgeFlags)
+                glEdgeFlag(GL_TRUE);
+            const PlaneVertex& v = plane->vertices[i];
+            glVertex3f(v.x, -v.y, v.z);
+        }
+        glEnd();
+    }
+    if (texture != 0)
+        DisableTextureGeneration();
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_ALPHA_TEST);
+}

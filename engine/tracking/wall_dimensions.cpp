@@ -1,0 +1,169 @@
+#include "engine/tracking/wall_dimensions.h"
+
+#include "engine/model/attachments.h"
+#include "engine/model/doc_state.h"
+#include "engine/model/document.h"
+#include "engine/model/lines.h"
+#include "engine/model/objects.h"
+#include "engine/model/type_data.h"
+#include "engine/model/units.h"
+#include "engine/tracking/wall_attachments.h"
+#include "engine/tracking/wall_primitives.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+namespace {
+constexpr float kRayLength = 32000.0f;
+constexpr float kFarCoordinate = 30000.0f;
+
+bool Within(float value, float a, float b) { return value >= std::min(a, b) - 1.0f && value <= std::max(a, b) + 1.0f; }
+
+bool IsSkipped(const Poinz* u, const Poinz* v, const Poinz* skipA, const Poinz* skipB)
+{
+    return (u == skipA && v == skipB) || (u == skipB && v == skipA);
+}
+}  // namespace
+
+bool IsWallDimension(const Objex* object)
+{
+    return object && object->type == kComponentObj && object->subtype == kWallDimensionComponent;
+}
+
+FloatPoint* BeginWallDimTracking(float x1, float z1, float x2, float z2, const Poinz* skipA, const Poinz* skipB,
+                                 int32_t* count)
+{
+    if (count)
+        *count = 0;
+    if (!count || !gCurDocument || !gCurDocument->itsCurLayer)
+        return nullptr;
+    auto* list = new (std::nothrow) FloatPoint[kMaxWallCrossings];
+    if (!list)
+        return nullptr;
+    for (Objex* wall = gCurDocument->itsCurLayer->firstObject; wall && *count < kMaxWallCrossings;
+         wall = wall->next) {
+        if (wall->type != kWallObj || !wall->firstPoint)
+            continue;
+        for (Poinz* u = wall->firstPoint; u && *count < kMaxWallCrossings; u = u->next) {
+            Poinz* v = u->next ? u->next : (wall->closed ? wall->firstPoint : nullptr);
+            if (!v || v == u)
+                break;
+            if (IsSkipped(u, v, skipA, skipB))
+                continue;
+            float x = kNoIntersection;
+            float z = kNoIntersection;
+            GetIntersection(x1, z1, x2, z2, u->position.x, u->position.z, v->position.x, v->position.z, &x, &z);
+            if (std::fabs(x) < kFarCoordinate && std::fabs(z) < kFarCoordinate &&
+                Within(x, u->position.x, v->position.x) && Within(z, u->position.z, v->position.z))
+                list[(*count)++] = FloatPoint{x, z};
+        }
+    }
+    return list;
+}
+
+void ContinueWallDimTracking(const FloatPoint* list, float x1, float z1, float x2, float z2, FloatPoint* ahead,
+                             FloatPoint* behind, int32_t count)
+{
+    if (ahead)
+        *ahead = FloatPoint{kNoIntersection, kNoIntersection};
+    if (behind)
+        *behind = FloatPoint{kNoIntersection, kNoIntersection};
+    if (!list || count <= 0 || !gCurDocument)
+        return;
+    const float length = GetLineLength(x1, z1, x2, z2);
+    const float dx = length > 0.0f ? (x2 - x1) * 5.0f / length : 0.0f;
+    const float dz = length > 0.0f ? (z2 - z1) * 5.0f / length : 0.0f;
+    float bestAhead = kNoIntersection;
+    float bestBehind = kNoIntersection;
+    for (int32_t i = 0; i < count && i < kMaxWallCrossings; ++i) {
+        const FloatPoint& x = list[i];
+        const float g = GetLineLength(x1 + dx, z1 + dz, x.floatH, x.floatV);
+        const float h = GetLineLength(x1 - dx, z1 - dz, x.floatH, x.floatV);
+        if (g < h) {
+            if (g < bestAhead) {
+                bestAhead = g;
+                if (ahead)
+                    *ahead = x;
+            }
+        } else if (h < bestBehind) {
+            bestBehind = h;
+            if (behind)
+                *behind = x;
+        }
+    }
+}
+
+void EndWallDimTracking(FloatPoint* list) { delete[] list; }
+
+float LimitWallDimension(float startX, float startZ, float* endX, float* endZ, Layer* layer, Poinz* skipA,
+                         Poinz* skipB)
+{
+    const DocState* settings = CurrentDocState();
+    if (!settings || !endX || !endZ || !layer)
+        return 0.0f;
+    const auto crossing = FindNearestWallCrossing(startX, startZ, *endX, *endZ, layer, skipA, skipB);
+    if (!crossing)
+        return 0.0f;
+    const FloatPoint end =
+        PointTowardKeepingAxis(startX, startZ, crossing->x, crossing->z, std::max(10.0f, crossing->distance));
+    *endX = end.floatH;
+    *endZ = end.floatV;
+    return crossing->wall->penWidth;
+}
+
+void UpdateAttachedDim(Objex* dimension, Objex* wall)
+{
+    const DocState* settings = CurrentDocState();
+    AttachmentRecord* record = GetAttachmentRecord(dimension);
+    if (!settings || !gCurDocument || !gCurDocument->itsCurLayer || !wall || wall->type != kWallObj ||
+        !IsWallDimension(dimension) || !record || !record->startPoint || !record->endPoint)
+        return;
+    Poinz* a = record->startPoint;
+    Poinz* b = record->endPoint;
+    const bool toFace = dimension->firstPoint && dimension->firstPoint->dimensionMethod != 0;
+    float length = 0.0f;
+    const float angle = GetLineLengthAndAngle(a->position.x, a->position.z, b->position.x, b->position.z, &length) +
+                        (record->flipped ? 1.0f : -1.0f) * static_cast<float>(M_PI_2);
+    const float t = length > 0.0f ? record->startDistance / length : 0.0f;
+    const float cx = a->position.x + (b->position.x - a->position.x) * t;
+    const float cz = a->position.z + (b->position.z - a->position.z) * t;
+    const float ray = kRayLength + (toFace ? WallPlanThickness(wall, settings) / 2.0f : 0.0f);
+    float ex = cx + std::cos(angle) * ray;
+    float ez = cz - std::sin(angle) * ray;
+    const float thickness =
+        ConvertWorldToScreen(LimitWallDimension(cx, cz, &ex, &ez, gCurDocument->itsCurLayer, a, b), settings, false);
+    float measured = GetLineLength(cx, cz, ex, ez);
+    if (measured < kFarCoordinate) {
+        if (toFace)
+            measured -= thickness / 2.0f;
+        record->height = std::max(10.0f, measured);
+    }
+    UpdateDimWallAttachment(dimension);
+}
+
+void UpdateDimWallAttachment(Objex* dimension) { FitAttachmentToSegment(dimension); }
+
+void UpdateAttachedDimObject(Objex* wall)
+{
+    if (!wall || wall->type != kWallObj)
+        return;
+    for (Objex* child = wall->firstChild; child; child = child->next) {
+        if (IsWallDimension(child))
+            UpdateAttachedDim(child, wall);
+    }
+}
+
+void UpdateAttachedDimLayer(Layer* layer)
+{
+    if (!layer || !layer->visible)
+        return;
+    for (Objex* object = layer->firstObject; object; object = object->next)
+        UpdateAttachedDimObject(object);
+}
+
+void UpdateAttachedDimAllLayers(Layer* first)
+{
+    for (Layer* layer = first; layer; layer = layer->next)
+        UpdateAttachedDimLayer(layer);
+}

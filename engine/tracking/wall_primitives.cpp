@@ -1,0 +1,616 @@
+#include "engine/tracking/wall_primitives.h"
+
+#include "engine/model/attachments.h"
+#include "engine/model/construction_hooks.h"
+#include "engine/model/points_edit.h"
+#include "engine/model/deleting.h"
+#include "engine/model/doc_state.h"
+#include "engine/model/document.h"
+#include "engine/model/hit_testing.h"
+#include "engine/model/lines.h"
+#include "engine/model/objects.h"
+#include "engine/model/outline_lengths.h"
+#include "engine/model/bounds.h"
+#include "engine/model/projection.h"
+#include "engine/model/render_hooks.h"
+#include "engine/model/selection.h"
+#include "engine/model/shell_services.h"
+#include "engine/model/type_data.h"
+#include "engine/model/units.h"
+#include "engine/model/view_state.h"
+#include "engine/tracking/wall_attachments.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace {
+constexpr int16_t kFixedPointKind = 10;  // OptimizeWall never removes it
+// Crossings at or beyond this are the "no crossing" value of the line helpers.
+constexpr float kFarCoordinate = 30000.0f;
+
+
+float Distance(float x1, float z1, float x2, float z2) { return GetLineLength(x1, z1, x2, z2); }
+float Distance(const Poinz* a, const Poinz* b)
+{
+    return Distance(a->position.x, a->position.z, b->position.x, b->position.z);
+}
+
+// The direction of a-b in whole degrees as the vertex test compares them:
+// (-180, 180].
+float DegreesOf(const Poinz* a, const Poinz* b)
+{
+    float length = 0.0f;
+    float degrees =
+        GetLineLengthAndAngle(a->position.x, a->position.z, b->position.x, b->position.z, &length) * 180.0f /
+        static_cast<float>(M_PI);
+    if (degrees > 180.0f)
+        degrees -= 360.0f;
+    return degrees;
+}
+
+bool IsWall(const Objex* object) { return object && object->type == kWallObj; }
+
+void Rebuild(Objex* wall)
+{
+    gConstructionHooks.Update3DWall(wall);
+    UpdateAllWallAttachments(wall);
+}
+
+// Where the two end segments' lines meet: p and q both move there. Nothing
+// when either lacks a neighbour or the lines do not meet.
+void MoveEndsToCorner(Poinz* p, const Poinz* pNeighbour, Poinz* q, const Poinz* qNeighbour)
+{
+    if (!pNeighbour || !qNeighbour)
+        return;
+    float x = kNoIntersection;
+    float z = kNoIntersection;
+    GetIntersection(p->position.x, p->position.z, pNeighbour->position.x, pNeighbour->position.z, q->position.x,
+                    q->position.z, qNeighbour->position.x, qNeighbour->position.z, &x, &z);
+    if (std::fabs(x) >= kFarCoordinate || std::fabs(z) >= kFarCoordinate)
+        return;
+    p->position.x = q->position.x = x;
+    p->position.z = q->position.z = z;
+}
+
+Poinz* NeighbourOf(const Poinz* point) { return point->next ? point->next : point->prev; }
+
+// Every base point equal to `gone` becomes `kept` (the point is being removed).
+void ReanchorAttachments(Objex* wall, Poinz* gone, Poinz* kept) { ReplaceAttachmentBasePoint(wall, gone, kept, wall); }
+
+// The view point where the plan shows a model point, rounded as the hit test does.
+POINT ViewPointOf(const Poinz* point)
+{
+    float x = point->position.x;
+    float y = point->position.y;
+    float z = point->position.z;
+    ConversionToIsometric(&x, &y, &z, gCosXAngle, gSinXAngle, gCosYAngle, gSinYAngle, gGlobalXOffset,
+                          gGlobalYOffset, gGlobalZOffset, 1);
+    return POINT{static_cast<int32_t>(std::lround(x)), static_cast<int32_t>(std::lround(y))};
+}
+
+// Hit-tests one object for walls only, as a press at `where` would.
+bool HitWall(Objex* object, POINT where, ClickInfo* click)
+{
+    *click = ClickInfo{};
+    click->mousePoint = where;
+    const int16_t wallType = kWallObj;
+    return SelectFromObject(object, click, false, &wallType, 1) != 0 && click->hitObject == object;
+}
+
+// The pick tolerance widened for a wall end search, put back afterwards.
+class ScopedWallPickTolerance {
+public:
+    explicit ScopedWallPickTolerance(DocState* settings) : settings_(settings), saved_(settings->pickTolerance)
+    {
+        settings_->pickTolerance = static_cast<int16_t>(std::clamp<int32_t>(ZoomL(20), 2, 32767));
+    }
+    ~ScopedWallPickTolerance() { settings_->pickTolerance = saved_; }
+    ScopedWallPickTolerance(const ScopedWallPickTolerance&) = delete;
+    ScopedWallPickTolerance& operator=(const ScopedWallPickTolerance&) = delete;
+
+private:
+    DocState* settings_;
+    int16_t saved_;
+};
+
+// The points of an object in order.
+std::vector<Poinz*> PointsOf(Objex* object)
+{
+    std::vector<Poinz*> points;
+    for (Poinz* p = object->firstPoint; p; p = p->next)
+        points.push_back(p);
+    return points;
+}
+
+void DeleteEmptiedWall(Objex* wall)
+{
+    SelectObj(wall, 1, 0);
+    DeleteObjItem(wall);
+}
+}  // namespace
+
+// ---- segment attributes ----
+
+void SetDefaultSegmentAttributes(Poinz* point, const DocState* settings, bool interior, int16_t dimensionSide)
+{
+    if (!point || !settings)
+        return;
+    point->leftTextureID = 0;
+    point->rightTextureID = 0;
+    point->leftColor = settings->wallColor;
+    point->rightColor = settings->wallColor;
+    point->segmentBaseElevation = settings->workingElevation;
+    point->topStyle = settings->wallStyle;
+    point->dimensionMethod = settings->wallDimensionFrom;
+    point->segmentFlags = settings->wallDisplayFlags;
+    point->dimensionFlipped = dimensionSide;
+    point->startHeight = settings->wallHeight;
+    point->pitchA = settings->wallPitchA;
+    point->pitchB = settings->wallPitchB;
+    point->endHeight = settings->wallHeight2;
+    point->heightD = settings->wallHeight3;
+    point->leftTextureScale = ShortPoint{100, 100};
+    point->rightTextureScale = ShortPoint{100, 100};
+    DeleteTrimRecord(point->leftTrim);
+    DeleteTrimRecord(point->rightTrim);
+    point->leftTrim = reinterpret_cast<intptr_t>(NewWallSideRecord(interior));
+    point->rightTrim = reinterpret_cast<intptr_t>(NewWallSideRecord(interior));
+}
+
+void SwapSegmentAttributes(Poinz* a, Poinz* b)
+{
+    if (!a || !b || a == b)
+        return;
+    std::swap(a->leftTextureID, b->leftTextureID);
+    std::swap(a->rightTextureID, b->rightTextureID);
+    std::swap(a->leftColor, b->leftColor);
+    std::swap(a->rightColor, b->rightColor);
+    std::swap(a->segmentBaseElevation, b->segmentBaseElevation);
+    std::swap(a->topStyle, b->topStyle);
+    std::swap(a->dimensionMethod, b->dimensionMethod);
+    std::swap(a->dimensionFlipped, b->dimensionFlipped);
+    std::swap(a->segmentFlags, b->segmentFlags);
+    std::swap(a->leftTrim, b->leftTrim);
+    std::swap(a->rightTrim, b->rightTrim);
+    std::swap(a->startHeight, b->startHeight);
+    std::swap(a->pitchA, b->pitchA);
+    std::swap(a->pitchB, b->pitchB);
+    std::swap(a->endHeight, b->endHeight);
+    std::swap(a->heightD, b->heightD);
+    std::swap(a->leftTextureScale, b->leftTextureScale);
+    std::swap(a->rightTextureScale, b->rightTextureScale);
+}
+
+void MoveSegmentAttributes(Poinz* to, Poinz* from)
+{
+    if (!to || !from || to == from)
+        return;
+    SwapSegmentAttributes(to, from);
+    DeleteTrimRecord(std::exchange(from->leftTrim, 0));
+    DeleteTrimRecord(std::exchange(from->rightTrim, 0));
+}
+
+void MirrorSegmentAttributes(Poinz* point)
+{
+    if (!point)
+        return;
+    std::swap(point->leftTextureID, point->rightTextureID);
+    std::swap(point->leftColor, point->rightColor);
+    std::swap(point->leftTrim, point->rightTrim);
+    std::swap(point->leftTextureScale, point->rightTextureScale);
+    static constexpr std::pair<int32_t, int32_t> kMirrorShapes[] = {{2, 3}, {5, 6}, {8, 10}, {9, 11}};
+    for (const auto& [one, other] : kMirrorShapes) {
+        if (point->topStyle == one) {
+            point->topStyle = other;
+            break;
+        }
+        if (point->topStyle == other) {
+            point->topStyle = one;
+            break;
+        }
+    }
+    switch (point->topStyle) {
+    case 1: case 4: case 5: case 6: case 7:
+        std::swap(point->startHeight, point->endHeight);
+        std::swap(point->pitchA, point->pitchB);
+        break;
+    default: break;
+    }
+}
+
+void ReverseSegmentAttributes(const std::vector<Poinz*>& run, const DocState* settings, bool interior)
+{
+    if (run.empty())
+        return;
+    // Walking from the end, each point swaps with its predecessor and turns
+    // what it got around; the last point's old attributes end on the first
+    // point, which begins no segment any more and gets defaults.
+    for (size_t i = run.size() - 1; i > 0; --i) {
+        SwapSegmentAttributes(run[i], run[i - 1]);
+        MirrorSegmentAttributes(run[i]);
+    }
+    SetDefaultSegmentAttributes(run.front(), settings, interior, 0);
+}
+
+bool IsFreeEnd(const Objex* object, const Poinz* point)
+{
+    return object && point && !object->closed && (!point->prev || !point->next);
+}
+
+float WallPlanThickness(const Objex* wall, const DocState* settings)
+{
+    return wall && settings ? ConvertWorldToScreen(wall->penWidth, settings, false) : 0.0f;
+}
+
+// ---- joining and connecting ----
+
+Objex* JoinWallObjects(Objex* a, Poinz* pa, Objex* b, Poinz* pb)
+{
+    const DocState* settings = CurrentDocState();
+    if (!settings || !IsWall(a) || !IsWall(b) || a == b || !IsFreeEnd(a, pa) || !IsFreeEnd(b, pb) ||
+        pa->owner != a || pb->owner != b)
+        return b;
+    const bool interior = a->altColor.red != 0;
+    const bool aLast = !pa->next;
+    const bool bLast = !pb->next;
+    Objex* result = nullptr;
+    Objex* emptied = nullptr;
+    if (aLast && bLast) {
+        // A's points follow b in reverse order; a stays behind in A.
+        std::vector<Poinz*> run = PointsOf(a);
+        ReverseSegmentAttributes(run, settings, interior);
+        MoveSegmentAttributes(pb, pa);
+        ReplaceAttachmentBasePoint(a, pa, pb, b);
+        ReverseAttachmentDirection(a);
+        TransferAttachments(a, b);
+        Poinz* after = pb;
+        for (auto it = run.rbegin() + 1; it != run.rend(); ++it) {
+            UnlinkPoint(a, *it);
+            InsertPointInObject(*it, b, after);
+            after = *it;
+        }
+        result = b;
+        emptied = a;
+    } else if (aLast && !bLast) {
+        ReplaceAttachmentBasePoint(b, pb, pa, a);
+        TransferAttachments(b, a);
+        MoveSegmentAttributes(pa, pb);
+        for (Poinz* p = pb->next; p;) {
+            Poinz* next = p->next;
+            UnlinkPoint(b, p);
+            AppendPointToObject(p, a);
+            p = next;
+        }
+        result = a;
+        emptied = b;
+    } else if (!aLast && bLast) {
+        ReplaceAttachmentBasePoint(a, pa, pb, b);
+        TransferAttachments(a, b);
+        MoveSegmentAttributes(pb, pa);
+        for (Poinz* p = pa->next; p;) {
+            Poinz* next = p->next;
+            UnlinkPoint(a, p);
+            AppendPointToObject(p, b);
+            p = next;
+        }
+        result = b;
+        emptied = a;
+    } else {
+        // A's points after a go in front of B one by one, so reversed.
+        std::vector<Poinz*> run = PointsOf(a);
+        ReverseSegmentAttributes(run, settings, interior);
+        ReplaceAttachmentBasePoint(a, pa, pb, b);
+        ReverseAttachmentDirection(a);
+        TransferAttachments(a, b);
+        for (auto it = run.begin() + 1; it != run.end(); ++it) {
+            UnlinkPoint(a, *it);
+            InsertPointInObject(*it, b, nullptr);
+        }
+        result = b;
+        emptied = a;
+    }
+    if (a->subtype == kExteriorWallSubtype || b->subtype == kExteriorWallSubtype)
+        a->subtype = b->subtype = kExteriorWallSubtype;
+    DeleteEmptiedWall(emptied);
+    Rebuild(result);
+    gRenderHooks.ObjectChanged3D(result);
+    Refresh();
+    return result;
+}
+
+Objex* ConnectWallPoint(Objex* wall, Poinz* point)
+{
+    DocState* settings = CurrentDocState();
+    if (!gCurDocument || !settings || !IsWall(wall) || !point || point->owner != wall || wall->pointCount < 2 ||
+        !gCurDocument->itsCurLayer)
+        return wall;
+    const POINT where = ViewPointOf(point);
+    Objex* other = nullptr;
+    Poinz* otherPoint = nullptr;
+    Poinz* selfEnd = nullptr;
+    {
+        ScopedWallPickTolerance tolerance(settings);
+        for (Objex* object = gCurDocument->itsCurLayer->firstObject; object; object = object->next) {
+            if (!IsWall(object))
+                continue;
+            ClickInfo click;
+            if (!HitWall(object, where, &click) || !click.pointHit || !click.hitPoint)
+                continue;
+            if (object != wall) {
+                other = object;
+                otherPoint = click.hitPoint;
+                break;
+            }
+            Poinz* hit = click.hitPoint;
+            if (hit == point) {
+                // The first point hits itself first; it counts when the last
+                // point lies under the click as well.
+                Poinz* last = LastPoint(wall);
+                ClickInfo lastClick;
+                lastClick.mousePoint = where;
+                if (point == wall->firstPoint && last != point && SearchPoint(last, &lastClick, 0, 0))
+                    hit = last;
+                else
+                    continue;
+            }
+            if (IsFreeEnd(wall, hit) && wall->pointCount > 2 && hit != point)
+                selfEnd = hit;
+        }
+    }
+    if (other) {
+        if (wall->closed || other->closed || !IsFreeEnd(other, otherPoint) || !IsFreeEnd(wall, point))
+            return wall;
+        MoveEndsToCorner(point, NeighbourOf(point), otherPoint, NeighbourOf(otherPoint));
+        return JoinWallObjects(wall, point, other, otherPoint);
+    }
+    if (!selfEnd || wall->closed || !IsFreeEnd(wall, point))
+        return wall;
+    MoveEndsToCorner(point, NeighbourOf(point), selfEnd, NeighbourOf(selfEnd));
+    Poinz* gone = nullptr;
+    if (selfEnd == wall->firstPoint && !point->next) {
+        ReanchorAttachments(wall, point, selfEnd);
+        gone = point;
+    } else {
+        point->position = selfEnd->position;
+        ReanchorAttachments(wall, selfEnd, point);
+        gone = selfEnd;
+    }
+    UnlinkPoint(wall, gone);
+    DeleteWallPoint(wall, gone);
+    wall->closed = 1;
+    Rebuild(wall);
+    gRenderHooks.ObjectChanged3D(wall);
+    return wall;
+}
+
+// ---- limiting a new segment ----
+
+std::optional<WallCrossing> FindNearestWallCrossing(float sx, float sz, float tx, float tz, Layer* layer,
+                                                    const Poinz* skipA, const Poinz* skipB)
+{
+    if (!layer)
+        return std::nullopt;
+    const float length = Distance(sx, sz, tx, tz);
+    const float reach = length + 20.0f;
+    // The squared bounds are widened a little so that they never reject what
+    // the exact test below would keep.
+    const float reachSquared = reach * reach * 1.001f + 1.0f;
+    const float lengthSquared = length * length * 1.001f + 1.0f;
+    std::optional<WallCrossing> best;
+    float bestDistance = kNoIntersection;
+    float bestSquared = kNoIntersection * kNoIntersection * 4.0f;
+    for (Objex* object = layer->firstObject; object; object = object->next) {
+        if (!IsWall(object) || !object->firstPoint)
+            continue;
+        for (Poinz* u = object->firstPoint; u; u = u->next) {
+            Poinz* v = u->next ? u->next : (object->closed ? object->firstPoint : nullptr);
+            if (!v || v == u)
+                break;
+            if ((u == skipA && v == skipB) || (u == skipB && v == skipA))
+                continue;
+            float x = kNoIntersection;
+            float z = kNoIntersection;
+            GetIntersection(sx, sz, tx, tz, u->position.x, u->position.z, v->position.x, v->position.z, &x, &z);
+            // Squared distances first: most crossings lie far off the ray.
+            const float fromStartSquared = (x - sx) * (x - sx) + (z - sz) * (z - sz);
+            if (fromStartSquared > reachSquared || fromStartSquared >= bestSquared ||
+                (x - tx) * (x - tx) + (z - tz) * (z - tz) > lengthSquared)
+                continue;
+            const float fromStart = Distance(sx, sz, x, z);
+            if (fromStart > reach || fromStart >= bestDistance || Distance(tx, tz, x, z) > length)
+                continue;
+            const float inside = Distance(u, v) - 1.0f;
+            if (inside > Distance(u->position.x, u->position.z, x, z) &&
+                inside > Distance(v->position.x, v->position.z, x, z)) {
+                bestDistance = fromStart;
+                bestSquared = fromStartSquared * 1.001f + 1.0f;
+                best = WallCrossing{x, z, fromStart, object};
+            }
+        }
+    }
+    return best;
+}
+
+FloatPoint PointTowardKeepingAxis(float sx, float sz, float x, float z, float length)
+{
+    const float d = Distance(sx, sz, x, z);
+    FloatPoint out{x, z};
+    if (d > 0.0f) {
+        out.floatH = sx + (x - sx) * length / d;
+        out.floatV = sz + (z - sz) * length / d;
+    }
+    if (std::fabs(out.floatH - sx) <= 1.0f)
+        out.floatH = sx;
+    if (std::fabs(out.floatV - sz) <= 1.0f)
+        out.floatV = sz;
+    return out;
+}
+
+void LimitWall(Objex* wall, Poinz* from, Poinz* to, Layer* layer)
+{
+    const DocState* settings = CurrentDocState();
+    if (!settings || !wall || !from || !to || !layer)
+        return;
+    const float sx = from->position.x;
+    const float sz = from->position.z;
+    const auto crossing = FindNearestWallCrossing(sx, sz, to->position.x, to->position.z, layer, nullptr, nullptr);
+    if (!crossing || crossing->distance < 24.0f)
+        return;
+    const float halfThickness = WallPlanThickness(crossing->wall, settings) / 2.0f;
+    const FloatPoint end =
+        PointTowardKeepingAxis(sx, sz, crossing->x, crossing->z, std::max(10.0f, crossing->distance - halfThickness));
+    to->position.x = end.floatH;
+    to->position.z = end.floatV;
+}
+
+void LimitWallObject(Objex* wall, Layer* layer)
+{
+    if (!IsWall(wall) || wall->pointCount < 2 || !wall->firstPoint || !wall->firstPoint->next)
+        return;
+    Poinz* first = wall->firstPoint;
+    Poinz* last = LastPoint(wall);
+    if (wall->pointCount == 2) {
+        LimitWall(wall, first, first->next, layer);
+    } else {
+        LimitWall(wall, first->next, first, layer);
+        LimitWall(wall, last->prev, last, layer);
+    }
+    Rebuild(wall);
+    gRenderHooks.ObjectChanged3D(wall);
+}
+
+void LimitWallLayer(Layer* objects, Layer* walls)
+{
+    if (!objects)
+        return;
+    for (Objex* object = LastObjectInList(objects->firstObject); object;) {
+        Objex* previous = object->prev;
+        LimitWallObject(object, walls);
+        object = previous;
+    }
+}
+
+// ---- redundant vertices ----
+
+void OptimizeWall(Objex* wall)
+{
+    if (!IsWall(wall) || wall->pointCount < 3 || !CurrentDocState())
+        return;
+    bool removed = false;
+    auto removePoint = [&](Poinz* gone, Poinz* before, Poinz* after) {
+        for (Objex* child = wall->firstChild; child; child = child->next) {
+            AttachmentRecord* record = GetAttachmentRecord(child);
+            if (!record)
+                continue;
+            if (record->startPoint == gone)
+                record->startPoint = before;
+            if (record->endPoint == gone)
+                record->endPoint = after;
+        }
+        UnlinkPoint(wall, gone);
+        DeleteWallPoint(wall, gone);
+        removed = true;
+    };
+    Poinz* h = wall->firstPoint;
+    while (h && h->next && h->next->next) {
+        Poinz* q = h->next;
+        Poinz* r = q->next;
+        if (q->kind != kFixedPointKind) {
+            const float difference = std::trunc(std::fabs(DegreesOf(h, q) - DegreesOf(q, r)) + 0.5f);
+            if (difference <= 1.0f || (difference >= 179.0f && difference <= 181.0f)) {
+                removePoint(q, h, r);
+                continue;
+            }
+        }
+        h = q;
+    }
+    if (wall->closed && wall->pointCount >= 3) {
+        auto whole = [](const Poinz* a, const Poinz* b) { return std::lround(DegreesOf(a, b)); };
+        Poinz* first = wall->firstPoint;
+        Poinz* last = LastPoint(wall);
+        Poinz* beforeLast = last->prev;
+        if (last->kind != kFixedPointKind && beforeLast && whole(beforeLast, last) == whole(last, first)) {
+            removePoint(last, beforeLast, first);
+            last = beforeLast;
+        }
+        first = wall->firstPoint;
+        if (wall->pointCount >= 3 && first->kind != kFixedPointKind && first->next &&
+            whole(last, first) == whole(first, first->next)) {
+            removePoint(first, last, first->next);
+            Rebuild(wall);
+            Refresh();
+            return;
+        }
+    }
+    if (removed) {
+        Rebuild(wall);
+        Refresh();
+    }
+}
+
+// ---- copies and walkers ----
+
+Objex* SeparateWallSegment(Objex* wall, Poinz* a, Poinz* b)
+{
+    if (!gCurDocument || !CurrentDocState() || !IsWall(wall) || !a || !b || !gCurDocument->itsCurLayer)
+        return nullptr;
+    Objex* copy = CreateObject(kWallObj, 0, 1, wall->fillColor, wall->penColor, wall->penWidth, wall->penStyle,
+                               wall->fillPattern, FloatRect{}, nullptr, nullptr, nullptr, nullptr, nullptr);
+    if (!copy)
+        return nullptr;
+    copy->ringCount = 1;
+    for (const Poinz* source : {a, b}) {
+        Poinz* point = CreatePointAt(source->position.x, source->position.y, source->position.z, copy);
+        if (!point) {
+            DeleteObj(copy);
+            return nullptr;
+        }
+        point->leftTextureID = source->leftTextureID;
+        point->rightTextureID = source->rightTextureID;
+        point->leftColor = source->leftColor;
+        point->rightColor = source->rightColor;
+        point->leftTextureScale = source->leftTextureScale;
+        point->rightTextureScale = source->rightTextureScale;
+        AppendPointToObject(point, copy);
+    }
+    AppendObjectToLayer(copy, gCurDocument->itsCurLayer);
+    copy->textureID2 = wall->textureID2;
+    copy->textureID3 = wall->textureID3;
+    copy->textureID4 = wall->textureID4;
+    copy->textureID5 = wall->textureID5;
+    copy->color2 = wall->color2;
+    copy->color3 = wall->color3;
+    copy->color4 = wall->color4;
+    copy->color5 = wall->color5;
+    copy->textureScale1 = wall->textureScale1;
+    copy->textureScale2 = wall->textureScale2;
+    copy->textureScale3 = wall->textureScale3;
+    copy->textureScale4 = wall->textureScale4;
+    copy->textureScale5 = wall->textureScale5;
+    RecomputeObjectBounds(copy);
+    SetObjectPointLengths(copy);
+    return copy;
+}
+
+float GetWallSegmentWorkingLength(const Poinz* a, const Poinz* b, float* lower, float* upper)
+{
+    if (!a || !b)
+        return 0.0f;
+    const float length = Distance(a, b);
+    if (lower)
+        *lower = 0.0f;
+    if (upper)
+        *upper = length;
+    return length + 5.0f;
+}
+
+void Update3DWallAllLayers(Layer* first)
+{
+    for (Layer* layer = first; layer; layer = layer->next) {
+        if (!layer->visible)
+            continue;
+        for (Objex* object = layer->firstObject; object; object = object->next)
+            gConstructionHooks.Update3DWall(object);
+    }
+}

@@ -1,0 +1,131 @@
+#include "shell/app/document_view.h"
+
+#include "engine/model/document.h"
+#include "engine/model/globals.h"
+#include "engine/model/whole_numbers.h"
+
+#include <QEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollArea>
+
+#include <cmath>
+
+namespace {
+QDVDocumentView* sCurrentView = nullptr;
+
+QScrollArea* EnclosingScrollArea(const QWidget* widget)
+{
+    for (QWidget* parent = widget->parentWidget(); parent; parent = parent->parentWidget()) {
+        if (auto* area = qobject_cast<QScrollArea*>(parent))
+            return area;
+    }
+    return nullptr;
+}
+}  // namespace
+
+QDVDocumentView::QDVDocumentView(QWidget* parent) : QWidget(parent), Base2DView(QRectF(0, 0, 0, 0))
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+QDVDocumentView::~QDVDocumentView()
+{
+    if (CurrentPlanView() == this)
+        SetCurrentPlanView(nullptr);
+    if (sCurrentView == this)
+        sCurrentView = nullptr;
+}
+
+void QDVDocumentView::becomeCurrentPlanView()
+{
+    sCurrentView = this;
+    SetCurrentPlanView(this);
+}
+
+QDVDocumentView* QDVDocumentView::currentDocumentView()
+{
+    return sCurrentView && CurrentPlanView() == sCurrentView ? sCurrentView : nullptr;
+}
+
+POINT QDVDocumentView::viewPointFromWidget(const QPointF& position) const
+{
+    const QPointF view = position + bounds().topLeft();
+    return {RoundToShort(static_cast<float>(view.x())), RoundToShort(static_cast<float>(view.y()))};
+}
+
+QRectF QDVDocumentView::visibleRect() const
+{
+    QRect shown = rect();
+    if (isVisible())
+        shown = visibleRegion().boundingRect();
+    else if (const QScrollArea* area = EnclosingScrollArea(this))
+        shown &= QRect(mapFrom(area->viewport(), QPoint(0, 0)), area->viewport()->size());
+    return QRectF(shown).translated(bounds().topLeft());
+}
+
+void QDVDocumentView::drawRect(const QRectF& rect) { draw3DWithFlags(&rect, 1); }
+
+void QDVDocumentView::setFrameSize(const QSizeF& size)
+{
+    Base2DView::setFrameSize(size);
+    resize(static_cast<int>(std::ceil(size.width())), static_cast<int>(std::ceil(size.height())));
+}
+
+void QDVDocumentView::scrollRectToVisible(const QRectF& rect)
+{
+    QScrollArea* area = EnclosingScrollArea(this);
+    if (!area) {
+        Base2DView::scrollRectToVisible(rect);
+        return;
+    }
+    const QPointF centre = rect.center() - bounds().topLeft();
+    area->ensureVisible(qRound(centre.x()), qRound(centre.y()), qRound(rect.width() / 2), qRound(rect.height() / 2));
+}
+
+bool QDVDocumentView::needsToDrawRect(const QRectF& rect)
+{
+    if (paintRegion_)
+        return paintRegion_->intersects(rect.toAlignedRect());
+    return visibleRect().intersects(rect);
+}
+
+void QDVDocumentView::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    // Nothing to draw but an empty page without a document.
+    if (!documentModel_ || !documentModel_->itsDocState) {
+        painter.fillRect(event->rect(), Qt::white);
+        return;
+    }
+    const ScopedGlobal<DocumentModel*> current(gCurDocument, documentModel_);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    const QPoint origin = bounds().topLeft().toPoint();
+    paintRegion_ = event->region().translated(origin);
+    // Whole view units, rounded outward.
+    const QRectF dirty = QRectF(event->rect()).translated(bounds().topLeft()).toAlignedRect();
+    if (!dirty.isEmpty())
+        displayRectInPainter(&painter, dirty);
+    paintRegion_.reset();
+}
+
+void QDVDocumentView::resizeEvent(QResizeEvent* event)
+{
+    Base2DView::setFrameSize(QSizeF(size()));
+    QWidget::resizeEvent(event);
+}
+
+void QDVDocumentView::showEvent(QShowEvent* event)
+{
+    if (!CurrentPlanView())
+        becomeCurrentPlanView();
+    QWidget::showEvent(event);
+}
+
+void QDVDocumentView::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        becomeCurrentPlanView();
+    QWidget::changeEvent(event);
+}

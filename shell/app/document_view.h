@@ -1,0 +1,73 @@
+#pragma once
+// The plan view of a document window: a widget that draws the plan through
+// its drawing base (Base2DView) and turns presses of the mouse into editing.
+//
+// While its window is main the view is the engine's current plan view
+// (plan_painter.h): the plan's drawing code reaches its rubber-band overlay,
+// its dirty region and the trace image through it, and the shell's Refresh
+// redraws it. It paints with the model of its own document made current.
+//
+// View units: the widget's pixel (x, y) is the view point bounds().topLeft()
+// + (x, y); the bounds origin moves the plan's origin into the widget.
+
+#include "engine/model/view_rects.h"
+#include "engine/plan/base_2d_view.h"
+#include "engine/plan/plan_painter.h"
+
+#include <QRegion>
+#include <QWidget>
+
+#include <cstdint>
+#include <optional>
+
+struct DocumentModel;
+class QImage;
+
+class QDVDocumentView : public QWidget, public Base2DView, public PlanView {
+public:
+    explicit QDVDocumentView(QWidget* parent = nullptr);
+    ~QDVDocumentView() override;
+
+    // The model whose plan the view shows; null draws nothing.
+    DocumentModel* documentModel() const { return documentModel_; }
+    void setDocumentModel(DocumentModel* model) { documentModel_ = model; }
+    // The document's floor plan trace image, owned by the shell's document.
+    void setTraceImage(const QImage* image) { traceImage_ = image; }
+
+    // Makes this the engine's current plan view (the window controller calls
+    // it when the view's window becomes main; showing the view and activating
+    // its window do it too). The view stops being current when it goes.
+    void becomeCurrentPlanView();
+    // The current plan view when it is one of these views, else null.
+    static QDVDocumentView* currentDocumentView();
+
+    // The view point of a widget position: plus the bounds origin, each
+    // coordinate plus 0.5 and truncated toward zero into the 16-bit range.
+    POINT viewPointFromWidget(const QPointF& position) const;
+
+    // ---- Base2DView ----
+    // The part of the widget that can be seen (in its scroll area), in view units.
+    QRectF visibleRect() const override;
+    // The whole plan: background, grid, layers, view point, handles, overlay.
+    void drawRect(const QRectF& rect) override;
+    void setFrameSize(const QSizeF& size) override;
+    void scrollRectToVisible(const QRectF& rect) override;
+
+    // ---- PlanView ----
+    QDVDynamicDrawEngine* dynamicDrawEngine() override { return Base2DView::dynamicDrawEngine(); }
+    bool needsToDrawRect(const QRectF& rect) override;
+    const QImage* traceImage() override { return traceImage_; }
+    Base2DView* documentView() override { return this; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    DocumentModel* documentModel_ = nullptr;
+    const QImage* traceImage_ = nullptr;
+    // The region being painted, in view units, while a paint event runs.
+    std::optional<QRegion> paintRegion_;
+};

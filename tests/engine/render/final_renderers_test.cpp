@@ -1,0 +1,235 @@
+#include "engine/render/final_renderers.h"
+
+#include "engine/model/color_conversions.h"
+#include "engine/model/render_flags.h"
+#include "tests/engine/render/render_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+class FinalRenderersTest : public RenderTest {
+protected:
+    void SetUp() override
+    {
+        RenderTest::SetUp();
+        gPrevPlaneParentObject = nullptr;
+        gPrevPlaneColor = kNoCarriedColor;
+        gRenderPlantsInColor = 0;
+        gAdjustTrimLightIntensity = 0;
+    }
+
+    static PlaneVertex At(float u, float v, float y = 0.0f) { return PlaneVertex{0.0f, y, 0.0f, 0, u, v}; }
+
+    // A one-texel texture under a name, as the loaders leave it.
+    static void MakeTexture(GLuint name, GLubyte r, GLubyte g, GLubyte b)
+    {
+        const GLubyte texel[4] = {r, g, b, 255};
+        glBindTexture(GL_TEXTURE_2D, name);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texel);
+    }
+
+    Texel PixelAt(int x, int y) const
+    {
+        glFinish();
+        uint8_t p[4] = {};
+        glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
+        return {p[0], p[1], p[2], p[3]};
+    }
+
+    Objex base{};
+    Objex owner{};
+};
+
+TEST_F(FinalRenderersTest, GradientFollowsTypeFloorAndTextureDirection)
+{
+    Layer* first = GetLayerFromName("First Floor");
+    Layer* second = GetLayerFromName("Second Floor");
+    ASSERT_TRUE(first && second);
+    PlaneObject* wall = Quad(0.5f, kWallObj);
+    wall->baseObject = &base;
+    actual.layer = first;
+    const float V = 40000.0f, I = 16384.0f;
+    const PlaneVertex top = At(0, 0), foot = At(0, 1);
+    auto value = [&](const PlaneVertex& v, bool ordinary = true) {
+        return GradientVertexValue(*wall, v, top, V, I, ordinary, *settings);
+    };
+    // Intensity 0: nothing changes.
+    EXPECT_FLOAT_EQ(GradientVertexValue(*wall, foot, top, V, 0.0f, true, *settings), V);
+    // A first-floor wall face darkens with v.
+    EXPECT_FLOAT_EQ(value(foot), V * (1.0f - I / 65535.0f));
+    EXPECT_FLOAT_EQ(value(top), V);
+    // On the second floor it counts as type 0 and darkens with 1 - v.
+    actual.layer = second;
+    EXPECT_FLOAT_EQ(value(foot), V);
+    EXPECT_FLOAT_EQ(value(top), V * (1.0f - I / 65535.0f));
+    // The trim renderer has no floor rule.
+    EXPECT_FLOAT_EQ(value(foot, false), V * (1.0f - I / 65535.0f));
+    actual.layer = first;
+    // Texture direction codes of the base object.
+    const struct {
+        int32_t subtype;
+        PlaneVertex vertex;
+        float weight;
+    } directions[] = {{30000, At(0, 0.25f), 0.25f}, {30001, At(0, 0.25f), 0.75f},
+                      {30002, At(0.25f, 0), 0.25f}, {30003, At(0.25f, 0), 0.75f}};
+    for (const auto& d : directions) {
+        base.subtype = d.subtype;
+        EXPECT_FLOAT_EQ(value(d.vertex), V - V * I / 65535.0f * d.weight) << d.subtype;
+    }
+    // The base object's flag byte turns the ordinary renderer's gradient off.
+    base.subtype = 0;
+    base.explicitUV = 1;
+    EXPECT_FLOAT_EQ(value(foot), V);
+    EXPECT_FLOAT_EQ(value(foot, false), V * (1.0f - I / 65535.0f));
+    base.explicitUV = 0;
+    // A custom wall trim has none.
+    wall->surfaceCode = 63;
+    EXPECT_FLOAT_EQ(value(foot), V);
+}
+
+TEST_F(FinalRenderersTest, DoorGlassTakesItsOwnersShadeFactor)
+{
+    PlaneObject* door = Quad(0.5f, kDoorObj);
+    door->surfaceCode = 128;
+    door->ownerObject = &owner;
+    owner.param5 = 0.5f;
+    for (float v : {0.0f, 1.0f})
+        EXPECT_FLOAT_EQ(GradientVertexValue(*door, At(0, v), At(0, 0), 40000.0f, 30000.0f, true, *settings), 20000.0f);
+    owner.param5 = 0.0f;
+    EXPECT_FLOAT_EQ(GradientVertexValue(*door, At(0, 1), At(0, 0), 40000.0f, 30000.0f, true, *settings), 36000.0f);
+    door->surfaceCode = 20;
+    EXPECT_FLOAT_EQ(GradientVertexValue(*door, At(0, 1), At(0, 0), 40000.0f, 30000.0f, true, *settings), 40000.0f);
+}
+
+TEST_F(FinalRenderersTest, GradientDarkensTheFootOfAFaceOnScreen)
+{
+    settings->lightIntensity = 65535.0f;
+    PlaneObject* wall = Quad(0.5f, kWallObj);
+    actual.layer = GetLayerFromName("First Floor");
+    glShadeModel(GL_SMOOTH);
+    RenderGLPlaneObject(wall, 0);
+    // y is drawn negated: v = 0 is the top row of the quad, v = 1 its foot.
+    const Texel lit = PixelAt(kFrameSize / 2, 3 * kFrameSize / 4 - 1);
+    const Texel dark = PixelAt(kFrameSize / 2, kFrameSize / 4);
+    EXPECT_GT(lit.r, 100);
+    EXPECT_LT(dark.r, 10);
+    // Translucent: no gradient at all.
+    ResetFrameState();
+    glShadeModel(GL_SMOOTH);
+    wall->alpha = 200;
+    RenderGLPlaneObject(wall, 0);
+    EXPECT_EQ(PixelAt(kFrameSize / 2, kFrameSize / 4).r, PixelAt(kFrameSize / 2, 3 * kFrameSize / 4 - 1).r);
+}
+
+TEST_F(FinalRenderersTest, TranslucentCustomTexturesLowerTheAlphaThresholdExceptTrim)
+{
+    MakeTexture(20001, 255, 0, 0);
+    PlaneObject* plane = Quad();
+    plane->faceMaterial.textureID = 20001;
+    auto thresholdAfter = [&](void (*render)(PlaneObject*, int16_t)) {
+        glAlphaFunc(GL_ALWAYS, 0.3f);
+        render(plane, 0);
+        GLfloat reference = 0;
+        glGetFloatv(GL_ALPHA_TEST_REF, &reference);
+        EXPECT_FALSE(glIsEnabled(GL_ALPHA_TEST));
+        EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+        return reference;
+    };
+    EXPECT_NEAR(thresholdAfter(&RenderGLPlaneObject), 0.5f, 1e-3f);
+    plane->alpha = 128;
+    EXPECT_NEAR(thresholdAfter(&RenderGLPlaneObject), 0.01f, 1e-3f);
+    EXPECT_NEAR(thresholdAfter(&RenderGLAutoGenPlaneObject), 0.01f, 1e-3f);
+    EXPECT_NEAR(thresholdAfter(&RenderGLTrimPlaneObject), 0.5f, 1e-3f);
+}
+
+TEST_F(FinalRenderersTest, LightViewDrawsBuiltInTexturesWhiteAndKeepsCustomOnes)
+{
+    settings->renderStyle = 11;
+    MakeTexture(327, 0, 255, 0);
+    MakeTexture(20002, 255, 0, 0);
+    PlaneObject* plane = Quad();
+    plane->faceColor = RGBColor{0, 0, 65535};
+    plane->faceMaterial.textureID = 327;
+    RenderGLPlaneObject(plane, 0);
+    EXPECT_EQ(CenterPixel(), (Texel{255, 255, 255, 255}));
+    plane->faceMaterial.textureID = 20002;
+    RenderGLPlaneObject(plane, 0);
+    EXPECT_EQ(CenterPixel(), (Texel{255, 0, 0, 255}));
+    // Untextured in the plant colour pass, whatever the style.
+    settings->renderStyle = 5;
+    gRenderPlantsInColor = 1;
+    RenderGLPlaneObject(plane, 0);
+    EXPECT_EQ(CenterPixel(), (Texel{255, 255, 255, 255}));
+}
+
+TEST_F(FinalRenderersTest, OpaqueSkylightFillerIsBlackWithAlphaZero)
+{
+    PlaneObject* filler = Quad();
+    filler->surfaceCode = 900;
+    RenderGLPlaneObject(filler, 0);
+    EXPECT_EQ(CenterPixel(), (Texel{0, 0, 0, 0}));
+    settings->renderStyle = 4;
+    settings->clearViewColor = RGBColor{65535, 0, 0};
+    RenderGLPlaneObject(filler, 0);
+    EXPECT_EQ(CenterPixel(), (Texel{255, 0, 0, 128}));
+}
+
+TEST_F(FinalRenderersTest, PatchesOfOneCurvedSurfaceShareTheirEdgeColour)
+{
+    glShadeModel(GL_SMOOTH);
+    PlaneObject* first = Quad();
+    PlaneObject* second = Quad();
+    PlaneObject* unrelated = Quad();
+    for (PlaneObject* patch : {first, second}) {
+        patch->planeKind = kCurvedPatchPlane;
+        patch->ownerObject = &owner;
+    }
+    first->faceColor = RGBColor{65535, 0, 0};
+    second->faceColor = RGBColor{0, 65535, 0};
+    RenderGLPlaneObject(first, 0);
+    const Texel firstColor = CenterPixel();
+    ResetFrameState();
+    glShadeModel(GL_SMOOTH);
+    RenderGLPlaneObject(second, 0);
+    // Vertices 0 and 1 (drawn as the top edge) carry the first patch's colour.
+    const Texel edge = PixelAt(kFrameSize / 2, 3 * kFrameSize / 4 - 1);
+    EXPECT_NEAR(edge.r, firstColor.r, 8);
+    EXPECT_LT(edge.g, 10);
+    const Texel far = PixelAt(kFrameSize / 2, kFrameSize / 4);
+    EXPECT_LT(far.r, 10);
+    // After an unrelated plane object the next patch takes its own colour.
+    RenderGLPlaneObject(unrelated, 0);
+    ResetFrameState();
+    glShadeModel(GL_SMOOTH);
+    RenderGLPlaneObject(second, 0);
+    EXPECT_LT(PixelAt(kFrameSize / 2, 3 * kFrameSize / 4 - 1).r, 10);
+}
+
+TEST_F(FinalRenderersTest, ClearViewFillMixesByValue)
+{
+    settings->clearViewColor = RGBColor{0, 0, 0};
+    settings->planBackgroundColor = RGBColor{40000, 20000, 0};
+    EXPECT_EQ(ClearViewFillMix(30000.0f, 60000.0f, *settings).red, 20000);
+    // No value or a value of 0 counts as the whole.
+    EXPECT_EQ(ClearViewFillMix(0.0f, 60000.0f, *settings).red, 40000);
+    EXPECT_EQ(ClearViewFillMix(10.0f, 0.0f, *settings).green, 20000);
+}
+
+TEST_F(FinalRenderersTest, ScaleModelToolKeepsOnlyTemplateTextures)
+{
+    EXPECT_EQ(HostFinalTextureID(5000), 5000);
+    EXPECT_EQ(ScaleModelFinalTextureID(220), 220);
+    EXPECT_EQ(ScaleModelFinalTextureID(221), 0);
+    MakeTexture(327, 0, 255, 0);
+    PlaneObject* plane = Quad();
+    plane->faceMaterial.textureID = 327;
+    ScopedReplacement<int32_t(int32_t)> scaleModel(FinalTextureID, &ScaleModelFinalTextureID);
+    plane->faceColor = RGBColor{65535, 0, 0};
+    RenderGLPlaneObject(plane, 0);
+    EXPECT_EQ(CenterPixel().g, 0);
+}
+
+}  // namespace
