@@ -98,6 +98,12 @@ void RecordInitializeLVLightProgress(long count) { RecordHookCall("InitializeLVL
 void RecordUpdateLVLightProgress(long done) { RecordHookCall("UpdateLVLightProgress", std::to_string(done)); }
 
 void RecordResetLVLightProgress() { RecordHookCall("ResetLVLightProgress"); }
+
+bool RecordTakeLiveViewEscape()
+{
+    RecordHookCall("TakeLiveViewEscape");
+    return false;
+}
 }  // namespace
 
 constexpr ShellServices kRecordingShellServices{
@@ -129,6 +135,7 @@ constexpr ShellServices kRecordingShellServices{
     .InitializeLVLightProgress = &RecordInitializeLVLightProgress,
     .UpdateLVLightProgress = &RecordUpdateLVLightProgress,
     .ResetLVLightProgress = &RecordResetLVLightProgress,
+    .TakeLiveViewEscape = &RecordTakeLiveViewEscape,
 };
 
 constinit ShellServices gShellServices = kRecordingShellServices;

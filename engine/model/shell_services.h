@@ -106,6 +106,10 @@ struct ShellServices {
     void (*InitializeLVLightProgress)(long count);
     void (*UpdateLVLightProgress)(long done);
     void (*ResetLVLightProgress)();
+    // Takes the next key-down of its window without waiting; other keys are
+    // consumed. On Escape its buffered key events are discarded and the
+    // answer is true. Long renders ask between pieces of work.
+    bool (*TakeLiveViewEscape)();
 };
 
 // The entries in force, and the recording defaults.
