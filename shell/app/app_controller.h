@@ -16,6 +16,7 @@ class QDVDocument;
 class QDVDocumentView;
 class QDVWindowController;
 class QMenu;
+class QWidget;
 struct DocumentModel;
 
 // A floating palette as the delegate sees it. The palettes not built yet are
@@ -81,10 +82,37 @@ public:
     };
     MenuItemState validateMenuItem(int tag, const QString& title) const;
 
+    // ---- Help menu ----
+    // Fills a window's Help menu: About, the manual, and the Tutorials
+    // submenu from the tutorial folder's "Vw!TutorMenu.ini" (no Tutorials
+    // item without that file).
+    void buildHelpMenu(QMenu* help);
+    // The tutorial files of entry `tag`: a video and a step-by-step file open
+    // in the application the desktop names for them, a drawing in this
+    // program. A value that is empty, absolute or climbs out of the tutorial
+    // folder ("..") is ignored.
+    void playTutorialVideo(int tag);
+    void displayTutorialHelp(int tag);
+    void loadTutorialDrawing(int tag);
+    // The tutorial file of an entry's key ("%ldTutVideoFileName"...): the
+    // tutorial folder joined with the value; empty when there is none to open.
+    static QString tutorialFile(int tag, const char* keyFormat);
+    // Opens "DomistoStudioProManual.pdf" of the support folder when there is one.
+    void launchManual();
+    void showAboutWindow();
+
+    // The splash window while the first document is made.
+    void beginSplashScreen();
+    void endSplashScreen();
+
 private:
     long sessionID_ = 0;
     bool isInitialLaunch_ = true;
     bool applicationDidLaunch_ = false;
     std::array<std::unique_ptr<FloatingPanel>, kPanelCount> panels_;
     std::array<bool, kPanelCount> visible_{};
+    std::unique_ptr<QWidget> splashWindow_;
 };
+
+// The name of the tutorials settings file in the tutorial folder.
+inline constexpr const char* kTutorialMenuFile = "Vw!TutorMenu.ini";

@@ -28,11 +28,14 @@ QWidget* WindowOf(QDVDocument* document)
     return document && document->windowController() ? document->windowController()->window() : nullptr;
 }
 
-void ShowDocumentAlert(QWidget* parent, const QString& message, const QString& informative)
+// A document's failure as a sheet on its window (or the main window).
+void ShowDocumentAlert(const QString& message, const QString& informative)
 {
-    QMessageBox box(QMessageBox::Warning, message, message, QMessageBox::Ok, parent);
-    box.setInformativeText(informative);
-    box.exec();
+    AlertRequest request;
+    request.message = message.toStdString();
+    request.informative = informative.toStdString();
+    request.sheet = true;
+    gShellServices.Alert(request);
 }
 
 }  // namespace
@@ -148,9 +151,7 @@ QDVDocument* QDVDocumentController::openDocumentWithContentsOfFile(const QString
     if (!document || !document->readFromFile(path)) {
         document.reset();
         gCurDocument = before;
-        QDVDocument* current = documentForModel(before);
-        ShowDocumentAlert(WindowOf(current),
-                          tr("The document “%1” could not be opened.").arg(QFileInfo(path).fileName()),
+        ShowDocumentAlert(tr("The document “%1” could not be opened.").arg(QFileInfo(path).fileName()),
                           tr("The file is damaged or is not a plan file of a version this program reads."));
         return nullptr;
     }
@@ -164,7 +165,7 @@ bool QDVDocumentController::saveDocument(QDVDocument* document)
     if (document->fileName().isEmpty())
         return saveDocumentAs(document);
     if (!document->writeToFile(document->fileName())) {
-        ShowDocumentAlert(WindowOf(document), tr("Unable to save the plan file."),
+        ShowDocumentAlert(tr("Unable to save the plan file."),
                           tr("Please ensure that adequate disk space exists on your hard drive."));
         return false;
     }
@@ -183,7 +184,7 @@ bool QDVDocumentController::saveDocumentAs(QDVDocument* document)
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".") + kPlanFileExtension;
     if (!document->writeToFile(path)) {
-        ShowDocumentAlert(WindowOf(document), tr("Unable to save the plan file."),
+        ShowDocumentAlert(tr("Unable to save the plan file."),
                           tr("Please ensure that adequate disk space exists on your hard drive."));
         return false;
     }

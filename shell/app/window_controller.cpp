@@ -226,6 +226,9 @@ void QDVWindowController::buildMenus()
     file->addAction(tr("Save &As…"), QKeySequence::SaveAs,
                     [this, documents] { documents->saveDocumentAs(document_); });
     file->addSeparator();
+    file->addAction(tr("&Print…"), QKeySequence::Print, [this] { document_->printShowingPrintPanel(true); });
+    file->addAction(tr("Print to Scale…"), [this] { document_->printToScaleShowingPrintPanel(); });
+    file->addSeparator();
     QAction* quit = file->addAction(tr("&Quit"), QKeySequence::Quit, [] { QDVApplication::requestTerminate(); });
     quit->setMenuRole(QAction::QuitRole);
 
@@ -248,6 +251,9 @@ void QDVWindowController::buildMenus()
         connect(action, &QAction::triggered, this, [tag] { QDVApplication::togglePanel(tag); });
     }
     connect(windowMenu_, &QMenu::aboutToShow, this, [this] { updateWindowMenu(); });
+
+    if (AppController* app = AppController::sharedAppController())
+        app->buildHelpMenu(bar->addMenu(tr("&Help")));
 }
 
 void QDVWindowController::updateEditMenu()

@@ -17,11 +17,13 @@ chmod 700 "$scratch/run"
 
 HOME="$scratch/home" TMPDIR="$scratch/tmp" XDG_RUNTIME_DIR="$scratch/run" \
   DOMISTO_SUPPORT_ROOT="$scratch/support" XDG_CONFIG_HOME= XDG_DATA_HOME= \
-  "$program" &
+  "$program" 2>"$scratch/stderr" &
 pid=$!
 
 fail() {
   echo "$1"
+  echo "The program's messages:"
+  cat "$scratch/stderr"
   kill "$pid" 2>/dev/null
   exit 1
 }
@@ -38,21 +40,25 @@ done
 snapshots=$(find "$scratch/tmp" "$scratch/run" -name 'com.velmorworks.domistopro_1200_*' -type f | wc -l)
 [ "$snapshots" -gt 0 ] || fail "the new document stored no undo snapshot"
 
-# The virtual display has no window manager: focus the window, then press Quit.
-xdotool windowfocus --sync "$window" 2>/dev/null || xdotool mousemove --window "$window" 50 50
-xdotool key ctrl+q
-
+# The virtual display has no window manager: focus the window, then press
+# Quit. A press that comes before the program has taken the focus is lost,
+# so it is pressed again while the program runs.
 status=
-for _ in $(seq 1 150); do
-  if ! kill -0 "$pid" 2>/dev/null; then
-    wait "$pid"
-    status=$?
-    break
-  fi
-  sleep 0.2
+for _ in $(seq 1 10); do
+  xdotool windowfocus --sync "$window" 2>/dev/null || xdotool mousemove --window "$window" 50 50
+  sleep 0.3
+  xdotool key ctrl+q
+  for _ in $(seq 1 15); do
+    if ! kill -0 "$pid" 2>/dev/null; then
+      wait "$pid"
+      status=$?
+      break 2
+    fi
+    sleep 0.2
+  done
 done
 [ -n "$status" ] || fail "the program did not quit on its Quit shortcut"
-[ "$status" -eq 0 ] || { echo "the program ended with status $status"; exit 1; }
+[ "$status" -eq 0 ] || { echo "the program ended with status $status"; cat "$scratch/stderr"; exit 1; }
 
 left=$(find "$scratch/tmp" "$scratch/run" -name 'com.velmorworks.domistopro_1200_*' -type f)
 [ -z "$left" ] || { echo "undo snapshots left behind: $left"; exit 1; }
