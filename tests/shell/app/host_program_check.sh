@@ -20,6 +20,15 @@ HOME="$scratch/home" TMPDIR="$scratch/tmp" XDG_RUNTIME_DIR="$scratch/run" \
   "$program" 2>"$scratch/stderr" &
 pid=$!
 
+# The program's visible window whose title names the new document.
+document_window() {
+  for candidate in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
+    case "$(xdotool getwindowname "$candidate" 2>/dev/null)" in
+      *Untitled*) echo "$candidate"; return ;;
+    esac
+  done
+}
+
 fail() {
   echo "$1"
   echo "The program's messages:"
@@ -31,7 +40,7 @@ fail() {
 window=
 for _ in $(seq 1 150); do
   kill -0 "$pid" 2>/dev/null || fail "the program ended before its window showed"
-  window=$(xdotool search --onlyvisible --pid "$pid" --name "Untitled" 2>/dev/null | head -n 1)
+  window=$(document_window)
   [ -n "$window" ] && break
   sleep 0.2
 done
@@ -42,12 +51,16 @@ snapshots=$(find "$scratch/tmp" "$scratch/run" -name 'com.velmorworks.domistopro
 
 # The virtual display has no window manager: focus the window, then press
 # Quit. A press that comes before the program has taken the focus is lost,
-# so it is pressed again while the program runs.
+# so it is pressed again, on the document window found afresh, while the
+# program runs.
 status=
 for _ in $(seq 1 10); do
-  xdotool windowfocus --sync "$window" 2>/dev/null || xdotool mousemove --window "$window" 50 50
-  sleep 0.3
-  xdotool key ctrl+q
+  window=$(document_window)
+  if [ -n "$window" ]; then
+    xdotool windowfocus --sync "$window" 2>/dev/null
+    sleep 0.3
+    xdotool key ctrl+q
+  fi
   for _ in $(seq 1 15); do
     if ! kill -0 "$pid" 2>/dev/null; then
       wait "$pid"
