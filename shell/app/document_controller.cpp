@@ -4,6 +4,7 @@
 #include "engine/model/shell_services.h"
 #include "shell/app/app_controller.h"
 #include "shell/app/document.h"
+#include "shell/app/live_view_controller.h"
 #include "shell/app/window_controller.h"
 
 #include <QCoreApplication>
@@ -197,6 +198,11 @@ bool QDVDocumentController::closeDocument(QDVDocument* document)
 {
     if (!document || !documentForModel(document->documentModel()))
         return false;
+    // The 3D view shows the current document: it closes first.
+    if (LiveViewController* liveView = LiveViewController::existingLiveViewController()) {
+        if (liveView->isVisible())
+            liveView->window()->close();
+    }
     if (document->isDocumentEdited()) {
         switch (askToSave(document)) {
         case SaveAnswer::kCancel:

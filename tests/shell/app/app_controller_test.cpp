@@ -10,6 +10,7 @@
 #include "engine/model/support_folders.h"
 #include "engine/plan/line_primitives.h"
 #include "shell/app/document.h"
+#include "shell/app/window_controller.h"
 #include "shell/app/preferences.h"
 #include "shell/app/shell_services.h"
 #include "tests/shell/app/host_fixture.h"
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
+#include <QMainWindow>
 #include <QMenu>
 #include <QSettings>
 
@@ -281,6 +283,33 @@ TEST_F(HostTest, TheShellAnswersTheServicesItBuilds)
     EXPECT_EQ(shell.CountCalls("SelectStandardTool"), 0);
     EXPECT_EQ(shell.CountCalls("DocumentChanged"), 0);
     EXPECT_EQ(gCurTool, 200);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HostTest, MinimisingTheOnlyDocumentWindowHidesThePalettesUntilItComesBack)
+{
+    QDVDocument* document = documents->newDocument();
+    ASSERT_NE(document, nullptr);
+    for (int i = 0; i < AppController::kPanelCount; ++i) {
+        const auto which = static_cast<AppController::Panel>(i);
+        const bool shown = which == AppController::kEditTools || which == AppController::kContentLibrary;
+        shown ? app->panel(which)->show() : app->panel(which)->close();
+        app->setPanelVisible(which, shown);
+    }
+    QWidget* window = document->windowController()->window();
+    window->setWindowState(Qt::WindowMinimized);
+    for (int i = 0; i < AppController::kPanelCount; ++i)
+        EXPECT_FALSE(app->panel(static_cast<AppController::Panel>(i))->isVisible()) << i;
+    window->setWindowState(Qt::WindowNoState);
+    for (int i = 0; i < AppController::kPanelCount; ++i) {
+        const auto which = static_cast<AppController::Panel>(i);
+        EXPECT_EQ(app->panel(which)->isVisible(),
+                  which == AppController::kEditTools || which == AppController::kContentLibrary)
+            << i;
+    }
 }
 
 }  // namespace

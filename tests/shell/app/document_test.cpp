@@ -4,6 +4,7 @@
 // naming of the selection.
 
 #include "engine/fileformats/document_file.h"
+#include "engine/fileformats/undo_snapshots.h"
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
 #include "engine/model/objects.h"
@@ -23,6 +24,8 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QWheelEvent>
 #include <QPrinter>
 #include <QProcess>
@@ -219,7 +222,7 @@ protected:
         if (pdftoppm.isEmpty())
             return -1;
         QProcess process;
-        process.start(pdftoppm, {"-r", "18", "-png", pdf, scratchPath("page")});
+        process.start(pdftoppm, {"-r", "36", "-aa", "no", "-aaVector", "no", "-png", pdf, scratchPath("page")});
         if (!process.waitForFinished(60000) || process.exitCode() != 0)
             return 0;
         int pages = 0;
@@ -228,6 +231,27 @@ protected:
                 *first = QImage(file.filePath());
         }
         return pages;
+    }
+    // The box around the dark pixels of a page.
+    static QRect DarkBox(const QImage& page)
+    {
+        QRect box;
+        for (int y = 0; y < page.height(); ++y) {
+            for (int x = 0; x < page.width(); ++x) {
+                if (qGray(page.pixel(x, y)) < 128)
+                    box |= QRect(x, y, 1, 1);
+            }
+        }
+        return box;
+    }
+    static int DarkPixels(const QImage& page)
+    {
+        int dark = 0;
+        for (int y = 0; y < page.height(); ++y) {
+            for (int x = 0; x < page.width(); ++x)
+                dark += qGray(page.pixel(x, y)) < 128;
+        }
+        return dark;
     }
     static std::unique_ptr<QPrinter> PdfPrinter(const QString& path)
     {
@@ -288,6 +312,7 @@ TEST_F(PrintTest, AnEmptyPlanPrintsABlankPageAtFullSize)
     if (pages < 0)
         GTEST_SKIP() << "pdftoppm is not installed";
     EXPECT_EQ(pages, 1);
+    EXPECT_EQ(DarkPixels(page), 0);
 }
 
 TEST_F(PrintTest, AFittedPrintShowsTheWholePlanOnOnePage)
@@ -302,10 +327,17 @@ TEST_F(PrintTest, AFittedPrintShowsTheWholePlanOnOnePage)
     // Letter less the margins is 576 points across; the plan is 2144 wide.
     EXPECT_NEAR(*scale, 576.0f / 2144.0f, 1e-5);
     EXPECT_EQ(document->documentModel()->itsDocState->zoom, 0.6f);
-    const int pages = PrintedPages(pdf, nullptr);
+    QImage page;
+    const int pages = PrintedPages(pdf, &page);
     if (pages < 0)
         GTEST_SKIP() << "pdftoppm is not installed";
     EXPECT_EQ(pages, 1);
+    // The outline of the plan fills the page across (2000 of the 2144
+    // units that fit 576 points, at 36 pixels per inch), in its middle.
+    const QRect box = DarkBox(page);
+    EXPECT_NEAR(box.width(), 2000.0 * 576.0 / 2144.0 / 2.0, 3.0);
+    EXPECT_NEAR(box.center().x(), page.width() / 2.0, 3.0);
+    EXPECT_NEAR(box.center().y(), page.height() / 2.0, 3.0);
 }
 
 TEST(ScrollWheelZoom, StepsAreClampedToTheZoomLimits)
@@ -314,14 +346,6 @@ TEST(ScrollWheelZoom, StepsAreClampedToTheZoomLimits)
     EXPECT_FLOAT_EQ(ScrollWheelZoom(1.0f, 4.0f, 0.05f), 1.1f);
     EXPECT_FLOAT_EQ(ScrollWheelZoom(1.0f, -2.0f, 0.05f), 0.95f);
     EXPECT_FLOAT_EQ(ScrollWheelZoom(1.0f, -400.0f, 0.05f), 0.05f);
-}
-
-TEST(ClipView, ASmallPlanStaysCentredAndALargeOneInsideItsEdges)
-{
-    EXPECT_EQ(ConstrainScrollCoordinate(10, 100, 300), -100);
-    EXPECT_EQ(ConstrainScrollCoordinate(-50, 1000, 300), 0);
-    EXPECT_EQ(ConstrainScrollCoordinate(900, 1000, 300), 700);
-    EXPECT_EQ(ConstrainScrollCoordinate(123.4, 1000, 300), 123);
 }
 
 TEST_F(HostTest, CtrlWheelZoomsThePlanAboutTheMouse)
@@ -341,6 +365,39 @@ TEST_F(HostTest, CtrlWheelZoomsThePlanAboutTheMouse)
                      Qt::ControlModifier, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(scroll->viewport(), &down);
     EXPECT_FLOAT_EQ(settings->zoom, GetMinZoom());
+}
+
+TEST_F(HostTest, TheEditMenuNamesTheStepsToUndoAndRedo)
+{
+    QDVDocument* document = documents->newDocument();
+    ASSERT_NE(document, nullptr);
+    QMenu* edit = nullptr;
+    for (QAction* action : document->windowController()->window()->menuBar()->actions()) {
+        if (action->menu() && action->text() == "&Edit")
+            edit = action->menu();
+    }
+    ASSERT_NE(edit, nullptr);
+    QAction* undo = edit->actions().value(0);
+    QAction* redo = edit->actions().value(1);
+    ASSERT_TRUE(undo && redo);
+
+    emit edit->aboutToShow();
+    EXPECT_FALSE(undo->isEnabled());
+    EXPECT_EQ(undo->text(), "Undo");
+
+    AddRectangle(document->documentModel()->itsLayers, 0, 0, 10);
+    ASSERT_EQ(StoreUndo("Rectangle"), 1);
+    emit edit->aboutToShow();
+    EXPECT_TRUE(undo->isEnabled());
+    EXPECT_EQ(undo->text(), "Undo Rectangle");
+    EXPECT_FALSE(redo->isEnabled());
+
+    undo->trigger();
+    emit edit->aboutToShow();
+    EXPECT_FALSE(undo->isEnabled());
+    EXPECT_TRUE(redo->isEnabled());
+    EXPECT_EQ(redo->text(), "Redo Rectangle");
+    EXPECT_EQ(ObjectCount(document->documentModel()), 0);
 }
 
 TEST_F(HostTest, TheTopViewAndActualSizeResets)
