@@ -18,6 +18,7 @@
 
 #include "engine/model/ini_files.h"
 
+#include <QCursor>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QDir>
@@ -29,7 +30,10 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPainter>
+#include <QPixmap>
 #include <QScreen>
+#include <QSettings>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QUrl>
@@ -192,8 +196,77 @@ void AppController::closeVisiblePanelsAndSaveState()
     }
 }
 
+const char* AppController::panelFrameName(Panel which)
+{
+    static const char* const kNames[kPanelCount] = {"EditToolPanel", "SnapPanel", "PlanToolPanel", "InspectorPanel",
+                                                    "ContentPanel"};
+    return kNames[which];
+}
+
+void AppController::setInitialWindowPositionsAndAutoSaveNames()
+{
+    if (initialWindowPositionsSet_)
+        return;
+    initialWindowPositionsSet_ = true;
+    QWidget* windows[kPanelCount];
+    QSize sizes[kPanelCount];
+    for (int i = 0; i < kPanelCount; ++i) {
+        windows[i] = panels_[i]->window();
+        if (!windows[i])
+            return;
+        sizes[i] = windows[i]->frameGeometry().size();
+    }
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect v = screen->availableGeometry();
+    const QSize& edit = sizes[kEditTools];
+    const QSize& plan = sizes[kPlanTools];
+    const QSize& inspector = sizes[kInspector];
+    const QSize& content = sizes[kContentLibrary];
+    // The plan tools along the top beside the edit tools, which sit below
+    // them with the snap tools under those; the inspector at the top right
+    // with the content library below it. (The snap palette's own height
+    // does not matter: it is placed by its top.)
+    const QPoint places[kPanelCount] = {
+        {v.x() + 5, v.y() + plan.height() + 5},
+        {v.x() + 5, v.y() + edit.height() + plan.height() + 10},
+        {v.x() + edit.width() + 10, v.y()},
+        {v.x() + v.width() - inspector.width() - 5, v.y() + 5},
+        {v.x() + v.width() - content.width() - 5, v.y() + inspector.height() + 10},
+    };
+    QSettings settings;
+    for (int i = 0; i < kPanelCount; ++i) {
+        const QString stored = QStringLiteral("NSWindow Frame %1").arg(panelFrameName(static_cast<Panel>(i)));
+        if (!settings.contains(stored))
+            windows[i]->move(places[i]);
+        panels_[i]->setAutoSaveName();
+    }
+}
+
+const QCursor& AppController::zoomCursor()
+{
+    if (!zoomCursor_) {
+        // A magnifying glass; its hot spot is the middle of the lens.
+        QPixmap picture(24, 24);
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(Qt::white, 4));
+        painter.drawEllipse(QPointF(11, 9), 6.5, 6.5);
+        painter.drawLine(QPointF(16, 14), QPointF(22, 21));
+        painter.setPen(QPen(Qt::black, 2));
+        painter.drawEllipse(QPointF(11, 9), 6.5, 6.5);
+        painter.drawLine(QPointF(16, 14), QPointF(22, 21));
+        painter.end();
+        zoomCursor_ = std::make_unique<QCursor>(picture, 11, 9);
+    }
+    return *zoomCursor_;
+}
+
 void AppController::restoreAllVisiblePanels()
 {
+    setInitialWindowPositionsAndAutoSaveNames();
     for (int i = 0; i < kPanelCount; ++i) {
         if (visible_[i])
             panels_[i]->show();

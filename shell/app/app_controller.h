@@ -15,6 +15,7 @@
 class QDVDocument;
 class QDVDocumentView;
 class QDVWindowController;
+class QCursor;
 class QMenu;
 class QWidget;
 struct DocumentModel;
@@ -27,6 +28,10 @@ public:
     virtual bool isVisible() const = 0;
     virtual void show() = 0;
     virtual void close() = 0;
+    // The palette's window once it is built; stand-ins have none.
+    virtual QWidget* window() const { return nullptr; }
+    // Gives the window its frame name and restores the frame stored under it.
+    virtual void setAutoSaveName() {}
 };
 
 class AppController : public QObject {
@@ -72,7 +77,17 @@ public:
     // What a palette calls when it is shown (true) or closed (false).
     void setPanelVisible(Panel which, bool visible) { visible_[which] = visible; }
     void closeVisiblePanelsAndSaveState();
+    // Shows the palettes whose flag is set; the first time, places them.
     void restoreAllVisiblePanels();
+    // Once per run, and only when all five palettes have windows: each one
+    // without a stored frame goes to its place along the screen's edges,
+    // then takes its frame name.
+    void setInitialWindowPositionsAndAutoSaveNames();
+    // The frame names of the palettes, in panel order.
+    static const char* panelFrameName(Panel which);
+
+    // The cursor of the zoom tool, made on first use.
+    const QCursor& zoomCursor();
 
     // The enabled state and title of a palette item of the Window menu
     // (tags 14000 to 14005); items of other tags keep their title.
@@ -109,6 +124,8 @@ private:
     long sessionID_ = 0;
     bool isInitialLaunch_ = true;
     bool applicationDidLaunch_ = false;
+    bool initialWindowPositionsSet_ = false;
+    std::unique_ptr<QCursor> zoomCursor_;
     std::array<std::unique_ptr<FloatingPanel>, kPanelCount> panels_;
     std::array<bool, kPanelCount> visible_{};
     std::unique_ptr<QWidget> splashWindow_;

@@ -9,13 +9,18 @@
 #include "engine/model/readouts.h"
 #include "engine/model/support_folders.h"
 #include "engine/plan/line_primitives.h"
+#include "shell/app/base_image_view.h"
 #include "shell/app/document.h"
 #include "shell/app/window_controller.h"
 #include "shell/app/preferences.h"
 #include "shell/app/shell_services.h"
 #include "tests/shell/app/host_fixture.h"
 
+#include <QCursor>
 #include <QDir>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
 #include <QFile>
 #include <QLocale>
 #include <QMainWindow>
@@ -310,6 +315,99 @@ TEST_F(HostTest, MinimisingTheOnlyDocumentWindowHidesThePalettesUntilItComesBack
                   which == AppController::kEditTools || which == AppController::kContentLibrary)
             << i;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A palette with a window of its own, as the built palettes will be.
+class WindowPanel : public FloatingPanel {
+public:
+    explicit WindowPanel(QSize size, int* named) : named_(named) { window_.resize(size); }
+    bool isVisible() const override { return window_.isVisible(); }
+    void show() override { window_.show(); }
+    void close() override { window_.close(); }
+    QWidget* window() const override { return const_cast<QWidget*>(&window_); }
+    void setAutoSaveName() override { ++*named_; }
+
+private:
+    QWidget window_;
+    int* named_;
+};
+
+TEST_F(HostTest, PalettesTakeTheirFirstPlacesOnceAndOnlyWithoutAStoredFrame)
+{
+    // The content library has a stored frame: it stays where it is.
+    QSettings().setValue("NSWindow Frame ContentPanel", "1 2 3 4");
+    int named = 0;
+    const QSize sizes[] = {{60, 200}, {60, 90}, {400, 50}, {220, 300}, {220, 250}};
+    std::vector<WindowPanel*> panels;
+    for (int i = 0; i < AppController::kPanelCount; ++i) {
+        auto panel = std::make_unique<WindowPanel>(sizes[i], &named);
+        panels.push_back(panel.get());
+        app->setPanel(static_cast<AppController::Panel>(i), std::move(panel));
+    }
+    panels[AppController::kContentLibrary]->window()->move(33, 44);
+    app->setInitialWindowPositionsAndAutoSaveNames();
+    EXPECT_EQ(named, 5);
+
+    const QRect v = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(panels[AppController::kPlanTools]->window()->pos(), QPoint(v.x() + 60 + 10, v.y()));
+    EXPECT_EQ(panels[AppController::kEditTools]->window()->pos(), QPoint(v.x() + 5, v.y() + 50 + 5));
+    EXPECT_EQ(panels[AppController::kSnapTools]->window()->pos(), QPoint(v.x() + 5, v.y() + 200 + 50 + 10));
+    EXPECT_EQ(panels[AppController::kInspector]->window()->pos(), QPoint(v.right() + 1 - 220 - 5, v.y() + 5));
+    EXPECT_EQ(panels[AppController::kContentLibrary]->window()->pos(), QPoint(33, 44));
+
+    // Never again in the run.
+    panels[AppController::kEditTools]->window()->move(300, 300);
+    app->setInitialWindowPositionsAndAutoSaveNames();
+    EXPECT_EQ(panels[AppController::kEditTools]->window()->pos(), QPoint(300, 300));
+    EXPECT_EQ(named, 5);
+}
+
+TEST_F(HostTest, PalettePlacesWaitForAllFiveWindows)
+{
+    int named = 0;
+    app->setPanel(AppController::kEditTools, std::make_unique<WindowPanel>(QSize(60, 200), &named));
+    app->restoreAllVisiblePanels();  // the others are stand-ins: nothing placed, never tried again
+    EXPECT_EQ(named, 0);
+    for (int i = 1; i < AppController::kPanelCount; ++i)
+        app->setPanel(static_cast<AppController::Panel>(i), std::make_unique<WindowPanel>(QSize(60, 60), &named));
+    app->setInitialWindowPositionsAndAutoSaveNames();
+    EXPECT_EQ(named, 0);
+}
+
+TEST_F(HostTest, TheZoomCursorIsMadeOnceWithItsHotSpot)
+{
+    const QCursor& cursor = app->zoomCursor();
+    EXPECT_EQ(&cursor, &app->zoomCursor());
+    EXPECT_EQ(cursor.hotSpot(), QPoint(11, 9));
+    EXPECT_FALSE(cursor.pixmap().isNull());
+}
+
+TEST(BaseImageViewTest, TheImageFillsTheViewOnWhite)
+{
+    QImage image(2, 2, QImage::Format_ARGB32);
+    image.fill(QColor(0, 0, 255));
+    BaseImageView view(QRect(0, 0, 40, 30), image);
+    EXPECT_EQ(view.size(), QSize(40, 30));
+    QImage drawn(40, 30, QImage::Format_ARGB32);
+    drawn.fill(Qt::black);
+    QPainter painter(&drawn);
+    view.drawRect(&painter, view.rect());
+    painter.end();
+    EXPECT_EQ(drawn.pixelColor(0, 0), QColor(0, 0, 255));
+    EXPECT_EQ(drawn.pixelColor(39, 29), QColor(0, 0, 255));
+
+    // Without an image only the white.
+    view.setViewImage(QImage());
+    drawn.fill(Qt::black);
+    QPainter again(&drawn);
+    view.drawRect(&again, QRect(0, 0, 10, 10));
+    again.end();
+    EXPECT_EQ(drawn.pixelColor(5, 5), QColor(Qt::white));
+    EXPECT_EQ(drawn.pixelColor(20, 20), QColor(Qt::black));
 }
 
 }  // namespace
