@@ -51,10 +51,33 @@ float Direction(const Vector3& a, const Vector3& b, float* length)
     return angle;
 }
 
+namespace {
+
+// The owner of the build in progress and its last piece, or nulls.
+Objex* sTailOwner = nullptr;
+Objex* sTail = nullptr;
+
+}  // namespace
+
+ScopedPieceTail::ScopedPieceTail(Objex* owner) : savedOwner_(sTailOwner), savedTail_(sTail)
+{
+    sTailOwner = owner;
+    sTail = nullptr;
+}
+
+ScopedPieceTail::~ScopedPieceTail()
+{
+    sTailOwner = savedOwner_;
+    sTail = savedTail_;
+}
+
 void AppendBuiltPiece(Objex* owner, Objex* piece)
 {
     Objex** link = reinterpret_cast<Objex**>(&owner->typeData);
-    Objex* previous = nullptr;
+    const bool tracked = owner == sTailOwner;
+    if (tracked && sTail)
+        link = &sTail->next;
+    Objex* previous = tracked ? sTail : nullptr;
     while (*link) {
         previous = *link;
         link = &(*link)->next;
@@ -62,6 +85,8 @@ void AppendBuiltPiece(Objex* owner, Objex* piece)
     piece->prev = previous;
     piece->next = nullptr;
     *link = piece;
+    if (tracked)
+        sTail = piece;
 }
 
 Objex* AddPiece(Objex* owner, int16_t type, int32_t subtype, const std::vector<Vector3>& bottom,

@@ -38,6 +38,21 @@ float Direction(const Vector3& a, const Vector3& b, float* length);
 
 // Hangs the piece at the end of the owner's piece list.
 void AppendBuiltPiece(Objex* owner, Objex* piece);
+
+// While one lives, pieces appended to its owner go straight to the end of the
+// list instead of walking it: a build of thousands of pieces stays linear.
+// Nothing may free the owner's pieces meanwhile.
+class ScopedPieceTail {
+public:
+    explicit ScopedPieceTail(Objex* owner);
+    ~ScopedPieceTail();
+    ScopedPieceTail(const ScopedPieceTail&) = delete;
+    ScopedPieceTail& operator=(const ScopedPieceTail&) = delete;
+
+private:
+    Objex* savedOwner_;
+    Objex* savedTail_;
+};
 // A closed piece of one ring (top null) or of two rings, appended to the
 // owner's pieces; every point takes the material on both sides. Null when it
 // could not be made.
