@@ -8,6 +8,7 @@
 #include "engine/model/objects.h"
 #include "engine/model/outline_lengths.h"
 #include "engine/model/texture_coords.h"
+#include "engine/model/type_data.h"
 #include "engine/model/units.h"
 
 PieceMaterial SlotMaterial(const Objex* object, int slot)
@@ -51,44 +52,6 @@ float Direction(const Vector3& a, const Vector3& b, float* length)
     return angle;
 }
 
-namespace {
-
-// The owner of the build in progress and its last piece, or nulls.
-Objex* sTailOwner = nullptr;
-Objex* sTail = nullptr;
-
-}  // namespace
-
-ScopedPieceTail::ScopedPieceTail(Objex* owner) : savedOwner_(sTailOwner), savedTail_(sTail)
-{
-    sTailOwner = owner;
-    sTail = nullptr;
-}
-
-ScopedPieceTail::~ScopedPieceTail()
-{
-    sTailOwner = savedOwner_;
-    sTail = savedTail_;
-}
-
-void AppendBuiltPiece(Objex* owner, Objex* piece)
-{
-    Objex** link = reinterpret_cast<Objex**>(&owner->typeData);
-    const bool tracked = owner == sTailOwner;
-    if (tracked && sTail)
-        link = &sTail->next;
-    Objex* previous = tracked ? sTail : nullptr;
-    while (*link) {
-        previous = *link;
-        link = &(*link)->next;
-    }
-    piece->prev = previous;
-    piece->next = nullptr;
-    *link = piece;
-    if (tracked)
-        sTail = piece;
-}
-
 Objex* AddPiece(Objex* owner, int16_t type, int32_t subtype, const std::vector<Vector3>& bottom,
                 const std::vector<Vector3>* top, const PieceMaterial& material, bool faceUV)
 {
@@ -117,7 +80,7 @@ Objex* AddPiece(Objex* owner, int16_t type, int32_t subtype, const std::vector<V
         SetObjectPointLengths(piece);
         SetTextureFaceUV(piece);
     }
-    AppendBuiltPiece(owner, piece);
+    AppendBuilt3DPiece(owner, piece);
     return piece;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // Helpers shared by the builders of staircases, railings, fences and edging:
 // their 3D pieces are closed objects of one or two rings, unlinked from every
-// layer and appended at the end of the owner's piece list (typeData), each
-// pointing back to the owner through sourceObject. Lengths are plan units; y is
+// layer and appended at the end of the owner's piece list (typeData,
+// AppendBuilt3DPiece), each pointing back to the owner through sourceObject. Lengths are plan units; y is
 // negative upward. All of them need a current document with its settings.
 
 #include "engine/model/records.h"
@@ -36,23 +36,6 @@ Vector3 AtY(const Vector3& p, float y);
 // The plan direction from a to b; the plan length through length when given.
 float Direction(const Vector3& a, const Vector3& b, float* length);
 
-// Hangs the piece at the end of the owner's piece list.
-void AppendBuiltPiece(Objex* owner, Objex* piece);
-
-// While one lives, pieces appended to its owner go straight to the end of the
-// list instead of walking it: a build of thousands of pieces stays linear.
-// Nothing may free the owner's pieces meanwhile.
-class ScopedPieceTail {
-public:
-    explicit ScopedPieceTail(Objex* owner);
-    ~ScopedPieceTail();
-    ScopedPieceTail(const ScopedPieceTail&) = delete;
-    ScopedPieceTail& operator=(const ScopedPieceTail&) = delete;
-
-private:
-    Objex* savedOwner_;
-    Objex* savedTail_;
-};
 // A closed piece of one ring (top null) or of two rings, appended to the
 // owner's pieces; every point takes the material on both sides. Null when it
 // could not be made.

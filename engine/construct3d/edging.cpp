@@ -6,6 +6,7 @@
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
 #include "engine/model/objects.h"
+#include "engine/model/type_data.h"
 #include "engine/model/splines.h"
 
 #include <random>
@@ -39,7 +40,7 @@ void UpdateEdgingObject(Objex* edging)
         edging->pointCount < 2 || !edging->firstPoint)
         return;
     DropBuilt3DPieces(edging);
-    const ScopedPieceTail tail(edging);
+    const ScopedBuilt3DPieceTail tail(edging);
     // The first block stands on the first point.
     gWalkState = {kBlockSpacing, kBlockSpacing};
     const Poinz* last = edging->firstPoint;

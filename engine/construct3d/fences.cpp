@@ -5,6 +5,7 @@
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
 #include "engine/model/objects.h"
+#include "engine/model/type_data.h"
 
 #include <vector>
 
@@ -106,7 +107,7 @@ void UpdateFenceObject(Objex* fence)
         fence->pointCount < 2 || !fence->firstPoint)
         return;
     DropBuilt3DPieces(fence);
-    const ScopedPieceTail tail(fence);
+    const ScopedBuilt3DPieceTail tail(fence);
     const int32_t style = fence->textureID;
     if (style < kPicketFenceStyle || style > kCustomFenceStyle)
         return;

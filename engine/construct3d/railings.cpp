@@ -7,6 +7,7 @@
 #include "engine/model/document.h"
 #include "engine/model/globals.h"
 #include "engine/model/objects.h"
+#include "engine/model/type_data.h"
 #include "engine/model/outline_lengths.h"
 #include "engine/model/smoothing.h"
 #include "engine/model/splines.h"
@@ -156,7 +157,7 @@ void RailsBack(Objex* owner, const Vector3& foot, float angle, float lift, const
 void UpdateCurvedRailObject(Objex* railing)
 {
     DropBuilt3DPieces(railing);
-    const ScopedPieceTail tail(railing);
+    const ScopedBuilt3DPieceTail tail(railing);
     UpdateRailStyle(&gWalkState, railing);
     gInitializeRailing = 1;
     const Poinz* last = railing->firstPoint;
@@ -195,7 +196,7 @@ void UpdateStraightRailObject(Objex* railing)
     if (!Buildable(railing))
         return;
     DropBuilt3DPieces(railing);
-    const ScopedPieceTail tail(railing);
+    const ScopedBuilt3DPieceTail tail(railing);
     UnsmoothObject(railing);
     gInitializeRailing = 1;
     const PieceMaterial post = SlotMaterial(railing, 2);

@@ -15,6 +15,7 @@
 #include "engine/model/smoothing.h"
 #include "engine/model/splines.h"
 #include "engine/model/texture_coords.h"
+#include "engine/model/type_data.h"
 #include "engine/model/units.h"
 
 #include <cmath>
@@ -400,6 +401,7 @@ void UpdateStairObject(Objex* staircase)
     if (!staircase || !gCurDocument || !CurrentDocState() || staircase->type != kStaircaseObj ||
         staircase->pointCount < 2 || staircase->ringCount != 1 || !staircase->firstPoint)
         return;
+    ScopedBuilt3DPieceTail tail(staircase);
     if (staircase->subtype == kStraightStairSubtype)
         UpdateStraightStairObject(staircase);
     else
