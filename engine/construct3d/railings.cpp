@@ -130,7 +130,9 @@ Run SpaceRun(const Vector3& a, const Vector3& b, float wanted)
 {
     Run run{};
     Direction(a, b, &run.length);
-    const int n = static_cast<int>(run.length / wanted + 0.5f);
+    // Lengths come from files: a ratio past the int range would not convert.
+    const float ratio = run.length / wanted + 0.5f;
+    const int n = std::isfinite(ratio) && ratio < 2.0e9f ? static_cast<int>(ratio) : 0;
     run.count = n > 0 ? n : 1;
     run.spacing = run.length / static_cast<float>(run.count);
     return run;
