@@ -197,12 +197,12 @@ FinalMaterial ResolveFinalMaterial(PlaneObject& object, const DocState& s, Kind 
     return m;
 }
 
+// Every renderer leaves texturing and the alpha test off, so an untextured
+// surface changes no state and runs of them are drawn as one batch.
 void BindFinalTexture(int32_t texture, float alphaThreshold)
 {
-    if (texture == 0) {
-        glDisable(GL_TEXTURE_2D);
+    if (texture == 0)
         return;
-    }
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(texture));
     const GLint filter = texture >= kFirstCustomTextureID ? GL_NEAREST : GL_LINEAR;
@@ -215,8 +215,10 @@ void BindFinalTexture(int32_t texture, float alphaThreshold)
     }
 }
 
-void UnbindFinalTexture()
+void UnbindFinalTexture(int32_t texture)
 {
+    if (texture == 0)
+        return;
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_ALPHA_TEST);
 }
@@ -452,7 +454,7 @@ void RenderFinalMember(PlaneObject* object, int16_t allowExcavation, Kind kind)
     }
     if (generated)
         DisableTextureGeneration();
-    UnbindFinalTexture();
+    UnbindFinalTexture(m.texture);
 
     const int16_t code = object->surfaceCode;
     if (code != 63 && code != 64 && code != 132) {
@@ -541,5 +543,5 @@ void RenderFacetPlaneObject(PlaneObject* object)
     }
     if (texture != 0)
         DisableTextureGeneration();
-    UnbindFinalTexture();
+    UnbindFinalTexture(texture);
 }
