@@ -197,12 +197,12 @@ FinalMaterial ResolveFinalMaterial(PlaneObject& object, const DocState& s, Kind 
     return m;
 }
 
-// Every renderer leaves texturing and the alpha test off, so an untextured
-// surface changes no state and runs of them are drawn as one batch.
 void BindFinalTexture(int32_t texture, float alphaThreshold)
 {
-    if (texture == 0)
+    if (texture == 0) {
+        glDisable(GL_TEXTURE_2D);
         return;
+    }
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(texture));
     const GLint filter = texture >= kFirstCustomTextureID ? GL_NEAREST : GL_LINEAR;
@@ -215,10 +215,8 @@ void BindFinalTexture(int32_t texture, float alphaThreshold)
     }
 }
 
-void UnbindFinalTexture(int32_t texture)
+void UnbindFinalTexture()
 {
-    if (texture == 0)
-        return;
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_ALPHA_TEST);
 }
@@ -454,7 +452,7 @@ void RenderFinalMember(PlaneObject* object, int16_t allowExcavation, Kind kind)
     }
     if (generated)
         DisableTextureGeneration();
-    UnbindFinalTexture(m.texture);
+    UnbindFinalTexture();
 
     const int16_t code = object->surfaceCode;
     if (code != 63 && code != 64 && code != 132) {
@@ -543,5 +541,5 @@ void RenderFacetPlaneObject(PlaneObject* object)
     }
     if (texture != 0)
         DisableTextureGeneration();
-    UnbindFinalTexture(texture);
+    UnbindFinalTexture();
 }

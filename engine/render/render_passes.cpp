@@ -156,14 +156,6 @@ void MaskStencil(GLenum function, int32_t reference, const DocState& s)
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
 }
 
-// The renderers leave texturing and the alpha test off and count on finding
-// them so; a walk makes sure of it once.
-void StartWithoutTextures()
-{
-    glDisable(GL_TEXTURE_2D);
-    glDisable(GL_ALPHA_TEST);
-}
-
 void ClearStencil()
 {
     glClear(GL_STENCIL_BUFFER_BIT);
@@ -678,7 +670,6 @@ void RenderGLPlaneObjects(PlaneObject* first)
         return;
     const DocState& s = *settings;
     ResetEscapePollCount();
-    StartWithoutTextures();
     const bool status = ShowsRenderStatus();
     if (status)
         gShellServices.SetLVStatusString(Localized("Rendering"));
@@ -701,7 +692,6 @@ void RenderGLPlaneObjectsPlantsOnly(PlaneObject* first)
     if (!settings)
         return;
     ResetEscapePollCount();
-    StartWithoutTextures();
     for (PlaneObject* object = first; object; object = object->next) {
         if (PollEscapeEveryFewObjects())
             break;
@@ -831,8 +821,7 @@ void RealTimeRenderGLPlaneObjects(PlaneObject* first)
                 compiling = true;
             }
         }
-        StartWithoutTextures();
-        int32_t cutOuts = 0;
+            int32_t cutOuts = 0;
         RealTimeMainWalk(first, s, cutOuts);
         RealTimeFloors(first, s, cutOuts);
         RenderGLCeilingPlaneObjects(first, true);

@@ -268,12 +268,12 @@ RGBColor ShadeColor(const RGBColor& color, float nx, float ny, float nz, float d
 }
 
 // Texture state for a non-zero texture; texturing off for none.
-// Every renderer leaves texturing off, so an untextured surface changes no
-// state: the compiled scene then draws runs of them as one batch.
 void BindTexture(int32_t texture, const DocState& settings)
 {
-    if (texture == 0)
+    if (texture == 0) {
+        glDisable(GL_TEXTURE_2D);
         return;
+    }
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(texture));
     const GLint filter = settings.background3DStyle <= 7 ? GL_LINEAR : GL_NEAREST;
@@ -288,8 +288,6 @@ void BindTexture(int32_t texture, const DocState& settings)
 
 void UnbindTexture(int32_t texture)
 {
-    if (texture == 0)
-        return;
     glDisable(GL_TEXTURE_2D);
     if (texture >= kFirstCustomTextureID)
         glDisable(GL_ALPHA_TEST);
