@@ -42,6 +42,11 @@ void RecordAutoScrollToPoint(int32_t h, int32_t v)
     RecordHookCall("AutoScrollToPoint", std::to_string(h) + " " + std::to_string(v));
 }
 
+void RecordBeginWallKeyEntrySheet(Poinz* start, Poinz* end, Objex* wall)
+{
+    RecordHookCall("BeginWallKeyEntrySheet", std::string(start && end && wall ? "segment" : "incomplete"));
+}
+
 std::vector<int32_t> RecordAuxletPluginIDs()
 {
     RecordHookCall("AuxletPluginIDs");
@@ -113,6 +118,7 @@ constexpr ShellServices kRecordingShellServices{
     .SelectStandardTool = &RecordSelectStandardTool,
     .SetSnapTool = &RecordSetSnapTool,
     .AutoScrollToPoint = &RecordAutoScrollToPoint,
+    .BeginWallKeyEntrySheet = &RecordBeginWallKeyEntrySheet,
     .AuxletPluginIDs = &RecordAuxletPluginIDs,
     .SelectedSymEntryType = &RecordSelectedSymEntryType,
     .SelectedSymEntryObjectData = &RecordSelectedSymEntryObjectData,

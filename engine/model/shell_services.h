@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+struct Objex;
+struct Poinz;
 struct SelectionState40;
 
 struct AlertRequest {
@@ -60,6 +62,10 @@ struct ShellServices {
     // The main window's plan view scrolls so that the view point (h, v)
     // comes into sight while a drag runs.
     void (*AutoScrollToPoint)(int32_t h, int32_t v);
+    // The typed-length sheet of the wall segment from `start` to `end` that a
+    // wall tool has just drawn, on the main window; its OK sets the length
+    // and either button records the drawing as one undo step.
+    void (*BeginWallKeyEntrySheet)(Poinz* start, Poinz* end, Objex* wall);
 
     // The tool identifier of every entry of the add-on tool dispatcher's list,
     // in list order.
