@@ -63,6 +63,7 @@ void InstallSolidaneReplacements()
     CreateRoofAttachmentTrimPlane.Install(&SolidaneCreateRoofAttachmentTrimPlane);
     AdjustRTSurfaceMaterial.Install(&SolidaneAdjustRTSurfaceMaterial);
     FinalTextureID.Install(&ScaleModelFinalTextureID);
+    RenderGLBackground.Install(&NoBackground);
     CorrectReadDocState.Install(&SolidaneCorrectReadDocState);
     DynamicDrawEngineKeepsFillColors.Install(&DynamicDrawEngineWithoutFillColors);
     StandardTextBottomGrowth.Install(&StandardTextWithoutBottomGrowth);

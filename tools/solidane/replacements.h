@@ -10,6 +10,7 @@
 //   CreatePaneling (engine/openings3d/wall_trims.h)  <- SolidaneCreatePaneling
 //   BuildCustomTrimPlanesForWalls (engine/openings3d/wall_trims.h)  <- SolidaneBuildCustomTrimPlanesForWalls
 //   CreateRoofAttachmentTrimPlane (engine/openings3d/roof_openings.h)  <- SolidaneCreateRoofAttachmentTrimPlane
+//   RenderGLBackground (engine/render/final_billboards.h)  <- NoBackground
 
 #include "engine/fileformats/slots.h"
 #include "engine/openings3d/slots.h"
