@@ -322,91 +322,124 @@ void writeDwg(const Database& database, Version version, std::vector<std::uint8_
   }
 }
 
-std::unique_ptr<Database> readDwg(std::span<const std::uint8_t> bytes) {
-  const DwgVersion fileVersion = DwgFileVersion(bytes);
-  DwgDrawing drawing = ReadDwgFile(bytes);
-  DropCyclicInserts(drawing);
-  std::unique_ptr<Database> db = createDatabase(true);
-  db->setOriginalFileVersion(fileVersion == DwgVersion::R14    ? Version::R14
-                             : fileVersion == DwgVersion::R2004 ? Version::R2004
-                                                                : Version::R2000);
-  if (drawing.lunits >= 1 && drawing.lunits <= 5) db->setLUNITS(static_cast<int16_t>(drawing.lunits));
-  if (drawing.ltscale > 0) db->setLTSCALE(drawing.ltscale);
+namespace {
 
-  SymbolTable& linetypes = db->table(TableKind::Linetype);
-  for (const DwgLinetype& lt : drawing.linetypes) {
-    const std::string name = DecodeCodePageText(lt.name, false);
-    if (name.empty() || linetypes.has(name)) continue;
-    auto record = LinetypeTableRecord::createObject();
-    record->setName(name);
-    record->setComments(DecodeCodePageText(lt.description, false));
-    record->patternLength = lt.patternLength;
-    record->dashes = lt.dashes;
-    linetypes.add(std::move(record));
+// Builds the database as the reader goes: tables and block records first,
+// model-space entities one by one, the blocks' entities at the end.
+class DatabaseBuilder : public DwgReadSink {
+public:
+  explicit DatabaseBuilder(Version version) : db_(createDatabase(true)) { db_->setOriginalFileVersion(version); }
+
+  void tables(const DwgDrawing& drawing) override {
+    if (drawing.lunits >= 1 && drawing.lunits <= 5) db_->setLUNITS(static_cast<int16_t>(drawing.lunits));
+    if (drawing.ltscale > 0) db_->setLTSCALE(drawing.ltscale);
+    for (const DwgLinetype& lt : drawing.linetypes) {
+      const std::string name = DecodeCodePageText(lt.name, false);
+      if (name.empty() || linetypes_.has(name)) continue;
+      auto record = LinetypeTableRecord::createObject();
+      record->setName(name);
+      record->setComments(DecodeCodePageText(lt.description, false));
+      record->patternLength = lt.patternLength;
+      record->dashes = lt.dashes;
+      linetypes_.add(std::move(record));
+    }
+    for (const DwgLayer& layer : drawing.layers) {
+      const std::string name = DecodeCodePageText(layer.name, false);
+      if (name.empty()) continue;
+      LayerTableRecord* record = nullptr;
+      if (ObjectId id = layers_.getAt(name); !id.isNull()) {
+        record = db_->open<LayerTableRecord>(id);
+      } else {
+        auto fresh = LayerTableRecord::createObject();
+        fresh->setName(name);
+        record = db_->open<LayerTableRecord>(layers_.add(std::move(fresh)));
+      }
+      const int16_t color = layer.color < 0 ? static_cast<int16_t>(-layer.color) : layer.color;
+      record->isOff = layer.color < 0;
+      record->color = color >= 1 && color <= 255 ? color : 7;
+      record->linetypeId = linetypeId(layer.linetype, db_->getLinetypeContinuousId());
+    }
+    for (const DwgBlock& block : drawing.blocks) {
+      const std::string name = DecodeCodePageText(block.name, false);
+      if (name.empty() || blocks_.has(name)) {
+        ownBlocks_.push_back(nullptr);  // a name given twice keeps its first block
+        continue;
+      }
+      auto record = std::make_unique<BlockTableRecord>();
+      record->setName(name);
+      record->origin = Pt(block.base);
+      ownBlocks_.push_back(db_->open<BlockTableRecord>(blocks_.add(std::move(record))));
+    }
   }
-  auto linetypeId = [&](const std::string& name, ObjectId fallback) {
-    const ObjectId id = linetypes.getAt(DecodeCodePageText(name, false));
+
+  void entity(DwgEntity&& e) override { append(db_->modelSpace(), e); }
+
+  std::unique_ptr<Database> finish(DwgDrawing& drawing) {
+    DropCyclicInserts(drawing);
+    for (size_t k = 0; k < drawing.blocks.size() && k < ownBlocks_.size(); ++k)
+      if (ownBlocks_[k])
+        for (const DwgEntity& e : drawing.blocks[k].entities) append(*ownBlocks_[k], e);
+    return std::move(db_);
+  }
+
+private:
+  ObjectId linetypeId(const std::string& name, ObjectId fallback) {
+    const ObjectId id = linetypes_.getAt(DecodeCodePageText(name, false));
     return id.isNull() ? fallback : id;
-  };
-  SymbolTable& layers = db->table(TableKind::Layer);
-  for (const DwgLayer& layer : drawing.layers) {
-    const std::string name = DecodeCodePageText(layer.name, false);
-    if (name.empty()) continue;
-    LayerTableRecord* record = nullptr;
-    if (ObjectId id = layers.getAt(name); !id.isNull()) {
-      record = db->open<LayerTableRecord>(id);
-    } else {
-      auto fresh = LayerTableRecord::createObject();
-      fresh->setName(name);
-      record = db->open<LayerTableRecord>(layers.add(std::move(fresh)));
-    }
-    const int16_t color = layer.color < 0 ? static_cast<int16_t>(-layer.color) : layer.color;
-    record->isOff = layer.color < 0;
-    record->color = color >= 1 && color <= 255 ? color : 7;
-    record->linetypeId = linetypeId(layer.linetype, db->getLinetypeContinuousId());
   }
-  SymbolTable& blocks = db->table(TableKind::Block);
-  std::vector<BlockTableRecord*> ownBlocks;
-  for (const DwgBlock& block : drawing.blocks) {
-    const std::string name = DecodeCodePageText(block.name, false);
-    if (name.empty() || blocks.has(name)) {
-      ownBlocks.push_back(nullptr);  // a name given twice keeps its first block
-      continue;
-    }
-    auto record = std::make_unique<BlockTableRecord>();
-    record->setName(name);
-    record->origin = Pt(block.base);
-    ownBlocks.push_back(db->open<BlockTableRecord>(blocks.add(std::move(record))));
-  }
-  std::unordered_map<std::string, ObjectId> layerIds, linetypeIds, blockIds;  // by the file's spelling
-  auto append = [&](BlockTableRecord& owner, const DwgEntity& e) {
+
+  void append(BlockTableRecord& owner, const DwgEntity& e) {
     std::unique_ptr<Entity> entity = FromRecord(e);
     if (e.kind == DwgKind::Insert || e.kind == DwgKind::Dimension) {
-      auto [block, newBlock] = blockIds.try_emplace(e.block);
-      if (newBlock) block->second = blocks.getAt(DecodeCodePageText(e.block, false));
+      auto [block, newBlock] = blockIds_.try_emplace(e.block);
+      if (newBlock) block->second = blocks_.getAt(DecodeCodePageText(e.block, false));
       // A null block, when the file names none, draws nothing.
       if (auto* insert = dynamic_cast<BlockReference*>(entity.get())) insert->blockId = block->second;
       if (auto* dimension = dynamic_cast<Dimension*>(entity.get())) dimension->blockId = block->second;
     }
-    auto [layer, newLayer] = layerIds.try_emplace(e.layer);
-    if (newLayer) {
-      const ObjectId id = layers.getAt(DecodeCodePageText(e.layer, false));
-      layer->second = id.isNull() ? db->getLayerZeroId() : id;
+    // Neighbouring entities mostly share their layer and linetype.
+    if (e.layer != lastLayer_) {
+      lastLayer_ = e.layer;
+      auto [layer, newLayer] = layerIds_.try_emplace(e.layer);
+      if (newLayer) {
+        const ObjectId id = layers_.getAt(DecodeCodePageText(e.layer, false));
+        layer->second = id.isNull() ? db_->getLayerZeroId() : id;
+      }
+      layerId_ = layer->second;
     }
-    entity->setLayer(layer->second);
-    auto [linetype, newLinetype] = linetypeIds.try_emplace(e.linetype);
-    if (newLinetype)
-      linetype->second = e.linetype.empty() ? db->getLinetypeByLayerId() : linetypeId(e.linetype, db->getLinetypeByLayerId());
-    entity->setLinetype(linetype->second);
+    entity->setLayer(layerId_);
+    if (e.linetype != lastLinetype_) {
+      lastLinetype_ = e.linetype;
+      auto [linetype, newLinetype] = linetypeIds_.try_emplace(e.linetype);
+      if (newLinetype)
+        linetype->second =
+            e.linetype.empty() ? db_->getLinetypeByLayerId() : linetypeId(e.linetype, db_->getLinetypeByLayerId());
+      linetypeId_ = linetype->second;
+    }
+    entity->setLinetype(linetypeId_);
     entity->setColorIndex(e.color >= 0 && e.color <= 256 ? e.color : 256);
     owner.appendEntity(std::move(entity));
-  };
-  for (size_t k = 0; k < drawing.blocks.size(); ++k)
-    if (ownBlocks[k])
-      for (const DwgEntity& e : drawing.blocks[k].entities) append(*ownBlocks[k], e);
-  BlockTableRecord& model = db->modelSpace();
-  for (const DwgEntity& e : drawing.entities) append(model, e);
-  return db;
+  }
+
+  std::unique_ptr<Database> db_;
+  SymbolTable& linetypes_ = db_->table(TableKind::Linetype);
+  SymbolTable& layers_ = db_->table(TableKind::Layer);
+  SymbolTable& blocks_ = db_->table(TableKind::Block);
+  std::vector<BlockTableRecord*> ownBlocks_;
+  std::unordered_map<std::string, ObjectId> layerIds_, linetypeIds_, blockIds_;  // by the file's spelling
+  std::string lastLayer_ = "\n", lastLinetype_ = "\n";
+  ObjectId layerId_, linetypeId_;
+};
+
+}  // namespace
+
+std::unique_ptr<Database> readDwg(std::span<const std::uint8_t> bytes) {
+  const DwgVersion fileVersion = DwgFileVersion(bytes);
+  DatabaseBuilder builder(fileVersion == DwgVersion::R14     ? Version::R14
+                          : fileVersion == DwgVersion::R2004 ? Version::R2004
+                                                             : Version::R2000);
+  DwgDrawing drawing = ReadDwgFile(bytes, builder);
+  return builder.finish(drawing);
 }
 
 }  // namespace cadkit

@@ -94,6 +94,20 @@ std::vector<uint8_t> WriteDwgFile(const DwgDrawing& drawing, DwgVersion version)
 // other version and for damaged contents.
 DwgDrawing ReadDwgFile(std::span<const uint8_t> bytes);
 
+// Where a reader that builds as it goes gets a file's contents: first the
+// header settings, tables and blocks (without their entities), then each
+// model-space entity in file order, so no list of them is kept.
+class DwgReadSink {
+public:
+  virtual ~DwgReadSink() = default;
+  virtual void tables(const DwgDrawing& drawing) = 0;
+  virtual void entity(DwgEntity&& entity) = 0;
+};
+
+// Reads as above, handing model-space entities to `sink`; the returned
+// drawing holds everything else, the blocks with their entities.
+DwgDrawing ReadDwgFile(std::span<const uint8_t> bytes, DwgReadSink& sink);
+
 // The version named by a file's first six bytes; throws when it is none of
 // AC1009, AC1014, AC1015, AC1018.
 DwgVersion DwgFileVersion(std::span<const uint8_t> bytes);
