@@ -7,6 +7,8 @@
 #include "platform/cadkit/entities.h"
 #include "platform/files.h"
 
+#include <optional>
+#include <typeindex>
 #include <unordered_map>
 
 namespace cadkit {
@@ -247,6 +249,45 @@ std::unique_ptr<Entity> FromRecord(const DwgEntity& e) {
   return nullptr;
 }
 
+// The model-space entities the file carries, each converted when the writer
+// comes to it.
+class ModelSpaceSource : public DwgEntitySource {
+public:
+  ModelSpaceSource(const BlockTableRecord& model, FileNames& names, bool hatches) : names_(names) {
+    entities_.reserve(model.entityIds().size());
+    // What the file makes of each class of entity, found by converting its first one.
+    std::unordered_map<std::type_index, std::optional<DwgKind>> kinds;
+    DwgEntity e;
+    for (ObjectIterator it = model.newIterator(); !it.done(); it.step()) {
+      const Entity* entity = it.entity();
+      if (!entity) continue;
+      auto [kind, added] = kinds.try_emplace(typeid(*entity));
+      if (added && ToRecord(names_, *entity, e = DwgEntity())) kind->second = e.kind;
+      if (!kind->second || (!hatches && *kind->second == DwgKind::Hatch)) continue;
+      size_t extra = 0;
+      if (*kind->second == DwgKind::Polyline2d) extra = dynamic_cast<const Polyline2d&>(*entity).vertices.size() + 1;
+      if (*kind->second == DwgKind::Polyline3d) extra = dynamic_cast<const Polyline3d&>(*entity).points.size() + 1;
+      entities_.push_back({entity, &names_.layer(entity->layerId()), extra});
+    }
+  }
+  size_t count() const override { return entities_.size(); }
+  const std::string& layer(size_t index) override { return *entities_[index].layer; }
+  size_t extraHandles(size_t index) override { return entities_[index].extraHandles; }
+  void read(size_t index, DwgEntity& out) override {
+    out = DwgEntity();
+    ToRecord(names_, *entities_[index].entity, out);
+  }
+
+private:
+  struct Kept {
+    const Entity* entity;
+    const std::string* layer;  // as the file spells it, kept by `names_`
+    size_t extraHandles;
+  };
+  FileNames& names_;
+  std::vector<Kept> entities_;
+};
+
 // Inserts and dimensions that would make a block contain itself, directly or
 // through other blocks, are dropped: drawing such a block would never end.
 void DropCyclicInserts(DwgDrawing& drawing) {
@@ -293,8 +334,6 @@ void writeDwg(const Database& database, Version version, std::vector<std::uint8_
     drawing.layers.push_back({EncodeCodePageText(layer->getName()), color,
                               EncodeCodePageText(NameOf(database, layer->linetypeObjectId(), "Continuous"))});
   }
-  const BlockTableRecord& model = database.modelSpace();
-  drawing.entities.reserve(model.entityIds().size());
   FileNames names(database);
   auto records = [&](const BlockTableRecord& block, std::vector<DwgEntity>& out) {
     for (ObjectIterator it = block.newIterator(); !it.done(); it.step()) {
@@ -302,22 +341,22 @@ void writeDwg(const Database& database, Version version, std::vector<std::uint8_
       if (Entity* entity = it.entity(); entity && ToRecord(names, *entity, e)) out.push_back(std::move(e));
     }
   };
-  records(model, drawing.entities);
   for (ObjectId id : database.table(TableKind::Block).recordIds()) {
     auto* block = database.open<BlockTableRecord>(id);
     if (block->isErased() || block->isLayout()) continue;
     drawing.blocks.push_back({EncodeCodePageText(block->getName()), P(block->origin), {}});
     records(*block, drawing.blocks.back().entities);
   }
-  if (fileVersion == DwgVersion::R14) {  // hatches have no fixed object code there: left out
-    auto isHatch = [](const DwgEntity& e) { return e.kind == DwgKind::Hatch; };
-    std::erase_if(drawing.entities, isHatch);
-    for (DwgBlock& block : drawing.blocks) std::erase_if(block.entities, isHatch);
-  }
+  // Hatches have no fixed object code in R14 files: they are left out there.
+  const bool hatches = fileVersion != DwgVersion::R14;
+  if (!hatches)
+    for (DwgBlock& block : drawing.blocks)
+      std::erase_if(block.entities, [](const DwgEntity& e) { return e.kind == DwgKind::Hatch; });
+  ModelSpaceSource model(database.modelSpace(), names, hatches);
   if (out.empty()) {
-    out = WriteDwgFile(drawing, fileVersion);
+    out = WriteDwgFile(drawing, fileVersion, model);
   } else {
-    const std::vector<uint8_t> bytes = WriteDwgFile(drawing, fileVersion);
+    const std::vector<uint8_t> bytes = WriteDwgFile(drawing, fileVersion, model);
     out.insert(out.end(), bytes.begin(), bytes.end());
   }
 }

@@ -90,6 +90,23 @@ struct DwgDrawing {
 
 // The bytes of a DWG file of `version` (R14, 2000 or 2004) holding `drawing`.
 std::vector<uint8_t> WriteDwgFile(const DwgDrawing& drawing, DwgVersion version);
+
+// Where a writer that converts as it goes gets the model-space entities: each
+// one by its index, into a record the writer reuses, so no list of them is made.
+class DwgEntitySource {
+public:
+  virtual ~DwgEntitySource() = default;
+  virtual size_t count() const = 0;
+  virtual const std::string& layer(size_t index) = 0;
+  // The handles entity `index` takes besides its own: an old-style
+  // polyline's vertices and end mark.
+  virtual size_t extraHandles(size_t index) = 0;
+  // Fills `out`, a record of the previous entity or a fresh one.
+  virtual void read(size_t index, DwgEntity& out) = 0;
+};
+
+// As above, with the model-space entities from `entities` (those of `drawing` are not used).
+std::vector<uint8_t> WriteDwgFile(const DwgDrawing& drawing, DwgVersion version, DwgEntitySource& entities);
 // Reads a DWG file of R14, 2000 or 2004; throws the kit's error for any
 // other version and for damaged contents.
 DwgDrawing ReadDwgFile(std::span<const uint8_t> bytes);
