@@ -14,6 +14,7 @@
 #include "engine/model/smoothing.h"
 #include "engine/model/splines.h"
 #include "engine/model/texture_coords.h"
+#include "engine/model/type_data.h"
 #include "engine/model/units.h"
 
 #include <cmath>
@@ -102,19 +103,6 @@ Layer* PieceLayer(const Objex* stair)
     return stair->layer ? stair->layer : gCurDocument->itsCurLayer;
 }
 
-void AppendPiece(Objex* stair, Objex* piece)
-{
-    Objex** link = reinterpret_cast<Objex**>(&stair->typeData);
-    Objex* previous = nullptr;
-    while (*link) {
-        previous = *link;
-        link = &(*link)->next;
-    }
-    piece->prev = previous;
-    piece->next = nullptr;
-    *link = piece;
-}
-
 // A closed piece of one ring (top null) or of two rings, unlinked and
 // appended to the staircase's pieces; every point takes the material.
 Objex* AddPiece(Objex* stair, int16_t type, int32_t subtype, const std::vector<Vector3>& bottom,
@@ -142,7 +130,7 @@ Objex* AddPiece(Objex* stair, int16_t type, int32_t subtype, const std::vector<V
         SetObjectPointLengths(piece);
         SetTextureFaceUV(piece);
     }
-    AppendPiece(stair, piece);
+    AppendBuilt3DPiece(stair, piece);
     return piece;
 }
 
@@ -517,6 +505,7 @@ void UpdateStairObject(Objex* staircase)
     if (!staircase || !gCurDocument || !CurrentDocState() || staircase->type != kStaircaseObj ||
         staircase->pointCount < 2 || staircase->ringCount != 1 || !staircase->firstPoint)
         return;
+    ScopedBuilt3DPieceTail tail(staircase);
     if (staircase->subtype == kStraightStairSubtype)
         UpdateStraightStairObject(staircase);
     else

@@ -1,11 +1,16 @@
 #include "engine/model/attachments.h"
 
 #include "engine/model/construction_hooks.h"
+#include "engine/model/document.h"
+#include "engine/model/texture_info.h"
 #include "engine/model/deleting.h"
 #include "engine/model/lines.h"
 #include "engine/model/objects.h"
 #include "engine/model/shell_services.h"
 #include "engine/model/type_data.h"
+
+#include <algorithm>
+#include <cstdint>
 
 namespace {
 bool IsWallOrDeck(const Objex* object)
@@ -137,4 +142,54 @@ void UpdateAttachmentsWithNewPoint(Objex* object, Poinz* oldPoint, Poinz* newPoi
         }
     }
     gConstructionHooks.UpdateAllWallAttachments(object);
+}
+
+namespace {
+
+constexpr int32_t kFirstCustomTexture = 20000;
+
+int16_t HeldTo16Bits(int32_t value)
+{
+    return static_cast<int16_t>(std::clamp<int32_t>(value, INT16_MIN, INT16_MAX));
+}
+
+void StoreTextureSize(int32_t slotTexture, ShortPoint& scale, int32_t textureID, const ShortPoint& size)
+{
+    if (slotTexture == textureID)
+        scale = size;
+}
+
+void UpdateTextureUsers(Objex* object, int32_t textureID, const ShortPoint& size)
+{
+    for (; object; object = object->next) {
+        for (Objex* child = object->firstChild; child; child = child->next) {
+            if (!child->typeData)
+                continue;
+            if (object->type == kWallObj && (child->type == kDoorObj || child->type == kWindowObj)) {
+                auto* record = static_cast<AttachmentRecord*>(child->typeData);
+                StoreTextureSize(record->sideOneTextureID, record->sideOneScale, textureID, size);
+                StoreTextureSize(record->sideTwoTextureID, record->sideTwoScale, textureID, size);
+            } else if ((object->type == kRoofObj || object->type == kRoofPanelObj) && child->type == kSkylightObj) {
+                auto* record = static_cast<RoofAttachmentRecord*>(child->typeData);
+                StoreTextureSize(record->sideOneTextureID, record->sideOneScale, textureID, size);
+                StoreTextureSize(record->sideTwoTextureID, record->sideTwoScale, textureID, size);
+            }
+        }
+        // Walls and roofs inside groups count too.
+        if (object->type != kWallObj && object->type != kRoofObj && object->type != kRoofPanelObj)
+            UpdateTextureUsers(object->firstChild, textureID, size);
+    }
+}
+
+}  // namespace
+
+void UpdateAllAttachmentsCustomTextureWH(int32_t textureID)
+{
+    if (textureID < kFirstCustomTexture || !gCurDocument)
+        return;
+    int32_t width = 0, height = 0;
+    LoadCustomTextureWH(textureID, width, height);
+    const ShortPoint size{HeldTo16Bits(width), HeldTo16Bits(height)};
+    for (Layer* layer = gCurDocument->itsLayers; layer; layer = layer->next)
+        UpdateTextureUsers(layer->firstObject, textureID, size);
 }

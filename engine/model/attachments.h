@@ -3,6 +3,8 @@
 // hang on a segment of their parent wall or deck. Each carries an
 // AttachmentRecord whose startPoint (the anchor) names the segment's first point.
 
+#include <cstdint>
+
 struct AttachmentRecord;
 struct Objex;
 struct Poinz;
@@ -17,3 +19,9 @@ void DeleteSegmentAttachments(Objex* object, Poinz* a, Poinz* b);
 void DeletePointAttachments(Objex* object, Poinz* point);
 void VerifyObjectAttachments(Objex* wall);
 void UpdateAttachmentsWithNewPoint(Objex* object, Poinz* oldPoint, Poinz* newPoint);
+
+// For a custom texture (20000 and up) of the current document: its real width
+// and height, held to 16 bits, into the scale pair beside every side slot that
+// holds it, of every door and window of every wall and every skylight of
+// every four-point roof and roof panel. Other textures change nothing.
+void UpdateAllAttachmentsCustomTextureWH(int32_t textureID);

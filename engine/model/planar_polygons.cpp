@@ -196,3 +196,24 @@ uint8_t StorePoint(PlaneVertex** array, float x, float y, float z, int32_t* byte
                 sizeof value);
     return 1;
 }
+
+int16_t DetermineWorkingPlane(const PlaneVertex* vertices, int32_t count)
+{
+    if (!vertices || count < 1)
+        return 1;
+    float minX = vertices[0].x, maxX = minX, minY = vertices[0].y, maxY = minY, minZ = vertices[0].z, maxZ = minZ;
+    for (int32_t i = 1; i < count; ++i) {
+        minX = std::min(minX, vertices[i].x);
+        maxX = std::max(maxX, vertices[i].x);
+        minY = std::min(minY, vertices[i].y);
+        maxY = std::max(maxY, vertices[i].y);
+        minZ = std::min(minZ, vertices[i].z);
+        maxZ = std::max(maxZ, vertices[i].z);
+    }
+    const float x = maxX - minX, y = maxY - minY, z = maxZ - minZ;
+    if (y <= x && y <= z)
+        return 2;
+    if (z <= x && z <= y)
+        return 1;
+    return 3;
+}

@@ -37,3 +37,8 @@ void DeletePlanarPolygon(PlaneVertex* array);
 // projected with the current view first when asked.
 uint8_t StorePoint(PlaneVertex** array, float x, float y, float z, int32_t* byteLength, uint8_t project,
                    int32_t value);
+
+// The plane a polygon lies closest to: 2 when its y extent is the smallest
+// (level), else 1 when its z extent is (across z), else 3 (across x); ties go
+// to 2, then 1; 1 for no vertices.
+int16_t DetermineWorkingPlane(const PlaneVertex* vertices, int32_t count);

@@ -10,6 +10,7 @@ uint8_t gDisableRenderInterrupt = 0;
 uint8_t gRenderDirty = 0;
 uint8_t gEnableBackgroundRendering = 0;
 uint8_t gRenderPlantsInColor = 0;
+int32_t gLiveViewOptions = 1023;
 
 namespace {
 void ResetRenderFlags()
@@ -22,6 +23,7 @@ void ResetRenderFlags()
     gRenderDirty = 0;
     gEnableBackgroundRendering = 0;
     gRenderPlantsInColor = 0;
+    gLiveViewOptions = 1023;
 }
 const bool sRegistered = RegisterGlobalsReset(&ResetRenderFlags);
 }  // namespace

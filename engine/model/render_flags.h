@@ -34,3 +34,6 @@ extern uint8_t gEnableBackgroundRendering;
 // The shadow render draws the plants in colour on a pass of its own: the
 // ground then writes depth only, and no earth block is drawn.
 extern uint8_t gRenderPlantsInColor;
+
+// The program's 3D feature mask; the application sets it at start-up.
+extern int32_t gLiveViewOptions;

@@ -42,6 +42,11 @@ void RecordAutoScrollToPoint(int32_t h, int32_t v)
     RecordHookCall("AutoScrollToPoint", std::to_string(h) + " " + std::to_string(v));
 }
 
+void RecordBeginWallKeyEntrySheet(Poinz* start, Poinz* end, Objex* wall)
+{
+    RecordHookCall("BeginWallKeyEntrySheet", std::string(start && end && wall ? "segment" : "incomplete"));
+}
+
 std::vector<int32_t> RecordAuxletPluginIDs()
 {
     RecordHookCall("AuxletPluginIDs");
@@ -93,6 +98,12 @@ void RecordInitializeLVLightProgress(long count) { RecordHookCall("InitializeLVL
 void RecordUpdateLVLightProgress(long done) { RecordHookCall("UpdateLVLightProgress", std::to_string(done)); }
 
 void RecordResetLVLightProgress() { RecordHookCall("ResetLVLightProgress"); }
+
+bool RecordTakeLiveViewEscape()
+{
+    RecordHookCall("TakeLiveViewEscape");
+    return false;
+}
 }  // namespace
 
 constexpr ShellServices kRecordingShellServices{
@@ -107,6 +118,7 @@ constexpr ShellServices kRecordingShellServices{
     .SelectStandardTool = &RecordSelectStandardTool,
     .SetSnapTool = &RecordSetSnapTool,
     .AutoScrollToPoint = &RecordAutoScrollToPoint,
+    .BeginWallKeyEntrySheet = &RecordBeginWallKeyEntrySheet,
     .AuxletPluginIDs = &RecordAuxletPluginIDs,
     .SelectedSymEntryType = &RecordSelectedSymEntryType,
     .SelectedSymEntryObjectData = &RecordSelectedSymEntryObjectData,
@@ -123,6 +135,7 @@ constexpr ShellServices kRecordingShellServices{
     .InitializeLVLightProgress = &RecordInitializeLVLightProgress,
     .UpdateLVLightProgress = &RecordUpdateLVLightProgress,
     .ResetLVLightProgress = &RecordResetLVLightProgress,
+    .TakeLiveViewEscape = &RecordTakeLiveViewEscape,
 };
 
 constinit ShellServices gShellServices = kRecordingShellServices;

@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+struct Objex;
+struct Poinz;
 struct SelectionState40;
 
 struct AlertRequest {
@@ -60,6 +62,10 @@ struct ShellServices {
     // The main window's plan view scrolls so that the view point (h, v)
     // comes into sight while a drag runs.
     void (*AutoScrollToPoint)(int32_t h, int32_t v);
+    // The typed-length sheet of the wall segment from `start` to `end` that a
+    // wall tool has just drawn, on the main window; its OK sets the length
+    // and either button records the drawing as one undo step.
+    void (*BeginWallKeyEntrySheet)(Poinz* start, Poinz* end, Objex* wall);
 
     // The tool identifier of every entry of the add-on tool dispatcher's list,
     // in list order.
@@ -100,6 +106,10 @@ struct ShellServices {
     void (*InitializeLVLightProgress)(long count);
     void (*UpdateLVLightProgress)(long done);
     void (*ResetLVLightProgress)();
+    // Takes the next key-down of its window without waiting; other keys are
+    // consumed. On Escape its buffered key events are discarded and the
+    // answer is true. Long renders ask between pieces of work.
+    bool (*TakeLiveViewEscape)();
 };
 
 // The entries in force, and the recording defaults.

@@ -58,12 +58,35 @@ Objex* FirstBuilt3DPiece(const Objex* object)
     return object && HasBuilt3DPieces(object->type) ? static_cast<Objex*>(object->typeData) : nullptr;
 }
 
+namespace {
+// The owner whose rebuild holds a ScopedBuilt3DPieceTail, and its last piece.
+Objex* sTailOwner = nullptr;
+Objex* sTail = nullptr;
+}  // namespace
+
+ScopedBuilt3DPieceTail::ScopedBuilt3DPieceTail(Objex* owner)
+    : savedOwner(sTailOwner), savedTail(sTail)
+{
+    sTailOwner = owner;
+    sTail = nullptr;
+}
+
+ScopedBuilt3DPieceTail::~ScopedBuilt3DPieceTail()
+{
+    sTailOwner = savedOwner;
+    sTail = savedTail;
+}
+
 void AppendBuilt3DPiece(Objex* owner, Objex* piece)
 {
     if (!owner || !piece)
         return;
     Objex* last = nullptr;
     Objex** link = reinterpret_cast<Objex**>(&owner->typeData);
+    if (owner == sTailOwner && sTail && *link) {
+        last = sTail;
+        link = &last->next;
+    }
     while (*link) {
         last = *link;
         link = &last->next;
@@ -72,6 +95,8 @@ void AppendBuilt3DPiece(Objex* owner, Objex* piece)
     piece->prev = last;
     piece->next = nullptr;
     piece->sourceObject = owner;
+    if (owner == sTailOwner)
+        sTail = piece;
 }
 
 char* CopyText(const char* text)

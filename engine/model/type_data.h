@@ -226,6 +226,22 @@ Objex* FirstBuilt3DPiece(const Objex* object);
 // points it back at the owner.
 void AppendBuilt3DPiece(Objex* owner, Objex* piece);
 
+// A rebuild that appends hundreds of pieces to one owner holds this guard
+// while it appends, so that each append links after the one before instead of
+// walking the whole list. While it is held, nothing may free or unlink the
+// owner's pieces, except by dropping them all (typeData set to null).
+class ScopedBuilt3DPieceTail {
+public:
+    explicit ScopedBuilt3DPieceTail(Objex* owner);
+    ~ScopedBuilt3DPieceTail();
+    ScopedBuilt3DPieceTail(const ScopedBuilt3DPieceTail&) = delete;
+    ScopedBuilt3DPieceTail& operator=(const ScopedBuilt3DPieceTail&) = delete;
+
+private:
+    Objex* savedOwner;
+    Objex* savedTail;
+};
+
 // Allocates a text of the given length + 5 bytes, zero-filled, with the bytes
 // copied; null for a null text or when memory runs out.
 char* CopyText(const char* text);

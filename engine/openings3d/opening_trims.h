@@ -53,15 +53,18 @@ void BuildTrimPlanesFromContours(AttachmentRecord* record, Objex* contours, Obje
                                  float angle, float originX, float originY, float originZ, float depthOffset,
                                  float heightOffset, int16_t sideTwo);
 
-// The casing and wall-trim builders of the mouldings library. Empty entries
+// The casing and wall-trim builders (wall_trims.h), filled by
+// InstallOpenings3DHooks; a benchmark or test may put its own. Empty entries
 // build nothing.
 struct OpeningTrimHooks {
     void (*ApplyStandardTrimToDoorWin)(float angle, AttachmentRecord* record, int16_t side, int16_t customShape,
                                        float floorDepth);
     void (*ApplyCustomTrimToDoorWin)(Objex* profile, float angle, AttachmentRecord* record, int16_t side,
                                      int16_t customShape, float floorDepth);
-    // The base and crown trims, chair rail and paneling of one wall side.
+    // The base and crown trims, wainscot and paneling of one wall side;
+    // wallPoint starts the segment.
     void (*BuildWallTrims)(intptr_t trimRecord, const PlaneVertex* bottom0, const PlaneVertex* bottom3, float angle,
-                           float length, float baseHeight, float floorDepth, int16_t side, float baseElevation);
+                           float length, float baseHeight, float floorDepth, int16_t side, float baseElevation,
+                           Poinz* wallPoint);
 };
 extern OpeningTrimHooks gOpeningTrimHooks;

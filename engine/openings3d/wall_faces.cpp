@@ -15,6 +15,8 @@
 #include "engine/openings3d/opening_holes.h"
 #include "engine/openings3d/opening_pieces.h"
 #include "engine/openings3d/opening_trims.h"
+#include "engine/openings3d/roof_openings.h"
+#include "engine/openings3d/wall_trims.h"
 
 #include <algorithm>
 #include <array>
@@ -458,7 +460,7 @@ void CarveWindowsAndDoors(Objex* solid, Objex* wall, Poinz* bottom1, Poinz* top1
         const float toW3 = GetLineLengthAndAngle(w0.x, w0.z, w3.x, w3.z, &length);
         if (gOpeningTrimHooks.BuildWallTrims)
             gOpeningTrimHooks.BuildWallTrims(side == 0 ? p->leftTrim : p->rightTrim, &w0, &w3, toW3, length,
-                                             baseHeight, floorDepth, side, p->segmentBaseElevation);
+                                             baseHeight, floorDepth, side, p->segmentBaseElevation, p);
         float faceHeight = 1.0f;
         if (!RebuildFace(*object, face, shape, heights, side == 0, *wall, *settings, &faceHeight))
             return;
@@ -498,4 +500,12 @@ void CarveDoorWindowAttachment(Plane* face, float direction, float length, const
     DeleteOpeningMask(record);
 }
 
-void InstallOpenings3DHooks() { gConstructionHooks.CarveWindowsAndDoors = &CarveWindowsAndDoors; }
+void InstallOpenings3DHooks()
+{
+    gConstructionHooks.CarveWindowsAndDoors = &CarveWindowsAndDoors;
+    gConstructionHooks.CarveAllRoofAttachments = &CarveAllRoofAttachments;
+    gConstructionHooks.CarveAllRoofPanelAttachments = &CarveAllRoofPanelAttachments;
+    gOpeningTrimHooks.ApplyStandardTrimToDoorWin = &ApplyStandardTrimToDoorWin;
+    gOpeningTrimHooks.ApplyCustomTrimToDoorWin = &ApplyCustomTrimToDoorWin;
+    gOpeningTrimHooks.BuildWallTrims = &BuildWallTrims;
+}

@@ -12,6 +12,7 @@
 #include "engine/model/shell_services.h"
 #include "engine/model/type_data.h"
 #include "engine/model/units.h"
+#include "engine/plan/dimension_objects.h"
 #include "engine/plan/drawing_modes.h"
 #include "engine/plan/dynamic_draw_engine.h"
 #include "engine/plan/line_primitives.h"
@@ -187,18 +188,7 @@ bool DrawSymbol(Objex* object, const RECT* dirty, int32_t flags, const Transform
     case kDeckObj: DrawDeck(object); return true;
     case kLotSlopeArrowObj: DrawTopoSlopeDirectionArrow(object); return true;
     case kDiameterDimensionObj:
-    case kDimensionObj: {
-        const Poinz* a = object->firstPoint;
-        const Poinz* b = a ? a->next : nullptr;
-        if (b) {
-            float reserved1 = 0.0f;
-            float reserved2 = 0.0f;
-            DrawDimensionLineNoOffset(a->position.x, a->position.z, b->position.x, b->position.z, a->position.x,
-                                      a->position.z, b->position.x, b->position.z, 1, 0.0f, 0, &reserved1,
-                                      &reserved2, 0, 0, 0.0f, 0, nullptr);
-        }
-        return false;
-    }
+    case kDimensionObj: DrawDiameterDimension(object); return false;
     case kLeaderObj: DrawLeaderDimension(object); return false;
     case kStiffenerBeamObj: DrawFoundationBeam(object); return false;
     case kPierObj: DrawFoundationPier(object); return false;

@@ -1,6 +1,9 @@
 #pragma once
-// The plan-view hook entries (engine/model/plan_view_hooks.h) that the plan
-// builds. A program that draws a plan fills them at start-up.
+// The hook entries that the plan builds: the plan-view entries
+// (engine/model/plan_view_hooks.h) and the tracking entry that forgets a
+// clicked wall segment's dimensions (engine/model/tracking_hooks.h). A
+// program that draws a plan fills them at start-up.
 
-// Fills DrawSelectionLine with the plan's own.
+// Fills DrawSelectionLine and ClearDimensionWallSegmentSelection with the
+// plan's own.
 void InstallPlanViewHooks();

@@ -3,17 +3,8 @@
 
 #include "engine/plan/plan_symbols.h"
 
-void DrawDoor(Objex*, const RECT*, int32_t, const TransformPreview*) {}
-void DrawWindow(Objex*, const RECT*, int32_t, const TransformPreview*) {}
-void DrawAccessory(Objex*, const RECT*, int32_t, const TransformPreview*, int32_t) {}
 void DrawComponent(Objex*, const RECT*, int32_t, const TransformPreview*, int32_t) {}
 void DrawPlant(Objex*, const RECT*, int32_t, const TransformPreview*) {}
-
-void DrawDimensionAttachment(Objex*) {}
-void DrawObjectPerimeter(Objex*) {}
-void DrawDimensionPerimeter(Objex*) {}
-void DrawLeaderDimension(Objex*) {}
-void Draw2DWall(Objex*, Objex*) {}
 
 void ApplePortDrawDetailObject(Objex*, int32_t, const TransformPreview*) {}
 void DrawPath(Objex*) {}
@@ -21,7 +12,6 @@ void DrawDeck(Objex*) {}
 void DrawSprinkler(Objex*) {}
 void FillAllExteriorPerimeterSpaces(Layer*) {}
 void DrawAllFoundationPerimeters(Layer*) {}
-void Draw2DFillRegion(Objex*, int16_t, int32_t, const RGBColor*, const RGBColor*, int16_t) {}
 void Draw2DCurvedFillRegion(Objex*, int16_t, int32_t, const RGBColor*, const RGBColor*, int16_t) {}
 
 void DrawFoundationBeam(Objex*) {}

@@ -2,6 +2,7 @@
 
 #include "engine/model/render_hooks.h"
 #include "engine/render/gl_context.h"
+#include "engine/render/selection_names.h"
 
 #include <GL/gl.h>
 
@@ -26,6 +27,8 @@ void DeleteTexturesInLiveView(const std::vector<uint32_t>& textureNames)
 
 void DeleteSceneDisplayListInLiveView()
 {
+    // The names go with the scene they were given over.
+    ClearSelectionNames();
     if (gSceneDisplayList == 0)
         return;
     if (LiveViewGLContextExists()) {

@@ -475,8 +475,6 @@ void TerrainToolRTRenderGLLot()
 
 namespace {
 
-constexpr int32_t kWireFramePlantTexture = 14060;
-
 struct Point3 {
     double x, y, z;
 };
@@ -548,6 +546,38 @@ bool LoadPlantTexture(int32_t texture, const Objex* base, bool wireframe)
 
 }  // namespace
 
+bool PlantBillboardCorners(const PlaneObject& object, const DocState& s, double corners[4][3])
+{
+    const Plane* plane = object.firstPlane;
+    const Objex* base = object.baseObject;
+    if (!base || !plane || plane->vertexCount != 4 || !plane->vertices)
+        return false;
+    const PlaneVertex* v = plane->vertices;
+    Point3 b{(v[0].x + v[1].x) / 2.0, 0.0, (v[1].z + v[2].z) / 2.0};
+    b.y = base->followsTerrain ? -GetTopoElevationAtGridPt(static_cast<float>(b.x), static_cast<float>(b.z))
+                               : ConvertWorldToScreen(base->baseElevation, &s, false);
+    const Camera camera;
+    Point3 right, up, topRight;
+    if (!camera.ScreenDirection(b, 100, 0, right) || !camera.ScreenDirection(b, 0, 100, up))
+        return false;
+    const double half = object.billboardHalfWidth, height = object.billboardHeight;
+    const Point3 top{b.x + up.x * height, b.y + up.y * height, b.z + up.z * height};
+    if (!camera.ScreenDirection(top, 100, 0, topRight))
+        return false;
+    const Point3 points[4] = {
+        {top.x - topRight.x * half, top.y - topRight.y * half, top.z - topRight.z * half},
+        {top.x + topRight.x * half, top.y + topRight.y * half, top.z + topRight.z * half},
+        {b.x + right.x * half, b.y + right.y * half, b.z + right.z * half},
+        {b.x - right.x * half, b.y - right.y * half, b.z - right.z * half},
+    };
+    for (int i = 0; i < 4; ++i) {
+        corners[i][0] = points[i].x;
+        corners[i][1] = points[i].y;
+        corners[i][2] = points[i].z;
+    }
+    return true;
+}
+
 void RTRenderGLPlantObject(PlaneObject* object)
 {
     const DocState* s = CurrentDocState();
@@ -559,26 +589,14 @@ void RTRenderGLPlantObject(PlaneObject* object)
     int32_t texture = object->surfaceMaterial.textureID;
     if (texture == 0)
         return;
-    const Plane* plane = object->firstPlane;
-    if (!plane || plane->vertexCount != 4 || !plane->vertices)
-        return;
     if (wireframe) {
         texture = GetWireFramePlantTextureIDNameFromID(texture);
         if (texture == 0)
             texture = kWireFramePlantTexture;
     }
-    const PlaneVertex* v = plane->vertices;
     const Objex* base = object->baseObject;
-    Point3 b{(v[0].x + v[1].x) / 2.0, 0.0, (v[1].z + v[2].z) / 2.0};
-    b.y = base->followsTerrain ? -GetTopoElevationAtGridPt(static_cast<float>(b.x), static_cast<float>(b.z))
-                               : ConvertWorldToScreen(base->baseElevation, s, false);
-    const Camera camera;
-    Point3 right, up, topRight;
-    if (!camera.ScreenDirection(b, 100, 0, right) || !camera.ScreenDirection(b, 0, 100, up))
-        return;
-    const double half = object->billboardHalfWidth, height = object->billboardHeight;
-    const Point3 top{b.x + up.x * height, b.y + up.y * height, b.z + up.z * height};
-    if (!camera.ScreenDirection(top, 100, 0, topRight))
+    double corners[4][3];
+    if (!PlantBillboardCorners(*object, *s, corners))
         return;
     if (!glIsTexture(static_cast<GLuint>(texture)) && !LoadPlantTexture(texture, base, wireframe))
         return;
@@ -594,14 +612,11 @@ void RTRenderGLPlantObject(PlaneObject* object)
     glEnable(GL_ALPHA_TEST);
     glAlphaFunc(GL_GREATER, 0.5f);
     glBegin(GL_QUADS);
-    glTexCoord2f(0, 1);
-    glVertex3d(top.x - topRight.x * half, top.y - topRight.y * half, top.z - topRight.z * half);
-    glTexCoord2f(1, 1);
-    glVertex3d(top.x + topRight.x * half, top.y + topRight.y * half, top.z + topRight.z * half);
-    glTexCoord2f(1, 0);
-    glVertex3d(b.x + right.x * half, b.y + right.y * half, b.z + right.z * half);
-    glTexCoord2f(0, 0);
-    glVertex3d(b.x - right.x * half, b.y - right.y * half, b.z - right.z * half);
+    const float st[4][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+    for (int i = 0; i < 4; ++i) {
+        glTexCoord2f(st[i][0], st[i][1]);
+        glVertex3d(corners[i][0], corners[i][1], corners[i][2]);
+    }
     glEnd();
     UnbindTexture();
     if (wireframe)

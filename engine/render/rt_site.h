@@ -51,7 +51,15 @@ void SetCameraAngle();
 // from their picture, which is loaded (custom identifiers from 20000) while
 // picking.
 struct PlaneObject;
+// The wire-frame picture of a plant that has none of its own (the tree).
+inline constexpr int32_t kWireFramePlantTexture = 14060;
 void RTRenderGLPlantObject(PlaneObject* object);
+// The corners of a plant's billboard under the current camera (top-left,
+// top-right, bottom-right, bottom-left): upright on screen, facing it, of the
+// plant's size in world units, standing on its base elevation or on the
+// terrain at the centre of its footprint. False without a base object, when
+// the first polygon is not four vertices or the point cannot be projected.
+bool PlantBillboardCorners(const PlaneObject& object, const DocState& settings, double corners[4][3]);
 void RTRenderGLPhotoObject(PlaneObject* object);
 
 void RTRenderGLLotBase();

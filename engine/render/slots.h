@@ -6,10 +6,12 @@
 //   slot                     header               host version
 //   AdjustRTSurfaceMaterial  surface_materials.h  HostAdjustRTSurfaceMaterial
 //   FinalTextureID           final_renderers.h    HostFinalTextureID (scale-model tool: ScaleModelFinalTextureID)
+//   RenderGLBackground       final_billboards.h   HostRenderGLBackground (scale-model tool: NoBackground)
 //   RenderGLLot              ground_surface.h     HostRenderGLLot (door and window tool: NoGround)
 //   RenderGLLotBase          ground_surface.h     HostRenderGLLotBase (door and window tool: NoGround)
 //   RTRenderGLLot            rt_site.h            HostRTRenderGLLot (terrain tool: TerrainToolRTRenderGLLot)
 
+#include "engine/render/final_billboards.h"
 #include "engine/render/final_renderers.h"
 #include "engine/render/ground_surface.h"
 #include "engine/render/rt_site.h"

@@ -412,27 +412,6 @@ void RenderFamilyMember(PlaneObject* object, int16_t allowExcavation, Family fam
 
 }  // namespace
 
-int16_t DetermineWorkingPlane(const PlaneVertex* vertices, int32_t count)
-{
-    if (!vertices || count <= 0)
-        return 1;
-    float minX = vertices[0].x, maxX = minX, minY = vertices[0].y, maxY = minY, minZ = vertices[0].z, maxZ = minZ;
-    for (int32_t i = 1; i < count; ++i) {
-        minX = std::min(minX, vertices[i].x);
-        maxX = std::max(maxX, vertices[i].x);
-        minY = std::min(minY, vertices[i].y);
-        maxY = std::max(maxY, vertices[i].y);
-        minZ = std::min(minZ, vertices[i].z);
-        maxZ = std::max(maxZ, vertices[i].z);
-    }
-    const float x = maxX - minX, y = maxY - minY, z = maxZ - minZ;
-    if (z <= y && z <= x)
-        return 1;
-    if (y <= x)
-        return 2;
-    return 3;
-}
-
 int16_t DetermineWorkingPlaneForFacet(const float* p1, const float* p2, const float* p3)
 {
     if (!p1 || !p2 || !p3)

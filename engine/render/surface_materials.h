@@ -27,10 +27,7 @@ void RTRenderGLTrimPlaneObject(PlaneObject* object, int16_t allowExcavation);
 void RTRenderGLAutoGenPlaneObject(PlaneObject* object, int16_t allowExcavation);
 void RTRenderFacetPlaneObject(PlaneObject* object);
 
-// The plane a polygon lies closest to: 1 when its z extent is the smallest
-// (front), 2 when its y extent is (horizontal), 3 when its x extent is (side);
-// ties in that order; 1 for no vertices.
-int16_t DetermineWorkingPlane(const PlaneVertex* vertices, int32_t count);
+// DetermineWorkingPlane of a polygon: engine/model/planar_polygons.h.
 // The same for one mesh triangle, by its normal's largest component (tiny
 // components count as 0).
 int16_t DetermineWorkingPlaneForFacet(const float* p1, const float* p2, const float* p3);

@@ -26,7 +26,6 @@ void TrackFoundationPier(int32_t, int32_t, float x, float, float z, int16_t stag
 void TrackFoundationTension(int32_t, int32_t, float x, float, float z, int16_t stage) { Report("TrackFoundationTension", stage, x, z); }
 void TrackFoundationSlope(int32_t, int32_t, float x, float, float z, int16_t stage) { Report("TrackFoundationSlope", stage, x, z); }
 void TrackHVACDuct(int32_t, int32_t, float x, float, float z, int16_t stage) { Report("TrackHVACDuct", stage, x, z); }
-void TrackWall(int32_t, int32_t, float x, float, float z, int16_t stage) { Report("TrackWall", stage, x, z); }
 void TrackCurvedWall(int32_t, int32_t, float x, float, float z, int16_t stage) { Report("TrackCurvedWall", stage, x, z); }
 void TrackStraightStaircase(int32_t, int32_t, float x, float, float z, int16_t stage) { Report("TrackStraightStaircase", stage, x, z); }
 void TrackCurvedStaircase(int32_t, int32_t, float x, float, float z, int16_t stage) { Report("TrackCurvedStaircase", stage, x, z); }

@@ -20,7 +20,6 @@ void TrackFoundationPier(int32_t h, int32_t v, float x, float y, float z, int16_
 void TrackFoundationTension(int32_t h, int32_t v, float x, float y, float z, int16_t stage);
 void TrackFoundationSlope(int32_t h, int32_t v, float x, float y, float z, int16_t stage);
 void TrackHVACDuct(int32_t h, int32_t v, float x, float y, float z, int16_t stage);
-void TrackWall(int32_t h, int32_t v, float x, float y, float z, int16_t stage);
 void TrackCurvedWall(int32_t h, int32_t v, float x, float y, float z, int16_t stage);
 void TrackStraightStaircase(int32_t h, int32_t v, float x, float y, float z, int16_t stage);
 void TrackCurvedStaircase(int32_t h, int32_t v, float x, float y, float z, int16_t stage);

@@ -8,12 +8,14 @@ namespace {
 TrackEventSource* sSource;
 const void* sSourceDocument;
 TrackEvent sCurrentEvent;
+bool sSourceClosed;
 
 void ResetTrackEvents()
 {
     sSource = nullptr;
     sSourceDocument = nullptr;
     sCurrentEvent = TrackEvent{};
+    sSourceClosed = false;
 }
 
 const bool sRegistered = RegisterGlobalsReset(&ResetTrackEvents);
@@ -41,6 +43,15 @@ ScriptedTrackEvents& ScriptedTrackEvents::Add(TrackEventKind kind, int32_t h, in
     return *this;
 }
 
+ScriptedTrackEvents& ScriptedTrackEvents::AddMouseDown(int32_t h, int32_t v, TrackButton button, uint8_t clickCount,
+                                                       uint32_t modifiers)
+{
+    Add(TrackEventKind::kMouseDown, h, v, modifiers);
+    events_.back().button = button;
+    events_.back().clickCount = clickCount;
+    return *this;
+}
+
 TrackEvent ScriptedTrackEvents::Next(uint32_t mask)
 {
     for (auto it = events_.begin(); it != events_.end(); ++it) {
@@ -58,6 +69,7 @@ ScopedTrackEventSource::ScopedTrackEventSource(TrackEventSource* source)
 {
     sSource = source;
     sSourceDocument = gCurDocument;
+    sSourceClosed = false;
 }
 
 ScopedTrackEventSource::~ScopedTrackEventSource()
@@ -70,14 +82,25 @@ TrackEvent NextTrackEvent(uint32_t mask)
 {
     if (!sSource || sSourceDocument != gCurDocument || !gCurDocument) {
         sCurrentEvent = ClosedEvent();
+        sSourceClosed = true;
         return sCurrentEvent;
     }
     TrackEvent event = sSource->Next(mask);
     // The document may have closed while the source waited for input.
     if (sSourceDocument != gCurDocument)
         event = ClosedEvent();
+    if (event.kind == TrackEventKind::kClosed)
+        sSourceClosed = true;
     sCurrentEvent = event;
     return event;
+}
+
+bool TrackEventSourceClosed() { return sSourceClosed; }
+
+void DeliverTrackMouseMoves(bool on)
+{
+    if (sSource && sSourceDocument == gCurDocument)
+        sSource->DeliverMouseMoves(on);
 }
 
 const TrackEvent& CurrentTrackEvent() { return sCurrentEvent; }

@@ -41,11 +41,16 @@ constexpr uint16_t kEscapeKeyCode = 53;
 constexpr uint16_t kReturnKeyCode = 36;
 constexpr uint16_t kOtherKeyCode = 0xFFFF;
 
+// The button of a mouse down.
+enum class TrackButton : uint8_t { kLeft, kRight, kOther };
+
 struct TrackEvent {
     TrackEventKind kind = TrackEventKind::kClosed;
     POINT where;             // view coordinates; keys carry the last mouse position
     uint32_t modifiers = 0;  // k...KeyMask bits
     uint16_t keyCode = kOtherKeyCode;
+    TrackButton button = TrackButton::kLeft;  // of a mouse down
+    uint8_t clickCount = 1;                    // of a mouse down: 2 for the second of a double click
     std::chrono::steady_clock::time_point when{};
 };
 
@@ -55,6 +60,9 @@ public:
     // The next event of a kind in the mask; events of other kinds stay for a
     // later read. kClosed once the view has gone away, and from then on.
     virtual TrackEvent Next(uint32_t mask) = 0;
+    // Whether moves of the mouse with no button held are delivered too (as
+    // kMouseDragged), for the loops that run after the release.
+    virtual void DeliverMouseMoves(bool) {}
 };
 
 // A list of events given in advance, for tests; kClosed when it runs out.
@@ -62,6 +70,8 @@ class ScriptedTrackEvents : public TrackEventSource {
 public:
     ScriptedTrackEvents& Add(TrackEventKind kind, int32_t h, int32_t v, uint32_t modifiers = 0,
                              uint16_t keyCode = kOtherKeyCode);
+    ScriptedTrackEvents& AddMouseDown(int32_t h, int32_t v, TrackButton button = TrackButton::kLeft,
+                                      uint8_t clickCount = 1, uint32_t modifiers = 0);
     TrackEvent Next(uint32_t mask) override;
     bool empty() const { return events_.empty(); }
 
@@ -87,6 +97,15 @@ private:
 // without a source, or when the document of the source is not current any
 // more.
 TrackEvent NextTrackEvent(uint32_t mask);
+
+// Whether a read since the source was installed answered kClosed: the view
+// or its document went away during the run (or a scripted list ran out). A
+// run that ends so makes nothing and leaves no undo step.
+bool TrackEventSourceClosed();
+
+// Mouse moves with no button held reach the installed source's reads, or
+// stop doing so.
+void DeliverTrackMouseMoves(bool on);
 
 // The event the cycle looks at; the plan view sets the press event.
 const TrackEvent& CurrentTrackEvent();

@@ -20,6 +20,7 @@
 #include "engine/tracking/point_evaluation.h"
 #include "engine/tracking/track_events.h"
 #include "engine/tracking/tracking_context.h"
+#include "engine/tracking/wall_tracker.h"
 
 #include <algorithm>
 #include <array>

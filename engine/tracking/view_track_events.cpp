@@ -85,11 +85,26 @@ ViewTrackEventSource::ViewTrackEventSource(QObject* view) : view_(view)
 
 ViewTrackEventSource::~ViewTrackEventSource()
 {
+    DeliverMouseMoves(false);
     if (QCoreApplication* app = QCoreApplication::instance())
         app->removeEventFilter(this);
     for (auto& [receiver, event] : waiting_) {
         if (receiver)
             QCoreApplication::postEvent(receiver, event.release());
+    }
+}
+
+void ViewTrackEventSource::DeliverMouseMoves(bool on)
+{
+    if (!view_)
+        return;
+    if (on && !savedMouseTracking_.isValid()) {
+        savedMouseTracking_ = view_->property("mouseTracking");
+        if (savedMouseTracking_.isValid())
+            view_->setProperty("mouseTracking", true);
+    } else if (!on && savedMouseTracking_.isValid()) {
+        view_->setProperty("mouseTracking", savedMouseTracking_);
+        savedMouseTracking_ = QVariant();
     }
 }
 
@@ -165,6 +180,10 @@ bool ViewTrackEventSource::eventFilter(QObject* watched, QEvent* event)
                                                         : TrackEventKind::kMouseDown;
         input.where = {Truncated(mouse->position().x()), Truncated(mouse->position().y())};
         input.modifiers = TrackModifierFlags(mouse->modifiers());
+        input.button = mouse->button() == Qt::LeftButton    ? TrackButton::kLeft
+                       : mouse->button() == Qt::RightButton ? TrackButton::kRight
+                                                            : TrackButton::kOther;
+        input.clickCount = type == QEvent::MouseButtonDblClick ? 2 : 1;
         lastMouse_ = input.where;
         Queue(input);
         return true;

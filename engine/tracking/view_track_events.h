@@ -12,6 +12,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QVariant>
 
 #include <deque>
 #include <memory>
@@ -30,6 +31,9 @@ public:
     ~ViewTrackEventSource() override;
 
     TrackEvent Next(uint32_t mask) override;
+    // Through the view's mouseTracking property when it has one; the view's
+    // own setting comes back when they stop.
+    void DeliverMouseMoves(bool on) override;
     void Close();
 
 protected:
@@ -41,6 +45,7 @@ private:
 
     QPointer<QObject> view_;
     bool closed_ = false;
+    QVariant savedMouseTracking_;
     POINT lastMouse_{};
     std::deque<TrackEvent> events_;
     QEventLoop* loop_ = nullptr;

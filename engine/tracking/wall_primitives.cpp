@@ -75,19 +75,38 @@ void MoveEndsToCorner(Poinz* p, const Poinz* pNeighbour, Poinz* q, const Poinz* 
 
 Poinz* NeighbourOf(const Poinz* point) { return point->next ? point->next : point->prev; }
 
+// The point `distance` from a toward b, and a point's distance from a
+// measured along a-b.
+FloatPoint PointAlong(const Poinz* a, const Poinz* b, float distance)
+{
+    const float length = Distance(a, b);
+    const float t = length > 0.0f ? distance / length : 0.0f;
+    return FloatPoint{a->position.x + (b->position.x - a->position.x) * t,
+                      a->position.z + (b->position.z - a->position.z) * t};
+}
+
+float DistanceAlong(const Poinz* a, const Poinz* b, FloatPoint point)
+{
+    const float length = Distance(a, b);
+    if (length <= 0.0f)
+        return 0.0f;
+    return ((point.floatH - a->position.x) * (b->position.x - a->position.x) +
+            (point.floatV - a->position.z) * (b->position.z - a->position.z)) /
+           length;
+}
+
 // Every base point equal to `gone` becomes `kept` (the point is being removed).
 void ReanchorAttachments(Objex* wall, Poinz* gone, Poinz* kept) { ReplaceAttachmentBasePoint(wall, gone, kept, wall); }
 
 // The view point where the plan shows a model point, rounded as the hit test does.
-POINT ViewPointOf(const Poinz* point)
+POINT ViewPointOf(float x, float y, float z)
 {
-    float x = point->position.x;
-    float y = point->position.y;
-    float z = point->position.z;
     ConversionToIsometric(&x, &y, &z, gCosXAngle, gSinXAngle, gCosYAngle, gSinYAngle, gGlobalXOffset,
                           gGlobalYOffset, gGlobalZOffset, 1);
     return POINT{static_cast<int32_t>(std::lround(x)), static_cast<int32_t>(std::lround(y))};
 }
+
+POINT ViewPointOf(const Poinz* point) { return ViewPointOf(point->position.x, point->position.y, point->position.z); }
 
 // Hit-tests one object for walls only, as a press at `where` would.
 bool HitWall(Objex* object, POINT where, ClickInfo* click)
@@ -384,6 +403,21 @@ Objex* ConnectWallPoint(Objex* wall, Poinz* point)
     return wall;
 }
 
+Objex* FindWallAtPlanPoint(float x, float y, float z, const Objex* skip, ClickInfo* click)
+{
+    DocState* settings = CurrentDocState();
+    if (!gCurDocument || !settings || !gCurDocument->itsCurLayer || !click)
+        return nullptr;
+    const POINT where = ViewPointOf(x, y, z);
+    ScopedWallPickTolerance tolerance(settings);
+    for (Objex* object = gCurDocument->itsCurLayer->firstObject; object; object = object->next) {
+        if (object != skip && IsWall(object) && HitWall(object, where, click))
+            return object;
+    }
+    *click = ClickInfo{};
+    return nullptr;
+}
+
 // ---- limiting a new segment ----
 
 std::optional<WallCrossing> FindNearestWallCrossing(float sx, float sz, float tx, float tz, Layer* layer,
@@ -501,12 +535,17 @@ void OptimizeWall(Objex* wall)
     auto removePoint = [&](Poinz* gone, Poinz* before, Poinz* after) {
         for (Objex* child = wall->firstChild; child; child = child->next) {
             AttachmentRecord* record = GetAttachmentRecord(child);
-            if (!record)
+            if (!record || !record->startPoint || !record->endPoint ||
+                (record->startPoint != gone && record->endPoint != gone))
                 continue;
+            // The attachment keeps its place: its distance is measured
+            // again along the longer segment.
+            const FloatPoint centre = PointAlong(record->startPoint, record->endPoint, record->startDistance);
             if (record->startPoint == gone)
                 record->startPoint = before;
             if (record->endPoint == gone)
                 record->endPoint = after;
+            record->startDistance = DistanceAlong(record->startPoint, record->endPoint, centre);
         }
         UnlinkPoint(wall, gone);
         DeleteWallPoint(wall, gone);

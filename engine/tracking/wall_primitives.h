@@ -14,6 +14,7 @@
 #include <optional>
 #include <vector>
 
+struct ClickInfo;
 struct DocState;
 struct FloatPoint;
 struct Layer;
@@ -67,6 +68,11 @@ Objex* SeparateWallSegment(Objex* wall, Poinz* a, Poinz* b);
 float GetWallSegmentWorkingLength(const Poinz* a, const Poinz* b, float* lower, float* upper);
 // Update3DWall for every wall of every visible layer from `first` on.
 void Update3DWallAllLayers(Layer* first);
+
+// The first wall of the current layer, other than `skip`, that a press
+// where the plan shows (x, y, z) hits with the wall tools' 20-pixel aperture;
+// the hit record in *click. Null when none is hit.
+Objex* FindWallAtPlanPoint(float x, float y, float z, const Objex* skip, ClickInfo* click);
 
 // ---- the search shared with the wall dimensions ----
 struct WallCrossing {

@@ -8,12 +8,19 @@
 #include <QCloseEvent>
 #include <QSettings>
 
+namespace {
+LiveViewController* sSharedLiveView = nullptr;
+}
+
 LiveViewController* LiveViewController::sharedLiveViewController()
 {
     // Parented to the application, so it goes with it at the end of the program.
-    static LiveViewController* shared = new LiveViewController();
-    return shared;
+    if (!sSharedLiveView)
+        sSharedLiveView = new LiveViewController();
+    return sSharedLiveView;
 }
+
+LiveViewController* LiveViewController::existingLiveViewController() { return sSharedLiveView; }
 
 LiveViewController::LiveViewController() : QObject(QCoreApplication::instance()), ui_(std::make_unique<Ui::LiveView>())
 {
@@ -40,7 +47,12 @@ LiveViewController::LiveViewController() : QObject(QCoreApplication::instance())
     SetupLights();
 }
 
-LiveViewController::~LiveViewController() { delete liveViewPanel; }
+LiveViewController::~LiveViewController()
+{
+    delete liveViewPanel;
+    if (sSharedLiveView == this)
+        sSharedLiveView = nullptr;
+}
 
 bool LiveViewController::isVisible() const { return liveViewPanel && liveViewPanel->isVisible(); }
 

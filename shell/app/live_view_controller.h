@@ -32,6 +32,8 @@ class LiveView;
 class LiveViewController : public QObject {
 public:
     static LiveViewController* sharedLiveViewController();
+    // The controller when it has been made, else null (asking makes none).
+    static LiveViewController* existingLiveViewController();
 
     // The floating window.
     QWidget* window() const { return liveViewPanel; }

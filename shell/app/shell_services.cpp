@@ -1,9 +1,20 @@
 #include "shell/app/shell_services.h"
 
 #include "engine/model/shell_services.h"
+#include "engine/model/document.h"
+#include "shell/app/app_controller.h"
+#include "shell/app/document.h"
 #include "shell/app/document_view.h"
+#include "shell/app/event_handler.h"
 #include "shell/app/live_view_controller.h"
+#include "shell/app/window_controller.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFile>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QString>
 #include <QWidget>
 
@@ -40,6 +51,79 @@ void UpdateLVLightProgress(long done) { Panel()->updateLVLightProgressWithLightC
 
 void ResetLVLightProgress() { Panel()->resetLVLightProgress(); }
 
+QDVDocument* MainDocument()
+{
+    AppController* app = AppController::sharedAppController();
+    return app ? app->mainWindowDocument() : nullptr;
+}
+
+QWidget* MainDocumentWindow()
+{
+    QDVDocument* document = MainDocument();
+    return document && document->windowController() ? document->windowController()->window() : nullptr;
+}
+
+// An alert on the main document window (a window-modal sheet when asked);
+// the index of the button pressed, the first being the default.
+int ShowAlertBox(const AlertRequest& request)
+{
+    QWidget* parent = MainDocumentWindow();
+    if (!parent)
+        parent = QApplication::activeWindow();
+    QMessageBox box(parent);
+    box.setIcon(QMessageBox::Warning);
+    box.setWindowTitle(FromUtf8(request.message));
+    box.setText(FromUtf8(request.message));
+    if (!request.informative.empty())
+        box.setInformativeText(FromUtf8(request.informative));
+    std::vector<QAbstractButton*> buttons;
+    if (request.buttons.empty()) {
+        buttons.push_back(box.addButton(QMessageBox::Ok));
+    } else {
+        for (size_t i = 0; i < request.buttons.size(); ++i) {
+            const QMessageBox::ButtonRole role = i == 0 ? QMessageBox::AcceptRole
+                                                 : i == 1 ? QMessageBox::RejectRole
+                                                          : QMessageBox::ActionRole;
+            buttons.push_back(box.addButton(FromUtf8(request.buttons[i]), role));
+        }
+    }
+    box.setDefaultButton(qobject_cast<QPushButton*>(buttons.front()));
+    if (request.sheet && parent)
+        box.setWindowModality(Qt::WindowModal);
+    box.exec();
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        if (box.clickedButton() == buttons[i])
+            return static_cast<int>(i);
+    }
+    // Closed without a button (Escape): the last button, the one that cancels.
+    return static_cast<int>(buttons.size()) - 1;
+}
+
+void DocumentChanged()
+{
+    if (QDVDocument* document = MainDocument())
+        document->setDocumentEdited(true);
+}
+
+bool LoadTraceImage(const char* path)
+{
+    QDVDocument* document = MainDocument();
+    if (!document)
+        return false;
+    return document->loadTraceImage(path ? QFile::decodeName(path) : QString());
+}
+
+void SelectStandardTool(bool force)
+{
+    if (AppController* app = AppController::sharedAppController())
+        app->resetStandardTool(force);
+}
+
+void ViewTop() { Win32EventHandler::sharedEventHandler()->viewTop(); }
+
+// No add-on tool is registered yet.
+std::vector<int32_t> AuxletPluginIDs() { return {}; }
+
 }  // namespace
 
 void InstallShellServices()
@@ -53,4 +137,10 @@ void InstallShellServices()
     gShellServices.InitializeLVLightProgress = &InitializeLVLightProgress;
     gShellServices.UpdateLVLightProgress = &UpdateLVLightProgress;
     gShellServices.ResetLVLightProgress = &ResetLVLightProgress;
+    gShellServices.Alert = &ShowAlertBox;
+    gShellServices.DocumentChanged = &DocumentChanged;
+    gShellServices.LoadTraceImage = &LoadTraceImage;
+    gShellServices.SelectStandardTool = &SelectStandardTool;
+    gShellServices.ViewTop = &ViewTop;
+    gShellServices.AuxletPluginIDs = &AuxletPluginIDs;
 }

@@ -6,6 +6,7 @@
 //   RoundDimensionCoordinate (engine/plan/plan_text.h)  <- RoundDimensionCoordinateTo32Bits
 //   AdjustRTSurfaceMaterial (engine/render/surface_materials.h)  <- SolidaneAdjustRTSurfaceMaterial
 //   FinalTextureID (engine/render/final_renderers.h)  <- ScaleModelFinalTextureID
+//   RenderGLBackground (engine/render/final_billboards.h)  <- NoBackground
 
 #include "engine/fileformats/slots.h"
 #include "engine/render/slots.h"

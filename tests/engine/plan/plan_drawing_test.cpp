@@ -178,7 +178,9 @@ TEST_F(PlanDrawingTest, SymbolsDecideWhetherTheOutlineIsDrawn)
     for (const auto& c : cases) {
         Objex* object = Loose(c.type, {At(0, 0), At(50, 0), At(50, 50)}, true);
         object->subtype = c.subtype;
-        EXPECT_EQ(Draw(object).size(), c.outline ? 3u : 0u) << c.type << " " << c.subtype;
+        // A leader draws its own two lines.
+        const size_t leaderLines = c.type == kLeaderObj ? 2u : 0u;
+        EXPECT_EQ(Draw(object).size(), c.outline ? 3u : leaderLines) << c.type << " " << c.subtype;
         // The overlay shows every shape by its outline, except those complete
         // with their own symbol.
         QDVDynamicDrawEngine overlay;
@@ -197,6 +199,7 @@ TEST_F(PlanDrawingTest, SymbolsDecideWhetherTheOutlineIsDrawn)
 
 TEST_F(PlanDrawingTest, WallFiguresShowThroughTheWallDrawingInThePlanView)
 {
+    settings->showDimensions = 0;  // the wall's own dimension aside
     Objex* wall = Loose(kWallObj, {At(0, 0), At(100, 0)});
     Objex* figure = Loose(kClosedPolygonObj, {At(0, -5), At(100, -5), At(100, 5), At(0, 5)}, true);
     figure->subtype = 140;

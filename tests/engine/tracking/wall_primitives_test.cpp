@@ -169,6 +169,8 @@ TEST_F(WallPrimitivesTest, OptimizingDropsStraightAndDoublingBackVerticesButNotF
     EXPECT_EQ(Xs(wall), (std::vector<float>{0, 200, 200, 300}));
     EXPECT_EQ(wall->pointCount, 4);
     EXPECT_EQ(Record(door)->startPoint, wall->firstPoint);
+    // The door stays where it was, 150 along the wall.
+    EXPECT_NEAR(Record(door)->startDistance, 150.0f, 0.01f);
 
     Objex* fixed = WallOf(6, {{0, 300}, {100, 300}, {200, 300}});
     PointAt(fixed, 1)->kind = 10;

@@ -47,7 +47,10 @@ TEST(SolidaneReplacements, InstallFillsTheSlot)
     EXPECT_EQ(StandardTextBottomGrowth(), 0);
     // Final-quality surfaces keep only the template textures.
     EXPECT_EQ(FinalTextureID(221), 0);
+    // Templates are printed without a background.
+    EXPECT_EQ(RenderGLBackground.Current(), &NoBackground);
     FinalTextureID.Restore();
+    RenderGLBackground.Restore();
     CorrectReadDocState.Restore();
     DynamicDrawEngineKeepsFillColors.Restore();
     RoundDimensionCoordinate.Restore();

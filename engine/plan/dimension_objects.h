@@ -1,0 +1,47 @@
+#pragma once
+// What the plan dimensions, and where: the dimension objects that the user
+// places, the automatic dimensions of outlines (each segment's length, with a
+// suffix by kind), and the automatic wall dimensions (each wall segment with
+// its doors and windows in a chain, the overall length when it holds two or
+// more, and the openings' size callouts). The lines themselves are drawn by
+// dimension_lines.h. DrawObjectPerimeter, Draw2DWall, DrawDimensionPerimeter,
+// DrawLeaderDimension and DrawDimensionAttachment are declared in
+// plan_symbols.h, where the pipeline finds them.
+//
+// Wall dimensions stand on the side opposite to the flip flag of the
+// segment's first point (dimensionFlipped), at the wall's thickness in inches
+// less 4 plus 5 out (the overall one 20 further). Bit 1 of the first point's
+// segmentFlags hides the segment's dimensions, bit 2 its callouts. Nothing is
+// drawn without a document with settings, the object or its points.
+
+#include "engine/model/records.h"
+
+#include <cstdint>
+
+struct Objex;
+struct Poinz;
+
+// The segment-flag bits of a wall point.
+constexpr int32_t kHideSegmentDimensions = 1;
+constexpr int32_t kHideSegmentCallouts = 2;
+
+// 1 puts the next crowded opening's callout on the dimension side; reset at
+// the start of every chained segment.
+extern uint8_t gToggleCallout;
+
+// The dimension of the segment A-B of an object by its kind (see the .cpp).
+void DimensionWallSegment(Objex* object, Poinz* a, Poinz* b, uint8_t side);
+
+// The two ends that a segment's dimension measures: A and B, or for a wall
+// segment with a non-zero dimension method each end moved half the wall's
+// thickness toward the face that the neighbouring segment turns from.
+void AdjustWallDimensionForMethod(Objex* object, Poinz* a, Poinz* b, float* x1, float* z1, float* x2, float* z2);
+
+// While an opening is placed at P on the wall segment A-B: the distances
+// (overlay) from the nearest opening or segment end before P and to the
+// nearest one after it. The moving object (or null) is left out of the
+// neighbours and pushes the dimensions out to 45 like two or more of them.
+void DimensionWallSegmentToPoint(Objex* wall, Poinz* a, Poinz* b, float px, float pz, Objex* moving);
+
+// A dimension between the first two points (types 104 and 106).
+void DrawDiameterDimension(Objex* object);

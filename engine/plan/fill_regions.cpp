@@ -1,0 +1,44 @@
+#include "engine/plan/fill_regions.h"
+
+#include "engine/model/document.h"
+#include "engine/model/objects.h"
+#include "engine/model/plan_display.h"
+#include "engine/model/projection.h"
+#include "engine/model/view_state.h"
+#include "engine/plan/base_2d_view.h"
+#include "engine/plan/line_primitives.h"
+#include "engine/plan/plan_painter.h"
+#include "engine/plan/plan_symbols.h"
+
+std::vector<POINT> FillRegionPoints(const Objex* object)
+{
+    std::vector<POINT> points;
+    if (!object || object->ringCount <= 0)
+        return points;
+    const int32_t n = object->pointCount / object->ringCount;
+    const float sx = gPrinting ? gHPrintScale : 1.0f;
+    const float sy = gPrinting ? gVPrintScale : 1.0f;
+    int32_t index = 0;
+    for (const Poinz* p = object->firstPoint; p && index < n; p = p->next, ++index) {
+        float x = p->position.x;
+        float y = 0.0f;
+        float z = p->position.z;
+        ConversionToIsometric(&x, &y, &z, gCosXAngle, gSinXAngle, gCosYAngle, gSinYAngle, gGlobalXOffset,
+                              gGlobalYOffset, gGlobalZOffset, 1);
+        points.push_back(POINT{RoundViewCoordinate(x * sx), RoundViewCoordinate(y * sy)});
+    }
+    if (!points.empty())
+        points.push_back(points.front());
+    return points;
+}
+
+void Draw2DFillRegion(Objex* object, int16_t penStyle, int32_t lineWidth, const RGBColor* strokeColor,
+                      const RGBColor* fillColor, int16_t brushStyle)
+{
+    Base2DView* view = MainWindowDocumentView();
+    if (!CurrentDocState() || !strokeColor || !fillColor || !view)
+        return;
+    const std::vector<POINT> points = FillRegionPoints(object);
+    view->draw2DPatternRegionNumPointsPenStyleBrushStyleStrokeColorFillColorLineWidth(
+        points.data(), static_cast<int32_t>(points.size()), penStyle, brushStyle, strokeColor, fillColor, lineWidth);
+}

@@ -1,0 +1,462 @@
+#include "engine/plan/opening_symbols.h"
+
+#include "engine/model/attachments.h"
+#include "engine/model/builders.h"
+#include "engine/model/deleting.h"
+#include "engine/model/doc_state.h"
+#include "engine/model/document.h"
+#include "engine/model/lines.h"
+#include "engine/model/objects.h"
+#include "engine/model/plan_display.h"
+#include "engine/model/type_data.h"
+#include "engine/model/units.h"
+#include "engine/plan/line_primitives.h"
+#include "engine/plan/plan_painter.h"
+#include "engine/plan/plan_symbols.h"
+#include "engine/plan/view_steps.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+
+namespace {
+constexpr int kTopPlanView = 5149;
+constexpr float kTwoPi = 6.2831855f;
+constexpr float kDegreesPerRadian = 57.29578f;
+constexpr int16_t kPositiveSweepBit = 4;
+// Accessories never stand less than this far out from their wall face.
+constexpr float kMinimumAccessoryDepth = 6.0f;
+
+struct PlanPoint {
+    float x = 0.0f;
+    float z = 0.0f;
+};
+
+PlanPoint Offset(PlanPoint p, float angle, float length)
+{
+    float dx = 0.0f;
+    float dz = 0.0f;
+    GetPointFromLengthAndAngle(angle, length, &dx, &dz);
+    return {p.x + dx, p.z + dz};
+}
+
+PlanPoint PositionOf(const Poinz* point) { return {point->position.x, point->position.z}; }
+
+float AngleFrom(PlanPoint a, PlanPoint b, float* length = nullptr)
+{
+    float ignored = 0.0f;
+    return GetLineLengthAndAngle(a.x, a.z, b.x, b.z, length ? length : &ignored);
+}
+
+// A view coordinate of a symbol: print-scaled while printing, rounded.
+QPointF SymbolPoint(float x, float y, float printScaleX, float printScaleY)
+{
+    return QPointF(RoundViewCoordinate(x * printScaleX), RoundViewCoordinate(y * printScaleY));
+}
+
+// Projects a plan segment at height 0 as every symbol line is made.
+QLineF SymbolLine(PlanPoint a, PlanPoint b)
+{
+    ViewPoint first;
+    ViewPoint second;
+    ProjectPlanLine(a.x, a.z, b.x, b.z, &first, &second);
+    const float sx = gPrinting ? gHPrintScale : 1.0f;
+    const float sy = gPrinting ? gVPrintScale : 1.0f;
+    return QLineF(SymbolPoint(first.x, first.y, sx, sy), SymbolPoint(second.x, second.y, sx, sy));
+}
+
+QPointF SymbolCorner(PlanPoint p) { return SymbolLine(p, p).p1(); }
+
+// A symbol path under construction: separate segments or one closed shape.
+class SymbolPath {
+public:
+    void Segment(PlanPoint a, PlanPoint b)
+    {
+        const QLineF line = SymbolLine(a, b);
+        path_.moveTo(line.p1());
+        path_.lineTo(line.p2());
+    }
+    void Shape(std::initializer_list<PlanPoint> corners)
+    {
+        bool first = true;
+        for (PlanPoint corner : corners) {
+            if (first)
+                path_.moveTo(SymbolCorner(corner));
+            else
+                path_.lineTo(SymbolCorner(corner));
+            first = false;
+        }
+        path_.closeSubpath();
+    }
+    QPainterPath& path() { return path_; }
+
+    void Stroke(const QColor& color, const QList<qreal>& dashes = {}, qreal phase = 0.0) const
+    {
+        QPainter* painter = PlanPainter();
+        if (!painter || path_.isEmpty())
+            return;
+        QPen pen = PlanPen(PlanLineStyle::kSolid, color);
+        if (!dashes.isEmpty()) {
+            pen.setDashPattern(dashes);
+            pen.setDashOffset(phase);
+        }
+        painter->setPen(pen);
+        painter->setBrush(Qt::NoBrush);
+        painter->drawPath(path_);
+    }
+    void Fill(const QColor& color) const
+    {
+        QPainter* painter = PlanPainter();
+        if (!painter || path_.isEmpty())
+            return;
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(color);
+        painter->drawPath(path_);
+        painter->setBrush(Qt::NoBrush);
+    }
+
+private:
+    QPainterPath path_;
+};
+
+QColor PlanDrawingColor(const DocState& settings) { return PlanColorFromRGB(settings.clearViewColor); }
+
+// The background of the plan, or white on paper.
+QColor MaskColor(const DocState& settings)
+{
+    return gPrinting ? QColor(Qt::white) : PlanColorFromRGB(settings.planBackgroundColor);
+}
+
+// What every opening symbol needs; invalid when something is missing.
+struct Opening {
+    const DocState* settings = nullptr;
+    AttachmentRecord* record = nullptr;
+    PlanPoint first;
+    PlanPoint second;
+    float halfThickness = 0.0f;  // T: half the wall's thickness, plan units
+
+    explicit Opening(Objex* object)
+    {
+        const DocState* s = CurrentDocState();
+        AttachmentRecord* r = GetAttachmentRecord(object);
+        if (!s || !r || !object->parent || !object->firstPoint || !object->firstPoint->next)
+            return;
+        settings = s;
+        record = r;
+        first = PositionOf(object->firstPoint);
+        second = PositionOf(object->firstPoint->next);
+        halfThickness = ConvertWorldToScreen(object->parent->penWidth, s, false) * 0.5f;
+    }
+    bool valid() const { return settings != nullptr; }
+};
+
+bool HasSwingArc(int16_t style)
+{
+    switch (style) {
+    case kHingedDoorStyle:
+    case kArchedDoorStyle:
+    case kHalfArchedDoorStyle:
+    case kGlassDoorStyle:
+    case kHalfGlassDoorStyle:
+    case kCustomDoorStyle: return true;
+    default: return false;
+    }
+}
+
+enum class DoorMarks { kNone, kWallFaces, kAcross };
+
+DoorMarks MarksOf(int16_t style)
+{
+    switch (style) {
+    case kDoorwayStyle:
+    case kArchedOpeningStyle:
+    case kHalfArchedOpeningStyle: return DoorMarks::kWallFaces;
+    case kSlidingDoorStyle:
+    case kPocketDoorStyle:
+    case kBiFoldDoorStyle: return DoorMarks::kNone;
+    default: return DoorMarks::kAcross;
+    }
+}
+
+// An angle brought into (-pi, pi].
+float Folded(float angle) { return angle > static_cast<float>(M_PI) ? angle - kTwoPi : angle; }
+
+int32_t WholeUnits(float value) { return static_cast<int32_t>(value + 0.5f); }
+
+// A whole-unit offset: each component rounded as the platform rounds.
+PlanPoint WholeOffset(PlanPoint p, float angle, float length)
+{
+    float dx = 0.0f;
+    float dz = 0.0f;
+    GetPointFromLengthAndAngle(angle, length, &dx, &dz);
+    return {p.x + static_cast<float>(WholeUnits(dx)), p.z + static_cast<float>(WholeUnits(dz))};
+}
+}  // namespace
+
+void DrawDoor(Objex* object, const RECT*, int32_t, const TransformPreview*)
+{
+    const Opening door(object);
+    if (!door.valid())
+        return;
+    DrawDoorOpening(object);
+    switch (door.record->style) {
+    case kSlidingDoorStyle: DrawSlidingDoor(object); break;
+    case kGarageDoorStyle: DrawGarageDoor(object); break;
+    case kPocketDoorStyle: DrawPocketDoor(object); break;
+    case kBiFoldDoorStyle: DrawBiFoldDoor(object); break;
+    default: break;
+    }
+}
+
+void DrawDoorOpening(Objex* object)
+{
+    const Opening door(object);
+    if (!door.valid())
+        return;
+    const RGBColor colorOnEntry = door.settings->clearViewColor;
+    // A is the hinge end.
+    const PlanPoint a = door.record->flipped ? door.first : door.second;
+    const PlanPoint b = door.record->flipped ? door.second : door.first;
+    float length = 0.0f;
+    const float theta = AngleFrom(a, b, &length);
+    const float left = theta + kQuarterTurn;
+    const float right = theta - kQuarterTurn;
+    const int16_t style = door.record->style;
+
+    const float reach = door.halfThickness + 3.0f;
+    SymbolPath mask;
+    mask.Shape({Offset(a, left, reach), Offset(b, left, reach), Offset(b, right, reach), Offset(a, right, reach)});
+    mask.Fill(MaskColor(*door.settings));
+
+    SymbolPath marks;
+    switch (MarksOf(style)) {
+    case DoorMarks::kWallFaces:
+        marks.Segment(Offset(a, left, door.halfThickness), Offset(b, left, door.halfThickness));
+        marks.Segment(Offset(a, right, door.halfThickness), Offset(b, right, door.halfThickness));
+        break;
+    case DoorMarks::kAcross: marks.Segment(a, b); break;
+    case DoorMarks::kNone: break;
+    }
+    marks.Stroke(PlanDrawingColor(*door.settings), {3.0, 3.0}, 1.0);
+
+    if (HasSwingArc(style)) {
+        const PlanPoint s = Offset(a, theta + door.record->swingAngle, length);
+        DrawDoorArc(WholeUnits(a.x), WholeUnits(a.z), b.x, b.z, WholeUnits(s.x), WholeUnits(s.z), theta, length,
+                    door.record->swingCode, colorOnEntry);
+    }
+}
+
+void DrawDoorArc(int32_t hingeX, int32_t hingeZ, float, float, int32_t swingX, int32_t swingZ, float wallAngle,
+                 float width, int16_t verticalFlip, const RGBColor& color)
+{
+    const DocState* settings = CurrentDocState();
+    if (!settings)
+        return;
+    const PlanPoint a{static_cast<float>(hingeX), static_cast<float>(hingeZ)};
+    const PlanPoint s{static_cast<float>(swingX), static_cast<float>(swingZ)};
+    const float sigma = AngleFrom(a, s);
+    float sweep = (Folded(sigma) - Folded(wallAngle)) * kDegreesPerRadian;
+    if (sweep < 0.0f)
+        sweep += 360.0f;
+    if (!(verticalFlip & kPositiveSweepBit))
+        sweep -= 360.0f;
+    // Rounded half up, so that exactly -180 falls outside like 180.5 does.
+    const int32_t rounded = static_cast<int32_t>(std::floor(sweep + 0.5f));
+    if (!((rounded >= 3 && rounded <= 180) || (rounded >= -179 && rounded <= -3)))
+        return;
+
+    FloatRect box;
+    box.floatLeft = std::trunc(a.x - width) + 3.0f;
+    box.floatTop = std::trunc(a.z - width) + 3.0f;
+    box.floatRight = std::trunc(a.x + width) - 3.0f;
+    box.floatBottom = std::trunc(a.z + width) - 3.0f;
+    int32_t count = 0;
+    SetPlanStrokeColor(PlanDrawingColor(*settings));
+    Draw3DEllipse(&box, wallAngle * kDegreesPerRadian, sweep, kArcPlanePlan, 0.0f, nullptr, nullptr, nullptr, true,
+                  &count, false, 90.0f);
+    FlushPlanLines();
+
+    SymbolPath leaf;
+    leaf.Segment(WholeOffset(a, sigma, 5.0f), WholeOffset(a, sigma, width + 5.0f));
+    leaf.Stroke(PlanColorFromRGB(color));
+}
+
+void DrawSlidingDoor(Objex* object)
+{
+    const Opening door(object);
+    if (!door.valid())
+        return;
+    const PlanPoint a = door.record->flipped ? door.second : door.first;
+    const PlanPoint b = door.record->flipped ? door.first : door.second;
+    float length = 0.0f;
+    const float theta = AngleFrom(a, b, &length);
+    const float t = door.halfThickness;
+    const QColor color = PlanDrawingColor(*door.settings);
+
+    const PlanPoint m = Offset(a, theta, length / 2.0f);
+    SymbolPath first;
+    first.Shape({a, m, Offset(m, theta + kQuarterTurn, t), Offset(a, theta + kQuarterTurn, t)});
+    first.Stroke(color);
+
+    const PlanPoint q1 = Offset(a, theta, length / 4.0f);
+    const PlanPoint q2 = Offset(a, theta, length * 3.0f / 4.0f);
+    SymbolPath second;
+    second.Shape({q1, q2, Offset(q2, theta - kQuarterTurn, t), Offset(q1, theta - kQuarterTurn, t)});
+    second.Stroke(color);
+}
+
+void DrawGarageDoor(Objex* object)
+{
+    const Opening door(object);
+    if (!door.valid())
+        return;
+    const PlanPoint a = door.first;
+    const PlanPoint b = door.second;
+    const float theta = AngleFrom(a, b);
+    const float side = door.record->flipped ? theta + kQuarterTurn : theta - kQuarterTurn;
+    const float depth = door.record->height;
+    const PlanPoint ad = Offset(a, side, depth);
+    const PlanPoint bd = Offset(b, side, depth);
+    SymbolPath outline;
+    outline.Segment(a, ad);
+    outline.Segment(b, bd);
+    outline.Segment(ad, bd);
+    outline.Stroke(PlanDrawingColor(*door.settings), {18.0, 6.0}, 0.0);
+}
+
+void DrawPocketDoor(Objex* object)
+{
+    const Opening door(object);
+    if (!door.valid())
+        return;
+    const PlanPoint a = door.record->flipped ? door.first : door.second;
+    const PlanPoint b = door.record->flipped ? door.second : door.first;
+    float length = 0.0f;
+    const float theta = AngleFrom(a, b, &length);
+    const float q = door.halfThickness / 2.0f;
+    // Half a door width beyond A, inside the wall.
+    const PlanPoint p = Offset(a, theta + static_cast<float>(M_PI), length / 2.0f);
+    const PlanPoint m = Offset(a, theta, length / 2.0f);
+    const float up = theta + kQuarterTurn;
+    const float down = theta - kQuarterTurn;
+
+    SymbolPath pocket;
+    pocket.Segment(Offset(p, up, q), Offset(p, down, q));
+    pocket.Segment(Offset(p, up, q), Offset(a, up, q));
+    pocket.Segment(Offset(p, down, q), Offset(a, down, q));
+    pocket.Stroke(MaskColor(*door.settings));
+
+    SymbolPath leaf;
+    leaf.Segment(Offset(m, up, q), Offset(m, down, q));
+    leaf.Segment(Offset(m, up, q), Offset(a, up, q));
+    leaf.Segment(Offset(m, down, q), Offset(a, down, q));
+    leaf.Stroke(PlanDrawingColor(*door.settings));
+}
+
+void DrawBiFoldDoor(Objex* object)
+{
+    const Opening door(object);
+    if (!door.valid())
+        return;
+    const PlanPoint a = door.first;
+    float length = 0.0f;
+    const float theta = AngleFrom(a, door.second, &length);
+    const float side = door.record->flipped ? theta + kQuarterTurn : theta - kQuarterTurn;
+    const PlanPoint apex = Offset(Offset(a, theta, 0.4f * length), side, 0.2f * length);
+    SymbolPath leaves;
+    leaves.Segment(a, apex);
+    leaves.Segment(apex, Offset(a, theta, 0.8f * length));
+    leaves.Stroke(PlanDrawingColor(*door.settings));
+}
+
+void DrawWindow(Objex* object, const RECT*, int32_t, const TransformPreview*)
+{
+    const Opening window(object);
+    if (!window.valid() || GetCurrentView() != kTopPlanView || gPerspective)
+        return;
+    const PlanPoint a = window.second;
+    const PlanPoint b = window.first;
+    const float theta = AngleFrom(a, b);
+    const float margin = window.halfThickness + 4.0f;
+    SymbolPath frame;
+    frame.Shape({Offset(a, theta + kQuarterTurn, margin), Offset(b, theta + kQuarterTurn, margin),
+                 Offset(b, theta - kQuarterTurn, margin), Offset(a, theta - kQuarterTurn, margin)});
+    frame.Fill(MaskColor(*window.settings));
+    frame.Stroke(PlanDrawingColor(*window.settings));
+}
+
+void DrawAccessory(Objex* object, const RECT*, int32_t, const TransformPreview*, int32_t)
+{
+    const Opening accessory(object);
+    if (!accessory.valid() || !accessory.record->startPoint || !accessory.record->endPoint)
+        return;
+    const float wall = AngleFrom(PositionOf(accessory.record->startPoint), PositionOf(accessory.record->endPoint));
+    const float side = accessory.record->flipped ? wall + kQuarterTurn : wall - kQuarterTurn;
+    const PlanPoint f1 = Offset(accessory.first, side, accessory.halfThickness);
+    const PlanPoint f2 = Offset(accessory.second, side, accessory.halfThickness);
+    const float depth = std::fmax(kMinimumAccessoryDepth,
+                                  ConvertWorldToScreen(accessory.record->swingAngle, accessory.settings, false));
+    const PlanPoint o1 = Offset(f1, side, depth);
+    const PlanPoint o2 = Offset(f2, side, depth);
+
+    const QPointF projectedO1 = SymbolCorner(o1);
+    const QPointF projectedO2 = SymbolCorner(o2);
+    QPainterPath path;
+    path.moveTo(SymbolCorner(f1));
+    path.lineTo(projectedO1);
+    path.lineTo(projectedO2);
+    path.lineTo(SymbolCorner(f2));
+    // The middle of the outer edge, between the already projected corners.
+    path.lineTo((projectedO1 + projectedO2) / 2.0);
+    path.lineTo(SymbolCorner(f1));
+    QPainter* painter = PlanPainter();
+    if (!painter)
+        return;
+    painter->setPen(PlanPen(PlanLineStyle::kSolid, PlanStrokeColor()));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawPath(path);
+}
+
+void DrawRecept(const Objex* owner, const FloatPoint* first, const FloatPoint* second)
+{
+    if (!owner || !first || !second)
+        return;
+    SymbolPath segment;
+    segment.Segment({first->floatH, first->floatV}, {second->floatH, second->floatV});
+    segment.Stroke(PlanStrokeColor());
+}
+
+void Draw3DEllipse(const FloatRect* bounds, float startAngle, float sweep, int16_t plane, float depth,
+                   Vector3* positions, Vector3* inTangents, Vector3* outTangents, bool draw, int32_t* count,
+                   bool dropLast, float increment)
+{
+    if (!bounds || !count)
+        return;
+    if (std::fabs(sweep) < 0.00001f)
+        sweep = 1.0f;
+    Objex* arc = BuildTempArcGivenIncrement(bounds->floatLeft, bounds->floatTop, bounds->floatRight,
+                                            bounds->floatBottom, startAngle, sweep, depth, plane, increment);
+    if (!arc)
+        return;
+    *count = arc->pointCount - (dropLast ? 1 : 0);
+    int32_t index = 0;
+    auto keep = [&](const Poinz* point) {
+        if (positions)
+            positions[index] = point->position;
+        if (inTangents)
+            inTangents[index] = point->inTangent;
+        if (outTangents)
+            outTangents[index] = point->outTangent;
+        ++index;
+    };
+    Poinz* point = arc->firstPoint;
+    for (; point && point->next; point = point->next) {
+        keep(point);
+        if (draw)
+            DrawObjectSegment(arc, point, point->next, 0, nullptr);
+    }
+    if (point && !dropLast)
+        keep(point);
+    DeleteObj(arc);
+}

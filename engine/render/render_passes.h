@@ -1,0 +1,56 @@
+#pragma once
+// The two walks over the scene list. A final frame calls RenderGLPlaneObjects
+// once per anti-aliasing pass; every real-time frame and every picking call
+// calls RealTimeRenderGLPlaneObjects, which compiles the unchanging part of
+// the scene into one display list and afterwards only calls it (plants and
+// photos, which turn with the camera, are drawn every frame).
+//
+// Both decide by one visibility rule which surfaces a pass draws, cut holes
+// with the stencil buffer (each holed face takes the next stencil value; the
+// stencil is cleared before the value would pass 255, since OpenGL clamps
+// the reference and one face's holes would cut another), draw floors with
+// their cut-outs by the side the viewer is on, grid planes inside pool
+// outlines and ceilings with their cut-outs. The final walk draws translucent
+// surfaces last, blended, and stops when the user presses Escape.
+
+#include <cstdint>
+
+struct DocState;
+struct PlaneObject;
+
+// Render option bits that hide kinds of surfaces.
+inline constexpr int32_t kHideDoorsBit = 1;
+inline constexpr int32_t kHideObjectsBit = 2;
+inline constexpr int32_t kHidePlantsBit = 4;
+inline constexpr int32_t kHideRoofsBit = 8;
+inline constexpr int32_t kHideElectricalBit = 128;
+inline constexpr int32_t kHidePlumbingBit = 256;
+inline constexpr int32_t kHideHVACBit = 512;
+
+// The stencil value the next holed face writes; 2 after every clear.
+extern int32_t gCurrentStencilValue;
+// Set by the shadow render: plants are left out; surfaces of objects that
+// cast no shadow are left out; the transparent pass is skipped.
+extern uint8_t gNoPlants;
+extern uint8_t gHideNonShadowObjects;
+extern uint8_t gSkipTransparent;
+
+// Whether the main walks draw a surface that is neither a plant nor a photo.
+bool DrawnInMainWalk(const PlaneObject& object, const DocState& settings);
+// Whether a floor cut-out (or fill plane, or pool outline) cuts for the
+// viewer: `above` is the side decided for it.
+bool CutOutFacesViewer(const PlaneObject& cutOut, bool above);
+// The side of the viewer for a cut-out: above in any camera mode but the
+// walk-through, where the eye height is compared with its first vertex; a
+// plane object without vertices keeps `previous`.
+bool ViewerAbove(const PlaneObject& cutOut, const DocState& settings, bool previous);
+// Adds 1 to gCurrentStencilValue, clearing the stencil first when it would
+// pass 255.
+void AdvanceStencilValue();
+
+void RenderGLPlaneObjects(PlaneObject* first);
+void RenderGLFloorPlaneObjects(PlaneObject* first, bool realTime);
+void RenderGLPoolPlaneObjects(PlaneObject* first);
+void RenderGLCeilingPlaneObjects(PlaneObject* first, bool realTime);
+void RenderGLPlaneObjectsPlantsOnly(PlaneObject* first);
+void RealTimeRenderGLPlaneObjects(PlaneObject* first);

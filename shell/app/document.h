@@ -1,0 +1,68 @@
+#pragma once
+// One open plan file: its document model (the record the engine works on),
+// its floor plan trace image, its file name and whether it changed since it
+// was last saved, and its window controller. Made by the document controller
+// for New and Open; reading a file into it never changes another document.
+
+#include <QImage>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class QDVWindowController;
+struct DocumentModel;
+
+class QDVDocument : public QObject {
+public:
+    // A new document with its model (three floors, undo started); null when
+    // the model cannot be made. The model becomes current.
+    static std::unique_ptr<QDVDocument> create();
+    ~QDVDocument() override;
+    QDVDocument(const QDVDocument&) = delete;
+    QDVDocument& operator=(const QDVDocument&) = delete;
+
+    DocumentModel* documentModel() const { return model_; }
+
+    // Its one window controller (made by makeWindowControllers).
+    QDVWindowController* windowController() const { return windowController_.get(); }
+    void makeWindowControllers();
+
+    // The file the document was read from or last saved to; empty while untitled.
+    const QString& fileName() const { return fileName_; }
+    void setFileName(const QString& path) { fileName_ = path; }
+    // The name the window and the questions show.
+    QString displayName() const;
+
+    bool isDocumentEdited() const { return edited_; }
+    void setDocumentEdited(bool edited);
+
+    bool isExportingDocument() const { return isExportingDocument_; }
+    void setIsExportingDocument(bool exporting) { isExportingDocument_ = exporting; }
+
+    // Reads the plan file into this document; false leaves the document as
+    // it was. A trace image the file names but that cannot be loaded is
+    // reported and dropped; the plan opens without it.
+    bool readFromFile(const QString& path);
+    // Writes the document to the path (through a temporary file).
+    bool writeToFile(const QString& path);
+
+    // The floor plan trace image; null when there is none.
+    const QImage* traceImage() const { return traceImage_.isNull() ? nullptr : &traceImage_; }
+    // Drops the image and, for a non-empty path, loads the one there.
+    bool loadTraceImage(const QString& path);
+
+private:
+    explicit QDVDocument(DocumentModel* model);
+
+    DocumentModel* model_ = nullptr;
+    std::unique_ptr<QDVWindowController> windowController_;
+    QString fileName_;
+    QImage traceImage_;
+    bool edited_ = false;
+    bool isExportingDocument_ = false;
+};
+
+// Every selected top-level object of the current document takes the text as
+// its name; nothing without a current document or for an empty text.
+void AssignStringToSelectedObjects(const QString& text);

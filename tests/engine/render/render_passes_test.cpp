@@ -1,0 +1,483 @@
+#include "engine/render/render_passes.h"
+
+#include "engine/construct3d/scene_list.h"
+#include "engine/model/render_flags.h"
+#include "engine/model/render_hooks.h"
+#include "engine/model/shell_services.h"
+#include "engine/render/render_interrupt.h"
+#include "engine/render/selection_names.h"
+#include "tests/engine/render/render_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+#include <cstdlib>
+#include <set>
+
+namespace {
+
+const Texel kClear{0, 0, 255, 255};
+
+class RenderPassesTest : public RenderTest {
+protected:
+    void SetUp() override
+    {
+        RenderTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        settings->lightIntensity = 0.0f;
+        settings->cameraMode = 2;
+        gCurrentStencilValue = 2;
+        gBreakOpenGLRender = 0;
+        g3DViewPrintInterrupted = 0;
+        gRenderOpenGLAntiAlias = 0;
+        gRenderingShadowMapAntiAlias = 0;
+        gGLPickMode = 0;
+        firstFloor = GetLayerFromName("First Floor");
+        ASSERT_NE(firstFloor, nullptr);
+        wallObject.type = kWallObj;
+        wallObject.layer = firstFloor;
+    }
+
+    void TearDown() override
+    {
+        gGLPickMode = 0;
+        gRenderHooks.DeleteSceneDisplayList();
+        DeletePlaneObjectChain(scene.first);
+        gRenderOpenGLAntiAlias = 0;
+        gBreakOpenGLRender = 0;
+        RenderTest::TearDown();
+    }
+
+    // A white rectangle facing the viewer, not yet in any list.
+    PlaneObject* Rect(float x0, float y0, float x1, float y1, int16_t code, Objex* base)
+    {
+        PlaneObject* object = CreatePlaneObject();
+        auto* v = static_cast<PlaneVertex*>(std::malloc(sizeof(PlaneVertex) * 4));
+        // y is drawn negated.
+        const float corners[4][2] = {{x0, -y0}, {x1, -y0}, {x1, -y1}, {x0, -y1}};
+        for (int i = 0; i < 4; ++i)
+            v[i] = {corners[i][0], corners[i][1], 0.0f, 0, float(i == 1 || i == 2), float(i >= 2)};
+        AppendPlane(v, 4, 0.0f, 0.0f, 1.0f, object);
+        object->faceColor = RGBColor{65535, 65535, 65535};
+        object->surfaceCode = code;
+        object->baseObject = base;
+        object->actualObject = base;
+        object->ownerObject = base;
+        object->actualType = base->type;
+        return object;
+    }
+
+    PlaneObject* Add(PlaneObject* object)
+    {
+        LinkPlaneObject(scene, object);
+        return object;
+    }
+
+    Texel PixelAt(int x, int y) const
+    {
+        glFinish();
+        uint8_t p[4] = {};
+        glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
+        return {p[0], p[1], p[2], p[3]};
+    }
+
+    static bool IsClear(const Texel& t) { return t == kClear; }
+
+    PlaneObjectList scene;
+    Layer* firstFloor = nullptr;
+    Objex wallObject{};
+};
+
+TEST(VisibilityRule, EveryRenderOptionBit)
+{
+    struct Case {
+        int16_t code;
+        int16_t actualType;
+        int32_t actualSubtype;
+        int16_t baseType;
+        int32_t baseSubtype;
+        bool componentGroup;  // the base object's root is a group of subtype 111
+        int32_t bits;
+        bool drawn;
+    };
+    const Case cases[] = {
+        // floors, cut-outs, pools and grid planes have their own steps
+        {36, 0, 0, 0, 0, false, 0, false},
+        {48, 0, 0, 0, 0, false, 0, false},
+        {171, 0, 0, 0, 0, false, 0, false},
+        {173, 0, 0, 0, 0, false, 0, false},
+        {13, 0, 0, 13, 0, false, 0, false},
+        {13, 0, 0, 1000, 170, false, 0, true},
+        {13, 0, 0, 13, 177, false, 0, true},
+        // roofs bit
+        {1, 160, 0, 0, 0, false, 8, false},
+        {19, 166, 0, 0, 0, false, 8, false},
+        {1, 8, 0, 0, 0, false, 8, true},
+        {61, 160, 0, 0, 0, false, 0, true},
+        {32, 0, 0, 0, 0, false, 8, false},
+        {59, 0, 0, 0, 0, false, 8, false},
+        {32, 0, 0, 0, 0, false, 1 | 2 | 4 | 128 | 256 | 512, true},
+        // doors bit, or the roofs bit for a skylight's frame
+        {20, 160, 0, 0, 0, false, 8, false},
+        {20, 160, 0, 0, 0, false, 1, true},
+        {20, 20, 0, 0, 0, false, 1, false},
+        {128, 20, 0, 0, 0, false, 8, true},
+        // objects bit
+        {15, 0, 0, 0, 0, false, 2, false},
+        {194, 0, 0, 0, 0, false, 2, false},
+        {136, 0, 0, 0, 0, false, 1, true},
+        {52, 0, 0, 136, 0, false, 2, false},
+        {52, 0, 0, 52, 0, false, 2, true},
+        {10, 10, 0, 10, 0, true, 2, false},
+        {10, 10, 0, 10, 0, true, 0, true},
+        {42, 10, 0, 10, 0, false, 2, true},
+        // ceilings belong to the ceiling step
+        {10, 10, 183, 10, 0, false, 0, false},
+        {42, 10, 184, 10, 0, false, 0, false},
+        // electrical, plumbing, HVAC
+        {111, 68, 0, 0, 0, false, 128, false},
+        {111, 0, 75, 0, 0, false, 128, false},
+        {111, 68, 0, 0, 0, false, 256, true},
+        {111, 98, 0, 0, 0, false, 256, false},
+        {111, 0, 90, 0, 0, false, 256, false},
+        {111, 120, 0, 0, 0, false, 512, false},
+        {111, 0, 124, 0, 0, false, 512, false},
+        {111, 120, 0, 0, 0, false, 128 | 256, true},
+        // plants are not surfaces of this rule
+        {8, 0, 0, 0, 0, false, 4, true},
+    };
+    for (const Case& c : cases) {
+        Objex actual{}, base{}, root{};
+        actual.type = c.actualType;
+        actual.subtype = c.actualSubtype;
+        base.type = c.baseType;
+        base.subtype = c.baseSubtype;
+        if (c.componentGroup) {
+            root.type = kGroupObj;
+            root.subtype = 111;
+            base.parent = &root;
+        }
+        PlaneObject object{};
+        object.surfaceCode = c.code;
+        object.actualObject = &actual;
+        object.baseObject = &base;
+        DocState settings{};
+        settings.setting222 = c.bits;
+        EXPECT_EQ(DrawnInMainWalk(object, settings), c.drawn)
+            << "code " << c.code << " actual " << c.actualType << "/" << c.actualSubtype << " bits " << c.bits;
+    }
+}
+
+TEST(CutOutSide, FloorCutOutsByTheViewersSide)
+{
+    PlaneObject cutOut{};
+    PlaneVertex vertex{0.0f, -50.0f, 0.0f, 0, 0, 0};  // 50 units up
+    Plane plane{};
+    plane.vertices = &vertex;
+    plane.vertexCount = 1;
+    cutOut.firstPlane = &plane;
+    struct Case {
+        int16_t camera;
+        float eye;
+        int16_t code;
+        bool cuts;
+    };
+    const Case cases[] = {
+        {2, 0, 48, true},   {2, 0, 127, false},   {2, 0, 171, true},
+        {1, 100, 48, true}, {1, 100, 127, false}, {1, 50, 48, false},
+        {1, 50, 127, true}, {1, 10, 127, true},   {1, 10, 171, true},
+    };
+    for (const Case& c : cases) {
+        DocState settings{};
+        settings.cameraMode = c.camera;
+        settings.walkEyeHeight = c.eye;
+        cutOut.surfaceCode = c.code;
+        const bool above = ViewerAbove(cutOut, settings, true);
+        EXPECT_EQ(CutOutFacesViewer(cutOut, above), c.cuts) << c.camera << " " << c.eye << " " << c.code;
+    }
+    // A cut-out without vertices keeps the side of the one before it.
+    PlaneObject empty{};
+    DocState walk{};
+    walk.cameraMode = 1;
+    EXPECT_FALSE(ViewerAbove(empty, walk, false));
+    EXPECT_TRUE(ViewerAbove(empty, walk, true));
+}
+
+TEST_F(RenderPassesTest, FloorCutOutCutsFromAboveAndItsFillFromBelow)
+{
+    Objex floor{}, cut{};
+    floor.type = kFloorObj;
+    floor.layer = firstFloor;
+    floor.param3 = 10.0f;
+    cut.type = kFloorCutoutObj;
+    cut.layer = firstFloor;
+    cut.param3 = 10.0f;
+    Add(Rect(-1, -1, 1, 1, 13, &floor));
+    // Its first vertex stands 0.25 units below the origin.
+    PlaneObject* hole = Add(Rect(-0.25f, -0.25f, 0.25f, 0.25f, 48, &cut));
+    struct Case {
+        int16_t code, camera;
+        float eye;
+        bool cut;
+    } cases[] = {{48, 2, -1, true},    {48, 1, 0, true},     {48, 1, -0.25f, false}, {127, 2, -1, false},
+                 {127, 1, 0, false},   {127, 1, -0.25f, true}, {127, 1, -0.5f, true}};
+    for (const Case& c : cases) {
+        ResetFrameState();
+        hole->surfaceCode = c.code;
+        settings->cameraMode = c.camera;
+        settings->walkEyeHeight = c.eye;
+        RenderGLFloorPlaneObjects(scene.first, false);
+        EXPECT_EQ(IsClear(CenterPixel()), c.cut) << c.code << " " << c.camera << " " << c.eye;
+        EXPECT_FALSE(IsClear(PixelAt(2, 2)));
+        EXPECT_FALSE(glIsEnabled(GL_STENCIL_TEST));
+    }
+}
+
+TEST_F(RenderPassesTest, TranslucentSurfacesAreDrawnLastEvenUnderTheRoofsBit)
+{
+    settings->setting222 = kHideRoofsBit;
+    Objex roof{};
+    roof.type = 32;
+    PlaneObject* face = Add(Rect(-1, -1, 1, 1, 32, &roof));
+    RenderGLPlaneObjects(scene.first);
+    EXPECT_TRUE(IsClear(CenterPixel()));
+    face->alpha = 200;
+    RenderGLPlaneObjects(scene.first);
+    const Texel blended = CenterPixel();
+    EXPECT_GT(blended.r, 100);
+    EXPECT_LT(blended.r, 230);
+    EXPECT_GT(blended.b, blended.r);
+    EXPECT_FALSE(glIsEnabled(GL_BLEND));
+}
+
+TEST_F(RenderPassesTest, EachHoledFaceTakesOneStencilValue)
+{
+    PlaneObject* face = Add(Rect(-1, -1, 1, 1, 8, &wallObject));
+    PlaneObject* first = Rect(-0.9f, -0.5f, -0.5f, 0.5f, 61, &wallObject);
+    PlaneObject* second = Rect(0.5f, -0.5f, 0.9f, 0.5f, 61, &wallObject);
+    face->childPlanes = first;
+    first->next = second;
+    RealTimeRenderGLPlaneObjects(scene.first);
+    EXPECT_EQ(gCurrentStencilValue, 3);
+    EXPECT_TRUE(IsClear(PixelAt(kFrameSize / 8, kFrameSize / 2)));
+    EXPECT_TRUE(IsClear(PixelAt(kFrameSize * 7 / 8 - 1, kFrameSize / 2)));
+    EXPECT_FALSE(IsClear(CenterPixel()));
+}
+
+TEST_F(RenderPassesTest, StencilIsClearedBeforeItsValuePasses255)
+{
+    glClearStencil(7);
+    glClear(GL_STENCIL_BUFFER_BIT);
+    glClearStencil(0);
+    gCurrentStencilValue = 254;
+    AdvanceStencilValue();
+    EXPECT_EQ(gCurrentStencilValue, 255);
+    AdvanceStencilValue();
+    EXPECT_EQ(gCurrentStencilValue, 2);
+    GLubyte stencil = 99;
+    glReadPixels(0, 0, 1, 1, GL_STENCIL_INDEX, GL_UNSIGNED_BYTE, &stencil);
+    EXPECT_EQ(stencil, 0);
+}
+
+class PassPlantsTest : public RenderPassesTest {
+protected:
+    static constexpr GLuint kPlantTexture = 3002;
+
+    void SetUp() override
+    {
+        RenderPassesTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        const GLubyte white[4] = {255, 255, 255, 255};
+        glBindTexture(GL_TEXTURE_2D, kPlantTexture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+        plantObject.type = kPlantObj;
+    }
+    void TearDown() override
+    {
+        glDeleteTextures(1, &kPlantTexture);
+        RenderPassesTest::TearDown();
+    }
+
+    PlaneObject* Plant(float height)
+    {
+        PlaneObject* plant = Add(Rect(-0.5f, 0.0f, 0.5f, 0.1f, 28, &plantObject));
+        plant->planeKind = kPlantBillboardPlane;
+        plant->surfaceMaterial.textureID = kPlantTexture;
+        plant->billboardHalfWidth = 0.5f;
+        plant->billboardHeight = height;
+        return plant;
+    }
+
+    // A point of the billboard's upper half.
+    Texel PlantPixel() const { return PixelAt(kFrameSize / 2, kFrameSize * 7 / 8); }
+
+    Objex plantObject{};
+};
+
+TEST_F(PassPlantsTest, PlantsBitHidesBillboardsInBothWalks)
+{
+    Plant(0.9f);
+    for (int32_t bits : {0, kHidePlantsBit}) {
+        settings->setting222 = bits;
+        const bool shown = bits == 0;
+        ResetFrameState();
+        RenderGLPlaneObjects(scene.first);
+        EXPECT_EQ(!IsClear(PlantPixel()), shown) << bits;
+        ResetFrameState();
+        RenderGLPlaneObjectsPlantsOnly(scene.first);
+        EXPECT_EQ(!IsClear(PlantPixel()), shown) << bits;
+        ResetFrameState();
+        RealTimeRenderGLPlaneObjects(scene.first);
+        EXPECT_EQ(!IsClear(PlantPixel()), shown) << bits;
+    }
+}
+
+TEST_F(PassPlantsTest, SecondRealTimeFrameCallsTheListAndDrawsPlantsAgain)
+{
+    // The face lies below the plant.
+    PlaneObject* face = Add(Rect(-0.25f, -0.75f, 0.25f, -0.25f, 8, &wallObject));
+    PlaneObject* plant = Plant(0.9f);
+    const auto FacePixel = [this] { return PixelAt(kFrameSize / 2, kFrameSize / 4); };
+    RealTimeRenderGLPlaneObjects(scene.first);
+    ASSERT_NE(gSceneDisplayList, 0u);
+    const Texel white = FacePixel();
+    EXPECT_FALSE(IsClear(white));
+    EXPECT_FALSE(IsClear(PlantPixel()));
+    // Neither change reaches the compiled surfaces; the plant is drawn anew.
+    face->faceColor = RGBColor{65535, 0, 0};
+    plant->billboardHeight = 0.5f;
+    ResetFrameState();
+    RealTimeRenderGLPlaneObjects(scene.first);
+    EXPECT_EQ(FacePixel(), white);
+    EXPECT_TRUE(IsClear(PlantPixel()));
+    // Dropping the compiled scene shows the change.
+    ResetSceneDisplayList();
+    ResetFrameState();
+    RealTimeRenderGLPlaneObjects(scene.first);
+    EXPECT_NE(FacePixel(), white);
+}
+
+TEST_F(RenderPassesTest, WireframeCompilesNothing)
+{
+    settings->renderStyle = 1;
+    gTexturedWire = 1;
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    PlaneObject* face = Add(Rect(-1, -1, 1, 1, 8, &wallObject));
+    RealTimeRenderGLPlaneObjects(scene.first);
+    EXPECT_EQ(gSceneDisplayList, 0u);
+    const Texel before = CenterPixel();
+    face->faceColor = RGBColor{65535, 0, 0};
+    ResetFrameState();
+    RealTimeRenderGLPlaneObjects(scene.first);
+    EXPECT_NE(CenterPixel(), before);
+    EXPECT_EQ(gSceneDisplayList, 0u);
+    gTexturedWire = 0;
+}
+
+TEST_F(RenderPassesTest, SelectionNamesMapBackToPlaneObjects)
+{
+    PlaneObject* left = Add(Rect(-1, -1, -0.1f, 1, 8, &wallObject));
+    PlaneObject* right = Add(Rect(0.1f, -1, 1, 1, 8, &wallObject));
+    PlaneObject* trim = Rect(0.2f, -0.2f, 0.8f, 0.2f, 1, &wallObject);
+    right->attachmentPlanes = trim;
+    // A list compiled for the screen first: picking must not reuse it.
+    RealTimeRenderGLPlaneObjects(scene.first);
+    std::vector<GLuint> buffer(1000);
+    glSelectBuffer(static_cast<GLsizei>(buffer.size()), buffer.data());
+    glRenderMode(GL_SELECT);
+    glInitNames();
+    glPushName(0);
+    gGLPickMode = 1;
+    RealTimeRenderGLPlaneObjects(scene.first);
+    const GLint hits = glRenderMode(GL_RENDER);
+    gGLPickMode = 0;
+    ASSERT_GE(hits, 3);
+    std::set<PlaneObject*> named;
+    size_t at = 0;
+    for (GLint hit = 0; hit < hits; ++hit) {
+        const GLuint count = buffer[at];
+        at += 3;
+        for (GLuint i = 0; i < count; ++i, ++at) {
+            EXPECT_GE(buffer[at], 2u);
+            PlaneObject* object = PlaneObjectForSelectionName(buffer[at]);
+            EXPECT_NE(object, nullptr) << buffer[at];
+            named.insert(object);
+        }
+    }
+    EXPECT_EQ(named, (std::set<PlaneObject*>{left, right, trim}));
+    EXPECT_EQ(PlaneObjectForSelectionName(0), nullptr);
+    EXPECT_EQ(PlaneObjectForSelectionName(1), nullptr);
+    // The names go with the scene.
+    const GLuint name = SelectionNameFor(left);
+    ResetSceneDisplayList();
+    EXPECT_EQ(PlaneObjectForSelectionName(name), nullptr);
+}
+
+int sEscapeAsked = 0;
+
+TEST_F(RenderPassesTest, EscapeIsPolledEvery300PlaneObjectsOfAnAntiAliasedFrame)
+{
+    settings->setting222 = kHideRoofsBit;
+    Objex roof{};
+    roof.type = 32;
+    for (int i = 0; i < 700; ++i)
+        Add(Rect(-1, -1, 1, 1, 32, &roof));
+    sEscapeAsked = 0;
+    gShellServices.TakeLiveViewEscape = [] {
+        ++sEscapeAsked;
+        return false;
+    };
+    // Not an anti-aliased frame: never asked.
+    RenderGLPlaneObjects(scene.first);
+    EXPECT_EQ(sEscapeAsked, 0);
+    gRenderOpenGLAntiAlias = 1;
+    // Surfaces just appended: not asked either, and the pass clears the flag.
+    gDisableRenderInterrupt = 1;
+    RenderGLPlaneObjects(scene.first);
+    EXPECT_EQ(sEscapeAsked, 0);
+    EXPECT_EQ(gDisableRenderInterrupt, 0);
+    // Every 300 objects visited over the steps of the pass.
+    RenderGLPlaneObjects(scene.first);
+    EXPECT_GE(sEscapeAsked, 2);
+    EXPECT_FALSE(gBreakOpenGLRender);
+    // Escape stops the pass at the first poll.
+    sEscapeAsked = 0;
+    gShellServices.TakeLiveViewEscape = [] {
+        ++sEscapeAsked;
+        return true;
+    };
+    RenderGLPlaneObjects(scene.first);
+    EXPECT_EQ(sEscapeAsked, 1);
+    EXPECT_TRUE(gBreakOpenGLRender);
+    EXPECT_TRUE(g3DViewPrintInterrupted);
+    EXPECT_TRUE(BreakOpenRender());
+}
+
+// A wall face with one window hole, drawn by each walk: the hole keeps the
+// clear colour, the face beside it its shaded colour.
+TEST_F(RenderPassesTest, WallFaceWithAWindowHoleInEachWalk)
+{
+    QDir().mkpath("render_pictures");
+    PlaneObject* face = Add(Rect(-0.9f, -0.9f, 0.9f, 0.9f, 8, &wallObject));
+    face->childPlanes = Rect(-0.3f, -0.4f, 0.3f, 0.4f, 61, &wallObject);
+    actual.layer = firstFloor;
+    const struct {
+        const char* name;
+        void (*walk)(PlaneObject*);
+    } walks[] = {{"hole_final.png", &RenderGLPlaneObjects}, {"hole_real_time.png", &RealTimeRenderGLPlaneObjects}};
+    for (const auto& w : walks) {
+        ResetFrameState();
+        w.walk(scene.first);
+        EXPECT_TRUE(IsClear(CenterPixel())) << w.name;
+        const Texel beside = PixelAt(kFrameSize / 8, kFrameSize / 2);
+        EXPECT_FALSE(IsClear(beside)) << w.name;
+        EXPECT_EQ(beside.r, beside.g) << w.name;
+        EXPECT_GT(beside.r, 100) << w.name;
+        EXPECT_TRUE(frame->Image().save(QString("render_pictures/") + w.name)) << w.name;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,57 @@
+#pragma once
+// The host's application objects in the test process: the delegate and the
+// document controller over the engine's hooks and the shell's services,
+// with alerts answered by the recorder and the save question scripted.
+
+#include "shell/app/app_controller.h"
+#include "shell/app/document_controller.h"
+#include "tests/support/engine_fixture.h"
+
+#include <QString>
+
+#include <deque>
+#include <memory>
+
+// A document controller whose file choices and save answers come from the test.
+class ScriptedDocumentController : public QDVDocumentController {
+public:
+    QString chooseFileToOpen(QWidget*) override { return next(openChoices); }
+    QString chooseFileToSave(QWidget*, const QString&) override { return next(saveChoices); }
+    SaveAnswer askToSave(QDVDocument*) override
+    {
+        ++questions;
+        if (saveAnswers.empty())
+            return SaveAnswer::kCancel;
+        const SaveAnswer answer = saveAnswers.front();
+        saveAnswers.pop_front();
+        return answer;
+    }
+
+    std::deque<QString> openChoices;
+    std::deque<QString> saveChoices;
+    std::deque<SaveAnswer> saveAnswers;
+    int questions = 0;
+
+private:
+    static QString next(std::deque<QString>& choices)
+    {
+        if (choices.empty())
+            return {};
+        QString choice = choices.front();
+        choices.pop_front();
+        return choice;
+    }
+};
+
+class HostTest : public EngineTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The snapshot files in the program's temporary folder whose names start
+    // with the prefix.
+    static int CountFilesWithPrefix(const std::string& prefix);
+
+    std::unique_ptr<AppController> app;
+    std::unique_ptr<ScriptedDocumentController> documents;
+};
