@@ -20,6 +20,7 @@
 #include "engine/model/transforms.h"
 #include "engine/model/type_data.h"
 #include "engine/model/units.h"
+#include "engine/plan/wall_segment_selection.h"
 #include "engine/tracking/tool_table.h"
 #include "engine/tracking/track_events.h"
 #include "engine/tracking/tracking_context.h"
@@ -47,10 +48,6 @@ void RecordTrackVirtualRuler(POINT where, int part)
     RecordHookCall("TrackVirtualRuler", PointText(where) + " " + std::to_string(part));
 }
 void RecordTrackKeyEntry(POINT where) { RecordHookCall("TrackKeyEntry", PointText(where)); }
-void RecordDrawDimensionWallSegmentSelection(Objex* wall, Poinz*, Poinz*, int32_t, int32_t)
-{
-    RecordHookCall("DrawDimensionWallSegmentSelection", PointerDetail(wall));
-}
 void RecordPopUpBaseContextMenu(QWidget*, POINT where) { RecordHookCall("PopUpBaseContextMenu", PointText(where)); }
 // Records the objects as the object menu would, for the commands it runs.
 void RecordPopUpObjectContextMenu(QWidget*, POINT, const ClickInfo& click)
@@ -81,7 +78,6 @@ const PlanClickSeams kRecordingPlanClickSeams{
     .PointInVirtualRuler = &RecordPointInVirtualRuler,
     .TrackVirtualRuler = &RecordTrackVirtualRuler,
     .TrackKeyEntry = &RecordTrackKeyEntry,
-    .DrawDimensionWallSegmentSelection = &RecordDrawDimensionWallSegmentSelection,
     .PopUpBaseContextMenu = &RecordPopUpBaseContextMenu,
     .PopUpObjectContextMenu = &RecordPopUpObjectContextMenu,
     .OpenTextSheet = &RecordOpenTextSheet,
@@ -331,8 +327,7 @@ void SelectByHitKind(PressState& s, int16_t tool)
     }
     s.track = false;
     if (object->type == kWallObj)
-        gPlanClickSeams.DrawDimensionWallSegmentSelection(object, click.hitPoint, click.segmentEnd,
-                                                          click.mousePoint.x, click.mousePoint.y);
+        DrawDimensionWallSegmentSelection(object, click.hitPoint, click.segmentEnd, click.mousePoint);
     else if (IsOneOf(object->type, {kRoofArrowObj, kComponentObj, kDynamicTextObj, kStandardTextObj, kAccessoryObj}))
         SelectObj(object, s.operation, 0);
 }

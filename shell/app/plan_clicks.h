@@ -22,7 +22,6 @@ class QWidget;
 class TrackEventSource;
 struct ClickInfo;
 struct Objex;
-struct Poinz;
 
 // The press as the view received it.
 struct PlanPress {
@@ -56,9 +55,6 @@ struct PlanClickSeams {
     void (*TrackVirtualRuler)(POINT where, int part);
     // Typed entry of lengths and angles, run instead of a tracking cycle.
     void (*TrackKeyEntry)(POINT where);
-    // Records the dimensions of a clicked wall segment whose two ends are
-    // selected, for the plan to show.
-    void (*DrawDimensionWallSegmentSelection)(Objex* wall, Poinz* a, Poinz* b, int32_t h, int32_t v);
     // Context menus, modal; the object menu sets gContextFoundObj and
     // gContextParentObj for the commands it runs.
     void (*PopUpBaseContextMenu)(QWidget* view, POINT where);

@@ -8,10 +8,15 @@
 #include "engine/model/selection.h"
 #include "engine/model/shell_services.h"
 #include "engine/model/units.h"
+#include "engine/plan/wall_segment_selection.h"
+#include "engine/tracking/install_hooks.h"
 #include "engine/tracking/tool_table.h"
 #include "engine/tracking/track_events.h"
 #include "tests/engine/tracking/tracking_fixture.h"
 
+#include "engine/model/deleting.h"
+
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -199,6 +204,60 @@ TEST_F(PlanClicksTest, OpeningToolsAdoptAHitOpeningAndOtherwiseTrackOnAWall)
         EXPECT_EQ(UndoNames(), std::vector<std::string>{c.undo});
         EXPECT_EQ(gCurTool, c.tool);  // these tools stay current
     }
+}
+
+TEST_F(PlanClicksTest, PlanToolsTestTheirOwnKindsThenTrack)
+{
+    const struct {
+        int16_t tool;
+        int16_t type;  // of the object under the press
+        bool found;
+        bool adopts;   // the arrow becomes current with the object selected
+        const char* tracker;
+    } cases[] = {
+        {7055, kWallObj, true, false, "TrackComponent"},  // wall break
+        {7307, kWallObj, true, false, "TrackFourPtRoof"},
+        {7506, kFenceObj, true, false, "TrackGate"},
+        {7100, kComponentObj, true, true, nullptr},
+        {7700, kWallObj, false, false, "TrackRect"},  // no test: deselects, tracks on nothing
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tool);
+        shell.Clear();
+        view.trackingRuns = 0;
+        Objex* object = c.type == kWallObj ? Wall({{0, 300}, {400, 300}}) : Make(c.type, {{190, 300}, {210, 300}});
+        SelectPoint(object->firstPoint, kSelect, 0);
+        gCurTool = c.tool;
+        Press(200, 300);
+        EXPECT_EQ(gClickInfo.hit != 0 || c.adopts, c.found);
+        EXPECT_EQ(view.trackingRuns, c.adopts ? 0 : 1);
+        EXPECT_EQ(gCurTool == kArrowTool, c.adopts || !ToolStaysCurrent(c.tool));
+        if (c.adopts)
+            EXPECT_TRUE(IsObjectSelected(object));
+        if (c.tool == 7700)
+            EXPECT_FALSE(IsObjectSelected(object));
+        if (c.tracker)
+            EXPECT_EQ(StageCalls(c.tracker, 1), 1);
+        DeleteObj(object);
+    }
+}
+
+TEST_F(PlanClicksTest, ASegmentClickSelectsItsEndsAndMeasuresAWallAcross)
+{
+    InstallTrackingHooks();  // the evaluation and the walls across
+    Objex* wall = Wall({{0, 300}, {400, 300}});
+    Wall({{0, 500}, {400, 500}});
+    Press(200, 300);
+    EXPECT_TRUE(wall->firstPoint->selected);
+    EXPECT_TRUE(LastPoint(wall)->selected);
+    EXPECT_EQ(view.trackingRuns, 0);
+    // The side towards the other wall is kept for the plan to draw.
+    EXPECT_GT(std::max(gSelectedWallSegmentEndPtSideA.floatV, gSelectedWallSegmentEndPtSideB.floatV), 400.0f);
+
+    // Both ends selected: the arrow moves them at once.
+    Press(200, 300);
+    EXPECT_EQ(view.trackingRuns, 1);
+    EXPECT_EQ(StageCalls("TrackTranslate", 1), 1);
 }
 
 TEST_F(PlanClicksTest, AContextMenuPressNeverTracks)
