@@ -1,4 +1,4 @@
-// The CAD kit writing and reading a DWG 2000 file of 200,000 entities, each
+// The CAD kit writing and reading a DWG 2000 and a 2004 file of 200,000 entities, each
 // beside plain stdio moving the same bytes in the same run: fwrite of each
 // object record (the kit's write also replaces the file durably, so the
 // baseline is measured with and without the flush to disk), and fread of the
@@ -28,7 +28,7 @@ using namespace cadkit;
 struct DwgFixture {
   fs::path folder;
   std::unique_ptr<Database> db = cadkit_bench::LargeDrawing();
-  std::vector<uint8_t> bytes;
+  std::vector<uint8_t> bytes, bytes2004;
   std::vector<std::pair<size_t, size_t>> pieces;  // offset and length of the file's parts
 
   DwgFixture() {
@@ -38,6 +38,9 @@ struct DwgFixture {
     writeDwg(*db, Version::R2000, bytes);
     std::ofstream(folder / "read.dwg", std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    writeDwg(*db, Version::R2004, bytes2004);
+    std::ofstream(folder / "read2004.dwg", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes2004.data()), static_cast<std::streamsize>(bytes2004.size()));
     // Split the file into pieces of the size of an average object record.
     const size_t piece = bytes.size() / cadkit_bench::kEntities;
     for (size_t at = 0; at < bytes.size(); at += piece) pieces.emplace_back(at, std::min(piece, bytes.size() - at));
@@ -79,6 +82,27 @@ void BM_CadkitReadDwg2000(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.bytes.size()));
 }
 BENCHMARK(BM_CadkitReadDwg2000)->Unit(benchmark::kMillisecond);
+
+// 2004 files are packed: their rate is counted in the bytes of the 2000 file,
+// the same drawing, so it compares with the plain I/O of those bytes.
+void BM_CadkitWriteDwg2004(benchmark::State& state) {
+  DwgFixture& f = TheDwgFixture();
+  for (auto _ : state) writeFile(*f.db, f.folder / "kit2004.dwg", SaveType::DWG, Version::R2004);
+  state.counters["file_bytes"] = static_cast<double>(f.bytes2004.size());
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.bytes.size()));
+}
+BENCHMARK(BM_CadkitWriteDwg2004)->Unit(benchmark::kMillisecond);
+
+void BM_CadkitReadDwg2004(benchmark::State& state) {
+  DwgFixture& f = TheDwgFixture();
+  for (auto _ : state) {
+    auto db = readFile(f.folder / "read2004.dwg");
+    benchmark::DoNotOptimize(db.get());
+  }
+  state.counters["file_bytes"] = static_cast<double>(f.bytes2004.size());
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.bytes.size()));
+}
+BENCHMARK(BM_CadkitReadDwg2004)->Unit(benchmark::kMillisecond);
 
 void BM_RawDwgRead(benchmark::State& state) {
   DwgFixture& f = TheDwgFixture();

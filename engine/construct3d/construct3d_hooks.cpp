@@ -1,7 +1,10 @@
 #include "engine/construct3d/construct3d_hooks.h"
 
 #include "engine/construct3d/ceilings.h"
+#include "engine/construct3d/edging.h"
+#include "engine/construct3d/fences.h"
 #include "engine/construct3d/mesh_objects.h"
+#include "engine/construct3d/railings.h"
 #include "engine/construct3d/roofs.h"
 #include "engine/construct3d/scene_build.h"
 #include "engine/construct3d/scene_list.h"
@@ -34,4 +37,7 @@ void InstallConstruct3DHooks()
     gConstructionHooks.CreateSkylightFillerPlane = &CreateSkylightFillerPlane;
     gConstructionHooks.CreateCustomSkylightSymbols = &CreateCustomSkylightSymbols;
     gConstructionHooks.UpdateStairObject = &UpdateStairObject;
+    gConstructionHooks.UpdateRailObject = &UpdateRailObject;
+    gConstructionHooks.UpdateFenceObject = &UpdateFenceObject;
+    gConstructionHooks.UpdateEdgingObject = &UpdateEdgingObject;
 }

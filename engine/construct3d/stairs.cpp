@@ -1,5 +1,6 @@
 #include "engine/construct3d/stairs.h"
 
+#include "engine/construct3d/built_pieces.h"
 #include "engine/construct3d/scene_list.h"
 #include "engine/model/builders.h"
 #include "engine/model/deleting.h"
@@ -28,7 +29,6 @@ uint8_t gPlaceFinalBalusters = 0;
 
 namespace {
 
-constexpr float kHalfPi = 1.5707964f;
 // Handrails and balusters stand this far inside the stair's edge.
 constexpr float kInward = 5.0f;
 // Stringers and side panels lie this far outside the edge they dress.
@@ -44,114 +44,10 @@ void ResetStairGlobals()
 }
 const bool sRegistered = RegisterGlobalsReset(&ResetStairGlobals);
 
-struct Material {
-    int32_t textureID;
-    RGBColor color;
-    ShortPoint scale;
-};
-
-Material Slot(const Objex* stair, int slot)
-{
-    switch (slot) {
-    case 2: return {stair->textureID2, stair->color2, stair->textureScale2};
-    case 3: return {stair->textureID3, stair->color3, stair->textureScale3};
-    case 4: return {stair->textureID4, stair->color4, stair->textureScale4};
-    default: return {stair->textureID5, stair->color5, stair->textureScale5};
-    }
-}
-
-Material SegmentMaterial(const Objex* stair)
+PieceMaterial SegmentMaterial(const Objex* stair)
 {
     const Poinz* p = stair->firstPoint;
     return {p->leftTextureID, p->leftColor, p->leftTextureScale};
-}
-
-float ToPlan(float world)
-{
-    return ConvertWorldToScreen(world, CurrentDocState(), false);
-}
-
-// A world length given in inches, in plan units; inch documents are unchanged.
-float InchesToPlan(float inches)
-{
-    return ToPlan(GetWorldFromInches(inches, CurrentDocState()));
-}
-
-Vector3 Along(const Vector3& p, float angle, float length)
-{
-    float dx = 0.0f, dz = 0.0f;
-    GetPointFromLengthAndAngle(angle, length, &dx, &dz);
-    return {p.x + dx, p.y, p.z + dz};
-}
-
-Vector3 AtY(const Vector3& p, float y)
-{
-    return {p.x, y, p.z};
-}
-
-float Direction(const Vector3& a, const Vector3& b, float* length)
-{
-    float len = 0.0f;
-    const float angle = GetLineLengthAndAngle(a.x, a.z, b.x, b.z, &len);
-    if (length)
-        *length = len;
-    return angle;
-}
-
-Layer* PieceLayer(const Objex* stair)
-{
-    return stair->layer ? stair->layer : gCurDocument->itsCurLayer;
-}
-
-// A closed piece of one ring (top null) or of two rings, unlinked and
-// appended to the staircase's pieces; every point takes the material.
-Objex* AddPiece(Objex* stair, int16_t type, int32_t subtype, const std::vector<Vector3>& bottom,
-                const std::vector<Vector3>* top, const Material& material, bool faceUV)
-{
-    Layer* layer = PieceLayer(stair);
-    if (!layer || bottom.size() < 2)
-        return nullptr;
-    const std::vector<Vector3> zero(bottom.size(), Vector3{});
-    Objex* piece = BuildClosedPoly(bottom.data(), top ? top->data() : nullptr, zero.data(), zero.data(),
-                                   top ? zero.data() : nullptr, top ? zero.data() : nullptr,
-                                   static_cast<int32_t>(bottom.size()), layer, false);
-    if (!piece)
-        return nullptr;
-    UnlinkObject(piece);
-    piece->type = type;
-    piece->subtype = subtype;
-    piece->sourceObject = stair;
-    for (Poinz* p = piece->firstPoint; p; p = p->next) {
-        p->leftTextureID = p->rightTextureID = material.textureID;
-        p->leftColor = p->rightColor = material.color;
-        p->leftTextureScale = p->rightTextureScale = material.scale;
-    }
-    if (faceUV) {
-        SetObjectPointLengths(piece);
-        SetTextureFaceUV(piece);
-    }
-    AppendBuilt3DPiece(stair, piece);
-    return piece;
-}
-
-// A solid between two rings of the same plan corners, at two y values.
-Objex* AddBlock(Objex* stair, int16_t type, int32_t subtype, const std::vector<Vector3>& corners, float bottomY,
-                float topY, const Material& material)
-{
-    std::vector<Vector3> bottom, top;
-    for (const Vector3& c : corners) {
-        bottom.push_back(AtY(c, bottomY));
-        top.push_back(AtY(c, topY));
-    }
-    return AddPiece(stair, type, subtype, bottom, &top, material, false);
-}
-
-// A square post of half-width h about the centre, turned by angle.
-std::vector<Vector3> Square(const Vector3& c, float angle, float h)
-{
-    const float across = angle + kHalfPi;
-    return {Along(Along(c, angle, h), across, -h), Along(Along(c, angle, h), across, h),
-            Along(Along(c, angle, -h), across, h), Along(Along(c, angle, -h), across, -h)};
 }
 
 float InwardAngle(float direction, StairSide side)
@@ -176,7 +72,7 @@ float BalusterRise(const Objex* stair)
 
 void NewelPost(Objex* stair, const Vector3& p, float angle)
 {
-    const Material m = Slot(stair, 2);
+    const PieceMaterial m = SlotMaterial(stair, 2);
     ConstructBaluster(p, angle, stair, NewelHeight(stair), false, m.textureID, m.color, m.scale);
 }
 
@@ -186,7 +82,7 @@ bool ClosedSteps(const Objex* stair)
 }
 
 // An open one-ring face (type 9) under a curved step.
-void AddUndersidePanel(Objex* stair, const std::vector<Vector3>& corners, const Material& material)
+void AddUndersidePanel(Objex* stair, const std::vector<Vector3>& corners, const PieceMaterial& material)
 {
     Objex* piece = AddPiece(stair, kOpenPolygonObj, 0, corners, nullptr, material, false);
     if (!piece)
@@ -215,7 +111,7 @@ void AppendStepBlock(const StraightBuild& b, const Vector3& prevL, const Vector3
     const float r = b.riser > 0.0f ? b.riser : 15.0f;
     const float bottom = ClosedSteps(b.stair) ? gStairHeightAccum : gStairHeightAccum + 0.75f * r;
     AddBlock(b.stair, kStepPieceObj, 0, {prevL, prevR, curR, curL}, YAt(b, bottom), YAt(b, gStairHeightAccum + r),
-             Slot(b.stair, 3));
+             SlotMaterial(b.stair, 3));
     gStairHeightAccum += r;
     const uint8_t initialize = gInitializeStairs;
     if (b.leftRail)
@@ -294,7 +190,7 @@ void BuildBottomPaneling(const StraightBuild& b, const Stringer& left, const Str
     const int nr = static_cast<int>(right.corners.size());
     if (nl <= q + 1 || nr <= q + 1)
         return;
-    const Material m = SegmentMaterial(stair);
+    const PieceMaterial m = SegmentMaterial(stair);
     // The left stringer's corners [from, to) and the right's same span reversed.
     auto face = [&](int fromEnd, int count) {
         std::vector<Vector3> c;
@@ -401,10 +297,10 @@ void BuildLanding(const StraightBuild& b, const Flight& f, Vector3& l0, Vector3&
     const float inwardF = outerF + 2.0f * kHalfPi;
     const float inward3 = outer3 + 2.0f * kHalfPi;
     const float bottom = ClosedSteps(stair) ? gStairHeightAccum : gStairHeightAccum + 0.75f * r;
-    AddBlock(stair, kStepPieceObj, 0, {a, bc, g, d}, YAt(b, bottom), YAt(b, gStairHeightAccum + r), Slot(stair, 3));
+    AddBlock(stair, kStepPieceObj, 0, {a, bc, g, d}, YAt(b, bottom), YAt(b, gStairHeightAccum + r), SlotMaterial(stair, 3));
 
     const Poinz* first = stair->firstPoint;
-    const Material side{first->leftTextureID, first->leftColor, first->leftTextureScale};
+    const PieceMaterial side{first->leftTextureID, first->leftColor, first->leftTextureScale};
     const float panelTop = YAt(b, gStairHeightAccum + r - 3.0f);
     const float panelBottom = stair->capped ? YAt(b, 0.0f) : YAt(b, gStairHeightAccum - r - 3.0f);
     auto panel = [&](const Vector3& p, const Vector3& q, float outward) {
@@ -588,7 +484,7 @@ void ConstructBaluster(const Vector3& p, float angle, Objex* owner, float height
 {
     if (!owner || !gCurDocument || !CurrentDocState())
         return;
-    const std::vector<Vector3> corners = Square(p, angle, 4.0f);
+    const std::vector<Vector3> corners = SquareCorners(p, angle, 4.0f);
     AddBlock(owner, kBalusterPieceObj, kNewelPostSubtype, corners, fromZero ? 0.0f : p.y, p.y - ToPlan(height),
              {textureID, color, scale});
 }
@@ -597,13 +493,13 @@ namespace {
 
 // The two balusters of one step, a quarter of the way in from each end.
 void AppendStepBalusters(Objex* stair, const Vector3& from, const Vector3& to, float dir, float length, float inward,
-                         float hp, float riser, const Material& m)
+                         float hp, float riser, const PieceMaterial& m)
 {
     const Vector3 c1 = Along(Along(from, dir, length / 4.0f), inward, kInward);
-    AddBlock(stair, kBalusterPieceObj, kBalusterSubtype, Square(c1, dir, 1.0f), from.y - gStairHeightAccum,
+    AddBlock(stair, kBalusterPieceObj, kBalusterSubtype, SquareCorners(c1, dir, 1.0f), from.y - gStairHeightAccum,
              from.y - (gStairHeightAccum + hp + riser / 4.0f), m);
     const Vector3 c2 = Along(Along(to, dir, -length / 4.0f), inward, kInward);
-    AddBlock(stair, kBalusterPieceObj, kBalusterSubtype, Square(c2, dir, 1.0f), to.y - gStairHeightAccum,
+    AddBlock(stair, kBalusterPieceObj, kBalusterSubtype, SquareCorners(c2, dir, 1.0f), to.y - gStairHeightAccum,
              to.y - (gStairHeightAccum + hp + 3.0f * riser / 4.0f), m);
 }
 
@@ -618,7 +514,7 @@ void AppendStraightStairSpindles(const Vector3& previous, const Vector3& current
     const float dir = Direction(previous, current, &length);
     const float inward = InwardAngle(dir, side);
     const float hp = BalusterRise(stair);
-    const Material m = Slot(stair, 4);
+    const PieceMaterial m = SlotMaterial(stair, 4);
     AppendStepBalusters(stair, previous, current, dir, length, inward, hp, riser, m);
     if (gInitializeStairs) {
         NewelPost(stair, Along(previous, inward, kInward), dir);
@@ -643,7 +539,7 @@ void AppendStraightHandRail(const Vector3& s0, const Vector3& s1, const Vector3&
     std::vector<Vector3> top;
     for (const Vector3& c : bottom)
         top.push_back(AtY(c, c.y - 2.0f));
-    AddPiece(stair, kBalusterPieceObj, kHandrailSubtype, bottom, &top, Slot(stair, 5), false);
+    AddPiece(stair, kBalusterPieceObj, kHandrailSubtype, bottom, &top, SlotMaterial(stair, 5), false);
 }
 
 void ConstructRail(Vector3 start, Vector3 end, float angle, Objex* stair, bool startPost, bool endPost)
@@ -670,10 +566,10 @@ void ConstructRail(Vector3 start, Vector3 end, float angle, Objex* stair, bool s
         count = 1;
     const float actual = (length - reserved) / static_cast<float>(count);
     const int balusters = endPost ? count - 1 : count;
-    const Material m = Slot(stair, 5);
+    const PieceMaterial m = SlotMaterial(stair, 5);
     for (int i = 1; i <= balusters; ++i) {
         const Vector3 c = Along(start, angle, static_cast<float>(i) * actual + g);
-        AddBlock(stair, kBalusterPieceObj, kHandrailSubtype, Square(c, angle, 1.0f), start.y, start.y - hr, m);
+        AddBlock(stair, kBalusterPieceObj, kHandrailSubtype, SquareCorners(c, angle, 1.0f), start.y, start.y - hr, m);
     }
     const float left = angle + kHalfPi;
     const std::vector<Vector3> bottom{AtY(Along(start, left, -2.0f), start.y - hr),
@@ -770,7 +666,7 @@ void AppendStairStepObject(Objex* stair, const Vector3& p, float angle)
                                       AtY(l, l.y - lift)};
     const std::vector<Vector3> top{AtY(sl, sl.y - h - r), AtY(sr, sr.y - h - r), AtY(rt, rt.y - h - r),
                                    AtY(l, l.y - h - r)};
-    AddPiece(stair, kStepPieceObj, 0, bottom, &top, Slot(stair, 3), false);
+    AddPiece(stair, kStepPieceObj, 0, bottom, &top, SlotMaterial(stair, 3), false);
 
     const bool skirt = stair->capped != 0;
     const bool longBase = stair->fillPattern != 0;
@@ -785,7 +681,7 @@ void AppendStairStepObject(Objex* stair, const Vector3& p, float angle)
     }
     const float topStart = stair->penStyle == 1 ? h + r : h + r - 3.0f;
     const float topEnd = stair->penStyle == 1 ? h + 2.0f * r : h + r - 3.0f;
-    const Material segment = SegmentMaterial(stair);
+    const PieceMaterial segment = SegmentMaterial(stair);
     auto sidePanel = [&](const Vector3& s, const Vector3& e, float outward) {
         const Vector3 s1 = Along(s, outward, kOutside), e1 = Along(e, outward, kOutside);
         AddPiece(stair, kSidePanelObj, 0,
@@ -829,7 +725,7 @@ void AppendStairRail(const Vector3& p0, const Vector3& p1, const Vector3& q0, co
     const float inward = InwardAngle(dir, side);
     const float hp = BalusterRise(stair);
     const float hb = HandrailRise(stair);
-    const Material m = Slot(stair, 4);
+    const PieceMaterial m = SlotMaterial(stair, 4);
     AppendStepBalusters(stair, p0, p1, dir, length, inward, hp, r, m);
     const float across0 = Direction(p0, q0, nullptr);
     const float across1 = Direction(p1, q1, nullptr);
@@ -840,7 +736,7 @@ void AppendStairRail(const Vector3& p0, const Vector3& p1, const Vector3& q0, co
     std::vector<Vector3> top;
     for (const Vector3& c : bottom)
         top.push_back(AtY(c, c.y - 2.0f));
-    AddPiece(stair, kCurvedHandrailObj, kHandrailSubtype, bottom, &top, Slot(stair, 5), false);
+    AddPiece(stair, kCurvedHandrailObj, kHandrailSubtype, bottom, &top, SlotMaterial(stair, 5), false);
     if (gInitializeSteps) {
         NewelPost(stair, Along(p0, inward, kInward), dir);
         gInitializeSteps = 0;

@@ -72,8 +72,28 @@ void ResetUndoGlobals()
     AllMenus().clear();
 }
 
-const bool sRegistered =
-    RegisterGlobalsReset(&ResetUndoGlobals) && RegisterDocumentListDisposer(&ForgetDocumentUndo);
+// Another running copy of the program keeps its snapshots in the same folder
+// under the same session: a new document must not take an identifier that
+// names some of them, or closing one document would delete the other's.
+bool SnapshotFilesUseID(int32_t docID)
+{
+    const OptionalPath folder = ApplicationTemporaryPath();
+    if (!folder)
+        return false;
+    const std::string prefix = std::string(kSnapshotNamePrefix) + numbers::FormatInt(SessionID()) + "_" +
+                               numbers::FormatInt(docID) + "_";
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(*folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        if (entry->path().filename().string().compare(0, prefix.size(), prefix) == 0)
+            return true;
+    }
+    return false;
+}
+
+const bool sRegistered = RegisterGlobalsReset(&ResetUndoGlobals) &&
+                         RegisterDocumentListDisposer(&ForgetDocumentUndo) &&
+                         RegisterDocumentIDInUseCheck(&SnapshotFilesUseID);
 
 void ShowUndoAlert(const char* message)
 {

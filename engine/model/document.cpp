@@ -21,6 +21,12 @@ std::vector<DocumentModel*>& OpenDocuments()
     return documents;
 }
 
+std::vector<DocumentIDInUseCheck>& IDChecks()
+{
+    static std::vector<DocumentIDInUseCheck> checks;
+    return checks;
+}
+
 std::vector<DocumentListDisposer>& ListDisposers()
 {
     static std::vector<DocumentListDisposer> disposers;
@@ -49,7 +55,23 @@ bool RegisterDocumentListDisposer(DocumentListDisposer disposer)
     return true;
 }
 
-bool IsDocumentIDInUse(int32_t docID) { return FindOpenDocument(docID) != nullptr; }
+bool RegisterDocumentIDInUseCheck(DocumentIDInUseCheck check)
+{
+    if (check)
+        IDChecks().push_back(check);
+    return true;
+}
+
+bool IsDocumentIDInUse(int32_t docID)
+{
+    if (FindOpenDocument(docID))
+        return true;
+    for (DocumentIDInUseCheck check : IDChecks()) {
+        if (check(docID))
+            return true;
+    }
+    return false;
+}
 
 DocumentModel* FindOpenDocument(int32_t docID)
 {
@@ -67,6 +89,10 @@ DocumentModel* CreateDocumentModel()
         return nullptr;
     document->itsDocID = DrawDocumentID();
     document->itsFirstUndo = document->itsLastUndo = document->itsCurrentUndo = -1;
+    document->itsVRVisible = 0;
+    document->itsVRStartPt = {-144.0f, 0.0f};
+    document->itsVREndPt = {144.0f, 0.0f};
+    document->itsMaximumPlantAge = 23;
     OpenDocuments().push_back(document);
     gCurDocument = document;
 
@@ -105,6 +131,11 @@ void SwapDocumentContent(DocumentModel* a, DocumentModel* b)
     // The terrain layer comes from the terrain file, not from a document
     // stream: the readers replace it themselves when the file changes.
     std::swap(a->itsTopoLayer, b->itsTopoLayer);
+    // The virtual ruler and the plant ages are the window's, in no stream.
+    std::swap(a->itsVRVisible, b->itsVRVisible);
+    std::swap(a->itsVRStartPt, b->itsVRStartPt);
+    std::swap(a->itsVREndPt, b->itsVREndPt);
+    std::swap(a->itsMaximumPlantAge, b->itsMaximumPlantAge);
 }
 
 void DisposeDocumentModel(DocumentModel* document)

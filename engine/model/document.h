@@ -3,6 +3,8 @@
 // the per-document lists. The shell's document class owns one and makes it
 // current (gCurDocument); the engine reaches the design only through it.
 
+#include "engine/model/records.h"
+
 #include <cstdint>
 
 struct DocState;
@@ -22,6 +24,10 @@ struct DocumentModel {
     CustomTextureIDList* itsCustomTextureList;
     LiveViewsList* itsLiveViews;
     DocPaletteList* itsPaletteList;
+    uint8_t itsVRVisible;    // the virtual ruler is shown
+    FloatPoint itsVRStartPt; // the ruler's ends, (-144, 0) and (144, 0) in a new document
+    FloatPoint itsVREndPt;
+    int32_t itsMaximumPlantAge;  // the largest plant growth stage the plan tool palette offers (23)
     int32_t itsDocID;      // random, below 2^24, unique among open documents
     // Slots of the undo snapshot ring (1 to gTotalUndos); -1 in all three
     // while the ring is empty.
@@ -60,7 +66,11 @@ void SwapDocumentContent(DocumentModel* a, DocumentModel* b);
 using DocumentListDisposer = void (*)(DocumentModel*);
 bool RegisterDocumentListDisposer(DocumentListDisposer disposer);
 
-// True when an open document model has this identifier.
+// True when an open document model has this identifier, or when one of the
+// registered checks knows it in use elsewhere (the undo snapshots of another
+// running copy of the program).
 bool IsDocumentIDInUse(int32_t docID);
+using DocumentIDInUseCheck = bool (*)(int32_t docID);
+bool RegisterDocumentIDInUseCheck(DocumentIDInUseCheck check);
 // The open document model with this identifier, or null.
 DocumentModel* FindOpenDocument(int32_t docID);

@@ -286,42 +286,43 @@ int32_t LoadCustomTextureAlpha(int32_t textureID)
     return GetPrivateProfileInt("Opacity", "Alpha", 0, info.c_str()) != 0 ? 1 : 0;
 }
 
-void ComputeTextureScale(int32_t textureID, float width, float height, float& uScale, float& vScale)
+void TextureScaleRule::Apply(float width, float height, float& uScale, float& vScale) const
 {
-    uScale = 1.0f;
-    vScale = 1.0f;
+    uScale = uDivisor != 0.0f ? width / uDivisor : uDefault;
+    vScale = vDivisor != 0.0f ? height / vDivisor : vDefault;
+}
+
+TextureScaleRule TextureScaleRuleOf(int32_t textureID)
+{
+    TextureScaleRule rule;
     textureID = ResolvePaletteTextureID(textureID);
     const DocState* settings = CurrentDocState();
     if (IsBuiltInTexture(textureID)) {
         if (!settings)
-            return;
+            return rule;
         int32_t realWidth = 0;
         int32_t realHeight = 0;
         LoadTextureWH(textureID, realWidth, realHeight);
         if (realWidth == -1 && realHeight == -1)
-            return;
-        const float w = ConvertWorldToScreen(static_cast<float>(realWidth), settings, false);
-        const float h = ConvertWorldToScreen(static_cast<float>(realHeight), settings, false);
-        if (w != 0.0f)
-            uScale = width / w;
-        if (h != 0.0f)
-            vScale = height / -h;
+            return rule;
+        rule.uDivisor = ConvertWorldToScreen(static_cast<float>(realWidth), settings, false);
+        rule.vDivisor = -ConvertWorldToScreen(static_cast<float>(realHeight), settings, false);
     } else if (textureID >= kFirstCustomTextureID && gCurDocument) {
-        vScale = -1.0f;
+        rule.vDefault = -1.0f;
         if (!settings)
-            return;
+            return rule;
         int32_t realWidth = 0;
         int32_t realHeight = 0;
         LoadCustomTextureWH(textureID, realWidth, realHeight);
-        if (realWidth != -1) {
-            const float w = ConvertWorldToScreen(static_cast<float>(realWidth), settings, false);
-            if (w != 0.0f)
-                uScale = width / w;
-        }
-        if (realHeight != -1) {
-            const float h = ConvertWorldToScreen(static_cast<float>(realHeight), settings, false);
-            if (h != 0.0f)
-                vScale = height / -h;
-        }
+        if (realWidth != -1)
+            rule.uDivisor = ConvertWorldToScreen(static_cast<float>(realWidth), settings, false);
+        if (realHeight != -1)
+            rule.vDivisor = -ConvertWorldToScreen(static_cast<float>(realHeight), settings, false);
     }
+    return rule;
+}
+
+void ComputeTextureScale(int32_t textureID, float width, float height, float& uScale, float& vScale)
+{
+    TextureScaleRuleOf(textureID).Apply(width, height, uScale, vScale);
 }

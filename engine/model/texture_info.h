@@ -73,3 +73,16 @@ int32_t LoadCustomTextureAlpha(int32_t textureID);
 // Texture coordinate scales for a face of the given plan-unit width and height,
 // from the texture's real size; (1, 1) when no size applies.
 void ComputeTextureScale(int32_t textureID, float width, float height, float& uScale, float& vScale);
+
+// What ComputeTextureScale does for one texture, read once: a scale is the
+// face's size over the divisor, or the default where the divisor is 0. A
+// builder of many faces of one texture keeps it instead of reading the
+// texture's info file for every face.
+struct TextureScaleRule {
+    float uDivisor = 0.0f;
+    float vDivisor = 0.0f;
+    float uDefault = 1.0f;
+    float vDefault = 1.0f;
+    void Apply(float width, float height, float& uScale, float& vScale) const;
+};
+TextureScaleRule TextureScaleRuleOf(int32_t textureID);

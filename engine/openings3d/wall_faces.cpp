@@ -422,6 +422,8 @@ void CarveWindowsAndDoors(Objex* solid, Objex* wall, Poinz* bottom1, Poinz* top1
     const float floorDepth = WallFloorDepthInPlan(wall, settings);
     const int32_t solidCount = solid->pointCount;
     const WallIndex& index = IndexWall(*wall, *solid, faceIndex);
+    if (faceIndex == 0)
+        ForgetWallTrimTextureSizes();
     const bool closed = wall->closed != 0;
     const int32_t d = solidCount / 4 - (closed ? 1 : 0);
     if (d < 2)

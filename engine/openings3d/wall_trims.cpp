@@ -117,13 +117,35 @@ void TakeTrimSlot(PlaneObject& object, TrimRecord& trim, int slot)
         object.sideTrimSlot = gCurPlaneObject->sideTrimSlot;
 }
 
+// The texture size rules read while a wall's trims are built: the sweeps make
+// many planes of a few textures, each would read its info file again. Kept
+// from the wall's first face to its last.
+using TextureRules = std::vector<std::pair<int32_t, TextureScaleRule>>;
+TextureRules sWallTextureRules;
+TextureRules* sTextureRules = nullptr;
+
+void TextureScaleFor(int32_t texture, float width, float height, float& u, float& v)
+{
+    if (!sTextureRules) {
+        ComputeTextureScale(texture, width, height, u, v);
+        return;
+    }
+    auto found = std::find_if(sTextureRules->begin(), sTextureRules->end(),
+                              [texture](const auto& entry) { return entry.first == texture; });
+    if (found == sTextureRules->end()) {
+        sTextureRules->emplace_back(texture, TextureScaleRuleOf(texture));
+        found = sTextureRules->end() - 1;
+    }
+    found->second.Apply(width, height, u, v);
+}
+
 void SetTextureSize(PlaneObject& object, float width, float height)
 {
     const int32_t texture = object.faceMaterial.textureID;
     if (texture == 0)
         return;
     float u = 1.0f, v = 1.0f;
-    ComputeTextureScale(texture, width, height, u, v);
+    TextureScaleFor(texture, width, height, u, v);
     for (PlaneMaterial* material : {&object.faceMaterial, &object.surfaceMaterial}) {
         material->textureRepeatU = u;
         material->textureRepeatV = v;
@@ -325,6 +347,8 @@ void SweepCasing(AttachmentRecord& record, const CasingFrame& frame, const Float
 
 }  // namespace
 
+void ForgetWallTrimTextureSizes() { sWallTextureRules.clear(); }
+
 float MouldingHeightOf(int32_t word, bool metric) { return SizeOfMoulding(word, metric); }
 float PanelingHeightOf(int32_t word, bool metric) { return SizeOfPanel(word, 128, metric); }
 float WainscotHeightOf(int32_t word, bool metric) { return SizeOfPanel(word, 4096, metric); }
@@ -337,6 +361,7 @@ void BuildWallTrims(intptr_t trimRecord, const PlaneVertex* bottom0, const Plane
     const DocState* settings = CurrentDocState();
     if (!trim || !bottom0 || !bottom3 || !settings)
         return;
+    ScopedGlobal<TextureRules*> keepRules(sTextureRules, &sWallTextureRules);
     const bool metric = settings->unitSystem == kMetricSystem;
     Plane* face = gCurPlaneObject ? gCurPlaneObject->firstPlane : nullptr;
     const int32_t base = trim->baseKind;
@@ -697,7 +722,7 @@ void SetWallTrimFaceUVCoords(PlaneObject* plane, PlaneVertex* vertices, int32_t 
         }
     }
     float u = 1.0f, vScale = 1.0f;
-    ComputeTextureScale(plane->faceMaterial.textureID, uExtent, textureLength, u, vScale);
+    TextureScaleFor(plane->faceMaterial.textureID, uExtent, textureLength, u, vScale);
     for (PlaneMaterial* material : {&plane->faceMaterial, &plane->surfaceMaterial}) {
         material->textureRepeatU = u;
         material->textureRepeatV = vScale;

@@ -53,6 +53,10 @@ void BuildWallTrims(intptr_t trimRecord, const PlaneVertex* bottom0, const Plane
                     float length, float baseHeight, float floorDepth, int16_t side, float baseElevation,
                     Poinz* wallPoint);
 
+// Texture sizes are read once for all the faces of a wall; the carving
+// forgets them when it starts on a wall's first face.
+void ForgetWallTrimTextureSizes();
+
 // One flat band 0.75 off the face: kind 63 base moulding and 132 wainscot from
 // the floor line up gBaseTrimHeight, 159 crown hanging from the base height.
 void HostCreateMoulding(TrimRecord* trim, Plane* face, float direction, float length, const PlaneVertex* w3,

@@ -22,6 +22,7 @@ DwgVersion FileVersion(Version version) {
   switch (version) {
     case Version::R14: return DwgVersion::R14;
     case Version::R2000: return DwgVersion::R2000;
+    case Version::R2004: return DwgVersion::R2004;
     default: DwgVersionNotSupported(std::string("DWG ") + VersionName(version));
   }
 }
@@ -326,7 +327,9 @@ std::unique_ptr<Database> readDwg(std::span<const std::uint8_t> bytes) {
   DwgDrawing drawing = ReadDwgFile(bytes);
   DropCyclicInserts(drawing);
   std::unique_ptr<Database> db = createDatabase(true);
-  db->setOriginalFileVersion(fileVersion == DwgVersion::R14 ? Version::R14 : Version::R2000);
+  db->setOriginalFileVersion(fileVersion == DwgVersion::R14    ? Version::R14
+                             : fileVersion == DwgVersion::R2004 ? Version::R2004
+                                                                : Version::R2000);
   if (drawing.lunits >= 1 && drawing.lunits <= 5) db->setLUNITS(static_cast<int16_t>(drawing.lunits));
   if (drawing.ltscale > 0) db->setLTSCALE(drawing.ltscale);
 

@@ -210,6 +210,14 @@ void DwgBitWriter::TV(std::string_view text) {
 
 void DwgBitWriter::CMC(int16_t colorIndex) { BS(static_cast<uint16_t>(colorIndex)); }
 
+void DwgBitWriter::FullCMC(int16_t colorIndex) {
+  BS(static_cast<uint16_t>(colorIndex));
+  const int index = colorIndex < 0 ? -colorIndex : colorIndex;
+  const uint32_t method = index == 256 ? 0xC0 : index == 0 ? 0xC1 : 0xC3;
+  BL((method << 24) | static_cast<uint32_t>(index & 0xFF));
+  RC(0);  // no colour or book name
+}
+
 void DwgBitWriter::BE(const DwgPoint3& e) {
   if (e.x == 0 && e.y == 0 && e.z == 1) return B(true);
   B(false), BD(e.x), BD(e.y), BD(e.z);
@@ -407,6 +415,21 @@ std::string DwgBitReader::TV() {
 }
 
 int16_t DwgBitReader::CMC() { return static_cast<int16_t>(BS()); }
+
+int16_t DwgBitReader::FullCMC() {
+  const int16_t index = static_cast<int16_t>(BS());
+  const uint32_t value = BL();
+  const uint8_t names = RC();
+  if (names & 1) TV();
+  if (names & 2) TV();
+  const int16_t sign = index < 0 ? -1 : 1;
+  switch (value >> 24) {
+    case 0xC0: return static_cast<int16_t>(sign * 256);
+    case 0xC1: return 0;
+    case 0xC3: return static_cast<int16_t>(sign * static_cast<int16_t>(value & 0xFF));
+    default: return index;  // a true colour keeps the index it was given, if any
+  }
+}
 
 DwgPoint3 DwgBitReader::BE() {
   if (B()) return {0, 0, 1};

@@ -51,6 +51,8 @@ public:
   void H(DwgHandleRef ref);
   void TV(std::string_view text);
   void CMC(int16_t colorIndex);
+  // The colour of 2004 files: index, colour value and name flags (no names).
+  void FullCMC(int16_t colorIndex);
   void BE(const DwgPoint3& extrusion);
   void BT(double thickness);
   void Bytes(std::span<const uint8_t> bytes);
@@ -101,6 +103,7 @@ public:
   DwgHandleRef H();
   std::string TV();
   int16_t CMC();
+  int16_t FullCMC();
   DwgPoint3 BE();
   double BT();
   DwgPoint3 ThreeBD();

@@ -88,10 +88,10 @@ struct DwgDrawing {
   size_t skippedEntities = 0;  // entities of kinds the reader does not keep
 };
 
-// The bytes of a DWG file of `version` (R14 or 2000) holding `drawing`.
+// The bytes of a DWG file of `version` (R14, 2000 or 2004) holding `drawing`.
 std::vector<uint8_t> WriteDwgFile(const DwgDrawing& drawing, DwgVersion version);
-// Reads a DWG file of R14 or 2000; throws the kit's error for any other
-// version and for damaged contents.
+// Reads a DWG file of R14, 2000 or 2004; throws the kit's error for any
+// other version and for damaged contents.
 DwgDrawing ReadDwgFile(std::span<const uint8_t> bytes);
 
 // The version named by a file's first six bytes; throws when it is none of

@@ -43,16 +43,18 @@ template <class IO> void SpaceFields(IO& io) {
 template <class IO> void HeaderFields(IO& io, DwgHeader& h) {
   const bool r14 = io.version == DwgVersion::R14;
   const bool r2000 = io.version >= DwgVersion::R2000;
+  const bool r2004 = io.version >= DwgVersion::R2004;
   BD(io, 412148564080.0);
   BD(io, 1.0), BD(io, 1.0), BD(io, 1.0);
   TV(io, "m"), TV(io, ""), TV(io, ""), TV(io, "");
   BL(io, 24), BL(io, 0);
   if (r14) BS(io, 0);
-  Null(io);  // current viewport entity header
+  if (!r2004) Null(io);  // current viewport entity header
   B(io, true), B(io, true);  // DIMASO, DIMSHO
   if (r14) B(io, false);     // DIMSAV
   B(io, false), B(io, false), B(io, true), B(io, true), B(io, false), B(io, true), B(io, false);
   if (r14) B(io, false);  // BLIPMODE
+  if (r2004) B(io, false);
   B(io, true), B(io, false), B(io, false), B(io, false);  // USRTIMER, SKPOLY, ANGDIR, SPLFRAME
   if (r14) B(io, true), B(io, false);                     // ATTREQ, ATTDIA
   B(io, false), B(io, true);                              // MIRRTEXT, WORLDVIEW
@@ -70,6 +72,7 @@ template <class IO> void HeaderFields(IO& io, DwgHeader& h) {
   if (r14) BS(io, 1);               // COORDS
   BS(io, 0);                        // PDMODE
   if (r14) BS(io, 1);               // PICKSTYLE
+  if (r2004) BL(io, 0), BL(io, 0), BL(io, 0);
   for (int i = 0; i < 5; ++i) BS(io, 0);  // USERI1 to 5
   BS(io, 8), BS(io, 6), BS(io, 6), BS(io, 6), BS(io, 6), BS(io, 6), BS(io, 6);
   BS(io, 3), BS(io, 70), BS(io, 0), BS(io, 64), BS(io, 4), BS(io, 0), BS(io, 50);
@@ -82,6 +85,7 @@ template <class IO> void HeaderFields(IO& io, DwgHeader& h) {
   TV(io, "acad");
   io.bl(h.createdDay), io.bl(h.createdMillis);
   io.bl(h.createdDay), io.bl(h.createdMillis);  // last update
+  if (r2004) BL(io, 0), BL(io, 0), BL(io, 0);
   BL(io, 0), BL(io, 0), BL(io, 0), BL(io, 0);    // editing time, user timer
   CMC(io, 256);
   DwgHandleRef seed{0, h.handseed};
@@ -131,15 +135,23 @@ template <class IO> void HeaderFields(IO& io, DwgHeader& h) {
   }
   io.h(h.blockControl), io.h(h.layerControl), io.h(h.styleControl), io.h(h.linetypeControl),
       io.h(h.viewControl), io.h(h.ucsControl), io.h(h.vportControl), io.h(h.appidControl),
-      io.h(h.dimstyleControl), io.h(h.vpEntityControl);
+      io.h(h.dimstyleControl);
+  if (!r2004) io.h(h.vpEntityControl);
   io.h(h.groupDictionary), io.h(h.mlineStyleDictionary), io.h(h.namedObjects);
   if (r2000) {
     BS(io, 1), BS(io, 70);
     TV(io, ""), TV(io, "");
     io.h(h.layoutDictionary), io.h(h.plotSettingsDictionary), io.h(h.plotStyleDictionary);
+    if (r2004) Null(io), Null(io);  // materials and colours dictionaries
     BL(io, 0x1D | 0x200 | 0x800 | 0x2000);  // lineweight by layer, not shown, long names
     BS(io, 0), BS(io, 0);                    // INSUNITS, CEPSNTYPE
     TV(io, "{00000000-0000-0000-0000-000000000000}"), TV(io, "{00000000-0000-0000-0000-000000000000}");
+  }
+  if (r2004) {
+    RC(io, 127), RC(io, 7), RC(io, 1), RC(io, 0), RC(io, 2), RC(io, 0);  // SORTENTS to HALOGAP
+    BS(io, 257), BS(io, 257);                                             // OBSCUREDCOLOR, INTERSECTIONCOLOR
+    RC(io, 0), RC(io, 0);                                                 // OBSCUREDLTYPE, INTERSECTIONDISPLAY
+    TV(io, "");                                                           // PROJECTNAME
   }
   io.h(h.paperSpace), io.h(h.modelSpace), io.h(h.byLayer), io.h(h.byBlock), io.h(h.continuous);
   for (int i = 0; i < 4; ++i) BS(io, 0);

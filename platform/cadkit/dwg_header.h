@@ -1,5 +1,5 @@
 #pragma once
-// The header variables of DWG R14 and 2000 files, as one field list that both
+// The header variables of DWG R14, 2000 and 2004 files, as one field list that both
 // the writer and the reader walk (DwgHeaderFields), so the two directions
 // cannot drift apart. Variables the kit does not keep are written with their
 // usual defaults and read into throwaway locals; only their order matters.
@@ -41,7 +41,7 @@ struct DwgFieldWriter {
   void rd(double& v) { w.RD(v); }
   void tv(std::string& v) { w.TV(v); }
   void h(DwgHandleRef& v) { w.H(v); }
-  void cmc(int16_t& v) { w.CMC(v); }
+  void cmc(int16_t& v) { version >= DwgVersion::R2004 ? w.FullCMC(v) : w.CMC(v); }
   void bd3(DwgPoint3& p) { w.BD(p.x), w.BD(p.y), w.BD(p.z); }
   void rd2(DwgPoint3& p) { w.RD(p.x), w.RD(p.y); }
 };
@@ -57,7 +57,7 @@ struct DwgFieldReader {
   void rd(double& v) { v = r.RD(); }
   void tv(std::string& v) { v = r.TV(); }
   void h(DwgHandleRef& v) { v = r.H(); }
-  void cmc(int16_t& v) { v = r.CMC(); }
+  void cmc(int16_t& v) { v = version >= DwgVersion::R2004 ? r.FullCMC() : r.CMC(); }
   void bd3(DwgPoint3& p) { p = r.ThreeBD(); }
   void rd2(DwgPoint3& p) { p.x = r.RD(), p.y = r.RD(); }
 };

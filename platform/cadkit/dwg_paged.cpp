@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <map>
+#include <set>
+#include <string>
 
 #include "platform/cadkit/dwg_bits.h"
 #include "platform/cadkit/error.h"
@@ -244,6 +247,264 @@ std::span<const uint8_t, kDwgHeaderMaskSize> DwgHeaderMask() {
     return m;
   }();
   return mask;
+}
+
+
+namespace {
+
+constexpr uint32_t kPageMapType = 0x41630E3B, kSectionMapType = 0x4163003B, kDataPageType = 0x4163043B;
+constexpr uint32_t kDataPageMask = 0x4164536B;
+constexpr uint32_t kPageBytes = 0x7400;  // unpacked bytes a data page holds
+constexpr size_t kFileStart = 0x100;
+constexpr size_t kSystemHeader = 0x14, kDataHeader = 0x20, kDescription = 8 + 6 * 4 + 64;
+constexpr char kFileId[12] = "AcFssFcAJMB";
+// A packed byte can stand for at most a few hundred unpacked ones (a long
+// match's length grows by 0xFF per zero byte), so a page claiming more is damaged.
+constexpr uint64_t kMostUnpackedPerByte = 256;
+
+void Put32(std::vector<uint8_t>& out, uint32_t v) {
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+void Put64(std::vector<uint8_t>& out, uint64_t v) { Put32(out, static_cast<uint32_t>(v)), Put32(out, static_cast<uint32_t>(v >> 32)); }
+void Set32(uint8_t* at, uint32_t v) {
+  for (int i = 0; i < 4; ++i) at[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+uint32_t Get32(const uint8_t* at) { return at[0] | (at[1] << 8) | (at[2] << 16) | (uint32_t{at[3]} << 24); }
+uint64_t Get64(const uint8_t* at) { return Get32(at) | (uint64_t{Get32(at + 4)} << 32); }
+
+void PadTo32(std::vector<uint8_t>& out, size_t pageStart) {
+  while ((out.size() - pageStart) % 0x20 != 0) out.push_back(0);
+}
+
+// A system page: its header, the packed data and padding to a multiple of 0x20 bytes.
+void AppendSystemPage(std::vector<uint8_t>& out, uint32_t type, std::span<const uint8_t> data) {
+  std::vector<uint8_t> packed;
+  DwgCompress(data, packed);
+  const size_t at = out.size();
+  Put32(out, type), Put32(out, static_cast<uint32_t>(data.size())), Put32(out, static_cast<uint32_t>(packed.size()));
+  Put32(out, 2), Put32(out, 0);
+  const uint32_t sum = DwgPageChecksum(std::span(out).subspan(at, kSystemHeader), DwgPageChecksum(packed, 0));
+  Set32(&out[at + 0x10], sum);
+  out.insert(out.end(), packed.begin(), packed.end());
+  PadTo32(out, at);
+}
+
+// The unpacked data of the system page at `at`, after its type, sizes and checksum were checked.
+std::vector<uint8_t> ReadSystemPage(std::span<const uint8_t> file, uint64_t at, uint32_t type, const char* what) {
+  const std::string name = std::string("DWG ") + what;
+  if (at > file.size() || file.size() - at < kSystemHeader) DwgFail(name + " lies past the end of the file");
+  std::array<uint8_t, kSystemHeader> header;
+  std::memcpy(header.data(), &file[at], kSystemHeader);
+  if (Get32(&header[0]) != type) DwgFail(name + " has the wrong page type");
+  const uint32_t unpacked = Get32(&header[4]), packedSize = Get32(&header[8]);
+  if (Get32(&header[0xC]) != 2) DwgFail(name + " has an unknown compression");
+  if (packedSize > file.size() - at - kSystemHeader) DwgFail(name + " claims more bytes than the file holds");
+  if (unpacked > kMostUnpackedPerByte * packedSize + 64) DwgFail(name + " claims more bytes than its page holds");
+  const auto packed = file.subspan(at + kSystemHeader, packedSize);
+  const uint32_t stored = Get32(&header[0x10]);
+  Set32(&header[0x10], 0);
+  if (DwgPageChecksum(header, DwgPageChecksum(packed, 0)) != stored) DwgFail(name + " checksum is wrong");
+  std::vector<uint8_t> data(unpacked);
+  DwgDecompress(packed, data);
+  return data;
+}
+
+}  // namespace
+
+std::vector<uint8_t> WriteDwgPagedFile(const std::vector<DwgNamedSection>& sections) {
+  std::vector<uint8_t> file(kFileStart, 0);
+  std::vector<std::pair<uint32_t, uint32_t>> pages;  // number and size of each page, in file order
+  std::vector<uint8_t> sectionMap;
+  const uint32_t descriptions = static_cast<uint32_t>(sections.size() + 1);
+  Put32(sectionMap, descriptions), Put32(sectionMap, 2), Put32(sectionMap, kPageBytes), Put32(sectionMap, 0);
+  Put32(sectionMap, descriptions);
+  auto describe = [&](uint64_t size, uint32_t pageCount, uint32_t id, const std::string& name) {
+    Put64(sectionMap, size), Put32(sectionMap, pageCount), Put32(sectionMap, kPageBytes);
+    Put32(sectionMap, 1), Put32(sectionMap, 2), Put32(sectionMap, id), Put32(sectionMap, 0);
+    char text[64] = {};
+    std::memcpy(text, name.data(), std::min<size_t>(name.size(), 63));
+    sectionMap.insert(sectionMap.end(), text, text + 64);
+  };
+  describe(0, 0, 0, "");  // the empty first section, id 0; the others count down to 1
+  std::vector<uint8_t> chunk(kPageBytes), packed;
+  uint32_t id = descriptions - 1;
+  for (const DwgNamedSection& section : sections) {
+    const size_t size = section.data.size();
+    const uint32_t pageCount = static_cast<uint32_t>((size + kPageBytes - 1) / kPageBytes);
+    describe(size, pageCount, id, section.name);
+    for (uint32_t k = 0; k < pageCount; ++k) {
+      // Every page holds a full page of bytes, the last one padded with zeros.
+      const size_t start = size_t{k} * kPageBytes, length = std::min<size_t>(kPageBytes, size - start);
+      std::memcpy(chunk.data(), section.data.data() + start, length);
+      std::fill(chunk.begin() + static_cast<std::ptrdiff_t>(length), chunk.end(), 0);
+      packed.clear();
+      DwgCompress(chunk, packed);
+      const size_t at = file.size();
+      const uint32_t number = static_cast<uint32_t>(pages.size() + 1);
+      uint8_t header[kDataHeader] = {};
+      const uint32_t dataSum = DwgPageChecksum(packed, 0);
+      const uint32_t fields[8] = {kDataPageType, id, static_cast<uint32_t>(packed.size()), kPageBytes,
+                                  static_cast<uint32_t>(start), 0, dataSum, 0};
+      for (int i = 0; i < 8; ++i) Set32(header + 4 * i, fields[i]);
+      Set32(header + 0x14, DwgPageChecksum(header, dataSum));
+      const uint32_t mask = kDataPageMask ^ static_cast<uint32_t>(at);
+      for (int i = 0; i < 8; ++i) Set32(header + 4 * i, Get32(header + 4 * i) ^ mask);
+      file.insert(file.end(), header, header + kDataHeader);
+      file.insert(file.end(), packed.begin(), packed.end());
+      PadTo32(file, at);
+      pages.emplace_back(number, static_cast<uint32_t>(file.size() - at));
+      Put32(sectionMap, number), Put32(sectionMap, static_cast<uint32_t>(packed.size())), Put64(sectionMap, start);
+    }
+    --id;
+  }
+  const uint32_t sectionMapNumber = static_cast<uint32_t>(pages.size() + 1);
+  const size_t sectionMapAt = file.size();
+  AppendSystemPage(file, kSectionMapType, sectionMap);
+  pages.emplace_back(sectionMapNumber, static_cast<uint32_t>(file.size() - sectionMapAt));
+
+  // The page map lists itself too: its size is settled by padding it to a size it fits.
+  const uint32_t pageMapNumber = sectionMapNumber + 1;
+  const size_t pageMapAt = file.size();
+  std::vector<uint8_t> pageMap;
+  for (uint32_t ownSize = 0;;) {
+    std::vector<uint8_t> entries;
+    for (const auto& [number, size] : pages) Put32(entries, number), Put32(entries, size);
+    Put32(entries, pageMapNumber), Put32(entries, ownSize);
+    pageMap.clear();
+    AppendSystemPage(pageMap, kPageMapType, entries);
+    if (pageMap.size() == ownSize) break;
+    if (pageMap.size() < ownSize) {
+      pageMap.resize(ownSize, 0);
+      break;
+    }
+    ownSize = static_cast<uint32_t>(pageMap.size() + 0x20);
+  }
+  file.insert(file.end(), pageMap.begin(), pageMap.end());
+
+  uint8_t plain[kDwgHeaderMaskSize] = {};
+  std::memcpy(plain, kFileId, sizeof kFileId);
+  auto put64 = [&plain](size_t at, uint64_t v) { Set32(plain + at, static_cast<uint32_t>(v)), Set32(plain + at + 4, static_cast<uint32_t>(v >> 32)); };
+  Set32(plain + 0x10, 0x6C), Set32(plain + 0x14, 4), Set32(plain + 0x24, 1);
+  Set32(plain + 0x28, pageMapNumber);           // the last page
+  put64(0x2C, file.size() - kFileStart);        // where the last page ends
+  put64(0x34, file.size());                     // the copy of the header at the end
+  Set32(plain + 0x40, pageMapNumber);           // pages in all
+  Set32(plain + 0x44, 0x20), Set32(plain + 0x48, 0x80), Set32(plain + 0x4C, 0x40);
+  Set32(plain + 0x50, pageMapNumber);
+  put64(0x54, pageMapAt - kFileStart);
+  Set32(plain + 0x5C, sectionMapNumber);
+  Set32(plain + 0x60, pageMapNumber);
+  Set32(plain + 0x68, DwgCrc32(plain, 0));
+
+  std::memcpy(file.data(), "AC1018", 6);
+  file[0x0C] = 3;
+  file[0x11] = 25, file[0x12] = 0;   // written by a version-25 program
+  file[0x13] = 30, file[0x14] = 0;   // code page ANSI_1252
+  Set32(&file[0x28], 0x80);
+  // The masked header page, then the rest of the mask sequence over zeros.
+  uint32_t seed = 1;
+  for (size_t i = 0; i < 0x80; ++i) {
+    seed = seed * 0x343FD + 0x269EC3;
+    file[0x80 + i] = static_cast<uint8_t>((i < kDwgHeaderMaskSize ? plain[i] : 0) ^ (seed >> 16));
+  }
+  file.insert(file.end(), file.begin() + 0x80, file.begin() + kFileStart);
+  return file;
+}
+
+std::vector<DwgNamedSection> ReadDwgPagedFile(std::span<const uint8_t> file) {
+  if (file.size() < kFileStart) DwgFail("DWG file too short for its header");
+  std::array<uint8_t, kDwgHeaderMaskSize> plain;
+  const auto mask = DwgHeaderMask();
+  for (size_t i = 0; i < kDwgHeaderMaskSize; ++i) plain[i] = file[0x80 + i] ^ mask[i];
+  if (std::memcmp(plain.data(), kFileId, sizeof kFileId) != 0) DwgFail("DWG file header page is damaged");
+  const uint32_t crc = Get32(&plain[0x68]);
+  Set32(&plain[0x68], 0);
+  if (DwgCrc32(plain, 0) != crc) DwgFail("DWG file header CRC is wrong");
+  const uint64_t pageMapAddress = Get64(&plain[0x54]);
+  if (pageMapAddress > file.size() - kFileStart) DwgFail("DWG page map lies past the end of the file");
+  const std::vector<uint8_t> pageMap = ReadSystemPage(file, pageMapAddress + kFileStart, kPageMapType, "page map");
+
+  // Pages follow each other from the end of the file start on; gaps take room but have no number.
+  std::map<uint32_t, std::pair<size_t, size_t>> pages;  // number to address and size
+  size_t address = kFileStart;
+  for (size_t at = 0; at + 8 <= pageMap.size();) {
+    const int32_t number = static_cast<int32_t>(Get32(&pageMap[at]));
+    const uint32_t size = Get32(&pageMap[at + 4]);
+    at += number < 0 ? 8 + 16 : 8;
+    if (size > file.size() - address) DwgFail("DWG page map names pages past the end of the file");
+    if (number > 0 && !pages.emplace(static_cast<uint32_t>(number), std::pair{address, size_t{size}}).second)
+      DwgFail("DWG page map names a page twice");
+    address += size;
+  }
+  auto page = pages.find(Get32(&plain[0x5C]));
+  if (page == pages.end()) DwgFail("DWG section map is missing from the page map");
+  const std::vector<uint8_t> map = ReadSystemPage(file, page->second.first, kSectionMapType, "section map");
+
+  if (map.size() < 20) DwgFail("DWG section map too short");
+  const uint32_t descriptions = Get32(&map[0]);
+  size_t at = 20;
+  std::vector<DwgNamedSection> sections;
+  std::vector<uint8_t> scratch;
+  std::set<uint32_t> used;
+  for (uint32_t d = 0; d < descriptions; ++d) {
+    if (map.size() - at < kDescription) DwgFail("DWG section map ends inside a section");
+    const uint8_t* desc = &map[at];
+    const uint64_t size = Get64(desc);
+    const uint32_t pageCount = Get32(desc + 8), maxPage = Get32(desc + 12), packing = Get32(desc + 20);
+    const uint32_t id = Get32(desc + 24), encrypted = Get32(desc + 28);
+    const char* name = reinterpret_cast<const char*>(desc + 32);
+    at += kDescription;
+    if (uint64_t{pageCount} * 16 > map.size() - at) DwgFail("DWG section map names more pages than it holds");
+    if (encrypted == 1) DwgVersionNotSupported("encrypted DWG sections");
+    if (packing != 1 && packing != 2) DwgFail("DWG section has an unknown compression");
+    if (maxPage == 0 || maxPage > 0x100000 || size > uint64_t{pageCount} * maxPage)
+      DwgFail("DWG section is larger than its pages");
+    DwgNamedSection section{std::string(name, strnlen(name, 64)), {}};
+    // The section's room is taken only once its pages exist, each used once, and can hold it.
+    uint64_t room = 0;
+    for (uint32_t k = 0; k < pageCount; ++k) {
+      auto found = pages.find(Get32(&map[at + 16 * k]));
+      if (found == pages.end()) DwgFail("DWG section names a page the page map lacks");
+      if (!used.insert(found->first).second) DwgFail("DWG section map names a page twice");
+      room += std::min<uint64_t>(maxPage, kMostUnpackedPerByte * found->second.second + 64);
+    }
+    if (size > room) DwgFail("DWG section is larger than its pages");
+    section.data.resize(size);
+    for (uint32_t k = 0; k < pageCount; ++k, at += 16) {
+      const auto [address, room] = pages.at(Get32(&map[at]));
+      const uint32_t packedSize = Get32(&map[at + 4]);
+      const uint64_t start = Get64(&map[at + 8]);
+      if (room < kDataHeader) DwgFail("DWG data page too short for its header");
+      uint8_t header[kDataHeader];
+      const uint32_t mask32 = kDataPageMask ^ static_cast<uint32_t>(address);
+      for (size_t i = 0; i < kDataHeader; i += 4) Set32(header + i, Get32(&file[address + i]) ^ mask32);
+      const uint32_t unpacked = Get32(header + 0xC);
+      if (Get32(header) != kDataPageType || Get32(header + 4) != id) DwgFail("DWG data page belongs to another section");
+      if (Get32(header + 8) != packedSize || packedSize > room - kDataHeader)
+        DwgFail("DWG data page claims more bytes than it holds");
+      if (Get32(header + 0x10) != start || start >= size) DwgFail("DWG data page lies outside its section");
+      if (unpacked > maxPage || (packing == 1 && unpacked != packedSize) ||
+          unpacked > kMostUnpackedPerByte * packedSize + 64)
+        DwgFail("DWG data page claims more bytes than its page holds");
+      const auto packed = file.subspan(address + kDataHeader, packedSize);
+      const uint32_t dataSum = DwgPageChecksum(packed, 0);
+      const uint32_t headerSum = Get32(header + 0x14);
+      Set32(header + 0x14, 0);
+      if (Get32(header + 0x18) != dataSum || DwgPageChecksum(header, dataSum) != headerSum)
+        DwgFail("DWG data page checksum is wrong");
+      // The last page may hold padding past the section's end: unpack it aside.
+      const bool fits = unpacked <= size - start;
+      std::span<uint8_t> out = fits ? std::span(section.data).subspan(start, unpacked) : [&] {
+        scratch.resize(unpacked);
+        return std::span(scratch);
+      }();
+      if (packing == 1) std::memcpy(out.data(), packed.data(), unpacked);
+      else DwgDecompress(packed, out);
+      if (!fits) std::memcpy(section.data.data() + start, scratch.data(), size - start);
+    }
+    if (!section.name.empty()) sections.push_back(std::move(section));
+  }
+  return sections;
 }
 
 }  // namespace cadkit

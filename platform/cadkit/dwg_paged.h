@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace cadkit {
@@ -26,5 +27,19 @@ uint32_t DwgPageChecksum(std::span<const uint8_t> bytes, uint32_t seed);
 // The byte sequence the file-header page is XORed with (0x6C bytes).
 constexpr size_t kDwgHeaderMaskSize = 0x6C;
 std::span<const uint8_t, kDwgHeaderMaskSize> DwgHeaderMask();
+
+// One named section of a 2004 file ("AcDb:Header", ...) with its unpacked bytes.
+struct DwgNamedSection {
+  std::string name;
+  std::vector<uint8_t> data;
+};
+
+// A whole 2004 file: the 0x100-byte start with the masked header page, the
+// sections cut into packed data pages, then the section map and the page map.
+std::vector<uint8_t> WriteDwgPagedFile(const std::vector<DwgNamedSection>& sections);
+
+// The named sections of a 2004 file. Every size, offset, page number and
+// checksum is checked before use; damage raises the kit's error.
+std::vector<DwgNamedSection> ReadDwgPagedFile(std::span<const uint8_t> file);
 
 }  // namespace cadkit

@@ -1,4 +1,4 @@
-// Reads R14 and 2000 DWG files: the header variables the kit keeps, the layer
+// Reads R14, 2000 and 2004 DWG files: the header variables the kit keeps, the layer
 // and linetype tables and the model-space entities. Every count, size and
 // offset is checked against the bytes that are left before it is used.
 
@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "platform/cadkit/dwg_drawing.h"
+#include "platform/cadkit/dwg_paged.h"
 #include "platform/cadkit/dwg_sections.h"
 #include "platform/cadkit/hatch_outline.h"
 
@@ -39,6 +40,8 @@ struct EntityRecord {
   uint64_t owner = 0;                         // the block header of an entity in a block
   uint64_t firstVertex = 0, lastVertex = 0;  // old-style polylines
   uint64_t block = 0;                         // insert
+  uint32_t ownedCount = 0;                    // old-style polylines of 2004 files
+  std::vector<uint64_t> owned;                // their vertices, named by the polyline
 };
 
 struct BlockRecord {
@@ -60,7 +63,8 @@ public:
   DwgDrawing read();
 
 private:
-  bool r2000() const { return version_ == DwgVersion::R2000; }
+  bool r2000() const { return version_ >= DwgVersion::R2000; }
+  bool r2004() const { return version_ >= DwgVersion::R2004; }
   void readClasses(std::span<const uint8_t> data);
   void readObject(uint64_t mapHandle, uint32_t offset);
   void readTableEntry(DwgBitReader& r, std::string& name) {
@@ -68,10 +72,10 @@ private:
     r.B(), r.BS(), r.B();
   }
   // Skips the owner, the reactors and the extension dictionary of a handle stream.
-  void skipOwnerHandles(DwgBitReader& h, uint32_t reactors) {
+  void skipOwnerHandles(DwgBitReader& h, uint32_t reactors, bool extensionDictionary) {
     h.H();
     for (uint32_t i = 0; i < reactors; ++i) h.H();
-    h.H();
+    if (extensionDictionary) h.H();
   }
   uint32_t count(DwgBitReader& r, uint32_t n, unsigned minBitsEach) {
     if (uint64_t{n} * minBitsEach > r.bitsLeft()) DwgFail("DWG count runs past the end of its object");
@@ -99,12 +103,14 @@ private:
 
 void Reader::readClasses(std::span<const uint8_t> data) {
   DwgBitReader r(data);
+  if (r2004()) r.BS(), r.RC(), r.RC(), r.B();  // the highest class number
   while (r.bitsLeft() >= 8 * 8) {
     const uint16_t number = r.BS();
     r.BS();
     r.TV(), r.TV();
     std::string dxfName = r.TV();
     r.B(), r.BS();
+    if (r2004()) r.BL(), r.BL(), r.BL(), r.BL(), r.BL();  // use count, versions
     classes_[number] = std::move(dxfName);
   }
 }
@@ -167,7 +173,8 @@ void Reader::readObject(uint64_t mapHandle, uint32_t offset) {
 
   EntityRecord e;
   unsigned entityMode = 2, linetypeFlags = 0, plotStyleFlags = 0;
-  bool noLinks = true;
+  bool noLinks = true, extensionDictionary = true;
+  uint16_t colorFlags = 0;
   uint32_t reactors = 0;
   if (entity) {
     if (r.B()) {  // preview graphics
@@ -177,9 +184,18 @@ void Reader::readObject(uint64_t mapHandle, uint32_t offset) {
     if (!r2000()) bitSize = r.RL();
     entityMode = r.BB();
     reactors = count(r, r.BL(), 0);
+    if (r2004()) extensionDictionary = !r.B();
     if (!r2000()) e.linetypeByLayer = r.B();
-    noLinks = r.B();
-    e.entity.color = r.CMC();
+    noLinks = r2004() || r.B();
+    if (r2004()) {  // the index, with flags for what follows in the high bits
+      const uint16_t color = r.BS();
+      colorFlags = color & 0xE000;
+      e.entity.color = static_cast<int16_t>(color & 0x0FFF);
+      if (colorFlags & 0x8000) r.BL();  // a true colour
+      if (colorFlags & 0x2000) r.BL();  // transparency
+    } else {
+      e.entity.color = r.CMC();
+    }
     r.BD();
     if (r2000()) {
       linetypeFlags = r.BB();
@@ -191,6 +207,7 @@ void Reader::readObject(uint64_t mapHandle, uint32_t offset) {
   } else {
     if (!r2000()) bitSize = r.RL();
     reactors = r.BL();
+    if (r2004()) extensionDictionary = !r.B();
   }
   if (bitSize > 8 * record.size()) DwgFail("DWG object's handle stream lies past its end");
   if (uint64_t{reactors} * 8 > 8 * record.size() - bitSize) DwgFail("DWG object names more reactors than it holds");
@@ -200,10 +217,11 @@ void Reader::readObject(uint64_t mapHandle, uint32_t offset) {
   if (type == DwgCode(DwgType::Layer)) {
     LayerRecord layer;
     readTableEntry(r, layer.layer.name);
-    if (r2000()) r.BS();
-    else r.B(), r.B(), r.B(), r.B();
-    layer.layer.color = r.CMC();
-    skipOwnerHandles(h, reactors);
+    const uint16_t flags = r2000() ? r.BS() : 0;
+    if (!r2000()) r.B(), r.B(), r.B(), r.B();
+    layer.layer.color = r2004() ? r.FullCMC() : r.CMC();
+    if (r2004() && (flags & 2) && layer.layer.color > 0) layer.layer.color = static_cast<int16_t>(-layer.layer.color);
+    skipOwnerHandles(h, reactors, extensionDictionary);
     h.H();
     if (r2000()) h.H();
     layer.linetype = Resolve(h.H(), handle);
@@ -213,8 +231,10 @@ void Reader::readObject(uint64_t mapHandle, uint32_t offset) {
   if (type == DwgCode(DwgType::BlockHeader)) {
     BlockRecord block;
     readTableEntry(r, block.name);
-    r.B(), r.B(), r.B(), r.B();
+    r.B(), r.B();
+    const bool xref = r.B(), overlay = r.B();
     if (r2000()) r.B();
+    if (r2004() && !xref && !overlay) r.BL();  // owned entities, named in the handle stream
     block.base = r.ThreeBD();
     blocks_[handle] = std::move(block);
     return;
@@ -238,13 +258,14 @@ void Reader::readObject(uint64_t mapHandle, uint32_t offset) {
   uint64_t owner = 0;
   if (entityMode == 0) owner = Resolve(h.H(), handle);
   for (uint32_t i = 0; i < reactors; ++i) h.H();
-  h.H();
+  if (extensionDictionary) h.H();
   if (!r2000()) {
     e.layer = Resolve(h.H(), handle);
     if (!e.linetypeByLayer) e.linetype = Resolve(h.H(), handle);
   }
   uint64_t next = handle + 1;  // without links the next entity has the next handle
   if (!noLinks) h.H(), next = Resolve(h.H(), handle);
+  if (colorFlags & 0x4000) h.H();  // the colour book's colour
   if (r2000()) {
     e.layer = Resolve(h.H(), handle);
     if (linetypeFlags == 3) e.linetype = Resolve(h.H(), handle);
@@ -276,8 +297,12 @@ void Reader::readObject(uint64_t mapHandle, uint32_t offset) {
   e.entity.kind = *kind;
   if (*kind == DwgKind::Dimension) e.entity.dimensionType = DwgDimensionType(type);
   readEntity(*kind, r, e);
-  if (*kind == DwgKind::Polyline2d || *kind == DwgKind::Polyline3d)
+  if ((*kind == DwgKind::Polyline2d || *kind == DwgKind::Polyline3d) && r2004()) {
+    for (uint32_t i = count(h, e.ownedCount, 8); i > 0; --i) e.owned.push_back(Resolve(h.H(), handle));
+    h.H();  // the end mark
+  } else if (*kind == DwgKind::Polyline2d || *kind == DwgKind::Polyline3d) {
     e.firstVertex = Resolve(h.H(), handle), e.lastVertex = Resolve(h.H(), handle);
+  }
   if (*kind == DwgKind::Dimension) h.H();  // its style
   if (*kind == DwgKind::Insert || *kind == DwgKind::Dimension) e.block = Resolve(h.H(), handle);
   (e.modelSpace ? entities_ : blockEntities_).push_back(std::move(e));
@@ -312,11 +337,13 @@ void Reader::readEntity(DwgKind kind, DwgBitReader& r, EntityRecord& record) {
       thickness(r);
       e.elevation = r.BD();
       e.normal = extrusion(r);
+      if (r2004()) record.ownedCount = r.BL();
       break;
     }
     case DwgKind::Polyline3d:
       r.RC();
       e.closed = (r.RC() & 1) != 0;
+      if (r2004()) record.ownedCount = r.BL();
       break;
     case DwgKind::Insert:
       e.a = r.ThreeBD();
@@ -474,6 +501,11 @@ void Reader::readEntity(DwgKind kind, DwgBitReader& r, EntityRecord& record) {
 // A hatch's boundary paths, each flattened into one outline; the pattern
 // after them is not kept.
 void Reader::readHatch(DwgBitReader& r, DwgEntity& e) {
+  if (r2004()) {  // the gradient
+    r.BL(), r.BL(), r.BD(), r.BD(), r.BL(), r.BD();
+    for (uint32_t colors = count(r, r.BL(), 8); colors > 0; --colors) r.BD(), r.FullCMC();
+    r.TV();
+  }
   e.elevation = r.BD();
   e.normal = r.ThreeBD();
   e.pattern = r.TV();
@@ -553,6 +585,11 @@ void Reader::readHatch(DwgBitReader& r, DwgEntity& e) {
 std::vector<const VertexRecord*> Reader::chain(const EntityRecord& polyline) const {
   std::vector<const VertexRecord*> out;
   if (polyline.entity.kind != DwgKind::Polyline2d && polyline.entity.kind != DwgKind::Polyline3d) return out;
+  if (r2004()) {  // the polyline names its vertices
+    for (uint64_t vertex : polyline.owned)
+      if (auto it = vertices_.find(vertex); it != vertices_.end()) out.push_back(&it->second);
+    return out;
+  }
   uint64_t at = polyline.firstVertex;
   while (at != 0 && out.size() < vertices_.size()) {
     auto it = vertices_.find(at);
@@ -565,18 +602,38 @@ std::vector<const VertexRecord*> Reader::chain(const EntityRecord& polyline) con
 }
 
 DwgDrawing Reader::read() {
-  const std::vector<DwgLocator> locators = ReadDwgFileHeader(file_);
-  auto find = [&](uint8_t number) {
-    for (const DwgLocator& l : locators)
-      if (l.number == number) return l;
-    DwgFail("DWG file lacks one of its sections");
-  };
+  std::span<const uint8_t> headerSection, classesSection, mapSection;
+  DwgLocator headerAt, classesAt;
+  std::vector<DwgNamedSection> sections;
+  if (r2004()) {
+    sections = ReadDwgPagedFile(file_);
+    auto find = [&](const char* name) -> std::span<const uint8_t> {
+      for (const DwgNamedSection& section : sections)
+        if (section.name == name) return section.data;
+      DwgFail(std::string("DWG file lacks its ") + name + " section");
+    };
+    headerSection = find("AcDb:Header"), classesSection = find("AcDb:Classes");
+    mapSection = find("AcDb:Handles"), file_ = find("AcDb:AcDbObjects");
+    headerAt.size = static_cast<uint32_t>(headerSection.size());
+    classesAt.size = static_cast<uint32_t>(classesSection.size());
+  } else {
+    const std::vector<DwgLocator> locators = ReadDwgFileHeader(file_);
+    auto find = [&](uint8_t number) {
+      for (const DwgLocator& l : locators)
+        if (l.number == number) return l;
+      DwgFail("DWG file lacks one of its sections");
+    };
+    headerSection = classesSection = file_;
+    headerAt = find(kDwgHeaderSection), classesAt = find(kDwgClassesSection);
+    const DwgLocator mapAt = find(kDwgObjectMapSection);
+    mapSection = file_.subspan(mapAt.seeker, mapAt.size);
+  }
   const std::span<const uint8_t> headerData =
-      ReadDwgFramedSection(file_, find(kDwgHeaderSection), kDwgHeaderStart, kDwgHeaderEnd, "header");
+      ReadDwgFramedSection(headerSection, headerAt, kDwgHeaderStart, kDwgHeaderEnd, "header");
   DwgBitReader headerBits(headerData);
   header_ = ReadDwgHeaderFields(headerBits, version_);
-  readClasses(ReadDwgFramedSection(file_, find(kDwgClassesSection), kDwgClassesStart, kDwgClassesEnd, "classes"));
-  const DwgObjectOffsets offsets = ReadDwgObjectMap(file_, find(kDwgObjectMapSection));
+  readClasses(ReadDwgFramedSection(classesSection, classesAt, kDwgClassesStart, kDwgClassesEnd, "classes"));
+  const DwgObjectOffsets offsets = ReadDwgObjectMap(mapSection, file_.size());
   entities_.reserve(offsets.size());
   for (const auto& [handle, offset] : offsets) readObject(handle, offset);
 
@@ -637,7 +694,7 @@ DwgVersion DwgFileVersion(std::span<const uint8_t> bytes) {
 
 DwgDrawing ReadDwgFile(std::span<const uint8_t> bytes) {
   const DwgVersion version = DwgFileVersion(bytes);
-  if (version != DwgVersion::R14 && version != DwgVersion::R2000) DwgVersionNotSupported("DWG");
+  if (version == DwgVersion::R12) DwgVersionNotSupported("DWG");
   return Reader(bytes, version).read();
 }
 

@@ -141,9 +141,8 @@ std::vector<uint8_t> WriteDwgObjectMap(const DwgObjectOffsets& offsets) {
   return out;
 }
 
-DwgObjectOffsets ReadDwgObjectMap(std::span<const uint8_t> file, DwgLocator locator) {
+DwgObjectOffsets ReadDwgObjectMap(std::span<const uint8_t> map, size_t objectsSize) {
   DwgObjectOffsets offsets;
-  std::span<const uint8_t> map = file.subspan(locator.seeker, locator.size);
   for (;;) {
     if (map.size() < 4) DwgFail("DWG object map ends without its last section");
     const size_t size = (size_t{map[0]} << 8) | map[1];
@@ -162,7 +161,7 @@ DwgObjectOffsets ReadDwgObjectMap(std::span<const uint8_t> file, DwgLocator loca
       offset += pairs.MC();
       if (handleStep <= 0) DwgFail("DWG object map handles are not ascending");
       handle += static_cast<uint64_t>(handleStep);
-      if (offset < 0 || static_cast<uint64_t>(offset) >= file.size())
+      if (offset < 0 || static_cast<uint64_t>(offset) >= objectsSize)
         DwgFail("DWG object map points past the end of the file");
       offsets.emplace_back(handle, static_cast<uint32_t>(offset));
     }

@@ -74,8 +74,9 @@ using DwgObjectOffsets = std::vector<std::pair<uint64_t, uint32_t>>;
 
 // The object map of `offsets`, in sections of at most 2032 bytes.
 std::vector<uint8_t> WriteDwgObjectMap(const DwgObjectOffsets& offsets);
-// The map of a file, sorted by handle; every offset lies inside the file.
-DwgObjectOffsets ReadDwgObjectMap(std::span<const uint8_t> file, DwgLocator locator);
+// The object map in `map`, sorted by handle; every offset lies below `objectsSize`
+// (the file's size before 2004, that of the objects section after).
+DwgObjectOffsets ReadDwgObjectMap(std::span<const uint8_t> map, size_t objectsSize);
 
 // One object record: its size, its bit stream and the CRC after it.
 void WriteDwgObjectRecord(std::vector<uint8_t>& out, std::span<const uint8_t> stream);

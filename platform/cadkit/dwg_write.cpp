@@ -1,4 +1,4 @@
-// Writes R14 and 2000 DWG files: the fixed objects every drawing has (table
+// Writes R14, 2000 and 2004 DWG files: the fixed objects every drawing has (table
 // controls, the standard text style and application, the linetypes by block,
 // by layer and continuous, model and paper space, the named-object
 // dictionaries), then the drawing's layers, linetypes and entities.
@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/cadkit/dwg_drawing.h"
+#include "platform/cadkit/dwg_paged.h"
 #include "platform/cadkit/dwg_sections.h"
 
 namespace cadkit {
@@ -28,13 +29,17 @@ enum : uint64_t {
 class ObjectWriter {
 public:
   explicit ObjectWriter(DwgVersion version) : version_(version) {}
-  bool r2000() const { return version_ == DwgVersion::R2000; }
+  bool r2000() const { return version_ >= DwgVersion::R2000; }
+  // 2004 objects say they have no extension dictionary instead of naming a null one,
+  // and owners list what they own instead of chaining entities to each other.
+  bool r2004() const { return version_ >= DwgVersion::R2004; }
   DwgBitWriter& w() { return w_; }
 
   void beginObject(uint16_t type, uint64_t handle) {
     start(type, handle);
     if (!r2000()) sizeField();
     w_.BL(0);  // no reactors
+    if (r2004()) w_.B(true);
   }
 
   // entityMode: 0 owned by a block (owner written), 2 model space.
@@ -46,8 +51,9 @@ public:
     if (!r2000()) sizeField();
     w_.BB(entityMode);
     w_.BL(0);
+    if (r2004()) w_.B(true);
     if (!r2000()) w_.B(linetypeByLayer);
-    w_.B(false);  // the previous and next entities are named below
+    if (!r2004()) w_.B(false);  // the previous and next entities are named below
     w_.CMC(color);
     w_.BD(1.0);
     if (r2000()) {
@@ -62,18 +68,18 @@ public:
   void objectHandles(uint64_t owner) {
     handles();
     w_.H({4, owner});
-    w_.H({3, 0});
+    if (!r2004()) w_.H({3, 0});
   }
 
   void entityHandles(uint64_t owner, uint64_t layer, uint64_t linetype, uint64_t previous, uint64_t next) {
     handles();
     if (entityMode_ == 0) w_.H({4, owner});
-    w_.H({3, 0});
+    if (!r2004()) w_.H({3, 0});
     if (!r2000()) {
       w_.H({5, layer});
       if (!linetypeByLayer_) w_.H({5, linetype});
     }
-    w_.H({4, previous}), w_.H({4, next});
+    if (!r2004()) w_.H({4, previous}), w_.H({4, next});
     if (r2000()) {
       w_.H({5, layer});
       if (!linetypeByLayer_) w_.H({5, linetype});
@@ -175,11 +181,12 @@ void WriteLayer(ObjectWriter& o, uint64_t handle, const DwgLayer& layer, uint64_
   o.tableEntry(layer.name);
   DwgBitWriter& w = o.w();
   if (o.r2000()) {
-    w.BS(16 | (kLineWeightDefault << 5));  // plotted, default line weight
+    const bool off = o.r2004() && layer.color < 0;
+    w.BS(static_cast<uint16_t>(16 | (off ? 2 : 0) | (kLineWeightDefault << 5)));  // plotted, default line weight
   } else {
     w.B(false), w.B(false), w.B(false), w.B(false);
   }
-  w.CMC(layer.color);
+  o.r2004() ? w.FullCMC(layer.color) : w.CMC(layer.color);
   o.objectHandles(kLayerControl);
   w.H({5, 0});
   if (o.r2000()) w.H({5, 0});  // plot style
@@ -188,12 +195,13 @@ void WriteLayer(ObjectWriter& o, uint64_t handle, const DwgLayer& layer, uint64_
 }
 
 void WriteBlockHeader(ObjectWriter& o, uint64_t handle, const std::string& name, uint64_t block,
-                      uint64_t endBlock, uint64_t first, uint64_t last, const DwgPoint3& base = {}) {
+                      uint64_t endBlock, const std::vector<uint64_t>& owned, const DwgPoint3& base = {}) {
   o.beginObject(DwgCode(DwgType::BlockHeader), handle);
   o.tableEntry(name);
   DwgBitWriter& w = o.w();
   w.B(false), w.B(false), w.B(false), w.B(false);  // anonymous, attributes, xref, overlay
   if (o.r2000()) w.B(false);
+  if (o.r2004()) w.BL(static_cast<uint32_t>(owned.size()));
   o.point3(base);
   w.TV("");
   if (o.r2000()) {
@@ -204,7 +212,11 @@ void WriteBlockHeader(ObjectWriter& o, uint64_t handle, const std::string& name,
   o.objectHandles(kBlockControl);
   w.H({5, 0});
   w.H({3, block});
-  w.H({4, first}), w.H({4, last});
+  if (o.r2004()) {
+    for (uint64_t entity : owned) w.H({3, entity});
+  } else {
+    w.H({4, owned.empty() ? 0 : owned.front()}), w.H({4, owned.empty() ? 0 : owned.back()});
+  }
   w.H({3, endBlock});
   if (o.r2000()) w.H({5, 0});  // layout
   o.end();
@@ -247,9 +259,11 @@ void WriteEntityData(ObjectWriter& o, const DwgEntity& e) {
       w.BS(e.closed ? 1 : 0), w.BS(0);
       w.BD(e.constantWidth), w.BD(e.constantWidth);
       o.thickness(0), w.BD(e.elevation), o.extrusion(e.normal);
+      if (o.r2004()) w.BL(static_cast<uint32_t>(e.vertices.size()));
       break;
     case DwgKind::Polyline3d:
       w.RC(0), w.RC(e.closed ? 1 : 0);
+      if (o.r2004()) w.BL(static_cast<uint32_t>(e.points.size()));
       break;
     case DwgKind::Insert:
       o.point3(e.a);
@@ -285,6 +299,10 @@ void WriteEntityData(ObjectWriter& o, const DwgEntity& e) {
       break;
     }
     case DwgKind::Hatch:
+      if (o.r2004()) {  // no gradient
+        w.BL(0), w.BL(0), w.BD(0), w.BD(0), w.BL(0), w.BD(0), w.BL(0);
+        w.TV("");
+      }
       w.BD(e.elevation), o.point3(e.normal), w.TV(e.pattern), w.B(e.solidFill), w.B(false);
       w.BL(static_cast<uint32_t>(e.loops.size()));
       for (const std::vector<DwgVertex>& loop : e.loops) {
@@ -318,6 +336,7 @@ void WriteEntityData(ObjectWriter& o, const DwgEntity& e) {
       w.BD(e.width), w.BD(e.height), w.BS(static_cast<uint16_t>(e.attachment)), w.BS(1), w.BD(0), w.BD(0);
       w.TV(e.text);
       if (o.r2000()) w.BS(1), w.BD(1.0), w.B(false);  // line spacing: at least, factor 1
+      if (o.r2004()) w.BL(0);                         // no background
       break;
     case DwgKind::Face:
       if (o.r2000()) {
@@ -436,7 +455,7 @@ void WriteVertices(ObjectWriter& o, const DwgEntity& e, uint64_t polyline, uint6
 uint16_t EntityType(const DwgEntity& e, DwgVersion version) {
   switch (e.kind) {
     case DwgKind::Line: return DwgCode(DwgType::Line);
-    case DwgKind::LwPolyline: return version == DwgVersion::R2000 ? DwgCode(DwgType::LwPolyline) : kDwgFirstClass;
+    case DwgKind::LwPolyline: return version >= DwgVersion::R2000 ? DwgCode(DwgType::LwPolyline) : kDwgFirstClass;
     case DwgKind::Circle: return DwgCode(DwgType::Circle);
     case DwgKind::Arc: return DwgCode(DwgType::Arc);
     case DwgKind::Text: return DwgCode(DwgType::Text);
@@ -457,15 +476,17 @@ uint16_t EntityType(const DwgEntity& e, DwgVersion version) {
 }
 
 std::vector<uint8_t> ClassesData(DwgVersion version) {
-  // Some readers cannot take an empty class list, so 2000 files name the
-  // dictionary with a default entry, as usual files do, though none is used.
+  // Some readers cannot take an empty class list, so 2000 and 2004 files name
+  // the dictionary with a default entry, as usual files do, though none is used.
   DwgBitWriter w;
+  if (version >= DwgVersion::R2004) w.BS(kDwgFirstClass), w.RC(0), w.RC(0), w.B(true);  // the highest class number
   w.BS(kDwgFirstClass), w.BS(0), w.TV("ObjectDBX Classes");
   if (version == DwgVersion::R14) {
     w.TV("AcDbPolyline"), w.TV("LWPOLYLINE"), w.B(false), w.BS(0x1F2);
   } else {
     w.TV("AcDbDictionaryWithDefault"), w.TV("ACDBDICTIONARYWDFLT"), w.B(false), w.BS(0x1F3);
   }
+  if (version >= DwgVersion::R2004) w.BL(0), w.BL(25), w.BL(0), w.BL(0), w.BL(0);  // none in use; added by version 25
   return w.take();
 }
 
@@ -478,7 +499,7 @@ std::string Upper(std::string s) {
 }  // namespace
 
 std::vector<uint8_t> WriteDwgFile(const DwgDrawing& drawing, DwgVersion version) {
-  if (version != DwgVersion::R14 && version != DwgVersion::R2000) DwgVersionNotSupported("DWG");
+  if (version == DwgVersion::R12) DwgVersionNotSupported("DWG");
   ObjectWriter o(version);
   uint64_t next = kFirstFree;
 
@@ -564,16 +585,24 @@ std::vector<uint8_t> WriteDwgFile(const DwgDrawing& drawing, DwgVersion version)
   DwgBitWriter headerBits;
   WriteDwgHeaderFields(headerBits, version, h);
 
-  // The file: its header (filled in last), header variables, classes, objects, object map.
+  // Before 2004 the file is: its header (filled in last), header variables, classes, objects,
+  // object map, with objects at file offsets. 2004 files keep each in a section of its own,
+  // the objects at offsets into theirs.
   constexpr size_t kLocators = 3;
-  const size_t base = DwgFileHeaderSize(kLocators);
+  const bool paged = version == DwgVersion::R2004;
+  const size_t base = paged ? 0 : DwgFileHeaderSize(kLocators);
   std::vector<uint8_t>& file = o.objects;
   file.reserve(base + 4096 + 56 * drawing.entities.size());
   file.resize(base);
-  WriteDwgFramedSection(file, kDwgHeaderStart, headerBits.take(), kDwgHeaderEnd);
+  std::vector<uint8_t> headerSection, classesSection;
+  WriteDwgFramedSection(paged ? headerSection : file, kDwgHeaderStart, headerBits.take(), kDwgHeaderEnd);
   const size_t classesAt = file.size();
-  WriteDwgFramedSection(file, kDwgClassesStart, ClassesData(version), kDwgClassesEnd);
+  WriteDwgFramedSection(paged ? classesSection : file, kDwgClassesStart, ClassesData(version), kDwgClassesEnd);
   const size_t objectsAt = file.size();
+  if (paged) {
+    file = {0xCA, 0x0D, 0, 0};  // the objects section's opening mark
+    file.reserve(4096 + 56 * drawing.entities.size());
+  }
 
 
   // Table controls and dictionaries.
@@ -621,12 +650,9 @@ std::vector<uint8_t> WriteDwgFile(const DwgDrawing& drawing, DwgVersion version)
   for (const auto& [handle, lt] : ownLinetypes) WriteLinetype(o, handle, *lt);
   for (const auto& [handle, layer] : ownLayers) WriteLayer(o, handle, layer, linetypeHandle(layer.linetype));
 
-  auto firstOf = [](const std::vector<uint64_t>& handles) { return handles.empty() ? 0 : handles.front(); };
-  auto lastOf = [](const std::vector<uint64_t>& handles) { return handles.empty() ? 0 : handles.back(); };
-  WriteBlockHeader(o, kModelSpace, "*Model_Space", kModelBlock, kModelEndBlock, firstOf(entityHandles),
-                   lastOf(entityHandles));
+  WriteBlockHeader(o, kModelSpace, "*Model_Space", kModelBlock, kModelEndBlock, entityHandles);
   WriteBlockEnds(o, kModelSpace, kModelBlock, kModelEndBlock, "*Model_Space", layer0);
-  WriteBlockHeader(o, kPaperSpace, "*Paper_Space", kPaperBlock, kPaperEndBlock, 0, 0);
+  WriteBlockHeader(o, kPaperSpace, "*Paper_Space", kPaperBlock, kPaperEndBlock, {});
   WriteBlockEnds(o, kPaperSpace, kPaperBlock, kPaperEndBlock, "*Paper_Space", layer0);
 
   // Neighbouring entities mostly share their layer and linetype: look each name up once per change.
@@ -658,7 +684,11 @@ std::vector<uint8_t> WriteDwgFile(const DwgDrawing& drawing, DwgVersion version)
       }
       if (e.kind == DwgKind::Polyline2d || e.kind == DwgKind::Polyline3d) {
         const size_t count = e.kind == DwgKind::Polyline2d ? e.vertices.size() : e.points.size();
-        o.w().H({4, count ? handle + 1 : 0}), o.w().H({4, count ? handle + count : 0});
+        if (o.r2004()) {
+          for (size_t k = 1; k <= count; ++k) o.w().H({3, handle + k});
+        } else {
+          o.w().H({4, count ? handle + 1 : 0}), o.w().H({4, count ? handle + count : 0});
+        }
         o.w().H({3, handle + count + 1});
         o.end();
         WriteVertices(o, e, handle, layerHandle);
@@ -671,7 +701,7 @@ std::vector<uint8_t> WriteDwgFile(const DwgDrawing& drawing, DwgVersion version)
   for (size_t k = 0; k < drawing.blocks.size(); ++k) {
     const DwgBlock& block = drawing.blocks[k];
     const BlockHandles& b = blockHandles[k];
-    WriteBlockHeader(o, b.header, block.name, b.begin, b.end, firstOf(b.entities), lastOf(b.entities), block.base);
+    WriteBlockHeader(o, b.header, block.name, b.begin, b.end, b.entities, block.base);
     WriteBlockEnds(o, b.header, b.begin, b.end, block.name, layer0);
     writeEntities(block.entities, b.entities, b.header);
   }
@@ -682,6 +712,14 @@ std::vector<uint8_t> WriteDwgFile(const DwgDrawing& drawing, DwgVersion version)
     std::sort(sorted.begin(), sorted.end());
     return sorted;
   }());
+  if (paged) {
+    std::vector<DwgNamedSection> sections;
+    sections.push_back({"AcDb:Header", std::move(headerSection)});
+    sections.push_back({"AcDb:Classes", std::move(classesSection)});
+    sections.push_back({"AcDb:Handles", std::move(map)});
+    sections.push_back({"AcDb:AcDbObjects", std::move(o.objects)});
+    return WriteDwgPagedFile(sections);
+  }
   const size_t mapAt = file.size();
   file.insert(file.end(), map.begin(), map.end());
 

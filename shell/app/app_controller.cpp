@@ -16,7 +16,28 @@
 #include "shell/app/preferences.h"
 #include "shell/app/window_controller.h"
 
+#include "engine/model/ini_files.h"
+
+#include <QCursor>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QFile>
 #include <QLocale>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPixmap>
+#include <QScreen>
+#include <QSettings>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QUrl>
+#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -175,8 +196,77 @@ void AppController::closeVisiblePanelsAndSaveState()
     }
 }
 
+const char* AppController::panelFrameName(Panel which)
+{
+    static const char* const kNames[kPanelCount] = {"EditToolPanel", "SnapPanel", "PlanToolPanel", "InspectorPanel",
+                                                    "ContentPanel"};
+    return kNames[which];
+}
+
+void AppController::setInitialWindowPositionsAndAutoSaveNames()
+{
+    if (initialWindowPositionsSet_)
+        return;
+    initialWindowPositionsSet_ = true;
+    QWidget* windows[kPanelCount];
+    QSize sizes[kPanelCount];
+    for (int i = 0; i < kPanelCount; ++i) {
+        windows[i] = panels_[i]->window();
+        if (!windows[i])
+            return;
+        sizes[i] = windows[i]->frameGeometry().size();
+    }
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect v = screen->availableGeometry();
+    const QSize& edit = sizes[kEditTools];
+    const QSize& plan = sizes[kPlanTools];
+    const QSize& inspector = sizes[kInspector];
+    const QSize& content = sizes[kContentLibrary];
+    // The plan tools along the top beside the edit tools, which sit below
+    // them with the snap tools under those; the inspector at the top right
+    // with the content library below it. (The snap palette's own height
+    // does not matter: it is placed by its top.)
+    const QPoint places[kPanelCount] = {
+        {v.x() + 5, v.y() + plan.height() + 5},
+        {v.x() + 5, v.y() + edit.height() + plan.height() + 10},
+        {v.x() + edit.width() + 10, v.y()},
+        {v.x() + v.width() - inspector.width() - 5, v.y() + 5},
+        {v.x() + v.width() - content.width() - 5, v.y() + inspector.height() + 10},
+    };
+    QSettings settings;
+    for (int i = 0; i < kPanelCount; ++i) {
+        const QString stored = QStringLiteral("NSWindow Frame %1").arg(panelFrameName(static_cast<Panel>(i)));
+        if (!settings.contains(stored))
+            windows[i]->move(places[i]);
+        panels_[i]->setAutoSaveName();
+    }
+}
+
+const QCursor& AppController::zoomCursor()
+{
+    if (!zoomCursor_) {
+        // A magnifying glass; its hot spot is the middle of the lens.
+        QPixmap picture(24, 24);
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(Qt::white, 4));
+        painter.drawEllipse(QPointF(11, 9), 6.5, 6.5);
+        painter.drawLine(QPointF(16, 14), QPointF(22, 21));
+        painter.setPen(QPen(Qt::black, 2));
+        painter.drawEllipse(QPointF(11, 9), 6.5, 6.5);
+        painter.drawLine(QPointF(16, 14), QPointF(22, 21));
+        painter.end();
+        zoomCursor_ = std::make_unique<QCursor>(picture, 11, 9);
+    }
+    return *zoomCursor_;
+}
+
 void AppController::restoreAllVisiblePanels()
 {
+    setInitialWindowPositionsAndAutoSaveNames();
     for (int i = 0; i < kPanelCount; ++i) {
         if (visible_[i])
             panels_[i]->show();
@@ -207,4 +297,143 @@ AppController::MenuItemState AppController::validateMenuItem(int tag, const QStr
     };
     state.title = tr(kTitles[tag - 14000][shown && enabled ? 1 : 0]);
     return state;
+}
+
+namespace {
+
+QString TutorialIniPath()
+{
+    const OptionalPath folder = ApplicationTutorialPath();
+    return folder ? QDir(QFile::decodeName(folder->c_str())).filePath(kTutorialMenuFile) : QString();
+}
+
+// A value of the tutorial file's "Tutorials" section; at most 511 characters.
+QByteArray TutorialValue(const QString& ini, const QByteArray& key)
+{
+    char value[512] = {};
+    GetPrivateProfileString("Tutorials", key.constData(), "", value, sizeof value, QFile::encodeName(ini).constData());
+    return QByteArray(value);
+}
+
+bool OpenWithDesktop(const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
+
+}  // namespace
+
+QString AppController::tutorialFile(int tag, const char* keyFormat)
+{
+    const QString ini = TutorialIniPath();
+    if (ini.isEmpty())
+        return {};
+    const QByteArray value = TutorialValue(ini, QByteArray(keyFormat).replace("%ld", QByteArray::number(tag)));
+    if (value.isEmpty())
+        return {};
+    // The names come from a file anyone may edit and are handed to the
+    // desktop to open: only files inside the tutorial folder.
+    const QString name = QFile::decodeName(value);
+    if (QDir::isAbsolutePath(name) || name.split(QRegularExpression(QStringLiteral("[/\\\\]"))).contains(QStringLiteral("..")))
+        return {};
+    return QFileInfo(ini).dir().filePath(name);
+}
+
+void AppController::buildHelpMenu(QMenu* help)
+{
+    help->addAction(tr("About Domisto Studio Pro"), this, [this] { showAboutWindow(); });
+    help->addAction(tr("Domisto Studio Pro Manual"), this, [this] { launchManual(); });
+    const QString ini = TutorialIniPath();
+    if (ini.isEmpty() || !QFileInfo(ini).isFile())
+        return;
+    QMenu* tutorials = help->addMenu(tr("Tutorials"));
+    const int count = GetPrivateProfileInt("Tutorials", "TutorialsCount", 0, QFile::encodeName(ini).constData());
+    for (int i = 1; i <= count; ++i) {
+        const QString title = QString::fromUtf8(TutorialValue(ini, QByteArray::number(i) + "TutMenuString"));
+        QMenu* entry = tutorials->addMenu(title);
+        entry->addAction(tr("Video Tutorial"), this, [this, i] { playTutorialVideo(i); });
+        entry->addAction(tr("Step-by-Step Tutorial"), this, [this, i] { displayTutorialHelp(i); });
+        entry->addAction(tr("Tutorial Drawing"), this, [this, i] { loadTutorialDrawing(i); });
+    }
+}
+
+void AppController::playTutorialVideo(int tag)
+{
+    const QString file = tutorialFile(tag, "%ldTutVideoFileName");
+    if (!file.isEmpty())
+        OpenWithDesktop(file);
+}
+
+void AppController::displayTutorialHelp(int tag)
+{
+    const QString file = tutorialFile(tag, "%ldTutPDFFileName");
+    if (!file.isEmpty())
+        OpenWithDesktop(file);
+}
+
+void AppController::loadTutorialDrawing(int tag)
+{
+    const QString file = tutorialFile(tag, "%ldTutProFileName");
+    QDVDocumentController* documents = QDVDocumentController::sharedDocumentController();
+    if (!file.isEmpty() && documents)
+        documents->openDocumentWithContentsOfFile(file);
+}
+
+void AppController::launchManual()
+{
+    const OptionalPath support = LocalDomainApplicationSupportPath();
+    if (!support)
+        return;
+    const QString manual = QDir(QFile::decodeName(support->c_str())).filePath(QStringLiteral("DomistoStudioProManual.pdf"));
+    if (QFileInfo(manual).isFile())
+        OpenWithDesktop(manual);
+}
+
+void AppController::showAboutWindow()
+{
+    static QPointer<QDialog> about;
+    if (!about) {
+        about = new QDialog();
+        about->setAttribute(Qt::WA_DeleteOnClose);
+        about->setWindowTitle(tr("About Domisto Studio Pro"));
+        auto* layout = new QVBoxLayout(about);
+        auto* text = new QLabel(tr("<h2>Domisto Studio Pro</h2><p>Version 12.0.0</p>"
+                                   "<p>Design houses floor by floor and see them in 3D.</p>"));
+        text->setAlignment(Qt::AlignCenter);
+        layout->addWidget(text);
+        about->adjustSize();
+        // Centred across, in the upper part of the screen.
+        if (QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QRect frame = screen->availableGeometry();
+            const QSize size = about->size();
+            const int room = frame.height() - size.height();
+            about->move(frame.x() + (frame.width() - size.width()) / 2,
+                        frame.y() + room - static_cast<int>(room / 1.2));
+        }
+    }
+    about->show();
+    about->raise();
+}
+
+void AppController::beginSplashScreen()
+{
+    if (splashWindow_)
+        return;
+    auto* label = new QLabel(tr("Domisto Studio Pro"));
+    label->setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    label->setAlignment(Qt::AlignCenter);
+    label->setMargin(40);
+    QFont font = label->font();
+    font.setPointSize(font.pointSize() * 2);
+    label->setFont(font);
+    splashWindow_.reset(label);
+    label->adjustSize();
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect frame = screen->availableGeometry();
+        label->move(frame.center() - QPoint(label->width() / 2, label->height() / 2));
+    }
+    label->show();
+}
+
+void AppController::endSplashScreen()
+{
+    if (splashWindow_)
+        splashWindow_->close();
+    splashWindow_.reset();
 }

@@ -15,7 +15,9 @@
 class QDVDocument;
 class QDVDocumentView;
 class QDVWindowController;
+class QCursor;
 class QMenu;
+class QWidget;
 struct DocumentModel;
 
 // A floating palette as the delegate sees it. The palettes not built yet are
@@ -26,6 +28,10 @@ public:
     virtual bool isVisible() const = 0;
     virtual void show() = 0;
     virtual void close() = 0;
+    // The palette's window once it is built; stand-ins have none.
+    virtual QWidget* window() const { return nullptr; }
+    // Gives the window its frame name and restores the frame stored under it.
+    virtual void setAutoSaveName() {}
 };
 
 class AppController : public QObject {
@@ -71,7 +77,17 @@ public:
     // What a palette calls when it is shown (true) or closed (false).
     void setPanelVisible(Panel which, bool visible) { visible_[which] = visible; }
     void closeVisiblePanelsAndSaveState();
+    // Shows the palettes whose flag is set; the first time, places them.
     void restoreAllVisiblePanels();
+    // Once per run, and only when all five palettes have windows: each one
+    // without a stored frame goes to its place along the screen's edges,
+    // then takes its frame name.
+    void setInitialWindowPositionsAndAutoSaveNames();
+    // The frame names of the palettes, in panel order.
+    static const char* panelFrameName(Panel which);
+
+    // The cursor of the zoom tool, made on first use.
+    const QCursor& zoomCursor();
 
     // The enabled state and title of a palette item of the Window menu
     // (tags 14000 to 14005); items of other tags keep their title.
@@ -81,10 +97,39 @@ public:
     };
     MenuItemState validateMenuItem(int tag, const QString& title) const;
 
+    // ---- Help menu ----
+    // Fills a window's Help menu: About, the manual, and the Tutorials
+    // submenu from the tutorial folder's "Vw!TutorMenu.ini" (no Tutorials
+    // item without that file).
+    void buildHelpMenu(QMenu* help);
+    // The tutorial files of entry `tag`: a video and a step-by-step file open
+    // in the application the desktop names for them, a drawing in this
+    // program. A value that is empty, absolute or climbs out of the tutorial
+    // folder ("..") is ignored.
+    void playTutorialVideo(int tag);
+    void displayTutorialHelp(int tag);
+    void loadTutorialDrawing(int tag);
+    // The tutorial file of an entry's key ("%ldTutVideoFileName"...): the
+    // tutorial folder joined with the value; empty when there is none to open.
+    static QString tutorialFile(int tag, const char* keyFormat);
+    // Opens "DomistoStudioProManual.pdf" of the support folder when there is one.
+    void launchManual();
+    void showAboutWindow();
+
+    // The splash window while the first document is made.
+    void beginSplashScreen();
+    void endSplashScreen();
+
 private:
     long sessionID_ = 0;
     bool isInitialLaunch_ = true;
     bool applicationDidLaunch_ = false;
+    bool initialWindowPositionsSet_ = false;
+    std::unique_ptr<QCursor> zoomCursor_;
     std::array<std::unique_ptr<FloatingPanel>, kPanelCount> panels_;
     std::array<bool, kPanelCount> visible_{};
+    std::unique_ptr<QWidget> splashWindow_;
 };
+
+// The name of the tutorials settings file in the tutorial folder.
+inline constexpr const char* kTutorialMenuFile = "Vw!TutorMenu.ini";

@@ -15,6 +15,8 @@
 #include "shell/app/preferences.h"
 #include "shell/app/window_controller.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -33,10 +35,20 @@ std::unique_ptr<QDVDocument> QDVDocument::create()
     if (!model)
         return nullptr;
     std::unique_ptr<QDVDocument> document(new QDVDocument(model));
+    const bool firstOfRun = app && app->isInitialLaunch();
+    if (firstOfRun) {
+        app->beginSplashScreen();
+        QElapsedTimer shown;
+        shown.start();
+        while (shown.elapsed() < 500)
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 50);
+    }
     if (!gSymbol2DList)
         Load2DSymbolList();
     if (!gSymbol3DList)
         Load3DSymbolList();
+    if (firstOfRun)
+        app->endSplashScreen();
     QDVDocumentController* documents = QDVDocumentController::sharedDocumentController();
     if (app && (!documents || documents->documents().empty()))
         app->restoreAllVisiblePanels();

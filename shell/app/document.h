@@ -9,9 +9,12 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class QDVWindowController;
+class QPrinter;
 struct DocumentModel;
+struct FloatRect;
 
 class QDVDocument : public QObject {
 public:
@@ -47,6 +50,17 @@ public:
     // Writes the document to the path (through a temporary file).
     bool writeToFile(const QString& path);
 
+    // ---- printing ----
+    // The whole plan fitted to one page of the printer. The scale it printed
+    // at; nothing (and no page) without settings or layers. The document's
+    // plan, top-view and 3D zooms are as before afterwards.
+    std::optional<float> printFitted(QPrinter* printer);
+    // The plan at the document's plan scale over as many pages as it needs.
+    std::optional<float> printToScale(QPrinter* printer);
+    // The menu commands: the print dialog, then the print.
+    void printShowingPrintPanel(bool showPanel);
+    void printToScaleShowingPrintPanel();
+
     // The floor plan trace image; null when there is none.
     const QImage* traceImage() const { return traceImage_.isNull() ? nullptr : &traceImage_; }
     // Drops the image and, for a non-empty path, loads the one there.
@@ -60,8 +74,19 @@ private:
     QString fileName_;
     QImage traceImage_;
     bool edited_ = false;
+    float savedZoom_ = 0.0f;
+    float savedTopZoom_ = 0.0f;
+    float saved3DZoom_ = 0.0f;
     bool isExportingDocument_ = false;
 };
+
+// The scale that fits the drawing rectangle, first widened by 72 on every
+// side (in place), into the paper rectangle; 1.0 for an empty drawing.
+float CalculatePaperScale(FloatRect* drawing, const FloatRect& paper);
+// The scale of the current document's plan scale code (8 to 11) in its unit
+// system, after widening the drawing rectangle by 72 on every side; 1.0 for
+// other codes or without a current document.
+float CalculateTileScale(FloatRect* drawing);
 
 // Every selected top-level object of the current document takes the text as
 // its name; nothing without a current document or for an empty text.

@@ -4,6 +4,7 @@
 #include "engine/model/shell_services.h"
 #include "shell/app/app_controller.h"
 #include "shell/app/document.h"
+#include "shell/app/live_view_controller.h"
 #include "shell/app/window_controller.h"
 
 #include <QCoreApplication>
@@ -28,11 +29,14 @@ QWidget* WindowOf(QDVDocument* document)
     return document && document->windowController() ? document->windowController()->window() : nullptr;
 }
 
-void ShowDocumentAlert(QWidget* parent, const QString& message, const QString& informative)
+// A document's failure as a sheet on its window (or the main window).
+void ShowDocumentAlert(const QString& message, const QString& informative)
 {
-    QMessageBox box(QMessageBox::Warning, message, message, QMessageBox::Ok, parent);
-    box.setInformativeText(informative);
-    box.exec();
+    AlertRequest request;
+    request.message = message.toStdString();
+    request.informative = informative.toStdString();
+    request.sheet = true;
+    gShellServices.Alert(request);
 }
 
 }  // namespace
@@ -148,9 +152,7 @@ QDVDocument* QDVDocumentController::openDocumentWithContentsOfFile(const QString
     if (!document || !document->readFromFile(path)) {
         document.reset();
         gCurDocument = before;
-        QDVDocument* current = documentForModel(before);
-        ShowDocumentAlert(WindowOf(current),
-                          tr("The document “%1” could not be opened.").arg(QFileInfo(path).fileName()),
+        ShowDocumentAlert(tr("The document “%1” could not be opened.").arg(QFileInfo(path).fileName()),
                           tr("The file is damaged or is not a plan file of a version this program reads."));
         return nullptr;
     }
@@ -164,7 +166,7 @@ bool QDVDocumentController::saveDocument(QDVDocument* document)
     if (document->fileName().isEmpty())
         return saveDocumentAs(document);
     if (!document->writeToFile(document->fileName())) {
-        ShowDocumentAlert(WindowOf(document), tr("Unable to save the plan file."),
+        ShowDocumentAlert(tr("Unable to save the plan file."),
                           tr("Please ensure that adequate disk space exists on your hard drive."));
         return false;
     }
@@ -183,7 +185,7 @@ bool QDVDocumentController::saveDocumentAs(QDVDocument* document)
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".") + kPlanFileExtension;
     if (!document->writeToFile(path)) {
-        ShowDocumentAlert(WindowOf(document), tr("Unable to save the plan file."),
+        ShowDocumentAlert(tr("Unable to save the plan file."),
                           tr("Please ensure that adequate disk space exists on your hard drive."));
         return false;
     }
@@ -196,6 +198,11 @@ bool QDVDocumentController::closeDocument(QDVDocument* document)
 {
     if (!document || !documentForModel(document->documentModel()))
         return false;
+    // The 3D view shows the current document: it closes first.
+    if (LiveViewController* liveView = LiveViewController::existingLiveViewController()) {
+        if (liveView->isVisible())
+            liveView->window()->close();
+    }
     if (document->isDocumentEdited()) {
         switch (askToSave(document)) {
         case SaveAnswer::kCancel:

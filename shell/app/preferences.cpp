@@ -32,8 +32,6 @@ int16_t DefaultMeasurementSystem()
 void RegisterPreferenceDefaults()
 {
     QHash<QString, QVariant>& d = Defaults();
-    if (!d.isEmpty())
-        return;
     d.insert(QDVUndoEnabledKey, true);
     d.insert(QDVUndoLevelsKey, 200);
     d.insert(QDVShowPlanToolsKey, true);

@@ -47,8 +47,8 @@ inline constexpr const char* QDVGridColorKey = "GridColor";
 inline constexpr const char* QDVCategoryPanelFrameKey = "CategoryPanelFrameKey";
 inline constexpr const char* QDVContentPanelFrameKey = "ContentPanelFrameKey";
 
-// Registers the default of every key above (once per run; the units default
-// follows the locale in force when it first runs).
+// Registers the default of every key above; the units default follows the
+// locale in force.
 void RegisterPreferenceDefaults();
 
 // The registered default of a key; invalid for a key without one.

@@ -66,13 +66,6 @@ float ScrollWheelZoom(float zoom, float delta, float minimum)
     return next;
 }
 
-double ConstrainScrollCoordinate(double proposed, double documentExtent, double clipExtent)
-{
-    if (clipExtent > documentExtent)
-        return std::round((documentExtent - clipExtent) / 2.0);
-    return std::round(std::clamp(proposed, 0.0, documentExtent - clipExtent));
-}
-
 QDVDocumentScrollView::QDVDocumentScrollView(QWidget* parent) : QScrollArea(parent)
 {
     setAlignment(Qt::AlignCenter);
@@ -209,6 +202,19 @@ bool QDVWindowController::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == window_ && event->type() == QEvent::WindowActivate)
         windowDidBecomeMain();
+    if (watched == window_ && event->type() == QEvent::WindowStateChange) {
+        // The palettes go with the last document window that is minimised
+        // and come back with the first one that is not.
+        AppController* app = AppController::sharedAppController();
+        QDVDocumentController* documents = Documents();
+        if (app && documents) {
+            const int shown = documents->deMiniaturizedDocumentWindowCount();
+            if (window_->isMinimized() && shown == 0)
+                app->closeVisiblePanelsAndSaveState();
+            else if (!window_->isMinimized() && shown == 1)
+                app->restoreAllVisiblePanels();
+        }
+    }
     return QObject::eventFilter(watched, event);
 }
 
@@ -225,6 +231,9 @@ void QDVWindowController::buildMenus()
     file->addAction(tr("&Save"), QKeySequence::Save, [this, documents] { documents->saveDocument(document_); });
     file->addAction(tr("Save &As…"), QKeySequence::SaveAs,
                     [this, documents] { documents->saveDocumentAs(document_); });
+    file->addSeparator();
+    file->addAction(tr("&Print…"), QKeySequence::Print, [this] { document_->printShowingPrintPanel(true); });
+    file->addAction(tr("Print to Scale…"), [this] { document_->printToScaleShowingPrintPanel(); });
     file->addSeparator();
     QAction* quit = file->addAction(tr("&Quit"), QKeySequence::Quit, [] { QDVApplication::requestTerminate(); });
     quit->setMenuRole(QAction::QuitRole);
@@ -248,6 +257,9 @@ void QDVWindowController::buildMenus()
         connect(action, &QAction::triggered, this, [tag] { QDVApplication::togglePanel(tag); });
     }
     connect(windowMenu_, &QMenu::aboutToShow, this, [this] { updateWindowMenu(); });
+
+    if (AppController* app = AppController::sharedAppController())
+        app->buildHelpMenu(bar->addMenu(tr("&Help")));
 }
 
 void QDVWindowController::updateEditMenu()

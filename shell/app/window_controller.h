@@ -30,11 +30,6 @@ protected:
 // per unit, at least `minimum`, and 3.01 at most.
 float ScrollWheelZoom(float zoom, float delta, float minimum);
 
-// Where a scroll view shows its document along one axis: centred while the
-// document is smaller than the clip, else the proposed origin held inside the
-// document.
-double ConstrainScrollCoordinate(double proposed, double documentExtent, double clipExtent);
-
 class QDVWindowController : public QObject {
 public:
     explicit QDVWindowController(QDVDocument* document);

@@ -5,6 +5,8 @@
 #include "engine/plan/dynamic_draw_engine.h"
 #include "engine/plan/plan_text.h"
 
+#include <cstdlib>
+
 void SolidaneCorrectReadDocState(DocState* record, DocStateReadGroup group)
 {
     HostCorrectReadDocState(record, group);
@@ -33,8 +35,33 @@ void SolidaneAdjustRTSurfaceMaterial(RTSurfaceMaterial& material)
     material.color = material.textureID != 0 ? RGBColor{65535, 65535, 65535} : RGBColor{kLightGrey, kLightGrey, kLightGrey};
 }
 
+void SolidaneCreateMoulding(TrimRecord*, Plane*, float, float, const PlaneVertex*, const PlaneVertex*, float, float,
+                            int16_t, float, int16_t)
+{
+}
+
+void SolidaneCreatePaneling(TrimRecord*, Plane*, float, float, const PlaneVertex*, const PlaneVertex*, float, float,
+                            int16_t, float, int16_t)
+{
+}
+
+void SolidaneBuildCustomTrimPlanesForWalls(TrimRecord*, PlaneVertex*, PlaneVertex*, const Float3DPoint*, int32_t,
+                                           float, int16_t, Poinz*, int16_t)
+{
+}
+
+void SolidaneCreateRoofAttachmentTrimPlane(RoofAttachmentRecord*, PlaneVertex* vertices, int32_t, int16_t, int16_t)
+{
+    // The array is ours once handed over.
+    std::free(vertices);
+}
+
 void InstallSolidaneReplacements()
 {
+    CreateMoulding.Install(&SolidaneCreateMoulding);
+    CreatePaneling.Install(&SolidaneCreatePaneling);
+    BuildCustomTrimPlanesForWalls.Install(&SolidaneBuildCustomTrimPlanesForWalls);
+    CreateRoofAttachmentTrimPlane.Install(&SolidaneCreateRoofAttachmentTrimPlane);
     AdjustRTSurfaceMaterial.Install(&SolidaneAdjustRTSurfaceMaterial);
     FinalTextureID.Install(&ScaleModelFinalTextureID);
     RenderGLBackground.Install(&NoBackground);

@@ -7,9 +7,14 @@
 //   FillWallFigure (engine/plan/dimension_objects.h)  <- FillWallFigureInBlack
 //   AdjustRTSurfaceMaterial (engine/render/surface_materials.h)  <- SolidaneAdjustRTSurfaceMaterial
 //   FinalTextureID (engine/render/final_renderers.h)  <- ScaleModelFinalTextureID
+//   CreateMoulding (engine/openings3d/wall_trims.h)  <- SolidaneCreateMoulding
+//   CreatePaneling (engine/openings3d/wall_trims.h)  <- SolidaneCreatePaneling
+//   BuildCustomTrimPlanesForWalls (engine/openings3d/wall_trims.h)  <- SolidaneBuildCustomTrimPlanesForWalls
+//   CreateRoofAttachmentTrimPlane (engine/openings3d/roof_openings.h)  <- SolidaneCreateRoofAttachmentTrimPlane
 //   RenderGLBackground (engine/render/final_billboards.h)  <- NoBackground
 
 #include "engine/fileformats/slots.h"
+#include "engine/openings3d/slots.h"
 #include "engine/render/slots.h"
 
 // After the host's corrections the readers also switch off the trace image,
@@ -21,6 +26,20 @@ void SolidaneCorrectReadDocState(DocState* record, DocStateReadGroup group);
 // textures (up to 220) are kept, and surfaces are white when textured, light
 // grey when not, unless a palette entry's colour replaced theirs.
 void SolidaneAdjustRTSurfaceMaterial(RTSurfaceMaterial& material);
+
+// Templates are cut from the walls and roofs alone: no mouldings, paneling,
+// custom wall trims nor roof opening trims (the vertex array is freed).
+void SolidaneCreateMoulding(TrimRecord* trim, Plane* face, float direction, float length, const PlaneVertex* w3,
+                            const PlaneVertex* w0, float baseHeight, float floorDepth, int16_t side,
+                            float baseElevation, int16_t kind);
+void SolidaneCreatePaneling(TrimRecord* trim, Plane* face, float direction, float length, const PlaneVertex* w3,
+                            const PlaneVertex* w0, float baseHeight, float floorDepth, int16_t side,
+                            float baseElevation, int16_t kind);
+void SolidaneBuildCustomTrimPlanesForWalls(TrimRecord* trim, PlaneVertex* runStart, PlaneVertex* runEnd,
+                                           const Float3DPoint* profile, int32_t count, float textureLength,
+                                           int16_t slot, Poinz* wallPoint, int16_t reverse);
+void SolidaneCreateRoofAttachmentTrimPlane(RoofAttachmentRecord* record, PlaneVertex* vertices, int32_t count,
+                                           int16_t set, int16_t upright);
 
 // Fills every slot above with the model template tool's version.
 void InstallSolidaneReplacements();

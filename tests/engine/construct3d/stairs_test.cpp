@@ -6,54 +6,12 @@
 #include "engine/model/construction_hooks.h"
 #include "engine/model/units.h"
 #include "tests/engine/construct3d/build_fixture.h"
+#include "tests/engine/construct3d/piece_queries.h"
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
-
-namespace {
-
-std::vector<Objex*> Pieces(const Objex* stair)
-{
-    std::vector<Objex*> pieces;
-    for (Objex* p = static_cast<Objex*>(stair->typeData); p; p = p->next)
-        pieces.push_back(p);
-    return pieces;
-}
-
-std::vector<Objex*> PiecesOf(const Objex* stair, int16_t type, int32_t subtype = -1)
-{
-    std::vector<Objex*> result;
-    for (Objex* p : Pieces(stair))
-        if (p->type == type && (subtype < 0 || p->subtype == subtype))
-            result.push_back(p);
-    return result;
-}
-
-std::vector<Vector3> Corners(const Objex* piece)
-{
-    std::vector<Vector3> corners;
-    for (const Poinz* p = piece->firstPoint; p; p = p->next)
-        corners.push_back(p->position);
-    return corners;
-}
-
-// The smallest or largest coordinate of a piece's corners.
-float Extreme(const Objex* piece, float Vector3::*axis, bool largest)
-{
-    float value = largest ? -1e9f : 1e9f;
-    for (const Vector3& c : Corners(piece))
-        value = largest ? std::max(value, c.*axis) : std::min(value, c.*axis);
-    return value;
-}
-float MinX(const Objex* piece) { return Extreme(piece, &Vector3::x, false); }
-float MaxX(const Objex* piece) { return Extreme(piece, &Vector3::x, true); }
-// Highest point (smallest y) and lowest point (largest y).
-float TopY(const Objex* piece) { return Extreme(piece, &Vector3::y, false); }
-float BottomY(const Objex* piece) { return Extreme(piece, &Vector3::y, true); }
-
-}  // namespace
 
 class StairsTest : public BuildTest {
 protected:

@@ -168,6 +168,22 @@ TEST_F(UndoTest, ClosingADocumentDeletesOnlyItsOwnSnapshots)
     gCurDocument = document_;
 }
 
+TEST_F(UndoTest, AnIdentifierWithAnotherCopysSnapshotsIsInUse)
+{
+    // Snapshots of a document that another running copy of the program has
+    // open: same session, no open model with that identifier here.
+    DocumentModel stranger{};
+    stranger.itsDocID = 4242;
+    ASSERT_EQ(FindOpenDocument(4242), nullptr);
+    EXPECT_FALSE(IsDocumentIDInUse(4242));
+    PutFile(Folder() / (UndoSnapshotPrefix(&stranger) + "3.dat"), {1});
+    EXPECT_TRUE(IsDocumentIDInUse(4242));
+    EXPECT_FALSE(IsDocumentIDInUse(424));
+    EXPECT_FALSE(IsDocumentIDInUse(42421));
+    fs::remove(Folder() / (UndoSnapshotPrefix(&stranger) + "3.dat"));
+    EXPECT_FALSE(IsDocumentIDInUse(4242));
+}
+
 TEST_F(UndoTest, UndoAndRedoRestoreTheSnapshotsButNotTheZoom)
 {
     Draw(1);

@@ -150,8 +150,12 @@ TEST_F(WallTrimsTest, EachTrimKindIsOneBandOfItsCodeAndSlotOnTheFace)
         EXPECT_NEAR(-y.low, c.high, 1e-3f);
         // The band runs the face's full length, 0.75 off it.
         EXPECT_NEAR(ExtentOf(band, &PlaneVertex::x).Size(), ExtentOf(faces[0], &PlaneVertex::x).Size(), 1e-3f);
-        EXPECT_NEAR(std::fabs(ExtentOf(band, &PlaneVertex::z).low - ExtentOf(faces[0], &PlaneVertex::z).low), 0.75f,
-                    1e-3f);
+        // In front of the face, away from the wall's other side.
+        const float faceZ = ExtentOf(faces[0], &PlaneVertex::z).low;
+        const float otherZ = ExtentOf(faces[1], &PlaneVertex::z).low;
+        const float bandZ = ExtentOf(band, &PlaneVertex::z).low;
+        EXPECT_NEAR(std::fabs(bandZ - faceZ), 0.75f, 1e-3f);
+        EXPECT_GT(std::fabs(bandZ - otherZ), std::fabs(faceZ - otherZ)) << bandZ << " " << faceZ << " " << otherZ;
         DeleteAllRendererObjects();
         DeleteObj(wall);
     }
@@ -257,33 +261,48 @@ Objex* SquareProfile(Layer* layer)
     return profile;
 }
 
-TEST_F(WallTrimsTest, BaseAndCrownProfilesAreEachSweptOnce)
+TEST_F(WallTrimsTest, BaseAndCrownProfilesAreEachSweptOnceOutOfTheirFace)
 {
     Objex* wall = TrimmedWall();
-    TrimRecord* trim = FirstSide(wall);
-    trim->baseKind = 65536;
-    trim->topKind = 65536;
-    trim->baseProfile = SquareProfile(nullptr);
-    trim->topProfile = SquareProfile(nullptr);
-    const std::vector<PlaneObject*> faces = Build(wall);
-    int base = 0, crown = 0;
-    for (const PlaneObject* piece : Attachments(faces[0])) {
-        EXPECT_EQ(piece->surfaceCode, kBaseMouldingCode);
-        const Extent y = ExtentOf(piece, &PlaneVertex::y);
-        if (piece->faceMaterial.textureIDSource == &trim->slotTextureID[0]) {
-            ++base;
-            EXPECT_GE(-y.high, -1e-3f);  // stands on the floor line
-            EXPECT_LE(-y.low, 3.0f + 1e-3f);
-        } else {
-            ++crown;
-            EXPECT_EQ(piece->faceMaterial.textureIDSource, &trim->slotTextureID[1]);
-            EXPECT_GE(-y.high, 93.0f - 1e-3f);  // hangs from the base height
-            EXPECT_LE(-y.low, 96.0f + 1e-3f);
-        }
+    for (intptr_t slot : {wall->firstPoint->leftTrim, wall->firstPoint->rightTrim}) {
+        TrimRecord* trim = TrimOf(slot);
+        trim->baseKind = 65536;
+        trim->topKind = 65536;
+        trim->baseProfile = SquareProfile(nullptr);
+        trim->topProfile = SquareProfile(nullptr);
     }
-    // Three quads and two end pieces each: untrimmed neighbours on both ends.
-    EXPECT_EQ(base, 5);
-    EXPECT_EQ(crown, 5);
+    const std::vector<PlaneObject*> faces = Build(wall);
+    ASSERT_EQ(faces.size(), 2u);
+    for (int side = 0; side < 2; ++side) {
+        SCOPED_TRACE(side);
+        const TrimRecord* trim = TrimOf(side == 0 ? wall->firstPoint->leftTrim : wall->firstPoint->rightTrim);
+        const float faceZ = ExtentOf(faces[side], &PlaneVertex::z).low;
+        const float otherZ = ExtentOf(faces[1 - side], &PlaneVertex::z).low;
+        int base = 0, crown = 0;
+        for (const PlaneObject* piece : Attachments(faces[side])) {
+            EXPECT_EQ(piece->surfaceCode, kBaseMouldingCode);
+            // The profile stands out of the face, up to its depth of 2.
+            const Extent z = ExtentOf(piece, &PlaneVertex::z);
+            for (float at : {z.low, z.high}) {
+                EXPECT_GE(std::fabs(at - otherZ), std::fabs(faceZ - otherZ) - 1e-3f);
+                EXPECT_LE(std::fabs(at - faceZ), 2.0f + 1e-3f);
+            }
+            const Extent y = ExtentOf(piece, &PlaneVertex::y);
+            if (piece->faceMaterial.textureIDSource == &trim->slotTextureID[0]) {
+                ++base;
+                EXPECT_GE(-y.high, -1e-3f);  // stands on the floor line
+                EXPECT_LE(-y.low, 3.0f + 1e-3f);
+            } else {
+                ++crown;
+                EXPECT_EQ(piece->faceMaterial.textureIDSource, &trim->slotTextureID[1]);
+                EXPECT_GE(-y.high, 93.0f - 1e-3f);  // hangs from the base height
+                EXPECT_LE(-y.low, 96.0f + 1e-3f);
+            }
+        }
+        // Three quads and two end pieces each: untrimmed neighbours on both ends.
+        EXPECT_EQ(base, 5);
+        EXPECT_EQ(crown, 5);
+    }
 }
 
 class TrimSweepTest : public WallTrimsTest {

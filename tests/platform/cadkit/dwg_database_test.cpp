@@ -145,6 +145,7 @@ TEST_P(CadkitDwg, DrawsTheSamePrimitivesAsTheDxfTwin) {
 
 TEST_P(CadkitDwg, EzdxfReadsTheFileWithItsChecksums) {
   if (!cadkit_test::HaveEzdxf()) GTEST_SKIP() << "ezdxf is not installed for /usr/bin/python3 (apt install python3-ezdxf)";
+  if (GetParam().version == Version::R2004) GTEST_SKIP() << "ezdxf's DWG reader reads R13 to 2000 files only";
   // Loads the file header, classes and header variables with ezdxf's DWG
   // reader, CRCs checked. ezdxf 0.18.1 walks its R14 header table with a
   // condition on $CEPSNTYPE, a variable only 2000 files have, so for R14 it
@@ -339,7 +340,8 @@ TEST_P(CadkitDwg, LibreCadShowsTheSameDrawingAsForTheDxfTwin) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, CadkitDwg,
-                         ::testing::Values(VersionCase{Version::R14, "AC1014"}, VersionCase{Version::R2000, "AC1015"}),
+                         ::testing::Values(VersionCase{Version::R14, "AC1014"}, VersionCase{Version::R2000, "AC1015"},
+                                           VersionCase{Version::R2004, "AC1018"}),
                          [](const auto& info) { return std::string(info.param.magic); });
 
 TEST(CadkitDwgBlocks, InsertsDrawTheirBlocksAndCyclesAreCut) {
@@ -368,7 +370,7 @@ TEST(CadkitDwgBlocks, InsertsDrawTheirBlocksAndCyclesAreCut) {
   note->location = {0, 10, 0}, note->height = 2, note->contents = "Küche";
   db->modelSpace().appendEntity(std::move(note));
 
-  for (Version v : {Version::R14, Version::R2000}) {
+  for (Version v : {Version::R14, Version::R2000, Version::R2004}) {
     std::vector<uint8_t> bytes;
     writeDwg(*db, v, bytes);
     auto back = readBytes(bytes);
@@ -382,15 +384,16 @@ TEST(CadkitDwgBlocks, InsertsDrawTheirBlocksAndCyclesAreCut) {
   }
 }
 
-TEST(CadkitDwgHatch, BoundariesComeBackAsOutlinesIn2000Files) {
+TEST(CadkitDwgHatch, BoundariesComeBackAsOutlinesIn2000And2004Files) {
   auto db = createDatabase();
   auto hatch = std::make_unique<Hatch>();
   hatch->loops = {{{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {{2, 2}, {3, 2}, {3, 3}}};
   hatch->patternName = "ANSI31";
   hatch->solidFill = false;
   db->modelSpace().appendEntity(std::move(hatch));
+  for (Version v : {Version::R2000, Version::R2004}) {
   std::vector<uint8_t> bytes;
-  writeDwg(*db, Version::R2000, bytes);
+  writeDwg(*db, v, bytes);
   auto back = readBytes(bytes);
   ASSERT_EQ(back->modelSpace().entityIds().size(), 1u);
   const auto& read = EntityAt<Hatch>(*back, 0);
@@ -400,15 +403,16 @@ TEST(CadkitDwgHatch, BoundariesComeBackAsOutlinesIn2000Files) {
   cadkit_test::RecordingSink sink(*back);
   sink.DrawModelSpace();
   EXPECT_EQ(sink.Kinds(), "polygon polygon");
+  }
   // R14 files have no fixed code for hatches: they are left out.
-  bytes.clear();
+  std::vector<uint8_t> bytes;
   writeDwg(*db, Version::R14, bytes);
   EXPECT_TRUE(readBytes(bytes)->modelSpace().entityIds().empty());
 }
 
 TEST(CadkitDwgVersions, VersionsNotBuiltAreRefused) {
   auto db = ExportLikeDatabase(2.0);
-  for (Version v : {Version::R12, Version::R2004}) {
+  for (Version v : {Version::R12, Version::R2007}) {
     std::vector<uint8_t> out;
     try {
       writeFile(*db, "/nonexistent/x.dwg", SaveType::DWG, v);

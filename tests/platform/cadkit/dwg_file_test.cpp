@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 
 #include "platform/cadkit/dwg_drawing.h"
+#include "platform/cadkit/dwg_paged.h"
 #include "platform/cadkit/error.h"
 #include "tests/support/fuzz_seeds.h"
 #include "platform/cadkit/dwg_sections.h"
@@ -150,7 +152,9 @@ TEST_P(DwgFileTest, DrawingComesBackWithItsTablesAndEntities) {
   const std::vector<uint8_t> bytes = WriteDwgFile(d, GetParam());
   KeepFuzzSeed("dwg", {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
   const std::string magic(bytes.begin(), bytes.begin() + 6);
-  EXPECT_EQ(magic, GetParam() == DwgVersion::R14 ? "AC1014" : "AC1015");
+  EXPECT_EQ(magic, GetParam() == DwgVersion::R14    ? "AC1014"
+                   : GetParam() == DwgVersion::R2000 ? "AC1015"
+                                                     : "AC1018");
   const DwgDrawing back = ReadDwgFile(bytes);
   EXPECT_EQ(back.lunits, 4);
   EXPECT_EQ(back.ltscale, 12.0);
@@ -187,7 +191,7 @@ TEST_P(DwgFileTest, ObjectMapSpansSeveralSections) {
   EXPECT_EQ(back.entities[2999].a.x, 2999.0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Versions, DwgFileTest, ::testing::Values(DwgVersion::R14, DwgVersion::R2000));
+INSTANTIATE_TEST_SUITE_P(Versions, DwgFileTest, ::testing::Values(DwgVersion::R14, DwgVersion::R2000, DwgVersion::R2004));
 
 // Damaged copies of one file: each must raise the kit's error, never crash
 // or read outside the buffer (the sanitizer build checks the latter).
@@ -234,16 +238,68 @@ TEST(DwgFileDamage, DamagedCopiesRaiseTheKitsError) {
 }
 
 TEST(DwgFileDamage, OtherVersionsAreNotSupportedYet) {
-  for (DwgVersion v : {DwgVersion::R12, DwgVersion::R2004}) {
-    try {
-      WriteDwgFile(Fixture(), v);
-      ADD_FAILURE() << "written";
-    } catch (const Error& e) {
-      EXPECT_EQ(e.code(), ErrorCode::NotSupported);
-    }
+  try {
+    WriteDwgFile(Fixture(), DwgVersion::R12);
+    ADD_FAILURE() << "written";
+  } catch (const Error& e) {
+    EXPECT_EQ(e.code(), ErrorCode::NotSupported);
   }
-  const std::string r2004 = "AC1018" + std::string(200, '\0');
-  EXPECT_THROW(ReadDwgFile({reinterpret_cast<const uint8_t*>(r2004.data()), r2004.size()}), Error);
+  const std::string r12 = "AC1009" + std::string(200, '\0');
+  EXPECT_THROW(ReadDwgFile({reinterpret_cast<const uint8_t*>(r12.data()), r12.size()}), Error);
+}
+
+// The paged layout of 2004 files: damaged copies of one file, each placed by
+// reading the file's own maps, must raise the kit's error.
+TEST(DwgFileDamage, DamagedPagedFilesRaiseTheKitsError) {
+  DwgDrawing big = Fixture();
+  DwgEntity line;
+  line.kind = DwgKind::Line;
+  for (int i = 0; i < 3000; ++i) {  // objects over more than one page
+    line.a = {double(i), 0.5 * i, 0}, line.b = {double(i), 1, 0};
+    big.entities.push_back(line);
+  }
+  const std::vector<uint8_t> good = WriteDwgFile(big, DwgVersion::R2004);
+  const auto rl = [](const std::vector<uint8_t>& b, size_t at) {
+    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (uint32_t(b[at + 3]) << 24);
+  };
+  const auto mask = DwgHeaderMask();
+  auto plain = [&](const std::vector<uint8_t>& b, size_t at) {
+    std::vector<uint8_t> p(b.begin() + 0x80 + at, b.begin() + 0x80 + at + 4);
+    for (size_t i = 0; i < 4; ++i) p[i] ^= mask[at + i];
+    return rl(p, 0);
+  };
+  const uint32_t pageMapAt = plain(good, 0x54) + 0x100;
+  // The first data page starts the file's pages; the second one follows it.
+  const uint32_t firstPage = 0x100;
+  const uint32_t firstSize = rl(good, firstPage + 8) ^ (0x4164536B ^ firstPage);
+  const uint32_t secondPage = firstPage + ((0x20 + firstSize + 0x1F) & ~0x1Fu);
+  struct Case {
+    const char* name;
+    std::function<void(std::vector<uint8_t>&)> damage;
+  };
+  const Case cases[] = {
+      {"cut inside the file start", [](auto& b) { b.resize(0xC0); }},
+      {"cut before the page map", [&](auto& b) { b.resize(pageMapAt + 8); }},
+      {"header page id", [](auto& b) { b[0x80] ^= 1; }},
+      {"header page CRC", [](auto& b) { b[0x80 + 0x44] ^= 1; }},
+      {"page map address", [](auto& b) { b[0x80 + 0x57] ^= 0x40; }},
+      {"page map type", [&](auto& b) { b[pageMapAt] ^= 1; }},
+      {"page map checksum", [&](auto& b) { b[pageMapAt + 0x10] ^= 1; }},
+      {"page map packed data", [&](auto& b) { b[pageMapAt + 0x16] ^= 0x40; }},
+      {"page map claims more packed bytes than the file holds",
+       [&](auto& b) { b[pageMapAt + 0xA] = 0x7F; }},
+      {"data page claims more packed bytes than it holds",
+       [&](auto& b) { b[firstPage + 0xA] ^= 0x40; }},
+      {"data page header checksum", [&](auto& b) { b[firstPage + 0x14] ^= 1; }},
+      {"data page data", [&](auto& b) { b[firstPage + 0x30] ^= 1; }},
+      {"second data page section", [&](auto& b) { b[secondPage + 4] ^= 3; }},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> bad = good;
+    c.damage(bad);
+    EXPECT_THROW(ReadDwgFile(bad), Error) << c.name;
+  }
+  EXPECT_EQ(ReadDwgFile(good).entities.size(), big.entities.size());
 }
 
 }  // namespace

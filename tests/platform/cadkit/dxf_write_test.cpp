@@ -155,7 +155,7 @@ TEST(CadkitDxfWrite, AFailedWriteLeavesTheOldFile)
     std::filesystem::path file = folder.path() / "old.dxf";
     std::ofstream(file) << "old contents";
     auto db = ExportLikeDatabase(2.0);
-    EXPECT_THROW(writeFile(*db, file, SaveType::DWG, Version::R2004), Error);
+    EXPECT_THROW(writeFile(*db, file, SaveType::DWG, Version::R12), Error);
     EXPECT_THROW(writeFile(*db, file, SaveType::DXF, Version::R2018), Error);
     std::ifstream in(file);
     std::string contents((std::istreambuf_iterator<char>(in)), {});
@@ -172,7 +172,7 @@ TEST(CadkitDxfWrite, DwgIsNotSupportedYet)
 {
     auto db = createDatabase();
     try {
-        writeFile(*db, "/nonexistent/x.dwg", SaveType::DWG, Version::R2004);
+        writeFile(*db, "/nonexistent/x.dwg", SaveType::DWG, Version::R12);
         ADD_FAILURE();
     } catch (const Error& e) {
         EXPECT_EQ(e.code(), ErrorCode::NotSupported);

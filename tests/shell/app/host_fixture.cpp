@@ -1,5 +1,7 @@
 #include "tests/shell/app/host_fixture.h"
 
+#include "engine/model/objects.h"
+#include "engine/model/selection.h"
 #include "engine/model/support_folders.h"
 #include "shell/app/application.h"
 #include "shell/app/shell_services.h"
@@ -20,13 +22,33 @@ void HostTest::SetUp()
     gShellServices.Alert = recorded.Alert;
     gShellServices.BeginRemovePointSheet = recorded.BeginRemovePointSheet;
     app = std::make_unique<AppController>();
+    // Launching is over: no splash for the documents of a test.
+    app->applicationDidFinishLaunching();
     documents = std::make_unique<ScriptedDocumentController>();
+    scratch_ = std::make_unique<QTemporaryDir>();
+}
+
+QString HostTest::scratchPath(const QString& name) const { return scratch_->filePath(name); }
+
+Objex* HostTest::AddRectangle(Layer* layer, float x, float z, float side, bool selected)
+{
+    Objex* o = CreateObject(kRectangleObj, 1, 1, RGBColor{1, 2, 3}, RGBColor{4, 5, 6}, 1.0f, 1, 0, FloatRect{},
+                            nullptr, nullptr, nullptr, layer, nullptr);
+    const float corners[4][2] = {{0, 0}, {side, 0}, {side, side}, {0, side}};
+    for (const auto& corner : corners)
+        AppendPointToObject(CreatePointAt(x + corner[0], 0.0f, z + corner[1], o), o);
+    o->planBits = 2;  // the Floor plan
+    AppendObjectToLayer(o, layer);
+    if (selected)
+        SelectObj(o, kSelect, 0);
+    return o;
 }
 
 void HostTest::TearDown()
 {
     documents.reset();
     app.reset();
+    scratch_.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QSettings().clear();
     EngineTest::TearDown();

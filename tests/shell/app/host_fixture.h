@@ -7,7 +7,11 @@
 #include "shell/app/document_controller.h"
 #include "tests/support/engine_fixture.h"
 
+struct Layer;
+struct Objex;
+
 #include <QString>
+#include <QTemporaryDir>
 
 #include <deque>
 #include <memory>
@@ -48,10 +52,18 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // A rectangle of the side with its corner at (x, z), on the layer.
+    static Objex* AddRectangle(Layer* layer, float x, float z, float side, bool selected = false);
+    // A folder of the test's own, removed after the test.
+    QString scratchPath(const QString& name) const;
+
     // The snapshot files in the program's temporary folder whose names start
     // with the prefix.
     static int CountFilesWithPrefix(const std::string& prefix);
 
     std::unique_ptr<AppController> app;
     std::unique_ptr<ScriptedDocumentController> documents;
+
+private:
+    std::unique_ptr<QTemporaryDir> scratch_;
 };

@@ -17,11 +17,22 @@ chmod 700 "$scratch/run"
 
 HOME="$scratch/home" TMPDIR="$scratch/tmp" XDG_RUNTIME_DIR="$scratch/run" \
   DOMISTO_SUPPORT_ROOT="$scratch/support" XDG_CONFIG_HOME= XDG_DATA_HOME= \
-  "$program" &
+  "$program" 2>"$scratch/stderr" &
 pid=$!
+
+# The program's visible window whose title names the new document.
+document_window() {
+  for candidate in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
+    case "$(xdotool getwindowname "$candidate" 2>/dev/null)" in
+      *Untitled*) echo "$candidate"; return ;;
+    esac
+  done
+}
 
 fail() {
   echo "$1"
+  echo "The program's messages:"
+  cat "$scratch/stderr"
   kill "$pid" 2>/dev/null
   exit 1
 }
@@ -29,7 +40,7 @@ fail() {
 window=
 for _ in $(seq 1 150); do
   kill -0 "$pid" 2>/dev/null || fail "the program ended before its window showed"
-  window=$(xdotool search --onlyvisible --pid "$pid" --name "Untitled" 2>/dev/null | head -n 1)
+  window=$(document_window)
   [ -n "$window" ] && break
   sleep 0.2
 done
@@ -38,21 +49,29 @@ done
 snapshots=$(find "$scratch/tmp" "$scratch/run" -name 'com.velmorworks.domistopro_1200_*' -type f | wc -l)
 [ "$snapshots" -gt 0 ] || fail "the new document stored no undo snapshot"
 
-# The virtual display has no window manager: focus the window, then press Quit.
-xdotool windowfocus --sync "$window" 2>/dev/null || xdotool mousemove --window "$window" 50 50
-xdotool key ctrl+q
-
+# The virtual display has no window manager: focus the window, then press
+# Quit. A press that comes before the program has taken the focus is lost,
+# so it is pressed again, on the document window found afresh, while the
+# program runs.
 status=
-for _ in $(seq 1 150); do
-  if ! kill -0 "$pid" 2>/dev/null; then
-    wait "$pid"
-    status=$?
-    break
+for _ in $(seq 1 10); do
+  window=$(document_window)
+  if [ -n "$window" ]; then
+    xdotool windowfocus --sync "$window" 2>/dev/null
+    sleep 0.3
+    xdotool key ctrl+q
   fi
-  sleep 0.2
+  for _ in $(seq 1 15); do
+    if ! kill -0 "$pid" 2>/dev/null; then
+      wait "$pid"
+      status=$?
+      break 2
+    fi
+    sleep 0.2
+  done
 done
 [ -n "$status" ] || fail "the program did not quit on its Quit shortcut"
-[ "$status" -eq 0 ] || { echo "the program ended with status $status"; exit 1; }
+[ "$status" -eq 0 ] || { echo "the program ended with status $status"; cat "$scratch/stderr"; exit 1; }
 
 left=$(find "$scratch/tmp" "$scratch/run" -name 'com.velmorworks.domistopro_1200_*' -type f)
 [ -z "$left" ] || { echo "undo snapshots left behind: $left"; exit 1; }

@@ -5,6 +5,10 @@
 #include "engine/model/replaceable.h"
 #include "engine/plan/dynamic_draw_engine.h"
 #include "engine/plan/plan_text.h"
+#include "engine/model/planar_polygons.h"
+#include "engine/openings3d/slots.h"
+
+#include <cstdlib>
 #include "tests/engine/fileformats/settings_block_fixture.h"
 
 namespace {
@@ -59,6 +63,29 @@ TEST(SolidaneReplacements, InstallFillsTheSlot)
     StandardTextBottomGrowth.Restore();
     EXPECT_EQ(RoundDimensionCoordinate(40000.4f), 32767);
     EXPECT_EQ(StandardTextBottomGrowth(), 5);
+}
+
+TEST(SolidaneReplacements, TheTemplatesGetNoWallNorRoofTrim)
+{
+    InstallSolidaneReplacements();
+    EXPECT_EQ(CreateMoulding.Current(), &SolidaneCreateMoulding);
+    EXPECT_EQ(CreatePaneling.Current(), &SolidaneCreatePaneling);
+    EXPECT_EQ(BuildCustomTrimPlanesForWalls.Current(), &SolidaneBuildCustomTrimPlanesForWalls);
+    // The roof trim builder owns the array it is handed, even when it builds
+    // nothing (the sanitizer build sees a leak otherwise).
+    CreateRoofAttachmentTrimPlane(nullptr, static_cast<PlaneVertex*>(std::calloc(4, sizeof(PlaneVertex))), 4, 1, 1);
+    for (auto* slot : {&CreateMoulding, &CreatePaneling})
+        slot->Restore();
+    BuildCustomTrimPlanesForWalls.Restore();
+    CreateRoofAttachmentTrimPlane.Restore();
+    FinalTextureID.Restore();
+    RenderGLBackground.Restore();
+    CorrectReadDocState.Restore();
+    DynamicDrawEngineKeepsFillColors.Restore();
+    RoundDimensionCoordinate.Restore();
+    StandardTextBottomGrowth.Restore();
+    AdjustRTSurfaceMaterial.Restore();
+    EXPECT_EQ(CreateMoulding.Current(), &HostCreateMoulding);
 }
 
 }  // namespace

@@ -1,0 +1,148 @@
+// A fence or an edging is rebuilt from scratch on every edit and on every drag
+// step of one of its points, so its build must cost little more than making
+// the pieces it consists of. Each benchmark has its baseline beside it,
+// measured in the same run: creating and linking as many objects and points
+// with CreateObject and CreatePoint, and freeing them, as the build makes and
+// the next build frees.
+
+#include "engine/construct3d/construct3d_hooks.h"
+#include "engine/construct3d/edging.h"
+#include "engine/construct3d/fences.h"
+#include "engine/model/deleting.h"
+#include "engine/model/doc_state.h"
+#include "engine/model/document.h"
+#include "engine/model/objects.h"
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+namespace {
+
+// A current document in inches at scale 36 (1 inch = 2 plan units).
+struct InchDocument {
+    InchDocument()
+    {
+        model = CreateDocumentModel();
+        InstallConstruct3DHooks();
+        gCurDocument->itsDocState->worldUnitCode = 1;
+        gCurDocument->itsDocState->drawingScale = 36.0f;
+        gCurDocument->itsDocState->splineSteps = 10;
+    }
+    ~InchDocument() { DisposeDocumentModel(model); }
+    DocumentModel* model;
+};
+
+struct PathPoint {
+    Vector3 position, in, out;
+};
+
+Objex* PathObject(int16_t type, bool closed, const std::vector<PathPoint>& path)
+{
+    const RGBColor white{65535, 65535, 65535};
+    Objex* object = CreateObject(type, closed ? 1 : 0, 1, white, white, 1.0f, 1, 0, FloatRect{}, nullptr, nullptr,
+                                 nullptr, nullptr, nullptr);
+    for (const PathPoint& p : path) {
+        Poinz* point = CreatePointAt(p.position.x, p.position.y, p.position.z, object);
+        point->inTangent = p.in;
+        point->outTangent = p.out;
+        AppendPointToObject(point, object);
+    }
+    object->ringCount = 1;
+    AppendObjectToLayer(object, GetLayerFromName("First Floor"));
+    return object;
+}
+
+// A closed picket fence round a square of side 4,800.
+Objex* PicketSquare()
+{
+    Objex* fence = PathObject(kFenceObj, true,
+                              {{{0, 0, 0}, {}, {}}, {{4800, 0, 0}, {}, {}}, {{4800, 0, 4800}, {}, {}},
+                               {{0, 0, 4800}, {}, {}}});
+    fence->textureID = kPicketFenceStyle;
+    return fence;
+}
+
+// A full circle of four quarter arcs, about 10,000 long.
+Objex* CurvedEdging()
+{
+    const float r = 1591.5f;
+    const float k = 1.6569f * r;  // the cubic closest to a circular arc
+    return PathObject(kEdgingObj, false,
+                      {{{r, 0, 0}, {}, {0, 0, k}},
+                       {{0, 0, r}, {-k, 0, 0}, {-k, 0, 0}},
+                       {{-r, 0, 0}, {0, 0, -k}, {0, 0, -k}},
+                       {{0, 0, -r}, {k, 0, 0}, {k, 0, 0}},
+                       {{r, 0, 0}, {0, 0, k}, {}}});
+}
+
+using Update = void (*)(Objex*);
+
+std::vector<int> PiecePointCounts(const Objex* owner)
+{
+    std::vector<int> counts;
+    for (const Objex* piece = static_cast<const Objex*>(owner->typeData); piece; piece = piece->next) {
+        int n = 0;
+        for (const Poinz* p = piece->firstPoint; p; p = p->next)
+            ++n;
+        counts.push_back(n);
+    }
+    return counts;
+}
+
+void Build(benchmark::State& state, Objex* (*make)(), Update update)
+{
+    InchDocument document;
+    Objex* object = make();
+    update(object);
+    const size_t pieces = PiecePointCounts(object).size();
+    for (auto _ : state)
+        update(object);
+    state.counters["pieces"] = static_cast<double>(pieces);
+}
+
+// Baseline: as many pieces of as many points, created, linked in a list as
+// the build hangs them, and freed as the next build frees them.
+void MakePieces(benchmark::State& state, Objex* (*make)(), Update update)
+{
+    InchDocument document;
+    Objex* object = make();
+    update(object);
+    const std::vector<int> counts = PiecePointCounts(object);
+    const RGBColor white{65535, 65535, 65535};
+    for (auto _ : state) {
+        Objex* first = nullptr;
+        Objex** link = &first;
+        for (int n : counts) {
+            Objex* piece = CreateObject(object->type, 1, 1, white, white, 1.0f, 0, 0, FloatRect{}, nullptr, nullptr,
+                                        nullptr, nullptr, nullptr);
+            for (int i = 0; i < n; ++i)
+                AppendPointToObject(CreatePoint(0, 0, 0, 0, 0, 0, static_cast<float>(i), -1.0f, 2.0f, 0, 0, 0, 0,
+                                                0, 0, piece),
+                                    piece);
+            piece->sourceObject = object;
+            *link = piece;
+            link = &piece->next;
+        }
+        benchmark::DoNotOptimize(first);
+        DeleteObjectList(first);
+    }
+    state.counters["pieces"] = static_cast<double>(counts.size());
+}
+
+void BM_UpdateFenceObjectPicketSquare(benchmark::State& state) { Build(state, &PicketSquare, &UpdateFenceObject); }
+void BM_UpdateFenceObjectPicketSquareBaseline(benchmark::State& state)
+{
+    MakePieces(state, &PicketSquare, &UpdateFenceObject);
+}
+void BM_UpdateEdgingObjectCurved(benchmark::State& state) { Build(state, &CurvedEdging, &UpdateEdgingObject); }
+void BM_UpdateEdgingObjectCurvedBaseline(benchmark::State& state)
+{
+    MakePieces(state, &CurvedEdging, &UpdateEdgingObject);
+}
+BENCHMARK(BM_UpdateFenceObjectPicketSquare)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UpdateFenceObjectPicketSquareBaseline)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UpdateEdgingObjectCurved)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UpdateEdgingObjectCurvedBaseline)->Unit(benchmark::kMillisecond);
+
+}  // namespace

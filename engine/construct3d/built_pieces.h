@@ -1,0 +1,49 @@
+#pragma once
+// Helpers shared by the builders of staircases, railings, fences and edging:
+// their 3D pieces are closed objects of one or two rings, unlinked from every
+// layer and appended at the end of the owner's piece list (typeData,
+// AppendBuilt3DPiece), each pointing back to the owner through sourceObject. Lengths are plan units; y is
+// negative upward. All of them need a current document with its settings.
+
+#include "engine/model/records.h"
+
+#include <cstdint>
+#include <vector>
+
+struct Objex;
+
+constexpr float kHalfPi = 1.5707964f;
+
+// The texture, colour and scale one piece shows.
+struct PieceMaterial {
+    int32_t textureID;
+    RGBColor color;
+    ShortPoint scale;
+};
+
+// Material slot 2 to 5 of an object (textureIDn, colorn, textureScalen);
+// any other number gives slot 5.
+PieceMaterial SlotMaterial(const Objex* object, int slot);
+
+// A world length in plan units of the current document.
+float ToPlan(float world);
+// A length given in inches, in plan units; inch documents are unchanged.
+float InchesToPlan(float inches);
+
+// The point `length` further along the plan direction `angle`, at p's height.
+Vector3 Along(const Vector3& p, float angle, float length);
+Vector3 AtY(const Vector3& p, float y);
+// The plan direction from a to b; the plan length through length when given.
+float Direction(const Vector3& a, const Vector3& b, float* length);
+
+// A closed piece of one ring (top null) or of two rings, appended to the
+// owner's pieces; every point takes the material on both sides. Null when it
+// could not be made.
+Objex* AddPiece(Objex* owner, int16_t type, int32_t subtype, const std::vector<Vector3>& bottom,
+                const std::vector<Vector3>* top, const PieceMaterial& material, bool faceUV);
+// A solid between two rings of the same plan corners, at two y values.
+Objex* AddBlock(Objex* owner, int16_t type, int32_t subtype, const std::vector<Vector3>& corners, float bottomY,
+                float topY, const PieceMaterial& material);
+// The corners of a square of half-width h about c, its sides along and
+// across the direction.
+std::vector<Vector3> SquareCorners(const Vector3& c, float angle, float h);
