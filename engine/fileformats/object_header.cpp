@@ -79,25 +79,15 @@ int32_t ResolveForWrite(int32_t id, RGBColor* color, RGBColor* secondColor, Shor
 // made allocating and freeing them a large part of opening a file.
 class IdentifierSet {
 public:
-    bool Contains(uint32_t id) const
-    {
-        if (id == 0)
-            return hasZero_;
-        if (slots_.empty())
-            return false;
-        for (std::size_t i = SlotOf(id);; i = (i + 1) & mask_) {
-            if (slots_[i] == id)
-                return true;
-            if (slots_[i] == 0)
-                return false;
-        }
-    }
+    void Insert(uint32_t id) { InsertNew(id); }
 
-    void Insert(uint32_t id)
+    // Inserts `id` and answers true when it was not there yet.
+    bool InsertNew(uint32_t id)
     {
         if (id == 0) {
+            const bool added = !hasZero_;
             hasZero_ = true;
-            return;
+            return added;
         }
         // At most half full, so that probes stay short.
         if ((count_ + 1) * 2 > slots_.size())
@@ -105,17 +95,21 @@ public:
         std::size_t i = SlotOf(id);
         while (slots_[i] != 0 && slots_[i] != id)
             i = (i + 1) & mask_;
-        if (slots_[i] == 0) {
-            slots_[i] = id;
-            ++count_;
-        }
+        if (slots_[i] != 0)
+            return false;
+        slots_[i] = id;
+        ++count_;
+        return true;
     }
 
 private:
     std::size_t SlotOf(uint32_t id) const
     {
-        // Fibonacci hashing spreads the runs of consecutive identifiers.
-        return static_cast<std::size_t>((uint64_t{id} * 0x9E3779B97F4A7C15ull) >> shift_) & mask_;
+        // Fibonacci hashing of the identifier's block of 16 spreads the
+        // blocks, while the 16 of a block share a cache line: a file's
+        // identifiers mostly come in runs of consecutive ones.
+        const std::size_t block = static_cast<std::size_t>((uint64_t{id >> 4} * 0x9E3779B97F4A7C15ull) >> shift_);
+        return ((block << 4) | (id & 15u)) & mask_;
     }
 
     void Grow()
@@ -214,9 +208,9 @@ void GiveBack(uint32_t* counter, uint32_t drawn)
 
 uint32_t AcceptIdentifier(uint32_t stored, uint32_t* counter, IdentifierSet* inUse)
 {
-    uint32_t id = stored;
-    if (id == 0 || id >= *counter || inUse->Contains(id))
-        id = (*counter)++;
+    if (stored != 0 && stored < *counter && inUse->InsertNew(stored))
+        return stored;
+    const uint32_t id = (*counter)++;
     inUse->Insert(id);
     return id;
 }
