@@ -4,6 +4,7 @@
 #include "engine/model/shell_services.h"
 
 int16_t gCurTool;
+int16_t gCurToolSet;
 uint8_t gTrackingMouse;
 int16_t gCurSnap;
 Objex* gWorkbenchObject;
@@ -13,6 +14,7 @@ namespace {
 void ResetEditState()
 {
     gCurTool = 0;
+    gCurToolSet = 1;
     gTrackingMouse = 0;
     gCurSnap = kSnapNone;
     gWorkbenchObject = nullptr;

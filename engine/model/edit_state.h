@@ -10,6 +10,8 @@
 struct Objex;
 
 extern int16_t gCurTool;         // current tool number; 0 or less: none
+// The plan whose tools the plan tool palette shows (0 Foundation .. 8 Detail).
+extern int16_t gCurToolSet;
 extern uint8_t gTrackingMouse;   // set while a tracker follows a drag
 extern int16_t gCurSnap;         // current snap mode (SnapMode), 500 at start
 extern Objex* gWorkbenchObject;  // the object a tool is editing, or null

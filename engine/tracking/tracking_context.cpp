@@ -24,6 +24,7 @@ float gPrevTrackConstrainAngle;
 float gXResizeDirection, gYResizeDirection, gZResizeDirection;
 FloatRect gDataRect;
 Float3DRect gData3DRect;
+float gWidthHeightDepth[3];
 uint8_t gMouseCaptured;
 uint8_t gResetToWallTool;
 int16_t gResetWallTool;
@@ -49,6 +50,7 @@ void ResetTrackingContext()
     gXResizeDirection = gYResizeDirection = gZResizeDirection = 1.0f;
     gDataRect = FloatRect{};
     gData3DRect = Float3DRect{};
+    gWidthHeightDepth[0] = gWidthHeightDepth[1] = gWidthHeightDepth[2] = 0.0f;
     gMouseCaptured = 0;
     gResetToWallTool = 0;
     gResetWallTool = kInteriorWallTool;

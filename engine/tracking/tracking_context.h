@@ -47,6 +47,9 @@ extern float gPrevTrackConstrainAngle;
 extern float gXResizeDirection, gYResizeDirection, gZResizeDirection;
 extern FloatRect gDataRect;      // selection bounds at the press
 extern Float3DRect gData3DRect;
+// The selection's width (x), height (y) and depth (z) at the press, in world
+// units, as the status readout shows them.
+extern float gWidthHeightDepth[3];
 extern uint8_t gMouseCaptured;   // the press is being handled
 // A tracking run that began with a wall tool on selected wall parts ends on
 // that wall tool again.

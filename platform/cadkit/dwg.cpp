@@ -7,6 +7,8 @@
 #include "platform/cadkit/entities.h"
 #include "platform/files.h"
 
+#include <optional>
+#include <typeindex>
 #include <unordered_map>
 
 namespace cadkit {
@@ -247,6 +249,45 @@ std::unique_ptr<Entity> FromRecord(const DwgEntity& e) {
   return nullptr;
 }
 
+// The model-space entities the file carries, each converted when the writer
+// comes to it.
+class ModelSpaceSource : public DwgEntitySource {
+public:
+  ModelSpaceSource(const BlockTableRecord& model, FileNames& names, bool hatches) : names_(names) {
+    entities_.reserve(model.entityIds().size());
+    // What the file makes of each class of entity, found by converting its first one.
+    std::unordered_map<std::type_index, std::optional<DwgKind>> kinds;
+    DwgEntity e;
+    for (ObjectIterator it = model.newIterator(); !it.done(); it.step()) {
+      const Entity* entity = it.entity();
+      if (!entity) continue;
+      auto [kind, added] = kinds.try_emplace(typeid(*entity));
+      if (added && ToRecord(names_, *entity, e = DwgEntity())) kind->second = e.kind;
+      if (!kind->second || (!hatches && *kind->second == DwgKind::Hatch)) continue;
+      size_t extra = 0;
+      if (*kind->second == DwgKind::Polyline2d) extra = dynamic_cast<const Polyline2d&>(*entity).vertices.size() + 1;
+      if (*kind->second == DwgKind::Polyline3d) extra = dynamic_cast<const Polyline3d&>(*entity).points.size() + 1;
+      entities_.push_back({entity, &names_.layer(entity->layerId()), extra});
+    }
+  }
+  size_t count() const override { return entities_.size(); }
+  const std::string& layer(size_t index) override { return *entities_[index].layer; }
+  size_t extraHandles(size_t index) override { return entities_[index].extraHandles; }
+  void read(size_t index, DwgEntity& out) override {
+    out = DwgEntity();
+    ToRecord(names_, *entities_[index].entity, out);
+  }
+
+private:
+  struct Kept {
+    const Entity* entity;
+    const std::string* layer;  // as the file spells it, kept by `names_`
+    size_t extraHandles;
+  };
+  FileNames& names_;
+  std::vector<Kept> entities_;
+};
+
 // Inserts and dimensions that would make a block contain itself, directly or
 // through other blocks, are dropped: drawing such a block would never end.
 void DropCyclicInserts(DwgDrawing& drawing) {
@@ -293,8 +334,6 @@ void writeDwg(const Database& database, Version version, std::vector<std::uint8_
     drawing.layers.push_back({EncodeCodePageText(layer->getName()), color,
                               EncodeCodePageText(NameOf(database, layer->linetypeObjectId(), "Continuous"))});
   }
-  const BlockTableRecord& model = database.modelSpace();
-  drawing.entities.reserve(model.entityIds().size());
   FileNames names(database);
   auto records = [&](const BlockTableRecord& block, std::vector<DwgEntity>& out) {
     for (ObjectIterator it = block.newIterator(); !it.done(); it.step()) {
@@ -302,111 +341,144 @@ void writeDwg(const Database& database, Version version, std::vector<std::uint8_
       if (Entity* entity = it.entity(); entity && ToRecord(names, *entity, e)) out.push_back(std::move(e));
     }
   };
-  records(model, drawing.entities);
   for (ObjectId id : database.table(TableKind::Block).recordIds()) {
     auto* block = database.open<BlockTableRecord>(id);
     if (block->isErased() || block->isLayout()) continue;
     drawing.blocks.push_back({EncodeCodePageText(block->getName()), P(block->origin), {}});
     records(*block, drawing.blocks.back().entities);
   }
-  if (fileVersion == DwgVersion::R14) {  // hatches have no fixed object code there: left out
-    auto isHatch = [](const DwgEntity& e) { return e.kind == DwgKind::Hatch; };
-    std::erase_if(drawing.entities, isHatch);
-    for (DwgBlock& block : drawing.blocks) std::erase_if(block.entities, isHatch);
-  }
+  // Hatches have no fixed object code in R14 files: they are left out there.
+  const bool hatches = fileVersion != DwgVersion::R14;
+  if (!hatches)
+    for (DwgBlock& block : drawing.blocks)
+      std::erase_if(block.entities, [](const DwgEntity& e) { return e.kind == DwgKind::Hatch; });
+  ModelSpaceSource model(database.modelSpace(), names, hatches);
   if (out.empty()) {
-    out = WriteDwgFile(drawing, fileVersion);
+    out = WriteDwgFile(drawing, fileVersion, model);
   } else {
-    const std::vector<uint8_t> bytes = WriteDwgFile(drawing, fileVersion);
+    const std::vector<uint8_t> bytes = WriteDwgFile(drawing, fileVersion, model);
     out.insert(out.end(), bytes.begin(), bytes.end());
   }
 }
 
-std::unique_ptr<Database> readDwg(std::span<const std::uint8_t> bytes) {
-  const DwgVersion fileVersion = DwgFileVersion(bytes);
-  DwgDrawing drawing = ReadDwgFile(bytes);
-  DropCyclicInserts(drawing);
-  std::unique_ptr<Database> db = createDatabase(true);
-  db->setOriginalFileVersion(fileVersion == DwgVersion::R14    ? Version::R14
-                             : fileVersion == DwgVersion::R2004 ? Version::R2004
-                                                                : Version::R2000);
-  if (drawing.lunits >= 1 && drawing.lunits <= 5) db->setLUNITS(static_cast<int16_t>(drawing.lunits));
-  if (drawing.ltscale > 0) db->setLTSCALE(drawing.ltscale);
+namespace {
 
-  SymbolTable& linetypes = db->table(TableKind::Linetype);
-  for (const DwgLinetype& lt : drawing.linetypes) {
-    const std::string name = DecodeCodePageText(lt.name, false);
-    if (name.empty() || linetypes.has(name)) continue;
-    auto record = LinetypeTableRecord::createObject();
-    record->setName(name);
-    record->setComments(DecodeCodePageText(lt.description, false));
-    record->patternLength = lt.patternLength;
-    record->dashes = lt.dashes;
-    linetypes.add(std::move(record));
+// Builds the database as the reader goes: tables and block records first,
+// model-space entities one by one, the blocks' entities at the end.
+class DatabaseBuilder : public DwgReadSink {
+public:
+  explicit DatabaseBuilder(Version version) : db_(createDatabase(true)) { db_->setOriginalFileVersion(version); }
+
+  void tables(const DwgDrawing& drawing) override {
+    if (drawing.lunits >= 1 && drawing.lunits <= 5) db_->setLUNITS(static_cast<int16_t>(drawing.lunits));
+    if (drawing.ltscale > 0) db_->setLTSCALE(drawing.ltscale);
+    for (const DwgLinetype& lt : drawing.linetypes) {
+      const std::string name = DecodeCodePageText(lt.name, false);
+      if (name.empty() || linetypes_.has(name)) continue;
+      auto record = LinetypeTableRecord::createObject();
+      record->setName(name);
+      record->setComments(DecodeCodePageText(lt.description, false));
+      record->patternLength = lt.patternLength;
+      record->dashes = lt.dashes;
+      linetypes_.add(std::move(record));
+    }
+    for (const DwgLayer& layer : drawing.layers) {
+      const std::string name = DecodeCodePageText(layer.name, false);
+      if (name.empty()) continue;
+      LayerTableRecord* record = nullptr;
+      if (ObjectId id = layers_.getAt(name); !id.isNull()) {
+        record = db_->open<LayerTableRecord>(id);
+      } else {
+        auto fresh = LayerTableRecord::createObject();
+        fresh->setName(name);
+        record = db_->open<LayerTableRecord>(layers_.add(std::move(fresh)));
+      }
+      const int16_t color = layer.color < 0 ? static_cast<int16_t>(-layer.color) : layer.color;
+      record->isOff = layer.color < 0;
+      record->color = color >= 1 && color <= 255 ? color : 7;
+      record->linetypeId = linetypeId(layer.linetype, db_->getLinetypeContinuousId());
+    }
+    for (const DwgBlock& block : drawing.blocks) {
+      const std::string name = DecodeCodePageText(block.name, false);
+      if (name.empty() || blocks_.has(name)) {
+        ownBlocks_.push_back(nullptr);  // a name given twice keeps its first block
+        continue;
+      }
+      auto record = std::make_unique<BlockTableRecord>();
+      record->setName(name);
+      record->origin = Pt(block.base);
+      ownBlocks_.push_back(db_->open<BlockTableRecord>(blocks_.add(std::move(record))));
+    }
   }
-  auto linetypeId = [&](const std::string& name, ObjectId fallback) {
-    const ObjectId id = linetypes.getAt(DecodeCodePageText(name, false));
+
+  void entity(DwgEntity&& e) override { append(db_->modelSpace(), e); }
+
+  std::unique_ptr<Database> finish(DwgDrawing& drawing) {
+    DropCyclicInserts(drawing);
+    for (size_t k = 0; k < drawing.blocks.size() && k < ownBlocks_.size(); ++k)
+      if (ownBlocks_[k])
+        for (const DwgEntity& e : drawing.blocks[k].entities) append(*ownBlocks_[k], e);
+    return std::move(db_);
+  }
+
+private:
+  ObjectId linetypeId(const std::string& name, ObjectId fallback) {
+    const ObjectId id = linetypes_.getAt(DecodeCodePageText(name, false));
     return id.isNull() ? fallback : id;
-  };
-  SymbolTable& layers = db->table(TableKind::Layer);
-  for (const DwgLayer& layer : drawing.layers) {
-    const std::string name = DecodeCodePageText(layer.name, false);
-    if (name.empty()) continue;
-    LayerTableRecord* record = nullptr;
-    if (ObjectId id = layers.getAt(name); !id.isNull()) {
-      record = db->open<LayerTableRecord>(id);
-    } else {
-      auto fresh = LayerTableRecord::createObject();
-      fresh->setName(name);
-      record = db->open<LayerTableRecord>(layers.add(std::move(fresh)));
-    }
-    const int16_t color = layer.color < 0 ? static_cast<int16_t>(-layer.color) : layer.color;
-    record->isOff = layer.color < 0;
-    record->color = color >= 1 && color <= 255 ? color : 7;
-    record->linetypeId = linetypeId(layer.linetype, db->getLinetypeContinuousId());
   }
-  SymbolTable& blocks = db->table(TableKind::Block);
-  std::vector<BlockTableRecord*> ownBlocks;
-  for (const DwgBlock& block : drawing.blocks) {
-    const std::string name = DecodeCodePageText(block.name, false);
-    if (name.empty() || blocks.has(name)) {
-      ownBlocks.push_back(nullptr);  // a name given twice keeps its first block
-      continue;
-    }
-    auto record = std::make_unique<BlockTableRecord>();
-    record->setName(name);
-    record->origin = Pt(block.base);
-    ownBlocks.push_back(db->open<BlockTableRecord>(blocks.add(std::move(record))));
-  }
-  std::unordered_map<std::string, ObjectId> layerIds, linetypeIds, blockIds;  // by the file's spelling
-  auto append = [&](BlockTableRecord& owner, const DwgEntity& e) {
+
+  void append(BlockTableRecord& owner, const DwgEntity& e) {
     std::unique_ptr<Entity> entity = FromRecord(e);
     if (e.kind == DwgKind::Insert || e.kind == DwgKind::Dimension) {
-      auto [block, newBlock] = blockIds.try_emplace(e.block);
-      if (newBlock) block->second = blocks.getAt(DecodeCodePageText(e.block, false));
+      auto [block, newBlock] = blockIds_.try_emplace(e.block);
+      if (newBlock) block->second = blocks_.getAt(DecodeCodePageText(e.block, false));
       // A null block, when the file names none, draws nothing.
       if (auto* insert = dynamic_cast<BlockReference*>(entity.get())) insert->blockId = block->second;
       if (auto* dimension = dynamic_cast<Dimension*>(entity.get())) dimension->blockId = block->second;
     }
-    auto [layer, newLayer] = layerIds.try_emplace(e.layer);
-    if (newLayer) {
-      const ObjectId id = layers.getAt(DecodeCodePageText(e.layer, false));
-      layer->second = id.isNull() ? db->getLayerZeroId() : id;
+    // Neighbouring entities mostly share their layer and linetype.
+    if (e.layer != lastLayer_) {
+      lastLayer_ = e.layer;
+      auto [layer, newLayer] = layerIds_.try_emplace(e.layer);
+      if (newLayer) {
+        const ObjectId id = layers_.getAt(DecodeCodePageText(e.layer, false));
+        layer->second = id.isNull() ? db_->getLayerZeroId() : id;
+      }
+      layerId_ = layer->second;
     }
-    entity->setLayer(layer->second);
-    auto [linetype, newLinetype] = linetypeIds.try_emplace(e.linetype);
-    if (newLinetype)
-      linetype->second = e.linetype.empty() ? db->getLinetypeByLayerId() : linetypeId(e.linetype, db->getLinetypeByLayerId());
-    entity->setLinetype(linetype->second);
+    entity->setLayer(layerId_);
+    if (e.linetype != lastLinetype_) {
+      lastLinetype_ = e.linetype;
+      auto [linetype, newLinetype] = linetypeIds_.try_emplace(e.linetype);
+      if (newLinetype)
+        linetype->second =
+            e.linetype.empty() ? db_->getLinetypeByLayerId() : linetypeId(e.linetype, db_->getLinetypeByLayerId());
+      linetypeId_ = linetype->second;
+    }
+    entity->setLinetype(linetypeId_);
     entity->setColorIndex(e.color >= 0 && e.color <= 256 ? e.color : 256);
     owner.appendEntity(std::move(entity));
-  };
-  for (size_t k = 0; k < drawing.blocks.size(); ++k)
-    if (ownBlocks[k])
-      for (const DwgEntity& e : drawing.blocks[k].entities) append(*ownBlocks[k], e);
-  BlockTableRecord& model = db->modelSpace();
-  for (const DwgEntity& e : drawing.entities) append(model, e);
-  return db;
+  }
+
+  std::unique_ptr<Database> db_;
+  SymbolTable& linetypes_ = db_->table(TableKind::Linetype);
+  SymbolTable& layers_ = db_->table(TableKind::Layer);
+  SymbolTable& blocks_ = db_->table(TableKind::Block);
+  std::vector<BlockTableRecord*> ownBlocks_;
+  std::unordered_map<std::string, ObjectId> layerIds_, linetypeIds_, blockIds_;  // by the file's spelling
+  std::string lastLayer_ = "\n", lastLinetype_ = "\n";
+  ObjectId layerId_, linetypeId_;
+};
+
+}  // namespace
+
+std::unique_ptr<Database> readDwg(std::span<const std::uint8_t> bytes) {
+  const DwgVersion fileVersion = DwgFileVersion(bytes);
+  DatabaseBuilder builder(fileVersion == DwgVersion::R14     ? Version::R14
+                          : fileVersion == DwgVersion::R2004 ? Version::R2004
+                                                             : Version::R2000);
+  DwgDrawing drawing = ReadDwgFile(bytes, builder);
+  return builder.finish(drawing);
 }
 
 }  // namespace cadkit

@@ -90,10 +90,9 @@ void DwgBitWriter::bits(uint64_t value, unsigned count) {
   if (pendingBits_ >= 32) {
     pendingBits_ -= 32;
     const uint32_t word = static_cast<uint32_t>(pending_ >> pendingBits_);
-    const size_t at = data_.size();
-    data_.resize(at + 4);
-    data_[at] = static_cast<uint8_t>(word >> 24), data_[at + 1] = static_cast<uint8_t>(word >> 16);
-    data_[at + 2] = static_cast<uint8_t>(word >> 8), data_[at + 3] = static_cast<uint8_t>(word);
+    const uint8_t four[4] = {static_cast<uint8_t>(word >> 24), static_cast<uint8_t>(word >> 16),
+                             static_cast<uint8_t>(word >> 8), static_cast<uint8_t>(word)};
+    data_.insert(data_.end(), four, four + 4);
     pending_ &= (uint64_t{1} << pendingBits_) - 1;
   }
 }

@@ -90,9 +90,40 @@ struct DwgDrawing {
 
 // The bytes of a DWG file of `version` (R14, 2000 or 2004) holding `drawing`.
 std::vector<uint8_t> WriteDwgFile(const DwgDrawing& drawing, DwgVersion version);
+
+// Where a writer that converts as it goes gets the model-space entities: each
+// one by its index, into a record the writer reuses, so no list of them is made.
+class DwgEntitySource {
+public:
+  virtual ~DwgEntitySource() = default;
+  virtual size_t count() const = 0;
+  virtual const std::string& layer(size_t index) = 0;
+  // The handles entity `index` takes besides its own: an old-style
+  // polyline's vertices and end mark.
+  virtual size_t extraHandles(size_t index) = 0;
+  // Fills `out`, a record of the previous entity or a fresh one.
+  virtual void read(size_t index, DwgEntity& out) = 0;
+};
+
+// As above, with the model-space entities from `entities` (those of `drawing` are not used).
+std::vector<uint8_t> WriteDwgFile(const DwgDrawing& drawing, DwgVersion version, DwgEntitySource& entities);
 // Reads a DWG file of R14, 2000 or 2004; throws the kit's error for any
 // other version and for damaged contents.
 DwgDrawing ReadDwgFile(std::span<const uint8_t> bytes);
+
+// Where a reader that builds as it goes gets a file's contents: first the
+// header settings, tables and blocks (without their entities), then each
+// model-space entity in file order, so no list of them is kept.
+class DwgReadSink {
+public:
+  virtual ~DwgReadSink() = default;
+  virtual void tables(const DwgDrawing& drawing) = 0;
+  virtual void entity(DwgEntity&& entity) = 0;
+};
+
+// Reads as above, handing model-space entities to `sink`; the returned
+// drawing holds everything else, the blocks with their entities.
+DwgDrawing ReadDwgFile(std::span<const uint8_t> bytes, DwgReadSink& sink);
 
 // The version named by a file's first six bytes; throws when it is none of
 // AC1009, AC1014, AC1015, AC1018.

@@ -60,13 +60,15 @@ class Reader {
 public:
   Reader(std::span<const uint8_t> file, DwgVersion version) : file_(file), version_(version) {}
 
-  DwgDrawing read();
+  DwgDrawing read(DwgReadSink& sink);
 
 private:
   bool r2000() const { return version_ >= DwgVersion::R2000; }
   bool r2004() const { return version_ >= DwgVersion::R2004; }
   void readClasses(std::span<const uint8_t> data);
   void readObject(uint64_t mapHandle, uint32_t offset);
+  uint16_t typeAt(uint32_t offset) const;
+  DwgEntity finish(EntityRecord& record);
   void readTableEntry(DwgBitReader& r, std::string& name) {
     name = r.TV();
     r.B(), r.BS(), r.B();
@@ -91,9 +93,9 @@ private:
   DwgVersion version_;
   DwgHeader header_;
   std::map<uint16_t, std::string> classes_;
+  DwgReadSink* sink_ = nullptr;
   std::map<uint64_t, LayerRecord> layers_;
   std::map<uint64_t, DwgLinetype> linetypes_;
-  std::vector<EntityRecord> entities_;
   std::map<uint64_t, VertexRecord> vertices_;
   std::map<uint64_t, BlockRecord> blocks_;
   std::vector<EntityRecord> blockEntities_;
@@ -305,7 +307,33 @@ void Reader::readObject(uint64_t mapHandle, uint32_t offset) {
   }
   if (*kind == DwgKind::Dimension) h.H();  // its style
   if (*kind == DwgKind::Insert || *kind == DwgKind::Dimension) e.block = Resolve(h.H(), handle);
-  (e.modelSpace ? entities_ : blockEntities_).push_back(std::move(e));
+  if (e.modelSpace) sink_->entity(finish(e));
+  else blockEntities_.push_back(std::move(e));
+}
+
+uint16_t Reader::typeAt(uint32_t offset) const {
+  DwgBitReader sizeReader(file_.subspan(offset));
+  sizeReader.MS();
+  DwgBitReader r(file_.subspan(offset + sizeReader.position() / 8));
+  return r.BS();
+}
+
+DwgEntity Reader::finish(EntityRecord& record) {
+  for (const VertexRecord* v : chain(record)) {
+    if (record.entity.kind == DwgKind::Polyline2d) record.entity.vertices.push_back(v->vertex);
+    else record.entity.points.push_back(v->point);
+  }
+  auto layer = layers_.find(record.layer);
+  record.entity.layer = layer == layers_.end() ? "0" : layer->second.layer.name;
+  if (!record.linetypeByLayer && record.linetype != 0) {
+    auto lt = linetypes_.find(record.linetype);
+    record.entity.linetype = lt == linetypes_.end() ? std::string("Continuous") : lt->second.name;
+  }
+  if (record.entity.kind == DwgKind::Insert || record.entity.kind == DwgKind::Dimension) {
+    auto block = blocks_.find(record.block);
+    record.entity.block = block == blocks_.end() ? std::string() : block->second.name;
+  }
+  return std::move(record.entity);
 }
 
 void Reader::readEntity(DwgKind kind, DwgBitReader& r, EntityRecord& record) {
@@ -601,7 +629,8 @@ std::vector<const VertexRecord*> Reader::chain(const EntityRecord& polyline) con
   return out;
 }
 
-DwgDrawing Reader::read() {
+DwgDrawing Reader::read(DwgReadSink& sink) {
+  sink_ = &sink;
   std::span<const uint8_t> headerSection, classesSection, mapSection;
   DwgLocator headerAt, classesAt;
   std::vector<DwgNamedSection> sections;
@@ -634,49 +663,45 @@ DwgDrawing Reader::read() {
   header_ = ReadDwgHeaderFields(headerBits, version_);
   readClasses(ReadDwgFramedSection(classesSection, classesAt, kDwgClassesStart, kDwgClassesEnd, "classes"));
   const DwgObjectOffsets offsets = ReadDwgObjectMap(mapSection, file_.size());
-  entities_.reserve(offsets.size());
-  for (const auto& [handle, offset] : offsets) readObject(handle, offset);
+  // Tables, block headers and vertices first: then every entity can be finished
+  // (its layer, linetype, block and vertices named) as soon as it is read.
+  auto early = [](uint16_t type) {
+    return type == DwgCode(DwgType::Layer) || type == DwgCode(DwgType::Linetype) ||
+           type == DwgCode(DwgType::BlockHeader) || type == DwgCode(DwgType::Vertex2d) ||
+           type == DwgCode(DwgType::Vertex3d);
+  };
+  std::vector<bool> first(offsets.size());
+  for (size_t i = 0; i < offsets.size(); ++i)
+    if ((first[i] = early(typeAt(offsets[i].second)))) readObject(offsets[i].first, offsets[i].second);
 
   DwgDrawing drawing;
   drawing.lunits = header_.lunits;
   drawing.ltscale = header_.ltscale;
-  drawing.skippedEntities = skipped_;
   for (const auto& [handle, lt] : linetypes_) {
     if (handle == header_.byBlock.value || handle == header_.byLayer.value || handle == header_.continuous.value)
       continue;
     drawing.linetypes.push_back(lt);
   }
-  auto linetypeName = [&](uint64_t handle) {
-    auto it = linetypes_.find(handle);
-    return it == linetypes_.end() ? std::string("Continuous") : it->second.name;
-  };
   for (auto& [handle, record] : layers_) {
-    record.layer.linetype = linetypeName(record.linetype);
+    auto lt = linetypes_.find(record.linetype);
+    record.layer.linetype = lt == linetypes_.end() ? std::string("Continuous") : lt->second.name;
     drawing.layers.push_back(record.layer);
   }
-  auto finish = [&](EntityRecord& record) {
-    for (const VertexRecord* v : chain(record)) {
-      if (record.entity.kind == DwgKind::Polyline2d) record.entity.vertices.push_back(v->vertex);
-      else record.entity.points.push_back(v->point);
-    }
-    auto layer = layers_.find(record.layer);
-    record.entity.layer = layer == layers_.end() ? "0" : layer->second.layer.name;
-    if (!record.linetypeByLayer && record.linetype != 0) record.entity.linetype = linetypeName(record.linetype);
-    if (record.entity.kind == DwgKind::Insert || record.entity.kind == DwgKind::Dimension) {
-      auto block = blocks_.find(record.block);
-      record.entity.block = block == blocks_.end() ? std::string() : block->second.name;
-    }
-    return std::move(record.entity);
-  };
-  std::map<uint64_t, std::vector<EntityRecord*>> byOwner;
-  for (EntityRecord& record : blockEntities_) byOwner[record.owner].push_back(&record);
+  std::vector<uint64_t> blockHandles;
   for (auto& [handle, block] : blocks_) {
     if (handle == header_.modelSpace.value || handle == header_.paperSpace.value) continue;
     drawing.blocks.push_back({block.name, block.base, {}});
-    for (EntityRecord* record : byOwner[handle]) drawing.blocks.back().entities.push_back(finish(*record));
+    blockHandles.push_back(handle);
   }
-  drawing.entities.reserve(entities_.size());
-  for (EntityRecord& record : entities_) drawing.entities.push_back(finish(record));
+  sink.tables(drawing);
+
+  for (size_t i = 0; i < offsets.size(); ++i)
+    if (!first[i]) readObject(offsets[i].first, offsets[i].second);
+  drawing.skippedEntities = skipped_;
+  std::map<uint64_t, std::vector<EntityRecord*>> byOwner;
+  for (EntityRecord& record : blockEntities_) byOwner[record.owner].push_back(&record);
+  for (size_t k = 0; k < blockHandles.size(); ++k)
+    for (EntityRecord* record : byOwner[blockHandles[k]]) drawing.blocks[k].entities.push_back(finish(*record));
   return drawing;
 }
 
@@ -692,10 +717,21 @@ DwgVersion DwgFileVersion(std::span<const uint8_t> bytes) {
   DwgFail("not a DWG file");
 }
 
-DwgDrawing ReadDwgFile(std::span<const uint8_t> bytes) {
+DwgDrawing ReadDwgFile(std::span<const uint8_t> bytes, DwgReadSink& sink) {
   const DwgVersion version = DwgFileVersion(bytes);
   if (version == DwgVersion::R12) DwgVersionNotSupported("DWG");
-  return Reader(bytes, version).read();
+  return Reader(bytes, version).read(sink);
+}
+
+DwgDrawing ReadDwgFile(std::span<const uint8_t> bytes) {
+  struct Collect : DwgReadSink {
+    void tables(const DwgDrawing&) override {}
+    void entity(DwgEntity&& e) override { entities.push_back(std::move(e)); }
+    std::vector<DwgEntity> entities;
+  } collect;
+  DwgDrawing drawing = ReadDwgFile(bytes, collect);
+  drawing.entities = std::move(collect.entities);
+  return drawing;
 }
 
 }  // namespace cadkit

@@ -499,6 +499,26 @@ std::string Upper(std::string s) {
 }  // namespace
 
 std::vector<uint8_t> WriteDwgFile(const DwgDrawing& drawing, DwgVersion version) {
+  class Listed : public DwgEntitySource {
+  public:
+    explicit Listed(const std::vector<DwgEntity>& entities) : entities_(entities) {}
+    size_t count() const override { return entities_.size(); }
+    const std::string& layer(size_t index) override { return entities_[index].layer; }
+    size_t extraHandles(size_t index) override {
+      const DwgEntity& e = entities_[index];
+      return e.kind == DwgKind::Polyline2d   ? e.vertices.size() + 1
+             : e.kind == DwgKind::Polyline3d ? e.points.size() + 1
+                                             : 0;
+    }
+    void read(size_t index, DwgEntity& out) override { out = entities_[index]; }
+
+  private:
+    const std::vector<DwgEntity>& entities_;
+  } listed(drawing.entities);
+  return WriteDwgFile(drawing, version, listed);
+}
+
+std::vector<uint8_t> WriteDwgFile(const DwgDrawing& drawing, DwgVersion version, DwgEntitySource& source) {
   if (version == DwgVersion::R12) DwgVersionNotSupported("DWG");
   ObjectWriter o(version);
   uint64_t next = kFirstFree;
@@ -528,7 +548,13 @@ std::vector<uint8_t> WriteDwgFile(const DwgDrawing& drawing, DwgVersion version)
     if (layer.name == "0") zero = layer;
   addLayer(zero);
   for (const DwgLayer& layer : drawing.layers) addLayer(layer);
-  for (const DwgEntity& e : drawing.entities) addLayer(DwgLayer{e.layer, 7, "Continuous"});
+  const size_t modelCount = source.count();
+  const std::string* previous = nullptr;
+  for (size_t i = 0; i < modelCount; ++i) {
+    const std::string& name = source.layer(i);
+    if (!previous || (&name != previous && name != *previous)) addLayer(DwgLayer{name, 7, "Continuous"});
+    previous = &name;
+  }
   for (const DwgBlock& block : drawing.blocks)
     for (const DwgEntity& e : block.entities) addLayer(DwgLayer{e.layer, 7, "Continuous"});
   const uint64_t layer0 = layers["0"];
@@ -543,7 +569,11 @@ std::vector<uint8_t> WriteDwgFile(const DwgDrawing& drawing, DwgVersion version)
     }
     return handles;
   };
-  const std::vector<uint64_t> entityHandles = allocate(drawing.entities);
+  std::vector<uint64_t> entityHandles(modelCount);
+  for (size_t i = 0; i < modelCount; ++i) {
+    entityHandles[i] = next++;
+    next += source.extraHandles(i);
+  }
   // Blocks: the header, its begin and end marks, then its entities.
   struct BlockHandles {
     uint64_t header, begin, end;
@@ -592,7 +622,7 @@ std::vector<uint8_t> WriteDwgFile(const DwgDrawing& drawing, DwgVersion version)
   const bool paged = version == DwgVersion::R2004;
   const size_t base = paged ? 0 : DwgFileHeaderSize(kLocators);
   std::vector<uint8_t>& file = o.objects;
-  file.reserve(base + 4096 + 56 * drawing.entities.size());
+  file.reserve(base + 4096 + 56 * modelCount);
   file.resize(base);
   std::vector<uint8_t> headerSection, classesSection;
   WriteDwgFramedSection(paged ? headerSection : file, kDwgHeaderStart, headerBits.take(), kDwgHeaderEnd);
@@ -601,7 +631,7 @@ std::vector<uint8_t> WriteDwgFile(const DwgDrawing& drawing, DwgVersion version)
   const size_t objectsAt = file.size();
   if (paged) {
     file = {0xCA, 0x0D, 0, 0};  // the objects section's opening mark
-    file.reserve(4096 + 56 * drawing.entities.size());
+    file.reserve(4096 + 56 * modelCount);
   }
 
 
@@ -660,10 +690,10 @@ std::vector<uint8_t> WriteDwgFile(const DwgDrawing& drawing, DwgVersion version)
   uint64_t layerHandle = 0, entityLinetype = 0;
   bool byLayer = true;
   // owner 0: model space; otherwise the block header that owns the entities.
-  auto writeEntities = [&](const std::vector<DwgEntity>& entities, const std::vector<uint64_t>& handles,
-                           uint64_t owner) {
-    for (size_t i = 0; i < entities.size(); ++i) {
-      const DwgEntity& e = entities[i];
+  // `at(i)` gives the i-th entity of the ones `handles` number.
+  auto writeEntities = [&](auto&& at, const std::vector<uint64_t>& handles, uint64_t owner) {
+    for (size_t i = 0; i < handles.size(); ++i) {
+      const DwgEntity& e = at(i);
       const uint64_t handle = handles[i];
       if (e.layer != lastLayer) lastLayer = e.layer, layerHandle = layers[Upper(e.layer)];
       if (e.linetype != lastLinetype) {
@@ -675,7 +705,7 @@ std::vector<uint8_t> WriteDwgFile(const DwgDrawing& drawing, DwgVersion version)
       o.beginEntity(EntityType(e, version), handle, owner ? 0 : 2, e.color, byLayer);
       WriteEntityData(o, e);
       o.entityHandles(owner, layerHandle, entityLinetype, i == 0 ? 0 : handles[i - 1],
-                      i + 1 == entities.size() ? 0 : handles[i + 1]);
+                      i + 1 == handles.size() ? 0 : handles[i + 1]);
       if (e.kind == DwgKind::Text || e.kind == DwgKind::MText) o.w().H({5, kStandardStyle});
       if (e.kind == DwgKind::Dimension) o.w().H({5, 0});  // dimension style: the default
       if (e.kind == DwgKind::Insert || e.kind == DwgKind::Dimension) {
@@ -697,13 +727,19 @@ std::vector<uint8_t> WriteDwgFile(const DwgDrawing& drawing, DwgVersion version)
       o.end();
     }
   };
-  writeEntities(drawing.entities, entityHandles, 0);
+  DwgEntity scratch;
+  writeEntities(
+      [&](size_t i) -> const DwgEntity& {
+        source.read(i, scratch);
+        return scratch;
+      },
+      entityHandles, 0);
   for (size_t k = 0; k < drawing.blocks.size(); ++k) {
     const DwgBlock& block = drawing.blocks[k];
     const BlockHandles& b = blockHandles[k];
     WriteBlockHeader(o, b.header, block.name, b.begin, b.end, b.entities, block.base);
     WriteBlockEnds(o, b.header, b.begin, b.end, block.name, layer0);
-    writeEntities(block.entities, b.entities, b.header);
+    writeEntities([&](size_t i) -> const DwgEntity& { return block.entities[i]; }, b.entities, b.header);
   }
 
   const DwgObjectOffsets& offsets = o.offsets;

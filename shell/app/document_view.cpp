@@ -1,11 +1,16 @@
 #include "shell/app/document_view.h"
 
 #include "engine/model/document.h"
+#include "engine/model/edit_state.h"
 #include "engine/model/globals.h"
 #include "engine/model/whole_numbers.h"
+#include "engine/tracking/tracking_context.h"
+#include "engine/tracking/view_track_events.h"
 
 #include <QEvent>
+#include <QMouseEvent>
 #include <QPaintEvent>
+#include <QPointer>
 #include <QPainter>
 #include <QScrollArea>
 
@@ -22,6 +27,31 @@ QScrollArea* EnclosingScrollArea(const QWidget* widget)
     }
     return nullptr;
 }
+
+constexpr int16_t kZoomTool = 203;
+constexpr int16_t kPanTool = 204;
+
+// The view's events with their positions moved from the widget into view
+// coordinates (plus the bounds origin, truncated).
+class DocumentViewEvents : public TrackEventSource {
+public:
+    explicit DocumentViewEvents(QDVDocumentView* view) : view_(view), events_(view) {}
+
+    TrackEvent Next(uint32_t mask) override
+    {
+        TrackEvent event = events_.Next(mask);
+        if (view_) {
+            const QPointF origin = view_->bounds().topLeft();
+            event.where = {TruncToLong(event.where.x + origin.x()),
+                           TruncToLong(event.where.y + origin.y())};
+        }
+        return event;
+    }
+
+private:
+    QPointer<QDVDocumentView> view_;
+    ViewTrackEventSource events_;
+};
 }  // namespace
 
 QDVDocumentView::QDVDocumentView(QWidget* parent) : QWidget(parent), Base2DView(QRectF(0, 0, 0, 0))
@@ -53,6 +83,25 @@ POINT QDVDocumentView::viewPointFromWidget(const QPointF& position) const
 {
     const QPointF view = position + bounds().topLeft();
     return {RoundToShort(static_cast<float>(view.x())), RoundToShort(static_cast<float>(view.y()))};
+}
+
+void QDVDocumentView::doClickWithEvent(POINT where, const QMouseEvent& event)
+{
+    PlanPress press;
+    press.where = where;
+    press.rightButton = event.button() == Qt::RightButton;
+    press.clickCount = event.type() == QEvent::MouseButtonDblClick ? 2 : 1;
+    press.modifiers = TrackModifierFlags(event.modifiers());
+    DoClickWithEvent(*this, press);
+}
+
+void QDVDocumentView::trackMouse(POINT where) { TrackMouse(*this, where); }
+
+void QDVDocumentView::redisplayVisibleRect() { update(); }
+
+std::unique_ptr<TrackEventSource> QDVDocumentView::openTrackEvents()
+{
+    return std::make_unique<DocumentViewEvents>(this);
 }
 
 QRectF QDVDocumentView::visibleRect() const
@@ -129,3 +178,23 @@ void QDVDocumentView::changeEvent(QEvent* event)
         becomeCurrentPlanView();
     QWidget::changeEvent(event);
 }
+
+void QDVDocumentView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton && event->button() != Qt::RightButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    event->accept();
+    const POINT where = viewPointFromWidget(event->position());
+    gMouseCaptured = 1;
+    // A right press always comes with the standard tool, and so does a double click.
+    if (event->button() == Qt::RightButton || event->type() == QEvent::MouseButtonDblClick)
+        ResetStandardTool(true);
+    // Panning and the interactive zoom are the view's own drags.
+    if (gCurTool != kZoomTool && gCurTool != kPanTool)
+        doClickWithEvent(where, *event);
+    gMouseCaptured = 0;
+}
+
+void QDVDocumentView::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }

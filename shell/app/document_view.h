@@ -13,6 +13,7 @@
 #include "engine/model/view_rects.h"
 #include "engine/plan/base_2d_view.h"
 #include "engine/plan/plan_painter.h"
+#include "shell/app/plan_clicks.h"
 
 #include <QRegion>
 #include <QWidget>
@@ -22,8 +23,9 @@
 
 struct DocumentModel;
 class QImage;
+class QMouseEvent;
 
-class QDVDocumentView : public QWidget, public Base2DView, public PlanView {
+class QDVDocumentView : public QWidget, public Base2DView, public PlanView, public PlanPressView {
 public:
     explicit QDVDocumentView(QWidget* parent = nullptr);
     ~QDVDocumentView() override;
@@ -45,6 +47,18 @@ public:
     // coordinate plus 0.5 and truncated toward zero into the 16-bit range.
     POINT viewPointFromWidget(const QPointF& position) const;
 
+    // ---- presses (plan_clicks.h) ----
+    // The press at a view point: selection, context menus, add-on tools, or
+    // one tracking run of the current tool.
+    void doClickWithEvent(POINT where, const QMouseEvent& event);
+    void trackMouse(POINT where);
+
+    // ---- PlanPressView ----
+    void redisplayVisibleRect() override;
+    // The view's own events, read in a local loop, in view coordinates.
+    std::unique_ptr<TrackEventSource> openTrackEvents() override;
+    QWidget* sheetParent() override { return this; }
+
     // ---- Base2DView ----
     // The part of the widget that can be seen (in its scroll area), in view units.
     QRectF visibleRect() const override;
@@ -64,6 +78,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     DocumentModel* documentModel_ = nullptr;

@@ -5,6 +5,10 @@
 #include "shell/app/document_view.h"
 
 #include "engine/model/doc_state.h"
+#include "engine/model/edit_state.h"
+#include "engine/model/selection.h"
+#include "engine/plan/dynamic_draw_engine.h"
+#include "engine/tracking/tracking_context.h"
 #include "engine/model/groups_floors.h"
 #include "engine/model/objects.h"
 #include "engine/model/shell_services.h"
@@ -14,6 +18,9 @@
 #include "tests/support/engine_fixture.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QMouseEvent>
+#include <QTest>
 #include <QImage>
 #include <QPaintEvent>
 #include <QScrollArea>
@@ -61,6 +68,17 @@ protected:
     {
         view.reset();
         EngineTest::TearDown();
+    }
+
+    // A left press whose release is already waiting, for a drag that reads
+    // events until the mouse goes up.
+    void Click(QPoint where, Qt::KeyboardModifiers modifiers = {})
+    {
+        QCoreApplication::postEvent(view.get(), new QMouseEvent(QEvent::MouseButtonRelease, QPointF(where),
+                                                                view->mapToGlobal(QPointF(where)), Qt::LeftButton,
+                                                                Qt::NoButton, modifiers));
+        QTest::mousePress(view.get(), Qt::LeftButton, modifiers, where);
+        QApplication::processEvents();
     }
 
     DocumentModel* doc = nullptr;
@@ -139,6 +157,78 @@ TEST_F(DocumentViewTest, VisibleRectangleAndScrollingFollowTheScrollArea)
     shown->scrollRectToVisible(QRectF(150, 100, 40, 40));
     QApplication::processEvents();
     EXPECT_TRUE(shown->visibleRect().contains(QRectF(150, 100, 40, 40)));
+}
+
+TEST_F(DocumentViewTest, PressesSelectAWallEndAndDeselectItOnEmptyPlan)
+{
+    settings->planBackgroundColor = {65535, 65535, 65535};
+    settings->visiblePlans = 2;
+    view->setShouldDrawViewPoint(false);
+    // A wall from plan (-100, 0) to (100, 0): widget (100, 150) to (300, 150).
+    const RGBColor black;
+    Objex* wall = CreateObject(kWallObj, 0, 1, black, black, 1.0f, 0, 0, FloatRect{}, nullptr, nullptr, nullptr,
+                               nullptr, nullptr);
+    wall->planBits = 2;
+    AppendPointToObject(CreatePointAt(-100, 0, 0, wall), wall);
+    AppendPointToObject(CreatePointAt(100, 0, 0, wall), wall);
+    // Its built piece, 4 units thick, by which the plan finds it.
+    Objex* piece = CreateObject(kSolidObj, 1, 1, black, black, 1.0f, 0, 0, FloatRect{}, nullptr, nullptr, nullptr,
+                                nullptr, nullptr);
+    for (const float x : {-100.0f, 100.0f}) {
+        AppendPointToObject(CreatePointAt(x, 0, -2, piece), piece);
+        AppendPointToObject(CreatePointAt(x, 0, 2, piece), piece);
+    }
+    UpdateObjectBounds(piece);
+    wall->typeData = piece;
+    AppendObjectToLayer(wall, doc->itsCurLayer);
+    UpdateObjectBounds(wall);
+    gCurTool = kArrowTool;
+    view->show();
+    view->becomeCurrentPlanView();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+
+    // Just beside the end point, inside its handle and off the wall.
+    const QPoint end(100, 150);
+    const QPoint handle(100, 148);
+    Click(end);
+    EXPECT_TRUE(wall->firstPoint->selected);
+    EXPECT_FALSE(LastPoint(wall)->selected);
+    EXPECT_EQ(gMouseCaptured, 0);
+    const QImage selected = view->grab().toImage();
+    EXPECT_EQ(selected.pixelColor(handle), IndicatorColor());
+
+    // On empty plan the arrow deselects and drags a marquee until the release.
+    const QPoint empty(200, 40);
+    Click(empty);
+    EXPECT_FALSE(wall->firstPoint->selected);
+    EXPECT_EQ(gClickInfo.hit, 0);
+    EXPECT_EQ(shell.CountCalls("TrackMarquee"), 2);  // the press and the release
+    const QImage deselected = view->grab().toImage();
+    EXPECT_EQ(deselected.pixelColor(handle), QColor(Qt::white));
+
+    const QString folder = QDir(QCoreApplication::applicationDirPath()).filePath("document_view_pictures");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    EXPECT_TRUE(selected.save(QDir(folder).filePath("wall_end_selected.png")));
+    EXPECT_TRUE(deselected.save(QDir(folder).filePath("wall_end_deselected.png")));
+}
+
+TEST_F(DocumentViewTest, ARightPressAsksForTheContextMenuWithTheArrow)
+{
+    gCurTool = 7700;
+    gShellServices.SelectStandardTool = [](bool force) {
+        if (force)
+            gCurTool = kArrowTool;
+    };
+    view->show();
+    view->becomeCurrentPlanView();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    QTest::mousePress(view.get(), Qt::RightButton, {}, QPoint(200, 40));
+    EXPECT_EQ(gCurTool, kArrowTool);
+    EXPECT_EQ(shell.CountCalls("PopUpBaseContextMenu"), 1);
+    // Meta is the Control key of the menus: the same menu from a left press.
+    Click(QPoint(200, 40), Qt::MetaModifier);
+    EXPECT_EQ(shell.CountCalls("PopUpBaseContextMenu"), 2);
+    EXPECT_EQ(shell.CountCalls("TrackMarquee"), 0);
 }
 
 }  // namespace
