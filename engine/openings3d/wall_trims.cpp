@@ -479,12 +479,10 @@ void HostCreatePaneling(TrimRecord* trim, Plane* face, float direction, float le
     const int32_t stileCount = n < 2 ? 2 : n;
     const float stileSpacing = n < 2 ? length - g4 : (length - g4) / static_cast<float>(n - 1);
     const auto [o3x, o3z] = offset(1.91f);
-    float toW3 = 0.0f;
-    const float along = GetLineLengthAndAngle(w0->x, w0->z, w3->x, w3->z, &toW3);
     auto alongFace = [&](float x) {
         PlaneVertex p = *w0;
         float dx = 0.0f, dz = 0.0f;
-        GetPointFromLengthAndAngle(toW3 != 0.0f ? along : direction, x, &dx, &dz);
+        GetPointFromLengthAndAngle(direction, x, &dx, &dz);
         p.x += dx;
         p.z += dz;
         return p;

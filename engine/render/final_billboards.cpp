@@ -158,33 +158,35 @@ void RenderGLPlantObject(PlaneObject* object)
 
 namespace {
 
+enum class PictureLoad { Loaded, Unreadable, OutOfMemory };
+
 // A photo picture as the 512 x 512 texture it is drawn from.
-bool LoadPhotoPicture(int32_t texture, const char* storedPath)
+PictureLoad LoadPhotoPicture(int32_t texture, const char* storedPath)
 {
     std::string path(storedPath, strnlen(storedPath, kPhotoPathLimit));
     Validate512Pathname(path);
     const std::unique_ptr<DIBImage> image = LoadGLDIBImage(path.c_str());
     if (!image || !image->bits)
-        return false;
+        return PictureLoad::Unreadable;
     std::unique_ptr<uint8_t[]> rgba = ConvertTextureToRGBACustom(image->bits.get(), 1.0f, image->width, image->height);
     if (!rgba)
-        return false;
+        return PictureLoad::OutOfMemory;
     if (image->width != kPhotoPictureSize || image->height != kPhotoPictureSize) {
         FrameImage(rgba.get(), image->width, image->height);
         constexpr size_t kScaledBytes = size_t(kPhotoPictureSize) * kPhotoPictureSize * 4;
         std::unique_ptr<uint8_t[]> scaled(new (std::nothrow) uint8_t[kScaledBytes]);
         if (!scaled)
-            return false;
+            return PictureLoad::OutOfMemory;
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         if (gluScaleImage(GL_RGBA, image->width, image->height, GL_UNSIGNED_BYTE, rgba.get(), kPhotoPictureSize,
                           kPhotoPictureSize, GL_UNSIGNED_BYTE, scaled.get()) != 0)
-            return false;
+            return PictureLoad::OutOfMemory;
         rgba = std::move(scaled);
     }
     SetTextureAlphaCustom(rgba.get(), 0.0f, kPhotoPictureSize, kPhotoPictureSize);
     UploadPicture(texture, rgba.get(), kPhotoPictureSize, kPhotoPictureSize);
-    return true;
+    return PictureLoad::Loaded;
 }
 
 bool KeepsPhotoTypeOffFirstFloor(int16_t type)
@@ -224,8 +226,10 @@ void RenderGLPhotoObject(PlaneObject* object)
     if (style == kWireframeStyle || s->setting189)
         return;
     int32_t texture = object->surfaceMaterial.textureID;
+    // A picture that cannot be read leaves the photo untextured, in its
+    // material colour; only running out of memory leaves it out.
     if (!gRenderPlantsInColor && texture >= kFirstCustomTextureID && !glIsTexture(static_cast<GLuint>(texture)) &&
-        !LoadPhotoPicture(texture, picture))
+        LoadPhotoPicture(texture, picture) == PictureLoad::OutOfMemory)
         return;
     if (gRenderPlantsInColor || texture < 1 || !glIsTexture(static_cast<GLuint>(texture)))
         texture = 0;

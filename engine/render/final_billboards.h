@@ -7,9 +7,10 @@
 // mapped onto its plane, shaded and darkened like a face. Pictures of plants
 // and photos are loaded once under the plane object's texture identifier,
 // with pure black made transparent; a photo picture that is not 512 by 512 is
-// framed transparent and scaled to that size first. A picture that cannot be
-// had leaves the plant or photo out of the frame; nothing in the document
-// changes. The background fills the view (a square as large as its longer
+// framed transparent and scaled to that size first. A plant whose picture
+// cannot be had is left out (a blank billboard would hide what stands behind
+// it); such a photo is drawn untextured in its material colour. Nothing in
+// the document changes. The background fills the view (a square as large as its longer
 // side, centred) and follows each anti-aliasing pass by its jitter. Each
 // leaves texturing and the alpha test off.
 

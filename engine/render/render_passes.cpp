@@ -821,7 +821,7 @@ void RealTimeRenderGLPlaneObjects(PlaneObject* first)
                 compiling = true;
             }
         }
-        int32_t cutOuts = 0;
+            int32_t cutOuts = 0;
         RealTimeMainWalk(first, s, cutOuts);
         RealTimeFloors(first, s, cutOuts);
         RenderGLCeilingPlaneObjects(first, true);

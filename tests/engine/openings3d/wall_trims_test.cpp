@@ -397,6 +397,29 @@ TEST_F(TrimSweepTest, ALevelEdgeTakesTheWholeTextureAndTheRunningVFollowsTheHeig
     EXPECT_FLOAT_EQ(rising[1].v, 2.0f);
 }
 
+TEST_F(WallTrimsTest, VCoordinatesRunWithTheHeightOverTheTextureLength)
+{
+    const struct {
+        float length, height, start;
+        float low, high;  // v of Q1 and Q4, of Q2 and Q3
+    } cases[] = {
+        {3.0f, 1.5f, 0.25f, 0.25f, 0.75f},
+        {3.0f, -3.0f, 1.0f, 1.0f, 0.0f},
+        {3.0f, 0.0f, 0.6f, 0.0f, 1.0f},  // level: the whole texture
+        {0.0f, 2.0f, 0.5f, 9.0f, 9.0f},  // no texture length: left as it was
+    };
+    for (const auto& c : cases) {
+        std::array<PlaneVertex, 4> quad{};
+        for (PlaneVertex& v : quad)
+            v.v = 9.0f;
+        CalculateVCoordinates(c.length, c.height, c.start, quad.data());
+        EXPECT_FLOAT_EQ(quad[0].v, c.low) << c.height;
+        EXPECT_FLOAT_EQ(quad[3].v, c.low) << c.height;
+        EXPECT_FLOAT_EQ(quad[1].v, c.high) << c.height;
+        EXPECT_FLOAT_EQ(quad[2].v, c.high) << c.height;
+    }
+}
+
 TEST_F(WallTrimsTest, WorkingPlaneTiesGoToLevelThenAcrossZ)
 {
     const struct {

@@ -169,12 +169,18 @@ TEST_F(FinalBillboardTest, MirroredPhotoNegatesS)
     }
 }
 
-TEST_F(FinalBillboardTest, PhotoWithoutItsPictureIsNotDrawn)
+TEST_F(FinalBillboardTest, PhotoWithoutItsPictureIsDrawnInItsMaterialColour)
 {
     PlaneObject* photo = Photo(20009, (support.root() / "missing.png").string(), false);
+    photo->faceColor = RGBColor{0, 65535, 0};
+    settings->lightIntensity = 0.0f;
     RenderGLPhotoObject(photo);
-    EXPECT_EQ(CenterPixel(), kClear);
+    const Texel drawn = CenterPixel();
+    EXPECT_EQ(drawn.r, 0);
+    EXPECT_GT(drawn.g, 100);
+    EXPECT_EQ(drawn.b, 0);
     EXPECT_FALSE(glIsTexture(20009));
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
 }
 
 TEST_F(FinalBillboardTest, BackgroundIsASquareOverTheLongerSide)
