@@ -178,9 +178,14 @@ TEST_F(PlanDrawingTest, SymbolsDecideWhetherTheOutlineIsDrawn)
     for (const auto& c : cases) {
         Objex* object = Loose(c.type, {At(0, 0), At(50, 0), At(50, 50)}, true);
         object->subtype = c.subtype;
-        // A leader draws its own two lines.
-        const size_t leaderLines = c.type == kLeaderObj ? 2u : 0u;
-        EXPECT_EQ(Draw(object).size(), c.outline ? 3u : leaderLines) << c.type << " " << c.subtype;
+        // A leader draws its own two lines, a duct's open arrow two and a
+        // foundation slope its shaft and head.
+        size_t ownLines = 0;
+        if (c.type == kLeaderObj || c.type == kAirDuctObj)
+            ownLines = 2;
+        else if (c.type == kFoundationSlopeObj)
+            ownLines = 3;
+        EXPECT_EQ(Draw(object).size(), c.outline ? 3u : ownLines) << c.type << " " << c.subtype;
         // The overlay shows every shape by its outline, except those complete
         // with their own symbol.
         QDVDynamicDrawEngine overlay;
