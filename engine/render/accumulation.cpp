@@ -17,9 +17,10 @@ void AccumulationBuffer::Accumulate(float weight)
         return;
     pass_.resize(sum_.size());
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_FLOAT, pass_.data());
+    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, pass_.data());
+    const float scale = weight / 255.0f;
     for (size_t i = 0; i < sum_.size(); ++i)
-        sum_[i] += weight * pass_[i];
+        sum_[i] += scale * static_cast<float>(pass_[i]);
 }
 
 void AccumulationBuffer::Return(float weight)
@@ -28,7 +29,7 @@ void AccumulationBuffer::Return(float weight)
         return;
     pass_.resize(sum_.size());
     for (size_t i = 0; i < sum_.size(); ++i)
-        pass_[i] = std::clamp(sum_[i] * weight, 0.0f, 1.0f);
+        pass_[i] = static_cast<unsigned char>(std::clamp(sum_[i] * weight, 0.0f, 1.0f) * 255.0f + 0.5f);
     glPushAttrib(GL_ALL_ATTRIB_BITS);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_STENCIL_TEST);
@@ -46,7 +47,7 @@ void AccumulationBuffer::Return(float weight)
     glViewport(0, 0, width_, height_);
     glRasterPos2f(-1.0f, -1.0f);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glDrawPixels(width_, height_, GL_RGBA, GL_FLOAT, pass_.data());
+    glDrawPixels(width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, pass_.data());
     glPopMatrix();
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();

@@ -18,5 +18,7 @@ private:
     int width_ = 0;
     int height_ = 0;
     std::vector<float> sum_;
-    std::vector<float> pass_;
+    // The frame's colour buffer holds bytes: read and written as bytes, the
+    // sum kept in floats.
+    std::vector<unsigned char> pass_;
 };

@@ -4,12 +4,19 @@
 
 #include <GL/gl.h>
 
-#include <memory>
 
 namespace {
 
 LiveViewTarget* sTarget = nullptr;
-std::unique_ptr<LiveViewFrameBuffer> sFrame;
+// Freed only while its context is current (never by the exit of the program,
+// when the context may be gone first).
+LiveViewFrameBuffer* sFrame = nullptr;
+
+void DropFrame()
+{
+    delete sFrame;
+    sFrame = nullptr;
+}
 
 }  // namespace
 
@@ -19,9 +26,9 @@ void SetLiveViewTarget(LiveViewTarget* target)
     if (!target && sFrame) {
         ScopedLiveViewGLContext context;
         if (context.IsCurrent())
-            sFrame.reset();
+            DropFrame();
         else
-            (void)sFrame.release();  // its context is gone with the objects in it
+            sFrame = nullptr;  // its context is gone with the objects in it
     }
 }
 
@@ -44,8 +51,8 @@ bool BeginLiveViewFrame()
     const QSize size = LiveViewPixelSize();
     const int width = size.width() > 0 ? size.width() : 1;
     if (!sFrame || sFrame->Width() != width || sFrame->Height() != size.height()) {
-        sFrame.reset();
-        sFrame = std::make_unique<LiveViewFrameBuffer>(width, size.height());
+        DropFrame();
+        sFrame = new LiveViewFrameBuffer(width, size.height());
     }
     if (!sFrame->IsValid())
         return false;

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QTimerEvent>
 #include <QWidget>
+#include <QWindow>
 
 namespace {
 
@@ -42,6 +43,21 @@ bool IsInputEvent(QEvent::Type type)
     case QEvent::TouchBegin: return true;
     default: return false;
     }
+}
+
+// The widget a close is for: a window's close reaches its platform window
+// first.
+QWidget* ClosingWidget(QObject* watched)
+{
+    if (auto* widget = qobject_cast<QWidget*>(watched))
+        return widget;
+    if (auto* window = qobject_cast<QWindow*>(watched)) {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->windowHandle() == window)
+                return widget;
+        }
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -147,7 +163,7 @@ bool LiveViewInput::eventFilter(QObject* watched, QEvent* event)
         return watched != this;
     }
     if (type == QEvent::Close) {
-        if (auto* widget = qobject_cast<QWidget*>(watched))
+        if (QWidget* widget = ClosingWidget(watched))
             heldCloses_.emplace_back(widget);
         event->ignore();
         return true;

@@ -27,6 +27,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QTimer>
 #include <QWindow>
 
 #include <deque>
@@ -238,6 +239,31 @@ TEST_F(LiveViewOGLViewTest, TheEscapePollTakesEscapeAndSwallowsOtherKeys)
     QCoreApplication::postEvent(view, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
     EXPECT_TRUE(gShellServices.TakeLiveViewEscape());
     EXPECT_EQ(shell.CountCalls("TakeLiveViewEscape"), 0);
+}
+
+TEST_F(LiveViewOGLViewTest, ANavigationLoopHoldsClosesAndOtherTimersUntilItEnds)
+{
+    panel->window()->show();
+    ASSERT_TRUE(WaitForExposed(panel->window()));
+    QWidget other;
+    other.show();
+    bool fired = false;
+    QTimer::singleShot(1, [&fired] { fired = true; });
+    {
+        LiveViewInput input(view, QPoint(5, 5));
+        input.StartTicks();
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(input.NextEvent().kind, NavigationEvent::Kind::kTick);
+        other.close();
+        EXPECT_TRUE(other.isVisible()) << "closed inside the loop";
+        EXPECT_FALSE(fired) << "another timer ran inside the loop";
+    }
+    EXPECT_FALSE(other.isVisible());
+    QElapsedTimer timer;
+    timer.start();
+    while (!fired && timer.elapsed() < 2000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_TRUE(fired);
 }
 
 }  // namespace
