@@ -3,6 +3,8 @@
 #include "engine/model/lines.h"
 #include "engine/model/objects.h"
 #include "engine/model/plan_display.h"
+#include "engine/model/projection.h"
+#include "engine/model/view_state.h"
 #include "engine/plan/line_primitives.h"
 #include "engine/plan/plan_painter.h"
 #include "engine/plan/view_steps.h"
@@ -41,6 +43,15 @@ void SymbolStroke::Segment(PlanPoint a, PlanPoint b)
 {
     path_.moveTo(SymbolViewPoint(a));
     path_.lineTo(SymbolViewPoint(b));
+}
+
+void SymbolStroke::Segment3D(float x1, float y1, float z1, float x2, float y2, float z2)
+{
+    ConvertToIso(&x1, &y1, &z1, &x2, &y2, &z2, gPerspective);
+    const float sx = gPrinting ? gHPrintScale : 1.0f;
+    const float sy = gPrinting ? gVPrintScale : 1.0f;
+    path_.moveTo(RoundViewCoordinate(x1 * sx), RoundViewCoordinate(y1 * sy));
+    path_.lineTo(RoundViewCoordinate(x2 * sx), RoundViewCoordinate(y2 * sy));
 }
 
 void SymbolStroke::Oval(const QPointF& corner, const QPointF& opposite)

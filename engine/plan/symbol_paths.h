@@ -29,6 +29,8 @@ class SymbolStroke {
 public:
     // A sub-path of one segment.
     void Segment(PlanPoint a, PlanPoint b);
+    // A sub-path of one segment between 3D points (x, height, z).
+    void Segment3D(float x1, float y1, float z1, float x2, float y2, float z2);
     // An oval inscribed in the rectangle spanned by two view points.
     void Oval(const QPointF& corner, const QPointF& opposite);
     void Oval(const QRectF& rect);

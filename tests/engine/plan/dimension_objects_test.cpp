@@ -421,6 +421,7 @@ TEST_F(WallSegmentSelectionTest, SelectingAPointForgetsTheKeptDimensions)
     // Sent to the overlay, not drawn on the plan.
     EXPECT_FALSE(ActiveSegments(*engine).empty());
     EXPECT_TRUE(texts->texts.empty());
+    EXPECT_EQ(gSelectionState, 0);
     EXPECT_EQ(planShell.CountCalls("ClearDimensionWallSegmentSelection"), 0);
     EXPECT_NE(gTrackingHooks.ClearDimensionWallSegmentSelection,
               kRecordingTrackingHooks.ClearDimensionWallSegmentSelection);
