@@ -469,9 +469,6 @@ void UpdateSelectionReadouts(PressState& s, FloatRect* bounds2D, Float3DRect* bo
     }
 }
 
-// The track event source's point in view coordinates, truncated.
-POINT EventPoint(const TrackEvent& event) { return event.where; }
-
 }  // namespace
 
 void DoClickWithEvent(PlanPressView& view, const PlanPress& press)
@@ -553,11 +550,11 @@ void TrackMouse(PlanPressView& view, POINT press)
             for (;;) {
                 const TrackEvent event = NextTrackEvent(kDragEventMask);
                 if (event.kind == TrackEventKind::kMouseUp || event.kind == TrackEventKind::kClosed) {
-                    release = EventPoint(event);
+                    release = event.where;
                     break;
                 }
                 gPrevTrackModifiers = gTrackModifiers;
-                const POINT now = EventPoint(event);
+                const POINT now = event.where;  // view coordinates, truncated by the source
                 KeepTracking(now, previous, press);
                 previous = now;
                 view.redisplayVisibleRect();

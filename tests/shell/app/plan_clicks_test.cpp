@@ -16,6 +16,8 @@
 
 #include "engine/model/deleting.h"
 
+#include <QPainterPath>
+
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -329,6 +331,98 @@ TEST_F(PlanClicksTest, DoubleClickOnAWallSelectsEveryPoint)
     for (Poinz* p = wall->firstPoint; p; p = p->next)
         EXPECT_TRUE(p->selected);
     EXPECT_EQ(view.trackingRuns, 0);
+}
+
+TEST_F(PlanClicksTest, AnAreaHitSelectsTheRootAndMovesItOnceSelected)
+{
+    Objex* group = CreateObject(kGroupObj, 0, 1, RGBColor{}, RGBColor{}, 1.0f, 0, 0, FloatRect{}, nullptr, nullptr,
+                                nullptr, nullptr, nullptr);
+    group->planBits = 2;
+    Objex* shape = Loose(kDetailShapeObj, {{100, 100}, {200, 100}, {200, 200}, {100, 200}}, true);
+    shape->subtype = 1;
+    shape->pathObject = new QPainterPath();
+    shape->pathObject->addRect(100, 100, 100, 100);
+    AppendChildToObject(shape, group);
+    UpdateObjectBounds(shape);
+    AppendObjectToLayer(group, doc->itsCurLayer);
+    UpdateObjectBounds(group);
+
+    Press(150, 150);
+    EXPECT_EQ(gClickInfo.fillHit, 0);  // copied only for a tracking run
+    EXPECT_TRUE(IsObjectSelected(group));
+    EXPECT_EQ(view.trackingRuns, 0);
+    Press(150, 150);
+    EXPECT_EQ(gClickInfo.fillHit, 1);
+    EXPECT_EQ(view.trackingRuns, 1);
+    EXPECT_EQ(StageCalls("TrackTranslate", 1), 1);
+}
+
+TEST_F(PlanClicksTest, APointOfARoofPanelSelectsItsSlopeArrowToo)
+{
+    Objex* panel = Make(kRoofPanelObj, {{100, 100}, {200, 100}, {200, 200}, {100, 200}}, true);
+    Objex* arrow = Loose(kRoofArrowObj, {{150, 120}, {150, 180}});
+    AppendChildToObject(arrow, panel);
+    UpdateObjectBounds(arrow);
+    Press(100, 100);
+    EXPECT_TRUE(panel->firstPoint->selected);
+    EXPECT_TRUE(IsObjectSelected(arrow));
+    EXPECT_EQ(view.trackingRuns, 0);
+}
+
+TEST_F(PlanClicksTest, DoubleClicksByTheKindOfObject)
+{
+    gPlanClickSeams.AuxletEntryForID = [](int32_t id) -> std::optional<AuxletEntryInfo> {
+        return AuxletEntryInfo{"Tool " + std::to_string(id), true};
+    };
+    gPlanClickSeams.LaunchAuxlet = [](int32_t id) {
+        RecordHookCall("LaunchAuxlet", std::to_string(id));
+        return true;
+    };
+    const struct {
+        int16_t type;
+        bool inCabinet;
+        bool allPoints;  // every point selected afterwards
+        const char* call;  // the seam reached, with its detail
+        const char* detail;
+    } cases[] = {
+        {kDeckObj, false, true, nullptr, nullptr},
+        {kFloorObj, false, true, nullptr, nullptr},
+        {kRailingObj, false, true, nullptr, nullptr},
+        {kStandardTextObj, false, false, "OpenTextSheet", nullptr},
+        {kCabinetPieceObj, true, false, "LaunchAuxlet", "131"},
+        {kLineObj, false, false, nullptr, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        shell.Clear();
+        view.trackingRuns = 0;
+        SelectAllLayers(doc->itsLayers, kDeselect, 0);
+        Objex* object = Loose(c.type, {{100, 100}, {140, 100}, {140, 140}});
+        Objex* top = object;
+        if (c.inCabinet) {
+            top = CreateObject(kGroupObj, 0, 1, RGBColor{}, RGBColor{}, 1.0f, 0, 0, FloatRect{}, nullptr, nullptr,
+                               nullptr, nullptr, nullptr);
+            top->planBits = 2;
+            top->subtype = kCabinetGroup;
+            AppendChildToObject(object, top);
+            UpdateObjectBounds(object);
+        }
+        AppendObjectToLayer(top, doc->itsCurLayer);
+        UpdateObjectBounds(top);
+        SelectObj(top, kSelect, 0);  // the first click of the two
+        Press(120, 100, 0, 2);  // off the corners, where a selected group has its handles
+        EXPECT_EQ(view.trackingRuns, 0);
+        bool all = true;
+        for (Poinz* p = object->firstPoint; p; p = p->next)
+            all = all && p->selected;
+        if (c.allPoints)
+            EXPECT_TRUE(all);
+        EXPECT_EQ(shell.CountCalls("OpenTextSheet"), c.call && std::string(c.call) == "OpenTextSheet" ? 1 : 0);
+        EXPECT_EQ(shell.CountCalls("LaunchAuxlet"), c.detail ? 1 : 0);
+        if (c.inCabinet)
+            EXPECT_TRUE(IsObjectSelected(top));
+        DeleteObj(top);
+    }
 }
 
 class AuxletDoubleClickTest : public PlanClicksTest {
