@@ -165,6 +165,12 @@ void CloseMainWindowSheet()
         controller->closeMainWindowSheet();
 }
 
+void AutoScrollToPoint(int32_t h, int32_t v)
+{
+    if (QDVDocumentView* view = QDVDocumentView::currentDocumentView())
+        view->autoScrollToPoint(POINT{h, v});
+}
+
 void ViewTop() { Win32EventHandler::sharedEventHandler()->viewTop(); }
 
 // No add-on tool is registered yet.
@@ -195,4 +201,5 @@ void InstallShellServices()
     gShellServices.SelectFloorMenuItem = &SelectFloorMenuItem;
     gShellServices.SelectToolSet = &SelectToolSet;
     gShellServices.CloseMainWindowSheet = &CloseMainWindowSheet;
+    gShellServices.AutoScrollToPoint = &AutoScrollToPoint;
 }

@@ -675,6 +675,12 @@ void QDVWindowController::buildMenus()
     }
     connect(windowMenu_, &QMenu::aboutToShow, this, [this] { updateWindowMenu(); });
 
+    // The items that carry a command number are enabled and marked by the
+    // plan view when their menu opens.
+    for (QMenu* menu : {file, edit}) {
+        connect(menu, &QMenu::aboutToShow, this, [this, menu] { docView_->validateMenu(menu); });
+    }
+
     if (AppController* app = AppController::sharedAppController())
         app->buildHelpMenu(bar->addMenu(tr("&Help")));
 }
@@ -721,8 +727,9 @@ void ElevationSlider::paintEvent(QPaintEvent*)
     QStylePainter painter(this);
     QStyleOptionSlider option;
     initStyleOption(&option);
-    if (!shouldDrawKnob_)
-        option.subControls &= ~QStyle::SC_SliderHandle;
+    option.subControls = QStyle::SC_SliderGroove | QStyle::SC_SliderTickmarks;
+    if (shouldDrawKnob_)
+        option.subControls |= QStyle::SC_SliderHandle;
     painter.drawComplexControl(QStyle::CC_Slider, option);
 }
 

@@ -11,11 +11,19 @@
 #include "engine/model/shell_services.h"
 #include "engine/model/status_readouts.h"
 #include "engine/model/top_level_commands.h"
+#include "engine/plan/plan_drawing.h"
+#include "engine/plan/plan_painter.h"
 #include "shell/app/document.h"
+#include "shell/app/document_view.h"
 #include "shell/app/window_controller.h"
 #include "tests/shell/app/host_fixture.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QImage>
+#include <QMouseEvent>
+#include <QTest>
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
@@ -173,6 +181,53 @@ TEST_F(WindowControllerTest, DifferingElevationsAskFirst)
     EXPECT_FLOAT_EQ(low->baseElevation, 0.0f);
     EXPECT_FLOAT_EQ(high->baseElevation, 48.0f);
     EXPECT_EQ(UndoActionName(), "Elevation Slider");
+}
+
+// Whether any pixel of the image has the colour.
+bool ShowsColour(const QImage& image, QColor colour)
+{
+    const QRgb wanted = colour.rgb();
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if ((image.pixel(x, y) & 0xFFFFFF) == (wanted & 0xFFFFFF))
+                return true;
+        }
+    }
+    return false;
+}
+
+TEST_F(WindowControllerTest, AWallDrawnWithTheMouseShowsItsPlanColour)
+{
+    QMainWindow* window = controller->window();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    controller->windowDidBecomeMain();
+    QDVDocumentView* view = controller->docView();
+    const QPoint middle = (view->visibleRect().center() - view->bounds().topLeft()).toPoint();
+    const QPoint start = middle - QPoint(120, 0);
+    const QPoint end = middle + QPoint(120, 0);
+
+    gCurTool = 7050;  // the exterior wall tool
+    // The drag and release wait in the queue for the press's tracking loop.
+    QCoreApplication::postEvent(view, new QMouseEvent(QEvent::MouseMove, QPointF(end), view->mapToGlobal(QPointF(end)),
+                                                      Qt::NoButton, Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(view, new QMouseEvent(QEvent::MouseButtonRelease, QPointF(end),
+                                                      view->mapToGlobal(QPointF(end)), Qt::LeftButton, Qt::NoButton,
+                                                      Qt::NoModifier));
+    QTest::mousePress(view, Qt::LeftButton, {}, start);
+    QCoreApplication::processEvents();
+
+    Objex* wall = nullptr;
+    for (Objex* object = gCurDocument->itsCurLayer->firstObject; object; object = object->next) {
+        if (object->type == kWallObj)
+            wall = object;
+    }
+    ASSERT_NE(wall, nullptr);
+    RGBColor planColour;
+    GetObjectPlanColor(wall, &planColour);
+    const QImage picture = window->grab().toImage();
+    EXPECT_TRUE(picture.save(QDir(QCoreApplication::applicationDirPath()).filePath("document_window_wall.png")));
+    EXPECT_TRUE(ShowsColour(view->grab().toImage(), PlanColorFromRGB(planColour)));
 }
 
 int sTexturePurges = 0;
