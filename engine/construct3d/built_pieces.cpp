@@ -101,3 +101,11 @@ std::vector<Vector3> SquareCorners(const Vector3& c, float angle, float h)
     return {Along(Along(c, angle, h), across, -h), Along(Along(c, angle, h), across, h),
             Along(Along(c, angle, -h), across, h), Along(Along(c, angle, -h), across, -h)};
 }
+
+float PathWalkStep(int chordsPerStep)
+{
+    const DocState* settings = CurrentDocState();
+    const int chords = settings ? chordsPerStep * settings->splineSteps : 0;
+    return chords > 0 ? 1.0f / static_cast<float>(chords) : 0.1f;
+}
+

@@ -5,12 +5,13 @@
 // AppendBuilt3DPiece), each pointing back to the owner through sourceObject. Lengths are plan units; y is
 // negative upward. All of them need a current document with its settings.
 
+#include "engine/model/objects.h"
 #include "engine/model/records.h"
+#include "engine/model/splines.h"
 
 #include <cstdint>
 #include <vector>
 
-struct Objex;
 
 constexpr float kHalfPi = 1.5707964f;
 
@@ -47,3 +48,32 @@ Objex* AddBlock(Objex* owner, int16_t type, int32_t subtype, const std::vector<V
 // The corners of a square of half-width h about c, its sides along and
 // across the direction.
 std::vector<Vector3> SquareCorners(const Vector3& c, float angle, float h);
+
+// The chord step of a path walk: chordsPerStep × splineSteps chords a segment,
+// or the coarse step 0.1 without settings or with a count of 0 read from a file.
+float PathWalkStep(int chordsPerStep);
+
+// Samples the cubic from point to next (its out- and in-tangents) at v = 0,
+// step, 2 step, … up to 1.01 and hands each chord to chord(previous, sample);
+// answers the number of samples taken.
+template <typename Chord>
+int WalkPathSegment(const Poinz* point, const Poinz* next, float step, Chord&& chord)
+{
+    float ax, bx, cx, dx, ay, by, cy, dy, az, bz, cz, dz;
+    SetupSpline(point->position.x, point->outTangent.x, next->position.x, next->inTangent.x, &ax, &bx, &cx, &dx);
+    SetupSpline(point->position.y, point->outTangent.y, next->position.y, next->inTangent.y, &ay, &by, &cy, &dy);
+    SetupSpline(point->position.z, point->outTangent.z, next->position.z, next->inTangent.z, &az, &bz, &cz, &dz);
+    int samples = 0;
+    Vector3 previous{};
+    for (float v = 0.0f; v <= 1.01f; v += step) {
+        const float v2 = v * v, v3 = v2 * v;
+        const Vector3 sample{GetSplineCoord(ax, bx, cx, dx, v, v2, v3), GetSplineCoord(ay, by, cy, dy, v, v2, v3),
+                             GetSplineCoord(az, bz, cz, dz, v, v2, v3)};
+        if (samples > 0)
+            chord(previous, sample);
+        previous = sample;
+        ++samples;
+    }
+    return samples;
+}
+

@@ -70,25 +70,9 @@ int UpdateEdgingSegment(Objex* edging, const Poinz* point, const Poinz* next, Wa
 {
     if (!edging || !point || !next || !state)
         return 0;
-    const DocState* settings = CurrentDocState();
-    const int chords = settings ? 7 * settings->splineSteps : 0;
-    // No settings, or a count of 0 read from a file: the coarse default step.
-    const float dt = chords > 0 ? 1.0f / static_cast<float>(chords) : 0.1f;
-    float ax, bx, cx, dx, ay, by, cy, dy, az, bz, cz, dz;
-    SetupSpline(point->position.x, point->outTangent.x, next->position.x, next->inTangent.x, &ax, &bx, &cx, &dx);
-    SetupSpline(point->position.y, point->outTangent.y, next->position.y, next->inTangent.y, &ay, &by, &cy, &dy);
-    SetupSpline(point->position.z, point->outTangent.z, next->position.z, next->inTangent.z, &az, &bz, &cz, &dz);
-    int samples = 0;
-    Vector3 previous{};
-    for (float v = 0.0f; v <= 1.01f; v += dt) {
-        const float v2 = v * v, v3 = v2 * v;
-        const Vector3 sample{GetSplineCoord(ax, bx, cx, dx, v, v2, v3), GetSplineCoord(ay, by, cy, dy, v, v2, v3),
-                             GetSplineCoord(az, bz, cz, dz, v, v2, v3)};
-        if (samples > 0)
-            UpdateEdgingList(previous, sample, state, edging);
-        previous = sample;
-        ++samples;
-    }
+    const int samples = WalkPathSegment(point, next, PathWalkStep(7), [&](const Vector3& a, const Vector3& b) {
+        UpdateEdgingList(a, b, state, edging);
+    });
     return samples;
 }
 

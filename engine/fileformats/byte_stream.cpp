@@ -44,6 +44,11 @@ bool sReadFailed = false;
 
 // The buffer of a BeginFileWrite write; it keeps its room between writes.
 std::vector<uint8_t> sFileBuffer;
+
+// The room of a released input, kept for the next file read so that opening a
+// large design again neither faults in fresh pages nor zero-fills them: its
+// bytes up to its size are stale but are overwritten by the read.
+std::vector<uint8_t> sSpareInput;
 bool sFileWrite = false;
 
 void EndFileWrite()
@@ -79,6 +84,7 @@ void AppendToFileBuffer(const void* source, std::size_t length)
 void ResetByteStreamGlobals()
 {
     std::vector<uint8_t>().swap(gInDataBuffer);
+    std::vector<uint8_t>().swap(sSpareInput);
     gInDataBufferPos = 0;
     std::vector<uint8_t>().swap(gOutDataBuffer);
     std::vector<uint8_t>().swap(sFileBuffer);
@@ -232,6 +238,7 @@ bool ReadFileIntoStream(const std::filesystem::path& path)
         return false;
 
     std::vector<uint8_t> content;
+    content.swap(sSpareInput);
     bool ok = false;
     struct stat info;
     if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size >= 0
@@ -255,13 +262,16 @@ bool ReadFileIntoStream(const std::filesystem::path& path)
         got += static_cast<std::size_t>(n);
     }
     ::close(fd);
-    if (!ok)
+    if (!ok) {
+        content.swap(sSpareInput);
         return false;
+    }
     content.resize(got);
 
     gInDataBuffer.swap(content);
     gInDataBufferPos = 0;
     sReadFailed = false;
+    content.swap(sSpareInput);  // the previous input's room
     return true;
 }
 
@@ -274,6 +284,9 @@ bool ReadFileIntoStream(const char* path)
 
 void ReleaseInputStream()
 {
+    // The larger room stays for the next read; the other is freed.
+    if (gInDataBuffer.capacity() > sSpareInput.capacity())
+        gInDataBuffer.swap(sSpareInput);
     std::vector<uint8_t>().swap(gInDataBuffer);
     gInDataBufferPos = 0;
 }

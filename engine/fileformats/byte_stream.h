@@ -227,6 +227,52 @@ inline bool TakeLittleEndian(T* dest)
 
 }  // namespace byte_stream_detail
 
+// A run of fixed-size values read as one: TakeFixedRun answers the next
+// `length` bytes of the file input and moves the cursor past them when they
+// are all there, and null (nothing moved) otherwise, or while the clipboard is
+// read. A record reader checks its run's length once this way and decodes the
+// values with a BigEndianRun; without the run it reads value by value as before.
+inline const uint8_t* TakeFixedRun(std::size_t length)
+{
+    if (gUseScrap)
+        return nullptr;
+    const std::size_t size = gInDataBuffer.size();
+    const uint32_t at = gInDataBufferPos;
+    if (at > size || size - at < length)
+        return nullptr;
+    gInDataBufferPos = at + static_cast<uint32_t>(length);
+    return gInDataBuffer.data() + at;
+}
+
+// Decodes big-endian values, in order, from bytes TakeFixedRun answered.
+class BigEndianRun {
+public:
+    explicit BigEndianRun(const uint8_t* at) : at_(at) {}
+
+    void Byte(uint8_t* dest) { *dest = *at_++; }
+    void Short(int16_t* dest) { *dest = static_cast<int16_t>(Bits16()); }
+    void UShort(uint16_t* dest) { *dest = Bits16(); }
+    void Long(int32_t* dest) { *dest = static_cast<int32_t>(Bits32()); }
+    void ULong(uint32_t* dest) { *dest = Bits32(); }
+    void Float(float* dest) { *dest = std::bit_cast<float>(Bits32()); }
+
+private:
+    uint16_t Bits16()
+    {
+        const uint16_t bits = static_cast<uint16_t>((at_[0] << 8) | at_[1]);
+        at_ += 2;
+        return bits;
+    }
+    uint32_t Bits32()
+    {
+        const uint32_t bits = (uint32_t{at_[0]} << 24) | (uint32_t{at_[1]} << 16) | (uint32_t{at_[2]} << 8) | at_[3];
+        at_ += 4;
+        return bits;
+    }
+
+    const uint8_t* at_;
+};
+
 inline int16_t ReadShort(int16_t* dest)
 {
     if (!dest)

@@ -79,25 +79,15 @@ int32_t ResolveForWrite(int32_t id, RGBColor* color, RGBColor* secondColor, Shor
 // made allocating and freeing them a large part of opening a file.
 class IdentifierSet {
 public:
-    bool Contains(uint32_t id) const
-    {
-        if (id == 0)
-            return hasZero_;
-        if (slots_.empty())
-            return false;
-        for (std::size_t i = SlotOf(id);; i = (i + 1) & mask_) {
-            if (slots_[i] == id)
-                return true;
-            if (slots_[i] == 0)
-                return false;
-        }
-    }
+    void Insert(uint32_t id) { InsertNew(id); }
 
-    void Insert(uint32_t id)
+    // Inserts `id` and answers true when it was not there yet.
+    bool InsertNew(uint32_t id)
     {
         if (id == 0) {
+            const bool added = !hasZero_;
             hasZero_ = true;
-            return;
+            return added;
         }
         // At most half full, so that probes stay short.
         if ((count_ + 1) * 2 > slots_.size())
@@ -105,17 +95,21 @@ public:
         std::size_t i = SlotOf(id);
         while (slots_[i] != 0 && slots_[i] != id)
             i = (i + 1) & mask_;
-        if (slots_[i] == 0) {
-            slots_[i] = id;
-            ++count_;
-        }
+        if (slots_[i] != 0)
+            return false;
+        slots_[i] = id;
+        ++count_;
+        return true;
     }
 
 private:
     std::size_t SlotOf(uint32_t id) const
     {
-        // Fibonacci hashing spreads the runs of consecutive identifiers.
-        return static_cast<std::size_t>((uint64_t{id} * 0x9E3779B97F4A7C15ull) >> shift_) & mask_;
+        // Fibonacci hashing of the identifier's block of 16 spreads the
+        // blocks, while the 16 of a block share a cache line: a file's
+        // identifiers mostly come in runs of consecutive ones.
+        const std::size_t block = static_cast<std::size_t>((uint64_t{id >> 4} * 0x9E3779B97F4A7C15ull) >> shift_);
+        return ((block << 4) | (id & 15u)) & mask_;
     }
 
     void Grow()
@@ -214,9 +208,9 @@ void GiveBack(uint32_t* counter, uint32_t drawn)
 
 uint32_t AcceptIdentifier(uint32_t stored, uint32_t* counter, IdentifierSet* inUse)
 {
-    uint32_t id = stored;
-    if (id == 0 || id >= *counter || inUse->Contains(id))
-        id = (*counter)++;
+    if (stored != 0 && stored < *counter && inUse->InsertNew(stored))
+        return stored;
+    const uint32_t id = (*counter)++;
     inUse->Insert(id);
     return id;
 }
@@ -464,36 +458,76 @@ void WritePoint(Objex* object, Poinz* p)
 bool ReadPoint(Objex* object, Poinz* p, DocState* settings)
 {
     const int32_t v = sInputVersion;
-    ReadShort(&p->kind);
-    ReadByte(&p->selected);
-    ReadByte(&p->detectable);
-    ReadByte(&p->locked);
-    for (Vector3* vec : {&p->inTangent, &p->position, &p->outTangent, &p->extraVector}) {
-        ReadFloat(&vec->x);
-        ReadFloat(&vec->y);
-        ReadFloat(&vec->z);
+    // The fixed-size runs of a point are each checked once and decoded in
+    // place; a run that is not all there is read value by value, as it
+    // always was, so that a short stream fails the same way.
+    constexpr std::size_t kLeadingRun = 2 + 3 + 12 * 4;
+    if (const uint8_t* at = TakeFixedRun(kLeadingRun)) {
+        BigEndianRun run(at);
+        run.Short(&p->kind);
+        run.Byte(&p->selected);
+        run.Byte(&p->detectable);
+        run.Byte(&p->locked);
+        for (Vector3* vec : {&p->inTangent, &p->position, &p->outTangent, &p->extraVector}) {
+            run.Float(&vec->x);
+            run.Float(&vec->y);
+            run.Float(&vec->z);
+        }
+    } else {
+        ReadShort(&p->kind);
+        ReadByte(&p->selected);
+        ReadByte(&p->detectable);
+        ReadByte(&p->locked);
+        for (Vector3* vec : {&p->inTangent, &p->position, &p->outTangent, &p->extraVector}) {
+            ReadFloat(&vec->x);
+            ReadFloat(&vec->y);
+            ReadFloat(&vec->z);
+        }
     }
     p->leftTextureID = ReadTextureID();
     p->rightTextureID = ReadTextureID();
-    ReadFloat(&p->textureU);
-    ReadFloat(&p->textureV);
-    ReadFloat(&p->lengthAlongRing);
-    ReadFloat(&p->ringLength);
-    if (StreamVersionFrom(v, 10450)) {
-        ReadColor(&p->leftColor);
-        ReadColor(&p->rightColor);
+    // Texture placement, colours, segment style and flags, in the versions
+    // that have them all.
+    constexpr std::size_t kMiddleRun = 4 * 4 + 2 * 6 + 12 + 4;
+    const uint8_t* middle = StreamVersionFrom(v, 10450) ? TakeFixedRun(kMiddleRun) : nullptr;
+    if (middle) {
+        BigEndianRun run(middle);
+        run.Float(&p->textureU);
+        run.Float(&p->textureV);
+        run.Float(&p->lengthAlongRing);
+        run.Float(&p->ringLength);
+        for (RGBColor* color : {&p->leftColor, &p->rightColor}) {
+            run.UShort(&color->red);
+            run.UShort(&color->green);
+            run.UShort(&color->blue);
+        }
+        run.Float(&p->segmentBaseElevation);
+        run.Long(&p->topStyle);
+        run.Short(&p->dimensionMethod);
+        run.Short(&p->dimensionFlipped);
+        run.Long(&p->segmentFlags);
     } else {
-        ReadRawColors(p);
-    }
-    if (StreamVersionFrom(v, 10400)) {
-        ReadFloat(&p->segmentBaseElevation);
-        ReadLong(&p->topStyle);
-        ReadShort(&p->dimensionMethod);
-        ReadShort(&p->dimensionFlipped);
+        ReadFloat(&p->textureU);
+        ReadFloat(&p->textureV);
+        ReadFloat(&p->lengthAlongRing);
+        ReadFloat(&p->ringLength);
+        if (StreamVersionFrom(v, 10450)) {
+            ReadColor(&p->leftColor);
+            ReadColor(&p->rightColor);
+        } else {
+            ReadRawColors(p);
+        }
+        if (StreamVersionFrom(v, 10400)) {
+            ReadFloat(&p->segmentBaseElevation);
+            ReadLong(&p->topStyle);
+            ReadShort(&p->dimensionMethod);
+            ReadShort(&p->dimensionFlipped);
+        }
     }
     const bool wall = object->type == kWallObj;
     if (StreamVersionFrom(v, 10300)) {
-        ReadLong(&p->segmentFlags);
+        if (!middle)
+            ReadLong(&p->segmentFlags);
         if (!ReadTrimSide(object, &p->leftTrim))
             return false;
         ReadFloat(&p->startHeight);
@@ -502,21 +536,37 @@ bool ReadPoint(Objex* object, Poinz* p, DocState* settings)
     if (StreamVersionFrom(v, 10350)) {
         if (!ReadTrimSide(object, &p->rightTrim))
             return false;
-        ReadFloat(&p->pitchB);
     } else if (wall && v == 10300) {
         p->rightTrim = reinterpret_cast<intptr_t>(new (std::nothrow) TrimRecord());
     }
-    if (StreamVersionFrom(v, 10400)) {
-        ReadFloat(&p->endHeight);
-        ReadFloat(&p->heightD);
-    }
-    if (StreamVersionFrom(v, 10450)) {
-        ReadShortPoint(&p->leftTextureScale);
-        ReadShortPoint(&p->rightTextureScale);
+    // The closing run: slopes, heights, texture scales and the identifier.
+    constexpr std::size_t kClosingRun = 3 * 4 + 2 * 4 + 4;
+    uint32_t stored = 0;
+    if (const uint8_t* at = StreamVersionFrom(v, 10500) ? TakeFixedRun(kClosingRun) : nullptr) {
+        BigEndianRun run(at);
+        run.Float(&p->pitchB);
+        run.Float(&p->endHeight);
+        run.Float(&p->heightD);
+        for (ShortPoint* scale : {&p->leftTextureScale, &p->rightTextureScale}) {
+            run.Short(&scale->x);
+            run.Short(&scale->y);
+        }
+        run.ULong(&stored);
+    } else {
+        if (StreamVersionFrom(v, 10350))
+            ReadFloat(&p->pitchB);
+        if (StreamVersionFrom(v, 10400)) {
+            ReadFloat(&p->endHeight);
+            ReadFloat(&p->heightD);
+        }
+        if (StreamVersionFrom(v, 10450)) {
+            ReadShortPoint(&p->leftTextureScale);
+            ReadShortPoint(&p->rightTextureScale);
+        }
+        if (StreamVersionFrom(v, 10500))
+            ReadULong(&stored);
     }
     if (StreamVersionFrom(v, 10500)) {
-        uint32_t stored = 0;
-        ReadULong(&stored);
         SettleIdentifier(stored, &p->pointID, &settings->nextPointID, false);
     } else {
         NoteDrawnIdentifier(p->pointID, false);

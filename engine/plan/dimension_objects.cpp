@@ -20,6 +20,8 @@
 
 uint8_t gToggleCallout = 0;
 
+constinit Replaceable<void(Objex*, Objex*)> FillWallFigure(&HostFillWallFigure);
+
 namespace {
 constexpr int32_t kFloorPlan = 2;
 constexpr int16_t kGatePointKind = 6;
@@ -313,10 +315,7 @@ void Draw2DWall(Objex* figure, Objex* wall)
     DocState* settings = CurrentDocState();
     if (!settings || !figure || !wall)
         return;
-    if (IsObjectOnCurrentPlan(wall, settings->visiblePlans)) {
-        const RGBColor color = settings->clearViewColor;
-        Draw2DFillRegion(figure, 0, 1, &color, &color, 0);
-    }
+    FillWallFigure(figure, wall);
     Poinz* first = wall->firstPoint;
     if (!first || !first->next)
         return;
@@ -435,3 +434,23 @@ void DrawDimensionAttachment(Objex* object)
         start = Offset(s, n, ConvertWorldToScreen(object->parent->penWidth, settings, false) * 0.5f);
     DrawNoOffsetDimension(start, Offset(s, n, record->height), 1);
 }
+
+void HostFillWallFigure(Objex* figure, Objex* wall)
+{
+    const DocState* settings = CurrentDocState();
+    if (!settings || !figure || !wall || !IsObjectOnCurrentPlan(wall, settings->visiblePlans))
+        return;
+    const RGBColor color = settings->clearViewColor;
+    Draw2DFillRegion(figure, 0, 1, &color, &color, 0);
+}
+
+void FillWallFigureInBlack(Objex* figure, Objex* wall)
+{
+    const DocState* settings = CurrentDocState();
+    if (!settings || !figure || !wall || !IsObjectOnCurrentPlan(wall, settings->visiblePlans))
+        return;
+    const RGBColor black{0, 0, 0};
+    Draw2DFillRegion(figure, 0, 1, &black, &black, 0);
+}
+
+void LeaveWallFigureUnfilled(Objex*, Objex*) {}

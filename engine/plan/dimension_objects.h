@@ -15,6 +15,7 @@
 // drawn without a document with settings, the object or its points.
 
 #include "engine/model/records.h"
+#include "engine/model/replaceable.h"
 
 #include <cstdint>
 
@@ -45,3 +46,13 @@ void DimensionWallSegmentToPoint(Objex* wall, Poinz* a, Poinz* b, float px, floa
 
 // A dimension between the first two points (types 104 and 106).
 void DrawDiameterDimension(Objex* object);
+
+// ---- what tool programs replace ----
+// The fill of a wall's plan figure under its dimensions. The host fills it in
+// the plan drawing colour while the wall is on the visible plans.
+void HostFillWallFigure(Objex* figure, Objex* wall);
+extern Replaceable<void(Objex*, Objex*)> FillWallFigure;
+// The model template tool fills it in black.
+void FillWallFigureInBlack(Objex* figure, Objex* wall);
+// The DXF/DWG export tool leaves it unfilled: its drawing has outlines only.
+void LeaveWallFigureUnfilled(Objex* figure, Objex* wall);

@@ -4,34 +4,4 @@
 #include "engine/plan/plan_symbols.h"
 
 void DrawComponent(Objex*, const RECT*, int32_t, const TransformPreview*, int32_t) {}
-void DrawPlant(Objex*, const RECT*, int32_t, const TransformPreview*) {}
 
-void ApplePortDrawDetailObject(Objex*, int32_t, const TransformPreview*) {}
-void DrawPath(Objex*) {}
-void DrawDeck(Objex*) {}
-void DrawSprinkler(Objex*) {}
-void FillAllExteriorPerimeterSpaces(Layer*) {}
-void DrawAllFoundationPerimeters(Layer*) {}
-void Draw2DCurvedFillRegion(Objex*, int16_t, int32_t, const RGBColor*, const RGBColor*, int16_t) {}
-
-void DrawFoundationBeam(Objex*) {}
-void DrawFoundationPier(Objex*) {}
-void DrawFoundationTensionCable(Objex*) {}
-void DrawFoundationSlope(Objex*) {}
-void DrawHVACDuct(Objex*) {}
-void DrawStaircase(Objex*) {}
-void DrawStairArrowhead(Objex*, float, float, float, float) {}
-
-void DrawRoof(Objex*, const RECT*, int32_t, const TransformPreview*) {}
-void DrawRoofSlopeDirectionArrow(Objex*) {}
-void DrawTopoSlopeDirectionArrow(Objex*) {}
-void DrawTopoMultiSlopeDirectionArrow(Objex*) {}
-void DrawTopoLineElevation(Objex*, Poinz*) {}
-void DrawRoofPointElevation(Objex*, Poinz*) {}
-void DrawTopoSlopeElevation(Objex*, Poinz*) {}
-void DrawCannedRoofPointElevation(Objex*, Poinz*) {}
-void DrawCeilingBeam(Objex*) {}
-void DrawCeilingBarrel(Objex*) {}
-void DrawCeilingDome(Objex*, const RECT*, int32_t, const TransformPreview*) {}
-void DrawHipGableCeiling(Objex*, const RECT*, int32_t, const TransformPreview*) {}
-void DrawSlantedTrayCeiling(Objex*, const RECT*, int32_t, const TransformPreview*) {}

@@ -56,6 +56,8 @@ void DrawStairArrowhead(Objex* object, float tipX, float tipY, float fromX, floa
 
 // Roofs, ceilings, slope arrows and elevations.
 void DrawRoof(Objex* object, const RECT* dirty, int32_t flags, const TransformPreview* transform);
+// A slope arrow from start to end (plan x, z) with the object's pitch and the run.
+void DrawCannedRoofSlopeArrow(Objex* object, float startX, float startZ, float endX, float endZ);
 void DrawRoofSlopeDirectionArrow(Objex* object);
 void DrawTopoSlopeDirectionArrow(Objex* object);
 void DrawTopoMultiSlopeDirectionArrow(Objex* object);

@@ -11,6 +11,7 @@
 //   DimensionLineSpacingFor           dimension_lines.h      HostDimensionLineSpacingFor
 //   DrawLayer                         plan_drawing.h         HostDrawLayer
 //   DrawPointKeyEntryHandle           selection_handles.h    HostDrawPointKeyEntryHandle
+//   FillWallFigure                    dimension_objects.h    HostFillWallFigure
 //   DynamicDrawEngineKeepsFillColors  dynamic_draw_engine.h  HostDynamicDrawEngineKeepsFillColors
 //   PrintViewDrawRect                 base_2d_view.h         HostPrintViewDrawRect
 //   RoundDimensionCoordinate          plan_text.h            HostRoundDimensionCoordinate
@@ -18,6 +19,7 @@
 //   TransformPreviewShapeLineWidth    dynamic_draw_engine.h  HostTransformPreviewShapeLineWidth
 
 #include "engine/plan/base_2d_view.h"
+#include "engine/plan/dimension_objects.h"
 #include "engine/plan/dimension_lines.h"
 #include "engine/plan/dynamic_draw_engine.h"
 #include "engine/plan/plan_drawing.h"

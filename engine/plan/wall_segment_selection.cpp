@@ -52,15 +52,13 @@ bool DrawKeptSides(uint8_t tracking)
 {
     const bool sideA = IsKept(gSelectedWallSegmentStartPtSideA, gSelectedWallSegmentEndPtSideA);
     if (sideA) {
-        if (!tracking)
-            gSelectionState = 1;
+        gSelectionState = 1;
         DrawSide(gSelectedWallSegmentStartPtSideA, gSelectedWallSegmentEndPtSideA, tracking, 0);
         gSelectionState = 0;
         ResetSide(&gSelectedWallSegmentStartPtSideA, &gSelectedWallSegmentEndPtSideA);
     }
     if (IsKept(gSelectedWallSegmentStartPtSideB, gSelectedWallSegmentEndPtSideB)) {
-        if (!tracking)
-            gSelectionState = 1;
+        gSelectionState = 1;
         // The foot is shared with side A: tick it once.
         DrawSide(gSelectedWallSegmentEndPtSideB, gSelectedWallSegmentStartPtSideB, tracking, sideA ? 1 : 0);
         gSelectionState = 0;

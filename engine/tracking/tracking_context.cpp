@@ -32,6 +32,7 @@ uint8_t gTrackInvertedFillet;
 uint8_t gFilletChamferUndo;
 uint8_t gLockRectTool, gLockOvalTool, gLockArcTool;
 uint8_t gTrackingPoly;
+FloatPoint gPerpFromLoc{32000.0f, 32000.0f};
 int32_t gCurPropertiesObjectCount;
 
 namespace {
@@ -57,6 +58,7 @@ void ResetTrackingContext()
     gTrackInvertedFillet = gFilletChamferUndo = 0;
     gLockRectTool = gLockOvalTool = gLockArcTool = 0;
     gTrackingPoly = 0;
+    gPerpFromLoc = {32000.0f, 32000.0f};
     gCurPropertiesObjectCount = 0;
 }
 

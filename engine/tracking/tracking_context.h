@@ -65,4 +65,5 @@ constexpr float gMouseModeLimit = 20.0f;
 // unless Shift is held (and free shapes with Shift when clear).
 extern uint8_t gLockRectTool, gLockOvalTool, gLockArcTool;
 extern uint8_t gTrackingPoly;              // the polyline tracker runs
+extern FloatPoint gPerpFromLoc;            // its last corner; (32000, 32000) when unset
 extern int32_t gCurPropertiesObjectCount;  // selected objects, counted by the inspector

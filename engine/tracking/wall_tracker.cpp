@@ -21,6 +21,7 @@
 #include "engine/plan/dimension_lines.h"
 #include "engine/plan/dynamic_draw_engine.h"
 #include "engine/plan/plan_painter.h"
+#include "engine/plan/wall_segment_selection.h"
 #include "engine/tracking/track_events.h"
 #include "engine/tracking/tracking_context.h"
 #include "engine/tracking/tracking_cycle.h"
@@ -455,6 +456,8 @@ void SelectClicked(DocState* settings)
         TopLevelObjectAllLayers(gCurDocument->itsLayers, kElevationSummaryCommand,
                                 reinterpret_cast<intptr_t>(settings));
         UpdateSelectionState40Controls(&settings->elevationSelectionState);
+        // The plan shows the distances across from the clicked spot.
+        DrawDimensionWallSegmentSelection(c.hitObject, c.hitPoint, c.segmentEnd, c.mousePoint);
     } else if (c.hit && c.hitObject && c.hitPoint) {
         SelectPoint(c.hitPoint, kSelect, 0);
     }

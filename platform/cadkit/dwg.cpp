@@ -55,14 +55,78 @@ private:
   std::unordered_map<Handle, std::string> layers_, linetypes_;
 };
 
+// The class of entity the writer converts, found once per class of the
+// drawing: finding it for every entity took a chain of dynamic casts each.
+enum class Shape { None, Line, Polyline, Circle, Arc, Text, Polyline2d, Polyline3d, Face, Solid, BlockReference, Dimension, Spline, Hatch, MText, Point, Ellipse };
+
+Shape ShapeOf(const Entity& entity) {
+  if (dynamic_cast<const Line*>(&entity)) return Shape::Line;
+  if (dynamic_cast<const Polyline*>(&entity)) return Shape::Polyline;
+  if (dynamic_cast<const Circle*>(&entity)) return Shape::Circle;
+  if (dynamic_cast<const Arc*>(&entity)) return Shape::Arc;
+  if (dynamic_cast<const Text*>(&entity)) return Shape::Text;
+  if (dynamic_cast<const Polyline2d*>(&entity)) return Shape::Polyline2d;
+  if (dynamic_cast<const Polyline3d*>(&entity)) return Shape::Polyline3d;
+  if (dynamic_cast<const Face*>(&entity)) return Shape::Face;
+  if (dynamic_cast<const Solid*>(&entity)) return Shape::Solid;
+  if (dynamic_cast<const BlockReference*>(&entity)) return Shape::BlockReference;
+  if (dynamic_cast<const Dimension*>(&entity)) return Shape::Dimension;
+  if (dynamic_cast<const Spline*>(&entity)) return Shape::Spline;
+  if (dynamic_cast<const Hatch*>(&entity)) return Shape::Hatch;
+  if (dynamic_cast<const MText*>(&entity)) return Shape::MText;
+  if (dynamic_cast<const Point*>(&entity)) return Shape::Point;
+  if (dynamic_cast<const Ellipse*>(&entity)) return Shape::Ellipse;
+  return Shape::None;
+}
+
+template <class T>
+constexpr Shape kShape = Shape::None;
+template <>
+constexpr Shape kShape<Line> = Shape::Line;
+template <>
+constexpr Shape kShape<Polyline> = Shape::Polyline;
+template <>
+constexpr Shape kShape<Circle> = Shape::Circle;
+template <>
+constexpr Shape kShape<Arc> = Shape::Arc;
+template <>
+constexpr Shape kShape<Text> = Shape::Text;
+template <>
+constexpr Shape kShape<Polyline2d> = Shape::Polyline2d;
+template <>
+constexpr Shape kShape<Polyline3d> = Shape::Polyline3d;
+template <>
+constexpr Shape kShape<Face> = Shape::Face;
+template <>
+constexpr Shape kShape<Solid> = Shape::Solid;
+template <>
+constexpr Shape kShape<BlockReference> = Shape::BlockReference;
+template <>
+constexpr Shape kShape<Dimension> = Shape::Dimension;
+template <>
+constexpr Shape kShape<Spline> = Shape::Spline;
+template <>
+constexpr Shape kShape<Hatch> = Shape::Hatch;
+template <>
+constexpr Shape kShape<MText> = Shape::MText;
+template <>
+constexpr Shape kShape<Point> = Shape::Point;
+template <>
+constexpr Shape kShape<Ellipse> = Shape::Ellipse;
+
+template <class T>
+const T* As(const Entity& entity, Shape shape) {
+  return shape == kShape<T> ? static_cast<const T*>(&entity) : nullptr;
+}
+
 // The entity as the writer's record; false for kinds DWG files of the kit do not carry.
-bool ToRecord(FileNames& names, const Entity& entity, DwgEntity& e) {
+bool ToRecord(FileNames& names, const Entity& entity, Shape shape, DwgEntity& e) {
   e.layer = names.layer(entity.layerId());
   e.color = entity.colorIndex();
   e.linetype = names.linetype(entity.linetypeId());
-  if (auto* line = dynamic_cast<const Line*>(&entity)) {
+  if (auto* line = As<Line>(entity, shape)) {
     e.kind = DwgKind::Line, e.a = P(line->start), e.b = P(line->end), e.normal = P(line->normal);
-  } else if (auto* pline = dynamic_cast<const Polyline*>(&entity)) {
+  } else if (auto* pline = As<Polyline>(entity, shape)) {
     e.kind = DwgKind::LwPolyline;
     for (const PolylineVertex& v : pline->vertices)
       e.vertices.push_back({v.point.x, v.point.y, v.bulge, v.startWidth, v.endWidth});
@@ -72,67 +136,71 @@ bool ToRecord(FileNames& names, const Entity& entity, DwgEntity& e) {
       for (DwgVertex& v : e.vertices) v.startWidth = v.endWidth = 0;
     e.elevation = pline->elevation;
     e.normal = P(pline->normal);
-  } else if (auto* circle = dynamic_cast<const Circle*>(&entity)) {
+  } else if (auto* circle = As<Circle>(entity, shape)) {
     e.kind = DwgKind::Circle, e.a = P(circle->center), e.radius = circle->radius, e.normal = P(circle->normal);
-  } else if (auto* arc = dynamic_cast<const Arc*>(&entity)) {
+  } else if (auto* arc = As<Arc>(entity, shape)) {
     e.kind = DwgKind::Arc, e.a = P(arc->center), e.radius = arc->radius, e.normal = P(arc->normal);
     e.startAngle = arc->startAngle, e.endAngle = arc->endAngle;
-  } else if (auto* text = dynamic_cast<const Text*>(&entity)) {
+  } else if (auto* text = As<Text>(entity, shape)) {
     e.kind = DwgKind::Text, e.a = P(text->position), e.b = P(text->alignmentPoint()), e.normal = P(text->normal);
     e.height = text->height, e.rotation = text->rotation, e.widthFactor = text->widthFactor;
     e.text = EncodeCodePageText(text->textString);
     e.horizontalMode = static_cast<int16_t>(text->horizontalMode);
     e.verticalMode = static_cast<int16_t>(text->verticalMode);
-  } else if (auto* old = dynamic_cast<const Polyline2d*>(&entity)) {
+  } else if (auto* old = As<Polyline2d>(entity, shape)) {
     e.kind = DwgKind::Polyline2d;
     for (const PolylineVertex& v : old->vertices)
       e.vertices.push_back({v.point.x, v.point.y, v.bulge, v.startWidth < 0 ? old->defaultStartWidth : v.startWidth,
                             v.endWidth < 0 ? old->defaultEndWidth : v.endWidth});
     e.closed = old->isClosed, e.elevation = old->elevation, e.normal = P(old->normal);
     e.constantWidth = old->defaultStartWidth;
-  } else if (auto* spatial = dynamic_cast<const Polyline3d*>(&entity)) {
+  } else if (auto* spatial = As<Polyline3d>(entity, shape)) {
     e.kind = DwgKind::Polyline3d, e.closed = spatial->isClosed;
     for (const Point3d& p : spatial->points) e.points.push_back(P(p));
-  } else if (auto* face = dynamic_cast<const Face*>(&entity)) {
+  } else if (auto* face = As<Face>(entity, shape)) {
     e.kind = DwgKind::Face, e.invisibleEdges = face->invisibleEdges;
     e.a = P(face->points[0]), e.b = P(face->points[1]), e.c = P(face->points[2]), e.d = P(face->points[3]);
-  } else if (auto* solid = dynamic_cast<const Solid*>(&entity)) {
+  } else if (auto* solid = As<Solid>(entity, shape)) {
     e.kind = entity.type() == ObjectType::Trace ? DwgKind::Trace : DwgKind::Solid, e.normal = P(solid->normal);
     e.a = P(solid->points[0]), e.b = P(solid->points[1]), e.c = P(solid->points[2]), e.d = P(solid->points[3]);
-  } else if (auto* insert = dynamic_cast<const BlockReference*>(&entity)) {
+  } else if (auto* insert = As<BlockReference>(entity, shape)) {
     e.kind = DwgKind::Insert, e.a = P(insert->position), e.b = P(insert->scale), e.normal = P(insert->normal);
     e.rotation = insert->rotation;
     e.block = EncodeCodePageText(NameOf(*entity.database(), insert->blockId, ""));
-  } else if (auto* dimension = dynamic_cast<const Dimension*>(&entity)) {
+  } else if (auto* dimension = As<Dimension>(entity, shape)) {
     e.kind = DwgKind::Dimension, e.dimensionType = dimension->dimensionType, e.normal = P(dimension->normal);
     e.a = P(dimension->definitionPoint), e.b = P(dimension->textPosition);
     e.block = EncodeCodePageText(NameOf(*entity.database(), dimension->blockId, ""));
-  } else if (auto* spline = dynamic_cast<const Spline*>(&entity)) {
+  } else if (auto* spline = As<Spline>(entity, shape)) {
     e.kind = DwgKind::Spline, e.degree = static_cast<int16_t>(spline->degree), e.normal = P(spline->normal);
     e.splineFlags = static_cast<int16_t>(spline->flags & 7);
     e.knots = spline->knots, e.weights = spline->weights;
     for (const Point3d& p : spline->controlPoints) e.points.push_back(P(p));
     for (const Point3d& p : spline->fitPoints) e.fitPoints.push_back(P(p));
-  } else if (auto* hatch = dynamic_cast<const Hatch*>(&entity)) {
+  } else if (auto* hatch = As<Hatch>(entity, shape)) {
     e.kind = DwgKind::Hatch, e.elevation = hatch->elevation, e.normal = P(hatch->normal);
     e.pattern = EncodeCodePageText(hatch->patternName), e.solidFill = hatch->solidFill;
     for (const std::vector<Point2d>& loop : hatch->loops) {
       e.loops.emplace_back();
       for (const Point2d& p : loop) e.loops.back().push_back({p.x, p.y, 0, 0, 0});
     }
-  } else if (auto* mtext = dynamic_cast<const MText*>(&entity)) {
+  } else if (auto* mtext = As<MText>(entity, shape)) {
     e.kind = DwgKind::MText, e.a = P(mtext->location), e.b = P(mtext->direction), e.normal = P(mtext->normal);
     e.height = mtext->height, e.width = mtext->width, e.attachment = mtext->attachment;
     e.text = EncodeCodePageText(mtext->contents);
-  } else if (auto* point = dynamic_cast<const Point*>(&entity)) {
+  } else if (auto* point = As<Point>(entity, shape)) {
     e.kind = DwgKind::Point, e.a = P(point->position), e.normal = P(point->normal);
-  } else if (auto* ellipse = dynamic_cast<const Ellipse*>(&entity)) {
+  } else if (auto* ellipse = As<Ellipse>(entity, shape)) {
     e.kind = DwgKind::Ellipse, e.a = P(ellipse->center), e.b = P(ellipse->majorAxis), e.normal = P(ellipse->normal);
     e.ratio = ellipse->radiusRatio, e.startAngle = ellipse->startParam, e.endAngle = ellipse->endParam;
   } else {
     return false;
   }
   return true;
+}
+
+bool ToRecord(FileNames& names, const Entity& entity, DwgEntity& e) {
+  return ToRecord(names, entity, ShapeOf(entity), e);
 }
 
 std::unique_ptr<Entity> FromRecord(const DwgEntity& e) {
@@ -256,18 +324,22 @@ public:
   ModelSpaceSource(const BlockTableRecord& model, FileNames& names, bool hatches) : names_(names) {
     entities_.reserve(model.entityIds().size());
     // What the file makes of each class of entity, found by converting its first one.
-    std::unordered_map<std::type_index, std::optional<DwgKind>> kinds;
+    std::unordered_map<std::type_index, std::pair<Shape, std::optional<DwgKind>>> kinds;
     DwgEntity e;
     for (ObjectIterator it = model.newIterator(); !it.done(); it.step()) {
       const Entity* entity = it.entity();
       if (!entity) continue;
-      auto [kind, added] = kinds.try_emplace(typeid(*entity));
-      if (added && ToRecord(names_, *entity, e = DwgEntity())) kind->second = e.kind;
-      if (!kind->second || (!hatches && *kind->second == DwgKind::Hatch)) continue;
+      auto [found, added] = kinds.try_emplace(typeid(*entity));
+      if (added) {
+        found->second.first = ShapeOf(*entity);
+        if (ToRecord(names_, *entity, found->second.first, e = DwgEntity())) found->second.second = e.kind;
+      }
+      const std::optional<DwgKind>& kind = found->second.second;
+      if (!kind || (!hatches && *kind == DwgKind::Hatch)) continue;
       size_t extra = 0;
-      if (*kind->second == DwgKind::Polyline2d) extra = dynamic_cast<const Polyline2d&>(*entity).vertices.size() + 1;
-      if (*kind->second == DwgKind::Polyline3d) extra = dynamic_cast<const Polyline3d&>(*entity).points.size() + 1;
-      entities_.push_back({entity, &names_.layer(entity->layerId()), extra});
+      if (*kind == DwgKind::Polyline2d) extra = dynamic_cast<const Polyline2d&>(*entity).vertices.size() + 1;
+      if (*kind == DwgKind::Polyline3d) extra = dynamic_cast<const Polyline3d&>(*entity).points.size() + 1;
+      entities_.push_back({entity, &names_.layer(entity->layerId()), extra, found->second.first});
     }
   }
   size_t count() const override { return entities_.size(); }
@@ -275,7 +347,7 @@ public:
   size_t extraHandles(size_t index) override { return entities_[index].extraHandles; }
   void read(size_t index, DwgEntity& out) override {
     out = DwgEntity();
-    ToRecord(names_, *entities_[index].entity, out);
+    ToRecord(names_, *entities_[index].entity, entities_[index].shape, out);
   }
 
 private:
@@ -283,6 +355,7 @@ private:
     const Entity* entity;
     const std::string* layer;  // as the file spells it, kept by `names_`
     size_t extraHandles;
+    Shape shape;
   };
   FileNames& names_;
   std::vector<Kept> entities_;

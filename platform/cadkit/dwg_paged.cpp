@@ -117,103 +117,98 @@ private:
   size_t patch_ = kNoPatch;  // the byte whose low bits count the next literals
 };
 
-class Unpacker {
-public:
-  Unpacker(std::span<const uint8_t> in, std::span<uint8_t> out) : in_(in), out_(out) {}
+// Unpacks into `out`, checking every read against the packed bytes left and
+// every write against the room left. Positions live in locals rather than
+// members: stores through the byte pointers could otherwise alias them and
+// force a reload after every byte written.
+void Unpack(std::span<const uint8_t> in, std::span<uint8_t> out) {
+  // Short runs are copied this many bytes at once where both buffers have room.
+  constexpr size_t kWide = 16;
+  const uint8_t* ip = in.data();
+  const uint8_t* const inEnd = ip + in.size();
+  uint8_t* op = out.data();
+  uint8_t* const outStart = op;
+  uint8_t* const outEnd = op + out.size();
 
-  void run() {
-    uint8_t op = next();
-    if (op < 0x10) {
-      literals(literalLength(op));
-      op = next();
-    }
-    while (op != kEnd) {
-      size_t length = 0, distance = 0;
-      unsigned trailing = 0;
-      if (op < 0x10) {
-        DwgFail("DWG compressed page with an unused opcode");
-      } else if (op < 0x20) {
-        length = op == 0x10 ? count() + 9 : (op & 0x0F) + 2;
-        distance = twoByteOffset(trailing) + 0x3FFF;
-      } else if (op < 0x40) {
-        length = op == 0x20 ? count() + 0x21 : op - 0x1E;
-        distance = twoByteOffset(trailing) + 1;
-      } else {
-        length = (op >> 4) - 1;
-        const uint8_t op2 = next();
-        distance = ((size_t{op2} << 2) | ((op & 0x0C) >> 2)) + 1;
-        trailing = op & 3;
-      }
-      copy(distance, length);
-      if (trailing == 0) {
-        op = next();
-        if (op < 0x10) {
-          literals(literalLength(op));
-          op = next();
-        }
-      } else {
-        literals(trailing);
-        op = next();
-      }
-    }
-    if (at_ != out_.size()) DwgFail("DWG compressed page holds fewer bytes than it claims");
-  }
-
-private:
-  uint8_t next() {
-    if (from_ >= in_.size()) DwgFail("DWG compressed page ends early");
-    return in_[from_++];
-  }
-
-  size_t count() {
+  auto next = [&]() -> uint8_t {
+    if (ip == inEnd) DwgFail("DWG compressed page ends early");
+    return *ip++;
+  };
+  auto count = [&]() -> size_t {
     size_t value = 0;
     uint8_t b;
     while ((b = next()) == 0) value += 0xFF;
     return value + b;
-  }
-
-  size_t literalLength(uint8_t op) { return (op == 0 ? 0x0F + count() : op) + 3; }
-
-  size_t twoByteOffset(unsigned& trailing) {
+  };
+  auto literalLength = [&](uint8_t code) -> size_t { return (code == 0 ? 0x0F + count() : code) + 3; };
+  auto twoByteOffset = [&](unsigned& trailing) -> size_t {
     const uint8_t first = next();
     const uint8_t second = next();
     trailing = first & 3;
     return (first >> 2) | (size_t{second} << 6);
-  }
-
-  void literals(size_t n) {
-    if (n > in_.size() - from_) DwgFail("DWG compressed page ends inside a literal run");
-    if (n > out_.size() - at_) DwgFail("DWG compressed page unpacks to more bytes than it claims");
-    if (n <= kWide && in_.size() - from_ >= kWide && out_.size() - at_ >= kWide) {
-      std::memcpy(out_.data() + at_, in_.data() + from_, kWide);  // a fixed size copies fastest
+  };
+  auto literals = [&](size_t n) {
+    const size_t inLeft = static_cast<size_t>(inEnd - ip), outLeft = static_cast<size_t>(outEnd - op);
+    if (n > inLeft) DwgFail("DWG compressed page ends inside a literal run");
+    if (n > outLeft) DwgFail("DWG compressed page unpacks to more bytes than it claims");
+    if (n <= kWide && inLeft >= kWide && outLeft >= kWide) {
+      std::memcpy(op, ip, kWide);  // a fixed size copies fastest
     } else {
-      std::memcpy(out_.data() + at_, in_.data() + from_, n);
+      std::memcpy(op, ip, n);
     }
-    from_ += n, at_ += n;
-  }
-
-  void copy(size_t distance, size_t length) {
-    if (distance > at_) DwgFail("DWG compressed page refers to bytes before its start");
-    if (length > out_.size() - at_) DwgFail("DWG compressed page unpacks to more bytes than it claims");
-    uint8_t* to = out_.data() + at_;
-    const uint8_t* from = to - distance;
-    if (distance >= kWide && length <= kWide && out_.size() - at_ >= kWide) {
-      std::memcpy(to, from, kWide);
+    ip += n, op += n;
+  };
+  auto copy = [&](size_t distance, size_t length) {
+    if (distance > static_cast<size_t>(op - outStart)) DwgFail("DWG compressed page refers to bytes before its start");
+    const size_t outLeft = static_cast<size_t>(outEnd - op);
+    if (length > outLeft) DwgFail("DWG compressed page unpacks to more bytes than it claims");
+    const uint8_t* from = op - distance;
+    if (distance >= kWide && length <= kWide && outLeft >= kWide) {
+      std::memcpy(op, from, kWide);
     } else if (distance >= length) {
-      std::memcpy(to, from, length);
+      std::memcpy(op, from, length);
     } else {
-      for (size_t i = 0; i < length; ++i) to[i] = from[i];  // the copy overlaps what it writes
+      for (size_t i = 0; i < length; ++i) op[i] = from[i];  // the copy overlaps what it writes
     }
-    at_ += length;
-  }
+    op += length;
+  };
 
-  // Short runs are copied this many bytes at once where both buffers have room.
-  static constexpr size_t kWide = 16;
-  std::span<const uint8_t> in_;
-  std::span<uint8_t> out_;
-  size_t from_ = 0;
-  size_t at_ = 0;
-};
+  uint8_t code = next();
+  if (code < 0x10) {
+    literals(literalLength(code));
+    code = next();
+  }
+  while (code != kEnd) {
+    size_t length = 0, distance = 0;
+    unsigned trailing = 0;
+    if (code >= 0x40) {  // the common short form first
+      length = (code >> 4) - 1;
+      const uint8_t code2 = next();
+      distance = ((size_t{code2} << 2) | ((code & 0x0C) >> 2)) + 1;
+      trailing = code & 3;
+    } else if (code >= 0x20) {
+      length = code == 0x20 ? count() + 0x21 : code - 0x1E;
+      distance = twoByteOffset(trailing) + 1;
+    } else if (code >= 0x10) {
+      length = code == 0x10 ? count() + 9 : (code & 0x0F) + 2;
+      distance = twoByteOffset(trailing) + 0x3FFF;
+    } else {
+      DwgFail("DWG compressed page with an unused opcode");
+    }
+    copy(distance, length);
+    if (trailing == 0) {
+      code = next();
+      if (code < 0x10) {
+        literals(literalLength(code));
+        code = next();
+      }
+    } else {
+      literals(trailing);
+      code = next();
+    }
+  }
+  if (op != outEnd) DwgFail("DWG compressed page holds fewer bytes than it claims");
+}
 
 }  // namespace
 
@@ -222,7 +217,7 @@ void DwgCompress(std::span<const uint8_t> in, std::vector<uint8_t>& out) {
 }
 
 void DwgDecompress(std::span<const uint8_t> in, std::span<uint8_t> out) {
-  Unpacker(in, out).run();
+  Unpack(in, out);
 }
 
 uint32_t DwgPageChecksum(std::span<const uint8_t> bytes, uint32_t seed) {

@@ -537,6 +537,7 @@ void TrackMouse(PlanPressView& view, POINT press)
 {
     if (!gCurDocument || !gCurDocument->itsDocState)
         return;
+    bool closed = false;
     if (gCurTool == kKeyEntryTool) {
         gPlanClickSeams.TrackKeyEntry(press);
     } else {
@@ -562,7 +563,11 @@ void TrackMouse(PlanPressView& view, POINT press)
         }
         EndTracking(release, previous, press);
         FinishTrackingRun();
+        closed = TrackEventSourceClosed();
     }
+    // A run whose view or document went away made nothing to undo.
+    if (closed)
+        return;
 
     const int16_t tool = gCurTool;
     if (tool == kTextSheetTool) {

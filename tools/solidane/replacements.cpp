@@ -1,6 +1,7 @@
 #include "tools/solidane/replacements.h"
 
 #include "engine/model/doc_state.h"
+#include "engine/plan/dimension_objects.h"
 #include "engine/plan/dynamic_draw_engine.h"
 #include "engine/plan/plan_text.h"
 
@@ -68,4 +69,5 @@ void InstallSolidaneReplacements()
     DynamicDrawEngineKeepsFillColors.Install(&DynamicDrawEngineWithoutFillColors);
     StandardTextBottomGrowth.Install(&StandardTextWithoutBottomGrowth);
     RoundDimensionCoordinate.Install(&RoundDimensionCoordinateTo32Bits);
+    FillWallFigure.Install(&FillWallFigureInBlack);
 }

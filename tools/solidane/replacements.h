@@ -4,6 +4,7 @@
 //   DynamicDrawEngineKeepsFillColors (engine/plan/dynamic_draw_engine.h)  <- DynamicDrawEngineWithoutFillColors
 //   StandardTextBottomGrowth (engine/plan/plan_text.h)  <- StandardTextWithoutBottomGrowth
 //   RoundDimensionCoordinate (engine/plan/plan_text.h)  <- RoundDimensionCoordinateTo32Bits
+//   FillWallFigure (engine/plan/dimension_objects.h)  <- FillWallFigureInBlack
 //   AdjustRTSurfaceMaterial (engine/render/surface_materials.h)  <- SolidaneAdjustRTSurfaceMaterial
 //   FinalTextureID (engine/render/final_renderers.h)  <- ScaleModelFinalTextureID
 //   CreateMoulding (engine/openings3d/wall_trims.h)  <- SolidaneCreateMoulding

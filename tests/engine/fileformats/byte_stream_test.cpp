@@ -447,6 +447,57 @@ TEST_F(ByteStreamTest, FileThatCannotBeReadLeavesTheStreamUntouched)
     EXPECT_FALSE(ReadFileIntoStream(static_cast<const char*>(nullptr)));
 }
 
+// Each read reuses the room of the inputs before it; what it holds must be
+// the file alone, never bytes left from a longer one.
+TEST_F(ByteStreamTest, FilesReadOneAfterAnotherHoldOnlyTheirOwnBytes)
+{
+    const Bytes longer(300, 0xEE), shorter{1, 2, 3}, longest(500, 0x11);
+    for (const Bytes& content : {longer, shorter, longest, shorter}) {
+        PutFile(dir_ / "in.bin", content);
+        ASSERT_TRUE(ReadFileIntoStream(dir_ / "in.bin"));
+        EXPECT_EQ(gInDataBuffer, content);
+        EXPECT_EQ(GetLength(), content.size());
+        ReleaseInputStream();
+        EXPECT_TRUE(gInDataBuffer.empty());
+    }
+    // Without a release in between, too.
+    PutFile(dir_ / "in.bin", longer);
+    ASSERT_TRUE(ReadFileIntoStream(dir_ / "in.bin"));
+    PutFile(dir_ / "in.bin", shorter);
+    ASSERT_TRUE(ReadFileIntoStream(dir_ / "in.bin"));
+    EXPECT_EQ(gInDataBuffer, shorter);
+}
+
+// A fixed run is taken whole or not at all, and never from the clipboard.
+TEST_F(ByteStreamTest, FixedRunsAreTakenWholeOrNotAtAll)
+{
+    gInDataBuffer = {0x12, 0x34, 0x42, 0xC8, 0x00, 0x00, 0xFF};
+    gInDataBufferPos = 0;
+    const uint8_t* at = TakeFixedRun(6);
+    ASSERT_NE(at, nullptr);
+    EXPECT_EQ(GetMark(), 6u);
+    BigEndianRun run(at);
+    int16_t s = 0;
+    float f = 0.0f;
+    run.Short(&s);
+    run.Float(&f);
+    EXPECT_EQ(s, 0x1234);
+    EXPECT_EQ(f, 100.0f);
+
+    EXPECT_EQ(TakeFixedRun(2), nullptr);
+    EXPECT_EQ(GetMark(), 6u) << "a run that is not all there moves nothing";
+    EXPECT_FALSE(StreamReadFailed()) << "the value-by-value reads that follow decide";
+
+    gInDataBufferPos = 0;
+    gUseScrap = 1;
+    gPrivateScrap = {1, 2, 3, 4};
+    gScrapIndex = 0;
+    EXPECT_EQ(TakeFixedRun(2), nullptr);
+    EXPECT_EQ(gScrapIndex, 0u);
+    EXPECT_EQ(GetMark(), 0u);
+    gUseScrap = 0;
+}
+
 TEST_F(ByteStreamTest, ResetRestoresTheStartState)
 {
     gInDataBuffer = {1};

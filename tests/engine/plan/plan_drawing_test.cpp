@@ -178,9 +178,20 @@ TEST_F(PlanDrawingTest, SymbolsDecideWhetherTheOutlineIsDrawn)
     for (const auto& c : cases) {
         Objex* object = Loose(c.type, {At(0, 0), At(50, 0), At(50, 50)}, true);
         object->subtype = c.subtype;
-        // A leader draws its own two lines.
-        const size_t leaderLines = c.type == kLeaderObj ? 2u : 0u;
-        EXPECT_EQ(Draw(object).size(), c.outline ? 3u : leaderLines) << c.type << " " << c.subtype;
+        // A leader draws its own two lines, a duct's open arrow two and a
+        // foundation slope its shaft and head.
+        // Slope arrows draw a shaft and two head strokes; terrain arrows add a
+        // bar (an entire-lot slope) or two (a slope lot section).
+        size_t ownLines = 0;
+        if (c.type == kLeaderObj || c.type == kAirDuctObj)
+            ownLines = 2;
+        else if (c.type == kFoundationSlopeObj || c.type == kRoofArrowObj)
+            ownLines = 3;
+        else if (c.type == kLotSlopeArrowObj)
+            ownLines = 4;
+        else if (c.type == kSlopeLotSectionObj)
+            ownLines = 5;
+        EXPECT_EQ(Draw(object).size(), (c.outline ? 3u : 0u) + ownLines) << c.type << " " << c.subtype;
         // The overlay shows every shape by its outline, except those complete
         // with their own symbol.
         QDVDynamicDrawEngine overlay;
@@ -193,7 +204,9 @@ TEST_F(PlanDrawingTest, SymbolsDecideWhetherTheOutlineIsDrawn)
                          c.type == kComponentObj || c.type == kRoofArrowObj || c.type == kAccessoryObj ||
                          c.type == kDimensionLabelObj || c.type == kWallObj ||
                          (c.type == kDetailShapeObj && c.subtype < 10);
-        EXPECT_EQ(ActiveSegments(overlay).size(), own ? 0u : 3u) << c.type << " " << c.subtype;
+        // A roof slope arrow is drawn in every drawing, the overlay's too.
+        const size_t expected = c.type == kRoofArrowObj ? 3u : own ? 0u : 3u;
+        EXPECT_EQ(ActiveSegments(overlay).size(), expected) << c.type << " " << c.subtype;
     }
 }
 

@@ -1,6 +1,7 @@
 // Whole pictures: a plan printed to PDF and read back, and a design drawn into
 // an image that is kept under the build folder for a person to look at.
 
+#include "engine/model/attachments.h"
 #include "engine/model/plan_display.h"
 #include "engine/model/readouts.h"
 #include "engine/model/type_data.h"
@@ -37,6 +38,52 @@ protected:
     }
 
     static PointSpec At(float x, float z) { return PointSpec{{x, 0, z}, {}, {}, 0, 0}; }
+
+    // A straight wall along x or z on the Floor plan, with its figure.
+    Objex* StraightWall(float x1, float z1, float x2, float z2, float thickness)
+    {
+        Objex* wall = OnLayer(kWallObj, {At(x1, z1), At(x2, z2)});
+        wall->penWidth = thickness;
+        wall->planBits = 2;
+        const float h = thickness / 2.0f;
+        const float dx = z1 == z2 ? 0.0f : h;
+        const float dz = z1 == z2 ? h : 0.0f;
+        Objex* figure = Make(kClosedPolygonObj,
+                             {At(x1 - dx, z1 - dz), At(x2 - dx, z2 - dz), At(x2 + dx, z2 + dz), At(x1 + dx, z1 + dz)},
+                             true, 1);
+        figure->subtype = 140;
+        figure->sourceObject = wall;
+        wall->typeData = figure;
+        return wall;
+    }
+
+    // A door or window from `at` along the wall for `width`.
+    static Objex* Opening(Objex* wall, int16_t type, int16_t style, float at, float width)
+    {
+        Poinz* a = wall->firstPoint;
+        Poinz* b = a->next;
+        const float length = std::hypot(b->position.x - a->position.x, b->position.z - a->position.z);
+        const float ux = (b->position.x - a->position.x) / length;
+        const float uz = (b->position.z - a->position.z) / length;
+        Objex* opening = Make(type,
+                              {At(a->position.x + ux * at, a->position.z + uz * at),
+                               At(a->position.x + ux * (at + width), a->position.z + uz * (at + width))},
+                              false, 1);
+        auto* record = new AttachmentRecord{};
+        record->attachType = type;
+        record->style = style;
+        record->startPoint = a;
+        record->endPoint = b;
+        record->startDistance = at;
+        record->width = width;
+        record->height = type == kDoorObj ? 80.0f : 48.0f;
+        record->swingAngle = 1.5707964f;
+        record->swingCode = 4;
+        opening->typeData = record;
+        opening->planBits = 2;
+        AppendChildToObject(opening, wall);
+        return opening;
+    }
 
     Objex* Outline(std::initializer_list<PointSpec> points, int16_t type = kFloorObj, int32_t plan = 2)
     {
@@ -216,6 +263,21 @@ TEST_F(PlanPicturesTest, DesignPictureForAPersonToLookAt)
     Outline({At(120, -240), At(360, -240), At(360, 0), At(120, 0)});
     // The lot's line, dashed.
     Outline({At(-540, -400), At(540, -400), At(540, 400), At(-540, 400)}, kPropertyLineObj);
+    // Walls of the garage and the living room's south wall, with doors,
+    // windows, their chained dimensions and callouts.
+    Objex* north = StraightWall(120, -240, 360, -240, 8);
+    Opening(north, kWindowObj, kRectangularWindowStyle, 90, 60);
+    Objex* east = StraightWall(360, -240, 360, 0, 8);
+    Opening(east, kDoorObj, kHingedDoorStyle, 150, 36);
+    Objex* garage = StraightWall(360, 0, 120, 0, 8);
+    Objex* garageDoor = Opening(garage, kDoorObj, kGarageDoorStyle, 40, 160);
+    GetAttachmentRecord(garageDoor)->height = 60.0f;
+    Objex* south = StraightWall(120, 120, -360, 120, 8);
+    Opening(south, kDoorObj, kSlidingDoorStyle, 60, 72);
+    Opening(south, kWindowObj, kRectangularWindowStyle, 200, 48);
+    Opening(south, kWindowObj, kRectangularWindowStyle, 330, 48);
+    Objex* inner = StraightWall(-120, -240, -120, -40, 4);
+    Opening(inner, kDoorObj, kHingedDoorStyle, 120, 32);
 
     view->setBoundsOrigin(QPointF(-600, -450));
     QImage image(1200, 900, QImage::Format_RGB32);
@@ -293,6 +355,12 @@ TEST_F(PlanPicturesTest, DesignPictureForAPersonToLookAt)
     EXPECT_GT(CountColor(image, PlanColorFromRGB(settings->gridColor)), 10000);
     EXPECT_GT(CountColor(image, PlanColorFromRGB(deck)), 1000);
     EXPECT_GT(CountColor(image, Qt::black), 1000);
+    // The south wall's fill beside its sliding door, the background in the
+    // middle of the door, and a window's frame across the wall.
+    const QRgb wallFill = PlanColorFromRGB(settings->floorPlanColor).rgb();
+    EXPECT_EQ(image.pixel(600 + 100, 450 + 120), wallFill);
+    EXPECT_EQ(image.pixel(600 + 36, 450 + 122), qRgb(255, 255, 255));
+    EXPECT_EQ(image.pixel(600 - 104, 450 + 120), qRgb(255, 255, 255));
 }
 
 TEST_F(PlanPicturesTest, DimensionTextMasksTheLineUnderIt)

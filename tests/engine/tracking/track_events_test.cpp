@@ -111,4 +111,32 @@ TEST_F(TrackEventsTest, TheViewSourceClosesWhenItsViewGoesAway)
     ViewTrackEventSource closed(nullptr);
     EXPECT_EQ(closed.Next(kDrags).kind, TrackEventKind::kClosed);
 }
+TEST_F(TrackEventsTest, TheViewSourceTellsButtonsAndDoubleClicksAndLetsMovesThroughOnRequest)
+{
+    auto view = std::make_unique<QObject>();
+    view->setProperty("mouseTracking", false);  // as a widget has it
+    ViewTrackEventSource source(view.get());
+    const ScopedTrackEventSource installed(&source);
+    DeliverTrackMouseMoves(true);
+    EXPECT_EQ(view->property("mouseTracking").toBool(), true);
+    DeliverTrackMouseMoves(false);
+    EXPECT_EQ(view->property("mouseTracking").toBool(), false);
+
+    QCoreApplication::postEvent(view.get(), new QMouseEvent(QEvent::MouseButtonPress, QPointF(5, 6), QPointF(5, 6),
+                                                            Qt::RightButton, Qt::RightButton, Qt::NoModifier));
+    QCoreApplication::postEvent(view.get(), new QMouseEvent(QEvent::MouseButtonDblClick, QPointF(7, 8),
+                                                            QPointF(7, 8), Qt::LeftButton, Qt::LeftButton,
+                                                            Qt::NoModifier));
+    const uint32_t downs = TrackEventBit(TrackEventKind::kMouseDown);
+    TrackEvent event = NextTrackEvent(downs);
+    EXPECT_EQ(event.button, TrackButton::kRight);
+    EXPECT_EQ(event.clickCount, 1);
+    event = NextTrackEvent(downs);
+    EXPECT_EQ(event.button, TrackButton::kLeft);
+    EXPECT_EQ(event.clickCount, 2);
+    EXPECT_FALSE(TrackEventSourceClosed());
+    view.reset();
+    EXPECT_EQ(NextTrackEvent(downs).kind, TrackEventKind::kClosed);
+    EXPECT_TRUE(TrackEventSourceClosed());
+}
 }  // namespace

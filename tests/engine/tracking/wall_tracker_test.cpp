@@ -7,12 +7,15 @@
 #include "engine/model/selection.h"
 #include "engine/plan/dynamic_draw_engine.h"
 #include "engine/plan/plan_painter.h"
+#include "engine/plan/wall_segment_selection.h"
+#include "engine/tracking/install_hooks.h"
 #include "engine/tracking/track_events.h"
 #include "engine/tracking/tracking_cycle.h"
 #include "tests/engine/tracking/wall_fixture.h"
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -173,18 +176,25 @@ TEST_F(WallTrackerTest, EachToolMakesItsOwnKindOfWall)
 
 TEST_F(WallTrackerTest, AClickOnASegmentSelectsItsPointsAndMakesNothing)
 {
+    InstallTrackingHooks();
     Objex* wall = WallOf(6, {{0, 0}, {200, 0}, {200, 200}});
+    WallOf(6, {{-100, 80}, {150, 80}});
     ScriptedTrackEvents events;
     events.Add(TrackEventKind::kMouseDown, 100, 0)
         .Add(TrackEventKind::kMouseDragged, 105, 10)
         .Add(TrackEventKind::kMouseUp, 105, 10);
     Drag(events);
-    EXPECT_EQ(Walls().size(), 1u);
+    EXPECT_EQ(Walls().size(), 2u);
     EXPECT_EQ(wall->pointCount, 3);
     EXPECT_EQ(PointAt(wall, 0)->selected, 1);
     EXPECT_EQ(PointAt(wall, 1)->selected, 1);
     EXPECT_EQ(PointAt(wall, 2)->selected, 0);
     EXPECT_EQ(view.engine->isPathEmpty(1), true);
+    // The distance across to the wall at 80 is kept for the plan to show.
+    EXPECT_TRUE(gSelectedWallSegmentEndPtSideA.floatV > -30000.0f ||
+                gSelectedWallSegmentEndPtSideB.floatV > -30000.0f);
+    const float across = std::max(gSelectedWallSegmentEndPtSideA.floatV, gSelectedWallSegmentEndPtSideB.floatV);
+    EXPECT_NEAR(across, 80.0f, 0.01f);
 }
 
 TEST_F(WallTrackerTest, DraggingBetweenTheFreeEndsOfAWallClosesIt)

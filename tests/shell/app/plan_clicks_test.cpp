@@ -28,6 +28,8 @@ namespace {
 // A view that counts its redraws and hands each tracking run the scripted drag.
 class ScriptedPressView : public PlanPressView {
 public:
+    // By default a run ends with the button's release.
+    ScriptedPressView() { drag.Add(TrackEventKind::kMouseUp, 0, 0); }
     void redisplayVisibleRect() override { ++redisplays; }
     std::unique_ptr<TrackEventSource> openTrackEvents() override
     {
@@ -526,6 +528,21 @@ TEST_F(PlanClicksTest, TheUndoStepAfterARunFollowsTheToolTable)
         EXPECT_EQ(view.trackingRuns, 1);
         EXPECT_EQ(UndoNames(), c.undo ? std::vector<std::string>{c.undo} : std::vector<std::string>{});
         EXPECT_EQ(shell.CountCalls("OpenTextSheet"), c.textSheet ? 1 : 0);
+    }
+}
+
+TEST_F(PlanClicksTest, ARunWhoseViewClosesStoresNoUndoStepAndOpensNoSheet)
+{
+    for (const int16_t tool : {int16_t{7300}, int16_t{206}, int16_t{207}}) {
+        SCOPED_TRACE(tool);
+        shell.Clear();
+        view.drag = ScriptedTrackEvents();  // no release: the source closes
+        view.drag.Add(TrackEventKind::kMouseDragged, 10, 10);
+        gCurTool = tool;
+        Press(-500, -500);
+        EXPECT_EQ(view.trackingRuns > 0, true);
+        EXPECT_TRUE(UndoNames().empty());
+        EXPECT_EQ(shell.CountCalls("OpenTextSheet"), 0);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "tools/solidane/replacements.h"
 
+#include "engine/plan/dimension_objects.h"
+
 #include "engine/model/replaceable.h"
 #include "engine/plan/dynamic_draw_engine.h"
 #include "engine/plan/plan_text.h"

@@ -1,0 +1,237 @@
+// A plan of walls with their doors and windows: wall fills, opening symbols,
+// chained wall dimensions and callouts, drawn through DrawAllLayers, next to
+// the same lines, shapes and texts drawn straight with QPainter (fonts made
+// once). Redrawn on every drag step, so it is drag latency.
+
+#include "bench/plan_bench_support.h"
+#include "engine/model/doc_state.h"
+#include "engine/model/document.h"
+#include "engine/model/objects.h"
+#include "engine/model/type_data.h"
+#include "engine/plan/base_2d_view.h"
+#include "engine/plan/plan_drawing.h"
+#include "engine/plan/plan_painter.h"
+
+#include <QImage>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTextItem>
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <new>
+#include <vector>
+
+namespace {
+
+constexpr int kColumns = 20;
+constexpr int kRows = 15;  // 300 walls
+constexpr int kOpenings = 800;
+
+Objex* NewObject(int16_t type, bool closed, std::initializer_list<std::pair<float, float>> points)
+{
+    const RGBColor black;
+    const FloatRect noBounds;
+    Objex* object = CreateObject(type, closed ? 1 : 0, 1, black, black, 6.0f, 6, 0, noBounds, nullptr, nullptr,
+                                 nullptr, nullptr, nullptr);
+    for (const auto& [x, z] : points)
+        AppendPointToObject(CreatePointAt(x, 0.0f, z, nullptr), object);
+    object->planBits = 2;
+    return object;
+}
+
+// 300 walls 80 long in rows, two or three openings in each (800 in all).
+class WallPlan : public PlanView {
+public:
+    WallPlan()
+    {
+        document = CreateDocumentModel();
+        DocState* settings = document->itsDocState;
+        settings->zoom = 1.0f;
+        settings->drawingScale = 72.0f;
+        settings->worldUnitCode = 1;
+        settings->visiblePlans = 2;
+        settings->showDimensions = 1;
+        settings->showCallouts = 1;
+        Layer* layer = document->itsCurLayer;
+        int openings = 0;
+        for (int row = 0; row < kRows; ++row) {
+            for (int column = 0; column < kColumns; ++column) {
+                const float x = 20.0f + 94.0f * column;
+                const float z = 40.0f + 70.0f * row;
+                Objex* wall = NewObject(kWallObj, false, {{x, z}, {x + 80.0f, z}});
+                Objex* figure = NewObject(kClosedPolygonObj, true, {{x, z - 3}, {x + 80, z - 3}, {x + 80, z + 3}, {x, z + 3}});
+                figure->subtype = 140;
+                figure->sourceObject = wall;
+                figure->ringCount = 1;
+                wall->typeData = figure;
+                const int count = (row * kColumns + column) % 3 == 0 ? 2 : 3;
+                for (int i = 0; i < count && openings < kOpenings; ++i, ++openings) {
+                    const bool door = openings % 2 == 0;
+                    const float at = 6.0f + 26.0f * i;
+                    Objex* opening = NewObject(door ? kDoorObj : kWindowObj, false, {{x + at, z}, {x + at + 16, z}});
+                    auto* record = new (std::nothrow) AttachmentRecord{};
+                    record->attachType = opening->type;
+                    record->style = door ? kHingedDoorStyle : kRectangularWindowStyle;
+                    record->startPoint = wall->firstPoint;
+                    record->endPoint = wall->firstPoint->next;
+                    record->startDistance = at;
+                    record->width = 16.0f;
+                    record->height = 80.0f;
+                    record->swingAngle = 1.5707964f;
+                    record->swingCode = 4;
+                    opening->typeData = record;
+                    AppendChildToObject(opening, wall);
+                }
+                AppendObjectToLayer(wall, layer);
+            }
+        }
+        UseTopView();
+        SetCurrentPlanView(this);
+    }
+    ~WallPlan() override
+    {
+        SetCurrentPlanView(nullptr);
+        DisposeDocumentModel(document);
+    }
+    QDVDynamicDrawEngine* dynamicDrawEngine() override { return view.dynamicDrawEngine(); }
+    bool needsToDrawRect(const QRectF&) override { return true; }
+    const QImage* traceImage() override { return nullptr; }
+    Base2DView* documentView() override { return &view; }
+
+    void Draw(QPainter* painter)
+    {
+        ScopedPlanPainter use(painter);
+        DrawAllLayers(document->itsLayers, nullptr, 1, nullptr);
+    }
+
+    DocumentModel* document;
+    Base2DView view{QRectF(0, 0, 1920, 1080)};
+};
+
+// Everything that the pipeline hands its painter, in order, to be drawn
+// again straight.
+class Collector : public QPaintEngine {
+public:
+    struct Item {
+        enum class Kind { kLines, kPath, kPolygon, kText } kind;
+        QPen pen;
+        QBrush brush;
+        QFont font;
+        std::vector<QLineF> lines;
+        QPainterPath path;
+        QPolygonF polygon;
+        QPointF origin;
+        QString text;
+    };
+    Collector() : QPaintEngine(QPaintEngine::AllFeatures) {}
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState& state) override
+    {
+        if (state.state() & DirtyPen)
+            pen_ = state.pen();
+        if (state.state() & DirtyBrush)
+            brush_ = state.brush();
+    }
+    void drawLines(const QLineF* lines, int count) override
+    {
+        Item& item = Add(Item::Kind::kLines);
+        item.lines.assign(lines, lines + count);
+    }
+    void drawPath(const QPainterPath& path) override { Add(Item::Kind::kPath).path = path; }
+    void drawPolygon(const QPointF* points, int count, PolygonDrawMode) override
+    {
+        Add(Item::Kind::kPolygon).polygon = QPolygonF(QList<QPointF>(points, points + count));
+    }
+    void drawTextItem(const QPointF& origin, const QTextItem& text) override
+    {
+        Item& item = Add(Item::Kind::kText);
+        item.origin = origin;
+        item.text = text.text();
+        item.font = text.font();
+    }
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    Type type() const override { return QPaintEngine::User; }
+    std::vector<Item> items;
+
+private:
+    Item& Add(Item::Kind kind)
+    {
+        items.push_back(Item{kind, pen_, brush_, {}, {}, {}, {}, {}, {}});
+        return items.back();
+    }
+    QPen pen_;
+    QBrush brush_;
+};
+
+class CollectingDevice : public QPaintDevice {
+public:
+    QPaintEngine* paintEngine() const override { return &engine; }
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth: return 1920;
+        case PdmHeight: return 1080;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY: return 72;
+        case PdmDepth: return 32;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return static_cast<int>(devicePixelRatioFScale());
+        default: return QPaintDevice::metric(metric);
+        }
+    }
+    mutable Collector engine;
+};
+
+void BM_DrawWallsWithOpeningsAndDimensions(benchmark::State& state)
+{
+    WallPlan plan;
+    QImage page = NewPage();
+    QPainter painter(&page);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    for (auto _ : state)
+        plan.Draw(&painter);
+    state.SetItemsProcessed(state.iterations() * (kColumns * kRows + kOpenings));
+}
+BENCHMARK(BM_DrawWallsWithOpeningsAndDimensions)->Unit(benchmark::kMillisecond);
+
+void BM_SameWallPlanStraightWithQPainter(benchmark::State& state)
+{
+    WallPlan plan;
+    CollectingDevice collector;
+    {
+        QPainter painter(&collector);
+        plan.Draw(&painter);
+    }
+    const std::vector<Collector::Item>& items = collector.engine.items;
+    QImage page = NewPage();
+    QPainter painter(&page);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    for (auto _ : state) {
+        for (const Collector::Item& item : items) {
+            painter.setPen(item.pen);
+            painter.setBrush(item.brush);
+            switch (item.kind) {
+            case Collector::Item::Kind::kLines:
+                painter.drawLines(item.lines.data(), static_cast<int>(item.lines.size()));
+                break;
+            case Collector::Item::Kind::kPath: painter.drawPath(item.path); break;
+            case Collector::Item::Kind::kPolygon: painter.drawPolygon(item.polygon); break;
+            case Collector::Item::Kind::kText:
+                painter.setFont(item.font);
+                painter.drawText(item.origin, item.text);
+                break;
+            }
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * (kColumns * kRows + kOpenings));
+    state.counters["calls"] = static_cast<double>(items.size());
+}
+BENCHMARK(BM_SameWallPlanStraightWithQPainter)->Unit(benchmark::kMillisecond);
+
+}  // namespace
