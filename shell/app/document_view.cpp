@@ -458,6 +458,7 @@ void QDVDocumentView::drawRect(const QRectF& rect)
         return;
     }
     draw3DWithFlags(&rect, 1);
+    // A clicked wall segment's dimensions show once, over the plan.
     if (!gTransformationDrawing)
         ApplePortDrawDimensionWallSegmentSelection();
 }
