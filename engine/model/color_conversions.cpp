@@ -38,31 +38,38 @@ void RGBtoHSV(const RGBColor* rgb, HSVColor* hsv)
     hsv->hue = static_cast<uint16_t>(std::trunc(degrees * 182.04166666666666 + 0.5));
 }
 
+FixedHueAndSaturation::FixedHueAndSaturation(const HSVColor& hsv)
+    : grey_(hsv.saturation == 0), s_(hsv.saturation / 65535.0)
+{
+    int h = static_cast<int>(std::trunc(hsv.hue * 360.0 / 65535.0 + 0.5));
+    if (h == 360)
+        h = 0;
+    sector_ = h / 60;
+    f_ = h / 60.0 - sector_;
+}
+
+RGBColor FixedHueAndSaturation::ToRGB(uint16_t value) const
+{
+    if (grey_)
+        return {value, value, value};
+    const double v = value / 65535.0;
+    const uint16_t p = ToWord(v * (1.0 - s_));
+    const uint16_t q = ToWord(v * (1.0 - s_ * f_));
+    const uint16_t t = ToWord(v * (1.0 - s_ * (1.0 - f_)));
+    const uint16_t w = value;
+    switch (sector_) {
+    case 0: return {w, t, p};
+    case 1: return {q, w, p};
+    case 2: return {p, w, t};
+    case 3: return {p, q, w};
+    case 4: return {t, p, w};
+    default: return {w, p, q};
+    }
+}
+
 void HSVtoRGB(const HSVColor* hsv, RGBColor* rgb)
 {
     if (!hsv || !rgb)
         return;
-    if (hsv->saturation == 0) {
-        rgb->red = rgb->green = rgb->blue = hsv->value;
-        return;
-    }
-    int h = static_cast<int>(std::trunc(hsv->hue * 360.0 / 65535.0 + 0.5));
-    if (h == 360)
-        h = 0;
-    const double s = hsv->saturation / 65535.0;
-    const double v = hsv->value / 65535.0;
-    const int i = h / 60;
-    const double f = h / 60.0 - i;
-    const uint16_t p = ToWord(v * (1.0 - s));
-    const uint16_t q = ToWord(v * (1.0 - s * f));
-    const uint16_t t = ToWord(v * (1.0 - s * (1.0 - f)));
-    const uint16_t w = hsv->value;
-    switch (i) {
-    case 0: *rgb = {w, t, p}; break;
-    case 1: *rgb = {q, w, p}; break;
-    case 2: *rgb = {p, w, t}; break;
-    case 3: *rgb = {p, q, w}; break;
-    case 4: *rgb = {t, p, w}; break;
-    default: *rgb = {w, p, q}; break;
-    }
+    *rgb = FixedHueAndSaturation(*hsv).ToRGB(hsv->value);
 }

@@ -19,3 +19,17 @@ constexpr uint16_t kNoHue = 65535;
 // Nothing happens when either pointer is null.
 void RGBtoHSV(const RGBColor* rgb, HSVColor* hsv);
 void HSVtoRGB(const HSVColor* hsv, RGBColor* rgb);
+
+// HSVtoRGB for one hue and saturation and many values (shading changes only
+// the value): the per-colour part is done once. HSVtoRGB itself uses it.
+class FixedHueAndSaturation {
+public:
+    explicit FixedHueAndSaturation(const HSVColor& hsv);
+    RGBColor ToRGB(uint16_t value) const;
+
+private:
+    bool grey_;
+    double s_;
+    int sector_ = 0;
+    double f_ = 0.0;
+};

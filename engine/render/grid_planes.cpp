@@ -17,6 +17,9 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
 #include <memory>
 #include <new>
 
@@ -40,6 +43,70 @@ uint16_t Clamp16(float value)
 {
     return static_cast<uint16_t>(std::clamp(value, 0.0f, 65535.0f));
 }
+
+// Division of a smoothing sum by its point count, by multiplying with a
+// rounded-up reciprocal: a grid divides three sums per point, and a divide
+// costs many times a multiply. Exact for every sum and count the 5 x 5 window
+// (plus the point itself) can give, which the static_assert checks.
+constexpr uint32_t kMaxSmoothingCount = (2 * kSmoothingReach + 1) * (2 * kSmoothingReach + 1) + 1;
+constexpr uint32_t kReciprocalShift = 24;
+
+constexpr std::array<uint32_t, kMaxSmoothingCount + 1> MakeReciprocals()
+{
+    std::array<uint32_t, kMaxSmoothingCount + 1> table{};
+    for (uint32_t n = 1; n <= kMaxSmoothingCount; ++n)
+        table[n] = ((1u << kReciprocalShift) + n - 1) / n;
+    return table;
+}
+constexpr std::array<uint32_t, kMaxSmoothingCount + 1> kReciprocals = MakeReciprocals();
+
+constexpr uint32_t DivideSum(uint32_t sum, uint32_t n) { return (sum * kReciprocals[n]) >> kReciprocalShift; }
+
+constexpr bool DivisionIsExact()
+{
+    for (uint32_t n = 1; n <= kMaxSmoothingCount; ++n)
+        for (uint32_t sum = 0; sum <= n * 255; ++sum)
+            if (DivideSum(sum, n) != sum / n)
+                return false;
+    return true;
+}
+static_assert(DivisionIsExact());
+
+// Reads the heights of a point list into a flat array as the shading needs
+// them. The walk is bound by waiting for each next pointer, so it is spread
+// over the shading loop (the processor overlaps the two), and the point the
+// spacing so far predicts some steps ahead is fetched early: points read from
+// a file or made in one go sit at a steady spacing in memory, and a wrong
+// guess only wastes a cache line.
+class HeightReader {
+public:
+    HeightReader(const Poinz* first, float* heights, size_t count) : next_(first), heights_(heights), count_(count) {}
+
+    // False once the list ends before `needed` heights are read.
+    bool ReadUpTo(size_t needed)
+    {
+        needed = std::min(needed, count_);
+        while (filled_ < needed) {
+            if (!next_)
+                return false;
+            const Poinz* p = next_;
+            heights_[filled_++] = p->position.y;
+            next_ = p->next;
+            const uintptr_t step = reinterpret_cast<uintptr_t>(next_) - reinterpret_cast<uintptr_t>(p);
+            const uintptr_t ahead = reinterpret_cast<uintptr_t>(next_) + step * kAhead;
+            __builtin_prefetch(reinterpret_cast<const void*>(ahead + offsetof(Poinz, position)));
+            __builtin_prefetch(reinterpret_cast<const void*>(ahead + offsetof(Poinz, next)));
+        }
+        return true;
+    }
+
+private:
+    static constexpr uintptr_t kAhead = 8;
+    const Poinz* next_;
+    float* heights_;
+    size_t count_;
+    size_t filled_ = 0;
+};
 
 }  // namespace
 
@@ -76,11 +143,7 @@ void SetUpGridPlaneShadingAndTextureList(RGBColor* colors, const RGBColor& baseC
     std::unique_ptr<Shade8[]> shades(new (std::nothrow) Shade8[count]);
     if (!heights || !shades)
         return;
-    size_t filled = 0;
-    for (const Poinz* p = object->firstPoint; p && filled < count; p = p->next)
-        heights[filled++] = p->position.y;
-    if (filled != count)
-        return;
+    HeightReader reader(object->firstPoint, heights.get(), count);
 
     HSVColor base;
     RGBtoHSV(&baseColor, &base);
@@ -88,32 +151,41 @@ void SetUpGridPlaneShadingAndTextureList(RGBColor* colors, const RGBColor& baseC
     const float intensity = s->lightIntensity;
     const bool fillStyle = s->renderStyle == kClearViewFillStyle;
     const float brightness = SceneBrightnessValue(s->shadingContrast);
+    const FixedHueAndSaturation baseHue(base);
+    struct MemoEntry {
+        bool set = false;
+        int32_t value = 0;
+        Shade8 shade{};
+    };
+    std::array<MemoEntry, 4096> shadeOfValue{};
     for (int32_t r = 0; r < rows; ++r) {
         for (int32_t c = 0; c <= columns; ++c) {
             const size_t at = static_cast<size_t>(c) + static_cast<size_t>(r) * width;
             // The last column's next point is the first of the next row.
+            if (!reader.ReadUpTo(at + width + 1))
+                return;
             const float x = static_cast<float>(c) * cellWidth;
             const float z = static_cast<float>(r) * cellDepth;
             float a = 0, b = 0, cc = 0, d = 0;
             CalcParametric(x, heights[at], z, x + cellWidth, heights[at + 1], z, x, heights[at + width], z + cellDepth,
                            &a, &b, &cc, &d);
             ScalePlaneNormal(a, b, cc);
-            int32_t saturation = base.saturation;
             int32_t value = base.value;
+            // ComputeShading's raw form, inline: the document was checked above.
             if (a != 0.0f || b != 0.0f || cc != 0.0f)
-                ComputeShading(1.0f, a, b, cc, &saturation, &value, 1);
-            const float contrasted = GridContrastValue(static_cast<float>(value), intensity);
-            RGBColor rgb;
-            if (fillStyle) {
-                rgb = ClearViewFillMix(contrasted, unshaded, *s);
-            } else {
-                HSVColor hsv = base;
-                hsv.saturation = static_cast<uint16_t>(std::clamp(saturation, 0, 65535));
-                hsv.value = Clamp16(contrasted * brightness);
-                HSVtoRGB(&hsv, &rgb);
+                value = std::min(RawShadedValue(a, b, cc, value), value);
+            // The rest depends on the value alone, and neighbouring points
+            // share values, so shades are kept by value.
+            MemoEntry& memo = shadeOfValue[static_cast<uint32_t>(value) % shadeOfValue.size()];
+            if (!memo.set || memo.value != value) {
+                const float contrasted = GridContrastValue(static_cast<float>(value), intensity);
+                const RGBColor rgb = fillStyle ? ClearViewFillMix(contrasted, unshaded, *s)
+                                               : baseHue.ToRGB(Clamp16(contrasted * brightness));
+                memo = {true, value,
+                        {static_cast<uint8_t>(rgb.red / 257), static_cast<uint8_t>(rgb.green / 257),
+                         static_cast<uint8_t>(rgb.blue / 257)}};
             }
-            shades[at] = {static_cast<uint8_t>(rgb.red / 257), static_cast<uint8_t>(rgb.green / 257),
-                          static_cast<uint8_t>(rgb.blue / 257)};
+            shades[at] = memo.shade;
         }
     }
 
@@ -159,8 +231,9 @@ void SetUpGridPlaneShadingAndTextureList(RGBColor* colors, const RGBColor& baseC
                 sum[2] += shades[at].blue;
                 ++n;
             }
-            colors[at] = {static_cast<uint16_t>(sum[0] / n * 257), static_cast<uint16_t>(sum[1] / n * 257),
-                          static_cast<uint16_t>(sum[2] / n * 257)};
+            colors[at] = {static_cast<uint16_t>(DivideSum(sum[0], n) * 257),
+                          static_cast<uint16_t>(DivideSum(sum[1], n) * 257),
+                          static_cast<uint16_t>(DivideSum(sum[2], n) * 257)};
         }
     }
 }

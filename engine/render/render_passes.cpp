@@ -821,11 +821,17 @@ void RealTimeRenderGLPlaneObjects(PlaneObject* first)
                 compiling = true;
             }
         }
-            int32_t cutOuts = 0;
+        if (compiling) {
+            // What the list records must not depend on the state it is called in.
+            glDisable(GL_TEXTURE_2D);
+            gTextureOffOnlyWhenOn = true;
+        }
+        int32_t cutOuts = 0;
         RealTimeMainWalk(first, s, cutOuts);
         RealTimeFloors(first, s, cutOuts);
         RenderGLCeilingPlaneObjects(first, true);
         RealTimePools(first, s, cutOuts);
+        gTextureOffOnlyWhenOn = false;
         if (compiling)
             glEndList();
     }

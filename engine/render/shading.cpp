@@ -34,11 +34,7 @@ void ComputeShading(float /*ignored*/, float nx, float ny, float nz, const int32
         return;
     const float brightness = settings->shadingContrast;
     const int32_t incoming = *value;
-    const float length = std::sqrt(nx * nx + ny * ny + nz * nz);
-    const float cosine = std::fabs((nx / length) * gDirectionCosX + (ny / length) * gDirectionCosY +
-                                   (nz / length) * gDirectionCosZ);
-    const float product = cosine * static_cast<float>(incoming);
-    const int32_t shaded = static_cast<int32_t>(static_cast<double>(product) + 0.5);
+    const int32_t shaded = RawShadedValue(nx, ny, nz, incoming);
     int32_t result = shaded;
     if (!raw) {
         const int32_t floor = static_cast<int32_t>(0.6 * incoming + 0.5);

@@ -4,6 +4,7 @@
 // darkened by the angle between the polygon's normal and one fixed light
 // direction, scaled by the document's scene brightness.
 
+#include <cmath>
 #include <cstdint>
 
 // The light direction as angles in degrees to the x, y and z axes (90, 150, 0);
@@ -29,6 +30,17 @@ void SetupLights();
 // value. Nothing happens when a pointer is null or there is no current
 // document with settings. `ignored` is not read.
 void ComputeShading(float ignored, float nx, float ny, float nz, const int32_t* check, int32_t* value, uint8_t raw);
+
+// The plain-cosine part of ComputeShading before its limit to the incoming
+// value, inline for loops that shade many points.
+inline int32_t RawShadedValue(float nx, float ny, float nz, int32_t incoming)
+{
+    const float length = std::sqrt(nx * nx + ny * ny + nz * nz);
+    const float cosine = std::fabs((nx / length) * gDirectionCosX + (ny / length) * gDirectionCosY +
+                                   (nz / length) * gDirectionCosZ);
+    const float product = cosine * static_cast<float>(incoming);
+    return static_cast<int32_t>(static_cast<double>(product) + 0.5);
+}
 
 // The value (0..1) the ground, plants and background take for a scene
 // brightness: f = (brightness - 0.5) x 0.5, then 3f up to 0.25, else

@@ -28,6 +28,8 @@ Replaceable<void(RTSurfaceMaterial&)> AdjustRTSurfaceMaterial(&HostAdjustRTSurfa
 
 void HostAdjustRTSurfaceMaterial(RTSurfaceMaterial&) {}
 
+bool gTextureOffOnlyWhenOn = false;
+
 namespace {
 constexpr float kTextureGenScale = 0.028f;
 constexpr float kTextureGenUnits = 18.0f;
@@ -268,10 +270,16 @@ RGBColor ShadeColor(const RGBColor& color, float nx, float ny, float nz, float d
 }
 
 // Texture state for a non-zero texture; texturing off for none.
+void TextureOff()
+{
+    if (!gTextureOffOnlyWhenOn || glIsEnabled(GL_TEXTURE_2D))
+        glDisable(GL_TEXTURE_2D);
+}
+
 void BindTexture(int32_t texture, const DocState& settings)
 {
     if (texture == 0) {
-        glDisable(GL_TEXTURE_2D);
+        TextureOff();
         return;
     }
     glEnable(GL_TEXTURE_2D);
@@ -288,7 +296,7 @@ void BindTexture(int32_t texture, const DocState& settings)
 
 void UnbindTexture(int32_t texture)
 {
-    glDisable(GL_TEXTURE_2D);
+    TextureOff();
     if (texture >= kFirstCustomTextureID)
         glDisable(GL_ALPHA_TEST);
 }

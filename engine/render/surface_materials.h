@@ -27,6 +27,12 @@ void RTRenderGLTrimPlaneObject(PlaneObject* object, int16_t allowExcavation);
 void RTRenderGLAutoGenPlaneObject(PlaneObject* object, int16_t allowExcavation);
 void RTRenderFacetPlaneObject(PlaneObject* object);
 
+// While set, the renderers above turn texturing off only when it is on. In a
+// display list every repeated "off" would end the list's batch of vertices
+// and cost one draw per face; the scene list sets this after turning texturing
+// off at its start, so what it records holds wherever it is called.
+extern bool gTextureOffOnlyWhenOn;
+
 // DetermineWorkingPlane of a polygon: engine/model/planar_polygons.h.
 // The same for one mesh triangle, by its normal's largest component (tiny
 // components count as 0).

@@ -6,6 +6,7 @@
 #include "engine/model/shell_services.h"
 #include "engine/render/render_interrupt.h"
 #include "engine/render/selection_names.h"
+#include "engine/render/surface_materials.h"
 #include "tests/engine/render/render_fixture.h"
 
 #include <gtest/gtest.h>
@@ -478,6 +479,45 @@ TEST_F(RenderPassesTest, WallFaceWithAWindowHoleInEachWalk)
         EXPECT_GT(beside.r, 100) << w.name;
         EXPECT_TRUE(frame->Image().save(QString("render_pictures/") + w.name)) << w.name;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The compiled scene leaves out repeated "texturing off" calls, so it must
+// turn texturing off itself: a later frame that finds it on (the background
+// or a plant left it so) still draws plain faces untextured.
+TEST_F(RenderPassesTest, CompiledSceneDrawsPlainFacesUntexturedWhateverItFinds)
+{
+    // A plain face on the left, a holed one on the right.
+    Add(Rect(-0.9f, -0.9f, -0.1f, 0.9f, 8, &wallObject));
+    Add(Rect(0.1f, -0.9f, 0.9f, 0.9f, 8, &wallObject))->childPlanes = Rect(0.4f, -0.1f, 0.6f, 0.1f, 61, &wallObject);
+    const int left = kFrameSize / 4, right = kFrameSize * 19 / 32, hole = kFrameSize * 3 / 4, middle = kFrameSize / 2;
+    actual.layer = firstFloor;
+    ResetFrameState();
+    RealTimeRenderGLPlaneObjects(scene.first);
+    EXPECT_FALSE(gTextureOffOnlyWhenOn);
+    const Texel face = PixelAt(left, middle);
+    ASSERT_FALSE(IsClear(face));
+    ASSERT_EQ(PixelAt(right, middle), face);
+    ASSERT_TRUE(IsClear(PixelAt(hole, middle)));
+
+    GLuint red = 0;
+    glGenTextures(1, &red);
+    glBindTexture(GL_TEXTURE_2D, red);
+    const uint8_t texel[4] = {255, 0, 0, 255};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texel);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    ResetFrameState();
+    glEnable(GL_TEXTURE_2D);
+    RealTimeRenderGLPlaneObjects(scene.first);
+    glDisable(GL_TEXTURE_2D);
+    EXPECT_EQ(PixelAt(left, middle), face);
+    EXPECT_EQ(PixelAt(right, middle), face);
+    EXPECT_TRUE(IsClear(PixelAt(hole, middle)));
+    glDeleteTextures(1, &red);
 }
 
 }  // namespace
