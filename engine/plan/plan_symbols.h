@@ -1,8 +1,7 @@
 #pragma once
-// The per-type plan symbols, fills and labels that the pipeline calls. Until a
-// routine is written in its own topic file it draws nothing (its placeholder is
-// in plan_symbols.cpp, which the topic file replaces), and the object shows
-// its outline alone where the pipeline draws one.
+// The per-type plan symbols, fills and labels that the pipeline calls, each
+// written in its own topic file (opening, dimension, site, foundation, roof,
+// component and detail symbols).
 
 #include "engine/model/records.h"
 #include "engine/plan/dimension_lines.h"

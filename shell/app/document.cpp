@@ -9,6 +9,7 @@
 #include "engine/model/selection.h"
 #include "engine/model/shell_services.h"
 #include "engine/model/texture_info.h"
+#include "engine/plan/component_plan_symbols.h"
 #include "platform/mac_roman.h"
 #include "shell/app/app_controller.h"
 #include "shell/app/document_controller.h"
@@ -45,6 +46,7 @@ std::unique_ptr<QDVDocument> QDVDocument::create()
     }
     if (!gSymbol2DList)
         Load2DSymbolList();
+    SetSymbol2DList(&gSymbol2DList);
     if (!gSymbol3DList)
         Load3DSymbolList();
     if (firstOfRun)

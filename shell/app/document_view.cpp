@@ -4,6 +4,8 @@
 #include "engine/model/edit_state.h"
 #include "engine/model/globals.h"
 #include "engine/model/whole_numbers.h"
+#include "engine/plan/drawing_modes.h"
+#include "engine/plan/wall_segment_selection.h"
 #include "engine/tracking/tracking_context.h"
 #include "engine/tracking/view_track_events.h"
 
@@ -114,7 +116,13 @@ QRectF QDVDocumentView::visibleRect() const
     return QRectF(shown).translated(bounds().topLeft());
 }
 
-void QDVDocumentView::drawRect(const QRectF& rect) { draw3DWithFlags(&rect, 1); }
+void QDVDocumentView::drawRect(const QRectF& rect)
+{
+    draw3DWithFlags(&rect, 1);
+    // A clicked wall segment's dimensions show once, over the plan.
+    if (!gTransformationDrawing)
+        ApplePortDrawDimensionWallSegmentSelection();
+}
 
 void QDVDocumentView::setFrameSize(const QSizeF& size)
 {

@@ -62,7 +62,9 @@ public:
     // ---- Base2DView ----
     // The part of the widget that can be seen (in its scroll area), in view units.
     QRectF visibleRect() const override;
-    // The whole plan: background, grid, layers, view point, handles, overlay.
+    // The whole plan: background, grid, layers, view point, handles, overlay;
+    // then, unless a transform is previewed, a clicked wall segment's
+    // dimensions in red (once).
     void drawRect(const QRectF& rect) override;
     void setFrameSize(const QSizeF& size) override;
     void scrollRectToVisible(const QRectF& rect) override;

@@ -3,6 +3,9 @@
 
 #include "engine/model/edit_state.h"
 #include "engine/model/units.h"
+#include "engine/plan/plan_drawing.h"
+
+#include <QImage>
 #include "engine/plan/plan_symbols.h"
 #include "engine/plan/plan_text.h"
 #include "tests/engine/plan/symbol_fixture.h"
@@ -160,6 +163,38 @@ TEST_F(SiteSymbolsTest, PlantIsACircleWithSixSpokes)
         EXPECT_NEAR(circle.boundingRect().center().x(), centre, 1.0);
         EXPECT_EQ(paths[0].pen.color(), PlanStrokeColor());
     }
+}
+
+TEST_F(SiteSymbolsTest, PixelsOfTheInteriorFillAndOfAPlant)
+{
+    ExteriorLoop();
+    Objex* plant = OnLayer(kPlantObj, {At(300, 100), At(400, 100), At(400, 200), At(300, 200)}, true);
+    plant->planBits = 2;
+    settings->showGrid = 0;
+    settings->floorPlanColor = {0, 0, 65535};
+    QImage image(600, 400, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter onImage(&image);
+        ScopedPlanPainter use(&onImage);
+        const QRectF all(0, 0, 600, 400);
+        view->draw3DWithFlags(&all, 1);
+    }
+    EXPECT_EQ(image.pixelColor(100, 100), PlanColorFromRGB(settings->interiorFillColor));
+    // The circle of radius 0.8 h = 40 about (350, 150), in the plant's plan
+    // colour, looked for at 15 degrees, between two spokes.
+    QColor plantColor;
+    for (int dx = -1; dx <= 1 && !plantColor.isValid(); ++dx) {
+        for (int dy = -1; dy <= 1 && !plantColor.isValid(); ++dy) {
+            const QColor c = image.pixelColor(389 + dx, 140 + dy);
+            if (c != QColor(Qt::white))
+                plantColor = c;
+        }
+    }
+    EXPECT_EQ(image.pixelColor(375, 140), QColor(Qt::white));  // inside, off the spokes
+    RGBColor expected;
+    GetObjectPlanColor(plant, &expected);
+    EXPECT_EQ(plantColor, PlanColorFromRGB(expected));
 }
 
 }  // namespace

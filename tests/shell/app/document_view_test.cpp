@@ -13,7 +13,9 @@
 #include "engine/model/objects.h"
 #include "engine/model/shell_services.h"
 #include "engine/model/view_state.h"
+#include "engine/plan/drawing_modes.h"
 #include "engine/plan/plan_painter.h"
+#include "engine/plan/wall_segment_selection.h"
 #include "shell/app/shell_services.h"
 #include "tests/support/engine_fixture.h"
 
@@ -138,6 +140,32 @@ TEST_F(DocumentViewTest, PaintsThePlanWithItsBoundsOriginAndItsOwnDocument)
     EXPECT_GT(qGray(image.pixel(200, 180)), 200);
     EXPECT_EQ(view->viewPointFromWidget(QPointF(200.4, 170.6)).x, 0);
     EXPECT_EQ(view->viewPointFromWidget(QPointF(200.4, 170.6)).y, 21);
+}
+
+TEST_F(DocumentViewTest, AClickedWallSegmentsDimensionShowsOnceInRed)
+{
+    view->becomeCurrentPlanView();
+    const auto redPixels = [&] {
+        const QImage image = view->grab().toImage();
+        int red = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x)
+                red += image.pixel(x, y) == qRgb(255, 0, 0) ? 1 : 0;
+        }
+        return red;
+    };
+    const auto keep = [] {
+        gSelectedWallSegmentStartPtSideA = FloatPoint{0.0f, 20.0f};
+        gSelectedWallSegmentEndPtSideA = FloatPoint{0.0f, -100.0f};
+    };
+    keep();
+    {
+        // Not while a transform is previewed: it stays kept.
+        ScopedGlobal<uint8_t> previewing(gTransformationDrawing, 1);
+        EXPECT_EQ(redPixels(), 0);
+    }
+    EXPECT_GT(redPixels(), 50);
+    EXPECT_EQ(redPixels(), 0);
 }
 
 TEST_F(DocumentViewTest, VisibleRectangleAndScrollingFollowTheScrollArea)
