@@ -97,6 +97,12 @@ LiveViewFrameBuffer::LiveViewFrameBuffer(int width, int height) : width_(width),
 
 LiveViewFrameBuffer::~LiveViewFrameBuffer() { Release(); }
 
+void LiveViewFrameBuffer::Bind() const
+{
+    if (QOpenGLContext* context = QOpenGLContext::currentContext(); context && framebuffer_)
+        context->extraFunctions()->glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+}
+
 void LiveViewFrameBuffer::Release()
 {
     QOpenGLContext* context = QOpenGLContext::currentContext();

@@ -50,6 +50,10 @@ public:
     LiveViewFrameBuffer& operator=(const LiveViewFrameBuffer&) = delete;
 
     bool IsValid() const { return framebuffer_ != 0; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    // Binds it again (after another frame was bound).
+    void Bind() const;
     // The frame as drawn, rows from the top.
     QImage Image() const;
 

@@ -3,10 +3,13 @@
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
 #include "engine/model/edit_state.h"
+#include "engine/model/hooks.h"
 #include "engine/model/objects.h"
 #include "engine/model/shell_services.h"
 #include "engine/model/view_layers.h"
 #include "engine/model/view_state.h"
+
+#include <string>
 
 namespace {
 constexpr int kTopViewCommand = 5149;
@@ -72,4 +75,14 @@ void Win32EventHandler::actualSize()
         settings->printZoom = 1.0f;
     else
         settings->printScale = 1.0f;
+}
+
+void Win32EventHandler::setRenderStyleUsingCommand(int tag)
+{
+    RecordHookCall("setRenderStyleUsingCommand", std::to_string(tag));
+}
+
+void Win32EventHandler::setViewpointUsingCommand(int tag)
+{
+    RecordHookCall("setViewpointUsingCommand", std::to_string(tag));
 }

@@ -18,4 +18,9 @@ public:
     void viewTop();
     // Zoom 1.0, stored as the zoom of the view the plan is in. No redraw.
     void actualSize();
+    // The render-style (10000 to 10003) and viewpoint (5151 to 5154) commands
+    // of the 3D view panel's menus; reported to the hook recorder until the
+    // commands are built.
+    void setRenderStyleUsingCommand(int tag);
+    void setViewpointUsingCommand(int tag);
 };

@@ -7,6 +7,7 @@
 #include "shell/app/document_view.h"
 #include "shell/app/event_handler.h"
 #include "shell/app/live_view_controller.h"
+#include "shell/app/live_view_input.h"
 #include "shell/app/window_controller.h"
 
 #include <QAbstractButton>
@@ -36,6 +37,8 @@ void SetLiveViewNeedsDisplay()
     if (QWidget* view = Panel()->liveViewOGLView())
         view->update();
 }
+
+bool TakeLiveViewEscape() { return LiveViewInput::TakeEscape(Panel()->liveViewOGLView()); }
 
 bool IsLiveViewVisible() { return Panel()->isVisible(); }
 
@@ -131,6 +134,7 @@ void InstallShellServices()
     gShellServices.Refresh = &RefreshPlanView;
     gShellServices.SetLiveViewNeedsDisplay = &SetLiveViewNeedsDisplay;
     gShellServices.IsLiveViewVisible = &IsLiveViewVisible;
+    gShellServices.TakeLiveViewEscape = &TakeLiveViewEscape;
     gShellServices.InitializeAnimatedLVStatus = &InitializeAnimatedLVStatus;
     gShellServices.ResetAnimatedLVStatus = &ResetAnimatedLVStatus;
     gShellServices.SetLVStatusString = &SetLVStatusString;

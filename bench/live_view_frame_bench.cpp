@@ -1,0 +1,191 @@
+// Frames of the 3D view at 1280 x 1024: a real-time frame of 50,000 polygons
+// and 500 plants against glDrawArrays of the same triangles and quads, and a
+// final frame of eight anti-aliasing passes (summed in our own buffer)
+// against one plain pass.
+
+#include "engine/construct3d/plane_records.h"
+#include "engine/construct3d/scene_list.h"
+#include "engine/model/doc_state.h"
+#include "engine/model/document.h"
+#include "engine/model/objects.h"
+#include "engine/model/plane_objects.h"
+#include "engine/render/final_frame.h"
+#include "engine/render/gl_context.h"
+#include "engine/render/live_view_surface.h"
+#include "engine/render/render_interrupt.h"
+#include "engine/render/rt_frame.h"
+#include "engine/render/shading.h"
+
+#include <benchmark/benchmark.h>
+
+#include <GL/gl.h>
+
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 1024;
+constexpr int kPolygonsPerObject = 100;
+constexpr int kPolygons = 50000;
+constexpr int kPlants = 500;
+constexpr GLuint kPlantTexture = 14500;
+
+class BenchView : public LiveViewTarget {
+public:
+    QSizeF LiveViewBounds() const override { return QSizeF(kWidth, kHeight); }
+    void ShowLiveViewFrame(const QImage& frame) override { benchmark::DoNotOptimize(frame.constBits()); }
+};
+
+// Half triangles, half quads, small and spread over a field in front of the
+// walk-through camera; the same corners kept as plain arrays.
+struct Scene {
+    BenchView view;
+    Objex owner{};
+    Objex plant{};
+    std::vector<float> triangles;
+    std::vector<float> quads;
+    bool ready = false;
+
+    Scene()
+    {
+        if (!MakeLiveViewGLContextCurrent())
+            return;
+        SetLiveViewTarget(&view);
+        if (!CreateDocumentModel())
+            return;
+        DocState* s = CurrentDocState();
+        s->renderStyle = 5;
+        s->background3DStyle = 10;
+        s->setting222 = 32 | 16;
+        s->shadingContrast = 1.0f;
+        s->clearViewOpacity = 255;
+        s->cameraMode = 1;
+        s->viewPoint = {0.0f, 600.0f};
+        s->walkEyeHeight = 200.0f;
+        s->viewPitch = 0.0f;
+        s->renderQuality = 8;
+        SetupLights();
+        owner.type = 8;
+        plant.baseElevation = 0.0f;
+        const RGBColor white{65535, 65535, 65535};
+        PlaneObject* object = nullptr;
+        for (int i = 0; i < kPolygons; ++i) {
+            if (i % kPolygonsPerObject == 0) {
+                object = CreatePlaneObject();
+                object->faceColor = white;
+                object->actualObject = object->baseObject = object->ownerObject = &owner;
+                object->actualType = 8;
+                LinkPlaneObject(gGLPlaneObjects, object);
+            }
+            const float x = static_cast<float>(i % 250) * 8.0f - 1000.0f;
+            const float y = static_cast<float>(i / 250) * 2.0f;
+            const bool quad = i % 2 == 1;
+            const int count = quad ? 4 : 3;
+            auto* vertices = static_cast<PlaneVertex*>(std::malloc(sizeof(PlaneVertex) * count));
+            const float corners[4][2] = {{x, -y}, {x + 6, -y}, {x + 6, -y - 1.5f}, {x, -y - 1.5f}};
+            std::vector<float>& arrays = quad ? quads : triangles;
+            for (int k = 0; k < count; ++k) {
+                vertices[k] = {corners[k][0], corners[k][1], 0.0f, 0, 0.0f, 0.0f};
+                arrays.insert(arrays.end(), {corners[k][0], -corners[k][1], 0.0f});
+            }
+            AppendPlane(vertices, count, 0.0f, 0.0f, 1.0f, object);
+        }
+        MakePlantTexture();
+        for (int i = 0; i < kPlants; ++i) {
+            PlaneObject* p = CreatePlaneObject();
+            p->planeKind = kPlantBillboardPlane;
+            p->baseObject = p->actualObject = p->ownerObject = &plant;
+            p->surfaceMaterial.textureID = kPlantTexture;
+            p->billboardHalfWidth = 20.0f;
+            p->billboardHeight = 60.0f;
+            const float x = static_cast<float>(i % 50) * 40.0f - 1000.0f, z = 100.0f + 10.0f * (i / 50);
+            auto* vertices = static_cast<PlaneVertex*>(std::malloc(sizeof(PlaneVertex) * 4));
+            const float corners[4][2] = {{x - 20, z}, {x + 20, z}, {x + 20, z + 1}, {x - 20, z + 1}};
+            for (int k = 0; k < 4; ++k)
+                vertices[k] = {corners[k][0], 0.0f, corners[k][1], 0, 0.0f, 0.0f};
+            AppendPlane(vertices, 4, 0.0f, 1.0f, 0.0f, p);
+            LinkPlaneObject(gGLPlaneObjects, p);
+        }
+        ready = true;
+    }
+
+    static void MakePlantTexture()
+    {
+        std::vector<uint8_t> texels(64 * 64 * 4, 200);
+        glBindTexture(GL_TEXTURE_2D, kPlantTexture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 64, 64, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
+};
+
+Scene& TheScene()
+{
+    static Scene scene;
+    return scene;
+}
+
+void BM_RealTimeFrame(benchmark::State& state)
+{
+    Scene& scene = TheScene();
+    if (!scene.ready) {
+        state.SkipWithError("no OpenGL");
+        return;
+    }
+    RTInitializeGLScene();
+    for (auto _ : state) {
+        RTSetViewpoint(CurrentDocState());
+        RealTimeRenderAllGLPlaneObjects(gGLPlaneObjects.first);
+        glFinish();
+    }
+}
+BENCHMARK(BM_RealTimeFrame)->Unit(benchmark::kMillisecond);
+
+// The baseline: the same corners drawn by glDrawArrays under the same camera.
+void BM_RealTimeFrameDrawArraysBaseline(benchmark::State& state)
+{
+    Scene& scene = TheScene();
+    if (!scene.ready) {
+        state.SkipWithError("no OpenGL");
+        return;
+    }
+    RTInitializeGLScene();
+    RTSetViewpoint(CurrentDocState());
+    glEnableClientState(GL_VERTEX_ARRAY);
+    for (auto _ : state) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        glColor3ub(200, 200, 200);
+        glVertexPointer(3, GL_FLOAT, 0, scene.triangles.data());
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(scene.triangles.size() / 3));
+        glVertexPointer(3, GL_FLOAT, 0, scene.quads.data());
+        glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(scene.quads.size() / 3));
+        glFinish();
+    }
+    glDisableClientState(GL_VERTEX_ARRAY);
+}
+BENCHMARK(BM_RealTimeFrameDrawArraysBaseline)->Unit(benchmark::kMillisecond);
+
+void FinalFrame(benchmark::State& state, bool antiAliased)
+{
+    Scene& scene = TheScene();
+    if (!scene.ready) {
+        state.SkipWithError("no OpenGL");
+        return;
+    }
+    gRenderOpenGLAntiAlias = antiAliased ? 1 : 0;
+    for (auto _ : state) {
+        RenderGLScene();
+        glFinish();
+    }
+    gRenderOpenGLAntiAlias = 0;
+}
+
+void BM_FinalFrameEightPasses(benchmark::State& state) { FinalFrame(state, true); }
+BENCHMARK(BM_FinalFrameEightPasses)->Unit(benchmark::kMillisecond);
+
+// The baseline: one plain pass of the same scene.
+void BM_FinalFrameOnePlainPassBaseline(benchmark::State& state) { FinalFrame(state, false); }
+BENCHMARK(BM_FinalFrameOnePlainPassBaseline)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,110 @@
+#include "engine/render/cutaway.h"
+
+#include "engine/model/bounds.h"
+#include "engine/model/doc_state.h"
+#include "engine/model/document.h"
+#include "engine/model/projection.h"
+
+#include <GL/gl.h>
+
+#include <cmath>
+
+Float3DRect gCutawayBounds = EmptyBounds3D();
+float gCutawayRange = 4800.0f;
+float gSlicePaneEquation[4] = {};
+
+namespace {
+
+DocState* Settings() { return gCurDocument ? gCurDocument->itsDocState : nullptr; }
+
+constexpr float kMargin = 100.0f;
+
+}  // namespace
+
+void SetSlicePlaneBounds()
+{
+    DocState* s = Settings();
+    if (!s)
+        return;
+    Float3DRect box = EmptyBounds3D();
+    const int16_t direction = s->cutAwayStep;
+    if (direction >= 0 && direction <= 3)
+        GetAllLayers3DBounds(gCurDocument->itsLayers, false, &box, false);
+    else if (direction == 4)
+        GetAllSpecialLayers3DBounds(gCurDocument->itsLayers, false, &box, false);
+    box.floatTop -= kMargin;
+    box.floatLeft -= kMargin;
+    box.floatBack -= kMargin;
+    box.floatBottom += kMargin;
+    box.floatRight += kMargin;
+    box.floatFront += kMargin;
+    gCutawayBounds = box;
+    switch (direction) {
+    case 0:
+    case 2: gCutawayRange = std::fabs(box.floatFront - box.floatBack); break;
+    case 1:
+    case 3: gCutawayRange = std::fabs(box.floatRight - box.floatLeft); break;
+    case 4: gCutawayRange = std::fabs(box.floatBottom - box.floatTop); break;
+    default: break;
+    }
+    if (gCutawayRange == 0.0f)
+        gCutawayRange = 1.0f;
+}
+
+void ComputeSlicePlane()
+{
+    if (gCutawayRange == 0.0f)
+        gCutawayRange = 1.0f;
+    DocState* s = Settings();
+    if (!s)
+        return;
+    const float p = static_cast<float>(s->cutAwayLevel);
+    const float range = gCutawayRange;
+    const Float3DRect& b = gCutawayBounds;
+    float q[3][3];
+    auto set = [&q](int i, float x, float y, float z) {
+        q[i][0] = x;
+        q[i][1] = y;
+        q[i][2] = z;
+    };
+    switch (s->cutAwayStep) {
+    case 0: {
+        const float l = p - (b.floatBack + range);
+        set(0, 100, 100, l), set(1, 100, -100, l), set(2, -100, -100, l);
+        break;
+    }
+    case 1: {
+        const float l = (range - b.floatRight) - p;
+        set(0, l, 100, 100), set(1, l, -100, 100), set(2, l, -100, -100);
+        break;
+    }
+    case 2: {
+        const float l = (range - b.floatFront) - p;
+        set(0, -100, -100, l), set(1, 100, -100, l), set(2, 100, 100, l);
+        break;
+    }
+    case 3: {
+        const float l = p - (b.floatLeft + range);
+        set(0, l, -100, -100), set(1, l, -100, 100), set(2, l, 100, 100);
+        break;
+    }
+    case 4: {
+        const float h = 5.0f * (p + 100.0f - range);
+        set(0, -100, h, -100), set(1, 100, h, -100), set(2, 100, h, 100);
+        break;
+    }
+    default:
+        for (float& value : gSlicePaneEquation)
+            value = 0.0f;
+        return;
+    }
+    CalcParametric(q[0][0], q[0][1], q[0][2], q[1][0], q[1][1], q[1][2], q[2][0], q[2][1], q[2][2],
+                   &gSlicePaneEquation[0], &gSlicePaneEquation[1], &gSlicePaneEquation[2], &gSlicePaneEquation[3]);
+}
+
+void LoadSlicePlane()
+{
+    const GLdouble equation[4] = {gSlicePaneEquation[0], gSlicePaneEquation[1], gSlicePaneEquation[2],
+                                  gSlicePaneEquation[3]};
+    glClipPlane(GL_CLIP_PLANE0, equation);
+}

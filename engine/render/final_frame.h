@@ -1,0 +1,30 @@
+#pragma once
+// The final-quality frame of the 3D view: drawn when the view repaints with
+// gRefreshRender set, when the user asks for a final render and when the view
+// is exported or printed. The camera is the real-time frame's; an
+// anti-aliased frame (gRenderOpenGLAntiAlias, set by its callers) draws the
+// scene once per jitter entry, each moved by a sub-pixel offset, and shows
+// the mean. Escape (BreakOpenRender) stops it between passes and inside a
+// pass; an interrupted frame is not shown and the status line says so.
+
+#include <cstdint>
+
+struct DocState;
+
+// A final-quality frame is being drawn by the view.
+extern uint8_t gRenderGL;
+
+void RefreshGLScene();
+void RenderGLScene();
+void InitializeGLScene();
+void InitializeAntiAliasGLScene(double fov, double aspect, double jitterX, double jitterY, double ignored);
+void accPerspective(double fovy, double aspect, double zNear, double zFar, double pixdx, double pixdy, double eyedx,
+                    double eyedy, double focus);
+void accFrustum(double left, double right, double bottom, double top, double zNear, double zFar, double pixdx,
+                double pixdy, double eyedx, double eyedy, double focus);
+void FinalizeGLScene();
+
+// Passes of an anti-aliased frame for the stored count: 0 becomes 8 and is
+// stored back; 1 to 8, 15 and 24 are taken as they are; any other count (a
+// damaged file) renders 8 and leaves the stored value alone.
+int32_t AntiAliasPassCount(DocState& settings);

@@ -1,0 +1,80 @@
+#include "engine/render/live_view_surface.h"
+
+#include "engine/render/gl_context.h"
+
+#include <GL/gl.h>
+
+
+namespace {
+
+LiveViewTarget* sTarget = nullptr;
+// Freed only while its context is current (never by the exit of the program,
+// when the context may be gone first).
+LiveViewFrameBuffer* sFrame = nullptr;
+
+void DropFrame()
+{
+    delete sFrame;
+    sFrame = nullptr;
+}
+
+}  // namespace
+
+void SetLiveViewTarget(LiveViewTarget* target)
+{
+    sTarget = target;
+    if (!target && sFrame) {
+        ScopedLiveViewGLContext context;
+        if (context.IsCurrent())
+            DropFrame();
+        else
+            sFrame = nullptr;  // its context is gone with the objects in it
+    }
+}
+
+LiveViewTarget* CurrentLiveViewTarget() { return sTarget; }
+
+QSize LiveViewPixelSize()
+{
+    if (!sTarget)
+        return QSize();
+    const QSizeF bounds = sTarget->LiveViewBounds();
+    const int width = static_cast<int>(bounds.width());
+    const int height = static_cast<int>(bounds.height());
+    return QSize(width, height == 0 ? 1 : height);
+}
+
+bool BeginLiveViewFrame()
+{
+    if (!sTarget || !MakeLiveViewGLContextCurrent())
+        return false;
+    const QSize size = LiveViewPixelSize();
+    const int width = size.width() > 0 ? size.width() : 1;
+    if (!sFrame || sFrame->Width() != width || sFrame->Height() != size.height()) {
+        DropFrame();
+        sFrame = new LiveViewFrameBuffer(width, size.height());
+    }
+    if (!sFrame->IsValid())
+        return false;
+    sFrame->Bind();
+    return true;
+}
+
+QImage LiveViewFrameImage()
+{
+    if (!sFrame || !MakeLiveViewGLContextCurrent())
+        return QImage();
+    glFinish();
+    QImage image = sFrame->Image();
+    sFrame->Bind();
+    return image;
+}
+
+void ShowLiveViewFrame()
+{
+    if (!sTarget)
+        return;
+    const QImage image = LiveViewFrameImage();
+    if (!image.isNull())
+        sTarget->ShowLiveViewFrame(image);
+}

@@ -1,0 +1,57 @@
+#pragma once
+// The 3D view inside the 3D view panel. Frames are drawn by the renderer in
+// the 3D view's own OpenGL context (24-bit depth, 8-bit stencil) and handed
+// to this widget, which paints them at once, so a navigation loop shows each
+// frame without going back to the event loop. A display with gRefreshRender
+// set draws one final-quality frame; a press runs a navigation loop until the
+// button goes up. Control-click is a right press.
+
+#include "engine/render/live_view_surface.h"
+
+#include <QCursor>
+#include <QImage>
+#include <QWidget>
+
+class QAction;
+
+class LiveViewOGLView : public QWidget, public LiveViewTarget {
+public:
+    explicit LiveViewOGLView(QWidget* parent = nullptr);
+    ~LiveViewOGLView() override;
+
+    QSizeF LiveViewBounds() const override;
+    void ShowLiveViewFrame(const QImage& frame) override;
+
+    // The last frame shown.
+    const QImage& frameImage() const { return frame_; }
+
+    // Menu commands of the panel: the item's tag selects the style
+    // (10000 to 10003) or the viewpoint (5151 to 5154).
+    void setRenderStyle(QAction* item);
+    void setViewpoint(QAction* item);
+    // Ticks the render-style item that matches the settings; every item
+    // stays enabled.
+    bool validateMenuItem(QAction* item);
+    // The navigation cursor of the camera settings (the arrow without a
+    // document).
+    void resetCursorRects();
+
+    // The presses, as the mouse events call them.
+    void mouseDown(QPoint where, bool control, bool command);
+    void rightMouseDown(QPoint where, bool command);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+
+private:
+    void navigate(QPoint where, bool leftButton, bool control, bool command);
+
+    QCursor ctrlWalkCursor;
+    QCursor freeWalkCursor;
+    QCursor ctrlFlyCursor;
+    QCursor freeFlyCursor;
+    QImage frame_;
+    bool painting_ = false;
+};

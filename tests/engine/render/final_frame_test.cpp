@@ -1,0 +1,159 @@
+// The final-quality frame: pass counts, the anti-aliasing sum, Escape and the
+// transient styles.
+
+#include "engine/construct3d/scene_list.h"
+#include "engine/model/render_flags.h"
+#include "engine/model/shell_services.h"
+#include "engine/render/accumulation.h"
+#include "engine/render/final_frame.h"
+#include "engine/render/render_interrupt.h"
+#include "engine/render/rt_frame.h"
+#include "tests/engine/render/view_fixture.h"
+
+#include <cstdlib>
+
+namespace {
+
+class FinalFrameTest : public ViewTest {
+protected:
+    void SetUp() override
+    {
+        ViewTest::SetUp();
+        settings->viewPoint = {0.0f, 200.0f};
+        settings->walkEyeHeight = 0.0f;
+        settings->viewAngle = 0.0f;
+        gRenderOpenGLAntiAlias = 0;
+        gBreakOpenGLRender = 0;
+    }
+    void TearDown() override
+    {
+        gRenderOpenGLAntiAlias = 0;
+        gBreakOpenGLRender = 0;
+        gGLPlaneObjects = {};
+        ViewTest::TearDown();
+    }
+    // The quad as the whole scene list.
+    void SceneOfOneQuad(float half)
+    {
+        PlaneObject* quad = Quad(half);
+        gGLPlaneObjects = {quad, quad};
+    }
+};
+
+TEST_F(FinalFrameTest, PassCountsFromTheSettings)
+{
+    struct Case {
+        int32_t stored;
+        int32_t passes;
+        int32_t storedAfter;
+    };
+    for (const Case& c : {Case{0, 8, 8}, Case{1, 1, 1}, Case{3, 3, 3}, Case{4, 4, 4}, Case{8, 8, 8}, Case{15, 15, 15},
+                          Case{24, 24, 24}, Case{9, 8, 9}, Case{-2, 8, -2}, Case{100000, 8, 100000}}) {
+        settings->renderQuality = c.stored;
+        EXPECT_EQ(AntiAliasPassCount(*settings), c.passes) << c.stored;
+        EXPECT_EQ(settings->renderQuality, c.storedAfter) << c.stored;
+    }
+}
+
+TEST_F(FinalFrameTest, AccumulationReturnsTheMeanOfItsPasses)
+{
+    AccumulationBuffer sum;
+    sum.Clear(kFrameSize, kFrameSize);
+    const float colours[3][3] = {{1.0f, 0.0f, 0.2f}, {0.0f, 1.0f, 0.6f}, {0.5f, 0.5f, 1.0f}};
+    for (const auto& c : colours) {
+        glClearColor(c[0], c[1], c[2], 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        sum.Accumulate(1.0f / 3.0f);
+    }
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    sum.Return(1.0f);
+    const Texel t = CenterPixel();
+    EXPECT_NEAR(t.r, 255 * 1.5 / 3, 1);
+    EXPECT_NEAR(t.g, 255 * 1.5 / 3, 1);
+    EXPECT_NEAR(t.b, 255 * 1.8 / 3, 1);
+}
+
+TEST_F(FinalFrameTest, AntiAliasedFrameAgreesWithThePlainOneInsideAndBlendsTheEdges)
+{
+    SceneOfOneQuad(60.0f);
+    RefreshGLScene();
+    ASSERT_GE(view.shown, 1);
+    const QImage plain = view.last;
+    settings->renderQuality = 0;
+    gRenderOpenGLAntiAlias = 1;
+    RefreshGLScene();
+    EXPECT_EQ(settings->renderQuality, 8);
+    const QImage smooth = view.last;
+    ASSERT_FALSE(smooth.isNull());
+    const QColor inside(plain.pixel(32, 32)), insideSmooth(smooth.pixel(32, 32));
+    EXPECT_NEAR(insideSmooth.red(), inside.red(), 1);
+    EXPECT_NEAR(insideSmooth.green(), inside.green(), 1);
+    // Between the background at the row's end and the quad, some edge pixel
+    // takes a mix.
+    const int background = QColor(plain.pixel(0, 32)).red();
+    const int low = std::min(background, inside.red()) + 1, high = std::max(background, inside.red()) - 1;
+    int blended = 0;
+    for (int x = 0; x < kFrameSize; ++x) {
+        const int r = QColor(smooth.pixel(x, 32)).red();
+        if (r > low && r < high)
+            ++blended;
+    }
+    EXPECT_GT(blended, 0) << "no edge pixel between background and quad";
+}
+
+bool AlwaysEscape() { return true; }
+
+TEST_F(FinalFrameTest, EscapeLeavesTheFrameUnshownAndRestoresTheStyle)
+{
+    SceneOfOneQuad(60.0f);
+    settings->renderStyle = 6;
+    gRenderOpenGLAntiAlias = 1;
+    gShellServices.TakeLiveViewEscape = &AlwaysEscape;
+    RenderGLScene();
+    // A pending interruption stops the frame before its first pass.
+    gBreakOpenGLRender = 1;
+    view.shown = 0;
+    RenderGLScene();
+    EXPECT_EQ(view.shown, 0);
+    EXPECT_EQ(settings->renderStyle, 6);
+    EXPECT_GE(shell.CountCalls("SetLVStatusString"), 1);
+    EXPECT_EQ(shell.calls().back().name == "SetLVStatusString" ? shell.calls().back().detail : std::string(),
+              "Rendering interrupted");
+    // The next refresh starts afresh.
+    gRenderOpenGLAntiAlias = 0;
+    RefreshGLScene();
+    EXPECT_EQ(gBreakOpenGLRender, 0);
+    EXPECT_GE(view.shown, 1);
+}
+
+TEST_F(FinalFrameTest, AntiAliasedPassesPollForEscapeInsideThePass)
+{
+    // Enough surfaces for the poll inside a pass.
+    PlaneObject* first = nullptr;
+    PlaneObject* last = nullptr;
+    for (int i = 0; i < 400; ++i) {
+        PlaneObject* quad = Quad(1.0f);
+        if (!first)
+            first = quad;
+        else
+            last->next = quad, quad->prev = last;
+        last = quad;
+    }
+    gGLPlaneObjects = {first, last};
+    gDisableRenderInterrupt = 0;
+    gRenderOpenGLAntiAlias = 1;
+    gShellServices.TakeLiveViewEscape = &AlwaysEscape;
+    RefreshGLScene();
+    EXPECT_EQ(gBreakOpenGLRender, 1);
+    EXPECT_EQ(view.shown, 0);
+    for (PlaneObject* o = first; o; o = o->next)
+        o->prev = nullptr;
+    for (PlaneObject* o = first; o;) {
+        PlaneObject* next = o->next;
+        o->next = nullptr;
+        o = next;
+    }
+}
+
+}  // namespace
