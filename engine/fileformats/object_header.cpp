@@ -762,18 +762,39 @@ bool ReadObjectInfo(Objex* o)
         ReadLong(&owner);
         o->ownerToolID = (owner == 103 || owner == 133) ? 0 : owner;
     }
-    ReadByte(&o->closed);
-    ReadByte(&o->visible);
-    ReadColor(&o->fillColor);
-    ReadColor(&o->altColor);
-    ReadColor(&o->penColor);
-    ReadFloat(&o->penWidth);
-    ReadShort(&o->penStyle);
-    ReadShort(&o->fillPattern);
-    ReadShort(&o->ringCount);
-    ReadLong(&o->pointCount);
-    ReadByte(&o->capped);
-    ReadShort(&o->capDirection);
+    // The fixed-size runs of the header are each checked once and decoded in
+    // place; a run that is not all there is read value by value, as always.
+    constexpr std::size_t kStyleRun = 2 + 3 * 6 + 4 + 3 * 2 + 4 + 1 + 2;
+    if (const uint8_t* at = TakeFixedRun(kStyleRun)) {
+        BigEndianRun run(at);
+        run.Byte(&o->closed);
+        run.Byte(&o->visible);
+        for (RGBColor* color : {&o->fillColor, &o->altColor, &o->penColor}) {
+            run.UShort(&color->red);
+            run.UShort(&color->green);
+            run.UShort(&color->blue);
+        }
+        run.Float(&o->penWidth);
+        run.Short(&o->penStyle);
+        run.Short(&o->fillPattern);
+        run.Short(&o->ringCount);
+        run.Long(&o->pointCount);
+        run.Byte(&o->capped);
+        run.Short(&o->capDirection);
+    } else {
+        ReadByte(&o->closed);
+        ReadByte(&o->visible);
+        ReadColor(&o->fillColor);
+        ReadColor(&o->altColor);
+        ReadColor(&o->penColor);
+        ReadFloat(&o->penWidth);
+        ReadShort(&o->penStyle);
+        ReadShort(&o->fillPattern);
+        ReadShort(&o->ringCount);
+        ReadLong(&o->pointCount);
+        ReadByte(&o->capped);
+        ReadShort(&o->capDirection);
+    }
     o->textureID = ReadSlotID(from(10800));
     ReadFloatRectLE(&o->uvBounds);
     ReadFloatRectLE(&o->uvFrame);
@@ -791,24 +812,47 @@ bool ReadObjectInfo(Objex* o)
             o->textureID4 = ReadSlotID(from(10500));
             ReadColor(&o->color4);
         }
+        int32_t optionValue = 0;
+        // Colour, texture scales, plan bits, parameters and options.
+        constexpr std::size_t kParameterRun = 6 + 5 * 4 + 4 + 5 * 4 + 4 + 4;
+        const uint8_t* parameters = nullptr;
         if (from(10450)) {
             o->textureID5 = ReadTextureID();
-            ReadColor(&o->color5);
-            for (ShortPoint* s : {&o->textureScale2, &o->textureScale3, &o->textureScale4,
-                                  &o->textureScale5, &o->textureScale1})
-                ReadShortPoint(s);
+            parameters = TakeFixedRun(kParameterRun);
         }
-        if (from(10400))
-            ReadLong(&o->planBits);
-        ReadFloat(&o->param1);
-        ReadFloat(&o->param2);
-        ReadFloat(&o->param3);
-        ReadFloat(&o->param4);
-        if (from(10400))
-            ReadFloat(&o->param5);
-        ReadLong(&o->optionFlags);
-        int32_t optionValue = 0;
-        ReadLong(&optionValue);
+        if (parameters) {
+            BigEndianRun run(parameters);
+            run.UShort(&o->color5.red);
+            run.UShort(&o->color5.green);
+            run.UShort(&o->color5.blue);
+            for (ShortPoint* s : {&o->textureScale2, &o->textureScale3, &o->textureScale4,
+                                  &o->textureScale5, &o->textureScale1}) {
+                run.Short(&s->x);
+                run.Short(&s->y);
+            }
+            run.Long(&o->planBits);
+            for (float* param : {&o->param1, &o->param2, &o->param3, &o->param4, &o->param5})
+                run.Float(param);
+            run.Long(&o->optionFlags);
+            run.Long(&optionValue);
+        } else {
+            if (from(10450)) {
+                ReadColor(&o->color5);
+                for (ShortPoint* s : {&o->textureScale2, &o->textureScale3, &o->textureScale4,
+                                      &o->textureScale5, &o->textureScale1})
+                    ReadShortPoint(s);
+            }
+            if (from(10400))
+                ReadLong(&o->planBits);
+            ReadFloat(&o->param1);
+            ReadFloat(&o->param2);
+            ReadFloat(&o->param3);
+            ReadFloat(&o->param4);
+            if (from(10400))
+                ReadFloat(&o->param5);
+            ReadLong(&o->optionFlags);
+            ReadLong(&optionValue);
+        }
         // A text object's stored value was its font block's address; the
         // object frees that field as a font block, so the number never
         // reaches it, not even when the read stops below.

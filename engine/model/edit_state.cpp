@@ -9,6 +9,8 @@ uint8_t gTrackingMouse;
 int16_t gCurSnap;
 Objex* gWorkbenchObject;
 uint8_t gByPassAuxletGroupCheck;
+uint8_t gDrawElevation;
+uint8_t gDrawElevationNoSelection;
 
 namespace {
 void ResetEditState()
@@ -19,6 +21,8 @@ void ResetEditState()
     gCurSnap = kSnapNone;
     gWorkbenchObject = nullptr;
     gByPassAuxletGroupCheck = 0;
+    gDrawElevation = 0;
+    gDrawElevationNoSelection = 0;
 }
 
 const bool sRegistered = [] {

@@ -17,6 +17,10 @@ extern int16_t gCurSnap;         // current snap mode (SnapMode), 500 at start
 extern Objex* gWorkbenchObject;  // the object a tool is editing, or null
 // Set only around internal copies that must also copy parts of tool-owned groups.
 extern uint8_t gByPassAuxletGroupCheck;
+// The plan view shows the elevation readout: for a selection whose objects
+// share one elevation, and for new objects when nothing is selected.
+extern uint8_t gDrawElevation;
+extern uint8_t gDrawElevationNoSelection;
 
 // Tool numbers that code looks at by name; the table of every tool code, with
 // its tracker, undo name and whether it stays current, is engine/tracking's

@@ -27,8 +27,9 @@ void ShowStatus(const QString& text) { gShellServices.SetStatusBarText(text.toUt
 // A readout whose label runs "%s" into the value.
 QString Filled(const char* format, const QString& value) { return Label(format).replace(QLatin1String("%s"), value); }
 
-// Status field rounding: plus 0.5, truncated to a 16-bit integer.
-bool RoundsToZero(float value) { return static_cast<int16_t>(TruncToLong(value + 0.5f)) == 0; }
+// Status field rounding: plus 0.5, truncated. The whole value counts, so a
+// depth of 65536 is not taken for none.
+bool RoundsToZero(float value) { return TruncToLong(value + 0.5f) == 0; }
 }  // namespace
 
 void ClearStatusBar() { gShellServices.ClearStatusBar(); }

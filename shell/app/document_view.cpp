@@ -1,22 +1,43 @@
 #include "shell/app/document_view.h"
 
+#include "engine/construct3d/scene_build.h"
+#include "engine/fileformats/undo_snapshots.h"
+#include "engine/model/dispatch.h"
+#include "engine/model/doc_state.h"
 #include "engine/model/document.h"
 #include "engine/model/edit_state.h"
 #include "engine/model/globals.h"
+#include "engine/model/objects.h"
+#include "engine/model/render_flags.h"
+#include "engine/model/selection.h"
+#include "engine/model/shell_services.h"
+#include "engine/model/top_level_commands.h"
 #include "engine/model/whole_numbers.h"
 #include "engine/plan/drawing_modes.h"
+#include "engine/plan/plan_painter.h"
+#include "engine/plan/view_steps.h"
 #include "engine/plan/wall_segment_selection.h"
+#include "engine/tracking/object_snap.h"
+#include "engine/tracking/point_evaluation.h"
 #include "engine/tracking/tracking_context.h"
 #include "engine/tracking/view_track_events.h"
+#include "shell/app/plan_clicks.h"
 
+#include <QAction>
+#include <QCoreApplication>
+#include <QCursor>
 #include <QEvent>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QPaintEvent>
 #include <QPointer>
 #include <QPainter>
 #include <QScrollArea>
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 QDVDocumentView* sCurrentView = nullptr;
@@ -32,6 +53,55 @@ QScrollArea* EnclosingScrollArea(const QWidget* widget)
 
 constexpr int16_t kZoomTool = 203;
 constexpr int16_t kPanTool = 204;
+constexpr int16_t kViewPointTool = 205;
+
+// The marker's parts as the plan draws them: a 10 by 10 square around the
+// camera (or target), and the walk-through camera's pointer.
+constexpr int32_t kMarkerHalfSide = 5;
+
+QString Tr(const char* text) { return QCoreApplication::translate("QDVDocumentView", text); }
+
+int32_t Whole(float value) { return TruncToLong(static_cast<double>(value) + 0.5); }
+
+// The corner of the pointer at `length` from (x, y) toward `degrees`.
+QPoint PointerCorner(float x, float y, float degrees, float length)
+{
+    float dx = 0.0f, dy = 0.0f;
+    GetPointFromLengthAndAngle(degrees * 0.017453292f, length, &dx, &dy);
+    return {Whole(x + dx), Whole(y + dy)};
+}
+
+int64_t Cross(QPoint o, QPoint a, QPoint b)
+{
+    return static_cast<int64_t>(a.x() - o.x()) * (b.y() - o.y()) - static_cast<int64_t>(a.y() - o.y()) * (b.x() - o.x());
+}
+
+bool InTriangle(QPoint p, QPoint a, QPoint b, QPoint c)
+{
+    const int64_t d1 = Cross(a, b, p);
+    const int64_t d2 = Cross(b, c, p);
+    const int64_t d3 = Cross(c, a, p);
+    const bool negative = d1 < 0 || d2 < 0 || d3 < 0;
+    const bool positive = d1 > 0 || d2 > 0 || d3 > 0;
+    return !(negative && positive);
+}
+
+bool InMarkerSquare(QPoint p, float x, float y)
+{
+    const int32_t cx = Whole(x);
+    const int32_t cy = Whole(y);
+    return p.x() >= cx - kMarkerHalfSide && p.x() < cx + kMarkerHalfSide && p.y() >= cy - kMarkerHalfSide &&
+           p.y() < cy + kMarkerHalfSide;
+}
+
+const Layer* FindLayer(const DocumentModel* model, const char* name)
+{
+    for (const Layer* layer = model->itsLayers; layer; layer = layer->next) {
+        if (std::strcmp(layer->name, name) == 0)
+            return layer;
+    }
+    return nullptr;
+}
 
 // The view's events with their positions moved from the widget into view
 // coordinates (plus the bounds origin, truncated).
@@ -84,7 +154,267 @@ QDVDocumentView* QDVDocumentView::currentDocumentView()
 POINT QDVDocumentView::viewPointFromWidget(const QPointF& position) const
 {
     const QPointF view = position + bounds().topLeft();
-    return {RoundToShort(static_cast<float>(view.x())), RoundToShort(static_cast<float>(view.y()))};
+    return {TruncToLong(view.x() + 0.5), TruncToLong(view.y() + 0.5)};
+}
+
+int16_t QDVDocumentView::ptInViewPoint(POINT where) const
+{
+    const DocState* settings = documentModel_ ? documentModel_->itsDocState : nullptr;
+    if (!settings)
+        return kOffViewPoint;
+    const ScopedGlobal<DocumentModel*> current(gCurDocument, documentModel_);
+    float x = 0.0f, y = 0.0f, z = 0.0f;
+    EvaluatePoint(where, &x, &y, &z, 1, nullptr, 1);
+    const ViewPoint pressed = ProjectPlanPoint(x, z, false);
+    const QPoint press(Whole(pressed.x), Whole(pressed.y));
+    if (settings->cameraMode == 1) {
+        const ViewPoint camera = ProjectPlanPoint(settings->viewPoint.floatH, settings->viewPoint.floatV, false);
+        if (InMarkerSquare(press, camera.x, camera.y))
+            return kOnViewPoint;
+        const float heading = settings->viewAngle;
+        const QPoint tip = PointerCorner(camera.x, camera.y, heading + 90.0f, 20.0f);
+        const QPoint left = PointerCorner(camera.x, camera.y, heading + 130.0f, 10.0f);
+        const QPoint right = PointerCorner(camera.x, camera.y, heading + 50.0f, 10.0f);
+        return InTriangle(press, tip, left, right) ? kOnViewPointer : kOffViewPoint;
+    }
+    const ViewPoint target = ProjectPlanPoint(settings->viewTarget.floatH, settings->viewTarget.floatV, false);
+    return InMarkerSquare(press, target.x, target.y) ? kOnViewPoint : kOffViewPoint;
+}
+
+void QDVDocumentView::panView(POINT start)
+{
+    QScrollArea* area = EnclosingScrollArea(this);
+    if (!area)
+        return;
+    setCursor(Qt::ClosedHandCursor);
+    QPoint reference(start.x, start.y);
+    std::unique_ptr<TrackEventSource> events = openTrackEvents();
+    const uint32_t mask = TrackEventBit(TrackEventKind::kMouseUp) | TrackEventBit(TrackEventKind::kMouseDragged);
+    for (;;) {
+        const TrackEvent event = events->Next(mask);
+        if (event.kind != TrackEventKind::kMouseDragged)
+            break;
+        const QPoint point(event.where.x, event.where.y);
+        if (point == reference)
+            continue;
+        const QPoint before(area->horizontalScrollBar()->value(), area->verticalScrollBar()->value());
+        const QPoint move = point - reference;
+        area->horizontalScrollBar()->setValue(before.x() - move.x());
+        area->verticalScrollBar()->setValue(before.y() - move.y());
+        const QPoint scrolled =
+            QPoint(area->horizontalScrollBar()->value(), area->verticalScrollBar()->value()) - before;
+        // The same pointer position now lies over the scrolled plan.
+        reference = point + scrolled;
+    }
+    setCursor(Qt::OpenHandCursor);
+}
+
+void QDVDocumentView::autoScrollToPoint(POINT where)
+{
+    if (gCurTool == kViewPointTool)
+        return;
+    QRectF visible = visibleRect();
+    const QRectF start = visible;
+    if (where.x < visible.left())
+        visible.moveLeft(visible.left() - 10.0);
+    else if (where.x > visible.right())
+        visible.moveLeft(visible.left() + 10.0);
+    if (where.y < visible.top())
+        visible.moveTop(visible.top() - 10.0);
+    else if (where.y > visible.bottom())
+        visible.moveTop(visible.top() + 10.0);
+    if (visible != start)
+        scrollRectToVisible(visible);
+}
+
+bool QDVDocumentView::shouldProceedWithEditEvent() const
+{
+    const Layer* layer = documentModel_ ? documentModel_->itsCurLayer : nullptr;
+    if (!layer)
+        return false;
+    for (Objex* object = layer->firstObject; object; object = object->next) {
+        if (IsAnyObjectSelected(object))
+            return true;
+    }
+    return false;
+}
+
+void QDVDocumentView::deleteBackward()
+{
+    DocState* settings = documentModel_ ? documentModel_->itsDocState : nullptr;
+    if (!settings || !documentModel_->itsLayers || !shouldProceedWithEditEvent())
+        return;
+    const ScopedGlobal<DocumentModel*> current(gCurDocument, documentModel_);
+    TopLevelObjectAllLayers(documentModel_->itsLayers, kDeleteObjectsCommand, reinterpret_cast<intptr_t>(settings));
+    // Doors, windows and other attachments go from their walls and roofs.
+    SelectedObjectAllLayers(documentModel_->itsLayers, 0, kDeleteKeyCommand, reinterpret_cast<intptr_t>(settings));
+    Refresh();
+    gShellServices.SetStatusBarText({});
+    StoreUndo(Tr("Delete").toUtf8().constData());
+    gShellServices.UpdatePropertiesState(1);
+}
+
+void QDVDocumentView::nudge(int32_t command)
+{
+    DocState* settings = documentModel_ ? documentModel_->itsDocState : nullptr;
+    if (!settings || !documentModel_->itsLayers)
+        return;
+    static const char* const kNames[] = {QT_TRANSLATE_NOOP("QDVDocumentView", "Nudge Up"),
+                                         QT_TRANSLATE_NOOP("QDVDocumentView", "Nudge Down"),
+                                         QT_TRANSLATE_NOOP("QDVDocumentView", "Nudge Left"),
+                                         QT_TRANSLATE_NOOP("QDVDocumentView", "Nudge Right")};
+    if (command < kNudgeUpCommand || command > kNudgeRightCommand)
+        return;
+    const ScopedGlobal<DocumentModel*> current(gCurDocument, documentModel_);
+    SelectedObjectAllLayers(documentModel_->itsLayers, 1, command, reinterpret_cast<intptr_t>(settings));
+    Refresh();
+    StoreUndo(Tr(kNames[command - kNudgeUpCommand]).toUtf8().constData());
+}
+
+void QDVDocumentView::stepSnapMode(bool backward)
+{
+    if (!documentModel_)
+        return;
+    const ScopedGlobal<DocumentModel*> current(gCurDocument, documentModel_);
+    TrackEvent tab;
+    tab.kind = TrackEventKind::kKeyDown;
+    tab.keyCode = kTabKeyCode;
+    tab.modifiers = backward ? kShiftKeyMask : 0;
+    SetCurrentTrackEvent(tab);
+    SnapToolChange();
+}
+
+void QDVDocumentView::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete: deleteBackward(); break;
+    case Qt::Key_Tab: stepSnapMode(false); break;
+    case Qt::Key_Backtab: stepSnapMode(true); break;
+    case Qt::Key_Up: nudge(kNudgeUpCommand); break;
+    case Qt::Key_Down: nudge(kNudgeDownCommand); break;
+    case Qt::Key_Left: nudge(kNudgeLeftCommand); break;
+    case Qt::Key_Right: nudge(kNudgeRightCommand); break;
+    default: QWidget::keyPressEvent(event); return;
+    }
+    event->accept();
+}
+
+// Tab belongs to the snap modes, not to the focus chain.
+bool QDVDocumentView::focusNextPrevChild(bool) { return false; }
+
+void QDVDocumentView::initializeDynamicViewPointSystem()
+{
+    setShouldDrawViewPoint(false);
+    repaint();
+    const QRect shown = visibleRect().translated(-bounds().topLeft()).toAlignedRect();
+    dynamicViewPointImage_ = grab(shown).toImage();
+    drawViewPointDynamically_ = true;
+    update();
+}
+
+void QDVDocumentView::resetDynamicViewPointSystem()
+{
+    setShouldDrawViewPoint(true);
+    drawViewPointDynamically_ = false;
+    dynamicViewPointImage_ = QImage();
+    update();
+}
+
+QDVDocumentView::MenuItemState QDVDocumentView::validateMenuItem(int tag, const QString& title, bool checked) const
+{
+    MenuItemState state{true, checked, title};
+    const DocState* settings = documentModel_ ? documentModel_->itsDocState : nullptr;
+    const Layer* currentLayer = documentModel_ ? documentModel_->itsCurLayer : nullptr;
+    if (!settings || !currentLayer) {
+        state.enabled = false;
+        return state;
+    }
+    const auto mark = [&state](bool on) { state.checked = on; };
+    const auto retitle = [&state](bool on, const char* shown, const char* hidden) {
+        state.title = Tr(on ? shown : hidden);
+    };
+    const char* const floors[] = {"First Floor", "Second Floor", "Third Floor"};
+    const auto isCurrent = [&](int floor) { return std::strcmp(currentLayer->name, floors[floor]) == 0; };
+    bool allFloorsShown = true;
+    for (const char* name : floors) {
+        const Layer* layer = FindLayer(documentModel_, name);
+        allFloorsShown = allFloorsShown && layer && layer->visible;
+    }
+    const bool liveViewShown = gShellServices.IsLiveViewVisible();
+    const bool traceImage = traceImage_ && !traceImage_->isNull();
+    const Objex* contextObject = gContextParentObj ? GetObjectFromObjectID(gContextParentObj) : nullptr;
+    static const int32_t kPlanBits[] = {1, 2, 4, 8, 16, 32, 64, 128, 256};
+
+    switch (tag) {
+    case 5044: retitle(settings->showGrid, "Hide Grid", "Show Grid"); break;
+    case 5045: mark(settings->snapToGrid); break;
+    case 5151: case 5152: case 5153: case 5154: case 5239: case 5240: case 5241: case 5253: case 5416:
+        state.enabled = liveViewShown;
+        break;
+    case 5168: case 5170: state.enabled = !isCurrent(2); break;
+    case 5169: case 5171: state.enabled = !isCurrent(0); break;
+    case 5274: retitle(documentModel_->itsVRVisible, "Hide Virtual Ruler", "Show Virtual Ruler"); break;
+    case 5275: case 5276: case 5277: mark(isCurrent(tag - 5275)); break;
+    case 5278: mark(allFloorsShown); break;
+    case 5279: mark(!allFloorsShown); break;
+    case 5281:
+        if (traceImage) {
+            retitle(settings->traceImageVisible, "Hide Floor Plan Trace Image", "Show Floor Plan Trace Image");
+        } else {
+            state.title = Tr("Show Floor Plan Trace Image");
+            state.enabled = false;
+        }
+        break;
+    case 5282: state.enabled = traceImage; break;
+    case 5289: retitle(settings->showCallouts, "Hide Window & Door Callouts", "Show Window & Door Callouts"); break;
+    case 5291: mark(settings->renderQuality == 4); break;
+    case 5292: mark(settings->renderQuality == 8); break;
+    case 5293: mark(settings->renderQuality == 15); break;
+    case 5294: mark(settings->renderQuality == 24); break;
+    case 5333: mark(settings->shadowQuality == 0); break;
+    case 5334: mark(settings->shadowQuality == 5); break;
+    case 5418: retitle(settings->showTopographyLines, "Hide Topography Lines", "Show Topography Lines"); break;
+    case 5440: state.enabled = settings->traceImagePath[0] != '\0'; break;
+    case 10000: mark(settings->renderStyle == 1 && !gTexturedWire); break;
+    case 10001: mark(settings->renderStyle == 1 && gTexturedWire); break;
+    case 10002: mark(settings->renderStyle == 6); break;
+    case 10003: mark(settings->renderStyle == 5); break;
+    default:
+        if ((tag >= 5335 && tag <= 5342) || tag == 5389) {
+            // Move to plan: the plan of the object under the context menu.
+            if (contextObject) {
+                const int32_t bit = kPlanBits[tag == 5389 ? 8 : tag - 5335];
+                mark(contextObject->planBits == bit);
+                state.enabled = !state.checked;
+            }
+        } else if ((tag >= 5343 && tag <= 5350) || tag == 5390) {
+            mark(settings->currentPlan == kPlanBits[tag == 5390 ? 8 : tag - 5343]);
+        } else if (tag >= 11000 && tag <= 11008) {
+            const int32_t bit = 1 << (tag - 11000);
+            mark((settings->visiblePlans & bit) != 0);
+            state.enabled = settings->currentPlan != bit;
+        }
+        break;
+    }
+    return state;
+}
+
+void QDVDocumentView::validateMenu(QMenu* menu) const
+{
+    for (QAction* action : menu->actions()) {
+        bool tagged = false;
+        const int tag = action->data().toInt(&tagged);
+        if (!tagged || action->menu())
+            continue;
+        const MenuItemState state = validateMenuItem(tag, action->text(), action->isChecked());
+        action->setEnabled(state.enabled);
+        if (action->isCheckable() || state.checked) {
+            action->setCheckable(true);
+            action->setChecked(state.checked);
+        }
+        action->setText(state.title);
+    }
 }
 
 void QDVDocumentView::doClickWithEvent(POINT where, const QMouseEvent& event)
@@ -118,6 +448,15 @@ QRectF QDVDocumentView::visibleRect() const
 
 void QDVDocumentView::drawRect(const QRectF& rect)
 {
+    if (drawViewPointDynamically_) {
+        // The camera animates: the frozen plan, and the marker over it.
+        if (QPainter* painter = PlanPainter()) {
+            const QPointF source = rect.topLeft() - visibleRect().topLeft();
+            painter->drawImage(rect, dynamicViewPointImage_, QRectF(source, rect.size()));
+        }
+        drawViewPoint();
+        return;
+    }
     draw3DWithFlags(&rect, 1);
     // A clicked wall segment's dimensions show once, over the plan.
     if (!gTransformationDrawing)
@@ -196,12 +535,28 @@ void QDVDocumentView::mousePressEvent(QMouseEvent* event)
     event->accept();
     const POINT where = viewPointFromWidget(event->position());
     gMouseCaptured = 1;
+    const bool right = event->button() == Qt::RightButton;
     // A right press always comes with the standard tool, and so does a double click.
-    if (event->button() == Qt::RightButton || event->type() == QEvent::MouseButtonDblClick)
+    if (right || event->type() == QEvent::MouseButtonDblClick)
         ResetStandardTool(true);
-    // Panning and the interactive zoom are the view's own drags.
-    if (gCurTool != kZoomTool && gCurTool != kPanTool)
-        doClickWithEvent(where, *event);
+    // The press is the cycle's current event (its modifiers, Tab checks).
+    TrackEvent press;
+    press.kind = TrackEventKind::kMouseDown;
+    press.where = where;
+    press.modifiers = TrackModifierFlags(event->modifiers());
+    press.button = right ? TrackButton::kRight : TrackButton::kLeft;
+    press.clickCount = event->type() == QEvent::MouseButtonDblClick ? 2 : 1;
+    SetCurrentTrackEvent(press);
+
+    if (ptInViewPoint(where) == kOffViewPoint) {
+        if (gCurTool == kPanTool) {
+            panView(where);
+        } else if (gCurTool != kZoomTool) {
+            doClickWithEvent(where, *event);
+        }
+    }
+    // A press on the view point marker belongs to the camera drag of the 3D
+    // view; a right press there does nothing.
     gMouseCaptured = 0;
 }
 

@@ -15,14 +15,17 @@
 #include "engine/plan/plan_painter.h"
 #include "shell/app/plan_clicks.h"
 
+#include <QImage>
 #include <QRegion>
+#include <QString>
 #include <QWidget>
 
 #include <cstdint>
 #include <optional>
 
 struct DocumentModel;
-class QImage;
+class QKeyEvent;
+class QMenu;
 class QMouseEvent;
 
 class QDVDocumentView : public QWidget, public Base2DView, public PlanView, public PlanPressView {
@@ -44,8 +47,46 @@ public:
     static QDVDocumentView* currentDocumentView();
 
     // The view point of a widget position: plus the bounds origin, each
-    // coordinate plus 0.5 and truncated toward zero into the 16-bit range.
+    // coordinate plus 0.5 and truncated toward zero. Kept in 32 bits: at high
+    // zoom on a large plan a 16-bit point would wrap.
     POINT viewPointFromWidget(const QPointF& position) const;
+
+    // ---- the 3D view point marker ----
+    // 0 off the marker, 1 on the walk-through camera's pointer, 2 on the
+    // camera's square (or, flying around, the target's square).
+    enum { kOffViewPoint = 0, kOnViewPointer = 1, kOnViewPoint = 2 };
+    int16_t ptInViewPoint(POINT where) const;
+
+    // ---- view moves ----
+    // Hand-tool panning until the button goes up.
+    void panView(POINT start);
+    // While a tool drags: scrolls by 10 view units toward a point outside
+    // what can be seen (not for the view point tool).
+    void autoScrollToPoint(POINT where);
+
+    // ---- keys ----
+    // Deletes the selection when the current layer has one.
+    void deleteBackward();
+    // Nudges the selection of all layers (5036-5039), always one undo step.
+    void nudge(int32_t command);
+    // Some object of the current layer is selected.
+    bool shouldProceedWithEditEvent() const;
+
+    // ---- frozen backdrop while the 3D camera animates ----
+    void initializeDynamicViewPointSystem();
+    void resetDynamicViewPointSystem();
+    bool drawsViewPointDynamically() const { return drawViewPointDynamically_; }
+
+    // ---- menus ----
+    struct MenuItemState {
+        bool enabled = true;
+        bool checked = false;
+        QString title;
+    };
+    // Enabled state, check mark and title of a menu item of the tag.
+    MenuItemState validateMenuItem(int tag, const QString& title, bool checked) const;
+    // Applies validateMenuItem to the menu's actions that carry a tag.
+    void validateMenu(QMenu* menu) const;
 
     // ---- presses (plan_clicks.h) ----
     // The press at a view point: selection, context menus, add-on tools, or
@@ -82,8 +123,14 @@ protected:
     void changeEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
+    // Tab and Shift-Tab step the object snap mode.
+    void stepSnapMode(bool backward);
+    bool drawViewPointDynamically_ = false;
+    QImage dynamicViewPointImage_;
     DocumentModel* documentModel_ = nullptr;
     const QImage* traceImage_ = nullptr;
     // The region being painted, in view units, while a paint event runs.

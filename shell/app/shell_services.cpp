@@ -2,6 +2,7 @@
 
 #include "engine/model/shell_services.h"
 #include "engine/model/document.h"
+#include "engine/model/edit_state.h"
 #include "shell/app/app_controller.h"
 #include "shell/app/document.h"
 #include "shell/app/document_view.h"
@@ -122,6 +123,57 @@ void SelectStandardTool(bool force)
         app->resetStandardTool(force);
 }
 
+// The main window's parts, only while it is a document window.
+QDVWindowController* MainController()
+{
+    AppController* app = AppController::sharedAppController();
+    return app ? app->mainWindowController() : nullptr;
+}
+
+void SetStatusBarText(std::string_view text)
+{
+    if (QDVWindowController* controller = MainController())
+        controller->setStatusBarText(FromUtf8(text));
+}
+
+void ClearStatusBar()
+{
+    if (QDVWindowController* controller = MainController())
+        controller->clearStatusBar();
+}
+
+void SetElevationPane(const SelectionState40& state)
+{
+    if (QDVWindowController* controller = MainController())
+        controller->setElevationPane(&state);
+}
+
+void SelectFloorMenuItem(int tag)
+{
+    if (QDVWindowController* controller = MainController())
+        controller->selectFloorMenuItem(tag);
+}
+
+void SelectToolSet(int32_t plan)
+{
+    if (QDVWindowController* controller = MainController())
+        controller->selectToolSet(plan);
+    else
+        gCurToolSet = static_cast<int16_t>(plan);
+}
+
+void CloseMainWindowSheet()
+{
+    if (QDVWindowController* controller = MainController())
+        controller->closeMainWindowSheet();
+}
+
+void AutoScrollToPoint(int32_t h, int32_t v)
+{
+    if (QDVDocumentView* view = QDVDocumentView::currentDocumentView())
+        view->autoScrollToPoint(POINT{h, v});
+}
+
 void ViewTop() { Win32EventHandler::sharedEventHandler()->viewTop(); }
 
 // No add-on tool is registered yet.
@@ -147,4 +199,11 @@ void InstallShellServices()
     gShellServices.SelectStandardTool = &SelectStandardTool;
     gShellServices.ViewTop = &ViewTop;
     gShellServices.AuxletPluginIDs = &AuxletPluginIDs;
+    gShellServices.SetStatusBarText = &SetStatusBarText;
+    gShellServices.ClearStatusBar = &ClearStatusBar;
+    gShellServices.SetElevationPane = &SetElevationPane;
+    gShellServices.SelectFloorMenuItem = &SelectFloorMenuItem;
+    gShellServices.SelectToolSet = &SelectToolSet;
+    gShellServices.CloseMainWindowSheet = &CloseMainWindowSheet;
+    gShellServices.AutoScrollToPoint = &AutoScrollToPoint;
 }

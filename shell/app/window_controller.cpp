@@ -1,6 +1,20 @@
 #include "shell/app/window_controller.h"
 
+#include "engine/construct3d/scene_build.h"
+#include "engine/construct3d/scene_list.h"
+#include "engine/fileformats/terrain_file.h"
 #include "engine/fileformats/undo_snapshots.h"
+#include "engine/model/dispatch.h"
+#include "engine/model/document_lists.h"
+#include "engine/model/edit_state.h"
+#include "engine/model/objects.h"
+#include "engine/model/records.h"
+#include "engine/model/render_flags.h"
+#include "engine/model/selection.h"
+#include "engine/model/selection_summary.h"
+#include "engine/model/shell_services.h"
+#include "engine/model/terrain_grid.h"
+#include "engine/model/top_level_commands.h"
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
 #include "engine/model/globals.h"
@@ -16,7 +30,22 @@
 #include "shell/app/event_handler.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QBoxLayout>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QStyleOptionSlider>
+#include <QStylePainter>
+#include <QTabBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QWidgetAction>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -26,10 +55,49 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
 QDVDocumentController* Documents() { return QDVDocumentController::sharedDocumentController(); }
+
+QString Tr(const char* text) { return QCoreApplication::translate("QDVWindowController", text); }
+
+// The tabs' plans, in plan index order, with the settings' visible-plan mask
+// stored for each.
+struct PlanTab {
+    const char* title;
+    int32_t DocState::*mask;
+};
+constexpr PlanTab kPlanTabs[kPlanCount] = {
+    {QT_TRANSLATE_NOOP("QDVWindowController", "Foundation"), &DocState::foundationPlanMask},
+    {QT_TRANSLATE_NOOP("QDVWindowController", "Floor"), &DocState::floorPlanMask},
+    {QT_TRANSLATE_NOOP("QDVWindowController", "Electrical"), &DocState::electricalPlanMask},
+    {QT_TRANSLATE_NOOP("QDVWindowController", "Plumbing"), &DocState::plumbingPlanMask},
+    {QT_TRANSLATE_NOOP("QDVWindowController", "Roofing"), &DocState::roofingPlanMask},
+    {QT_TRANSLATE_NOOP("QDVWindowController", "HVAC"), &DocState::hvacPlanMask},
+    {QT_TRANSLATE_NOOP("QDVWindowController", "Deck"), &DocState::deckPlanMask},
+    {QT_TRANSLATE_NOOP("QDVWindowController", "Landscape"), &DocState::landscapePlanMask},
+    {QT_TRANSLATE_NOOP("QDVWindowController", "Detail"), &DocState::detailPlanMask},
+};
+
+// The floor pop-up's items: the floor layer names with their commands.
+struct FloorItem {
+    const char* layerName;
+    int tag;
+};
+constexpr FloorItem kFloorItems[] = {{"First Floor", 5275}, {"Second Floor", 5276}, {"Third Floor", 5277}};
+
+constexpr int kImperial = 3;
+
+// A toolbar space that takes what width is left.
+QWidget* FlexibleSpace(QWidget* parent)
+{
+    auto* space = new QWidget(parent);
+    space->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    space->setObjectName(QStringLiteral("NSToolbarFlexibleSpaceItem"));
+    return space;
+}
 
 // The document window: it reports becoming main and its close to its
 // controller.
@@ -117,8 +185,7 @@ QDVWindowController::QDVWindowController(QDVDocument* document) : document_(docu
     window_->installEventFilter(this);
     window_->resize(1000, 720);
 
-    scrollView_ = new QDVDocumentScrollView(window_);
-    window_->setCentralWidget(scrollView_);
+    buildWindowParts();
 
     // The plan-view transform starts from the top plan.
     gGlobalXOffset = gGlobalYOffset = gGlobalZOffset = 0.0f;
@@ -132,16 +199,343 @@ QDVWindowController::QDVWindowController(QDVDocument* document) : document_(docu
     scrollView_->setWidget(docView_);
 
     buildMenus();
+    setupToolbar();
     synchronizeWindowTitleWithDocumentName();
 
     {
-        const ScopedGlobal<DocumentModel*> current(gCurDocument, document_->documentModel());
+        DocumentModel* model = document_->documentModel();
+        const ScopedGlobal<DocumentModel*> current(gCurDocument, model);
+        gCurToolSet = 1;
+        {
+            const QSignalBlocker block(docTabView_);
+            docTabView_->setCurrentIndex(1);
+        }
         Win32EventHandler::sharedEventHandler()->updateViewingHeight();
-        if (AppController* app = AppController::sharedAppController()) {
+        AppController* app = AppController::sharedAppController();
+        if (app)
             app->restoreAllVisiblePanels();
-            app->loadColorsForDocument(document_->documentModel());
+        if (DocState* state = settings()) {
+            refreshSelectionState();
+            setElevationPane(&state->elevationSelectionState);
+            if (state->terrainFilePath[0] == '\0')
+                SetupTopoGrid();
+        }
+        if (app) {
+            app->loadColorsForDocument(model);
             app->resetStandardTool(true);
         }
+        if (model) {
+            for (const Layer* layer = model->itsLayers; layer; layer = layer->next) {
+                if (!layer->active)
+                    continue;
+                for (const FloorItem& item : kFloorItems) {
+                    if (std::strcmp(layer->name, item.layerName) == 0)
+                        selectFloorMenuItem(item.tag);
+                }
+                break;
+            }
+        }
+    }
+}
+
+DocState* QDVWindowController::settings() const
+{
+    DocumentModel* model = document_->documentModel();
+    return model ? model->itsDocState : nullptr;
+}
+
+void QDVWindowController::buildWindowParts()
+{
+    auto* central = new QWidget(window_);
+    auto* column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    // One tab per plan; the tabs share the one container below them.
+    docTabView_ = new QTabBar(central);
+    docTabView_->setObjectName(QStringLiteral("docTabView"));
+    docTabView_->setExpanding(false);
+    docTabView_->setDocumentMode(true);
+    for (const PlanTab& tab : kPlanTabs)
+        docTabView_->addTab(Tr(tab.title));
+    column->addWidget(docTabView_);
+    connect(docTabView_, &QTabBar::currentChanged, this, [this](int index) { tabViewDidSelect(index); });
+
+    // The container: the elevation slider in its strip at the left, the
+    // plan's scroll view beside it.
+    docContainerView_ = new QWidget(central);
+    auto* row = new QHBoxLayout(docContainerView_);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    auto* sliderView = new QWidget(docContainerView_);
+    sliderView->setObjectName(QStringLiteral("elevationSliderView"));
+    sliderView->setFixedWidth(28);
+    auto* sliderColumn = new QVBoxLayout(sliderView);
+    sliderColumn->setContentsMargins(2, 4, 2, 4);
+    sliderColumn->setSpacing(2);
+    elevationText_ = new QLabel(sliderView);
+    elevationText_->setAlignment(Qt::AlignCenter);
+    elevationSlider_ = new ElevationSlider(sliderView);
+    sliderColumn->addWidget(elevationText_);
+    sliderColumn->addWidget(elevationSlider_, 1, Qt::AlignHCenter);
+    row->addWidget(sliderView);
+    connect(elevationSlider_, &QSlider::sliderPressed, this,
+            [this] { elevationSliderChanged(SliderPhase::kPressed); });
+    connect(elevationSlider_, &QSlider::sliderMoved, this, [this] { elevationSliderChanged(SliderPhase::kDragged); });
+    connect(elevationSlider_, &QSlider::sliderReleased, this,
+            [this] { elevationSliderChanged(SliderPhase::kReleased); });
+    // Keys and the wheel move it in one step: applied at once.
+    connect(elevationSlider_, &QSlider::actionTriggered, this, [this](int action) {
+        if (action != QAbstractSlider::SliderMove && !elevationSlider_->isSliderDown())
+            QTimer::singleShot(0, this, [this] { elevationSliderChanged(SliderPhase::kReleased); });
+    });
+
+    scrollView_ = new QDVDocumentScrollView(docContainerView_);
+    row->addWidget(scrollView_, 1);
+    column->addWidget(docContainerView_, 1);
+    window_->setCentralWidget(central);
+
+    statusText_ = new QLabel(window_);
+    statusText_->setObjectName(QStringLiteral("statusText"));
+    window_->statusBar()->addWidget(statusText_, 1);
+}
+
+void QDVWindowController::setupToolbar()
+{
+    if (docToolbar_)
+        return;
+    docToolbar_ = new QToolBar(Tr("Document Toolbar"), window_);
+    docToolbar_->setObjectName(QStringLiteral("Document Toolbar Identifier"));
+    docToolbar_->setMovable(false);
+    docToolbar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+
+    // Active floor: the pop-up of the three floors.
+    auto* floorView = new QWidget(docToolbar_);
+    auto* floorColumn = new QVBoxLayout(floorView);
+    floorColumn->setContentsMargins(4, 0, 4, 0);
+    floorColumn->setSpacing(0);
+    activeFloorTBPopUpButton_ = new QComboBox(floorView);
+    for (const FloorItem& item : kFloorItems)
+        activeFloorTBPopUpButton_->addItem(Tr(item.layerName), item.tag);
+    auto* floorLabel = new QLabel(Tr("Active Floor"), floorView);
+    floorLabel->setAlignment(Qt::AlignCenter);
+    floorColumn->addWidget(activeFloorTBPopUpButton_);
+    floorColumn->addWidget(floorLabel);
+    auto* floorItem = new QWidgetAction(docToolbar_);
+    floorItem->setDefaultWidget(floorView);
+    floorItem->setText(Tr("Active Floor"));
+    floorItem->setObjectName(QStringLiteral("Document Toolbar Active Floor Item"));
+    docToolbar_->addAction(floorItem);
+
+    docToolbar_->addWidget(FlexibleSpace(docToolbar_));
+
+    QAction* visiblePlans = docToolbar_->addAction(Tr("Visible Plans"));
+    visiblePlans->setObjectName(QStringLiteral("Document Toolbar Visible Plans Item"));
+    visiblePlans->setToolTip(Tr("Choose plans that are visible from your current plan"));
+
+    QAction* auxlets = docToolbar_->addAction(Tr("Auxlets"));
+    auxlets->setObjectName(QStringLiteral("Document Toolbar Auxlets Item"));
+    auxlets->setToolTip(Tr("Browse and launch installed Auxlets"));
+
+    QAction* content = docToolbar_->addAction(Tr("Content"));
+    content->setObjectName(QStringLiteral("Document Toolbar Content Item"));
+    content->setToolTip(Tr("Toggle the content library"));
+    content->setIconText(Tr("Content"));
+    connect(content, &QAction::triggered, this, [] { QDVApplication::togglePanel(14005); });
+
+    QAction* inspector = docToolbar_->addAction(Tr("Inspector"));
+    inspector->setObjectName(QStringLiteral("Document Toolbar Inspector Item"));
+    inspector->setToolTip(Tr("Toggle the object inspector"));
+    connect(inspector, &QAction::triggered, this, [] { QDVApplication::togglePanel(14004); });
+
+    docToolbar_->addWidget(FlexibleSpace(docToolbar_));
+
+    QAction* liveView = docToolbar_->addAction(Tr("LiveView"));
+    liveView->setObjectName(QStringLiteral("Document Toolbar LiveView Item"));
+    liveView->setToolTip(Tr("Toggle the 3D LiveView window"));
+    connect(liveView, &QAction::triggered, this, [] { QDVApplication::togglePanel(14000); });
+
+    window_->addToolBar(Qt::TopToolBarArea, docToolbar_);
+}
+
+void QDVWindowController::refreshDocumentVisibleView() { docView_->update(); }
+
+void QDVWindowController::setStatusBarText(const QString& text) { statusText_->setText(text); }
+
+void QDVWindowController::clearStatusBar() { statusText_->clear(); }
+
+void QDVWindowController::tabViewDidSelect(int index)
+{
+    DocState* state = settings();
+    if (!state)
+        return;
+    const ScopedGlobal<DocumentModel*> current(gCurDocument, document_->documentModel());
+    gCurToolSet = static_cast<int16_t>(index);
+    if (index >= 0 && index < kPlanCount) {
+        state->currentPlan = 1 << index;
+        state->visiblePlans = state->*kPlanTabs[index].mask;
+    }
+    ResetStandardTool(true);
+    SelectAllLayers(document_->documentModel()->itsLayers, 2, 0);
+    refreshDocumentVisibleView();
+}
+
+void QDVWindowController::selectToolSet(int plan)
+{
+    gCurToolSet = static_cast<int16_t>(plan);
+    if (plan < 0 || plan >= kPlanCount)
+        return;
+    const QSignalBlocker block(docTabView_);
+    docTabView_->setCurrentIndex(plan);
+}
+
+void QDVWindowController::selectFloorMenuItem(int tag)
+{
+    const int index = activeFloorTBPopUpButton_->findData(tag);
+    if (index < 0)
+        return;
+    const QSignalBlocker block(activeFloorTBPopUpButton_);
+    activeFloorTBPopUpButton_->setCurrentIndex(index);
+}
+
+void QDVWindowController::updateElevationIndicatorTextWithValue(long value)
+{
+    const DocState* state = settings();
+    if (!state)
+        return;
+    elevationText_->setText(state->unitSystem == kImperial ? QStringLiteral("%1'").arg(value) : QString::number(value));
+}
+
+void QDVWindowController::setElevationPane(const SelectionState40* selection)
+{
+    const DocState* state = settings();
+    if (!selection || !state)
+        return;
+    gDrawElevation = 0;
+    gDrawElevationNoSelection = 0;
+    if (!selection->ssStateFresh && !selection->ssBaseElevation)
+        return;
+    if (selection->ssStateFresh)
+        gDrawElevationNoSelection = 1;
+    const float inches = selection->ssBaseElevationValue;
+    const float value = state->unitSystem == kImperial ? inches / 12.0f : ConvertInchesToMeters(inches);
+    if (value < ElevationSlider::kMinimum || value > ElevationSlider::kMaximum) {
+        elevationSlider_->setShouldDrawKnob(false);
+    } else {
+        elevationSlider_->setShouldDrawKnob(true);
+        const QSignalBlocker block(elevationSlider_);
+        elevationSlider_->setElevation(value);
+    }
+    elevationSlider_->update();
+    updateElevationIndicatorTextWithValue(std::lround(value));
+}
+
+void QDVWindowController::refreshSelectionState()
+{
+    DocumentModel* model = document_->documentModel();
+    DocState* state = settings();
+    if (!state)
+        return;
+    const ScopedGlobal<DocumentModel*> current(gCurDocument, model);
+    SelectionState40 fresh;
+    ClearSelectionState40(state, &fresh);
+    state->elevationSelectionState = fresh;
+    TopLevelObjectAllLayers(model->itsLayers, kElevationSummaryCommand, reinterpret_cast<intptr_t>(state));
+    const SelectionState40 gathered = state->elevationSelectionState;
+    UpdateSelectionState40Controls(&gathered);
+}
+
+void QDVWindowController::elevationSliderChanged(SliderPhase phase)
+{
+    DocState* state = settings();
+    if (!state || phase == SliderPhase::kPressed)
+        return;
+    const float value = std::round(elevationSlider_->elevation());
+    {
+        const QSignalBlocker block(elevationSlider_);
+        elevationSlider_->setElevation(value);
+    }
+    updateElevationIndicatorTextWithValue(static_cast<long>(value));
+    if (phase != SliderPhase::kReleased)
+        return;
+
+    DocumentModel* model = document_->documentModel();
+    const ScopedGlobal<DocumentModel*> current(gCurDocument, model);
+    const bool imperial = state->unitSystem == kImperial;
+    const SelectionState40 selection = state->elevationSelectionState;
+    if (selection.ssStateFresh) {
+        state->workingElevation = imperial ? value * 12.0f : ConvertMetersToInches(value);
+    } else {
+        gBaseElevation = imperial ? value : ConvertMetersToInches(value) / 12.0f;
+        bool apply = true;
+        if (!selection.ssBaseElevation) {
+            AlertRequest request;
+            request.message = Tr("Elevation settings will be applied to all selected objects.").toStdString();
+            request.buttons = {Tr("Elevate Objects").toStdString(), Tr("Cancel").toStdString()};
+            request.sheet = true;
+            apply = gShellServices.Alert(request) == 0;
+        }
+        if (apply && model->itsLayers)
+            TopLevelObjectAllLayers(model->itsLayers, kSetElevationCommand, 0);
+    }
+    refreshSelectionState();
+    gRefreshRender = 1;
+    gShellServices.SetLiveViewNeedsDisplay();
+    StoreUndo(Tr("Elevation Slider").toUtf8().constData());
+}
+
+void QDVWindowController::beginAuxletProgressSheet(const QString& plugInName)
+{
+    if (!auxletProgressSheet_) {
+        auxletProgressSheet_ = new QDialog(window_);
+        auxletProgressSheet_->setWindowModality(Qt::WindowModal);
+        auto* column = new QVBoxLayout(auxletProgressSheet_);
+        auxletStatusText_ = new QLabel(auxletProgressSheet_);
+        auxletProgressIndicator_ = new QProgressBar(auxletProgressSheet_);
+        auto* close = new QPushButton(Tr("Close Auxlet"), auxletProgressSheet_);
+        column->addWidget(auxletStatusText_);
+        column->addWidget(auxletProgressIndicator_);
+        column->addWidget(close, 0, Qt::AlignRight);
+        connect(close, &QPushButton::clicked, this, [this] {
+            AlertRequest request;
+            request.message = Tr("Are you sure you want to close '%1'?").arg(windowTitleOfSheet_).toStdString();
+            request.informative =
+                Tr("You will lose all unsaved settings in this Auxlet if you choose to close it.").toStdString();
+            request.buttons = {Tr("Close Auxlet").toStdString(), Tr("Cancel").toStdString()};
+            if (gShellServices.Alert(request) != 0)
+                return;
+            endAuxletProgressSheet();
+            if (AppController* app = AppController::sharedAppController())
+                app->restoreAllVisiblePanels();
+        });
+        // Escape does not take the sheet down: only the tool's end does.
+        auxletProgressSheet_->installEventFilter(this);
+    }
+    windowTitleOfSheet_ = plugInName;
+    auxletStatusText_->setText(Tr("'%1' is currently using this design.").arg(plugInName));
+    auxletProgressIndicator_->setRange(0, 0);
+    auxletProgressSheet_->open();
+}
+
+void QDVWindowController::endAuxletProgressSheet()
+{
+    if (!auxletProgressSheet_)
+        return;
+    auxletProgressIndicator_->setRange(0, 1);
+    if (window_->isMinimized())
+        window_->showNormal();
+    auxletProgressSheet_->done(QDialog::Accepted);
+}
+
+void QDVWindowController::closeMainWindowSheet()
+{
+    for (QDialog* dialog : window_->findChildren<QDialog*>()) {
+        if (!dialog->isVisible() || dialog->windowModality() == Qt::NonModal)
+            continue;
+        if (dialog == auxletProgressSheet_)
+            endAuxletProgressSheet();
+        else
+            dialog->reject();
     }
 }
 
@@ -194,12 +588,35 @@ void QDVWindowController::traceImageChanged()
 
 void QDVWindowController::windowDidBecomeMain()
 {
-    gCurDocument = document_->documentModel();
     docView_->becomeCurrentPlanView();
+    DocumentModel* model = document_->documentModel();
+    if (gCurDocument == model)
+        return;
+    gCurDocument = model;
+    DocState* state = settings();
+    if (!state)
+        return;
+    gCurToolSet = static_cast<int16_t>(docTabView_->currentIndex());
+    AppController* app = AppController::sharedAppController();
+    if (app) {
+        app->resetStandardTool(true);
+        app->restoreAllVisiblePanels();
+    }
+    gShellServices.UpdatePropertiesState(1);
+
+    // The 3D scene and the terrain of this document replace the last one's.
+    DeleteAllCachedCustomTextures();
+    ReadTopoGridFile(state->terrainFilePath);
+    DeleteAllRendererObjects();
+    RenderAllLayers();
+    gShellServices.SetLiveViewNeedsDisplay();
 }
 
 bool QDVWindowController::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == auxletProgressSheet_ && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+        return true;
     if (watched == window_ && event->type() == QEvent::WindowActivate)
         windowDidBecomeMain();
     if (watched == window_ && event->type() == QEvent::WindowStateChange) {
@@ -258,6 +675,12 @@ void QDVWindowController::buildMenus()
     }
     connect(windowMenu_, &QMenu::aboutToShow, this, [this] { updateWindowMenu(); });
 
+    // The items that carry a command number are enabled and marked by the
+    // plan view when their menu opens.
+    for (QMenu* menu : {file, edit}) {
+        connect(menu, &QMenu::aboutToShow, this, [this, menu] { docView_->validateMenu(menu); });
+    }
+
     if (AppController* app = AppController::sharedAppController())
         app->buildHelpMenu(bar->addMenu(tr("&Help")));
 }
@@ -284,3 +707,29 @@ void QDVWindowController::updateWindowMenu()
         action->setText(state.title);
     }
 }
+
+ElevationSlider::ElevationSlider(QWidget* parent) : QSlider(Qt::Vertical, parent)
+{
+    setObjectName(QStringLiteral("elevationSlider"));
+    setRange(static_cast<int>(kMinimum) * kSteps, static_cast<int>(kMaximum) * kSteps);
+    setTickPosition(QSlider::TicksLeft);
+    // 31 marks: one a unit.
+    setTickInterval(kSteps);
+    setSingleStep(kSteps);
+    setPageStep(kSteps);
+    setTracking(true);
+}
+
+void ElevationSlider::setElevation(float value) { setValue(static_cast<int>(std::lround(value * kSteps))); }
+
+void ElevationSlider::paintEvent(QPaintEvent*)
+{
+    QStylePainter painter(this);
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    option.subControls = QStyle::SC_SliderGroove | QStyle::SC_SliderTickmarks;
+    if (shouldDrawKnob_)
+        option.subControls |= QStyle::SC_SliderHandle;
+    painter.drawComplexControl(QStyle::CC_Slider, option);
+}
+

@@ -6,15 +6,25 @@
 
 #include <QObject>
 #include <QScrollArea>
+#include <QSlider>
+#include <QString>
 
 #include <memory>
 
 class QAction;
+class QComboBox;
+class QDialog;
+class QLabel;
+class QProgressBar;
+class QTabBar;
+class QToolBar;
 class QDVDocument;
 class QDVDocumentView;
 class QMainWindow;
 class QMenu;
 class QWheelEvent;
+struct DocState;
+struct SelectionState40;
 
 // The scroll view around the plan view: Ctrl+wheel zooms the plan about the
 // mouse point; a plan smaller than the view stays centred.
@@ -29,6 +39,32 @@ protected:
 // The zoom a Ctrl+wheel step of `delta` leads to from `zoom`: one step of 40
 // per unit, at least `minimum`, and 3.01 at most.
 float ScrollWheelZoom(float zoom, float delta, float minimum);
+
+// The elevation slider: whole feet (or metres) from -10 to 20 in tenths, so
+// that a release between two marks can be rounded. Its knob can be hidden for
+// an elevation outside the range.
+class ElevationSlider : public QSlider {
+public:
+    explicit ElevationSlider(QWidget* parent = nullptr);
+
+    float elevation() const { return static_cast<float>(value()) / kSteps; }
+    void setElevation(float value);
+    bool shouldDrawKnob() const { return shouldDrawKnob_; }
+    void setShouldDrawKnob(bool draw) { shouldDrawKnob_ = draw; }
+
+    static constexpr float kMinimum = -10.0f;
+    static constexpr float kMaximum = 20.0f;
+    static constexpr int kSteps = 10;  // slider steps per unit
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool shouldDrawKnob_ = true;
+};
+
+// The nine plans of the tabs, in tab order.
+inline constexpr int kPlanCount = 9;
 
 class QDVWindowController : public QObject {
 public:
@@ -47,8 +83,48 @@ public:
     // The document's trace image changed: the plan view takes the new one.
     void traceImageChanged();
 
-    // The window became main: its document becomes current.
+    // The window became main: its document becomes current and the shared
+    // panels, the 3D scene and the terrain follow it. Nothing when the
+    // document is current already.
     void windowDidBecomeMain();
+
+    // ---- the window's parts ----
+    QToolBar* docToolbar() const { return docToolbar_; }
+    QTabBar* docTabView() const { return docTabView_; }
+    QComboBox* activeFloorTBPopUpButton() const { return activeFloorTBPopUpButton_; }
+    ElevationSlider* elevationSlider() const { return elevationSlider_; }
+    QLabel* elevationText() const { return elevationText_; }
+    QLabel* statusText() const { return statusText_; }
+    // Redraws what can be seen of the plan view.
+    void refreshDocumentVisibleView();
+
+    // ---- status field ----
+    void setStatusBarText(const QString& text);
+    void clearStatusBar();
+
+    // ---- plans, floors and elevation ----
+    // A tab chosen: its plan becomes the current plan with its visible plans.
+    void tabViewDidSelect(int index);
+    // The current tool set and the selected tab become `plan`, nothing else.
+    void selectToolSet(int plan);
+    // The floor pop-up shows the item of the tag (5275-5277).
+    void selectFloorMenuItem(int tag);
+    // Shows the selection's elevation on the slider.
+    void setElevationPane(const SelectionState40* state);
+    void updateElevationIndicatorTextWithValue(long value);
+    // The slider moved: a press does nothing, a drag only shows the rounded
+    // value, a release applies it.
+    enum class SliderPhase { kPressed, kDragged, kReleased };
+    void elevationSliderChanged(SliderPhase phase);
+    // Gathers the selection's elevation afresh and shows it.
+    void refreshSelectionState();
+
+    // ---- add-on tool progress sheet ----
+    void beginAuxletProgressSheet(const QString& plugInName);
+    void endAuxletProgressSheet();
+    QDialog* auxletProgressSheet() const { return auxletProgressSheet_; }
+    // Closes a sheet on the window: the progress sheet or a window-modal dialog.
+    void closeMainWindowSheet();
     // The plan view's frame from the plan's paper size, origin in the middle.
     void resetDocumentViewFrame();
 
@@ -57,6 +133,9 @@ protected:
 
 private:
     void buildMenus();
+    void setupToolbar();
+    void buildWindowParts();
+    DocState* settings() const;
     void updateEditMenu();
     void updateWindowMenu();
 
@@ -67,4 +146,15 @@ private:
     QAction* undoAction_ = nullptr;
     QAction* redoAction_ = nullptr;
     QMenu* windowMenu_ = nullptr;
+    QToolBar* docToolbar_ = nullptr;
+    QTabBar* docTabView_ = nullptr;
+    QWidget* docContainerView_ = nullptr;
+    QComboBox* activeFloorTBPopUpButton_ = nullptr;
+    ElevationSlider* elevationSlider_ = nullptr;
+    QLabel* elevationText_ = nullptr;
+    QLabel* statusText_ = nullptr;
+    QDialog* auxletProgressSheet_ = nullptr;
+    QLabel* auxletStatusText_ = nullptr;
+    QProgressBar* auxletProgressIndicator_ = nullptr;
+    QString windowTitleOfSheet_;
 };

@@ -77,6 +77,9 @@ TEST_F(StatusReadoutsTest, WidthHeightDepthAndArea)
     EXPECT_EQ(LastStatus(), "Height: 1'-0\"");
     DrawWH(-1.4f, 0.4f, 0.0f);  // every value rounds to 0
     EXPECT_EQ(LastStatus(), "<cleared>");
+    // A depth whose rounded value fills 16 bits exactly is still a depth.
+    DrawWH(0.0f, 65536.0f, 0.0f);
+    EXPECT_EQ(LastStatus().rfind("Depth: ", 0), 0u);
 
     DrawWHArea(120.0f, 120.0f);  // 60 by 60 inches at scale 36
     EXPECT_EQ(LastStatus(), "Width: 5'-0\", Height: 5'-0\", Area: 25'-0\"");

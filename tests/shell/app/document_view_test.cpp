@@ -8,6 +8,7 @@
 #include "engine/model/edit_state.h"
 #include "engine/model/selection.h"
 #include "engine/plan/dynamic_draw_engine.h"
+#include "engine/tracking/track_events.h"
 #include "engine/tracking/tracking_context.h"
 #include "engine/model/groups_floors.h"
 #include "engine/model/objects.h"
@@ -26,6 +27,7 @@
 #include <QImage>
 #include <QPaintEvent>
 #include <QScrollArea>
+#include <QScrollBar>
 
 #include <cmath>
 #include <memory>
@@ -258,5 +260,107 @@ TEST_F(DocumentViewTest, ARightPressAsksForTheContextMenuWithTheArrow)
     EXPECT_EQ(shell.CountCalls("PopUpBaseContextMenu"), 2);
     EXPECT_EQ(shell.CountCalls("TrackMarquee"), 0);
 }
+
+TEST_F(DocumentViewTest, PressPointsKeepTheirWholeValue)
+{
+    view->setBoundsOrigin(QPointF(40000, 50000));
+    const POINT where = view->viewPointFromWidget(QPointF(10.4, 9.6));
+    EXPECT_EQ(where.x, 40010);
+    EXPECT_EQ(where.y, 50010);
+}
+
+TEST_F(DocumentViewTest, ViewPointMarkerHitTest)
+{
+    settings->snapToGrid = 0;
+    settings->viewAngle = 0.0f;  // the pointer points up the screen
+    settings->viewPoint = FloatPoint{0.0f, 0.0f};
+    settings->viewTarget = FloatPoint{60.0f, 40.0f};
+    const struct {
+        int16_t mode;
+        int32_t x, y;
+        int16_t hit;
+    } cases[] = {
+        {1, 0, 0, 2},     {1, 4, -5, 2},  {1, -5, 4, 2}, {1, 5, 0, 0},   // the camera square
+        {1, 0, -15, 1},   {1, 0, -9, 1},                                  // the pointer
+        {1, 0, -25, 0},   {1, 0, 15, 0},  {1, 60, 40, 0},
+        {2, 60, 40, 2},   {2, 64, 36, 2}, {2, 0, 0, 0},  {2, 0, -15, 0},  // fly-around: the target only
+    };
+    for (const auto& c : cases) {
+        settings->cameraMode = c.mode;
+        EXPECT_EQ(view->ptInViewPoint(POINT{c.x, c.y}), c.hit) << c.mode << " " << c.x << "," << c.y;
+    }
+    QDVDocumentView empty;
+    EXPECT_EQ(empty.ptInViewPoint(POINT{0, 0}), 0);
+}
+
+TEST_F(DocumentViewTest, ARightPressOnTheMarkerDoesNothing)
+{
+    settings->snapToGrid = 0;
+    settings->cameraMode = 1;
+    settings->viewPoint = FloatPoint{0.0f, 0.0f};
+    gShellServices.SelectStandardTool = [](bool) { gCurTool = kArrowTool; };
+    view->show();
+    view->becomeCurrentPlanView();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    QTest::mousePress(view.get(), Qt::RightButton, {}, QPoint(200, 150));  // view (0, 0)
+    EXPECT_EQ(shell.CountCalls("PopUpBaseContextMenu"), 0);
+    QTest::mousePress(view.get(), Qt::RightButton, {}, QPoint(200, 40));
+    EXPECT_EQ(shell.CountCalls("PopUpBaseContextMenu"), 1);
+}
+
+// A plan view whose drags come from a list.
+class ScriptedDocumentView : public QDVDocumentView {
+public:
+    std::unique_ptr<TrackEventSource> openTrackEvents() override { return std::move(script); }
+    std::unique_ptr<ScriptedTrackEvents> script = std::make_unique<ScriptedTrackEvents>();
+};
+
+TEST_F(DocumentViewTest, PanningAndAutoScrollingMoveTheScrollArea)
+{
+    QScrollArea area;
+    area.resize(220, 220);
+    auto* scripted = new ScriptedDocumentView;
+    scripted->setDocumentModel(doc);
+    scripted->setFrameSize(QSizeF(1000, 1000));
+    scripted->setBoundsOrigin(QPointF(-500, -500));
+    area.setWidget(scripted);
+    area.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
+    QScrollBar* h = area.horizontalScrollBar();
+    QScrollBar* v = area.verticalScrollBar();
+    h->setValue(400);
+    v->setValue(400);
+
+    // The plan follows the hand; each drag is measured from where the
+    // pointer lies in the scrolled plan.
+    scripted->script->Add(TrackEventKind::kMouseDragged, 30, 20)
+        .Add(TrackEventKind::kMouseDragged, 5, 0)
+        .Add(TrackEventKind::kMouseUp, 5, 0);
+    scripted->panView(POINT{0, 0});
+    EXPECT_EQ(h->value(), 365);
+    EXPECT_EQ(v->value(), 380);
+
+    const QRectF visible = scripted->visibleRect();
+    scripted->autoScrollToPoint(POINT{static_cast<int32_t>(visible.left()) - 40, 0});
+    EXPECT_EQ(h->value(), 355);
+    EXPECT_EQ(v->value(), 380);
+    gCurTool = 205;  // the view point tool drags without scrolling
+    scripted->autoScrollToPoint(POINT{static_cast<int32_t>(visible.left()) - 40, 0});
+    EXPECT_EQ(h->value(), 355);
+}
+
+TEST_F(DocumentViewTest, TheFrozenBackdropHidesTheMarkerUntilReset)
+{
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    view->initializeDynamicViewPointSystem();
+    EXPECT_TRUE(view->drawsViewPointDynamically());
+    EXPECT_FALSE(view->shouldDrawViewPoint());
+    EXPECT_FALSE(view->grab().isNull());
+    view->resetDynamicViewPointSystem();
+    EXPECT_FALSE(view->drawsViewPointDynamically());
+    EXPECT_TRUE(view->shouldDrawViewPoint());
+}
+
 
 }  // namespace

@@ -1,0 +1,251 @@
+// The document window's parts: toolbar, plan tabs, floor pop-up, elevation
+// slider and status field, and the switch of the current document.
+
+#include "engine/fileformats/undo_snapshots.h"
+#include "engine/model/doc_state.h"
+#include "engine/model/document.h"
+#include "engine/model/document_lists.h"
+#include "engine/model/edit_state.h"
+#include "engine/model/objects.h"
+#include "engine/model/records.h"
+#include "engine/model/shell_services.h"
+#include "engine/model/status_readouts.h"
+#include "engine/model/top_level_commands.h"
+#include "engine/plan/plan_drawing.h"
+#include "engine/plan/plan_painter.h"
+#include "shell/app/document.h"
+#include "shell/app/document_view.h"
+#include "shell/app/window_controller.h"
+#include "tests/shell/app/host_fixture.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QImage>
+#include <QMouseEvent>
+#include <QTest>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QMainWindow>
+#include <QTabBar>
+#include <QToolBar>
+
+namespace {
+
+class WindowControllerTest : public HostTest {
+protected:
+    void SetUp() override
+    {
+        HostTest::SetUp();
+        document = documents->newDocument();
+        ASSERT_NE(document, nullptr);
+        controller = document->windowController();
+        ASSERT_NE(controller, nullptr);
+        controller->windowDidBecomeMain();
+        ASSERT_EQ(gCurDocument, document->documentModel());
+        settings = gCurDocument->itsDocState;
+        settings->unitSystem = 3;
+    }
+
+    QString status() const { return controller->statusText()->text(); }
+
+    QDVDocument* document = nullptr;
+    QDVWindowController* controller = nullptr;
+    DocState* settings = nullptr;
+};
+
+TEST_F(WindowControllerTest, ToolbarItemsAndPlanTabs)
+{
+    QStringList labels;
+    for (QAction* action : controller->docToolbar()->actions()) {
+        if (!action->text().isEmpty())
+            labels << action->text();
+    }
+    EXPECT_EQ(labels, QStringList({"Active Floor", "Visible Plans", "Auxlets", "Content", "Inspector", "LiveView"}));
+
+    QTabBar* tabs = controller->docTabView();
+    ASSERT_EQ(tabs->count(), 9);
+    EXPECT_EQ(tabs->tabText(0), "Foundation");
+    EXPECT_EQ(tabs->tabText(8), "Detail");
+    EXPECT_EQ(tabs->currentIndex(), 1);
+
+    // A tab makes its plan current with the plan's own visible plans.
+    settings->roofingPlanMask = 16 | 2;
+    tabs->setCurrentIndex(4);
+    EXPECT_EQ(gCurToolSet, 4);
+    EXPECT_EQ(settings->currentPlan, 16);
+    EXPECT_EQ(settings->visiblePlans, 16 | 2);
+}
+
+TEST_F(WindowControllerTest, StatusFieldShowsTheReadouts)
+{
+    settings->zoom = 1.0f;
+    DrawWH(0.0f, 10.0f, 0.0f);
+    EXPECT_TRUE(status().startsWith("Depth: ")) << status().toStdString();
+    DrawAngle(32000.0f);
+    EXPECT_EQ(status(), "");
+    DrawWH(0.0f, 65536.0f, 0.0f);
+    EXPECT_TRUE(status().startsWith("Depth: ")) << status().toStdString();
+    ClearStatusBar();
+    EXPECT_EQ(status(), "");
+
+    // The engine's calls reach the window, not the recording defaults.
+    EXPECT_EQ(shell.CountCalls("SetStatusBarText"), 0);
+    EXPECT_EQ(shell.CountCalls("ClearStatusBar"), 0);
+}
+
+TEST_F(WindowControllerTest, UndoRestoreCallsReachTheWindow)
+{
+    gShellServices.SelectToolSet(6);
+    EXPECT_EQ(gCurToolSet, 6);
+    EXPECT_EQ(controller->docTabView()->currentIndex(), 6);
+    gShellServices.SelectFloorMenuItem(5277);
+    EXPECT_EQ(controller->activeFloorTBPopUpButton()->currentData().toInt(), 5277);
+    EXPECT_EQ(controller->activeFloorTBPopUpButton()->currentText(), "Third Floor");
+
+    controller->beginAuxletProgressSheet("Framer");
+    ASSERT_NE(controller->auxletProgressSheet(), nullptr);
+    EXPECT_TRUE(controller->auxletProgressSheet()->isVisible());
+    gShellServices.CloseMainWindowSheet();
+    EXPECT_FALSE(controller->auxletProgressSheet()->isVisible());
+
+    const SelectionState40 state{1, 1, 24.0f};
+    gShellServices.SetElevationPane(state);
+    EXPECT_EQ(controller->elevationText()->text(), "2'");
+
+    for (const char* name : {"SelectToolSet", "SelectFloorMenuItem", "CloseMainWindowSheet", "SetElevationPane"})
+        EXPECT_EQ(shell.CountCalls(name), 0) << name;
+}
+
+TEST_F(WindowControllerTest, ElevationPaneHidesTheKnobOutsideItsRange)
+{
+    ElevationSlider* slider = controller->elevationSlider();
+    SelectionState40 state{0, 1, 60.0f};  // 5 feet
+    controller->setElevationPane(&state);
+    EXPECT_TRUE(slider->shouldDrawKnob());
+    EXPECT_FLOAT_EQ(slider->elevation(), 5.0f);
+    EXPECT_EQ(gDrawElevationNoSelection, 0);
+
+    state.ssBaseElevationValue = -144.0f;  // -12 feet
+    controller->setElevationPane(&state);
+    EXPECT_FALSE(slider->shouldDrawKnob());
+    EXPECT_FLOAT_EQ(slider->elevation(), 5.0f);
+    EXPECT_EQ(controller->elevationText()->text(), "-12'");
+
+    // Differing elevations leave the slider alone.
+    const SelectionState40 differing{0, 0, 240.0f};
+    controller->setElevationPane(&differing);
+    EXPECT_EQ(controller->elevationText()->text(), "-12'");
+
+    settings->unitSystem = 4;
+    controller->updateElevationIndicatorTextWithValue(-12);
+    EXPECT_EQ(controller->elevationText()->text(), "-12");
+}
+
+TEST_F(WindowControllerTest, SliderAppliesOnlyOnRelease)
+{
+    ElevationSlider* slider = controller->elevationSlider();
+    controller->refreshSelectionState();  // nothing selected
+    ASSERT_TRUE(settings->elevationSelectionState.ssStateFresh);
+    const float working = settings->workingElevation;
+
+    slider->setElevation(7.6f);
+    controller->elevationSliderChanged(QDVWindowController::SliderPhase::kDragged);
+    EXPECT_EQ(controller->elevationText()->text(), "8'");
+    EXPECT_FLOAT_EQ(settings->workingElevation, working);
+
+    slider->setElevation(7.6f);
+    controller->elevationSliderChanged(QDVWindowController::SliderPhase::kReleased);
+    EXPECT_FLOAT_EQ(slider->elevation(), 8.0f);
+    EXPECT_FLOAT_EQ(settings->workingElevation, 96.0f);
+    EXPECT_EQ(UndoActionName(), "Elevation Slider");
+}
+
+TEST_F(WindowControllerTest, DifferingElevationsAskFirst)
+{
+    Layer* floor = gCurDocument->itsLayers;
+    Objex* low = AddRectangle(floor, 0, 0, 100, true);
+    Objex* high = AddRectangle(floor, 200, 0, 100, true);
+    low->baseElevation = 0.0f;
+    high->baseElevation = 48.0f;
+    controller->refreshSelectionState();
+    ASSERT_FALSE(settings->elevationSelectionState.ssStateFresh);
+    ASSERT_FALSE(settings->elevationSelectionState.ssBaseElevation);
+
+    shell.QueueAlertAnswer(1);  // Cancel
+    controller->elevationSlider()->setElevation(3.0f);
+    controller->elevationSliderChanged(QDVWindowController::SliderPhase::kReleased);
+    EXPECT_TRUE(shell.ShowedAlert("Elevation settings will be applied to all selected objects."));
+    EXPECT_FLOAT_EQ(gBaseElevation, 3.0f);
+    EXPECT_FLOAT_EQ(low->baseElevation, 0.0f);
+    EXPECT_FLOAT_EQ(high->baseElevation, 48.0f);
+    EXPECT_EQ(UndoActionName(), "Elevation Slider");
+}
+
+// Whether any pixel of the image has the colour.
+bool ShowsColour(const QImage& image, QColor colour)
+{
+    const QRgb wanted = colour.rgb();
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if ((image.pixel(x, y) & 0xFFFFFF) == (wanted & 0xFFFFFF))
+                return true;
+        }
+    }
+    return false;
+}
+
+TEST_F(WindowControllerTest, AWallDrawnWithTheMouseShowsItsPlanColour)
+{
+    QMainWindow* window = controller->window();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    controller->windowDidBecomeMain();
+    QDVDocumentView* view = controller->docView();
+    const QPoint middle = (view->visibleRect().center() - view->bounds().topLeft()).toPoint();
+    const QPoint start = middle - QPoint(120, 0);
+    const QPoint end = middle + QPoint(120, 0);
+
+    gCurTool = 7050;  // the exterior wall tool
+    // The drag and release wait in the queue for the press's tracking loop.
+    QCoreApplication::postEvent(view, new QMouseEvent(QEvent::MouseMove, QPointF(end), view->mapToGlobal(QPointF(end)),
+                                                      Qt::NoButton, Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(view, new QMouseEvent(QEvent::MouseButtonRelease, QPointF(end),
+                                                      view->mapToGlobal(QPointF(end)), Qt::LeftButton, Qt::NoButton,
+                                                      Qt::NoModifier));
+    QTest::mousePress(view, Qt::LeftButton, {}, start);
+    QCoreApplication::processEvents();
+
+    Objex* wall = nullptr;
+    for (Objex* object = gCurDocument->itsCurLayer->firstObject; object; object = object->next) {
+        if (object->type == kWallObj)
+            wall = object;
+    }
+    ASSERT_NE(wall, nullptr);
+    RGBColor planColour;
+    GetObjectPlanColor(wall, &planColour);
+    const QImage picture = window->grab().toImage();
+    EXPECT_TRUE(picture.save(QDir(QCoreApplication::applicationDirPath()).filePath("document_window_wall.png")));
+    EXPECT_TRUE(ShowsColour(view->grab().toImage(), PlanColorFromRGB(planColour)));
+}
+
+int sTexturePurges = 0;
+void CountTexturePurge() { ++sTexturePurges; }
+
+TEST_F(WindowControllerTest, BecomingMainSwitchesTheCurrentDocumentOnce)
+{
+    const ScopedReplacement<void()> purge(DeleteAllCachedCustomTextures, &CountTexturePurge);
+    sTexturePurges = 0;
+    QDVDocument* second = documents->newDocument();
+    ASSERT_NE(second, nullptr);
+    second->windowController()->windowDidBecomeMain();
+    controller->windowDidBecomeMain();
+    EXPECT_EQ(gCurDocument, document->documentModel());
+    const int afterSwitch = sTexturePurges;
+    EXPECT_GE(afterSwitch, 1);
+    controller->windowDidBecomeMain();
+    EXPECT_EQ(sTexturePurges, afterSwitch);
+}
+
+}  // namespace
