@@ -2,7 +2,13 @@
 
 #include "engine/model/view_state.h"
 
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTextItem>
+
 #include <cmath>
+#include <vector>
 
 void UseTopView()
 {
@@ -22,3 +28,120 @@ QImage NewPage()
     image.fill(Qt::white);
     return image;
 }
+
+namespace {
+
+class Collector : public QPaintEngine {
+public:
+    struct Item {
+        enum class Kind { kLines, kPath, kPolygon, kText } kind;
+        QPen pen;
+        QBrush brush;
+        QFont font;
+        std::vector<QLineF> lines;
+        QPainterPath path;
+        QPolygonF polygon;
+        QPointF origin;
+        QString text;
+    };
+    Collector() : QPaintEngine(QPaintEngine::AllFeatures) {}
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState& state) override
+    {
+        if (state.state() & DirtyPen)
+            pen_ = state.pen();
+        if (state.state() & DirtyBrush)
+            brush_ = state.brush();
+    }
+    void drawLines(const QLineF* lines, int count) override
+    {
+        Item& item = Add(Item::Kind::kLines);
+        item.lines.assign(lines, lines + count);
+    }
+    void drawPath(const QPainterPath& path) override { Add(Item::Kind::kPath).path = path; }
+    void drawPolygon(const QPointF* points, int count, PolygonDrawMode) override
+    {
+        Add(Item::Kind::kPolygon).polygon = QPolygonF(QList<QPointF>(points, points + count));
+    }
+    void drawTextItem(const QPointF& origin, const QTextItem& text) override
+    {
+        Item& item = Add(Item::Kind::kText);
+        item.origin = origin;
+        item.text = text.text();
+        item.font = text.font();
+    }
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    Type type() const override { return QPaintEngine::User; }
+    std::vector<Item> items;
+
+private:
+    Item& Add(Item::Kind kind)
+    {
+        items.push_back(Item{kind, pen_, brush_, {}, {}, {}, {}, {}, {}});
+        return items.back();
+    }
+    QPen pen_;
+    QBrush brush_;
+};
+
+class CollectingDevice : public QPaintDevice {
+public:
+    QPaintEngine* paintEngine() const override { return &engine; }
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth: return 1920;
+        case PdmHeight: return 1080;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY: return 72;
+        case PdmDepth: return 32;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return static_cast<int>(devicePixelRatioFScale());
+        default: return QPaintDevice::metric(metric);
+        }
+    }
+    mutable Collector engine;
+};
+
+}  // namespace
+
+struct PaintRecording::Calls {
+    std::vector<Collector::Item> items;
+};
+
+PaintRecording::PaintRecording(const std::function<void(QPainter*)>& draw) : calls_(std::make_unique<Calls>())
+{
+    CollectingDevice device;
+    {
+        QPainter painter(&device);
+        draw(&painter);
+    }
+    calls_->items = std::move(device.engine.items);
+}
+
+PaintRecording::~PaintRecording() = default;
+
+size_t PaintRecording::CallCount() const { return calls_->items.size(); }
+
+void PaintRecording::Replay(QPainter& painter) const
+{
+    for (const Collector::Item& item : calls_->items) {
+        painter.setPen(item.pen);
+        painter.setBrush(item.brush);
+        switch (item.kind) {
+        case Collector::Item::Kind::kLines:
+            painter.drawLines(item.lines.data(), static_cast<int>(item.lines.size()));
+            break;
+        case Collector::Item::Kind::kPath: painter.drawPath(item.path); break;
+        case Collector::Item::Kind::kPolygon: painter.drawPolygon(item.polygon); break;
+        case Collector::Item::Kind::kText:
+            painter.setFont(item.font);
+            painter.drawText(item.origin, item.text);
+            break;
+        }
+    }
+}
+

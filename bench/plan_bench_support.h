@@ -1,11 +1,31 @@
 #pragma once
 // What the plan benchmarks share: the view of the plan from straight above,
-// and a white page of a full-HD window to draw on.
+// a white page of a full-HD window to draw on, and the painter calls of one
+// drawing recorded to be drawn again straight, the baseline of a plan drawing.
 
 #include <QImage>
+
+#include <functional>
+#include <memory>
+
+class QPainter;
 
 // Plan x across, plan z down, no offsets, no perspective.
 void UseTopView();
 
 // A white 1920 x 1080 page.
 QImage NewPage();
+
+// Every line, path, polygon and text that draw hands its painter, in order,
+// with its pen, brush and font; Replay draws them again straight.
+class PaintRecording {
+public:
+    explicit PaintRecording(const std::function<void(QPainter*)>& draw);
+    ~PaintRecording();
+    void Replay(QPainter& painter) const;
+    size_t CallCount() const;
+
+private:
+    struct Calls;
+    std::unique_ptr<Calls> calls_;
+};

@@ -13,10 +13,8 @@
 #include "engine/plan/plan_painter.h"
 
 #include <QImage>
-#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
-#include <QTextItem>
 
 #include <benchmark/benchmark.h>
 
@@ -111,82 +109,6 @@ public:
     Base2DView view{QRectF(0, 0, 1920, 1080)};
 };
 
-// Everything that the pipeline hands its painter, in order, to be drawn
-// again straight.
-class Collector : public QPaintEngine {
-public:
-    struct Item {
-        enum class Kind { kLines, kPath, kPolygon, kText } kind;
-        QPen pen;
-        QBrush brush;
-        QFont font;
-        std::vector<QLineF> lines;
-        QPainterPath path;
-        QPolygonF polygon;
-        QPointF origin;
-        QString text;
-    };
-    Collector() : QPaintEngine(QPaintEngine::AllFeatures) {}
-    bool begin(QPaintDevice*) override { return true; }
-    bool end() override { return true; }
-    void updateState(const QPaintEngineState& state) override
-    {
-        if (state.state() & DirtyPen)
-            pen_ = state.pen();
-        if (state.state() & DirtyBrush)
-            brush_ = state.brush();
-    }
-    void drawLines(const QLineF* lines, int count) override
-    {
-        Item& item = Add(Item::Kind::kLines);
-        item.lines.assign(lines, lines + count);
-    }
-    void drawPath(const QPainterPath& path) override { Add(Item::Kind::kPath).path = path; }
-    void drawPolygon(const QPointF* points, int count, PolygonDrawMode) override
-    {
-        Add(Item::Kind::kPolygon).polygon = QPolygonF(QList<QPointF>(points, points + count));
-    }
-    void drawTextItem(const QPointF& origin, const QTextItem& text) override
-    {
-        Item& item = Add(Item::Kind::kText);
-        item.origin = origin;
-        item.text = text.text();
-        item.font = text.font();
-    }
-    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-    Type type() const override { return QPaintEngine::User; }
-    std::vector<Item> items;
-
-private:
-    Item& Add(Item::Kind kind)
-    {
-        items.push_back(Item{kind, pen_, brush_, {}, {}, {}, {}, {}, {}});
-        return items.back();
-    }
-    QPen pen_;
-    QBrush brush_;
-};
-
-class CollectingDevice : public QPaintDevice {
-public:
-    QPaintEngine* paintEngine() const override { return &engine; }
-    int metric(PaintDeviceMetric metric) const override
-    {
-        switch (metric) {
-        case PdmWidth: return 1920;
-        case PdmHeight: return 1080;
-        case PdmDpiX:
-        case PdmDpiY:
-        case PdmPhysicalDpiX:
-        case PdmPhysicalDpiY: return 72;
-        case PdmDepth: return 32;
-        case PdmDevicePixelRatio: return 1;
-        case PdmDevicePixelRatioScaled: return static_cast<int>(devicePixelRatioFScale());
-        default: return QPaintDevice::metric(metric);
-        }
-    }
-    mutable Collector engine;
-};
 
 void BM_DrawWallsWithOpeningsAndDimensions(benchmark::State& state)
 {
@@ -203,34 +125,14 @@ BENCHMARK(BM_DrawWallsWithOpeningsAndDimensions)->Unit(benchmark::kMillisecond);
 void BM_SameWallPlanStraightWithQPainter(benchmark::State& state)
 {
     WallPlan plan;
-    CollectingDevice collector;
-    {
-        QPainter painter(&collector);
-        plan.Draw(&painter);
-    }
-    const std::vector<Collector::Item>& items = collector.engine.items;
+    const PaintRecording recording([&](QPainter* painter) { plan.Draw(painter); });
     QImage page = NewPage();
     QPainter painter(&page);
     painter.setRenderHint(QPainter::Antialiasing, false);
-    for (auto _ : state) {
-        for (const Collector::Item& item : items) {
-            painter.setPen(item.pen);
-            painter.setBrush(item.brush);
-            switch (item.kind) {
-            case Collector::Item::Kind::kLines:
-                painter.drawLines(item.lines.data(), static_cast<int>(item.lines.size()));
-                break;
-            case Collector::Item::Kind::kPath: painter.drawPath(item.path); break;
-            case Collector::Item::Kind::kPolygon: painter.drawPolygon(item.polygon); break;
-            case Collector::Item::Kind::kText:
-                painter.setFont(item.font);
-                painter.drawText(item.origin, item.text);
-                break;
-            }
-        }
-    }
+    for (auto _ : state)
+        recording.Replay(painter);
     state.SetItemsProcessed(state.iterations() * (kColumns * kRows + kOpenings));
-    state.counters["calls"] = static_cast<double>(items.size());
+    state.counters["calls"] = static_cast<double>(recording.CallCount());
 }
 BENCHMARK(BM_SameWallPlanStraightWithQPainter)->Unit(benchmark::kMillisecond);
 
