@@ -124,6 +124,10 @@ private:
 void Unpack(std::span<const uint8_t> in, std::span<uint8_t> out) {
   // Short runs are copied this many bytes at once where both buffers have room.
   constexpr size_t kWide = 16;
+  // Room the unchecked path needs: a match of up to 0x21 bytes copied in
+  // whole wide steps and its trailing literals; the match's bytes and four
+  // literal bytes read at once.
+  constexpr ptrdiff_t kInSlack = 16, kOutSlack = 64;
   const uint8_t* ip = in.data();
   const uint8_t* const inEnd = ip + in.size();
   uint8_t* op = out.data();
@@ -179,31 +183,51 @@ void Unpack(std::span<const uint8_t> in, std::span<uint8_t> out) {
     code = next();
   }
   while (code != kEnd) {
-    size_t length = 0, distance = 0;
     unsigned trailing = 0;
-    if (code >= 0x40) {  // the common short form first
-      length = (code >> 4) - 1;
-      const uint8_t code2 = next();
-      distance = ((size_t{code2} << 2) | ((code & 0x0C) >> 2)) + 1;
-      trailing = code & 3;
-    } else if (code >= 0x20) {
-      length = code == 0x20 ? count() + 0x21 : code - 0x1E;
-      distance = twoByteOffset(trailing) + 1;
-    } else if (code >= 0x10) {
-      length = code == 0x10 ? count() + 9 : (code & 0x0F) + 2;
-      distance = twoByteOffset(trailing) + 0x3FFF;
-    } else {
-      DwgFail("DWG compressed page with an unused opcode");
-    }
-    copy(distance, length);
-    if (trailing == 0) {
-      code = next();
-      if (code < 0x10) {
-        literals(literalLength(code));
-        code = next();
+    if (code > 0x20 && inEnd - ip >= kInSlack && outEnd - op >= kOutSlack) {
+      // The two forms without a count, far enough from both ends that no
+      // single byte needs its own check; the form is chosen without a jump.
+      const uint8_t first = ip[0], second = ip[1];
+      // All ones for the short form: each value is picked by mask.
+      const size_t isShort = code >= 0x40, shortMask = 0 - isShort;
+      const size_t length = (((code >> 4) - 1) & shortMask) | ((size_t{code} - 0x1E) & ~shortMask);
+      const size_t distance =
+          1 + ((((size_t{first} << 2) | ((code >> 2) & 3)) & shortMask) | (((first >> 2) | (size_t{second} << 6)) & ~shortMask));
+      trailing = static_cast<unsigned>(((code & 3) & shortMask) | ((first & 3) & ~shortMask));
+      ip += 2 - isShort;
+      if (distance > static_cast<size_t>(op - outStart)) DwgFail("DWG compressed page refers to bytes before its start");
+      const uint8_t* from = op - distance;
+      if (distance >= kWide) {
+        for (size_t i = 0; i < length; i += kWide) std::memcpy(op + i, from + i, kWide);
+      } else {
+        for (size_t i = 0; i < length; ++i) op[i] = from[i];  // the copy overlaps what it writes
       }
+      op += length;
+      std::memcpy(op, ip, 4);  // up to 3 literals ride in the match
+      op += trailing, ip += trailing;
+      code = *ip++;
     } else {
+      size_t length = 0, distance = 0;
+      if (code >= 0x40) {
+        length = (code >> 4) - 1;
+        const uint8_t code2 = next();
+        distance = ((size_t{code2} << 2) | ((code & 0x0C) >> 2)) + 1;
+        trailing = code & 3;
+      } else if (code >= 0x20) {
+        length = code == 0x20 ? count() + 0x21 : code - 0x1E;
+        distance = twoByteOffset(trailing) + 1;
+      } else if (code >= 0x10) {
+        length = code == 0x10 ? count() + 9 : (code & 0x0F) + 2;
+        distance = twoByteOffset(trailing) + 0x3FFF;
+      } else {
+        DwgFail("DWG compressed page with an unused opcode");
+      }
+      copy(distance, length);
       literals(trailing);
+      code = next();
+    }
+    if (trailing == 0 && code < 0x10) {
+      literals(literalLength(code));
       code = next();
     }
   }
