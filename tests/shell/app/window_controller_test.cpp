@@ -248,4 +248,14 @@ TEST_F(WindowControllerTest, BecomingMainSwitchesTheCurrentDocumentOnce)
     EXPECT_EQ(sTexturePurges, afterSwitch);
 }
 
+TEST_F(WindowControllerTest, ClosingAnotherDocumentsWindowKeepsTheCurrentDocument)
+{
+    QDVDocument* second = documents->newDocument();
+    ASSERT_NE(second, nullptr);
+    controller->windowDidBecomeMain();
+    ASSERT_EQ(gCurDocument, document->documentModel());
+    EXPECT_TRUE(documents->closeDocument(second));
+    EXPECT_EQ(gCurDocument, document->documentModel());
+}
+
 }  // namespace
