@@ -126,6 +126,14 @@ PaintRecording::~PaintRecording() = default;
 
 size_t PaintRecording::CallCount() const { return calls_->items.size(); }
 
+std::vector<QLineF> PaintRecording::Lines() const
+{
+    std::vector<QLineF> lines;
+    for (const Collector::Item& item : calls_->items)
+        lines.insert(lines.end(), item.lines.begin(), item.lines.end());
+    return lines;
+}
+
 void PaintRecording::Replay(QPainter& painter) const
 {
     for (const Collector::Item& item : calls_->items) {

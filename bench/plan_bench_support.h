@@ -5,8 +5,11 @@
 
 #include <QImage>
 
+#include <QLineF>
+
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QPainter;
 
@@ -23,6 +26,8 @@ public:
     explicit PaintRecording(const std::function<void(QPainter*)>& draw);
     ~PaintRecording();
     void Replay(QPainter& painter) const;
+    // Every line segment recorded, in order.
+    std::vector<QLineF> Lines() const;
     size_t CallCount() const;
 
 private:

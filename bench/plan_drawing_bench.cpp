@@ -10,7 +10,6 @@
 #include "engine/plan/plan_painter.h"
 
 #include <QImage>
-#include <QPaintEngine>
 #include <QPainter>
 
 #include <benchmark/benchmark.h>
@@ -72,41 +71,6 @@ struct Design {
     DocumentModel* document;
 };
 
-// A paint engine that keeps the lines handed to it: the segments that the
-// pipeline draws, to be drawn again straight with QPainter.
-class LineCollector : public QPaintEngine {
-public:
-    LineCollector() : QPaintEngine(QPaintEngine::AllFeatures) {}
-    bool begin(QPaintDevice*) override { return true; }
-    bool end() override { return true; }
-    void updateState(const QPaintEngineState&) override {}
-    void drawLines(const QLineF* lines, int count) override { collected.insert(collected.end(), lines, lines + count); }
-    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-    Type type() const override { return QPaintEngine::User; }
-    std::vector<QLineF> collected;
-};
-
-class CollectingDevice : public QPaintDevice {
-public:
-    QPaintEngine* paintEngine() const override { return &engine; }
-    int metric(PaintDeviceMetric metric) const override
-    {
-        switch (metric) {
-        case PdmWidth: return 1920;
-        case PdmHeight: return 1080;
-        case PdmDpiX:
-        case PdmDpiY:
-        case PdmPhysicalDpiX:
-        case PdmPhysicalDpiY: return 72;
-        case PdmDepth: return 32;
-        case PdmDevicePixelRatio: return 1;
-        case PdmDevicePixelRatioScaled: return static_cast<int>(devicePixelRatioFScale());
-        default: return QPaintDevice::metric(metric);
-        }
-    }
-    mutable LineCollector engine;
-};
-
 void DrawPlan(QPainter* painter)
 {
     ScopedPlanPainter use(painter);
@@ -130,12 +94,7 @@ void BM_SameSegmentsStraightWithQPainter(benchmark::State& state)
 {
     Design design;
     design.document->itsDocState->zoom = static_cast<float>(state.range(0));
-    CollectingDevice collector;
-    {
-        QPainter painter(&collector);
-        DrawPlan(&painter);
-    }
-    const std::vector<QLineF>& lines = collector.engine.collected;
+    const std::vector<QLineF> lines = PaintRecording(&DrawPlan).Lines();
     const bool oneCall = state.range(1) != 0;
     QImage page = NewPage();
     QPainter painter(&page);

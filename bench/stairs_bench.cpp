@@ -5,7 +5,7 @@
 // CreateObject and CreatePoint, and freeing them, as the build makes and the
 // next build frees.
 
-#include "engine/construct3d/construct3d_hooks.h"
+#include "bench/construct_bench_support.h"
 #include "engine/construct3d/stairs.h"
 #include "engine/model/deleting.h"
 #include "engine/model/doc_state.h"
@@ -18,37 +18,10 @@
 
 namespace {
 
-// A current document in inches at scale 36 (1 inch = 2 plan units).
-struct InchDocument {
-    InchDocument()
-    {
-        model = CreateDocumentModel();
-        InstallConstruct3DHooks();
-        gCurDocument->itsDocState->worldUnitCode = 1;
-        gCurDocument->itsDocState->drawingScale = 36.0f;
-        gCurDocument->itsDocState->splineSteps = 10;
-    }
-    ~InchDocument() { DisposeDocumentModel(model); }
-    DocumentModel* model;
-};
-
-struct PathPoint {
-    Vector3 position, in, out;
-};
-
 // A staircase 48 inches wide, steps of 7 by 10 inches, both handrails.
 Objex* Staircase(int32_t subtype, float height, const std::vector<PathPoint>& path)
 {
-    const RGBColor white{65535, 65535, 65535};
-    Objex* stair = CreateObject(kStaircaseObj, 0, 1, white, white, 1.0f, 1, 0, FloatRect{}, nullptr, nullptr,
-                                nullptr, nullptr, nullptr);
-    for (const PathPoint& p : path) {
-        Poinz* point = CreatePointAt(p.position.x, p.position.y, p.position.z, stair);
-        point->inTangent = p.in;
-        point->outTangent = p.out;
-        AppendPointToObject(point, stair);
-    }
-    stair->ringCount = 1;
+    Objex* stair = PathObject(kStaircaseObj, false, path);
     stair->subtype = subtype;
     stair->param1 = 48.0f;
     stair->param2 = 7.0f;
@@ -58,7 +31,6 @@ Objex* Staircase(int32_t subtype, float height, const std::vector<PathPoint>& pa
     stair->optionFlags = 1;
     stair->optionValue = 1;
     stair->plantAge = 1.0f;
-    AppendObjectToLayer(stair, GetLayerFromName("First Floor"));
     return stair;
 }
 

@@ -1,0 +1,26 @@
+#pragma once
+// What the 3D construction benchmarks share: a current document in inches and
+// objects laid along a path of points with their tangents.
+
+#include "engine/model/objects.h"
+
+#include <vector>
+
+struct DocumentModel;
+
+// A current document in inches at scale 36 (1 inch = 2 plan units), with the
+// construction hooks installed.
+struct InchDocument {
+    InchDocument();
+    ~InchDocument();
+    InchDocument(const InchDocument&) = delete;
+    InchDocument& operator=(const InchDocument&) = delete;
+    DocumentModel* model;
+};
+
+struct PathPoint {
+    Vector3 position, in, out;
+};
+
+// An object of one ring through the points, on the first floor.
+Objex* PathObject(int16_t type, bool closed, const std::vector<PathPoint>& path);
