@@ -79,6 +79,30 @@ SheetController::SheetController(QWidget* parent, const char* nibName) : QDialog
     outer->addLayout(form_);
 }
 
+SheetController::SheetController(QWidget* parent, const char* nibName, LaidOutByNib) : QDialog(parent), form_(nullptr)
+{
+    setObjectName(QString::fromLatin1(nibName));
+    setWindowModality(Qt::WindowModal);
+    setAttribute(Qt::WA_DeleteOnClose);
+}
+
+void SheetController::useButtons(QPushButton* ok, QPushButton* cancel)
+{
+    okButton_ = ok;
+    cancelButton_ = cancel;
+    connect(okButton_, &QPushButton::clicked, this, [this] { dismissSheet(kOKTag); });
+    connect(cancelButton_, &QPushButton::clicked, this, [this] { dismissSheet(kCancelTag); });
+}
+
+void UseCellTags(QButtonGroup* matrix)
+{
+    for (QAbstractButton* cell : matrix->buttons()) {
+        const QVariant tag = cell->property("tag");
+        if (tag.isValid())
+            matrix->setId(cell, tag.toInt());
+    }
+}
+
 QLineEdit* SheetController::addTextField(const char* name, const QString& label, QLabel** labelOut)
 {
     auto* edit = new QLineEdit(this);

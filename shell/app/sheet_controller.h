@@ -52,6 +52,17 @@ public:
 
 protected:
     SheetController(QWidget* parent, const char* nibName);
+    // For a sheet laid out by its Designer file: no form of its own; loadNib
+    // sets the file up on the sheet and wires its okButton and cancelButton.
+    struct LaidOutByNib {};
+    SheetController(QWidget* parent, const char* nibName, LaidOutByNib);
+    template <class Nib>
+    void loadNib(Nib& nib)
+    {
+        nib.setupUi(this);
+        useButtons(nib.okButton, nib.cancelButton);
+    }
+    void useButtons(QPushButton* ok, QPushButton* cancel);
 
     virtual void initializeControlStates() {}
     // The edit of OK; the sheet is closed already unless it closes later.
@@ -88,6 +99,10 @@ Sheet* BeginSheetForParent(QWidget* parent, Args&&... args)
     sheet->beginSheet();
     return sheet;
 }
+
+// Gives each cell of a matrix laid out in a Designer file the id of its
+// "tag" property, so that checkedId() reads the tag.
+void UseCellTags(QButtonGroup* matrix);
 
 // The user-visible text of the sheets, looked up in the translations.
 QString SheetText(const char* text);
