@@ -74,20 +74,21 @@ Objex* ObjectOfID(uint32_t id) { return id ? GetObjectFromObjectID(id) : nullptr
 // ---- move ----
 
 MoveSheet::MoveSheet(QWidget* parent, const char* nib, bool wholePlan)
-    : SheetController(parent, nib, LaidOutByNib{}), wholePlan_(wholePlan)
+    : SheetController(parent, nib, LaidOutByFile{}), wholePlan_(wholePlan)
 {
 }
 
 template <class Nib>
 void MoveSheet::loadOutlets(Nib& nib)
 {
-    loadNib(nib);
+    nib.setupUi(this);
+    attachButtons(nib.okButton, nib.cancelButton);
     horiz_ = nib.horizDistText;
     vert_ = nib.vertDistText;
     horizLabel_ = nib.horizDistLabel;
     vertLabel_ = nib.vertDistLabel;
     matrix_ = nib.coordinateSysMatrix;
-    UseCellTags(matrix_);
+    TagButtonGroup(matrix_);
     connect(matrix_, &QButtonGroup::idClicked, this, [this](int tag) { coordinateSysMatrixChanged(tag); });
 }
 
@@ -170,17 +171,18 @@ MovePlanController* MovePlanController::newMovePlanPanelForParent(QWidget* paren
 // ---- rotate ----
 
 RotateSheet::RotateSheet(QWidget* parent, const char* nib, bool wholePlan)
-    : SheetController(parent, nib, LaidOutByNib{}), wholePlan_(wholePlan)
+    : SheetController(parent, nib, LaidOutByFile{}), wholePlan_(wholePlan)
 {
 }
 
 template <class Nib>
 void RotateSheet::loadOutlets(Nib& nib)
 {
-    loadNib(nib);
+    nib.setupUi(this);
+    attachButtons(nib.okButton, nib.cancelButton);
     angle_ = nib.angleText;
     matrix_ = nib.angleUnitSysMatrix;
-    UseCellTags(matrix_);
+    TagButtonGroup(matrix_);
     connect(matrix_, &QButtonGroup::idClicked, this, [this](int tag) { angleUnitSysMatrixChanged(tag); });
 }
 
@@ -264,10 +266,11 @@ RotatePlanController* RotatePlanController::newRotatePlanPanelForParent(QWidget*
 // ---- elevation ----
 
 ObjectElevationController::ObjectElevationController(QWidget* parent)
-    : SheetController(parent, "ObjectElevationSheet", LaidOutByNib{})
+    : SheetController(parent, "ObjectElevationSheet", LaidOutByFile{})
 {
     Ui::ObjectElevationSheet nib;
-    loadNib(nib);
+    nib.setupUi(this);
+    attachButtons(nib.okButton, nib.cancelButton);
     elevation_ = nib.elevationText;
     floatButton_ = nib.floatAboveTopoButton;
     connect(floatButton_, &QCheckBox::toggled, this, [this] { floatAboveTopoButtonChanged(); });
@@ -320,10 +323,11 @@ void ObjectElevationController::applySheet(DocState* settings)
 // ---- curve tension ----
 
 CurveTensionController::CurveTensionController(QWidget* parent)
-    : SheetController(parent, "CurveTensionSheet", LaidOutByNib{})
+    : SheetController(parent, "CurveTensionSheet", LaidOutByFile{})
 {
     Ui::CurveTensionSheet nib;
-    loadNib(nib);
+    nib.setupUi(this);
+    attachButtons(nib.okButton, nib.cancelButton);
     tension_ = nib.tensionText;
     stepper_ = nib.tensionStepper;
     connect(stepper_, &QSpinBox::valueChanged, this, [this] { tensionStepperChanged(); });
@@ -370,13 +374,14 @@ int MapTextAngleToControlAngle(int angle)
 }
 
 TextEntryController::TextEntryController(QWidget* parent, Objex* target)
-    : SheetController(parent, "TextEntrySheet", LaidOutByNib{}), targetID_(target ? target->objectID : 0)
+    : SheetController(parent, "TextEntrySheet", LaidOutByFile{}), targetID_(target ? target->objectID : 0)
 {
     Ui::TextEntrySheet nib;
-    loadNib(nib);
+    nib.setupUi(this);
+    attachButtons(nib.okButton, nib.cancelButton);
     textView_ = nib.textView;
     alignment_ = nib.alignmentButtons;
-    UseCellTags(alignment_);
+    TagButtonGroup(alignment_);
     angle_ = nib.angleText;
     slider_ = nib.angleSlider;
     connect(alignment_, &QButtonGroup::idClicked, this, [this] { alignmentButtonsChanged(); });
@@ -639,10 +644,11 @@ void TextEntryController::applySheet(DocState* settings)
 // ---- photo view ----
 
 PhotoViewInfoController::PhotoViewInfoController(QWidget* parent, Objex* target)
-    : SheetController(parent, "PhotoViewInfoSheet", LaidOutByNib{}), targetID_(target ? target->objectID : 0)
+    : SheetController(parent, "PhotoViewInfoSheet", LaidOutByFile{}), targetID_(target ? target->objectID : 0)
 {
     Ui::PhotoViewInfoSheet nib;
-    loadNib(nib);
+    nib.setupUi(this);
+    attachButtons(nib.okButton, nib.cancelButton);
     preview_ = nib.previewImageView;
     path_ = nib.pathTextView;
     width_ = nib.imageWidthText;
@@ -680,10 +686,11 @@ void PhotoViewInfoController::initializeControlStates()
 // ---- name ----
 
 ObjectNameController::ObjectNameController(QWidget* parent, Objex* target)
-    : SheetController(parent, "ObjectNameSheet", LaidOutByNib{}), targetID_(target ? target->objectID : 0)
+    : SheetController(parent, "ObjectNameSheet", LaidOutByFile{}), targetID_(target ? target->objectID : 0)
 {
     Ui::ObjectNameSheet nib;
-    loadNib(nib);
+    nib.setupUi(this);
+    attachButtons(nib.okButton, nib.cancelButton);
     name_ = nib.objectNameText;
 }
 

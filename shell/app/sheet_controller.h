@@ -13,7 +13,10 @@
 
 #include <QDialog>
 
+#include <initializer_list>
+
 class QButtonGroup;
+class QComboBox;
 class QFormLayout;
 class QLabel;
 class QLineEdit;
@@ -52,17 +55,12 @@ public:
 
 protected:
     SheetController(QWidget* parent, const char* nibName);
-    // For a sheet laid out by its Designer file: no form of its own; loadNib
-    // sets the file up on the sheet and wires its okButton and cancelButton.
-    struct LaidOutByNib {};
-    SheetController(QWidget* parent, const char* nibName, LaidOutByNib);
-    template <class Nib>
-    void loadNib(Nib& nib)
-    {
-        nib.setupUi(this);
-        useButtons(nib.okButton, nib.cancelButton);
-    }
-    void useButtons(QPushButton* ok, QPushButton* cancel);
+    // A sheet laid out by its interface file: the file's setupUi makes the
+    // layout, so none is made here; attachButtons then wires its buttons.
+    struct LaidOutByFile {};
+    SheetController(QWidget* parent, const char* nibName, LaidOutByFile);
+    // OK and Cancel of the interface file send dismissSheet with their tags.
+    void attachButtons(QPushButton* ok, QPushButton* cancel);
 
     virtual void initializeControlStates() {}
     // The edit of OK; the sheet is closed already unless it closes later.
@@ -89,6 +87,12 @@ private:
     bool dismissed_ = false;
 };
 
+// Interface files carry the tags of a matrix's cells as a "tag" property:
+// each button of the group takes its tag as its id.
+void TagButtonGroup(QButtonGroup* group);
+// A pop-up's items from an interface file take their tags in order.
+void TagComboItems(QComboBox* box, std::initializer_list<int> tags);
+
 // Makes a sheet for the parent and begins it; null without a parent.
 template <class Sheet, class... Args>
 Sheet* BeginSheetForParent(QWidget* parent, Args&&... args)
@@ -99,10 +103,6 @@ Sheet* BeginSheetForParent(QWidget* parent, Args&&... args)
     sheet->beginSheet();
     return sheet;
 }
-
-// Gives each cell of a matrix laid out in a Designer file the id of its
-// "tag" property, so that checkedId() reads the tag.
-void UseCellTags(QButtonGroup* matrix);
 
 // The user-visible text of the sheets, looked up in the translations.
 QString SheetText(const char* text);
