@@ -542,26 +542,21 @@ FlyAltitudeController* FlyAltitudeController::newFlyAltitudeSheetForParent(QWidg
 
 // ---- dimension properties ----
 
+// The images live in the library's resources, which a static library has to
+// register itself (outside any namespace).
+static void RegisterDimStyleImages()
+{
+    static const bool registered = [] {
+        Q_INIT_RESOURCE(DimStyles);
+        return true;
+    }();
+    (void)registered;
+}
+
 QPixmap DimStyleImage(int number)
 {
-    QPixmap image(32, 16);
-    image.fill(Qt::white);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(Qt::black, 1.2));
-    p.drawLine(QPointF(4, 8), QPointF(30, 8));
-    const QPointF tip(4, 8);
-    const QPolygonF head{tip, QPointF(14, 4), QPointF(14, 12)};
-    switch (number) {
-    case 1: p.setBrush(Qt::black); p.drawPolygon(head); break;
-    case 2: p.setBrush(Qt::white); p.drawPolygon(head); break;
-    case 3: p.drawPolyline(QPolygonF{QPointF(14, 4), tip, QPointF(14, 12)}); break;
-    case 4: p.drawLine(QPointF(0, 12), QPointF(8, 4)); break;
-    case 5: p.drawLine(QPointF(0, 4), QPointF(8, 12)); break;
-    case 6: p.setBrush(Qt::black); p.drawEllipse(tip, 2.5, 2.5); break;
-    default: p.setBrush(Qt::white); p.drawEllipse(tip, 3.5, 3.5); break;
-    }
-    return image;
+    RegisterDimStyleImages();
+    return QPixmap(QStringLiteral(":/DimStyle%1").arg(number));
 }
 
 DimensionPropertiesController::DimensionPropertiesController(QWidget* parent)

@@ -213,7 +213,8 @@ private:
     bool fontChosen_ = false;
 };
 
-// The image of a dimension arrow style "DimStyle1" … "DimStyle7".
+// The image of a dimension arrow style "DimStyle1" … "DimStyle7" (1-7);
+// null for another number.
 QPixmap DimStyleImage(int number);
 
 class PlantingAgeController : public SheetController {
