@@ -76,23 +76,28 @@ uint32_t PackedEntryColor(const RGBColor& color)
     return (color.red & 0xFFu) | (color.green & 0xFFu) << 8 | (color.blue & 0xFFu) << 16;
 }
 
-// Paints the entry on the surface under the view point; false for an entry
-// of a kind the view does not paint.
-bool PaintSymEntry(const SymEntryInfo& entry, QPoint where, Qt::KeyboardModifiers keys)
+// Paints the entry on the surface under the view point; entries of other
+// kinds paint nothing.
+void PaintSymEntry(const SymEntryInfo& entry, QPoint where, Qt::KeyboardModifiers keys)
 {
     const bool shift = keys.testFlag(Qt::ShiftModifier);
     const uint8_t modifiers = (shift ? kApplyShift : 0) | (keys.testFlag(Qt::ControlModifier) ? kApplyCommand : 0);
     switch (entry.type) {
-    case kColorEntry: ApplyColor(where, PackedEntryColor(entry.textureColor), false, 0, modifiers); return true;
-    case kMaterialEntry: ApplyTexture(where, entry.textureID, modifiers); return true;
-    case kMouldingEntry: ApplyMoulding(where, entry.textureID, shift); return true;
+    case kColorEntry: ApplyColor(where, PackedEntryColor(entry.textureColor), false, 0, modifiers); break;
+    case kMaterialEntry: ApplyTexture(where, entry.textureID, modifiers); break;
+    case kMouldingEntry: ApplyMoulding(where, entry.textureID, shift); break;
     case kCustomMaterialEntry:
         // The payload carries no info file; an accessory keeps its name.
         ApplyCustomTextureImage(where, entry.objectData, std::string(), modifiers);
-        return true;
-    case kCustomMouldingEntry: ApplyCustomMoulding(where, shift); return true;
-    default: return false;
+        break;
+    case kCustomMouldingEntry: ApplyCustomMoulding(where, shift); break;
+    default: break;
     }
+}
+
+bool IsModifierKey(int key)
+{
+    return key == Qt::Key_Alt || key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Meta;
 }
 
 }  // namespace
@@ -119,8 +124,9 @@ bool LiveViewOGLView::performDragOperation(const QMimeData* data, QPoint where, 
     if (!entry)
         return false;
     const PaintKind* kind = FindPaintKind(entry->type);
-    if (!kind || !PaintSymEntry(*entry, where, keys))
+    if (!kind)
         return false;
+    PaintSymEntry(*entry, where, keys);
     // A drop on sky or bare ground changes the settings and still answers 0.
     StoreNamedUndo(kind->dropName);
     gRefreshRender = 1;
@@ -195,30 +201,22 @@ void LiveViewOGLView::removeAllAutoClick3DPaths() { autoClick3DPaths_.clear(); }
 
 void LiveViewOGLView::keyPressEvent(QKeyEvent* event)
 {
-    switch (event->key()) {
-    case Qt::Key_Alt:
-    case Qt::Key_Shift:
-    case Qt::Key_Control:
-    case Qt::Key_Meta:
-        flagsChanged(event->modifiers());
-        event->accept();
+    if (!IsModifierKey(event->key())) {
+        QWidget::keyPressEvent(event);
         return;
-    default: QWidget::keyPressEvent(event);
     }
+    flagsChanged(event->modifiers());
+    event->accept();
 }
 
 void LiveViewOGLView::keyReleaseEvent(QKeyEvent* event)
 {
-    switch (event->key()) {
-    case Qt::Key_Alt:
-    case Qt::Key_Shift:
-    case Qt::Key_Control:
-    case Qt::Key_Meta:
-        flagsChanged(event->modifiers());
-        event->accept();
+    if (!IsModifierKey(event->key())) {
+        QWidget::keyReleaseEvent(event);
         return;
-    default: QWidget::keyReleaseEvent(event);
     }
+    flagsChanged(event->modifiers());
+    event->accept();
 }
 
 void LiveViewOGLView::leaveEvent(QEvent* event)

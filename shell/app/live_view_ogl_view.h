@@ -51,8 +51,8 @@ public:
     void rightMouseDown(QPoint where, bool command);
 
     // A content library entry dropped at a view point (top-left origin):
-    // materials and mouldings are painted on the surface there, one undo
-    // step per drop. False refuses the drop and changes nothing.
+    // colours, materials and mouldings are painted on the surface there, one
+    // undo step per drop. False refuses the drop and changes nothing.
     bool performDragOperation(const QMimeData* data, QPoint where, Qt::KeyboardModifiers keys);
 
     // ---- auto-click mode ----
