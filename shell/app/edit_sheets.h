@@ -2,7 +2,9 @@
 // The sheets that edit the selection or one object from typed values: move
 // and rotate (the selection or the whole plan), the selection's elevation,
 // smoothing with a curve tension, inserting and editing text, a photo view's
-// picture, and an object's name. Each follows SheetController's pattern.
+// picture, and an object's name. Each follows SheetController's pattern and
+// is laid out by the Designer file of its own name in resources/ (the move
+// and the rotate twins each share their outlets, not their file).
 //
 // Sheets aimed at one object keep its identifier, never a pointer: a palette
 // or a tool's result may delete it while the sheet is up, and OK then changes
@@ -40,27 +42,30 @@ public:
 
 protected:
     MoveSheet(QWidget* parent, const char* nib, bool wholePlan);
+    // Both move sheets' Designer files hold the same outlets.
+    template <class Nib>
+    void loadOutlets(Nib& nib);
     void initializeControlStates() override;
     void applySheet(DocState* settings) override;
 
 private:
     bool wholePlan_;
-    QLineEdit* horiz_;
-    QLineEdit* vert_;
+    QLineEdit* horiz_ = nullptr;
+    QLineEdit* vert_ = nullptr;
     QLabel* horizLabel_ = nullptr;
     QLabel* vertLabel_ = nullptr;
-    QButtonGroup* matrix_;
+    QButtonGroup* matrix_ = nullptr;
 };
 
 class MoveObjectsController : public MoveSheet {
 public:
-    explicit MoveObjectsController(QWidget* parent) : MoveSheet(parent, "MoveObjectsSheet", false) {}
+    explicit MoveObjectsController(QWidget* parent);
     static MoveObjectsController* newMoveObjectsPanelForParent(QWidget* parent);
 };
 
 class MovePlanController : public MoveSheet {
 public:
-    explicit MovePlanController(QWidget* parent) : MoveSheet(parent, "MovePlanSheet", true) {}
+    explicit MovePlanController(QWidget* parent);
     static MovePlanController* newMovePlanPanelForParent(QWidget* parent);
 };
 
@@ -73,13 +78,16 @@ public:
 
 protected:
     RotateSheet(QWidget* parent, const char* nib, bool wholePlan);
+    // Both rotate sheets' Designer files hold the same outlets.
+    template <class Nib>
+    void loadOutlets(Nib& nib);
     void initializeControlStates() override;
     void applySheet(DocState* settings) override;
 
 private:
     bool wholePlan_;
-    QLineEdit* angle_;
-    QButtonGroup* matrix_;
+    QLineEdit* angle_ = nullptr;
+    QButtonGroup* matrix_ = nullptr;
     int unitTag_ = 0;
     // The angle of the last conversion, unrounded, while the field still
     // shows what the conversion wrote.
@@ -89,13 +97,13 @@ private:
 
 class RotateObjectsController : public RotateSheet {
 public:
-    explicit RotateObjectsController(QWidget* parent) : RotateSheet(parent, "RotateObjectsSheet", false) {}
+    explicit RotateObjectsController(QWidget* parent);
     static RotateObjectsController* newRotateObjectsPanelForParent(QWidget* parent);
 };
 
 class RotatePlanController : public RotateSheet {
 public:
-    explicit RotatePlanController(QWidget* parent) : RotateSheet(parent, "RotatePlanSheet", true) {}
+    explicit RotatePlanController(QWidget* parent);
     static RotatePlanController* newRotatePlanPanelForParent(QWidget* parent);
 };
 
