@@ -41,6 +41,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <unordered_map>
 
 namespace {
 
@@ -375,11 +376,20 @@ void EndAutoClickRun(std::vector<uint32_t>& ids, std::optional<int16_t> selected
         if (const char* name = AutoClickUndoName(*selectedType))
             Undo(name);
     if (!ids.empty()) {
-        for (const uint32_t id : ids) {
-            Objex* object = FindObjectWithID(id);
-            if (object && gCurDocument && object->layer == gCurDocument->itsCurLayer)
+        // One walk of the current layer finds the recorded objects (the first
+        // holder of each ID, as a lookup by ID would): a lookup per ID walks
+        // the whole layer each time.
+        std::unordered_map<uint32_t, Objex*> found;
+        found.reserve(ids.size());
+        for (const uint32_t id : ids)
+            found.emplace(id, nullptr);
+        if (gCurDocument && gCurDocument->itsCurLayer)
+            for (Objex* object = gCurDocument->itsCurLayer->firstObject; object; object = object->next)
+                if (const auto slot = found.find(object->objectID); slot != found.end() && !slot->second)
+                    slot->second = object;
+        for (const uint32_t id : ids)
+            if (Objex* object = found[id])
                 RenderEntireObject(object);
-        }
         gRefreshRender = 1;
         gShellServices.SetLiveViewNeedsDisplay();
     }

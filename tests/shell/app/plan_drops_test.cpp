@@ -341,4 +341,38 @@ TEST_F(PlanDropsTest, AnAutoClickRunStoresOneUndoNamedByTheEntrySelectedAtItsEnd
     EXPECT_FALSE(view->autoClick2DActive());
 }
 
+
+TEST_F(PlanDropsTest, TheEndOfARunRebuildsEachRecordedObjectStillOnTheCurrentFloor)
+{
+    gShellServices.IsLiveViewVisible = [] { return true; };
+    Layer* otherFloor = doc->itsLayers;
+    while (otherFloor && otherFloor == doc->itsCurLayer)
+        otherFloor = otherFloor->next;
+    ASSERT_NE(otherFloor, nullptr);
+    auto outline = [](Layer* layer) {
+        Objex* o = CreateObject(kClosedPolygonObj, 1, 1, RGBColor{}, RGBColor{}, 1.0f, 0, 0, FloatRect{}, nullptr,
+                                nullptr, nullptr, layer, nullptr);
+        for (const FloatPoint p : {FloatPoint{0, 0}, FloatPoint{40, 0}, FloatPoint{40, 40}})
+            AppendPointToObject(CreatePointAt(p.floatH, 0.0f, p.floatV, o), o);
+        AppendObjectToLayer(o, layer);
+        o->needsRender = 1;
+        return o;
+    };
+    Objex* first = outline(doc->itsCurLayer);
+    Objex* unrecorded = outline(doc->itsCurLayer);
+    Objex* second = outline(doc->itsCurLayer);
+    Objex* elsewhere = outline(otherFloor);
+    const uint32_t gone = second->objectID + 1000;
+
+    // Repeated, deleted and other-floor IDs among the recorded ones.
+    std::vector<uint32_t> ids{second->objectID, gone, elsewhere->objectID, first->objectID, second->objectID};
+    EndAutoClickRun(ids, kSymbolEntry);
+    EXPECT_EQ(first->needsRender, 0);
+    EXPECT_EQ(second->needsRender, 0);
+    EXPECT_EQ(unrecorded->needsRender, 1);
+    EXPECT_EQ(elsewhere->needsRender, 1);
+    EXPECT_EQ(sUndo, std::vector<std::string>{"Insert Symbols"});
+    EXPECT_TRUE(ids.empty());
+}
+
 }  // namespace
