@@ -24,6 +24,15 @@
 #include "engine/plan/view_conversions.h"
 #include "engine/tracking/tracking_context.h"
 #include "platform/mac_roman.h"
+#include "ui_CurveTensionSheet.h"
+#include "ui_MoveObjectsSheet.h"
+#include "ui_MovePlanSheet.h"
+#include "ui_ObjectElevationSheet.h"
+#include "ui_ObjectNameSheet.h"
+#include "ui_PhotoViewInfoSheet.h"
+#include "ui_RotateObjectsSheet.h"
+#include "ui_RotatePlanSheet.h"
+#include "ui_TextEntrySheet.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -32,7 +41,6 @@
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QFontMetricsF>
-#include <QFormLayout>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -66,15 +74,34 @@ Objex* ObjectOfID(uint32_t id) { return id ? GetObjectFromObjectID(id) : nullptr
 // ---- move ----
 
 MoveSheet::MoveSheet(QWidget* parent, const char* nib, bool wholePlan)
-    : SheetController(parent, nib), wholePlan_(wholePlan)
+    : SheetController(parent, nib, LaidOutByFile{}), wholePlan_(wholePlan)
 {
-    matrix_ = addChoices("coordinateSysMatrix", {SheetText("Cartesian"), SheetText("Polar")});
-    horiz_ = addTextField("horizDistText", SheetText("X-Axis:"), &horizLabel_);
-    vert_ = addTextField("vertDistText", SheetText("Y-Axis:"), &vertLabel_);
-    horizLabel_->setObjectName(QStringLiteral("horizDistLabel"));
-    vertLabel_->setObjectName(QStringLiteral("vertDistLabel"));
+}
+
+template <class Nib>
+void MoveSheet::loadOutlets(Nib& nib)
+{
+    nib.setupUi(this);
+    attachButtons(nib.okButton, nib.cancelButton);
+    horiz_ = nib.horizDistText;
+    vert_ = nib.vertDistText;
+    horizLabel_ = nib.horizDistLabel;
+    vertLabel_ = nib.vertDistLabel;
+    matrix_ = nib.coordinateSysMatrix;
+    TagButtonGroup(matrix_);
     connect(matrix_, &QButtonGroup::idClicked, this, [this](int tag) { coordinateSysMatrixChanged(tag); });
-    addButtons();
+}
+
+MoveObjectsController::MoveObjectsController(QWidget* parent) : MoveSheet(parent, "MoveObjectsSheet", false)
+{
+    Ui::MoveObjectsSheet nib;
+    loadOutlets(nib);
+}
+
+MovePlanController::MovePlanController(QWidget* parent) : MoveSheet(parent, "MovePlanSheet", true)
+{
+    Ui::MovePlanSheet nib;
+    loadOutlets(nib);
 }
 
 void MoveSheet::initializeControlStates()
@@ -144,12 +171,31 @@ MovePlanController* MovePlanController::newMovePlanPanelForParent(QWidget* paren
 // ---- rotate ----
 
 RotateSheet::RotateSheet(QWidget* parent, const char* nib, bool wholePlan)
-    : SheetController(parent, nib), wholePlan_(wholePlan)
+    : SheetController(parent, nib, LaidOutByFile{}), wholePlan_(wholePlan)
 {
-    angle_ = addTextField("angleText", SheetText("Angle:"));
-    matrix_ = addChoices("angleUnitSysMatrix", {SheetText("Degrees"), SheetText("Radians")});
+}
+
+template <class Nib>
+void RotateSheet::loadOutlets(Nib& nib)
+{
+    nib.setupUi(this);
+    attachButtons(nib.okButton, nib.cancelButton);
+    angle_ = nib.angleText;
+    matrix_ = nib.angleUnitSysMatrix;
+    TagButtonGroup(matrix_);
     connect(matrix_, &QButtonGroup::idClicked, this, [this](int tag) { angleUnitSysMatrixChanged(tag); });
-    addButtons();
+}
+
+RotateObjectsController::RotateObjectsController(QWidget* parent) : RotateSheet(parent, "RotateObjectsSheet", false)
+{
+    Ui::RotateObjectsSheet nib;
+    loadOutlets(nib);
+}
+
+RotatePlanController::RotatePlanController(QWidget* parent) : RotateSheet(parent, "RotatePlanSheet", true)
+{
+    Ui::RotatePlanSheet nib;
+    loadOutlets(nib);
 }
 
 void RotateSheet::initializeControlStates()
@@ -220,14 +266,14 @@ RotatePlanController* RotatePlanController::newRotatePlanPanelForParent(QWidget*
 // ---- elevation ----
 
 ObjectElevationController::ObjectElevationController(QWidget* parent)
-    : SheetController(parent, "ObjectElevationSheet")
+    : SheetController(parent, "ObjectElevationSheet", LaidOutByFile{})
 {
-    elevation_ = addTextField("elevationText", SheetText("Elevation:"));
-    floatButton_ = new QCheckBox(SheetText("Float above topography"), this);
-    floatButton_->setObjectName(QStringLiteral("floatAboveTopoButton"));
-    form()->addRow(floatButton_);
+    Ui::ObjectElevationSheet nib;
+    nib.setupUi(this);
+    attachButtons(nib.okButton, nib.cancelButton);
+    elevation_ = nib.elevationText;
+    floatButton_ = nib.floatAboveTopoButton;
     connect(floatButton_, &QCheckBox::toggled, this, [this] { floatAboveTopoButtonChanged(); });
-    addButtons();
 }
 
 ObjectElevationController* ObjectElevationController::newObjectElevationSheetForParent(QWidget* parent)
@@ -276,15 +322,15 @@ void ObjectElevationController::applySheet(DocState* settings)
 
 // ---- curve tension ----
 
-CurveTensionController::CurveTensionController(QWidget* parent) : SheetController(parent, "CurveTensionSheet")
+CurveTensionController::CurveTensionController(QWidget* parent)
+    : SheetController(parent, "CurveTensionSheet", LaidOutByFile{})
 {
-    tension_ = addTextField("tensionText", SheetText("Curve Tension:"));
-    stepper_ = new QSpinBox(this);
-    stepper_->setObjectName(QStringLiteral("tensionStepper"));
-    stepper_->setRange(0, 10);
-    form()->addRow(stepper_);
+    Ui::CurveTensionSheet nib;
+    nib.setupUi(this);
+    attachButtons(nib.okButton, nib.cancelButton);
+    tension_ = nib.tensionText;
+    stepper_ = nib.tensionStepper;
     connect(stepper_, &QSpinBox::valueChanged, this, [this] { tensionStepperChanged(); });
-    addButtons();
 }
 
 CurveTensionController* CurveTensionController::newCurveTensionSheetForParent(QWidget* parent)
@@ -328,29 +374,20 @@ int MapTextAngleToControlAngle(int angle)
 }
 
 TextEntryController::TextEntryController(QWidget* parent, Objex* target)
-    : SheetController(parent, "TextEntrySheet"), targetID_(target ? target->objectID : 0)
+    : SheetController(parent, "TextEntrySheet", LaidOutByFile{}), targetID_(target ? target->objectID : 0)
 {
-    textView_ = new QTextEdit(this);
-    textView_->setObjectName(QStringLiteral("textView"));
-    textView_->setAcceptRichText(false);
-    textView_->setLineWrapMode(QTextEdit::NoWrap);
-    textView_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    form()->addRow(textView_);
-    alignment_ = addChoices("alignmentButtons", {SheetText("Left"), SheetText("Center"), SheetText("Right")});
-    angle_ = addTextField("angleText", SheetText("Angle:"));
-    slider_ = new QDial(this);
-    slider_->setObjectName(QStringLiteral("angleSlider"));
-    slider_->setRange(0, 359);
-    slider_->setWrapping(true);
-    form()->addRow(slider_);
-    auto* fontButton = new QPushButton(SheetText("Font…"), this);
-    fontButton->setObjectName(QStringLiteral("fontButton"));
-    form()->addRow(fontButton);
+    Ui::TextEntrySheet nib;
+    nib.setupUi(this);
+    attachButtons(nib.okButton, nib.cancelButton);
+    textView_ = nib.textView;
+    alignment_ = nib.alignmentButtons;
+    TagButtonGroup(alignment_);
+    angle_ = nib.angleText;
+    slider_ = nib.angleSlider;
     connect(alignment_, &QButtonGroup::idClicked, this, [this] { alignmentButtonsChanged(); });
     connect(slider_, &QDial::valueChanged, this, [this] { angleSliderChanged(); });
     connect(angle_, &QLineEdit::editingFinished, this, [this] { controlTextDidEndEditing(); });
-    connect(fontButton, &QPushButton::clicked, this, [this] { fontButtonChanged(); });
-    addButtons();
+    connect(nib.fontButton, &QPushButton::clicked, this, [this] { fontButtonChanged(); });
 }
 
 TextEntryController* TextEntryController::newTextEntrySheetForParent(QWidget* parent)
@@ -607,22 +644,15 @@ void TextEntryController::applySheet(DocState* settings)
 // ---- photo view ----
 
 PhotoViewInfoController::PhotoViewInfoController(QWidget* parent, Objex* target)
-    : SheetController(parent, "PhotoViewInfoSheet"), targetID_(target ? target->objectID : 0)
+    : SheetController(parent, "PhotoViewInfoSheet", LaidOutByFile{}), targetID_(target ? target->objectID : 0)
 {
-    preview_ = new QLabel(this);
-    preview_->setObjectName(QStringLiteral("previewImageView"));
-    preview_->setFixedSize(160, 120);
-    preview_->setScaledContents(true);
-    form()->addRow(preview_);
-    path_ = new QTextEdit(this);
-    path_->setObjectName(QStringLiteral("pathTextView"));
-    path_->setReadOnly(true);
-    form()->addRow(SheetText("Path:"), path_);
-    width_ = addTextField("imageWidthText", SheetText("Width:"));
-    height_ = addTextField("imageHeightText", SheetText("Height:"));
-    width_->setReadOnly(true);
-    height_->setReadOnly(true);
-    addButtons();
+    Ui::PhotoViewInfoSheet nib;
+    nib.setupUi(this);
+    attachButtons(nib.okButton, nib.cancelButton);
+    preview_ = nib.previewImageView;
+    path_ = nib.pathTextView;
+    width_ = nib.imageWidthText;
+    height_ = nib.imageHeightText;
 }
 
 PhotoViewInfoController* PhotoViewInfoController::newPhotoViewInfoSheetForParentObject(QWidget* parent,
@@ -656,10 +686,12 @@ void PhotoViewInfoController::initializeControlStates()
 // ---- name ----
 
 ObjectNameController::ObjectNameController(QWidget* parent, Objex* target)
-    : SheetController(parent, "ObjectNameSheet"), targetID_(target ? target->objectID : 0)
+    : SheetController(parent, "ObjectNameSheet", LaidOutByFile{}), targetID_(target ? target->objectID : 0)
 {
-    name_ = addTextField("objectNameText", SheetText("Name:"));
-    addButtons();
+    Ui::ObjectNameSheet nib;
+    nib.setupUi(this);
+    attachButtons(nib.okButton, nib.cancelButton);
+    name_ = nib.objectNameText;
 }
 
 ObjectNameController* ObjectNameController::newObjectNameSheetForParentObject(QWidget* parent, Objex* object)

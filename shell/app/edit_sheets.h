@@ -40,27 +40,30 @@ public:
 
 protected:
     MoveSheet(QWidget* parent, const char* nib, bool wholePlan);
+    // Both move sheets' Designer files hold the same outlets.
+    template <class Nib>
+    void loadOutlets(Nib& nib);
     void initializeControlStates() override;
     void applySheet(DocState* settings) override;
 
 private:
     bool wholePlan_;
-    QLineEdit* horiz_;
-    QLineEdit* vert_;
+    QLineEdit* horiz_ = nullptr;
+    QLineEdit* vert_ = nullptr;
     QLabel* horizLabel_ = nullptr;
     QLabel* vertLabel_ = nullptr;
-    QButtonGroup* matrix_;
+    QButtonGroup* matrix_ = nullptr;
 };
 
 class MoveObjectsController : public MoveSheet {
 public:
-    explicit MoveObjectsController(QWidget* parent) : MoveSheet(parent, "MoveObjectsSheet", false) {}
+    explicit MoveObjectsController(QWidget* parent);
     static MoveObjectsController* newMoveObjectsPanelForParent(QWidget* parent);
 };
 
 class MovePlanController : public MoveSheet {
 public:
-    explicit MovePlanController(QWidget* parent) : MoveSheet(parent, "MovePlanSheet", true) {}
+    explicit MovePlanController(QWidget* parent);
     static MovePlanController* newMovePlanPanelForParent(QWidget* parent);
 };
 
@@ -73,13 +76,16 @@ public:
 
 protected:
     RotateSheet(QWidget* parent, const char* nib, bool wholePlan);
+    // Both rotate sheets' Designer files hold the same outlets.
+    template <class Nib>
+    void loadOutlets(Nib& nib);
     void initializeControlStates() override;
     void applySheet(DocState* settings) override;
 
 private:
     bool wholePlan_;
-    QLineEdit* angle_;
-    QButtonGroup* matrix_;
+    QLineEdit* angle_ = nullptr;
+    QButtonGroup* matrix_ = nullptr;
     int unitTag_ = 0;
     // The angle of the last conversion, unrounded, while the field still
     // shows what the conversion wrote.
@@ -89,13 +95,13 @@ private:
 
 class RotateObjectsController : public RotateSheet {
 public:
-    explicit RotateObjectsController(QWidget* parent) : RotateSheet(parent, "RotateObjectsSheet", false) {}
+    explicit RotateObjectsController(QWidget* parent);
     static RotateObjectsController* newRotateObjectsPanelForParent(QWidget* parent);
 };
 
 class RotatePlanController : public RotateSheet {
 public:
-    explicit RotatePlanController(QWidget* parent) : RotateSheet(parent, "RotatePlanSheet", true) {}
+    explicit RotatePlanController(QWidget* parent);
     static RotatePlanController* newRotatePlanPanelForParent(QWidget* parent);
 };
 

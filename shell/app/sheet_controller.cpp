@@ -10,6 +10,7 @@
 #include "platform/mac_roman.h"
 
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -79,6 +80,37 @@ SheetController::SheetController(QWidget* parent, const char* nibName) : QDialog
     outer->addLayout(form_);
 }
 
+SheetController::SheetController(QWidget* parent, const char* nibName, LaidOutByFile) : QDialog(parent), form_(nullptr)
+{
+    setObjectName(QString::fromLatin1(nibName));
+    setWindowModality(Qt::WindowModal);
+    setAttribute(Qt::WA_DeleteOnClose);
+}
+
+void SheetController::attachButtons(QPushButton* ok, QPushButton* cancel)
+{
+    okButton_ = ok;
+    cancelButton_ = cancel;
+    connect(okButton_, &QPushButton::clicked, this, [this] { dismissSheet(kOKTag); });
+    connect(cancelButton_, &QPushButton::clicked, this, [this] { dismissSheet(kCancelTag); });
+}
+
+void TagButtonGroup(QButtonGroup* group)
+{
+    for (QAbstractButton* button : group->buttons())
+        group->setId(button, button->property("tag").toInt());
+}
+
+void TagComboItems(QComboBox* box, std::initializer_list<int> tags)
+{
+    int index = 0;
+    for (const int tag : tags) {
+        if (index < box->count())
+            box->setItemData(index, tag);
+        ++index;
+    }
+}
+
 QLineEdit* SheetController::addTextField(const char* name, const QString& label, QLabel** labelOut)
 {
     auto* edit = new QLineEdit(this);
@@ -119,8 +151,7 @@ void SheetController::addButtons()
     row->addWidget(cancelButton_);
     row->addWidget(okButton_);
     static_cast<QVBoxLayout*>(layout())->addLayout(row);
-    connect(okButton_, &QPushButton::clicked, this, [this] { dismissSheet(kOKTag); });
-    connect(cancelButton_, &QPushButton::clicked, this, [this] { dismissSheet(kCancelTag); });
+    attachButtons(okButton_, cancelButton_);
 }
 
 void SheetController::beginSheet()

@@ -13,7 +13,10 @@
 
 #include <QDialog>
 
+#include <initializer_list>
+
 class QButtonGroup;
+class QComboBox;
 class QFormLayout;
 class QLabel;
 class QLineEdit;
@@ -52,6 +55,12 @@ public:
 
 protected:
     SheetController(QWidget* parent, const char* nibName);
+    // A sheet laid out by its interface file: the file's setupUi makes the
+    // layout, so none is made here; attachButtons then wires its buttons.
+    struct LaidOutByFile {};
+    SheetController(QWidget* parent, const char* nibName, LaidOutByFile);
+    // OK and Cancel of the interface file send dismissSheet with their tags.
+    void attachButtons(QPushButton* ok, QPushButton* cancel);
 
     virtual void initializeControlStates() {}
     // The edit of OK; the sheet is closed already unless it closes later.
@@ -77,6 +86,12 @@ private:
     bool closesLater_ = false;
     bool dismissed_ = false;
 };
+
+// Interface files carry the tags of a matrix's cells as a "tag" property:
+// each button of the group takes its tag as its id.
+void TagButtonGroup(QButtonGroup* group);
+// A pop-up's items from an interface file take their tags in order.
+void TagComboItems(QComboBox* box, std::initializer_list<int> tags);
 
 // Makes a sheet for the parent and begins it; null without a parent.
 template <class Sheet, class... Args>

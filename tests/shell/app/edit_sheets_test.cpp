@@ -31,9 +31,13 @@
 #include <QPushButton>
 #include <QTextEdit>
 
+#include <QPointer>
+
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -399,6 +403,89 @@ TEST_F(EditSheetsTest, APhotoWhoseFileIsMissingSaysSo)
     EXPECT_EQ(sheet->imageWidthText()->text(), "n/a");
     EXPECT_EQ(sheet->imageHeightText()->text(), "n/a");
     dismiss(sheet);
+}
+
+TEST_F(EditSheetsTest, EverySheetIsLaidOutByItsDesignerFileWithItsNamedOutlets)
+{
+    Objex* box = AddRectangle(model->itsCurLayer, 0, 0, 50, false);
+    QWidget* parent = controller->window();
+    struct Outlet {
+        const char* name;
+        const char* kind;
+    };
+    struct Case {
+        const char* nib;
+        std::function<SheetController*()> open;
+        std::vector<Outlet> outlets;
+        // The matrix whose cells carry the tags 0, 1, ...
+        const char* matrix;
+        int cells;
+    };
+    const std::vector<Outlet> move = {{"horizDistText", "QLineEdit"},
+                                      {"vertDistText", "QLineEdit"},
+                                      {"horizDistLabel", "QLabel"},
+                                      {"vertDistLabel", "QLabel"},
+                                      {"coordinateSysMatrix", "QButtonGroup"}};
+    const std::vector<Outlet> rotate = {{"angleText", "QLineEdit"}, {"angleUnitSysMatrix", "QButtonGroup"}};
+    const Case cases[] = {
+        {"MoveObjectsSheet", [&] { return MoveObjectsController::newMoveObjectsPanelForParent(parent); }, move,
+         "coordinateSysMatrix", 2},
+        {"MovePlanSheet", [&] { return MovePlanController::newMovePlanPanelForParent(parent); }, move,
+         "coordinateSysMatrix", 2},
+        {"RotateObjectsSheet", [&] { return RotateObjectsController::newRotateObjectsPanelForParent(parent); },
+         rotate, "angleUnitSysMatrix", 2},
+        {"RotatePlanSheet", [&] { return RotatePlanController::newRotatePlanPanelForParent(parent); }, rotate,
+         "angleUnitSysMatrix", 2},
+        {"ObjectElevationSheet",
+         [&] { return ObjectElevationController::newObjectElevationSheetForParent(parent); },
+         {{"floatAboveTopoButton", "QCheckBox"}, {"elevationText", "QLineEdit"}}, nullptr, 0},
+        {"CurveTensionSheet", [&] { return CurveTensionController::newCurveTensionSheetForParent(parent); },
+         {{"tensionStepper", "QSpinBox"}, {"tensionText", "QLineEdit"}}, nullptr, 0},
+        {"TextEntrySheet", [&] { return TextEntryController::newTextEntrySheetForParent(parent); },
+         {{"alignmentButtons", "QButtonGroup"},
+          {"angleSlider", "QDial"},
+          {"angleText", "QLineEdit"},
+          {"textView", "QTextEdit"},
+          {"fontButton", "QPushButton"}},
+         "alignmentButtons", 3},
+        {"PhotoViewInfoSheet",
+         [&] { return PhotoViewInfoController::newPhotoViewInfoSheetForParentObject(parent, box); },
+         {{"previewImageView", "QLabel"},
+          {"pathTextView", "QTextEdit"},
+          {"imageWidthText", "QLineEdit"},
+          {"imageHeightText", "QLineEdit"}},
+         nullptr, 0},
+        {"ObjectNameSheet", [&] { return ObjectNameController::newObjectNameSheetForParentObject(parent, box); },
+         {{"objectNameText", "QLineEdit"}}, nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nib);
+        QPointer<SheetController> sheet = c.open();
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_EQ(sheet->objectName(), c.nib);
+        EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
+        EXPECT_TRUE(sheet->isVisible());
+        EXPECT_NE(sheet->layout(), nullptr);
+        EXPECT_FALSE(sheet->windowTitle().isEmpty());
+        for (const Outlet& outlet : c.outlets) {
+            const auto* found = sheet->findChild<QObject*>(QString::fromLatin1(outlet.name));
+            ASSERT_NE(found, nullptr) << outlet.name;
+            EXPECT_TRUE(found->inherits(outlet.kind)) << outlet.name;
+        }
+        if (c.matrix) {
+            const auto* matrix = sheet->findChild<QButtonGroup*>(QString::fromLatin1(c.matrix));
+            ASSERT_EQ(matrix->buttons().size(), c.cells);
+            for (int tag = 0; tag < c.cells; ++tag)
+                EXPECT_NE(matrix->button(tag), nullptr) << tag;
+            EXPECT_EQ(matrix->checkedId(), 0);
+        }
+        ASSERT_NE(sheet->okButton(), nullptr);
+        ASSERT_NE(sheet->cancelButton(), nullptr);
+        EXPECT_TRUE(sheet->isAncestorOf(sheet->okButton()));
+        sheet->cancelButton()->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(sheet.isNull());
+    }
 }
 
 }  // namespace
