@@ -70,6 +70,24 @@ std::optional<std::string> RecordSelectedSymEntryObjectData()
     return std::nullopt;
 }
 
+std::optional<int32_t> RecordSelectedSymEntryTextureID()
+{
+    RecordHookCall("SelectedSymEntryTextureID");
+    return std::nullopt;
+}
+
+std::optional<RGBColor> RecordSelectedSymEntryColor()
+{
+    RecordHookCall("SelectedSymEntryColor");
+    return std::nullopt;
+}
+
+std::optional<int32_t> RecordSelectedLibraryPage()
+{
+    RecordHookCall("SelectedLibraryPage");
+    return std::nullopt;
+}
+
 bool RecordLoadTraceImage(const char* path)
 {
     RecordHookCall("LoadTraceImage", path ? path : "");
@@ -128,6 +146,9 @@ constexpr ShellServices kRecordingShellServices{
     .AuxletPluginIDs = &RecordAuxletPluginIDs,
     .SelectedSymEntryType = &RecordSelectedSymEntryType,
     .SelectedSymEntryObjectData = &RecordSelectedSymEntryObjectData,
+    .SelectedSymEntryTextureID = &RecordSelectedSymEntryTextureID,
+    .SelectedSymEntryColor = &RecordSelectedSymEntryColor,
+    .SelectedLibraryPage = &RecordSelectedLibraryPage,
     .LoadTraceImage = &RecordLoadTraceImage,
     .SelectFloorMenuItem = &RecordSelectFloorMenuItem,
     .SelectToolSet = &RecordSelectToolSet,

@@ -8,6 +8,8 @@
 // answer have their own tables: construction_hooks.h, render_hooks.h,
 // tracking_hooks.h, library_hooks.h, plan_view_hooks.h, file_format_hooks.h.
 
+#include "engine/model/records.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -80,6 +82,15 @@ struct ShellServices {
     // The data file name (or path) of the selected entry; nothing when no
     // entry is selected or it names none.
     std::optional<std::string> (*SelectedSymEntryObjectData)();
+    // Of the same entry: its built-in texture or moulding ID, and its colour
+    // (a colour entry's 8-bit components in 16-bit fields); nothing when no
+    // entry is selected.
+    std::optional<int32_t> (*SelectedSymEntryTextureID)();
+    std::optional<RGBColor> (*SelectedSymEntryColor)();
+    // The panel's selected page: 0 accessories, 1 colours, 2 materials,
+    // 3 trim, 4 objects, 5 plants, 6 templates, 7 custom doors, 8 custom
+    // windows; nothing while there is no panel.
+    std::optional<int32_t> (*SelectedLibraryPage)();
 
     // ---- opening a document and restoring an undo snapshot ----
     // Drops the current document's trace image and, for a non-empty path,

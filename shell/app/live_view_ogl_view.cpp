@@ -7,17 +7,20 @@
 #include "engine/render/navigation.h"
 #include "engine/render/render_interrupt.h"
 #include "shell/app/document_view.h"
-#include "shell/app/event_handler.h"
-#include "shell/app/live_view_input.h"
-#include "shell/app/plan_drops.h"
 #include "engine/fileformats/undo_snapshots.h"
+#include "engine/model/shell_services.h"
 #include "engine/render/apply_material.h"
 #include "engine/render/apply_moulding.h"
+#include "shell/app/event_handler.h"
+#include "shell/app/live_view_controller.h"
+#include "shell/app/live_view_input.h"
+#include "shell/app/plan_drops.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -28,6 +31,74 @@ constexpr int kWireframeTag = 10000;
 constexpr int kTexturedWireframeTag = 10001;
 constexpr int kClearViewTag = 10002;
 constexpr int kSolidTag = 10003;
+
+// The library entries the view paints, with the undo names of one drop and
+// of an auto-click run.
+struct PaintKind {
+    int16_t type;
+    const char* dropName;
+    const char* autoClickName;
+};
+constexpr PaintKind kPaintKinds[] = {
+    {kColorEntry, QT_TRANSLATE_NOOP("LiveViewOGLView", "Color"),
+     QT_TRANSLATE_NOOP("LiveViewOGLView", "Auto-click Color")},
+    {kMaterialEntry, QT_TRANSLATE_NOOP("LiveViewOGLView", "Material"),
+     QT_TRANSLATE_NOOP("LiveViewOGLView", "Auto-click Material")},
+    {kMouldingEntry, QT_TRANSLATE_NOOP("LiveViewOGLView", "Moulding/Wainscot"),
+     QT_TRANSLATE_NOOP("LiveViewOGLView", "Auto-click Moulding/Wainscot")},
+    {kCustomMaterialEntry, QT_TRANSLATE_NOOP("LiveViewOGLView", "Custom Material"),
+     QT_TRANSLATE_NOOP("LiveViewOGLView", "Auto-click Custom Material")},
+    {kCustomMouldingEntry, QT_TRANSLATE_NOOP("LiveViewOGLView", "Custom Moulding"),
+     QT_TRANSLATE_NOOP("LiveViewOGLView", "Auto-click Custom Moulding")},
+};
+
+const PaintKind* FindPaintKind(int16_t type)
+{
+    for (const PaintKind& kind : kPaintKinds)
+        if (kind.type == type)
+            return &kind;
+    return nullptr;
+}
+
+void StoreNamedUndo(const char* name)
+{
+    StoreUndo(QCoreApplication::translate("LiveViewOGLView", name).toUtf8().constData());
+}
+
+// Pages from this one on hold objects, plants, templates and custom
+// openings, which are placed in the plan, not painted.
+constexpr int32_t kFirstObjectPage = 4;
+
+// A colour entry keeps 8-bit values in its 16-bit fields: the low bytes,
+// packed red first.
+uint32_t PackedEntryColor(const RGBColor& color)
+{
+    return (color.red & 0xFFu) | (color.green & 0xFFu) << 8 | (color.blue & 0xFFu) << 16;
+}
+
+// Paints the entry on the surface under the view point; entries of other
+// kinds paint nothing.
+void PaintSymEntry(const SymEntryInfo& entry, QPoint where, Qt::KeyboardModifiers keys)
+{
+    const bool shift = keys.testFlag(Qt::ShiftModifier);
+    const uint8_t modifiers = (shift ? kApplyShift : 0) | (keys.testFlag(Qt::ControlModifier) ? kApplyCommand : 0);
+    switch (entry.type) {
+    case kColorEntry: ApplyColor(where, PackedEntryColor(entry.textureColor), false, 0, modifiers); break;
+    case kMaterialEntry: ApplyTexture(where, entry.textureID, modifiers); break;
+    case kMouldingEntry: ApplyMoulding(where, entry.textureID, shift); break;
+    case kCustomMaterialEntry:
+        // The payload carries no info file; an accessory keeps its name.
+        ApplyCustomTextureImage(where, entry.objectData, std::string(), modifiers);
+        break;
+    case kCustomMouldingEntry: ApplyCustomMoulding(where, shift); break;
+    default: break;
+    }
+}
+
+bool IsModifierKey(int key)
+{
+    return key == Qt::Key_Alt || key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Meta;
+}
 
 }  // namespace
 
@@ -52,34 +123,106 @@ bool LiveViewOGLView::performDragOperation(const QMimeData* data, QPoint where, 
     const std::optional<SymEntryInfo> entry = SymEntryInfo::decodeSymEntryWithData(data->data(kContent3DDragType));
     if (!entry)
         return false;
-    const bool shift = keys.testFlag(Qt::ShiftModifier);
-    const uint8_t modifiers = (shift ? kApplyShift : 0) | (keys.testFlag(Qt::ControlModifier) ? kApplyCommand : 0);
-    const char* undoName = nullptr;
-    switch (entry->type) {
-    case kMaterialEntry:
-        ApplyTexture(where, entry->textureID, modifiers);
-        undoName = "Material";
-        break;
-    case kMouldingEntry:
-        ApplyMoulding(where, entry->textureID, shift);
-        undoName = "Moulding/Wainscot";
-        break;
-    case kCustomMaterialEntry:
-        // The payload carries no info file; an accessory keeps its name.
-        ApplyCustomTextureImage(where, entry->objectData, std::string(), modifiers);
-        undoName = "Custom Material";
-        break;
-    case kCustomMouldingEntry:
-        ApplyCustomMoulding(where, shift);
-        undoName = "Custom Moulding";
-        break;
-    default: return false;  // colours need a colour the payload does not carry yet
-    }
+    const PaintKind* kind = FindPaintKind(entry->type);
+    if (!kind)
+        return false;
+    PaintSymEntry(*entry, where, keys);
     // A drop on sky or bare ground changes the settings and still answers 0.
-    StoreUndo(QCoreApplication::translate("LiveViewOGLView", undoName).toUtf8().constData());
+    StoreNamedUndo(kind->dropName);
     gRefreshRender = 1;
     update();
     return true;
+}
+
+bool LiveViewOGLView::canEnable3DAutoClickForEvent(Qt::KeyboardModifiers keys) const
+{
+    const DocState* settings = CurrentDocState();
+    if (!settings || settings->renderStyle == 1 || !keys.testFlag(Qt::AltModifier))
+        return false;
+    const std::optional<int32_t> page = gShellServices.SelectedLibraryPage();
+    return page && *page >= 0 && *page < kFirstObjectPage && gShellServices.SelectedSymEntryType();
+}
+
+void LiveViewOGLView::flagsChanged(Qt::KeyboardModifiers keys)
+{
+    if (!canEnable3DAutoClickForEvent(keys)) {
+        if (autoClick3DActive_)
+            endAutoClick();
+    } else if (!autoClick3DActive_) {
+        autoClick3DActive_ = true;
+        // The clicks change the design under a frozen picture; the run's end
+        // draws the result.
+        backingImage_ = LiveViewController::sharedLiveViewController()->liveViewOGLViewBitmapImageRep();
+        if (backingImage_.isNull())
+            backingImage_ = frame_;
+        update();
+    }
+    resetCursorRects();
+}
+
+void LiveViewOGLView::mouseExited()
+{
+    if (autoClick3DActive_)
+        endAutoClick();
+    resetCursorRects();
+}
+
+void LiveViewOGLView::endAutoClick()
+{
+    autoClick3DActive_ = false;
+    backingImage_ = QImage();
+    store3DAutoClickUndoAction();
+    gRefreshRender = 1;
+    removeAllAutoClick3DPaths();
+    update();
+}
+
+void LiveViewOGLView::do3DSymTargetClick(QPoint where, const std::optional<SymEntryInfo>& entry,
+                                         Qt::KeyboardModifiers keys)
+{
+    if (!entry)
+        return;
+    autoClick3DPaths_.emplace_back(where);
+    update();
+    if (CurrentDocState())
+        PaintSymEntry(*entry, where, keys);
+}
+
+void LiveViewOGLView::store3DAutoClickUndoAction()
+{
+    if (autoClick3DPaths_.empty())
+        return;
+    const std::optional<SymEntryInfo> entry = SelectedSymEntry();
+    if (const PaintKind* kind = entry ? FindPaintKind(entry->type) : nullptr)
+        StoreNamedUndo(kind->autoClickName);
+}
+
+void LiveViewOGLView::removeAllAutoClick3DPaths() { autoClick3DPaths_.clear(); }
+
+void LiveViewOGLView::keyPressEvent(QKeyEvent* event)
+{
+    if (!IsModifierKey(event->key())) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    flagsChanged(event->modifiers());
+    event->accept();
+}
+
+void LiveViewOGLView::keyReleaseEvent(QKeyEvent* event)
+{
+    if (!IsModifierKey(event->key())) {
+        QWidget::keyReleaseEvent(event);
+        return;
+    }
+    flagsChanged(event->modifiers());
+    event->accept();
+}
+
+void LiveViewOGLView::leaveEvent(QEvent* event)
+{
+    mouseExited();
+    QWidget::leaveEvent(event);
 }
 
 void LiveViewOGLView::dragEnterEvent(QDragEnterEvent* event)
@@ -120,6 +263,15 @@ void LiveViewOGLView::ShowLiveViewFrame(const QImage& frame)
 
 void LiveViewOGLView::paintEvent(QPaintEvent*)
 {
+    if (autoClick3DActive_) {
+        QPainter painter(this);
+        painter.fillRect(rect(), Qt::white);
+        if (!backingImage_.isNull())
+            painter.drawImage(QRectF(rect()), backingImage_);
+        for (const QDVAutoClickElement& marker : autoClick3DPaths_)
+            marker.drawAutoClickElement(painter);
+        return;
+    }
     painting_ = true;
     if (gRefreshRender && !gRenderOpenGLAntiAlias && CurrentDocState()) {
         gRenderGL = 1;
@@ -137,6 +289,12 @@ void LiveViewOGLView::paintEvent(QPaintEvent*)
 void LiveViewOGLView::mousePressEvent(QMouseEvent* event)
 {
     const QPoint where = event->position().toPoint();
+    if (autoClick3DActive_) {
+        if (event->button() == Qt::LeftButton)
+            do3DSymTargetClick(where, SelectedSymEntry(), event->modifiers());
+        event->accept();
+        return;
+    }
     const bool control = event->modifiers() & Qt::ControlModifier;
     // Qt swaps Control and Meta on macOS; Command is Control there, Meta
     // elsewhere.
@@ -205,6 +363,10 @@ bool LiveViewOGLView::validateMenuItem(QAction* item)
 
 void LiveViewOGLView::resetCursorRects()
 {
+    if (autoClick3DActive_) {
+        setCursor(Qt::PointingHandCursor);
+        return;
+    }
     const DocState* s = CurrentDocState();
     if (!s || (s->cameraMode != 1 && s->cameraMode != 2)) {
         unsetCursor();

@@ -215,6 +215,8 @@ QByteArray SymEntryInfo::encodeSymEntry() const
     PutUnsigned(out, static_cast<uint32_t>(textureID), 4);
     PutText(out, objectData);
     PutText(out, objectDescription);
+    for (const uint16_t component : {textureColor.red, textureColor.green, textureColor.blue})
+        PutUnsigned(out, component, 2);
     return out;
 }
 
@@ -222,12 +224,14 @@ std::optional<SymEntryInfo> SymEntryInfo::decodeSymEntryWithData(const QByteArra
 {
     PayloadReader reader(data);
     SymEntryInfo entry;
-    uint32_t type = 0, texture = 0;
+    uint32_t type = 0, texture = 0, red = 0, green = 0, blue = 0;
     if (!reader.Unsigned(2, &type) || !reader.Unsigned(4, &texture) || !reader.Text(&entry.objectData) ||
-        !reader.Text(&entry.objectDescription) || !reader.AtEnd())
+        !reader.Text(&entry.objectDescription) || !reader.Unsigned(2, &red) || !reader.Unsigned(2, &green) ||
+        !reader.Unsigned(2, &blue) || !reader.AtEnd())
         return std::nullopt;
     entry.type = static_cast<int16_t>(type);
     entry.textureID = static_cast<int32_t>(texture);
+    entry.textureColor = {static_cast<uint16_t>(red), static_cast<uint16_t>(green), static_cast<uint16_t>(blue)};
     return entry;
 }
 
@@ -421,10 +425,7 @@ void QDVAutoClickElement::drawAutoClickElement(QPainter& painter) const
 
 // ---- the plan view's side ----
 
-namespace {
-
-// The library's selected entry as the shell services give it.
-std::optional<SymEntryInfo> SelectedEntry()
+std::optional<SymEntryInfo> SelectedSymEntry()
 {
     const std::optional<int32_t> type = gShellServices.SelectedSymEntryType();
     if (!type)
@@ -432,8 +433,12 @@ std::optional<SymEntryInfo> SelectedEntry()
     SymEntryInfo entry;
     entry.type = static_cast<int16_t>(*type);
     entry.objectData = gShellServices.SelectedSymEntryObjectData().value_or("");
+    entry.textureID = gShellServices.SelectedSymEntryTextureID().value_or(0);
+    entry.textureColor = gShellServices.SelectedSymEntryColor().value_or(RGBColor{});
     return entry;
 }
+
+namespace {
 
 bool InsertableType(int16_t type)
 {
@@ -447,7 +452,7 @@ bool QDVDocumentView::canEnable2DAutoClickForEvent(Qt::KeyboardModifiers modifie
 {
     if (gCurTool != kArrowTool || !(modifiers & Qt::AltModifier))
         return false;
-    const std::optional<SymEntryInfo> entry = SelectedEntry();
+    const std::optional<SymEntryInfo> entry = SelectedSymEntry();
     return entry && InsertableType(entry->type);
 }
 
@@ -480,7 +485,7 @@ void QDVDocumentView::endAutoClickRun()
 
 void QDVDocumentView::store2DAutoClickUndoAction()
 {
-    const std::optional<SymEntryInfo> entry = SelectedEntry();
+    const std::optional<SymEntryInfo> entry = SelectedSymEntry();
     if (autoClick2DEntryIDs_.empty() || !entry)
         return;
     if (const char* name = AutoClickUndoName(entry->type))
@@ -490,7 +495,7 @@ void QDVDocumentView::store2DAutoClickUndoAction()
 void QDVDocumentView::do2DSymTargetClick(POINT where)
 {
     DocumentModel* doc = documentModel();
-    const std::optional<SymEntryInfo> entry = SelectedEntry();
+    const std::optional<SymEntryInfo> entry = SelectedSymEntry();
     if (!entry || !doc || !doc->itsLayers || !doc->itsCurLayer || !doc->itsDocState)
         return;
     DocumentModel* previous = gCurDocument;

@@ -7,6 +7,7 @@
 // A drag payload can come from any program: the entry decoder checks every
 // length against the payload and refuses a damaged one.
 
+#include "engine/model/records.h"
 #include "engine/model/view_rects.h"
 
 #include <QByteArray>
@@ -47,14 +48,19 @@ struct SymEntryInfo {
     int32_t textureID = 0;          // a built-in plant's plant ID
     std::string objectData;         // path of the entry's data file
     std::string objectDescription;  // name of inserted objects; may be empty
+    RGBColor textureColor;          // a colour entry's colour, 8-bit values in 16-bit fields
 
-    // The payload: type (2 bytes), texture ID (4), then the two texts, each a
-    // 4-byte length and its bytes; big-endian.
+    // The payload: type (2 bytes), texture ID (4), the two texts, each a
+    // 4-byte length and its bytes, then the colour's red, green and blue (2
+    // each); big-endian.
     QByteArray encodeSymEntry() const;
     // Nothing for a payload that is cut short, has a length past its end or
     // bytes after the last text.
     static std::optional<SymEntryInfo> decodeSymEntryWithData(const QByteArray& data);
 };
+
+// The content library's selected entry; nothing when none is selected.
+std::optional<SymEntryInfo> SelectedSymEntry();
 
 // The longest trace image path the settings keep, in bytes.
 inline constexpr qsizetype kTraceImagePathLimit = 511;

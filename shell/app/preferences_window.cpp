@@ -11,25 +11,18 @@
 #include "shell/app/preferences.h"
 #include "shell/app/readout_format_controls.h"
 #include "shell/app/window_controller.h"
+#include "ui_PreferencesWindow.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
-#include <QCoreApplication>
-#include <QFormLayout>
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QSettings>
 #include <QSlider>
 #include <QTabWidget>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
 namespace {
-
-QString Tr(const char* text) { return QCoreApplication::translate("PreferencesController", text); }
 
 PreferencesController*& Shared()
 {
@@ -44,19 +37,10 @@ int TypedInt(const QLineEdit* field)
     return ok ? value : 0;
 }
 
-QCheckBox* AddCheckBox(QWidget* owner, QFormLayout* form, const char* name, const char* title)
-{
-    auto* box = new QCheckBox(Tr(title), owner);
-    box->setObjectName(QString::fromLatin1(name));
-    form->addRow(box);
-    return box;
-}
-
 }  // namespace
 
-ColorWell::ColorWell(const char* name, QWidget* parent) : QPushButton(parent)
+ColorWell::ColorWell(QWidget* parent) : QPushButton(parent)
 {
-    setObjectName(QString::fromLatin1(name));
     setFixedSize(44, 22);
     connect(this, &QPushButton::clicked, this, [this] {
         auto* dialog = new QColorDialog(color_, this);
@@ -84,86 +68,31 @@ const std::array<const char*, PreferencesController::kColorCount>& PreferencesCo
 
 PreferencesController::PreferencesController()
 {
-    setObjectName(QStringLiteral("PreferencesWindow"));
-    setWindowTitle(Tr("Preferences"));
+    Ui::PreferencesWindow ui;
+    ui.setupUi(this);
     setWindowFlag(Qt::Window);
-    auto* outer = new QVBoxLayout(this);
-    prefTabView = new QTabWidget(this);
-    prefTabView->setObjectName(QStringLiteral("prefTabView"));
-    outer->addWidget(prefTabView);
-
-    auto* general = new QWidget(prefTabView);
-    auto* form = new QFormLayout(general);
-    enableUndoButton = AddCheckBox(general, form, "enableUndoButton", QT_TRANSLATE_NOOP("PreferencesController", "Enable Undo"));
-    undoLevelsText = new QLineEdit(general);
-    undoLevelsText->setObjectName(QStringLiteral("undoLevelsText"));
-    form->addRow(Tr("Undo Levels:"), undoLevelsText);
-    showGeneralToolsButton = AddCheckBox(general, form, "showGeneralToolsButton",
-                                         QT_TRANSLATE_NOOP("PreferencesController", "Show Editing Tools"));
-    showSnapToolsButton = AddCheckBox(general, form, "showSnapToolsButton",
-                                      QT_TRANSLATE_NOOP("PreferencesController", "Show Snap Tools"));
-    showPlanToolsButton = AddCheckBox(general, form, "showPlanToolsButton",
-                                      QT_TRANSLATE_NOOP("PreferencesController", "Show Plan Tools"));
-    showInspectorPanelButton = AddCheckBox(general, form, "showInspectorPanelButton",
-                                           QT_TRANSLATE_NOOP("PreferencesController", "Show Inspector"));
-    showContentPanelButton = AddCheckBox(general, form, "showContentPanelButton",
-                                         QT_TRANSLATE_NOOP("PreferencesController", "Show Content Library"));
-    readouts_ = std::make_unique<ReadoutFormatControls>(general, form);
-    forcePlanDefaultsButton = AddCheckBox(general, form, "forcePlanDefaultsButton",
-                                          QT_TRANSLATE_NOOP("PreferencesController", "Use These Units in Opened Plans"));
-    searchResultsText = new QLineEdit(general);
-    searchResultsText->setObjectName(QStringLiteral("searchResultsText"));
-    form->addRow(Tr("Search Results:"), searchResultsText);
-    previewSizeSlider = new QSlider(Qt::Horizontal, general);
-    previewSizeSlider->setObjectName(QStringLiteral("previewSizeSlider"));
-    previewSizeSlider->setRange(1, 4);
-    form->addRow(Tr("Preview Size:"), previewSizeSlider);
-    prefTabView->addTab(general, Tr("General"));
-
-    auto* colors = new QWidget(prefTabView);
-    auto* grid = new QGridLayout(colors);
-    static const char* const kWellNames[kColorCount] = {
-        "foundationPlanWell", "floorPlanWell",      "electricalPlanWell", "plumbingPlanWell",
-        "roofingPlanWell",    "HVACPlanWell",       "deckPlanWell",       "landscapePlanWell",
-        "detailPlanWell",     "planBackgroundWell", "inactiveFloorWell",  "interiorFillWell",
-        "topographyLinesWell", "clearViewWell",     "wireFrameWell",      "gridWell"};
-    static const char* const kWellTitles[kColorCount] = {
-        QT_TRANSLATE_NOOP("PreferencesController", "Foundation Plan"),
-        QT_TRANSLATE_NOOP("PreferencesController", "Floor Plan"),
-        QT_TRANSLATE_NOOP("PreferencesController", "Electrical Plan"),
-        QT_TRANSLATE_NOOP("PreferencesController", "Plumbing Plan"),
-        QT_TRANSLATE_NOOP("PreferencesController", "Roofing Plan"),
-        QT_TRANSLATE_NOOP("PreferencesController", "HVAC Plan"),
-        QT_TRANSLATE_NOOP("PreferencesController", "Deck Plan"),
-        QT_TRANSLATE_NOOP("PreferencesController", "Landscape Plan"),
-        QT_TRANSLATE_NOOP("PreferencesController", "Detail Plan"),
-        QT_TRANSLATE_NOOP("PreferencesController", "Plan Background"),
-        QT_TRANSLATE_NOOP("PreferencesController", "Inactive Floor"),
-        QT_TRANSLATE_NOOP("PreferencesController", "Interior Fill"),
-        QT_TRANSLATE_NOOP("PreferencesController", "Topography Lines"),
-        QT_TRANSLATE_NOOP("PreferencesController", "ClearView"),
-        QT_TRANSLATE_NOOP("PreferencesController", "Wireframe"),
-        QT_TRANSLATE_NOOP("PreferencesController", "Grid")};
-    for (int i = 0; i < kColorCount; ++i) {
-        wells[i] = new ColorWell(kWellNames[i], colors);
-        grid->addWidget(new QLabel(Tr(kWellTitles[i]), colors), i % 8, (i / 8) * 2);
-        grid->addWidget(wells[i], i % 8, (i / 8) * 2 + 1);
-    }
-    prefTabView->addTab(colors, Tr("Colors"));
-
-    auto* buttons = new QHBoxLayout;
-    resetColorsButton = new QPushButton(Tr("Reset Colors"), this);
-    resetColorsButton->setObjectName(QStringLiteral("resetColorsButton"));
-    buttons->addWidget(resetColorsButton);
-    buttons->addStretch();
-    cancelButton = new QPushButton(Tr("Cancel"), this);
-    cancelButton->setObjectName(QStringLiteral("cancelButton"));
-    okButton = new QPushButton(Tr("OK"), this);
-    okButton->setObjectName(QStringLiteral("okButton"));
-    okButton->setDefault(true);
-    buttons->addWidget(cancelButton);
-    buttons->addWidget(okButton);
-    outer->addLayout(buttons);
+    resetColorsButton = ui.resetColorsButton;
+    prefTabView = ui.prefTabView;
+    enableUndoButton = ui.enableUndoButton;
+    showGeneralToolsButton = ui.showGeneralToolsButton;
+    showSnapToolsButton = ui.showSnapToolsButton;
+    showPlanToolsButton = ui.showPlanToolsButton;
+    showInspectorPanelButton = ui.showInspectorPanelButton;
+    showContentPanelButton = ui.showContentPanelButton;
+    undoLevelsText = ui.undoLevelsText;
+    // In the order of colorKeys().
+    wells = {ui.foundationPlanWell, ui.floorPlanWell,      ui.electricalPlanWell, ui.plumbingPlanWell,
+             ui.roofingPlanWell,    ui.HVACPlanWell,       ui.deckPlanWell,       ui.landscapePlanWell,
+             ui.detailPlanWell,     ui.planBackgroundWell, ui.inactiveFloorWell,  ui.interiorFillWell,
+             ui.topographyLinesWell, ui.clearViewWell,     ui.wireFrameWell,      ui.gridWell};
+    forcePlanDefaultsButton = ui.forcePlanDefaultsButton;
+    searchResultsText = ui.searchResultsText;
+    previewSizeSlider = ui.previewSizeSlider;
+    okButton = ui.okButton;
+    cancelButton = ui.cancelButton;
+    readouts_ = std::make_unique<ReadoutFormatControls>(this, ui.unitsPopUpButton, ui.field1PopUpButton,
+                                                        ui.field2PopUpButton, ui.field3PopUpButton, ui.field2Label,
+                                                        ui.field3Label, ui.readoutFormatMatrix);
 
     connect(prefTabView, &QTabWidget::currentChanged, this, [this](int index) { tabViewDidSelectTabViewItem(index); });
     connect(enableUndoButton, &QCheckBox::toggled, this, [this] { enableUndoButtonChanged(); });

@@ -24,7 +24,7 @@ class ReadoutFormatControls;
 // A button that shows a colour and lets the user choose another.
 class ColorWell : public QPushButton {
 public:
-    ColorWell(const char* name, QWidget* parent);
+    explicit ColorWell(QWidget* parent);
     QColor color() const { return color_; }
     void setColor(const QColor& color);
 

@@ -1,14 +1,13 @@
 #include "shell/app/readout_format_controls.h"
 
 #include "engine/model/readouts.h"
+#include "shell/app/sheet_controller.h"
 
+#include <QAbstractButton>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QRadioButton>
 #include <QSignalBlocker>
 
 namespace {
@@ -45,38 +44,13 @@ int ImperialPrecisionTag(int16_t format)
     return 4;
 }
 
-ReadoutFormatControls::ReadoutFormatControls(QWidget* owner, QFormLayout* form)
+ReadoutFormatControls::ReadoutFormatControls(QWidget* owner, QComboBox* units, QComboBox* field1, QComboBox* field2,
+                                             QComboBox* field3, QLabel* label2, QLabel* label3, QButtonGroup* matrix)
+    : unitsPopUpButton(units), field1PopUpButton(field1), field2PopUpButton(field2), field3PopUpButton(field3),
+      field2Label(label2), field3Label(label3), readoutFormatMatrix(matrix)
 {
-    unitsPopUpButton = new QComboBox(owner);
-    unitsPopUpButton->setObjectName(QStringLiteral("unitsPopUpButton"));
-    unitsPopUpButton->addItem(Tr("Imperial"), kImperial);
-    unitsPopUpButton->addItem(Tr("Metric"), kMetric);
-    form->addRow(Tr("Units:"), unitsPopUpButton);
-    field1PopUpButton = new QComboBox(owner);
-    field1PopUpButton->setObjectName(QStringLiteral("field1PopUpButton"));
-    form->addRow(Tr("Angles:"), field1PopUpButton);
-    field2PopUpButton = new QComboBox(owner);
-    field2PopUpButton->setObjectName(QStringLiteral("field2PopUpButton"));
-    field2Label = new QLabel(Tr("Precision:"), owner);
-    field2Label->setObjectName(QStringLiteral("field2Label"));
-    form->addRow(field2Label, field2PopUpButton);
-    field3PopUpButton = new QComboBox(owner);
-    field3PopUpButton->setObjectName(QStringLiteral("field3PopUpButton"));
-    field3Label = new QLabel(Tr("Readout:"), owner);
-    field3Label->setObjectName(QStringLiteral("field3Label"));
-    form->addRow(field3Label, field3PopUpButton);
-    matrixRow_ = new QWidget(owner);
-    auto* row = new QHBoxLayout(matrixRow_);
-    row->setContentsMargins(0, 0, 0, 0);
-    readoutFormatMatrix = new QButtonGroup(owner);
-    readoutFormatMatrix->setObjectName(QStringLiteral("readoutFormatMatrix"));
-    const char* const kCells[2] = {QT_TRANSLATE_NOOP("Sheets", "Fractions"), QT_TRANSLATE_NOOP("Sheets", "Decimals")};
-    for (int tag = 0; tag < 2; ++tag) {
-        auto* cell = new QRadioButton(Tr(kCells[tag]), matrixRow_);
-        readoutFormatMatrix->addButton(cell, tag);
-        row->addWidget(cell);
-    }
-    form->addRow(matrixRow_);
+    TagComboItems(unitsPopUpButton, {kImperial, kMetric});
+    TagButtonGroup(readoutFormatMatrix);
     QObject::connect(unitsPopUpButton, &QComboBox::activated, owner, [this] {
         loadField2ItemsAndSelect();
         setFieldVisibility();
@@ -149,7 +123,8 @@ void ReadoutFormatControls::setFieldVisibility()
     const bool metric = units() == kMetric;
     field3Label->setVisible(!metric);
     field3PopUpButton->setVisible(!metric);
-    matrixRow_->setVisible(!metric);
+    for (QAbstractButton* cell : readoutFormatMatrix->buttons())
+        cell->setVisible(!metric);
 }
 
 void ReadoutFormatControls::saveIntermediateValues()

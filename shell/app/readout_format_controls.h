@@ -3,7 +3,8 @@
 // window share: units (tag 3 imperial, 4 metric), angle decimals, the
 // precision or metric readout, feet-inches or inches, and the fractions
 // matrix, over working copies of the three formats that only
-// saveIntermediateValues changes.
+// saveIntermediateValues changes. The controls are the outlets of the
+// owner's interface file.
 
 #include <QObject>
 
@@ -11,13 +12,14 @@
 
 class QButtonGroup;
 class QComboBox;
-class QFormLayout;
 class QLabel;
 class QWidget;
 
 class ReadoutFormatControls {
 public:
-    ReadoutFormatControls(QWidget* owner, QFormLayout* form);
+    // The matrix's cells carry their tags in the file (0 fractions, 1 decimals).
+    ReadoutFormatControls(QWidget* owner, QComboBox* units, QComboBox* field1, QComboBox* field2, QComboBox* field3,
+                          QLabel* field2Label, QLabel* field3Label, QButtonGroup* matrix);
 
     // Loads the working copies and the controls.
     void load(int16_t units, int16_t angleFormat, int16_t imperialFormat, int16_t metricFormat);
@@ -42,9 +44,6 @@ public:
     QLabel* field2Label;
     QLabel* field3Label;
     QButtonGroup* readoutFormatMatrix;  // tag 0 fractions, tag 1 decimals
-
-private:
-    QWidget* matrixRow_;
 };
 
 // The imperial precision bit of a precision pop-up tag, and back.

@@ -18,17 +18,28 @@
 #include "shell/app/live_view_controller.h"
 #include "shell/app/readout_format_controls.h"
 #include "shell/app/window_controller.h"
+#include "ui_CeilingHeightSheet.h"
+#include "ui_CompassSheet.h"
+#include "ui_DimensionPropertiesSheet.h"
+#include "ui_FlyAltitudeSheet.h"
+#include "ui_GridPropertiesSheet.h"
+#include "ui_MeasurementUnitsSheet.h"
+#include "ui_PlanScaleSheet.h"
+#include "ui_PlanZoomSheet.h"
+#include "ui_PlantGrowthProjSheet.h"
+#include "ui_PlantingAgeSheet.h"
+#include "ui_TraceImageScaleSheet.h"
+#include "ui_WalkElevationSheet.h"
+#include "ui_WorkingElevationSheet.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QFontDialog>
-#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QSlider>
 
 #include <algorithm>
@@ -86,10 +97,12 @@ float PlanZoomFactor(int16_t code, int16_t unitSystem) { return 36.0f / PlanScal
 // ---- working elevation ----
 
 WorkingElevationController::WorkingElevationController(QWidget* parent)
-    : SheetController(parent, "WorkingElevationSheet")
+    : SheetController(parent, "WorkingElevationSheet", LaidOutByFile{})
 {
-    elevation_ = addTextField("elevationText", SheetText("Working Elevation:"));
-    addButtons();
+    Ui::WorkingElevationSheet ui;
+    ui.setupUi(this);
+    elevation_ = ui.elevationText;
+    attachButtons(ui.okButton, ui.cancelButton);
 }
 
 WorkingElevationController* WorkingElevationController::newWorkingElevationSheetForParent(QWidget* parent)
@@ -118,18 +131,15 @@ void WorkingElevationController::applySheet(DocState* settings)
 
 // ---- plan scale ----
 
-PlanScaleController::PlanScaleController(QWidget* parent) : SheetController(parent, "PlanScaleSheet")
+PlanScaleController::PlanScaleController(QWidget* parent)
+    : SheetController(parent, "PlanScaleSheet", LaidOutByFile{})
 {
-    matrix_ = new QButtonGroup(this);
-    matrix_->setObjectName(QStringLiteral("scaleMatrix"));
-    // From the largest scale down; each title matches its code's ratio.
-    const char* const kTitles[4] = {"1/2\" = 1'", "1/3\" = 1'", "1/4\" = 1'", "1/8\" = 1'"};
-    for (int i = 0; i < 4; ++i) {
-        auto* cell = new QRadioButton(QString::fromLatin1(kTitles[i]), this);
-        matrix_->addButton(cell, 11 - i);
-        form()->addRow(cell);
-    }
-    addButtons();
+    Ui::PlanScaleSheet ui;
+    ui.setupUi(this);
+    // The cells run from the largest scale down, tagged with their codes.
+    matrix_ = ui.scaleMatrix;
+    TagButtonGroup(matrix_);
+    attachButtons(ui.okButton, ui.cancelButton);
 }
 
 PlanScaleController* PlanScaleController::newPlanScaleSheetForParent(QWidget* parent)
@@ -171,10 +181,12 @@ void PlanScaleController::applySheet(DocState* settings)
 
 // ---- plan zoom ----
 
-PlanZoomController::PlanZoomController(QWidget* parent) : SheetController(parent, "PlanZoomSheet")
+PlanZoomController::PlanZoomController(QWidget* parent) : SheetController(parent, "PlanZoomSheet", LaidOutByFile{})
 {
-    zoom_ = addTextField("zoomScaleText", SheetText("Zoom (%):"));
-    addButtons();
+    Ui::PlanZoomSheet ui;
+    ui.setupUi(this);
+    zoom_ = ui.zoomScaleText;
+    attachButtons(ui.okButton, ui.cancelButton);
 }
 
 PlanZoomController* PlanZoomController::newPlanZoomSheetForParent(QWidget* parent)
@@ -210,11 +222,13 @@ void PlanZoomController::applySheet(DocState* settings)
 // ---- ceiling height ----
 
 CeilingHeightController::CeilingHeightController(QWidget* parent, Layer* layer)
-    : SheetController(parent, "CeilingHeightSheet"), layerName_(layer ? layer->name : "")
+    : SheetController(parent, "CeilingHeightSheet", LaidOutByFile{}), layerName_(layer ? layer->name : "")
 {
-    height_ = addTextField("heightText", SheetText("Ceiling Height:"));
+    Ui::CeilingHeightSheet ui;
+    ui.setupUi(this);
+    height_ = ui.heightText;
     setClosesLater(true);
-    addButtons();
+    attachButtons(ui.okButton, ui.cancelButton);
 }
 
 CeilingHeightController* CeilingHeightController::newCeilingHeightSheetForParentTargetLayer(QWidget* parent,
@@ -267,14 +281,15 @@ void CeilingHeightController::applySheet(DocState* settings)
 // ---- measurement units ----
 
 MeasurementUnitsController::MeasurementUnitsController(QWidget* parent)
-    : SheetController(parent, "MeasurementUnitsSheet"),
-      controls_(std::make_unique<ReadoutFormatControls>(this, form()))
+    : SheetController(parent, "MeasurementUnitsSheet", LaidOutByFile{})
 {
-    auto* defaults = new QPushButton(SheetText("Defaults"), this);
-    defaults->setObjectName(QStringLiteral("defaultsButton"));
-    form()->addRow(defaults);
-    connect(defaults, &QPushButton::clicked, this, [this] { defaultsButtonChanged(); });
-    addButtons();
+    Ui::MeasurementUnitsSheet ui;
+    ui.setupUi(this);
+    controls_ = std::make_unique<ReadoutFormatControls>(this, ui.unitsPopUpButton, ui.field1PopUpButton,
+                                                        ui.field2PopUpButton, ui.field3PopUpButton, ui.field2Label,
+                                                        ui.field3Label, ui.readoutFormatMatrix);
+    connect(ui.defaultsButton, &QPushButton::clicked, this, [this] { defaultsButtonChanged(); });
+    attachButtons(ui.okButton, ui.cancelButton);
 }
 
 MeasurementUnitsController::~MeasurementUnitsController() = default;
@@ -311,15 +326,14 @@ void MeasurementUnitsController::applySheet(DocState* settings)
 // ---- trace image scale ----
 
 TraceImageScaleController::TraceImageScaleController(QWidget* parent)
-    : SheetController(parent, "TraceImageScaleSheet")
+    : SheetController(parent, "TraceImageScaleSheet", LaidOutByFile{})
 {
-    hor_ = addTextField("horScaleText", SheetText("Horizontal Scale (%):"));
-    ver_ = addTextField("verScaleText", SheetText("Vertical Scale (%):"));
-    auto* defaults = new QPushButton(SheetText("Defaults"), this);
-    defaults->setObjectName(QStringLiteral("defaultsButton"));
-    form()->addRow(defaults);
-    connect(defaults, &QPushButton::clicked, this, [this] { defaultsButtonChanged(); });
-    addButtons();
+    Ui::TraceImageScaleSheet ui;
+    ui.setupUi(this);
+    hor_ = ui.horScaleText;
+    ver_ = ui.verScaleText;
+    connect(ui.defaultsButton, &QPushButton::clicked, this, [this] { defaultsButtonChanged(); });
+    attachButtons(ui.okButton, ui.cancelButton);
 }
 
 TraceImageScaleController* TraceImageScaleController::newTraceImageScaleSheetForParent(QWidget* parent)
@@ -357,7 +371,6 @@ void TraceImageScaleController::applySheet(DocState* settings)
 
 GridStyleView::GridStyleView(QWidget* parent) : QWidget(parent)
 {
-    setObjectName(QStringLiteral("gridStyleView"));
     setFixedSize(96, 64);
     const DocState* settings = CurrentDocState();
     gridStyle_ = settings ? settings->gridStyle : 1;
@@ -392,28 +405,22 @@ void GridStyleView::paintEvent(QPaintEvent*)
     }
 }
 
-GridPropertiesController::GridPropertiesController(QWidget* parent) : SheetController(parent, "GridPropertiesSheet")
+GridPropertiesController::GridPropertiesController(QWidget* parent)
+    : SheetController(parent, "GridPropertiesSheet", LaidOutByFile{})
 {
-    style_ = new QComboBox(this);
-    style_->setObjectName(QStringLiteral("gridStylePopUpButton"));
-    style_->addItem(SheetText("Lines"), 1);
-    style_->addItem(SheetText("Dots"), 2);
-    form()->addRow(SheetText("Grid Style:"), style_);
-    view_ = new GridStyleView(this);
-    form()->addRow(view_);
-    const char* const kNames[4] = {"gridHorSpacingText", "gridVerSpacingText", "snapHorSpacingText",
-                                   "snapVerSpacingText"};
-    const char* const kLabels[4] = {QT_TRANSLATE_NOOP("Sheets", "Grid Horizontal:"),
-                                    QT_TRANSLATE_NOOP("Sheets", "Grid Vertical:"),
-                                    QT_TRANSLATE_NOOP("Sheets", "Snap Horizontal:"),
-                                    QT_TRANSLATE_NOOP("Sheets", "Snap Vertical:")};
-    for (int i = 0; i < 4; ++i) {
-        QLineEdit* field = addTextField(kNames[i], SheetText(kLabels[i]));
-        fields_[i] = field;
+    Ui::GridPropertiesSheet ui;
+    ui.setupUi(this);
+    style_ = ui.gridStylePopUpButton;
+    TagComboItems(style_, {1, 2});  // lines, dots: the styles the preview draws
+    view_ = ui.gridStyleView;
+    fields_[0] = ui.gridHorSpacingText;
+    fields_[1] = ui.gridVerSpacingText;
+    fields_[2] = ui.snapHorSpacingText;
+    fields_[3] = ui.snapVerSpacingText;
+    for (QLineEdit* field : fields_)
         connect(field, &QLineEdit::editingFinished, this, [this, field] { controlTextDidEndEditing(field); });
-    }
     connect(style_, &QComboBox::activated, this, [this] { gridStylePopUpButtonChanged(); });
-    addButtons();
+    attachButtons(ui.okButton, ui.cancelButton);
 }
 
 GridPropertiesController* GridPropertiesController::newGridPropertiesSheetForParent(QWidget* parent)
@@ -475,11 +482,20 @@ void GridPropertiesController::applySheet(DocState* settings)
 
 // ---- walk-through eye height and fly-around altitude ----
 
-CameraHeightSheet::CameraHeightSheet(QWidget* parent, const char* nib, const char* fieldName, bool fly)
-    : SheetController(parent, nib), fly_(fly)
+CameraHeightSheet::CameraHeightSheet(QWidget* parent, bool fly)
+    : SheetController(parent, fly ? "FlyAltitudeSheet" : "WalkElevationSheet", LaidOutByFile{}), fly_(fly)
 {
-    field_ = addTextField(fieldName, fly ? SheetText("Altitude:") : SheetText("Eye Height:"));
-    addButtons();
+    if (fly) {
+        Ui::FlyAltitudeSheet ui;
+        ui.setupUi(this);
+        field_ = ui.altitudeText;
+        attachButtons(ui.okButton, ui.cancelButton);
+    } else {
+        Ui::WalkElevationSheet ui;
+        ui.setupUi(this);
+        field_ = ui.elevationText;
+        attachButtons(ui.okButton, ui.cancelButton);
+    }
 }
 
 void CameraHeightSheet::initializeControlStates()
@@ -526,39 +542,31 @@ FlyAltitudeController* FlyAltitudeController::newFlyAltitudeSheetForParent(QWidg
 
 // ---- dimension properties ----
 
+// The images live in the library's resources, which a static library has to
+// register itself (outside any namespace).
+static void RegisterDimStyleImages()
+{
+    static const bool registered = [] {
+        Q_INIT_RESOURCE(DimStyles);
+        return true;
+    }();
+    (void)registered;
+}
+
 QPixmap DimStyleImage(int number)
 {
-    QPixmap image(32, 16);
-    image.fill(Qt::white);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(Qt::black, 1.2));
-    p.drawLine(QPointF(4, 8), QPointF(30, 8));
-    const QPointF tip(4, 8);
-    const QPolygonF head{tip, QPointF(14, 4), QPointF(14, 12)};
-    switch (number) {
-    case 1: p.setBrush(Qt::black); p.drawPolygon(head); break;
-    case 2: p.setBrush(Qt::white); p.drawPolygon(head); break;
-    case 3: p.drawPolyline(QPolygonF{QPointF(14, 4), tip, QPointF(14, 12)}); break;
-    case 4: p.drawLine(QPointF(0, 12), QPointF(8, 4)); break;
-    case 5: p.drawLine(QPointF(0, 4), QPointF(8, 12)); break;
-    case 6: p.setBrush(Qt::black); p.drawEllipse(tip, 2.5, 2.5); break;
-    default: p.setBrush(Qt::white); p.drawEllipse(tip, 3.5, 3.5); break;
-    }
-    return image;
+    RegisterDimStyleImages();
+    return QPixmap(QStringLiteral(":/DimStyle%1").arg(number));
 }
 
 DimensionPropertiesController::DimensionPropertiesController(QWidget* parent)
-    : SheetController(parent, "DimensionPropertiesSheet")
+    : SheetController(parent, "DimensionPropertiesSheet", LaidOutByFile{})
 {
-    style_ = new QComboBox(this);
-    style_->setObjectName(QStringLiteral("dimStylePopUpButton"));
-    form()->addRow(SheetText("Arrow Style:"), style_);
-    auto* fontButton = new QPushButton(SheetText("Font…"), this);
-    fontButton->setObjectName(QStringLiteral("fontButton"));
-    form()->addRow(fontButton);
-    connect(fontButton, &QPushButton::clicked, this, [this] { fontButtonChanged(); });
-    addButtons();
+    Ui::DimensionPropertiesSheet ui;
+    ui.setupUi(this);
+    style_ = ui.dimStylePopUpButton;
+    connect(ui.fontButton, &QPushButton::clicked, this, [this] { fontButtonChanged(); });
+    attachButtons(ui.okButton, ui.cancelButton);
 }
 
 DimensionPropertiesController* DimensionPropertiesController::newDimensionPropertiesSheetForParent(QWidget* parent)
@@ -612,10 +620,13 @@ void DimensionPropertiesController::applySheet(DocState* settings)
 
 // ---- plants ----
 
-PlantingAgeController::PlantingAgeController(QWidget* parent) : SheetController(parent, "PlantingAgeSheet")
+PlantingAgeController::PlantingAgeController(QWidget* parent)
+    : SheetController(parent, "PlantingAgeSheet", LaidOutByFile{})
 {
-    age_ = addTextField("plantAgeText", SheetText("Planting Age (years):"));
-    addButtons();
+    Ui::PlantingAgeSheet ui;
+    ui.setupUi(this);
+    age_ = ui.plantAgeText;
+    attachButtons(ui.okButton, ui.cancelButton);
 }
 
 PlantingAgeController* PlantingAgeController::newPlantingAgeSheetForParent(QWidget* parent)
@@ -635,10 +646,12 @@ void PlantingAgeController::applySheet(DocState*)
 }
 
 PlantGrowthProjController::PlantGrowthProjController(QWidget* parent)
-    : SheetController(parent, "PlantGrowthProjSheet")
+    : SheetController(parent, "PlantGrowthProjSheet", LaidOutByFile{})
 {
-    age_ = addTextField("maxAgeText", SheetText("Growth Projection (years):"));
-    addButtons();
+    Ui::PlantGrowthProjSheet ui;
+    ui.setupUi(this);
+    age_ = ui.maxAgeText;
+    attachButtons(ui.okButton, ui.cancelButton);
 }
 
 PlantGrowthProjController* PlantGrowthProjController::newPlantGrowthProjSheetForParent(QWidget* parent)
@@ -664,15 +677,14 @@ void PlantGrowthProjController::applySheet(DocState*)
 
 // ---- true north ----
 
-CompassController::CompassController(QWidget* parent) : SheetController(parent, "CompassSheet")
+CompassController::CompassController(QWidget* parent) : SheetController(parent, "CompassSheet", LaidOutByFile{})
 {
-    angle_ = addTextField("angleText", SheetText("North:"));
-    slider_ = new QSlider(Qt::Horizontal, this);
-    slider_->setObjectName(QStringLiteral("angleSlider"));
-    slider_->setRange(0, 360);
-    form()->addRow(slider_);
+    Ui::CompassSheet ui;
+    ui.setupUi(this);
+    angle_ = ui.angleText;
+    slider_ = ui.angleSlider;
     connect(slider_, &QSlider::valueChanged, this, [this] { angleSliderChanged(); });
-    addButtons();
+    attachButtons(ui.okButton, ui.cancelButton);
 }
 
 CompassController* CompassController::newCompassSheetForParent(QWidget* parent)

@@ -169,7 +169,7 @@ public:
     QLineEdit* heightText() const { return field_; }
 
 protected:
-    CameraHeightSheet(QWidget* parent, const char* nib, const char* fieldName, bool fly);
+    CameraHeightSheet(QWidget* parent, bool fly);
     void initializeControlStates() override;
     void applySheet(DocState* settings) override;
     bool needsLayers() const override { return false; }
@@ -182,15 +182,13 @@ private:
 
 class WalkElevationController : public CameraHeightSheet {
 public:
-    explicit WalkElevationController(QWidget* parent)
-        : CameraHeightSheet(parent, "WalkElevationSheet", "elevationText", false) {}
+    explicit WalkElevationController(QWidget* parent) : CameraHeightSheet(parent, false) {}
     static WalkElevationController* newWalkElevationSheetForParent(QWidget* parent);
 };
 
 class FlyAltitudeController : public CameraHeightSheet {
 public:
-    explicit FlyAltitudeController(QWidget* parent)
-        : CameraHeightSheet(parent, "FlyAltitudeSheet", "altitudeText", true) {}
+    explicit FlyAltitudeController(QWidget* parent) : CameraHeightSheet(parent, true) {}
     static FlyAltitudeController* newFlyAltitudeSheetForParent(QWidget* parent);
 };
 
@@ -215,7 +213,8 @@ private:
     bool fontChosen_ = false;
 };
 
-// The image of a dimension arrow style "DimStyle1" … "DimStyle7".
+// The image of a dimension arrow style "DimStyle1" … "DimStyle7" (1-7);
+// null for another number.
 QPixmap DimStyleImage(int number);
 
 class PlantingAgeController : public SheetController {

@@ -6,7 +6,10 @@
 #include "engine/model/type_data.h"
 #include "engine/render/apply_material.h"
 #include "engine/render/pick_3d.h"
-#include "tests/engine/render/render_fixture.h"
+#include "engine/construct3d/scene_list.h"
+#include "engine/model/render_hooks.h"
+#include "engine/model/support_folders.h"
+#include "tests/engine/render/view_fixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -184,6 +187,99 @@ TEST(ColorMaterial, EightBitComponentsWidenAndTheScaleFlagSetsMinusOne)
     EXPECT_EQ(scaled.color.red, 65535);
     EXPECT_EQ(scaled.scale.x, -1);
     EXPECT_EQ(scaled.scale.y, 40);
+}
+
+// A custom picture painted through a real pick: the info file names an
+// accessory, and a photo takes the picture from the custom texture folder.
+class CustomPictureTest : public ViewTest {
+protected:
+    void SetUp() override
+    {
+        ViewTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        settings->viewPoint = {0.0f, 200.0f};
+        settings->walkEyeHeight = 0.0f;
+        settings->viewAngle = 0.0f;
+    }
+    void TearDown() override
+    {
+        gRenderHooks.DeleteSceneDisplayList();
+        gGLPlaneObjects = {};
+        ViewTest::TearDown();
+    }
+    // The surface in the middle of the view, made by the base object for
+    // the actual one.
+    void Surface(Objex* base, Objex* actual)
+    {
+        PlaneObject* p = Quad(10.0f);
+        p->baseObject = base;
+        p->actualObject = actual;
+        LinkPlaneObject(gGLPlaneObjects, p);
+    }
+    Objex* Make(int16_t type)
+    {
+        Objex* o = CreateObject(type, 1, 1, kGrey, kGrey, 1.0f, 1, 0, FloatRect{}, nullptr, nullptr, nullptr,
+                                nullptr, nullptr);
+        AppendObjectToLayer(o, document->itsLayers);
+        return o;
+    }
+};
+
+TEST_F(CustomPictureTest, TheInfoFileNamesAnAccessoryAndAPhotoTakesThePicturePath)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    struct Case {
+        const char* what;
+        const char* info;  // the info file's text; null: no info file
+        const char* expectedName;
+    };
+    const Case cases[] = {
+        {"Name in Description", "[Description]\nName=Oak Shelf\n", "Oak Shelf"},
+        {"no Name key", "[Description]\nSize=2\n", "Old"},
+        {"Name is the default", "[Description]\nName=Done\n", "Old"},
+        {"no info file", nullptr, "Old"},
+    };
+    for (const Case& c : cases) {
+        gGLPlaneObjects = {};
+        Objex* wall = Make(kWallObj);
+        Objex* accessory = Make(kAccessoryObj);
+        SetObjectName(accessory, "Old");
+        Surface(wall, accessory);
+        std::string info;
+        if (c.info) {
+            info = dir.filePath("shelf.qti").toStdString();
+            QFile file(QString::fromStdString(info));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(c.info);
+        }
+        EXPECT_EQ(ApplyCustomTextureImage(QPoint(32, 32), "Shelf.jpg", info, 0), 1) << c.what;
+        EXPECT_STREQ(accessory->name, c.expectedName) << c.what;
+        EXPECT_STREQ(GetCustomTextureIDPath(accessory->textureID2), "Shelf.jpg") << c.what;
+    }
+
+    gGLPlaneObjects = {};
+    Objex* photo = Make(kPhotoObj);
+    Surface(photo, photo);
+    EXPECT_EQ(ApplyCustomTextureImage(QPoint(32, 32), "Beach/Sand.jpg", std::string(), 0), 1);
+    const OptionalPath folder = LocalDomainCustomTexturePath();
+    ASSERT_TRUE(folder);
+    ASSERT_NE(photo->sourceObject, nullptr);
+    EXPECT_EQ(QDir::cleanPath(QString::fromUtf8(static_cast<const char*>(photo->sourceObject))),
+              QDir::cleanPath(QString::fromStdString(*folder) + "/Beach/Sand.jpg"));
+    const int32_t id = photo->textureID2;
+    EXPECT_STREQ(GetCustomTextureIDPath(id), "Beach/Sand.jpg");
+    EXPECT_EQ(photo->textureID3, id);
+    EXPECT_EQ(photo->textureID4, id);
+
+    // A kept name shorter than four characters leaves the photo as it was.
+    gGLPlaneObjects = {};
+    Objex* other = Make(kPhotoObj);
+    Surface(other, other);
+    ApplyCustomTextureImage(QPoint(32, 32), "a.j", std::string(), 0);
+    EXPECT_EQ(other->sourceObject, nullptr);
+    EXPECT_EQ(other->textureID2, 0);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "shell/app/live_view_controller.h"
 #include "shell/app/live_view_input.h"
 #include "shell/app/plan_drops.h"
+#include "engine/fileformats/document_file.h"
 #include "engine/fileformats/undo_snapshots.h"
 #include "shell/app/window_controller.h"
 #include "tests/shell/app/host_fixture.h"
@@ -28,6 +29,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QTimer>
@@ -35,6 +37,7 @@
 
 #include <deque>
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -311,18 +314,215 @@ TEST_F(LiveViewOGLViewTest, DropsWithoutAnEntryOfAPaintKindAreRefusedAndStoreNot
     QMimeData other;
     other.setText("327");
     QMimeData damaged;
-    QByteArray cut = SymEntryInfo{kMaterialEntry, 327, "x", ""}.encodeSymEntry();
+    QByteArray cut = SymEntryInfo{kMaterialEntry, 327, "x", "", {}}.encodeSymEntry();
     cut.chop(3);
     damaged.setData(kContent3DDragType, cut);
     std::unique_ptr<QMimeData> object(LibraryDrag(kObjectFileEntry, 5));
-    std::unique_ptr<QMimeData> colour(LibraryDrag(kColorEntry, 0));
+    std::unique_ptr<QMimeData> plant(LibraryDrag(kBuiltInPlantEntry, 5));
     const QPoint centre(view->width() / 2, view->height() / 2);
-    const QMimeData* drops[] = {nullptr, &other, &damaged, object.get(), colour.get()};
+    const QMimeData* drops[] = {nullptr, &other, &damaged, object.get(), plant.get()};
     for (const QMimeData* data : drops) {
         EXPECT_FALSE(view->performDragOperation(data, centre, Qt::NoModifier));
         EXPECT_EQ(WallSideTextures(), std::make_pair(0, 0));
         EXPECT_EQ(UndoActionName(), "Wall");
     }
+}
+
+// Both sides' colours of the first segment of the design's wall.
+std::pair<RGBColor, RGBColor> WallSideColors()
+{
+    Layer* layer = GetLayerFromName("First Floor");
+    if (!layer || !layer->firstObject || !layer->firstObject->firstPoint)
+        return {};
+    const Poinz* p = layer->firstObject->firstPoint;
+    return {p->leftColor, p->rightColor};
+}
+
+QByteArray FileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST_F(LiveViewOGLViewTest, AColourDropTurnsTheWallCentreToTheColourAndUndoBringsBackPixelAndFile)
+{
+    panel->window()->resize(420, 380);
+    panel->window()->show();
+    ASSERT_TRUE(WaitForExposed(panel->window()));
+    OneWall();
+    gRefreshRender = 1;
+    view->repaint();
+    // A document read back from a snapshot saves a little differently from
+    // one built in code (new IDs, marked changed): start from a read-back one.
+    ASSERT_GE(StoreUndo("Wall"), 1);
+    ASSERT_GE(StoreUndo("Wall again"), 1);
+    DoUndo();
+    gRefreshRender = 1;
+    view->repaint();
+    const QPoint centre(view->width() / 2, view->height() / 2);
+    const QRgb before = view->frameImage().pixel(centre);
+    const auto sidesBefore = WallSideColors();
+    const QString savedBefore = scratchPath("before.plan");
+    ASSERT_EQ(KeyFileWrite(savedBefore.toUtf8().constData(), 0), 1);
+
+    // Colour entries hold 8-bit values in their 16-bit fields: the low bytes count.
+    SymEntryInfo entry;
+    entry.type = kColorEntry;
+    entry.textureColor = {0xFF00, 0x8000, 0x0080};
+    QMimeData drag;
+    drag.setData(kContent3DDragType, entry.encodeSymEntry());
+    ASSERT_TRUE(view->performDragOperation(&drag, centre, Qt::NoModifier));
+    EXPECT_EQ(UndoActionName(), "Color");
+    const RGBColor blue{0, 0, 128 * 257};
+    const auto sides = WallSideColors();
+    EXPECT_TRUE((sides == std::make_pair(blue, sidesBefore.second)) !=
+                (sides == std::make_pair(sidesBefore.first, blue)))
+        << "exactly the side facing the camera";
+
+    view->repaint();
+    const QImage painted = view->frameImage();
+    EXPECT_TRUE(painted.save(PicturePath("colour_drop.png"), "PNG"));
+    const QRgb shaded = painted.pixel(centre);
+    EXPECT_EQ(qRed(shaded), 0);
+    EXPECT_EQ(qGreen(shaded), 0);
+    EXPECT_GT(qBlue(shaded), 20) << "the wall shades blue";
+    EXPECT_LE(qBlue(shaded), 128);
+
+    DoUndo();
+    EXPECT_EQ(UndoActionName(), "Wall") << "the drop stored one step";
+    EXPECT_EQ(WallSideColors(), sidesBefore);
+    gRefreshRender = 1;
+    view->repaint();
+    EXPECT_EQ(view->frameImage().pixel(centre), before);
+    const QString savedAfter = scratchPath("after.plan");
+    ASSERT_EQ(KeyFileWrite(savedAfter.toUtf8().constData(), 0), 1);
+    EXPECT_EQ(FileBytes(savedAfter), FileBytes(savedBefore));
+}
+
+// The content library's selection as the panel would give it.
+struct LibrarySelection {
+    std::optional<int32_t> page;
+    std::optional<int32_t> type;
+    int32_t textureID = 0;
+};
+LibrarySelection sSelection;
+
+class AutoClickTest : public LiveViewOGLViewTest {
+protected:
+    void SetUp() override
+    {
+        LiveViewOGLViewTest::SetUp();
+        sSelection = {2, kMaterialEntry, 327};
+        gShellServices.SelectedLibraryPage = [] { return sSelection.page; };
+        gShellServices.SelectedSymEntryType = [] { return sSelection.type; };
+        gShellServices.SelectedSymEntryTextureID = [] { return std::optional<int32_t>(sSelection.textureID); };
+        settings->renderStyle = 5;
+    }
+
+    // Option pressed or released as X11 reports it: with the keys held before
+    // the change, which the event turns into the keys held after it.
+    void Option(bool down)
+    {
+        QKeyEvent event(down ? QEvent::KeyPress : QEvent::KeyRelease, Qt::Key_Alt,
+                        down ? Qt::NoModifier : Qt::AltModifier);
+        QCoreApplication::sendEvent(view, &event);
+    }
+    void Click(QPoint where)
+    {
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(where), view->mapToGlobal(QPointF(where)),
+                          Qt::LeftButton, Qt::LeftButton, Qt::AltModifier);
+        QCoreApplication::sendEvent(view, &press);
+    }
+};
+
+TEST_F(AutoClickTest, OptionStartsTheModeOnlyOverAShadedViewWithAPaintEntrySelected)
+{
+    struct Case {
+        const char* what;
+        int16_t style;
+        std::optional<int32_t> page;
+        std::optional<int32_t> type;
+        Qt::KeyboardModifiers keys;
+        bool starts;
+    };
+    const Case cases[] = {
+        {"material page, Option", 5, 2, kMaterialEntry, Qt::AltModifier, true},
+        {"colour page with Shift", 6, 1, kColorEntry, Qt::AltModifier | Qt::ShiftModifier, true},
+        {"wireframe", 1, 2, kMaterialEntry, Qt::AltModifier, false},
+        {"object page", 5, 4, kObjectFileEntry, Qt::AltModifier, false},
+        {"plant page", 5, 5, kBuiltInPlantEntry, Qt::AltModifier, false},
+        {"no library panel", 5, std::nullopt, kMaterialEntry, Qt::AltModifier, false},
+        {"nothing selected", 5, 2, std::nullopt, Qt::AltModifier, false},
+        {"no Option", 5, 2, kMaterialEntry, Qt::ShiftModifier, false},
+    };
+    for (const Case& c : cases) {
+        settings->renderStyle = c.style;
+        sSelection.page = c.page;
+        sSelection.type = c.type;
+        view->flagsChanged(c.keys);
+        EXPECT_EQ(view->autoClick3DActive(), c.starts) << c.what;
+        EXPECT_EQ(view->cursor().shape() == Qt::PointingHandCursor, c.starts) << c.what;
+        view->flagsChanged(Qt::NoModifier);
+        EXPECT_FALSE(view->autoClick3DActive()) << c.what;
+    }
+    EXPECT_EQ(UndoActionName(), "") << "runs without a click store nothing";
+}
+
+TEST_F(AutoClickTest, ClicksPaintUnderAFrozenPictureWithMarkersAndTheRunIsOneUndoStep)
+{
+    panel->window()->resize(420, 380);
+    panel->window()->show();
+    ASSERT_TRUE(WaitForExposed(panel->window()));
+    OneWall();
+    gRefreshRender = 1;
+    view->repaint();
+    ASSERT_GE(StoreUndo("Wall"), 1);
+    const QImage snapshot = view->frameImage();
+    const QPoint centre(view->width() / 2, view->height() / 2);
+
+    Option(true);
+    ASSERT_TRUE(view->autoClick3DActive());
+    const QPoint clicks[] = {centre, centre + QPoint(-30, 0), centre + QPoint(30, 10)};
+    for (const QPoint& at : clicks)
+        Click(at);
+    EXPECT_EQ(view->autoClick3DPaths().size(), 3u);
+    const auto painted = WallSideTextures();
+    EXPECT_TRUE((painted == std::make_pair(327, 0)) != (painted == std::make_pair(0, 327)));
+    EXPECT_EQ(UndoActionName(), "Wall") << "no step per click";
+
+    // The view shows the picture taken at the start and a crosshair per click.
+    const QImage shown = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_TRUE(shown.save(PicturePath("auto_click.png"), "PNG"));
+    ASSERT_EQ(shown.size(), snapshot.size());
+    for (const QPoint& at : clicks)
+        EXPECT_EQ(shown.pixel(at), qRgb(0, 0, 0)) << at.x();
+    const QPoint away = centre + QPoint(0, 40);
+    EXPECT_EQ(shown.pixel(away), snapshot.convertToFormat(QImage::Format_RGB32).pixel(away));
+
+    Option(false);
+    EXPECT_FALSE(view->autoClick3DActive());
+    EXPECT_TRUE(view->autoClick3DPaths().empty());
+    EXPECT_NE(view->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(UndoActionName(), "Auto-click Material");
+    DoUndo();
+    EXPECT_EQ(WallSideTextures(), std::make_pair(0, 0));
+    EXPECT_EQ(UndoActionName(), "Wall") << "the three clicks are one step";
+
+    // Releasing Option without a click stores nothing; leaving the view ends a run.
+    Option(true);
+    Option(false);
+    EXPECT_EQ(UndoActionName(), "Wall");
+    sSelection = {1, kColorEntry, 0};
+    gShellServices.SelectedSymEntryColor = [] { return std::optional<RGBColor>(RGBColor{0, 0x80, 0}); };
+    Option(true);
+    Click(centre);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(view, &leave);
+    EXPECT_FALSE(view->autoClick3DActive());
+    EXPECT_EQ(UndoActionName(), "Auto-click Color");
+    const auto sides = WallSideColors();
+    const RGBColor green{0, 128 * 257, 0};
+    EXPECT_TRUE(sides.first == green || sides.second == green);
 }
 
 }  // namespace

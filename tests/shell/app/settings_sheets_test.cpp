@@ -26,10 +26,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QSlider>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -295,6 +297,75 @@ TEST_F(SettingsSheetsTest, TheWalkAndFlySheetsOpenOnTheLiveViewPanel)
     flies.back()->heightText()->setText("100'");
     dismiss(flies.back(), SheetController::kCancelTag);
     EXPECT_FLOAT_EQ(settings->flyAltitude, altitude);
+}
+
+// Each sheet is laid out by the interface file of its name and finds its
+// outlets there; the file's Cancel closes it and lets it go.
+TEST_F(SettingsSheetsTest, EverySheetFindsItsOutletsInItsInterfaceFile)
+{
+    using Open = SheetController* (*)(QWidget*);
+    struct Case {
+        Open open;
+        const char* nib;
+        std::vector<const char*> outlets;
+    };
+    const Case cases[] = {
+        {[](QWidget* w) -> SheetController* { return WorkingElevationController::newWorkingElevationSheetForParent(w); },
+         "WorkingElevationSheet", {"elevationText"}},
+        {[](QWidget* w) -> SheetController* { return PlanScaleController::newPlanScaleSheetForParent(w); },
+         "PlanScaleSheet", {"scaleMatrix"}},
+        {[](QWidget* w) -> SheetController* {
+             return CeilingHeightController::newCeilingHeightSheetForParentTargetLayer(w, GetLayerFromName("First Floor"));
+         },
+         "CeilingHeightSheet", {"heightText"}},
+        {[](QWidget* w) -> SheetController* { return MeasurementUnitsController::newMeasurementUnitsSheetForParent(w); },
+         "MeasurementUnitsSheet",
+         {"readoutFormatMatrix", "unitsPopUpButton", "field1PopUpButton", "field2PopUpButton", "field3PopUpButton",
+          "field2Label", "field3Label"}},
+        {[](QWidget* w) -> SheetController* { return TraceImageScaleController::newTraceImageScaleSheetForParent(w); },
+         "TraceImageScaleSheet", {"horScaleText", "verScaleText"}},
+        {[](QWidget* w) -> SheetController* { return PlanZoomController::newPlanZoomSheetForParent(w); },
+         "PlanZoomSheet", {"zoomScaleText"}},
+        {[](QWidget* w) -> SheetController* { return GridPropertiesController::newGridPropertiesSheetForParent(w); },
+         "GridPropertiesSheet",
+         {"gridStyleView", "gridStylePopUpButton", "gridHorSpacingText", "gridVerSpacingText", "snapHorSpacingText",
+          "snapVerSpacingText"}},
+        {[](QWidget* w) -> SheetController* { return WalkElevationController::newWalkElevationSheetForParent(w); },
+         "WalkElevationSheet", {"elevationText"}},
+        {[](QWidget* w) -> SheetController* { return FlyAltitudeController::newFlyAltitudeSheetForParent(w); },
+         "FlyAltitudeSheet", {"altitudeText"}},
+        {[](QWidget* w) -> SheetController* {
+             return DimensionPropertiesController::newDimensionPropertiesSheetForParent(w);
+         },
+         "DimensionPropertiesSheet", {"dimStylePopUpButton"}},
+        {[](QWidget* w) -> SheetController* { return PlantingAgeController::newPlantingAgeSheetForParent(w); },
+         "PlantingAgeSheet", {"plantAgeText"}},
+        {[](QWidget* w) -> SheetController* { return PlantGrowthProjController::newPlantGrowthProjSheetForParent(w); },
+         "PlantGrowthProjSheet", {"maxAgeText"}},
+        {[](QWidget* w) -> SheetController* { return CompassController::newCompassSheetForParent(w); },
+         "CompassSheet", {"angleSlider", "angleText"}},
+    };
+    for (const Case& c : cases) {
+        SheetController* sheet = c.open(window);
+        ASSERT_NE(sheet, nullptr) << c.nib;
+        EXPECT_EQ(sheet->objectName(), c.nib);
+        EXPECT_NE(sheet->layout(), nullptr) << c.nib;
+        for (const char* outlet : c.outlets)
+            EXPECT_NE(sheet->findChild<QObject*>(outlet), nullptr) << c.nib << " " << outlet;
+        ASSERT_NE(sheet->cancelButton(), nullptr) << c.nib;
+        EXPECT_TRUE(sheet->isVisible()) << c.nib;
+        const QPointer<SheetController> alive(sheet);
+        sheet->cancelButton()->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(alive.isNull()) << c.nib;
+    }
+
+    // The arrow images come from the program's own resources.
+    auto* dims = DimensionPropertiesController::newDimensionPropertiesSheetForParent(window);
+    for (int i = 0; i < dims->dimStylePopUpButton()->count(); ++i)
+        EXPECT_FALSE(dims->dimStylePopUpButton()->itemIcon(i).isNull()) << i;
+    EXPECT_TRUE(DimStyleImage(8).isNull());
+    dismiss(dims, SheetController::kCancelTag);
 }
 
 // The ceiling builder works on exactly one selected wall and keeps its values
