@@ -13,7 +13,9 @@
 #include "engine/model/support_folders.h"
 #include "platform/mac_roman.h"
 
+#include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <new>
 #include <string>
 #include <vector>
@@ -74,16 +76,33 @@ int32_t ResolveForWrite(int32_t id, RGBColor* color, RGBColor* secondColor, Shor
 
 // ---- identifiers ----
 
-// A set of identifiers in one flat array (open addressing, linear probing):
-// a large read inserts hundreds of thousands of them, and a node per entry
-// made allocating and freeing them a large part of opening a file.
+// A set of identifiers: a bit per identifier below a limit set once, and a
+// flat hash (open addressing, linear probing) for the others. The identifiers
+// a read keeps all lie below the document's counters, so a limit at the
+// counters puts nearly all of them in the bits: hundreds of thousands of
+// inserts then cost a bit test each, with no growing and no probing.
 class IdentifierSet {
 public:
+    // Keeps the identifiers below `limit` as bits from now on; called on an
+    // empty set.
+    void KeepDenseBelow(uint32_t limit)
+    {
+        denseWords_.assign((std::size_t{limit} + 63) / 64, 0);
+        denseLimit_ = static_cast<uint32_t>(std::min<std::size_t>(denseWords_.size() * 64, UINT32_MAX));
+    }
+
     void Insert(uint32_t id) { InsertNew(id); }
 
     // Inserts `id` and answers true when it was not there yet.
     bool InsertNew(uint32_t id)
     {
+        if (id < denseLimit_) {
+            uint64_t& word = denseWords_[id >> 6];
+            const uint64_t bit = uint64_t{1} << (id & 63);
+            const bool added = (word & bit) == 0;
+            word |= bit;
+            return added;
+        }
         if (id == 0) {
             const bool added = !hasZero_;
             hasZero_ = true;
@@ -126,6 +145,8 @@ private:
         }
     }
 
+    std::vector<uint64_t> denseWords_;  // bit (id % 64) of word id / 64
+    uint32_t denseLimit_ = 0;
     std::vector<uint32_t> slots_;  // 0 marks an empty slot
     std::size_t mask_ = 0;
     int shift_ = 64;
@@ -216,14 +237,8 @@ uint32_t AcceptIdentifier(uint32_t stored, uint32_t* counter, IdentifierSet* inU
 }
 
 // Settles an identifier read from the stream: `*id` holds the one drawn at creation.
-void SettleIdentifier(uint32_t stored, uint32_t* id, uint32_t* counter, bool objects)
+void SettleIdentifierIn(IdentifierSets* sets, uint32_t stored, uint32_t* id, uint32_t* counter, bool objects)
 {
-    IdentifierSets local;
-    IdentifierSets* sets = sActiveSets;
-    if (!sets) {
-        CollectDocumentIdentifiers(&local);
-        sets = &local;
-    }
     auto* inUse = objects ? &sets->objects : &sets->points;
     if (gUseScrap || gUpdateID) {
         inUse->Insert(*id);
@@ -231,6 +246,17 @@ void SettleIdentifier(uint32_t stored, uint32_t* id, uint32_t* counter, bool obj
     }
     GiveBack(counter, *id);
     *id = AcceptIdentifier(stored, counter, inUse);
+}
+
+void SettleIdentifier(uint32_t stored, uint32_t* id, uint32_t* counter, bool objects)
+{
+    if (sActiveSets) {
+        SettleIdentifierIn(sActiveSets, stored, id, counter, objects);
+        return;
+    }
+    IdentifierSets local;
+    CollectDocumentIdentifiers(&local);
+    SettleIdentifierIn(&local, stored, id, counter, objects);
 }
 
 void NoteDrawnIdentifier(uint32_t id, bool objects)
@@ -976,6 +1002,13 @@ ScopedIdentifierCheck::ScopedIdentifierCheck() : owner_(sActiveSets == nullptr)
     if (!owner_)
         return;
     sActiveSets = new IdentifierSets();
+    // The bits reach the document's counters, but never take more room than
+    // the input left to read (a damaged file may hold any counter).
+    if (const DocState* settings = CurrentDocState()) {
+        const uint64_t room = std::max<uint64_t>(StreamBytesLeft() * 8, uint64_t{1} << 16);
+        sActiveSets->objects.KeepDenseBelow(static_cast<uint32_t>(std::min<uint64_t>(settings->nextObjectID, room)));
+        sActiveSets->points.KeepDenseBelow(static_cast<uint32_t>(std::min<uint64_t>(settings->nextPointID, room)));
+    }
     CollectDocumentIdentifiers(sActiveSets);
 }
 
