@@ -295,6 +295,14 @@ public:
     void Long(int32_t* dest) { *dest = static_cast<int32_t>(Bits32()); }
     void ULong(uint32_t* dest) { *dest = Bits32(); }
     void Float(float* dest) { *dest = std::bit_cast<float>(Bits32()); }
+    // A little-endian ("Std") float among the big-endian values.
+    void StdFloat(float* dest)
+    {
+        uint32_t bits;
+        std::memcpy(&bits, at_, sizeof bits);
+        at_ += sizeof bits;
+        *dest = std::bit_cast<float>(byte_stream_detail::LittleEndianOrder(bits));
+    }
 
 private:
     uint16_t Bits16()
@@ -392,3 +400,45 @@ inline void WriteStdUShort(uint16_t value) { byte_stream_detail::PutLittleEndian
 inline void WriteStdLong(int32_t value) { byte_stream_detail::PutLittleEndian(value); }
 inline void WriteStdULong(uint32_t value) { byte_stream_detail::PutLittleEndian(value); }
 inline void WriteStdFloat(float value) { byte_stream_detail::PutLittleEndian(std::bit_cast<uint32_t>(value)); }
+
+// A run of fixed-size values written as one: PutFixedRun answers room for the
+// next `length` bytes of a BeginFileWrite write and moves the cursor past it
+// when the stream's buffer has that room, and null (nothing moved) otherwise:
+// while the clipboard or gOutDataBuffer is written, or when the buffer must
+// grow first. A record writer fills all of the room with a BigEndianPutRun,
+// or writes value by value when it got none; the bytes are the same.
+inline uint8_t* PutFixedRun(std::size_t length)
+{
+    using byte_stream_detail::gPutAt;
+    using byte_stream_detail::gPutEnd;
+    if (static_cast<std::size_t>(gPutEnd - gPutAt) < length || gUseScrap)
+        return nullptr;
+    uint8_t* const at = gPutAt;
+    gPutAt += length;
+    return at;
+}
+
+// Encodes values, in order, into room PutFixedRun answered.
+class BigEndianPutRun {
+public:
+    explicit BigEndianPutRun(uint8_t* at) : at_(at) {}
+
+    void Byte(uint8_t value) { *at_++ = value; }
+    void Short(int16_t value) { Put(byte_stream_detail::BigEndianOrder(static_cast<uint16_t>(value))); }
+    void UShort(uint16_t value) { Put(byte_stream_detail::BigEndianOrder(value)); }
+    void Long(int32_t value) { Put(byte_stream_detail::BigEndianOrder(static_cast<uint32_t>(value))); }
+    void ULong(uint32_t value) { Put(byte_stream_detail::BigEndianOrder(value)); }
+    void Float(float value) { Put(byte_stream_detail::BigEndianOrder(std::bit_cast<uint32_t>(value))); }
+    // A little-endian ("Std") float among the big-endian values.
+    void StdFloat(float value) { Put(byte_stream_detail::LittleEndianOrder(std::bit_cast<uint32_t>(value))); }
+
+private:
+    template <typename U>
+    void Put(U bits)
+    {
+        std::memcpy(at_, &bits, sizeof bits);
+        at_ += sizeof bits;
+    }
+
+    uint8_t* at_;
+};

@@ -432,43 +432,101 @@ void FillTrimSlotsFromWall(Objex* wall, Poinz* p)
 void WritePoint(Objex* object, Poinz* p)
 {
     const int32_t v = sWriteVersion;
-    WriteShort(p->kind);
-    WriteByte(p->selected);
-    WriteByte(p->detectable);
-    WriteByte(p->locked);
-    for (const Vector3* vec : {&p->inTangent, &p->position, &p->outTangent, &p->extraVector}) {
-        WriteFloat(vec->x);
-        WriteFloat(vec->y);
-        WriteFloat(vec->z);
-    }
-    WriteTextureID(ResolveForWrite(p->leftTextureID, &p->leftColor, nullptr, &p->leftTextureScale));
-    WriteTextureID(ResolveForWrite(p->rightTextureID, &p->rightColor, nullptr, &p->rightTextureScale));
-    WriteFloat(p->textureU);
-    WriteFloat(p->textureV);
-    WriteFloat(p->lengthAlongRing);
-    WriteFloat(p->ringLength);
-    if (v >= 10450) {
-        WriteColor(p->leftColor);
-        WriteColor(p->rightColor);
+    // The texture identifiers are resolved first: a palette reference sets
+    // the colour and scale written after them.
+    const int32_t leftID = ResolveForWrite(p->leftTextureID, &p->leftColor, nullptr, &p->leftTextureScale);
+    const int32_t rightID = ResolveForWrite(p->rightTextureID, &p->rightColor, nullptr, &p->rightTextureScale);
+    // Fixed-size runs, as the reader takes them, each written in one piece
+    // when the buffer has room; value by value otherwise. Identifiers below
+    // the custom ones are plain numbers and go with the leading run.
+    const bool plainIDs = leftID < kFirstCustomTextureID && rightID < kFirstCustomTextureID;
+    constexpr std::size_t kLeadingRun = 2 + 3 + 12 * 4 + 2 * 4;
+    if (uint8_t* at = plainIDs ? PutFixedRun(kLeadingRun) : nullptr) {
+        BigEndianPutRun run(at);
+        run.Short(p->kind);
+        run.Byte(p->selected);
+        run.Byte(p->detectable);
+        run.Byte(p->locked);
+        for (const Vector3* vec : {&p->inTangent, &p->position, &p->outTangent, &p->extraVector}) {
+            run.Float(vec->x);
+            run.Float(vec->y);
+            run.Float(vec->z);
+        }
+        run.Long(PlainTextureID(leftID));
+        run.Long(PlainTextureID(rightID));
     } else {
-        WriteRawColors(p);
+        WriteShort(p->kind);
+        WriteByte(p->selected);
+        WriteByte(p->detectable);
+        WriteByte(p->locked);
+        for (const Vector3* vec : {&p->inTangent, &p->position, &p->outTangent, &p->extraVector}) {
+            WriteFloat(vec->x);
+            WriteFloat(vec->y);
+            WriteFloat(vec->z);
+        }
+        WriteTextureID(leftID);
+        WriteTextureID(rightID);
     }
-    if (v >= 10400) {
-        WriteFloat(p->segmentBaseElevation);
-        WriteLong(p->topStyle);
-        WriteShort(p->dimensionMethod);
-        WriteShort(p->dimensionFlipped);
+    constexpr std::size_t kMiddleRun = 4 * 4 + 2 * 6 + 12 + 4;
+    uint8_t* const middle = v >= 10450 ? PutFixedRun(kMiddleRun) : nullptr;
+    if (middle) {
+        BigEndianPutRun run(middle);
+        run.Float(p->textureU);
+        run.Float(p->textureV);
+        run.Float(p->lengthAlongRing);
+        run.Float(p->ringLength);
+        for (const RGBColor* color : {&p->leftColor, &p->rightColor}) {
+            run.UShort(color->red);
+            run.UShort(color->green);
+            run.UShort(color->blue);
+        }
+        run.Float(p->segmentBaseElevation);
+        run.Long(p->topStyle);
+        run.Short(p->dimensionMethod);
+        run.Short(p->dimensionFlipped);
+        run.Long(p->segmentFlags);
+    } else {
+        WriteFloat(p->textureU);
+        WriteFloat(p->textureV);
+        WriteFloat(p->lengthAlongRing);
+        WriteFloat(p->ringLength);
+        if (v >= 10450) {
+            WriteColor(p->leftColor);
+            WriteColor(p->rightColor);
+        } else {
+            WriteRawColors(p);
+        }
+        if (v >= 10400) {
+            WriteFloat(p->segmentBaseElevation);
+            WriteLong(p->topStyle);
+            WriteShort(p->dimensionMethod);
+            WriteShort(p->dimensionFlipped);
+        }
     }
     if (v >= 10300) {
-        WriteLong(p->segmentFlags);
+        if (!middle)
+            WriteLong(p->segmentFlags);
         WriteTrimSide(object, p->leftTrim);
         WriteFloat(p->startHeight);
         WriteFloat(p->pitchA);
     }
-    if (v >= 10350) {
+    if (v >= 10350)
         WriteTrimSide(object, p->rightTrim);
-        WriteFloat(p->pitchB);
+    constexpr std::size_t kClosingRun = 3 * 4 + 2 * 4 + 4;
+    if (uint8_t* at = v >= 10500 ? PutFixedRun(kClosingRun) : nullptr) {
+        BigEndianPutRun run(at);
+        run.Float(p->pitchB);
+        run.Float(p->endHeight);
+        run.Float(p->heightD);
+        for (const ShortPoint* scale : {&p->leftTextureScale, &p->rightTextureScale}) {
+            run.Short(scale->x);
+            run.Short(scale->y);
+        }
+        run.ULong(p->pointID);
+        return;
     }
+    if (v >= 10350)
+        WriteFloat(p->pitchB);
     if (v >= 10400) {
         WriteFloat(p->endHeight);
         WriteFloat(p->heightD);
@@ -699,6 +757,17 @@ int32_t ReadStdTextureID()
 
 // ---- header ----
 
+namespace {
+// The header's fixed-size runs that the writer and the reader share (the
+// style run stays with each). Texture frame: the two little-endian
+// rectangles, the plane, the plant's age and the subtype.
+constexpr std::size_t kTextureFrameRun = 2 * 16 + 2 + 4 + 4;
+// Colour, texture scales, plan bits, parameters and options.
+constexpr std::size_t kParameterRun = 6 + 5 * 4 + 4 + 5 * 4 + 4 + 4;
+// The identifier and the fields of the newest version after it.
+constexpr std::size_t kClosingRun = 4 + 1 + 4 + 4;
+}  // namespace
+
 void WriteObjectInfo(Objex* o)
 {
     if (!o)
@@ -714,27 +783,62 @@ void WriteObjectInfo(Objex* o)
     WriteShort(o->type);
     if (o->type == kGroupObj && v >= 10700)
         WriteLong(static_cast<int32_t>(o->ownerToolID));
-    WriteByte(o->closed);
-    WriteByte(o->visible);
-    WriteColor(o->fillColor);
-    WriteColor(o->altColor);
-    WriteColor(o->penColor);
-    WriteFloat(o->penWidth);
-    WriteShort(o->penStyle);
-    WriteShort(o->fillPattern);
-    WriteShort(o->ringCount);
-    WriteLong(o->pointCount);
-    WriteByte(o->capped);
-    WriteShort(o->capDirection);
+    // The fixed-size runs, as the reader takes them, each written in one
+    // piece when the buffer has room; value by value otherwise.
+    constexpr std::size_t kStyleRun = 2 + 3 * 6 + 4 + 3 * 2 + 4 + 1 + 2;
+    if (uint8_t* at = PutFixedRun(kStyleRun)) {
+        BigEndianPutRun run(at);
+        run.Byte(o->closed);
+        run.Byte(o->visible);
+        for (const RGBColor* color : {&o->fillColor, &o->altColor, &o->penColor}) {
+            run.UShort(color->red);
+            run.UShort(color->green);
+            run.UShort(color->blue);
+        }
+        run.Float(o->penWidth);
+        run.Short(o->penStyle);
+        run.Short(o->fillPattern);
+        run.Short(o->ringCount);
+        run.Long(o->pointCount);
+        run.Byte(o->capped);
+        run.Short(o->capDirection);
+    } else {
+        WriteByte(o->closed);
+        WriteByte(o->visible);
+        WriteColor(o->fillColor);
+        WriteColor(o->altColor);
+        WriteColor(o->penColor);
+        WriteFloat(o->penWidth);
+        WriteShort(o->penStyle);
+        WriteShort(o->fillPattern);
+        WriteShort(o->ringCount);
+        WriteLong(o->pointCount);
+        WriteByte(o->capped);
+        WriteShort(o->capDirection);
+    }
     WriteSlotID(v >= 11000 ? o->textureID : ids[1], v >= 10800);
-    WriteFloatRectLE(o->uvBounds);
-    WriteFloatRectLE(o->uvFrame);
-    WriteShort(o->uvPlane);
-    WriteFloat(o->plantAge);
-    if (v < 10300)
-        return;
     // No old dimension record is ever written, so the subtype says so.
-    WriteLong(dimension ? o->type : o->subtype);
+    const int32_t subtype = dimension ? o->type : o->subtype;
+    if (uint8_t* at = v >= 10300 ? PutFixedRun(kTextureFrameRun) : nullptr) {
+        BigEndianPutRun run(at);
+        for (const FloatRect* r : {&o->uvBounds, &o->uvFrame}) {
+            run.StdFloat(r->floatTop);
+            run.StdFloat(r->floatLeft);
+            run.StdFloat(r->floatBottom);
+            run.StdFloat(r->floatRight);
+        }
+        run.Short(o->uvPlane);
+        run.Float(o->plantAge);
+        run.Long(subtype);
+    } else {
+        WriteFloatRectLE(o->uvBounds);
+        WriteFloatRectLE(o->uvFrame);
+        WriteShort(o->uvPlane);
+        WriteFloat(o->plantAge);
+        if (v < 10300)
+            return;
+        WriteLong(subtype);
+    }
     WriteSlotID(ids[2], v >= 10500);
     WriteSlotID(ids[3], v >= 10500);
     WriteColor(o->color2);
@@ -745,26 +849,56 @@ void WriteObjectInfo(Objex* o)
         WriteSlotID(ids[4], v >= 10500);
         WriteColor(o->color4);
     }
+    // Text objects keep their font block's address here; it means nothing in a file.
+    const int32_t optionValue = IsTextType(o->type) ? 0 : static_cast<int32_t>(o->optionValue);
+    uint8_t* parameters = nullptr;
     if (v >= 10450) {
         WriteSlotID(ids[5], true);
-        WriteColor(o->color5);
-        for (const ShortPoint* s : {&o->textureScale2, &o->textureScale3, &o->textureScale4,
-                                    &o->textureScale5, &o->textureScale1})
-            WriteShortPoint(*s);
+        parameters = PutFixedRun(kParameterRun);
     }
-    if (v >= 10400)
-        WriteLong(o->planBits);
-    WriteFloat(o->param1);
-    WriteFloat(o->param2);
-    WriteFloat(o->param3);
-    WriteFloat(o->param4);
-    if (v >= 10400)
-        WriteFloat(o->param5);
-    WriteLong(o->optionFlags);
-    // Text objects keep their font block's address here; it means nothing in a file.
-    WriteLong(IsTextType(o->type) ? 0 : static_cast<int32_t>(o->optionValue));
+    if (parameters) {
+        BigEndianPutRun run(parameters);
+        run.UShort(o->color5.red);
+        run.UShort(o->color5.green);
+        run.UShort(o->color5.blue);
+        for (const ShortPoint* s : {&o->textureScale2, &o->textureScale3, &o->textureScale4,
+                                    &o->textureScale5, &o->textureScale1}) {
+            run.Short(s->x);
+            run.Short(s->y);
+        }
+        run.Long(o->planBits);
+        for (float param : {o->param1, o->param2, o->param3, o->param4, o->param5})
+            run.Float(param);
+        run.Long(o->optionFlags);
+        run.Long(optionValue);
+    } else {
+        if (v >= 10450) {
+            WriteColor(o->color5);
+            for (const ShortPoint* s : {&o->textureScale2, &o->textureScale3, &o->textureScale4,
+                                        &o->textureScale5, &o->textureScale1})
+                WriteShortPoint(*s);
+        }
+        if (v >= 10400)
+            WriteLong(o->planBits);
+        WriteFloat(o->param1);
+        WriteFloat(o->param2);
+        WriteFloat(o->param3);
+        WriteFloat(o->param4);
+        if (v >= 10400)
+            WriteFloat(o->param5);
+        WriteLong(o->optionFlags);
+        WriteLong(optionValue);
+    }
     if (v >= 10800)
         WriteCountedText(o->name);
+    if (uint8_t* at = v == 11200 ? PutFixedRun(kClosingRun) : nullptr) {
+        BigEndianPutRun run(at);
+        run.ULong(o->objectID);
+        run.Byte(o->explicitUV);
+        run.Float(o->spareFloat);
+        run.Long(o->spareLong);
+        return;
+    }
     if (v >= 10500)
         WriteULong(o->objectID);
     if (v == 11200) {
@@ -822,12 +956,26 @@ bool ReadObjectInfo(Objex* o)
         ReadShort(&o->capDirection);
     }
     o->textureID = ReadSlotID(from(10800));
-    ReadFloatRectLE(&o->uvBounds);
-    ReadFloatRectLE(&o->uvFrame);
-    ReadShort(&o->uvPlane);
-    ReadFloat(&o->plantAge);
+    if (const uint8_t* at = from(10300) ? TakeFixedRun(kTextureFrameRun) : nullptr) {
+        BigEndianRun run(at);
+        for (FloatRect* r : {&o->uvBounds, &o->uvFrame}) {
+            run.StdFloat(&r->floatTop);
+            run.StdFloat(&r->floatLeft);
+            run.StdFloat(&r->floatBottom);
+            run.StdFloat(&r->floatRight);
+        }
+        run.Short(&o->uvPlane);
+        run.Float(&o->plantAge);
+        run.Long(&o->subtype);
+    } else {
+        ReadFloatRectLE(&o->uvBounds);
+        ReadFloatRectLE(&o->uvFrame);
+        ReadShort(&o->uvPlane);
+        ReadFloat(&o->plantAge);
+        if (from(10300))
+            ReadLong(&o->subtype);
+    }
     if (from(10300)) {
-        ReadLong(&o->subtype);
         o->textureID2 = ReadSlotID(from(10500));
         o->textureID3 = ReadSlotID(from(10500));
         ReadColor(&o->color2);
@@ -839,8 +987,6 @@ bool ReadObjectInfo(Objex* o)
             ReadColor(&o->color4);
         }
         int32_t optionValue = 0;
-        // Colour, texture scales, plan bits, parameters and options.
-        constexpr std::size_t kParameterRun = 6 + 5 * 4 + 4 + 5 * 4 + 4 + 4;
         const uint8_t* parameters = nullptr;
         if (from(10450)) {
             o->textureID5 = ReadTextureID();
@@ -889,14 +1035,23 @@ bool ReadObjectInfo(Objex* o)
                 return false;
             SetObjectName(o, name.empty() ? nullptr : name.c_str());
         }
-        if (from(10500)) {
-            uint32_t stored = 0;
+        uint32_t stored = 0;
+        const uint8_t* closing = v == 11200 ? TakeFixedRun(kClosingRun) : nullptr;
+        if (closing) {
+            BigEndianRun run(closing);
+            run.ULong(&stored);
+            run.Byte(&o->explicitUV);
+            run.Float(&o->spareFloat);
+            run.Long(&o->spareLong);
+        } else if (from(10500)) {
             ReadULong(&stored);
+        }
+        if (from(10500)) {
             SettleIdentifier(stored, &o->objectID, &settings->nextObjectID, true);
         } else {
             NoteDrawnIdentifier(o->objectID, true);
         }
-        if (v == 11200) {
+        if (v == 11200 && !closing) {
             ReadByte(&o->explicitUV);
             ReadFloat(&o->spareFloat);
             ReadLong(&o->spareLong);
