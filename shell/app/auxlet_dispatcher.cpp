@@ -28,6 +28,7 @@
 #include "shell/app/document.h"
 #include "shell/app/document_controller.h"
 #include "shell/app/document_view.h"
+#include "shell/app/event_handler.h"
 #include "shell/app/live_view_controller.h"
 #include "shell/app/plan_clicks.h"
 #include "shell/app/window_controller.h"
@@ -530,12 +531,8 @@ void AuxletDispatcher::auxletDidCloseUpdateForEntry(AuxletEntry* entry, const QV
     if (settings) {
         const std::optional<std::filesystem::path> exchange = PlugInExchangeFilePath(bundle);
         if (exchange && PlugOutFileRead(exchange->c_str())) {
-            if (toolID == kTerrainAuxletID && StoreTerrainFile(*settings, userInfo)) {
-                if (window) {
-                    window->resetDocumentViewFrame();
-                    gShellServices.Refresh();
-                }
-            }
+            if (toolID == kTerrainAuxletID && StoreTerrainFile(*settings, userInfo) && window)
+                Win32EventHandler::sharedEventHandler()->resetPlanView();
             if (toolID == kSunAuxletID)
                 StoreSunValues(*settings, userInfo);
             std::error_code error;

@@ -2,7 +2,9 @@
 // The sheets that edit the selection or one object from typed values: move
 // and rotate (the selection or the whole plan), the selection's elevation,
 // smoothing with a curve tension, inserting and editing text, a photo view's
-// picture, and an object's name. Each follows SheetController's pattern.
+// picture, and an object's name. Each follows SheetController's pattern and
+// is laid out by the Designer file of its own name in resources/ (the move
+// and the rotate twins each share their outlets, not their file).
 //
 // Sheets aimed at one object keep its identifier, never a pointer: a palette
 // or a tool's result may delete it while the sheet is up, and OK then changes
@@ -17,6 +19,7 @@
 class QButtonGroup;
 class QCheckBox;
 class QDial;
+class QLabel;
 class QSpinBox;
 class QTextEdit;
 struct Objex;

@@ -5,6 +5,7 @@
 #include "engine/model/dispatch.h"
 #include "engine/model/selection.h"
 #include "engine/model/selection_summary.h"
+#include "engine/model/status_readouts.h"
 #include "engine/model/tracking_hooks.h"
 #include "engine/tracking/install_hooks.h"
 #include "engine/tracking/object_snap.h"
@@ -13,6 +14,7 @@
 #include "tests/engine/tracking/tracking_fixture.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 class TrackingCycleTest : public TrackingTest {
@@ -163,6 +165,54 @@ TEST_F(TrackingCycleTest, APressDragsAndReleaseReachTheToolsTrackerAndScrollOnce
     EXPECT_EQ(gTrackingObject, 0);
     EXPECT_EQ(shell.CountCalls("AutoScrollToPoint"), 3);
     EXPECT_GE(shell.CountCalls("UpdatePropertiesState"), 1);
+}
+
+TEST_F(TrackingCycleTest, ADragOfNEventsCallsTheTracker2NPlus2TimesWithTheReplayFirst)
+{
+    // The marquee shows every call's extent from the press in the status
+    // bar, so its readouts trace the tracker's calls: one per call, framed
+    // by a cleared readout before the press's and after the release's.
+    gCurTool = kArrowTool;
+    GridStep(0.0f);
+    auto readout = [this](float width, float height) {
+        shell.Clear();
+        DrawWHArea(width, height);
+        const RecordedCall& call = shell.calls().back();
+        return call.name + " " + call.detail;
+    };
+    struct Case {
+        const char* what;
+        std::vector<POINT> drags;  // after the press at (10, 10)
+        std::vector<FloatPoint> calls;  // each call's extent, in order
+    };
+    const Case cases[] = {
+        {"each event moves", {{20, 10}, {30, 15}, {45, 15}},
+         {{0, 0}, {0, 0}, {10, 0}, {10, 0}, {20, 5}, {20, 5}, {35, 5}, {35, 5}}},
+        {"a repeated point still counts", {{20, 10}, {20, 10}, {30, 15}},
+         {{0, 0}, {0, 0}, {10, 0}, {10, 0}, {10, 0}, {10, 0}, {20, 5}, {20, 5}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> expected{readout(0, 0)};
+        for (const FloatPoint& extent : c.calls)
+            expected.push_back(readout(extent.floatH, extent.floatV));
+        expected.push_back(readout(0, 0));
+        ASSERT_EQ(c.calls.size(), 2 * c.drags.size() + 2) << "press, replay and new point per event, release";
+
+        ScriptedTrackEvents events;
+        events.Add(TrackEventKind::kMouseDown, 10, 10);
+        for (const POINT& p : c.drags)
+            events.Add(TrackEventKind::kMouseDragged, p.x, p.y);
+        events.Add(TrackEventKind::kMouseUp, c.drags.back().x + 1, c.drags.back().y);
+        gClickInfo = ClickInfo{};
+        shell.Clear();
+        Drag(events);
+        std::vector<std::string> readouts;
+        for (const RecordedCall& call : shell.calls())
+            if (call.name == "SetStatusBarText" || call.name == "ClearStatusBar")
+                readouts.push_back(call.name + " " + call.detail);
+        EXPECT_EQ(readouts, expected);
+    }
 }
 
 TEST_F(TrackingCycleTest, TheReplayRunsWithThePreviousModifiersAndPerDragState)

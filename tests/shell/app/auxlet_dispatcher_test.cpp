@@ -13,6 +13,7 @@
 #include "engine/model/objects.h"
 #include "engine/model/shell_services.h"
 #include "engine/model/support_folders.h"
+#include "engine/model/view_state.h"
 #include "shell/app/auxlet_dispatcher.h"
 #include "shell/app/auxlet_launcher.h"
 #include "shell/app/document.h"
@@ -37,6 +38,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTemporaryDir>
 
 #include <cmath>
 #include <functional>
@@ -523,6 +525,7 @@ TEST_F(AuxletTest, TheSunAndTerrainToolsValuesAreCheckedBeforeTheyAreStored)
     AuxletEntry* terrain = InstallTool(118, "Terravel");
     ASSERT_NE(terrain, nullptr);
     std::strcpy(s.terrainFilePath, "");
+    s.zoom = 1.25f;
     const QString longPath = "/" + QString(520, 'a');
     for (const QString& path : {longPath, QString("/no/such/terrain.qto"), QDir::tempPath()}) {
         SCOPED_TRACE(path.left(40).toStdString());
@@ -532,7 +535,25 @@ TEST_F(AuxletTest, TheSunAndTerrainToolsValuesAreCheckedBeforeTheyAreStored)
         dispatcher->auxletDidCloseUpdate(t);
         EXPECT_TRUE(terrain->plugInAvailable());
         EXPECT_STREQ(s.terrainFilePath, "");
+        EXPECT_FLOAT_EQ(s.zoom, 1.25f) << "the plan view is left as it was";
     }
+
+    // A terrain file that is taken resets the plan view, as its command does.
+    QTemporaryDir folder;
+    const QString file = folder.filePath("lot.qto");
+    std::ofstream(file.toStdString(), std::ios::binary) << "not a terrain";
+    QDVDocumentView* view = owner->windowController()->docView();
+    view->setBoundsOrigin(QPointF(300, 200));
+    gGlobalXOffset = 40.0f;
+    ASSERT_TRUE(WriteAuxletResult(ExchangeFileOf(terrain), 118, 12000, 0));
+    AuxletNotification t = OwnNotification(terrain, model);
+    t.userInfo[AuxDictTopographyKey] = file;
+    dispatcher->auxletDidCloseUpdate(t);
+    EXPECT_EQ(QString::fromLocal8Bit(s.terrainFilePath), file);
+    EXPECT_FLOAT_EQ(s.zoom, 0.6f);
+    EXPECT_FLOAT_EQ(gGlobalXOffset, 0.0f);
+    const QSizeF frame = view->frame().size();
+    EXPECT_EQ(view->bounds().topLeft(), QPointF(-frame.width() / 2, -frame.height() / 2));
 }
 
 // ---- closing a tool ----
