@@ -11,12 +11,15 @@
 #include "engine/model/units.h"
 #include "engine/model/view_state.h"
 #include "engine/model/whole_numbers.h"
+#include "engine/render/rt_frame.h"
+#include "engine/render/rt_site.h"
 #include "engine/plan/view_conversions.h"
 #include "shell/app/app_controller.h"
 #include "shell/app/document_view.h"
 #include "shell/app/event_handler.h"
 #include "shell/app/live_view_controller.h"
 #include "shell/app/readout_format_controls.h"
+#include "shell/app/tool_palettes.h"
 #include "shell/app/window_controller.h"
 #include "ui_CeilingHeightSheet.h"
 #include "ui_CompassSheet.h"
@@ -318,6 +321,8 @@ void MeasurementUnitsController::applySheet(DocState* settings)
         settings->imperialReadoutFormat = controls_->imperialFormat;
     else
         settings->metricReadoutFormat = controls_->metricFormat;
+    if (SnapPaletteController* snap = SnapPaletteController::sharedSnapPaletteController())
+        snap->updateSnapOffsetText();
     gShellServices.UpdatePropertiesState(1);
     Refresh();
     StoreSheetUndo(QT_TRANSLATE_NOOP("Sheets", "Measurement Options"));
@@ -512,6 +517,10 @@ void CameraHeightSheet::applySheet(DocState* settings)
     const LineEditField field(field_);
     const float value = ConvertWorldToScreen(GetFloatItem(&field), settings, false);
     (fly_ ? settings->flyAltitude : settings->walkEyeHeight) = value;
+    // The camera itself is read from the settings at each frame; a fly-around
+    // view only has its background turned to follow it.
+    if (fly_ && settings->cameraMode == kFlyAround)
+        SetCameraAngle();
     gRenderDirty = 1;
     gRefreshRender = 1;
     gShellServices.SetLiveViewNeedsDisplay();
