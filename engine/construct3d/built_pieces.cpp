@@ -11,6 +11,8 @@
 #include "engine/model/type_data.h"
 #include "engine/model/units.h"
 
+#include <cmath>
+
 PieceMaterial SlotMaterial(const Objex* object, int slot)
 {
     switch (slot) {
@@ -38,6 +40,19 @@ Vector3 Along(const Vector3& p, float angle, float length)
     return {p.x + dx, p.y, p.z + dz};
 }
 
+Heading HeadingOf(float angle)
+{
+    return {std::cos(angle), std::sin(angle)};
+}
+
+// The same arithmetic as GetPointFromLengthAndAngle.
+Vector3 Along(const Vector3& p, const Heading& heading, float length)
+{
+    const float dx = heading.cosine * length;
+    const float dz = -(length * heading.sine);
+    return {p.x + dx, p.y, p.z + dz};
+}
+
 Vector3 AtY(const Vector3& p, float y)
 {
     return {p.x, y, p.z};
@@ -61,10 +76,18 @@ Objex* AddPiece(Objex* owner, int16_t type, int32_t subtype, const std::vector<V
     Layer* layer = owner->layer ? owner->layer : gCurDocument->itsCurLayer;
     if (!layer || bottom.size() < 2)
         return nullptr;
-    const std::vector<Vector3> zero(bottom.size(), Vector3{});
-    Objex* piece = BuildClosedPoly(bottom.data(), top ? top->data() : nullptr, zero.data(), zero.data(),
-                                   top ? zero.data() : nullptr, top ? zero.data() : nullptr,
-                                   static_cast<int32_t>(bottom.size()), layer, false);
+    // Pieces have straight edges; most have a handful of corners, whose
+    // zero tangents need no allocation.
+    constexpr size_t kStackCorners = 16;
+    const Vector3 stackZero[kStackCorners] = {};
+    std::vector<Vector3> heapZero;
+    const Vector3* zero = stackZero;
+    if (bottom.size() > kStackCorners) {
+        heapZero.assign(bottom.size(), Vector3{});
+        zero = heapZero.data();
+    }
+    Objex* piece = BuildClosedPoly(bottom.data(), top ? top->data() : nullptr, zero, zero, top ? zero : nullptr,
+                                   top ? zero : nullptr, static_cast<int32_t>(bottom.size()), layer, false);
     if (!piece)
         return nullptr;
     UnlinkObject(piece);
@@ -88,6 +111,8 @@ Objex* AddBlock(Objex* owner, int16_t type, int32_t subtype, const std::vector<V
                 float topY, const PieceMaterial& material)
 {
     std::vector<Vector3> bottom, top;
+    bottom.reserve(corners.size());
+    top.reserve(corners.size());
     for (const Vector3& c : corners) {
         bottom.push_back(AtY(c, bottomY));
         top.push_back(AtY(c, topY));
@@ -97,9 +122,11 @@ Objex* AddBlock(Objex* owner, int16_t type, int32_t subtype, const std::vector<V
 
 std::vector<Vector3> SquareCorners(const Vector3& c, float angle, float h)
 {
-    const float across = angle + kHalfPi;
-    return {Along(Along(c, angle, h), across, -h), Along(Along(c, angle, h), across, h),
-            Along(Along(c, angle, -h), across, h), Along(Along(c, angle, -h), across, -h)};
+    const Heading along = HeadingOf(angle);
+    const Heading across = HeadingOf(angle + kHalfPi);
+    const Vector3 front = Along(c, along, h);
+    const Vector3 back = Along(c, along, -h);
+    return {Along(front, across, -h), Along(front, across, h), Along(back, across, h), Along(back, across, -h)};
 }
 
 float PathWalkStep(int chordsPerStep)

@@ -33,6 +33,14 @@ float InchesToPlan(float inches);
 
 // The point `length` further along the plan direction `angle`, at p's height.
 Vector3 Along(const Vector3& p, float angle, float length);
+// A plan direction with its cosine and sine taken once, for builders that
+// place many points along one angle; Along through it gives the same point.
+struct Heading {
+    float cosine;
+    float sine;
+};
+Heading HeadingOf(float angle);
+Vector3 Along(const Vector3& p, const Heading& heading, float length);
 Vector3 AtY(const Vector3& p, float y);
 // The plan direction from a to b; the plan length through length when given.
 float Direction(const Vector3& a, const Vector3& b, float* length);

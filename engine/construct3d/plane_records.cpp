@@ -8,8 +8,6 @@ namespace {
 
 constexpr int16_t kFullScale = 100;
 constexpr int16_t kOpaque = 255;
-// A normal component of 1.0 or more is scaled down so the largest is this.
-constexpr float kLargestNormalComponent = 0.99f;
 
 // Links a node last in a chain that keeps both ends.
 template <typename Chain, typename Node>
@@ -194,15 +192,4 @@ PlaneVertex* CopyPlaneVertices(const PlaneVertex* vertices, int32_t count)
     if (copy)
         std::memcpy(copy, vertices, sizeof(PlaneVertex) * static_cast<size_t>(count));
     return copy;
-}
-
-void ScalePlaneNormal(float& nx, float& ny, float& nz)
-{
-    const float largest = std::fmax(std::fabs(nx), std::fmax(std::fabs(ny), std::fabs(nz)));
-    if (largest >= 1.0f) {
-        const float scale = kLargestNormalComponent / largest;
-        nx *= scale;
-        ny *= scale;
-        nz *= scale;
-    }
 }

@@ -12,6 +12,7 @@
 
 #include "engine/model/plane_objects.h"
 
+#include <cmath>
 #include <cstdint>
 
 // A chain of polygons that keeps its last element, so that appending does not
@@ -32,9 +33,25 @@ struct PlaneObjectList {
 // repeat factors and billboard values 1.0, alpha 255. Null when memory runs out.
 PlaneObject* CreatePlaneObject();
 
+inline constexpr float kLargestNormalComponent = 0.99f;
+
 // Scales a normal so that no component reaches 1.0 in size (the largest
-// becomes 0.99); a smaller normal is left alone.
-void ScalePlaneNormal(float& nx, float& ny, float& nz);
+// becomes 0.99); a smaller normal is left alone. Inline, and the larger of two
+// sizes taken as fmax takes it (a NaN gives way to the other) but without its
+// library call, so that loops over many normals vectorize.
+inline void ScalePlaneNormal(float& nx, float& ny, float& nz)
+{
+    auto larger = [](float x, float y) {
+        const float m = x > y ? x : y;
+        return y != y ? x : m;
+    };
+    const float largest = larger(std::fabs(nx), larger(std::fabs(ny), std::fabs(nz)));
+    // Times 1 for a smaller normal: the same numbers, without a branch.
+    const float scale = largest >= 1.0f ? kLargestNormalComponent / largest : 1.0f;
+    nx *= scale;
+    ny *= scale;
+    nz *= scale;
+}
 
 // A polygon over the vertex array with the normal scaled so that no component
 // reaches 1.0 in size (the largest becomes 0.99). Null when the array is null

@@ -102,6 +102,8 @@ void AddBaluster(Objex* owner, const Vector3& foot, float angle, float height, c
 void AddRail(Objex* owner, int16_t type, const std::vector<Vector3>& corners, float lift, const PieceMaterial& m)
 {
     std::vector<Vector3> bottom, top;
+    bottom.reserve(corners.size());
+    top.reserve(corners.size());
     for (const Vector3& c : corners) {
         bottom.push_back(AtY(c, c.y - lift));
         top.push_back(AtY(c, c.y - lift - kRailThickness));
@@ -113,7 +115,7 @@ void AddRail(Objex* owner, int16_t type, const std::vector<Vector3>& corners, fl
 void AddRunRails(Objex* owner, int16_t type, const Vector3& a, const Vector3& b, float angle, float hr,
                  const PieceMaterial& m)
 {
-    const float left = angle + kHalfPi;
+    const Heading left = HeadingOf(angle + kHalfPi);
     const std::vector<Vector3> corners{Along(a, left, -kRailHalfWidth), Along(a, left, kRailHalfWidth),
                                        Along(b, left, kRailHalfWidth), Along(b, left, -kRailHalfWidth)};
     AddRail(owner, type, corners, hr, m);
@@ -146,7 +148,7 @@ void RailsBack(Objex* owner, const Vector3& foot, float angle, float lift, const
     if (gInitializeRailing) {
         gInitializeRailing = 0;
     } else {
-        const float across = angle + kHalfPi;
+        const Heading across = HeadingOf(angle + kHalfPi);
         const std::vector<Vector3> corners{
             Along(foot, across, kRailHalfWidth), Along(gPrevRailPt, across, kRailHalfWidth),
             Along(gPrevRailPt, across, -kRailHalfWidth), Along(foot, across, -kRailHalfWidth)};

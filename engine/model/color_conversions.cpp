@@ -3,10 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-uint16_t ToWord(double unit) { return static_cast<uint16_t>(std::trunc(unit * 65535.0 + 0.5)); }
-}  // namespace
-
 void RGBtoHSV(const RGBColor* rgb, HSVColor* hsv)
 {
     if (!rgb || !hsv)
@@ -38,33 +34,17 @@ void RGBtoHSV(const RGBColor* rgb, HSVColor* hsv)
     hsv->hue = static_cast<uint16_t>(std::trunc(degrees * 182.04166666666666 + 0.5));
 }
 
-FixedHueAndSaturation::FixedHueAndSaturation(const HSVColor& hsv)
-    : grey_(hsv.saturation == 0), s_(hsv.saturation / 65535.0)
+FixedHueAndSaturation::FixedHueAndSaturation(const HSVColor& hsv) : grey_(hsv.saturation == 0)
 {
+    const double s = hsv.saturation / 65535.0;
     int h = static_cast<int>(std::trunc(hsv.hue * 360.0 / 65535.0 + 0.5));
     if (h == 360)
         h = 0;
     sector_ = h / 60;
-    f_ = h / 60.0 - sector_;
-}
-
-RGBColor FixedHueAndSaturation::ToRGB(uint16_t value) const
-{
-    if (grey_)
-        return {value, value, value};
-    const double v = value / 65535.0;
-    const uint16_t p = ToWord(v * (1.0 - s_));
-    const uint16_t q = ToWord(v * (1.0 - s_ * f_));
-    const uint16_t t = ToWord(v * (1.0 - s_ * (1.0 - f_)));
-    const uint16_t w = value;
-    switch (sector_) {
-    case 0: return {w, t, p};
-    case 1: return {q, w, p};
-    case 2: return {p, w, t};
-    case 3: return {p, q, w};
-    case 4: return {t, p, w};
-    default: return {w, p, q};
-    }
+    const double f = h / 60.0 - sector_;
+    pFactor_ = 1.0 - s;
+    qFactor_ = 1.0 - s * f;
+    tFactor_ = 1.0 - s * (1.0 - f);
 }
 
 void HSVtoRGB(const HSVColor* hsv, RGBColor* rgb)

@@ -10,6 +10,7 @@
 #include "engine/model/working_plane.h"
 
 #include <cmath>
+#include <span>
 #include <vector>
 
 namespace {
@@ -134,7 +135,7 @@ struct IntPoint {
 };
 
 // Even-odd test of a whole-number point against a closed polygon.
-bool PolygonContains(const std::vector<IntPoint>& polygon, IntPoint p)
+bool PolygonContains(std::span<const IntPoint> polygon, IntPoint p)
 {
     bool inside = false;
     const size_t n = polygon.size();
@@ -253,12 +254,28 @@ int GetParallelDirection(Objex* object)
 
     const int32_t rings = object->ringCount > 0 ? object->ringCount : 1;
     const int32_t ringPoints = object->pointCount / rings;
-    std::vector<IntPoint> polygon;
+    // Builders ask this of every small piece they make: rings that fit the
+    // buffer on the stack cost no allocation.
+    constexpr size_t kStackPoints = 16;
+    IntPoint stackRing[kStackPoints];
+    std::vector<IntPoint> heapRing;
+    size_t count = 0;
     const Poinz* point = object->firstPoint;
-    for (int32_t i = 0; i < ringPoints && point; ++i, point = point->next)
-        polygon.push_back({RoundCoordinate(point->position.*axes.first), RoundCoordinate(point->position.*axes.second)});
-    if (polygon.size() < 3)
+    for (int32_t i = 0; i < ringPoints && point; ++i, point = point->next) {
+        const IntPoint corner{RoundCoordinate(point->position.*axes.first),
+                              RoundCoordinate(point->position.*axes.second)};
+        if (count == kStackPoints)
+            heapRing.assign(stackRing, stackRing + kStackPoints);
+        if (count < kStackPoints)
+            stackRing[count] = corner;
+        else
+            heapRing.push_back(corner);
+        ++count;
+    }
+    if (count < 3)
         return -1;
+    const std::span<const IntPoint> polygon =
+        count <= kStackPoints ? std::span<const IntPoint>(stackRing, count) : std::span<const IntPoint>(heapRing);
 
     const Vector3& a = object->firstPoint->position;
     const Vector3& b = object->firstPoint->next->position;

@@ -183,22 +183,6 @@ void RemovePerspective(float* x, float* y, float* z, float distance, float dx, f
     *z = *z * s - dz;
 }
 
-void CalcParametric(float x1, float y1, float z1, float x2, float y2, float z2, float x3, float y3, float z3,
-                    float* a, float* b, float* c, float* d)
-{
-    if (!a || !b || !c || !d)
-        return;
-    const float ux = x2 - x1, uy = y2 - y1, uz = z2 - z1;
-    const float vx = x3 - x1, vy = y3 - y1, vz = z3 - z1;
-    const float pa = uy * vz - uz * vy;
-    const float pb = uz * vx - ux * vz;
-    const float pc = ux * vy - uy * vx;
-    *a = pa;
-    *b = pb;
-    *c = pc;
-    *d = z1 * pc + (x1 * pa + y1 * pb);
-}
-
 float ComputePointOnPlane(float u, float v, float a, float b, float c, float d)
 {
     float r = d - (a * u + b * v);

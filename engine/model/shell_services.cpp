@@ -70,6 +70,12 @@ std::optional<std::string> RecordSelectedSymEntryObjectData()
     return std::nullopt;
 }
 
+std::optional<std::string> RecordSelectedSymEntryObjectInfo()
+{
+    RecordHookCall("SelectedSymEntryObjectInfo");
+    return std::nullopt;
+}
+
 std::optional<int32_t> RecordSelectedSymEntryTextureID()
 {
     RecordHookCall("SelectedSymEntryTextureID");
@@ -146,6 +152,7 @@ constexpr ShellServices kRecordingShellServices{
     .AuxletPluginIDs = &RecordAuxletPluginIDs,
     .SelectedSymEntryType = &RecordSelectedSymEntryType,
     .SelectedSymEntryObjectData = &RecordSelectedSymEntryObjectData,
+    .SelectedSymEntryObjectInfo = &RecordSelectedSymEntryObjectInfo,
     .SelectedSymEntryTextureID = &RecordSelectedSymEntryTextureID,
     .SelectedSymEntryColor = &RecordSelectedSymEntryColor,
     .SelectedLibraryPage = &RecordSelectedLibraryPage,

@@ -82,6 +82,9 @@ struct ShellServices {
     // The data file name (or path) of the selected entry; nothing when no
     // entry is selected or it names none.
     std::optional<std::string> (*SelectedSymEntryObjectData)();
+    // The path of the selected entry's info file; nothing when no entry is
+    // selected or it has none.
+    std::optional<std::string> (*SelectedSymEntryObjectInfo)();
     // Of the same entry: its built-in texture or moulding ID, and its colour
     // (a colour entry's 8-bit components in 16-bit fields); nothing when no
     // entry is selected.

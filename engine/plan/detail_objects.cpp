@@ -17,6 +17,7 @@
 #include "engine/plan/plan_drawing.h"
 #include "engine/plan/plan_painter.h"
 #include "engine/plan/plan_symbols.h"
+#include "engine/plan/plan_text.h"
 
 #include <QPainter>
 
@@ -65,8 +66,8 @@ private:
     QPointF Rounded(float x, float y) const
     {
         const bool scaled = gPrinting && !gTransformationDrawing;
-        return QPointF(RoundViewCoordinate(scaled ? x * gHPrintScale : x),
-                       RoundViewCoordinate(scaled ? y * gVPrintScale : y));
+        return QPointF(RoundDimensionCoordinate(scaled ? x * gHPrintScale : x),
+                       RoundDimensionCoordinate(scaled ? y * gVPrintScale : y));
     }
     void MoveTo(const QPointF& p)
     {

@@ -81,9 +81,10 @@ int32_t HostStandardTextBottomGrowth();
 extern Replaceable<int32_t()> StandardTextBottomGrowth;
 int32_t StandardTextWithoutBottomGrowth();
 
-// The whole view coordinate of text rectangles (except callouts), arrowheads
-// and dimension lines: plus 0.5 and truncated, kept to 16 bits in the host
-// (clamped), to 32 bits in the model template tool, which draws far larger.
+// The whole view coordinate of text rectangles (except callouts), arrowheads,
+// dimension lines, the plant symbol and the segments of detail shapes: plus
+// 0.5 and truncated, kept to 16 bits in the host (clamped), to 32 bits in the
+// model template tool, which draws far larger.
 int32_t HostRoundDimensionCoordinate(float value);
 extern Replaceable<int32_t(float)> RoundDimensionCoordinate;
 int32_t RoundDimensionCoordinateTo32Bits(float value);

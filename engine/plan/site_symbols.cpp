@@ -142,22 +142,23 @@ void DrawPlant(Objex* object, const RECT*, int32_t, const TransformPreview*)
     for (int i = 0; i < 6; ++i) {
         const float angle = static_cast<float>(i) * kThirtyDegrees;
         const float length = i % 2 == 0 ? half : half * 0.9f;
-        stroke.Segment(MovedBy(centre, angle, length), MovedBy(centre, angle, -length));
+        stroke.ViewSegment(WideSymbolViewPoint(MovedBy(centre, angle, length)),
+                           WideSymbolViewPoint(MovedBy(centre, angle, -length)));
     }
     float x = centre.x;
     float y = 0.0f;
     float z = centre.z;
     ConversionToIsometric(&x, &y, &z, gCosXAngle, gSinXAngle, gCosYAngle, gSinYAngle, gGlobalXOffset,
                           gGlobalYOffset, gGlobalZOffset, 1);
-    const int32_t cx = RoundViewCoordinate(x);
-    const int32_t cy = RoundViewCoordinate(y);
+    const int32_t cx = RoundDimensionCoordinate(x);
+    const int32_t cy = RoundDimensionCoordinate(y);
     const auto r = static_cast<int32_t>(ZoomF(half * 0.8f) + 0.5f);
     QRectF square(cx - r, cy - r, 2 * r, 2 * r);
     if (gPrinting) {
-        square = QRectF(RoundViewCoordinate(static_cast<float>(square.x()) * gHPrintScale),
-                        RoundViewCoordinate(static_cast<float>(square.y()) * gVPrintScale),
-                        RoundViewCoordinate(static_cast<float>(square.width()) * gHPrintScale),
-                        RoundViewCoordinate(static_cast<float>(square.height()) * gVPrintScale));
+        square = QRectF(RoundDimensionCoordinate(static_cast<float>(square.x()) * gHPrintScale),
+                        RoundDimensionCoordinate(static_cast<float>(square.y()) * gVPrintScale),
+                        RoundDimensionCoordinate(static_cast<float>(square.width()) * gHPrintScale),
+                        RoundDimensionCoordinate(static_cast<float>(square.height()) * gVPrintScale));
     }
     stroke.Oval(square);
     stroke.Stroke();

@@ -7,6 +7,7 @@
 #include "engine/model/view_state.h"
 #include "engine/plan/line_primitives.h"
 #include "engine/plan/plan_painter.h"
+#include "engine/plan/plan_text.h"
 #include "engine/plan/view_steps.h"
 
 #include <QPainter>
@@ -29,20 +30,32 @@ float DirectionFrom(PlanPoint from, PlanPoint to, float* length)
 
 PlanPoint Midpoint(PlanPoint a, PlanPoint b) { return {(a.x + b.x) * 0.5f, (a.z + b.z) * 0.5f}; }
 
-QPointF SymbolViewPoint(PlanPoint p)
+namespace {
+template <typename Round>
+QPointF ViewPointRounded(PlanPoint p, Round round)
 {
     ViewPoint first;
     ViewPoint second;
     ProjectPlanLine(p.x, p.z, p.x, p.z, &first, &second);
     const float sx = gPrinting ? gHPrintScale : 1.0f;
     const float sy = gPrinting ? gVPrintScale : 1.0f;
-    return QPointF(RoundViewCoordinate(first.x * sx), RoundViewCoordinate(first.y * sy));
+    return QPointF(round(first.x * sx), round(first.y * sy));
+}
+}  // namespace
+
+QPointF SymbolViewPoint(PlanPoint p) { return ViewPointRounded(p, RoundViewCoordinate); }
+
+QPointF WideSymbolViewPoint(PlanPoint p)
+{
+    return ViewPointRounded(p, [](float v) { return RoundDimensionCoordinate(v); });
 }
 
-void SymbolStroke::Segment(PlanPoint a, PlanPoint b)
+void SymbolStroke::Segment(PlanPoint a, PlanPoint b) { ViewSegment(SymbolViewPoint(a), SymbolViewPoint(b)); }
+
+void SymbolStroke::ViewSegment(const QPointF& a, const QPointF& b)
 {
-    path_.moveTo(SymbolViewPoint(a));
-    path_.lineTo(SymbolViewPoint(b));
+    path_.moveTo(a);
+    path_.lineTo(b);
 }
 
 void SymbolStroke::Segment3D(float x1, float y1, float z1, float x2, float y2, float z2)

@@ -24,11 +24,16 @@ PlanPoint Midpoint(PlanPoint a, PlanPoint b);
 
 // A plan point at height 0 in rounded view units.
 QPointF SymbolViewPoint(PlanPoint p);
+// The same, rounded by RoundDimensionCoordinate (plan_text.h): kept to 16
+// bits in the host, to 32 in the model template tool, which draws far larger.
+QPointF WideSymbolViewPoint(PlanPoint p);
 
 class SymbolStroke {
 public:
     // A sub-path of one segment.
     void Segment(PlanPoint a, PlanPoint b);
+    // A sub-path of one segment between points already in view units.
+    void ViewSegment(const QPointF& a, const QPointF& b);
     // A sub-path of one segment between 3D points (x, height, z).
     void Segment3D(float x1, float y1, float z1, float x2, float y2, float z2);
     // An oval inscribed in the rectangle spanned by two view points.

@@ -152,65 +152,101 @@ void SetUpGridPlaneShadingAndTextureList(RGBColor* colors, const RGBColor& baseC
     const bool fillStyle = s->renderStyle == kClearViewFillStyle;
     const float brightness = SceneBrightnessValue(s->shadingContrast);
     const FixedHueAndSaturation baseHue(base);
-    struct MemoEntry {
-        bool set = false;
-        int32_t value = 0;
-        Shade8 shade{};
+    auto shadeOf = [&](int32_t value) {
+        const float contrasted = GridContrastValue(static_cast<float>(value), intensity);
+        const RGBColor rgb = fillStyle ? ClearViewFillMix(contrasted, unshaded, *s)
+                                       : baseHue.ToRGB(Clamp16(contrasted * brightness));
+        return Shade8{static_cast<uint8_t>(rgb.red / 257), static_cast<uint8_t>(rgb.green / 257),
+                      static_cast<uint8_t>(rgb.blue / 257)};
     };
-    std::array<MemoEntry, 4096> shadeOfValue{};
+    // The rest of a point's shade depends on its value alone, which lies in
+    // 0 .. the base value (a NaN height gives one outside), and neighbouring
+    // points share values: shades are kept by value.
+    const size_t valueCount = static_cast<size_t>(base.value) + 1;
+    std::unique_ptr<Shade8[]> shadeOfValue(new (std::nothrow) Shade8[valueCount]);
+    std::unique_ptr<bool[]> valueShaded(new (std::nothrow) bool[valueCount]());
+    std::unique_ptr<int32_t[]> values(new (std::nothrow) int32_t[width]);
+    if (!shadeOfValue || !valueShaded || !values)
+        return;
+    // Rows r and r + 1 are read before row r is shaded (the last column's
+    // next point is the first of the next row); the row after them is read
+    // a piece at a time between pieces of shading, so that waiting for each
+    // next point overlaps the arithmetic.
+    constexpr int32_t kPiece = 32;
+    if (!reader.ReadUpTo(2 * width))
+        return;
     for (int32_t r = 0; r < rows; ++r) {
-        for (int32_t c = 0; c <= columns; ++c) {
-            const size_t at = static_cast<size_t>(c) + static_cast<size_t>(r) * width;
-            // The last column's next point is the first of the next row.
-            if (!reader.ReadUpTo(at + width + 1))
-                return;
-            const float x = static_cast<float>(c) * cellWidth;
-            const float z = static_cast<float>(r) * cellDepth;
-            float a = 0, b = 0, cc = 0, d = 0;
-            CalcParametric(x, heights[at], z, x + cellWidth, heights[at + 1], z, x, heights[at + width], z + cellDepth,
-                           &a, &b, &cc, &d);
-            ScalePlaneNormal(a, b, cc);
-            int32_t value = base.value;
-            // ComputeShading's raw form, inline: the document was checked above.
-            if (a != 0.0f || b != 0.0f || cc != 0.0f)
-                value = std::min(RawShadedValue(a, b, cc, value), value);
-            // The rest depends on the value alone, and neighbouring points
-            // share values, so shades are kept by value.
-            MemoEntry& memo = shadeOfValue[static_cast<uint32_t>(value) % shadeOfValue.size()];
-            if (!memo.set || memo.value != value) {
-                const float contrasted = GridContrastValue(static_cast<float>(value), intensity);
-                const RGBColor rgb = fillStyle ? ClearViewFillMix(contrasted, unshaded, *s)
-                                               : baseHue.ToRGB(Clamp16(contrasted * brightness));
-                memo = {true, value,
-                        {static_cast<uint8_t>(rgb.red / 257), static_cast<uint8_t>(rgb.green / 257),
-                         static_cast<uint8_t>(rgb.blue / 257)}};
+        const float z = static_cast<float>(r) * cellDepth;
+        const float* row = heights.get() + static_cast<size_t>(r) * width;
+        for (int32_t from = 0; from <= columns; from += kPiece) {
+            const int32_t to = std::min(from + kPiece, columns + 1);
+            // Plain arithmetic, which the compiler vectorizes.
+            for (int32_t c = from; c < to; ++c) {
+                const float x = static_cast<float>(c) * cellWidth;
+                float a = 0, b = 0, cc = 0, d = 0;
+                CalcParametric(x, row[c], z, x + cellWidth, row[c + 1], z, x, row[static_cast<size_t>(c) + width],
+                               z + cellDepth, &a, &b, &cc, &d);
+                ScalePlaneNormal(a, b, cc);
+                // ComputeShading's raw form, inline (the document was
+                // checked above); a point without a normal keeps the base
+                // value, which rounds to itself. Both are computed and one
+                // is taken, so the loop has no branch; the products are 0 or
+                // more.
+                const int32_t value = base.value;
+                const bool tilted = (a != 0.0f) | (b != 0.0f) | (cc != 0.0f);
+                const float product = RawShadedProduct(a, b, cc, value);
+                values[c] =
+                    std::min(RoundedShadedValueOfPositive(tilted ? product : static_cast<float>(value)), value);
             }
-            shades[at] = memo.shade;
+            if (!reader.ReadUpTo((static_cast<size_t>(r) + 2) * width + static_cast<size_t>(to)))
+                return;
+            for (int32_t c = from; c < to; ++c) {
+                const int32_t value = values[c];
+                Shade8& shade = shades[static_cast<size_t>(c) + static_cast<size_t>(r) * width];
+                if (value < 0 || static_cast<size_t>(value) >= valueCount) {
+                    shade = shadeOf(value);
+                    continue;
+                }
+                if (!valueShaded[value]) {
+                    shadeOfValue[value] = shadeOf(value);
+                    valueShaded[value] = true;
+                }
+                shade = shadeOfValue[value];
+            }
         }
     }
 
-    // Smoothing by a summed-area table over the points that count as
-    // neighbours (columns 0 .. N - 1, rows 0 .. M - 1): exact integer sums,
-    // a constant cost per point.
-    const size_t tableWidth = static_cast<size_t>(columns) + 1;
-    std::unique_ptr<uint32_t[]> table(new (std::nothrow) uint32_t[tableWidth * (static_cast<size_t>(rows) + 1) * 3]());
-    if (!table)
+    // Smoothing over the points that count as neighbours (columns 0 .. N - 1,
+    // rows 0 .. M - 1) by running sums: each column's sum over the window's
+    // rows, carried from row to row, then a running total along the row.
+    // Exact integer sums, a constant cost per point, and only a row's worth
+    // of memory.
+    const size_t neighbourColumns = static_cast<size_t>(columns);
+    std::unique_ptr<uint32_t[]> columnSums(new (std::nothrow) uint32_t[neighbourColumns * 3]());
+    std::unique_ptr<uint32_t[]> runningSums(new (std::nothrow) uint32_t[(neighbourColumns + 1) * 3]());
+    if (!columnSums || !runningSums)
         return;
-    auto cell = [&](size_t c, size_t r, int k) -> uint32_t& { return table[(c + r * tableWidth) * 3 + k]; };
-    for (int32_t r = 0; r < rows; ++r) {
-        uint32_t rowSum[3] = {0, 0, 0};
-        for (int32_t c = 0; c < columns; ++c) {
-            const Shade8& p = shades[static_cast<size_t>(c) + static_cast<size_t>(r) * width];
-            rowSum[0] += p.red;
-            rowSum[1] += p.green;
-            rowSum[2] += p.blue;
-            for (int k = 0; k < 3; ++k)
-                cell(c + 1, r + 1, k) = cell(c + 1, r, k) + rowSum[k];
+    auto addRow = [&](int32_t r, int sign) {
+        const Shade8* row = shades.get() + static_cast<size_t>(r) * width;
+        for (size_t c = 0; c < neighbourColumns; ++c) {
+            columnSums[c * 3] += static_cast<uint32_t>(sign * row[c].red);
+            columnSums[c * 3 + 1] += static_cast<uint32_t>(sign * row[c].green);
+            columnSums[c * 3 + 2] += static_cast<uint32_t>(sign * row[c].blue);
         }
-    }
+    };
+    for (int32_t r = 0; r < std::min(kSmoothingReach, rows); ++r)
+        addRow(r, 1);
     for (int32_t r = 0; r < rows; ++r) {
-        const size_t r0 = static_cast<size_t>(std::max(r - kSmoothingReach, 0));
-        const size_t r1 = static_cast<size_t>(std::min(r + kSmoothingReach, rows - 1)) + 1;
+        // The window's rows are r0 .. r1 - 1.
+        const int32_t r0 = std::max(r - kSmoothingReach, 0);
+        const int32_t r1 = std::min(r + kSmoothingReach, rows - 1) + 1;
+        if (r + kSmoothingReach < rows)
+            addRow(r + kSmoothingReach, 1);
+        if (r - kSmoothingReach - 1 >= 0)
+            addRow(r - kSmoothingReach - 1, -1);
+        for (size_t c = 0; c < neighbourColumns; ++c)
+            for (size_t k = 0; k < 3; ++k)
+                runningSums[(c + 1) * 3 + k] = runningSums[c * 3 + k] + columnSums[c * 3 + k];
         for (int32_t c = 0; c <= columns; ++c) {
             const int32_t lastColumn = columns - 1;
             const int32_t from = std::max(c - kSmoothingReach, 0);
@@ -219,9 +255,9 @@ void SetUpGridPlaneShadingAndTextureList(RGBColor* colors, const RGBColor& baseC
             uint32_t n = 0;
             if (from <= to) {
                 const size_t c0 = static_cast<size_t>(from), c1 = static_cast<size_t>(to) + 1;
-                for (int k = 0; k < 3; ++k)
-                    sum[k] = cell(c1, r1, k) - cell(c0, r1, k) - cell(c1, r0, k) + cell(c0, r0, k);
-                n = static_cast<uint32_t>((c1 - c0) * (r1 - r0));
+                for (size_t k = 0; k < 3; ++k)
+                    sum[k] = runningSums[c1 * 3 + k] - runningSums[c0 * 3 + k];
+                n = static_cast<uint32_t>((c1 - c0) * static_cast<size_t>(r1 - r0));
             }
             const size_t at = static_cast<size_t>(c) + static_cast<size_t>(r) * width;
             if (c == columns) {

@@ -32,14 +32,30 @@ void SetupLights();
 void ComputeShading(float ignored, float nx, float ny, float nz, const int32_t* check, int32_t* value, uint8_t raw);
 
 // The plain-cosine part of ComputeShading before its limit to the incoming
-// value, inline for loops that shade many points.
-inline int32_t RawShadedValue(float nx, float ny, float nz, int32_t incoming)
+// value, inline for loops that shade many points: the product, then the
+// value it rounds to.
+inline float RawShadedProduct(float nx, float ny, float nz, int32_t incoming)
 {
     const float length = std::sqrt(nx * nx + ny * ny + nz * nz);
     const float cosine = std::fabs((nx / length) * gDirectionCosX + (ny / length) * gDirectionCosY +
                                    (nz / length) * gDirectionCosZ);
-    const float product = cosine * static_cast<float>(incoming);
-    return static_cast<int32_t>(static_cast<double>(product) + 0.5);
+    return cosine * static_cast<float>(incoming);
+}
+
+inline int32_t RoundedShadedValue(float product) { return static_cast<int32_t>(static_cast<double>(product) + 0.5); }
+
+// The same for a product of 0 or more, in float arithmetic alone (which
+// vectorizes): from one half to 2^23 adding one half never rounds across a
+// whole number, from there on every float is a whole number, and below one
+// half the value is 0 (where a float sum could round up to 1).
+inline int32_t RoundedShadedValueOfPositive(float product)
+{
+    return static_cast<int32_t>(product < 0.5f ? 0.0f : product < 8388608.0f ? product + 0.5f : product);
+}
+
+inline int32_t RawShadedValue(float nx, float ny, float nz, int32_t incoming)
+{
+    return RoundedShadedValue(RawShadedProduct(nx, ny, nz, incoming));
 }
 
 // The value (0..1) the ground, plants and background take for a scene

@@ -135,6 +135,65 @@ struct DirectionScope {
     ~DirectionScope() { sDirectionDeck = nullptr; }
 };
 
+// A deck flight's stringers. They lie just outside the flight's sides so
+// they never share a plane with the step blocks. Under closed steps a
+// stringer is a panel from the foot up to the nosing line (through every
+// step's front top corner) and flush with the deck at its edge. Under open
+// treads it is cut in steps a little below each tread's top, a band parallel
+// to the nosing line resting on the foot under the outermost step. Where the
+// deck's skirting reaches the ground, both reach the ground all along.
+struct DeckStringer {
+    int count;         // steps
+    float tread;       // plan units
+    float riser;       // plan units
+    float footHeight;  // above the ground, plan units
+    bool closedSteps;
+    bool toGround;
+    PieceMaterial material;
+};
+
+constexpr float kStringerOutside = 0.1f;
+// How far an open stringer's top lies under a tread's top.
+constexpr float kStringerCut = 3.0f;
+
+// topEnd is the side's end on the deck edge, along the direction down the
+// flight, outward the direction away from the other side.
+void AddDeckStringer(Objex* owner, const Vector3& topEnd, float along, float outward, const DeckStringer& s)
+{
+    const Vector3 start = Along(topEnd, outward, kStringerOutside);
+    const Heading down = HeadingOf(along);
+    const int n = s.count;
+    // Distance u from the deck edge, height above the ground.
+    auto at = [&](float u, float height) { return AtY(Along(start, down, u), -height); };
+    auto distance = [&](int steps) { return static_cast<float>(steps) * s.tread; };
+    auto stepTop = [&](int fromFoot) { return s.footHeight + static_cast<float>(fromFoot) * s.riser; };
+    const float base = s.toGround ? 0.0f : s.footHeight;
+    std::vector<Vector3> c;
+    c.push_back(at(distance(n), base));
+    if (s.closedSteps) {
+        c.push_back(at(distance(n), stepTop(1)));
+        if (n > 1)
+            c.push_back(at(distance(1), stepTop(n)));
+        c.push_back(at(0.0f, stepTop(n)));
+        c.push_back(at(0.0f, base));
+    } else {
+        // A riser too low for the usual cut would cross the band's underside.
+        const float cut = std::min(kStringerCut, 0.25f * s.riser);
+        for (int i = 1; i <= n; ++i) {
+            c.push_back(at(distance(n - i + 1), stepTop(i) - cut));
+            c.push_back(at(distance(n - i), stepTop(i) - cut));
+        }
+        if (s.toGround) {
+            c.push_back(at(0.0f, 0.0f));
+        } else {
+            c.push_back(at(0.0f, stepTop(n - 1)));
+            if (n > 1)
+                c.push_back(at(distance(n - 1), s.footHeight));
+        }
+    }
+    AddPiece(owner, kClosedPolygonObj, 0, c, nullptr, s.material, true);
+}
+
 AttachmentRecord* StepsRecord(Objex* steps)
 {
     if (!steps || steps->type != kDeckStepsObj)
@@ -378,18 +437,10 @@ void UpdateStraightStairSegment(Objex* owner, const Vector3& side1Outer, const V
                  -bottom, -top, treadMaterial);
         gStairHeightAccum += riserPlan;
     }
-    // Closed steps hide their sides behind stringer panels down to the foot,
-    // or to the ground where the deck's skirting reaches it.
-    if (closed) {
-        const PieceMaterial side{m.sideTexture, m.sideColor, m.sideScale};
-        const float base = skirting ? 0.0f : bottomY;
-        for (const auto& [topEnd, angle] : {std::pair{side1Top, angle1}, std::pair{side2Top, angle2}}) {
-            const Vector3 outer = Along(topEnd, angle, static_cast<float>(count) * treadPlan);
-            std::vector<Vector3> ring{AtY(topEnd, base), AtY(outer, base), AtY(outer, -(footHeight + riserPlan)),
-                                      AtY(topEnd, -topHeight)};
-            AddPiece(owner, kClosedPolygonObj, 0, ring, nullptr, side, true);
-        }
-    }
+    const DeckStringer stringer{count,   treadPlan, riserPlan, footHeight, closed, skirting,
+                                PieceMaterial{m.sideTexture, m.sideColor, m.sideScale}};
+    AddDeckStringer(owner, side1Top, angle1, Direction(side2Top, side1Top, nullptr), stringer);
+    AddDeckStringer(owner, side2Top, angle2, Direction(side1Top, side2Top, nullptr), stringer);
     gStairStringerHeightAccum += rise;
     const auto handrail = [&](const Vector3& topEnd, float angle) {
         const Vector3 outer = AtY(Along(topEnd, angle, static_cast<float>(count - 1) * treadPlan),

@@ -49,7 +49,8 @@ void ConvertCurvedDeckToPolygonDeck(Objex* deck);
 void ConvertCurvedDeckSegmentToPolygon(Objex* deck, Poinz* a, Poinz* b);
 
 // One straight flight of steps from the ground up to a deck edge, into the
-// owner's generated list. Corners: side 1's outer and top ends, side 2's
+// owner's generated list: step blocks (thin treads when the steps are open),
+// a stringer along each side, and handrails with their foot posts. Corners: side 1's outer and top ends, side 2's
 // outer and top ends; topHeight is the height of the flight's top (positive
 // up), bottomY the y of its foot; riser and tread are world lengths. Slots
 // are the owner's materials for treads, stringers, rails and posts. Reads

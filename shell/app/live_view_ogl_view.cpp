@@ -86,10 +86,7 @@ void PaintSymEntry(const SymEntryInfo& entry, QPoint where, Qt::KeyboardModifier
     case kColorEntry: ApplyColor(where, PackedEntryColor(entry.textureColor), false, 0, modifiers); break;
     case kMaterialEntry: ApplyTexture(where, entry.textureID, modifiers); break;
     case kMouldingEntry: ApplyMoulding(where, entry.textureID, shift); break;
-    case kCustomMaterialEntry:
-        // The payload carries no info file; an accessory keeps its name.
-        ApplyCustomTextureImage(where, entry.objectData, std::string(), modifiers);
-        break;
+    case kCustomMaterialEntry: ApplyCustomTextureImage(where, entry.objectData, entry.objectInfo, modifiers); break;
     case kCustomMouldingEntry: ApplyCustomMoulding(where, shift); break;
     default: break;
     }

@@ -215,6 +215,7 @@ QByteArray SymEntryInfo::encodeSymEntry() const
     PutUnsigned(out, static_cast<uint32_t>(textureID), 4);
     PutText(out, objectData);
     PutText(out, objectDescription);
+    PutText(out, objectInfo);
     for (const uint16_t component : {textureColor.red, textureColor.green, textureColor.blue})
         PutUnsigned(out, component, 2);
     return out;
@@ -226,7 +227,7 @@ std::optional<SymEntryInfo> SymEntryInfo::decodeSymEntryWithData(const QByteArra
     SymEntryInfo entry;
     uint32_t type = 0, texture = 0, red = 0, green = 0, blue = 0;
     if (!reader.Unsigned(2, &type) || !reader.Unsigned(4, &texture) || !reader.Text(&entry.objectData) ||
-        !reader.Text(&entry.objectDescription) || !reader.Unsigned(2, &red) || !reader.Unsigned(2, &green) ||
+        !reader.Text(&entry.objectDescription) || !reader.Text(&entry.objectInfo) || !reader.Unsigned(2, &red) || !reader.Unsigned(2, &green) ||
         !reader.Unsigned(2, &blue) || !reader.AtEnd())
         return std::nullopt;
     entry.type = static_cast<int16_t>(type);
@@ -433,6 +434,7 @@ std::optional<SymEntryInfo> SelectedSymEntry()
     SymEntryInfo entry;
     entry.type = static_cast<int16_t>(*type);
     entry.objectData = gShellServices.SelectedSymEntryObjectData().value_or("");
+    entry.objectInfo = gShellServices.SelectedSymEntryObjectInfo().value_or("");
     entry.textureID = gShellServices.SelectedSymEntryTextureID().value_or(0);
     entry.textureColor = gShellServices.SelectedSymEntryColor().value_or(RGBColor{});
     return entry;

@@ -48,9 +48,10 @@ struct SymEntryInfo {
     int32_t textureID = 0;          // a built-in plant's plant ID
     std::string objectData;         // path of the entry's data file
     std::string objectDescription;  // name of inserted objects; may be empty
+    std::string objectInfo;         // path of the entry's info file; may be empty
     RGBColor textureColor;          // a colour entry's colour, 8-bit values in 16-bit fields
 
-    // The payload: type (2 bytes), texture ID (4), the two texts, each a
+    // The payload: type (2 bytes), texture ID (4), the three texts, each a
     // 4-byte length and its bytes, then the colour's red, green and blue (2
     // each); big-endian.
     QByteArray encodeSymEntry() const;

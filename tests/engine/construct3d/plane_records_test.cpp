@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <utility>
+
 namespace {
 
 TEST(PlaneRecords, NewPlaneObjectStartsOpaqueAtFullScale)
@@ -44,6 +47,25 @@ TEST(PlaneRecords, NormalIsScaledBelowOne)
         DeletePlane(plane);
     }
     EXPECT_EQ(CreatePlane(nullptr, 3, 0, 1, 0), nullptr);
+}
+
+TEST(PlaneRecords, NormalScalingLetsANaNGiveWayAsFmaxDoes)
+{
+    const float nan = std::nanf("");
+    for (const Vector3& in : {Vector3{nan, 2, 0}, Vector3{3, nan, -1}, Vector3{0.5f, -4, nan}, Vector3{nan, nan, 5},
+                              Vector3{nan, 0.5f, nan}, Vector3{nan, nan, nan}, Vector3{0, -0.0f, 1}}) {
+        const float largest = std::fmax(std::fabs(in.x), std::fmax(std::fabs(in.y), std::fabs(in.z)));
+        const float scale = largest >= 1.0f ? 0.99f / largest : 1.0f;
+        Vector3 out = in;
+        ScalePlaneNormal(out.x, out.y, out.z);
+        for (const auto& [got, from] : {std::pair{out.x, in.x}, std::pair{out.y, in.y}, std::pair{out.z, in.z}}) {
+            const float expected = from * scale;
+            if (std::isnan(expected))
+                EXPECT_TRUE(std::isnan(got)) << from;
+            else
+                EXPECT_EQ(got, expected) << from;
+        }
+    }
 }
 
 TEST(PlaneRecords, PolygonsAreAppendedInOrder)

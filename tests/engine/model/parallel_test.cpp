@@ -4,6 +4,7 @@
 #include "engine/model/units.h"
 #include "tests/engine/model/transform_fixture.h"
 
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -126,5 +127,22 @@ TEST_F(ParallelTest, DirectionTellsWhetherSideSevenIsInside)
     EXPECT_EQ(counter, 1);
     EXPECT_EQ(GetParallelDirection(nullptr), 1);
     EXPECT_EQ(GetParallelDirection(Shape(kClosedPolygonObj, {{{0, 0, 0}}}, true)), 1);
+}
+
+TEST_F(ParallelTest, DirectionUsesTheWholeRingWhateverItsSize)
+{
+    // Rings around the size where the test stops using a fixed buffer.
+    for (const int corners : {3, 15, 16, 17, 40}) {
+        for (const bool reversed : {false, true}) {
+            Objex* ring = Make(kClosedPolygonObj, {}, true);
+            for (int i = 0; i < corners; ++i) {
+                const double turn = 6.283185307179586 * i / corners * (reversed ? -1.0 : 1.0);
+                AddPoint(ring, {{static_cast<float>(100.0 * std::cos(turn)), 0.0f,
+                                 static_cast<float>(100.0 * std::sin(turn))}});
+            }
+            UpdateObjectBounds(ring);
+            EXPECT_EQ(GetParallelDirection(ring), reversed ? 1 : -1) << corners << " corners";
+        }
+    }
 }
 }  // namespace

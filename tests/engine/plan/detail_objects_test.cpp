@@ -6,7 +6,10 @@
 #include "engine/plan/detail_objects.h"
 #include "engine/plan/drawing_modes.h"
 #include "engine/plan/plan_symbols.h"
+#include "engine/plan/plan_text.h"
 #include "tests/engine/plan/symbol_fixture.h"
+
+#include <optional>
 
 namespace {
 
@@ -89,6 +92,41 @@ TEST_F(DetailObjectsTest, CurveStepFollowsTheZoomedResolution)
     const std::vector<PaintRecord> paths = Paths();
     ASSERT_EQ(paths.size(), 1u);
     EXPECT_EQ(paths[0].path.elementCount(), 11);
+}
+
+TEST_F(DetailObjectsTest, PlantsAndDetailShapesKeepTo16BitsOnlyInTheHost)
+{
+    // Far out at x = 40000: the host clamps to 32767, the model template tool
+    // keeps the whole value. The plant (half width 40 about (40000, 140))
+    // spans z 104 to 176 with its spokes; in the host its spokes collapse onto
+    // x = 32767 and its circle of radius 32 stands around that.
+    const struct {
+        bool wide;
+        QRectF shape;
+        QRectF plant;
+    } cases[] = {
+        {false, QRectF(QPointF(32767, 10), QPointF(32767, 60)), QRectF(QPointF(32735, 104), QPointF(32799, 176))},
+        {true, QRectF(QPointF(39990, 10), QPointF(40010, 60)), QRectF(QPointF(39960, 104), QPointF(40040, 176))},
+    };
+    for (const auto& c : cases) {
+        std::optional<ScopedReplacement<int32_t(float)>> wide;
+        if (c.wide)
+            wide.emplace(RoundDimensionCoordinate, &RoundDimensionCoordinateTo32Bits);
+        device.Clear();
+        Objex* shape = Loose(kDetailShapeObj, {At(39990, 10), At(40010, 10), At(40010, 60)});
+        shape->subtype = 1;
+        shape->planBits = 2;
+        ApplePortDrawDetailObject(shape, kDrawAll, nullptr);
+        std::vector<PaintRecord> paths = Paths();
+        ASSERT_EQ(paths.size(), 1u);
+        EXPECT_EQ(paths[0].path.boundingRect(), c.shape) << c.wide;
+
+        device.Clear();
+        DrawPlant(Loose(kPlantObj, {At(39960, 100), At(40040, 100), At(40040, 180)}), nullptr, 0, nullptr);
+        paths = Paths();
+        ASSERT_EQ(paths.size(), 1u);
+        EXPECT_EQ(paths[0].path.boundingRect(), c.plant) << c.wide;
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/model/type_data.h"
 #include "engine/model/units.h"
 #include "engine/plan/dimension_lines.h"
+#include "engine/plan/plan_drawing.h"
 #include "engine/plan/plan_text.h"
 #include "engine/model/whole_numbers.h"
 #include "tests/engine/plan/plan_view_fixture.h"
@@ -279,6 +280,49 @@ TEST_F(PlanPicturesTest, DesignPictureForAPersonToLookAt)
     Objex* inner = StraightWall(-120, -240, -120, -40, 4);
     Opening(inner, kDoorObj, kHingedDoorStyle, 120, 32);
 
+    // Outside, each on its own plan: a gable roof over the garage, a deck
+    // east of it with stairs down to the lawn, and plants along the lot line
+    // and in the front yard.
+    settings->visiblePlans = 2 | 16 | 64 | 128 | 256;  // floor, roofing, deck, landscape, detail
+    settings->roofingPlanColor = {50000, 0, 0};
+    settings->deckPlanColor = {45000, 22000, 0};
+    settings->landscapePlanColor = {0, 38000, 0};
+    Objex* roof = Outline({At(112, -248), At(368, -248), At(368, 8), At(112, 8)}, kRoofObj, 16);
+    roof->textureID = 2;  // gable
+    roof->penWidth = 6.0f;  // 6 in 12
+    Objex* deckObject = Outline({At(380, 20), At(520, 20), At(520, 200), At(380, 200)}, kDeckObj, 64);
+    deckObject->bounds3D.floatLeft = 380;
+    deckObject->bounds3D.floatRight = 520;
+    deckObject->bounds3D.floatBack = 20;
+    deckObject->bounds3D.floatFront = 200;
+    // Up from the lawn at its first point to the deck, with its treads.
+    Objex* stairs = OnLayer(kStaircaseObj, {At(450, 290), At(450, 200)});
+    stairs->planBits = 2;
+    stairs->subtype = 800;
+    stairs->param1 = 36.0f;
+    stairs->param2 = 7.5f;
+    stairs->param3 = 11.25f;
+    stairs->param5 = 60.0f;
+    Objex* lastTread = nullptr;
+    for (int i = 0; i < 8; ++i) {
+        const float z = 200.0f + 11.25f * i;
+        Objex* tread = Make(kStepPieceObj, {At(432, z), At(468, z), At(468, z + 11.25f), At(432, z + 11.25f)}, true, 1);
+        tread->sourceObject = stairs;
+        if (lastTread) {
+            lastTread->next = tread;
+            tread->prev = lastTread;
+        } else {
+            stairs->typeData = tread;
+        }
+        lastTread = tread;
+    }
+    const QPoint plantCentres[] = {{-470, -300}, {-470, -150}, {-470, 0}, {40, 220}, {200, 250}, {300, 300}};
+    for (const QPoint& c : plantCentres) {
+        Outline({At(c.x() - 40, c.y() - 40), At(c.x() + 40, c.y() - 40), At(c.x() + 40, c.y() + 40),
+                 At(c.x() - 40, c.y() + 40)},
+                kPlantObj, 128);
+    }
+
     view->setBoundsOrigin(QPointF(-600, -450));
     QImage image(1200, 900, QImage::Format_RGB32);
     image.fill(Qt::black);
@@ -361,6 +405,26 @@ TEST_F(PlanPicturesTest, DesignPictureForAPersonToLookAt)
     EXPECT_EQ(image.pixel(600 + 100, 450 + 120), wallFill);
     EXPECT_EQ(image.pixel(600 + 36, 450 + 122), qRgb(255, 255, 255));
     EXPECT_EQ(image.pixel(600 - 104, 450 + 120), qRgb(255, 255, 255));
+
+    // The garage's roof: its north eave and its ridge from gable to gable.
+    const QColor roofColor = PlanColorFromRGB(settings->roofingPlanColor);
+    EXPECT_GE(CountColor(image, roofColor, QRect(600 + 112, 450 - 248 - 1, 257, 3)), 250);
+    EXPECT_GE(CountColor(image, roofColor, QRect(600 + 112, 450 - 120 - 1, 257, 3)), 200);
+    // The deck: its east edge in the deck colour, its inside hatched in the
+    // pale tint of it.
+    const QColor deckColor = PlanColorFromRGB(settings->deckPlanColor);
+    EXPECT_GE(CountColor(image, deckColor, QRect(600 + 520 - 1, 450 + 25, 3, 170)), 170);
+    EXPECT_GT(CountColor(image, PlanColorFromRGB(PaleTint(settings->deckPlanColor)), QRect(985, 475, 130, 170)),
+              1000);
+    // The stairs: nine tread edges across them.
+    const QColor floorColor = PlanColorFromRGB(settings->floorPlanColor);
+    EXPECT_GE(CountColor(image, floorColor, QRect(600 + 433, 450 + 199, 35, 93)), 9 * 35);
+    // Each plant: its circle and spokes in the landscape colour.
+    const QColor plantColor = PlanColorFromRGB(settings->landscapePlanColor);
+    for (const QPoint& c : plantCentres) {
+        EXPECT_GE(CountColor(image, plantColor, QRect(600 + c.x() - 41, 450 + c.y() - 41, 83, 83)), 300)
+            << c.x() << ", " << c.y();
+    }
 }
 
 TEST_F(PlanPicturesTest, DimensionTextMasksTheLineUnderIt)

@@ -57,21 +57,59 @@ TEST_F(FinalFrameTest, PassCountsFromTheSettings)
 
 TEST_F(FinalFrameTest, AccumulationReturnsTheMeanOfItsPasses)
 {
-    AccumulationBuffer sum;
-    sum.Clear(kFrameSize, kFrameSize);
-    const float colours[3][3] = {{1.0f, 0.0f, 0.2f}, {0.0f, 1.0f, 0.6f}, {0.5f, 0.5f, 1.0f}};
-    for (const auto& c : colours) {
-        glClearColor(c[0], c[1], c[2], 1.0f);
+    // The sum is kept in a framebuffer of its own where the context offers
+    // one (this one does); the passes are still drawn into the frame, the
+    // return writes into it, and the state the frame set is left as it was.
+    struct Case {
+        float returnWeight;
+        Texel expected;
+    };
+    for (const Case& c : {Case{1.0f, {128, 128, 153, 255}}, Case{2.0f, {255, 255, 255, 255}},
+                          Case{0.5f, {64, 64, 77, 128}}}) {
+        AccumulationBuffer sum;
+        sum.Clear(kFrameSize, kFrameSize);
+        EXPECT_TRUE(sum.InFramebuffer());
+        GLint frameBinding = 0;
+        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &frameBinding);
+        const float colours[3][3] = {{1.0f, 0.0f, 0.2f}, {0.0f, 1.0f, 0.6f}, {0.5f, 0.5f, 1.0f}};
+        for (const auto& colour : colours) {
+            glClearColor(colour[0], colour[1], colour[2], 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT);
+            sum.Accumulate(1.0f / 3.0f);
+        }
+        glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
-        sum.Accumulate(1.0f / 3.0f);
+        glEnable(GL_BLEND);
+        sum.Return(c.returnWeight);
+        const Texel t = CenterPixel();
+        EXPECT_NEAR(t.r, c.expected.r, 1) << c.returnWeight;
+        EXPECT_NEAR(t.g, c.expected.g, 1) << c.returnWeight;
+        EXPECT_NEAR(t.b, c.expected.b, 1) << c.returnWeight;
+        EXPECT_NEAR(t.a, c.expected.a, 1) << c.returnWeight;
+        GLint binding = 0, readBinding = 0;
+        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &binding);
+        glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readBinding);
+        EXPECT_EQ(binding, frameBinding);
+        EXPECT_EQ(readBinding, frameBinding);
+        EXPECT_TRUE(glIsEnabled(GL_BLEND));
+        glDisable(GL_BLEND);
+        GLfloat scale = 0, clear[4] = {};
+        glGetFloatv(GL_RED_SCALE, &scale);
+        glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+        EXPECT_EQ(scale, 1.0f);
+        EXPECT_EQ(clear[0], 0.0f);
+        EXPECT_EQ(clear[3], 1.0f);
     }
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    sum.Return(1.0f);
-    const Texel t = CenterPixel();
-    EXPECT_NEAR(t.r, 255 * 1.5 / 3, 1);
-    EXPECT_NEAR(t.g, 255 * 1.5 / 3, 1);
-    EXPECT_NEAR(t.b, 255 * 1.8 / 3, 1);
+    // Stopped after a pass (Escape): the frame is bound again at the end.
+    GLint frameBinding = 0, binding = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &frameBinding);
+    {
+        AccumulationBuffer sum;
+        sum.Clear(kFrameSize, kFrameSize);
+        sum.Accumulate(0.5f);
+    }
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &binding);
+    EXPECT_EQ(binding, frameBinding);
 }
 
 TEST_F(FinalFrameTest, AntiAliasedFrameAgreesWithThePlainOneInsideAndBlendsTheEdges)

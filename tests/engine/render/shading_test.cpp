@@ -5,6 +5,7 @@
 #include "tests/support/engine_fixture.h"
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -65,6 +66,21 @@ TEST_F(ShadingTest, MissingArgumentsOrDocumentChangeNothing)
     gCurDocument = nullptr;
     ComputeShading(1.0f, 0, 0, 1, &saturation, &value, 0);
     EXPECT_EQ(value, 65535);
+}
+
+TEST_F(ShadingTest, FloatRoundingOfPositiveProductsMatchesTheDoubleOne)
+{
+    std::vector<float> products = {0.0f, -0.0f, 0.49999997f, 0.5f, 8388607.5f, 8388608.0f, 8388609.0f, 16777216.0f,
+                                   16777218.0f, 1.0e9f, 2147483520.0f};
+    for (int k = 0; k <= 70000; ++k) {
+        const float f = static_cast<float>(k);
+        for (float half : {f - 0.5f, f + 0.5f})
+            products.insert(products.end(), {std::nextafter(half, 0.0f), half, std::nextafter(half, 1.0e10f)});
+        products.insert(products.end(), {f, f + 0.25f, f + 0.75f});
+    }
+    for (float p : products)
+        if (p >= 0.0f)
+            ASSERT_EQ(RoundedShadedValueOfPositive(p), RoundedShadedValue(p)) << p;
 }
 
 }  // namespace

@@ -185,8 +185,9 @@ TEST_F(DeckTest, StepsAreCentredSizedAndCutOutOfTheRailing)
         if (p->subtype != kBalusterSubtype)
             continue;
         const float x = p->firstPoint->position.x;
-        if (std::fabs(p->firstPoint->position.z) < 5.0f)
+        if (std::fabs(p->firstPoint->position.z) < 5.0f) {
             EXPECT_FALSE(x > 150.0f - Plan(30.0f) + 5.0f && x < 150.0f + Plan(30.0f) - 5.0f) << x;
+        }
     }
     // 24 high: three risers of 8 on treads of 10.
     const auto treads = PiecesOf(deck, kStepPieceObj);
@@ -212,6 +213,86 @@ TEST_F(DeckTest, StepsAreCentredSizedAndCutOutOfTheRailing)
     Update3DDeck(deck);
     EXPECT_EQ(GapPosts(deck, 300.0f), 1);
     EXPECT_EQ(Posts(deck), postsBefore + 2);  // one gap post, one foot post
+}
+
+TEST_F(DeckTest, AFlightHasAStringerJustOutsideEachSide)
+{
+    // A deck 24 high (48 plan units); the flight on the edge z = 0 runs
+    // toward -z with sides at x = 90 and x = 210, treads 20 deep.
+    struct Case {
+        bool openSteps;
+        bool toGround;
+        float flightHeight;  // world units
+        int steps;
+        size_t corners;
+        float top;     // plan units above the ground
+        float bottom;  // plan units above the ground
+    };
+    const Case cases[] = {
+        {false, true, 24.0f, 3, 5, 48.0f, 0.0f},   // closed: up to the nosing line, flush with the deck
+        {false, false, 16.0f, 2, 5, 48.0f, 16.0f}, // a foot above the ground: down to the foot
+        {false, true, 16.0f, 2, 5, 48.0f, 0.0f},   // skirting to the ground: down to it
+        {false, false, 7.0f, 1, 4, 48.0f, 34.0f},
+        {true, false, 24.0f, 3, 9, 45.0f, 0.0f},   // open: cut 3 under each tread, a band below
+        {true, false, 16.0f, 2, 7, 45.0f, 16.0f},
+        {true, true, 16.0f, 2, 6, 45.0f, 0.0f},
+        {true, false, 7.0f, 1, 4, 45.0f, 34.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.openSteps ? "open " : "closed ") << c.flightHeight
+                                        << (c.toGround ? " to the ground" : ""));
+        Objex* deck = Square(7601);
+        ASSERT_NE(deck, nullptr);
+        deck->plantAge = c.openSteps ? 0.0f : 1.0f;
+        Poinz* a = deck->firstPoint;
+        if (!c.toGround)
+            a->segmentFlags &= ~kDeckSkirtToGroundFlag;
+        Objex* steps = AddDeckSteps(deck, a, a->next);
+        ASSERT_NE(steps, nullptr);
+        static_cast<AttachmentRecord*>(steps->typeData)->height = Plan(c.flightHeight);
+        Update3DDeck(deck);
+
+        const auto treads = PiecesOf(deck, kStepPieceObj);
+        const auto stringers = PiecesOf(deck, kClosedPolygonObj);
+        ASSERT_EQ(treads.size(), static_cast<size_t>(c.steps));
+        ASSERT_EQ(stringers.size(), 2u);
+        const float depth = static_cast<float>(c.steps) * Plan(10.0f);
+        std::vector<float> sides;
+        for (const Objex* stringer : stringers) {
+            EXPECT_EQ(stringer->firstPoint->leftTextureID, deck->textureID);
+            EXPECT_EQ(static_cast<size_t>(stringer->pointCount), c.corners);
+            const float x = stringer->firstPoint->position.x;
+            sides.push_back(x);
+            for (const Poinz* q = stringer->firstPoint; q; q = q->next) {
+                EXPECT_FLOAT_EQ(q->position.x, x);
+                EXPECT_GE(q->position.z, -depth - 1e-3f);
+                EXPECT_LE(q->position.z, 1e-3f);
+            }
+            EXPECT_NEAR(-MinY(stringer), c.top, 1e-3f);
+            EXPECT_NEAR(-MaxY(stringer), c.bottom, 1e-3f);
+            // Open treads rest on the cut: both ends of each tread's span,
+            // 3 under its top.
+            if (!c.openSteps)
+                continue;
+            for (const Objex* tread : treads) {
+                float near = -1e9f, far = 1e9f;
+                for (const Poinz* q = tread->firstPoint; q; q = q->next) {
+                    near = std::max(near, q->position.z);
+                    far = std::min(far, q->position.z);
+                }
+                const float cut = MinY(tread) + 3.0f;
+                int ends = 0;
+                for (const Poinz* q = stringer->firstPoint; q; q = q->next)
+                    if (std::fabs(q->position.y - cut) < 1e-3f)
+                        ends += std::fabs(q->position.z - near) < 1e-3f || std::fabs(q->position.z - far) < 1e-3f;
+                EXPECT_EQ(ends, 2) << "tread topped at " << -MinY(tread);
+            }
+        }
+        std::sort(sides.begin(), sides.end());
+        EXPECT_NEAR(sides[0], 90.0f - 0.1f, 1e-3f);
+        EXPECT_NEAR(sides[1], 210.0f + 0.1f, 1e-3f);
+        DeleteObj(deck);
+    }
 }
 
 TEST_F(DeckTest, StepsOnShortEdgesShrinkAndStepsThatNoLongerFitAreRemovedOnce)

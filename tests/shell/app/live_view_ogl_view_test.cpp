@@ -314,7 +314,7 @@ TEST_F(LiveViewOGLViewTest, DropsWithoutAnEntryOfAPaintKindAreRefusedAndStoreNot
     QMimeData other;
     other.setText("327");
     QMimeData damaged;
-    QByteArray cut = SymEntryInfo{kMaterialEntry, 327, "x", "", {}}.encodeSymEntry();
+    QByteArray cut = SymEntryInfo{kMaterialEntry, 327, "x", "", "", {}}.encodeSymEntry();
     cut.chop(3);
     damaged.setData(kContent3DDragType, cut);
     std::unique_ptr<QMimeData> object(LibraryDrag(kObjectFileEntry, 5));

@@ -152,6 +152,7 @@ TEST(SymEntryCodec, RoundTripsAndRefusesDamagedPayloads)
     entry.textureID = -7;
     entry.objectData = "/lib/Kitchen.qtt";
     entry.objectDescription = "Kitchen";
+    entry.objectInfo = "/lib/Kitchen.qti";
     entry.textureColor = {0xFF00, 0x8000, 0x0080};
     const QByteArray payload = entry.encodeSymEntry();
     const std::optional<SymEntryInfo> back = SymEntryInfo::decodeSymEntryWithData(payload);
@@ -160,6 +161,7 @@ TEST(SymEntryCodec, RoundTripsAndRefusesDamagedPayloads)
     EXPECT_EQ(back->textureID, entry.textureID);
     EXPECT_EQ(back->objectData, entry.objectData);
     EXPECT_EQ(back->objectDescription, entry.objectDescription);
+    EXPECT_EQ(back->objectInfo, entry.objectInfo);
     EXPECT_EQ(back->textureColor, entry.textureColor);
 
     // Every cut, a length past the end, and bytes left over are refused.
