@@ -88,16 +88,18 @@ void ObjectIterator::step()
 void ObjectIterator::skipErased()
 {
     while (!done()) {
-        DbObject* object = database_->getObject((*ids_)[index_].handle());
-        if (object && !object->isErased())
+        current_ = database_->getObject((*ids_)[index_].handle());
+        if (current_ && !current_->isErased())
             return;
         ++index_;
     }
+    current_ = nullptr;
 }
 
 Entity* ObjectIterator::entity() const
 {
-    return done() ? nullptr : dynamic_cast<Entity*>(database_->getObject(objectId().handle()));
+    // Objects stay in their database until it goes, so the one found is still there.
+    return current_ && IsEntityType(current_->type()) ? static_cast<Entity*>(current_) : nullptr;
 }
 
 void SymbolTableRecord::setName(std::string newName)

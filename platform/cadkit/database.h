@@ -61,6 +61,7 @@ enum class ObjectType : std::uint16_t {
     Point,
 };
 
+// True for the types above from Line on: each is a class derived from Entity.
 bool IsEntityType(ObjectType type);
 
 class DbObject {
@@ -108,6 +109,7 @@ private:
     Database* database_;
     const std::vector<ObjectId>* ids_;
     std::size_t index_ = 0;
+    DbObject* current_ = nullptr;  // the object at index_, found by skipErased
 };
 
 class SymbolTableRecord : public DbObject {
