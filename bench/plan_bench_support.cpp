@@ -1,5 +1,6 @@
 #include "bench/plan_bench_support.h"
 
+#include "engine/model/objects.h"
 #include "engine/model/view_state.h"
 
 #include <QPaintEngine>
@@ -27,6 +28,53 @@ QImage NewPage()
     QImage image(1920, 1080, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
     return image;
+}
+
+namespace {
+
+Objex* NewPlanObject(int16_t type, bool closed, std::initializer_list<std::pair<float, float>> points)
+{
+    const RGBColor black;
+    const FloatRect noBounds;
+    Objex* object = CreateObject(type, closed ? 1 : 0, 1, black, black, 1.0f, 6, 0, noBounds, nullptr, nullptr,
+                                 nullptr, nullptr, nullptr);
+    for (const auto& [x, z] : points)
+        AppendPointToObject(CreatePointAt(x, 0.0f, z, nullptr), object);
+    object->planBits = 2;
+    return object;
+}
+
+}  // namespace
+
+void FillPlanDesign(Layer* layer)
+{
+    int walls = 0;
+    for (int row = 0; row < 40; ++row) {
+        for (int column = 0; column < 50; ++column, ++walls) {
+            const float x = 10.0f + 38.0f * column;
+            const float z = 10.0f + 26.0f * row;
+            const bool across = (row + column) % 2 == 0;
+            const float dx = across ? 34.0f : 3.0f;
+            const float dz = across ? 3.0f : 22.0f;
+            Objex* wall = NewPlanObject(kWallObj, false, {{x, z}, {x + dx, z + dz}});
+            wall->typeData =
+                NewPlanObject(kClosedPolygonObj, true, {{x, z}, {x + dx, z}, {x + dx, z + dz}, {x, z + dz}});
+            if (walls % 2 == 0) {
+                Objex* opening =
+                    NewPlanObject(walls % 4 == 0 ? kDoorObj : kWindowObj, false, {{x + 2, z}, {x + 10, z}});
+                AppendChildToObject(opening, wall);
+            }
+            AppendObjectToLayer(wall, layer);
+        }
+    }
+    for (int i = 0; i < 500; ++i) {
+        const float x = 20.0f + 3.7f * i;
+        AppendObjectToLayer(NewPlanObject(kDimensionObj, false, {{x, 1050}, {x + 60, 1050}}), layer);
+    }
+    for (int i = 0; i < 300; ++i) {
+        const float x = 15.0f + 6.1f * i;
+        AppendObjectToLayer(NewPlanObject(kStandardTextObj, false, {{x, 1070}}), layer);
+    }
 }
 
 namespace {

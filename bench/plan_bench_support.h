@@ -12,12 +12,18 @@
 #include <vector>
 
 class QPainter;
+struct Layer;
 
 // Plan x across, plan z down, no offsets, no perspective.
 void UseTopView();
 
 // A white 1920 x 1080 page.
 QImage NewPage();
+
+// A plan that fills that page at zoom 1 from the plan origin: 2,000 walls on
+// a grid (each drawn through its plan figure), 1,000 doors and windows in
+// them, 500 dimensions and 300 texts, all on the Floor plan of the layer.
+void FillPlanDesign(Layer* layer);
 
 // Every line, path, polygon and text that draw hands its painter, in order,
 // with its pen, brush and font; Replay draws them again straight.

@@ -6,10 +6,11 @@
 #include "engine/model/selection.h"
 #include "engine/model/shell_services.h"
 #include "engine/tracking/ceiling_builder.h"
+#include "ui_CeilingBuilderSheet.h"
 
 #include <QCheckBox>
-#include <QFormLayout>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace {
 
@@ -46,28 +47,36 @@ int PointCount(const Objex* object)
 
 }  // namespace
 
-CeilingBuilderController::CeilingBuilderController(QWidget* parent) : SheetController(parent, "CeilingBuilderSheet")
+CeilingBuilderController::CeilingBuilderController(QWidget* parent)
+    : SheetController(parent, "CeilingBuilderSheet", LaidOutByFile{})
 {
-    buildFloors_ = addCheck("buildFloorsButton", SheetText("Build Floor"));
-    floorThickness_ = addLength("floorThicknessText", SheetText("Floor Thickness:"));
-    floorElevation_ = addLength("floorElevationText", SheetText("Floor Elevation:"));
-    floorExtension_ = addLength("floorExtensionText", SheetText("Floor Extension:"));
-    buildCeilings_ = addCheck("buildCeilingsButton", SheetText("Build Ceiling"));
-    ceilingThickness_ = addLength("ceilingThicknessText", SheetText("Ceiling Thickness:"));
-    ceilingElevation_ = addLength("ceilingElevationText", SheetText("Ceiling Elevation:"));
-    ceilingExtension_ = addLength("ceilingExtensionText", SheetText("Ceiling Extension:"));
-    buildSoffits_ = addCheck("buildSoffitsButton", SheetText("Build Soffits"));
-    soffitThickness_ = addLength("soffitThicknessText", SheetText("Soffit Thickness:"));
-    soffitElevation_ = addLength("soffitElevationText", SheetText("Soffit Elevation:"));
-    soffitExtension_ = addLength("soffitExtensionText", SheetText("Soffit Extension:"));
-    joinSoffits_ = addCheck("joinSoffitsButton", SheetText("Join Soffits"));
-    // The ceiling alone is what the sheet is mostly opened for.
-    buildCeilings_->setChecked(true);
+    Ui::CeilingBuilderSheet nib;
+    nib.setupUi(this);
+    attachButtons(nib.okButton, nib.cancelButton);
+    buildFloors_ = nib.buildFloorsButton;
+    buildCeilings_ = nib.buildCeilingsButton;
+    buildSoffits_ = nib.buildSoffitsButton;
+    joinSoffits_ = nib.joinSoffitsButton;
+    floorThickness_ = nib.floorThicknessText;
+    floorElevation_ = nib.floorElevationText;
+    floorExtension_ = nib.floorExtensionText;
+    ceilingThickness_ = nib.ceilingThicknessText;
+    ceilingElevation_ = nib.ceilingElevationText;
+    ceilingExtension_ = nib.ceilingExtensionText;
+    soffitThickness_ = nib.soffitThicknessText;
+    soffitElevation_ = nib.soffitElevationText;
+    soffitExtension_ = nib.soffitExtensionText;
+    for (QLineEdit* edit : {floorThickness_, floorElevation_, floorExtension_, ceilingThickness_, ceilingElevation_,
+                            ceilingExtension_, soffitThickness_, soffitElevation_, soffitExtension_}) {
+        // Shown again in the document's units once typed.
+        connect(edit, &QLineEdit::editingFinished, this, [edit] { ShowLength(edit, ReadLength(edit)); });
+    }
+    // The boxes start as the file has them (the ceiling alone, what the sheet
+    // is mostly opened for); their fields follow them.
     for (QCheckBox* box : {buildFloors_, buildCeilings_, buildSoffits_}) {
         connect(box, &QCheckBox::toggled, this, [this, box] { groupChanged(box); });
         groupChanged(box);
     }
-    addButtons();
 }
 
 CeilingBuilderController* CeilingBuilderController::newCeilingBuilderSheetForParent(QWidget* parent)
@@ -75,22 +84,6 @@ CeilingBuilderController* CeilingBuilderController::newCeilingBuilderSheetForPar
     if (!parent || !InitializeAutoCeilingFloorDlgVar())
         return nullptr;
     return BeginSheetForParent<CeilingBuilderController>(parent);
-}
-
-QCheckBox* CeilingBuilderController::addCheck(const char* name, const QString& title)
-{
-    auto* box = new QCheckBox(title, this);
-    box->setObjectName(name);
-    form()->addRow(box);
-    return box;
-}
-
-QLineEdit* CeilingBuilderController::addLength(const char* name, const QString& label)
-{
-    QLineEdit* edit = addTextField(name, label);
-    // Shown again in the document's units once typed.
-    connect(edit, &QLineEdit::editingFinished, this, [edit] { ShowLength(edit, ReadLength(edit)); });
-    return edit;
 }
 
 void CeilingBuilderController::groupChanged(QCheckBox* box)

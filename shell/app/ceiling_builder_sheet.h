@@ -1,7 +1,8 @@
 #pragma once
 // The ceiling builder sheet: floors, ceilings and soffits along the one
 // selected wall of the current layer. Its values are the builder's globals,
-// so they are kept from one use to the next.
+// so they are kept from one use to the next. Laid out by the Designer file
+// of its name in resources/.
 
 #include "shell/app/sheet_controller.h"
 
@@ -32,8 +33,6 @@ protected:
     void applySheet(DocState* settings) override;
 
 private:
-    QCheckBox* addCheck(const char* name, const QString& title);
-    QLineEdit* addLength(const char* name, const QString& label);
     void groupChanged(QCheckBox* box);
 
     QCheckBox* buildSoffits_;

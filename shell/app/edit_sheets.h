@@ -19,6 +19,7 @@
 class QButtonGroup;
 class QCheckBox;
 class QDial;
+class QLabel;
 class QSpinBox;
 class QTextEdit;
 struct Objex;

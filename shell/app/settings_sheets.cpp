@@ -11,6 +11,8 @@
 #include "engine/model/units.h"
 #include "engine/model/view_state.h"
 #include "engine/model/whole_numbers.h"
+#include "engine/render/rt_frame.h"
+#include "engine/render/rt_site.h"
 #include "engine/plan/view_conversions.h"
 #include "shell/app/app_controller.h"
 #include "shell/app/document_view.h"
@@ -512,6 +514,10 @@ void CameraHeightSheet::applySheet(DocState* settings)
     const LineEditField field(field_);
     const float value = ConvertWorldToScreen(GetFloatItem(&field), settings, false);
     (fly_ ? settings->flyAltitude : settings->walkEyeHeight) = value;
+    // The camera itself is read from the settings at each frame; a fly-around
+    // view only has its background turned to follow it.
+    if (fly_ && settings->cameraMode == kFlyAround)
+        SetCameraAngle();
     gRenderDirty = 1;
     gRefreshRender = 1;
     gShellServices.SetLiveViewNeedsDisplay();

@@ -12,13 +12,8 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QFormLayout>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cstdlib>
@@ -70,17 +65,7 @@ void SheetAlert(const char* title, const char* message)
     gShellServices.Alert(request);
 }
 
-SheetController::SheetController(QWidget* parent, const char* nibName) : QDialog(parent)
-{
-    setObjectName(QString::fromLatin1(nibName));
-    setWindowModality(Qt::WindowModal);
-    setAttribute(Qt::WA_DeleteOnClose);
-    auto* outer = new QVBoxLayout(this);
-    form_ = new QFormLayout;
-    outer->addLayout(form_);
-}
-
-SheetController::SheetController(QWidget* parent, const char* nibName, LaidOutByFile) : QDialog(parent), form_(nullptr)
+SheetController::SheetController(QWidget* parent, const char* nibName, LaidOutByFile) : QDialog(parent)
 {
     setObjectName(QString::fromLatin1(nibName));
     setWindowModality(Qt::WindowModal);
@@ -109,49 +94,6 @@ void TagComboItems(QComboBox* box, std::initializer_list<int> tags)
             box->setItemData(index, tag);
         ++index;
     }
-}
-
-QLineEdit* SheetController::addTextField(const char* name, const QString& label, QLabel** labelOut)
-{
-    auto* edit = new QLineEdit(this);
-    edit->setObjectName(QString::fromLatin1(name));
-    auto* title = new QLabel(label, this);
-    form_->addRow(title, edit);
-    if (labelOut)
-        *labelOut = title;
-    return edit;
-}
-
-QButtonGroup* SheetController::addChoices(const char* name, const QStringList& titles)
-{
-    auto* group = new QButtonGroup(this);
-    group->setObjectName(QString::fromLatin1(name));
-    auto* row = new QHBoxLayout;
-    for (int i = 0; i < titles.size(); ++i) {
-        auto* cell = new QRadioButton(titles[i], this);
-        cell->setObjectName(QStringLiteral("%1Cell%2").arg(QString::fromLatin1(name)).arg(i));
-        group->addButton(cell, i);
-        row->addWidget(cell);
-    }
-    if (QAbstractButton* first = group->button(0))
-        first->setChecked(true);
-    form_->addRow(row);
-    return group;
-}
-
-void SheetController::addButtons()
-{
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    cancelButton_ = new QPushButton(SheetText("Cancel"), this);
-    cancelButton_->setObjectName(QStringLiteral("cancelButton"));
-    okButton_ = new QPushButton(SheetText("OK"), this);
-    okButton_->setObjectName(QStringLiteral("okButton"));
-    okButton_->setDefault(true);
-    row->addWidget(cancelButton_);
-    row->addWidget(okButton_);
-    static_cast<QVBoxLayout*>(layout())->addLayout(row);
-    attachButtons(okButton_, cancelButton_);
 }
 
 void SheetController::beginSheet()

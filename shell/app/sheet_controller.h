@@ -17,8 +17,6 @@
 
 class QButtonGroup;
 class QComboBox;
-class QFormLayout;
-class QLabel;
 class QLineEdit;
 class QPushButton;
 struct DocState;
@@ -54,9 +52,8 @@ public:
     void beginSheet();
 
 protected:
-    SheetController(QWidget* parent, const char* nibName);
-    // A sheet laid out by its interface file: the file's setupUi makes the
-    // layout, so none is made here; attachButtons then wires its buttons.
+    // Every sheet is laid out by its interface file: the file's setupUi makes
+    // the layout, so none is made here; attachButtons then wires its buttons.
     struct LaidOutByFile {};
     SheetController(QWidget* parent, const char* nibName, LaidOutByFile);
     // OK and Cancel of the interface file send dismissSheet with their tags.
@@ -72,15 +69,7 @@ protected:
     // Leaves the sheet up past the dismissal; the sheet closes itself.
     void setClosesLater(bool later) { closesLater_ = later; }
 
-    QLineEdit* addTextField(const char* name, const QString& label, QLabel** labelOut = nullptr);
-    // A row of exclusive choices (the cells of a matrix) with tags 0, 1, ...
-    QButtonGroup* addChoices(const char* name, const QStringList& titles);
-    QFormLayout* form() const { return form_; }
-    // The OK and Cancel buttons at the bottom; called last by each sheet.
-    void addButtons();
-
 private:
-    QFormLayout* form_;
     QPushButton* okButton_ = nullptr;
     QPushButton* cancelButton_ = nullptr;
     bool closesLater_ = false;

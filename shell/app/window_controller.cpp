@@ -33,6 +33,7 @@
 #include "shell/app/document_view.h"
 #include "shell/app/event_handler.h"
 #include "shell/app/plan_view_actions.h"
+#include "ui_QDVDocument.h"
 
 #include <QAction>
 #include <QApplication>
@@ -40,6 +41,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDialog>
+#include <QIcon>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -62,6 +64,17 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+
+// The toolbar images are resources of a static library, which registers
+// them itself before the first use.
+static void RegisterToolbarImages()
+{
+    static const bool registered = [] {
+        Q_INIT_RESOURCE(QDVDocument);
+        return true;
+    }();
+    (void)registered;
+}
 
 namespace {
 
@@ -88,6 +101,13 @@ constexpr FloorItem kFloorItems[] = {{"First Floor", command::kWorkOnFirstFloor}
                                      {"Third Floor", command::kWorkOnThirdFloor}};
 
 constexpr int kImperial = 3;
+
+// An image of the toolbar, from the window's resources.
+QIcon ToolbarImage(const char* name)
+{
+    RegisterToolbarImages();
+    return QIcon(QStringLiteral(":/") + QLatin1String(name));
+}
 
 // A toolbar space that takes what width is left.
 QWidget* FlexibleSpace(QWidget* parent)
@@ -177,12 +197,13 @@ void QDVDocumentScrollView::wheelEvent(QWheelEvent* event)
     view->update();
 }
 
-QDVWindowController::QDVWindowController(QDVDocument* document) : document_(document)
+QDVWindowController::QDVWindowController(QDVDocument* document)
+    : document_(document), ui_(std::make_unique<Ui::QDVDocument>())
 {
     window_ = new DocumentWindow(this);
+    ui_->setupUi(window_);
     window_->setAttribute(Qt::WA_DeleteOnClose, false);
     window_->installEventFilter(this);
-    window_->resize(1000, 720);
 
     buildWindowParts();
 
@@ -245,39 +266,17 @@ DocState* QDVWindowController::settings() const
 
 void QDVWindowController::buildWindowParts()
 {
-    auto* central = new QWidget(window_);
-    auto* column = new QVBoxLayout(central);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-
     // One tab per plan; the tabs share the one container below them.
-    docTabView_ = new QTabBar(central);
-    docTabView_->setObjectName(QStringLiteral("docTabView"));
-    docTabView_->setExpanding(false);
-    docTabView_->setDocumentMode(true);
+    docTabView_ = ui_->docTabView;
     for (const char* title : kPlanTabs)
         docTabView_->addTab(Tr(title));
-    column->addWidget(docTabView_);
     connect(docTabView_, &QTabBar::currentChanged, this, [this](int index) { tabViewDidSelect(index); });
 
     // The container: the elevation slider in its strip at the left, the
     // plan's scroll view beside it.
-    docContainerView_ = new QWidget(central);
-    auto* row = new QHBoxLayout(docContainerView_);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    auto* sliderView = new QWidget(docContainerView_);
-    sliderView->setObjectName(QStringLiteral("elevationSliderView"));
-    sliderView->setFixedWidth(28);
-    auto* sliderColumn = new QVBoxLayout(sliderView);
-    sliderColumn->setContentsMargins(2, 4, 2, 4);
-    sliderColumn->setSpacing(2);
-    elevationText_ = new QLabel(sliderView);
-    elevationText_->setAlignment(Qt::AlignCenter);
-    elevationSlider_ = new ElevationSlider(sliderView);
-    sliderColumn->addWidget(elevationText_);
-    sliderColumn->addWidget(elevationSlider_, 1, Qt::AlignHCenter);
-    row->addWidget(sliderView);
+    docContainerView_ = ui_->docContainerView;
+    elevationText_ = ui_->elevationText;
+    elevationSlider_ = ui_->elevationSlider;
     connect(elevationSlider_, &QSlider::sliderPressed, this,
             [this] { elevationSliderChanged(SliderPhase::kPressed); });
     connect(elevationSlider_, &QSlider::sliderMoved, this, [this] { elevationSliderChanged(SliderPhase::kDragged); });
@@ -288,15 +287,23 @@ void QDVWindowController::buildWindowParts()
         if (action != QAbstractSlider::SliderMove && !elevationSlider_->isSliderDown())
             QTimer::singleShot(0, this, [this] { elevationSliderChanged(SliderPhase::kReleased); });
     });
-
     scrollView_ = new QDVDocumentScrollView(docContainerView_);
-    row->addWidget(scrollView_, 1);
-    column->addWidget(docContainerView_, 1);
-    window_->setCentralWidget(central);
+    ui_->containerLayout->addWidget(scrollView_, 1);
 
-    statusText_ = new QLabel(window_);
-    statusText_->setObjectName(QStringLiteral("statusText"));
-    window_->statusBar()->addWidget(statusText_, 1);
+    statusText_ = ui_->statusText;
+    ui_->statusBar->addWidget(statusText_, 1);
+
+    // The floor pop-up's items carry their floor commands.
+    activeFloorTBPopUpButton_ = ui_->activeFloorTBPopUpButton;
+    for (int i = 0; i < static_cast<int>(std::size(kFloorItems)) && i < activeFloorTBPopUpButton_->count(); ++i)
+        activeFloorTBPopUpButton_->setItemData(i, kFloorItems[i].tag);
+
+    auxletProgressSheet_ = ui_->auxletProgressSheet;
+    auxletStatusText_ = ui_->auxletStatusText;
+    auxletProgressIndicator_ = ui_->auxletProgressIndicator;
+    connect(ui_->closeAuxletButton, &QPushButton::clicked, this, [this] { closeDocumentAuxletButtonChanged(); });
+    // Escape does not take the sheet down: only the tool's end does.
+    auxletProgressSheet_->installEventFilter(this);
 }
 
 void QDVWindowController::setupToolbar()
@@ -307,21 +314,11 @@ void QDVWindowController::setupToolbar()
     docToolbar_->setObjectName(QStringLiteral("Document Toolbar Identifier"));
     docToolbar_->setMovable(false);
     docToolbar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    docToolbar_->setIconSize(QSize(32, 32));
 
-    // Active floor: the pop-up of the three floors.
-    auto* floorView = new QWidget(docToolbar_);
-    auto* floorColumn = new QVBoxLayout(floorView);
-    floorColumn->setContentsMargins(4, 0, 4, 0);
-    floorColumn->setSpacing(0);
-    activeFloorTBPopUpButton_ = new QComboBox(floorView);
-    for (const FloorItem& item : kFloorItems)
-        activeFloorTBPopUpButton_->addItem(Tr(item.layerName), item.tag);
-    auto* floorLabel = new QLabel(Tr("Active Floor"), floorView);
-    floorLabel->setAlignment(Qt::AlignCenter);
-    floorColumn->addWidget(activeFloorTBPopUpButton_);
-    floorColumn->addWidget(floorLabel);
+    // Active floor: the pop-up of the three floors, with its label.
     auto* floorItem = new QWidgetAction(docToolbar_);
-    floorItem->setDefaultWidget(floorView);
+    floorItem->setDefaultWidget(ui_->activeFloorTBView);
     floorItem->setText(Tr("Active Floor"));
     floorItem->setObjectName(QStringLiteral("Document Toolbar Active Floor Item"));
     docToolbar_->addAction(floorItem);
@@ -336,6 +333,7 @@ void QDVWindowController::setupToolbar()
     connect(visiblePlanMenu_, &QMenu::aboutToShow, this, [this] { docView_->validateMenu(visiblePlanMenu_); });
     auto* visiblePlansButton = new QToolButton(docToolbar_);
     visiblePlansButton->setText(Tr("Visible Plans"));
+    visiblePlansButton->setIcon(ToolbarImage("DocTBVisiblePlans.png"));
     visiblePlansButton->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     visiblePlansButton->setPopupMode(QToolButton::InstantPopup);
     visiblePlansButton->setMenu(visiblePlanMenu_);
@@ -346,6 +344,7 @@ void QDVWindowController::setupToolbar()
     visiblePlansButton->setToolTip(visiblePlans->toolTip());
 
     QAction* auxlets = docToolbar_->addAction(Tr("Auxlets"));
+    auxlets->setIcon(ToolbarImage("DocTBAuxlets.png"));
     auxlets->setObjectName(QStringLiteral("Document Toolbar Auxlets Item"));
     auxlets->setToolTip(Tr("Browse and launch installed Auxlets"));
     connect(auxlets, &QAction::triggered, this, [] {
@@ -354,12 +353,14 @@ void QDVWindowController::setupToolbar()
     });
 
     QAction* content = docToolbar_->addAction(Tr("Content"));
+    content->setIcon(ToolbarImage("DocTBContentLib.png"));
     content->setObjectName(QStringLiteral("Document Toolbar Content Item"));
     content->setToolTip(Tr("Toggle the content library"));
     content->setIconText(Tr("Content"));
     connect(content, &QAction::triggered, this, [] { QDVApplication::togglePanel(14005); });
 
     QAction* inspector = docToolbar_->addAction(Tr("Inspector"));
+    inspector->setIcon(ToolbarImage("DocTBInspect.png"));
     inspector->setObjectName(QStringLiteral("Document Toolbar Inspector Item"));
     inspector->setToolTip(Tr("Toggle the object inspector"));
     connect(inspector, &QAction::triggered, this, [] { QDVApplication::togglePanel(14004); });
@@ -367,6 +368,7 @@ void QDVWindowController::setupToolbar()
     docToolbar_->addWidget(FlexibleSpace(docToolbar_));
 
     QAction* liveView = docToolbar_->addAction(Tr("LiveView"));
+    liveView->setIcon(ToolbarImage("DocTBLiveView.png"));
     liveView->setObjectName(QStringLiteral("Document Toolbar LiveView Item"));
     liveView->setToolTip(Tr("Toggle the 3D LiveView window"));
     connect(liveView, &QAction::triggered, this, [] { QDVApplication::togglePanel(14000); });
@@ -510,42 +512,28 @@ void QDVWindowController::elevationSliderChanged(SliderPhase phase)
 
 void QDVWindowController::beginAuxletProgressSheet(const QString& plugInName)
 {
-    if (!auxletProgressSheet_) {
-        auxletProgressSheet_ = new QDialog(window_);
-        auxletProgressSheet_->setWindowModality(Qt::WindowModal);
-        auto* column = new QVBoxLayout(auxletProgressSheet_);
-        auxletStatusText_ = new QLabel(auxletProgressSheet_);
-        auxletProgressIndicator_ = new QProgressBar(auxletProgressSheet_);
-        auto* close = new QPushButton(Tr("Close Auxlet"), auxletProgressSheet_);
-        column->addWidget(auxletStatusText_);
-        column->addWidget(auxletProgressIndicator_);
-        column->addWidget(close, 0, Qt::AlignRight);
-        connect(close, &QPushButton::clicked, this, [this] {
-            AlertRequest request;
-            request.message = Tr("Are you sure you want to close '%1'?").arg(windowTitleOfSheet_).toStdString();
-            request.informative =
-                Tr("You will lose all unsaved settings in this Auxlet if you choose to close it.").toStdString();
-            request.buttons = {Tr("Close Auxlet").toStdString(), Tr("Cancel").toStdString()};
-            if (gShellServices.Alert(request) != 0)
-                return;
-            endAuxletProgressSheet();
-            AuxletDispatcher::sharedAuxletDispatcher()->forceQuitAuxletOwnedByDocument(document_->documentModel());
-            if (AppController* app = AppController::sharedAppController())
-                app->restoreAllVisiblePanels();
-        });
-        // Escape does not take the sheet down: only the tool's end does.
-        auxletProgressSheet_->installEventFilter(this);
-    }
     windowTitleOfSheet_ = plugInName;
     auxletStatusText_->setText(Tr("'%1' is currently using this design.").arg(plugInName));
     auxletProgressIndicator_->setRange(0, 0);
     auxletProgressSheet_->open();
 }
 
+void QDVWindowController::closeDocumentAuxletButtonChanged()
+{
+    AlertRequest request;
+    request.message = Tr("Are you sure you want to close '%1'?").arg(windowTitleOfSheet_).toStdString();
+    request.informative = Tr("You will lose all unsaved settings in this Auxlet if you choose to close it.").toStdString();
+    request.buttons = {Tr("Close Auxlet").toStdString(), Tr("Cancel").toStdString()};
+    if (gShellServices.Alert(request) != 0)
+        return;
+    endAuxletProgressSheet();
+    AuxletDispatcher::sharedAuxletDispatcher()->forceQuitAuxletOwnedByDocument(document_->documentModel());
+    if (AppController* app = AppController::sharedAppController())
+        app->restoreAllVisiblePanels();
+}
+
 void QDVWindowController::endAuxletProgressSheet()
 {
-    if (!auxletProgressSheet_)
-        return;
     auxletProgressIndicator_->setRange(0, 1);
     if (window_->isMinimized())
         window_->showNormal();

@@ -28,6 +28,9 @@ class QMenu;
 class QWheelEvent;
 struct DocState;
 struct SelectionState40;
+namespace Ui {
+class QDVDocument;
+}
 
 // The scroll view around the plan view: Ctrl+wheel zooms the plan about the
 // mouse point; a plan smaller than the view stays centred.
@@ -127,6 +130,8 @@ public:
     // ---- add-on tool progress sheet ----
     void beginAuxletProgressSheet(const QString& plugInName);
     void endAuxletProgressSheet();
+    // The sheet's close button: asks, then ends the tool and its sheet.
+    void closeDocumentAuxletButtonChanged();
     QDialog* auxletProgressSheet() const { return auxletProgressSheet_; }
     // Closes a sheet on the window: the progress sheet or a window-modal dialog.
     void closeMainWindowSheet();
@@ -170,6 +175,7 @@ private:
     void updateWindowMenu();
 
     QDVDocument* document_;
+    std::unique_ptr<Ui::QDVDocument> ui_;
     QMainWindow* window_ = nullptr;
     QDVDocumentScrollView* scrollView_ = nullptr;
     QDVDocumentView* docView_ = nullptr;

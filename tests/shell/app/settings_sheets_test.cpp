@@ -35,6 +35,21 @@
 
 namespace {
 
+// A closed square wall at x0 on the current layer, selected.
+Objex* AddSelectedWall(float x0)
+{
+    Layer* layer = gCurDocument->itsCurLayer;
+    Objex* wall = CreateObject(kWallObj, 0, 1, RGBColor{}, RGBColor{}, 1.0f, 1, 0, FloatRect{}, nullptr, nullptr,
+                               nullptr, layer, nullptr);
+    for (const auto& [x, z] : {std::pair{x0, 0.0f}, {x0 + 100, 0.0f}, {x0 + 100, 100.0f}, {x0, 100.0f}})
+        AppendPointToObject(CreatePointAt(x, 0, z, wall), wall);
+    wall->closed = true;
+    wall->penWidth = 6.0f;
+    AppendObjectToLayer(wall, layer);
+    SelectObj(wall, kSelect, 0);
+    return wall;
+}
+
 class SettingsSheetsTest : public HostTest {
 protected:
     void SetUp() override
@@ -60,8 +75,14 @@ protected:
     template <class Sheet>
     Sheet* openSheet() const
     {
-        const QList<Sheet*> sheets = window->findChildren<Sheet*>();
-        return sheets.isEmpty() ? nullptr : sheets.back();
+        // By the C++ type: a sheet class without its own meta-object would
+        // match any dialog of the window (the add-on tool's progress sheet).
+        Sheet* last = nullptr;
+        for (QObject* child : window->findChildren<QObject*>()) {
+            if (auto* sheet = dynamic_cast<Sheet*>(child))
+                last = sheet;
+        }
+        return last;
     }
 
     static void dismiss(SheetController* sheet, int tag = SheetController::kOKTag)
@@ -344,6 +365,14 @@ TEST_F(SettingsSheetsTest, EverySheetFindsItsOutletsInItsInterfaceFile)
          "PlantGrowthProjSheet", {"maxAgeText"}},
         {[](QWidget* w) -> SheetController* { return CompassController::newCompassSheetForParent(w); },
          "CompassSheet", {"angleSlider", "angleText"}},
+        {[](QWidget* w) -> SheetController* {
+             AddSelectedWall(0.0f);
+             return CeilingBuilderController::newCeilingBuilderSheetForParent(w);
+         },
+         "CeilingBuilderSheet",
+         {"buildSoffitsButton", "buildFloorsButton", "buildCeilingsButton", "joinSoffitsButton", "soffitThicknessText",
+          "soffitElevationText", "soffitExtensionText", "floorThicknessText", "floorElevationText", "floorExtensionText",
+          "ceilingThicknessText", "ceilingElevationText", "ceilingExtensionText"}},
     };
     for (const Case& c : cases) {
         SheetController* sheet = c.open(window);
@@ -372,25 +401,15 @@ TEST_F(SettingsSheetsTest, EverySheetFindsItsOutletsInItsInterfaceFile)
 // between uses.
 TEST_F(SettingsSheetsTest, CeilingBuilderBuildsAroundTheOneSelectedWall)
 {
-    auto makeWall = [&](float x0) {
-        Objex* wall = CreateObject(kWallObj, 0, 1, RGBColor{}, RGBColor{}, 1.0f, 1, 0, FloatRect{}, nullptr, nullptr,
-                                   nullptr, model->itsCurLayer, nullptr);
-        for (const auto& [x, z] : {std::pair{x0, 0.0f}, {x0 + 100, 0.0f}, {x0 + 100, 100.0f}, {x0, 100.0f}})
-            AppendPointToObject(CreatePointAt(x, 0, z, wall), wall);
-        wall->closed = true;
-        wall->penWidth = 6.0f;
-        AppendObjectToLayer(wall, model->itsCurLayer);
-        SelectObj(wall, kSelect, 0);
-        return wall;
-    };
     auto floors = [&] {
         int n = 0;
         for (Objex* o = model->itsCurLayer->firstObject; o; o = o->next)
             n += o->type == kFloorObj;
         return n;
     };
-    Objex* wall = makeWall(0.0f);
-    Objex* other = makeWall(300.0f);
+    ASSERT_EQ(gCurDocument, model);
+    Objex* wall = AddSelectedWall(0.0f);
+    Objex* other = AddSelectedWall(300.0f);
     ASSERT_TRUE(SendActionToFirstResponder("showCeilingBuilder:", 0));
     EXPECT_EQ(openSheet<CeilingBuilderController>(), nullptr);
 

@@ -32,6 +32,7 @@
 #include <QMainWindow>
 #include <QTabBar>
 #include <QToolBar>
+#include <QToolButton>
 
 namespace {
 
@@ -65,6 +66,17 @@ TEST_F(WindowControllerTest, ToolbarItemsAndPlanTabs)
             labels << action->text();
     }
     EXPECT_EQ(labels, QStringList({"Active Floor", "Visible Plans", "Auxlets", "Content", "Inspector", "LiveView"}));
+    // Every item but the floor pop-up shows its image.
+    for (const char* name : {"Document Toolbar Auxlets Item", "Document Toolbar Content Item",
+                             "Document Toolbar Inspector Item", "Document Toolbar LiveView Item"}) {
+        auto* item = controller->docToolbar()->findChild<QAction*>(name);
+        ASSERT_NE(item, nullptr) << name;
+        EXPECT_FALSE(item->icon().pixmap(32, 32).isNull()) << name;
+    }
+    auto* visiblePlansButton = qobject_cast<QToolButton*>(controller->docToolbar()->widgetForAction(
+        controller->docToolbar()->findChild<QAction*>("Document Toolbar Visible Plans Item")));
+    ASSERT_NE(visiblePlansButton, nullptr);
+    EXPECT_FALSE(visiblePlansButton->icon().pixmap(32, 32).isNull());
 
     QTabBar* tabs = controller->docTabView();
     ASSERT_EQ(tabs->count(), 9);
