@@ -1,6 +1,6 @@
 // Saving, opening and one undo snapshot of a large design, each measured in
 // the same iteration as plain file calls moving the same bytes, at 1,000,
-// 10,000 and 100,000 objects. The ratio counters are the figures to watch:
+// 10,000, 100,000 and 200,000 objects. The ratio counters are the figures to watch:
 //   save_vs_plain      save / (write, fsync and rename of the same bytes)
 //   open_vs_plain      open / (read of the same bytes)
 //   snapshot_vs_plain  one undo snapshot / (write of the same bytes)
@@ -213,5 +213,8 @@ BENCHMARK(BM_StoreUndo)->Apply([](auto* bench) { ForSize(bench, 10'000); });
 BENCHMARK(BM_SaveDocument)->Apply([](auto* bench) { ForSize(bench, 100'000); });
 BENCHMARK(BM_OpenDocument)->Apply([](auto* bench) { ForSize(bench, 100'000); });
 BENCHMARK(BM_StoreUndo)->Apply([](auto* bench) { ForSize(bench, 100'000); });
+BENCHMARK(BM_SaveDocument)->Apply([](auto* bench) { ForSize(bench, 200'000); });
+BENCHMARK(BM_OpenDocument)->Apply([](auto* bench) { ForSize(bench, 200'000); });
+BENCHMARK(BM_StoreUndo)->Apply([](auto* bench) { ForSize(bench, 200'000); });
 
 }  // namespace

@@ -30,17 +30,18 @@ namespace byte_stream_detail {
 bool gOutBufferIncomplete = false;
 uint8_t* gPutAt = nullptr;
 uint8_t* gPutEnd = nullptr;
+bool gReadFailed = false;
 }  // namespace byte_stream_detail
 
 using byte_stream_detail::gOutBufferIncomplete;
 using byte_stream_detail::gPutAt;
 using byte_stream_detail::gPutEnd;
+using byte_stream_detail::gReadFailed;
 
 namespace {
 
 constexpr int32_t kCurrentWriteVersion = 11200;
 
-bool sReadFailed = false;
 
 // The buffer of a BeginFileWrite write; it keeps its room between writes.
 std::vector<uint8_t> sFileBuffer;
@@ -95,7 +96,7 @@ void ResetByteStreamGlobals()
     sInputVersion = 0;
     sInputPlatform = 0;
     sWriteVersion = kCurrentWriteVersion;
-    sReadFailed = false;
+    gReadFailed = false;
     gOutBufferIncomplete = false;
 }
 
@@ -107,7 +108,7 @@ bool ReadFrom(const std::vector<uint8_t>& buffer, uint32_t* cursor, void* dest, 
     const std::size_t size = buffer.size();
     if (*cursor > size || length > size - *cursor
         || uint64_t{*cursor} + length > std::numeric_limits<uint32_t>::max()) {
-        sReadFailed = true;
+        gReadFailed = true;
         return false;
     }
     std::memcpy(dest, buffer.data() + *cursor, length);
@@ -211,17 +212,17 @@ uint64_t StreamBytesLeft()
 
 bool StreamReadFailed()
 {
-    return sReadFailed;
+    return gReadFailed;
 }
 
 void ClearStreamReadFailure()
 {
-    sReadFailed = false;
+    gReadFailed = false;
 }
 
 void MarkStreamReadFailed()
 {
-    sReadFailed = true;
+    gReadFailed = true;
 }
 
 float SwapFloat(uint32_t bits)
@@ -270,7 +271,7 @@ bool ReadFileIntoStream(const std::filesystem::path& path)
 
     gInDataBuffer.swap(content);
     gInDataBufferPos = 0;
-    sReadFailed = false;
+    gReadFailed = false;
     content.swap(sSpareInput);  // the previous input's room
     return true;
 }

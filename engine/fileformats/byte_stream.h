@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <type_traits>
 #include <vector>
 
@@ -158,70 +159,109 @@ inline void Put(const uint8_t (&bytes)[N])
     WriteSome(bytes, N);
 }
 
-template <std::size_t N>
-inline bool Take(uint8_t (&bytes)[N])
+// The file order of a value's bytes from the host's and back: a byte swap
+// on a little-endian host, nothing on a big-endian one, so the file order
+// does not depend on the host order. One load or store and one swap per
+// value; bytes assembled one by one in a small array cost several times that.
+template <typename U>
+inline U SwapBytes(U bits)
 {
-    if (!gUseScrap) [[likely]] {
-        const std::size_t size = gInDataBuffer.size();
-        const uint32_t at = gInDataBufferPos;
-        if (at <= size && size - at >= N) [[likely]] {
-            std::memcpy(bytes, gInDataBuffer.data() + at, N);
-            gInDataBufferPos = at + static_cast<uint32_t>(N);
-            return true;
-        }
-    }
-    return ReadSome(bytes, N);
+    if constexpr (sizeof(U) == 1)
+        return bits;
+    else if constexpr (sizeof(U) == 2)
+        return static_cast<U>(__builtin_bswap16(bits));
+    else if constexpr (sizeof(U) == 4)
+        return static_cast<U>(__builtin_bswap32(bits));
+    else
+        return static_cast<U>(__builtin_bswap64(bits));
 }
 
-// Values are assembled from bytes by shifts, so the file order does not
-// depend on the host order.
+template <typename U>
+inline U BigEndianOrder(U bits)
+{
+    if constexpr (std::endian::native == std::endian::big)
+        return bits;
+    else
+        return SwapBytes(bits);
+}
+
+template <typename U>
+inline U LittleEndianOrder(U bits)
+{
+    if constexpr (std::endian::native == std::endian::little)
+        return bits;
+    else
+        return SwapBytes(bits);
+}
+
 template <typename T>
 inline void PutBigEndian(T value)
 {
-    auto bits = static_cast<std::make_unsigned_t<T>>(value);
+    const auto bits = BigEndianOrder(static_cast<std::make_unsigned_t<T>>(value));
     uint8_t bytes[sizeof(T)];
-    for (std::size_t i = sizeof(T); i-- > 0;) {
-        bytes[i] = static_cast<uint8_t>(bits);
-        bits = static_cast<std::make_unsigned_t<T>>(bits >> 8);
-    }
+    std::memcpy(bytes, &bits, sizeof bits);
     Put(bytes);
 }
 
 template <typename T>
 inline void PutLittleEndian(T value)
 {
-    auto bits = static_cast<std::make_unsigned_t<T>>(value);
+    const auto bits = LittleEndianOrder(static_cast<std::make_unsigned_t<T>>(value));
     uint8_t bytes[sizeof(T)];
-    for (std::size_t i = 0; i < sizeof(T); ++i) {
-        bytes[i] = static_cast<uint8_t>(bits);
-        bits = static_cast<std::make_unsigned_t<T>>(bits >> 8);
-    }
+    std::memcpy(bytes, &bits, sizeof bits);
     Put(bytes);
+}
+
+// Set when a read ran past the end of its input (StreamReadFailed).
+extern bool gReadFailed;
+
+// The next sizeof(U) bytes of `buffer` at `*cursor`, cursor moved, when they
+// are all there; otherwise the read fails as ReadSome's does. Inline and
+// without calls, so that the value loops around it keep their registers.
+// The file input never holds more than the cursor addresses; the clipboard's
+// end is checked.
+template <bool kCheckCursorEnd, typename U>
+inline bool TakeFrom(const std::vector<uint8_t>& buffer, uint32_t* cursor, U* bits)
+{
+    const std::size_t size = buffer.size();
+    const uint32_t at = *cursor;
+    if (at > size || size - at < sizeof(U)
+        || (kCheckCursorEnd && at > std::numeric_limits<uint32_t>::max() - sizeof(U))) [[unlikely]] {
+        gReadFailed = true;
+        return false;
+    }
+    std::memcpy(bits, buffer.data() + at, sizeof(U));
+    *cursor = at + static_cast<uint32_t>(sizeof(U));
+    return true;
+}
+
+template <typename U>
+inline bool TakeValue(U* bits)
+{
+    if (gUseScrap) [[unlikely]]
+        return TakeFrom<true>(gPrivateScrap, &gScrapIndex, bits);
+    return TakeFrom<false>(gInDataBuffer, &gInDataBufferPos, bits);
 }
 
 template <typename T>
 inline bool TakeBigEndian(T* dest)
 {
-    uint8_t bytes[sizeof(T)];
-    if (!Take(bytes))
+    using U = std::make_unsigned_t<T>;
+    U bits;
+    if (!TakeValue(&bits))
         return false;
-    std::make_unsigned_t<T> bits = 0;
-    for (uint8_t b : bytes)
-        bits = static_cast<std::make_unsigned_t<T>>((bits << 8) | b);
-    *dest = static_cast<T>(bits);
+    *dest = static_cast<T>(BigEndianOrder(bits));
     return true;
 }
 
 template <typename T>
 inline bool TakeLittleEndian(T* dest)
 {
-    uint8_t bytes[sizeof(T)];
-    if (!Take(bytes))
+    using U = std::make_unsigned_t<T>;
+    U bits;
+    if (!TakeValue(&bits))
         return false;
-    std::make_unsigned_t<T> bits = 0;
-    for (std::size_t i = sizeof(T); i-- > 0;)
-        bits = static_cast<std::make_unsigned_t<T>>((bits << 8) | bytes[i]);
-    *dest = static_cast<T>(bits);
+    *dest = static_cast<T>(LittleEndianOrder(bits));
     return true;
 }
 
@@ -255,6 +295,14 @@ public:
     void Long(int32_t* dest) { *dest = static_cast<int32_t>(Bits32()); }
     void ULong(uint32_t* dest) { *dest = Bits32(); }
     void Float(float* dest) { *dest = std::bit_cast<float>(Bits32()); }
+    // A little-endian ("Std") float among the big-endian values.
+    void StdFloat(float* dest)
+    {
+        uint32_t bits;
+        std::memcpy(&bits, at_, sizeof bits);
+        at_ += sizeof bits;
+        *dest = std::bit_cast<float>(byte_stream_detail::LittleEndianOrder(bits));
+    }
 
 private:
     uint16_t Bits16()
@@ -352,3 +400,45 @@ inline void WriteStdUShort(uint16_t value) { byte_stream_detail::PutLittleEndian
 inline void WriteStdLong(int32_t value) { byte_stream_detail::PutLittleEndian(value); }
 inline void WriteStdULong(uint32_t value) { byte_stream_detail::PutLittleEndian(value); }
 inline void WriteStdFloat(float value) { byte_stream_detail::PutLittleEndian(std::bit_cast<uint32_t>(value)); }
+
+// A run of fixed-size values written as one: PutFixedRun answers room for the
+// next `length` bytes of a BeginFileWrite write and moves the cursor past it
+// when the stream's buffer has that room, and null (nothing moved) otherwise:
+// while the clipboard or gOutDataBuffer is written, or when the buffer must
+// grow first. A record writer fills all of the room with a BigEndianPutRun,
+// or writes value by value when it got none; the bytes are the same.
+inline uint8_t* PutFixedRun(std::size_t length)
+{
+    using byte_stream_detail::gPutAt;
+    using byte_stream_detail::gPutEnd;
+    if (static_cast<std::size_t>(gPutEnd - gPutAt) < length || gUseScrap)
+        return nullptr;
+    uint8_t* const at = gPutAt;
+    gPutAt += length;
+    return at;
+}
+
+// Encodes values, in order, into room PutFixedRun answered.
+class BigEndianPutRun {
+public:
+    explicit BigEndianPutRun(uint8_t* at) : at_(at) {}
+
+    void Byte(uint8_t value) { *at_++ = value; }
+    void Short(int16_t value) { Put(byte_stream_detail::BigEndianOrder(static_cast<uint16_t>(value))); }
+    void UShort(uint16_t value) { Put(byte_stream_detail::BigEndianOrder(value)); }
+    void Long(int32_t value) { Put(byte_stream_detail::BigEndianOrder(static_cast<uint32_t>(value))); }
+    void ULong(uint32_t value) { Put(byte_stream_detail::BigEndianOrder(value)); }
+    void Float(float value) { Put(byte_stream_detail::BigEndianOrder(std::bit_cast<uint32_t>(value))); }
+    // A little-endian ("Std") float among the big-endian values.
+    void StdFloat(float value) { Put(byte_stream_detail::LittleEndianOrder(std::bit_cast<uint32_t>(value))); }
+
+private:
+    template <typename U>
+    void Put(U bits)
+    {
+        std::memcpy(at_, &bits, sizeof bits);
+        at_ += sizeof bits;
+    }
+
+    uint8_t* at_;
+};

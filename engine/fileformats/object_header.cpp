@@ -13,7 +13,9 @@
 #include "engine/model/support_folders.h"
 #include "platform/mac_roman.h"
 
+#include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <new>
 #include <string>
 #include <vector>
@@ -74,16 +76,33 @@ int32_t ResolveForWrite(int32_t id, RGBColor* color, RGBColor* secondColor, Shor
 
 // ---- identifiers ----
 
-// A set of identifiers in one flat array (open addressing, linear probing):
-// a large read inserts hundreds of thousands of them, and a node per entry
-// made allocating and freeing them a large part of opening a file.
+// A set of identifiers: a bit per identifier below a limit set once, and a
+// flat hash (open addressing, linear probing) for the others. The identifiers
+// a read keeps all lie below the document's counters, so a limit at the
+// counters puts nearly all of them in the bits: hundreds of thousands of
+// inserts then cost a bit test each, with no growing and no probing.
 class IdentifierSet {
 public:
+    // Keeps the identifiers below `limit` as bits from now on; called on an
+    // empty set.
+    void KeepDenseBelow(uint32_t limit)
+    {
+        denseWords_.assign((std::size_t{limit} + 63) / 64, 0);
+        denseLimit_ = static_cast<uint32_t>(std::min<std::size_t>(denseWords_.size() * 64, UINT32_MAX));
+    }
+
     void Insert(uint32_t id) { InsertNew(id); }
 
     // Inserts `id` and answers true when it was not there yet.
     bool InsertNew(uint32_t id)
     {
+        if (id < denseLimit_) {
+            uint64_t& word = denseWords_[id >> 6];
+            const uint64_t bit = uint64_t{1} << (id & 63);
+            const bool added = (word & bit) == 0;
+            word |= bit;
+            return added;
+        }
         if (id == 0) {
             const bool added = !hasZero_;
             hasZero_ = true;
@@ -126,6 +145,8 @@ private:
         }
     }
 
+    std::vector<uint64_t> denseWords_;  // bit (id % 64) of word id / 64
+    uint32_t denseLimit_ = 0;
     std::vector<uint32_t> slots_;  // 0 marks an empty slot
     std::size_t mask_ = 0;
     int shift_ = 64;
@@ -216,14 +237,8 @@ uint32_t AcceptIdentifier(uint32_t stored, uint32_t* counter, IdentifierSet* inU
 }
 
 // Settles an identifier read from the stream: `*id` holds the one drawn at creation.
-void SettleIdentifier(uint32_t stored, uint32_t* id, uint32_t* counter, bool objects)
+void SettleIdentifierIn(IdentifierSets* sets, uint32_t stored, uint32_t* id, uint32_t* counter, bool objects)
 {
-    IdentifierSets local;
-    IdentifierSets* sets = sActiveSets;
-    if (!sets) {
-        CollectDocumentIdentifiers(&local);
-        sets = &local;
-    }
     auto* inUse = objects ? &sets->objects : &sets->points;
     if (gUseScrap || gUpdateID) {
         inUse->Insert(*id);
@@ -231,6 +246,17 @@ void SettleIdentifier(uint32_t stored, uint32_t* id, uint32_t* counter, bool obj
     }
     GiveBack(counter, *id);
     *id = AcceptIdentifier(stored, counter, inUse);
+}
+
+void SettleIdentifier(uint32_t stored, uint32_t* id, uint32_t* counter, bool objects)
+{
+    if (sActiveSets) {
+        SettleIdentifierIn(sActiveSets, stored, id, counter, objects);
+        return;
+    }
+    IdentifierSets local;
+    CollectDocumentIdentifiers(&local);
+    SettleIdentifierIn(&local, stored, id, counter, objects);
 }
 
 void NoteDrawnIdentifier(uint32_t id, bool objects)
@@ -406,43 +432,101 @@ void FillTrimSlotsFromWall(Objex* wall, Poinz* p)
 void WritePoint(Objex* object, Poinz* p)
 {
     const int32_t v = sWriteVersion;
-    WriteShort(p->kind);
-    WriteByte(p->selected);
-    WriteByte(p->detectable);
-    WriteByte(p->locked);
-    for (const Vector3* vec : {&p->inTangent, &p->position, &p->outTangent, &p->extraVector}) {
-        WriteFloat(vec->x);
-        WriteFloat(vec->y);
-        WriteFloat(vec->z);
-    }
-    WriteTextureID(ResolveForWrite(p->leftTextureID, &p->leftColor, nullptr, &p->leftTextureScale));
-    WriteTextureID(ResolveForWrite(p->rightTextureID, &p->rightColor, nullptr, &p->rightTextureScale));
-    WriteFloat(p->textureU);
-    WriteFloat(p->textureV);
-    WriteFloat(p->lengthAlongRing);
-    WriteFloat(p->ringLength);
-    if (v >= 10450) {
-        WriteColor(p->leftColor);
-        WriteColor(p->rightColor);
+    // The texture identifiers are resolved first: a palette reference sets
+    // the colour and scale written after them.
+    const int32_t leftID = ResolveForWrite(p->leftTextureID, &p->leftColor, nullptr, &p->leftTextureScale);
+    const int32_t rightID = ResolveForWrite(p->rightTextureID, &p->rightColor, nullptr, &p->rightTextureScale);
+    // Fixed-size runs, as the reader takes them, each written in one piece
+    // when the buffer has room; value by value otherwise. Identifiers below
+    // the custom ones are plain numbers and go with the leading run.
+    const bool plainIDs = leftID < kFirstCustomTextureID && rightID < kFirstCustomTextureID;
+    constexpr std::size_t kLeadingRun = 2 + 3 + 12 * 4 + 2 * 4;
+    if (uint8_t* at = plainIDs ? PutFixedRun(kLeadingRun) : nullptr) {
+        BigEndianPutRun run(at);
+        run.Short(p->kind);
+        run.Byte(p->selected);
+        run.Byte(p->detectable);
+        run.Byte(p->locked);
+        for (const Vector3* vec : {&p->inTangent, &p->position, &p->outTangent, &p->extraVector}) {
+            run.Float(vec->x);
+            run.Float(vec->y);
+            run.Float(vec->z);
+        }
+        run.Long(PlainTextureID(leftID));
+        run.Long(PlainTextureID(rightID));
     } else {
-        WriteRawColors(p);
+        WriteShort(p->kind);
+        WriteByte(p->selected);
+        WriteByte(p->detectable);
+        WriteByte(p->locked);
+        for (const Vector3* vec : {&p->inTangent, &p->position, &p->outTangent, &p->extraVector}) {
+            WriteFloat(vec->x);
+            WriteFloat(vec->y);
+            WriteFloat(vec->z);
+        }
+        WriteTextureID(leftID);
+        WriteTextureID(rightID);
     }
-    if (v >= 10400) {
-        WriteFloat(p->segmentBaseElevation);
-        WriteLong(p->topStyle);
-        WriteShort(p->dimensionMethod);
-        WriteShort(p->dimensionFlipped);
+    constexpr std::size_t kMiddleRun = 4 * 4 + 2 * 6 + 12 + 4;
+    uint8_t* const middle = v >= 10450 ? PutFixedRun(kMiddleRun) : nullptr;
+    if (middle) {
+        BigEndianPutRun run(middle);
+        run.Float(p->textureU);
+        run.Float(p->textureV);
+        run.Float(p->lengthAlongRing);
+        run.Float(p->ringLength);
+        for (const RGBColor* color : {&p->leftColor, &p->rightColor}) {
+            run.UShort(color->red);
+            run.UShort(color->green);
+            run.UShort(color->blue);
+        }
+        run.Float(p->segmentBaseElevation);
+        run.Long(p->topStyle);
+        run.Short(p->dimensionMethod);
+        run.Short(p->dimensionFlipped);
+        run.Long(p->segmentFlags);
+    } else {
+        WriteFloat(p->textureU);
+        WriteFloat(p->textureV);
+        WriteFloat(p->lengthAlongRing);
+        WriteFloat(p->ringLength);
+        if (v >= 10450) {
+            WriteColor(p->leftColor);
+            WriteColor(p->rightColor);
+        } else {
+            WriteRawColors(p);
+        }
+        if (v >= 10400) {
+            WriteFloat(p->segmentBaseElevation);
+            WriteLong(p->topStyle);
+            WriteShort(p->dimensionMethod);
+            WriteShort(p->dimensionFlipped);
+        }
     }
     if (v >= 10300) {
-        WriteLong(p->segmentFlags);
+        if (!middle)
+            WriteLong(p->segmentFlags);
         WriteTrimSide(object, p->leftTrim);
         WriteFloat(p->startHeight);
         WriteFloat(p->pitchA);
     }
-    if (v >= 10350) {
+    if (v >= 10350)
         WriteTrimSide(object, p->rightTrim);
-        WriteFloat(p->pitchB);
+    constexpr std::size_t kClosingRun = 3 * 4 + 2 * 4 + 4;
+    if (uint8_t* at = v >= 10500 ? PutFixedRun(kClosingRun) : nullptr) {
+        BigEndianPutRun run(at);
+        run.Float(p->pitchB);
+        run.Float(p->endHeight);
+        run.Float(p->heightD);
+        for (const ShortPoint* scale : {&p->leftTextureScale, &p->rightTextureScale}) {
+            run.Short(scale->x);
+            run.Short(scale->y);
+        }
+        run.ULong(p->pointID);
+        return;
     }
+    if (v >= 10350)
+        WriteFloat(p->pitchB);
     if (v >= 10400) {
         WriteFloat(p->endHeight);
         WriteFloat(p->heightD);
@@ -673,6 +757,17 @@ int32_t ReadStdTextureID()
 
 // ---- header ----
 
+namespace {
+// The header's fixed-size runs that the writer and the reader share (the
+// style run stays with each). Texture frame: the two little-endian
+// rectangles, the plane, the plant's age and the subtype.
+constexpr std::size_t kTextureFrameRun = 2 * 16 + 2 + 4 + 4;
+// Colour, texture scales, plan bits, parameters and options.
+constexpr std::size_t kParameterRun = 6 + 5 * 4 + 4 + 5 * 4 + 4 + 4;
+// The identifier and the fields of the newest version after it.
+constexpr std::size_t kClosingRun = 4 + 1 + 4 + 4;
+}  // namespace
+
 void WriteObjectInfo(Objex* o)
 {
     if (!o)
@@ -688,27 +783,62 @@ void WriteObjectInfo(Objex* o)
     WriteShort(o->type);
     if (o->type == kGroupObj && v >= 10700)
         WriteLong(static_cast<int32_t>(o->ownerToolID));
-    WriteByte(o->closed);
-    WriteByte(o->visible);
-    WriteColor(o->fillColor);
-    WriteColor(o->altColor);
-    WriteColor(o->penColor);
-    WriteFloat(o->penWidth);
-    WriteShort(o->penStyle);
-    WriteShort(o->fillPattern);
-    WriteShort(o->ringCount);
-    WriteLong(o->pointCount);
-    WriteByte(o->capped);
-    WriteShort(o->capDirection);
+    // The fixed-size runs, as the reader takes them, each written in one
+    // piece when the buffer has room; value by value otherwise.
+    constexpr std::size_t kStyleRun = 2 + 3 * 6 + 4 + 3 * 2 + 4 + 1 + 2;
+    if (uint8_t* at = PutFixedRun(kStyleRun)) {
+        BigEndianPutRun run(at);
+        run.Byte(o->closed);
+        run.Byte(o->visible);
+        for (const RGBColor* color : {&o->fillColor, &o->altColor, &o->penColor}) {
+            run.UShort(color->red);
+            run.UShort(color->green);
+            run.UShort(color->blue);
+        }
+        run.Float(o->penWidth);
+        run.Short(o->penStyle);
+        run.Short(o->fillPattern);
+        run.Short(o->ringCount);
+        run.Long(o->pointCount);
+        run.Byte(o->capped);
+        run.Short(o->capDirection);
+    } else {
+        WriteByte(o->closed);
+        WriteByte(o->visible);
+        WriteColor(o->fillColor);
+        WriteColor(o->altColor);
+        WriteColor(o->penColor);
+        WriteFloat(o->penWidth);
+        WriteShort(o->penStyle);
+        WriteShort(o->fillPattern);
+        WriteShort(o->ringCount);
+        WriteLong(o->pointCount);
+        WriteByte(o->capped);
+        WriteShort(o->capDirection);
+    }
     WriteSlotID(v >= 11000 ? o->textureID : ids[1], v >= 10800);
-    WriteFloatRectLE(o->uvBounds);
-    WriteFloatRectLE(o->uvFrame);
-    WriteShort(o->uvPlane);
-    WriteFloat(o->plantAge);
-    if (v < 10300)
-        return;
     // No old dimension record is ever written, so the subtype says so.
-    WriteLong(dimension ? o->type : o->subtype);
+    const int32_t subtype = dimension ? o->type : o->subtype;
+    if (uint8_t* at = v >= 10300 ? PutFixedRun(kTextureFrameRun) : nullptr) {
+        BigEndianPutRun run(at);
+        for (const FloatRect* r : {&o->uvBounds, &o->uvFrame}) {
+            run.StdFloat(r->floatTop);
+            run.StdFloat(r->floatLeft);
+            run.StdFloat(r->floatBottom);
+            run.StdFloat(r->floatRight);
+        }
+        run.Short(o->uvPlane);
+        run.Float(o->plantAge);
+        run.Long(subtype);
+    } else {
+        WriteFloatRectLE(o->uvBounds);
+        WriteFloatRectLE(o->uvFrame);
+        WriteShort(o->uvPlane);
+        WriteFloat(o->plantAge);
+        if (v < 10300)
+            return;
+        WriteLong(subtype);
+    }
     WriteSlotID(ids[2], v >= 10500);
     WriteSlotID(ids[3], v >= 10500);
     WriteColor(o->color2);
@@ -719,26 +849,56 @@ void WriteObjectInfo(Objex* o)
         WriteSlotID(ids[4], v >= 10500);
         WriteColor(o->color4);
     }
+    // Text objects keep their font block's address here; it means nothing in a file.
+    const int32_t optionValue = IsTextType(o->type) ? 0 : static_cast<int32_t>(o->optionValue);
+    uint8_t* parameters = nullptr;
     if (v >= 10450) {
         WriteSlotID(ids[5], true);
-        WriteColor(o->color5);
-        for (const ShortPoint* s : {&o->textureScale2, &o->textureScale3, &o->textureScale4,
-                                    &o->textureScale5, &o->textureScale1})
-            WriteShortPoint(*s);
+        parameters = PutFixedRun(kParameterRun);
     }
-    if (v >= 10400)
-        WriteLong(o->planBits);
-    WriteFloat(o->param1);
-    WriteFloat(o->param2);
-    WriteFloat(o->param3);
-    WriteFloat(o->param4);
-    if (v >= 10400)
-        WriteFloat(o->param5);
-    WriteLong(o->optionFlags);
-    // Text objects keep their font block's address here; it means nothing in a file.
-    WriteLong(IsTextType(o->type) ? 0 : static_cast<int32_t>(o->optionValue));
+    if (parameters) {
+        BigEndianPutRun run(parameters);
+        run.UShort(o->color5.red);
+        run.UShort(o->color5.green);
+        run.UShort(o->color5.blue);
+        for (const ShortPoint* s : {&o->textureScale2, &o->textureScale3, &o->textureScale4,
+                                    &o->textureScale5, &o->textureScale1}) {
+            run.Short(s->x);
+            run.Short(s->y);
+        }
+        run.Long(o->planBits);
+        for (float param : {o->param1, o->param2, o->param3, o->param4, o->param5})
+            run.Float(param);
+        run.Long(o->optionFlags);
+        run.Long(optionValue);
+    } else {
+        if (v >= 10450) {
+            WriteColor(o->color5);
+            for (const ShortPoint* s : {&o->textureScale2, &o->textureScale3, &o->textureScale4,
+                                        &o->textureScale5, &o->textureScale1})
+                WriteShortPoint(*s);
+        }
+        if (v >= 10400)
+            WriteLong(o->planBits);
+        WriteFloat(o->param1);
+        WriteFloat(o->param2);
+        WriteFloat(o->param3);
+        WriteFloat(o->param4);
+        if (v >= 10400)
+            WriteFloat(o->param5);
+        WriteLong(o->optionFlags);
+        WriteLong(optionValue);
+    }
     if (v >= 10800)
         WriteCountedText(o->name);
+    if (uint8_t* at = v == 11200 ? PutFixedRun(kClosingRun) : nullptr) {
+        BigEndianPutRun run(at);
+        run.ULong(o->objectID);
+        run.Byte(o->explicitUV);
+        run.Float(o->spareFloat);
+        run.Long(o->spareLong);
+        return;
+    }
     if (v >= 10500)
         WriteULong(o->objectID);
     if (v == 11200) {
@@ -796,12 +956,26 @@ bool ReadObjectInfo(Objex* o)
         ReadShort(&o->capDirection);
     }
     o->textureID = ReadSlotID(from(10800));
-    ReadFloatRectLE(&o->uvBounds);
-    ReadFloatRectLE(&o->uvFrame);
-    ReadShort(&o->uvPlane);
-    ReadFloat(&o->plantAge);
+    if (const uint8_t* at = from(10300) ? TakeFixedRun(kTextureFrameRun) : nullptr) {
+        BigEndianRun run(at);
+        for (FloatRect* r : {&o->uvBounds, &o->uvFrame}) {
+            run.StdFloat(&r->floatTop);
+            run.StdFloat(&r->floatLeft);
+            run.StdFloat(&r->floatBottom);
+            run.StdFloat(&r->floatRight);
+        }
+        run.Short(&o->uvPlane);
+        run.Float(&o->plantAge);
+        run.Long(&o->subtype);
+    } else {
+        ReadFloatRectLE(&o->uvBounds);
+        ReadFloatRectLE(&o->uvFrame);
+        ReadShort(&o->uvPlane);
+        ReadFloat(&o->plantAge);
+        if (from(10300))
+            ReadLong(&o->subtype);
+    }
     if (from(10300)) {
-        ReadLong(&o->subtype);
         o->textureID2 = ReadSlotID(from(10500));
         o->textureID3 = ReadSlotID(from(10500));
         ReadColor(&o->color2);
@@ -813,8 +987,6 @@ bool ReadObjectInfo(Objex* o)
             ReadColor(&o->color4);
         }
         int32_t optionValue = 0;
-        // Colour, texture scales, plan bits, parameters and options.
-        constexpr std::size_t kParameterRun = 6 + 5 * 4 + 4 + 5 * 4 + 4 + 4;
         const uint8_t* parameters = nullptr;
         if (from(10450)) {
             o->textureID5 = ReadTextureID();
@@ -863,14 +1035,23 @@ bool ReadObjectInfo(Objex* o)
                 return false;
             SetObjectName(o, name.empty() ? nullptr : name.c_str());
         }
-        if (from(10500)) {
-            uint32_t stored = 0;
+        uint32_t stored = 0;
+        const uint8_t* closing = v == 11200 ? TakeFixedRun(kClosingRun) : nullptr;
+        if (closing) {
+            BigEndianRun run(closing);
+            run.ULong(&stored);
+            run.Byte(&o->explicitUV);
+            run.Float(&o->spareFloat);
+            run.Long(&o->spareLong);
+        } else if (from(10500)) {
             ReadULong(&stored);
+        }
+        if (from(10500)) {
             SettleIdentifier(stored, &o->objectID, &settings->nextObjectID, true);
         } else {
             NoteDrawnIdentifier(o->objectID, true);
         }
-        if (v == 11200) {
+        if (v == 11200 && !closing) {
             ReadByte(&o->explicitUV);
             ReadFloat(&o->spareFloat);
             ReadLong(&o->spareLong);
@@ -976,6 +1157,13 @@ ScopedIdentifierCheck::ScopedIdentifierCheck() : owner_(sActiveSets == nullptr)
     if (!owner_)
         return;
     sActiveSets = new IdentifierSets();
+    // The bits reach the document's counters, but never take more room than
+    // the input left to read (a damaged file may hold any counter).
+    if (const DocState* settings = CurrentDocState()) {
+        const uint64_t room = std::max<uint64_t>(StreamBytesLeft() * 8, uint64_t{1} << 16);
+        sActiveSets->objects.KeepDenseBelow(static_cast<uint32_t>(std::min<uint64_t>(settings->nextObjectID, room)));
+        sActiveSets->points.KeepDenseBelow(static_cast<uint32_t>(std::min<uint64_t>(settings->nextPointID, room)));
+    }
     CollectDocumentIdentifiers(sActiveSets);
 }
 

@@ -96,9 +96,8 @@ inline void WriteByte(uint8_t value)
 
 inline void ReadByte(uint8_t* value)
 {
-    uint8_t bytes[1];
-    if (value && byte_stream_detail::Take(bytes))
-        *value = bytes[0];
+    if (value)
+        byte_stream_detail::TakeValue(value);
 }
 
 // The byte read; 0 when the stream has failed.

@@ -16,6 +16,7 @@
 #include "shell/app/document_controller.h"
 #include "shell/app/live_view_controller.h"
 #include "shell/app/preferences.h"
+#include "shell/app/tool_palettes.h"
 #include "shell/app/window_controller.h"
 
 #include "engine/model/ini_files.h"
@@ -93,6 +94,8 @@ AppController::AppController()
     gDecimalSeparator = QLocale().decimalPoint().toStdString();
     for (auto& panel : panels_)
         panel = std::make_unique<PanelStandIn>();
+    panels_[kSnapTools] = std::make_unique<SnapPaletteController>();
+    panels_[kPlanTools] = std::make_unique<PlanToolPaletteController>();
     AllocateAcclLineBuffer();
     AuxletDispatcher* auxlets = AuxletDispatcher::sharedAuxletDispatcher();
     auxlets->buildPluginList();

@@ -20,8 +20,9 @@ class QMenu;
 class QWidget;
 struct DocumentModel;
 
-// A floating palette as the delegate sees it. The palettes not built yet are
-// stand-ins that only keep whether they are shown.
+// A floating palette as the delegate sees it. The snap and plan tool palettes
+// are windows (tool_palettes.h); the others, not built yet, are stand-ins
+// that only keep whether they are shown.
 class FloatingPanel {
 public:
     virtual ~FloatingPanel() = default;

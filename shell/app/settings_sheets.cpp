@@ -19,6 +19,7 @@
 #include "shell/app/event_handler.h"
 #include "shell/app/live_view_controller.h"
 #include "shell/app/readout_format_controls.h"
+#include "shell/app/tool_palettes.h"
 #include "shell/app/window_controller.h"
 #include "ui_CeilingHeightSheet.h"
 #include "ui_CompassSheet.h"
@@ -320,6 +321,8 @@ void MeasurementUnitsController::applySheet(DocState* settings)
         settings->imperialReadoutFormat = controls_->imperialFormat;
     else
         settings->metricReadoutFormat = controls_->metricFormat;
+    if (SnapPaletteController* snap = SnapPaletteController::sharedSnapPaletteController())
+        snap->updateSnapOffsetText();
     gShellServices.UpdatePropertiesState(1);
     Refresh();
     StoreSheetUndo(QT_TRANSLATE_NOOP("Sheets", "Measurement Options"));

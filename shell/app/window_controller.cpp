@@ -32,7 +32,9 @@
 #include "shell/app/document_controller.h"
 #include "shell/app/document_view.h"
 #include "shell/app/event_handler.h"
+#include "shell/app/live_view_controller.h"
 #include "shell/app/plan_view_actions.h"
+#include "shell/app/tool_palettes.h"
 #include "ui_QDVDocument.h"
 
 #include <QAction>
@@ -43,7 +45,9 @@
 #include <QDialog>
 #include <QIcon>
 #include <QLabel>
+#include <QGuiApplication>
 #include <QProgressBar>
+#include <QScreen>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QStyleOptionSlider>
@@ -143,6 +147,46 @@ private:
 
 }  // namespace
 
+QRect PlaceDocumentWindow(QRect frame, const QRect& visible, const std::optional<QRect>& editTools,
+                          const std::optional<QRect>& snapTools, const std::optional<QRect>& planTools,
+                          bool launching)
+{
+    const auto right = [](const QRect& r) { return r.x() + r.width(); };
+    const auto bottom = [](const QRect& r) { return r.y() + r.height(); };
+    if (launching) {
+        const auto dockedLeft = [&](const std::optional<QRect>& palette) {
+            return palette && palette->x() - visible.x() <= 20;
+        };
+        const bool edit = dockedLeft(editTools);
+        const bool snap = dockedLeft(snapTools);
+        int x = 5;
+        if (edit && snap)
+            x = std::max(right(*editTools), right(*snapTools)) + 5;
+        else if (edit)
+            x = right(*editTools) + 5;
+        else if (snap)
+            x = right(*snapTools) + 5;
+        frame.moveLeft(x);
+    }
+    if (planTools) {
+        const QRect& tools = *planTools;
+        const int topGap = tools.y() - visible.y();
+        const int bottomGap = bottom(visible) - bottom(tools);
+        if (topGap <= 20) {
+            // Below the palette, down to the bottom of the visible frame.
+            const int height = visible.height() - tools.height() - topGap - 5;
+            return QRect(frame.x(), bottom(visible) - height, frame.width(), height);
+        }
+        if (bottomGap <= 20) {
+            // From the top of the visible frame down to the palette.
+            const int height = visible.height() - tools.height() - bottomGap - 5;
+            return QRect(frame.x(), tools.y() - 5 - height, frame.width(), height);
+        }
+    }
+    frame.setHeight(visible.height());
+    return frame;
+}
+
 float ScrollWheelZoom(float zoom, float delta, float minimum)
 {
     float next = zoom + delta / 40.0f;
@@ -204,6 +248,7 @@ QDVWindowController::QDVWindowController(QDVDocument* document)
     ui_->setupUi(window_);
     window_->setAttribute(Qt::WA_DeleteOnClose, false);
     window_->installEventFilter(this);
+    placeWindow();
 
     buildWindowParts();
 
@@ -235,6 +280,8 @@ QDVWindowController::QDVWindowController(QDVDocument* document)
         if (app)
             app->restoreAllVisiblePanels();
         if (DocState* state = settings()) {
+            if (SnapPaletteController* snap = SnapPaletteController::sharedSnapPaletteController())
+                snap->setSnapOffsetText(state->snapOffset);
             refreshSelectionState();
             setElevationPane(&state->elevationSelectionState);
             if (state->terrainFilePath[0] == '\0')
@@ -255,7 +302,42 @@ QDVWindowController::QDVWindowController(QDVDocument* document)
                 break;
             }
         }
+        updateLiveViewForDocument();
     }
+}
+
+void QDVWindowController::placeWindow()
+{
+    AppController* app = AppController::sharedAppController();
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!app || !screen)
+        return;
+    const auto shownFrame = [&](AppController::Panel which, bool sameScreen) -> std::optional<QRect> {
+        QWidget* palette = app->panel(which)->window();
+        if (!palette || !palette->isVisible() || (sameScreen && palette->screen() != window_->screen()))
+            return std::nullopt;
+        return palette->frameGeometry();
+    };
+    const QRect frame = window_->frameGeometry();
+    const QRect placed =
+        PlaceDocumentWindow(frame, screen->availableGeometry(), shownFrame(AppController::kEditTools, true),
+                            shownFrame(AppController::kSnapTools, true), shownFrame(AppController::kPlanTools, false),
+                            !app->applicationDidLaunch());
+    // The frame includes the window's decoration; the geometry does not.
+    const QRect inner = window_->geometry();
+    window_->setGeometry(placed.adjusted(inner.left() - frame.left(), inner.top() - frame.top(),
+                                         inner.right() - frame.right(), inner.bottom() - frame.bottom()));
+}
+
+void QDVWindowController::updateLiveViewForDocument()
+{
+    // A 3D view made later reads the current document itself.
+    LiveViewController* liveView = LiveViewController::existingLiveViewController();
+    if (!liveView)
+        return;
+    if (QWidget* view = liveView->liveViewOGLView())
+        view->update();
+    liveView->updateCutAwayImageAndPosition();
 }
 
 DocState* QDVWindowController::settings() const
@@ -620,6 +702,8 @@ void QDVWindowController::windowDidBecomeMain()
             app->restoreAllVisiblePanels();
     }
     gShellServices.UpdatePropertiesState(1);
+    if (SnapPaletteController* snap = SnapPaletteController::sharedSnapPaletteController())
+        snap->setSnapOffsetText(state->snapOffset);
 
     // The 3D scene and the terrain of this document replace the last one's.
     DeleteAllCachedCustomTextures();
@@ -630,6 +714,7 @@ void QDVWindowController::windowDidBecomeMain()
     // turned to this document's heading before the first one.
     AnimateBackground(state);
     RenderLoop();
+    updateLiveViewForDocument();
 }
 
 bool QDVWindowController::eventFilter(QObject* watched, QEvent* event)

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class QAction;
 
@@ -41,6 +42,18 @@ public:
 protected:
     void wheelEvent(QWheelEvent* event) override;
 };
+
+// Where a new document window goes on the screen (coordinates with y down):
+// while the program is launching, right of the edit and snap palettes that
+// are docked at the left edge of the visible frame (5 in from the screen's
+// edge when neither is); then above or below the plan tool palette when it is
+// docked at the top or the bottom, else the visible frame's full height. The
+// width always stays, and so does x after launching. A palette is passed
+// only when its window is shown (the edit and snap palettes also only when
+// on the window's screen).
+QRect PlaceDocumentWindow(QRect frame, const QRect& visible, const std::optional<QRect>& editTools,
+                          const std::optional<QRect>& snapTools, const std::optional<QRect>& planTools,
+                          bool launching);
 
 // The zoom a Ctrl+wheel step of `delta` leads to from `zoom`: one step of 40
 // per unit, at least `minimum`, and 3.01 at most.
@@ -170,6 +183,10 @@ private:
     void buildMenus();
     void setupToolbar();
     void buildWindowParts();
+    // The window among the palettes shown, on the main screen.
+    void placeWindow();
+    // The 3D view follows the document: its cut-away.
+    void updateLiveViewForDocument();
     DocState* settings() const;
     void updateEditMenu();
     void updateWindowMenu();

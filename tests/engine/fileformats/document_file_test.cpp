@@ -362,6 +362,25 @@ TEST_F(DocumentFileTest, EveryKindSavedOpenedAndSavedAgainIsByteIdentical)
     EXPECT_EQ(differ.first, a.end()) << "first difference at " << (differ.first - a.begin());
 }
 
+// A save writes its records in runs while its buffer has room and value by
+// value where the buffer must grow; a write into gOutDataBuffer goes value
+// by value throughout. Enough objects for the buffer to grow many times, so
+// that records straddle each growth; the bytes must be the same.
+TEST_F(DocumentFileTest, ASaveWritesTheSameBytesInRunsAndValueByValue)
+{
+    every_kind::BuildEveryKind(document_, false);
+    for (int i = 0; i < 3000; ++i)
+        every_kind::AddTopObject(i % 2 ? kRectangleObj : kWallObj, document_->itsLayers, i, 3 + i % 5);
+    const Bytes valueByValue = WrittenBy(&WriteDocumentSections, kDocumentWriteVersion);
+    ASSERT_GT(valueByValue.size(), std::size_t{1} << 20);
+    const fs::path saved = Path("runs.dsp");
+    ASSERT_EQ(KeyFileWrite(saved.c_str(), 1), 1);
+    const Bytes inRuns = FileBytes(saved);
+    ASSERT_EQ(inRuns.size(), valueByValue.size());
+    const auto differ = std::mismatch(inRuns.begin(), inRuns.end(), valueByValue.begin());
+    EXPECT_EQ(differ.first, inRuns.end()) << "first difference at " << (differ.first - inRuns.begin());
+}
+
 // Files before 10800 hold a texture number of -1 as a plain value. The
 // design opened from one is saved and exported, and each file opens again.
 TEST_F(DocumentFileTest, APlainMinusOneTextureSurvivesSavingAndExporting)

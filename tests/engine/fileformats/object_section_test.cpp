@@ -406,6 +406,54 @@ TEST_F(ObjectSectionTest, StoredIdentifiersThatCollideAreReplaced)
     EXPECT_LT(rb->objectID, target->itsDocState->nextObjectID);
 }
 
+// The counters decide which identifiers the check keeps as bits; a counter
+// far beyond what the file could hold (a damaged file) keeps the rest in the
+// hash. Either way every stored identifier is kept once and a repeat of it,
+// or one at or above the counter, gets a fresh one.
+TEST_F(ObjectSectionTest, IdentifierChecksHoldWhateverTheCounters)
+{
+    const struct {
+        uint32_t counter;
+        uint32_t id;  // stored by the first two objects
+    } cases[] = {
+        {5'000, 4'000},                  // below the counter: bits
+        {4'000'000'000u, 3'900'000'000u},  // beyond the file's room: hash
+        {5'000, 7'000},                  // at or above the counter: never kept
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        gCurDocument = source;
+        Layer* layer = source->itsLayers;
+        Objex* a = AddTop(kRectangleObj, layer, 1);
+        Objex* b = AddTop(kOvalObj, layer, 2);
+        Objex* other = AddTop(kLineObj, layer, 3);
+        a->objectID = b->objectID = c.id;
+        a->firstPoint->pointID = b->firstPoint->pointID = c.id;
+        other->objectID = other->firstPoint->pointID = 1;
+        source->itsDocState->nextObjectID = source->itsDocState->nextPointID = c.counter;
+        DocumentModel* target = ReadIntoNewDocument(WriteSource(11200), 11200);
+        Objex* ra = target->itsLayers->firstObject;
+        ASSERT_NE(ra, nullptr);
+        Objex* rb = ra->next;
+        ASSERT_NE(rb, nullptr);
+        ASSERT_NE(rb->next, nullptr);
+        const bool kept = c.id < c.counter;
+        EXPECT_EQ(ra->objectID == c.id, kept);
+        EXPECT_EQ(ra->firstPoint->pointID == c.id, kept);
+        EXPECT_NE(rb->objectID, ra->objectID);
+        EXPECT_NE(rb->firstPoint->pointID, ra->firstPoint->pointID);
+        EXPECT_EQ(rb->next->objectID, 1u);
+        EXPECT_EQ(rb->next->firstPoint->pointID, 1u);
+        for (const Objex* o = ra; o; o = o->next) {
+            EXPECT_LT(o->objectID, target->itsDocState->nextObjectID);
+            EXPECT_LT(o->firstPoint->pointID, target->itsDocState->nextPointID);
+        }
+        gCurDocument = source;
+        for (Objex* o : {a, b, other})
+            DeleteObj(o);
+    }
+}
+
 TEST_F(ObjectSectionTest, SeveralRecordsPerDocumentKeepTheirOrderAndLayers)
 {
     Layer* first = source->itsLayers;

@@ -16,6 +16,7 @@
 #include "shell/app/plan_view_actions.h"
 #include "shell/app/readout_format_controls.h"
 #include "shell/app/settings_sheets.h"
+#include "shell/app/tool_palettes.h"
 #include "shell/app/window_controller.h"
 #include "tests/shell/app/host_fixture.h"
 
@@ -253,6 +254,7 @@ TEST_F(SettingsSheetsTest, WorkingElevationOutOfRangeIsIgnoredButStillStored)
 TEST_F(SettingsSheetsTest, MeasurementUnitsSwitchToMetricKeepsTheImperialFormat)
 {
     settings->imperialReadoutFormat = 112;
+    settings->snapOffset = 10.0f;
     ASSERT_TRUE(SendActionToFirstResponder("setMeasurementUnits:", 0));
     auto* sheet = openSheet<MeasurementUnitsController>();
     ASSERT_NE(sheet, nullptr);
@@ -271,6 +273,8 @@ TEST_F(SettingsSheetsTest, MeasurementUnitsSwitchToMetricKeepsTheImperialFormat)
     EXPECT_EQ(settings->metricReadoutFormat, 4);
     EXPECT_EQ(settings->imperialReadoutFormat, 112);
     EXPECT_EQ(UndoActionName(), "Measurement Options");
+    // The snap palette shows its offset in the new units.
+    EXPECT_EQ(SnapPaletteController::sharedSnapPaletteController()->offsetText()->text(), "254 mm");
 }
 
 TEST_F(SettingsSheetsTest, TraceScalePlantingAgeAndDimensionsApply)

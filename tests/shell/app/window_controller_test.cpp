@@ -17,22 +17,30 @@
 #include "engine/render/rt_site.h"
 #include "shell/app/document.h"
 #include "shell/app/document_view.h"
+#include "shell/app/live_view_controller.h"
+#include "shell/app/tool_palettes.h"
 #include "shell/app/window_controller.h"
 #include "tests/shell/app/host_fixture.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QImage>
 #include <QMouseEvent>
 #include <QTest>
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
+#include <QScreen>
+#include <QSettings>
 #include <QTabBar>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <optional>
 
 namespace {
 
@@ -298,6 +306,118 @@ TEST_F(WindowControllerTest, ClosingAnotherDocumentsWindowKeepsTheCurrentDocumen
     ASSERT_EQ(gCurDocument, document->documentModel());
     EXPECT_TRUE(documents->closeDocument(second));
     EXPECT_EQ(gCurDocument, document->documentModel());
+}
+
+TEST(DocumentWindowPlacementTest, BesideTheDockedPalettes)
+{
+    // A visible frame that starts off the screen's corner, so that every
+    // edge is measured from it.
+    const QRect visible(10, 30, 1600, 1000);
+    const QRect frame(100, 50, 1000, 720);
+    using Frame = std::optional<QRect>;
+    struct Case {
+        const char* name;
+        bool launching;
+        Frame edit, snap, plan;
+        QRect placed;
+    };
+    const Case cases[] = {
+        {"no palettes while launching", true, {}, {}, {}, {5, 50, 1000, 1000}},
+        {"snap tools docked left", true, {}, QRect(10, 400, 60, 90), {}, {75, 50, 1000, 1000}},
+        {"both docked: the wider one", true, QRect(12, 100, 60, 200), QRect(10, 400, 80, 90), {}, {95, 50, 1000, 1000}},
+        {"edit tools docked", true, QRect(30, 100, 60, 200), {}, {}, {95, 50, 1000, 1000}},
+        {"edit tools too far in", true, QRect(31, 100, 60, 200), {}, {}, {5, 50, 1000, 1000}},
+        {"after launching x stays", false, {}, QRect(10, 400, 60, 90), {}, {100, 50, 1000, 1000}},
+        {"plan tools docked at the top", false, {}, {}, QRect(80, 38, 400, 50), {100, 93, 1000, 937}},
+        {"plan tools docked at the bottom", false, {}, {}, QRect(80, 960, 400, 60), {100, 30, 1000, 925}},
+        {"plan tools floating", false, {}, {}, QRect(80, 400, 400, 50), {100, 50, 1000, 1000}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PlaceDocumentWindow(frame, visible, c.edit, c.snap, c.plan, c.launching), c.placed) << c.name;
+}
+
+TEST_F(WindowControllerTest, NewWindowsStandAboveTheDockedPlanToolsAndShowTheirSnapOffset)
+{
+    // The palettes are real windows now, not stand-ins.
+    SnapPaletteController* snap = SnapPaletteController::sharedSnapPaletteController();
+    PlanToolPaletteController* plan = PlanToolPaletteController::sharedPlanToolPaletteController();
+    ASSERT_NE(snap, nullptr);
+    ASSERT_NE(plan, nullptr);
+    EXPECT_EQ(app->panel(AppController::kSnapTools)->window(), snap->window());
+    EXPECT_EQ(app->panel(AppController::kPlanTools)->window(), plan->window());
+
+    // The plan tools along the bottom of the screen.
+    const QRect visible = QGuiApplication::primaryScreen()->availableGeometry();
+    plan->show();
+    ASSERT_TRUE(WaitForExposed(plan->window()));
+    const QRect tools = plan->window()->frameGeometry();
+    plan->window()->move(visible.x() + 200, visible.y() + visible.height() - tools.height());
+    QCoreApplication::processEvents();
+    const QRect docked = plan->window()->frameGeometry();
+    ASSERT_EQ(docked.y() + docked.height(), visible.y() + visible.height());
+
+    QDVDocument* second = documents->newDocument();
+    ASSERT_NE(second, nullptr);
+    const QRect placed = second->windowController()->window()->frameGeometry();
+    EXPECT_EQ(placed.y(), visible.y());
+    EXPECT_EQ(placed.y() + placed.height(), docked.y() - 5);
+
+    // Each window shows its own document's offset when it becomes main.
+    settings->snapOffset = 18.0f;
+    DocState* other = second->documentModel()->itsDocState;
+    other->unitSystem = 3;
+    other->snapOffset = 30.0f;
+    controller->windowDidBecomeMain();
+    EXPECT_EQ(snap->offsetText()->text().toStdString(), "1'-6\"");
+    second->windowController()->windowDidBecomeMain();
+    EXPECT_EQ(snap->offsetText()->text().toStdString(), "2'-6\"");
+}
+
+TEST_F(WindowControllerTest, TheCutAwayFollowsTheDocumentThatBecomesMain)
+{
+    LiveViewController* liveView = LiveViewController::sharedLiveViewController();
+    settings->cutAwayLevel = 3;
+    QDVDocument* second = documents->newDocument();
+    ASSERT_NE(second, nullptr);
+    second->documentModel()->itsDocState->cutAwayLevel = 7;
+    controller->windowDidBecomeMain();
+    EXPECT_EQ(liveView->cutAwaySliderControl()->value(), 3);
+    second->windowController()->windowDidBecomeMain();
+    EXPECT_EQ(liveView->cutAwaySliderControl()->value(), 7);
+}
+
+TEST_F(WindowControllerTest, APaletteKeepsItsFrameUnderItsName)
+{
+    SnapPaletteController* snap = SnapPaletteController::sharedSnapPaletteController();
+    ASSERT_NE(snap, nullptr);
+    QWidget* window = snap->window();
+    snap->show();
+    ASSERT_TRUE(WaitForExposed(window));
+    EXPECT_TRUE(app->panelFlag(AppController::kSnapTools));
+    window->move(40, 60);
+    window->resize(210, 90);
+    QCoreApplication::processEvents();
+    snap->close();
+    EXPECT_FALSE(app->panelFlag(AppController::kSnapTools));
+    EXPECT_EQ(QSettings().value("NSWindow Frame SnapPanel").toString(), "40 60 210 90");
+
+    // A stored frame comes back; one that does not read as a frame changes nothing.
+    struct Case {
+        const char* stored;
+        QRect frame;
+    };
+    const Case cases[] = {
+        {"12 34 200 80", {12, 34, 200, 80}},
+        {"12 34 200", {12, 34, 200, 80}},
+        {"a b c d", {12, 34, 200, 80}},
+        {"1 2 0 80", {12, 34, 200, 80}},
+        {"5 6 150 70", {5, 6, 150, 70}},
+    };
+    for (const Case& c : cases) {
+        QSettings().setValue("NSWindow Frame SnapPanel", c.stored);
+        snap->setAutoSaveName();
+        EXPECT_EQ(QRect(window->pos(), window->size()), c.frame) << c.stored;
+    }
 }
 
 }  // namespace
