@@ -46,6 +46,13 @@ constexpr int32_t kCurrentWriteVersion = 11200;
 // The buffer of a BeginFileWrite write; it keeps its room between writes.
 std::vector<uint8_t> sFileBuffer;
 
+// The replacement a BeginFileWriteTo write goes on to whenever the buffer has
+// filled a piece of kWritePiece bytes; not started otherwise.
+FileReplacement sReplacement;
+// Small enough for the piece to stay in the processor's cache between being
+// written by the stream and being copied out by the system.
+constexpr std::size_t kWritePiece = std::size_t{1} << 20;
+
 // The room of a released input, kept for the next file read so that opening a
 // large design again neither faults in fresh pages nor zero-fills them: its
 // bytes up to its size are stale but are overwritten by the read.
@@ -56,14 +63,41 @@ void EndFileWrite()
 {
     sFileWrite = false;
     gPutAt = gPutEnd = nullptr;
+    sReplacement.Abandon();
 }
 
 std::size_t FileBytesWritten() { return sFileWrite && gPutAt ? static_cast<std::size_t>(gPutAt - sFileBuffer.data()) : 0; }
 
 // Appends to the file buffer, growing it; a buffer that cannot grow makes the
 // write incomplete.
+// Hands the bytes written so far to the replacement and starts the buffer
+// again; a failed write makes the whole write incomplete.
+void PassPieceOn()
+{
+    const std::size_t used = FileBytesWritten();
+    if (!sReplacement.Append(std::string_view(reinterpret_cast<const char*>(sFileBuffer.data()), used)))
+        gOutBufferIncomplete = true;
+    gPutAt = sFileBuffer.data();
+    gPutEnd = gOutBufferIncomplete ? gPutAt : sFileBuffer.data() + std::min(sFileBuffer.size(), kWritePiece);
+}
+
 void AppendToFileBuffer(const void* source, std::size_t length)
 {
+    if (sReplacement.Started()) {
+        if (static_cast<std::size_t>(gPutEnd - gPutAt) < length)
+            PassPieceOn();
+        if (gOutBufferIncomplete)
+            return;
+        if (static_cast<std::size_t>(gPutEnd - gPutAt) < length) {
+            // Larger than a piece: straight on.
+            if (!sReplacement.Append(std::string_view(static_cast<const char*>(source), length)))
+                gOutBufferIncomplete = true;
+            return;
+        }
+        std::memcpy(gPutAt, source, length);
+        gPutAt += length;
+        return;
+    }
     const std::size_t used = FileBytesWritten();
     if (sFileBuffer.size() - used < length) {
         try {
@@ -314,6 +348,36 @@ void BeginFileWrite()
     }
     gPutAt = sFileBuffer.data();
     gPutEnd = sFileBuffer.data() + sFileBuffer.size();
+}
+
+void BeginFileWriteTo(const std::filesystem::path& path, bool privateFile)
+{
+    BeginFileWrite();
+    if (sFileBuffer.size() < kWritePiece) {
+        try {
+            sFileBuffer.resize(kWritePiece);
+        } catch (const std::bad_alloc&) {
+            // the pieces are as large as the buffer is
+        }
+    }
+    if (gOutBufferIncomplete || path.empty() || !sReplacement.Start(path, !privateFile)) {
+        sReplacement.Abandon();
+        gOutBufferIncomplete = true;
+        gPutAt = gPutEnd = nullptr;
+        return;
+    }
+    gPutAt = sFileBuffer.data();
+    gPutEnd = sFileBuffer.data() + std::min(sFileBuffer.size(), kWritePiece);
+}
+
+bool FinishFileWrite()
+{
+    const bool ok = sFileWrite && sReplacement.Started() && !gOutBufferIncomplete
+                    && sReplacement.Append(std::string_view(reinterpret_cast<const char*>(sFileBuffer.data()),
+                                                            FileBytesWritten()))
+                    && sReplacement.Commit();
+    BeginStreamWrite();
+    return ok;
 }
 
 namespace {

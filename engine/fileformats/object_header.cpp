@@ -1105,9 +1105,15 @@ void WriteObjectPoints(Objex* object)
 {
     if (!object)
         return;
+    // The count walk meets each point first: it asks for the whole record,
+    // so that the writes after it find it at hand.
     int32_t count = 0;
-    for (const Poinz* p = object->firstPoint; p; p = p->next)
+    for (const Poinz* p = object->firstPoint; p; p = p->next) {
+        const char* record = reinterpret_cast<const char*>(p);
+        for (std::size_t line = 0; line < sizeof(Poinz); line += 64)
+            __builtin_prefetch(record + line);
         ++count;
+    }
     WriteLong(count);
     for (Poinz* p = object->firstPoint; p; p = p->next)
         WritePoint(object, p);
