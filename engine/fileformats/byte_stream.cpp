@@ -68,8 +68,6 @@ void EndFileWrite()
 
 std::size_t FileBytesWritten() { return sFileWrite && gPutAt ? static_cast<std::size_t>(gPutAt - sFileBuffer.data()) : 0; }
 
-// Appends to the file buffer, growing it; a buffer that cannot grow makes the
-// write incomplete.
 // Hands the bytes written so far to the replacement and starts the buffer
 // again; a failed write makes the whole write incomplete.
 void PassPieceOn()
@@ -81,21 +79,42 @@ void PassPieceOn()
     gPutEnd = gOutBufferIncomplete ? gPutAt : sFileBuffer.data() + std::min(sFileBuffer.size(), kWritePiece);
 }
 
+// Appends to the piece being filled, passing it on first when it is full; the
+// buffer grows as it would for a whole write, but only up to a piece.
+void AppendWhileReplacing(const void* source, std::size_t length)
+{
+    if (FileBytesWritten() + length > kWritePiece)
+        PassPieceOn();
+    if (gOutBufferIncomplete)
+        return;
+    if (length > kWritePiece) {
+        // Larger than a piece: straight on.
+        if (!sReplacement.Append(std::string_view(static_cast<const char*>(source), length)))
+            gOutBufferIncomplete = true;
+        return;
+    }
+    const std::size_t used = FileBytesWritten();
+    if (sFileBuffer.size() - used < length) {
+        try {
+            sFileBuffer.resize(std::min(std::max(sFileBuffer.size() * 2, used + length), kWritePiece));
+        } catch (const std::bad_alloc&) {
+            gOutBufferIncomplete = true;
+            gPutAt = gPutEnd = nullptr;
+            return;
+        }
+    }
+    gPutAt = sFileBuffer.data() + used;
+    std::memcpy(gPutAt, source, length);
+    gPutAt += length;
+    gPutEnd = sFileBuffer.data() + std::min(sFileBuffer.size(), kWritePiece);
+}
+
+// Appends to the file buffer, growing it; a buffer that cannot grow makes the
+// write incomplete.
 void AppendToFileBuffer(const void* source, std::size_t length)
 {
     if (sReplacement.Started()) {
-        if (static_cast<std::size_t>(gPutEnd - gPutAt) < length)
-            PassPieceOn();
-        if (gOutBufferIncomplete)
-            return;
-        if (static_cast<std::size_t>(gPutEnd - gPutAt) < length) {
-            // Larger than a piece: straight on.
-            if (!sReplacement.Append(std::string_view(static_cast<const char*>(source), length)))
-                gOutBufferIncomplete = true;
-            return;
-        }
-        std::memcpy(gPutAt, source, length);
-        gPutAt += length;
+        AppendWhileReplacing(source, length);
         return;
     }
     const std::size_t used = FileBytesWritten();
@@ -353,13 +372,6 @@ void BeginFileWrite()
 void BeginFileWriteTo(const std::filesystem::path& path, bool privateFile)
 {
     BeginFileWrite();
-    if (sFileBuffer.size() < kWritePiece) {
-        try {
-            sFileBuffer.resize(kWritePiece);
-        } catch (const std::bad_alloc&) {
-            // the pieces are as large as the buffer is
-        }
-    }
     if (gOutBufferIncomplete || path.empty() || !sReplacement.Start(path, !privateFile)) {
         sReplacement.Abandon();
         gOutBufferIncomplete = true;
