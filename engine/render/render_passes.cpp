@@ -19,6 +19,7 @@
 #include <GL/gl.h>
 
 #include <array>
+#include <vector>
 
 int32_t gCurrentStencilValue = 2;
 uint8_t gNoPlants = 0;
@@ -824,6 +825,7 @@ void RealTimeRenderGLPlaneObjects(PlaneObject* first)
             // What the list records must not depend on the state it is called in.
             glDisable(GL_TEXTURE_2D);
             gTextureOffOnlyWhenOn = true;
+            gTrianglesAsQuads = true;
         }
         int32_t cutOuts = 0;
         RealTimeMainWalk(first, s, cutOuts);
@@ -831,18 +833,25 @@ void RealTimeRenderGLPlaneObjects(PlaneObject* first)
         RenderGLCeilingPlaneObjects(first, true);
         RealTimePools(first, s, cutOuts);
         gTextureOffOnlyWhenOn = false;
+        gTrianglesAsQuads = false;
         if (compiling)
             glEndList();
     }
+    // Plants in list order, each run of them between photos drawn together.
+    std::vector<PlaneObject*> plants;
+    const bool plantsShown = !(s.setting222 & kHidePlantsBit) && !named;
     for (PlaneObject* object = first; object; object = object->next) {
         if (IsPlant(*object)) {
-            if (!(s.setting222 & kHidePlantsBit) && !named)
-                RTRenderGLPlantObject(object);
+            if (plantsShown)
+                plants.push_back(object);
         } else if (IsPhoto(*object)) {
+            RTRenderGLPlantObjects(plants);
+            plants.clear();
             NameInSelection(object);
             RTRenderGLPhotoObject(object);
         }
     }
+    RTRenderGLPlantObjects(plants);
 }
 
 bool CastsNoShadow(const Objex* object)

@@ -28,6 +28,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <vector>
 
 uint32_t gBackgroundDisplayList = 0;
 uint32_t gLotDisplayList = 0;
@@ -546,7 +547,9 @@ bool LoadPlantTexture(int32_t texture, const Objex* base, bool wireframe)
 
 }  // namespace
 
-bool PlantBillboardCorners(const PlaneObject& object, const DocState& s, double corners[4][3])
+namespace {
+
+bool BillboardCornersUnder(const Camera& camera, const PlaneObject& object, const DocState& s, double corners[4][3])
 {
     const Plane* plane = object.firstPlane;
     const Objex* base = object.baseObject;
@@ -556,7 +559,6 @@ bool PlantBillboardCorners(const PlaneObject& object, const DocState& s, double 
     Point3 b{(v[0].x + v[1].x) / 2.0, 0.0, (v[1].z + v[2].z) / 2.0};
     b.y = base->followsTerrain ? -GetTopoElevationAtGridPt(static_cast<float>(b.x), static_cast<float>(b.z))
                                : ConvertWorldToScreen(base->baseElevation, &s, false);
-    const Camera camera;
     Point3 right, up, topRight;
     if (!camera.ScreenDirection(b, 100, 0, right) || !camera.ScreenDirection(b, 0, 100, up))
         return false;
@@ -578,44 +580,79 @@ bool PlantBillboardCorners(const PlaneObject& object, const DocState& s, double 
     return true;
 }
 
-void RTRenderGLPlantObject(PlaneObject* object)
+}  // namespace
+
+bool PlantBillboardCorners(const PlaneObject& object, const DocState& s, double corners[4][3])
+{
+    return BillboardCornersUnder(Camera(), object, s, corners);
+}
+
+void RTRenderGLPlantObject(PlaneObject* object) { RTRenderGLPlantObjects(std::span<PlaneObject* const>(&object, 1)); }
+
+void RTRenderGLPlantObjects(std::span<PlaneObject* const> plants)
 {
     const DocState* s = CurrentDocState();
-    if (!s || !object || !object->baseObject)
+    if (!s || plants.empty())
         return;
     const bool wireframe = s->renderStyle == kWireframe;
     if (s->setting189 && !wireframe)
         return;
-    int32_t texture = object->surfaceMaterial.textureID;
-    if (texture == 0)
-        return;
-    if (wireframe) {
-        texture = GetWireFramePlantTextureIDNameFromID(texture);
+    struct Billboard {
+        GLuint texture;
+        double corners[4][3];
+    };
+    std::vector<Billboard> billboards;
+    billboards.reserve(plants.size());
+    // The camera does not change from plant to plant.
+    const Camera camera;
+    for (PlaneObject* object : plants) {
+        if (!object || !object->baseObject)
+            continue;
+        int32_t texture = object->surfaceMaterial.textureID;
         if (texture == 0)
-            texture = kWireFramePlantTexture;
+            continue;
+        if (wireframe) {
+            texture = GetWireFramePlantTextureIDNameFromID(texture);
+            if (texture == 0)
+                texture = kWireFramePlantTexture;
+        }
+        Billboard billboard{static_cast<GLuint>(texture), {}};
+        if (!BillboardCornersUnder(camera, *object, *s, billboard.corners))
+            continue;
+        if (!glIsTexture(billboard.texture) && !LoadPlantTexture(texture, object->baseObject, wireframe))
+            continue;
+        billboards.push_back(billboard);
     }
-    const Objex* base = object->baseObject;
-    double corners[4][3];
-    if (!PlantBillboardCorners(*object, *s, corners))
-        return;
-    if (!glIsTexture(static_cast<GLuint>(texture)) && !LoadPlantTexture(texture, base, wireframe))
+    if (billboards.empty())
         return;
     if (wireframe)
         glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     const RGBColor color = WithHSVValue(RGBColor{65535, 65535, 65535}, SceneBrightnessValue(s->shadingContrast));
     SendGroundColor(color, s->clearViewOpacity);
     glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(texture));
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glEnable(GL_ALPHA_TEST);
     glAlphaFunc(GL_GREATER, 0.5f);
-    glBegin(GL_QUADS);
     const float st[4][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
-    for (int i = 0; i < 4; ++i) {
-        glTexCoord2f(st[i][0], st[i][1]);
-        glVertex3d(corners[i][0], corners[i][1], corners[i][2]);
+    bool open = false;
+    GLuint bound = 0;
+    for (const Billboard& billboard : billboards) {
+        // Quads in one glBegin are drawn in their order, as separate ones
+        // are; only a change of picture ends the run.
+        if (!open || billboard.texture != bound) {
+            if (open)
+                glEnd();
+            glBindTexture(GL_TEXTURE_2D, billboard.texture);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+            bound = billboard.texture;
+            glBegin(GL_QUADS);
+            open = true;
+        }
+        for (int i = 0; i < 4; ++i) {
+            glTexCoord2f(st[i][0], st[i][1]);
+            glVertex3d(billboard.corners[i][0], billboard.corners[i][1], billboard.corners[i][2]);
+        }
     }
     glEnd();
     UnbindTexture();

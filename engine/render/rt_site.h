@@ -9,6 +9,7 @@
 #include "engine/model/replaceable.h"
 
 #include <cstdint>
+#include <span>
 
 struct DocState;
 
@@ -54,6 +55,11 @@ struct PlaneObject;
 // The wire-frame picture of a plant that has none of its own (the tree).
 inline constexpr int32_t kWireFramePlantTexture = 14060;
 void RTRenderGLPlantObject(PlaneObject* object);
+// Plants drawn one after another in the given order, each as
+// RTRenderGLPlantObject draws it, but with the shared state set once and each
+// picture bound once per run of plants that use it: in the software
+// rasterizer a draw with state of its own costs as much as many triangles.
+void RTRenderGLPlantObjects(std::span<PlaneObject* const> plants);
 // The corners of a plant's billboard under the current camera (top-left,
 // top-right, bottom-right, bottom-left): upright on screen, facing it, of the
 // plant's size in world units, standing on its base elevation or on the

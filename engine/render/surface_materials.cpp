@@ -29,6 +29,7 @@ Replaceable<void(RTSurfaceMaterial&)> AdjustRTSurfaceMaterial(&HostAdjustRTSurfa
 void HostAdjustRTSurfaceMaterial(RTSurfaceMaterial&) {}
 
 bool gTextureOffOnlyWhenOn = false;
+bool gTrianglesAsQuads = false;
 
 namespace {
 constexpr float kTextureGenScale = 0.028f;
@@ -406,11 +407,14 @@ void RenderFamilyMember(PlaneObject* object, int16_t allowExcavation, Family fam
                 planeSize = FitToObject(size, workingPlane, GetRootObject(object->actualObject), settings);
             SetGeneratedPlanes(workingPlane, planeSize.width, planeSize.height, factors);
         }
-        glBegin(PrimitiveFor(plane->vertexCount));
+        const bool asQuad = gTrianglesAsQuads && !lineStyle && plane->vertexCount == 3;
+        glBegin(asQuad ? GL_QUADS : PrimitiveFor(plane->vertexCount));
         if (sendColor)
             SendColor(color, settings);
         for (int32_t i = 0; i < plane->vertexCount; ++i)
             SendVertex(plane->vertices[i], lineStyle, perVertexCoords, fs, ft);
+        if (asQuad)
+            SendVertex(plane->vertices[2], lineStyle, perVertexCoords, fs, ft);
         glEnd();
     }
     if (generated)

@@ -32,6 +32,13 @@ void RTRenderFacetPlaneObject(PlaneObject* object);
 // and cost one draw per face; the scene list sets this after turning texturing
 // off at its start, so what it records holds wherever it is called.
 extern bool gTextureOffOnlyWhenOn;
+// While set (the scene list sets it while it is compiled), the renderers above
+// send a filled triangle as a quad with its last corner repeated: that quad
+// splits into the same triangle, corners in the same order, and one of no
+// area, so it draws the same pixels, and a run of triangles and quads stays
+// one primitive, which the list plays back in one draw instead of one per
+// face. Outlines (line styles) are sent as they are.
+extern bool gTrianglesAsQuads;
 
 // DetermineWorkingPlane of a polygon: engine/model/planar_polygons.h.
 // The same for one mesh triangle, by its normal's largest component (tiny

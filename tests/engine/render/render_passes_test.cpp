@@ -13,8 +13,11 @@
 
 #include <QDir>
 
+#include <array>
 #include <cstdlib>
 #include <set>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -359,6 +362,101 @@ TEST_F(PassPlantsTest, SecondRealTimeFrameCallsTheListAndDrawsPlantsAgain)
     ResetFrameState();
     RealTimeRenderGLPlaneObjects(scene.first);
     EXPECT_NE(FacePixel(), white);
+}
+
+// Plants are drawn in list order, together, each picture bound once per run:
+// under a depth test the first of two billboards at the same depth stays, so
+// grouping plants by picture would show here.
+TEST_F(PassPlantsTest, PlantsKeepTheirOrderAcrossPictures)
+{
+    const GLuint red = 3004, green = 3005;
+    for (const auto& [name, texel] : {std::pair{red, std::array<GLubyte, 4>{255, 0, 0, 255}},
+                                      std::pair{green, std::array<GLubyte, 4>{0, 255, 0, 255}}}) {
+        glBindTexture(GL_TEXTURE_2D, name);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texel.data());
+    }
+    // Left red, wide green, right red; all at depth 0.
+    const struct {
+        float from, to, halfWidth;
+        GLuint texture;
+    } plants[] = {{-0.45f, -0.25f, 0.25f, red}, {-0.1f, 0.1f, 0.4f, green}, {0.25f, 0.45f, 0.25f, red}};
+    for (const auto& p : plants) {
+        PlaneObject* plant = Add(Rect(p.from, 0.0f, p.to, 0.1f, 28, &plantObject));
+        plant->planeKind = kPlantBillboardPlane;
+        plant->surfaceMaterial.textureID = static_cast<int32_t>(p.texture);
+        plant->billboardHalfWidth = p.halfWidth;
+        plant->billboardHeight = 0.9f;
+    }
+    ResetFrameState();
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    RealTimeRenderGLPlaneObjects(scene.first);
+    glDisable(GL_DEPTH_TEST);
+    const Texel left = PixelAt(kFrameSize * 3 / 8, kFrameSize * 7 / 8);
+    const Texel right = PixelAt(kFrameSize * 5 / 8, kFrameSize * 7 / 8);
+    EXPECT_GT(left.r, 0);
+    EXPECT_EQ(left.g, 0) << "the first red plant is drawn before the green one";
+    EXPECT_GT(right.g, 0);
+    EXPECT_EQ(right.r, 0) << "the green plant is drawn before the second red one";
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+    EXPECT_FALSE(glIsEnabled(GL_ALPHA_TEST));
+    glDeleteTextures(1, &red);
+    glDeleteTextures(1, &green);
+}
+
+// The compiled scene sends its triangles as quads so that a mix of both plays
+// back in one draw; it must draw the same pixels at the same depths as the
+// faces drawn straight.
+TEST_F(RenderPassesTest, CompiledTrianglesAndQuadsDrawWhatTheFacesDrawStraight)
+{
+    // Overlapping, slanted triangles and quads, alternating, in shades of grey.
+    for (int i = 0; i < 24; ++i) {
+        const float x = -0.9f + 0.07f * static_cast<float>(i), y = -0.8f + 0.05f * static_cast<float>(i % 7);
+        const int count = i % 2 == 0 ? 3 : 4;
+        auto* v = static_cast<PlaneVertex*>(std::malloc(sizeof(PlaneVertex) * count));
+        const float corners[4][3] = {{x, y, -0.3f}, {x + 0.45f, y + 0.1f, 0.2f}, {x + 0.4f, y + 0.9f, 0.5f},
+                                     {x - 0.05f, y + 0.7f, -0.1f}};
+        for (int k = 0; k < count; ++k)
+            v[k] = {corners[k][0], -corners[k][1], corners[k][2], 0, 0, 0};
+        PlaneObject* object = CreatePlaneObject();
+        AppendPlane(v, count, 0.3f, 0.2f, 0.9f, object);
+        const auto grey = static_cast<uint16_t>(20000 + 1700 * i);
+        object->faceColor = RGBColor{grey, grey, grey};
+        object->surfaceCode = 8;
+        object->baseObject = object->actualObject = object->ownerObject = &wallObject;
+        object->actualType = wallObject.type;
+        Add(object);
+    }
+    auto frame = [this](bool compiled) {
+        ResetFrameState();
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glFrustum(-0.5, 0.5, -0.5, 0.5, 1.0, 5.0);
+        glMatrixMode(GL_MODELVIEW);
+        glTranslatef(0.0f, 0.0f, -2.0f);
+        glEnable(GL_DEPTH_TEST);
+        if (compiled) {
+            RealTimeRenderGLPlaneObjects(scene.first);
+        } else {
+            for (PlaneObject* object = scene.first; object; object = object->next)
+                RTRenderGLPlaneObject(object, 0);
+        }
+        glDisable(GL_DEPTH_TEST);
+        glFinish();
+        std::vector<uint32_t> pixels(kFrameSize * kFrameSize * 2);
+        glReadPixels(0, 0, kFrameSize, kFrameSize, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        glReadPixels(0, 0, kFrameSize, kFrameSize, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                     pixels.data() + kFrameSize * kFrameSize);
+        return pixels;
+    };
+    const std::vector<uint32_t> straight = frame(false);
+    EXPECT_EQ(frame(true), straight) << "compiling";
+    ASSERT_NE(gSceneDisplayList, 0u);
+    EXPECT_EQ(frame(true), straight) << "calling the list";
+    EXPECT_FALSE(gTrianglesAsQuads);
+    // Some of every kind was drawn.
+    std::set<uint32_t> colours(straight.begin(), straight.begin() + kFrameSize * kFrameSize);
+    EXPECT_GT(colours.size(), 10u);
 }
 
 TEST_F(RenderPassesTest, WireframeCompilesNothing)
