@@ -568,7 +568,7 @@ int KeyFileRead(const char* path)
     ChooseCurrentFloor();
     ConvertOldTextBlockLayers();
     if (settings) {
-        settings->cameraMode = 1;
+        settings->cameraMode = kWalkThrough;
         settings->currentPlan = 2;
         settings->visiblePlans = settings->floorPlanMask;
     }
