@@ -59,24 +59,43 @@ constexpr std::size_t kWritePiece = std::size_t{1} << 20;
 std::vector<uint8_t> sSpareInput;
 bool sFileWrite = false;
 
+// Where in sFileBuffer the value HoldLong reserved is; kNothingHeld when none.
+constexpr std::size_t kNothingHeld = static_cast<std::size_t>(-1);
+std::size_t sHeldAt = kNothingHeld;
+
 void EndFileWrite()
 {
     sFileWrite = false;
     gPutAt = gPutEnd = nullptr;
+    sHeldAt = kNothingHeld;
     sReplacement.Abandon();
+}
+
+// The end of the room the typed values may fill while a file is written in
+// pieces: the piece, or the whole buffer while a value is held (its bytes
+// and those after it stay); never before the cursor.
+uint8_t* RoomEndWhileReplacing()
+{
+    const std::size_t room = sHeldAt == kNothingHeld ? std::min(sFileBuffer.size(), kWritePiece) : sFileBuffer.size();
+    return std::max(gPutAt, sFileBuffer.data() + room);
 }
 
 std::size_t FileBytesWritten() { return sFileWrite && gPutAt ? static_cast<std::size_t>(gPutAt - sFileBuffer.data()) : 0; }
 
 // Hands the bytes written so far to the replacement and starts the buffer
 // again; a failed write makes the whole write incomplete.
+// A held value and the bytes after it stay, moved to the start.
 void PassPieceOn()
 {
     const std::size_t used = FileBytesWritten();
-    if (!sReplacement.Append(std::string_view(reinterpret_cast<const char*>(sFileBuffer.data()), used)))
+    const std::size_t passed = sHeldAt == kNothingHeld ? used : sHeldAt;
+    if (!sReplacement.Append(std::string_view(reinterpret_cast<const char*>(sFileBuffer.data()), passed)))
         gOutBufferIncomplete = true;
-    gPutAt = sFileBuffer.data();
-    gPutEnd = gOutBufferIncomplete ? gPutAt : sFileBuffer.data() + std::min(sFileBuffer.size(), kWritePiece);
+    std::memmove(sFileBuffer.data(), sFileBuffer.data() + passed, used - passed);
+    if (sHeldAt != kNothingHeld)
+        sHeldAt = 0;
+    gPutAt = sFileBuffer.data() + (used - passed);
+    gPutEnd = gOutBufferIncomplete ? gPutAt : RoomEndWhileReplacing();
 }
 
 // Appends to the piece being filled, passing it on first when it is full; the
@@ -87,7 +106,7 @@ void AppendWhileReplacing(const void* source, std::size_t length)
         PassPieceOn();
     if (gOutBufferIncomplete)
         return;
-    if (length > kWritePiece) {
+    if (length > kWritePiece && sHeldAt == kNothingHeld) {
         // Larger than a piece: straight on.
         if (!sReplacement.Append(std::string_view(static_cast<const char*>(source), length)))
             gOutBufferIncomplete = true;
@@ -96,7 +115,9 @@ void AppendWhileReplacing(const void* source, std::size_t length)
     const std::size_t used = FileBytesWritten();
     if (sFileBuffer.size() - used < length) {
         try {
-            sFileBuffer.resize(std::min(std::max(sFileBuffer.size() * 2, used + length), kWritePiece));
+            // Beyond a piece only while a value is held.
+            const std::size_t limit = std::max(kWritePiece, used + length);
+            sFileBuffer.resize(std::min(std::max(sFileBuffer.size() * 2, used + length), limit));
         } catch (const std::bad_alloc&) {
             gOutBufferIncomplete = true;
             gPutAt = gPutEnd = nullptr;
@@ -106,7 +127,7 @@ void AppendWhileReplacing(const void* source, std::size_t length)
     gPutAt = sFileBuffer.data() + used;
     std::memcpy(gPutAt, source, length);
     gPutAt += length;
-    gPutEnd = sFileBuffer.data() + std::min(sFileBuffer.size(), kWritePiece);
+    gPutEnd = RoomEndWhileReplacing();
 }
 
 // Appends to the file buffer, growing it; a buffer that cannot grow makes the
@@ -380,6 +401,29 @@ void BeginFileWriteTo(const std::filesystem::path& path, bool privateFile)
     }
     gPutAt = sFileBuffer.data();
     gPutEnd = sFileBuffer.data() + std::min(sFileBuffer.size(), kWritePiece);
+}
+
+bool HoldLong()
+{
+    if (!sFileWrite || gUseScrap || gOutBufferIncomplete || sHeldAt != kNothingHeld)
+        return false;
+    WriteLong(0);
+    if (!gOutBufferIncomplete)
+        sHeldAt = FileBytesWritten() - 4;
+    return true;
+}
+
+void SetHeldLong(int32_t value)
+{
+    if (sHeldAt == kNothingHeld)
+        return;
+    if (!gOutBufferIncomplete) {
+        const uint32_t bits = byte_stream_detail::BigEndianOrder(static_cast<uint32_t>(value));
+        std::memcpy(sFileBuffer.data() + sHeldAt, &bits, sizeof bits);
+    }
+    sHeldAt = kNothingHeld;
+    if (sReplacement.Started() && gPutEnd)
+        gPutEnd = RoomEndWhileReplacing();
 }
 
 bool FinishFileWrite()

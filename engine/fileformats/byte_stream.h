@@ -127,6 +127,16 @@ void BeginFileWrite();
 void BeginFileWriteTo(const std::filesystem::path& path, bool privateFile);
 bool FinishFileWrite();
 
+// A 32-bit big-endian value whose place is kept in a BeginFileWrite or
+// BeginFileWriteTo write until it is known, such as the count of the records
+// that follow it, so that they need not be walked twice. HoldLong writes its
+// place and answers true; it writes nothing and answers false while the
+// clipboard or gOutDataBuffer is written, or another value is held (the
+// caller then writes the value the usual way). SetHeldLong fills the place.
+// While a value is held, the bytes written after it stay in the buffer.
+bool HoldLong();
+void SetHeldLong(int32_t value);
+
 // Creates the file at `path` with the content of gOutDataBuffer, then empties
 // the buffer. The content goes to a new file beside the target that replaces
 // the target only once it is complete on disk, so a failed write (folder
