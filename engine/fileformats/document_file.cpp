@@ -466,9 +466,9 @@ int KeyFileWrite(const char* path, int /*hideExtension*/)
         sWriteVersion = kDocumentWriteVersion;
     if (!gCurDocument || !path || !*path)
         return 0;
-    BeginFileWrite();
+    BeginFileWriteTo(path, false);
     WriteDocumentSections();
-    if (!WriteStreamToFile(path))
+    if (!FinishFileWrite())
         return 0;
     if (gCurDocument->itsDocState)
         gCurDocument->itsDocState->documentDirty = 0;
