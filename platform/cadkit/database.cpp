@@ -182,9 +182,13 @@ ObjectId BlockTableRecord::appendEntity(DbObject::Owned<Entity> entity)
         entity->layer = db.getLayerZeroId();
     if (entity->linetype.isNull())
         entity->linetype = db.getLinetypeByLayerId();
-    if (auto* text = dynamic_cast<Text*>(entity.get()); text && text->styleId.isNull())
+    // By type, not by cast: a cast per entity is a good share of reading a large file.
+    const ObjectType type = entity->type();
+    if (auto* text = type == ObjectType::Text ? static_cast<Text*>(entity.get()) : nullptr;
+        text && text->styleId.isNull())
         text->styleId = db.getTextStyleStandardId();
-    if (auto* mtext = dynamic_cast<MText*>(entity.get()); mtext && mtext->styleId.isNull())
+    if (auto* mtext = type == ObjectType::MText ? static_cast<MText*>(entity.get()) : nullptr;
+        mtext && mtext->styleId.isNull())
         mtext->styleId = db.getTextStyleStandardId();
     entity->setOwnerId(objectId());
     ObjectId id = db.addObject(std::move(entity));
