@@ -53,50 +53,6 @@ int CreateTempBeside(const fs::path& target, fs::path* tempPath)
     return -1;
 }
 
-// Writes beside the target and renames over it; `flush` puts the file and
-// the rename on disk first.
-bool ReplaceWhole(fs::path target, std::string_view content, mode_t newFileMode, bool flush)
-{
-    std::error_code ec;
-    if (fs::is_symlink(target, ec)) {
-        fs::path resolved = fs::weakly_canonical(target, ec);
-        if (ec)
-            return false;
-        target = std::move(resolved);
-    }
-
-    mode_t mode = newFileMode & 07777;
-    struct stat existing {};
-    if (::stat(target.c_str(), &existing) == 0) {
-        if (!S_ISREG(existing.st_mode))
-            return false;
-        mode = existing.st_mode & 07777;
-    }
-
-    fs::path tempPath;
-    const int fd = CreateTempBeside(target, &tempPath);
-    if (fd < 0)
-        return false;
-    bool ok = ::fchmod(fd, mode) == 0;
-    ok = ok && WriteAll(fd, content.data(), content.size());
-    ok = ok && (!flush || ::fsync(fd) == 0);
-    ok = (::close(fd) == 0) && ok;
-    ok = ok && ::rename(tempPath.c_str(), target.c_str()) == 0;
-    if (!ok) {
-        ::unlink(tempPath.c_str());
-        return false;
-    }
-    if (!flush)
-        return true;
-    const fs::path folder = target.parent_path();
-    const int dirFd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
-    return true;
-}
-
 }  // namespace
 
 bool EqualsNoCase(std::string_view a, std::string_view b)
@@ -155,12 +111,85 @@ std::optional<fs::path> FindPathNoCase(const fs::path& path)
     return current;
 }
 
+FileReplacement::~FileReplacement() { Abandon(); }
+
+bool FileReplacement::Start(fs::path target, bool flush, mode_t newFileMode)
+{
+    Abandon();
+    std::error_code ec;
+    if (fs::is_symlink(target, ec)) {
+        fs::path resolved = fs::weakly_canonical(target, ec);
+        if (ec)
+            return false;
+        target = std::move(resolved);
+    }
+
+    mode_t mode = newFileMode & 07777;
+    struct stat existing {};
+    if (::stat(target.c_str(), &existing) == 0) {
+        if (!S_ISREG(existing.st_mode))
+            return false;
+        mode = existing.st_mode & 07777;
+    }
+
+    const int fd = CreateTempBeside(target, &temp_);
+    if (fd < 0)
+        return false;
+    fd_ = fd;
+    target_ = std::move(target);
+    flush_ = flush;
+    failed_ = ::fchmod(fd_, mode) != 0;
+    return !failed_;
+}
+
+bool FileReplacement::Append(std::string_view bytes)
+{
+    failed_ = failed_ || fd_ < 0 || !WriteAll(fd_, bytes.data(), bytes.size());
+    return !failed_;
+}
+
+bool FileReplacement::Commit()
+{
+    if (fd_ < 0)
+        return false;
+    bool ok = !failed_ && (!flush_ || ::fsync(fd_) == 0);
+    ok = (::close(fd_) == 0) && ok;
+    fd_ = -1;
+    ok = ok && ::rename(temp_.c_str(), target_.c_str()) == 0;
+    if (!ok) {
+        ::unlink(temp_.c_str());
+        return false;
+    }
+    if (flush_) {
+        const fs::path folder = target_.parent_path();
+        const int dirFd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dirFd >= 0) {
+            ::fsync(dirFd);
+            ::close(dirFd);
+        }
+    }
+    return true;
+}
+
+void FileReplacement::Abandon()
+{
+    if (fd_ < 0)
+        return;
+    ::close(fd_);
+    fd_ = -1;
+    ::unlink(temp_.c_str());
+}
+
 bool ReplaceFileContents(fs::path target, std::string_view content, mode_t newFileMode)
 {
-    return ReplaceWhole(std::move(target), content, newFileMode, true);
+    FileReplacement replacement;
+    return replacement.Start(std::move(target), true, newFileMode) && replacement.Append(content)
+           && replacement.Commit();
 }
 
 bool ReplacePrivateFileContents(fs::path target, std::string_view content, mode_t newFileMode)
 {
-    return ReplaceWhole(std::move(target), content, newFileMode, false);
+    FileReplacement replacement;
+    return replacement.Start(std::move(target), false, newFileMode) && replacement.Append(content)
+           && replacement.Commit();
 }

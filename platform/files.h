@@ -37,5 +37,35 @@ bool ReplaceFileContents(std::filesystem::path target, std::string_view content,
 bool ReplacePrivateFileContents(std::filesystem::path target, std::string_view content,
                                 mode_t newFileMode = 0644);
 
+// The replacement of the file at `target` by content written in pieces, in
+// the same way as the two above: Start makes the new file beside the target,
+// Append adds bytes to it, Commit renames it over the target once complete
+// (flushed to disk first when `flush`). A replacement that failed anywhere,
+// or is abandoned or destroyed before its Commit, removes the new file and
+// leaves an existing file at the target as it was.
+class FileReplacement {
+public:
+    FileReplacement() = default;
+    ~FileReplacement();
+    FileReplacement(const FileReplacement&) = delete;
+    FileReplacement& operator=(const FileReplacement&) = delete;
+
+    // False when the new file cannot be made (or the target is no file).
+    bool Start(std::filesystem::path target, bool flush, mode_t newFileMode = 0644);
+    // False once any write of this replacement failed.
+    bool Append(std::string_view bytes);
+    // True when the target now holds everything appended.
+    bool Commit();
+    void Abandon();
+    bool Started() const { return fd_ >= 0; }
+
+private:
+    std::filesystem::path target_;
+    std::filesystem::path temp_;
+    int fd_ = -1;
+    bool flush_ = false;
+    bool failed_ = false;
+};
+
 // ASCII letters compared without regard to case; other bytes must be equal.
 bool EqualsNoCase(std::string_view a, std::string_view b);

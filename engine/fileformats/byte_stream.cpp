@@ -46,24 +46,98 @@ constexpr int32_t kCurrentWriteVersion = 11200;
 // The buffer of a BeginFileWrite write; it keeps its room between writes.
 std::vector<uint8_t> sFileBuffer;
 
+// The replacement a BeginFileWriteTo write goes on to whenever the buffer has
+// filled a piece of kWritePiece bytes; not started otherwise.
+FileReplacement sReplacement;
+// Small enough for the piece to stay in the processor's cache between being
+// written by the stream and being copied out by the system.
+constexpr std::size_t kWritePiece = std::size_t{1} << 20;
+
 // The room of a released input, kept for the next file read so that opening a
 // large design again neither faults in fresh pages nor zero-fills them: its
 // bytes up to its size are stale but are overwritten by the read.
 std::vector<uint8_t> sSpareInput;
 bool sFileWrite = false;
 
+// Where in sFileBuffer the value HoldLong reserved is; kNothingHeld when none.
+constexpr std::size_t kNothingHeld = static_cast<std::size_t>(-1);
+std::size_t sHeldAt = kNothingHeld;
+
 void EndFileWrite()
 {
     sFileWrite = false;
     gPutAt = gPutEnd = nullptr;
+    sHeldAt = kNothingHeld;
+    sReplacement.Abandon();
+}
+
+// The end of the room the typed values may fill while a file is written in
+// pieces: the piece, or the whole buffer while a value is held (its bytes
+// and those after it stay); never before the cursor.
+uint8_t* RoomEndWhileReplacing()
+{
+    const std::size_t room = sHeldAt == kNothingHeld ? std::min(sFileBuffer.size(), kWritePiece) : sFileBuffer.size();
+    return std::max(gPutAt, sFileBuffer.data() + room);
 }
 
 std::size_t FileBytesWritten() { return sFileWrite && gPutAt ? static_cast<std::size_t>(gPutAt - sFileBuffer.data()) : 0; }
+
+// Hands the bytes written so far to the replacement and starts the buffer
+// again; a failed write makes the whole write incomplete.
+// A held value and the bytes after it stay, moved to the start.
+void PassPieceOn()
+{
+    const std::size_t used = FileBytesWritten();
+    const std::size_t passed = sHeldAt == kNothingHeld ? used : sHeldAt;
+    if (!sReplacement.Append(std::string_view(reinterpret_cast<const char*>(sFileBuffer.data()), passed)))
+        gOutBufferIncomplete = true;
+    std::memmove(sFileBuffer.data(), sFileBuffer.data() + passed, used - passed);
+    if (sHeldAt != kNothingHeld)
+        sHeldAt = 0;
+    gPutAt = sFileBuffer.data() + (used - passed);
+    gPutEnd = gOutBufferIncomplete ? gPutAt : RoomEndWhileReplacing();
+}
+
+// Appends to the piece being filled, passing it on first when it is full; the
+// buffer grows as it would for a whole write, but only up to a piece.
+void AppendWhileReplacing(const void* source, std::size_t length)
+{
+    if (FileBytesWritten() + length > kWritePiece)
+        PassPieceOn();
+    if (gOutBufferIncomplete)
+        return;
+    if (length > kWritePiece && sHeldAt == kNothingHeld) {
+        // Larger than a piece: straight on.
+        if (!sReplacement.Append(std::string_view(static_cast<const char*>(source), length)))
+            gOutBufferIncomplete = true;
+        return;
+    }
+    const std::size_t used = FileBytesWritten();
+    if (sFileBuffer.size() - used < length) {
+        try {
+            // Beyond a piece only while a value is held.
+            const std::size_t limit = std::max(kWritePiece, used + length);
+            sFileBuffer.resize(std::min(std::max(sFileBuffer.size() * 2, used + length), limit));
+        } catch (const std::bad_alloc&) {
+            gOutBufferIncomplete = true;
+            gPutAt = gPutEnd = nullptr;
+            return;
+        }
+    }
+    gPutAt = sFileBuffer.data() + used;
+    std::memcpy(gPutAt, source, length);
+    gPutAt += length;
+    gPutEnd = RoomEndWhileReplacing();
+}
 
 // Appends to the file buffer, growing it; a buffer that cannot grow makes the
 // write incomplete.
 void AppendToFileBuffer(const void* source, std::size_t length)
 {
+    if (sReplacement.Started()) {
+        AppendWhileReplacing(source, length);
+        return;
+    }
     const std::size_t used = FileBytesWritten();
     if (sFileBuffer.size() - used < length) {
         try {
@@ -314,6 +388,52 @@ void BeginFileWrite()
     }
     gPutAt = sFileBuffer.data();
     gPutEnd = sFileBuffer.data() + sFileBuffer.size();
+}
+
+void BeginFileWriteTo(const std::filesystem::path& path, bool privateFile)
+{
+    BeginFileWrite();
+    if (gOutBufferIncomplete || path.empty() || !sReplacement.Start(path, !privateFile)) {
+        sReplacement.Abandon();
+        gOutBufferIncomplete = true;
+        gPutAt = gPutEnd = nullptr;
+        return;
+    }
+    gPutAt = sFileBuffer.data();
+    gPutEnd = sFileBuffer.data() + std::min(sFileBuffer.size(), kWritePiece);
+}
+
+bool HoldLong()
+{
+    if (!sFileWrite || gUseScrap || gOutBufferIncomplete || sHeldAt != kNothingHeld)
+        return false;
+    WriteLong(0);
+    if (!gOutBufferIncomplete)
+        sHeldAt = FileBytesWritten() - 4;
+    return true;
+}
+
+void SetHeldLong(int32_t value)
+{
+    if (sHeldAt == kNothingHeld)
+        return;
+    if (!gOutBufferIncomplete) {
+        const uint32_t bits = byte_stream_detail::BigEndianOrder(static_cast<uint32_t>(value));
+        std::memcpy(sFileBuffer.data() + sHeldAt, &bits, sizeof bits);
+    }
+    sHeldAt = kNothingHeld;
+    if (sReplacement.Started() && gPutEnd)
+        gPutEnd = RoomEndWhileReplacing();
+}
+
+bool FinishFileWrite()
+{
+    const bool ok = sFileWrite && sReplacement.Started() && !gOutBufferIncomplete
+                    && sReplacement.Append(std::string_view(reinterpret_cast<const char*>(sFileBuffer.data()),
+                                                            FileBytesWritten()))
+                    && sReplacement.Commit();
+    BeginStreamWrite();
+    return ok;
 }
 
 namespace {

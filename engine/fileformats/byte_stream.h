@@ -115,6 +115,28 @@ void BeginStreamWrite();
 // snapshots), whose writers never look at the bytes before they are written.
 void BeginFileWrite();
 
+// Starts the write of the whole file at `path` that FinishFileWrite ends, as
+// BeginFileWrite does, except that the bytes go on to a new file beside
+// `path` each time the stream's buffer has filled a piece, so that the
+// buffer stays in the processor's cache. FinishFileWrite renames that file
+// over `path` once it is complete, flushed to disk first unless
+// `privateFile` (a file only this process reads back, such as an undo
+// snapshot). A write that failed anywhere (the new file could not be made,
+// a piece could not be written) answers false at the end and leaves an
+// existing file at `path` as it was; so does starting another write first.
+void BeginFileWriteTo(const std::filesystem::path& path, bool privateFile);
+bool FinishFileWrite();
+
+// A 32-bit big-endian value whose place is kept in a BeginFileWrite or
+// BeginFileWriteTo write until it is known, such as the count of the records
+// that follow it, so that they need not be walked twice. HoldLong writes its
+// place and answers true; it writes nothing and answers false while the
+// clipboard or gOutDataBuffer is written, or another value is held (the
+// caller then writes the value the usual way). SetHeldLong fills the place.
+// While a value is held, the bytes written after it stay in the buffer.
+bool HoldLong();
+void SetHeldLong(int32_t value);
+
 // Creates the file at `path` with the content of gOutDataBuffer, then empties
 // the buffer. The content goes to a new file beside the target that replaces
 // the target only once it is complete on disk, so a failed write (folder

@@ -466,9 +466,9 @@ int KeyFileWrite(const char* path, int /*hideExtension*/)
         sWriteVersion = kDocumentWriteVersion;
     if (!gCurDocument || !path || !*path)
         return 0;
-    BeginFileWrite();
+    BeginFileWriteTo(path, false);
     WriteDocumentSections();
-    if (!WriteStreamToFile(path))
+    if (!FinishFileWrite())
         return 0;
     if (gCurDocument->itsDocState)
         gCurDocument->itsDocState->documentDirty = 0;
@@ -568,7 +568,7 @@ int KeyFileRead(const char* path)
     ChooseCurrentFloor();
     ConvertOldTextBlockLayers();
     if (settings) {
-        settings->cameraMode = 1;
+        settings->cameraMode = kWalkThrough;
         settings->currentPlan = 2;
         settings->visiblePlans = settings->floorPlanMask;
     }

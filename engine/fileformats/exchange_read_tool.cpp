@@ -179,7 +179,7 @@ bool PlugInFileRead(const char* path, int32_t toolID)
     }
     gShellServices.ViewTop();
     DocState* settings = gCurDocument->itsDocState;
-    settings->cameraMode = 1;
+    settings->cameraMode = kWalkThrough;
     if (settings->terrainFilePath[0] == '\0') {
         settings->terrainGridSpacing = 72.0f;
     } else if (!ReadTopoGridFile(settings->terrainFilePath)) {

@@ -1105,9 +1105,28 @@ void WriteObjectPoints(Objex* object)
 {
     if (!object)
         return;
+    // A point list is walked once where the count can be set after it: the
+    // walk asks for each next record while it writes the one at hand.
+    if (HoldLong()) {
+        int32_t count = 0;
+        for (Poinz* p = object->firstPoint; p; p = p->next, ++count) {
+            const char* next = reinterpret_cast<const char*>(p->next);
+            for (std::size_t line = 0; next && line < sizeof(Poinz); line += 64)
+                __builtin_prefetch(next + line);
+            WritePoint(object, p);
+        }
+        SetHeldLong(count);
+        return;
+    }
+    // Otherwise the count walk meets each point first: it asks for the whole
+    // record, so that the writes after it find it at hand.
     int32_t count = 0;
-    for (const Poinz* p = object->firstPoint; p; p = p->next)
+    for (const Poinz* p = object->firstPoint; p; p = p->next) {
+        const char* record = reinterpret_cast<const char*>(p);
+        for (std::size_t line = 0; line < sizeof(Poinz); line += 64)
+            __builtin_prefetch(record + line);
         ++count;
+    }
     WriteLong(count);
     for (Poinz* p = object->firstPoint; p; p = p->next)
         WritePoint(object, p);

@@ -272,9 +272,9 @@ int HostSaveState(const char* path)
     sWriteVersion = kDocumentWriteVersion;
     if (!gCurDocument || !path || !*path)
         return 0;
-    BeginFileWrite();
+    BeginFileWriteTo(path, true);
     WriteDocumentSections();
-    if (!WriteStreamToPrivateFile(path)) {
+    if (!FinishFileWrite()) {
         ShowUndoAlert("Unable to store the undo state.");
         return 0;
     }

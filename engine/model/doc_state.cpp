@@ -229,7 +229,7 @@ void HostInitializeDocState(DocState* s)
     s->background3DColor = {65535, 65535, 65535};
     s->roofStyle = 1;
     s->setting102 = 1;
-    s->cameraMode = 1;
+    s->cameraMode = kWalkThrough;
     s->setting105 = 20.0f;
     s->setting106 = 330.0f;
     std::copy(std::begin(kBuiltInColors), std::end(kBuiltInColors), s->customColorTable);

@@ -121,7 +121,7 @@ struct DocState {
     int16_t roofStyle{};                         // style (1-6) of new four-point roofs; the roof tools set it
     uint8_t setting102{};
     int16_t setting103{};
-    int16_t cameraMode{};                        // 3D camera mode (walk, fly)
+    int16_t cameraMode{};                        // 3D camera mode: kWalkThrough or kFlyAround
     float setting105{};                          // fly-around camera value; copied into saved views
     float setting106{};                          // fly-around camera value; copied into saved views
     uint8_t setting107{};                        // copied into saved views
@@ -397,6 +397,10 @@ extern Replaceable<void(DocState*)> SetDocStateMetricDefaults;
 // Adds the plans that the program's toolset does not offer separately (HVAC,
 // Landscape, Deck) to every plan mask of the current document's settings.
 void InitializeVisiblePlansFromToolsetOptions();
+
+// ---- camera modes (cameraMode) ----
+constexpr int16_t kWalkThrough = 1;
+constexpr int16_t kFlyAround = 2;
 
 // ---- dimension flag word ----
 // Bits 0-6 arrow head, 9-11 tolerance, 12-18 readout, 19 set at creation.

@@ -206,7 +206,7 @@ void HostDrawViewPoint(Base2DView*)
     QPainter* painter = PlanPainter();
     if (!settings || !painter)
         return;
-    const bool camera = settings->cameraMode == 1;
+    const bool camera = settings->cameraMode == kWalkThrough;
     const FloatPoint& where = camera ? settings->viewPoint : settings->viewTarget;
     float sx = where.floatH;
     float sy = 0.0f;

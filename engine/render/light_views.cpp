@@ -47,7 +47,6 @@ float gZSunOffset = 0.0f;
 namespace {
 
 constexpr float kRadiansPerDegree = std::numbers::pi_v<float> / 180.0f;
-constexpr int16_t kFlyAroundMode = 2;
 
 bool AmbientSeriesRunning()
 {
@@ -226,7 +225,7 @@ LightOffset GetLightOffset(float x, float z, float pitch, float yaw, int32_t kin
         z = -gZSunOffset;
     }
     FloatPoint eye = s->viewPoint;
-    if (s->cameraMode == kFlyAroundMode) {
+    if (s->cameraMode == kFlyAround) {
         const float h = s->setting106 * kRadiansPerDegree;
         eye = {s->viewTarget.floatH - s->flyAltitude * std::cos(h), s->viewTarget.floatV - s->flyAltitude * std::sin(h)};
     }

@@ -28,7 +28,6 @@ uint8_t gSkipTransparent = 0;
 
 namespace {
 
-constexpr int16_t kWalkThrough = 1;
 constexpr int32_t kLastStencilValue = 255;
 constexpr int32_t kFirstStencilValue = 2;
 constexpr int16_t kFloorCode = 13;

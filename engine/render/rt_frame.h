@@ -29,9 +29,6 @@ extern float gPickX;  // pick point, view coordinates with y downward
 extern float gPickY;
 extern uint32_t gViewpointDisplayList;
 
-inline constexpr int16_t kWalkThrough = 1;
-inline constexpr int16_t kFlyAround = 2;
-
 void RTInitializeGLScene();
 void RTSetViewpoint(DocState* settings);
 void RealTimeRenderAllGLPlaneObjects(PlaneObject* first);

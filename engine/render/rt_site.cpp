@@ -55,7 +55,6 @@ constexpr int16_t kClearView = 6;
 constexpr int32_t kHideMaterials = 16;
 constexpr int32_t kHideTopography = 32;
 constexpr int32_t kNoBackgroundAnimation = 64;
-constexpr int16_t kFlyAround = 2;
 constexpr RGBColor kFastGroundGreen{16448, 30840, 12336};
 
 void DepthTestByStyle(const DocState& s)

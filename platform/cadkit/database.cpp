@@ -4,6 +4,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
+#include <functional>
+#include <new>
+
+#include <sys/mman.h>
 
 namespace cadkit {
 
@@ -83,16 +88,18 @@ void ObjectIterator::step()
 void ObjectIterator::skipErased()
 {
     while (!done()) {
-        DbObject* object = database_->getObject((*ids_)[index_].handle());
-        if (object && !object->isErased())
+        current_ = database_->getObject((*ids_)[index_].handle());
+        if (current_ && !current_->isErased())
             return;
         ++index_;
     }
+    current_ = nullptr;
 }
 
 Entity* ObjectIterator::entity() const
 {
-    return done() ? nullptr : dynamic_cast<Entity*>(database_->getObject(objectId().handle()));
+    // Objects stay in their database until it goes, so the one found is still there.
+    return current_ && IsEntityType(current_->type()) ? static_cast<Entity*>(current_) : nullptr;
 }
 
 void SymbolTableRecord::setName(std::string newName)
@@ -161,6 +168,11 @@ double LinetypeTableRecord::dashLengthAt(int index) const
 
 ObjectId BlockTableRecord::appendEntity(std::unique_ptr<Entity> entity)
 {
+    return appendEntity(DbObject::Owned<Entity>(entity.release()));
+}
+
+ObjectId BlockTableRecord::appendEntity(DbObject::Owned<Entity> entity)
+{
     if (!database())
         throw Error(ErrorCode::InvalidArgument, "block outside a database");
     if (!entity)
@@ -170,9 +182,13 @@ ObjectId BlockTableRecord::appendEntity(std::unique_ptr<Entity> entity)
         entity->layer = db.getLayerZeroId();
     if (entity->linetype.isNull())
         entity->linetype = db.getLinetypeByLayerId();
-    if (auto* text = dynamic_cast<Text*>(entity.get()); text && text->styleId.isNull())
+    // By type, not by cast: a cast per entity is a good share of reading a large file.
+    const ObjectType type = entity->type();
+    if (auto* text = type == ObjectType::Text ? static_cast<Text*>(entity.get()) : nullptr;
+        text && text->styleId.isNull())
         text->styleId = db.getTextStyleStandardId();
-    if (auto* mtext = dynamic_cast<MText*>(entity.get()); mtext && mtext->styleId.isNull())
+    if (auto* mtext = type == ObjectType::MText ? static_cast<MText*>(entity.get()) : nullptr;
+        mtext && mtext->styleId.isNull())
         mtext->styleId = db.getTextStyleStandardId();
     entity->setOwnerId(objectId());
     ObjectId id = db.addObject(std::move(entity));
@@ -262,14 +278,74 @@ void ObjectsByHandle::rehash(std::size_t capacity)
             insert(handle, object);
 }
 
+void DbObject::Disposer::operator()(DbObject* object) const
+{
+    if (object->inArena_)
+        object->~DbObject();
+    else
+        delete object;
+}
+
+ObjectArena::~ObjectArena()
+{
+    for (const auto& [start, size] : blocks_)
+        std::free(start);
+}
+
+void* ObjectArena::allocate(std::size_t size)
+{
+    size = (size + kAlign - 1) & ~(kAlign - 1);
+    if (size > left_) {
+        // Blocks grow with the database from 16 KiB; from 2 MiB on they are
+        // huge-page aligned and ask the system for huge pages, as faulting
+        // in a large drawing 4 KiB at a time costs about as much as reading it.
+        constexpr std::size_t kHuge = std::size_t{2} << 20;
+        std::size_t block = blocks_.empty() ? std::size_t{16} << 10 : std::min(2 * blocks_.back().second, kHuge);
+        block = std::max(block, size);
+        const std::size_t align = block >= kHuge ? kHuge : kAlign;
+        block = (block + align - 1) & ~(align - 1);
+        auto* start = static_cast<std::byte*>(std::aligned_alloc(align, block));
+        if (!start)
+            throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+        if (align == kHuge)
+            ::madvise(start, block, MADV_HUGEPAGE);
+#endif
+        blocks_.emplace_back(start, block);
+        next_ = start;
+        left_ = block;
+    }
+    void* at = next_;
+    next_ += size;
+    left_ -= size;
+    return at;
+}
+
+bool ObjectArena::holds(const void* at) const
+{
+    const auto* byte = static_cast<const std::byte*>(at);
+    for (auto it = blocks_.rbegin(); it != blocks_.rend(); ++it)
+        if (std::less_equal<>()(it->first, byte) && std::less<>()(byte, it->first + it->second))
+            return true;
+    return false;
+}
+
 Database::~Database() = default;
 
 ObjectId Database::addObject(std::unique_ptr<DbObject> object, Handle handle)
+{
+    return addObject(DbObject::Owned<DbObject>(object.release()), handle);
+}
+
+ObjectId Database::addObject(DbObject::Owned<DbObject> object, Handle handle)
 {
     if (!object)
         throw Error(ErrorCode::InvalidArgument, "no object");
     if (object->database_)
         throw Error(ErrorCode::InvalidArgument, "object already in a database");
+    // Its bytes go when the database that made it goes.
+    if (object->inArena_ && !arena_.holds(object.get()))
+        throw Error(ErrorCode::InvalidArgument, "object made by another database");
     if (handle == 0)
         handle = handseed_;
     if (!byHandle_.insert(handle, object.get()))

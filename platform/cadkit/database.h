@@ -13,9 +13,12 @@
 #include "platform/cadkit/object_id.h"
 
 #include <cstdint>
+#include <cstddef>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -58,12 +61,21 @@ enum class ObjectType : std::uint16_t {
     Point,
 };
 
+// True for the types above from Line on: each is a class derived from Entity.
 bool IsEntityType(ObjectType type);
 
 class DbObject {
 public:
     virtual ~DbObject() = default;
     virtual ObjectType type() const = 0;
+
+    // Ends an object: one the database made in its own storage (see
+    // Database::makeObject) leaves its bytes there until the database goes.
+    struct Disposer {
+        void operator()(DbObject* object) const;
+    };
+    template <class T>
+    using Owned = std::unique_ptr<T, Disposer>;
 
     ObjectId objectId() const { return {database_, handle_}; }
     Handle handle() const { return handle_; }
@@ -79,6 +91,7 @@ private:
     Handle handle_ = 0;
     Handle owner_ = 0;
     bool erased_ = false;
+    bool inArena_ = false;  // made by Database::makeObject
 };
 
 // Walks a list of ids, skipping erased objects.
@@ -96,6 +109,7 @@ private:
     Database* database_;
     const std::vector<ObjectId>* ids_;
     std::size_t index_ = 0;
+    DbObject* current_ = nullptr;  // the object at index_, found by skipErased
 };
 
 class SymbolTableRecord : public DbObject {
@@ -183,6 +197,7 @@ public:
     // Adds a new entity at the end of the block; an entity without a layer
     // goes on layer "0", without a linetype it takes "ByLayer".
     ObjectId appendEntity(std::unique_ptr<Entity> entity);
+    ObjectId appendEntity(DbObject::Owned<Entity> entity);  // made by Database::makeObject
     ObjectIterator newIterator() const;
     const std::vector<ObjectId>& entityIds() const { return entities; }
     bool worldDraw(WorldDraw& wd) const;  // each entity in order
@@ -282,6 +297,25 @@ private:
     std::size_t size_ = 0;
 };
 
+// Storage for the objects a database makes itself: taken from the heap in
+// large blocks and handed back all at once, so a file's many entities cost
+// no heap block each to make and to free.
+class ObjectArena {
+public:
+    ObjectArena() = default;
+    ~ObjectArena();
+    ObjectArena(const ObjectArena&) = delete;
+    ObjectArena& operator=(const ObjectArena&) = delete;
+    static constexpr std::size_t kAlign = 16;
+    void* allocate(std::size_t size);
+    bool holds(const void* at) const;
+
+private:
+    std::vector<std::pair<std::byte*, std::size_t>> blocks_;  // start and size
+    std::byte* next_ = nullptr;
+    std::size_t left_ = 0;
+};
+
 class Database {
 public:
     Database();
@@ -292,6 +326,20 @@ public:
     // Takes the object and gives it a handle: `handle` when it is not 0 (the
     // kit's error when it is taken), otherwise the next free one.
     ObjectId addObject(std::unique_ptr<DbObject> object, Handle handle = 0);
+    // The same for an object made by makeObject (of this database only).
+    ObjectId addObject(DbObject::Owned<DbObject> object, Handle handle = 0);
+    // A new object kept in the database's own storage: cheaper to make and to
+    // free than a heap object of its own when there are many (a file's
+    // entities). It belongs to no database until added as any other; one
+    // never added must end before the database does.
+    template <class T>
+    DbObject::Owned<T> makeObject()
+    {
+        static_assert(std::is_base_of_v<DbObject, T> && alignof(T) <= ObjectArena::kAlign);
+        T* object = new (arena_.allocate(sizeof(T))) T();
+        object->inArena_ = true;
+        return DbObject::Owned<T>(object);
+    }
     DbObject* getObject(Handle handle) const;
     ObjectId idOf(Handle handle) const { return {const_cast<Database*>(this), handle}; }
     // A handle for something that is not an object of its own (block marks).
@@ -342,7 +390,8 @@ private:
     friend std::unique_ptr<Database> createDatabase(bool, MeasurementValue);
     void makeDefaults();
 
-    std::vector<std::unique_ptr<DbObject>> objects_;
+    ObjectArena arena_;  // before objects_: it outlives them
+    std::vector<DbObject::Owned<DbObject>> objects_;
     ObjectsByHandle byHandle_;
     Handle handseed_ = 1;
     Handle layerTable_ = 0, linetypeTable_ = 0, textStyleTable_ = 0, blockTable_ = 0, regAppTable_ = 0,

@@ -204,33 +204,35 @@ bool ToRecord(FileNames& names, const Entity& entity, DwgEntity& e) {
   return ToRecord(names, entity, ShapeOf(entity), e);
 }
 
-std::unique_ptr<Entity> FromRecord(const DwgEntity& e) {
+// The entity a record describes, made in the database's own storage.
+DbObject::Owned<Entity> FromRecord(Database& db, const DwgEntity& e) {
   switch (e.kind) {
     case DwgKind::Line: {
-      auto line = std::make_unique<Line>();
+      auto line = db.makeObject<Line>();
       line->start = Pt(e.a), line->end = Pt(e.b), line->normal = Vec(e.normal);
       return line;
     }
     case DwgKind::LwPolyline: {
-      auto pline = Polyline::createObject();
+      auto pline = db.makeObject<Polyline>();
+      pline->vertices.reserve(e.vertices.size());
       for (const DwgVertex& v : e.vertices) pline->vertices.push_back({{v.x, v.y}, v.bulge, v.startWidth, v.endWidth});
       if (e.constantWidth != 0) pline->setConstantWidth(e.constantWidth);
       pline->isClosed = e.closed, pline->elevation = e.elevation, pline->normal = Vec(e.normal);
       return pline;
     }
     case DwgKind::Circle: {
-      auto circle = Circle::createObject();
+      auto circle = db.makeObject<Circle>();
       circle->center = Pt(e.a), circle->radius = e.radius, circle->normal = Vec(e.normal);
       return circle;
     }
     case DwgKind::Arc: {
-      auto arc = Arc::createObject();
+      auto arc = db.makeObject<Arc>();
       arc->center = Pt(e.a), arc->radius = e.radius, arc->normal = Vec(e.normal);
       arc->startAngle = e.startAngle, arc->endAngle = e.endAngle;
       return arc;
     }
     case DwgKind::Text: {
-      auto text = Text::createObject();
+      auto text = db.makeObject<Text>();
       text->position = Pt(e.a), text->normal = Vec(e.normal);
       text->height = e.height, text->rotation = e.rotation, text->widthFactor = e.widthFactor;
       text->textString = DecodeCodePageText(e.text, false);
@@ -241,49 +243,52 @@ std::unique_ptr<Entity> FromRecord(const DwgEntity& e) {
     }
     case DwgKind::Solid:
     case DwgKind::Trace: {
-      std::unique_ptr<Solid> solid = e.kind == DwgKind::Trace ? std::make_unique<Trace>() : Solid::createObject();
+      DbObject::Owned<Solid> solid =
+          e.kind == DwgKind::Trace ? DbObject::Owned<Solid>(db.makeObject<Trace>()) : db.makeObject<Solid>();
       solid->points = {Pt(e.a), Pt(e.b), Pt(e.c), Pt(e.d)};
       solid->normal = Vec(e.normal);
       return solid;
     }
     case DwgKind::Polyline2d: {
-      auto old = std::make_unique<Polyline2d>();
+      auto old = db.makeObject<Polyline2d>();
+      old->vertices.reserve(e.vertices.size());
       for (const DwgVertex& v : e.vertices) old->vertices.push_back({{v.x, v.y}, v.bulge, v.startWidth, v.endWidth});
       old->isClosed = e.closed, old->elevation = e.elevation, old->normal = Vec(e.normal);
       old->defaultStartWidth = old->defaultEndWidth = e.constantWidth;
       return old;
     }
     case DwgKind::Polyline3d: {
-      auto spatial = std::make_unique<Polyline3d>();
+      auto spatial = db.makeObject<Polyline3d>();
+      spatial->points.reserve(e.points.size());
       for (const DwgPoint3& p : e.points) spatial->points.push_back(Pt(p));
       spatial->isClosed = e.closed;
       return spatial;
     }
     case DwgKind::Face: {
-      auto face = std::make_unique<Face>();
+      auto face = db.makeObject<Face>();
       face->points = {Pt(e.a), Pt(e.b), Pt(e.c), Pt(e.d)};
       face->invisibleEdges = e.invisibleEdges;
       return face;
     }
     case DwgKind::Point: {
-      auto point = Point::createObject();
+      auto point = db.makeObject<Point>();
       point->position = Pt(e.a), point->normal = Vec(e.normal);
       return point;
     }
     case DwgKind::Insert: {
-      auto insert = std::make_unique<BlockReference>();
+      auto insert = db.makeObject<BlockReference>();
       insert->position = Pt(e.a), insert->scale = Vec(e.b), insert->normal = Vec(e.normal);
       insert->rotation = e.rotation;
       return insert;  // the block is named once the blocks exist
     }
     case DwgKind::Dimension: {
-      auto dimension = std::make_unique<Dimension>();
+      auto dimension = db.makeObject<Dimension>();
       dimension->dimensionType = e.dimensionType, dimension->normal = Vec(e.normal);
       dimension->definitionPoint = Pt(e.a), dimension->textPosition = Pt(e.b);
       return dimension;  // the block is named once the blocks exist
     }
     case DwgKind::Spline: {
-      auto spline = std::make_unique<Spline>();
+      auto spline = db.makeObject<Spline>();
       spline->degree = e.degree, spline->flags = e.splineFlags, spline->normal = Vec(e.normal);
       spline->knots = e.knots, spline->weights = e.weights;
       for (const DwgPoint3& p : e.points) spline->controlPoints.push_back(Pt(p));
@@ -291,7 +296,7 @@ std::unique_ptr<Entity> FromRecord(const DwgEntity& e) {
       return spline;
     }
     case DwgKind::Hatch: {
-      auto hatch = std::make_unique<Hatch>();
+      auto hatch = db.makeObject<Hatch>();
       hatch->elevation = e.elevation, hatch->normal = Vec(e.normal);
       hatch->patternName = DecodeCodePageText(e.pattern, false), hatch->solidFill = e.solidFill;
       for (const std::vector<DwgVertex>& loop : e.loops) {
@@ -301,7 +306,7 @@ std::unique_ptr<Entity> FromRecord(const DwgEntity& e) {
       return hatch;
     }
     case DwgKind::MText: {
-      auto mtext = std::make_unique<MText>();
+      auto mtext = db.makeObject<MText>();
       mtext->location = Pt(e.a), mtext->direction = Vec(e.b), mtext->normal = Vec(e.normal);
       mtext->height = e.height, mtext->width = e.width;
       mtext->attachment = e.attachment >= 1 && e.attachment <= 9 ? e.attachment : 1;
@@ -309,7 +314,7 @@ std::unique_ptr<Entity> FromRecord(const DwgEntity& e) {
       return mtext;
     }
     case DwgKind::Ellipse: {
-      auto ellipse = std::make_unique<Ellipse>();
+      auto ellipse = db.makeObject<Ellipse>();
       ellipse->center = Pt(e.a), ellipse->majorAxis = Vec(e.b), ellipse->normal = Vec(e.normal);
       ellipse->radiusRatio = e.ratio, ellipse->startParam = e.startAngle, ellipse->endParam = e.endAngle;
       return ellipse;
@@ -511,7 +516,7 @@ private:
   }
 
   void append(BlockTableRecord& owner, const DwgEntity& e) {
-    std::unique_ptr<Entity> entity = FromRecord(e);
+    DbObject::Owned<Entity> entity = FromRecord(*db_, e);
     if (e.kind == DwgKind::Insert || e.kind == DwgKind::Dimension) {
       auto [block, newBlock] = blockIds_.try_emplace(e.block);
       if (newBlock) block->second = blocks_.getAt(DecodeCodePageText(e.block, false));

@@ -36,11 +36,11 @@ constexpr std::array<uint32_t, 256> MakeCrc32Table() {
   return table;
 }
 
-// Slicing by four: table k gives the CRC of a byte followed by k zero bytes.
-constexpr std::array<std::array<uint16_t, 256>, 4> MakeCrc16Tables() {
-  std::array<std::array<uint16_t, 256>, 4> tables{};
+// Slicing by eight: table k gives the CRC of a byte followed by k zero bytes.
+constexpr std::array<std::array<uint16_t, 256>, 8> MakeCrc16Tables() {
+  std::array<std::array<uint16_t, 256>, 8> tables{};
   tables[0] = MakeCrc16Table();
-  for (int k = 1; k < 4; ++k)
+  for (int k = 1; k < 8; ++k)
     for (unsigned b = 0; b < 256; ++b)
       tables[k][b] = static_cast<uint16_t>((tables[k - 1][b] >> 8) ^ tables[0][tables[k - 1][b] & 0xFF]);
   return tables;
@@ -430,10 +430,11 @@ uint16_t DwgCrc16(std::span<const uint8_t> bytes, uint16_t seed) {
   uint16_t crc = seed;
   const uint8_t* p = bytes.data();
   size_t n = bytes.size();
-  for (; n >= 4; p += 4, n -= 4) {
+  const auto& t = kCrc16Tables;
+  for (; n >= 8; p += 8, n -= 8) {
     const uint16_t low = static_cast<uint16_t>(crc ^ (p[0] | (p[1] << 8)));
-    crc = static_cast<uint16_t>(kCrc16Tables[3][low & 0xFF] ^ kCrc16Tables[2][low >> 8] ^ kCrc16Tables[1][p[2]] ^
-                                kCrc16Tables[0][p[3]]);
+    crc = static_cast<uint16_t>(t[7][low & 0xFF] ^ t[6][low >> 8] ^ t[5][p[2]] ^ t[4][p[3]] ^ t[3][p[4]] ^
+                                t[2][p[5]] ^ t[1][p[6]] ^ t[0][p[7]]);
   }
   for (; n > 0; ++p, --n) crc = static_cast<uint16_t>((crc >> 8) ^ kCrc16Table[(crc ^ *p) & 0xFF]);
   return crc;

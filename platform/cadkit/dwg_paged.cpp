@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <map>
 #include <set>
@@ -34,6 +35,12 @@ uint32_t Load32(const uint8_t* p) {
   return v;
 }
 
+uint64_t Load64(const uint8_t* p) {
+  uint64_t v;
+  std::memcpy(&v, p, 8);
+  return v;
+}
+
 class Packer {
 public:
   Packer(std::span<const uint8_t> in, std::vector<uint8_t>& out) : in_(in), out_(out) {}
@@ -52,8 +59,7 @@ public:
         if (candidate >= 0 && i - static_cast<size_t>(candidate) <= kMediumReach &&
             Load32(&in_[static_cast<size_t>(candidate)]) == Load32(&in_[i])) {
           const size_t from = static_cast<size_t>(candidate);
-          size_t length = 4;
-          while (i + length < n && in_[from + length] == in_[i + length]) ++length;
+          const size_t length = matchLength(from, i);
           literals(literalsFrom, i);
           match(i - from, length);
           // Remember the match's last position so runs of it are found again.
@@ -73,6 +79,21 @@ private:
   static constexpr unsigned kHashBits = 14;
 
   size_t hash(size_t at) const { return (Load32(&in_[at]) * 2654435761u) >> (32 - kHashBits); }
+
+  // How far the bytes at `at` repeat those at `from` (< at), the first four
+  // known equal: eight bytes compared at once while eight are left.
+  size_t matchLength(size_t from, size_t at) const {
+    const size_t n = in_.size();
+    size_t length = 4;
+    if constexpr (std::endian::native == std::endian::little) {
+      for (; at + length + 8 <= n; length += 8) {
+        if (const uint64_t differ = Load64(&in_[from + length]) ^ Load64(&in_[at + length]))
+          return length + static_cast<size_t>(std::countr_zero(differ)) / 8;
+      }
+    }
+    while (at + length < n && in_[from + length] == in_[at + length]) ++length;
+    return length;
+  }
 
   // The literal run [from, to): up to 3 bytes ride in the previous match's low
   // bits, longer runs carry their own length.

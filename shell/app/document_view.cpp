@@ -178,7 +178,7 @@ int16_t QDVDocumentView::ptInViewPoint(POINT where) const
     EvaluatePoint(where, &x, &y, &z, 1, nullptr, 1);
     const ViewPoint pressed = ProjectPlanPoint(x, z, false);
     const QPoint press(Whole(pressed.x), Whole(pressed.y));
-    if (settings->cameraMode == 1) {
+    if (settings->cameraMode == kWalkThrough) {
         const ViewPoint camera = ProjectPlanPoint(settings->viewPoint.floatH, settings->viewPoint.floatV, false);
         if (InMarkerSquare(press, camera.x, camera.y))
             return kOnViewPoint;

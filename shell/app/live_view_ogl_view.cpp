@@ -365,12 +365,12 @@ void LiveViewOGLView::resetCursorRects()
         return;
     }
     const DocState* s = CurrentDocState();
-    if (!s || (s->cameraMode != 1 && s->cameraMode != 2)) {
+    if (!s || (s->cameraMode != kWalkThrough && s->cameraMode != kFlyAround)) {
         unsetCursor();
         return;
     }
     const bool controlled = s->setting316 != 0;
-    if (s->cameraMode == 1)
+    if (s->cameraMode == kWalkThrough)
         setCursor(controlled ? ctrlWalkCursor : freeWalkCursor);
     else
         setCursor(controlled ? ctrlFlyCursor : freeFlyCursor);

@@ -5,6 +5,7 @@
 // controller, which asks to save a changed document first.
 
 #include <QObject>
+#include <QRect>
 #include <QScrollArea>
 #include <QSlider>
 #include <QString>

@@ -381,6 +381,12 @@ TEST_F(ByteStreamTest, FailedFileWriteLeavesTheTargetAsItWas)
         WriteLong(10800);
         EXPECT_FALSE(WriteStreamToFile(c.target));
         EXPECT_TRUE(gOutDataBuffer.empty());
+        // Written in pieces as it goes, the file fails the same way.
+        for (const bool privateFile : {false, true}) {
+            BeginFileWriteTo(c.target, privateFile);
+            WriteLong(10800);
+            EXPECT_FALSE(FinishFileWrite());
+        }
     }
     if (root) {
         // The same user may write where the folder lets it: the read-only
@@ -419,13 +425,56 @@ TEST_F(ByteStreamTest, ShortFileWriteFailsAndKeepsTheTarget)
     for (int i = 0; i < 4096; ++i)
         WriteLong(i);
     const bool written = WriteStreamToFile(target);
+    // Written in pieces, the limit is met half-way through the first piece
+    // and the rest of the write is refused at its end.
+    bool writtenInPieces[2] = {true, true};
+    for (const bool privateFile : {false, true}) {
+        BeginFileWriteTo(target, privateFile);
+        for (int i = 0; i < 1'000'000; ++i)
+            WriteLong(i);
+        writtenInPieces[privateFile] = FinishFileWrite();
+    }
 
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previousHandler);
 
     EXPECT_FALSE(written);
+    EXPECT_FALSE(writtenInPieces[0]);
+    EXPECT_FALSE(writtenInPieces[1]);
     EXPECT_EQ(FileBytes(target), old);
     EXPECT_EQ(FolderEntries(dir_), std::vector<std::string>{"plan.dsp"});
+}
+
+// A file written in pieces holds every byte in order across the pieces; one
+// that another write interrupts is never created and leaves nothing behind.
+TEST_F(ByteStreamTest, FileWrittenInPiecesReadsBackWholeOrNotAtAll)
+{
+    const fs::path target = dir_ / "snapshot.dat";
+    const Bytes old(10, 0x22);
+    PutFile(target, old);
+    constexpr int kValues = 1'000'000;  // several pieces
+    Bytes expected;
+    for (int i = 0; i < kValues; ++i) {
+        for (int shift : {24, 16, 8, 0})
+            expected.push_back(static_cast<uint8_t>(static_cast<uint32_t>(i) >> shift));
+    }
+
+    BeginFileWriteTo(target, true);
+    for (int i = 0; i < kValues / 2; ++i)
+        WriteLong(i);
+    BeginStreamWrite();  // another write starts first
+    EXPECT_FALSE(FinishFileWrite());
+    EXPECT_EQ(FileBytes(target), old);
+    EXPECT_EQ(FolderEntries(dir_), std::vector<std::string>{"snapshot.dat"});
+
+    for (const bool privateFile : {true, false}) {
+        BeginFileWriteTo(target, privateFile);
+        for (int i = 0; i < kValues; ++i)
+            WriteLong(i);
+        ASSERT_TRUE(FinishFileWrite());
+        EXPECT_TRUE(FileBytes(target) == expected);
+        EXPECT_EQ(FolderEntries(dir_), std::vector<std::string>{"snapshot.dat"});
+    }
 }
 
 TEST_F(ByteStreamTest, FileThatCannotBeReadLeavesTheStreamUntouched)

@@ -363,14 +363,18 @@ TEST_F(DocumentFileTest, EveryKindSavedOpenedAndSavedAgainIsByteIdentical)
 }
 
 // A save writes its records in runs while its buffer has room and value by
-// value where the buffer must grow; a write into gOutDataBuffer goes value
-// by value throughout. Enough objects for the buffer to grow many times, so
-// that records straddle each growth; the bytes must be the same.
+// value where the buffer must grow, passes the buffer on to the file in
+// pieces, and sets each point count after its points; a write into
+// gOutDataBuffer goes value by value and counts first. Enough objects for
+// records and held counts to straddle the pieces; the bytes must be the same.
 TEST_F(DocumentFileTest, ASaveWritesTheSameBytesInRunsAndValueByValue)
 {
     every_kind::BuildEveryKind(document_, false);
     for (int i = 0; i < 3000; ++i)
         every_kind::AddTopObject(i % 2 ? kRectangleObj : kWallObj, document_->itsLayers, i, 3 + i % 5);
+    // Points of one object that fill more than a piece of the write.
+    every_kind::AddTopObject(kOpenPolygonObj, document_->itsLayers, 1, 20'000);
+    every_kind::AddTopObject(kWallObj, document_->itsLayers, 2, 3);
     const Bytes valueByValue = WrittenBy(&WriteDocumentSections, kDocumentWriteVersion);
     ASSERT_GT(valueByValue.size(), std::size_t{1} << 20);
     const fs::path saved = Path("runs.dsp");

@@ -105,6 +105,43 @@ TEST(CadkitDatabase, ObjectsAreFoundByAnyHandleAcrossGrowth)
     EXPECT_EQ(db->getObject(0), nullptr);
 }
 
+// Objects the database makes in its own storage (as a file's reader does)
+// sit beside heap ones: each keeps its own fields across the storage's
+// growth, takes the same defaults, and is ended with the database (a leak
+// checker sees any string left behind). Only the database that made an
+// object takes it.
+TEST(CadkitDatabase, ObjectsMadeInTheDatabaseStorageLiveAndEndWithIt)
+{
+    auto db = createDatabase();
+    std::vector<std::pair<ObjectId, std::string>> texts;
+    for (int k = 0; k < 40000; ++k) {
+        DbObject::Owned<Text> made = db->makeObject<Text>();
+        made->textString = "made text number " + std::to_string(k);
+        const std::string expected = made->textString;
+        texts.emplace_back(db->modelSpace().appendEntity(std::move(made)), expected);
+        if (k % 1000 == 0) {
+            auto heap = Text::createObject();
+            heap->textString = "heap text number " + std::to_string(k);
+            texts.emplace_back(db->modelSpace().appendEntity(std::move(heap)), "heap text number " + std::to_string(k));
+        }
+    }
+    for (const auto& [id, expected] : texts) {
+        auto* text = id.safeOpenObject<Text>();
+        EXPECT_EQ(text->textString, expected);
+        EXPECT_EQ(text->layerId(), db->getLayerZeroId());
+        EXPECT_EQ(text->styleId, db->getTextStyleStandardId());
+        EXPECT_EQ(text->ownerId(), db->getModelSpaceId());
+    }
+    EXPECT_EQ(db->modelSpace().entityIds().size(), texts.size());
+
+    auto other = createDatabase();
+    DbObject::Owned<Text> stranger = db->makeObject<Text>();
+    stranger->textString = "made by the first database, offered to the second";
+    EXPECT_THROW(other->modelSpace().appendEntity(std::move(stranger)), Error);
+    DbObject::Owned<Circle> unused = db->makeObject<Circle>();  // never added: ended here
+    EXPECT_EQ(db->addObject(db->makeObject<PlaceHolder>()).openObject()->type(), ObjectType::PlaceHolder);
+}
+
 TEST(CadkitDatabase, SettingsRefuseValuesTheFilesCannotHold)
 {
     auto db = createDatabase();

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "platform/cadkit/dwg_bits.h"
 #include "platform/cadkit/error.h"
@@ -157,6 +158,17 @@ TEST(DwgBits, ChecksumsMatchTheirReferenceValues) {
   const uint16_t first = DwgCrc16(Bytes("1234"), 0xC0C1);
   EXPECT_EQ(DwgCrc16(Bytes("56789"), first), DwgCrc16(Bytes("123456789"), 0xC0C1));
   EXPECT_EQ(DwgCrc32(Bytes("56789"), DwgCrc32(Bytes("1234"))), 0xCBF43926u);
+  // Any length, whole steps of several bytes and the bytes after them, gives
+  // the CRC taken a bit at a time.
+  std::vector<uint8_t> bytes;
+  for (int length = 0; length <= 40; ++length) {
+    uint16_t bitwise = 0xC0C1;
+    for (uint8_t b : bytes)
+      for (int k = 0; k < 8; ++k, b >>= 1)
+        bitwise = ((bitwise ^ b) & 1) ? static_cast<uint16_t>((bitwise >> 1) ^ 0xA001) : static_cast<uint16_t>(bitwise >> 1);
+    EXPECT_EQ(DwgCrc16(bytes, 0xC0C1), bitwise) << length << " bytes";
+    bytes.push_back(static_cast<uint8_t>(length * 37 + 11));
+  }
 }
 
 }  // namespace
