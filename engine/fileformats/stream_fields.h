@@ -7,6 +7,7 @@
 #include "engine/model/records.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -16,10 +17,25 @@
 constexpr int32_t kStreamVersions[] = {10000, 10300, 10350, 10351, 10400, 10410, 10450, 10500,
                                        10700, 10701, 10750, 10800, 10900, 11000, 11100, 11200};
 
+// The versions as bits from the oldest on, so that the question costs a
+// compare and a bit test: it is asked for many fields of every record read.
+inline constexpr int32_t kOldestStreamVersion = kStreamVersions[0];
+inline constexpr uint32_t kStreamVersionSpan =
+    static_cast<uint32_t>(kStreamVersions[std::size(kStreamVersions) - 1] - kOldestStreamVersion) + 1;
+inline constexpr auto kStreamVersionBits = [] {
+    std::array<uint64_t, (kStreamVersionSpan + 63) / 64> bits{};
+    for (int32_t version : kStreamVersions) {
+        const auto at = static_cast<uint32_t>(version - kOldestStreamVersion);
+        bits[at / 64] |= uint64_t{1} << (at % 64);
+    }
+    return bits;
+}();
+
 // These run for every field of every record read, hence inline.
 inline bool IsKnownStreamVersion(int32_t version)
 {
-    return std::binary_search(std::begin(kStreamVersions), std::end(kStreamVersions), version);
+    const uint32_t at = static_cast<uint32_t>(version) - static_cast<uint32_t>(kOldestStreamVersion);
+    return at < kStreamVersionSpan && ((kStreamVersionBits[at / 64] >> (at % 64)) & 1) != 0;
 }
 // True when the version is one the readers know and is at least `first`:
 // "from `first` on" in the layouts.

@@ -6,9 +6,9 @@
 std::optional<PlaneAxes> WorkingPlane(int16_t viewOrientation)
 {
     switch (viewOrientation) {
-    case 1: return PlaneAxes{&Vector3::x, &Vector3::y};
-    case 2: return PlaneAxes{&Vector3::x, &Vector3::z};
-    case 3: return PlaneAxes{&Vector3::z, &Vector3::y};
+    case kFrontViewOrientation: return PlaneAxes{&Vector3::x, &Vector3::y};
+    case kPlanViewOrientation: return PlaneAxes{&Vector3::x, &Vector3::z};
+    case kSideViewOrientation: return PlaneAxes{&Vector3::z, &Vector3::y};
     default: return std::nullopt;
     }
 }

@@ -11,6 +11,11 @@
 
 struct DocState;
 
+// View orientation codes (DocState::viewOrientation).
+inline constexpr int16_t kFrontViewOrientation = 1;
+inline constexpr int16_t kPlanViewOrientation = 2;
+inline constexpr int16_t kSideViewOrientation = 3;
+
 struct PlaneAxes {
     float Vector3::*first;
     float Vector3::*second;

@@ -13,6 +13,7 @@
 #include "engine/model/shell_services.h"
 #include "engine/model/support_folders.h"
 #include "engine/model/type_data.h"
+#include "engine/model/working_plane.h"
 
 #include <array>
 #include <cstring>
@@ -26,7 +27,6 @@ namespace {
 constexpr int32_t kCustomTrimEntry = 12;
 constexpr int32_t kCustomProfileWord = 65536;
 constexpr std::size_t kTrimNameLimit = 250;
-constexpr int16_t kPlanView = 2;
 
 // A file name that stays inside the folder it is joined to.
 bool StaysInside(const std::string& name)
@@ -114,7 +114,7 @@ void WithSelectedProfile(DocState& settings, Install install)
                 UnLockDetectAndSelectObject(profile, true, true, true);
                 if (!gApplyTrimAsBase) {
                     // A crown hangs the other way up: mirror the profile across.
-                    ScopedGlobal<int16_t> plan(settings.viewOrientation, kPlanView);
+                    ScopedGlobal<int16_t> plan(settings.viewOrientation, kPlanViewOrientation);
                     FlipObject(profile, false);
                 }
                 install(profile, path.data());

@@ -11,6 +11,7 @@
 #include "engine/model/terrain_grid.h"
 #include "engine/model/texture_info.h"
 #include "engine/render/ground_cutouts.h"
+#include "engine/render/material_rules.h"
 #include "engine/render/shading.h"
 #include "engine/render/texture_loading.h"
 
@@ -31,13 +32,12 @@ void NoGround() {}
 
 namespace {
 
-constexpr int16_t kWireframe = 1;
-constexpr int16_t kClearViewLines = 2;
-constexpr int16_t kClearViewFill = 4;
-constexpr int16_t kClearView = 6;
-constexpr int16_t kLightView = 11;
-constexpr int32_t kHideMaterials = 16;
-constexpr int32_t kHideTopography = 32;
+// Short names of the shared render style codes.
+constexpr int16_t kWireframe = kWireframeStyle;
+constexpr int16_t kClearViewLines = kClearViewLineStyle;
+constexpr int16_t kClearViewFill = kClearViewFillStyle;
+constexpr int16_t kClearView = kClearViewStyle;
+constexpr int16_t kLightView = kLightViewStyle;
 
 // Saves the colour mask and writes depth only while the shadow render draws
 // the plants in colour.

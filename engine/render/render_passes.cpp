@@ -30,7 +30,6 @@ namespace {
 
 constexpr int32_t kLastStencilValue = 255;
 constexpr int32_t kFirstStencilValue = 2;
-constexpr int16_t kFloorCode = 13;
 constexpr int16_t kCutOutCode = 48;
 constexpr int16_t kCutOutFillCode = 127;
 constexpr int16_t kPoolOutlineCode = 171;
@@ -51,7 +50,7 @@ bool IsCutOutCode(int16_t code)
 
 bool IsFloorCode(int16_t code)
 {
-    return code == kFloorCode || code == 36 || code == 46 || code == 47 || code == kDeckObj;
+    return code == kFloorObj || code == 36 || code == 46 || code == 47 || code == kDeckObj;
 }
 
 bool IsPlant(const PlaneObject& object)
@@ -244,7 +243,7 @@ bool DrawnInMainWalk(const PlaneObject& object, const DocState& s)
     switch (object.surfaceCode) {
     case 36: case 46: case 47: case 48: case 51: case 127: case 171: case 173:
         return false;
-    case kFloorCode:
+    case kFloorObj:
         return ElevatedFloorPiece(base);
     case 1: case 2: case 3: case 4: case 5: case 6: case 19: case 61:
         return !(roofs && (actualType == kSkylightObj || actualType == kDormerObj));

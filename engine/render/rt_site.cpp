@@ -16,6 +16,7 @@
 #include "engine/model/terrain_grid.h"
 #include "engine/model/texture_info.h"
 #include "engine/render/ground_surface.h"
+#include "engine/render/material_rules.h"
 #include "engine/render/render_hooks_install.h"
 #include "engine/render/shading.h"
 #include "engine/render/texture_loading.h"
@@ -47,13 +48,12 @@ Replaceable<void()> RTRenderGLLot(&HostRTRenderGLLot);
 
 namespace {
 
-constexpr int16_t kWireframe = 1;
-constexpr int16_t kClearViewLines = 2;
-constexpr int16_t kClearViewFill = 4;
-constexpr int16_t kSolid = 5;
-constexpr int16_t kClearView = 6;
-constexpr int32_t kHideMaterials = 16;
-constexpr int32_t kHideTopography = 32;
+// Short names of the shared render style codes.
+constexpr int16_t kWireframe = kWireframeStyle;
+constexpr int16_t kClearViewLines = kClearViewLineStyle;
+constexpr int16_t kClearViewFill = kClearViewFillStyle;
+constexpr int16_t kSolid = kSolidStyle;
+constexpr int16_t kClearView = kClearViewStyle;
 constexpr int32_t kNoBackgroundAnimation = 64;
 constexpr RGBColor kFastGroundGreen{16448, 30840, 12336};
 

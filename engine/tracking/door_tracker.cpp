@@ -20,6 +20,7 @@
 #include "engine/model/type_data.h"
 #include "engine/model/units.h"
 #include "engine/model/view_state.h"
+#include "engine/model/working_plane.h"
 #include "engine/openings3d/attachment_frame.h"
 #include "engine/openings3d/custom_openings.h"
 #include "engine/plan/dimension_objects.h"
@@ -71,7 +72,6 @@ namespace {
 constexpr float kEdgeMargin = 5.0f;      // an opening's edge stays this far from a segment end
 constexpr float kSlack = 5.0f;           // an opening may overhang its segment's end by less than this
 constexpr float kMinimumOpening = 18.0f;  // a resized opening is never narrower
-constexpr int16_t kTopPlanOrientation = 2;
 constexpr int16_t kTrimTexture = 2218;
 constexpr RGBColor kWhite{65535, 65535, 65535};
 constexpr uint32_t kPlacementEvents = TrackEventBit(TrackEventKind::kMouseUp) |
@@ -168,7 +168,7 @@ PressCheck CheckPress(const ClickInfo& click, int16_t kind, float width, Segment
             return notFound;
         return kind == kWindowObj ? PressCheck::kNothing : PressCheck::kNotFound;
     }
-    if (kind != kAccessoryObj && settings->viewOrientation != kTopPlanOrientation)
+    if (kind != kAccessoryObj && settings->viewOrientation != kPlanViewOrientation)
         return PressCheck::kNothing;
     out->wall = click.hitObject;
     out->a = click.hitPoint;

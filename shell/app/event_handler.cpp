@@ -28,6 +28,7 @@
 #include "engine/model/units.h"
 #include "engine/model/view_layers.h"
 #include "engine/model/view_state.h"
+#include "engine/model/working_plane.h"
 #include "engine/plan/dimension_objects.h"
 #include "engine/tracking/tool_table.h"
 #include "engine/tracking/tracking_context.h"
@@ -59,8 +60,6 @@ namespace {
 const char* const kFloorNames[3] = {"First Floor", "Second Floor", "Third Floor"};
 constexpr int16_t kMetric = 4;
 constexpr int16_t kImperial = 3;
-constexpr int kTopViewMode = 2;
-constexpr int kFrontViewMode = 1;
 // Bounds count only within the working range.
 constexpr float kBoundLimit = 30000.0f;
 // Tools that the add-on tool launch picks by the object's kind.
@@ -436,10 +435,10 @@ void Win32EventHandler::flipObjectsUsingCommand(int32_t command)
     const float depth = (b.floatBack + b.floatFront) / 2.0f;
     // The centre in the plane the view shows; the third coordinate stays 0.
     float record[4] = {std::numbers::pi_v<float>, 0.0f, 0.0f, 0.0f};  // angle, x, height, depth
-    if (settings->viewOrientation == kTopViewMode) {
+    if (settings->viewOrientation == kPlanViewOrientation) {
         gFlipCenterX = record[1] = width;
         gFlipCenterY = record[3] = depth;
-    } else if (settings->viewOrientation == kFrontViewMode) {
+    } else if (settings->viewOrientation == kFrontViewOrientation) {
         gFlipCenterX = record[1] = width;
         gFlipCenterY = record[2] = height;
     } else {
@@ -717,7 +716,7 @@ void Win32EventHandler::viewTop()
     if (!settings)
         return;
     ResetStandardTool(false);
-    settings->viewOrientation = kTopViewMode;
+    settings->viewOrientation = kPlanViewOrientation;
     gXViewAngle = 90.0f;
     gYViewAngle = 0.0f;
     gViewFactor = 1.0f;

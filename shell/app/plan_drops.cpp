@@ -22,6 +22,7 @@
 #include "engine/model/tracking_hooks.h"
 #include "engine/model/transforms.h"
 #include "engine/model/units.h"
+#include "engine/model/working_plane.h"
 #include "engine/openings3d/landscape_plants.h"
 #include "engine/tracking/tracking_context.h"
 #include "shell/app/document.h"
@@ -48,9 +49,6 @@ namespace {
 QString Tr(const char* text) { return QCoreApplication::translate("QDVDocumentView", text); }
 void Undo(const char* name) { StoreUndo(Tr(name).toUtf8().constData()); }
 
-constexpr int16_t kPlanMode = 2;
-constexpr int16_t kFrontMode = 1;
-constexpr int16_t kSideMode = 3;
 constexpr float kReadoutLimit = 30000.0f;
 
 // Big-endian fields of the payload; every read checks what is left.
@@ -246,10 +244,10 @@ bool PlaceSymEntryAtViewPoint(const SymEntryInfo& entry, POINT where, bool autoC
     gTrackingHooks.EvaluatePoint(where.x, where.y, &x, &y, &z, nullptr);
     const int16_t mode = settings->viewOrientation;
     float h = x, v = z, o = y;
-    if (mode == kFrontMode) {
+    if (mode == kFrontViewOrientation) {
         v = y;
         o = z;
-    } else if (mode == kSideMode) {
+    } else if (mode == kSideViewOrientation) {
         h = z;
         v = y;
         o = x;
@@ -264,13 +262,16 @@ bool PlaceSymEntryAtViewPoint(const SymEntryInfo& entry, POINT where, bool autoC
     Layer* layer = doc->itsCurLayer;
     {
         // The depth first, in a view whose plane holds it.
-        ScopedGlobal<int16_t> turned(settings->viewOrientation, mode == kPlanMode ? kFrontMode : kPlanMode);
-        MoveSelection(layer, mode == kPlanMode ? Vector3{0, o, 0} : mode == kFrontMode ? Vector3{0, 0, o}
-                                                                                        : Vector3{o, 0, 0});
+        ScopedGlobal<int16_t> turned(settings->viewOrientation,
+                                     mode == kPlanViewOrientation ? kFrontViewOrientation : kPlanViewOrientation);
+        MoveSelection(layer, mode == kPlanViewOrientation    ? Vector3{0, o, 0}
+                             : mode == kFrontViewOrientation ? Vector3{0, 0, o}
+                                                             : Vector3{o, 0, 0});
     }
     gSymbarObjectDrop = 0;
-    MoveSelection(layer, mode == kPlanMode ? Vector3{hu, 0, vu} : mode == kFrontMode ? Vector3{hu, vu, 0}
-                                                                                      : Vector3{0, vu, hu});
+    MoveSelection(layer, mode == kPlanViewOrientation    ? Vector3{hu, 0, vu}
+                         : mode == kFrontViewOrientation ? Vector3{hu, vu, 0}
+                                                         : Vector3{0, vu, hu});
     // Taken while the new objects are still selected.
     if (ids) {
         const std::vector<uint32_t> found = InsertedObjectIDs(entry.type);

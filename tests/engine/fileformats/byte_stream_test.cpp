@@ -1,10 +1,12 @@
 #include "engine/fileformats/byte_stream.h"
+#include "engine/fileformats/stream_fields.h"
 
 #include "engine/model/globals.h"
 #include "tests/support/engine_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <csignal>
 #include <cstdint>
@@ -545,6 +547,23 @@ TEST_F(ByteStreamTest, FixedRunsAreTakenWholeOrNotAtAll)
     EXPECT_EQ(gScrapIndex, 0u);
     EXPECT_EQ(GetMark(), 0u);
     gUseScrap = 0;
+}
+
+// The readers' version checks answer exactly for the listed versions, and no
+// other number passes, however far from them.
+TEST_F(ByteStreamTest, KnownVersionsAreExactlyTheListedOnes)
+{
+    const auto listed = [](int32_t version) {
+        return std::find(std::begin(kStreamVersions), std::end(kStreamVersions), version) != std::end(kStreamVersions);
+    };
+    std::vector<int32_t> versions = {INT32_MIN, INT32_MIN + 10000, -10000, 0, 9999, 11201, 75535, INT32_MAX};
+    for (int32_t v = 9900; v <= 11300; ++v)
+        versions.push_back(v);
+    for (int32_t v : versions) {
+        SCOPED_TRACE(v);
+        EXPECT_EQ(IsKnownStreamVersion(v), listed(v));
+        EXPECT_EQ(StreamVersionFrom(v, 10450), listed(v) && v >= 10450);
+    }
 }
 
 TEST_F(ByteStreamTest, ResetRestoresTheStartState)
