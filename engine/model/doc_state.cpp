@@ -187,7 +187,7 @@ void HostInitializeDocState(DocState* s)
     s->zoom = 0.6f;
     s->setting052 = 100;
     s->setting056 = 5100;
-    s->renderStyle = 5;
+    s->renderStyle = kSolidStyle;
     s->setting059 = 9;
     s->exteriorWallThickness = 5.0f;
     s->interiorWallThickness = 4.0f;

@@ -75,7 +75,7 @@ struct DocState {
     int32_t dimensionFlags{};                    // dimension flag word (arrow, tolerance and readout bits)
     int16_t setting056{};
     SelectionState selectionState{};             // selection summary (SelectionState)
-    int16_t renderStyle{};                       // 3D render style
+    int16_t renderStyle{};                       // 3D render style: kWireframeStyle, kSolidStyle...
     int16_t setting059{};
     float exteriorWallThickness{};
     float interiorWallThickness{};               // second wall thickness of the wall tool
@@ -401,6 +401,14 @@ void InitializeVisiblePlansFromToolsetOptions();
 // ---- camera modes (cameraMode) ----
 constexpr int16_t kWalkThrough = 1;
 constexpr int16_t kFlyAround = 2;
+
+// ---- render styles (renderStyle) ----
+constexpr int16_t kWireframeStyle = 1;
+constexpr int16_t kClearViewLineStyle = 2;
+constexpr int16_t kClearViewFillStyle = 4;
+constexpr int16_t kSolidStyle = 5;
+constexpr int16_t kClearViewStyle = 6;
+constexpr int16_t kLightViewStyle = 11;  // a light view of the shadow render
 
 // ---- dimension flag word ----
 // Bits 0-6 arrow head, 9-11 tolerance, 12-18 readout, 19 set at creation.

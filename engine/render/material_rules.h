@@ -4,21 +4,15 @@
 // palette entries, generated texture coordinates and the texture sizes they
 // are scaled by. Each renderer family applies its own style rules on top.
 
+#include "engine/model/doc_state.h"
 #include "engine/model/plane_objects.h"
 #include "engine/model/records.h"
 
 #include <cstdint>
 
-struct DocState;
 struct Objex;
 
-// Render styles and the render option bits these rules test.
-inline constexpr int16_t kWireframeStyle = 1;
-inline constexpr int16_t kClearViewLineStyle = 2;
-inline constexpr int16_t kClearViewFillStyle = 4;
-inline constexpr int16_t kSolidStyle = 5;
-inline constexpr int16_t kClearViewStyle = 6;
-inline constexpr int16_t kLightViewStyle = 11;  // a light view of the shadow render
+// The render option bits these rules test (the styles are in doc_state.h).
 inline constexpr int32_t kHideMaterials = 16;
 inline constexpr int32_t kHideTopography = 32;
 inline constexpr int32_t kHideLooseSurfaces = 1024;

@@ -405,10 +405,10 @@ QDVDocumentView::MenuItemState QDVDocumentView::validateMenuItem(int tag, const 
         retitle(settings->showTopographyLines, "Hide Topography Lines", "Show Topography Lines");
         break;
     case kTraceImagePathItem: state.enabled = settings->traceImagePath[0] != '\0'; break;
-    case kRenderStyleWireframe: mark(settings->renderStyle == 1 && !gTexturedWire); break;
-    case kRenderStyleWireframe + 1: mark(settings->renderStyle == 1 && gTexturedWire); break;
-    case kRenderStyleWireframe + 2: mark(settings->renderStyle == 6); break;
-    case kRenderStyleSolid: mark(settings->renderStyle == 5); break;
+    case kRenderStyleWireframe: mark(settings->renderStyle == kWireframeStyle && !gTexturedWire); break;
+    case kRenderStyleWireframe + 1: mark(settings->renderStyle == kWireframeStyle && gTexturedWire); break;
+    case kRenderStyleWireframe + 2: mark(settings->renderStyle == kClearViewStyle); break;
+    case kRenderStyleSolid: mark(settings->renderStyle == kSolidStyle); break;
     default:
         if (const int32_t bit = PlanBitOfMoveToPlan(tag)) {
             // Move to plan: the plan of the object under the context menu.

@@ -32,10 +32,6 @@
 #include <cmath>
 
 namespace {
-constexpr int16_t kWireframeStyle = 1;
-}
-
-namespace {
 
 constexpr int kCutawayDirections = 5;
 constexpr float kResetFlyDistance = 1500.0f;

@@ -134,7 +134,7 @@ bool LiveViewOGLView::performDragOperation(const QMimeData* data, QPoint where, 
 bool LiveViewOGLView::canEnable3DAutoClickForEvent(Qt::KeyboardModifiers keys) const
 {
     const DocState* settings = CurrentDocState();
-    if (!settings || settings->renderStyle == 1 || !keys.testFlag(Qt::AltModifier))
+    if (!settings || settings->renderStyle == kWireframeStyle || !keys.testFlag(Qt::AltModifier))
         return false;
     const std::optional<int32_t> page = gShellServices.SelectedLibraryPage();
     return page && *page >= 0 && *page < kFirstObjectPage && gShellServices.SelectedSymEntryType();
@@ -347,12 +347,12 @@ bool LiveViewOGLView::validateMenuItem(QAction* item)
     const DocState* s = CurrentDocState();
     if (!item || !s)
         return true;
-    const bool wireframe = s->renderStyle == 1;
+    const bool wireframe = s->renderStyle == kWireframeStyle;
     switch (item->data().toInt()) {
     case kWireframeTag: item->setChecked(wireframe && !gTexturedWire); break;
     case kTexturedWireframeTag: item->setChecked(wireframe && gTexturedWire); break;
-    case kClearViewTag: item->setChecked(s->renderStyle == 6); break;
-    case kSolidTag: item->setChecked(s->renderStyle == 5); break;
+    case kClearViewTag: item->setChecked(s->renderStyle == kClearViewStyle); break;
+    case kSolidTag: item->setChecked(s->renderStyle == kSolidStyle); break;
     default: break;
     }
     return true;

@@ -38,9 +38,6 @@ namespace {
 constexpr float kResetZoom = 0.6f;
 // How far inside the lot's edge the viewpoint commands put the camera.
 constexpr float kViewpointInset = 125.0f;
-constexpr int16_t kWireframeStyle = 1;
-constexpr int16_t kSolidStyle = 5;
-constexpr int16_t kClearViewStyle = 6;
 
 QString Tr(const char* text) { return QCoreApplication::translate("Win32EventHandler", text); }
 

@@ -21,7 +21,7 @@ void SolidaneCorrectReadDocState(DocState* record, DocStateReadGroup group)
     record->setting190 = 0;
     record->setting193 = 0;
     record->background3DStyle = 7;
-    record->renderStyle = 5;
+    record->renderStyle = kSolidStyle;
 }
 
 void SolidaneAdjustRTSurfaceMaterial(RTSurfaceMaterial& material)
