@@ -48,7 +48,7 @@ int PointCount(const Objex* object)
 }  // namespace
 
 CeilingBuilderController::CeilingBuilderController(QWidget* parent)
-    : SheetController(parent, "CeilingBuilderSheet", LaidOutByFile{})
+    : SheetController(parent, "CeilingBuilderSheet")
 {
     Ui::CeilingBuilderSheet nib;
     nib.setupUi(this);

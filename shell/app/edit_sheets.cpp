@@ -74,7 +74,7 @@ Objex* ObjectOfID(uint32_t id) { return id ? GetObjectFromObjectID(id) : nullptr
 // ---- move ----
 
 MoveSheet::MoveSheet(QWidget* parent, const char* nib, bool wholePlan)
-    : SheetController(parent, nib, LaidOutByFile{}), wholePlan_(wholePlan)
+    : SheetController(parent, nib), wholePlan_(wholePlan)
 {
 }
 
@@ -171,7 +171,7 @@ MovePlanController* MovePlanController::newMovePlanPanelForParent(QWidget* paren
 // ---- rotate ----
 
 RotateSheet::RotateSheet(QWidget* parent, const char* nib, bool wholePlan)
-    : SheetController(parent, nib, LaidOutByFile{}), wholePlan_(wholePlan)
+    : SheetController(parent, nib), wholePlan_(wholePlan)
 {
 }
 
@@ -266,7 +266,7 @@ RotatePlanController* RotatePlanController::newRotatePlanPanelForParent(QWidget*
 // ---- elevation ----
 
 ObjectElevationController::ObjectElevationController(QWidget* parent)
-    : SheetController(parent, "ObjectElevationSheet", LaidOutByFile{})
+    : SheetController(parent, "ObjectElevationSheet")
 {
     Ui::ObjectElevationSheet nib;
     nib.setupUi(this);
@@ -323,7 +323,7 @@ void ObjectElevationController::applySheet(DocState* settings)
 // ---- curve tension ----
 
 CurveTensionController::CurveTensionController(QWidget* parent)
-    : SheetController(parent, "CurveTensionSheet", LaidOutByFile{})
+    : SheetController(parent, "CurveTensionSheet")
 {
     Ui::CurveTensionSheet nib;
     nib.setupUi(this);
@@ -374,7 +374,7 @@ int MapTextAngleToControlAngle(int angle)
 }
 
 TextEntryController::TextEntryController(QWidget* parent, Objex* target)
-    : SheetController(parent, "TextEntrySheet", LaidOutByFile{}), targetID_(target ? target->objectID : 0)
+    : SheetController(parent, "TextEntrySheet"), targetID_(target ? target->objectID : 0)
 {
     Ui::TextEntrySheet nib;
     nib.setupUi(this);
@@ -644,7 +644,7 @@ void TextEntryController::applySheet(DocState* settings)
 // ---- photo view ----
 
 PhotoViewInfoController::PhotoViewInfoController(QWidget* parent, Objex* target)
-    : SheetController(parent, "PhotoViewInfoSheet", LaidOutByFile{}), targetID_(target ? target->objectID : 0)
+    : SheetController(parent, "PhotoViewInfoSheet"), targetID_(target ? target->objectID : 0)
 {
     Ui::PhotoViewInfoSheet nib;
     nib.setupUi(this);
@@ -686,7 +686,7 @@ void PhotoViewInfoController::initializeControlStates()
 // ---- name ----
 
 ObjectNameController::ObjectNameController(QWidget* parent, Objex* target)
-    : SheetController(parent, "ObjectNameSheet", LaidOutByFile{}), targetID_(target ? target->objectID : 0)
+    : SheetController(parent, "ObjectNameSheet"), targetID_(target ? target->objectID : 0)
 {
     Ui::ObjectNameSheet nib;
     nib.setupUi(this);

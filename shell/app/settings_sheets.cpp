@@ -100,7 +100,7 @@ float PlanZoomFactor(int16_t code, int16_t unitSystem) { return 36.0f / PlanScal
 // ---- working elevation ----
 
 WorkingElevationController::WorkingElevationController(QWidget* parent)
-    : SheetController(parent, "WorkingElevationSheet", LaidOutByFile{})
+    : SheetController(parent, "WorkingElevationSheet")
 {
     Ui::WorkingElevationSheet ui;
     ui.setupUi(this);
@@ -135,7 +135,7 @@ void WorkingElevationController::applySheet(DocState* settings)
 // ---- plan scale ----
 
 PlanScaleController::PlanScaleController(QWidget* parent)
-    : SheetController(parent, "PlanScaleSheet", LaidOutByFile{})
+    : SheetController(parent, "PlanScaleSheet")
 {
     Ui::PlanScaleSheet ui;
     ui.setupUi(this);
@@ -184,7 +184,7 @@ void PlanScaleController::applySheet(DocState* settings)
 
 // ---- plan zoom ----
 
-PlanZoomController::PlanZoomController(QWidget* parent) : SheetController(parent, "PlanZoomSheet", LaidOutByFile{})
+PlanZoomController::PlanZoomController(QWidget* parent) : SheetController(parent, "PlanZoomSheet")
 {
     Ui::PlanZoomSheet ui;
     ui.setupUi(this);
@@ -225,7 +225,7 @@ void PlanZoomController::applySheet(DocState* settings)
 // ---- ceiling height ----
 
 CeilingHeightController::CeilingHeightController(QWidget* parent, Layer* layer)
-    : SheetController(parent, "CeilingHeightSheet", LaidOutByFile{}), layerName_(layer ? layer->name : "")
+    : SheetController(parent, "CeilingHeightSheet"), layerName_(layer ? layer->name : "")
 {
     Ui::CeilingHeightSheet ui;
     ui.setupUi(this);
@@ -284,7 +284,7 @@ void CeilingHeightController::applySheet(DocState* settings)
 // ---- measurement units ----
 
 MeasurementUnitsController::MeasurementUnitsController(QWidget* parent)
-    : SheetController(parent, "MeasurementUnitsSheet", LaidOutByFile{})
+    : SheetController(parent, "MeasurementUnitsSheet")
 {
     Ui::MeasurementUnitsSheet ui;
     ui.setupUi(this);
@@ -331,7 +331,7 @@ void MeasurementUnitsController::applySheet(DocState* settings)
 // ---- trace image scale ----
 
 TraceImageScaleController::TraceImageScaleController(QWidget* parent)
-    : SheetController(parent, "TraceImageScaleSheet", LaidOutByFile{})
+    : SheetController(parent, "TraceImageScaleSheet")
 {
     Ui::TraceImageScaleSheet ui;
     ui.setupUi(this);
@@ -411,7 +411,7 @@ void GridStyleView::paintEvent(QPaintEvent*)
 }
 
 GridPropertiesController::GridPropertiesController(QWidget* parent)
-    : SheetController(parent, "GridPropertiesSheet", LaidOutByFile{})
+    : SheetController(parent, "GridPropertiesSheet")
 {
     Ui::GridPropertiesSheet ui;
     ui.setupUi(this);
@@ -488,7 +488,7 @@ void GridPropertiesController::applySheet(DocState* settings)
 // ---- walk-through eye height and fly-around altitude ----
 
 CameraHeightSheet::CameraHeightSheet(QWidget* parent, bool fly)
-    : SheetController(parent, fly ? "FlyAltitudeSheet" : "WalkElevationSheet", LaidOutByFile{}), fly_(fly)
+    : SheetController(parent, fly ? "FlyAltitudeSheet" : "WalkElevationSheet"), fly_(fly)
 {
     if (fly) {
         Ui::FlyAltitudeSheet ui;
@@ -569,7 +569,7 @@ QPixmap DimStyleImage(int number)
 }
 
 DimensionPropertiesController::DimensionPropertiesController(QWidget* parent)
-    : SheetController(parent, "DimensionPropertiesSheet", LaidOutByFile{})
+    : SheetController(parent, "DimensionPropertiesSheet")
 {
     Ui::DimensionPropertiesSheet ui;
     ui.setupUi(this);
@@ -630,7 +630,7 @@ void DimensionPropertiesController::applySheet(DocState* settings)
 // ---- plants ----
 
 PlantingAgeController::PlantingAgeController(QWidget* parent)
-    : SheetController(parent, "PlantingAgeSheet", LaidOutByFile{})
+    : SheetController(parent, "PlantingAgeSheet")
 {
     Ui::PlantingAgeSheet ui;
     ui.setupUi(this);
@@ -655,7 +655,7 @@ void PlantingAgeController::applySheet(DocState*)
 }
 
 PlantGrowthProjController::PlantGrowthProjController(QWidget* parent)
-    : SheetController(parent, "PlantGrowthProjSheet", LaidOutByFile{})
+    : SheetController(parent, "PlantGrowthProjSheet")
 {
     Ui::PlantGrowthProjSheet ui;
     ui.setupUi(this);
@@ -686,7 +686,7 @@ void PlantGrowthProjController::applySheet(DocState*)
 
 // ---- true north ----
 
-CompassController::CompassController(QWidget* parent) : SheetController(parent, "CompassSheet", LaidOutByFile{})
+CompassController::CompassController(QWidget* parent) : SheetController(parent, "CompassSheet")
 {
     Ui::CompassSheet ui;
     ui.setupUi(this);

@@ -65,7 +65,7 @@ void SheetAlert(const char* title, const char* message)
     gShellServices.Alert(request);
 }
 
-SheetController::SheetController(QWidget* parent, const char* nibName, LaidOutByFile) : QDialog(parent)
+SheetController::SheetController(QWidget* parent, const char* nibName) : QDialog(parent)
 {
     setObjectName(QString::fromLatin1(nibName));
     setWindowModality(Qt::WindowModal);

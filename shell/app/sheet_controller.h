@@ -54,8 +54,7 @@ public:
 protected:
     // Every sheet is laid out by its interface file: the file's setupUi makes
     // the layout, so none is made here; attachButtons then wires its buttons.
-    struct LaidOutByFile {};
-    SheetController(QWidget* parent, const char* nibName, LaidOutByFile);
+    SheetController(QWidget* parent, const char* nibName);
     // OK and Cancel of the interface file send dismissSheet with their tags.
     void attachButtons(QPushButton* ok, QPushButton* cancel);
 
