@@ -1,5 +1,5 @@
 #pragma once
-// What the host benchmarks share: seconds between two readings of a steady
+// What the benchmarks share: seconds between two readings of a steady
 // clock for manual timing, and a scratch folder standing in as the program's
 // temporary folder (for undo snapshots) while it lives.
 

@@ -4,6 +4,7 @@
 // (straight chord lengths; a copy of the positions into a new vertex array):
 // lengths_vs_plain and flatten_vs_plain are the figures to watch.
 
+#include "bench/bench_support.h"
 #include "engine/model/deleting.h"
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
@@ -13,18 +14,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cmath>
 #include <vector>
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point from, Clock::time_point to)
-{
-    return std::chrono::duration<double>(to - from).count();
-}
 
 // Times the operation and the plain loop in every iteration; the operation's
 // time is the benchmark's time.
@@ -33,11 +26,11 @@ void MeasureBeside(benchmark::State& state, const char* ratioName, Operation ope
 {
     double operationTotal = 0.0, plainTotal = 0.0;
     for (auto _ : state) {
-        const Clock::time_point start = Clock::now();
+        const BenchClock::time_point start = BenchClock::now();
         operation();
-        const Clock::time_point middle = Clock::now();
+        const BenchClock::time_point middle = BenchClock::now();
         plain();
-        const Clock::time_point end = Clock::now();
+        const BenchClock::time_point end = BenchClock::now();
         operationTotal += Seconds(start, middle);
         plainTotal += Seconds(middle, end);
         state.SetIterationTime(Seconds(start, middle));

@@ -4,6 +4,7 @@
 // result read (PlugOutFileRead), StoreUndo and RenderAllLayers, in one run.
 // The counter to watch, handler_vs_plain, should stay at 1.2 or below.
 
+#include "bench/bench_support.h"
 #include "engine/construct3d/construct3d_hooks.h"
 #include "engine/construct3d/scene_build.h"
 #include "engine/fileformats/exchange_layout.h"
@@ -14,44 +15,27 @@
 #include "tests/shell/app/fake_auxlet/auxlet_result.h"
 #include "toollink/auxlet_link.h"
 
-#include <QTemporaryDir>
-
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 constexpr const char* kBundle = "com.velmorworks.bench.auxlet";
 constexpr int32_t kToolID = 111;
 
 // The scratch folder, also the private temporary folder of the exchange file
 // and the undo snapshots.
-struct Scratch {
-    QTemporaryDir folder;
-    QByteArray savedTmp = qgetenv("TMPDIR");
-    Scratch() { qputenv("TMPDIR", folder.path().toLocal8Bit()); }
+struct Scratch : ScratchTmpDir {
     ~Scratch()
     {
         if (const auto exchange = PlugInExchangeFolder(kBundle)) {
             std::error_code error;
             std::filesystem::remove_all(*exchange, error);
         }
-        if (savedTmp.isNull())
-            qunsetenv("TMPDIR");
-        else
-            qputenv("TMPDIR", savedTmp);
     }
 };
-
-double Seconds(Clock::time_point from, Clock::time_point to)
-{
-    return std::chrono::duration<double>(to - from).count();
-}
 
 // A fresh current document and the tool's result file for it.
 std::filesystem::path Prepare(int count)
@@ -82,21 +66,21 @@ void BM_AuxletUpdateHandler(benchmark::State& state)
         state.PauseTiming();
         const std::filesystem::path path = Prepare(count);
         state.ResumeTiming();
-        const Clock::time_point plainStart = Clock::now();
+        const BenchClock::time_point plainStart = BenchClock::now();
         if (!PlugOutFileRead(path.c_str()))
             std::abort();
         StoreUndo("Flarion");
         RenderAllLayers();
-        plainTotal += Seconds(plainStart, Clock::now());
+        plainTotal += Seconds(plainStart, BenchClock::now());
 
         state.PauseTiming();
         Prepare(count);
         entry.setPlugInAvailable(false);
         entry.setPlugInOwnerDocument(gCurDocument);
         state.ResumeTiming();
-        const Clock::time_point handlerStart = Clock::now();
+        const BenchClock::time_point handlerStart = BenchClock::now();
         dispatcher->auxletDidCloseUpdateForEntry(&entry, AuxletUserInfo(kToolID, 0, gCurDocument->itsDocID));
-        handlerTotal += Seconds(handlerStart, Clock::now());
+        handlerTotal += Seconds(handlerStart, BenchClock::now());
         if (!entry.plugInAvailable() || std::filesystem::exists(path))
             std::abort();
     }

@@ -3,6 +3,7 @@
 // the same points plus one undo step. plan_rotate_vs_raw should stay at 3 or
 // below.
 
+#include "bench/bench_support.h"
 #include "bench/plan_bench_support.h"
 #include "engine/fileformats/undo_snapshots.h"
 #include "engine/model/doc_state.h"
@@ -12,35 +13,11 @@
 #include "engine/model/transforms.h"
 #include "shell/app/edit_sheets.h"
 
-#include <QTemporaryDir>
-
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdlib>
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point from, Clock::time_point to)
-{
-    return std::chrono::duration<double>(to - from).count();
-}
-
-// The undo snapshots go to a scratch folder.
-struct Scratch {
-    QTemporaryDir folder;
-    QByteArray savedTmp = qgetenv("TMPDIR");
-    Scratch() { qputenv("TMPDIR", folder.path().toLocal8Bit()); }
-    ~Scratch()
-    {
-        if (savedTmp.isNull())
-            qunsetenv("TMPDIR");
-        else
-            qputenv("TMPDIR", savedTmp);
-    }
-};
 
 DocumentModel* Design(int count)
 {
@@ -84,17 +61,17 @@ void RawRotation(Layer* layer, float angle)
 
 void BM_RotateEntirePlan(benchmark::State& state)
 {
-    Scratch scratch;
+    ScratchTmpDir scratch;  // the undo snapshots go there
     DocumentModel* model = Design(static_cast<int>(state.range(0)));
     double sheetTotal = 0.0;
     double rawTotal = 0.0;
     for (auto _ : state) {
-        auto start = Clock::now();
+        auto start = BenchClock::now();
         RotateSelectionOrPlan(true, 0.5f);
-        sheetTotal += Seconds(start, Clock::now());
-        start = Clock::now();
+        sheetTotal += Seconds(start, BenchClock::now());
+        start = BenchClock::now();
         RawRotation(model->itsLayers, -0.5f);
-        rawTotal += Seconds(start, Clock::now());
+        rawTotal += Seconds(start, BenchClock::now());
     }
     state.counters["plan_rotate_ms"] = sheetTotal / static_cast<double>(state.iterations()) * 1e3;
     state.counters["raw_ms"] = rawTotal / static_cast<double>(state.iterations()) * 1e3;

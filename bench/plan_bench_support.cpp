@@ -30,21 +30,17 @@ QImage NewPage()
     return image;
 }
 
-namespace {
-
-Objex* NewPlanObject(int16_t type, bool closed, std::initializer_list<std::pair<float, float>> points)
+Objex* NewPlanObject(int16_t type, bool closed, std::initializer_list<std::pair<float, float>> points, float penWidth)
 {
     const RGBColor black;
     const FloatRect noBounds;
-    Objex* object = CreateObject(type, closed ? 1 : 0, 1, black, black, 1.0f, 6, 0, noBounds, nullptr, nullptr,
+    Objex* object = CreateObject(type, closed ? 1 : 0, 1, black, black, penWidth, 6, 0, noBounds, nullptr, nullptr,
                                  nullptr, nullptr, nullptr);
     for (const auto& [x, z] : points)
         AppendPointToObject(CreatePointAt(x, 0.0f, z, nullptr), object);
     object->planBits = 2;
     return object;
 }
-
-}  // namespace
 
 void FillPlanDesign(Layer* layer)
 {

@@ -7,18 +7,27 @@
 
 #include <QLineF>
 
+#include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class QPainter;
 struct Layer;
+struct Objex;
 
 // Plan x across, plan z down, no offsets, no perspective.
 void UseTopView();
 
 // A white 1920 x 1080 page.
 QImage NewPage();
+
+// A black object of the type through the (x, z) points at height 0, shown on
+// the Floor plan; not yet in a layer.
+Objex* NewPlanObject(int16_t type, bool closed, std::initializer_list<std::pair<float, float>> points,
+                     float penWidth = 1.0f);
 
 // A plan that fills that page at zoom 1 from the plan origin: 2,000 walls on
 // a grid (each drawn through its plan figure), 1,000 doors and windows in

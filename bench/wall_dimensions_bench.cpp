@@ -28,18 +28,6 @@ constexpr int kColumns = 20;
 constexpr int kRows = 15;  // 300 walls
 constexpr int kOpenings = 800;
 
-Objex* NewObject(int16_t type, bool closed, std::initializer_list<std::pair<float, float>> points)
-{
-    const RGBColor black;
-    const FloatRect noBounds;
-    Objex* object = CreateObject(type, closed ? 1 : 0, 1, black, black, 6.0f, 6, 0, noBounds, nullptr, nullptr,
-                                 nullptr, nullptr, nullptr);
-    for (const auto& [x, z] : points)
-        AppendPointToObject(CreatePointAt(x, 0.0f, z, nullptr), object);
-    object->planBits = 2;
-    return object;
-}
-
 // 300 walls 80 long in rows, two or three openings in each (800 in all).
 class WallPlan : public PlanView {
 public:
@@ -59,8 +47,8 @@ public:
             for (int column = 0; column < kColumns; ++column) {
                 const float x = 20.0f + 94.0f * column;
                 const float z = 40.0f + 70.0f * row;
-                Objex* wall = NewObject(kWallObj, false, {{x, z}, {x + 80.0f, z}});
-                Objex* figure = NewObject(kClosedPolygonObj, true, {{x, z - 3}, {x + 80, z - 3}, {x + 80, z + 3}, {x, z + 3}});
+                Objex* wall = NewPlanObject(kWallObj, false, {{x, z}, {x + 80.0f, z}}, 6.0f);
+                Objex* figure = NewPlanObject(kClosedPolygonObj, true, {{x, z - 3}, {x + 80, z - 3}, {x + 80, z + 3}, {x, z + 3}}, 6.0f);
                 figure->subtype = 140;
                 figure->sourceObject = wall;
                 figure->ringCount = 1;
@@ -69,7 +57,7 @@ public:
                 for (int i = 0; i < count && openings < kOpenings; ++i, ++openings) {
                     const bool door = openings % 2 == 0;
                     const float at = 6.0f + 26.0f * i;
-                    Objex* opening = NewObject(door ? kDoorObj : kWindowObj, false, {{x + at, z}, {x + at + 16, z}});
+                    Objex* opening = NewPlanObject(door ? kDoorObj : kWindowObj, false, {{x + at, z}, {x + at + 16, z}}, 6.0f);
                     auto* record = new (std::nothrow) AttachmentRecord{};
                     record->attachType = opening->type;
                     record->style = door ? kHingedDoorStyle : kRectangularWindowStyle;

@@ -823,7 +823,7 @@ void RealTimeRenderGLPlaneObjects(PlaneObject* first)
             // What the list records must not depend on the state it is called in.
             glDisable(GL_TEXTURE_2D);
             gTextureOffOnlyWhenOn = true;
-            gTrianglesAsQuads = true;
+            gQuadsAsTriangles = true;
         }
         int32_t cutOuts = 0;
         RealTimeMainWalk(first, s, cutOuts);
@@ -831,7 +831,7 @@ void RealTimeRenderGLPlaneObjects(PlaneObject* first)
         RenderGLCeilingPlaneObjects(first, true);
         RealTimePools(first, s, cutOuts);
         gTextureOffOnlyWhenOn = false;
-        gTrianglesAsQuads = false;
+        gQuadsAsTriangles = false;
         if (compiling)
             glEndList();
     }

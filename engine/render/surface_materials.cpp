@@ -29,7 +29,7 @@ Replaceable<void(RTSurfaceMaterial&)> AdjustRTSurfaceMaterial(&HostAdjustRTSurfa
 void HostAdjustRTSurfaceMaterial(RTSurfaceMaterial&) {}
 
 bool gTextureOffOnlyWhenOn = false;
-bool gTrianglesAsQuads = false;
+bool gQuadsAsTriangles = false;
 
 namespace {
 constexpr float kTextureGenScale = 0.028f;
@@ -407,14 +407,17 @@ void RenderFamilyMember(PlaneObject* object, int16_t allowExcavation, Family fam
                 planeSize = FitToObject(size, workingPlane, GetRootObject(object->actualObject), settings);
             SetGeneratedPlanes(workingPlane, planeSize.width, planeSize.height, factors);
         }
-        const bool asQuad = gTrianglesAsQuads && !lineStyle && plane->vertexCount == 3;
-        glBegin(asQuad ? GL_QUADS : PrimitiveFor(plane->vertexCount));
+        const bool split = gQuadsAsTriangles && !lineStyle && plane->vertexCount == 4;
+        glBegin(split ? GL_TRIANGLES : PrimitiveFor(plane->vertexCount));
         if (sendColor)
             SendColor(color, settings);
-        for (int32_t i = 0; i < plane->vertexCount; ++i)
-            SendVertex(plane->vertices[i], lineStyle, perVertexCoords, fs, ft);
-        if (asQuad)
-            SendVertex(plane->vertices[2], lineStyle, perVertexCoords, fs, ft);
+        if (split) {
+            for (int i : {0, 1, 3, 1, 2, 3})
+                SendVertex(plane->vertices[i], lineStyle, perVertexCoords, fs, ft);
+        } else {
+            for (int32_t i = 0; i < plane->vertexCount; ++i)
+                SendVertex(plane->vertices[i], lineStyle, perVertexCoords, fs, ft);
+        }
         glEnd();
     }
     if (generated)

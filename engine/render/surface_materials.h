@@ -33,12 +33,12 @@ void RTRenderFacetPlaneObject(PlaneObject* object);
 // off at its start, so what it records holds wherever it is called.
 extern bool gTextureOffOnlyWhenOn;
 // While set (the scene list sets it while it is compiled), the renderers above
-// send a filled triangle as a quad with its last corner repeated: that quad
-// splits into the same triangle, corners in the same order, and one of no
-// area, so it draws the same pixels, and a run of triangles and quads stays
-// one primitive, which the list plays back in one draw instead of one per
-// face. Outlines (line styles) are sent as they are.
-extern bool gTrianglesAsQuads;
+// send a filled quad as the two triangles the renderer splits it into (corners
+// 0 1 3 and 1 2 3, in that order, under the last-vertex convention), which
+// draw the same pixels at the same depths: a run of triangles and quads then
+// stays one primitive, which the list plays back in one draw instead of one
+// per face. Outlines (line styles) are sent as they are.
+extern bool gQuadsAsTriangles;
 
 // DetermineWorkingPlane of a polygon: engine/model/planar_polygons.h.
 // The same for one mesh triangle, by its normal's largest component (tiny

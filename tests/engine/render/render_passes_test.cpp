@@ -404,9 +404,9 @@ TEST_F(PassPlantsTest, PlantsKeepTheirOrderAcrossPictures)
     glDeleteTextures(1, &green);
 }
 
-// The compiled scene sends its triangles as quads so that a mix of both plays
+// The compiled scene sends its quads as triangles so that a mix of both plays
 // back in one draw; it must draw the same pixels at the same depths as the
-// faces drawn straight.
+// faces drawn straight (the quads are not flat, so another split would show).
 TEST_F(RenderPassesTest, CompiledTrianglesAndQuadsDrawWhatTheFacesDrawStraight)
 {
     // Overlapping, slanted triangles and quads, alternating, in shades of grey.
@@ -453,7 +453,7 @@ TEST_F(RenderPassesTest, CompiledTrianglesAndQuadsDrawWhatTheFacesDrawStraight)
     EXPECT_EQ(frame(true), straight) << "compiling";
     ASSERT_NE(gSceneDisplayList, 0u);
     EXPECT_EQ(frame(true), straight) << "calling the list";
-    EXPECT_FALSE(gTrianglesAsQuads);
+    EXPECT_FALSE(gQuadsAsTriangles);
     // Some of every kind was drawn.
     std::set<uint32_t> colours(straight.begin(), straight.begin() + kFrameSize * kFrameSize);
     EXPECT_GT(colours.size(), 10u);
