@@ -503,18 +503,32 @@ void WritePoint(Objex* object, Poinz* p)
             WriteShort(p->dimensionFlipped);
         }
     }
-    if (v >= 10300) {
-        if (!middle)
-            WriteLong(p->segmentFlags);
-        WriteTrimSide(object, p->leftTrim);
-        WriteFloat(p->startHeight);
-        WriteFloat(p->pitchA);
-    }
-    if (v >= 10350)
-        WriteTrimSide(object, p->rightTrim);
+    // Outside walls the trim sides are plain numbers, so that the sides and
+    // the closing run make one run, as the reader takes them.
+    constexpr std::size_t kSidesRun = 4 * 4;
     constexpr std::size_t kClosingRun = 3 * 4 + 2 * 4 + 4;
-    if (uint8_t* at = v >= 10500 ? PutFixedRun(kClosingRun) : nullptr) {
-        BigEndianPutRun run(at);
+    uint8_t* const sides =
+        middle && object->type != kWallObj && v >= 10500 ? PutFixedRun(kSidesRun + kClosingRun) : nullptr;
+    if (sides) {
+        BigEndianPutRun run(sides);
+        run.Long(static_cast<int32_t>(p->leftTrim));
+        run.Float(p->startHeight);
+        run.Float(p->pitchA);
+        run.Long(static_cast<int32_t>(p->rightTrim));
+    } else {
+        if (v >= 10300) {
+            if (!middle)
+                WriteLong(p->segmentFlags);
+            WriteTrimSide(object, p->leftTrim);
+            WriteFloat(p->startHeight);
+            WriteFloat(p->pitchA);
+        }
+        if (v >= 10350)
+            WriteTrimSide(object, p->rightTrim);
+    }
+    uint8_t* const closing = sides ? sides + kSidesRun : v >= 10500 ? PutFixedRun(kClosingRun) : nullptr;
+    if (closing) {
+        BigEndianPutRun run(closing);
         run.Float(p->pitchB);
         run.Float(p->endHeight);
         run.Float(p->heightD);
@@ -609,25 +623,44 @@ bool ReadPoint(Objex* object, Poinz* p, DocState* settings)
         }
     }
     const bool wall = object->type == kWallObj;
-    if (StreamVersionFrom(v, 10300)) {
-        if (!middle)
-            ReadLong(&p->segmentFlags);
-        if (!ReadTrimSide(object, &p->leftTrim))
-            return false;
-        ReadFloat(&p->startHeight);
-        ReadFloat(&p->pitchA);
-    }
-    if (StreamVersionFrom(v, 10350)) {
-        if (!ReadTrimSide(object, &p->rightTrim))
-            return false;
-    } else if (wall && v == 10300) {
-        p->rightTrim = reinterpret_cast<intptr_t>(new (std::nothrow) TrimRecord());
-    }
-    // The closing run: slopes, heights, texture scales and the identifier.
+    // Outside walls the trim sides are plain numbers, so that the sides and
+    // the closing run (slopes, heights, texture scales and the identifier)
+    // make one run.
+    constexpr std::size_t kSidesRun = 4 * 4;
     constexpr std::size_t kClosingRun = 3 * 4 + 2 * 4 + 4;
+    const uint8_t* sides =
+        middle && !wall && StreamVersionFrom(v, 10500) ? TakeFixedRun(kSidesRun + kClosingRun) : nullptr;
+    if (sides) {
+        BigEndianRun run(sides);
+        int32_t left = 0;
+        int32_t right = 0;
+        run.Long(&left);
+        run.Float(&p->startHeight);
+        run.Float(&p->pitchA);
+        run.Long(&right);
+        p->leftTrim = left;
+        p->rightTrim = right;
+    } else {
+        if (StreamVersionFrom(v, 10300)) {
+            if (!middle)
+                ReadLong(&p->segmentFlags);
+            if (!ReadTrimSide(object, &p->leftTrim))
+                return false;
+            ReadFloat(&p->startHeight);
+            ReadFloat(&p->pitchA);
+        }
+        if (StreamVersionFrom(v, 10350)) {
+            if (!ReadTrimSide(object, &p->rightTrim))
+                return false;
+        } else if (wall && v == 10300) {
+            p->rightTrim = reinterpret_cast<intptr_t>(new (std::nothrow) TrimRecord());
+        }
+    }
     uint32_t stored = 0;
-    if (const uint8_t* at = StreamVersionFrom(v, 10500) ? TakeFixedRun(kClosingRun) : nullptr) {
-        BigEndianRun run(at);
+    const uint8_t* closing =
+        sides ? sides + kSidesRun : StreamVersionFrom(v, 10500) ? TakeFixedRun(kClosingRun) : nullptr;
+    if (closing) {
+        BigEndianRun run(closing);
         run.Float(&p->pitchB);
         run.Float(&p->endHeight);
         run.Float(&p->heightD);
