@@ -191,23 +191,8 @@ TEST(ColorMaterial, EightBitComponentsWidenAndTheScaleFlagSetsMinusOne)
 
 // A custom picture painted through a real pick: the info file names an
 // accessory, and a photo takes the picture from the custom texture folder.
-class CustomPictureTest : public ViewTest {
+class CustomPictureTest : public SceneViewTest {
 protected:
-    void SetUp() override
-    {
-        ViewTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        settings->viewPoint = {0.0f, 200.0f};
-        settings->walkEyeHeight = 0.0f;
-        settings->viewAngle = 0.0f;
-    }
-    void TearDown() override
-    {
-        gRenderHooks.DeleteSceneDisplayList();
-        gGLPlaneObjects = {};
-        ViewTest::TearDown();
-    }
     // The surface in the middle of the view, made by the base object for
     // the actual one.
     void Surface(Objex* base, Objex* actual)

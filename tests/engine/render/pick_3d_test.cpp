@@ -39,23 +39,14 @@ TEST(ChoosePickName, NearestMinimumDepthWinsFirstOnATie)
     EXPECT_EQ(ChoosePickName(nullptr, 0, 1), std::nullopt);
 }
 
-class Pick3DTest : public ViewTest {
+class Pick3DTest : public SceneViewTest {
 protected:
     void SetUp() override
     {
-        ViewTest::SetUp();
+        SceneViewTest::SetUp();
         if (HasFatalFailure())
             return;
-        settings->viewPoint = {0.0f, 200.0f};
-        settings->walkEyeHeight = 0.0f;
-        settings->viewAngle = 0.0f;
         settings->setting222 = 0;  // terrain drawn
-    }
-    void TearDown() override
-    {
-        gRenderHooks.DeleteSceneDisplayList();
-        gGLPlaneObjects = {};
-        ViewTest::TearDown();
     }
     // A quad facing the camera at depth z, linked into the scene.
     PlaneObject* SceneQuad(float half, float z)

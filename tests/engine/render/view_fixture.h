@@ -2,6 +2,8 @@
 // A 3D view for the frame code: a registered view of a fixed size that keeps
 // the frames it is shown, over the renderer's test fixture.
 
+#include "engine/construct3d/scene_list.h"
+#include "engine/model/render_hooks.h"
 #include "engine/render/live_view_surface.h"
 #include "tests/engine/render/render_fixture.h"
 
@@ -67,4 +69,26 @@ protected:
     static QRgb PixelOf(const QImage& image, int x, int y) { return image.pixel(x, y); }
 
     TestView view{QSizeF(64, 64)};
+};
+
+// A walk-through camera 200 units out on the view axis, at eye height 0,
+// looking along it; the scene the test links into gGLPlaneObjects goes with
+// the test.
+class SceneViewTest : public ViewTest {
+protected:
+    void SetUp() override
+    {
+        ViewTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        settings->viewPoint = {0.0f, 200.0f};
+        settings->walkEyeHeight = 0.0f;
+        settings->viewAngle = 0.0f;
+    }
+    void TearDown() override
+    {
+        gRenderHooks.DeleteSceneDisplayList();
+        gGLPlaneObjects = {};
+        ViewTest::TearDown();
+    }
 };

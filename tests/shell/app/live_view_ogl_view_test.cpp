@@ -108,6 +108,17 @@ protected:
         gRenderHooks.RenderAllLayers();
     }
 
+    // The panel shown over a one-wall design, drawn once.
+    void ShowOneWall()
+    {
+        panel->window()->resize(420, 380);
+        panel->window()->show();
+        ASSERT_TRUE(WaitForExposed(panel->window()));
+        OneWall();
+        gRefreshRender = 1;
+        view->repaint();
+    }
+
     QString PicturePath(const QString& name) const
     {
         const QString folder = QDir(QCoreApplication::applicationDirPath()).filePath("live_view_pictures");
@@ -284,12 +295,7 @@ std::pair<int32_t, int32_t> WallSideTextures()
 
 TEST_F(LiveViewOGLViewTest, AMaterialDroppedOnTheWallPaintsItsFacingSideInOneUndoStep)
 {
-    panel->window()->resize(420, 380);
-    panel->window()->show();
-    ASSERT_TRUE(WaitForExposed(panel->window()));
-    OneWall();
-    gRefreshRender = 1;
-    view->repaint();
+    ASSERT_NO_FATAL_FAILURE(ShowOneWall());
     ASSERT_GE(StoreUndo("Wall"), 1);
     ASSERT_EQ(WallSideTextures(), std::make_pair(0, 0));
 
@@ -346,12 +352,7 @@ QByteArray FileBytes(const QString& path)
 
 TEST_F(LiveViewOGLViewTest, AColourDropTurnsTheWallCentreToTheColourAndUndoBringsBackPixelAndFile)
 {
-    panel->window()->resize(420, 380);
-    panel->window()->show();
-    ASSERT_TRUE(WaitForExposed(panel->window()));
-    OneWall();
-    gRefreshRender = 1;
-    view->repaint();
+    ASSERT_NO_FATAL_FAILURE(ShowOneWall());
     // A document read back from a snapshot saves a little differently from
     // one built in code (new IDs, marked changed): start from a read-back one.
     ASSERT_GE(StoreUndo("Wall"), 1);
@@ -470,12 +471,7 @@ TEST_F(AutoClickTest, OptionStartsTheModeOnlyOverAShadedViewWithAPaintEntrySelec
 
 TEST_F(AutoClickTest, ClicksPaintUnderAFrozenPictureWithMarkersAndTheRunIsOneUndoStep)
 {
-    panel->window()->resize(420, 380);
-    panel->window()->show();
-    ASSERT_TRUE(WaitForExposed(panel->window()));
-    OneWall();
-    gRefreshRender = 1;
-    view->repaint();
+    ASSERT_NO_FATAL_FAILURE(ShowOneWall());
     ASSERT_GE(StoreUndo("Wall"), 1);
     const QImage snapshot = view->frameImage();
     const QPoint centre(view->width() / 2, view->height() / 2);
