@@ -1,5 +1,7 @@
 #include "engine/render/accumulation.h"
 
+#include "engine/render/gl_context.h"
+
 #include <QOpenGLContext>
 #include <QOpenGLExtraFunctions>
 
@@ -81,18 +83,8 @@ bool AccumulationBuffer::MakeSpareFrame()
     if (!gl)
         return false;
     const BoundFramebuffers bound;
-    gl->glGenRenderbuffers(1, &spareColor_);
-    gl->glBindRenderbuffer(GL_RENDERBUFFER, spareColor_);
-    gl->glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width_, height_);
-    gl->glGenRenderbuffers(1, &spareDepthStencil_);
-    gl->glBindRenderbuffer(GL_RENDERBUFFER, spareDepthStencil_);
-    gl->glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width_, height_);
-    gl->glGenFramebuffers(1, &spareFramebuffer_);
-    gl->glBindFramebuffer(GL_FRAMEBUFFER, spareFramebuffer_);
-    gl->glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, spareColor_);
-    gl->glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, spareDepthStencil_);
-    gl->glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, spareDepthStencil_);
-    const bool complete = gl->glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    const bool complete = MakeColorDepthStencilFramebuffer(width_, height_, spareFramebuffer_, spareColor_,
+                                                           spareDepthStencil_);
     bound.Restore(gl);
     if (!complete) {
         gl->glDeleteFramebuffers(1, &spareFramebuffer_);

@@ -74,24 +74,33 @@ ScopedLiveViewGLContext::~ScopedLiveViewGLContext()
         previousContext_->makeCurrent(previousSurface_);
 }
 
+bool MakeColorDepthStencilFramebuffer(int width, int height, uint32_t& framebuffer, uint32_t& color,
+                                      uint32_t& depthStencil)
+{
+    QOpenGLContext* context = QOpenGLContext::currentContext();
+    if (!context)
+        return false;
+    QOpenGLExtraFunctions* gl = context->extraFunctions();
+    gl->glGenRenderbuffers(1, &color);
+    gl->glBindRenderbuffer(GL_RENDERBUFFER, color);
+    gl->glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    gl->glGenRenderbuffers(1, &depthStencil);
+    gl->glBindRenderbuffer(GL_RENDERBUFFER, depthStencil);
+    gl->glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    gl->glGenFramebuffers(1, &framebuffer);
+    gl->glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    gl->glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+    gl->glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthStencil);
+    gl->glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthStencil);
+    return gl->glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+}
+
 LiveViewFrameBuffer::LiveViewFrameBuffer(int width, int height) : width_(width), height_(height)
 {
     QOpenGLContext* context = QOpenGLContext::currentContext();
     if (!context || width <= 0 || height <= 0)
         return;
-    QOpenGLExtraFunctions* gl = context->extraFunctions();
-    gl->glGenRenderbuffers(1, &colorBuffer_);
-    gl->glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer_);
-    gl->glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-    gl->glGenRenderbuffers(1, &depthStencilBuffer_);
-    gl->glBindRenderbuffer(GL_RENDERBUFFER, depthStencilBuffer_);
-    gl->glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
-    gl->glGenFramebuffers(1, &framebuffer_);
-    gl->glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-    gl->glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer_);
-    gl->glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthStencilBuffer_);
-    gl->glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthStencilBuffer_);
-    if (gl->glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+    if (!MakeColorDepthStencilFramebuffer(width, height, framebuffer_, colorBuffer_, depthStencilBuffer_))
         Release();
 }
 

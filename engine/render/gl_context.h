@@ -38,6 +38,13 @@ private:
     bool current_ = false;
 };
 
+// Makes a framebuffer object with an RGBA colour renderbuffer and a 24-bit
+// depth, 8-bit stencil renderbuffer, and leaves it bound. Returns whether it is
+// complete; the names are set either way, so the caller deletes them on false.
+// Without a current context it makes nothing and returns false.
+bool MakeColorDepthStencilFramebuffer(int width, int height, uint32_t& framebuffer, uint32_t& color,
+                                      uint32_t& depthStencil);
+
 // An offscreen frame of the 3D view: a framebuffer object with an RGBA colour
 // buffer, 24-bit depth and 8-bit stencil, bound while it lives. Needs the
 // context current. All three are renderbuffers: texture names belong to the
