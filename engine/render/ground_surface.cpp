@@ -32,12 +32,6 @@ void NoGround() {}
 
 namespace {
 
-// Short names of the shared render style codes.
-constexpr int16_t kWireframe = kWireframeStyle;
-constexpr int16_t kClearViewLines = kClearViewLineStyle;
-constexpr int16_t kClearViewFill = kClearViewFillStyle;
-constexpr int16_t kClearView = kClearViewStyle;
-constexpr int16_t kLightView = kLightViewStyle;
 
 // Saves the colour mask and writes depth only while the shadow render draws
 // the plants in colour.
@@ -74,8 +68,8 @@ GroundMaterial ResolveGroundMaterial(const DocState& s)
 {
     GroundMaterial m;
     const int16_t mode = s.renderStyle;
-    const bool noTexture = (mode == kWireframe && !gTexturedWire) || mode == kClearViewLines ||
-                           mode == kClearViewFill || mode == kLightView || (s.setting222 & kHideMaterials);
+    const bool noTexture = (mode == kWireframeStyle && !gTexturedWire) || mode == kClearViewLineStyle ||
+                           mode == kClearViewFillStyle || mode == kLightViewStyle || (s.setting222 & kHideMaterials);
     m.texture = GroundTextureID(s, !noTexture);
     const FloatRect& lot = s.lotBounds;
     if (m.texture) {
@@ -95,9 +89,9 @@ GroundMaterial ResolveGroundMaterial(const DocState& s)
         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     }
     switch (mode) {
-    case kClearViewLines: m.base = s.clearViewColor; break;
-    case kClearViewFill: m.base = s.planBackgroundColor; break;
-    case kWireframe: m.base = gTexturedWire ? s.lotColor : s.landscapePlanColor; break;
+    case kClearViewLineStyle: m.base = s.clearViewColor; break;
+    case kClearViewFillStyle: m.base = s.planBackgroundColor; break;
+    case kWireframeStyle: m.base = gTexturedWire ? s.lotColor : s.landscapePlanColor; break;
     default: m.base = GroundBaseColor(s); break;
     }
     return m;
@@ -295,7 +289,7 @@ void DrawTerrain(const DocState& s)
     const int32_t columns = gTopoColumnCnt, rows = gTopoRowCnt;
     DepthOnlyWhilePlantsInColor depthOnly;
     const int16_t mode = s.renderStyle;
-    GLUnurbs* renderer = NewGroundRenderer(mode == kWireframe || mode == kClearViewLines);
+    GLUnurbs* renderer = NewGroundRenderer(mode == kWireframeStyle || mode == kClearViewLineStyle);
     if (!renderer)
         return;
     OuterLoop loop = MakeOuterLoop(lot);
@@ -313,7 +307,7 @@ void DrawTerrain(const DocState& s)
     RGBtoHSV(&baseRGB, &baseHSV);
     const size_t width = static_cast<size_t>(columns) + 1;
     std::unique_ptr<RGBColor[]> rowColors(new (std::nothrow) RGBColor[width]());
-    const bool shaded = mode != kWireframe && mode != kClearViewLines && mode != kLightView;
+    const bool shaded = mode != kWireframeStyle && mode != kClearViewLineStyle && mode != kLightViewStyle;
     auto pointAt = [&](int32_t c, int32_t r) {
         GridPoint p;
         p.x = lot.floatLeft + step * static_cast<float>(c);
@@ -340,7 +334,7 @@ void DrawTerrain(const DocState& s)
                                    far.height, farStored, &a, &b, &cc, &d);
                     ScalePlaneNormal(a, b, cc);
                     farColor = ShadeByNormal(base, a, b, cc);
-                    if (mode == kClearViewFill) {
+                    if (mode == kClearViewFillStyle) {
                         HSVColor shadedHSV;
                         RGBtoHSV(&farColor, &shadedHSV);
                         float k = baseHSV.value ? static_cast<float>(shadedHSV.value) / baseHSV.value : 1.0f;
@@ -369,7 +363,7 @@ void DrawTerrain(const DocState& s)
                         for (int i = 0; i < 4; ++i)
                             arrays.Set(i, corners[i].x, corners[i].height, corners[i].z, corners[i].color,
                                        s.clearViewOpacity, corners[i].s, corners[i].t);
-                        const bool attributes = mode != kWireframe && mode != kClearView;
+                        const bool attributes = mode != kWireframeStyle && mode != kClearViewStyle;
                         DrawTrimmedPatch(renderer, arrays, attributes, attributes, patch, loop);
                     }
                 }
@@ -475,13 +469,13 @@ void RenderGLFlatLot()
         m.tRepeat /= ScaleFactor(m.scale.y);
     }
     RGBColor c1 = m.base, c2 = m.base;
-    if (!m.texture && mode != kWireframe && mode != kClearViewLines && mode != kClearViewFill) {
+    if (!m.texture && mode != kWireframeStyle && mode != kClearViewLineStyle && mode != kClearViewFillStyle) {
         HSVColor hsv;
         RGBtoHSV(&c1, &hsv);
         const float lowered = hsv.value - hsv.value * s->lightIntensity / 65535.0f;
         hsv.value = static_cast<uint16_t>(std::max(lowered, 0.0f));
         HSVtoRGB(&hsv, &c2);
-    } else if (mode != kClearViewLines && mode != kClearViewFill) {
+    } else if (mode != kClearViewLineStyle && mode != kClearViewFillStyle) {
         c1 = WithHSVValue(c1, SceneBrightnessValue(s->shadingContrast));
         c2 = c1;
         if (!s->setting152) {
@@ -493,7 +487,7 @@ void RenderGLFlatLot()
         }
     }
     const float L = lot.floatLeft, R = lot.floatRight, T = lot.floatTop, B = lot.floatBottom;
-    if (!(s->setting222 & kHideTopography) && mode != kWireframe && mode != kClearViewLines) {
+    if (!(s->setting222 & kHideTopography) && mode != kWireframeStyle && mode != kClearViewLineStyle) {
         GLUnurbs* renderer = NewGroundRenderer(false);
         if (renderer) {
             PatchArrays arrays;
@@ -562,8 +556,8 @@ void HostRenderGLLotBase()
     if (!s || gRenderPlantsInColor)
         return;
     const int16_t mode = s->renderStyle;
-    if (mode == kWireframe || mode == kClearViewLines || mode == kClearViewFill || mode == kLightView ||
-        (s->setting222 & kHideTopography))
+    if (mode == kWireframeStyle || mode == kClearViewLineStyle || mode == kClearViewFillStyle ||
+        mode == kLightViewStyle || (s->setting222 & kHideTopography))
         return;
     glDisable(GL_TEXTURE_2D);
     glEnable(GL_DEPTH_TEST);

@@ -48,18 +48,12 @@ Replaceable<void()> RTRenderGLLot(&HostRTRenderGLLot);
 
 namespace {
 
-// Short names of the shared render style codes.
-constexpr int16_t kWireframe = kWireframeStyle;
-constexpr int16_t kClearViewLines = kClearViewLineStyle;
-constexpr int16_t kClearViewFill = kClearViewFillStyle;
-constexpr int16_t kSolid = kSolidStyle;
-constexpr int16_t kClearView = kClearViewStyle;
 constexpr int32_t kNoBackgroundAnimation = 64;
 constexpr RGBColor kFastGroundGreen{16448, 30840, 12336};
 
 void DepthTestByStyle(const DocState& s)
 {
-    if (s.renderStyle == kWireframe)
+    if (s.renderStyle == kWireframeStyle)
         glDisable(GL_DEPTH_TEST);
     else
         glEnable(GL_DEPTH_TEST);
@@ -157,7 +151,7 @@ RGBColor BackgroundColor(const DocState& s)
         color = {static_cast<uint16_t>(entry.red * 257), static_cast<uint16_t>(entry.green * 257),
                  static_cast<uint16_t>(entry.blue * 257)};
     }
-    if (s.backgroundLighting && s.renderStyle == kSolid) {
+    if (s.backgroundLighting && s.renderStyle == kSolidStyle) {
         const float t = SceneBrightnessValue(s.shadingContrast);
         const float u = s.sunEnabled ? static_cast<float>(s.lightBrightness) / 100.0f : 0.0f;
         HSVColor hsv;
@@ -249,7 +243,8 @@ void RTRenderGLLotBase()
     if (!s)
         return;
     const int16_t mode = s->renderStyle;
-    if (mode == kWireframe || mode == kClearViewLines || mode == kClearViewFill || (s->setting222 & kHideTopography))
+    if (mode == kWireframeStyle || mode == kClearViewLineStyle || mode == kClearViewFillStyle ||
+        (s->setting222 & kHideTopography))
         return;
     if (!BeginListOnce(gBaseLotDisplayList))
         return;
@@ -297,7 +292,7 @@ void RTRenderGLFlatLot()
     if (!BeginListOnce(gFlatLotDisplayList))
         return;
     const int16_t mode = s->renderStyle;
-    const bool lineStyle = mode == kWireframe || mode == kClearViewLines || mode == kClearViewFill;
+    const bool lineStyle = mode == kWireframeStyle || mode == kClearViewLineStyle || mode == kClearViewFillStyle;
     const bool fast = s->background3DStyle >= 9;
     int32_t texture = 0;
     if (!lineStyle && !fast && !(s->setting222 & kHideMaterials)) {
@@ -356,7 +351,8 @@ void DrawRTTerrain(const DocState& s)
     if (!BeginListOnce(gLotDisplayList))
         return;
     const int16_t mode = s.renderStyle;
-    const bool plain = mode == kWireframe || mode == kClearViewLines || mode == kClearViewFill || mode == kClearView;
+    const bool plain = mode == kWireframeStyle || mode == kClearViewLineStyle || mode == kClearViewFillStyle ||
+                       mode == kClearViewStyle;
     const bool fast = s.background3DStyle >= 9;
     int32_t texture = 0;
     if (!plain && !fast && !(s.setting222 & kHideMaterials)) {
@@ -449,7 +445,7 @@ void RTRenderGround(bool terrainTool)
     const bool named = terrainTool ? TopoInUse() : s->terrainFilePath[0] != '\0';
     const int16_t fastLimit = terrainTool ? 8 : 9;
     if (!named || topographyOff || s->background3DStyle > fastLimit || std::trunc(s->terrainGridSpacing) < 1.0f) {
-        if (s->renderStyle == kClearViewFill && !topographyOff)
+        if (s->renderStyle == kClearViewFillStyle && !topographyOff)
             return;
         RTRenderGLFlatLot();
         return;
@@ -593,7 +589,7 @@ void RTRenderGLPlantObjects(std::span<PlaneObject* const> plants)
     const DocState* s = CurrentDocState();
     if (!s || plants.empty())
         return;
-    const bool wireframe = s->renderStyle == kWireframe;
+    const bool wireframe = s->renderStyle == kWireframeStyle;
     if (s->setting189 && !wireframe)
         return;
     struct Billboard {
@@ -664,7 +660,7 @@ void RTRenderGLPhotoObject(PlaneObject* object)
     const DocState* s = CurrentDocState();
     if (!s || !object || !object->actualObject || !object->baseObject)
         return;
-    if (s->setting189 || s->renderStyle == kWireframe)
+    if (s->setting189 || s->renderStyle == kWireframeStyle)
         return;
     const Objex* base = object->baseObject;
     const char* picture = static_cast<const char*>(base->sourceObject);
@@ -699,7 +695,7 @@ void RTRenderGLPhotoObject(PlaneObject* object)
     } else {
         glDisable(GL_TEXTURE_2D);
     }
-    const bool clearView = s->renderStyle == kClearView;
+    const bool clearView = s->renderStyle == kClearViewStyle;
     for (const Plane* plane = object->firstPlane; plane; plane = plane->next) {
         SendGroundColor(RGBColor{65535, 65535, 65535}, s->clearViewOpacity);
         glBegin(GL_POLYGON);
