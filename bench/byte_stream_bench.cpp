@@ -5,25 +5,18 @@
 // a reused std::vector, or read back from one with a bounds check per value.
 // The ratio counters (write_vs_plain, read_vs_plain) are the figures to watch.
 
+#include "bench/bench_support.h"
 #include "engine/fileformats/byte_stream.h"
 
 #include <benchmark/benchmark.h>
 
 #include <bit>
-#include <chrono>
 #include <cstdint>
 #include <vector>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 constexpr int kValues = 1'000'000;
-
-double Seconds(Clock::time_point from, Clock::time_point to)
-{
-    return std::chrono::duration<double>(to - from).count();
-}
 
 // Runs the stream loop and the plain loop in every iteration, alternating
 // which goes first; the stream loop's time is the benchmark's time.
@@ -36,12 +29,12 @@ void MeasureBeside(benchmark::State& state, const char* ratioName, Stream stream
         double streamSeconds = 0.0, plainSeconds = 0.0;
         for (int turn = 0; turn < 2; ++turn) {
             const bool isStream = (turn == 0) == streamFirst;
-            const Clock::time_point start = Clock::now();
+            const BenchClock::time_point start = BenchClock::now();
             if (isStream)
                 stream();
             else
                 plain();
-            (isStream ? streamSeconds : plainSeconds) = Seconds(start, Clock::now());
+            (isStream ? streamSeconds : plainSeconds) = Seconds(start, BenchClock::now());
         }
         streamFirst = !streamFirst;
         streamTotal += streamSeconds;

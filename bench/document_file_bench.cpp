@@ -6,6 +6,7 @@
 //   snapshot_vs_plain  one undo snapshot / (write of the same bytes)
 // and us_per_object shows whether a cost grows faster than the design.
 
+#include "bench/bench_support.h"
 #include "engine/fileformats/document_file.h"
 #include "engine/fileformats/undo_snapshots.h"
 #include "engine/model/document.h"
@@ -13,7 +14,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -30,7 +30,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 // The scratch folder of every design, also the program's temporary folder
 // (where the snapshots go). Removed at exit, after the designs.
@@ -129,11 +128,6 @@ bool ReadWhole(const fs::path& path, std::vector<char>* bytes)
     return ok;
 }
 
-double Seconds(Clock::time_point from, Clock::time_point to)
-{
-    return std::chrono::duration<double>(to - from).count();
-}
-
 // Runs the operation and its baseline in every iteration, alternating which
 // goes first; the operation's time is the benchmark's time.
 template <typename Operation, typename Baseline>
@@ -146,9 +140,9 @@ void MeasureBeside(benchmark::State& state, const LargeDesign& design, const cha
         double operationSeconds = 0.0, baselineSeconds = 0.0;
         for (int turn = 0; turn < 2; ++turn) {
             const bool isOperation = (turn == 0) == operationFirst;
-            const Clock::time_point start = Clock::now();
+            const BenchClock::time_point start = BenchClock::now();
             const bool ok = isOperation ? operation() : baseline();
-            const double seconds = Seconds(start, Clock::now());
+            const double seconds = Seconds(start, BenchClock::now());
             if (!ok)
                 state.SkipWithError(isOperation ? "operation failed" : "baseline failed");
             (isOperation ? operationSeconds : baselineSeconds) = seconds;
