@@ -24,6 +24,7 @@
 #include "engine/plan/view_conversions.h"
 #include "engine/tracking/tracking_context.h"
 #include "platform/mac_roman.h"
+#include "shell/app/event_handler.h"
 #include "ui_CurveTensionSheet.h"
 #include "ui_MoveObjectsSheet.h"
 #include "ui_MovePlanSheet.h"
@@ -62,10 +63,6 @@ namespace {
 
 constexpr float kDegreesToRadians = std::numbers::pi_v<float> / 180.0f;
 constexpr float kRadiansToDegrees = 180.0f / std::numbers::pi_v<float>;
-
-intptr_t Parameter(const void* record) { return reinterpret_cast<intptr_t>(record); }
-
-void InspectorRefresh() { gShellServices.UpdatePropertiesState(1); }
 
 Objex* ObjectOfID(uint32_t id) { return id ? GetObjectFromObjectID(id) : nullptr; }
 

@@ -71,8 +71,6 @@ QString Tr(const char* text) { return QCoreApplication::translate("Win32EventHan
 
 void Undo(const char* name) { StoreUndo(Tr(name).toUtf8().constData()); }
 
-void InspectorRefresh() { gShellServices.UpdatePropertiesState(1); }
-
 // The document records every command needs.
 DocState* Settings()
 {
@@ -80,8 +78,6 @@ DocState* Settings()
         return nullptr;
     return gCurDocument->itsDocState;
 }
-
-intptr_t Parameter(DocState* settings) { return reinterpret_cast<intptr_t>(settings); }
 
 void Alert(const char* title, const char* message)
 {
@@ -149,6 +145,10 @@ struct ClipboardState {
 Objex* ContextObject(uint32_t id) { return id ? GetObjectFromObjectID(id) : nullptr; }
 
 }  // namespace
+
+intptr_t Parameter(const void* record) { return reinterpret_cast<intptr_t>(record); }
+
+void InspectorRefresh() { gShellServices.UpdatePropertiesState(1); }
 
 int32_t* RememberedPlanMask(DocState* settings, int planIndex)
 {

@@ -36,6 +36,11 @@ extern float sLength;
 extern int16_t sDirection;
 extern uint8_t sKeyEntryLinked;
 
+// A record's address as the parameter of a walker command.
+intptr_t Parameter(const void* record);
+// Asks the inspector to show the current selection again.
+void InspectorRefresh();
+
 // The visible-plans mask remembered for the plan of index 0 (Foundation) to
 // 8 (Detail); null for another index.
 int32_t* RememberedPlanMask(DocState* settings, int planIndex);
