@@ -145,7 +145,24 @@ bool FileReplacement::Start(fs::path target, bool flush, mode_t newFileMode)
     fd_ = fd;
     target_ = std::move(target);
     flush_ = flush;
+    inPlace_ = false;
     failed_ = ::fchmod(fd_, mode) != 0;
+    return !failed_;
+}
+
+bool FileReplacement::StartInPlace(fs::path target, mode_t newFileMode)
+{
+    Abandon();
+    const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, newFileMode & 07777);
+    if (fd < 0)
+        return false;
+    struct stat opened {};
+    fd_ = fd;
+    target_ = std::move(target);
+    temp_ = target_;
+    flush_ = false;
+    inPlace_ = true;
+    failed_ = ::fstat(fd_, &opened) != 0 || !S_ISREG(opened.st_mode);
     return !failed_;
 }
 
@@ -162,7 +179,7 @@ bool FileReplacement::Commit()
     bool ok = !failed_ && (!flush_ || ::fsync(fd_) == 0);
     ok = (::close(fd_) == 0) && ok;
     fd_ = -1;
-    ok = ok && ::rename(temp_.c_str(), target_.c_str()) == 0;
+    ok = ok && (inPlace_ || ::rename(temp_.c_str(), target_.c_str()) == 0);
     if (!ok) {
         ::unlink(temp_.c_str());
         return false;

@@ -390,10 +390,13 @@ void BeginFileWrite()
     gPutEnd = sFileBuffer.data() + sFileBuffer.size();
 }
 
-void BeginFileWriteTo(const std::filesystem::path& path, bool privateFile)
+namespace {
+
+template <typename StartReplacement>
+void BeginFileWriteThrough(const std::filesystem::path& path, StartReplacement start)
 {
     BeginFileWrite();
-    if (gOutBufferIncomplete || path.empty() || !sReplacement.Start(path, !privateFile)) {
+    if (gOutBufferIncomplete || path.empty() || !start(path)) {
         sReplacement.Abandon();
         gOutBufferIncomplete = true;
         gPutAt = gPutEnd = nullptr;
@@ -401,6 +404,20 @@ void BeginFileWriteTo(const std::filesystem::path& path, bool privateFile)
     }
     gPutAt = sFileBuffer.data();
     gPutEnd = sFileBuffer.data() + std::min(sFileBuffer.size(), kWritePiece);
+}
+
+}  // namespace
+
+void BeginFileWriteTo(const std::filesystem::path& path, bool privateFile)
+{
+    BeginFileWriteThrough(path, [&](const std::filesystem::path& target) {
+        return sReplacement.Start(target, !privateFile);
+    });
+}
+
+void BeginSpareFileWrite(const std::filesystem::path& path)
+{
+    BeginFileWriteThrough(path, [](const std::filesystem::path& target) { return sReplacement.StartInPlace(target); });
 }
 
 bool HoldLong()

@@ -25,6 +25,7 @@
 #include <filesystem>
 #include <map>
 #include <system_error>
+#include <utility>
 
 uint8_t gUndoActive = 1;
 int32_t gUndoLevels = 200;
@@ -41,10 +42,21 @@ constexpr const char* kNoAction = " ";
 
 // What the Undo and Redo menu items offer, beside the ring: the action that
 // led to the state of each slot, and how many steps each way the menus allow.
+// Also the file each slot's snapshot is in, and the spare file beyond the
+// ring that the next snapshot is written to: once it is complete it takes
+// the slot's place and the slot's old file becomes the spare, so that a
+// failed write touches no snapshot of the ring and no file is renamed.
 struct UndoMenus {
     std::string names[gTotalUndos + 1];
     int32_t undoSteps = 0;
     int32_t redoSteps = 0;
+    int32_t files[gTotalUndos + 1];
+    int32_t spare = gTotalUndos + 1;
+    UndoMenus()
+    {
+        for (int32_t slot = 0; slot <= gTotalUndos; ++slot)
+            files[slot] = slot;
+    }
 };
 
 std::map<const DocumentModel*, UndoMenus>& AllMenus()
@@ -179,7 +191,9 @@ std::optional<std::string> UndoSnapshotPath(const DocumentModel* document, int32
     const std::optional<std::string> folder = SnapshotFolder();
     if (!folder)
         return std::nullopt;
-    return *folder + "/" + UndoSnapshotPrefix(document) + numbers::FormatInt(slot) + ".dat";
+    const UndoMenus& ring = MenusOf(document);
+    const int32_t file = slot == 0 ? ring.spare : slot >= 1 && slot <= gTotalUndos ? ring.files[slot] : slot;
+    return *folder + "/" + UndoSnapshotPrefix(document) + numbers::FormatInt(file) + ".dat";
 }
 
 void SanitizeUndoFiles(const DocumentModel* document)
@@ -244,7 +258,7 @@ int HostStoreUndo(const char* name)
             document->itsFirstUndo = NextSlot(first);
     }
 
-    const std::optional<std::string> path = UndoSnapshotPath(document, document->itsCurrentUndo);
+    const std::optional<std::string> path = UndoSnapshotPath(document, 0);
     const bool written = path ? SaveState(path->c_str()) != 0 : false;
     if (!path)
         ShowUndoAlert("Unable to store the undo state.");
@@ -257,8 +271,10 @@ int HostStoreUndo(const char* name)
             gShellServices.DocumentChanged();
         return 0;
     }
+    UndoMenus& ring = MenusOf(document);
+    std::swap(ring.files[document->itsCurrentUndo], ring.spare);
     if (named) {
-        UndoMenus& menus = MenusOf(document);
+        UndoMenus& menus = ring;
         menus.names[document->itsCurrentUndo] = name;
         menus.redoSteps = 0;
         menus.undoSteps = std::min(menus.undoSteps + 1, MenuStepLimit());
@@ -272,7 +288,7 @@ int HostSaveState(const char* path)
     sWriteVersion = kDocumentWriteVersion;
     if (!gCurDocument || !path || !*path)
         return 0;
-    BeginFileWriteTo(path, true);
+    BeginSpareFileWrite(path);
     WriteDocumentSections();
     if (!FinishFileWrite()) {
         ShowUndoAlert("Unable to store the undo state.");

@@ -12,7 +12,8 @@
 // ring, so that the menus never offer a step without a snapshot behind it:
 // the shell asks CanUndo / UndoActionName when it shows its menus.
 //
-// Snapshot files are named "com.velmorworks.domistopro_1200_<session>_<document>_<slot>.dat";
+// Snapshot files are named "com.velmorworks.domistopro_1200_<session>_<document>_<n>.dat",
+// n from 1 to gTotalUndos + 1 (the ring's files and one spare);
 // they are deleted when their document model is freed.
 
 #include "engine/model/replaceable.h"
@@ -62,10 +63,11 @@ extern Replaceable<void()> DoUndo;
 void HostDoRedo();
 extern Replaceable<void()> DoRedo;
 
-// Writes the current document to the path as a version 11200 document file,
-// replacing a file there only once the new one is complete. The snapshot is
-// only ever read back by this process, so it is not flushed to disk: an
-// edit does not wait for the disk. 0 without a path,
+// Writes the current document to the path as a version 11200 document file.
+// The path is the ring's spare file (UndoSnapshotPath slot 0), which no slot
+// points at, so it is written in place; a failed write removes it. The
+// snapshot is only ever read back by this process, so it is not flushed to
+// disk: an edit does not wait for the disk. 0 without a path,
 // without a current document, or when the file cannot be written (the user is
 // told), else 1.
 int HostSaveState(const char* path);
@@ -90,7 +92,9 @@ std::string RedoActionName();
 // ---- snapshot files ----
 
 // The file of a slot of the document's ring, in the program's temporary
-// folder (made when missing). Nothing when there is no such folder.
+// folder (made when missing); slot 0 is the spare file the next snapshot is
+// written to. Which file a slot uses changes as snapshots are stored.
+// Nothing when there is no such folder.
 std::optional<std::string> UndoSnapshotPath(const DocumentModel* document, int32_t slot);
 // The start of the names of every snapshot file of the document, ending in
 // "_" so that document 12 does not match document 123.

@@ -14,6 +14,8 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -93,11 +95,19 @@ TEST_F(UndoTest, TheRingKeepsTheLastTwentyFiveSnapshots)
     EXPECT_TRUE(CanUndo());
     EXPECT_EQ(UndoActionName(), "Move");
     EXPECT_FALSE(CanRedo());
-    EXPECT_EQ(SnapshotFiles().size(), 25u);
-    const std::string slot6 = UndoSnapshotPath(document_, 6).value();
-    EXPECT_EQ(fs::path(slot6).filename().string(), "com.velmorworks.domistopro_1200_" + std::to_string(getuid())
-                                                       + "_" + std::to_string(document_->itsDocID) + "_6.dat");
-    EXPECT_EQ(LongAt(FileBytes(slot6), 0), 11200);
+    EXPECT_EQ(SnapshotFiles().size(), 26u) << "the ring's files and the spare";
+    const std::string prefix = "com.velmorworks.domistopro_1200_" + std::to_string(getuid()) + "_"
+                               + std::to_string(document_->itsDocID) + "_";
+    std::set<std::string> ringFiles;
+    for (int32_t slot = 0; slot <= gTotalUndos; ++slot) {
+        const fs::path file = UndoSnapshotPath(document_, slot).value();
+        EXPECT_EQ(file.filename().string().compare(0, prefix.size(), prefix), 0) << file;
+        ringFiles.insert(file.filename().string());
+        if (slot > 0) {
+            EXPECT_EQ(LongAt(FileBytes(file), 0), 11200) << "slot " << slot;
+        }
+    }
+    EXPECT_EQ(ringFiles, SnapshotFiles()) << "one file per slot, and the spare";
 }
 
 TEST_F(UndoTest, UndoOffWritesNothing)
@@ -131,17 +141,41 @@ TEST_F(UndoTest, ModelCommandsStoreUndoThroughTheSlot)
 }
 
 // A snapshot that cannot be written leaves the ring where it was, so that
-// undo never steps onto a slot without a snapshot.
-TEST_F(UndoTest, UnwrittenSnapshotDoesNotAdvanceTheRing)
+// undo never steps onto a slot without a snapshot, and leaves every snapshot
+// the ring holds as it was, with a full ring too (its oldest slot is next).
+TEST_F(UndoTest, UnwrittenSnapshotLeavesTheRingAndItsSnapshots)
 {
-    ASSERT_EQ(StoreUndo("Move"), 1);
-    fs::create_directory(UndoSnapshotPath(document_, 3).value());  // slot 3 cannot become a file
-    shell.Clear();
-    EXPECT_EQ(StoreUndo("Cut"), 0);
-    ExpectRing(1, 2, 2);
-    EXPECT_TRUE(shell.ShowedAlert(kStoreFailed));
-    EXPECT_EQ(shell.CountCalls("DocumentChanged"), 1) << "the change itself happened";
-    EXPECT_EQ(UndoActionName(), "Move");
+    for (const int stored : {1, 30}) {
+        SCOPED_TRACE(stored);
+        InitializeUndo();
+        for (int i = 0; i < stored; ++i) {
+            Draw(i);
+            ASSERT_EQ(StoreUndo("Move"), 1);
+        }
+        const int32_t first = document_->itsFirstUndo, current = document_->itsCurrentUndo;
+        std::vector<std::pair<fs::path, Bytes>> held;
+        for (int32_t slot = first, n = 0; n < CountUndos(first, current); slot = slot % gTotalUndos + 1, ++n) {
+            const fs::path file = UndoSnapshotPath(document_, slot).value();
+            held.emplace_back(file, FileBytes(file));
+        }
+        const fs::path spare = UndoSnapshotPath(document_, 0).value();
+        fs::remove(spare);
+        fs::create_directory(spare);  // the spare cannot become a file
+        shell.Clear();
+        EXPECT_EQ(StoreUndo("Cut"), 0);
+        ExpectRing(first, current, current);
+        EXPECT_TRUE(shell.ShowedAlert(kStoreFailed));
+        EXPECT_EQ(shell.CountCalls("DocumentChanged"), 1) << "the change itself happened";
+        EXPECT_EQ(UndoActionName(), "Move");
+        for (const auto& [file, bytes] : held) {
+            EXPECT_NE(file, spare);
+            EXPECT_EQ(FileBytes(file), bytes) << file;
+        }
+        fs::remove(spare);
+        const int drawn = ObjectsOnFirstFloor();
+        DoUndo();
+        EXPECT_EQ(ObjectsOnFirstFloor(), drawn - 1) << "the previous snapshot reads back";
+    }
 }
 
 TEST_F(UndoTest, ClosingADocumentDeletesOnlyItsOwnSnapshots)
@@ -162,7 +196,8 @@ TEST_F(UndoTest, ClosingADocumentDeletesOnlyItsOwnSnapshots)
 
     DisposeDocumentModel(twelve);
     auto expected = before;
-    expected.insert({UndoSnapshotPrefix(other) + "1.dat", UndoSnapshotPrefix(other) + "2.dat", "unrelated.dat"});
+    expected.insert({UndoSnapshotPath(other, 1)->substr(Folder().string().size() + 1),
+                     UndoSnapshotPath(other, 2)->substr(Folder().string().size() + 1), "unrelated.dat"});
     EXPECT_EQ(SnapshotFiles(), expected);
     DisposeDocumentModel(other);
     gCurDocument = document_;
