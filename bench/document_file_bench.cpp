@@ -185,7 +185,7 @@ void BM_StoreUndo(benchmark::State& state)
     MeasureBeside(
         state, design, "snapshot_vs_plain",
         [&] {
-            // Always the second slot, so that the ring's files stay two.
+            // Always the second slot, so that the files stay three (two slots, the spare).
             design.document->itsFirstUndo = design.document->itsLastUndo = design.document->itsCurrentUndo = 1;
             return StoreUndo("Move") == 1;
         },

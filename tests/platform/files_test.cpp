@@ -140,4 +140,44 @@ TEST_F(FilesTest, FailedReplacementKeepsTheOldFile)
     EXPECT_EQ(Entries(), (std::vector<std::string>{"folder", "info.qti"}));
 }
 
+// The spare file of a ring of snapshots: written straight over, no file
+// beside it; one that fails or is abandoned is removed, never left half done.
+TEST_F(FilesTest, InPlaceWriteTruncatesAndAFailedOneRemovesTheFile)
+{
+    const fs::path spare = Put("spare.dat", "a longer old content");
+    FileReplacement write;
+    ASSERT_TRUE(write.StartInPlace(spare));
+    EXPECT_TRUE(write.Append("new"));
+    EXPECT_TRUE(write.Commit());
+    EXPECT_EQ(Read(spare), "new");
+
+    const fs::path fresh = dir_ / "fresh.dat";
+    ASSERT_TRUE(write.StartInPlace(fresh));
+    EXPECT_TRUE(write.Commit());
+    EXPECT_EQ(Mode(fresh), 0600u);
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"fresh.dat", "spare.dat"}));
+
+    ASSERT_TRUE(write.StartInPlace(fresh));
+    write.Abandon();
+    EXPECT_FALSE(fs::exists(fresh));
+
+    const fs::path other = Put("other.dat", "keep");
+    fs::create_symlink(other, dir_ / "link.dat");
+    EXPECT_FALSE(write.StartInPlace(dir_ / "link.dat"));
+    EXPECT_EQ(Read(other), "keep");
+
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool written = write.StartInPlace(spare) && write.Append(std::string(10000, 'x')) && write.Commit();
+    write.Abandon();
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+    EXPECT_FALSE(written);
+    EXPECT_FALSE(fs::exists(spare));
+}
+
 }  // namespace
