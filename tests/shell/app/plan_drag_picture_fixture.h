@@ -28,6 +28,22 @@ inline std::string PlanDragPicturePath(const char* name)
     return (folder / name).string();
 }
 
+// A plain top-down plan at zoom 1: no grid or snapping, a 200' lot around the
+// origin and the plan's view angles looking straight down.
+inline void UsePlainTopPlan(DocState* settings)
+{
+    settings->zoom = 1.0f;
+    settings->showGrid = 0;
+    settings->snapToGrid = 0;
+    settings->lotBounds = {-2400.0f, -2400.0f, 2400.0f, 2400.0f};
+    gGlobalXOffset = gGlobalYOffset = gGlobalZOffset = 0.0f;
+    gXViewAngle = 90.0f;
+    gCosXAngle = 0.0f;
+    gSinXAngle = 1.0f;
+    gCosYAngle = 1.0f;
+    gSinYAngle = 0.0f;
+}
+
 class PlanDragPictureTest : public EngineTest {
 protected:
     // `origin` is the widget pixel of the plan's (0, 0).
@@ -42,16 +58,7 @@ protected:
         doc = NewDocument();
         ASSERT_NE(doc, nullptr);
         settings = doc->itsDocState;
-        settings->zoom = 1.0f;
-        settings->showGrid = 0;
-        settings->snapToGrid = 0;
-        settings->lotBounds = {-2400.0f, -2400.0f, 2400.0f, 2400.0f};
-        gGlobalXOffset = gGlobalYOffset = gGlobalZOffset = 0.0f;
-        gXViewAngle = 90.0f;
-        gCosXAngle = 0.0f;
-        gSinXAngle = 1.0f;
-        gCosYAngle = 1.0f;
-        gSinYAngle = 0.0f;
+        UsePlainTopPlan(settings);
         gGridC1 = gGridC2 = gGridCONST = 0.0f;
         gGridC3 = 1.0f;
         view = std::make_unique<QDVDocumentView>();

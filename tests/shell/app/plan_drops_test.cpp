@@ -20,6 +20,7 @@
 #include "engine/tracking/install_hooks.h"
 #include "shell/app/document_view.h"
 #include "shell/app/plan_drops.h"
+#include "tests/shell/app/plan_drag_picture_fixture.h"
 #include "tests/support/engine_fixture.h"
 
 #include <QApplication>
@@ -77,16 +78,7 @@ protected:
         doc = NewDocument();
         ASSERT_NE(doc, nullptr);
         settings = doc->itsDocState;
-        settings->zoom = 1.0f;
-        settings->showGrid = 0;
-        settings->snapToGrid = 0;
-        settings->lotBounds = {-2400.0f, -2400.0f, 2400.0f, 2400.0f};
-        gGlobalXOffset = gGlobalYOffset = gGlobalZOffset = 0.0f;
-        gXViewAngle = 90.0f;
-        gCosXAngle = 0.0f;
-        gSinXAngle = 1.0f;
-        gCosYAngle = 1.0f;
-        gSinYAngle = 0.0f;
+        UsePlainTopPlan(settings);
         view = std::make_unique<QDVDocumentView>();
         sView = view.get();
         view->setDocumentModel(doc);
