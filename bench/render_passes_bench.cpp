@@ -1,9 +1,14 @@
 // The scene walks over a large house: 2,000 walls (two faces and a top
-// each) with 300 window holes and their trim. Every interaction frame calls
-// the compiled real-time list and every anti-aliasing pass repeats the final
-// walk, so both are timed against drawing the same triangles from one client
-// array with glDrawArrays; the grid planes' shading of a 200 x 200 grid is
-// timed against a plain 5 x 5 box filter over an array of the same size.
+// each) with 300 window holes, with and without a trim on each holed face.
+// Every interaction frame calls the compiled real-time list and every
+// anti-aliasing pass repeats the final walk, so both are timed against drawing
+// the same triangles from one client array with glDrawArrays; the grid planes'
+// shading of a 200 x 200 grid is timed against a plain 5 x 5 box filter over an
+// array of the same size.
+//
+// Arguments: the frame's width and height (256 x 256, and 600 x 480, about the
+// 3D view in the panel's first 640 x 520 frame), then 1 when the holed faces
+// carry a trim (which their holes cut through the stencil) and 0 when not.
 
 #include "engine/construct3d/plane_records.h"
 #include "engine/model/doc_state.h"
@@ -23,6 +28,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -39,8 +45,10 @@ struct House {
     std::vector<GLfloat> positions;
     std::vector<GLubyte> colors;
 
-    bool Make()
+    bool Make(const benchmark::State& state)
     {
+        const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+        const bool trims = state.range(2) != 0;
         if (!MakeLiveViewGLContextCurrent())
             return false;
         InstallRenderHooks();
@@ -69,15 +77,17 @@ struct House {
             if (i < kOpenings) {
                 front->childPlanes = Piece(wall, 61, {x + 30, -30, z}, {x + 70, -30, z}, {x + 70, -70, z},
                                            {x + 30, -70, z});
-                front->attachmentPlanes = Piece(wall, 1, {x + 26, -26, z - 1}, {x + 74, -26, z - 1},
-                                                {x + 74, -30, z - 1}, {x + 26, -30, z - 1});
+                if (trims)
+                    front->attachmentPlanes = Piece(wall, 1, {x + 26, -26, z - 1}, {x + 74, -26, z - 1},
+                                                    {x + 74, -30, z - 1}, {x + 26, -30, z - 1});
             }
         }
-        frame = std::make_unique<LiveViewFrameBuffer>(256, 256);
-        glViewport(0, 0, 256, 256);
+        frame = std::make_unique<LiveViewFrameBuffer>(width, height);
+        glViewport(0, 0, width, height);
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
-        glOrtho(-3200, 3200, -3200, 3200, -10000, 10000);
+        const double aspect = static_cast<double>(width) / height;
+        glOrtho(-3200 * aspect, 3200 * aspect, -3200, 3200, -10000, 10000);
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
         glRotatef(30.0f, 1.0f, 0.0f, 0.0f);
@@ -136,10 +146,18 @@ struct House {
     }
 };
 
+void HouseArguments(benchmark::internal::Benchmark* b)
+{
+    b->ArgNames({"width", "height", "trims"});
+    for (const auto& [width, height] : {std::pair{256, 256}, std::pair{600, 480}})
+        for (int trims : {1, 0})
+            b->Args({width, height, trims});
+}
+
 void BM_RealTimeSecondFrame(benchmark::State& state)
 {
     House house;
-    if (!house.Make()) {
+    if (!house.Make(state)) {
         state.SkipWithError("no OpenGL context");
         return;
     }
@@ -150,12 +168,12 @@ void BM_RealTimeSecondFrame(benchmark::State& state)
         glFinish();
     }
 }
-BENCHMARK(BM_RealTimeSecondFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RealTimeSecondFrame)->Apply(HouseArguments)->Unit(benchmark::kMillisecond);
 
 void BM_RenderGLPlaneObjectsPass(benchmark::State& state)
 {
     House house;
-    if (!house.Make()) {
+    if (!house.Make(state)) {
         state.SkipWithError("no OpenGL context");
         return;
     }
@@ -165,13 +183,13 @@ void BM_RenderGLPlaneObjectsPass(benchmark::State& state)
         glFinish();
     }
 }
-BENCHMARK(BM_RenderGLPlaneObjectsPass)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderGLPlaneObjectsPass)->Apply(HouseArguments)->Unit(benchmark::kMillisecond);
 
 // The baseline of both walks: the same triangles in one call.
 void BM_SceneTriangles_Baseline(benchmark::State& state)
 {
     House house;
-    if (!house.Make()) {
+    if (!house.Make(state)) {
         state.SkipWithError("no OpenGL context");
         return;
     }
@@ -181,7 +199,7 @@ void BM_SceneTriangles_Baseline(benchmark::State& state)
         glFinish();
     }
 }
-BENCHMARK(BM_SceneTriangles_Baseline)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SceneTriangles_Baseline)->Apply(HouseArguments)->Unit(benchmark::kMillisecond);
 
 struct Grid {
     Objex object{};

@@ -9,6 +9,7 @@
 #include "engine/model/shell_services.h"
 #include "engine/render/final_billboards.h"
 #include "engine/render/final_renderers.h"
+#include "engine/render/hole_cutting.h"
 #include "engine/render/material_rules.h"
 #include "engine/render/render_hooks_install.h"
 #include "engine/render/render_interrupt.h"
@@ -701,6 +702,34 @@ namespace {
 // one mode is dropped when the other asks for it.
 bool sSceneListNamed = false;
 
+// A holed face without attachments drawn as the face minus its holes, cut
+// once while the list is compiled: no stencil marks, so no change of state
+// around it. Answers false when the face keeps the stencil path: it has
+// attachments (the holes cut them where they cover them on the screen, which
+// depends on the view), it is drawn as outlines or picked, or it cannot be cut
+// exactly.
+bool DrawCutFace(PlaneObject* object, const DocState& s)
+{
+    if (object->attachmentPlanes || gGLPickMode || s.renderStyle == kWireframeStyle ||
+        s.renderStyle == kClearViewStyle)
+        return false;
+    std::vector<const PlaneObject*> holes;
+    for (const PlaneObject* hole = object->childPlanes; hole; hole = hole->next)
+        if (RTDrawsPlaneObject(*hole, 0))
+            holes.push_back(hole);
+    PlaneChain cut = CutHolesFromFace(*object, holes);
+    if (!cut.first)
+        return false;
+    Plane* own = object->firstPlane;
+    object->firstPlane = cut.first;
+    RTRenderGLPlaneObject(object, 0);
+    object->firstPlane = own;
+    DeletePlaneList(cut.first);
+    // The face still counts as a holed one.
+    AdvanceStencilValue();
+    return true;
+}
+
 void RealTimeMainWalk(PlaneObject* first, const DocState& s, int32_t& cutOuts)
 {
     for (PlaneObject* object = first; object; object = object->next) {
@@ -715,6 +744,8 @@ void RealTimeMainWalk(PlaneObject* first, const DocState& s, int32_t& cutOuts)
         if (!DrawnInMainWalk(*object, s))
             continue;
         NameInSelection(object);
+        if (object->childPlanes && DrawCutFace(object, s))
+            continue;
         if (object->childPlanes) {
             DrawHoledSurface(object, s, true, [object] {
                 RTRenderGLPlaneObject(object, 0);

@@ -451,6 +451,12 @@ void RTRenderGLPlaneObject(PlaneObject* object, int16_t allowExcavation)
     RenderFamilyMember(object, allowExcavation, Family::Plain);
 }
 
+bool RTDrawsPlaneObject(const PlaneObject& object, int16_t allowExcavation)
+{
+    const DocState* settings = CurrentDocState();
+    return settings && !SkippedByFamily(object, allowExcavation, *settings, Family::Plain);
+}
+
 void RTRenderGLTrimPlaneObject(PlaneObject* object, int16_t allowExcavation)
 {
     RenderFamilyMember(object, allowExcavation, Family::Trim);

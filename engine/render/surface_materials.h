@@ -23,6 +23,9 @@
 struct PlaneObject;
 
 void RTRenderGLPlaneObject(PlaneObject* object, int16_t allowExcavation);
+// Whether RTRenderGLPlaneObject draws anything of the plane object (it leaves
+// out some by their code, the settings or a missing object).
+bool RTDrawsPlaneObject(const PlaneObject& object, int16_t allowExcavation);
 void RTRenderGLTrimPlaneObject(PlaneObject* object, int16_t allowExcavation);
 void RTRenderGLAutoGenPlaneObject(PlaneObject* object, int16_t allowExcavation);
 void RTRenderFacetPlaneObject(PlaneObject* object);

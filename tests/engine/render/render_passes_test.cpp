@@ -13,7 +13,10 @@
 
 #include <QDir>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstring>
 #include <cstdlib>
 #include <set>
 #include <utility>
@@ -583,6 +586,26 @@ TEST_F(RenderPassesTest, WallFaceWithAWindowHoleInEachWalk)
 
 namespace {
 
+// A face's holes cut its trim wherever they cover it on the screen, which
+// depends on the view: such a face keeps its stencil marks in both walks.
+TEST_F(RenderPassesTest, HolesCutTheTrimOfTheirFace)
+{
+    PlaneObject* face = Add(Rect(-0.9f, -0.9f, 0.9f, 0.9f, 8, &wallObject));
+    face->childPlanes = Rect(-0.3f, -0.4f, 0.3f, 0.4f, 61, &wallObject);
+    face->attachmentPlanes = Rect(-0.8f, -0.1f, 0.8f, 0.1f, 1, &wallObject);
+    actual.layer = firstFloor;
+    for (void (*walk)(PlaneObject*) : {&RenderGLPlaneObjects, &RealTimeRenderGLPlaneObjects}) {
+        ResetFrameState();
+        walk(scene.first);
+        EXPECT_TRUE(IsClear(CenterPixel()));
+        EXPECT_FALSE(IsClear(PixelAt(kFrameSize / 8, kFrameSize / 2)));
+    }
+    // The real-time walk leaves its marks (the final walk clears them for the floors).
+    GLubyte mark = 0;
+    glReadPixels(kFrameSize / 2, kFrameSize / 2, 1, 1, GL_STENCIL_INDEX, GL_UNSIGNED_BYTE, &mark);
+    EXPECT_EQ(mark, 2);
+}
+
 // The compiled scene leaves out repeated "texturing off" calls, so it must
 // turn texturing off itself: a later frame that finds it on (the background
 // or a plant left it so) still draws plain faces untextured.
@@ -616,6 +639,208 @@ TEST_F(RenderPassesTest, CompiledSceneDrawsPlainFacesUntexturedWhateverItFinds)
     EXPECT_EQ(PixelAt(right, middle), face);
     EXPECT_TRUE(IsClear(PixelAt(hole, middle)));
     glDeleteTextures(1, &red);
+}
+
+}  // namespace
+
+namespace {
+
+// Holed faces without attachments are compiled as the face minus its holes;
+// the picture must be the one the stencil marks give. Slanted faces in
+// perspective: a window, an arch, a door crossing the face's lower edge, two
+// overlapping holes, and a textured face whose coordinates are carried over
+// to the hole corners; a grey face behind shows through the holes.
+class CutHolesTest : public RenderPassesTest {
+protected:
+    static constexpr int kSize = 256;
+
+    // A polygon in the plane through `origin` spanned by e1 and e2.
+    PlaneObject* InPlane(const std::vector<std::array<float, 2>>& outline, const std::array<float, 3>& origin,
+                         const std::array<float, 3>& e1, const std::array<float, 3>& e2, uint16_t grey)
+    {
+        PlaneObject* object = CreatePlaneObject();
+        const auto count = static_cast<int32_t>(outline.size());
+        auto* v = static_cast<PlaneVertex*>(std::malloc(sizeof(PlaneVertex) * outline.size()));
+        for (int32_t i = 0; i < count; ++i) {
+            const auto [s, t] = outline[size_t(i)];
+            v[i] = {origin[0] + s * e1[0] + t * e2[0], origin[1] + s * e1[1] + t * e2[1],
+                    origin[2] + s * e1[2] + t * e2[2], 0, s, t};
+        }
+        const float nx = e1[1] * e2[2] - e1[2] * e2[1], ny = e1[2] * e2[0] - e1[0] * e2[2],
+                    nz = e1[0] * e2[1] - e1[1] * e2[0];
+        AppendPlane(v, count, nx, ny, nz, object);
+        object->faceColor = RGBColor{grey, grey, static_cast<uint16_t>(grey / 2)};
+        object->surfaceCode = 8;
+        object->baseObject = object->actualObject = object->ownerObject = &wallObject;
+        object->actualType = wallObject.type;
+        return object;
+    }
+
+    static std::vector<std::array<float, 2>> Box(float s0, float t0, float s1, float t1)
+    {
+        return {{s0, t0}, {s1, t0}, {s1, t1}, {s0, t1}};
+    }
+
+    void Camera() const
+    {
+        glViewport(0, 0, kSize, kSize);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glFrustum(-0.5, 0.5, -0.5, 0.5, 1.0, 6.0);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glTranslatef(0.0f, 0.0f, -2.6f);
+        glEnable(GL_DEPTH_TEST);
+        glClearColor(0.0f, 0.0f, 1.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    }
+
+    // The frame as the stencil path draws it.
+    void DrawWithStencilMarks()
+    {
+        glDisable(GL_TEXTURE_2D);
+        gQuadsAsTriangles = true;
+        GLint reference = 2;
+        for (PlaneObject* object = scene.first; object; object = object->next) {
+            if (!object->childPlanes) {
+                RTRenderGLPlaneObject(object, 0);
+                continue;
+            }
+            glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+            glDepthMask(GL_FALSE);
+            glEnable(GL_STENCIL_TEST);
+            glStencilFunc(GL_ALWAYS, reference, 0xffff);
+            glStencilOp(GL_REPLACE, GL_REPLACE, GL_REPLACE);
+            for (PlaneObject* hole = object->childPlanes; hole; hole = hole->next)
+                RTRenderGLPlaneObject(hole, 0);
+            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+            glDepthMask(GL_TRUE);
+            glStencilFunc(GL_NOTEQUAL, reference++, 0xffff);
+            glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+            RTRenderGLPlaneObject(object, 0);
+            glDisable(GL_STENCIL_TEST);
+        }
+        gQuadsAsTriangles = false;
+    }
+
+    struct Picture {
+        std::vector<uint32_t> colour, depth;
+        std::vector<uint8_t> stencil;
+    };
+
+    Picture Read() const
+    {
+        glDisable(GL_DEPTH_TEST);
+        glFinish();
+        Picture p{std::vector<uint32_t>(kSize * kSize), std::vector<uint32_t>(kSize * kSize),
+                  std::vector<uint8_t>(kSize * kSize)};
+        glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, p.colour.data());
+        glReadPixels(0, 0, kSize, kSize, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, p.depth.data());
+        glReadPixels(0, 0, kSize, kSize, GL_STENCIL_INDEX, GL_UNSIGNED_BYTE, p.stencil.data());
+        return p;
+    }
+
+    static QImage Image(const Picture& p)
+    {
+        QImage image(kSize, kSize, QImage::Format_RGBA8888);
+        for (int y = 0; y < kSize; ++y)
+            std::memcpy(image.scanLine(kSize - 1 - y), p.colour.data() + y * kSize, kSize * 4);
+        return image;
+    }
+};
+
+TEST_F(CutHolesTest, CutFacesDrawWhatTheStencilMarksDraw)
+{
+    frame = std::make_unique<LiveViewFrameBuffer>(kSize, kSize);
+    ASSERT_TRUE(frame->IsValid());
+    frame->Bind();
+    QDir().mkpath("render_pictures");
+    const float c = 0.8660254f, s = 0.5f;
+    Add(InPlane(Box(-1.2f, -1.2f, 1.2f, 1.2f), {0, 0, -0.8f}, {1, 0, 0}, {0, 1, 0}, 30000));
+
+    // Turned 30 degrees about the vertical, tilted back a little.
+    PlaneObject* wall = Add(InPlane(Box(-0.9f, -0.7f, 0.1f, 0.6f), {0, 0, 0}, {c, 0, s}, {0, 0.96f, -0.28f}, 60000));
+    std::vector<std::array<float, 2>> arch{{-0.35f, 0.0f}, {-0.15f, 0.0f}};
+    for (int degrees = 0; degrees <= 180; degrees += 15) {
+        const float a = static_cast<float>(degrees) * 0.017453292f;
+        arch.push_back({-0.25f + 0.1f * std::cos(a), 0.2f + 0.1f * std::sin(a)});
+    }
+    arch.push_back({-0.35f, 0.2f});
+    PlaneObject* window = InPlane(Box(-0.8f, 0.1f, -0.5f, 0.45f), {0, 0, 0}, {c, 0, s}, {0, 0.96f, -0.28f}, 9000);
+    window->next = InPlane(arch, {0, 0, 0}, {c, 0, s}, {0, 0.96f, -0.28f}, 9000);
+    // A door runs past the face's lower edge, as door outlines do.
+    window->next->next = InPlane(Box(-0.3f, -0.75f, -0.05f, -0.2f), {0, 0, 0}, {c, 0, s}, {0, 0.96f, -0.28f}, 9000);
+    wall->childPlanes = window;
+
+    // Two overlapping holes in a face turned the other way.
+    PlaneObject* other = Add(InPlane(Box(0.2f, -0.9f, 1.0f, -0.1f), {0, 0, 0.1f}, {c, 0, -s}, {0, 1, 0}, 45000));
+    other->childPlanes = InPlane(Box(0.3f, -0.8f, 0.6f, -0.4f), {0, 0, 0.1f}, {c, 0, -s}, {0, 1, 0}, 9000);
+    other->childPlanes->next = InPlane(Box(0.5f, -0.6f, 0.9f, -0.2f), {0, 0, 0.1f}, {c, 0, -s}, {0, 1, 0}, 9000);
+
+    // A textured face: a checker three times across.
+    GLuint checker = 0;
+    glGenTextures(1, &checker);
+    glBindTexture(GL_TEXTURE_2D, checker);
+    std::vector<uint8_t> texels(8 * 8 * 4);
+    for (int i = 0; i < 64; ++i) {
+        const uint8_t v = ((i % 8) + (i / 8)) % 2 ? 255 : 40;
+        texels[size_t(i) * 4] = v;
+        texels[size_t(i) * 4 + 1] = uint8_t(255 - v);
+        texels[size_t(i) * 4 + 2] = 128;
+        texels[size_t(i) * 4 + 3] = 255;
+    }
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 8, 8, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    PlaneObject* textured = Add(InPlane(Box(0.15f, 0.1f, 1.05f, 0.9f), {0, 0, -0.2f}, {1, 0, 0.2f},
+                                        {0, 0.9f, 0.3f}, 65535));
+    textured->faceMaterial.textureRepeatU = 3.0f;
+    textured->faceMaterial.textureRepeatV = 2.0f;
+    textured->childPlanes = InPlane(Box(0.4f, 0.3f, 0.8f, 0.6f), {0, 0, -0.2f}, {1, 0, 0.2f}, {0, 0.9f, 0.3f}, 9000);
+
+    actual.layer = firstFloor;
+    // Plain faces first, then with the checker on the last face.
+    for (const bool withTexture : {false, true}) {
+        const char* name = withTexture ? "textured" : "plain";
+        textured->faceMaterial.textureID = withTexture ? static_cast<int32_t>(checker) : 0;
+        gRenderHooks.DeleteSceneDisplayList();
+        gCurrentStencilValue = 2;
+        Camera();
+        DrawWithStencilMarks();
+        const Picture marked = Read();
+        Camera();
+        RealTimeRenderGLPlaneObjects(scene.first);
+        const Picture cut = Read();
+        EXPECT_TRUE(Image(marked).save(QString("render_pictures/holes_%1_stencil.png").arg(name)));
+        EXPECT_TRUE(Image(cut).save(QString("render_pictures/holes_%1_cut.png").arg(name)));
+
+        // The cut faces marked nothing in the stencil; each still took a value.
+        EXPECT_EQ(std::count(cut.stencil.begin(), cut.stencil.end(), 0), kSize * kSize) << name;
+        EXPECT_LT(std::count(marked.stencil.begin(), marked.stencil.end(), 0), kSize * kSize) << name;
+        EXPECT_EQ(gCurrentStencilValue, 5) << name;
+        // Same pixels of each face and hole. Depths differ by rounding only
+        // (the face is cut into other triangles), and with the texture a
+        // pixel on a texel's edge may take its neighbour.
+        const uint32_t clear = marked.colour[0];
+        int texelFlips = 0, texturedPixels = 0;
+        std::set<uint32_t> texelColours;
+        for (size_t i = 0; i < cut.colour.size(); ++i) {
+            EXPECT_LE(std::abs(int64_t(cut.depth[i]) - int64_t(marked.depth[i])), 2 << 8) << name << " at " << i;
+            if (cut.colour[i] == marked.colour[i])
+                continue;
+            ASSERT_TRUE(withTexture) << "plain pixel " << i;
+            EXPECT_NE(cut.colour[i], clear) << i;
+            EXPECT_NE(marked.colour[i], clear) << i;
+            texelColours.insert({cut.colour[i], marked.colour[i]});
+            ++texelFlips;
+        }
+        for (uint32_t colour : marked.colour)
+            texturedPixels += texelColours.count(colour) > 0;
+        EXPECT_LE(texelColours.size(), 2u) << name;
+        EXPECT_LE(texelFlips * 200, texturedPixels) << name;
+        // Every kind of pixel is there: holes, faces, the face behind.
+        const std::set<uint32_t> colours(cut.colour.begin(), cut.colour.end());
+        EXPECT_GE(colours.size(), withTexture ? 6u : 5u) << name;
+    }
+    glDeleteTextures(1, &checker);
 }
 
 }  // namespace
