@@ -320,7 +320,12 @@ void Copy16(uint8_t* to, const uint8_t* from) {
   if (distance > static_cast<size_t>(op - s.outStart)) DwgFail("DWG compressed page refers to bytes before its start");
   if (length > static_cast<size_t>(s.outEnd - op)) DwgFail("DWG compressed page unpacks to more bytes than it claims");
   const uint8_t* from = op - distance;
-  for (size_t i = 0; i < length; ++i) op[i] = from[i];  // may overlap what it writes
+  size_t i = 0;
+  if (distance >= 16) {
+    // Each step reads only bytes 16 or more back: written before it.
+    for (; i + 16 <= length; i += 16) Copy16(op + i, from + i);
+  }
+  for (; i < length; ++i) op[i] = from[i];  // the rest, or a copy overlapping what it writes
   op += length;
   literals(trailing);
   s.runAllowed = trailing == 0;
@@ -332,9 +337,12 @@ void Unpack(UnpackStream& s) {
   unsigned runAllowed = s.runAllowed;
   const uint8_t* const outStart = s.outStart;
   while (!s.done) {
-    for (size_t fuel = s.fuel(); fuel > 0 && FastStep(ip, op, runAllowed, outStart); --fuel) {
+    size_t fuel = s.fuel();
+    if (fuel > 0) {
+      while (fuel > 0 && FastStep(ip, op, runAllowed, outStart)) --fuel;
+      s.ip = ip, s.op = op, s.runAllowed = runAllowed;
+      if (fuel == 0) continue;  // all used: measure again
     }
-    s.ip = ip, s.op = op, s.runAllowed = runAllowed;
     CheckedStep(s);  // near an end, or a rarer token
     ip = s.ip, op = s.op, runAllowed = s.runAllowed;
   }
@@ -347,7 +355,8 @@ void UnpackTwo(UnpackStream& a, UnpackStream& b) {
   const uint8_t *const outStartA = a.outStart, *const outStartB = b.outStart;
   while (!a.done && !b.done) {
     const size_t fuelA = a.fuel(), fuelB = b.fuel();
-    UnpackStream* checked = fuelA == 0 ? &a : &b;
+    // Near an end, that page's next token takes the checked path.
+    UnpackStream* checked = fuelA == 0 ? &a : fuelB == 0 ? &b : nullptr;
     for (size_t fuel = std::min(fuelA, fuelB); fuel > 0; --fuel) {
       if (!FastStep(ipA, opA, runA, outStartA)) {
         checked = &a;
@@ -360,6 +369,7 @@ void UnpackTwo(UnpackStream& a, UnpackStream& b) {
     }
     a.ip = ipA, a.op = opA, a.runAllowed = runA;
     b.ip = ipB, b.op = opB, b.runAllowed = runB;
+    if (!checked) continue;  // all used: measure again
     CheckedStep(*checked);
     ipA = a.ip, opA = a.op, runA = a.runAllowed;
     ipB = b.ip, opB = b.op, runB = b.runAllowed;
