@@ -7,6 +7,7 @@
 #include "engine/construct3d/plane_records.h"
 #include "engine/construct3d/scene_list.h"
 #include "engine/construct3d/triangulation.h"
+#include "engine/model/deleting.h"
 #include "engine/model/document.h"
 #include "engine/model/objects.h"
 
@@ -77,7 +78,7 @@ void BM_AppendPlaneObject(benchmark::State& state)
         state.ResumeTiming();
     }
     gBase2DObject = nullptr;
-    std::free(floor);
+    DeleteObj(floor);
     state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(BM_AppendPlaneObject)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);

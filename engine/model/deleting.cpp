@@ -8,6 +8,7 @@
 #include "engine/model/library_hooks.h"
 #include "engine/model/objects.h"
 #include "engine/model/points_edit.h"
+#include "engine/model/record_pool.h"
 #include "engine/model/render_flags.h"
 #include "engine/model/render_hooks.h"
 #include "engine/model/shell_services.h"
@@ -234,7 +235,7 @@ void DeleteObj(Objex* object)
     Objex* companions = object->firstCompanion;
     object->firstCompanion = nullptr;
     DeleteObjectList(companions);
-    delete object;
+    ObjectPool().GiveBack(object);
 }
 
 bool DeleteEntireWallObject(Objex* object)
@@ -364,11 +365,17 @@ void DeleteObjectPoints(Objex* object)
     const bool wall = object->type == kWallObj;
     for (Poinz* point = object->firstPoint; point;) {
         Poinz* next = point->next;
+        // Freeing a large design waits on memory: the next record is asked
+        // for while this one is freed.
+        if (next) {
+            for (std::size_t line = 0; line < sizeof(Poinz); line += 64)
+                __builtin_prefetch(reinterpret_cast<const char*>(next) + line);
+        }
         if (wall) {
             DeleteTrimRecord(point->leftTrim);
             DeleteTrimRecord(point->rightTrim);
         }
-        delete point;
+        PointPool().GiveBack(point);
         point = next;
     }
     object->firstPoint = nullptr;
@@ -385,6 +392,10 @@ void DeleteLayerObjects(Layer* layer)
     layer->lastObjectHint = nullptr;
     while (object) {
         Objex* next = object->next;
+        if (next) {  // asked for early, as the points are
+            for (std::size_t line = 0; line < sizeof(Objex); line += 64)
+                __builtin_prefetch(reinterpret_cast<const char*>(next) + line);
+        }
         object->prev = nullptr;
         object->next = nullptr;
         DeleteObj(object);

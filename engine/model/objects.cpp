@@ -4,6 +4,7 @@
 #include "engine/model/deleting.h"
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
+#include "engine/model/record_pool.h"
 #include "engine/model/selection.h"
 #include "engine/model/view_state.h"
 
@@ -50,9 +51,10 @@ Objex* CreateObject(int16_t type, uint8_t closed, uint8_t visible, const RGBColo
                     const FloatRect& bounds, Poinz* firstPoint, Objex* firstChild, Objex* parent,
                     Layer* layer, void* typeData)
 {
-    Objex* object = new (std::nothrow) Objex();
-    if (!object)
+    void* room = ObjectPool().Take();
+    if (!room)
         return nullptr;
+    Objex* object = new (room) Objex();
     DocState* settings = CurrentDocState();
     if (!settings)
         return object;  // zero-filled, no identifier drawn
@@ -94,9 +96,10 @@ Poinz* CreatePoint(int16_t kind, uint8_t selected, uint8_t locked, float inX, fl
     DocState* settings = CurrentDocState();
     if (!settings)
         return nullptr;
-    Poinz* point = new (std::nothrow) Poinz();
-    if (!point)
+    void* room = PointPool().Take();
+    if (!room)
         return nullptr;
+    Poinz* point = new (room) Poinz();
     point->kind = kind;
     point->selected = selected;
     point->detectable = 1;
@@ -327,7 +330,7 @@ void DisposePoint(Poinz* point)
         return;
     if (point->owner && point->owner->lastPointHint == point)
         point->owner->lastPointHint = nullptr;
-    delete point;
+    PointPool().GiveBack(point);
 }
 
 void DisposeLayer(Layer* layer)

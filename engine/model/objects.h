@@ -215,6 +215,9 @@ struct Poinz {
     ShortPoint rightTextureScale;
     uint32_t pointID;
     Poinz* next;
+    // Points live in the model's pool (record_pool.h): freed only by DisposePoint
+    // and the deleting functions, never by delete.
+    static void operator delete(void*) = delete;
 };
 
 struct Objex {
@@ -285,6 +288,8 @@ struct Objex {
     // Not part of the design: the last point of the list, kept so that appending
     // does not walk the list. Only a hint; see AppendPointToObject.
     Poinz* lastPointHint;
+    // Objects live in the model's pool too: freed only by DeleteObj.
+    static void operator delete(void*) = delete;
 };
 
 struct Layer {

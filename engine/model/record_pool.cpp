@@ -1,0 +1,115 @@
+#include "engine/model/record_pool.h"
+
+#include "engine/model/objects.h"
+
+#include <cstdlib>
+#include <new>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define DOMISTO_POOL_USES_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define DOMISTO_POOL_USES_HEAP 1
+#endif
+#endif
+
+static_assert(alignof(Poinz) <= 8 && alignof(Objex) <= 8);
+
+// The header of a block; the slots follow it. Each slot starts with the
+// address of its block, then the record.
+struct RecordPool::Block {
+    Block* prev;
+    Block* next;
+    void* freeList;  // records given back, linked through their first word
+    uint32_t carved;  // slots carved so far
+    uint32_t live;
+    bool listed;  // on the pool's list of blocks with room given back
+};
+
+std::size_t RecordPool::Capacity() const { return (kBlockBytes - sizeof(Block)) / slotSize_; }
+
+void RecordPool::Unlist(Block* block)
+{
+    if (!block->listed)
+        return;
+    (block->prev ? block->prev->next : partial_) = block->next;
+    if (block->next)
+        block->next->prev = block->prev;
+    block->prev = block->next = nullptr;
+    block->listed = false;
+}
+
+#ifdef DOMISTO_POOL_USES_HEAP
+
+void* RecordPool::Take() { return ::operator new(slotSize_ - kPrefix, std::nothrow); }
+
+void RecordPool::GiveBack(void* record) { ::operator delete(record); }
+
+#else
+
+void* RecordPool::Take()
+{
+    Block* block = current_;
+    if (!block || (!block->freeList && block->carved == Capacity())) {
+        if (partial_) {
+            block = partial_;
+            Unlist(block);
+        } else {
+            void* room = std::malloc(kBlockBytes);
+            if (!room)
+                return nullptr;
+            block = new (room) Block{};
+            ++blocks_;
+        }
+        current_ = block;
+    }
+    void* record;
+    if (block->freeList) {
+        record = block->freeList;
+        block->freeList = *static_cast<void**>(record);
+    } else {
+        char* slot = reinterpret_cast<char*>(block + 1) + block->carved * slotSize_;
+        *reinterpret_cast<Block**>(slot) = block;
+        record = slot + kPrefix;
+        ++block->carved;
+    }
+    ++block->live;
+    return record;
+}
+
+void RecordPool::GiveBack(void* record)
+{
+    if (!record)
+        return;
+    Block* block = *reinterpret_cast<Block**>(static_cast<char*>(record) - kPrefix);
+    if (--block->live == 0 && block != current_) {
+        Unlist(block);
+        block->~Block();
+        std::free(block);
+        --blocks_;
+        return;
+    }
+    *static_cast<void**>(record) = block->freeList;
+    block->freeList = record;
+    if (block != current_ && !block->listed) {
+        block->next = partial_;
+        if (partial_)
+            partial_->prev = block;
+        partial_ = block;
+        block->listed = true;
+    }
+}
+
+#endif
+
+RecordPool& PointPool()
+{
+    static constinit RecordPool pool(sizeof(Poinz));
+    return pool;
+}
+
+RecordPool& ObjectPool()
+{
+    static constinit RecordPool pool(sizeof(Objex));
+    return pool;
+}
