@@ -142,16 +142,18 @@ PackedPages& ThePackedPages() {
   return pages;
 }
 
+// Pages are unpacked two at a time, as the reader does (arg 1), or one by
+// one, as a page on its own is (arg 0).
 void BM_CadkitDecompressDwg2004(benchmark::State& state) {
   PackedPages& p = ThePackedPages();
   std::vector<uint8_t> out(p.inflated);
+  auto page = [&](size_t k) { return std::span(out).subspan(k * PackedPages::kPage, std::min(PackedPages::kPage, p.inflated - k * PackedPages::kPage)); };
   for (auto _ : state) {
-    size_t at = 0;
-    for (const std::vector<uint8_t>& page : p.pages) {
-      const size_t size = std::min(PackedPages::kPage, p.inflated - at);
-      DwgDecompress(page, std::span(out).subspan(at, size));
-      at += size;
+    size_t k = 0;
+    if (state.range(0)) {
+      for (; k + 1 < p.pages.size(); k += 2) DwgDecompressTwo(p.pages[k], page(k), p.pages[k + 1], page(k + 1));
     }
+    for (; k < p.pages.size(); ++k) DwgDecompress(p.pages[k], page(k));
     benchmark::DoNotOptimize(out.data());
   }
   size_t packed = 0;
@@ -159,7 +161,7 @@ void BM_CadkitDecompressDwg2004(benchmark::State& state) {
   state.counters["packed_share"] = static_cast<double>(packed) / static_cast<double>(p.inflated);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * p.inflated));
 }
-BENCHMARK(BM_CadkitDecompressDwg2004)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CadkitDecompressDwg2004)->ArgName("two")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 void BM_RawByteCopy(benchmark::State& state) {
   PackedPages& p = ThePackedPages();

@@ -133,6 +133,7 @@ PlaneObject* DeletePlaneObject(PlaneObject* object)
     if (!object)
         return nullptr;
     DeletePlaneList(object->firstPlane);
+    DeletePlaneList(object->holesCut);
     // Lists under a child or attachment are freed too: a rebuild must not
     // leave them behind.
     DeletePlaneObjectChain(object->childPlanes);

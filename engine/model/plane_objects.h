@@ -91,4 +91,9 @@ struct PlaneObject {
     // Not part of the scene's data: the next plane object of the scene list
     // made from the same baseObject, kept by the scene list.
     PlaneObject* nextOfBase;
+    // Not part of the scene's data: the face minus its hole outlines, cut by
+    // the renderer on first use (owned), and whether that was tried (a face
+    // that cannot be cut exactly is not tried again).
+    Plane* holesCut;
+    uint8_t holesCutTried;
 };

@@ -467,6 +467,30 @@ void RenderFinalMember(PlaneObject* object, int16_t allowExcavation, Kind kind)
 
 }  // namespace
 
+bool FinalDrawsPlainSurface(const PlaneObject& object, int16_t allowExcavation)
+{
+    const DocState* settings = CurrentDocState();
+    if (!settings || SkippedFinal(object, allowExcavation, *settings, Kind::Plain))
+        return false;
+    return !(object.baseObject && object.baseObject->type == kSolidObj &&
+             object.baseObject->subtype == kGridPlaneSubtype);
+}
+
+bool FinalShadesCornersAlone(const PlaneObject& object, const DocState& settings)
+{
+    if (IsCurvedPatch(object) || GradientType(object, true) == 42)
+        return false;
+    if (settings.lightIntensity == 0.0f)
+        return true;
+    for (const Plane* p = object.firstPlane; p; p = p->next)
+        for (int32_t i = 0; p->vertices && i < p->vertexCount; ++i) {
+            const PlaneVertex& v = p->vertices[i];
+            if (!(v.u >= 0.0f && v.u <= 1.0f && v.v >= 0.0f && v.v <= 1.0f))
+                return false;
+        }
+    return true;
+}
+
 void RenderGLPlaneObject(PlaneObject* object, int16_t allowExcavation)
 {
     if (object && object->baseObject && object->baseObject->type == kSolidObj &&

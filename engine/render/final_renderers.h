@@ -35,6 +35,16 @@ extern RGBColor gPrevPlaneColor;
 inline constexpr RGBColor kNoCarriedColor{1, 1, 1};
 
 void RenderGLPlaneObject(PlaneObject* object, int16_t allowExcavation);
+// Whether RenderGLPlaneObject draws the plane object as a plain surface (it
+// leaves out some by their code, the settings or a missing object, and hands
+// grid planes to their own renderer).
+bool FinalDrawsPlainSurface(const PlaneObject& object, int16_t allowExcavation);
+// Whether RenderGLPlaneObject colours each corner of the plane object from that
+// corner alone, linearly in its texture coordinates and never clamped, so that
+// a corner added inside the face gets the colour the others interpolate to
+// (not so for curved surfaces, which carry colours over, nor for gradients
+// measured from each polygon's first corner).
+bool FinalShadesCornersAlone(const PlaneObject& object, const DocState& settings);
 void RenderGLAutoGenPlaneObject(PlaneObject* object, int16_t allowExcavation);
 void RenderGLTrimPlaneObject(PlaneObject* object, int16_t allowExcavation);
 void RenderFacetPlaneObject(PlaneObject* object);

@@ -174,9 +174,12 @@ void Contour(GLUtesselator* tess, Run& run, const Plane& polygon, bool hole)
 
 }  // namespace
 
-PlaneChain CutHolesFromFace(const PlaneObject& face, const std::vector<const PlaneObject*>& holes)
+PlaneChain CutHolesFromFace(const PlaneObject& face)
 {
     PlaneChain chain;
+    std::vector<const PlaneObject*> holes;
+    for (const PlaneObject* hole = face.childPlanes; hole; hole = hole->next)
+        holes.push_back(hole);
     const Plane* first = face.firstPlane;
     if (!Usable(first))
         return chain;
@@ -251,4 +254,13 @@ PlaneChain CutHolesFromFace(const PlaneObject& face, const std::vector<const Pla
         LinkPlane(chain, triangle);
     }
     return chain;
+}
+
+const Plane* HolesCutFromFace(PlaneObject& face)
+{
+    if (!face.holesCutTried) {
+        face.holesCutTried = 1;
+        face.holesCut = CutHolesFromFace(face).first;
+    }
+    return face.holesCut;
 }

@@ -14,9 +14,11 @@
 #include "engine/construct3d/plane_records.h"
 #include "engine/model/plane_objects.h"
 
-#include <vector>
+// The triangles of the face minus all its hole outlines; an empty chain when
+// it cannot be cut exactly, and also when nothing is left of the face. The
+// caller owns the planes.
+PlaneChain CutHolesFromFace(const PlaneObject& face);
 
-// The triangles of the face minus the given holes (which must be the ones the
-// stencil path would mark); an empty chain when it cannot be cut exactly, and
-// also when nothing is left of the face. The caller owns the planes.
-PlaneChain CutHolesFromFace(const PlaneObject& face, const std::vector<const PlaneObject*>& holes);
+// The same, cut on first use and kept with the face (whose polygons and hole
+// outlines do not change once it is in the scene); null when it cannot be cut.
+const Plane* HolesCutFromFace(PlaneObject& face);

@@ -209,6 +209,61 @@ void NameInSelection(PlaneObject* object)
         LoadSelectionName(object);
 }
 
+// A holed face without attachments is drawn as the face minus its holes, cut
+// once and kept with it: no stencil marks, so no change of state around it,
+// which in the software renderer costs as much as thousands of triangles.
+// The face keeps the stencil path when it has attachments (its holes cut them
+// where they cover them on the screen, which depends on the view), when it is
+// drawn as outlines or picked, when a hole would not be drawn, or when it
+// cannot be cut exactly.
+template <typename Draws, typename Draw>
+bool DrawCutFace(PlaneObject* object, Draws holeDrawn, Draw drawFace)
+{
+    if (object->attachmentPlanes || gGLPickMode)
+        return false;
+    for (const PlaneObject* hole = object->childPlanes; hole; hole = hole->next)
+        if (!holeDrawn(*hole))
+            return false;
+    const Plane* cut = HolesCutFromFace(*object);
+    if (!cut)
+        return false;
+    Plane* own = object->firstPlane;
+    object->firstPlane = const_cast<Plane*>(cut);
+    drawFace();
+    object->firstPlane = own;
+    // It still counts as a holed face.
+    AdvanceStencilValue();
+    return true;
+}
+
+bool RealTimeCutFace(PlaneObject* object, const DocState& s)
+{
+    if (s.renderStyle == kWireframeStyle || s.renderStyle == kClearViewStyle)
+        return false;
+    return DrawCutFace(
+        object, [](const PlaneObject& hole) { return RTDrawsPlaneObject(hole, 0); },
+        [object] { RTRenderGLPlaneObject(object, 0); });
+}
+
+// Only in the filled styles, where the final renderer's corner colours
+// interpolate as the stencil path's do; the shadow render keeps its depths bit
+// for bit.
+bool FinalCutFace(PlaneObject* object, const DocState& s)
+{
+    const int16_t style = s.renderStyle;
+    if (style == kWireframeStyle || style == kClearViewLineStyle || style == kClearViewFillStyle ||
+        style == kClearViewStyle || style == kLightViewStyle || gRenderingShadowMap || gRenderPlantsInColor ||
+        !FinalDrawsPlainSurface(*object, 0) || !FinalShadesCornersAlone(*object, s))
+        return false;
+    return DrawCutFace(
+        object, [](const PlaneObject& hole) { return FinalDrawsPlainSurface(hole, 0); },
+        [object] {
+            glShadeModel(GL_SMOOTH);
+            glEnable(GL_DITHER);
+            RenderGLPlaneObject(object, 0);
+        });
+}
+
 // A holed face: its hole outlines into the stencil, then the face and its
 // trim where no hole is.
 template <typename Draw>
@@ -361,6 +416,8 @@ bool FinalMainWalk(PlaneObject* first, const DocState& s)
             continue;
         }
         if (!DrawnInMainWalk(*object, s))
+            continue;
+        if (object->childPlanes && FinalCutFace(object, s))
             continue;
         if (object->childPlanes) {
             DrawHoledSurface(object, s, false, [object] {
@@ -702,34 +759,6 @@ namespace {
 // one mode is dropped when the other asks for it.
 bool sSceneListNamed = false;
 
-// A holed face without attachments drawn as the face minus its holes, cut
-// once while the list is compiled: no stencil marks, so no change of state
-// around it. Answers false when the face keeps the stencil path: it has
-// attachments (the holes cut them where they cover them on the screen, which
-// depends on the view), it is drawn as outlines or picked, or it cannot be cut
-// exactly.
-bool DrawCutFace(PlaneObject* object, const DocState& s)
-{
-    if (object->attachmentPlanes || gGLPickMode || s.renderStyle == kWireframeStyle ||
-        s.renderStyle == kClearViewStyle)
-        return false;
-    std::vector<const PlaneObject*> holes;
-    for (const PlaneObject* hole = object->childPlanes; hole; hole = hole->next)
-        if (RTDrawsPlaneObject(*hole, 0))
-            holes.push_back(hole);
-    PlaneChain cut = CutHolesFromFace(*object, holes);
-    if (!cut.first)
-        return false;
-    Plane* own = object->firstPlane;
-    object->firstPlane = cut.first;
-    RTRenderGLPlaneObject(object, 0);
-    object->firstPlane = own;
-    DeletePlaneList(cut.first);
-    // The face still counts as a holed one.
-    AdvanceStencilValue();
-    return true;
-}
-
 void RealTimeMainWalk(PlaneObject* first, const DocState& s, int32_t& cutOuts)
 {
     for (PlaneObject* object = first; object; object = object->next) {
@@ -744,7 +773,7 @@ void RealTimeMainWalk(PlaneObject* first, const DocState& s, int32_t& cutOuts)
         if (!DrawnInMainWalk(*object, s))
             continue;
         NameInSelection(object);
-        if (object->childPlanes && DrawCutFace(object, s))
+        if (object->childPlanes && RealTimeCutFace(object, s))
             continue;
         if (object->childPlanes) {
             DrawHoledSurface(object, s, true, [object] {

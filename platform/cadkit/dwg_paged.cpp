@@ -138,25 +138,138 @@ private:
   size_t patch_ = kNoPatch;  // the byte whose low bits count the next literals
 };
 
-// Unpacks into `out`, checking every read against the packed bytes left and
-// every write against the room left. Positions live in locals rather than
-// members: stores through the byte pointers could otherwise alias them and
-// force a reload after every byte written.
-void Unpack(std::span<const uint8_t> in, std::span<uint8_t> out) {
-  // Short runs are copied this many bytes at once where both buffers have room.
-  constexpr size_t kWide = 16;
-  // Room the unchecked path needs: a match of up to 0x21 bytes copied in
-  // whole wide steps and its trailing literals; the match's bytes and four
-  // literal bytes read at once.
-  constexpr ptrdiff_t kInSlack = 16, kOutSlack = 64;
-  const uint8_t* ip = in.data();
-  const uint8_t* const inEnd = ip + in.size();
-  uint8_t* op = out.data();
-  uint8_t* const outStart = op;
-  uint8_t* const outEnd = op + out.size();
+// Unpacking. Each token's place depends on the bytes of the one before, so a
+// page is bound by that chain, not by the copying: the usual tokens decode
+// through a table without a jump on their kind (data, so often mispredicted),
+// and two pages can be unpacked at once with their tokens interleaved, one
+// page's chain running while the other's waits.
 
+// How the tokens starting with one opcode byte are laid out. With v the two
+// bytes after the opcode (little-endian), a token copies `matchLength` bytes
+// from ((v * distanceScale) >> 2 & distanceMask) + distanceAdd back, then
+// takes literalBase + (token[trailingAt] & trailingMask) literals starting
+// `literalsAt` bytes into the token. A literal run is a copy of length 0 from
+// distance 0.
+struct alignas(16) TokenForm {
+  uint16_t distanceMask = 0;
+  uint8_t distanceScale = 0, distanceAdd = 0, matchLength = 0, literalsAt = 0, literalBase = 0;
+  uint8_t trailingAt = 0, trailingMask = 0;
+  bool checked = true;  // left to the checked path: counts, the far form, the end, misplaced runs
+};
+
+// Indexed by whether a literal run may come next (after a match without
+// trailing literals, or first), then by the opcode byte.
+using TokenForms = std::array<std::array<TokenForm, 256>, 2>;
+constexpr TokenForms MakeTokenForms() {
+  TokenForms forms{};
+  for (int runAllowed = 0; runAllowed < 2; ++runAllowed) {
+    for (int code = 0; code < 256; ++code) {
+      TokenForm f;
+      if (code >= 0x40) {  // two bytes: the first holds the length, the distance's low bits and the trailing count
+        f = {0x3FC, 16, static_cast<uint8_t>(((code >> 2) & 3) + 1), static_cast<uint8_t>((code >> 4) - 1), 2, 0, 0, 3, false};
+      } else if (code > 0x20 && code < 0x3F) {  // three bytes: the trailing count and a 14-bit distance after the opcode
+        f = {0x3FFF, 1, 1, static_cast<uint8_t>(code - 0x1E), 3, 0, 1, 3, false};
+      } else if (code >= 1 && code <= 0x0F && runAllowed) {
+        f = {0, 0, 0, 0, 1, static_cast<uint8_t>(code + 3), 0, 0, false};
+      }
+      forms[runAllowed][code] = f;
+    }
+  }
+  return forms;
+}
+constexpr TokenForms kTokenForms = MakeTokenForms();
+
+// A table token's whole length in packed bytes, by its first ten bits (the
+// opcode and the low bits of the byte after it): the next token's place comes
+// from one small lookup, the shortest chain from token to token.
+constexpr std::array<uint8_t, 1024> MakeTokenLengths() {
+  std::array<uint8_t, 1024> lengths{};
+  for (int at = 0; at < 1024; ++at) {
+    const int code = at & 0xFF, after = at >> 8;
+    if (code >= 0x40) lengths[at] = static_cast<uint8_t>(2 + (code & 3));
+    else if (code > 0x20 && code < 0x3F) lengths[at] = static_cast<uint8_t>(3 + after);
+    else if (code >= 1 && code <= 0x0F) lengths[at] = static_cast<uint8_t>(1 + code + 3);
+  }
+  return lengths;
+}
+constexpr std::array<uint8_t, 1024> kTokenLengths = MakeTokenLengths();
+
+uint16_t Load16(const uint8_t* p) {
+  uint16_t v;
+  std::memcpy(&v, p, 2);
+  return v;
+}
+
+// The table's tokens reach at most this far: an eight-byte opcode read, a
+// 32-byte literal copy from up to 3 bytes in; a 32-byte match copy and a
+// 32-byte literal copy after up to 32 matched bytes. They advance at most
+// a run's 19 packed and a match's 35 unpacked bytes.
+constexpr size_t kInReach = 3 + 32, kOutReach = 32 + 32, kMostInStep = 1 + 18, kMostOutStep = 32 + 3;
+
+struct UnpackStream {
+  const uint8_t* ip;
+  const uint8_t* inEnd;
+  uint8_t* op;
+  uint8_t* outStart;
+  uint8_t* outEnd;
+  unsigned runAllowed = 1;
+  bool done = false;
+
+  UnpackStream(std::span<const uint8_t> in, std::span<uint8_t> out)
+      : ip(in.data()), inEnd(in.data() + in.size()), op(out.data()), outStart(out.data()), outEnd(out.data() + out.size()) {}
+
+  // How many table tokens in a row stay within both buffers, whatever they hold.
+  size_t fuel() const {
+    const size_t inLeft = static_cast<size_t>(inEnd - ip), outLeft = static_cast<size_t>(outEnd - op);
+    if (inLeft < kInReach || outLeft < kOutReach) return 0;
+    return std::min((inLeft - kInReach) / kMostInStep, (outLeft - kOutReach) / kMostOutStep) + 1;
+  }
+};
+
+void Copy16(uint8_t* to, const uint8_t* from) {
+  uint8_t v[16];
+  std::memcpy(v, from, 16);
+  std::memcpy(to, v, 16);
+}
+
+// One token of the table's kinds, with the stream's positions in the
+// caller's locals. False, with nothing done, for a token the table leaves to
+// the checked path. The caller has made sure (fuel) that the token's reach
+// lies within both buffers; only the distance needs checking.
+[[gnu::always_inline]] inline bool FastStep(const uint8_t*& ip, uint8_t*& op, unsigned& runAllowed, const uint8_t* outStart) {
+  const uint64_t w = Load64(ip);
+  const TokenForm& f = kTokenForms[runAllowed][w & 0xFF];
+  if (f.checked) return false;
+  const size_t tokenLength = kTokenLengths[w & 0x3FF];
+  const size_t distance = (((size_t{Load16(ip + 1)} * f.distanceScale) >> 2) & f.distanceMask) + f.distanceAdd;
+  if (distance > static_cast<size_t>(op - outStart)) DwgFail("DWG compressed page refers to bytes before its start");
+  const uint8_t* from = op - distance;
+  if (distance - 1 < 15) {
+    // The copy overlaps what it writes, closer than one wide step.
+    for (size_t i = 0; i < f.matchLength; ++i) op[i] = from[i];
+  } else {
+    // Each step reads only bytes 16 or more back: written before it.
+    Copy16(op, from);
+    Copy16(op + 16, from + 16);
+  }
+  op += f.matchLength;
+  const size_t literals = tokenLength - f.literalsAt;
+  const uint8_t* literal = ip + f.literalsAt;
+  Copy16(op, literal);
+  Copy16(op + 16, literal + 16);
+  op += literals;
+  ip += tokenLength;
+  runAllowed = literals == 0;
+  return true;
+}
+
+// One token of any kind, every read checked against the packed bytes left and
+// every write against the room left.
+[[gnu::noinline]] void CheckedStep(UnpackStream& s) {
+  const uint8_t*& ip = s.ip;
+  uint8_t*& op = s.op;
   auto next = [&]() -> uint8_t {
-    if (ip == inEnd) DwgFail("DWG compressed page ends early");
+    if (ip == s.inEnd) DwgFail("DWG compressed page ends early");
     return *ip++;
   };
   auto count = [&]() -> size_t {
@@ -165,7 +278,6 @@ void Unpack(std::span<const uint8_t> in, std::span<uint8_t> out) {
     while ((b = next()) == 0) value += 0xFF;
     return value + b;
   };
-  auto literalLength = [&](uint8_t code) -> size_t { return (code == 0 ? 0x0F + count() : code) + 3; };
   auto twoByteOffset = [&](unsigned& trailing) -> size_t {
     const uint8_t first = next();
     const uint8_t second = next();
@@ -173,86 +285,87 @@ void Unpack(std::span<const uint8_t> in, std::span<uint8_t> out) {
     return (first >> 2) | (size_t{second} << 6);
   };
   auto literals = [&](size_t n) {
-    const size_t inLeft = static_cast<size_t>(inEnd - ip), outLeft = static_cast<size_t>(outEnd - op);
-    if (n > inLeft) DwgFail("DWG compressed page ends inside a literal run");
-    if (n > outLeft) DwgFail("DWG compressed page unpacks to more bytes than it claims");
-    if (n <= kWide && inLeft >= kWide && outLeft >= kWide) {
-      std::memcpy(op, ip, kWide);  // a fixed size copies fastest
-    } else {
-      std::memcpy(op, ip, n);
-    }
+    if (n > static_cast<size_t>(s.inEnd - ip)) DwgFail("DWG compressed page ends inside a literal run");
+    if (n > static_cast<size_t>(s.outEnd - op)) DwgFail("DWG compressed page unpacks to more bytes than it claims");
+    std::memcpy(op, ip, n);
     ip += n, op += n;
   };
-  auto copy = [&](size_t distance, size_t length) {
-    if (distance > static_cast<size_t>(op - outStart)) DwgFail("DWG compressed page refers to bytes before its start");
-    const size_t outLeft = static_cast<size_t>(outEnd - op);
-    if (length > outLeft) DwgFail("DWG compressed page unpacks to more bytes than it claims");
-    const uint8_t* from = op - distance;
-    if (distance >= kWide && length <= kWide && outLeft >= kWide) {
-      std::memcpy(op, from, kWide);
-    } else if (distance >= length) {
-      std::memcpy(op, from, length);
-    } else {
-      for (size_t i = 0; i < length; ++i) op[i] = from[i];  // the copy overlaps what it writes
-    }
-    op += length;
-  };
 
-  uint8_t code = next();
+  const uint8_t code = next();
+  if (code == kEnd) {
+    if (op != s.outEnd) DwgFail("DWG compressed page holds fewer bytes than it claims");
+    s.done = true;
+    return;
+  }
   if (code < 0x10) {
-    literals(literalLength(code));
-    code = next();
+    if (!s.runAllowed) DwgFail("DWG compressed page with an unused opcode");
+    literals((code == 0 ? 0x0F + count() : code) + 3);
+    s.runAllowed = 0;
+    return;
   }
-  while (code != kEnd) {
-    unsigned trailing = 0;
-    if (code > 0x20 && inEnd - ip >= kInSlack && outEnd - op >= kOutSlack) {
-      // The two forms without a count, far enough from both ends that no
-      // single byte needs its own check; the form is chosen without a jump.
-      const uint8_t first = ip[0], second = ip[1];
-      // All ones for the short form: each value is picked by mask.
-      const size_t isShort = code >= 0x40, shortMask = 0 - isShort;
-      const size_t length = (((code >> 4) - 1) & shortMask) | ((size_t{code} - 0x1E) & ~shortMask);
-      const size_t distance =
-          1 + ((((size_t{first} << 2) | ((code >> 2) & 3)) & shortMask) | (((first >> 2) | (size_t{second} << 6)) & ~shortMask));
-      trailing = static_cast<unsigned>(((code & 3) & shortMask) | ((first & 3) & ~shortMask));
-      ip += 2 - isShort;
-      if (distance > static_cast<size_t>(op - outStart)) DwgFail("DWG compressed page refers to bytes before its start");
-      const uint8_t* from = op - distance;
-      if (distance >= kWide) {
-        for (size_t i = 0; i < length; i += kWide) std::memcpy(op + i, from + i, kWide);
-      } else {
-        for (size_t i = 0; i < length; ++i) op[i] = from[i];  // the copy overlaps what it writes
-      }
-      op += length;
-      std::memcpy(op, ip, 4);  // up to 3 literals ride in the match
-      op += trailing, ip += trailing;
-      code = *ip++;
-    } else {
-      size_t length = 0, distance = 0;
-      if (code >= 0x40) {
-        length = (code >> 4) - 1;
-        const uint8_t code2 = next();
-        distance = ((size_t{code2} << 2) | ((code & 0x0C) >> 2)) + 1;
-        trailing = code & 3;
-      } else if (code >= 0x20) {
-        length = code == 0x20 ? count() + 0x21 : code - 0x1E;
-        distance = twoByteOffset(trailing) + 1;
-      } else if (code >= 0x10) {
-        length = code == 0x10 ? count() + 9 : (code & 0x0F) + 2;
-        distance = twoByteOffset(trailing) + 0x3FFF;
-      } else {
-        DwgFail("DWG compressed page with an unused opcode");
-      }
-      copy(distance, length);
-      literals(trailing);
-      code = next();
-    }
-    if (trailing == 0 && code < 0x10) {
-      literals(literalLength(code));
-      code = next();
-    }
+  size_t length = 0, distance = 0;
+  unsigned trailing = 0;
+  if (code >= 0x40) {
+    length = (code >> 4) - 1;
+    const uint8_t code2 = next();
+    distance = ((size_t{code2} << 2) | ((code & 0x0C) >> 2)) + 1;
+    trailing = code & 3;
+  } else if (code >= 0x20) {
+    length = code == 0x20 ? count() + 0x21 : code - 0x1E;
+    distance = twoByteOffset(trailing) + 1;
+  } else {
+    length = code == 0x10 ? count() + 9 : (code & 0x0F) + 2;
+    distance = twoByteOffset(trailing) + 0x3FFF;
   }
-  if (op != outEnd) DwgFail("DWG compressed page holds fewer bytes than it claims");
+  if (distance > static_cast<size_t>(op - s.outStart)) DwgFail("DWG compressed page refers to bytes before its start");
+  if (length > static_cast<size_t>(s.outEnd - op)) DwgFail("DWG compressed page unpacks to more bytes than it claims");
+  const uint8_t* from = op - distance;
+  for (size_t i = 0; i < length; ++i) op[i] = from[i];  // may overlap what it writes
+  op += length;
+  literals(trailing);
+  s.runAllowed = trailing == 0;
+}
+
+void Unpack(UnpackStream& s) {
+  const uint8_t* ip = s.ip;
+  uint8_t* op = s.op;
+  unsigned runAllowed = s.runAllowed;
+  const uint8_t* const outStart = s.outStart;
+  while (!s.done) {
+    for (size_t fuel = s.fuel(); fuel > 0 && FastStep(ip, op, runAllowed, outStart); --fuel) {
+    }
+    s.ip = ip, s.op = op, s.runAllowed = runAllowed;
+    CheckedStep(s);  // near an end, or a rarer token
+    ip = s.ip, op = s.op, runAllowed = s.runAllowed;
+  }
+}
+
+void UnpackTwo(UnpackStream& a, UnpackStream& b) {
+  const uint8_t *ipA = a.ip, *ipB = b.ip;
+  uint8_t *opA = a.op, *opB = b.op;
+  unsigned runA = a.runAllowed, runB = b.runAllowed;
+  const uint8_t *const outStartA = a.outStart, *const outStartB = b.outStart;
+  while (!a.done && !b.done) {
+    const size_t fuelA = a.fuel(), fuelB = b.fuel();
+    UnpackStream* checked = fuelA == 0 ? &a : &b;
+    for (size_t fuel = std::min(fuelA, fuelB); fuel > 0; --fuel) {
+      if (!FastStep(ipA, opA, runA, outStartA)) {
+        checked = &a;
+        break;
+      }
+      if (!FastStep(ipB, opB, runB, outStartB)) {
+        checked = &b;
+        break;
+      }
+    }
+    a.ip = ipA, a.op = opA, a.runAllowed = runA;
+    b.ip = ipB, b.op = opB, b.runAllowed = runB;
+    CheckedStep(*checked);
+    ipA = a.ip, opA = a.op, runA = a.runAllowed;
+    ipB = b.ip, opB = b.op, runB = b.runAllowed;
+  }
+  Unpack(a);
+  Unpack(b);
 }
 
 }  // namespace
@@ -262,7 +375,21 @@ void DwgCompress(std::span<const uint8_t> in, std::vector<uint8_t>& out) {
 }
 
 void DwgDecompress(std::span<const uint8_t> in, std::span<uint8_t> out) {
-  Unpack(in, out);
+  UnpackStream s(in, out);
+  Unpack(s);
+}
+
+void DwgDecompressTwo(std::span<const uint8_t> in0, std::span<uint8_t> out0, std::span<const uint8_t> in1,
+                      std::span<uint8_t> out1) {
+  // Pages that would write over each other are unpacked in turn, as one after
+  // the other would leave them.
+  if (out0.data() < out1.data() + out1.size() && out1.data() < out0.data() + out0.size()) {
+    DwgDecompress(in0, out0);
+    DwgDecompress(in1, out1);
+    return;
+  }
+  UnpackStream a(in0, out0), b(in1, out1);
+  UnpackTwo(a, b);
 }
 
 uint32_t DwgPageChecksum(std::span<const uint8_t> bytes, uint32_t seed) {
@@ -510,6 +637,10 @@ std::vector<DwgNamedSection> ReadDwgPagedFile(std::span<const uint8_t> file) {
     }
     if (size > room) DwgFail("DWG section is larger than its pages");
     section.data.resize(size);
+    // Packed pages are unpacked two at a time: one waits here for the next.
+    std::span<const uint8_t> waitingIn;
+    std::span<uint8_t> waitingOut;
+    bool waiting = false;
     for (uint32_t k = 0; k < pageCount; ++k, at += 16) {
       const auto [address, room] = pages.at(Get32(&map[at]));
       const uint32_t packedSize = Get32(&map[at + 4]);
@@ -538,10 +669,19 @@ std::vector<DwgNamedSection> ReadDwgPagedFile(std::span<const uint8_t> file) {
         scratch.resize(unpacked);
         return std::span(scratch);
       }();
-      if (packing == 1) std::memcpy(out.data(), packed.data(), unpacked);
-      else DwgDecompress(packed, out);
+      if (packing == 1) {
+        std::memcpy(out.data(), packed.data(), unpacked);
+      } else if (!fits) {
+        DwgDecompress(packed, out);
+      } else if (waiting) {
+        DwgDecompressTwo(waitingIn, waitingOut, packed, out);
+        waiting = false;
+      } else {
+        waitingIn = packed, waitingOut = out, waiting = true;
+      }
       if (!fits) std::memcpy(section.data.data() + start, scratch.data(), size - start);
     }
+    if (waiting) DwgDecompress(waitingIn, waitingOut);
     if (!section.name.empty()) sections.push_back(std::move(section));
   }
   return sections;

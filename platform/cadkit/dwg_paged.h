@@ -21,6 +21,12 @@ void DwgCompress(std::span<const uint8_t> in, std::vector<uint8_t>& out);
 // short raises the kit's error.
 void DwgDecompress(std::span<const uint8_t> in, std::span<uint8_t> out);
 
+// Two pages at once, with the same checks and results as one after the
+// other: each token's place depends on the one before, so interleaving two
+// independent pages keeps the processor busy while either waits.
+void DwgDecompressTwo(std::span<const uint8_t> in0, std::span<uint8_t> out0, std::span<const uint8_t> in1,
+                      std::span<uint8_t> out1);
+
 // The Adler-style checksum of page headers and page data, continued from `seed`.
 uint32_t DwgPageChecksum(std::span<const uint8_t> bytes, uint32_t seed);
 

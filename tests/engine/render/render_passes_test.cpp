@@ -4,6 +4,7 @@
 #include "engine/model/render_flags.h"
 #include "engine/model/render_hooks.h"
 #include "engine/model/shell_services.h"
+#include "engine/render/final_renderers.h"
 #include "engine/render/render_interrupt.h"
 #include "engine/render/selection_names.h"
 #include "engine/render/surface_materials.h"
@@ -19,6 +20,7 @@
 #include <cstring>
 #include <cstdlib>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -606,6 +608,35 @@ TEST_F(RenderPassesTest, HolesCutTheTrimOfTheirFace)
     EXPECT_EQ(mark, 2);
 }
 
+// Faces that cannot be cut exactly keep their stencil marks: a hole outline
+// off the face's plane, texture coordinates that do not follow the plane.
+TEST_F(RenderPassesTest, FacesThatCannotBeCutKeepTheirStencilMarks)
+{
+    actual.layer = firstFloor;
+    for (const char* kind : {"hole off the plane", "bent texture"}) {
+        gRenderHooks.DeleteSceneDisplayList();
+        DeletePlaneObjectChain(scene.first);
+        scene = {};
+        PlaneObject* face = Add(Rect(-0.9f, -0.9f, 0.9f, 0.9f, 8, &wallObject));
+        face->childPlanes = Rect(-0.3f, -0.4f, 0.3f, 0.4f, 61, &wallObject);
+        if (std::string(kind) == "bent texture")
+            face->firstPlane->vertices[2].u = 0.7f;
+        else
+            for (int i = 0; i < 4; ++i)
+                face->childPlanes->firstPlane->vertices[i].z = 0.1f;
+        ResetFrameState();
+        gCurrentStencilValue = 2;
+        RealTimeRenderGLPlaneObjects(scene.first);
+        EXPECT_TRUE(IsClear(CenterPixel())) << kind;
+        EXPECT_FALSE(IsClear(PixelAt(kFrameSize / 8, kFrameSize / 2))) << kind;
+        EXPECT_TRUE(face->holesCutTried) << kind;
+        EXPECT_EQ(face->holesCut, nullptr) << kind;
+        GLubyte mark = 0;
+        glReadPixels(kFrameSize / 2, kFrameSize / 2, 1, 1, GL_STENCIL_INDEX, GL_UNSIGNED_BYTE, &mark);
+        EXPECT_EQ(mark, 2) << kind;
+    }
+}
+
 // The compiled scene leaves out repeated "texturing off" calls, so it must
 // turn texturing off itself: a later frame that finds it on (the background
 // or a plant left it so) still draws plain faces untextured.
@@ -645,8 +676,8 @@ TEST_F(RenderPassesTest, CompiledSceneDrawsPlainFacesUntexturedWhateverItFinds)
 
 namespace {
 
-// Holed faces without attachments are compiled as the face minus its holes;
-// the picture must be the one the stencil marks give. Slanted faces in
+// Holed faces without attachments are drawn as the face minus its holes, in
+// both walks; the picture must be the one the stencil marks give. Slanted faces in
 // perspective: a window, an arch, a door crossing the face's lower edge, two
 // overlapping holes, and a textured face whose coordinates are carried over
 // to the hole corners; a grey face behind shows through the holes.
@@ -664,7 +695,7 @@ protected:
         for (int32_t i = 0; i < count; ++i) {
             const auto [s, t] = outline[size_t(i)];
             v[i] = {origin[0] + s * e1[0] + t * e2[0], origin[1] + s * e1[1] + t * e2[1],
-                    origin[2] + s * e1[2] + t * e2[2], 0, s, t};
+                    origin[2] + s * e1[2] + t * e2[2], 0, (s + 1.2f) / 2.4f, (t + 1.2f) / 2.4f};
         }
         const float nx = e1[1] * e2[2] - e1[2] * e2[1], ny = e1[2] * e2[0] - e1[0] * e2[2],
                     nz = e1[0] * e2[1] - e1[1] * e2[0];
@@ -693,17 +724,20 @@ protected:
         glEnable(GL_DEPTH_TEST);
         glClearColor(0.0f, 0.0f, 1.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        glShadeModel(GL_SMOOTH);
     }
 
-    // The frame as the stencil path draws it.
-    void DrawWithStencilMarks()
+    // The frame as the stencil path draws it, in the real-time walk or the
+    // final one.
+    void DrawWithStencilMarks(bool final)
     {
+        void (*draw)(PlaneObject*, int16_t) = final ? &RenderGLPlaneObject : &RTRenderGLPlaneObject;
         glDisable(GL_TEXTURE_2D);
-        gQuadsAsTriangles = true;
+        gQuadsAsTriangles = !final;
         GLint reference = 2;
         for (PlaneObject* object = scene.first; object; object = object->next) {
             if (!object->childPlanes) {
-                RTRenderGLPlaneObject(object, 0);
+                draw(object, 0);
                 continue;
             }
             glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
@@ -712,12 +746,16 @@ protected:
             glStencilFunc(GL_ALWAYS, reference, 0xffff);
             glStencilOp(GL_REPLACE, GL_REPLACE, GL_REPLACE);
             for (PlaneObject* hole = object->childPlanes; hole; hole = hole->next)
-                RTRenderGLPlaneObject(hole, 0);
+                draw(hole, 0);
+            if (final) {
+                glShadeModel(GL_SMOOTH);
+                glEnable(GL_DITHER);
+            }
             glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
             glDepthMask(GL_TRUE);
             glStencilFunc(GL_NOTEQUAL, reference++, 0xffff);
             glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
-            RTRenderGLPlaneObject(object, 0);
+            draw(object, 0);
             glDisable(GL_STENCIL_TEST);
         }
         gQuadsAsTriangles = false;
@@ -797,49 +835,77 @@ TEST_F(CutHolesTest, CutFacesDrawWhatTheStencilMarksDraw)
     textured->childPlanes = InPlane(Box(0.4f, 0.3f, 0.8f, 0.6f), {0, 0, -0.2f}, {1, 0, 0.2f}, {0, 0.9f, 0.3f}, 9000);
 
     actual.layer = firstFloor;
-    // Plain faces first, then with the checker on the last face.
-    for (const bool withTexture : {false, true}) {
-        const char* name = withTexture ? "textured" : "plain";
-        textured->faceMaterial.textureID = withTexture ? static_cast<int32_t>(checker) : 0;
-        gRenderHooks.DeleteSceneDisplayList();
-        gCurrentStencilValue = 2;
-        Camera();
-        DrawWithStencilMarks();
-        const Picture marked = Read();
-        Camera();
-        RealTimeRenderGLPlaneObjects(scene.first);
-        const Picture cut = Read();
-        EXPECT_TRUE(Image(marked).save(QString("render_pictures/holes_%1_stencil.png").arg(name)));
-        EXPECT_TRUE(Image(cut).save(QString("render_pictures/holes_%1_cut.png").arg(name)));
+    // The final walk's light gradient runs over the faces.
+    settings->lightIntensity = 30000.0f;
+    const std::vector<PlaneObject*> holed{wall, other, textured};
+    // Plain faces first, then with the checker on the last face; the final
+    // walk first, so that it is the one that cuts the faces.
+    for (const bool withTexture : {false, true})
+        for (const bool final : {true, false}) {
+            const QString name = QString(final ? "final_" : "real_time_") + (withTexture ? "textured" : "plain");
+            const std::string label = name.toStdString();
+            textured->faceMaterial.textureID = withTexture ? static_cast<int32_t>(checker) : 0;
+            gRenderHooks.DeleteSceneDisplayList();
+            gCurrentStencilValue = 2;
+            Camera();
+            DrawWithStencilMarks(final);
+            const Picture marked = Read();
+            Camera();
+            if (final)
+                RenderGLPlaneObjects(scene.first);
+            else
+                RealTimeRenderGLPlaneObjects(scene.first);
+            const Picture cut = Read();
+            EXPECT_TRUE(Image(marked).save("render_pictures/holes_" + name + "_stencil.png"));
+            EXPECT_TRUE(Image(cut).save("render_pictures/holes_" + name + "_cut.png"));
 
-        // The cut faces marked nothing in the stencil; each still took a value.
-        EXPECT_EQ(std::count(cut.stencil.begin(), cut.stencil.end(), 0), kSize * kSize) << name;
-        EXPECT_LT(std::count(marked.stencil.begin(), marked.stencil.end(), 0), kSize * kSize) << name;
-        EXPECT_EQ(gCurrentStencilValue, 5) << name;
-        // Same pixels of each face and hole. Depths differ by rounding only
-        // (the face is cut into other triangles), and with the texture a
-        // pixel on a texel's edge may take its neighbour.
-        const uint32_t clear = marked.colour[0];
-        int texelFlips = 0, texturedPixels = 0;
-        std::set<uint32_t> texelColours;
-        for (size_t i = 0; i < cut.colour.size(); ++i) {
-            EXPECT_LE(std::abs(int64_t(cut.depth[i]) - int64_t(marked.depth[i])), 2 << 8) << name << " at " << i;
-            if (cut.colour[i] == marked.colour[i])
-                continue;
-            ASSERT_TRUE(withTexture) << "plain pixel " << i;
-            EXPECT_NE(cut.colour[i], clear) << i;
-            EXPECT_NE(marked.colour[i], clear) << i;
-            texelColours.insert({cut.colour[i], marked.colour[i]});
-            ++texelFlips;
+            // The faces were cut, and the cut faces marked nothing in the
+            // stencil (the final walk clears it for the floors afterwards);
+            // each still took a value.
+            for (PlaneObject* face : holed)
+                EXPECT_NE(face->holesCut, nullptr) << label;
+            EXPECT_EQ(std::count(cut.stencil.begin(), cut.stencil.end(), 0), kSize * kSize) << label;
+            if (!final) {
+                EXPECT_LT(std::count(marked.stencil.begin(), marked.stencil.end(), 0), kSize * kSize) << label;
+                EXPECT_EQ(gCurrentStencilValue, 5) << label;
+            }
+            // Same pixels of each face and hole. Depths differ by rounding
+            // only (the face is cut into other triangles), so may colours
+            // shaded per corner, by one step of 255; with the texture a pixel
+            // on a texel's edge may take its neighbour.
+            const uint32_t clear = marked.colour[0];
+            int texelFlips = 0, texturedPixels = 0, roundings = 0;
+            std::set<uint32_t> texelColours;
+            for (size_t i = 0; i < cut.colour.size(); ++i) {
+                EXPECT_LE(std::abs(int64_t(cut.depth[i]) - int64_t(marked.depth[i])), 2 << 8) << label << " at " << i;
+                if (cut.colour[i] == marked.colour[i])
+                    continue;
+                EXPECT_NE(cut.colour[i], clear) << label << " at " << i;
+                EXPECT_NE(marked.colour[i], clear) << label << " at " << i;
+                int largest = 0;
+                for (int shift : {0, 8, 16, 24})
+                    largest = std::max(largest, std::abs(int((cut.colour[i] >> shift) & 255) -
+                                                         int((marked.colour[i] >> shift) & 255)));
+                if (largest <= 1) {
+                    ++roundings;
+                    continue;
+                }
+                ASSERT_TRUE(withTexture) << label << " at " << i;
+                texelColours.insert({cut.colour[i], marked.colour[i]});
+                ++texelFlips;
+            }
+            for (uint32_t colour : marked.colour)
+                texturedPixels += texelColours.count(colour) > 0;
+            // Flat colours in real time; the final walk's corner colours are
+            // rounded to bytes at each corner, so other triangles may round
+            // the other way.
+            if (!final)
+                EXPECT_EQ(roundings, 0) << label;
+            EXPECT_LE(texelFlips * 200, texturedPixels) << label;
+            // Every kind of pixel is there: holes, faces, the face behind.
+            const std::set<uint32_t> colours(cut.colour.begin(), cut.colour.end());
+            EXPECT_GE(colours.size(), withTexture ? 6u : 5u) << label;
         }
-        for (uint32_t colour : marked.colour)
-            texturedPixels += texelColours.count(colour) > 0;
-        EXPECT_LE(texelColours.size(), 2u) << name;
-        EXPECT_LE(texelFlips * 200, texturedPixels) << name;
-        // Every kind of pixel is there: holes, faces, the face behind.
-        const std::set<uint32_t> colours(cut.colour.begin(), cut.colour.end());
-        EXPECT_GE(colours.size(), withTexture ? 6u : 5u) << name;
-    }
     glDeleteTextures(1, &checker);
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -58,6 +60,24 @@ std::vector<RoundTrip> RoundTrips() {
     for (const char c : std::string("PHANTOM-dash")) mixed.push_back(static_cast<uint8_t>(c));
   }
   cases.push_back({"literal runs of every length class", mixed});
+  // Repeats at every short distance, some longer than their distance (the
+  // copy reads what it writes) and up to the longest match without a count,
+  // between literal runs: the unpacker's wide steps meet every overlap.
+  std::mt19937 gen(5);
+  std::vector<uint8_t> near = Random(40, 6);
+  while (near.size() < 0x7400) {
+    const std::vector<uint8_t> noise = Random(gen() % 24, gen());
+    near.insert(near.end(), noise.begin(), noise.end());
+    const size_t distance = 1 + gen() % 40, length = 3 + gen() % 31;
+    for (size_t i = 0; i < length; ++i) near.push_back(near[near.size() - distance]);
+  }
+  cases.push_back({"repeats at short distances", near});
+  // Every size up to past the unpacker's margins, so a page ends at each
+  // place relative to where its fast path stops.
+  for (size_t size : {5, 17, 35, 36, 63, 64, 65, 99, 130}) {
+    std::vector<uint8_t> data = Random(size, static_cast<uint32_t>(size), 4);
+    cases.push_back({"short page", data});
+  }
   return cases;
 }
 
@@ -75,6 +95,31 @@ TEST(DwgPaged, PackedDataUnpacksToTheSameBytes) {
   std::vector<uint8_t> packed;
   DwgCompress(std::vector<uint8_t>(0x7400, 'x'), packed);
   EXPECT_LT(packed.size(), 200u);
+}
+
+TEST(DwgPaged, TwoPagesUnpackedAtOnceGiveWhatEachGivesAlone) {
+  const std::vector<RoundTrip> cases = RoundTrips();
+  std::vector<std::vector<uint8_t>> packed(cases.size());
+  for (size_t i = 0; i < cases.size(); ++i) DwgCompress(cases[i].data, packed[i]);
+  for (size_t i = 0; i < cases.size(); ++i) {
+    for (size_t j = 0; j < cases.size(); ++j) {
+      SCOPED_TRACE(std::string(cases[i].name) + " beside " + cases[j].name);
+      std::vector<uint8_t> out(cases[i].data.size() + cases[j].data.size());
+      const auto first = std::span(out).first(cases[i].data.size()), second = std::span(out).subspan(cases[i].data.size());
+      DwgDecompressTwo(packed[i], first, packed[j], second);
+      EXPECT_TRUE(std::equal(first.begin(), first.end(), cases[i].data.begin(), cases[i].data.end()));
+      EXPECT_TRUE(std::equal(second.begin(), second.end(), cases[j].data.begin(), cases[j].data.end()));
+    }
+  }
+  // Pages claiming the same room are unpacked in turn: the second one's bytes stay.
+  const std::vector<uint8_t>& a = cases[4].data;
+  std::vector<uint8_t> other = a;
+  std::reverse(other.begin(), other.end());
+  std::vector<uint8_t> packedOther;
+  DwgCompress(other, packedOther);
+  std::vector<uint8_t> out(a.size());
+  DwgDecompressTwo(packed[4], out, packedOther, out);
+  EXPECT_EQ(out, other);
 }
 
 TEST(DwgPaged, InputsTooShortForAnyEncodingAreRefused) {
@@ -114,15 +159,45 @@ TEST(DwgPaged, DamagedStreamsRaiseTheKitsError) {
       {"count running off the end", {0x00, 0x00, 0x00}, 100},
       {"huge claimed copy", {0x01, 'a', 'b', 'c', 'd', 0x20, 0, 0, 0, 0xFF, 0x00, 0x00, 0x11, 0, 0}, 100},
   };
-  for (const Damaged& d : table) {
-    SCOPED_TRACE(d.name);
-    std::vector<uint8_t> out(d.size);
+  // Far from both ends, where tokens are read without a check of their own:
+  // a copy from before the start and a run where none may come, each after a
+  // leading run of 0x0F + 0x20 + 3 literals and followed by 50 sound copies
+  // of 3 bytes, so that only the check can tell.
+  std::vector<uint8_t> lead = {0x00, 0x20};
+  const std::vector<uint8_t> letters = Random(0x0F + 0x20 + 3, 7);
+  lead.insert(lead.end(), letters.begin(), letters.end());
+  std::vector<uint8_t> farBack = lead, misplacedRun = lead;
+  farBack.insert(farBack.end(), {0x40, 0x20});  // 3 bytes from 0x81 back, 0x32 bytes in
+  misplacedRun.insert(misplacedRun.end(), {0x41, 0x00, 'x', 0x02, 'a', 'b', 'c', 'd', 'e'});
+  for (std::vector<uint8_t>* v : {&farBack, &misplacedRun}) {
+    for (int i = 0; i < 50; ++i) v->insert(v->end(), {0x40, 0x00});
+    v->insert(v->end(), {0x11, 0, 0});
+  }
+  std::vector<Damaged> all(std::begin(table), std::end(table));
+  const Damaged inTheMiddle[] = {
+      {"copy from before the start, far from the ends", farBack, 0x32 + 3 + 150},
+      {"literal run right after trailing literals, far from the ends", misplacedRun, 0x32 + 4 + 5 + 150},
+      // A run of 18 whose bytes end one short of the input's end.
+      {"last literal run one byte short", {0x01, 'a', 'b', 'c', 'd', 0x4C, 0x00, 0x0F, 'x', 'x', 'x'}, 60},
+  };
+  std::vector<uint8_t> good;
+  DwgCompress(RoundTrips()[4].data, good);
+  auto expectBadFile = [](auto unpack) {
     try {
-      DwgDecompress(d.packed, out);
+      unpack();
       ADD_FAILURE() << "no error";
     } catch (const Error& e) {
       EXPECT_EQ(e.code(), ErrorCode::BadFile);
     }
+  };
+  all.insert(all.end(), std::begin(inTheMiddle), std::end(inTheMiddle));
+  for (const Damaged& d : all) {
+    SCOPED_TRACE(d.name);
+    std::vector<uint8_t> out(d.size), goodOut(RoundTrips()[4].data.size());
+    expectBadFile([&] { DwgDecompress(d.packed, out); });
+    // Beside a sound page, on either side.
+    expectBadFile([&] { DwgDecompressTwo(d.packed, out, good, goodOut); });
+    expectBadFile([&] { DwgDecompressTwo(good, goodOut, d.packed, out); });
   }
 }
 
