@@ -26,8 +26,6 @@ struct RecordPool::Block {
     bool listed;  // on the pool's list of blocks with room given back
 };
 
-std::size_t RecordPool::Capacity() const { return (kBlockBytes - sizeof(Block)) / slotSize_; }
-
 void RecordPool::Unlist(Block* block)
 {
     if (!block->listed)
@@ -49,8 +47,9 @@ void RecordPool::GiveBack(void* record) { ::operator delete(record); }
 
 void* RecordPool::Take()
 {
+    static_assert(sizeof(Block) <= kHeaderBytes);
     Block* block = current_;
-    if (!block || (!block->freeList && block->carved == Capacity())) {
+    if (!block || (!block->freeList && block->carved == capacity_)) {
         if (partial_) {
             block = partial_;
             Unlist(block);
@@ -68,7 +67,7 @@ void* RecordPool::Take()
         record = block->freeList;
         block->freeList = *static_cast<void**>(record);
     } else {
-        char* slot = reinterpret_cast<char*>(block + 1) + block->carved * slotSize_;
+        char* slot = reinterpret_cast<char*>(block) + kHeaderBytes + block->carved * slotSize_;
         *reinterpret_cast<Block**>(slot) = block;
         record = slot + kPrefix;
         ++block->carved;

@@ -22,7 +22,8 @@ class RecordPool {
 public:
     // Records are aligned to 8 bytes (each is preceded by its block's address).
     constexpr explicit RecordPool(std::size_t recordSize)
-        : slotSize_(kPrefix + (recordSize + kPrefix - 1) / kPrefix * kPrefix)
+        : slotSize_(kPrefix + (recordSize + kPrefix - 1) / kPrefix * kPrefix),
+          capacity_(static_cast<uint32_t>((kBlockBytes - kHeaderBytes) / slotSize_))
     {
     }
 
@@ -38,12 +39,13 @@ public:
 
 private:
     static constexpr std::size_t kPrefix = 8;
+    static constexpr std::size_t kHeaderBytes = 64;
     struct Block;
 
-    std::size_t Capacity() const;
     void Unlist(Block* block);
 
     std::size_t slotSize_;
+    uint32_t capacity_;  // records a block holds
     Block* current_ = nullptr;  // where records are taken from
     Block* partial_ = nullptr;  // other blocks with room given back
     std::size_t blocks_ = 0;
