@@ -440,19 +440,24 @@ inline uint8_t* PutFixedRun(std::size_t length)
     return at;
 }
 
-// Encodes values, in order, into room PutFixedRun answered.
+// Encodes values, in order, into room PutFixedRun answered. It takes them
+// through pointers, as BigEndianRun decodes into them, so that one list of a
+// record's fields serves the reader and the writer.
 class BigEndianPutRun {
 public:
     explicit BigEndianPutRun(uint8_t* at) : at_(at) {}
 
-    void Byte(uint8_t value) { *at_++ = value; }
-    void Short(int16_t value) { Put(byte_stream_detail::BigEndianOrder(static_cast<uint16_t>(value))); }
-    void UShort(uint16_t value) { Put(byte_stream_detail::BigEndianOrder(value)); }
-    void Long(int32_t value) { Put(byte_stream_detail::BigEndianOrder(static_cast<uint32_t>(value))); }
-    void ULong(uint32_t value) { Put(byte_stream_detail::BigEndianOrder(value)); }
-    void Float(float value) { Put(byte_stream_detail::BigEndianOrder(std::bit_cast<uint32_t>(value))); }
+    void Byte(const uint8_t* value) { *at_++ = *value; }
+    void Short(const int16_t* value) { Put(byte_stream_detail::BigEndianOrder(static_cast<uint16_t>(*value))); }
+    void UShort(const uint16_t* value) { Put(byte_stream_detail::BigEndianOrder(*value)); }
+    void Long(const int32_t* value) { Put(byte_stream_detail::BigEndianOrder(static_cast<uint32_t>(*value))); }
+    void ULong(const uint32_t* value) { Put(byte_stream_detail::BigEndianOrder(*value)); }
+    void Float(const float* value) { Put(byte_stream_detail::BigEndianOrder(std::bit_cast<uint32_t>(*value))); }
     // A little-endian ("Std") float among the big-endian values.
-    void StdFloat(float value) { Put(byte_stream_detail::LittleEndianOrder(std::bit_cast<uint32_t>(value))); }
+    void StdFloat(const float* value)
+    {
+        Put(byte_stream_detail::LittleEndianOrder(std::bit_cast<uint32_t>(*value)));
+    }
 
 private:
     template <typename U>

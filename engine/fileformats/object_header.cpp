@@ -429,6 +429,79 @@ void FillTrimSlotsFromWall(Objex* wall, Poinz* p)
     }
 }
 
+// ---- the fixed-size runs of the point and header records ----
+// Each list names a run's fields in file order, once for both directions: with
+// a BigEndianRun it reads them, with a BigEndianPutRun it writes them.
+
+namespace {
+
+// A point's kind, flags and four vectors.
+constexpr std::size_t kPointLeadingRun = 2 + 3 + 12 * 4;
+template <typename Run>
+void PointLeadingFields(Run& run, Poinz* p)
+{
+    run.Short(&p->kind);
+    run.Byte(&p->selected);
+    run.Byte(&p->detectable);
+    run.Byte(&p->locked);
+    for (Vector3* vec : {&p->inTangent, &p->position, &p->outTangent, &p->extraVector}) {
+        run.Float(&vec->x);
+        run.Float(&vec->y);
+        run.Float(&vec->z);
+    }
+}
+
+// Texture placement, colours, segment style and flags, in the versions that
+// have them all.
+constexpr std::size_t kPointMiddleRun = 4 * 4 + 2 * 6 + 12 + 4;
+template <typename Run>
+void PointMiddleFields(Run& run, Poinz* p)
+{
+    run.Float(&p->textureU);
+    run.Float(&p->textureV);
+    run.Float(&p->lengthAlongRing);
+    run.Float(&p->ringLength);
+    for (RGBColor* color : {&p->leftColor, &p->rightColor}) {
+        run.UShort(&color->red);
+        run.UShort(&color->green);
+        run.UShort(&color->blue);
+    }
+    run.Float(&p->segmentBaseElevation);
+    run.Long(&p->topStyle);
+    run.Short(&p->dimensionMethod);
+    run.Short(&p->dimensionFlipped);
+    run.Long(&p->segmentFlags);
+}
+
+// Outside walls the trim sides are plain numbers, so that the sides and the
+// closing run make one run.
+constexpr std::size_t kPointSidesRun = 4 * 4;
+template <typename Run, typename Side>
+void PointSidesFields(Run& run, Poinz* p, Side* left, Side* right)
+{
+    run.Long(left);
+    run.Float(&p->startHeight);
+    run.Float(&p->pitchA);
+    run.Long(right);
+}
+
+// Slopes, heights, texture scales and the identifier as stored.
+constexpr std::size_t kPointClosingRun = 3 * 4 + 2 * 4 + 4;
+template <typename Run, typename Id>
+void PointClosingFields(Run& run, Poinz* p, Id* stored)
+{
+    run.Float(&p->pitchB);
+    run.Float(&p->endHeight);
+    run.Float(&p->heightD);
+    for (ShortPoint* scale : {&p->leftTextureScale, &p->rightTextureScale}) {
+        run.Short(&scale->x);
+        run.Short(&scale->y);
+    }
+    run.ULong(stored);
+}
+
+}  // namespace
+
 void WritePoint(Objex* object, Poinz* p)
 {
     const int32_t v = sWriteVersion;
@@ -440,20 +513,12 @@ void WritePoint(Objex* object, Poinz* p)
     // when the buffer has room; value by value otherwise. Identifiers below
     // the custom ones are plain numbers and go with the leading run.
     const bool plainIDs = leftID < kFirstCustomTextureID && rightID < kFirstCustomTextureID;
-    constexpr std::size_t kLeadingRun = 2 + 3 + 12 * 4 + 2 * 4;
-    if (uint8_t* at = plainIDs ? PutFixedRun(kLeadingRun) : nullptr) {
+    if (uint8_t* at = plainIDs ? PutFixedRun(kPointLeadingRun + 2 * 4) : nullptr) {
         BigEndianPutRun run(at);
-        run.Short(p->kind);
-        run.Byte(p->selected);
-        run.Byte(p->detectable);
-        run.Byte(p->locked);
-        for (const Vector3* vec : {&p->inTangent, &p->position, &p->outTangent, &p->extraVector}) {
-            run.Float(vec->x);
-            run.Float(vec->y);
-            run.Float(vec->z);
-        }
-        run.Long(PlainTextureID(leftID));
-        run.Long(PlainTextureID(rightID));
+        PointLeadingFields(run, p);
+        const int32_t ids[] = {PlainTextureID(leftID), PlainTextureID(rightID)};
+        run.Long(&ids[0]);
+        run.Long(&ids[1]);
     } else {
         WriteShort(p->kind);
         WriteByte(p->selected);
@@ -467,24 +532,10 @@ void WritePoint(Objex* object, Poinz* p)
         WriteTextureID(leftID);
         WriteTextureID(rightID);
     }
-    constexpr std::size_t kMiddleRun = 4 * 4 + 2 * 6 + 12 + 4;
-    uint8_t* const middle = v >= 10450 ? PutFixedRun(kMiddleRun) : nullptr;
+    uint8_t* const middle = v >= 10450 ? PutFixedRun(kPointMiddleRun) : nullptr;
     if (middle) {
         BigEndianPutRun run(middle);
-        run.Float(p->textureU);
-        run.Float(p->textureV);
-        run.Float(p->lengthAlongRing);
-        run.Float(p->ringLength);
-        for (const RGBColor* color : {&p->leftColor, &p->rightColor}) {
-            run.UShort(color->red);
-            run.UShort(color->green);
-            run.UShort(color->blue);
-        }
-        run.Float(p->segmentBaseElevation);
-        run.Long(p->topStyle);
-        run.Short(p->dimensionMethod);
-        run.Short(p->dimensionFlipped);
-        run.Long(p->segmentFlags);
+        PointMiddleFields(run, p);
     } else {
         WriteFloat(p->textureU);
         WriteFloat(p->textureV);
@@ -503,18 +554,16 @@ void WritePoint(Objex* object, Poinz* p)
             WriteShort(p->dimensionFlipped);
         }
     }
-    // Outside walls the trim sides are plain numbers, so that the sides and
-    // the closing run make one run, as the reader takes them.
-    constexpr std::size_t kSidesRun = 4 * 4;
-    constexpr std::size_t kClosingRun = 3 * 4 + 2 * 4 + 4;
-    uint8_t* const sides =
-        middle && object->type != kWallObj && v >= 10500 ? PutFixedRun(kSidesRun + kClosingRun) : nullptr;
+    // Outside walls the sides and the closing run make one run, as the reader
+    // takes them.
+    uint8_t* const sides = middle && object->type != kWallObj && v >= 10500
+                               ? PutFixedRun(kPointSidesRun + kPointClosingRun)
+                               : nullptr;
     if (sides) {
         BigEndianPutRun run(sides);
-        run.Long(static_cast<int32_t>(p->leftTrim));
-        run.Float(p->startHeight);
-        run.Float(p->pitchA);
-        run.Long(static_cast<int32_t>(p->rightTrim));
+        const int32_t left = static_cast<int32_t>(p->leftTrim);
+        const int32_t right = static_cast<int32_t>(p->rightTrim);
+        PointSidesFields(run, p, &left, &right);
     } else {
         if (v >= 10300) {
             if (!middle)
@@ -526,17 +575,10 @@ void WritePoint(Objex* object, Poinz* p)
         if (v >= 10350)
             WriteTrimSide(object, p->rightTrim);
     }
-    uint8_t* const closing = sides ? sides + kSidesRun : v >= 10500 ? PutFixedRun(kClosingRun) : nullptr;
+    uint8_t* const closing = sides ? sides + kPointSidesRun : v >= 10500 ? PutFixedRun(kPointClosingRun) : nullptr;
     if (closing) {
         BigEndianPutRun run(closing);
-        run.Float(p->pitchB);
-        run.Float(p->endHeight);
-        run.Float(p->heightD);
-        for (const ShortPoint* scale : {&p->leftTextureScale, &p->rightTextureScale}) {
-            run.Short(scale->x);
-            run.Short(scale->y);
-        }
-        run.ULong(p->pointID);
+        PointClosingFields(run, p, &p->pointID);
         return;
     }
     if (v >= 10350)
@@ -559,18 +601,9 @@ bool ReadPoint(Objex* object, Poinz* p, DocState* settings)
     // The fixed-size runs of a point are each checked once and decoded in
     // place; a run that is not all there is read value by value, as it
     // always was, so that a short stream fails the same way.
-    constexpr std::size_t kLeadingRun = 2 + 3 + 12 * 4;
-    if (const uint8_t* at = TakeFixedRun(kLeadingRun)) {
+    if (const uint8_t* at = TakeFixedRun(kPointLeadingRun)) {
         BigEndianRun run(at);
-        run.Short(&p->kind);
-        run.Byte(&p->selected);
-        run.Byte(&p->detectable);
-        run.Byte(&p->locked);
-        for (Vector3* vec : {&p->inTangent, &p->position, &p->outTangent, &p->extraVector}) {
-            run.Float(&vec->x);
-            run.Float(&vec->y);
-            run.Float(&vec->z);
-        }
+        PointLeadingFields(run, p);
     } else {
         ReadShort(&p->kind);
         ReadByte(&p->selected);
@@ -584,26 +617,10 @@ bool ReadPoint(Objex* object, Poinz* p, DocState* settings)
     }
     p->leftTextureID = ReadTextureID();
     p->rightTextureID = ReadTextureID();
-    // Texture placement, colours, segment style and flags, in the versions
-    // that have them all.
-    constexpr std::size_t kMiddleRun = 4 * 4 + 2 * 6 + 12 + 4;
-    const uint8_t* middle = StreamVersionFrom(v, 10450) ? TakeFixedRun(kMiddleRun) : nullptr;
+    const uint8_t* middle = StreamVersionFrom(v, 10450) ? TakeFixedRun(kPointMiddleRun) : nullptr;
     if (middle) {
         BigEndianRun run(middle);
-        run.Float(&p->textureU);
-        run.Float(&p->textureV);
-        run.Float(&p->lengthAlongRing);
-        run.Float(&p->ringLength);
-        for (RGBColor* color : {&p->leftColor, &p->rightColor}) {
-            run.UShort(&color->red);
-            run.UShort(&color->green);
-            run.UShort(&color->blue);
-        }
-        run.Float(&p->segmentBaseElevation);
-        run.Long(&p->topStyle);
-        run.Short(&p->dimensionMethod);
-        run.Short(&p->dimensionFlipped);
-        run.Long(&p->segmentFlags);
+        PointMiddleFields(run, p);
     } else {
         ReadFloat(&p->textureU);
         ReadFloat(&p->textureV);
@@ -623,21 +640,14 @@ bool ReadPoint(Objex* object, Poinz* p, DocState* settings)
         }
     }
     const bool wall = object->type == kWallObj;
-    // Outside walls the trim sides are plain numbers, so that the sides and
-    // the closing run (slopes, heights, texture scales and the identifier)
-    // make one run.
-    constexpr std::size_t kSidesRun = 4 * 4;
-    constexpr std::size_t kClosingRun = 3 * 4 + 2 * 4 + 4;
-    const uint8_t* sides =
-        middle && !wall && StreamVersionFrom(v, 10500) ? TakeFixedRun(kSidesRun + kClosingRun) : nullptr;
+    const uint8_t* sides = middle && !wall && StreamVersionFrom(v, 10500)
+                               ? TakeFixedRun(kPointSidesRun + kPointClosingRun)
+                               : nullptr;
     if (sides) {
         BigEndianRun run(sides);
         int32_t left = 0;
         int32_t right = 0;
-        run.Long(&left);
-        run.Float(&p->startHeight);
-        run.Float(&p->pitchA);
-        run.Long(&right);
+        PointSidesFields(run, p, &left, &right);
         p->leftTrim = left;
         p->rightTrim = right;
     } else {
@@ -658,17 +668,10 @@ bool ReadPoint(Objex* object, Poinz* p, DocState* settings)
     }
     uint32_t stored = 0;
     const uint8_t* closing =
-        sides ? sides + kSidesRun : StreamVersionFrom(v, 10500) ? TakeFixedRun(kClosingRun) : nullptr;
+        sides ? sides + kPointSidesRun : StreamVersionFrom(v, 10500) ? TakeFixedRun(kPointClosingRun) : nullptr;
     if (closing) {
         BigEndianRun run(closing);
-        run.Float(&p->pitchB);
-        run.Float(&p->endHeight);
-        run.Float(&p->heightD);
-        for (ShortPoint* scale : {&p->leftTextureScale, &p->rightTextureScale}) {
-            run.Short(&scale->x);
-            run.Short(&scale->y);
-        }
-        run.ULong(&stored);
+        PointClosingFields(run, p, &stored);
     } else {
         if (StreamVersionFrom(v, 10350))
             ReadFloat(&p->pitchB);
@@ -791,14 +794,76 @@ int32_t ReadStdTextureID()
 // ---- header ----
 
 namespace {
-// The header's fixed-size runs that the writer and the reader share (the
-// style run stays with each). Texture frame: the two little-endian
-// rectangles, the plane, the plant's age and the subtype.
+// The header's fixed-size runs, as the point's above. Style: flags,
+// colours, pen, counts and cap.
+constexpr std::size_t kStyleRun = 2 + 3 * 6 + 4 + 3 * 2 + 4 + 1 + 2;
+template <typename Run>
+void StyleFields(Run& run, Objex* o)
+{
+    run.Byte(&o->closed);
+    run.Byte(&o->visible);
+    for (RGBColor* color : {&o->fillColor, &o->altColor, &o->penColor}) {
+        run.UShort(&color->red);
+        run.UShort(&color->green);
+        run.UShort(&color->blue);
+    }
+    run.Float(&o->penWidth);
+    run.Short(&o->penStyle);
+    run.Short(&o->fillPattern);
+    run.Short(&o->ringCount);
+    run.Long(&o->pointCount);
+    run.Byte(&o->capped);
+    run.Short(&o->capDirection);
+}
+
+// Texture frame: the two little-endian rectangles, the plane, the plant's age
+// and the subtype as stored.
 constexpr std::size_t kTextureFrameRun = 2 * 16 + 2 + 4 + 4;
-// Colour, texture scales, plan bits, parameters and options.
+template <typename Run, typename Subtype>
+void TextureFrameFields(Run& run, Objex* o, Subtype* subtype)
+{
+    for (FloatRect* r : {&o->uvBounds, &o->uvFrame}) {
+        run.StdFloat(&r->floatTop);
+        run.StdFloat(&r->floatLeft);
+        run.StdFloat(&r->floatBottom);
+        run.StdFloat(&r->floatRight);
+    }
+    run.Short(&o->uvPlane);
+    run.Float(&o->plantAge);
+    run.Long(subtype);
+}
+
+// Colour, texture scales, plan bits, parameters and options (the option
+// value as stored).
 constexpr std::size_t kParameterRun = 6 + 5 * 4 + 4 + 5 * 4 + 4 + 4;
-// The identifier and the fields of the newest version after it.
+template <typename Run, typename Option>
+void ParameterFields(Run& run, Objex* o, Option* optionValue)
+{
+    run.UShort(&o->color5.red);
+    run.UShort(&o->color5.green);
+    run.UShort(&o->color5.blue);
+    for (ShortPoint* s : {&o->textureScale2, &o->textureScale3, &o->textureScale4, &o->textureScale5,
+                          &o->textureScale1}) {
+        run.Short(&s->x);
+        run.Short(&s->y);
+    }
+    run.Long(&o->planBits);
+    for (float* param : {&o->param1, &o->param2, &o->param3, &o->param4, &o->param5})
+        run.Float(param);
+    run.Long(&o->optionFlags);
+    run.Long(optionValue);
+}
+
+// The identifier as stored and the fields of the newest version after it.
 constexpr std::size_t kClosingRun = 4 + 1 + 4 + 4;
+template <typename Run, typename Id>
+void ClosingFields(Run& run, Objex* o, Id* stored)
+{
+    run.ULong(stored);
+    run.Byte(&o->explicitUV);
+    run.Float(&o->spareFloat);
+    run.Long(&o->spareLong);
+}
 }  // namespace
 
 void WriteObjectInfo(Objex* o)
@@ -818,23 +883,9 @@ void WriteObjectInfo(Objex* o)
         WriteLong(static_cast<int32_t>(o->ownerToolID));
     // The fixed-size runs, as the reader takes them, each written in one
     // piece when the buffer has room; value by value otherwise.
-    constexpr std::size_t kStyleRun = 2 + 3 * 6 + 4 + 3 * 2 + 4 + 1 + 2;
     if (uint8_t* at = PutFixedRun(kStyleRun)) {
         BigEndianPutRun run(at);
-        run.Byte(o->closed);
-        run.Byte(o->visible);
-        for (const RGBColor* color : {&o->fillColor, &o->altColor, &o->penColor}) {
-            run.UShort(color->red);
-            run.UShort(color->green);
-            run.UShort(color->blue);
-        }
-        run.Float(o->penWidth);
-        run.Short(o->penStyle);
-        run.Short(o->fillPattern);
-        run.Short(o->ringCount);
-        run.Long(o->pointCount);
-        run.Byte(o->capped);
-        run.Short(o->capDirection);
+        StyleFields(run, o);
     } else {
         WriteByte(o->closed);
         WriteByte(o->visible);
@@ -854,15 +905,7 @@ void WriteObjectInfo(Objex* o)
     const int32_t subtype = dimension ? o->type : o->subtype;
     if (uint8_t* at = v >= 10300 ? PutFixedRun(kTextureFrameRun) : nullptr) {
         BigEndianPutRun run(at);
-        for (const FloatRect* r : {&o->uvBounds, &o->uvFrame}) {
-            run.StdFloat(r->floatTop);
-            run.StdFloat(r->floatLeft);
-            run.StdFloat(r->floatBottom);
-            run.StdFloat(r->floatRight);
-        }
-        run.Short(o->uvPlane);
-        run.Float(o->plantAge);
-        run.Long(subtype);
+        TextureFrameFields(run, o, &subtype);
     } else {
         WriteFloatRectLE(o->uvBounds);
         WriteFloatRectLE(o->uvFrame);
@@ -891,19 +934,7 @@ void WriteObjectInfo(Objex* o)
     }
     if (parameters) {
         BigEndianPutRun run(parameters);
-        run.UShort(o->color5.red);
-        run.UShort(o->color5.green);
-        run.UShort(o->color5.blue);
-        for (const ShortPoint* s : {&o->textureScale2, &o->textureScale3, &o->textureScale4,
-                                    &o->textureScale5, &o->textureScale1}) {
-            run.Short(s->x);
-            run.Short(s->y);
-        }
-        run.Long(o->planBits);
-        for (float param : {o->param1, o->param2, o->param3, o->param4, o->param5})
-            run.Float(param);
-        run.Long(o->optionFlags);
-        run.Long(optionValue);
+        ParameterFields(run, o, &optionValue);
     } else {
         if (v >= 10450) {
             WriteColor(o->color5);
@@ -926,10 +957,7 @@ void WriteObjectInfo(Objex* o)
         WriteCountedText(o->name);
     if (uint8_t* at = v == 11200 ? PutFixedRun(kClosingRun) : nullptr) {
         BigEndianPutRun run(at);
-        run.ULong(o->objectID);
-        run.Byte(o->explicitUV);
-        run.Float(o->spareFloat);
-        run.Long(o->spareLong);
+        ClosingFields(run, o, &o->objectID);
         return;
     }
     if (v >= 10500)
@@ -957,23 +985,9 @@ bool ReadObjectInfo(Objex* o)
     }
     // The fixed-size runs of the header are each checked once and decoded in
     // place; a run that is not all there is read value by value, as always.
-    constexpr std::size_t kStyleRun = 2 + 3 * 6 + 4 + 3 * 2 + 4 + 1 + 2;
     if (const uint8_t* at = TakeFixedRun(kStyleRun)) {
         BigEndianRun run(at);
-        run.Byte(&o->closed);
-        run.Byte(&o->visible);
-        for (RGBColor* color : {&o->fillColor, &o->altColor, &o->penColor}) {
-            run.UShort(&color->red);
-            run.UShort(&color->green);
-            run.UShort(&color->blue);
-        }
-        run.Float(&o->penWidth);
-        run.Short(&o->penStyle);
-        run.Short(&o->fillPattern);
-        run.Short(&o->ringCount);
-        run.Long(&o->pointCount);
-        run.Byte(&o->capped);
-        run.Short(&o->capDirection);
+        StyleFields(run, o);
     } else {
         ReadByte(&o->closed);
         ReadByte(&o->visible);
@@ -991,15 +1005,7 @@ bool ReadObjectInfo(Objex* o)
     o->textureID = ReadSlotID(from(10800));
     if (const uint8_t* at = from(10300) ? TakeFixedRun(kTextureFrameRun) : nullptr) {
         BigEndianRun run(at);
-        for (FloatRect* r : {&o->uvBounds, &o->uvFrame}) {
-            run.StdFloat(&r->floatTop);
-            run.StdFloat(&r->floatLeft);
-            run.StdFloat(&r->floatBottom);
-            run.StdFloat(&r->floatRight);
-        }
-        run.Short(&o->uvPlane);
-        run.Float(&o->plantAge);
-        run.Long(&o->subtype);
+        TextureFrameFields(run, o, &o->subtype);
     } else {
         ReadFloatRectLE(&o->uvBounds);
         ReadFloatRectLE(&o->uvFrame);
@@ -1027,19 +1033,7 @@ bool ReadObjectInfo(Objex* o)
         }
         if (parameters) {
             BigEndianRun run(parameters);
-            run.UShort(&o->color5.red);
-            run.UShort(&o->color5.green);
-            run.UShort(&o->color5.blue);
-            for (ShortPoint* s : {&o->textureScale2, &o->textureScale3, &o->textureScale4,
-                                  &o->textureScale5, &o->textureScale1}) {
-                run.Short(&s->x);
-                run.Short(&s->y);
-            }
-            run.Long(&o->planBits);
-            for (float* param : {&o->param1, &o->param2, &o->param3, &o->param4, &o->param5})
-                run.Float(param);
-            run.Long(&o->optionFlags);
-            run.Long(&optionValue);
+            ParameterFields(run, o, &optionValue);
         } else {
             if (from(10450)) {
                 ReadColor(&o->color5);
@@ -1072,10 +1066,7 @@ bool ReadObjectInfo(Objex* o)
         const uint8_t* closing = v == 11200 ? TakeFixedRun(kClosingRun) : nullptr;
         if (closing) {
             BigEndianRun run(closing);
-            run.ULong(&stored);
-            run.Byte(&o->explicitUV);
-            run.Float(&o->spareFloat);
-            run.Long(&o->spareLong);
+            ClosingFields(run, o, &stored);
         } else if (from(10500)) {
             ReadULong(&stored);
         }
