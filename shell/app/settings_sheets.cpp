@@ -284,9 +284,7 @@ MeasurementUnitsController::MeasurementUnitsController(QWidget* parent)
 {
     Ui::MeasurementUnitsSheet ui;
     loadInterface(ui);
-    controls_ = std::make_unique<ReadoutFormatControls>(this, ui.unitsPopUpButton, ui.field1PopUpButton,
-                                                        ui.field2PopUpButton, ui.field3PopUpButton, ui.field2Label,
-                                                        ui.field3Label, ui.readoutFormatMatrix);
+    controls_ = ReadoutFormatControls::fromInterface(this, ui);
     connect(ui.defaultsButton, &QPushButton::clicked, this, [this] { defaultsButtonChanged(); });
 }
 
