@@ -33,6 +33,37 @@ struct BoundFramebuffers {
     }
 };
 
+// Puts pixels (a copy or a draw) at the origin of a width x height viewport,
+// their colour scaled by the weight, with the tests and the texturing that
+// would change them turned off. The caller keeps the attributes.
+template <typename Put>
+void PutPixelsAtOrigin(int width, int height, float weight, Put put)
+{
+    glPixelTransferf(GL_RED_SCALE, weight);
+    glPixelTransferf(GL_GREEN_SCALE, weight);
+    glPixelTransferf(GL_BLUE_SCALE, weight);
+    glPixelTransferf(GL_ALPHA_SCALE, weight);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_ALPHA_TEST);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_CLIP_PLANE0);
+    glDisable(GL_DITHER);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glViewport(0, 0, width, height);
+    glRasterPos2f(-1.0f, -1.0f);
+    put();
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+}
+
 }  // namespace
 
 AccumulationBuffer::~AccumulationBuffer()
@@ -129,34 +160,12 @@ void AccumulationBuffer::Clear(int width, int height)
 
 void AccumulationBuffer::CopyScaled(float weight) const
 {
-    glPixelTransferf(GL_RED_SCALE, weight);
-    glPixelTransferf(GL_GREEN_SCALE, weight);
-    glPixelTransferf(GL_BLUE_SCALE, weight);
-    glPixelTransferf(GL_ALPHA_SCALE, weight);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_STENCIL_TEST);
-    glDisable(GL_ALPHA_TEST);
-    glDisable(GL_TEXTURE_2D);
-    glDisable(GL_CLIP_PLANE0);
-    glDisable(GL_DITHER);
     glDisable(GL_FOG);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_COLOR_LOGIC_OP);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glPixelZoom(1.0f, 1.0f);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    glViewport(0, 0, width_, height_);
-    glRasterPos2f(-1.0f, -1.0f);
-    glCopyPixels(0, 0, width_, height_, GL_COLOR);
-    glPopMatrix();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
+    PutPixelsAtOrigin(width_, height_, weight, [this] { glCopyPixels(0, 0, width_, height_, GL_COLOR); });
 }
 
 void AccumulationBuffer::AddPending()
@@ -231,29 +240,9 @@ void AccumulationBuffer::Return(float weight)
         pass_[i] = static_cast<unsigned char>(std::clamp(sum_[i] * weight, 0.0f, 1.0f) * 255.0f + 0.5f);
     glPushAttrib(GL_ALL_ATTRIB_BITS);
     glDisable(GL_BLEND);
-    glPixelTransferf(GL_RED_SCALE, 1.0f);
-    glPixelTransferf(GL_GREEN_SCALE, 1.0f);
-    glPixelTransferf(GL_BLUE_SCALE, 1.0f);
-    glPixelTransferf(GL_ALPHA_SCALE, 1.0f);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_STENCIL_TEST);
-    glDisable(GL_ALPHA_TEST);
-    glDisable(GL_TEXTURE_2D);
-    glDisable(GL_CLIP_PLANE0);
-    glDisable(GL_DITHER);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    glViewport(0, 0, width_, height_);
-    glRasterPos2f(-1.0f, -1.0f);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glDrawPixels(width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, pass_.data());
-    glPopMatrix();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
+    PutPixelsAtOrigin(width_, height_, 1.0f, [this] {
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glDrawPixels(width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, pass_.data());
+    });
     glPopAttrib();
 }

@@ -472,8 +472,7 @@ bool FinalDrawsPlainSurface(const PlaneObject& object, int16_t allowExcavation)
     const DocState* settings = CurrentDocState();
     if (!settings || SkippedFinal(object, allowExcavation, *settings, Kind::Plain))
         return false;
-    return !(object.baseObject && object.baseObject->type == kSolidObj &&
-             object.baseObject->subtype == kGridPlaneSubtype);
+    return !IsGridPlane(object.baseObject);
 }
 
 bool FinalShadesCornersAlone(const PlaneObject& object, const DocState& settings)
@@ -493,8 +492,7 @@ bool FinalShadesCornersAlone(const PlaneObject& object, const DocState& settings
 
 void RenderGLPlaneObject(PlaneObject* object, int16_t allowExcavation)
 {
-    if (object && object->baseObject && object->baseObject->type == kSolidObj &&
-        object->baseObject->subtype == kGridPlaneSubtype) {
+    if (object && IsGridPlane(object->baseObject)) {
         RenderGLGridPlaneObject(object);
         return;
     }

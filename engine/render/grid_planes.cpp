@@ -23,16 +23,16 @@
 #include <memory>
 #include <new>
 
+bool IsGridPlane(const Objex* object)
+{
+    return object && object->type == kSolidObj && object->subtype == kGridPlaneSubtype;
+}
+
 namespace {
 
 constexpr float kHalfValue = 32767.5f;
 constexpr float kTextureUnits = 18.0f;
 constexpr int32_t kSmoothingReach = 2;
-
-bool IsGridPlane(const Objex* object)
-{
-    return object && object->type == kSolidObj && object->subtype == kGridPlaneSubtype;
-}
 
 // 8-bit shades of one point.
 struct Shade8 {

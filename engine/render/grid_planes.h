@@ -19,6 +19,9 @@
 struct Objex;
 struct PlaneObject;
 
+// Whether the object is a grid plane (a solid of the grid-plane subtype).
+bool IsGridPlane(const Objex* object);
+
 // Draws one grid plane; nothing without a document, when the base object is
 // not a grid plane, or when memory runs out.
 void RenderGLGridPlaneObject(PlaneObject* object);

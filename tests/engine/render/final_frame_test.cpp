@@ -14,14 +14,11 @@
 
 namespace {
 
-class FinalFrameTest : public ViewTest {
+class FinalFrameTest : public SceneViewTest {
 protected:
     void SetUp() override
     {
-        ViewTest::SetUp();
-        settings->viewPoint = {0.0f, 200.0f};
-        settings->walkEyeHeight = 0.0f;
-        settings->viewAngle = 0.0f;
+        SceneViewTest::SetUp();
         gRenderOpenGLAntiAlias = 0;
         gBreakOpenGLRender = 0;
     }
@@ -29,14 +26,7 @@ protected:
     {
         gRenderOpenGLAntiAlias = 0;
         gBreakOpenGLRender = 0;
-        gGLPlaneObjects = {};
-        ViewTest::TearDown();
-    }
-    // The quad as the whole scene list.
-    void SceneOfOneQuad(float half)
-    {
-        PlaneObject* quad = Quad(half);
-        gGLPlaneObjects = {quad, quad};
+        SceneViewTest::TearDown();
     }
 };
 

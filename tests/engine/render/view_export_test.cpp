@@ -39,15 +39,12 @@ public:
 
 bool AlwaysEscape() { return true; }
 
-class ViewExportTest : public ViewTest {
+class ViewExportTest : public SceneViewTest {
 protected:
     void SetUp() override
     {
-        ViewTest::SetUp();
+        SceneViewTest::SetUp();
         SetLiveViewTarget(&noting);
-        settings->viewPoint = {0.0f, 200.0f};
-        settings->walkEyeHeight = 0.0f;
-        settings->viewAngle = 0.0f;
         settings->setting152 = 0;
         settings->renderQuality = 8;
         gRenderOpenGLAntiAlias = 0;
@@ -57,15 +54,9 @@ protected:
     void TearDown() override
     {
         SetLiveViewFrameSize(QSize());
-        gGLPlaneObjects = {};
         gBreakOpenGLRender = 0;
         g3DViewPrintInterrupted = 0;
-        ViewTest::TearDown();
-    }
-    void SceneOfOneQuad(float half)
-    {
-        PlaneObject* quad = Quad(half);
-        gGLPlaneObjects = {quad, quad};
+        SceneViewTest::TearDown();
     }
 
     NotingView noting{QSizeF(64, 64)};

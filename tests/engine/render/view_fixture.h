@@ -91,4 +91,10 @@ protected:
         gGLPlaneObjects = {};
         ViewTest::TearDown();
     }
+    // A quad as the whole scene list.
+    void SceneOfOneQuad(float half)
+    {
+        PlaneObject* quad = Quad(half);
+        gGLPlaneObjects = {quad, quad};
+    }
 };
