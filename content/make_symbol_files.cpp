@@ -16,7 +16,6 @@
 // stamp is written last, once every file is complete.
 
 #include "engine/fileformats/document_file.h"
-#include "engine/model/deleting.h"
 #include "engine/model/document.h"
 #include "engine/model/objects.h"
 #include "engine/model/support_folders.h"
@@ -121,11 +120,7 @@ bool WriteSymbolFile(const std::vector<Shape>& shapes, const fs::path& target)
     for (const Shape& shape : shapes)
         made = made && AddShape(shape, document->itsCurLayer);
     const bool written = made && KeyFileWrite(target.c_str(), 0) == 1;
-    for (Layer* layer = document->itsLayers; layer; layer = layer->next) {
-        while (layer->firstObject)
-            DeleteObj(layer->firstObject);
-    }
-    DisposeDocumentModel(document);
+    DisposeDocumentModel(document);  // with the objects of its layers
     return written;
 }
 

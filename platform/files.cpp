@@ -53,13 +53,6 @@ int CreateTempBeside(const fs::path& target, fs::path* tempPath)
     return -1;
 }
 
-bool ReplaceInOnePiece(fs::path target, std::string_view content, bool flush, mode_t newFileMode)
-{
-    FileReplacement replacement;
-    return replacement.Start(std::move(target), flush, newFileMode) && replacement.Append(content)
-           && replacement.Commit();
-}
-
 }  // namespace
 
 bool EqualsNoCase(std::string_view a, std::string_view b)
@@ -206,10 +199,7 @@ void FileReplacement::Abandon()
 
 bool ReplaceFileContents(fs::path target, std::string_view content, mode_t newFileMode)
 {
-    return ReplaceInOnePiece(std::move(target), content, true, newFileMode);
-}
-
-bool ReplacePrivateFileContents(fs::path target, std::string_view content, mode_t newFileMode)
-{
-    return ReplaceInOnePiece(std::move(target), content, false, newFileMode);
+    FileReplacement replacement;
+    return replacement.Start(std::move(target), true, newFileMode) && replacement.Append(content)
+           && replacement.Commit();
 }

@@ -31,14 +31,8 @@ std::optional<std::filesystem::path> FindFileNoCase(const std::filesystem::path&
 bool ReplaceFileContents(std::filesystem::path target, std::string_view content,
                          mode_t newFileMode = 0644);
 
-// The same for a file that only this process reads back (a scratch copy of
-// its own state): replaced in one piece as above, but not flushed to disk,
-// since losing it in a system crash loses nothing of the user's.
-bool ReplacePrivateFileContents(std::filesystem::path target, std::string_view content,
-                                mode_t newFileMode = 0644);
-
 // The replacement of the file at `target` by content written in pieces, in
-// the same way as the two above: Start makes the new file beside the target,
+// the same way as ReplaceFileContents: Start makes the new file beside the target,
 // Append adds bytes to it, Commit renames it over the target once complete
 // (flushed to disk first when `flush`). A replacement that failed anywhere,
 // or is abandoned or destroyed before its Commit, removes the new file and

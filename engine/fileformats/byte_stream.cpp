@@ -453,28 +453,16 @@ bool FinishFileWrite()
     return ok;
 }
 
-namespace {
-
-// Hands the output buffer to `write` unless it is incomplete, then empties it
-// (keeping its room for the next write).
-template <typename Write>
-bool FinishStreamWrite(const std::filesystem::path& path, Write write)
+// Hands the output buffer to the file unless it is incomplete, then empties
+// it (keeping its room for the next write).
+bool WriteStreamToFile(const std::filesystem::path& path)
 {
     const std::string_view content =
         sFileWrite ? std::string_view(reinterpret_cast<const char*>(sFileBuffer.data()), FileBytesWritten())
                    : std::string_view(reinterpret_cast<const char*>(gOutDataBuffer.data()), gOutDataBuffer.size());
-    const bool ok = !path.empty() && !gOutBufferIncomplete && write(path, content);
+    const bool ok = !path.empty() && !gOutBufferIncomplete && ReplaceFileContents(path, content);
     BeginStreamWrite();
     return ok;
-}
-
-}  // namespace
-
-bool WriteStreamToFile(const std::filesystem::path& path)
-{
-    return FinishStreamWrite(path, [](const std::filesystem::path& target, std::string_view content) {
-        return ReplaceFileContents(target, content);
-    });
 }
 
 bool WriteStreamToFile(const char* path)
@@ -486,9 +474,3 @@ bool WriteStreamToFile(const char* path)
     return WriteStreamToFile(std::filesystem::path(path));
 }
 
-bool WriteStreamToPrivateFile(const std::filesystem::path& path)
-{
-    return FinishStreamWrite(path, [](const std::filesystem::path& target, std::string_view content) {
-        return ReplacePrivateFileContents(target, content);
-    });
-}

@@ -108,10 +108,10 @@ void ReleaseInputStream();
 // grow it again from nothing every time.
 void BeginStreamWrite();
 
-// Starts the write of a whole file that WriteStreamToFile or
-// WriteStreamToPrivateFile ends, as BeginStreamWrite does, except that the
-// bytes go to a buffer of the stream's own, appended through a plain cursor,
-// and gOutDataBuffer stays empty. For the large files (the document and its
+// Starts the write of a whole file that WriteStreamToFile ends, as
+// BeginStreamWrite does, except that the bytes go to a buffer of the
+// stream's own, appended through a plain cursor, and gOutDataBuffer stays
+// empty. For the large files (the document and its
 // snapshots), whose writers never look at the bytes before they are written.
 void BeginFileWrite();
 
@@ -149,11 +149,6 @@ void SetHeldLong(int32_t value);
 // leaves an existing file at the path as it was.
 bool WriteStreamToFile(const std::filesystem::path& path);
 bool WriteStreamToFile(const char* path);
-
-// The same for a private file that only this process reads back (an undo
-// snapshot): it still replaces the file at `path` only once complete, but is
-// not flushed to disk first, which costs more than the write itself.
-bool WriteStreamToPrivateFile(const std::filesystem::path& path);
 
 // ---- typed values, defined here so that the record readers and writers
 // inline them: a large document is millions of values. Each one appends to or

@@ -147,13 +147,12 @@ private:
 // How the tokens starting with one opcode byte are laid out. With v the two
 // bytes after the opcode (little-endian), a token copies `matchLength` bytes
 // from ((v * distanceScale) >> 2 & distanceMask) + distanceAdd back, then
-// takes literalBase + (token[trailingAt] & trailingMask) literals starting
-// `literalsAt` bytes into the token. A literal run is a copy of length 0 from
+// takes the literals from `literalsAt` bytes into the token to its end (its
+// length is kTokenLengths'). A literal run is a copy of length 0 from
 // distance 0.
 struct alignas(16) TokenForm {
   uint16_t distanceMask = 0;
-  uint8_t distanceScale = 0, distanceAdd = 0, matchLength = 0, literalsAt = 0, literalBase = 0;
-  uint8_t trailingAt = 0, trailingMask = 0;
+  uint8_t distanceScale = 0, distanceAdd = 0, matchLength = 0, literalsAt = 0;
   bool checked = true;  // left to the checked path: counts, the far form, the end, misplaced runs
 };
 
@@ -166,11 +165,11 @@ constexpr TokenForms MakeTokenForms() {
     for (int code = 0; code < 256; ++code) {
       TokenForm f;
       if (code >= 0x40) {  // two bytes: the first holds the length, the distance's low bits and the trailing count
-        f = {0x3FC, 16, static_cast<uint8_t>(((code >> 2) & 3) + 1), static_cast<uint8_t>((code >> 4) - 1), 2, 0, 0, 3, false};
+        f = {0x3FC, 16, static_cast<uint8_t>(((code >> 2) & 3) + 1), static_cast<uint8_t>((code >> 4) - 1), 2, false};
       } else if (code > 0x20 && code < 0x3F) {  // three bytes: the trailing count and a 14-bit distance after the opcode
-        f = {0x3FFF, 1, 1, static_cast<uint8_t>(code - 0x1E), 3, 0, 1, 3, false};
+        f = {0x3FFF, 1, 1, static_cast<uint8_t>(code - 0x1E), 3, false};
       } else if (code >= 1 && code <= 0x0F && runAllowed) {
-        f = {0, 0, 0, 0, 1, static_cast<uint8_t>(code + 3), 0, 0, false};
+        f = {0, 0, 0, 0, 1, false};
       }
       forms[runAllowed][code] = f;
     }

@@ -1,15 +1,14 @@
 #include "platform/files.h"
+#include "tests/support/file_size_limit.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <vector>
 
@@ -125,15 +124,12 @@ TEST_F(FilesTest, FailedReplacementKeepsTheOldFile)
     EXPECT_FALSE(ReplaceFileContents(dir_ / "folder", "x"));
     EXPECT_FALSE(ReplaceFileContents(target / "a.qti", "x"));
 
-    rlimit saved{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool written = ReplaceFileContents(target, std::string(10000, 'x'));
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
+    bool written = true;
+    {
+        const ScopedFileSizeLimit limit(4096);
+        ASSERT_TRUE(limit.Holds());
+        written = ReplaceFileContents(target, std::string(10000, 'x'));
+    }
 
     EXPECT_FALSE(written);
     EXPECT_EQ(Read(target), "old");
@@ -166,16 +162,13 @@ TEST_F(FilesTest, InPlaceWriteTruncatesAndAFailedOneRemovesTheFile)
     EXPECT_FALSE(write.StartInPlace(dir_ / "link.dat"));
     EXPECT_EQ(Read(other), "keep");
 
-    rlimit saved{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool written = write.StartInPlace(spare) && write.Append(std::string(10000, 'x')) && write.Commit();
-    write.Abandon();
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
+    bool written = true;
+    {
+        const ScopedFileSizeLimit limit(4096);
+        ASSERT_TRUE(limit.Holds());
+        written = write.StartInPlace(spare) && write.Append(std::string(10000, 'x')) && write.Commit();
+        write.Abandon();
+    }
     EXPECT_FALSE(written);
     EXPECT_FALSE(fs::exists(spare));
 }

@@ -3,12 +3,12 @@
 
 #include "engine/model/globals.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/file_size_limit.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <bit>
-#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -19,7 +19,6 @@
 #include <string>
 #include <vector>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -416,29 +415,25 @@ TEST_F(ByteStreamTest, ShortFileWriteFailsAndKeepsTheTarget)
     const Bytes old(10, 0x11);
     PutFile(target, old);
 
-    rlimit saved{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-
-    BeginStreamWrite();
-    for (int i = 0; i < 4096; ++i)
-        WriteLong(i);
-    const bool written = WriteStreamToFile(target);
-    // Written in pieces, the limit is met half-way through the first piece
-    // and the rest of the write is refused at its end.
+    bool written = true;
     bool writtenInPieces[2] = {true, true};
-    for (const bool privateFile : {false, true}) {
-        BeginFileWriteTo(target, privateFile);
-        for (int i = 0; i < 1'000'000; ++i)
-            WriteLong(i);
-        writtenInPieces[privateFile] = FinishFileWrite();
-    }
+    {
+        const ScopedFileSizeLimit limit(4096);
+        ASSERT_TRUE(limit.Holds());
 
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
+        BeginStreamWrite();
+        for (int i = 0; i < 4096; ++i)
+            WriteLong(i);
+        written = WriteStreamToFile(target);
+        // Written in pieces, the limit is met half-way through the first piece
+        // and the rest of the write is refused at its end.
+        for (const bool privateFile : {false, true}) {
+            BeginFileWriteTo(target, privateFile);
+            for (int i = 0; i < 1'000'000; ++i)
+                WriteLong(i);
+            writtenInPieces[privateFile] = FinishFileWrite();
+        }
+    }
 
     EXPECT_FALSE(written);
     EXPECT_FALSE(writtenInPieces[0]);

@@ -9,11 +9,11 @@
 #include "engine/model/objects.h"
 #include "tests/engine/model/temp_content.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/file_size_limit.h"
 
 #include <gtest/gtest.h>
 
 #include <bit>
-#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -22,7 +22,6 @@
 #include <string>
 #include <vector>
 
-#include <sys/resource.h>
 
 namespace document_test {
 
@@ -80,30 +79,6 @@ inline int32_t LongAt(const Bytes& bytes, size_t offset)
     return static_cast<int32_t>(uint32_t{bytes.at(offset)} << 24 | uint32_t{bytes.at(offset + 1)} << 16
                                 | uint32_t{bytes.at(offset + 2)} << 8 | uint32_t{bytes.at(offset + 3)});
 }
-
-// Files larger than `bytes` cannot be written while it lives.
-class ScopedFileSizeLimit {
-public:
-    explicit ScopedFileSizeLimit(rlim_t bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &saved_);
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit small = saved_;
-        small.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &small);
-    }
-    ~ScopedFileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previous_);
-    }
-    ScopedFileSizeLimit(const ScopedFileSizeLimit&) = delete;
-    ScopedFileSizeLimit& operator=(const ScopedFileSizeLimit&) = delete;
-
-private:
-    rlimit saved_{};
-    void (*previous_)(int) = nullptr;
-};
 
 class DocumentFileFixture : public EngineTest {
 protected:

@@ -1,11 +1,10 @@
 #include "engine/model/ini_files.h"
 #include "tests/engine/model/temp_content.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/fuzz_seeds.h"
 
-#include <csignal>
 #include <cstring>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace {
@@ -200,15 +199,12 @@ TEST_F(IniFilesTest, WriterFailsWithoutDestroyingTheOldFile)
     EXPECT_TRUE(fs::is_directory(PathOf("folder.qti")));
 
     // A write that stops short keeps the old file whole.
-    rlimit saved{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool written = WritePrivateProfileString("Size", "Width", std::string(8000, '9').c_str(), path.c_str());
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
+    bool written = true;
+    {
+        const ScopedFileSizeLimit limit(4096);
+        ASSERT_TRUE(limit.Holds());
+        written = WritePrivateProfileString("Size", "Width", std::string(8000, '9').c_str(), path.c_str());
+    }
     EXPECT_FALSE(written);
     EXPECT_EQ(Read(path), "[Size]\nWidth=1\n");
 }
