@@ -245,8 +245,7 @@ void AppController::setInitialWindowPositionsAndAutoSaveNames()
     };
     QSettings settings;
     for (int i = 0; i < kPanelCount; ++i) {
-        const QString stored = QStringLiteral("NSWindow Frame %1").arg(panelFrameName(static_cast<Panel>(i)));
-        if (!settings.contains(stored))
+        if (!settings.contains(WindowFrameKey(panelFrameName(static_cast<Panel>(i)))))
             windows[i]->move(places[i]);
         panels_[i]->setAutoSaveName();
     }

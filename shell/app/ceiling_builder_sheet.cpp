@@ -51,8 +51,7 @@ CeilingBuilderController::CeilingBuilderController(QWidget* parent)
     : SheetController(parent, "CeilingBuilderSheet")
 {
     Ui::CeilingBuilderSheet nib;
-    nib.setupUi(this);
-    attachButtons(nib.okButton, nib.cancelButton);
+    loadInterface(nib);
     buildFloors_ = nib.buildFloorsButton;
     buildCeilings_ = nib.buildCeilingsButton;
     buildSoffits_ = nib.buildSoffitsButton;

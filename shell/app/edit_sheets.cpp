@@ -78,8 +78,7 @@ MoveSheet::MoveSheet(QWidget* parent, const char* nib, bool wholePlan)
 template <class Nib>
 void MoveSheet::loadOutlets(Nib& nib)
 {
-    nib.setupUi(this);
-    attachButtons(nib.okButton, nib.cancelButton);
+    loadInterface(nib);
     horiz_ = nib.horizDistText;
     vert_ = nib.vertDistText;
     horizLabel_ = nib.horizDistLabel;
@@ -175,8 +174,7 @@ RotateSheet::RotateSheet(QWidget* parent, const char* nib, bool wholePlan)
 template <class Nib>
 void RotateSheet::loadOutlets(Nib& nib)
 {
-    nib.setupUi(this);
-    attachButtons(nib.okButton, nib.cancelButton);
+    loadInterface(nib);
     angle_ = nib.angleText;
     matrix_ = nib.angleUnitSysMatrix;
     TagButtonGroup(matrix_);
@@ -266,8 +264,7 @@ ObjectElevationController::ObjectElevationController(QWidget* parent)
     : SheetController(parent, "ObjectElevationSheet")
 {
     Ui::ObjectElevationSheet nib;
-    nib.setupUi(this);
-    attachButtons(nib.okButton, nib.cancelButton);
+    loadInterface(nib);
     elevation_ = nib.elevationText;
     floatButton_ = nib.floatAboveTopoButton;
     connect(floatButton_, &QCheckBox::toggled, this, [this] { floatAboveTopoButtonChanged(); });
@@ -323,8 +320,7 @@ CurveTensionController::CurveTensionController(QWidget* parent)
     : SheetController(parent, "CurveTensionSheet")
 {
     Ui::CurveTensionSheet nib;
-    nib.setupUi(this);
-    attachButtons(nib.okButton, nib.cancelButton);
+    loadInterface(nib);
     tension_ = nib.tensionText;
     stepper_ = nib.tensionStepper;
     connect(stepper_, &QSpinBox::valueChanged, this, [this] { tensionStepperChanged(); });
@@ -374,8 +370,7 @@ TextEntryController::TextEntryController(QWidget* parent, Objex* target)
     : SheetController(parent, "TextEntrySheet"), targetID_(target ? target->objectID : 0)
 {
     Ui::TextEntrySheet nib;
-    nib.setupUi(this);
-    attachButtons(nib.okButton, nib.cancelButton);
+    loadInterface(nib);
     textView_ = nib.textView;
     alignment_ = nib.alignmentButtons;
     TagButtonGroup(alignment_);
@@ -644,8 +639,7 @@ PhotoViewInfoController::PhotoViewInfoController(QWidget* parent, Objex* target)
     : SheetController(parent, "PhotoViewInfoSheet"), targetID_(target ? target->objectID : 0)
 {
     Ui::PhotoViewInfoSheet nib;
-    nib.setupUi(this);
-    attachButtons(nib.okButton, nib.cancelButton);
+    loadInterface(nib);
     preview_ = nib.previewImageView;
     path_ = nib.pathTextView;
     width_ = nib.imageWidthText;
@@ -686,8 +680,7 @@ ObjectNameController::ObjectNameController(QWidget* parent, Objex* target)
     : SheetController(parent, "ObjectNameSheet"), targetID_(target ? target->objectID : 0)
 {
     Ui::ObjectNameSheet nib;
-    nib.setupUi(this);
-    attachButtons(nib.okButton, nib.cancelButton);
+    loadInterface(nib);
     name_ = nib.objectNameText;
 }
 

@@ -90,9 +90,7 @@ PreferencesController::PreferencesController()
     previewSizeSlider = ui.previewSizeSlider;
     okButton = ui.okButton;
     cancelButton = ui.cancelButton;
-    readouts_ = std::make_unique<ReadoutFormatControls>(this, ui.unitsPopUpButton, ui.field1PopUpButton,
-                                                        ui.field2PopUpButton, ui.field3PopUpButton, ui.field2Label,
-                                                        ui.field3Label, ui.readoutFormatMatrix);
+    readouts_ = ReadoutFormatControls::fromInterface(this, ui);
 
     connect(prefTabView, &QTabWidget::currentChanged, this, [this](int index) { tabViewDidSelectTabViewItem(index); });
     connect(enableUndoButton, &QCheckBox::toggled, this, [this] { enableUndoButtonChanged(); });

@@ -9,6 +9,7 @@
 #include <QObject>
 
 #include <cstdint>
+#include <memory>
 
 class QButtonGroup;
 class QComboBox;
@@ -20,6 +21,15 @@ public:
     // The matrix's cells carry their tags in the file (0 fractions, 1 decimals).
     ReadoutFormatControls(QWidget* owner, QComboBox* units, QComboBox* field1, QComboBox* field2, QComboBox* field3,
                           QLabel* field2Label, QLabel* field3Label, QButtonGroup* matrix);
+    // The controls of an interface file that holds them under their outlet
+    // names (both owners' files do).
+    template <class Nib>
+    static std::unique_ptr<ReadoutFormatControls> fromInterface(QWidget* owner, const Nib& nib)
+    {
+        return std::make_unique<ReadoutFormatControls>(owner, nib.unitsPopUpButton, nib.field1PopUpButton,
+                                                       nib.field2PopUpButton, nib.field3PopUpButton, nib.field2Label,
+                                                       nib.field3Label, nib.readoutFormatMatrix);
+    }
 
     // Loads the working copies and the controls.
     void load(int16_t units, int16_t angleFormat, int16_t imperialFormat, int16_t metricFormat);

@@ -103,9 +103,8 @@ WorkingElevationController::WorkingElevationController(QWidget* parent)
     : SheetController(parent, "WorkingElevationSheet")
 {
     Ui::WorkingElevationSheet ui;
-    ui.setupUi(this);
+    loadInterface(ui);
     elevation_ = ui.elevationText;
-    attachButtons(ui.okButton, ui.cancelButton);
 }
 
 WorkingElevationController* WorkingElevationController::newWorkingElevationSheetForParent(QWidget* parent)
@@ -138,11 +137,10 @@ PlanScaleController::PlanScaleController(QWidget* parent)
     : SheetController(parent, "PlanScaleSheet")
 {
     Ui::PlanScaleSheet ui;
-    ui.setupUi(this);
+    loadInterface(ui);
     // The cells run from the largest scale down, tagged with their codes.
     matrix_ = ui.scaleMatrix;
     TagButtonGroup(matrix_);
-    attachButtons(ui.okButton, ui.cancelButton);
 }
 
 PlanScaleController* PlanScaleController::newPlanScaleSheetForParent(QWidget* parent)
@@ -187,9 +185,8 @@ void PlanScaleController::applySheet(DocState* settings)
 PlanZoomController::PlanZoomController(QWidget* parent) : SheetController(parent, "PlanZoomSheet")
 {
     Ui::PlanZoomSheet ui;
-    ui.setupUi(this);
+    loadInterface(ui);
     zoom_ = ui.zoomScaleText;
-    attachButtons(ui.okButton, ui.cancelButton);
 }
 
 PlanZoomController* PlanZoomController::newPlanZoomSheetForParent(QWidget* parent)
@@ -228,10 +225,9 @@ CeilingHeightController::CeilingHeightController(QWidget* parent, Layer* layer)
     : SheetController(parent, "CeilingHeightSheet"), layerName_(layer ? layer->name : "")
 {
     Ui::CeilingHeightSheet ui;
-    ui.setupUi(this);
+    loadInterface(ui);
     height_ = ui.heightText;
     setClosesLater(true);
-    attachButtons(ui.okButton, ui.cancelButton);
 }
 
 CeilingHeightController* CeilingHeightController::newCeilingHeightSheetForParentTargetLayer(QWidget* parent,
@@ -287,12 +283,9 @@ MeasurementUnitsController::MeasurementUnitsController(QWidget* parent)
     : SheetController(parent, "MeasurementUnitsSheet")
 {
     Ui::MeasurementUnitsSheet ui;
-    ui.setupUi(this);
-    controls_ = std::make_unique<ReadoutFormatControls>(this, ui.unitsPopUpButton, ui.field1PopUpButton,
-                                                        ui.field2PopUpButton, ui.field3PopUpButton, ui.field2Label,
-                                                        ui.field3Label, ui.readoutFormatMatrix);
+    loadInterface(ui);
+    controls_ = ReadoutFormatControls::fromInterface(this, ui);
     connect(ui.defaultsButton, &QPushButton::clicked, this, [this] { defaultsButtonChanged(); });
-    attachButtons(ui.okButton, ui.cancelButton);
 }
 
 MeasurementUnitsController::~MeasurementUnitsController() = default;
@@ -334,11 +327,10 @@ TraceImageScaleController::TraceImageScaleController(QWidget* parent)
     : SheetController(parent, "TraceImageScaleSheet")
 {
     Ui::TraceImageScaleSheet ui;
-    ui.setupUi(this);
+    loadInterface(ui);
     hor_ = ui.horScaleText;
     ver_ = ui.verScaleText;
     connect(ui.defaultsButton, &QPushButton::clicked, this, [this] { defaultsButtonChanged(); });
-    attachButtons(ui.okButton, ui.cancelButton);
 }
 
 TraceImageScaleController* TraceImageScaleController::newTraceImageScaleSheetForParent(QWidget* parent)
@@ -414,7 +406,7 @@ GridPropertiesController::GridPropertiesController(QWidget* parent)
     : SheetController(parent, "GridPropertiesSheet")
 {
     Ui::GridPropertiesSheet ui;
-    ui.setupUi(this);
+    loadInterface(ui);
     style_ = ui.gridStylePopUpButton;
     TagComboItems(style_, {1, 2});  // lines, dots: the styles the preview draws
     view_ = ui.gridStyleView;
@@ -425,7 +417,6 @@ GridPropertiesController::GridPropertiesController(QWidget* parent)
     for (QLineEdit* field : fields_)
         connect(field, &QLineEdit::editingFinished, this, [this, field] { controlTextDidEndEditing(field); });
     connect(style_, &QComboBox::activated, this, [this] { gridStylePopUpButtonChanged(); });
-    attachButtons(ui.okButton, ui.cancelButton);
 }
 
 GridPropertiesController* GridPropertiesController::newGridPropertiesSheetForParent(QWidget* parent)
@@ -492,14 +483,12 @@ CameraHeightSheet::CameraHeightSheet(QWidget* parent, bool fly)
 {
     if (fly) {
         Ui::FlyAltitudeSheet ui;
-        ui.setupUi(this);
+        loadInterface(ui);
         field_ = ui.altitudeText;
-        attachButtons(ui.okButton, ui.cancelButton);
     } else {
         Ui::WalkElevationSheet ui;
-        ui.setupUi(this);
+        loadInterface(ui);
         field_ = ui.elevationText;
-        attachButtons(ui.okButton, ui.cancelButton);
     }
 }
 
@@ -572,10 +561,9 @@ DimensionPropertiesController::DimensionPropertiesController(QWidget* parent)
     : SheetController(parent, "DimensionPropertiesSheet")
 {
     Ui::DimensionPropertiesSheet ui;
-    ui.setupUi(this);
+    loadInterface(ui);
     style_ = ui.dimStylePopUpButton;
     connect(ui.fontButton, &QPushButton::clicked, this, [this] { fontButtonChanged(); });
-    attachButtons(ui.okButton, ui.cancelButton);
 }
 
 DimensionPropertiesController* DimensionPropertiesController::newDimensionPropertiesSheetForParent(QWidget* parent)
@@ -633,9 +621,8 @@ PlantingAgeController::PlantingAgeController(QWidget* parent)
     : SheetController(parent, "PlantingAgeSheet")
 {
     Ui::PlantingAgeSheet ui;
-    ui.setupUi(this);
+    loadInterface(ui);
     age_ = ui.plantAgeText;
-    attachButtons(ui.okButton, ui.cancelButton);
 }
 
 PlantingAgeController* PlantingAgeController::newPlantingAgeSheetForParent(QWidget* parent)
@@ -658,9 +645,8 @@ PlantGrowthProjController::PlantGrowthProjController(QWidget* parent)
     : SheetController(parent, "PlantGrowthProjSheet")
 {
     Ui::PlantGrowthProjSheet ui;
-    ui.setupUi(this);
+    loadInterface(ui);
     age_ = ui.maxAgeText;
-    attachButtons(ui.okButton, ui.cancelButton);
 }
 
 PlantGrowthProjController* PlantGrowthProjController::newPlantGrowthProjSheetForParent(QWidget* parent)
@@ -689,11 +675,10 @@ void PlantGrowthProjController::applySheet(DocState*)
 CompassController::CompassController(QWidget* parent) : SheetController(parent, "CompassSheet")
 {
     Ui::CompassSheet ui;
-    ui.setupUi(this);
+    loadInterface(ui);
     angle_ = ui.angleText;
     slider_ = ui.angleSlider;
     connect(slider_, &QSlider::valueChanged, this, [this] { angleSliderChanged(); });
-    attachButtons(ui.okButton, ui.cancelButton);
 }
 
 CompassController* CompassController::newCompassSheetForParent(QWidget* parent)

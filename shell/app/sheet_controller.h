@@ -52,11 +52,16 @@ public:
     void beginSheet();
 
 protected:
-    // Every sheet is laid out by its interface file: the file's setupUi makes
-    // the layout, so none is made here; attachButtons then wires its buttons.
+    // Makes no layout: every sheet is laid out by its interface file.
     SheetController(QWidget* parent, const char* nibName);
-    // OK and Cancel of the interface file send dismissSheet with their tags.
-    void attachButtons(QPushButton* ok, QPushButton* cancel);
+    // Lays the sheet out by its interface file, whose OK and Cancel then send
+    // dismissSheet with their tags.
+    template <class Nib>
+    void loadInterface(Nib& nib)
+    {
+        nib.setupUi(this);
+        attachButtons(nib.okButton, nib.cancelButton);
+    }
 
     virtual void initializeControlStates() {}
     // The edit of OK; the sheet is closed already unless it closes later.
@@ -69,6 +74,8 @@ protected:
     void setClosesLater(bool later) { closesLater_ = later; }
 
 private:
+    void attachButtons(QPushButton* ok, QPushButton* cancel);
+
     QPushButton* okButton_ = nullptr;
     QPushButton* cancelButton_ = nullptr;
     bool closesLater_ = false;

@@ -18,8 +18,6 @@ namespace {
 
 QString Tr(const char* text) { return QCoreApplication::translate("ToolPalettes", text); }
 
-QString FrameKey(const char* name) { return QStringLiteral("NSWindow Frame %1").arg(QLatin1String(name)); }
-
 template <class Palette>
 Palette* SharedPalette(AppController::Panel which)
 {
@@ -29,17 +27,19 @@ Palette* SharedPalette(AppController::Panel which)
 
 }  // namespace
 
+QString WindowFrameKey(const char* name) { return QStringLiteral("NSWindow Frame %1").arg(QLatin1String(name)); }
+
 void SaveWindowFrame(const QWidget* window, const char* name)
 {
     const QPoint at = window->pos();
     const QSize size = window->size();
-    QSettings().setValue(FrameKey(name),
+    QSettings().setValue(WindowFrameKey(name),
                          QStringLiteral("%1 %2 %3 %4").arg(at.x()).arg(at.y()).arg(size.width()).arg(size.height()));
 }
 
 bool RestoreWindowFrame(QWidget* window, const char* name)
 {
-    const QStringList parts = QSettings().value(FrameKey(name)).toString().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QStringList parts = QSettings().value(WindowFrameKey(name)).toString().split(QLatin1Char(' '), Qt::SkipEmptyParts);
     if (parts.size() != 4)
         return false;
     int values[4];

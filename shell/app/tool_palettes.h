@@ -70,5 +70,6 @@ public:
 // A window frame as the preferences keep it under "NSWindow Frame <name>":
 // "x y width height", the position of the frame's top-left corner and the
 // size of the window's content. A missing or malformed value changes nothing.
+QString WindowFrameKey(const char* name);
 void SaveWindowFrame(const QWidget* window, const char* name);
 bool RestoreWindowFrame(QWidget* window, const char* name);

@@ -1,6 +1,7 @@
 #include "tests/support/engine_fixture.h"
 
 #include "engine/model/globals.h"
+#include "engine/model/view_state.h"
 
 void EngineTest::SetUp()
 {
@@ -23,4 +24,16 @@ DocumentModel* EngineTest::NewDocument()
     if (document)
         documents_.push_back(document);
     return document;
+}
+
+void LookStraightDown()
+{
+    gGlobalXOffset = gGlobalYOffset = gGlobalZOffset = 0.0f;
+    gXViewAngle = 90.0f;
+    gYViewAngle = 0.0f;
+    gCosXAngle = 0.0f;
+    gSinXAngle = 1.0f;
+    gCosYAngle = 1.0f;
+    gSinYAngle = 0.0f;
+    gPerspective = 0;
 }

@@ -21,3 +21,7 @@ protected:
 private:
     std::vector<DocumentModel*> documents_;
 };
+
+// The plan seen straight from above, as the top view shows it: plan x across,
+// plan z down, no offsets and no perspective.
+void LookStraightDown();

@@ -58,12 +58,7 @@ protected:
         settings = doc->itsDocState;
         settings->zoom = 1.0f;
         settings->showGrid = 0;
-        gGlobalXOffset = gGlobalYOffset = gGlobalZOffset = 0.0f;
-        gXViewAngle = 90.0f;
-        gCosXAngle = 0.0f;
-        gSinXAngle = 1.0f;
-        gCosYAngle = 1.0f;
-        gSinYAngle = 0.0f;
+        LookStraightDown();
         view = std::make_unique<QDVDocumentView>();
         view->setDocumentModel(doc);
         view->setFrameSize(QSizeF(400, 300));

@@ -36,12 +36,7 @@ inline void UsePlainTopPlan(DocState* settings)
     settings->showGrid = 0;
     settings->snapToGrid = 0;
     settings->lotBounds = {-2400.0f, -2400.0f, 2400.0f, 2400.0f};
-    gGlobalXOffset = gGlobalYOffset = gGlobalZOffset = 0.0f;
-    gXViewAngle = 90.0f;
-    gCosXAngle = 0.0f;
-    gSinXAngle = 1.0f;
-    gCosYAngle = 1.0f;
-    gSinYAngle = 0.0f;
+    LookStraightDown();
 }
 
 class PlanDragPictureTest : public EngineTest {
