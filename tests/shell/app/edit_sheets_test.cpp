@@ -59,8 +59,7 @@ protected:
     template <class Sheet>
     Sheet* openSheet() const
     {
-        const QList<Sheet*> sheets = controller->window()->findChildren<Sheet*>();
-        return sheets.isEmpty() ? nullptr : sheets.back();
+        return LastSheetOn<Sheet>(controller->window());
     }
 
     static void dismiss(SheetController* sheet, int tag = SheetController::kOKTag)

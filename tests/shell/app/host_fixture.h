@@ -20,7 +20,6 @@ struct Objex;
 #include <deque>
 #include <memory>
 
-// A document controller whose file choices and save answers come from the test.
 // Waits up to five seconds for the window to be shown on the display.
 inline bool WaitForExposed(QWidget* window)
 {
@@ -34,6 +33,21 @@ inline bool WaitForExposed(QWidget* window)
     return false;
 }
 
+// The last sheet of the class opened on the window. Found by the C++ type:
+// the sheets have no meta-object of their own, so findChildren would also
+// match any other dialog of the window (the add-on tool's progress sheet).
+template <class Sheet>
+Sheet* LastSheetOn(QWidget* window)
+{
+    Sheet* last = nullptr;
+    for (QObject* child : window->findChildren<QObject*>()) {
+        if (auto* sheet = dynamic_cast<Sheet*>(child))
+            last = sheet;
+    }
+    return last;
+}
+
+// A document controller whose file choices and save answers come from the test.
 class ScriptedDocumentController : public QDVDocumentController {
 public:
     QString chooseFileToOpen(QWidget*) override { return next(openChoices); }

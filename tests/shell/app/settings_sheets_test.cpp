@@ -76,14 +76,7 @@ protected:
     template <class Sheet>
     Sheet* openSheet() const
     {
-        // By the C++ type: a sheet class without its own meta-object would
-        // match any dialog of the window (the add-on tool's progress sheet).
-        Sheet* last = nullptr;
-        for (QObject* child : window->findChildren<QObject*>()) {
-            if (auto* sheet = dynamic_cast<Sheet*>(child))
-                last = sheet;
-        }
-        return last;
+        return LastSheetOn<Sheet>(window);
     }
 
     static void dismiss(SheetController* sheet, int tag = SheetController::kOKTag)
