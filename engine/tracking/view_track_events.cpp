@@ -22,6 +22,11 @@ uint32_t TrackModifierFlags(Qt::KeyboardModifiers modifiers)
     return flags;
 }
 
+bool IsModifierKey(int key)
+{
+    return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Meta || key == Qt::Key_Alt;
+}
+
 namespace {
 uint16_t KeyCode(int key)
 {
@@ -33,11 +38,6 @@ uint16_t KeyCode(int key)
     case Qt::Key_Enter: return kReturnKeyCode;
     default: return kOtherKeyCode;
     }
-}
-
-bool IsModifierKey(int key)
-{
-    return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Meta || key == Qt::Key_Alt;
 }
 
 // Input that waits while a drag runs, when it is meant for another object.

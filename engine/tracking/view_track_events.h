@@ -25,6 +25,9 @@ class QEventLoop;
 // The k...KeyMask bits of Qt's modifiers: Ctrl is Command, Meta is Control.
 uint32_t TrackModifierFlags(Qt::KeyboardModifiers modifiers);
 
+// Shift, Control, Meta or Alt pressed or released on its own.
+bool IsModifierKey(int key);
+
 class ViewTrackEventSource : public QObject, public TrackEventSource {
 public:
     explicit ViewTrackEventSource(QObject* view);

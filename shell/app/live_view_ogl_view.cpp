@@ -6,6 +6,7 @@
 #include "engine/render/final_frame.h"
 #include "engine/render/navigation.h"
 #include "engine/render/render_interrupt.h"
+#include "engine/tracking/view_track_events.h"
 #include "shell/app/document_view.h"
 #include "engine/fileformats/undo_snapshots.h"
 #include "engine/model/shell_services.h"
@@ -90,11 +91,6 @@ void PaintSymEntry(const SymEntryInfo& entry, QPoint where, Qt::KeyboardModifier
     case kCustomMouldingEntry: ApplyCustomMoulding(where, shift); break;
     default: break;
     }
-}
-
-bool IsModifierKey(int key)
-{
-    return key == Qt::Key_Alt || key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Meta;
 }
 
 }  // namespace

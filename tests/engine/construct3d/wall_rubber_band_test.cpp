@@ -38,14 +38,7 @@ protected:
         SetCurrentPlanView(&view);
         // The top view: plan x across, plan z down, no zoom.
         doc->itsDocState->zoom = 1.0f;
-        gGlobalXOffset = gGlobalYOffset = gGlobalZOffset = 0.0f;
-        gXViewAngle = 90.0f;
-        gYViewAngle = 0.0f;
-        gCosXAngle = 0.0f;
-        gSinXAngle = 1.0f;
-        gCosYAngle = 1.0f;
-        gSinYAngle = 0.0f;
-        gPerspective = 0;
+        LookStraightDown();
     }
 
     void TearDown() override

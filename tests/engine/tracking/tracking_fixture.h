@@ -27,14 +27,7 @@ protected:
         settings->zoom = 1.0f;
         settings->lotBounds = {-2400.0f, -2400.0f, 2400.0f, 2400.0f};
         settings->moveAxisX = settings->moveAxisY = settings->moveAxisZ = 0;
-        gGlobalXOffset = gGlobalYOffset = gGlobalZOffset = 0.0f;
-        gXViewAngle = 90.0f;
-        gYViewAngle = 0.0f;
-        gCosXAngle = 0.0f;
-        gSinXAngle = 1.0f;
-        gCosYAngle = 1.0f;
-        gSinYAngle = 0.0f;
-        gPerspective = 0;
+        LookStraightDown();
         // The working plane of the top view lies at depth 0.
         gGridC1 = gGridC2 = gGridCONST = 0.0f;
         gGridC3 = 1.0f;
