@@ -41,34 +41,48 @@ uint64_t Load64(const uint8_t* p) {
   return v;
 }
 
+// Greedy packing with two candidates per hash of six bytes. Matches shorter
+// than six bytes are left as literals: they would save a byte or two but cost
+// the unpacker a token each, and tokens, not bytes, bound unpacking.
 class Packer {
 public:
   Packer(std::span<const uint8_t> in, std::vector<uint8_t>& out) : in_(in), out_(out) {}
 
   void run() {
     const size_t n = in_.size();
-    std::vector<int32_t> last(size_t{1} << kHashBits, -1);
+    std::vector<int32_t> newer(size_t{1} << kHashBits, -1), older(size_t{1} << kHashBits, -1);
+    auto remember = [&](size_t at) {
+      const size_t h = hash(at);
+      older[h] = newer[h];
+      newer[h] = static_cast<int32_t>(at);
+    };
     size_t literalsFrom = 0;
     if (n >= kFirstMatchAt + kShortest) {
-      for (size_t i = 0; i < kFirstMatchAt; ++i) last[hash(i)] = static_cast<int32_t>(i);
+      for (size_t i = 0; i < kFirstMatchAt; ++i) remember(i);
       size_t i = kFirstMatchAt;
       while (i + 4 <= n) {
         const size_t h = hash(i);
-        const int32_t candidate = last[h];
-        last[h] = static_cast<int32_t>(i);
-        if (candidate >= 0 && i - static_cast<size_t>(candidate) <= kMediumReach &&
-            Load32(&in_[static_cast<size_t>(candidate)]) == Load32(&in_[i])) {
-          const size_t from = static_cast<size_t>(candidate);
-          const size_t length = matchLength(from, i);
-          literals(literalsFrom, i);
-          match(i - from, length);
-          // Remember the match's last position so runs of it are found again.
-          if (i + length + 3 <= n) last[hash(i + length - 1)] = static_cast<int32_t>(i + length - 1);
-          i += length;
-          literalsFrom = i;
-        } else {
-          ++i;
+        const int32_t candidates[2] = {newer[h], older[h]};
+        older[h] = newer[h];
+        newer[h] = static_cast<int32_t>(i);
+        size_t from = 0, length = 0;
+        for (const int32_t c : candidates) {
+          const size_t at = static_cast<size_t>(c);
+          if (c < 0 || i - at > kMediumReach || Load32(&in_[at]) != Load32(&in_[i])) continue;
+          if (const size_t l = matchLength(at, i); l > length) from = at, length = l;
         }
+        if (length < kShortestTaken) {
+          ++i;
+          continue;
+        }
+        // The match may start earlier, inside the literals waiting before it.
+        while (i > literalsFrom && i > kFirstMatchAt && from > 0 && in_[from - 1] == in_[i - 1]) --i, --from, ++length;
+        literals(literalsFrom, i);
+        match(i - from, length);
+        // Remember the match's last position so runs of it are found again.
+        if (i + length + 3 <= n) remember(i + length - 1);
+        i += length;
+        literalsFrom = i;
       }
     }
     literals(literalsFrom, n);
@@ -77,8 +91,13 @@ public:
 
 private:
   static constexpr unsigned kHashBits = 14;
+  static constexpr size_t kShortestTaken = 6;
 
-  size_t hash(size_t at) const { return (Load32(&in_[at]) * 2654435761u) >> (32 - kHashBits); }
+  // Six bytes where eight can be read, four at the very end.
+  size_t hash(size_t at) const {
+    const uint64_t key = at + 8 <= in_.size() ? Load64(&in_[at]) << 16 : uint64_t{Load32(&in_[at])} << 32;
+    return static_cast<size_t>((key * 0x9E3779B185EBCA87ull) >> (64 - kHashBits));
+  }
 
   // How far the bytes at `at` repeat those at `from` (< at), the first four
   // known equal: eight bytes compared at once while eight are left.
@@ -114,6 +133,12 @@ private:
   }
 
   void match(size_t distance, size_t length) {
+    // A match of 33 to 64 bytes goes out as two halves: the unpacker takes
+    // tokens of up to 32 bytes in its fast path, longer ones out of it.
+    if (length > 32 && length <= 64) {
+      match(distance, length / 2);
+      length -= length / 2;
+    }
     const size_t offset = distance - 1;
     if (distance <= kShortReach && length <= kShortLongest) {
       patch_ = out_.size();
@@ -144,60 +169,37 @@ private:
 // and two pages can be unpacked at once with their tokens interleaved, one
 // page's chain running while the other's waits.
 
-// How the tokens starting with one opcode byte are laid out. With v the two
-// bytes after the opcode (little-endian), a token copies `matchLength` bytes
-// from ((v * distanceScale) >> 2 & distanceMask) + distanceAdd back, then
-// takes the literals from `literalsAt` bytes into the token to its end (its
-// length is kTokenLengths'). A literal run is a copy of length 0 from
-// distance 0.
-struct alignas(16) TokenForm {
+// How the usual tokens are laid out, by their first ten bits (the opcode and
+// the low bits of the byte after it): the next token's place comes from one
+// small lookup, the shortest chain from token to token. With w the token's
+// first four bytes (little-endian), a token copies `matchLength` bytes from
+// ((w * distanceScale) >> 10 & distanceMask) + distanceAdd back, then takes
+// the literals from `literalsAt` bytes into the token to its end, `length`
+// bytes in all. A literal run is a copy of length 0 from distance 0. A token
+// of length 0 is left to the checked path: counts, the far form, the end.
+struct alignas(8) TokenForm {
   uint16_t distanceMask = 0;
-  uint8_t distanceScale = 0, distanceAdd = 0, matchLength = 0, literalsAt = 0;
-  bool checked = true;  // left to the checked path: counts, the far form, the end, misplaced runs
+  uint8_t distanceAdd = 0, distanceScale = 0, matchLength = 0, literalsAt = 0, length = 0;
+  uint8_t runMask = 0;  // all ones for a literal run, which may not follow trailing literals
 };
 
-// Indexed by whether a literal run may come next (after a match without
-// trailing literals, or first), then by the opcode byte.
-using TokenForms = std::array<std::array<TokenForm, 256>, 2>;
-constexpr TokenForms MakeTokenForms() {
-  TokenForms forms{};
-  for (int runAllowed = 0; runAllowed < 2; ++runAllowed) {
-    for (int code = 0; code < 256; ++code) {
-      TokenForm f;
-      if (code >= 0x40) {  // two bytes: the first holds the length, the distance's low bits and the trailing count
-        f = {0x3FC, 16, static_cast<uint8_t>(((code >> 2) & 3) + 1), static_cast<uint8_t>((code >> 4) - 1), 2, false};
-      } else if (code > 0x20 && code < 0x3F) {  // three bytes: the trailing count and a 14-bit distance after the opcode
-        f = {0x3FFF, 1, 1, static_cast<uint8_t>(code - 0x1E), 3, false};
-      } else if (code >= 1 && code <= 0x0F && runAllowed) {
-        f = {0, 0, 0, 0, 1, false};
-      }
-      forms[runAllowed][code] = f;
+constexpr std::array<TokenForm, 1024> MakeTokenForms() {
+  std::array<TokenForm, 1024> forms{};
+  for (int at = 0; at < 1024; ++at) {
+    const int code = at & 0xFF, after = at >> 8;
+    TokenForm& f = forms[at];
+    if (code >= 0x40) {  // two bytes: the first holds the length, the distance's low bits and the trailing count
+      f = {0x3FC, static_cast<uint8_t>(((code >> 2) & 3) + 1), 16, static_cast<uint8_t>((code >> 4) - 1), 2,
+           static_cast<uint8_t>(2 + (code & 3)), 0};
+    } else if (code > 0x20 && code < 0x3F) {  // three bytes: the trailing count and a 14-bit distance after the opcode
+      f = {0x3FFF, 1, 1, static_cast<uint8_t>(code - 0x1E), 3, static_cast<uint8_t>(3 + after), 0};
+    } else if (code >= 1 && code <= 0x0F) {
+      f = {0, 0, 0, 0, 1, static_cast<uint8_t>(1 + code + 3), 0xFF};
     }
   }
   return forms;
 }
-constexpr TokenForms kTokenForms = MakeTokenForms();
-
-// A table token's whole length in packed bytes, by its first ten bits (the
-// opcode and the low bits of the byte after it): the next token's place comes
-// from one small lookup, the shortest chain from token to token.
-constexpr std::array<uint8_t, 1024> MakeTokenLengths() {
-  std::array<uint8_t, 1024> lengths{};
-  for (int at = 0; at < 1024; ++at) {
-    const int code = at & 0xFF, after = at >> 8;
-    if (code >= 0x40) lengths[at] = static_cast<uint8_t>(2 + (code & 3));
-    else if (code > 0x20 && code < 0x3F) lengths[at] = static_cast<uint8_t>(3 + after);
-    else if (code >= 1 && code <= 0x0F) lengths[at] = static_cast<uint8_t>(1 + code + 3);
-  }
-  return lengths;
-}
-constexpr std::array<uint8_t, 1024> kTokenLengths = MakeTokenLengths();
-
-uint16_t Load16(const uint8_t* p) {
-  uint16_t v;
-  std::memcpy(&v, p, 2);
-  return v;
-}
+constexpr std::array<TokenForm, 1024> kTokenForms = MakeTokenForms();
 
 // The table's tokens reach at most this far: an eight-byte opcode read, a
 // 32-byte literal copy from up to 3 bytes in; a 32-byte match copy and a
@@ -231,34 +233,36 @@ void Copy16(uint8_t* to, const uint8_t* from) {
   std::memcpy(to, v, 16);
 }
 
-// One token of the table's kinds, with the stream's positions in the
-// caller's locals. False, with nothing done, for a token the table leaves to
-// the checked path. The caller has made sure (fuel) that the token's reach
-// lies within both buffers; only the distance needs checking.
-[[gnu::always_inline]] inline bool FastStep(const uint8_t*& ip, uint8_t*& op, unsigned& runAllowed, const uint8_t* outStart) {
+// One token of the table's kinds, with the stream's place in the caller's
+// locals (the output as an offset from `out`, which the distance check
+// compares with directly). `lastLiterals` is how many literals the token
+// before ended with. False, with nothing done, for a token left to the
+// checked path. The caller has made sure (fuel) that the token's reach lies
+// within both buffers; only the distance needs checking.
+[[gnu::always_inline]] inline bool FastStep(const uint8_t*& ip, size_t& o, size_t& lastLiterals, uint8_t* out) {
   const uint64_t w = Load64(ip);
-  const TokenForm& f = kTokenForms[runAllowed][w & 0xFF];
-  if (f.checked) return false;
-  const size_t tokenLength = kTokenLengths[w & 0x3FF];
-  const size_t distance = (((size_t{Load16(ip + 1)} * f.distanceScale) >> 2) & f.distanceMask) + f.distanceAdd;
-  if (distance > static_cast<size_t>(op - outStart)) DwgFail("DWG compressed page refers to bytes before its start");
-  const uint8_t* from = op - distance;
+  const TokenForm& f = kTokenForms[w & 0x3FF];
+  if (f.length == 0 || (f.runMask & lastLiterals)) return false;
+  const size_t distance = (((static_cast<uint32_t>(w) * f.distanceScale) >> 10) & f.distanceMask) + f.distanceAdd;
+  if (distance > o) DwgFail("DWG compressed page refers to bytes before its start");
+  uint8_t* to = out + o;
+  const uint8_t* from = to - distance;
   if (distance - 1 < 15) {
     // The copy overlaps what it writes, closer than one wide step.
-    for (size_t i = 0; i < f.matchLength; ++i) op[i] = from[i];
+    for (size_t i = 0; i < f.matchLength; ++i) to[i] = from[i];
   } else {
     // Each step reads only bytes 16 or more back: written before it.
-    Copy16(op, from);
-    Copy16(op + 16, from + 16);
+    Copy16(to, from);
+    Copy16(to + 16, from + 16);
   }
-  op += f.matchLength;
-  const size_t literals = tokenLength - f.literalsAt;
+  to += f.matchLength;
+  const size_t literals = size_t{f.length} - f.literalsAt;
   const uint8_t* literal = ip + f.literalsAt;
-  Copy16(op, literal);
-  Copy16(op + 16, literal + 16);
-  op += literals;
-  ip += tokenLength;
-  runAllowed = literals == 0;
+  Copy16(to, literal);
+  Copy16(to + 16, literal + 16);
+  o += f.matchLength + literals;
+  ip += f.length;
+  lastLiterals = literals;
   return true;
 }
 
@@ -331,47 +335,43 @@ void Copy16(uint8_t* to, const uint8_t* from) {
 }
 
 void Unpack(UnpackStream& s) {
-  const uint8_t* ip = s.ip;
-  uint8_t* op = s.op;
-  unsigned runAllowed = s.runAllowed;
-  const uint8_t* const outStart = s.outStart;
+  uint8_t* const out = s.outStart;
   while (!s.done) {
     size_t fuel = s.fuel();
     if (fuel > 0) {
-      while (fuel > 0 && FastStep(ip, op, runAllowed, outStart)) --fuel;
-      s.ip = ip, s.op = op, s.runAllowed = runAllowed;
+      const uint8_t* ip = s.ip;
+      size_t o = static_cast<size_t>(s.op - out), lastLiterals = s.runAllowed ? 0 : 1;
+      while (fuel > 0 && FastStep(ip, o, lastLiterals, out)) --fuel;
+      s.ip = ip, s.op = out + o, s.runAllowed = lastLiterals == 0;
       if (fuel == 0) continue;  // all used: measure again
     }
     CheckedStep(s);  // near an end, or a rarer token
-    ip = s.ip, op = s.op, runAllowed = s.runAllowed;
   }
 }
 
 void UnpackTwo(UnpackStream& a, UnpackStream& b) {
-  const uint8_t *ipA = a.ip, *ipB = b.ip;
-  uint8_t *opA = a.op, *opB = b.op;
-  unsigned runA = a.runAllowed, runB = b.runAllowed;
-  const uint8_t *const outStartA = a.outStart, *const outStartB = b.outStart;
+  uint8_t *const outA = a.outStart, *const outB = b.outStart;
   while (!a.done && !b.done) {
     const size_t fuelA = a.fuel(), fuelB = b.fuel();
     // Near an end, that page's next token takes the checked path.
     UnpackStream* checked = fuelA == 0 ? &a : fuelB == 0 ? &b : nullptr;
+    const uint8_t *ipA = a.ip, *ipB = b.ip;
+    size_t oA = static_cast<size_t>(a.op - outA), oB = static_cast<size_t>(b.op - outB);
+    size_t lastA = a.runAllowed ? 0 : 1, lastB = b.runAllowed ? 0 : 1;
     for (size_t fuel = std::min(fuelA, fuelB); fuel > 0; --fuel) {
-      if (!FastStep(ipA, opA, runA, outStartA)) {
+      if (!FastStep(ipA, oA, lastA, outA)) {
         checked = &a;
         break;
       }
-      if (!FastStep(ipB, opB, runB, outStartB)) {
+      if (!FastStep(ipB, oB, lastB, outB)) {
         checked = &b;
         break;
       }
     }
-    a.ip = ipA, a.op = opA, a.runAllowed = runA;
-    b.ip = ipB, b.op = opB, b.runAllowed = runB;
+    a.ip = ipA, a.op = outA + oA, a.runAllowed = lastA == 0;
+    b.ip = ipB, b.op = outB + oB, b.runAllowed = lastB == 0;
     if (!checked) continue;  // all used: measure again
     CheckedStep(*checked);
-    ipA = a.ip, opA = a.op, runA = a.runAllowed;
-    ipB = b.ip, opB = b.op, runB = b.runAllowed;
   }
   Unpack(a);
   Unpack(b);
