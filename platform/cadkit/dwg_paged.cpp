@@ -51,36 +51,28 @@ public:
   void run() {
     const size_t n = in_.size();
     std::vector<int32_t> newer(size_t{1} << kHashBits, -1), older(size_t{1} << kHashBits, -1);
-    auto remember = [&](size_t at) {
-      const size_t h = hash(at);
-      older[h] = newer[h];
-      newer[h] = static_cast<int32_t>(at);
-    };
     size_t literalsFrom = 0;
     if (n >= kFirstMatchAt + kShortest) {
-      for (size_t i = 0; i < kFirstMatchAt; ++i) remember(i);
+      for (size_t i = 0; i < kFirstMatchAt; ++i) newer[hash(i)] = static_cast<int32_t>(i);
       size_t i = kFirstMatchAt;
       while (i + 4 <= n) {
         const size_t h = hash(i);
-        const int32_t candidates[2] = {newer[h], older[h]};
-        older[h] = newer[h];
+        const int32_t first = newer[h], second = older[h];
+        older[h] = first;
         newer[h] = static_cast<int32_t>(i);
-        size_t from = 0, length = 0;
-        for (const int32_t c : candidates) {
-          const size_t at = static_cast<size_t>(c);
-          if (c < 0 || i - at > kMediumReach || Load32(&in_[at]) != Load32(&in_[i])) continue;
-          if (const size_t l = matchLength(at, i); l > length) from = at, length = l;
-        }
-        if (length < kShortestTaken) {
+        const size_t lengthFirst = matchLength(first, i), lengthSecond = matchLength(second, i);
+        if (std::max(lengthFirst, lengthSecond) < kShortestTaken) {
           ++i;
           continue;
         }
+        size_t from = static_cast<size_t>(lengthSecond > lengthFirst ? second : first);
+        size_t length = std::max(lengthFirst, lengthSecond);
         // The match may start earlier, inside the literals waiting before it.
         while (i > literalsFrom && i > kFirstMatchAt && from > 0 && in_[from - 1] == in_[i - 1]) --i, --from, ++length;
         literals(literalsFrom, i);
         match(i - from, length);
         // Remember the match's last position so runs of it are found again.
-        if (i + length + 3 <= n) remember(i + length - 1);
+        if (i + length + 3 <= n) newer[hash(i + length - 1)] = static_cast<int32_t>(i + length - 1);
         i += length;
         literalsFrom = i;
       }
@@ -99,10 +91,12 @@ private:
     return static_cast<size_t>((key * 0x9E3779B185EBCA87ull) >> (64 - kHashBits));
   }
 
-  // How far the bytes at `at` repeat those at `from` (< at), the first four
-  // known equal: eight bytes compared at once while eight are left.
-  size_t matchLength(size_t from, size_t at) const {
-    const size_t n = in_.size();
+  // How far the bytes at `at` repeat those at `candidate` (an earlier place,
+  // or -1 for none), 0 if not four bytes or out of the forms' reach: eight
+  // bytes compared at once while eight are left.
+  size_t matchLength(int32_t candidate, size_t at) const {
+    const size_t from = static_cast<size_t>(candidate), n = in_.size();
+    if (candidate < 0 || at - from > kMediumReach || Load32(&in_[from]) != Load32(&in_[at])) return 0;
     size_t length = 4;
     if constexpr (std::endian::native == std::endian::little) {
       for (; at + length + 8 <= n; length += 8) {
