@@ -24,9 +24,10 @@ constexpr size_t kShortest = 3;
 constexpr size_t kFirstMatchAt = 4;     // a leading literal run takes at least 4 bytes
 
 // A count past what one byte holds: a zero byte for each 0xFF, then the rest.
-void PutCount(std::vector<uint8_t>& out, size_t value) {
-  for (; value > 0xFF; value -= 0xFF) out.push_back(0);
-  out.push_back(static_cast<uint8_t>(value));
+uint8_t* PutCount(uint8_t* out, size_t value) {
+  for (; value > 0xFF; value -= 0xFF) *out++ = 0;
+  *out++ = static_cast<uint8_t>(value);
+  return out;
 }
 
 uint32_t Load32(const uint8_t* p) {
@@ -50,39 +51,61 @@ public:
 
   void run() {
     const size_t n = in_.size();
-    std::vector<int32_t> newer(size_t{1} << kHashBits, -1), older(size_t{1} << kHashBits, -1);
+    if (n >= 1 && n < kFirstMatchAt) throw Error(ErrorCode::InvalidArgument, "data too short to pack as a DWG page");
+    // Room for the worst case: every match takes fewer bytes than it stands
+    // for, each literal run at most two more plus one per 0xFF of its length.
+    const size_t start = out_.size();
+    out_.resize(start + n + n / 0xFF + 16);
+    o_ = out_.data() + start;
+    Places& places = TheirPlaces(n);
+    const NextBase moveOn{places, n};
+    const size_t base = places.base;
     size_t literalsFrom = 0;
     if (n >= kFirstMatchAt + kShortest) {
-      for (size_t i = 0; i < kFirstMatchAt; ++i) newer[hash(i)] = static_cast<int32_t>(i);
+      for (size_t i = 0; i < kFirstMatchAt; ++i) places.slots[hash(i)][0] = static_cast<uint32_t>(base + i);
       size_t i = kFirstMatchAt;
       while (i + 4 <= n) {
-        const size_t h = hash(i);
-        const int32_t first = newer[h], second = older[h];
-        older[h] = first;
-        newer[h] = static_cast<int32_t>(i);
-        const size_t lengthFirst = matchLength(first, i), lengthSecond = matchLength(second, i);
-        if (std::max(lengthFirst, lengthSecond) < kShortestTaken) {
-          ++i;
-          continue;
+        std::array<uint32_t, 2>& slot = places.slots[hash(i)];
+        const size_t first = slot[0], second = slot[1];
+        slot = {static_cast<uint32_t>(base + i), slot[0]};
+        size_t lengthFirst = 0, lengthSecond = 0;
+        if (i + 8 <= n) {
+          // Most places start no match: both candidates are ruled out with
+          // one jump, taken or not by the data, before any length is measured.
+          const bool firstFits = sixEqual(first, base, i), secondFits = sixEqual(second, base, i);
+          if (!(firstFits | secondFits)) {
+            ++i;
+            continue;
+          }
+          if (firstFits) lengthFirst = matchLength(first - base, i);
+          if (secondFits) lengthSecond = matchLength(second - base, i);
+        } else {
+          if (inReach(first, base, i)) lengthFirst = matchLength(first - base, i);
+          if (inReach(second, base, i)) lengthSecond = matchLength(second - base, i);
+          if (std::max(lengthFirst, lengthSecond) < kShortestTaken) {
+            ++i;
+            continue;
+          }
         }
-        size_t from = static_cast<size_t>(lengthSecond > lengthFirst ? second : first);
+        size_t from = (lengthSecond > lengthFirst ? second : first) - base;
         size_t length = std::max(lengthFirst, lengthSecond);
         // The match may start earlier, inside the literals waiting before it.
         while (i > literalsFrom && i > kFirstMatchAt && from > 0 && in_[from - 1] == in_[i - 1]) --i, --from, ++length;
         literals(literalsFrom, i);
         match(i - from, length);
         // Remember the match's last position so runs of it are found again.
-        if (i + length + 3 <= n) newer[hash(i + length - 1)] = static_cast<int32_t>(i + length - 1);
+        if (i + length + 3 <= n) places.slots[hash(i + length - 1)][0] = static_cast<uint32_t>(base + i + length - 1);
         i += length;
         literalsFrom = i;
       }
     }
     literals(literalsFrom, n);
-    out_.insert(out_.end(), {kEnd, 0, 0});
+    *o_++ = kEnd, *o_++ = 0, *o_++ = 0;
+    out_.resize(static_cast<size_t>(o_ - out_.data()));
   }
 
 private:
-  static constexpr unsigned kHashBits = 14;
+  static constexpr unsigned kHashBits = 16;
   static constexpr size_t kShortestTaken = 6;
 
   // Six bytes where eight can be read, four at the very end.
@@ -91,12 +114,42 @@ private:
     return static_cast<size_t>((key * 0x9E3779B185EBCA87ull) >> (64 - kHashBits));
   }
 
-  // How far the bytes at `at` repeat those at `candidate` (an earlier place,
-  // or -1 for none), 0 if not four bytes or out of the forms' reach: eight
-  // bytes compared at once while eight are left.
-  size_t matchLength(int32_t candidate, size_t at) const {
-    const size_t from = static_cast<size_t>(candidate), n = in_.size();
-    if (candidate < 0 || at - from > kMediumReach || Load32(&in_[from]) != Load32(&in_[at])) return 0;
+  // The hash table, kept between inputs on one thread: clearing it for each
+  // page took longer than packing some. Places are stored from `base` on,
+  // and base moves past each input by more than the reach, so the places of
+  // earlier inputs (and 0, nothing) are never in reach.
+  struct Places {
+    std::vector<std::array<uint32_t, 2>> slots = std::vector<std::array<uint32_t, 2>>(size_t{1} << kHashBits);
+    size_t base = kMediumReach + 1;
+  };
+  static Places& TheirPlaces(size_t n) {
+    thread_local Places places;
+    if (places.base + n + kMediumReach + 1 > UINT32_MAX) places = Places{};  // only after gigabytes
+    return places;
+  }
+  // Moves the table's base past this input when done.
+  struct NextBase {
+    Places& places;
+    size_t n;
+    ~NextBase() { places.base += n + kMediumReach + 1; }
+  };
+
+  // Whether a stored place lies before `at` within the reach of the forms.
+  static bool inReach(size_t place, size_t base, size_t at) { return base + at - place <= kMediumReach; }
+
+  // Whether the candidate's first six bytes are those at `at`, without a jump
+  // (eight bytes readable at `at`).
+  bool sixEqual(size_t place, size_t base, size_t at) const {
+    const bool near = inReach(place, base, at);
+    const size_t from = near ? place - base : at;
+    return near & (((Load64(&in_[from]) ^ Load64(&in_[at])) << 16) == 0);
+  }
+
+  // How far the bytes at `at` repeat those at `from` (< at, within reach), 0
+  // if not the first four: eight bytes compared at once while eight are left.
+  size_t matchLength(size_t from, size_t at) const {
+    const size_t n = in_.size();
+    if (Load32(&in_[from]) != Load32(&in_[at])) return 0;
     size_t length = 4;
     if constexpr (std::endian::native == std::endian::little) {
       for (; at + length + 8 <= n; length += 8) {
@@ -114,16 +167,16 @@ private:
     const size_t count = to - from;
     if (count == 0) return;
     if (count <= 3) {
-      if (patch_ == kNoPatch) throw Error(ErrorCode::InvalidArgument, "data too short to pack as a DWG page");
-      out_[patch_] |= static_cast<uint8_t>(count);
+      *patch_ |= static_cast<uint8_t>(count);  // a match comes before: the first run takes at least 4
     } else if (count - 3 <= 0x0F) {
-      out_.push_back(static_cast<uint8_t>(count - 3));
+      *o_++ = static_cast<uint8_t>(count - 3);
     } else {
-      out_.push_back(0);
-      PutCount(out_, count - 3 - 0x0F);
+      *o_++ = 0;
+      o_ = PutCount(o_, count - 3 - 0x0F);
     }
-    out_.insert(out_.end(), in_.begin() + static_cast<std::ptrdiff_t>(from), in_.begin() + static_cast<std::ptrdiff_t>(to));
-    patch_ = kNoPatch;
+    std::memcpy(o_, &in_[from], count);
+    o_ += count;
+    patch_ = nullptr;
   }
 
   void match(size_t distance, size_t length) {
@@ -135,26 +188,26 @@ private:
     }
     const size_t offset = distance - 1;
     if (distance <= kShortReach && length <= kShortLongest) {
-      patch_ = out_.size();
-      out_.push_back(static_cast<uint8_t>(((length + 1) << 4) | ((offset & 3) << 2)));
-      out_.push_back(static_cast<uint8_t>(offset >> 2));
+      patch_ = o_;
+      *o_++ = static_cast<uint8_t>(((length + 1) << 4) | ((offset & 3) << 2));
+      *o_++ = static_cast<uint8_t>(offset >> 2);
       return;
     }
     if (length <= 0x21) {
-      out_.push_back(static_cast<uint8_t>(0x1E + length));
+      *o_++ = static_cast<uint8_t>(0x1E + length);
     } else {
-      out_.push_back(0x20);
-      PutCount(out_, length - 0x21);
+      *o_++ = 0x20;
+      o_ = PutCount(o_, length - 0x21);
     }
-    patch_ = out_.size();
-    out_.push_back(static_cast<uint8_t>((offset & 0x3F) << 2));
-    out_.push_back(static_cast<uint8_t>(offset >> 6));
+    patch_ = o_;
+    *o_++ = static_cast<uint8_t>((offset & 0x3F) << 2);
+    *o_++ = static_cast<uint8_t>(offset >> 6);
   }
 
-  static constexpr size_t kNoPatch = SIZE_MAX;
   std::span<const uint8_t> in_;
   std::vector<uint8_t>& out_;
-  size_t patch_ = kNoPatch;  // the byte whose low bits count the next literals
+  uint8_t* o_ = nullptr;      // where the next packed byte goes, inside out_
+  uint8_t* patch_ = nullptr;  // the byte whose low bits count the next literals
 };
 
 // Unpacking. Each token's place depends on the bytes of the one before, so a

@@ -72,6 +72,18 @@ std::vector<RoundTrip> RoundTrips() {
     for (size_t i = 0; i < length; ++i) near.push_back(near[near.size() - distance]);
   }
   cases.push_back({"repeats at short distances", near});
+  // Repeats of 4 to 70 bytes from up to the medium form's reach, some just
+  // after a few bytes of the same source: short ones stay literals, the
+  // packer's choice of candidate and its start earlier, and matches of 33 to
+  // 64 bytes, which it halves, all meet the unpacker.
+  std::vector<uint8_t> spread = Random(0x800, 8);
+  while (spread.size() < 0x7400) {
+    const std::vector<uint8_t> noise = Random(gen() % 12, gen());
+    spread.insert(spread.end(), noise.begin(), noise.end());
+    const size_t distance = 16 + gen() % std::min<size_t>(spread.size() - 16, 0x3FF0), length = 4 + gen() % 67;
+    for (size_t i = 0; i < length; ++i) spread.push_back(spread[spread.size() - distance]);
+  }
+  cases.push_back({"repeats of 4 to 70 bytes", spread});
   // Every size up to past the unpacker's margins, so a page ends at each
   // place relative to where its fast path stops.
   for (size_t size : {5, 17, 35, 36, 63, 64, 65, 99, 130}) {
@@ -82,19 +94,33 @@ std::vector<RoundTrip> RoundTrips() {
 }
 
 TEST(DwgPaged, PackedDataUnpacksToTheSameBytes) {
-  for (const RoundTrip& c : RoundTrips()) {
+  const std::vector<RoundTrip> cases = RoundTrips();
+  std::vector<std::vector<uint8_t>> firstPacking;
+  for (const RoundTrip& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<uint8_t> packed;
     DwgCompress(c.data, packed);
+    firstPacking.push_back(packed);
     EXPECT_EQ(Unpack(packed, c.data.size()), c.data);
     // The page fuzz target reads the size first, in two bytes.
     std::string seed = {static_cast<char>(c.data.size() & 0xFF), static_cast<char>(c.data.size() >> 8)};
     seed.append(packed.begin(), packed.end());
     KeepFuzzSeed("dwg_page", seed);
   }
+  // The packer keeps its hash table between inputs: what it packed before
+  // must not change what it writes now.
+  for (size_t i = cases.size(); i-- > 0;) {
+    std::vector<uint8_t> again;
+    DwgCompress(cases[i].data, again);
+    EXPECT_EQ(again, firstPacking[i]) << cases[i].name;
+  }
   std::vector<uint8_t> packed;
   DwgCompress(std::vector<uint8_t>(0x7400, 'x'), packed);
   EXPECT_LT(packed.size(), 200u);
+  // Appended after what the vector holds.
+  std::vector<uint8_t> appended = {1, 2, 3};
+  DwgCompress(cases[4].data, appended);
+  EXPECT_TRUE(std::equal(appended.begin() + 3, appended.end(), firstPacking[4].begin(), firstPacking[4].end()));
 }
 
 TEST(DwgPaged, TwoPagesUnpackedAtOnceGiveWhatEachGivesAlone) {
