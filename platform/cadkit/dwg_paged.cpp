@@ -114,8 +114,8 @@ private:
     return static_cast<size_t>((key * 0x9E3779B185EBCA87ull) >> (64 - kHashBits));
   }
 
-  // The hash table, kept between inputs on one thread: clearing it for each
-  // page took longer than packing some. Places are stored from `base` on,
+  // The hash table, kept between inputs on one thread: clearing a table this
+  // size for every page would cost much of the packing. Places are stored from `base` on,
   // and base moves past each input by more than the reach, so the places of
   // earlier inputs (and 0, nothing) are never in reach.
   struct Places {
