@@ -172,18 +172,22 @@ TEST_F(HostTest, HiddenPalettesComeBackAsTheyWere)
 
 TEST_F(HostTest, PaletteItemsReadShowOrHide)
 {
+    // A shown palette; the inspector is not built yet and on no screen.
+    app->panel(AppController::kSnapTools)->show();
     app->panel(AppController::kInspector)->show();
     app->panel(AppController::kPlanTools)->close();
     app->setPanelVisible(AppController::kPlanTools, false);
     // No document: disabled, and never "Hide".
-    AppController::MenuItemState state = app->validateMenuItem(14004, "x");
+    AppController::MenuItemState state = app->validateMenuItem(14002, "x");
     EXPECT_FALSE(state.enabled);
-    EXPECT_EQ(state.title, "Show Inspector");
+    EXPECT_EQ(state.title, "Show Snap Tools");
 
     ASSERT_NE(documents->newDocument(), nullptr);
-    state = app->validateMenuItem(14004, "x");
+    state = app->validateMenuItem(14002, "x");
     EXPECT_TRUE(state.enabled);
-    EXPECT_EQ(state.title, "Hide Inspector");
+    EXPECT_EQ(state.title, "Hide Snap Tools");
+    EXPECT_EQ(app->validateMenuItem(14004, "x").title, "Show Inspector");
+    app->panel(AppController::kSnapTools)->close();
     EXPECT_EQ(app->validateMenuItem(14003, "x").title, "Show Plan Tools");
     EXPECT_EQ(app->validateMenuItem(14000, "x").title, "Show LiveView");
     // Other items keep their title.
