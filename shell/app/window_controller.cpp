@@ -888,6 +888,11 @@ void QDVWindowController::buildMenus()
     AddActionItem(liveView, tr("Final Render"), "showLVAndRenderFinal:");
     AddActionItem(liveView, tr("Render Shadows"), "showLVAndRenderShadows:");
     liveView->addSeparator();
+    // What the 3D view panel's toolbar reaches, from the menu too.
+    AddActionItem(liveView, tr("Reset 3D View"), "resetLV3DView:");
+    AddActionItem(liveView, tr("Lighting..."), "showLVLightProperties:");
+    AddActionItem(liveView, tr("Settings..."), "showLVRenderProperties:");
+    liveView->addSeparator();
     AddActionItem(liveView, tr("Export 3D Image..."), "exportLiveViewImage:");
     AddActionItem(liveView, tr("Print 3D View..."), "print3DLiveView:");
 

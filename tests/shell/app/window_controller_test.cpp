@@ -326,6 +326,18 @@ TEST_F(WindowControllerTest, TheMenusReadAsTheyAreAndEveryItemAnswers)
     EXPECT_NE(ItemNamed(panels, "Show Plan Tools"), nullptr);
     panels->close();
 
+    // The 3D view panel's reset and properties are in the LiveView menu.
+    QMenu* liveView = OpenMenuThroughWindow(window, "LiveView");
+    ASSERT_NE(liveView, nullptr);
+    EXPECT_NE(ItemNamed(liveView, "Lighting..."), nullptr);
+    EXPECT_NE(ItemNamed(liveView, "Settings..."), nullptr);
+    QAction* reset = ItemNamed(liveView, "Reset 3D View");
+    ASSERT_NE(reset, nullptr);
+    settings->cameraMode = kFlyAround;
+    settings->flyAltitude = 99.0f;
+    QTest::mouseClick(liveView->windowHandle(), Qt::LeftButton, {}, liveView->actionGeometry(reset).center());
+    EXPECT_TRUE(QTest::qWaitFor([this] { return settings->flyAltitude == 1500.0f; }, 3000));
+
     shell.Clear();
     QMenu* help = OpenMenuThroughWindow(window, "Help");
     ASSERT_NE(help, nullptr);
