@@ -10,6 +10,8 @@
 
 long SessionID() { return static_cast<long>(getuid()); }
 
+long long CurrentProcessID() { return static_cast<long long>(::getpid()); }
+
 bool ProcessIsRunning(long long pid)
 {
     if (pid <= 0 || pid > 0x3fffffff)

@@ -9,6 +9,9 @@
 // message between the host and its tools.
 long SessionID();
 
+// This program's process identifier.
+long long CurrentProcessID();
+
 // A process of the given identifier runs (one that has ended but is not yet
 // reaped counts as gone). False for 0 and below.
 bool ProcessIsRunning(long long pid);

@@ -84,8 +84,12 @@ AppController::AppController()
     sessionID_ = SessionID();
     // The scratch folder of undo snapshots; the snapshot writer reports
     // when it cannot be had.
-    if (const OptionalPath folder = ApplicationTemporaryPath())
+    // Snapshots left by a copy of the program that was killed or crashed
+    // go; a running copy's stay.
+    if (const OptionalPath folder = ApplicationTemporaryPath()) {
         EnsurePrivateFolder(*folder);
+        RemoveSnapshotsOfEndedPrograms();
+    }
     gLiveViewOptions = 1023;
     gToolsetOptions = 6911;
     loadNewPlanReadoutState();

@@ -28,6 +28,7 @@
 #include <QSettings>
 
 #include <cstdlib>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -53,6 +54,32 @@ TEST_F(HostTest, TheUnitsDefaultFollowsTheLocale)
     EXPECT_EQ(PreferenceInt(QDVMeasurementSystemKey), 3);
     QLocale::setDefault(saved);
     RegisterPreferenceDefaults();
+}
+
+// Start-up removes the snapshots that a killed copy of the program left (the
+// engine's tests show that a running copy's stay).
+TEST_F(HostTest, StartUpRemovesTheSnapshotsOfAKilledCopy)
+{
+    QDVDocument* document = documents->newDocument();
+    ASSERT_NE(document, nullptr);
+    const pid_t killed = fork();
+    if (killed == 0)
+        _exit(0);
+    ASSERT_GT(killed, 0);
+    ASSERT_EQ(waitpid(killed, nullptr, 0), killed);
+    const std::string left = *ApplicationTemporaryPath() + "/com.velmorworks.domistopro_1200_" +
+                             std::to_string(getuid()) + "_4242_3." + std::to_string(killed) + ".dat";
+    QFile file(QString::fromStdString(left));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    ASSERT_GT(CountFilesWithPrefix(UndoSnapshotPrefix(document->documentModel())), 0);
+
+    documents.reset();
+    app.reset();
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(left)));
+    app = std::make_unique<AppController>();
+    documents = std::make_unique<ScriptedDocumentController>();
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(left)));
 }
 
 TEST_F(HostTest, StartUpSetsTheEngineFromThePreferences)
