@@ -660,9 +660,16 @@ void TextEntryController::insertText(DocState* settings, int angle, int alignmen
     Refresh();
 }
 
+bool TextEntryController::takeTypedValues()
+{
+    const std::optional<double> angle = TakeTypedValue(angle_, TypedKind::kAngle, 0.0, 359.0);
+    typedAngle_ = static_cast<int>(std::lround(angle.value_or(0.0)));
+    return angle.has_value();
+}
+
 void TextEntryController::applySheet(DocState* settings)
 {
-    const int angle = LineEditField(angle_).IntValue();
+    const int angle = typedAngle_;
     const int alignment = std::max(alignment_->checkedId(), 0);
     if (!gCurDocument->itsCurLayer)
         return;

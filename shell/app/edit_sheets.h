@@ -189,9 +189,11 @@ public:
 
 protected:
     void initializeControlStates() override;
+    bool takeTypedValues() override;
     void applySheet(DocState* settings) override;
 
 private:
+    int typedAngle_ = 0;
     Objex* target() const;
     void showTarget(Objex* object, bool setEnabling);
     void selectCurrentFont(Objex* object);
