@@ -274,12 +274,14 @@ size_t NumberEnd(std::string_view text, size_t i)
     return i;
 }
 
-LexedText Refused(TypedRefusal refusal, std::string unit = {})
+// A lexed text or a reading that refuses, with the unknown unit if any.
+template <class Result>
+Result Refused(TypedRefusal refusal, std::string unit = {})
 {
-    LexedText lexed;
-    lexed.refusal = refusal;
-    lexed.unit = std::move(unit);
-    return lexed;
+    Result result;
+    result.refusal = refusal;
+    result.unit = std::move(unit);
+    return result;
 }
 
 // Numbers, each with the unit word or mark typed after it. A minus after the
@@ -307,7 +309,7 @@ LexedText LexTyped(std::string_view typed)
             // Only a magnitude beyond a double fails here.
             const std::optional<double> value = numbers::ParseDouble(number);
             if (!value)
-                return Refused(TypedRefusal::kOutOfRange);
+                return Refused<LexedText>(TypedRefusal::kOutOfRange);
             TypedPart part{*value, false, {}};
             if (i < text.size() && text[i] == '/') {
                 const size_t denominatorStart = i + 1;
@@ -316,7 +318,7 @@ LexedText LexTyped(std::string_view typed)
                 const std::optional<double> denominator =
                     numbers::ParseDouble(std::string_view(text.data() + denominatorStart, i - denominatorStart));
                 if (!wholeNumerator || !denominator || *denominator <= 0.0)
-                    return Refused(TypedRefusal::kNotANumber);
+                    return Refused<LexedText>(TypedRefusal::kNotANumber);
                 part.number /= *denominator;
                 part.fraction = true;
             }
@@ -331,14 +333,14 @@ LexedText LexTyped(std::string_view typed)
             for (char& letter : unit)
                 letter = (letter >= 'A' && letter <= 'Z') ? static_cast<char>(letter - 'A' + 'a') : letter;
             if (lexed.parts.empty() || !lexed.parts.back().unit.empty())
-                return Refused(TypedRefusal::kNotANumber);
+                return Refused<LexedText>(TypedRefusal::kNotANumber);
             lexed.parts.back().unit = std::move(unit);
             continue;
         }
-        return Refused(TypedRefusal::kNotANumber);
+        return Refused<LexedText>(TypedRefusal::kNotANumber);
     }
     if (lexed.parts.empty())
-        return Refused(lexed.negative ? TypedRefusal::kNotANumber : TypedRefusal::kEmpty);
+        return Refused<LexedText>(lexed.negative ? TypedRefusal::kNotANumber : TypedRefusal::kEmpty);
     // "6 1/2": a fraction after a whole number without a unit joins it.
     std::vector<TypedPart> joined;
     for (TypedPart& part : lexed.parts) {
@@ -366,14 +368,6 @@ TypedReading InRange(double value, bool negative, double minimum, double maximum
         return reading;
     }
     reading.value = value;
-    return reading;
-}
-
-TypedReading Refusal(TypedRefusal refusal, std::string unit = {})
-{
-    TypedReading reading;
-    reading.refusal = refusal;
-    reading.unit = std::move(unit);
     return reading;
 }
 
@@ -416,7 +410,7 @@ TypedReading ReadTypedLength(std::string_view text, double minimum, double maxim
 {
     const LexedText lexed = LexTyped(text);
     if (lexed.refusal != TypedRefusal::kNone)
-        return Refusal(lexed.refusal, lexed.unit);
+        return Refused<TypedReading>(lexed.refusal, lexed.unit);
     const DocState* settings = CurrentDocState();
     const bool imperial = !settings || settings->unitSystem == kUnitSystemImperial;
     const std::vector<TypedPart>& parts = lexed.parts;
@@ -427,7 +421,7 @@ TypedReading ReadTypedLength(std::string_view text, double minimum, double maxim
         if (!parts[k].unit.empty()) {
             unit = InchesPerUnit(parts[k].unit);
             if (unit == 0.0)
-                return Refusal(TypedRefusal::kUnknownUnit, parts[k].unit);
+                return Refused<TypedReading>(TypedRefusal::kUnknownUnit, parts[k].unit);
         } else if (parts.size() == 1) {
             unit = BareLengthUnit();
         } else if (previous == 12.0) {
@@ -435,7 +429,7 @@ TypedReading ReadTypedLength(std::string_view text, double minimum, double maxim
         } else if (k == 0 && imperial && !parts[0].fraction) {
             unit = 12.0;  // 5 6
         } else {
-            return Refusal(TypedRefusal::kNotANumber);
+            return Refused<TypedReading>(TypedRefusal::kNotANumber);
         }
         inches += parts[k].number * unit;
         previous = unit;
@@ -447,18 +441,18 @@ TypedReading ReadTypedAngle(std::string_view text, double minimum, double maximu
 {
     const LexedText lexed = LexTyped(text);
     if (lexed.refusal != TypedRefusal::kNone)
-        return Refusal(lexed.refusal, lexed.unit);
+        return Refused<TypedReading>(lexed.refusal, lexed.unit);
     const std::vector<TypedPart>& parts = lexed.parts;
     if (parts.size() > 2)
-        return Refusal(TypedRefusal::kNotANumber);
+        return Refused<TypedReading>(TypedRefusal::kNotANumber);
     if (!IsDegreeSign(parts[0].unit))
-        return Refusal(TypedRefusal::kUnknownUnit, parts[0].unit);
+        return Refused<TypedReading>(TypedRefusal::kUnknownUnit, parts[0].unit);
     double degrees = parts[0].number;
     if (parts.size() == 2) {
         if (!parts[1].unit.empty() && parts[1].unit != "'" && parts[1].unit != "min")
-            return Refusal(TypedRefusal::kUnknownUnit, parts[1].unit);
+            return Refused<TypedReading>(TypedRefusal::kUnknownUnit, parts[1].unit);
         if (!(parts[1].number < 60.0))
-            return Refusal(TypedRefusal::kNotANumber);
+            return Refused<TypedReading>(TypedRefusal::kNotANumber);
         degrees += parts[1].number / 60.0;
     }
     return InRange(degrees, lexed.negative, minimum, maximum);
@@ -468,14 +462,14 @@ TypedReading ReadTypedNumber(std::string_view text, double minimum, double maxim
 {
     const LexedText lexed = LexTyped(text);
     if (lexed.refusal != TypedRefusal::kNone)
-        return Refusal(lexed.refusal, lexed.unit);
+        return Refused<TypedReading>(lexed.refusal, lexed.unit);
     if (lexed.parts.size() != 1)
-        return Refusal(TypedRefusal::kNotANumber);
+        return Refused<TypedReading>(TypedRefusal::kNotANumber);
     const TypedPart& part = lexed.parts[0];
     if (!part.unit.empty() && part.unit != "%")
-        return Refusal(TypedRefusal::kUnknownUnit, part.unit);
+        return Refused<TypedReading>(TypedRefusal::kUnknownUnit, part.unit);
     if (whole && (part.fraction || part.number != std::trunc(part.number)))
-        return Refusal(TypedRefusal::kNotWhole);
+        return Refused<TypedReading>(TypedRefusal::kNotWhole);
     return InRange(part.number, lexed.negative, minimum, maximum);
 }
 

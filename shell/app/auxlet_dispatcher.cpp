@@ -470,15 +470,8 @@ void AuxletDispatcher::auxletQuitUnexpectedly(AuxletEntry* entry)
 {
     if (!entry || entry->plugInAvailable())
         return;
-    goneLooks_.erase(entry);
     const std::string name = entry->plugInName().toStdString();
-    if (QDVDocument* document = OpenDocumentOf(entry->plugInOwnerDocument())) {
-        if (QDVWindowController* window = document->windowController())
-            window->endAuxletProgressSheet();
-    }
-    releaseLockForAuxlet(entry);
-    DeleteAllCachedCustomTextures();
-    RestorePanels();
+    endRunUnchanged(entry);
     AlertRequest alert;
     alert.message = QCoreApplication::translate("AuxletDispatcher", "'%1' quit unexpectedly.")
                         .arg(QString::fromStdString(name))
@@ -622,9 +615,12 @@ void AuxletDispatcher::auxletDidCloseUpdateForEntry(AuxletEntry* entry, const QV
 
 void AuxletDispatcher::auxletDidCloseNoUpdate(const AuxletNotification& notification)
 {
-    AuxletEntry* entry = entryForClosingNotification(notification);
-    if (!entry)
-        return;
+    if (AuxletEntry* entry = entryForClosingNotification(notification))
+        endRunUnchanged(entry);
+}
+
+void AuxletDispatcher::endRunUnchanged(AuxletEntry* entry)
+{
     if (QDVDocument* document = OpenDocumentOf(entry->plugInOwnerDocument())) {
         if (QDVWindowController* window = document->windowController())
             window->endAuxletProgressSheet();

@@ -168,6 +168,9 @@ private:
     AuxletDispatcher();
     void receive(const AuxletNotification& notification);
     void startWatching();
+    // The run ends with the design as it is: the sheet down, the lock freed,
+    // the palettes back.
+    void endRunUnchanged(AuxletEntry* entry);
 
     std::vector<std::unique_ptr<AuxletEntry>> pluginList_;
     std::unique_ptr<AuxletNotificationListener> listener_;
