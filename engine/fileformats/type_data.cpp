@@ -25,6 +25,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <new>
@@ -467,7 +468,11 @@ bool ReadCustomPlantPath(Objex* plant)
         return false;
     const OptionalPath folder = LocalDomainCustomPlantPath();
     if (!stored.empty() && folder) {
-        const std::string relative = ConvertAbsolutePlantPathToRelative(stored);
+        std::string relative = ConvertAbsolutePlantPathToRelative(stored);
+        // A path kept whole gets '/' too: the joined path, once saved, is cut
+        // below the folder with its backslashes turned, and this read must
+        // already give what that one gives.
+        std::replace(relative.begin(), relative.end(), '\\', '/');
         if (!LeavesFolder(relative)) {
             std::string joined = *folder;
             if (relative.front() != '/')
