@@ -28,6 +28,15 @@ using namespace document_test;
 
 const char kSaveFailed[] = "Unable to save the plan file.";
 
+void ExpectSameBytes(const fs::path& first, const fs::path& second)
+{
+    const Bytes a = FileBytes(first);
+    const Bytes b = FileBytes(second);
+    ASSERT_EQ(a.size(), b.size());
+    const auto differ = std::mismatch(a.begin(), a.end(), b.begin());
+    EXPECT_EQ(differ.first, a.end()) << "first difference at " << (differ.first - a.begin());
+}
+
 class DocumentFileTest : public DocumentFileFixture {
 protected:
     static Bytes WrittenBy(void (*writer)(), int32_t version)
@@ -356,11 +365,7 @@ TEST_F(DocumentFileTest, EveryKindSavedOpenedAndSavedAgainIsByteIdentical)
     ASSERT_EQ(KeyFileRead(first.c_str()), 1);
     EXPECT_EQ(gCurDocument, document_);
     ASSERT_EQ(KeyFileWrite(second.c_str(), 1), 1);
-    const Bytes a = FileBytes(first);
-    const Bytes b = FileBytes(second);
-    ASSERT_EQ(a.size(), b.size());
-    const auto differ = std::mismatch(a.begin(), a.end(), b.begin());
-    EXPECT_EQ(differ.first, a.end()) << "first difference at " << (differ.first - a.begin());
+    ExpectSameBytes(first, second);
 }
 
 // A save writes its records in runs while its buffer has room and value by
@@ -426,11 +431,7 @@ void ExpectSavedTwiceTheSame(const fs::path& file, const fs::path& first, const 
     ASSERT_EQ(KeyFileWrite(first.c_str(), 1), 1);
     ASSERT_EQ(KeyFileRead(first.c_str()), 1);
     ASSERT_EQ(KeyFileWrite(second.c_str(), 1), 1);
-    const Bytes a = FileBytes(first);
-    const Bytes b = FileBytes(second);
-    ASSERT_EQ(a.size(), b.size());
-    const auto differ = std::mismatch(a.begin(), a.end(), b.begin());
-    EXPECT_EQ(differ.first, a.end()) << "first difference at " << (differ.first - a.begin());
+    ExpectSameBytes(first, second);
 }
 
 fs::path TestData(const char* folder)
