@@ -70,6 +70,20 @@ void BuildSplitFacePlane(const BuildTarget& t, int face, float chosenElevation)
                    ComponentMaterial(s, kFaceComponent, face), FaceTag(face));
 }
 
+// What the one-faced styles build after their body, in order.
+void BuildFrontComponentsAndFinish(const BuildTarget& t, bool resetView)
+{
+    FireplaceState& s = t.s;
+    BuildFirebox(0);
+    if (s.hearthInclude[0])
+        BuildHearth(0);
+    if (s.mantleInclude[0])
+        BuildFaceMantle(t, 0, 0);
+    if (s.chimneyInclude)
+        BuildChimney();
+    FinishFireplaceBuild(s, resetView);
+}
+
 }  // namespace
 
 std::optional<BuildTarget> CurrentBuildTarget()
@@ -234,14 +248,7 @@ void BuildStandardFireplace(bool resetView)
     t->Piece(FaceTag(0), 0, {{2 * w, 0, -2 * d}, {2 * w, 2 * h, -2 * d}, {0, 2 * h, -2 * d}, {0, 0, -2 * d}});
     t->Piece(FaceTag(0), 0, {{2 * w, 2 * h, 0}, {2 * w, 2 * h, -2 * d}, {0, 2 * h, -2 * d}, {0, 2 * h, 0}},
              PieceKind::kHorizontal);
-    BuildFirebox(0);
-    if (s.hearthInclude[0])
-        BuildHearth(0);
-    if (s.mantleInclude[0])
-        BuildStandardMantle();
-    if (s.chimneyInclude)
-        BuildChimney();
-    FinishFireplaceBuild(s, resetView);
+    BuildFrontComponentsAndFinish(*t, resetView);
 }
 
 // ---- styles 2 and 5 ----
@@ -305,12 +312,5 @@ void BuildCornerFireplace(bool resetView)
     t->Piece(FaceTag(0), 0, {{4 * d, 0, 0}, {4 * d, 2 * h, 0}, {2 * d, 2 * h, -2 * d}, {2 * d, 0, -2 * d}});
     t->Piece(FaceTag(0), 0, {{0, 0, 0}, {0, 2 * h, 0}, {2 * d, 2 * h, -2 * d}, {2 * d, 0, -2 * d}});
     t->Piece(FaceTag(0), 0, {{4 * d, 2 * h, 0}, {2 * d, 2 * h, -2 * d}, {0, 2 * h, 0}}, PieceKind::kHorizontal);
-    BuildFirebox(0);
-    if (s.hearthInclude[0])
-        BuildHearth(0);
-    if (s.mantleInclude[0])
-        BuildCornerMantle();
-    if (s.chimneyInclude)
-        BuildChimney();
-    FinishFireplaceBuild(s, resetView);
+    BuildFrontComponentsAndFinish(*t, resetView);
 }

@@ -80,6 +80,9 @@ TEST_F(FireplaceBuildTest, SingleStyleDefaultsGiveTheClosedFormPieces)
     }
     EXPECT_EQ(pieces[0].object->firstPoint->leftTextureID, 866);
     EXPECT_EQ(pieces[5].object->firstPoint->rightTextureID, 876);
+    // Heights are stored negated: the chimney rises from -110 to -302.
+    EXPECT_EQ(pieces[15].object->firstPoint->position.y, -110.0f);
+    EXPECT_EQ(pieces[15].object->firstPoint->next->position.y, -302.0f);
     EXPECT_EQ(record_.chimneyElevation, 55.0f);
     EXPECT_EQ(record_.chimneyPotElevation[0], 151.0f);
     EXPECT_EQ(record_.isBuilt, 1);

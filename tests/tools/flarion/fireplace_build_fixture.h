@@ -21,6 +21,19 @@ struct PieceView {
     int component() const { return object->textureID5; }
 };
 
+// The whole build of the current record's style.
+inline void BuildOfStyle(bool resetView)
+{
+    switch (gCurFireplace ? gCurFireplace->style : kNoFireplace) {
+    case kSingleFireplace: BuildStandardFireplace(resetView); break;
+    case kSplitFireplace:
+    case kSplitSingleFireplace: BuildSplitFireplace(resetView); break;
+    case kCornerFireplace: BuildCornerFireplace(resetView); break;
+    case kPeninsulaFireplace: BuildPeninsulaFireplace(resetView); break;
+    default: break;
+    }
+}
+
 class FireplaceBuildTest : public BuildTest {
 protected:
     void SetUp() override
@@ -48,14 +61,7 @@ protected:
     void Build(bool resetView = true)
     {
         ClearPieces();
-        switch (record_.style) {
-        case kSingleFireplace: BuildStandardFireplace(resetView); break;
-        case kSplitFireplace:
-        case kSplitSingleFireplace: BuildSplitFireplace(resetView); break;
-        case kCornerFireplace: BuildCornerFireplace(resetView); break;
-        case kPeninsulaFireplace: BuildPeninsulaFireplace(resetView); break;
-        default: break;
-        }
+        BuildOfStyle(resetView);
     }
 
     void ClearPieces()

@@ -1,9 +1,7 @@
 // The built fireplace as the 3D view draws it. Each style's frame is kept
 // under the build folder so that a reviewer sees the five fireplaces.
 
-#include "tools/flarion/fireplace_build.h"
-#include "tools/flarion/fireplace_defaults.h"
-#include "tools/flarion/fireplace_state.h"
+#include "tests/tools/flarion/fireplace_build_fixture.h"
 
 #include "engine/construct3d/construct3d_hooks.h"
 #include "engine/construct3d/scene_list.h"
@@ -75,14 +73,7 @@ protected:
     // Builds with a view reset and draws the frame from the camera the reset placed.
     QImage BuildAndDraw(const char* keepAs)
     {
-        switch (record.style) {
-        case kSingleFireplace: BuildStandardFireplace(true); break;
-        case kSplitFireplace:
-        case kSplitSingleFireplace: BuildSplitFireplace(true); break;
-        case kCornerFireplace: BuildCornerFireplace(true); break;
-        case kPeninsulaFireplace: BuildPeninsulaFireplace(true); break;
-        default: break;
-        }
+        BuildOfStyle(true);
         RTInitializeGLScene();
         RTSetViewpoint(settings);
         RealTimeRenderAllGLPlaneObjects(gGLPlaneObjects.first);
