@@ -21,6 +21,7 @@
 #include "shell/app/plan_view_actions.h"
 #include "shell/app/window_controller.h"
 #include "tests/shell/app/host_fixture.h"
+#include "tests/shell/app/window_input.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -582,4 +583,31 @@ TEST_F(EventHandlerTest, TheFloorPopUpShowsTheFirstFloorInTheInactiveColour)
     EXPECT_EQ(Floor(2)->firstObject->planBits, 2);
 }
 
+// The window system's press, moves and release reach the document window
+// first, which hands them to the plan inside its scroll area: the wall
+// tool's loop reads them all, where they were made, and the wall goes on the
+// working floor's plan.
+TEST_F(EventHandlerTest, AWallDrawnThroughTheWindowSpansTheDragOnTheFoundationPlan)
+{
+    QMainWindow* window = controller->window();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    controller->windowDidBecomeMain();
+    QDVDocumentView* view = controller->docView();
+    const QPoint middle = (view->visibleRect().center() - view->bounds().topLeft()).toPoint();
+    gCurTool = 7050;  // the exterior wall tool
+    EXPECT_TRUE(DragThroughWindow(view, middle - QPoint(120, 0), {middle, middle + QPoint(120, 0)}))
+        << "the wall's loop never saw the release";
+    Objex* wall = Floor(0)->firstObject;
+    ASSERT_NE(wall, nullptr);
+    ASSERT_NE(wall->firstPoint, LastPoint(wall));
+    EXPECT_EQ(wall->planBits, 1);
+    // Centred on the visible middle, the plan's origin, along its row.
+    const Vector3 start = wall->firstPoint->position;
+    const Vector3 end = LastPoint(wall)->position;
+    EXPECT_LT(start.x, -100.0f);
+    EXPECT_NEAR(start.x, -end.x, 1.0f);
+    EXPECT_NEAR(start.z, 0.0f, 1.0f);
+    EXPECT_NEAR(end.z, 0.0f, 1.0f);
+}
 }  // namespace

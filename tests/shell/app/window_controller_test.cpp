@@ -21,6 +21,7 @@
 #include "shell/app/tool_palettes.h"
 #include "shell/app/window_controller.h"
 #include "tests/shell/app/host_fixture.h"
+#include "tests/shell/app/window_input.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -249,6 +250,24 @@ TEST_F(WindowControllerTest, AWallDrawnWithTheMouseShowsItsPlanColour)
     GetObjectPlanColor(wall, &planColour);
     const QImage picture = window->grab().toImage();
     EXPECT_TRUE(picture.save(QDir(QCoreApplication::applicationDirPath()).filePath("document_window_wall.png")));
+    EXPECT_TRUE(ShowsColour(view->grab().toImage(), PlanColorFromRGB(planColour)));
+}
+
+TEST_F(WindowControllerTest, AWallDrawnThroughTheWindowShowsItsPlanColour)
+{
+    QMainWindow* window = controller->window();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    controller->windowDidBecomeMain();
+    QDVDocumentView* view = controller->docView();
+    const QPoint middle = (view->visibleRect().center() - view->bounds().topLeft()).toPoint();
+    gCurTool = 7050;  // the exterior wall tool
+    EXPECT_TRUE(DragThroughWindow(view, middle - QPoint(120, 0), {middle + QPoint(120, 0)}));
+    Objex* wall = gCurDocument->itsCurLayer->firstObject;
+    ASSERT_NE(wall, nullptr);
+    EXPECT_EQ(wall->type, kWallObj);
+    RGBColor planColour;
+    GetObjectPlanColor(wall, &planColour);
     EXPECT_TRUE(ShowsColour(view->grab().toImage(), PlanColorFromRGB(planColour)));
 }
 
