@@ -30,6 +30,13 @@ void InstallEngineHooks()
     InstallFileFormatHooks();
 }
 
+void InstallHostHooks()
+{
+    InstallEngineHooks();
+    InstallShellServices();
+    InstallContextMenus();
+}
+
 QDVApplication::QDVApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
     setOrganizationName(QStringLiteral("Velmor Works"));
@@ -52,9 +59,7 @@ QDVApplication::~QDVApplication()
 int QDVApplication::run(const QStringList& files)
 {
     ResetEngineGlobals();
-    InstallEngineHooks();
-    InstallShellServices();
-    InstallContextMenus();
+    InstallHostHooks();
     AppController controller;
     QDVDocumentController documents;
     for (const QString& file : files)

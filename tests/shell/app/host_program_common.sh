@@ -2,7 +2,7 @@
 # display in force, with an empty home folder and a support root of their
 # own. Sourced; the caller sets `program` first.
 [ -x "$program" ] || { echo "no program at $program"; exit 1; }
-command -v xdotool >/dev/null || { echo "xdotool is missing (scripts/install-deps)"; exit 1; }
+command -v xdotool >/dev/null || { echo "xdotool is missing (scripts/install-deps --test)"; exit 1; }
 [ -n "$DISPLAY" ] || { echo "no display"; exit 1; }
 
 scratch=$(mktemp -d) || exit 1
