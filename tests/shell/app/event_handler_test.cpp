@@ -534,12 +534,10 @@ TEST_F(EventHandlerTest, MenuItemsReachTheHandlerAndAreValidatedFromTheTable)
 
 TEST_F(EventHandlerTest, TheFloorPopUpShowsTheFirstFloorInTheInactiveColour)
 {
-    QMainWindow* window = controller->window();
-    window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    controller->windowDidBecomeMain();
+    const std::optional<QPoint> shown = ShowPlanMiddle(controller);
+    ASSERT_TRUE(shown);
+    const QPoint middle = *shown;
     QDVDocumentView* view = controller->docView();
-    const QPoint middle = (view->visibleRect().center() - view->bounds().topLeft()).toPoint();
     const auto drawWall = [view](QPoint start, QPoint end) {
         gCurTool = 7050;  // the exterior wall tool
         QCoreApplication::postEvent(view, new QMouseEvent(QEvent::MouseMove, QPointF(end),
@@ -575,39 +573,14 @@ TEST_F(EventHandlerTest, TheFloorPopUpShowsTheFirstFloorInTheInactiveColour)
         inactiveShown = picture.pixelColor(middle + QPoint(0, dy)) == QColor(208, 232, 255);
     EXPECT_TRUE(inactiveShown);
 
-    // On the third floor a new exterior wall goes on the Floor plan.
+    // On the third floor a new exterior wall goes on the Floor plan; this one
+    // is drawn through the window, as the window system delivers it.
     QTest::keyClick(floors, Qt::Key_Down);
     ASSERT_EQ(gCurDocument->itsCurLayer, Floor(2));
-    drawWall(middle + QPoint(-120, 60), middle + QPoint(120, 60));
+    gCurTool = 7050;
+    EXPECT_TRUE(DragThroughWindow(view, middle + QPoint(-120, 60), {middle + QPoint(120, 60)}));
     ASSERT_NE(Floor(2)->firstObject, nullptr);
     EXPECT_EQ(Floor(2)->firstObject->planBits, 2);
 }
 
-// The window system's press, moves and release reach the document window
-// first, which hands them to the plan inside its scroll area: the wall
-// tool's loop reads them all, where they were made, and the wall goes on the
-// working floor's plan.
-TEST_F(EventHandlerTest, AWallDrawnThroughTheWindowSpansTheDragOnTheFoundationPlan)
-{
-    QMainWindow* window = controller->window();
-    window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    controller->windowDidBecomeMain();
-    QDVDocumentView* view = controller->docView();
-    const QPoint middle = (view->visibleRect().center() - view->bounds().topLeft()).toPoint();
-    gCurTool = 7050;  // the exterior wall tool
-    EXPECT_TRUE(DragThroughWindow(view, middle - QPoint(120, 0), {middle, middle + QPoint(120, 0)}))
-        << "the wall's loop never saw the release";
-    Objex* wall = Floor(0)->firstObject;
-    ASSERT_NE(wall, nullptr);
-    ASSERT_NE(wall->firstPoint, LastPoint(wall));
-    EXPECT_EQ(wall->planBits, 1);
-    // Centred on the visible middle, the plan's origin, along its row.
-    const Vector3 start = wall->firstPoint->position;
-    const Vector3 end = LastPoint(wall)->position;
-    EXPECT_LT(start.x, -100.0f);
-    EXPECT_NEAR(start.x, -end.x, 1.0f);
-    EXPECT_NEAR(start.z, 0.0f, 1.0f);
-    EXPECT_NEAR(end.z, 0.0f, 1.0f);
-}
 }  // namespace

@@ -9,9 +9,11 @@
 
 struct Layer;
 struct Objex;
+class QDVWindowController;
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QPoint>
 #include <QString>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -19,6 +21,7 @@ struct Objex;
 
 #include <deque>
 #include <memory>
+#include <optional>
 
 // Waits up to five seconds for the window to be shown on the display.
 inline bool WaitForExposed(QWidget* window)
@@ -32,6 +35,11 @@ inline bool WaitForExposed(QWidget* window)
     }
     return false;
 }
+
+// Shows the document window and makes it main: the middle of its plan
+// view's visible part, in the view's own coordinates, or none when the
+// window did not show.
+std::optional<QPoint> ShowPlanMiddle(QDVWindowController* controller);
 
 // The last sheet of the class opened on the window. Found by the C++ type:
 // the sheets have no meta-object of their own, so findChildren would also

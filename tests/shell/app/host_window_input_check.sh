@@ -39,8 +39,15 @@ expect_file_menu() {
   fail "the File menu did not open $1"
 }
 
-live_view_window() {
-  xdotool search --all --onlyvisible --pid "$pid" --name '^LiveView$' 2>/dev/null | head -n 1
+# The program's shown window of that name (xdotool reads the part of the
+# title before its dash), waited for up to ten seconds; empty if none.
+named_window() {
+  for _ in $(seq 1 50); do
+    found=$(xdotool search --all --onlyvisible --pid "$pid" --name "$1" 2>/dev/null | head -n 1)
+    [ -n "$found" ] && { echo "$found"; return; }
+    [ "$2" = now ] && return
+    sleep 0.2
+  done
 }
 
 # LiveView > Export 3D Image…, PNG, "High Quality (Moderate)", saved into the
@@ -52,12 +59,7 @@ export_high_quality_png() {
   xdotool key alt+l
   sleep 0.5
   xdotool key Up Up Return
-  dialog=
-  for _ in $(seq 1 50); do
-    dialog=$(xdotool search --all --onlyvisible --pid "$pid" --name '^Save As' 2>/dev/null | head -n 1)
-    [ -n "$dialog" ] && break
-    sleep 0.2
-  done
+  dialog=$(named_window '^Save As$')
   [ -n "$dialog" ] || fail "Export 3D Image… showed no save dialog"
   sleep 0.5
   eval "$(xdotool getwindowgeometry --shell "$dialog")"
@@ -75,7 +77,7 @@ export_high_quality_png() {
   xdotool type "$scratch/export"
   xdotool key Return
   for _ in $(seq 1 300); do
-    [ -s "$scratch/export.png" ] && [ -z "$(xdotool search --all --onlyvisible --pid "$pid" --name '^Save As' 2>/dev/null)" ] && break
+    [ -s "$scratch/export.png" ] && [ -z "$(named_window '^Save As$' now)" ] && break
     sleep 0.2
   done
   [ -s "$scratch/export.png" ] || fail "the export wrote no picture"
@@ -102,16 +104,12 @@ drag_marquee() {
 
 # A walk forward: the mouse held above the press for half a second.
 drag_walk() {
-  panel=$(live_view_window)
+  panel=$(named_window '^LiveView$' now)
   if [ -z "$panel" ]; then
     xdotool windowfocus --sync "$window" 2>/dev/null
     sleep 0.3
     xdotool key alt+w Return
-    for _ in $(seq 1 50); do
-      panel=$(live_view_window)
-      [ -n "$panel" ] && break
-      sleep 0.2
-    done
+    panel=$(named_window '^LiveView$')
     [ -n "$panel" ] || fail "Show LiveView showed no 3D panel"
   fi
   sleep 2
