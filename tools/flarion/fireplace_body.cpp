@@ -292,11 +292,8 @@ void BuildSplitFireplace(bool resetView)
 
 // ---- style 3 ----
 
-void BuildCornerMantle()
-{
-    if (const auto t = CurrentBuildTarget())
-        BuildFaceMantle(*t, 0, 0);
-}
+// The standard mantel, on a face that a build made twice as wide as deep.
+void BuildCornerMantle() { BuildStandardMantle(); }
 
 void BuildCornerFireplace(bool resetView)
 {
