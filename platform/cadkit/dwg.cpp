@@ -5,6 +5,8 @@
 #include "platform/cadkit/dwg_drawing.h"
 #include "platform/cadkit/text_codec.h"
 #include "platform/cadkit/entities.h"
+#include "platform/cadkit/files.h"
+#include "platform/cadkit/r12_shapes.h"
 #include "platform/files.h"
 
 #include <optional>
@@ -38,7 +40,7 @@ std::string NameOf(const Database& db, ObjectId id, const char* fallback) {
 // The names of layers and linetypes as the file spells them, made once per record.
 class FileNames {
 public:
-  explicit FileNames(const Database& db) : db_(db) {}
+  FileNames(const Database& db, WriteReport& report) : db_(db), spell(report.renamed) {}
   const std::string& layer(ObjectId id) { return find(layers_, id, "0"); }
   // Empty for "ByLayer".
   const std::string& linetype(ObjectId id) { return find(linetypes_, id, "ByLayer"); }
@@ -48,13 +50,21 @@ private:
     auto [it, added] = names.try_emplace(id.handle());
     if (added) {
       const std::string name = NameOf(db_, id, fallback);
-      it->second = &names == &linetypes_ && EqualsNoCase(name, "ByLayer") ? std::string() : EncodeCodePageText(name);
+      it->second = &names == &linetypes_ && EqualsNoCase(name, "ByLayer")
+                       ? std::string()
+                       : spell(name, &names == &linetypes_ ? "linetype" : "layer");
     }
     return it->second;
   }
   const Database& db_;
   std::unordered_map<Handle, std::string> layers_, linetypes_;
+
+public:
+  NameSpelling spell;  // of any table record
 };
+
+constexpr const char* kNoHatches = "the version has no hatch";
+constexpr const char* kUnknownKind = "a kind the writer does not know";
 
 // The class of entity the writer converts, found once per class of the
 // drawing: finding it for every entity took a chain of dynamic casts each.
@@ -167,11 +177,11 @@ bool ToRecord(FileNames& names, const Entity& entity, Shape shape, DwgEntity& e)
   } else if (auto* insert = As<BlockReference>(entity, shape)) {
     e.kind = DwgKind::Insert, e.a = P(insert->position), e.b = P(insert->scale), e.normal = P(insert->normal);
     e.rotation = insert->rotation;
-    e.block = EncodeCodePageText(NameOf(*entity.database(), insert->blockId, ""));
+    e.block = names.spell(NameOf(*entity.database(), insert->blockId, ""), "block");
   } else if (auto* dimension = As<Dimension>(entity, shape)) {
     e.kind = DwgKind::Dimension, e.dimensionType = dimension->dimensionType, e.normal = P(dimension->normal);
     e.a = P(dimension->definitionPoint), e.b = P(dimension->textPosition);
-    e.block = EncodeCodePageText(NameOf(*entity.database(), dimension->blockId, ""));
+    e.block = names.spell(NameOf(*entity.database(), dimension->blockId, ""), "block");
   } else if (auto* spline = As<Spline>(entity, shape)) {
     e.kind = DwgKind::Spline, e.degree = static_cast<int16_t>(spline->degree), e.normal = P(spline->normal);
     e.splineFlags = static_cast<int16_t>(spline->flags & 7);
@@ -327,7 +337,9 @@ DbObject::Owned<Entity> FromRecord(Database& db, const DwgEntity& e) {
 // comes to it.
 class ModelSpaceSource : public DwgEntitySource {
 public:
-  ModelSpaceSource(const BlockTableRecord& model, FileNames& names, bool hatches) : names_(names) {
+  // `standIns`: what an R12 file has no entity for goes as the entities that stand in for it.
+  ModelSpaceSource(const BlockTableRecord& model, FileNames& names, bool hatches, bool standIns, WriteReport& report)
+      : names_(names) {
     entities_.reserve(model.entityIds().size());
     // What the file makes of each class of entity, found by converting its first one.
     std::unordered_map<std::type_index, std::pair<Shape, std::optional<DwgKind>>> kinds;
@@ -339,6 +351,16 @@ public:
     for (ObjectIterator it = model.newIterator(); !it.done(); it.step()) {
       const Entity* entity = it.entity();
       if (!entity) continue;
+      if (standIns && NeedsR12StandIn(entity->type())) {
+        std::vector<std::unique_ptr<Entity>> made;
+        const char* why = "";
+        if (!R12StandIns(*entity, made, why)) report.skip(std::string(EntityTypeName(entity->type())) + ": " + why);
+        for (std::unique_ptr<Entity>& standIn : made) {
+          keep(*standIn, ShapeOf(*standIn));
+          standIns_.push_back(std::move(standIn));
+        }
+        continue;
+      }
       const std::type_info& type = typeid(*entity);
       if (&type != lastType) {
         auto [found, added] = kinds.try_emplace(type);
@@ -349,11 +371,11 @@ public:
         lastType = &type, last = &found->second;
       }
       const std::optional<DwgKind>& kind = last->second;
-      if (!kind || (!hatches && *kind == DwgKind::Hatch)) continue;
-      size_t extra = 0;
-      if (*kind == DwgKind::Polyline2d) extra = dynamic_cast<const Polyline2d&>(*entity).vertices.size() + 1;
-      if (*kind == DwgKind::Polyline3d) extra = dynamic_cast<const Polyline3d&>(*entity).points.size() + 1;
-      entities_.push_back({entity, &names_.layer(entity->layerId()), extra, last->first});
+      if (!kind || (!hatches && *kind == DwgKind::Hatch)) {
+        report.skip(std::string(EntityTypeName(entity->type())) + ": " + (kind ? kNoHatches : kUnknownKind));
+        continue;
+      }
+      keep(*entity, last->first);
     }
   }
   size_t count() const override { return entities_.size(); }
@@ -365,6 +387,13 @@ public:
   }
 
 private:
+  void keep(const Entity& entity, Shape shape) {
+    size_t extra = 0;
+    if (shape == Shape::Polyline2d) extra = static_cast<const Polyline2d&>(entity).vertices.size() + 1;
+    if (shape == Shape::Polyline3d) extra = static_cast<const Polyline3d&>(entity).points.size() + 1;
+    entities_.push_back({&entity, &names_.layer(entity.layerId()), extra, shape});
+  }
+
   struct Kept {
     const Entity* entity;
     const std::string* layer;  // as the file spells it, kept by `names_`
@@ -373,6 +402,7 @@ private:
   };
   FileNames& names_;
   std::vector<Kept> entities_;
+  std::vector<std::unique_ptr<Entity>> standIns_;
 };
 
 // Inserts and dimensions that would make a block contain itself, directly or
@@ -403,43 +433,57 @@ void DropCyclicInserts(DwgDrawing& drawing) {
 
 }  // namespace
 
-void writeDwg(const Database& database, Version version, std::vector<std::uint8_t>& out) {
+void writeDwg(const Database& database, Version version, std::vector<std::uint8_t>& out, WriteReport* report) {
   const DwgVersion fileVersion = FileVersion(version);
+  WriteReport local;
+  WriteReport& told = report ? *report : local;
   DwgDrawing drawing;
   drawing.lunits = static_cast<uint16_t>(database.getLUNITS());
   drawing.ltscale = database.getLTSCALE();
+  FileNames names(database, told);
   for (ObjectId id : database.table(TableKind::Linetype).recordIds()) {
     auto* lt = database.open<LinetypeTableRecord>(id);
     if (lt->isErased()) continue;
     drawing.linetypes.push_back(
-        {EncodeCodePageText(lt->getName()), EncodeCodePageText(lt->getComments()), lt->patternLength, lt->dashes});
+        {names.spell(lt->getName(), "linetype"), EncodeCodePageText(lt->getComments()), lt->patternLength, lt->dashes});
   }
   for (ObjectId id : database.table(TableKind::Layer).recordIds()) {
     auto* layer = database.open<LayerTableRecord>(id);
     if (layer->isErased()) continue;
     const int16_t color = layer->isOff ? static_cast<int16_t>(-layer->color) : layer->color;
-    drawing.layers.push_back({EncodeCodePageText(layer->getName()), color,
-                              EncodeCodePageText(NameOf(database, layer->linetypeObjectId(), "Continuous"))});
+    drawing.layers.push_back({names.spell(layer->getName(), "layer"), color,
+                              names.spell(NameOf(database, layer->linetypeObjectId(), "Continuous"), "linetype")});
   }
-  FileNames names(database);
+  // Hatches have no fixed object code in R14 files: they are left out there.
+  const bool hatches = fileVersion != DwgVersion::R14;
+  const bool standIns = fileVersion == DwgVersion::R12;
   auto records = [&](const BlockTableRecord& block, std::vector<DwgEntity>& out) {
     for (ObjectIterator it = block.newIterator(); !it.done(); it.step()) {
       DwgEntity e;
-      if (Entity* entity = it.entity(); entity && ToRecord(names, *entity, e)) out.push_back(std::move(e));
+      Entity* entity = it.entity();
+      if (!entity) continue;
+      if (standIns && NeedsR12StandIn(entity->type())) {
+        std::vector<std::unique_ptr<Entity>> made;
+        const char* why = "";
+        if (!R12StandIns(*entity, made, why)) told.skip(std::string(EntityTypeName(entity->type())) + ": " + why);
+        for (const std::unique_ptr<Entity>& standIn : made)
+          if (ToRecord(names, *standIn, e = DwgEntity())) out.push_back(std::move(e));
+        continue;
+      }
+      const bool known = ToRecord(names, *entity, e);
+      if (known && (hatches || e.kind != DwgKind::Hatch))
+        out.push_back(std::move(e));
+      else
+        told.skip(std::string(EntityTypeName(entity->type())) + ": " + (known ? kNoHatches : kUnknownKind));
     }
   };
   for (ObjectId id : database.table(TableKind::Block).recordIds()) {
     auto* block = database.open<BlockTableRecord>(id);
     if (block->isErased() || block->isLayout()) continue;
-    drawing.blocks.push_back({EncodeCodePageText(block->getName()), P(block->origin), {}});
+    drawing.blocks.push_back({names.spell(block->getName(), "block"), P(block->origin), {}});
     records(*block, drawing.blocks.back().entities);
   }
-  // Hatches have no fixed object code in R14 files: they are left out there.
-  const bool hatches = fileVersion != DwgVersion::R14;
-  if (!hatches)
-    for (DwgBlock& block : drawing.blocks)
-      std::erase_if(block.entities, [](const DwgEntity& e) { return e.kind == DwgKind::Hatch; });
-  ModelSpaceSource model(database.modelSpace(), names, hatches);
+  ModelSpaceSource model(database.modelSpace(), names, hatches, standIns, told);
   if (out.empty()) {
     out = WriteDwgFile(drawing, fileVersion, model);
   } else {

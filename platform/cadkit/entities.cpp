@@ -25,6 +25,30 @@ Vector3d ToWorld(const Vector3d& normal, const Vector3d& v)
 
 }  // namespace
 
+const char* EntityTypeName(ObjectType type)
+{
+    switch (type) {
+    case ObjectType::Line: return "LINE";
+    case ObjectType::Polyline: return "LWPOLYLINE";
+    case ObjectType::Polyline2d: return "POLYLINE";
+    case ObjectType::Polyline3d: return "3D POLYLINE";
+    case ObjectType::Circle: return "CIRCLE";
+    case ObjectType::Arc: return "ARC";
+    case ObjectType::Ellipse: return "ELLIPSE";
+    case ObjectType::Spline: return "SPLINE";
+    case ObjectType::Text: return "TEXT";
+    case ObjectType::MText: return "MTEXT";
+    case ObjectType::BlockReference: return "INSERT";
+    case ObjectType::Dimension: return "DIMENSION";
+    case ObjectType::Solid: return "SOLID";
+    case ObjectType::Trace: return "TRACE";
+    case ObjectType::Face: return "3DFACE";
+    case ObjectType::Hatch: return "HATCH";
+    case ObjectType::Point: return "POINT";
+    default: return "object";
+    }
+}
+
 double GiPolyline::getConstantWidth() const { return polyline_.getConstantWidth(); }
 
 bool Entity::worldDraw(WorldDraw&) const { return true; }

@@ -98,7 +98,7 @@ TEST_P(CadkitDxfWriteEzdxf, EzdxfReadsTheFileBackWithoutAuditErrors)
     EXPECT_EQ(facts.count("linetype.PHANTOM"), 1u);
     EXPECT_EQ(Fact(facts, "linetype.PHANTOM"), "6 2.5 1.25 -0.25 0.25 -0.25 0.25 -0.25");
     EXPECT_EQ(Fact(facts, "linetype.DOT"), "3 0.25 0.125 -0.125 0.0");
-    EXPECT_EQ(Fact(facts, "text"), "1 2 True K\\U+00FCche 3\\U+00D74 12.0 256");
+    EXPECT_EQ(Fact(facts, "text"), "1 2 True Küche 3×4 12.0 256");
     EXPECT_EQ(Fact(facts, "circle"), "5.0 -5.0 5.0");
     EXPECT_EQ(Fact(facts, "arc"), "90.0 270.0");
     EXPECT_EQ(Fact(facts, "solid"), "True");
