@@ -101,21 +101,47 @@ NurbCurve3d CubicThrough(const std::vector<Point3d>& points, Vector3d startTange
     std::vector<double> u(n, 0);
     for (std::size_t i = 1; i < n; ++i)
         u[i] = u[i - 1] + std::max((points[i] - points[i - 1]).length(), 1e-12);
-    // Derivatives by the parameter (chord length, so about unit length).
+    // Derivatives by the parameter (chord length, so of about unit length):
+    // the ends' given or estimated from the parabola through three points,
+    // the others those of the C2 cubic (a tridiagonal system).
     auto chord = [&](std::size_t i) { return (points[i] - points[i - 1]) * (1 / (u[i] - u[i - 1])); };
+    auto endTangent3 = [&](std::size_t a, std::size_t b, std::size_t c) {
+        double h1 = u[b] - u[a], h2 = u[c] - u[b];
+        Vector3d d1 = (points[b] - points[a]) * (1 / h1), d2 = (points[c] - points[b]) * (1 / h2);
+        return (d1 * ((2 * h1 + h2) / (h1 + h2)) - d2 * (h1 / (h1 + h2))).normal();
+    };
     std::vector<Vector3d> d(n);
-    for (std::size_t i = 1; i + 1 < n; ++i) {
-        double a = u[i] - u[i - 1], b = u[i + 1] - u[i];
-        d[i] = (chord(i + 1) * a + chord(i) * b) * (1 / (a + b));
-    }
     if (startTangent.length() > 0)
         d[0] = startTangent.normal();
     else
-        d[0] = n > 2 ? chord(1) * 2 - d[1] : chord(1);
+        d[0] = n > 2 ? endTangent3(0, 1, 2) : chord(1).normal();
     if (endTangent.length() > 0)
         d[n - 1] = endTangent.normal();
     else
-        d[n - 1] = n > 2 ? chord(n - 1) * 2 - d[n - 2] : chord(n - 1);
+        d[n - 1] = n > 2 ? endTangent3(n - 1, n - 2, n - 3) : chord(n - 1).normal();
+    if (n > 2) {
+        // For each inside point i,
+        // h_i d_{i-1} + 2 (h_{i-1} + h_i) d_i + h_{i-1} d_{i+1} = 3 (h_i c_i + h_{i-1} c_{i+1}).
+        const std::size_t m = n - 2;
+        std::vector<double> lower(m), diagonal(m), upper(m);
+        std::vector<Vector3d> right(m);
+        for (std::size_t k = 0; k < m; ++k) {
+            const std::size_t i = k + 1;
+            const double before = u[i] - u[i - 1], after = u[i + 1] - u[i];
+            lower[k] = after, diagonal[k] = 2 * (before + after), upper[k] = before;
+            right[k] = (chord(i) * after + chord(i + 1) * before) * 3;
+        }
+        right[0] = right[0] - d[0] * lower[0];
+        right[m - 1] = right[m - 1] - d[n - 1] * upper[m - 1];
+        for (std::size_t k = 1; k < m; ++k) {
+            const double f = lower[k] / diagonal[k - 1];
+            diagonal[k] -= f * upper[k - 1];
+            right[k] = right[k] - right[k - 1] * f;
+        }
+        d[m] = right[m - 1] * (1 / diagonal[m - 1]);
+        for (std::size_t k = m - 1; k-- > 0;)
+            d[k + 1] = (right[k] - d[k + 2] * upper[k]) * (1 / diagonal[k]);
+    }
     std::vector<Point3d> control;
     std::vector<double> knots(4, 0.0);
     control.push_back(points[0]);

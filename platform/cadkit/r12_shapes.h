@@ -38,9 +38,9 @@ std::vector<Point3d> CurvePoints(const Curve3d& curve, double start, double end,
 std::vector<std::pair<Point2d, Point2d>> FillLines(const std::vector<std::vector<Point2d>>& loops, double angle,
                                                    double spacing);
 
-// A cubic through the points (a B-spline of Bézier pieces, chord-length
-// spaced); an end tangent of length 0 is estimated from its neighbours.
-// Fewer than two points give no curve (degree 0).
+// The C2 cubic through the points, chord-length spaced, as a B-spline of
+// Bézier pieces; an end tangent of length 0 is estimated from the parabola
+// through the three points at that end. Fewer than two points give no curve.
 NurbCurve3d CubicThrough(const std::vector<Point3d>& points, Vector3d startTangent, Vector3d endTangent);
 
 }  // namespace cadkit

@@ -204,6 +204,8 @@ std::string CodePageDecoder::decode(std::string_view raw) const
         char* to = buffer;
         std::size_t toLeft = sizeof buffer;
         std::size_t result = iconv(cd, &in, &inLeft, &to, &toLeft);
+        if (inLeft == 0)
+            iconv(cd, nullptr, nullptr, &to, &toLeft);  // a character held back for what might combine with it
         out.append(buffer, static_cast<std::size_t>(to - buffer));
         rest.remove_prefix(rest.size() - inLeft);
         if (result == static_cast<std::size_t>(-1) && errno != E2BIG && !rest.empty()) {
