@@ -9,6 +9,7 @@
 #include "platform/cadkit/r12_shapes.h"
 #include "platform/files.h"
 
+#include <cmath>
 #include <optional>
 #include <typeindex>
 #include <unordered_map>
@@ -18,6 +19,11 @@ namespace cadkit {
 namespace {
 
 DwgPoint3 P(const Point3d& p) { return {p.x, p.y, p.z}; }
+
+int32_t TrueColorOf(const EntityColor& color) {
+  return color.isByColor() ? (color.red() << 16) | (color.green() << 8) | color.blue() : kNoTrueColor;
+}
+EntityColor FromTrueColor(int32_t rgb) { return EntityColor::fromRGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
 DwgPoint3 P(const Vector3d& v) { return {v.x, v.y, v.z}; }
 Point3d Pt(const DwgPoint3& p) { return {p.x, p.y, p.z}; }
 Vector3d Vec(const DwgPoint3& p) { return {p.x, p.y, p.z}; }
@@ -134,7 +140,9 @@ const T* As(const Entity& entity, Shape shape) {
 bool ToRecord(FileNames& names, const Entity& entity, Shape shape, DwgEntity& e) {
   e.layer = names.layer(entity.layerId());
   e.color = entity.colorIndex();
+  e.trueColor = TrueColorOf(entity.color());
   e.linetype = names.linetype(entity.linetypeId());
+  e.linetypeScale = entity.linetypeScale;
   if (auto* line = As<Line>(entity, shape)) {
     e.kind = DwgKind::Line, e.a = P(line->start), e.b = P(line->end), e.normal = P(line->normal);
   } else if (auto* pline = As<Polyline>(entity, shape)) {
@@ -155,6 +163,7 @@ bool ToRecord(FileNames& names, const Entity& entity, Shape shape, DwgEntity& e)
   } else if (auto* text = As<Text>(entity, shape)) {
     e.kind = DwgKind::Text, e.a = P(text->position), e.b = P(text->alignmentPoint()), e.normal = P(text->normal);
     e.height = text->height, e.rotation = text->rotation, e.widthFactor = text->widthFactor;
+    e.oblique = text->oblique;
     e.text = EncodeCodePageText(text->textString);
     e.horizontalMode = static_cast<int16_t>(text->horizontalMode);
     e.verticalMode = static_cast<int16_t>(text->verticalMode);
@@ -245,6 +254,7 @@ DbObject::Owned<Entity> FromRecord(Database& db, const DwgEntity& e) {
       auto text = db.makeObject<Text>();
       text->position = Pt(e.a), text->normal = Vec(e.normal);
       text->height = e.height, text->rotation = e.rotation, text->widthFactor = e.widthFactor;
+      text->oblique = e.oblique;
       text->textString = DecodeCodePageText(e.text, false);
       text->horizontalMode = static_cast<TextHorzMode>(e.horizontalMode);
       text->verticalMode = static_cast<TextVertMode>(e.verticalMode);
@@ -303,6 +313,12 @@ DbObject::Owned<Entity> FromRecord(Database& db, const DwgEntity& e) {
       spline->knots = e.knots, spline->weights = e.weights;
       for (const DwgPoint3& p : e.points) spline->controlPoints.push_back(Pt(p));
       for (const DwgPoint3& p : e.fitPoints) spline->fitPoints.push_back(Pt(p));
+      if (spline->controlPoints.empty() && spline->fitPoints.size() >= 2) {
+        // Given by its fit points alone: the cubic through them.
+        NurbCurve3d through = CubicThrough(spline->fitPoints, {}, {});
+        spline->degree = through.degree(), spline->knots = through.knots();
+        spline->controlPoints = through.controlPoints(), spline->weights.clear();
+      }
       return spline;
     }
     case DwgKind::Hatch: {
@@ -452,7 +468,8 @@ void writeDwg(const Database& database, Version version, std::vector<std::uint8_
     if (layer->isErased()) continue;
     const int16_t color = layer->isOff ? static_cast<int16_t>(-layer->color) : layer->color;
     drawing.layers.push_back({names.spell(layer->getName(), "layer"), color,
-                              names.spell(NameOf(database, layer->linetypeObjectId(), "Continuous"), "linetype")});
+                              names.spell(NameOf(database, layer->linetypeObjectId(), "Continuous"), "linetype"),
+                              static_cast<int16_t>(layer->flags & 5), TrueColorOf(layer->trueColor)});
   }
   // Hatches have no fixed object code in R14 files: they are left out there.
   const bool hatches = fileVersion != DwgVersion::R14;
@@ -527,6 +544,8 @@ public:
       const int16_t color = layer.color < 0 ? static_cast<int16_t>(-layer.color) : layer.color;
       record->isOff = layer.color < 0;
       record->color = color >= 1 && color <= 255 ? color : 7;
+      record->flags = static_cast<int16_t>((record->flags & ~5) | (layer.flags & 5));
+      if (layer.trueColor >= 0) record->trueColor = FromTrueColor(layer.trueColor);
       record->linetypeId = linetypeId(layer.linetype, db_->getLinetypeContinuousId());
     }
     for (const DwgBlock& block : drawing.blocks) {
@@ -589,6 +608,8 @@ private:
     }
     entity->setLinetype(linetypeId_);
     entity->setColorIndex(e.color >= 0 && e.color <= 256 ? e.color : 256);
+    if (e.trueColor >= 0) entity->setColor(FromTrueColor(e.trueColor));
+    if (std::isfinite(e.linetypeScale) && e.linetypeScale > 0) entity->linetypeScale = e.linetypeScale;
     owner.appendEntity(std::move(entity));
   }
 

@@ -14,10 +14,15 @@
 
 namespace cadkit {
 
+// A true colour, 0xRRGGBB, or kNoTrueColor.
+constexpr int32_t kNoTrueColor = -1;
+
 struct DwgLayer {
   std::string name;
-  int16_t color = 7;
+  int16_t color = 7;  // negative when the layer is off
   std::string linetype = "Continuous";
+  int16_t flags = 0;  // 1 frozen, 4 locked, as the DXF group 70
+  int32_t trueColor = kNoTrueColor;  // 2004 files only
   bool operator==(const DwgLayer&) const = default;
 };
 
@@ -43,6 +48,8 @@ struct DwgEntity {
   std::string layer = "0";
   int16_t color = 256;
   std::string linetype;
+  double linetypeScale = 1;
+  int32_t trueColor = kNoTrueColor;  // 2004 files only
   // Line: start a, end b. Circle, arc, ellipse: centre a; ellipse major axis b.
   // Text: position a, alignment point b. Solid, trace, face: corners a to d. Point: a.
   // Insert: position a, scale b, rotation. MText: location a, direction b, height, width.
@@ -63,7 +70,7 @@ struct DwgEntity {
   double constantWidth = 0, elevation = 0;  // a 2D polyline's default widths are both constantWidth
   int16_t invisibleEdges = 0;             // face
   std::string text;
-  double height = 0, rotation = 0, widthFactor = 1, width = 0;
+  double height = 0, rotation = 0, widthFactor = 1, width = 0, oblique = 0;
   int16_t horizontalMode = 0, verticalMode = 0;
   int16_t attachment = 1;  // mtext
   std::string block;       // insert, dimension

@@ -194,12 +194,15 @@ void Reader::readObject(uint64_t mapHandle, uint32_t offset) {
       const uint16_t color = r.BS();
       colorFlags = color & 0xE000;
       e.entity.color = static_cast<int16_t>(color & 0x0FFF);
-      if (colorFlags & 0x8000) r.BL();  // a true colour
+      if (colorFlags & 0x8000) {  // a true colour
+        const uint32_t value = r.BL();
+        if ((value >> 24) == 0xC2) e.entity.trueColor = static_cast<int32_t>(value & 0xFFFFFF);
+      }
       if (colorFlags & 0x2000) r.BL();  // transparency
     } else {
       e.entity.color = r.CMC();
     }
-    r.BD();
+    e.entity.linetypeScale = r.BD();
     if (r2000()) {
       linetypeFlags = r.BB();
       plotStyleFlags = r.BB();
@@ -220,9 +223,14 @@ void Reader::readObject(uint64_t mapHandle, uint32_t offset) {
   if (type == DwgCode(DwgType::Layer)) {
     LayerRecord layer;
     readTableEntry(r, layer.layer.name);
-    const uint16_t flags = r2000() ? r.BS() : 0;
-    if (!r2000()) r.B(), r.B(), r.B(), r.B();
-    layer.layer.color = r2004() ? r.FullCMC() : r.CMC();
+    uint16_t flags = r2000() ? r.BS() : 0;
+    if (!r2000()) {
+      const bool frozen = r.B();
+      r.B(), r.B();
+      flags = static_cast<uint16_t>((frozen ? 1 : 0) | (r.B() ? 8 : 0));
+    }
+    layer.layer.flags = static_cast<int16_t>((flags & 1) | (flags & 8 ? 4 : 0));
+    layer.layer.color = r2004() ? r.FullCMC(&layer.layer.trueColor) : r.CMC();
     if (r2004() && (flags & 2) && layer.layer.color > 0) layer.layer.color = static_cast<int16_t>(-layer.layer.color);
     skipOwnerHandles(h, reactors, extensionDictionary);
     h.H();
@@ -473,7 +481,7 @@ void Reader::readEntity(DwgKind kind, DwgBitReader& r, EntityRecord& record) {
       if (!r2000()) {
         e.a.z = e.b.z = r.BD();
         e.a.x = r.RD(), e.a.y = r.RD(), e.b.x = r.RD(), e.b.y = r.RD();
-        e.normal = r.ThreeBD(), r.BD(), r.BD();
+        e.normal = r.ThreeBD(), r.BD(), e.oblique = r.BD();
         e.rotation = r.BD(), e.height = r.BD(), e.widthFactor = r.BD();
         e.text = r.TV(), r.BS();
         e.horizontalMode = static_cast<int16_t>(r.BS()), e.verticalMode = static_cast<int16_t>(r.BS());
@@ -485,7 +493,7 @@ void Reader::readEntity(DwgKind kind, DwgBitReader& r, EntityRecord& record) {
       e.b = {0, 0, e.a.z};
       if (!(flags & 0x02)) e.b.x = r.DD(e.a.x), e.b.y = r.DD(e.a.y);
       e.normal = r.BE(), r.BT();
-      if (!(flags & 0x04)) r.RD();
+      if (!(flags & 0x04)) e.oblique = r.RD();
       if (!(flags & 0x08)) e.rotation = r.RD();
       e.height = r.RD();
       if (!(flags & 0x10)) e.widthFactor = r.RD();

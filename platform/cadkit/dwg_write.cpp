@@ -44,7 +44,8 @@ public:
   }
 
   // entityMode: 0 owned by a block (owner written), 2 model space.
-  void beginEntity(uint16_t type, uint64_t handle, unsigned entityMode, int16_t color, bool linetypeByLayer) {
+  void beginEntity(uint16_t type, uint64_t handle, unsigned entityMode, int16_t color, bool linetypeByLayer,
+                   double linetypeScale = 1, int32_t trueColor = kNoTrueColor) {
     start(type, handle);
     entityMode_ = entityMode;
     linetypeByLayer_ = linetypeByLayer;
@@ -55,8 +56,14 @@ public:
     if (r2004()) w_.B(true);
     if (!r2000()) w_.B(linetypeByLayer);
     if (!r2004()) w_.B(false);  // the previous and next entities are named below
-    w_.CMC(color);
-    w_.BD(1.0);
+    if (r2004() && trueColor >= 0) {
+      // The index with the flag for a true colour, which follows.
+      w_.BS(static_cast<uint16_t>(0x8000 | (color & 0x0FFF)));
+      w_.BL((uint32_t{0xC2} << 24) | (static_cast<uint32_t>(trueColor) & 0xFFFFFF));
+    } else {
+      w_.CMC(color);
+    }
+    w_.BD(linetypeScale);
     if (r2000()) {
       w_.BB(linetypeByLayer ? 0 : 3);
       w_.BB(0);  // plot style by layer
@@ -181,13 +188,15 @@ void WriteLayer(ObjectWriter& o, uint64_t handle, const DwgLayer& layer, uint64_
   o.beginObject(DwgCode(DwgType::Layer), handle);
   o.tableEntry(layer.name);
   DwgBitWriter& w = o.w();
+  const bool frozen = layer.flags & 1, locked = layer.flags & 4;
   if (o.r2000()) {
     const bool off = o.r2004() && layer.color < 0;
-    w.BS(static_cast<uint16_t>(16 | (off ? 2 : 0) | (kLineWeightDefault << 5)));  // plotted, default line weight
+    // Plotted, the default line weight.
+    w.BS(static_cast<uint16_t>((frozen ? 1 : 0) | (off ? 2 : 0) | (locked ? 8 : 0) | 16 | (kLineWeightDefault << 5)));
   } else {
-    w.B(false), w.B(false), w.B(false), w.B(false);
+    w.B(frozen), w.B(false), w.B(false), w.B(locked);
   }
-  o.r2004() ? w.FullCMC(layer.color) : w.CMC(layer.color);
+  o.r2004() ? w.FullCMC(layer.color, layer.trueColor) : w.CMC(layer.color);
   o.objectHandles(kLayerControl);
   w.H({5, 0});
   if (o.r2000()) w.H({5, 0});  // plot style
@@ -367,12 +376,13 @@ void WriteEntityData(ObjectWriter& o, const DwgEntity& e) {
       const bool aligned = e.horizontalMode != 0 || e.verticalMode != 0;
       if (!o.r2000()) {
         w.BD(e.a.z), w.RD(e.a.x), w.RD(e.a.y), w.RD(e.b.x), w.RD(e.b.y);
-        o.extrusion(e.normal), w.BD(0), w.BD(0), w.BD(e.rotation), w.BD(e.height), w.BD(e.widthFactor);
+        o.extrusion(e.normal), w.BD(0), w.BD(e.oblique), w.BD(e.rotation), w.BD(e.height), w.BD(e.widthFactor);
         w.TV(e.text), w.BS(0), w.BS(static_cast<uint16_t>(e.horizontalMode)),
             w.BS(static_cast<uint16_t>(e.verticalMode));
         break;
       }
-      uint8_t flags = 0x04 | 0x20;  // no oblique angle, default generation
+      uint8_t flags = 0x20;  // default generation
+      if (e.oblique == 0) flags |= 0x04;
       if (e.a.z == 0) flags |= 0x01;
       if (!aligned) flags |= 0x02;
       if (e.rotation == 0) flags |= 0x08;
@@ -384,6 +394,7 @@ void WriteEntityData(ObjectWriter& o, const DwgEntity& e) {
       w.RD(e.a.x), w.RD(e.a.y);
       if (!(flags & 0x02)) w.DD(e.b.x, e.a.x), w.DD(e.b.y, e.a.y);
       o.extrusion(e.normal), o.thickness(0);
+      if (!(flags & 0x04)) w.RD(e.oblique);
       if (!(flags & 0x08)) w.RD(e.rotation);
       w.RD(e.height);
       if (!(flags & 0x10)) w.RD(e.widthFactor);
@@ -703,7 +714,7 @@ std::vector<uint8_t> WriteDwgFile(const DwgDrawing& drawing, DwgVersion version,
         byLayer = lt.empty() || lt == "BYLAYER";
         entityLinetype = byLayer ? 0 : linetypeHandle(e.linetype);
       }
-      o.beginEntity(EntityType(e, version), handle, owner ? 0 : 2, e.color, byLayer);
+      o.beginEntity(EntityType(e, version), handle, owner ? 0 : 2, e.color, byLayer, e.linetypeScale, e.trueColor);
       WriteEntityData(o, e);
       o.entityHandles(owner, layerHandle, entityLinetype, i == 0 ? 0 : handles[i - 1],
                       i + 1 == handles.size() ? 0 : handles[i + 1]);

@@ -239,8 +239,10 @@ std::vector<std::string> Describe(const Database& db, const std::set<std::string
                 const auto& t = static_cast<const Text&>(e);
                 point(t.position), out << ' ' << t.height << ' ' << t.rotation << ' ' << t.widthFactor << ' '
                                        << t.textString;
+                if (keeps("oblique"))
+                    out << " oblique " << t.oblique;
                 if (keeps("text style"))
-                    out << " style " << nameOf(t.styleId) << " oblique " << t.oblique;
+                    out << " style " << nameOf(t.styleId);
                 break;
             }
             case ObjectType::MText: {
@@ -302,12 +304,17 @@ struct DwgCase {
     std::set<std::string> lost;  // what the version's format cannot hold
 };
 
-// What each DWG version cannot hold of the varied drawing.
+// What each DWG version cannot hold of the varied drawing. Names are in the
+// code page, which lacks "Ω"; R12 files hold no layer flags, linetype
+// scales or oblique angles (and no splines at all: they come back as their
+// stand-ins); no
+// version before 2004 holds true colours; a spline holds either its control
+// points or its fit points, and no planar flag; text styles are not written.
 const DwgCase kDwgCases[] = {
-    {Version::R12, {"Ω in names", "layer flags", "true colour", "text style", "linetype scale", "spline flags", "fit points"}},
-    {Version::R14, {"Ω in names", "layer flags", "true colour", "text style", "linetype scale", "spline flags", "fit points", "hatch"}},
-    {Version::R2000, {"Ω in names", "layer flags", "true colour", "text style", "linetype scale", "spline flags", "fit points"}},
-    {Version::R2004, {"Ω in names", "layer flags", "true colour", "text style", "linetype scale", "spline flags", "fit points"}},
+    {Version::R12, {"Ω in names", "layer flags", "true colour", "text style", "oblique", "linetype scale"}},
+    {Version::R14, {"Ω in names", "true colour", "text style", "spline flags", "fit points", "hatch"}},
+    {Version::R2000, {"Ω in names", "true colour", "text style", "spline flags", "fit points"}},
+    {Version::R2004, {"Ω in names", "text style", "spline flags", "fit points"}},
 };
 
 }  // namespace
