@@ -50,6 +50,7 @@ public:
   const std::string& layer(ObjectId id) { return find(layers_, id, "0"); }
   // Empty for "ByLayer".
   const std::string& linetype(ObjectId id) { return find(linetypes_, id, "ByLayer"); }
+  const std::string& style(ObjectId id) { return spell(NameOf(db_, id, "Standard"), "text style"); }
 
 private:
   const std::string& find(std::unordered_map<Handle, std::string>& names, ObjectId id, const char* fallback) {
@@ -164,6 +165,7 @@ bool ToRecord(FileNames& names, const Entity& entity, Shape shape, DwgEntity& e)
     e.kind = DwgKind::Text, e.a = P(text->position), e.b = P(text->alignmentPoint()), e.normal = P(text->normal);
     e.height = text->height, e.rotation = text->rotation, e.widthFactor = text->widthFactor;
     e.oblique = text->oblique;
+    e.style = names.style(text->styleId);
     e.text = EncodeCodePageText(text->textString);
     e.horizontalMode = static_cast<int16_t>(text->horizontalMode);
     e.verticalMode = static_cast<int16_t>(text->verticalMode);
@@ -208,6 +210,7 @@ bool ToRecord(FileNames& names, const Entity& entity, Shape shape, DwgEntity& e)
     e.kind = DwgKind::MText, e.a = P(mtext->location), e.b = P(mtext->direction), e.normal = P(mtext->normal);
     e.height = mtext->height, e.width = mtext->width, e.attachment = mtext->attachment;
     e.text = EncodeCodePageText(mtext->contents);
+    e.style = names.style(mtext->styleId);
   } else if (auto* point = As<Point>(entity, shape)) {
     e.kind = DwgKind::Point, e.a = P(point->position), e.normal = P(point->normal);
   } else if (auto* ellipse = As<Ellipse>(entity, shape)) {
@@ -463,6 +466,13 @@ void writeDwg(const Database& database, Version version, std::vector<std::uint8_
     drawing.linetypes.push_back(
         {names.spell(lt->getName(), "linetype"), EncodeCodePageText(lt->getComments()), lt->patternLength, lt->dashes});
   }
+  for (ObjectId id : database.table(TableKind::TextStyle).recordIds()) {
+    auto* style = database.open<TextStyleTableRecord>(id);
+    if (style->isErased()) continue;
+    drawing.styles.push_back({names.style(id), EncodeCodePageText(style->fileName),
+                              EncodeCodePageText(style->bigFontFileName), style->textSize, style->xScale,
+                              style->obliquingAngle, style->priorSize});
+  }
   for (ObjectId id : database.table(TableKind::Layer).recordIds()) {
     auto* layer = database.open<LayerTableRecord>(id);
     if (layer->isErased()) continue;
@@ -548,6 +558,21 @@ public:
       if (layer.trueColor >= 0) record->trueColor = FromTrueColor(layer.trueColor);
       record->linetypeId = linetypeId(layer.linetype, db_->getLinetypeContinuousId());
     }
+    for (const DwgTextStyle& style : drawing.styles) {
+      const std::string name = DecodeCodePageText(style.name, false);
+      if (name.empty()) continue;
+      ObjectId id = styles_.getAt(name);
+      if (id.isNull()) {
+        auto fresh = std::make_unique<TextStyleTableRecord>();
+        fresh->setName(name);
+        id = styles_.add(std::move(fresh));
+      }
+      auto* record = db_->open<TextStyleTableRecord>(id);
+      record->fileName = DecodeCodePageText(style.font, false);
+      record->bigFontFileName = DecodeCodePageText(style.bigFont, false);
+      record->textSize = style.height, record->xScale = style.widthFactor;
+      record->obliquingAngle = style.oblique, record->priorSize = style.lastHeight;
+    }
     for (const DwgBlock& block : drawing.blocks) {
       const std::string name = DecodeCodePageText(block.name, false);
       if (name.empty() || blocks_.has(name)) {
@@ -607,6 +632,12 @@ private:
       linetypeId_ = linetype->second;
     }
     entity->setLinetype(linetypeId_);
+    if (e.kind == DwgKind::Text || e.kind == DwgKind::MText) {
+      const ObjectId style = e.style.empty() ? ObjectId() : styles_.getAt(DecodeCodePageText(e.style, false));
+      const ObjectId id = style.isNull() ? db_->getTextStyleStandardId() : style;
+      if (auto* text = dynamic_cast<Text*>(entity.get())) text->styleId = id;
+      if (auto* mtext = dynamic_cast<MText*>(entity.get())) mtext->styleId = id;
+    }
     entity->setColorIndex(e.color >= 0 && e.color <= 256 ? e.color : 256);
     if (e.trueColor >= 0) entity->setColor(FromTrueColor(e.trueColor));
     if (std::isfinite(e.linetypeScale) && e.linetypeScale > 0) entity->linetypeScale = e.linetypeScale;
@@ -617,6 +648,7 @@ private:
   SymbolTable& linetypes_ = db_->table(TableKind::Linetype);
   SymbolTable& layers_ = db_->table(TableKind::Layer);
   SymbolTable& blocks_ = db_->table(TableKind::Block);
+  SymbolTable& styles_ = db_->table(TableKind::TextStyle);
   std::vector<BlockTableRecord*> ownBlocks_;
   std::unordered_map<std::string, ObjectId> layerIds_, linetypeIds_, blockIds_;  // by the file's spelling
   std::string lastLayer_ = "\n", lastLinetype_ = "\n";

@@ -33,6 +33,12 @@ struct DwgLinetype {
   bool operator==(const DwgLinetype&) const = default;
 };
 
+struct DwgTextStyle {
+  std::string name, font = "txt", bigFont;
+  double height = 0, widthFactor = 1, oblique = 0, lastHeight = 2.5;
+  bool operator==(const DwgTextStyle&) const = default;
+};
+
 struct DwgVertex {
   double x = 0, y = 0, bulge = 0, startWidth = 0, endWidth = 0;
   bool operator==(const DwgVertex&) const = default;
@@ -74,6 +80,7 @@ struct DwgEntity {
   int16_t horizontalMode = 0, verticalMode = 0;
   int16_t attachment = 1;  // mtext
   std::string block;       // insert, dimension
+  std::string style;       // text, mtext: its text style; empty for "Standard"
   bool operator==(const DwgEntity&) const = default;
 };
 
@@ -90,6 +97,7 @@ struct DwgDrawing {
   double ltscale = 1.0;
   std::vector<DwgLayer> layers;
   std::vector<DwgLinetype> linetypes;  // besides ByBlock, ByLayer and Continuous
+  std::vector<DwgTextStyle> styles;    // "Standard" among them where the drawing has it (R14 files on)
   std::vector<DwgEntity> entities;
   std::vector<DwgBlock> blocks;
   size_t skippedEntities = 0;  // entities of kinds the reader does not keep

@@ -13,6 +13,7 @@
 #include "platform/cadkit/dwg_r12.h"
 #include "platform/cadkit/dwg_sections.h"
 #include "platform/cadkit/hatch_outline.h"
+#include "platform/files.h"
 
 namespace cadkit {
 
@@ -41,6 +42,7 @@ struct EntityRecord {
   uint64_t owner = 0;                         // the block header of an entity in a block
   uint64_t firstVertex = 0, lastVertex = 0;  // old-style polylines
   uint64_t block = 0;                         // insert
+  uint64_t style = 0;                         // text, mtext
   uint32_t ownedCount = 0;                    // old-style polylines of 2004 files
   std::vector<uint64_t> owned;                // their vertices, named by the polyline
 };
@@ -97,6 +99,7 @@ private:
   DwgReadSink* sink_ = nullptr;
   std::map<uint64_t, LayerRecord> layers_;
   std::map<uint64_t, DwgLinetype> linetypes_;
+  std::map<uint64_t, DwgTextStyle> styles_;
   std::map<uint64_t, VertexRecord> vertices_;
   std::map<uint64_t, BlockRecord> blocks_;
   std::vector<EntityRecord> blockEntities_;
@@ -171,7 +174,7 @@ void Reader::readObject(uint64_t mapHandle, uint32_t offset) {
   const std::optional<DwgKind> kind = entityKind(type);
   const bool entity = kind || OtherEntity(type);
   const bool kept = kind || type == DwgCode(DwgType::Layer) || type == DwgCode(DwgType::Linetype) ||
-                    type == DwgCode(DwgType::BlockHeader);
+                    type == DwgCode(DwgType::BlockHeader) || type == DwgCode(DwgType::Style);
   if (!kept && !entity) return;
 
   EntityRecord e;
@@ -250,6 +253,17 @@ void Reader::readObject(uint64_t mapHandle, uint32_t offset) {
     blocks_[handle] = std::move(block);
     return;
   }
+  if (type == DwgCode(DwgType::Style)) {
+    DwgTextStyle style;
+    readTableEntry(r, style.name);
+    r.B(), r.B();  // vertical, a shape file
+    style.height = r.BD(), style.widthFactor = r.BD(), style.oblique = r.BD();
+    r.RC();  // generation
+    style.lastHeight = r.BD();
+    style.font = r.TV(), style.bigFont = r.TV();
+    if (!style.name.empty()) styles_[handle] = std::move(style);
+    return;
+  }
   if (type == DwgCode(DwgType::Linetype)) {
     DwgLinetype lt;
     readTableEntry(r, lt.name);
@@ -315,6 +329,7 @@ void Reader::readObject(uint64_t mapHandle, uint32_t offset) {
     e.firstVertex = Resolve(h.H(), handle), e.lastVertex = Resolve(h.H(), handle);
   }
   if (*kind == DwgKind::Dimension) h.H();  // its style
+  if (*kind == DwgKind::Text || *kind == DwgKind::MText) e.style = Resolve(h.H(), handle);
   if (*kind == DwgKind::Insert || *kind == DwgKind::Dimension) e.block = Resolve(h.H(), handle);
   if (e.modelSpace) sink_->entity(finish(e));
   else blockEntities_.push_back(std::move(e));
@@ -337,6 +352,12 @@ DwgEntity Reader::finish(EntityRecord& record) {
   if (!record.linetypeByLayer && record.linetype != 0) {
     auto lt = linetypes_.find(record.linetype);
     record.entity.linetype = lt == linetypes_.end() ? std::string("Continuous") : lt->second.name;
+  }
+  if (record.style != 0) {
+    auto style = styles_.find(record.style);
+    // "Standard" is the style a text has unless it names another.
+    if (style != styles_.end() && !EqualsNoCase(style->second.name, "Standard"))
+      record.entity.style = style->second.name;
   }
   if (record.entity.kind == DwgKind::Insert || record.entity.kind == DwgKind::Dimension) {
     auto block = blocks_.find(record.block);
@@ -678,7 +699,7 @@ DwgDrawing Reader::read(DwgReadSink& sink) {
   // (its layer, linetype, block and vertices named) as soon as it is read.
   auto early = [](uint16_t type) {
     return type == DwgCode(DwgType::Layer) || type == DwgCode(DwgType::Linetype) ||
-           type == DwgCode(DwgType::BlockHeader) || type == DwgCode(DwgType::Vertex2d) ||
+           type == DwgCode(DwgType::BlockHeader) || type == DwgCode(DwgType::Style) || type == DwgCode(DwgType::Vertex2d) ||
            type == DwgCode(DwgType::Vertex3d);
   };
   std::vector<bool> first(offsets.size());
@@ -698,6 +719,7 @@ DwgDrawing Reader::read(DwgReadSink& sink) {
     record.layer.linetype = lt == linetypes_.end() ? std::string("Continuous") : lt->second.name;
     drawing.layers.push_back(record.layer);
   }
+  for (const auto& [handle, style] : styles_) drawing.styles.push_back(style);
   std::vector<uint64_t> blockHandles;
   for (auto& [handle, block] : blocks_) {
     if (handle == header_.modelSpace.value || handle == header_.paperSpace.value) continue;

@@ -571,6 +571,18 @@ std::vector<uint8_t> WriteDwgFile(const DwgDrawing& drawing, DwgVersion version,
     for (const DwgEntity& e : block.entities) addLayer(DwgLayer{e.layer, 7, "Continuous"});
   const uint64_t layer0 = layers["0"];
 
+  // Text styles: "Standard" keeps its fixed handle, the others take the next ones.
+  std::vector<std::pair<uint64_t, DwgTextStyle>> styles = {{kStandardStyle, DwgTextStyle{"Standard"}}};
+  std::map<std::string, uint64_t> styleByName = {{"STANDARD", kStandardStyle}};
+  for (const DwgTextStyle& style : drawing.styles) {
+    if (Upper(style.name) == "STANDARD") {
+      styles.front().second = style;
+      continue;
+    }
+    if (style.name.empty() || !styleByName.emplace(Upper(style.name), next).second) continue;
+    styles.emplace_back(next++, style);
+  }
+
   // Each entity's handle; old-style polylines take one more per vertex and one for their end mark.
   auto allocate = [&next](const std::vector<DwgEntity>& entities) {
     std::vector<uint64_t> handles(entities.size());
@@ -655,7 +667,9 @@ std::vector<uint8_t> WriteDwgFile(const DwgDrawing& drawing, DwgVersion version,
   for (const BlockHandles& b : blockHandles) blockEntries.push_back(b.header);
   WriteControl(o, DwgType::BlockControl, kBlockControl, blockEntries, {kModelSpace, kPaperSpace});
   WriteControl(o, DwgType::LayerControl, kLayerControl, layerHandles);
-  WriteControl(o, DwgType::StyleControl, kStyleControl, {kStandardStyle});
+  std::vector<uint64_t> styleHandles;
+  for (const auto& style : styles) styleHandles.push_back(style.first);
+  WriteControl(o, DwgType::StyleControl, kStyleControl, styleHandles);
   WriteControl(o, DwgType::LinetypeControl, kLinetypeControl, linetypeHandles, {kByBlock, kByLayer});
   WriteControl(o, DwgType::ViewControl, kViewControl, {});
   WriteControl(o, DwgType::UcsControl, kUcsControl, {});
@@ -671,14 +685,17 @@ std::vector<uint8_t> WriteDwgFile(const DwgDrawing& drawing, DwgVersion version,
   WriteDictionary(o, kMlineStyleDictionary, kNamedObjects, {});
   if (o.r2000()) WriteDictionary(o, kLayoutDictionary, kNamedObjects, {});
 
-  // The standard text style and application.
-  o.beginObject(DwgCode(DwgType::Style), kStandardStyle);
-  o.tableEntry("Standard");
-  o.w().B(false), o.w().B(false), o.w().BD(0), o.w().BD(1), o.w().BD(0), o.w().RC(0), o.w().BD(0.2);
-  o.w().TV("txt"), o.w().TV("");
-  o.objectHandles(kStyleControl);
-  o.w().H({5, 0});
-  o.end();
+  // The text styles, "Standard" first, and the application.
+  for (const auto& [handle, style] : styles) {
+    o.beginObject(DwgCode(DwgType::Style), handle);
+    o.tableEntry(style.name);
+    o.w().B(false), o.w().B(false), o.w().BD(style.height), o.w().BD(style.widthFactor), o.w().BD(style.oblique);
+    o.w().RC(0), o.w().BD(style.lastHeight);
+    o.w().TV(style.font), o.w().TV(style.bigFont);
+    o.objectHandles(kStyleControl);
+    o.w().H({5, 0});
+    o.end();
+  }
   o.beginObject(DwgCode(DwgType::Appid), kAcadAppid);
   o.tableEntry("ACAD");
   o.w().RC(0);
@@ -718,7 +735,10 @@ std::vector<uint8_t> WriteDwgFile(const DwgDrawing& drawing, DwgVersion version,
       WriteEntityData(o, e);
       o.entityHandles(owner, layerHandle, entityLinetype, i == 0 ? 0 : handles[i - 1],
                       i + 1 == handles.size() ? 0 : handles[i + 1]);
-      if (e.kind == DwgKind::Text || e.kind == DwgKind::MText) o.w().H({5, kStandardStyle});
+      if (e.kind == DwgKind::Text || e.kind == DwgKind::MText) {
+        auto style = styleByName.find(Upper(e.style));
+        o.w().H({5, style == styleByName.end() ? kStandardStyle : style->second});
+      }
       if (e.kind == DwgKind::Dimension) o.w().H({5, 0});  // dimension style: the default
       if (e.kind == DwgKind::Insert || e.kind == DwgKind::Dimension) {
         auto block = blockByName.find(Upper(e.block));

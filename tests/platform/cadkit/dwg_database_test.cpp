@@ -448,5 +448,24 @@ TEST(CadkitDwgVersions, VersionsNotBuiltAreRefused) {
   }
 }
 
+TEST(CadkitDwgSpline, ASplineOfFitPointsAloneKeepsThemAndIsDrawnThroughThem) {
+  auto db = createDatabase();
+  auto spline = std::make_unique<Spline>();
+  spline->fitPoints = {{0, 0, 0}, {10, 10, 0}, {20, 0, 0}, {30, 10, 0}};
+  db->modelSpace().appendEntity(std::move(spline));
+  for (Version v : {Version::R14, Version::R2000, Version::R2004}) {
+    std::vector<uint8_t> bytes;
+    writeDwg(*db, v, bytes);
+    auto back = readBytes(bytes);
+    const auto& read = EntityAt<Spline>(*back, 0);
+    EXPECT_EQ(read.fitPoints, (std::vector<Point3d>{{0, 0, 0}, {10, 10, 0}, {20, 0, 0}, {30, 10, 0}}));
+    cadkit_test::RecordingSink sink(*back);
+    sink.DrawModelSpace();
+    ASSERT_EQ(sink.Kinds(), "nurbs");
+    EXPECT_TRUE(sink.primitives[0].points.at(0).isEqualTo({0, 0, 0}, 1e-9));
+    EXPECT_TRUE(sink.primitives[0].points.at(1).isEqualTo({30, 10, 0}, 1e-9));
+  }
+}
+
 }  // namespace
 }  // namespace cadkit

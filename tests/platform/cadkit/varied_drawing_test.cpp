@@ -308,13 +308,13 @@ struct DwgCase {
 // code page, which lacks "Ω"; R12 files hold no layer flags, linetype
 // scales or oblique angles (and no splines at all: they come back as their
 // stand-ins); no
-// version before 2004 holds true colours; a spline holds either its control
-// points or its fit points, and no planar flag; text styles are not written.
+// version before 2004 holds true colours, nor R12 text styles; a spline holds
+// either its control points or its fit points, and no planar flag.
 const DwgCase kDwgCases[] = {
     {Version::R12, {"Ω in names", "layer flags", "true colour", "text style", "oblique", "linetype scale"}},
-    {Version::R14, {"Ω in names", "true colour", "text style", "spline flags", "fit points", "hatch"}},
-    {Version::R2000, {"Ω in names", "true colour", "text style", "spline flags", "fit points"}},
-    {Version::R2004, {"Ω in names", "text style", "spline flags", "fit points"}},
+    {Version::R14, {"Ω in names", "true colour", "spline flags", "fit points", "hatch"}},
+    {Version::R2000, {"Ω in names", "true colour", "spline flags", "fit points"}},
+    {Version::R2004, {"Ω in names", "spline flags", "fit points"}},
 };
 
 }  // namespace
