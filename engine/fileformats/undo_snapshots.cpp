@@ -1,8 +1,10 @@
 #include "engine/fileformats/undo_snapshots.h"
 
 #include "engine/fileformats/byte_stream.h"
+#include "engine/fileformats/cabinet_file.h"
 #include "engine/fileformats/document_file.h"
 #include "engine/fileformats/terrain_file.h"
+#include "engine/model/construction_hooks.h"
 #include "engine/model/dispatch.h"
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
@@ -391,4 +393,5 @@ int RestoreState(const char* path)
 void InstallFileFormatHooks()
 {
     gFileFormatHooks.StoreUndo = [](const char* name) { return StoreUndo(name); };
+    gConstructionHooks.AdjustTheCabinetObjectElevation = &AdjustTheCabinetObjectElevation;
 }

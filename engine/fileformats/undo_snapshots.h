@@ -50,8 +50,9 @@ DocumentModel* CreateDocumentModelWithUndo();
 // written. In both cases a named change still marks the document changed.
 int HostStoreUndo(const char* name);
 extern Replaceable<int(const char*)> StoreUndo;
-// Fills the model's undo entry (file_format_hooks.h) with StoreUndo; the
-// program calls it once at start-up.
+// Fills the entries this library answers: the model's undo entry
+// (file_format_hooks.h) with StoreUndo, and the cabinet pieces' elevation
+// after a read (construction_hooks.h); the program calls it once at start-up.
 void InstallFileFormatHooks();
 
 // Restore the previous or next snapshot; nothing when there is none, when undo

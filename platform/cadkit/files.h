@@ -33,10 +33,11 @@ struct WriteReport {
 };
 
 // DXF for R12, R14, 2000 and 2004 with `precision` significant digits
-// (binary DXF when `binary`); DWG through writeDwg. The report names what
-// was left out or renamed, for either format.
+// (binary DXF when `binary`); DWG through writeDwg. At 17 digits every real
+// reads back as the same double. The report names what was left out or
+// renamed, for either format.
 WriteReport writeFile(const Database& database, const std::filesystem::path& path, SaveType saveType,
-                      Version version, int precision = 16, bool binary = false);
+                      Version version, int precision = 17, bool binary = false);
 
 // ASCII or binary DXF of R12 to 2018, or DWG through readDwg; the kind is
 // told by the contents.

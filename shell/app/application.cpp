@@ -29,6 +29,13 @@ void InstallEngineHooks()
     InstallFileFormatHooks();
 }
 
+void InstallHostHooks()
+{
+    InstallEngineHooks();
+    InstallShellServices();
+    InstallContextMenus();
+}
+
 QDVApplication::QDVApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
     setOrganizationName(QStringLiteral("Velmor Works"));
@@ -42,9 +49,7 @@ QDVApplication::QDVApplication(int& argc, char** argv) : QApplication(argc, argv
 int QDVApplication::run(const QStringList& files)
 {
     ResetEngineGlobals();
-    InstallEngineHooks();
-    InstallShellServices();
-    InstallContextMenus();
+    InstallHostHooks();
     AppController controller;
     QDVDocumentController documents;
     for (const QString& file : files)
