@@ -26,10 +26,13 @@ using dxf::GroupWriter;
 std::string EncodeText(std::string_view utf8, bool* replaced = nullptr)
 {
     std::string line(utf8);
-    for (char& c : line)
+    bool ascii = true;
+    for (char& c : line) {
         if (static_cast<unsigned char>(c) < 0x20)
             c = ' ';
-    return EncodeCodePageText(line, replaced);
+        ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    }
+    return ascii ? line : EncodeCodePageText(line, replaced);
 }
 
 bool Finite(const Point3d& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }

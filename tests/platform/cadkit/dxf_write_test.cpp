@@ -54,13 +54,7 @@ std::multimap<std::string, std::string> Report(const std::filesystem::path& file
 {
     RunResult result = RunEzdxf(kEzdxfReport, Quote(file.string()));
     EXPECT_EQ(result.exitCode, 0) << result.output;
-    std::multimap<std::string, std::string> facts;
-    std::istringstream lines(result.output);
-    std::string line;
-    while (std::getline(lines, line))
-        if (auto eq = line.find('='); eq != std::string::npos)
-            facts.emplace(line.substr(0, eq), line.substr(eq + 1));
-    return facts;
+    return FactsOf(result.output);
 }
 
 std::string Fact(const std::multimap<std::string, std::string>& facts, const std::string& key)

@@ -53,17 +53,11 @@ for e in doc.modelspace():
         print(f"rgb={e.rgb}")
 )";
 
-std::multimap<std::string, std::string> Facts(const std::filesystem::path& file)
+Facts EzdxfFacts(const std::filesystem::path& file)
 {
     RunResult result = RunEzdxf(kEzdxfFacts, Quote(file.string()));
     EXPECT_EQ(result.exitCode, 0) << result.output;
-    std::multimap<std::string, std::string> facts;
-    std::istringstream lines(result.output);
-    std::string line;
-    while (std::getline(lines, line))
-        if (auto eq = line.find('='); eq != std::string::npos)
-            facts.emplace(line.substr(0, eq), line.substr(eq + 1));
-    return facts;
+    return FactsOf(result.output);
 }
 
 std::string All(const std::multimap<std::string, std::string>& facts, const std::string& key)
@@ -100,7 +94,7 @@ TEST_P(CadkitVariedDxf, EzdxfLoadsEveryKindWithACleanAudit)
     EXPECT_TRUE(report.leftOut.empty()) << report.leftOut.front();
     EXPECT_EQ(report.renamed, (std::vector<std::string>{"layer \"Ω Achsen\" as \"_ Achsen\""}));
 
-    auto facts = Facts(file);
+    auto facts = EzdxfFacts(file);
     EXPECT_EQ(All(facts, "errors"), "0") << All(facts, "error");
     EXPECT_EQ(All(facts, "layer.Wände"), "False False False None");
     EXPECT_EQ(All(facts, "layer._ Achsen"), "True False False None");
