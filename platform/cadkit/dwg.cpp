@@ -70,7 +70,6 @@ public:
   NameSpelling spell;  // of any table record
 };
 
-constexpr const char* kNoHatches = "the version has no hatch";
 constexpr const char* kUnknownKind = "a kind the writer does not know";
 
 // The class of entity the writer converts, found once per class of the
@@ -357,7 +356,7 @@ DbObject::Owned<Entity> FromRecord(Database& db, const DwgEntity& e) {
 class ModelSpaceSource : public DwgEntitySource {
 public:
   // `standIns`: what an R12 file has no entity for goes as the entities that stand in for it.
-  ModelSpaceSource(const BlockTableRecord& model, FileNames& names, bool hatches, bool standIns, WriteReport& report)
+  ModelSpaceSource(const BlockTableRecord& model, FileNames& names, bool standIns, WriteReport& report)
       : names_(names) {
     entities_.reserve(model.entityIds().size());
     // What the file makes of each class of entity, found by converting its first one.
@@ -390,8 +389,8 @@ public:
         lastType = &type, last = &found->second;
       }
       const std::optional<DwgKind>& kind = last->second;
-      if (!kind || (!hatches && *kind == DwgKind::Hatch)) {
-        report.skip(std::string(EntityTypeName(entity->type())) + ": " + (kind ? kNoHatches : kUnknownKind));
+      if (!kind) {
+        report.skip(std::string(EntityTypeName(entity->type())) + ": " + kUnknownKind);
         continue;
       }
       keep(*entity, last->first);
@@ -481,8 +480,6 @@ void writeDwg(const Database& database, Version version, std::vector<std::uint8_
                               names.spell(NameOf(database, layer->linetypeObjectId(), "Continuous"), "linetype"),
                               static_cast<int16_t>(layer->flags & 5), TrueColorOf(layer->trueColor)});
   }
-  // Hatches have no fixed object code in R14 files: they are left out there.
-  const bool hatches = fileVersion != DwgVersion::R14;
   const bool standIns = fileVersion == DwgVersion::R12;
   auto records = [&](const BlockTableRecord& block, std::vector<DwgEntity>& out) {
     for (ObjectIterator it = block.newIterator(); !it.done(); it.step()) {
@@ -498,10 +495,10 @@ void writeDwg(const Database& database, Version version, std::vector<std::uint8_
         continue;
       }
       const bool known = ToRecord(names, *entity, e);
-      if (known && (hatches || e.kind != DwgKind::Hatch))
+      if (known)
         out.push_back(std::move(e));
       else
-        told.skip(std::string(EntityTypeName(entity->type())) + ": " + (known ? kNoHatches : kUnknownKind));
+        told.skip(std::string(EntityTypeName(entity->type())) + ": " + kUnknownKind);
     }
   };
   for (ObjectId id : database.table(TableKind::Block).recordIds()) {
@@ -510,7 +507,7 @@ void writeDwg(const Database& database, Version version, std::vector<std::uint8_
     drawing.blocks.push_back({names.spell(block->getName(), "block"), P(block->origin), {}});
     records(*block, drawing.blocks.back().entities);
   }
-  ModelSpaceSource model(database.modelSpace(), names, hatches, standIns, told);
+  ModelSpaceSource model(database.modelSpace(), names, standIns, told);
   if (out.empty()) {
     out = WriteDwgFile(drawing, fileVersion, model);
   } else {

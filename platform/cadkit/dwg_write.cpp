@@ -480,7 +480,7 @@ uint16_t EntityType(const DwgEntity& e, DwgVersion version) {
     case DwgKind::Insert: return DwgCode(DwgType::Insert);
     case DwgKind::MText: return DwgCode(DwgType::MText);
     case DwgKind::Spline: return DwgCode(DwgType::Spline);
-    case DwgKind::Hatch: return DwgCode(DwgType::Hatch);
+    case DwgKind::Hatch: return version >= DwgVersion::R2000 ? DwgCode(DwgType::Hatch) : kDwgFirstClass + 1;
     case DwgKind::Dimension: return DwgDimensionCode(e.dimensionType);
     case DwgKind::Trace: return DwgCode(DwgType::Trace);
   }
@@ -494,7 +494,10 @@ std::vector<uint8_t> ClassesData(DwgVersion version) {
   if (version >= DwgVersion::R2004) w.BS(kDwgFirstClass), w.RC(0), w.RC(0), w.B(true);  // the highest class number
   w.BS(kDwgFirstClass), w.BS(0), w.TV("ObjectDBX Classes");
   if (version == DwgVersion::R14) {
+    // R14 files have no fixed codes for lightweight polylines and hatches.
     w.TV("AcDbPolyline"), w.TV("LWPOLYLINE"), w.B(false), w.BS(0x1F2);
+    w.BS(kDwgFirstClass + 1), w.BS(0), w.TV("ObjectDBX Classes");
+    w.TV("AcDbHatch"), w.TV("HATCH"), w.B(false), w.BS(0x1F2);
   } else {
     w.TV("AcDbDictionaryWithDefault"), w.TV("ACDBDICTIONARYWDFLT"), w.B(false), w.BS(0x1F3);
   }

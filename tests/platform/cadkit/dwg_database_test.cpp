@@ -404,14 +404,14 @@ TEST(CadkitDwgBlocks, InsertsDrawTheirBlocksAndCyclesAreCut) {
   }
 }
 
-TEST(CadkitDwgHatch, BoundariesComeBackAsOutlinesIn2000And2004Files) {
+TEST(CadkitDwgHatch, BoundariesComeBackAsOutlinesFromR14On) {
   auto db = createDatabase();
   auto hatch = std::make_unique<Hatch>();
   hatch->loops = {{{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {{2, 2}, {3, 2}, {3, 3}}};
   hatch->patternName = "ANSI31";
   hatch->solidFill = false;
   db->modelSpace().appendEntity(std::move(hatch));
-  for (Version v : {Version::R2000, Version::R2004}) {
+  for (Version v : {Version::R14, Version::R2000, Version::R2004}) {
   std::vector<uint8_t> bytes;
   writeDwg(*db, v, bytes);
   auto back = readBytes(bytes);

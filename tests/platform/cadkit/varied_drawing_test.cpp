@@ -175,8 +175,6 @@ std::vector<std::string> Describe(const Database& db, const std::set<std::string
     auto entities = [&](const BlockTableRecord& block) {
         for (ObjectIterator it = block.newIterator(); !it.done(); it.step()) {
             const Entity& e = *it.entity();
-            if (e.type() == ObjectType::Hatch && !keeps("hatch"))
-                continue;
             out << EntityTypeName(e.type()) << " layer " << nameOf(e.layer) << " linetype " << nameOf(e.linetype);
             color(e.entityColor);
             if (keeps("linetype scale"))
@@ -306,7 +304,7 @@ struct DwgCase {
 // either its control points or its fit points, and no planar flag.
 const DwgCase kDwgCases[] = {
     {Version::R12, {"Ω in names", "layer flags", "true colour", "text style", "oblique", "linetype scale"}},
-    {Version::R14, {"Ω in names", "true colour", "spline flags", "fit points", "hatch"}},
+    {Version::R14, {"Ω in names", "true colour", "spline flags", "fit points"}},
     {Version::R2000, {"Ω in names", "true colour", "spline flags", "fit points"}},
     {Version::R2004, {"Ω in names", "spline flags", "fit points"}},
 };
@@ -333,9 +331,8 @@ TEST_P(CadkitVariedDwg, TheKitReadsTheFileBackAsTheSameDrawing)
     std::vector<std::string> want = Describe(twin ? *twin : *db, c.lost), got = Describe(*back, c.lost);
     for (std::size_t i = 0; i < std::max(want.size(), got.size()); ++i)
         EXPECT_EQ(i < got.size() ? got[i] : "<none>", i < want.size() ? want[i] : "<none>");
-    // Only what the version cannot hold at all is left out, and the report says so.
-    EXPECT_EQ(report.leftOut, c.lost.count("hatch") ? std::vector<std::string>{"HATCH: the version has no hatch"}
-                                                    : std::vector<std::string>{});
+    // Every entity is written; only names change.
+    EXPECT_EQ(report.leftOut, std::vector<std::string>{});
     EXPECT_EQ(report.renamed, (std::vector<std::string>{"layer \"Ω Achsen\" as \"_ Achsen\""}));
 }
 
