@@ -297,13 +297,12 @@ struct DwgCase {
 };
 
 // What each DWG version cannot hold of the varied drawing. Names are in the
-// code page, which lacks "Ω"; R12 files hold no layer flags, linetype
-// scales or oblique angles (and no splines at all: they come back as their
-// stand-ins); no
+// code page, which lacks "Ω"; R12 files hold no linetype scales or oblique
+// angles (and no splines at all: they come back as their stand-ins); no
 // version before 2004 holds true colours, nor R12 text styles; a spline holds
 // either its control points or its fit points, and no planar flag.
 const DwgCase kDwgCases[] = {
-    {Version::R12, {"Ω in names", "layer flags", "true colour", "text style", "oblique", "linetype scale"}},
+    {Version::R12, {"Ω in names", "true colour", "text style", "oblique", "linetype scale"}},
     {Version::R14, {"Ω in names", "true colour", "spline flags", "fit points"}},
     {Version::R2000, {"Ω in names", "true colour", "spline flags", "fit points"}},
     {Version::R2004, {"Ω in names", "spline flags", "fit points"}},
