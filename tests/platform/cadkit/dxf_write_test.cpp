@@ -138,6 +138,8 @@ TEST(CadkitDxfWrite, EntitiesTheFileCannotHoldAreSkippedAndCounted)
         WriteReport report;
         std::string text = writeDxf(*db, v, 16, false, &report);
         EXPECT_EQ(report.skippedEntities, 2u);
+        EXPECT_EQ(report.leftOut,
+                  (std::vector<std::string>{"CIRCLE: no radius", "LWPOLYLINE: fewer than two vertices"}));
         EXPECT_NE(text.find("CIRCLE"), std::string::npos);
         EXPECT_EQ(text.find("POLYLINE"), std::string::npos);
     }
