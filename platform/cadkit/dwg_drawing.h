@@ -1,8 +1,9 @@
 #pragma once
 // What the DWG writer and reader carry between a file and the kit's database:
-// the header settings, the layer and linetype tables and the model-space
-// entities, in plain records. Colours are indexes (256 by layer, 0 by block);
-// an empty linetype name means by layer.
+// the header settings, the layer, linetype and text style tables, the blocks
+// and the model-space entities, in plain records. Colours are indexes (256 by
+// layer, 0 by block), with a true colour beside them where 2004 files hold
+// one; an empty linetype name means by layer.
 
 #include <cstdint>
 #include <span>
