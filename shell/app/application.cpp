@@ -110,7 +110,8 @@ void QDVApplication::togglePanel(int tag)
     }
     const auto which = static_cast<AppController::Panel>(tag - 14001);
     FloatingPanel* panel = app->panel(which);
-    if (panel->isVisible()) {
+    // As the Window menu reads: what is on no screen is shown.
+    if (app->isPanelOnScreen(which)) {
         panel->close();
         app->setPanelVisible(which, false);
     } else {
