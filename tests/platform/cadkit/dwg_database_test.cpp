@@ -32,7 +32,8 @@ struct VersionCase {
 class CadkitDwg : public ::testing::TestWithParam<VersionCase> {};
 
 // The export's drawing with older entity kinds other programs write: a 2D
-// polyline with a bulge and widths, a 3D face and a trace.
+// polyline with a bulge and widths, a 3D face and a trace; and a circle in a
+// true colour, which 2004 files keep.
 std::unique_ptr<Database> DrawingWithOlderKinds() {
   auto db = ExportLikeDatabase(2.0);
   BlockTableRecord& ms = db->modelSpace();
@@ -47,6 +48,11 @@ std::unique_ptr<Database> DrawingWithOlderKinds() {
   auto trace = std::make_unique<Trace>();
   trace->points = {Point3d{20, -20, 0}, Point3d{30, -20, 0}, Point3d{20, -18, 0}, Point3d{30, -18, 0}};
   ms.appendEntity(std::move(trace));
+  auto tinted = Circle::createObject();
+  tinted->setCenter({60, -15, 0});
+  tinted->setRadius(4);
+  tinted->setColor(EntityColor::fromRGB(250, 160, 20));
+  ms.appendEntity(std::move(tinted));
   return db;
 }
 
