@@ -190,27 +190,29 @@ std::string CodePageDecoder::decode(std::string_view raw) const
         ascii = ascii && static_cast<unsigned char>(c) < 0x80;
     if (ascii)
         return DecodeCodePageText(raw, false);
-    // Runs of bytes through iconv, each \U+ escape as it stands, and the
-    // whole decoded once more for the escapes.
+    // The bytes through iconv, by pieces that fill its buffer (the escapes
+    // are ASCII and pass as they stand), then the escapes decoded.
     auto cd = static_cast<iconv_t>(iconv_);
     std::string out;
     out.reserve(raw.size() * 2);
     std::string_view rest = raw;
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
     while (!rest.empty()) {
-        iconv(cd, nullptr, nullptr, nullptr, nullptr);
         char buffer[512];
         char* in = const_cast<char*>(rest.data());
         std::size_t inLeft = rest.size();
         char* to = buffer;
         std::size_t toLeft = sizeof buffer;
         std::size_t result = iconv(cd, &in, &inLeft, &to, &toLeft);
+        const bool full = result == static_cast<std::size_t>(-1) && errno == E2BIG;
         if (inLeft == 0)
             iconv(cd, nullptr, nullptr, &to, &toLeft);  // a character held back for what might combine with it
         out.append(buffer, static_cast<std::size_t>(to - buffer));
         rest.remove_prefix(rest.size() - inLeft);
-        if (result == static_cast<std::size_t>(-1) && errno != E2BIG && !rest.empty()) {
+        if (result == static_cast<std::size_t>(-1) && !full && !rest.empty()) {
             out += "\xEF\xBF\xBD";  // a byte the code page does not define
             rest.remove_prefix(1);
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
         }
     }
     return DecodeCodePageText(out, true);

@@ -172,14 +172,17 @@ TEST_F(CadkitDxfReadRules, MTextCodesBecomeTheirCharacters)
 
 TEST_F(CadkitDxfReadRules, TextInTheCodePageTheHeaderNames)
 {
-    const std::pair<const char*, const char*> cases[] = {
+    std::string longHebrew;  // more than one piece of the decoder's buffer
+    for (int i = 0; i < 100; ++i)
+        longHebrew += "שלום ";
+    const std::pair<std::string, std::string> cases[] = {
         {"ANSI_1250", "Łódź"},   {"ANSI_1251", "Привет"}, {"ANSI_1252", "Grüße"},  {"ANSI_1253", "Ωμέγα"},
         {"ANSI_1254", "İğne"},   {"ANSI_1255", "שלום"},   {"ANSI_1256", "سلام"},   {"ANSI_1257", "Ūdens"},
         {"ANSI_1258", "Việt"},   {"ANSI_874", "ไทย"},     {"ANSI_932", "日本語"}, {"ANSI_936", "中文"},
-        {"ANSI_949", "한국어"}, {"ANSI_950", "中文字"},
+        {"ANSI_949", "한국어"}, {"ANSI_950", "中文字"}, {"ANSI_1255", longHebrew},
     };
     for (const auto& [page, text] : cases) {
-        SCOPED_TRACE(page);
+        SCOPED_TRACE(page + " " + text.substr(0, 20));
         auto db = ReadRule(folder_, page, nullptr, text);
         ASSERT_EQ(db->modelSpace().entityIds().size(), 1u);
         EXPECT_EQ(EntityAt<Text>(*db, 0).textString, text);
