@@ -43,6 +43,11 @@ struct CVertex {
     CSkeletonLine* leftSkeletonLine = nullptr;
     CSkeletonLine* rightSkeletonLine = nullptr;
     CSkeletonLine* advancingSkeletonLine = nullptr;
+    // The contour edges of leftLine and rightLine, by number: events are
+    // found from the edges' own planes, so that no error piles up from one
+    // event to the next.
+    long leftEdge = -1;
+    long rightEdge = -1;
 
     CVertex() = default;
     // A contour corner between the edge from prevCorner (slope prevSlope) and
@@ -55,12 +60,6 @@ struct CVertex {
     bool operator==(const CVertex& v) const { return point == v.point; }
     bool operator<(const CVertex&) const { return false; }
 
-    // The nearest split point of this (reflex) vertex on an opposite edge
-    // from *left to *right; the largest finite double when there is none.
-    double GetNearestIntersection(CVertexList& vertices, CVertex** left, CVertex** right, C3DPoint& point);
-    bool IsIntersectionInvalid(CVertexList& vertices, const CIntersection& event);
-    C3DPoint GetTypeBIntersection(const CVertex& x, const CVertex& y);
-    C3DPoint GetAnyTypeBIntersection(const CVertex& x, const CVertex& y);
     CVertex* GetHighestVertex();
 };
 
@@ -127,33 +126,33 @@ private:
     std::list<CSkeletonLine> lines_;
 };
 
-// An event: type 0 joins leftVertex and rightVertex; type 1 splits at the
-// reflex vertex held in both fields.
+// An event: type 0 joins leftVertex and rightVertex; type 1 splits the
+// reflex vertex held in both fields where it reaches the contour edge
+// numbered opposite.
 struct CIntersection {
     double height = kInfinite;
     C3DPoint point = C3DPoint::Infinite();
     CVertex* leftVertex = nullptr;
     CVertex* rightVertex = nullptr;
     long type = 0;
-
-    CIntersection() = default;
-    // The next event of vertex v.
-    CIntersection(CVertexList& vertices, CVertex& v);
+    long opposite = -1;
 
     bool operator<(const CIntersection& e) const { return LESS(height, e.height); }
     bool operator>(const CIntersection& e) const { return GREATER(height, e.height); }
     bool operator==(const CIntersection& e) const { return point == e.point; }
-
-    void ApplyConvexIntersection(CSkeleton& skeleton, CVertexList& vertices,
-                                 std::priority_queue<CIntersection, std::vector<CIntersection>,
-                                                     std::greater<CIntersection>>& queue);
-    void ApplyNonconvexIntersection(CSkeleton& skeleton, CVertexList& vertices,
-                                    std::priority_queue<CIntersection, std::vector<CIntersection>,
-                                                        std::greater<CIntersection>>& queue);
-    void ApplyLast3Intersections(CSkeleton& skeleton, CVertexList& vertices);
 };
 
-using CEventQueue = std::priority_queue<CIntersection, std::vector<CIntersection>, std::greater<CIntersection>>;
+// Lowest first; at one height edge events before splits, then the older event.
+struct LaterEvent {
+    bool operator()(const CIntersection& a, const CIntersection& b) const
+    {
+        if (a.height != b.height)
+            return a.height > b.height;
+        return a.type > b.type;
+    }
+};
+
+using CEventQueue = std::priority_queue<CIntersection, std::vector<CIntersection>, LaterEvent>;
 
 // A plan position as a hash key: equal exactly when the points are equal.
 struct PlanKey {
@@ -192,6 +191,38 @@ private:
     CVertexList vertices;
     CSkeleton skeleton;
     CSkeleton contourLines;
+
+    // The roof plane of each contour edge: height = rise x (normal . p - offset).
+    struct EdgePlane {
+        double dx = 0, dz = 0;  // unit direction
+        double nx = 0, nz = 0;  // unit normal toward the interior
+        double offset = 0;
+        double rise = 0;
+        double HeightAt(double x, double z) const { return rise * (nx * x + nz * z - offset); }
+    };
+    std::vector<EdgePlane> planes_;
+    // The vertices that carry each edge as their right edge, in order made.
+    std::vector<std::vector<CVertex*>> carriers_;
+    // Split candidates of each reflex vertex (by id), kept as a heap.
+    std::vector<std::vector<CIntersection>> splits_;
+    // Outlines are worked on scaled by a power of two to one size, so that
+    // the fixed tolerance means the same on every outline.
+    double scale_ = 1.0;
+
+    bool MeetOfPlanes(long a, long b, long c, C3DPoint& point) const;
+    void SetAxis(CVertex& v) const;
+    bool IsReflex(const CVertex& v) const;
+    bool IsAhead(const CVertex& v, const C3DPoint& p) const;
+    bool EdgeEventOf(CVertex& left, CVertex& right, CIntersection& event) const;
+    void PushEdgeEvent(CVertex& left, CVertex& right);
+    bool IsNearerEventOfLevelVertex(const CIntersection& event);
+    void FindSplits(CVertex& v);
+    void PushNextSplit(CVertex& v);
+    CVertex* OppositeCarrier(const CIntersection& split);
+    CVertex& AddEventVertex(const C3DPoint& p, CVertex& left, CVertex& right);
+    void ApplyConvex(const CIntersection& event);
+    void ApplyLast3(const CIntersection& event);
+    void ApplySplit(const CIntersection& event, CVertex& x);
 
     // The lines by position, and the positions of the lines that end at each
     // plan point, in list order; built for completion.

@@ -107,14 +107,25 @@ TEST(StraightSkeleton, ParallelWallsMakeALevelRidge)
     EXPECT_TRUE(ridge);
 }
 
-// This star's events come out of order: every face closes, but some node
-// would stand at two heights. No roof is better than a wrong one.
-TEST(StraightSkeleton, FacesThatDisagreeOnAHeightGiveNoSkeleton)
+// Events are found from the edges' own planes, so that a node reached through
+// a chain of events stands where each of its faces puts it. This star once
+// came out with nodes at two heights (and so with no skeleton).
+TEST(StraightSkeleton, NodesStandAtOneHeightOverEveryFaceTheyBound)
 {
     std::vector<CEdge> contour = Contour(RandomStarOutline(75 * 17 + 3, 75), kPi / 4);
     CStraightSkeleton builder;
-    EXPECT_FALSE(builder.MakeSkeleton(contour).empty());
-    EXPECT_TRUE(builder.CompleteWingedEdgeStructure(contour).empty());
+    builder.MakeSkeleton(contour);
+    const CSkeleton lines = builder.CompleteWingedEdgeStructure(contour);
+    ASSERT_FALSE(lines.empty());
+    const size_t n = contour.size();
+    for (size_t i = 0; i < n; ++i) {
+        const C3DPoint& a = contour[i].point;
+        const C3DPoint& b = contour[(i + 1) % n].point;
+        for (const C3DPoint& p : FaceOfContourEdge(lines, a, b)) {
+            const double over = std::abs((b.x - a.x) * (p.z - a.z) - (b.z - a.z) * (p.x - a.x)) / a.GetDistance(b);
+            EXPECT_NEAR(p.y, over, 1e-9 * 200) << i;
+        }
+    }
 }
 
 TEST(StraightSkeleton, TooFewCornersGiveNoSkeleton)
