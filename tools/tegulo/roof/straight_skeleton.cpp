@@ -350,6 +350,14 @@ CVertex& CStraightSkeleton::AddEventVertex(const C3DPoint& p, CVertex& left, CVe
     return v;
 }
 
+void CStraightSkeleton::ApplyEdgeEvent(const CIntersection& event)
+{
+    if (event.rightVertex == event.leftVertex->prev->prev)
+        ApplyLast3(event);
+    else
+        ApplyConvex(event);
+}
+
 void CStraightSkeleton::ApplyConvex(const CIntersection& event)
 {
     CVertex& a = *event.leftVertex;
@@ -545,11 +553,20 @@ const CSkeleton& CStraightSkeleton::MakeSkeleton(std::vector<std::vector<CEdge>>
             if (event.type == 0) {
                 if (left.done || right.done || left.next != &right || !IsNearerEventOfLevelVertex(event))
                     continue;
-                if (&right == left.prev->prev)
-                    ApplyLast3(event);
-                else
-                    ApplyConvex(event);
+                ApplyEdgeEvent(event);
             } else if (!left.done) {
+                // At one height a vertex meets its neighbours before any
+                // opposite edge: a split taken first would let two reflex
+                // vertices that meet head on pass through each other.
+                CIntersection own;
+                if ((EdgeEventOf(*left.prev, left, own) && LESSEQUAL(own.height, event.height)
+                     && IsNearerEventOfLevelVertex(own))
+                    || (EdgeEventOf(left, *left.next, own) && LESSEQUAL(own.height, event.height)
+                        && IsNearerEventOfLevelVertex(own))) {
+                    ApplyEdgeEvent(own);
+                    queue.push(event);
+                    continue;
+                }
                 if (CVertex* x = OppositeCarrier(event))
                     ApplySplit(event, *x);
                 else

@@ -220,6 +220,7 @@ private:
     void PushNextSplit(CVertex& v);
     CVertex* OppositeCarrier(const CIntersection& split);
     CVertex& AddEventVertex(const C3DPoint& p, CVertex& left, CVertex& right);
+    void ApplyEdgeEvent(const CIntersection& event);
     void ApplyConvex(const CIntersection& event);
     void ApplyLast3(const CIntersection& event);
     void ApplySplit(const CIntersection& event, CVertex& x);

@@ -74,9 +74,11 @@ std::vector<NamedOutline> Variants(const NamedOutline& outline)
     return out;
 }
 
-std::vector<NamedOutline> Table()
+const std::vector<NamedOutline>& Table()
 {
-    std::vector<NamedOutline> table;
+    static std::vector<NamedOutline> table;
+    if (!table.empty())
+        return table;
     for (const Family& family : Families())
         for (int corners : family.sizes)
             for (int seed = 1; seed <= (corners >= 1000 ? 1 : family.seeds); ++seed)

@@ -180,7 +180,7 @@ inline std::vector<std::pair<double, double>> GridBlobOutline(unsigned long long
                                                               double cell = 10.0)
 {
     OutlineRandom random(seed);
-    const int side = 8 + static_cast<int>(std::sqrt(double(corners)) * 2.2);
+    const int side = 8 + static_cast<int>(std::sqrt(double(corners)) * 3.0);
     std::vector<char> filled(static_cast<size_t>(side * side), 0);
     auto at = [&](int i, int j) -> char {
         return i < 0 || j < 0 || i >= side || j >= side ? 0 : filled[static_cast<size_t>(j * side + i)];
@@ -224,44 +224,53 @@ inline std::vector<std::pair<double, double>> GridBlobOutline(unsigned long long
                 if ((a && d && !b && !c) || (b && c && !a && !d))
                     return false;
             }
-        // No hole: every empty cell reaches the border.
-        std::vector<char> seen(filled.size(), 0);
-        std::vector<std::pair<int, int>> stack;
-        for (int k = 0; k < side; ++k)
-            for (auto [x, y] : {std::pair{k, 0}, std::pair{k, side - 1}, std::pair{0, k}, std::pair{side - 1, k}})
-                if (!at(x, y) && !seen[static_cast<size_t>(y * side + x)]) {
-                    seen[static_cast<size_t>(y * side + x)] = 1;
-                    stack.emplace_back(x, y);
-                }
-        while (!stack.empty()) {
-            auto [x, y] = stack.back();
-            stack.pop_back();
-            for (auto [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
-                const int u = x + dx, w = y + dy;
-                if (u < 0 || w < 0 || u >= side || w >= side || at(u, w) || seen[static_cast<size_t>(w * side + u)])
-                    continue;
-                seen[static_cast<size_t>(w * side + u)] = 1;
-                stack.emplace_back(u, w);
+        // No hole: a blob without holes gets one when the new cell joins it
+        // at two separate places, i.e. its filled neighbours, round the
+        // ring of eight, hold more than one run that touches it along a side.
+        const int ring[8][2] = {{0, 1}, {1, 1}, {1, 0}, {1, -1}, {0, -1}, {-1, -1}, {-1, 0}, {-1, 1}};
+        int start = 0;
+        while (start < 8 && at(i + ring[start][0], j + ring[start][1]))
+            ++start;
+        if (start == 8)
+            return true;
+        int runs = 0;
+        bool inRun = false, sideInRun = false;
+        for (int k = 1; k <= 8; ++k) {
+            const int r = (start + k) % 8;
+            if (at(i + ring[r][0], j + ring[r][1])) {
+                inRun = true;
+                sideInRun = sideInRun || r % 2 == 0;
+            } else if (inRun) {
+                runs += sideInRun;
+                inRun = sideInRun = false;
             }
         }
-        for (size_t k = 0; k < filled.size(); ++k)
-            if (!filled[k] && !seen[k])
-                return false;
-        return true;
+        return runs <= 1;
     };
     set(side / 2, side / 2, 1);
     std::vector<std::pair<double, double>> best = outline();
-    for (int tries = 0; tries < 40 * side * side && static_cast<int>(best.size()) < corners; ++tries) {
-        const int i = static_cast<int>(random.Next(1.0, side - 1.0)), j = static_cast<int>(random.Next(1.0, side - 1.0));
-        if (at(i, j) || !(at(i - 1, j) || at(i + 1, j) || at(i, j - 1) || at(i, j + 1)))
+    // Growth at the tips (a cell with one filled neighbour) is favoured, so
+    // that the outline gets its corners from few cells.
+    std::vector<std::pair<int, int>> cells{{side / 2, side / 2}};
+    for (int tries = 0, added = 0; tries < 4000 * side && static_cast<int>(best.size()) < corners; ++tries) {
+        const auto [ci, cj] = cells[static_cast<size_t>(random.Next(0.0, double(cells.size())))];
+        const int direction = static_cast<int>(random.Next(0.0, 4.0));
+        const int i = ci + (direction == 0) - (direction == 1), j = cj + (direction == 2) - (direction == 3);
+        if (i < 1 || j < 1 || i >= side - 1 || j >= side - 1)
+            continue;
+        const int neighbours = (at(i - 1, j) != 0) + (at(i + 1, j) != 0) + (at(i, j - 1) != 0) + (at(i, j + 1) != 0);
+        if (at(i, j) || neighbours == 0 || (neighbours > 1 && random.Next(0.0, 1.0) > 0.3))
             continue;
         set(i, j, 1);
         if (!acceptable(i, j)) {
             set(i, j, 0);
             continue;
         }
-        best = outline();
+        cells.emplace_back(i, j);
+        if (++added % 32 == 0 || static_cast<int>(best.size()) + 64 >= corners)
+            best = outline();
     }
+    best = outline();
     return best;
 }
 
