@@ -332,8 +332,10 @@ CVertex* CStraightSkeleton::OppositeCarrier(const CIntersection& split)
         const double from = along(*x), to = along(*x->next);
         // A vertex made where it already touches the edge meets it only
         // inside the stretch: at an end it meets that end's vertex instead.
-        if (touching ? GREATER(t, from) && LESS(t, to) : GREATEREQUAL(t, from) && LESSEQUAL(t, to))
+        if (touching ? GREATER(t, from) && LESS(t, to) : GREATEREQUAL(t, from) && LESSEQUAL(t, to)) {
+            DBG("  carrier %ld (%ld %ld) at %g,%g h %g and %ld (%ld %ld) at %g,%g h %g: from %g to %g t %g\n", x->id, x->leftEdge, x->rightEdge, x->point.x/scale_, x->point.z/scale_, x->point.y/scale_, x->next->id, x->next->leftEdge, x->next->rightEdge, x->next->point.x/scale_, x->next->point.z/scale_, x->next->point.y/scale_, from/scale_, to/scale_, t/scale_);
             return x;
+        }
         if (touching && GREATEREQUAL(t, from) && LESSEQUAL(t, to))
             DBG("touching skip\n");
     }

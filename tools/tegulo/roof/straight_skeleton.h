@@ -146,9 +146,9 @@ struct CIntersection {
 struct LaterEvent {
     bool operator()(const CIntersection& a, const CIntersection& b) const
     {
-        if (a.height != b.height)
-            return a.height > b.height;
-        return a.type > b.type;
+        if (a.type != b.type && EQUAL(a.height, b.height))
+            return a.type > b.type;
+        return a.height > b.height;
     }
 };
 
