@@ -5,12 +5,6 @@
 #include <cstdint>
 #include <cmath>
 #include <numbers>
-#include <cstdio>
-#ifdef SKEL_DEBUG
-#define DBG(...) fprintf(stderr, __VA_ARGS__)
-#else
-#define DBG(...)
-#endif
 
 namespace {
 
@@ -245,11 +239,9 @@ bool CStraightSkeleton::IsNearerEventOfLevelVertex(const CIntersection& event)
     CVertex& right = *event.rightVertex;
     CIntersection other;
     if (!(left.axis.riseRate > kTiny) && EdgeEventOf(*left.prev, left, other) && farther(left, other)) {
-        DBG("level skip\n");
         return false;
     }
     if (!(right.axis.riseRate > kTiny) && EdgeEventOf(right, *right.next, other) && farther(right, other)) {
-        DBG("level skip\n");
         return false;
     }
     return true;
@@ -332,12 +324,8 @@ CVertex* CStraightSkeleton::OppositeCarrier(const CIntersection& split)
         const double from = along(*x), to = along(*x->next);
         // A vertex made where it already touches the edge meets it only
         // inside the stretch: at an end it meets that end's vertex instead.
-        if (touching ? GREATER(t, from) && LESS(t, to) : GREATEREQUAL(t, from) && LESSEQUAL(t, to)) {
-            DBG("  carrier %ld (%ld %ld) at %g,%g h %g and %ld (%ld %ld) at %g,%g h %g: from %g to %g t %g\n", x->id, x->leftEdge, x->rightEdge, x->point.x/scale_, x->point.z/scale_, x->point.y/scale_, x->next->id, x->next->leftEdge, x->next->rightEdge, x->next->point.x/scale_, x->next->point.z/scale_, x->next->point.y/scale_, from/scale_, to/scale_, t/scale_);
+        if (touching ? GREATER(t, from) && LESS(t, to) : GREATEREQUAL(t, from) && LESSEQUAL(t, to))
             return x;
-        }
-        if (touching && GREATEREQUAL(t, from) && LESSEQUAL(t, to))
-            DBG("touching skip\n");
     }
     return nullptr;
 }
@@ -549,9 +537,6 @@ const CSkeleton& CStraightSkeleton::MakeSkeleton(std::vector<std::vector<CEdge>>
             queue.pop();
             CVertex& left = *event.leftVertex;
             CVertex& right = *event.rightVertex;
-#ifdef SKEL_DEBUG
-            fprintf(stderr, "pop t%ld h=%.9g at %.6g,%.6g  L%ld(%s) R%ld(%s) opp %ld | L edges %ld %ld R edges %ld %ld next %ld\n", event.type, event.height/scale_, event.point.x/scale_, event.point.z/scale_, left.id, left.done?"done":"", right.id, right.done?"done":"", event.opposite, left.leftEdge, left.rightEdge, right.leftEdge, right.rightEdge, (long)vertices.size());
-#endif
             if (event.type == 0) {
                 if (left.done || right.done || left.next != &right || !IsNearerEventOfLevelVertex(event))
                     continue;
@@ -576,11 +561,6 @@ const CSkeleton& CStraightSkeleton::MakeSkeleton(std::vector<std::vector<CEdge>>
             }
         }
     }
-#ifdef SKEL_DEBUG
-    for (CVertex& v : vertices)
-        if (Active(v))
-            fprintf(stderr, "still active %ld at %.9g,%.9g h %.9g edges %ld %ld prev %ld next %ld rate %g\n", v.id, v.point.x, v.point.z, v.point.y, v.leftEdge, v.rightEdge, v.prev->id, v.next->id, v.axis.riseRate);
-#endif
     // Back to the outline's own size.
     const double unscale = 1.0 / scale_;
     for (CVertex& v : vertices)
@@ -646,19 +626,11 @@ CSkeleton CStraightSkeleton::CompleteWingedEdgeStructure(std::vector<std::vector
     IndexLines();
 
     for (const std::vector<CEdge>& contour : contours)
-        if (!FixSkeleton(contour)) {
-#ifdef SKEL_DEBUG
-            fprintf(stderr, "fix fails\n");
-#endif
+        if (!FixSkeleton(contour))
             return CSkeleton();
-        }
     for (const std::vector<CEdge>& contour : contours)
-        if (!FacesAgreeOnHeights(skeleton, contour)) {
-#ifdef SKEL_DEBUG
-            fprintf(stderr, "heights disagree\n");
-#endif
+        if (!FacesAgreeOnHeights(skeleton, contour))
             return CSkeleton();
-        }
 
     // A copy whose links point at its own lines.
     CSkeleton result;
@@ -710,20 +682,20 @@ bool CStraightSkeleton::FixSkeleton(const std::vector<CEdge>& contour)
                 }
             }
         if (!line)
-            { DBG("no contour line %zu\n", i); return false; }
+            return false;
         bool reversed = false;
         for (;;) {
             const bool was = reversed;
             CSkeletonLine* next = FindNextRightEdge(line, reversed);
             if (!next)
-                { DBG("no next at edge %zu line %ld\n", i, line->id); return false; }
+                return false;
             CSkeletonLine*& leaving = was ? line->lower.left : line->higher.right;
             if (leaving)
-                { DBG("leaving twice edge %zu line %ld\n", i, line->id); return false; }
+                return false;
             leaving = next;
             CSkeletonLine*& entering = reversed ? next->higher.left : next->lower.right;
             if (entering)
-                { DBG("entering twice edge %zu line %ld\n", i, next->id); return false; }
+                return false;
             entering = line;
             const CVertex* farEnd = reversed ? next->lower.vertex : next->higher.vertex;
             line = next;

@@ -2,18 +2,25 @@
 // The straight skeleton of a closed outline whose edges carry slopes.
 //
 // Every corner becomes a vertex of a wavefront that moves inward along its
-// (weighted) bisector; a queue ordered by height holds the next event of each
-// vertex: an edge event joins two neighbours, a split event divides a ring of
-// active vertices where a reflex vertex reaches an opposite edge, and a ring
-// of three is closed at once. Because edges carry slopes, events are ordered
-// by the height at which they happen, not by a plain distance.
+// (weighted) bisector; a queue ordered by height holds the events: an edge
+// event joins two neighbours, a split event divides a ring of active vertices
+// where a reflex vertex reaches an opposite edge, and a ring of three is
+// closed at once. Because edges carry slopes, events are ordered by the height
+// at which they happen, not by a plain distance.
+//
+// Every event point is where the roof planes of three contour edges stand at
+// one height, found from those planes and not carried from event to event, so
+// each node stands at its height over every face it bounds. Several events at
+// one point and height run one after another, edge events first; a split is
+// checked against the wavefront as it is when its height comes.
 //
 // The result is completed into a winged-edge structure: every line knows, at
 // each end, the next line of each of the two faces it bounds, so that the face
 // of every outline edge can be walked. Event vertices that meet within the
 // tolerance become one node first. When some face cannot be closed the result
-// is empty, never partial: the caller tells the user there is no skeleton. Contours run with the interior on the
-// right of each edge (clockwise with x right and z up).
+// is empty, never partial: the caller tells the user there is no skeleton.
+// Contours run with the interior on the right of each edge (clockwise with x
+// right and z up).
 
 #include "tools/tegulo/roof/skeleton_geometry.h"
 

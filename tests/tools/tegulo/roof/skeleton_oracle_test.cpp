@@ -282,7 +282,6 @@ TEST(SkeletonOracle, EqualSlopesMatchCgalWithHeightsOnEveryFamily)
     size_t outlines = 0;
     for (const NamedOutline& outline : Table()) {
         ++outlines;
-        if (std::getenv("SKEL_TRACE")) fprintf(stderr, "%s\n", outline.name.c_str());
         const std::string failure = CompareWithCgal(outline.corners);
         if (!failure.empty())
             failures.push_back(outline.name + ": " + failure);
