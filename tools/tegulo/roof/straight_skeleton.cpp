@@ -247,16 +247,6 @@ bool CStraightSkeleton::IsNearerEventOfLevelVertex(const CIntersection& event)
     return true;
 }
 
-namespace {
-
-struct SplitCandidate {
-    double height;
-    double along;
-    long opposite;
-};
-
-}  // namespace
-
 // Every edge whose plane the reflex vertex's path meets ahead is a candidate;
 // whether the edge's wavefront is still there is asked when the height comes.
 void CStraightSkeleton::FindSplits(CVertex& v)
@@ -578,9 +568,11 @@ CSkeleton CStraightSkeleton::CompleteWingedEdgeStructure(std::vector<std::vector
 {
     skeleton.TakeToFront(contourLines);
 
-    // Event vertices at one place become one node (a split makes two). The
-    // place is compared within the tolerance, at the working scale: events
-    // that meet in one point reach it along different roundings.
+    // Event vertices at one place become one node (a split makes two). Every
+    // event point comes from the edges' planes, so events that meet in one
+    // point agree on it to far within the tolerance; nodes of a true skeleton
+    // can lie closer together than the tolerance, so places are compared at
+    // this much finer distance, at the working scale.
     std::vector<CVertex*> mergedInto(vertices.size(), nullptr);
     std::vector<std::size_t> byX;
     for (std::size_t i = static_cast<std::size_t>(vertexCount); i < vertices.size(); ++i)
@@ -589,7 +581,8 @@ CSkeleton CStraightSkeleton::CompleteWingedEdgeStructure(std::vector<std::vector
         return vertices[a].point.x < vertices[b].point.x || (vertices[a].point.x == vertices[b].point.x && a < b);
     });
     const double scale = scale_;
-    auto near = [scale](double a, double b) { return EQUAL(a * scale, b * scale); };
+    constexpr double kSameNode = 1e-6;
+    auto near = [scale](double a, double b) { return std::abs(a - b) * scale < kSameNode; };
     for (std::size_t k = 0; k < byX.size(); ++k) {
         const std::size_t i = byX[k];
         if (mergedInto[i])
