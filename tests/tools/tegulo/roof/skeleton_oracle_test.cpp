@@ -296,8 +296,6 @@ TEST(SkeletonOracle, SlopePerEdgeKeepsTheRuleOfHeightsOnEveryFamily)
     std::vector<std::string> failures;
     size_t outlines = 0;
     for (const NamedOutline& outline : Table()) {
-        if (outline.corners.size() > 120)
-            continue;
         ++outlines;
         OutlineRandom random(outline.corners.size() * 31 + 5);
         std::vector<CEdge> contour = Contour(outline.corners, 0.0);
