@@ -29,6 +29,13 @@ void InstallEngineHooks()
     InstallFileFormatHooks();
 }
 
+void InstallHostHooks()
+{
+    InstallEngineHooks();
+    InstallShellServices();
+    InstallContextMenus();
+}
+
 QDVApplication::QDVApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
     setOrganizationName(QStringLiteral("Velmor Works"));
@@ -42,9 +49,7 @@ QDVApplication::QDVApplication(int& argc, char** argv) : QApplication(argc, argv
 int QDVApplication::run(const QStringList& files)
 {
     ResetEngineGlobals();
-    InstallEngineHooks();
-    InstallShellServices();
-    InstallContextMenus();
+    InstallHostHooks();
     AppController controller;
     QDVDocumentController documents;
     for (const QString& file : files)
@@ -105,7 +110,8 @@ void QDVApplication::togglePanel(int tag)
     }
     const auto which = static_cast<AppController::Panel>(tag - 14001);
     FloatingPanel* panel = app->panel(which);
-    if (panel->isVisible()) {
+    // As the Window menu reads: what is on no screen is shown.
+    if (app->isPanelOnScreen(which)) {
         panel->close();
         app->setPanelVisible(which, false);
     } else {

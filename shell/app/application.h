@@ -28,3 +28,6 @@ public:
 
 // Fills every engine hook table entry that the engine's libraries build.
 void InstallEngineHooks();
+// Everything the host fills at start-up before its first window: the
+// engine's entries, the shell's services and the plan's context menus.
+void InstallHostHooks();

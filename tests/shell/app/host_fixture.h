@@ -12,6 +12,8 @@ struct Objex;
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QLineEdit>
+#include <QTest>
 #include <QString>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -31,6 +33,25 @@ inline bool WaitForExposed(QWidget* window)
             return true;
     }
     return false;
+}
+
+// Types into the field as a person does, through the window system: a click
+// into the field on its window, select all, the keys (plain ASCII), and
+// Return for the window's default button when asked.
+inline void TypeIntoField(QLineEdit* field, const QString& text, bool pressReturn = true)
+{
+    QWidget* top = field->window();
+    QWindow* window = top->windowHandle();
+    if (!window)
+        return;
+    QTest::mouseClick(window, Qt::LeftButton, {}, field->mapTo(top, field->rect().center()));
+    QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(window, Qt::Key_Delete);
+    for (const QChar c : text)
+        QTest::keyClick(window, c.toLatin1());
+    if (pressReturn)
+        QTest::keyClick(window, Qt::Key_Return);
+    QCoreApplication::processEvents();
 }
 
 // The last sheet of the class opened on the window. Found by the C++ type:
