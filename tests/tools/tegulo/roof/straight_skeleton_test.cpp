@@ -128,6 +128,26 @@ TEST(StraightSkeleton, NodesStandAtOneHeightOverEveryFaceTheyBound)
     }
 }
 
+// Outlines that have no skeleton: no area, touching themselves, crossing
+// themselves, or wound the wrong way round.
+TEST(StraightSkeleton, OutlinesWithoutASkeletonGiveNone)
+{
+    const std::vector<std::pair<const char*, std::vector<std::pair<double, double>>>> outlines{
+        {"collinear", {{0, 0}, {10, 0}, {20, 0}}},
+        {"two squares touching at a corner",
+         {{0, 0}, {0, 10}, {10, 10}, {10, 20}, {20, 20}, {20, 10}, {10, 10}, {10, 0}}},
+        {"a spike", {{0, 0}, {0, 10}, {10, 10}, {10, 5}, {20, 5}, {10, 5}, {10, 0}}},
+        {"a bow tie", {{0, 0}, {10, 10}, {10, 0}, {0, 10}}},
+        {"counter-clockwise", {{0, 0}, {10, 0}, {10, 10}, {0, 10}}},
+    };
+    for (const auto& [name, corners] : outlines) {
+        std::vector<CEdge> contour = Contour(corners, kPi / 4);
+        CStraightSkeleton builder;
+        builder.MakeSkeleton(contour);
+        EXPECT_TRUE(builder.CompleteWingedEdgeStructure(contour).empty()) << name;
+    }
+}
+
 TEST(StraightSkeleton, TooFewCornersGiveNoSkeleton)
 {
     std::vector<CEdge> contour = Contour({{0, 0}, {10, 0}}, kPi / 4);
