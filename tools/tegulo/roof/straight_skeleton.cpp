@@ -255,7 +255,7 @@ void CStraightSkeleton::FindSplits(CVertex& v)
         return;
     const double rate = v.axis.riseRate;
     const double ux = v.axis.cosAngle, uz = v.axis.sinAngle;
-    std::vector<CIntersection>& found = splits_[static_cast<size_t>(v.id)];
+    std::vector<SplitCandidate>& found = splits_[static_cast<size_t>(v.id)];
     found.clear();
     for (size_t o = 0; o < planes_.size(); ++o) {
         if (static_cast<long>(o) == v.leftEdge || static_cast<long>(o) == v.rightEdge)
@@ -267,27 +267,28 @@ void CStraightSkeleton::FindSplits(CVertex& v)
         const double gap = plane.HeightAt(v.point.x, v.point.z) - v.point.y;
         if (LESS(gap, 0.0))
             continue;
-        const double along = std::max(gap, 0.0) / closing;
-        CIntersection split;
-        split.point = C3DPoint(v.point.x + along * ux, v.point.y + along * rate, v.point.z + along * uz);
-        split.height = split.point.y;
-        split.leftVertex = split.rightVertex = &v;
-        split.type = 1;
-        split.opposite = static_cast<long>(o);
-        found.push_back(split);
+        found.push_back({v.point.y + std::max(gap, 0.0) / closing * rate, static_cast<long>(o)});
     }
-    std::make_heap(found.begin(), found.end(), LaterEvent());
+    std::make_heap(found.begin(), found.end());
     PushNextSplit(v);
 }
 
 void CStraightSkeleton::PushNextSplit(CVertex& v)
 {
-    std::vector<CIntersection>& found = splits_[static_cast<size_t>(v.id)];
+    std::vector<SplitCandidate>& found = splits_[static_cast<size_t>(v.id)];
     if (found.empty())
         return;
-    std::pop_heap(found.begin(), found.end(), LaterEvent());
-    queue.push(found.back());
+    std::pop_heap(found.begin(), found.end());
+    const SplitCandidate next = found.back();
     found.pop_back();
+    const double along = (next.height - v.point.y) / v.axis.riseRate;
+    CIntersection split;
+    split.point = C3DPoint(v.point.x + along * v.axis.cosAngle, next.height, v.point.z + along * v.axis.sinAngle);
+    split.height = next.height;
+    split.leftVertex = split.rightVertex = &v;
+    split.type = 1;
+    split.opposite = next.opposite;
+    queue.push(split);
 }
 
 // The active vertex whose stretch of the split's opposite edge holds the
@@ -333,12 +334,12 @@ CVertex& CStraightSkeleton::AddEventVertex(const C3DPoint& p, CVertex& left, CVe
 void CStraightSkeleton::ApplyEdgeEvent(const CIntersection& event)
 {
     if (event.rightVertex == event.leftVertex->prev->prev)
-        ApplyLast3(event);
+        ApplyLast3Intersections(event);
     else
-        ApplyConvex(event);
+        ApplyConvexIntersection(event);
 }
 
-void CStraightSkeleton::ApplyConvex(const CIntersection& event)
+void CStraightSkeleton::ApplyConvexIntersection(const CIntersection& event)
 {
     CVertex& a = *event.leftVertex;
     CVertex& b = *event.rightVertex;
@@ -356,7 +357,7 @@ void CStraightSkeleton::ApplyConvex(const CIntersection& event)
     FindSplits(v);
 }
 
-void CStraightSkeleton::ApplyLast3(const CIntersection& event)
+void CStraightSkeleton::ApplyLast3Intersections(const CIntersection& event)
 {
     CVertex& a = *event.leftVertex;
     CVertex& b = *event.rightVertex;
@@ -373,7 +374,7 @@ void CStraightSkeleton::ApplyLast3(const CIntersection& event)
 
 // The reflex vertex v reaches the stretch of the opposite edge from x to
 // x.next and divides its ring in two.
-void CStraightSkeleton::ApplySplit(const CIntersection& event, CVertex& x)
+void CStraightSkeleton::ApplyNonconvexIntersection(const CIntersection& event, CVertex& x)
 {
     CVertex& v = *event.leftVertex;
     CVertex& y = *x.next;
@@ -384,6 +385,7 @@ void CStraightSkeleton::ApplySplit(const CIntersection& event, CVertex& x)
     CVertex& v1 = AddEventVertex(p, y, v);  // the opposite edge on its left, v's right edge on its right
     CVertex& v2 = AddEventVertex(p, v, x);  // v's left edge, then the opposite edge
     v.done = true;
+    std::vector<SplitCandidate>().swap(splits_[static_cast<size_t>(v.id)]);
 
     CVertex* n1 = v.next;
     CVertex* p2 = v.prev;
@@ -531,7 +533,9 @@ const CSkeleton& CStraightSkeleton::MakeSkeleton(std::vector<std::vector<CEdge>>
                 if (left.done || right.done || left.next != &right || !IsNearerEventOfLevelVertex(event))
                     continue;
                 ApplyEdgeEvent(event);
-            } else if (!left.done) {
+            } else if (left.done) {
+                std::vector<SplitCandidate>().swap(splits_[static_cast<size_t>(left.id)]);
+            } else {
                 // At one height a vertex meets its neighbours before any
                 // opposite edge: a split taken first would let two reflex
                 // vertices that meet head on pass through each other.
@@ -545,7 +549,7 @@ const CSkeleton& CStraightSkeleton::MakeSkeleton(std::vector<std::vector<CEdge>>
                     continue;
                 }
                 if (CVertex* x = OppositeCarrier(event))
-                    ApplySplit(event, *x);
+                    ApplyNonconvexIntersection(event, *x);
                 else
                     PushNextSplit(left);
             }

@@ -210,8 +210,14 @@ private:
     std::vector<EdgePlane> planes_;
     // The vertices that carry each edge as their right edge, in order made.
     std::vector<std::vector<CVertex*>> carriers_;
-    // Split candidates of each reflex vertex (by id), kept as a heap.
-    std::vector<std::vector<CIntersection>> splits_;
+    // Split candidates of each reflex vertex (by id), kept as a heap whose
+    // top is the lowest; only the lowest is in the queue at any time.
+    struct SplitCandidate {
+        double height;
+        long opposite;
+        bool operator<(const SplitCandidate& c) const { return height > c.height; }
+    };
+    std::vector<std::vector<SplitCandidate>> splits_;
     // Outlines are worked on scaled by a power of two to one size, so that
     // the fixed tolerance means the same on every outline.
     double scale_ = 1.0;
@@ -228,9 +234,9 @@ private:
     CVertex* OppositeCarrier(const CIntersection& split);
     CVertex& AddEventVertex(const C3DPoint& p, CVertex& left, CVertex& right);
     void ApplyEdgeEvent(const CIntersection& event);
-    void ApplyConvex(const CIntersection& event);
-    void ApplyLast3(const CIntersection& event);
-    void ApplySplit(const CIntersection& event, CVertex& x);
+    void ApplyConvexIntersection(const CIntersection& event);
+    void ApplyLast3Intersections(const CIntersection& event);
+    void ApplyNonconvexIntersection(const CIntersection& event, CVertex& x);
 
     // The lines by position, and the positions of the lines that end at each
     // plan point, in list order; built for completion.
