@@ -238,13 +238,9 @@ bool CStraightSkeleton::IsNearerEventOfLevelVertex(const CIntersection& event)
     CVertex& left = *event.leftVertex;
     CVertex& right = *event.rightVertex;
     CIntersection other;
-    if (!(left.axis.riseRate > kTiny) && EdgeEventOf(*left.prev, left, other) && farther(left, other)) {
+    if (!(left.axis.riseRate > kTiny) && EdgeEventOf(*left.prev, left, other) && farther(left, other))
         return false;
-    }
-    if (!(right.axis.riseRate > kTiny) && EdgeEventOf(right, *right.next, other) && farther(right, other)) {
-        return false;
-    }
-    return true;
+    return right.axis.riseRate > kTiny || !EdgeEventOf(right, *right.next, other) || !farther(right, other);
 }
 
 // Every edge whose plane the reflex vertex's path meets ahead is a candidate;
