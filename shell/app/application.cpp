@@ -7,6 +7,7 @@
 #include "engine/model/render_hooks.h"
 #include "engine/openings3d/wall_faces.h"
 #include "engine/plan/plan_hooks.h"
+#include "engine/render/gl_context.h"
 #include "engine/render/render_hooks_install.h"
 #include "engine/tracking/install_hooks.h"
 #include "shell/app/app_controller.h"
@@ -44,6 +45,15 @@ QDVApplication::QDVApplication(int& argc, char** argv) : QApplication(argc, argv
     // The program ends when its last document window closes, after that
     // document was closed (and perhaps saved).
     setQuitOnLastWindowClosed(false);
+}
+
+QDVApplication::~QDVApplication()
+{
+    // The 3D panel and the OpenGL context belong to the application object.
+    // They end here, while its event dispatcher still serves the timers their
+    // widgets start on the way out; as its children they would go after it.
+    LiveViewController::endSharedLiveViewController();
+    EndLiveViewGLContext();
 }
 
 int QDVApplication::run(const QStringList& files)

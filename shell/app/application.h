@@ -10,6 +10,7 @@
 class QDVApplication : public QApplication {
 public:
     QDVApplication(int& argc, char** argv);
+    ~QDVApplication() override;
 
     // Starts the program: opens the plan files named (a new document when
     // none opens) and runs until the user quits. The exit status.

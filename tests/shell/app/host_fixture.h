@@ -9,10 +9,12 @@
 
 struct Layer;
 struct Objex;
+class QDVWindowController;
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QPoint>
 #include <QTest>
 #include <QString>
 #include <QTemporaryDir>
@@ -21,6 +23,7 @@ struct Objex;
 
 #include <deque>
 #include <memory>
+#include <optional>
 
 // Waits up to five seconds for the window to be shown on the display.
 inline bool WaitForExposed(QWidget* window)
@@ -35,6 +38,10 @@ inline bool WaitForExposed(QWidget* window)
     return false;
 }
 
+// Shows the document window and makes it main: the middle of its plan
+// view's visible part, in the view's own coordinates, or none when the
+// window did not show.
+std::optional<QPoint> ShowPlanMiddle(QDVWindowController* controller);
 // Types into the field as a person does, through the window system: a click
 // into the field on its window, select all, the keys (plain ASCII), and
 // Return for the window's default button when asked.

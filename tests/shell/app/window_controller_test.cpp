@@ -21,6 +21,7 @@
 #include "shell/app/tool_palettes.h"
 #include "shell/app/window_controller.h"
 #include "tests/shell/app/host_fixture.h"
+#include "tests/shell/app/window_input.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -222,12 +223,10 @@ bool ShowsColour(const QImage& image, QColor colour)
 
 TEST_F(WindowControllerTest, AWallDrawnWithTheMouseShowsItsPlanColour)
 {
-    QMainWindow* window = controller->window();
-    window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    controller->windowDidBecomeMain();
+    const std::optional<QPoint> shown = ShowPlanMiddle(controller);
+    ASSERT_TRUE(shown);
+    const QPoint middle = *shown;
     QDVDocumentView* view = controller->docView();
-    const QPoint middle = (view->visibleRect().center() - view->bounds().topLeft()).toPoint();
     const QPoint start = middle - QPoint(120, 0);
     const QPoint end = middle + QPoint(120, 0);
 
@@ -249,8 +248,36 @@ TEST_F(WindowControllerTest, AWallDrawnWithTheMouseShowsItsPlanColour)
     ASSERT_NE(wall, nullptr);
     RGBColor planColour;
     GetObjectPlanColor(wall, &planColour);
-    const QImage picture = window->grab().toImage();
+    const QImage picture = controller->window()->grab().toImage();
     EXPECT_TRUE(picture.save(QDir(QCoreApplication::applicationDirPath()).filePath("document_window_wall.png")));
+    EXPECT_TRUE(ShowsColour(view->grab().toImage(), PlanColorFromRGB(planColour)));
+}
+
+// The window system's press, moves and release reach the document window
+// first, which hands them to the plan inside its scroll area: the wall
+// tool's loop reads them all, where they were made.
+TEST_F(WindowControllerTest, AWallDrawnThroughTheWindowSpansTheDragAndShowsItsPlanColour)
+{
+    const std::optional<QPoint> shown = ShowPlanMiddle(controller);
+    ASSERT_TRUE(shown);
+    const QPoint middle = *shown;
+    QDVDocumentView* view = controller->docView();
+    gCurTool = 7050;  // the exterior wall tool
+    EXPECT_TRUE(DragThroughWindow(view, middle - QPoint(120, 0), {middle, middle + QPoint(120, 0)}))
+        << "the wall's loop never saw the release";
+    Objex* wall = gCurDocument->itsCurLayer->firstObject;
+    ASSERT_NE(wall, nullptr);
+    ASSERT_EQ(wall->type, kWallObj);
+    ASSERT_NE(wall->firstPoint, LastPoint(wall));
+    // Centred on the visible middle, the plan's origin, along its row.
+    const Vector3 start = wall->firstPoint->position;
+    const Vector3 end = LastPoint(wall)->position;
+    EXPECT_LT(start.x, -100.0f);
+    EXPECT_NEAR(start.x, -end.x, 1.0f);
+    EXPECT_NEAR(start.z, 0.0f, 1.0f);
+    EXPECT_NEAR(end.z, 0.0f, 1.0f);
+    RGBColor planColour;
+    GetObjectPlanColor(wall, &planColour);
     EXPECT_TRUE(ShowsColour(view->grab().toImage(), PlanColorFromRGB(planColour)));
 }
 
