@@ -79,6 +79,20 @@ const std::vector<NamedOutline>& Table()
     static std::vector<NamedOutline> table;
     if (!table.empty())
         return table;
+    // Outlines this test held before the families, kept as they were.
+    std::vector<NamedOutline> kept{
+        {"L", {{0, 0}, {0, 30}, {12, 30}, {12, 9}, {37, 9}, {37, 0}}},
+        {"L equal arms", {{0, 0}, {0, 30}, {10, 30}, {10, 10}, {30, 10}, {30, 0}}},
+        {"T", {{0, 20}, {0, 31}, {40, 31}, {40, 20}, {26, 20}, {26, 0}, {15, 0}, {15, 20}}},
+        {"U", {{0, 0}, {0, 25}, {9, 25}, {9, 8}, {23, 8}, {23, 27}, {34, 27}, {34, 0}}},
+        {"orthogonal 40", OrthogonalOutline(7, 40)},
+        {"comb 60", IrregularComb(11, 60)},
+    };
+    for (int corners : {5, 8, 13, 21, 31, 34, 43, 57, 60})
+        kept.push_back({"star " + std::to_string(corners), RandomStarOutline(corners * 17 + 3, corners)});
+    for (const NamedOutline& outline : kept)
+        for (const NamedOutline& variant : Variants(outline))
+            table.push_back(variant);
     for (const Family& family : Families())
         for (int corners : family.sizes)
             for (int seed = 1; seed <= (corners >= 1000 ? 1 : family.seeds); ++seed)
