@@ -22,7 +22,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <utility>
+#include <vector>
 
 namespace {
 constexpr int16_t kFixedPointKind = 10;  // OptimizeWall never removes it
@@ -420,11 +422,65 @@ Objex* FindWallAtPlanPoint(float x, float y, float z, const Objex* skip, ClickIn
 
 // ---- limiting a new segment ----
 
+// One wall segment as the crossing search reads it.
+struct WallCrossingSegment {
+    Vector3 u, v;
+    const Poinz* first;
+    const Poinz* second;
+    Objex* wall;
+};
+
+namespace {
+
+// The segments of the layer's walls in wall and point order.
+std::vector<WallCrossingSegment> WallSegmentsOf(Layer* layer)
+{
+    std::vector<WallCrossingSegment> segments;
+    for (Objex* object = layer->firstObject; object; object = object->next) {
+        if (!IsWall(object) || !object->firstPoint)
+            continue;
+        for (Poinz* u = object->firstPoint; u; u = u->next) {
+            Poinz* v = u->next ? u->next : (object->closed ? object->firstPoint : nullptr);
+            if (!v || v == u)
+                break;
+            segments.push_back(WallCrossingSegment{u->position, v->position, u, v, object});
+        }
+    }
+    return segments;
+}
+
+// The layer whose segments a ScopedWallSegments holds, and the segments.
+Layer* sSegmentsLayer = nullptr;
+std::vector<WallCrossingSegment>* sSegments = nullptr;
+}  // namespace
+
+ScopedWallSegments::ScopedWallSegments(Layer* layer)
+{
+    if (sSegments || !layer)
+        return;
+    segments_ = new (std::nothrow) std::vector<WallCrossingSegment>(WallSegmentsOf(layer));
+    sSegments = segments_;
+    sSegmentsLayer = segments_ ? layer : nullptr;
+}
+
+ScopedWallSegments::~ScopedWallSegments()
+{
+    if (!segments_)
+        return;
+    sSegments = nullptr;
+    sSegmentsLayer = nullptr;
+    delete segments_;
+}
+
 std::optional<WallCrossing> FindNearestWallCrossing(float sx, float sz, float tx, float tz, Layer* layer,
                                                     const Poinz* skipA, const Poinz* skipB)
 {
     if (!layer)
         return std::nullopt;
+    std::vector<WallCrossingSegment> walked;
+    if (layer != sSegmentsLayer)
+        walked = WallSegmentsOf(layer);
+    const std::vector<WallCrossingSegment>& segments = layer == sSegmentsLayer ? *sSegments : walked;
     const float length = Distance(sx, sz, tx, tz);
     const float reach = length + 20.0f;
     // The squared bounds are widened a little so that they never reject what
@@ -434,33 +490,27 @@ std::optional<WallCrossing> FindNearestWallCrossing(float sx, float sz, float tx
     std::optional<WallCrossing> best;
     float bestDistance = kNoIntersection;
     float bestSquared = kNoIntersection * kNoIntersection * 4.0f;
-    for (Objex* object = layer->firstObject; object; object = object->next) {
-        if (!IsWall(object) || !object->firstPoint)
+    for (const WallCrossingSegment& segment : segments) {
+        const Poinz* u = segment.first;
+        const Poinz* v = segment.second;
+        if ((u == skipA && v == skipB) || (u == skipB && v == skipA))
             continue;
-        for (Poinz* u = object->firstPoint; u; u = u->next) {
-            Poinz* v = u->next ? u->next : (object->closed ? object->firstPoint : nullptr);
-            if (!v || v == u)
-                break;
-            if ((u == skipA && v == skipB) || (u == skipB && v == skipA))
-                continue;
-            float x = kNoIntersection;
-            float z = kNoIntersection;
-            GetIntersection(sx, sz, tx, tz, u->position.x, u->position.z, v->position.x, v->position.z, &x, &z);
-            // Squared distances first: most crossings lie far off the ray.
-            const float fromStartSquared = (x - sx) * (x - sx) + (z - sz) * (z - sz);
-            if (fromStartSquared > reachSquared || fromStartSquared >= bestSquared ||
-                (x - tx) * (x - tx) + (z - tz) * (z - tz) > lengthSquared)
-                continue;
-            const float fromStart = Distance(sx, sz, x, z);
-            if (fromStart > reach || fromStart >= bestDistance || Distance(tx, tz, x, z) > length)
-                continue;
-            const float inside = Distance(u, v) - 1.0f;
-            if (inside > Distance(u->position.x, u->position.z, x, z) &&
-                inside > Distance(v->position.x, v->position.z, x, z)) {
-                bestDistance = fromStart;
-                bestSquared = fromStartSquared * 1.001f + 1.0f;
-                best = WallCrossing{x, z, fromStart, object};
-            }
+        float x = kNoIntersection;
+        float z = kNoIntersection;
+        GetIntersection(sx, sz, tx, tz, segment.u.x, segment.u.z, segment.v.x, segment.v.z, &x, &z);
+        // Squared distances first: most crossings lie far off the ray.
+        const float fromStartSquared = (x - sx) * (x - sx) + (z - sz) * (z - sz);
+        if (fromStartSquared > reachSquared || fromStartSquared >= bestSquared ||
+            (x - tx) * (x - tx) + (z - tz) * (z - tz) > lengthSquared)
+            continue;
+        const float fromStart = Distance(sx, sz, x, z);
+        if (fromStart > reach || fromStart >= bestDistance || Distance(tx, tz, x, z) > length)
+            continue;
+        const float inside = Distance(segment.u.x, segment.u.z, segment.v.x, segment.v.z) - 1.0f;
+        if (inside > Distance(segment.u.x, segment.u.z, x, z) && inside > Distance(segment.v.x, segment.v.z, x, z)) {
+            bestDistance = fromStart;
+            bestSquared = fromStartSquared * 1.001f + 1.0f;
+            best = WallCrossing{x, z, fromStart, segment.wall};
         }
     }
     return best;
