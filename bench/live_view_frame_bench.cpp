@@ -38,13 +38,24 @@ constexpr GLuint kPlantTexture = 14500;
 class BenchView : public LiveViewTarget {
 public:
     QSizeF LiveViewBounds() const override { return QSizeF(kWidth, kHeight); }
-    void ShowLiveViewFrame(const QImage& frame) override { benchmark::DoNotOptimize(frame.constBits()); }
+    void ShowLiveViewFrame(const QImage& frame) override
+    {
+        benchmark::DoNotOptimize(frame.constBits());
+        // A frame drew something when not every pixel is the first one's colour.
+        inked = false;
+        for (int y = 0; y < frame.height() && !inked; y += 8) {
+            for (int x = 0; x < frame.width() && !inked; x += 8)
+                inked = frame.pixel(x, y) != frame.pixel(0, 0);
+        }
+    }
+    bool inked = false;
 };
 
 // Half triangles, half quads, small and spread over a field in front of the
 // walk-through camera; the same corners kept as plain arrays.
 struct Scene {
     BenchView view;
+    DocumentModel* document = nullptr;
     Objex owner{};
     Objex plant{};
     std::vector<float> triangles;
@@ -56,7 +67,8 @@ struct Scene {
         if (!MakeLiveViewGLContextCurrent())
             return;
         SetLiveViewTarget(&view);
-        if (!CreateDocumentModel())
+        document = CreateDocumentModel();
+        if (!document)
             return;
         InstallRenderHooks();
         DocState* s = CurrentDocState();
@@ -124,9 +136,17 @@ struct Scene {
     }
 };
 
+// The scene made current again for every bench: another bench may have
+// taken the context, the view or the current document meanwhile.
 Scene& TheScene()
 {
     static Scene scene;
+    if (scene.ready) {
+        scene.ready = MakeLiveViewGLContextCurrent();
+        SetLiveViewTarget(&scene.view);
+        gCurDocument = scene.document;
+        InstallRenderHooks();
+    }
     return scene;
 }
 
@@ -178,11 +198,14 @@ void FinalFrame(benchmark::State& state, bool antiAliased)
         return;
     }
     gRenderOpenGLAntiAlias = antiAliased ? 1 : 0;
+    scene.view.inked = false;
     for (auto _ : state) {
         RenderGLScene();
         glFinish();
     }
     gRenderOpenGLAntiAlias = 0;
+    if (!scene.view.inked)
+        state.SkipWithError("the frame drew nothing");
 }
 
 void BM_FinalFrameEightPasses(benchmark::State& state) { FinalFrame(state, true); }

@@ -226,15 +226,17 @@ int16_t RoundViewCoordinate(float value)
 void DrawLine(float x1, float y1, float z1, float x2, float y2, float z2, uint8_t zoom, Objex* object,
               const Poinz* first, const Poinz*)
 {
-    if (zoom && !gPrinting) {
-        x1 = ZoomF(x1);
-        y1 = ZoomF(y1);
-        z1 = ZoomF(z1);
-        x2 = ZoomF(x2);
-        y2 = ZoomF(y2);
-        z2 = ZoomF(z2);
+    const ViewProjection view = ViewProjection::Current();
+    if (zoom && !gPrinting && view.zoomed) {
+        x1 *= view.zoom;
+        y1 *= view.zoom;
+        z1 *= view.zoom;
+        x2 *= view.zoom;
+        y2 *= view.zoom;
+        z2 *= view.zoom;
     }
-    ConvertToIso(&x1, &y1, &z1, &x2, &y2, &z2, gPerspective);
+    view.Project(&x1, &y1, &z1, gPerspective != 0);
+    view.Project(&x2, &y2, &z2, gPerspective != 0);
     if (gPrinting) {
         x1 *= gHPrintScale;
         x2 *= gHPrintScale;

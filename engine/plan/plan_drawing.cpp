@@ -470,6 +470,7 @@ void DrawAllLayers(Layer* firstLayer, const RECT* dirty, int32_t flags, const Tr
     if (!settings)
         return;
     DocumentModel& document = *gCurDocument;
+    const ScopedPlanUpdateRect update(dirty);
     if (!transform && !gPrinting && !settings->traceImageVisible)
         FillAllExteriorPerimeterSpaces(document.itsCurLayer);
     {

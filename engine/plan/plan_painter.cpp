@@ -1,6 +1,11 @@
 #include "engine/plan/plan_painter.h"
 
+#include "engine/model/plan_display.h"
+#include "engine/model/view_rects.h"
+
 #include <QPainter>
+
+#include <algorithm>
 
 #include <vector>
 
@@ -8,6 +13,30 @@ namespace {
 QPainter* sPainter;
 PlanView* sPlanView;
 QColor sStrokeColor;
+
+// The update rectangle grown by more than the widest pen, made on the first
+// segment after it was set; nothing is dropped without one.
+std::optional<QRectF> sUpdateRect;
+std::optional<QRectF> sPage;
+constexpr double kPageMargin = 4.0;
+
+void ForgetPage() { sPage.reset(); }
+
+const QRectF& Page()
+{
+    if (!sPage)
+        sPage = sUpdateRect->adjusted(-kPageMargin, -kPageMargin, kPageMargin, kPageMargin);
+    return *sPage;
+}
+
+bool OffThePage(const QLineF& line)
+{
+    if (!sUpdateRect)
+        return false;
+    const QRectF& page = Page();
+    return std::max(line.x1(), line.x2()) < page.left() || std::min(line.x1(), line.x2()) > page.right() ||
+           std::max(line.y1(), line.y2()) < page.top() || std::min(line.y1(), line.y2()) > page.bottom();
+}
 
 // Segments waiting for one drawLines call, and the colour and style they share.
 struct PendingLines {
@@ -26,6 +55,8 @@ void ResetPlanPainter()
     sPainter = nullptr;
     sPlanView = nullptr;
     sStrokeColor = QColor(Qt::black);
+    sUpdateRect.reset();
+    sPage.reset();
     // A painter that is gone can no longer take them.
     Pending().lines.clear();
 }
@@ -45,6 +76,22 @@ QPainter*& FlushedPainterSlot()
 ScopedPlanPainter::ScopedPlanPainter(QPainter* painter) : painter_(FlushedPainterSlot(), painter) {}
 
 ScopedPlanPainter::~ScopedPlanPainter() { FlushPlanLines(); }
+
+ScopedPlanUpdateRect::ScopedPlanUpdateRect(const RECT* dirty) : saved_(sUpdateRect)
+{
+    if (dirty && dirty->right > dirty->left && dirty->bottom > dirty->top)
+        sUpdateRect = QRectF(dirty->left, dirty->top, double(dirty->right) - dirty->left,
+                             double(dirty->bottom) - dirty->top);
+    else
+        sUpdateRect.reset();
+    ForgetPage();
+}
+
+ScopedPlanUpdateRect::~ScopedPlanUpdateRect()
+{
+    sUpdateRect = saved_;
+    ForgetPage();
+}
 
 QPainter* PlanPainter()
 {
@@ -77,6 +124,9 @@ QPen PlanPen(PlanLineStyle style, const QColor& color)
 void StrokePlanLine(const QLineF& line, PlanLineStyle style)
 {
     if (!sPainter)
+        return;
+    const bool solid = style == PlanLineStyle::kSolid || style == PlanLineStyle::kWideSolid;
+    if (solid && !gPrinting && OffThePage(line))
         return;
     PendingLines& pending = Pending();
     const QRgba64 color = sStrokeColor.rgba64();
