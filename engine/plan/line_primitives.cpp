@@ -17,6 +17,8 @@
 #include "engine/plan/plan_painter.h"
 #include "engine/plan/plan_symbols.h"
 
+#include <QRectF>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -352,6 +354,43 @@ void DrawLinkSegment(Objex* object, const Poinz* first, const Poinz* second, int
     Vector3 beforeLast;
     Vector3 last;
     DrawCurve(object, a, b, dt, first, second, &beforeLast, &last);
+}
+
+bool OutlineMissesUpdateRect(const Objex* object, const TransformPreview* transform)
+{
+    if (!object || transform || gPrinting || gPerspective || gDynamicDrawing || gTransformationDrawing ||
+        object->type == kFenceObj || object->type == kStaircaseObj || IsBulkSegment(object) || !object->firstPoint)
+        return false;
+    const PlanLineStyle style = LineStyleOf(object, object->firstPoint);
+    if (style != PlanLineStyle::kSolid && style != PlanLineStyle::kWideSolid)
+        return false;
+    Vector3 low = object->firstPoint->position;
+    Vector3 high = low;
+    for (const Poinz* p = object->firstPoint; p; p = p->next) {
+        if (!IsZero(p->outTangent) || !IsZero(p->inTangent) || !IsZero(p->extraVector))
+            return false;
+        low = {std::min(low.x, p->position.x), std::min(low.y, p->position.y), std::min(low.z, p->position.z)};
+        high = {std::max(high.x, p->position.x), std::max(high.y, p->position.y), std::max(high.z, p->position.z)};
+    }
+    // The view is linear here: the box's corners bound every projected
+    // segment; clipping to the view range only shortens them.
+    const ViewProjection view = ViewProjection::Current();
+    float left = std::numeric_limits<float>::max(), top = left;
+    float right = -left, bottom = -left;
+    for (int corner = 0; corner < 8; ++corner) {
+        float x = corner & 1 ? high.x : low.x;
+        float y = corner & 2 ? high.y : low.y;
+        float z = corner & 4 ? high.z : low.z;
+        view.Project(&x, &y, &z, false);
+        if (!std::isfinite(x) || !std::isfinite(y))
+            return false;
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+    }
+    // Whole view units: a drawn end moves by up to half a unit.
+    return MissesPlanUpdateRect(QRectF(QPointF(left - 1.0f, top - 1.0f), QPointF(right + 1.0f, bottom + 1.0f)));
 }
 
 void Draw2DLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t zoom)

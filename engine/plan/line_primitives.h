@@ -62,6 +62,13 @@ void DrawObjectSegment(Objex* object, const Poinz* first, const Poinz* second, i
 void DrawLinkSegment(Objex* object, const Poinz* first, const Poinz* second, int32_t flags,
                      const TransformPreview* transform);
 
+// Whether every segment that the outline of the object would draw between its
+// points (its rings and the links between them) lies outside the update
+// rectangle, found from the box of its points without projecting a segment.
+// False whenever the box cannot say so exactly: a curve, perspective, a
+// preview, printing, the overlay, dashed or bulk lines.
+bool OutlineMissesUpdateRect(const Objex* object, const TransformPreview* transform);
+
 // A line given in view units; with the zoom flag each coordinate is zoomed
 // first. No projection and no print scale.
 void Draw2DLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t zoom);

@@ -267,6 +267,8 @@ void DrawOutline(Objex* object, int32_t flags, const TransformPreview* transform
         Draw2DWall(object, wall);
         return;
     }
+    if (!(object->subtype == kWallFigure && wall) && OutlineMissesUpdateRect(object, transform))
+        return;
     if (object->ringCount == 1) {
         // A type-113 outline leaves out its middle segment and never closes.
         const int32_t skipped = object->type == 113 ? object->pointCount / 2 : 0;

@@ -29,13 +29,18 @@ const QRectF& Page()
     return *sPage;
 }
 
-bool OffThePage(const QLineF& line)
+bool OffThePage(double left, double top, double right, double bottom)
 {
     if (!sUpdateRect)
         return false;
     const QRectF& page = Page();
-    return std::max(line.x1(), line.x2()) < page.left() || std::min(line.x1(), line.x2()) > page.right() ||
-           std::max(line.y1(), line.y2()) < page.top() || std::min(line.y1(), line.y2()) > page.bottom();
+    return right < page.left() || left > page.right() || bottom < page.top() || top > page.bottom();
+}
+
+bool OffThePage(const QLineF& line)
+{
+    return OffThePage(std::min(line.x1(), line.x2()), std::min(line.y1(), line.y2()), std::max(line.x1(), line.x2()),
+                      std::max(line.y1(), line.y2()));
 }
 
 // Segments waiting for one drawLines call, and the colour and style they share.
@@ -137,6 +142,11 @@ void StrokePlanLine(const QLineF& line, PlanLineStyle style)
         pending.style = style;
     }
     pending.lines.push_back(line);
+}
+
+bool MissesPlanUpdateRect(const QRectF& rect)
+{
+    return OffThePage(rect.left(), rect.top(), rect.right(), rect.bottom());
 }
 
 void FlushPlanLines()

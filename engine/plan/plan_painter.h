@@ -83,6 +83,11 @@ private:
 // draw none of it (dashed ones are kept: their dashes run on).
 void StrokePlanLine(const QLineF& line, PlanLineStyle style);
 
+// Whether a rectangle in view units lies wholly outside the update rectangle
+// by more than the widest pen, so that no solid segment inside it would be
+// stroked; false without an update rectangle.
+bool MissesPlanUpdateRect(const QRectF& rect);
+
 // Strokes the waiting segments now.
 void FlushPlanLines();
 
