@@ -184,8 +184,6 @@ struct LargeDesign {
 };
 
 // One design at a time, so that the largest is never held beside the others.
-// The pointer is made by the first design, after the document list it is
-// registered in, so that it is freed before that list at exit.
 // The hooks are those of the program, installed by every bench, so that the
 // figures do not hang on what ran before.
 LargeDesign& Design(int objects, Kind kind)
@@ -196,8 +194,10 @@ LargeDesign& Design(int objects, Kind kind)
     InstallTrackingHooks();
     InstallPlanViewHooks();
     InstallFileFormatHooks();
-    static std::unique_ptr<LargeDesign> design;
-    if (!design || design->objects != objects || design->kind != kind) {
+    // Made with the first design, after the document list it is registered
+    // in, so that it is freed before that list at exit.
+    static std::unique_ptr<LargeDesign> design = std::make_unique<LargeDesign>(objects, kind);
+    if (design->objects != objects || design->kind != kind) {
         design.reset();
         design = std::make_unique<LargeDesign>(objects, kind);
     }

@@ -23,6 +23,7 @@
 
 #include <GL/gl.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <vector>
 
@@ -150,6 +151,18 @@ Scene& TheScene()
     return scene;
 }
 
+// Whether the frame in the current framebuffer shows anything but one colour.
+bool FramebufferInked()
+{
+    std::vector<uint32_t> pixels(static_cast<size_t>(kWidth) * kHeight);
+    glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    for (uint32_t pixel : pixels) {
+        if (pixel != pixels.front())
+            return true;
+    }
+    return false;
+}
+
 void BM_RealTimeFrame(benchmark::State& state)
 {
     Scene& scene = TheScene();
@@ -163,6 +176,8 @@ void BM_RealTimeFrame(benchmark::State& state)
         RealTimeRenderAllGLPlaneObjects(gGLPlaneObjects.first);
         glFinish();
     }
+    if (!FramebufferInked())
+        state.SkipWithError("the frame drew nothing");
 }
 BENCHMARK(BM_RealTimeFrame)->Unit(benchmark::kMillisecond);
 

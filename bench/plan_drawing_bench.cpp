@@ -3,10 +3,12 @@
 // the same segments are drawn straight with QPainter. BM_PlanRedraw draws
 // 1,000 to 100,000 walls at zoom 1, 4 and 16 into the page as the view does
 // (the page is the update rectangle) and, in the same iteration, one
-// drawLines of the segments it drew: redraw_vs_drawLines is the figure to watch.
+// drawLines of the segments it drew that reach the page: redraw_vs_drawLines
+// is the figure to watch.
 
 #include "bench/bench_support.h"
 #include "bench/plan_bench_support.h"
+#include "engine/model/bounds.h"
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
 #include "engine/model/objects.h"
@@ -98,6 +100,8 @@ struct WallGrid {
             Objex* wall = NewPlanObject(kWallObj, false, {{x, z}, {x + dx, z + dz}});
             wall->typeData =
                 NewPlanObject(kClosedPolygonObj, true, {{x, z}, {x + dx, z}, {x + dx, z + dz}, {x, z + dz}});
+            // The box the model keeps for a built wall: its figure's.
+            RecomputeObjectBounds(wall);
             AppendObjectToLayer(wall, document->itsCurLayer);
         }
         UseTopView();
@@ -128,7 +132,13 @@ void BM_PlanRedraw(benchmark::State& state)
 {
     WallGrid grid(static_cast<int>(state.range(0)));
     grid.document->itsDocState->zoom = static_cast<float>(state.range(1));
-    const std::vector<QLineF> lines = PaintRecording(&DrawPage).Lines();
+    // The baseline draws the segments that reach the page, however many the
+    // pipeline hands the painter.
+    std::vector<QLineF> lines = PaintRecording(&DrawPage).Lines();
+    const QRectF reach = QRectF(0, 0, 1920, 1080).adjusted(-4, -4, 4, 4);
+    std::erase_if(lines, [&](const QLineF& line) {
+        return !QRectF(line.p1(), line.p2()).normalized().adjusted(-1, -1, 1, 1).intersects(reach);
+    });
     QImage page = NewPage();
     QImage plain = NewPage();
     QPainter painter(&page);

@@ -81,25 +81,17 @@ void ComputeRotationAboutArbitraryAxis(float* x, float* y, float* z, float cosA,
 {
     if (!x || !y || !z)
         return;
-    float px = *x, py = *y, pz = *z;
-    if (gPerspective) {
-        px *= gViewFactor;
-        py *= gViewFactor;
-        pz *= gViewFactor;
-        offsetX *= gViewFactor;
-        offsetY *= gViewFactor;
-        offsetZ *= gViewFactor;
-    }
-    px -= offsetX;
-    py -= offsetY;
-    pz -= offsetZ;
-    const float rx = px * cosB - pz * sinB;
-    const float w = px * sinB + pz * cosB;
-    const float ry = py * cosA + w * sinA;
-    const float rz = w * cosA - py * sinA;
-    *x = rx;
-    *y = ry;
-    *z = rz;
+    ViewProjection view;
+    view.cosA = cosA;
+    view.sinA = sinA;
+    view.cosB = cosB;
+    view.sinB = sinB;
+    view.offsetX = offsetX;
+    view.offsetY = offsetY;
+    view.offsetZ = offsetZ;
+    view.viewScaled = gPerspective != 0;
+    view.viewFactor = gViewFactor;
+    view.Project(x, y, z, false);
 }
 
 void ComputeInverseRotationAboutArbitraryAxis(float* x, float* y, float* z, float cosA, float sinA,
@@ -156,7 +148,7 @@ ViewProjection ViewProjection::Current()
     return view;
 }
 
-// The steps of ZoomF, ComputeRotationAboutArbitraryAxis and AddPerspective, in their order.
+// The steps of ZoomF, the rotation into view space and AddPerspective, in their order.
 void ViewProjection::Project(float* x, float* y, float* z, bool perspective) const
 {
     float px = zoomed ? *x * zoom : *x;

@@ -64,10 +64,14 @@ void DrawLinkSegment(Objex* object, const Poinz* first, const Poinz* second, int
 
 // Whether every segment that the outline of the object would draw between its
 // points (its rings and the links between them) lies outside the update
-// rectangle, found from the box of its points without projecting a segment.
-// False whenever the box cannot say so exactly: a curve, perspective, a
-// preview, printing, the overlay, dashed or bulk lines.
+// rectangle, told by the box the model keeps (bounds3D) without reading a
+// point. False whenever the box cannot say so: not kept up to date,
+// perspective, a preview, printing, the overlay, dashed or bulk lines.
 bool OutlineMissesUpdateRect(const Objex* object, const TransformPreview* transform);
+// The same for the built figure of a wall (typeData) from the wall's box,
+// which is the figure's extent; false when the figure draws more than its
+// outline.
+bool BuiltWallMissesUpdateRect(const Objex* wall);
 
 // A line given in view units; with the zoom flag each coordinate is zoomed
 // first. No projection and no print scale.

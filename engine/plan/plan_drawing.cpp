@@ -93,7 +93,10 @@ void DrawFigures(Objex* object, bool currentLayer, const RECT* dirty, int32_t fl
 {
     switch (object->type) {
     case kWallObj:
-        DrawObject(static_cast<Objex*>(object->typeData), dirty, flags, nullptr);
+        // Most walls of a large plan lie off the page: their box says so
+        // before the figure's points are read.
+        if (!BuiltWallMissesUpdateRect(object))
+            DrawObject(static_cast<Objex*>(object->typeData), dirty, flags, nullptr);
         if (IsExteriorWallOnFoundationPlan(object, *settings)) {
             SavedPlanDrawingColor saved(settings);
             if (currentLayer)

@@ -6,7 +6,6 @@
 #include <QPainter>
 
 #include <algorithm>
-
 #include <vector>
 
 namespace {
@@ -14,26 +13,16 @@ QPainter* sPainter;
 PlanView* sPlanView;
 QColor sStrokeColor;
 
-// The update rectangle grown by more than the widest pen, made on the first
-// segment after it was set; nothing is dropped without one.
-std::optional<QRectF> sUpdateRect;
-std::optional<QRectF> sPage;
-constexpr double kPageMargin = 4.0;
-
-void ForgetPage() { sPage.reset(); }
-
-const QRectF& Page()
-{
-    if (!sPage)
-        sPage = sUpdateRect->adjusted(-kPageMargin, -kPageMargin, kPageMargin, kPageMargin);
-    return *sPage;
-}
+// The update rectangle grown by more than the widest pen; nothing is dropped
+// without one.
+std::optional<QRectF> sReach;
+constexpr double kPenMargin = 4.0;
 
 bool OffThePage(double left, double top, double right, double bottom)
 {
-    if (!sUpdateRect)
+    if (!sReach)
         return false;
-    const QRectF& page = Page();
+    const QRectF& page = *sReach;
     return right < page.left() || left > page.right() || bottom < page.top() || top > page.bottom();
 }
 
@@ -60,8 +49,7 @@ void ResetPlanPainter()
     sPainter = nullptr;
     sPlanView = nullptr;
     sStrokeColor = QColor(Qt::black);
-    sUpdateRect.reset();
-    sPage.reset();
+    sReach.reset();
     // A painter that is gone can no longer take them.
     Pending().lines.clear();
 }
@@ -82,21 +70,16 @@ ScopedPlanPainter::ScopedPlanPainter(QPainter* painter) : painter_(FlushedPainte
 
 ScopedPlanPainter::~ScopedPlanPainter() { FlushPlanLines(); }
 
-ScopedPlanUpdateRect::ScopedPlanUpdateRect(const RECT* dirty) : saved_(sUpdateRect)
+ScopedPlanUpdateRect::ScopedPlanUpdateRect(const RECT* dirty) : saved_(sReach)
 {
     if (dirty && dirty->right > dirty->left && dirty->bottom > dirty->top)
-        sUpdateRect = QRectF(dirty->left, dirty->top, double(dirty->right) - dirty->left,
-                             double(dirty->bottom) - dirty->top);
+        sReach = QRectF(QPointF(dirty->left - kPenMargin, dirty->top - kPenMargin),
+                        QPointF(dirty->right + kPenMargin, dirty->bottom + kPenMargin));
     else
-        sUpdateRect.reset();
-    ForgetPage();
+        sReach.reset();
 }
 
-ScopedPlanUpdateRect::~ScopedPlanUpdateRect()
-{
-    sUpdateRect = saved_;
-    ForgetPage();
-}
+ScopedPlanUpdateRect::~ScopedPlanUpdateRect() { sReach = saved_; }
 
 QPainter* PlanPainter()
 {
