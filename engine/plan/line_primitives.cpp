@@ -423,8 +423,11 @@ bool OutlineMissesUpdateRect(const Objex* object, const TransformPreview* transf
 
 bool BuiltWallMissesUpdateRect(const Objex* wall)
 {
-    // The wall's box is that of its built figure.
-    const Objex* figure = wall && wall->type == kWallObj ? static_cast<const Objex*>(wall->typeData) : nullptr;
+    // The wall's box is that of its built figure; a figure drawn as the
+    // fillet's stand-in lies elsewhere.
+    const Objex* figure = wall && wall->type == kWallObj && !gTempFilletObject
+                              ? static_cast<const Objex*>(wall->typeData)
+                              : nullptr;
     return figure && !figure->firstChild && DrawnAsSolidSegments(figure, nullptr) &&
            KeptBoxMissesUpdateRect(wall->bounds3D, figure->firstPoint->position);
 }
