@@ -1,6 +1,7 @@
 #include "engine/render/render_hooks_install.h"
 
 #include "engine/model/render_hooks.h"
+#include "engine/render/final_renderers.h"
 #include "engine/render/gl_context.h"
 #include "engine/render/selection_names.h"
 
@@ -45,4 +46,5 @@ void InstallRenderHooks()
 {
     gRenderHooks.DeleteTextures = &DeleteTexturesInLiveView;
     gRenderHooks.DeleteSceneDisplayList = &DeleteSceneDisplayListInLiveView;
+    gRenderHooks.ResetFinalColorCaches = &ResetFinalColorCaches;
 }

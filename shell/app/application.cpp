@@ -7,6 +7,7 @@
 #include "engine/model/render_hooks.h"
 #include "engine/openings3d/wall_faces.h"
 #include "engine/plan/plan_hooks.h"
+#include "engine/render/gl_context.h"
 #include "engine/render/render_hooks_install.h"
 #include "engine/tracking/install_hooks.h"
 #include "shell/app/app_controller.h"
@@ -29,6 +30,13 @@ void InstallEngineHooks()
     InstallFileFormatHooks();
 }
 
+void InstallHostHooks()
+{
+    InstallEngineHooks();
+    InstallShellServices();
+    InstallContextMenus();
+}
+
 QDVApplication::QDVApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
     setOrganizationName(QStringLiteral("Velmor Works"));
@@ -39,12 +47,19 @@ QDVApplication::QDVApplication(int& argc, char** argv) : QApplication(argc, argv
     setQuitOnLastWindowClosed(false);
 }
 
+QDVApplication::~QDVApplication()
+{
+    // The 3D panel and the OpenGL context belong to the application object.
+    // They end here, while its event dispatcher still serves the timers their
+    // widgets start on the way out; as its children they would go after it.
+    LiveViewController::endSharedLiveViewController();
+    EndLiveViewGLContext();
+}
+
 int QDVApplication::run(const QStringList& files)
 {
     ResetEngineGlobals();
-    InstallEngineHooks();
-    InstallShellServices();
-    InstallContextMenus();
+    InstallHostHooks();
     AppController controller;
     QDVDocumentController documents;
     for (const QString& file : files)
@@ -105,7 +120,8 @@ void QDVApplication::togglePanel(int tag)
     }
     const auto which = static_cast<AppController::Panel>(tag - 14001);
     FloatingPanel* panel = app->panel(which);
-    if (panel->isVisible()) {
+    // As the Window menu reads: what is on no screen is shown.
+    if (app->isPanelOnScreen(which)) {
         panel->close();
         app->setPanelVisible(which, false);
     } else {

@@ -10,6 +10,7 @@
 class QDVApplication : public QApplication {
 public:
     QDVApplication(int& argc, char** argv);
+    ~QDVApplication() override;
 
     // Starts the program: opens the plan files named (a new document when
     // none opens) and runs until the user quits. The exit status.
@@ -28,3 +29,6 @@ public:
 
 // Fills every engine hook table entry that the engine's libraries build.
 void InstallEngineHooks();
+// Everything the host fills at start-up before its first window: the
+// engine's entries, the shell's services and the plan's context menus.
+void InstallHostHooks();

@@ -16,13 +16,15 @@ LiveViewController* sSharedLiveView = nullptr;
 
 LiveViewController* LiveViewController::sharedLiveViewController()
 {
-    // Parented to the application, so it goes with it at the end of the program.
+    // Parented to the application, whose object ends it before its own teardown.
     if (!sSharedLiveView)
         sSharedLiveView = new LiveViewController();
     return sSharedLiveView;
 }
 
 LiveViewController* LiveViewController::existingLiveViewController() { return sSharedLiveView; }
+
+void LiveViewController::endSharedLiveViewController() { delete sSharedLiveView; }
 
 LiveViewController::LiveViewController() : QObject(QCoreApplication::instance()), ui_(std::make_unique<Ui::LiveView>())
 {

@@ -44,6 +44,9 @@ public:
     static LiveViewController* sharedLiveViewController();
     // The controller when it has been made, else null (asking makes none).
     static LiveViewController* existingLiveViewController();
+    // Deletes the controller and its panel (the application object does, on
+    // its way out).
+    static void endSharedLiveViewController();
 
     // The floating window.
     QWidget* window() const { return liveViewPanel; }
