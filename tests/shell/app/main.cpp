@@ -1,5 +1,7 @@
 // Entry point of the shell's tests: a widget application on the virtual
-// display, with user preferences kept in a scratch folder.
+// display, with user preferences and the temporary folder (undo snapshots,
+// the tools' exchange files) kept in scratch folders of this process, so
+// that test processes running side by side never see each other's files.
 
 #include <QApplication>
 #include <QSettings>
@@ -8,15 +10,29 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    QCoreApplication::setOrganizationName("Velmor Works");
-    QCoreApplication::setApplicationName("DomistoStudioPro");
-    QTemporaryDir preferences;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, preferences.path());
-    std::setlocale(LC_NUMERIC, "C");
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    // Set before Qt reads it; the tool programs a test starts inherit it.
+    std::string temporary = (std::filesystem::temp_directory_path() / "domisto-shell-test-XXXXXX").string();
+    if (!mkdtemp(temporary.data()))
+        return 1;
+    setenv("TMPDIR", temporary.c_str(), 1);
+    int result = 0;
+    {
+        QApplication app(argc, argv);
+        QCoreApplication::setOrganizationName("Velmor Works");
+        QCoreApplication::setApplicationName("DomistoStudioPro");
+        QTemporaryDir preferences;
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, preferences.path());
+        std::setlocale(LC_NUMERIC, "C");
+        ::testing::InitGoogleTest(&argc, argv);
+        result = RUN_ALL_TESTS();
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(temporary, ignored);
+    return result;
 }

@@ -91,8 +91,9 @@ int main(int argc, char** argv)
     const QVariantMap ids = AuxletUserInfo(toolID, session, gAuxletOwnerDocumentID);
 
     // A real tool lives for the user's work; this one waits a moment so that
-    // the host has noted it on the bus before it posts and goes.
-    QTimer::singleShot(300, &app, [&] {
+    // the host has noted it on the bus before it posts and goes (a host
+    // busy opening a window on a loaded machine takes its time to look).
+    QTimer::singleShot(1000, &app, [&] {
         if (mode == QLatin1String("update") && exchange) {
             WriteAuxletResult(*exchange, static_cast<uint32_t>(toolID), gPlugInputVersion, count);
             QVariantMap info = ids;
