@@ -102,12 +102,20 @@ bool PostAuxletNotification(const QString& name, const QVariantMap& userInfo)
     signal << name << ForTheBus(userInfo);
     if (!bus.send(signal))
         return false;
-    // One round trip to the bus: the signal has left before a tool that
-    // posts on its way out ends.
-    bus.call(QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
-                                            QStringLiteral("/org/freedesktop/DBus"),
-                                            QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping")));
+    // The signal has left before a tool that posts on its way out ends.
+    SyncWithSessionBus();
     return true;
+}
+
+bool SyncWithSessionBus()
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return false;
+    const QDBusMessage reply = bus.call(QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+        QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping")));
+    return reply.type() == QDBusMessage::ReplyMessage;
 }
 
 QString AuxletBusName()

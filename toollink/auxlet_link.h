@@ -63,6 +63,11 @@ std::optional<double> AuxletUserInfoNumber(const QVariantMap& userInfo, const ch
 // is no session bus or the signal could not be sent.
 bool PostAuxletNotification(const QString& name, const QVariantMap& userInfo);
 
+// One round trip to the session bus. Every message the bus routed to this
+// program before it answered is then queued here ahead of anything posted
+// after the call returns. False without a bus.
+bool SyncWithSessionBus();
+
 // This program's unique name on the session bus; empty without a bus.
 QString AuxletBusName();
 // True when the sender of a received signal is the host named in this

@@ -462,8 +462,22 @@ void AuxletDispatcher::watchRunningAuxlets()
     }
     if (!running && watch_)
         watch_->stop();
+    if (quit.empty())
+        return;
+    // A busy machine can hold a tool's last notification back past the
+    // looks: after one round trip to the bus it is queued ahead of the
+    // verdict, which a notification that came in the meantime cancels.
+    std::vector<int32_t> ids;
     for (AuxletEntry* entry : quit)
-        auxletQuitUnexpectedly(entry);
+        ids.push_back(entry->plugInID());
+    SyncWithSessionBus();
+    QMetaObject::invokeMethod(
+        watch_.get(),
+        [this, ids] {
+            for (int32_t id : ids)
+                auxletQuitUnexpectedly(auxletEntryForID(id));
+        },
+        Qt::QueuedConnection);
 }
 
 void AuxletDispatcher::auxletQuitUnexpectedly(AuxletEntry* entry)
