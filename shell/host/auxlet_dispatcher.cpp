@@ -1,0 +1,619 @@
+#include "shell/host/auxlet_dispatcher.h"
+
+#include "engine/construct3d/scene_build.h"
+#include "engine/fileformats/exchange_layout.h"
+#include "engine/fileformats/exchange_read_result.h"
+#include "engine/fileformats/exchange_write.h"
+#include "engine/fileformats/terrain_file.h"
+#include "engine/fileformats/undo_snapshots.h"
+#include "engine/model/dispatch.h"
+#include "engine/model/doc_state.h"
+#include "engine/model/document.h"
+#include "engine/model/document_lists.h"
+#include "engine/model/groups_floors.h"
+#include "engine/model/hooks.h"
+#include "engine/model/ini_files.h"
+#include "engine/model/object_edits.h"
+#include "engine/model/objects.h"
+#include "engine/model/render_flags.h"
+#include "engine/model/selection.h"
+#include "engine/model/selection_summary.h"
+#include "engine/model/shell_services.h"
+#include "engine/model/support_folders.h"
+#include "engine/model/top_level_commands.h"
+#include "engine/model/transforms.h"
+#include "platform/session.h"
+#include "shell/core/app_controller.h"
+#include "shell/host/auxlet_launcher.h"
+#include "shell/core/document.h"
+#include "shell/core/document_controller.h"
+#include "shell/core/document_view.h"
+#include "shell/core/event_handler.h"
+#include "shell/core/live_view_controller.h"
+#include "shell/core/plan_clicks.h"
+#include "shell/core/window_controller.h"
+#include "toollink/auxlet_link.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <algorithm>
+#include <cstring>
+#include <cmath>
+#include <filesystem>
+#include <limits>
+#include <system_error>
+
+FloatPoint gFgProObjectCenter;
+
+namespace {
+
+constexpr const char* kSection = "Description";
+constexpr int32_t kDefaultFileVersion = 5000;
+// Descriptors that need a newer exchange file than this host writes are left out.
+constexpr int32_t kNewestFileVersion = 12000;
+constexpr std::size_t kShortTextLimit = 125;
+constexpr std::size_t kLongTextLimit = 255;
+// The settings' terrain file name is a 512-byte field.
+constexpr std::size_t kTerrainPathLimit = 511;
+
+bool EndsWithQEG(const std::string& name)
+{
+    if (name.size() <= 4)
+        return false;
+    const std::string tail = name.substr(name.size() - 4);
+    return tail.size() == 4 && tail[0] == '.' && std::toupper(static_cast<unsigned char>(tail[1])) == 'Q' &&
+           std::toupper(static_cast<unsigned char>(tail[2])) == 'E' &&
+           std::toupper(static_cast<unsigned char>(tail[3])) == 'G';
+}
+
+// A text value of the descriptor: empty when missing; nothing when it is
+// longer than the descriptor format allows.
+std::optional<std::string> DescriptorText(const char* path, const char* key, std::size_t limit)
+{
+    char value[4095] = {};
+    GetPrivateProfileString(kSection, key, "", value, sizeof value, path);
+    std::string text(value);
+    if (text.size() > limit)
+        return std::nullopt;
+    return text;
+}
+
+// A descriptor names files inside the Plugins folder only: no absolute path,
+// no step up.
+bool IsInsideName(const std::string& value)
+{
+    if (value.empty())
+        return true;
+    if (value.front() == '/' || value.front() == '\\')
+        return false;
+    std::size_t start = 0;
+    while (start <= value.size()) {
+        std::size_t end = value.find_first_of("/\\", start);
+        if (end == std::string::npos)
+            end = value.size();
+        if (value.compare(start, end - start, "..") == 0)
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+// A bundle identifier names the tool's exchange folder.
+bool IsBundleIdentifier(const std::string& value)
+{
+    return std::all_of(value.begin(), value.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-' ||
+               c == '_';
+    });
+}
+
+std::string JoinPath(const std::string& folder, const std::string& name) { return folder + "/" + name; }
+
+QDVDocument* OpenDocumentOf(const DocumentModel* model)
+{
+    QDVDocumentController* documents = QDVDocumentController::sharedDocumentController();
+    return documents && model ? documents->documentForModel(model) : nullptr;
+}
+
+long SessionOfHost()
+{
+    AppController* app = AppController::sharedAppController();
+    return app ? app->sessionID() : SessionID();
+}
+
+void RestorePanels()
+{
+    if (AppController* app = AppController::sharedAppController())
+        app->restoreAllVisiblePanels();
+}
+
+void CloseLiveViewWindow()
+{
+    if (LiveViewController* liveView = LiveViewController::existingLiveViewController()) {
+        if (liveView->isVisible())
+            liveView->window()->close();
+    }
+}
+
+// The professional-edition object tool gets its object alone, selected and in
+// the middle of the plan; answers whether there was one.
+bool CentreFgProObjectForExchange()
+{
+    gFgProObjectCenter = FloatPoint{};
+    Layer* layers = gCurDocument->itsLayers;
+    Objex* found = GetFirstSelectedFgObject(true);
+    SelectAllLayers(layers, kDeselect, 0);
+    if (!found)
+        return false;
+    Objex* root = GetRootObject(found);
+    if (!root)
+        root = found;
+    SelectObj(root, kSelect, 0);
+    UpdateObjectBounds(root);
+    const Float3DRect& b = root->bounds3D;
+    gFgProObjectCenter = FloatPoint{(b.floatLeft + b.floatRight) / 2.0f, (b.floatBack + b.floatFront) / 2.0f};
+    FloatRect moved;
+    CenterObjects(true, &moved);
+    UpdateObjectBounds(root);
+    return true;
+}
+
+void MoveSelectionBy(float dx, float dz)
+{
+    TransformRecord record;
+    record.offset = Vector3{dx, 0.0f, dz};
+    SelectedObjectAllLayers(gCurDocument->itsCurLayer, 1, kMoveCommand, reinterpret_cast<intptr_t>(&record));
+}
+
+// The sun tool's lighting values; a value that is missing or not finite
+// leaves the setting as it was.
+void StoreSunValues(DocState& s, const QVariantMap& info)
+{
+    if (const auto v = AuxletUserInfoNumber(info, AuxDictZLVSunLotAngleKey))
+        s.sunAzimuth = static_cast<float>(*v);
+    if (const auto v = AuxletUserInfoNumber(info, AuxDictZLVSunOverheadAngleKey))
+        s.sunElevation = static_cast<float>(*v);
+    if (const auto v = AuxletUserInfoNumber(info, AuxDictZLVAdjustBkgLightKey))
+        s.backgroundLighting = *v != 0.0 ? 1 : 0;
+    if (const auto v = AuxletUserInfoNumber(info, AuxDictZLVSceneBrightnessKey))
+        s.shadingContrast = static_cast<float>(*v);
+    if (const auto v = AuxletUserInfoNumber(info, AuxDictZLVSunBrightnessKey)) {
+        const double rounded = std::round(*v);
+        s.lightBrightness = static_cast<int16_t>(std::clamp<double>(
+            rounded, std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max()));
+    }
+    if (const auto v = AuxletUserInfoNumber(info, AuxDictZLVShadingIntensityKey))
+        s.lightIntensity = static_cast<float>(*v);
+}
+
+// The terrain tool's file: taken only whole and only when it names a file.
+bool StoreTerrainFile(DocState& s, const QVariantMap& info)
+{
+    const auto found = info.constFind(QString::fromLatin1(AuxDictTopographyKey));
+    if (found == info.constEnd() || found.value().metaType().id() != QMetaType::QString)
+        return false;
+    const QByteArray path = QFile::encodeName(found.value().toString());
+    if (path.isEmpty() || static_cast<std::size_t>(path.size()) > kTerrainPathLimit || path.contains('\0'))
+        return false;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(std::filesystem::path(path.constData()), error))
+        return false;
+    std::memcpy(s.terrainFilePath, path.constData(), static_cast<std::size_t>(path.size()));
+    s.terrainFilePath[path.size()] = '\0';
+    ReadTopoGridFile(s.terrainFilePath);
+    return true;
+}
+
+}  // namespace
+
+// ---- AuxletEntry ----
+
+void AuxletEntry::setPlugInQEG(const char* path)
+{
+    if (path && *path)
+        qeg_ = path;
+}
+
+void AuxletEntry::setPlugInEXE(const char* path)
+{
+    if (path && *path)
+        exe_ = path;
+}
+
+void AuxletEntry::setPlugInDir(const char* path)
+{
+    if (path && *path)
+        dir_ = path;
+}
+
+void AuxletEntry::setPlugInPreview(const QImage& image)
+{
+    if (!image.isNull())
+        preview_ = image;
+}
+
+void AuxletEntry::setPlugInName(const char* text)
+{
+    if (text && *text)
+        name_ = QString::fromUtf8(text);
+}
+
+void AuxletEntry::setPlugInDescription(const char* text)
+{
+    if (text && *text)
+        description_ = QString::fromUtf8(text);
+}
+
+void AuxletEntry::setPlugInAppleAppID(const char* text)
+{
+    if (text && *text)
+        appleAppID_ = QString::fromUtf8(text);
+}
+
+bool AuxletEntry::isAuxletEntryValid() const
+{
+    return !qeg_.empty() && !exe_.empty() && !dir_.empty() && !preview_.isNull() && !name_.isEmpty() &&
+           !appleAppID_.isEmpty() && id_ > 0 && type_ > 0 && fileVer_ > 0;
+}
+
+// ---- AuxletDispatcher ----
+
+AuxletDispatcher* AuxletDispatcher::sharedAuxletDispatcher()
+{
+    // Lives to the end of the program: entries are reached from the rows of
+    // the launcher and from bus messages still queued at the end.
+    static AuxletDispatcher* shared = new AuxletDispatcher();
+    return shared;
+}
+
+AuxletDispatcher::AuxletDispatcher() = default;
+AuxletDispatcher::~AuxletDispatcher() = default;
+
+void AuxletDispatcher::buildPluginList()
+{
+    // The launcher's rows point at the entries of the list they were built for.
+    AuxletLauncherController::discardSharedAuxletLauncherController();
+    pluginList_.clear();
+    const OptionalPath folder = LocalDomainAuxletPath();
+    if (!folder)
+        return;
+    std::vector<std::string> names;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(*folder, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (EndsWithQEG(name))
+            names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names) {
+        const std::string path = JoinPath(*folder, name);
+        const int32_t fileVersion = GetPrivateProfileInt(kSection, "FileVersion", kDefaultFileVersion, path.c_str());
+        const int32_t minFileVersion = GetPrivateProfileInt(kSection, "MinFileVersion", fileVersion, path.c_str());
+        if (minFileVersion > kNewestFileVersion)
+            continue;
+        if (std::unique_ptr<AuxletEntry> entry =
+                createAuxletEntryWithContentsAtPath(path.c_str(), fileVersion, minFileVersion))
+            pluginList_.push_back(std::move(entry));
+    }
+}
+
+std::unique_ptr<AuxletEntry> AuxletDispatcher::createAuxletEntryWithContentsAtPath(const char* path,
+                                                                                   int32_t fileVersion,
+                                                                                   int32_t minFileVersion) const
+{
+    if (!path || !*path)
+        return nullptr;
+    const OptionalPath plugins = LocalDomainAuxletPath();
+    const std::optional<std::string> directory = DescriptorText(path, "Directory", kShortTextLimit);
+    const std::optional<std::string> plugIn = DescriptorText(path, "PlugIn", kShortTextLimit);
+    const std::optional<std::string> image = DescriptorText(path, "Image", kShortTextLimit);
+    const std::optional<std::string> name = DescriptorText(path, "DisplayName", kShortTextLimit);
+    const std::optional<std::string> description = DescriptorText(path, "DisplayDescription", kLongTextLimit);
+    const std::optional<std::string> appID = DescriptorText(path, "AppleAppID", kLongTextLimit);
+    if (!plugins || !directory || !plugIn || !image || !name || !description || !appID)
+        return nullptr;
+    // The values become paths and a folder name: refused when they lead elsewhere.
+    if (!IsInsideName(*directory) || !IsInsideName(*plugIn) || !IsInsideName(*image) || !IsBundleIdentifier(*appID))
+        return nullptr;
+
+    auto entry = std::make_unique<AuxletEntry>();
+    entry->setPlugInQEG(path);
+    if (!directory->empty())
+        entry->setPlugInDir(JoinPath(*plugins, *directory).c_str());
+    if (!entry->plugInDir().empty() && !plugIn->empty())
+        entry->setPlugInEXE(JoinPath(entry->plugInDir(), *plugIn).c_str());
+    if (!entry->plugInDir().empty() && !image->empty())
+        entry->setPlugInPreview(QImage(QFile::decodeName(JoinPath(entry->plugInDir(), *image).c_str())));
+    entry->setPlugInName(name->c_str());
+    entry->setPlugInDescription(description->c_str());
+    entry->setPlugInAppleAppID(appID->c_str());
+    entry->setPlugInDevID(GetPrivateProfileInt(kSection, "DeveloperID", 0, path));
+    entry->setPlugInID(GetPrivateProfileInt(kSection, "ID", 0, path));
+    entry->setPlugInType(static_cast<int16_t>(GetPrivateProfileInt(kSection, "Type", 0, path)));
+    entry->setPlugInRefNum(GetPrivateProfileInt(kSection, "RefID", 0, path));
+    entry->setPlugInFileVer(fileVersion);
+    entry->setPlugInMinFileVer(minFileVersion);
+    if (!entry->isAuxletEntryValid())
+        return nullptr;
+    return entry;
+}
+
+std::vector<int32_t> AuxletDispatcher::pluginIDs() const
+{
+    std::vector<int32_t> ids;
+    ids.reserve(pluginList_.size());
+    for (const auto& entry : pluginList_)
+        ids.push_back(entry->plugInID());
+    return ids;
+}
+
+AuxletEntry* AuxletDispatcher::auxletEntryForID(int32_t toolID) const
+{
+    for (const auto& entry : pluginList_) {
+        if (entry->plugInID() == toolID)
+            return entry.get();
+    }
+    return nullptr;
+}
+
+AuxletEntry* AuxletDispatcher::auxletEntryForDocument(const DocumentModel* model) const
+{
+    if (!model)
+        return nullptr;
+    for (const auto& entry : pluginList_) {
+        if (entry->plugInOwnerDocument() == model)
+            return entry.get();
+    }
+    return nullptr;
+}
+
+AuxletEntry* AuxletDispatcher::auxletEntryForDocumentID(int32_t documentID) const
+{
+    for (const auto& entry : pluginList_) {
+        if (entry->plugInOwnerDocument() && entry->plugInOwnerDocument()->itsDocID == documentID)
+            return entry.get();
+    }
+    return nullptr;
+}
+
+bool AuxletDispatcher::launchAuxlet(AuxletEntry* entry)
+{
+    if (!entry || !gCurDocument)
+        return false;
+    CloseLiveViewWindow();
+    if (entry->plugInID() == kPhotoViewAuxletID) {
+        entry->setPlugInAvailable(false);
+        entry->setPlugInOwnerDocument(gCurDocument);
+        entry->setPlugInProcessID(0);
+        return true;
+    }
+    const std::optional<std::filesystem::path> exchange =
+        PlugInExchangeFilePath(entry->plugInAppleAppID().toStdString());
+    if (!exchange)
+        return false;
+
+    bool centred = false;
+    if (entry->plugInID() == kFgProAuxletID) {
+        centred = CentreFgProObjectForExchange();
+        gLaunchingFgPro = true;
+    }
+    const bool written = PlugInFileWrite(exchange->c_str(), entry->plugInID(), entry->plugInMinFileVer(),
+                                         entry->plugInFileVer());
+    if (centred)
+        MoveSelectionBy(gFgProObjectCenter.floatH, gFgProObjectCenter.floatV);
+    const QFileInfo program(QFile::decodeName(entry->plugInEXE().c_str()));
+    if (!written || !program.isFile() || !program.isExecutable()) {
+        gLaunchingFgPro = false;
+        return false;
+    }
+
+    // The tool obeys close requests only from this host.
+    QProcess process;
+    process.setProgram(program.absoluteFilePath());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(kAuxletHostBusNameVariable), AuxletBusName());
+    process.setProcessEnvironment(environment);
+    qint64 pid = 0;
+    const bool started = process.startDetached(&pid);
+    if (started) {
+        entry->setPlugInAvailable(false);
+        entry->setPlugInOwnerDocument(gCurDocument);
+        entry->setPlugInProcessID(pid);
+        if (AuxletEntryController* row = entry->plugInViewController())
+            row->updateControls();
+    }
+    gLaunchingFgPro = false;
+    return started;
+}
+
+bool AuxletDispatcher::launchAuxletWithID(int32_t toolID) { return launchAuxlet(auxletEntryForID(toolID)); }
+
+void AuxletDispatcher::releaseLockForAuxlet(AuxletEntry* entry)
+{
+    if (!entry)
+        return;
+    entry->setPlugInAvailable(true);
+    entry->setPlugInOwnerDocument(nullptr);
+    entry->setPlugInProcessID(0);
+    if (AuxletEntryController* row = entry->plugInViewController())
+        row->updateControls();
+    if (AuxletLauncherController* launcher = AuxletLauncherController::existingAuxletLauncherController())
+        launcher->updateButtonStates();
+}
+
+void AuxletDispatcher::releaseLockForAuxletOwnedByDocument(const DocumentModel* model)
+{
+    releaseLockForAuxlet(auxletEntryForDocument(model));
+}
+
+void AuxletDispatcher::forceQuitAuxletOwnedByDocument(const DocumentModel* model)
+{
+    if (!model)
+        return;
+    for (const auto& entry : pluginList_) {
+        if (entry->plugInOwnerDocument() != model)
+            continue;
+        PostAuxletNotification(QString::fromLatin1(kAuxletHubReqClose),
+                               AuxletUserInfo(entry->plugInID(), static_cast<int32_t>(SessionOfHost()),
+                                              model->itsDocID));
+        releaseLockForAuxlet(entry.get());
+    }
+}
+
+bool AuxletDispatcher::registerAllServerObservers()
+{
+    if (!listener_)
+        listener_ = std::make_unique<AuxletNotificationListener>(
+            [this](const AuxletNotification& notification) { receive(notification); });
+    return listener_->listen();
+}
+
+void AuxletDispatcher::receive(const AuxletNotification& notification)
+{
+    if (notification.name == QLatin1String(kAuxletClosingUpdate))
+        auxletDidCloseUpdate(notification);
+    else if (notification.name == QLatin1String(kAuxletClosingNoUpdate))
+        auxletDidCloseNoUpdate(notification);
+}
+
+AuxletEntry* AuxletDispatcher::entryForClosingNotification(const AuxletNotification& notification)
+{
+    const QVariantMap& info = notification.userInfo;
+    if (AuxletUserInfoLong(info, AuxDictUserIDKey) != static_cast<int32_t>(SessionOfHost()))
+        return nullptr;
+    AuxletEntry* entry = auxletEntryForDocumentID(AuxletUserInfoLong(info, AuxDictDocumentIDKey));
+    if (!entry || entry->plugInID() != AuxletUserInfoLong(info, AuxDictAuxletIDKey) || entry->plugInProcessID() <= 0)
+        return nullptr;
+    const std::optional<int64_t> sender =
+        listener_ ? listener_->senderProcessID(notification.sender) : std::optional<int64_t>();
+    if (!sender || *sender != entry->plugInProcessID())
+        return nullptr;
+    return entry;
+}
+
+void AuxletDispatcher::auxletDidCloseUpdate(const AuxletNotification& notification)
+{
+    if (AuxletEntry* entry = entryForClosingNotification(notification))
+        auxletDidCloseUpdateForEntry(entry, notification.userInfo);
+}
+
+void AuxletDispatcher::auxletDidCloseUpdateForEntry(AuxletEntry* entry, const QVariantMap& userInfo)
+{
+    DocumentModel* owner = entry ? entry->plugInOwnerDocument() : nullptr;
+    if (!owner)
+        return;
+    QDVDocument* document = OpenDocumentOf(owner);
+    QDVWindowController* window = document ? document->windowController() : nullptr;
+    if (window)
+        window->endAuxletProgressSheet();
+    const std::string bundle = entry->plugInAppleAppID().toStdString();
+    const int32_t toolID = entry->plugInID();
+    const std::string undoName = entry->plugInName().toStdString();
+    releaseLockForAuxlet(entry);
+    DeleteAllCachedCustomTextures();
+
+    // The result belongs to the document the tool worked for: it comes to
+    // the front before anything of it is read. (Without documents of the
+    // shell, as in a benchmark, the model is taken as it is.)
+    if (!document && QDVDocumentController::sharedDocumentController()) {
+        RestorePanels();
+        return;
+    }
+    if (gCurDocument != owner) {
+        if (window)
+            window->showWindow();
+        gCurDocument = owner;
+    }
+    DocState* settings = owner->itsDocState;
+    if (settings) {
+        const std::optional<std::filesystem::path> exchange = PlugInExchangeFilePath(bundle);
+        if (exchange && PlugOutFileRead(exchange->c_str())) {
+            if (toolID == kTerrainAuxletID && StoreTerrainFile(*settings, userInfo) && window)
+                Win32EventHandler::sharedEventHandler()->resetPlanView();
+            if (toolID == kSunAuxletID)
+                StoreSunValues(*settings, userInfo);
+            std::error_code error;
+            std::filesystem::remove(*exchange, error);
+            StoreUndo(undoName.c_str());
+            if (gReadingFgProFile) {
+                FloatRect moved;
+                CenterObjects(true, &moved);
+                MoveSelectionBy(gFgProObjectCenter.floatH, gFgProObjectCenter.floatV);
+                gReadingFgProFile = false;
+                gRefreshRender = 1;
+            }
+            SelectAllLayers(owner->itsLayers, kDeselect, 0);
+            gShellServices.Refresh();
+            gRefreshRender = 1;
+            RenderAllLayers();
+        }
+        ClearSelectionState40(settings, &settings->elevationSelectionState);
+        if (owner->itsLayers)
+            TopLevelObjectAllLayers(owner->itsLayers, kElevationSummaryCommand, reinterpret_cast<intptr_t>(settings));
+        UpdateSelectionState40Controls(&settings->elevationSelectionState);
+    }
+    RestorePanels();
+}
+
+void AuxletDispatcher::auxletDidCloseNoUpdate(const AuxletNotification& notification)
+{
+    AuxletEntry* entry = entryForClosingNotification(notification);
+    if (!entry)
+        return;
+    if (QDVDocument* document = OpenDocumentOf(entry->plugInOwnerDocument())) {
+        if (QDVWindowController* window = document->windowController())
+            window->endAuxletProgressSheet();
+    }
+    releaseLockForAuxlet(entry);
+    DeleteAllCachedCustomTextures();
+    RestorePanels();
+}
+
+// ---- the plan view's entries ----
+
+namespace {
+
+std::optional<AuxletEntryInfo> EntryInfoForID(int32_t toolID)
+{
+    const AuxletEntry* entry = AuxletDispatcher::sharedAuxletDispatcher()->auxletEntryForID(toolID);
+    if (!entry)
+        return std::nullopt;
+    return AuxletEntryInfo{entry->plugInName().toStdString(), entry->plugInAvailable()};
+}
+
+bool LaunchWithID(int32_t toolID) { return AuxletDispatcher::sharedAuxletDispatcher()->launchAuxletWithID(toolID); }
+
+void ClosePanels()
+{
+    if (AppController* app = AppController::sharedAppController())
+        app->closeVisiblePanelsAndSaveState();
+}
+
+void BeginProgressSheet(int32_t toolID)
+{
+    // The photo tool runs inside the host: its image panel, not a sheet.
+    if (toolID == kPhotoViewAuxletID) {
+        AppController* app = AppController::sharedAppController();
+        if (QDVDocumentView* view = app ? app->mainWindowDocumentView() : nullptr)
+            view->launchPhotoView();
+        return;
+    }
+    const AuxletEntry* entry = AuxletDispatcher::sharedAuxletDispatcher()->auxletEntryForID(toolID);
+    AppController* app = AppController::sharedAppController();
+    QDVWindowController* window = app ? app->mainWindowController() : nullptr;
+    if (entry && window)
+        window->beginAuxletProgressSheet(entry->plugInName());
+}
+
+}  // namespace
+
+void InstallAuxletDispatcher()
+{
+    gPlanClickSeams.AuxletEntryForID = &EntryInfoForID;
+    gPlanClickSeams.LaunchAuxlet = &LaunchWithID;
+    gPlanClickSeams.CloseVisiblePanelsAndSaveState = &ClosePanels;
+    gPlanClickSeams.BeginAuxletProgressSheet = &BeginProgressSheet;
+}

@@ -1,0 +1,100 @@
+#pragma once
+// The host's application objects in the test process: the delegate and the
+// document controller over the engine's hooks and the shell's services,
+// with alerts answered by the recorder and the save question scripted.
+
+#include "shell/core/app_controller.h"
+#include "shell/core/document_controller.h"
+#include "tests/support/engine_fixture.h"
+
+struct Layer;
+struct Objex;
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QString>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <QWindow>
+
+#include <deque>
+#include <memory>
+
+// Waits up to five seconds for the window to be shown on the display.
+inline bool WaitForExposed(QWidget* window)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 5000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        if (window->windowHandle() && window->windowHandle()->isExposed())
+            return true;
+    }
+    return false;
+}
+
+// The last sheet of the class opened on the window. Found by the C++ type:
+// the sheets have no meta-object of their own, so findChildren would also
+// match any other dialog of the window (the add-on tool's progress sheet).
+template <class Sheet>
+Sheet* LastSheetOn(QWidget* window)
+{
+    Sheet* last = nullptr;
+    for (QObject* child : window->findChildren<QObject*>()) {
+        if (auto* sheet = dynamic_cast<Sheet*>(child))
+            last = sheet;
+    }
+    return last;
+}
+
+// A document controller whose file choices and save answers come from the test.
+class ScriptedDocumentController : public QDVDocumentController {
+public:
+    QString chooseFileToOpen(QWidget*) override { return next(openChoices); }
+    QString chooseFileToSave(QWidget*, const QString&) override { return next(saveChoices); }
+    SaveAnswer askToSave(QDVDocument*) override
+    {
+        ++questions;
+        if (saveAnswers.empty())
+            return SaveAnswer::kCancel;
+        const SaveAnswer answer = saveAnswers.front();
+        saveAnswers.pop_front();
+        return answer;
+    }
+
+    std::deque<QString> openChoices;
+    std::deque<QString> saveChoices;
+    std::deque<SaveAnswer> saveAnswers;
+    int questions = 0;
+
+private:
+    static QString next(std::deque<QString>& choices)
+    {
+        if (choices.empty())
+            return {};
+        QString choice = choices.front();
+        choices.pop_front();
+        return choice;
+    }
+};
+
+class HostTest : public EngineTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A rectangle of the side with its corner at (x, z), on the layer.
+    static Objex* AddRectangle(Layer* layer, float x, float z, float side, bool selected = false);
+    // A folder of the test's own, removed after the test.
+    QString scratchPath(const QString& name) const;
+
+    // The snapshot files in the program's temporary folder whose names start
+    // with the prefix.
+    static int CountFilesWithPrefix(const std::string& prefix);
+
+    std::unique_ptr<AppController> app;
+    std::unique_ptr<ScriptedDocumentController> documents;
+
+private:
+    std::unique_ptr<QTemporaryDir> scratch_;
+};
