@@ -10,11 +10,10 @@
 #include "engine/plan/line_primitives.h"
 #include "engine/tracking/tool_table.h"
 #include "platform/session.h"
-#include "shell/host/auxlet_dispatcher.h"
-#include "shell/host/auxlet_launcher.h"
 #include "shell/core/document.h"
 #include "shell/core/document_controller.h"
 #include "shell/core/live_view_controller.h"
+#include "shell/core/plan_clicks.h"
 #include "shell/core/preferences.h"
 #include "shell/core/tool_palettes.h"
 #include "shell/core/window_controller.h"
@@ -97,9 +96,6 @@ AppController::AppController()
     panels_[kSnapTools] = std::make_unique<SnapPaletteController>();
     panels_[kPlanTools] = std::make_unique<PlanToolPaletteController>();
     AllocateAcclLineBuffer();
-    AuxletDispatcher* auxlets = AuxletDispatcher::sharedAuxletDispatcher();
-    auxlets->buildPluginList();
-    auxlets->registerAllServerObservers();
     isInitialLaunch_ = true;
 }
 
@@ -284,7 +280,7 @@ AppController::MenuItemState AppController::validateMenuItem(int tag, const QStr
 {
     QDVDocumentController* documents = QDVDocumentController::sharedDocumentController();
     const bool enabled = gCurDocument && documents && documents->deMiniaturizedDocumentWindowCount() > 0 &&
-                         !AuxletDispatcher::sharedAuxletDispatcher()->auxletEntryForDocument(gCurDocument);
+                         !gPlanClickSeams.AuxletOwnsDocument(gCurDocument);
     MenuItemState state{enabled, title};
     if (tag < 14000 || tag > 14005)
         return state;
@@ -417,13 +413,6 @@ void AppController::showAboutWindow()
     }
     about->show();
     about->raise();
-}
-
-void AppController::showAuxletLauncherWindow()
-{
-    AuxletLauncherController::sharedAuxletLauncherController()->runModal();
-    if (QDVWindowController* controller = mainWindowController())
-        controller->refreshDocumentVisibleView();
 }
 
 void AppController::beginSplashScreen()

@@ -121,9 +121,6 @@ public:
     // whenever it comes up from hidden (preferences_window.cpp).
     void showPreferenceWindow();
 
-    // The add-on tool launcher, run modally; the main window is redrawn after.
-    void showAuxletLauncherWindow();
-
     // The splash window while the first document is made.
     void beginSplashScreen();
     void endSplashScreen();

@@ -29,11 +29,20 @@ void InstallEngineHooks()
     InstallFileFormatHooks();
 }
 
-QDVApplication::QDVApplication(int& argc, char** argv) : QApplication(argc, argv)
+void StartShellCore()
+{
+    ResetEngineGlobals();
+    InstallEngineHooks();
+    InstallShellServices();
+    InstallContextMenus();
+}
+
+QDVApplication::QDVApplication(int& argc, char** argv, const QString& name, const QString& displayName)
+    : QApplication(argc, argv)
 {
     setOrganizationName(QStringLiteral("Velmor Works"));
-    setApplicationName(QStringLiteral("DomistoStudioPro"));
-    setApplicationDisplayName(QStringLiteral("Domisto Studio Pro"));
+    setApplicationName(name);
+    setApplicationDisplayName(displayName);
     // The program ends when its last document window closes, after that
     // document was closed (and perhaps saved).
     setQuitOnLastWindowClosed(false);
@@ -41,10 +50,6 @@ QDVApplication::QDVApplication(int& argc, char** argv) : QApplication(argc, argv
 
 int QDVApplication::run(const QStringList& files)
 {
-    ResetEngineGlobals();
-    InstallEngineHooks();
-    InstallShellServices();
-    InstallContextMenus();
     AppController controller;
     QDVDocumentController documents;
     for (const QString& file : files)

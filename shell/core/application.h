@@ -1,15 +1,18 @@
 #pragma once
-// The application object of the host program, and its run: the engine's
-// start-up values and hook tables, the shell's services, the application's
-// delegate and document controller, the first document, the event loop and
-// the quit that closes every document first.
+// The application object of every program built on the shell's core, and
+// its run: the application's delegate and document controller, the first
+// document, the event loop and the quit that closes every document first.
+//
+// A program's main composes its start-up: the core's (StartShellCore), then
+// its own (the host's StartHost, a tool's replacements), then run().
 
 #include <QApplication>
 #include <QStringList>
 
 class QDVApplication : public QApplication {
 public:
-    QDVApplication(int& argc, char** argv);
+    // The program's name (its preferences and folders) and the name shown.
+    QDVApplication(int& argc, char** argv, const QString& name, const QString& displayName);
 
     // Starts the program: opens the plan files named (a new document when
     // none opens) and runs until the user quits. The exit status.
@@ -28,3 +31,7 @@ public:
 
 // Fills every engine hook table entry that the engine's libraries build.
 void InstallEngineHooks();
+
+// The core's part of every program's start-up: the engine's start-up values
+// and hook tables, the shell's services and its context menus.
+void StartShellCore();

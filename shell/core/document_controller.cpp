@@ -3,9 +3,9 @@
 #include "engine/model/document.h"
 #include "engine/model/shell_services.h"
 #include "shell/core/app_controller.h"
-#include "shell/host/auxlet_dispatcher.h"
 #include "shell/core/document.h"
 #include "shell/core/live_view_controller.h"
+#include "shell/core/plan_clicks.h"
 #include "shell/core/window_controller.h"
 
 #include <QCoreApplication>
@@ -107,7 +107,7 @@ void QDVDocumentController::forget(QDVDocument* document)
     std::unique_ptr<QDVDocument> closing = std::move(*found);
     documents_.erase(found);
     // A tool still working for the design is asked to quit and lets go of it.
-    AuxletDispatcher::sharedAuxletDispatcher()->forceQuitAuxletOwnedByDocument(closing->documentModel());
+    gPlanClickSeams.ForceQuitAuxletOwnedByDocument(closing->documentModel());
     if (gCurDocument == closing->documentModel())
         gCurDocument = nullptr;
     closing.reset();

@@ -24,7 +24,6 @@
 #include "engine/tracking/tracking_context.h"
 #include "engine/tracking/view_track_events.h"
 #include "shell/core/app_controller.h"
-#include "shell/host/auxlet_dispatcher.h"
 #include "shell/core/command_numbers.h"
 #include "shell/core/live_view_controller.h"
 #include "shell/core/live_view_loops.h"
@@ -634,7 +633,7 @@ void QDVDocumentView::photoViewAuxletOpenPanelDidEnd(int returnCode, const QStri
         }
     }
     // Cancelled or not, the tool is done with this design.
-    AuxletDispatcher::sharedAuxletDispatcher()->releaseLockForAuxletOwnedByDocument(gCurDocument);
+    gPlanClickSeams.ReleaseLockForAuxletOwnedByDocument(gCurDocument);
     if (AppController* app = AppController::sharedAppController())
         app->restoreAllVisiblePanels();
 }

@@ -72,6 +72,20 @@ void RecordBeginAuxletProgressSheet(int32_t toolID)
 {
     RecordHookCall("BeginAuxletProgressSheet", std::to_string(toolID));
 }
+bool RecordAuxletOwnsDocument(const DocumentModel* model)
+{
+    RecordHookCall("AuxletOwnsDocument", PointerDetail(model));
+    return false;
+}
+void RecordForceQuitAuxletOwnedByDocument(const DocumentModel* model)
+{
+    RecordHookCall("ForceQuitAuxletOwnedByDocument", PointerDetail(model));
+}
+void RecordReleaseLockForAuxletOwnedByDocument(const DocumentModel* model)
+{
+    RecordHookCall("ReleaseLockForAuxletOwnedByDocument", PointerDetail(model));
+}
+void RecordShowAuxletLauncherWindow() { RecordHookCall("ShowAuxletLauncherWindow"); }
 
 }  // namespace
 
@@ -86,6 +100,10 @@ const PlanClickSeams kRecordingPlanClickSeams{
     .LaunchAuxlet = &RecordLaunchAuxlet,
     .CloseVisiblePanelsAndSaveState = &RecordCloseVisiblePanelsAndSaveState,
     .BeginAuxletProgressSheet = &RecordBeginAuxletProgressSheet,
+    .AuxletOwnsDocument = &RecordAuxletOwnsDocument,
+    .ForceQuitAuxletOwnedByDocument = &RecordForceQuitAuxletOwnedByDocument,
+    .ReleaseLockForAuxletOwnedByDocument = &RecordReleaseLockForAuxletOwnedByDocument,
+    .ShowAuxletLauncherWindow = &RecordShowAuxletLauncherWindow,
 };
 
 PlanClickSeams gPlanClickSeams = kRecordingPlanClickSeams;

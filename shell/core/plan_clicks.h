@@ -6,10 +6,10 @@
 //
 // The view the press lands on is reached through PlanPressView, so that the
 // same code serves the document window's view, tests and benchmarks. Shell
-// parts that come later (the add-on tool dispatcher, the context menus, the
-// text sheet, the virtual ruler and typed entry) are reached through
-// gPlanClickSeams; until they are filled each entry reports its call to the
-// hook recorder and answers "nothing".
+// parts above the core (the host's add-on tool dispatcher and launcher) or
+// that come later (the context menus, the text sheet, the virtual ruler and
+// typed entry) are reached through gPlanClickSeams; until they are filled
+// each entry reports its call to the hook recorder and answers "nothing".
 
 #include "engine/model/view_rects.h"
 
@@ -21,6 +21,7 @@
 class QWidget;
 class TrackEventSource;
 struct ClickInfo;
+struct DocumentModel;
 struct Objex;
 
 // The press as the view received it.
@@ -69,6 +70,13 @@ struct PlanClickSeams {
     bool (*LaunchAuxlet)(int32_t toolID);
     void (*CloseVisiblePanelsAndSaveState)();
     void (*BeginAuxletProgressSheet)(int32_t toolID);
+    // What the document window asks of the dispatcher: whether a tool is
+    // serving the design; the tool of a closing design asked to quit, or its
+    // lock freed; the launcher window, run modally.
+    bool (*AuxletOwnsDocument)(const DocumentModel* model);
+    void (*ForceQuitAuxletOwnedByDocument)(const DocumentModel* model);
+    void (*ReleaseLockForAuxletOwnedByDocument)(const DocumentModel* model);
+    void (*ShowAuxletLauncherWindow)();
 };
 
 extern PlanClickSeams gPlanClickSeams;

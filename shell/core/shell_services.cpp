@@ -4,7 +4,6 @@
 #include "engine/model/document.h"
 #include "engine/model/edit_state.h"
 #include "shell/core/app_controller.h"
-#include "shell/host/auxlet_dispatcher.h"
 #include "shell/core/document.h"
 #include "shell/core/document_view.h"
 #include "shell/core/edit_sheets.h"
@@ -194,8 +193,6 @@ void BeginRemovePointSheet(const AlertRequest& request)
                                       buttons);
 }
 
-std::vector<int32_t> AuxletPluginIDs() { return AuxletDispatcher::sharedAuxletDispatcher()->pluginIDs(); }
-
 }  // namespace
 
 void InstallShellServices()
@@ -216,7 +213,6 @@ void InstallShellServices()
     gShellServices.SelectStandardTool = &SelectStandardTool;
     gShellServices.ViewTop = &ViewTop;
     gShellServices.BeginRemovePointSheet = &BeginRemovePointSheet;
-    gShellServices.AuxletPluginIDs = &AuxletPluginIDs;
     gShellServices.SetStatusBarText = &SetStatusBarText;
     gShellServices.ClearStatusBar = &ClearStatusBar;
     gShellServices.SetElevationPane = &SetElevationPane;
@@ -224,7 +220,6 @@ void InstallShellServices()
     gShellServices.SelectToolSet = &SelectToolSet;
     gShellServices.CloseMainWindowSheet = &CloseMainWindowSheet;
     gShellServices.AutoScrollToPoint = &AutoScrollToPoint;
-    InstallAuxletDispatcher();
     InstallSheetSeams();
     InstallKeyEntrySheets();
     InstallVirtualRulerSeams();

@@ -24,7 +24,6 @@
 #include "engine/plan/plan_painter.h"
 #include "engine/render/rt_site.h"
 #include "shell/core/app_controller.h"
-#include "shell/host/auxlet_dispatcher.h"
 #include "shell/core/application.h"
 #include "shell/core/command_numbers.h"
 #include "shell/core/context_menu_factory.h"
@@ -33,6 +32,7 @@
 #include "shell/core/document_view.h"
 #include "shell/core/event_handler.h"
 #include "shell/core/live_view_controller.h"
+#include "shell/core/plan_clicks.h"
 #include "shell/core/plan_view_actions.h"
 #include "shell/core/tool_palettes.h"
 #include "ui_QDVDocument.h"
@@ -429,10 +429,7 @@ void QDVWindowController::setupToolbar()
     auxlets->setIcon(ToolbarImage("DocTBAuxlets.png"));
     auxlets->setObjectName(QStringLiteral("Document Toolbar Auxlets Item"));
     auxlets->setToolTip(Tr("Browse and launch installed Auxlets"));
-    connect(auxlets, &QAction::triggered, this, [] {
-        if (AppController* app = AppController::sharedAppController())
-            app->showAuxletLauncherWindow();
-    });
+    connect(auxlets, &QAction::triggered, this, [] { gPlanClickSeams.ShowAuxletLauncherWindow(); });
 
     QAction* content = docToolbar_->addAction(Tr("Content"));
     content->setIcon(ToolbarImage("DocTBContentLib.png"));
@@ -609,7 +606,7 @@ void QDVWindowController::closeDocumentAuxletButtonChanged()
     if (gShellServices.Alert(request) != 0)
         return;
     endAuxletProgressSheet();
-    AuxletDispatcher::sharedAuxletDispatcher()->forceQuitAuxletOwnedByDocument(document_->documentModel());
+    gPlanClickSeams.ForceQuitAuxletOwnedByDocument(document_->documentModel());
     if (AppController* app = AppController::sharedAppController())
         app->restoreAllVisiblePanels();
 }
@@ -696,7 +693,7 @@ void QDVWindowController::windowDidBecomeMain()
     if (app) {
         app->resetStandardTool(true);
         // A design that a tool holds keeps the palettes hidden.
-        if (AuxletDispatcher::sharedAuxletDispatcher()->auxletEntryForDocument(model))
+        if (gPlanClickSeams.AuxletOwnsDocument(model))
             app->closeVisiblePanelsAndSaveState();
         else
             app->restoreAllVisiblePanels();

@@ -586,6 +586,32 @@ std::optional<AuxletEntryInfo> EntryInfoForID(int32_t toolID)
 
 bool LaunchWithID(int32_t toolID) { return AuxletDispatcher::sharedAuxletDispatcher()->launchAuxletWithID(toolID); }
 
+bool OwnsDocument(const DocumentModel* model)
+{
+    return AuxletDispatcher::sharedAuxletDispatcher()->auxletEntryForDocument(model) != nullptr;
+}
+
+void ForceQuitOwnerOf(const DocumentModel* model)
+{
+    AuxletDispatcher::sharedAuxletDispatcher()->forceQuitAuxletOwnedByDocument(model);
+}
+
+void ReleaseLockOf(const DocumentModel* model)
+{
+    AuxletDispatcher::sharedAuxletDispatcher()->releaseLockForAuxletOwnedByDocument(model);
+}
+
+// The launcher runs modally; the main window is redrawn after.
+void ShowLauncher()
+{
+    AuxletLauncherController::sharedAuxletLauncherController()->runModal();
+    AppController* app = AppController::sharedAppController();
+    if (QDVWindowController* controller = app ? app->mainWindowController() : nullptr)
+        controller->refreshDocumentVisibleView();
+}
+
+std::vector<int32_t> PluginIDs() { return AuxletDispatcher::sharedAuxletDispatcher()->pluginIDs(); }
+
 void ClosePanels()
 {
     if (AppController* app = AppController::sharedAppController())
@@ -616,4 +642,9 @@ void InstallAuxletDispatcher()
     gPlanClickSeams.LaunchAuxlet = &LaunchWithID;
     gPlanClickSeams.CloseVisiblePanelsAndSaveState = &ClosePanels;
     gPlanClickSeams.BeginAuxletProgressSheet = &BeginProgressSheet;
+    gPlanClickSeams.AuxletOwnsDocument = &OwnsDocument;
+    gPlanClickSeams.ForceQuitAuxletOwnedByDocument = &ForceQuitOwnerOf;
+    gPlanClickSeams.ReleaseLockForAuxletOwnedByDocument = &ReleaseLockOf;
+    gPlanClickSeams.ShowAuxletLauncherWindow = &ShowLauncher;
+    gShellServices.AuxletPluginIDs = &PluginIDs;
 }

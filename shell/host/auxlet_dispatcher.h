@@ -158,6 +158,6 @@ private:
     std::unique_ptr<AuxletNotificationListener> listener_;
 };
 
-// Puts the dispatcher behind the plan view's add-on tool entries
-// (gPlanClickSeams); called with the shell's services at start-up.
+// Puts the dispatcher behind the core's add-on tool entries (gPlanClickSeams)
+// and the tool list of the engine's services; called by StartHost.
 void InstallAuxletDispatcher();

@@ -2,11 +2,14 @@
 // new document.
 
 #include "shell/core/application.h"
+#include "shell/host/host_start_up.h"
 
 int main(int argc, char** argv)
 {
-    QDVApplication app(argc, argv);
+    QDVApplication app(argc, argv, QStringLiteral("DomistoStudioPro"), QStringLiteral("Domisto Studio Pro"));
     QStringList files = QCoreApplication::arguments();
     files.removeFirst();
+    StartShellCore();
+    StartHost();
     return app.run(files);
 }

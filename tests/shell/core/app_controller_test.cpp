@@ -278,8 +278,6 @@ TEST_F(HostTest, TheShellAnswersTheServicesItBuilds)
     EXPECT_NE(gShellServices.LoadTraceImage, kRecordingShellServices.LoadTraceImage);
     EXPECT_NE(gShellServices.SelectStandardTool, kRecordingShellServices.SelectStandardTool);
     EXPECT_NE(gShellServices.ViewTop, kRecordingShellServices.ViewTop);
-    EXPECT_NE(gShellServices.AuxletPluginIDs, kRecordingShellServices.AuxletPluginIDs);
-    EXPECT_TRUE(gShellServices.AuxletPluginIDs().empty());
 
     shell.Clear();
     gCurTool = 7054;

@@ -15,6 +15,7 @@
 #include "engine/model/support_folders.h"
 #include "engine/model/view_state.h"
 #include "shell/host/auxlet_dispatcher.h"
+#include "shell/host/host_start_up.h"
 #include "shell/host/auxlet_launcher.h"
 #include "shell/core/document.h"
 #include "shell/core/document_view.h"
@@ -89,6 +90,7 @@ protected:
         report_ = QDir(root_->path()).filePath(QStringLiteral("report.txt"));
         qputenv("FAKE_AUXLET_REPORT", report_.toUtf8());
         HostTest::SetUp();
+        StartHost();
         dispatcher = AuxletDispatcher::sharedAuxletDispatcher();
     }
 

@@ -1,5 +1,5 @@
 #!/bin/sh
-# Starts the host program as a user would, on the display in force, with an
+# Starts a program of the suite as a user would, on the display in force, with an
 # empty home folder and a support root of its own: its document window must
 # show, the Quit shortcut must end it with status 0, and none of its undo
 # snapshots may be left behind.
@@ -75,4 +75,4 @@ done
 
 left=$(find "$scratch/tmp" "$scratch/run" -name 'com.velmorworks.domistopro_1200_*' -type f)
 [ -z "$left" ] || { echo "undo snapshots left behind: $left"; exit 1; }
-echo "the host program started, showed its document window and quit cleanly"
+echo "the program started, showed its document window and quit cleanly"
