@@ -75,9 +75,11 @@ RGBColor DocumentColor(const char* key)
 
 AppController* AppController::sharedAppController() { return sShared; }
 
+void AppController::installSharedAppController(AppController* controller) { sShared = controller; }
+
 AppController::AppController()
 {
-    sShared = this;
+    installSharedAppController(this);
     RegisterPreferenceDefaults();
     sessionID_ = SessionID();
     // The scratch folder of undo snapshots; the snapshot writer reports
@@ -103,7 +105,7 @@ AppController::~AppController()
 {
     FreeAcclLineBuffer();
     if (sShared == this)
-        sShared = nullptr;
+        resetSharedAppController();
 }
 
 QDVDocument* AppController::mainWindowDocument() const

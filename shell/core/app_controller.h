@@ -46,7 +46,11 @@ public:
     AppController& operator=(const AppController&) = delete;
 
     // The one controller of the run, null before it is made or after it goes.
+    // A controller installs itself as it is made and resets the slot as it
+    // goes; a test may install another one for a while (null: none).
     static AppController* sharedAppController();
+    static void installSharedAppController(AppController* controller);
+    static void resetSharedAppController() { installSharedAppController(nullptr); }
 
     // ---- what is current ----
     QDVDocument* mainWindowDocument() const;

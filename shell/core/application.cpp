@@ -64,7 +64,11 @@ int QDVApplication::run(const QStringList& files)
     return status;
 }
 
-void QDVApplication::terminate()
+Replaceable<void()> TerminateApplication{&HostTerminateApplication};
+
+void QDVApplication::terminate() { TerminateApplication(); }
+
+void HostTerminateApplication()
 {
     if (LiveViewController* liveView = LiveViewController::existingLiveViewController()) {
         if (liveView->isVisible())
@@ -73,17 +77,12 @@ void QDVApplication::terminate()
     QDVDocumentController* documents = QDVDocumentController::sharedDocumentController();
     if (documents && !documents->closeAllDocuments())
         return;
-    quit();
+    QCoreApplication::quit();
 }
 
 void QDVApplication::requestTerminate()
 {
-    QTimer::singleShot(0, qApp, [] {
-        if (auto* app = dynamic_cast<QDVApplication*>(QCoreApplication::instance()))
-            app->terminate();
-        else
-            QCoreApplication::quit();
-    });
+    QTimer::singleShot(0, qApp, [] { TerminateApplication(); });
 }
 
 void QDVApplication::togglePanel(int tag)

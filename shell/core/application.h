@@ -6,6 +6,8 @@
 // A program's main composes its start-up: the core's (StartShellCore), then
 // its own (the host's StartHost, a tool's replacements), then run().
 
+#include "engine/model/replaceable.h"
+
 #include <QApplication>
 #include <QStringList>
 
@@ -18,8 +20,7 @@ public:
     // none opens) and runs until the user quits. The exit status.
     int run(const QStringList& files);
 
-    // Quits: closes the 3D view, then every document (each changed one asks
-    // to be saved first); a cancel keeps the program running.
+    // Quits as the TerminateApplication slot does.
     void terminate();
     // Quits after the event being handled (the menu's Quit).
     static void requestTerminate();
@@ -28,6 +29,12 @@ public:
     // panel, show a hidden one.
     static void togglePanel(int tag);
 };
+
+// The quit of a program (shell/core/slots.h). The host's version closes the
+// 3D view, then every document (each changed one asks to be saved first); a
+// cancel keeps the program running.
+extern Replaceable<void()> TerminateApplication;
+void HostTerminateApplication();
 
 // Fills every engine hook table entry that the engine's libraries build.
 void InstallEngineHooks();

@@ -45,7 +45,7 @@ void ShowDocumentAlert(const QString& message, const QString& informative)
 QDVDocumentController::QDVDocumentController()
 {
     if (!sShared)
-        sShared = this;
+        installSharedDocumentController(this);
 }
 
 QDVDocumentController::~QDVDocumentController()
@@ -54,10 +54,15 @@ QDVDocumentController::~QDVDocumentController()
     while (!documents_.empty())
         documents_.pop_back();
     if (sShared == this)
-        sShared = nullptr;
+        resetSharedDocumentController();
 }
 
 QDVDocumentController* QDVDocumentController::sharedDocumentController() { return sShared; }
+
+void QDVDocumentController::installSharedDocumentController(QDVDocumentController* controller)
+{
+    sShared = controller;
+}
 
 std::vector<QDVDocument*> QDVDocumentController::documents() const
 {

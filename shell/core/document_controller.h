@@ -24,7 +24,11 @@ public:
     QDVDocumentController();
     ~QDVDocumentController() override;
 
+    // The first controller made installs itself and resets the slot as it
+    // goes; a test may install another one for a while (null: none).
     static QDVDocumentController* sharedDocumentController();
+    static void installSharedDocumentController(QDVDocumentController* controller);
+    static void resetSharedDocumentController() { installSharedDocumentController(nullptr); }
 
     // Open documents in the order they were opened.
     std::vector<QDVDocument*> documents() const;

@@ -24,6 +24,8 @@ LiveViewController* LiveViewController::sharedLiveViewController()
 
 LiveViewController* LiveViewController::existingLiveViewController() { return sSharedLiveView; }
 
+void LiveViewController::resetSharedLiveViewController() { delete sSharedLiveView; }
+
 LiveViewController::LiveViewController() : QObject(QCoreApplication::instance()), ui_(std::make_unique<Ui::LiveView>())
 {
     liveViewPanel = new QWidget(nullptr, Qt::Tool);

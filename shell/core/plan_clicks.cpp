@@ -518,7 +518,9 @@ void UpdateSelectionReadouts(PressState& s, FloatRect* bounds2D, Float3DRect* bo
 
 }  // namespace
 
-void DoClickWithEvent(PlanPressView& view, const PlanPress& press)
+Replaceable<void(PlanPressView&, const PlanPress&)> DoClickWithEvent{&HostDoClickWithEvent};
+
+void HostDoClickWithEvent(PlanPressView& view, const PlanPress& press)
 {
     const int16_t tool = gCurTool;
     if (!gCurDocument || !gCurDocument->itsDocState || tool == kNoTool) {

@@ -11,6 +11,7 @@
 // typed entry) are reached through gPlanClickSeams; until they are filled
 // each entry reports its call to the hook recorder and answers "nothing".
 
+#include "engine/model/replaceable.h"
 #include "engine/model/view_rects.h"
 
 #include <cstdint>
@@ -99,8 +100,10 @@ void SetContextObjects(const ClickInfo& click);
 // progress sheet. True when the tool was started.
 bool LaunchAuxletForDocument(int32_t toolID);
 
-// The press; the view has set gMouseCaptured (mouseDown).
-void DoClickWithEvent(PlanPressView& view, const PlanPress& press);
+// The press; the view has set gMouseCaptured (mouseDown). A tool program
+// varies it (shell/core/slots.h).
+extern Replaceable<void(PlanPressView&, const PlanPress&)> DoClickWithEvent;
+void HostDoClickWithEvent(PlanPressView& view, const PlanPress& press);
 // One tracking run of the current tool from the press point, then its undo
 // step. Called by DoClickWithEvent with gClickInfo filled.
 void TrackMouse(PlanPressView& view, POINT press);

@@ -115,6 +115,8 @@ PreferencesController* PreferencesController::sharedPreferencesController()
 
 PreferencesController* PreferencesController::existingPreferencesController() { return Shared(); }
 
+void PreferencesController::resetSharedPreferencesController() { delete Shared(); }
+
 void PreferencesController::initializeControls()
 {
     enableUndoButton->setChecked(PreferenceBool(QDVUndoEnabledKey));

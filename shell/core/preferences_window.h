@@ -42,6 +42,8 @@ public:
     // The one window of the run, made on first use.
     static PreferencesController* sharedPreferencesController();
     static PreferencesController* existingPreferencesController();
+    // Discards the window; the next sharedPreferencesController makes a fresh one.
+    static void resetSharedPreferencesController();
 
     // Loads every control from the stored preferences.
     void initializeControls();

@@ -263,7 +263,7 @@ QDVWindowController::QDVWindowController(QDVDocument* document)
     resetDocumentViewFrame();
     scrollView_->setWidget(docView_);
 
-    buildMenus();
+    BuildDocumentMenus(*this);
     setupToolbar();
     synchronizeWindowTitleWithDocumentName();
 
@@ -678,7 +678,16 @@ void QDVWindowController::traceImageChanged()
     docView_->update();
 }
 
-void QDVWindowController::windowDidBecomeMain()
+Replaceable<void(QDVWindowController&)> WindowDidBecomeMain{&HostWindowDidBecomeMain};
+Replaceable<void(QDVWindowController&)> BuildDocumentMenus{&HostBuildDocumentMenus};
+
+void HostWindowDidBecomeMain(QDVWindowController& controller) { controller.hostWindowDidBecomeMain(); }
+
+void HostBuildDocumentMenus(QDVWindowController& controller) { controller.hostBuildMenus(); }
+
+void QDVWindowController::windowDidBecomeMain() { WindowDidBecomeMain(*this); }
+
+void QDVWindowController::hostWindowDidBecomeMain()
 {
     docView_->becomeCurrentPlanView();
     DocumentModel* model = document_->documentModel();
@@ -737,7 +746,7 @@ bool QDVWindowController::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
-void QDVWindowController::buildMenus()
+void QDVWindowController::hostBuildMenus()
 {
     QMenuBar* bar = window_->menuBar();
     QDVDocumentController* documents = Documents();

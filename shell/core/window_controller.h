@@ -4,6 +4,8 @@
 // when the window becomes main and hands the window's close to the document
 // controller, which asks to save a changed document first.
 
+#include "engine/model/replaceable.h"
+
 #include <QObject>
 #include <QRect>
 #include <QScrollArea>
@@ -102,10 +104,15 @@ public:
     // The document's trace image changed: the plan view takes the new one.
     void traceImageChanged();
 
-    // The window became main: its document becomes current and the shared
+    // The window became main: what the WindowDidBecomeMain slot does.
+    void windowDidBecomeMain();
+    // The host's version: its document becomes current and the shared
     // panels, the 3D scene and the terrain follow it. Nothing when the
     // document is current already.
-    void windowDidBecomeMain();
+    void hostWindowDidBecomeMain();
+    // The host's menu bar of the window (File, Edit, View, Window, Help...);
+    // the BuildDocumentMenus slot's host version.
+    void hostBuildMenus();
 
     // ---- the window's parts ----
     QToolBar* docToolbar() const { return docToolbar_; }
@@ -181,7 +188,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void buildMenus();
     void setupToolbar();
     void buildWindowParts();
     // The window among the palettes shown, on the main screen.
@@ -217,3 +223,10 @@ private:
     uint32_t removePtPointID_ = 0;
     uint32_t removePtPrevPointID_ = 0;
 };
+
+// What a tool program varies in every document window (shell/core/slots.h).
+extern Replaceable<void(QDVWindowController&)> WindowDidBecomeMain;
+void HostWindowDidBecomeMain(QDVWindowController& controller);
+// The window's menu bar, built once as the window is made.
+extern Replaceable<void(QDVWindowController&)> BuildDocumentMenus;
+void HostBuildDocumentMenus(QDVWindowController& controller);

@@ -261,12 +261,25 @@ bool AuxletEntry::isAuxletEntryValid() const
 
 // ---- AuxletDispatcher ----
 
+namespace {
+// Lives to the end of the program unless reset: entries are reached from the
+// rows of the launcher and from bus messages still queued at the end.
+AuxletDispatcher* sDispatcher = nullptr;
+}  // namespace
+
 AuxletDispatcher* AuxletDispatcher::sharedAuxletDispatcher()
 {
-    // Lives to the end of the program: entries are reached from the rows of
-    // the launcher and from bus messages still queued at the end.
-    static AuxletDispatcher* shared = new AuxletDispatcher();
-    return shared;
+    if (!sDispatcher)
+        sDispatcher = new AuxletDispatcher();
+    return sDispatcher;
+}
+
+void AuxletDispatcher::resetSharedAuxletDispatcher()
+{
+    // The launcher's rows point at the entries.
+    AuxletLauncherController::discardSharedAuxletLauncherController();
+    delete sDispatcher;
+    sDispatcher = nullptr;
 }
 
 AuxletDispatcher::AuxletDispatcher() = default;

@@ -111,6 +111,9 @@ private:
 class AuxletDispatcher {
 public:
     static AuxletDispatcher* sharedAuxletDispatcher();
+    // Discards the dispatcher, its tool list and the launcher; the next
+    // sharedAuxletDispatcher makes an empty one.
+    static void resetSharedAuxletDispatcher();
     ~AuxletDispatcher();
 
     // ---- the tool list ----
