@@ -33,11 +33,6 @@ int32_t HostFinalTextureID(int32_t textureID)
     return textureID;
 }
 
-int32_t ScaleModelFinalTextureID(int32_t textureID)
-{
-    constexpr int32_t kLastTemplateTexture = 220;
-    return textureID > kLastTemplateTexture ? 0 : textureID;
-}
 
 namespace {
 

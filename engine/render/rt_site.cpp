@@ -435,16 +435,16 @@ void DrawRTTerrain(const DocState& s)
     EndList(gLotDisplayList);
 }
 
-void RTRenderGround(bool terrainTool)
+}  // namespace
+
+void RTRenderGround(bool terrainNamed, int16_t fastLimit)
 {
     const DocState* s = CurrentDocState();
     if (!s)
         return;
     DepthTestByStyle(*s);
     const bool topographyOff = s->setting222 & kHideTopography;
-    const bool named = terrainTool ? TopoInUse() : s->terrainFilePath[0] != '\0';
-    const int16_t fastLimit = terrainTool ? 8 : 9;
-    if (!named || topographyOff || s->background3DStyle > fastLimit || std::trunc(s->terrainGridSpacing) < 1.0f) {
+    if (!terrainNamed || topographyOff || s->background3DStyle > fastLimit || std::trunc(s->terrainGridSpacing) < 1.0f) {
         if (s->renderStyle == kClearViewFillStyle && !topographyOff)
             return;
         RTRenderGLFlatLot();
@@ -457,16 +457,10 @@ void RTRenderGround(bool terrainTool)
     DrawRTTerrain(*s);
 }
 
-}  // namespace
-
 void HostRTRenderGLLot()
 {
-    RTRenderGround(false);
-}
-
-void TerrainToolRTRenderGLLot()
-{
-    RTRenderGround(true);
+    const DocState* s = CurrentDocState();
+    RTRenderGround(s && s->terrainFilePath[0] != '\0', 9);
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include "engine/model/color_conversions.h"
 #include "engine/model/render_flags.h"
 #include "tests/engine/render/render_fixture.h"
+#include "tools/solidane/replacements.h"
 
 #include <gtest/gtest.h>
 
