@@ -3,7 +3,7 @@
 // the lifetime of the guard, back to "C" afterwards. Tests that numbers are
 // written and read without regard to the process locale prove nothing in the
 // C locale, so they fail when no such locale is installed
-// (scripts/install-deps makes de_DE.UTF-8).
+// (scripts/install-deps --test makes de_DE.UTF-8).
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@ public:
     {
         if (active_)
             return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "no locale with a decimal comma (de_DE.UTF-8): run scripts/install-deps";
+        return ::testing::AssertionFailure() << "no locale with a decimal comma (de_DE.UTF-8): run scripts/install-deps --test";
     }
 
 private:

@@ -6,7 +6,7 @@
 # usage: host_program_check.sh <program>
 program=$1
 [ -x "$program" ] || { echo "no program at $program"; exit 1; }
-command -v xdotool >/dev/null || { echo "xdotool is missing (scripts/install-deps)"; exit 1; }
+command -v xdotool >/dev/null || { echo "xdotool is missing (scripts/install-deps --test)"; exit 1; }
 [ -n "$DISPLAY" ] || { echo "no display"; exit 1; }
 
 scratch=$(mktemp -d) || exit 1
