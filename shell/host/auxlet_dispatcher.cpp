@@ -46,8 +46,6 @@
 #include <limits>
 #include <system_error>
 
-FloatPoint gFgProObjectCenter;
-
 namespace {
 
 constexpr const char* kSection = "Description";
@@ -56,8 +54,6 @@ constexpr int32_t kDefaultFileVersion = 5000;
 constexpr int32_t kNewestFileVersion = 12000;
 constexpr std::size_t kShortTextLimit = 125;
 constexpr std::size_t kLongTextLimit = 255;
-// The settings' terrain file name is a 512-byte field.
-constexpr std::size_t kTerrainPathLimit = 511;
 
 bool EndsWithQEG(const std::string& name)
 {
@@ -161,50 +157,24 @@ bool CentreFgProObjectForExchange()
     return true;
 }
 
-void MoveSelectionBy(float dx, float dz)
+// The values of a closing notification that the design takes: the sun
+// tool's lighting (a value that is missing or not finite is left out) and
+// the terrain tool's file (a text only).
+ToolResultValues ResultValues(const QVariantMap& info)
 {
-    TransformRecord record;
-    record.offset = Vector3{dx, 0.0f, dz};
-    SelectedObjectAllLayers(gCurDocument->itsCurLayer, 1, kMoveCommand, reinterpret_cast<intptr_t>(&record));
-}
-
-// The sun tool's lighting values; a value that is missing or not finite
-// leaves the setting as it was.
-void StoreSunValues(DocState& s, const QVariantMap& info)
-{
-    if (const auto v = AuxletUserInfoNumber(info, AuxDictZLVSunLotAngleKey))
-        s.sunAzimuth = static_cast<float>(*v);
-    if (const auto v = AuxletUserInfoNumber(info, AuxDictZLVSunOverheadAngleKey))
-        s.sunElevation = static_cast<float>(*v);
-    if (const auto v = AuxletUserInfoNumber(info, AuxDictZLVAdjustBkgLightKey))
-        s.backgroundLighting = *v != 0.0 ? 1 : 0;
-    if (const auto v = AuxletUserInfoNumber(info, AuxDictZLVSceneBrightnessKey))
-        s.shadingContrast = static_cast<float>(*v);
-    if (const auto v = AuxletUserInfoNumber(info, AuxDictZLVSunBrightnessKey)) {
-        const double rounded = std::round(*v);
-        s.lightBrightness = static_cast<int16_t>(std::clamp<double>(
-            rounded, std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max()));
-    }
-    if (const auto v = AuxletUserInfoNumber(info, AuxDictZLVShadingIntensityKey))
-        s.lightIntensity = static_cast<float>(*v);
-}
-
-// The terrain tool's file: taken only whole and only when it names a file.
-bool StoreTerrainFile(DocState& s, const QVariantMap& info)
-{
+    ToolResultValues values;
+    values.sunLotAngle = AuxletUserInfoNumber(info, AuxDictZLVSunLotAngleKey);
+    values.sunOverheadAngle = AuxletUserInfoNumber(info, AuxDictZLVSunOverheadAngleKey);
+    values.adjustBackgroundLight = AuxletUserInfoNumber(info, AuxDictZLVAdjustBkgLightKey);
+    values.sceneBrightness = AuxletUserInfoNumber(info, AuxDictZLVSceneBrightnessKey);
+    values.sunBrightness = AuxletUserInfoNumber(info, AuxDictZLVSunBrightnessKey);
+    values.shadingIntensity = AuxletUserInfoNumber(info, AuxDictZLVShadingIntensityKey);
     const auto found = info.constFind(QString::fromLatin1(AuxDictTopographyKey));
-    if (found == info.constEnd() || found.value().metaType().id() != QMetaType::QString)
-        return false;
-    const QByteArray path = QFile::encodeName(found.value().toString());
-    if (path.isEmpty() || static_cast<std::size_t>(path.size()) > kTerrainPathLimit || path.contains('\0'))
-        return false;
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(std::filesystem::path(path.constData()), error))
-        return false;
-    std::memcpy(s.terrainFilePath, path.constData(), static_cast<std::size_t>(path.size()));
-    s.terrainFilePath[path.size()] = '\0';
-    ReadTopoGridFile(s.terrainFilePath);
-    return true;
+    if (found != info.constEnd() && found.value().metaType().id() == QMetaType::QString) {
+        const QByteArray path = QFile::encodeName(found.value().toString());
+        values.terrainFilePath = std::string(path.constData(), static_cast<std::size_t>(path.size()));
+    }
+    return values;
 }
 
 }  // namespace
@@ -416,7 +386,7 @@ bool AuxletDispatcher::launchAuxlet(AuxletEntry* entry)
     const bool written = PlugInFileWrite(exchange->c_str(), entry->plugInID(), entry->plugInMinFileVer(),
                                          entry->plugInFileVer());
     if (centred)
-        MoveSelectionBy(gFgProObjectCenter.floatH, gFgProObjectCenter.floatV);
+        MoveSelectionToFgProObjectCenter();
     const QFileInfo program(QFile::decodeName(entry->plugInEXE().c_str()));
     if (!written || !program.isFile() || !program.isExecutable()) {
         gLaunchingFgPro = false;
@@ -540,33 +510,15 @@ void AuxletDispatcher::auxletDidCloseUpdateForEntry(AuxletEntry* entry, const QV
             window->showWindow();
         gCurDocument = owner;
     }
-    DocState* settings = owner->itsDocState;
-    if (settings) {
-        const std::optional<std::filesystem::path> exchange = PlugInExchangeFilePath(bundle);
-        if (exchange && PlugOutFileRead(exchange->c_str())) {
-            if (toolID == kTerrainAuxletID && StoreTerrainFile(*settings, userInfo) && window)
-                Win32EventHandler::sharedEventHandler()->resetPlanView();
-            if (toolID == kSunAuxletID)
-                StoreSunValues(*settings, userInfo);
-            std::error_code error;
-            std::filesystem::remove(*exchange, error);
-            StoreUndo(undoName.c_str());
-            if (gReadingFgProFile) {
-                FloatRect moved;
-                CenterObjects(true, &moved);
-                MoveSelectionBy(gFgProObjectCenter.floatH, gFgProObjectCenter.floatV);
-                gReadingFgProFile = false;
-                gRefreshRender = 1;
-            }
-            SelectAllLayers(owner->itsLayers, kDeselect, 0);
+    if (owner->itsDocState) {
+        // Without the exchange folder there is no result to read.
+        const std::filesystem::path exchange = PlugInExchangeFilePath(bundle).value_or(std::filesystem::path());
+        const ToolResultMerge merge = MergeToolResult(owner, exchange, toolID, undoName.c_str(), ResultValues(userInfo));
+        if (merge.terrainStored && window)
+            Win32EventHandler::sharedEventHandler()->resetPlanView();
+        if (merge.merged)
             gShellServices.Refresh();
-            gRefreshRender = 1;
-            RenderAllLayers();
-        }
-        ClearSelectionState40(settings, &settings->elevationSelectionState);
-        if (owner->itsLayers)
-            TopLevelObjectAllLayers(owner->itsLayers, kElevationSummaryCommand, reinterpret_cast<intptr_t>(settings));
-        UpdateSelectionState40Controls(&settings->elevationSelectionState);
+        UpdateSelectionState40Controls(&owner->itsDocState->elevationSelectionState);
     }
     RestorePanels();
 }

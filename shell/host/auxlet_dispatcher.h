@@ -9,6 +9,7 @@
 // counts only when it carries this session, a document a tool runs for, that
 // entry's tool identifier, and comes from the process started for it.
 
+#include "engine/fileformats/tool_result_merge.h"
 #include "engine/model/records.h"
 
 #include <QImage>
@@ -25,15 +26,9 @@ class AuxletNotificationListener;
 struct AuxletNotification;
 struct DocumentModel;
 
-// The centre that the professional-edition object tool's object had before it
-// was moved to the middle of the plan for the exchange; moved back by it after.
-extern FloatPoint gFgProObjectCenter;
-
-// Tool identifiers the host treats in its own way.
-inline constexpr int32_t kPhotoViewAuxletID = 109;   // lives inside the host
-inline constexpr int32_t kTerrainAuxletID = 118;     // names a terrain file
-inline constexpr int32_t kSunAuxletID = 128;         // returns lighting values
-inline constexpr int32_t kFgProAuxletID = 133;       // its object is centred
+// The tool the host runs inside itself (the others it treats in its own way
+// are in tool_result_merge.h).
+inline constexpr int32_t kPhotoViewAuxletID = 109;
 
 // One add-on tool.
 class AuxletEntry {
