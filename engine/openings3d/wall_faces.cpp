@@ -508,7 +508,6 @@ void InstallOpenings3DHooks()
 {
     gConstructionHooks.CarveWindowsAndDoors = &CarveWindowsAndDoors;
     gConstructionHooks.UpdateCustomAttachment = &UpdateCustomAttachment;
-    gShellServices.ReadCustomSkylightFile = &ReadCustomSkylightFile;
     gConstructionHooks.CarveAllRoofAttachments = &CarveAllRoofAttachments;
     gConstructionHooks.CarveAllRoofPanelAttachments = &CarveAllRoofPanelAttachments;
     gOpeningTrimHooks.ApplyStandardTrimToDoorWin = &ApplyStandardTrimToDoorWin;

@@ -1,6 +1,7 @@
 #include "shell/core/application.h"
 
 #include "engine/construct3d/construct3d_hooks.h"
+#include "engine/construct3d/scene_build.h"
 #include "engine/fileformats/undo_snapshots.h"
 #include "engine/model/globals.h"
 #include "engine/model/render_flags.h"
@@ -98,7 +99,7 @@ void QDVApplication::togglePanel(int tag)
         }
         liveView->window()->show();
         if (gRenderOnShow) {
-            gRenderHooks.RenderAllLayers();
+            RenderAllLayers();
         } else {
             gRenderDirty = 1;
             gRefreshRender = 1;

@@ -1,5 +1,6 @@
 #include "shell/core/key_entry_sheets.h"
 
+#include "engine/fileformats/undo_snapshots.h"
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
 #include "engine/model/edit_state.h"
@@ -69,7 +70,7 @@ void ShowLength(QLineEdit* edit, float planUnits)
 
 void StoreUndoNamed(const char* name)
 {
-    gFileFormatHooks.StoreUndo(Tr(name).toUtf8().constData());
+    StoreUndo(Tr(name).toUtf8().constData());
 }
 
 // A window-modal sheet on the parent; the controller goes with it.

@@ -4,6 +4,7 @@
 
 #include "shell/core/live_view_export.h"
 
+#include "engine/construct3d/scene_build.h"
 #include "engine/model/document.h"
 #include "engine/model/render_flags.h"
 #include "engine/model/render_hooks.h"
@@ -357,7 +358,7 @@ bool LiveViewController::exportVRMLFile(const QString& path)
     if (opened) {
         liveViewPanel->show();
         if (gRenderOnShow)
-            gRenderHooks.RenderAllLayers();
+            RenderAllLayers();
         gRefreshRender = 1;
         liveViewOGLView_->repaint();
     }

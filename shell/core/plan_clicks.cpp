@@ -1,5 +1,6 @@
 #include "shell/core/plan_clicks.h"
 
+#include "engine/fileformats/undo_snapshots.h"
 #include "engine/model/bounds.h"
 #include "engine/model/dispatch.h"
 #include "engine/model/doc_state.h"
@@ -20,6 +21,7 @@
 #include "engine/model/transforms.h"
 #include "engine/model/type_data.h"
 #include "engine/model/units.h"
+#include "engine/plan/selection_handles.h"
 #include "engine/plan/wall_segment_selection.h"
 #include "engine/tracking/tool_table.h"
 #include "engine/tracking/track_events.h"
@@ -347,7 +349,7 @@ void SelectByHitKind(PressState& s, int16_t tool)
         }
         if (object->type == kRoofArrowObj) {
             SelectObj(object, s.operation, 0);
-            gPlanViewHooks.DrawSelectionLine(object);
+            DrawSelectionLine(object);
         }
         return;
     }
@@ -547,7 +549,7 @@ void HostDoClickWithEvent(PlanPressView& view, const PlanPress& press)
     s.operation = s.extends ? kToggle : kSelect;
     s.click.mousePoint = press.where;
     s.click.clickSpare = s.extends ? kModeExtends : 0;
-    gTrackingHooks.ClearDimensionWallSegmentSelection();
+    ClearDimensionWallSegmentSelection();
 
     if (!gCurDocument->itsLayers) {
         s.track = false;
@@ -629,5 +631,5 @@ void TrackMouse(PlanPressView& view, POINT press)
     if (!name)
         return;
     const std::string text = *name == " " ? std::string(" ") : Localized(std::string(*name).c_str());
-    gFileFormatHooks.StoreUndo(text.c_str());
+    StoreUndo(text.c_str());
 }

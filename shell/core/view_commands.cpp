@@ -97,7 +97,7 @@ LiveViewController* ShowLiveViewPanel(bool markDirtyOtherwise)
         panel->window()->show();
         panel->window()->raise();
         if (gRenderOnShow) {
-            gRenderHooks.RenderAllLayers();
+            RenderAllLayers();
         } else if (markDirtyOtherwise) {
             gRenderDirty = 1;
             gRefreshRender = 1;

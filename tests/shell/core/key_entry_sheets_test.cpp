@@ -3,6 +3,7 @@
 // is no length refused in the sheet, and the wall sheet's undo step on either
 // button.
 
+#include "engine/fileformats/undo_snapshots.h"
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
 #include "engine/model/edit_state.h"
@@ -47,13 +48,18 @@ protected:
         gCurDocument->itsDocState->unitSystem = 3;
         gCurDocument->itsDocState->worldUnitCode = 1;
         sUndoNames.clear();
-        gFileFormatHooks.StoreUndo = [](const char* name) {
+        StoreUndo.Install([](const char* name) {
             sUndoNames.emplace_back(name);
             return 1;
-        };
+        });
         sLength = 0.0f;
         sDirection = 1;
         sKeyEntryLinked = 0;
+    }
+    void TearDown() override
+    {
+        StoreUndo.Restore();
+        HostTest::TearDown();
     }
 
     QMainWindow* PlanWindow() const { return document->windowController()->window(); }
