@@ -3,12 +3,12 @@
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
 #include "engine/model/objects.h"
-#include "engine/model/tracking_hooks.h"
 #include "engine/model/units.h"
 #include "engine/model/view_state.h"
 #include "engine/plan/view_steps.h"
 #include "engine/render/plan_driven_frames.h"
 #include "engine/render/rt_frame.h"
+#include "engine/tracking/point_evaluation.h"
 #include "engine/tracking/track_events.h"
 #include "shell/core/document_view.h"
 #include "shell/core/event_handler.h"
@@ -90,7 +90,7 @@ void RealTimeTrackPositionD3D(QDVDocumentView* view)
     if (gCurDocument->itsLayers) {
         FollowMouse(view, CurrentTrackEvent().where, [&](POINT, POINT where) {
             float x = 0.0f, y = 0.0f, z = 0.0f;
-            if (!gTrackingHooks.EvaluatePoint(where.x, where.y, &x, &y, &z, nullptr))
+            if (!EvaluateViewPoint(where.x, where.y, &x, &y, &z, nullptr))
                 return;
             TrackPositionStep(x, z);
             view->update();

@@ -19,11 +19,11 @@
 #include "engine/model/selection_summary.h"
 #include "engine/model/shell_services.h"
 #include "engine/model/top_level_commands.h"
-#include "engine/model/tracking_hooks.h"
 #include "engine/model/transforms.h"
 #include "engine/model/units.h"
 #include "engine/model/working_plane.h"
 #include "engine/openings3d/landscape_plants.h"
+#include "engine/tracking/point_evaluation.h"
 #include "engine/tracking/tracking_context.h"
 #include "shell/core/document.h"
 #include "shell/core/document_view.h"
@@ -241,7 +241,7 @@ bool PlaceSymEntryAtViewPoint(const SymEntryInfo& entry, POINT where, bool autoC
     if (!doc || !settings || !doc->itsCurLayer)
         return false;
     float x = 0.0f, y = 0.0f, z = 0.0f;
-    gTrackingHooks.EvaluatePoint(where.x, where.y, &x, &y, &z, nullptr);
+    EvaluateViewPoint(where.x, where.y, &x, &y, &z, nullptr);
     const int16_t mode = settings->viewOrientation;
     float h = x, v = z, o = y;
     if (mode == kFrontViewOrientation) {

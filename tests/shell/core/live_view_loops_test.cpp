@@ -4,7 +4,6 @@
 #include "engine/model/document.h"
 #include "engine/model/hooks.h"
 #include "engine/model/render_flags.h"
-#include "engine/model/tracking_hooks.h"
 #include "engine/plan/view_steps.h"
 #include "engine/render/rt_frame.h"
 #include "engine/tracking/track_events.h"
@@ -73,13 +72,8 @@ TEST_F(LiveViewLoopsTest, DraggingTheArrowWhileFlyingTurnsTheWalkThroughCamera)
 
 TEST_F(LiveViewLoopsTest, DraggingTheSquareMovesTheTargetInFlyAroundAndTheCameraInWalkThrough)
 {
-    ScopedHook evaluate(gTrackingHooks.EvaluatePoint,
-                        +[](int32_t h, int32_t v, float* x, float* y, float* z, const ClickInfo*) {
-                            *x = static_cast<float>(h) * 2.0f;
-                            *y = 0.0f;
-                            *z = static_cast<float>(v) * 2.0f;
-                            return true;
-                        });
+    // Seen from the top at zoom 0.5, a view unit is two plan units.
+    settings->zoom = 0.5f;
     settings->cameraMode = kFlyAround;
     settings->viewPoint = {1.0f, 2.0f};
     Press(0, 0);
