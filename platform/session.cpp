@@ -1,11 +1,35 @@
 #include "platform/session.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
+#include <fstream>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
 long SessionID() { return static_cast<long>(getuid()); }
+
+long long CurrentProcessID() { return static_cast<long long>(::getpid()); }
+
+bool ProcessIsRunning(long long pid)
+{
+    if (pid <= 0 || pid > 0x3fffffff)
+        return false;
+    if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno != EPERM)
+        return false;
+    // An ended process still answers until its parent reaps it: its state,
+    // after the name in parentheses, is Z or X then.
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line))
+        return true;
+    const size_t name = line.rfind(')');
+    if (name == std::string::npos || name + 2 >= line.size())
+        return true;
+    const char state = line[name + 2];
+    return state != 'Z' && state != 'X';
+}
 
 bool EnsurePrivateFolder(const std::filesystem::path& folder)
 {

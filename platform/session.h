@@ -9,6 +9,13 @@
 // message between the host and its tools.
 long SessionID();
 
+// This program's process identifier.
+long long CurrentProcessID();
+
+// A process of the given identifier runs (one that has ended but is not yet
+// reaped counts as gone). False for 0 and below.
+bool ProcessIsRunning(long long pid);
+
 // The folder where undo snapshots and the exchange folders of the add-on tools
 // live. It is private to the user: created with mode 0700, and refused when it
 // is a symbolic link, belongs to someone else or is open to others. The host

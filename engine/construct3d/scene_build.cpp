@@ -9,6 +9,7 @@
 #include "engine/model/dispatch.h"
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
+#include "engine/model/render_hooks.h"
 #include "engine/model/globals.h"
 #include "engine/model/library_hooks.h"
 #include "engine/model/localized.h"
@@ -498,6 +499,7 @@ void RenderAllLayers()
     // The scene may point into records that were just replaced: it goes now,
     // even when the new one has to wait for the 3D view.
     DeleteAllRendererObjects();
+    gRenderHooks.ResetFinalColorCaches();
     if (!gShellServices.IsLiveViewVisible()) {
         gRenderOnShow = 1;
         return;

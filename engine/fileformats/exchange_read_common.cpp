@@ -41,8 +41,11 @@ void ExchangeGroupReader::Delete(Objex* object)
 
 Objex* ExchangeGroupReader::OpenGroup()
 {
+    // Only the object read just before opens; without one no group is open
+    // and what follows is placed as if there were no bracket.
     openGroup_ = lastObject_;
-    inGroup_ = true;
+    inGroup_ = openGroup_ != nullptr;
+    lastObject_ = nullptr;
     return openGroup_;
 }
 
@@ -73,6 +76,7 @@ Objex* ExchangeGroupReader::CloseGroup(bool withFixedComponent)
     }
     openGroup_ = nullptr;
     inGroup_ = false;
+    lastObject_ = nullptr;
     return group;
 }
 

@@ -17,8 +17,8 @@ public:
     Objex* OpenGroupObject() const { return openGroup_; }
 
     // Places an object just read: inside an open group it becomes the group's
-    // last member. False when it has nowhere to go (a group was opened with no
-    // object to be the group, or no layer outside a group); the caller drops it.
+    // last member. False when it has nowhere to go (the open group was
+    // deleted, or no layer outside a group); the caller drops it.
     bool Place(Objex* object, Layer* layer);
     // Remembers the object just read (null when none was).
     void ObjectRead(Objex* object) { lastObject_ = object; }
@@ -26,7 +26,9 @@ public:
     // 302 cannot reopen it.
     void Delete(Objex* object);
 
-    // 302: the object just read becomes the open group; answers it.
+    // 302: the object read just before becomes the open group; answers it.
+    // With none (the record was refused, or a bracket came last) no group is
+    // open and the objects that follow are placed as outside a group.
     Objex* OpenGroup();
     // 306 with the state read after it (owned from here on): the object just
     // read becomes a cabinet group with that state (or without type data when

@@ -15,6 +15,8 @@
 #include "engine/model/selection.h"
 #include "engine/model/view_layers.h"
 
+#include <new>
+
 namespace {
 
 constexpr int32_t kCustomPlantSubtype = 153;
@@ -55,15 +57,13 @@ bool RoundsToZeroOrLess(float value) { return static_cast<double>(value) + 0.5 <
 
 bool Before(int32_t version, int32_t limit) { return IsKnownStreamVersion(version) && version < limit; }
 
-void FreeTrim(intptr_t* side)
+// An empty trim record in place of what the side held: a wall read from any
+// version has one on each side, so that its first save is what every later
+// read gives.
+void EmptyTrim(intptr_t* side)
 {
-    auto* trim = reinterpret_cast<TrimRecord*>(*side);
-    *side = 0;
-    if (!trim)
-        return;
-    DeleteObj(trim->baseProfile);
-    DeleteObj(trim->topProfile);
-    delete trim;
+    DeleteTrimRecord(*side);
+    *side = reinterpret_cast<intptr_t>(new (std::nothrow) TrimRecord());
 }
 
 void CompleteWall(Objex* o, int32_t v)
@@ -104,9 +104,9 @@ void CompleteWall(Objex* o, int32_t v)
             p->topStyle = 0;
             p->dimensionMethod = 0;
             p->segmentFlags = 0;
-            // These versions keep no trim; the records made while reading go.
-            FreeTrim(&p->leftTrim);
-            FreeTrim(&p->rightTrim);
+            // These versions keep no trim: what was read as trim is dropped.
+            EmptyTrim(&p->leftTrim);
+            EmptyTrim(&p->rightTrim);
             if (RoundsToZeroOrLess(p->startHeight))
                 p->startHeight = layerHeight;
             p->pitchA = 10.0f;

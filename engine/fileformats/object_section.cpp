@@ -106,6 +106,10 @@ struct SectionState {
     bool inGroup = false;
 };
 
+// Only a group holds the members that group brackets place; a bracket after
+// anything else is passed over, and what follows stays where it is.
+bool HoldsMembers(const Objex* object) { return object && object->type == kGroupObj; }
+
 void OpenGroup(SectionState* state, Objex* group)
 {
     state->group = group;
@@ -198,7 +202,7 @@ bool ReadFileSection()
             break;
         }
         case kGroupStartTag:
-            if (state.last)
+            if (HoldsMembers(state.last))
                 OpenGroup(&state, state.last);
             break;
         case kCabinetStartTag: {
@@ -206,7 +210,8 @@ bool ReadFileSection()
             if (StreamReadFailed())
                 return false;
             ApplyCabinetState(state.last, cabinet);
-            OpenGroup(&state, state.last);
+            if (HoldsMembers(state.last))
+                OpenGroup(&state, state.last);
             break;
         }
         case kGroupEndTag:
@@ -243,11 +248,14 @@ bool ReadClipboardSection()
             if (StreamReadFailed())
                 return false;
             ApplyCabinetState(state.last, cabinet);
-            OpenGroup(&state, state.last);
+            if (!state.last || HoldsMembers(state.last))
+                OpenGroup(&state, state.last);
             break;
         }
+        // Without an object (its record was dropped) the members go with it.
         case kGroupStartTag:
-            OpenGroup(&state, state.last);
+            if (!state.last || HoldsMembers(state.last))
+                OpenGroup(&state, state.last);
             break;
         case kGroupEndTag:
             if (state.group && state.group->ownerToolID != 0) {

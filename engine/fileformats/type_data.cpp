@@ -25,6 +25,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <new>
@@ -467,8 +468,16 @@ bool ReadCustomPlantPath(Objex* plant)
         return false;
     const OptionalPath folder = LocalDomainCustomPlantPath();
     if (!stored.empty() && folder) {
-        const std::string relative = ConvertAbsolutePlantPathToRelative(stored);
-        if (!LeavesFolder(relative)) {
+        // A path already below this machine's folder (as saved here) keeps
+        // its part below it, even one that names the folder again.
+        const std::string below = *folder + '/';
+        std::string relative = stored.compare(0, below.size(), below) == 0 ? stored.substr(below.size())
+                                                                          : ConvertAbsolutePlantPathToRelative(stored);
+        // A path kept whole gets '/' too: the joined path, once saved, is cut
+        // below the folder with its backslashes turned, and this read must
+        // already give what that one gives.
+        std::replace(relative.begin(), relative.end(), '\\', '/');
+        if (!relative.empty() && !LeavesFolder(relative)) {
             std::string joined = *folder;
             if (relative.front() != '/')
                 joined += '/';

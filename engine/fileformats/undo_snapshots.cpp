@@ -1,8 +1,10 @@
 #include "engine/fileformats/undo_snapshots.h"
 
 #include "engine/fileformats/byte_stream.h"
+#include "engine/fileformats/cabinet_file.h"
 #include "engine/fileformats/document_file.h"
 #include "engine/fileformats/terrain_file.h"
+#include "engine/model/construction_hooks.h"
 #include "engine/model/dispatch.h"
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
@@ -193,7 +195,40 @@ std::optional<std::string> UndoSnapshotPath(const DocumentModel* document, int32
         return std::nullopt;
     const UndoMenus& ring = MenusOf(document);
     const int32_t file = slot == 0 ? ring.spare : slot >= 1 && slot <= gTotalUndos ? ring.files[slot] : slot;
-    return *folder + "/" + UndoSnapshotPrefix(document) + numbers::FormatInt(file) + ".dat";
+    return *folder + "/" + UndoSnapshotPrefix(document) + numbers::FormatInt(file) + "." +
+           numbers::FormatInt(CurrentProcessID()) + ".dat";
+}
+
+int RemoveSnapshotsOfEndedPrograms()
+{
+    const OptionalPath folder = ApplicationTemporaryPath();
+    if (!folder)
+        return 0;
+    const std::string session = std::string(kSnapshotNamePrefix) + numbers::FormatInt(SessionID()) + "_";
+    const std::string suffix = ".dat";
+    int removed = 0;
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(*folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
+        if (name.size() <= session.size() + suffix.size() || name.compare(0, session.size(), session) != 0 ||
+            name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+            continue;
+        // "<document>_<n>.<process>": the process after the last point.
+        const std::string stem = name.substr(session.size(), name.size() - session.size() - suffix.size());
+        const size_t point = stem.rfind('.');
+        if (point == std::string::npos || stem.find('_') > point)
+            continue;
+        const std::optional<long long> process = numbers::ParseInt(std::string_view(stem).substr(point + 1));
+        if (!process || *process <= 0 || *process == CurrentProcessID() || ProcessIsRunning(*process))
+            continue;
+        std::error_code status;
+        if (!std::filesystem::is_regular_file(entry->symlink_status(status)))
+            continue;
+        std::error_code ignored;
+        removed += std::filesystem::remove(entry->path(), ignored) ? 1 : 0;
+    }
+    return removed;
 }
 
 void SanitizeUndoFiles(const DocumentModel* document)
@@ -391,4 +426,5 @@ int RestoreState(const char* path)
 void InstallFileFormatHooks()
 {
     gFileFormatHooks.StoreUndo = [](const char* name) { return StoreUndo(name); };
+    gConstructionHooks.AdjustTheCabinetObjectElevation = &AdjustTheCabinetObjectElevation;
 }

@@ -12,9 +12,11 @@
 // ring, so that the menus never offer a step without a snapshot behind it:
 // the shell asks CanUndo / UndoActionName when it shows its menus.
 //
-// Snapshot files are named "com.velmorworks.domistopro_1200_<session>_<document>_<n>.dat",
-// n from 1 to gTotalUndos + 1 (the ring's files and one spare);
-// they are deleted when their document model is freed.
+// Snapshot files are named
+// "com.velmorworks.domistopro_1200_<session>_<document>_<n>.<process>.dat",
+// n from 1 to gTotalUndos + 1 (the ring's files and one spare), process the
+// program that writes them; they are deleted when their document model is
+// freed, and at the next start-up when their program ended without that.
 
 #include "engine/model/replaceable.h"
 
@@ -50,8 +52,9 @@ DocumentModel* CreateDocumentModelWithUndo();
 // written. In both cases a named change still marks the document changed.
 int HostStoreUndo(const char* name);
 extern Replaceable<int(const char*)> StoreUndo;
-// Fills the model's undo entry (file_format_hooks.h) with StoreUndo; the
-// program calls it once at start-up.
+// Fills the entries this library answers: the model's undo entry
+// (file_format_hooks.h) with StoreUndo, and the cabinet pieces' elevation
+// after a read (construction_hooks.h); the program calls it once at start-up.
 void InstallFileFormatHooks();
 
 // Restore the previous or next snapshot; nothing when there is none, when undo
@@ -101,3 +104,7 @@ std::optional<std::string> UndoSnapshotPath(const DocumentModel* document, int32
 std::string UndoSnapshotPrefix(const DocumentModel* document);
 // Deletes the document's snapshot files, and no other file.
 void SanitizeUndoFiles(const DocumentModel* document);
+// Deletes this session's snapshot files whose program no longer runs (one
+// killed or crashed); files of running programs, of other sessions and
+// names without a process are left. Answers how many went.
+int RemoveSnapshotsOfEndedPrograms();

@@ -24,6 +24,8 @@ void RecordDeleteTextures(const std::vector<uint32_t>& textureNames)
 
 void RecordDeleteSceneDisplayList() { RecordHookCall("DeleteSceneDisplayList"); }
 
+void RecordResetFinalColorCaches() { RecordHookCall("ResetFinalColorCaches"); }
+
 bool RecordSceneHasPlaneObjects()
 {
     RecordHookCall("SceneHasPlaneObjects");
@@ -43,6 +45,7 @@ constexpr RenderHooks kRecordingRenderHooks{
     .DeleteRendererObject = &RecordDeleteRendererObject,
     .DeleteTextures = &RecordDeleteTextures,
     .DeleteSceneDisplayList = &RecordDeleteSceneDisplayList,
+    .ResetFinalColorCaches = &RecordResetFinalColorCaches,
     .SceneHasPlaneObjects = &RecordSceneHasPlaneObjects,
     .ScenePlaneTextures = &RecordScenePlaneTextures,
 };

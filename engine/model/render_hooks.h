@@ -4,7 +4,8 @@
 // engine/construct3d fills the scene-list entries (ObjectChanged3D,
 // RenderAllLayers, DeleteRendererObject, the plane queries); engine/render
 // fills the entries that hold GL objects (DeleteTextures,
-// DeleteSceneDisplayList). Until then each holds a recording default
+// DeleteSceneDisplayList) and the one of its own state
+// (ResetFinalColorCaches). Until then each holds a recording default
 // (hooks.h) that answers "nothing there".
 
 #include <cstdint>
@@ -33,6 +34,10 @@ struct RenderHooks {
     // The renderer drops its compiled copy of the scene (the real-time pass's
     // display list, in its own context); the next frame compiles it again.
     void (*DeleteSceneDisplayList)();
+    // The final renderer forgets the colour it carries from one patch of a
+    // curved surface to the next: the scene is rebuilt, and a new patch may
+    // have its owner at the address of one that went.
+    void (*ResetFinalColorCaches)();
     // The 3D scene's plane objects: whether there is any, and the plane kind
     // and both texture identifiers of each plane object of the scene list and
     // of the child and attachment lists of each (empty while no scene is built).

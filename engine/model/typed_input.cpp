@@ -229,6 +229,250 @@ float NormalizeInputToBounds(float value, float minimum, float maximum)
     return value;
 }
 
+// ---- checked readers ----
+
+namespace {
+
+struct TypedPart {
+    double number = 0.0;
+    bool fraction = false;  // n/d, or a whole number with a fraction after it
+    std::string unit;       // lower case; empty when none was typed
+};
+
+struct LexedText {
+    std::vector<TypedPart> parts;
+    bool negative = false;
+    TypedRefusal refusal = TypedRefusal::kNone;
+    std::string unit;
+};
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+// Foot, inch, the two degree signs of the 8-bit set, percent.
+bool IsMark(char c) { return c == '\'' || c == '"' || c == '\xBC' || c == '\xA1' || c == '%'; }
+
+size_t SkipDigits(std::string_view text, size_t i)
+{
+    while (i < text.size() && IsDigit(text[i]))
+        ++i;
+    return i;
+}
+
+// The end of the number at i: digits, an optional fraction, an optional exponent.
+size_t NumberEnd(std::string_view text, size_t i)
+{
+    i = SkipDigits(text, i);
+    if (i < text.size() && text[i] == '.')
+        i = SkipDigits(text, i + 1);
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        size_t exponent = i + 1;
+        if (exponent < text.size() && (text[exponent] == '-' || text[exponent] == '+'))
+            ++exponent;
+        if (exponent < text.size() && IsDigit(text[exponent]))
+            i = SkipDigits(text, exponent);
+    }
+    return i;
+}
+
+// A lexed text or a reading that refuses, with the unknown unit if any.
+template <class Result>
+Result Refused(TypedRefusal refusal, std::string unit = {})
+{
+    Result result;
+    result.refusal = refusal;
+    result.unit = std::move(unit);
+    return result;
+}
+
+// Numbers, each with the unit word or mark typed after it. A minus after the
+// first number separates ("5'-6""); the user's decimal comma reads as a point.
+LexedText LexTyped(std::string_view typed)
+{
+    std::string text(typed.substr(0, std::min(typed.size(), kMaxTypedText)));
+    if (CommaIsPoint())
+        std::replace(text.begin(), text.end(), ',', '.');
+    LexedText lexed;
+    size_t i = 0;
+    const auto skipBlanks = [&](bool minusToo) {
+        while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || (minusToo && text[i] == '-')))
+            ++i;
+    };
+    skipBlanks(false);
+    if (i < text.size() && (text[i] == '-' || text[i] == '+'))
+        lexed.negative = text[i++] == '-';
+    for (skipBlanks(false); i < text.size(); skipBlanks(!lexed.parts.empty())) {
+        const char c = text[i];
+        if (IsDigit(c) || (c == '.' && i + 1 < text.size() && IsDigit(text[i + 1]))) {
+            const size_t start = i;
+            i = NumberEnd(text, i);
+            const std::string_view number(text.data() + start, i - start);
+            // Only a magnitude beyond a double fails here.
+            const std::optional<double> value = numbers::ParseDouble(number);
+            if (!value)
+                return Refused<LexedText>(TypedRefusal::kOutOfRange);
+            TypedPart part{*value, false, {}};
+            if (i < text.size() && text[i] == '/') {
+                const size_t denominatorStart = i + 1;
+                i = SkipDigits(text, denominatorStart);
+                const bool wholeNumerator = SkipDigits(number, 0) == number.size();
+                const std::optional<double> denominator =
+                    numbers::ParseDouble(std::string_view(text.data() + denominatorStart, i - denominatorStart));
+                if (!wholeNumerator || !denominator || *denominator <= 0.0)
+                    return Refused<LexedText>(TypedRefusal::kNotANumber);
+                part.number /= *denominator;
+                part.fraction = true;
+            }
+            lexed.parts.push_back(std::move(part));
+            continue;
+        }
+        if (IsLetter(c) || IsMark(c)) {
+            const size_t start = i++;
+            while (IsLetter(c) && i < text.size() && IsLetter(text[i]))
+                ++i;
+            std::string unit(text.data() + start, i - start);
+            for (char& letter : unit)
+                letter = (letter >= 'A' && letter <= 'Z') ? static_cast<char>(letter - 'A' + 'a') : letter;
+            if (lexed.parts.empty() || !lexed.parts.back().unit.empty())
+                return Refused<LexedText>(TypedRefusal::kNotANumber);
+            lexed.parts.back().unit = std::move(unit);
+            continue;
+        }
+        return Refused<LexedText>(TypedRefusal::kNotANumber);
+    }
+    if (lexed.parts.empty())
+        return Refused<LexedText>(lexed.negative ? TypedRefusal::kNotANumber : TypedRefusal::kEmpty);
+    // "6 1/2": a fraction after a whole number without a unit joins it.
+    std::vector<TypedPart> joined;
+    for (TypedPart& part : lexed.parts) {
+        if (part.fraction && !joined.empty() && joined.back().unit.empty() && !joined.back().fraction &&
+            joined.back().number == std::trunc(joined.back().number)) {
+            joined.back().number += part.number;
+            joined.back().fraction = true;
+            joined.back().unit = std::move(part.unit);
+        } else {
+            joined.push_back(std::move(part));
+        }
+    }
+    lexed.parts = std::move(joined);
+    return lexed;
+}
+
+TypedReading InRange(double value, bool negative, double minimum, double maximum)
+{
+    TypedReading reading;
+    if (negative)
+        value = -value;
+    if (!std::isfinite(value) || value < minimum || value > maximum ||
+        std::fabs(value) > std::numeric_limits<float>::max()) {
+        reading.refusal = TypedRefusal::kOutOfRange;
+        return reading;
+    }
+    reading.value = value;
+    return reading;
+}
+
+// Inches in one of the unit; 0 when the word is no length unit.
+double InchesPerUnit(std::string_view unit)
+{
+    static const struct {
+        std::string_view name;
+        double inches;
+    } kUnits[] = {{"'", 12.0},       {"ft", 12.0},    {"foot", 12.0}, {"feet", 12.0}, {"\"", 1.0},
+                  {"in", 1.0},       {"inch", 1.0},   {"inches", 1.0}, {"m", 39.37},  {"cm", 0.3937},
+                  {"mm", 0.03937}};
+    for (const auto& known : kUnits) {
+        if (unit == known.name)
+            return known.inches;
+    }
+    return 0.0;
+}
+
+double BareLengthUnit()
+{
+    const DocState* settings = CurrentDocState();
+    if (!settings || settings->unitSystem == kUnitSystemImperial)
+        return 1.0;
+    switch (DecodeMetricReadoutFormat()) {
+    case 0: return 39.37;
+    case 1: return 0.3937;
+    default: return 0.03937;
+    }
+}
+
+bool IsDegreeSign(std::string_view unit)
+{
+    return unit.empty() || unit == "\xBC" || unit == "\xA1" || unit == "deg";
+}
+
+}  // namespace
+
+TypedReading ReadTypedLength(std::string_view text, double minimum, double maximum)
+{
+    const LexedText lexed = LexTyped(text);
+    if (lexed.refusal != TypedRefusal::kNone)
+        return Refused<TypedReading>(lexed.refusal, lexed.unit);
+    const DocState* settings = CurrentDocState();
+    const bool imperial = !settings || settings->unitSystem == kUnitSystemImperial;
+    const std::vector<TypedPart>& parts = lexed.parts;
+    double inches = 0.0;
+    double previous = 0.0;
+    for (size_t k = 0; k < parts.size(); ++k) {
+        double unit = 0.0;
+        if (!parts[k].unit.empty()) {
+            unit = InchesPerUnit(parts[k].unit);
+            if (unit == 0.0)
+                return Refused<TypedReading>(TypedRefusal::kUnknownUnit, parts[k].unit);
+        } else if (parts.size() == 1) {
+            unit = BareLengthUnit();
+        } else if (previous == 12.0) {
+            unit = 1.0;  // 5' 6
+        } else if (k == 0 && imperial && !parts[0].fraction) {
+            unit = 12.0;  // 5 6
+        } else {
+            return Refused<TypedReading>(TypedRefusal::kNotANumber);
+        }
+        inches += parts[k].number * unit;
+        previous = unit;
+    }
+    return InRange(inches, lexed.negative, minimum, maximum);
+}
+
+TypedReading ReadTypedAngle(std::string_view text, double minimum, double maximum)
+{
+    const LexedText lexed = LexTyped(text);
+    if (lexed.refusal != TypedRefusal::kNone)
+        return Refused<TypedReading>(lexed.refusal, lexed.unit);
+    const std::vector<TypedPart>& parts = lexed.parts;
+    if (parts.size() > 2)
+        return Refused<TypedReading>(TypedRefusal::kNotANumber);
+    if (!IsDegreeSign(parts[0].unit))
+        return Refused<TypedReading>(TypedRefusal::kUnknownUnit, parts[0].unit);
+    double degrees = parts[0].number;
+    if (parts.size() == 2) {
+        if (!parts[1].unit.empty() && parts[1].unit != "'" && parts[1].unit != "min")
+            return Refused<TypedReading>(TypedRefusal::kUnknownUnit, parts[1].unit);
+        if (!(parts[1].number < 60.0))
+            return Refused<TypedReading>(TypedRefusal::kNotANumber);
+        degrees += parts[1].number / 60.0;
+    }
+    return InRange(degrees, lexed.negative, minimum, maximum);
+}
+
+TypedReading ReadTypedNumber(std::string_view text, double minimum, double maximum, bool whole)
+{
+    const LexedText lexed = LexTyped(text);
+    if (lexed.refusal != TypedRefusal::kNone)
+        return Refused<TypedReading>(lexed.refusal, lexed.unit);
+    if (lexed.parts.size() != 1)
+        return Refused<TypedReading>(TypedRefusal::kNotANumber);
+    const TypedPart& part = lexed.parts[0];
+    if (!part.unit.empty() && part.unit != "%")
+        return Refused<TypedReading>(TypedRefusal::kUnknownUnit, part.unit);
+    if (whole && (part.fraction || part.number != std::trunc(part.number)))
+        return Refused<TypedReading>(TypedRefusal::kNotWhole);
+    return InRange(part.number, lexed.negative, minimum, maximum);
+}
+
 // ---- writers ----
 // Without a current document the readouts give no text and the field is emptied.
 

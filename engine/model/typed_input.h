@@ -36,6 +36,37 @@ float TokenizeInches(std::string_view first, std::optional<std::string_view> sec
 
 float NormalizeInputToBounds(float value, float minimum, float maximum);
 
+// ---- checked readers ----
+// What a sheet takes from a typed field: the value, or why it refuses the
+// text, so that the sheet can say so at the field and change nothing. A
+// length is a sum of parts with their units (ft or ', in or ", m, cm, mm;
+// "5'-6 1/2"", "12 ft 3 in", "2 m 50 cm"); a bare number is in the unit of
+// the readouts (inches, or the metric readout unit), and a bare number after
+// feet is inches. The user's decimal comma reads as a point; otherwise a comma
+// is refused. A leading sign counts for the whole; fractions need a whole
+// denominator above 0. Angles are degrees with optional minutes (0 to 59).
+enum class TypedRefusal : uint8_t {
+    kNone,
+    kEmpty,
+    kNotANumber,   // no number where one belongs, or a stray character
+    kUnknownUnit,  // a word that is no unit of this kind of value ("km")
+    kNotWhole,     // a fraction where a whole number belongs
+    kOutOfRange,   // a number outside the field's range, or beyond a float
+};
+
+struct TypedReading {
+    std::optional<double> value;  // set when taken
+    TypedRefusal refusal = TypedRefusal::kNone;
+    std::string unit;  // the unknown unit, for the message
+};
+
+// In inches; the unit system and metric readout unit of the current document.
+TypedReading ReadTypedLength(std::string_view text, double minimum, double maximum);
+// In degrees.
+TypedReading ReadTypedAngle(std::string_view text, double minimum, double maximum);
+// A plain number, a trailing "%" allowed; whole numbers only when asked.
+TypedReading ReadTypedNumber(std::string_view text, double minimum, double maximum, bool whole);
+
 // ---- writers ----
 void SetFloatItem(TextField* field, float inches);
 void SetFloatAngleItem(TextField* field, float degrees, bool withoutMark);

@@ -42,6 +42,12 @@ void ResetFinalRenderersGlobals()
 
 Replaceable<int32_t(int32_t)> FinalTextureID(&HostFinalTextureID);
 
+void ResetFinalColorCaches()
+{
+    gPrevPlaneParentObject = nullptr;
+    gPrevPlaneColor = kNoCarriedColor;
+}
+
 int32_t HostFinalTextureID(int32_t textureID)
 {
     return textureID;

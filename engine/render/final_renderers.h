@@ -33,6 +33,9 @@ extern uint8_t gAdjustTrimLightIntensity;
 extern Objex* gPrevPlaneParentObject;
 extern RGBColor gPrevPlaneColor;
 inline constexpr RGBColor kNoCarriedColor{1, 1, 1};
+// Forgets the carry-over (no owner, no colour); the scene's rebuild asks
+// through the render hooks.
+void ResetFinalColorCaches();
 
 void RenderGLPlaneObject(PlaneObject* object, int16_t allowExcavation);
 // Whether RenderGLPlaneObject draws the plane object as a plain surface (it

@@ -12,6 +12,7 @@ namespace {
 QPointer<QOpenGLContext> sContext;
 QPointer<QOffscreenSurface> sSurface;
 bool sCreationFailed = false;
+bool sEnded = false;
 
 QSurfaceFormat LiveViewFormat()
 {
@@ -35,7 +36,7 @@ QOpenGLContext* LiveViewGLContext()
     if (sContext && sSurface)
         return sContext;
     QCoreApplication* application = QCoreApplication::instance();
-    if (sCreationFailed || !application)
+    if (sCreationFailed || sEnded || !application)
         return nullptr;
     auto* context = new QOpenGLContext(application);
     context->setFormat(LiveViewFormat());
@@ -54,6 +55,15 @@ QOpenGLContext* LiveViewGLContext()
 }
 
 bool LiveViewGLContextExists() { return sContext && sSurface; }
+
+void EndLiveViewGLContext()
+{
+    sEnded = true;
+    if (sContext && QOpenGLContext::currentContext() == sContext)
+        sContext->doneCurrent();
+    delete sContext.data();
+    delete sSurface.data();
+}
 
 bool MakeLiveViewGLContextCurrent()
 {

@@ -22,6 +22,10 @@ QOpenGLContext* LiveViewGLContext();
 bool LiveViewGLContextExists();
 // Makes the context current on its offscreen surface; false without one.
 bool MakeLiveViewGLContextCurrent();
+// Deletes the context and its surface while the application object still
+// runs (the driver's threads and the platform's window go with them); no
+// context is made after.
+void EndLiveViewGLContext();
 
 // Keeps the context current while it lives and puts back the one that was.
 class ScopedLiveViewGLContext {

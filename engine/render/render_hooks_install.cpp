@@ -2,6 +2,7 @@
 
 #include "engine/model/globals.h"
 #include "engine/model/render_hooks.h"
+#include "engine/render/final_renderers.h"
 #include "engine/render/gl_context.h"
 #include "engine/render/selection_names.h"
 
@@ -59,4 +60,5 @@ void InstallRenderHooks()
 {
     gRenderHooks.DeleteTextures = &DeleteTexturesInLiveView;
     gRenderHooks.DeleteSceneDisplayList = &DeleteSceneDisplayListInLiveView;
+    gRenderHooks.ResetFinalColorCaches = &ResetFinalColorCaches;
 }

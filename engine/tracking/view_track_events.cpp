@@ -207,7 +207,12 @@ bool ViewTrackEventSource::eventFilter(QObject* watched, QEvent* event)
     default:
         break;
     }
-    if (!ours && IsUserInput(type)) {
+    // The window system delivers to a top-level window first, which hands
+    // the input on to its widgets (a press's widget keeps the mouse until the
+    // release): it is judged where it arrives there. Held at the window, the
+    // view's release would never come, and the window would still count the
+    // button as down.
+    if (!ours && IsUserInput(type) && !watched->isWindowType()) {
         waiting_.emplace_back(QPointer<QObject>(watched), std::unique_ptr<QEvent>(event->clone()));
         return true;
     }

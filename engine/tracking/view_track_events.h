@@ -6,7 +6,9 @@
 // or destroyed, or when Close() is called (its document closes).
 //
 // The view is any QObject that receives the view's input events; positions
-// are taken from the events as the view receives them.
+// are taken from the events as the view receives them. Input addressed to a
+// window goes on to the widget the window hands it to and is judged there;
+// keys are read wherever they arrive first.
 
 #include "engine/tracking/track_events.h"
 

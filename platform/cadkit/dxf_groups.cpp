@@ -1,6 +1,7 @@
 #include "platform/cadkit/dxf_groups.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstring>
 
 namespace cadkit::dxf {
@@ -83,7 +84,10 @@ void GroupWriter::real(int c, double value)
         return;
     }
     char buf[40];
-    auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, precision_);
+    // Rounded to fewer digits, a value near the largest double can pass it
+    // and no longer read; such values keep every digit.
+    const int digits = std::fabs(value) > 1e308 ? 17 : precision_;
+    auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, digits);
     // A whole number keeps a decimal point, as the files always show one.
     bool hasPoint = std::memchr(buf, '.', r.ptr - buf) || std::memchr(buf, 'e', r.ptr - buf) ||
                     std::memchr(buf, 'n', r.ptr - buf);

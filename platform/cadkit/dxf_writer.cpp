@@ -220,7 +220,7 @@ private:
         for (const DbObject* object : list) {
             const auto& vp = static_cast<const ViewportTableRecord&>(*object);
             recordStart("VPORT", vp, "AcDbViewportTableRecord");
-            g_.string(2, vp.name);
+            g_.string(2, EncodeText(vp.name));
             g_.integer(70, vp.flags);
             g_.point2d(10, 0, 0);
             g_.point2d(11, 1, 1);
@@ -263,7 +263,7 @@ private:
         for (const DbObject* object : list) {
             const auto& lt = static_cast<const LinetypeTableRecord&>(*object);
             recordStart("LTYPE", lt, "AcDbLinetypeTableRecord");
-            g_.string(2, lt.name);
+            g_.string(2, EncodeText(lt.name));
             g_.integer(70, lt.flags);
             g_.string(3, EncodeText(lt.comments));
             g_.integer(72, 65);

@@ -76,13 +76,13 @@ void Polyline::explode(std::vector<std::unique_ptr<Entity>>& out) const
         if (a.point == b.point)
             continue;
         std::unique_ptr<Entity> piece;
-        if (a.bulge == 0) {
+        const BulgeArc geometry = ArcFromBulge(a.point, b.point, a.bulge);
+        if (geometry.straight()) {
             auto line = std::make_unique<Line>();
             line->start = ToWorld(normal, Point3d{a.point.x, a.point.y, elevation});
             line->end = ToWorld(normal, Point3d{b.point.x, b.point.y, elevation});
             piece = std::move(line);
         } else {
-            BulgeArc geometry = ArcFromBulge(a.point, b.point, a.bulge);
             auto arc = std::make_unique<Arc>();
             arc->center = {geometry.center.x, geometry.center.y, elevation};
             arc->radius = geometry.radius;

@@ -22,9 +22,10 @@ struct WriteReport {
 };
 
 // DXF for R12, R14, 2000 and 2004 with `precision` significant digits
-// (binary DXF when `binary`); DWG through writeDwg.
+// (binary DXF when `binary`); DWG through writeDwg. At 17 digits every real
+// reads back as the same double.
 WriteReport writeFile(const Database& database, const std::filesystem::path& path, SaveType saveType,
-                      Version version, int precision = 16, bool binary = false);
+                      Version version, int precision = 17, bool binary = false);
 
 // ASCII or binary DXF of R12 to 2018, or DWG through readDwg; the kind is
 // told by the contents.

@@ -356,6 +356,9 @@ BulgeArc ArcFromBulge(const Point2d& from, const Point2d& to, double bulge)
         arc.startAngle = a2;
         arc.endAngle = a1;
     }
+    if (!std::isfinite(arc.radius) || !(arc.radius > 0) || !std::isfinite(arc.center.x) ||
+        !std::isfinite(arc.center.y) || !std::isfinite(arc.startAngle) || !std::isfinite(arc.endAngle))
+        return {};
     return arc;
 }
 

@@ -176,6 +176,9 @@ private:
 struct BulgeArc {
     Point2d center;
     double radius = 0, startAngle = 0, endAngle = 0;
+    // A zero bulge, two equal points, or a bulge too small (or not a number)
+    // for an arc of finite centre and radius: the segment is a straight line.
+    bool straight() const { return radius == 0; }
 };
 BulgeArc ArcFromBulge(const Point2d& from, const Point2d& to, double bulge);
 

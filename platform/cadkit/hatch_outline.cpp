@@ -36,9 +36,9 @@ std::vector<Point2d> FlattenBulgeLoop(const std::vector<std::pair<Point2d, doubl
     for (std::size_t v = 0; v < vertices.size(); ++v) {
         points.push_back(vertices[v].first);
         double bulge = vertices[v].second;
-        if (bulge != 0) {
-            const Point2d& next = vertices[(v + 1) % vertices.size()].first;
-            BulgeArc a = ArcFromBulge(vertices[v].first, next, bulge);
+        const Point2d& next = vertices[(v + 1) % vertices.size()].first;
+        BulgeArc a = ArcFromBulge(vertices[v].first, next, bulge);
+        if (!a.straight()) {
             std::vector<Point2d> arc;
             AppendArcPoints(arc, a.center, {a.radius, 0}, 1, bulge > 0 ? a.startAngle : a.endAngle,
                             bulge > 0 ? a.endAngle : a.startAngle, bulge > 0);

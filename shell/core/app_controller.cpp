@@ -6,6 +6,7 @@
 #include "engine/model/edit_state.h"
 #include "engine/model/readouts.h"
 #include "engine/model/render_flags.h"
+#include "engine/model/shell_services.h"
 #include "engine/model/support_folders.h"
 #include "engine/plan/line_primitives.h"
 #include "engine/tracking/tool_table.h"
@@ -84,8 +85,12 @@ AppController::AppController()
     sessionID_ = SessionID();
     // The scratch folder of undo snapshots; the snapshot writer reports
     // when it cannot be had.
-    if (const OptionalPath folder = ApplicationTemporaryPath())
+    // Snapshots left by a copy of the program that was killed or crashed
+    // go; a running copy's stay.
+    if (const OptionalPath folder = ApplicationTemporaryPath()) {
         EnsurePrivateFolder(*folder);
+        RemoveSnapshotsOfEndedPrograms();
+    }
     gLiveViewOptions = 1023;
     gToolsetOptions = 6911;
     loadNewPlanReadoutState();
@@ -291,7 +296,7 @@ AppController::MenuItemState AppController::validateMenuItem(int tag, const QStr
         LiveViewController* liveView = LiveViewController::existingLiveViewController();
         shown = liveView && liveView->isVisible();
     } else {
-        shown = panels_[tag - 14001]->isVisible();
+        shown = isPanelOnScreen(static_cast<Panel>(tag - 14001));
     }
     static const char* const kTitles[][2] = {
         {QT_TR_NOOP("Show LiveView"), QT_TR_NOOP("Hide LiveView")},
@@ -381,14 +386,25 @@ void AppController::loadTutorialDrawing(int tag)
         documents->openDocumentWithContentsOfFile(file);
 }
 
+bool AppController::isPanelOnScreen(Panel which) const
+{
+    const FloatingPanel* panel = panels_[which].get();
+    return panel && panel->window() && panel->isVisible();
+}
+
 void AppController::launchManual()
 {
     const OptionalPath support = LocalDomainApplicationSupportPath();
-    if (!support)
+    const QString manual = support ? QDir(QFile::decodeName(support->c_str())).filePath(QStringLiteral("DomistoStudioProManual.pdf"))
+                                   : QString();
+    if (!manual.isEmpty() && QFileInfo(manual).isFile() && OpenWithDesktop(manual))
         return;
-    const QString manual = QDir(QFile::decodeName(support->c_str())).filePath(QStringLiteral("DomistoStudioProManual.pdf"));
-    if (QFileInfo(manual).isFile())
-        OpenWithDesktop(manual);
+    // Said, rather than an item that does nothing.
+    AlertRequest alert;
+    alert.message = tr("The Domisto Studio Pro Manual is not installed.").toStdString();
+    alert.informative = tr("It was not found in the program's support folder.").toStdString();
+    alert.buttons = {tr("OK").toStdString()};
+    gShellServices.Alert(alert);
 }
 
 void AppController::showAboutWindow()

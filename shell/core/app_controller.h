@@ -81,6 +81,9 @@ public:
     bool panelFlag(Panel which) const { return visible_[which]; }
     // What a palette calls when it is shown (true) or closed (false).
     void setPanelVisible(Panel which, bool visible) { visible_[which] = visible; }
+    // The palette's window is built and shown. A palette not built yet only
+    // remembers whether it would be shown: it is on no screen.
+    bool isPanelOnScreen(Panel which) const;
     void closeVisiblePanelsAndSaveState();
     // Shows the palettes whose flag is set; the first time, places them.
     void restoreAllVisiblePanels();

@@ -8,6 +8,7 @@
 #include "engine/model/render_hooks.h"
 #include "engine/openings3d/wall_faces.h"
 #include "engine/plan/plan_hooks.h"
+#include "engine/render/gl_context.h"
 #include "engine/render/render_hooks_install.h"
 #include "engine/tracking/install_hooks.h"
 #include "shell/core/app_controller.h"
@@ -47,6 +48,15 @@ QDVApplication::QDVApplication(int& argc, char** argv, const QString& name, cons
     // The program ends when its last document window closes, after that
     // document was closed (and perhaps saved).
     setQuitOnLastWindowClosed(false);
+}
+
+QDVApplication::~QDVApplication()
+{
+    // The 3D panel and the OpenGL context belong to the application object.
+    // They end here, while its event dispatcher still serves the timers their
+    // widgets start on the way out; as its children they would go after it.
+    LiveViewController::endSharedLiveViewController();
+    EndLiveViewGLContext();
 }
 
 int QDVApplication::run(const QStringList& files)
@@ -110,7 +120,8 @@ void QDVApplication::togglePanel(int tag)
     }
     const auto which = static_cast<AppController::Panel>(tag - 14001);
     FloatingPanel* panel = app->panel(which);
-    if (panel->isVisible()) {
+    // As the Window menu reads: what is on no screen is shown.
+    if (app->isPanelOnScreen(which)) {
         panel->close();
         app->setPanelVisible(which, false);
     } else {

@@ -15,6 +15,7 @@ class QDVApplication : public QApplication {
 public:
     // The program's name (its preferences and folders) and the name shown.
     QDVApplication(int& argc, char** argv, const QString& name, const QString& displayName);
+    ~QDVApplication() override;
 
     // Starts the program: opens the plan files named (a new document when
     // none opens) and runs until the user quits. The exit status.

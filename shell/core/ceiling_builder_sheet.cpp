@@ -12,13 +12,22 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <array>
+#include <optional>
+#include <utility>
+
 namespace {
 
-float ReadLength(QLineEdit* edit)
+// Thicknesses, elevations and extensions alike: within a hundred feet.
+constexpr double kLengthLimit = 1200.0;
+
+std::optional<double> TakeLength(QLineEdit* edit)
 {
-    const LineEditField field(edit);
-    return GetFloatItem(&field);
+    return TakeTypedValue(edit, TypedKind::kLength, -kLengthLimit, kLengthLimit);
 }
+
+// A length that takeTypedValues has taken.
+float ReadLength(QLineEdit* edit) { return static_cast<float>(TakeLength(edit).value_or(0.0)); }
 
 void ShowLength(QLineEdit* edit, float inches)
 {
@@ -68,7 +77,10 @@ CeilingBuilderController::CeilingBuilderController(QWidget* parent)
     for (QLineEdit* edit : {floorThickness_, floorElevation_, floorExtension_, ceilingThickness_, ceilingElevation_,
                             ceilingExtension_, soffitThickness_, soffitElevation_, soffitExtension_}) {
         // Shown again in the document's units once typed.
-        connect(edit, &QLineEdit::editingFinished, this, [edit] { ShowLength(edit, ReadLength(edit)); });
+        connect(edit, &QLineEdit::editingFinished, this, [edit] {
+            if (const std::optional<double> length = TakeLength(edit))
+                ShowLength(edit, static_cast<float>(*length));
+        });
     }
     // The boxes start as the file has them (the ceiling alone, what the sheet
     // is mostly opened for); their fields follow them.
@@ -113,6 +125,21 @@ void CeilingBuilderController::initializeControlStates()
     ShowLength(ceilingElevation_, gCeilingElevation);
     ShowLength(ceilingExtension_, gCeilingExtension);
     joinSoffits_->setChecked(gSoffitConfig != 0);
+}
+
+bool CeilingBuilderController::takeTypedValues()
+{
+    const std::pair<QCheckBox*, std::array<QLineEdit*, 3>> groups[] = {
+        {buildFloors_, {floorThickness_, floorElevation_, floorExtension_}},
+        {buildCeilings_, {ceilingThickness_, ceilingElevation_, ceilingExtension_}},
+        {buildSoffits_, {soffitThickness_, soffitElevation_, soffitExtension_}}};
+    for (const auto& [box, fields] : groups) {
+        for (QLineEdit* field : fields) {
+            if (box->isChecked() && !TakeLength(field))
+                return false;
+        }
+    }
+    return true;
 }
 
 void CeilingBuilderController::applySheet(DocState*)

@@ -30,6 +30,7 @@ public:
 
 protected:
     void initializeControlStates() override;
+    bool takeTypedValues() override;
     void applySheet(DocState* settings) override;
 
 private:

@@ -225,7 +225,7 @@ QMenu* ContextMenuFactory::baseContextMenu(QWidget* parent)
     Item(menu, MENU_TEXT("Set Working Elevation..."), "setWorkingElevation:");
     menu->addSeparator();
     Item(menu, MENU_TEXT("Show Automatic Dimensions"), "toggleDimensions:", command::kToggleDimensions);
-    Item(menu, MENU_TEXT("Show Window & Door Callouts"), "toggleCallouts:", command::kToggleCallouts);
+    Item(menu, MENU_TEXT("Show Window && Door Callouts"), "toggleCallouts:", command::kToggleCallouts);
     menu->addSeparator();
     Item(menu, MENU_TEXT("View All Floors"), "setFloorView:", command::kViewAllFloors);
     Item(menu, MENU_TEXT("View Working Floor Only"), "setFloorView:", command::kViewWorkingFloorOnly);

@@ -1,6 +1,7 @@
 // Printing a document's plan: fitted to one page, or at its plan scale over
 // as many pages as it needs. The print view draws with the print globals set
-// here; the document's zooms are put back when the print is done.
+// here. Printing changes nothing: the settings record (zooms, view origin,
+// working elevation) and the view globals are put back when the print is done.
 
 #include "shell/core/document.h"
 
@@ -10,6 +11,7 @@
 #include "engine/model/globals.h"
 #include "engine/model/objects.h"
 #include "engine/model/plan_display.h"
+#include "engine/model/view_state.h"
 #include "engine/plan/base_2d_view.h"
 #include "shell/core/event_handler.h"
 #include "shell/core/window_controller.h"
@@ -75,6 +77,27 @@ void DrawTile(QPainter* painter, QDVDocumentPrintView* view, const QRectF& tile)
     painter->restore();
 }
 
+// The print resets the view to zoom 1 at the lot's corner, which also moves
+// the working elevation; all of it is the design's own state, kept here whole.
+class KeptViewState {
+public:
+    explicit KeptViewState(DocState* settings)
+        : settings_(settings), kept_(*settings), x_(gGlobalXOffset, gGlobalXOffset), y_(gGlobalYOffset, gGlobalYOffset),
+          z_(gGlobalZOffset, gGlobalZOffset), translateX_(gAffineTranslateX, gAffineTranslateX),
+          translateY_(gAffineTranslateY, gAffineTranslateY), hScale_(gHPrintScale, gHPrintScale),
+          vScale_(gVPrintScale, gVPrintScale)
+    {
+    }
+    ~KeptViewState() { *settings_ = kept_; }
+    KeptViewState(const KeptViewState&) = delete;
+    KeptViewState& operator=(const KeptViewState&) = delete;
+
+private:
+    DocState* settings_;
+    const DocState kept_;
+    ScopedGlobal<float> x_, y_, z_, translateX_, translateY_, hScale_, vScale_;
+};
+
 }  // namespace
 
 float CalculatePaperScale(FloatRect* drawing, const FloatRect& paper)
@@ -118,6 +141,7 @@ std::optional<float> QDVDocument::printFitted(QPrinter* printer)
     savedZoom_ = settings->zoom;
     savedTopZoom_ = settings->printZoom;
     saved3DZoom_ = settings->printScale;
+    const KeptViewState kept(settings);
     if (settings->zoom != 1.0f)
         Win32EventHandler::sharedEventHandler()->actualSize();
 
@@ -145,9 +169,6 @@ std::optional<float> QDVDocument::printFitted(QPrinter* printer)
             printed = painter.end();
         }
     }
-    settings->zoom = savedZoom_;
-    settings->printZoom = savedTopZoom_;
-    settings->printScale = saved3DZoom_;
     if (!printed)
         return std::nullopt;
     return scale;
@@ -162,6 +183,7 @@ std::optional<float> QDVDocument::printToScale(QPrinter* printer)
     savedZoom_ = settings->zoom;
     savedTopZoom_ = settings->printZoom;
     saved3DZoom_ = settings->printScale;
+    const KeptViewState kept(settings);
     if (settings->zoom != 1.0f)
         Win32EventHandler::sharedEventHandler()->actualSize();
 
@@ -206,9 +228,6 @@ std::optional<float> QDVDocument::printToScale(QPrinter* printer)
             printed = painter.end() && printed;
         }
     }
-    settings->zoom = savedZoom_;
-    settings->printZoom = savedTopZoom_;
-    settings->printScale = saved3DZoom_;
     if (!printed)
         return std::nullopt;
     return scale;

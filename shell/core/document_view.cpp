@@ -389,7 +389,7 @@ QDVDocumentView::MenuItemState QDVDocumentView::validateMenuItem(int tag, const 
         break;
     case kTraceImageItem: state.enabled = traceImage; break;
     case kToggleCallouts:
-        retitle(settings->showCallouts, "Hide Window & Door Callouts", "Show Window & Door Callouts");
+        retitle(settings->showCallouts, "Hide Window && Door Callouts", "Show Window && Door Callouts");
         break;
     case kToggleDimensions:
         retitle(settings->showDimensions, "Hide Automatic Dimensions", "Show Automatic Dimensions");

@@ -124,21 +124,34 @@ void MoveSheet::coordinateSysMatrixChanged(int tag)
     SetFloatItem(&v, 0.0f);
 }
 
+// A move stays within the plan's reach: 8,333 feet either way.
+constexpr double kMoveLimit = 100000.0;
+
+bool MoveSheet::takeTypedValues()
+{
+    const bool polar = matrix_->checkedId() == 1;
+    const std::optional<double> h = polar ? TakeTypedValue(horiz_, TypedKind::kAngle, -360.0, 360.0)
+                                          : TakeTypedValue(horiz_, TypedKind::kLength, -kMoveLimit, kMoveLimit);
+    const std::optional<double> v = h ? TakeTypedValue(vert_, TypedKind::kLength, -kMoveLimit, kMoveLimit) : std::nullopt;
+    typedH_ = static_cast<float>(h.value_or(0.0));
+    typedV_ = static_cast<float>(v.value_or(0.0));
+    return h && v;
+}
+
 void MoveSheet::applySheet(DocState* settings)
 {
-    const LineEditField h(horiz_), v(vert_);
     TransformRecord record{};
     const int tag = matrix_->checkedId();
     if (tag == 0) {
-        const float dx = GetFloatItem(&h);
-        const float dy = GetFloatItem(&v);
+        const float dx = typedH_;
+        const float dy = typedV_;
         if (dx == 0.0f && dy == 0.0f)
             return;
         // A positive Y moves up the plan, where z grows downward.
         record.offset = {ConvertWorldToScreen(dx, settings, false), 0.0f, -ConvertWorldToScreen(dy, settings, false)};
     } else if (tag == 1) {
-        const float angle = GetFloatAngleItem(&h, false);
-        const float distance = GetFloatItem(&v);
+        const float angle = typedH_;
+        const float distance = typedV_;
         if (distance == 0.0f)
             return;
         GetPointFromLengthAndAngle(angle * kDegreesToRadians, ConvertWorldToScreen(distance, settings, false),
@@ -216,13 +229,24 @@ void RotateSheet::angleUnitSysMatrixChanged(int tag)
     convertedText_ = angle_->text();
 }
 
+bool RotateSheet::takeTypedValues()
+{
+    const bool radians = matrix_->checkedId() != 0;
+    if (angle_->text() == convertedText_ && !convertedText_.isEmpty()) {
+        typed_ = convertedAngle_;
+        return true;
+    }
+    // Radians are typed as a plain number.
+    const std::optional<double> angle = radians ? TakeTypedValue(angle_, TypedKind::kNumber, -6.2832, 6.2832)
+                                                : TakeTypedValue(angle_, TypedKind::kAngle, -360.0, 360.0);
+    typed_ = static_cast<float>(angle.value_or(0.0));
+    return angle.has_value();
+}
+
 void RotateSheet::applySheet(DocState*)
 {
-    const LineEditField field(angle_);
     const bool radians = matrix_->checkedId() != 0;
-    const float angle = angle_->text() == convertedText_ && !convertedText_.isEmpty() ? convertedAngle_
-                                                                                     : GetFloatAngleItem(&field, radians);
-    RotateSelectionOrPlan(wholePlan_, radians ? angle : angle * kDegreesToRadians);
+    RotateSelectionOrPlan(wholePlan_, radians ? typed_ : typed_ * kDegreesToRadians);
 }
 
 void RotateSelectionOrPlan(bool wholePlan, float radians)
@@ -292,10 +316,21 @@ void ObjectElevationController::floatAboveTopoButtonChanged()
     elevation_->setEnabled(!gDLOGTopoFloat);
 }
 
+bool ObjectElevationController::takeTypedValues()
+{
+    // A hundred feet up or down; the field is unused while objects float.
+    if (floatButton_->isChecked()) {
+        typed_ = gDLOGElevation;
+        return true;
+    }
+    const std::optional<double> elevation = TakeTypedValue(elevation_, TypedKind::kLength, -1200.0, 1200.0);
+    typed_ = static_cast<float>(elevation.value_or(0.0));
+    return elevation.has_value();
+}
+
 void ObjectElevationController::applySheet(DocState* settings)
 {
-    const LineEditField field(elevation_);
-    gDLOGElevation = GetFloatItem(&field);
+    gDLOGElevation = typed_;
     if (floatButton_->isChecked()) {
         gTopoFloatNA = 0;
         TopLevelObjectAllLayers(gCurDocument->itsLayers, kFollowTerrainCommand, 0);
@@ -340,10 +375,18 @@ void CurveTensionController::initializeControlStates()
 
 void CurveTensionController::tensionStepperChanged() { tension_->setText(QString::number(stepper_->value())); }
 
+// The tension is brought into the stepper's 0 to 10; only a text that is no
+// whole number is refused.
+bool CurveTensionController::takeTypedValues()
+{
+    const std::optional<double> tension = TakeTypedValue(tension_, TypedKind::kWholeNumber, -1e9, 1e9);
+    typed_ = static_cast<int32_t>(tension.value_or(0.0));
+    return tension.has_value();
+}
+
 void CurveTensionController::applySheet(DocState* settings)
 {
-    const LineEditField field(tension_);
-    const auto tension = static_cast<int16_t>(std::clamp(field.IntValue(), 0, 10));
+    const auto tension = static_cast<int16_t>(std::clamp(typed_, 0, 10));
     const int16_t own = settings->curveTension;
     settings->curveTension = tension;
     SelectedObjectAllLayers(gCurDocument->itsLayers, 1, kCurveTensionCommand, Parameter(settings));
@@ -617,9 +660,16 @@ void TextEntryController::insertText(DocState* settings, int angle, int alignmen
     Refresh();
 }
 
+bool TextEntryController::takeTypedValues()
+{
+    const std::optional<double> angle = TakeTypedValue(angle_, TypedKind::kAngle, 0.0, 359.0);
+    typedAngle_ = static_cast<int>(std::lround(angle.value_or(0.0)));
+    return angle.has_value();
+}
+
 void TextEntryController::applySheet(DocState* settings)
 {
-    const int angle = LineEditField(angle_).IntValue();
+    const int angle = typedAngle_;
     const int alignment = std::max(alignment_->checkedId(), 0);
     if (!gCurDocument->itsCurLayer)
         return;

@@ -47,9 +47,12 @@ protected:
     template <class Nib>
     void loadOutlets(Nib& nib);
     void initializeControlStates() override;
+    bool takeTypedValues() override;
     void applySheet(DocState* settings) override;
 
 private:
+    float typedH_ = 0.0f;
+    float typedV_ = 0.0f;
     bool wholePlan_;
     QLineEdit* horiz_ = nullptr;
     QLineEdit* vert_ = nullptr;
@@ -83,9 +86,11 @@ protected:
     template <class Nib>
     void loadOutlets(Nib& nib);
     void initializeControlStates() override;
+    bool takeTypedValues() override;
     void applySheet(DocState* settings) override;
 
 private:
+    float typed_ = 0.0f;
     bool wholePlan_;
     QLineEdit* angle_ = nullptr;
     QButtonGroup* matrix_ = nullptr;
@@ -125,9 +130,11 @@ public:
 
 protected:
     void initializeControlStates() override;
+    bool takeTypedValues() override;
     void applySheet(DocState* settings) override;
 
 private:
+    float typed_ = 0.0f;
     QCheckBox* floatButton_;
     QLineEdit* elevation_;
 };
@@ -142,9 +149,11 @@ public:
 
 protected:
     void initializeControlStates() override;
+    bool takeTypedValues() override;
     void applySheet(DocState* settings) override;
 
 private:
+    int32_t typed_ = 0;
     QSpinBox* stepper_;
     QLineEdit* tension_;
 };
@@ -180,9 +189,11 @@ public:
 
 protected:
     void initializeControlStates() override;
+    bool takeTypedValues() override;
     void applySheet(DocState* settings) override;
 
 private:
+    int typedAngle_ = 0;
     Objex* target() const;
     void showTarget(Objex* object, bool setEnabling);
     void selectCurrentFont(Objex* object);

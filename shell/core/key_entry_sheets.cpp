@@ -15,6 +15,7 @@
 #include "shell/core/document_view.h"
 #include "shell/core/event_handler.h"
 #include "shell/core/plan_clicks.h"
+#include "shell/core/sheet_controller.h"
 
 #include "ui_KeyEntrySheet.h"
 #include "ui_WallKeyEntrySheet.h"
@@ -36,29 +37,25 @@ QString Tr(const char* text) { return QCoreApplication::translate("KeyEntryContr
 constexpr int kOKTag = 1;
 const char* const kBadLengthMessage = "Type a length greater than 0.";
 
-// The engine reads and writes the length field through this.
-class LineEditField : public TextField {
-public:
-    explicit LineEditField(QLineEdit* edit) : edit_(edit) {}
-    std::string Text() const override { return UnicodeToMacRoman(edit_->text()); }
-    void SetText(std::string_view text) override { edit_->setText(MacRomanToUnicode(text)); }
-    int32_t IntValue() const override { return edit_->text().trimmed().toInt(); }
-    void SetIntValue(int32_t value) override { edit_->setText(QString::number(value)); }
+// A segment stays within the plan's reach: 8,333 feet.
+constexpr double kLongestLength = 100000.0;
 
-private:
-    QLineEdit* edit_;
-};
-
-// The typed length in plan units; nothing when it is not a length above 0.
-std::optional<float> TypedLength(QLineEdit* edit)
+// The typed length in plan units; nothing when it is not a length above 0,
+// and the reason is shown in the sheet's message.
+std::optional<float> TypedLength(QLineEdit* edit, QLabel* message)
 {
     const DocState* settings = CurrentDocState();
-    if (!settings || edit->text().trimmed().isEmpty())
+    double inches = 0.0;
+    QString refusal = settings ? CheckTypedValue(edit, TypedKind::kLength, 0.0, kLongestLength, &inches)
+                               : Tr(kBadLengthMessage);
+    const float length = ConvertWorldToScreen(static_cast<float>(inches), settings, false);
+    if (refusal.isEmpty() && !(std::isfinite(length) && length > 0.0f))
+        refusal = Tr(kBadLengthMessage);
+    if (!refusal.isEmpty()) {
+        message->setText(refusal);
+        message->show();
         return std::nullopt;
-    LineEditField field(edit);
-    const float length = ConvertWorldToScreen(GetFloatItem(&field), settings, false);
-    if (!std::isfinite(length) || length <= 0.0f)
-        return std::nullopt;
+    }
     return length;
 }
 
@@ -134,12 +131,9 @@ void KeyEntryController::dismissSheet(int tag)
     if (finished_)
         return;
     if (tag == kOKTag) {
-        const std::optional<float> length = TypedLength(ui_->lengthText);
-        if (!length) {
-            ui_->messageText->setText(Tr(kBadLengthMessage));
-            ui_->messageText->show();
+        const std::optional<float> length = TypedLength(ui_->lengthText, ui_->messageText);
+        if (!length)
             return;
-        }
         finished_ = true;
         sKeyEntryLinked = ui_->linkButton->isChecked() ? 1 : 0;
         const int direction = locationButtons_->checkedId();
@@ -195,12 +189,9 @@ void WallKeyEntryController::dismissSheet(int tag)
     if (finished_)
         return;
     if (tag == kOKTag) {
-        const std::optional<float> length = TypedLength(ui_->lengthText);
-        if (!length) {
-            ui_->messageText->setText(Tr(kBadLengthMessage));
-            ui_->messageText->show();
+        const std::optional<float> length = TypedLength(ui_->lengthText, ui_->messageText);
+        if (!length)
             return;
-        }
         finished_ = true;
         ApplyWallKeyEntryLength(target_, *length);
     }

@@ -16,7 +16,7 @@ LiveViewController* sSharedLiveView = nullptr;
 
 LiveViewController* LiveViewController::sharedLiveViewController()
 {
-    // Parented to the application, so it goes with it at the end of the program.
+    // Parented to the application, whose object ends it before its own teardown.
     if (!sSharedLiveView)
         sSharedLiveView = new LiveViewController();
     return sSharedLiveView;
@@ -24,7 +24,7 @@ LiveViewController* LiveViewController::sharedLiveViewController()
 
 LiveViewController* LiveViewController::existingLiveViewController() { return sSharedLiveView; }
 
-void LiveViewController::resetSharedLiveViewController() { delete sSharedLiveView; }
+void LiveViewController::endSharedLiveViewController() { delete sSharedLiveView; }
 
 LiveViewController::LiveViewController() : QObject(QCoreApplication::instance()), ui_(std::make_unique<Ui::LiveView>())
 {

@@ -44,9 +44,9 @@ public:
     static LiveViewController* sharedLiveViewController();
     // The controller when it has been made, else null (asking makes none).
     static LiveViewController* existingLiveViewController();
-    // Discards the controller and its panel; the next sharedLiveViewController
-    // makes a fresh one (a test runs the host's and a tool's in one process).
-    static void resetSharedLiveViewController();
+    // Deletes the controller and its panel (the application object does, on
+    // its way out).
+    static void endSharedLiveViewController();
 
     // The floating window.
     QWidget* window() const { return liveViewPanel; }

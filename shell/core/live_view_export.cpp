@@ -15,6 +15,7 @@
 #include "shell/core/base_image_view.h"
 #include "shell/core/live_view_controller.h"
 #include "shell/core/lv3d_print_controller.h"
+#include "shell/core/sheet_controller.h"
 #include "ui_LiveView.h"
 
 #include <QComboBox>
@@ -32,6 +33,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -105,6 +107,36 @@ int64_t ExportSideFromText(const QString& text)
     return std::max<int64_t>(value, kMinimumExportSide);
 }
 
+std::optional<int64_t> TakeExportSide(QLineEdit* field)
+{
+    const std::optional<double> side =
+        TakeTypedValue(field, TypedKind::kWholeNumber, 1.0, static_cast<double>(kMaximumExportPixels));
+    if (!side)
+        return std::nullopt;
+    return std::max<int64_t>(static_cast<int64_t>(*side), kMinimumExportSide);
+}
+
+namespace {
+
+// The save panel takes its accessory's typed size before it closes.
+class ExportSavePanel : public QFileDialog {
+public:
+    ExportSavePanel(QWidget* parent, std::function<bool()> sizeTaken)
+        : QFileDialog(parent), sizeTaken_(std::move(sizeTaken))
+    {
+    }
+    void accept() override
+    {
+        if (sizeTaken_())
+            QFileDialog::accept();
+    }
+
+private:
+    std::function<bool()> sizeTaken_;
+};
+
+}  // namespace
+
 // ---- the panel controller ----
 
 void LiveViewController::fillExportPopUps()
@@ -130,7 +162,10 @@ void LiveViewController::displayExport3DSavePanel()
     renderQualityPopUpButtonChanged(SelectedTag(renderQualityPopUpButton));
 
     // Not the platform's dialog: only Qt's own takes the accessory controls.
-    auto* panel = new QFileDialog(liveViewPanel);
+    auto* panel = new ExportSavePanel(liveViewPanel, [this] {
+        return !exportImageWidthText->isEnabled() ||
+               (TakeExportSide(exportImageWidthText) && TakeExportSide(exportImageHeightText));
+    });
     panel->setOption(QFileDialog::DontUseNativeDialog);
     panel->setAcceptMode(QFileDialog::AcceptSave);
     panel->setFileMode(QFileDialog::AnyFile);
@@ -188,9 +223,23 @@ void LiveViewController::export3DSavePanelDidEndReturnCodeContextInfo(QFileDialo
     const int format = SelectedTag(imageFormatPopUpButton);
     const QString path = QString::fromStdString(ExportFileNameForFormat(fileName.toStdString(), format));
     const short quality = static_cast<short>(SelectedTag(renderQualityPopUpButton));
-    int64_t width = ExportSideFromText(exportImageWidthText->text());
-    int64_t height = ExportSideFromText(exportImageHeightText->text());
-    if (quality == kCurrentImageQuality) {
+    int64_t width = 0;
+    int64_t height = 0;
+    if (quality != kCurrentImageQuality) {
+        // Taken when the panel was accepted; a dialog ended otherwise gets
+        // its reason in an alert, and nothing is written.
+        const std::optional<int64_t> w = TakeExportSide(exportImageWidthText);
+        const std::optional<int64_t> h = w ? TakeExportSide(exportImageHeightText) : std::nullopt;
+        if (!w || !h) {
+            QLineEdit* refused = w ? exportImageHeightText : exportImageWidthText;
+            showPanelAlert(tr("Unable to export the 3D image."),
+                           CheckTypedValue(refused, TypedKind::kWholeNumber, 1.0,
+                                           static_cast<double>(kMaximumExportPixels), nullptr));
+            return;
+        }
+        width = *w;
+        height = *h;
+    } else {
         // The fields are off: the picture is the view as it is.
         const QRectF bounds = liveViewOGLViewBounds();
         width = std::max<int64_t>(static_cast<int64_t>(bounds.width()), 1);

@@ -5,8 +5,10 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 class QComboBox;
+class QLineEdit;
 
 // Empties the pop-up and fills it with the five render qualities, each
 // item's data its tag.
@@ -19,3 +21,7 @@ int SelectedTag(const QComboBox* popUp);
 // The whole number a size field starts with, at least 16; a number too large
 // for any picture stays too large (it is refused later, not cut down).
 int64_t ExportSideFromText(const QString& text);
+// The side typed into a size field, checked: a whole number of pixels from 1
+// up to the most any picture holds, raised to 16. A refused text is named
+// under the field and nothing is returned.
+std::optional<int64_t> TakeExportSide(QLineEdit* field);

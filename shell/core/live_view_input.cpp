@@ -45,9 +45,15 @@ bool IsInputEvent(QEvent::Type type)
     }
 }
 
-// The widget a close is for: a window's close reaches its platform window
-// first.
-QWidget* ClosingWidget(QObject* watched)
+bool IsMouseEvent(QEvent::Type type)
+{
+    return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
+           type == QEvent::MouseButtonDblClick || type == QEvent::MouseMove;
+}
+
+// The widget an event is for: the window system's events reach a widget's
+// platform window first.
+QWidget* ReceivingWidget(QObject* watched)
 {
     if (auto* widget = qobject_cast<QWidget*>(watched))
         return widget;
@@ -163,15 +169,19 @@ bool LiveViewInput::eventFilter(QObject* watched, QEvent* event)
         return watched != this;
     }
     if (type == QEvent::Close) {
-        if (QWidget* widget = ClosingWidget(watched))
+        if (QWidget* widget = ReceivingWidget(watched))
             heldCloses_.emplace_back(widget);
         event->ignore();
         return true;
     }
     if (!IsInputEvent(type))
         return false;
-    auto* widget = qobject_cast<QWidget*>(watched);
+    QWidget* widget = ReceivingWidget(watched);
     const bool inWindow = widget && view_ && widget->window() == view_->window();
+    // The view's window hands its mouse on to the view, which holds the press:
+    // read there, in the view's coordinates.
+    if (inWindow && watched->isWindowType() && IsMouseEvent(type))
+        return false;
     if (type == QEvent::KeyPress || type == QEvent::KeyRelease) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (!inWindow)

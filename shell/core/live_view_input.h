@@ -1,9 +1,10 @@
 #pragma once
 // The 3D view's nested loops: a navigation loop and the Escape poll of long
 // renders. While one runs, only the input it waits for is dispatched: the
-// view's mouse and the keyboard go to the loop; closes, the other timers and
-// the session bus (socket notifiers are not served) wait until it ends, when
-// held closes are carried out. Paints and deferred deletes go through.
+// view's mouse (its window hands it on to the view) and the keyboard of the
+// view's window go to the loop; closes, the other timers and the session bus
+// (socket notifiers are not served) wait until it ends, when held closes are
+// carried out. Paints and deferred deletes go through.
 
 #include "engine/render/navigation.h"
 

@@ -10,6 +10,7 @@
 #include "engine/render/shading.h"
 #include "engine/tracking/roof_attachments.h"
 #include "shell/core/live_view_controller.h"
+#include "shell/core/sheet_controller.h"
 #include "ui_LVGeneralProperties.h"
 #include "ui_LVLightProperties.h"
 
@@ -429,10 +430,12 @@ void LVLightPropertiesController::controlTextDidEndEditing(QLineEdit* field)
     } else {
         return;
     }
-    // Text that is no number, or out of range, is held to the slider's
-    // range and shown back as it was taken.
-    const int typed = static_cast<int>(field->text().trimmed().toDouble());
-    const int value = std::clamp(typed, slider->minimum(), slider->maximum());
+    // An angle out of range is held to the slider's range and shown back as
+    // it was taken; text that is no angle is named and changes nothing.
+    const std::optional<double> typed = TakeTypedValue(field, TypedKind::kAngle, -1e9, 1e9);
+    if (!typed)
+        return;
+    const int value = std::clamp(static_cast<int>(std::lround(*typed)), slider->minimum(), slider->maximum());
     {
         const QSignalBlocker quietSlider(slider);
         const QSignalBlocker quietStepper(stepper);

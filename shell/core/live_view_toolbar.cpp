@@ -15,11 +15,21 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QMenu>
-#include <QPainter>
-#include <QPixmap>
+#include <QIcon>
 #include <QSettings>
 #include <QToolBar>
 #include <QToolButton>
+
+// The pictures live in the library's resources, which a static library has to
+// register itself (outside any namespace).
+static void RegisterLiveViewImages()
+{
+    static const bool registered = [] {
+        Q_INIT_RESOURCE(LiveView);
+        return true;
+    }();
+    (void)registered;
+}
 
 namespace {
 
@@ -86,24 +96,12 @@ bool IsSpacerIdentifier(const QString& identifier)
            identifier == QLatin1String(kToolbarFlexibleSpaceItemIdentifier);
 }
 
-// The toolbar pictures are drawn here: a rounded tile with the label's
-// initial, until the program carries its own artwork.
-QIcon PlaceholderToolbarImage(const QString& label)
+// The item's picture from the panel's resources (drawn by
+// scripts/live-view-icons.cpp).
+QIcon ToolbarImage(const char* image)
 {
-    QPixmap picture(32, 32);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(QColor(96, 120, 160));
-    painter.setPen(Qt::NoPen);
-    painter.drawRoundedRect(QRectF(2, 2, 28, 28), 6, 6);
-    painter.setPen(Qt::white);
-    QFont font = painter.font();
-    font.setBold(true);
-    font.setPixelSize(16);
-    painter.setFont(font);
-    painter.drawText(QRectF(0, 0, 32, 32), Qt::AlignCenter, label.left(1));
-    return QIcon(picture);
+    RegisterLiveViewImages();
+    return QIcon(QStringLiteral(":/") + QLatin1String(image));
 }
 
 QString Localized(const char* text) { return QCoreApplication::translate("LiveViewController", text); }
@@ -137,7 +135,7 @@ QAction* LiveViewController::toolbarItemForItemIdentifier(const QString& identif
     if (!spec || !toolbar_)
         return nullptr;
     const QString label = Localized(spec->label);
-    auto* item = new QAction(PlaceholderToolbarImage(label), label, toolbar_);
+    auto* item = new QAction(ToolbarImage(spec->image), label, toolbar_);
     item->setObjectName(QString::fromLatin1(spec->identifier));
     item->setToolTip(Localized(spec->toolTip));
     item->setIconText(label);

@@ -65,11 +65,12 @@ QSize LV3DPrintController::selectedImageSize(QPrinter* printer) const
         return QSize(static_cast<int>(bounds.width()), static_cast<int>(bounds.height()));
     }
     case kCustomSize: {
-        // Held within int here; a side that large is refused before the render.
-        const auto side = [](const QString& text) {
-            return static_cast<int>(std::min<int64_t>(ExportSideFromText(text), INT32_MAX));
+        // Taken as the sheet was dismissed; a side too large for a picture is
+        // refused before the render.
+        const auto side = [](QLineEdit* field) {
+            return static_cast<int>(std::min<int64_t>(TakeExportSide(field).value_or(kMinimumExportSide), INT32_MAX));
         };
-        return QSize(side(ui_->printImageWidthText->text()), side(ui_->printImageHeightText->text()));
+        return QSize(side(ui_->printImageWidthText), side(ui_->printImageHeightText));
     }
     default: {
         if (!printer)
@@ -83,6 +84,10 @@ QSize LV3DPrintController::selectedImageSize(QPrinter* printer) const
 
 void LV3DPrintController::dismissSheet(int tag)
 {
+    // A custom size is taken before the sheet goes; a refused side keeps it up.
+    if (tag == kPrintTag && printSizeButtons_->checkedId() == kCustomSize &&
+        !(TakeExportSide(ui_->printImageWidthText) && TakeExportSide(ui_->printImageHeightText)))
+        return;
     hide();
     LiveViewController* panel = LiveViewController::sharedLiveViewController();
     if (tag == kPrintTag) {

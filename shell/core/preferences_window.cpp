@@ -10,6 +10,7 @@
 #include "shell/core/document_controller.h"
 #include "shell/core/preferences.h"
 #include "shell/core/readout_format_controls.h"
+#include "shell/core/sheet_controller.h"
 #include "shell/core/window_controller.h"
 #include "ui_PreferencesWindow.h"
 
@@ -28,13 +29,6 @@ PreferencesController*& Shared()
 {
     static PreferencesController* controller = nullptr;
     return controller;
-}
-
-int TypedInt(const QLineEdit* field)
-{
-    bool ok = false;
-    const int value = field->text().trimmed().toInt(&ok);
-    return ok ? value : 0;
 }
 
 }  // namespace
@@ -148,8 +142,33 @@ void PreferencesController::resetColorsButtonChanged()
 
 void PreferencesController::tabViewDidSelectTabViewItem(int index) { resetColorsButton->setVisible(index == 1); }
 
+bool PreferencesController::takeTypedValues()
+{
+    // A disabled field keeps what is stored.
+    std::optional<double> levels = PreferenceInt(QDVUndoLevelsKey);
+    if (undoLevelsText->isEnabled())
+        levels = TakeTypedValue(undoLevelsText, TypedKind::kWholeNumber, 5.0, 500.0);
+    const std::optional<double> results =
+        levels ? TakeTypedValue(searchResultsText, TypedKind::kWholeNumber, 1.0, 500.0) : std::nullopt;
+    if (!levels || !results) {
+        // The refused field's page comes to the front with its message.
+        for (QWidget* w = levels ? searchResultsText : undoLevelsText; w; w = w->parentWidget()) {
+            if (const int page = prefTabView->indexOf(w); page >= 0) {
+                prefTabView->setCurrentIndex(page);
+                break;
+            }
+        }
+        return false;
+    }
+    undoLevels_ = static_cast<int>(*levels);
+    searchResults_ = static_cast<int>(*results);
+    return true;
+}
+
 void PreferencesController::dismissWindow(int tag)
 {
+    if (tag == 1 && !takeTypedValues())
+        return;
     if (tag == 1)
         accept();
     close();
@@ -161,7 +180,7 @@ void PreferencesController::accept()
     const bool wasEnabled = PreferenceBool(QDVUndoEnabledKey);
     const int wasLevels = PreferenceInt(QDVUndoLevelsKey);
     const bool undoEnabled = enableUndoButton->isChecked();
-    const int undoLevels = std::clamp(TypedInt(undoLevelsText), 5, 500);
+    const int undoLevels = undoLevels_;
     settings.setValue(QDVUndoEnabledKey, undoEnabled);
     settings.setValue(QDVUndoLevelsKey, undoLevels);
 
@@ -184,7 +203,7 @@ void PreferencesController::accept()
         settings.setValue(QDVMetricReadoutKey, static_cast<int>(readouts_->metricFormat));
 
     settings.setValue(QDVForcePlanDefaultsKey, forcePlanDefaultsButton->isChecked());
-    settings.setValue(QDVMaxSearchResultsKey, std::clamp(TypedInt(searchResultsText), 1, 500));
+    settings.setValue(QDVMaxSearchResultsKey, searchResults_);
     if (previewSizeSlider->value() != PreferenceInt(QDVPreviewSizeKey))
         settings.setValue(QDVPreviewSizeKey, previewSizeSlider->value());
     settings.sync();

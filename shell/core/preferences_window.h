@@ -75,6 +75,10 @@ public:
     QPushButton* cancelButton;
 
 private:
+    // The typed numbers, checked at their fields; false keeps the window up.
+    bool takeTypedValues();
     void accept();
+    int undoLevels_ = 0;
+    int searchResults_ = 0;
     std::unique_ptr<ReadoutFormatControls> readouts_;
 };

@@ -54,13 +54,10 @@ namespace {
 constexpr int16_t kMetric = 4;
 constexpr float kMaxZoom = 3.0f;
 
-// A number typed as plain digits (percentages, ages), 0 when none.
-double TypedNumber(const QLineEdit* field)
-{
-    bool ok = false;
-    const double value = field->text().trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-    return ok && std::isfinite(value) ? value : 0.0;
-}
+// Working elevations and typed spacings beyond a hundred feet are no plan's.
+constexpr double kElevationLimit = 1200.0;
+// Lengths a sheet limits only after reading: 83,333 feet either way.
+constexpr double kAnyLength = 1e6;
 
 QDVWindowController* MainController()
 {
@@ -119,12 +116,16 @@ void WorkingElevationController::initializeControlStates()
     SetFloatItem(&field, settings ? settings->workingElevation : 0.0f);
 }
 
+bool WorkingElevationController::takeTypedValues()
+{
+    const std::optional<double> value = TakeTypedValue(elevation_, TypedKind::kLength, -kElevationLimit, kElevationLimit);
+    typed_ = static_cast<float>(value.value_or(0.0));
+    return value.has_value();
+}
+
 void WorkingElevationController::applySheet(DocState* settings)
 {
-    const LineEditField field(elevation_);
-    const float value = GetFloatItem(&field);
-    if (value > -1201.0f && value < 1201.0f)
-        settings->workingElevation = value;
+    settings->workingElevation = typed_;
     if (gCurDocument->itsLayers)
         RefreshSelectionElevation(settings);
     Refresh();
@@ -204,9 +205,18 @@ void PlanZoomController::initializeControlStates()
     zoom_->setText(QString::number(ClampToShort(std::trunc(stored / k * 100.0f + 0.5f))));
 }
 
+// In percent of the zoom the user sees; the plan shows the zoom held to its
+// limits at once, so only a text that is no number is refused.
+bool PlanZoomController::takeTypedValues()
+{
+    const std::optional<double> value = TakeTypedValue(zoom_, TypedKind::kNumber, -1e9, 1e9);
+    typed_ = static_cast<float>(value.value_or(100.0));
+    return value.has_value();
+}
+
 void PlanZoomController::applySheet(DocState* settings)
 {
-    const auto z = static_cast<float>(TypedNumber(zoom_) / 100.0);
+    const float z = typed_ / 100.0f;
     const float k = PlanZoomFactor(settings->planScaleIndex, settings->unitSystem);
     if (GetCurrentView() == kCurrentViewTop) {
         settings->printZoom = std::clamp(z * k, GetMinZoom(), kMaxZoom);
@@ -244,12 +254,21 @@ void CeilingHeightController::initializeControlStates()
     shownText_ = height_->text();
 }
 
+// The height's limits come with their own alert once it reads as a length.
+bool CeilingHeightController::takeTypedValues()
+{
+    if (height_->text() == shownText_)
+        return true;
+    const std::optional<double> value = TakeTypedValue(height_, TypedKind::kLength, -kAnyLength, kAnyLength);
+    typed_ = static_cast<float>(value.value_or(0.0));
+    return value.has_value();
+}
+
 void CeilingHeightController::applySheet(DocState* settings)
 {
     // Looked up again: the floor may be gone since the sheet opened.
     Layer* layer = layerName_.empty() ? nullptr : GetLayerFromName(layerName_.c_str());
-    const LineEditField field(height_);
-    const float height = GetFloatItem(&field);
+    const float height = typed_;
     // The readout rounds: an untouched field is no new height.
     if (!layer || height == layer->height || height_->text() == shownText_)
         return;
@@ -352,10 +371,20 @@ void TraceImageScaleController::defaultsButtonChanged()
     ver_->setText(QStringLiteral("100"));
 }
 
+bool TraceImageScaleController::takeTypedValues()
+{
+    // A hundredth of the image to ten times its size, in percent.
+    const std::optional<double> h = TakeTypedValue(hor_, TypedKind::kNumber, 1.0, 1000.0);
+    const std::optional<double> v = h ? TakeTypedValue(ver_, TypedKind::kNumber, 1.0, 1000.0) : std::nullopt;
+    typedH_ = static_cast<float>(h.value_or(100.0) / 100.0);
+    typedV_ = static_cast<float>(v.value_or(100.0) / 100.0);
+    return h && v;
+}
+
 void TraceImageScaleController::applySheet(DocState* settings)
 {
-    const auto h = static_cast<float>(TypedNumber(hor_) / 100.0);
-    const auto v = static_cast<float>(TypedNumber(ver_) / 100.0);
+    const float h = typedH_;
+    const float v = typedV_;
     if (h == settings->traceImageScaleH && v == settings->traceImageScaleV)
         return;
     settings->traceImageScaleH = h;
@@ -440,20 +469,37 @@ void GridPropertiesController::initializeControlStates()
     view_->setGridStyle(settings->gridStyle);
 }
 
-float GridPropertiesController::clampedSpacing(QLineEdit* edit) const
+// A spacing is brought into its limits and shown so as the field is left; only
+// a text that is no length is refused.
+std::optional<float> GridPropertiesController::clampedSpacing(QLineEdit* edit) const
 {
     const DocState* settings = CurrentDocState();
     const float minimum = settings && settings->unitSystem == kMetric ? 0.3937f : 0.0625f;
-    const LineEditField field(edit);
-    return NormalizeInputToBounds(GetFloatItem(&field), minimum, 500.0f);
+    const std::optional<double> typed = TakeTypedValue(edit, TypedKind::kLength, -kAnyLength, kAnyLength);
+    if (!typed)
+        return std::nullopt;
+    return NormalizeInputToBounds(static_cast<float>(*typed), minimum, 500.0f);
 }
 
 void GridPropertiesController::controlTextDidEndEditing(QLineEdit* edit)
 {
     if (!CurrentDocState())
         return;
-    LineEditField field(edit);
-    SetFloatItem(&field, clampedSpacing(edit));
+    if (const std::optional<float> spacing = clampedSpacing(edit)) {
+        LineEditField field(edit);
+        SetFloatItem(&field, *spacing);
+    }
+}
+
+bool GridPropertiesController::takeTypedValues()
+{
+    for (int i = 0; i < 4; ++i) {
+        const std::optional<float> spacing = clampedSpacing(fields_[i]);
+        if (!spacing)
+            return false;
+        typed_[i] = *spacing;
+    }
+    return true;
 }
 
 void GridPropertiesController::gridStylePopUpButtonChanged() { view_->setGridStyle(style_->currentData().toInt()); }
@@ -461,9 +507,7 @@ void GridPropertiesController::gridStylePopUpButtonChanged() { view_->setGridSty
 void GridPropertiesController::applySheet(DocState* settings)
 {
     const auto style = static_cast<int16_t>(style_->currentData().toInt());
-    float v[4];
-    for (int i = 0; i < 4; ++i)
-        v[i] = clampedSpacing(fields_[i]);
+    const float* v = typed_;
     const bool changed = style != settings->gridStyle || v[0] != settings->gridSpacing.floatH ||
                          v[1] != settings->gridSpacing.floatV || v[2] != settings->snapSpacing.floatH ||
                          v[3] != settings->snapSpacing.floatV;
@@ -501,10 +545,17 @@ void CameraHeightSheet::initializeControlStates()
     SetFloatItem(&field, ConvertScreenToWorld(fly_ ? settings->flyAltitude : settings->walkEyeHeight, settings, false));
 }
 
+bool CameraHeightSheet::takeTypedValues()
+{
+    // An inch up to a hundred feet for the eyes, a thousand for flying.
+    const std::optional<double> value = TakeTypedValue(field_, TypedKind::kLength, 1.0, fly_ ? 12000.0 : 1200.0);
+    typed_ = static_cast<float>(value.value_or(0.0));
+    return value.has_value();
+}
+
 void CameraHeightSheet::applySheet(DocState* settings)
 {
-    const LineEditField field(field_);
-    const float value = ConvertWorldToScreen(GetFloatItem(&field), settings, false);
+    const float value = ConvertWorldToScreen(typed_, settings, false);
     (fly_ ? settings->flyAltitude : settings->walkEyeHeight) = value;
     // The camera itself is read from the settings at each frame; a fly-around
     // view only has its background turned to follow it.
@@ -632,9 +683,17 @@ PlantingAgeController* PlantingAgeController::newPlantingAgeSheetForParent(QWidg
 
 void PlantingAgeController::initializeControlStates() { age_->setText(QStringLiteral("0")); }
 
+// Any whole number of years, held to the 0 to 20 that plants are set to.
+bool PlantingAgeController::takeTypedValues()
+{
+    const std::optional<double> age = TakeTypedValue(age_, TypedKind::kWholeNumber, -1e9, 1e9);
+    typed_ = static_cast<int32_t>(age.value_or(0.0));
+    return age.has_value();
+}
+
 void PlantingAgeController::applySheet(DocState*)
 {
-    const int32_t age = std::clamp(LineEditField(age_).IntValue(), 0, 20);
+    const int32_t age = std::clamp(typed_, 0, 20);
     SelectedObjectAllLayers(gCurDocument->itsLayers, 1, kPlantingAgeCommand, age);
     gShellServices.UpdatePropertiesState(1);
     StoreSheetUndo(QT_TRANSLATE_NOOP("Sheets", "Planting Age"));
@@ -660,9 +719,17 @@ void PlantGrowthProjController::initializeControlStates()
         age_->setText(QString::number(gCurDocument->itsMaximumPlantAge - 3));
 }
 
+// The projection takes any whole number of years and keeps it in 2 to 50.
+bool PlantGrowthProjController::takeTypedValues()
+{
+    const std::optional<double> years = TakeTypedValue(age_, TypedKind::kWholeNumber, -1e9, 1e9);
+    typed_ = static_cast<int32_t>(years.value_or(0.0));
+    return years.has_value();
+}
+
 void PlantGrowthProjController::applySheet(DocState*)
 {
-    const int32_t typed = LineEditField(age_).IntValue();
+    const int32_t typed = typed_;
     const int32_t maximum = typed < 2 ? 5 : typed <= 50 ? typed + 3 : 53;
     if (maximum == gCurDocument->itsMaximumPlantAge)
         return;
@@ -703,11 +770,11 @@ void CompassController::angleSliderChanged()
     SetFloatAngleItem(&field, static_cast<float>(slider_->value()), false);
 }
 
-void CompassController::applySheet(DocState* settings)
+bool CompassController::takeTypedValues()
 {
-    const LineEditField field(angle_);
-    float angle = std::round(GetFloatAngleItem(&field, false));
-    if (angle < 0.0f || angle > 360.0f)
-        angle = 0.0f;
-    settings->northAngle = angle;
+    const std::optional<double> angle = TakeTypedValue(angle_, TypedKind::kAngle, 0.0, 360.0);
+    typed_ = static_cast<float>(angle.value_or(0.0));
+    return angle.has_value();
 }
+
+void CompassController::applySheet(DocState* settings) { settings->northAngle = std::round(typed_); }

@@ -32,10 +32,12 @@ public:
 
 protected:
     void initializeControlStates() override;
+    bool takeTypedValues() override;
     void applySheet(DocState* settings) override;
     bool needsLayers() const override { return false; }
 
 private:
+    float typed_ = 0.0f;
     QLineEdit* elevation_;
 };
 
@@ -63,10 +65,12 @@ public:
 
 protected:
     void initializeControlStates() override;
+    bool takeTypedValues() override;
     void applySheet(DocState* settings) override;
     bool needsLayers() const override { return false; }
 
 private:
+    float typed_ = 0.0f;
     QLineEdit* zoom_;
 };
 
@@ -79,9 +83,11 @@ public:
 
 protected:
     void initializeControlStates() override;
+    bool takeTypedValues() override;
     void applySheet(DocState* settings) override;
 
 private:
+    float typed_ = 0.0f;
     std::string layerName_;
     QLineEdit* height_;
     QString shownText_;
@@ -114,10 +120,13 @@ public:
 
 protected:
     void initializeControlStates() override;
+    bool takeTypedValues() override;
     void applySheet(DocState* settings) override;
     bool needsLayers() const override { return false; }
 
 private:
+    float typedH_ = 0.0f;
+    float typedV_ = 0.0f;
     QLineEdit* hor_;
     QLineEdit* ver_;
 };
@@ -152,11 +161,13 @@ public:
 
 protected:
     void initializeControlStates() override;
+    bool takeTypedValues() override;
     void applySheet(DocState* settings) override;
     bool needsLayers() const override { return false; }
 
 private:
-    float clampedSpacing(QLineEdit* field) const;
+    float typed_[4] = {};
+    std::optional<float> clampedSpacing(QLineEdit* field) const;
     GridStyleView* view_;
     QComboBox* style_;
     QLineEdit* fields_[4];
@@ -171,11 +182,13 @@ public:
 protected:
     CameraHeightSheet(QWidget* parent, bool fly);
     void initializeControlStates() override;
+    bool takeTypedValues() override;
     void applySheet(DocState* settings) override;
     bool needsLayers() const override { return false; }
     void done(int result) override;
 
 private:
+    float typed_ = 0.0f;
     bool fly_;
     QLineEdit* field_;
 };
@@ -225,9 +238,11 @@ public:
 
 protected:
     void initializeControlStates() override;
+    bool takeTypedValues() override;
     void applySheet(DocState* settings) override;
 
 private:
+    int32_t typed_ = 0;
     QLineEdit* age_;
 };
 
@@ -239,10 +254,12 @@ public:
 
 protected:
     void initializeControlStates() override;
+    bool takeTypedValues() override;
     void applySheet(DocState* settings) override;
     bool needsLayers() const override { return false; }
 
 private:
+    int32_t typed_ = 0;
     QLineEdit* age_;
 };
 
@@ -256,10 +273,12 @@ public:
 
 protected:
     void initializeControlStates() override;
+    bool takeTypedValues() override;
     void applySheet(DocState* settings) override;
     bool needsLayers() const override { return false; }
 
 private:
+    float typed_ = 0.0f;
     QSlider* slider_;
     QLineEdit* angle_;
 };

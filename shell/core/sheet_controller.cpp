@@ -4,6 +4,7 @@
 #include "engine/model/dispatch.h"
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
+#include "engine/model/readouts.h"
 #include "engine/model/selection_summary.h"
 #include "engine/model/shell_services.h"
 #include "engine/model/top_level_commands.h"
@@ -11,7 +12,11 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QBoxLayout>
 #include <QCoreApplication>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -112,6 +117,8 @@ void SheetController::dismissSheet(int tag)
 {
     if (dismissed_)
         return;
+    if (tag == kOKTag && gCurDocument && !takeTypedValues())
+        return;
     dismissed_ = true;
     if (!closesLater_)
         closeSheet();
@@ -121,4 +128,156 @@ void SheetController::dismissSheet(int tag)
         applySheet(settings);
     closeSheet();
     deleteLater();
+}
+
+// ---- typed values ----
+
+namespace {
+
+// The layout that holds the widget, searched from the top.
+QLayout* LayoutHolding(QLayout* layout, QWidget* widget)
+{
+    if (!layout)
+        return nullptr;
+    if (layout->indexOf(widget) >= 0)
+        return layout;
+    for (int i = 0; i < layout->count(); ++i) {
+        if (QLayout* inner = LayoutHolding(layout->itemAt(i)->layout(), widget))
+            return inner;
+    }
+    return nullptr;
+}
+
+// The label goes under the field in whatever layout holds it.
+void PlaceUnder(QLineEdit* field, QLabel* label)
+{
+    QWidget* parent = field->parentWidget();
+    QLayout* layout = parent ? LayoutHolding(parent->layout(), field) : nullptr;
+    if (auto* form = qobject_cast<QFormLayout*>(layout)) {
+        int row = 0;
+        QFormLayout::ItemRole role;
+        form->getWidgetPosition(field, &row, &role);
+        form->insertRow(row + 1, QString(), label);
+    } else if (auto* box = qobject_cast<QBoxLayout*>(layout)) {
+        box->insertWidget(box->indexOf(field) + 1, label);
+    } else if (auto* grid = qobject_cast<QGridLayout*>(layout)) {
+        int row = 0, column = 0, rows = 0, columns = 0;
+        grid->getItemPosition(grid->indexOf(field), &row, &column, &rows, &columns);
+        grid->addWidget(label, grid->rowCount(), column, 1, columns);
+    } else if (parent) {
+        label->move(field->x(), field->geometry().bottom() + 2);
+        label->resize(std::max(field->width(), label->sizeHint().width()), label->sizeHint().height());
+    }
+}
+
+QString RangeText(TypedKind kind, double value)
+{
+    std::string text;
+    if (kind == TypedKind::kLength)
+        ConvertInchesToStr(static_cast<float>(value), &text);
+    else if (kind == TypedKind::kAngle)
+        ConvertAngleToStr(static_cast<float>(value), &text);
+    if (text.empty())
+        return QString::number(value, 'g', 15);
+    return MacRomanToUnicode(text);
+}
+
+QString RefusalMessage(TypedKind kind, const TypedReading& reading, const QString& typed, double minimum,
+                       double maximum)
+{
+    const bool whole = kind == TypedKind::kWholeNumber;
+    switch (reading.refusal) {
+    case TypedRefusal::kEmpty:
+        return kind == TypedKind::kLength  ? SheetText("Type a length.")
+               : kind == TypedKind::kAngle ? SheetText("Type an angle.")
+                                           : SheetText("Type a number.");
+    case TypedRefusal::kNotANumber:
+        if (kind == TypedKind::kLength)
+            return SheetText("\"%1\" is not a length. Type a number with ft, in, m, cm or mm.").arg(typed);
+        if (kind == TypedKind::kAngle)
+            return SheetText("\"%1\" is not an angle. Type degrees, with minutes after them if needed.").arg(typed);
+        return SheetText("\"%1\" is not a number.").arg(typed);
+    case TypedRefusal::kUnknownUnit: {
+        const QString unit = MacRomanToUnicode(reading.unit);
+        if (kind == TypedKind::kLength)
+            return SheetText("\"%1\" is not a unit of length. Use ft, in, m, cm or mm.").arg(unit);
+        if (kind == TypedKind::kAngle)
+            return SheetText("\"%1\" is not a unit of angle. Type degrees.").arg(unit);
+        return SheetText("\"%1\" is not understood here. Type the number alone.").arg(unit);
+    }
+    case TypedRefusal::kNotWhole:
+        return SheetText("Type a whole number.");
+    case TypedRefusal::kOutOfRange:
+    case TypedRefusal::kNone:
+        break;
+    }
+    const QString from = RangeText(kind, minimum);
+    const QString to = RangeText(kind, maximum);
+    if (kind == TypedKind::kLength)
+        return SheetText("Type a length from %1 to %2.").arg(from, to);
+    if (kind == TypedKind::kAngle)
+        return SheetText("Type an angle from %1 to %2.").arg(from, to);
+    return (whole ? SheetText("Type a whole number from %1 to %2.") : SheetText("Type a number from %1 to %2."))
+        .arg(from, to);
+}
+
+}  // namespace
+
+void ShowFieldMessage(QLineEdit* field, const QString& message)
+{
+    if (!field)
+        return;
+    QWidget* parent = field->parentWidget();
+    const QString name = field->objectName() + QStringLiteral("Message");
+    auto* label = parent ? parent->findChild<QLabel*>(name, Qt::FindDirectChildrenOnly) : nullptr;
+    if (!label) {
+        label = new QLabel(parent);
+        label->setObjectName(name);
+        label->setWordWrap(true);
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, QColor(0xB0, 0x10, 0x10));
+        label->setPalette(palette);
+        PlaceUnder(field, label);
+        QObject::connect(field, &QLineEdit::textEdited, label, &QLabel::hide);
+    }
+    label->setText(message);
+    label->show();
+    field->setFocus(Qt::OtherFocusReason);
+    field->selectAll();
+}
+
+QString CheckTypedValue(const QLineEdit* field, TypedKind kind, double minimum, double maximum, double* value)
+{
+    const std::string text = field ? UnicodeToMacRoman(field->text()) : std::string();
+    TypedReading reading;
+    switch (kind) {
+    case TypedKind::kLength: reading = ReadTypedLength(text, minimum, maximum); break;
+    case TypedKind::kAngle: reading = ReadTypedAngle(text, minimum, maximum); break;
+    case TypedKind::kNumber: reading = ReadTypedNumber(text, minimum, maximum, false); break;
+    case TypedKind::kWholeNumber: reading = ReadTypedNumber(text, minimum, maximum, true); break;
+    }
+    if (reading.value) {
+        if (value)
+            *value = *reading.value;
+        return {};
+    }
+    return RefusalMessage(kind, reading, MacRomanToUnicode(text).trimmed(), minimum, maximum);
+}
+
+std::optional<double> TakeTypedValue(QLineEdit* field, TypedKind kind, double minimum, double maximum)
+{
+    if (!field)
+        return std::nullopt;
+    double value = 0.0;
+    const QString refusal = CheckTypedValue(field, kind, minimum, maximum, &value);
+    if (refusal.isEmpty()) {
+        if (QWidget* parent = field->parentWidget()) {
+            if (auto* label = parent->findChild<QLabel*>(field->objectName() + QStringLiteral("Message"),
+                                                         Qt::FindDirectChildrenOnly))
+                label->hide();
+        }
+        return value;
+    }
+    ShowFieldMessage(field, refusal);
+    return std::nullopt;
 }

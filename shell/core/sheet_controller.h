@@ -8,12 +8,15 @@
 //
 // Typed lengths and angles go through the engine's readers over a TextField
 // (LineEditField), so they read and show as everywhere else in the program.
+// On OK a sheet first takes its typed values through the checked readers: a
+// refused text is named under its field and the sheet stays up unchanged.
 
 #include "engine/model/typed_input.h"
 
 #include <QDialog>
 
 #include <initializer_list>
+#include <optional>
 
 class QButtonGroup;
 class QComboBox;
@@ -64,6 +67,9 @@ protected:
     }
 
     virtual void initializeControlStates() {}
+    // Reads the typed fields with TakeTypedValue before anything is applied;
+    // false keeps the sheet up with the field's message.
+    virtual bool takeTypedValues() { return true; }
     // The edit of OK; the sheet is closed already unless it closes later.
     virtual void applySheet(DocState* settings) = 0;
     // Sheets that also work without the current document's layers.
@@ -87,6 +93,20 @@ private:
 void TagButtonGroup(QButtonGroup* group);
 // A pop-up's items from an interface file take their tags in order.
 void TagComboItems(QComboBox* box, std::initializer_list<int> tags);
+
+// What a typed field holds, for its checked reader and its messages.
+enum class TypedKind { kLength, kAngle, kNumber, kWholeNumber };
+
+// The value typed into the field (lengths in inches, angles in degrees),
+// checked against the range. A refused text gets its reason under the field,
+// which takes the focus, and nothing is returned.
+std::optional<double> TakeTypedValue(QLineEdit* field, TypedKind kind, double minimum, double maximum);
+// The same check without a message shown: the refusal's text, empty when the
+// value was taken into *value.
+QString CheckTypedValue(const QLineEdit* field, TypedKind kind, double minimum, double maximum, double* value);
+// A message in a label under the field, named after it ("<field>Message");
+// the next edit of the field hides it.
+void ShowFieldMessage(QLineEdit* field, const QString& message);
 
 // Makes a sheet for the parent and begins it; null without a parent.
 template <class Sheet, class... Args>

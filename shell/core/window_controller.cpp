@@ -861,7 +861,7 @@ void QDVWindowController::hostBuildMenus()
     AddCommandItem(view, tr("Show Grid"), command::kToggleGrid);
     AddCommandItem(view, tr("Snap to Grid"), command::kSnapToGrid)->setCheckable(true);
     AddCommandItem(view, tr("Show Automatic Dimensions"), command::kToggleDimensions);
-    AddCommandItem(view, tr("Show Window & Door Callouts"), command::kToggleCallouts);
+    AddCommandItem(view, tr("Show Window && Door Callouts"), command::kToggleCallouts);
     AddCommandItem(view, tr("Show Topography Lines"), command::kToggleTopographyLines);
     AddCommandItem(view, tr("Show Virtual Ruler"), command::kToggleVirtualRuler);
     view->addSeparator();
@@ -893,6 +893,11 @@ void QDVWindowController::hostBuildMenus()
     liveView->addSeparator();
     AddActionItem(liveView, tr("Final Render"), "showLVAndRenderFinal:");
     AddActionItem(liveView, tr("Render Shadows"), "showLVAndRenderShadows:");
+    liveView->addSeparator();
+    // What the 3D view panel's toolbar reaches, from the menu too.
+    AddActionItem(liveView, tr("Reset 3D View"), "resetLV3DView:");
+    AddActionItem(liveView, tr("Lighting..."), "showLVLightProperties:");
+    AddActionItem(liveView, tr("Settings..."), "showLVRenderProperties:");
     liveView->addSeparator();
     AddActionItem(liveView, tr("Export 3D Image..."), "exportLiveViewImage:");
     AddActionItem(liveView, tr("Print 3D View..."), "print3DLiveView:");
@@ -930,8 +935,10 @@ void QDVWindowController::updateEditMenu()
     const bool canRedo = CanRedo();
     undoAction_->setEnabled(canUndo);
     redoAction_->setEnabled(canRedo);
-    undoAction_->setText(canUndo ? tr("Undo %1").arg(QString::fromStdString(UndoActionName())) : tr("Undo"));
-    redoAction_->setText(canRedo ? tr("Redo %1").arg(QString::fromStdString(RedoActionName())) : tr("Redo"));
+    // An action's name is shown as it stands: an "&" in it is no mnemonic.
+    const auto named = [](const std::string& name) { return QString::fromStdString(name).replace('&', "&&"); };
+    undoAction_->setText(canUndo ? tr("Undo %1").arg(named(UndoActionName())) : tr("Undo"));
+    redoAction_->setText(canRedo ? tr("Redo %1").arg(named(RedoActionName())) : tr("Redo"));
 }
 
 void QDVWindowController::updateWindowMenu()

@@ -34,10 +34,12 @@
 #include "shell/core/window_controller.h"
 #include "toollink/auxlet_link.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstring>
@@ -259,6 +261,7 @@ void AuxletDispatcher::buildPluginList()
 {
     // The launcher's rows point at the entries of the list they were built for.
     AuxletLauncherController::discardSharedAuxletLauncherController();
+    goneLooks_.clear();
     pluginList_.clear();
     const OptionalPath folder = LocalDomainAuxletPath();
     if (!folder)
@@ -407,9 +410,60 @@ bool AuxletDispatcher::launchAuxlet(AuxletEntry* entry)
         entry->setPlugInProcessID(pid);
         if (AuxletEntryController* row = entry->plugInViewController())
             row->updateControls();
+        startWatching();
     }
     gLaunchingFgPro = false;
     return started;
+}
+
+void AuxletDispatcher::startWatching()
+{
+    if (!watch_) {
+        watch_ = std::make_unique<QTimer>();
+        watch_->setInterval(kWatchIntervalMs);
+        QObject::connect(watch_.get(), &QTimer::timeout, [this] { watchRunningAuxlets(); });
+    }
+    if (!watch_->isActive())
+        watch_->start();
+}
+
+void AuxletDispatcher::watchRunningAuxlets()
+{
+    std::vector<AuxletEntry*> quit;
+    bool running = false;
+    for (const auto& entry : pluginList_) {
+        const int64_t pid = entry->plugInProcessID();
+        if (entry->plugInAvailable() || pid <= 0 || ProcessIsRunning(pid)) {
+            goneLooks_.erase(entry.get());
+            running = running || (!entry->plugInAvailable() && pid > 0);
+            continue;
+        }
+        if (++goneLooks_[entry.get()] >= kGoneLooks)
+            quit.push_back(entry.get());
+        else
+            running = true;
+    }
+    if (!running && watch_)
+        watch_->stop();
+    for (AuxletEntry* entry : quit)
+        auxletQuitUnexpectedly(entry);
+}
+
+void AuxletDispatcher::auxletQuitUnexpectedly(AuxletEntry* entry)
+{
+    if (!entry || entry->plugInAvailable())
+        return;
+    const std::string name = entry->plugInName().toStdString();
+    endRunUnchanged(entry);
+    AlertRequest alert;
+    alert.message = QCoreApplication::translate("AuxletDispatcher", "'%1' quit unexpectedly.")
+                        .arg(QString::fromStdString(name))
+                        .toStdString();
+    alert.informative =
+        QCoreApplication::translate("AuxletDispatcher", "The design was not changed.").toStdString();
+    alert.buttons = {QCoreApplication::translate("AuxletDispatcher", "OK").toStdString()};
+    alert.sheet = true;
+    gShellServices.Alert(alert);
 }
 
 bool AuxletDispatcher::launchAuxletWithID(int32_t toolID) { return launchAuxlet(auxletEntryForID(toolID)); }
@@ -418,6 +472,7 @@ void AuxletDispatcher::releaseLockForAuxlet(AuxletEntry* entry)
 {
     if (!entry)
         return;
+    goneLooks_.erase(entry);
     entry->setPlugInAvailable(true);
     entry->setPlugInOwnerDocument(nullptr);
     entry->setPlugInProcessID(0);
@@ -525,9 +580,12 @@ void AuxletDispatcher::auxletDidCloseUpdateForEntry(AuxletEntry* entry, const QV
 
 void AuxletDispatcher::auxletDidCloseNoUpdate(const AuxletNotification& notification)
 {
-    AuxletEntry* entry = entryForClosingNotification(notification);
-    if (!entry)
-        return;
+    if (AuxletEntry* entry = entryForClosingNotification(notification))
+        endRunUnchanged(entry);
+}
+
+void AuxletDispatcher::endRunUnchanged(AuxletEntry* entry)
+{
     if (QDVDocument* document = OpenDocumentOf(entry->plugInOwnerDocument())) {
         if (QDVWindowController* window = document->windowController())
             window->endAuxletProgressSheet();

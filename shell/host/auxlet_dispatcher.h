@@ -17,11 +17,13 @@
 #include <QVariantMap>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 class AuxletEntryController;
+class QTimer;
 class AuxletNotificationListener;
 struct AuxletNotification;
 struct DocumentModel;
@@ -148,12 +150,30 @@ public:
     // by the entry's process. Null otherwise.
     AuxletEntry* entryForClosingNotification(const AuxletNotification& notification);
 
+    // ---- tools that end without a word ----
+    // The started processes are looked at a few times a second; one found
+    // gone on kGoneLooks looks in a row, with no closing notification
+    // counted meanwhile (the bus may still hold one sent just before it
+    // ended), quit unexpectedly.
+    static constexpr int kWatchIntervalMs = 250;
+    static constexpr int kGoneLooks = 4;
+    void watchRunningAuxlets();
+    // The sheet down, the lock freed with the design unchanged, and the
+    // user told that the tool quit unexpectedly.
+    void auxletQuitUnexpectedly(AuxletEntry* entry);
+
 private:
     AuxletDispatcher();
     void receive(const AuxletNotification& notification);
+    void startWatching();
+    // The run ends with the design as it is: the sheet down, the lock freed,
+    // the palettes back.
+    void endRunUnchanged(AuxletEntry* entry);
 
     std::vector<std::unique_ptr<AuxletEntry>> pluginList_;
     std::unique_ptr<AuxletNotificationListener> listener_;
+    std::unique_ptr<QTimer> watch_;
+    std::map<const AuxletEntry*, int> goneLooks_;
 };
 
 // Puts the dispatcher behind the core's add-on tool entries (gPlanClickSeams)

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -121,3 +122,22 @@ TEST_F(PrivateFolderTest, RefusesLinksAndOpenFolders)
 }
 
 }  // namespace
+
+// A process runs until it ends; an ended one that its parent has not reaped
+// yet counts as gone, as does one reaped.
+TEST(ProcessTest, RunningUntilItEnds)
+{
+    EXPECT_TRUE(ProcessIsRunning(CurrentProcessID()));
+    EXPECT_TRUE(ProcessIsRunning(getppid()));
+    EXPECT_FALSE(ProcessIsRunning(0));
+    EXPECT_FALSE(ProcessIsRunning(-1));
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(0);
+    ASSERT_GT(child, 0);
+    for (int i = 0; i < 500 && ProcessIsRunning(child); ++i)
+        usleep(2000);
+    EXPECT_FALSE(ProcessIsRunning(child)) << "not reaped yet";
+    ASSERT_EQ(waitpid(child, nullptr, 0), child);
+    EXPECT_FALSE(ProcessIsRunning(child));
+}

@@ -92,8 +92,8 @@ TEST_F(SceneBuildTest, TheWholeSceneStartsAtFirstFloorAndLeavesHiddenLayersOut)
     // Only a shown layer with objects says so; First Floor is empty.
     EXPECT_EQ(shell.CountCalls("SetLVStatusString"), 1);
     EXPECT_EQ(shell.CallNames({"DeleteSceneDisplayList", "ObjectChanged3D", "IsLiveViewVisible"}),
-              (std::vector<std::string>{"ResetAnimatedLVStatus", "InitializeAnimatedLVStatus", "SetLVStatusString",
-                                        "ResetAnimatedLVStatus"}));
+              (std::vector<std::string>{"ResetFinalColorCaches", "ResetAnimatedLVStatus", "InitializeAnimatedLVStatus",
+                                        "SetLVStatusString", "ResetAnimatedLVStatus"}));
     bool statusText = false;
     for (const RecordedCall& call : shell.calls())
         statusText = statusText || (call.name == "SetLVStatusString" && call.detail == "Preparing LiveView");

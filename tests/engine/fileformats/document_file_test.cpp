@@ -8,6 +8,7 @@
 #include "engine/model/render_flags.h"
 #include "engine/fileformats/object_section.h"
 #include "engine/fileformats/palette_file.h"
+#include "engine/fileformats/stream_fields.h"
 #include "engine/model/globals.h"
 #include "engine/model/palettes.h"
 #include "tests/engine/fileformats/document_test_support.h"
@@ -26,6 +27,15 @@ namespace {
 using namespace document_test;
 
 const char kSaveFailed[] = "Unable to save the plan file.";
+
+void ExpectSameBytes(const fs::path& first, const fs::path& second)
+{
+    const Bytes a = FileBytes(first);
+    const Bytes b = FileBytes(second);
+    ASSERT_EQ(a.size(), b.size());
+    const auto differ = std::mismatch(a.begin(), a.end(), b.begin());
+    EXPECT_EQ(differ.first, a.end()) << "first difference at " << (differ.first - a.begin());
+}
 
 class DocumentFileTest : public DocumentFileFixture {
 protected:
@@ -355,11 +365,7 @@ TEST_F(DocumentFileTest, EveryKindSavedOpenedAndSavedAgainIsByteIdentical)
     ASSERT_EQ(KeyFileRead(first.c_str()), 1);
     EXPECT_EQ(gCurDocument, document_);
     ASSERT_EQ(KeyFileWrite(second.c_str(), 1), 1);
-    const Bytes a = FileBytes(first);
-    const Bytes b = FileBytes(second);
-    ASSERT_EQ(a.size(), b.size());
-    const auto differ = std::mismatch(a.begin(), a.end(), b.begin());
-    EXPECT_EQ(differ.first, a.end()) << "first difference at " << (differ.first - a.begin());
+    ExpectSameBytes(first, second);
 }
 
 // A save writes its records in runs while its buffer has room and value by
@@ -417,17 +423,34 @@ TEST_F(DocumentFileTest, APlainMinusOneTextureSurvivesSavingAndExporting)
     }
 }
 
-// Files the fuzzers found (tests/data/fuzz/document/): every cut of each
-// opens or is refused without harm, and a file that opens is saved and
-// reopened as the same design.
-TEST_F(DocumentFileTest, FilesTheFuzzersFoundOpenSaveAndReopenAsTheSameDesign)
+// The document fuzz target's property: a file that opens saves, and the
+// saved file opens and saves again as the same bytes.
+void ExpectSavedTwiceTheSame(const fs::path& file, const fs::path& first, const fs::path& second)
+{
+    ASSERT_EQ(KeyFileRead(file.c_str()), 1);
+    ASSERT_EQ(KeyFileWrite(first.c_str(), 1), 1);
+    ASSERT_EQ(KeyFileRead(first.c_str()), 1);
+    ASSERT_EQ(KeyFileWrite(second.c_str(), 1), 1);
+    ExpectSameBytes(first, second);
+}
+
+fs::path TestData(const char* folder)
 {
     const char* data = std::getenv("DOMISTO_TEST_DATA");
-    ASSERT_NE(data, nullptr) << "DOMISTO_TEST_DATA names tests/data (ctest sets it)";
-    const fs::path folder = fs::path(data) / "fuzz" / "document";
+    EXPECT_NE(data, nullptr) << "DOMISTO_TEST_DATA names tests/data (ctest sets it)";
+    return fs::path(data ? data : "") / folder;
+}
+
+// Files the fuzzers found (tests/data/fuzz/document/): every cut of each
+// opens or is refused without harm, and a file that opens is saved and
+// reopened as the same design. They are the fuzz target's seeds too.
+TEST_F(DocumentFileTest, FilesTheFuzzersFoundOpenSaveAndReopenAsTheSameDesign)
+{
+    const fs::path folder = TestData("fuzz/document");
     ASSERT_TRUE(fs::is_directory(folder)) << folder;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
         SCOPED_TRACE(entry.path().filename().string());
+        KeepFuzzSeedFile("document", entry.path());
         const Bytes whole = FileBytes(entry.path());
         const fs::path cut = Path("cut.dsp");
         for (size_t size = 0; size < whole.size(); size += 1 + size / 64) {
@@ -436,13 +459,95 @@ TEST_F(DocumentFileTest, FilesTheFuzzersFoundOpenSaveAndReopenAsTheSameDesign)
         }
         if (KeyFileRead(entry.path().c_str()) != 1)
             continue;
-        const fs::path first = Path("first.dsp");
-        const fs::path second = Path("second.dsp");
-        ASSERT_EQ(KeyFileWrite(first.c_str(), 1), 1);
-        ASSERT_EQ(KeyFileRead(first.c_str()), 1);
-        ASSERT_EQ(KeyFileWrite(second.c_str(), 1), 1);
-        EXPECT_EQ(FileBytes(first), FileBytes(second));
+        ExpectSavedTwiceTheSame(entry.path(), Path("first.dsp"), Path("second.dsp"));
     }
+}
+
+// One design of every kind in each version a document is read in
+// (tests/data/documents/): each opens, saves and saves again as the same
+// bytes, and seeds the fuzz target with every version.
+TEST_F(DocumentFileTest, FilesOfEveryVersionSaveTwiceAsTheSameBytes)
+{
+    const fs::path folder = TestData("documents");
+    for (int32_t version : kStreamVersions) {
+        const fs::path file = folder / ("every-kind-in-" + std::to_string(version) + ".dsp");
+        SCOPED_TRACE(file.filename().string());
+        ASSERT_TRUE(fs::exists(file));
+        EXPECT_EQ(LongAt(FileBytes(file), 0), version);
+        KeepFuzzSeedFile("document", file);
+        ExpectSavedTwiceTheSame(file, Path("first.dsp"), Path("second.dsp"));
+        // Walls keep a trim record on each side, whatever the version.
+        for (const Objex* o = GetLayerFromName("First Floor")->firstObject; o; o = o->next) {
+            if (o->type != kWallObj)
+                continue;
+            for (const Poinz* p = o->firstPoint; p; p = p->next) {
+                EXPECT_NE(p->leftTrim, 0);
+                EXPECT_NE(p->rightTrim, 0);
+            }
+        }
+    }
+}
+
+int CountDesignObjects(const Objex* first)
+{
+    int count = 0;
+    for (const Objex* o = first; o; o = o->next)
+        count += 1 + CountDesignObjects(o->firstChild);
+    return count;
+}
+
+int CountDesignObjects()
+{
+    int count = 0;
+    for (const Layer* layer = gCurDocument->itsLayers; layer; layer = layer->next)
+        count += CountDesignObjects(layer->firstObject);
+    return count;
+}
+
+// A group bracket after an object that holds no members (a roof, a polygon)
+// is passed over: the objects after it stay on the layer, and saving and
+// reopening keeps every one.
+TEST_F(DocumentFileTest, AGroupBracketAfterAnObjectThatHoldsNoMembersIsPassedOver)
+{
+    const struct {
+        const char* file;
+        int16_t type;
+        int objects;
+    } cases[] = {{"roof-opened-as-group-in-10450.dsp", kRoofObj, 7},
+                 {"polygon-opened-as-group-in-10800.dsp", kClosedPolygonObj, 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const fs::path file = TestData("fuzz/document") / c.file;
+        ASSERT_EQ(KeyFileRead(file.c_str()), 1);
+        const int opened = CountDesignObjects();
+        EXPECT_EQ(opened, c.objects);
+        for (const Layer* layer = gCurDocument->itsLayers; layer; layer = layer->next) {
+            for (const Objex* o = layer->firstObject; o; o = o->next)
+                EXPECT_TRUE(o->type != c.type || !o->firstChild);
+        }
+        const fs::path saved = Path("saved.dsp");
+        ASSERT_EQ(KeyFileWrite(saved.c_str(), 1), 1);
+        ASSERT_EQ(KeyFileRead(saved.c_str()), 1);
+        EXPECT_EQ(CountDesignObjects(), opened);
+    }
+}
+
+// A relative plant path written with a backslash is turned on the first read.
+TEST_F(DocumentFileTest, ARelativePlantPathIsTurnedOnTheFirstRead)
+{
+    const fs::path file = TestData("fuzz/document") / "plant-path-backslash-in-10750.dsp";
+    ASSERT_EQ(KeyFileRead(file.c_str()), 1);
+    int plants = 0;
+    for (const Layer* layer = gCurDocument->itsLayers; layer; layer = layer->next) {
+        for (const Objex* o = layer->firstObject; o; o = o->next) {
+            if (o->type != kPlantObj || !o->typeData)
+                continue;
+            ++plants;
+            EXPECT_EQ(std::string(static_cast<const char*>(o->typeData)).find('\\'), std::string::npos)
+                << static_cast<const char*>(o->typeData);
+        }
+    }
+    EXPECT_GT(plants, 0);
 }
 
 // What older versions stored differently, and the view an opened plan starts in.

@@ -8,11 +8,13 @@
 #include "engine/fileformats/exchange_write.h"
 
 #include "engine/fileformats/exchange_settings.h"
+#include "engine/fileformats/undo_snapshots.h"
 #include "engine/model/deleting.h"
 #include "engine/model/document_lists.h"
 #include "engine/model/globals.h"
 #include "engine/model/palettes.h"
 #include "engine/model/selection.h"
+#include "engine/model/units.h"
 #include "engine/model/view_state.h"
 #include "tests/engine/fileformats/exchange_test_support.h"
 #include "tests/support/fuzz_seeds.h"
@@ -350,7 +352,10 @@ TEST_F(ExchangeFileTest, CabinetGroupsTravelWithTheirState)
     state->value2 = 7;
     state->values31To36[5] = 2.5f;
     cabinet->typeData = state;
-    AppendChildToObject(NewObject(kCabinetPieceObj, nullptr, {{0, 0, 0}, {24, 0, 0}, {24, 0, 24}}), cabinet);
+    Objex* piece = NewObject(kCabinetPieceObj, nullptr, {{0, -5, 0}, {24, -5, 0}, {24, -5, 24}});
+    piece->baseElevation = 6.0f;
+    AppendChildToObject(piece, cabinet);
+    InstallFileFormatHooks();
     ASSERT_TRUE(PlugInFileWrite(FilePath().c_str(), 131, 0, 12000));
     KeepFuzzSeedFile("exchange_to_tool", FilePath());
     EXPECT_EQ(state->baseElevation, 30.0f);  // copied into the state before writing
@@ -365,10 +370,35 @@ TEST_F(ExchangeFileTest, CabinetGroupsTravelWithTheirState)
     ASSERT_NE(readState, nullptr);
     EXPECT_EQ(readState->value2, 7);
     EXPECT_EQ(readState->values31To36[5], 2.5f);
-    ASSERT_NE(read->firstChild, nullptr);
-    EXPECT_EQ(read->firstChild->type, kCabinetPieceObj);
-    EXPECT_EQ(shell.CountCalls("AdjustTheCabinetObjectElevation"), 1);
+    // The piece read is lowered by its base elevation, which becomes 0.
+    const Objex* readPiece = read->firstChild;
+    ASSERT_NE(readPiece, nullptr);
+    EXPECT_EQ(readPiece->type, kCabinetPieceObj);
+    EXPECT_EQ(readPiece->baseElevation, 0.0f);
+    const float lift = ConvertWorldToScreen(6.0f, tool->itsDocState, false);
+    ASSERT_GT(lift, 0.0f);
+    for (const Poinz* p = readPiece->firstPoint; p; p = p->next)
+        EXPECT_FLOAT_EQ(p->position.y, -5.0f - lift);
+    EXPECT_EQ(shell.CountCalls("AdjustTheCabinetObjectElevation"), 0);
     gCurDocument = host;
+}
+
+// The host's merge lowers a cabinet piece of a tool's result the same way.
+TEST_F(ExchangeFileTest, AMergedCabinetPieceIsLoweredByItsBaseElevation)
+{
+    InstallFileFormatHooks();
+    document->itsCurLayer = Floor(0);
+    const Bytes file = Result(131, 12000, [&] {
+        WriteToolObject(kCabinetPieceObj, 950, {{0, -5, 0}, {24, -5, 0}, {24, -5, 24}},
+                        [](Objex* piece) { piece->baseElevation = 6.0f; });
+    });
+    ASSERT_TRUE(Merge(file));
+    const Objex* piece = GetObjectFromObjectID(950);
+    ASSERT_NE(piece, nullptr);
+    EXPECT_EQ(piece->baseElevation, 0.0f);
+    const float lift = ConvertWorldToScreen(6.0f, document->itsDocState, false);
+    for (const Poinz* p = piece->firstPoint; p; p = p->next)
+        EXPECT_FLOAT_EQ(p->position.y, -5.0f - lift);
 }
 
 TEST_F(ExchangeFileTest, MalformedRecordsOfAResultAreDroppedWithoutLeaks)
@@ -513,7 +543,8 @@ TEST_F(ExchangeFileTest, ToolGroupsAreMarkedAsTheTools)
         WriteStdShort(kExTagGroupEnd);
     })));
     EXPECT_EQ(CountObjects(document->itsCurLayer), before);
-    // A group opened again after that has no object to be: its member is dropped.
+    // A group opened again after that has no object to be: no group opens,
+    // and its member goes on the layer.
     ASSERT_TRUE(Merge(Result(111, 12000, [&] {
         WriteToolObject(kGroupObj, 0, {});
         WriteStdShort(kExTagGroupBegin);
@@ -522,7 +553,8 @@ TEST_F(ExchangeFileTest, ToolGroupsAreMarkedAsTheTools)
         WriteToolObject(kRectangleObj, 0);
         WriteStdShort(kExTagGroupEnd);
     })));
-    EXPECT_EQ(CountObjects(document->itsCurLayer), before);
+    EXPECT_EQ(CountObjects(document->itsCurLayer), before + 1);
+    EXPECT_EQ(LastObjectInList(document->itsCurLayer->firstObject)->type, kRectangleObj);
 }
 
 // Members of a mesh group lose their option value, except a text, whose
@@ -562,21 +594,48 @@ TEST_F(ExchangeFileTest, ResultsTheFuzzersFoundMergeOrFailCleanly)
     }
 }
 
-// Both readers share the group brackets: an object they delete is forgotten,
-// so a later 302 has no group to open and its members are dropped.
-TEST_F(ExchangeFileTest, TheGroupReaderForgetsADeletedObject)
+// Both readers share the group brackets: a 302 opens only the object read
+// just before it. One they deleted is forgotten, and so is one before an
+// earlier bracket: the objects that follow go on the layer.
+TEST_F(ExchangeFileTest, TheGroupReaderOpensOnlyTheObjectJustRead)
 {
     ExchangeGroupReader groups;
     Objex* group = NewObject(kGroupObj, Floor(0), {});
     groups.ObjectRead(group);
     ASSERT_EQ(groups.OpenGroup(), group);
     EXPECT_EQ(groups.CloseGroup(false), group);
+    EXPECT_EQ(groups.OpenGroup(), nullptr);  // nothing was read since the 303
+    EXPECT_FALSE(groups.InGroup());
+    groups.CloseGroup(true);
+    groups.ObjectRead(group);
     groups.Delete(group);
     EXPECT_EQ(groups.OpenGroup(), nullptr);
+    EXPECT_FALSE(groups.InGroup());
     Objex* member = NewObject(kLineObj, Floor(0), {{0, 0, 0}, {1, 0, 0}});
-    EXPECT_FALSE(groups.Place(member, Floor(0)));
+    EXPECT_TRUE(groups.Place(member, Floor(0)));
+    EXPECT_EQ(member->parent, nullptr);
     groups.Delete(member);
     EXPECT_EQ(groups.CloseGroup(true), nullptr);
+}
+
+// A result that reopens a group it left empty (dropped at its 303): the
+// rectangle after the second 302 is merged onto the layer.
+TEST_F(ExchangeFileTest, AResultThatReopensADroppedEmptyGroupKeepsWhatFollows)
+{
+    const std::filesystem::path file = std::filesystem::path(std::getenv("DOMISTO_TEST_DATA")) / "fuzz" /
+                                       "exchange_result" / "empty-group-reopened.azf";
+    const Bytes bytes = FileBytes(file);
+    ASSERT_FALSE(bytes.empty()) << file;
+    document->itsCurLayer = Floor(0);
+    ASSERT_TRUE(Merge(bytes));
+    int rectangles = 0;
+    for (const Layer* layer = document->itsLayers; layer; layer = layer->next) {
+        for (const Objex* o = layer->firstObject; o; o = o->next) {
+            EXPECT_NE(o->type, kGroupObj);
+            rectangles += o->type == kRectangleObj;
+        }
+    }
+    EXPECT_EQ(rectangles, 1);
 }
 
 // A plain -1 texture number (old documents hold it) written bare would read

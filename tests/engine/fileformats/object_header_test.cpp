@@ -161,8 +161,15 @@ TEST_F(ObjectHeaderTest, WallFromA10300FileGetsItsFillIns)
         EXPECT_EQ(p->dimensionFlipped, i % 2);
         EXPECT_EQ(p->position.y, 0.0f);
         EXPECT_EQ(p->segmentBaseElevation, 96.0f);
-        EXPECT_EQ(p->leftTrim, 0);
-        EXPECT_EQ(p->rightTrim, 0);
+        // An empty trim record on each side, as every later version reads
+        // for a wall without trim: the stored trim kind is not kept.
+        for (intptr_t side : {p->leftTrim, p->rightTrim}) {
+            const auto* trim = reinterpret_cast<const TrimRecord*>(side);
+            ASSERT_NE(trim, nullptr);
+            EXPECT_EQ(trim->baseKind, 0);
+            EXPECT_EQ(trim->topKind, 0);
+            EXPECT_EQ(trim->slotTextureID[0], 0);
+        }
         EXPECT_EQ(p->startHeight, 120.0f);
         EXPECT_EQ(p->pitchA, 10.0f);
         EXPECT_EQ(p->endHeight, 150.0f);

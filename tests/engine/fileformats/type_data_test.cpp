@@ -17,6 +17,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -167,6 +168,15 @@ TEST_F(TypeDataTest, CustomPlantPathsJoinTheLocalPlantFolder)
         {"Rose.png", folder + "/Rose.png"},
         {"/x/CustomPlants/../../etc/passwd", ""},
         {"", ""},
+        // Kept whole, turned all the same: what reading the saved path gives.
+        {"Trees\\Oak.png", folder + "/Trees/Oak.png"},
+        {"..\\..\\etc\\passwd", ""},
+        // Already below this machine's folder: the part below it stays, also
+        // where it names the folder again.
+        {"/a/CustomPlants", folder + "/a/CustomPlants"},
+        {folder + "/a/CustomPlants", folder + "/a/CustomPlants"},
+        {folder + "/Trees/CustomPlants/Oak.png", folder + "/Trees/CustomPlants/Oak.png"},
+        {folder + "/", ""},
     };
     for (const Case& c : cases) {
         HeaderFields h;
@@ -181,7 +191,7 @@ TEST_F(TypeDataTest, CustomPlantPathsJoinTheLocalPlantFolder)
         EXPECT_EQ(o->firstPoint->rightTextureID, photoID);
         EXPECT_EQ(gCurrentPhotoTextureID, photoID + 1);
     }
-    EXPECT_EQ(shell.CountCalls("CreateUserPlantInfo"), 4);
+    EXPECT_EQ(shell.CountCalls("CreateUserPlantInfo"), static_cast<int>(std::size(cases)));
 }
 
 TEST_F(TypeDataTest, PhotosGetATextureIdentifierEach)

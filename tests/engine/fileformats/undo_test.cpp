@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <set>
 #include <string>
@@ -217,6 +220,46 @@ TEST_F(UndoTest, AnIdentifierWithAnotherCopysSnapshotsIsInUse)
     EXPECT_FALSE(IsDocumentIDInUse(42421));
     fs::remove(Folder() / (UndoSnapshotPrefix(&stranger) + "3.dat"));
     EXPECT_FALSE(IsDocumentIDInUse(4242));
+}
+
+// A program ended without freeing its documents leaves their snapshots: the
+// next start-up removes those of programs that no longer run, and nothing of
+// a running program (this one, its parent), of another session, or a name
+// that carries no program.
+TEST_F(UndoTest, SnapshotsOfEndedProgramsAreRemovedAtStartUp)
+{
+    ASSERT_EQ(StoreUndo("Move"), 1);
+    const fs::path own = UndoSnapshotPath(document_, 1).value();
+    EXPECT_EQ(own.filename().string().substr(own.filename().string().size() - 4 - std::to_string(getpid()).size()),
+              std::to_string(getpid()) + ".dat");
+    // A process that has ended: a child, reaped.
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(0);
+    ASSERT_GT(child, 0);
+    ASSERT_EQ(waitpid(child, nullptr, 0), child);
+    const std::string session = "com.velmorworks.domistopro_1200_" + std::to_string(getuid()) + "_";
+    const std::string ended = session + "777_1." + std::to_string(child) + ".dat";
+    const std::string endedSpare = session + "777_26." + std::to_string(child) + ".dat";
+    const std::string parent = session + "778_1." + std::to_string(getppid()) + ".dat";
+    const std::string otherSession = "com.velmorworks.domistopro_1200_" + std::to_string(getuid() + 1) + "_779_1." +
+                                     std::to_string(child) + ".dat";
+    const std::string noProgram = session + "780_1.dat";
+    const std::string notANumber = session + "781_1.x" + std::to_string(child) + ".dat";
+    for (const std::string& name : {ended, endedSpare, parent, otherSession, noProgram, notANumber})
+        PutFile(Folder() / name, {1});
+    // A link with a dead program's name is not followed nor removed.
+    const std::string link = session + "782_1." + std::to_string(child) + ".dat";
+    fs::create_symlink(own, Folder() / link);
+
+    EXPECT_EQ(RemoveSnapshotsOfEndedPrograms(), 2);
+    const std::set<std::string> left = SnapshotFiles();
+    EXPECT_FALSE(left.count(ended));
+    EXPECT_FALSE(left.count(endedSpare));
+    for (const std::string& name : {parent, otherSession, noProgram, notANumber, link, own.filename().string()})
+        EXPECT_TRUE(left.count(name)) << name;
+    for (const std::string& name : {parent, otherSession, noProgram, notANumber, link})
+        fs::remove(Folder() / name);
 }
 
 TEST_F(UndoTest, UndoAndRedoRestoreTheSnapshotsButNotTheZoom)

@@ -285,4 +285,89 @@ TEST_F(TypedInputTest, MultiSelectionBlanksDifferingValues)
     UpdatePropertiesLong(nullptr, 1, false);
 }
 
+// The checked readers take what the readouts write and every unit they know,
+// and refuse the rest with its reason, never a guessed value.
+TEST_F(TypedInputTest, CheckedLengthsTakeKnownUnitsAndRefuseTheRest)
+{
+    constexpr double kRange = 1200.0;
+    const struct {
+        int16_t units;
+        const char* separator;
+        const char* text;
+        std::optional<double> inches;
+        TypedRefusal refusal;
+    } cases[] = {
+        {kUnitSystemImperial, ".", "66", 66.0, TypedRefusal::kNone},
+        {kUnitSystemImperial, ".", "5'-6 1/2\"", 66.5, TypedRefusal::kNone},
+        {kUnitSystemImperial, ".", "5 6 1/2", 66.5, TypedRefusal::kNone},
+        {kUnitSystemImperial, ".", "12 ft 3 in", 147.0, TypedRefusal::kNone},
+        {kUnitSystemImperial, ".", "-2 FT", -24.0, TypedRefusal::kNone},
+        {kUnitSystemImperial, ".", "2 m", 78.74, TypedRefusal::kNone},
+        {kUnitSystemImperial, ".", "2 m 50 cm", 98.425, TypedRefusal::kNone},
+        {kUnitSystemMetric, ".", "250", 98.425, TypedRefusal::kNone},  // the readout unit, cm
+        {kUnitSystemMetric, ".", "12 ft 3 in", 147.0, TypedRefusal::kNone},
+        {kUnitSystemMetric, ".", "1500 mm", 59.055, TypedRefusal::kNone},
+        {kUnitSystemMetric, ",", "2,5 m", 98.425, TypedRefusal::kNone},
+        {kUnitSystemMetric, ".", "2,5 m", std::nullopt, TypedRefusal::kNotANumber},
+        {kUnitSystemMetric, ".", "abc", std::nullopt, TypedRefusal::kNotANumber},
+        {kUnitSystemMetric, ".", "3 km", std::nullopt, TypedRefusal::kUnknownUnit},
+        {kUnitSystemMetric, ".", "1e40", std::nullopt, TypedRefusal::kOutOfRange},
+        {kUnitSystemMetric, ".", "1e400", std::nullopt, TypedRefusal::kOutOfRange},
+        {kUnitSystemMetric, ".", "31 m", std::nullopt, TypedRefusal::kOutOfRange},
+        {kUnitSystemMetric, ".", "   ", std::nullopt, TypedRefusal::kEmpty},
+        {kUnitSystemMetric, ".", "-", std::nullopt, TypedRefusal::kNotANumber},
+        {kUnitSystemMetric, ".", "2 m 3", std::nullopt, TypedRefusal::kNotANumber},
+        {kUnitSystemImperial, ".", "1/0\"", std::nullopt, TypedRefusal::kNotANumber},
+        {kUnitSystemImperial, ".", "m 2", std::nullopt, TypedRefusal::kNotANumber},
+        {kUnitSystemImperial, ".", "2 # 3", std::nullopt, TypedRefusal::kNotANumber},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        settings->unitSystem = c.units;
+        ScopedGlobal<std::string> separator(gDecimalSeparator, c.separator);
+        const TypedReading reading = ReadTypedLength(c.text, -kRange, kRange);
+        EXPECT_EQ(reading.refusal, c.refusal);
+        ASSERT_EQ(reading.value.has_value(), c.inches.has_value());
+        if (c.inches) {
+            EXPECT_NEAR(*reading.value, *c.inches, 1e-6);
+        }
+    }
+    EXPECT_EQ(ReadTypedLength("3 km", 0, 1).unit, "km");
+}
+
+// Every readout the program writes reads back through the checked reader.
+TEST_F(TypedInputTest, CheckedLengthsReadBackTheReadouts)
+{
+    for (const int16_t units : {kUnitSystemImperial, kUnitSystemMetric}) {
+        settings->unitSystem = units;
+        for (const float inches : {0.0f, 0.5f, 66.5f, -147.25f, 1000.0f}) {
+            SCOPED_TRACE(inches);
+            FakeField field;
+            SetFloatItem(&field, inches);
+            const TypedReading reading = ReadTypedLength(field.Text(), -1e6, 1e6);
+            ASSERT_TRUE(reading.value.has_value()) << field.Text();
+            EXPECT_NEAR(*reading.value, inches, 0.01);
+        }
+    }
+}
+
+TEST_F(TypedInputTest, CheckedAnglesAndNumbers)
+{
+    EXPECT_NEAR(*ReadTypedAngle("45\xBC 30'", 0, 360).value, 45.5, 1e-9);
+    EXPECT_NEAR(*ReadTypedAngle("-12.5", -360, 360).value, -12.5, 1e-9);
+    EXPECT_EQ(ReadTypedAngle("45 70", 0, 360).refusal, TypedRefusal::kNotANumber);
+    EXPECT_EQ(ReadTypedAngle("45 ft", 0, 360).refusal, TypedRefusal::kUnknownUnit);
+    EXPECT_EQ(ReadTypedAngle("400", 0, 360).refusal, TypedRefusal::kOutOfRange);
+    FakeField angle;
+    SetFloatAngleItem(&angle, 33.25f, false);
+    EXPECT_NEAR(*ReadTypedAngle(angle.Text(), 0, 360).value, 33.25, 1e-4);
+
+    EXPECT_EQ(*ReadTypedNumber("200", 5, 500, true).value, 200.0);
+    EXPECT_EQ(*ReadTypedNumber("150 %", 5, 500, false).value, 150.0);
+    EXPECT_EQ(ReadTypedNumber("-7", 5, 500, true).refusal, TypedRefusal::kOutOfRange);
+    EXPECT_EQ(ReadTypedNumber("7.5", 5, 500, true).refusal, TypedRefusal::kNotWhole);
+    EXPECT_EQ(ReadTypedNumber("7 px", 5, 500, true).refusal, TypedRefusal::kUnknownUnit);
+    EXPECT_EQ(ReadTypedNumber("7 8", 5, 500, true).refusal, TypedRefusal::kNotANumber);
+}
+
 }  // namespace

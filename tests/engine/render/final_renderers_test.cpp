@@ -1,6 +1,10 @@
 #include "engine/render/final_renderers.h"
 
+#include "engine/construct3d/construct3d_hooks.h"
 #include "engine/model/color_conversions.h"
+#include "engine/model/hooks.h"
+#include "engine/model/render_hooks.h"
+#include "engine/model/shell_services.h"
 #include "engine/model/render_flags.h"
 #include "tests/engine/render/render_fixture.h"
 #include "tools/solidane/replacements.h"
@@ -207,6 +211,38 @@ TEST_F(FinalRenderersTest, PatchesOfOneCurvedSurfaceShareTheirEdgeColour)
     glShadeModel(GL_SMOOTH);
     RenderGLPlaneObject(second, 0);
     EXPECT_LT(PixelAt(kFrameSize / 2, 3 * kFrameSize / 4 - 1).r, 10);
+}
+
+// A rebuild of the scene forgets the carried colour: the records are new, and
+// a patch whose owner got the address of one drawn before takes its own
+// colour. Once with the 3D view hidden, once shown.
+TEST_F(FinalRenderersTest, ARebuildForgetsTheColourCarriedOverCurvedPatches)
+{
+    InstallConstruct3DHooks();
+    PlaneObject* before = Quad();
+    PlaneObject* after = Quad();
+    for (PlaneObject* patch : {before, after}) {
+        patch->planeKind = kCurvedPatchPlane;
+        patch->ownerObject = &owner;  // the same address, as the record pool gives it again
+    }
+    before->faceColor = RGBColor{65535, 0, 0};
+    after->faceColor = RGBColor{0, 65535, 0};
+    for (bool shown : {false, true}) {
+        SCOPED_TRACE(shown);
+        ScopedHook<bool (*)()> visible(gShellServices.IsLiveViewVisible,
+                                       shown ? +[] { return true; } : +[] { return false; });
+        RenderGLPlaneObject(before, 0);
+        gRenderHooks.RenderAllLayers();
+        EXPECT_EQ(gPrevPlaneParentObject, nullptr);
+        ResetFrameState();
+        glShadeModel(GL_SMOOTH);
+        RenderGLPlaneObject(after, 0);
+        const Texel edge = PixelAt(kFrameSize / 2, 3 * kFrameSize / 4 - 1);
+        const Texel own = PixelAt(kFrameSize / 2, kFrameSize / 4);
+        EXPECT_LT(edge.r, 10);
+        EXPECT_GT(own.g, 100);
+        EXPECT_NEAR(edge.g, own.g, 8);
+    }
 }
 
 TEST_F(FinalRenderersTest, ClearViewFillMixesByValue)

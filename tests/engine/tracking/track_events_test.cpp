@@ -8,6 +8,8 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTimer>
+#include <QWindow>
 
 #include <memory>
 
@@ -98,6 +100,60 @@ TEST_F(TrackEventsTest, TheViewSourceReadsTheViewsEventsAndHoldsOtherInput)
     }
     QCoreApplication::sendPostedEvents(&other);
     EXPECT_EQ(other.presses, 1);  // delivered once the drag is over
+}
+
+// A top-level window that hands its mouse on to the object it holds, moved
+// into that object's coordinates, as a widget's platform window does.
+class HandingWindow : public QWindow {
+public:
+    HandingWindow(QObject* to, QPointF origin) : to_(to), origin_(origin) {}
+
+protected:
+    bool event(QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease && type != QEvent::MouseMove)
+            return QWindow::event(event);
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        QMouseEvent handed(type, mouse->position() - origin_, mouse->globalPosition(), mouse->button(),
+                           mouse->buttons(), mouse->modifiers());
+        QCoreApplication::sendEvent(to_, &handed);
+        return true;
+    }
+
+private:
+    QObject* to_;
+    QPointF origin_;
+};
+
+TEST_F(TrackEventsTest, InputAddressedToAWindowIsReadWhereTheWindowHandsItOn)
+{
+    auto view = std::make_unique<QObject>();
+    Receiver other;
+    HandingWindow window(view.get(), {100, 50});
+    HandingWindow otherWindow(&other, {0, 0});
+    {
+        ViewTrackEventSource source(view.get());
+        const ScopedTrackEventSource installed(&source);
+        // A read that would wait for ever fails instead.
+        QTimer::singleShot(5000, &source, [&source] { source.Close(); });
+        PostMouse(&window, QEvent::MouseMove, {110, 70});
+        PostMouse(&otherWindow, QEvent::MouseButtonPress, {1, 1});
+        QCoreApplication::postEvent(&window, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        PostMouse(&window, QEvent::MouseButtonRelease, {112, 72});
+        TrackEvent event = NextTrackEvent(kDrags);
+        EXPECT_EQ(event.kind, TrackEventKind::kMouseDragged);
+        EXPECT_EQ(event.where.x, 10);
+        EXPECT_EQ(event.where.y, 20);
+        event = NextTrackEvent(kDrags);
+        EXPECT_EQ(event.kind, TrackEventKind::kMouseUp);
+        EXPECT_EQ(event.where.x, 12);
+        // The key is read where it first arrives, at the window.
+        EXPECT_EQ(NextTrackEvent(TrackEventBit(TrackEventKind::kKeyDown)).keyCode, kEscapeKeyCode);
+        EXPECT_EQ(other.presses, 0);  // another window's widget waits
+    }
+    QCoreApplication::sendPostedEvents(&other);
+    EXPECT_EQ(other.presses, 1);
 }
 
 TEST_F(TrackEventsTest, TheViewSourceClosesWhenItsViewGoesAway)

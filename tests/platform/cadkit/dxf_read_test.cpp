@@ -1,8 +1,10 @@
 #include "platform/cadkit/entities.h"
 #include "platform/cadkit/files.h"
+#include "tests/platform/cadkit/dxf_round_trip.h"
 #include "tests/platform/cadkit/fixtures.h"
 #include "tests/platform/cadkit/outside_programs.h"
 #include "tests/platform/cadkit/recording_sink.h"
+#include "tests/support/fuzz_seeds.h"
 
 #include <gtest/gtest.h>
 
@@ -166,6 +168,7 @@ TEST_P(CadkitDxfRoundTrip, WhatTheWriterWritesReadsBackTheSame)
 {
     auto db = ExportLikeDatabase(2.0);
     std::string bytes = writeDxf(*db, GetParam().version, 16, GetParam().binary);
+    KeepFuzzSeed("dxf", bytes);
     auto back = readDxf(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
     EXPECT_EQ(back->originalFileVersion(), GetParam().version);
     EXPECT_EQ(back->getLUNITS(), 4);
@@ -191,6 +194,7 @@ TEST_P(CadkitDxfRoundTrip, WhatTheWriterWritesReadsBackTheSame)
         for (std::size_t k = 0; k < a.points.size(); ++k)
             EXPECT_TRUE(b.points[k].isEqualTo(a.points[k])) << i;
     }
+    EXPECT_EQ(DxfRoundTripFault(*back), "");
     // centred, middle text keeps its alignment point at the position
     auto* text = dynamic_cast<Text*>(back->getObject(back->modelSpace().entityIds()[4].handle()));
     ASSERT_NE(text, nullptr);

@@ -28,6 +28,7 @@
 #include <QSettings>
 
 #include <cstdlib>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -53,6 +54,32 @@ TEST_F(HostTest, TheUnitsDefaultFollowsTheLocale)
     EXPECT_EQ(PreferenceInt(QDVMeasurementSystemKey), 3);
     QLocale::setDefault(saved);
     RegisterPreferenceDefaults();
+}
+
+// Start-up removes the snapshots that a killed copy of the program left (the
+// engine's tests show that a running copy's stay).
+TEST_F(HostTest, StartUpRemovesTheSnapshotsOfAKilledCopy)
+{
+    QDVDocument* document = documents->newDocument();
+    ASSERT_NE(document, nullptr);
+    const pid_t killed = fork();
+    if (killed == 0)
+        _exit(0);
+    ASSERT_GT(killed, 0);
+    ASSERT_EQ(waitpid(killed, nullptr, 0), killed);
+    const std::string left = *ApplicationTemporaryPath() + "/com.velmorworks.domistopro_1200_" +
+                             std::to_string(getuid()) + "_4242_3." + std::to_string(killed) + ".dat";
+    QFile file(QString::fromStdString(left));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    ASSERT_GT(CountFilesWithPrefix(UndoSnapshotPrefix(document->documentModel())), 0);
+
+    documents.reset();
+    app.reset();
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(left)));
+    app = std::make_unique<AppController>();
+    documents = std::make_unique<ScriptedDocumentController>();
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(left)));
 }
 
 TEST_F(HostTest, StartUpSetsTheEngineFromThePreferences)
@@ -172,18 +199,22 @@ TEST_F(HostTest, HiddenPalettesComeBackAsTheyWere)
 
 TEST_F(HostTest, PaletteItemsReadShowOrHide)
 {
+    // A shown palette; the inspector is not built yet and on no screen.
+    app->panel(AppController::kSnapTools)->show();
     app->panel(AppController::kInspector)->show();
     app->panel(AppController::kPlanTools)->close();
     app->setPanelVisible(AppController::kPlanTools, false);
     // No document: disabled, and never "Hide".
-    AppController::MenuItemState state = app->validateMenuItem(14004, "x");
+    AppController::MenuItemState state = app->validateMenuItem(14002, "x");
     EXPECT_FALSE(state.enabled);
-    EXPECT_EQ(state.title, "Show Inspector");
+    EXPECT_EQ(state.title, "Show Snap Tools");
 
     ASSERT_NE(documents->newDocument(), nullptr);
-    state = app->validateMenuItem(14004, "x");
+    state = app->validateMenuItem(14002, "x");
     EXPECT_TRUE(state.enabled);
-    EXPECT_EQ(state.title, "Hide Inspector");
+    EXPECT_EQ(state.title, "Hide Snap Tools");
+    EXPECT_EQ(app->validateMenuItem(14004, "x").title, "Show Inspector");
+    app->panel(AppController::kSnapTools)->close();
     EXPECT_EQ(app->validateMenuItem(14003, "x").title, "Show Plan Tools");
     EXPECT_EQ(app->validateMenuItem(14000, "x").title, "Show LiveView");
     // Other items keep their title.

@@ -229,7 +229,7 @@ TEST_F(ContextMenusTest, ToolbarSliderAndLiveViewMenusCarryTheirNumbers)
 
     std::unique_ptr<QMenu> base(ContextMenuFactory::baseContextMenu(nullptr));
     EXPECT_EQ(Titles(base.get()),
-              QStringList({"Set Working Elevation...", "Show Automatic Dimensions", "Show Window & Door Callouts",
+              QStringList({"Set Working Elevation...", "Show Automatic Dimensions", "Show Window && Door Callouts",
                            "View All Floors", "View Working Floor Only", "Grid Properties...", "Show Grid",
                            "Snap to Grid", "Show Virtual Ruler", "Paste"}));
 

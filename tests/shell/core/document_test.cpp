@@ -340,6 +340,51 @@ TEST_F(PrintTest, AFittedPrintShowsTheWholePlanOnOnePage)
     EXPECT_NEAR(box.center().y(), page.height() / 2.0, 3.0);
 }
 
+// Printing resets the view to zoom 1 to draw the page; the working elevation,
+// the view origin, the zooms and the view offsets are the design's and come
+// back as they were, with no undo step and the document not marked changed.
+TEST_F(PrintTest, PrintingChangesNothingInTheDesign)
+{
+    using Print = std::optional<float> (QDVDocument::*)(QPrinter*);
+    const struct {
+        const char* name;
+        Print print;
+    } prints[] = {{"fitted", &QDVDocument::printFitted}, {"to scale", &QDVDocument::printToScale}};
+    for (const auto& c : prints) {
+        SCOPED_TRACE(c.name);
+        QDVDocument* document = documents->newDocument();
+        ASSERT_NE(document, nullptr);
+        DocumentModel* model = document->documentModel();
+        DocState* settings = model->itsDocState;
+        AddRectangle(model->itsLayers, -240, -240, 480);
+        settings->workingElevation = 78.74f;  // 2 m
+        settings->origin3D = Float3DPoint{12.0f, -30.0f, 40.0f};
+        settings->zoom = 0.6f;
+        gGlobalXOffset = 5.0f;
+        gGlobalYOffset = -7.0f;
+        gGlobalZOffset = 9.0f;
+        gAffineTranslateX = 3.0f;
+        DocState before;
+        std::memcpy(&before, settings, sizeof before);
+        const int32_t undo = model->itsCurrentUndo;
+        document->setDocumentEdited(false);
+
+        ASSERT_TRUE((document->*c.print)(PdfPrinter(scratchPath("kept.pdf")).get()).has_value());
+        EXPECT_EQ(std::memcmp(&before, settings, sizeof before), 0);
+        EXPECT_EQ(settings->workingElevation, 78.74f);
+        EXPECT_EQ(settings->origin3D.floatV, -30.0f);
+        EXPECT_EQ(gGlobalXOffset, 5.0f);
+        EXPECT_EQ(gGlobalYOffset, -7.0f);
+        EXPECT_EQ(gGlobalZOffset, 9.0f);
+        EXPECT_EQ(gAffineTranslateX, 3.0f);
+        EXPECT_EQ(model->itsCurrentUndo, undo);
+        EXPECT_FALSE(document->isDocumentEdited());
+        gGlobalXOffset = gGlobalYOffset = gGlobalZOffset = 0.0f;
+        gAffineTranslateX = 0.0f;
+        EXPECT_TRUE(documents->closeDocument(document));
+    }
+}
+
 TEST(ScrollWheelZoom, StepsAreClampedToTheZoomLimits)
 {
     EXPECT_FLOAT_EQ(ScrollWheelZoom(3.0f, 4.0f, 0.05f), 3.01f);

@@ -19,6 +19,7 @@
 #include "engine/plan/plan_painter.h"
 #include "engine/plan/wall_segment_selection.h"
 #include "shell/core/shell_services.h"
+#include "tests/shell/core/window_input.h"
 #include "tests/support/engine_fixture.h"
 
 #include <QApplication>
@@ -27,6 +28,7 @@
 #include <QTest>
 #include <QImage>
 #include <QPaintEvent>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -79,6 +81,33 @@ protected:
                                                                 Qt::NoButton, modifiers));
         QTest::mousePress(view.get(), Qt::LeftButton, modifiers, where);
         QApplication::processEvents();
+    }
+
+    // A wall from plan (-100, 0) to (100, 0), widget (100, 150) to (300, 150),
+    // over a white plan without the view point marker.
+    Objex* AddWall()
+    {
+        settings->planBackgroundColor = {65535, 65535, 65535};
+        settings->visiblePlans = 2;
+        view->setShouldDrawViewPoint(false);
+        const RGBColor black;
+        Objex* wall = CreateObject(kWallObj, 0, 1, black, black, 1.0f, 0, 0, FloatRect{}, nullptr, nullptr, nullptr,
+                                   nullptr, nullptr);
+        wall->planBits = 2;
+        AppendPointToObject(CreatePointAt(-100, 0, 0, wall), wall);
+        AppendPointToObject(CreatePointAt(100, 0, 0, wall), wall);
+        // Its built piece, 4 units thick, by which the plan finds it.
+        Objex* piece = CreateObject(kSolidObj, 1, 1, black, black, 1.0f, 0, 0, FloatRect{}, nullptr, nullptr,
+                                    nullptr, nullptr, nullptr);
+        for (const float x : {-100.0f, 100.0f}) {
+            AppendPointToObject(CreatePointAt(x, 0, -2, piece), piece);
+            AppendPointToObject(CreatePointAt(x, 0, 2, piece), piece);
+        }
+        UpdateObjectBounds(piece);
+        wall->typeData = piece;
+        AppendObjectToLayer(wall, doc->itsCurLayer);
+        UpdateObjectBounds(wall);
+        return wall;
     }
 
     DocumentModel* doc = nullptr;
@@ -187,27 +216,7 @@ TEST_F(DocumentViewTest, VisibleRectangleAndScrollingFollowTheScrollArea)
 
 TEST_F(DocumentViewTest, PressesSelectAWallEndAndDeselectItOnEmptyPlan)
 {
-    settings->planBackgroundColor = {65535, 65535, 65535};
-    settings->visiblePlans = 2;
-    view->setShouldDrawViewPoint(false);
-    // A wall from plan (-100, 0) to (100, 0): widget (100, 150) to (300, 150).
-    const RGBColor black;
-    Objex* wall = CreateObject(kWallObj, 0, 1, black, black, 1.0f, 0, 0, FloatRect{}, nullptr, nullptr, nullptr,
-                               nullptr, nullptr);
-    wall->planBits = 2;
-    AppendPointToObject(CreatePointAt(-100, 0, 0, wall), wall);
-    AppendPointToObject(CreatePointAt(100, 0, 0, wall), wall);
-    // Its built piece, 4 units thick, by which the plan finds it.
-    Objex* piece = CreateObject(kSolidObj, 1, 1, black, black, 1.0f, 0, 0, FloatRect{}, nullptr, nullptr, nullptr,
-                                nullptr, nullptr);
-    for (const float x : {-100.0f, 100.0f}) {
-        AppendPointToObject(CreatePointAt(x, 0, -2, piece), piece);
-        AppendPointToObject(CreatePointAt(x, 0, 2, piece), piece);
-    }
-    UpdateObjectBounds(piece);
-    wall->typeData = piece;
-    AppendObjectToLayer(wall, doc->itsCurLayer);
-    UpdateObjectBounds(wall);
+    Objex* wall = AddWall();
     gCurTool = kArrowTool;
     view->show();
     view->becomeCurrentPlanView();
@@ -239,6 +248,34 @@ TEST_F(DocumentViewTest, PressesSelectAWallEndAndDeselectItOnEmptyPlan)
     ASSERT_TRUE(QDir().mkpath(folder));
     EXPECT_TRUE(selected.save(QDir(folder).filePath("wall_end_selected.png")));
     EXPECT_TRUE(deselected.save(QDir(folder).filePath("wall_end_deselected.png")));
+}
+
+// The window system's press, moves and release reach the top-level window
+// first, which hands them to the view inside a frame: the marquee's loop
+// reads them all, in the view's own coordinates.
+TEST_F(DocumentViewTest, AMarqueeDraggedThroughTheWindowSelectsTheWallItEncloses)
+{
+    Objex* wall = AddWall();
+    gCurTool = kArrowTool;
+    QWidget frame;
+    view->setParent(&frame);
+    const auto unparent = qScopeGuard([this] { view->setParent(nullptr); });
+    view->move(40, 30);
+    frame.resize(480, 360);
+    frame.show();
+    view->becomeCurrentPlanView();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+
+    EXPECT_TRUE(DragThroughWindow(view.get(), QPoint(60, 100), {QPoint(150, 150), QPoint(340, 200)}))
+        << "the marquee's loop never saw the release";
+    EXPECT_EQ(gMouseCaptured, 0);
+    EXPECT_TRUE(wall->firstPoint->selected);
+    EXPECT_TRUE(LastPoint(wall)->selected);
+
+    // One that stops short of the wall's right end leaves that end alone.
+    EXPECT_TRUE(DragThroughWindow(view.get(), QPoint(60, 100), {QPoint(200, 200)}));
+    EXPECT_TRUE(wall->firstPoint->selected);
+    EXPECT_FALSE(LastPoint(wall)->selected);
 }
 
 TEST_F(DocumentViewTest, ARightPressAsksForTheContextMenuWithTheArrow)

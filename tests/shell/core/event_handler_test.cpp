@@ -21,6 +21,7 @@
 #include "shell/core/plan_view_actions.h"
 #include "shell/core/window_controller.h"
 #include "tests/shell/core/host_fixture.h"
+#include "tests/shell/core/window_input.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -533,12 +534,10 @@ TEST_F(EventHandlerTest, MenuItemsReachTheHandlerAndAreValidatedFromTheTable)
 
 TEST_F(EventHandlerTest, TheFloorPopUpShowsTheFirstFloorInTheInactiveColour)
 {
-    QMainWindow* window = controller->window();
-    window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    controller->windowDidBecomeMain();
+    const std::optional<QPoint> shown = ShowPlanMiddle(controller);
+    ASSERT_TRUE(shown);
+    const QPoint middle = *shown;
     QDVDocumentView* view = controller->docView();
-    const QPoint middle = (view->visibleRect().center() - view->bounds().topLeft()).toPoint();
     const auto drawWall = [view](QPoint start, QPoint end) {
         gCurTool = 7050;  // the exterior wall tool
         QCoreApplication::postEvent(view, new QMouseEvent(QEvent::MouseMove, QPointF(end),
@@ -574,10 +573,12 @@ TEST_F(EventHandlerTest, TheFloorPopUpShowsTheFirstFloorInTheInactiveColour)
         inactiveShown = picture.pixelColor(middle + QPoint(0, dy)) == QColor(208, 232, 255);
     EXPECT_TRUE(inactiveShown);
 
-    // On the third floor a new exterior wall goes on the Floor plan.
+    // On the third floor a new exterior wall goes on the Floor plan; this one
+    // is drawn through the window, as the window system delivers it.
     QTest::keyClick(floors, Qt::Key_Down);
     ASSERT_EQ(gCurDocument->itsCurLayer, Floor(2));
-    drawWall(middle + QPoint(-120, 60), middle + QPoint(120, 60));
+    gCurTool = 7050;
+    EXPECT_TRUE(DragThroughWindow(view, middle + QPoint(-120, 60), {middle + QPoint(120, 60)}));
     ASSERT_NE(Floor(2)->firstObject, nullptr);
     EXPECT_EQ(Floor(2)->firstObject->planBits, 2);
 }

@@ -4,12 +4,27 @@
 #include "engine/model/selection.h"
 #include "engine/model/support_folders.h"
 #include "shell/core/application.h"
+#include "shell/core/document_view.h"
 #include "shell/core/shell_services.h"
+#include "shell/core/window_controller.h"
 
 #include <QCoreApplication>
+#include <QMainWindow>
 #include <QSettings>
+#include <QTest>
 
 #include <filesystem>
+
+std::optional<QPoint> ShowPlanMiddle(QDVWindowController* controller)
+{
+    QMainWindow* window = controller->window();
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window))
+        return std::nullopt;
+    controller->windowDidBecomeMain();
+    QDVDocumentView* view = controller->docView();
+    return (view->visibleRect().center() - view->bounds().topLeft()).toPoint();
+}
 
 void HostTest::SetUp()
 {

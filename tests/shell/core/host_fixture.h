@@ -9,9 +9,13 @@
 
 struct Layer;
 struct Objex;
+class QDVWindowController;
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPoint>
+#include <QTest>
 #include <QString>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -19,6 +23,7 @@ struct Objex;
 
 #include <deque>
 #include <memory>
+#include <optional>
 
 // Waits up to five seconds for the window to be shown on the display.
 inline bool WaitForExposed(QWidget* window)
@@ -31,6 +36,29 @@ inline bool WaitForExposed(QWidget* window)
             return true;
     }
     return false;
+}
+
+// Shows the document window and makes it main: the middle of its plan
+// view's visible part, in the view's own coordinates, or none when the
+// window did not show.
+std::optional<QPoint> ShowPlanMiddle(QDVWindowController* controller);
+// Types into the field as a person does, through the window system: a click
+// into the field on its window, select all, the keys (plain ASCII), and
+// Return for the window's default button when asked.
+inline void TypeIntoField(QLineEdit* field, const QString& text, bool pressReturn = true)
+{
+    QWidget* top = field->window();
+    QWindow* window = top->windowHandle();
+    if (!window)
+        return;
+    QTest::mouseClick(window, Qt::LeftButton, {}, field->mapTo(top, field->rect().center()));
+    QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(window, Qt::Key_Delete);
+    for (const QChar c : text)
+        QTest::keyClick(window, c.toLatin1());
+    if (pressReturn)
+        QTest::keyClick(window, Qt::Key_Return);
+    QCoreApplication::processEvents();
 }
 
 // The last sheet of the class opened on the window. Found by the C++ type:

@@ -30,6 +30,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QImageReader>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPrinter>
@@ -249,6 +250,35 @@ TEST_F(LiveViewExportTest, ACustomSizeOfTenExportsSixteenAndTheViewKeepsItsSize)
     EXPECT_EQ(settings->renderQuality, 8);
     EXPECT_EQ(panel->window()->geometry(), frame);
     EXPECT_TRUE(LiveViewFrameSizeSet().isEmpty());
+}
+
+// A size typed through the save panel's window that is no whole number of
+// pixels keeps the panel up with its reason at the field and writes nothing;
+// the panel ended without that check says why in an alert.
+TEST_F(LiveViewExportTest, ASizeThatIsNoNumberIsNamedAndWritesNothing)
+{
+    ShowPanelWithWalls(1);
+    const QString path = scratchPath("refused.png");
+    panel->displayExport3DSavePanel();
+    QFileDialog* dialog = panel->export3DSavePanel();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(WaitForExposed(dialog));
+    dialog->findChild<QComboBox*>("renderQualityPopUpButton")->setCurrentIndex(1);
+    dialog->selectFile(path);
+    auto* width = dialog->findChild<QLineEdit*>("exportImageWidthText");
+    ASSERT_NE(width, nullptr);
+    TypeIntoField(width, "abc");  // Return: the panel's Save
+    EXPECT_EQ(panel->export3DSavePanel(), dialog);
+    EXPECT_TRUE(dialog->isVisible());
+    auto* message = width->parentWidget()->findChild<QLabel*>("exportImageWidthTextMessage");
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->text().toStdString(), "\"abc\" is not a number.");
+    EXPECT_FALSE(QFile::exists(path));
+    static_cast<QDialog*>(dialog)->done(QDialog::Rejected);
+
+    Export(path, kPNGImageFormat, 1, "-7", "100");
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_EQ(PanelAlert().toStdString(), "Unable to export the 3D image. / Type a whole number from 1 to 33554432.");
 }
 
 TEST_F(LiveViewExportTest, EscapeDuringTheRenderWritesNothingAndSaysWhy)

@@ -24,6 +24,7 @@
 #include "engine/fileformats/undo_snapshots.h"
 #include "shell/core/window_controller.h"
 #include "tests/shell/core/host_fixture.h"
+#include "tests/shell/core/window_input.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -175,6 +176,23 @@ TEST_F(LiveViewOGLViewTest, ThePanelShowsAOneWallDocumentAndAWalkMovesIt)
     EXPECT_GT(WallWidth(after, background), widthBefore) << "walking toward the wall makes it wider";
 }
 
+// The press, the moves and the release come to the panel's window, which
+// hands them to the view: the walk reads them, goes forward while the mouse
+// is held above the press and ends at the release.
+TEST_F(LiveViewOGLViewTest, AWalkDraggedThroughTheWindowGoesForward)
+{
+    ASSERT_NO_FATAL_FAILURE(ShowOneWall());
+    const QImage before = view->frameImage();
+    const float x0 = settings->viewPoint.floatH;
+    const float z0 = settings->viewPoint.floatV;
+    const QPoint press(view->width() / 2, view->height() / 2);
+    EXPECT_TRUE(DragThroughWindow(view, press, {press + QPoint(0, -10), press + QPoint(0, -20)}, 100))
+        << "the walk never saw the release";
+    EXPECT_LT(settings->viewPoint.floatV, z0);
+    EXPECT_NEAR(settings->viewPoint.floatH, x0, 0.01f);  // straight ahead
+    EXPECT_NE(view->frameImage(), before);
+}
+
 TEST_F(LiveViewOGLViewTest, APlanRedrawOutsideADragRedrawsThe3DView)
 {
     panel->window()->show();
@@ -246,6 +264,17 @@ TEST_F(LiveViewOGLViewTest, TheEscapePollTakesEscapeAndSwallowsOtherKeys)
     QCoreApplication::postEvent(view, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
     EXPECT_TRUE(gShellServices.TakeLiveViewEscape());
     EXPECT_EQ(shell.CountCalls("TakeLiveViewEscape"), 0);
+}
+
+TEST_F(LiveViewOGLViewTest, TheEscapePollTakesEscapeFromThePanelsWindow)
+{
+    panel->window()->show();
+    ASSERT_TRUE(WaitForExposed(panel->window()));
+    QWindow* window = panel->window()->windowHandle();
+    // Pressed while the poll serves the queue, as during a long render.
+    QMetaObject::invokeMethod(
+        window, [window] { QTest::keyClick(window, Qt::Key_Escape); }, Qt::QueuedConnection);
+    EXPECT_TRUE(gShellServices.TakeLiveViewEscape());
 }
 
 TEST_F(LiveViewOGLViewTest, ANavigationLoopHoldsClosesAndOtherTimersUntilItEnds)

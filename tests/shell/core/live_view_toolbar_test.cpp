@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QSettings>
+#include <QImage>
 #include <QToolBar>
 #include <QWidget>
 
@@ -84,6 +85,26 @@ TEST_F(LiveViewToolbarTest, ItemsCarryTheirTextsAndMenus)
     QAction* viewpoint = panel->toolbarItemForItemIdentifier(LiveViewTBViewpointItemIdentifier);
     ASSERT_TRUE(viewpoint && viewpoint->menu());
     EXPECT_EQ(viewpoint->menu()->actions().size(), 4);
+}
+
+// Every item shows the picture of its own from the panel's resources, no two
+// alike.
+TEST_F(LiveViewToolbarTest, EveryItemShowsItsOwnPicture)
+{
+    const QStringList allowed = LiveViewController::toolbarAllowedItemIdentifiers();
+    QList<QImage> pictures;
+    for (int i = 0; i < 10; ++i) {
+        SCOPED_TRACE(allowed[i].toStdString());
+        QAction* item = panel->toolbarItemForItemIdentifier(allowed[i]);
+        ASSERT_NE(item, nullptr);
+        const QImage resource(QStringLiteral(":/") + item->property("image").toString());
+        ASSERT_FALSE(resource.isNull());
+        const QImage shown = item->icon().pixmap(resource.size()).toImage();
+        EXPECT_EQ(shown.convertToFormat(QImage::Format_ARGB32), resource.convertToFormat(QImage::Format_ARGB32));
+        for (const QImage& other : pictures)
+            EXPECT_NE(resource, other);
+        pictures << resource;
+    }
 }
 
 TEST_F(LiveViewToolbarTest, NavigationItemsSwitchTheMode)

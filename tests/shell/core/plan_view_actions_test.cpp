@@ -10,6 +10,7 @@
 #include "tests/shell/core/host_fixture.h"
 
 #include <QTest>
+#include <QWindow>
 
 #include <string>
 
@@ -51,6 +52,18 @@ TEST_F(PlanViewActionsTest, ArrowKeysStoreTheirNudgeWithNothingSelected)
         QTest::keyClick(view, c.key);
         EXPECT_EQ(UndoActionName(), c.undo);
     }
+}
+
+// A key comes to the document window first, which hands it to the plan
+// holding the focus.
+TEST_F(PlanViewActionsTest, AnArrowKeyOnTheWindowReachesTheFocusedPlan)
+{
+    QWidget* window = view->window();
+    window->show();
+    ASSERT_TRUE(WaitForExposed(window));
+    view->setFocus();
+    QTest::keyClick(window->windowHandle(), Qt::Key_Left);
+    EXPECT_EQ(UndoActionName(), "Nudge Left");
 }
 
 TEST_F(PlanViewActionsTest, ArrowKeysMoveTheSelection)

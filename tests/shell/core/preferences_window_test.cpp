@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QLabel>
 #include <QSettings>
 
 #include <string>
@@ -45,18 +46,39 @@ protected:
     PreferencesController* prefs = nullptr;
 };
 
-TEST_F(PreferencesWindowTest, UndoLevelsAreLimited)
+// Typed through the window: levels from 5 to 500 are stored; anything else
+// is named at the field, the window stays up and the stored levels stay.
+TEST_F(PreferencesWindowTest, UndoLevelsOutsideTheirRangeAreRefused)
 {
     struct Case {
         const char* typed;
         int stored;
+        const char* message;
     };
-    for (const Case c : {Case{"0", 5}, Case{"4", 5}, Case{"501", 500}, Case{"200", 200}}) {
+    QSettings().setValue(QDVUndoLevelsKey, 40);
+    for (const Case c : {Case{"-7", 40, "Type a whole number from 5 to 500."},
+                         Case{"0", 40, "Type a whole number from 5 to 500."},
+                         Case{"501", 40, "Type a whole number from 5 to 500."},
+                         Case{"abc", 40, "\"abc\" is not a number."},
+                         Case{"7.5", 40, "Type a whole number."},
+                         Case{"1e40", 40, "Type a whole number from 5 to 500."},
+                         Case{"200", 200, nullptr}}) {
+        SCOPED_TRACE(c.typed);
         app->showPreferenceWindow();
-        prefs->undoLevelsText->setText(c.typed);
-        prefs->dismissWindow(1);
-        EXPECT_EQ(QSettings().value(QDVUndoLevelsKey).toInt(), c.stored) << c.typed;
-        EXPECT_FALSE(prefs->isVisible());
+        ASSERT_TRUE(WaitForExposed(prefs));
+        TypeIntoField(prefs->undoLevelsText, c.typed, false);
+        prefs->okButton->click();
+        EXPECT_EQ(QSettings().value(QDVUndoLevelsKey).toInt(), c.stored);
+        auto* message = prefs->undoLevelsText->parentWidget()->findChild<QLabel*>("undoLevelsTextMessage");
+        if (!c.message) {
+            EXPECT_FALSE(prefs->isVisible());
+            continue;
+        }
+        EXPECT_TRUE(prefs->isVisible());
+        ASSERT_NE(message, nullptr);
+        EXPECT_TRUE(message->isVisible());
+        EXPECT_EQ(message->text(), c.message);
+        prefs->dismissWindow(0);
     }
 }
 

@@ -1,78 +1,13 @@
 #!/bin/sh
-# Starts a program of the suite as a user would, on the display in force, with an
-# empty home folder and a support root of its own: its document window must
-# show, the Quit shortcut must end it with status 0, and none of its undo
+# Starts a program of the suite (the host, or one built on the shell's core) as a
+# user would: its document window must show, the Quit shortcut must end it
+# with status 0, and none of its undo
 # snapshots may be left behind.
-# usage: host_program_check.sh <program>
+# usage: program_check.sh <program>
 program=$1
-[ -x "$program" ] || { echo "no program at $program"; exit 1; }
-command -v xdotool >/dev/null || { echo "xdotool is missing (scripts/install-deps --test)"; exit 1; }
-[ -n "$DISPLAY" ] || { echo "no display"; exit 1; }
+. "$(dirname "$0")/host_program_common.sh"
 
-scratch=$(mktemp -d) || exit 1
-trap 'rm -rf "$scratch"' EXIT
-mkdir -p "$scratch/home" "$scratch/tmp" "$scratch/run" "$scratch/support/machine" \
-         "$scratch/support/user" "$scratch/support/shared"
-chmod 700 "$scratch/run"
-
-HOME="$scratch/home" TMPDIR="$scratch/tmp" XDG_RUNTIME_DIR="$scratch/run" \
-  DOMISTO_SUPPORT_ROOT="$scratch/support" XDG_CONFIG_HOME= XDG_DATA_HOME= \
-  "$program" 2>"$scratch/stderr" &
-pid=$!
-
-# The program's visible window whose title names the new document.
-document_window() {
-  for candidate in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
-    case "$(xdotool getwindowname "$candidate" 2>/dev/null)" in
-      *Untitled*) echo "$candidate"; return ;;
-    esac
-  done
-}
-
-fail() {
-  echo "$1"
-  echo "The program's messages:"
-  cat "$scratch/stderr"
-  kill "$pid" 2>/dev/null
-  exit 1
-}
-
-window=
-for _ in $(seq 1 150); do
-  kill -0 "$pid" 2>/dev/null || fail "the program ended before its window showed"
-  window=$(document_window)
-  [ -n "$window" ] && break
-  sleep 0.2
-done
-[ -n "$window" ] || fail "no document window showed"
-
-snapshots=$(find "$scratch/tmp" "$scratch/run" -name 'com.velmorworks.domistopro_1200_*' -type f | wc -l)
-[ "$snapshots" -gt 0 ] || fail "the new document stored no undo snapshot"
-
-# The virtual display has no window manager: focus the window, then press
-# Quit. A press that comes before the program has taken the focus is lost,
-# so it is pressed again, on the document window found afresh, while the
-# program runs.
-status=
-for _ in $(seq 1 10); do
-  window=$(document_window)
-  if [ -n "$window" ]; then
-    xdotool windowfocus --sync "$window" 2>/dev/null
-    sleep 0.3
-    xdotool key ctrl+q
-  fi
-  for _ in $(seq 1 15); do
-    if ! kill -0 "$pid" 2>/dev/null; then
-      wait "$pid"
-      status=$?
-      break 2
-    fi
-    sleep 0.2
-  done
-done
-[ -n "$status" ] || fail "the program did not quit on its Quit shortcut"
-[ "$status" -eq 0 ] || { echo "the program ended with status $status"; cat "$scratch/stderr"; exit 1; }
-
-left=$(find "$scratch/tmp" "$scratch/run" -name 'com.velmorworks.domistopro_1200_*' -type f)
-[ -z "$left" ] || { echo "undo snapshots left behind: $left"; exit 1; }
-echo "the program started, showed its document window and quit cleanly"
+wait_for_document_window
+[ -n "$(undo_snapshots)" ] || fail "the new document stored no undo snapshot"
+quit_and_check
+echo "the host program started, showed its document window and quit cleanly"

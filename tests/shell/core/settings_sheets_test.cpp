@@ -4,7 +4,9 @@
 #include "engine/fileformats/undo_snapshots.h"
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
+#include "engine/model/globals.h"
 #include "engine/model/objects.h"
+#include "engine/model/readouts.h"
 #include "engine/model/selection.h"
 #include "engine/tracking/ceiling_builder.h"
 #include "engine/model/units.h"
@@ -31,6 +33,7 @@
 #include <QPushButton>
 #include <QSlider>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -215,6 +218,9 @@ TEST_F(SettingsSheetsTest, PlantsNorthAndGridTakeTheirLimits)
         ASSERT_TRUE(SendActionToFirstResponder("setTrueNorthAngle:", 0));
         enter(&CompassController::angleText, c.typed);
         EXPECT_FLOAT_EQ(settings->northAngle, c.stored) << c.typed;
+        // A refused angle leaves its sheet up.
+        if (auto* refused = openSheet<CompassController>())
+            dismiss(refused, SheetController::kCancelTag);
     }
 
     ASSERT_TRUE(SendActionToFirstResponder("setGridProperties:", 0));
@@ -232,16 +238,81 @@ TEST_F(SettingsSheetsTest, PlantsNorthAndGridTakeTheirLimits)
     EXPECT_EQ(UndoActionName(), "Grid Properties");
 }
 
-TEST_F(SettingsSheetsTest, WorkingElevationOutOfRangeIsIgnoredButStillStored)
+// Typed through the sheet's window: a text that is no length, a unit the
+// program does not know, or a value beyond a hundred feet leaves the sheet up
+// with its reason at the field, the elevation as it was, no undo step and the
+// document unchanged; the units it knows are converted.
+TEST_F(SettingsSheetsTest, WorkingElevationTakesOnlyLengthsItUnderstands)
 {
-    settings->workingElevation = 10.0f;
-    ASSERT_TRUE(SendActionToFirstResponder("setWorkingElevation:", 0));
-    enter(&WorkingElevationController::elevationText, "1201\"");
-    EXPECT_FLOAT_EQ(settings->workingElevation, 10.0f);
-    EXPECT_EQ(UndoActionName(), "Working Elevation");
-    ASSERT_TRUE(SendActionToFirstResponder("setWorkingElevation:", 0));
-    enter(&WorkingElevationController::elevationText, "4'");
-    EXPECT_FLOAT_EQ(settings->workingElevation, 48.0f);
+    const struct {
+        const char* typed;
+        const char* separator;
+        std::optional<float> taken;
+        const char* message;
+    } cases[] = {
+        {"abc", ".", std::nullopt, "\"abc\" is not a length. Type a number with ft, in, m, cm or mm."},
+        {"2,5 m", ".", std::nullopt, "\"2,5 m\" is not a length. Type a number with ft, in, m, cm or mm."},
+        {"3 km", ".", std::nullopt, "\"km\" is not a unit of length. Use ft, in, m, cm or mm."},
+        {"1e40", ".", std::nullopt, "Type a length from -100'-0\" to 100'-0\"."},
+        {"1201\"", ".", std::nullopt, "Type a length from -100'-0\" to 100'-0\"."},
+        {"", ".", std::nullopt, "Type a length."},
+        {"12 ft 3 in", ".", 147.0f, nullptr},
+        {"2,5 m", ",", 98.425f, nullptr},
+        {"-7", ".", -7.0f, nullptr},
+        {"4'", ".", 48.0f, nullptr},
+    };
+    controller->window()->show();
+    ASSERT_TRUE(WaitForExposed(controller->window()));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const ScopedGlobal<std::string> separator(gDecimalSeparator, c.separator);
+        settings->workingElevation = 10.0f;
+        StoreUndo("Start");
+        document->setDocumentEdited(false);
+        const int32_t slot = model->itsCurrentUndo;
+        ASSERT_TRUE(SendActionToFirstResponder("setWorkingElevation:", 0));
+        auto* sheet = openSheet<WorkingElevationController>();
+        ASSERT_NE(sheet, nullptr);
+        ASSERT_TRUE(WaitForExposed(sheet));
+        TypeIntoField(sheet->elevationText(), c.typed);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (c.taken) {
+            EXPECT_NEAR(settings->workingElevation, *c.taken, 1e-3);
+            EXPECT_EQ(UndoActionName(), "Working Elevation");
+            EXPECT_EQ(openSheet<WorkingElevationController>(), nullptr);
+            continue;
+        }
+        EXPECT_EQ(settings->workingElevation, 10.0f);
+        EXPECT_EQ(model->itsCurrentUndo, slot);
+        EXPECT_FALSE(document->isDocumentEdited());
+        ASSERT_EQ(openSheet<WorkingElevationController>(), sheet);
+        EXPECT_TRUE(sheet->isVisible());
+        auto* message = sheet->findChild<QLabel*>("elevationTextMessage");
+        ASSERT_NE(message, nullptr);
+        EXPECT_TRUE(message->isVisibleTo(sheet));
+        EXPECT_EQ(message->text().toStdString(), c.message);
+        // Typing again takes the message away.
+        TypeIntoField(sheet->elevationText(), "1", false);
+        EXPECT_FALSE(message->isVisibleTo(sheet));
+        dismiss(sheet, SheetController::kCancelTag);
+        EXPECT_EQ(settings->workingElevation, 10.0f);
+    }
+}
+
+// The north angle is refused outside 0 to 360 and the angle kept.
+TEST_F(SettingsSheetsTest, TrueNorthRefusesAnglesOutOfRange)
+{
+    settings->northAngle = 45.0f;
+    for (const char* typed : {"361", "-1", "north"}) {
+        ASSERT_TRUE(SendActionToFirstResponder("setTrueNorthAngle:", 0));
+        auto* sheet = openSheet<CompassController>();
+        ASSERT_NE(sheet, nullptr);
+        sheet->angleText()->setText(typed);
+        sheet->okButton()->click();
+        EXPECT_TRUE(sheet->findChild<QLabel*>("angleTextMessage") != nullptr) << typed;
+        EXPECT_FLOAT_EQ(settings->northAngle, 45.0f) << typed;
+        dismiss(sheet, SheetController::kCancelTag);
+    }
 }
 
 TEST_F(SettingsSheetsTest, MeasurementUnitsSwitchToMetricKeepsTheImperialFormat)

@@ -103,7 +103,7 @@ TEST_F(ShellSlotsTest, ResetSingletonsAreMadeAfreshOnTheNextUse)
 {
     LiveViewController::sharedLiveViewController();
     PreferencesController::sharedPreferencesController();
-    LiveViewController::resetSharedLiveViewController();
+    LiveViewController::endSharedLiveViewController();
     PreferencesController::resetSharedPreferencesController();
     EXPECT_EQ(LiveViewController::existingLiveViewController(), nullptr);
     EXPECT_EQ(PreferencesController::existingPreferencesController(), nullptr);

@@ -21,6 +21,7 @@
 #include "shell/core/tool_palettes.h"
 #include "shell/core/window_controller.h"
 #include "tests/shell/core/host_fixture.h"
+#include "tests/shell/core/window_input.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -34,6 +35,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QScreen>
 #include <QSettings>
 #include <QTabBar>
@@ -220,12 +223,10 @@ bool ShowsColour(const QImage& image, QColor colour)
 
 TEST_F(WindowControllerTest, AWallDrawnWithTheMouseShowsItsPlanColour)
 {
-    QMainWindow* window = controller->window();
-    window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    controller->windowDidBecomeMain();
+    const std::optional<QPoint> shown = ShowPlanMiddle(controller);
+    ASSERT_TRUE(shown);
+    const QPoint middle = *shown;
     QDVDocumentView* view = controller->docView();
-    const QPoint middle = (view->visibleRect().center() - view->bounds().topLeft()).toPoint();
     const QPoint start = middle - QPoint(120, 0);
     const QPoint end = middle + QPoint(120, 0);
 
@@ -247,9 +248,132 @@ TEST_F(WindowControllerTest, AWallDrawnWithTheMouseShowsItsPlanColour)
     ASSERT_NE(wall, nullptr);
     RGBColor planColour;
     GetObjectPlanColor(wall, &planColour);
-    const QImage picture = window->grab().toImage();
+    const QImage picture = controller->window()->grab().toImage();
     EXPECT_TRUE(picture.save(QDir(QCoreApplication::applicationDirPath()).filePath("document_window_wall.png")));
     EXPECT_TRUE(ShowsColour(view->grab().toImage(), PlanColorFromRGB(planColour)));
+}
+
+// The window system's press, moves and release reach the document window
+// first, which hands them to the plan inside its scroll area: the wall
+// tool's loop reads them all, where they were made.
+TEST_F(WindowControllerTest, AWallDrawnThroughTheWindowSpansTheDragAndShowsItsPlanColour)
+{
+    const std::optional<QPoint> shown = ShowPlanMiddle(controller);
+    ASSERT_TRUE(shown);
+    const QPoint middle = *shown;
+    QDVDocumentView* view = controller->docView();
+    gCurTool = 7050;  // the exterior wall tool
+    EXPECT_TRUE(DragThroughWindow(view, middle - QPoint(120, 0), {middle, middle + QPoint(120, 0)}))
+        << "the wall's loop never saw the release";
+    Objex* wall = gCurDocument->itsCurLayer->firstObject;
+    ASSERT_NE(wall, nullptr);
+    ASSERT_EQ(wall->type, kWallObj);
+    ASSERT_NE(wall->firstPoint, LastPoint(wall));
+    // Centred on the visible middle, the plan's origin, along its row.
+    const Vector3 start = wall->firstPoint->position;
+    const Vector3 end = LastPoint(wall)->position;
+    EXPECT_LT(start.x, -100.0f);
+    EXPECT_NEAR(start.x, -end.x, 1.0f);
+    EXPECT_NEAR(start.z, 0.0f, 1.0f);
+    EXPECT_NEAR(end.z, 0.0f, 1.0f);
+    RGBColor planColour;
+    GetObjectPlanColor(wall, &planColour);
+    EXPECT_TRUE(ShowsColour(view->grab().toImage(), PlanColorFromRGB(planColour)));
+}
+
+// Opens the menu of the title through the window system: a click on its
+// title in the window's menu bar. The menu that opened, or null.
+QMenu* OpenMenuThroughWindow(QMainWindow* window, const QString& title)
+{
+    QMenuBar* bar = window->menuBar();
+    for (QAction* action : bar->actions()) {
+        if (action->text().remove(QLatin1Char('&')) != title || !action->menu())
+            continue;
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+                          bar->mapTo(window, bar->actionGeometry(action).center()));
+        QMenu* menu = action->menu();
+        return QTest::qWaitFor([menu] { return menu->isVisible(); }, 3000) ? menu : nullptr;
+    }
+    return nullptr;
+}
+
+// The item's text as the menu shows it: "&&" is an "&", a lone "&" marks a
+// mnemonic and is not shown.
+QString ShownText(const QAction* item)
+{
+    QString shown;
+    const QString text = item->text();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('&') && i + 1 < text.size())
+            ++i;
+        shown += text[i];
+    }
+    return shown;
+}
+
+QAction* ItemNamed(const QMenu* menu, const QString& shown)
+{
+    for (QAction* item : menu->actions()) {
+        if (ShownText(item) == shown)
+            return item;
+    }
+    return nullptr;
+}
+
+// Through the window: the callouts item shows its "&", the Window menu says
+// "Show" for a palette on no screen and "Hide" for one that is, and the manual
+// item says that there is no manual rather than doing nothing.
+TEST_F(WindowControllerTest, TheMenusReadAsTheyAreAndEveryItemAnswers)
+{
+    QMainWindow* window = controller->window();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    controller->windowDidBecomeMain();
+
+    settings->showCallouts = 0;
+    QMenu* view = OpenMenuThroughWindow(window, "View");
+    ASSERT_NE(view, nullptr);
+    EXPECT_NE(ItemNamed(view, "Show Window & Door Callouts"), nullptr);
+    view->close();
+    settings->showCallouts = 1;
+    StoreUndo("Window & Door Callouts");
+    QMenu* edit = OpenMenuThroughWindow(window, "Edit");
+    ASSERT_NE(edit, nullptr);
+    EXPECT_NE(ItemNamed(edit, "Undo Window & Door Callouts"), nullptr);
+    edit->close();
+
+    // The inspector is not built yet: whatever it remembers, it is on no screen.
+    app->panel(AppController::kInspector)->show();
+    app->panel(AppController::kSnapTools)->show();
+    app->panel(AppController::kPlanTools)->close();
+    QMenu* panels = OpenMenuThroughWindow(window, "Window");
+    ASSERT_NE(panels, nullptr);
+    EXPECT_NE(ItemNamed(panels, "Show Inspector"), nullptr);
+    EXPECT_NE(ItemNamed(panels, "Hide Snap Tools"), nullptr);
+    EXPECT_NE(ItemNamed(panels, "Show Plan Tools"), nullptr);
+    panels->close();
+
+    // The 3D view panel's reset and properties are in the LiveView menu.
+    QMenu* liveView = OpenMenuThroughWindow(window, "LiveView");
+    ASSERT_NE(liveView, nullptr);
+    EXPECT_NE(ItemNamed(liveView, "Lighting..."), nullptr);
+    EXPECT_NE(ItemNamed(liveView, "Settings..."), nullptr);
+    QAction* reset = ItemNamed(liveView, "Reset 3D View");
+    ASSERT_NE(reset, nullptr);
+    settings->cameraMode = kFlyAround;
+    settings->flyAltitude = 99.0f;
+    QTest::mouseClick(liveView->windowHandle(), Qt::LeftButton, {}, liveView->actionGeometry(reset).center());
+    EXPECT_TRUE(QTest::qWaitFor([this] { return settings->flyAltitude == 1500.0f; }, 3000));
+
+    shell.Clear();
+    QMenu* help = OpenMenuThroughWindow(window, "Help");
+    ASSERT_NE(help, nullptr);
+    QAction* manual = ItemNamed(help, "Domisto Studio Pro Manual");
+    ASSERT_NE(manual, nullptr);
+    QTest::mouseClick(help->windowHandle(), Qt::LeftButton, {}, help->actionGeometry(manual).center());
+    EXPECT_TRUE(QTest::qWaitFor([this] { return shell.ShowedAlert("The Domisto Studio Pro Manual is not installed."); },
+                                3000));
+    app->panel(AppController::kSnapTools)->close();
 }
 
 int sTexturePurges = 0;

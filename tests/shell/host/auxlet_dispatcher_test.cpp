@@ -42,6 +42,7 @@
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <fstream>
 #include <limits>
@@ -443,6 +444,42 @@ TEST_F(AuxletTest, AnUpdateMergesIntoTheOwnerAsOneUndoStep)
     EXPECT_FALSE(owner->windowController()->auxletProgressSheet()->isVisible());
     EXPECT_TRUE(app->panel(AppController::kInspector)->isVisible());
     EXPECT_EQ(entry->plugInOwnerDocument(), nullptr);
+}
+
+// A tool that ends without its closing notification (crashing at once, or
+// ending silently once it has read the design) is noticed: the sheet goes,
+// the design is released unchanged and the user is told. One that says
+// goodbye just before it ends is not taken for a crash.
+TEST_F(AuxletTest, AToolThatEndsWithoutAWordIsNoticed)
+{
+    AuxletEntry* entry = InstallTool(111, "Flarion");
+    ASSERT_NE(entry, nullptr);
+    QDVDocument* owner = documents->newDocument();
+    DocumentModel* model = owner->documentModel();
+    AddRectangle(model->itsCurLayer, 0.0f, 0.0f, 30.0f);
+    for (const char* mode : {"crash", "silent", "noupdate"}) {
+        SCOPED_TRACE(mode);
+        const bool unexpected = std::strcmp(mode, "noupdate") != 0;
+        shell.Clear();
+        StoreUndo("Start");
+        owner->setDocumentEdited(false);
+        const int32_t undo = model->itsCurrentUndo;
+        UseFakeTool(entry, mode);
+        ASSERT_TRUE(LaunchAuxletForDocument(111));
+        EXPECT_TRUE(owner->windowController()->auxletProgressSheet()->isVisible());
+        ASSERT_TRUE(WaitFor([&] { return entry->plugInAvailable(); })) << Report().toStdString();
+        EXPECT_FALSE(owner->windowController()->auxletProgressSheet()->isVisible());
+        EXPECT_EQ(entry->plugInOwnerDocument(), nullptr);
+        EXPECT_EQ(CountObjects(model->itsLayers), 1);
+        EXPECT_EQ(model->itsCurrentUndo, undo);
+        EXPECT_FALSE(owner->isDocumentEdited());
+        EXPECT_EQ(shell.ShowedAlert("'Flarion' quit unexpectedly."), unexpected);
+        if (unexpected) {
+            EXPECT_EQ(shell.alerts().back().informative, "The design was not changed.");
+        }
+        // The tool can be started again at once.
+        EXPECT_TRUE(dispatcher->auxletEntryForDocument(model) == nullptr);
+    }
 }
 
 TEST_F(AuxletTest, OnlyTheToolsOwnNotificationCounts)

@@ -8,7 +8,8 @@
 //   noupdate  posts the closing-without-update notification;
 //   wait      waits for a close request and obeys it only from its host
 //             with its own identifiers (then posts the no-update);
-//   silent    ends at once.
+//   silent    ends once it has read the file, without a word;
+//   crash     aborts at once, before it reads anything.
 // FAKE_AUXLET_ID and FAKE_AUXLET_BUNDLE give its tool identifier and bundle
 // identifier; FAKE_AUXLET_REPORT the report file (one line per event).
 
@@ -24,6 +25,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -44,6 +46,8 @@ int main(int argc, char** argv)
     // Started by a test, it must not hold the test's output open after it.
     std::freopen("/dev/null", "w", stdout);
     std::freopen("/dev/null", "w", stderr);
+    if (qEnvironmentVariable("FAKE_AUXLET_MODE") == QLatin1String("crash"))
+        std::abort();
     QCoreApplication app(argc, argv);
     const int32_t toolID = qEnvironmentVariableIntValue("FAKE_AUXLET_ID");
     const QByteArray bundle = qgetenv("FAKE_AUXLET_BUNDLE");
