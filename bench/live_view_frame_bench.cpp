@@ -23,6 +23,7 @@
 
 #include <GL/gl.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <vector>
 
@@ -38,13 +39,24 @@ constexpr GLuint kPlantTexture = 14500;
 class BenchView : public LiveViewTarget {
 public:
     QSizeF LiveViewBounds() const override { return QSizeF(kWidth, kHeight); }
-    void ShowLiveViewFrame(const QImage& frame) override { benchmark::DoNotOptimize(frame.constBits()); }
+    void ShowLiveViewFrame(const QImage& frame) override
+    {
+        benchmark::DoNotOptimize(frame.constBits());
+        // A frame drew something when not every pixel is the first one's colour.
+        inked = false;
+        for (int y = 0; y < frame.height() && !inked; y += 8) {
+            for (int x = 0; x < frame.width() && !inked; x += 8)
+                inked = frame.pixel(x, y) != frame.pixel(0, 0);
+        }
+    }
+    bool inked = false;
 };
 
 // Half triangles, half quads, small and spread over a field in front of the
 // walk-through camera; the same corners kept as plain arrays.
 struct Scene {
     BenchView view;
+    DocumentModel* document = nullptr;
     Objex owner{};
     Objex plant{};
     std::vector<float> triangles;
@@ -56,7 +68,8 @@ struct Scene {
         if (!MakeLiveViewGLContextCurrent())
             return;
         SetLiveViewTarget(&view);
-        if (!CreateDocumentModel())
+        document = CreateDocumentModel();
+        if (!document)
             return;
         InstallRenderHooks();
         DocState* s = CurrentDocState();
@@ -124,10 +137,30 @@ struct Scene {
     }
 };
 
+// The scene made current again for every bench: another bench may have
+// taken the context, the view or the current document meanwhile.
 Scene& TheScene()
 {
     static Scene scene;
+    if (scene.ready) {
+        scene.ready = MakeLiveViewGLContextCurrent();
+        SetLiveViewTarget(&scene.view);
+        gCurDocument = scene.document;
+        InstallRenderHooks();
+    }
     return scene;
+}
+
+// Whether the frame in the current framebuffer shows anything but one colour.
+bool FramebufferInked()
+{
+    std::vector<uint32_t> pixels(static_cast<size_t>(kWidth) * kHeight);
+    glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    for (uint32_t pixel : pixels) {
+        if (pixel != pixels.front())
+            return true;
+    }
+    return false;
 }
 
 void BM_RealTimeFrame(benchmark::State& state)
@@ -143,6 +176,8 @@ void BM_RealTimeFrame(benchmark::State& state)
         RealTimeRenderAllGLPlaneObjects(gGLPlaneObjects.first);
         glFinish();
     }
+    if (!FramebufferInked())
+        state.SkipWithError("the frame drew nothing");
 }
 BENCHMARK(BM_RealTimeFrame)->Unit(benchmark::kMillisecond);
 
@@ -178,11 +213,14 @@ void FinalFrame(benchmark::State& state, bool antiAliased)
         return;
     }
     gRenderOpenGLAntiAlias = antiAliased ? 1 : 0;
+    scene.view.inked = false;
     for (auto _ : state) {
         RenderGLScene();
         glFinish();
     }
     gRenderOpenGLAntiAlias = 0;
+    if (!scene.view.inked)
+        state.SkipWithError("the frame drew nothing");
 }
 
 void BM_FinalFrameEightPasses(benchmark::State& state) { FinalFrame(state, true); }

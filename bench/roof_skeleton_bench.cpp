@@ -1,7 +1,7 @@
 // The roof skeleton against CGAL's interior straight skeleton on the same
-// outlines in the same run: irregular combs (many reflex corners, so many
-// split searches) and an orthogonal outline, all with equal slopes. Each pair
-// first checks that both give the same total face area.
+// outlines in the same run, family by family at about 10, 100 and 1,000
+// corners, all with equal slopes. Each pair first checks that both give the
+// same total face area. range(0) is the family, range(1) the corners.
 
 #include "tests/tools/tegulo/roof/skeleton_test_support.h"
 
@@ -19,9 +19,21 @@ namespace {
 using K = CGAL::Exact_predicates_inexact_constructions_kernel;
 using Corners = std::vector<std::pair<double, double>>;
 
-Corners OutlineOf(int kind, int corners)
+// 0 rectangle, 1 H, 2 convex, 3 stepped, 4 grid blob, 5 jittered grid,
+// 6 star, 7 comb, 8 histogram.
+Corners OutlineOf(int family, int corners)
 {
-    return kind == 0 ? IrregularComb(23, corners) : OrthogonalOutline(29, corners);
+    switch (family) {
+    case 0: return RectangleOutline(3, 4);
+    case 1: return LetterOutline(5, 12);
+    case 2: return ConvexOutline(7, corners);
+    case 3: return SteppedOutline(11, corners);
+    case 4: return GridBlobOutline(13, corners);
+    case 5: return JitteredGridOutline(17, corners);
+    case 6: return RandomStarOutline(19, corners);
+    case 7: return IrregularComb(23, corners);
+    default: return OrthogonalOutline(29, corners);
+    }
 }
 
 double OurArea(const Corners& corners)
@@ -74,7 +86,6 @@ bool SameAreas(benchmark::State& state, const Corners& corners)
     return false;
 }
 
-// range(0): 0 comb, 1 orthogonal; range(1): corners.
 void BM_RoofSkeleton(benchmark::State& state)
 {
     const Corners corners = OutlineOf(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
@@ -87,6 +98,7 @@ void BM_RoofSkeleton(benchmark::State& state)
         CSkeleton lines = builder.CompleteWingedEdgeStructure(contour);
         benchmark::DoNotOptimize(lines.size());
     }
+    state.counters["corners"] = static_cast<double>(corners.size());
 }
 
 void BM_CgalSkeletonBaseline(benchmark::State& state)
@@ -100,9 +112,19 @@ void BM_CgalSkeletonBaseline(benchmark::State& state)
                                                                         polygon.vertices_end(), K());
         benchmark::DoNotOptimize(skeleton->size_of_halfedges());
     }
+    state.counters["corners"] = static_cast<double>(corners.size());
 }
 
-BENCHMARK(BM_RoofSkeleton)->Args({0, 200})->Args({0, 1000})->Args({1, 200})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CgalSkeletonBaseline)->Args({0, 200})->Args({0, 1000})->Args({1, 200})->Unit(benchmark::kMillisecond);
+void Families(benchmark::internal::Benchmark* bench)
+{
+    bench->Args({0, 4})->Args({1, 12});
+    for (int family = 2; family <= 8; ++family)
+        for (int corners : {10, 100, 1000})
+            bench->Args({family, corners});
+    bench->Unit(benchmark::kMicrosecond);
+}
+
+BENCHMARK(BM_RoofSkeleton)->Apply(Families);
+BENCHMARK(BM_CgalSkeletonBaseline)->Apply(Families);
 
 }  // namespace

@@ -60,18 +60,15 @@ struct LittleEndianWriter {
         WriteSome(text, length);
         WriteSome(kZeros, N - length);
     }
-    template <std::size_t N>
-    void Value(const int32_t (&values)[N])
+    // Any other array, element 0 first.
+    template <typename T, std::size_t N>
+    void Value(const T (&values)[N])
     {
-        for (int32_t v : values)
+        for (const T& v : values)
             Value(v);
     }
-    template <std::size_t N>
-    void Value(const float (&values)[N])
-    {
-        for (float v : values)
-            Value(v);
-    }
+    // A signed field whose file form is unsigned: the same two bytes.
+    void UnsignedValue(int16_t v) { WriteStdUShort(static_cast<uint16_t>(v)); }
     void Pad() { Value(uint8_t{0}); }
 };
 
@@ -120,17 +117,17 @@ struct LittleEndianReader {
         ReadSome(text, N);
         text[N - 1] = '\0';
     }
-    template <std::size_t N>
-    void Value(int32_t (&values)[N])
+    template <typename T, std::size_t N>
+    void Value(T (&values)[N])
     {
-        for (int32_t& v : values)
+        for (T& v : values)
             Value(v);
     }
-    template <std::size_t N>
-    void Value(float (&values)[N])
+    void UnsignedValue(int16_t& v)
     {
-        for (float& v : values)
-            Value(v);
+        auto bits = static_cast<uint16_t>(v);
+        ReadStdUShort(&bits);
+        v = static_cast<int16_t>(bits);
     }
     void Pad()
     {

@@ -404,6 +404,8 @@ bool DoReadObjects()
     if (!CurrentDocState() || StreamReadFailed())
         return false;
     ScopedIdentifierCheck identifiers;
+    // The walls' dimensions are measured once, after the last wall.
+    DeferredWallDimensions dimensions;
     return gUseScrap ? ReadClipboardSection() : ReadFileSection();
 }
 

@@ -1,5 +1,6 @@
 #include "engine/model/construction_hooks.h"
 
+#include "engine/model/globals.h"
 #include "engine/model/hooks.h"
 
 #include <string>
@@ -148,3 +149,34 @@ constexpr ConstructionHooks kRecordingConstructionHooks{
 };
 
 constinit ConstructionHooks gConstructionHooks = kRecordingConstructionHooks;
+
+namespace {
+int sDeferredWallDimensions = 0;
+bool sWallDimensionsOwed = false;
+
+void ResetDeferredWallDimensions()
+{
+    sDeferredWallDimensions = 0;
+    sWallDimensionsOwed = false;
+}
+
+const bool sRegistered = RegisterGlobalsReset(&ResetDeferredWallDimensions);
+}  // namespace
+
+DeferredWallDimensions::DeferredWallDimensions() { ++sDeferredWallDimensions; }
+
+DeferredWallDimensions::~DeferredWallDimensions()
+{
+    if (--sDeferredWallDimensions > 0 || !sWallDimensionsOwed)
+        return;
+    sWallDimensionsOwed = false;
+    gConstructionHooks.UpdateAllWallAttachments(nullptr);
+}
+
+bool DeferredWallDimensions::Defer()
+{
+    if (sDeferredWallDimensions <= 0)
+        return false;
+    sWallDimensionsOwed = true;
+    return true;
+}

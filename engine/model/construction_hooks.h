@@ -24,8 +24,8 @@ struct ConstructionHooks {
     void (*Update3DWall)(Objex* wall);
     // Brings the current layer's wall dimensions up to date, then re-fits
     // every attachment of a wall to its segment, removing (with one notice)
-    // those that no longer fit; answers how many were removed. Callers rebuild
-    // and redraw the wall themselves.
+    // those that no longer fit; answers how many were removed (null: only the
+    // dimensions). Callers rebuild and redraw the wall themselves.
     int (*UpdateAllWallAttachments)(Objex* wall);
     // Rebuilds the pieces of a custom door or window (styles 512 and 626)
     // from the part lists of its definition, fitted to the opening.
@@ -94,6 +94,24 @@ struct ConstructionHooks {
     // The same for every skylight and dormer cut-out of a roof panel: top 1
     // the cap of the panel's last ring, 0 that of its first.
     void (*CarveAllRoofPanelAttachments)(Objex* panel, Plane* polygons, int top);
+};
+
+// Completing the walls of a read, each UpdateAllWallAttachments would measure
+// every wall dimension of the current layer again: a read of n walls would
+// cost n passes over the layer. While a DeferredWallDimensions lives, the
+// entry re-fits only the wall's own attachments and owes the measurement;
+// when the outermost one ends, the owed measurement runs once
+// (UpdateAllWallAttachments with no wall). A measurement reads only the walls
+// as they stand, so the result is the one that measuring after every wall
+// leaves.
+class DeferredWallDimensions {
+public:
+    DeferredWallDimensions();
+    ~DeferredWallDimensions();
+    DeferredWallDimensions(const DeferredWallDimensions&) = delete;
+    DeferredWallDimensions& operator=(const DeferredWallDimensions&) = delete;
+    // For the entry: true, and the measurement owed, while one lives.
+    static bool Defer();
 };
 
 // The entries in force, and the recording defaults.

@@ -183,8 +183,11 @@ Objex* UnlinkObject(Objex* object)
     }
     if (next)
         next->prev = prev;
+    // The last top-level object leaving hands the hint to the one before it,
+    // so that objects built in the layer and moved out (a roof's faces) do
+    // not send the next append down the whole list.
     if (object->layer && object->layer->lastObjectHint == object)
-        object->layer->lastObjectHint = nullptr;
+        object->layer->lastObjectHint = !object->parent && !next ? prev : nullptr;
     object->prev = nullptr;
     object->next = nullptr;
     object->layer = nullptr;

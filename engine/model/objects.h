@@ -151,6 +151,7 @@ enum PieceSubtype : int32_t {
     kGridPlaneSubtype = 173,      // solid (10): a grid plane that gathers all its patches
     kSunkenFloorSubtype = 177,    // floor whose pieces take its elevation, like 170
     kWallCapSubtype = 190,        // a wall piece drawn as the wall's cap
+    kFireplacePieceSubtype = 30000,  // a surface of a fireplace the fireplace tool built
 };
 
 // Ceiling styles (a ceiling's subtype).

@@ -81,25 +81,17 @@ void ComputeRotationAboutArbitraryAxis(float* x, float* y, float* z, float cosA,
 {
     if (!x || !y || !z)
         return;
-    float px = *x, py = *y, pz = *z;
-    if (gPerspective) {
-        px *= gViewFactor;
-        py *= gViewFactor;
-        pz *= gViewFactor;
-        offsetX *= gViewFactor;
-        offsetY *= gViewFactor;
-        offsetZ *= gViewFactor;
-    }
-    px -= offsetX;
-    py -= offsetY;
-    pz -= offsetZ;
-    const float rx = px * cosB - pz * sinB;
-    const float w = px * sinB + pz * cosB;
-    const float ry = py * cosA + w * sinA;
-    const float rz = w * cosA - py * sinA;
-    *x = rx;
-    *y = ry;
-    *z = rz;
+    ViewProjection view;
+    view.cosA = cosA;
+    view.sinA = sinA;
+    view.cosB = cosB;
+    view.sinB = sinB;
+    view.offsetX = offsetX;
+    view.offsetY = offsetY;
+    view.offsetZ = offsetZ;
+    view.viewScaled = gPerspective != 0;
+    view.viewFactor = gViewFactor;
+    view.Project(x, y, z, false);
 }
 
 void ComputeInverseRotationAboutArbitraryAxis(float* x, float* y, float* z, float cosA, float sinA,
@@ -136,18 +128,60 @@ void ConversionToIsometric(float* x, float* y, float* z, float cosA, float sinA,
     ComputeRotationAboutArbitraryAxis(x, y, z, cosA, sinA, cosB, sinB, offsetX, offsetY, offsetZ);
 }
 
+ViewProjection ViewProjection::Current()
+{
+    ViewProjection view;
+    // As ZoomF: no document, no zoom.
+    const bool known = gCurDocument && gCurDocument->itsDocState;
+    view.zoom = known ? gCurDocument->itsDocState->zoom : 1.0f;
+    view.zoomed = known && view.zoom != 1.0f;
+    view.cosA = gCosXAngle;
+    view.sinA = gSinXAngle;
+    view.cosB = gCosYAngle;
+    view.sinB = gSinYAngle;
+    view.offsetX = gGlobalXOffset;
+    view.offsetY = gGlobalYOffset;
+    view.offsetZ = gGlobalZOffset;
+    view.viewScaled = gPerspective != 0;
+    view.viewFactor = gViewFactor;
+    view.viewDistance = gViewDistance;
+    return view;
+}
+
+// The steps of ZoomF, the rotation into view space and AddPerspective, in their order.
+void ViewProjection::Project(float* x, float* y, float* z, bool perspective) const
+{
+    float px = zoomed ? *x * zoom : *x;
+    float py = zoomed ? *y * zoom : *y;
+    float pz = zoomed ? *z * zoom : *z;
+    float ox = offsetX, oy = offsetY, oz = offsetZ;
+    if (viewScaled) {
+        px *= viewFactor;
+        py *= viewFactor;
+        pz *= viewFactor;
+        ox *= viewFactor;
+        oy *= viewFactor;
+        oz *= viewFactor;
+    }
+    px -= ox;
+    py -= oy;
+    pz -= oz;
+    const float rx = px * cosB - pz * sinB;
+    const float w = px * sinB + pz * cosB;
+    *x = rx;
+    *y = py * cosA + w * sinA;
+    *z = w * cosA - py * sinA;
+    if (perspective)
+        AddPerspective(x, y, z, viewDistance, 0.0f, 0.0f, 0.0f);
+}
+
 void ConvertToIso(float* x1, float* y1, float* z1, float* x2, float* y2, float* z2, uint8_t perspective)
 {
     if (!x1 || !y1 || !z1 || !x2 || !y2 || !z2)
         return;
-    ConversionToIsometric(x1, y1, z1, gCosXAngle, gSinXAngle, gCosYAngle, gSinYAngle, gGlobalXOffset,
-                          gGlobalYOffset, gGlobalZOffset, 1);
-    ConversionToIsometric(x2, y2, z2, gCosXAngle, gSinXAngle, gCosYAngle, gSinYAngle, gGlobalXOffset,
-                          gGlobalYOffset, gGlobalZOffset, 1);
-    if (perspective) {
-        AddPerspective(x1, y1, z1, gViewDistance, 0.0f, 0.0f, 0.0f);
-        AddPerspective(x2, y2, z2, gViewDistance, 0.0f, 0.0f, 0.0f);
-    }
+    const ViewProjection view = ViewProjection::Current();
+    view.Project(x1, y1, z1, perspective != 0);
+    view.Project(x2, y2, z2, perspective != 0);
 }
 
 void AddPerspective(float* x, float* y, float* z, float distance, float dx, float dy, float dz)

@@ -17,6 +17,24 @@ void ComputeInverseRotationAboutArbitraryAxis(float* x, float* y, float* z, floa
 // Optional zoom of the point (not of the offsets), then the view rotation.
 void ConversionToIsometric(float* x, float* y, float* z, float cosA, float sinA, float cosB, float sinB,
                            float offsetX, float offsetY, float offsetZ, uint8_t zoom);
+// The view transform of ConvertToIso with its set-up done once: the zoom, the
+// view angles and offsets and the perspective state are read when it is made,
+// so that a caller projecting many points pays for them once. Projects bit for
+// bit as ConvertToIso does.
+struct ViewProjection {
+    static ViewProjection Current();
+    // Zoom, view rotation, then perspective when asked.
+    void Project(float* x, float* y, float* z, bool perspective) const;
+
+    float zoom = 1.0f;
+    bool zoomed = false;
+    float cosA = 1.0f, sinA = 0.0f, cosB = 1.0f, sinB = 0.0f;
+    float offsetX = 0.0f, offsetY = 0.0f, offsetZ = 0.0f;
+    bool viewScaled = false;  // gPerspective: points and offsets scaled by the view factor
+    float viewFactor = 1.0f;
+    float viewDistance = 0.0f;
+};
+
 // Projects two points with the cached view and zoom; perspective when asked.
 void ConvertToIso(float* x1, float* y1, float* z1, float* x2, float* y2, float* z2, uint8_t perspective);
 

@@ -8,8 +8,10 @@
 #include "engine/model/units.h"
 #include "platform/files.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <unordered_map>
 
 namespace {
 
@@ -256,12 +258,32 @@ void LoadTextureWH(int32_t textureID, int32_t& width, int32_t& height)
     textureID = ResolvePaletteTextureID(textureID);
     if (!IsBuiltInTexture(textureID))
         return;
-    width = 100;
-    height = 100;
-    std::string info;
-    GetTextureInfoFileNameFromID(textureID, info);
-    width = GetPrivateProfileInt("Size", "Width", 100, info.c_str());
-    height = GetPrivateProfileInt("Size", "Height", 100, info.c_str());
+    // The built-in textures' info files are library content that does not
+    // change while the program runs, and finding their folder and the file
+    // without regard to case takes several file system calls: every textured
+    // surface of a scene build asks, so each size is read once for the
+    // support root in force.
+    struct Size {
+        int32_t width;
+        int32_t height;
+    };
+    static std::unordered_map<int32_t, Size> sizes;
+    static std::string sizesRoot;
+    const char* root = std::getenv(kSupportRootVariable);
+    if (sizesRoot != (root ? root : "")) {
+        sizes.clear();
+        sizesRoot = root ? root : "";
+    }
+    auto found = sizes.find(textureID);
+    if (found == sizes.end()) {
+        std::string info;
+        GetTextureInfoFileNameFromID(textureID, info);
+        const Size size{GetPrivateProfileInt("Size", "Width", 100, info.c_str()),
+                        GetPrivateProfileInt("Size", "Height", 100, info.c_str())};
+        found = sizes.emplace(textureID, size).first;
+    }
+    width = found->second.width;
+    height = found->second.height;
 }
 
 void LoadCustomTextureWH(int32_t textureID, int32_t& width, int32_t& height)

@@ -59,7 +59,9 @@ int32_t VerifyOrFindFile(std::string& path, bool searchContent, bool usePlacehol
 std::optional<std::string> MissingTexturePlaceholderPath();
 
 // A built-in texture's real width and height: 100 and 100 unless its info file
-// says otherwise. Other identifiers leave the outputs unchanged.
+// says otherwise; each size is read once for the support root in force
+// (DOMISTO_SUPPORT_ROOT), the files being library content. Other identifiers leave
+// the outputs unchanged.
 void LoadTextureWH(int32_t textureID, int32_t& width, int32_t& height);
 
 // A custom texture's real width and height from its info file, 12 and 12 when

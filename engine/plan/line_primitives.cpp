@@ -17,6 +17,8 @@
 #include "engine/plan/plan_painter.h"
 #include "engine/plan/plan_symbols.h"
 
+#include <QRectF>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -226,15 +228,17 @@ int16_t RoundViewCoordinate(float value)
 void DrawLine(float x1, float y1, float z1, float x2, float y2, float z2, uint8_t zoom, Objex* object,
               const Poinz* first, const Poinz*)
 {
-    if (zoom && !gPrinting) {
-        x1 = ZoomF(x1);
-        y1 = ZoomF(y1);
-        z1 = ZoomF(z1);
-        x2 = ZoomF(x2);
-        y2 = ZoomF(y2);
-        z2 = ZoomF(z2);
+    const ViewProjection view = ViewProjection::Current();
+    if (zoom && !gPrinting && view.zoomed) {
+        x1 *= view.zoom;
+        y1 *= view.zoom;
+        z1 *= view.zoom;
+        x2 *= view.zoom;
+        y2 *= view.zoom;
+        z2 *= view.zoom;
     }
-    ConvertToIso(&x1, &y1, &z1, &x2, &y2, &z2, gPerspective);
+    view.Project(&x1, &y1, &z1, gPerspective != 0);
+    view.Project(&x2, &y2, &z2, gPerspective != 0);
     if (gPrinting) {
         x1 *= gHPrintScale;
         x2 *= gHPrintScale;
@@ -350,6 +354,82 @@ void DrawLinkSegment(Objex* object, const Poinz* first, const Poinz* second, int
     Vector3 beforeLast;
     Vector3 last;
     DrawCurve(object, a, b, dt, first, second, &beforeLast, &last);
+}
+
+namespace {
+// Whether the object's outline is drawn as solid straight strokes between its
+// points and nothing else, so that a box around them bounds what it draws.
+bool DrawnAsSolidSegments(const Objex* object, const TransformPreview* transform)
+{
+    if (!object || transform || gPrinting || gPerspective || gDynamicDrawing || gTransformationDrawing ||
+        object->type == kFenceObj || object->type == kStaircaseObj || IsBulkSegment(object) || !object->firstPoint)
+        return false;
+    const PlanLineStyle style = LineStyleOf(object, object->firstPoint);
+    return style == PlanLineStyle::kSolid || style == PlanLineStyle::kWideSolid;
+}
+
+// Whether a model box, projected, misses the update rectangle. The view is
+// linear here: the box's corners bound every projected segment inside it,
+// and clipping to the view range only shortens them.
+bool BoxMissesUpdateRect(const Vector3& low, const Vector3& high)
+{
+    const ViewProjection view = ViewProjection::Current();
+    float left = std::numeric_limits<float>::max(), top = left;
+    float right = -left, bottom = -left;
+    const int corners = low.y == high.y ? 4 : 8;
+    for (int corner = 0; corner < corners; ++corner) {
+        float x = corner & 1 ? high.x : low.x;
+        float z = corner & 2 ? high.z : low.z;
+        float y = corner & 4 ? high.y : low.y;
+        view.Project(&x, &y, &z, false);
+        if (!std::isfinite(x) || !std::isfinite(y))
+            return false;
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+    }
+    // Whole view units: a drawn end moves by up to one unit.
+    return MissesPlanUpdateRect(QRectF(QPointF(left - 1.0f, top - 1.0f), QPointF(right + 1.0f, bottom + 1.0f)));
+}
+}  // namespace
+
+namespace {
+// Whether a box that the model keeps misses the update rectangle. A box that
+// does not hold the drawing's first point was not kept up to date and says
+// nothing, nor does one never measured. The box samples curves: grown a little, it holds every drawn piece
+// of them too.
+bool KeptBoxMissesUpdateRect(const Float3DRect& box, const Vector3& first)
+{
+    const Vector3 low{box.floatLeft, box.floatTop, box.floatBack};
+    const Vector3 high{box.floatRight, box.floatBottom, box.floatFront};
+    // A zero-filled box was never measured.
+    const bool unmeasured = low.x == 0.0f && low.y == 0.0f && low.z == 0.0f && high.x == 0.0f && high.y == 0.0f &&
+                            high.z == 0.0f;
+    if (unmeasured || !(low.x <= first.x && first.x <= high.x && low.y <= first.y && first.y <= high.y && low.z <= first.z &&
+          first.z <= high.z))
+        return false;
+    const float grow = 1.0f + 0.05f * std::max({high.x - low.x, high.y - low.y, high.z - low.z});
+    return BoxMissesUpdateRect(Vector3{low.x - grow, low.y - grow, low.z - grow},
+                               Vector3{high.x + grow, high.y + grow, high.z + grow});
+}
+}  // namespace
+
+bool OutlineMissesUpdateRect(const Objex* object, const TransformPreview* transform)
+{
+    return DrawnAsSolidSegments(object, transform) &&
+           KeptBoxMissesUpdateRect(object->bounds3D, object->firstPoint->position);
+}
+
+bool BuiltWallMissesUpdateRect(const Objex* wall)
+{
+    // The wall's box is that of its built figure; a figure drawn as the
+    // fillet's stand-in lies elsewhere.
+    const Objex* figure = wall && wall->type == kWallObj && !gTempFilletObject
+                              ? static_cast<const Objex*>(wall->typeData)
+                              : nullptr;
+    return figure && !figure->firstChild && DrawnAsSolidSegments(figure, nullptr) &&
+           KeptBoxMissesUpdateRect(wall->bounds3D, figure->firstPoint->position);
 }
 
 void Draw2DLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t zoom)

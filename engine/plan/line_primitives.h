@@ -62,6 +62,17 @@ void DrawObjectSegment(Objex* object, const Poinz* first, const Poinz* second, i
 void DrawLinkSegment(Objex* object, const Poinz* first, const Poinz* second, int32_t flags,
                      const TransformPreview* transform);
 
+// Whether every segment that the outline of the object would draw between its
+// points (its rings and the links between them) lies outside the update
+// rectangle, told by the box the model keeps (bounds3D) without reading a
+// point. False whenever the box cannot say so: not kept up to date,
+// perspective, a preview, printing, the overlay, dashed or bulk lines.
+bool OutlineMissesUpdateRect(const Objex* object, const TransformPreview* transform);
+// The same for the built figure of a wall (typeData) from the wall's box,
+// which is the figure's extent; false when the figure draws more than its
+// outline.
+bool BuiltWallMissesUpdateRect(const Objex* wall);
+
 // A line given in view units; with the zoom flag each coordinate is zoomed
 // first. No projection and no print scale.
 void Draw2DLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t zoom);

@@ -93,7 +93,10 @@ void DrawFigures(Objex* object, bool currentLayer, const RECT* dirty, int32_t fl
 {
     switch (object->type) {
     case kWallObj:
-        DrawObject(static_cast<Objex*>(object->typeData), dirty, flags, nullptr);
+        // Most walls of a large plan lie off the page: their box says so
+        // before the figure's points are read.
+        if (!BuiltWallMissesUpdateRect(object))
+            DrawObject(static_cast<Objex*>(object->typeData), dirty, flags, nullptr);
         if (IsExteriorWallOnFoundationPlan(object, *settings)) {
             SavedPlanDrawingColor saved(settings);
             if (currentLayer)
@@ -267,6 +270,8 @@ void DrawOutline(Objex* object, int32_t flags, const TransformPreview* transform
         Draw2DWall(object, wall);
         return;
     }
+    if (!(object->subtype == kWallFigure && wall) && OutlineMissesUpdateRect(object, transform))
+        return;
     if (object->ringCount == 1) {
         // A type-113 outline leaves out its middle segment and never closes.
         const int32_t skipped = object->type == 113 ? object->pointCount / 2 : 0;
@@ -470,6 +475,7 @@ void DrawAllLayers(Layer* firstLayer, const RECT* dirty, int32_t flags, const Tr
     if (!settings)
         return;
     DocumentModel& document = *gCurDocument;
+    const ScopedPlanUpdateRect update(dirty);
     if (!transform && !gPrinting && !settings->traceImageVisible)
         FillAllExteriorPerimeterSpaces(document.itsCurLayer);
     {

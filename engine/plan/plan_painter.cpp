@@ -1,13 +1,36 @@
 #include "engine/plan/plan_painter.h"
 
+#include "engine/model/plan_display.h"
+#include "engine/model/view_rects.h"
+
 #include <QPainter>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
 QPainter* sPainter;
 PlanView* sPlanView;
 QColor sStrokeColor;
+
+// The update rectangle grown by more than the widest pen; nothing is dropped
+// without one.
+std::optional<QRectF> sReach;
+constexpr double kPenMargin = 4.0;
+
+bool OffThePage(double left, double top, double right, double bottom)
+{
+    if (!sReach)
+        return false;
+    const QRectF& page = *sReach;
+    return right < page.left() || left > page.right() || bottom < page.top() || top > page.bottom();
+}
+
+bool OffThePage(const QLineF& line)
+{
+    return OffThePage(std::min(line.x1(), line.x2()), std::min(line.y1(), line.y2()), std::max(line.x1(), line.x2()),
+                      std::max(line.y1(), line.y2()));
+}
 
 // Segments waiting for one drawLines call, and the colour and style they share.
 struct PendingLines {
@@ -26,6 +49,7 @@ void ResetPlanPainter()
     sPainter = nullptr;
     sPlanView = nullptr;
     sStrokeColor = QColor(Qt::black);
+    sReach.reset();
     // A painter that is gone can no longer take them.
     Pending().lines.clear();
 }
@@ -45,6 +69,17 @@ QPainter*& FlushedPainterSlot()
 ScopedPlanPainter::ScopedPlanPainter(QPainter* painter) : painter_(FlushedPainterSlot(), painter) {}
 
 ScopedPlanPainter::~ScopedPlanPainter() { FlushPlanLines(); }
+
+ScopedPlanUpdateRect::ScopedPlanUpdateRect(const RECT* dirty) : saved_(sReach)
+{
+    if (dirty && dirty->right > dirty->left && dirty->bottom > dirty->top)
+        sReach = QRectF(QPointF(dirty->left - kPenMargin, dirty->top - kPenMargin),
+                        QPointF(dirty->right + kPenMargin, dirty->bottom + kPenMargin));
+    else
+        sReach.reset();
+}
+
+ScopedPlanUpdateRect::~ScopedPlanUpdateRect() { sReach = saved_; }
 
 QPainter* PlanPainter()
 {
@@ -78,6 +113,9 @@ void StrokePlanLine(const QLineF& line, PlanLineStyle style)
 {
     if (!sPainter)
         return;
+    const bool solid = style == PlanLineStyle::kSolid || style == PlanLineStyle::kWideSolid;
+    if (solid && !gPrinting && OffThePage(line))
+        return;
     PendingLines& pending = Pending();
     const QRgba64 color = sStrokeColor.rgba64();
     if (!pending.lines.empty() && (pending.color != color || pending.style != style))
@@ -87,6 +125,11 @@ void StrokePlanLine(const QLineF& line, PlanLineStyle style)
         pending.style = style;
     }
     pending.lines.push_back(line);
+}
+
+bool MissesPlanUpdateRect(const QRectF& rect)
+{
+    return OffThePage(rect.left(), rect.top(), rect.right(), rect.bottom());
 }
 
 void FlushPlanLines()

@@ -16,13 +16,16 @@
 #include <QLineF>
 #include <QPen>
 
+#include <QRectF>
+
 #include <cstdint>
+#include <optional>
 
 class Base2DView;
 class QDVDynamicDrawEngine;
 class QImage;
 class QPainter;
-class QRectF;
+struct RECT;
 
 // The pens of the plan's strokes; widths and dashes in view units.
 enum class PlanLineStyle : uint8_t {
@@ -59,10 +62,31 @@ QColor PlanColorFromRGB(const RGBColor& color);
 // The pen of a style in a colour: flat caps, dashes from phase 0.
 QPen PlanPen(PlanLineStyle style, const QColor& color);
 
+// The update rectangle of the drawing under way (view units) for the lifetime
+// of the guard: the caller's painter draws nothing outside it (the view's
+// paint event clips to it). Null or empty: no limit.
+class ScopedPlanUpdateRect {
+public:
+    explicit ScopedPlanUpdateRect(const RECT* dirty);
+    ~ScopedPlanUpdateRect();
+    ScopedPlanUpdateRect(const ScopedPlanUpdateRect&) = delete;
+    ScopedPlanUpdateRect& operator=(const ScopedPlanUpdateRect&) = delete;
+
+private:
+    std::optional<QRectF> saved_;
+};
+
 // One straight segment in the current colour and the style; it waits with the
 // segments before it while they share colour and style. Nothing without a
-// current painter.
+// current painter; a solid segment that lies wholly outside the update
+// rectangle (by more than its pen) is dropped at once, as the painter would
+// draw none of it (dashed ones are kept: their dashes run on).
 void StrokePlanLine(const QLineF& line, PlanLineStyle style);
+
+// Whether a rectangle in view units lies wholly outside the update rectangle
+// by more than the widest pen, so that no solid segment inside it would be
+// stroked; false without an update rectangle.
+bool MissesPlanUpdateRect(const QRectF& rect);
 
 // Strokes the waiting segments now.
 void FlushPlanLines();

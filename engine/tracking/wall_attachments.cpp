@@ -2,6 +2,7 @@
 
 #include "engine/model/attachments.h"
 #include "engine/model/bounds.h"
+#include "engine/model/construction_hooks.h"
 #include "engine/model/deleting.h"
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
@@ -112,7 +113,8 @@ int16_t UpdateAllWallAttachments(Objex* object)
 {
     if (!gCurDocument || !CurrentDocState())
         return 0;
-    UpdateAttachedDimLayer(gCurDocument->itsCurLayer);
+    if (!DeferredWallDimensions::Defer())
+        UpdateAttachedDimLayer(gCurDocument->itsCurLayer);
     if (!IsWall(object))
         return 0;
     int removed = 0;

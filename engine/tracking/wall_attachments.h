@@ -23,8 +23,10 @@ inline constexpr const char* kAttachmentsRemovedMessage =
     "The wall was not long enough to accommodate all of its attachments.  One or more windows, doors, and/or "
     "fixtures were removed.";
 
-// Updates the current layer's wall dimensions, then re-fits every child of a
-// wall; answers how many were removed (0 for anything that is not a wall).
+// Updates the current layer's wall dimensions (unless a DeferredWallDimensions
+// owes that), then re-fits every child of a wall; answers how many were
+// removed (0 for anything that is not a wall, and for null: only the
+// dimensions are updated).
 int16_t UpdateAllWallAttachments(Objex* object);
 // Re-fits one attachment; answers 1 when it was removed because it no longer
 // fits (a wall dimension goes silently and answers 0).

@@ -156,8 +156,10 @@ void UpdateAttachedDimObject(Objex* wall)
 
 void UpdateAttachedDimLayer(Layer* layer)
 {
-    if (!layer || !layer->visible)
+    if (!layer || !layer->visible || !gCurDocument)
         return;
+    // Every dimension measures against the current layer's walls, which stay.
+    ScopedWallSegments walls(gCurDocument->itsCurLayer);
     for (Objex* object = layer->firstObject; object; object = object->next)
         UpdateAttachedDimObject(object);
 }

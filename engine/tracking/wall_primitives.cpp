@@ -23,7 +23,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <utility>
+#include <vector>
 
 namespace {
 constexpr int16_t kFixedPointKind = 10;  // OptimizeWall never removes it
@@ -421,11 +423,38 @@ Objex* FindWallAtPlanPoint(float x, float y, float z, const Objex* skip, ClickIn
 
 // ---- limiting a new segment ----
 
-std::optional<WallCrossing> FindNearestWallCrossing(float sx, float sz, float tx, float tz, Layer* layer,
-                                                    const Poinz* skipA, const Poinz* skipB)
+// One wall segment as the crossing search reads it.
+struct WallCrossingSegment {
+    Vector3 u, v;
+    const Poinz* first;
+    const Poinz* second;
+    Objex* wall;
+};
+
+namespace {
+// The segments of the layer's walls in wall and point order.
+std::vector<WallCrossingSegment> WallSegmentsOf(Layer* layer)
 {
-    if (!layer)
-        return std::nullopt;
+    std::vector<WallCrossingSegment> segments;
+    for (Objex* object = layer->firstObject; object; object = object->next) {
+        if (!IsWall(object) || !object->firstPoint)
+            continue;
+        for (Poinz* u = object->firstPoint; u; u = u->next) {
+            Poinz* v = u->next ? u->next : (object->closed ? object->firstPoint : nullptr);
+            if (!v || v == u)
+                break;
+            segments.push_back(WallCrossingSegment{u->position, v->position, u, v, object});
+        }
+    }
+    return segments;
+}
+
+// The exact search over the segments named by `order` (indices, ascending),
+// or over all of them when `order` is null.
+std::optional<WallCrossing> NearestCrossing(const std::vector<WallCrossingSegment>& segments,
+                                            const std::vector<int32_t>* order, float sx, float sz, float tx, float tz,
+                                            const Poinz* skipA, const Poinz* skipB)
+{
     const float length = Distance(sx, sz, tx, tz);
     const float reach = length + 20.0f;
     // The squared bounds are widened a little so that they never reject what
@@ -435,36 +464,228 @@ std::optional<WallCrossing> FindNearestWallCrossing(float sx, float sz, float tx
     std::optional<WallCrossing> best;
     float bestDistance = kNoIntersection;
     float bestSquared = kNoIntersection * kNoIntersection * 4.0f;
-    for (Objex* object = layer->firstObject; object; object = object->next) {
-        if (!IsWall(object) || !object->firstPoint)
+    const size_t count = order ? order->size() : segments.size();
+    for (size_t i = 0; i < count; ++i) {
+        const WallCrossingSegment& segment = segments[order ? static_cast<size_t>((*order)[i]) : i];
+        const Poinz* u = segment.first;
+        const Poinz* v = segment.second;
+        if ((u == skipA && v == skipB) || (u == skipB && v == skipA))
             continue;
-        for (Poinz* u = object->firstPoint; u; u = u->next) {
-            Poinz* v = u->next ? u->next : (object->closed ? object->firstPoint : nullptr);
-            if (!v || v == u)
-                break;
-            if ((u == skipA && v == skipB) || (u == skipB && v == skipA))
-                continue;
-            float x = kNoIntersection;
-            float z = kNoIntersection;
-            GetIntersection(sx, sz, tx, tz, u->position.x, u->position.z, v->position.x, v->position.z, &x, &z);
-            // Squared distances first: most crossings lie far off the ray.
-            const float fromStartSquared = (x - sx) * (x - sx) + (z - sz) * (z - sz);
-            if (fromStartSquared > reachSquared || fromStartSquared >= bestSquared ||
-                (x - tx) * (x - tx) + (z - tz) * (z - tz) > lengthSquared)
-                continue;
-            const float fromStart = Distance(sx, sz, x, z);
-            if (fromStart > reach || fromStart >= bestDistance || Distance(tx, tz, x, z) > length)
-                continue;
-            const float inside = Distance(u, v) - 1.0f;
-            if (inside > Distance(u->position.x, u->position.z, x, z) &&
-                inside > Distance(v->position.x, v->position.z, x, z)) {
-                bestDistance = fromStart;
-                bestSquared = fromStartSquared * 1.001f + 1.0f;
-                best = WallCrossing{x, z, fromStart, object};
-            }
+        float x = kNoIntersection;
+        float z = kNoIntersection;
+        GetIntersection(sx, sz, tx, tz, segment.u.x, segment.u.z, segment.v.x, segment.v.z, &x, &z);
+        // Squared distances first: most crossings lie far off the ray.
+        const float fromStartSquared = (x - sx) * (x - sx) + (z - sz) * (z - sz);
+        if (fromStartSquared > reachSquared || fromStartSquared >= bestSquared ||
+            (x - tx) * (x - tx) + (z - tz) * (z - tz) > lengthSquared)
+            continue;
+        const float fromStart = Distance(sx, sz, x, z);
+        if (fromStart > reach || fromStart >= bestDistance || Distance(tx, tz, x, z) > length)
+            continue;
+        const float inside = Distance(segment.u.x, segment.u.z, segment.v.x, segment.v.z) - 1.0f;
+        if (inside > Distance(segment.u.x, segment.u.z, x, z) && inside > Distance(segment.v.x, segment.v.z, x, z)) {
+            bestDistance = fromStart;
+            bestSquared = fromStartSquared * 1.001f + 1.0f;
+            best = WallCrossing{x, z, fromStart, segment.wall};
         }
     }
     return best;
+}
+
+struct Range {
+    double low, high;
+};
+
+// A grid over the places where a crossing with each segment can be accepted:
+// within the segment's length of both its ends. A search collects the
+// segments of the cells that the ray's crossings can lie in and runs the
+// exact test over them in layer order, so that it finds what the full walk finds.
+class CrossingGrid {
+public:
+    explicit CrossingGrid(const std::vector<WallCrossingSegment>& segments) : segments_(segments)
+    {
+        if (segments.size() < kMinimumSegments)
+            return;
+        boxes_.reserve(segments.size());
+        Range x{1e30, -1e30}, z{1e30, -1e30};
+        for (const WallCrossingSegment& s : segments) {
+            const double reach = static_cast<double>(Distance(s.u.x, s.u.z, s.v.x, s.v.z)) + 1.0;
+            const Range bx{std::max(s.u.x, s.v.x) - reach, std::min(s.u.x, s.v.x) + reach};
+            const Range bz{std::max(s.u.z, s.v.z) - reach, std::min(s.u.z, s.v.z) + reach};
+            if (!std::isfinite(bx.low) || !std::isfinite(bx.high) || !std::isfinite(bz.low) || !std::isfinite(bz.high))
+                return;
+            boxes_.push_back({bx, bz});
+            x = {std::min(x.low, bx.low), std::max(x.high, bx.high)};
+            z = {std::min(z.low, bz.low), std::max(z.high, bz.high)};
+        }
+        x_ = x;
+        z_ = z;
+        const double area = std::max(1.0, (x.high - x.low) * (z.high - z.low));
+        cell_ = std::max(1.0, std::sqrt(area / static_cast<double>(segments.size())) * 2.0);
+        columns_ = std::clamp(static_cast<int>((x.high - x.low) / cell_) + 1, 1, kMaxSide);
+        rows_ = std::clamp(static_cast<int>((z.high - z.low) / cell_) + 1, 1, kMaxSide);
+        cellX_ = (x.high - x.low) / columns_ + 1e-9;
+        cellZ_ = (z.high - z.low) / rows_ + 1e-9;
+        starts_.assign(static_cast<size_t>(columns_) * rows_ + 1, 0);
+        for (int pass = 0; pass < 2; ++pass) {
+            for (size_t i = 0; i < boxes_.size(); ++i) {
+                const int c0 = Column(boxes_[i].x.low), c1 = Column(boxes_[i].x.high);
+                const int r0 = Row(boxes_[i].z.low), r1 = Row(boxes_[i].z.high);
+                for (int r = r0; r <= r1; ++r) {
+                    for (int c = c0; c <= c1; ++c) {
+                        const size_t cell = static_cast<size_t>(r) * columns_ + c;
+                        if (pass == 0)
+                            ++starts_[cell + 1];
+                        else
+                            entries_[fill_[cell]++] = static_cast<int32_t>(i);
+                    }
+                }
+            }
+            if (pass == 0) {
+                for (size_t i = 1; i < starts_.size(); ++i)
+                    starts_[i] += starts_[i - 1];
+                entries_.resize(starts_.back());
+                fill_.assign(starts_.begin(), starts_.end() - 1);
+            }
+        }
+        seen_.assign(segments.size(), 0);
+        ready_ = true;
+    }
+
+    // The indices of every segment whose crossing with the ray the exact test
+    // could accept, ascending; false when the grid cannot say (then walk all).
+    bool Candidates(float sx, float sz, float tx, float tz, std::vector<int32_t>* out)
+    {
+        if (!ready_)
+            return false;
+        out->clear();
+        // Where an accepted crossing lies: within reach of the start and the
+        // length of the end (widened for the rounding of those distances).
+        const double length = Distance(sx, sz, tx, tz);
+        const double reach = length + 20.0;
+        const double slack = 1.0 + 1e-3 * reach;
+        const Range px{std::max(sx - reach, tx - length) - slack, std::min(sx + reach, tx + length) + slack};
+        const Range pz{std::max(sz - reach, tz - length) - slack, std::min(sz + reach, tz + length) + slack};
+        if (!std::isfinite(px.low) || !std::isfinite(px.high) || !std::isfinite(pz.low) || !std::isfinite(pz.high))
+            return false;
+        ++stamp_;
+        const float dx = tx - sx;
+        // The ray's slope as the intersection takes it.
+        const float slope = std::trunc(static_cast<double>(dx) + 0.5) == 0.0 ? kVerticalSlope : (tz - sz) / dx;
+        if (slope == kVerticalSlope) {
+            // The crossing's x is the start's x itself.
+            Collect(Column(sx), Column(sx), Row(pz.low), Row(pz.high), out);
+        } else {
+            // The crossing lies on the line through the start with that
+            // slope, but for the rounding of its height, bounded here.
+            const double m = slope;
+            const double span = std::max({std::fabs(x_.low), std::fabs(x_.high), std::fabs(double(sx))});
+            const double height = std::max({std::fabs(z_.low), std::fabs(z_.high), std::fabs(double(sz))});
+            const double error =
+                4e-7 * (3.0 * std::fabs(sx * m) + 3.0 * std::fabs(double(sz)) + 2.0 * span * std::fabs(m) + height) +
+                0.01;
+            if (!std::isfinite(error))
+                return false;
+            const double left = std::max(px.low, x_.low), right = std::min(px.high, x_.high);
+            for (int c = Column(left); c <= Column(right) && left <= right; ++c) {
+                const double x0 = std::max(left, x_.low + c * cellX_);
+                const double x1 = std::min(right, x_.low + (c + 1) * cellX_);
+                const double z0 = sz + m * (x0 - sx), z1 = sz + m * (x1 - sx);
+                const double low = std::max(std::min(z0, z1) - error, pz.low);
+                const double high = std::min(std::max(z0, z1) + error, pz.high);
+                if (low <= high)
+                    Collect(c, c, Row(low), Row(high), out);
+            }
+        }
+        std::sort(out->begin(), out->end());
+        return true;
+    }
+
+private:
+    static constexpr size_t kMinimumSegments = 64;
+    static constexpr int kMaxSide = 1024;
+    struct Box {
+        Range x, z;
+    };
+
+    int Column(double x) const
+    {
+        return std::clamp(static_cast<int>(std::floor((x - x_.low) / cellX_)), 0, columns_ - 1);
+    }
+    int Row(double z) const { return std::clamp(static_cast<int>(std::floor((z - z_.low) / cellZ_)), 0, rows_ - 1); }
+
+    void Collect(int c0, int c1, int r0, int r1, std::vector<int32_t>* out)
+    {
+        for (int r = r0; r <= r1; ++r) {
+            for (int c = c0; c <= c1; ++c) {
+                const size_t cell = static_cast<size_t>(r) * columns_ + c;
+                for (uint32_t i = starts_[cell]; i < starts_[cell + 1]; ++i) {
+                    const int32_t index = entries_[i];
+                    if (seen_[static_cast<size_t>(index)] != stamp_) {
+                        seen_[static_cast<size_t>(index)] = stamp_;
+                        out->push_back(index);
+                    }
+                }
+            }
+        }
+    }
+
+    const std::vector<WallCrossingSegment>& segments_;
+    std::vector<Box> boxes_;
+    Range x_{0, 0}, z_{0, 0};
+    double cell_ = 1.0, cellX_ = 1.0, cellZ_ = 1.0;
+    int columns_ = 1, rows_ = 1;
+    std::vector<uint32_t> starts_, fill_;
+    std::vector<int32_t> entries_;
+    std::vector<uint32_t> seen_;
+    uint32_t stamp_ = 0;
+    bool ready_ = false;
+};
+
+}  // namespace
+
+// The segments and grid of a ScopedWallSegments.
+struct HeldSegments {
+    std::vector<WallCrossingSegment> segments;
+    CrossingGrid grid;
+    std::vector<int32_t> candidates;
+    explicit HeldSegments(Layer* layer) : segments(WallSegmentsOf(layer)), grid(segments) {}
+};
+
+namespace {
+// The ScopedWallSegments in force, and its layer.
+Layer* sSegmentsLayer = nullptr;
+HeldSegments* sHeld = nullptr;
+}  // namespace
+
+ScopedWallSegments::ScopedWallSegments(Layer* layer)
+{
+    if (sHeld || !layer)
+        return;
+    held_ = new (std::nothrow) HeldSegments(layer);
+    sHeld = held_;
+    sSegmentsLayer = held_ ? layer : nullptr;
+}
+
+ScopedWallSegments::~ScopedWallSegments()
+{
+    if (!held_)
+        return;
+    sHeld = nullptr;
+    sSegmentsLayer = nullptr;
+    delete held_;
+}
+
+std::optional<WallCrossing> FindNearestWallCrossing(float sx, float sz, float tx, float tz, Layer* layer,
+                                                    const Poinz* skipA, const Poinz* skipB)
+{
+    if (!layer)
+        return std::nullopt;
+    if (layer != sSegmentsLayer)
+        return NearestCrossing(WallSegmentsOf(layer), nullptr, sx, sz, tx, tz, skipA, skipB);
+    HeldSegments& held = *sHeld;
+    const bool narrowed = held.grid.Candidates(sx, sz, tx, tz, &held.candidates);
+    return NearestCrossing(held.segments, narrowed ? &held.candidates : nullptr, sx, sz, tx, tz, skipA, skipB);
 }
 
 FloatPoint PointTowardKeepingAxis(float sx, float sz, float x, float z, float length)

@@ -87,6 +87,22 @@ struct WallCrossing {
 // The segment skipA-skipB (either order) is left out.
 std::optional<WallCrossing> FindNearestWallCrossing(float sx, float sz, float tx, float tz, Layer* layer,
                                                     const Poinz* skipA, const Poinz* skipB);
+struct HeldSegments;
+// While one lives, FindNearestWallCrossing on the layer reads one copy of its
+// wall segments made at the start, indexed by where their crossings can lie,
+// so that a pass that measures every wall dimension walks the layer once and
+// tests only the segments near each ray, with the result of the full walk;
+// the walls must not change meanwhile. An inner one changes nothing.
+class ScopedWallSegments {
+public:
+    explicit ScopedWallSegments(Layer* layer);
+    ~ScopedWallSegments();
+    ScopedWallSegments(const ScopedWallSegments&) = delete;
+    ScopedWallSegments& operator=(const ScopedWallSegments&) = delete;
+
+private:
+    HeldSegments* held_ = nullptr;
+};
 // The point at `length` from (sx, sz) toward (x, z), each coordinate within
 // 1 of the start's snapped to it (an axis-parallel ray stays exactly so).
 FloatPoint PointTowardKeepingAxis(float sx, float sz, float x, float z, float length);

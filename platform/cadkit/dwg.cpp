@@ -5,8 +5,11 @@
 #include "platform/cadkit/dwg_drawing.h"
 #include "platform/cadkit/text_codec.h"
 #include "platform/cadkit/entities.h"
+#include "platform/cadkit/files.h"
+#include "platform/cadkit/r12_shapes.h"
 #include "platform/files.h"
 
+#include <cmath>
 #include <optional>
 #include <typeindex>
 #include <unordered_map>
@@ -16,6 +19,11 @@ namespace cadkit {
 namespace {
 
 DwgPoint3 P(const Point3d& p) { return {p.x, p.y, p.z}; }
+
+int32_t TrueColorOf(const EntityColor& color) {
+  return color.isByColor() ? (color.red() << 16) | (color.green() << 8) | color.blue() : kNoTrueColor;
+}
+EntityColor FromTrueColor(int32_t rgb) { return EntityColor::fromRGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
 DwgPoint3 P(const Vector3d& v) { return {v.x, v.y, v.z}; }
 Point3d Pt(const DwgPoint3& p) { return {p.x, p.y, p.z}; }
 Vector3d Vec(const DwgPoint3& p) { return {p.x, p.y, p.z}; }
@@ -38,23 +46,31 @@ std::string NameOf(const Database& db, ObjectId id, const char* fallback) {
 // The names of layers and linetypes as the file spells them, made once per record.
 class FileNames {
 public:
-  explicit FileNames(const Database& db) : db_(db) {}
+  FileNames(const Database& db, WriteReport& report) : db_(db), spell(report.renamed) {}
   const std::string& layer(ObjectId id) { return find(layers_, id, "0"); }
   // Empty for "ByLayer".
   const std::string& linetype(ObjectId id) { return find(linetypes_, id, "ByLayer"); }
+  const std::string& style(ObjectId id) { return spell(NameOf(db_, id, "Standard"), "text style"); }
 
 private:
   const std::string& find(std::unordered_map<Handle, std::string>& names, ObjectId id, const char* fallback) {
     auto [it, added] = names.try_emplace(id.handle());
     if (added) {
       const std::string name = NameOf(db_, id, fallback);
-      it->second = &names == &linetypes_ && EqualsNoCase(name, "ByLayer") ? std::string() : EncodeCodePageText(name);
+      it->second = &names == &linetypes_ && EqualsNoCase(name, "ByLayer")
+                       ? std::string()
+                       : spell(name, &names == &linetypes_ ? "linetype" : "layer");
     }
     return it->second;
   }
   const Database& db_;
   std::unordered_map<Handle, std::string> layers_, linetypes_;
+
+public:
+  NameSpelling spell;  // of any table record
 };
+
+constexpr const char* kUnknownKind = "a kind the writer does not know";
 
 // The class of entity the writer converts, found once per class of the
 // drawing: finding it for every entity took a chain of dynamic casts each.
@@ -124,7 +140,9 @@ const T* As(const Entity& entity, Shape shape) {
 bool ToRecord(FileNames& names, const Entity& entity, Shape shape, DwgEntity& e) {
   e.layer = names.layer(entity.layerId());
   e.color = entity.colorIndex();
+  e.trueColor = TrueColorOf(entity.color());
   e.linetype = names.linetype(entity.linetypeId());
+  e.linetypeScale = entity.linetypeScale;
   if (auto* line = As<Line>(entity, shape)) {
     e.kind = DwgKind::Line, e.a = P(line->start), e.b = P(line->end), e.normal = P(line->normal);
   } else if (auto* pline = As<Polyline>(entity, shape)) {
@@ -145,6 +163,8 @@ bool ToRecord(FileNames& names, const Entity& entity, Shape shape, DwgEntity& e)
   } else if (auto* text = As<Text>(entity, shape)) {
     e.kind = DwgKind::Text, e.a = P(text->position), e.b = P(text->alignmentPoint()), e.normal = P(text->normal);
     e.height = text->height, e.rotation = text->rotation, e.widthFactor = text->widthFactor;
+    e.oblique = text->oblique;
+    e.style = names.style(text->styleId);
     e.text = EncodeCodePageText(text->textString);
     e.horizontalMode = static_cast<int16_t>(text->horizontalMode);
     e.verticalMode = static_cast<int16_t>(text->verticalMode);
@@ -167,11 +187,11 @@ bool ToRecord(FileNames& names, const Entity& entity, Shape shape, DwgEntity& e)
   } else if (auto* insert = As<BlockReference>(entity, shape)) {
     e.kind = DwgKind::Insert, e.a = P(insert->position), e.b = P(insert->scale), e.normal = P(insert->normal);
     e.rotation = insert->rotation;
-    e.block = EncodeCodePageText(NameOf(*entity.database(), insert->blockId, ""));
+    e.block = names.spell(NameOf(*entity.database(), insert->blockId, ""), "block");
   } else if (auto* dimension = As<Dimension>(entity, shape)) {
     e.kind = DwgKind::Dimension, e.dimensionType = dimension->dimensionType, e.normal = P(dimension->normal);
     e.a = P(dimension->definitionPoint), e.b = P(dimension->textPosition);
-    e.block = EncodeCodePageText(NameOf(*entity.database(), dimension->blockId, ""));
+    e.block = names.spell(NameOf(*entity.database(), dimension->blockId, ""), "block");
   } else if (auto* spline = As<Spline>(entity, shape)) {
     e.kind = DwgKind::Spline, e.degree = static_cast<int16_t>(spline->degree), e.normal = P(spline->normal);
     e.splineFlags = static_cast<int16_t>(spline->flags & 7);
@@ -189,6 +209,7 @@ bool ToRecord(FileNames& names, const Entity& entity, Shape shape, DwgEntity& e)
     e.kind = DwgKind::MText, e.a = P(mtext->location), e.b = P(mtext->direction), e.normal = P(mtext->normal);
     e.height = mtext->height, e.width = mtext->width, e.attachment = mtext->attachment;
     e.text = EncodeCodePageText(mtext->contents);
+    e.style = names.style(mtext->styleId);
   } else if (auto* point = As<Point>(entity, shape)) {
     e.kind = DwgKind::Point, e.a = P(point->position), e.normal = P(point->normal);
   } else if (auto* ellipse = As<Ellipse>(entity, shape)) {
@@ -235,6 +256,7 @@ DbObject::Owned<Entity> FromRecord(Database& db, const DwgEntity& e) {
       auto text = db.makeObject<Text>();
       text->position = Pt(e.a), text->normal = Vec(e.normal);
       text->height = e.height, text->rotation = e.rotation, text->widthFactor = e.widthFactor;
+      text->oblique = e.oblique;
       text->textString = DecodeCodePageText(e.text, false);
       text->horizontalMode = static_cast<TextHorzMode>(e.horizontalMode);
       text->verticalMode = static_cast<TextVertMode>(e.verticalMode);
@@ -293,6 +315,12 @@ DbObject::Owned<Entity> FromRecord(Database& db, const DwgEntity& e) {
       spline->knots = e.knots, spline->weights = e.weights;
       for (const DwgPoint3& p : e.points) spline->controlPoints.push_back(Pt(p));
       for (const DwgPoint3& p : e.fitPoints) spline->fitPoints.push_back(Pt(p));
+      if (spline->controlPoints.empty() && spline->fitPoints.size() >= 2) {
+        // Given by its fit points alone: the cubic through them.
+        NurbCurve3d through = CubicThrough(spline->fitPoints, {}, {});
+        spline->degree = through.degree(), spline->knots = through.knots();
+        spline->controlPoints = through.controlPoints(), spline->weights.clear();
+      }
       return spline;
     }
     case DwgKind::Hatch: {
@@ -327,7 +355,9 @@ DbObject::Owned<Entity> FromRecord(Database& db, const DwgEntity& e) {
 // comes to it.
 class ModelSpaceSource : public DwgEntitySource {
 public:
-  ModelSpaceSource(const BlockTableRecord& model, FileNames& names, bool hatches) : names_(names) {
+  // `standIns`: what an R12 file has no entity for goes as the entities that stand in for it.
+  ModelSpaceSource(const BlockTableRecord& model, FileNames& names, bool standIns, WriteReport& report)
+      : names_(names) {
     entities_.reserve(model.entityIds().size());
     // What the file makes of each class of entity, found by converting its first one.
     std::unordered_map<std::type_index, std::pair<Shape, std::optional<DwgKind>>> kinds;
@@ -339,6 +369,16 @@ public:
     for (ObjectIterator it = model.newIterator(); !it.done(); it.step()) {
       const Entity* entity = it.entity();
       if (!entity) continue;
+      if (standIns && NeedsR12StandIn(entity->type())) {
+        std::vector<std::unique_ptr<Entity>> made;
+        const char* why = "";
+        if (!R12StandIns(*entity, made, why)) report.skip(std::string(EntityTypeName(entity->type())) + ": " + why);
+        for (std::unique_ptr<Entity>& standIn : made) {
+          keep(*standIn, ShapeOf(*standIn));
+          standIns_.push_back(std::move(standIn));
+        }
+        continue;
+      }
       const std::type_info& type = typeid(*entity);
       if (&type != lastType) {
         auto [found, added] = kinds.try_emplace(type);
@@ -349,11 +389,11 @@ public:
         lastType = &type, last = &found->second;
       }
       const std::optional<DwgKind>& kind = last->second;
-      if (!kind || (!hatches && *kind == DwgKind::Hatch)) continue;
-      size_t extra = 0;
-      if (*kind == DwgKind::Polyline2d) extra = dynamic_cast<const Polyline2d&>(*entity).vertices.size() + 1;
-      if (*kind == DwgKind::Polyline3d) extra = dynamic_cast<const Polyline3d&>(*entity).points.size() + 1;
-      entities_.push_back({entity, &names_.layer(entity->layerId()), extra, last->first});
+      if (!kind) {
+        report.skip(std::string(EntityTypeName(entity->type())) + ": " + kUnknownKind);
+        continue;
+      }
+      keep(*entity, last->first);
     }
   }
   size_t count() const override { return entities_.size(); }
@@ -365,6 +405,13 @@ public:
   }
 
 private:
+  void keep(const Entity& entity, Shape shape) {
+    size_t extra = 0;
+    if (shape == Shape::Polyline2d) extra = static_cast<const Polyline2d&>(entity).vertices.size() + 1;
+    if (shape == Shape::Polyline3d) extra = static_cast<const Polyline3d&>(entity).points.size() + 1;
+    entities_.push_back({&entity, &names_.layer(entity.layerId()), extra, shape});
+  }
+
   struct Kept {
     const Entity* entity;
     const std::string* layer;  // as the file spells it, kept by `names_`
@@ -373,6 +420,7 @@ private:
   };
   FileNames& names_;
   std::vector<Kept> entities_;
+  std::vector<std::unique_ptr<Entity>> standIns_;
 };
 
 // Inserts and dimensions that would make a block contain itself, directly or
@@ -403,43 +451,63 @@ void DropCyclicInserts(DwgDrawing& drawing) {
 
 }  // namespace
 
-void writeDwg(const Database& database, Version version, std::vector<std::uint8_t>& out) {
+void writeDwg(const Database& database, Version version, std::vector<std::uint8_t>& out, WriteReport* report) {
   const DwgVersion fileVersion = FileVersion(version);
+  WriteReport local;
+  WriteReport& told = report ? *report : local;
   DwgDrawing drawing;
   drawing.lunits = static_cast<uint16_t>(database.getLUNITS());
   drawing.ltscale = database.getLTSCALE();
+  FileNames names(database, told);
   for (ObjectId id : database.table(TableKind::Linetype).recordIds()) {
     auto* lt = database.open<LinetypeTableRecord>(id);
     if (lt->isErased()) continue;
     drawing.linetypes.push_back(
-        {EncodeCodePageText(lt->getName()), EncodeCodePageText(lt->getComments()), lt->patternLength, lt->dashes});
+        {names.spell(lt->getName(), "linetype"), EncodeCodePageText(lt->getComments()), lt->patternLength, lt->dashes});
+  }
+  for (ObjectId id : database.table(TableKind::TextStyle).recordIds()) {
+    auto* style = database.open<TextStyleTableRecord>(id);
+    if (style->isErased()) continue;
+    drawing.styles.push_back({names.style(id), EncodeCodePageText(style->fileName),
+                              EncodeCodePageText(style->bigFontFileName), style->textSize, style->xScale,
+                              style->obliquingAngle, style->priorSize});
   }
   for (ObjectId id : database.table(TableKind::Layer).recordIds()) {
     auto* layer = database.open<LayerTableRecord>(id);
     if (layer->isErased()) continue;
     const int16_t color = layer->isOff ? static_cast<int16_t>(-layer->color) : layer->color;
-    drawing.layers.push_back({EncodeCodePageText(layer->getName()), color,
-                              EncodeCodePageText(NameOf(database, layer->linetypeObjectId(), "Continuous"))});
+    drawing.layers.push_back({names.spell(layer->getName(), "layer"), color,
+                              names.spell(NameOf(database, layer->linetypeObjectId(), "Continuous"), "linetype"),
+                              static_cast<int16_t>(layer->flags & 5), TrueColorOf(layer->trueColor)});
   }
-  FileNames names(database);
+  const bool standIns = fileVersion == DwgVersion::R12;
   auto records = [&](const BlockTableRecord& block, std::vector<DwgEntity>& out) {
     for (ObjectIterator it = block.newIterator(); !it.done(); it.step()) {
       DwgEntity e;
-      if (Entity* entity = it.entity(); entity && ToRecord(names, *entity, e)) out.push_back(std::move(e));
+      Entity* entity = it.entity();
+      if (!entity) continue;
+      if (standIns && NeedsR12StandIn(entity->type())) {
+        std::vector<std::unique_ptr<Entity>> made;
+        const char* why = "";
+        if (!R12StandIns(*entity, made, why)) told.skip(std::string(EntityTypeName(entity->type())) + ": " + why);
+        for (const std::unique_ptr<Entity>& standIn : made)
+          if (ToRecord(names, *standIn, e = DwgEntity())) out.push_back(std::move(e));
+        continue;
+      }
+      const bool known = ToRecord(names, *entity, e);
+      if (known)
+        out.push_back(std::move(e));
+      else
+        told.skip(std::string(EntityTypeName(entity->type())) + ": " + kUnknownKind);
     }
   };
   for (ObjectId id : database.table(TableKind::Block).recordIds()) {
     auto* block = database.open<BlockTableRecord>(id);
     if (block->isErased() || block->isLayout()) continue;
-    drawing.blocks.push_back({EncodeCodePageText(block->getName()), P(block->origin), {}});
+    drawing.blocks.push_back({names.spell(block->getName(), "block"), P(block->origin), {}});
     records(*block, drawing.blocks.back().entities);
   }
-  // Hatches have no fixed object code in R14 files: they are left out there.
-  const bool hatches = fileVersion != DwgVersion::R14;
-  if (!hatches)
-    for (DwgBlock& block : drawing.blocks)
-      std::erase_if(block.entities, [](const DwgEntity& e) { return e.kind == DwgKind::Hatch; });
-  ModelSpaceSource model(database.modelSpace(), names, hatches);
+  ModelSpaceSource model(database.modelSpace(), names, standIns, told);
   if (out.empty()) {
     out = WriteDwgFile(drawing, fileVersion, model);
   } else {
@@ -483,7 +551,24 @@ public:
       const int16_t color = layer.color < 0 ? static_cast<int16_t>(-layer.color) : layer.color;
       record->isOff = layer.color < 0;
       record->color = color >= 1 && color <= 255 ? color : 7;
+      record->flags = static_cast<int16_t>((record->flags & ~5) | (layer.flags & 5));
+      if (layer.trueColor >= 0) record->trueColor = FromTrueColor(layer.trueColor);
       record->linetypeId = linetypeId(layer.linetype, db_->getLinetypeContinuousId());
+    }
+    for (const DwgTextStyle& style : drawing.styles) {
+      const std::string name = DecodeCodePageText(style.name, false);
+      if (name.empty()) continue;
+      ObjectId id = styles_.getAt(name);
+      if (id.isNull()) {
+        auto fresh = std::make_unique<TextStyleTableRecord>();
+        fresh->setName(name);
+        id = styles_.add(std::move(fresh));
+      }
+      auto* record = db_->open<TextStyleTableRecord>(id);
+      record->fileName = DecodeCodePageText(style.font, false);
+      record->bigFontFileName = DecodeCodePageText(style.bigFont, false);
+      record->textSize = style.height, record->xScale = style.widthFactor;
+      record->obliquingAngle = style.oblique, record->priorSize = style.lastHeight;
     }
     for (const DwgBlock& block : drawing.blocks) {
       const std::string name = DecodeCodePageText(block.name, false);
@@ -544,7 +629,15 @@ private:
       linetypeId_ = linetype->second;
     }
     entity->setLinetype(linetypeId_);
+    if (e.kind == DwgKind::Text || e.kind == DwgKind::MText) {
+      const ObjectId style = e.style.empty() ? ObjectId() : styles_.getAt(DecodeCodePageText(e.style, false));
+      const ObjectId id = style.isNull() ? db_->getTextStyleStandardId() : style;
+      if (auto* text = dynamic_cast<Text*>(entity.get())) text->styleId = id;
+      if (auto* mtext = dynamic_cast<MText*>(entity.get())) mtext->styleId = id;
+    }
     entity->setColorIndex(e.color >= 0 && e.color <= 256 ? e.color : 256);
+    if (e.trueColor >= 0) entity->setColor(FromTrueColor(e.trueColor));
+    if (std::isfinite(e.linetypeScale) && e.linetypeScale > 0) entity->linetypeScale = e.linetypeScale;
     owner.appendEntity(std::move(entity));
   }
 
@@ -552,6 +645,7 @@ private:
   SymbolTable& linetypes_ = db_->table(TableKind::Linetype);
   SymbolTable& layers_ = db_->table(TableKind::Layer);
   SymbolTable& blocks_ = db_->table(TableKind::Block);
+  SymbolTable& styles_ = db_->table(TableKind::TextStyle);
   std::vector<BlockTableRecord*> ownBlocks_;
   std::unordered_map<std::string, ObjectId> layerIds_, linetypeIds_, blockIds_;  // by the file's spelling
   std::string lastLayer_ = "\n", lastLinetype_ = "\n";

@@ -11,8 +11,12 @@
 
 namespace cadkit {
 
-// Appends the whole file for `database` in `version` to `out`.
-void writeDwg(const Database& database, Version version, std::vector<std::uint8_t>& out);
+struct WriteReport;
+
+// Appends the whole file for `database` in `version` to `out`; what the
+// version cannot hold is named in `report`.
+void writeDwg(const Database& database, Version version, std::vector<std::uint8_t>& out,
+              WriteReport* report = nullptr);
 
 // A database holding the file's contents.
 std::unique_ptr<Database> readDwg(std::span<const std::uint8_t> bytes);

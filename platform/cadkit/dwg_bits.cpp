@@ -191,11 +191,15 @@ void DwgBitWriter::TV(std::string_view text) {
 
 void DwgBitWriter::CMC(int16_t colorIndex) { BS(static_cast<uint16_t>(colorIndex)); }
 
-void DwgBitWriter::FullCMC(int16_t colorIndex) {
+void DwgBitWriter::FullCMC(int16_t colorIndex, int32_t trueColor) {
   BS(static_cast<uint16_t>(colorIndex));
   const int index = colorIndex < 0 ? -colorIndex : colorIndex;
-  const uint32_t method = index == 256 ? 0xC0 : index == 0 ? 0xC1 : 0xC3;
-  BL((method << 24) | static_cast<uint32_t>(index & 0xFF));
+  if (trueColor >= 0) {
+    BL((uint32_t{0xC2} << 24) | (static_cast<uint32_t>(trueColor) & 0xFFFFFF));
+  } else {
+    const uint32_t method = index == 256 ? 0xC0 : index == 0 ? 0xC1 : 0xC3;
+    BL((method << 24) | static_cast<uint32_t>(index & 0xFF));
+  }
   RC(0);  // no colour or book name
 }
 
@@ -390,9 +394,10 @@ std::string DwgBitReader::TV() {
 
 int16_t DwgBitReader::CMC() { return static_cast<int16_t>(BS()); }
 
-int16_t DwgBitReader::FullCMC() {
+int16_t DwgBitReader::FullCMC(int32_t* trueColor) {
   const int16_t index = static_cast<int16_t>(BS());
   const uint32_t value = BL();
+  if (trueColor && (value >> 24) == 0xC2) *trueColor = static_cast<int32_t>(value & 0xFFFFFF);
   const uint8_t names = RC();
   if (names & 1) TV();
   if (names & 2) TV();

@@ -54,7 +54,8 @@ public:
   void TV(std::string_view text);
   void CMC(int16_t colorIndex);
   // The colour of 2004 files: index, colour value and name flags (no names).
-  void FullCMC(int16_t colorIndex);
+  // With a true colour (0xRRGGBB) unless it is negative.
+  void FullCMC(int16_t colorIndex, int32_t trueColor = -1);
   void BE(const DwgPoint3& extrusion);
   void BT(double thickness);
   void Bytes(std::span<const uint8_t> bytes);
@@ -116,7 +117,8 @@ public:
   DwgHandleRef H();
   std::string TV();
   int16_t CMC();
-  int16_t FullCMC();
+  // The true colour, 0xRRGGBB, goes to `trueColor` where there is one.
+  int16_t FullCMC(int32_t* trueColor = nullptr);
   DwgPoint3 BE();
   double BT();
   DwgPoint3 ThreeBD();

@@ -1,8 +1,9 @@
 #pragma once
 // What the DWG writer and reader carry between a file and the kit's database:
-// the header settings, the layer and linetype tables and the model-space
-// entities, in plain records. Colours are indexes (256 by layer, 0 by block);
-// an empty linetype name means by layer.
+// the header settings, the layer, linetype and text style tables, the blocks
+// and the model-space entities, in plain records. Colours are indexes (256 by
+// layer, 0 by block), with a true colour beside them where 2004 files hold
+// one; an empty linetype name means by layer.
 
 #include <cstdint>
 #include <span>
@@ -14,10 +15,15 @@
 
 namespace cadkit {
 
+// A true colour, 0xRRGGBB, or kNoTrueColor.
+constexpr int32_t kNoTrueColor = -1;
+
 struct DwgLayer {
   std::string name;
-  int16_t color = 7;
+  int16_t color = 7;  // negative when the layer is off
   std::string linetype = "Continuous";
+  int16_t flags = 0;  // 1 frozen, 4 locked, as the DXF group 70
+  int32_t trueColor = kNoTrueColor;  // 2004 files only
   bool operator==(const DwgLayer&) const = default;
 };
 
@@ -26,6 +32,12 @@ struct DwgLinetype {
   double patternLength = 0;
   std::vector<double> dashes;
   bool operator==(const DwgLinetype&) const = default;
+};
+
+struct DwgTextStyle {
+  std::string name, font = "txt", bigFont;
+  double height = 0, widthFactor = 1, oblique = 0, lastHeight = 2.5;
+  bool operator==(const DwgTextStyle&) const = default;
 };
 
 struct DwgVertex {
@@ -43,6 +55,8 @@ struct DwgEntity {
   std::string layer = "0";
   int16_t color = 256;
   std::string linetype;
+  double linetypeScale = 1;
+  int32_t trueColor = kNoTrueColor;  // 2004 files only
   // Line: start a, end b. Circle, arc, ellipse: centre a; ellipse major axis b.
   // Text: position a, alignment point b. Solid, trace, face: corners a to d. Point: a.
   // Insert: position a, scale b, rotation. MText: location a, direction b, height, width.
@@ -63,10 +77,11 @@ struct DwgEntity {
   double constantWidth = 0, elevation = 0;  // a 2D polyline's default widths are both constantWidth
   int16_t invisibleEdges = 0;             // face
   std::string text;
-  double height = 0, rotation = 0, widthFactor = 1, width = 0;
+  double height = 0, rotation = 0, widthFactor = 1, width = 0, oblique = 0;
   int16_t horizontalMode = 0, verticalMode = 0;
   int16_t attachment = 1;  // mtext
   std::string block;       // insert, dimension
+  std::string style;       // text, mtext: its text style; empty for "Standard"
   bool operator==(const DwgEntity&) const = default;
 };
 
@@ -83,6 +98,7 @@ struct DwgDrawing {
   double ltscale = 1.0;
   std::vector<DwgLayer> layers;
   std::vector<DwgLinetype> linetypes;  // besides ByBlock, ByLayer and Continuous
+  std::vector<DwgTextStyle> styles;    // "Standard" among them where the drawing has it (R14 files on)
   std::vector<DwgEntity> entities;
   std::vector<DwgBlock> blocks;
   size_t skippedEntities = 0;  // entities of kinds the reader does not keep

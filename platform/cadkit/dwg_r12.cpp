@@ -662,7 +662,10 @@ std::vector<uint8_t> WriteDwgR12File(const DwgDrawing& drawing, DwgEntitySource&
   EndSection(w, blocksStart, kBlocksEnd);
   const size_t extrasStart = w.out.size();
 
-  auto named = [&](const TableNames& names, size_t k) { w.rc(0), w.fixed(names.fileName(k), kNameSize); };
+  // A record's flags (frozen 1, locked 4 for a layer), then its name.
+  auto named = [&](const TableNames& names, size_t k, uint8_t flags = 0) {
+    w.rc(flags), w.fixed(names.fileName(k), kNameSize);
+  };
   const Locator linetypeTable = WriteTable(w, kLinetypeRecordSize, linetypes.size(), [&](size_t k) {
     named(linetypes, k);
     const DwgLinetype* lt = k == 0 ? nullptr : ownLinetypes[k - 1];
@@ -672,7 +675,7 @@ std::vector<uint8_t> WriteDwgR12File(const DwgDrawing& drawing, DwgEntitySource&
     for (size_t d = 0; d < kMostDashes; ++d) w.rd(d < dashes ? lt->dashes[d] : 0);
   });
   const Locator layerTable = WriteTable(w, kLayerRecordSize, layers.size(), [&](size_t k) {
-    named(layers, k);
+    named(layers, k, static_cast<uint8_t>(ownLayers[k].flags & 5));
     w.rs(static_cast<uint16_t>(ownLayers[k].color));
     w.rs(linetypes.find(ownLayers[k].linetype).value_or(0));
   });
@@ -749,8 +752,8 @@ DwgDrawing ReadDwgR12File(std::span<const uint8_t> file, DwgReadSink& sink) {
     if (name != "CONTINUOUS" && name != "BYLAYER" && name != "BYBLOCK") drawing.linetypes.push_back(std::move(lt));
   });
   ReadTable(file, ReadLocator(file, kLayerTableAt), kLayerRecordSize, "layer", [&](Cursor& c) {
-    c.rc();
     DwgLayer layer;
+    layer.flags = static_cast<int16_t>(c.rc() & 5);
     layer.name = c.fixed(kNameSize);
     layer.color = static_cast<int16_t>(c.rs());
     const uint16_t linetype = c.rs();

@@ -13,6 +13,7 @@
 #include "platform/cadkit/dwg_r12.h"
 #include "platform/cadkit/dwg_sections.h"
 #include "platform/cadkit/hatch_outline.h"
+#include "platform/files.h"
 
 namespace cadkit {
 
@@ -41,6 +42,7 @@ struct EntityRecord {
   uint64_t owner = 0;                         // the block header of an entity in a block
   uint64_t firstVertex = 0, lastVertex = 0;  // old-style polylines
   uint64_t block = 0;                         // insert
+  uint64_t style = 0;                         // text, mtext
   uint32_t ownedCount = 0;                    // old-style polylines of 2004 files
   std::vector<uint64_t> owned;                // their vertices, named by the polyline
 };
@@ -97,6 +99,7 @@ private:
   DwgReadSink* sink_ = nullptr;
   std::map<uint64_t, LayerRecord> layers_;
   std::map<uint64_t, DwgLinetype> linetypes_;
+  std::map<uint64_t, DwgTextStyle> styles_;
   std::map<uint64_t, VertexRecord> vertices_;
   std::map<uint64_t, BlockRecord> blocks_;
   std::vector<EntityRecord> blockEntities_;
@@ -171,7 +174,7 @@ void Reader::readObject(uint64_t mapHandle, uint32_t offset) {
   const std::optional<DwgKind> kind = entityKind(type);
   const bool entity = kind || OtherEntity(type);
   const bool kept = kind || type == DwgCode(DwgType::Layer) || type == DwgCode(DwgType::Linetype) ||
-                    type == DwgCode(DwgType::BlockHeader);
+                    type == DwgCode(DwgType::BlockHeader) || type == DwgCode(DwgType::Style);
   if (!kept && !entity) return;
 
   EntityRecord e;
@@ -194,12 +197,15 @@ void Reader::readObject(uint64_t mapHandle, uint32_t offset) {
       const uint16_t color = r.BS();
       colorFlags = color & 0xE000;
       e.entity.color = static_cast<int16_t>(color & 0x0FFF);
-      if (colorFlags & 0x8000) r.BL();  // a true colour
+      if (colorFlags & 0x8000) {  // a true colour
+        const uint32_t value = r.BL();
+        if ((value >> 24) == 0xC2) e.entity.trueColor = static_cast<int32_t>(value & 0xFFFFFF);
+      }
       if (colorFlags & 0x2000) r.BL();  // transparency
     } else {
       e.entity.color = r.CMC();
     }
-    r.BD();
+    e.entity.linetypeScale = r.BD();
     if (r2000()) {
       linetypeFlags = r.BB();
       plotStyleFlags = r.BB();
@@ -220,9 +226,14 @@ void Reader::readObject(uint64_t mapHandle, uint32_t offset) {
   if (type == DwgCode(DwgType::Layer)) {
     LayerRecord layer;
     readTableEntry(r, layer.layer.name);
-    const uint16_t flags = r2000() ? r.BS() : 0;
-    if (!r2000()) r.B(), r.B(), r.B(), r.B();
-    layer.layer.color = r2004() ? r.FullCMC() : r.CMC();
+    uint16_t flags = r2000() ? r.BS() : 0;
+    if (!r2000()) {
+      const bool frozen = r.B();
+      r.B(), r.B();
+      flags = static_cast<uint16_t>((frozen ? 1 : 0) | (r.B() ? 8 : 0));
+    }
+    layer.layer.flags = static_cast<int16_t>((flags & 1) | (flags & 8 ? 4 : 0));
+    layer.layer.color = r2004() ? r.FullCMC(&layer.layer.trueColor) : r.CMC();
     if (r2004() && (flags & 2) && layer.layer.color > 0) layer.layer.color = static_cast<int16_t>(-layer.layer.color);
     skipOwnerHandles(h, reactors, extensionDictionary);
     h.H();
@@ -240,6 +251,17 @@ void Reader::readObject(uint64_t mapHandle, uint32_t offset) {
     if (r2004() && !xref && !overlay) r.BL();  // owned entities, named in the handle stream
     block.base = r.ThreeBD();
     blocks_[handle] = std::move(block);
+    return;
+  }
+  if (type == DwgCode(DwgType::Style)) {
+    DwgTextStyle style;
+    readTableEntry(r, style.name);
+    r.B(), r.B();  // vertical, a shape file
+    style.height = r.BD(), style.widthFactor = r.BD(), style.oblique = r.BD();
+    r.RC();  // generation
+    style.lastHeight = r.BD();
+    style.font = r.TV(), style.bigFont = r.TV();
+    if (!style.name.empty()) styles_[handle] = std::move(style);
     return;
   }
   if (type == DwgCode(DwgType::Linetype)) {
@@ -307,6 +329,7 @@ void Reader::readObject(uint64_t mapHandle, uint32_t offset) {
     e.firstVertex = Resolve(h.H(), handle), e.lastVertex = Resolve(h.H(), handle);
   }
   if (*kind == DwgKind::Dimension) h.H();  // its style
+  if (*kind == DwgKind::Text || *kind == DwgKind::MText) e.style = Resolve(h.H(), handle);
   if (*kind == DwgKind::Insert || *kind == DwgKind::Dimension) e.block = Resolve(h.H(), handle);
   if (e.modelSpace) sink_->entity(finish(e));
   else blockEntities_.push_back(std::move(e));
@@ -329,6 +352,12 @@ DwgEntity Reader::finish(EntityRecord& record) {
   if (!record.linetypeByLayer && record.linetype != 0) {
     auto lt = linetypes_.find(record.linetype);
     record.entity.linetype = lt == linetypes_.end() ? std::string("Continuous") : lt->second.name;
+  }
+  if (record.style != 0) {
+    auto style = styles_.find(record.style);
+    // "Standard" is the style a text has unless it names another.
+    if (style != styles_.end() && !EqualsNoCase(style->second.name, "Standard"))
+      record.entity.style = style->second.name;
   }
   if (record.entity.kind == DwgKind::Insert || record.entity.kind == DwgKind::Dimension) {
     auto block = blocks_.find(record.block);
@@ -473,7 +502,7 @@ void Reader::readEntity(DwgKind kind, DwgBitReader& r, EntityRecord& record) {
       if (!r2000()) {
         e.a.z = e.b.z = r.BD();
         e.a.x = r.RD(), e.a.y = r.RD(), e.b.x = r.RD(), e.b.y = r.RD();
-        e.normal = r.ThreeBD(), r.BD(), r.BD();
+        e.normal = r.ThreeBD(), r.BD(), e.oblique = r.BD();
         e.rotation = r.BD(), e.height = r.BD(), e.widthFactor = r.BD();
         e.text = r.TV(), r.BS();
         e.horizontalMode = static_cast<int16_t>(r.BS()), e.verticalMode = static_cast<int16_t>(r.BS());
@@ -485,7 +514,7 @@ void Reader::readEntity(DwgKind kind, DwgBitReader& r, EntityRecord& record) {
       e.b = {0, 0, e.a.z};
       if (!(flags & 0x02)) e.b.x = r.DD(e.a.x), e.b.y = r.DD(e.a.y);
       e.normal = r.BE(), r.BT();
-      if (!(flags & 0x04)) r.RD();
+      if (!(flags & 0x04)) e.oblique = r.RD();
       if (!(flags & 0x08)) e.rotation = r.RD();
       e.height = r.RD();
       if (!(flags & 0x10)) e.widthFactor = r.RD();
@@ -670,7 +699,7 @@ DwgDrawing Reader::read(DwgReadSink& sink) {
   // (its layer, linetype, block and vertices named) as soon as it is read.
   auto early = [](uint16_t type) {
     return type == DwgCode(DwgType::Layer) || type == DwgCode(DwgType::Linetype) ||
-           type == DwgCode(DwgType::BlockHeader) || type == DwgCode(DwgType::Vertex2d) ||
+           type == DwgCode(DwgType::BlockHeader) || type == DwgCode(DwgType::Style) || type == DwgCode(DwgType::Vertex2d) ||
            type == DwgCode(DwgType::Vertex3d);
   };
   std::vector<bool> first(offsets.size());
@@ -690,6 +719,7 @@ DwgDrawing Reader::read(DwgReadSink& sink) {
     record.layer.linetype = lt == linetypes_.end() ? std::string("Continuous") : lt->second.name;
     drawing.layers.push_back(record.layer);
   }
+  for (const auto& [handle, style] : styles_) drawing.styles.push_back(style);
   std::vector<uint64_t> blockHandles;
   for (auto& [handle, block] : blocks_) {
     if (handle == header_.modelSpace.value || handle == header_.paperSpace.value) continue;

@@ -44,7 +44,8 @@ public:
   }
 
   // entityMode: 0 owned by a block (owner written), 2 model space.
-  void beginEntity(uint16_t type, uint64_t handle, unsigned entityMode, int16_t color, bool linetypeByLayer) {
+  void beginEntity(uint16_t type, uint64_t handle, unsigned entityMode, int16_t color, bool linetypeByLayer,
+                   double linetypeScale = 1, int32_t trueColor = kNoTrueColor) {
     start(type, handle);
     entityMode_ = entityMode;
     linetypeByLayer_ = linetypeByLayer;
@@ -55,8 +56,14 @@ public:
     if (r2004()) w_.B(true);
     if (!r2000()) w_.B(linetypeByLayer);
     if (!r2004()) w_.B(false);  // the previous and next entities are named below
-    w_.CMC(color);
-    w_.BD(1.0);
+    if (r2004() && trueColor >= 0) {
+      // The index with the flag for a true colour, which follows.
+      w_.BS(static_cast<uint16_t>(0x8000 | (color & 0x0FFF)));
+      w_.BL((uint32_t{0xC2} << 24) | (static_cast<uint32_t>(trueColor) & 0xFFFFFF));
+    } else {
+      w_.CMC(color);
+    }
+    w_.BD(linetypeScale);
     if (r2000()) {
       w_.BB(linetypeByLayer ? 0 : 3);
       w_.BB(0);  // plot style by layer
@@ -181,13 +188,15 @@ void WriteLayer(ObjectWriter& o, uint64_t handle, const DwgLayer& layer, uint64_
   o.beginObject(DwgCode(DwgType::Layer), handle);
   o.tableEntry(layer.name);
   DwgBitWriter& w = o.w();
+  const bool frozen = layer.flags & 1, locked = layer.flags & 4;
   if (o.r2000()) {
     const bool off = o.r2004() && layer.color < 0;
-    w.BS(static_cast<uint16_t>(16 | (off ? 2 : 0) | (kLineWeightDefault << 5)));  // plotted, default line weight
+    // Plotted, the default line weight.
+    w.BS(static_cast<uint16_t>((frozen ? 1 : 0) | (off ? 2 : 0) | (locked ? 8 : 0) | 16 | (kLineWeightDefault << 5)));
   } else {
-    w.B(false), w.B(false), w.B(false), w.B(false);
+    w.B(frozen), w.B(false), w.B(false), w.B(locked);
   }
-  o.r2004() ? w.FullCMC(layer.color) : w.CMC(layer.color);
+  o.r2004() ? w.FullCMC(layer.color, layer.trueColor) : w.CMC(layer.color);
   o.objectHandles(kLayerControl);
   w.H({5, 0});
   if (o.r2000()) w.H({5, 0});  // plot style
@@ -367,12 +376,13 @@ void WriteEntityData(ObjectWriter& o, const DwgEntity& e) {
       const bool aligned = e.horizontalMode != 0 || e.verticalMode != 0;
       if (!o.r2000()) {
         w.BD(e.a.z), w.RD(e.a.x), w.RD(e.a.y), w.RD(e.b.x), w.RD(e.b.y);
-        o.extrusion(e.normal), w.BD(0), w.BD(0), w.BD(e.rotation), w.BD(e.height), w.BD(e.widthFactor);
+        o.extrusion(e.normal), w.BD(0), w.BD(e.oblique), w.BD(e.rotation), w.BD(e.height), w.BD(e.widthFactor);
         w.TV(e.text), w.BS(0), w.BS(static_cast<uint16_t>(e.horizontalMode)),
             w.BS(static_cast<uint16_t>(e.verticalMode));
         break;
       }
-      uint8_t flags = 0x04 | 0x20;  // no oblique angle, default generation
+      uint8_t flags = 0x20;  // default generation
+      if (e.oblique == 0) flags |= 0x04;
       if (e.a.z == 0) flags |= 0x01;
       if (!aligned) flags |= 0x02;
       if (e.rotation == 0) flags |= 0x08;
@@ -384,6 +394,7 @@ void WriteEntityData(ObjectWriter& o, const DwgEntity& e) {
       w.RD(e.a.x), w.RD(e.a.y);
       if (!(flags & 0x02)) w.DD(e.b.x, e.a.x), w.DD(e.b.y, e.a.y);
       o.extrusion(e.normal), o.thickness(0);
+      if (!(flags & 0x04)) w.RD(e.oblique);
       if (!(flags & 0x08)) w.RD(e.rotation);
       w.RD(e.height);
       if (!(flags & 0x10)) w.RD(e.widthFactor);
@@ -469,7 +480,7 @@ uint16_t EntityType(const DwgEntity& e, DwgVersion version) {
     case DwgKind::Insert: return DwgCode(DwgType::Insert);
     case DwgKind::MText: return DwgCode(DwgType::MText);
     case DwgKind::Spline: return DwgCode(DwgType::Spline);
-    case DwgKind::Hatch: return DwgCode(DwgType::Hatch);
+    case DwgKind::Hatch: return version >= DwgVersion::R2000 ? DwgCode(DwgType::Hatch) : kDwgFirstClass + 1;
     case DwgKind::Dimension: return DwgDimensionCode(e.dimensionType);
     case DwgKind::Trace: return DwgCode(DwgType::Trace);
   }
@@ -483,7 +494,10 @@ std::vector<uint8_t> ClassesData(DwgVersion version) {
   if (version >= DwgVersion::R2004) w.BS(kDwgFirstClass), w.RC(0), w.RC(0), w.B(true);  // the highest class number
   w.BS(kDwgFirstClass), w.BS(0), w.TV("ObjectDBX Classes");
   if (version == DwgVersion::R14) {
+    // R14 files have no fixed codes for lightweight polylines and hatches.
     w.TV("AcDbPolyline"), w.TV("LWPOLYLINE"), w.B(false), w.BS(0x1F2);
+    w.BS(kDwgFirstClass + 1), w.BS(0), w.TV("ObjectDBX Classes");
+    w.TV("AcDbHatch"), w.TV("HATCH"), w.B(false), w.BS(0x1F2);
   } else {
     w.TV("AcDbDictionaryWithDefault"), w.TV("ACDBDICTIONARYWDFLT"), w.B(false), w.BS(0x1F3);
   }
@@ -559,6 +573,18 @@ std::vector<uint8_t> WriteDwgFile(const DwgDrawing& drawing, DwgVersion version,
   for (const DwgBlock& block : drawing.blocks)
     for (const DwgEntity& e : block.entities) addLayer(DwgLayer{e.layer, 7, "Continuous"});
   const uint64_t layer0 = layers["0"];
+
+  // Text styles: "Standard" keeps its fixed handle, the others take the next ones.
+  std::vector<std::pair<uint64_t, DwgTextStyle>> styles = {{kStandardStyle, DwgTextStyle{"Standard"}}};
+  std::map<std::string, uint64_t> styleByName = {{"STANDARD", kStandardStyle}};
+  for (const DwgTextStyle& style : drawing.styles) {
+    if (Upper(style.name) == "STANDARD") {
+      styles.front().second = style;
+      continue;
+    }
+    if (style.name.empty() || !styleByName.emplace(Upper(style.name), next).second) continue;
+    styles.emplace_back(next++, style);
+  }
 
   // Each entity's handle; old-style polylines take one more per vertex and one for their end mark.
   auto allocate = [&next](const std::vector<DwgEntity>& entities) {
@@ -644,7 +670,9 @@ std::vector<uint8_t> WriteDwgFile(const DwgDrawing& drawing, DwgVersion version,
   for (const BlockHandles& b : blockHandles) blockEntries.push_back(b.header);
   WriteControl(o, DwgType::BlockControl, kBlockControl, blockEntries, {kModelSpace, kPaperSpace});
   WriteControl(o, DwgType::LayerControl, kLayerControl, layerHandles);
-  WriteControl(o, DwgType::StyleControl, kStyleControl, {kStandardStyle});
+  std::vector<uint64_t> styleHandles;
+  for (const auto& style : styles) styleHandles.push_back(style.first);
+  WriteControl(o, DwgType::StyleControl, kStyleControl, styleHandles);
   WriteControl(o, DwgType::LinetypeControl, kLinetypeControl, linetypeHandles, {kByBlock, kByLayer});
   WriteControl(o, DwgType::ViewControl, kViewControl, {});
   WriteControl(o, DwgType::UcsControl, kUcsControl, {});
@@ -660,14 +688,17 @@ std::vector<uint8_t> WriteDwgFile(const DwgDrawing& drawing, DwgVersion version,
   WriteDictionary(o, kMlineStyleDictionary, kNamedObjects, {});
   if (o.r2000()) WriteDictionary(o, kLayoutDictionary, kNamedObjects, {});
 
-  // The standard text style and application.
-  o.beginObject(DwgCode(DwgType::Style), kStandardStyle);
-  o.tableEntry("Standard");
-  o.w().B(false), o.w().B(false), o.w().BD(0), o.w().BD(1), o.w().BD(0), o.w().RC(0), o.w().BD(0.2);
-  o.w().TV("txt"), o.w().TV("");
-  o.objectHandles(kStyleControl);
-  o.w().H({5, 0});
-  o.end();
+  // The text styles, "Standard" first, and the application.
+  for (const auto& [handle, style] : styles) {
+    o.beginObject(DwgCode(DwgType::Style), handle);
+    o.tableEntry(style.name);
+    o.w().B(false), o.w().B(false), o.w().BD(style.height), o.w().BD(style.widthFactor), o.w().BD(style.oblique);
+    o.w().RC(0), o.w().BD(style.lastHeight);
+    o.w().TV(style.font), o.w().TV(style.bigFont);
+    o.objectHandles(kStyleControl);
+    o.w().H({5, 0});
+    o.end();
+  }
   o.beginObject(DwgCode(DwgType::Appid), kAcadAppid);
   o.tableEntry("ACAD");
   o.w().RC(0);
@@ -703,11 +734,14 @@ std::vector<uint8_t> WriteDwgFile(const DwgDrawing& drawing, DwgVersion version,
         byLayer = lt.empty() || lt == "BYLAYER";
         entityLinetype = byLayer ? 0 : linetypeHandle(e.linetype);
       }
-      o.beginEntity(EntityType(e, version), handle, owner ? 0 : 2, e.color, byLayer);
+      o.beginEntity(EntityType(e, version), handle, owner ? 0 : 2, e.color, byLayer, e.linetypeScale, e.trueColor);
       WriteEntityData(o, e);
       o.entityHandles(owner, layerHandle, entityLinetype, i == 0 ? 0 : handles[i - 1],
                       i + 1 == handles.size() ? 0 : handles[i + 1]);
-      if (e.kind == DwgKind::Text || e.kind == DwgKind::MText) o.w().H({5, kStandardStyle});
+      if (e.kind == DwgKind::Text || e.kind == DwgKind::MText) {
+        auto style = styleByName.find(Upper(e.style));
+        o.w().H({5, style == styleByName.end() ? kStandardStyle : style->second});
+      }
       if (e.kind == DwgKind::Dimension) o.w().H({5, 0});  // dimension style: the default
       if (e.kind == DwgKind::Insert || e.kind == DwgKind::Dimension) {
         auto block = blockByName.find(Upper(e.block));

@@ -7,6 +7,7 @@
 #include "platform/cadkit/entities.h"
 #include "platform/cadkit/files.h"
 #include "platform/cadkit/hatch_outline.h"
+#include "platform/cadkit/r12_shapes.h"
 #include "platform/cadkit/text_codec.h"
 #include "platform/files.h"
 
@@ -98,7 +99,7 @@ public:
     }
 
 private:
-    std::string text(const Group& g) const { return DecodeCodePageText(g.text, utf8_); }
+    std::string text(const Group& g) const { return codePage_.decode(g.text); }
 
     void skipSection()
     {
@@ -147,7 +148,9 @@ private:
             }
             if (variable == "$ACADVER" && g.code == 1) {
                 version_ = VersionOf(g.text);
-                utf8_ = g.text >= "AC1021";
+                codePage_.setUtf8(g.text >= "AC1021");
+            } else if (variable == "$DWGCODEPAGE" && g.code == 3) {
+                codePage_.setCodePage(g.text);
             } else if (variable == "$LUNITS" && g.code == 70) {
                 auto units = IntOf(g);
                 if (units >= 1 && units <= 5)
@@ -495,8 +498,10 @@ private:
             e = textEntity(groups);
         else if (type == "MTEXT")
             e = mtext(groups);
-        else if (type == "INSERT")
-            e = insert(groups);
+        else if (type == "INSERT") {
+            insert(block, groups);
+            return;
+        }
         else if (type == "DIMENSION")
             e = dimension(groups);
         else if (type == "SOLID" || type == "TRACE")
@@ -678,7 +683,10 @@ private:
     std::unique_ptr<Entity> spline(const Groups& groups)
     {
         auto e = std::make_unique<Spline>();
+        Vector3d startTangent, endTangent;
         for (const Group& g : groups) {
+            if (VectorGroup(g, 12, startTangent) || VectorGroup(g, 13, endTangent))
+                continue;
             switch (g.code) {
             case 70: e->flags = static_cast<std::int16_t>(IntOf(g)); break;
             case 71: e->degree = static_cast<int>(IntOf(g)); break;
@@ -708,10 +716,11 @@ private:
         if (e->degree < 1 || e->degree > 25)
             e->degree = 3;
         if (e->controlPoints.empty() && e->fitPoints.size() >= 2) {
-            // Only fit points: run straight through them.
-            e->degree = 1;
-            e->controlPoints = e->fitPoints;
-            e->knots.clear();
+            // Only fit points: the cubic through them, with the end tangents given.
+            NurbCurve3d through = CubicThrough(e->fitPoints, startTangent, endTangent);
+            e->degree = through.degree();
+            e->controlPoints = through.controlPoints();
+            e->knots = through.knots();
             e->weights.clear();
         }
         std::size_t n = e->controlPoints.size();
@@ -786,7 +795,9 @@ private:
         }
         e->contents = chunks + last;
         if (!haveDirection) {
-            // The angle is in radians, in the plane of the normal.
+            // The angle is in degrees, as the programs in use write it, in the
+            // plane of the normal; a direction vector, where given, wins.
+            rotation *= kRadiansPerDegree;
             Vector3d dir{std::cos(rotation), std::sin(rotation), 0};
             e->direction = e->normal == Vector3d::kZAxis ? dir : dir.transformBy(Matrix3d::planeToWorld(e->normal));
         }
@@ -794,22 +805,43 @@ private:
         return e;
     }
 
-    std::unique_ptr<Entity> insert(const Groups& groups)
+    // An INSERT, or a MINSERT's grid of them: one insert a cell, the cells
+    // `rows` × `columns` apart by the spacings, turned with the insert.
+    void insert(BlockTableRecord& block, const Groups& groups)
     {
-        auto e = std::make_unique<BlockReference>();
+        BlockReference first;
         std::string name;
+        std::int64_t columns = 1, rows = 1;
+        double columnSpacing = 0, rowSpacing = 0;
         for (const Group& g : groups) {
             switch (g.code) {
             case 2: name = text(g); break;
-            case 41: e->scale.x = RealOf(g); break;
-            case 42: e->scale.y = RealOf(g); break;
-            case 43: e->scale.z = RealOf(g); break;
-            case 50: e->rotation = RealOf(g) * kRadiansPerDegree; break;
-            default: PointGroup(g, 10, e->position) || VectorGroup(g, 210, e->normal); break;
+            case 41: first.scale.x = RealOf(g); break;
+            case 42: first.scale.y = RealOf(g); break;
+            case 43: first.scale.z = RealOf(g); break;
+            case 50: first.rotation = RealOf(g) * kRadiansPerDegree; break;
+            case 70: columns = IntOf(g); break;
+            case 71: rows = IntOf(g); break;
+            case 44: columnSpacing = RealOf(g); break;
+            case 45: rowSpacing = RealOf(g); break;
+            default: PointGroup(g, 10, first.position) || VectorGroup(g, 210, first.normal); break;
             }
         }
-        pendingBlocks_.push_back({e.get(), name});
-        return e;
+        // A file's counts are not trusted: the grid is held to kMaxCells.
+        constexpr std::int64_t kMaxCells = 1 << 16;
+        columns = std::clamp<std::int64_t>(columns, 1, kMaxCells);
+        rows = std::clamp<std::int64_t>(rows, 1, kMaxCells / columns);
+        const double c = std::cos(first.rotation), s = std::sin(first.rotation);
+        for (std::int64_t row = 0; row < rows; ++row)
+            for (std::int64_t column = 0; column < columns; ++column) {
+                auto e = std::make_unique<BlockReference>();
+                e->scale = first.scale, e->rotation = first.rotation, e->normal = first.normal;
+                const double x = static_cast<double>(column) * columnSpacing, y = static_cast<double>(row) * rowSpacing;
+                e->position = first.position + Vector3d{x * c - y * s, x * s + y * c, 0};
+                pendingBlocks_.push_back({e.get(), name});
+                common(*e, groups);
+                block.appendEntity(std::move(e));
+            }
     }
 
     std::unique_ptr<Entity> dimension(const Groups& groups)
@@ -885,7 +917,7 @@ private:
     GroupReader in_;
     std::unique_ptr<Database> db_;
     Version version_ = Version::R12;
-    bool utf8_ = false;
+    CodePageDecoder codePage_;
     std::unordered_map<std::string, ObjectId> layers_, linetypes_;
     std::vector<std::pair<Entity*, std::string>> pendingBlocks_;
 };

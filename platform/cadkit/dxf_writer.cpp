@@ -1,11 +1,18 @@
 // Writes a database as DXF of R12, R14, 2000 or 2004, in text or binary form.
 // R12 has no handles, subclass markers, block records or objects; R14 adds
-// them; 2000 adds layouts and plot styles; 2004 adds true colours.
+// them; 2000 adds layouts and plot styles; 2004 adds true colours. Every
+// kind of entity is written; what R12 lacks goes as its nearest entities
+// (MTEXT as TEXT lines, ELLIPSE and SPLINE as polylines, HATCH as its
+// boundaries and fill lines). Only an entity no file can hold (a circle
+// without radius) is left out, and the report names it.
 
 #include "platform/cadkit/dxf_groups.h"
 #include "platform/cadkit/entities.h"
 #include "platform/cadkit/files.h"
+#include "platform/cadkit/r12_shapes.h"
+#include "platform/cadkit/text_codec.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace cadkit {
@@ -14,48 +21,18 @@ namespace {
 
 using dxf::GroupWriter;
 
-// Non-ASCII text goes out as \U+XXXX escapes, readable under any code page.
-std::string EncodeText(std::string_view utf8)
+// Text in the code page: its characters as their bytes, the others as \U+XXXX
+// escapes. A group value is one line: control characters become spaces.
+std::string EncodeText(std::string_view utf8, bool* replaced = nullptr)
 {
-    std::string out;
-    out.reserve(utf8.size());
-    auto escape = [&](unsigned unit) {
-        static const char* hex = "0123456789ABCDEF";
-        out += "\\U+";
-        for (int shift = 12; shift >= 0; shift -= 4)
-            out += hex[(unit >> shift) & 0xF];
-    };
-    for (std::size_t i = 0; i < utf8.size();) {
-        auto c = static_cast<unsigned char>(utf8[i]);
-        if (c < 0x80) {
-            out += c < 0x20 ? ' ' : static_cast<char>(c);  // a group value is one line
-            ++i;
-            continue;
-        }
-        int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : -1;
-        unsigned cp = extra == 3 ? c & 0x07 : extra == 2 ? c & 0x0F : c & 0x1F;
-        bool valid = extra > 0;
-        for (int k = 1; valid && k <= extra; ++k) {
-            if (i + k >= utf8.size() || (static_cast<unsigned char>(utf8[i + k]) & 0xC0) != 0x80)
-                valid = false;
-            else
-                cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-        }
-        if (!valid) {
-            out += '?';
-            ++i;
-            continue;
-        }
-        i += extra + 1;
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            escape(0xD800 + (cp >> 10));
-            escape(0xDC00 + (cp & 0x3FF));
-        } else {
-            escape(cp);
-        }
+    std::string line(utf8);
+    bool ascii = true;
+    for (char& c : line) {
+        if (static_cast<unsigned char>(c) < 0x20)
+            c = ' ';
+        ascii = ascii && static_cast<unsigned char>(c) < 0x80;
     }
-    return out;
+    return ascii ? line : EncodeCodePageText(line, replaced);
 }
 
 bool Finite(const Point3d& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
@@ -64,15 +41,18 @@ constexpr double kDegreesPerRadian = 180.0 / kPi;
 
 class DxfWriter {
 public:
-    DxfWriter(const Database& db, Version version, int precision, bool binary, std::string& out)
-        : db_(db), version_(version), g_(out, binary, binary && version == Version::R12, precision)
+    DxfWriter(const Database& db, Version version, int precision, bool binary, std::string& out,
+              WriteReport& report)
+        : db_(db), version_(version), g_(out, binary, binary && version == Version::R12, precision), report_(report),
+          name(report.renamed)
     {
         if (binary)
             out.append(dxf::kBinarySentinel);
     }
 
-    std::size_t write()
+    void write()
     {
+        nextHandle_ = db_.handseed();
         header();
         if (handles())
             classes();
@@ -82,7 +62,6 @@ public:
         if (handles())
             objects();
         g_.string(0, "EOF");
-        return skipped_;
     }
 
 private:
@@ -115,7 +94,7 @@ private:
             g_.string(9, "$MEASUREMENT");
             g_.integer(70, static_cast<int>(db_.getMEASUREMENT()));
             g_.string(9, "$HANDSEED");
-            g_.handle(5, db_.handseed());
+            g_.handle(5, db_.handseed() + extraHandles());
         }
         endSection();
     }
@@ -138,6 +117,18 @@ private:
             cls("LAYOUT", "AcDbLayout", 0);
         }
         endSection();
+    }
+
+    // The handles the writer gives what has none of its own in the
+    // database: a 3D polyline's vertices and end mark.
+    std::uint64_t extraHandles() const
+    {
+        std::uint64_t count = 0;
+        for (const DbObject* object : records(TableKind::Block))
+            for (ObjectIterator it = static_cast<const BlockTableRecord*>(object)->newIterator(); !it.done(); it.step())
+                if (const auto* spatial = dynamic_cast<const Polyline3d*>(it.entity()))
+                    count += spatial->points.size() + 1;
+        return count;
     }
 
     std::string nameOf(ObjectId id, const char* fallback) const
@@ -295,7 +286,7 @@ private:
         for (const DbObject* object : list) {
             const auto& layer = static_cast<const LayerTableRecord&>(*object);
             recordStart("LAYER", layer, "AcDbLayerTableRecord");
-            g_.string(2, EncodeText(layer.name));
+            g_.string(2, name(layer.name, "layer"));
             g_.integer(70, layer.flags);
             int color = layer.color >= 1 && layer.color <= 255 ? layer.color : 7;
             g_.integer(62, layer.isOff ? -color : color);
@@ -321,7 +312,7 @@ private:
         for (const DbObject* object : list) {
             const auto& style = static_cast<const TextStyleTableRecord&>(*object);
             recordStart("STYLE", style, "AcDbTextStyleTableRecord");
-            g_.string(2, EncodeText(style.name));
+            g_.string(2, name(style.name, "text style"));
             g_.integer(70, style.flags);
             g_.real(40, style.textSize);
             g_.real(41, style.xScale);
@@ -342,7 +333,7 @@ private:
         for (const DbObject* object : list) {
             const auto& record = static_cast<const SymbolTableRecord&>(*object);
             recordStart(type, record, subclass);
-            g_.string(2, EncodeText(record.name));
+            g_.string(2, name(record.name, type == std::string_view("APPID") ? "application" : "dimension style"));
             g_.integer(70, record.flags);
         }
         g_.string(0, "ENDTAB");
@@ -355,7 +346,7 @@ private:
         for (const DbObject* object : list) {
             const auto& block = static_cast<const BlockTableRecord&>(*object);
             recordStart("BLOCK_RECORD", block, "AcDbBlockTableRecord");
-            g_.string(2, EncodeText(block.name));
+            g_.string(2, name(block.name, "block"));
             if (layouts())
                 g_.handle(340, block.layoutId.handle());
         }
@@ -368,7 +359,7 @@ private:
         for (const DbObject* object : records(TableKind::Block)) {
             const auto& block = static_cast<const BlockTableRecord&>(*object);
             bool paper = block.objectId() == db_.getPaperSpaceId();
-            std::string name = EncodeText(blockName(block));
+            const std::string& spelled = name(blockName(block), "block");
             g_.string(0, "BLOCK");
             if (handles()) {
                 g_.handle(5, block.blockBeginHandle);
@@ -380,10 +371,10 @@ private:
             g_.string(8, "0");
             if (handles())
                 g_.string(100, "AcDbBlockBegin");
-            g_.string(2, name);
+            g_.string(2, spelled);
             g_.integer(70, block.flags);
             g_.point(10, block.origin);
-            g_.string(3, name);
+            g_.string(3, spelled);
             g_.string(1, "");
             if (!block.isLayout())
                 entityList(block);
@@ -414,7 +405,7 @@ private:
         for (ObjectIterator it = block.newIterator(); !it.done(); it.step())
             if (const Entity* entity = it.entity())
                 if (!writeEntity(*entity))
-                    ++skipped_;
+                    report_.skip(std::string(EntityTypeName(entity->type())) + ": " + why_);
     }
 
     void common(const Entity& e, const char* type, const char* subclass)
@@ -425,7 +416,7 @@ private:
             g_.handle(330, e.ownerId().handle());
             g_.string(100, "AcDbEntity");
         }
-        g_.string(8, EncodeText(nameOf(e.layer, "0")));
+        g_.string(8, name(nameOf(e.layer, "0"), "layer"));
         if (!e.linetype.isNull() && !(e.linetype == db_.getLinetypeByLayerId()))
             g_.string(6, EncodeText(nameOf(e.linetype, "BYLAYER")));
         if (!e.entityColor.isByLayer())
@@ -454,6 +445,14 @@ private:
 
     bool writeEntity(const Entity& e)
     {
+        if (version_ == Version::R12 && NeedsR12StandIn(e.type())) {
+            std::vector<std::unique_ptr<Entity>> standIns;
+            if (!R12StandIns(e, standIns, why_))
+                return false;
+            for (const auto& standIn : standIns)
+                writeEntity(*standIn);
+            return true;
+        }
         switch (e.type()) {
         case ObjectType::Line: return line(static_cast<const Line&>(e));
         case ObjectType::Polyline: return polyline(static_cast<const Polyline&>(e));
@@ -468,14 +467,31 @@ private:
         case ObjectType::Trace: return solid(static_cast<const Solid&>(e));
         case ObjectType::Face: return face(static_cast<const Face&>(e));
         case ObjectType::Point: return point(static_cast<const Point&>(e));
-        default: return false;  // kinds the writer does not carry
+        case ObjectType::Polyline3d: {
+            const auto& spatial = static_cast<const Polyline3d&>(e);
+            return polyline3d(e, spatial.points, spatial.isClosed);
         }
+        case ObjectType::Ellipse: return ellipse(static_cast<const Ellipse&>(e));
+        case ObjectType::Spline: return spline(static_cast<const Spline&>(e));
+        case ObjectType::MText: return mtext(static_cast<const MText&>(e));
+        case ObjectType::BlockReference: return insert(static_cast<const BlockReference&>(e));
+        case ObjectType::Dimension: return dimension(static_cast<const Dimension&>(e));
+        case ObjectType::Hatch: return hatch(static_cast<const Hatch&>(e));
+        default: return fail("a kind the writer does not know");
+        }
+    }
+
+    static constexpr const char* kNotFinite = "a point or size that is not finite";
+    bool fail(const char* why)
+    {
+        why_ = why;
+        return false;
     }
 
     bool line(const Line& e)
     {
         if (!Finite(e.start) || !Finite(e.end))
-            return false;
+            return fail(kNotFinite);
         common(e, "LINE", "AcDbLine");
         thickness(e.thickness);
         g_.point(10, e.start);
@@ -490,10 +506,10 @@ private:
     bool polylineAs(const Entity& e, const Polyline& shape)
     {
         if (shape.vertices.size() < 2)
-            return false;
+            return fail("fewer than two vertices");
         for (const PolylineVertex& v : shape.vertices)
             if (!std::isfinite(v.point.x) || !std::isfinite(v.point.y) || !std::isfinite(v.bulge))
-                return false;
+                return fail(kNotFinite);
         bool constant = true;
         double width = shape.vertices.front().startWidth;
         for (const PolylineVertex& v : shape.vertices)
@@ -524,7 +540,7 @@ private:
     // R12 has no lightweight polyline: a POLYLINE, its VERTEX entities and SEQEND.
     bool polylineR12(const Entity& e, const Polyline& shape, double width)
     {
-        std::string layer = EncodeText(nameOf(e.layer, "0"));
+        const std::string layer = name(nameOf(e.layer, "0"), "layer");
         common(e, "POLYLINE", nullptr);
         g_.integer(66, 1);
         g_.point(10, {0, 0, shape.elevation});
@@ -555,7 +571,7 @@ private:
     bool circle(const Circle& e)
     {
         if (!(e.radius > 0) || !std::isfinite(e.radius) || !Finite(e.center))
-            return false;
+            return fail("no radius");
         common(e, "CIRCLE", "AcDbCircle");
         thickness(e.thickness);
         g_.point(10, e.center);
@@ -568,7 +584,7 @@ private:
     {
         if (!(e.radius > 0) || !std::isfinite(e.radius) || !Finite(e.center) || !std::isfinite(e.startAngle) ||
             !std::isfinite(e.endAngle))
-            return false;
+            return fail("no radius");
         common(e, "ARC", "AcDbCircle");
         thickness(e.thickness);
         g_.point(10, e.center);
@@ -585,7 +601,7 @@ private:
     {
         if (!Finite(e.position) || !Finite(e.alignmentPoint()) || !std::isfinite(e.height) ||
             !std::isfinite(e.rotation))
-            return false;
+            return fail(kNotFinite);
         common(e, "TEXT", "AcDbText");
         thickness(e.thickness);
         g_.point(10, e.position);
@@ -597,7 +613,7 @@ private:
             g_.real(41, e.widthFactor);
         if (e.oblique != 0)
             g_.real(51, e.oblique * kDegreesPerRadian);
-        g_.string(7, EncodeText(nameOf(e.styleId, "Standard")));
+        g_.string(7, name(nameOf(e.styleId, "Standard"), "text style"));
         if (e.horizontalMode != TextHorzMode::Left)
             g_.integer(72, static_cast<int>(e.horizontalMode));
         if (!e.isDefaultAlignment())
@@ -614,7 +630,7 @@ private:
     {
         for (const Point3d& p : e.points)
             if (!Finite(p))
-                return false;
+                return fail(kNotFinite);
         common(e, e.type() == ObjectType::Trace ? "TRACE" : "SOLID", "AcDbTrace");
         thickness(e.thickness);
         for (int i = 0; i < 4; ++i)
@@ -627,7 +643,7 @@ private:
     {
         for (const Point3d& p : e.points)
             if (!Finite(p))
-                return false;
+                return fail(kNotFinite);
         common(e, "3DFACE", "AcDbFace");
         for (int i = 0; i < 4; ++i)
             g_.point(10 + i, e.points[static_cast<std::size_t>(i)]);
@@ -639,11 +655,264 @@ private:
     bool point(const Point& e)
     {
         if (!Finite(e.position))
-            return false;
+            return fail(kNotFinite);
         common(e, "POINT", "AcDbPoint");
         g_.point(10, e.position);
         thickness(e.thickness);
         normal(e.normal);
+        return true;
+    }
+
+    // A 3D polyline: POLYLINE with the 3D flag, its VERTEX entities and SEQEND.
+    // R12 files also hold what stands in for curves they lack this way.
+    bool polyline3d(const Entity& e, const std::vector<Point3d>& points, bool closed)
+    {
+        if (points.size() < 2)
+            return fail("fewer than two vertices");
+        for (const Point3d& p : points)
+            if (!Finite(p))
+                return fail(kNotFinite);
+        const std::string layer = name(nameOf(e.layer, "0"), "layer");
+        common(e, "POLYLINE", "AcDb3dPolyline");
+        const std::uint64_t owner = e.handle();
+        g_.integer(66, 1);
+        g_.point(10, {});
+        g_.integer(70, 8 | (closed ? 1 : 0));
+        auto mark = [&](const char* type, const char* subclass) {
+            g_.string(0, type);
+            if (handles()) {
+                g_.handle(5, nextHandle_++);
+                g_.handle(330, owner);
+                g_.string(100, "AcDbEntity");
+            }
+            g_.string(8, layer);
+            if (handles() && subclass) {
+                g_.string(100, "AcDbVertex");
+                g_.string(100, subclass);
+            }
+        };
+        for (const Point3d& p : points) {
+            mark("VERTEX", "AcDb3dPolylineVertex");
+            g_.point(10, p);
+            g_.integer(70, 32);
+        }
+        mark("SEQEND", nullptr);
+        return true;
+    }
+
+    bool ellipse(const Ellipse& source)
+    {
+        Ellipse e;
+        e.center = source.center, e.majorAxis = source.majorAxis, e.normal = source.normal;
+        e.radiusRatio = source.radiusRatio, e.startParam = source.startParam, e.endParam = source.endParam;
+        if (!Finite(e.center) || !Finite(Point3d{} + e.majorAxis) || !std::isfinite(e.startParam) ||
+            !std::isfinite(e.endParam) || !(e.radiusRatio > 0) || !std::isfinite(e.radiusRatio) ||
+            !(e.majorAxis.length() > 0))
+            return fail(kNotFinite);
+        Vector3d minor = e.normal.normal().crossProduct(e.majorAxis) * e.radiusRatio;
+        if (e.radiusRatio > 1) {
+            // The files keep the longer axis as the major one.
+            e.majorAxis = minor;
+            e.radiusRatio = 1 / e.radiusRatio;
+            e.startParam -= kPi / 2;
+            e.endParam -= kPi / 2;
+            minor = e.normal.normal().crossProduct(e.majorAxis) * e.radiusRatio;
+        }
+        common(source, "ELLIPSE", "AcDbEllipse");
+        g_.point(10, e.center);
+        g_.vector(11, e.majorAxis);
+        normal(e.normal);
+        g_.real(40, e.radiusRatio);
+        g_.real(41, e.startParam);
+        g_.real(42, e.endParam);
+        return true;
+    }
+
+    bool spline(const Spline& e)
+    {
+        const std::size_t n = e.controlPoints.size();
+        const bool byControl = n > static_cast<std::size_t>(e.degree) && e.degree >= 1 &&
+                               e.knots.size() == n + static_cast<std::size_t>(e.degree) + 1 &&
+                               (e.weights.empty() || e.weights.size() == n);
+        if (!byControl && e.fitPoints.size() < 2)
+            return fail("neither control points nor fit points enough for its degree");
+        for (const Point3d& p : e.controlPoints)
+            if (!Finite(p))
+                return fail(kNotFinite);
+        for (const Point3d& p : e.fitPoints)
+            if (!Finite(p))
+                return fail(kNotFinite);
+        for (double k : e.knots)
+            if (!std::isfinite(k))
+                return fail(kNotFinite);
+        common(e, "SPLINE", "AcDbSpline");
+        normal(e.normal);
+        std::int16_t flags = e.flags;
+        if (byControl && !e.weights.empty())
+            flags |= 4;
+        g_.integer(70, flags);
+        g_.integer(71, byControl ? e.degree : 3);
+        g_.integer(72, byControl ? static_cast<std::int64_t>(e.knots.size()) : 0);
+        g_.integer(73, byControl ? static_cast<std::int64_t>(n) : 0);
+        g_.integer(74, static_cast<std::int64_t>(e.fitPoints.size()));
+        g_.real(42, 1e-10);
+        g_.real(43, 1e-10);
+        if (!e.fitPoints.empty())
+            g_.real(44, 1e-10);
+        if (byControl) {
+            for (double k : e.knots)
+                g_.real(40, k);
+            for (double w : e.weights)
+                g_.real(41, w);
+            for (const Point3d& p : e.controlPoints)
+                g_.point(10, p);
+        }
+        for (const Point3d& p : e.fitPoints)
+            g_.point(11, p);
+        return true;
+    }
+
+    bool mtext(const MText& e)
+    {
+        if (!Finite(e.location) || !Finite(Point3d{} + e.direction) || !std::isfinite(e.height) ||
+            !std::isfinite(e.width))
+            return fail(kNotFinite);
+        const std::string& style = name(nameOf(e.styleId, "Standard"), "text style");
+        common(e, "MTEXT", "AcDbMText");
+        g_.point(10, e.location);
+        g_.real(40, e.height);
+        g_.real(41, e.width);
+        g_.integer(71, e.attachment >= 1 && e.attachment <= 9 ? e.attachment : 1);
+        g_.integer(72, 1);
+        // The contents in pieces of 250 bytes: all but the last as group 3.
+        std::string contents = EncodeText(e.contents);
+        std::size_t at = 0;
+        while (contents.size() - at > 250) {
+            g_.string(3, std::string_view(contents).substr(at, 250));
+            at += 250;
+        }
+        g_.string(1, std::string_view(contents).substr(at));
+        g_.string(7, style);
+        normal(e.normal);
+        g_.vector(11, e.direction.length() > 0 ? e.direction : Vector3d::kXAxis);
+        return true;
+    }
+
+    const BlockTableRecord* blockOf(ObjectId id) const
+    {
+        auto* block = dynamic_cast<const BlockTableRecord*>(id.openObject());
+        return block && !block->isErased() && !block->isLayout() ? block : nullptr;
+    }
+
+    bool insert(const BlockReference& e)
+    {
+        const BlockTableRecord* block = blockOf(e.blockId);
+        if (!block)
+            return fail("no block to insert");
+        if (!Finite(e.position) || !Finite(Point3d{} + e.scale) || !std::isfinite(e.rotation))
+            return fail(kNotFinite);
+        common(e, "INSERT", "AcDbBlockReference");
+        g_.string(2, name(blockName(*block), "block"));
+        g_.point(10, e.position);
+        if (e.scale.x != 1)
+            g_.real(41, e.scale.x);
+        if (e.scale.y != 1)
+            g_.real(42, e.scale.y);
+        if (e.scale.z != 1)
+            g_.real(43, e.scale.z);
+        if (e.rotation != 0)
+            g_.real(50, e.rotation * kDegreesPerRadian);
+        normal(e.normal);
+        return true;
+    }
+
+    // The dimension's picture is its block; the points the kit does not keep
+    // are written as the definition point.
+    bool dimension(const Dimension& e)
+    {
+        const BlockTableRecord* block = blockOf(e.blockId);
+        if (!block)
+            return fail("no block holding its picture");
+        if (!Finite(e.definitionPoint) || !Finite(e.textPosition))
+            return fail(kNotFinite);
+        common(e, "DIMENSION", "AcDbDimension");
+        g_.string(2, name(blockName(*block), "block"));
+        g_.point(10, e.definitionPoint);
+        g_.point(11, e.textPosition);
+        g_.integer(70, e.dimensionType);
+        g_.string(1, "");
+        g_.string(3, name(nameOf(db_.table(TableKind::DimStyle).getAt("Standard"), "Standard"), "dimension style"));
+        normal(e.normal);
+        const int kind = e.dimensionType & 7;
+        static const char* const kSubclass[] = {"AcDbAlignedDimension",     "AcDbAlignedDimension",
+                                                "AcDb2LineAngularDimension", "AcDbDiametricDimension",
+                                                "AcDbRadialDimension",       "AcDb3PointAngularDimension",
+                                                "AcDbOrdinateDimension",     "AcDbAlignedDimension"};
+        if (handles())
+            g_.string(100, kSubclass[kind]);
+        switch (kind) {
+        case 3:
+        case 4:
+            g_.point(15, e.definitionPoint);
+            g_.real(40, 0);
+            break;
+        case 2:
+        case 5:
+            g_.point(13, e.definitionPoint);
+            g_.point(14, e.definitionPoint);
+            g_.point(15, e.definitionPoint);
+            if (kind == 2)
+                g_.point(16, e.definitionPoint);
+            break;
+        default:
+            g_.point(13, e.definitionPoint);
+            g_.point(14, e.definitionPoint);
+            break;
+        }
+        if (kind == 0 && handles())
+            g_.string(100, "AcDbRotatedDimension");
+        return true;
+    }
+
+    bool hatch(const Hatch& e)
+    {
+        std::vector<const std::vector<Point2d>*> loops;
+        for (const auto& loop : e.loops) {
+            bool finite = true;
+            for (const Point2d& p : loop)
+                finite = finite && std::isfinite(p.x) && std::isfinite(p.y);
+            if (!finite)
+                return fail(kNotFinite);
+            if (loop.size() >= 3)
+                loops.push_back(&loop);
+        }
+        if (loops.empty() || !std::isfinite(e.elevation))
+            return fail("no boundary of three points or more");
+        common(e, "HATCH", "AcDbHatch");
+        g_.point(10, {0, 0, e.elevation});
+        g_.vector(210, e.normal);
+        g_.string(2, name(e.patternName, "hatch pattern"));
+        g_.integer(70, e.solidFill ? 1 : 0);
+        g_.integer(71, 0);
+        g_.integer(91, static_cast<std::int64_t>(loops.size()));
+        for (std::size_t l = 0; l < loops.size(); ++l) {
+            g_.integer(92, l == 0 ? 2 | 1 : 2);  // polyline loops, the first the outer one
+            g_.integer(72, 0);
+            g_.integer(73, 1);
+            g_.integer(93, static_cast<std::int64_t>(loops[l]->size()));
+            for (const Point2d& p : *loops[l])
+                g_.point2d(10, p.x, p.y);
+            g_.integer(97, 0);
+        }
+        g_.integer(75, 0);
+        g_.integer(76, 1);
+        if (!e.solidFill) {
+            g_.real(52, 0);
+            g_.real(41, 1);
+            g_.integer(77, 0);
+            g_.integer(78, 0);
+        }
+        g_.integer(98, 0);
         return true;
     }
 
@@ -753,7 +1022,10 @@ private:
     const Database& db_;
     Version version_;
     GroupWriter g_;
-    std::size_t skipped_ = 0;
+    WriteReport& report_;
+    NameSpelling name;  // of table records
+    const char* why_ = "";                                 // why the last entity was left out
+    std::uint64_t nextHandle_ = 0;
 };
 
 }  // namespace
@@ -767,9 +1039,8 @@ std::string writeDxf(const Database& database, Version version, int precision, b
         throw Error(ErrorCode::InvalidArgument, "DXF precision out of 1 to 17");
     std::string out;
     out.reserve(1 << 16);
-    std::size_t skipped = DxfWriter(database, version, precision, binary, out).write();
-    if (report)
-        report->skippedEntities = skipped;
+    WriteReport local;
+    DxfWriter(database, version, precision, binary, out, report ? *report : local).write();
     return out;
 }
 

@@ -8,6 +8,32 @@ namespace cadkit {
 
 namespace {
 
+// The codes both kinds of text share: %%c, %%d and %%p become Ø, ° and ±,
+// %%% a percent sign; the underline and overline switches %%u and %%o go.
+std::string ExpandPercentCodes(const std::string& text)
+{
+    if (text.find("%%") == std::string::npos)
+        return text;
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '%' || i + 2 >= text.size() || text[i + 1] != '%') {
+            out += text[i];
+            continue;
+        }
+        switch (text[i + 2]) {
+        case 'c': case 'C': out += "Ø"; break;
+        case 'd': case 'D': out += "°"; break;
+        case 'p': case 'P': out += "±"; break;
+        case '%': out += '%'; break;
+        case 'u': case 'U': case 'o': case 'O': break;
+        default: out.append(text, i, 3); break;
+        }
+        i += 2;
+    }
+    return out;
+}
+
 // Plane coordinates of `normal` (arbitrary-axis rule) to world coordinates.
 Point3d ToWorld(const Vector3d& normal, const Point3d& p)
 {
@@ -24,6 +50,30 @@ Vector3d ToWorld(const Vector3d& normal, const Vector3d& v)
 }
 
 }  // namespace
+
+const char* EntityTypeName(ObjectType type)
+{
+    switch (type) {
+    case ObjectType::Line: return "LINE";
+    case ObjectType::Polyline: return "LWPOLYLINE";
+    case ObjectType::Polyline2d: return "POLYLINE";
+    case ObjectType::Polyline3d: return "3D POLYLINE";
+    case ObjectType::Circle: return "CIRCLE";
+    case ObjectType::Arc: return "ARC";
+    case ObjectType::Ellipse: return "ELLIPSE";
+    case ObjectType::Spline: return "SPLINE";
+    case ObjectType::Text: return "TEXT";
+    case ObjectType::MText: return "MTEXT";
+    case ObjectType::BlockReference: return "INSERT";
+    case ObjectType::Dimension: return "DIMENSION";
+    case ObjectType::Solid: return "SOLID";
+    case ObjectType::Trace: return "TRACE";
+    case ObjectType::Face: return "3DFACE";
+    case ObjectType::Hatch: return "HATCH";
+    case ObjectType::Point: return "POINT";
+    default: return "object";
+    }
+}
 
 double GiPolyline::getConstantWidth() const { return polyline_.getConstantWidth(); }
 
@@ -160,7 +210,12 @@ bool Arc::worldDraw(WorldDraw& wd) const
 bool Ellipse::worldDraw(WorldDraw& wd) const
 {
     Vector3d minor = normal.normal().crossProduct(majorAxis) * radiusRatio;
-    wd.geometry().ellipArc(EllipArc3d(center, majorAxis, minor, startParam, endParam));
+    // An arc across parameter 0 ends before it starts: its sweep runs forward
+    // from the start, never back over the other side.
+    double end = endParam;
+    if (end < startParam && std::isfinite(startParam) && std::isfinite(end))
+        end += 2 * kPi * std::ceil((startParam - end) / (2 * kPi));
+    wd.geometry().ellipArc(EllipArc3d(center, majorAxis, minor, startParam, end));
     return true;
 }
 
@@ -183,7 +238,8 @@ bool Text::worldDraw(WorldDraw& wd) const
     style.textSize = height;
     style.xScale = widthFactor;
     style.obliquingAngle = oblique;
-    wd.geometry().text(where, n, direction, textString.c_str(), static_cast<int>(textString.size()), false, style);
+    const std::string shown = ExpandPercentCodes(textString);
+    wd.geometry().text(where, n, direction, shown.c_str(), static_cast<int>(shown.size()), false, style);
     return true;
 }
 
@@ -214,6 +270,17 @@ std::vector<std::string> MText::lines() const
             break;
         case 'L': case 'l': case 'O': case 'o': case 'K': case 'k':
             break;
+        case 'S': {
+            // A stacked fraction: its parts side by side, "1/2".
+            std::size_t end = s.find(';', i);
+            std::string stacked = s.substr(i + 1, end == std::string::npos ? std::string::npos : end - i - 1);
+            for (char& part : stacked)
+                if (part == '^' || part == '#')
+                    part = '/';
+            result.back() += stacked;
+            i = end == std::string::npos ? s.size() : end;
+            break;
+        }
         default: {
             // Codes with an argument run to the next ';'.
             std::size_t end = s.find(';', i);
@@ -225,6 +292,8 @@ std::vector<std::string> MText::lines() const
         }
         }
     }
+    for (std::string& line : result)
+        line = ExpandPercentCodes(line);
     return result;
 }
 

@@ -15,6 +15,9 @@
 
 namespace cadkit {
 
+// The kind's name in the files ("LINE", "LWPOLYLINE"…), for reports.
+const char* EntityTypeName(ObjectType type);
+
 class Entity : public DbObject, public Drawable {
 public:
     ObjectId layerId() const { return layer; }

@@ -45,7 +45,7 @@ WriteReport writeFile(const Database& database, const std::filesystem::path& pat
         content = writeDxf(database, version, precision, binary, &report);
         break;
     case SaveType::DWG:
-        writeDwg(database, version, bytes);
+        writeDwg(database, version, bytes, &report);
         break;
     default:
         throw Error(ErrorCode::NotSupported, "save type");

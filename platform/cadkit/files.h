@@ -10,6 +10,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace cadkit {
 
@@ -19,11 +20,22 @@ struct WriteReport {
     // Entities the format cannot hold (a circle of radius 0, a polyline of
     // fewer than two vertices), left out of the file.
     std::size_t skippedEntities = 0;
+    // One line for each of them: its kind and why ("CIRCLE: no radius").
+    std::vector<std::string> leftOut;
+    // Names of layers, blocks and styles written with a character the file's
+    // code page lacks replaced: "layer \"Ω\" as \"_\"".
+    std::vector<std::string> renamed;
+    void skip(std::string line)
+    {
+        leftOut.push_back(std::move(line));
+        skippedEntities = leftOut.size();
+    }
 };
 
 // DXF for R12, R14, 2000 and 2004 with `precision` significant digits
 // (binary DXF when `binary`); DWG through writeDwg. At 17 digits every real
-// reads back as the same double.
+// reads back as the same double. The report names what was left out or
+// renamed, for either format.
 WriteReport writeFile(const Database& database, const std::filesystem::path& path, SaveType saveType,
                       Version version, int precision = 17, bool binary = false);
 

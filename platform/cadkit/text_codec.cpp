@@ -1,5 +1,11 @@
 #include "platform/cadkit/text_codec.h"
 
+#include <iconv.h>
+
+#include <cerrno>
+
+#include <string>
+
 namespace cadkit {
 
 namespace {
@@ -82,7 +88,7 @@ std::string DecodeCodePageText(std::string_view raw, bool utf8)
 }
 
 
-std::string EncodeCodePageText(std::string_view utf8)
+std::string EncodeCodePageText(std::string_view utf8, bool* replaced)
 {
     std::string out;
     out.reserve(utf8.size());
@@ -122,7 +128,10 @@ std::string EncodeCodePageText(std::string_view utf8)
                 out += static_cast<char>(0x80 + b), mapped = true;
         if (mapped)
             continue;
-        if (cp > 0xFFFF && cp <= 0x10FFFF) {  // a surrogate pair, as the decoder takes it
+        if (replaced) {
+            out += '_';
+            *replaced = true;
+        } else if (cp > 0xFFFF && cp <= 0x10FFFF) {  // a surrogate pair, as the decoder takes it
             escape(0xD800 + ((cp - 0x10000) >> 10));
             escape(0xDC00 + ((cp - 0x10000) & 0x3FF));
         } else {
@@ -130,6 +139,83 @@ std::string EncodeCodePageText(std::string_view utf8)
         }
     }
     return out;
+}
+
+const std::string& NameSpelling::operator()(const std::string& utf8, const char* table)
+{
+    auto [it, added] = spelled_.try_emplace(utf8);
+    if (added) {
+        std::string line(utf8);
+        for (char& c : line)
+            if (static_cast<unsigned char>(c) < 0x20)
+                c = ' ';  // a name is one line
+        bool replaced = false;
+        it->second = EncodeCodePageText(line, &replaced);
+        if (replaced)
+            renamed_.push_back(std::string(table) + " \"" + utf8 + "\" as \"" + it->second + "\"");
+    }
+    return it->second;
+}
+
+CodePageDecoder::~CodePageDecoder()
+{
+    if (iconv_)
+        iconv_close(static_cast<iconv_t>(iconv_));
+}
+
+void CodePageDecoder::setCodePage(std::string_view name)
+{
+    if (iconv_)
+        iconv_close(static_cast<iconv_t>(iconv_));
+    iconv_ = nullptr;
+    std::string number;
+    if (name.size() > 5 && (name.substr(0, 5) == "ANSI_" || name.substr(0, 5) == "ansi_"))
+        number = std::string(name.substr(5));
+    static const char* const kKnown[] = {"1250", "1251", "1253", "1254", "1255", "1256", "1257", "1258",
+                                         "874",  "932",  "936",  "949",  "950"};
+    for (const char* known : kKnown)
+        if (number == known) {
+            iconv_t cd = iconv_open("UTF-8", ("CP" + number).c_str());
+            if (cd != reinterpret_cast<iconv_t>(-1))
+                iconv_ = cd;
+        }
+}
+
+std::string CodePageDecoder::decode(std::string_view raw) const
+{
+    if (utf8_ || !iconv_)
+        return DecodeCodePageText(raw, utf8_);
+    bool ascii = true;
+    for (char c : raw)
+        ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    if (ascii)
+        return DecodeCodePageText(raw, false);
+    // The bytes through iconv, by pieces that fill its buffer (the escapes
+    // are ASCII and pass as they stand), then the escapes decoded.
+    auto cd = static_cast<iconv_t>(iconv_);
+    std::string out;
+    out.reserve(raw.size() * 2);
+    std::string_view rest = raw;
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    while (!rest.empty()) {
+        char buffer[512];
+        char* in = const_cast<char*>(rest.data());
+        std::size_t inLeft = rest.size();
+        char* to = buffer;
+        std::size_t toLeft = sizeof buffer;
+        std::size_t result = iconv(cd, &in, &inLeft, &to, &toLeft);
+        const bool full = result == static_cast<std::size_t>(-1) && errno == E2BIG;
+        if (inLeft == 0)
+            iconv(cd, nullptr, nullptr, &to, &toLeft);  // a character held back for what might combine with it
+        out.append(buffer, static_cast<std::size_t>(to - buffer));
+        rest.remove_prefix(rest.size() - inLeft);
+        if (result == static_cast<std::size_t>(-1) && !full && !rest.empty()) {
+            out += "\xEF\xBF\xBD";  // a byte the code page does not define
+            rest.remove_prefix(1);
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        }
+    }
+    return DecodeCodePageText(out, true);
 }
 
 }  // namespace cadkit

@@ -1,6 +1,8 @@
+#include "engine/model/bounds.h"
 #include "engine/model/plan_display.h"
 #include "engine/model/transform_previews.h"
 #include "engine/model/units.h"
+#include "engine/model/view_rects.h"
 #include "engine/plan/drawing_modes.h"
 #include "engine/plan/line_primitives.h"
 #include "engine/plan/plan_drawing.h"
@@ -320,6 +322,70 @@ TEST_F(PlanDrawingTest, FloorsAreDrawnInTheirColoursWithTheCurrentFloorLast)
     doc->itsCur2DLayer = third;
     DrawAllLayers(doc->itsLayers, nullptr, kDrawAll, nullptr);
     EXPECT_EQ(DrawnLines().size(), 3u);  // second floor with the child
+}
+
+// The update rectangle leaves out what the painter would draw nothing of:
+// the strokes drawn with it are those drawn without it, in order, less only
+// strokes wholly outside it. Walls are told by their kept box, which a stale
+// box must not mislead; curves, dashes and zoomed, shifted views included.
+TEST_F(PlanDrawingTest, AnUpdateRectangleLeavesOutOnlyWhatLiesOutsideIt)
+{
+    SetPlanColors();
+    settings->visiblePlans = 2 | 256;
+    const auto wall = [&](float x, float z, float dx, float dz) {
+        Objex* w = OnLayer(kWallObj, {At(x, z), At(x + dx, z + dz)});
+        w->typeData = Make(kClosedPolygonObj, {At(x, z), At(x + dx, z), At(x + dx, z + dz), At(x, z + dz)}, true, 1);
+        w->planBits = 2;
+        RecomputeObjectBounds(w);
+        return w;
+    };
+    for (int i = 0; i < 12; ++i)
+        for (int j = 0; j < 8; ++j)
+            wall(-200.0f + 70.0f * i, -100.0f + 60.0f * j, i % 2 ? 50.0f : 6.0f, i % 2 ? 6.0f : 50.0f);
+    // A wall moved after its box was measured: the box would say "off".
+    Objex* stale = wall(2000, 2000, 40, 6);
+    for (Poinz* p = static_cast<Objex*>(stale->typeData)->firstPoint; p; p = p->next)
+        p->position.x -= 1900.0f, p->position.z -= 1900.0f;
+    // A curve bulging into the rectangle from points outside it, and dashes.
+    Objex* curve = OnLayer(kOpenPolygonObj, {{{-300, 0, 150}, {}, {0, 0, 0}}, {{-300, 0, 250}, {0, 0, 0}, {}}});
+    curve->firstPoint->outTangent = {2400, 0, 0};
+    curve->firstPoint->next->inTangent = {-2400, 0, 0};
+    curve->planBits = 2;
+    RecomputeObjectBounds(curve);
+    OnLayer(kPropertyLineObj, {At(-400, -300), At(900, -300), At(900, 600)})->planBits = 2;
+    Objex* plain = OnLayer(kClosedPolygonObj, {At(500, 400), At(560, 400), At(560, 460)}, true);
+    plain->planBits = 256;
+    RecomputeObjectBounds(plain);
+
+    for (const float zoom : {1.0f, 4.0f}) {
+        settings->zoom = zoom;
+        gGlobalXOffset = zoom == 1.0f ? 0.0f : 30.0f;
+        device.Clear();
+        DrawAllLayers(doc->itsLayers, nullptr, kDrawAll, nullptr);
+        const std::vector<PaintRecord> everything = DrawnLineRecords();
+        const RECT dirty{100, 80, 420, 300};
+        device.Clear();
+        DrawAllLayers(doc->itsLayers, &dirty, kDrawAll, nullptr);
+        const std::vector<PaintRecord> limited = DrawnLineRecords();
+
+        const QRectF reach = QRectF(100, 80, 320, 220).adjusted(-2, -2, 2, 2);
+        size_t next = 0;
+        size_t touching = 0;
+        for (const PaintRecord& drawn : everything) {
+            const bool inside = QRectF(drawn.line.p1(), drawn.line.p2()).normalized().adjusted(-0.5, -0.5, 0.5, 0.5)
+                                    .intersects(reach);
+            const bool kept = next < limited.size() && limited[next].line == drawn.line &&
+                              limited[next].pen == drawn.pen;
+            if (inside)
+                ++touching;
+            EXPECT_TRUE(kept || !inside) << "zoom " << zoom << ": lost a stroke inside";
+            next += kept ? 1 : 0;
+        }
+        EXPECT_EQ(next, limited.size()) << "zoom " << zoom << ": a stroke out of order or made up";
+        EXPECT_GT(touching, 5u);
+        EXPECT_LT(limited.size(), everything.size() / 2) << "zoom " << zoom;
+    }
+    gGlobalXOffset = 0.0f;
 }
 
 TEST_F(PlanDrawingTest, EveryLayerGoesThroughTheReplaceableLayerDrawing)

@@ -5,6 +5,8 @@
 #include "engine/tracking/wall_primitives.h"
 #include "tests/engine/tracking/wall_fixture.h"
 
+#include <random>
+
 namespace {
 using WallDimensionsTest = WallTest;
 
@@ -19,6 +21,68 @@ TEST_F(WallDimensionsTest, ACrossingListKeepsTheFirst998Crossings)
     EXPECT_EQ(count, kMaxWallCrossings);
     EXPECT_FLOAT_EQ(list[997].floatH, 9970.0f);
     EndWallDimTracking(list);
+}
+
+// A measuring pass searches an index of the segments; it must find exactly
+// what the walk over the layer finds, for rays of every slope (nearly
+// vertical ones round their crossings the most), walls crossing at ends,
+// equally near walls, and skipped segments.
+TEST_F(WallDimensionsTest, TheIndexedSearchFindsWhatTheWalkFinds)
+{
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> place(-3000.0f, 3000.0f);
+    std::uniform_real_distribution<float> size(5.0f, 400.0f);
+    std::vector<Objex*> walls;
+    for (int i = 0; i < 600; ++i) {
+        const float x = place(random), z = place(random);
+        switch (i % 4) {
+        case 0: walls.push_back(WallOf(6, {{x, z}, {x + size(random), z}})); break;
+        case 1: walls.push_back(WallOf(6, {{x, z}, {x, z + size(random)}})); break;
+        case 2: walls.push_back(WallOf(6, {{x, z}, {x + size(random), z + size(random)}, {x, z + 50}})); break;
+        default: walls.push_back(WallOf(6, {{x, z}, {x + 0.7f, z + size(random)}})); break;
+        }
+    }
+    // Two walls at the same place: the first of them wins.
+    walls.push_back(WallOf(6, {{0, -100}, {0, 100}}));
+    walls.push_back(WallOf(6, {{0, -100}, {0, 100}}));
+    Layer* layer = doc->itsCurLayer;
+    struct Ray {
+        float sx, sz, tx, tz;
+    };
+    std::vector<Ray> rays = {{-500, 0, 32000, 0}, {-500, 0, -500.001f, 32000}, {10, 10, 10.6f, -32000}};
+    std::uniform_real_distribution<float> angle(0.0f, 6.2831853f);
+    std::uniform_real_distribution<float> tiny(-2.0f, 2.0f);
+    for (int i = 0; i < 400; ++i) {
+        const float sx = place(random), sz = place(random);
+        if (i % 3 == 0) {
+            rays.push_back({sx, sz, sx + tiny(random), sz + (i % 2 ? 32000.0f : -32000.0f)});
+        } else {
+            const float a = angle(random);
+            rays.push_back({sx, sz, sx + std::cos(a) * 32000.0f, sz - std::sin(a) * 32000.0f});
+        }
+    }
+    int found = 0;
+    for (size_t i = 0; i < rays.size(); ++i) {
+        const Ray& r = rays[i];
+        Objex* skip = walls[i % walls.size()];
+        const Poinz* a = i % 2 ? skip->firstPoint : nullptr;
+        const Poinz* b = i % 2 ? skip->firstPoint->next : nullptr;
+        const auto walked = FindNearestWallCrossing(r.sx, r.sz, r.tx, r.tz, layer, a, b);
+        std::optional<WallCrossing> indexed;
+        {
+            ScopedWallSegments segments(layer);
+            indexed = FindNearestWallCrossing(r.sx, r.sz, r.tx, r.tz, layer, a, b);
+        }
+        ASSERT_EQ(walked.has_value(), indexed.has_value()) << i;
+        if (!walked)
+            continue;
+        ++found;
+        EXPECT_EQ(walked->wall, indexed->wall) << i;
+        EXPECT_EQ(walked->x, indexed->x) << i;
+        EXPECT_EQ(walked->z, indexed->z) << i;
+        EXPECT_EQ(walked->distance, indexed->distance) << i;
+    }
+    EXPECT_GT(found, 200);
 }
 
 TEST_F(WallDimensionsTest, TheNearestCrossingsAheadAndBehindAreFound)

@@ -32,8 +32,8 @@ struct VersionCase {
 class CadkitDwg : public ::testing::TestWithParam<VersionCase> {};
 
 // The export's drawing with older entity kinds other programs write: a 2D
-// polyline with a bulge and widths, a 3D face and a trace. (The kit's DXF
-// writes no 3D polyline, so the twins leave it out; the DWG round trip has one.)
+// polyline with a bulge and widths, a 3D face and a trace; and a circle in a
+// true colour, which 2004 files keep.
 std::unique_ptr<Database> DrawingWithOlderKinds() {
   auto db = ExportLikeDatabase(2.0);
   BlockTableRecord& ms = db->modelSpace();
@@ -48,6 +48,11 @@ std::unique_ptr<Database> DrawingWithOlderKinds() {
   auto trace = std::make_unique<Trace>();
   trace->points = {Point3d{20, -20, 0}, Point3d{30, -20, 0}, Point3d{20, -18, 0}, Point3d{30, -18, 0}};
   ms.appendEntity(std::move(trace));
+  auto tinted = Circle::createObject();
+  tinted->setCenter({60, -15, 0});
+  tinted->setRadius(4);
+  tinted->setColor(EntityColor::fromRGB(250, 160, 20));
+  ms.appendEntity(std::move(tinted));
   return db;
 }
 
@@ -150,10 +155,11 @@ TEST_P(CadkitDwg, DrawsTheSamePrimitivesAsTheDxfTwin) {
   }
 }
 
-TEST_P(CadkitDwg, EzdxfReadsTheFileWithItsChecksums) {
+// ezdxf's DWG reader reads R13 to 2000 files only.
+class CadkitDwgEzdxf : public CadkitDwg {};
+
+TEST_P(CadkitDwgEzdxf, EzdxfReadsTheFileWithItsChecksums) {
   if (!cadkit_test::HaveEzdxf()) GTEST_SKIP() << "ezdxf is not installed for /usr/bin/python3 (apt install python3-ezdxf)";
-  if (GetParam().version == Version::R12 || GetParam().version == Version::R2004)
-    GTEST_SKIP() << "ezdxf's DWG reader reads R13 to 2000 files only";
   // Loads the file header, classes and header variables with ezdxf's DWG
   // reader, CRCs checked. ezdxf 0.18.1 walks its R14 header table with a
   // condition on $CEPSNTYPE, a variable only 2000 files have, so for R14 it
@@ -281,8 +287,10 @@ QRect Canvas(const QImage& image) {
   return left < 0 ? QRect() : QRect(left, top, width, height);
 }
 
-TEST_P(CadkitDwg, LibreCadShowsTheSameDrawingAsForTheDxfTwin) {
-  if (GetParam().version == Version::R12) GTEST_SKIP() << "LibreCAD reads DWG files from R13 on";
+// LibreCAD reads DWG files from R13 on.
+class CadkitDwgLibreCad : public CadkitDwg {};
+
+TEST_P(CadkitDwgLibreCad, LibreCadShowsTheSameDrawingAsForTheDxfTwin) {
   if (cadkit_test::Run("command -v librecad && command -v xdotool && command -v xvfb-run").exitCode != 0)
     GTEST_SKIP() << "librecad, xdotool or xvfb-run is missing (apt install librecad xdotool xvfb)";
   const std::filesystem::path grab = std::filesystem::path(DOMISTO_SCREEN_GRAB);
@@ -353,6 +361,13 @@ INSTANTIATE_TEST_SUITE_P(Versions, CadkitDwg,
                                            VersionCase{Version::R2000, "AC1015"},
                                            VersionCase{Version::R2004, "AC1018"}),
                          [](const auto& info) { return std::string(info.param.magic); });
+INSTANTIATE_TEST_SUITE_P(Versions, CadkitDwgEzdxf,
+                         ::testing::Values(VersionCase{Version::R14, "AC1014"}, VersionCase{Version::R2000, "AC1015"}),
+                         [](const auto& info) { return std::string(info.param.magic); });
+INSTANTIATE_TEST_SUITE_P(Versions, CadkitDwgLibreCad,
+                         ::testing::Values(VersionCase{Version::R14, "AC1014"}, VersionCase{Version::R2000, "AC1015"},
+                                           VersionCase{Version::R2004, "AC1018"}),
+                         [](const auto& info) { return std::string(info.param.magic); });
 
 TEST(CadkitDwgBlocks, InsertsDrawTheirBlocksAndCyclesAreCut) {
   auto db = createDatabase();
@@ -388,22 +403,21 @@ TEST(CadkitDwgBlocks, InsertsDrawTheirBlocksAndCyclesAreCut) {
     EXPECT_EQ(loopBack->entityIds().size(), 1u) << "the insert of the block into itself is dropped";
     cadkit_test::RecordingSink sink(*back);
     sink.DrawModelSpace();
-    // R12 files have no multiline text.
-    const bool text = v != Version::R12;
-    EXPECT_EQ(sink.Kinds(), std::string("push polyline pop push push polyline pop pop") + (text ? " text" : ""));
+    // R12 files have no multiline text: a TEXT stands in for its line.
+    EXPECT_EQ(sink.Kinds(), "push polyline pop push push polyline pop pop text");
     EXPECT_EQ(sink.primitives[1].points.at(0), (Point3d{10, 0, 0}));
-    if (text) EXPECT_EQ(sink.primitives.back().text, "Küche");
+    EXPECT_EQ(sink.primitives.back().text, "Küche");
   }
 }
 
-TEST(CadkitDwgHatch, BoundariesComeBackAsOutlinesIn2000And2004Files) {
+TEST(CadkitDwgHatch, BoundariesComeBackAsOutlinesFromR14On) {
   auto db = createDatabase();
   auto hatch = std::make_unique<Hatch>();
   hatch->loops = {{{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {{2, 2}, {3, 2}, {3, 3}}};
   hatch->patternName = "ANSI31";
   hatch->solidFill = false;
   db->modelSpace().appendEntity(std::move(hatch));
-  for (Version v : {Version::R2000, Version::R2004}) {
+  for (Version v : {Version::R14, Version::R2000, Version::R2004}) {
   std::vector<uint8_t> bytes;
   writeDwg(*db, v, bytes);
   auto back = readBytes(bytes);
@@ -416,12 +430,15 @@ TEST(CadkitDwgHatch, BoundariesComeBackAsOutlinesIn2000And2004Files) {
   sink.DrawModelSpace();
   EXPECT_EQ(sink.Kinds(), "polygon polygon");
   }
-  // R14 files have no fixed code for hatches and R12 files no hatch: they are left out.
-  for (Version v : {Version::R12, Version::R14}) {
-    std::vector<uint8_t> bytes;
-    writeDwg(*db, v, bytes);
-    EXPECT_TRUE(readBytes(bytes)->modelSpace().entityIds().empty());
-  }
+  // R12 files have no hatch: its boundaries and fill lines stand in for it.
+  std::vector<uint8_t> bytes;
+  writeDwg(*db, Version::R12, bytes);
+  auto back = readBytes(bytes);
+  const std::vector<ObjectId>& ids = back->modelSpace().entityIds();
+  ASSERT_GT(ids.size(), 10u);
+  EXPECT_EQ(EntityAt<Polyline2d>(*back, 0).toPolyline().numVerts(), 4u);
+  EXPECT_EQ(EntityAt<Polyline2d>(*back, 1).toPolyline().numVerts(), 3u);
+  for (size_t i = 2; i < ids.size(); ++i) EXPECT_EQ(back->getObject(ids[i].handle())->type(), ObjectType::Line);
 }
 
 TEST(CadkitDwgVersions, VersionsNotBuiltAreRefused) {
@@ -434,6 +451,25 @@ TEST(CadkitDwgVersions, VersionsNotBuiltAreRefused) {
     } catch (const Error& e) {
       EXPECT_EQ(e.code(), ErrorCode::NotSupported);
     }
+  }
+}
+
+TEST(CadkitDwgSpline, ASplineOfFitPointsAloneKeepsThemAndIsDrawnThroughThem) {
+  auto db = createDatabase();
+  auto spline = std::make_unique<Spline>();
+  spline->fitPoints = {{0, 0, 0}, {10, 10, 0}, {20, 0, 0}, {30, 10, 0}};
+  db->modelSpace().appendEntity(std::move(spline));
+  for (Version v : {Version::R14, Version::R2000, Version::R2004}) {
+    std::vector<uint8_t> bytes;
+    writeDwg(*db, v, bytes);
+    auto back = readBytes(bytes);
+    const auto& read = EntityAt<Spline>(*back, 0);
+    EXPECT_EQ(read.fitPoints, (std::vector<Point3d>{{0, 0, 0}, {10, 10, 0}, {20, 0, 0}, {30, 10, 0}}));
+    cadkit_test::RecordingSink sink(*back);
+    sink.DrawModelSpace();
+    ASSERT_EQ(sink.Kinds(), "nurbs");
+    EXPECT_TRUE(sink.primitives[0].points.at(0).isEqualTo({0, 0, 0}, 1e-9));
+    EXPECT_TRUE(sink.primitives[0].points.at(1).isEqualTo({30, 10, 0}, 1e-9));
   }
 }
 

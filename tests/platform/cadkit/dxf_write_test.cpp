@@ -54,13 +54,7 @@ std::multimap<std::string, std::string> Report(const std::filesystem::path& file
 {
     RunResult result = RunEzdxf(kEzdxfReport, Quote(file.string()));
     EXPECT_EQ(result.exitCode, 0) << result.output;
-    std::multimap<std::string, std::string> facts;
-    std::istringstream lines(result.output);
-    std::string line;
-    while (std::getline(lines, line))
-        if (auto eq = line.find('='); eq != std::string::npos)
-            facts.emplace(line.substr(0, eq), line.substr(eq + 1));
-    return facts;
+    return FactsOf(result.output);
 }
 
 std::string Fact(const std::multimap<std::string, std::string>& facts, const std::string& key)
@@ -98,7 +92,7 @@ TEST_P(CadkitDxfWriteEzdxf, EzdxfReadsTheFileBackWithoutAuditErrors)
     EXPECT_EQ(facts.count("linetype.PHANTOM"), 1u);
     EXPECT_EQ(Fact(facts, "linetype.PHANTOM"), "6 2.5 1.25 -0.25 0.25 -0.25 0.25 -0.25");
     EXPECT_EQ(Fact(facts, "linetype.DOT"), "3 0.25 0.125 -0.125 0.0");
-    EXPECT_EQ(Fact(facts, "text"), "1 2 True K\\U+00FCche 3\\U+00D74 12.0 256");
+    EXPECT_EQ(Fact(facts, "text"), "1 2 True Küche 3×4 12.0 256");
     EXPECT_EQ(Fact(facts, "circle"), "5.0 -5.0 5.0");
     EXPECT_EQ(Fact(facts, "arc"), "90.0 270.0");
     EXPECT_EQ(Fact(facts, "solid"), "True");
@@ -144,6 +138,8 @@ TEST(CadkitDxfWrite, EntitiesTheFileCannotHoldAreSkippedAndCounted)
         WriteReport report;
         std::string text = writeDxf(*db, v, 16, false, &report);
         EXPECT_EQ(report.skippedEntities, 2u);
+        EXPECT_EQ(report.leftOut,
+                  (std::vector<std::string>{"CIRCLE: no radius", "LWPOLYLINE: fewer than two vertices"}));
         EXPECT_NE(text.find("CIRCLE"), std::string::npos);
         EXPECT_EQ(text.find("POLYLINE"), std::string::npos);
     }

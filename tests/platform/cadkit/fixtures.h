@@ -12,6 +12,12 @@ namespace cadkit_test {
 // kind the export writes.
 std::unique_ptr<cadkit::Database> ExportLikeDatabase(double scale);
 
+// One drawing of every kind the database holds: layers off, frozen and
+// locked, a layer named with "ä" and one with "Ω", true colours, a slanted
+// text style, a block "Tür" inserted rotated, mirrored and scaled, and a
+// dimension drawn by its block. Everything lies within (−60…160, −60…100).
+std::unique_ptr<cadkit::Database> VariedDrawing();
+
 // Finds or makes the linetype as the export does (name, description, dashes).
 cadkit::ObjectId AddExportLinetype(cadkit::Database& db, int code);
 

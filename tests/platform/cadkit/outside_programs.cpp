@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <random>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -47,6 +48,17 @@ RunResult RunEzdxf(const std::string& script, const std::string& arguments)
     std::filesystem::path file = folder.path() / "check.py";
     std::ofstream(file) << script;
     return Run("/usr/bin/python3 " + Quote(file.string()) + " " + arguments);
+}
+
+Facts FactsOf(const std::string& output)
+{
+    Facts facts;
+    std::istringstream lines(output);
+    std::string line;
+    while (std::getline(lines, line))
+        if (auto eq = line.find('='); eq != std::string::npos)
+            facts.emplace(line.substr(0, eq), line.substr(eq + 1));
+    return facts;
 }
 
 bool HaveLibreCadRenderer()

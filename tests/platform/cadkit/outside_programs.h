@@ -4,6 +4,7 @@
 // program is not installed; once it runs, its failure fails the test.
 
 #include <filesystem>
+#include <map>
 #include <string>
 
 namespace cadkit_test {
@@ -23,6 +24,10 @@ std::string Quote(const std::string& text);
 bool HaveEzdxf();
 // Runs `script` with /usr/bin/python3 and the given arguments.
 RunResult RunEzdxf(const std::string& script, const std::string& arguments);
+
+// The "key=value" lines a checking script prints, by key; a key may come more than once.
+using Facts = std::multimap<std::string, std::string>;
+Facts FactsOf(const std::string& output);
 
 bool HaveLibreCadRenderer();  // librecad and pdftoppm
 

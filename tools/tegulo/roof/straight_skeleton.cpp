@@ -10,17 +10,6 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-double Rise(const CRidgeLine& edge, const C3DPoint& p)
-{
-    return edge.riseRate * edge.GetDistanceToPoint(p);
-}
-
-void PushUnlessInfinite(CEventQueue& queue, const CIntersection& event)
-{
-    if (NOTEQUAL(event.height, kInfinite))
-        queue.push(event);
-}
-
 bool Active(const CVertex& v)
 {
     return !v.done && v.next && v.prev;
@@ -76,25 +65,14 @@ CVertex::CVertex(const C3DPoint& p, const C3DPoint& prevCorner, double prevSlope
 }
 
 CVertex::CVertex(const C3DPoint& p, CVertex& left, CVertex& right)
-    : point(p), leftLine(left.leftLine), rightLine(right.rightLine), leftVertex(&left), rightVertex(&right)
+    : point(p),
+      leftLine(left.leftLine),
+      rightLine(right.rightLine),
+      leftVertex(&left),
+      rightVertex(&right),
+      leftEdge(left.leftEdge),
+      rightEdge(right.rightEdge)
 {
-    const double h = Rise(leftLine, point);
-    C3DPoint m = leftLine.GetIntersection(rightLine);
-    if (!m.IsInfiniteXZ()) {
-        axis = CRidgeLine(point, m, std::atan(h / point.GetDistance(m)), true);
-        return;
-    }
-    m = leftLine.GetAnyIntersection(rightLine);
-    if (!m.IsInfiniteXZ()) {
-        // Away from where the two edge lines meet.
-        axis = CRidgeLine(point, std::atan2(m.z - point.z, m.x - point.x) + kPi, std::atan(h / point.GetDistance(m)),
-                          true);
-        return;
-    }
-    if (leftLine.IsPointOnRidgeLine(rightLine.origin) || leftLine.GetOpaqueLine().IsPointOnRidgeLine(rightLine.origin))
-        axis = CRidgeLine(point, leftLine.angle + kPi / 2.0, leftLine.slope, true);
-    else
-        axis = CRidgeLine(point, leftLine.angle, 0.0, true);  // a level ridge between facing edges
 }
 
 CVertex* CVertex::GetHighestVertex()
@@ -103,100 +81,6 @@ CVertex* CVertex::GetHighestVertex()
     while (v->higher)
         v = v->higher;
     return v;
-}
-
-C3DPoint CVertex::GetAnyTypeBIntersection(const CVertex& x, const CVertex& y)
-{
-    const C3DPoint p1 = rightLine.GetAnyIntersection(y.leftLine);
-    const C3DPoint p2 = leftLine.GetAnyIntersection(x.rightLine);
-    if (!p1.IsInfiniteXZ() && !p2.IsInfiniteXZ()
-        && (rightLine.IsPointOnRidgeLine(p1) || leftLine.IsPointOnRidgeLine(p2)))
-        return C3DPoint::Infinite();
-    const C3DPoint q = x.rightLine.GetAnyIntersection(axis);
-    if (q.IsInfiniteXZ())
-        return C3DPoint::Infinite();
-    CRidgeLine b(q, point, 0.0, true);
-    b.SetSlope(std::atan(x.rightLine.riseRate * std::sin(x.rightLine.angle - b.angle)));
-    C3DPoint p = axis.GetIntersection(b);
-    if (!p.IsInfiniteXZ())
-        p.y = Rise(leftLine, p);
-    return p;
-}
-
-C3DPoint CVertex::GetTypeBIntersection(const CVertex& x, const CVertex& y)
-{
-    if (axis.GetIntersection(x.rightLine).IsInfiniteXZ() && axis.GetIntersection(y.leftLine).IsInfiniteXZ())
-        return C3DPoint::Infinite();
-    const C3DPoint p = GetAnyTypeBIntersection(x, y);
-    if (p.IsInfiniteXZ())
-        return p;
-    auto normalized = [](double a) {
-        NormalizeAngle(a);
-        return a;
-    };
-    const double a1 = normalized(x.axis.angle - x.rightLine.angle);
-    const double a2 = normalized(y.axis.angle - y.leftLine.angle);
-    const double b1 = normalized(AngleOf(x.point, p) - x.rightLine.angle);
-    const double b2 = normalized(AngleOf(y.point, p) - y.leftLine.angle);
-    // Between the opposite edge and the axes of its two end vertices.
-    const bool besideX = (!GREATER(b1, 0.0) && !LESS(b1, a1)) || AreAnglesSimilar(b1, 0.0) || AreAnglesSimilar(b1, a1);
-    const bool besideY = (!LESS(b2, 0.0) && !GREATER(b2, a2)) || AreAnglesSimilar(b2, 0.0) || AreAnglesSimilar(b2, a2);
-    return besideX && besideY ? p : C3DPoint::Infinite();
-}
-
-double CVertex::GetNearestIntersection(CVertexList& vertices, CVertex** left, CVertex** right, C3DPoint& splitPoint)
-{
-    double best = kInfinite;
-    CVertex* found = nullptr;
-    C3DPoint foundPoint;
-    for (CVertex& x : vertices) {
-        if (!Active(x) || &x == this || x.next == this)
-            continue;
-        const C3DPoint p = GetTypeBIntersection(x, *x.next);
-        if (p.IsInfiniteXZ())
-            continue;
-        const double d = p.GetDistance(point);
-        if (LESS(d, best)) {
-            best = d;
-            found = &x;
-            foundPoint = p;
-        }
-    }
-    if (!found || EQUAL(best, kInfinite))
-        return kInfinite;
-    splitPoint = foundPoint;
-    *left = found;
-    *right = found->next;
-    return splitPoint.GetDistance(point);
-}
-
-bool CVertex::IsIntersectionInvalid(CVertexList& vertices, const CIntersection& event)
-{
-    for (CVertex& x : vertices) {
-        if (!Active(x) || &x == event.leftVertex || &x == event.rightVertex)
-            continue;
-        const C3DPoint m = axis.GetIntersection(x.axis);
-        if (m.IsInfiniteXZ())
-            continue;
-        if (axis.IsPointOnRidgeLine(x.point) && x.axis.IsPointOnRidgeLine(point))
-            continue;
-        const double h1 = Rise(leftLine, m);
-        if (GREATER(h1, event.height))
-            continue;
-        const double h2 = Rise(x.leftLine, m);
-        if (GREATER(h2, h1 + kSkeletonEps))
-            continue;
-        // A vertex that meets a neighbour of its own before it gets to m never
-        // reaches m, so it cannot stop this split there.
-        const double toM = x.point.GetDistance(m);
-        const C3DPoint withPrev = x.axis.GetIntersection(x.prev->axis);
-        const C3DPoint withNext = x.axis.GetIntersection(x.next->axis);
-        if ((!withPrev.IsInfiniteXZ() && LESS(x.point.GetDistance(withPrev), toM))
-            || (!withNext.IsInfiniteXZ() && LESS(x.point.GetDistance(withNext), toM)))
-            continue;
-        return true;
-    }
-    return false;
 }
 
 CVertex& CVertexList::push_back(const CVertex& vertex)
@@ -229,84 +113,254 @@ CSkeletonLine& CSkeleton::push_front(CSkeletonLine line)
 
 // ---- events ----
 
-CIntersection::CIntersection(CVertexList& vertices, CVertex& v)
-{
-    CVertex& p = *v.prev;
-    CVertex& n = *v.next;
-    C3DPoint i1 = v.axis.DoRidgeLinesFaceOneAnother(p.axis) ? C3DPoint::Infinite() : v.axis.GetIntersection(p.axis);
-    C3DPoint i2 = v.axis.DoRidgeLinesFaceOneAnother(n.axis) ? C3DPoint::Infinite() : v.axis.GetIntersection(n.axis);
-    if (NOTEQUAL(v.axis.slope, kPi / 2.0)) {
-        const double rise = v.axis.riseRate;
-        i1.y = i1.GetDistance(v.point) * rise + v.point.y;
-        i2.y = i2.GetDistance(v.point) * rise + v.point.y;
-    } else {
-        i1.y = i1.GetDistance(p.point) * p.axis.riseRate + p.point.y;
-        i2.y = i2.GetDistance(n.point) * n.axis.riseRate + n.point.y;
-    }
-    const double d1 = v.point.GetDistance(i1);
-    const double d2 = v.point.GetDistance(i2);
+namespace {
 
-    double d3 = kInfinite;
-    C3DPoint splitPoint = C3DPoint::Infinite();
-    double turn = v.leftLine.angle - v.rightLine.angle;
-    NormalizeAngle(turn);
-    if (GREATEREQUAL(turn, 0.0) || EQUAL(turn, -kPi)) {
-        // A reflex or straight corner may reach an opposite edge.
-        const C3DPoint m = v.leftLine.GetIntersection(v.rightLine);
-        if (m == v.point || m.IsInfiniteXZ()) {
-            CVertex* left = nullptr;
-            CVertex* right = nullptr;
-            d3 = v.GetNearestIntersection(vertices, &left, &right, splitPoint);
-        }
-    }
-    if (LESSEQUAL(d3, d1) && LESSEQUAL(d3, d2)) {
-        point = splitPoint;
-        leftVertex = rightVertex = &v;
-        type = 1;
-        height = splitPoint.y;
-        if (v.IsIntersectionInvalid(vertices, *this))
-            d3 = kInfinite;
-    }
-    // Ties go to the edge event with the previous vertex, then the next, then the split.
-    if (LESSEQUAL(d1, d2) && LESSEQUAL(d1, d3)) {
-        point = i1;
-        leftVertex = &p;
-        rightVertex = &v;
-        type = 0;
-    } else if (LESSEQUAL(d2, d1) && LESSEQUAL(d2, d3)) {
-        point = i2;
-        leftVertex = &v;
-        rightVertex = &n;
-        type = 0;
-    }
-    height = point.IsInfiniteXZ() ? kInfinite : point.y;
+// Below this a rate of rise or a determinant counts as none.
+constexpr double kTiny = 1e-12;
+
+}  // namespace
+
+// The point where the roof planes of three edges stand at one height, from
+// the planes themselves; false when they meet in no single point.
+bool CStraightSkeleton::MeetOfPlanes(long a, long b, long c, C3DPoint& point) const
+{
+    const EdgePlane& pa = planes_[static_cast<size_t>(a)];
+    const EdgePlane& pb = planes_[static_cast<size_t>(b)];
+    const EdgePlane& pc = planes_[static_cast<size_t>(c)];
+    // rise (n . p - offset) = h, as rise nx x + rise nz z - h = rise offset, by Cramer's rule.
+    const double a1 = pa.rise * pa.nx, b1 = pa.rise * pa.nz, r1 = pa.rise * pa.offset;
+    const double a2 = pb.rise * pb.nx, b2 = pb.rise * pb.nz, r2 = pb.rise * pb.offset;
+    const double a3 = pc.rise * pc.nx, b3 = pc.rise * pc.nz, r3 = pc.rise * pc.offset;
+    const double d = -(a2 * b3 - a3 * b2) + (a1 * b3 - a3 * b1) - (a1 * b2 - a2 * b1);
+    if (!(std::abs(d) > kTiny))
+        return false;
+    const double dx = -(r2 * b3 - r3 * b2) + (r1 * b3 - r3 * b1) - (r1 * b2 - r2 * b1);
+    const double dz = -(a2 * r3 - a3 * r2) + (a1 * r3 - a3 * r1) - (a1 * r2 - a2 * r1);
+    const double x = dx / d;
+    const double z = dz / d;
+    const double h = (pa.HeightAt(x, z) + pb.HeightAt(x, z) + pc.HeightAt(x, z)) / 3.0;
+    if (!std::isfinite(x) || !std::isfinite(z) || !std::isfinite(h))
+        return false;
+    point = C3DPoint(x, h, z);
+    return true;
 }
 
-void CIntersection::ApplyConvexIntersection(CSkeleton& skeleton, CVertexList& vertices, CEventQueue& queue)
+// The vertex moves where its two edges' planes rise alike; between two edges
+// that face each other the planes meet in a level ridge, run along the left
+// edge backwards.
+void CStraightSkeleton::SetAxis(CVertex& v) const
 {
-    CVertex& a = *leftVertex;
-    CVertex& b = *rightVertex;
-    CVertex made(point, a, b);
-    made.next = b.next;
-    made.prev = a.prev;
-    CVertex& v = vertices.push_back(made);
+    const EdgePlane& l = planes_[static_cast<size_t>(v.leftEdge)];
+    const EdgePlane& r = planes_[static_cast<size_t>(v.rightEdge)];
+    const double gx = l.rise * l.nx - r.rise * r.nx;
+    const double gz = l.rise * l.nz - r.rise * r.nz;
+    const double g = std::hypot(gx, gz);
+    double ux = l.nx, uz = l.nz;
+    if (g > kTiny) {
+        ux = -gz / g;
+        uz = gx / g;
+        if (l.nx * ux + l.nz * uz < 0.0)
+            ux = -ux, uz = -uz;
+    }
+    double rate = l.rise * (l.nx * ux + l.nz * uz);
+    if (!(rate > kTiny)) {
+        rate = 0.0;
+        ux = -l.dx;
+        uz = -l.dz;
+    }
+    v.axis = CRidgeLine(v.point, std::atan2(uz, ux), std::atan(rate), true);
+    v.axis.cosAngle = ux;
+    v.axis.sinAngle = uz;
+    v.axis.riseRate = rate;
+}
+
+// The wavefront turns left at the vertex (the interior is on the right).
+bool CStraightSkeleton::IsReflex(const CVertex& v) const
+{
+    const EdgePlane& l = planes_[static_cast<size_t>(v.leftEdge)];
+    const EdgePlane& r = planes_[static_cast<size_t>(v.rightEdge)];
+    return l.dx * r.dz - l.dz * r.dx > kTiny && v.axis.riseRate > kTiny;
+}
+
+// Whether the vertex reaches p as it moves on.
+bool CStraightSkeleton::IsAhead(const CVertex& v, const C3DPoint& p) const
+{
+    if (v.axis.riseRate > kTiny)
+        return GREATEREQUAL(p.y, v.point.y);
+    return EQUAL(p.y, v.point.y)
+           && GREATEREQUAL((p.x - v.point.x) * v.axis.cosAngle + (p.z - v.point.z) * v.axis.sinAngle, 0.0);
+}
+
+bool CStraightSkeleton::EdgeEventOf(CVertex& left, CVertex& right, CIntersection& event) const
+{
+    if (left.leftEdge == right.rightEdge || left.done || right.done)
+        return false;
+    C3DPoint p;
+    if (!MeetOfPlanes(left.leftEdge, left.rightEdge, right.rightEdge, p)) {
+        // Parallel edges: where the two vertices' paths meet.
+        if (!(left.axis.riseRate > kTiny) && !(right.axis.riseRate > kTiny)) {
+            if (!left.axis.DoRidgeLinesFaceOneAnother(right.axis))
+                return false;
+            p = C3DPoint((left.point.x + right.point.x) * 0.5, left.point.y, (left.point.z + right.point.z) * 0.5);
+        } else {
+            p = left.axis.GetIntersection(right.axis);
+            if (p.IsInfiniteXZ())
+                return false;
+            p.y = planes_[static_cast<size_t>(left.rightEdge)].HeightAt(p.x, p.z);
+        }
+    }
+    if (!IsAhead(left, p) || !IsAhead(right, p))
+        return false;
+    event.height = p.y;
+    event.point = p;
+    event.leftVertex = &left;
+    event.rightVertex = &right;
+    event.type = 0;
+    event.opposite = -1;
+    return true;
+}
+
+void CStraightSkeleton::PushEdgeEvent(CVertex& left, CVertex& right)
+{
+    CIntersection event;
+    if (EdgeEventOf(left, right, event))
+        queue.push(event);
+}
+
+// A level vertex runs along its ridge at one height, so both its neighbours
+// may be met at that height: the nearer comes first.
+bool CStraightSkeleton::IsNearerEventOfLevelVertex(const CIntersection& event)
+{
+    auto farther = [&event](const CVertex& level, const CIntersection& other) {
+        return EQUAL(other.height, event.height)
+               && LESS(level.point.GetDistance(other.point), level.point.GetDistance(event.point));
+    };
+    CVertex& left = *event.leftVertex;
+    CVertex& right = *event.rightVertex;
+    CIntersection other;
+    if (!(left.axis.riseRate > kTiny) && EdgeEventOf(*left.prev, left, other) && farther(left, other))
+        return false;
+    return right.axis.riseRate > kTiny || !EdgeEventOf(right, *right.next, other) || !farther(right, other);
+}
+
+// Every edge whose plane the reflex vertex's path meets ahead is a candidate;
+// whether the edge's wavefront is still there is asked when the height comes.
+void CStraightSkeleton::FindSplits(CVertex& v)
+{
+    if (!IsReflex(v))
+        return;
+    const double rate = v.axis.riseRate;
+    const double ux = v.axis.cosAngle, uz = v.axis.sinAngle;
+    std::vector<SplitCandidate>& found = splits_[static_cast<size_t>(v.id)];
+    found.clear();
+    for (size_t o = 0; o < planes_.size(); ++o) {
+        if (static_cast<long>(o) == v.leftEdge || static_cast<long>(o) == v.rightEdge)
+            continue;
+        const EdgePlane& plane = planes_[o];
+        const double closing = rate - plane.rise * (plane.nx * ux + plane.nz * uz);
+        if (!(closing > kTiny))
+            continue;
+        const double gap = plane.HeightAt(v.point.x, v.point.z) - v.point.y;
+        if (LESS(gap, 0.0))
+            continue;
+        found.push_back({v.point.y + std::max(gap, 0.0) / closing * rate, static_cast<long>(o)});
+    }
+    std::make_heap(found.begin(), found.end());
+    PushNextSplit(v);
+}
+
+void CStraightSkeleton::PushNextSplit(CVertex& v)
+{
+    std::vector<SplitCandidate>& found = splits_[static_cast<size_t>(v.id)];
+    if (found.empty())
+        return;
+    std::pop_heap(found.begin(), found.end());
+    const SplitCandidate next = found.back();
+    found.pop_back();
+    const double along = (next.height - v.point.y) / v.axis.riseRate;
+    CIntersection split;
+    split.point = C3DPoint(v.point.x + along * v.axis.cosAngle, next.height, v.point.z + along * v.axis.sinAngle);
+    split.height = next.height;
+    split.leftVertex = split.rightVertex = &v;
+    split.type = 1;
+    split.opposite = next.opposite;
+    queue.push(split);
+}
+
+// The active vertex whose stretch of the split's opposite edge holds the
+// split point at the split's height; none when that stretch is gone.
+CVertex* CStraightSkeleton::OppositeCarrier(const CIntersection& split)
+{
+    const EdgePlane& plane = planes_[static_cast<size_t>(split.opposite)];
+    const double h = split.height;
+    auto along = [&](const CVertex& w) {
+        double x = w.point.x, z = w.point.z;
+        if (w.axis.riseRate > kTiny) {
+            const double s = (h - w.point.y) / w.axis.riseRate;
+            x += s * w.axis.cosAngle;
+            z += s * w.axis.sinAngle;
+        }
+        return plane.dx * x + plane.dz * z;
+    };
+    const double t = plane.dx * split.point.x + plane.dz * split.point.z;
+    const CVertex* v = split.leftVertex;
+    const bool touching = EQUAL(h, v->point.y);
+    for (CVertex* x : carriers_[static_cast<size_t>(split.opposite)]) {
+        if (!Active(*x) || x == v || x->next == v || x->next->leftEdge != split.opposite)
+            continue;
+        const double from = along(*x), to = along(*x->next);
+        // A vertex made where it already touches the edge meets it only
+        // inside the stretch: at an end it meets that end's vertex instead.
+        if (touching ? GREATER(t, from) && LESS(t, to) : GREATEREQUAL(t, from) && LESSEQUAL(t, to))
+            return x;
+    }
+    return nullptr;
+}
+
+CVertex& CStraightSkeleton::AddEventVertex(const C3DPoint& p, CVertex& left, CVertex& right)
+{
+    CVertex& v = vertices.push_back(CVertex(p, left, right));
+    SetAxis(v);
+    carriers_[static_cast<size_t>(v.rightEdge)].push_back(&v);
+    if (splits_.size() < vertices.size())
+        splits_.resize(vertices.size() * 2);
+    return v;
+}
+
+void CStraightSkeleton::ApplyEdgeEvent(const CIntersection& event)
+{
+    if (event.rightVertex == event.leftVertex->prev->prev)
+        ApplyLast3Intersections(event);
+    else
+        ApplyConvexIntersection(event);
+}
+
+void CStraightSkeleton::ApplyConvexIntersection(const CIntersection& event)
+{
+    CVertex& a = *event.leftVertex;
+    CVertex& b = *event.rightVertex;
+    CVertex& v = AddEventVertex(event.point, a, b);
+    v.next = b.next;
+    v.prev = a.prev;
     a.prev->next = &v;
     b.next->prev = &v;
     a.higher = b.higher = &v;
     a.done = b.done = true;
-    PushUnlessInfinite(queue, CIntersection(vertices, v));
     skeleton.push_back(CSkeletonLine(&a, &v));
     skeleton.push_back(CSkeletonLine(&b, &v));
+    PushEdgeEvent(*v.prev, v);
+    PushEdgeEvent(v, *v.next);
+    FindSplits(v);
 }
 
-void CIntersection::ApplyLast3Intersections(CSkeleton& skeleton, CVertexList& vertices)
+void CStraightSkeleton::ApplyLast3Intersections(const CIntersection& event)
 {
-    CVertex& a = *leftVertex;
-    CVertex& b = *rightVertex;
+    CVertex& a = *event.leftVertex;
+    CVertex& b = *event.rightVertex;
     CVertex& c = *a.prev;
     a.done = b.done = c.done = true;
     const C3DPoint none;
-    CVertex made(point, none, -1.0, none, -1.0);
+    CVertex made(event.point, none, -1.0, none, -1.0);
     made.done = true;
     CVertex& v = vertices.push_back(made);
     skeleton.push_back(CSkeletonLine(&a, &v));
@@ -314,58 +368,52 @@ void CIntersection::ApplyLast3Intersections(CSkeleton& skeleton, CVertexList& ve
     skeleton.push_back(CSkeletonLine(&c, &v));
 }
 
-void CIntersection::ApplyNonconvexIntersection(CSkeleton& skeleton, CVertexList& vertices, CEventQueue& queue)
+// The reflex vertex v reaches the stretch of the opposite edge from x to
+// x.next and divides its ring in two.
+void CStraightSkeleton::ApplyNonconvexIntersection(const CIntersection& event, CVertex& x)
 {
-    CVertex& v = *leftVertex;
-    CVertex* l = nullptr;
-    CVertex* r = nullptr;
-    C3DPoint p;
-    const double d = v.GetNearestIntersection(vertices, &l, &r, p);
-    // A split that is no longer the nearest one is stale. The vertex is asked
-    // for its next event again: the opposite edge it would have reached may
-    // have new ends by now, and a vertex left without an event would leave
-    // its faces open.
-    if (EQUAL(d, kInfinite) || p != point) {
-        PushUnlessInfinite(queue, CIntersection(vertices, v));
-        return;
-    }
-    CVertex first(p, *r, v);   // the opposite edge on its left, v's right edge on its right
-    CVertex second(p, v, *l);  // v's left edge, then the opposite edge
+    CVertex& v = *event.leftVertex;
+    CVertex& y = *x.next;
+    C3DPoint p = event.point;
+    C3DPoint exact;
+    if (MeetOfPlanes(v.leftEdge, v.rightEdge, event.opposite, exact))
+        p = exact;
+    CVertex& v1 = AddEventVertex(p, y, v);  // the opposite edge on its left, v's right edge on its right
+    CVertex& v2 = AddEventVertex(p, v, x);  // v's left edge, then the opposite edge
     v.done = true;
+    std::vector<SplitCandidate>().swap(splits_[static_cast<size_t>(v.id)]);
 
     CVertex* n1 = v.next;
-    CVertex* h1 = l->GetHighestVertex();
-    first.next = n1;
-    first.prev = h1;
-    CVertex& v1 = vertices.push_back(first);
-    h1->next = &v1;
-    n1->prev = &v1;
-    v.higher = &v1;
-
-    CVertex* h2 = r->GetHighestVertex();
     CVertex* p2 = v.prev;
-    second.next = h2;
-    second.prev = p2;
-    CVertex& v2 = vertices.push_back(second);
+    v1.next = n1;
+    v1.prev = &x;
+    x.next = &v1;
+    n1->prev = &v1;
+    v2.next = &y;
+    v2.prev = p2;
     p2->next = &v2;
-    h2->prev = &v2;
+    y.prev = &v2;
     v.higher = &v2;
 
     skeleton.push_back(CSkeletonLine(&v, &v1));
     skeleton.push_back(CSkeletonLine(&v1, &v2));
     skeleton.push_back(CSkeletonLine(&v2, &v1));
 
-    if (n1 == h1) {
+    if (n1 == &x) {
         v1.done = n1->done = true;
         skeleton.push_back(CSkeletonLine(&v1, n1));
     } else {
-        PushUnlessInfinite(queue, CIntersection(vertices, v1));
+        PushEdgeEvent(x, v1);
+        PushEdgeEvent(v1, *n1);
+        FindSplits(v1);
     }
-    if (h2 == p2) {
-        v2.done = h2->done = true;
-        skeleton.push_back(CSkeletonLine(&v2, h2));
+    if (p2 == &y) {
+        v2.done = y.done = true;
+        skeleton.push_back(CSkeletonLine(&v2, &y));
     } else {
-        PushUnlessInfinite(queue, CIntersection(vertices, v2));
+        PushEdgeEvent(*p2, v2);
+        PushEdgeEvent(v2, y);
+        FindSplits(v2);
     }
 }
 
@@ -387,8 +435,13 @@ const CSkeleton& CStraightSkeleton::MakeSkeleton(std::vector<std::vector<CEdge>>
     contourLines.clear();
     lineByIndex_.clear();
     linesAt_.clear();
+    planes_.clear();
+    carriers_.clear();
+    splits_.clear();
+    scale_ = 1.0;
 
     std::vector<std::pair<size_t, size_t>> rings;  // first vertex and corner count of each contour
+    double extent = 0.0;
     for (std::vector<CEdge>& contour : contours) {
         if (contour.empty())
             break;
@@ -398,68 +451,110 @@ const CSkeleton& CStraightSkeleton::MakeSkeleton(std::vector<std::vector<CEdge>>
             else
                 ++i;
         }
+        for (const CEdge& e : contour)
+            extent = std::max({extent, std::abs(e.point.x - contour[0].point.x),
+                               std::abs(e.point.z - contour[0].point.z)});
+    }
+    // A power of two keeps the scaled corners exact.
+    if (extent > 0.0 && std::isfinite(extent))
+        scale_ = std::ldexp(1.0, 8 - std::ilogb(extent));
+    auto scaled = [this](const C3DPoint& p) { return C3DPoint(p.x * scale_, 0.0, p.z * scale_); };
+
+    for (std::vector<CEdge>& contour : contours) {
+        if (contour.empty())
+            break;
         const size_t n = contour.size();
         const size_t first = vertices.size();
         rings.emplace_back(first, n);
-        CVertex* previous = &vertices.push_back(
-            CVertex(contour[0].point, contour[n - 1].point, contour[n - 1].slope, contour[n > 1 ? 1 : 0].point,
-                    contour[0].slope));
-        for (size_t j = 1; j < n; ++j) {
-            CVertex& v = vertices.push_back(CVertex(contour[j].point, contour[j - 1].point, contour[j - 1].slope,
-                                                    contour[(j + 1) % n].point, contour[j].slope));
-            contourLines.push_front(CSkeletonLine(previous, &v));
+        for (size_t j = 0; j < n; ++j) {
+            const C3DPoint a = scaled(contour[j].point);
+            const C3DPoint b = scaled(contour[(j + 1) % n].point);
+            EdgePlane plane;
+            const double length = a.GetDistance(b);
+            if (length > 0.0) {
+                plane.dx = (b.x - a.x) / length;
+                plane.dz = (b.z - a.z) / length;
+                plane.nx = plane.dz;
+                plane.nz = -plane.dx;
+                plane.offset = plane.nx * a.x + plane.nz * a.z;
+                plane.rise = std::abs(std::tan(contour[j].slope));
+            }
+            planes_.push_back(plane);
+        }
+        CVertex* previous = nullptr;
+        for (size_t j = 0; j < n; ++j) {
+            const size_t before = (j + n - 1) % n;
+            CVertex& v = vertices.push_back(CVertex(scaled(contour[j].point), scaled(contour[before].point),
+                                                    contour[before].slope, scaled(contour[(j + 1) % n].point),
+                                                    contour[j].slope));
+            v.leftEdge = static_cast<long>(first + before);
+            v.rightEdge = static_cast<long>(first + j);
+            if (previous)
+                contourLines.push_front(CSkeletonLine(previous, &v));
             previous = &v;
         }
         contourLines.push_front(CSkeletonLine(previous, &vertices[first]));
     }
     vertexCount = static_cast<long>(vertices.size());
     contourLineCount = static_cast<long>(contourLines.size());
-    if (vertices.size() <= 2)
-        return skeleton;
-
-    for (size_t i = 0; i < vertices.size(); ++i) {
-        CVertex& v = vertices[i];
-        v.prev = &vertices[vertices.prev(i)];
-        v.next = &vertices[vertices.next(i)];
-        v.leftVertex = v.rightVertex = &v;
-    }
-    for (const auto& [first, n] : rings) {
-        vertices[first + n - 1].next = &vertices[first];
-        vertices[first].prev = &vertices[first + n - 1];
-    }
-
-    for (CVertex& v : vertices)
-        if (!v.done)
-            PushUnlessInfinite(queue, CIntersection(vertices, v));
-
-    // An event that comes out stale is asked again of its live vertex. In a
-    // degenerate outline a live vertex can keep a consumed neighbour, and its
-    // event then comes back stale for ever: past this many renewals the
-    // skeleton is left incomplete, which completion reports as no skeleton.
-    std::size_t renewalsLeft = 8 * vertices.size() + 64;
-    while (!queue.empty()) {
-        CIntersection event = queue.top();
-        queue.pop();
-        CVertex& left = *event.leftVertex;
-        CVertex& right = *event.rightVertex;
-        if (left.done || right.done) {
-            if (left.done && right.done)
-                continue;
-            if (renewalsLeft-- == 0)
-                break;
-            queue.push(CIntersection(vertices, left.done ? right : left));
-        } else if (event.type == 0) {
-            if (&right == left.prev->prev || &left == right.next->next)
-                event.ApplyLast3Intersections(skeleton, vertices);
-            else
-                event.ApplyConvexIntersection(skeleton, vertices, queue);
-        } else {
-            event.ApplyNonconvexIntersection(skeleton, vertices, queue);
-            // A stale split renews the vertex's event instead of consuming it.
-            if (!left.done && renewalsLeft-- == 0)
-                break;
+    carriers_.resize(planes_.size());
+    splits_.resize(vertices.size() * 3);
+    if (vertices.size() > 2) {
+        for (size_t i = 0; i < vertices.size(); ++i) {
+            CVertex& v = vertices[i];
+            v.prev = &vertices[vertices.prev(i)];
+            v.next = &vertices[vertices.next(i)];
+            v.leftVertex = v.rightVertex = &v;
+            SetAxis(v);
+            carriers_[static_cast<size_t>(v.rightEdge)].push_back(&v);
+        }
+        for (const auto& [first, n] : rings) {
+            vertices[first + n - 1].next = &vertices[first];
+            vertices[first].prev = &vertices[first + n - 1];
+        }
+        for (CVertex& v : vertices) {
+            PushEdgeEvent(v, *v.next);
+            FindSplits(v);
+        }
+        // A true skeleton makes fewer than three event vertices a corner; past
+        // many more the events go round in circles on a degenerate outline,
+        // and the skeleton is left incomplete, which completion reports.
+        const std::size_t most = 16 * vertices.size() + 64;
+        while (!queue.empty() && vertices.size() < most) {
+            const CIntersection event = queue.top();
+            queue.pop();
+            CVertex& left = *event.leftVertex;
+            CVertex& right = *event.rightVertex;
+            if (event.type == 0) {
+                if (left.done || right.done || left.next != &right || !IsNearerEventOfLevelVertex(event))
+                    continue;
+                ApplyEdgeEvent(event);
+            } else if (left.done) {
+                std::vector<SplitCandidate>().swap(splits_[static_cast<size_t>(left.id)]);
+            } else {
+                // At one height a vertex meets its neighbours before any
+                // opposite edge: a split taken first would let two reflex
+                // vertices that meet head on pass through each other.
+                CIntersection own;
+                if ((EdgeEventOf(*left.prev, left, own) && LESSEQUAL(own.height, event.height)
+                     && IsNearerEventOfLevelVertex(own))
+                    || (EdgeEventOf(left, *left.next, own) && LESSEQUAL(own.height, event.height)
+                        && IsNearerEventOfLevelVertex(own))) {
+                    ApplyEdgeEvent(own);
+                    queue.push(event);
+                    continue;
+                }
+                if (CVertex* x = OppositeCarrier(event))
+                    ApplyNonconvexIntersection(event, *x);
+                else
+                    PushNextSplit(left);
+            }
         }
     }
+    // Back to the outline's own size.
+    const double unscale = 1.0 / scale_;
+    for (CVertex& v : vertices)
+        v.point = C3DPoint(v.point.x * unscale, v.point.y * unscale, v.point.z * unscale);
     return skeleton;
 }
 
@@ -473,17 +568,34 @@ CSkeleton CStraightSkeleton::CompleteWingedEdgeStructure(std::vector<std::vector
 {
     skeleton.TakeToFront(contourLines);
 
-    // Event vertices at one place become one node (a split makes two). The
-    // place is compared within the tolerance: events that meet in one point
-    // reach it along different roundings.
+    // Event vertices at one place become one node (a split makes two). Every
+    // event point comes from the edges' planes, so events that meet in one
+    // point agree on it to far within the tolerance; nodes of a true skeleton
+    // can lie closer together than the tolerance, so places are compared at
+    // this much finer distance, at the working scale.
     std::vector<CVertex*> mergedInto(vertices.size(), nullptr);
-    for (std::size_t i = static_cast<std::size_t>(vertexCount); i < vertices.size(); ++i) {
+    std::vector<std::size_t> byX;
+    for (std::size_t i = static_cast<std::size_t>(vertexCount); i < vertices.size(); ++i)
+        byX.push_back(i);
+    std::sort(byX.begin(), byX.end(), [this](std::size_t a, std::size_t b) {
+        return vertices[a].point.x < vertices[b].point.x || (vertices[a].point.x == vertices[b].point.x && a < b);
+    });
+    const double scale = scale_;
+    constexpr double kSameNode = 1e-6;
+    auto near = [scale](double a, double b) { return std::abs(a - b) * scale < kSameNode; };
+    for (std::size_t k = 0; k < byX.size(); ++k) {
+        const std::size_t i = byX[k];
         if (mergedInto[i])
             continue;
+        std::vector<std::size_t> group{i};
         const C3DPoint& p = vertices[i].point;
-        for (std::size_t j = i + 1; j < vertices.size(); ++j)
-            if (!mergedInto[j] && EQUAL(vertices[j].point.x, p.x) && EQUAL(vertices[j].point.z, p.z))
-                mergedInto[j] = &vertices[i];
+        for (std::size_t m = k + 1; m < byX.size() && near(vertices[byX[m]].point.x, p.x); ++m)
+            if (!mergedInto[byX[m]] && near(vertices[byX[m]].point.z, p.z))
+                group.push_back(byX[m]);
+        CVertex* into = &vertices[*std::min_element(group.begin(), group.end())];
+        for (std::size_t j : group)
+            if (&vertices[j] != into)
+                mergedInto[j] = into;
     }
     auto merged = [&mergedInto](CVertex* v) {
         if (v && v->id >= 0 && static_cast<size_t>(v->id) < mergedInto.size() && mergedInto[v->id])

@@ -2,18 +2,25 @@
 // The straight skeleton of a closed outline whose edges carry slopes.
 //
 // Every corner becomes a vertex of a wavefront that moves inward along its
-// (weighted) bisector; a queue ordered by height holds the next event of each
-// vertex: an edge event joins two neighbours, a split event divides a ring of
-// active vertices where a reflex vertex reaches an opposite edge, and a ring
-// of three is closed at once. Because edges carry slopes, events are ordered
-// by the height at which they happen, not by a plain distance.
+// (weighted) bisector; a queue ordered by height holds the events: an edge
+// event joins two neighbours, a split event divides a ring of active vertices
+// where a reflex vertex reaches an opposite edge, and a ring of three is
+// closed at once. Because edges carry slopes, events are ordered by the height
+// at which they happen, not by a plain distance.
+//
+// Every event point is where the roof planes of three contour edges stand at
+// one height, found from those planes and not carried from event to event, so
+// each node stands at its height over every face it bounds. Several events at
+// one point and height run one after another, edge events first; a split is
+// checked against the wavefront as it is when its height comes.
 //
 // The result is completed into a winged-edge structure: every line knows, at
 // each end, the next line of each of the two faces it bounds, so that the face
 // of every outline edge can be walked. Event vertices that meet within the
 // tolerance become one node first. When some face cannot be closed the result
-// is empty, never partial: the caller tells the user there is no skeleton. Contours run with the interior on the
-// right of each edge (clockwise with x right and z up).
+// is empty, never partial: the caller tells the user there is no skeleton.
+// Contours run with the interior on the right of each edge (clockwise with x
+// right and z up).
 
 #include "tools/tegulo/roof/skeleton_geometry.h"
 
@@ -43,6 +50,11 @@ struct CVertex {
     CSkeletonLine* leftSkeletonLine = nullptr;
     CSkeletonLine* rightSkeletonLine = nullptr;
     CSkeletonLine* advancingSkeletonLine = nullptr;
+    // The contour edges of leftLine and rightLine, by number: events are
+    // found from the edges' own planes, so that no error piles up from one
+    // event to the next.
+    long leftEdge = -1;
+    long rightEdge = -1;
 
     CVertex() = default;
     // A contour corner between the edge from prevCorner (slope prevSlope) and
@@ -55,12 +67,6 @@ struct CVertex {
     bool operator==(const CVertex& v) const { return point == v.point; }
     bool operator<(const CVertex&) const { return false; }
 
-    // The nearest split point of this (reflex) vertex on an opposite edge
-    // from *left to *right; the largest finite double when there is none.
-    double GetNearestIntersection(CVertexList& vertices, CVertex** left, CVertex** right, C3DPoint& point);
-    bool IsIntersectionInvalid(CVertexList& vertices, const CIntersection& event);
-    C3DPoint GetTypeBIntersection(const CVertex& x, const CVertex& y);
-    C3DPoint GetAnyTypeBIntersection(const CVertex& x, const CVertex& y);
     CVertex* GetHighestVertex();
 };
 
@@ -127,33 +133,33 @@ private:
     std::list<CSkeletonLine> lines_;
 };
 
-// An event: type 0 joins leftVertex and rightVertex; type 1 splits at the
-// reflex vertex held in both fields.
+// An event: type 0 joins leftVertex and rightVertex; type 1 splits the
+// reflex vertex held in both fields where it reaches the contour edge
+// numbered opposite.
 struct CIntersection {
     double height = kInfinite;
     C3DPoint point = C3DPoint::Infinite();
     CVertex* leftVertex = nullptr;
     CVertex* rightVertex = nullptr;
     long type = 0;
-
-    CIntersection() = default;
-    // The next event of vertex v.
-    CIntersection(CVertexList& vertices, CVertex& v);
+    long opposite = -1;
 
     bool operator<(const CIntersection& e) const { return LESS(height, e.height); }
     bool operator>(const CIntersection& e) const { return GREATER(height, e.height); }
     bool operator==(const CIntersection& e) const { return point == e.point; }
-
-    void ApplyConvexIntersection(CSkeleton& skeleton, CVertexList& vertices,
-                                 std::priority_queue<CIntersection, std::vector<CIntersection>,
-                                                     std::greater<CIntersection>>& queue);
-    void ApplyNonconvexIntersection(CSkeleton& skeleton, CVertexList& vertices,
-                                    std::priority_queue<CIntersection, std::vector<CIntersection>,
-                                                        std::greater<CIntersection>>& queue);
-    void ApplyLast3Intersections(CSkeleton& skeleton, CVertexList& vertices);
 };
 
-using CEventQueue = std::priority_queue<CIntersection, std::vector<CIntersection>, std::greater<CIntersection>>;
+// Lowest first; at one height edge events before splits, then the older event.
+struct LaterEvent {
+    bool operator()(const CIntersection& a, const CIntersection& b) const
+    {
+        if (a.type != b.type && EQUAL(a.height, b.height))
+            return a.type > b.type;
+        return a.height > b.height;
+    }
+};
+
+using CEventQueue = std::priority_queue<CIntersection, std::vector<CIntersection>, LaterEvent>;
 
 // A plan position as a hash key: equal exactly when the points are equal.
 struct PlanKey {
@@ -192,6 +198,45 @@ private:
     CVertexList vertices;
     CSkeleton skeleton;
     CSkeleton contourLines;
+
+    // The roof plane of each contour edge: height = rise x (normal . p - offset).
+    struct EdgePlane {
+        double dx = 0, dz = 0;  // unit direction
+        double nx = 0, nz = 0;  // unit normal toward the interior
+        double offset = 0;
+        double rise = 0;
+        double HeightAt(double x, double z) const { return rise * (nx * x + nz * z - offset); }
+    };
+    std::vector<EdgePlane> planes_;
+    // The vertices that carry each edge as their right edge, in order made.
+    std::vector<std::vector<CVertex*>> carriers_;
+    // Split candidates of each reflex vertex (by id), kept as a heap whose
+    // top is the lowest; only the lowest is in the queue at any time.
+    struct SplitCandidate {
+        double height;
+        long opposite;
+        bool operator<(const SplitCandidate& c) const { return height > c.height; }
+    };
+    std::vector<std::vector<SplitCandidate>> splits_;
+    // Outlines are worked on scaled by a power of two to one size, so that
+    // the fixed tolerance means the same on every outline.
+    double scale_ = 1.0;
+
+    bool MeetOfPlanes(long a, long b, long c, C3DPoint& point) const;
+    void SetAxis(CVertex& v) const;
+    bool IsReflex(const CVertex& v) const;
+    bool IsAhead(const CVertex& v, const C3DPoint& p) const;
+    bool EdgeEventOf(CVertex& left, CVertex& right, CIntersection& event) const;
+    void PushEdgeEvent(CVertex& left, CVertex& right);
+    bool IsNearerEventOfLevelVertex(const CIntersection& event);
+    void FindSplits(CVertex& v);
+    void PushNextSplit(CVertex& v);
+    CVertex* OppositeCarrier(const CIntersection& split);
+    CVertex& AddEventVertex(const C3DPoint& p, CVertex& left, CVertex& right);
+    void ApplyEdgeEvent(const CIntersection& event);
+    void ApplyConvexIntersection(const CIntersection& event);
+    void ApplyLast3Intersections(const CIntersection& event);
+    void ApplyNonconvexIntersection(const CIntersection& event, CVertex& x);
 
     // The lines by position, and the positions of the lines that end at each
     // plan point, in list order; built for completion.

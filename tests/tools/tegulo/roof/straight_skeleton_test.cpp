@@ -107,14 +107,45 @@ TEST(StraightSkeleton, ParallelWallsMakeALevelRidge)
     EXPECT_TRUE(ridge);
 }
 
-// This star's events come out of order: every face closes, but some node
-// would stand at two heights. No roof is better than a wrong one.
-TEST(StraightSkeleton, FacesThatDisagreeOnAHeightGiveNoSkeleton)
+// Events are found from the edges' own planes, so that a node reached through
+// a chain of events stands where each of its faces puts it. This star once
+// came out with nodes at two heights (and so with no skeleton).
+TEST(StraightSkeleton, NodesStandAtOneHeightOverEveryFaceTheyBound)
 {
     std::vector<CEdge> contour = Contour(RandomStarOutline(75 * 17 + 3, 75), kPi / 4);
     CStraightSkeleton builder;
-    EXPECT_FALSE(builder.MakeSkeleton(contour).empty());
-    EXPECT_TRUE(builder.CompleteWingedEdgeStructure(contour).empty());
+    builder.MakeSkeleton(contour);
+    const CSkeleton lines = builder.CompleteWingedEdgeStructure(contour);
+    ASSERT_FALSE(lines.empty());
+    const size_t n = contour.size();
+    for (size_t i = 0; i < n; ++i) {
+        const C3DPoint& a = contour[i].point;
+        const C3DPoint& b = contour[(i + 1) % n].point;
+        for (const C3DPoint& p : FaceOfContourEdge(lines, a, b)) {
+            const double over = std::abs((b.x - a.x) * (p.z - a.z) - (b.z - a.z) * (p.x - a.x)) / a.GetDistance(b);
+            EXPECT_NEAR(p.y, over, 1e-9 * 200) << i;
+        }
+    }
+}
+
+// Outlines that have no skeleton: no area, touching themselves, crossing
+// themselves, or wound the wrong way round.
+TEST(StraightSkeleton, OutlinesWithoutASkeletonGiveNone)
+{
+    const std::vector<std::pair<const char*, std::vector<std::pair<double, double>>>> outlines{
+        {"collinear", {{0, 0}, {10, 0}, {20, 0}}},
+        {"two squares touching at a corner",
+         {{0, 0}, {0, 10}, {10, 10}, {10, 20}, {20, 20}, {20, 10}, {10, 10}, {10, 0}}},
+        {"a spike", {{0, 0}, {0, 10}, {10, 10}, {10, 5}, {20, 5}, {10, 5}, {10, 0}}},
+        {"a bow tie", {{0, 0}, {10, 10}, {10, 0}, {0, 10}}},
+        {"counter-clockwise", {{0, 0}, {10, 0}, {10, 10}, {0, 10}}},
+    };
+    for (const auto& [name, corners] : outlines) {
+        std::vector<CEdge> contour = Contour(corners, kPi / 4);
+        CStraightSkeleton builder;
+        builder.MakeSkeleton(contour);
+        EXPECT_TRUE(builder.CompleteWingedEdgeStructure(contour).empty()) << name;
+    }
 }
 
 TEST(StraightSkeleton, TooFewCornersGiveNoSkeleton)
