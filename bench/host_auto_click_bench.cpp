@@ -13,7 +13,7 @@
 #include "engine/model/groups_floors.h"
 #include "engine/model/objects.h"
 #include "engine/model/shell_services.h"
-#include "shell/app/plan_drops.h"
+#include "shell/core/plan_drops.h"
 
 #include <benchmark/benchmark.h>
 

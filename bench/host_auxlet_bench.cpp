@@ -11,8 +11,8 @@
 #include "engine/fileformats/exchange_read_result.h"
 #include "engine/fileformats/undo_snapshots.h"
 #include "engine/model/document.h"
-#include "shell/app/auxlet_dispatcher.h"
-#include "tests/shell/app/fake_auxlet/auxlet_result.h"
+#include "shell/host/auxlet_dispatcher.h"
+#include "tests/shell/host/fake_auxlet/auxlet_result.h"
 #include "toollink/auxlet_link.h"
 
 #include <benchmark/benchmark.h>

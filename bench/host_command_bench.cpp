@@ -21,8 +21,8 @@
 #include "engine/model/selection.h"
 #include "engine/model/top_level_commands.h"
 #include "engine/model/view_state.h"
-#include "shell/app/command_numbers.h"
-#include "shell/app/event_handler.h"
+#include "shell/core/command_numbers.h"
+#include "shell/core/event_handler.h"
 
 #include <QTemporaryDir>
 

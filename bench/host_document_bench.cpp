@@ -8,7 +8,7 @@
 #include "engine/model/document.h"
 #include "engine/model/globals.h"
 #include "engine/model/objects.h"
-#include "shell/app/document.h"
+#include "shell/core/document.h"
 
 #include <QString>
 #include <QTemporaryDir>

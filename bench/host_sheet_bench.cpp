@@ -11,7 +11,7 @@
 #include "engine/model/groups_floors.h"
 #include "engine/model/objects.h"
 #include "engine/model/transforms.h"
-#include "shell/app/edit_sheets.h"
+#include "shell/core/edit_sheets.h"
 
 #include <benchmark/benchmark.h>
 

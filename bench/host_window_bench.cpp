@@ -14,14 +14,14 @@
 #include "engine/model/objects.h"
 #include "engine/model/shell_services.h"
 #include "engine/plan/base_2d_view.h"
-#include "shell/app/app_controller.h"
-#include "shell/app/application.h"
-#include "shell/app/context_menu_factory.h"
-#include "shell/app/document.h"
-#include "shell/app/document_controller.h"
-#include "shell/app/document_view.h"
-#include "shell/app/shell_services.h"
-#include "shell/app/window_controller.h"
+#include "shell/core/app_controller.h"
+#include "shell/core/application.h"
+#include "shell/core/context_menu_factory.h"
+#include "shell/core/document.h"
+#include "shell/core/document_controller.h"
+#include "shell/core/document_view.h"
+#include "shell/core/shell_services.h"
+#include "shell/core/window_controller.h"
 
 #include <QCoreApplication>
 #include <QImage>

@@ -13,7 +13,7 @@
 #include "engine/model/view_state.h"
 #include "engine/tracking/track_events.h"
 #include "engine/tracking/tracking_context.h"
-#include "shell/app/plan_clicks.h"
+#include "shell/core/plan_clicks.h"
 
 #include <benchmark/benchmark.h>
 

@@ -20,6 +20,7 @@
 #include "engine/render/shading.h"
 #include "engine/render/shadow_buffers.h"
 #include "engine/render/shadow_pixels.h"
+#include "tools/portano/replacements.h"
 
 #include <benchmark/benchmark.h>
 

@@ -13,7 +13,7 @@
 #include "engine/model/objects.h"
 #include "engine/plan/base_2d_view.h"
 #include "engine/plan/plan_painter.h"
-#include "shell/app/event_handler.h"
+#include "shell/core/event_handler.h"
 
 #include <QTemporaryDir>
 

@@ -1,7 +1,9 @@
 # Checks the dependency direction between folders by the includes of every
-# file under engine/: engine/model includes no other engine folder,
-# engine/plan does not include engine/fileformats, and nothing under engine/
-# includes shell/, toollink/, tools/, Qt Widgets or QtDBus.
+# file under engine/ and shell/: engine/model includes no other engine
+# folder, engine/plan does not include engine/fileformats, nothing under
+# engine/ includes shell/, toollink/, tools/, Qt Widgets or QtDBus, the
+# shell's core (which tool programs link) includes nothing of the host's
+# layer, and nothing in the shell includes tools/.
 cmake_policy(SET CMP0057 NEW)
 # usage: cmake -DSOURCE=<tree> -DQT_INCLUDE_ROOT=<folder holding QtCore> -P CheckDirection.cmake
 set(forbidden_qt QtWidgets QtDBus QtOpenGLWidgets)
@@ -14,7 +16,23 @@ if(QT_INCLUDE_ROOT)
 endif()
 
 file(GLOB_RECURSE files RELATIVE "${SOURCE}" "${SOURCE}/engine/*.h" "${SOURCE}/engine/*.cpp")
+file(GLOB_RECURSE shell_files RELATIVE "${SOURCE}" "${SOURCE}/shell/*.h" "${SOURCE}/shell/*.cpp")
 set(wrong "")
+foreach(file IN LISTS shell_files)
+  file(STRINGS "${SOURCE}/${file}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
+  foreach(line IN LISTS includes)
+    string(REGEX MATCH "[<\"]([^>\"]+)[>\"]" _ "${line}")
+    set(header "${CMAKE_MATCH_1}")
+    if(file MATCHES "^shell/core/" AND header MATCHES "^shell/host/")
+      string(APPEND wrong "\n  ${file}: ${header} (the shell's core includes nothing of the host)")
+    elseif(header MATCHES "^tools/")
+      string(APPEND wrong "\n  ${file}: ${header} (the shell includes no tool program)")
+    endif()
+  endforeach()
+endforeach()
+if(NOT shell_files)
+  set(wrong "\n  no shell sources found under ${SOURCE}")
+endif()
 foreach(file IN LISTS files)
   string(REGEX MATCH "^engine/([^/]+)/" _ "${file}")
   set(folder "${CMAKE_MATCH_1}")
@@ -45,7 +63,7 @@ foreach(file IN LISTS files)
   endforeach()
 endforeach()
 if(NOT files)
-  set(wrong "\n  no engine sources found under ${SOURCE}")
+  string(APPEND wrong "\n  no engine sources found under ${SOURCE}")
 endif()
 if(wrong)
   message(FATAL_ERROR "Dependency direction broken:${wrong}")

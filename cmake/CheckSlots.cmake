@@ -1,7 +1,8 @@
-# Checks that the slots.h of every engine folder names every Replaceable slot
-# that the folder's headers declare, so a tool author finds them all there.
+# Checks that the slots.h of every engine and shell folder names every
+# Replaceable slot that the folder's headers declare, so a tool author finds
+# them all there.
 # usage: cmake -DSOURCE=<tree> -P CheckSlots.cmake
-file(GLOB folders LIST_DIRECTORIES true "${SOURCE}/engine/*")
+file(GLOB folders LIST_DIRECTORIES true "${SOURCE}/engine/*" "${SOURCE}/shell/*")
 set(wrong "")
 foreach(folder IN LISTS folders)
   if(NOT IS_DIRECTORY "${folder}")

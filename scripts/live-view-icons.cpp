@@ -1,7 +1,7 @@
-// Draws the 3D view panel's toolbar pictures into shell/app/resources/. The
+// Draws the 3D view panel's toolbar pictures into shell/core/resources/. The
 // pictures are committed; run this again only to change them:
 //   g++ -std=c++20 -fPIC scripts/live-view-icons.cpp $(pkg-config --cflags --libs Qt6Gui) -o /tmp/live-view-icons
-//   QT_QPA_PLATFORM=offscreen /tmp/live-view-icons shell/app/resources
+//   QT_QPA_PLATFORM=offscreen /tmp/live-view-icons shell/core/resources
 // Each is 64 pixels square, drawn on a 32-unit grid, and shown at 32.
 
 #include <QGuiApplication>

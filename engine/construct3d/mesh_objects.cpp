@@ -1,6 +1,7 @@
 #include "engine/construct3d/mesh_objects.h"
 
 #include "engine/construct3d/plane_records.h"
+#include "engine/construct3d/scene_build.h"
 #include "engine/construct3d/scene_list.h"
 #include "engine/fileformats/byte_stream.h"
 #include "engine/fileformats/exchange_layout.h"
@@ -220,7 +221,7 @@ int FgProFileRead(const char* path)
         AppendObjectToLayer(object, layer);
     UpdateAllIDCounters();
     Refresh();
-    gRenderHooks.RenderAllLayers();
+    RenderAllLayers();
     return 1;
 }
 

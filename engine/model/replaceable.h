@@ -6,6 +6,12 @@
 // place at start-up (tools/<program>/replacements.cpp), so a reader sees which
 // functions a tool changes, and a test can call the host's and a tool's version
 // in one process (install, call, Restore or use ScopedReplacement).
+//
+// The rule for every tool: the engine's and the shell's functions that a tool
+// varies are such slots, each listed in its library's slots.h (a test keeps
+// the lists complete); a tool never fills a hook table and subclasses a shell
+// class only where its design names the subclass. A member function of the
+// shell that a tool varies calls a slot that takes the object.
 
 #include <cassert>
 #include <utility>

@@ -47,11 +47,6 @@ void RecordBeginWallKeyEntrySheet(Poinz* start, Poinz* end, Objex* wall)
     RecordHookCall("BeginWallKeyEntrySheet", std::string(start && end && wall ? "segment" : "incomplete"));
 }
 
-void RecordReadCustomSkylightFile(Objex* skylight)
-{
-    RecordHookCall("ReadCustomSkylightFile", skylight ? "skylight" : "none");
-}
-
 std::vector<int32_t> RecordAuxletPluginIDs()
 {
     RecordHookCall("AuxletPluginIDs");
@@ -148,7 +143,6 @@ constexpr ShellServices kRecordingShellServices{
     .SetSnapTool = &RecordSetSnapTool,
     .AutoScrollToPoint = &RecordAutoScrollToPoint,
     .BeginWallKeyEntrySheet = &RecordBeginWallKeyEntrySheet,
-    .ReadCustomSkylightFile = &RecordReadCustomSkylightFile,
     .AuxletPluginIDs = &RecordAuxletPluginIDs,
     .SelectedSymEntryType = &RecordSelectedSymEntryType,
     .SelectedSymEntryObjectData = &RecordSelectedSymEntryObjectData,

@@ -68,10 +68,6 @@ struct ShellServices {
     // wall tool has just drawn, on the main window; its OK sets the length
     // and either button records the drawing as one undo step.
     void (*BeginWallKeyEntrySheet)(Poinz* start, Poinz* end, Objex* wall);
-    // Reads the custom skylight definition chosen in the content library into
-    // the skylight's record (its part lists); leaves them empty when there is
-    // none or it cannot be read.
-    void (*ReadCustomSkylightFile)(Objex* skylight);
 
     // The tool identifier of every entry of the add-on tool dispatcher's list,
     // in list order.

@@ -20,7 +20,19 @@
 #include <filesystem>
 #include <string>
 
-uint8_t gApplyTrimAsBase = 0;
+uint8_t gApplyTrimAsBase;
+
+namespace {
+// The start-up values of the globals above, set again by every ResetEngineGlobals.
+void ResetCustomTrimsGlobals()
+{
+    gApplyTrimAsBase = 0;
+}
+[[maybe_unused]] const bool sGlobalsRegistered = [] {
+    ResetCustomTrimsGlobals();
+    return RegisterGlobalsReset(&ResetCustomTrimsGlobals);
+}();
+}  // namespace
 
 namespace {
 

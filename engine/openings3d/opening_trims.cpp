@@ -26,8 +26,6 @@
 #include <cstdlib>
 #include <utility>
 
-OpeningTrimHooks gOpeningTrimHooks{};
-
 namespace {
 
 constexpr float kPi = 3.1415927f;

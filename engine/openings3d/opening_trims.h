@@ -1,8 +1,7 @@
 #pragma once
 // What lines a carved door or window: the mask object that records the hole
-// outline in the opening's own coordinates, the reveal planes through the
-// wall's thickness, and the entries through which the casings and the wall
-// trims of a face are built.
+// outline in the opening's own coordinates and the reveal planes through the
+// wall's thickness (the casings and the wall trims are built by wall_trims.h).
 //
 // The mask lives only while one side of an opening is carved: the carver
 // stores it as the record's first part list, the reveal and the casing read
@@ -52,19 +51,3 @@ Objex* BuildTrimContours(int32_t count, const Float3DPoint* profile, Objex* path
 void BuildTrimPlanesFromContours(AttachmentRecord* record, Objex* contours, Objex* path, const float* depths,
                                  float angle, float originX, float originY, float originZ, float depthOffset,
                                  float heightOffset, int16_t sideTwo);
-
-// The casing and wall-trim builders (wall_trims.h), filled by
-// InstallOpenings3DHooks; a benchmark or test may put its own. Empty entries
-// build nothing.
-struct OpeningTrimHooks {
-    void (*ApplyStandardTrimToDoorWin)(float angle, AttachmentRecord* record, int16_t side, int16_t customShape,
-                                       float floorDepth);
-    void (*ApplyCustomTrimToDoorWin)(Objex* profile, float angle, AttachmentRecord* record, int16_t side,
-                                     int16_t customShape, float floorDepth);
-    // The base and crown trims, wainscot and paneling of one wall side;
-    // wallPoint starts the segment.
-    void (*BuildWallTrims)(intptr_t trimRecord, const PlaneVertex* bottom0, const PlaneVertex* bottom3, float angle,
-                           float length, float baseHeight, float floorDepth, int16_t side, float baseElevation,
-                           Poinz* wallPoint);
-};
-extern OpeningTrimHooks gOpeningTrimHooks;

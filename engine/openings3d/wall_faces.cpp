@@ -462,9 +462,8 @@ void CarveWindowsAndDoors(Objex* solid, Objex* wall, Poinz* bottom1, Poinz* top1
         const PlaneVertex w3 = face->vertices[3];
         float length = 0.0f;
         const float toW3 = GetLineLengthAndAngle(w0.x, w0.z, w3.x, w3.z, &length);
-        if (gOpeningTrimHooks.BuildWallTrims)
-            gOpeningTrimHooks.BuildWallTrims(side == 0 ? p->leftTrim : p->rightTrim, &w0, &w3, toW3, length,
-                                             baseHeight, floorDepth, side, p->segmentBaseElevation, p);
+        BuildWallTrims(side == 0 ? p->leftTrim : p->rightTrim, &w0, &w3, toW3, length, baseHeight, floorDepth, side,
+                       p->segmentBaseElevation, p);
         float faceHeight = 1.0f;
         if (!RebuildFace(*object, face, shape, heights, side == 0, *wall, *settings, &faceHeight))
             return;
@@ -495,12 +494,10 @@ void CarveDoorWindowAttachment(Plane* face, float direction, float length, const
         BuildInnerTrimPlanes(record, direction, floorDepth, customShape);
     const bool custom = side == 0 ? record->sideOneCustom : record->sideTwoCustom;
     Objex* profile = side == 0 ? record->sideOneProfile : record->sideTwoProfile;
-    if (custom && profile) {
-        if (gOpeningTrimHooks.ApplyCustomTrimToDoorWin)
-            gOpeningTrimHooks.ApplyCustomTrimToDoorWin(profile, direction, record, side, customShape, floorDepth);
-    } else if (gOpeningTrimHooks.ApplyStandardTrimToDoorWin) {
-        gOpeningTrimHooks.ApplyStandardTrimToDoorWin(direction, record, side, customShape, floorDepth);
-    }
+    if (custom && profile)
+        ApplyCustomTrimToDoorWin(profile, direction, record, side, customShape, floorDepth);
+    else
+        ApplyStandardTrimToDoorWin(direction, record, side, customShape, floorDepth);
     DeleteOpeningMask(record);
 }
 
@@ -508,10 +505,6 @@ void InstallOpenings3DHooks()
 {
     gConstructionHooks.CarveWindowsAndDoors = &CarveWindowsAndDoors;
     gConstructionHooks.UpdateCustomAttachment = &UpdateCustomAttachment;
-    gShellServices.ReadCustomSkylightFile = &ReadCustomSkylightFile;
     gConstructionHooks.CarveAllRoofAttachments = &CarveAllRoofAttachments;
     gConstructionHooks.CarveAllRoofPanelAttachments = &CarveAllRoofPanelAttachments;
-    gOpeningTrimHooks.ApplyStandardTrimToDoorWin = &ApplyStandardTrimToDoorWin;
-    gOpeningTrimHooks.ApplyCustomTrimToDoorWin = &ApplyCustomTrimToDoorWin;
-    gOpeningTrimHooks.BuildWallTrims = &BuildWallTrims;
 }

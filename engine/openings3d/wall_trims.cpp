@@ -28,8 +28,21 @@
 #include <utility>
 #include <vector>
 
-float gBaseTrimHeight = 0.0f;
-float gPanelingHeight = 0.0f;
+float gBaseTrimHeight;
+float gPanelingHeight;
+
+namespace {
+// The start-up values of the globals above, set again by every ResetEngineGlobals.
+void ResetWallTrimsGlobals()
+{
+    gBaseTrimHeight = 0.0f;
+    gPanelingHeight = 0.0f;
+}
+[[maybe_unused]] const bool sGlobalsRegistered = [] {
+    ResetWallTrimsGlobals();
+    return RegisterGlobalsReset(&ResetWallTrimsGlobals);
+}();
+}  // namespace
 
 Replaceable<void(TrimRecord*, Plane*, float, float, const PlaneVertex*, const PlaneVertex*, float, float, int16_t,
                  float, int16_t)>

@@ -334,11 +334,3 @@ DimensionLineSpacing HostDimensionLineSpacingFor(uint8_t tracking, float offset,
     return {tracking ? offset + 3.0f : gap + 3.0f, offset + 22.0f, offset + 15.0f, offset + 10.0f, 71.5f};
 }
 
-DimensionLineSpacing ComponentToolDimensionLineSpacing(uint8_t tracking, float offset, float gap)
-{
-    if (tracking)
-        return {3.0f, 1.0f, 2.0f, 2.0f, 8.5f};
-    DimensionLineSpacing spacing = HostDimensionLineSpacingFor(tracking, offset, gap);
-    spacing.shortSpan = 1000.5f;
-    return spacing;
-}

@@ -79,7 +79,3 @@ struct DimensionLineSpacing {
 // 71.5.
 DimensionLineSpacing HostDimensionLineSpacingFor(uint8_t tracking, float offset, float gap);
 extern Replaceable<DimensionLineSpacing(uint8_t, float, float)> DimensionLineSpacingFor;
-// The door and window component tool's small preview: while tracking, the
-// extensions run from 3 to 1 and the line stands at 2 whatever the offset,
-// short below 8.5; static dimensions are short below 1000.5.
-DimensionLineSpacing ComponentToolDimensionLineSpacing(uint8_t tracking, float offset, float gap);

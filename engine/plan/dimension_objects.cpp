@@ -507,22 +507,16 @@ void DrawDimensionAttachment(Objex* object)
     DrawNoOffsetDimension(start, Offset(s, n, record->height), 1);
 }
 
+bool WallFigureIsFilled(const Objex* figure, Objex* wall)
+{
+    const DocState* settings = CurrentDocState();
+    return settings && figure && wall && IsObjectOnCurrentPlan(wall, settings->visiblePlans);
+}
+
 void HostFillWallFigure(Objex* figure, Objex* wall)
 {
-    const DocState* settings = CurrentDocState();
-    if (!settings || !figure || !wall || !IsObjectOnCurrentPlan(wall, settings->visiblePlans))
+    if (!WallFigureIsFilled(figure, wall))
         return;
-    const RGBColor color = settings->clearViewColor;
+    const RGBColor color = CurrentDocState()->clearViewColor;
     Draw2DFillRegion(figure, 0, 1, &color, &color, 0);
 }
-
-void FillWallFigureInBlack(Objex* figure, Objex* wall)
-{
-    const DocState* settings = CurrentDocState();
-    if (!settings || !figure || !wall || !IsObjectOnCurrentPlan(wall, settings->visiblePlans))
-        return;
-    const RGBColor black{0, 0, 0};
-    Draw2DFillRegion(figure, 0, 1, &black, &black, 0);
-}
-
-void LeaveWallFigureUnfilled(Objex*, Objex*) {}

@@ -66,7 +66,5 @@ void DrawDiameterDimension(Objex* object);
 // the plan drawing colour while the wall is on the visible plans.
 void HostFillWallFigure(Objex* figure, Objex* wall);
 extern Replaceable<void(Objex*, Objex*)> FillWallFigure;
-// The model template tool fills it in black.
-void FillWallFigureInBlack(Objex* figure, Objex* wall);
-// The DXF/DWG export tool leaves it unfilled: its drawing has outlines only.
-void LeaveWallFigureUnfilled(Objex* figure, Objex* wall);
+// Whether the host fills a wall's figure: the wall is on the visible plans.
+bool WallFigureIsFilled(const Objex* figure, Objex* wall);

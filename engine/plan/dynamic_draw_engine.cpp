@@ -417,8 +417,6 @@ QColor IndicatorColor() { return QGuiApplication::palette().color(QPalette::High
 
 bool HostDynamicDrawEngineKeepsFillColors() { return true; }
 
-bool DynamicDrawEngineWithoutFillColors() { return false; }
-
 // ---- the tracker's side ----
 
 void BeginOverlayStage()

@@ -254,12 +254,10 @@ void DrawWall(void* port, float x1, float y1, float z1, float x2, float y2, floa
               uint8_t side);
 
 // Whether the overlay keeps fill colours and draw method 2. Five tool programs
-// build the overlay without them; each installs its answer at start-up.
+// build the overlay without them; each installs its answer at start-up
+// (tools/common/shared_versions.h).
 bool HostDynamicDrawEngineKeepsFillColors();
 extern Replaceable<bool()> DynamicDrawEngineKeepsFillColors;
-// The answer of the fireplace, cabinet, model template, export and import
-// tools, which all install this one.
-bool DynamicDrawEngineWithoutFillColors();
 
 // The line width of a 2D shape's transform preview; the door and window
 // component tool draws it in the thinnest line.

@@ -212,11 +212,7 @@ int32_t LabelFontHeight()
 
 int32_t HostStandardTextBottomGrowth() { return 5; }
 
-int32_t StandardTextWithoutBottomGrowth() { return 0; }
-
 int32_t HostRoundDimensionCoordinate(float value) { return RoundToShort(value); }
-
-int32_t RoundDimensionCoordinateTo32Bits(float value) { return TruncToLong(static_cast<double>(value) + 0.5); }
 
 // ---- labels ----
 

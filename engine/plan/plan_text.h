@@ -79,7 +79,6 @@ void DrawDynamicDimensionText(float x1, float y1, float x2, float y2, uint8_t te
 // none in the fireplace, cabinet and model template tools.
 int32_t HostStandardTextBottomGrowth();
 extern Replaceable<int32_t()> StandardTextBottomGrowth;
-int32_t StandardTextWithoutBottomGrowth();
 
 // The whole view coordinate of text rectangles (except callouts), arrowheads,
 // dimension lines, the plant symbol and the segments of detail shapes: plus
@@ -87,5 +86,4 @@ int32_t StandardTextWithoutBottomGrowth();
 // model template tool, which draws far larger.
 int32_t HostRoundDimensionCoordinate(float value);
 extern Replaceable<int32_t(float)> RoundDimensionCoordinate;
-int32_t RoundDimensionCoordinateTo32Bits(float value);
 

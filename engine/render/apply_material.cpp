@@ -1,6 +1,9 @@
 #include "engine/render/apply_material.h"
 
+#include "engine/construct3d/edging.h"
 #include "engine/construct3d/fences.h"
+#include "engine/construct3d/railings.h"
+#include "engine/construct3d/roofs.h"
 #include "engine/construct3d/scene_build.h"
 #include "engine/construct3d/skylights.h"
 #include "engine/construct3d/stairs.h"
@@ -244,7 +247,7 @@ void Dispatch(PlaneObject* p, Objex* o, const MaterialApply& a, const Writer& w)
         } else {
             break;
         }
-        gConstructionHooks.Update3DRoof(o);
+        Update3DRoof(o);
         break;
     }
     case kImportedSolidObj:
@@ -261,7 +264,7 @@ void Dispatch(PlaneObject* p, Objex* o, const MaterialApply& a, const Writer& w)
         break;
     case kEdgingObj:
         w.BothSides(o);
-        gConstructionHooks.UpdateEdgingObject(o);
+        UpdateEdgingObject(o);
         break;
     case kFenceObj:
         if (x && x->subtype == kFencePostSubtype)
@@ -270,7 +273,7 @@ void Dispatch(PlaneObject* p, Objex* o, const MaterialApply& a, const Writer& w)
             w.Slot(o, 4);
         else
             w.BothSides(o);
-        gConstructionHooks.UpdateFenceObject(o);
+        UpdateFenceObject(o);
         break;
     case kFillObj:
     case kGroundFillObj:
@@ -293,7 +296,7 @@ void Dispatch(PlaneObject* p, Objex* o, const MaterialApply& a, const Writer& w)
         } else {
             w.BothSides(o);
         }
-        gConstructionHooks.UpdateStairObject(o);
+        UpdateStairObject(o);
         break;
     case kRailingObj:
         if (x && x->subtype == kNewelPostSubtype)
@@ -304,7 +307,7 @@ void Dispatch(PlaneObject* p, Objex* o, const MaterialApply& a, const Writer& w)
             w.Slot(o, 5);
         else if (a.kind != MaterialKind::Texture)
             w.Slot(o, 2);
-        gConstructionHooks.UpdateRailObject(o);
+        UpdateRailObject(o);
         break;
     case kDeckObj:
         if (!x)

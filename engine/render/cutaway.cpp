@@ -4,19 +4,35 @@
 #include "engine/model/bounds.h"
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
+#include "engine/model/globals.h"
 #include "engine/model/plan_display.h"
 #include "engine/model/projection.h"
 #include "engine/model/render_flags.h"
 #include "engine/render/live_view_surface.h"
 #include "engine/render/rt_frame.h"
 
+#include <algorithm>
 #include <GL/gl.h>
 
 #include <cmath>
 
-Float3DRect gCutawayBounds = EmptyBounds3D();
-float gCutawayRange = 4800.0f;
-float gSlicePaneEquation[4] = {};
+Float3DRect gCutawayBounds;
+float gCutawayRange;
+float gSlicePaneEquation[4];
+
+namespace {
+// The start-up values of the globals above, set again by every ResetEngineGlobals.
+void ResetCutawayGlobals()
+{
+    gCutawayBounds = EmptyBounds3D();
+    gCutawayRange = 4800.0f;
+    std::fill_n(gSlicePaneEquation, 4, float{});
+}
+[[maybe_unused]] const bool sGlobalsRegistered = [] {
+    ResetCutawayGlobals();
+    return RegisterGlobalsReset(&ResetCutawayGlobals);
+}();
+}  // namespace
 
 namespace {
 

@@ -374,8 +374,6 @@ void HostRenderGLBackground(bool antiAliased, int32_t pass)
     glDisable(GL_ALPHA_TEST);
 }
 
-void NoBackground(bool, int32_t) {}
-
 void GrowPlantVisuals(float step)
 {
     for (PlaneObject* object = gGLPlaneObjects.first; object; object = object->next) {

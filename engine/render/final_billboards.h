@@ -27,9 +27,8 @@ void RenderGLPhotoObject(PlaneObject* object);
 
 // The background of one pass: with `antiAliased`, moved by the jitter entry
 // `pass` of the document's number of passes. The scale-model template tool
-// draws none (NoBackground).
+// draws none.
 void HostRenderGLBackground(bool antiAliased, int32_t pass);
-void NoBackground(bool antiAliased, int32_t pass);
 extern Replaceable<void(bool, int32_t)> RenderGLBackground;
 
 // Changes every plant's age in the scene by `step` (never below 1) and

@@ -25,7 +25,19 @@
 #include <cmath>
 #include <numbers>
 
-uint8_t gRenderGL = 0;
+uint8_t gRenderGL;
+
+namespace {
+// The start-up values of the globals above, set again by every ResetEngineGlobals.
+void ResetFinalFrameGlobals()
+{
+    gRenderGL = 0;
+}
+[[maybe_unused]] const bool sGlobalsRegistered = [] {
+    ResetFinalFrameGlobals();
+    return RegisterGlobalsReset(&ResetFinalFrameGlobals);
+}();
+}  // namespace
 
 namespace {
 

@@ -22,9 +22,23 @@
 #include <algorithm>
 #include <cstring>
 
-uint8_t gAdjustTrimLightIntensity = 0;
-Objex* gPrevPlaneParentObject = nullptr;
-RGBColor gPrevPlaneColor = kNoCarriedColor;
+uint8_t gAdjustTrimLightIntensity;
+Objex* gPrevPlaneParentObject;
+RGBColor gPrevPlaneColor;
+
+namespace {
+// The start-up values of the globals above, set again by every ResetEngineGlobals.
+void ResetFinalRenderersGlobals()
+{
+    gAdjustTrimLightIntensity = 0;
+    gPrevPlaneParentObject = nullptr;
+    gPrevPlaneColor = kNoCarriedColor;
+}
+[[maybe_unused]] const bool sGlobalsRegistered = [] {
+    ResetFinalRenderersGlobals();
+    return RegisterGlobalsReset(&ResetFinalRenderersGlobals);
+}();
+}  // namespace
 
 Replaceable<int32_t(int32_t)> FinalTextureID(&HostFinalTextureID);
 
@@ -39,11 +53,6 @@ int32_t HostFinalTextureID(int32_t textureID)
     return textureID;
 }
 
-int32_t ScaleModelFinalTextureID(int32_t textureID)
-{
-    constexpr int32_t kLastTemplateTexture = 220;
-    return textureID > kLastTemplateTexture ? 0 : textureID;
-}
 
 namespace {
 

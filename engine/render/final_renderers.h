@@ -77,7 +77,6 @@ RGBColor FinalStyleColor(const PlaneObject& object, const PaletteResolved& palet
 
 // The texture a final-quality surface or grid plane may draw after palette
 // resolution: the host keeps every texture; the scale-model template tool
-// only its own template textures (ScaleModelFinalTextureID).
+// only its own template textures.
 int32_t HostFinalTextureID(int32_t textureID);
-int32_t ScaleModelFinalTextureID(int32_t textureID);
 extern Replaceable<int32_t(int32_t)> FinalTextureID;

@@ -28,7 +28,6 @@
 Replaceable<void()> RenderGLLot(&HostRenderGLLot);
 Replaceable<void()> RenderGLLotBase(&HostRenderGLLotBase);
 
-void NoGround() {}
 
 namespace {
 

@@ -35,7 +35,6 @@ void HostRenderGLLotBase();
 // Tool programs without ground in their 3D view install a no-op.
 extern Replaceable<void()> RenderGLLot;
 extern Replaceable<void()> RenderGLLotBase;
-void NoGround();
 
 // Pieces of the earth block: the bottom quad at kLotBaseDepth, and four
 // walls from height 0 down to depth along the lot's edges.

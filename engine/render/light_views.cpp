@@ -26,23 +26,51 @@
 #include <cmath>
 #include <numbers>
 
-int32_t gLightViewPort[4] = {};
-double gLightMVMatrix[16] = {};
-double gLightProjMatrix[16] = {};
-uint8_t gRenderForBuffer = 1;
-uint8_t gFillingBucketBuffer = 0;
-uint8_t gAmbientLightDown = 0;
-uint8_t gAmbientLightUp = 0;
-uint8_t gAmbientLightUpDown = 0;
-uint8_t gFadeDown = 0;
-uint8_t gPointLightDownShot = 0;
-float gOrthoSizeLeft = 0.0f;
-float gOrthoSizeRight = 0.0f;
-float gOrthoSizeBottom = 0.0f;
-float gOrthoSizeTop = 0.0f;
-float gVerticalSunOffset = 0.0f;
-float gXSunOffset = 0.0f;
-float gZSunOffset = 0.0f;
+int32_t gLightViewPort[4];
+double gLightMVMatrix[16];
+double gLightProjMatrix[16];
+uint8_t gRenderForBuffer;
+uint8_t gFillingBucketBuffer;
+uint8_t gAmbientLightDown;
+uint8_t gAmbientLightUp;
+uint8_t gAmbientLightUpDown;
+uint8_t gFadeDown;
+uint8_t gPointLightDownShot;
+float gOrthoSizeLeft;
+float gOrthoSizeRight;
+float gOrthoSizeBottom;
+float gOrthoSizeTop;
+float gVerticalSunOffset;
+float gXSunOffset;
+float gZSunOffset;
+
+namespace {
+// The start-up values of the globals above, set again by every ResetEngineGlobals.
+void ResetLightViewsGlobals()
+{
+    std::fill_n(gLightViewPort, 4, int32_t{});
+    std::fill_n(gLightMVMatrix, 16, double{});
+    std::fill_n(gLightProjMatrix, 16, double{});
+    gRenderForBuffer = 1;
+    gFillingBucketBuffer = 0;
+    gAmbientLightDown = 0;
+    gAmbientLightUp = 0;
+    gAmbientLightUpDown = 0;
+    gFadeDown = 0;
+    gPointLightDownShot = 0;
+    gOrthoSizeLeft = 0.0f;
+    gOrthoSizeRight = 0.0f;
+    gOrthoSizeBottom = 0.0f;
+    gOrthoSizeTop = 0.0f;
+    gVerticalSunOffset = 0.0f;
+    gXSunOffset = 0.0f;
+    gZSunOffset = 0.0f;
+}
+[[maybe_unused]] const bool sGlobalsRegistered = [] {
+    ResetLightViewsGlobals();
+    return RegisterGlobalsReset(&ResetLightViewsGlobals);
+}();
+}  // namespace
 
 namespace {
 

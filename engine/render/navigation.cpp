@@ -3,6 +3,7 @@
 #include "engine/construct3d/scene_list.h"
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
+#include "engine/model/globals.h"
 #include "engine/model/lines.h"
 #include "engine/model/objects.h"
 #include "engine/model/plan_display.h"
@@ -15,7 +16,19 @@
 #include <algorithm>
 #include <cmath>
 
-uint8_t gRealTimeElevate = 0;
+uint8_t gRealTimeElevate;
+
+namespace {
+// The start-up values of the globals above, set again by every ResetEngineGlobals.
+void ResetNavigationGlobals()
+{
+    gRealTimeElevate = 0;
+}
+[[maybe_unused]] const bool sGlobalsRegistered = [] {
+    ResetNavigationGlobals();
+    return RegisterGlobalsReset(&ResetNavigationGlobals);
+}();
+}  // namespace
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "engine/render/render_hooks_install.h"
 
+#include "engine/model/globals.h"
 #include "engine/model/render_hooks.h"
 #include "engine/render/final_renderers.h"
 #include "engine/render/gl_context.h"
@@ -9,8 +10,21 @@
 
 #include <vector>
 
-uint32_t gSceneDisplayList = 0;
-uint8_t gGLPickMode = 0;
+uint32_t gSceneDisplayList;
+uint8_t gGLPickMode;
+
+namespace {
+// The start-up values of the globals above, set again by every ResetEngineGlobals.
+void ResetRenderHooksInstallGlobals()
+{
+    gSceneDisplayList = 0;
+    gGLPickMode = 0;
+}
+[[maybe_unused]] const bool sGlobalsRegistered = [] {
+    ResetRenderHooksInstallGlobals();
+    return RegisterGlobalsReset(&ResetRenderHooksInstallGlobals);
+}();
+}  // namespace
 
 namespace {
 

@@ -1,13 +1,30 @@
 #include "engine/render/render_interrupt.h"
 
+#include "engine/model/globals.h"
 #include "engine/model/render_flags.h"
 #include "engine/model/shell_services.h"
 
-uint8_t gRenderOpenGLAntiAlias = 0;
-uint8_t gRenderingShadowMapAntiAlias = 0;
-uint8_t gRenderingShadowMap = 0;
-uint8_t gBreakOpenGLRender = 0;
-uint8_t g3DViewPrintInterrupted = 0;
+uint8_t gRenderOpenGLAntiAlias;
+uint8_t gRenderingShadowMapAntiAlias;
+uint8_t gRenderingShadowMap;
+uint8_t gBreakOpenGLRender;
+uint8_t g3DViewPrintInterrupted;
+
+namespace {
+// The start-up values of the globals above, set again by every ResetEngineGlobals.
+void ResetRenderInterruptGlobals()
+{
+    gRenderOpenGLAntiAlias = 0;
+    gRenderingShadowMapAntiAlias = 0;
+    gRenderingShadowMap = 0;
+    gBreakOpenGLRender = 0;
+    g3DViewPrintInterrupted = 0;
+}
+[[maybe_unused]] const bool sGlobalsRegistered = [] {
+    ResetRenderInterruptGlobals();
+    return RegisterGlobalsReset(&ResetRenderInterruptGlobals);
+}();
+}  // namespace
 
 namespace {
 

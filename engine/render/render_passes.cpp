@@ -2,6 +2,7 @@
 
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
+#include "engine/model/globals.h"
 #include "engine/model/localized.h"
 #include "engine/model/objects.h"
 #include "engine/model/plane_objects.h"
@@ -22,10 +23,25 @@
 #include <array>
 #include <vector>
 
-int32_t gCurrentStencilValue = 2;
-uint8_t gNoPlants = 0;
-uint8_t gHideNonShadowObjects = 0;
-uint8_t gSkipTransparent = 0;
+int32_t gCurrentStencilValue;
+uint8_t gNoPlants;
+uint8_t gHideNonShadowObjects;
+uint8_t gSkipTransparent;
+
+namespace {
+// The start-up values of the globals above, set again by every ResetEngineGlobals.
+void ResetRenderPassesGlobals()
+{
+    gCurrentStencilValue = 2;
+    gNoPlants = 0;
+    gHideNonShadowObjects = 0;
+    gSkipTransparent = 0;
+}
+[[maybe_unused]] const bool sGlobalsRegistered = [] {
+    ResetRenderPassesGlobals();
+    return RegisterGlobalsReset(&ResetRenderPassesGlobals);
+}();
+}  // namespace
 
 namespace {
 

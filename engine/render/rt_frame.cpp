@@ -19,13 +19,31 @@
 
 #include <cmath>
 
-float gWalkFOV = 45.0f;
-float gChopperFOV = 38.0f;
-float gFOV = 60.0f;
-float gRTAspect = 1.0f;
-float gPickX = 0.0f;
-float gPickY = 0.0f;
-uint32_t gViewpointDisplayList = 0;
+float gWalkFOV;
+float gChopperFOV;
+float gFOV;
+float gRTAspect;
+float gPickX;
+float gPickY;
+uint32_t gViewpointDisplayList;
+
+namespace {
+// The start-up values of the globals above, set again by every ResetEngineGlobals.
+void ResetRtFrameGlobals()
+{
+    gWalkFOV = 45.0f;
+    gChopperFOV = 38.0f;
+    gFOV = 60.0f;
+    gRTAspect = 1.0f;
+    gPickX = 0.0f;
+    gPickY = 0.0f;
+    gViewpointDisplayList = 0;
+}
+[[maybe_unused]] const bool sGlobalsRegistered = [] {
+    ResetRtFrameGlobals();
+    return RegisterGlobalsReset(&ResetRtFrameGlobals);
+}();
+}  // namespace
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
 #include "engine/model/document_lists.h"
+#include "engine/model/globals.h"
 #include "engine/model/palettes.h"
 #include "engine/model/projection.h"
 #include "engine/model/objects.h"
@@ -31,18 +32,44 @@
 #include <string>
 #include <vector>
 
-uint32_t gBackgroundDisplayList = 0;
-uint32_t gLotDisplayList = 0;
-uint32_t gFlatLotDisplayList = 0;
-uint32_t gBaseLotDisplayList = 0;
-int32_t gBackgroundTextureID = 0;
-float gBackgroundWidth = 100.0f;
-float gBackgroundHeight = 100.0f;
-int32_t gBackgroundRed = 0;
-int32_t gBackgroundGreen = 0;
-int32_t gBackgroundBlue = 0;
-float gBackgroundVertices[4] = {0.0f, 1.0f, 1.0f, 0.0f};
-uint8_t gAnimateBackground = 1;
+uint32_t gBackgroundDisplayList;
+uint32_t gLotDisplayList;
+uint32_t gFlatLotDisplayList;
+uint32_t gBaseLotDisplayList;
+int32_t gBackgroundTextureID;
+float gBackgroundWidth;
+float gBackgroundHeight;
+int32_t gBackgroundRed;
+int32_t gBackgroundGreen;
+int32_t gBackgroundBlue;
+float gBackgroundVertices[4];
+uint8_t gAnimateBackground;
+
+namespace {
+// The start-up values of the globals above, set again by every ResetEngineGlobals.
+void ResetRtSiteGlobals()
+{
+    gBackgroundDisplayList = 0;
+    gLotDisplayList = 0;
+    gFlatLotDisplayList = 0;
+    gBaseLotDisplayList = 0;
+    gBackgroundTextureID = 0;
+    gBackgroundWidth = 100.0f;
+    gBackgroundHeight = 100.0f;
+    gBackgroundRed = 0;
+    gBackgroundGreen = 0;
+    gBackgroundBlue = 0;
+    gBackgroundVertices[0] = 0.0f;
+    gBackgroundVertices[1] = 1.0f;
+    gBackgroundVertices[2] = 1.0f;
+    gBackgroundVertices[3] = 0.0f;
+    gAnimateBackground = 1;
+}
+[[maybe_unused]] const bool sGlobalsRegistered = [] {
+    ResetRtSiteGlobals();
+    return RegisterGlobalsReset(&ResetRtSiteGlobals);
+}();
+}  // namespace
 
 Replaceable<void()> RTRenderGLLot(&HostRTRenderGLLot);
 
@@ -435,16 +462,16 @@ void DrawRTTerrain(const DocState& s)
     EndList(gLotDisplayList);
 }
 
-void RTRenderGround(bool terrainTool)
+}  // namespace
+
+void RTRenderGround(bool terrainNamed, int16_t fastLimit)
 {
     const DocState* s = CurrentDocState();
     if (!s)
         return;
     DepthTestByStyle(*s);
     const bool topographyOff = s->setting222 & kHideTopography;
-    const bool named = terrainTool ? TopoInUse() : s->terrainFilePath[0] != '\0';
-    const int16_t fastLimit = terrainTool ? 8 : 9;
-    if (!named || topographyOff || s->background3DStyle > fastLimit || std::trunc(s->terrainGridSpacing) < 1.0f) {
+    if (!terrainNamed || topographyOff || s->background3DStyle > fastLimit || std::trunc(s->terrainGridSpacing) < 1.0f) {
         if (s->renderStyle == kClearViewFillStyle && !topographyOff)
             return;
         RTRenderGLFlatLot();
@@ -457,16 +484,10 @@ void RTRenderGround(bool terrainTool)
     DrawRTTerrain(*s);
 }
 
-}  // namespace
-
 void HostRTRenderGLLot()
 {
-    RTRenderGround(false);
-}
-
-void TerrainToolRTRenderGLLot()
-{
-    RTRenderGround(true);
+    const DocState* s = CurrentDocState();
+    RTRenderGround(s && s->terrainFilePath[0] != '\0', 9);
 }
 
 namespace {

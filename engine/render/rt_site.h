@@ -70,8 +70,11 @@ void RTRenderGLPhotoObject(PlaneObject* object);
 
 void RTRenderGLLotBase();
 void RTRenderGLFlatLot();
-// The terrain, or the flat ground. The terrain tool draws its grid whenever
-// one is in use and falls back to the flat ground above speed 8.
+// The terrain, or the flat ground: the host draws the grid of a named terrain
+// file up to speed 9.
 void HostRTRenderGLLot();
-void TerrainToolRTRenderGLLot();
 extern Replaceable<void()> RTRenderGLLot;
+// The ground of the real-time frame: the terrain grid when `terrainNamed`,
+// topography is shown, the 3D speed is at most `fastLimit` and the grid is
+// not flat; else the flat ground (none in the clear view style).
+void RTRenderGround(bool terrainNamed, int16_t fastLimit);

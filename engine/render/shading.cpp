@@ -2,16 +2,34 @@
 
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
+#include "engine/model/globals.h"
 
 #include <algorithm>
 #include <cmath>
 
-float gLightXAngle = 90.0f;
-float gLightYAngle = 150.0f;
-float gLightZAngle = 0.0f;
-float gDirectionCosX = 0.0f;
-float gDirectionCosY = 0.0f;
-float gDirectionCosZ = 0.0f;
+float gLightXAngle;
+float gLightYAngle;
+float gLightZAngle;
+float gDirectionCosX;
+float gDirectionCosY;
+float gDirectionCosZ;
+
+namespace {
+// The start-up values of the globals above, set again by every ResetEngineGlobals.
+void ResetShadingGlobals()
+{
+    gLightXAngle = 90.0f;
+    gLightYAngle = 150.0f;
+    gLightZAngle = 0.0f;
+    gDirectionCosX = 0.0f;
+    gDirectionCosY = 0.0f;
+    gDirectionCosZ = 0.0f;
+}
+[[maybe_unused]] const bool sGlobalsRegistered = [] {
+    ResetShadingGlobals();
+    return RegisterGlobalsReset(&ResetShadingGlobals);
+}();
+}  // namespace
 
 namespace {
 float CosineOfDegrees(float degrees)

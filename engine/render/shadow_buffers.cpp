@@ -15,33 +15,66 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 
-float* gCamDBuffer = nullptr;
-uint8_t* gDarkColorBuffer = nullptr;
-uint8_t* gLightColorBuffer = nullptr;
-uint8_t* gPlantColorBuffer = nullptr;
-float* gLightMap = nullptr;
-float* gLightMapAA = nullptr;
-float* gMultiMap = nullptr;
-float* gLightDBuffer = nullptr;
-float* gEyeUnProBuf = nullptr;
-float* gSunMap = nullptr;
-float* gSunDBuffer = nullptr;
+float* gCamDBuffer;
+uint8_t* gDarkColorBuffer;
+uint8_t* gLightColorBuffer;
+uint8_t* gPlantColorBuffer;
+float* gLightMap;
+float* gLightMapAA;
+float* gMultiMap;
+float* gLightDBuffer;
+float* gEyeUnProBuf;
+float* gSunMap;
+float* gSunDBuffer;
 
-int32_t gCamViewPort[4] = {};
-double gCamMVMatrix[16] = {};
-double gCamProjMatrix[16] = {};
-int32_t gVPWidth = 0;
-int32_t gVPHeight = 0;
+int32_t gCamViewPort[4];
+double gCamMVMatrix[16];
+double gCamProjMatrix[16];
+int32_t gVPWidth;
+int32_t gVPHeight;
 
-uint8_t gFillUnProjectBuffer = 1;
-uint32_t gShadowDisplayList = 0;
-int32_t gTotalLightsToRender = 0;
-int32_t gTotalLightsRendered = 0;
-size_t gShadowBufferByteLimit = kDefaultShadowBufferByteLimit;
+uint8_t gFillUnProjectBuffer;
+uint32_t gShadowDisplayList;
+int32_t gTotalLightsToRender;
+int32_t gTotalLightsRendered;
+size_t gShadowBufferByteLimit;
+
+namespace {
+// The start-up values of the globals above, set again by every ResetEngineGlobals.
+void ResetShadowBuffersGlobals()
+{
+    // The buffers are freed (they are null at start-up); a display list is
+    // forgotten, not deleted, since no GL context need be current here.
+    for (float** buffer : {&gCamDBuffer, &gLightMap, &gLightMapAA, &gMultiMap, &gLightDBuffer, &gEyeUnProBuf,
+                           &gSunMap, &gSunDBuffer}) {
+        FreeShadowBuffer(*buffer);
+        *buffer = nullptr;
+    }
+    for (uint8_t** buffer : {&gDarkColorBuffer, &gLightColorBuffer, &gPlantColorBuffer}) {
+        FreeShadowBuffer(*buffer);
+        *buffer = nullptr;
+    }
+    std::fill_n(gCamViewPort, 4, int32_t{});
+    std::fill_n(gCamMVMatrix, 16, double{});
+    std::fill_n(gCamProjMatrix, 16, double{});
+    gVPWidth = 0;
+    gVPHeight = 0;
+    gFillUnProjectBuffer = 1;
+    gShadowDisplayList = 0;
+    gTotalLightsToRender = 0;
+    gTotalLightsRendered = 0;
+    gShadowBufferByteLimit = kDefaultShadowBufferByteLimit;
+}
+[[maybe_unused]] const bool sGlobalsRegistered = [] {
+    ResetShadowBuffersGlobals();
+    return RegisterGlobalsReset(&ResetShadowBuffersGlobals);
+}();
+}  // namespace
 
 namespace {
 

@@ -1,15 +1,17 @@
 #pragma once
 // Every function of engine_render that a tool program may replace (Replaceable,
 // engine/model/replaceable.h), with the header that declares the slot and its
-// host version. A tool installs its versions in tools/<program>/replacements.cpp.
+// host version. A tool installs its versions in tools/<program>/replacements.cpp
+// (in brackets: the tools whose versions exist so far; tools/common/ holds
+// those that several tools install).
 //
 //   slot                     header               host version
 //   AdjustRTSurfaceMaterial  surface_materials.h  HostAdjustRTSurfaceMaterial
-//   FinalTextureID           final_renderers.h    HostFinalTextureID (scale-model tool: ScaleModelFinalTextureID)
-//   RenderGLBackground       final_billboards.h   HostRenderGLBackground (scale-model tool: NoBackground)
-//   RenderGLLot              ground_surface.h     HostRenderGLLot (door and window tool: NoGround)
-//   RenderGLLotBase          ground_surface.h     HostRenderGLLotBase (door and window tool: NoGround)
-//   RTRenderGLLot            rt_site.h            HostRTRenderGLLot (terrain tool: TerrainToolRTRenderGLLot)
+//   FinalTextureID           final_renderers.h    HostFinalTextureID (tools/solidane)
+//   RenderGLBackground       final_billboards.h   HostRenderGLBackground (tools/solidane)
+//   RenderGLLot              ground_surface.h     HostRenderGLLot (tools/portano)
+//   RenderGLLotBase          ground_surface.h     HostRenderGLLotBase (tools/portano)
+//   RTRenderGLLot            rt_site.h            HostRTRenderGLLot (tools/terravel)
 
 #include "engine/render/final_billboards.h"
 #include "engine/render/final_renderers.h"

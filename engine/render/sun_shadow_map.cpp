@@ -22,11 +22,27 @@
 #include <cmath>
 #include <vector>
 
-int32_t gSunDBufferWidth = 0;
-int32_t gSunDBufferHeight = 0;
-int32_t gSunViewPort[4] = {};
-double gSunMVMatrix[16] = {};
-double gSunProjMatrix[16] = {};
+int32_t gSunDBufferWidth;
+int32_t gSunDBufferHeight;
+int32_t gSunViewPort[4];
+double gSunMVMatrix[16];
+double gSunProjMatrix[16];
+
+namespace {
+// The start-up values of the globals above, set again by every ResetEngineGlobals.
+void ResetSunShadowMapGlobals()
+{
+    gSunDBufferWidth = 0;
+    gSunDBufferHeight = 0;
+    std::fill_n(gSunViewPort, 4, int32_t{});
+    std::fill_n(gSunMVMatrix, 16, double{});
+    std::fill_n(gSunProjMatrix, 16, double{});
+}
+[[maybe_unused]] const bool sGlobalsRegistered = [] {
+    ResetSunShadowMapGlobals();
+    return RegisterGlobalsReset(&ResetSunShadowMapGlobals);
+}();
+}  // namespace
 
 namespace {
 

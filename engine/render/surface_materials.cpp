@@ -7,6 +7,7 @@
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
 #include "engine/model/document_lists.h"
+#include "engine/model/globals.h"
 #include "engine/model/objects.h"
 #include "engine/model/palettes.h"
 #include "engine/model/plane_objects.h"
@@ -28,8 +29,21 @@ Replaceable<void(RTSurfaceMaterial&)> AdjustRTSurfaceMaterial(&HostAdjustRTSurfa
 
 void HostAdjustRTSurfaceMaterial(RTSurfaceMaterial&) {}
 
-bool gTextureOffOnlyWhenOn = false;
-bool gQuadsAsTriangles = false;
+bool gTextureOffOnlyWhenOn;
+bool gQuadsAsTriangles;
+
+namespace {
+// The start-up values of the globals above, set again by every ResetEngineGlobals.
+void ResetSurfaceMaterialsGlobals()
+{
+    gTextureOffOnlyWhenOn = false;
+    gQuadsAsTriangles = false;
+}
+[[maybe_unused]] const bool sGlobalsRegistered = [] {
+    ResetSurfaceMaterialsGlobals();
+    return RegisterGlobalsReset(&ResetSurfaceMaterialsGlobals);
+}();
+}  // namespace
 
 namespace {
 constexpr float kTextureGenScale = 0.028f;

@@ -16,6 +16,7 @@
 #include "engine/model/selection.h"
 #include "engine/model/texture_coords.h"
 #include "engine/model/units.h"
+#include "engine/tracking/deck_construction.h"
 
 #include <algorithm>
 #include <cmath>
@@ -83,7 +84,7 @@ void FinishSlab(Objex* slab, int32_t texture, float elevation, float thickness)
 
 void BuildAndShow(Objex* slab)
 {
-    gConstructionHooks.Update3DFloorSkirting(slab);
+    Update3DFloorSkirting(slab);
     ReRenderObject(slab);
 }
 

@@ -1,5 +1,6 @@
 #include "engine/tracking/curved_wall_tracker.h"
 
+#include "engine/construct3d/wall_solids.h"
 #include "engine/model/builders.h"
 #include "engine/model/construction_hooks.h"
 #include "engine/model/doc_state.h"
@@ -143,7 +144,7 @@ Objex* BuildCurvedWall(const FloatRect& box, float startAngle, float sweep, floa
     if (!wall)
         return nullptr;
     MakeCurvedWall(wall, settings);
-    gConstructionHooks.Update3DWall(wall);
+    Update3DWall(wall);
     if (wall->pointCount >= 2) {
         wall = ConnectWallPoint(wall, wall->firstPoint);
         if (wall && !wall->closed)

@@ -13,6 +13,7 @@
 #include "engine/model/type_data.h"
 #include "engine/openings3d/custom_openings.h"
 #include "engine/tracking/roof_attachments.h"
+#include "engine/tracking/wall_attachments.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ int ReloadWallOpenings(Objex* wall, bool doors)
         ++reloaded;
     }
     if (reloaded) {
-        gConstructionHooks.UpdateAllWallAttachments(wall);
+        UpdateAllWallAttachments(wall);
         ReRenderObject(wall);
     }
     return reloaded;

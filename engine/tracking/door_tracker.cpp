@@ -255,7 +255,7 @@ void BuildOpening(Objex* opening, bool custom)
     RecomputeObjectBounds(opening);
     if (custom) {
         ReadCustomWindowDoorFile(opening);
-        gConstructionHooks.UpdateCustomAttachment(opening);
+        UpdateCustomAttachment(opening);
         UpdateWallAttachment(opening);
     } else {
         BuildAttachmentFrame(opening);

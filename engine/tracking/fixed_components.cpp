@@ -1,5 +1,6 @@
 #include "engine/tracking/fixed_components.h"
 
+#include "engine/construct3d/scene_list.h"
 #include "engine/fileformats/symbol_files.h"
 #include "engine/model/bounds.h"
 #include "engine/model/deleting.h"
@@ -208,7 +209,7 @@ void UpdateFixedComponent(Objex* piece)
 {
     if (!piece || !gCurDocument || !IsFixedComponentPieceType(piece->type))
         return;
-    gRenderHooks.DeleteRendererObject(piece);
+    DeleteRendererObject(piece);
     DeleteObjectList(piece->firstCompanion);
     piece->firstCompanion = nullptr;
 

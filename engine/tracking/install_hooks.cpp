@@ -20,15 +20,6 @@
 #include "engine/tracking/wall_primitives.h"
 
 namespace {
-// A click of the model's (a view point) evaluated as a tracker's press would be.
-bool EvaluateClick(int32_t h, int32_t v, float* x, float* y, float* z, const ClickInfo* click)
-{
-    if (!gCurDocument || !CurrentDocState() || !x || !y || !z || gCurTool == kNoTool)
-        return false;
-    EvaluatePoint(POINT{h, v}, x, y, z, 1, click, 1);
-    return true;
-}
-
 bool SnapViewPointToGrid(const DocState* settings, int16_t h, int16_t v, FloatPoint* out)
 {
     return SnapPointToGrid(settings, h, v, out);
@@ -46,7 +37,7 @@ int AddDeckStepsOf(Objex* deck, Poinz* a, Poinz* b) { return AddDeckSteps(deck, 
 
 void InstallTrackingHooks()
 {
-    gTrackingHooks.EvaluatePoint = &EvaluateClick;
+    gTrackingHooks.EvaluatePoint = &EvaluateViewPoint;
     gPlanViewHooks.DrawVirtualRuler = &DrawVirtualRuler;
     gTrackingHooks.SnapPointToGrid = &SnapViewPointToGrid;
     gTrackingHooks.Snap3DPointToGrid = &SnapModelPointToGrid;

@@ -10,6 +10,7 @@
 #include "engine/model/rebuild_3d.h"
 #include "engine/model/render_hooks.h"
 #include "engine/model/shell_services.h"
+#include "engine/tracking/fixed_components.h"
 #include "engine/tracking/point_evaluation.h"
 
 #include <cmath>
@@ -62,7 +63,7 @@ void RebuildAfterResize(Objex* object)
     UpdateObjectBounds(object);
     Rebuild3D(object, Rebuild3DReason::kCommand);
     if (IsFixedComponentPieceType(object->type) && object->firstCompanion)
-        gConstructionHooks.UpdateFixedComponent(object);
+        UpdateFixedComponent(object);
     gRenderHooks.ObjectChanged3D(object);
 }
 

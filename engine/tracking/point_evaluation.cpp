@@ -312,3 +312,11 @@ void CADEvaluatePoint(POINT point, float* x, float* y, float* z, uint8_t snap, c
     const float depth = ComputePointOnPlane(h, v, gGridC1, gGridC2, gGridC3, gGridCONST);
     StorePoint(ViewToPlan(h, v, depth, true, false, unzoom), x, y, z);
 }
+
+bool EvaluateViewPoint(int32_t h, int32_t v, float* x, float* y, float* z, const ClickInfo* click)
+{
+    if (!gCurDocument || !CurrentDocState() || !x || !y || !z || gCurTool == kNoTool)
+        return false;
+    EvaluatePoint(POINT{h, v}, x, y, z, 1, click, 1);
+    return true;
+}

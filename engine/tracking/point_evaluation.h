@@ -16,6 +16,9 @@
 struct ClickInfo;
 
 void EvaluatePoint(POINT point, float* x, float* y, float* z, uint8_t snap, const ClickInfo* hit, uint8_t unzoom);
+// A view point evaluated as a tracker's press would be (snapped, unzoomed);
+// false without a document or a current tool.
+bool EvaluateViewPoint(int32_t h, int32_t v, float* x, float* y, float* z, const ClickInfo* click);
 
 // The floating-point view point as a plan point on the working plane (through
 // the hit object when there is one), grid-snapped unless the tool is the text

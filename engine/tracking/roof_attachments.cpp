@@ -10,6 +10,7 @@
 #include "engine/model/shell_services.h"
 #include "engine/model/texture_coords.h"
 #include "engine/model/type_data.h"
+#include "engine/openings3d/custom_openings.h"
 #include "engine/tracking/wall_attachments.h"
 
 #include <QRegion>
@@ -172,7 +173,7 @@ void UpdateRoofAttachmentProperties(Objex* skylight, Objex* roof, bool keepDefin
 
     if (record->style == kCustomSkylight) {
         if (!keepDefinition)
-            gShellServices.ReadCustomSkylightFile(skylight);
+            ReadCustomSkylightFile(skylight);
         CreateCustomSkylightSymbols(skylight, cx, cz, record->extraFloat);
         FloatRect box;
         GetCustomSkylightBounds(skylight, &box);

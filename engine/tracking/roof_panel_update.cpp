@@ -16,6 +16,7 @@
 #include "engine/model/type_data.h"
 #include "engine/model/units.h"
 #include "engine/model/working_plane.h"
+#include "engine/tracking/roof_attachments.h"
 
 #include <algorithm>
 #include <cmath>
@@ -207,7 +208,7 @@ void Update3DRoofPanel(Objex* object)
         AppendBuilt3DPiece(object, piece);
     }
 
-    gConstructionHooks.UpdateAllRoofAttachments(object);
+    UpdateAllRoofAttachments(object);
 
     Objex* arrow = FindSlopeDirectionArrowObject(object);
     if (!arrow) {

@@ -9,6 +9,7 @@
 #include "engine/model/texture_info.h"
 #include "engine/model/type_data.h"
 #include "engine/model/units.h"
+#include "engine/openings3d/custom_openings.h"
 #include "engine/tracking/polyline_tracker.h"
 #include "engine/tracking/roof_panel_update.h"
 #include "engine/tracking/roof_trackers.h"
@@ -159,7 +160,7 @@ void TrackCustomSkylight(float x, float, float z, int16_t stage)
     }
     skylight->typeData = record;
     GiveSkylightLook(skylight);
-    gShellServices.ReadCustomSkylightFile(skylight);
+    ReadCustomSkylightFile(skylight);
     CreateCustomSkylightSymbols(skylight, x, z, kNewSkylightAngle);
     if (!record->symbolList) {
         DeleteObj(skylight);

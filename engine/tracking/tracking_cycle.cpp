@@ -1,5 +1,6 @@
 #include "engine/tracking/tracking_cycle.h"
 
+#include "engine/fileformats/undo_snapshots.h"
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
 #include "engine/model/edit_state.h"
@@ -166,7 +167,7 @@ void InsertPoint(const TrackCall& call)
     SelectPoint(added, kSelect, 0);
     Refresh();
     ReRenderEdited(click.hitObject);
-    gFileFormatHooks.StoreUndo("Insert Point");
+    StoreUndo("Insert Point");
 }
 
 void RemovePointAtPress(const TrackCall& call)
@@ -180,7 +181,7 @@ void RemovePointAtPress(const TrackCall& call)
     SelectVisualLayer(gCurDocument->itsCurLayer, kSelect, 0);
     Refresh();
     ReRenderEdited(object);
-    gFileFormatHooks.StoreUndo("Remove Point");
+    StoreUndo("Remove Point");
 }
 
 // The direction from the pivot to the point in the working plane.

@@ -1,6 +1,7 @@
 #include "engine/tracking/translate_tracker.h"
 
 #include "engine/construct3d/wall_rubber_band.h"
+#include "engine/construct3d/wall_solids.h"
 #include "engine/model/bounds.h"
 #include "engine/model/construction_hooks.h"
 #include "engine/model/dispatch.h"
@@ -31,6 +32,7 @@
 #include "engine/plan/wall_segment_selection.h"
 #include "engine/tracking/code_lists.h"
 #include "engine/tracking/component_tracker.h"
+#include "engine/tracking/deck_construction.h"
 #include "engine/tracking/deck_tracker.h"
 #include "engine/tracking/roof_trackers.h"
 #include "engine/tracking/tracking_context.h"
@@ -157,7 +159,7 @@ bool HandOver(Objex* object)
     case kDeckStepsObj:
         TranslateDeckAttachment();
         if (Objex* deck = object->parent) {
-            gConstructionHooks.Update3DDeck(deck);
+            Update3DDeck(deck);
             gRenderHooks.ObjectChanged3D(deck);
             Refresh();
         }
@@ -536,7 +538,7 @@ void CarryMeetingWalls(Objex* wall, Poinz* a, Poinz* b, FloatPoint a0, FloatPoin
         Poinz* last = LastPoint(other);
         follow(last, last ? last->prev : nullptr);
         if (moved) {
-            gConstructionHooks.Update3DWall(other);
+            Update3DWall(other);
             UpdateAllWallAttachments(other);
             gRenderHooks.ObjectChanged3D(other);
         }
@@ -545,7 +547,7 @@ void CarryMeetingWalls(Objex* wall, Poinz* a, Poinz* b, FloatPoint a0, FloatPoin
 
 void RebuildWall(Objex* wall)
 {
-    gConstructionHooks.Update3DWall(wall);
+    Update3DWall(wall);
     UpdateAllWallAttachments(wall);
     gRenderHooks.ObjectChanged3D(wall);
 }

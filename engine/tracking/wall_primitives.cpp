@@ -1,5 +1,6 @@
 #include "engine/tracking/wall_primitives.h"
 
+#include "engine/construct3d/wall_solids.h"
 #include "engine/model/attachments.h"
 #include "engine/model/construction_hooks.h"
 #include "engine/model/points_edit.h"
@@ -55,7 +56,7 @@ bool IsWall(const Objex* object) { return object && object->type == kWallObj; }
 
 void Rebuild(Objex* wall)
 {
-    gConstructionHooks.Update3DWall(wall);
+    Update3DWall(wall);
     UpdateAllWallAttachments(wall);
 }
 
@@ -871,6 +872,6 @@ void Update3DWallAllLayers(Layer* first)
         if (!layer->visible)
             continue;
         for (Objex* object = layer->firstObject; object; object = object->next)
-            gConstructionHooks.Update3DWall(object);
+            Update3DWall(object);
     }
 }

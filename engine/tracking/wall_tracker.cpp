@@ -1,5 +1,6 @@
 #include "engine/tracking/wall_tracker.h"
 
+#include "engine/construct3d/wall_solids.h"
 #include "engine/model/builders.h"
 #include "engine/model/construction_hooks.h"
 #include "engine/model/deleting.h"
@@ -106,7 +107,7 @@ void EmptyOverlay()
         engine->removePointsFromAllPaths();
 }
 
-void Rebuild3D(Objex* wall) { gConstructionHooks.Update3DWall(wall); }
+void Rebuild3D(Objex* wall) { Update3DWall(wall); }
 
 // ---- the press ----
 

@@ -1,9 +1,12 @@
 #include "tools/solidane/replacements.h"
 
 #include "engine/model/doc_state.h"
+#include "engine/model/whole_numbers.h"
 #include "engine/plan/dimension_objects.h"
 #include "engine/plan/dynamic_draw_engine.h"
 #include "engine/plan/plan_text.h"
+#include "engine/plan/plan_symbols.h"
+#include "tools/common/shared_versions.h"
 
 #include <cstdlib>
 
@@ -24,9 +27,26 @@ void SolidaneCorrectReadDocState(DocState* record, DocStateReadGroup group)
     record->renderStyle = kSolidStyle;
 }
 
+namespace {
+constexpr int32_t kLastTemplateTexture = 220;
+}
+
+int32_t RoundDimensionCoordinateTo32Bits(float value) { return TruncToLong(static_cast<double>(value) + 0.5); }
+
+void FillWallFigureInBlack(Objex* figure, Objex* wall)
+{
+    if (!WallFigureIsFilled(figure, wall))
+        return;
+    const RGBColor black{0, 0, 0};
+    Draw2DFillRegion(figure, 0, 1, &black, &black, 0);
+}
+
+int32_t ScaleModelFinalTextureID(int32_t textureID) { return textureID > kLastTemplateTexture ? 0 : textureID; }
+
+void NoBackground(bool, int32_t) {}
+
 void SolidaneAdjustRTSurfaceMaterial(RTSurfaceMaterial& material)
 {
-    constexpr int32_t kLastTemplateTexture = 220;
     constexpr uint16_t kLightGrey = 57568;
     if (material.textureID > kLastTemplateTexture)
         material.textureID = 0;

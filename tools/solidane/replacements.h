@@ -1,8 +1,8 @@
 #pragma once
 // The model template tool's versions of shared functions, and the slot each fills:
 //   CorrectReadDocState (engine/fileformats/settings_block.h)  <- SolidaneCorrectReadDocState
-//   DynamicDrawEngineKeepsFillColors (engine/plan/dynamic_draw_engine.h)  <- DynamicDrawEngineWithoutFillColors
-//   StandardTextBottomGrowth (engine/plan/plan_text.h)  <- StandardTextWithoutBottomGrowth
+//   DynamicDrawEngineKeepsFillColors (engine/plan/dynamic_draw_engine.h)  <- DynamicDrawEngineWithoutFillColors (tools/common)
+//   StandardTextBottomGrowth (engine/plan/plan_text.h)  <- StandardTextWithoutBottomGrowth (tools/common)
 //   RoundDimensionCoordinate (engine/plan/plan_text.h)  <- RoundDimensionCoordinateTo32Bits
 //   FillWallFigure (engine/plan/dimension_objects.h)  <- FillWallFigureInBlack
 //   AdjustRTSurfaceMaterial (engine/render/surface_materials.h)  <- SolidaneAdjustRTSurfaceMaterial
@@ -16,6 +16,8 @@
 #include "engine/fileformats/slots.h"
 #include "engine/openings3d/slots.h"
 #include "engine/render/slots.h"
+
+struct Objex;
 
 // After the host's corrections the readers also switch off the trace image,
 // the dimension and callout display and the final rendering, and choose the
@@ -40,6 +42,19 @@ void SolidaneBuildCustomTrimPlanesForWalls(TrimRecord* trim, PlaneVertex* runSta
                                            int16_t slot, Poinz* wallPoint, int16_t reverse);
 void SolidaneCreateRoofAttachmentTrimPlane(RoofAttachmentRecord* record, PlaneVertex* vertices, int32_t count,
                                            int16_t set, int16_t upright);
+
+// Templates are drawn far larger than a screen: view coordinates are kept to
+// 32 bits (plus 0.5, truncated).
+int32_t RoundDimensionCoordinateTo32Bits(float value);
+
+// A wall's figure under its dimensions is filled in black.
+void FillWallFigureInBlack(Objex* figure, Objex* wall);
+
+// Final-quality surfaces keep only the tool's own template textures (up to 220).
+int32_t ScaleModelFinalTextureID(int32_t textureID);
+
+// Templates are printed without a background.
+void NoBackground(bool antiAliased, int32_t pass);
 
 // Fills every slot above with the model template tool's version.
 void InstallSolidaneReplacements();

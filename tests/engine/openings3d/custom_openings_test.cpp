@@ -15,6 +15,7 @@
 #include "engine/openings3d/custom_openings.h"
 #include "engine/openings3d/wall_faces.h"
 #include "tests/engine/model/temp_content.h"
+#include "tests/engine/openings3d/custom_definition.h"
 #include "tests/engine/openings3d/openings_fixture.h"
 
 #include <gtest/gtest.h>
@@ -28,15 +29,6 @@ namespace {
 
 std::optional<std::string> sEntryData;
 std::optional<int32_t> sEntryType;
-
-// One piece of a definition as the door and window tool draws it: upright in
-// (x, y), y negative upward.
-struct DrawnPiece {
-    int16_t type;
-    std::vector<Vector3> points;
-    float param4 = 0.0f;
-    float param5 = 0.0f;
-};
 
 // A 36 x 80 door: a frame outline, a profile and two panes of different order.
 std::vector<DrawnPiece> DoorDefinition()
@@ -66,29 +58,9 @@ protected:
     void WriteDefinition(const std::string& name, const std::vector<DrawnPiece>& pieces, bool door,
                          const std::string& info)
     {
-        BeginStreamWrite();
-        {
-            ScopedGlobal<int32_t> version(sWriteVersion, kDocumentWriteVersion);
-            WriteLong(kDocumentWriteVersion);
-            WriteShort(2);
-            DoWriteDocState();
-            for (const DrawnPiece& drawn : pieces) {
-                Objex* piece = CreateObject(drawn.type, 1, 1, RGBColor{}, RGBColor{}, 2.0f, 0, 0, FloatRect{},
-                                            nullptr, nullptr, nullptr, nullptr, nullptr);
-                ASSERT_NE(piece, nullptr);
-                piece->param4 = drawn.param4;
-                piece->param5 = drawn.param5;
-                for (const Vector3& p : drawn.points)
-                    AppendPointToObject(CreatePointAt(p.x, p.y, p.z, piece), piece);
-                WriteAnObject(piece);
-                DeleteObj(piece);
-            }
-            WriteShort(kDefinitionEndTag);
-        }
         const std::filesystem::path folder(
             (door ? LocalDomainCustomDoorPath() : LocalDomainCustomWindowPath()).value_or(""));
-        std::filesystem::create_directories(folder);
-        ASSERT_TRUE(WriteStreamToFile(folder / name));
+        ASSERT_TRUE(WriteCustomDefinition(folder / name, pieces));
         root.Write(folder / (name.substr(0, name.size() - 3) + "qti"), info);
     }
 
@@ -295,8 +267,7 @@ TEST_F(CustomOpeningsTest, ASkylightDefinitionIsLaidFlatAndSortedThroughTheShell
     auto* record = new RoofAttachmentRecord{};
     record->style = kCustomSkylight;
     skylight->typeData = record;
-    gShellServices.ReadCustomSkylightFile(skylight);
-    EXPECT_EQ(shell.CountCalls("ReadCustomSkylightFile"), 0) << "the recording default is not reached";
+    ReadCustomSkylightFile(skylight);
     for (Objex* list : record->partLists)
         EXPECT_EQ(Count(list), 1);
     ASSERT_NE(skylight->name, nullptr);
@@ -312,7 +283,7 @@ TEST_F(CustomOpeningsTest, ASkylightDefinitionIsLaidFlatAndSortedThroughTheShell
     // Without an entry: the window alert, and no pieces.
     sEntryData.reset();
     shell.Clear();
-    gShellServices.ReadCustomSkylightFile(skylight);
+    ReadCustomSkylightFile(skylight);
     for (Objex* list : record->partLists)
         EXPECT_EQ(list, nullptr);
     ASSERT_FALSE(shell.alerts().empty());

@@ -514,11 +514,4 @@ TEST_F(WallTrimsTest, ADoorGetsAStandardCasingOnBothSidesAndAFlatCustomProfileFa
         }
 }
 
-TEST_F(WallTrimsTest, TheTrimEntriesAreFilled)
-{
-    EXPECT_EQ(gOpeningTrimHooks.BuildWallTrims, &BuildWallTrims);
-    EXPECT_EQ(gOpeningTrimHooks.ApplyStandardTrimToDoorWin, &ApplyStandardTrimToDoorWin);
-    EXPECT_EQ(gOpeningTrimHooks.ApplyCustomTrimToDoorWin, &ApplyCustomTrimToDoorWin);
-}
-
 }  // namespace

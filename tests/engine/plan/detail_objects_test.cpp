@@ -8,6 +8,7 @@
 #include "engine/plan/plan_symbols.h"
 #include "engine/plan/plan_text.h"
 #include "tests/engine/plan/symbol_fixture.h"
+#include "tools/solidane/replacements.h"
 
 #include <optional>
 

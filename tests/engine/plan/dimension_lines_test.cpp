@@ -8,6 +8,8 @@
 #include "engine/plan/plan_drawing.h"
 #include "engine/plan/plan_text.h"
 #include "tests/engine/plan/plan_text_fixture.h"
+#include "tools/portano/replacements.h"
+#include "tools/solidane/replacements.h"
 
 #include <algorithm>
 

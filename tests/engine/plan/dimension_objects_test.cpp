@@ -12,6 +12,8 @@
 #include "engine/plan/plan_symbols.h"
 #include "engine/plan/wall_segment_selection.h"
 #include "tests/engine/plan/wall_fixture.h"
+#include "tools/exdraft/replacements.h"
+#include "tools/solidane/replacements.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,6 +7,8 @@
 #include "engine/plan/plan_drawing.h"
 #include "platform/mac_roman.h"
 #include "tests/engine/plan/plan_text_fixture.h"
+#include "tools/common/shared_versions.h"
+#include "tools/solidane/replacements.h"
 
 #include <cstring>
 #include <string>

@@ -6,6 +6,7 @@
 #include "engine/render/jitter_tables.h"
 #include "engine/render/rt_site.h"
 #include "tests/engine/render/render_fixture.h"
+#include "tools/solidane/replacements.h"
 
 #include <gtest/gtest.h>
 

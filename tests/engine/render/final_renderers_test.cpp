@@ -7,6 +7,7 @@
 #include "engine/model/shell_services.h"
 #include "engine/model/render_flags.h"
 #include "tests/engine/render/render_fixture.h"
+#include "tools/solidane/replacements.h"
 
 #include <gtest/gtest.h>
 

@@ -20,6 +20,7 @@
 #include "engine/render/shadow_render.h"
 #include "engine/render/sun_shadow_map.h"
 #include "tests/engine/render/view_fixture.h"
+#include "tools/portano/replacements.h"
 
 #include <GL/glu.h>
 

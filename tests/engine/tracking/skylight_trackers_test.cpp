@@ -4,13 +4,20 @@
 #include "engine/construct3d/roofs.h"
 #include "engine/construct3d/skylights.h"
 #include "engine/model/rebuild_3d.h"
+#include "engine/model/shell_services.h"
+#include "engine/model/support_folders.h"
+#include "engine/openings3d/custom_openings.h"
 #include "engine/model/units.h"
 #include "engine/tracking/roof_attachments.h"
 #include "engine/tracking/roof_trackers.h"
 #include "engine/tracking/wall_attachments.h"
+#include "tests/engine/model/temp_content.h"
+#include "tests/engine/openings3d/custom_definition.h"
 #include "tests/engine/tracking/roof_fixture.h"
 
 #include <cmath>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -162,9 +169,10 @@ TEST_F(SkylightTest, ACustomSkylightWithoutADefinitionIsDeletedSilently)
 {
     settings->skylightStyle = kCustomSkylight;
     TrackCustomSkylight(300.0f, 0.0f, 300.0f, kTrackEnd);
-    EXPECT_EQ(shell.CountCalls("ReadCustomSkylightFile"), 1);
     EXPECT_TRUE(Children(panel, kSkylightObj).empty());
-    EXPECT_TRUE(shell.alerts().empty());
+    // The reader said once that there is no definition; the tool adds nothing.
+    ASSERT_EQ(shell.alerts().size(), 1u);
+    EXPECT_EQ(shell.alerts().back().message, "Unable to locate the custom window definition file.");
     // Its re-fit leaves standard skylights alone.
     settings->skylightStyle = kRectangularSkylight;
     TrackSkylight(300.0f, 0.0f, 300.0f, kTrackEnd);
@@ -172,21 +180,22 @@ TEST_F(SkylightTest, ACustomSkylightWithoutADefinitionIsDeletedSilently)
     EXPECT_EQ(Children(panel, kSkylightObj).size(), 1u);
 }
 
-// A definition of one triangular frame piece, as the library's reader gives it.
-void ReadTriangleDefinition(Objex* skylight)
+// The custom window chosen in the content library: a definition of one
+// triangular frame piece.
+void ChooseTriangleDefinition(const TempSupportRoot& root)
 {
-    auto* record = static_cast<RoofAttachmentRecord*>(skylight->typeData);
-    Objex* frame = CreateObject(kSkylightFramePieceObj, 1, 1, RGBColor{}, RGBColor{}, 1.0f, 0, 0, FloatRect{},
-                                nullptr, nullptr, nullptr, nullptr, nullptr);
-    for (const FloatPoint p : {FloatPoint{0, 0}, FloatPoint{10, 0}, FloatPoint{0, 20}})
-        AppendPointToObject(CreatePointAt(p.floatH, 0.0f, p.floatV, frame), frame);
-    frame->parent = skylight;
-    record->partLists[0] = frame;
+    gShellServices.SelectedSymEntryType = [] { return std::optional<int32_t>(kCustomWindowCategory); };
+    gShellServices.SelectedSymEntryObjectData = [] { return std::optional<std::string>("Triangle.qtt"); };
+    const std::filesystem::path folder(LocalDomainCustomWindowPath().value_or(""));
+    ASSERT_TRUE(WriteCustomDefinition(folder / "Triangle.qtt",
+                                      {{kSkylightFramePieceObj, {{0, 0, 0}, {10, 0, 0}, {0, -20, 0}}}}));
+    root.Write(folder / "Triangle.qti", "[Description]\nAttachmentName=Triangle\n");
 }
 
 TEST_F(SkylightTest, ACustomSkylightIsBuiltFromItsDefinitionAndRebuiltWithItsSymbols)
 {
-    gShellServices.ReadCustomSkylightFile = &ReadTriangleDefinition;
+    const TempSupportRoot root;
+    ChooseTriangleDefinition(root);
     settings->skylightStyle = kCustomSkylight;
     TrackCustomSkylight(300.0f, 0.0f, 300.0f, kTrackEnd);
     std::vector<Objex*> skylights = Children(panel, kSkylightObj);

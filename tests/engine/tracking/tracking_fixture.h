@@ -3,8 +3,10 @@
 // offsets, so a view point (h, v) is the plan point (x = h, z = v), and a grid
 // step set in plan units.
 
+#include "engine/fileformats/undo_snapshots.h"
 #include "engine/model/doc_state.h"
 #include "engine/model/edit_state.h"
+#include "engine/model/file_format_hooks.h"
 #include "engine/model/groups_floors.h"
 #include "engine/model/hit_testing.h"
 #include "engine/model/objects.h"
@@ -18,6 +20,10 @@
 
 class TrackingTest : public EngineTest {
 protected:
+    // Undo steps go to the recorder, not into snapshot files (a fixture
+    // derived from this one may put its own recorder over it).
+    ScopedReplacement<int(const char*)> recordedUndo_{StoreUndo, kRecordingFileFormatHooks.StoreUndo};
+
     void SetUp() override
     {
         EngineTest::SetUp();

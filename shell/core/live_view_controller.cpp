@@ -1,0 +1,139 @@
+#include "shell/core/live_view_controller.h"
+
+#include "shell/core/base_image_view.h"
+#include "engine/render/gl_context.h"
+#include "engine/render/shading.h"
+#include "ui_LiveView.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QPrinter>
+#include <QSettings>
+
+namespace {
+LiveViewController* sSharedLiveView = nullptr;
+}
+
+LiveViewController* LiveViewController::sharedLiveViewController()
+{
+    // Parented to the application, whose object ends it before its own teardown.
+    if (!sSharedLiveView)
+        sSharedLiveView = new LiveViewController();
+    return sSharedLiveView;
+}
+
+LiveViewController* LiveViewController::existingLiveViewController() { return sSharedLiveView; }
+
+void LiveViewController::endSharedLiveViewController() { delete sSharedLiveView; }
+
+LiveViewController::LiveViewController() : QObject(QCoreApplication::instance()), ui_(std::make_unique<Ui::LiveView>())
+{
+    liveViewPanel = new QWidget(nullptr, Qt::Tool);
+    ui_->setupUi(liveViewPanel);
+    liveViewOGLView_ = ui_->liveViewOGLView;
+    cutAwaySliderImage = ui_->cutAwaySliderImage;
+    liveViewProgressIndicator = ui_->liveViewProgressIndicator;
+    cutAwaySlider = ui_->cutAwaySlider;
+    liveViewStatusText = ui_->liveViewStatusText;
+    imageFormatPopUpButton = ui_->imageFormatPopUpButton;
+    renderQualityPopUpButton = ui_->renderQualityPopUpButton;
+    exportImageWidthText = ui_->exportImageWidthText;
+    exportImageHeightText = ui_->exportImageHeightText;
+    export3DView = ui_->export3DView;
+    liveViewProgressIndicator->hide();
+    export3DView->hide();
+    fillExportPopUps();
+    setupToolbar();
+    setupUndoActions();
+    connectCutAwayControls();
+    updateCutAwaySliderBounds();
+    updateCutAwayImageAndPosition();
+    printView_ = new BaseImageView(QRect(), QImage());
+
+    const QByteArray frame = QSettings().value(kLiveViewPanelFrameKey).toByteArray();
+    if (!frame.isEmpty())
+        liveViewPanel->restoreGeometry(frame);
+    liveViewPanel->installEventFilter(this);
+    // The 3D view is made with the panel: its flat shading needs the light.
+    SetupLights();
+}
+
+LiveViewController::~LiveViewController()
+{
+    delete printView_;
+    delete liveViewPanel;
+    if (sSharedLiveView == this)
+        sSharedLiveView = nullptr;
+}
+
+bool LiveViewController::isVisible() const { return liveViewPanel && liveViewPanel->isVisible(); }
+
+QOpenGLContext* LiveViewController::liveViewOGLContext() const { return LiveViewGLContext(); }
+
+QRectF LiveViewController::liveViewOGLViewBounds() const
+{
+    return liveViewOGLView_ ? QRectF(liveViewOGLView_->rect()) : QRectF();
+}
+
+void LiveViewController::setLVStatusString(const QString& text)
+{
+    if (text.compare(liveViewStatusText->text(), Qt::CaseInsensitive) == 0)
+        return;
+    liveViewStatusText->setText(text);
+    liveViewStatusText->repaint();
+}
+
+QString LiveViewController::statusString() const { return liveViewStatusText->text(); }
+
+void LiveViewController::initializeAnimatedLVStatus()
+{
+    liveViewProgressIndicator->setRange(0, 0);
+    liveViewProgressIndicator->show();
+    liveViewProgressIndicator->repaint();
+}
+
+void LiveViewController::resetAnimatedLVStatus()
+{
+    liveViewProgressIndicator->setRange(0, 100);
+    liveViewProgressIndicator->setValue(0);
+    if (!inLightProgress_)
+        liveViewProgressIndicator->hide();
+    liveViewProgressIndicator->repaint();
+}
+
+void LiveViewController::initializeLVLightProgressUsingLightCount(long count)
+{
+    inLightProgress_ = true;
+    liveViewProgressIndicator->setRange(0, static_cast<int>(std::clamp<long>(count, 0, INT32_MAX)));
+    liveViewProgressIndicator->setValue(0);
+    liveViewProgressIndicator->show();
+    liveViewProgressIndicator->repaint();
+}
+
+void LiveViewController::updateLVLightProgressWithLightCount(long done)
+{
+    liveViewProgressIndicator->setValue(static_cast<int>(std::clamp<long>(done, 0, INT32_MAX)));
+    liveViewProgressIndicator->repaint();
+}
+
+void LiveViewController::resetLVLightProgress()
+{
+    inLightProgress_ = false;
+    liveViewProgressIndicator->setValue(0);
+    liveViewProgressIndicator->hide();
+    liveViewProgressIndicator->repaint();
+}
+
+void LiveViewController::windowWillClose()
+{
+    QSettings().setValue(kLiveViewPanelFrameKey, liveViewPanel->saveGeometry());
+}
+
+bool LiveViewController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == liveViewPanel && event->type() == QEvent::Close)
+        windowWillClose();
+    if (watched == liveViewPanel && event->type() == QEvent::Resize)
+        windowWillResize();
+    return QObject::eventFilter(watched, event);
+}

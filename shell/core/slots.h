@@ -1,0 +1,17 @@
+#pragma once
+// Every function of shell_core that a tool program may replace (Replaceable,
+// engine/model/replaceable.h), with the header that declares the slot and its
+// host version. A tool installs its versions in tools/<program>/replacements.cpp,
+// as it does the engine's; it subclasses a shell class only where its design
+// names the subclass. The host's layer (shell/host/) has no slots: no tool
+// links it.
+//
+//   slot                  header               host version
+//   BuildDocumentMenus    window_controller.h  HostBuildDocumentMenus
+//   DoClickWithEvent      plan_clicks.h        HostDoClickWithEvent
+//   TerminateApplication  application.h        HostTerminateApplication
+//   WindowDidBecomeMain   window_controller.h  HostWindowDidBecomeMain
+
+#include "shell/core/application.h"
+#include "shell/core/plan_clicks.h"
+#include "shell/core/window_controller.h"

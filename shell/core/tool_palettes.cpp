@@ -1,0 +1,142 @@
+#include "shell/core/tool_palettes.h"
+
+#include "engine/model/doc_state.h"
+#include "engine/model/document.h"
+#include "engine/model/globals.h"
+#include "engine/model/typed_input.h"
+#include "shell/core/sheet_controller.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QSettings>
+#include <QStringList>
+#include <QWidget>
+
+namespace {
+
+QString Tr(const char* text) { return QCoreApplication::translate("ToolPalettes", text); }
+
+template <class Palette>
+Palette* SharedPalette(AppController::Panel which)
+{
+    AppController* app = AppController::sharedAppController();
+    return app ? dynamic_cast<Palette*>(app->panel(which)) : nullptr;
+}
+
+}  // namespace
+
+QString WindowFrameKey(const char* name) { return QStringLiteral("NSWindow Frame %1").arg(QLatin1String(name)); }
+
+void SaveWindowFrame(const QWidget* window, const char* name)
+{
+    const QPoint at = window->pos();
+    const QSize size = window->size();
+    QSettings().setValue(WindowFrameKey(name),
+                         QStringLiteral("%1 %2 %3 %4").arg(at.x()).arg(at.y()).arg(size.width()).arg(size.height()));
+}
+
+bool RestoreWindowFrame(QWidget* window, const char* name)
+{
+    const QStringList parts = QSettings().value(WindowFrameKey(name)).toString().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (parts.size() != 4)
+        return false;
+    int values[4];
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        values[i] = parts[i].toInt(&ok);
+        if (!ok)
+            return false;
+    }
+    if (values[2] <= 0 || values[3] <= 0)
+        return false;
+    window->move(values[0], values[1]);
+    window->resize(values[2], values[3]);
+    return true;
+}
+
+ToolPaletteWindow::ToolPaletteWindow(AppController::Panel which, const QString& title)
+    : which_(which), window_(new QWidget(nullptr, Qt::Tool))
+{
+    window_->setObjectName(QLatin1String(AppController::panelFrameName(which)));
+    window_->setWindowTitle(title);
+    // A palette comes up beside the document window without taking its keys.
+    window_->setAttribute(Qt::WA_ShowWithoutActivating);
+    window_->installEventFilter(this);
+}
+
+ToolPaletteWindow::~ToolPaletteWindow()
+{
+    window_->removeEventFilter(this);
+    delete window_;
+}
+
+bool ToolPaletteWindow::isVisible() const { return window_->isVisible(); }
+
+void ToolPaletteWindow::show()
+{
+    window_->show();
+    if (AppController* app = AppController::sharedAppController())
+        app->setPanelVisible(which_, true);
+}
+
+void ToolPaletteWindow::close() { window_->close(); }
+
+void ToolPaletteWindow::setAutoSaveName() { RestoreWindowFrame(window_, AppController::panelFrameName(which_)); }
+
+void ToolPaletteWindow::windowWillClose()
+{
+    // A palette never shown has no frame of the user's to keep.
+    if (window_->isVisible())
+        SaveWindowFrame(window_, AppController::panelFrameName(which_));
+    if (AppController* app = AppController::sharedAppController())
+        app->setPanelVisible(which_, false);
+}
+
+bool ToolPaletteWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == window_ && event->type() == QEvent::Close)
+        windowWillClose();
+    return QObject::eventFilter(watched, event);
+}
+
+SnapPaletteController::SnapPaletteController()
+    : ToolPaletteWindow(AppController::kSnapTools, Tr("Snap Tools")), offsetText_(new QLineEdit(window()))
+{
+    offsetText_->setObjectName(QStringLiteral("offsetText"));
+    // Typing an offset here is not taken yet: the field only shows it.
+    offsetText_->setReadOnly(true);
+    auto* form = new QFormLayout(window());
+    form->setContentsMargins(6, 6, 6, 6);
+    form->addRow(Tr("Offset:"), offsetText_);
+    setAutoSaveName();
+}
+
+SnapPaletteController* SnapPaletteController::sharedSnapPaletteController()
+{
+    return SharedPalette<SnapPaletteController>(AppController::kSnapTools);
+}
+
+void SnapPaletteController::setSnapOffsetText(float inches)
+{
+    LineEditField field(offsetText_);
+    SetFloatItem(&field, inches);
+}
+
+void SnapPaletteController::updateSnapOffsetText()
+{
+    if (const DocState* settings = CurrentDocState())
+        setSnapOffsetText(settings->snapOffset);
+}
+
+PlanToolPaletteController::PlanToolPaletteController()
+    : ToolPaletteWindow(AppController::kPlanTools, Tr("Plan Tools"))
+{
+    window()->resize(320, 72);
+}
+
+PlanToolPaletteController* PlanToolPaletteController::sharedPlanToolPaletteController()
+{
+    return SharedPalette<PlanToolPaletteController>(AppController::kPlanTools);
+}

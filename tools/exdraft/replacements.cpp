@@ -1,0 +1,13 @@
+#include "tools/exdraft/replacements.h"
+
+#include "engine/plan/dimension_objects.h"
+#include "engine/plan/dynamic_draw_engine.h"
+#include "tools/common/shared_versions.h"
+
+void LeaveWallFigureUnfilled(Objex*, Objex*) {}
+
+void InstallExdraftReplacements()
+{
+    FillWallFigure.Install(&LeaveWallFigureUnfilled);
+    DynamicDrawEngineKeepsFillColors.Install(&DynamicDrawEngineWithoutFillColors);
+}

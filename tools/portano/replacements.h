@@ -1,0 +1,21 @@
+#pragma once
+// The door and window component tool's versions of shared functions (both of
+// its builds, Portano for doors and Fenstra for windows), and the slot each
+// fills:
+//   RenderGLLot, RenderGLLotBase (engine/render/ground_surface.h)  <- NoGround
+//   DimensionLineSpacingFor (engine/plan/dimension_lines.h)  <- ComponentToolDimensionLineSpacing
+
+#include "engine/plan/dimension_lines.h"
+
+#include <cstdint>
+
+// The preview wall stands on no site ground nor earth block.
+void NoGround();
+
+// The small preview: while tracking, the extensions run from 3 to 1 and the
+// line stands at 2 whatever the offset, short below 8.5; static dimensions
+// are short below 1000.5.
+DimensionLineSpacing ComponentToolDimensionLineSpacing(uint8_t tracking, float offset, float gap);
+
+// Fills every slot above with the door and window tool's version.
+void InstallPortanoReplacements();

@@ -1,0 +1,10 @@
+#pragma once
+// The terrain tool's versions of shared functions, and the slot each fills:
+//   RTRenderGLLot (engine/render/rt_site.h)  <- TerrainToolRTRenderGLLot
+
+// The real-time ground: the tool's elevation grid whenever one is in use,
+// falling back to the flat ground above speed 8.
+void TerrainToolRTRenderGLLot();
+
+// Fills every slot above with the terrain tool's version.
+void InstallTerravelReplacements();
