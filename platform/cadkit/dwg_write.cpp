@@ -575,7 +575,9 @@ std::vector<uint8_t> WriteDwgFile(const DwgDrawing& drawing, DwgVersion version,
   const uint64_t layer0 = layers["0"];
 
   // Text styles: "Standard" keeps its fixed handle, the others take the next ones.
-  std::vector<std::pair<uint64_t, DwgTextStyle>> styles = {{kStandardStyle, DwgTextStyle{"Standard"}}};
+  DwgTextStyle standard;
+  standard.name = "Standard";
+  std::vector<std::pair<uint64_t, DwgTextStyle>> styles = {{kStandardStyle, standard}};
   std::map<std::string, uint64_t> styleByName = {{"STANDARD", kStandardStyle}};
   for (const DwgTextStyle& style : drawing.styles) {
     if (Upper(style.name) == "STANDARD") {

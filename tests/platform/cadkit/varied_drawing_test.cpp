@@ -102,17 +102,16 @@ TEST_P(CadkitVariedDxf, EzdxfLoadsEveryKindWithACleanAudit)
     EXPECT_EQ(All(facts, "layer.Locked"), "False False True None");
     EXPECT_EQ(All(facts, "layer.Tinted"), c.version >= Version::R2004 ? "False False False (10, 120, 200)"
                                                                        : "False False False None");
-    if (r12)
-        EXPECT_EQ(All(facts, "kinds"), "3DFACE:1 ARC:1 CIRCLE:1 DIMENSION:1 INSERT:3 LINE:n POINT:1 POLYLINE:7 "
-                                       "SOLID:1 TEXT:3 TRACE:1");
-    else
-        EXPECT_EQ(All(facts, "kinds"), "3DFACE:1 ARC:1 CIRCLE:1 DIMENSION:1 ELLIPSE:1 HATCH:1 INSERT:3 LINE:1 "
-                                       "LWPOLYLINE:2 MTEXT:1 POINT:1 POLYLINE:1 SOLID:1 SPLINE:1 TEXT:1 TRACE:1");
+    EXPECT_EQ(All(facts, "kinds"),
+              r12 ? "3DFACE:1 ARC:1 CIRCLE:1 DIMENSION:1 INSERT:3 LINE:n POINT:1 POLYLINE:7 SOLID:1 TEXT:3 TRACE:1"
+                  : "3DFACE:1 ARC:1 CIRCLE:1 DIMENSION:1 ELLIPSE:1 HATCH:1 INSERT:3 LINE:1 LWPOLYLINE:2 MTEXT:1 "
+                    "POINT:1 POLYLINE:1 SOLID:1 SPLINE:1 TEXT:1 TRACE:1");
     EXPECT_EQ(All(facts, "insert"), "Tür 30.0 1.0 1.0 | Tür 0.0 -1.0 1.0 | Tür 0.0 2.0 2.0");
     EXPECT_EQ(All(facts, "dimension"), "*D1");
     EXPECT_EQ(All(facts, "text"), r12 ? "Küche ä ± Ω | Erste Zeile | Zweite ä" : "Küche ä ± Ω");
-    if (!r12)
+    if (!r12) {
         EXPECT_EQ(All(facts, "mtext"), "'Erste Zeile\\nZweite ä'");
+    }
     EXPECT_EQ(All(facts, "rgb"), c.version >= Version::R2004 ? "(200, 40, 90)" : "");
 }
 

@@ -24,7 +24,7 @@ struct PieceView {
 // The whole build of the current record's style.
 inline void BuildOfStyle(bool resetView)
 {
-    switch (gCurFireplace ? gCurFireplace->style : kNoFireplace) {
+    switch (gCurFireplace ? gCurFireplace->style : int16_t{kNoFireplace}) {
     case kSingleFireplace: BuildStandardFireplace(resetView); break;
     case kSplitFireplace:
     case kSplitSingleFireplace: BuildSplitFireplace(resetView); break;

@@ -71,7 +71,8 @@ TEST_F(PeninsulaBuildTest, TheBodyChamberAndTwelveTrimsFollowTheFormulas)
     for (int i = 0; i < 12; ++i) {
         const std::string where = "trim " + std::to_string(i + 1);
         EXPECT_EQ(trims[i].component(), kFaceComponent) << where;
-        EXPECT_EQ(trims[i].object->type, kTrims[i].flat ? kLandingSidePanelObj : kClosedPolygonObj) << where;
+        const int16_t type = kTrims[i].flat ? int16_t{kLandingSidePanelObj} : int16_t{kClosedPolygonObj};
+        EXPECT_EQ(trims[i].object->type, type) << where;
         ExpectPoints(trims[i].points, kTrims[i].points, where);
     }
 }
