@@ -74,33 +74,46 @@ std::vector<NamedOutline> Variants(const NamedOutline& outline)
     return out;
 }
 
-const std::vector<NamedOutline>& Table()
+// The outlines of one group: "kept" (the outlines this test held before the
+// families, as they were) or a family's name, each with its variants.
+std::vector<NamedOutline> Table(const std::string& group)
 {
-    static std::vector<NamedOutline> table;
-    if (!table.empty())
+    std::vector<NamedOutline> table;
+    if (group == "kept") {
+        std::vector<NamedOutline> kept{
+            {"L", {{0, 0}, {0, 30}, {12, 30}, {12, 9}, {37, 9}, {37, 0}}},
+            {"L equal arms", {{0, 0}, {0, 30}, {10, 30}, {10, 10}, {30, 10}, {30, 0}}},
+            {"T", {{0, 20}, {0, 31}, {40, 31}, {40, 20}, {26, 20}, {26, 0}, {15, 0}, {15, 20}}},
+            {"U", {{0, 0}, {0, 25}, {9, 25}, {9, 8}, {23, 8}, {23, 27}, {34, 27}, {34, 0}}},
+            {"orthogonal 40", OrthogonalOutline(7, 40)},
+            {"comb 60", IrregularComb(11, 60)},
+        };
+        for (int corners : {5, 8, 13, 21, 31, 34, 43, 57, 60})
+            kept.push_back({"star " + std::to_string(corners), RandomStarOutline(corners * 17 + 3, corners)});
+        for (const NamedOutline& outline : kept)
+            for (const NamedOutline& variant : Variants(outline))
+                table.push_back(variant);
         return table;
-    // Outlines this test held before the families, kept as they were.
-    std::vector<NamedOutline> kept{
-        {"L", {{0, 0}, {0, 30}, {12, 30}, {12, 9}, {37, 9}, {37, 0}}},
-        {"L equal arms", {{0, 0}, {0, 30}, {10, 30}, {10, 10}, {30, 10}, {30, 0}}},
-        {"T", {{0, 20}, {0, 31}, {40, 31}, {40, 20}, {26, 20}, {26, 0}, {15, 0}, {15, 20}}},
-        {"U", {{0, 0}, {0, 25}, {9, 25}, {9, 8}, {23, 8}, {23, 27}, {34, 27}, {34, 0}}},
-        {"orthogonal 40", OrthogonalOutline(7, 40)},
-        {"comb 60", IrregularComb(11, 60)},
-    };
-    for (int corners : {5, 8, 13, 21, 31, 34, 43, 57, 60})
-        kept.push_back({"star " + std::to_string(corners), RandomStarOutline(corners * 17 + 3, corners)});
-    for (const NamedOutline& outline : kept)
-        for (const NamedOutline& variant : Variants(outline))
-            table.push_back(variant);
-    for (const Family& family : Families())
+    }
+    for (const Family& family : Families()) {
+        if (family.name != group)
+            continue;
         for (int corners : family.sizes)
             for (int seed = 1; seed <= (corners >= 1000 ? 1 : family.seeds); ++seed)
                 for (const NamedOutline& variant :
                      Variants({family.name + " " + std::to_string(corners) + " seed " + std::to_string(seed),
                                family.make(static_cast<unsigned long long>(seed * 7919 + corners), corners)}))
                     table.push_back(variant);
+    }
     return table;
+}
+
+std::vector<std::string> Groups()
+{
+    std::vector<std::string> groups{"kept"};
+    for (const Family& family : Families())
+        groups.push_back(family.name);
+    return groups;
 }
 
 double Size(const Corners& corners)
@@ -290,11 +303,14 @@ std::string Summary(const std::vector<std::string>& failures)
     return text;
 }
 
-TEST(SkeletonOracle, EqualSlopesMatchCgalWithHeightsOnEveryFamily)
+// One case per group, so that the groups run side by side.
+class SkeletonOracleGroup : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(SkeletonOracleGroup, EqualSlopesMatchCgalWithHeights)
 {
     std::vector<std::string> failures;
     size_t outlines = 0;
-    for (const NamedOutline& outline : Table()) {
+    for (const NamedOutline& outline : Table(GetParam())) {
         ++outlines;
         const std::string failure = CompareWithCgal(outline.corners);
         if (!failure.empty())
@@ -305,11 +321,11 @@ TEST(SkeletonOracle, EqualSlopesMatchCgalWithHeightsOnEveryFamily)
 
 // With a slope per edge: faces that tile the outline and heights by the
 // weighted rule.
-TEST(SkeletonOracle, SlopePerEdgeKeepsTheRuleOfHeightsOnEveryFamily)
+TEST_P(SkeletonOracleGroup, SlopePerEdgeKeepsTheRuleOfHeights)
 {
     std::vector<std::string> failures;
     size_t outlines = 0;
-    for (const NamedOutline& outline : Table()) {
+    for (const NamedOutline& outline : Table(GetParam())) {
         ++outlines;
         OutlineRandom random(outline.corners.size() * 31 + 5);
         std::vector<CEdge> contour = Contour(outline.corners, 0.0);
@@ -325,6 +341,15 @@ TEST(SkeletonOracle, SlopePerEdgeKeepsTheRuleOfHeightsOnEveryFamily)
     }
     EXPECT_TRUE(failures.empty()) << failures.size() << " of " << outlines << " outlines:\n" << Summary(failures);
 }
+
+INSTANTIATE_TEST_SUITE_P(Families, SkeletonOracleGroup, ::testing::ValuesIn(Groups()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             std::string name = info.param;
+                             for (char& c : name)
+                                 if (c == ' ')
+                                     c = '_';
+                             return name;
+                         });
 
 // Outlines that once gave a node at a wrong height, or no skeleton at all.
 TEST(SkeletonOracle, KeptOutlinesMatchCgal)
