@@ -57,35 +57,38 @@ void ShowChange()
     Refresh();
 }
 
+// The hearth or the mantel of one face: its flag, its pieces and its builder.
+template <typename Build>
+void SwitchFaceComponent(int face, bool on, uint8_t (FireplaceState::*flags)[kFireplaceFaces], int32_t component,
+                         Build build)
+{
+    Layer* layer = BuiltLayer();
+    if (!layer || !StyleHasFace(*gCurFireplace, face))
+        return;
+    FireplaceState& s = *gCurFireplace;
+    (s.*flags)[face] = on ? 1 : 0;
+    // Switching on twice must not stack a second copy.
+    DeleteFacePieces(layer, face, component);
+    if (on)
+        build(s);
+    ShowChange();
+}
+
 }  // namespace
 
 void AddHearthToFace(int face, bool on)
 {
-    Layer* layer = BuiltLayer();
-    if (!layer || !StyleHasFace(*gCurFireplace, face))
-        return;
-    FireplaceState& s = *gCurFireplace;
-    s.hearthInclude[face] = on ? 1 : 0;
-    // Switching on twice must not stack a second hearth.
-    DeleteFacePieces(layer, face, kHearthComponent);
-    if (on) {
+    SwitchFaceComponent(face, on, &FireplaceState::hearthInclude, kHearthComponent, [face](const FireplaceState& s) {
         if (s.style == kPeninsulaFireplace && face != 0)
             BuildPenHearth(face);
         else
             BuildHearth(face);
-    }
-    ShowChange();
+    });
 }
 
 void AddMantleToFace(int face, bool on)
 {
-    Layer* layer = BuiltLayer();
-    if (!layer || !StyleHasFace(*gCurFireplace, face))
-        return;
-    FireplaceState& s = *gCurFireplace;
-    s.mantleInclude[face] = on ? 1 : 0;
-    DeleteFacePieces(layer, face, kMantelComponent);
-    if (on) {
+    SwitchFaceComponent(face, on, &FireplaceState::mantleInclude, kMantelComponent, [face](const FireplaceState& s) {
         switch (s.style) {
         case kSingleFireplace: BuildStandardMantle(); break;
         case kCornerFireplace: BuildCornerMantle(); break;
@@ -94,8 +97,7 @@ void AddMantleToFace(int face, bool on)
         case kPeninsulaFireplace: BuildPeninsulaMantle(face); break;
         default: break;
         }
-    }
-    ShowChange();
+    });
 }
 
 void AddChimneyToDesign(bool on)
