@@ -134,7 +134,12 @@ void RedrawFireplace()
     Layer* layer = gCurDocument->itsCurLayer;
     while (layer->firstObject)
         DeleteObjItem(layer->firstObject);
-    BuildFireplaceOfStyle(false);
+    if (gCurFireplace->style >= kSingleFireplace && gCurFireplace->style <= kSplitSingleFireplace) {
+        BuildFireplaceOfStyle(false);
+        return;
+    }
+    // No builder ends this rebuild: the view must still lose the old model.
+    ShowChange();
 }
 
 void BuildFireplaceOfStyle(bool resetView)

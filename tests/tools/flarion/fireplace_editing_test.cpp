@@ -161,6 +161,8 @@ TEST_F(FireplaceEditingTest, ClearingOnePotOfASplitCentresTheOther)
     EXPECT_TRUE(Tagged(1, kChimneyPotComponent).empty());
     AddPotToChimney(0, true);
     EXPECT_EQ(Tagged(0, kChimneyPotComponent).size(), 1u);
+    AddPotToChimney(1, false);  // the primary pot stays
+    EXPECT_EQ(Tagged(0, kChimneyPotComponent).size(), 1u);
     ExpectSameAsRebuild();
 }
 
@@ -193,8 +195,10 @@ TEST_F(FireplaceEditingTest, RedrawKeepsTheViewAndStyleZeroBuildsNothing)
     EXPECT_EQ(settings->viewAngle, 33);
 
     record_.style = kNoFireplace;
+    const int refreshes = shell.CountCalls("Refresh");
     RedrawFireplace();
     EXPECT_TRUE(Pieces().empty());
+    EXPECT_EQ(shell.CountCalls("Refresh"), refreshes + 1);
 }
 
 TEST_F(FireplaceEditingTest, CameraStandsInFrontOfEachFace)
