@@ -25,15 +25,15 @@ bool CommaIsPoint() { return gDecimalSeparator != "."; }
 
 // The field's text, cut to what the readers take, with typed commas read as
 // points when the user's separator is not ".".
-std::string TypedText(const TextField& field)
+std::string TypedText(std::string_view typed)
 {
-    std::string text = field.Text();
-    if (text.size() > kMaxTypedText)
-        text.resize(kMaxTypedText);
+    std::string text(typed.substr(0, kMaxTypedText));
     if (CommaIsPoint())
         std::replace(text.begin(), text.end(), ',', '.');
     return text;
 }
+
+std::string TypedText(const TextField& field) { return TypedText(field.Text()); }
 
 // Non-empty pieces between any of the delimiters, as strtok gives them.
 std::vector<std::string_view> Split(std::string_view text, std::string_view delimiters)
@@ -153,10 +153,15 @@ float TokenizeInches(std::string_view first, std::optional<std::string_view> sec
 
 float GetFloatItem(const TextField* field)
 {
+    return field ? GetFloatFromText(field->Text()) : 0.0f;
+}
+
+float GetFloatFromText(std::string_view typed)
+{
     const DocState* settings = CurrentDocState();
-    if (!field || !settings)
+    if (!settings)
         return 0.0f;
-    std::string text = TypedText(*field);
+    std::string text = TypedText(typed);
     if (text.empty())
         return 0.0f;
     // "5'-6"" reads as "5' 6""; a minus before the first digit stays a sign.

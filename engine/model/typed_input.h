@@ -29,6 +29,8 @@ float GetFloatAngleItem(const TextField* field, bool degreesOnly);   // degrees
 float GetFloatPitchItem(const TextField* field);                     // rise per 12
 float GetFloatPitchAngleItem(const TextField* field);                // an angle typed, its pitch returned
 int32_t GetLongItem(const TextField* field);
+// What GetFloatItem reads from a field holding `text`.
+float GetFloatFromText(std::string_view text);
 
 // A whole number with an optional fraction ("6" and "1/2", or "1/2" alone);
 // only the denominators 1, 2, 4, 8 and 16 count.

@@ -13,6 +13,9 @@ void BuildSplitFireplace(bool resetView);      // styles 2 and 5
 void BuildCornerFireplace(bool resetView);     // style 3
 void BuildPeninsulaFireplace(bool resetView);  // style 4
 
+// The whole build of the record's style; nothing for style 0.
+void BuildFireplaceOfStyle(bool resetView);
+
 // Components, each on its own so that switching one on adds only its pieces.
 void BuildFirebox(int face);  // styles 1, 2, 3 and 5
 void BuildHearth(int face);   // every style's hearth but the peninsula's side hearths

@@ -121,10 +121,13 @@ void BuildChimney()
     t->Piece(tag, 0, {{xc + cw, hb, zc - cd}, {xc + cw, ht, zc - cd}, {xc - cw, ht, zc - cd}, {xc - cw, hb, zc - cd}});
     t->Piece(tag, 0, {{xc + cw, ht, zc + cd}, {xc + cw, ht, zc - cd}, {xc - cw, ht, zc - cd}, {xc - cw, ht, zc + cd}},
              PieceKind::kHorizontal);
-    const bool showPots = IsSplitStyle(s) ? (s.chimneyPotInclude[0] || s.chimneyPotInclude[1])
-                                          : s.chimneyPotInclude[0] != 0;
-    if (showPots)
+    if (PotsShown(s))
         BuildChimneyPots();
+}
+
+bool PotsShown(const FireplaceState& s)
+{
+    return IsSplitStyle(s) ? (s.chimneyPotInclude[0] || s.chimneyPotInclude[1]) : s.chimneyPotInclude[0] != 0;
 }
 
 void BuildChimneyPots()

@@ -39,6 +39,9 @@ float BodyCentreX(const FireplaceState& s);
 float BodyCentreZ(const FireplaceState& s);
 
 bool IsSplitStyle(const FireplaceState& s);
+// Whether a chimney of the style shows pots: the split styles any included
+// one, the others the primary one.
+bool PotsShown(const FireplaceState& s);
 
 // The Front face outline of a face of width w and height h (inches) at z,
 // with an opening of half-width fw and height fh whose floor is fe; the

@@ -21,19 +21,6 @@ struct PieceView {
     int component() const { return object->textureID5; }
 };
 
-// The whole build of the current record's style.
-inline void BuildOfStyle(bool resetView)
-{
-    switch (gCurFireplace ? gCurFireplace->style : int16_t{kNoFireplace}) {
-    case kSingleFireplace: BuildStandardFireplace(resetView); break;
-    case kSplitFireplace:
-    case kSplitSingleFireplace: BuildSplitFireplace(resetView); break;
-    case kCornerFireplace: BuildCornerFireplace(resetView); break;
-    case kPeninsulaFireplace: BuildPeninsulaFireplace(resetView); break;
-    default: break;
-    }
-}
-
 class FireplaceBuildTest : public BuildTest {
 protected:
     void SetUp() override
@@ -61,7 +48,7 @@ protected:
     void Build(bool resetView = true)
     {
         ClearPieces();
-        BuildOfStyle(resetView);
+        BuildFireplaceOfStyle(resetView);
     }
 
     void ClearPieces()

@@ -73,7 +73,7 @@ protected:
     // Builds with a view reset and draws the frame from the camera the reset placed.
     QImage BuildAndDraw(const char* keepAs)
     {
-        BuildOfStyle(true);
+        BuildFireplaceOfStyle(true);
         RTInitializeGLScene();
         RTSetViewpoint(settings);
         RealTimeRenderAllGLPlaneObjects(gGLPlaneObjects.first);
