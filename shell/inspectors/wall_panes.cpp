@@ -134,6 +134,7 @@ WallPaneBase::WallPaneBase(const char* interfaceName) : PaneBase(interfaceName)
     wallThicknessStepper->setRange(0.0, 100.0);
     wallThicknessStepper->setDecimals(4);
     wallThicknessStepper->setSingleStep(1.0);
+    wallThicknessStepper->setKeyboardTracking(false);
     wallStyleTableView = new QListWidget(view());
     wallStyleTableView->setObjectName(QStringLiteral("wallStyleTableView"));
     for (int i = 1; i <= kWallStyleCount; ++i)
