@@ -57,15 +57,6 @@ PaneBase::Field* PaneBase::field(const QLineEdit* edit)
     return nullptr;
 }
 
-QLineEdit* PaneBase::fieldNamed(const char* name) const
-{
-    for (const Field& f : fields_) {
-        if (f.edit->objectName() == QLatin1String(name))
-            return f.edit;
-    }
-    return nullptr;
-}
-
 float PaneBase::shownValue(const QLineEdit* edit) const
 {
     for (const Field& f : fields_) {
@@ -139,13 +130,14 @@ void PaneBase::controlTextDidEndEditing(QLineEdit* edit)
         acceptValue(*f, *value);
 }
 
-void PaneBase::FinishEdit(bool changed, const char* undoName, bool undoAlways)
+void PaneBase::FinishEdit(bool changed, const char* undoName, bool undoAlways, bool redraw)
 {
     if (changed || undoAlways)
         StoreUndo(Tr(undoName).toUtf8().constData());
     if (changed)
         gShellServices.DocumentChanged();
-    Refresh();
+    if (redraw)
+        Refresh();
 }
 
 void PaneBase::FinishEditWithoutUndo(bool changed)

@@ -12,15 +12,10 @@
 #include <QObject>
 
 #include <functional>
-#include <memory>
 #include <optional>
 #include <vector>
 
-class QAbstractButton;
-class QLabel;
 class QLineEdit;
-class QSpinBox;
-class QDoubleSpinBox;
 class QWidget;
 
 // The values a field accepts. Bounds are open unless closed is asked;
@@ -46,15 +41,19 @@ public:
         FieldKind kind;
         FieldRange range;
         std::function<float()> documentDefault;
-        QAbstractButton* label = nullptr;
     };
 
-    // A field by its object name; null when the pane has none.
-    QLineEdit* fieldNamed(const char* name) const;
     // What the field shows, as the readers take it: empty reads 0.
     float shownValue(const QLineEdit* edit) const;
     // What the view asks the pane to do when a field's editing ends.
     void controlTextDidEndEditing(QLineEdit* edit);
+    // The end of an edit of the selection: undo under the name when
+    // something changed (or when asked always), the document marked changed
+    // when something changed, and the plan redrawn (unless the value is not
+    // drawn).
+    static void FinishEdit(bool changed, const char* undoName, bool undoAlways = false, bool redraw = true);
+    // The wall pane's one switch without undo still marks the document.
+    static void FinishEditWithoutUndo(bool changed);
     // A user-visible text of the panes, translated.
     static QString Tr(const char* text);
 
@@ -80,12 +79,6 @@ protected:
     // ignored.
     virtual void acceptValue(Field& f, float value) = 0;
 
-    // The end of an edit of the selection: undo under the name when
-    // something changed (or when asked always), the document marked changed
-    // when something changed, and the plan redrawn.
-    static void FinishEdit(bool changed, const char* undoName, bool undoAlways = false);
-    // The wall pane's one switch without undo still marks the document.
-    static void FinishEditWithoutUndo(bool changed);
 
 private:
     QWidget* view_;

@@ -443,14 +443,13 @@ void WallObjectInspectorController::updatePropertiesForObject(Objex* o, bool ini
     }
     ForEachSelectedSegment(o, [&](Poinz* p) {
         ++gCurPropertiesObjectCount;
-        // The first segment of the refresh sets the fields, later ones blank
-        // what differs.
-        const bool first = init && gCurPropertiesObjectCount == 1;
-        fillValue(*field(wallHeightText), p->startHeight, init || first);
-        fillValue(*field(wallHeightCText), p->endHeight, init || first);
-        fillValue(*field(wallHeightDText), p->heightD, init || first);
-        fillValue(*field(wallPitchAText), p->pitchA, init || first);
-        fillValue(*field(wallPitchBText), p->pitchB, init || first);
+        // With init every segment of the first wall sets the fields, so the
+        // last one shows; later walls blank what differs.
+        fillValue(*field(wallHeightText), p->startHeight, init);
+        fillValue(*field(wallHeightCText), p->endHeight, init);
+        fillValue(*field(wallHeightDText), p->heightD, init);
+        fillValue(*field(wallPitchAText), p->pitchA, init);
+        fillValue(*field(wallPitchBText), p->pitchB, init);
         if (init) {
             displayDimsButton->setChecked((p->segmentFlags & 1) == 0);
             displayCalloutsButton->setChecked((p->segmentFlags & 2) == 0);
@@ -531,10 +530,7 @@ void WallObjectInspectorController::acceptValue(Field& f, float value)
                 RebuildWall(wall);
             changed = changed || wallChanged;
         }
-        if (rebuild)
-            FinishEdit(changed, undoName);
-        else if (changed)
-            StoreUndo(Tr(undoName).toUtf8().constData());
+        FinishEdit(changed, undoName, false, rebuild);
     };
     if (f.edit == wallHeightText) {
         segmentField(&Poinz::startHeight, s.wallHeight, "Wall Base Height", true);
@@ -667,9 +663,7 @@ void SetSegmentFlag(bool shown, int32_t bit, const char* undoName)
     }
     DocState& s = Settings();
     s.wallDisplayFlags = shown ? (s.wallDisplayFlags & ~bit) : (s.wallDisplayFlags | bit);
-    if (any)
-        StoreUndo(PaneBase::Tr(undoName).toUtf8().constData());
-    Refresh();
+    PaneBase::FinishEdit(any, undoName);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 
 class QButtonGroup;
 class QCheckBox;
+class QLabel;
 class QDoubleSpinBox;
 class QListWidget;
 class QPushButton;
