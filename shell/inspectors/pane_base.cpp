@@ -81,13 +81,17 @@ void PaneBase::showValue(const Field& f, float value)
         f.edit->setText(QString::number(value));
 }
 
-void PaneBase::fillValue(const Field& f, float value, bool first)
+void PaneBase::fillValue(Field& f, float value, bool first)
 {
-    LineEditField text(f.edit);
-    if (f.kind == FieldKind::kPitch)
-        UpdatePropertiesFloatPitch(&text, value, first);
-    else
-        UpdatePropertiesFloat(&text, value, first);
+    // The tolerances of the readouts: lengths to 0.0005 inch, pitches 0.005.
+    const float tolerance = f.kind == FieldKind::kPitch ? 0.005f : 0.0005f;
+    if (first) {
+        showValue(f, value);
+        f.shown = shownValue(f.edit);
+    } else if (f.shown && std::fabs(*f.shown - value) > tolerance) {
+        f.edit->clear();
+        f.shown.reset();
+    }
 }
 
 std::optional<float> PaneBase::takeTypedValue(Field& f)

@@ -41,6 +41,9 @@ public:
         FieldKind kind;
         FieldRange range;
         std::function<float()> documentDefault;
+        // What the field shows during a fill, read back once; none while it
+        // is blank for a mixed selection.
+        std::optional<float> shown = std::nullopt;
     };
 
     // What the field shows, as the readers take it: empty reads 0.
@@ -71,8 +74,9 @@ protected:
     // Shows a value in the field's units, formatted.
     void showValue(const Field& f, float value);
     // One object's value of a field shared by the selection: the first sets
-    // it, a later one that differs empties it.
-    void fillValue(const Field& f, float value, bool first);
+    // it, a later one that differs from what it shows empties it for the
+    // rest of the fill.
+    void fillValue(Field& f, float value, bool first);
     bool isMixed(const QLineEdit* edit) const;
 
     // An accepted value of a field: the pane writes it. Unknown fields are

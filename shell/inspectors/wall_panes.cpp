@@ -39,6 +39,14 @@ constexpr int kWallStyleCount = 12;
 constexpr float kSame = 0.0005f;
 constexpr int kPaneWidth = 260;
 
+// A fill touches only the controls whose state changes: a wall pane is
+// filled once per selected wall.
+void SetEnabled(QWidget* control, bool on)
+{
+    if (control->testAttribute(Qt::WA_Disabled) == on)
+        control->setEnabled(on);
+}
+
 bool Differs(float a, float b) { return std::fabs(a - b) > kSame; }
 
 bool IsExteriorWall(const Objex* wall) { return wall->subtype == kExteriorWallSubtype; }
@@ -56,6 +64,17 @@ std::vector<Objex*> SelectedWalls()
             walls.push_back(o);
     }
     return walls;
+}
+
+// Selected walls of the current floor, counted up to `limit`.
+int CountSelectedWalls(int limit)
+{
+    int count = 0;
+    for (Objex* o = gCurDocument->itsCurLayer->firstObject; o && count < limit; o = o->next) {
+        if (o->type == kWallObj && IsObjectSelected(o))
+            ++count;
+    }
+    return count;
 }
 
 void RebuildWall(Objex* wall)
@@ -187,11 +206,11 @@ void WallPaneBase::finishView()
 void WallPaneBase::enableFieldsForStyle(int32_t style)
 {
     const WallStyleFields on = WallStyleEnables(style);
-    wallHeightText->setEnabled(on.heightA);
-    wallPitchAText->setEnabled(on.pitchA);
-    wallPitchBText->setEnabled(on.pitchB);
-    wallHeightCText->setEnabled(on.heightC);
-    wallHeightDText->setEnabled(on.heightD);
+    SetEnabled(wallHeightText, on.heightA);
+    SetEnabled(wallPitchAText, on.pitchA);
+    SetEnabled(wallPitchBText, on.pitchB);
+    SetEnabled(wallHeightCText, on.heightC);
+    SetEnabled(wallHeightDText, on.heightD);
 }
 
 void WallPaneBase::setPitchLabels()
@@ -402,23 +421,23 @@ void WallObjectInspectorController::updatePropertiesForObject(Objex* o, bool ini
     }
     filling_ = true;
     setPitchLabels();
-    const std::vector<Objex*> walls = SelectedWalls();
-    ceilingBuilderButton->setEnabled(walls.size() == 1 && walls.front()->pointCount >= 3);
+    // One selected wall of three points or more; a later wall of the same
+    // refresh makes two.
+    if (init)
+        ceilingBuilderButton->setEnabled(o->pointCount >= 3 && CountSelectedWalls(2) == 1);
+    else
+        ceilingBuilderButton->setEnabled(false);
     QWidget* const exteriorControls[] = {floorDepthText, autoFlooringButton, foundationWidthText, foundationButton};
-    if (init) {
-        for (QWidget* w : exteriorControls)
-            w->setEnabled(false);
-    }
-    if (IsExteriorWall(o)) {
-        for (QWidget* w : exteriorControls)
-            w->setEnabled(true);
+    for (QWidget* w : exteriorControls) {
+        if (init || IsExteriorWall(o))
+            SetEnabled(w, IsExteriorWall(o));
     }
     if (init) {
         setStepper(o->penWidth);
         wallThicknessStepper->setEnabled(true);
     } else {
-        const bool same = !isMixed(wallThicknessText) && !Differs(o->penWidth, shownValue(wallThicknessText));
-        wallThicknessStepper->setEnabled(same);
+        const std::optional<float>& shown = field(wallThicknessText)->shown;
+        SetEnabled(wallThicknessStepper, shown && !Differs(o->penWidth, *shown));
     }
     fillValue(*field(wallThicknessText), o->penWidth, init);
     fillValue(*field(studSpacingText), o->param2, init);
@@ -472,8 +491,8 @@ void WallObjectInspectorController::updatePropertiesForObject(Objex* o, bool ini
                 selectStyleRow(-1);
             }
         }
-        enableFieldsForStyle(gWallPropertiesStyle);
     });
+    enableFieldsForStyle(gWallPropertiesStyle);
     filling_ = false;
     checkObjects_ = 1;
 }
