@@ -93,6 +93,9 @@ const FieldRange kSegmentLengthRange{12.0, 10000.0, true};
 
 DocState& Settings() { return *CurrentDocState(); }
 
+// Dimensions and callouts are kept as "hidden" bits: clear while shown.
+void SetHiddenBit(int32_t* flags, int32_t bit, bool shown) { *flags = shown ? (*flags & ~bit) : (*flags | bit); }
+
 }  // namespace
 
 WallStyleFields WallStyleEnables(int32_t style)
@@ -235,6 +238,24 @@ void WallPaneBase::selectStyleRow(int32_t style)
     filling_ = was;
 }
 
+int WallPaneBase::takeStyleRow()
+{
+    const int row = wallStyleTableView->currentRow();
+    if (row < 0)
+        return row;
+    Settings().wallStyle = row;
+    gWallPropertiesStyle = row;
+    enableFieldsForStyle(row);
+    return row;
+}
+
+void WallPaneBase::storeThicknessDefault(float value)
+{
+    Settings().exteriorWallThickness = value;
+    Settings().interiorWallThickness = value;
+    showValue(*field(wallThicknessText), value);
+}
+
 void WallPaneBase::setStepper(float value)
 {
     const bool was = filling_;
@@ -309,8 +330,7 @@ void WallToolInspectorController::acceptValue(Field& f, float value)
     } else if (f.edit == wallPitchBText) {
         s.wallPitchB = value;
     } else if (f.edit == wallThicknessText) {
-        s.exteriorWallThickness = value;
-        s.interiorWallThickness = value;
+        storeThicknessDefault(value);
         setStepper(value);
     } else if (f.edit == studSpacingText) {
         s.studSpacing = value;
@@ -329,14 +349,8 @@ void WallToolInspectorController::acceptValue(Field& f, float value)
 
 void WallToolInspectorController::tableViewSelectionDidChange()
 {
-    if (!CurrentDocState())
-        return;
-    const int row = wallStyleTableView->currentRow();
-    if (row < 0)
-        return;
-    Settings().wallStyle = row;
-    gWallPropertiesStyle = row;
-    enableFieldsForStyle(row);
+    if (CurrentDocState())
+        takeStyleRow();
 }
 
 void WallToolInspectorController::wallThicknessStepperChanged()
@@ -346,11 +360,8 @@ void WallToolInspectorController::wallThicknessStepperChanged()
     float value = static_cast<float>(wallThicknessStepper->value());
     NormalizeInputToPrecision(&value);
     DocState& s = Settings();
-    if (value >= 1.0f && value <= 72.0f) {
-        s.exteriorWallThickness = value;
-        s.interiorWallThickness = value;
-        showValue(*field(wallThicknessText), value);
-    }
+    if (value >= 1.0f && value <= 72.0f)
+        storeThicknessDefault(value);
     setStepper(s.exteriorWallThickness);
 }
 
@@ -373,15 +384,13 @@ void WallToolInspectorController::foundationButtonChanged()
 void WallToolInspectorController::displayDimsButtonChanged()
 {
     if (CurrentDocState())
-        Settings().wallDisplayFlags = displayDimsButton->isChecked() ? (Settings().wallDisplayFlags & ~1)
-                                                                     : (Settings().wallDisplayFlags | 1);
+        SetHiddenBit(&Settings().wallDisplayFlags, 1, displayDimsButton->isChecked());
 }
 
 void WallToolInspectorController::displayCalloutsButtonChanged()
 {
     if (CurrentDocState())
-        Settings().wallDisplayFlags = displayCalloutsButton->isChecked() ? (Settings().wallDisplayFlags & ~2)
-                                                                         : (Settings().wallDisplayFlags | 2);
+        SetHiddenBit(&Settings().wallDisplayFlags, 2, displayCalloutsButton->isChecked());
 }
 
 // ---- the wall object pane ----
@@ -563,11 +572,9 @@ void WallObjectInspectorController::acceptValue(Field& f, float value)
         segmentField(&Poinz::heightD, s.wallHeight3, "Wall Height D", true);
     } else if (f.edit == wallThicknessText) {
         wallField(&Objex::penWidth, false, true, "Wall Thickness");
-        s.exteriorWallThickness = value;
-        s.interiorWallThickness = value;
+        storeThicknessDefault(value);
         wallThicknessStepper->setEnabled(true);
         setStepper(value);
-        showValue(f, value);
     } else if (f.edit == studSpacingText) {
         wallField(&Objex::param2, false, false, "Wall Stud Spacing");
         s.studSpacing = value;
@@ -588,12 +595,9 @@ void WallObjectInspectorController::tableViewSelectionDidChange()
 {
     if (checkObjects_ == 0 || !CurrentDocState())
         return;
-    const int row = wallStyleTableView->currentRow();
+    const int row = takeStyleRow();
     if (row < 0)
         return;
-    Settings().wallStyle = row;
-    gWallPropertiesStyle = row;
-    enableFieldsForStyle(row);
     bool changed = false;
     for (Objex* wall : SelectedWalls()) {
         ForEachSelectedSegment(wall, [&](Poinz* p) {
@@ -625,9 +629,7 @@ void WallObjectInspectorController::wallThicknessStepperChanged()
             }
         }
         FinishEdit(changed, "Wall Thickness");
-        s.exteriorWallThickness = value;
-        s.interiorWallThickness = value;
-        showValue(*field(wallThicknessText), value);
+        storeThicknessDefault(value);
     }
     setStepper(s.exteriorWallThickness);
 }
@@ -676,12 +678,11 @@ void SetSegmentFlag(bool shown, int32_t bit, const char* undoName)
     bool any = false;
     for (Objex* wall : SelectedWalls()) {
         ForEachSelectedSegment(wall, [&](Poinz* p) {
-            p->segmentFlags = shown ? (p->segmentFlags & ~bit) : (p->segmentFlags | bit);
+            SetHiddenBit(&p->segmentFlags, bit, shown);
             any = true;
         });
     }
-    DocState& s = Settings();
-    s.wallDisplayFlags = shown ? (s.wallDisplayFlags & ~bit) : (s.wallDisplayFlags | bit);
+    SetHiddenBit(&Settings().wallDisplayFlags, bit, shown);
     PaneBase::FinishEdit(any, undoName);
 }
 

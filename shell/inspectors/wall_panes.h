@@ -65,6 +65,11 @@ protected:
     void setPitchLabels();
     void selectStyleRow(int32_t style);
     void setStepper(float value);
+    // The style of the table's chosen row into the default and the fields'
+    // enabling; -1 without a row.
+    int takeStyleRow();
+    // Both thickness defaults, shown in the thickness field.
+    void storeThicknessDefault(float value);
     // Builds the layout once every control is made.
     void finishView();
 

@@ -261,3 +261,35 @@ TEST_F(WallPanesTest, TwoWallsOfDifferentStylesLeaveTheStyleTableAndTheFiveField
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WallPanesTest, AStyleChosenInTheTableGoesToEverySelectedSegmentAndItsFields)
+{
+    Objex* wall = Wall(true, 0);
+    Objex* other = Wall(false, 0);
+    WallObjectInspectorController* pane = showSelection();
+    EXPECT_FALSE(pane->wallHeightDText->isEnabled());
+    QListWidget* table = pane->wallStyleTableView;
+    const QRect row = table->visualItemRect(table->item(5));
+    ASSERT_TRUE(row.isValid() && table->viewport()->rect().contains(row.center()));
+    QWidget* top = inspector->window();
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, table->viewport()->mapTo(top, row.center()));
+    EXPECT_EQ(wall->firstPoint->topStyle, 5);
+    EXPECT_EQ(other->firstPoint->topStyle, 0);
+    EXPECT_EQ(settings->wallStyle, 5);
+    EXPECT_EQ(UndoActionName(), "Wall Style");
+    EXPECT_TRUE(pane->wallHeightDText->isEnabled());
+}
+
+TEST_F(WallPanesTest, FillsAndPropertyLinesShowTheGenericPane)
+{
+    for (const int16_t type : {kPropertyLineObj, kFillObj, kGroundFillObj}) {
+        Objex* o = Make(type, {{0, 0}, {10, 0}}, true);
+        inspector->updatePropertiesState(true);
+        EXPECT_EQ(inspector->currentPaneView(), inspector->pane(PaneClass::kGenericObj)->inspectorView()) << type;
+        DeleteObj(o);
+    }
+}
+
+}  // namespace
