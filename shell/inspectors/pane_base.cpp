@@ -33,7 +33,14 @@ PaneBase::PaneBase(const char* interfaceName) : view_(new QWidget)
     view_->setObjectName(QLatin1String(interfaceName));
 }
 
-PaneBase::~PaneBase() { delete view_; }
+PaneBase::~PaneBase()
+{
+    // A field losing the keys as it goes, or a table emptied, would call
+    // back into a pane already half gone.
+    for (QObject* control : view_->findChildren<QObject*>())
+        QObject::disconnect(control, nullptr, this, nullptr);
+    delete view_;
+}
 
 QString PaneBase::Tr(const char* text) { return QCoreApplication::translate("Inspector", text); }
 

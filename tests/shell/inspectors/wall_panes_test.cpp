@@ -293,3 +293,24 @@ TEST_F(WallPanesTest, FillsAndPropertyLinesShowTheGenericPane)
 }
 
 }  // namespace
+
+namespace {
+
+// The panel steps the design's undo while it is the active window.
+TEST_F(WallPanesTest, UndoOnThePanelsKeysTakesBackAPaneEdit)
+{
+    Wall(true, 0);
+    StoreUndo("Wall");
+    WallObjectInspectorController* pane = showSelection();
+    TypeIntoField(pane->wallHeightText, QStringLiteral("90"));
+    ASSERT_EQ(UndoActionName(), "Wall Base Height");
+    inspector->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(inspector->window()));
+    // The edit's field gives the keys up, as a click elsewhere in the panel does.
+    pane->wallHeightText->clearFocus();
+    QTest::keyClick(inspector->window()->windowHandle(), Qt::Key_Z, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(UndoActionName(), "Wall");
+}
+
+}  // namespace
