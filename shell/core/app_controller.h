@@ -21,8 +21,9 @@ class QWidget;
 struct DocumentModel;
 
 // A floating palette as the delegate sees it. The snap and plan tool palettes
-// are windows (tool_palettes.h); the others, not built yet, are stand-ins
-// that only keep whether they are shown.
+// are windows (tool_palettes.h), the inspector a window of the layer above
+// (shell/inspectors) put in by its registered maker; the others, not built
+// yet, are stand-ins that only keep whether they are shown.
 class FloatingPanel {
 public:
     virtual ~FloatingPanel() = default;
