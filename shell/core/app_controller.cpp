@@ -13,6 +13,7 @@
 #include "platform/session.h"
 #include "shell/core/document.h"
 #include "shell/core/document_controller.h"
+#include "shell/core/inspector_panel.h"
 #include "shell/core/live_view_controller.h"
 #include "shell/core/plan_clicks.h"
 #include "shell/core/preferences.h"
@@ -47,6 +48,7 @@
 namespace {
 
 AppController* sShared = nullptr;
+std::array<AppController::PanelMaker, AppController::kPanelCount> sPanelMakers{};
 
 // A palette that is not built yet: it only keeps whether it is shown.
 class PanelStandIn : public FloatingPanel {
@@ -102,6 +104,10 @@ AppController::AppController()
         panel = std::make_unique<PanelStandIn>();
     panels_[kSnapTools] = std::make_unique<SnapPaletteController>();
     panels_[kPlanTools] = std::make_unique<PlanToolPaletteController>();
+    for (int i = 0; i < kPanelCount; ++i) {
+        if (sPanelMakers[i])
+            setPanel(static_cast<Panel>(i), sPanelMakers[i]());
+    }
     AllocateAcclLineBuffer();
     isInitialLaunch_ = true;
 }
@@ -191,6 +197,14 @@ void AppController::setPanel(Panel which, std::unique_ptr<FloatingPanel> panel)
 {
     if (panel)
         panels_[which] = std::move(panel);
+}
+
+void AppController::registerPanelMaker(Panel which, PanelMaker maker) { sPanelMakers[which] = maker; }
+
+InspectorPanel* SharedInspectorPanel()
+{
+    AppController* app = AppController::sharedAppController();
+    return app ? dynamic_cast<InspectorPanel*>(app->panel(AppController::kInspector)) : nullptr;
 }
 
 void AppController::closeVisiblePanelsAndSaveState()

@@ -21,8 +21,9 @@ class QWidget;
 struct DocumentModel;
 
 // A floating palette as the delegate sees it. The snap and plan tool palettes
-// are windows (tool_palettes.h); the others, not built yet, are stand-ins
-// that only keep whether they are shown.
+// are windows (tool_palettes.h), the inspector a window of the layer above
+// (shell/inspectors) put in by its registered maker; the others, not built
+// yet, are stand-ins that only keep whether they are shown.
 class FloatingPanel {
 public:
     virtual ~FloatingPanel() = default;
@@ -78,6 +79,11 @@ public:
     FloatingPanel* panel(Panel which) const { return panels_[which].get(); }
     // Puts a palette in place of its stand-in.
     void setPanel(Panel which, std::unique_ptr<FloatingPanel> panel);
+    // A palette built in a layer above the core (the inspector): its maker,
+    // registered at start-up before the delegate is made; every delegate
+    // made afterwards puts what it makes in place of the stand-in.
+    using PanelMaker = std::unique_ptr<FloatingPanel> (*)();
+    static void registerPanelMaker(Panel which, PanelMaker maker);
     bool panelFlag(Panel which) const { return visible_[which]; }
     // What a palette calls when it is shown (true) or closed (false).
     void setPanelVisible(Panel which, bool visible) { visible_[which] = visible; }

@@ -9,6 +9,7 @@
 #include "engine/model/render_flags.h"
 #include "shell/core/context_menu_factory.h"
 #include "shell/core/live_view_controller.h"
+#include "shell/core/tool_palettes.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -230,18 +231,9 @@ void LiveViewController::setupUndoActions()
 {
     // Undo and redo in the panel act on the design, whose undo ring the
     // engine keeps.
-    auto* undo = new QAction(Localized("Undo"), liveViewPanel);
-    undo->setShortcut(QKeySequence::Undo);
-    undo->setShortcutContext(Qt::WindowShortcut);
-    connect(undo, &QAction::triggered, this, [] { DoUndo(); });
-    auto* redo = new QAction(Localized("Redo"), liveViewPanel);
-    redo->setShortcut(QKeySequence::Redo);
-    redo->setShortcutContext(Qt::WindowShortcut);
-    connect(redo, &QAction::triggered, this, [] { DoRedo(); });
-    liveViewPanel->addAction(undo);
-    liveViewPanel->addAction(redo);
-    undoAction_ = undo;
-    redoAction_ = redo;
+    const DesignUndoActions actions = AddDesignUndoActions(liveViewPanel, Localized("Undo"), Localized("Redo"));
+    undoAction_ = actions.undo;
+    redoAction_ = actions.redo;
 }
 
 void LiveViewController::windowWillResize()

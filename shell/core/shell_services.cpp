@@ -8,6 +8,7 @@
 #include "shell/core/document_view.h"
 #include "shell/core/edit_sheets.h"
 #include "shell/core/event_handler.h"
+#include "shell/core/inspector_panel.h"
 #include "shell/core/key_entry_sheets.h"
 #include "shell/core/plan_clicks.h"
 #include "shell/core/live_view_controller.h"
@@ -105,6 +106,13 @@ int ShowAlertBox(const AlertRequest& request)
     }
     // Closed without a button (Escape): the last button, the one that cancels.
     return static_cast<int>(buttons.size()) - 1;
+}
+
+// Without an inspector (a program that links none) there is nothing to show.
+void UpdatePropertiesState(int flag)
+{
+    if (InspectorPanel* inspector = SharedInspectorPanel())
+        inspector->updatePropertiesState(flag != 0);
 }
 
 void DocumentChanged()
@@ -216,6 +224,7 @@ void InstallShellServices()
     gShellServices.SetStatusBarText = &SetStatusBarText;
     gShellServices.ClearStatusBar = &ClearStatusBar;
     gShellServices.SetElevationPane = &SetElevationPane;
+    gShellServices.UpdatePropertiesState = &UpdatePropertiesState;
     gShellServices.SelectFloorMenuItem = &SelectFloorMenuItem;
     gShellServices.SelectToolSet = &SelectToolSet;
     gShellServices.CloseMainWindowSheet = &CloseMainWindowSheet;

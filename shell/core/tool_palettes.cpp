@@ -1,11 +1,13 @@
 #include "shell/core/tool_palettes.h"
 
+#include "engine/fileformats/undo_snapshots.h"
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
 #include "engine/model/globals.h"
 #include "engine/model/typed_input.h"
 #include "shell/core/sheet_controller.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFormLayout>
@@ -26,6 +28,21 @@ Palette* SharedPalette(AppController::Panel which)
 }
 
 }  // namespace
+
+DesignUndoActions AddDesignUndoActions(QWidget* window, const QString& undoText, const QString& redoText)
+{
+    auto* undo = new QAction(undoText, window);
+    undo->setShortcut(QKeySequence::Undo);
+    undo->setShortcutContext(Qt::WindowShortcut);
+    QObject::connect(undo, &QAction::triggered, window, [] { DoUndo(); });
+    auto* redo = new QAction(redoText, window);
+    redo->setShortcut(QKeySequence::Redo);
+    redo->setShortcutContext(Qt::WindowShortcut);
+    QObject::connect(redo, &QAction::triggered, window, [] { DoRedo(); });
+    window->addAction(undo);
+    window->addAction(redo);
+    return {undo, redo};
+}
 
 QString WindowFrameKey(const char* name) { return QStringLiteral("NSWindow Frame %1").arg(QLatin1String(name)); }
 
@@ -64,6 +81,7 @@ ToolPaletteWindow::ToolPaletteWindow(AppController::Panel which, const QString& 
     // A palette comes up beside the document window without taking its keys.
     window_->setAttribute(Qt::WA_ShowWithoutActivating);
     window_->installEventFilter(this);
+    AddDesignUndoActions(window_, Tr("Undo"), Tr("Redo"));
 }
 
 ToolPaletteWindow::~ToolPaletteWindow()

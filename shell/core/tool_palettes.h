@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QString>
 
+class QAction;
 class QLineEdit;
 class QWidget;
 
@@ -66,6 +67,15 @@ public:
     // The delegate's plan tool palette; null without a delegate.
     static PlanToolPaletteController* sharedPlanToolPaletteController();
 };
+
+// Undo and redo of the current design, on the keys of the Edit menu, while
+// the window (a palette or a panel) is the active one: the design's undo ring
+// is the engine's, so any window can step it.
+struct DesignUndoActions {
+    QAction* undo;
+    QAction* redo;
+};
+DesignUndoActions AddDesignUndoActions(QWidget* window, const QString& undoText, const QString& redoText);
 
 // A window frame as the preferences keep it under "NSWindow Frame <name>":
 // "x y width height", the position of the frame's top-left corner and the

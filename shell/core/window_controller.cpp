@@ -24,6 +24,7 @@
 #include "engine/plan/plan_painter.h"
 #include "engine/render/rt_site.h"
 #include "shell/core/app_controller.h"
+#include "shell/core/inspector_panel.h"
 #include "shell/core/application.h"
 #include "shell/core/command_numbers.h"
 #include "shell/core/context_menu_factory.h"
@@ -284,6 +285,9 @@ QDVWindowController::QDVWindowController(QDVDocument* document)
                 snap->setSnapOffsetText(state->snapOffset);
             refreshSelectionState();
             setElevationPane(&state->elevationSelectionState);
+            // Nothing is shown of a new window's document until its first refresh.
+            if (InspectorPanel* inspector = SharedInspectorPanel())
+                inspector->swapCurrentViewWithInspectorView(nullptr);
             if (state->terrainFilePath[0] == '\0')
                 SetupTopoGrid();
         }

@@ -1,0 +1,147 @@
+#include "shell/inspectors/inspector_tables.h"
+
+#include "engine/model/objects.h"
+#include "engine/model/type_data.h"
+#include "shell/inspectors/inspector_pane.h"
+#include "shell/inspectors/wall_panes.h"
+
+#include <initializer_list>
+
+uint8_t gToolProperties = 0;
+
+namespace {
+
+struct Range {
+    int32_t first;
+    int32_t last;
+};
+
+bool InAny(int32_t value, std::initializer_list<Range> ranges)
+{
+    for (const Range& r : ranges) {
+        if (value >= r.first && value <= r.last)
+            return true;
+    }
+    return false;
+}
+
+// A 2D shape of this subtype has no properties of its own.
+constexpr int32_t kShapeWithoutPropertiesSubtype = 112;
+
+struct ToolRow {
+    Range tools;
+    int32_t paneType;  // 0: the tool code itself
+};
+
+// Tools to pane types; a tool not here has no pane.
+constexpr ToolRow kToolTable[] = {
+    {{208, 208}, 138},   {{7001, 7001}, 114}, {{7002, 7002}, 115}, {{7050, 7054}, 12},  {{7507, 7507}, 12},
+    {{7056, 7056}, 16},  {{7057, 7057}, 17},  {{7058, 7059}, 38},  {{7604, 7605}, 38},  {{7060, 7061}, 45},
+    {{7602, 7603}, 45},  {{7062, 7063}, 13},  {{7606, 7606}, 13},  {{7064, 7064}, 157}, {{7101, 7101}, 7101},
+    {{7102, 7102}, 7102}, {{7104, 7104}, 7102}, {{7106, 7106}, 7106}, {{7107, 7107}, 7107}, {{7109, 7109}, 7109},
+    {{7110, 7110}, 83},  {{7208, 7208}, 95},  {{7209, 7209}, 96},  {{7210, 7210}, 97},  {{7300, 7305}, 14},
+    {{7306, 7308}, 57},  {{7310, 7310}, 160}, {{7400, 7400}, 117}, {{7502, 7502}, 22},  {{7504, 7504}, 24},
+    {{7505, 7505}, 25},  {{7506, 7506}, 7506}, {{7510, 7510}, 62}, {{7515, 7515}, 62},  {{7511, 7512}, 30},
+    {{7600, 7601}, 51},  {{7700, 7707}, 0},
+};
+
+struct PaneRow {
+    Range types;
+    PaneClass toolPane;    // while gToolProperties is 1
+    PaneClass objectPane;  // while it is 0
+};
+
+// Pane types to the panes built so far.
+constexpr PaneRow kPaneTable[] = {
+    {{12, 12}, PaneClass::kWallTool, PaneClass::kWallObject},
+    {{21, 21}, PaneClass::kGenericObj, PaneClass::kGenericObj},
+    {{26, 27}, PaneClass::kGenericObj, PaneClass::kGenericObj},
+};
+
+}  // namespace
+
+int32_t getToolPropertyType(int32_t tool)
+{
+    gToolProperties = 1;
+    for (const ToolRow& row : kToolTable) {
+        if (tool >= row.tools.first && tool <= row.tools.last)
+            return row.paneType ? row.paneType : tool;
+    }
+    return 0;
+}
+
+int32_t PaneTypeOfObject(Objex* object)
+{
+    if (object->parent && IsObjectAFgProObject(object->parent))
+        return kMeshGroup;
+    if (object->type == kComponentObj)
+        return object->subtype;
+    return object->type;
+}
+
+PaneClass PaneClassForType(int32_t paneType)
+{
+    for (const PaneRow& row : kPaneTable) {
+        if (paneType >= row.types.first && paneType <= row.types.last)
+            return gToolProperties ? row.toolPane : row.objectPane;
+    }
+    return PaneClass::kNoPane;
+}
+
+PaneClass PaneClassForObject(Objex* object)
+{
+    // A fill goes by the object's own kind, so a wall always reaches the
+    // wall object pane, whichever pane the walk chose.
+    for (const PaneRow& row : kPaneTable) {
+        if (object->type >= row.types.first && object->type <= row.types.last)
+            return row.objectPane;
+    }
+    return PaneClass::kNoPane;
+}
+
+std::unique_ptr<InspectorPane> MakePane(PaneClass which)
+{
+    switch (which) {
+    case PaneClass::kWallTool: return std::make_unique<WallToolInspectorController>();
+    case PaneClass::kWallObject: return std::make_unique<WallObjectInspectorController>();
+    case PaneClass::kGenericObj: return std::make_unique<GenericObjInspectorController>();
+    case PaneClass::kNoPane:
+    case PaneClass::kCount: break;
+    }
+    return nullptr;
+}
+
+bool objectHasProperties(Objex* object)
+{
+    if (!object)
+        return false;
+    const int32_t type = object->type;
+    if (InAny(type, {{12, 14}, {16, 17}, {21, 22}, {24, 28}, {30, 30}, {38, 38}, {45, 45}, {48, 48}, {51, 51},
+                     {53, 53}, {57, 57}, {62, 62}, {79, 82}, {114, 115}, {117, 117}, {130, 130}, {133, 133},
+                     {144, 152}, {157, 157}, {160, 160}, {7102, 7102}, {7104, 7104}, {7106, 7107}, {7506, 7506}}))
+        return true;
+    switch (type) {
+    case kImportedSolidObj: {
+        // Cabinet parts are edited by the cabinet tool, not here.
+        Objex* root = GetRootObject(object);
+        return root && root->subtype != kCabinetGroup;
+    }
+    case kDetailShapeObj:
+        return !IsObjectSymbolEditorObject(object) && !IsObjectSectionDetailObject(object) &&
+               object->subtype != kShapeWithoutPropertiesSubtype;
+    case kComponentObj:
+        return InAny(object->subtype, {{kFloodLightComponent, kFloodLightComponent},
+                                       {kBathtubComponent, kShowerComponent},
+                                       {kWallDimensionComponent, kWallDimensionComponent}});
+    default: return false;
+    }
+}
+
+bool isCommonPropertyTypes(int32_t oldType, int32_t newType)
+{
+    if (oldType == newType)
+        return true;
+    const auto floorLike = [](int32_t t) { return t == kFloorObj || t == kFloorCutoutObj; };
+    const auto light = [](int32_t t) { return InAny(t, {{79, 82}, {146, 152}}); };
+    return (floorLike(oldType) && floorLike(newType)) || (light(oldType) && light(newType));
+}

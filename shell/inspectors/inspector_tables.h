@@ -1,0 +1,32 @@
+#pragma once
+// Which pane shows what: the pane type of an object or a tool, which pane
+// class serves a pane type, which objects have properties at all and which
+// pane types share a pane. Adding a pane is adding its rows here.
+
+#include <cstdint>
+#include <memory>
+
+struct Objex;
+class InspectorPane;
+
+// 1 while the panel shows the current tool's defaults, 0 while it shows the
+// selection; a pane type with both a tool pane and an object pane reads it.
+extern uint8_t gToolProperties;
+
+// The panes built so far; kNoPane for a pane type without one.
+enum class PaneClass : uint8_t { kNoPane, kWallTool, kWallObject, kGenericObj, kCount };
+
+// The pane type of a tool (0: none); sets gToolProperties, whatever it returns.
+int32_t getToolPropertyType(int32_t tool);
+// The pane type of an object: 194 for a part of a professional-edition mesh,
+// a component's subtype, else its type code.
+int32_t PaneTypeOfObject(Objex* object);
+// The class that serves a pane type (by gToolProperties where a type has a
+// tool pane and an object pane).
+PaneClass PaneClassForType(int32_t paneType);
+// The class that fills for an object, by its own type code.
+PaneClass PaneClassForObject(Objex* object);
+std::unique_ptr<InspectorPane> MakePane(PaneClass which);
+
+bool objectHasProperties(Objex* object);
+bool isCommonPropertyTypes(int32_t oldType, int32_t newType);
