@@ -33,6 +33,17 @@
 
 int32_t gWallPropertiesStyle = 0;
 
+// The style pictures live in the library's resources, which a static library
+// has to register itself (outside any namespace).
+static void RegisterWallStyleImages()
+{
+    static const bool registered = [] {
+        Q_INIT_RESOURCE(WallStyles);
+        return true;
+    }();
+    (void)registered;
+}
+
 namespace {
 
 constexpr int kWallStyleCount = 12;
@@ -157,11 +168,27 @@ WallPaneBase::WallPaneBase(const char* interfaceName) : PaneBase(interfaceName)
     wallThicknessStepper->setDecimals(4);
     wallThicknessStepper->setSingleStep(1.0);
     wallThicknessStepper->setKeyboardTracking(false);
+    RegisterWallStyleImages();
+    for (int i = 1; i <= kWallStyleCount; ++i)
+        wallStyleImageArray.append(QIcon(QStringLiteral(":/WallStyle%1.png").arg(i)));
     wallStyleTableView = new QListWidget(view());
     wallStyleTableView->setObjectName(QStringLiteral("wallStyleTableView"));
-    for (int i = 1; i <= kWallStyleCount; ++i)
-        wallStyleTableView->addItem(QStringLiteral("WallStyle%1").arg(i));
-    wallStyleTableView->setFixedHeight(90);
+    // All twelve pictures at once, four to a line, so no style hides below a
+    // scroll.
+    const QSize picture(48, 24);
+    const QSize cell(picture.width() + 8, picture.height() + 6);
+    wallStyleTableView->setViewMode(QListView::IconMode);
+    wallStyleTableView->setMovement(QListView::Static);
+    wallStyleTableView->setResizeMode(QListView::Adjust);
+    wallStyleTableView->setIconSize(picture);
+    wallStyleTableView->setGridSize(cell);
+    wallStyleTableView->setUniformItemSizes(true);
+    for (int i = 0; i < kWallStyleCount; ++i) {
+        auto* row = new QListWidgetItem(wallStyleImageArray[i], QString(), wallStyleTableView);
+        row->setData(Qt::AccessibleTextRole, QStringLiteral("WallStyle%1").arg(i + 1));
+    }
+    const int frame = 2 * wallStyleTableView->frameWidth();
+    wallStyleTableView->setFixedHeight(3 * cell.height() + frame + 4);
 
     connect(autoFlooringButton, &QCheckBox::clicked, this, [this] { autoFlooringButtonChanged(); });
     connect(foundationButton, &QCheckBox::clicked, this, [this] { foundationButtonChanged(); });

@@ -12,6 +12,9 @@
 
 #include "shell/inspectors/pane_base.h"
 
+#include <QIcon>
+#include <QList>
+
 #include <cstdint>
 
 class QButtonGroup;
@@ -57,6 +60,8 @@ public:
     QCheckBox* displayCalloutsButton;
     QDoubleSpinBox* wallThicknessStepper;
     QListWidget* wallStyleTableView;
+    // The style table's pictures, one per style.
+    QList<QIcon> wallStyleImageArray;
 
 protected:
     explicit WallPaneBase(const char* interfaceName);

@@ -13,6 +13,8 @@ class QDVWindowController;
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QIcon>
+#include <QImage>
 #include <QLineEdit>
 #include <QPoint>
 #include <QTest>
@@ -22,6 +24,8 @@ class QDVWindowController;
 #include <QWindow>
 
 #include <deque>
+#include <utility>
+#include <vector>
 #include <memory>
 #include <optional>
 
@@ -36,6 +40,23 @@ inline bool WaitForExposed(QWidget* window)
             return true;
     }
     return false;
+}
+
+// Each icon shows the picture of the resource named beside it (":/" is
+// added), and no two pictures are alike.
+inline void ExpectIconsShowTheirPictures(const std::vector<std::pair<QIcon, QString>>& icons)
+{
+    std::vector<QImage> pictures;
+    for (const auto& [icon, name] : icons) {
+        SCOPED_TRACE(name.toStdString());
+        const QImage resource(QStringLiteral(":/") + name);
+        ASSERT_FALSE(resource.isNull());
+        const QImage shown = icon.pixmap(resource.size()).toImage();
+        EXPECT_EQ(shown.convertToFormat(QImage::Format_ARGB32), resource.convertToFormat(QImage::Format_ARGB32));
+        for (const QImage& other : pictures)
+            EXPECT_NE(resource, other);
+        pictures.push_back(resource);
+    }
 }
 
 // Shows the document window and makes it main: the middle of its plan

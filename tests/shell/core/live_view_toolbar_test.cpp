@@ -92,19 +92,13 @@ TEST_F(LiveViewToolbarTest, ItemsCarryTheirTextsAndMenus)
 TEST_F(LiveViewToolbarTest, EveryItemShowsItsOwnPicture)
 {
     const QStringList allowed = LiveViewController::toolbarAllowedItemIdentifiers();
-    QList<QImage> pictures;
+    std::vector<std::pair<QIcon, QString>> icons;
     for (int i = 0; i < 10; ++i) {
-        SCOPED_TRACE(allowed[i].toStdString());
         QAction* item = panel->toolbarItemForItemIdentifier(allowed[i]);
-        ASSERT_NE(item, nullptr);
-        const QImage resource(QStringLiteral(":/") + item->property("image").toString());
-        ASSERT_FALSE(resource.isNull());
-        const QImage shown = item->icon().pixmap(resource.size()).toImage();
-        EXPECT_EQ(shown.convertToFormat(QImage::Format_ARGB32), resource.convertToFormat(QImage::Format_ARGB32));
-        for (const QImage& other : pictures)
-            EXPECT_NE(resource, other);
-        pictures << resource;
+        ASSERT_NE(item, nullptr) << allowed[i].toStdString();
+        icons.emplace_back(item->icon(), item->property("image").toString());
     }
+    ExpectIconsShowTheirPictures(icons);
 }
 
 TEST_F(LiveViewToolbarTest, NavigationItemsSwitchTheMode)

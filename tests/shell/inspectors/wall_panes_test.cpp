@@ -314,3 +314,33 @@ TEST_F(WallPanesTest, UndoOnThePanelsKeysTakesBackAPaneEdit)
 }
 
 }  // namespace
+
+namespace {
+
+// Each row of both panes' style tables shows the picture of its own style
+// from the panes' resources, no two alike, and all twelve in view at once.
+TEST_F(WallPanesTest, EveryStyleRowShowsItsOwnPicture)
+{
+    Wall(true, 0);
+    WallObjectInspectorController* objectPane = showSelection();
+    const std::vector<std::pair<const char*, QListWidget*>> tables = {{"tool pane", toolPane()->wallStyleTableView},
+                                                                      {"object pane", objectPane->wallStyleTableView}};
+    for (const auto& [pane, table] : tables) {
+        SCOPED_TRACE(pane);
+        ASSERT_EQ(table->count(), 12);
+        std::vector<std::pair<QIcon, QString>> icons;
+        for (int row = 0; row < table->count(); ++row) {
+            const QString name = QStringLiteral("WallStyle%1").arg(row + 1);
+            QListWidgetItem* item = table->item(row);
+            EXPECT_EQ(item->data(Qt::AccessibleTextRole).toString(), name);
+            icons.emplace_back(item->icon(), name + QStringLiteral(".png"));
+        }
+        ExpectIconsShowTheirPictures(icons);
+    }
+    QListWidget* shownTable = objectPane->wallStyleTableView;
+    ASSERT_TRUE(shownTable->isVisible());
+    for (int row = 0; row < shownTable->count(); ++row)
+        EXPECT_TRUE(shownTable->viewport()->rect().contains(shownTable->visualItemRect(shownTable->item(row)))) << row;
+}
+
+}  // namespace
