@@ -3,6 +3,7 @@
 #include "engine/model/objects.h"
 #include "engine/model/type_data.h"
 #include "shell/inspectors/inspector_pane.h"
+#include "shell/inspectors/wall_dim_pane.h"
 #include "shell/inspectors/wall_panes.h"
 
 #include <initializer_list>
@@ -56,6 +57,7 @@ constexpr PaneRow kPaneTable[] = {
     {{12, 12}, PaneClass::kWallTool, PaneClass::kWallObject},
     {{21, 21}, PaneClass::kGenericObj, PaneClass::kGenericObj},
     {{26, 27}, PaneClass::kGenericObj, PaneClass::kGenericObj},
+    {{kWallDimensionComponent, kWallDimensionComponent}, PaneClass::kWallDim, PaneClass::kWallDim},
 };
 
 }  // namespace
@@ -92,8 +94,9 @@ PaneClass PaneClassForObject(Objex* object)
 {
     // A fill goes by the object's own kind, so a wall always reaches the
     // wall object pane, whichever pane the walk chose.
+    const int32_t kind = object->type == kComponentObj ? object->subtype : object->type;
     for (const PaneRow& row : kPaneTable) {
-        if (object->type >= row.types.first && object->type <= row.types.last)
+        if (kind >= row.types.first && kind <= row.types.last)
             return row.objectPane;
     }
     return PaneClass::kNoPane;
@@ -105,6 +108,7 @@ std::unique_ptr<InspectorPane> MakePane(PaneClass which)
     case PaneClass::kWallTool: return std::make_unique<WallToolInspectorController>();
     case PaneClass::kWallObject: return std::make_unique<WallObjectInspectorController>();
     case PaneClass::kGenericObj: return std::make_unique<GenericObjInspectorController>();
+    case PaneClass::kWallDim: return std::make_unique<WallDimInspectorController>();
     case PaneClass::kNoPane:
     case PaneClass::kCount: break;
     }
