@@ -2,6 +2,7 @@
 
 #include "engine/model/objects.h"
 #include "engine/model/type_data.h"
+#include "shell/inspectors/detail_panes.h"
 #include "shell/inspectors/inspector_pane.h"
 #include "shell/inspectors/wall_dim_pane.h"
 #include "shell/inspectors/wall_panes.h"
@@ -58,6 +59,8 @@ constexpr PaneRow kPaneTable[] = {
     {{21, 21}, PaneClass::kGenericObj, PaneClass::kGenericObj},
     {{26, 27}, PaneClass::kGenericObj, PaneClass::kGenericObj},
     {{kWallDimensionComponent, kWallDimensionComponent}, PaneClass::kWallDim, PaneClass::kWallDim},
+    {{7700, 7704}, PaneClass::kDetailTool1, PaneClass::kNoPane},
+    {{7707, 7707}, PaneClass::kDetailTool1, PaneClass::kNoPane},
 };
 
 }  // namespace
@@ -109,6 +112,7 @@ std::unique_ptr<InspectorPane> MakePane(PaneClass which)
     case PaneClass::kWallObject: return std::make_unique<WallObjectInspectorController>();
     case PaneClass::kGenericObj: return std::make_unique<GenericObjInspectorController>();
     case PaneClass::kWallDim: return std::make_unique<WallDimInspectorController>();
+    case PaneClass::kDetailTool1: return std::make_unique<DetailTool1InspectorController>();
     case PaneClass::kNoPane:
     case PaneClass::kCount: break;
     }

@@ -1,0 +1,62 @@
+#pragma once
+// The detail tool panes: the defaults with which the 2D shape tools draw
+// (pattern, line style, width, edit level, dimensions) and each tool's draw
+// method, remembered for the run. The pattern and line-style lists are
+// shared with the 2D shape pane.
+
+#include "shell/inspectors/pane_base.h"
+
+#include <QImage>
+
+#include <cstdint>
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QSpinBox;
+
+// The line-style preview of a style code: 84 by 12, a black line along
+// y = 5.5 with the style's dashes; a null image for an unknown code.
+QImage LineStyleImage(int32_t tag);
+void LoadPatternItems(QComboBox* popUp);
+void LoadLineStyleItems(QComboBox* popUp);
+// Selects the item of the tag; none when no item has it.
+void SelectItemWithTag(QComboBox* popUp, int32_t tag);
+
+class DetailTool1InspectorController : public PaneBase {
+public:
+    DetailTool1InspectorController();
+    bool isToolPane() const override { return true; }
+    void updateToolProperties() override;
+
+    QComboBox* drawMethodPopUpButton;
+    QComboBox* patternPopUpButton;
+    QComboBox* lineStylePopUpButton;
+    QSpinBox* lineWidthStepper;
+    QLineEdit* lineWidthText;
+    QButtonGroup* editLevelButtons;
+    QCheckBox* displayDimsButton;
+
+    void changeDrawMethodPopUpButton();
+    void changePatternPopUpButton();
+    void changeLineStylePopUpButton();
+    void changeLineWidthStepper();
+    void changeEditLevelButtons(int tag);
+    void changeDisplayDimsButton();
+
+    // The method last chosen for each tool, for the whole run.
+    int32_t rectangleDrawMethod = 0;
+    int32_t ovalDrawMethod = 4;
+    int32_t lineDrawMethod = 8;
+    int32_t polygonDrawMethod = 10;
+    int32_t arcDrawMethod = 12;
+    int32_t splineDrawMethod = 14;
+
+protected:
+    void acceptValue(Field& f, float value) override;
+
+private:
+    void loadDrawMethodItemsAndSelect();
+    int32_t* rememberedMethod();
+    bool filling_ = false;
+};

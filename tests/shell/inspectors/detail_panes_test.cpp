@@ -1,0 +1,175 @@
+#include "tests/shell/inspectors/inspector_fixture.h"
+
+#include "engine/model/builders.h"
+#include "engine/tracking/shape_trackers.h"
+#include "engine/tracking/tracking_context.h"
+#include "shell/inspectors/detail_panes.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class DetailPanesTest : public InspectorTest {
+protected:
+    void SetUp() override
+    {
+        InspectorTest::SetUp();
+        inspector->show();
+        ASSERT_TRUE(WaitForExposed(inspector->window()));
+    }
+
+    // The tool's pane, shown in the panel.
+    DetailTool1InspectorController* showTool(int16_t tool)
+    {
+        gCurTool = tool;
+        inspector->updatePropertiesState(false);
+        auto* pane = static_cast<DetailTool1InspectorController*>(inspector->pane(PaneClass::kDetailTool1));
+        EXPECT_EQ(inspector->currentPaneView(), pane->inspectorView());
+        return pane;
+    }
+    // Chooses the item of the pop-up with the tag by the keys, as a person
+    // does with the pop-up in focus.
+    void ChooseByKeys(QComboBox* popUp, int32_t tag)
+    {
+        QWidget* top = inspector->window();
+        // A click into the panel makes it the active window.
+        QWidget* ground = popUp->parentWidget();
+        QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, ground->mapTo(top, QPoint(2, 2)));
+        top->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(top));
+        popUp->setFocus();
+        const int target = popUp->findData(tag);
+        ASSERT_GE(target, 0);
+        while (popUp->currentIndex() != target) {
+            const int before = popUp->currentIndex();
+            QTest::keyClick(top->windowHandle(), before < target ? Qt::Key_Down : Qt::Key_Up);
+            ASSERT_NE(popUp->currentIndex(), before);
+        }
+        QCoreApplication::processEvents();
+    }
+};
+
+TEST_F(DetailPanesTest, ANewDocumentsRectangleToolShowsStyle1Width1NoFillAndNoDimensions)
+{
+    DetailTool1InspectorController* pane = showTool(kRectangleTool);
+    EXPECT_EQ(pane->lineStylePopUpButton->currentText(), "Style 1");
+    EXPECT_EQ(pane->lineStylePopUpButton->currentData().toInt(), 6);
+    EXPECT_EQ(pane->lineWidthText->text(), "1");
+    EXPECT_EQ(pane->lineWidthStepper->value(), 1);
+    EXPECT_EQ(pane->patternPopUpButton->currentText(), "No fill");
+    EXPECT_FALSE(pane->displayDimsButton->isChecked());
+    EXPECT_EQ(pane->drawMethodPopUpButton->currentText(), "Rectangle from corner");
+    EXPECT_EQ(pane->drawMethodPopUpButton->count(), 4);
+}
+
+TEST_F(DetailPanesTest, AnOpenPolygonDisablesThePatternAndIsShownAgainWhenThePolygonToolReturns)
+{
+    DetailTool1InspectorController* pane = showTool(kPolygonTool);
+    EXPECT_TRUE(pane->patternPopUpButton->isEnabled());
+    ChooseByKeys(pane->drawMethodPopUpButton, 11);
+    EXPECT_EQ(gClosePolyTool, 0);
+    EXPECT_FALSE(pane->patternPopUpButton->isEnabled());
+    showTool(kRectangleTool);
+    EXPECT_TRUE(pane->patternPopUpButton->isEnabled());
+    showTool(kPolygonTool);
+    EXPECT_EQ(pane->drawMethodPopUpButton->currentText(), "Open polygon");
+    EXPECT_FALSE(pane->patternPopUpButton->isEnabled());
+}
+
+TEST_F(DetailPanesTest, EachDrawMethodSetsItsToolsGlobals)
+{
+    struct Case {
+        int16_t tool;
+        int32_t tag;
+        uint8_t* global;
+        uint8_t* other;  // its partner, or null
+        uint8_t globalValue, otherValue;
+    };
+    const Case cases[] = {
+        {kRectangleTool, 3, &gLockRectTool, &gCenterRectTool, 1, 1},
+        {kRectangleTool, 2, &gLockRectTool, &gCenterRectTool, 1, 0},
+        {kRectangleTool, 1, &gLockRectTool, &gCenterRectTool, 0, 1},
+        {kRectangleTool, 0, &gLockRectTool, &gCenterRectTool, 0, 0},
+        {kOvalTool, 6, &gLockOvalTool, &gCenterOvalTool, 1, 0},
+        {kOvalTool, 5, &gLockOvalTool, &gCenterOvalTool, 0, 1},
+        {kLineTool, 9, &gCenterLineTool, nullptr, 1, 0},
+        {kLineTool, 8, &gCenterLineTool, nullptr, 0, 0},
+        {kArcTool, 13, &gLockArcTool, nullptr, 1, 0},
+        {kCurveTool, 15, &gCloseSplineTool, nullptr, 0, 0},
+        {kCurveTool, 14, &gCloseSplineTool, nullptr, 1, 0},
+    };
+    for (const Case& c : cases) {
+        DetailTool1InspectorController* pane = showTool(c.tool);
+        ChooseByKeys(pane->drawMethodPopUpButton, c.tag);
+        EXPECT_EQ(*c.global, c.globalValue) << c.tool << " " << c.tag;
+        if (c.other) {
+            EXPECT_EQ(*c.other, c.otherValue) << c.tool << " " << c.tag;
+        }
+    }
+}
+
+TEST_F(DetailPanesTest, TheDimensionBoxIsOffForOvalsArcsAndCurves)
+{
+    const std::pair<int16_t, bool> cases[] = {{kRectangleTool, true}, {kLineTool, true}, {kPolygonTool, true},
+                                              {kOvalTool, false},     {kArcTool, false}, {kCurveTool, false}};
+    for (const auto& [tool, enabled] : cases)
+        EXPECT_EQ(showTool(tool)->displayDimsButton->isEnabled(), enabled) << tool;
+}
+
+TEST_F(DetailPanesTest, TheStyleImagesDrawTheirDashes)
+{
+    const QImage style4 = LineStyleImage(9);
+    ASSERT_EQ(style4.size(), QSize(84, 12));
+    EXPECT_EQ(qAlpha(style4.pixel(10, 5)), 255);
+    EXPECT_EQ(qGray(style4.pixel(10, 5)), 0);
+    EXPECT_EQ(qAlpha(style4.pixel(26, 5)), 0);
+    const QImage solid = LineStyleImage(6);
+    for (int x = 0; x < 83; ++x)
+        EXPECT_EQ(qAlpha(solid.pixel(x, 5)), 255) << x;
+    EXPECT_TRUE(LineStyleImage(11).isNull());
+}
+
+TEST_F(DetailPanesTest, TheWidthTakesTheWholeNumberAndRefusesBadText)
+{
+    DetailTool1InspectorController* pane = showTool(kRectangleTool);
+    TypeIntoField(pane->lineWidthText, "2.6");
+    EXPECT_EQ(settings->penWidth, 2);
+    EXPECT_EQ(pane->lineWidthText->text(), "2");
+    EXPECT_EQ(pane->lineWidthStepper->value(), 2);
+    for (const char* bad : {"-1", "nan", "inf", "x"}) {
+        TypeIntoField(pane->lineWidthText, bad);
+        EXPECT_EQ(settings->penWidth, 2) << bad;
+        EXPECT_EQ(pane->lineWidthText->text(), "2") << bad;
+    }
+    // The stepper writes the default and the field.
+    QTest::keyClick(inspector->window()->windowHandle(), Qt::Key_Tab);
+    pane->lineWidthStepper->setFocus();
+    QTest::keyClick(inspector->window()->windowHandle(), Qt::Key_Up);
+    EXPECT_EQ(settings->penWidth, 3);
+    EXPECT_EQ(pane->lineWidthText->text(), "3");
+}
+
+TEST_F(DetailPanesTest, PatternStyleLevelAndDimensionsGoToTheDefaults)
+{
+    DetailTool1InspectorController* pane = showTool(kRectangleTool);
+    ChooseByKeys(pane->patternPopUpButton, 5);
+    EXPECT_EQ(gPattern, 5);
+    ChooseByKeys(pane->lineStylePopUpButton, 9);
+    EXPECT_EQ(settings->penStyle, 9);
+    QWidget* top = inspector->window();
+    QAbstractButton* points = pane->editLevelButtons->button(1);
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, points->mapTo(top, QPoint(8, points->height() / 2)));
+    EXPECT_EQ(settings->detailEditLevel, 1);
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {},
+                      pane->displayDimsButton->mapTo(top, QPoint(8, pane->displayDimsButton->height() / 2)));
+    EXPECT_EQ(settings->detailDisplayDims & 1, 0);
+}
+
+}  // namespace
