@@ -39,11 +39,8 @@ protected:
     void ChooseByKeys(QComboBox* popUp, int32_t tag)
     {
         QWidget* top = inspector->window();
-        // A click into the panel makes it the active window.
-        QWidget* ground = popUp->parentWidget();
-        QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, ground->mapTo(top, QPoint(2, 2)));
-        top->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(top));
+        // The keys reach the panel's focus widget whether or not another
+        // test's window is active on the shared display.
         popUp->setFocus();
         const int target = popUp->findData(tag);
         ASSERT_GE(target, 0);
