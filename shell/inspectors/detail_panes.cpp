@@ -1,6 +1,11 @@
 #include "shell/inspectors/detail_panes.h"
 
 #include "engine/model/builders.h"
+#include "engine/model/conversion.h"
+#include "engine/model/objects.h"
+#include "engine/model/selection.h"
+#include "engine/model/shell_services.h"
+#include "shell/core/event_handler.h"
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
 #include "engine/model/edit_state.h"
@@ -15,6 +20,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPen>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QWidget>
@@ -273,4 +279,393 @@ void DetailTool1InspectorController::changeDisplayDimsButton()
 {
     if (DocState* s = CurrentDocState())
         s->detailDisplayDims = displayDimsButton->isChecked() ? (s->detailDisplayDims & ~1) : (s->detailDisplayDims | 1);
+}
+
+// ---- the 2D shape pane ----
+
+namespace {
+
+constexpr int32_t kSwitchConnector = 112;
+constexpr int32_t kHideDimensionsBit = 1;
+constexpr int32_t kConvertToEdging = 10069;
+
+std::vector<Objex*> SelectedShapes()
+{
+    std::vector<Objex*> shapes;
+    if (!gCurDocument || !gCurDocument->itsCurLayer)
+        return shapes;
+    for (Objex* o = gCurDocument->itsCurLayer->firstObject; o; o = o->next) {
+        if (o->type == kDetailShapeObj && IsObjectSelected(o))
+            shapes.push_back(o);
+    }
+    return shapes;
+}
+
+bool Curved(const Objex* shape)
+{
+    for (const Poinz* p = shape->firstPoint; p; p = p->next) {
+        const Vector3& a = p->inTangent;
+        const Vector3& b = p->outTangent;
+        if (a.x != 0 || a.y != 0 || a.z != 0 || b.x != 0 || b.y != 0 || b.z != 0)
+            return true;
+    }
+    return false;
+}
+
+int PointCount(const Objex* shape)
+{
+    int count = 0;
+    for (const Poinz* p = shape->firstPoint; p; p = p->next)
+        ++count;
+    return count;
+}
+
+// Kinds whose pattern applies whether open or closed, and those never filled.
+bool PatternApplies(const Objex* shape)
+{
+    switch (shape->subtype) {
+    case kShapeRectangle:
+    case kShapeOval:
+    case kShapeMultigon: return true;
+    case kShapePolygon:
+    case kShapeCurve: return shape->closed != 0;
+    default: return false;
+    }
+}
+
+bool HasNoDimensions(const Objex* shape)
+{
+    return shape->subtype == kShapeOval || shape->subtype == kShapeArc || shape->subtype == kShapeCurve ||
+           shape->subtype == kSwitchConnector;
+}
+
+struct ConversionRow {
+    int32_t command;  // 0: a separator
+    const char* title;
+};
+
+const ConversionRow kConversionTitles[] = {
+    {10050, "Interior Wall"},
+    {10051, "Exterior Wall"},
+    {10052, "Staircase"},
+    {10053, "Railing"},
+    {10054, "Floor"},
+    {10055, "Floor Cutout"},
+    {10056, "Foundation Stiffener Beam"},
+    {10057, "Foundation Post-Tension Strand"},
+    {10058, "Foundation Slope"},
+    {10059, "Foundation Pier"},
+    {10060, "Switch Connector"},
+    {10061, "Freehand Roof"},
+    {10062, "HVAC Air Duct"},
+    {10063, "Deck With Railing"},
+    {10064, "Deck Without Railing"},
+    {10065, "Deck Stairs"},
+    {10066, "Deck Railing"},
+    {10079, "Deck Cutout"},
+    {10067, "Property Line"},
+    {10068, "Ground Fill Region"},
+    {10069, "Edging"},
+    {10070, "Pathway/Driveway"},
+    {10071, "Fence"},
+    {10072, "Retaining Wall"},
+    {10076, "Topography Excavation"},
+    {10077, "Open Polygon"},
+    {10078, "Closed Polygon"},
+};
+
+const char* ConversionTitle(int32_t command)
+{
+    for (const ConversionRow& row : kConversionTitles) {
+        if (row.command == command)
+            return row.title;
+    }
+    return "";
+}
+
+}  // namespace
+
+std::vector<int32_t> ConversionItemsForSelection()
+{
+    bool threePoints = true, straightLines = true, allOpen = true, openHaveTwo = true, noCurves = true;
+    bool piers = true, allClosed = true, noTwoPoints = true;
+    for (Objex* shape : SelectedShapes()) {
+        const int count = PointCount(shape);
+        const bool curved = Curved(shape);
+        threePoints = threePoints && count >= 3;
+        straightLines = straightLines && count == 2 && !curved;
+        allOpen = allOpen && !shape->closed;
+        allClosed = allClosed && shape->closed;
+        openHaveTwo = openHaveTwo && (shape->closed || count >= 2);
+        noCurves = noCurves && !curved;
+        piers = piers && shape->closed && curved && shape->subtype == kShapeOval && count == 4;
+        noTwoPoints = noTwoPoints && count != 2;
+    }
+    std::vector<int32_t> items = {10050, 10051, 0, 10052, 10053};
+    const auto add = [&items](bool offered, std::initializer_list<int32_t> commands) {
+        if (offered)
+            items.insert(items.end(), commands);
+    };
+    add(threePoints, {0, 10054, 10055});
+    add(straightLines, {0, 10056, 10057, 10058});
+    add(piers, {10059});
+    add(allOpen, {0, 10060});
+    add(threePoints, {0, 10061});
+    add(straightLines, {0, 10062});
+    add(threePoints, {0, 10063, 10064});
+    items.insert(items.end(), {10065, 10066});
+    add(threePoints, {10079});
+    items.push_back(0);
+    add(threePoints, {10067, 10068});
+    items.push_back(10069);
+    add(allOpen && openHaveTwo, {10070});
+    add(noCurves, {10071});
+    items.push_back(10072);
+    add(threePoints, {10076});
+    if (noTwoPoints && (allClosed || allOpen))
+        items.insert(items.end(), {0, allClosed ? 10077 : 10078});
+    return items;
+}
+
+DetailObjectInspectorController::DetailObjectInspectorController() : PaneBase("DetailObjectInspector")
+{
+    patternPopUpButton = new QComboBox(view());
+    patternPopUpButton->setObjectName(QStringLiteral("patternPopUpButton"));
+    LoadPatternItems(patternPopUpButton);
+    lineStylePopUpButton = new QComboBox(view());
+    lineStylePopUpButton->setObjectName(QStringLiteral("lineStylePopUpButton"));
+    LoadLineStyleItems(lineStylePopUpButton);
+    // Any finite width that is not negative; the shape keeps the fraction.
+    lineWidthText = addField("lineWidthText", FieldKind::kNumber, FieldRange{0.0, kLargestLineWidth, true}, [this] {
+        return static_cast<float>(shownWidth_);
+    });
+    lineWidthStepper = new QSpinBox(view());
+    lineWidthStepper->setObjectName(QStringLiteral("lineWidthStepper"));
+    lineWidthStepper->setRange(0, kLargestLineWidth);
+    editLevelButtons = new QButtonGroup(this);
+    auto* levels = new QHBoxLayout;
+    const char* const kLevels[] = {"Shape", "Points"};
+    for (int tag = 0; tag < 2; ++tag) {
+        auto* cell = new QRadioButton(Tr(kLevels[tag]), view());
+        cell->setObjectName(QStringLiteral("editLevelButton%1").arg(tag));
+        editLevelButtons->addButton(cell, tag);
+        levels->addWidget(cell);
+    }
+    displayDimsButton = new QCheckBox(Tr("Display Dimensions"), view());
+    displayDimsButton->setObjectName(QStringLiteral("displayDimsButton"));
+    conversionPopUpButton = new QComboBox(view());
+    conversionPopUpButton->setObjectName(QStringLiteral("conversionPopUpButton"));
+    adjustCurveButton = new QPushButton(Tr("Adjust Curve..."), view());
+    adjustCurveButton->setObjectName(QStringLiteral("adjustCurveButton"));
+    straightenCurveButton = new QPushButton(Tr("Straighten Curve"), view());
+    straightenCurveButton->setObjectName(QStringLiteral("straightenCurveButton"));
+
+    auto* form = new QFormLayout(view());
+    form->addRow(Tr("Pattern:"), patternPopUpButton);
+    form->addRow(Tr("Line Style:"), lineStylePopUpButton);
+    auto* width = new QHBoxLayout;
+    width->addWidget(lineWidthText);
+    width->addWidget(lineWidthStepper);
+    form->addRow(Tr("Line Width:"), width);
+    form->addRow(Tr("Edit:"), levels);
+    form->addRow(displayDimsButton);
+    form->addRow(conversionPopUpButton);
+    form->addRow(adjustCurveButton);
+    form->addRow(straightenCurveButton);
+    view()->resize(kPaneWidth, view()->sizeHint().height());
+
+    connect(patternPopUpButton, &QComboBox::activated, this, [this] { patternPopUpButtonChanged(); });
+    connect(lineStylePopUpButton, &QComboBox::activated, this, [this] { lineStylePopUpButtonChanged(); });
+    connect(lineWidthStepper, &QSpinBox::valueChanged, this, [this] {
+        if (!filling_)
+            lineWidthStepperChanged();
+    });
+    connect(editLevelButtons, &QButtonGroup::idClicked, this, [this](int tag) { editLevelButtonsChanged(tag); });
+    connect(displayDimsButton, &QCheckBox::clicked, this, [this] { displayDimsButtonChanged(); });
+    connect(conversionPopUpButton, &QComboBox::activated, this, [this] { conversionPopUpButtonChanged(); });
+    connect(adjustCurveButton, &QPushButton::clicked, this,
+            [] { Win32EventHandler::sharedEventHandler()->smoothSelected(); });
+    connect(straightenCurveButton, &QPushButton::clicked, this,
+            [] { Win32EventHandler::sharedEventHandler()->unsmoothSelected(); });
+}
+
+void DetailObjectInspectorController::populateConversionPopUpButton()
+{
+    conversionPopUpButton->clear();
+    conversionPopUpButton->addItem(Tr("Convert Object To..."), 0);
+    for (int32_t command : ConversionItemsForSelection()) {
+        if (command == 0)
+            conversionPopUpButton->insertSeparator(conversionPopUpButton->count());
+        else
+            conversionPopUpButton->addItem(Tr(ConversionTitle(command)), command);
+    }
+}
+
+void DetailObjectInspectorController::updatePropertiesForObject(Objex* o, bool init)
+{
+    populateConversionPopUpButton();
+    if (!o || o->type != kDetailShapeObj || !CurrentDocState())
+        return;
+    filling_ = true;
+    const int rounded = static_cast<int>(std::lround(o->penWidth));
+    const bool dimsOn = (o->optionFlags & kHideDimensionsBit) == 0;
+    const int level = static_cast<int>(o->optionValue);
+    if (init) {
+        SelectItemWithTag(lineStylePopUpButton, o->penStyle);
+        SelectItemWithTag(patternPopUpButton, o->fillPattern);
+        patternPopUpButton->setEnabled(PatternApplies(o));
+        shownWidth_ = rounded;
+        lineWidthText->setText(QString::number(rounded));
+        lineWidthStepper->setValue(rounded);
+        lineWidthStepper->setEnabled(true);
+        if (QAbstractButton* cell = editLevelButtons->button(level))
+            cell->setChecked(true);
+        displayDimsButton->setChecked(dimsOn);
+        displayDimsButton->setEnabled(true);
+    } else {
+        if (lineStylePopUpButton->currentData().toInt() != o->penStyle)
+            lineStylePopUpButton->setCurrentIndex(-1);
+        if (patternPopUpButton->currentData().toInt() != o->fillPattern)
+            patternPopUpButton->setCurrentIndex(-1);
+        if (!PatternApplies(o))
+            patternPopUpButton->setEnabled(false);
+        if (!lineWidthText->text().isEmpty() && rounded != shownWidth_) {
+            lineWidthText->clear();
+            lineWidthStepper->setEnabled(false);
+        }
+        if (editLevelButtons->checkedId() != level) {
+            editLevelButtons->setExclusive(false);
+            for (QAbstractButton* cell : editLevelButtons->buttons())
+                cell->setChecked(false);
+            editLevelButtons->setExclusive(true);
+        }
+        if (displayDimsButton->isChecked() != dimsOn)
+            displayDimsButton->setChecked(false);
+    }
+    if (HasNoDimensions(o))
+        displayDimsButton->setEnabled(false);
+    filling_ = false;
+}
+
+void DetailObjectInspectorController::patternPopUpButtonChanged()
+{
+    if (!CurrentDocState() || patternPopUpButton->currentIndex() < 0)
+        return;
+    const auto tag = static_cast<int16_t>(patternPopUpButton->currentData().toInt());
+    bool changed = false;
+    for (Objex* shape : SelectedShapes()) {
+        changed = changed || shape->fillPattern != tag;
+        shape->fillPattern = tag;
+    }
+    FinishEdit(changed, "Object Pattern");
+    gPattern = tag;
+}
+
+void DetailObjectInspectorController::lineStylePopUpButtonChanged()
+{
+    if (!CurrentDocState() || lineStylePopUpButton->currentIndex() < 0)
+        return;
+    const auto tag = static_cast<int16_t>(lineStylePopUpButton->currentData().toInt());
+    bool changed = false;
+    for (Objex* shape : SelectedShapes()) {
+        changed = changed || shape->penStyle != tag;
+        shape->penStyle = tag;
+    }
+    FinishEdit(changed, "Object Line Style");
+    if (DocState* s = CurrentDocState())
+        s->penStyle = tag;
+}
+
+void DetailObjectInspectorController::setLineWidth(float shapeWidth, int16_t shown)
+{
+    bool changed = false;
+    for (Objex* shape : SelectedShapes()) {
+        changed = changed || shape->penWidth != shapeWidth;
+        shape->penWidth = shapeWidth;
+    }
+    filling_ = true;
+    shownWidth_ = shown;
+    lineWidthText->setText(QString::number(shown));
+    lineWidthStepper->setValue(shown);
+    lineWidthStepper->setEnabled(true);
+    filling_ = false;
+    FinishEdit(changed, "Object Line Width");
+    if (DocState* s = CurrentDocState())
+        s->penWidth = shown;
+}
+
+void DetailObjectInspectorController::lineWidthStepperChanged()
+{
+    if (!CurrentDocState())
+        return;
+    const auto width = static_cast<int16_t>(lineWidthStepper->value());
+    setLineWidth(width, width);
+}
+
+void DetailObjectInspectorController::acceptValue(Field& f, float value)
+{
+    if (f.edit == lineWidthText)
+        setLineWidth(value, static_cast<int16_t>(std::trunc(value)));
+}
+
+void DetailObjectInspectorController::editLevelButtonsChanged(int tag)
+{
+    if (!CurrentDocState())
+        return;
+    bool changed = false;
+    for (Objex* shape : SelectedShapes()) {
+        if (shape->optionValue == tag)
+            continue;
+        // The selection follows the new level: whole shape or its points.
+        SelectObj(shape, kDeselect, 0);
+        shape->optionValue = tag;
+        SelectObj(shape, kSelect, 0);
+        changed = true;
+    }
+    FinishEdit(changed, "Object Edit Level");
+    if (DocState* s = CurrentDocState())
+        s->detailEditLevel = tag;
+}
+
+void DetailObjectInspectorController::displayDimsButtonChanged()
+{
+    if (!CurrentDocState())
+        return;
+    const bool on = displayDimsButton->isChecked();
+    const std::vector<Objex*> shapes = SelectedShapes();
+    for (Objex* shape : shapes)
+        shape->optionFlags = on ? (shape->optionFlags & ~kHideDimensionsBit) : (shape->optionFlags | kHideDimensionsBit);
+    FinishEdit(!shapes.empty(), "Object Auto-Dimensions");
+    if (DocState* s = CurrentDocState())
+        s->detailDisplayDims = on ? (s->detailDisplayDims & ~kHideDimensionsBit) : (s->detailDisplayDims | kHideDimensionsBit);
+}
+
+void DetailObjectInspectorController::conversionPopUpButtonChanged()
+{
+    const int32_t command = conversionPopUpButton->currentData().toInt();
+    if (!CurrentDocState() || !gCurDocument->itsCurLayer || command < kFirstConversionCommand ||
+        command > kLastConversionCommand)
+        return;
+    // Each conversion refreshes the panel, which rebuilds this pop-up, and
+    // may change the shape's kind: the command is taken first and the walk
+    // goes on from the next shape found before converting.
+    const auto nextShape = [](Objex* o) {
+        for (o = o->next; o && o->type != kDetailShapeObj; o = o->next) {
+        }
+        return o;
+    };
+    Objex* shape = gCurDocument->itsCurLayer->firstObject;
+    if (shape && shape->type != kDetailShapeObj)
+        shape = nextShape(shape);
+    while (shape) {
+        Objex* next = nextShape(shape);
+        if (IsObjectSelected(shape)) {
+            const int16_t type = shape->type;
+            ConvertObjectType(shape, command);
+            // Edging records no undo step, but the document did change.
+            if (command == kConvertToEdging && shape->type != type)
+                gShellServices.DocumentChanged();
+        }
+        shape = next;
+    }
 }

@@ -9,6 +9,7 @@
 #include <QImage>
 
 #include <cstdint>
+#include <vector>
 
 class QButtonGroup;
 class QCheckBox;
@@ -59,4 +60,45 @@ private:
     void loadDrawMethodItemsAndSelect();
     int32_t* rememberedMethod();
     bool filling_ = false;
+};
+
+class QPushButton;
+struct Objex;
+
+// The items the conversion pop-up offers for the selected 2D shapes of the
+// current floor, in order: a command, or 0 for a separator.
+std::vector<int32_t> ConversionItemsForSelection();
+
+// The 2D shape pane: the look of the selected shapes and their conversion
+// into other kinds of object.
+class DetailObjectInspectorController : public PaneBase {
+public:
+    DetailObjectInspectorController();
+    void updatePropertiesForObject(Objex* object, bool initialize) override;
+
+    QComboBox* patternPopUpButton;
+    QComboBox* lineStylePopUpButton;
+    QSpinBox* lineWidthStepper;
+    QLineEdit* lineWidthText;
+    QButtonGroup* editLevelButtons;
+    QCheckBox* displayDimsButton;
+    QComboBox* conversionPopUpButton;
+    QPushButton* adjustCurveButton;
+    QPushButton* straightenCurveButton;
+
+    void patternPopUpButtonChanged();
+    void lineStylePopUpButtonChanged();
+    void lineWidthStepperChanged();
+    void editLevelButtonsChanged(int tag);
+    void displayDimsButtonChanged();
+    void conversionPopUpButtonChanged();
+    void populateConversionPopUpButton();
+
+protected:
+    void acceptValue(Field& f, float value) override;
+
+private:
+    void setLineWidth(float shapeWidth, int16_t shown);
+    bool filling_ = false;
+    int shownWidth_ = 0;
 };

@@ -58,6 +58,7 @@ constexpr PaneRow kPaneTable[] = {
     {{12, 12}, PaneClass::kWallTool, PaneClass::kWallObject},
     {{21, 21}, PaneClass::kGenericObj, PaneClass::kGenericObj},
     {{26, 27}, PaneClass::kGenericObj, PaneClass::kGenericObj},
+    {{kDetailShapeObj, kDetailShapeObj}, PaneClass::kDetailObject, PaneClass::kDetailObject},
     {{kWallDimensionComponent, kWallDimensionComponent}, PaneClass::kWallDim, PaneClass::kWallDim},
     {{7700, 7704}, PaneClass::kDetailTool1, PaneClass::kNoPane},
     {{7707, 7707}, PaneClass::kDetailTool1, PaneClass::kNoPane},
@@ -113,6 +114,7 @@ std::unique_ptr<InspectorPane> MakePane(PaneClass which)
     case PaneClass::kGenericObj: return std::make_unique<GenericObjInspectorController>();
     case PaneClass::kWallDim: return std::make_unique<WallDimInspectorController>();
     case PaneClass::kDetailTool1: return std::make_unique<DetailTool1InspectorController>();
+    case PaneClass::kDetailObject: return std::make_unique<DetailObjectInspectorController>();
     case PaneClass::kNoPane:
     case PaneClass::kCount: break;
     }

@@ -1,6 +1,9 @@
 #include "tests/shell/inspectors/inspector_fixture.h"
 
+#include "engine/fileformats/undo_snapshots.h"
 #include "engine/model/builders.h"
+#include "engine/model/deleting.h"
+#include "engine/model/selection.h"
 #include "engine/tracking/shape_trackers.h"
 #include "engine/tracking/tracking_context.h"
 #include "shell/inspectors/detail_panes.h"
@@ -13,6 +16,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -167,6 +172,135 @@ TEST_F(DetailPanesTest, PatternStyleLevelAndDimensionsGoToTheDefaults)
     QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {},
                       pane->displayDimsButton->mapTo(top, QPoint(8, pane->displayDimsButton->height() / 2)));
     EXPECT_EQ(settings->detailDisplayDims & 1, 0);
+}
+
+// ---- the 2D shape pane ----
+
+class ShapePaneTest : public DetailPanesTest {
+protected:
+    Objex* Shape(int32_t kind, std::initializer_list<std::pair<float, float>> points, bool closed, bool curved = false)
+    {
+        Objex* shape = Make(kDetailShapeObj, points, true, kind);
+        shape->closed = closed ? 1 : 0;
+        shape->penStyle = 6;
+        shape->penWidth = 1.0f;
+        if (curved)
+            shape->firstPoint->outTangent.x = 5.0f;
+        return shape;
+    }
+    DetailObjectInspectorController* showSelection()
+    {
+        inspector->updatePropertiesState(true);
+        auto* pane = static_cast<DetailObjectInspectorController*>(inspector->pane(PaneClass::kDetailObject));
+        EXPECT_EQ(inspector->currentPaneView(), pane->inspectorView());
+        return pane;
+    }
+    static std::vector<QString> Offered(const DetailObjectInspectorController* pane)
+    {
+        std::vector<QString> titles;
+        for (int i = 1; i < pane->conversionPopUpButton->count(); ++i) {
+            if (pane->conversionPopUpButton->itemData(i).toInt() != 0)
+                titles.push_back(pane->conversionPopUpButton->itemText(i));
+        }
+        return titles;
+    }
+    static bool Has(const std::vector<QString>& titles, const char* title)
+    {
+        return std::find(titles.begin(), titles.end(), QString::fromLatin1(title)) != titles.end();
+    }
+};
+
+TEST_F(ShapePaneTest, AStraightLineIsOfferedExactlyItsFifteenConversions)
+{
+    Shape(kShapeLine, {{0, 0}, {100, 0}}, false);
+    const std::vector<QString> expected = {"Interior Wall", "Exterior Wall", "Staircase", "Railing",
+                                           "Foundation Stiffener Beam", "Foundation Post-Tension Strand",
+                                           "Foundation Slope", "Switch Connector", "HVAC Air Duct", "Deck Stairs",
+                                           "Deck Railing", "Edging", "Pathway/Driveway", "Fence", "Retaining Wall"};
+    DetailObjectInspectorController* pane = showSelection();
+    EXPECT_EQ(Offered(pane), expected);
+    EXPECT_EQ(pane->conversionPopUpButton->itemText(0), "Convert Object To...");
+}
+
+TEST_F(ShapePaneTest, TheOfferFollowsEveryShapeOfTheSelection)
+{
+    Objex* closed = Shape(kShapePolygon, {{0, 0}, {100, 0}, {100, 100}}, true);
+    Objex* open = Shape(kShapePolygon, {{0, 200}, {100, 200}, {100, 300}}, false);
+    std::vector<QString> offered = Offered(showSelection());
+    for (const char* title : {"Open Polygon", "Closed Polygon", "Switch Connector", "Pathway/Driveway"})
+        EXPECT_FALSE(Has(offered, title)) << title;
+    EXPECT_TRUE(Has(offered, "Floor"));
+    DeleteObj(open);
+    EXPECT_TRUE(Has(Offered(showSelection()), "Open Polygon"));
+    DeleteObj(closed);
+
+    Objex* oval = Shape(kShapeOval, {{0, 0}, {50, 50}, {0, 100}, {-50, 50}}, true, true);
+    offered = Offered(showSelection());
+    EXPECT_TRUE(Has(offered, "Foundation Pier"));
+    EXPECT_FALSE(Has(offered, "Fence"));
+    DeleteObj(oval);
+    Shape(kShapeCurve, {{0, 0}, {50, 50}, {0, 100}, {-50, 50}}, true, true);
+    EXPECT_FALSE(Has(Offered(showSelection()), "Foundation Pier"));
+}
+
+TEST_F(ShapePaneTest, ChosenConversionsTurnEverySelectedShape)
+{
+    Objex* a = Shape(kShapeLine, {{0, 0}, {100, 0}}, false);
+    Objex* b = Shape(kShapeLine, {{0, 100}, {100, 100}}, false);
+    Objex* unselected = Shape(kShapeLine, {{0, 200}, {100, 200}}, false);
+    DoSelectObject(unselected, kDeselect);
+    DetailObjectInspectorController* pane = showSelection();
+    ChooseByKeys(pane->conversionPopUpButton, 10050);
+    EXPECT_EQ(a->type, kWallObj);
+    EXPECT_EQ(b->type, kWallObj);
+    EXPECT_EQ(unselected->type, kDetailShapeObj);
+}
+
+TEST_F(ShapePaneTest, AWidthKeepsItsFractionInTheShapeAndTheWholeNumberInTheDefault)
+{
+    Objex* shape = Shape(kShapeRectangle, {{0, 0}, {100, 0}, {100, 100}, {0, 100}}, true);
+    DetailObjectInspectorController* pane = showSelection();
+    TypeIntoField(pane->lineWidthText, "2.6");
+    EXPECT_FLOAT_EQ(shape->penWidth, 2.6f);
+    EXPECT_EQ(pane->lineWidthText->text(), "2");
+    EXPECT_EQ(settings->penWidth, 2);
+    EXPECT_EQ(UndoActionName(), "Object Line Width");
+    for (const char* bad : {"-1", "nan", "inf"}) {
+        TypeIntoField(pane->lineWidthText, bad);
+        EXPECT_FLOAT_EQ(shape->penWidth, 2.6f) << bad;
+        EXPECT_EQ(settings->penWidth, 2) << bad;
+    }
+}
+
+TEST_F(ShapePaneTest, ANewEditLevelKeepsTheRectangleSelected)
+{
+    Objex* shape = Shape(kShapeRectangle, {{0, 0}, {100, 0}, {100, 100}, {0, 100}}, true);
+    DetailObjectInspectorController* pane = showSelection();
+    QWidget* top = inspector->window();
+    QAbstractButton* points = pane->editLevelButtons->button(1);
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, points->mapTo(top, QPoint(8, points->height() / 2)));
+    EXPECT_EQ(shape->optionValue, 1);
+    EXPECT_EQ(settings->detailEditLevel, 1);
+    EXPECT_TRUE(IsObjectSelected(shape));
+}
+
+TEST_F(ShapePaneTest, MixedShapesLeaveTheirControlsUnset)
+{
+    Objex* rectangle = Shape(kShapeRectangle, {{0, 0}, {100, 0}, {100, 100}, {0, 100}}, true);
+    Objex* line = Shape(kShapeLine, {{0, 200}, {100, 200}}, false);
+    line->penStyle = 9;
+    line->penWidth = 3.0f;
+    rectangle->penWidth = 1.4f;  // shown rounded: 1
+    DetailObjectInspectorController* pane = showSelection();
+    EXPECT_EQ(pane->lineStylePopUpButton->currentIndex(), -1);
+    EXPECT_FALSE(pane->patternPopUpButton->isEnabled());
+    EXPECT_TRUE(pane->lineWidthText->text().isEmpty());
+    EXPECT_FALSE(pane->lineWidthStepper->isEnabled());
+    DeleteObj(line);
+    pane = showSelection();
+    EXPECT_EQ(pane->lineWidthText->text(), "1");
+    EXPECT_TRUE(pane->patternPopUpButton->isEnabled());
+    EXPECT_TRUE(pane->displayDimsButton->isEnabled());
 }
 
 }  // namespace
