@@ -80,6 +80,51 @@ const DrawMethodRow kDrawMethods[] = {
     {kCurveTool, "Closed curve", 14},             {kCurveTool, "Open curve", 15},
 };
 
+// The controls of a shape's look, the same in the tool panes and the shape
+// pane: pattern and line-style pop-ups, width stepper beside the width
+// field, edit-level cells and the dimension box, laid out in that order.
+struct DetailLook {
+    QComboBox* pattern;
+    QComboBox* lineStyle;
+    QSpinBox* stepper;
+    QButtonGroup* levels;
+    QCheckBox* dims;
+};
+
+DetailLook MakeDetailLook(QWidget* view, QObject* owner, QLineEdit* widthText, QFormLayout* form)
+{
+    DetailLook look{};
+    look.pattern = new QComboBox(view);
+    look.pattern->setObjectName(QStringLiteral("patternPopUpButton"));
+    LoadPatternItems(look.pattern);
+    look.lineStyle = new QComboBox(view);
+    look.lineStyle->setObjectName(QStringLiteral("lineStylePopUpButton"));
+    LoadLineStyleItems(look.lineStyle);
+    look.stepper = new QSpinBox(view);
+    look.stepper->setObjectName(QStringLiteral("lineWidthStepper"));
+    look.stepper->setRange(0, kLargestLineWidth);
+    look.levels = new QButtonGroup(owner);
+    auto* levels = new QHBoxLayout;
+    const char* const kLevels[] = {"Shape", "Points"};
+    for (int tag = 0; tag < 2; ++tag) {
+        auto* cell = new QRadioButton(PaneBase::Tr(kLevels[tag]), view);
+        cell->setObjectName(QStringLiteral("editLevelButton%1").arg(tag));
+        look.levels->addButton(cell, tag);
+        levels->addWidget(cell);
+    }
+    look.dims = new QCheckBox(PaneBase::Tr("Display Dimensions"), view);
+    look.dims->setObjectName(QStringLiteral("displayDimsButton"));
+    form->addRow(PaneBase::Tr("Pattern:"), look.pattern);
+    form->addRow(PaneBase::Tr("Line Style:"), look.lineStyle);
+    auto* width = new QHBoxLayout;
+    width->addWidget(widthText);
+    width->addWidget(look.stepper);
+    form->addRow(PaneBase::Tr("Line Width:"), width);
+    form->addRow(PaneBase::Tr("Edit:"), levels);
+    form->addRow(look.dims);
+    return look;
+}
+
 }  // namespace
 
 QImage LineStyleImage(int32_t tag)
@@ -122,41 +167,18 @@ DetailTool1InspectorController::DetailTool1InspectorController() : PaneBase("Det
 {
     drawMethodPopUpButton = new QComboBox(view());
     drawMethodPopUpButton->setObjectName(QStringLiteral("drawMethodPopUpButton"));
-    patternPopUpButton = new QComboBox(view());
-    patternPopUpButton->setObjectName(QStringLiteral("patternPopUpButton"));
-    LoadPatternItems(patternPopUpButton);
-    lineStylePopUpButton = new QComboBox(view());
-    lineStylePopUpButton->setObjectName(QStringLiteral("lineStylePopUpButton"));
-    LoadLineStyleItems(lineStylePopUpButton);
     lineWidthText = addField("lineWidthText", FieldKind::kNumber, FieldRange{0.0, kLargestLineWidth, true}, [] {
         const DocState* s = CurrentDocState();
         return s ? static_cast<float>(s->penWidth) : 1.0f;
     });
-    lineWidthStepper = new QSpinBox(view());
-    lineWidthStepper->setObjectName(QStringLiteral("lineWidthStepper"));
-    lineWidthStepper->setRange(0, kLargestLineWidth);
-    editLevelButtons = new QButtonGroup(this);
-    auto* levels = new QHBoxLayout;
-    const char* const kLevels[] = {"Shape", "Points"};
-    for (int tag = 0; tag < 2; ++tag) {
-        auto* cell = new QRadioButton(Tr(kLevels[tag]), view());
-        cell->setObjectName(QStringLiteral("editLevelButton%1").arg(tag));
-        editLevelButtons->addButton(cell, tag);
-        levels->addWidget(cell);
-    }
-    displayDimsButton = new QCheckBox(Tr("Display Dimensions"), view());
-    displayDimsButton->setObjectName(QStringLiteral("displayDimsButton"));
-
     auto* form = new QFormLayout(view());
     form->addRow(Tr("Draw:"), drawMethodPopUpButton);
-    form->addRow(Tr("Pattern:"), patternPopUpButton);
-    form->addRow(Tr("Line Style:"), lineStylePopUpButton);
-    auto* width = new QHBoxLayout;
-    width->addWidget(lineWidthText);
-    width->addWidget(lineWidthStepper);
-    form->addRow(Tr("Line Width:"), width);
-    form->addRow(Tr("Edit:"), levels);
-    form->addRow(displayDimsButton);
+    const DetailLook look = MakeDetailLook(view(), this, lineWidthText, form);
+    patternPopUpButton = look.pattern;
+    lineStylePopUpButton = look.lineStyle;
+    lineWidthStepper = look.stepper;
+    editLevelButtons = look.levels;
+    displayDimsButton = look.dims;
     view()->resize(kPaneWidth, view()->sizeHint().height());
 
     connect(drawMethodPopUpButton, &QComboBox::activated, this, [this] { changeDrawMethodPopUpButton(); });
@@ -429,46 +451,23 @@ std::vector<int32_t> ConversionItemsForSelection()
 
 DetailObjectInspectorController::DetailObjectInspectorController() : PaneBase("DetailObjectInspector")
 {
-    patternPopUpButton = new QComboBox(view());
-    patternPopUpButton->setObjectName(QStringLiteral("patternPopUpButton"));
-    LoadPatternItems(patternPopUpButton);
-    lineStylePopUpButton = new QComboBox(view());
-    lineStylePopUpButton->setObjectName(QStringLiteral("lineStylePopUpButton"));
-    LoadLineStyleItems(lineStylePopUpButton);
     // Any finite width that is not negative; the shape keeps the fraction.
     lineWidthText = addField("lineWidthText", FieldKind::kNumber, FieldRange{0.0, kLargestLineWidth, true}, [this] {
         return static_cast<float>(shownWidth_);
     });
-    lineWidthStepper = new QSpinBox(view());
-    lineWidthStepper->setObjectName(QStringLiteral("lineWidthStepper"));
-    lineWidthStepper->setRange(0, kLargestLineWidth);
-    editLevelButtons = new QButtonGroup(this);
-    auto* levels = new QHBoxLayout;
-    const char* const kLevels[] = {"Shape", "Points"};
-    for (int tag = 0; tag < 2; ++tag) {
-        auto* cell = new QRadioButton(Tr(kLevels[tag]), view());
-        cell->setObjectName(QStringLiteral("editLevelButton%1").arg(tag));
-        editLevelButtons->addButton(cell, tag);
-        levels->addWidget(cell);
-    }
-    displayDimsButton = new QCheckBox(Tr("Display Dimensions"), view());
-    displayDimsButton->setObjectName(QStringLiteral("displayDimsButton"));
+    auto* form = new QFormLayout(view());
+    const DetailLook look = MakeDetailLook(view(), this, lineWidthText, form);
+    patternPopUpButton = look.pattern;
+    lineStylePopUpButton = look.lineStyle;
+    lineWidthStepper = look.stepper;
+    editLevelButtons = look.levels;
+    displayDimsButton = look.dims;
     conversionPopUpButton = new QComboBox(view());
     conversionPopUpButton->setObjectName(QStringLiteral("conversionPopUpButton"));
     adjustCurveButton = new QPushButton(Tr("Adjust Curve..."), view());
     adjustCurveButton->setObjectName(QStringLiteral("adjustCurveButton"));
     straightenCurveButton = new QPushButton(Tr("Straighten Curve"), view());
     straightenCurveButton->setObjectName(QStringLiteral("straightenCurveButton"));
-
-    auto* form = new QFormLayout(view());
-    form->addRow(Tr("Pattern:"), patternPopUpButton);
-    form->addRow(Tr("Line Style:"), lineStylePopUpButton);
-    auto* width = new QHBoxLayout;
-    width->addWidget(lineWidthText);
-    width->addWidget(lineWidthStepper);
-    form->addRow(Tr("Line Width:"), width);
-    form->addRow(Tr("Edit:"), levels);
-    form->addRow(displayDimsButton);
     form->addRow(conversionPopUpButton);
     form->addRow(adjustCurveButton);
     form->addRow(straightenCurveButton);
