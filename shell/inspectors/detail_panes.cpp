@@ -33,6 +33,8 @@ namespace {
 
 constexpr int kPaneWidth = 260;
 constexpr int kLargestLineWidth = 100;
+constexpr int kFewestSides = 3;
+constexpr int kMostSides = 100;
 
 struct LineStyleRow {
     const char* title;
@@ -163,7 +165,8 @@ void LoadLineStyleItems(QComboBox* popUp)
 
 void SelectItemWithTag(QComboBox* popUp, int32_t tag) { popUp->setCurrentIndex(popUp->findData(tag)); }
 
-DetailTool1InspectorController::DetailTool1InspectorController() : PaneBase("DetailTool1Inspector")
+DetailTool1InspectorController::DetailTool1InspectorController(const char* interfaceName, Kind kind)
+    : PaneBase(interfaceName), kind_(kind)
 {
     drawMethodPopUpButton = new QComboBox(view());
     drawMethodPopUpButton->setObjectName(QStringLiteral("drawMethodPopUpButton"));
@@ -172,13 +175,43 @@ DetailTool1InspectorController::DetailTool1InspectorController() : PaneBase("Det
         return s ? static_cast<float>(s->penWidth) : 1.0f;
     });
     auto* form = new QFormLayout(view());
-    form->addRow(Tr("Draw:"), drawMethodPopUpButton);
+    if (kind == kWithSides) {
+        drawMethodPopUpButton->hide();
+        // Fewer than three sides make no shape (none divides by zero).
+        multigonSidesText = addField("multigonSidesText", FieldKind::kNumber,
+                                     FieldRange{kFewestSides, kMostSides, true}, [] {
+                                         const DocState* s = CurrentDocState();
+                                         return s ? static_cast<float>(s->multigonSides) : 6.0f;
+                                     });
+        multigonSidesStepper = new QSpinBox(view());
+        multigonSidesStepper->setObjectName(QStringLiteral("multigonSidesStepper"));
+        multigonSidesStepper->setRange(kFewestSides, kMostSides);
+        auto* sides = new QHBoxLayout;
+        sides->addWidget(multigonSidesText);
+        sides->addWidget(multigonSidesStepper);
+        form->addRow(Tr("Sides:"), sides);
+        connect(multigonSidesStepper, &QSpinBox::valueChanged, this, [this](int value) {
+            DocState* s = CurrentDocState();
+            if (filling_ || !s)
+                return;
+            s->multigonSides = static_cast<int16_t>(value);
+            showValue(*field(multigonSidesText), value);
+        });
+    } else if (kind == kWithDrawMethods) {
+        form->addRow(Tr("Draw:"), drawMethodPopUpButton);
+    } else {
+        drawMethodPopUpButton->hide();
+    }
     const DetailLook look = MakeDetailLook(view(), this, lineWidthText, form);
     patternPopUpButton = look.pattern;
     lineStylePopUpButton = look.lineStyle;
     lineWidthStepper = look.stepper;
     editLevelButtons = look.levels;
     displayDimsButton = look.dims;
+    if (kind == kStyleOnly) {
+        form->setRowVisible(patternPopUpButton, false);
+        form->setRowVisible(displayDimsButton, false);
+    }
     view()->resize(kPaneWidth, view()->sizeHint().height());
 
     connect(drawMethodPopUpButton, &QComboBox::activated, this, [this] { changeDrawMethodPopUpButton(); });
@@ -222,6 +255,10 @@ void DetailTool1InspectorController::updateToolProperties()
     if (!s)
         return;
     filling_ = true;
+    if (multigonSidesText) {
+        showValue(*field(multigonSidesText), s->multigonSides);
+        multigonSidesStepper->setValue(s->multigonSides);
+    }
     loadDrawMethodItemsAndSelect();
     SelectItemWithTag(patternPopUpButton, gPattern);
     SelectItemWithTag(lineStylePopUpButton, s->penStyle);
@@ -238,8 +275,11 @@ void DetailTool1InspectorController::updateToolProperties()
     case kCurveTool: pattern = gCloseSplineTool != 0; break;
     default: break;
     }
-    patternPopUpButton->setEnabled(pattern);
-    displayDimsButton->setEnabled(gCurTool != kOvalTool && gCurTool != kArcTool && gCurTool != kCurveTool);
+    // The multigon pane keeps its controls enabled.
+    if (kind_ == kWithDrawMethods) {
+        patternPopUpButton->setEnabled(pattern);
+        displayDimsButton->setEnabled(gCurTool != kOvalTool && gCurTool != kArcTool && gCurTool != kCurveTool);
+    }
     filling_ = false;
 }
 
@@ -281,6 +321,14 @@ void DetailTool1InspectorController::changeLineWidthStepper()
 void DetailTool1InspectorController::acceptValue(Field& f, float value)
 {
     DocState* s = CurrentDocState();
+    if (s && f.edit == multigonSidesText) {
+        s->multigonSides = static_cast<int16_t>(value);
+        filling_ = true;
+        multigonSidesStepper->setValue(s->multigonSides);
+        filling_ = false;
+        showValue(f, s->multigonSides);
+        return;
+    }
     if (!s || f.edit != lineWidthText)
         return;
     const int whole = static_cast<int>(std::trunc(value));

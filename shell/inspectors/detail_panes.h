@@ -24,9 +24,12 @@ void LoadLineStyleItems(QComboBox* popUp);
 // Selects the item of the tag; none when no item has it.
 void SelectItemWithTag(QComboBox* popUp, int32_t tag);
 
+// The pane of the rectangle, oval, line, polygon, arc and curve tools; the
+// multigon and circular-arc panes are the same pane with the sides field in
+// place of the draw methods, and with only style, width and level.
 class DetailTool1InspectorController : public PaneBase {
 public:
-    DetailTool1InspectorController();
+    DetailTool1InspectorController() : DetailTool1InspectorController("DetailTool1Inspector", kWithDrawMethods) {}
     bool isToolPane() const override { return true; }
     void updateToolProperties() override;
 
@@ -54,12 +57,29 @@ public:
     int32_t splineDrawMethod = 14;
 
 protected:
+    enum Kind : uint8_t { kWithDrawMethods, kWithSides, kStyleOnly };
+    DetailTool1InspectorController(const char* interfaceName, Kind kind);
     void acceptValue(Field& f, float value) override;
+    QLineEdit* multigonSidesText = nullptr;
+    QSpinBox* multigonSidesStepper = nullptr;
 
 private:
     void loadDrawMethodItemsAndSelect();
+    Kind kind_;
     int32_t* rememberedMethod();
     bool filling_ = false;
+};
+
+class DetailTool2InspectorController : public DetailTool1InspectorController {
+public:
+    DetailTool2InspectorController() : DetailTool1InspectorController("DetailTool2Inspector", kWithSides) {}
+    using DetailTool1InspectorController::multigonSidesStepper;
+    using DetailTool1InspectorController::multigonSidesText;
+};
+
+class DetailTool3InspectorController : public DetailTool1InspectorController {
+public:
+    DetailTool3InspectorController() : DetailTool1InspectorController("DetailTool3Inspector", kStyleOnly) {}
 };
 
 class QPushButton;

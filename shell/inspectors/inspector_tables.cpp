@@ -61,6 +61,8 @@ constexpr PaneRow kPaneTable[] = {
     {{kDetailShapeObj, kDetailShapeObj}, PaneClass::kDetailObject, PaneClass::kDetailObject},
     {{kWallDimensionComponent, kWallDimensionComponent}, PaneClass::kWallDim, PaneClass::kWallDim},
     {{7700, 7704}, PaneClass::kDetailTool1, PaneClass::kNoPane},
+    {{7705, 7705}, PaneClass::kDetailTool3, PaneClass::kNoPane},
+    {{7706, 7706}, PaneClass::kDetailTool2, PaneClass::kNoPane},
     {{7707, 7707}, PaneClass::kDetailTool1, PaneClass::kNoPane},
 };
 
@@ -114,6 +116,8 @@ std::unique_ptr<InspectorPane> MakePane(PaneClass which)
     case PaneClass::kGenericObj: return std::make_unique<GenericObjInspectorController>();
     case PaneClass::kWallDim: return std::make_unique<WallDimInspectorController>();
     case PaneClass::kDetailTool1: return std::make_unique<DetailTool1InspectorController>();
+    case PaneClass::kDetailTool2: return std::make_unique<DetailTool2InspectorController>();
+    case PaneClass::kDetailTool3: return std::make_unique<DetailTool3InspectorController>();
     case PaneClass::kDetailObject: return std::make_unique<DetailObjectInspectorController>();
     case PaneClass::kNoPane:
     case PaneClass::kCount: break;

@@ -174,6 +174,40 @@ TEST_F(DetailPanesTest, PatternStyleLevelAndDimensionsGoToTheDefaults)
     EXPECT_EQ(settings->detailDisplayDims & 1, 0);
 }
 
+TEST_F(DetailPanesTest, MultigonSidesBelowThreeOrNotFiniteAreRefused)
+{
+    gCurTool = kMultigonTool;
+    inspector->updatePropertiesState(false);
+    auto* pane = static_cast<DetailTool2InspectorController*>(inspector->pane(PaneClass::kDetailTool2));
+    ASSERT_EQ(inspector->currentPaneView(), pane->inspectorView());
+    EXPECT_EQ(pane->multigonSidesText->text(), "6");
+    TypeIntoField(pane->multigonSidesText, "8");
+    EXPECT_EQ(settings->multigonSides, 8);
+    EXPECT_EQ(pane->multigonSidesStepper->value(), 8);
+    for (const char* bad : {"2", "0", "-1", "nan", "inf"}) {
+        TypeIntoField(pane->multigonSidesText, bad);
+        EXPECT_EQ(settings->multigonSides, 8) << bad;
+        EXPECT_EQ(pane->multigonSidesText->text(), "8") << bad;
+    }
+    // Its pattern and dimension box stay enabled, whatever the tool.
+    EXPECT_TRUE(pane->patternPopUpButton->isEnabled());
+    EXPECT_TRUE(pane->displayDimsButton->isEnabled());
+}
+
+TEST_F(DetailPanesTest, TheCircularArcPaneShowsStyleWidthAndLevelOnly)
+{
+    gCurTool = kCircularArcTool;
+    settings->penStyle = 10;
+    inspector->updatePropertiesState(false);
+    auto* pane = static_cast<DetailTool3InspectorController*>(inspector->pane(PaneClass::kDetailTool3));
+    ASSERT_EQ(inspector->currentPaneView(), pane->inspectorView());
+    EXPECT_EQ(pane->lineStylePopUpButton->currentText(), "Style 5");
+    EXPECT_TRUE(pane->lineStylePopUpButton->isVisible());
+    EXPECT_FALSE(pane->patternPopUpButton->isVisible());
+    EXPECT_FALSE(pane->displayDimsButton->isVisible());
+    EXPECT_FALSE(pane->drawMethodPopUpButton->isVisible());
+}
+
 // ---- the 2D shape pane ----
 
 class ShapePaneTest : public DetailPanesTest {
