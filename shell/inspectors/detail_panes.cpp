@@ -594,17 +594,27 @@ void DetailObjectInspectorController::updatePropertiesForObject(Objex* o, bool i
     filling_ = false;
 }
 
+namespace {
+
+// Sets a field of every selected shape; true when one differed.
+bool SetShapesField(int16_t Objex::*member, int16_t value)
+{
+    bool changed = false;
+    for (Objex* shape : SelectedShapes()) {
+        changed = changed || shape->*member != value;
+        shape->*member = value;
+    }
+    return changed;
+}
+
+}  // namespace
+
 void DetailObjectInspectorController::patternPopUpButtonChanged()
 {
     if (!CurrentDocState() || patternPopUpButton->currentIndex() < 0)
         return;
     const auto tag = static_cast<int16_t>(patternPopUpButton->currentData().toInt());
-    bool changed = false;
-    for (Objex* shape : SelectedShapes()) {
-        changed = changed || shape->fillPattern != tag;
-        shape->fillPattern = tag;
-    }
-    FinishEdit(changed, "Object Pattern");
+    FinishEdit(SetShapesField(&Objex::fillPattern, tag), "Object Pattern");
     gPattern = tag;
 }
 
@@ -613,12 +623,7 @@ void DetailObjectInspectorController::lineStylePopUpButtonChanged()
     if (!CurrentDocState() || lineStylePopUpButton->currentIndex() < 0)
         return;
     const auto tag = static_cast<int16_t>(lineStylePopUpButton->currentData().toInt());
-    bool changed = false;
-    for (Objex* shape : SelectedShapes()) {
-        changed = changed || shape->penStyle != tag;
-        shape->penStyle = tag;
-    }
-    FinishEdit(changed, "Object Line Style");
+    FinishEdit(SetShapesField(&Objex::penStyle, tag), "Object Line Style");
     if (DocState* s = CurrentDocState())
         s->penStyle = tag;
 }
