@@ -3,6 +3,7 @@
 #include "engine/model/objects.h"
 #include "engine/model/type_data.h"
 #include "shell/inspectors/detail_panes.h"
+#include "shell/inspectors/fixture_panes.h"
 #include "shell/inspectors/inspector_pane.h"
 #include "shell/inspectors/wall_dim_pane.h"
 #include "shell/inspectors/wall_panes.h"
@@ -62,6 +63,10 @@ constexpr PaneRow kPaneTable[] = {
     {{kWallDimensionComponent, kWallDimensionComponent}, PaneClass::kWallDim, PaneClass::kWallDim},
     {{7700, 7704}, PaneClass::kDetailTool1, PaneClass::kNoPane},
     {{7705, 7705}, PaneClass::kDetailTool3, PaneClass::kNoPane},
+    {{7101, 7101}, PaneClass::kRecept1, PaneClass::kNoPane},
+    {{7102, 7102}, PaneClass::kRecept2, PaneClass::kNoPane},
+    {{7106, 7106}, PaneClass::kSwitch1, PaneClass::kNoPane},
+    {{7107, 7107}, PaneClass::kSwitch2, PaneClass::kNoPane},
     {{7706, 7706}, PaneClass::kDetailTool2, PaneClass::kNoPane},
     {{7707, 7707}, PaneClass::kDetailTool1, PaneClass::kNoPane},
 };
@@ -118,6 +123,10 @@ std::unique_ptr<InspectorPane> MakePane(PaneClass which)
     case PaneClass::kDetailTool1: return std::make_unique<DetailTool1InspectorController>();
     case PaneClass::kDetailTool2: return std::make_unique<DetailTool2InspectorController>();
     case PaneClass::kDetailTool3: return std::make_unique<DetailTool3InspectorController>();
+    case PaneClass::kRecept1: return std::make_unique<Recept1InspectorController>();
+    case PaneClass::kRecept2: return std::make_unique<Recept2InspectorController>();
+    case PaneClass::kSwitch1: return std::make_unique<Switch1InspectorController>();
+    case PaneClass::kSwitch2: return std::make_unique<Switch2InspectorController>();
     case PaneClass::kDetailObject: return std::make_unique<DetailObjectInspectorController>();
     case PaneClass::kNoPane:
     case PaneClass::kCount: break;
