@@ -2,10 +2,15 @@
 
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
+#include "engine/model/objects.h"
+#include "engine/model/rebuild_3d.h"
+#include "engine/model/render_hooks.h"
+#include "engine/model/selection.h"
 #include "shell/inspectors/detail_panes.h"
 
 #include <QComboBox>
 #include <QFormLayout>
+#include <QLineEdit>
 #include <QWidget>
 
 namespace {
@@ -59,4 +64,68 @@ Switch1InspectorController::Switch1InspectorController()
 Switch2InspectorController::Switch2InspectorController()
     : StyleToolPane("Switch2Inspector", "switchStylePopUpButton", &DocState::switchStyle2, kTwoStyles)
 {
+}
+
+// ---- the air duct pane ----
+
+namespace {
+
+// What a typed duct size accepts.
+constexpr FieldRange kDuctSizeRange{0.01, 10000.0};
+
+}  // namespace
+
+AirDuctInspectorController::AirDuctInspectorController() : PaneBase("AirDuctInspector")
+{
+    ductWidthText = addField("ductWidthText", FieldKind::kLength, kDuctSizeRange, [] {
+        const DocState* s = CurrentDocState();
+        return s ? s->ductWidth : 0.0f;
+    });
+    ductDepthText = addField("ductDepthText", FieldKind::kLength, kDuctSizeRange, [] {
+        const DocState* s = CurrentDocState();
+        return s ? s->ductHeight : 0.0f;
+    });
+    auto* form = new QFormLayout(view());
+    form->addRow(Tr("Width:"), ductWidthText);
+    form->addRow(Tr("Depth:"), ductDepthText);
+    view()->resize(kPaneWidth, view()->sizeHint().height());
+}
+
+void AirDuctInspectorController::updatePropertiesForObject(Objex* o, bool init)
+{
+    const DocState* s = CurrentDocState();
+    if (!s)
+        return;
+    if (!o) {
+        showValue(*field(ductWidthText), s->ductWidth);
+        showValue(*field(ductDepthText), s->ductHeight);
+        return;
+    }
+    if (o->type != kAirDuctObj)
+        return;
+    fillValue(*field(ductWidthText), o->param3, init);
+    fillValue(*field(ductDepthText), o->param4, init);
+}
+
+void AirDuctInspectorController::acceptValue(Field& f, float value)
+{
+    DocState* s = CurrentDocState();
+    if (!s || !gCurDocument->itsCurLayer)
+        return;
+    const bool width = f.edit == ductWidthText;
+    float Objex::*member = width ? &Objex::param3 : &Objex::param4;
+    float& documentDefault = width ? s->ductWidth : s->ductHeight;
+    bool changed = false;
+    for (Objex* o = gCurDocument->itsCurLayer->firstObject; o; o = o->next) {
+        if (o->type != kAirDuctObj || !IsObjectSelected(o) || o->*member == value)
+            continue;
+        o->*member = value;
+        // The 3D view never keeps the duct's old size.
+        Rebuild3D(o, Rebuild3DReason::kCommand);
+        gRenderHooks.ObjectChanged3D(o);
+        changed = true;
+    }
+    const bool newDefault = documentDefault != value;
+    documentDefault = value;
+    FinishEdit(changed || newDefault, width ? "HVAC Duct Width" : "HVAC Duct Depth");
 }

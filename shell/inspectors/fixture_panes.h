@@ -11,6 +11,7 @@
 
 class QComboBox;
 struct DocState;
+struct Objex;
 
 class StyleToolPane : public PaneBase {
 public:
@@ -43,4 +44,17 @@ public:
 class Switch2InspectorController : public StyleToolPane {
 public:
     Switch2InspectorController();
+};
+
+// The air duct pane: width and depth of the selected ducts (inches) and of
+// the duct tool's new ducts.
+class AirDuctInspectorController : public PaneBase {
+public:
+    AirDuctInspectorController();
+    void updatePropertiesForObject(Objex* object, bool initialize) override;
+    QLineEdit* ductWidthText;
+    QLineEdit* ductDepthText;
+
+protected:
+    void acceptValue(Field& f, float value) override;
 };

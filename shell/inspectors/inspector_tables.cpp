@@ -63,6 +63,7 @@ constexpr PaneRow kPaneTable[] = {
     {{kWallDimensionComponent, kWallDimensionComponent}, PaneClass::kWallDim, PaneClass::kWallDim},
     {{7700, 7704}, PaneClass::kDetailTool1, PaneClass::kNoPane},
     {{7705, 7705}, PaneClass::kDetailTool3, PaneClass::kNoPane},
+    {{kAirDuctObj, kAirDuctObj}, PaneClass::kAirDuct, PaneClass::kAirDuct},
     {{7101, 7101}, PaneClass::kRecept1, PaneClass::kNoPane},
     {{7102, 7102}, PaneClass::kRecept2, PaneClass::kNoPane},
     {{7106, 7106}, PaneClass::kSwitch1, PaneClass::kNoPane},
@@ -127,6 +128,7 @@ std::unique_ptr<InspectorPane> MakePane(PaneClass which)
     case PaneClass::kRecept2: return std::make_unique<Recept2InspectorController>();
     case PaneClass::kSwitch1: return std::make_unique<Switch1InspectorController>();
     case PaneClass::kSwitch2: return std::make_unique<Switch2InspectorController>();
+    case PaneClass::kAirDuct: return std::make_unique<AirDuctInspectorController>();
     case PaneClass::kDetailObject: return std::make_unique<DetailObjectInspectorController>();
     case PaneClass::kNoPane:
     case PaneClass::kCount: break;
