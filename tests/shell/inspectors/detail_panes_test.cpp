@@ -337,4 +337,25 @@ TEST_F(ShapePaneTest, MixedShapesLeaveTheirControlsUnset)
     EXPECT_TRUE(pane->displayDimsButton->isEnabled());
 }
 
+TEST_F(ShapePaneTest, PatternStyleAndDimensionsGoToTheShapesAndTheDefaults)
+{
+    Objex* shape = Shape(kShapeRectangle, {{0, 0}, {100, 0}, {100, 100}, {0, 100}}, true);
+    DetailObjectInspectorController* pane = showSelection();
+    ChooseByKeys(pane->patternPopUpButton, 3);
+    EXPECT_EQ(shape->fillPattern, 3);
+    EXPECT_EQ(gPattern, 3);
+    EXPECT_EQ(UndoActionName(), "Object Pattern");
+    ChooseByKeys(pane->lineStylePopUpButton, 9);
+    EXPECT_EQ(shape->penStyle, 9);
+    EXPECT_EQ(settings->penStyle, 9);
+    EXPECT_EQ(UndoActionName(), "Object Line Style");
+    ASSERT_TRUE(pane->displayDimsButton->isChecked());
+    QWidget* top = inspector->window();
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {},
+                      pane->displayDimsButton->mapTo(top, QPoint(8, pane->displayDimsButton->height() / 2)));
+    EXPECT_EQ(shape->optionFlags & 1, 1);
+    EXPECT_EQ(settings->detailDisplayDims & 1, 1);
+    EXPECT_EQ(UndoActionName(), "Object Auto-Dimensions");
+}
+
 }  // namespace
