@@ -220,7 +220,8 @@ void LiveViewOGLView::leaveEvent(QEvent* event)
 
 void LiveViewOGLView::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (event->mimeData() && event->mimeData()->hasFormat(kContent3DDragType)) {
+    if (event->mimeData() && event->mimeData()->hasFormat(kContent3DDragType) &&
+        !IsForeignLibraryDrag(event->mimeData(), event->source())) {
         event->setDropAction(Qt::CopyAction);
         event->accept();
     } else {
@@ -230,7 +231,8 @@ void LiveViewOGLView::dragEnterEvent(QDragEnterEvent* event)
 
 void LiveViewOGLView::dropEvent(QDropEvent* event)
 {
-    if (performDragOperation(event->mimeData(), event->position().toPoint(), event->modifiers())) {
+    if (!IsForeignLibraryDrag(event->mimeData(), event->source()) &&
+        performDragOperation(event->mimeData(), event->position().toPoint(), event->modifiers())) {
         event->setDropAction(Qt::CopyAction);
         event->accept();
     } else {

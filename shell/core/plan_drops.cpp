@@ -459,19 +459,20 @@ void QDVDocumentView::leaveEvent(QEvent* event)
 
 void QDVDocumentView::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (PlanViewAcceptsDrag(event->mimeData()))
+    if (PlanViewAcceptsDrag(event->mimeData()) && !IsForeignLibraryDrag(event->mimeData(), event->source()))
         event->acceptProposedAction();
 }
 
 void QDVDocumentView::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (PlanViewAcceptsDrag(event->mimeData()))
+    if (PlanViewAcceptsDrag(event->mimeData()) && !IsForeignLibraryDrag(event->mimeData(), event->source()))
         event->acceptProposedAction();
 }
 
 void QDVDocumentView::dropEvent(QDropEvent* event)
 {
-    if (PerformPlanDrop(*this, event->mimeData(), viewPointFromWidget(event->position())))
+    if (!IsForeignLibraryDrag(event->mimeData(), event->source()) &&
+        PerformPlanDrop(*this, event->mimeData(), viewPointFromWidget(event->position())))
         event->acceptProposedAction();
     else
         event->ignore();

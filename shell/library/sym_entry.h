@@ -12,6 +12,7 @@
 #include "engine/model/records.h"
 
 #include <QByteArray>
+#include <QMimeData>
 
 #include <cstdint>
 #include <optional>
@@ -22,6 +23,14 @@
 // stores the encoded entry under the second.
 inline constexpr char kContent2DDragType[] = "Content2DDNDPboardType";
 inline constexpr char kContent3DDragType[] = "Content3DDNDPboardType";
+
+// Whether a drag carries a library payload from another program: Qt names
+// the source only of a drag this program started, and another program's
+// payload could name any file for the plan view to read.
+inline bool IsForeignLibraryDrag(const QMimeData* data, const QObject* source)
+{
+    return data && data->hasFormat(kContent3DDragType) && !source;
+}
 
 // Kinds of library entries; no other value is made.
 enum SymEntryType : int16_t {

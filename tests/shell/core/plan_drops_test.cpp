@@ -207,6 +207,22 @@ TEST_F(PlanDropsTest, OnlyA2DAnnouncedEntryOrFilesAreAccepted)
     EXPECT_TRUE(sUndo.empty());
 }
 
+// Another program's drag has no source in this one: its payload could name
+// any file to read, so the view refuses it though the payload is sound.
+TEST_F(PlanDropsTest, ALibraryPayloadFromAnotherProgramIsRefused)
+{
+    SymEntryInfo entry;
+    entry.type = kObjectFileEntry;
+    entry.objectData = "/nowhere/Desk.QOB";
+    const std::unique_ptr<QMimeData> data = Entry(entry);
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    ASSERT_EQ(drop.source(), nullptr);
+    QCoreApplication::sendEvent(view.get(), &drop);
+    EXPECT_FALSE(drop.isAccepted());
+    EXPECT_TRUE(sUndo.empty());
+    EXPECT_TRUE(PerformPlanDrop(*view, data.get(), POINT{0, 0})) << "the same payload from this program's own drag";
+}
+
 TEST_F(PlanDropsTest, TheFirstDroppedImageBecomesTheTraceImageShownAtTheOrigin)
 {
     QTemporaryDir dir;
