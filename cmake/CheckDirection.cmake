@@ -3,7 +3,8 @@
 # folder, engine/plan does not include engine/fileformats, nothing under
 # engine/ includes shell/, toollink/, tools/, Qt Widgets or QtDBus, the
 # shell's core (which tool programs link) includes nothing of the host's
-# layer, and nothing in the shell includes tools/.
+# layer, the content library (which the core's drops read) nothing of the
+# core or the host, and nothing in the shell includes tools/.
 cmake_policy(SET CMP0057 NEW)
 # usage: cmake -DSOURCE=<tree> -DQT_INCLUDE_ROOT=<folder holding QtCore> -P CheckDirection.cmake
 set(forbidden_qt QtWidgets QtDBus QtOpenGLWidgets)
@@ -25,6 +26,8 @@ foreach(file IN LISTS shell_files)
     set(header "${CMAKE_MATCH_1}")
     if(file MATCHES "^shell/core/" AND header MATCHES "^shell/host/")
       string(APPEND wrong "\n  ${file}: ${header} (the shell's core includes nothing of the host)")
+    elseif(file MATCHES "^shell/library/" AND header MATCHES "^shell/(core|host|inspectors)/")
+      string(APPEND wrong "\n  ${file}: ${header} (the content library sits below the shell's core)")
     elseif(header MATCHES "^tools/")
       string(APPEND wrong "\n  ${file}: ${header} (the shell includes no tool program)")
     endif()

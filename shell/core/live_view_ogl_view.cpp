@@ -87,7 +87,7 @@ void PaintSymEntry(const SymEntryInfo& entry, QPoint where, Qt::KeyboardModifier
     case kColorEntry: ApplyColor(where, PackedEntryColor(entry.textureColor), false, 0, modifiers); break;
     case kMaterialEntry: ApplyTexture(where, entry.textureID, modifiers); break;
     case kMouldingEntry: ApplyMoulding(where, entry.textureID, shift); break;
-    case kCustomMaterialEntry: ApplyCustomTextureImage(where, entry.objectData, entry.objectInfo, modifiers); break;
+    case kCustomMaterialEntry: ApplyCustomTextureImage(where, TextOrEmpty(entry.objectData), TextOrEmpty(entry.objectInfo), modifiers); break;
     case kCustomMouldingEntry: ApplyCustomMoulding(where, shift); break;
     default: break;
     }
@@ -113,7 +113,7 @@ bool LiveViewOGLView::performDragOperation(const QMimeData* data, QPoint where, 
 {
     if (!data || !data->hasFormat(kContent3DDragType) || !CurrentDocState())
         return false;
-    const std::optional<SymEntryInfo> entry = SymEntryInfo::decodeSymEntryWithData(data->data(kContent3DDragType));
+    const std::optional<SymEntryInfo> entry = DecodeWholeSymEntry(data->data(kContent3DDragType));
     if (!entry)
         return false;
     const PaintKind* kind = FindPaintKind(entry->type);
@@ -220,7 +220,8 @@ void LiveViewOGLView::leaveEvent(QEvent* event)
 
 void LiveViewOGLView::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (event->mimeData() && event->mimeData()->hasFormat(kContent3DDragType)) {
+    if (event->mimeData() && event->mimeData()->hasFormat(kContent3DDragType) &&
+        !IsForeignLibraryDrag(event->mimeData(), event->source())) {
         event->setDropAction(Qt::CopyAction);
         event->accept();
     } else {
@@ -230,7 +231,8 @@ void LiveViewOGLView::dragEnterEvent(QDragEnterEvent* event)
 
 void LiveViewOGLView::dropEvent(QDropEvent* event)
 {
-    if (performDragOperation(event->mimeData(), event->position().toPoint(), event->modifiers())) {
+    if (!IsForeignLibraryDrag(event->mimeData(), event->source()) &&
+        performDragOperation(event->mimeData(), event->position().toPoint(), event->modifiers())) {
         event->setDropAction(Qt::CopyAction);
         event->accept();
     } else {

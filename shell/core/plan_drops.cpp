@@ -51,49 +51,6 @@ void Undo(const char* name) { StoreUndo(Tr(name).toUtf8().constData()); }
 
 constexpr float kReadoutLimit = 30000.0f;
 
-// Big-endian fields of the payload; every read checks what is left.
-class PayloadReader {
-public:
-    explicit PayloadReader(const QByteArray& data) : data_(data) {}
-    bool Unsigned(int bytes, uint32_t* value)
-    {
-        if (data_.size() - offset_ < bytes)
-            return false;
-        uint32_t v = 0;
-        for (int i = 0; i < bytes; ++i)
-            v = (v << 8) | static_cast<uint8_t>(data_[offset_ + i]);
-        offset_ += bytes;
-        *value = v;
-        return true;
-    }
-    bool Text(std::string* text)
-    {
-        uint32_t length = 0;
-        if (!Unsigned(4, &length) || length > static_cast<uint64_t>(data_.size() - offset_))
-            return false;
-        text->assign(data_.constData() + offset_, length);
-        offset_ += static_cast<qsizetype>(length);
-        return true;
-    }
-    bool AtEnd() const { return offset_ == data_.size(); }
-
-private:
-    const QByteArray& data_;
-    qsizetype offset_ = 0;
-};
-
-void PutUnsigned(QByteArray& out, uint32_t value, int bytes)
-{
-    for (int i = bytes - 1; i >= 0; --i)
-        out.append(static_cast<char>((value >> (8 * i)) & 0xFF));
-}
-
-void PutText(QByteArray& out, const std::string& text)
-{
-    PutUnsigned(out, static_cast<uint32_t>(text.size()), 4);
-    out.append(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 // View point + 0.5 truncated toward zero, kept in 32 bits.
 int32_t ToViewUnit(float value)
 {
@@ -115,37 +72,38 @@ void MoveSelection(Layer* layer, const Vector3& offset)
 void InsertEntry(const SymEntryInfo& entry, DocumentModel* doc, DocState* settings)
 {
     Layer* layer = doc->itsCurLayer;
+    const char* data = TextOrEmpty(entry.objectData).c_str();
     switch (entry.type) {
     case kBuiltInPlantEntry:
     case kUserPlantEntry: {
         gForceRenderObjectNow = 1;
         Objex* plant = entry.type == kBuiltInPlantEntry ? BuildLandscapePlant(layer, 1, entry.textureID)
-                                                        : BuildUserLandscapePlant(layer, 1, entry.objectData.c_str());
+                                                        : BuildUserLandscapePlant(layer, 1, data);
         if (plant)
             SetObjectSelectFlags(plant, 1);
         break;
     }
     case kObjectFileEntry: {
-        const bool fgPro = IsPathFgPro(entry.objectData.c_str());
+        const bool fgPro = IsPathFgPro(data);
         {
             ScopedGlobal<uint8_t> open(gOpenSymbol, uint8_t{1});
             gSymbarObjectDrop = 1;
             if (fgPro)
-                FgProFileRead(entry.objectData.c_str());
+                FgProFileRead(data);
             else
-                ObjectFileRead(entry.objectData.c_str());
+                ObjectFileRead(data);
         }
         if (!fgPro)
             Win32EventHandler::sharedEventHandler()->groupNoRedraw();
-        if (!entry.objectDescription.empty())
-            AssignStringToSelectedObjects(QString::fromStdString(entry.objectDescription));
+        if (!TextOrEmpty(entry.objectDescription).empty())
+            AssignStringToSelectedObjects(QString::fromStdString(*entry.objectDescription));
         break;
     }
     case kTemplateEntry:
     case kSymbolEntry: {
         {
             ScopedGlobal<uint8_t> fresh(gUpdateID, uint8_t{1});
-            TemplateFileRead(entry.objectData.c_str());
+            TemplateFileRead(data);
         }
         gBaseElevation = ConvertInchesToFeet(settings->workingElevation);
         TopLevelObjectAllLayers(doc->itsLayers, kRaiseElevationCommand, 0);
@@ -206,34 +164,6 @@ bool DropTraceImage(QDVDocumentView& view, const QString& file, DocState* settin
 
 }  // namespace
 
-QByteArray SymEntryInfo::encodeSymEntry() const
-{
-    QByteArray out;
-    PutUnsigned(out, static_cast<uint16_t>(type), 2);
-    PutUnsigned(out, static_cast<uint32_t>(textureID), 4);
-    PutText(out, objectData);
-    PutText(out, objectDescription);
-    PutText(out, objectInfo);
-    for (const uint16_t component : {textureColor.red, textureColor.green, textureColor.blue})
-        PutUnsigned(out, component, 2);
-    return out;
-}
-
-std::optional<SymEntryInfo> SymEntryInfo::decodeSymEntryWithData(const QByteArray& data)
-{
-    PayloadReader reader(data);
-    SymEntryInfo entry;
-    uint32_t type = 0, texture = 0, red = 0, green = 0, blue = 0;
-    if (!reader.Unsigned(2, &type) || !reader.Unsigned(4, &texture) || !reader.Text(&entry.objectData) ||
-        !reader.Text(&entry.objectDescription) || !reader.Text(&entry.objectInfo) || !reader.Unsigned(2, &red) || !reader.Unsigned(2, &green) ||
-        !reader.Unsigned(2, &blue) || !reader.AtEnd())
-        return std::nullopt;
-    entry.type = static_cast<int16_t>(type);
-    entry.textureID = static_cast<int32_t>(texture);
-    entry.textureColor = {static_cast<uint16_t>(red), static_cast<uint16_t>(green), static_cast<uint16_t>(blue)};
-    return entry;
-}
-
 bool PlaceSymEntryAtViewPoint(const SymEntryInfo& entry, POINT where, bool autoClick, std::vector<uint32_t>* ids)
 {
     DocumentModel* doc = gCurDocument;
@@ -254,7 +184,7 @@ bool PlaceSymEntryAtViewPoint(const SymEntryInfo& entry, POINT where, bool autoC
     }
     const float hu = static_cast<float>(ToViewUnit(h));
     const float vu = static_cast<float>(ToViewUnit(v));
-    if (entry.objectData.empty() && entry.type != kBuiltInPlantEntry)
+    if (TextOrEmpty(entry.objectData).empty() && entry.type != kBuiltInPlantEntry)
         return false;
 
     SelectAllLayers(doc->itsLayers, 2, 0);
@@ -323,7 +253,7 @@ bool PerformPlanDrop(QDVDocumentView& view, const QMimeData* data, POINT where)
     if (data->hasFormat(kContent2DDragType)) {
         if (!data->hasFormat(kContent3DDragType))
             return false;
-        const std::optional<SymEntryInfo> entry = SymEntryInfo::decodeSymEntryWithData(data->data(kContent3DDragType));
+        const std::optional<SymEntryInfo> entry = DecodeWholeSymEntry(data->data(kContent3DDragType));
         if (!entry)
             return false;
         DocumentModel* previous = gCurDocument;
@@ -434,8 +364,8 @@ std::optional<SymEntryInfo> SelectedSymEntry()
         return std::nullopt;
     SymEntryInfo entry;
     entry.type = static_cast<int16_t>(*type);
-    entry.objectData = gShellServices.SelectedSymEntryObjectData().value_or("");
-    entry.objectInfo = gShellServices.SelectedSymEntryObjectInfo().value_or("");
+    entry.objectData = gShellServices.SelectedSymEntryObjectData();
+    entry.objectInfo = gShellServices.SelectedSymEntryObjectInfo();
     entry.textureID = gShellServices.SelectedSymEntryTextureID().value_or(0);
     entry.textureColor = gShellServices.SelectedSymEntryColor().value_or(RGBColor{});
     return entry;
@@ -529,19 +459,20 @@ void QDVDocumentView::leaveEvent(QEvent* event)
 
 void QDVDocumentView::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (PlanViewAcceptsDrag(event->mimeData()))
+    if (PlanViewAcceptsDrag(event->mimeData()) && !IsForeignLibraryDrag(event->mimeData(), event->source()))
         event->acceptProposedAction();
 }
 
 void QDVDocumentView::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (PlanViewAcceptsDrag(event->mimeData()))
+    if (PlanViewAcceptsDrag(event->mimeData()) && !IsForeignLibraryDrag(event->mimeData(), event->source()))
         event->acceptProposedAction();
 }
 
 void QDVDocumentView::dropEvent(QDropEvent* event)
 {
-    if (PerformPlanDrop(*this, event->mimeData(), viewPointFromWidget(event->position())))
+    if (!IsForeignLibraryDrag(event->mimeData(), event->source()) &&
+        PerformPlanDrop(*this, event->mimeData(), viewPointFromWidget(event->position())))
         event->acceptProposedAction();
     else
         event->ignore();

@@ -4,11 +4,11 @@
 // inserts the selected entry). Image files dropped on the plan become the
 // floor plan trace image.
 //
-// A drag payload can come from any program: the entry decoder checks every
-// length against the payload and refuses a damaged one.
+// A payload that does not decode whole, with no bytes left over, is refused.
 
 #include "engine/model/records.h"
 #include "engine/model/view_rects.h"
+#include "shell/library/sym_entry.h"
 
 #include <QByteArray>
 #include <QPainterPath>
@@ -22,43 +22,6 @@
 class QMimeData;
 class QPainter;
 class QDVDocumentView;
-
-// The drag types of the library's preview grid. The grid announces its 2D
-// libraries with the first and its 3D libraries with the second, but always
-// stores the encoded entry under the second.
-inline constexpr char kContent2DDragType[] = "Content2DDNDPboardType";
-inline constexpr char kContent3DDragType[] = "Content3DDNDPboardType";
-
-// Kinds of library entries.
-enum SymEntryType : int16_t {
-    kObjectFileEntry = 2,
-    kTemplateEntry = 3,
-    kColorEntry = 4,
-    kMaterialEntry = 5,
-    kBuiltInPlantEntry = 6,
-    kMouldingEntry = 7,
-    kCustomMaterialEntry = 9,
-    kCustomMouldingEntry = 12,
-    kUserPlantEntry = 1000,
-    kSymbolEntry = 1001,
-};
-
-struct SymEntryInfo {
-    int16_t type = 0;
-    int32_t textureID = 0;          // a built-in plant's plant ID
-    std::string objectData;         // path of the entry's data file
-    std::string objectDescription;  // name of inserted objects; may be empty
-    std::string objectInfo;         // path of the entry's info file; may be empty
-    RGBColor textureColor;          // a colour entry's colour, 8-bit values in 16-bit fields
-
-    // The payload: type (2 bytes), texture ID (4), the three texts, each a
-    // 4-byte length and its bytes, then the colour's red, green and blue (2
-    // each); big-endian.
-    QByteArray encodeSymEntry() const;
-    // Nothing for a payload that is cut short, has a length past its end or
-    // bytes after the last text.
-    static std::optional<SymEntryInfo> decodeSymEntryWithData(const QByteArray& data);
-};
 
 // The content library's selected entry; nothing when none is selected.
 std::optional<SymEntryInfo> SelectedSymEntry();

@@ -349,7 +349,7 @@ TEST_F(LiveViewOGLViewTest, DropsWithoutAnEntryOfAPaintKindAreRefusedAndStoreNot
     QMimeData other;
     other.setText("327");
     QMimeData damaged;
-    QByteArray cut = SymEntryInfo{kMaterialEntry, 327, "x", "", "", {}}.encodeSymEntry();
+    QByteArray cut = SymEntryInfo(nullptr, nullptr, "x", nullptr, 327, 1, kMaterialEntry).encodeSymEntry();
     cut.chop(3);
     damaged.setData(kContent3DDragType, cut);
     std::unique_ptr<QMimeData> object(LibraryDrag(kObjectFileEntry, 5));

@@ -137,7 +137,7 @@ protected:
     ScopedReplacement<int(const char*)> undo{StoreUndo, &RecordUndo};
 };
 
-TEST(SymEntryCodec, RoundTripsAndRefusesDamagedPayloads)
+TEST(DroppedEntryDecoding, RoundTripsAndRefusesDamagedPayloads)
 {
     SymEntryInfo entry;
     entry.type = kTemplateEntry;
@@ -147,7 +147,7 @@ TEST(SymEntryCodec, RoundTripsAndRefusesDamagedPayloads)
     entry.objectInfo = "/lib/Kitchen.qti";
     entry.textureColor = {0xFF00, 0x8000, 0x0080};
     const QByteArray payload = entry.encodeSymEntry();
-    const std::optional<SymEntryInfo> back = SymEntryInfo::decodeSymEntryWithData(payload);
+    const std::optional<SymEntryInfo> back = DecodeWholeSymEntry(payload);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->type, entry.type);
     EXPECT_EQ(back->textureID, entry.textureID);
@@ -158,11 +158,11 @@ TEST(SymEntryCodec, RoundTripsAndRefusesDamagedPayloads)
 
     // Every cut, a length past the end, and bytes left over are refused.
     for (qsizetype size = 0; size < payload.size(); ++size)
-        EXPECT_FALSE(SymEntryInfo::decodeSymEntryWithData(payload.left(size))) << size;
+        EXPECT_FALSE(DecodeWholeSymEntry(payload.left(size))) << size;
     QByteArray huge = payload;
-    huge[6] = '\x7f';
-    EXPECT_FALSE(SymEntryInfo::decodeSymEntryWithData(huge));
-    EXPECT_FALSE(SymEntryInfo::decodeSymEntryWithData(payload + "x"));
+    huge[27] = '\x7f';  // the preview length's high byte
+    EXPECT_FALSE(DecodeWholeSymEntry(huge));
+    EXPECT_FALSE(DecodeWholeSymEntry(payload + "x"));
 }
 
 TEST(AutoClickMarker, IsAWhitePlusUnderABlackCrosshair)
@@ -205,6 +205,22 @@ TEST_F(PlanDropsTest, OnlyA2DAnnouncedEntryOrFilesAreAccepted)
     damaged->setData(kContent3DDragType, QByteArray("\x00\x03\x00", 3));
     EXPECT_FALSE(PerformPlanDrop(*view, damaged.get(), POINT{0, 0}));
     EXPECT_TRUE(sUndo.empty());
+}
+
+// Another program's drag has no source in this one: its payload could name
+// any file to read, so the view refuses it though the payload is sound.
+TEST_F(PlanDropsTest, ALibraryPayloadFromAnotherProgramIsRefused)
+{
+    SymEntryInfo entry;
+    entry.type = kObjectFileEntry;
+    entry.objectData = "/nowhere/Desk.QOB";
+    const std::unique_ptr<QMimeData> data = Entry(entry);
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    ASSERT_EQ(drop.source(), nullptr);
+    QCoreApplication::sendEvent(view.get(), &drop);
+    EXPECT_FALSE(drop.isAccepted());
+    EXPECT_TRUE(sUndo.empty());
+    EXPECT_TRUE(PerformPlanDrop(*view, data.get(), POINT{0, 0})) << "the same payload from this program's own drag";
 }
 
 TEST_F(PlanDropsTest, TheFirstDroppedImageBecomesTheTraceImageShownAtTheOrigin)
