@@ -29,9 +29,7 @@
 #include <cmath>
 #include <vector>
 
-uint8_t gCenterRectTool, gCenterOvalTool, gCenterLineTool;
-// New polygons and curves are closed until a draw method opens them.
-uint8_t gClosePolyTool = 1, gCloseSplineTool = 1;
+uint8_t gCenterRectTool, gCenterOvalTool, gCenterLineTool, gClosePolyTool, gCloseSplineTool;
 
 namespace {
 constexpr float kTwoPi = static_cast<float>(2.0 * M_PI);
@@ -43,8 +41,7 @@ constexpr int32_t kMaxArcPoints = 16;
 
 void ResetShapeFlags()
 {
-    gCenterRectTool = gCenterOvalTool = gCenterLineTool = 0;
-    gClosePolyTool = gCloseSplineTool = 1;
+    gCenterRectTool = gCenterOvalTool = gCenterLineTool = gClosePolyTool = gCloseSplineTool = 0;
 }
 const bool sRegistered = RegisterGlobalsReset(&ResetShapeFlags);
 
