@@ -67,7 +67,7 @@ function(domisto_bench_smoke_test name)
   add_test(NAME ${name}_smoke
     COMMAND sh -c [=[
       folder=$(mktemp -d) && session=$(mktemp -d) || exit 1
-      TMPDIR="$folder" XDG_RUNTIME_DIR="$session" "$0" --benchmark_min_time=0.001 --benchmark_enable_random_interleaving=true >/dev/null || exit 1
+      TMPDIR="$folder" XDG_RUNTIME_DIR="$session" "$0" --benchmark_min_time=0.001 >/dev/null || exit 1
       rm -rf "$session"
       ls -A "$folder"
       rmdir "$folder"
