@@ -1,12 +1,13 @@
 // Filling a 600 x 600 square with plants at spacing 6 (its perimeter and its
 // area, 10,400 plants) must stay within twice building and moving the same
 // plants directly, one after the other, on the same points in the same run;
-// compare the pair.
+// compare the pair. Both read the plant's info file once.
 
 #include "bench/construct_bench_support.h"
 #include "engine/model/bounds.h"
 #include "engine/model/deleting.h"
 #include "engine/model/dispatch.h"
+#include "engine/model/library_hooks.h"
 #include "engine/model/document.h"
 #include "engine/model/shell_services.h"
 #include "engine/model/support_folders.h"
@@ -23,6 +24,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -53,8 +55,12 @@ struct FillScene {
 
 Objex* Square()
 {
-    return PathObject(kClosedPolygonObj, true,
-                      {{{0, 0, 0}, {}, {}}, {{kSide, 0, 0}, {}, {}}, {{kSide, 0, kSide}, {}, {}}, {{0, 0, kSide}, {}, {}}});
+    Objex* square = PathObject(kClosedPolygonObj, true, {{{0, 0, 0}, {}, {}}, {{kSide, 0, 0}, {}, {}},
+                                                          {{kSide, 0, kSide}, {}, {}}, {{0, 0, kSide}, {}, {}}});
+    Float3DRect box = EmptyBounds3D();
+    GetObject3DBounds(square, false, &box, false);
+    square->bounds3D = box;
+    return square;
 }
 
 // Removes every plant of the current floor; the square stays.
@@ -109,14 +115,21 @@ void BM_FillSquareWithPlants(benchmark::State& state)
     }
     state.counters["plants"] = placed;
     if (placed < 10000)
-        state.SkipWithError("the square was not filled");
+        state.SkipWithError(("the square was not filled: " + std::to_string(placed)).c_str());
 }
 BENCHMARK(BM_FillSquareWithPlants)->Unit(benchmark::kMillisecond);
+
+// The baseline reads the plant's record once too, so the pair compares the
+// fill's own walk and selection work with the plants' construction.
+PlantInfo* sReadOnce = nullptr;
+PlantInfo* CopyOfReadOnce(long) { return DuplicatePlantInfo(sReadOnce); }
 
 void BM_FillSquareWithPlantsBaselineBuildAndMove(benchmark::State& state)
 {
     FillScene scene;
     Square();
+    sReadOnce = CreatePlantInfo(kShrub);
+    gLibraryHooks.CreatePlantInfo = &CopyOfReadOnce;
     const std::vector<FloatPoint> points = FillPoints();
     for (auto _ : state) {
         for (const FloatPoint& at : points) {
@@ -131,6 +144,8 @@ void BM_FillSquareWithPlantsBaselineBuildAndMove(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["plants"] = static_cast<double>(points.size());
+    InstallLibraryHooks();
+    DeletePlantInfo(sReadOnce);
 }
 BENCHMARK(BM_FillSquareWithPlantsBaselineBuildAndMove)->Unit(benchmark::kMillisecond);
 
