@@ -11,6 +11,7 @@
 #include "engine/model/units.h"
 #include "engine/tracking/deck_construction.h"
 #include "shell/core/event_handler.h"
+#include "shell/inspectors/pane_controls.h"
 #include "shell/inspectors/wall_panes.h"
 
 #include <QCheckBox>
@@ -30,19 +31,8 @@ const FieldRange kLengthRange{0.01, 10000.0};
 const FieldRange kSpacingRange{0.01, 73.0};
 
 DocState& Settings() { return *CurrentDocState(); }
-bool HaveFloor() { return gCurDocument && CurrentDocState() && gCurDocument->itsCurLayer; }
-
-std::vector<Objex*> SelectedDecks()
-{
-    std::vector<Objex*> decks;
-    if (!HaveFloor())
-        return decks;
-    for (Objex* o = gCurDocument->itsCurLayer->firstObject; o; o = o->next) {
-        if (o->type == kDeckObj && IsObjectSelected(o))
-            decks.push_back(o);
-    }
-    return decks;
-}
+bool IsDeck(const Objex* o) { return o->type == kDeckObj; }
+std::vector<Objex*> SelectedDecks() { return SelectedOnFloor(&IsDeck); }
 
 // The steps of every deck of the floor that have a selected point of their own.
 template <class Visit>
@@ -70,20 +60,6 @@ void RebuildAll(const std::set<Objex*>& decks)
 {
     for (Objex* deck : decks)
         RebuildDeck(deck);
-}
-
-QCheckBox* Box(QWidget* parent, const char* name, const char* text)
-{
-    auto* b = new QCheckBox(PaneBase::Tr(text), parent);
-    b->setObjectName(QLatin1String(name));
-    return b;
-}
-
-QPushButton* Button(QWidget* parent, const char* name, const char* text)
-{
-    auto* b = new QPushButton(PaneBase::Tr(text), parent);
-    b->setObjectName(QLatin1String(name));
-    return b;
 }
 
 bool Straight(const Poinz* p) { return p->inTangent.x == 0.0f && p->inTangent.y == 0.0f && p->inTangent.z == 0.0f &&
@@ -127,14 +103,14 @@ DeckObjectInspectorController::DeckObjectInspectorController() : PaneBase("DeckO
     railHeightText = addField("railHeightText", FieldKind::kLength, kLengthRange, [] { return Settings().deckRailHeight; });
     balusterSpacingText = addField("balusterSpacingText", FieldKind::kLength, kSpacingRange,
                                    [] { return Settings().deckBalusterSpacing; });
-    skirtingButton = Box(view(), "skirtingButton", "Skirting");
-    displayDimsButton = Box(view(), "displayDimsButton", "Show Dimensions");
-    includeRailsButton = Box(view(), "includeRailsButton", "Include Handrails");
-    includePostButton = Box(view(), "includePostButton", "Include Post");
-    openStepsButton = Box(view(), "openStepsButton", "Open Steps");
-    insertStepsButton = Button(view(), "insertStepsButton", "Insert Steps");
-    adjustCurveButton = Button(view(), "adjustCurveButton", "Adjust Curve...");
-    straightenCurveButton = Button(view(), "straightenCurveButton", "Straighten Curve");
+    skirtingButton = NewPaneCheckBox(view(), "skirtingButton", "Skirting");
+    displayDimsButton = NewPaneCheckBox(view(), "displayDimsButton", "Show Dimensions");
+    includeRailsButton = NewPaneCheckBox(view(), "includeRailsButton", "Include Handrails");
+    includePostButton = NewPaneCheckBox(view(), "includePostButton", "Include Post");
+    openStepsButton = NewPaneCheckBox(view(), "openStepsButton", "Open Steps");
+    insertStepsButton = NewPaneButton(view(), "insertStepsButton", "Insert Steps");
+    adjustCurveButton = NewPaneButton(view(), "adjustCurveButton", "Adjust Curve...");
+    straightenCurveButton = NewPaneButton(view(), "straightenCurveButton", "Straighten Curve");
     auto* form = new QFormLayout(view());
     form->setContentsMargins(6, 6, 6, 6);
     form->addRow(Tr("Deck Height:"), deckHeightText);
@@ -372,8 +348,8 @@ DeckStepInspectorController::DeckStepInspectorController() : PaneBase("DeckStepI
 {
     stepWidthText = addField("stepWidthText", FieldKind::kLength, kLengthRange, [] { return Settings().deckStepWidth; });
     stepHeightText = addField("stepHeightText", FieldKind::kLength, kLengthRange, [] { return Settings().deckStepDepth; });
-    leftRailButton = Box(view(), "leftRailButton", "Left Handrail");
-    rightRailButton = Box(view(), "rightRailButton", "Right Handrail");
+    leftRailButton = NewPaneCheckBox(view(), "leftRailButton", "Left Handrail");
+    rightRailButton = NewPaneCheckBox(view(), "rightRailButton", "Right Handrail");
     auto* form = new QFormLayout(view());
     form->setContentsMargins(6, 6, 6, 6);
     form->addRow(Tr("Step Width:"), stepWidthText);
@@ -465,7 +441,7 @@ DeckToolInspectorController::DeckToolInspectorController() : PaneBase("DeckToolI
     railHeightText = addField("railHeightText", FieldKind::kLength, kLengthRange, [] { return Settings().deckRailHeight; });
     balusterSpacingText = addField("balusterSpacingText", FieldKind::kLength, kSpacingRange,
                                    [] { return Settings().deckBalusterSpacing; });
-    skirtingButton = Box(view(), "skirtingButton", "Skirting");
+    skirtingButton = NewPaneCheckBox(view(), "skirtingButton", "Skirting");
     auto* form = new QFormLayout(view());
     form->setContentsMargins(6, 6, 6, 6);
     form->addRow(Tr("Deck Height:"), deckHeightText);

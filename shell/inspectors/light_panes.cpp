@@ -8,6 +8,7 @@
 #include "engine/model/shell_services.h"
 #include "engine/model/type_data.h"
 #include "engine/render/light_fixtures.h"
+#include "shell/inspectors/pane_controls.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -65,8 +66,6 @@ KindEnables EnablesOfKind(int32_t kind)
 
 int RoundHalfUp(double value) { return static_cast<int>(std::floor(value + 0.5)); }
 
-bool HaveDocument() { return gCurDocument && CurrentDocState() && gCurDocument->itsCurLayer; }
-
 DocState& Settings() { return *CurrentDocState(); }
 
 template <class Visit>
@@ -78,38 +77,28 @@ void ForEachPiece(Objex* group, Visit visit)
     }
 }
 
-// The light's fields: off, no glow, dimmer, radius, falloff.
-struct LightValue {
-    enum Kind : uint8_t { kOff, kNoGlow, kDimmer, kRadius, kFalloff } kind;
-    float value;
-};
-void SetLightValue(Objex* o, const LightValue& v)
+void SetLightField(Objex* o, LightField field, float value)
 {
-    switch (v.kind) {
-    case LightValue::kOff: o->optionFlags = static_cast<int32_t>(v.value); break;
-    case LightValue::kNoGlow: o->plantAge = v.value; break;
-    case LightValue::kDimmer: o->optionValue = static_cast<intptr_t>(v.value); break;
-    case LightValue::kRadius: o->param2 = v.value; break;
-    case LightValue::kFalloff: o->param3 = v.value; break;
+    switch (field) {
+    case LightField::kOff: o->optionFlags = static_cast<int32_t>(value); break;
+    case LightField::kNoGlow: o->plantAge = value; break;
+    case LightField::kDimmer: o->optionValue = static_cast<intptr_t>(value); break;
+    case LightField::kRadius: o->param2 = value; break;
+    case LightField::kFalloff: o->param3 = value; break;
     }
 }
 
 // Every selected light of the current floor and every piece of it; the
 // 3D view draws them again.
-bool EditSelectedLights(const LightValue* value, std::optional<bool> ambient)
+template <class Edit>
+bool EditSelectedLights(Edit edit)
 {
     bool any = false;
-    for (Objex* o = gCurDocument->itsCurLayer->firstObject; o; o = o->next) {
-        if (o->type != kGroupObj || !IsLightKind(static_cast<int16_t>(o->textureID)) || !IsObjectSelected(o))
-            continue;
-        if (value)
-            SetLightValue(o, *value);
-        ForEachPiece(o, [&](Objex* piece) {
-            if (value)
-                SetLightValue(piece, *value);
-            if (ambient)
-                piece->textureID = *ambient ? 1 : 0;
-        });
+    for (Objex* o : SelectedOnFloor([](const Objex* o) {
+             return o->type == kGroupObj && IsLightKind(static_cast<int16_t>(o->textureID));
+         })) {
+        edit(o, true);
+        ForEachPiece(o, [&](Objex* piece) { edit(piece, false); });
         o->needsRender = 1;
         gRefreshRender = 1;
         any = true;
@@ -117,34 +106,7 @@ bool EditSelectedLights(const LightValue* value, std::optional<bool> ambient)
     return any;
 }
 
-bool EditSelectedFloodLights(const LightValue& value)
-{
-    bool any = false;
-    for (Objex* wall = gCurDocument->itsCurLayer->firstObject; wall; wall = wall->next) {
-        if (wall->type != kWallObj)
-            continue;
-        bool wallChanged = false;
-        for (Objex* c = wall->firstChild; c; c = c->next) {
-            if (c->type == kComponentObj && c->subtype == kFloodLightComponent && IsRootObjectSelected(c)) {
-                SetLightValue(c, value);
-                wallChanged = true;
-            }
-        }
-        if (wallChanged) {
-            wall->needsRender = 1;
-            gRefreshRender = 1;
-            any = true;
-        }
-    }
-    return any;
-}
-
-// Undo in every case; the 3D view is asked to draw the lights again.
-void FinishLightEdit(bool changed, const char* undoName, bool redrawPlan)
-{
-    PaneBase::FinishEdit(changed, undoName, true, redrawPlan);
-    gShellServices.SetLiveViewNeedsDisplay();
-}
+bool IsFloodLightChild(const Objex* o) { return IsFloodLight(o); }
 
 }  // namespace
 
@@ -170,15 +132,10 @@ float FalloffStoredFromShown(double shown) { return static_cast<float>(4 - Round
 
 LightPaneBase::LightPaneBase(const char* interfaceName, bool withAmbient) : PaneBase(interfaceName)
 {
-    const auto box = [this](const char* name, const char* text) {
-        auto* b = new QCheckBox(Tr(text), view());
-        b->setObjectName(QLatin1String(name));
-        return b;
-    };
-    lightOnButton = box("lightOnButton", "Light On");
-    glowButton = box("glowButton", "Glow");
+    lightOnButton = NewPaneCheckBox(view(), "lightOnButton", "Light On");
+    glowButton = NewPaneCheckBox(view(), "glowButton", "Glow");
     if (withAmbient)
-        ambientButton = box("ambientButton", "Ambient Light");
+        ambientButton = NewPaneCheckBox(view(), "ambientButton", "Ambient Light");
     const auto slider = [this](const char* name, int lowest, int highest) {
         auto* s = new QSlider(Qt::Horizontal, view());
         s->setObjectName(QLatin1String(name));
@@ -214,11 +171,7 @@ LightPaneBase::LightPaneBase(const char* interfaceName, bool withAmbient) : Pane
                 falloffSliderChanged();
         });
         // The drag's end: the value reaches the lights once.
-        connect(s, &QSlider::sliderReleased, this, [this, s] {
-            if (!HaveDocument())
-                return;
-            applySlider(s == dimmerSlider ? Slider::kDimmer : s == radiusSlider ? Slider::kRadius : Slider::kFalloff);
-        });
+        connect(s, &QSlider::sliderReleased, this, [this, s] { sliderReleased(s); });
     }
 }
 
@@ -244,18 +197,100 @@ void LightPaneBase::finishView(QWidget* above)
     view()->resize(kPaneWidth, view()->sizeHint().height());
 }
 
-void LightPaneBase::sliderChanged(QSlider* slider, Slider which)
+void LightPaneBase::sliderChanged(QSlider* slider)
 {
     updateLabels();
     // Held: only the label follows. A key or a click on the groove moves it
     // without a release, so that change applies at once.
-    if (!slider->isSliderDown() && HaveDocument())
-        applySlider(which);
+    if (!slider->isSliderDown())
+        sliderReleased(slider);
 }
 
-void LightPaneBase::dimmerSliderChanged() { sliderChanged(dimmerSlider, Slider::kDimmer); }
-void LightPaneBase::radiusSliderChanged() { sliderChanged(radiusSlider, Slider::kRadius); }
-void LightPaneBase::falloffSliderChanged() { sliderChanged(falloffSlider, Slider::kFalloff); }
+void LightPaneBase::dimmerSliderChanged() { sliderChanged(dimmerSlider); }
+void LightPaneBase::radiusSliderChanged() { sliderChanged(radiusSlider); }
+void LightPaneBase::falloffSliderChanged() { sliderChanged(falloffSlider); }
+
+void LightPaneBase::editAndFinish(LightField field, float value, const char* undoName, bool redrawPlan)
+{
+    // The tool pane keeps only the default: no light, no undo.
+    if (isToolPane())
+        return;
+    PaneBase::FinishEdit(editSelection(field, value), undoName, true, redrawPlan);
+    gShellServices.SetLiveViewNeedsDisplay();
+}
+
+void LightPaneBase::lightOnButtonChanged()
+{
+    if (!HaveFloor())
+        return;
+    const bool on = lightOnButton->isChecked();
+    Settings().lightOn = on ? 1 : 0;
+    editAndFinish(LightField::kOff, on ? 0.0f : 1.0f, "Light Switch On/Off", false);
+}
+
+void LightPaneBase::glowButtonChanged()
+{
+    if (!HaveFloor())
+        return;
+    const bool on = glowButton->isChecked();
+    Settings().lightGlow = on ? 1 : 0;
+    editAndFinish(LightField::kNoGlow, on ? 0.0f : 1.0f, "Light Switch Glow On/Off", true);
+}
+
+void LightPaneBase::ambientButtonChanged()
+{
+    if (!HaveFloor() || !ambientButton)
+        return;
+    const bool on = ambientButton->isChecked();
+    Settings().lightAmbient = on ? 1 : 0;
+    if (isToolPane())
+        return;
+    PaneBase::FinishEdit(editAmbient(on), "Ambient Light On/Off", true, false);
+    gShellServices.SetLiveViewNeedsDisplay();
+}
+
+void LightPaneBase::sliderReleased(QSlider* slider)
+{
+    if (!HaveFloor())
+        return;
+    DocState& s = Settings();
+    if (slider == dimmerSlider) {
+        s.lightDimmer = storedDimmer();
+        editAndFinish(LightField::kDimmer, static_cast<float>(s.lightDimmer), "Light Dimmer", false);
+    } else if (slider == radiusSlider) {
+        s.lightRadius = static_cast<int32_t>(storedRadius());
+        editAndFinish(LightField::kRadius, storedRadius(), "Light Radius", false);
+    } else if (slider == falloffSlider) {
+        s.lightFalloff = static_cast<int32_t>(storedFalloff());
+        editAndFinish(LightField::kFalloff, storedFalloff(), "Light Falloff", false);
+    }
+}
+
+void LightPaneBase::fillFromLight(const Objex* o, bool first)
+{
+    const bool on = o->optionFlags == 0;
+    const bool glows = o->plantAge == 0.0f;
+    const bool ambient = o->textureID != 0;
+    const auto dimmer = static_cast<int32_t>(o->optionValue);
+    if (first) {
+        lightOnButton->setChecked(on);
+        glowButton->setChecked(glows);
+        if (ambientButton)
+            ambientButton->setChecked(ambient);
+        showSliders(dimmer, o->param2, o->param3);
+        return;
+    }
+    for (auto [box, value] : {std::pair{lightOnButton, on}, {glowButton, glows}, {ambientButton, ambient}}) {
+        if (box && box->isChecked() != value)
+            box->setChecked(false);
+    }
+    if (dimmerSlider->value() != DimmerPercentFromStored(dimmer))
+        setSlider(dimmerSlider, 0);
+    if (radiusSlider->value() != RadiusShownFromStored(o->param2))
+        setSlider(radiusSlider, 0);
+    if (falloffSlider->value() != FalloffShownFromStored(o->param3))
+        setSlider(falloffSlider, 0);
+}
 
 void LightPaneBase::updateLabels()
 {
@@ -335,40 +370,11 @@ void LightToolInspectorController::updateToolProperties()
 
 void LightToolInspectorController::tableViewSelectionDidChange()
 {
-    if (!HaveDocument())
+    if (!HaveFloor())
         return;
     gLightPropertiesStyle = lightStyleTableView->currentRow();
     Settings().lightStyle = LightKindOfRow(gLightPropertiesStyle);
     applyEnablingRule(Settings().lightStyle, false);
-}
-
-void LightToolInspectorController::lightOnButtonChanged()
-{
-    if (CurrentDocState())
-        Settings().lightOn = lightOnButton->isChecked() ? 1 : 0;
-}
-
-void LightToolInspectorController::glowButtonChanged()
-{
-    if (CurrentDocState())
-        Settings().lightGlow = glowButton->isChecked() ? 1 : 0;
-}
-
-void LightToolInspectorController::ambientButtonChanged()
-{
-    if (CurrentDocState())
-        Settings().lightAmbient = ambientButton->isChecked() ? 1 : 0;
-}
-
-void LightToolInspectorController::applySlider(Slider which)
-{
-    DocState& s = Settings();
-    if (which == Slider::kDimmer)
-        s.lightDimmer = storedDimmer();
-    else if (which == Slider::kRadius)
-        s.lightRadius = static_cast<int32_t>(storedRadius());
-    else
-        s.lightFalloff = static_cast<int32_t>(storedFalloff());
 }
 
 // ---- the light object pane ----
@@ -380,74 +386,25 @@ LightObjectInspectorController::LightObjectInspectorController() : LightPaneBase
 
 void LightObjectInspectorController::updatePropertiesForObject(Objex* o, bool init)
 {
-    if (!o || !IsLightKind(o->type) || !HaveDocument())
+    if (!o || !IsLightKind(o->type) || !HaveFloor())
         return;
     filling_ = true;
-    if (init) {
-        lightOnButton->setChecked(o->optionFlags == 0);
-        glowButton->setChecked(o->plantAge == 0.0f);
-        ambientButton->setChecked(o->textureID != 0);
-        showSliders(static_cast<int32_t>(o->optionValue), o->param2, o->param3);
-    } else {
-        if (lightOnButton->isChecked() != (o->optionFlags == 0))
-            lightOnButton->setChecked(false);
-        if (glowButton->isChecked() != (o->plantAge == 0.0f))
-            glowButton->setChecked(false);
-        if (ambientButton->isChecked() != (o->textureID != 0))
-            ambientButton->setChecked(false);
-        if (dimmerSlider->value() != DimmerPercentFromStored(static_cast<int32_t>(o->optionValue)))
-            setSlider(dimmerSlider, 0);
-        if (radiusSlider->value() != RadiusShownFromStored(o->param2))
-            setSlider(radiusSlider, 0);
-        if (falloffSlider->value() != FalloffShownFromStored(o->param3))
-            setSlider(falloffSlider, 0);
-    }
+    fillFromLight(o, init);
     applyEnablingRule(o->type, !init);
     filling_ = false;
 }
 
-void LightObjectInspectorController::lightOnButtonChanged()
+bool LightObjectInspectorController::editSelection(LightField field, float value)
 {
-    if (!HaveDocument())
-        return;
-    const LightValue off{LightValue::kOff, lightOnButton->isChecked() ? 0.0f : 1.0f};
-    Settings().lightOn = lightOnButton->isChecked() ? 1 : 0;
-    FinishLightEdit(EditSelectedLights(&off, std::nullopt), "Light Switch On/Off", false);
+    return EditSelectedLights([&](Objex* o, bool) { SetLightField(o, field, value); });
 }
 
-void LightObjectInspectorController::glowButtonChanged()
+bool LightObjectInspectorController::editAmbient(bool on)
 {
-    if (!HaveDocument())
-        return;
-    const LightValue noGlow{LightValue::kNoGlow, glowButton->isChecked() ? 0.0f : 1.0f};
-    Settings().lightGlow = glowButton->isChecked() ? 1 : 0;
-    FinishLightEdit(EditSelectedLights(&noGlow, std::nullopt), "Light Switch Glow On/Off", true);
-}
-
-void LightObjectInspectorController::ambientButtonChanged()
-{
-    if (!HaveDocument())
-        return;
-    Settings().lightAmbient = ambientButton->isChecked() ? 1 : 0;
-    FinishLightEdit(EditSelectedLights(nullptr, ambientButton->isChecked()), "Ambient Light On/Off", false);
-}
-
-void LightObjectInspectorController::applySlider(Slider which)
-{
-    DocState& s = Settings();
-    if (which == Slider::kDimmer) {
-        const LightValue v{LightValue::kDimmer, static_cast<float>(storedDimmer())};
-        s.lightDimmer = storedDimmer();
-        FinishLightEdit(EditSelectedLights(&v, std::nullopt), "Light Dimmer", false);
-    } else if (which == Slider::kRadius) {
-        const LightValue v{LightValue::kRadius, storedRadius()};
-        s.lightRadius = static_cast<int32_t>(storedRadius());
-        FinishLightEdit(EditSelectedLights(&v, std::nullopt), "Light Radius", false);
-    } else {
-        const LightValue v{LightValue::kFalloff, storedFalloff()};
-        s.lightFalloff = static_cast<int32_t>(storedFalloff());
-        FinishLightEdit(EditSelectedLights(&v, std::nullopt), "Light Falloff", false);
-    }
+    return EditSelectedLights([&](Objex* o, bool group) {
+        if (!group)
+            o->textureID = on ? 1 : 0;
+    });
 }
 
 // ---- the flood-light pane ----
@@ -467,57 +424,21 @@ void FloodLightInspectorController::updatePropertiesForObject(Objex* o, bool ini
         lightOnButton->setChecked(s->lightOn != 0);
         glowButton->setChecked(s->lightGlow != 0);
         showSliders(s->lightDimmer, static_cast<float>(s->lightRadius), static_cast<float>(s->lightFalloff));
-    } else if (o->type == kComponentObj && o->subtype == kFloodLightComponent) {
-        if (init) {
-            lightOnButton->setChecked(o->optionFlags == 0);
-            glowButton->setChecked(o->plantAge == 0.0f);
-            showSliders(static_cast<int32_t>(o->optionValue), o->param2, o->param3);
-        } else {
-            if (lightOnButton->isChecked() != (o->optionFlags == 0))
-                lightOnButton->setChecked(false);
-            if (glowButton->isChecked() != (o->plantAge == 0.0f))
-                glowButton->setChecked(false);
-            if (dimmerSlider->value() != DimmerPercentFromStored(static_cast<int32_t>(o->optionValue)))
-                setSlider(dimmerSlider, 0);
-            if (radiusSlider->value() != RadiusShownFromStored(o->param2))
-                setSlider(radiusSlider, 0);
-            if (falloffSlider->value() != FalloffShownFromStored(o->param3))
-                setSlider(falloffSlider, 0);
-        }
+    } else if (IsFloodLight(o)) {
+        fillFromLight(o, init);
     }
     filling_ = false;
 }
 
-void FloodLightInspectorController::lightOnButtonChanged()
+bool FloodLightInspectorController::editSelection(LightField field, float value)
 {
-    if (!HaveDocument())
-        return;
-    const LightValue off{LightValue::kOff, lightOnButton->isChecked() ? 0.0f : 1.0f};
-    Settings().lightOn = lightOnButton->isChecked() ? 1 : 0;
-    FinishLightEdit(EditSelectedFloodLights(off), "Light Switch On/Off", false);
-}
-
-void FloodLightInspectorController::glowButtonChanged()
-{
-    if (!HaveDocument())
-        return;
-    const LightValue noGlow{LightValue::kNoGlow, glowButton->isChecked() ? 0.0f : 1.0f};
-    Settings().lightGlow = glowButton->isChecked() ? 1 : 0;
-    FinishLightEdit(EditSelectedFloodLights(noGlow), "Light Switch Glow On/Off", true);
-}
-
-void FloodLightInspectorController::applySlider(Slider which)
-{
-    DocState& s = Settings();
-    if (which == Slider::kDimmer) {
-        s.lightDimmer = storedDimmer();
-        FinishLightEdit(EditSelectedFloodLights({LightValue::kDimmer, static_cast<float>(storedDimmer())}),
-                        "Light Dimmer", false);
-    } else if (which == Slider::kRadius) {
-        s.lightRadius = static_cast<int32_t>(storedRadius());
-        FinishLightEdit(EditSelectedFloodLights({LightValue::kRadius, storedRadius()}), "Light Radius", false);
-    } else {
-        s.lightFalloff = static_cast<int32_t>(storedFalloff());
-        FinishLightEdit(EditSelectedFloodLights({LightValue::kFalloff, storedFalloff()}), "Light Falloff", false);
-    }
+    const std::vector<Objex*> walls = EditSelectedWallChildren(&IsFloodLightChild, [&](Objex* flood) {
+        SetLightField(flood, field, value);
+        return true;
+    });
+    for (Objex* wall : walls)
+        wall->needsRender = 1;
+    if (!walls.empty())
+        gRefreshRender = 1;
+    return !walls.empty();
 }

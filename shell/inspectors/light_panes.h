@@ -36,6 +36,9 @@ float RadiusStoredFromShown(double shown);
 int FalloffShownFromStored(float stored);
 float FalloffStoredFromShown(double shown);
 
+// The light fields a pane edits (the ambient switch is the pieces' own).
+enum class LightField : uint8_t { kOff, kNoGlow, kDimmer, kRadius, kFalloff };
+
 class LightPaneBase : public PaneBase {
 public:
     QCheckBox* lightOnButton;
@@ -48,20 +51,27 @@ public:
     QLabel* radiusValueLabel;
     QLabel* falloffValueLabel;
 
-    // What the controls do, as their actions (the sliders' apply only when
-    // the slider is not held).
-    virtual void lightOnButtonChanged() = 0;
-    virtual void glowButtonChanged() = 0;
-    virtual void ambientButtonChanged() {}
+    // What the controls do, as their actions: the document default always,
+    // and in a selection pane the selected lights with an undo step every
+    // time. The sliders apply only when the slider is not held.
+    void lightOnButtonChanged();
+    void glowButtonChanged();
+    void ambientButtonChanged();
     void dimmerSliderChanged();
     void radiusSliderChanged();
     void falloffSliderChanged();
+    // A slider let go: its value reaches the lights and the default.
+    void sliderReleased(QSlider* slider);
 
 protected:
     LightPaneBase(const char* interfaceName, bool withAmbient);
-    enum class Slider : uint8_t { kDimmer, kRadius, kFalloff };
-    // A slider's value reached the light (or the default).
-    virtual void applySlider(Slider which) = 0;
+    // Sets the field of the selected lights; true when there was one.
+    virtual bool editSelection(LightField field, float value) = 0;
+    // The ambient switch of the selected lights' pieces.
+    virtual bool editAmbient(bool) { return false; }
+    // One light's values into the controls: the first sets them, a later
+    // one that differs clears a switch and puts a slider at 0.
+    void fillFromLight(const Objex* light, bool first);
     // The enabling rule of a kind; with onlyDisable a control is turned off
     // but never on.
     void applyEnablingRule(int32_t kind, bool onlyDisable);
@@ -78,7 +88,8 @@ protected:
     bool filling_ = false;
 
 private:
-    void sliderChanged(QSlider* slider, Slider which);
+    void sliderChanged(QSlider* slider);
+    void editAndFinish(LightField field, float value, const char* undoName, bool redrawPlan);
 };
 
 class LightToolInspectorController : public LightPaneBase {
@@ -89,33 +100,26 @@ public:
 
     QListWidget* lightStyleTableView;
     void tableViewSelectionDidChange();
-    void lightOnButtonChanged() override;
-    void glowButtonChanged() override;
-    void ambientButtonChanged() override;
 
 protected:
-    void applySlider(Slider which) override;
+    bool editSelection(LightField, float) override { return false; }
 };
 
 class LightObjectInspectorController : public LightPaneBase {
 public:
     LightObjectInspectorController();
     void updatePropertiesForObject(Objex* object, bool initialize) override;
-    void lightOnButtonChanged() override;
-    void glowButtonChanged() override;
-    void ambientButtonChanged() override;
 
 protected:
-    void applySlider(Slider which) override;
+    bool editSelection(LightField field, float value) override;
+    bool editAmbient(bool on) override;
 };
 
 class FloodLightInspectorController : public LightPaneBase {
 public:
     FloodLightInspectorController();
     void updatePropertiesForObject(Objex* object, bool initialize) override;
-    void lightOnButtonChanged() override;
-    void glowButtonChanged() override;
 
 protected:
-    void applySlider(Slider which) override;
+    bool editSelection(LightField field, float value) override;
 };

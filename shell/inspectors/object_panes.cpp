@@ -19,6 +19,7 @@
 #include "shell/core/app_controller.h"
 #include "shell/core/edit_sheets.h"
 #include "shell/core/window_controller.h"
+#include "shell/inspectors/pane_controls.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
@@ -50,37 +51,21 @@ const FieldRange kAgeRange{0.0, 20.0, true};
 
 DocState& Settings() { return *CurrentDocState(); }
 const DocState* SettingsOrNull() { return CurrentDocState(); }
-bool HaveFloor() { return gCurDocument && CurrentDocState() && gCurDocument->itsCurLayer; }
 
-std::vector<Objex*> SelectedTopLevel(bool (*kind)(Objex*))
+bool IsImported(const Objex* o) { return IsObjectAFgObject(const_cast<Objex*>(o)); }
+bool IsMesh(const Objex* o) { return o->type == kGroupObj && o->subtype == kMeshGroup; }
+bool IsPhoto(const Objex* o) { return o->type == kPhotoObj; }
+bool IsPlant(const Objex* o) { return o->type == kPlantObj; }
+bool IsAccessory(const Objex* o) { return o->type == kAccessoryObj && o->typeData; }
+
+// The end of an edit the 3D view shows at once: undo, the document marked,
+// a new frame and the plan redrawn.
+void FinishRenderedEdit(const char* undoName)
 {
-    std::vector<Objex*> found;
-    if (!HaveFloor())
-        return found;
-    for (Objex* o = gCurDocument->itsCurLayer->firstObject; o; o = o->next) {
-        if (kind(o) && IsObjectSelected(o))
-            found.push_back(o);
-    }
-    return found;
-}
-
-bool IsImported(Objex* o) { return IsObjectAFgObject(o); }
-bool IsMesh(Objex* o) { return o->type == kGroupObj && o->subtype == kMeshGroup; }
-bool IsPhoto(Objex* o) { return o->type == kPhotoObj; }
-bool IsPlant(Objex* o) { return o->type == kPlantObj; }
-
-QCheckBox* Box(QWidget* parent, const char* name, const char* text)
-{
-    auto* b = new QCheckBox(PaneBase::Tr(text), parent);
-    b->setObjectName(QLatin1String(name));
-    return b;
-}
-
-QPushButton* Button(QWidget* parent, const char* name, const char* text)
-{
-    auto* b = new QPushButton(PaneBase::Tr(text), parent);
-    b->setObjectName(QLatin1String(name));
-    return b;
+    StoreUndo(PaneBase::Tr(undoName).toUtf8().constData());
+    gShellServices.DocumentChanged();
+    gRefreshRender = 1;
+    Refresh();
 }
 
 QWidget* MainDocumentWindow()
@@ -104,7 +89,7 @@ float* MeshAngle(Objex* root)
 
 ObjectInspectorController::ObjectInspectorController() : PaneBase("ObjectInspector")
 {
-    castShadowsButton = Box(view(), "castShadowsButton", "Cast Shadows");
+    castShadowsButton = NewPaneCheckBox(view(), "castShadowsButton", "Cast Shadows");
     angleText = addField("angleText", FieldKind::kNumber, kAnyAngle, [this] { return savedAngleValue; });
     widthText = addField("widthText", FieldKind::kLength, kSizeRange, [this] { return savedWidthValue; });
     heightText = addField("heightText", FieldKind::kLength, kSizeRange, [this] { return savedHeightValue; });
@@ -164,7 +149,7 @@ void ObjectInspectorController::updatePropertiesForObject(Objex* o, bool)
 void ObjectInspectorController::acceptValue(Field& f, float value)
 {
     const DocState& s = Settings();
-    const std::vector<Objex*> objects = SelectedTopLevel(&IsImported);
+    const std::vector<Objex*> objects = SelectedOnFloor(&IsImported);
     bool changed = false;
     if (f.edit == angleText) {
         for (Objex* o : objects) {
@@ -174,12 +159,8 @@ void ObjectInspectorController::acceptValue(Field& f, float value)
                 changed = true;
             }
         }
-        if (changed) {
-            StoreUndo(Tr("Forgewell Object Angle").toUtf8().constData());
-            gShellServices.DocumentChanged();
-            gRefreshRender = 1;
-            Refresh();
-        }
+        if (changed)
+            FinishRenderedEdit("Forgewell Object Angle");
         savedAngleValue = value;
         showValue(f, value);
         return;
@@ -195,10 +176,7 @@ void ObjectInspectorController::acceptValue(Field& f, float value)
             }
         }
         if (changed) {
-            StoreUndo(Tr(kUndo[axis]).toUtf8().constData());
-            gShellServices.DocumentChanged();
-            gRefreshRender = 1;
-            Refresh();
+            FinishRenderedEdit(kUndo[axis]);
             // The new sizes, and 100 in every percent field.
             gShellServices.UpdatePropertiesState(1);
         } else {
@@ -217,12 +195,8 @@ void ObjectInspectorController::acceptValue(Field& f, float value)
             changed = true;
         }
     }
-    if (changed) {
-        StoreUndo(Tr(kUndo[axis]).toUtf8().constData());
-        gShellServices.DocumentChanged();
-        gRefreshRender = 1;
-        Refresh();
-    }
+    if (changed)
+        FinishRenderedEdit(kUndo[axis]);
     (axis == 0 ? savedWidthValue : axis == 1 ? savedHeightValue : savedDepthValue) = value;
     showValue(f, value);
 }
@@ -233,7 +207,7 @@ void ObjectInspectorController::castShaddowsButtonChanged()
         return;
     const uint16_t flag = NoShadowFlag(castShadowsButton->isChecked());
     bool changed = false;
-    for (Objex* o : SelectedTopLevel(&IsImported)) {
+    for (Objex* o : SelectedOnFloor(&IsImported)) {
         o->altColor.green = flag;
         if (o->type == kGroupObj && o->firstChild)
             o->firstChild->altColor.green = flag;
@@ -247,7 +221,7 @@ void ObjectInspectorController::castShaddowsButtonChanged()
 
 ObjectProInspectorController::ObjectProInspectorController() : PaneBase("ObjectProInspector")
 {
-    castShadowsButton = Box(view(), "castShadowsButton", "Cast Shadows");
+    castShadowsButton = NewPaneCheckBox(view(), "castShadowsButton", "Cast Shadows");
     angleText = addField("angleText", FieldKind::kNumber, kAnyAngle, [this] { return savedAngleValue; });
     auto* form = new QFormLayout(view());
     form->setContentsMargins(6, 6, 6, 6);
@@ -279,7 +253,7 @@ void ObjectProInspectorController::acceptValue(Field& f, float value)
     if (f.edit != angleText)
         return;
     bool changed = false;
-    for (Objex* o : SelectedTopLevel(&IsMesh)) {
+    for (Objex* o : SelectedOnFloor(&IsMesh)) {
         float* angle = MeshAngle(o);
         if (angle && std::fabs(*angle - value) > kSame) {
             RotateObjectInDegrees(o, -*angle);
@@ -287,12 +261,8 @@ void ObjectProInspectorController::acceptValue(Field& f, float value)
             changed = true;
         }
     }
-    if (changed) {
-        StoreUndo(Tr("Pro Object Angle").toUtf8().constData());
-        gShellServices.DocumentChanged();
-        gRefreshRender = 1;
-        Refresh();
-    }
+    if (changed)
+        FinishRenderedEdit("Pro Object Angle");
     savedAngleValue = value;
     showValue(f, value);
 }
@@ -303,7 +273,7 @@ void ObjectProInspectorController::castShaddowsButtonChanged()
         return;
     const uint16_t flag = NoShadowFlag(castShadowsButton->isChecked());
     bool changed = false;
-    for (Objex* o : SelectedTopLevel(&IsMesh)) {
+    for (Objex* o : SelectedOnFloor(&IsMesh)) {
         o->altColor.green = flag;
         gRenderHooks.ObjectChanged3D(o);
         changed = true;
@@ -322,23 +292,13 @@ int TranslucencyPercent(float stored) { return static_cast<int>(std::floor(store
 template <class Edit>
 bool EditSelectedAccessories(Edit edit)
 {
-    bool any = false;
-    for (Objex* wall = gCurDocument->itsCurLayer->firstObject; wall; wall = wall->next) {
-        if (wall->type != kWallObj)
-            continue;
-        bool wallChanged = false;
-        for (Objex* c = wall->firstChild; c; c = c->next) {
-            if (c->type == kAccessoryObj && c->typeData && IsRootObjectSelected(c) &&
-                edit(c, *static_cast<AttachmentRecord*>(c->typeData)))
-                wallChanged = true;
-        }
-        if (wallChanged) {
-            gConstructionHooks.UpdateAllWallAttachments(wall);
-            gRenderHooks.ObjectChanged3D(wall);
-            any = true;
-        }
+    const std::vector<Objex*> walls = EditSelectedWallChildren(
+        &IsAccessory, [&](Objex* c) { return edit(c, *static_cast<AttachmentRecord*>(c->typeData)); });
+    for (Objex* wall : walls) {
+        gConstructionHooks.UpdateAllWallAttachments(wall);
+        gRenderHooks.ObjectChanged3D(wall);
     }
-    return any;
+    return !walls.empty();
 }
 
 }  // namespace
@@ -484,10 +444,10 @@ PhotoViewInspectorController::PhotoViewInspectorController() : PaneBase("PhotoVi
 {
     photoWidthText = addField("photoWidthText", FieldKind::kLength, kSizeRange, [this] { return oldWidthValue; });
     photoHeightText = addField("photoHeightText", FieldKind::kLength, kSizeRange, [this] { return oldHeightValue; });
-    castShadowsButton = Box(view(), "castShadowsButton", "Cast Shadows");
-    flipImageButton = Box(view(), "flipImageButton", "Flip Image");
-    imageInfoButton = Button(view(), "imageInfoButton", "Image Info...");
-    setImageButton = Button(view(), "setImageButton", "Set Image...");
+    castShadowsButton = NewPaneCheckBox(view(), "castShadowsButton", "Cast Shadows");
+    flipImageButton = NewPaneCheckBox(view(), "flipImageButton", "Flip Image");
+    imageInfoButton = NewPaneButton(view(), "imageInfoButton", "Image Info...");
+    setImageButton = NewPaneButton(view(), "setImageButton", "Set Image...");
     auto* form = new QFormLayout(view());
     form->setContentsMargins(6, 6, 6, 6);
     form->addRow(Tr("Width:"), photoWidthText);
@@ -530,7 +490,7 @@ void PhotoViewInspectorController::acceptValue(Field& f, float value)
     bool changed = false;
     if (f.edit == photoWidthText) {
         oldWidthValue = value;
-        for (Objex* photo : SelectedTopLevel(&IsPhoto)) {
+        for (Objex* photo : SelectedOnFloor(&IsPhoto)) {
             Poinz* a = photo->firstPoint;
             Poinz* b = a ? a->next : nullptr;
             if (!b)
@@ -553,7 +513,7 @@ void PhotoViewInspectorController::acceptValue(Field& f, float value)
         FinishEdit(changed, "PhotoView Width");
     } else if (f.edit == photoHeightText) {
         oldHeightValue = value;
-        for (Objex* photo : SelectedTopLevel(&IsPhoto)) {
+        for (Objex* photo : SelectedOnFloor(&IsPhoto)) {
             if (std::fabs(photo->param1 - plan) > kSame) {
                 photo->param1 = plan;
                 RebuildPhoto(photo);
@@ -573,7 +533,7 @@ void PhotoViewInspectorController::castShadowsButtonChanged()
         return;
     const uint16_t flag = NoShadowFlag(castShadowsButton->isChecked());
     bool changed = false;
-    for (Objex* photo : SelectedTopLevel(&IsPhoto)) {
+    for (Objex* photo : SelectedOnFloor(&IsPhoto)) {
         if (photo->altColor.green != flag) {
             photo->altColor.green = flag;
             RebuildPhoto(photo);
@@ -588,7 +548,7 @@ void PhotoViewInspectorController::flipImageButtonChanged()
     if (!HaveFloor())
         return;
     bool changed = false;
-    for (Objex* photo : SelectedTopLevel(&IsPhoto)) {
+    for (Objex* photo : SelectedOnFloor(&IsPhoto)) {
         photo->capped = photo->capped ? 0 : 1;
         RebuildPhoto(photo);
         changed = true;
@@ -598,7 +558,7 @@ void PhotoViewInspectorController::flipImageButtonChanged()
 
 void PhotoViewInspectorController::imageInfoButtonChanged()
 {
-    const std::vector<Objex*> photos = SelectedTopLevel(&IsPhoto);
+    const std::vector<Objex*> photos = SelectedOnFloor(&IsPhoto);
     QWidget* window = MainDocumentWindow();
     if (!photos.empty() && window)
         PhotoViewInfoController::newPhotoViewInfoSheetForParentObject(window, photos.front());
@@ -629,7 +589,7 @@ void PhotoViewInspectorController::photoViewOpenPanelDidEnd(int returnCode, cons
     if (returnCode != 1 || files.size() != 1 || !HaveFloor())
         return;
     const QByteArray chosen = files.front().toUtf8();
-    for (Objex* photo : SelectedTopLevel(&IsPhoto)) {
+    for (Objex* photo : SelectedOnFloor(&IsPhoto)) {
         auto* copy = new (std::nothrow) char[static_cast<size_t>(chosen.size()) + 5]();
         if (!copy)
             continue;
@@ -678,7 +638,7 @@ void PlantInspectorController::acceptValue(Field& f, float value)
     }
     const auto age = static_cast<int16_t>(value);
     bool changed = false;
-    for (Objex* plant : SelectedTopLevel(&IsPlant)) {
+    for (Objex* plant : SelectedOnFloor(&IsPlant)) {
         if (plant->fillPattern == age)
             continue;
         plant->fillPattern = age;

@@ -8,6 +8,7 @@
 #include "engine/model/render_hooks.h"
 #include "engine/model/selection.h"
 #include "shell/core/event_handler.h"
+#include "shell/inspectors/pane_controls.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -24,19 +25,8 @@ constexpr float kSame = 0.0005f;
 const FieldRange kLengthRange{0.01, 10000.0};
 
 DocState& Settings() { return *CurrentDocState(); }
-bool HaveFloor() { return gCurDocument && CurrentDocState() && gCurDocument->itsCurLayer; }
-
-std::vector<Objex*> SelectedOfType(int16_t type)
-{
-    std::vector<Objex*> found;
-    if (!HaveFloor())
-        return found;
-    for (Objex* o = gCurDocument->itsCurLayer->firstObject; o; o = o->next) {
-        if (o->type == type && IsObjectSelected(o))
-            found.push_back(o);
-    }
-    return found;
-}
+bool IsStair(const Objex* o) { return o->type == kStaircaseObj; }
+bool IsRail(const Objex* o) { return o->type == kRailingObj; }
 
 void RebuildStair(Objex* stair)
 {
@@ -50,13 +40,6 @@ void RebuildRail(Objex* rail)
     gRenderHooks.ObjectChanged3D(rail);
 }
 
-QCheckBox* Box(QWidget* parent, const char* name, const char* text)
-{
-    auto* b = new QCheckBox(PaneBase::Tr(text), parent);
-    b->setObjectName(QLatin1String(name));
-    return b;
-}
-
 }  // namespace
 
 // ---- staircases ----
@@ -68,12 +51,12 @@ StairInspectorController::StairInspectorController() : PaneBase("StairInspector"
     stepHeightText = addField("stepHeightText", FieldKind::kLength, kLengthRange, [] { return Settings().stairRiserHeight; });
     stepDepthText = addField("stepDepthText", FieldKind::kLength, kLengthRange, [] { return Settings().stairTreadDepth; });
     railHeightText = addField("railHeightText", FieldKind::kLength, kLengthRange, [] { return Settings().stairRailHeight; });
-    skirtWallsButton = Box(view(), "skirtWallsButton", "Skirt Walls");
-    openStepsButton = Box(view(), "openStepsButton", "Open Steps");
-    leftRailButton = Box(view(), "leftRailButton", "Left Handrail");
-    rightRailButton = Box(view(), "rightRailButton", "Right Handrail");
-    closedStringerButton = Box(view(), "closedStringerButton", "Closed Stringers");
-    largeBaseButton = Box(view(), "largeBaseButton", "Long Stringer Base");
+    skirtWallsButton = NewPaneCheckBox(view(), "skirtWallsButton", "Skirt Walls");
+    openStepsButton = NewPaneCheckBox(view(), "openStepsButton", "Open Steps");
+    leftRailButton = NewPaneCheckBox(view(), "leftRailButton", "Left Handrail");
+    rightRailButton = NewPaneCheckBox(view(), "rightRailButton", "Right Handrail");
+    closedStringerButton = NewPaneCheckBox(view(), "closedStringerButton", "Closed Stringers");
+    largeBaseButton = NewPaneCheckBox(view(), "largeBaseButton", "Long Stringer Base");
     auto* form = new QFormLayout(view());
     form->setContentsMargins(6, 6, 6, 6);
     form->addRow(Tr("Total Height:"), stairHeightText);
@@ -144,7 +127,7 @@ void StairInspectorController::acceptValue(Field& f, float value)
         if (row.edit != f.edit)
             continue;
         bool changed = false;
-        for (Objex* stair : SelectedOfType(kStaircaseObj)) {
+        for (Objex* stair : SelectedOnFloor(&IsStair)) {
             if (std::fabs(stair->*row.member - value) > kSame) {
                 stair->*row.member = value;
                 RebuildStair(stair);
@@ -193,7 +176,7 @@ void StairInspectorController::checkBoxChanged(QCheckBox* box)
         if (row.box != box)
             continue;
         bool changed = false;
-        for (Objex* stair : SelectedOfType(kStaircaseObj)) {
+        for (Objex* stair : SelectedOnFloor(&IsStair)) {
             if (row.set(stair, on)) {
                 RebuildStair(stair);
                 changed = true;
@@ -212,11 +195,9 @@ RailInspectorController::RailInspectorController() : PaneBase("RailInspector")
     railHeightText = addField("railHeightText", FieldKind::kLength, kLengthRange, [] { return Settings().railHeight; });
     balusterSpacingText = addField("balusterSpacingText", FieldKind::kLength, kLengthRange,
                                    [] { return Settings().railBalusterSpacing; });
-    includePostButton = Box(view(), "includePostButton", "Include Post");
-    adjustCurveButton = new QPushButton(Tr("Adjust Curve..."), view());
-    adjustCurveButton->setObjectName(QStringLiteral("adjustCurveButton"));
-    straightenCurveButton = new QPushButton(Tr("Straighten Curve"), view());
-    straightenCurveButton->setObjectName(QStringLiteral("straightenCurveButton"));
+    includePostButton = NewPaneCheckBox(view(), "includePostButton", "Include Post");
+    adjustCurveButton = NewPaneButton(view(), "adjustCurveButton", "Adjust Curve...");
+    straightenCurveButton = NewPaneButton(view(), "straightenCurveButton", "Straighten Curve");
     auto* form = new QFormLayout(view());
     form->setContentsMargins(6, 6, 6, 6);
     form->addRow(Tr("Handrail Height:"), railHeightText);
@@ -268,7 +249,7 @@ void RailInspectorController::acceptValue(Field& f, float value)
         return;
     float Objex::*member = height ? &Objex::param1 : &Objex::param2;
     bool changed = false;
-    for (Objex* rail : SelectedOfType(kRailingObj)) {
+    for (Objex* rail : SelectedOnFloor(&IsRail)) {
         if (std::fabs(rail->*member - value) > kSame) {
             rail->*member = value;
             RebuildRail(rail);
@@ -286,7 +267,7 @@ void RailInspectorController::includePostButtonChanged()
         return;
     const bool on = includePostButton->isChecked();
     bool touched = false;
-    for (Objex* rail : SelectedOfType(kRailingObj)) {
+    for (Objex* rail : SelectedOnFloor(&IsRail)) {
         bool railTouched = false;
         for (Poinz* p = rail->firstPoint; p; p = p->next) {
             if (!p->selected)
