@@ -36,6 +36,9 @@ constexpr float kSpacing = 6.0f;
 // A support root with the shrub's info file, the library hooks, and a
 // current document with the shrub as the selected entry.
 struct FillScene {
+    // The tables as the other benches left them, back at the end.
+    ShellServices savedServices = gShellServices;
+    LibraryHooks savedLibrary = gLibraryHooks;
     QTemporaryDir root;
     InchDocument document;
     FillScene()
@@ -50,7 +53,12 @@ struct FillScene {
         gShellServices.SelectedSymEntryTextureID = [] { return std::optional<int32_t>(kShrub); };
         gShellServices.UpdatePropertiesState = [](int) {};
     }
-    ~FillScene() { unsetenv("DOMISTO_SUPPORT_ROOT"); }
+    ~FillScene()
+    {
+        unsetenv("DOMISTO_SUPPORT_ROOT");
+        gShellServices = savedServices;
+        gLibraryHooks = savedLibrary;
+    }
 };
 
 Objex* Square()
@@ -144,7 +152,6 @@ void BM_FillSquareWithPlantsBaselineBuildAndMove(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["plants"] = static_cast<double>(points.size());
-    InstallLibraryHooks();
     DeletePlantInfo(sReadOnce);
 }
 BENCHMARK(BM_FillSquareWithPlantsBaselineBuildAndMove)->Unit(benchmark::kMillisecond);
