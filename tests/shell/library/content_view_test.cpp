@@ -186,8 +186,13 @@ TEST_F(ContentViewTest, BlackBackgroundsOfPlantsAndMarkedTexturesAreReplaced)
         nullptr, "Ivy/ivy.qti", "Ivy/ivy.png", "Ivy", 2, kCustomMaterialEntry);
     trees.addSymEntryWithPreviewPathInfoPathDataPathDescriptionIdentifierEntryType(
         nullptr, "Ivy/coal.qti", "Ivy/coal.png", "Coal", 3, kCustomMaterialEntry);
+    const std::string preview = WriteImage(root() + "/plants/TREE2.QPV");
+    trees.addSymEntryWithPreviewPathInfoPathDataPathDescriptionTextureIDIdentifierEntryType(
+        preview.c_str(), "TREE2.QTI", plant.c_str(), "Elm", 7001, 4, kBuiltInPlantEntry);
     Show(trees);
     const QImage drawn = Drawn();
+    EXPECT_EQ(drawn.pixel(3, 73), kPlantBackground);       // a plant's preview, drawn on black too
+    EXPECT_EQ(drawn.pixel(35, 105), kGreen);
     EXPECT_EQ(drawn.pixel(3, 3), kPlantBackground);        // the plant's black field
     EXPECT_EQ(drawn.pixel(35, 35), kGreen);                // its leaves stay
     EXPECT_EQ(drawn.pixel(73, 3), kPlantBackground);       // a texture marked transparent
