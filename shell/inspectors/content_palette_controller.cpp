@@ -16,7 +16,6 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QProgressBar>
-#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
@@ -49,18 +48,6 @@ constexpr Page kPages[] = {
 };
 
 bool IsPage(int32_t page) { return page >= 0 && page < kContentPageCount; }
-
-// A rectangle in the text form the preferences keep it in: "{{x, y}, {w, h}}".
-std::optional<QRect> RectFromText(const QString& text)
-{
-    static const QRegularExpression form(
-        QStringLiteral(R"(^\s*\{\s*\{\s*(-?\d+(?:\.\d*)?)\s*,\s*(-?\d+(?:\.\d*)?)\s*\}\s*,\s*\{\s*(\d+(?:\.\d*)?)\s*,\s*(\d+(?:\.\d*)?)\s*\}\s*\}\s*$)"));
-    const QRegularExpressionMatch match = form.match(text);
-    if (!match.hasMatch())
-        return std::nullopt;
-    return QRect(qRound(match.captured(1).toDouble()), qRound(match.captured(2).toDouble()),
-                 qRound(match.captured(3).toDouble()), qRound(match.captured(4).toDouble()));
-}
 
 }  // namespace
 
@@ -130,6 +117,9 @@ private:
 ContentPaletteController::ContentPaletteController()
     : ToolPaletteWindow(AppController::kContentLibrary, Tr("Content Library"))
 {
+    // Sized before its controls exist: the first run places the palettes
+    // by their sizes before any is shown.
+    window()->resize(250, 480);
 }
 
 ContentPaletteController::~ContentPaletteController() = default;
@@ -154,7 +144,6 @@ void ContentPaletteController::windowDidLoad()
         return;
     loaded_ = true;
     QWidget* panel = window();
-    panel->resize(250, 480);
 
     categoryPopUpButton_ = new QComboBox(panel);
     categoryPopUpButton_->setObjectName(QStringLiteral("categoryPopUpButton"));
@@ -267,16 +256,14 @@ void ContentPaletteController::applySavedSplitFrames()
     splitView_->setSizes({categoryFrame->height(), contentFrame->height()});
 }
 
-QRect ContentPaletteController::categoryPanelFrame()
+std::optional<QRect> ContentPaletteController::categoryPanelFrame()
 {
-    windowDidLoad();
-    return categoryOutlineView_->geometry();
+    return loaded_ ? std::optional<QRect>(categoryOutlineView_->geometry()) : std::nullopt;
 }
 
-QRect ContentPaletteController::contentPanelFrame()
+std::optional<QRect> ContentPaletteController::contentPanelFrame()
 {
-    windowDidLoad();
-    return contentScroll_->geometry();
+    return loaded_ ? std::optional<QRect>(contentScroll_->geometry()) : std::nullopt;
 }
 
 void ContentPaletteController::buildAccessoriesCategoryTree() { BuildAccessoriesCategoryTree(trees_[kAccessoriesCategory]); }

@@ -62,8 +62,8 @@ public:
     void expandActiveCategoryTreeAndSelect();
     // The frames of the scroll views around the outline and the grid, as
     // the application stores them at quit.
-    QRect categoryPanelFrame();
-    QRect contentPanelFrame();
+    std::optional<QRect> categoryPanelFrame() override;
+    std::optional<QRect> contentPanelFrame() override;
 
     // The pop-up's action: shows the page of its selected tag, unless that
     // page is shown already.

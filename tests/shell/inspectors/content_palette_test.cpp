@@ -8,8 +8,10 @@
 #include "engine/model/document.h"
 #include "engine/model/shell_services.h"
 #include "engine/openings3d/custom_trims.h"
+#include "shell/core/content_panel.h"
 #include "shell/core/document.h"
 #include "shell/core/event_handler.h"
+#include "shell/core/preferences.h"
 #include "shell/core/window_controller.h"
 #include "shell/inspectors/inspector_controller.h"
 #include "shell/library/content_view.h"
@@ -23,6 +25,7 @@
 #include <QImage>
 #include <QMenu>
 #include <QScrollArea>
+#include <QSettings>
 #include <QToolButton>
 #include <QTreeView>
 
@@ -348,6 +351,44 @@ TEST_F(ContentPaletteTest, ANewMainWindowRebuildsTheNumberedTrimShown)
     ASSERT_EQ(gCurDocument, metric->documentModel());
     ASSERT_EQ(standard->numberOfSymEntries(), 1u);
     EXPECT_EQ(fs::path(TextOrEmpty(standard->symEntryAtIndex(0)->objectPreview)).filename(), "BASETRIM1M.QPV");
+}
+
+TEST_F(ContentPaletteTest, TheSplitFramesGoAtQuitAndComeBackAtTheNextLoad)
+{
+    EXPECT_EQ(RectFromText(QStringLiteral("{{0, 160}, {230, 300}}")), QRect(0, 160, 230, 300));
+    EXPECT_EQ(RectFromText(QStringLiteral("{{1.5, 2}, {30.0, 40}}")), QRect(2, 2, 30, 40));
+    for (const char* bad : {"", "0 0 230 300", "{{0, 0}, {-5, 3}}", "{{0, 0}, {5}}"})
+        EXPECT_EQ(RectFromText(QString::fromLatin1(bad)), std::nullopt) << bad;
+    EXPECT_EQ(RectText(QRect(0, 160, 230, 300)), QStringLiteral("{{0, 160}, {230, 300}}"));
+
+    panel->windowDidLoad();
+    StoreContentPanelFrames();
+    QSettings settings;
+    EXPECT_EQ(RectFromText(settings.value(QDVCategoryPanelFrameKey).toString()), panel->categoryPanelFrame());
+    EXPECT_EQ(RectFromText(settings.value(QDVContentPanelFrameKey).toString()), panel->contentPanelFrame());
+
+    // A short outline over a tall grid comes back so; with one text
+    // missing neither is applied.
+    const auto outlineHeight = [](ContentPaletteController& controller) {
+        controller.show();
+        EXPECT_TRUE(WaitForExposed(controller.window()));
+        const int height = controller.categoryOutlineView()->height();
+        controller.close();
+        return height;
+    };
+    settings.remove(QDVCategoryPanelFrameKey);
+    settings.remove(QDVContentPanelFrameKey);
+    ContentPaletteController plain;
+    const int standard = outlineHeight(plain);
+    settings.setValue(QDVCategoryPanelFrameKey, QStringLiteral("{{4, 30}, {242, 60}}"));
+    settings.setValue(QDVContentPanelFrameKey, QStringLiteral("{{4, 96}, {242, 360}}"));
+    ContentPaletteController next;
+    const int shortOutline = outlineHeight(next);
+    EXPECT_LT(shortOutline, standard);
+    EXPECT_LT(shortOutline * 3, next.contentView()->parentWidget()->height());
+    settings.remove(QDVContentPanelFrameKey);
+    ContentPaletteController unchanged;
+    EXPECT_EQ(outlineHeight(unchanged), standard);
 }
 
 // The panel of the program on the starter library that the build writes,
