@@ -144,6 +144,7 @@ void ContentPaletteController::windowDidLoad()
         return;
     loaded_ = true;
     QWidget* panel = window();
+    setAutoSaveName();
 
     categoryPopUpButton_ = new QComboBox(panel);
     categoryPopUpButton_->setObjectName(QStringLiteral("categoryPopUpButton"));
@@ -494,5 +495,20 @@ bool ContentPaletteController::validateMenuItem(int tag)
     case 12012: return entry && entry->type == kCustomMaterialEntry;
     case 12014: return entry && entry->type == kUserPlantEntry;
     default: return gCurDocument != nullptr;
+    }
+}
+
+ContentPaletteController::OrganizerLibrary ContentPaletteController::organizerLibraryForTag(int tag)
+{
+    switch (tag) {
+    case 12101: return {11, kMaterialsCategory};
+    case 12102: return {13, kTrimCategory};
+    case 12103: return {18, kObjectsCategory};
+    case 12104: return {19, kObjectsCategory};
+    case 12105: return {22, kPlantsCategory};
+    case 12106: return {24, kTemplatesCategory};
+    case 12107: return {26, kCustomWindowsCategory};
+    case 12108: return {25, kCustomDoorsCategory};
+    default: return {0, kAccessoriesCategory};  // 12100 and any other
     }
 }

@@ -73,6 +73,13 @@ public:
     void updateActionsMenu();
     // Whether an item of the actions menu (by its tag) can be chosen now.
     bool validateMenuItem(int tag);
+    // The library an organizer item opens (tags 12100 to 12108); any other
+    // tag, an untagged call included, opens the accessories.
+    struct OrganizerLibrary {
+        int16_t libraryType;
+        int16_t page;
+    };
+    static OrganizerLibrary organizerLibraryForTag(int tag);
 
     // The tree of a page (0 to 8); null for any other number.
     CategoryTree* categoryTree(int32_t page);

@@ -302,6 +302,22 @@ TEST_F(ContentPaletteTest, TheActionsMenuFollowsThePageAndItsItemsTheSelection)
     gCurDocument = open;
 }
 
+TEST(ContentPaletteOrganizer, EachOrganizerItemOpensItsLibraryAndAnyOtherTheAccessories)
+{
+    struct Case {
+        int tag;
+        int16_t libraryType;
+        int16_t page;
+    } const cases[] = {{12100, 0, 0}, {12101, 11, 2}, {12102, 13, 3}, {12103, 18, 4}, {12104, 19, 4},
+                       {12105, 22, 5}, {12106, 24, 6}, {12107, 26, 8}, {12108, 25, 7}, {0, 0, 0},
+                       {12109, 0, 0}};
+    for (const Case& c : cases) {
+        const ContentPaletteController::OrganizerLibrary library = ContentPaletteController::organizerLibraryForTag(c.tag);
+        EXPECT_EQ(library.libraryType, c.libraryType) << c.tag;
+        EXPECT_EQ(library.page, c.page) << c.tag;
+    }
+}
+
 TEST_F(ContentPaletteTest, ACustomDoorClickedInTheGridIsTheDefinitionInUse)
 {
     panel->selectCategoryFirstSymEntry(kCustomDoorsCategory, false);

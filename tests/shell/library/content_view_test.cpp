@@ -265,9 +265,11 @@ TEST_F(ContentViewTest, SwatchesShowTheirColourAndOnlyPaintsTellTheirName)
     // Shade 45 sits in row 14, column 2 (the grid scrolls down to it).
     EXPECT_EQ(drawn.pixel(175, 14 * 70 + 35),
               qRgb(shade.textureColor.red & 0xff, shade.textureColor.green & 0xff, shade.textureColor.blue & 0xff));
-    view->update();
+    view->repaint();
+    shell.Clear();
     Move({35, 35});
     Move({105, 35});
+    EXPECT_GE(shell.CountCalls("SetStatusBarText"), 1);
     for (const RecordedCall& call : shell.calls())
         if (call.name == "SetStatusBarText")
             EXPECT_EQ(call.detail, "");
@@ -283,6 +285,27 @@ TEST_F(ContentViewTest, SwatchesShowTheirColourAndOnlyPaintsTellTheirName)
         if (call.name == "SetStatusBarText")
             texts.push_back(call.detail);
     EXPECT_EQ(texts, (std::vector<std::string>{"Crimson", "Linen", ""}));
+
+    // The entries go before the next drawing: the areas keep their own texts.
+    paints.removeAllSymEntries();
+    shell.Clear();
+    Move({35, 35});
+    EXPECT_EQ(shell.CountCalls("SetStatusBarText"), 1);
+    ASSERT_FALSE(shell.calls().empty());
+    EXPECT_EQ(shell.calls().back().detail, "Crimson");
+}
+
+TEST_F(ContentViewTest, TheVeilWhitensTheVisibleAreaWhileACategoryLoads)
+{
+    ContentCategoryItem paints("Blacks", nullptr, nullptr, kColorsCategory, 9);
+    paints.addSymEntryWithRedGreenBlueDescriptionIdentifierEntryType(0, 0, 0, "Ink", 1, kColorEntry);
+    Show(paints);
+    EXPECT_EQ(Drawn().pixel(35, 35), qRgb(0, 0, 0));
+    view->setFadeVisibleRect(true);
+    const QRgb veiled = Drawn().pixel(35, 35);
+    EXPECT_NEAR(qRed(veiled), 153, 1);  // white at 60 % over black
+    view->setFadeVisibleRect(false);
+    EXPECT_EQ(Drawn().pixel(35, 35), qRgb(0, 0, 0));
 }
 
 TEST_F(ContentViewTest, AClickSelectsTheEntryUnderItAndDecidesTheNextDrag)
