@@ -5,18 +5,17 @@
 #include "engine/openings3d/custom_trims.h"
 #include "shell/library/content_category_item.h"
 #include "shell/library/sym_entry.h"
+#include "tests/engine/model/temp_content.h"
 #include "tests/support/engine_fixture.h"
 
 #include <QMimeData>
 #include <QPainter>
 #include <QSettings>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -34,8 +33,6 @@ protected:
     void SetUp() override
     {
         EngineTest::SetUp();
-        ASSERT_TRUE(dir.isValid());
-        setenv(kSupportRootVariable, dir.path().toStdString().c_str(), 1);
         QSettings().remove(QDVPreviewSizeKey);
         NewDocument();
         area.resize(230, 300);
@@ -43,7 +40,6 @@ protected:
     }
     void TearDown() override
     {
-        unsetenv(kSupportRootVariable);
         gApplyTrimAsBase = 0;
         EngineTest::TearDown();
     }
@@ -66,7 +62,7 @@ protected:
         EXPECT_TRUE(image.save(QString::fromStdString(path), "PNG"));
         return path;
     }
-    std::string root() const { return dir.path().toStdString(); }
+    std::string root() const { return support.root().string(); }
 
     // The node with `count` object entries, each with the same preview.
     ContentCategoryItem& Objects(size_t count, int16_t libraryType = 19)
@@ -105,7 +101,7 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    QTemporaryDir dir;
+    TempSupportRoot support;
     QWidget area;
     ContentView* view = nullptr;
     std::unique_ptr<ContentCategoryItem> node;
