@@ -101,7 +101,9 @@ int ContentView::previewSizeFromUserDefaults()
     // program at once, and reading it touches no file (a new one would at
     // every drawing).
     static QSettings* const preferences = new QSettings;
-    switch (preferences->value(QString::fromLatin1(QDVPreviewSizeKey), 2).toInt()) {
+    bool number = false;
+    const int value = preferences->value(QString::fromLatin1(QDVPreviewSizeKey), 2).toInt(&number);
+    switch (number ? value : 2) {
     case 0: return 48;
     case 1: return 64;
     case 3: return 96;

@@ -143,6 +143,8 @@ TEST_F(ContentViewTest, ThePreferenceChoosesTheCellSide)
         QSettings().setValue(QDVPreviewSizeKey, value);
         EXPECT_EQ(ContentView::previewSizeFromUserDefaults(), side) << value;
     }
+    QSettings().setValue(QDVPreviewSizeKey, QStringLiteral("large"));  // no number: the default
+    EXPECT_EQ(ContentView::previewSizeFromUserDefaults(), 70);
     QSettings().remove(QDVPreviewSizeKey);
     EXPECT_EQ(ContentView::previewSizeFromUserDefaults(), 70);
 }
