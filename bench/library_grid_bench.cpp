@@ -110,6 +110,7 @@ BENCHMARK(BM_GridCachePlantCategoryBaselineQImage)->Unit(benchmark::kMillisecond
 void BM_GridPaint(benchmark::State& state)
 {
     Grid grid;
+    grid.shrubs->setSelectionIndex(state.range(0));
     grid.view->rebuildPreviewCache();
     QImage target(230, 700, QImage::Format_RGB32);
     const QRect visible(0, 0, 230, 700);
@@ -120,7 +121,7 @@ void BM_GridPaint(benchmark::State& state)
     if (grid.view->trackingRectCount() < 30)
         state.SkipWithError("the cells were not drawn");
 }
-BENCHMARK(BM_GridPaint)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GridPaint)->Arg(0)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 void BM_GridPaintBaselineDrawImage(benchmark::State& state)
 {

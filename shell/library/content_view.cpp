@@ -16,7 +16,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
-#include <QRegion>
 #include <QScrollArea>
 #include <QSettings>
 
@@ -317,21 +316,27 @@ void ContentView::drawRect(QPainter& painter, const QRect& area)
                 fn(index, QRect(side * column, side * row, side, side));
             }
     };
-    // White goes where no cell covers: under every cell only when one of
-    // them draws nothing.
-    bool covered = ShowsSwatches(libraryType) || ShowsImages(libraryType);
+    // The blank parts of the grid: beside the last cell of the last row,
+    // below the last row and right of the last column. White goes there, and
+    // under the cells only when one of them draws nothing.
+    const int rows = count > 0 ? (count + columns - 1) / columns : 0;
+    const int lastRowCells = count > 0 ? count - (rows - 1) * columns : 0;
+    const QRect blanks[] = {
+        QRect(lastRowCells * side, (rows - 1) * side, (columns - lastRowCells) * side, side).intersected(area),
+        QRect(0, rows * side, width(), height() - rows * side).intersected(area),
+        QRect(columns * side, 0, width() - columns * side, rows * side).intersected(area),
+    };
+    bool covered = count > 0 && (ShowsSwatches(libraryType) || ShowsImages(libraryType));
     if (covered && ShowsImages(libraryType))
         forEachCell([&](int index, const QRect&) { covered = covered && previewImage(static_cast<size_t>(index)); });
-    if (covered && count > 0) {
-        const int rows = (count + columns - 1) / columns;
-        QRegion blank(area);
-        blank -= QRect(0, 0, columns * side, (rows - 1) * side);
-        blank -= QRect(0, (rows - 1) * side, (count - (rows - 1) * columns) * side, side);
-        for (const QRect& rect : blank)
-            painter.fillRect(rect, Qt::white);
+    if (covered) {
+        for (const QRect& blank : blanks)
+            if (!blank.isEmpty())
+                painter.fillRect(blank, Qt::white);
     } else {
         painter.fillRect(area, Qt::white);
     }
+    trackingRects_.reserve(static_cast<size_t>((lastRow - firstRow + 1) * (lastColumn - firstColumn + 1)) + 4);
 
     std::optional<QRect> frame;
     forEachCell([&](int index, const QRect& cell) {
@@ -351,27 +356,21 @@ void ContentView::drawRect(QPainter& painter, const QRect& area)
         if (cacheSource_->selectionIndex() == static_cast<uint32_t>(index))
             frame = cell.adjusted(1, 1, -1, -1);
     });
-    // Blank areas clear the status bar: beside the last cell of the last row,
-    // below the last row and right of the last column.
-    if (count > 0) {
-        const int rows = (count + columns - 1) / columns;
-        const int lastRowCells = count - (rows - 1) * columns;
-        const QRect blanks[] = {
-            QRect(lastRowCells * side, (rows - 1) * side, (columns - lastRowCells) * side, side),
-            QRect(0, rows * side, width(), height() - rows * side),
-            QRect(columns * side, 0, width() - columns * side, rows * side),
-        };
+    // Blank areas clear the status bar.
+    if (count > 0)
         for (const QRect& blank : blanks)
-            addTrackingRect(blank.intersected(area), std::string());
-    }
+            addTrackingRect(blank, std::string());
     addTrackingRect(visibleRect(), std::string(), true);
 
     if (frame) {
-        QPen pen(palette().color(QPalette::Highlight), 3);
-        pen.setJoinStyle(Qt::MiterJoin);
-        painter.setPen(pen);
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(*frame);
+        // Stroked 3 points wide on the frame's edges, as four bands (a pen
+        // that wide costs as much as the cells).
+        const QColor focus = palette().color(QPalette::Highlight);
+        const QRect& f = *frame;
+        painter.fillRect(QRect(f.left() - 1, f.top() - 1, f.width() + 2, 3), focus);
+        painter.fillRect(QRect(f.left() - 1, f.bottom() - 1, f.width() + 2, 3), focus);
+        painter.fillRect(QRect(f.left() - 1, f.top() + 2, 3, f.height() - 4), focus);
+        painter.fillRect(QRect(f.right() - 1, f.top() + 2, 3, f.height() - 4), focus);
     }
     if (fadeVisibleRect_)
         painter.fillRect(visibleRect(), QColor(255, 255, 255, 153));
