@@ -11,6 +11,7 @@
 #include "engine/model/selection_summary.h"
 #include "engine/model/top_level_commands.h"
 #include "engine/tracking/tracking_context.h"
+#include "shell/inspectors/content_palette_controller.h"
 #include "shell/inspectors/inspector_pane.h"
 #include "shell/inspectors/object_panes.h"
 
@@ -222,4 +223,7 @@ void StartInspectors()
 {
     AppController::registerPanelMaker(AppController::kInspector,
                                       []() -> std::unique_ptr<FloatingPanel> { return std::make_unique<InspectorController>(); });
+    AppController::registerPanelMaker(AppController::kContentLibrary, []() -> std::unique_ptr<FloatingPanel> {
+        return std::make_unique<ContentPaletteController>();
+    });
 }
