@@ -2,7 +2,10 @@
 
 #include "engine/model/objects.h"
 #include "engine/model/type_data.h"
+#include "shell/inspectors/detail_panes.h"
+#include "shell/inspectors/fixture_panes.h"
 #include "shell/inspectors/inspector_pane.h"
+#include "shell/inspectors/wall_dim_pane.h"
 #include "shell/inspectors/wall_panes.h"
 
 #include <initializer_list>
@@ -56,6 +59,17 @@ constexpr PaneRow kPaneTable[] = {
     {{12, 12}, PaneClass::kWallTool, PaneClass::kWallObject},
     {{21, 21}, PaneClass::kGenericObj, PaneClass::kGenericObj},
     {{26, 27}, PaneClass::kGenericObj, PaneClass::kGenericObj},
+    {{kDetailShapeObj, kDetailShapeObj}, PaneClass::kDetailObject, PaneClass::kDetailObject},
+    {{kWallDimensionComponent, kWallDimensionComponent}, PaneClass::kWallDim, PaneClass::kWallDim},
+    {{7700, 7704}, PaneClass::kDetailTool1, PaneClass::kNoPane},
+    {{7705, 7705}, PaneClass::kDetailTool3, PaneClass::kNoPane},
+    {{kAirDuctObj, kAirDuctObj}, PaneClass::kAirDuct, PaneClass::kAirDuct},
+    {{7101, 7101}, PaneClass::kRecept1, PaneClass::kNoPane},
+    {{7102, 7102}, PaneClass::kRecept2, PaneClass::kNoPane},
+    {{7106, 7106}, PaneClass::kSwitch1, PaneClass::kNoPane},
+    {{7107, 7107}, PaneClass::kSwitch2, PaneClass::kNoPane},
+    {{7706, 7706}, PaneClass::kDetailTool2, PaneClass::kNoPane},
+    {{7707, 7707}, PaneClass::kDetailTool1, PaneClass::kNoPane},
 };
 
 }  // namespace
@@ -92,8 +106,9 @@ PaneClass PaneClassForObject(Objex* object)
 {
     // A fill goes by the object's own kind, so a wall always reaches the
     // wall object pane, whichever pane the walk chose.
+    const int32_t kind = object->type == kComponentObj ? object->subtype : object->type;
     for (const PaneRow& row : kPaneTable) {
-        if (object->type >= row.types.first && object->type <= row.types.last)
+        if (kind >= row.types.first && kind <= row.types.last)
             return row.objectPane;
     }
     return PaneClass::kNoPane;
@@ -105,6 +120,16 @@ std::unique_ptr<InspectorPane> MakePane(PaneClass which)
     case PaneClass::kWallTool: return std::make_unique<WallToolInspectorController>();
     case PaneClass::kWallObject: return std::make_unique<WallObjectInspectorController>();
     case PaneClass::kGenericObj: return std::make_unique<GenericObjInspectorController>();
+    case PaneClass::kWallDim: return std::make_unique<WallDimInspectorController>();
+    case PaneClass::kDetailTool1: return std::make_unique<DetailTool1InspectorController>();
+    case PaneClass::kDetailTool2: return std::make_unique<DetailTool2InspectorController>();
+    case PaneClass::kDetailTool3: return std::make_unique<DetailTool3InspectorController>();
+    case PaneClass::kRecept1: return std::make_unique<Recept1InspectorController>();
+    case PaneClass::kRecept2: return std::make_unique<Recept2InspectorController>();
+    case PaneClass::kSwitch1: return std::make_unique<Switch1InspectorController>();
+    case PaneClass::kSwitch2: return std::make_unique<Switch2InspectorController>();
+    case PaneClass::kAirDuct: return std::make_unique<AirDuctInspectorController>();
+    case PaneClass::kDetailObject: return std::make_unique<DetailObjectInspectorController>();
     case PaneClass::kNoPane:
     case PaneClass::kCount: break;
     }
