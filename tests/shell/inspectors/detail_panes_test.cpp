@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -26,8 +27,7 @@ protected:
     void SetUp() override
     {
         InspectorTest::SetUp();
-        inspector->show();
-        ASSERT_TRUE(WaitForExposed(inspector->window()));
+        ASSERT_TRUE(ShowInspectorForInput());
     }
 
     // The tool's pane, shown in the panel.
@@ -38,23 +38,6 @@ protected:
         auto* pane = static_cast<DetailTool1InspectorController*>(inspector->pane(PaneClass::kDetailTool1));
         EXPECT_EQ(inspector->currentPaneView(), pane->inspectorView());
         return pane;
-    }
-    // Chooses the item of the pop-up with the tag by the keys, as a person
-    // does with the pop-up in focus.
-    void ChooseByKeys(QComboBox* popUp, int32_t tag)
-    {
-        QWidget* top = inspector->window();
-        // The keys reach the panel's focus widget whether or not another
-        // test's window is active on the shared display.
-        popUp->setFocus();
-        const int target = popUp->findData(tag);
-        ASSERT_GE(target, 0);
-        while (popUp->currentIndex() != target) {
-            const int before = popUp->currentIndex();
-            QTest::keyClick(top->windowHandle(), before < target ? Qt::Key_Down : Qt::Key_Up);
-            ASSERT_NE(popUp->currentIndex(), before);
-        }
-        QCoreApplication::processEvents();
     }
 };
 
@@ -132,28 +115,64 @@ TEST_F(DetailPanesTest, TheStyleImagesDrawTheirDashes)
     EXPECT_EQ(qAlpha(style4.pixel(10, 5)), 255);
     EXPECT_EQ(qGray(style4.pixel(10, 5)), 0);
     EXPECT_EQ(qAlpha(style4.pixel(26, 5)), 0);
-    const QImage solid = LineStyleImage(6);
-    for (int x = 0; x < 83; ++x)
-        EXPECT_EQ(qAlpha(solid.pixel(x, 5)), 255) << x;
     EXPECT_TRUE(LineStyleImage(11).isNull());
+
+    // Every picture: its dashes along the line, which ends at 83, and the
+    // rows above and below it left blank.
+    const struct {
+        int32_t tag;
+        std::vector<int> dashes;
+    } styles[] = {
+        {6, {}},
+        {7, {36, 3, 6, 3}},
+        {8, {30, 3, 6, 6, 6, 3}},
+        {9, {24, 6}},
+        {10, {12, 6}},
+        {13, {6, 7}},
+        {14, {18, 3, 6, 3, 24, 3, 6, 3}},
+        {12, {12, 6, 6, 6, 6, 6, 18, 6, 6, 6, 6}},
+    };
+    for (const auto& style : styles) {
+        const QImage image = LineStyleImage(style.tag);
+        ASSERT_EQ(image.size(), QSize(84, 12)) << style.tag;
+        for (int x = 0; x < 84; ++x) {
+            bool on = x < 83;
+            if (on && !style.dashes.empty()) {
+                // An odd list runs twice per period, on and off swapped.
+                const size_t n = style.dashes.size() % 2 ? style.dashes.size() * 2 : style.dashes.size();
+                int period = 0;
+                for (size_t i = 0; i < n; ++i)
+                    period += style.dashes[i % style.dashes.size()];
+                int at = x % period;
+                size_t i = 0;
+                while (at >= style.dashes[i % style.dashes.size()])
+                    at -= style.dashes[i++ % style.dashes.size()];
+                on = i % 2 == 0;
+            }
+            EXPECT_EQ(qAlpha(image.pixel(x, 5)) > 128, on) << "style " << style.tag << " x " << x;
+            EXPECT_EQ(qAlpha(image.pixel(x, 4)), 0) << "style " << style.tag << " x " << x;
+            EXPECT_EQ(qAlpha(image.pixel(x, 6)), 0) << "style " << style.tag << " x " << x;
+        }
+    }
 }
 
 TEST_F(DetailPanesTest, TheWidthTakesTheWholeNumberAndRefusesBadText)
 {
     DetailTool1InspectorController* pane = showTool(kRectangleTool);
-    TypeIntoField(pane->lineWidthText, "2.6");
+    TypeInto(pane->lineWidthText, "2.6");
     EXPECT_EQ(settings->penWidth, 2);
     EXPECT_EQ(pane->lineWidthText->text(), "2");
     EXPECT_EQ(pane->lineWidthStepper->value(), 2);
     for (const char* bad : {"-1", "nan", "inf", "x"}) {
-        TypeIntoField(pane->lineWidthText, bad);
+        TypeInto(pane->lineWidthText, bad);
         EXPECT_EQ(settings->penWidth, 2) << bad;
         EXPECT_EQ(pane->lineWidthText->text(), "2") << bad;
     }
     // The stepper writes the default and the field.
-    QTest::keyClick(inspector->window()->windowHandle(), Qt::Key_Tab);
-    pane->lineWidthStepper->setFocus();
+    ASSERT_TRUE(ShowInspectorForInput());
+    pane->lineWidthStepper->setFocus(Qt::OtherFocusReason);
     QTest::keyClick(inspector->window()->windowHandle(), Qt::Key_Up);
+    ASSERT_EQ(pane->lineWidthStepper->value(), 3);
     EXPECT_EQ(settings->penWidth, 3);
     EXPECT_EQ(pane->lineWidthText->text(), "3");
 }
@@ -165,12 +184,9 @@ TEST_F(DetailPanesTest, PatternStyleLevelAndDimensionsGoToTheDefaults)
     EXPECT_EQ(gPattern, 5);
     ChooseByKeys(pane->lineStylePopUpButton, 9);
     EXPECT_EQ(settings->penStyle, 9);
-    QWidget* top = inspector->window();
-    QAbstractButton* points = pane->editLevelButtons->button(1);
-    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, points->mapTo(top, QPoint(8, points->height() / 2)));
+    ClickOn(pane->editLevelButtons->button(1));
     EXPECT_EQ(settings->detailEditLevel, 1);
-    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {},
-                      pane->displayDimsButton->mapTo(top, QPoint(8, pane->displayDimsButton->height() / 2)));
+    ClickOn(pane->displayDimsButton);
     EXPECT_EQ(settings->detailDisplayDims & 1, 0);
 }
 
@@ -181,11 +197,11 @@ TEST_F(DetailPanesTest, MultigonSidesBelowThreeOrNotFiniteAreRefused)
     auto* pane = static_cast<DetailTool2InspectorController*>(inspector->pane(PaneClass::kDetailTool2));
     ASSERT_EQ(inspector->currentPaneView(), pane->inspectorView());
     EXPECT_EQ(pane->multigonSidesText->text(), "6");
-    TypeIntoField(pane->multigonSidesText, "8");
+    TypeInto(pane->multigonSidesText, "8");
     EXPECT_EQ(settings->multigonSides, 8);
     EXPECT_EQ(pane->multigonSidesStepper->value(), 8);
     for (const char* bad : {"2", "0", "-1", "nan", "inf"}) {
-        TypeIntoField(pane->multigonSidesText, bad);
+        TypeInto(pane->multigonSidesText, bad);
         EXPECT_EQ(settings->multigonSides, 8) << bad;
         EXPECT_EQ(pane->multigonSidesText->text(), "8") << bad;
     }
@@ -294,13 +310,13 @@ TEST_F(ShapePaneTest, AWidthKeepsItsFractionInTheShapeAndTheWholeNumberInTheDefa
 {
     Objex* shape = Shape(kShapeRectangle, {{0, 0}, {100, 0}, {100, 100}, {0, 100}}, true);
     DetailObjectInspectorController* pane = showSelection();
-    TypeIntoField(pane->lineWidthText, "2.6");
+    TypeInto(pane->lineWidthText, "2.6");
     EXPECT_FLOAT_EQ(shape->penWidth, 2.6f);
     EXPECT_EQ(pane->lineWidthText->text(), "2");
     EXPECT_EQ(settings->penWidth, 2);
     EXPECT_EQ(UndoActionName(), "Object Line Width");
     for (const char* bad : {"-1", "nan", "inf"}) {
-        TypeIntoField(pane->lineWidthText, bad);
+        TypeInto(pane->lineWidthText, bad);
         EXPECT_FLOAT_EQ(shape->penWidth, 2.6f) << bad;
         EXPECT_EQ(settings->penWidth, 2) << bad;
     }
@@ -310,9 +326,7 @@ TEST_F(ShapePaneTest, ANewEditLevelKeepsTheRectangleSelected)
 {
     Objex* shape = Shape(kShapeRectangle, {{0, 0}, {100, 0}, {100, 100}, {0, 100}}, true);
     DetailObjectInspectorController* pane = showSelection();
-    QWidget* top = inspector->window();
-    QAbstractButton* points = pane->editLevelButtons->button(1);
-    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, points->mapTo(top, QPoint(8, points->height() / 2)));
+    ClickOn(pane->editLevelButtons->button(1));
     EXPECT_EQ(shape->optionValue, 1);
     EXPECT_EQ(settings->detailEditLevel, 1);
     EXPECT_TRUE(IsObjectSelected(shape));
@@ -350,9 +364,7 @@ TEST_F(ShapePaneTest, PatternStyleAndDimensionsGoToTheShapesAndTheDefaults)
     EXPECT_EQ(settings->penStyle, 9);
     EXPECT_EQ(UndoActionName(), "Object Line Style");
     ASSERT_TRUE(pane->displayDimsButton->isChecked());
-    QWidget* top = inspector->window();
-    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {},
-                      pane->displayDimsButton->mapTo(top, QPoint(8, pane->displayDimsButton->height() / 2)));
+    ClickOn(pane->displayDimsButton);
     EXPECT_EQ(shape->optionFlags & 1, 1);
     EXPECT_EQ(settings->detailDisplayDims & 1, 1);
     EXPECT_EQ(UndoActionName(), "Object Auto-Dimensions");

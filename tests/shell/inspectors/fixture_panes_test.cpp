@@ -17,8 +17,7 @@ protected:
     void SetUp() override
     {
         InspectorTest::SetUp();
-        inspector->show();
-        ASSERT_TRUE(WaitForExposed(inspector->window()));
+        ASSERT_TRUE(ShowInspectorForInput());
     }
 };
 
@@ -48,10 +47,7 @@ TEST_F(FixturePanesTest, EachStyleToolShowsAndSetsOnlyItsOwnDefaultWithoutUndo)
         EXPECT_EQ(popUp->count(), c.items) << c.tool;
         EXPECT_EQ(popUp->currentData().toInt(), 9) << c.tool;
         const int32_t slot = model->itsCurrentUndo;
-        // Chosen by the keys, as a person does with the pop-up in focus.
-        popUp->setFocus();
-        QTest::keyClick(inspector->window()->windowHandle(), Qt::Key_Up);
-        QCoreApplication::processEvents();
+        ChooseByKeys(popUp, 8);
         EXPECT_EQ(settings->*c.style, 8) << c.tool;
         EXPECT_EQ(model->itsCurrentUndo, slot) << c.tool;
         const int32_t others = settings->receptacleStyle + settings->receptacleStyle2 + settings->switchStyle +
@@ -116,13 +112,13 @@ TEST_F(AirDuctPaneTest, ASizeGoesToTheSelectedDuctsAndRebuildsTheirThreeDForm)
     Objex* chosen = Duct(10.0f, 6.0f);
     Objex* other = Duct(10.0f, 6.0f, false);
     inspector->updatePropertiesState(true);
-    TypeIntoField(pane()->ductWidthText, "16");
+    TypeInto(pane()->ductWidthText, "16");
     EXPECT_FLOAT_EQ(chosen->param3, 16.0f);
     EXPECT_FLOAT_EQ(other->param3, 10.0f);
     EXPECT_FLOAT_EQ(settings->ductWidth, 16.0f);
     EXPECT_EQ(gChanged3D, 1);
     EXPECT_EQ(UndoActionName(), "HVAC Duct Width");
-    TypeIntoField(pane()->ductDepthText, "9");
+    TypeInto(pane()->ductDepthText, "9");
     EXPECT_FLOAT_EQ(chosen->param4, 9.0f);
     EXPECT_EQ(UndoActionName(), "HVAC Duct Depth");
 }
@@ -133,7 +129,7 @@ TEST_F(AirDuctPaneTest, SizesOutsideTheRangeChangeNothing)
     inspector->updatePropertiesState(true);
     const int32_t slot = model->itsCurrentUndo;
     for (const char* bad : {"0", "0.01", "-1", "10000", "nan", "inf", "x"}) {
-        TypeIntoField(pane()->ductWidthText, bad);
+        TypeInto(pane()->ductWidthText, bad);
         EXPECT_FLOAT_EQ(duct->param3, 10.0f) << bad;
         EXPECT_FLOAT_EQ(settings->ductWidth, 12.0f) << bad;
         EXPECT_FLOAT_EQ(pane()->shownValue(pane()->ductWidthText), 12.0f) << bad;

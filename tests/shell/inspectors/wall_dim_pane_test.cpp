@@ -19,8 +19,7 @@ protected:
     void SetUp() override
     {
         InspectorTest::SetUp();
-        inspector->show();
-        ASSERT_TRUE(WaitForExposed(inspector->window()));
+        ASSERT_TRUE(ShowInspectorForInput());
     }
 
     // A wall dimension of the method on the wall's first segment, its points
@@ -55,11 +54,8 @@ protected:
     // Clicks the method's cell on the panel's window.
     void ClickMethod(int tag)
     {
-        QAbstractButton* cell = pane()->dimensionFromButtons->button(tag);
-        QWidget* top = inspector->window();
-        QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {},
-                          cell->mapTo(top, QPoint(8, cell->height() / 2)));
-        QCoreApplication::processEvents();
+        ClickOn(pane()->dimensionFromButtons->button(tag));
+        ASSERT_EQ(pane()->dimensionFromButtons->checkedId(), tag);
     }
     static bool AllPointsHave(const Objex* dimension, int method)
     {
