@@ -75,7 +75,7 @@ void MakeShape(Objex* shape, int32_t kind, const DocState* settings)
     if (kind == kShapeArc || kind == kShapeCurve)
         shape->optionFlags = kHideShapeDimensions;
     else
-        shape->optionFlags = settings->detailDisplayDims ? 0 : kHideShapeDimensions;
+        shape->optionFlags = settings->detailDisplayDims;
     if (IsOpenKind(kind) || !shape->closed)
         shape->fillPattern = 0;
     UpdateObjectBounds(shape);

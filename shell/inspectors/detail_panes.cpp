@@ -5,12 +5,13 @@
 #include "engine/model/objects.h"
 #include "engine/model/selection.h"
 #include "engine/model/shell_services.h"
-#include "shell/core/event_handler.h"
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
 #include "engine/model/edit_state.h"
+#include "engine/plan/hatch_patterns.h"
 #include "engine/tracking/shape_trackers.h"
 #include "engine/tracking/tracking_context.h"
+#include "shell/core/event_handler.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -38,20 +39,12 @@ constexpr int kMostSides = 100;
 
 struct LineStyleRow {
     const char* title;
-    int32_t tag;
-    std::initializer_list<double> dashes;  // on, off... in points; none: solid
+    int32_t tag;  // the plan's pen style, whose row holds the picture's dashes
 };
 
-// The previews' own dashes: what the list shows, not the plan's zoomed ones.
 const LineStyleRow kLineStyles[] = {
-    {"Style 1", 6, {}},
-    {"Style 2", 7, {36, 3, 6, 3}},
-    {"Style 3", 8, {30, 3, 6, 6, 6, 3}},
-    {"Style 4", 9, {24, 6}},
-    {"Style 5", 10, {12, 6}},
-    {"Style 6", 13, {6, 7}},
-    {"Style 7", 14, {18, 3, 6, 3, 24, 3, 6, 3}},
-    {"Style 8", 12, {12, 6, 6, 6, 6, 6, 18, 6, 6, 6, 6}},
+    {"Style 1", 6},  {"Style 2", 7},  {"Style 3", 8},  {"Style 4", 9},
+    {"Style 5", 10}, {"Style 6", 13}, {"Style 7", 14}, {"Style 8", 12},
 };
 
 struct PatternRow {
@@ -132,15 +125,14 @@ DetailLook MakeDetailLook(QWidget* view, QObject* owner, QLineEdit* widthText, Q
 QImage LineStyleImage(int32_t tag)
 {
     for (const LineStyleRow& row : kLineStyles) {
-        if (row.tag != tag)
+        const PenStyleRow* style = FindPenStyle(static_cast<int16_t>(row.tag));
+        if (row.tag != tag || !style)
             continue;
         QImage image(84, 12, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
         QPainter painter(&image);
         QPen pen(Qt::black, 1.0);
-        pen.setCapStyle(Qt::FlatCap);
-        if (row.dashes.size() != 0)
-            pen.setDashPattern(QList<qreal>(row.dashes.begin(), row.dashes.end()));
+        ApplyDashesToPen(style->picture, 0.0f, &pen);
         painter.setPen(pen);
         painter.drawLine(QPointF(0.0, 5.5), QPointF(83.0, 5.5));
         return image;
