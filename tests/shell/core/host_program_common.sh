@@ -61,9 +61,7 @@ quit_and_check() {
     if [ -n "$window" ]; then
       xdotool windowfocus --sync "$window" 2>/dev/null
       sleep 0.3
-      # To this window only: another test's window may have taken the
-      # focus meanwhile, and a Quit pressed on the display would close it.
-      xdotool key --window "$window" ctrl+q
+      xdotool key ctrl+q
     fi
     for _ in $(seq 1 15); do
       if ! kill -0 "$pid" 2>/dev/null; then
