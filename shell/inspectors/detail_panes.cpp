@@ -157,6 +157,15 @@ void LoadLineStyleItems(QComboBox* popUp)
 
 void SelectItemWithTag(QComboBox* popUp, int32_t tag) { popUp->setCurrentIndex(popUp->findData(tag)); }
 
+void SelectCellWithTag(QButtonGroup* cells, int tag)
+{
+    // An exclusive group keeps one cell on.
+    cells->setExclusive(false);
+    for (QAbstractButton* cell : cells->buttons())
+        cell->setChecked(cells->id(cell) == tag);
+    cells->setExclusive(true);
+}
+
 DetailTool1InspectorController::DetailTool1InspectorController(const char* interfaceName, Kind kind)
     : PaneBase(interfaceName), kind_(kind)
 {
@@ -256,8 +265,7 @@ void DetailTool1InspectorController::updateToolProperties()
     SelectItemWithTag(lineStylePopUpButton, s->penStyle);
     showValue(*field(lineWidthText), s->penWidth);
     lineWidthStepper->setValue(s->penWidth);
-    if (QAbstractButton* cell = editLevelButtons->button(s->detailEditLevel))
-        cell->setChecked(true);
+    SelectCellWithTag(editLevelButtons, s->detailEditLevel);
     displayDimsButton->setChecked((s->detailDisplayDims & 1) == 0);
     bool pattern = true;
     switch (gCurTool) {
@@ -351,17 +359,7 @@ constexpr int32_t kSwitchConnector = 112;
 constexpr int32_t kHideDimensionsBit = 1;
 constexpr int32_t kConvertToEdging = 10069;
 
-std::vector<Objex*> SelectedShapes()
-{
-    std::vector<Objex*> shapes;
-    if (!gCurDocument || !gCurDocument->itsCurLayer)
-        return shapes;
-    for (Objex* o = gCurDocument->itsCurLayer->firstObject; o; o = o->next) {
-        if (o->type == kDetailShapeObj && IsObjectSelected(o))
-            shapes.push_back(o);
-    }
-    return shapes;
-}
+std::vector<Objex*> SelectedShapes() { return PaneBase::SelectedTopLevelObjects(kDetailShapeObj); }
 
 bool Curved(const Objex* shape)
 {
@@ -557,8 +555,7 @@ void DetailObjectInspectorController::updatePropertiesForObject(Objex* o, bool i
         lineWidthText->setText(QString::number(rounded));
         lineWidthStepper->setValue(rounded);
         lineWidthStepper->setEnabled(true);
-        if (QAbstractButton* cell = editLevelButtons->button(level))
-            cell->setChecked(true);
+        SelectCellWithTag(editLevelButtons, level);
         displayDimsButton->setChecked(dimsOn);
         displayDimsButton->setEnabled(true);
     } else {
@@ -572,12 +569,8 @@ void DetailObjectInspectorController::updatePropertiesForObject(Objex* o, bool i
             lineWidthText->clear();
             lineWidthStepper->setEnabled(false);
         }
-        if (editLevelButtons->checkedId() != level) {
-            editLevelButtons->setExclusive(false);
-            for (QAbstractButton* cell : editLevelButtons->buttons())
-                cell->setChecked(false);
-            editLevelButtons->setExclusive(true);
-        }
+        if (editLevelButtons->checkedId() != level)
+            SelectCellWithTag(editLevelButtons, -1);
         if (displayDimsButton->isChecked() != dimsOn)
             displayDimsButton->setChecked(false);
     }

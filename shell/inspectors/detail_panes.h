@@ -23,6 +23,9 @@ void LoadPatternItems(QComboBox* popUp);
 void LoadLineStyleItems(QComboBox* popUp);
 // Selects the item of the tag; none when no item has it.
 void SelectItemWithTag(QComboBox* popUp, int32_t tag);
+// Checks the cell of the tag in a matrix of cells; none when no cell has it
+// (a mixed selection).
+void SelectCellWithTag(QButtonGroup* cells, int tag);
 
 // The pane of the rectangle, oval, line, polygon, arc and curve tools; the
 // multigon and circular-arc panes are the same pane with the sides field in

@@ -3,9 +3,11 @@
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
 #include "engine/model/objects.h"
-#include "engine/model/rebuild_3d.h"
 #include "engine/model/render_hooks.h"
+#include "engine/model/construction_hooks.h"
 #include "engine/model/selection.h"
+#include "engine/model/type_data.h"
+#include "engine/model/units.h"
 #include "shell/inspectors/detail_panes.h"
 
 #include <QComboBox>
@@ -70,62 +72,104 @@ Switch2InspectorController::Switch2InspectorController()
 
 namespace {
 
-// What a typed duct size accepts.
-constexpr FieldRange kDuctSizeRange{0.01, 10000.0};
+// What a typed duct, tub or shower size accepts.
+constexpr FieldRange kFixtureSizeRange{0.01, 10000.0};
 
 }  // namespace
 
-AirDuctInspectorController::AirDuctInspectorController() : PaneBase("AirDuctInspector")
+AirDuctInspectorController::AirDuctInspectorController()
+    : ObjectSizePane("AirDuctInspector", kAirDuctObj, kFixtureSizeRange,
+                     {{"ductWidthText", "Width:", &Objex::param3, &DocState::ductWidth, "HVAC Duct Width"},
+                      {"ductDepthText", "Depth:", &Objex::param4, &DocState::ductHeight, "HVAC Duct Depth"}}),
+      ductWidthText(sizeText(0)), ductDepthText(sizeText(1))
 {
-    ductWidthText = addField("ductWidthText", FieldKind::kLength, kDuctSizeRange, [] {
-        const DocState* s = CurrentDocState();
-        return s ? s->ductWidth : 0.0f;
-    });
-    ductDepthText = addField("ductDepthText", FieldKind::kLength, kDuctSizeRange, [] {
-        const DocState* s = CurrentDocState();
-        return s ? s->ductHeight : 0.0f;
-    });
+}
+
+// ---- the tub and shower panes ----
+
+TubInspectorController::TubInspectorController(const Kind& kind) : PaneBase(kind.interfaceName), kind_(kind)
+{
+    const auto defaultOf = [](float DocState::*member) {
+        return [member] {
+            const DocState* s = CurrentDocState();
+            return s ? s->*member : 0.0f;
+        };
+    };
+    lengthText = addField(kind.lengthName, FieldKind::kLength, kFixtureSizeRange, defaultOf(kind.lengthDefault));
+    widthText = addField(kind.widthName, FieldKind::kLength, kFixtureSizeRange, defaultOf(kind.widthDefault));
     auto* form = new QFormLayout(view());
-    form->addRow(Tr("Width:"), ductWidthText);
-    form->addRow(Tr("Depth:"), ductDepthText);
+    form->addRow(Tr("Length:"), lengthText);
+    form->addRow(Tr("Width:"), widthText);
     view()->resize(kPaneWidth, view()->sizeHint().height());
 }
 
-void AirDuctInspectorController::updatePropertiesForObject(Objex* o, bool init)
+void TubInspectorController::updatePropertiesForObject(Objex* o, bool init)
 {
     const DocState* s = CurrentDocState();
     if (!s)
         return;
     if (!o) {
-        showValue(*field(ductWidthText), s->ductWidth);
-        showValue(*field(ductDepthText), s->ductHeight);
+        showValue(*field(lengthText), s->*kind_.lengthDefault);
+        showValue(*field(widthText), s->*kind_.widthDefault);
         return;
     }
-    if (o->type != kAirDuctObj)
+    const auto* record = static_cast<const AttachmentRecord*>(o->typeData);
+    if (o->type != kComponentObj || o->subtype != kind_.subtype || !record)
         return;
-    fillValue(*field(ductWidthText), o->param3, init);
-    fillValue(*field(ductDepthText), o->param4, init);
+    // Kept in plan units along the wall; shown as lengths.
+    fillValue(*field(lengthText), ConvertScreenToWorld(record->width, s, false), init);
+    fillValue(*field(widthText), ConvertScreenToWorld(record->height, s, false), init);
 }
 
-void AirDuctInspectorController::acceptValue(Field& f, float value)
+void TubInspectorController::acceptValue(Field& f, float value)
 {
     DocState* s = CurrentDocState();
     if (!s || !gCurDocument->itsCurLayer)
         return;
-    const bool width = f.edit == ductWidthText;
-    float Objex::*member = width ? &Objex::param3 : &Objex::param4;
-    float& documentDefault = width ? s->ductWidth : s->ductHeight;
+    const bool length = f.edit == lengthText;
+    const float planSize = ConvertWorldToScreen(value, s, false);
     bool changed = false;
-    for (Objex* o = gCurDocument->itsCurLayer->firstObject; o; o = o->next) {
-        if (o->type != kAirDuctObj || !IsObjectSelected(o) || o->*member == value)
+    for (Objex* wall = gCurDocument->itsCurLayer->firstObject; wall; wall = wall->next) {
+        if (wall->type != kWallObj)
             continue;
-        o->*member = value;
-        // The 3D view never keeps the duct's old size.
-        Rebuild3D(o, Rebuild3DReason::kCommand);
-        gRenderHooks.ObjectChanged3D(o);
+        bool wallChanged = false;
+        for (Objex* child = wall->firstChild; child; child = child->next) {
+            auto* record = static_cast<AttachmentRecord*>(child->typeData);
+            if (child->type != kComponentObj || child->subtype != kind_.subtype || !record ||
+                !IsRootObjectSelected(child))
+                continue;
+            float& size = length ? record->width : record->height;
+            if (size == planSize)
+                continue;
+            size = planSize;
+            wallChanged = true;
+        }
+        if (!wallChanged)
+            continue;
+        // A tub that no longer fits its segment is taken off by the wall.
+        gConstructionHooks.UpdateAllWallAttachments(wall);
+        gRenderHooks.ObjectChanged3D(wall);
         changed = true;
     }
+    float& documentDefault = length ? s->*kind_.lengthDefault : s->*kind_.widthDefault;
     const bool newDefault = documentDefault != value;
     documentDefault = value;
-    FinishEdit(changed || newDefault, width ? "HVAC Duct Width" : "HVAC Duct Depth");
+    FinishEdit(changed, length ? kind_.lengthUndo : kind_.widthUndo, newDefault);
+}
+
+BathTubInspectorController::BathTubInspectorController()
+    : TubInspectorController({"BathTubInspector", "tubLengthText", "tubWidthText", kBathtubComponent,
+                              &DocState::bathTubLength, &DocState::bathTubWidth, "Bath Tub Length",
+                              "Bath Tub Width"})
+{
+}
+SpaTubInspectorController::SpaTubInspectorController()
+    : TubInspectorController({"SpaTubInspector", "spaLengthText", "spaWidthText", kSpaTubComponent,
+                              &DocState::spaTubLength, &DocState::spaTubWidth, "Spa Tub Length", "Spa Tub Width"})
+{
+}
+ShowerInspectorController::ShowerInspectorController()
+    : TubInspectorController({"ShowerInspector", "showerLengthText", "showerWidthText", kShowerComponent,
+                              &DocState::showerLength, &DocState::showerWidth, "Shower Length", "Shower Width"})
+{
 }

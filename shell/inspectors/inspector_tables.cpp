@@ -5,6 +5,7 @@
 #include "shell/inspectors/detail_panes.h"
 #include "shell/inspectors/fixture_panes.h"
 #include "shell/inspectors/inspector_pane.h"
+#include "shell/inspectors/site_panes.h"
 #include "shell/inspectors/wall_dim_pane.h"
 #include "shell/inspectors/wall_panes.h"
 
@@ -70,6 +71,15 @@ constexpr PaneRow kPaneTable[] = {
     {{7107, 7107}, PaneClass::kSwitch2, PaneClass::kNoPane},
     {{7706, 7706}, PaneClass::kDetailTool2, PaneClass::kNoPane},
     {{7707, 7707}, PaneClass::kDetailTool1, PaneClass::kNoPane},
+    {{kBathtubComponent, kBathtubComponent}, PaneClass::kBathTub, PaneClass::kBathTub},
+    {{kSpaTubComponent, kSpaTubComponent}, PaneClass::kSpaTub, PaneClass::kSpaTub},
+    {{kShowerComponent, kShowerComponent}, PaneClass::kShower, PaneClass::kShower},
+    {{kPathwayObj, kPathwayObj}, PaneClass::kPathway, PaneClass::kPathway},
+    {{kEdgingObj, kEdgingObj}, PaneClass::kEdging, PaneClass::kEdging},
+    {{kFenceObj, kFenceObj}, PaneClass::kFence, PaneClass::kFence},
+    {{7506, 7506}, PaneClass::kGateTool, PaneClass::kNoPane},
+    {{kStiffenerBeamObj, kStiffenerBeamObj}, PaneClass::kStiffenerBeam, PaneClass::kStiffenerBeam},
+    {{kPierObj, kPierObj}, PaneClass::kFoundationPier, PaneClass::kFoundationPier},
 };
 
 }  // namespace
@@ -130,6 +140,15 @@ std::unique_ptr<InspectorPane> MakePane(PaneClass which)
     case PaneClass::kSwitch2: return std::make_unique<Switch2InspectorController>();
     case PaneClass::kAirDuct: return std::make_unique<AirDuctInspectorController>();
     case PaneClass::kDetailObject: return std::make_unique<DetailObjectInspectorController>();
+    case PaneClass::kBathTub: return std::make_unique<BathTubInspectorController>();
+    case PaneClass::kSpaTub: return std::make_unique<SpaTubInspectorController>();
+    case PaneClass::kShower: return std::make_unique<ShowerInspectorController>();
+    case PaneClass::kFence: return std::make_unique<FenceInspectorController>();
+    case PaneClass::kGateTool: return std::make_unique<GateToolInspectorController>();
+    case PaneClass::kPathway: return std::make_unique<PathwayInspectorController>();
+    case PaneClass::kEdging: return std::make_unique<EdgingInspectorController>();
+    case PaneClass::kStiffenerBeam: return std::make_unique<StiffenerBeamInspectorController>();
+    case PaneClass::kFoundationPier: return std::make_unique<FoundationPierInspectorController>();
     case PaneClass::kNoPane:
     case PaneClass::kCount: break;
     }

@@ -15,7 +15,8 @@ extern uint8_t gToolProperties;
 
 // The panes built so far; kNoPane for a pane type without one.
 enum class PaneClass : uint8_t { kNoPane, kWallTool, kWallObject, kGenericObj, kWallDim, kDetailTool1, kDetailTool2, kDetailTool3, kDetailObject, kRecept1, kRecept2, kSwitch1,
-                                 kSwitch2, kAirDuct, kCount };
+                                 kSwitch2, kAirDuct, kBathTub, kSpaTub, kShower, kFence, kGateTool, kPathway, kEdging,
+                                 kStiffenerBeam, kFoundationPier, kCount };
 
 // The pane type of a tool (0: none); sets gToolProperties, whatever it returns.
 int32_t getToolPropertyType(int32_t tool);

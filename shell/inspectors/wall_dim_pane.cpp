@@ -5,6 +5,7 @@
 #include "engine/model/objects.h"
 #include "engine/model/selection.h"
 #include "engine/tracking/wall_dimensions.h"
+#include "shell/inspectors/detail_panes.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -33,14 +34,7 @@ WallDimInspectorController::WallDimInspectorController() : PaneBase("WallDimInsp
     connect(dimensionFromButtons, &QButtonGroup::idClicked, this, [this](int tag) { dimensionFromButtonsChanged(tag); });
 }
 
-void WallDimInspectorController::selectMethod(int tag)
-{
-    // An exclusive group keeps one cell on; a mixed selection shows none.
-    dimensionFromButtons->setExclusive(false);
-    for (QAbstractButton* cell : dimensionFromButtons->buttons())
-        cell->setChecked(dimensionFromButtons->id(cell) == tag);
-    dimensionFromButtons->setExclusive(true);
-}
+void WallDimInspectorController::selectMethod(int tag) { SelectCellWithTag(dimensionFromButtons, tag); }
 
 void WallDimInspectorController::updatePropertiesForObject(Objex* object, bool initialize)
 {
