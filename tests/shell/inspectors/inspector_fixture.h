@@ -12,6 +12,8 @@
 #include "tests/shell/core/host_fixture.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QMainWindow>
 #include <QTest>
@@ -88,7 +90,9 @@ protected:
         QCoreApplication::processEvents();
         return true;
     }
-    // Chooses the item with the tag by the arrow keys, the pop-up in focus.
+    // Chooses the item with the tag by the keys, as a person does with the
+    // pop-up in focus: F4 opens its list, the arrows move to the item and
+    // Return takes it (one choice, however far the item is).
     void ChooseByKeys(QComboBox* popUp, int32_t tag)
     {
         ASSERT_TRUE(ShowInspectorForInput());
@@ -98,12 +102,19 @@ protected:
         ASSERT_EQ(top->focusWidget(), popUp);
         const int target = popUp->findData(tag);
         ASSERT_GE(target, 0) << tag;
-        while (popUp->currentIndex() != target) {
-            const int before = popUp->currentIndex();
-            QTest::keyClick(top->windowHandle(), before < target ? Qt::Key_Down : Qt::Key_Up);
-            ASSERT_NE(popUp->currentIndex(), before) << "a key did not reach the pop-up";
+        QTest::keyClick(top->windowHandle(), Qt::Key_F4);
+        QWidget* list = QApplication::activePopupWidget();
+        ASSERT_NE(list, nullptr) << "the pop-up's list did not open";
+        QAbstractItemView* items = popUp->view();
+        while (items->currentIndex().row() != target) {
+            const int before = items->currentIndex().row();
+            QTest::keyClick(list->windowHandle(), before < target ? Qt::Key_Down : Qt::Key_Up);
+            ASSERT_NE(items->currentIndex().row(), before) << "a key did not reach the list";
         }
+        QTest::keyClick(list->windowHandle(), Qt::Key_Return);
         QCoreApplication::processEvents();
+        ASSERT_EQ(QApplication::activePopupWidget(), nullptr) << "the list stayed open";
+        ASSERT_EQ(popUp->currentIndex(), target);
     }
     // Clicks the button (near its left edge, where a box or a cell has its
     // mark) through the panel's window.
