@@ -29,25 +29,7 @@ std::vector<Objex*> MakeLines(InspectorSession& session, int count)
     Layer* layer = session.model->itsCurLayer;
     while (layer->firstObject)
         DeleteObj(layer->firstObject);
-    std::vector<Objex*> lines;
-    for (int i = 0; i < count; ++i) {
-        Objex* line = CreateObject(kDetailShapeObj, 0, 1, RGBColor{}, RGBColor{}, 1.0f, 6, 0, FloatRect{}, nullptr,
-                                   nullptr, nullptr, layer, nullptr);
-        if (!line)
-            std::abort();
-        line->subtype = kShapeLine;
-        const float x = static_cast<float>(i % 25) * 120.0f;
-        const float z = static_cast<float>(i / 25) * 120.0f;
-        for (const float dx : {0.0f, 96.0f}) {
-            Poinz* p = CreatePointAt(x + dx, 0.0f, z, line);
-            p->selected = 1;
-            AppendPointToObject(p, line);
-        }
-        AppendObjectToLayer(line, layer);
-        UpdateObjectBounds(line);
-        lines.push_back(line);
-    }
-    return lines;
+    return session.addSegments(kDetailShapeObj, kShapeLine, count, count, 25);
 }
 
 void BM_ConvertLinesToWalls(benchmark::State& state)

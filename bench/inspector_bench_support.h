@@ -20,6 +20,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 struct InspectorSession {
     InspectorSession()
@@ -48,28 +49,34 @@ struct InspectorSession {
     InspectorSession& operator=(const InspectorSession&) = delete;
 
     // `count` walls on the current floor, the first `selected` of them selected.
-    void addWalls(int count, int selected)
+    void addWalls(int count, int selected) { addSegments(kWallObj, kExteriorWallSubtype, count, selected, 100); }
+    // `count` two-point objects of the type, `perRow` to a row, 96 long and
+    // 120 apart; the first `selected` of them selected.
+    std::vector<Objex*> addSegments(int16_t type, int32_t subtype, int count, int selected, int perRow)
     {
         Layer* layer = model->itsCurLayer;
+        std::vector<Objex*> made;
         for (int i = 0; i < count; ++i) {
-            Objex* wall = CreateObject(kWallObj, 0, 1, RGBColor{}, RGBColor{}, 6.0f, 0, 0, FloatRect{}, nullptr,
-                                       nullptr, nullptr, layer, nullptr);
-            if (!wall)
+            Objex* o = CreateObject(type, 0, 1, RGBColor{}, RGBColor{}, 6.0f, 0, 0, FloatRect{}, nullptr, nullptr,
+                                    nullptr, layer, nullptr);
+            if (!o)
                 std::abort();
-            wall->subtype = kExteriorWallSubtype;
-            const float x = static_cast<float>(i % 100) * 120.0f;
-            const float z = static_cast<float>(i / 100) * 120.0f;
+            o->subtype = subtype;
+            const float x = static_cast<float>(i % perRow) * 120.0f;
+            const float z = static_cast<float>(i / perRow) * 120.0f;
             for (const float dx : {0.0f, 96.0f}) {
-                Poinz* p = CreatePointAt(x + dx, 0.0f, z, wall);
+                Poinz* p = CreatePointAt(x + dx, 0.0f, z, o);
                 p->startHeight = 96.0f;
                 p->endHeight = 96.0f;
                 p->heightD = 120.0f;
                 p->selected = i < selected ? 1 : 0;
-                AppendPointToObject(p, wall);
+                AppendPointToObject(p, o);
             }
-            AppendObjectToLayer(wall, layer);
-            UpdateObjectBounds(wall);
+            AppendObjectToLayer(o, layer);
+            UpdateObjectBounds(o);
+            made.push_back(o);
         }
+        return made;
     }
 
     ScratchTmpDir scratch;

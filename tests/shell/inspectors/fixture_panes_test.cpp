@@ -15,13 +15,28 @@
 
 namespace {
 
+int gChanged3D = 0;
+void CountChanged3D(Objex*) { ++gChanged3D; }
+
+// Counts what the panes have the 3D view redraw.
 class FixturePanesTest : public InspectorTest {
 protected:
     void SetUp() override
     {
         InspectorTest::SetUp();
         ASSERT_TRUE(ShowInspectorForInput());
+        savedHook_ = gRenderHooks.ObjectChanged3D;
+        gRenderHooks.ObjectChanged3D = &CountChanged3D;
+        gChanged3D = 0;
     }
+    void TearDown() override
+    {
+        gRenderHooks.ObjectChanged3D = savedHook_;
+        InspectorTest::TearDown();
+    }
+
+private:
+    void (*savedHook_)(Objex*) = nullptr;
 };
 
 TEST_F(FixturePanesTest, EachStyleToolShowsAndSetsOnlyItsOwnDefaultWithoutUndo)
@@ -63,9 +78,6 @@ TEST_F(FixturePanesTest, EachStyleToolShowsAndSetsOnlyItsOwnDefaultWithoutUndo)
 
 namespace {
 
-int gChanged3D = 0;
-void CountChanged3D(Objex*) { ++gChanged3D; }
-
 class AirDuctPaneTest : public FixturePanesTest {
 protected:
     void SetUp() override
@@ -73,14 +85,6 @@ protected:
         FixturePanesTest::SetUp();
         settings->ductWidth = 12.0f;
         settings->ductHeight = 8.0f;
-        savedHook_ = gRenderHooks.ObjectChanged3D;
-        gRenderHooks.ObjectChanged3D = &CountChanged3D;
-        gChanged3D = 0;
-    }
-    void TearDown() override
-    {
-        gRenderHooks.ObjectChanged3D = savedHook_;
-        FixturePanesTest::TearDown();
     }
     Objex* Duct(float width, float depth, bool selected = true)
     {
@@ -90,9 +94,6 @@ protected:
         return duct;
     }
     AirDuctInspectorController* pane() { return static_cast<AirDuctInspectorController*>(inspector->pane(PaneClass::kAirDuct)); }
-
-private:
-    void (*savedHook_)(Objex*) = nullptr;
 };
 
 TEST_F(AirDuctPaneTest, TheToolShowsTheDefaultsAndMixedDuctsLeaveTheFieldEmpty)
@@ -147,18 +148,6 @@ namespace {
 
 class TubPanesTest : public FixturePanesTest {
 protected:
-    void SetUp() override
-    {
-        FixturePanesTest::SetUp();
-        savedHook_ = gRenderHooks.ObjectChanged3D;
-        gRenderHooks.ObjectChanged3D = &CountChanged3D;
-        gChanged3D = 0;
-    }
-    void TearDown() override
-    {
-        gRenderHooks.ObjectChanged3D = savedHook_;
-        FixturePanesTest::TearDown();
-    }
     // A component of the kind on the wall's first segment, its points
     // selected or not; sizes in plan units.
     Objex* Tub(Objex* wall, int32_t kind, float length, float width, bool selected = true)
@@ -187,9 +176,6 @@ protected:
     static float Length(const Objex* tub) { return static_cast<const AttachmentRecord*>(tub->typeData)->width; }
     static float Width(const Objex* tub) { return static_cast<const AttachmentRecord*>(tub->typeData)->height; }
     float Plan(float inches) const { return ConvertWorldToScreen(inches, settings, false); }
-
-private:
-    void (*savedHook_)(Objex*) = nullptr;
 };
 
 TEST_F(TubPanesTest, ALengthEqualToTheDefaultStillRecordsWhenTubsOnTwoWallsChanged)
