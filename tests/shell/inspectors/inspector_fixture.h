@@ -102,8 +102,15 @@ protected:
         ASSERT_EQ(top->focusWidget(), popUp);
         const int target = popUp->findData(tag);
         ASSERT_GE(target, 0) << tag;
-        QTest::keyClick(top->windowHandle(), Qt::Key_F4);
-        QWidget* list = QApplication::activePopupWidget();
+        // The list is a window of its own, which the display may close as
+        // it opens while other tests' windows come and go; then F4 again.
+        QWidget* list = nullptr;
+        for (int attempt = 0; attempt < 3 && !list; ++attempt) {
+            ASSERT_EQ(top->focusWidget(), popUp);
+            QTest::keyClick(top->windowHandle(), Qt::Key_F4);
+            QCoreApplication::processEvents();
+            list = QApplication::activePopupWidget();
+        }
         ASSERT_NE(list, nullptr) << "the pop-up's list did not open";
         QAbstractItemView* items = popUp->view();
         while (items->currentIndex().row() != target) {
