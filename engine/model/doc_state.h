@@ -294,7 +294,7 @@ struct DocState {
     uint8_t deckOpenSteps{};
     int16_t pathStyle{};
     int32_t detailEditLevel{};                   // edit level of detail tools
-    int32_t detailDisplayDims{};                 // detail tools show dimensions
+    int32_t detailDisplayDims{};                 // bit 0 set: new 2D shapes hide their dimensions
     int32_t setting278{};
     int16_t setting279{};                        // value used when placing accessories and attachments
     uint8_t sunEnabled{};                        // sunlight on

@@ -29,7 +29,9 @@
 #include <cmath>
 #include <vector>
 
-uint8_t gCenterRectTool, gCenterOvalTool, gCenterLineTool, gClosePolyTool, gCloseSplineTool;
+uint8_t gCenterRectTool, gCenterOvalTool, gCenterLineTool;
+// New polygons and curves are closed until a draw method opens them.
+uint8_t gClosePolyTool = 1, gCloseSplineTool = 1;
 
 namespace {
 constexpr float kTwoPi = static_cast<float>(2.0 * M_PI);
@@ -41,7 +43,8 @@ constexpr int32_t kMaxArcPoints = 16;
 
 void ResetShapeFlags()
 {
-    gCenterRectTool = gCenterOvalTool = gCenterLineTool = gClosePolyTool = gCloseSplineTool = 0;
+    gCenterRectTool = gCenterOvalTool = gCenterLineTool = 0;
+    gClosePolyTool = gCloseSplineTool = 1;
 }
 const bool sRegistered = RegisterGlobalsReset(&ResetShapeFlags);
 
@@ -72,7 +75,7 @@ void MakeShape(Objex* shape, int32_t kind, const DocState* settings)
     if (kind == kShapeArc || kind == kShapeCurve)
         shape->optionFlags = kHideShapeDimensions;
     else
-        shape->optionFlags = settings->detailDisplayDims ? 0 : kHideShapeDimensions;
+        shape->optionFlags = settings->detailDisplayDims;
     if (IsOpenKind(kind) || !shape->closed)
         shape->fillPattern = 0;
     UpdateObjectBounds(shape);

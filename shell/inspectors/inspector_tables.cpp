@@ -3,10 +3,14 @@
 #include "engine/model/objects.h"
 #include "engine/model/type_data.h"
 #include "shell/inspectors/deck_panes.h"
+#include "shell/inspectors/detail_panes.h"
+#include "shell/inspectors/fixture_panes.h"
 #include "shell/inspectors/inspector_pane.h"
 #include "shell/inspectors/light_panes.h"
 #include "shell/inspectors/object_panes.h"
+#include "shell/inspectors/site_panes.h"
 #include "shell/inspectors/stair_panes.h"
+#include "shell/inspectors/wall_dim_pane.h"
 #include "shell/inspectors/wall_panes.h"
 
 #include <initializer_list>
@@ -73,6 +77,26 @@ constexpr PaneRow kPaneTable[] = {
     {{130, 130}, PaneClass::kPhotoView, PaneClass::kPhotoView},
     {{157, 157}, PaneClass::kAccessory, PaneClass::kAccessory},
     {{194, 194}, PaneClass::kObjectPro, PaneClass::kObjectPro},
+    {{kDetailShapeObj, kDetailShapeObj}, PaneClass::kDetailObject, PaneClass::kDetailObject},
+    {{kWallDimensionComponent, kWallDimensionComponent}, PaneClass::kWallDim, PaneClass::kWallDim},
+    {{7700, 7704}, PaneClass::kDetailTool1, PaneClass::kNoPane},
+    {{7705, 7705}, PaneClass::kDetailTool3, PaneClass::kNoPane},
+    {{kAirDuctObj, kAirDuctObj}, PaneClass::kAirDuct, PaneClass::kAirDuct},
+    {{7101, 7101}, PaneClass::kRecept1, PaneClass::kNoPane},
+    {{7102, 7102}, PaneClass::kRecept2, PaneClass::kNoPane},
+    {{7106, 7106}, PaneClass::kSwitch1, PaneClass::kNoPane},
+    {{7107, 7107}, PaneClass::kSwitch2, PaneClass::kNoPane},
+    {{7706, 7706}, PaneClass::kDetailTool2, PaneClass::kNoPane},
+    {{7707, 7707}, PaneClass::kDetailTool1, PaneClass::kNoPane},
+    {{kBathtubComponent, kBathtubComponent}, PaneClass::kBathTub, PaneClass::kBathTub},
+    {{kSpaTubComponent, kSpaTubComponent}, PaneClass::kSpaTub, PaneClass::kSpaTub},
+    {{kShowerComponent, kShowerComponent}, PaneClass::kShower, PaneClass::kShower},
+    {{kPathwayObj, kPathwayObj}, PaneClass::kPathway, PaneClass::kPathway},
+    {{kEdgingObj, kEdgingObj}, PaneClass::kEdging, PaneClass::kEdging},
+    {{kFenceObj, kFenceObj}, PaneClass::kFence, PaneClass::kFence},
+    {{7506, 7506}, PaneClass::kGateTool, PaneClass::kNoPane},
+    {{kStiffenerBeamObj, kStiffenerBeamObj}, PaneClass::kStiffenerBeam, PaneClass::kStiffenerBeam},
+    {{kPierObj, kPierObj}, PaneClass::kFoundationPier, PaneClass::kFoundationPier},
 };
 
 }  // namespace
@@ -138,6 +162,25 @@ std::unique_ptr<InspectorPane> MakePane(PaneClass which)
     case PaneClass::kDeckTool: return std::make_unique<DeckToolInspectorController>();
     case PaneClass::kDeckObject: return std::make_unique<DeckObjectInspectorController>();
     case PaneClass::kDeckStep: return std::make_unique<DeckStepInspectorController>();
+    case PaneClass::kWallDim: return std::make_unique<WallDimInspectorController>();
+    case PaneClass::kDetailTool1: return std::make_unique<DetailTool1InspectorController>();
+    case PaneClass::kDetailTool2: return std::make_unique<DetailTool2InspectorController>();
+    case PaneClass::kDetailTool3: return std::make_unique<DetailTool3InspectorController>();
+    case PaneClass::kRecept1: return std::make_unique<Recept1InspectorController>();
+    case PaneClass::kRecept2: return std::make_unique<Recept2InspectorController>();
+    case PaneClass::kSwitch1: return std::make_unique<Switch1InspectorController>();
+    case PaneClass::kSwitch2: return std::make_unique<Switch2InspectorController>();
+    case PaneClass::kAirDuct: return std::make_unique<AirDuctInspectorController>();
+    case PaneClass::kDetailObject: return std::make_unique<DetailObjectInspectorController>();
+    case PaneClass::kBathTub: return std::make_unique<BathTubInspectorController>();
+    case PaneClass::kSpaTub: return std::make_unique<SpaTubInspectorController>();
+    case PaneClass::kShower: return std::make_unique<ShowerInspectorController>();
+    case PaneClass::kFence: return std::make_unique<FenceInspectorController>();
+    case PaneClass::kGateTool: return std::make_unique<GateToolInspectorController>();
+    case PaneClass::kPathway: return std::make_unique<PathwayInspectorController>();
+    case PaneClass::kEdging: return std::make_unique<EdgingInspectorController>();
+    case PaneClass::kStiffenerBeam: return std::make_unique<StiffenerBeamInspectorController>();
+    case PaneClass::kFoundationPier: return std::make_unique<FoundationPierInspectorController>();
     case PaneClass::kNoPane:
     case PaneClass::kCount: break;
     }

@@ -18,6 +18,9 @@ enum class PaneClass : uint8_t {
     kNoPane, kWallTool, kWallObject, kGenericObj,
     kObject, kObjectPro, kAccessory, kPhotoView, kPlant, kLightTool, kLightObject, kFloodLight, kStair, kRail,
     kDeckTool, kDeckObject, kDeckStep,
+    kWallDim, kDetailTool1, kDetailTool2, kDetailTool3, kDetailObject, kRecept1, kRecept2, kSwitch1,
+    kSwitch2, kAirDuct, kBathTub, kSpaTub, kShower, kFence, kGateTool, kPathway, kEdging,
+    kStiffenerBeam, kFoundationPier,
     kCount
 };
 

@@ -3,6 +3,8 @@
 #include "engine/fileformats/undo_snapshots.h"
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
+#include "engine/model/objects.h"
+#include "engine/model/selection.h"
 #include "engine/model/readouts.h"
 #include "engine/model/shell_services.h"
 #include "engine/model/typed_input.h"
@@ -43,6 +45,18 @@ PaneBase::~PaneBase()
 }
 
 QString PaneBase::Tr(const char* text) { return QCoreApplication::translate("Inspector", text); }
+
+std::vector<Objex*> PaneBase::SelectedTopLevelObjects(int16_t type)
+{
+    std::vector<Objex*> found;
+    if (!gCurDocument || !gCurDocument->itsCurLayer)
+        return found;
+    for (Objex* o = gCurDocument->itsCurLayer->firstObject; o; o = o->next) {
+        if (o->type == type && IsObjectSelected(o))
+            found.push_back(o);
+    }
+    return found;
+}
 
 QLineEdit* PaneBase::addField(const char* name, FieldKind kind, FieldRange range,
                               std::function<float()> documentDefault)

@@ -17,6 +17,7 @@
 
 class QLineEdit;
 class QWidget;
+struct Objex;
 
 // The values a field accepts. Bounds are open unless closed is asked;
 // "nan" and "inf" are never inside.
@@ -59,6 +60,9 @@ public:
     static void FinishEditWithoutUndo(bool changed);
     // A user-visible text of the panes, translated.
     static QString Tr(const char* text);
+    // The selected objects of the type among the top-level objects of the
+    // current floor, in their order; none without a document or floor.
+    static std::vector<Objex*> SelectedTopLevelObjects(int16_t type);
 
 protected:
     // The pane's view, named after its interface ("WallToolInspector").

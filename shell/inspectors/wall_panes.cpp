@@ -65,17 +65,7 @@ bool IsExteriorWall(const Objex* wall) { return wall->subtype == kExteriorWallSu
 // Auto-flooring is off when the first component of the wall's second colour is 1.
 bool AutoFlooringOn(const Objex* wall) { return wall->altColor.red != 1; }
 
-std::vector<Objex*> SelectedWalls()
-{
-    std::vector<Objex*> walls;
-    if (!gCurDocument || !gCurDocument->itsCurLayer)
-        return walls;
-    for (Objex* o = gCurDocument->itsCurLayer->firstObject; o; o = o->next) {
-        if (o->type == kWallObj && IsObjectSelected(o))
-            walls.push_back(o);
-    }
-    return walls;
-}
+std::vector<Objex*> SelectedWalls() { return PaneBase::SelectedTopLevelObjects(kWallObj); }
 
 // Selected walls of the current floor, counted up to `limit`.
 int CountSelectedWalls(int limit)
