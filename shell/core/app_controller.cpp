@@ -102,8 +102,6 @@ AppController::AppController()
     gDecimalSeparator = QLocale().decimalPoint().toStdString();
     for (auto& panel : panels_)
         panel = std::make_unique<PanelStandIn>();
-    panels_[kSnapTools] = std::make_unique<SnapPaletteController>();
-    panels_[kPlanTools] = std::make_unique<PlanToolPaletteController>();
     for (int i = 0; i < kPanelCount; ++i) {
         if (sPanelMakers[i])
             setPanel(static_cast<Panel>(i), sPanelMakers[i]());
@@ -189,8 +187,10 @@ void AppController::resetStandardTool(bool force)
     if (!force && ToolStaysCurrent(gCurTool))
         return;
     gCurTool = 200;
-    // The plan tool palette drops its selection and the edit tool palette
-    // selects its arrow once those palettes exist.
+    if (PlanToolPalette* plan = SharedPlanToolPalette())
+        plan->removeToolSelection();
+    if (EditToolPalette* edit = SharedEditToolPalette())
+        edit->selectArrowTool();
 }
 
 void AppController::setPanel(Panel which, std::unique_ptr<FloatingPanel> panel)

@@ -333,7 +333,7 @@ void MeasurementUnitsController::applySheet(DocState* settings)
         settings->imperialReadoutFormat = controls_->imperialFormat;
     else
         settings->metricReadoutFormat = controls_->metricFormat;
-    if (SnapPaletteController* snap = SnapPaletteController::sharedSnapPaletteController())
+    if (SnapPalette* snap = SharedSnapPalette())
         snap->updateSnapOffsetText();
     gShellServices.UpdatePropertiesState(1);
     Refresh();

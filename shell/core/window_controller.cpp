@@ -146,11 +146,23 @@ private:
     QDVWindowController* controller_;
 };
 
+void LoadPlanTools(int plan)
+{
+    if (PlanToolPalette* palette = SharedPlanToolPalette())
+        palette->loadToolPaletteForPlan(plan);
+}
+
+void UpdatePlantGrowthLevel()
+{
+    if (PlanToolPalette* palette = SharedPlanToolPalette())
+        palette->updatePlantGrowthIndicatorLevel();
+}
+
 }  // namespace
 
 QRect PlaceDocumentWindow(QRect frame, const QRect& visible, const std::optional<QRect>& editTools,
                           const std::optional<QRect>& snapTools, const std::optional<QRect>& planTools,
-                          bool launching)
+                          bool launching, const std::optional<QRect>& rightTools)
 {
     const auto right = [](const QRect& r) { return r.x() + r.width(); };
     const auto bottom = [](const QRect& r) { return r.y() + r.height(); };
@@ -168,6 +180,8 @@ QRect PlaceDocumentWindow(QRect frame, const QRect& visible, const std::optional
         else if (snap)
             x = right(*snapTools) + 5;
         frame.moveLeft(x);
+        if (rightTools && right(visible) - right(*rightTools) <= 20 && right(frame) > rightTools->x() - 5)
+            frame.setRight(rightTools->x() - 6);
     }
     if (planTools) {
         const QRect& tools = *planTools;
@@ -276,12 +290,21 @@ QDVWindowController::QDVWindowController(QDVDocument* document)
             const QSignalBlocker block(docTabView_);
             docTabView_->setCurrentIndex(1);
         }
+        if (PlanToolPalette* plan = SharedPlanToolPalette())
+            plan->removeToolSelection();
+        if (EditToolPalette* edit = SharedEditToolPalette())
+            edit->selectArrowTool();
+        LoadPlanTools(gCurToolSet);
         Win32EventHandler::sharedEventHandler()->updateViewingHeight();
         AppController* app = AppController::sharedAppController();
-        if (app)
+        if (app) {
             app->restoreAllVisiblePanels();
+            // Placed again now that the palettes have their places: the
+            // window keeps clear of them, its menu bar under none.
+            placeWindow();
+        }
         if (DocState* state = settings()) {
-            if (SnapPaletteController* snap = SnapPaletteController::sharedSnapPaletteController())
+            if (SnapPalette* snap = SharedSnapPalette())
                 snap->setSnapOffsetText(state->snapOffset);
             refreshSelectionState();
             setElevationPane(&state->elevationSelectionState);
@@ -307,6 +330,7 @@ QDVWindowController::QDVWindowController(QDVDocument* document)
             }
         }
         updateLiveViewForDocument();
+        UpdatePlantGrowthLevel();
     }
 }
 
@@ -322,11 +346,16 @@ void QDVWindowController::placeWindow()
             return std::nullopt;
         return palette->frameGeometry();
     };
+    // The leftmost of the palettes on the right.
+    std::optional<QRect> rightTools = shownFrame(AppController::kInspector, true);
+    if (const std::optional<QRect> content = shownFrame(AppController::kContentLibrary, true))
+        if (!rightTools || content->x() < rightTools->x())
+            rightTools = content;
     const QRect frame = window_->frameGeometry();
-    const QRect placed =
-        PlaceDocumentWindow(frame, screen->availableGeometry(), shownFrame(AppController::kEditTools, true),
-                            shownFrame(AppController::kSnapTools, true), shownFrame(AppController::kPlanTools, false),
-                            !app->applicationDidLaunch());
+    const QRect placed = PlaceDocumentWindow(
+        frame, screen->availableGeometry(), shownFrame(AppController::kEditTools, true),
+        shownFrame(AppController::kSnapTools, true), shownFrame(AppController::kPlanTools, false),
+        !app->applicationDidLaunch(), rightTools);
     // The frame includes the window's decoration; the geometry does not.
     const QRect inner = window_->geometry();
     window_->setGeometry(placed.adjusted(inner.left() - frame.left(), inner.top() - frame.top(),
@@ -479,6 +508,7 @@ void QDVWindowController::tabViewDidSelect(int index)
     ResetStandardTool(true);
     SelectAllLayers(document_->documentModel()->itsLayers, 2, 0);
     refreshDocumentVisibleView();
+    LoadPlanTools(gCurToolSet);
 }
 
 void QDVWindowController::selectToolSet(int plan)
@@ -486,8 +516,11 @@ void QDVWindowController::selectToolSet(int plan)
     gCurToolSet = static_cast<int16_t>(plan);
     if (plan < 0 || plan >= command::kPlanCount)
         return;
-    const QSignalBlocker block(docTabView_);
-    docTabView_->setCurrentIndex(plan);
+    {
+        const QSignalBlocker block(docTabView_);
+        docTabView_->setCurrentIndex(plan);
+    }
+    LoadPlanTools(plan);
 }
 
 void QDVWindowController::changeFloorTBPopUpButton(int tag)
@@ -702,6 +735,7 @@ void QDVWindowController::hostWindowDidBecomeMain()
     if (!state)
         return;
     gCurToolSet = static_cast<int16_t>(docTabView_->currentIndex());
+    LoadPlanTools(gCurToolSet);
     AppController* app = AppController::sharedAppController();
     if (app) {
         app->resetStandardTool(true);
@@ -712,7 +746,7 @@ void QDVWindowController::hostWindowDidBecomeMain()
             app->restoreAllVisiblePanels();
     }
     gShellServices.UpdatePropertiesState(1);
-    if (SnapPaletteController* snap = SnapPaletteController::sharedSnapPaletteController())
+    if (SnapPalette* snap = SharedSnapPalette())
         snap->setSnapOffsetText(state->snapOffset);
 
     // The 3D scene and the terrain of this document replace the last one's.
@@ -725,6 +759,7 @@ void QDVWindowController::hostWindowDidBecomeMain()
     AnimateBackground(state);
     RenderLoop();
     updateLiveViewForDocument();
+    UpdatePlantGrowthLevel();
 }
 
 bool QDVWindowController::eventFilter(QObject* watched, QEvent* event)

@@ -10,6 +10,7 @@
 #include "engine/model/top_level_commands.h"
 #include "engine/tracking/tracking_context.h"
 #include "shell/inspectors/inspector_pane.h"
+#include "shell/inspectors/plan_tool_palette.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -216,6 +217,7 @@ void InspectorController::updatePropertiesState(bool showSelection)
 
 void StartInspectors()
 {
+    StartToolPalettes();
     AppController::registerPanelMaker(AppController::kInspector,
                                       []() -> std::unique_ptr<FloatingPanel> { return std::make_unique<InspectorController>(); });
 }
