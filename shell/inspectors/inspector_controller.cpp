@@ -9,6 +9,7 @@
 #include "engine/model/selection_summary.h"
 #include "engine/model/top_level_commands.h"
 #include "engine/tracking/tracking_context.h"
+#include "shell/inspectors/content_palette_controller.h"
 #include "shell/inspectors/inspector_pane.h"
 #include "shell/inspectors/plan_tool_palette.h"
 
@@ -220,4 +221,7 @@ void StartInspectors()
     StartToolPalettes();
     AppController::registerPanelMaker(AppController::kInspector,
                                       []() -> std::unique_ptr<FloatingPanel> { return std::make_unique<InspectorController>(); });
+    AppController::registerPanelMaker(AppController::kContentLibrary, []() -> std::unique_ptr<FloatingPanel> {
+        return std::make_unique<ContentPaletteController>();
+    });
 }
