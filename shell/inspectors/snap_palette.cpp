@@ -5,6 +5,7 @@
 #include "engine/model/edit_state.h"
 #include "engine/model/typed_input.h"
 #include "engine/tracking/object_snap.h"
+#include "platform/numbers.h"
 #include "shell/core/sheet_controller.h"
 #include "shell/inspectors/tool_cell_matrix.h"
 
@@ -14,6 +15,8 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
+#include <QRegularExpression>
+#include <QStringList>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -88,6 +91,14 @@ QIcon SnapImage(int index, bool locked)
 
 float TypedSnapOffset(const QString& text, float current)
 {
+    // The reader takes a number that is not finite for 0, as it does text
+    // that does not read; such a number is refused here instead.
+    const QStringList words = text.split(QRegularExpression(QStringLiteral("[\\s'\"-]")), Qt::SkipEmptyParts);
+    for (const QString& word : words) {
+        const double number = numbers::LeadingDouble(word.toStdString());
+        if (!std::isfinite(static_cast<float>(number)))
+            return current;
+    }
     const float typed = GetFloatFromText(text.toStdString());
     return std::isfinite(typed) ? typed : current;
 }
@@ -102,6 +113,8 @@ SnapPaletteController::SnapPaletteController()
     offsetText_->setObjectName(QStringLiteral("offsetText"));
     auto* column = new QVBoxLayout(window());
     column->setContentsMargins(4, 4, 4, 4);
+    // A stored frame decides the window's size.
+    column->setSizeConstraint(QLayout::SetNoConstraint);
     column->addWidget(toolButtons_);
     auto* form = new QFormLayout;
     form->addRow(Tr("Offset:"), offsetText_);

@@ -344,6 +344,7 @@ TEST_F(WindowControllerTest, TheMenusReadAsTheyAreAndEveryItemAnswers)
 
     // The inspector is not built yet: whatever it remembers, it is on no screen.
     app->panel(AppController::kInspector)->show();
+    app->setPanel(AppController::kSnapTools, std::make_unique<PlainWindowPanel>());
     app->panel(AppController::kSnapTools)->show();
     app->panel(AppController::kPlanTools)->close();
     QMenu* panels = OpenMenuThroughWindow(window, "Window");

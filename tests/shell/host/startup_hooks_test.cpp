@@ -94,7 +94,6 @@ std::vector<Entry> EveryEntry()
 // The entries that the inspectors, the snap palette and the content library
 // will fill.
 const std::set<std::string> kStillToCome = {
-    "gShellServices.SetSnapTool",
     "gShellServices.SelectedSymEntryType",
     "gShellServices.SelectedSymEntryObjectData",
     "gShellServices.SelectedSymEntryObjectInfo",
