@@ -239,6 +239,12 @@ void AppController::setInitialWindowPositionsAndAutoSaveNames()
         windows[i] = panels_[i]->window();
         if (!windows[i])
             return;
+    }
+    for (int i = 0; i < kPanelCount; ++i) {
+        // A window never sized takes its layout's size when first shown:
+        // take it now, so that it is placed by the size it will show.
+        if (!windows[i]->testAttribute(Qt::WA_Resized))
+            windows[i]->adjustSize();
         sizes[i] = windows[i]->frameGeometry().size();
     }
     QScreen* screen = QGuiApplication::primaryScreen();

@@ -139,10 +139,25 @@ bool ForwardKeyToMainWindowMenus(const QKeyEvent& key)
 
 bool ToolPaletteWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    // A key press reaches the window when no control in it used it.
-    if (watched == window_ && event->type() == QEvent::KeyPress &&
-        ForwardKeyToMainWindowMenus(*static_cast<QKeyEvent*>(event)))
+    // A key's shortcut question reaches the window when no control in it
+    // claimed the key (a text field claims its editing keys). The menus take
+    // it then, and the key press that follows is kept from the control, which
+    // would use it otherwise (a pop-up searches its items by any key).
+    if (watched == window_ && event->type() == QEvent::ShortcutOverride &&
+        ForwardKeyToMainWindowMenus(*static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        QObject* focus = window_->focusWidget();
+        swallowKeyOf_ = focus ? focus : window_;
+        if (swallowKeyOf_ != window_)
+            swallowKeyOf_->installEventFilter(this);
         return true;
+    }
+    if (event->type() == QEvent::KeyPress && swallowKeyOf_ && watched == swallowKeyOf_) {
+        if (swallowKeyOf_ != window_)
+            swallowKeyOf_->removeEventFilter(this);
+        swallowKeyOf_ = nullptr;
+        return true;
+    }
     if (watched == window_ && event->type() == QEvent::Close)
         windowWillClose();
     return QObject::eventFilter(watched, event);

@@ -10,6 +10,7 @@
 #include "shell/core/app_controller.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <cstdint>
@@ -42,6 +43,8 @@ protected:
 private:
     AppController::Panel which_;
     QWidget* window_;
+    // The control whose key press goes unseen: its key went to the menus.
+    QPointer<QObject> swallowKeyOf_;
 };
 
 // What the core asks of the three tool palettes. The palettes themselves

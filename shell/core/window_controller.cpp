@@ -346,14 +346,18 @@ void QDVWindowController::placeWindow()
             return std::nullopt;
         return palette->frameGeometry();
     };
-    // The leftmost of the palettes on the right.
-    std::optional<QRect> rightTools = shownFrame(AppController::kInspector, true);
-    if (const std::optional<QRect> content = shownFrame(AppController::kContentLibrary, true))
-        if (!rightTools || content->x() < rightTools->x())
-            rightTools = content;
+    // The leftmost of the palettes docked at the right edge.
+    const QRect visible = screen->availableGeometry();
+    std::optional<QRect> rightTools;
+    for (const AppController::Panel which : {AppController::kInspector, AppController::kContentLibrary}) {
+        const std::optional<QRect> palette = shownFrame(which, true);
+        const bool docked = palette && visible.x() + visible.width() - (palette->x() + palette->width()) <= 20;
+        if (docked && (!rightTools || palette->x() < rightTools->x()))
+            rightTools = palette;
+    }
     const QRect frame = window_->frameGeometry();
     const QRect placed = PlaceDocumentWindow(
-        frame, screen->availableGeometry(), shownFrame(AppController::kEditTools, true),
+        frame, visible, shownFrame(AppController::kEditTools, true),
         shownFrame(AppController::kSnapTools, true), shownFrame(AppController::kPlanTools, false),
         !app->applicationDidLaunch(), rightTools);
     // The frame includes the window's decoration; the geometry does not.

@@ -10,8 +10,8 @@
 #include "shell/inspectors/tool_cell_matrix.h"
 
 #include <QCoreApplication>
-#include <QFormLayout>
 #include <QIcon>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
@@ -116,15 +116,18 @@ SnapPaletteController::SnapPaletteController()
     // A stored frame decides the window's size.
     column->setSizeConstraint(QLayout::SetNoConstraint);
     column->addWidget(toolButtons_);
-    auto* form = new QFormLayout;
-    form->addRow(Tr("Offset:"), offsetText_);
-    column->addLayout(form);
+    // The offset under the cells, as wide as they are.
+    column->addWidget(new QLabel(Tr("Offset:"), window()));
+    column->addWidget(offsetText_);
+    offsetText_->setMaximumWidth(toolButtons_->sizeHint().width());
     for (const SnapCell& c : kSnapCells)
         setCellImage(static_cast<int16_t>(c.cell.tag), false);
     toolButtons_->setAction([this](ToolCellMatrix&, bool doubleClick) { selectTool(doubleClick); });
     connect(offsetText_, &QLineEdit::editingFinished, window(), [this] { controlTextDidEndEditing(); });
     toolButtons_->selectCellWithTag(gCurSnap);
     enableOffsetFor(gCurSnap);
+    // The cells' width: a window left to size itself would take at least 200.
+    window()->resize(window()->sizeHint());
     setAutoSaveName();
 }
 

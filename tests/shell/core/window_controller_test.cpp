@@ -459,6 +459,22 @@ TEST(DocumentWindowPlacementTest, BesideTheDockedPalettes)
     };
     for (const Case& c : cases)
         EXPECT_EQ(PlaceDocumentWindow(frame, visible, c.edit, c.snap, c.plan, c.launching), c.placed) << c.name;
+
+    // While launching the window ends short of a palette docked at the right
+    // edge, whose top would otherwise lie over its menu bar.
+    const struct {
+        const char* name;
+        bool launching;
+        Frame right;
+        QRect placed;
+    } rightCases[] = {
+        {"docked right", true, QRect(890, 35, 720, 120), {5, 50, 880, 1000}},
+        {"docked right, already clear", true, QRect(1300, 35, 310, 120), {5, 50, 1000, 1000}},
+        {"not docked", true, QRect(700, 35, 300, 120), {5, 50, 1000, 1000}},
+        {"after launching the width stays", false, QRect(890, 35, 720, 120), {100, 50, 1000, 1000}},
+    };
+    for (const auto& c : rightCases)
+        EXPECT_EQ(PlaceDocumentWindow(frame, visible, {}, {}, {}, c.launching, c.right), c.placed) << c.name;
 }
 
 TEST_F(WindowControllerTest, TheCutAwayFollowsTheDocumentThatBecomesMain)
