@@ -35,3 +35,7 @@ public:
 // The delegate's content panel; null without a delegate or before a panel
 // was registered.
 ContentPanel* SharedContentPanel();
+
+// The numbered trim category shown, rebuilt: its previews follow the
+// current document's measurement system. Nothing for any other category.
+void RebuildShownTrimCategory();

@@ -14,6 +14,7 @@
 #include "engine/model/globals.h"
 #include "engine/model/groups_floors.h"
 #include "engine/model/hooks.h"
+#include "engine/model/library_pages.h"
 #include "engine/model/lines.h"
 #include "engine/model/object_edits.h"
 #include "engine/model/objects.h"
@@ -33,6 +34,7 @@
 #include "engine/tracking/tool_table.h"
 #include "engine/tracking/tracking_context.h"
 #include "shell/core/app_controller.h"
+#include "shell/core/content_panel.h"
 #include "shell/core/command_numbers.h"
 #include "shell/core/document_view.h"
 #include "shell/core/plan_clicks.h"
@@ -622,6 +624,9 @@ void Win32EventHandler::fillObjectWithPlantsUsingWindow(QWidget*)
 {
     if (!Settings())
         return;
+    // The plants page comes up, so the user sees where to choose one.
+    if (ContentPanel* panel = SharedContentPanel(); panel && panel->selectedCategory() != kPlantsCategory)
+        panel->selectCategoryFirstSymEntry(kPlantsCategory, false);
     // The plant-fill sheet opens on the window once it is built; without a
     // selected plant the user is told what is missing.
     if (gShellServices.SelectedSymEntryType())

@@ -4,6 +4,7 @@
 #include "engine/model/document.h"
 #include "engine/model/edit_state.h"
 #include "shell/core/app_controller.h"
+#include "shell/core/content_panel.h"
 #include "shell/core/document.h"
 #include "shell/core/document_view.h"
 #include "shell/core/edit_sheets.h"
@@ -15,6 +16,7 @@
 #include "shell/core/live_view_controller.h"
 #include "shell/core/live_view_input.h"
 #include "shell/core/window_controller.h"
+#include "shell/library/sym_entry.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -209,6 +211,56 @@ void BeginRemovePointSheet(const AlertRequest& request)
                                       buttons);
 }
 
+// ---- the content panel's choice ----
+
+const SymEntryInfo* SelectedEntry()
+{
+    ContentPanel* panel = SharedContentPanel();
+    return panel ? panel->selectedSymEntry() : nullptr;
+}
+
+std::optional<int32_t> SelectedSymEntryType()
+{
+    const SymEntryInfo* entry = SelectedEntry();
+    return entry ? std::optional<int32_t>(entry->type) : std::nullopt;
+}
+
+std::optional<std::string> SelectedSymEntryObjectData()
+{
+    const SymEntryInfo* entry = SelectedEntry();
+    return entry ? entry->objectData : std::nullopt;
+}
+
+std::optional<std::string> SelectedSymEntryObjectInfo()
+{
+    const SymEntryInfo* entry = SelectedEntry();
+    return entry ? entry->objectInfo : std::nullopt;
+}
+
+std::optional<std::string> SelectedSymEntryDescription()
+{
+    const SymEntryInfo* entry = SelectedEntry();
+    return entry ? entry->objectDescription : std::nullopt;
+}
+
+std::optional<int32_t> SelectedSymEntryTextureID()
+{
+    const SymEntryInfo* entry = SelectedEntry();
+    return entry ? std::optional<int32_t>(entry->textureID) : std::nullopt;
+}
+
+std::optional<RGBColor> SelectedSymEntryColor()
+{
+    const SymEntryInfo* entry = SelectedEntry();
+    return entry ? std::optional<RGBColor>(entry->textureColor) : std::nullopt;
+}
+
+std::optional<int32_t> SelectedLibraryPage()
+{
+    ContentPanel* panel = SharedContentPanel();
+    return panel ? std::optional<int32_t>(panel->selectedCategory()) : std::nullopt;
+}
+
 }  // namespace
 
 void InstallShellServices()
@@ -237,7 +289,17 @@ void InstallShellServices()
     gShellServices.SelectToolSet = &SelectToolSet;
     gShellServices.CloseMainWindowSheet = &CloseMainWindowSheet;
     gShellServices.AutoScrollToPoint = &AutoScrollToPoint;
+<<<<<<< HEAD
     gShellServices.SetSnapTool = &SetSnapTool;
+=======
+    gShellServices.SelectedSymEntryType = &SelectedSymEntryType;
+    gShellServices.SelectedSymEntryObjectData = &SelectedSymEntryObjectData;
+    gShellServices.SelectedSymEntryObjectInfo = &SelectedSymEntryObjectInfo;
+    gShellServices.SelectedSymEntryDescription = &SelectedSymEntryDescription;
+    gShellServices.SelectedSymEntryTextureID = &SelectedSymEntryTextureID;
+    gShellServices.SelectedSymEntryColor = &SelectedSymEntryColor;
+    gShellServices.SelectedLibraryPage = &SelectedLibraryPage;
+>>>>>>> i78
     InstallSheetSeams();
     InstallKeyEntrySheets();
     InstallVirtualRulerSeams();

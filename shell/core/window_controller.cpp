@@ -27,6 +27,7 @@
 #include "shell/core/inspector_panel.h"
 #include "shell/core/application.h"
 #include "shell/core/command_numbers.h"
+#include "shell/core/content_panel.h"
 #include "shell/core/context_menu_factory.h"
 #include "shell/core/document.h"
 #include "shell/core/document_controller.h"
@@ -763,7 +764,11 @@ void QDVWindowController::hostWindowDidBecomeMain()
     AnimateBackground(state);
     RenderLoop();
     updateLiveViewForDocument();
+<<<<<<< HEAD
     UpdatePlantGrowthLevel();
+=======
+    RebuildShownTrimCategory();
+>>>>>>> i78
 }
 
 bool QDVWindowController::eventFilter(QObject* watched, QEvent* event)

@@ -7,6 +7,7 @@
 #include "engine/openings3d/custom_trims.h"
 #include "engine/tracking/custom_attachment_apply.h"
 #include "shell/library/content_category_item.h"
+#include "shell/library/library_images.h"
 #include "shell/library/sym_entry.h"
 
 #include <QApplication>
@@ -27,13 +28,7 @@ constexpr int16_t kCustomWindowLibrary = 26;
 
 bool Applies(int16_t libraryType) { return libraryType == kCustomDoorLibrary || libraryType == kCustomWindowLibrary; }
 
-QImage ReadImage(const std::string& path)
-{
-    QImage image;
-    if (!path.empty())
-        image.load(QString::fromStdString(path));
-    return image;
-}
+QImage ReadImage(const std::string& path) { return path.empty() ? QImage() : ReadLibraryImage(path); }
 
 QImage ScaledToCell(const QImage& image, int side)
 {
@@ -143,11 +138,12 @@ void ContentView::rebuildPreviewCache()
         for (size_t i = 0; i < count; ++i) {
             const SymEntryInfo& entry = *cacheSource_->symEntryAtIndex(i);
             Preview& slot = previewCache_[i];
-            auto later = [&slot](std::string path) {
+            auto later = [&slot](std::string path, bool plant = false) {
                 if (path.empty())
                     return;
                 slot.pendingPath = std::move(path);
                 slot.pending = true;
+                slot.plant = plant;
             };
             switch (entry.type) {
             case kObjectFileEntry:
@@ -163,8 +159,9 @@ void ContentView::rebuildPreviewCache()
                 break;
             case kBuiltInPlantEntry:
             case kUserPlantEntry:
+                // Plant previews are drawn on black as the plant images are.
                 if (entry.objectPreview)
-                    later(*entry.objectPreview);
+                    later(*entry.objectPreview, true);
                 else if (entry.objectData)
                     slot.image = BackgroundReplaced(ReadImage(*entry.objectData), side);
                 break;
@@ -216,7 +213,9 @@ const QImage* ContentView::previewImage(size_t index)
     Preview& slot = previewCache_[index];
     if (slot.pending) {
         slot.pending = false;
-        slot.image = ScaledToCell(ReadImage(slot.pendingPath), previewSizeFromUserDefaults());
+        const QImage image = ReadImage(slot.pendingPath);
+        const int side = previewSizeFromUserDefaults();
+        slot.image = slot.plant ? BackgroundReplaced(image, side) : ScaledToCell(image, side);
         slot.pendingPath.clear();
     }
     return slot.image.isNull() ? nullptr : &slot.image;

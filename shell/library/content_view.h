@@ -91,8 +91,8 @@ private:
     struct Preview {
         QImage image;
         std::string pendingPath;
-        bool upsideDown = false;
         bool pending = false;
+        bool plant = false;  // its black background is replaced
     };
     // A pointer area: entering it shows `text` (a copy, so it never outlives
     // the entries it came from); leaving the whole-grid area clears it.
