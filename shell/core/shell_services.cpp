@@ -289,9 +289,7 @@ void InstallShellServices()
     gShellServices.SelectToolSet = &SelectToolSet;
     gShellServices.CloseMainWindowSheet = &CloseMainWindowSheet;
     gShellServices.AutoScrollToPoint = &AutoScrollToPoint;
-<<<<<<< HEAD
     gShellServices.SetSnapTool = &SetSnapTool;
-=======
     gShellServices.SelectedSymEntryType = &SelectedSymEntryType;
     gShellServices.SelectedSymEntryObjectData = &SelectedSymEntryObjectData;
     gShellServices.SelectedSymEntryObjectInfo = &SelectedSymEntryObjectInfo;
@@ -299,7 +297,6 @@ void InstallShellServices()
     gShellServices.SelectedSymEntryTextureID = &SelectedSymEntryTextureID;
     gShellServices.SelectedSymEntryColor = &SelectedSymEntryColor;
     gShellServices.SelectedLibraryPage = &SelectedLibraryPage;
->>>>>>> i78
     InstallSheetSeams();
     InstallKeyEntrySheets();
     InstallVirtualRulerSeams();

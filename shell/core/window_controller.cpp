@@ -764,11 +764,8 @@ void QDVWindowController::hostWindowDidBecomeMain()
     AnimateBackground(state);
     RenderLoop();
     updateLiveViewForDocument();
-<<<<<<< HEAD
     UpdatePlantGrowthLevel();
-=======
     RebuildShownTrimCategory();
->>>>>>> i78
 }
 
 bool QDVWindowController::eventFilter(QObject* watched, QEvent* event)
