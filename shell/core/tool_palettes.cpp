@@ -121,6 +121,11 @@ bool ForwardKeyToMainWindowMenus(const QKeyEvent& key)
     QDVWindowController* main = app ? app->mainWindowController() : nullptr;
     if (!main || key.key() == Qt::Key_unknown || key.key() == 0)
         return false;
+    // Only the application's shortcuts, held with a command key: a bare key
+    // (Delete, a letter) meant for a palette's control does not act on the
+    // design.
+    if (!(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        return false;
     const QKeySequence pressed(QKeyCombination(key.modifiers() & ~Qt::KeypadModifier, Qt::Key(key.key())));
     for (QAction* action : main->window()->findChildren<QAction*>()) {
         // Only items on the window's menus or controls: those its own

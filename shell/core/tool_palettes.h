@@ -97,10 +97,10 @@ struct DesignUndoActions {
 };
 DesignUndoActions AddDesignUndoActions(QWidget* window, const QString& undoText, const QString& redoText);
 
-// A key that reached a palette's or panel's window unused goes to the menus
-// of the main document window: the application's shortcuts (Quit, Undo,
-// New...) work while a palette is the active window. True when an enabled
-// item of that window took it.
+// A key held with Ctrl, Alt or Meta that reached a palette's or panel's
+// window unused goes to the menus of the main document window: the
+// application's shortcuts (Quit, Undo, New...) work while a palette is the
+// active window. True when an enabled item of that window took it.
 bool ForwardKeyToMainWindowMenus(const QKeyEvent& key);
 
 // A window frame as the preferences keep it under "NSWindow Frame <name>":
