@@ -129,6 +129,12 @@ QDVWindowController* AppController::mainWindowController() const
     return document ? document->windowController() : nullptr;
 }
 
+QDVWindowController* SharedMainWindowController()
+{
+    AppController* app = AppController::sharedAppController();
+    return app ? app->mainWindowController() : nullptr;
+}
+
 QDVDocumentView* AppController::mainWindowDocumentView() const
 {
     QDVWindowController* controller = mainWindowController();

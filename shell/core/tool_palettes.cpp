@@ -117,8 +117,7 @@ void ToolPaletteWindow::windowWillClose()
 
 bool ForwardKeyToMainWindowMenus(const QKeyEvent& key)
 {
-    AppController* app = AppController::sharedAppController();
-    QDVWindowController* main = app ? app->mainWindowController() : nullptr;
+    QDVWindowController* main = SharedMainWindowController();
     if (!main || key.key() == Qt::Key_unknown || key.key() == 0)
         return false;
     // Only the application's shortcuts, held with a command key: a bare key

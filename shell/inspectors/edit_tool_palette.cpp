@@ -9,13 +9,12 @@
 #include "shell/core/live_view_controller.h"
 #include "shell/core/plan_view_actions.h"
 #include "shell/core/window_controller.h"
-
-#include <QMainWindow>
 #include "shell/inspectors/content_panel_link.h"
 #include "shell/inspectors/tool_cell_matrix.h"
 
 #include <QCoreApplication>
 #include <QCursor>
+#include <QMainWindow>
 #include <QVBoxLayout>
 
 namespace {
@@ -43,15 +42,9 @@ constexpr ToolCell kEditCells[] = {
     {QT_TRANSLATE_NOOP("ToolPaletteController", "Chamfer Corner"), 7912},
 };
 
-QDVWindowController* MainController()
-{
-    AppController* app = AppController::sharedAppController();
-    return app ? app->mainWindowController() : nullptr;
-}
-
 void SetPlanCursor(const QCursor& cursor)
 {
-    if (QDVWindowController* main = MainController())
+    if (QDVWindowController* main = SharedMainWindowController())
         main->docView()->setCursor(cursor);
 }
 
@@ -124,7 +117,7 @@ void ToolPaletteController::selectTool(bool doubleClick)
         else if (tag == 203)
             SendActionToFirstResponder("setPlanZoom:", 0);
     }
-    QDVWindowController* main = MainController();
+    QDVWindowController* main = SharedMainWindowController();
     if (tag == kViewPointTool) {
         LiveViewController* liveView = LiveViewController::sharedLiveViewController();
         liveView->freeWalkThrough();

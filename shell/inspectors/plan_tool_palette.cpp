@@ -96,12 +96,6 @@ const PlanCells kPlans[PlanToolPaletteController::kPlanCount] = {
 
 constexpr int kColumns = 8;
 
-QDVWindowController* MainController()
-{
-    AppController* app = AppController::sharedAppController();
-    return app ? app->mainWindowController() : nullptr;
-}
-
 }  // namespace
 
 std::optional<int> LibraryPageForTool(int tool, const DocState& settings)
@@ -236,7 +230,7 @@ void PlanToolPaletteController::selectTool(ToolCellMatrix& sender)
         else
             AllowLibraryPageChoice();
     }
-    if (QDVWindowController* main = MainController())
+    if (QDVWindowController* main = SharedMainWindowController())
         main->docView()->setCursor(Qt::CrossCursor);
     if (gCurDocument && gCurDocument->itsLayers)
         SelectAllLayers(gCurDocument->itsLayers, 2, 0);
@@ -264,7 +258,7 @@ void PlanToolPaletteController::stepPlantGrowth(int delta)
         return;
     RealTimePlantGrowthD3D(static_cast<int16_t>(settings->plantAge + 0.5f), static_cast<int16_t>(delta));
     updatePlantGrowthIndicatorLevel();
-    if (QDVWindowController* main = MainController())
+    if (QDVWindowController* main = SharedMainWindowController())
         main->setStatusBarText(PlantGrowthStatusText(settings->plantAge));
 }
 

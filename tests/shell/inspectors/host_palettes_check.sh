@@ -2,7 +2,7 @@
 # The host program's first run on a display without a window manager: the
 # palettes and the inspector come up in their places, none over the document
 # window's menu bar, and the application's shortcuts work while a palette or
-# the inspector is the active window (New from the snap palette, Quit from
+# the inspector is the active window (New from each of them, then Quit from
 # the inspector).
 # usage: host_palettes_check.sh <program>
 program=$1
@@ -43,20 +43,26 @@ for name in "Editing Tools" "Snap Tools" "Plan Tools" "Inspector" "Content Libra
   fi
 done
 
-# New, pressed while the snap palette is the active window.
-snap=$(palette_window "Snap Tools")
-for _ in $(seq 1 10); do
-  xdotool windowfocus --sync "$snap" 2>/dev/null
-  sleep 0.3
-  [ "$(xdotool getwindowfocus 2>/dev/null)" = "$snap" ] && break
+# New, pressed while each palette and the inspector is the active window:
+# the document window's own shortcuts do not reach a window that is not
+# active, so only the palette can hand the key on.
+expected=1
+for name in "Snap Tools" "Plan Tools" "Editing Tools" "Content Library" "Inspector"; do
+  found=$(palette_window "$name")
+  for _ in $(seq 1 10); do
+    xdotool windowfocus --sync "$found" 2>/dev/null
+    sleep 0.3
+    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$found" ] && break
+  done
+  [ "$(xdotool getwindowfocus 2>/dev/null)" = "$found" ] || fail "the palette \"$name\" did not take the focus"
+  expected=$((expected + 1))
+  xdotool key ctrl+n
+  for _ in $(seq 1 25); do
+    [ "$(untitled_count)" -ge "$expected" ] && break
+    sleep 0.2
+  done
+  [ "$(untitled_count)" -ge "$expected" ] || fail "Ctrl+N on the palette \"$name\" made no new document"
 done
-[ "$(xdotool getwindowfocus 2>/dev/null)" = "$snap" ] || fail "the snap palette did not take the focus"
-xdotool key ctrl+n
-for _ in $(seq 1 25); do
-  [ "$(untitled_count)" -ge 2 ] && break
-  sleep 0.2
-done
-[ "$(untitled_count)" -ge 2 ] || fail "Ctrl+N on the snap palette made no new document"
 
 # Quit, pressed while the inspector is the active window.
 quit_and_check inspector_window

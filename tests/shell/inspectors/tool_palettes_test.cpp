@@ -476,29 +476,4 @@ TEST_F(InspectorTest, APaletteKeepsItsFrameUnderItsName)
 }
 
 
-TEST_F(ToolPalettesTest, KeysOnAnActivePaletteOrTheInspectorReachTheDocumentsMenus)
-{
-    ASSERT_TRUE(ShowPlanMiddle(controller));
-    for (const AppController::Panel which : {AppController::kInspector, AppController::kSnapTools,
-                                             AppController::kPlanTools, AppController::kEditTools,
-                                             AppController::kContentLibrary}) {
-        FloatingPanel* palette = app->panel(which);
-        ASSERT_TRUE(ShowPalette(palette)) << which;
-        QWidget* window = palette->window();
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window)) << which;
-        // The document window's own shortcuts do not reach a window that is
-        // not active: only the palette can hand the key on.
-        ASSERT_FALSE(controller->window()->isActiveWindow()) << which;
-        const size_t before = documents->documents().size();
-        QTest::keyClick(window->windowHandle(), Qt::Key_N, Qt::ControlModifier);
-        QCoreApplication::processEvents();
-        ASSERT_EQ(documents->documents().size(), before + 1) << which;
-        QDVDocument* made = documents->documents().back();
-        ASSERT_NE(made, document);
-        ASSERT_TRUE(documents->closeDocument(made));
-        controller->windowDidBecomeMain();
-    }
-}
-
 }  // namespace
