@@ -150,17 +150,21 @@ bool ToolPaletteWindow::eventFilter(QObject* watched, QEvent* event)
     if (watched == window_ && event->type() == QEvent::ShortcutOverride &&
         ForwardKeyToMainWindowMenus(*static_cast<QKeyEvent*>(event))) {
         event->accept();
+        if (swallowKeyOf_ && swallowKeyOf_ != window_)
+            swallowKeyOf_->removeEventFilter(this);
         QObject* focus = window_->focusWidget();
         swallowKeyOf_ = focus ? focus : window_;
         if (swallowKeyOf_ != window_)
             swallowKeyOf_->installEventFilter(this);
         return true;
     }
-    if (event->type() == QEvent::KeyPress && swallowKeyOf_ && watched == swallowKeyOf_) {
+    // The press is kept back once; a release means it went elsewhere.
+    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) && swallowKeyOf_ &&
+        watched == swallowKeyOf_) {
         if (swallowKeyOf_ != window_)
             swallowKeyOf_->removeEventFilter(this);
         swallowKeyOf_ = nullptr;
-        return true;
+        return event->type() == QEvent::KeyPress;
     }
     if (watched == window_ && event->type() == QEvent::Close)
         windowWillClose();

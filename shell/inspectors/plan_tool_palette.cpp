@@ -16,11 +16,9 @@
 #include "shell/inspectors/tool_cell_matrix.h"
 
 #include <QCoreApplication>
-#include <QCursor>
 #include <QHBoxLayout>
 #include <QProgressBar>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 #include <span>
 

@@ -11,6 +11,7 @@
 #include "engine/tracking/object_snap.h"
 #include "shell/core/content_panel.h"
 #include "shell/core/document_view.h"
+#include "shell/core/live_view_controller.h"
 #include "shell/inspectors/content_palette_controller.h"
 #include "shell/inspectors/edit_tool_palette.h"
 #include "shell/inspectors/plan_tool_palette.h"
@@ -266,6 +267,14 @@ TEST_F(ToolPalettesTest, EditCellsSetTheToolTheCursorAndTheSelection)
     }
     ASSERT_NE(sheet, nullptr);
     sheet->reject();
+
+    // The view point shows the hidden 3D panel.
+    LiveViewController* liveView = LiveViewController::sharedLiveViewController();
+    liveView->window()->close();
+    ClickCell(edit->toolButtons()->cellWithTag(kViewPointTool));
+    EXPECT_EQ(gCurTool, kViewPointTool);
+    EXPECT_TRUE(liveView->isVisible());
+    liveView->window()->close();
 
     // The arrow comes back with the plan tools cleared.
     gCurTool = 7050;
