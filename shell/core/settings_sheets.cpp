@@ -734,6 +734,8 @@ void PlantGrowthProjController::applySheet(DocState*)
     if (maximum == gCurDocument->itsMaximumPlantAge)
         return;
     gCurDocument->itsMaximumPlantAge = maximum;
+    if (PlanToolPalette* plan = SharedPlanToolPalette())
+        plan->updatePlantGrowthIndicatorLevel();
     StoreSheetUndo(QT_TRANSLATE_NOOP("Sheets", "Plant Growth Projection"));
 }
 

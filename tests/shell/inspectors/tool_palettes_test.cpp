@@ -12,6 +12,9 @@
 #include "shell/core/content_panel.h"
 #include "shell/core/document_view.h"
 #include "shell/core/live_view_controller.h"
+#include "shell/core/plan_view_actions.h"
+#include "shell/core/settings_sheets.h"
+#include "shell/core/sheet_controller.h"
 #include "shell/inspectors/content_palette_controller.h"
 #include "shell/inspectors/edit_tool_palette.h"
 #include "shell/inspectors/plan_tool_palette.h"
@@ -403,6 +406,16 @@ TEST_F(ToolPalettesTest, PlantGrowthStepsWithinItsLevelsAndSaysWhere)
     EXPECT_FLOAT_EQ(settings->plantAge, 1.0f);
     EXPECT_FALSE(plan->plantGrowthLeftButton()->isEnabled());
     EXPECT_EQ(status->text(), "Plant Growth at 3 Months");
+
+    // A longer projection raises the level's maximum at once.
+    ASSERT_TRUE(SendActionToFirstResponder("setPlantGrowthProjection:", 0));
+    auto* projection = LastSheetOn<PlantGrowthProjController>(controller->window());
+    ASSERT_NE(projection, nullptr);
+    projection->maxAgeText()->setText("30");
+    projection->dismissSheet(SheetController::kOKTag);
+    EXPECT_EQ(model->itsMaximumPlantAge, 33);
+    EXPECT_EQ(plan->plantGrowthLevelIndicator()->maximum(), 33);
+    EXPECT_TRUE(plan->plantGrowthRightButton()->isEnabled());
 
     const struct {
         float age;
