@@ -38,13 +38,11 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -214,16 +212,18 @@ QImage OutlinePicture(const std::vector<QRectF>& rects)
 // A scratch document, current while it lives, so the writers write its objects.
 class ScratchDocument {
 public:
-    ScratchDocument() : document_(CreateDocumentModel()) {}
-    ~ScratchDocument()
+    ScratchDocument() : document_(CreateDocumentModel())
     {
-        if (document_)
-            DisposeDocumentModel(document_);
+        if (!document_) {
+            std::fprintf(stderr, "make_starter_library: out of memory\n");
+            std::exit(1);
+        }
     }
+    ~ScratchDocument() { DisposeDocumentModel(document_); }
     ScratchDocument(const ScratchDocument&) = delete;
     ScratchDocument& operator=(const ScratchDocument&) = delete;
 
-    Layer* layer() const { return document_ ? document_->itsCurLayer : nullptr; }
+    Layer* layer() const { return document_->itsCurLayer; }
     float inches(float value) const { return GetWorldFromInches(value, document_->itsDocState); }
 
 private:
@@ -322,8 +322,10 @@ struct Paths {
     // A library folder of the engine, moved from below its root to below ours.
     fs::path Below(const OptionalPath& folder, const OptionalPath& root, const fs::path& ours) const
     {
-        if (!folder || !root || folder->compare(0, root->size(), *root) != 0)
-            return {};
+        if (!folder || !root || folder->compare(0, root->size(), *root) != 0) {
+            std::fprintf(stderr, "make_starter_library: a library folder lies outside its root\n");
+            std::exit(1);
+        }
         return ours / fs::path(folder->substr(root->size())).relative_path();
     }
     fs::path Machine(const OptionalPath& folder) const { return Below(folder, LocalDomainApplicationSupportPath(), machine); }

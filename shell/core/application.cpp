@@ -12,6 +12,7 @@
 #include "engine/render/render_hooks_install.h"
 #include "engine/tracking/install_hooks.h"
 #include "shell/core/app_controller.h"
+#include "shell/core/content_panel.h"
 #include "shell/core/context_menu_factory.h"
 #include "shell/core/document.h"
 #include "shell/core/document_controller.h"
@@ -69,6 +70,7 @@ int QDVApplication::run(const QStringList& files)
         return 1;
     controller.applicationDidFinishLaunching();
     const int status = exec();
+    StoreContentPanelFrames();
     documents.closeAllDocuments();
     // Windows whose documents closed go now, before the models' tables.
     sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -7,7 +7,11 @@
 // the command handler's switch to the plants page, and the trim rebuild when
 // another document window becomes the main one.
 
+#include <QRect>
+#include <QString>
+
 #include <cstdint>
+#include <optional>
 
 class ContentCategoryItem;
 struct SymEntryInfo;
@@ -30,6 +34,10 @@ public:
     virtual void setCategorySelectionAbility(bool enabled) = 0;
     // The grid rebuilds its previews and redraws.
     virtual void refreshContentView() = 0;
+    // The frames of the scroll views around the outline and around the
+    // grid; nothing while the panel's controls are not made.
+    virtual std::optional<QRect> categoryPanelFrame() = 0;
+    virtual std::optional<QRect> contentPanelFrame() = 0;
 };
 
 // The delegate's content panel; null without a delegate or before a panel
@@ -39,3 +47,12 @@ ContentPanel* SharedContentPanel();
 // The numbered trim category shown, rebuilt: its previews follow the
 // current document's measurement system. Nothing for any other category.
 void RebuildShownTrimCategory();
+
+// At quit: the panel's two frames go into the preferences
+// ("CategoryPanelFrameKey", "ContentPanelFrameKey") for its next start.
+void StoreContentPanelFrames();
+
+// A rectangle as the preferences keep it, "{{x, y}, {width, height}}", and
+// back; nothing for a text of another form.
+QString RectText(const QRect& rect);
+std::optional<QRect> RectFromText(const QString& text);

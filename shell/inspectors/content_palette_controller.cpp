@@ -16,7 +16,6 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QProgressBar>
-#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
@@ -49,18 +48,6 @@ constexpr Page kPages[] = {
 };
 
 bool IsPage(int32_t page) { return page >= 0 && page < kContentPageCount; }
-
-// A rectangle in the text form the preferences keep it in: "{{x, y}, {w, h}}".
-std::optional<QRect> RectFromText(const QString& text)
-{
-    static const QRegularExpression form(
-        QStringLiteral(R"(^\s*\{\s*\{\s*(-?\d+(?:\.\d*)?)\s*,\s*(-?\d+(?:\.\d*)?)\s*\}\s*,\s*\{\s*(\d+(?:\.\d*)?)\s*,\s*(\d+(?:\.\d*)?)\s*\}\s*\}\s*$)"));
-    const QRegularExpressionMatch match = form.match(text);
-    if (!match.hasMatch())
-        return std::nullopt;
-    return QRect(qRound(match.captured(1).toDouble()), qRound(match.captured(2).toDouble()),
-                 qRound(match.captured(3).toDouble()), qRound(match.captured(4).toDouble()));
-}
 
 }  // namespace
 
@@ -130,6 +117,9 @@ private:
 ContentPaletteController::ContentPaletteController()
     : ToolPaletteWindow(AppController::kContentLibrary, Tr("Content Library"))
 {
+    // Sized before its controls exist: the first run places the palettes
+    // by their sizes before any is shown.
+    window()->resize(250, 480);
 }
 
 ContentPaletteController::~ContentPaletteController() = default;
@@ -154,7 +144,7 @@ void ContentPaletteController::windowDidLoad()
         return;
     loaded_ = true;
     QWidget* panel = window();
-    panel->resize(250, 480);
+    setAutoSaveName();
 
     categoryPopUpButton_ = new QComboBox(panel);
     categoryPopUpButton_->setObjectName(QStringLiteral("categoryPopUpButton"));
@@ -267,16 +257,14 @@ void ContentPaletteController::applySavedSplitFrames()
     splitView_->setSizes({categoryFrame->height(), contentFrame->height()});
 }
 
-QRect ContentPaletteController::categoryPanelFrame()
+std::optional<QRect> ContentPaletteController::categoryPanelFrame()
 {
-    windowDidLoad();
-    return categoryOutlineView_->geometry();
+    return loaded_ ? std::optional<QRect>(categoryOutlineView_->geometry()) : std::nullopt;
 }
 
-QRect ContentPaletteController::contentPanelFrame()
+std::optional<QRect> ContentPaletteController::contentPanelFrame()
 {
-    windowDidLoad();
-    return contentScroll_->geometry();
+    return loaded_ ? std::optional<QRect>(contentScroll_->geometry()) : std::nullopt;
 }
 
 void ContentPaletteController::buildAccessoriesCategoryTree() { BuildAccessoriesCategoryTree(trees_[kAccessoriesCategory]); }
@@ -507,5 +495,20 @@ bool ContentPaletteController::validateMenuItem(int tag)
     case 12012: return entry && entry->type == kCustomMaterialEntry;
     case 12014: return entry && entry->type == kUserPlantEntry;
     default: return gCurDocument != nullptr;
+    }
+}
+
+ContentPaletteController::OrganizerLibrary ContentPaletteController::organizerLibraryForTag(int tag)
+{
+    switch (tag) {
+    case 12101: return {11, kMaterialsCategory};
+    case 12102: return {13, kTrimCategory};
+    case 12103: return {18, kObjectsCategory};
+    case 12104: return {19, kObjectsCategory};
+    case 12105: return {22, kPlantsCategory};
+    case 12106: return {24, kTemplatesCategory};
+    case 12107: return {26, kCustomWindowsCategory};
+    case 12108: return {25, kCustomDoorsCategory};
+    default: return {0, kAccessoriesCategory};  // 12100 and any other
     }
 }

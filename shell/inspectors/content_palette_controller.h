@@ -62,8 +62,8 @@ public:
     void expandActiveCategoryTreeAndSelect();
     // The frames of the scroll views around the outline and the grid, as
     // the application stores them at quit.
-    QRect categoryPanelFrame();
-    QRect contentPanelFrame();
+    std::optional<QRect> categoryPanelFrame() override;
+    std::optional<QRect> contentPanelFrame() override;
 
     // The pop-up's action: shows the page of its selected tag, unless that
     // page is shown already.
@@ -73,6 +73,13 @@ public:
     void updateActionsMenu();
     // Whether an item of the actions menu (by its tag) can be chosen now.
     bool validateMenuItem(int tag);
+    // The library an organizer item opens (tags 12100 to 12108); any other
+    // tag, an untagged call included, opens the accessories.
+    struct OrganizerLibrary {
+        int16_t libraryType;
+        int16_t page;
+    };
+    static OrganizerLibrary organizerLibraryForTag(int tag);
 
     // The tree of a page (0 to 8); null for any other number.
     CategoryTree* categoryTree(int32_t page);

@@ -30,11 +30,20 @@ bool Applies(int16_t libraryType) { return libraryType == kCustomDoorLibrary || 
 
 QImage ReadImage(const std::string& path) { return path.empty() ? QImage() : ReadLibraryImage(path); }
 
+// The picture scaled to the cell and made opaque on white, so that drawing
+// it is a plain copy.
 QImage ScaledToCell(const QImage& image, int side)
 {
     if (image.isNull())
         return {};
-    return image.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QImage scaled = image.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (!scaled.hasAlphaChannel())
+        return scaled.convertToFormat(QImage::Format_RGB32);
+    QImage opaque(scaled.size(), QImage::Format_RGB32);
+    opaque.fill(Qt::white);
+    QPainter painter(&opaque);
+    painter.drawImage(0, 0, scaled);
+    return opaque;
 }
 
 // The image at its own size with every pure black pixel turned to the plant
@@ -87,7 +96,13 @@ void ContentView::clearCacheAndRemoveSource() { invalidateCacheAndSetNewSource(n
 
 int ContentView::previewSizeFromUserDefaults()
 {
-    switch (QSettings().value(QString::fromLatin1(QDVPreviewSizeKey), 2).toInt()) {
+    // One preferences object for the run: it sees every change made in the
+    // program at once, and reading it touches no file (a new one would at
+    // every drawing).
+    static QSettings* const preferences = new QSettings;
+    bool number = false;
+    const int value = preferences->value(QString::fromLatin1(QDVPreviewSizeKey), 2).toInt(&number);
+    switch (number ? value : 2) {
     case 0: return 48;
     case 1: return 64;
     case 3: return 96;
@@ -109,12 +124,13 @@ QRect ContentView::visibleRect() const
     return QRect(mapFrom(parentWidget(), QPoint(0, 0)), parentWidget()->size()).intersected(rect());
 }
 
-QSize ContentView::optimalViewSize() const
+QSize ContentView::optimalViewSize() const { return optimalViewSizeForSide(previewSizeFromUserDefaults()); }
+
+QSize ContentView::optimalViewSizeForSide(int side) const
 {
     const QSize visible = visibleSize();
     if (!cacheSource_ || cacheSource_->numberOfChildren() > 0 || cacheSource_->numberOfSymEntries() == 0)
         return visible;
-    const int side = previewSizeFromUserDefaults();
     const int width = std::max(visible.width(), side);
     const int height = std::max(visible.height(), side);
     int columns = 1;
@@ -232,7 +248,7 @@ std::optional<QRect> ContentView::selectionFrame() const
     if (!cacheSource_ || cacheSource_->selectionIndex() >= cacheSource_->numberOfSymEntries())
         return std::nullopt;
     const int side = previewSizeFromUserDefaults();
-    const int columns = std::max(1, columnsForWidth(optimalViewSize().width(), side));
+    const int columns = std::max(1, columnsForWidth(optimalViewSizeForSide(side).width(), side));
     const int index = static_cast<int>(cacheSource_->selectionIndex());
     const QRect cell(side * (index % columns), side * (index / columns), side, side);
     return cell.adjusted(1, 1, -1, -1);
@@ -243,7 +259,7 @@ void ContentView::makeSelectedItemVisible()
     if (!cacheSource_ || cacheSource_->selectionIndex() >= cacheSource_->numberOfSymEntries())
         return;
     const int side = previewSizeFromUserDefaults();
-    const int columns = std::max(1, columnsForWidth(optimalViewSize().width(), side));
+    const int columns = std::max(1, columnsForWidth(optimalViewSizeForSide(side).width(), side));
     const int index = static_cast<int>(cacheSource_->selectionIndex());
     const QRect cell(side * (index % columns), side * (index / columns), side, side);
     // The viewport's scroll area is its parent.
@@ -273,64 +289,88 @@ void ContentView::paintEvent(QPaintEvent* event)
 
 void ContentView::drawRect(QPainter& painter, const QRect& area)
 {
-    painter.fillRect(area, Qt::white);
-    const QSize optimal = optimalViewSize();
     const int side = previewSizeFromUserDefaults();
+    const QSize optimal = optimalViewSizeForSide(side);
     const int columns = std::max(1, columnsForWidth(optimal.width(), side));
-    if (!CurrentDocState())
+    if (!CurrentDocState()) {
+        painter.fillRect(area, Qt::white);
         return;
+    }
     resetTrackingRects();
     if (size() != optimal)
         resize(optimal);
 
-    std::optional<QRect> frame;
-    const size_t count = cacheSource_ ? cacheSource_->numberOfSymEntries() : 0;
-    if (count > 0) {
-        const int16_t libraryType = cacheSource_->libraryType();
-        for (size_t i = 0; i < count; ++i) {
-            const int index = static_cast<int>(i);
-            const QRect cell(side * (index % columns), side * (index / columns), side, side);
-            if (!cell.intersects(area))
-                continue;
-            const SymEntryInfo& entry = *cacheSource_->symEntryAtIndex(i);
-            if (ShowsImages(libraryType)) {
-                if (const QImage* image = previewImage(i)) {
-                    painter.setCompositionMode(QPainter::CompositionMode_Source);
-                    painter.drawImage(cell.topLeft(), *image);
-                    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-                    addTrackingRect(cell, TextOrEmpty(entry.objectDescription));
-                }
-            } else if (ShowsSwatches(libraryType)) {
-                // The 8-bit components sit in 16-bit fields.
-                painter.fillRect(cell, QColor(entry.textureColor.red & 0xff, entry.textureColor.green & 0xff,
-                                              entry.textureColor.blue & 0xff));
-                if (libraryType == 9)
-                    addTrackingRect(cell, TextOrEmpty(entry.objectDescription));
+    // The cells that meet the area, row by row.
+    const int count = cacheSource_ ? static_cast<int>(cacheSource_->numberOfSymEntries()) : 0;
+    const int16_t libraryType = cacheSource_ ? cacheSource_->libraryType() : 1;
+    const int firstRow = std::max(0, area.top() / side);
+    const int lastRow = area.bottom() / side;
+    const int firstColumn = std::max(0, area.left() / side);
+    const int lastColumn = std::min(columns - 1, area.right() / side);
+    const auto forEachCell = [&](auto&& fn) {
+        for (int row = firstRow; row <= lastRow; ++row)
+            for (int column = firstColumn; column <= lastColumn; ++column) {
+                const int index = row * columns + column;
+                if (index >= count)
+                    return;
+                fn(index, QRect(side * column, side * row, side, side));
             }
-            if (cacheSource_->selectionIndex() == i)
-                frame = cell.adjusted(1, 1, -1, -1);
-        }
-    }
-    // Blank areas clear the status bar: beside the last cell of the last row,
-    // below the last row and right of the last column.
-    const int rows = count > 0 ? (static_cast<int>(count) + columns - 1) / columns : 0;
-    const int lastRowCells = count > 0 ? static_cast<int>(count) - (rows - 1) * columns : 0;
+    };
+    // The blank parts of the grid: beside the last cell of the last row,
+    // below the last row and right of the last column. White goes there, and
+    // under the cells only when one of them draws nothing.
+    const int rows = count > 0 ? (count + columns - 1) / columns : 0;
+    const int lastRowCells = count > 0 ? count - (rows - 1) * columns : 0;
     const QRect blanks[] = {
         QRect(lastRowCells * side, (rows - 1) * side, (columns - lastRowCells) * side, side).intersected(area),
         QRect(0, rows * side, width(), height() - rows * side).intersected(area),
         QRect(columns * side, 0, width() - columns * side, rows * side).intersected(area),
     };
+    bool covered = count > 0 && (ShowsSwatches(libraryType) || ShowsImages(libraryType));
+    if (covered && ShowsImages(libraryType))
+        forEachCell([&](int index, const QRect&) { covered = covered && previewImage(static_cast<size_t>(index)); });
+    if (covered) {
+        for (const QRect& blank : blanks)
+            if (!blank.isEmpty())
+                painter.fillRect(blank, Qt::white);
+    } else {
+        painter.fillRect(area, Qt::white);
+    }
+    trackingRects_.reserve(static_cast<size_t>((lastRow - firstRow + 1) * (lastColumn - firstColumn + 1)) + 4);
+
+    std::optional<QRect> frame;
+    forEachCell([&](int index, const QRect& cell) {
+        const SymEntryInfo& entry = *cacheSource_->symEntryAtIndex(static_cast<size_t>(index));
+        if (ShowsImages(libraryType)) {
+            if (const QImage* image = previewImage(static_cast<size_t>(index))) {
+                painter.drawImage(cell.topLeft(), *image);
+                addTrackingRect(cell, TextOrEmpty(entry.objectDescription));
+            }
+        } else if (ShowsSwatches(libraryType)) {
+            // The 8-bit components sit in 16-bit fields.
+            painter.fillRect(cell, QColor(entry.textureColor.red & 0xff, entry.textureColor.green & 0xff,
+                                          entry.textureColor.blue & 0xff));
+            if (libraryType == 9)
+                addTrackingRect(cell, TextOrEmpty(entry.objectDescription));
+        }
+        if (cacheSource_->selectionIndex() == static_cast<uint32_t>(index))
+            frame = cell.adjusted(1, 1, -1, -1);
+    });
+    // Blank areas clear the status bar.
     if (count > 0)
         for (const QRect& blank : blanks)
             addTrackingRect(blank, std::string());
     addTrackingRect(visibleRect(), std::string(), true);
 
     if (frame) {
-        QPen pen(palette().color(QPalette::Highlight), 3);
-        pen.setJoinStyle(Qt::MiterJoin);
-        painter.setPen(pen);
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(*frame);
+        // Stroked 3 points wide on the frame's edges, as four bands (a pen
+        // that wide costs as much as the cells).
+        const QColor focus = palette().color(QPalette::Highlight);
+        const QRect& f = *frame;
+        painter.fillRect(QRect(f.left() - 1, f.top() - 1, f.width() + 2, 3), focus);
+        painter.fillRect(QRect(f.left() - 1, f.bottom() - 1, f.width() + 2, 3), focus);
+        painter.fillRect(QRect(f.left() - 1, f.top() + 2, 3, f.height() - 4), focus);
+        painter.fillRect(QRect(f.right() - 1, f.top() + 2, 3, f.height() - 4), focus);
     }
     if (fadeVisibleRect_)
         painter.fillRect(visibleRect(), QColor(255, 255, 255, 153));

@@ -53,6 +53,7 @@ public:
     // The size the grid needs for its source in the visible area: it may be
     // up to half a cell wider than that area.
     QSize optimalViewSize() const;
+    QSize optimalViewSizeForSide(int side) const;
     // Number of columns of a grid of this width.
     static int columnsForWidth(int width, int side) { return side > 0 ? width / side : 1; }
     void makeSelectedItemVisible();

@@ -1,13 +1,11 @@
 #include "shell/library/category_trees.h"
 
 #include "engine/model/support_folders.h"
+#include "tests/engine/model/temp_content.h"
 #include "tests/support/engine_fixture.h"
-
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -18,17 +16,6 @@ namespace {
 
 class CategoryTreesTest : public EngineTest {
 protected:
-    void SetUp() override
-    {
-        EngineTest::SetUp();
-        ASSERT_TRUE(dir.isValid());
-        setenv(kSupportRootVariable, dir.path().toStdString().c_str(), 1);
-    }
-    void TearDown() override
-    {
-        unsetenv(kSupportRootVariable);
-        EngineTest::TearDown();
-    }
     static CategoryTree Built(Replaceable<void(CategoryTree&)>& builder)
     {
         CategoryTree tree;
@@ -43,7 +30,7 @@ protected:
         return names;
     }
 
-    QTemporaryDir dir;
+    TempSupportRoot support;
 };
 
 TEST_F(CategoryTreesTest, ColoursHaveTheDocumentCategoriesAndTwentyFiveHues)

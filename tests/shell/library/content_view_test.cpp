@@ -5,18 +5,17 @@
 #include "engine/openings3d/custom_trims.h"
 #include "shell/library/content_category_item.h"
 #include "shell/library/sym_entry.h"
+#include "tests/engine/model/temp_content.h"
 #include "tests/support/engine_fixture.h"
 
 #include <QMimeData>
 #include <QPainter>
 #include <QSettings>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -34,8 +33,6 @@ protected:
     void SetUp() override
     {
         EngineTest::SetUp();
-        ASSERT_TRUE(dir.isValid());
-        setenv(kSupportRootVariable, dir.path().toStdString().c_str(), 1);
         QSettings().remove(QDVPreviewSizeKey);
         NewDocument();
         area.resize(230, 300);
@@ -43,7 +40,6 @@ protected:
     }
     void TearDown() override
     {
-        unsetenv(kSupportRootVariable);
         gApplyTrimAsBase = 0;
         EngineTest::TearDown();
     }
@@ -66,7 +62,7 @@ protected:
         EXPECT_TRUE(image.save(QString::fromStdString(path), "PNG"));
         return path;
     }
-    std::string root() const { return dir.path().toStdString(); }
+    std::string root() const { return support.root().string(); }
 
     // The node with `count` object entries, each with the same preview.
     ContentCategoryItem& Objects(size_t count, int16_t libraryType = 19)
@@ -105,7 +101,7 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    QTemporaryDir dir;
+    TempSupportRoot support;
     QWidget area;
     ContentView* view = nullptr;
     std::unique_ptr<ContentCategoryItem> node;
@@ -147,6 +143,8 @@ TEST_F(ContentViewTest, ThePreferenceChoosesTheCellSide)
         QSettings().setValue(QDVPreviewSizeKey, value);
         EXPECT_EQ(ContentView::previewSizeFromUserDefaults(), side) << value;
     }
+    QSettings().setValue(QDVPreviewSizeKey, QStringLiteral("large"));  // no number: the default
+    EXPECT_EQ(ContentView::previewSizeFromUserDefaults(), 70);
     QSettings().remove(QDVPreviewSizeKey);
     EXPECT_EQ(ContentView::previewSizeFromUserDefaults(), 70);
 }
@@ -265,9 +263,11 @@ TEST_F(ContentViewTest, SwatchesShowTheirColourAndOnlyPaintsTellTheirName)
     // Shade 45 sits in row 14, column 2 (the grid scrolls down to it).
     EXPECT_EQ(drawn.pixel(175, 14 * 70 + 35),
               qRgb(shade.textureColor.red & 0xff, shade.textureColor.green & 0xff, shade.textureColor.blue & 0xff));
-    view->update();
+    view->repaint();
+    shell.Clear();
     Move({35, 35});
     Move({105, 35});
+    EXPECT_GE(shell.CountCalls("SetStatusBarText"), 1);
     for (const RecordedCall& call : shell.calls())
         if (call.name == "SetStatusBarText")
             EXPECT_EQ(call.detail, "");
@@ -283,6 +283,27 @@ TEST_F(ContentViewTest, SwatchesShowTheirColourAndOnlyPaintsTellTheirName)
         if (call.name == "SetStatusBarText")
             texts.push_back(call.detail);
     EXPECT_EQ(texts, (std::vector<std::string>{"Crimson", "Linen", ""}));
+
+    // The entries go before the next drawing: the areas keep their own texts.
+    paints.removeAllSymEntries();
+    shell.Clear();
+    Move({35, 35});
+    EXPECT_EQ(shell.CountCalls("SetStatusBarText"), 1);
+    ASSERT_FALSE(shell.calls().empty());
+    EXPECT_EQ(shell.calls().back().detail, "Crimson");
+}
+
+TEST_F(ContentViewTest, TheVeilWhitensTheVisibleAreaWhileACategoryLoads)
+{
+    ContentCategoryItem paints("Blacks", nullptr, nullptr, kColorsCategory, 9);
+    paints.addSymEntryWithRedGreenBlueDescriptionIdentifierEntryType(0, 0, 0, "Ink", 1, kColorEntry);
+    Show(paints);
+    EXPECT_EQ(Drawn().pixel(35, 35), qRgb(0, 0, 0));
+    view->setFadeVisibleRect(true);
+    const QRgb veiled = Drawn().pixel(35, 35);
+    EXPECT_NEAR(qRed(veiled), 153, 1);  // white at 60 % over black
+    view->setFadeVisibleRect(false);
+    EXPECT_EQ(Drawn().pixel(35, 35), qRgb(0, 0, 0));
 }
 
 TEST_F(ContentViewTest, AClickSelectsTheEntryUnderItAndDecidesTheNextDrag)
