@@ -249,7 +249,6 @@ void AppController::setInitialWindowPositionsAndAutoSaveNames()
     for (int i = 0; i < kPanelCount; ++i) {
         // A window never sized takes its layout's size when first shown:
         // take it now, so that it is placed by the size it will show.
-        panels_[i]->windowDidLoad();
         if (!windows[i]->testAttribute(Qt::WA_Resized))
             windows[i]->adjustSize();
         sizes[i] = windows[i]->frameGeometry().size();

@@ -34,10 +34,6 @@ public:
     virtual QWidget* window() const { return nullptr; }
     // Gives the window its frame name and restores the frame stored under it.
     virtual void setAutoSaveName() {}
-    // Builds the window's controls, once, for a palette that builds them
-    // only when first needed: the first-run placement calls it so that it
-    // places each window by the size it will show.
-    virtual void windowDidLoad() {}
 };
 
 class AppController : public QObject {
