@@ -316,6 +316,14 @@ TEST_F(ToolPalettesTest, NinePlansHoldTheNinetyTwoPlanTools)
     plan->loadToolPaletteForPlan(1);
     EXPECT_EQ(plan->toolButtons(1)->window(), plan->window());
     EXPECT_NE(plan->toolButtons(4)->window(), plan->window());
+
+    // A window that becomes main shows the plan of its own tab.
+    QDVDocument* second = documents->newDocument();
+    ASSERT_NE(second, nullptr);
+    second->windowController()->windowDidBecomeMain();
+    EXPECT_EQ(plan->shownPlan(), 1);
+    controller->windowDidBecomeMain();
+    EXPECT_EQ(plan->shownPlan(), 4);
 }
 
 TEST_F(ToolPalettesTest, TheCustomDoorToolShowsAndLocksTheCustomDoorsPage)
