@@ -100,6 +100,20 @@ void QDVApplication::requestTerminate()
     QTimer::singleShot(0, qApp, [] { TerminateApplication(); });
 }
 
+void QDVApplication::showLiveViewPanel()
+{
+    LiveViewController* liveView = LiveViewController::sharedLiveViewController();
+    liveView->window()->show();
+    if (gRenderOnShow) {
+        RenderAllLayers();
+    } else {
+        gRenderDirty = 1;
+        gRefreshRender = 1;
+    }
+    if (QWidget* view = liveView->liveViewOGLView())
+        view->update();
+}
+
 void QDVApplication::togglePanel(int tag)
 {
     AppController* app = AppController::sharedAppController();
@@ -111,15 +125,7 @@ void QDVApplication::togglePanel(int tag)
             liveView->window()->close();
             return;
         }
-        liveView->window()->show();
-        if (gRenderOnShow) {
-            RenderAllLayers();
-        } else {
-            gRenderDirty = 1;
-            gRefreshRender = 1;
-        }
-        if (QWidget* view = liveView->liveViewOGLView())
-            view->update();
+        showLiveViewPanel();
         return;
     }
     const auto which = static_cast<AppController::Panel>(tag - 14001);

@@ -12,6 +12,7 @@
 #include "shell/core/inspector_panel.h"
 #include "shell/core/key_entry_sheets.h"
 #include "shell/core/plan_clicks.h"
+#include "shell/core/tool_palettes.h"
 #include "shell/core/live_view_controller.h"
 #include "shell/core/live_view_input.h"
 #include "shell/core/window_controller.h"
@@ -188,6 +189,13 @@ void AutoScrollToPoint(int32_t h, int32_t v)
         view->autoScrollToPoint(POINT{h, v});
 }
 
+// Without a snap palette (a program that builds none) the mode shows nowhere.
+void SetSnapTool(int16_t mode)
+{
+    if (SnapPalette* snap = SharedSnapPalette())
+        snap->setSnapTool(mode);
+}
+
 void ViewTop() { Win32EventHandler::sharedEventHandler()->viewTop(); }
 
 void BeginRemovePointSheet(const AlertRequest& request)
@@ -281,6 +289,7 @@ void InstallShellServices()
     gShellServices.SelectToolSet = &SelectToolSet;
     gShellServices.CloseMainWindowSheet = &CloseMainWindowSheet;
     gShellServices.AutoScrollToPoint = &AutoScrollToPoint;
+    gShellServices.SetSnapTool = &SetSnapTool;
     gShellServices.SelectedSymEntryType = &SelectedSymEntryType;
     gShellServices.SelectedSymEntryObjectData = &SelectedSymEntryObjectData;
     gShellServices.SelectedSymEntryObjectInfo = &SelectedSymEntryObjectInfo;

@@ -14,6 +14,7 @@
 #include "shell/inspectors/content_palette_controller.h"
 #include "shell/inspectors/inspector_pane.h"
 #include "shell/inspectors/object_panes.h"
+#include "shell/inspectors/plan_tool_palette.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -221,6 +222,7 @@ void InspectorController::updatePropertiesState(bool showSelection)
 
 void StartInspectors()
 {
+    StartToolPalettes();
     AppController::registerPanelMaker(AppController::kInspector,
                                       []() -> std::unique_ptr<FloatingPanel> { return std::make_unique<InspectorController>(); });
     AppController::registerPanelMaker(AppController::kContentLibrary, []() -> std::unique_ptr<FloatingPanel> {

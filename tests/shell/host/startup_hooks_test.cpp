@@ -92,10 +92,8 @@ std::vector<Entry> EveryEntry()
     return entries;
 }
 
-// The entry that the snap palette will fill.
-const std::set<std::string> kStillToCome = {
-    "gShellServices.SetSnapTool",
-};
+// Entries whose filling is still to come (none: the start-up fills them all).
+const std::set<std::string> kStillToCome = {};
 
 class HostStartUpTest : public HostTest {};
 
