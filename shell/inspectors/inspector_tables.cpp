@@ -3,6 +3,9 @@
 #include "engine/model/objects.h"
 #include "engine/model/type_data.h"
 #include "shell/inspectors/inspector_pane.h"
+#include "shell/inspectors/floor_roof_panes.h"
+#include "shell/inspectors/opening_panes.h"
+#include "shell/inspectors/skylight_pane.h"
 #include "shell/inspectors/wall_panes.h"
 
 #include <initializer_list>
@@ -56,6 +59,13 @@ constexpr PaneRow kPaneTable[] = {
     {{12, 12}, PaneClass::kWallTool, PaneClass::kWallObject},
     {{21, 21}, PaneClass::kGenericObj, PaneClass::kGenericObj},
     {{26, 27}, PaneClass::kGenericObj, PaneClass::kGenericObj},
+    {{13, 13}, PaneClass::kFloor, PaneClass::kFloor},
+    {{48, 48}, PaneClass::kFloor, PaneClass::kFloor},
+    {{14, 14}, PaneClass::kRoof1, PaneClass::kRoof1},
+    {{57, 57}, PaneClass::kRoof2, PaneClass::kRoof2},
+    {{16, 16}, PaneClass::kDoor, PaneClass::kDoor},
+    {{17, 17}, PaneClass::kWindow, PaneClass::kWindow},
+    {{160, 160}, PaneClass::kSkylight, PaneClass::kSkylight},
 };
 
 }  // namespace
@@ -105,6 +115,12 @@ std::unique_ptr<InspectorPane> MakePane(PaneClass which)
     case PaneClass::kWallTool: return std::make_unique<WallToolInspectorController>();
     case PaneClass::kWallObject: return std::make_unique<WallObjectInspectorController>();
     case PaneClass::kGenericObj: return std::make_unique<GenericObjInspectorController>();
+    case PaneClass::kFloor: return std::make_unique<FloorInspectorController>();
+    case PaneClass::kRoof1: return std::make_unique<Roof1InspectorController>();
+    case PaneClass::kRoof2: return std::make_unique<Roof2InspectorController>();
+    case PaneClass::kWindow: return std::make_unique<WindowInspectorController>();
+    case PaneClass::kDoor: return std::make_unique<DoorInspectorController>();
+    case PaneClass::kSkylight: return std::make_unique<SkylightInspectorController>();
     case PaneClass::kNoPane:
     case PaneClass::kCount: break;
     }

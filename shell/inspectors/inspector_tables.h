@@ -14,7 +14,19 @@ class InspectorPane;
 extern uint8_t gToolProperties;
 
 // The panes built so far; kNoPane for a pane type without one.
-enum class PaneClass : uint8_t { kNoPane, kWallTool, kWallObject, kGenericObj, kCount };
+enum class PaneClass : uint8_t {
+    kNoPane,
+    kWallTool,
+    kWallObject,
+    kGenericObj,
+    kFloor,
+    kRoof1,
+    kRoof2,
+    kWindow,
+    kDoor,
+    kSkylight,
+    kCount
+};
 
 // The pane type of a tool (0: none); sets gToolProperties, whatever it returns.
 int32_t getToolPropertyType(int32_t tool);

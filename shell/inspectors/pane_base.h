@@ -26,10 +26,14 @@ struct FieldRange {
     bool closed = false;
     // Pitches: the absolute value is checked (and stored).
     bool absolute = false;
+    // The lower bound alone is included.
+    bool closedLower = false;
     bool contains(double value) const;
 };
 
-enum class FieldKind : uint8_t { kLength, kPitch, kNumber };
+// Lengths in inches, pitches as rise per 12, angles in degrees, counts as
+// whole numbers.
+enum class FieldKind : uint8_t { kLength, kPitch, kNumber, kAngle, kCount };
 
 class PaneBase : public QObject, public InspectorPane {
 public:
@@ -82,6 +86,8 @@ protected:
     // An accepted value of a field: the pane writes it. Unknown fields are
     // ignored.
     virtual void acceptValue(Field& f, float value) = 0;
+    // A refused value of a field, after the field shows its default again.
+    virtual void refusedValue(Field& f) { (void)f; }
 
 
 private:

@@ -1,0 +1,20 @@
+#include "shell/inspectors/library_pages.h"
+
+#include "shell/inspectors/content_palette_controller.h"
+
+void ShowCustomLibraryPage(int32_t page, bool lockPageChoice, bool onlyWhenHidden)
+{
+    ContentPaletteController* panel = ContentPaletteController::sharedContentPaletteController();
+    if (!panel)
+        return;
+    panel->selectCategoryFirstSymEntry(page, true);
+    panel->setCategorySelectionAbility(!lockPageChoice);
+    if (!onlyWhenHidden || !panel->isVisible())
+        panel->showWindow();
+}
+
+void EnableLibraryPageChoice()
+{
+    if (ContentPaletteController* panel = ContentPaletteController::sharedContentPaletteController())
+        panel->setCategorySelectionAbility(true);
+}
