@@ -78,7 +78,7 @@ OpeningPaneBase::OpeningPaneBase(const char* interfaceName, int16_t kind) : Pane
 void OpeningPaneBase::makeStyleTable(const char* objectName, const QList<QIcon>& pictures, const char* stem)
 {
     styleTable_ = MakeStyleTable(view(), objectName, pictures, stem, kOpeningPictureSize, kPaneWidth);
-    connect(styleTable_, &QListWidget::currentRowChanged, this, [this] { tableViewSelectionDidChange(); });
+    connect(styleTable_, &QListWidget::itemSelectionChanged, this, [this] { tableViewSelectionDidChange(); });
 }
 
 void OpeningPaneBase::selectRow(int row)
@@ -93,7 +93,7 @@ void OpeningPaneBase::tableViewSelectionDidChange()
 {
     if (!HaveFloor() || checkObjects == 0)
         return;
-    styleChosen(styleTable_->currentRow());
+    styleChosen(SelectedStyleRow(styleTable_));
 }
 
 void OpeningPaneBase::applyLength(Field& f, float value, float AttachmentRecord::*member, bool convert,

@@ -50,7 +50,7 @@ SkylightInspectorController::SkylightInspectorController() : PaneBase("SkylightI
     form->addRow(Tr("Height:"), skylightHeightText);
     form->addRow(Tr("Trim Width:"), skylightTrimText);
     view()->resize(kPaneWidth, view()->sizeHint().height());
-    connect(skylightStyleTableView, &QListWidget::currentRowChanged, this, [this] { tableViewSelectionDidChange(); });
+    connect(skylightStyleTableView, &QListWidget::itemSelectionChanged, this, [this] { tableViewSelectionDidChange(); });
 }
 
 void SkylightInspectorController::selectRow(int row)
@@ -137,7 +137,7 @@ void SkylightInspectorController::tableViewSelectionDidChange()
 {
     if (!CurrentDocState() || !gCurDocument->itsCurLayer || checkObjects == 0)
         return;
-    const int row = skylightStyleTableView->currentRow();
+    const int row = SelectedStyleRow(skylightStyleTableView);
     bool found = false;
     const int16_t style = SkylightStyleOfRow(row, &found);
     // No row, no style: nothing is written.

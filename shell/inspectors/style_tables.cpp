@@ -139,6 +139,12 @@ void SelectStyleRow(QListWidget* table, int row)
     }
 }
 
+int SelectedStyleRow(const QListWidget* table)
+{
+    const QList<QListWidgetItem*> chosen = table->selectedItems();
+    return chosen.isEmpty() ? -1 : table->row(chosen.first());
+}
+
 QList<QIcon> WindowStylePictures()
 {
     const double midY = (kTop + kBottom) / 2.0;

@@ -20,6 +20,10 @@ QListWidget* MakeStyleTable(QWidget* parent, const char* objectName, const QList
 // to the first row and leaves none selected.
 void SelectStyleRow(QListWidget* table, int row);
 
+// The selected row, or -1. The table's current row is not the choice: a
+// table given the keys makes its first row current without selecting it.
+int SelectedStyleRow(const QListWidget* table);
+
 QList<QIcon> WindowStylePictures();
 QList<QIcon> DoorStylePictures();
 QList<QIcon> SkylightStylePictures();

@@ -14,6 +14,7 @@
 #include "shell/core/event_handler.h"
 #include "shell/core/app_controller.h"
 #include "shell/core/window_controller.h"
+#include "shell/inspectors/style_tables.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -171,24 +172,8 @@ WallPaneBase::WallPaneBase(const char* interfaceName) : PaneBase(interfaceName)
     RegisterWallStyleImages();
     for (int i = 1; i <= kWallStyleCount; ++i)
         wallStyleImageArray.append(QIcon(QStringLiteral(":/WallStyle%1.png").arg(i)));
-    wallStyleTableView = new QListWidget(view());
-    wallStyleTableView->setObjectName(QStringLiteral("wallStyleTableView"));
-    // All twelve pictures at once, four to a line, so no style hides below a
-    // scroll.
-    const QSize picture(48, 24);
-    const QSize cell(picture.width() + 8, picture.height() + 6);
-    wallStyleTableView->setViewMode(QListView::IconMode);
-    wallStyleTableView->setMovement(QListView::Static);
-    wallStyleTableView->setResizeMode(QListView::Adjust);
-    wallStyleTableView->setIconSize(picture);
-    wallStyleTableView->setGridSize(cell);
-    wallStyleTableView->setUniformItemSizes(true);
-    for (int i = 0; i < kWallStyleCount; ++i) {
-        auto* row = new QListWidgetItem(wallStyleImageArray[i], QString(), wallStyleTableView);
-        row->setData(Qt::AccessibleTextRole, QStringLiteral("WallStyle%1").arg(i + 1));
-    }
-    const int frame = 2 * wallStyleTableView->frameWidth();
-    wallStyleTableView->setFixedHeight(3 * cell.height() + frame + 4);
+    wallStyleTableView =
+        MakeStyleTable(view(), "wallStyleTableView", wallStyleImageArray, "WallStyle", QSize(48, 24), kPaneWidth);
 
     connect(autoFlooringButton, &QCheckBox::clicked, this, [this] { autoFlooringButtonChanged(); });
     connect(foundationButton, &QCheckBox::clicked, this, [this] { foundationButtonChanged(); });
@@ -198,7 +183,7 @@ WallPaneBase::WallPaneBase(const char* interfaceName) : PaneBase(interfaceName)
         if (!filling_)
             wallThicknessStepperChanged();
     });
-    connect(wallStyleTableView, &QListWidget::currentRowChanged, this, [this] {
+    connect(wallStyleTableView, &QListWidget::itemSelectionChanged, this, [this] {
         if (!filling_)
             tableViewSelectionDidChange();
     });
@@ -254,20 +239,13 @@ void WallPaneBase::selectStyleRow(int32_t style)
 {
     const bool was = filling_;
     filling_ = true;
-    if (style >= 0 && style < kWallStyleCount) {
-        wallStyleTableView->setCurrentRow(style);
-        wallStyleTableView->scrollToItem(wallStyleTableView->item(style));
-    } else {
-        wallStyleTableView->setCurrentRow(-1);
-        wallStyleTableView->clearSelection();
-        wallStyleTableView->scrollToTop();
-    }
+    SelectStyleRow(wallStyleTableView, style);
     filling_ = was;
 }
 
 int WallPaneBase::takeStyleRow()
 {
-    const int row = wallStyleTableView->currentRow();
+    const int row = SelectedStyleRow(wallStyleTableView);
     if (row < 0)
         return row;
     Settings().wallStyle = row;

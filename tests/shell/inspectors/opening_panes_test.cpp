@@ -5,6 +5,7 @@
 
 #include "engine/model/deleting.h"
 #include "engine/model/selection.h"
+#include "engine/openings3d/custom_openings.h"
 #include "engine/tracking/tracking_context.h"
 #include "shell/inspectors/opening_panes.h"
 #include "shell/inspectors/opening_styles.h"
@@ -232,7 +233,7 @@ TEST_F(WindowPaneTest, NoRowWritesNoStyle)
     WindowInspectorController* p = pane();
     settings->windowStyle = 604;
     const int32_t slot = undoSlot();
-    p->windowStyleTableView->setCurrentRow(-1);
+    p->windowStyleTableView->clearSelection();
     p->tableViewSelectionDidChange();
     EXPECT_EQ(Record(window).style, 601);
     EXPECT_EQ(settings->windowStyle, 604);
@@ -271,6 +272,60 @@ TEST_F(WindowPaneTest, TheComponentToolFlipsCustomWindows)
         EXPECT_TRUE(p->flipHorizButton->isEnabled());
         EXPECT_TRUE(p->flipVertButton->isEnabled());
     }
+}
+
+// Text that is no length in range changes neither the openings nor the
+// defaults, in every length field of both panes. (A swing of -1 degree is
+// a leaf turned the other way, accepted: its table is above.)
+TEST_F(WindowPaneTest, BadInputChangesNothing)
+{
+    Objex* wall = LongWall();
+    Objex* window = Opening(wall, kWindowObj, kRectangularWindowStyle, 36.0f, 100.0f);
+    Objex* door = Opening(wall, kDoorObj, kHingedDoorStyle, 32.0f, 400.0f, true, 80.0f);
+    const AttachmentRecord windowBefore = Record(window);
+    const AttachmentRecord doorBefore = Record(door);
+    const DocState before = *settings;
+    const int32_t slot = undoSlot();
+    const auto same = [](const AttachmentRecord& a, const AttachmentRecord& b) {
+        return a.width == b.width && a.height == b.height && a.elevation == b.elevation &&
+               a.trimWidth == b.trimWidth && a.swingAngle == b.swingAngle && a.swingCode == b.swingCode &&
+               a.verticalDividers == b.verticalDividers && a.horizontalDividers == b.horizontalDividers;
+    };
+    for (Objex* selected : {window, door}) {
+        for (Objex* o : {window, door})
+            for (Poinz* p = o->firstPoint; p; p = p->next)
+                p->selected = o == selected ? 1 : 0;
+        inspector->updatePropertiesState(true);
+        QCoreApplication::processEvents();
+        std::vector<QLineEdit*> fields;
+        if (selected == window) {
+            auto* p = static_cast<WindowInspectorController*>(inspector->pane(PaneClass::kWindow));
+            fields = {p->windowWidthText, p->windowHeightText, p->windowElevationText, p->windowTrimText};
+        } else {
+            auto* p = static_cast<DoorInspectorController*>(inspector->pane(PaneClass::kDoor));
+            fields = {p->doorWidthText, p->doorHeightText, p->doorElevationText, p->doorTrimText, p->doorSwingText};
+        }
+        for (QLineEdit* field : fields) {
+            for (const char* typed : {"nan", "inf", "-inf", "70000", "abc"}) {
+                TypeIntoField(field, QString::fromLatin1(typed));
+                SCOPED_TRACE(field->objectName().toStdString() + " " + typed);
+                EXPECT_TRUE(same(Record(window), windowBefore));
+                EXPECT_TRUE(same(Record(door), doorBefore));
+                EXPECT_FALSE(field->text().isEmpty());
+            }
+            if (field->objectName() != QLatin1String("doorSwingText") &&
+                field->objectName().indexOf(QLatin1String("Elevation")) < 0) {
+                TypeIntoField(field, QStringLiteral("-1"));
+                EXPECT_TRUE(same(Record(window), windowBefore)) << field->objectName().toStdString();
+                EXPECT_TRUE(same(Record(door), doorBefore)) << field->objectName().toStdString();
+            }
+        }
+    }
+    EXPECT_EQ(settings->windowWidth, before.windowWidth);
+    EXPECT_EQ(settings->windowCasingWidth, before.windowCasingWidth);
+    EXPECT_EQ(settings->doorWidth, before.doorWidth);
+    EXPECT_EQ(settings->doorCasingWidth, before.doorCasingWidth);
+    EXPECT_EQ(undoSlot(), slot);
 }
 
 // ---- the door pane ----

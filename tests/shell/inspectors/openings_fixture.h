@@ -14,6 +14,7 @@
 #include "engine/model/units.h"
 #include "shell/core/sheet_controller.h"
 #include "tests/shell/inspectors/inspector_fixture.h"
+#include "tests/shell/inspectors/style_table_clicks.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -122,17 +123,7 @@ protected:
         LineEditField text(field);
         return GetFloatItem(&text);
     }
-    // A click on the row of the style table, through the panel's window.
-    void ClickRow(QListWidget* table, int row)
-    {
-        table->scrollToItem(table->item(row));
-        QCoreApplication::processEvents();
-        const QRect rect = table->visualItemRect(table->item(row));
-        ASSERT_TRUE(table->viewport()->rect().contains(rect.center())) << row;
-        QWidget* top = inspector->window();
-        QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, table->viewport()->mapTo(top, rect.center()));
-        QCoreApplication::processEvents();
-    }
+    void ClickRow(QListWidget* table, int row) { ClickStyleRow(inspector->window(), table, row); }
     int32_t undoSlot() const { return model->itsCurrentUndo; }
     float Plan(float inches) const { return ConvertWorldToScreen(inches, settings, false); }
 };

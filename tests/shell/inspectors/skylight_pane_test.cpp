@@ -5,7 +5,10 @@
 #include "tests/shell/inspectors/openings_fixture.h"
 
 #include "engine/tracking/roof_attachments.h"
+#include "shell/inspectors/opening_styles.h"
 #include "shell/inspectors/skylight_pane.h"
+#include "engine/openings3d/custom_openings.h"
+
 
 #include <gtest/gtest.h>
 
