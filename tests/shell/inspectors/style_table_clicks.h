@@ -1,7 +1,8 @@
 #pragma once
 // A click on a row of a pane's style table through the panel's window, as a
 // person makes it, with the panel raised first (the content panel may have
-// come forward over it).
+// come forward over it). The click goes to the panel's window whichever
+// window holds the keys.
 
 #include <QCoreApplication>
 #include <QListWidget>
@@ -14,8 +15,7 @@
 inline void ClickStyleRow(QWidget* top, QListWidget* table, int row)
 {
     top->raise();
-    top->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(top));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(top));
     table->scrollToItem(table->item(row));
     QCoreApplication::processEvents();
     const QRect rect = table->visualItemRect(table->item(row));

@@ -14,6 +14,20 @@
 
 namespace {
 
+// Undo is the shortcut of the active window: the document window, shown
+// last, or another test's window may take the keys after the panel asked
+// for them, so it asks again until it holds them.
+bool Activate(QWidget* window)
+{
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        window->raise();
+        window->activateWindow();
+        if (QTest::qWaitForWindowActive(window, 1000))
+            return true;
+    }
+    return false;
+}
+
 // The pixels of the band that differ between the two pictures.
 int ChangedPixels(const QImage& a, const QImage& b, const QRect& band)
 {
@@ -52,9 +66,6 @@ TEST_F(OpeningsTest, AWindowWidenedInThePaneIsDrawnWiderAndUndoDrawsItAsBefore)
     const QImage before = view->grab().toImage();
 
     auto* pane = Shown<WindowInspectorController>(PaneClass::kWindow);
-    inspector->window()->raise();
-    inspector->window()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(inspector->window()));
     TypeIntoField(pane->windowWidthText, QStringLiteral("48"));
     ASSERT_NEAR(Record(window).width, Plan(48.0f), 0.001f);
     ASSERT_EQ(UndoActionName(), "Window Width");
@@ -66,8 +77,7 @@ TEST_F(OpeningsTest, AWindowWidenedInThePaneIsDrawnWiderAndUndoDrawsItAsBefore)
     const QRect visible = (view->visibleRect().translated(-view->bounds().topLeft())).toAlignedRect();
     EXPECT_TRUE(widened.copy(visible).save(pictures.filePath(QStringLiteral("window_widened.png"))));
 
-    inspector->window()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(inspector->window()));
+    ASSERT_TRUE(Activate(inspector->window()));
     // The field gives the keys up, as a click elsewhere in the panel does.
     pane->windowWidthText->clearFocus();
     QTest::keyClick(inspector->window()->windowHandle(), Qt::Key_Z, Qt::ControlModifier);
