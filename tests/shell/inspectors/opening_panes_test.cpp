@@ -4,6 +4,7 @@
 #include "tests/shell/inspectors/openings_fixture.h"
 
 #include "engine/model/deleting.h"
+#include "engine/model/globals.h"
 #include "engine/model/selection.h"
 #include "engine/openings3d/custom_openings.h"
 #include "engine/tracking/tracking_context.h"
@@ -21,6 +22,42 @@
 #include <vector>
 
 namespace {
+
+// Counts the fits of each wall on the way to the real fit.
+std::vector<Objex*> gFittedWalls;
+int (*gRealFit)(Objex*) = nullptr;
+int CountingFit(Objex* wall)
+{
+    gFittedWalls.push_back(wall);
+    return gRealFit(wall);
+}
+
+// The codes each row shows: both codes of a pair on one row, the rectangle
+// by its dividers, anything unknown on row 0.
+TEST(OpeningStyles, RowsOfTheCodes)
+{
+    struct Case {
+        int16_t style, vertical, horizontal;
+        int row;
+    };
+    for (const Case& c : {Case{600, 0, 1, 0}, Case{600, 1, 0, 1}, Case{600, 0, 0, 1}, Case{609, 0, 1, 3},
+                          Case{610, 0, 1, 3}, Case{625, 0, 1, 7}, Case{626, 0, 1, 19}, Case{599, 0, 1, 0},
+                          Case{627, 3, 3, 0}})
+        EXPECT_EQ(WindowRowOfStyle(c.style, c.vertical, c.horizontal), c.row) << c.style;
+    for (int row = 0; row < kWindowStyleRows; ++row) {
+        const int16_t style = WindowStyleOfRow(row);
+        EXPECT_EQ(WindowRowOfStyle(style, row == 1 ? 2 : 0, row == 1 ? 2 : 1), row) << row;
+    }
+    bool found = true;
+    EXPECT_EQ(WindowStyleOfRow(-1, &found), 0);
+    EXPECT_FALSE(found);
+    EXPECT_EQ(DoorRowOfStyle(499), 0);
+    EXPECT_EQ(DoorRowOfStyle(512), kCustomDoorRow);
+    EXPECT_EQ(SkylightRowOfStyle(806), kCustomSkylightRow);
+    EXPECT_EQ(SkylightRowOfStyle(803), 0);
+    SkylightStyleOfRow(4, &found);
+    EXPECT_FALSE(found);
+}
 
 class WindowPaneTest : public OpeningsTest {
 protected:
@@ -143,7 +180,13 @@ TEST_F(WindowPaneTest, AWidthEditFitsEachWallOnceAndRecordsOneUndoStep)
     Objex* untouched = Opening(two, kWindowObj, kRectangularWindowStyle, 30.0f, 500.0f, false);
     WindowInspectorController* p = pane();
     const int32_t slot = undoSlot();
-    TypeIntoField(p->windowWidthText, QStringLiteral("42"));
+    gRealFit = gConstructionHooks.UpdateAllWallAttachments;
+    gFittedWalls.clear();
+    {
+        const ScopedGlobal<int (*)(Objex*)> counting(gConstructionHooks.UpdateAllWallAttachments, &CountingFit);
+        TypeIntoField(p->windowWidthText, QStringLiteral("42"));
+    }
+    EXPECT_EQ(gFittedWalls, (std::vector<Objex*>{one, two}));
     for (Objex* w : {a, b, c})
         EXPECT_NEAR(Record(w).width, Plan(42.0f), 0.001f);
     EXPECT_NEAR(Record(untouched).width, Plan(30.0f), 0.001f);
