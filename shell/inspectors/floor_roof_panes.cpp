@@ -41,15 +41,11 @@ const FieldRange kThicknessRange{0.01, 10000.0};
 const FieldRange kPitchRange{0.0, 1000.0, true};
 const FieldRange kAngleRange{0.0, 89.3125, true};
 
-DocState& Settings() { return *CurrentDocState(); }
-
-bool HaveFloor() { return CurrentDocState() && gCurDocument->itsCurLayer; }
-
 template <class Pick>
 std::vector<Objex*> SelectedOnFloor(Pick pick)
 {
     std::vector<Objex*> found;
-    if (!HaveFloor())
+    if (!PaneBase::HaveFloor())
         return found;
     for (Objex* o = gCurDocument->itsCurLayer->firstObject; o; o = o->next) {
         if (pick(o) && IsObjectSelected(o))
@@ -63,7 +59,7 @@ bool IsFloorLike(const Objex* o) { return o->type == kFloorObj || o->type == kFl
 // The deck cutout tool gives its cutouts the deck height; the others the floor thickness.
 float& ThicknessDefault()
 {
-    return gCurTool == kDeckCutoutTool ? Settings().deckHeight : Settings().floorThickness;
+    return gCurTool == kDeckCutoutTool ? PaneBase::Settings().deckHeight : PaneBase::Settings().floorThickness;
 }
 
 QCheckBox* Box(QWidget* parent, const char* name, const char* text)
@@ -78,12 +74,6 @@ QLabel* Label(QWidget* parent, const char* name, const QString& text = {})
     auto* label = new QLabel(text, parent);
     label->setObjectName(QLatin1String(name));
     return label;
-}
-
-void SetEnabled(QWidget* control, bool on)
-{
-    if (control->isEnabled() != on)
-        control->setEnabled(on);
 }
 
 }  // namespace

@@ -6,9 +6,8 @@
 
 #include <cstdint>
 
-// Shows the page with its first leaf category selected, locks the page
-// choice when asked and unlocks it otherwise, and brings the panel forward
-// (only when it is hidden, when asked).
-void ShowCustomLibraryPage(int32_t page, bool lockPageChoice, bool onlyWhenHidden);
-// Any other style frees the page choice again.
-void EnableLibraryPageChoice();
+// For the custom style: shows the page with its first leaf category
+// selected, locks the page choice when asked and unlocks it otherwise, and
+// brings the panel forward (only when it is hidden, when asked). Any other
+// style frees the page choice again.
+void FollowStyleOnLibraryPage(bool custom, int32_t page, bool lockPageChoice, bool onlyWhenHidden);

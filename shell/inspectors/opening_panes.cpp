@@ -41,18 +41,6 @@ const FieldRange kSwingRange{-360.0, 360.0, true};
 const FieldRange kTrimRange{0.01, 10000.0, false, false, true};
 const FieldRange kNoTrimRange{0.0, 10000.0, false, false, true};
 
-DocState& Settings() { return *CurrentDocState(); }
-bool HaveFloor() { return CurrentDocState() && gCurDocument->itsCurLayer; }
-
-float ToPlan(float inches) { return ConvertWorldToScreen(inches, CurrentDocState(), false); }
-float FromPlan(float plan) { return ConvertScreenToWorld(plan, CurrentDocState(), false); }
-
-void SetEnabled(QWidget* control, bool on)
-{
-    if (control->isEnabled() != on)
-        control->setEnabled(on);
-}
-
 QPushButton* Button(QWidget* parent, const char* name, const char* text)
 {
     auto* button = new QPushButton(PaneBase::Tr(text), parent);
@@ -344,10 +332,7 @@ void WindowInspectorController::styleChosen(int row)
     DocState& s = Settings();
     gWindowPropertiesStyle = row;
     s.windowStyle = style;
-    if (row == kCustomWindowRow)
-        ShowCustomLibraryPage(kCustomWindowCategory, gCurTool == kWindowTool, true);
-    else
-        EnableLibraryPageChoice();
+    FollowStyleOnLibraryPage(row == kCustomWindowRow, kCustomWindowCategory, gCurTool == kWindowTool, true);
     const bool changed = EditSelectedOpenings(kind_, [&](Objex* window, AttachmentRecord* record) {
         record->style = style;
         if (WindowHeightFollowsWidth(style))
@@ -515,10 +500,7 @@ void DoorInspectorController::styleChosen(int row)
         return;
     gDoorPropertiesStyle = row;
     Settings().doorStyle = style;
-    if (row == kCustomDoorRow)
-        ShowCustomLibraryPage(kCustomDoorCategory, gCurTool == kDoorTool, false);
-    else
-        EnableLibraryPageChoice();
+    FollowStyleOnLibraryPage(row == kCustomDoorRow, kCustomDoorCategory, gCurTool == kDoorTool, false);
     const bool changed = EditSelectedOpenings(kind_, [&](Objex* door, AttachmentRecord* record) {
         if (record->style == style)
             return false;

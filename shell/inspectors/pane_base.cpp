@@ -6,6 +6,7 @@
 #include "engine/model/readouts.h"
 #include "engine/model/shell_services.h"
 #include "engine/model/typed_input.h"
+#include "engine/model/units.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -44,6 +45,20 @@ PaneBase::~PaneBase()
 }
 
 QString PaneBase::Tr(const char* text) { return QCoreApplication::translate("Inspector", text); }
+
+DocState& PaneBase::Settings() { return *CurrentDocState(); }
+
+bool PaneBase::HaveFloor() { return CurrentDocState() && gCurDocument && gCurDocument->itsCurLayer; }
+
+float PaneBase::ToPlan(float inches) { return ConvertWorldToScreen(inches, CurrentDocState(), false); }
+
+float PaneBase::FromPlan(float plan) { return ConvertScreenToWorld(plan, CurrentDocState(), false); }
+
+void PaneBase::SetEnabled(QWidget* control, bool on)
+{
+    if (control->testAttribute(Qt::WA_Disabled) == on)
+        control->setEnabled(on);
+}
 
 QLineEdit* PaneBase::addField(const char* name, FieldKind kind, FieldRange range,
                               std::function<float()> documentDefault)

@@ -17,6 +17,7 @@
 
 class QLineEdit;
 class QWidget;
+struct DocState;
 
 // The values a field accepts. Bounds are open unless closed is asked;
 // "nan" and "inf" are never inside.
@@ -63,6 +64,16 @@ public:
     static void FinishEditWithoutUndo(bool changed);
     // A user-visible text of the panes, translated.
     static QString Tr(const char* text);
+    // The current document's settings; the caller has made sure of them.
+    static DocState& Settings();
+    // A current document with its settings and a current floor to edit.
+    static bool HaveFloor();
+    // Lengths between inches (fields, defaults) and plan units (records).
+    static float ToPlan(float inches);
+    static float FromPlan(float plan);
+    // Touches the control only when its own state changes: a pane is filled
+    // once per selected object.
+    static void SetEnabled(QWidget* control, bool on);
 
 protected:
     // The pane's view, named after its interface ("WallToolInspector").

@@ -25,11 +25,6 @@ constexpr int kPaneWidth = 260;
 constexpr float kSame = 0.00001f;
 const FieldRange kSizeRange{0.01, 10000.0};
 
-DocState& Settings() { return *CurrentDocState(); }
-
-float ToPlan(float inches) { return ConvertWorldToScreen(inches, CurrentDocState(), false); }
-float FromPlan(float plan) { return ConvertScreenToWorld(plan, CurrentDocState(), false); }
-
 }  // namespace
 
 SkylightInspectorController::SkylightInspectorController() : PaneBase("SkylightInspector")
@@ -145,10 +140,7 @@ void SkylightInspectorController::tableViewSelectionDidChange()
         return;
     gSkylightPropertiesStyle = row;
     Settings().skylightStyle = style;
-    if (row == kCustomSkylightRow)
-        ShowCustomLibraryPage(kCustomWindowCategory, gCurTool == kSkylightTool, true);
-    else
-        EnableLibraryPageChoice();
+    FollowStyleOnLibraryPage(row == kCustomSkylightRow, kCustomWindowCategory, gCurTool == kSkylightTool, true);
     const bool changed = EditSelectedSkylights(false, false, [&](Objex*, RoofAttachmentRecord* r) {
         if (r->style == style)
             return false;

@@ -51,14 +51,6 @@ constexpr int kWallStyleCount = 12;
 constexpr float kSame = 0.0005f;
 constexpr int kPaneWidth = 260;
 
-// A fill touches only the controls whose state changes: a wall pane is
-// filled once per selected wall.
-void SetEnabled(QWidget* control, bool on)
-{
-    if (control->testAttribute(Qt::WA_Disabled) == on)
-        control->setEnabled(on);
-}
-
 bool Differs(float a, float b) { return std::fabs(a - b) > kSame; }
 
 bool IsExteriorWall(const Objex* wall) { return wall->subtype == kExteriorWallSubtype; }
@@ -102,8 +94,6 @@ const FieldRange kThicknessRange{0.1, 73.0};
 const FieldRange kStudRange{1.9, 73.0};
 const FieldRange kDepthRange{0.1, 121.0};
 const FieldRange kSegmentLengthRange{12.0, 10000.0, true};
-
-DocState& Settings() { return *CurrentDocState(); }
 
 // Dimensions and callouts are kept as "hidden" bits: clear while shown.
 void SetHiddenBit(int32_t* flags, int32_t bit, bool shown) { *flags = shown ? (*flags & ~bit) : (*flags | bit); }
@@ -687,7 +677,7 @@ void SetSegmentFlag(bool shown, int32_t bit, const char* undoName)
             any = true;
         });
     }
-    SetHiddenBit(&Settings().wallDisplayFlags, bit, shown);
+    SetHiddenBit(&PaneBase::Settings().wallDisplayFlags, bit, shown);
     PaneBase::FinishEdit(any, undoName);
 }
 
