@@ -76,6 +76,7 @@ TEST_F(OpeningsTest, AWindowWidenedInThePaneIsDrawnWiderAndUndoDrawsItAsBefore)
     ASSERT_TRUE(pictures.mkpath(QStringLiteral(".")));
     const QRect visible = (view->visibleRect().translated(-view->bounds().topLeft())).toAlignedRect();
     EXPECT_TRUE(widened.copy(visible).save(pictures.filePath(QStringLiteral("window_widened.png"))));
+    EXPECT_TRUE(inspector->window()->grab().toImage().save(pictures.filePath(QStringLiteral("window_pane.png"))));
 
     ASSERT_TRUE(Activate(inspector->window()));
     // The field gives the keys up, as a click elsewhere in the panel does.
