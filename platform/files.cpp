@@ -55,6 +55,14 @@ int CreateTempBeside(const fs::path& target, fs::path* tempPath)
 
 }  // namespace
 
+std::string FoldNoCase(std::string_view text)
+{
+    std::string folded(text);
+    for (char& c : folded)
+        c = FoldAscii(c);
+    return folded;
+}
+
 bool EqualsNoCase(std::string_view a, std::string_view b)
 {
     if (a.size() != b.size())

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <sys/types.h>
 
@@ -69,3 +70,6 @@ private:
 
 // ASCII letters compared without regard to case; other bytes must be equal.
 bool EqualsNoCase(std::string_view a, std::string_view b);
+// The text with its ASCII letters in lower case: two texts fold alike exactly
+// when EqualsNoCase holds, so a folded text keys a lookup without regard to case.
+std::string FoldNoCase(std::string_view text);

@@ -3,8 +3,11 @@
 #include "platform/files.h"
 #include "platform/numbers.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
+#include <ctime>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -106,11 +109,9 @@ std::size_t CopyCut(char* destination, std::size_t size, std::string_view text)
     return length;
 }
 
-std::optional<std::string> ReadWholeFile(const fs::path& path)
+// The rest of an open file, which it closes; nothing when a read fails.
+std::optional<std::string> ReadAndClose(std::FILE* file)
 {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return std::nullopt;
     std::string content;
     char chunk[65536];
     std::size_t count;
@@ -121,6 +122,14 @@ std::optional<std::string> ReadWholeFile(const fs::path& path)
     if (failed)
         return std::nullopt;
     return content;
+}
+
+std::optional<std::string> ReadWholeFile(const fs::path& path)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return std::nullopt;
+    return ReadAndClose(file);
 }
 
 // The file as the reader sees it: in pieces of at most 4095 characters up to
@@ -152,6 +161,17 @@ bool IsEntryOfKey(std::string_view item, std::string_view key)
     return equals != std::string_view::npos && equals > 0 && EqualsNoCase(TrimLine(item.substr(0, equals)), key);
 }
 
+// A value as a decimal integer, clamped to 32 bits.
+int32_t ClampedInt(const std::string& value)
+{
+    const long long number = numbers::LeadingInt(value);
+    if (number > std::numeric_limits<int32_t>::max())
+        return std::numeric_limits<int32_t>::max();
+    if (number < std::numeric_limits<int32_t>::min())
+        return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(number);
+}
+
 }  // namespace
 
 int32_t GetPrivateProfileInt(const char* section, const char* key, int32_t defaultValue, const char* path)
@@ -159,14 +179,7 @@ int32_t GetPrivateProfileInt(const char* section, const char* key, int32_t defau
     if (!section || !key || !path)
         return defaultValue;
     const std::optional<std::string> value = FindEntry(section, key, path);
-    if (!value)
-        return defaultValue;
-    const long long number = numbers::LeadingInt(*value);
-    if (number > std::numeric_limits<int32_t>::max())
-        return std::numeric_limits<int32_t>::max();
-    if (number < std::numeric_limits<int32_t>::min())
-        return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(number);
+    return value ? ClampedInt(*value) : defaultValue;
 }
 
 int32_t GetPrivateProfileString(const char* section, const char* key, const char* defaultText,
@@ -179,6 +192,141 @@ int32_t GetPrivateProfileString(const char* section, const char* key, const char
     if (!value)
         return 0;
     return static_cast<int32_t>(CopyCut(destination, size, *value));
+}
+
+std::optional<IniFile> IniFile::Read(const char* path)
+{
+    std::FILE* file = path ? OpenForReading(path) : nullptr;
+    if (!file)
+        return std::nullopt;
+    const std::optional<std::string> content = ReadAndClose(file);
+    if (!content)
+        return std::nullopt;
+    IniFile ini;
+    // Entries before the first section, and in a later section of a name
+    // already seen, are never found.
+    std::unordered_map<std::string, std::string>* entries = nullptr;
+    for (const std::string& line : TrimmedLines(*content)) {
+        if (line.size() < 2)
+            continue;
+        if (IsSectionHeader(line)) {
+            const auto [it, added] = ini.sections_.try_emplace(FoldNoCase(line));
+            entries = added ? &it->second : nullptr;
+            continue;
+        }
+        std::string_view key;
+        std::string_view value;
+        if (entries && SplitEntry(line, &key, &value))
+            entries->try_emplace(FoldNoCase(key), value);
+    }
+    return ini;
+}
+
+const std::string* IniFile::Find(const char* section, const char* key) const
+{
+    const std::string_view sectionName = TrimBlanks(section);
+    const std::string_view keyName = TrimBlanks(key);
+    if (sectionName.size() > kMaxNameLength || keyName.size() > kMaxNameLength)
+        return nullptr;
+    const auto entries = sections_.find(FoldNoCase("[" + std::string(sectionName) + "]"));
+    if (entries == sections_.end())
+        return nullptr;
+    const auto entry = entries->second.find(FoldNoCase(keyName));
+    return entry == entries->second.end() ? nullptr : &entry->second;
+}
+
+int32_t IniFile::GetInt(const char* section, const char* key, int32_t defaultValue) const
+{
+    if (!section || !key)
+        return defaultValue;
+    const std::string* value = Find(section, key);
+    return value ? ClampedInt(*value) : defaultValue;
+}
+
+int32_t IniFile::GetString(const char* section, const char* key, const char* defaultText, char* destination,
+                           std::size_t size) const
+{
+    if (!section || !key || !defaultText || !destination || size == 0 || size > kMaxDestination)
+        return 0;
+    CopyCut(destination, size, defaultText);
+    const std::string* value = Find(section, key);
+    return value ? static_cast<int32_t>(CopyCut(destination, size, *value)) : 0;
+}
+
+namespace {
+
+// What tells one state of a file from another.
+struct FileState {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    timespec changed{};
+    bool operator==(const FileState& other) const
+    {
+        return device == other.device && inode == other.inode && size == other.size &&
+               modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec &&
+               changed.tv_sec == other.changed.tv_sec && changed.tv_nsec == other.changed.tv_nsec;
+    }
+};
+
+std::optional<FileState> StateOf(const std::string& path)
+{
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        return std::nullopt;
+    return FileState{info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_ctim};
+}
+
+// Changed in the last two seconds (whole seconds compared): another change in
+// the same tick of the file system's clock would leave the state alike.
+bool RecentlyChanged(const FileState& state)
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const time_t latest = std::max(state.modified.tv_sec, state.changed.tv_sec);
+    return now.tv_sec - latest < 2;
+}
+
+struct CachedFile {
+    FileState state;
+    std::shared_ptr<const IniFile> file;
+};
+
+}  // namespace
+
+std::shared_ptr<const IniFile> CachedIniFile(const char* path)
+{
+    // Only the main thread reads settings files, so the cache takes no lock.
+    static std::unordered_map<std::string, CachedFile> sCache;
+    constexpr std::size_t kMostCachedFiles = 64;
+    if (!path)
+        return nullptr;
+    std::string found = path;
+    std::optional<FileState> state = StateOf(found);
+    if (!state) {
+        const std::optional<fs::path> other = FindPathNoCase(path);
+        if (!other)
+            return nullptr;
+        found = other->string();
+        state = StateOf(found);
+        if (!state)
+            return nullptr;
+    }
+    if (const auto it = sCache.find(found); it != sCache.end() && it->second.state == *state)
+        return it->second.file;
+    std::optional<IniFile> read = IniFile::Read(found.c_str());
+    if (!read)
+        return nullptr;
+    auto file = std::make_shared<const IniFile>(std::move(*read));
+    if (RecentlyChanged(*state)) {
+        sCache.erase(found);
+        return file;
+    }
+    if (sCache.size() >= kMostCachedFiles)
+        sCache.clear();
+    sCache[found] = CachedFile{*state, file};
+    return file;
 }
 
 bool WritePrivateProfileString(const char* section, const char* key, const char* value, const char* path)

@@ -15,7 +15,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 // The value of the entry converted as a decimal integer (leading blanks and a
 // sign accepted, conversion stops at the first other character, 0 without
@@ -30,6 +34,33 @@ int32_t GetPrivateProfileInt(const char* section, const char* key, int32_t defau
 // is null or the size is 0 or above 4095.
 int32_t GetPrivateProfileString(const char* section, const char* key, const char* defaultText,
                                 char* destination, std::size_t size, const char* path);
+
+// A settings file read whole, for a reader that asks it for many keys (a
+// paint category holds 1,680): answers what GetPrivateProfileInt and
+// GetPrivateProfileString answer for the file as it was when read.
+class IniFile {
+public:
+    // Nothing when the file cannot be opened; found as those functions find it.
+    static std::optional<IniFile> Read(const char* path);
+
+    int32_t GetInt(const char* section, const char* key, int32_t defaultValue) const;
+    int32_t GetString(const char* section, const char* key, const char* defaultText, char* destination,
+                      std::size_t size) const;
+
+private:
+    const std::string* Find(const char* section, const char* key) const;
+
+    // Folded section line ("[name]", the first section of a name) to its
+    // entries: folded key to the value of its first entry.
+    std::unordered_map<std::string, std::unordered_map<std::string, std::string>> sections_;
+};
+
+// The file at the path as IniFile reads it, read again only when the file
+// changed since: its identity, size, modification or change time. A file
+// changed in the last two seconds is not kept, as a later change in the same
+// tick of the file system's clock would leave those alike. Null when the file
+// cannot be opened.
+std::shared_ptr<const IniFile> CachedIniFile(const char* path);
 
 // Sets the key in its section and rewrites the whole file: every line trimmed,
 // LF line ends, a final line feed. The entry replaces the line of that key

@@ -17,6 +17,7 @@
 #include "shell/core/document_controller.h"
 #include "shell/core/live_view_controller.h"
 #include "shell/core/shell_services.h"
+#include "shell/library/plant_info.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -29,6 +30,7 @@ void InstallEngineHooks()
     InstallPlanViewHooks();
     InstallRenderHooks();
     InstallFileFormatHooks();
+    InstallLibraryHooks();
 }
 
 void StartShellCore()

@@ -36,9 +36,11 @@
 #include "shell/core/command_numbers.h"
 #include "shell/core/document_view.h"
 #include "shell/core/plan_clicks.h"
+#include "shell/core/plant_sheets.h"
 #include "shell/core/window_controller.h"
 
 #include <QCoreApplication>
+#include <QMainWindow>
 #include <QString>
 #include <QTabBar>
 
@@ -618,16 +620,24 @@ void Win32EventHandler::calculateAndDisplayArea()
     gShellServices.SetStatusBarText(text.toStdString());
 }
 
-void Win32EventHandler::fillObjectWithPlantsUsingWindow(QWidget*)
+void Win32EventHandler::fillObjectWithPlantsUsingWindow(QWidget* window)
 {
     if (!Settings())
         return;
-    // The plant-fill sheet opens on the window once it is built; without a
-    // selected plant the user is told what is missing.
-    if (gShellServices.SelectedSymEntryType())
+    // Without a selected plant the user is told what is missing.
+    if (gShellServices.SelectedSymEntryType()) {
+        PlantFillController::newPlantFillSheetForParent(window);
         return;
+    }
     Alert(QT_TRANSLATE_NOOP("Win32EventHandler", "No plant selected."),
           QT_TRANSLATE_NOOP("Win32EventHandler", "You must select a plant before attempting to use this feature."));
+}
+
+void Win32EventHandler::showPlantDetailsWindow()
+{
+    AppController* app = AppController::sharedAppController();
+    QDVWindowController* controller = app ? app->mainWindowController() : nullptr;
+    PlantDetailsController::newPlantDetailsWindow(controller ? controller->window() : nullptr);
 }
 
 // ---- add-on tools ----

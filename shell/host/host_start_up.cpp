@@ -2,9 +2,11 @@
 
 #include "shell/host/auxlet_dispatcher.h"
 #include "shell/inspectors/inspector_controller.h"
+#include "shell/library/starter_library.h"
 
 void StartHost()
 {
+    InstallStarterLibrary();
     StartInspectors();
     InstallAuxletDispatcher();
     AuxletDispatcher* auxlets = AuxletDispatcher::sharedAuxletDispatcher();

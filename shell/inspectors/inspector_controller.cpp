@@ -1,5 +1,7 @@
 #include "shell/inspectors/inspector_controller.h"
 
+#include "shell/inspectors/object_panes.h"
+
 #include "engine/model/dispatch.h"
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
@@ -11,6 +13,7 @@
 #include "engine/tracking/tracking_context.h"
 #include "shell/inspectors/content_palette_controller.h"
 #include "shell/inspectors/inspector_pane.h"
+#include "shell/inspectors/object_panes.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -170,6 +173,7 @@ void InspectorController::updatePropertiesState(bool showSelection)
     if (!gCurDocument || !settings || !gCurDocument->itsCurLayer)
         return;
     gToolProperties = 0;
+    gCurForgewellObject = nullptr;
 
     ClearSelectionState40(settings, &settings->elevationSelectionState);
     TopLevelObjectAllLayers(gCurDocument->itsLayers, kElevationSummaryCommand, reinterpret_cast<intptr_t>(settings));

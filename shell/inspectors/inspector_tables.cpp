@@ -2,10 +2,14 @@
 
 #include "engine/model/objects.h"
 #include "engine/model/type_data.h"
+#include "shell/inspectors/deck_panes.h"
 #include "shell/inspectors/inspector_pane.h"
 #include "shell/inspectors/floor_roof_panes.h"
+#include "shell/inspectors/light_panes.h"
+#include "shell/inspectors/object_panes.h"
 #include "shell/inspectors/opening_panes.h"
 #include "shell/inspectors/skylight_pane.h"
+#include "shell/inspectors/stair_panes.h"
 #include "shell/inspectors/wall_panes.h"
 
 #include <initializer_list>
@@ -59,6 +63,19 @@ constexpr PaneRow kPaneTable[] = {
     {{12, 12}, PaneClass::kWallTool, PaneClass::kWallObject},
     {{21, 21}, PaneClass::kGenericObj, PaneClass::kGenericObj},
     {{26, 27}, PaneClass::kGenericObj, PaneClass::kGenericObj},
+    {{15, 15}, PaneClass::kObject, PaneClass::kObject},
+    {{28, 28}, PaneClass::kPlant, PaneClass::kPlant},
+    {{38, 38}, PaneClass::kStair, PaneClass::kStair},
+    {{45, 45}, PaneClass::kRail, PaneClass::kRail},
+    {{51, 51}, PaneClass::kDeckTool, PaneClass::kDeckObject},
+    {{53, 53}, PaneClass::kDeckStep, PaneClass::kDeckStep},
+    {{79, 82}, PaneClass::kLightTool, PaneClass::kLightObject},
+    {{146, 152}, PaneClass::kLightTool, PaneClass::kLightObject},
+    {{7109, 7109}, PaneClass::kLightTool, PaneClass::kLightTool},
+    {{83, 83}, PaneClass::kFloodLight, PaneClass::kFloodLight},
+    {{130, 130}, PaneClass::kPhotoView, PaneClass::kPhotoView},
+    {{157, 157}, PaneClass::kAccessory, PaneClass::kAccessory},
+    {{194, 194}, PaneClass::kObjectPro, PaneClass::kObjectPro},
     {{13, 13}, PaneClass::kFloor, PaneClass::kFloor},
     {{48, 48}, PaneClass::kFloor, PaneClass::kFloor},
     {{14, 14}, PaneClass::kRoof1, PaneClass::kRoof1},
@@ -102,8 +119,11 @@ PaneClass PaneClassForObject(Objex* object)
 {
     // A fill goes by the object's own kind, so a wall always reaches the
     // wall object pane, whichever pane the walk chose.
+    if (object->type == kImportedSolidObj && IsObjectAFgProObject(object))
+        return PaneClass::kObjectPro;
+    const int32_t kind = object->type == kComponentObj ? object->subtype : object->type;
     for (const PaneRow& row : kPaneTable) {
-        if (object->type >= row.types.first && object->type <= row.types.last)
+        if (kind >= row.types.first && kind <= row.types.last)
             return row.objectPane;
     }
     return PaneClass::kNoPane;
@@ -115,6 +135,19 @@ std::unique_ptr<InspectorPane> MakePane(PaneClass which)
     case PaneClass::kWallTool: return std::make_unique<WallToolInspectorController>();
     case PaneClass::kWallObject: return std::make_unique<WallObjectInspectorController>();
     case PaneClass::kGenericObj: return std::make_unique<GenericObjInspectorController>();
+    case PaneClass::kObject: return std::make_unique<ObjectInspectorController>();
+    case PaneClass::kObjectPro: return std::make_unique<ObjectProInspectorController>();
+    case PaneClass::kAccessory: return std::make_unique<AccessoryInspectorController>();
+    case PaneClass::kPhotoView: return std::make_unique<PhotoViewInspectorController>();
+    case PaneClass::kPlant: return std::make_unique<PlantInspectorController>();
+    case PaneClass::kLightTool: return std::make_unique<LightToolInspectorController>();
+    case PaneClass::kLightObject: return std::make_unique<LightObjectInspectorController>();
+    case PaneClass::kFloodLight: return std::make_unique<FloodLightInspectorController>();
+    case PaneClass::kStair: return std::make_unique<StairInspectorController>();
+    case PaneClass::kRail: return std::make_unique<RailInspectorController>();
+    case PaneClass::kDeckTool: return std::make_unique<DeckToolInspectorController>();
+    case PaneClass::kDeckObject: return std::make_unique<DeckObjectInspectorController>();
+    case PaneClass::kDeckStep: return std::make_unique<DeckStepInspectorController>();
     case PaneClass::kFloor: return std::make_unique<FloorInspectorController>();
     case PaneClass::kRoof1: return std::make_unique<Roof1InspectorController>();
     case PaneClass::kRoof2: return std::make_unique<Roof2InspectorController>();

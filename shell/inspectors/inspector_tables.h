@@ -15,16 +15,9 @@ extern uint8_t gToolProperties;
 
 // The panes built so far; kNoPane for a pane type without one.
 enum class PaneClass : uint8_t {
-    kNoPane,
-    kWallTool,
-    kWallObject,
-    kGenericObj,
-    kFloor,
-    kRoof1,
-    kRoof2,
-    kWindow,
-    kDoor,
-    kSkylight,
+    kNoPane, kWallTool, kWallObject, kGenericObj,
+    kObject, kObjectPro, kAccessory, kPhotoView, kPlant, kLightTool, kLightObject, kFloodLight, kStair, kRail,
+    kDeckTool, kDeckObject, kDeckStep, kFloor, kRoof1, kRoof2, kWindow, kDoor, kSkylight,
     kCount
 };
 
@@ -36,7 +29,8 @@ int32_t PaneTypeOfObject(Objex* object);
 // The class that serves a pane type (by gToolProperties where a type has a
 // tool pane and an object pane).
 PaneClass PaneClassForType(int32_t paneType);
-// The class that fills for an object, by its own type code.
+// The class that fills for an object, by its own type code (a component's
+// by its subtype).
 PaneClass PaneClassForObject(Objex* object);
 std::unique_ptr<InspectorPane> MakePane(PaneClass which);
 

@@ -9,9 +9,9 @@
 #include <QCoreApplication>
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -22,14 +22,6 @@ namespace {
 std::string NoDescription()
 {
     return QCoreApplication::translate("ContentLibraryManager", "No description").toStdString();
-}
-
-std::string Lower(std::string_view text)
-{
-    std::string out(text);
-    for (char& c : out)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
 }
 
 // One listing of a folder, sorted by name, with its names found in any
@@ -46,7 +38,7 @@ public:
         }
         std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
         for (const Entry& entry : entries_)
-            byLowerName_.emplace(Lower(entry.name), entry.path);  // the first in sorted order wins
+            byLowerName_.emplace(FoldNoCase(entry.name), entry.path);  // the first in sorted order wins
     }
 
     struct Entry {
@@ -58,7 +50,7 @@ public:
 
     std::optional<std::string> find(std::string_view name) const
     {
-        const auto it = byLowerName_.find(Lower(name));
+        const auto it = byLowerName_.find(FoldNoCase(name));
         return it == byLowerName_.end() ? std::nullopt : std::optional<std::string>(it->second);
     }
     // The companion of a file of this folder: its last three characters
@@ -292,18 +284,20 @@ void ContentLibraryManager::rebuildPaintSymEntryListForItem(ContentCategoryItem&
         return;
     const std::string folderName = fs::path(*item.fullPath()).filename().string();
     const std::optional<std::string> paintFile = FolderListing(*item.fullPath()).find(folderName + ".INI");
-    if (!paintFile || GetPrivateProfileInt("CategoryInfo", "CatID", 0, paintFile->c_str()) <= 0)
+    // Read once for its 1,681 keys.
+    const std::shared_ptr<const IniFile> paints = paintFile ? CachedIniFile(paintFile->c_str()) : nullptr;
+    if (!paints || paints->GetInt("CategoryInfo", "CatID", 0) <= 0)
         return;
     constexpr int kMostPaintColors = 420;
     for (int n = 1; n <= kMostPaintColors; ++n) {
         const std::string suffix = "-" + std::to_string(n);
-        const int32_t red = GetPrivateProfileInt("PaintInfo", ("Red" + suffix).c_str(), -1, paintFile->c_str());
-        const int32_t green = GetPrivateProfileInt("PaintInfo", ("Green" + suffix).c_str(), -1, paintFile->c_str());
-        const int32_t blue = GetPrivateProfileInt("PaintInfo", ("Blue" + suffix).c_str(), -1, paintFile->c_str());
+        const int32_t red = paints->GetInt("PaintInfo", ("Red" + suffix).c_str(), -1);
+        const int32_t green = paints->GetInt("PaintInfo", ("Green" + suffix).c_str(), -1);
+        const int32_t blue = paints->GetInt("PaintInfo", ("Blue" + suffix).c_str(), -1);
         if (red == -1 || green == -1 || blue == -1)
             return;
         char field[kLibraryFieldLength + 1] = {};
-        GetPrivateProfileString("PaintInfo", ("Name" + suffix).c_str(), "", field, sizeof field, paintFile->c_str());
+        paints->GetString("PaintInfo", ("Name" + suffix).c_str(), "", field, sizeof field);
         const std::string name = field[0] ? std::string(field) : NoDescription();
         item.addSymEntryWithRedGreenBlueDescriptionIdentifierEntryType(static_cast<uint16_t>(red), static_cast<uint16_t>(green),
                                                                        static_cast<uint16_t>(blue), name.c_str(), n,

@@ -4,7 +4,9 @@
 #include "tests/support/file_size_limit.h"
 #include "tests/support/fuzz_seeds.h"
 
+#include <chrono>
 #include <cstring>
+#include <thread>
 #include <sys/stat.h>
 
 namespace {
@@ -54,6 +56,12 @@ TEST_F(IniFilesTest, IntegerReaderTable)
     for (const auto& c : cases) {
         const std::string path = Write(c.content);
         EXPECT_EQ(GetPrivateProfileInt(c.section, c.key, -7, path.c_str()), c.expected) << c.name;
+        // The file read whole answers alike.
+        const std::optional<IniFile> whole = IniFile::Read(path.c_str());
+        ASSERT_TRUE(whole) << c.name;
+        EXPECT_EQ(whole->GetInt(c.section, c.key, -7), c.expected) << c.name;
+        ASSERT_NE(CachedIniFile(path.c_str()), nullptr);
+        EXPECT_EQ(CachedIniFile(path.c_str())->GetInt(c.section, c.key, -7), c.expected) << c.name;
     }
     EXPECT_EQ(GetPrivateProfileInt("Size", "Width", -7, PathOf("missing.qti").c_str()), -7);
     EXPECT_EQ(GetPrivateProfileInt(nullptr, "Width", -7, PathOf("info.qti").c_str()), -7);
@@ -109,6 +117,51 @@ TEST_F(IniFilesTest, TextReaderCopiesCutsAndKeepsTheDestinationOnBadArguments)
         EXPECT_STREQ(big, "keep") << c.name;
     }
     EXPECT_EQ(GetPrivateProfileString("Description", "TrimName", "Done", big, 4095, path.c_str()), 14);
+}
+
+TEST_F(IniFilesTest, FileReadWholeGivesTheTextsTheReaderGives)
+{
+    using namespace std::string_literals;
+    const std::string content = "[Description]\r\nName = Oak \r\nCut=ab\0cd\nLong="s + std::string(5000, 'y') +
+                                "\n[description]\nName=Second\n[Other]\nName=Other\n\tBlank = \n";
+    const std::string path = Write(content);
+    const std::optional<IniFile> whole = IniFile::Read(PathOf("INFO.QTI").c_str());  // found in any case
+    ASSERT_TRUE(whole);
+    const char* keys[][2] = {{"Description", "Name"}, {"Description", "Cut"}, {"Description", "Long"},
+                             {"Other", "Name"},       {"Other", "Blank"},     {"Missing", "Name"},
+                             {"Description", ""},     {"", "Name"}};
+    for (std::size_t size : {std::size_t{1}, std::size_t{4}, std::size_t{251}, std::size_t{4095}}) {
+        for (const auto& key : keys) {
+            SCOPED_TRACE(std::string(key[0]) + "/" + key[1] + " in " + std::to_string(size));
+            std::string expected(size, '#');
+            std::string actual(size, '#');
+            EXPECT_EQ(whole->GetString(key[0], key[1], "Done", actual.data(), size),
+                      GetPrivateProfileString(key[0], key[1], "Done", expected.data(), size, path.c_str()));
+            EXPECT_EQ(actual, expected);
+        }
+    }
+    EXPECT_FALSE(IniFile::Read(PathOf("missing.qti").c_str()));
+    EXPECT_EQ(CachedIniFile(PathOf("missing.qti").c_str()), nullptr);
+}
+
+TEST_F(IniFilesTest, CachedFileIsReadAgainOnceTheFileChanges)
+{
+    const std::string path = Write("[Size]\nWidth=1\n");
+    EXPECT_EQ(CachedIniFile(path.c_str())->GetInt("Size", "Width", 0), 1);
+    // Just written: a change of the same size in the same instant is still seen.
+    Write("[Size]\nWidth=2\n");
+    EXPECT_EQ(CachedIniFile(path.c_str())->GetInt("Size", "Width", 0), 2);
+
+    // Settled files are kept while they stay as they are.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+    const std::shared_ptr<const IniFile> kept = CachedIniFile(path.c_str());
+    EXPECT_EQ(CachedIniFile(path.c_str()), kept);
+    EXPECT_EQ(kept->GetInt("Size", "Width", 0), 2);
+    ASSERT_TRUE(WritePrivateProfileString("Size", "Width", "3", path.c_str()));
+    EXPECT_EQ(CachedIniFile(path.c_str())->GetInt("Size", "Width", 0), 3);
+    EXPECT_EQ(kept->GetInt("Size", "Width", 0), 2);  // a holder keeps what it read
+    Write("[Size]\nWidth=40\n");
+    EXPECT_EQ(CachedIniFile(path.c_str())->GetInt("Size", "Width", 0), 40);
 }
 
 TEST_F(IniFilesTest, WriterTable)

@@ -91,8 +91,7 @@ std::vector<Entry> EveryEntry()
     return entries;
 }
 
-// The entries that the inspectors, the snap palette and the content library
-// will fill.
+// The entries that the snap palette and the content panel will fill.
 const std::set<std::string> kStillToCome = {
     "gShellServices.SetSnapTool",
     "gShellServices.SelectedSymEntryType",
@@ -101,11 +100,6 @@ const std::set<std::string> kStillToCome = {
     "gShellServices.SelectedSymEntryTextureID",
     "gShellServices.SelectedSymEntryColor",
     "gShellServices.SelectedLibraryPage",
-    "gLibraryHooks.CreatePlantInfo",
-    "gLibraryHooks.CreateUserPlantInfo",
-    "gLibraryHooks.DuplicatePlantInfo",
-    "gLibraryHooks.DeletePlantInfo",
-    "gLibraryHooks.GetPlantBounds",
 };
 
 class HostStartUpTest : public HostTest {};
