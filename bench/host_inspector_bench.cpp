@@ -28,6 +28,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 
 namespace {
 

@@ -5,10 +5,13 @@
 #include "shell/inspectors/deck_panes.h"
 #include "shell/inspectors/detail_panes.h"
 #include "shell/inspectors/fixture_panes.h"
+#include "shell/inspectors/floor_roof_panes.h"
 #include "shell/inspectors/inspector_pane.h"
 #include "shell/inspectors/light_panes.h"
 #include "shell/inspectors/object_panes.h"
+#include "shell/inspectors/opening_panes.h"
 #include "shell/inspectors/site_panes.h"
+#include "shell/inspectors/skylight_pane.h"
 #include "shell/inspectors/stair_panes.h"
 #include "shell/inspectors/wall_dim_pane.h"
 #include "shell/inspectors/wall_panes.h"
@@ -97,6 +100,13 @@ constexpr PaneRow kPaneTable[] = {
     {{7506, 7506}, PaneClass::kGateTool, PaneClass::kNoPane},
     {{kStiffenerBeamObj, kStiffenerBeamObj}, PaneClass::kStiffenerBeam, PaneClass::kStiffenerBeam},
     {{kPierObj, kPierObj}, PaneClass::kFoundationPier, PaneClass::kFoundationPier},
+    {{13, 13}, PaneClass::kFloor, PaneClass::kFloor},
+    {{48, 48}, PaneClass::kFloor, PaneClass::kFloor},
+    {{14, 14}, PaneClass::kRoof1, PaneClass::kRoof1},
+    {{57, 57}, PaneClass::kRoof2, PaneClass::kRoof2},
+    {{16, 16}, PaneClass::kDoor, PaneClass::kDoor},
+    {{17, 17}, PaneClass::kWindow, PaneClass::kWindow},
+    {{160, 160}, PaneClass::kSkylight, PaneClass::kSkylight},
 };
 
 }  // namespace
@@ -181,6 +191,12 @@ std::unique_ptr<InspectorPane> MakePane(PaneClass which)
     case PaneClass::kEdging: return std::make_unique<EdgingInspectorController>();
     case PaneClass::kStiffenerBeam: return std::make_unique<StiffenerBeamInspectorController>();
     case PaneClass::kFoundationPier: return std::make_unique<FoundationPierInspectorController>();
+    case PaneClass::kFloor: return std::make_unique<FloorInspectorController>();
+    case PaneClass::kRoof1: return std::make_unique<Roof1InspectorController>();
+    case PaneClass::kRoof2: return std::make_unique<Roof2InspectorController>();
+    case PaneClass::kWindow: return std::make_unique<WindowInspectorController>();
+    case PaneClass::kDoor: return std::make_unique<DoorInspectorController>();
+    case PaneClass::kSkylight: return std::make_unique<SkylightInspectorController>();
     case PaneClass::kNoPane:
     case PaneClass::kCount: break;
     }

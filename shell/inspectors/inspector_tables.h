@@ -21,6 +21,7 @@ enum class PaneClass : uint8_t {
     kWallDim, kDetailTool1, kDetailTool2, kDetailTool3, kDetailObject, kRecept1, kRecept2, kSwitch1,
     kSwitch2, kAirDuct, kBathTub, kSpaTub, kShower, kFence, kGateTool, kPathway, kEdging,
     kStiffenerBeam, kFoundationPier,
+    kFloor, kRoof1, kRoof2, kWindow, kDoor, kSkylight,
     kCount
 };
 

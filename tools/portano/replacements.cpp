@@ -1,6 +1,10 @@
 #include "tools/portano/replacements.h"
 
+#include "engine/model/type_data.h"
 #include "engine/render/ground_surface.h"
+#ifdef DOMISTO_WITH_PANES
+#include "shell/inspectors/slots.h"
+#endif
 
 void NoGround() {}
 
@@ -13,9 +17,14 @@ DimensionLineSpacing ComponentToolDimensionLineSpacing(uint8_t tracking, float o
     return spacing;
 }
 
+bool ComponentToolWindowFlipsEnabled(int16_t style) { return style != kRectangularWindowStyle; }
+
 void InstallPortanoReplacements()
 {
     RenderGLLot.Install(&NoGround);
     RenderGLLotBase.Install(&NoGround);
     DimensionLineSpacingFor.Install(&ComponentToolDimensionLineSpacing);
+#ifdef DOMISTO_WITH_PANES
+    WindowFlipsEnabled.Install(&ComponentToolWindowFlipsEnabled);
+#endif
 }

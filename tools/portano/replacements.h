@@ -4,6 +4,7 @@
 // fills:
 //   RenderGLLot, RenderGLLotBase (engine/render/ground_surface.h)  <- NoGround
 //   DimensionLineSpacingFor (engine/plan/dimension_lines.h)  <- ComponentToolDimensionLineSpacing
+//   WindowFlipsEnabled (shell/inspectors/opening_styles.h)  <- ComponentToolWindowFlipsEnabled
 
 #include "engine/plan/dimension_lines.h"
 
@@ -16,6 +17,9 @@ void NoGround();
 // line stands at 2 whatever the offset, short below 8.5; static dimensions
 // are short below 1000.5.
 DimensionLineSpacing ComponentToolDimensionLineSpacing(uint8_t tracking, float offset, float gap);
+
+// The tool's window pane flips every shaped window, its custom windows too.
+bool ComponentToolWindowFlipsEnabled(int16_t style);
 
 // Fills every slot above with the door and window tool's version.
 void InstallPortanoReplacements();
