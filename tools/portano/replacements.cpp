@@ -13,9 +13,15 @@ DimensionLineSpacing ComponentToolDimensionLineSpacing(uint8_t tracking, float o
     return spacing;
 }
 
-void InstallPortanoReplacements()
+void InstallComponentToolReplacements()
 {
     RenderGLLot.Install(&NoGround);
     RenderGLLotBase.Install(&NoGround);
     DimensionLineSpacingFor.Install(&ComponentToolDimensionLineSpacing);
+}
+
+void InstallPortanoReplacements()
+{
+    // Versions both builds share.
+    InstallComponentToolReplacements();
 }

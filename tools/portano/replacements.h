@@ -17,5 +17,9 @@ void NoGround();
 // are short below 1000.5.
 DimensionLineSpacing ComponentToolDimensionLineSpacing(uint8_t tracking, float offset, float gap);
 
-// Fills every slot above with the door and window tool's version.
+// Fills every slot above with the version both builds share; the window
+// build (tools/fenstra) calls it too.
+void InstallComponentToolReplacements();
+
+// The door build: the shared versions and the door build's own.
 void InstallPortanoReplacements();
