@@ -4,10 +4,21 @@
 // fills:
 //   RenderGLLot, RenderGLLotBase (engine/render/ground_surface.h)  <- NoGround
 //   DimensionLineSpacingFor (engine/plan/dimension_lines.h)  <- ComponentToolDimensionLineSpacing
+//   LocalDomainAuxletPath (engine/model/support_folders.h)  <- ToolLocalDomainAuxletPath (tools/common)
+// and, in the full build, the shell's:
+//   TerminateApplication (shell/core/application.h)  <- AuxletTerminateApplication (tools/common/frame)
+//   the add-on tool entries of gPlanClickSeams and the tool list of the
+//   engine's services  <- the tool build of the dispatcher (InstallToolAuxletDispatcher, tools/common/frame)
 
 #include "engine/plan/dimension_lines.h"
 
 #include <cstdint>
+
+// ---- the door build (Portano) ----
+// Its tool identifier, and the bundle identifier that names its exchange
+// folder (its ".QEG" descriptor carries both).
+inline constexpr int32_t kPortanoAuxletID = 121;
+inline constexpr const char* kPortanoBundleIdentifier = "com.velmorworks.portano";
 
 // The preview wall stands on no site ground nor earth block.
 void NoGround();
