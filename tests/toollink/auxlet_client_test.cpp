@@ -16,8 +16,10 @@
 
 namespace {
 
-constexpr int32_t kTool = 121;
-constexpr int32_t kDocument = 4242;
+// Identifiers no other test of the shared bus uses: the tool identifier is
+// this binary's, the document this process's (its cases run side by side).
+constexpr int32_t kTool = 9121;
+const int32_t kDocument = 100000 + static_cast<int32_t>(CurrentProcessID() % 100000);
 
 QDBusConnection NamedConnection(const char* name)
 {
@@ -71,8 +73,9 @@ protected:
     std::vector<AuxletNotification> closings(const char* name) const
     {
         std::vector<AuxletNotification> found;
+        // Other tests post on the same bus: only this process's count.
         for (const AuxletNotification& n : seen) {
-            if (n.name == QLatin1String(name))
+            if (n.name == QLatin1String(name) && n.sender == AuxletBusName())
                 found.push_back(n);
         }
         return found;
@@ -92,7 +95,7 @@ TEST_F(AuxletClientTest, OnlyTheHostsRequestWithAllThreeIdentifiersIsObeyed)
     QVariantMap missingDocument = AuxletUserInfo(kTool, session, kDocument);
     missingDocument.remove(QString::fromLatin1(AuxDictDocumentIDKey));
     QVariantMap textTool = AuxletUserInfo(kTool, session, kDocument);
-    textTool.insert(QString::fromLatin1(AuxDictAuxletIDKey), QStringLiteral("121"));
+    textTool.insert(QString::fromLatin1(AuxDictAuxletIDKey), QString::number(kTool));
     struct Case {
         const char* what;
         QVariantMap info;
@@ -100,7 +103,7 @@ TEST_F(AuxletClientTest, OnlyTheHostsRequestWithAllThreeIdentifiersIsObeyed)
         int quits;
     };
     const std::vector<Case> cases = {
-        {"another tool", AuxletUserInfo(120, session, kDocument), true, 0},
+        {"another tool", AuxletUserInfo(kTool - 1, session, kDocument), true, 0},
         {"another session", AuxletUserInfo(kTool, session + 1, kDocument), true, 0},
         {"another document", AuxletUserInfo(kTool, session, kDocument + 1), true, 0},
         {"a missing key", missingDocument, true, 0},
@@ -141,15 +144,15 @@ TEST_F(AuxletClientTest, StartedWithoutAHostAnySenderMayAsk)
 
 TEST_F(AuxletClientTest, TheClosingNotificationsCarryTheGivenIdentifiers)
 {
-    ASSERT_TRUE(client->sendCloseAuxletUpdateNotification({111, 7, 4243}));
-    ASSERT_TRUE(client->sendCloseAuxletNoUpdateNotification({120, 8, 0}));
+    ASSERT_TRUE(client->sendCloseAuxletUpdateNotification({9111, 7, 4243}));
+    ASSERT_TRUE(client->sendCloseAuxletNoUpdateNotification({9120, 8, 0}));
     Pump(300);
     const auto updates = closings(kAuxletClosingUpdate);
     const auto plain = closings(kAuxletClosingNoUpdate);
     ASSERT_EQ(updates.size(), 1u);
     ASSERT_EQ(plain.size(), 1u);
-    EXPECT_EQ(updates[0].userInfo, AuxletUserInfo(111, 7, 4243));
-    EXPECT_EQ(plain[0].userInfo, AuxletUserInfo(120, 8, 0));
+    EXPECT_EQ(updates[0].userInfo, AuxletUserInfo(9111, 7, 4243));
+    EXPECT_EQ(plain[0].userInfo, AuxletUserInfo(9120, 8, 0));
     EXPECT_EQ(plain[0].userInfo.size(), 3);
 }
 

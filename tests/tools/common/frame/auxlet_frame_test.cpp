@@ -31,6 +31,10 @@
 
 namespace {
 
+// A tool identifier no other test of the shared bus uses: a request for it
+// would end this process.
+constexpr int32_t kTool = 9122;
+
 int sTerminations = 0;
 void CountTermination() { ++sTerminations; }
 
@@ -51,7 +55,7 @@ protected:
         HostTest::SetUp();
         LocalDomainAuxletPath.Install(&ToolLocalDomainAuxletPath);
         InstallToolAuxletDispatcher();
-        StartAuxletFrame(121);
+        StartAuxletFrame(kTool);
         sTerminations = 0;
         ASSERT_TRUE(watcher.listen());
     }
@@ -87,8 +91,12 @@ protected:
         file.write(text.toUtf8());
     }
 
+    // What this process posted (other tests post on the same bus).
     std::vector<AuxletNotification> seen;
-    AuxletNotificationListener watcher{[this](const AuxletNotification& n) { seen.push_back(n); }};
+    AuxletNotificationListener watcher{[this](const AuxletNotification& n) {
+        if (n.sender == AuxletBusName() && n.name != QLatin1String(kAuxletHubReqClose))
+            seen.push_back(n);
+    }};
 
 private:
     std::unique_ptr<QTemporaryDir> root_;
@@ -205,7 +213,7 @@ TEST_F(AuxletFrameTest, ClosingNotificationsNameTheOwnerDocumentOfTheExchangeFil
     Pump(300);
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].name, QLatin1String(kAuxletClosingUpdate));
-    EXPECT_EQ(seen[0].userInfo, AuxletUserInfo(121, static_cast<int32_t>(app->sessionID()), 4242));
+    EXPECT_EQ(seen[0].userInfo, AuxletUserInfo(kTool, static_cast<int32_t>(app->sessionID()), 4242));
     EXPECT_NE(document->documentModel()->itsDocID, 4242);
 }
 
