@@ -145,6 +145,17 @@ protected:
         return tools_.back().get();
     }
 
+    // Starts the program and waits until it runs: its process ID, or 0.
+    qint64 startRunningTool(const char* program, bool fromHost = true)
+    {
+        QProcess* tool = startTool(program, fromHost);
+        if (!tool->waitForStarted(10000))
+            return 0;
+        toolPid = tool->processId();
+        return waitUntilRunning(toolPid) ? toolPid : 0;
+    }
+    QProcess* lastTool() const { return tools_.back().get(); }
+
     // The tool's window is shown and its start-up (the exchange read) is past.
     static bool waitUntilRunning(qint64 pid)
     {
@@ -261,10 +272,8 @@ TEST_F(HostLinkCheck, TheHostStartsPortanoForItsDesignAndEndsItWithItsCloseReque
 TEST_F(HostLinkCheck, ARequestForAnotherToolSessionOrDocumentOrFromAStrangerChangesNothing)
 {
     writeExchange(kFenstraBundleIdentifier, kFenstraAuxletID, 4242);
-    QProcess* tool = startTool(FENSTRA_PROGRAM);
-    ASSERT_TRUE(tool->waitForStarted(10000));
-    const qint64 pid = toolPid = tool->processId();
-    ASSERT_TRUE(waitUntilRunning(pid));
+    const qint64 pid = startRunningTool(FENSTRA_PROGRAM);
+    ASSERT_NE(pid, 0);
     QVariantMap missing = AuxletUserInfo(kFenstraAuxletID, session(), 4242);
     // (The session ID may be 0, as for root, and a missing key reads as 0.)
     missing.remove(QString::fromLatin1(AuxDictAuxletIDKey));
@@ -293,17 +302,15 @@ TEST_F(HostLinkCheck, ARequestForAnotherToolSessionOrDocumentOrFromAStrangerChan
     Pump(300);
     ASSERT_EQ(closings(kAuxletClosingNoUpdate).size(), 1u);
     EXPECT_EQ(closings(kAuxletClosingNoUpdate)[0].userInfo, AuxletUserInfo(kFenstraAuxletID, session(), 4242));
-    EXPECT_EQ(tool->exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(tool->exitCode(), 0);
+    EXPECT_EQ(lastTool()->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(lastTool()->exitCode(), 0);
 }
 
 TEST_F(HostLinkCheck, AMatchingRequestCancelsTheSavePanelAndQuitsWithoutAQuestion)
 {
     writeExchange(kPortanoBundleIdentifier, kPortanoAuxletID, 4242);
-    QProcess* tool = startTool(PORTANO_PROGRAM);
-    ASSERT_TRUE(tool->waitForStarted(10000));
-    const qint64 pid = toolPid = tool->processId();
-    ASSERT_TRUE(waitUntilRunning(pid));
+    const qint64 pid = startRunningTool(PORTANO_PROGRAM);
+    ASSERT_NE(pid, 0);
     // Save on the untitled design opens the save panel; a key lost to
     // another window of the shared display is pressed again.
     const QString panel = QStringLiteral("Save As");
@@ -334,7 +341,7 @@ TEST_F(HostLinkCheck, AMatchingRequestCancelsTheSavePanelAndQuitsWithoutAQuestio
     ASSERT_EQ(plain.size(), 1u);
     EXPECT_EQ(plain[0].userInfo, AuxletUserInfo(kPortanoAuxletID, session(), 4242));
     EXPECT_TRUE(closings(kAuxletClosingUpdate).empty());
-    EXPECT_EQ(tool->exitCode(), 0);
+    EXPECT_EQ(lastTool()->exitCode(), 0);
 }
 
 TEST_F(HostLinkCheck, AToolStartedWithoutAnExchangeFileSendsDocumentZero)
@@ -343,10 +350,8 @@ TEST_F(HostLinkCheck, AToolStartedWithoutAnExchangeFileSendsDocumentZero)
         SCOPED_TRACE(program);
         seen.clear();
         // Started by hand: no host to tell apart.
-        QProcess* tool = startTool(program, false);
-        ASSERT_TRUE(tool->waitForStarted(10000));
-        const qint64 pid = toolPid = tool->processId();
-        ASSERT_TRUE(waitUntilRunning(pid));
+        const qint64 pid = startRunningTool(program, false);
+        ASSERT_NE(pid, 0);
         ASSERT_TRUE(send(stranger, AuxletUserInfo(id, session(), 0)));
         ASSERT_TRUE(waitUntilEnded(pid));
         Pump(300);
