@@ -22,10 +22,15 @@
 #include <vector>
 
 int32_t gPlugInputVersion = 0;
+int16_t gPlugInputPlatform = 0;
 
 namespace {
 
-void ResetExchangeReadToolGlobals() { gPlugInputVersion = 0; }
+void ResetExchangeReadToolGlobals()
+{
+    gPlugInputVersion = 0;
+    gPlugInputPlatform = 0;
+}
 
 [[maybe_unused]] const bool sResetRegistered = RegisterGlobalsReset(&ResetExchangeReadToolGlobals);
 
@@ -157,6 +162,7 @@ bool PlugInFileRead(const char* path, int32_t toolID)
     }
     bool ok = DoReadPlugInDocState();
     gPlugInputVersion = sInputVersion;
+    gPlugInputPlatform = sInputPlatform;
     if (ok) {
         DeleteAllLayers();
         DoReadPlugInObjects();

@@ -6,8 +6,10 @@
 
 struct Layer;
 
-// The exchange version of the file a tool received; the version of its reply.
+// The exchange version and platform of the file a tool received; its reply
+// carries both.
 extern int32_t gPlugInputVersion;
+extern int16_t gPlugInputPlatform;
 
 // Reads the file into the current document: settings, saved views, palettes,
 // layers, objects and the tool's data block (stored under `toolID`). False

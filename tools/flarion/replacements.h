@@ -1,0 +1,21 @@
+#pragma once
+// The fireplace tool's (Flarion) versions of shared functions, and the slot
+// each fills:
+//   DoWriteObjectsToHub (tools/common/tool_result.h)  <- FireplaceWriteObjectsToHub
+//   DoWriteBlackBoxToHub (tools/common/tool_result.h)  <- FireplaceWriteBlackBoxToHub
+//   DynamicDrawEngineKeepsFillColors (engine/plan/dynamic_draw_engine.h)  <- DynamicDrawEngineWithoutFillColors (tools/common)
+//   StandardTextBottomGrowth (engine/plan/plan_text.h)  <- StandardTextWithoutBottomGrowth (tools/common)
+//   LocalDomainAuxletPath (engine/model/support_folders.h)  <- ToolLocalDomainAuxletPath (tools/common)
+// and, in the full build, the shell's:
+//   TerminateApplication (shell/core/application.h)  <- ConfirmCloseTerminateApplication (tools/common/frame)
+//   the add-on tool entries of gPlanClickSeams  <- InstallToolAuxletDispatcher (tools/common/frame)
+
+#include <cstdint>
+
+// ---- the program ----
+// Its tool identifier, and the bundle identifier that names its exchange
+// folder (its ".QEG" descriptor carries both).
+inline constexpr int32_t kFlarionAuxletID = 111;
+inline constexpr const char* kFlarionBundleIdentifier = "com.velmorworks.flarion";
+
+void InstallFlarionReplacements();
