@@ -1,6 +1,10 @@
 #include "tools/portano/replacements.h"
 
+#include "engine/openings3d/attachment_frame.h"
+#include "engine/openings3d/opening_holes.h"
+#include "engine/openings3d/wall_faces.h"
 #include "engine/render/ground_surface.h"
+#include "tools/portano/component_builders.h"
 
 void NoGround() {}
 
@@ -18,6 +22,11 @@ void InstallComponentToolReplacements()
     RenderGLLot.Install(&NoGround);
     RenderGLLotBase.Install(&NoGround);
     DimensionLineSpacingFor.Install(&ComponentToolDimensionLineSpacing);
+
+    // Component builders: the preview opening is built from the drawing.
+    BuildCustomWindowFrame.Install(&ComponentToolBuildCustomWindowFrame);
+    CarveDoorWindowAttachment.Install(&ComponentToolCarveDoorWindowAttachment);
+    CarveCustomOpening.Install(&ComponentToolCarveCustomShape);
 }
 
 void InstallPortanoReplacements()

@@ -4,6 +4,10 @@
 // fills:
 //   RenderGLLot, RenderGLLotBase (engine/render/ground_surface.h)  <- NoGround
 //   DimensionLineSpacingFor (engine/plan/dimension_lines.h)  <- ComponentToolDimensionLineSpacing
+//   BuildCustomWindowFrame (engine/openings3d/attachment_frame.h)  <- ComponentToolBuildCustomWindowFrame
+//     (BuildAttachmentFrame stays the host's: its custom window row is this slot)
+//   CarveDoorWindowAttachment (engine/openings3d/wall_faces.h)  <- ComponentToolCarveDoorWindowAttachment
+//   CarveCustomOpening (engine/openings3d/opening_holes.h)  <- ComponentToolCarveCustomShape
 
 #include "engine/plan/dimension_lines.h"
 
