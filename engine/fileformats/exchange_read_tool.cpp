@@ -23,6 +23,8 @@
 
 int32_t gPlugInputVersion = 0;
 
+constinit Replaceable<bool(const char*, int32_t)> PlugInFileRead(&HostPlugInFileRead);
+
 namespace {
 
 void ResetExchangeReadToolGlobals() { gPlugInputVersion = 0; }
@@ -90,21 +92,23 @@ Layer* ReadAPlugInLayer()
     return layer;
 }
 
-void DoReadPlugInObjects()
+bool DoReadPlugInObjects()
 {
     if (!gCurDocument || !gCurDocument->itsDocState)
-        return;
+        return false;
     Layer* layer = nullptr;
     ExchangeGroupReader groups;
     for (;;) {
         const std::optional<int16_t> tag = ReadExchangeTag();
-        if (!tag || *tag == kExTagEnd)
-            return;
+        if (!tag)
+            return false;
+        if (*tag == kExTagEnd)
+            return true;
         switch (*tag) {
         case kExTagLayer:
             layer = ReadAPlugInLayer();
             if (!layer)
-                return;
+                return false;
             SetViewForLayer(layer);
             break;
         case kExTagObject: {
@@ -128,7 +132,7 @@ void DoReadPlugInObjects()
         default: break;
         }
         if (ExchangeReadDamaged())
-            return;
+            return false;
     }
 }
 
@@ -143,7 +147,7 @@ bool DoReadPlugInBlackBox(int32_t toolID)
     return ok;
 }
 
-bool PlugInFileRead(const char* path, int32_t toolID)
+bool HostPlugInFileRead(const char* path, int32_t toolID)
 {
     if (!gCurDocument)
         return false;

@@ -12,3 +12,14 @@ bool DynamicDrawEngineWithoutFillColors();
 // No growth of a standard text's rectangle at the bottom
 // (StandardTextBottomGrowth): the fireplace, cabinet and model template tools.
 int32_t StandardTextWithoutBottomGrowth();
+
+struct Layer;
+struct Objex;
+
+// The document save of every tool built from the shared engine
+// (KeyFileWrite): always version 11200, whatever export the document asked.
+int ToolKeyFileWrite(const char* path, int hideExtension);
+
+// An exchange object read by a tool (ReadAPlugInObject): as the host reads
+// it, rebuilt, but left unselected. Every tool but the roof tool.
+Objex* ToolReadAPlugInObject(Layer* layer, bool append);

@@ -1,10 +1,17 @@
 #include "tools/portano/replacements.h"
 
+#include "engine/fileformats/document_file.h"
+#include "engine/fileformats/exchange_objects.h"
+#include "engine/fileformats/exchange_read_tool.h"
+#include "engine/fileformats/object_section.h"
+#include "engine/model/document_lists.h"
 #include "engine/openings3d/attachment_frame.h"
 #include "engine/openings3d/opening_holes.h"
 #include "engine/openings3d/wall_faces.h"
 #include "engine/render/ground_surface.h"
+#include "tools/common/shared_versions.h"
 #include "tools/portano/component_builders.h"
+#include "tools/portano/component_files.h"
 
 void NoGround() {}
 
@@ -27,6 +34,13 @@ void InstallComponentToolReplacements()
     BuildCustomWindowFrame.Install(&ComponentToolBuildCustomWindowFrame);
     CarveDoorWindowAttachment.Install(&ComponentToolCarveDoorWindowAttachment);
     CarveCustomOpening.Install(&ComponentToolCarveCustomShape);
+
+    // Files: the handed design is read bare, documents saved at 11200.
+    KeyFileWrite.Install(&ToolKeyFileWrite);
+    PlugInFileRead.Install(&ComponentToolPlugInFileRead);
+    ReadAPlugInObject.Install(&ComponentToolReadAPlugInObject);
+    ReadAnObject.Install(&ComponentToolReadAnObject);
+    StorePlugInData.Install(&StoreNoPlugInData);
 }
 
 void InstallPortanoReplacements()

@@ -8,6 +8,11 @@
 //     (BuildAttachmentFrame stays the host's: its custom window row is this slot)
 //   CarveDoorWindowAttachment (engine/openings3d/wall_faces.h)  <- ComponentToolCarveDoorWindowAttachment
 //   CarveCustomOpening (engine/openings3d/opening_holes.h)  <- ComponentToolCarveCustomShape
+//   KeyFileWrite (engine/fileformats/document_file.h)  <- ToolKeyFileWrite (tools/common)
+//   PlugInFileRead (engine/fileformats/exchange_read_tool.h)  <- ComponentToolPlugInFileRead
+//   ReadAPlugInObject (engine/fileformats/exchange_objects.h)  <- ComponentToolReadAPlugInObject
+//   ReadAnObject (engine/fileformats/object_section.h)  <- ComponentToolReadAnObject
+//   StorePlugInData (engine/model/document_lists.h)  <- StoreNoPlugInData
 
 #include "engine/plan/dimension_lines.h"
 
