@@ -97,7 +97,7 @@ int32_t ComponentKindOf(const Objex* object)
 
 bool IsCasingKind(int32_t kind) { return kind == kWindowCasingComponent || kind == kDoorCasingComponent; }
 
-bool CanObjectBeSelected(const Objex* object) { return object && object != gPreviewWallObject; }
+bool ComponentToolCanObjectBeSelected(const Objex* object) { return object && object != gPreviewWallObject; }
 
 void Reverse2DObjectDirection(Objex* object)
 {

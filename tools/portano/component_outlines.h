@@ -35,7 +35,7 @@ extern float gPanelThickness;
 extern uint8_t gExportingWindow;
 
 // False for no object and for the preview wall.
-bool CanObjectBeSelected(const Objex* object);
+bool ComponentToolCanObjectBeSelected(const Objex* object);
 
 // Reverses the point order; each point's in and out tangents swap and turn
 // round, so the curves stay where they were.

@@ -4,14 +4,20 @@
 #include "engine/fileformats/exchange_objects.h"
 #include "engine/fileformats/exchange_read_tool.h"
 #include "engine/fileformats/object_section.h"
+#include "engine/model/dispatch.h"
 #include "engine/model/document_lists.h"
+#include "engine/model/rebuild_3d.h"
+#include "engine/model/selection.h"
+#include "engine/model/top_level_commands.h"
 #include "engine/openings3d/attachment_frame.h"
 #include "engine/openings3d/opening_holes.h"
 #include "engine/openings3d/wall_faces.h"
 #include "engine/render/ground_surface.h"
 #include "tools/common/shared_versions.h"
 #include "tools/portano/component_builders.h"
+#include "tools/portano/component_edits.h"
 #include "tools/portano/component_files.h"
+#include "tools/portano/component_outlines.h"
 
 void NoGround() {}
 
@@ -41,6 +47,14 @@ void InstallComponentToolReplacements()
     ReadAPlugInObject.Install(&ComponentToolReadAPlugInObject);
     ReadAnObject.Install(&ComponentToolReadAnObject);
     StorePlugInData.Install(&StoreNoPlugInData);
+
+    // Edits and selection: the preview wall is out of reach, outlines rebuilt.
+    CanObjectBeSelected.Install(&ComponentToolCanObjectBeSelected);
+    SelectVisualLayer.Install(&ComponentToolSelectVisualLayer);
+    SelectedObject.Install(&ComponentToolSelectedObject);
+    TopLevelObject.Install(&ComponentToolTopLevelObject);
+    NudgeStep.Install(&ComponentToolNudgeStep);
+    Rebuild2DShape3D.Install(&UpdateWindowGrill);
 }
 
 void InstallPortanoReplacements()

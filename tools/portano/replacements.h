@@ -13,6 +13,12 @@
 //   ReadAPlugInObject (engine/fileformats/exchange_objects.h)  <- ComponentToolReadAPlugInObject
 //   ReadAnObject (engine/fileformats/object_section.h)  <- ComponentToolReadAnObject
 //   StorePlugInData (engine/model/document_lists.h)  <- StoreNoPlugInData
+//   CanObjectBeSelected (engine/model/selection.h)  <- ComponentToolCanObjectBeSelected
+//   SelectVisualLayer (engine/model/selection.h)  <- ComponentToolSelectVisualLayer
+//   SelectedObject (engine/model/dispatch.h)  <- ComponentToolSelectedObject
+//   TopLevelObject (engine/model/top_level_commands.h)  <- ComponentToolTopLevelObject
+//   NudgeStep (engine/model/dispatch.h)  <- ComponentToolNudgeStep
+//   Rebuild2DShape3D (engine/model/rebuild_3d.h)  <- UpdateWindowGrill
 
 #include "engine/plan/dimension_lines.h"
 

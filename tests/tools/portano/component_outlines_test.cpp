@@ -122,10 +122,10 @@ TEST_F(ComponentOutlinesTest, UnjoinSplitsACasingIntoTwoPointLinesOfItsKind)
 
 TEST_F(ComponentOutlinesTest, OnlyThePreviewWallIsRefused)
 {
-    EXPECT_FALSE(CanObjectBeSelected(nullptr));
-    EXPECT_FALSE(CanObjectBeSelected(wall));
-    EXPECT_TRUE(CanObjectBeSelected(window));
-    EXPECT_TRUE(CanObjectBeSelected(DrawRect(0, -10, 10, 0, kPanelComponent)));
+    EXPECT_FALSE(ComponentToolCanObjectBeSelected(nullptr));
+    EXPECT_FALSE(ComponentToolCanObjectBeSelected(wall));
+    EXPECT_TRUE(ComponentToolCanObjectBeSelected(window));
+    EXPECT_TRUE(ComponentToolCanObjectBeSelected(DrawRect(0, -10, 10, 0, kPanelComponent)));
 }
 
 }  // namespace
