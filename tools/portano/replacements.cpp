@@ -13,11 +13,14 @@
 #include "engine/openings3d/opening_holes.h"
 #include "engine/openings3d/wall_faces.h"
 #include "engine/render/ground_surface.h"
+#include "engine/tracking/shape_trackers.h"
+#include "engine/tracking/translate_tracker.h"
 #include "tools/common/shared_versions.h"
 #include "tools/portano/component_builders.h"
 #include "tools/portano/component_edits.h"
 #include "tools/portano/component_files.h"
 #include "tools/portano/component_outlines.h"
+#include "tools/portano/component_trackers.h"
 
 void NoGround() {}
 
@@ -55,6 +58,10 @@ void InstallComponentToolReplacements()
     TopLevelObject.Install(&ComponentToolTopLevelObject);
     NudgeStep.Install(&ComponentToolNudgeStep);
     Rebuild2DShape3D.Install(&UpdateWindowGrill);
+
+    // Shape tools: outlines of the current set, ends that may come close.
+    FinishMadeShape.Install(&ComponentToolFinishMadeShape);
+    EndDragMinimumGap.Install(&ComponentToolEndDragMinimumGap);
 }
 
 void InstallPortanoReplacements()

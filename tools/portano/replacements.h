@@ -19,6 +19,8 @@
 //   TopLevelObject (engine/model/top_level_commands.h)  <- ComponentToolTopLevelObject
 //   NudgeStep (engine/model/dispatch.h)  <- ComponentToolNudgeStep
 //   Rebuild2DShape3D (engine/model/rebuild_3d.h)  <- UpdateWindowGrill
+//   FinishMadeShape (engine/tracking/shape_trackers.h)  <- ComponentToolFinishMadeShape
+//   EndDragMinimumGap (engine/tracking/translate_tracker.h)  <- ComponentToolEndDragMinimumGap
 
 #include "engine/plan/dimension_lines.h"
 
