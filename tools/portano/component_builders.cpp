@@ -39,6 +39,9 @@ struct OpeningFrame {
     const DocState* settings = nullptr;
     WindowOffset offset;
     float floorDepth = 0.0f;
+    // The piece this build appended last, so that an append need not walk
+    // the whole list.
+    mutable Objex* last = nullptr;
 };
 
 std::optional<OpeningFrame> FrameOf(Objex* opening)
@@ -110,7 +113,13 @@ void FinishAndAppend(Objex* piece, const OpeningFrame& frame)
     piece->sourceObject = nullptr;
     ApplyStandardFinish(piece, frame.opening);
     FinishPieceGeometry(piece);
-    AppendPiece(frame.record, piece);
+    if (frame.last) {
+        piece->prev = frame.last;
+        frame.last->next = piece;
+    } else {
+        AppendPiece(frame.record, piece);
+    }
+    frame.last = piece;
 }
 
 void ClearPieces(AttachmentRecord* record)
@@ -212,7 +221,57 @@ ThicknessSpread PanelThicknesses()
     return spread;
 }
 
-bool CanBuild(Objex* opening) { return gCurDocument && gCurDocument->itsLayers && FrameOf(opening).has_value(); }
+// A grill bar: a band centred on the line, as wide as the grill.
+void BuildGrillBar(Objex* grillLine, const OpeningFrame& frame)
+{
+    if (!grillLine || !HasEndPoints(frame.opening))
+        return;
+    Objex* copy = CopyOutline(grillLine);
+    if (!copy)
+        return;
+    ConvertObjectCurvesToPolygons(copy);
+    copy->optionFlags = 0;
+    Objex* band = MakeParallel(copy, ConvertScreenToWorld(grillLine->penWidth, frame.settings, false), false);
+    if (!band)
+        return;
+    band->type = kOpeningPiece19Obj;
+    MapPoints(band, frame, 0.0f);
+    band->ringCount = 1;
+    ReverseObjectDirection(band);
+    FinishAndAppend(band, frame);
+}
+
+// A grill centre line: the line as drawn, with its pen width.
+void BuildCentreLine(Objex* grillLine, const OpeningFrame& frame)
+{
+    Objex* copy = grillLine ? CopyOutline(grillLine) : nullptr;
+    if (!copy)
+        return;
+    copy->type = kOpeningPiece19Obj;
+    MapPoints(copy, frame, 0.0f);
+    copy->ringCount = 1;
+    FinishAndAppend(copy, frame);
+}
+
+// An opening mask: the casing outline as drawn. The definition's masks share
+// the custom skylight frames' code.
+void BuildMask(Objex* casingOutline, const OpeningFrame& frame)
+{
+    Objex* copy = casingOutline ? CopyOutline(casingOutline) : nullptr;
+    if (!copy)
+        return;
+    copy->type = kSkylightFramePieceObj;
+    MapPoints(copy, frame, 0.0f);
+    FinishAndAppend(copy, frame);
+}
+
+// The frame of an opening whose build may start: a document with layers.
+std::optional<OpeningFrame> BuildFrameOf(Objex* opening)
+{
+    if (!gCurDocument || !gCurDocument->itsLayers)
+        return std::nullopt;
+    return FrameOf(opening);
+}
 
 }  // namespace
 
@@ -228,23 +287,8 @@ WindowOffset GetWindowOffset()
 
 void BuildCustomWindowSeparator(Objex* grillLine, Objex* opening)
 {
-    const auto frame = FrameOf(opening);
-    if (!grillLine || !frame || !HasEndPoints(opening))
-        return;
-    Objex* copy = CopyOutline(grillLine);
-    if (!copy)
-        return;
-    ConvertObjectCurvesToPolygons(copy);
-    copy->optionFlags = 0;
-    // Centred on the line, as wide as the grill.
-    Objex* band = MakeParallel(copy, ConvertScreenToWorld(grillLine->penWidth, frame->settings, false), false);
-    if (!band)
-        return;
-    band->type = kOpeningPiece19Obj;
-    MapPoints(band, *frame, 0.0f);
-    band->ringCount = 1;
-    ReverseObjectDirection(band);
-    FinishAndAppend(band, *frame);
+    if (const auto frame = FrameOf(opening))
+        BuildGrillBar(grillLine, *frame);
 }
 
 void BuildDoorPanel(Objex* panelOutline, Objex* opening, float thicknessRange, float greatestThickness)
@@ -257,54 +301,40 @@ void BuildDoorPanel(Objex* panelOutline, Objex* opening, float thicknessRange, f
 
 void BuildCustomWindowSeparatorForExport(Objex* grillLine, Objex* opening)
 {
-    const auto frame = FrameOf(opening);
-    if (!grillLine || !frame)
-        return;
-    Objex* copy = CopyOutline(grillLine);
-    if (!copy)
-        return;
-    copy->type = kOpeningPiece19Obj;
-    MapPoints(copy, *frame, 0.0f);
-    copy->ringCount = 1;
-    FinishAndAppend(copy, *frame);
+    if (const auto frame = FrameOf(opening))
+        BuildCentreLine(grillLine, *frame);
 }
 
 void BuildMaskObjectForExport(Objex* casingOutline, Objex* opening)
 {
-    const auto frame = FrameOf(opening);
-    if (!casingOutline || !frame)
-        return;
-    Objex* copy = CopyOutline(casingOutline);
-    if (!copy)
-        return;
-    // The definition's opening masks share the custom skylight frames' code.
-    copy->type = kSkylightFramePieceObj;
-    MapPoints(copy, *frame, 0.0f);
-    FinishAndAppend(copy, *frame);
+    if (const auto frame = FrameOf(opening))
+        BuildMask(casingOutline, *frame);
 }
 
 void BuildDoorPanelForExport(Objex* panelOutline, Objex* opening)
 {
     const auto frame = FrameOf(opening);
-    if (!panelOutline || !frame)
-        return;
-    BuildPanel(panelOutline, *frame, std::nullopt);
+    if (panelOutline && frame)
+        BuildPanel(panelOutline, *frame, std::nullopt);
 }
 
 int BuildCustomWindowFrameForPreview(Objex* opening)
 {
-    if (!CanBuild(opening))
+    const auto frame = BuildFrameOf(opening);
+    if (!frame)
         return 0;
-    const auto frame = FrameOf(opening);
     ClearPieces(frame->record);
     const ThicknessSpread spread = PanelThicknesses();
     const float range = spread.greatest - spread.least;
     ForEachDrawnObject([&](Objex* object) {
         switch (ComponentKindOf(object)) {
-        case kGrillComponent: BuildCustomWindowSeparator(object, opening); return true;
+        case kGrillComponent: BuildGrillBar(object, *frame); return true;
         case kWindowCasingComponent:
         case kDoorCasingComponent: return BuildCasing(object, *frame);
-        case kPanelComponent: BuildDoorPanel(object, opening, range, spread.greatest); return true;
+        case kPanelComponent:
+            if (HasEndPoints(opening))
+                BuildPanel(object, *frame, PanelShade(object->param5, spread.greatest, range));
+            return true;
         default: return true;
         }
     });
@@ -313,15 +343,16 @@ int BuildCustomWindowFrameForPreview(Objex* opening)
 
 int BuildCustomWindowFrameForExport(Objex* opening)
 {
-    if (!CanBuild(opening))
+    const auto frame = BuildFrameOf(opening);
+    if (!frame)
         return 0;
-    ClearPieces(static_cast<AttachmentRecord*>(opening->typeData));
+    ClearPieces(frame->record);
     ForEachDrawnObject([&](Objex* object) {
         switch (ComponentKindOf(object)) {
-        case kGrillComponent: BuildCustomWindowSeparatorForExport(object, opening); break;
+        case kGrillComponent: BuildCentreLine(object, *frame); break;
         case kWindowCasingComponent:
-        case kDoorCasingComponent: BuildMaskObjectForExport(object, opening); break;
-        case kPanelComponent: BuildDoorPanelForExport(object, opening); break;
+        case kDoorCasingComponent: BuildMask(object, *frame); break;
+        case kPanelComponent: BuildPanel(object, *frame, std::nullopt); break;
         default: break;
         }
         return true;

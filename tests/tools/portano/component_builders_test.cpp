@@ -10,6 +10,7 @@
 #include "engine/openings3d/opening_holes.h"
 #include "engine/openings3d/wall_faces.h"
 #include "tests/tools/portano/component_fixture.h"
+#include "tests/tools/portano/component_slots.h"
 #include "tools/portano/component_builders.h"
 #include "tools/portano/component_outlines.h"
 #include "tools/portano/replacements.h"
@@ -158,7 +159,7 @@ TEST_F(ComponentBuildersTest, TheExportFormHoldsMasksCentreLinesAndPlainPanelsBu
     gExportingWindow = 0;
     ASSERT_EQ(BuildAttachmentFrame(window), 1);
     EXPECT_EQ(Types(Pieces(window)), (std::vector<int16_t>{kOpeningPiece18Obj, kOpeningPiece19Obj, kOpeningPiece128Obj}));
-    RestoreToolSlots();
+    RestoreComponentToolSlots();
     EXPECT_EQ(BuildCustomWindowFrame.Current(), &HostBuildCustomWindowFrame);
 }
 
@@ -245,7 +246,7 @@ TEST_F(ComponentBuildersTest, TheToolCutsOneHolePerDrawnCasingAndAddsNoTrim)
         EXPECT_FLOAT_EQ(holes[1]->firstPlane->vertices[0].x, 10.0f);
     }
     EXPECT_EQ(carved, 2);
-    RestoreToolSlots();
+    RestoreComponentToolSlots();
 }
 
 }  // namespace

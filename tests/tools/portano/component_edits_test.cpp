@@ -12,6 +12,7 @@
 #include "engine/model/units.h"
 #include "engine/model/view_rects.h"
 #include "tests/engine/model/edit_fixture.h"
+#include "tests/tools/portano/component_slots.h"
 #include "tools/portano/component_edits.h"
 #include "tools/portano/component_outlines.h"
 #include "tools/portano/replacements.h"
@@ -42,7 +43,7 @@ protected:
 
     void TearDown() override
     {
-        RestoreSlots();
+        RestoreComponentToolSlots();
         gPreviewWallObject = nullptr;
         EditTest::TearDown();
     }
@@ -55,16 +56,6 @@ protected:
         TopLevelObject.Install(&ComponentToolTopLevelObject);
         NudgeStep.Install(&ComponentToolNudgeStep);
         Rebuild2DShape3D.Install(&UpdateWindowGrill);
-    }
-
-    static void RestoreSlots()
-    {
-        CanObjectBeSelected.Restore();
-        SelectVisualLayer.Restore();
-        SelectedObject.Restore();
-        TopLevelObject.Restore();
-        NudgeStep.Restore();
-        Rebuild2DShape3D.Restore();
     }
 
     // A drawn casing square in x and z, selected.

@@ -11,6 +11,7 @@
 #include "engine/model/globals.h"
 #include "engine/model/selection.h"
 #include "tests/engine/fileformats/exchange_test_support.h"
+#include "tests/tools/portano/component_slots.h"
 #include "tools/common/shared_versions.h"
 #include "tools/portano/component_files.h"
 
@@ -42,9 +43,7 @@ protected:
 
     void TearDown() override
     {
-        PlugInFileRead.Restore();
-        ReadAPlugInObject.Restore();
-        KeyFileWrite.Restore();
+        RestoreComponentToolSlots();
         ExchangeTest::TearDown();
     }
 

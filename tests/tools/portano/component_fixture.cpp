@@ -1,10 +1,8 @@
 #include "tests/tools/portano/component_fixture.h"
 
 #include "engine/model/deleting.h"
-#include "engine/openings3d/slots.h"
-#include "engine/plan/slots.h"
-#include "engine/render/slots.h"
 #include "engine/model/groups_floors.h"
+#include "tests/tools/portano/component_slots.h"
 #include "tools/portano/component_outlines.h"
 
 void ComponentTest::SetUp()
@@ -19,19 +17,9 @@ void ComponentTest::SetUp()
     gPreviewWallObject = wall;
 }
 
-void ComponentTest::RestoreToolSlots()
-{
-    BuildCustomWindowFrame.Restore();
-    CarveDoorWindowAttachment.Restore();
-    CarveCustomOpening.Restore();
-    RenderGLLot.Restore();
-    RenderGLLotBase.Restore();
-    DimensionLineSpacingFor.Restore();
-}
-
 void ComponentTest::TearDown()
 {
-    RestoreToolSlots();
+    RestoreComponentToolSlots();
     gPreviewWallObject = nullptr;
     DisposeLayer(previewLayer);
     CarvingTest::TearDown();

@@ -18,10 +18,6 @@ protected:
     // The same outline as a rectangle from (x0, z0) to (x1, z1), first edge along x.
     Objex* DrawRect(float x0, float z0, float x1, float z1, int32_t kind, float thickness = 1.0f);
 
-    // Every slot the component tool fills back on the host's version (also
-    // done after each test).
-    static void RestoreToolSlots();
-
     Layer* previewLayer = nullptr;
     Objex* wall = nullptr;
     Objex* window = nullptr;
