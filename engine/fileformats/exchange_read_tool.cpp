@@ -24,6 +24,8 @@
 int32_t gPlugInputVersion = 0;
 int16_t gPlugInputPlatform = 0;
 
+constinit Replaceable<bool(const char*, int32_t)> PlugInFileRead(&HostPlugInFileRead);
+
 namespace {
 
 void ResetExchangeReadToolGlobals()
@@ -95,21 +97,23 @@ Layer* ReadAPlugInLayer()
     return layer;
 }
 
-void DoReadPlugInObjects()
+bool DoReadPlugInObjects()
 {
     if (!gCurDocument || !gCurDocument->itsDocState)
-        return;
+        return false;
     Layer* layer = nullptr;
     ExchangeGroupReader groups;
     for (;;) {
         const std::optional<int16_t> tag = ReadExchangeTag();
-        if (!tag || *tag == kExTagEnd)
-            return;
+        if (!tag)
+            return false;
+        if (*tag == kExTagEnd)
+            return true;
         switch (*tag) {
         case kExTagLayer:
             layer = ReadAPlugInLayer();
             if (!layer)
-                return;
+                return false;
             SetViewForLayer(layer);
             break;
         case kExTagObject: {
@@ -133,7 +137,7 @@ void DoReadPlugInObjects()
         default: break;
         }
         if (ExchangeReadDamaged())
-            return;
+            return false;
     }
 }
 
@@ -148,7 +152,7 @@ bool DoReadPlugInBlackBox(int32_t toolID)
     return ok;
 }
 
-bool PlugInFileRead(const char* path, int32_t toolID)
+bool HostPlugInFileRead(const char* path, int32_t toolID)
 {
     if (!gCurDocument)
         return false;

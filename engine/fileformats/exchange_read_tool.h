@@ -2,6 +2,8 @@
 // A tool program reads the exchange file that the host wrote for it: the
 // host's design replaces the tool's current document.
 
+#include "engine/model/replaceable.h"
+
 #include <cstdint>
 
 struct Layer;
@@ -16,10 +18,13 @@ extern int16_t gPlugInputPlatform;
 // without a document, for a file that cannot be read, a version outside the
 // seven (the document untouched), a damaged file, or a design without the
 // three floor layers (the document then holds what was read).
-bool PlugInFileRead(const char* path, int32_t toolID);
+bool HostPlugInFileRead(const char* path, int32_t toolID);
+// The component tool reads no terrain and builds no 3D scene.
+extern Replaceable<bool(const char*, int32_t)> PlugInFileRead;
 
-// The object section: layers, objects and groups until tag 500.
-void DoReadPlugInObjects();
+// The object section: layers, objects and groups until tag 500. True when the
+// section ended at its 500; false when the data ran out or was damaged first.
+bool DoReadPlugInObjects();
 // A layer record after tag 200, appended to the document and made visible.
 Layer* ReadAPlugInLayer();
 // The tool data block section: every block is stored under `toolID`, each

@@ -1,5 +1,7 @@
 #include "tools/flarion/replacements.h"
 
+#include "engine/fileformats/document_file.h"
+#include "engine/fileformats/exchange_objects.h"
 #include "engine/model/support_folders.h"
 #include "engine/plan/dynamic_draw_engine.h"
 #include "engine/plan/plan_text.h"
@@ -21,6 +23,8 @@ void InstallFlarionReplacements()
     DynamicDrawEngineKeepsFillColors.Install(&DynamicDrawEngineWithoutFillColors);
     StandardTextBottomGrowth.Install(&StandardTextWithoutBottomGrowth);
     LocalDomainAuxletPath.Install(&ToolLocalDomainAuxletPath);
+    KeyFileWrite.Install(&ToolKeyFileWrite);
+    ReadAPlugInObject.Install(&ToolReadAPlugInObject);
 #ifdef DOMISTO_TOOL_FRAME
     // ---- the shell's slots and seams ----
     TerminateApplication.Install(&ConfirmCloseTerminateApplication);
