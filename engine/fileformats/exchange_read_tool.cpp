@@ -25,6 +25,8 @@ int32_t gPlugInputVersion = 0;
 int16_t gPlugInputPlatform = 0;
 
 constinit Replaceable<bool(const char*, int32_t)> PlugInFileRead(&HostPlugInFileRead);
+constinit Replaceable<bool()> DoReadPlugInObjects(&HostDoReadPlugInObjects);
+constinit Replaceable<bool(int32_t)> DoReadPlugInBlackBox(&HostDoReadPlugInBlackBox);
 
 namespace {
 
@@ -97,7 +99,7 @@ Layer* ReadAPlugInLayer()
     return layer;
 }
 
-bool DoReadPlugInObjects()
+bool HostDoReadPlugInObjects()
 {
     if (!gCurDocument || !gCurDocument->itsDocState)
         return false;
@@ -141,7 +143,7 @@ bool DoReadPlugInObjects()
     }
 }
 
-bool DoReadPlugInBlackBox(int32_t toolID)
+bool HostDoReadPlugInBlackBox(int32_t toolID)
 {
     if (!gCurDocument)
         return false;

@@ -24,9 +24,13 @@ extern Replaceable<bool(const char*, int32_t)> PlugInFileRead;
 
 // The object section: layers, objects and groups until tag 500. True when the
 // section ended at its 500; false when the data ran out or was damaged first.
-bool DoReadPlugInObjects();
+// The fireplace tool also notes the fireplaces it finds.
+bool HostDoReadPlugInObjects();
+extern Replaceable<bool()> DoReadPlugInObjects;
 // A layer record after tag 200, appended to the document and made visible.
 Layer* ReadAPlugInLayer();
 // The tool data block section: every block is stored under `toolID`, each
-// replacing the one before. False when a block is longer than the data.
-bool DoReadPlugInBlackBox(int32_t toolID);
+// replacing the one before. False when a block is longer than the data. The
+// fireplace tool reads its records from it instead.
+bool HostDoReadPlugInBlackBox(int32_t toolID);
+extern Replaceable<bool(int32_t)> DoReadPlugInBlackBox;

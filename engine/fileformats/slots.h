@@ -6,6 +6,8 @@
 //
 //   slot                  header             host version
 //   CorrectReadDocState   settings_block.h   HostCorrectReadDocState
+//   DoReadPlugInBlackBox  exchange_read_tool.h  HostDoReadPlugInBlackBox
+//   DoReadPlugInObjects   exchange_read_tool.h  HostDoReadPlugInObjects
 //   DoRedo                undo_snapshots.h   HostDoRedo
 //   DoUndo                undo_snapshots.h   HostDoUndo
 //   KeyFileWrite          document_file.h    HostKeyFileWrite

@@ -2,8 +2,11 @@
 
 #include "engine/fileformats/byte_stream.h"
 #include "engine/fileformats/exchange_layout.h"
+#include "engine/fileformats/exchange_read_tool.h"
 #include "engine/fileformats/exchange_write.h"
+#include "engine/model/deleting.h"
 #include "engine/model/dispatch.h"
+#include "engine/model/doc_state.h"
 #include "engine/model/document.h"
 #include "engine/model/groups_floors.h"
 #include "engine/model/object_edits.h"
@@ -14,6 +17,7 @@
 #include "tools/common/tool_result.h"
 
 #include <algorithm>
+#include <cmath>
 
 FirePlugState gFirePlugState{};
 
@@ -40,7 +44,138 @@ void TransformAll(int32_t command, TransformRecord& record)
     SelectedObjectAllLayers(gCurDocument->itsLayers, 0, command, reinterpret_cast<intptr_t>(&record));
 }
 
+// Children before their group: the order in which the file closes groups.
+void NoteFireplaces(Objex* object)
+{
+    for (Objex* child = object->firstChild; child; child = child->next)
+        NoteFireplaces(child);
+    if (object->type != kGroupObj || object->subtype != kFireplaceGroupSubtype)
+        return;
+    gFirePlugState.hostFireplaceIDs.push_back(object->objectID);
+    if (gFirePlugState.editedFireplaceID != 0 || !IsObjectSelected(object->firstChild))
+        return;
+    gFirePlugState.editedFireplaceID = static_cast<int32_t>(object->objectID);
+    UpdateObjectBounds(object);
+    const Float3DRect& b = object->bounds3D;
+    gFirePlugState.centerH = (b.floatLeft + b.floatRight) * 0.5f;
+    gFirePlugState.centerD = (b.floatBack + b.floatFront) * 0.5f;
+}
+
+Objex* FindTopLevelObject(uint32_t id)
+{
+    for (Layer* layer = gCurDocument->itsLayers; layer; layer = layer->next) {
+        for (Objex* o = layer->firstObject; o; o = o->next) {
+            if (o->objectID == id)
+                return o;
+        }
+    }
+    return nullptr;
+}
+
+bool IsSoundFireplaceState(const FireplaceState& state)
+{
+    if (state.style < 1 || state.style > 5)
+        return false;
+    for (int face = 0; face < kFireplaceFaces; ++face) {
+        if (!std::isfinite(state.faceWidth[face]) || !std::isfinite(state.faceHeight[face]) ||
+            !std::isfinite(state.faceDepth[face]))
+            return false;
+    }
+    for (int box = 0; box < kFireplaceFireboxes; ++box) {
+        if (!std::isfinite(state.fireboxWidth[box]) || !std::isfinite(state.fireboxHeight[box]) ||
+            !std::isfinite(state.fireboxDepth[box]) || !std::isfinite(state.fireboxElevation[box]))
+            return false;
+    }
+    return std::isfinite(state.rotationAngle) && std::isfinite(state.incrementAmount);
+}
+
 }  // namespace
+
+bool FireplaceReadPlugInObjects()
+{
+    const bool ended = HostDoReadPlugInObjects();
+    gFirePlugState.hostFireplaceIDs.clear();
+    gFirePlugState.editedFireplaceID = 0;
+    if (gCurDocument) {
+        for (Layer* layer = gCurDocument->itsLayers; layer; layer = layer->next) {
+            for (Objex* o = layer->firstObject; o; o = o->next)
+                NoteFireplaces(o);
+        }
+    }
+    return ended;
+}
+
+bool FireplaceReadPlugInBlackBox(int32_t)
+{
+    for (;;) {
+        const std::optional<int16_t> tag = ReadExchangeTag();
+        if (!tag || *tag == kExTagBlockEnd)
+            return true;
+        if (*tag != kExTagBlock)
+            continue;
+        if (!ExchangeBytesLeft(4))
+            return false;
+        int32_t length = 0;
+        ReadStdLong(&length);
+        if (length <= 0)
+            continue;
+        if (!ExchangeBytesLeft(static_cast<uint64_t>(length)))
+            return false;
+        const uint64_t end = GetMark() + static_cast<uint64_t>(length);
+        int32_t count = 0;
+        if (length >= 4)
+            ReadStdLong(&count);
+        const int64_t fits = (static_cast<int64_t>(length) - 4) / static_cast<int64_t>(kFireplaceStreamSize);
+        const int64_t records = std::clamp<int64_t>(count, 0, std::max<int64_t>(fits, 0));
+        gFirePlugState.storedStates.clear();
+        for (int64_t i = 0; i < records; ++i) {
+            FireplaceState state{};
+            if (!ReadFireplaceState(&state))
+                return false;
+            gFirePlugState.storedStates.push_back(state);
+        }
+        // Whatever the block holds after its records is passed over.
+        gInDataBufferPos = static_cast<uint32_t>(end);
+    }
+}
+
+void TakeFireplaceDesignFromHost()
+{
+    if (!gCurDocument || !gCurDocument->itsDocState)
+        return;
+    DocState* settings = gCurDocument->itsDocState;
+    gFirePlugState.placementElevation = settings->workingElevation;
+    if (gFirePlugState.editedFireplaceID != 0) {
+        if (Objex* edited = FindTopLevelObject(static_cast<uint32_t>(gFirePlugState.editedFireplaceID))) {
+            gFirePlugState.placementElevation = edited->baseElevation;
+            gFirePlugState.placementAngle = edited->plantAge;  // the group's angle field
+        }
+    }
+    gFirePlugState.floorNumber = 0;
+    for (int floor = 0; floor < 3; ++floor) {
+        const Layer* layer = GetLayerFromName(kFloorNames[floor]);
+        if (layer && layer->visible && layer->active) {
+            gFirePlugState.floorNumber = static_cast<int16_t>(floor + 1);
+            break;
+        }
+    }
+    gFirePlugState.planBits = settings->currentPlan;
+    if (Layer* first = GetLayerFromName(kFloorNames[0]))
+        gCurDocument->itsCurLayer = first;
+    for (Layer* layer = gCurDocument->itsLayers; layer; layer = layer->next)
+        DeleteLayerObjects(layer);
+}
+
+const FireplaceState* StoredEditedFireplace()
+{
+    if (gFirePlugState.editedFireplaceID == 0)
+        return nullptr;
+    for (const FireplaceState& stored : gFirePlugState.storedStates) {
+        if (static_cast<int64_t>(stored.fireplaceID) == gFirePlugState.editedFireplaceID)
+            return IsSoundFireplaceState(stored) ? &stored : nullptr;
+    }
+    return nullptr;
+}
 
 void FireplaceWriteObjectsToHub()
 {

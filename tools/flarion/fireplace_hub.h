@@ -31,6 +31,26 @@ extern FirePlugState gFirePlugState;
 // Back to its start: nothing read.
 void ClearFirePlugState();
 
+// ---- reading the host's design ----
+// The tool's object-section reader (DoReadPlugInObjects): the shared one,
+// then every fireplace group read is noted, at any depth, in the order the
+// file closed their groups; the first whose first child was selected in the
+// host is the one edited, and its centre is where the result goes.
+bool FireplaceReadPlugInObjects();
+// The tool's data block reader (DoReadPlugInBlackBox): the state records of
+// its block. A count beyond what the block's length holds reads only the
+// whole records inside the length; a block longer than the data fails.
+bool FireplaceReadPlugInBlackBox(int32_t toolID);
+// Once the host's design was read: the host floor, plan bits and the edited
+// fireplace's place are kept, then the design is emptied and "First Floor"
+// made current, where the fireplace is always built.
+void TakeFireplaceDesignFromHost();
+// The stored record of the edited fireplace; null when there is none or it
+// is damaged (a style outside 1 to 5, a length that is not finite): such a
+// record is written back as it came, never edited.
+const FireplaceState* StoredEditedFireplace();
+
+// ---- the result ----
 // The fireplace as one group on the host floor's layer: rotated by the
 // placement angle about its centre, then centred on the placement point;
 // 310 first when it replaces a fireplace of the design. Always ends with 500.

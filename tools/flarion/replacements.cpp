@@ -2,6 +2,7 @@
 
 #include "engine/fileformats/document_file.h"
 #include "engine/fileformats/exchange_objects.h"
+#include "engine/fileformats/exchange_read_tool.h"
 #include "engine/model/support_folders.h"
 #include "engine/plan/dynamic_draw_engine.h"
 #include "engine/plan/plan_text.h"
@@ -18,6 +19,8 @@
 
 void InstallFlarionReplacements()
 {
+    DoReadPlugInObjects.Install(&FireplaceReadPlugInObjects);
+    DoReadPlugInBlackBox.Install(&FireplaceReadPlugInBlackBox);
     DoWriteObjectsToHub.Install(&FireplaceWriteObjectsToHub);
     DoWriteBlackBoxToHub.Install(&FireplaceWriteBlackBoxToHub);
     DynamicDrawEngineKeepsFillColors.Install(&DynamicDrawEngineWithoutFillColors);

@@ -1,6 +1,8 @@
 #pragma once
 // The fireplace tool's (Flarion) versions of shared functions, and the slot
 // each fills:
+//   DoReadPlugInObjects (engine/fileformats/exchange_read_tool.h)  <- FireplaceReadPlugInObjects
+//   DoReadPlugInBlackBox (engine/fileformats/exchange_read_tool.h)  <- FireplaceReadPlugInBlackBox
 //   DoWriteObjectsToHub (tools/common/tool_result.h)  <- FireplaceWriteObjectsToHub
 //   DoWriteBlackBoxToHub (tools/common/tool_result.h)  <- FireplaceWriteBlackBoxToHub
 //   DynamicDrawEngineKeepsFillColors (engine/plan/dynamic_draw_engine.h)  <- DynamicDrawEngineWithoutFillColors (tools/common)

@@ -6,7 +6,12 @@
 #include "tools/flarion/fireplace_hub.h"
 
 #include "engine/fileformats/exchange_read_result.h"
+#include "engine/fileformats/byte_stream.h"
+#include "engine/fileformats/exchange_objects.h"
 #include "engine/fileformats/exchange_read_tool.h"
+#include "engine/fileformats/exchange_write.h"
+#include "engine/model/document_lists.h"
+#include "tools/common/shared_versions.h"
 #include "engine/model/document.h"
 #include "engine/model/globals.h"
 #include "engine/model/groups_floors.h"
@@ -17,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -252,6 +258,178 @@ TEST_F(FireplaceHubTest, AFileThatCannotBeCreatedLeavesTheFailureSet)
     EXPECT_FALSE(FileWriteToHub(missing.c_str(), 111));
     EXPECT_TRUE(gFileWriteFailed);
     gFileWriteFailed = false;
+}
+
+}  // namespace
+
+// ---- reading the host's design ----
+
+namespace {
+
+// A host design written by the host's writer for the tool, read back by
+// the tool's readers into a tool document.
+class FireplaceReadTest : public FireplaceBuildTest {
+protected:
+    void SetUp() override
+    {
+        FireplaceBuildTest::SetUp();
+        ClearFirePlugState();
+        path_ = folder_.filePath(QStringLiteral("data.azf")).toStdString();
+    }
+    void TearDown() override
+    {
+        ClearFirePlugState();
+        FireplaceBuildTest::TearDown();
+    }
+
+    // A fireplace group of two squares at (x, z) on the layer.
+    static Objex* Fireplace(Layer* layer, uint32_t id, float x, float z, bool selected, Objex* parent = nullptr)
+    {
+        Objex* group = CreateObject(kGroupObj, 0, 0, RGBColor{}, RGBColor{}, 1.0f, 1, 0, FloatRect{}, nullptr, nullptr,
+                                    parent, layer, nullptr);
+        group->subtype = kFireplaceGroupSubtype;
+        group->objectID = id;
+        group->baseElevation = 3.0f;
+        group->plantAge = 30.0f;
+        Objex* last = nullptr;
+        for (int i = 0; i < 2; ++i) {
+            Objex* square = CreateObject(kRectangleObj, 1, 1, RGBColor{}, RGBColor{}, 1.0f, 1, 0, FloatRect{}, nullptr,
+                                         nullptr, group, layer, nullptr);
+            const float side = 10.0f + 10.0f * i;
+            for (const auto& [dx, dz] : {std::pair{0.f, 0.f}, {side, 0.f}, {side, side}, {0.f, side}})
+                AppendPointToObject(CreatePointAt(x + dx, 0, z + dz, square), square);
+            UpdateObjectBounds(square);
+            (last ? last->next : group->firstChild) = square;
+            if (last)
+                square->prev = last;
+            last = square;
+            if (selected && i == 0)
+                for (Poinz* p = square->firstPoint; p; p = p->next)
+                    p->selected = 1;
+        }
+        if (parent) {
+            group->next = parent->firstChild;
+            parent->firstChild = group;
+        } else {
+            AppendObjectToLayer(group, layer);
+        }
+        UpdateObjectBounds(group);
+        return group;
+    }
+
+    // The block the tool wrote last time: the count, then the records.
+    static void StoreBlock(int32_t count, const std::vector<FireplaceState>& records)
+    {
+        const int32_t length = static_cast<int32_t>(4 + kFireplaceStreamSize * records.size());
+        BeginStreamWrite();
+        WriteStdLong(count);
+        for (const FireplaceState& record : records)
+            WriteFireplaceState(&record);
+        auto bytes = std::make_unique<uint8_t[]>(static_cast<std::size_t>(length));
+        std::memcpy(bytes.get(), gOutDataBuffer.data(), static_cast<std::size_t>(length));
+        gOutDataBuffer.clear();
+        HostStorePlugInData(std::move(bytes), length, 111);
+    }
+
+    // The host writes its design at 9000, the tool reads it into its own.
+    bool handOver()
+    {
+        if (!PlugInFileWrite(path_.c_str(), 111, 9000, 9000))
+            return false;
+        gCurDocument = doc;
+        ScopedReplacement<bool()> objects(DoReadPlugInObjects, &FireplaceReadPlugInObjects);
+        ScopedReplacement<bool(int32_t)> block(DoReadPlugInBlackBox, &FireplaceReadPlugInBlackBox);
+        ScopedReplacement<Objex*(Layer*, bool)> unselected(ReadAPlugInObject, &ToolReadAPlugInObject);
+        if (!HostPlugInFileRead(path_.c_str(), 111))
+            return false;
+        TakeFireplaceDesignFromHost();
+        return true;
+    }
+
+    DocumentModel* host()
+    {
+        host_ = CreateDocumentModel();
+        return host_;
+    }
+    void TearDownHost()
+    {
+        if (host_)
+            DisposeDocumentModel(host_);
+        gCurDocument = doc;
+    }
+
+    QTemporaryDir folder_;
+    std::string path_;
+    DocumentModel* host_ = nullptr;
+};
+
+TEST_F(FireplaceReadTest, TheFirstSelectedFireplaceIsEditedAndTheDesignEmptied)
+{
+    ASSERT_NE(host(), nullptr);
+    Layer* first = GetLayerFromName("First Floor");
+    Layer* second = GetLayerFromName("Second Floor");
+    // (The shared reader shows every layer it reads: activity tells.)
+    first->active = 0;
+    second->active = 1;
+    Fireplace(first, 12, -100, -100, false);
+    Objex* edited = Fireplace(second, 57, 40, 60, true);
+    Fireplace(second, 58, 200, 200, true);  // selected too, but later in the file
+    const Float3DRect b = edited->bounds3D;
+    StoreBlock(2, {Stored(12), Stored(57)});
+    ASSERT_TRUE(handOver());
+    TearDownHost();
+
+    EXPECT_EQ(gPlugInputVersion, 9000);
+    EXPECT_EQ(gFirePlugState.hostFireplaceIDs, (std::vector<uint32_t>{12, 57, 58}));
+    EXPECT_EQ(gFirePlugState.editedFireplaceID, 57);
+    EXPECT_FLOAT_EQ(gFirePlugState.centerH, (b.floatLeft + b.floatRight) * 0.5f);
+    EXPECT_FLOAT_EQ(gFirePlugState.centerD, (b.floatBack + b.floatFront) * 0.5f);
+    EXPECT_EQ(gFirePlugState.placementElevation, 3.0f);
+    EXPECT_EQ(gFirePlugState.placementAngle, 30.0f);
+    EXPECT_EQ(gFirePlugState.floorNumber, 2);
+    ASSERT_EQ(gFirePlugState.storedStates.size(), 2u);
+    ASSERT_NE(StoredEditedFireplace(), nullptr);
+    EXPECT_EQ(StoredEditedFireplace()->fireplaceID, 57u);
+    // The tool starts empty, on the first floor.
+    EXPECT_STREQ(doc->itsCurLayer->name, "First Floor");
+    for (Layer* layer = doc->itsLayers; layer; layer = layer->next)
+        EXPECT_EQ(layer->firstObject, nullptr) << layer->name;
+}
+
+TEST_F(FireplaceReadTest, NestedFireplacesAreListedAndNothingSelectedMeansANewOne)
+{
+    ASSERT_NE(host(), nullptr);
+    Layer* first = GetLayerFromName("First Floor");
+    Objex* outer = CreateObject(kGroupObj, 0, 0, RGBColor{}, RGBColor{}, 1.0f, 1, 0, FloatRect{}, nullptr, nullptr,
+                                nullptr, first, nullptr);
+    outer->objectID = 70;
+    Fireplace(first, 71, 0, 0, false, outer);
+    Fireplace(first, 72, 50, 0, false, outer);
+    AppendObjectToLayer(outer, first);
+    UpdateObjectBounds(outer);
+    ASSERT_TRUE(handOver());
+    TearDownHost();
+    std::vector<uint32_t> ids = gFirePlugState.hostFireplaceIDs;
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(ids, (std::vector<uint32_t>{71, 72}));
+    EXPECT_EQ(gFirePlugState.editedFireplaceID, 0);
+    EXPECT_EQ(StoredEditedFireplace(), nullptr);
+    EXPECT_EQ(gFirePlugState.floorNumber, 1);
+}
+
+TEST_F(FireplaceReadTest, ACountBeyondTheBlockReadsOnlyTheWholeRecordsItHolds)
+{
+    ASSERT_NE(host(), nullptr);
+    Fireplace(GetLayerFromName("First Floor"), 57, 0, 0, true);
+    FireplaceState damaged = Stored(57);
+    damaged.style = 9;
+    StoreBlock(1000000, {damaged});
+    ASSERT_TRUE(handOver());
+    TearDownHost();
+    ASSERT_EQ(gFirePlugState.storedStates.size(), 1u);
+    EXPECT_EQ(gFirePlugState.editedFireplaceID, 57);
+    // A damaged record is not edited; it goes back as it came.
+    EXPECT_EQ(StoredEditedFireplace(), nullptr);
 }
 
 }  // namespace
