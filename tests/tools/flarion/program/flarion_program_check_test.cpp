@@ -5,8 +5,10 @@
 
 #include "engine/fileformats/byte_stream.h"
 #include "engine/model/document_lists.h"
+#include "engine/model/support_folders.h"
 #include "engine/model/groups_floors.h"
 #include "engine/model/objects.h"
+#include "shell/host/auxlet_dispatcher.h"
 #include "tests/tools/common/auxlet_program_fixture.h"
 #include "tools/flarion/fireplace_defaults.h"
 #include "tools/flarion/fireplace_hub.h"
@@ -62,6 +64,22 @@ void StoreRecords(const std::vector<uint32_t>& ids)
     HostStorePlugInData(std::move(bytes), static_cast<int32_t>(length), kFlarionAuxletID);
 }
 
+OptionalPath BuildsToolsFolder() { return std::string(DOMISTO_HOST_PLUGINS_DIR); }
+
+// The host's design for the tool: fireplaces 12 on the first floor and 57,
+// selected, on the second, which is the one active floor; the records the
+// tool left last time name 12, 57 and 33 (gone from the design).
+void FireplaceDesign(DocumentModel*)
+{
+    Layer* first = GetLayerFromName("First Floor");
+    Layer* second = GetLayerFromName("Second Floor");
+    first->active = 0;
+    second->active = 1;
+    AddFireplace(first, 12, -200, false);
+    AddFireplace(second, 57, 0, true);
+    StoreRecords({12, 57, 33});
+}
+
 class FlarionProgramCheck : public AuxletProgramTest {
 protected:
     std::filesystem::path exchange() const
@@ -74,6 +92,20 @@ protected:
     // shared display).
     // With `clickFirst`, a click into the middle of the window goes first (the
     // plan view takes the keys then).
+    // Selects everything in the plan and nudges it: the design changed, so
+    // Quit asks whether to update the host's design; Update is its default.
+    static bool editQuitAndUpdate(qint64 pid)
+    {
+        const QString question = QStringLiteral("Update your design before closing?");
+        const auto asked = [&] { return !ShownWindows(pid, question).isEmpty(); };
+        if (!pressOn(pid, QStringLiteral("Untitled"),
+                     {QStringLiteral("ctrl+a"), QStringLiteral("Right"), QStringLiteral("ctrl+q")}, asked, true)) {
+            ADD_FAILURE() << "Quit asked nothing: the nudge did not change the design";
+            return false;
+        }
+        return pressOn(pid, question, {QStringLiteral("Return")}, [&] { return !ProcessIsRunning(pid); });
+    }
+
     template <class Done>
     static bool pressOn(qint64 pid, const QString& title, const QStringList& keys, Done done, bool clickFirst = false)
     {
@@ -125,27 +157,12 @@ TEST_F(FlarionProgramCheck, AFileItCannotReadEndsItAfterItsAlert)
 
 TEST_F(FlarionProgramCheck, AnEditThenUpdateHandsTheHostAResult)
 {
-    writeExchange(kFlarionBundleIdentifier, kFlarionAuxletID, 4243, 9000, [](DocumentModel*) {
-        Layer* first = GetLayerFromName("First Floor");
-        Layer* second = GetLayerFromName("Second Floor");
-        first->active = 0;
-        second->active = 1;
-        AddFireplace(first, 12, -200, false);
-        AddFireplace(second, 57, 0, true);
-        StoreRecords({12, 57, 33});
-    });
+    writeExchange(kFlarionBundleIdentifier, kFlarionAuxletID, 4243, 9000, &FireplaceDesign);
     const qint64 pid = startRunningTool(FLARION_PROGRAM);
     ASSERT_NE(pid, 0);
     EXPECT_TRUE(ShownWindows(pid, QStringLiteral("Unable to launch")).isEmpty());
 
-    // Select everything in the plan and nudge it: the design changed, so Quit asks
-    // whether to update the host's design; Update is its default.
-    const QString question = QStringLiteral("Update your design before closing?");
-    const auto asked = [&] { return !ShownWindows(pid, question).isEmpty(); };
-    ASSERT_TRUE(pressOn(pid, QStringLiteral("Untitled"),
-                        {QStringLiteral("ctrl+a"), QStringLiteral("Right"), QStringLiteral("ctrl+q")}, asked, true))
-        << "Quit asked nothing: the nudge did not change the design";
-    ASSERT_TRUE(pressOn(pid, question, {QStringLiteral("Return")}, [&] { return !ProcessIsRunning(pid); }));
+    ASSERT_TRUE(editQuitAndUpdate(pid));
     ASSERT_TRUE(waitUntilEnded(pid));
     Pump(300);
     ASSERT_EQ(closings(kAuxletClosingUpdate).size(), 1u);
@@ -185,6 +202,67 @@ TEST_F(FlarionProgramCheck, AnEditThenUpdateHandsTheHostAResult)
     EXPECT_EQ(u32(block + 10), 12u);
     EXPECT_NE(u32(block + 10 + 444), 57u);  // the current record names the new group
     EXPECT_EQ(i16(bytes.size() - 2), 601);
+}
+
+TEST_F(FlarionProgramCheck, FromTheHostsLauncherTheEditedFireplaceReplacesItsGroup)
+{
+    ScopedReplacement<OptionalPath()> folder(LocalDomainAuxletPath, &BuildsToolsFolder);
+    InstallAuxletDispatcher();
+    AuxletDispatcher::resetSharedAuxletDispatcher();
+    AuxletDispatcher* dispatcher = AuxletDispatcher::sharedAuxletDispatcher();
+    dispatcher->buildPluginList();
+    ASSERT_TRUE(dispatcher->registerAllServerObservers());
+    ASSERT_NE(dispatcher->auxletEntryForID(kFlarionAuxletID), nullptr);
+
+    QDVDocument* design = documents->newDocument();
+    ASSERT_NE(design, nullptr);
+    DocumentModel* model = design->documentModel();
+    gCurDocument = model;
+    FireplaceDesign(model);
+    ASSERT_TRUE(dispatcher->launchAuxletWithID(kFlarionAuxletID));
+    const qint64 pid = toolPid = dispatcher->auxletEntryForID(kFlarionAuxletID)->plugInProcessID();
+    ASSERT_TRUE(waitUntilRunning(pid));
+    ASSERT_TRUE(editQuitAndUpdate(pid));
+    ASSERT_TRUE(waitUntilEnded(pid));
+    ASSERT_TRUE(PumpUntil([&] { return dispatcher->auxletEntryForID(kFlarionAuxletID)->plugInAvailable(); }, 10000));
+    Pump(300);
+
+    // The new group on the second floor in place of 57; 12 stays.
+    Layer* second = nullptr;
+    Objex* returned = nullptr;
+    bool has57 = false, has12 = false;
+    for (Layer* layer = model->itsLayers; layer; layer = layer->next) {
+        for (Objex* o = layer->firstObject; o; o = o->next) {
+            has57 = has57 || o->objectID == 57;
+            has12 = has12 || o->objectID == 12;
+            if (o->type == kGroupObj && o->subtype == kFireplaceGroupSubtype && o->objectID != 12) {
+                returned = o;
+                second = layer;
+            }
+        }
+    }
+    ASSERT_NE(returned, nullptr);
+    EXPECT_STREQ(second->name, "Second Floor");
+    EXPECT_FALSE(has57);
+    EXPECT_TRUE(has12);
+    // The block kept with the design: 12's record, then the new group's.
+    const PlugInData* block = nullptr;
+    for (const PlugInData* d = model->itsPlugIns; d; d = d->next) {
+        if (d->toolID == kFlarionAuxletID)
+            block = d;
+    }
+    ASSERT_NE(block, nullptr);
+    ASSERT_EQ(block->length, 892);
+    const auto u32 = [&](int at) {
+        uint32_t v = 0;
+        for (int i = 0; i < 4; ++i)
+            v |= static_cast<uint32_t>(block->data[at + i]) << (8 * i);
+        return v;
+    };
+    EXPECT_EQ(u32(0), 2u);
+    EXPECT_EQ(u32(4), 12u);
+    EXPECT_EQ(u32(4 + 444), returned->objectID);
+    AuxletDispatcher::resetSharedAuxletDispatcher();
 }
 
 }  // namespace
