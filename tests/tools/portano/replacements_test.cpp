@@ -5,6 +5,7 @@
 #ifdef DOMISTO_WITH_PANES
 #include "shell/inspectors/slots.h"
 #endif
+#include "tests/tools/portano/component_slots.h"
 
 #include <gtest/gtest.h>
 
@@ -27,9 +28,7 @@ TEST(PortanoReplacements, InstallFillsTheSlots)
     EXPECT_FALSE(WindowFlipsEnabled(kCustomWindowStyle));
     EXPECT_TRUE(WindowFlipsEnabled(kCircleWindowStyle));
 #endif
-    RenderGLLot.Restore();
-    RenderGLLotBase.Restore();
-    DimensionLineSpacingFor.Restore();
+    RestoreComponentToolSlots();
     EXPECT_EQ(DimensionLineSpacingFor(1, 40.0f, 5.0f).shortSpan, 71.5f);
 }
 
