@@ -13,8 +13,10 @@
 //   DrawPointKeyEntryHandle           selection_handles.h    HostDrawPointKeyEntryHandle
 //   FillWallFigure                    dimension_objects.h    HostFillWallFigure
 //   DynamicDrawEngineKeepsFillColors  dynamic_draw_engine.h  HostDynamicDrawEngineKeepsFillColors
+//   PaperMargin                       base_2d_view.h         HostPaperMargin
 //   PrintViewDrawRect                 base_2d_view.h         HostPrintViewDrawRect
 //   RoundDimensionCoordinate          plan_text.h            HostRoundDimensionCoordinate
+//   ShapeSegmentDimensionOffset       dimension_objects.h    HostShapeSegmentDimensionOffset
 //   StandardTextBottomGrowth          plan_text.h            HostStandardTextBottomGrowth
 //   TransformPreviewShapeLineWidth    dynamic_draw_engine.h  HostTransformPreviewShapeLineWidth
 

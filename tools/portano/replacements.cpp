@@ -9,9 +9,13 @@
 #include "engine/model/rebuild_3d.h"
 #include "engine/model/selection.h"
 #include "engine/model/top_level_commands.h"
+#include "engine/model/doc_state.h"
 #include "engine/openings3d/attachment_frame.h"
 #include "engine/openings3d/opening_holes.h"
 #include "engine/openings3d/wall_faces.h"
+#include "engine/plan/base_2d_view.h"
+#include "engine/plan/dimension_objects.h"
+#include "engine/plan/dynamic_draw_engine.h"
 #include "engine/render/ground_surface.h"
 #include "engine/tracking/shape_trackers.h"
 #include "engine/tracking/translate_tracker.h"
@@ -20,6 +24,7 @@
 #include "tools/portano/component_edits.h"
 #include "tools/portano/component_files.h"
 #include "tools/portano/component_outlines.h"
+#include "tools/portano/component_plan.h"
 #include "tools/portano/component_trackers.h"
 
 void NoGround() {}
@@ -38,6 +43,14 @@ void InstallComponentToolReplacements()
     RenderGLLot.Install(&NoGround);
     RenderGLLotBase.Install(&NoGround);
     DimensionLineSpacingFor.Install(&ComponentToolDimensionLineSpacing);
+
+    // Plan and preview: white panels and casings, bare labels, narrow margin.
+    ShapeSegmentDimensionOffset.Install(&ComponentToolShapeSegmentDimensionOffset);
+    Base2DViewDraw2DPatternRegion.Install(&ComponentToolDraw2DPatternRegion);
+    Base2DViewDrawViewPoint.Install(&NoViewPoint);
+    TransformPreviewShapeLineWidth.Install(&ComponentToolTransformPreviewShapeLineWidth);
+    PaperMargin.Install(&ComponentToolPaperMargin);
+    InitializeDocState.Install(&ComponentToolInitializeDocState);
 
     // Component builders: the preview opening is built from the drawing.
     BuildCustomWindowFrame.Install(&ComponentToolBuildCustomWindowFrame);

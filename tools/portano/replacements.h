@@ -4,6 +4,12 @@
 // fills:
 //   RenderGLLot, RenderGLLotBase (engine/render/ground_surface.h)  <- NoGround
 //   DimensionLineSpacingFor (engine/plan/dimension_lines.h)  <- ComponentToolDimensionLineSpacing
+//   ShapeSegmentDimensionOffset (engine/plan/dimension_objects.h)  <- ComponentToolShapeSegmentDimensionOffset
+//   Base2DViewDraw2DPatternRegion (engine/plan/base_2d_view.h)  <- ComponentToolDraw2DPatternRegion
+//   Base2DViewDrawViewPoint (engine/plan/base_2d_view.h)  <- NoViewPoint
+//   TransformPreviewShapeLineWidth (engine/plan/dynamic_draw_engine.h)  <- ComponentToolTransformPreviewShapeLineWidth
+//   PaperMargin (engine/plan/base_2d_view.h)  <- ComponentToolPaperMargin
+//   InitializeDocState (engine/model/doc_state.h)  <- ComponentToolInitializeDocState
 //   BuildCustomWindowFrame (engine/openings3d/attachment_frame.h)  <- ComponentToolBuildCustomWindowFrame
 //     (BuildAttachmentFrame stays the host's: its custom window row is this slot)
 //   CarveDoorWindowAttachment (engine/openings3d/wall_faces.h)  <- ComponentToolCarveDoorWindowAttachment

@@ -15,6 +15,12 @@ inline void RestoreComponentToolSlots()
     RenderGLLot.Restore();
     RenderGLLotBase.Restore();
     DimensionLineSpacingFor.Restore();
+    ShapeSegmentDimensionOffset.Restore();
+    Base2DViewDraw2DPatternRegion.Restore();
+    Base2DViewDrawViewPoint.Restore();
+    TransformPreviewShapeLineWidth.Restore();
+    PaperMargin.Restore();
+    InitializeDocState.Restore();
     BuildCustomWindowFrame.Restore();
     CarveDoorWindowAttachment.Restore();
     CarveCustomOpening.Restore();

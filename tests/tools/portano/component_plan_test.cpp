@@ -1,0 +1,119 @@
+// The component tool's plan and document versions next to the host's: bare
+// labels close to the outlines, white casing and panel areas, the narrow
+// paper margin and the preview's lighting defaults.
+
+#include "engine/model/doc_state.h"
+#include "engine/plan/base_2d_view.h"
+#include "engine/plan/dimension_objects.h"
+#include "tests/engine/plan/plan_view_fixture.h"
+#include "tests/tools/portano/component_slots.h"
+#include "tools/portano/component_outlines.h"
+#include "tools/portano/component_plan.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+class ComponentPlanTest : public PlanViewTest {
+protected:
+    void TearDown() override
+    {
+        RestoreComponentToolSlots();
+        PlanViewTest::TearDown();
+    }
+
+    Objex* Outline(std::initializer_list<Vector3> points, float kind, float penWidth)
+    {
+        Objex* shape = CreateObject(kDetailShapeObj, points.size() > 2, 1, RGBColor{}, RGBColor{}, penWidth, 0, 0,
+                                    FloatRect{}, nullptr, nullptr, nullptr, doc->itsCurLayer, nullptr);
+        shape->param4 = kind;
+        for (const Vector3& p : points)
+            AppendPointToObject(CreatePointAt(p.x, p.y, p.z, shape), shape);
+        AppendObjectToLayer(shape, doc->itsCurLayer);
+        return shape;
+    }
+};
+
+TEST_F(ComponentPlanTest, SegmentLabelsStandCloseToTheOutlines)
+{
+    struct Case {
+        const char* what;
+        Objex* shape;
+        float offset;
+    };
+    Objex* grill = Outline({{0, 0, 0}, {0, 0, 20}}, kGrillComponent, 4.0f);
+    Objex* shortGrill = Outline({{0, 0, 0}, {0, 0, 5}}, kGrillComponent, 4.0f);
+    Objex* casing = Outline({{0, 0, 0}, {40, 0, 0}, {40, 0, 30}, {0, 0, 30}}, kWindowCasingComponent, 3.0f);
+    Objex* twoPoint = Outline({{0, 0, 0}, {40, 0, 0}}, kDoorCasingComponent, 3.0f);
+    Objex* shortTwoPoint = Outline({{0, 0, 0}, {5, 0, 0}}, kDoorCasingComponent, 3.0f);
+    Objex* panel = Outline({{0, 0, 0}, {5, 0, 0}, {5, 0, 5}}, kPanelComponent, -1.0f);
+    const Case cases[] = {
+        {"grill", grill, -14.0f},  // its label at -4: 4 from the centre line
+        {"short grill", shortGrill, -13.5f},
+        {"casing", casing, -12.0f},
+        {"two-point casing", twoPoint, -8.0f},
+        {"short two-point casing", shortTwoPoint, -8.5f},
+        {"short panel edge", panel, -11.5f},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FLOAT_EQ(ComponentToolShapeSegmentDimensionOffset(c.shape, c.shape->firstPoint,
+                                                                 c.shape->firstPoint->next),
+                        c.offset)
+            << c.what;
+        EXPECT_FLOAT_EQ(ShapeSegmentDimensionOffset(c.shape, c.shape->firstPoint, c.shape->firstPoint->next), 5.0f);
+    }
+}
+
+TEST_F(ComponentPlanTest, CasingBandsFillWhiteAndGrillBandsSolid)
+{
+    const POINT square[] = {{10, 10}, {50, 10}, {50, 50}, {10, 50}};
+    const RGBColor red{65535, 0, 0};
+    const RGBColor blue{0, 0, 65535};
+    auto draw = [&](int16_t brush) {
+        return Picture(QSize(60, 60), [&] {
+            Base2DViewDraw2DPatternRegion(view.get(), square, 4, 5, brush, &red, &blue, -2);
+        });
+    };
+    const QPoint inside(30, 30);
+    // The host fills nothing for brushes 3 and 5.
+    EXPECT_EQ(draw(3).pixel(inside), QColor(Qt::white).rgb());
+    EXPECT_EQ(draw(5).pixel(inside), QColor(Qt::white).rgb());
+    Base2DViewDraw2DPatternRegion.Install(&ComponentToolDraw2DPatternRegion);
+    QImage white = Picture(QSize(60, 60), [&] {
+        Base2DViewDraw2DPatternRegion(view.get(), square, 4, 5, 0, &red, &blue, 0);
+        Base2DViewDraw2DPatternRegion(view.get(), square, 4, 5, 3, &red, &blue, -2);
+    });
+    EXPECT_EQ(white.pixel(inside), QColor(Qt::white).rgb());
+    EXPECT_EQ(draw(5).pixel(inside), Qt16(blue).rgb());
+}
+
+TEST_F(ComponentPlanTest, ThePaperGetsANarrowMarginAndTheDocumentThePreviewsLight)
+{
+    settings->zoom = 2.0f;
+    float hostWidth = 0.0f, hostHeight = 0.0f, width = 0.0f, height = 0.0f;
+    GetAdjustedPaperWidthAndHeight(&hostWidth, &hostHeight);
+    PaperMargin.Install(&ComponentToolPaperMargin);
+    GetAdjustedPaperWidthAndHeight(&width, &height);
+    // At zoom 2 the frame is the paper plus 40 (the host's plus 200).
+    EXPECT_FLOAT_EQ(hostWidth - width, 160.0f);
+    EXPECT_FLOAT_EQ(hostHeight - height, 160.0f);
+
+    DocState* host = CreateDocState();
+    InitializeDocState.Install(&ComponentToolInitializeDocState);
+    DocState* tool = CreateDocState();
+    EXPECT_EQ(host->sunEnabled, 1);
+    EXPECT_EQ(tool->sunEnabled, 0);
+    EXPECT_EQ(tool->lightIntensity, 30000.0f);
+    EXPECT_EQ(tool->shadingContrast, 1.5f);
+    EXPECT_EQ(tool->background3DColor.red, 0xD9D9);
+    EXPECT_EQ(tool->background3DColor.green, 0xE1E1);
+    EXPECT_EQ(tool->background3DColor.blue, 0xFFFF);
+    EXPECT_EQ(tool->backgroundTextureID, 0);
+    EXPECT_EQ(tool->gridSpacing.floatH, host->gridSpacing.floatH);
+    DisposeDocState(host);
+    DisposeDocState(tool);
+}
+
+}  // namespace

@@ -1,0 +1,60 @@
+#include "tools/portano/component_plan.h"
+
+#include "engine/model/doc_state.h"
+#include "engine/model/lines.h"
+#include "engine/model/objects.h"
+#include "engine/plan/base_2d_view.h"
+#include "tools/portano/component_outlines.h"
+
+#include <algorithm>
+
+namespace {
+constexpr RGBColor kWhite{65535, 65535, 65535};
+constexpr RGBColor kPreviewSky{0xD9D9, 0xE1E1, 0xFFFF};
+constexpr float kShortSegment = 7.0f;
+}  // namespace
+
+float ComponentToolShapeSegmentDimensionOffset(const Objex* shape, const Poinz* a, const Poinz* b)
+{
+    const bool shortSegment =
+        GetLineLength(a->position.x, a->position.z, b->position.x, b->position.z) < kShortSegment;
+    const int32_t kind = ComponentKindOf(shape);
+    if (kind == kGrillComponent)
+        return (shortSegment ? -11.5f : -12.0f) - shape->penWidth / 2.0f;
+    if (IsCasingKind(kind) && shape->pointCount == 2)
+        return shortSegment ? -8.5f : -8.0f;
+    return shortSegment ? -11.5f : -12.0f;
+}
+
+void ComponentToolDraw2DPatternRegion(Base2DView* view, const POINT* points, int32_t count, int16_t penStyle,
+                                      int16_t brushStyle, const RGBColor* strokeColor, const RGBColor* fillColor,
+                                      int32_t lineWidth)
+{
+    const RGBColor* fill = fillColor;
+    int16_t brush = brushStyle;
+    if (brushStyle == 5) {
+        brush = 0;
+    } else if (brushStyle == 3) {
+        brush = 0;
+        fill = &kWhite;
+    }
+    HostDraw2DPatternRegion(view, points, count, penStyle, brush, strokeColor, fill, std::max(lineWidth, 0));
+}
+
+void NoViewPoint(Base2DView*) {}
+
+float ComponentToolTransformPreviewShapeLineWidth(const Objex*) { return 1.0f; }
+
+float ComponentToolPaperMargin() { return 20.0f; }
+
+void ComponentToolInitializeDocState(DocState* record)
+{
+    HostInitializeDocState(record);
+    if (!record)
+        return;
+    record->sunEnabled = 0;
+    record->lightIntensity = 30000.0f;
+    record->shadingContrast = 1.5f;
+    record->background3DColor = kPreviewSky;
+    record->backgroundTextureID = 0;
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The component tool's plan: panels and casing bands read as white areas and
+// grill bands as solid bars, segment lengths as bare labels close to the
+// outlines, no camera marker, and a narrow margin round the small drawing.
+// Also the tool's new-document lighting: a preview without sun or sky picture.
+
+#include <cstdint>
+
+struct Base2DView;
+struct DocState;
+struct Objex;
+struct POINT;
+struct Poinz;
+struct RGBColor;
+
+// ShapeSegmentDimensionOffset: by the segment's plan length L and the
+// outline's kind: grill lines -12 (-11.5 under 7) less half the pen width;
+// two-point casings -8 (-8.5); any other shape -12 (-11.5).
+float ComponentToolShapeSegmentDimensionOffset(const Objex* shape, const Poinz* a, const Poinz* b);
+
+// Base2DViewDraw2DPatternRegion: brushes 0 and 5 fill solid, 3 fills white;
+// a negative line width is 0. The rest is the host's.
+void ComponentToolDraw2DPatternRegion(Base2DView* view, const POINT* points, int32_t count, int16_t penStyle,
+                                      int16_t brushStyle, const RGBColor* strokeColor, const RGBColor* fillColor,
+                                      int32_t lineWidth);
+
+// Base2DViewDrawViewPoint: the plan shows no camera marker.
+void NoViewPoint(Base2DView* view);
+
+// TransformPreviewShapeLineWidth: the moved, scaled or turned outline in a
+// line of width 1.
+float ComponentToolTransformPreviewShapeLineWidth(const Objex* shape);
+
+// PaperMargin: 20.
+float ComponentToolPaperMargin();
+
+// InitializeDocState: the host's defaults with the sun off, light intensity
+// 30000, brightness factor 1.5, a light blue sky and no sky texture.
+void ComponentToolInitializeDocState(DocState* record);
