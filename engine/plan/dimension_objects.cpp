@@ -243,6 +243,8 @@ void AdjustWallDimensionForMethod(Objex* object, Poinz* a, Poinz* b, float* x1, 
     }
 }
 
+constinit Replaceable<void(Objex*, Objex*)> Draw2DWall(&HostDraw2DWall);
+
 float HostShapeSegmentDimensionOffset(const Objex*, const Poinz*, const Poinz*) { return 5.0f; }
 
 constinit Replaceable<float(const Objex*, const Poinz*, const Poinz*)> ShapeSegmentDimensionOffset(
@@ -388,7 +390,7 @@ void Draw2DRoofPanel(Objex* panel)
         segment(point, first);
 }
 
-void Draw2DWall(Objex* figure, Objex* wall)
+void HostDraw2DWall(Objex* figure, Objex* wall)
 {
     DocState* settings = CurrentDocState();
     if (!settings || !figure || !wall)

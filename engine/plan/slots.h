@@ -9,8 +9,11 @@
 //   Base2DViewDraw3DWithFlags         base_2d_view.h         HostDraw3DWithFlags
 //   Base2DViewDrawViewPoint           base_2d_view.h         HostDrawViewPoint
 //   DimensionLineSpacingFor           dimension_lines.h      HostDimensionLineSpacingFor
+//   Draw2DWall                        plan_symbols.h         HostDraw2DWall
 //   DrawLayer                         plan_drawing.h         HostDrawLayer
+//   DrawLayerShape                    plan_drawing.h         HostDrawLayerShape
 //   DrawPointKeyEntryHandle           selection_handles.h    HostDrawPointKeyEntryHandle
+//   FillRegionBrush                   plan_symbols.h         HostFillRegionBrush
 //   FillWallFigure                    dimension_objects.h    HostFillWallFigure
 //   DynamicDrawEngineKeepsFillColors  dynamic_draw_engine.h  HostDynamicDrawEngineKeepsFillColors
 //   PaperMargin                       base_2d_view.h         HostPaperMargin
@@ -25,5 +28,6 @@
 #include "engine/plan/dimension_lines.h"
 #include "engine/plan/dynamic_draw_engine.h"
 #include "engine/plan/plan_drawing.h"
+#include "engine/plan/plan_symbols.h"
 #include "engine/plan/plan_text.h"
 #include "engine/plan/selection_handles.h"

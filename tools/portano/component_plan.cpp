@@ -3,6 +3,10 @@
 #include "engine/model/doc_state.h"
 #include "engine/model/lines.h"
 #include "engine/model/objects.h"
+#include "engine/model/plan_display.h"
+#include "engine/plan/dimension_objects.h"
+#include "engine/plan/plan_drawing.h"
+#include "engine/plan/plan_symbols.h"
 #include "engine/plan/base_2d_view.h"
 #include "tools/portano/component_outlines.h"
 
@@ -57,4 +61,28 @@ void ComponentToolInitializeDocState(DocState* record)
     record->shadingContrast = 1.5f;
     record->background3DColor = kPreviewSky;
     record->backgroundTextureID = 0;
+}
+
+void ComponentToolDrawLayerShape(Objex* shape, const RECT* dirty, int32_t flags, const TransformPreview* transform)
+{
+    if (!shape || shape->subtype < 1 || shape->subtype > 9)
+        return;
+    if (!transform && !gRealTimeDraw && shape->typeData)
+        DrawObject(static_cast<Objex*>(shape->typeData), dirty, flags, transform);
+    DrawObject(shape, dirty, flags, transform);
+}
+
+void ComponentToolDraw2DWall(Objex* figure, Objex* owner) { FillWallFigure(figure, owner); }
+
+int16_t ComponentToolFillRegionBrush(const Objex* region, int16_t brushStyle)
+{
+    const auto* outline = region ? static_cast<const Objex*>(region->sourceObject) : nullptr;
+    if (!outline || region->subtype != kWallSolidSubtype || outline->type != kDetailShapeObj)
+        return brushStyle;
+    const int32_t kind = ComponentKindOf(outline);
+    if (kind == kGrillComponent)
+        return 0;
+    if (gPrinting)
+        return -1;
+    return IsCasingKind(kind) ? 3 : brushStyle;
 }

@@ -37,3 +37,19 @@ float ComponentToolPaperMargin();
 // InitializeDocState: the host's defaults with the sun off, light intensity
 // 30000, brightness factor 1.5, a light blue sky and no sky texture.
 void ComponentToolInitializeDocState(DocState* record);
+
+struct RECT;
+struct TransformPreview;
+
+// DrawLayerShape: an outline of subtype 1 to 9 after its band (the shape
+// alone in a transform preview or real-time drawing); other subtypes are not
+// drawn.
+void ComponentToolDrawLayerShape(Objex* shape, const RECT* dirty, int32_t flags, const TransformPreview* transform);
+
+// Draw2DWall: a band is filled, its outline's segments get no wall dimensions.
+void ComponentToolDraw2DWall(Objex* figure, Objex* owner);
+
+// FillRegionBrush: a band by its outline's kind: grill bands solid; casing
+// bands white on screen and outlined in print; other kinds outlined in print
+// and as asked on screen. Regions without an outline keep the brush asked.
+int16_t ComponentToolFillRegionBrush(const Objex* region, int16_t brushStyle);

@@ -16,6 +16,8 @@
 #include "engine/plan/base_2d_view.h"
 #include "engine/plan/dimension_objects.h"
 #include "engine/plan/dynamic_draw_engine.h"
+#include "engine/plan/plan_drawing.h"
+#include "engine/plan/plan_symbols.h"
 #include "engine/render/ground_surface.h"
 #include "engine/tracking/shape_trackers.h"
 #include "engine/tracking/translate_tracker.h"
@@ -51,6 +53,9 @@ void InstallComponentToolReplacements()
     TransformPreviewShapeLineWidth.Install(&ComponentToolTransformPreviewShapeLineWidth);
     PaperMargin.Install(&ComponentToolPaperMargin);
     InitializeDocState.Install(&ComponentToolInitializeDocState);
+    DrawLayerShape.Install(&ComponentToolDrawLayerShape);
+    Draw2DWall.Install(&ComponentToolDraw2DWall);
+    FillRegionBrush.Install(&ComponentToolFillRegionBrush);
 
     // Component builders: the preview opening is built from the drawing.
     BuildCustomWindowFrame.Install(&ComponentToolBuildCustomWindowFrame);

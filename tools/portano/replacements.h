@@ -10,6 +10,9 @@
 //   TransformPreviewShapeLineWidth (engine/plan/dynamic_draw_engine.h)  <- ComponentToolTransformPreviewShapeLineWidth
 //   PaperMargin (engine/plan/base_2d_view.h)  <- ComponentToolPaperMargin
 //   InitializeDocState (engine/model/doc_state.h)  <- ComponentToolInitializeDocState
+//   DrawLayerShape (engine/plan/plan_drawing.h)  <- ComponentToolDrawLayerShape
+//   Draw2DWall (engine/plan/plan_symbols.h)  <- ComponentToolDraw2DWall
+//   FillRegionBrush (engine/plan/plan_symbols.h)  <- ComponentToolFillRegionBrush
 //   BuildCustomWindowFrame (engine/openings3d/attachment_frame.h)  <- ComponentToolBuildCustomWindowFrame
 //     (BuildAttachmentFrame stays the host's: its custom window row is this slot)
 //   CarveDoorWindowAttachment (engine/openings3d/wall_faces.h)  <- ComponentToolCarveDoorWindowAttachment

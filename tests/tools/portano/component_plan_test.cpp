@@ -5,6 +5,9 @@
 #include "engine/model/doc_state.h"
 #include "engine/plan/base_2d_view.h"
 #include "engine/plan/dimension_objects.h"
+#include "engine/model/plan_display.h"
+#include "engine/plan/plan_drawing.h"
+#include "engine/plan/plan_symbols.h"
 #include "tests/engine/plan/plan_view_fixture.h"
 #include "tests/tools/portano/component_slots.h"
 #include "tools/portano/component_outlines.h"
@@ -13,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -29,6 +34,7 @@ protected:
         Objex* shape = CreateObject(kDetailShapeObj, points.size() > 2, 1, RGBColor{}, RGBColor{}, penWidth, 0, 0,
                                     FloatRect{}, nullptr, nullptr, nullptr, doc->itsCurLayer, nullptr);
         shape->param4 = kind;
+        shape->planBits = settings->visiblePlans;
         for (const Vector3& p : points)
             AppendPointToObject(CreatePointAt(p.x, p.y, p.z, shape), shape);
         AppendObjectToLayer(shape, doc->itsCurLayer);
@@ -114,6 +120,58 @@ TEST_F(ComponentPlanTest, ThePaperGetsANarrowMarginAndTheDocumentThePreviewsLigh
     EXPECT_EQ(tool->gridSpacing.floatH, host->gridSpacing.floatH);
     DisposeDocState(host);
     DisposeDocState(tool);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::pair<Objex*, Objex*>> sWallFills;
+void RecordWallFill(Objex* figure, Objex* owner) { sWallFills.emplace_back(figure, owner); }
+
+TEST_F(ComponentPlanTest, ALayerDrawsEachBandBeforeItsOutlineAndNoShapeOfOtherSubtypes)
+{
+    Objex* casing = Outline({{0, 0, 0}, {40, 0, 0}, {40, 0, 30}, {0, 0, 30}}, kWindowCasingComponent, 3.0f);
+    casing->subtype = 3;
+    casing->ringCount = 1;
+    Objex* odd = Outline({{100, 0, 0}, {140, 0, 0}, {140, 0, 30}}, kWindowCasingComponent, 3.0f);
+    odd->subtype = 20;
+    odd->ringCount = 1;
+    UpdateWindowGrill(casing);
+    UpdateWindowGrill(odd);
+    ASSERT_NE(casing->typeData, nullptr);
+    sWallFills.clear();
+    DrawLayerShape.Install(&ComponentToolDrawLayerShape);
+    Draw2DWall.Install(&RecordWallFill);
+    DrawLayer(doc->itsCurLayer, nullptr, 1, nullptr);
+    ASSERT_EQ(sWallFills.size(), 1u);
+    EXPECT_EQ(sWallFills[0].first, casing->typeData);
+    EXPECT_EQ(sWallFills[0].second, casing);
+}
+
+TEST_F(ComponentPlanTest, BandsAreFilledByTheirOutlinesKind)
+{
+    Objex* casing = Outline({{0, 0, 0}, {40, 0, 0}, {40, 0, 30}}, kDoorCasingComponent, 3.0f);
+    Objex* grill = Outline({{0, 0, 0}, {0, 0, 30}}, kGrillComponent, 2.0f);
+    UpdateWindowGrill(casing);
+    UpdateWindowGrill(grill);
+    const Objex* casingBand = static_cast<Objex*>(casing->typeData);
+    const Objex* grillBand = static_cast<Objex*>(grill->typeData);
+    ASSERT_NE(casingBand, nullptr);
+    ASSERT_NE(grillBand, nullptr);
+    struct Case {
+        const Objex* region;
+        uint8_t printing;
+        int16_t brush;
+    };
+    const Case cases[] = {
+        {casingBand, 0, 3}, {casingBand, 1, -1}, {grillBand, 0, 0}, {grillBand, 1, 0}, {casing, 0, 1}, {casing, 1, 1},
+    };
+    for (const Case& c : cases) {
+        gPrinting = c.printing;
+        EXPECT_EQ(ComponentToolFillRegionBrush(c.region, 1), c.brush) << int(c.printing);
+    }
+    gPrinting = 0;
 }
 
 }  // namespace

@@ -21,6 +21,9 @@ inline void RestoreComponentToolSlots()
     TransformPreviewShapeLineWidth.Restore();
     PaperMargin.Restore();
     InitializeDocState.Restore();
+    DrawLayerShape.Restore();
+    Draw2DWall.Restore();
+    FillRegionBrush.Restore();
     BuildCustomWindowFrame.Restore();
     CarveDoorWindowAttachment.Restore();
     CarveCustomOpening.Restore();
