@@ -15,6 +15,7 @@
 //   DrawPointKeyEntryHandle           selection_handles.h    HostDrawPointKeyEntryHandle
 //   FillRegionBrush                   plan_symbols.h         HostFillRegionBrush
 //   FillWallFigure                    dimension_objects.h    HostFillWallFigure
+//   DynamicLabelFontHeight            plan_text.h            HostDynamicLabelFontHeight
 //   DynamicDrawEngineKeepsFillColors  dynamic_draw_engine.h  HostDynamicDrawEngineKeepsFillColors
 //   PaperMargin                       base_2d_view.h         HostPaperMargin
 //   PrintViewDrawRect                 base_2d_view.h         HostPrintViewDrawRect

@@ -86,3 +86,5 @@ int16_t ComponentToolFillRegionBrush(const Objex* region, int16_t brushStyle)
         return -1;
     return IsCasingKind(kind) ? 3 : brushStyle;
 }
+
+int32_t ComponentToolDynamicLabelFontHeight() { return -14; }

@@ -53,3 +53,6 @@ void ComponentToolDraw2DWall(Objex* figure, Objex* owner);
 // bands white on screen and outlined in print; other kinds outlined in print
 // and as asked on screen. Regions without an outline keep the brush asked.
 int16_t ComponentToolFillRegionBrush(const Objex* region, int16_t brushStyle);
+
+// DynamicLabelFontHeight: rubber-band labels 14 pixels high at every zoom.
+int32_t ComponentToolDynamicLabelFontHeight();

@@ -18,6 +18,7 @@
 #include "engine/plan/dynamic_draw_engine.h"
 #include "engine/plan/plan_drawing.h"
 #include "engine/plan/plan_symbols.h"
+#include "engine/plan/plan_text.h"
 #include "engine/render/ground_surface.h"
 #include "engine/tracking/shape_trackers.h"
 #include "engine/tracking/translate_tracker.h"
@@ -56,6 +57,7 @@ void InstallComponentToolReplacements()
     DrawLayerShape.Install(&ComponentToolDrawLayerShape);
     Draw2DWall.Install(&ComponentToolDraw2DWall);
     FillRegionBrush.Install(&ComponentToolFillRegionBrush);
+    DynamicLabelFontHeight.Install(&ComponentToolDynamicLabelFontHeight);
 
     // Component builders: the preview opening is built from the drawing.
     BuildCustomWindowFrame.Install(&ComponentToolBuildCustomWindowFrame);

@@ -13,6 +13,7 @@
 //   DrawLayerShape (engine/plan/plan_drawing.h)  <- ComponentToolDrawLayerShape
 //   Draw2DWall (engine/plan/plan_symbols.h)  <- ComponentToolDraw2DWall
 //   FillRegionBrush (engine/plan/plan_symbols.h)  <- ComponentToolFillRegionBrush
+//   DynamicLabelFontHeight (engine/plan/plan_text.h)  <- ComponentToolDynamicLabelFontHeight
 //   BuildCustomWindowFrame (engine/openings3d/attachment_frame.h)  <- ComponentToolBuildCustomWindowFrame
 //     (BuildAttachmentFrame stays the host's: its custom window row is this slot)
 //   CarveDoorWindowAttachment (engine/openings3d/wall_faces.h)  <- ComponentToolCarveDoorWindowAttachment

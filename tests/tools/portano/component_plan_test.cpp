@@ -8,6 +8,7 @@
 #include "engine/model/plan_display.h"
 #include "engine/plan/plan_drawing.h"
 #include "engine/plan/plan_symbols.h"
+#include "engine/plan/plan_text.h"
 #include "tests/engine/plan/plan_view_fixture.h"
 #include "tests/tools/portano/component_slots.h"
 #include "tools/portano/component_outlines.h"
@@ -172,6 +173,23 @@ TEST_F(ComponentPlanTest, BandsAreFilledByTheirOutlinesKind)
         EXPECT_EQ(ComponentToolFillRegionBrush(c.region, 1), c.brush) << int(c.printing);
     }
     gPrinting = 0;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ComponentPlanTest, RubberBandLabelsKeepFourteenPixelsAtEveryZoom)
+{
+    for (float zoom : {0.5f, 1.0f, 3.0f}) {
+        settings->zoom = zoom;
+        EXPECT_EQ(DynamicLabelFontHeight(), LabelFontHeight()) << zoom;
+        DynamicLabelFontHeight.Install(&ComponentToolDynamicLabelFontHeight);
+        EXPECT_EQ(DynamicLabelFontHeight(), -14) << zoom;
+        DynamicLabelFontHeight.Restore();
+    }
+    settings->zoom = 3.0f;
+    EXPECT_EQ(LabelFontHeight(), -60);
 }
 
 }  // namespace

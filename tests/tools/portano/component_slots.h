@@ -24,6 +24,7 @@ inline void RestoreComponentToolSlots()
     DrawLayerShape.Restore();
     Draw2DWall.Restore();
     FillRegionBrush.Restore();
+    DynamicLabelFontHeight.Restore();
     BuildCustomWindowFrame.Restore();
     CarveDoorWindowAttachment.Restore();
     CarveCustomOpening.Restore();
