@@ -88,3 +88,23 @@ int16_t ComponentToolFillRegionBrush(const Objex* region, int16_t brushStyle)
 }
 
 int32_t ComponentToolDynamicLabelFontHeight() { return -14; }
+
+std::optional<float> ComponentToolZoomDragStep(float zoom, int32_t dy, float, bool)
+{
+    const double raised = static_cast<double>(zoom) + static_cast<double>(dy) / 50.0;
+    return static_cast<float>(std::clamp(raised, 0.75, 18.75));
+}
+
+OrbitRules ComponentToolOrbitRulesFor(const DocState* settings)
+{
+    float step = 25.0f;
+    switch (settings->background3DStyle) {
+    case 6: step = 0.25f; break;
+    case 7: step = 1.0f; break;
+    case 8: step = 5.0f; break;
+    case 9: step = 10.0f; break;
+    case 10: step = 20.0f; break;
+    default: break;
+    }
+    return {-35.0f, 35.0f, step, 6.0f * settings->lotBounds.floatBottom};
+}

@@ -4,7 +4,10 @@
 // outlines, no camera marker, and a narrow margin round the small drawing.
 // Also the tool's new-document lighting: a preview without sun or sky picture.
 
+#include "engine/render/navigation.h"
+
 #include <cstdint>
+#include <optional>
 
 struct Base2DView;
 struct DocState;
@@ -56,3 +59,11 @@ int16_t ComponentToolFillRegionBrush(const Objex* region, int16_t brushStyle);
 
 // DynamicLabelFontHeight: rubber-band labels 14 pixels high at every zoom.
 int32_t ComponentToolDynamicLabelFontHeight();
+
+// ZoomDragStep: one unit of zoom per 50 view units, held within 0.75 to 18.75
+// and applied on every move.
+std::optional<float> ComponentToolZoomDragStep(float zoom, int32_t dy, float minimumZoom, bool perspective);
+
+// OrbitRulesFor: pitch within 35 degrees either way, small distance steps by
+// the navigation speed, at most six times the design boundary's lower edge.
+OrbitRules ComponentToolOrbitRulesFor(const DocState* settings);

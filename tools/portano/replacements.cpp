@@ -20,6 +20,8 @@
 #include "engine/plan/plan_symbols.h"
 #include "engine/plan/plan_text.h"
 #include "engine/render/ground_surface.h"
+#include "engine/render/navigation.h"
+#include "engine/render/plan_driven_frames.h"
 #include "engine/tracking/shape_trackers.h"
 #include "engine/tracking/translate_tracker.h"
 #include "tools/common/shared_versions.h"
@@ -58,6 +60,8 @@ void InstallComponentToolReplacements()
     Draw2DWall.Install(&ComponentToolDraw2DWall);
     FillRegionBrush.Install(&ComponentToolFillRegionBrush);
     DynamicLabelFontHeight.Install(&ComponentToolDynamicLabelFontHeight);
+    ZoomDragStep.Install(&ComponentToolZoomDragStep);
+    OrbitRulesFor.Install(&ComponentToolOrbitRulesFor);
 
     // Component builders: the preview opening is built from the drawing.
     BuildCustomWindowFrame.Install(&ComponentToolBuildCustomWindowFrame);

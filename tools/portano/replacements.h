@@ -14,6 +14,8 @@
 //   Draw2DWall (engine/plan/plan_symbols.h)  <- ComponentToolDraw2DWall
 //   FillRegionBrush (engine/plan/plan_symbols.h)  <- ComponentToolFillRegionBrush
 //   DynamicLabelFontHeight (engine/plan/plan_text.h)  <- ComponentToolDynamicLabelFontHeight
+//   ZoomDragStep (engine/render/plan_driven_frames.h)  <- ComponentToolZoomDragStep
+//   OrbitRulesFor (engine/render/navigation.h)  <- ComponentToolOrbitRulesFor
 //   BuildCustomWindowFrame (engine/openings3d/attachment_frame.h)  <- ComponentToolBuildCustomWindowFrame
 //     (BuildAttachmentFrame stays the host's: its custom window row is this slot)
 //   CarveDoorWindowAttachment (engine/openings3d/wall_faces.h)  <- ComponentToolCarveDoorWindowAttachment

@@ -9,6 +9,8 @@
 #include "engine/plan/plan_drawing.h"
 #include "engine/plan/plan_symbols.h"
 #include "engine/plan/plan_text.h"
+#include "engine/render/navigation.h"
+#include "engine/render/plan_driven_frames.h"
 #include "tests/engine/plan/plan_view_fixture.h"
 #include "tests/tools/portano/component_slots.h"
 #include "tools/portano/component_outlines.h"
@@ -190,6 +192,49 @@ TEST_F(ComponentPlanTest, RubberBandLabelsKeepFourteenPixelsAtEveryZoom)
     }
     settings->zoom = 3.0f;
     EXPECT_EQ(LabelFontHeight(), -60);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ComponentPlanTest, ZoomDragsStepFiftyPixelsPerUnitWithinTheirLimits)
+{
+    struct Case {
+        float zoom;
+        int32_t dy;
+        float expected;
+    };
+    const Case cases[] = {{2.0f, 50, 3.0f}, {2.0f, -50, 1.0f}, {1.0f, -500, 0.75f}, {18.0f, 500, 18.75f},
+                          {0.75f, -50, 0.75f}};
+    for (const Case& c : cases) {
+        const std::optional<float> step = ComponentToolZoomDragStep(c.zoom, c.dy, 0.1f, false);
+        ASSERT_TRUE(step.has_value());
+        EXPECT_FLOAT_EQ(*step, c.expected) << c.zoom << " " << c.dy;
+    }
+    // The host: one unit per 150, and never above 3.
+    EXPECT_FLOAT_EQ(*ZoomDragStep(2.0f, 150, 0.1f, false), 3.0f);
+    EXPECT_FLOAT_EQ(*ZoomDragStep(2.9f, 150, 0.1f, false), 3.0f);
+}
+
+TEST_F(ComponentPlanTest, TheOrbitTiltsWithinThirtyFiveDegreesAndStepsSmall)
+{
+    settings->lotBounds = FloatRect{-30.0f, -80.0f, 30.0f, 80.0f};
+    const float steps[] = {0.25f, 1.0f, 5.0f, 10.0f, 20.0f};
+    for (int16_t speed = 6; speed <= 10; ++speed) {
+        settings->background3DStyle = speed;
+        const OrbitRules tool = ComponentToolOrbitRulesFor(settings);
+        EXPECT_FLOAT_EQ(tool.distanceStep, steps[speed - 6]);
+        EXPECT_FLOAT_EQ(tool.pitchMin, -35.0f);
+        EXPECT_FLOAT_EQ(tool.pitchMax, 35.0f);
+        EXPECT_FLOAT_EQ(tool.maxDistance, 180.0f);
+    }
+    settings->background3DStyle = 3;
+    EXPECT_FLOAT_EQ(ComponentToolOrbitRulesFor(settings).distanceStep, 25.0f);
+    const OrbitRules host = OrbitRulesFor(settings);
+    EXPECT_FLOAT_EQ(host.pitchMin, 5.0f);
+    EXPECT_FLOAT_EQ(host.pitchMax, 25.0f);
+    EXPECT_FLOAT_EQ(host.maxDistance, 50000.0f);
 }
 
 }  // namespace

@@ -25,6 +25,8 @@ inline void RestoreComponentToolSlots()
     Draw2DWall.Restore();
     FillRegionBrush.Restore();
     DynamicLabelFontHeight.Restore();
+    ZoomDragStep.Restore();
+    OrbitRulesFor.Restore();
     BuildCustomWindowFrame.Restore();
     CarveDoorWindowAttachment.Restore();
     CarveCustomOpening.Restore();
