@@ -5,6 +5,7 @@
 #include "engine/model/objects.h"
 #include "engine/model/plan_display.h"
 #include "engine/plan/dimension_objects.h"
+#include "engine/plan/drawing_modes.h"
 #include "engine/plan/plan_drawing.h"
 #include "engine/plan/plan_symbols.h"
 #include "engine/plan/base_2d_view.h"
@@ -67,9 +68,19 @@ void ComponentToolDrawLayerShape(Objex* shape, const RECT* dirty, int32_t flags,
 {
     if (!shape || shape->subtype < 1 || shape->subtype > 9)
         return;
-    if (!transform && !gRealTimeDraw && shape->typeData)
+    const bool live = transform || gRealTimeDraw || gDynamicDrawing;
+    if (!live && shape->typeData)
         DrawObject(static_cast<Objex*>(shape->typeData), dirty, flags, transform);
-    DrawObject(shape, dirty, flags, transform);
+    if (ComponentKindOf(shape) == kPanelComponent) {
+        // A panel reads as a white area with its outline.
+        Draw2DFillRegion(shape, 5, 5, &kWhite, &kWhite, 0);
+        DrawObject(shape, dirty, flags, transform);
+    } else if (live) {
+        DrawObject(shape, dirty, flags, transform);
+    } else {
+        // In an ordinary redraw the band stands for the outline.
+        DrawObjectPerimeter(shape);
+    }
 }
 
 void ComponentToolDraw2DWall(Objex* figure, Objex* owner) { FillWallFigure(figure, owner); }

@@ -44,9 +44,11 @@ void ComponentToolInitializeDocState(DocState* record);
 struct RECT;
 struct TransformPreview;
 
-// DrawLayerShape: an outline of subtype 1 to 9 after its band (the shape
-// alone in a transform preview or real-time drawing); other subtypes are not
-// drawn.
+// DrawLayerShape: a 2D shape of subtype 1 to 9 after its band; a panel as a
+// white area with its outline, any other shape in an ordinary redraw as its
+// band and its segment lengths, and drawn itself (without its band) only in
+// a transform preview, real-time or rubber-band drawing. Other subtypes are
+// not drawn.
 void ComponentToolDrawLayerShape(Objex* shape, const RECT* dirty, int32_t flags, const TransformPreview* transform);
 
 // Draw2DWall: a band is filled, its outline's segments get no wall dimensions.

@@ -16,6 +16,9 @@
 #include "tools/portano/component_outlines.h"
 #include "tools/portano/component_plan.h"
 
+#include <QCoreApplication>
+#include <QDir>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -235,6 +238,48 @@ TEST_F(ComponentPlanTest, TheOrbitTiltsWithinThirtyFiveDegreesAndStepsSmall)
     EXPECT_FLOAT_EQ(host.pitchMin, 5.0f);
     EXPECT_FLOAT_EQ(host.pitchMax, 25.0f);
     EXPECT_FLOAT_EQ(host.maxDistance, 50000.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// Keeps the picture in portano_pictures/ beside the test program.
+bool KeepPicture(const QImage& image, const char* name)
+{
+    const QString folder = QDir(QCoreApplication::applicationDirPath()).filePath("portano_pictures");
+    return QDir().mkpath(folder) && image.save(QDir(folder).filePath(name), "PNG");
+}
+
+TEST_F(ComponentPlanTest, APanelIsWhiteAtItsCentreOverTheGrillItCovers)
+{
+    settings->drawingScale = 72.0f;
+    settings->worldUnitCode = 1;
+    Objex* grill = Outline({{150, 0, 50}, {150, 0, 250}}, kGrillComponent, 12.0f);
+    grill->subtype = 6;
+    grill->ringCount = 1;
+    UpdateWindowGrill(grill);
+    Objex* panel = Outline({{100, 0, 100}, {200, 0, 100}, {200, 0, 200}, {100, 0, 200}}, kPanelComponent, -1.0f);
+    panel->subtype = 3;
+    panel->ringCount = 1;
+    panel->closed = 1;
+    settings->clearViewColor = RGBColor{0, 0, 65535};
+    const auto picture = [&] {
+        return Picture(QSize(300, 300), [&] { DrawLayer(doc->itsCurLayer, nullptr, 1, nullptr); });
+    };
+    const QImage host = picture();
+    DrawLayerShape.Install(&ComponentToolDrawLayerShape);
+    Draw2DWall.Install(&ComponentToolDraw2DWall);
+    FillRegionBrush.Install(&ComponentToolFillRegionBrush);
+    Base2DViewDraw2DPatternRegion.Install(&ComponentToolDraw2DPatternRegion);
+    const QImage tool = picture();
+    EXPECT_TRUE(KeepPicture(host, "host_panel_over_grill.png"));
+    EXPECT_TRUE(KeepPicture(tool, "tool_panel_over_grill.png"));
+    // The grill's bar runs on below the panel; the panel covers it white.
+    const QRect bandBelowPanel(146, 215, 9, 20);
+    EXPECT_LT(CountColor(tool, Qt::white, bandBelowPanel), bandBelowPanel.width() * bandBelowPanel.height() / 3);
+    EXPECT_EQ(tool.pixel(150, 150), QColor(Qt::white).rgb());
+    EXPECT_NE(host.pixel(150, 150), QColor(Qt::white).rgb());
 }
 
 }  // namespace
