@@ -22,6 +22,7 @@
 #include "engine/render/ground_surface.h"
 #include "engine/render/navigation.h"
 #include "engine/render/plan_driven_frames.h"
+#include "engine/render/rt_site.h"
 #include "engine/tracking/shape_trackers.h"
 #include "engine/tracking/translate_tracker.h"
 #include "tools/common/shared_versions.h"
@@ -47,6 +48,7 @@ void InstallComponentToolReplacements()
 {
     RenderGLLot.Install(&NoGround);
     RenderGLLotBase.Install(&NoGround);
+    RTRenderGLLot.Install(&NoGround);
     DimensionLineSpacingFor.Install(&ComponentToolDimensionLineSpacing);
 
     // Plan and preview: white panels and casings, bare labels, narrow margin.

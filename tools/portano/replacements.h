@@ -2,7 +2,7 @@
 // The door and window component tool's versions of shared functions (both of
 // its builds, Portano for doors and Fenstra for windows), and the slot each
 // fills:
-//   RenderGLLot, RenderGLLotBase (engine/render/ground_surface.h)  <- NoGround
+//   RenderGLLot, RenderGLLotBase (engine/render/ground_surface.h), RTRenderGLLot (engine/render/rt_site.h)  <- NoGround
 //   DimensionLineSpacingFor (engine/plan/dimension_lines.h)  <- ComponentToolDimensionLineSpacing
 //   ShapeSegmentDimensionOffset (engine/plan/dimension_objects.h)  <- ComponentToolShapeSegmentDimensionOffset
 //   Base2DViewDraw2DPatternRegion (engine/plan/base_2d_view.h)  <- ComponentToolDraw2DPatternRegion

@@ -14,6 +14,7 @@ inline void RestoreComponentToolSlots()
 {
     RenderGLLot.Restore();
     RenderGLLotBase.Restore();
+    RTRenderGLLot.Restore();
     DimensionLineSpacingFor.Restore();
     ShapeSegmentDimensionOffset.Restore();
     Base2DViewDraw2DPatternRegion.Restore();
