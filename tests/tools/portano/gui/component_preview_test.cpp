@@ -25,21 +25,6 @@ protected:
         RenderTest::TearDown();
     }
 
-    // Straight down at the lot, the ground's colour against a blue clear.
-    void LookDown()
-    {
-        ResetFrameState();
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glOrtho(-2400, 2400, -2400, 2400, -10000, 10000);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        glRotatef(90.0f, 1.0f, 0.0f, 0.0f);
-        glEnable(GL_DEPTH_TEST);
-        glClearColor(0, 0, 1, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    }
-
     static void SiteSettings(DocState* s)
     {
         s->lotBounds = FloatRect{-2400, -2400, 2400, 2400};
