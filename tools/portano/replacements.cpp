@@ -24,6 +24,7 @@
 #include "engine/render/plan_driven_frames.h"
 #include "engine/render/rt_site.h"
 #include "engine/tracking/shape_trackers.h"
+#include "engine/tracking/tool_table.h"
 #include "engine/tracking/translate_tracker.h"
 #include "tools/common/shared_versions.h"
 #include "tools/portano/component_builders.h"
@@ -88,6 +89,7 @@ void InstallComponentToolReplacements()
     // Shape tools: outlines of the current set, ends that may come close.
     FinishMadeShape.Install(&ComponentToolFinishMadeShape);
     EndDragMinimumGap.Install(&ComponentToolEndDragMinimumGap);
+    UndoNameAfterTracking.Install(&ComponentToolUndoNameAfterTracking);
 }
 
 void InstallPortanoReplacements()

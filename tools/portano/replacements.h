@@ -33,6 +33,7 @@
 //   Rebuild2DShape3D (engine/model/rebuild_3d.h)  <- UpdateWindowGrill
 //   FinishMadeShape (engine/tracking/shape_trackers.h)  <- ComponentToolFinishMadeShape
 //   EndDragMinimumGap (engine/tracking/translate_tracker.h)  <- ComponentToolEndDragMinimumGap
+//   UndoNameAfterTracking (engine/tracking/tool_table.h)  <- ComponentToolUndoNameAfterTracking
 
 #include "engine/plan/dimension_lines.h"
 

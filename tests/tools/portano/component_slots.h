@@ -44,4 +44,5 @@ inline void RestoreComponentToolSlots()
     Rebuild2DShape3D.Restore();
     FinishMadeShape.Restore();
     EndDragMinimumGap.Restore();
+    UndoNameAfterTracking.Restore();
 }
