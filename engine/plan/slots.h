@@ -8,6 +8,7 @@
 //   Base2DViewDraw2DPatternRegion     base_2d_view.h         HostDraw2DPatternRegion
 //   Base2DViewDraw3DWithFlags         base_2d_view.h         HostDraw3DWithFlags
 //   Base2DViewDrawViewPoint           base_2d_view.h         HostDrawViewPoint
+//   CrossingMarkSpacingFor            dimension_lines.h      HostCrossingMarkSpacingFor
 //   DimensionLineSpacingFor           dimension_lines.h      HostDimensionLineSpacingFor
 //   Draw2DWall                        plan_symbols.h         HostDraw2DWall
 //   DrawLayer                         plan_drawing.h         HostDrawLayer

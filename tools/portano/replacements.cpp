@@ -45,12 +45,20 @@ DimensionLineSpacing ComponentToolDimensionLineSpacing(uint8_t tracking, float o
     return spacing;
 }
 
+CrossingMarkSpacing ComponentToolCrossingMarkSpacing(uint8_t tracking, float offset, float gap)
+{
+    if (tracking)
+        return {offset + 1.0f, offset + 1.0f, 6.5f};
+    return {gap + 10.0f, offset + 1.0f, 71.5f};
+}
+
 void InstallComponentToolReplacements()
 {
     RenderGLLot.Install(&NoGround);
     RenderGLLotBase.Install(&NoGround);
     RTRenderGLLot.Install(&NoGround);
     DimensionLineSpacingFor.Install(&ComponentToolDimensionLineSpacing);
+    CrossingMarkSpacingFor.Install(&ComponentToolCrossingMarkSpacing);
 
     // Plan and preview: white panels and casings, bare labels, narrow margin.
     ShapeSegmentDimensionOffset.Install(&ComponentToolShapeSegmentDimensionOffset);

@@ -4,6 +4,7 @@
 // fills:
 //   RenderGLLot, RenderGLLotBase (engine/render/ground_surface.h), RTRenderGLLot (engine/render/rt_site.h)  <- NoGround
 //   DimensionLineSpacingFor (engine/plan/dimension_lines.h)  <- ComponentToolDimensionLineSpacing
+//   CrossingMarkSpacingFor (engine/plan/dimension_lines.h)  <- ComponentToolCrossingMarkSpacing
 //   ShapeSegmentDimensionOffset (engine/plan/dimension_objects.h)  <- ComponentToolShapeSegmentDimensionOffset
 //   Base2DViewDraw2DPatternRegion (engine/plan/base_2d_view.h)  <- ComponentToolDraw2DPatternRegion
 //   Base2DViewDrawViewPoint (engine/plan/base_2d_view.h)  <- NoViewPoint
@@ -46,6 +47,11 @@ void NoGround();
 // line stands at 2 whatever the offset, short below 8.5; static dimensions
 // are short below 1000.5.
 DimensionLineSpacing ComponentToolDimensionLineSpacing(uint8_t tracking, float offset, float gap);
+
+// Crossing marks close to the segment: static from gap + 10 to offset + 1,
+// short below 71.5; while tracking from offset + 1 to offset + 1, short below
+// 6.5.
+CrossingMarkSpacing ComponentToolCrossingMarkSpacing(uint8_t tracking, float offset, float gap);
 
 // Fills every slot above with the version both builds share; the window
 // build (tools/fenstra) calls it too.

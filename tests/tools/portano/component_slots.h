@@ -16,6 +16,7 @@ inline void RestoreComponentToolSlots()
     RenderGLLotBase.Restore();
     RTRenderGLLot.Restore();
     DimensionLineSpacingFor.Restore();
+    CrossingMarkSpacingFor.Restore();
     ShapeSegmentDimensionOffset.Restore();
     Base2DViewDraw2DPatternRegion.Restore();
     Base2DViewDrawViewPoint.Restore();
