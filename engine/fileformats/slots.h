@@ -6,6 +6,7 @@
 //
 //   slot                  header             host version
 //   CorrectReadDocState   settings_block.h   HostCorrectReadDocState
+//   DefinitionEndStopsReading  template_file.h  HostDefinitionEndStopsReading
 //   DoRedo                undo_snapshots.h   HostDoRedo
 //   DoUndo                undo_snapshots.h   HostDoUndo
 //   KeyFileWrite          document_file.h    HostKeyFileWrite
@@ -20,4 +21,5 @@
 #include "engine/fileformats/exchange_read_tool.h"
 #include "engine/fileformats/object_section.h"
 #include "engine/fileformats/settings_block.h"
+#include "engine/fileformats/template_file.h"
 #include "engine/fileformats/undo_snapshots.h"

@@ -4,6 +4,7 @@
 #include "engine/fileformats/exchange_objects.h"
 #include "engine/fileformats/exchange_read_tool.h"
 #include "engine/fileformats/object_section.h"
+#include "engine/fileformats/template_file.h"
 #include "engine/model/dispatch.h"
 #include "engine/model/document_lists.h"
 #include "engine/model/rebuild_3d.h"
@@ -85,6 +86,7 @@ void InstallComponentToolReplacements()
     ReadAPlugInObject.Install(&ComponentToolReadAPlugInObject);
     ReadAnObject.Install(&ComponentToolReadAnObject);
     StorePlugInData.Install(&StoreNoPlugInData);
+    DefinitionEndStopsReading.Install(&ComponentToolDefinitionEndStopsReading);
 
     // Edits and selection: the preview wall is out of reach, outlines rebuilt.
     CanObjectBeSelected.Install(&ComponentToolCanObjectBeSelected);

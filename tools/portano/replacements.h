@@ -26,6 +26,7 @@
 //   ReadAPlugInObject (engine/fileformats/exchange_objects.h)  <- ComponentToolReadAPlugInObject
 //   ReadAnObject (engine/fileformats/object_section.h)  <- ComponentToolReadAnObject
 //   StorePlugInData (engine/model/document_lists.h)  <- StoreNoPlugInData
+//   DefinitionEndStopsReading (engine/fileformats/template_file.h)  <- ComponentToolDefinitionEndStopsReading
 //   CanObjectBeSelected (engine/model/selection.h)  <- ComponentToolCanObjectBeSelected
 //   SelectVisualLayer (engine/model/selection.h)  <- ComponentToolSelectVisualLayer
 //   SelectedObject (engine/model/dispatch.h)  <- ComponentToolSelectedObject

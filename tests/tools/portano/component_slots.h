@@ -37,6 +37,7 @@ inline void RestoreComponentToolSlots()
     ReadAPlugInObject.Restore();
     ReadAnObject.Restore();
     StorePlugInData.Restore();
+    DefinitionEndStopsReading.Restore();
     CanObjectBeSelected.Restore();
     SelectVisualLayer.Restore();
     SelectedObject.Restore();
