@@ -9,6 +9,7 @@
 #include "engine/model/document_lists.h"
 #include "engine/model/rebuild_3d.h"
 #include "engine/model/selection.h"
+#include "engine/model/terrain_elevation.h"
 #include "engine/model/top_level_commands.h"
 #include "engine/model/doc_state.h"
 #include "engine/openings3d/attachment_frame.h"
@@ -74,6 +75,7 @@ void InstallComponentToolReplacements()
     DynamicLabelFontHeight.Install(&ComponentToolDynamicLabelFontHeight);
     ZoomDragStep.Install(&ComponentToolZoomDragStep);
     OrbitRulesFor.Install(&ComponentToolOrbitRulesFor);
+    PlaneObjectLift.Install(&ComponentToolPlaneObjectLift);
 
     // Component builders: the preview opening is built from the drawing.
     BuildCustomWindowFrame.Install(&ComponentToolBuildCustomWindowFrame);

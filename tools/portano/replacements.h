@@ -17,6 +17,7 @@
 //   DynamicLabelFontHeight (engine/plan/plan_text.h)  <- ComponentToolDynamicLabelFontHeight
 //   ZoomDragStep (engine/render/plan_driven_frames.h)  <- ComponentToolZoomDragStep
 //   OrbitRulesFor (engine/render/navigation.h)  <- ComponentToolOrbitRulesFor
+//   PlaneObjectLift (engine/model/terrain_elevation.h)  <- ComponentToolPlaneObjectLift
 //   BuildCustomWindowFrame (engine/openings3d/attachment_frame.h)  <- ComponentToolBuildCustomWindowFrame
 //     (BuildAttachmentFrame stays the host's: its custom window row is this slot)
 //   CarveDoorWindowAttachment (engine/openings3d/wall_faces.h)  <- ComponentToolCarveDoorWindowAttachment

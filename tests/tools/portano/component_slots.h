@@ -29,6 +29,7 @@ inline void RestoreComponentToolSlots()
     DynamicLabelFontHeight.Restore();
     ZoomDragStep.Restore();
     OrbitRulesFor.Restore();
+    PlaneObjectLift.Restore();
     BuildCustomWindowFrame.Restore();
     CarveDoorWindowAttachment.Restore();
     CarveCustomOpening.Restore();
