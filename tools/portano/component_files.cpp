@@ -8,11 +8,15 @@
 #include "engine/fileformats/exchange_settings.h"
 #include "engine/fileformats/object_section.h"
 #include "engine/fileformats/scratch_model.h"
+#include "engine/fileformats/template_file.h"
+#include "engine/model/dispatch.h"
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
 #include "engine/model/globals.h"
 #include "engine/model/objects.h"
+#include "engine/model/selection.h"
 #include "engine/model/shell_services.h"
+#include "engine/model/top_level_commands.h"
 #include "tools/portano/component_outlines.h"
 
 #include <new>
@@ -20,10 +24,15 @@
 #include <vector>
 
 uint8_t gReadingPreviewWall = 0;
+uint8_t gReplaceDesignOnImport = 0;
 
 namespace {
 
-void ResetFileGlobals() { gReadingPreviewWall = 0; }
+void ResetFileGlobals()
+{
+    gReadingPreviewWall = 0;
+    gReplaceDesignOnImport = 0;
+}
 [[maybe_unused]] const bool sRegistered = RegisterGlobalsReset(&ResetFileGlobals);
 
 constexpr const char* kFloorNames[] = {"First Floor", "Second Floor", "Third Floor"};
@@ -64,6 +73,19 @@ bool ReadExchangeSections()
 
 }  // namespace
 
+bool ComponentToolDefinitionEndStopsReading()
+{
+    if (gReplaceDesignOnImport && gCurDocument) {
+        Layer* layers = gCurDocument->itsLayers;
+        SelectAllLayers(layers, kSelect, 0);
+        TopLevelObjectAllLayers(layers, kDeleteObjectsCommand, 0);
+        SelectedObjectAllLayers(layers, 1, kDeleteKeyCommand, 0);
+        SelectAllLayers(layers, kDeselect, 0);
+    }
+    gReadingAttachmentDefinition = 0;
+    return false;
+}
+
 Objex* ComponentToolReadAPlugInObject(Layer* layer, bool append)
 {
     return ReadPlugInObjectByRules(layer, append, {.select = false, .rebuild3D = gReadingPreviewWall != 0});
@@ -82,44 +104,28 @@ void StoreNoPlugInData(std::unique_ptr<uint8_t[]>, int32_t, int32_t) {}
 bool ComponentToolPlugInFileRead(const char* path, int32_t toolID)
 {
     DocumentModel* const target = gCurDocument;
-    if (!target || !path || !ReadFileIntoStream(path))
+    if (!target || !BeginPlugInFileRead(path, toolID))
         return false;
-    BeginExchangeRead();
-    SetExchangePeerTool(toolID);
-    if (!DoReadPlugInHeader() || !IsExchangeVersion(sInputVersion)) {
-        ReleaseInputStream();
-        return false;
-    }
-    ScratchModel fresh(new (std::nothrow) DocumentModel());
+    ScratchModel fresh = NewScratchModelFor(*target);
     if (!fresh) {
         ReleaseInputStream();
         return false;
     }
-    fresh->itsDocID = target->itsDocID;
-    fresh->itsFirstUndo = fresh->itsLastUndo = fresh->itsCurrentUndo = -1;
-    // Custom textures named by the file belong to the running program and stay
-    // registered with the document whatever the outcome.
-    fresh->itsCustomTextureList = target->itsCustomTextureList;
     bool read = false;
     {
         ScopedGlobal<DocumentModel*> current(gCurDocument, fresh.get());
         read = ReadExchangeSections();
         ReleaseInputStream();
     }
-    CustomTextureIDList* const textures = fresh->itsCustomTextureList;
-    fresh->itsCustomTextureList = nullptr;
-    if (read) {
-        SwapDocumentContent(target, fresh.get());
-        // Versions before saved views and palettes keep the document's own.
+    FinishScratchRead(target, fresh.get(), read, [&] {
+        // Versions before saved views and palettes keep the document's own;
+        // the tool keeps no data block, so the document keeps its own list.
         if (!target->itsLiveViews)
             std::swap(target->itsLiveViews, fresh->itsLiveViews);
         if (!target->itsPaletteList)
             std::swap(target->itsPaletteList, fresh->itsPaletteList);
-        // The tool keeps no data block: the document keeps its own list.
         std::swap(target->itsPlugIns, fresh->itsPlugIns);
-    }
-    target->itsCustomTextureList = textures;
-    fresh->itsCustomTextureList = nullptr;
+    });
     if (!read) {
         Refresh();
         return false;
