@@ -4,7 +4,8 @@
 # engine/ includes shell/, toollink/, tools/, Qt Widgets or QtDBus, the
 # shell's core (which tool programs link) includes nothing of the host's
 # layer, the content library (which the core's drops read) nothing of the
-# core or the host, and nothing in the shell includes tools/.
+# core or the host, nothing in the shell includes tools/, and toollink/ (which
+# the sun tool links alone) includes nothing of engine/, shell/ or tools/.
 cmake_policy(SET CMP0057 NEW)
 # usage: cmake -DSOURCE=<tree> -DQT_INCLUDE_ROOT=<folder holding QtCore> -P CheckDirection.cmake
 set(forbidden_qt QtWidgets QtDBus QtOpenGLWidgets)
@@ -35,6 +36,20 @@ foreach(file IN LISTS shell_files)
 endforeach()
 if(NOT shell_files)
   set(wrong "\n  no shell sources found under ${SOURCE}")
+endif()
+file(GLOB_RECURSE link_files RELATIVE "${SOURCE}" "${SOURCE}/toollink/*.h" "${SOURCE}/toollink/*.cpp")
+foreach(file IN LISTS link_files)
+  file(STRINGS "${SOURCE}/${file}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
+  foreach(line IN LISTS includes)
+    string(REGEX MATCH "[<\"]([^>\"]+)[>\"]" _ "${line}")
+    set(header "${CMAKE_MATCH_1}")
+    if(header MATCHES "^(engine|shell|tools)/")
+      string(APPEND wrong "\n  ${file}: ${header} (toollink stands on Qt and the platform layer alone)")
+    endif()
+  endforeach()
+endforeach()
+if(NOT link_files)
+  string(APPEND wrong "\n  no toollink sources found under ${SOURCE}")
 endif()
 foreach(file IN LISTS files)
   string(REGEX MATCH "^engine/([^/]+)/" _ "${file}")
