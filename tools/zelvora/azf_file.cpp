@@ -16,6 +16,9 @@ constexpr int32_t kVersion12000 = 12000;
 constexpr std::size_t kHeaderTextLimit = 260;
 // Objects inside objects (trim, attachments): deeper than any design goes.
 constexpr int kMaxNesting = 32;
+// A cabinet group's settings as the host writes them: a length word and the
+// padded record.
+constexpr std::size_t kCabinetStateBytes = 4 + 158;
 
 AZFReadTrace sTrace;
 
@@ -159,19 +162,25 @@ public:
     }
 
     // ---- objects ----
-    void ReadBody()
+    // True when the section ended with its end tag.
+    bool ReadBody()
     {
         while (!in_.atEnd() && ok()) {
             const int16_t tag = in_.I16();
-            if (!ok() || tag == 500)
-                return;
+            if (!ok())
+                return false;
+            if (tag == 500)
+                return true;
             if (tag == 300)
                 ReadObject(0);
             else if (tag == 306)
-                in_.Skip(160);
+                in_.Skip(kCabinetStateBytes);
             else if (tag == 200)
                 Consume("tbbf");
+            else if (tag != 302 && tag != 303 && tag != 307)
+                ++sTrace.strayTags;
         }
+        return false;
     }
 
     struct Info {
@@ -232,6 +241,7 @@ public:
             in_.Skip(in_.remaining() + 1);
             return;
         }
+        ++sTrace.objects;
         const Info info = ReadObjectInfo();
         ReadObjectPoints(info, depth);
         ReadObjectData(info, depth);
@@ -270,9 +280,13 @@ public:
                 SkipText();
             break;
         case 130:
+            SkipText();
+            break;
         case 144:
         case 145:
-            SkipText();
+            // The host's texts carry their font record after the text.
+            Consume("t5i8b");
+            in_.Skip(32);
             break;
         case 1000:
             if (info.subtype == 194)
@@ -478,8 +492,14 @@ const ZLVLocationRecord* FirstPlaceOf(const AZFReadContext& context, int16_t cou
     return list.empty() ? nullptr : &list.front();
 }
 
-bool ReadAZFBlackBox(ZLVByteReader& in, const AZFReadContext& context)
+bool ReadAZFBlackBox(ZLVByteReader& in, const AZFReadContext& context, bool bodyEnded)
 {
+    // The host writes no block at all for a design that never used the tool;
+    // a stream cut short inside its objects is no such design.
+    if (in.atEnd() && bodyEnded) {
+        InitializeZLVState(FirstPlaceOf(context, kZLVDefaultCountry), context.now);
+        return true;
+    }
     if (in.I16() != 600 || in.failed())
         return false;
     int32_t length = 0;
@@ -538,10 +558,10 @@ bool ReadAZFBytes(const QByteArray& bytes, const AZFReadContext& context)
     }
     walker.ReadLiveViews();
     walker.ReadPalettes();
-    walker.ReadBody();
+    const bool bodyEnded = walker.ReadBody();
     if (in.failed())
         return false;
-    const bool read = ReadAZFBlackBox(in, context);
+    const bool read = ReadAZFBlackBox(in, context, bodyEnded);
     sTrace.endPosition = in.position();
     return read;
 }

@@ -54,6 +54,9 @@ struct AZFReadTrace {
     std::size_t endPosition = 0;
     std::size_t size = 0;
     bool docStateTagFound = false;
+    // Tags of the object section that open no record (a reader out of step).
+    int strayTags = 0;
+    int objects = 0;
 };
 const AZFReadTrace& LastAZFReadTrace();
 
