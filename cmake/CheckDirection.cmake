@@ -4,8 +4,10 @@
 # engine/ includes shell/, toollink/, tools/, Qt Widgets or QtDBus, the
 # shell's core (which tool programs link) includes nothing of the host's
 # layer, the content library (which the core's drops read) nothing of the
-# core or the host, nothing in the shell includes tools/, and toollink/ (which
-# the sun tool links alone) includes nothing of engine/, shell/ or tools/.
+# core or the host, nothing in the shell includes tools/, toollink/ (which
+# the sun tool links alone) includes nothing of engine/, shell/ or tools/,
+# and the sun tool (tools/zelvora/) nothing of engine/, shell/ or
+# tools/common/.
 cmake_policy(SET CMP0057 NEW)
 # usage: cmake -DSOURCE=<tree> -DQT_INCLUDE_ROOT=<folder holding QtCore> -P CheckDirection.cmake
 set(forbidden_qt QtWidgets QtDBus QtOpenGLWidgets)
@@ -50,6 +52,20 @@ foreach(file IN LISTS link_files)
 endforeach()
 if(NOT link_files)
   string(APPEND wrong "\n  no toollink sources found under ${SOURCE}")
+endif()
+file(GLOB_RECURSE sun_files RELATIVE "${SOURCE}" "${SOURCE}/tools/zelvora/*.h" "${SOURCE}/tools/zelvora/*.cpp")
+foreach(file IN LISTS sun_files)
+  file(STRINGS "${SOURCE}/${file}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
+  foreach(line IN LISTS includes)
+    string(REGEX MATCH "[<\"]([^>\"]+)[>\"]" _ "${line}")
+    set(header "${CMAKE_MATCH_1}")
+    if(header MATCHES "^(engine|shell|tools/common)/")
+      string(APPEND wrong "\n  ${file}: ${header} (the sun tool stands on toollink and Qt alone)")
+    endif()
+  endforeach()
+endforeach()
+if(NOT sun_files)
+  string(APPEND wrong "\n  no sun tool sources found under ${SOURCE}")
 endif()
 foreach(file IN LISTS files)
   string(REGEX MATCH "^engine/([^/]+)/" _ "${file}")
