@@ -166,6 +166,13 @@ void AppController::buildWindow()
     }
     layout->addLayout(buttons);
     window_->setCentralWidget(central);
+    // The keyboard goes place, date, time, then the rest.
+    QWidget::setTabOrder(countryPopUpButton_, cityPopUpButton_);
+    QWidget::setTabOrder(cityPopUpButton_, datePicker_);
+    QWidget::setTabOrder(datePicker_, timePicker_);
+    QWidget::setTabOrder(timePicker_, useDSTButton_);
+    QWidget::setTabOrder(useDSTButton_, today);
+    QWidget::setTabOrder(today, now);
 
     QMenu* file = window_->menuBar()->addMenu(Tr("&File"));
     QAction* preferences = file->addAction(Tr("Preferences..."));
@@ -267,6 +274,7 @@ bool AppController::applicationDidFinishLaunching()
     setAltAzUIStrings();
     updateMapView();
     window_->show();
+    countryPopUpButton_->setFocus();
     return true;
 }
 
@@ -279,7 +287,7 @@ void AppController::failStartUp(const QString& message)
     alert->setObjectName(QStringLiteral("startUpAlert"));
     alert->setWindowModality(Qt::WindowModal);
     alert->setAttribute(Qt::WA_DeleteOnClose);
-    connect(alert, &QMessageBox::finished, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    connect(alert, &QMessageBox::finished, qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
     alert->open();
 }
 
@@ -399,7 +407,7 @@ void AppController::closeAttachedSheets()
 void AppController::terminate()
 {
     if (gForceQuit) {
-        QCoreApplication::quit();
+        QCoreApplication::exit(0);
         return;
     }
     for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -456,14 +464,14 @@ void AppController::confirmCloseSheetDidEnd(int choice)
         client->sendCloseAuxletNoUpdateNotification(client->identifiers());
     }
     QSettings().setValue(QStringLiteral("NSWindow Frame DocumentWindow"), window_->saveGeometry());
-    QCoreApplication::quit();
+    QCoreApplication::exit(0);
 }
 
 void AppController::forceQuit()
 {
     closeAttachedSheets();
     gForceQuit = true;
-    QCoreApplication::quit();
+    QCoreApplication::exit(0);
 }
 
 int RunZelvora(int argc, char** argv)
