@@ -22,6 +22,56 @@ constexpr std::size_t kCabinetStateBytes = 4 + 158;
 
 AZFReadTrace sTrace;
 
+// A field list compiled once: runs of fixed-width fields become one skip,
+// so a walk over millions of fields costs little more than copying them.
+struct FieldStep {
+    enum Kind : uint8_t { kSkip, kText, kTexture } kind;
+    uint32_t bytes;
+};
+struct FieldPlan {
+    FieldStep steps[24];
+    int count = 0;
+};
+
+// b (i8), h (i16), i (i32), f (f32), t (text), x (texture id), each with an
+// optional count before it.
+constexpr FieldPlan CompileFields(const char* fields)
+{
+    FieldPlan plan{};
+    int count = 0;
+    uint32_t run = 0;
+    const auto flush = [&] {
+        if (run > 0) {
+            plan.steps[plan.count++] = FieldStep{FieldStep::kSkip, run};
+            run = 0;
+        }
+    };
+    for (const char* c = fields; *c; ++c) {
+        if (*c >= '0' && *c <= '9') {
+            count = count * 10 + (*c - '0');
+            continue;
+        }
+        const int n = count > 0 ? count : 1;
+        count = 0;
+        switch (*c) {
+        case 'b': run += static_cast<uint32_t>(n); break;
+        case 'h': run += static_cast<uint32_t>(2 * n); break;
+        case 'i':
+        case 'f': run += static_cast<uint32_t>(4 * n); break;
+        default:
+            for (int k = 0; k < n; ++k) {
+                flush();
+                plan.steps[plan.count++] = FieldStep{*c == 't' ? FieldStep::kText : FieldStep::kTexture, 0};
+            }
+            break;
+        }
+    }
+    flush();
+    return plan;
+}
+
+#define ZLV_FIELDS(list) ([]() -> const FieldPlan& { static constexpr FieldPlan plan = CompileFields(list); return plan; }())
+
 // One walk of the host stream.
 class StreamWalker {
 public:
@@ -29,20 +79,16 @@ public:
 
     bool ok() const { return !in_.failed(); }
 
-    // Steps over fields by a compact list: an optional count before each of
-    // b (i8), h (i16), i (i32), f (f32), t (text), x (texture id).
-    void Consume(const char* fields)
+    void Consume(const FieldPlan& plan)
     {
-        int count = 0;
-        for (const char* c = fields; *c && ok(); ++c) {
-            if (*c >= '0' && *c <= '9') {
-                count = count * 10 + (*c - '0');
-                continue;
-            }
-            const int n = count > 0 ? count : 1;
-            count = 0;
-            for (int k = 0; k < n && ok(); ++k)
-                One(*c);
+        for (int k = 0; k < plan.count && ok(); ++k) {
+            const FieldStep& step = plan.steps[k];
+            if (step.kind == FieldStep::kSkip)
+                in_.Skip(step.bytes);
+            else if (step.kind == FieldStep::kText)
+                SkipText();
+            else
+                SkipTexture();
         }
     }
 
@@ -95,27 +141,27 @@ public:
     {
         if (in_.I16() != 100 || !ok())
             return false;
-        Consume("2b4fh5f37h");
-        Consume("2i2bt2i2bt");
-        Consume("hfhf3h4f3hx5hx3h5f");
-        Consume("216h");
-        Consume("fhtb2f3b3fi");
+        Consume(ZLV_FIELDS("2b4fh5f37h"));
+        Consume(ZLV_FIELDS("2i2bt2i2bt"));
+        Consume(ZLV_FIELDS("hfhf3h4f3hx5hx3h5f"));
+        Consume(ZLV_FIELDS("216h"));
+        Consume(ZLV_FIELDS("fhtb2f3b3fi"));
         float shadingValue = 0.0f;
         in_.ReadF32(&shadingValue);
-        Consume("11ibf5ibibf2ib2fh");
+        Consume(ZLV_FIELDS("11ibf5ibibf2ib2fh"));
         int16_t brightness = 0;
         in_.ReadI16(&brightness);
-        Consume("f");
+        Consume(ZLV_FIELDS("f"));
         float intensity = 0.0f;
         in_.ReadF32(&intensity);
-        Consume("ft3i8fib6h");
+        Consume(ZLV_FIELDS("ft3i8fib6h"));
         float north = 0.0f;
         in_.ReadF32(&north);
         int8_t adjust = 0;
         in_.ReadI8(&adjust);
-        Consume("4b3hihb6h");
+        Consume(ZLV_FIELDS("4b3hihb6h"));
         if (v12_)
-            Consume("3h2fi4fb");
+            Consume(ZLV_FIELDS("3h2fi4fb"));
         if (!ok())
             return false;
         *shading = shadingValue;
@@ -130,9 +176,9 @@ public:
     {
         const int32_t n = Count(4);
         for (int32_t i = 0; i < n && ok(); ++i) {
-            Consume("thb9fihibibhbhbhfb2fh2fb");
+            Consume(ZLV_FIELDS("thb9fihibibhbhbhfb2fh2fb"));
             if (v12_)
-                Consume("i2fb2f");
+                Consume(ZLV_FIELDS("i2fb2f"));
         }
     }
 
@@ -144,16 +190,16 @@ public:
         if (tag != 622)
             return;
         while (tag != 623 && !in_.atEnd() && ok()) {
-            Consume("bt");
+            Consume(ZLV_FIELDS("bt"));
             const int32_t names = Count(5);
             for (int32_t k = 0; k < names && ok(); ++k)
-                Consume("bt");
+                Consume(ZLV_FIELDS("bt"));
             const int32_t entries = in_.I32();
             if (entries > 0) {
                 tag = in_.I32();
                 for (int32_t read = 0; read < entries && read < 150 && tag != 621 && !in_.atEnd() && ok();
                      ++read) {
-                    Consume("i4hi5htt");
+                    Consume(ZLV_FIELDS("i4hi5htt"));
                     tag = in_.I32();
                 }
             }
@@ -176,7 +222,7 @@ public:
             else if (tag == 306)
                 in_.Skip(kCabinetStateBytes);
             else if (tag == 200)
-                Consume("tbbf");
+                Consume(ZLV_FIELDS("tbbf"));
             else if (tag != 302 && tag != 303 && tag != 307)
                 ++sTrace.strayTags;
         }
@@ -194,12 +240,12 @@ public:
         in_.I32();
         in_.ReadI16(&info.type);
         in_.ReadI32(&info.subtype);
-        Consume("2b9hf3hibhx2h8fhf");
+        Consume(ZLV_FIELDS("2b9hf3hibhx2h8fhf"));
         for (int k = 0; k < 4 && ok(); ++k)
-            Consume("x5h");
-        Consume("fbi5f2iti");
+            Consume(ZLV_FIELDS("x5h"));
+        Consume(ZLV_FIELDS("fbi5f2iti"));
         if (v12_)
-            Consume("bfi");
+            Consume(ZLV_FIELDS("bfi"));
         return info;
     }
 
@@ -208,14 +254,14 @@ public:
         // A point is at least 111 bytes.
         const int32_t n = Count(100);
         for (int32_t i = 0; i < n && ok(); ++i) {
-            Consume("ihib12fx5hx5h5f2h5fi");
+            Consume(ZLV_FIELDS("ihib12fx5hx5h5f2h5fi"));
             if (info.type == 12) {
-                Consume("h");
+                Consume(ZLV_FIELDS("h"));
                 ReadTrimData(depth);
                 ReadTrimData(depth);
-                Consume("h");
+                Consume(ZLV_FIELDS("h"));
             } else {
-                Consume("2i");
+                Consume(ZLV_FIELDS("2i"));
             }
         }
     }
@@ -232,7 +278,7 @@ public:
             }
         }
         for (int k = 0; k < 5 && ok(); ++k)
-            Consume("x5h");
+            Consume(ZLV_FIELDS("x5h"));
     }
 
     void ReadObject(int depth)
@@ -285,7 +331,7 @@ public:
         case 144:
         case 145:
             // The host's texts carry their font record after the text.
-            Consume("t5i8b");
+            Consume(ZLV_FIELDS("t5i8b"));
             in_.Skip(32);
             break;
         case 1000:
@@ -311,13 +357,13 @@ public:
     {
         in_.I16();
         const int16_t kind = in_.I16();
-        Consume("2i5f3ibf3hf");
+        Consume(ZLV_FIELDS("2i5f3ibf3hf"));
         if (kind == 512 || kind == 626)
             ReadNested(depth, 213);
         for (int k = 0; k < 2 && ok(); ++k) {
             int8_t flag = 0;
             in_.ReadI8(&flag);
-            Consume("x5h");
+            Consume(ZLV_FIELDS("x5h"));
             if (flag != 0)
                 ReadNested(depth, 211);
         }
@@ -327,15 +373,15 @@ public:
     {
         in_.I16();
         const int16_t kind = in_.I16();
-        Consume("4fibb2i");
+        Consume(ZLV_FIELDS("4fibb2i"));
         if (info.type == 160 && kind == 806)
             ReadNested(depth, 216);
-        Consume("x5hx5h");
+        Consume(ZLV_FIELDS("x5hx5h"));
     }
 
     void ReadFacetData()
     {
-        Consume("itfbb");
+        Consume(ZLV_FIELDS("itfbb"));
         while (ok() && !in_.atEnd()) {
             if (in_.I16() == 651 || !ok())
                 return;
@@ -343,35 +389,11 @@ public:
             if (n > 0) {
                 in_.Skip(static_cast<std::size_t>(n) * 32);
             }
-            Consume("x5hf3i");
+            Consume(ZLV_FIELDS("x5hf3i"));
         }
     }
 
 private:
-    void One(char kind)
-    {
-        switch (kind) {
-        case 'b':
-            in_.Skip(1);
-            break;
-        case 'h':
-            in_.Skip(2);
-            break;
-        case 'i':
-        case 'f':
-            in_.Skip(4);
-            break;
-        case 't':
-            SkipText();
-            break;
-        case 'x':
-            SkipTexture();
-            break;
-        default:
-            break;
-        }
-    }
-
     ZLVByteReader& in_;
     bool v12_;
 };
