@@ -311,4 +311,40 @@ TEST_F(ZelvoraHostTest, CloseRequestsForAnotherToolSessionOrDocumentKeepItRunnin
     EXPECT_TRUE(closings(kAuxletClosingNoUpdate).empty());
 }
 
+TEST_F(ZelvoraHostTest, AStoredBlockOfAnotherKindEndsTheStartUpWithItsAlert)
+{
+    ScopedReplacement<OptionalPath()> folder(LocalDomainAuxletPath, &BuildsToolsFolder);
+    AuxletDispatcher* dispatcher = startDispatcher();
+    QDVDocument* design = documents->newDocument();
+    ASSERT_NE(design, nullptr);
+    DocumentModel* model = design->documentModel();
+    model->itsDocID = 7171;
+    gCurDocument = model;
+    // A block whose identifier is not the sun tool's.
+    std::unique_ptr<uint8_t[]> block(new uint8_t[236]());
+    block[0] = 0x29;
+    block[1] = 0x23;
+    StorePlugInData(std::move(block), 236, kSunToolID);
+    ASSERT_TRUE(dispatcher->launchAuxletWithID(kSunToolID));
+    toolPid = dispatcher->auxletEntryForID(kSunToolID)->plugInProcessID();
+    QString alert;
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            const QStringList shown = ShownWindows(toolPid, QStringLiteral("Unable to launch Zelvora"));
+            if (!shown.isEmpty())
+                alert = shown.first();
+            return !alert.isEmpty();
+        },
+        30000))
+        << WindowTitles(toolPid);
+    // The header named the design, so the host is told not to wait.
+    ASSERT_TRUE(PumpUntil([&] { return !closings(kAuxletClosingNoUpdate).empty(); }, 5000));
+    EXPECT_EQ(closings(kAuxletClosingNoUpdate).front().userInfo, AuxletUserInfo(kSunToolID, static_cast<int32_t>(SessionID()), 7171));
+    EXPECT_TRUE(PumpUntil([&] { return dispatcher->auxletEntryForID(kSunToolID)->plugInAvailable(); }, 5000));
+    // (Dismissing the alert quits the tool; keys sent to it here did not
+    // reach it on the shared display, so the tool is ended with the test.)
+    EXPECT_TRUE(ProcessIsRunning(toolPid));
+    EXPECT_TRUE(closings(kAuxletClosingUpdate).empty());
+}
+
 }  // namespace
