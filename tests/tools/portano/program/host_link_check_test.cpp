@@ -14,6 +14,7 @@
 #include "shell/host/auxlet_dispatcher.h"
 #include "shell/host/auxlet_launcher.h"
 #include "tests/shell/core/host_fixture.h"
+#include "tests/support/window_system.h"
 #include "tools/fenstra/replacements.h"
 #include "tools/portano/replacements.h"
 #include "toollink/auxlet_link.h"
@@ -41,47 +42,6 @@ int CountLayerObjects(const Layer* layer)
     for (const Objex* o = layer ? layer->firstObject : nullptr; o; o = o->next)
         ++count;
     return count;
-}
-
-void Pump(int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
-// Waits, serving the bus, until the condition holds; false after the time.
-template <class Condition>
-bool PumpUntil(Condition condition, int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms) {
-        if (condition())
-            return true;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return condition();
-}
-
-QStringList Xdotool(const QStringList& arguments)
-{
-    QProcess xdotool;
-    xdotool.start(QStringLiteral("xdotool"), arguments);
-    if (!xdotool.waitForFinished(5000))
-        return {};
-    return QString::fromUtf8(xdotool.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
-
-// The program's shown windows, those whose title holds the name when one is given.
-QStringList ShownWindows(qint64 pid, const QString& name = {})
-{
-    QStringList arguments = {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                             QString::number(pid)};
-    if (!name.isEmpty())
-        arguments << QStringLiteral("--name") << name;
-    return Xdotool(arguments);
 }
 
 class HostLinkCheck : public HostTest {

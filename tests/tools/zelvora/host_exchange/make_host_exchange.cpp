@@ -15,6 +15,7 @@
 #include "engine/model/globals.h"
 #include "engine/model/objects.h"
 #include "engine/model/type_data.h"
+#include "tests/engine/fileformats/exchange_test_support.h"
 
 #include <cstdio>
 #include <cstring>
@@ -26,17 +27,7 @@ namespace {
 
 Objex* NewObject(int16_t type, Layer* layer, std::initializer_list<Vector3> points)
 {
-    Objex* object = CreateObject(type, 0, 1, RGBColor{65535, 65535, 65535}, RGBColor{}, 1.0f, 1, 0, FloatRect{},
-                                 nullptr, nullptr, nullptr, layer, nullptr);
-    for (const Vector3& p : points) {
-        Poinz* point = CreatePointAt(p.x, p.y, p.z, object);
-        if (type == kWallObj) {
-            point->leftTrim = reinterpret_cast<intptr_t>(new TrimRecord());
-            point->rightTrim = reinterpret_cast<intptr_t>(new TrimRecord());
-        }
-        AppendPointToObject(point, object);
-    }
-    return object;
+    return exchange_test::NewExchangeObject(type, layer, points);
 }
 
 Objex* Add(int16_t type, Layer* layer, std::initializer_list<Vector3> points)

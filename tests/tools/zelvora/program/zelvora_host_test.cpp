@@ -17,6 +17,7 @@
 #include "shell/host/auxlet_dispatcher.h"
 #include "shell/host/auxlet_launcher.h"
 #include "tests/shell/core/host_fixture.h"
+#include "tests/support/window_system.h"
 #include "tools/zelvora/location_db.h"
 #include "tools/zelvora/sun_position.h"
 #include "toollink/auxlet_link.h"
@@ -49,45 +50,6 @@ void CountedRenderAllLayers()
 }
 
 OptionalPath BuildsToolsFolder() { return std::string(DOMISTO_HOST_PLUGINS_DIR); }
-
-void Pump(int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
-template <class Condition>
-bool PumpUntil(Condition condition, int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms) {
-        if (condition())
-            return true;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return condition();
-}
-
-QStringList Xdotool(const QStringList& arguments)
-{
-    QProcess xdotool;
-    xdotool.start(QStringLiteral("xdotool"), arguments);
-    if (!xdotool.waitForFinished(10000))
-        return {};
-    return QString::fromUtf8(xdotool.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
-
-QStringList ShownWindows(qint64 pid, const QString& name = {})
-{
-    QStringList arguments = {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                             QString::number(pid)};
-    if (!name.isEmpty())
-        arguments << QStringLiteral("--name") << name;
-    return Xdotool(arguments);
-}
 
 // The titles of the program's shown windows (for failure messages).
 std::string WindowTitles(qint64 pid)
