@@ -4,6 +4,7 @@
 #include "tools/zelvora/zlv_state.h"
 #include "tools/zelvora/zlv_tables.h"
 
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -11,7 +12,8 @@
 const QImage& ZLVMapImage()
 {
     static const QImage image = [] {
-        QImage map(QStringLiteral(":/zelvora/Map.png"));
+        // Drawn at build time and installed beside the program.
+        QImage map(QCoreApplication::applicationDirPath() + QStringLiteral("/Map.png"));
         if (map.isNull()) {
             map = QImage(kZLVMapWidth, kZLVMapHeight, QImage::Format_RGB32);
             map.fill(QColor(40, 70, 130));

@@ -11,7 +11,7 @@
 
 class ZLVLocationRecord;
 
-// The map picture ("Map.png" of the program's resources).
+// The map picture, "Map.png" beside the program (a plain sea without it).
 const QImage& ZLVMapImage();
 
 // The mark of one place; nothing for a place off the map or a type other
