@@ -4,10 +4,10 @@
 # engine/ includes shell/, toollink/, tools/, Qt Widgets or QtDBus, the
 # shell's core (which tool programs link) includes nothing of the host's
 # layer, the content library (which the core's drops read) nothing of the
-# core or the host, nothing in the shell includes tools/, toollink/ (which
+# core or the host, nothing in the shell includes tools/, and toollink/ (which
 # the sun tool links alone) includes nothing of engine/, shell/ or tools/,
-# and the sun tool (tools/zelvora/) nothing of engine/, shell/ or
-# tools/common/.
+# no tool program includes the host's layer (shell/host/), and the sun tool
+# (tools/zelvora/) includes nothing of engine/, shell/ or tools/common/.
 cmake_policy(SET CMP0057 NEW)
 # usage: cmake -DSOURCE=<tree> -DQT_INCLUDE_ROOT=<folder holding QtCore> -P CheckDirection.cmake
 set(forbidden_qt QtWidgets QtDBus QtOpenGLWidgets)
@@ -39,27 +39,28 @@ endforeach()
 if(NOT shell_files)
   set(wrong "\n  no shell sources found under ${SOURCE}")
 endif()
-# Every include of the folder's files that matches the pattern is wrong for
-# the reason given; a folder without sources is wrong too.
-function(check_folder_includes folder pattern reason)
+# A folder's files include no header that matches the pattern.
+function(forbid_includes folder pattern reason)
   file(GLOB_RECURSE folder_files RELATIVE "${SOURCE}" "${SOURCE}/${folder}/*.h" "${SOURCE}/${folder}/*.cpp")
+  set(found "${wrong}")
+  if(NOT folder_files)
+    string(APPEND found "\n  no ${folder} sources found under ${SOURCE}")
+  endif()
   foreach(file IN LISTS folder_files)
     file(STRINGS "${SOURCE}/${file}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
     foreach(line IN LISTS includes)
       string(REGEX MATCH "[<\"]([^>\"]+)[>\"]" _ "${line}")
       set(header "${CMAKE_MATCH_1}")
       if(header MATCHES "${pattern}")
-        string(APPEND wrong "\n  ${file}: ${header} (${reason})")
+        string(APPEND found "\n  ${file}: ${header} (${reason})")
       endif()
     endforeach()
   endforeach()
-  if(NOT folder_files)
-    string(APPEND wrong "\n  no sources found under ${SOURCE}/${folder}")
-  endif()
-  set(wrong "${wrong}" PARENT_SCOPE)
+  set(wrong "${found}" PARENT_SCOPE)
 endfunction()
-check_folder_includes(toollink "^(engine|shell|tools)/" "toollink stands on Qt and the platform layer alone")
-check_folder_includes(tools/zelvora "^(engine|shell|tools/common)/" "the sun tool stands on toollink and Qt alone")
+forbid_includes(toollink "^(engine|shell|tools)/" "toollink stands on Qt and the platform layer alone")
+forbid_includes(tools "^shell/host/" "a tool program never links the host's layer")
+forbid_includes(tools/zelvora "^(engine|shell|tools/common)/" "the sun tool stands on toollink and Qt alone")
 foreach(file IN LISTS files)
   string(REGEX MATCH "^engine/([^/]+)/" _ "${file}")
   set(folder "${CMAKE_MATCH_1}")

@@ -7,6 +7,8 @@
 #include "engine/model/objects.h"
 #include "engine/model/type_data.h"
 
+#include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -84,6 +86,17 @@ Segment MakeSegment(const Poinz* p, const Poinz* q)
     return s;
 }
 
+// The spans and posts of one section: one of each per span and post length,
+// and the posts at its ends.
+int64_t SectionPieces(float length, float spanLength, float postWidth)
+{
+    const double pitch = static_cast<double>(spanLength) + postWidth;
+    if (!(pitch > 0.0) || !std::isfinite(pitch))
+        return 2;
+    const double spans = std::ceil(static_cast<double>(length) / pitch);
+    return spans > 1e15 ? INT64_MAX : 2 * static_cast<int64_t>(spans) + 2;
+}
+
 void BuildSegment(Objex* fence, int32_t style, const Poinz* p, const Poinz* q)
 {
     const bool gate = p->kind == kGatePointKind;
@@ -100,6 +113,22 @@ void BuildSegment(Objex* fence, int32_t style, const Poinz* p, const Poinz* q)
 }
 
 }  // namespace
+
+int64_t CustomFencePieceCount(const Objex* fence, float spanLength, float postWidth)
+{
+    if (!fence || !fence->firstPoint)
+        return 0;
+    const float span = ToPlan(spanLength), post = ToPlan(postWidth);
+    int64_t count = 0;
+    for (const Poinz* p = fence->firstPoint; p && p->next; p = p->next) {
+        if (p->kind == kGatePointKind)
+            continue;
+        count += SectionPieces(MakeSegment(p, p->next).length, span, post);
+        if (count > kMostCustomFencePieces)
+            return count;
+    }
+    return count;
+}
 
 void UpdateFenceObject(Objex* fence)
 {
@@ -226,9 +255,10 @@ void UpdateCustomFenceSegment(Objex* fence, const Poinz* p, const Poinz* q)
     };
     if (p == fence->firstPoint)
         post(0.0f);
-    // A span and post that do not advance the walk would repeat forever:
-    // such a section gets its end posts only.
-    if (sl + pw > 0.0f) {
+    // A span and post that do not advance the walk would repeat forever, and
+    // tiny ones would stop advancing it along a long section: such a section
+    // gets its end posts only.
+    if (sl + pw > 0.0f && SectionPieces(length, sl, pw) <= kMostCustomFencePieces) {
         float r = length;
         for (;;) {
             r -= pw / 2.0f;

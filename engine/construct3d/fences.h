@@ -29,6 +29,16 @@ constexpr int32_t kCustomFenceStyle = 704;
 constexpr int32_t kFencePostSubtype = 154;
 constexpr int32_t kGatePanelSubtype = 155;
 
+// The most spans and posts a custom fence is built with. Sizes that would
+// take more (spans and posts a fraction of an inch long on a long fence) are
+// refused by the editors; a section that would still take more is built with
+// its end posts only, so the builder never runs away.
+constexpr int64_t kMostCustomFencePieces = 20000;
+// The spans and posts the sections of a custom fence would take with the
+// span length and post width (as param1 and param4 hold them); gates not
+// counted.
+int64_t CustomFencePieceCount(const Objex* fence, float spanLength, float postWidth);
+
 // Rebuilds a fence's pieces; does nothing without a current document or for
 // anything but a one-ring fence of two points or more. A style outside 700 to
 // 704 gets no pieces.

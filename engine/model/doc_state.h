@@ -89,7 +89,7 @@ struct DocState {
     float doorCasingWidth{};
     RGBColor trimColor{};
     int16_t windowStyle{};
-    ShortPoint windowDivisions{};                // window divisions, horizontal (x) and vertical (y)
+    ShortPoint windowDivisions{};                // new windows' dividers: vertical (x), horizontal (y)
     float windowWidth{};
     float windowHeight{};
     float windowElevation{};
@@ -294,7 +294,7 @@ struct DocState {
     uint8_t deckOpenSteps{};
     int16_t pathStyle{};
     int32_t detailEditLevel{};                   // edit level of detail tools
-    int32_t detailDisplayDims{};                 // detail tools show dimensions
+    int32_t detailDisplayDims{};                 // bit 0 set: new 2D shapes hide their dimensions
     int32_t setting278{};
     int16_t setting279{};                        // value used when placing accessories and attachments
     uint8_t sunEnabled{};                        // sunlight on

@@ -83,6 +83,12 @@ std::optional<RGBColor> RecordSelectedSymEntryColor()
     return std::nullopt;
 }
 
+std::optional<std::string> RecordSelectedSymEntryDescription()
+{
+    RecordHookCall("SelectedSymEntryDescription");
+    return std::nullopt;
+}
+
 std::optional<int32_t> RecordSelectedLibraryPage()
 {
     RecordHookCall("SelectedLibraryPage");
@@ -149,6 +155,7 @@ constexpr ShellServices kRecordingShellServices{
     .SelectedSymEntryObjectInfo = &RecordSelectedSymEntryObjectInfo,
     .SelectedSymEntryTextureID = &RecordSelectedSymEntryTextureID,
     .SelectedSymEntryColor = &RecordSelectedSymEntryColor,
+    .SelectedSymEntryDescription = &RecordSelectedSymEntryDescription,
     .SelectedLibraryPage = &RecordSelectedLibraryPage,
     .LoadTraceImage = &RecordLoadTraceImage,
     .SelectFloorMenuItem = &RecordSelectFloorMenuItem,

@@ -86,6 +86,9 @@ struct ShellServices {
     // entry is selected.
     std::optional<int32_t> (*SelectedSymEntryTextureID)();
     std::optional<RGBColor> (*SelectedSymEntryColor)();
+    // Its description (the name the accessory tool gives a new accessory);
+    // nothing when no entry is selected or it has none.
+    std::optional<std::string> (*SelectedSymEntryDescription)();
     // The panel's selected page: 0 accessories, 1 colours, 2 materials,
     // 3 trim, 4 objects, 5 plants, 6 templates, 7 custom doors, 8 custom
     // windows; nothing while there is no panel.

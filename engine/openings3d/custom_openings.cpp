@@ -325,7 +325,7 @@ int GetCurrentDefinitionFilePath(char* destination, std::size_t size)
 {
     if (!destination || size == 0 || !gCurDocument || !CurrentDocState())
         return 0;
-    const std::optional<int32_t> category = gShellServices.SelectedSymEntryType();
+    const std::optional<int32_t> category = gShellServices.SelectedLibraryPage();
     if (!category || (*category != kCustomDoorCategory && *category != kCustomWindowCategory))
         return 0;
     const bool door = *category == kCustomDoorCategory;
@@ -356,7 +356,7 @@ void ReadCustomWindowDoorFile(Objex* opening)
         AppendToList(record->partLists[DoorListOf(copy->type)], copy);
     });
     if (!found) {
-        const std::optional<int32_t> category = gShellServices.SelectedSymEntryType();
+        const std::optional<int32_t> category = gShellServices.SelectedLibraryPage();
         if (category == kCustomDoorCategory || category == kCustomWindowCategory)
             MissingFileAlert(category == kCustomDoorCategory);
     }

@@ -9,6 +9,8 @@
 // kind; building scales them from the definition's size to the opening's,
 // turns them to the wall and moves them to the opening.
 
+#include "engine/model/library_pages.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -17,9 +19,10 @@ struct Float3DRect;
 struct Objex;
 struct RoofAttachmentRecord;
 
-// Content library categories of the definitions.
-constexpr int32_t kCustomDoorCategory = 7;
-constexpr int32_t kCustomWindowCategory = 8;
+// The content library pages of the definitions: the definition in use is
+// the selected entry of the page shown.
+constexpr int32_t kCustomDoorCategory = kCustomDoorsCategory;
+constexpr int32_t kCustomWindowCategory = kCustomWindowsCategory;
 
 // The longest definition path, terminator included.
 constexpr std::size_t kDefinitionPathLimit = 512;

@@ -82,23 +82,8 @@ void OverlayPath::stroke(const QColor& color) const
     QPen pen(color, lineWidth);
     pen.setCapStyle(Qt::FlatCap);
     pen.setJoinStyle(Qt::MiterJoin);
-    // Qt counts dashes in pen widths and wants an even count; an odd pattern
-    // repeats once, and a pattern with no length stays solid.
-    float total = 0.0f;
-    bool usable = !dash.empty();
-    for (float length : dash) {
-        usable = usable && std::isfinite(length) && length >= 0.0f;
-        total += length;
-    }
-    if (usable && total > 0.0f) {
-        const qreal unit = lineWidth > 0.0f ? lineWidth : 1.0;
-        QList<qreal> pattern;
-        const size_t n = dash.size() % 2 ? dash.size() * 2 : dash.size();
-        for (size_t i = 0; i < n; ++i)
-            pattern.append(dash[i % dash.size()] / unit);
-        pen.setDashPattern(pattern);
-        pen.setDashOffset(dashPhase / unit);
-    }
+    if (!dash.empty())
+        ApplyDashesToPen(dash, dashPhase, &pen);
     // Set only what changed: the elements of a preview mostly share one pen.
     if (painter->pen() != pen)
         painter->setPen(pen);

@@ -10,7 +10,7 @@
 #include <QPen>
 
 #include <cmath>
-#include <initializer_list>
+#include <iterator>
 
 StyleState gStyleState;
 
@@ -137,44 +137,84 @@ QImage MakeHatchPatternTile(HatchPatternCallback cell, const QColor& color, qrea
 
 // ---- dashes ----
 
+namespace {
+
+constexpr PlanDash kLongDash{60.0f, false};
+constexpr PlanDash kGap{6.0f, true};
+constexpr PlanDash kDot{2.0f, false};
+constexpr PlanDash kDash{8.0f, false};
+constexpr PlanDash kShortDash{7.0f, false};
+
+constexpr PlanDash kPlan7[] = {kLongDash, kGap, kShortDash, kGap};
+constexpr PlanDash kPlan8[] = {kLongDash, kGap, kShortDash, kGap, kShortDash, kGap};
+constexpr PlanDash kPlan9[] = {{20.0f, false}, kGap};
+constexpr PlanDash kPlan10[] = {kDash, kGap};
+constexpr PlanDash kPlan11[] = {kDash, kGap, kDash, {12.0f, true}};
+constexpr PlanDash kPlan12[] = {kLongDash, kGap, kDot, kGap, kDot, kGap};
+constexpr PlanDash kPlan13[] = {kDot, kGap};
+constexpr PlanDash kPlan14[] = {kLongDash, kGap, kDot, kGap};
+
+constexpr float kPicture7[] = {36, 3, 6, 3};
+constexpr float kPicture8[] = {30, 3, 6, 6, 6, 3};
+constexpr float kPicture9[] = {24, 6};
+constexpr float kPicture10[] = {12, 6};
+constexpr float kPicture12[] = {12, 6, 6, 6, 6, 6, 18, 6, 6, 6, 6};
+constexpr float kPicture13[] = {6, 7};
+constexpr float kPicture14[] = {18, 3, 6, 3, 24, 3, 6, 3};
+
+const PenStyleRow kPenStyles[] = {
+    {6, {}, {}},
+    {7, kPlan7, kPicture7},
+    {8, kPlan8, kPicture8},
+    {9, kPlan9, kPicture9},
+    {10, kPlan10, kPicture10},
+    {11, kPlan11, {}},
+    {12, kPlan12, kPicture12},
+    {13, kPlan13, kPicture13},
+    {14, kPlan14, kPicture14},
+};
+
+constexpr size_t kMostPlanDashes = sizeof(StyleState::lengths) / sizeof(float);
+static_assert(std::size(kPlan8) <= kMostPlanDashes && std::size(kPlan12) <= kMostPlanDashes,
+              "the plan's record holds six lengths");
+
+}  // namespace
+
+std::span<const PenStyleRow> PenStyleTable() { return kPenStyles; }
+
+const PenStyleRow* FindPenStyle(int16_t penStyle)
+{
+    for (const PenStyleRow& row : kPenStyles) {
+        if (row.penStyle == penStyle)
+            return &row;
+    }
+    return nullptr;
+}
+
 void LoadStyle(int16_t penStyle, StyleState* style, float weight)
 {
-    if (!style || penStyle < 7 || penStyle > 14)
+    const PenStyleRow* row = FindPenStyle(penStyle);
+    if (!style || !row || row->plan.empty())
         return;
     const float w = weight > 1.0f ? static_cast<float>(static_cast<double>(weight) * 0.25 + 1.0) : 1.0f;
-    const float gap = ZoomF(6.0f) * w;
-    const float dot = ZoomF(2.0f);
-    const float dash = ZoomF(8.0f);
-    const float longDash = ZoomF(60.0f);
-    auto set = [style](std::initializer_list<float> lengths) {
-        *style = StyleState{};
-        for (float length : lengths)
-            style->lengths[style->count++] = length;
-    };
-    switch (penStyle) {
-    case 7: set({longDash, gap, ZoomF(7.0f), gap}); break;
-    case 8: set({longDash, gap, ZoomF(7.0f), gap, ZoomF(7.0f), gap}); break;
-    case 9: set({ZoomF(20.0f), gap}); break;
-    case 10: set({dash, gap}); break;
-    case 11: set({dash, gap, dash, ZoomF(12.0f) * w}); break;
-    case 12: set({longDash, gap, dot, gap, dot, gap}); break;
-    case 13: set({dot, gap}); break;
-    case 14: set({longDash, gap, dot, gap}); break;
-    default: break;
+    *style = StyleState{};
+    for (const PlanDash& dash : row->plan) {
+        if (static_cast<size_t>(style->count) == kMostPlanDashes)
+            break;
+        style->lengths[style->count++] = ZoomF(dash.length) * (dash.widens ? w : 1.0f);
     }
 }
 
-void ApplyStyleToPen(const StyleState& style, QPen* pen)
+void ApplyDashesToPen(std::span<const float> lengths, float phase, QPen* pen)
 {
     if (!pen)
         return;
     pen->setCapStyle(Qt::FlatCap);
-    const int count = style.count;
     double total = 0.0;
-    bool usable = count >= 2 && count <= 6 && count % 2 == 0;
-    for (int i = 0; usable && i < count; ++i) {
-        usable = std::isfinite(style.lengths[i]) && style.lengths[i] >= 0.0f;
-        total += style.lengths[i];
+    bool usable = !lengths.empty();
+    for (float length : lengths) {
+        usable = usable && std::isfinite(length) && length >= 0.0f;
+        total += length;
     }
     // A pattern with no length would never advance.
     if (!usable || !(total > 0.0)) {
@@ -182,11 +222,21 @@ void ApplyStyleToPen(const StyleState& style, QPen* pen)
         return;
     }
     const qreal unit = pen->widthF() > 0.0 ? pen->widthF() : 1.0;
+    const size_t n = lengths.size() % 2 ? lengths.size() * 2 : lengths.size();
     QList<qreal> pattern;
-    for (int i = 0; i < count; ++i)
-        pattern.append(style.lengths[i] / unit);
+    for (size_t i = 0; i < n; ++i)
+        pattern.append(lengths[i % lengths.size()] / unit);
     pen->setDashPattern(pattern);
-    pen->setDashOffset(style.phase / unit);
+    pen->setDashOffset(phase / unit);
+}
+
+void ApplyStyleToPen(const StyleState& style, QPen* pen)
+{
+    const int count = style.count;
+    const bool usable = count >= 2 && count <= static_cast<int>(kMostPlanDashes) && count % 2 == 0;
+    ApplyDashesToPen(usable ? std::span<const float>(style.lengths, static_cast<size_t>(count))
+                            : std::span<const float>(),
+                     style.phase, pen);
 }
 
 void DrawStyledLine(QPainter* context, QPainterPath* path, float x1, float z1, float x2, float z2,

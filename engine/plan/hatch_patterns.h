@@ -14,6 +14,7 @@
 #include <QImage>
 
 #include <cstdint>
+#include <span>
 
 class QPainter;
 class QPainterPath;
@@ -51,15 +52,40 @@ struct StyleState {
 // The shared record that the plan routines read right after LoadStyle.
 extern StyleState gStyleState;
 
+// The pen styles, one row per style code, and the one place their dashes are
+// kept: the plan's (in plan units before the zoom; the gaps marked widen for
+// heavy pens) and those of the style's picture in the style lists (in
+// points, drawn at one to one; a list shows more of a style than a zoomed
+// plan line does, so its dashes are longer and may be more). Style 6 is
+// solid; a row with no picture dashes is not offered in the lists.
+struct PlanDash {
+    float length;
+    bool widens;
+};
+struct PenStyleRow {
+    int16_t penStyle;
+    std::span<const PlanDash> plan;
+    std::span<const float> picture;
+};
+std::span<const PenStyleRow> PenStyleTable();
+// The row of a style code; null for a code not in the table.
+const PenStyleRow* FindPenStyle(int16_t penStyle);
+
 // Fills the record for the pen styles 7 to 14, zoomed with the current
 // document and with the gaps widened for weights above 1; any other style or a
 // null record leaves it untouched.
 void LoadStyle(int16_t penStyle, StyleState* style, float weight);
 
-// Gives the pen the dash pattern of the record. Qt counts dash lengths in pen
-// widths, so the lengths are divided by the pen's width (1 for a cosmetic
-// pen); the cap becomes flat so that dashes keep their lengths. A record with
-// no lengths makes the pen solid.
+// Gives the pen a dash pattern (on, off, on...) in the pen's own units: Qt
+// counts dash lengths in pen widths, so they are divided by the width (1 for
+// a cosmetic pen), and wants an even count, so an odd pattern runs twice,
+// its on and off lengths trading places the second time. The cap becomes
+// flat so that dashes keep their lengths. No lengths, a negative or
+// non-finite one, or no length at all make the pen solid.
+void ApplyDashesToPen(std::span<const float> lengths, float phase, QPen* pen);
+
+// Gives the pen the dash pattern of the record (ApplyDashesToPen); a record
+// whose count is not 2, 4 or 6 makes the pen solid.
 void ApplyStyleToPen(const StyleState& style, QPen* pen);
 
 // Strokes the dashed line between two plan points, projected into the current

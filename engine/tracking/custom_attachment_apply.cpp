@@ -72,7 +72,7 @@ int ApplyCurCustAttachToSelectedWinAndDoor()
 {
     if (!gCurDocument || !CurrentDocState() || !gCurDocument->itsCurLayer)
         return 0;
-    const std::optional<int32_t> category = gShellServices.SelectedSymEntryType();
+    const std::optional<int32_t> category = gShellServices.SelectedLibraryPage();
     if (category != kCustomDoorCategory && category != kCustomWindowCategory)
         return 0;
     const bool doors = category == kCustomDoorCategory;

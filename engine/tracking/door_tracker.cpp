@@ -8,6 +8,7 @@
 #include "engine/model/document.h"
 #include "engine/model/globals.h"
 #include "engine/model/hit_testing.h"
+#include "engine/model/library_pages.h"
 #include "engine/model/lines.h"
 #include "engine/model/objects.h"
 #include "engine/model/parallel.h"
@@ -74,6 +75,8 @@ constexpr float kSlack = 5.0f;           // an opening may overhang its segment'
 constexpr float kMinimumOpening = 18.0f;  // a resized opening is never narrower
 constexpr int16_t kTrimTexture = 2218;
 constexpr RGBColor kWhite{65535, 65535, 65535};
+// The longest library description that names a new accessory.
+constexpr size_t kAccessoryNameLength = 250;
 constexpr uint32_t kPlacementEvents = TrackEventBit(TrackEventKind::kMouseUp) |
                                       TrackEventBit(TrackEventKind::kMouseDragged) |
                                       TrackEventBit(TrackEventKind::kKeyDown);
@@ -607,8 +610,10 @@ Objex* SupportTrackWindow(int16_t stage, ClickInfo click, int16_t modifiers, flo
         record->elevation = elevation;
         record->flipped = gFlipWinHorizontal ? 1 : 0;
         record->swingCode = gFlipWinVertical ? 1 : 0;
-        record->verticalDividers = settings->windowDivisions.y;
-        record->horizontalDividers = settings->windowDivisions.x;
+        // x counts the vertical dividers, y the horizontal: the default (0, 1)
+        // is the plain window, as the window pane writes it.
+        record->verticalDividers = settings->windowDivisions.x;
+        record->horizontalDividers = settings->windowDivisions.y;
         record->trimWidth = settings->windowCasingWidth;
         StandardTrims(record, kTrimTexture);
     }
@@ -654,11 +659,19 @@ Objex* SupportTrackAccessory(int16_t stage, ClickInfo click, int16_t modifiers, 
     const FloatPoint end = at.second;
     const uint8_t side = at.side;
 
-    // The selected library entry's picture shows on the accessory's face.
+    // The selected accessory entry's picture shows on the accessory's face
+    // and its description names it; an entry of another library page is
+    // no accessory.
     int32_t texture = 0;
-    if (const std::optional<std::string> data = gShellServices.SelectedSymEntryObjectData(); data && !data->empty()) {
-        std::string path = *data;
-        texture = NewCustomTextureID(path);
+    std::optional<std::string> name;
+    if (gShellServices.SelectedLibraryPage() == kAccessoriesCategory) {
+        if (const std::optional<std::string> data = gShellServices.SelectedSymEntryObjectData(); data && !data->empty()) {
+            std::string path = *data;
+            texture = NewCustomTextureID(path);
+            const std::optional<std::string> description = gShellServices.SelectedSymEntryDescription();
+            if (description && description->size() <= kAccessoryNameLength && *description != "Done")
+                name = description;
+        }
     }
 
     // The third point: back from the reported point onto the segment, then
@@ -694,6 +707,8 @@ Objex* SupportTrackAccessory(int16_t stage, ClickInfo click, int16_t modifiers, 
     RecomputeObjectBounds(accessory);
     if (record)
         BuildAttachmentFrame(accessory);
+    if (name)
+        SetObjectName(accessory, name->c_str());
     gRenderHooks.ObjectChanged3D(s.wall);
     SelectOnly(accessory);
     return accessory;

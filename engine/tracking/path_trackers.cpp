@@ -29,7 +29,6 @@ namespace {
 constexpr RGBColor kWhite{65535, 65535, 65535};
 constexpr RGBColor kBlack{0, 0, 0};
 constexpr ShortPoint kFullScale{100, 100};
-constexpr int16_t kFloorCutoutTool = 7063;
 constexpr int32_t kFloorPlanBits = 2;
 constexpr int32_t kLandscapePlanBits = 128;
 constexpr int32_t kPropertyLineTexture = 1151;

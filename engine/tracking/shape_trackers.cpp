@@ -29,7 +29,9 @@
 #include <cmath>
 #include <vector>
 
-uint8_t gCenterRectTool, gCenterOvalTool, gCenterLineTool, gClosePolyTool, gCloseSplineTool;
+uint8_t gCenterRectTool, gCenterOvalTool, gCenterLineTool;
+// New polygons and curves are closed until a draw method opens them.
+uint8_t gClosePolyTool = 1, gCloseSplineTool = 1;
 
 namespace {
 constexpr float kTwoPi = static_cast<float>(2.0 * M_PI);
@@ -41,7 +43,8 @@ constexpr int32_t kMaxArcPoints = 16;
 
 void ResetShapeFlags()
 {
-    gCenterRectTool = gCenterOvalTool = gCenterLineTool = gClosePolyTool = gCloseSplineTool = 0;
+    gCenterRectTool = gCenterOvalTool = gCenterLineTool = 0;
+    gClosePolyTool = gCloseSplineTool = 1;
 }
 const bool sRegistered = RegisterGlobalsReset(&ResetShapeFlags);
 
@@ -59,6 +62,14 @@ Vector3 Mirrored(const Vector3& down, const Vector3& p)
     return Vector3{down.x - (p.x - down.x), down.y - (p.y - down.y), down.z - (p.z - down.z)};
 }
 
+}  // namespace
+
+Objex* HostFinishMadeShape(Objex* shape) { return shape; }
+
+constinit Replaceable<Objex*(Objex*)> FinishMadeShape(&HostFinishMadeShape);
+
+namespace {
+
 bool IsOpenKind(int32_t kind) { return kind == kShapeLine || kind == kShapeArc; }
 
 // The fields every new 2D shape takes from the document.
@@ -72,7 +83,7 @@ void MakeShape(Objex* shape, int32_t kind, const DocState* settings)
     if (kind == kShapeArc || kind == kShapeCurve)
         shape->optionFlags = kHideShapeDimensions;
     else
-        shape->optionFlags = settings->detailDisplayDims ? 0 : kHideShapeDimensions;
+        shape->optionFlags = settings->detailDisplayDims;
     if (IsOpenKind(kind) || !shape->closed)
         shape->fillPattern = 0;
     UpdateObjectBounds(shape);
@@ -121,9 +132,10 @@ Objex* BuildShape(const Vector3* positions, const Vector3* inTangents, const Vec
                                             layer, true)
                           : BuildOpenPoly(positions, nullptr, inTangents, outTangents, nullptr, nullptr, count,
                                           layer, true);
-    if (shape)
-        MakeShape(shape, kind, settings);
-    return shape;
+    if (!shape)
+        return nullptr;
+    MakeShape(shape, kind, settings);
+    return FinishMadeShape(shape);
 }
 
 // ---- oval ----
@@ -323,6 +335,7 @@ void TrackPoly(int32_t h, int32_t v, float x, float y, float z, int16_t stage)
     if (!outline || stage != kTrackEnd)
         return;
     MakeShape(outline, curve ? kShapeCurve : kShapePolygon, settings);
+    FinishMadeShape(outline);
 }
 
 void TrackArc(int32_t, int32_t, float x, float y, float z, int16_t stage, int16_t)

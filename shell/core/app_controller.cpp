@@ -102,8 +102,6 @@ AppController::AppController()
     gDecimalSeparator = QLocale().decimalPoint().toStdString();
     for (auto& panel : panels_)
         panel = std::make_unique<PanelStandIn>();
-    panels_[kSnapTools] = std::make_unique<SnapPaletteController>();
-    panels_[kPlanTools] = std::make_unique<PlanToolPaletteController>();
     for (int i = 0; i < kPanelCount; ++i) {
         if (sPanelMakers[i])
             setPanel(static_cast<Panel>(i), sPanelMakers[i]());
@@ -129,6 +127,12 @@ QDVWindowController* AppController::mainWindowController() const
 {
     QDVDocument* document = mainWindowDocument();
     return document ? document->windowController() : nullptr;
+}
+
+QDVWindowController* SharedMainWindowController()
+{
+    AppController* app = AppController::sharedAppController();
+    return app ? app->mainWindowController() : nullptr;
 }
 
 QDVDocumentView* AppController::mainWindowDocumentView() const
@@ -189,8 +193,10 @@ void AppController::resetStandardTool(bool force)
     if (!force && ToolStaysCurrent(gCurTool))
         return;
     gCurTool = 200;
-    // The plan tool palette drops its selection and the edit tool palette
-    // selects its arrow once those palettes exist.
+    if (PlanToolPalette* plan = SharedPlanToolPalette())
+        plan->removeToolSelection();
+    if (EditToolPalette* edit = SharedEditToolPalette())
+        edit->selectArrowTool();
 }
 
 void AppController::setPanel(Panel which, std::unique_ptr<FloatingPanel> panel)
@@ -239,6 +245,12 @@ void AppController::setInitialWindowPositionsAndAutoSaveNames()
         windows[i] = panels_[i]->window();
         if (!windows[i])
             return;
+    }
+    for (int i = 0; i < kPanelCount; ++i) {
+        // A window never sized takes its layout's size when first shown:
+        // take it now, so that it is placed by the size it will show.
+        if (!windows[i]->testAttribute(Qt::WA_Resized))
+            windows[i]->adjustSize();
         sizes[i] = windows[i]->frameGeometry().size();
     }
     QScreen* screen = QGuiApplication::primaryScreen();

@@ -149,5 +149,9 @@ private:
     std::unique_ptr<QWidget> splashWindow_;
 };
 
+// The delegate's main window controller; null without a delegate or while
+// the main window is no document window.
+QDVWindowController* SharedMainWindowController();
+
 // The name of the tutorials settings file in the tutorial folder.
 inline constexpr const char* kTutorialMenuFile = "Vw!TutorMenu.ini";

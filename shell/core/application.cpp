@@ -12,11 +12,13 @@
 #include "engine/render/render_hooks_install.h"
 #include "engine/tracking/install_hooks.h"
 #include "shell/core/app_controller.h"
+#include "shell/core/content_panel.h"
 #include "shell/core/context_menu_factory.h"
 #include "shell/core/document.h"
 #include "shell/core/document_controller.h"
 #include "shell/core/live_view_controller.h"
 #include "shell/core/shell_services.h"
+#include "shell/library/plant_info.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -29,6 +31,7 @@ void InstallEngineHooks()
     InstallPlanViewHooks();
     InstallRenderHooks();
     InstallFileFormatHooks();
+    InstallLibraryHooks();
 }
 
 void StartShellCore()
@@ -69,6 +72,7 @@ int QDVApplication::run(const QStringList& files)
         return 1;
     controller.applicationDidFinishLaunching();
     const int status = exec();
+    StoreContentPanelFrames();
     documents.closeAllDocuments();
     // Windows whose documents closed go now, before the models' tables.
     sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -96,6 +100,20 @@ void QDVApplication::requestTerminate()
     QTimer::singleShot(0, qApp, [] { TerminateApplication(); });
 }
 
+void QDVApplication::showLiveViewPanel()
+{
+    LiveViewController* liveView = LiveViewController::sharedLiveViewController();
+    liveView->window()->show();
+    if (gRenderOnShow) {
+        RenderAllLayers();
+    } else {
+        gRenderDirty = 1;
+        gRefreshRender = 1;
+    }
+    if (QWidget* view = liveView->liveViewOGLView())
+        view->update();
+}
+
 void QDVApplication::togglePanel(int tag)
 {
     AppController* app = AppController::sharedAppController();
@@ -107,15 +125,7 @@ void QDVApplication::togglePanel(int tag)
             liveView->window()->close();
             return;
         }
-        liveView->window()->show();
-        if (gRenderOnShow) {
-            RenderAllLayers();
-        } else {
-            gRenderDirty = 1;
-            gRefreshRender = 1;
-        }
-        if (QWidget* view = liveView->liveViewOGLView())
-            view->update();
+        showLiveViewPanel();
         return;
     }
     const auto which = static_cast<AppController::Panel>(tag - 14001);

@@ -29,6 +29,9 @@ public:
     // The Window menu's palette items (tags 14000 to 14005): hide a shown
     // panel, show a hidden one.
     static void togglePanel(int tag);
+    // Shows the 3D panel: the scene is rebuilt at once when showing asks for
+    // it (gRenderOnShow), else marked for its next frame.
+    static void showLiveViewPanel();
 };
 
 // The quit of a program (shell/core/slots.h). The host's version closes the

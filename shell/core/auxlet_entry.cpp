@@ -3,7 +3,10 @@
 #include "engine/model/ini_files.h"
 #include "engine/model/support_folders.h"
 
+#include <QDialog>
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
 
 #include <algorithm>
 #include <cctype>
@@ -188,4 +191,44 @@ std::vector<std::unique_ptr<AuxletEntry>> ReadAuxletDescriptors()
             entries.push_back(std::move(entry));
     }
     return entries;
+}
+
+std::vector<int32_t> AuxletListIDs(const AuxletList& list)
+{
+    std::vector<int32_t> ids;
+    ids.reserve(list.size());
+    for (const auto& entry : list)
+        ids.push_back(entry->plugInID());
+    return ids;
+}
+
+AuxletEntry* FindAuxletEntryForID(const AuxletList& list, int32_t toolID)
+{
+    for (const auto& entry : list) {
+        if (entry->plugInID() == toolID)
+            return entry.get();
+    }
+    return nullptr;
+}
+
+AuxletEntry* FindAuxletEntryForDocument(const AuxletList& list, const DocumentModel* model)
+{
+    if (!model)
+        return nullptr;
+    for (const auto& entry : list) {
+        if (entry->plugInOwnerDocument() == model)
+            return entry.get();
+    }
+    return nullptr;
+}
+
+int RunAuxletLauncherWindow(QDialog* window)
+{
+    window->adjustSize();
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect frame = screen->availableGeometry();
+        window->move(frame.center() - QPoint(window->width() / 2, window->height() / 2));
+    }
+    window->setWindowModality(Qt::ApplicationModal);
+    return window->exec();
 }

@@ -17,6 +17,7 @@
 #include <vector>
 
 class AuxletEntryController;
+class QDialog;
 struct DocumentModel;
 
 // The tool that runs inside the program that starts it (the others the host
@@ -110,3 +111,15 @@ inline constexpr int32_t kNewestAuxletFileVersion = 12000;
 // version) of its "Description" section, skipped when the minimum is above
 // kNewestAuxletFileVersion, else its entry when it makes one.
 std::vector<std::unique_ptr<AuxletEntry>> ReadAuxletDescriptors();
+
+// ---- a dispatcher's list ----
+using AuxletList = std::vector<std::unique_ptr<AuxletEntry>>;
+// The tool identifiers, in list order.
+std::vector<int32_t> AuxletListIDs(const AuxletList& list);
+// The first entry of the tool, or of the document model (null: none).
+AuxletEntry* FindAuxletEntryForID(const AuxletList& list, int32_t toolID);
+AuxletEntry* FindAuxletEntryForDocument(const AuxletList& list, const DocumentModel* model);
+
+// The launcher window of either build: centred on the screen and run
+// application-modal; its result code.
+int RunAuxletLauncherWindow(QDialog* window);

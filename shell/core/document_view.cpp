@@ -62,7 +62,6 @@ QScrollArea* EnclosingScrollArea(const QWidget* widget)
 
 constexpr int16_t kZoomTool = 203;
 constexpr int16_t kPanTool = 204;
-constexpr int16_t kViewPointTool = 205;
 
 // The marker's parts as the plan draws them: a 10 by 10 square around the
 // camera (or target), and the walk-through camera's pointer.

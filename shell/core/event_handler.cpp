@@ -14,6 +14,7 @@
 #include "engine/model/globals.h"
 #include "engine/model/groups_floors.h"
 #include "engine/model/hooks.h"
+#include "engine/model/library_pages.h"
 #include "engine/model/lines.h"
 #include "engine/model/object_edits.h"
 #include "engine/model/objects.h"
@@ -33,12 +34,15 @@
 #include "engine/tracking/tool_table.h"
 #include "engine/tracking/tracking_context.h"
 #include "shell/core/app_controller.h"
+#include "shell/core/content_panel.h"
 #include "shell/core/command_numbers.h"
 #include "shell/core/document_view.h"
 #include "shell/core/plan_clicks.h"
+#include "shell/core/plant_sheets.h"
 #include "shell/core/window_controller.h"
 
 #include <QCoreApplication>
+#include <QMainWindow>
 #include <QString>
 #include <QTabBar>
 
@@ -618,16 +622,27 @@ void Win32EventHandler::calculateAndDisplayArea()
     gShellServices.SetStatusBarText(text.toStdString());
 }
 
-void Win32EventHandler::fillObjectWithPlantsUsingWindow(QWidget*)
+void Win32EventHandler::fillObjectWithPlantsUsingWindow(QWidget* window)
 {
     if (!Settings())
         return;
-    // The plant-fill sheet opens on the window once it is built; without a
-    // selected plant the user is told what is missing.
-    if (gShellServices.SelectedSymEntryType())
+    // The plants page comes up, so the user sees where to choose one; without
+    // a selected plant the user is told what is missing.
+    if (ContentPanel* panel = SharedContentPanel(); panel && panel->selectedCategory() != kPlantsCategory)
+        panel->selectCategoryFirstSymEntry(kPlantsCategory, false);
+    if (gShellServices.SelectedSymEntryType()) {
+        PlantFillController::newPlantFillSheetForParent(window);
         return;
+    }
     Alert(QT_TRANSLATE_NOOP("Win32EventHandler", "No plant selected."),
           QT_TRANSLATE_NOOP("Win32EventHandler", "You must select a plant before attempting to use this feature."));
+}
+
+void Win32EventHandler::showPlantDetailsWindow()
+{
+    AppController* app = AppController::sharedAppController();
+    QDVWindowController* controller = app ? app->mainWindowController() : nullptr;
+    PlantDetailsController::newPlantDetailsWindow(controller ? controller->window() : nullptr);
 }
 
 // ---- add-on tools ----

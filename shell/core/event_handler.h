@@ -102,6 +102,8 @@ public:
     void calculateAndDisplayArea();
     // The plant-fill sheet needs a selected plant; without one an alert.
     void fillObjectWithPlantsUsingWindow(QWidget* window);
+    // A new plant details window for the plant under the context menu.
+    void showPlantDetailsWindow();
 
     // ---- add-on tools ----
     // Reopens the object under the context menu in the tool that edits it.

@@ -147,8 +147,6 @@ namespace {
 
 constexpr int16_t kModeExtends = static_cast<int16_t>(0x8000);
 constexpr int16_t kTextSheetTool = 207;  // text through the text sheet
-constexpr int16_t kFourPointRoofTool = 7307;
-constexpr int16_t kThreePointRoofTool = 7308;
 constexpr int32_t kCabinetToolID = 131;
 constexpr int32_t kImportToolID = 107;
 constexpr int32_t kProImportToolID = 133;

@@ -73,6 +73,7 @@ constexpr std::array kActions = {
     PlanViewAction{"nudgeObjects:", [](QDVDocumentView&, int32_t tag) { Handler()->nudgeObjectsUsingCommand(tag); }},
     PlanViewAction{"fillObjectWithPlants:",
                    [](QDVDocumentView& view, int32_t) { Handler()->fillObjectWithPlantsUsingWindow(view.window()); }},
+    PlanViewAction{"showPlantDetails:", [](QDVDocumentView&, int32_t) { Handler()->showPlantDetailsWindow(); }},
     PlanViewAction{"floatObjectAboveTopo:", [](QDVDocumentView&, int32_t) { Handler()->floatObjectAboveTopo(); }},
     PlanViewAction{"reverseStairDirection:", [](QDVDocumentView&, int32_t) { Handler()->reverseStairDirection(); }},
     PlanViewAction{"calculateAndDisplayArea:",

@@ -6,6 +6,8 @@
 // The key constants are shared with the add-on tools, which read the same
 // preferences.
 
+#include "shell/library/library_preferences.h"
+
 #include <QColor>
 #include <QVariant>
 
@@ -24,7 +26,6 @@ inline constexpr const char* QDVImperialReadoutKey = "ImperialReadoutKey";
 inline constexpr const char* QDVMetricReadoutKey = "MetricReadoutKey";
 inline constexpr const char* QDVForcePlanDefaultsKey = "ForcePlanDefaultsKey";
 inline constexpr const char* QDVMaxSearchResultsKey = "MaxSearchResults";
-inline constexpr const char* QDVPreviewSizeKey = "PreviewSizeKey";
 
 inline constexpr const char* QDVFoundationPlanColorKey = "FoundationPlanColor";
 inline constexpr const char* QDVFloorPlanColorKey = "FloorPlanColor";

@@ -333,7 +333,7 @@ void MeasurementUnitsController::applySheet(DocState* settings)
         settings->imperialReadoutFormat = controls_->imperialFormat;
     else
         settings->metricReadoutFormat = controls_->metricFormat;
-    if (SnapPaletteController* snap = SnapPaletteController::sharedSnapPaletteController())
+    if (SnapPalette* snap = SharedSnapPalette())
         snap->updateSnapOffsetText();
     gShellServices.UpdatePropertiesState(1);
     Refresh();
@@ -734,6 +734,8 @@ void PlantGrowthProjController::applySheet(DocState*)
     if (maximum == gCurDocument->itsMaximumPlantAge)
         return;
     gCurDocument->itsMaximumPlantAge = maximum;
+    if (PlanToolPalette* plan = SharedPlanToolPalette())
+        plan->updatePlantGrowthIndicatorLevel();
     StoreSheetUndo(QT_TRANSLATE_NOOP("Sheets", "Plant Growth Projection"));
 }
 

@@ -4,6 +4,7 @@
 #include "engine/model/document.h"
 #include "engine/model/edit_state.h"
 #include "shell/core/app_controller.h"
+#include "shell/core/content_panel.h"
 #include "shell/core/document.h"
 #include "shell/core/document_view.h"
 #include "shell/core/edit_sheets.h"
@@ -11,9 +12,11 @@
 #include "shell/core/inspector_panel.h"
 #include "shell/core/key_entry_sheets.h"
 #include "shell/core/plan_clicks.h"
+#include "shell/core/tool_palettes.h"
 #include "shell/core/live_view_controller.h"
 #include "shell/core/live_view_input.h"
 #include "shell/core/window_controller.h"
+#include "shell/library/sym_entry.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -186,6 +189,13 @@ void AutoScrollToPoint(int32_t h, int32_t v)
         view->autoScrollToPoint(POINT{h, v});
 }
 
+// Without a snap palette (a program that builds none) the mode shows nowhere.
+void SetSnapTool(int16_t mode)
+{
+    if (SnapPalette* snap = SharedSnapPalette())
+        snap->setSnapTool(mode);
+}
+
 void ViewTop() { Win32EventHandler::sharedEventHandler()->viewTop(); }
 
 void BeginRemovePointSheet(const AlertRequest& request)
@@ -199,6 +209,56 @@ void BeginRemovePointSheet(const AlertRequest& request)
     controller->beginRemovePointSheet(QCoreApplication::translate("QDVWindowController", request.message.c_str()),
                                       QCoreApplication::translate("QDVWindowController", request.informative.c_str()),
                                       buttons);
+}
+
+// ---- the content panel's choice ----
+
+const SymEntryInfo* SelectedEntry()
+{
+    ContentPanel* panel = SharedContentPanel();
+    return panel ? panel->selectedSymEntry() : nullptr;
+}
+
+std::optional<int32_t> SelectedSymEntryType()
+{
+    const SymEntryInfo* entry = SelectedEntry();
+    return entry ? std::optional<int32_t>(entry->type) : std::nullopt;
+}
+
+std::optional<std::string> SelectedSymEntryObjectData()
+{
+    const SymEntryInfo* entry = SelectedEntry();
+    return entry ? entry->objectData : std::nullopt;
+}
+
+std::optional<std::string> SelectedSymEntryObjectInfo()
+{
+    const SymEntryInfo* entry = SelectedEntry();
+    return entry ? entry->objectInfo : std::nullopt;
+}
+
+std::optional<std::string> SelectedSymEntryDescription()
+{
+    const SymEntryInfo* entry = SelectedEntry();
+    return entry ? entry->objectDescription : std::nullopt;
+}
+
+std::optional<int32_t> SelectedSymEntryTextureID()
+{
+    const SymEntryInfo* entry = SelectedEntry();
+    return entry ? std::optional<int32_t>(entry->textureID) : std::nullopt;
+}
+
+std::optional<RGBColor> SelectedSymEntryColor()
+{
+    const SymEntryInfo* entry = SelectedEntry();
+    return entry ? std::optional<RGBColor>(entry->textureColor) : std::nullopt;
+}
+
+std::optional<int32_t> SelectedLibraryPage()
+{
+    ContentPanel* panel = SharedContentPanel();
+    return panel ? std::optional<int32_t>(panel->selectedCategory()) : std::nullopt;
 }
 
 }  // namespace
@@ -229,6 +289,14 @@ void InstallShellServices()
     gShellServices.SelectToolSet = &SelectToolSet;
     gShellServices.CloseMainWindowSheet = &CloseMainWindowSheet;
     gShellServices.AutoScrollToPoint = &AutoScrollToPoint;
+    gShellServices.SetSnapTool = &SetSnapTool;
+    gShellServices.SelectedSymEntryType = &SelectedSymEntryType;
+    gShellServices.SelectedSymEntryObjectData = &SelectedSymEntryObjectData;
+    gShellServices.SelectedSymEntryObjectInfo = &SelectedSymEntryObjectInfo;
+    gShellServices.SelectedSymEntryDescription = &SelectedSymEntryDescription;
+    gShellServices.SelectedSymEntryTextureID = &SelectedSymEntryTextureID;
+    gShellServices.SelectedSymEntryColor = &SelectedSymEntryColor;
+    gShellServices.SelectedLibraryPage = &SelectedLibraryPage;
     InstallSheetSeams();
     InstallKeyEntrySheets();
     InstallVirtualRulerSeams();

@@ -1,17 +1,14 @@
 #include "shell/core/tool_palettes.h"
 
 #include "engine/fileformats/undo_snapshots.h"
-#include "engine/model/doc_state.h"
-#include "engine/model/document.h"
-#include "engine/model/globals.h"
-#include "engine/model/typed_input.h"
-#include "shell/core/sheet_controller.h"
+#include "shell/core/window_controller.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QFormLayout>
-#include <QLineEdit>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QMainWindow>
 #include <QSettings>
 #include <QStringList>
 #include <QWidget>
@@ -28,6 +25,12 @@ Palette* SharedPalette(AppController::Panel which)
 }
 
 }  // namespace
+
+SnapPalette* SharedSnapPalette() { return SharedPalette<SnapPalette>(AppController::kSnapTools); }
+
+PlanToolPalette* SharedPlanToolPalette() { return SharedPalette<PlanToolPalette>(AppController::kPlanTools); }
+
+EditToolPalette* SharedEditToolPalette() { return SharedPalette<EditToolPalette>(AppController::kEditTools); }
 
 DesignUndoActions AddDesignUndoActions(QWidget* window, const QString& undoText, const QString& redoText)
 {
@@ -112,49 +115,59 @@ void ToolPaletteWindow::windowWillClose()
         app->setPanelVisible(which_, false);
 }
 
+bool ForwardKeyToMainWindowMenus(const QKeyEvent& key)
+{
+    QDVWindowController* main = SharedMainWindowController();
+    if (!main || key.key() == Qt::Key_unknown || key.key() == 0)
+        return false;
+    // Only the application's shortcuts, held with a command key: a bare key
+    // (Delete, a letter) meant for a palette's control does not act on the
+    // design.
+    if (!(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        return false;
+    const QKeySequence pressed(QKeyCombination(key.modifiers() & ~Qt::KeypadModifier, Qt::Key(key.key())));
+    for (QAction* action : main->window()->findChildren<QAction*>()) {
+        // Only items on the window's menus or controls: those its own
+        // shortcuts would reach.
+        if (!action->isEnabled() || action->associatedObjects().isEmpty())
+            continue;
+        for (const QKeySequence& shortcut : action->shortcuts()) {
+            if (shortcut.matches(pressed) == QKeySequence::ExactMatch) {
+                action->trigger();
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 bool ToolPaletteWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    // A key's shortcut question reaches the window when no control in it
+    // claimed the key (a text field claims its editing keys). The menus take
+    // it then, and the key press that follows is kept from the control, which
+    // would use it otherwise (a pop-up searches its items by any key).
+    if (watched == window_ && event->type() == QEvent::ShortcutOverride &&
+        ForwardKeyToMainWindowMenus(*static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        if (swallowKeyOf_ && swallowKeyOf_ != window_)
+            swallowKeyOf_->removeEventFilter(this);
+        QObject* focus = window_->focusWidget();
+        swallowKeyOf_ = focus ? focus : window_;
+        if (swallowKeyOf_ != window_)
+            swallowKeyOf_->installEventFilter(this);
+        return true;
+    }
+    // The press is kept back once; a release means it went elsewhere.
+    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) && swallowKeyOf_ &&
+        watched == swallowKeyOf_) {
+        if (swallowKeyOf_ != window_)
+            swallowKeyOf_->removeEventFilter(this);
+        swallowKeyOf_ = nullptr;
+        return event->type() == QEvent::KeyPress;
+    }
     if (watched == window_ && event->type() == QEvent::Close)
         windowWillClose();
     return QObject::eventFilter(watched, event);
 }
 
-SnapPaletteController::SnapPaletteController()
-    : ToolPaletteWindow(AppController::kSnapTools, Tr("Snap Tools")), offsetText_(new QLineEdit(window()))
-{
-    offsetText_->setObjectName(QStringLiteral("offsetText"));
-    // Typing an offset here is not taken yet: the field only shows it.
-    offsetText_->setReadOnly(true);
-    auto* form = new QFormLayout(window());
-    form->setContentsMargins(6, 6, 6, 6);
-    form->addRow(Tr("Offset:"), offsetText_);
-    setAutoSaveName();
-}
-
-SnapPaletteController* SnapPaletteController::sharedSnapPaletteController()
-{
-    return SharedPalette<SnapPaletteController>(AppController::kSnapTools);
-}
-
-void SnapPaletteController::setSnapOffsetText(float inches)
-{
-    LineEditField field(offsetText_);
-    SetFloatItem(&field, inches);
-}
-
-void SnapPaletteController::updateSnapOffsetText()
-{
-    if (const DocState* settings = CurrentDocState())
-        setSnapOffsetText(settings->snapOffset);
-}
-
-PlanToolPaletteController::PlanToolPaletteController()
-    : ToolPaletteWindow(AppController::kPlanTools, Tr("Plan Tools"))
-{
-    window()->resize(320, 72);
-}
-
-PlanToolPaletteController* PlanToolPaletteController::sharedPlanToolPaletteController()
-{
-    return SharedPalette<PlanToolPaletteController>(AppController::kPlanTools);
-}

@@ -10,10 +10,13 @@
 #include "shell/core/app_controller.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
+#include <cstdint>
+
 class QAction;
-class QLineEdit;
+class QKeyEvent;
 class QWidget;
 
 class ToolPaletteWindow : public QObject, public FloatingPanel {
@@ -40,33 +43,50 @@ protected:
 private:
     AppController::Panel which_;
     QWidget* window_;
+    // The control whose key press goes unseen: its key went to the menus.
+    QPointer<QObject> swallowKeyOf_;
 };
 
-// The snap palette: the snap offset of the current document, the distance
-// along a segment that the segment-offset snap mode snaps to.
-class SnapPaletteController : public ToolPaletteWindow {
+// What the core asks of the three tool palettes. The palettes themselves
+// live in shell/inspectors, a layer above the core; they register their
+// makers with the application delegate (AppController::registerPanelMaker)
+// and the core reaches them only through these interfaces. Each accessor is
+// null without a delegate or while the palette is a stand-in (a program that
+// builds none).
+class SnapPalette {
 public:
-    SnapPaletteController();
-    // The delegate's snap palette; null without a delegate.
-    static SnapPaletteController* sharedSnapPaletteController();
-
+    virtual ~SnapPalette() = default;
+    // Shows the mode as current; the engine has already set gCurSnap.
+    virtual void setSnapTool(int16_t mode) = 0;
     // Shows the length (inches) in the document's units.
-    void setSnapOffsetText(float inches);
+    virtual void setSnapOffsetText(float inches) = 0;
     // Shows the current document's snap offset; nothing without one.
-    void updateSnapOffsetText();
-    QLineEdit* offsetText() const { return offsetText_; }
-
-private:
-    QLineEdit* offsetText_;
+    virtual void updateSnapOffsetText() = 0;
 };
+SnapPalette* SharedSnapPalette();
 
-// The plan tool palette: the window that holds the tools of the current plan.
-class PlanToolPaletteController : public ToolPaletteWindow {
+class PlanToolPalette {
 public:
-    PlanToolPaletteController();
-    // The delegate's plan tool palette; null without a delegate.
-    static PlanToolPaletteController* sharedPlanToolPaletteController();
+    virtual ~PlanToolPalette() = default;
+    // Shows the tools of a plan (0 foundation ... 8 detail); any other
+    // number shows none.
+    virtual void loadToolPaletteForPlan(int plan) = 0;
+    // No tool cell is on.
+    virtual void removeToolSelection() = 0;
+    // The plant growth level of the current document.
+    virtual void updatePlantGrowthIndicatorLevel() = 0;
 };
+PlanToolPalette* SharedPlanToolPalette();
+
+class EditToolPalette {
+public:
+    virtual ~EditToolPalette() = default;
+    // The arrow's cell on and the arrow cursor in the plan; gCurTool is the
+    // caller's to set.
+    virtual void selectArrowTool() = 0;
+    virtual void removeToolSelection() = 0;
+};
+EditToolPalette* SharedEditToolPalette();
 
 // Undo and redo of the current design, on the keys of the Edit menu, while
 // the window (a palette or a panel) is the active one: the design's undo ring
@@ -76,6 +96,12 @@ struct DesignUndoActions {
     QAction* redo;
 };
 DesignUndoActions AddDesignUndoActions(QWidget* window, const QString& undoText, const QString& redoText);
+
+// A key held with Ctrl, Alt or Meta that reached a palette's or panel's
+// window unused goes to the menus of the main document window: the
+// application's shortcuts (Quit, Undo, New...) work while a palette is the
+// active window. True when an enabled item of that window took it.
+bool ForwardKeyToMainWindowMenus(const QKeyEvent& key);
 
 // A window frame as the preferences keep it under "NSWindow Frame <name>":
 // "x y width height", the position of the frame's top-left corner and the

@@ -27,6 +27,7 @@
 #include "shell/core/inspector_panel.h"
 #include "shell/core/application.h"
 #include "shell/core/command_numbers.h"
+#include "shell/core/content_panel.h"
 #include "shell/core/context_menu_factory.h"
 #include "shell/core/document.h"
 #include "shell/core/document_controller.h"
@@ -146,11 +147,23 @@ private:
     QDVWindowController* controller_;
 };
 
+void LoadPlanTools(int plan)
+{
+    if (PlanToolPalette* palette = SharedPlanToolPalette())
+        palette->loadToolPaletteForPlan(plan);
+}
+
+void UpdatePlantGrowthLevel()
+{
+    if (PlanToolPalette* palette = SharedPlanToolPalette())
+        palette->updatePlantGrowthIndicatorLevel();
+}
+
 }  // namespace
 
 QRect PlaceDocumentWindow(QRect frame, const QRect& visible, const std::optional<QRect>& editTools,
                           const std::optional<QRect>& snapTools, const std::optional<QRect>& planTools,
-                          bool launching)
+                          bool launching, const std::optional<QRect>& rightTools)
 {
     const auto right = [](const QRect& r) { return r.x() + r.width(); };
     const auto bottom = [](const QRect& r) { return r.y() + r.height(); };
@@ -168,6 +181,8 @@ QRect PlaceDocumentWindow(QRect frame, const QRect& visible, const std::optional
         else if (snap)
             x = right(*snapTools) + 5;
         frame.moveLeft(x);
+        if (rightTools && right(visible) - right(*rightTools) <= 20 && right(frame) > rightTools->x() - 5)
+            frame.setRight(rightTools->x() - 6);
     }
     if (planTools) {
         const QRect& tools = *planTools;
@@ -276,12 +291,21 @@ QDVWindowController::QDVWindowController(QDVDocument* document)
             const QSignalBlocker block(docTabView_);
             docTabView_->setCurrentIndex(1);
         }
+        if (PlanToolPalette* plan = SharedPlanToolPalette())
+            plan->removeToolSelection();
+        if (EditToolPalette* edit = SharedEditToolPalette())
+            edit->selectArrowTool();
+        LoadPlanTools(gCurToolSet);
         Win32EventHandler::sharedEventHandler()->updateViewingHeight();
         AppController* app = AppController::sharedAppController();
-        if (app)
+        if (app) {
             app->restoreAllVisiblePanels();
+            // Placed again now that the palettes have their places: the
+            // window keeps clear of them, its menu bar under none.
+            placeWindow();
+        }
         if (DocState* state = settings()) {
-            if (SnapPaletteController* snap = SnapPaletteController::sharedSnapPaletteController())
+            if (SnapPalette* snap = SharedSnapPalette())
                 snap->setSnapOffsetText(state->snapOffset);
             refreshSelectionState();
             setElevationPane(&state->elevationSelectionState);
@@ -307,6 +331,7 @@ QDVWindowController::QDVWindowController(QDVDocument* document)
             }
         }
         updateLiveViewForDocument();
+        UpdatePlantGrowthLevel();
     }
 }
 
@@ -322,11 +347,20 @@ void QDVWindowController::placeWindow()
             return std::nullopt;
         return palette->frameGeometry();
     };
+    // The leftmost of the palettes docked at the right edge.
+    const QRect visible = screen->availableGeometry();
+    std::optional<QRect> rightTools;
+    for (const AppController::Panel which : {AppController::kInspector, AppController::kContentLibrary}) {
+        const std::optional<QRect> palette = shownFrame(which, true);
+        const bool docked = palette && visible.x() + visible.width() - (palette->x() + palette->width()) <= 20;
+        if (docked && (!rightTools || palette->x() < rightTools->x()))
+            rightTools = palette;
+    }
     const QRect frame = window_->frameGeometry();
-    const QRect placed =
-        PlaceDocumentWindow(frame, screen->availableGeometry(), shownFrame(AppController::kEditTools, true),
-                            shownFrame(AppController::kSnapTools, true), shownFrame(AppController::kPlanTools, false),
-                            !app->applicationDidLaunch());
+    const QRect placed = PlaceDocumentWindow(
+        frame, visible, shownFrame(AppController::kEditTools, true),
+        shownFrame(AppController::kSnapTools, true), shownFrame(AppController::kPlanTools, false),
+        !app->applicationDidLaunch(), rightTools);
     // The frame includes the window's decoration; the geometry does not.
     const QRect inner = window_->geometry();
     window_->setGeometry(placed.adjusted(inner.left() - frame.left(), inner.top() - frame.top(),
@@ -479,6 +513,7 @@ void QDVWindowController::tabViewDidSelect(int index)
     ResetStandardTool(true);
     SelectAllLayers(document_->documentModel()->itsLayers, 2, 0);
     refreshDocumentVisibleView();
+    LoadPlanTools(gCurToolSet);
 }
 
 void QDVWindowController::selectToolSet(int plan)
@@ -486,8 +521,11 @@ void QDVWindowController::selectToolSet(int plan)
     gCurToolSet = static_cast<int16_t>(plan);
     if (plan < 0 || plan >= command::kPlanCount)
         return;
-    const QSignalBlocker block(docTabView_);
-    docTabView_->setCurrentIndex(plan);
+    {
+        const QSignalBlocker block(docTabView_);
+        docTabView_->setCurrentIndex(plan);
+    }
+    LoadPlanTools(plan);
 }
 
 void QDVWindowController::changeFloorTBPopUpButton(int tag)
@@ -711,6 +749,7 @@ void QDVWindowController::hostWindowDidBecomeMain()
     if (!state)
         return;
     gCurToolSet = static_cast<int16_t>(docTabView_->currentIndex());
+    LoadPlanTools(gCurToolSet);
     AppController* app = AppController::sharedAppController();
     if (app) {
         app->resetStandardTool(true);
@@ -721,7 +760,7 @@ void QDVWindowController::hostWindowDidBecomeMain()
             app->restoreAllVisiblePanels();
     }
     gShellServices.UpdatePropertiesState(1);
-    if (SnapPaletteController* snap = SnapPaletteController::sharedSnapPaletteController())
+    if (SnapPalette* snap = SharedSnapPalette())
         snap->setSnapOffsetText(state->snapOffset);
 
     // The 3D scene and the terrain of this document replace the last one's.
@@ -734,6 +773,8 @@ void QDVWindowController::hostWindowDidBecomeMain()
     AnimateBackground(state);
     RenderLoop();
     updateLiveViewForDocument();
+    UpdatePlantGrowthLevel();
+    RebuildShownTrimCategory();
 }
 
 bool QDVWindowController::eventFilter(QObject* watched, QEvent* event)

@@ -50,13 +50,15 @@ protected:
 // while the program is launching, right of the edit and snap palettes that
 // are docked at the left edge of the visible frame (5 in from the screen's
 // edge when neither is); then above or below the plan tool palette when it is
-// docked at the top or the bottom, else the visible frame's full height. The
-// width always stays, and so does x after launching. A palette is passed
-// only when its window is shown (the edit and snap palettes also only when
-// on the window's screen).
+// docked at the top or the bottom, else the visible frame's full height.
+// While launching the width also ends 5 short of the leftmost palette docked
+// at the right edge (the inspector, the content library), so that no palette
+// covers the window's menu bar; otherwise the width stays, and so does x
+// after launching. A palette is passed only when its window is shown (the
+// edit, snap and right-hand palettes also only when on the window's screen).
 QRect PlaceDocumentWindow(QRect frame, const QRect& visible, const std::optional<QRect>& editTools,
                           const std::optional<QRect>& snapTools, const std::optional<QRect>& planTools,
-                          bool launching);
+                          bool launching, const std::optional<QRect>& rightTools = std::nullopt);
 
 // The zoom a Ctrl+wheel step of `delta` leads to from `zoom`: one step of 40
 // per unit, at least `minimum`, and 3.01 at most.

@@ -160,33 +160,16 @@ std::unique_ptr<AuxletEntry> AuxletDispatcher::createAuxletEntryWithContentsAtPa
     return CreateAuxletEntryWithContentsAtPath(path, fileVersion, minFileVersion);
 }
 
-std::vector<int32_t> AuxletDispatcher::pluginIDs() const
-{
-    std::vector<int32_t> ids;
-    ids.reserve(pluginList_.size());
-    for (const auto& entry : pluginList_)
-        ids.push_back(entry->plugInID());
-    return ids;
-}
+std::vector<int32_t> AuxletDispatcher::pluginIDs() const { return AuxletListIDs(pluginList_); }
 
 AuxletEntry* AuxletDispatcher::auxletEntryForID(int32_t toolID) const
 {
-    for (const auto& entry : pluginList_) {
-        if (entry->plugInID() == toolID)
-            return entry.get();
-    }
-    return nullptr;
+    return FindAuxletEntryForID(pluginList_, toolID);
 }
 
 AuxletEntry* AuxletDispatcher::auxletEntryForDocument(const DocumentModel* model) const
 {
-    if (!model)
-        return nullptr;
-    for (const auto& entry : pluginList_) {
-        if (entry->plugInOwnerDocument() == model)
-            return entry.get();
-    }
-    return nullptr;
+    return FindAuxletEntryForDocument(pluginList_, model);
 }
 
 AuxletEntry* AuxletDispatcher::auxletEntryForDocumentID(int32_t documentID) const

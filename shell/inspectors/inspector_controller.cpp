@@ -1,5 +1,7 @@
 #include "shell/inspectors/inspector_controller.h"
 
+#include "shell/inspectors/object_panes.h"
+
 #include "engine/model/dispatch.h"
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
@@ -9,7 +11,10 @@
 #include "engine/model/selection_summary.h"
 #include "engine/model/top_level_commands.h"
 #include "engine/tracking/tracking_context.h"
+#include "shell/inspectors/content_palette_controller.h"
 #include "shell/inspectors/inspector_pane.h"
+#include "shell/inspectors/object_panes.h"
+#include "shell/inspectors/plan_tool_palette.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -169,6 +174,7 @@ void InspectorController::updatePropertiesState(bool showSelection)
     if (!gCurDocument || !settings || !gCurDocument->itsCurLayer)
         return;
     gToolProperties = 0;
+    gCurForgewellObject = nullptr;
 
     ClearSelectionState40(settings, &settings->elevationSelectionState);
     TopLevelObjectAllLayers(gCurDocument->itsLayers, kElevationSummaryCommand, reinterpret_cast<intptr_t>(settings));
@@ -216,6 +222,10 @@ void InspectorController::updatePropertiesState(bool showSelection)
 
 void StartInspectors()
 {
+    StartToolPalettes();
     AppController::registerPanelMaker(AppController::kInspector,
                                       []() -> std::unique_ptr<FloatingPanel> { return std::make_unique<InspectorController>(); });
+    AppController::registerPanelMaker(AppController::kContentLibrary, []() -> std::unique_ptr<FloatingPanel> {
+        return std::make_unique<ContentPaletteController>();
+    });
 }

@@ -2,7 +2,18 @@
 
 #include "engine/model/objects.h"
 #include "engine/model/type_data.h"
+#include "shell/inspectors/deck_panes.h"
+#include "shell/inspectors/detail_panes.h"
+#include "shell/inspectors/fixture_panes.h"
+#include "shell/inspectors/floor_roof_panes.h"
 #include "shell/inspectors/inspector_pane.h"
+#include "shell/inspectors/light_panes.h"
+#include "shell/inspectors/object_panes.h"
+#include "shell/inspectors/opening_panes.h"
+#include "shell/inspectors/site_panes.h"
+#include "shell/inspectors/skylight_pane.h"
+#include "shell/inspectors/stair_panes.h"
+#include "shell/inspectors/wall_dim_pane.h"
 #include "shell/inspectors/wall_panes.h"
 
 #include <initializer_list>
@@ -56,6 +67,46 @@ constexpr PaneRow kPaneTable[] = {
     {{12, 12}, PaneClass::kWallTool, PaneClass::kWallObject},
     {{21, 21}, PaneClass::kGenericObj, PaneClass::kGenericObj},
     {{26, 27}, PaneClass::kGenericObj, PaneClass::kGenericObj},
+    {{15, 15}, PaneClass::kObject, PaneClass::kObject},
+    {{28, 28}, PaneClass::kPlant, PaneClass::kPlant},
+    {{38, 38}, PaneClass::kStair, PaneClass::kStair},
+    {{45, 45}, PaneClass::kRail, PaneClass::kRail},
+    {{51, 51}, PaneClass::kDeckTool, PaneClass::kDeckObject},
+    {{53, 53}, PaneClass::kDeckStep, PaneClass::kDeckStep},
+    {{79, 82}, PaneClass::kLightTool, PaneClass::kLightObject},
+    {{146, 152}, PaneClass::kLightTool, PaneClass::kLightObject},
+    {{7109, 7109}, PaneClass::kLightTool, PaneClass::kLightTool},
+    {{83, 83}, PaneClass::kFloodLight, PaneClass::kFloodLight},
+    {{130, 130}, PaneClass::kPhotoView, PaneClass::kPhotoView},
+    {{157, 157}, PaneClass::kAccessory, PaneClass::kAccessory},
+    {{194, 194}, PaneClass::kObjectPro, PaneClass::kObjectPro},
+    {{kDetailShapeObj, kDetailShapeObj}, PaneClass::kDetailObject, PaneClass::kDetailObject},
+    {{kWallDimensionComponent, kWallDimensionComponent}, PaneClass::kWallDim, PaneClass::kWallDim},
+    {{7700, 7704}, PaneClass::kDetailTool1, PaneClass::kNoPane},
+    {{7705, 7705}, PaneClass::kDetailTool3, PaneClass::kNoPane},
+    {{kAirDuctObj, kAirDuctObj}, PaneClass::kAirDuct, PaneClass::kAirDuct},
+    {{7101, 7101}, PaneClass::kRecept1, PaneClass::kNoPane},
+    {{7102, 7102}, PaneClass::kRecept2, PaneClass::kNoPane},
+    {{7106, 7106}, PaneClass::kSwitch1, PaneClass::kNoPane},
+    {{7107, 7107}, PaneClass::kSwitch2, PaneClass::kNoPane},
+    {{7706, 7706}, PaneClass::kDetailTool2, PaneClass::kNoPane},
+    {{7707, 7707}, PaneClass::kDetailTool1, PaneClass::kNoPane},
+    {{kBathtubComponent, kBathtubComponent}, PaneClass::kBathTub, PaneClass::kBathTub},
+    {{kSpaTubComponent, kSpaTubComponent}, PaneClass::kSpaTub, PaneClass::kSpaTub},
+    {{kShowerComponent, kShowerComponent}, PaneClass::kShower, PaneClass::kShower},
+    {{kPathwayObj, kPathwayObj}, PaneClass::kPathway, PaneClass::kPathway},
+    {{kEdgingObj, kEdgingObj}, PaneClass::kEdging, PaneClass::kEdging},
+    {{kFenceObj, kFenceObj}, PaneClass::kFence, PaneClass::kFence},
+    {{7506, 7506}, PaneClass::kGateTool, PaneClass::kNoPane},
+    {{kStiffenerBeamObj, kStiffenerBeamObj}, PaneClass::kStiffenerBeam, PaneClass::kStiffenerBeam},
+    {{kPierObj, kPierObj}, PaneClass::kFoundationPier, PaneClass::kFoundationPier},
+    {{13, 13}, PaneClass::kFloor, PaneClass::kFloor},
+    {{48, 48}, PaneClass::kFloor, PaneClass::kFloor},
+    {{14, 14}, PaneClass::kRoof1, PaneClass::kRoof1},
+    {{57, 57}, PaneClass::kRoof2, PaneClass::kRoof2},
+    {{16, 16}, PaneClass::kDoor, PaneClass::kDoor},
+    {{17, 17}, PaneClass::kWindow, PaneClass::kWindow},
+    {{160, 160}, PaneClass::kSkylight, PaneClass::kSkylight},
 };
 
 }  // namespace
@@ -92,8 +143,11 @@ PaneClass PaneClassForObject(Objex* object)
 {
     // A fill goes by the object's own kind, so a wall always reaches the
     // wall object pane, whichever pane the walk chose.
+    if (object->type == kImportedSolidObj && IsObjectAFgProObject(object))
+        return PaneClass::kObjectPro;
+    const int32_t kind = object->type == kComponentObj ? object->subtype : object->type;
     for (const PaneRow& row : kPaneTable) {
-        if (object->type >= row.types.first && object->type <= row.types.last)
+        if (kind >= row.types.first && kind <= row.types.last)
             return row.objectPane;
     }
     return PaneClass::kNoPane;
@@ -105,6 +159,44 @@ std::unique_ptr<InspectorPane> MakePane(PaneClass which)
     case PaneClass::kWallTool: return std::make_unique<WallToolInspectorController>();
     case PaneClass::kWallObject: return std::make_unique<WallObjectInspectorController>();
     case PaneClass::kGenericObj: return std::make_unique<GenericObjInspectorController>();
+    case PaneClass::kObject: return std::make_unique<ObjectInspectorController>();
+    case PaneClass::kObjectPro: return std::make_unique<ObjectProInspectorController>();
+    case PaneClass::kAccessory: return std::make_unique<AccessoryInspectorController>();
+    case PaneClass::kPhotoView: return std::make_unique<PhotoViewInspectorController>();
+    case PaneClass::kPlant: return std::make_unique<PlantInspectorController>();
+    case PaneClass::kLightTool: return std::make_unique<LightToolInspectorController>();
+    case PaneClass::kLightObject: return std::make_unique<LightObjectInspectorController>();
+    case PaneClass::kFloodLight: return std::make_unique<FloodLightInspectorController>();
+    case PaneClass::kStair: return std::make_unique<StairInspectorController>();
+    case PaneClass::kRail: return std::make_unique<RailInspectorController>();
+    case PaneClass::kDeckTool: return std::make_unique<DeckToolInspectorController>();
+    case PaneClass::kDeckObject: return std::make_unique<DeckObjectInspectorController>();
+    case PaneClass::kDeckStep: return std::make_unique<DeckStepInspectorController>();
+    case PaneClass::kWallDim: return std::make_unique<WallDimInspectorController>();
+    case PaneClass::kDetailTool1: return std::make_unique<DetailTool1InspectorController>();
+    case PaneClass::kDetailTool2: return std::make_unique<DetailTool2InspectorController>();
+    case PaneClass::kDetailTool3: return std::make_unique<DetailTool3InspectorController>();
+    case PaneClass::kRecept1: return std::make_unique<Recept1InspectorController>();
+    case PaneClass::kRecept2: return std::make_unique<Recept2InspectorController>();
+    case PaneClass::kSwitch1: return std::make_unique<Switch1InspectorController>();
+    case PaneClass::kSwitch2: return std::make_unique<Switch2InspectorController>();
+    case PaneClass::kAirDuct: return std::make_unique<AirDuctInspectorController>();
+    case PaneClass::kDetailObject: return std::make_unique<DetailObjectInspectorController>();
+    case PaneClass::kBathTub: return std::make_unique<BathTubInspectorController>();
+    case PaneClass::kSpaTub: return std::make_unique<SpaTubInspectorController>();
+    case PaneClass::kShower: return std::make_unique<ShowerInspectorController>();
+    case PaneClass::kFence: return std::make_unique<FenceInspectorController>();
+    case PaneClass::kGateTool: return std::make_unique<GateToolInspectorController>();
+    case PaneClass::kPathway: return std::make_unique<PathwayInspectorController>();
+    case PaneClass::kEdging: return std::make_unique<EdgingInspectorController>();
+    case PaneClass::kStiffenerBeam: return std::make_unique<StiffenerBeamInspectorController>();
+    case PaneClass::kFoundationPier: return std::make_unique<FoundationPierInspectorController>();
+    case PaneClass::kFloor: return std::make_unique<FloorInspectorController>();
+    case PaneClass::kRoof1: return std::make_unique<Roof1InspectorController>();
+    case PaneClass::kRoof2: return std::make_unique<Roof2InspectorController>();
+    case PaneClass::kWindow: return std::make_unique<WindowInspectorController>();
+    case PaneClass::kDoor: return std::make_unique<DoorInspectorController>();
+    case PaneClass::kSkylight: return std::make_unique<SkylightInspectorController>();
     case PaneClass::kNoPane:
     case PaneClass::kCount: break;
     }

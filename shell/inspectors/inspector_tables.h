@@ -14,7 +14,16 @@ class InspectorPane;
 extern uint8_t gToolProperties;
 
 // The panes built so far; kNoPane for a pane type without one.
-enum class PaneClass : uint8_t { kNoPane, kWallTool, kWallObject, kGenericObj, kCount };
+enum class PaneClass : uint8_t {
+    kNoPane, kWallTool, kWallObject, kGenericObj,
+    kObject, kObjectPro, kAccessory, kPhotoView, kPlant, kLightTool, kLightObject, kFloodLight, kStair, kRail,
+    kDeckTool, kDeckObject, kDeckStep,
+    kWallDim, kDetailTool1, kDetailTool2, kDetailTool3, kDetailObject, kRecept1, kRecept2, kSwitch1,
+    kSwitch2, kAirDuct, kBathTub, kSpaTub, kShower, kFence, kGateTool, kPathway, kEdging,
+    kStiffenerBeam, kFoundationPier,
+    kFloor, kRoof1, kRoof2, kWindow, kDoor, kSkylight,
+    kCount
+};
 
 // The pane type of a tool (0: none); sets gToolProperties, whatever it returns.
 int32_t getToolPropertyType(int32_t tool);
@@ -24,7 +33,8 @@ int32_t PaneTypeOfObject(Objex* object);
 // The class that serves a pane type (by gToolProperties where a type has a
 // tool pane and an object pane).
 PaneClass PaneClassForType(int32_t paneType);
-// The class that fills for an object, by its own type code.
+// The class that fills for an object, by its own type code (a component's
+// by its subtype).
 PaneClass PaneClassForObject(Objex* object);
 std::unique_ptr<InspectorPane> MakePane(PaneClass which);
 

@@ -3,9 +3,12 @@
 #include "engine/fileformats/undo_snapshots.h"
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
+#include "engine/model/objects.h"
+#include "engine/model/selection.h"
 #include "engine/model/readouts.h"
 #include "engine/model/shell_services.h"
 #include "engine/model/typed_input.h"
+#include "engine/model/units.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -25,7 +28,8 @@ bool FieldRange::contains(double value) const
     if (!std::isfinite(value))
         return false;
     const double v = absolute ? std::fabs(value) : value;
-    return closed ? (v >= lower && v <= upper) : (v > lower && v < upper);
+    const bool aboveLower = closed || closedLower ? v >= lower : v > lower;
+    return aboveLower && (closed ? v <= upper : v < upper);
 }
 
 PaneBase::PaneBase(const char* interfaceName) : view_(new QWidget)
@@ -43,6 +47,32 @@ PaneBase::~PaneBase()
 }
 
 QString PaneBase::Tr(const char* text) { return QCoreApplication::translate("Inspector", text); }
+
+std::vector<Objex*> PaneBase::SelectedTopLevelObjects(int16_t type)
+{
+    std::vector<Objex*> found;
+    if (!gCurDocument || !gCurDocument->itsCurLayer)
+        return found;
+    for (Objex* o = gCurDocument->itsCurLayer->firstObject; o; o = o->next) {
+        if (o->type == type && IsObjectSelected(o))
+            found.push_back(o);
+    }
+    return found;
+}
+
+DocState& PaneBase::Settings() { return *CurrentDocState(); }
+
+bool PaneBase::HaveFloor() { return CurrentDocState() && gCurDocument && gCurDocument->itsCurLayer; }
+
+float PaneBase::ToPlan(float inches) { return ConvertWorldToScreen(inches, CurrentDocState(), false); }
+
+float PaneBase::FromPlan(float plan) { return ConvertScreenToWorld(plan, CurrentDocState(), false); }
+
+void PaneBase::SetEnabled(QWidget* control, bool on)
+{
+    if (control->testAttribute(Qt::WA_Disabled) == on)
+        control->setEnabled(on);
+}
 
 QLineEdit* PaneBase::addField(const char* name, FieldKind kind, FieldRange range,
                               std::function<float()> documentDefault)
@@ -70,7 +100,12 @@ float PaneBase::shownValue(const QLineEdit* edit) const
         if (f.edit != edit)
             continue;
         LineEditField text(f.edit);
-        return f.kind == FieldKind::kPitch ? GetFloatPitchItem(&text) : GetFloatItem(&text);
+        switch (f.kind) {
+        case FieldKind::kPitch: return GetFloatPitchItem(&text);
+        case FieldKind::kAngle: return GetFloatAngleItem(&text, false);
+        case FieldKind::kCount: return static_cast<float>(text.IntValue());
+        default: return GetFloatItem(&text);
+        }
     }
     return 0.0f;
 }
@@ -84,6 +119,10 @@ void PaneBase::showValue(const Field& f, float value)
         SetFloatPitchItem(&text, value);
     else if (f.kind == FieldKind::kLength)
         SetFloatItem(&text, value);
+    else if (f.kind == FieldKind::kAngle)
+        SetFloatAngleItem(&text, value, false);
+    else if (f.kind == FieldKind::kCount)
+        SetLongItem(&text, static_cast<int32_t>(value));
     else
         f.edit->setText(QString::number(value));
 }
@@ -107,6 +146,10 @@ std::optional<float> PaneBase::takeTypedValue(Field& f)
     TypedReading reading;
     if (f.kind == FieldKind::kLength) {
         reading = ReadTypedLength(typed, -kAnything, kAnything);
+    } else if (f.kind == FieldKind::kAngle) {
+        reading = ReadTypedAngle(typed, -kAnything, kAnything);
+    } else if (f.kind == FieldKind::kCount) {
+        reading = ReadTypedNumber(typed, -kAnything, kAnything, true);
     } else {
         reading = ReadTypedNumber(typed, -kAnything, kAnything, false);
         // A metric pitch is a rise per 10, kept as a rise per 12.
@@ -139,6 +182,8 @@ void PaneBase::controlTextDidEndEditing(QLineEdit* edit)
         return;
     if (const std::optional<float> value = takeTypedValue(*f))
         acceptValue(*f, *value);
+    else
+        refusedValue(*f);
 }
 
 void PaneBase::FinishEdit(bool changed, const char* undoName, bool undoAlways, bool redraw)

@@ -17,6 +17,8 @@
 
 class QLineEdit;
 class QWidget;
+struct Objex;
+struct DocState;
 
 // The values a field accepts. Bounds are open unless closed is asked;
 // "nan" and "inf" are never inside.
@@ -26,10 +28,14 @@ struct FieldRange {
     bool closed = false;
     // Pitches: the absolute value is checked (and stored).
     bool absolute = false;
+    // The lower bound alone is included.
+    bool closedLower = false;
     bool contains(double value) const;
 };
 
-enum class FieldKind : uint8_t { kLength, kPitch, kNumber };
+// Lengths in inches, pitches as rise per 12, angles in degrees, counts as
+// whole numbers.
+enum class FieldKind : uint8_t { kLength, kPitch, kNumber, kAngle, kCount };
 
 class PaneBase : public QObject, public InspectorPane {
 public:
@@ -59,6 +65,19 @@ public:
     static void FinishEditWithoutUndo(bool changed);
     // A user-visible text of the panes, translated.
     static QString Tr(const char* text);
+    // The selected objects of the type among the top-level objects of the
+    // current floor, in their order; none without a document or floor.
+    static std::vector<Objex*> SelectedTopLevelObjects(int16_t type);
+    // The current document's settings; the caller has made sure of them.
+    static DocState& Settings();
+    // A current document with its settings and a current floor to edit.
+    static bool HaveFloor();
+    // Lengths between inches (fields, defaults) and plan units (records).
+    static float ToPlan(float inches);
+    static float FromPlan(float plan);
+    // Touches the control only when its own state changes: a pane is filled
+    // once per selected object.
+    static void SetEnabled(QWidget* control, bool on);
 
 protected:
     // The pane's view, named after its interface ("WallToolInspector").
@@ -82,6 +101,8 @@ protected:
     // An accepted value of a field: the pane writes it. Unknown fields are
     // ignored.
     virtual void acceptValue(Field& f, float value) = 0;
+    // A refused value of a field, after the field shows its default again.
+    virtual void refusedValue(Field& f) { (void)f; }
 
 
 private:

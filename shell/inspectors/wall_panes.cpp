@@ -14,6 +14,7 @@
 #include "shell/core/event_handler.h"
 #include "shell/core/app_controller.h"
 #include "shell/core/window_controller.h"
+#include "shell/inspectors/style_tables.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -50,14 +51,6 @@ constexpr int kWallStyleCount = 12;
 constexpr float kSame = 0.0005f;
 constexpr int kPaneWidth = 260;
 
-// A fill touches only the controls whose state changes: a wall pane is
-// filled once per selected wall.
-void SetEnabled(QWidget* control, bool on)
-{
-    if (control->testAttribute(Qt::WA_Disabled) == on)
-        control->setEnabled(on);
-}
-
 bool Differs(float a, float b) { return std::fabs(a - b) > kSame; }
 
 bool IsExteriorWall(const Objex* wall) { return wall->subtype == kExteriorWallSubtype; }
@@ -65,17 +58,7 @@ bool IsExteriorWall(const Objex* wall) { return wall->subtype == kExteriorWallSu
 // Auto-flooring is off when the first component of the wall's second colour is 1.
 bool AutoFlooringOn(const Objex* wall) { return wall->altColor.red != 1; }
 
-std::vector<Objex*> SelectedWalls()
-{
-    std::vector<Objex*> walls;
-    if (!gCurDocument || !gCurDocument->itsCurLayer)
-        return walls;
-    for (Objex* o = gCurDocument->itsCurLayer->firstObject; o; o = o->next) {
-        if (o->type == kWallObj && IsObjectSelected(o))
-            walls.push_back(o);
-    }
-    return walls;
-}
+std::vector<Objex*> SelectedWalls() { return PaneBase::SelectedTopLevelObjects(kWallObj); }
 
 // Selected walls of the current floor, counted up to `limit`.
 int CountSelectedWalls(int limit)
@@ -101,8 +84,6 @@ const FieldRange kThicknessRange{0.1, 73.0};
 const FieldRange kStudRange{1.9, 73.0};
 const FieldRange kDepthRange{0.1, 121.0};
 const FieldRange kSegmentLengthRange{12.0, 10000.0, true};
-
-DocState& Settings() { return *CurrentDocState(); }
 
 // Dimensions and callouts are kept as "hidden" bits: clear while shown.
 void SetHiddenBit(int32_t* flags, int32_t bit, bool shown) { *flags = shown ? (*flags & ~bit) : (*flags | bit); }
@@ -171,24 +152,8 @@ WallPaneBase::WallPaneBase(const char* interfaceName) : PaneBase(interfaceName)
     RegisterWallStyleImages();
     for (int i = 1; i <= kWallStyleCount; ++i)
         wallStyleImageArray.append(QIcon(QStringLiteral(":/WallStyle%1.png").arg(i)));
-    wallStyleTableView = new QListWidget(view());
-    wallStyleTableView->setObjectName(QStringLiteral("wallStyleTableView"));
-    // All twelve pictures at once, four to a line, so no style hides below a
-    // scroll.
-    const QSize picture(48, 24);
-    const QSize cell(picture.width() + 8, picture.height() + 6);
-    wallStyleTableView->setViewMode(QListView::IconMode);
-    wallStyleTableView->setMovement(QListView::Static);
-    wallStyleTableView->setResizeMode(QListView::Adjust);
-    wallStyleTableView->setIconSize(picture);
-    wallStyleTableView->setGridSize(cell);
-    wallStyleTableView->setUniformItemSizes(true);
-    for (int i = 0; i < kWallStyleCount; ++i) {
-        auto* row = new QListWidgetItem(wallStyleImageArray[i], QString(), wallStyleTableView);
-        row->setData(Qt::AccessibleTextRole, QStringLiteral("WallStyle%1").arg(i + 1));
-    }
-    const int frame = 2 * wallStyleTableView->frameWidth();
-    wallStyleTableView->setFixedHeight(3 * cell.height() + frame + 4);
+    wallStyleTableView =
+        MakeStyleTable(view(), "wallStyleTableView", wallStyleImageArray, "WallStyle", QSize(48, 24), kPaneWidth);
 
     connect(autoFlooringButton, &QCheckBox::clicked, this, [this] { autoFlooringButtonChanged(); });
     connect(foundationButton, &QCheckBox::clicked, this, [this] { foundationButtonChanged(); });
@@ -198,7 +163,7 @@ WallPaneBase::WallPaneBase(const char* interfaceName) : PaneBase(interfaceName)
         if (!filling_)
             wallThicknessStepperChanged();
     });
-    connect(wallStyleTableView, &QListWidget::currentRowChanged, this, [this] {
+    connect(wallStyleTableView, &QListWidget::itemSelectionChanged, this, [this] {
         if (!filling_)
             tableViewSelectionDidChange();
     });
@@ -254,20 +219,13 @@ void WallPaneBase::selectStyleRow(int32_t style)
 {
     const bool was = filling_;
     filling_ = true;
-    if (style >= 0 && style < kWallStyleCount) {
-        wallStyleTableView->setCurrentRow(style);
-        wallStyleTableView->scrollToItem(wallStyleTableView->item(style));
-    } else {
-        wallStyleTableView->setCurrentRow(-1);
-        wallStyleTableView->clearSelection();
-        wallStyleTableView->scrollToTop();
-    }
+    SelectStyleRow(wallStyleTableView, style);
     filling_ = was;
 }
 
 int WallPaneBase::takeStyleRow()
 {
-    const int row = wallStyleTableView->currentRow();
+    const int row = SelectedStyleRow(wallStyleTableView);
     if (row < 0)
         return row;
     Settings().wallStyle = row;
@@ -709,7 +667,7 @@ void SetSegmentFlag(bool shown, int32_t bit, const char* undoName)
             any = true;
         });
     }
-    SetHiddenBit(&Settings().wallDisplayFlags, bit, shown);
+    SetHiddenBit(&PaneBase::Settings().wallDisplayFlags, bit, shown);
     PaneBase::FinishEdit(any, undoName);
 }
 

@@ -8,24 +8,12 @@
 // rebuilding its list (its folder changed, the page shown again) re-selects
 // the same file even when only its letter case changed.
 
+#include "engine/model/library_pages.h"
 #include "shell/library/sym_entry.h"
 
 #include <cstdint>
 #include <memory>
 #include <vector>
-
-// The content panel's pages.
-enum ContentCategoryType : int16_t {
-    kAccessoriesCategory = 0,
-    kColorsCategory = 1,
-    kMaterialsCategory = 2,
-    kTrimCategory = 3,
-    kObjectsCategory = 4,
-    kPlantsCategory = 5,
-    kTemplatesCategory = 6,
-    kCustomDoorsCategory = 7,
-    kCustomWindowsCategory = 8,
-};
 
 class ContentCategoryItem {
 public:

@@ -19,3 +19,14 @@ int32_t StandardTextWithoutBottomGrowth();
 // folder's "Plugins" in the machine-wide support root, with no version
 // folder between them: every tool program.
 OptionalPath ToolLocalDomainAuxletPath();
+
+struct Layer;
+struct Objex;
+
+// The document save of every tool built from the shared engine
+// (KeyFileWrite): always version 11200, whatever export the document asked.
+int ToolKeyFileWrite(const char* path, int hideExtension);
+
+// An exchange object read by a tool (ReadAPlugInObject): as the host reads
+// it, rebuilt, but left unselected. Every tool but the roof tool.
+Objex* ToolReadAPlugInObject(Layer* layer, bool append);

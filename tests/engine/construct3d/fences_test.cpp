@@ -183,6 +183,28 @@ TEST_F(FencesTest, ACustomSectionThatCannotAdvanceGetsOnlyItsEndPosts)
     ASSERT_EQ(posts.size(), 2u);
     EXPECT_NEAR(CentreX(posts[1]), 200.0f, 1e-3f);
     EXPECT_TRUE(PiecesOf(fence, kFenceObj, 0).empty());
+
+    // Nor does one whose spans and posts are so small that it would take
+    // more pieces than a fence is built with.
+    Objex* tiny = Fence(kCustomFenceStyle, {{0, 0}, {20000, 0}});
+    tiny->param1 = 0.005f;
+    tiny->param4 = 0.005f;
+    EXPECT_GT(CustomFencePieceCount(tiny, tiny->param1, tiny->param4), kMostCustomFencePieces);
+    UpdateFenceObject(tiny);
+    EXPECT_EQ(PiecesOf(tiny, kFenceObj, kFencePostSubtype).size(), 2u);
+    EXPECT_TRUE(PiecesOf(tiny, kFenceObj, 0).empty());
+}
+
+TEST_F(FencesTest, ThePieceCountCoversWhatASectionIsBuiltWith)
+{
+    Objex* fence = Fence(kCustomFenceStyle, {{0, 0}, {200, 0}});
+    fence->param1 = 30.0f;
+    fence->param4 = 5.0f;
+    UpdateFenceObject(fence);
+    const size_t built = PiecesOf(fence, kFenceObj, kFencePostSubtype).size() + PiecesOf(fence, kFenceObj, 0).size();
+    const int64_t counted = CustomFencePieceCount(fence, fence->param1, fence->param4);
+    EXPECT_GE(counted, static_cast<int64_t>(built));
+    EXPECT_LE(counted, static_cast<int64_t>(built) + 2);
 }
 
 TEST_F(FencesTest, ACustomGateOpensAtThePostFaceAndIsClosedByAPostBeyondIt)

@@ -28,7 +28,7 @@
 namespace {
 
 std::optional<std::string> sEntryData;
-std::optional<int32_t> sEntryType;
+std::optional<int32_t> sLibraryPage;
 
 // A 36 x 80 door: a frame outline, a profile and two panes of different order.
 std::vector<DrawnPiece> DoorDefinition()
@@ -46,9 +46,9 @@ protected:
     void SetUp() override
     {
         OpeningsTest::SetUp();
-        gShellServices.SelectedSymEntryType = [] { return sEntryType; };
+        gShellServices.SelectedLibraryPage = [] { return sLibraryPage; };
         gShellServices.SelectedSymEntryObjectData = [] { return sEntryData; };
-        sEntryType = kCustomDoorCategory;
+        sLibraryPage = kCustomDoorCategory;
         sEntryData = "Panel.qtt";
         wall = MakeWall({0, 0, 0}, {200, 0, 0}, 6.0f);
     }
@@ -97,7 +97,7 @@ TEST_F(CustomOpeningsTest, TheDefinitionPathFollowsTheSelectedEntry)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.entry.value_or("(none)"));
-        sEntryType = c.category;
+        sLibraryPage = c.category;
         sEntryData = c.entry;
         shell.Clear();
         std::array<char, kDefinitionPathLimit> path{};
@@ -116,7 +116,7 @@ TEST_F(CustomOpeningsTest, TheDefinitionPathFollowsTheSelectedEntry)
         }
     }
     // A buffer too small for the path is not cut.
-    sEntryType = 7;
+    sLibraryPage = 7;
     sEntryData = "Panel.qtt";
     std::array<char, 8> small{};
     EXPECT_EQ(GetCurrentDefinitionFilePath(small.data(), small.size()), 0);
@@ -233,7 +233,7 @@ TEST_F(CustomOpeningsTest, PanesOfOneOrderAndADefinitionWithoutFramesStayFinite)
         {kOpeningPiece128Obj, {{-8, -40, 0}, {8, -40, 0}, {8, -60, 0}}, 1.0f, 3.0f},
         {kOpeningPiece128Obj, {{-6, -42, 0}, {6, -42, 0}, {6, -58, 0}}, 1.0f, 3.0f},
     };
-    sEntryType = kCustomWindowCategory;
+    sLibraryPage = kCustomWindowCategory;
     sEntryData = "Glass.qtt";
     WriteDefinition("Glass.qtt", panes, false, "");
     Objex* window = MakeOpening(wall, kWindowObj, kCustomWindowStyle, 100, 48, 30);
@@ -252,7 +252,7 @@ TEST_F(CustomOpeningsTest, PanesOfOneOrderAndADefinitionWithoutFramesStayFinite)
 TEST_F(CustomOpeningsTest, ASkylightDefinitionIsLaidFlatAndSortedThroughTheShellService)
 {
     InstallOpenings3DHooks();
-    sEntryType = kCustomWindowCategory;
+    sLibraryPage = kCustomWindowCategory;
     sEntryData = "Sky.qtt";
     WriteDefinition("Sky.qtt",
                     {{kSkylightFramePieceObj, {{0, 0, 0}, {30, 0, 0}, {30, -20, 0}}},

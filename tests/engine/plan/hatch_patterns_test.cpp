@@ -9,7 +9,11 @@
 #include <QPen>
 
 #include <functional>
+#include <limits>
+#include <span>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -217,6 +221,34 @@ TEST_F(DashStyleTest, PenDrawsTheDashLengthsInPlanUnits)
     zero.count = 2;
     ApplyStyleToPen(zero, &pen);
     EXPECT_EQ(pen.style(), Qt::SolidLine);
+}
+
+TEST_F(DashStyleTest, AnOddDashListRunsTwiceWithOnAndOffSwapped)
+{
+    const float odd[] = {3, 2, 1};
+    QImage image(24, 9, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    QPen pen(Qt::black, 1.0);
+    ApplyDashesToPen(odd, 0.0f, &pen);
+    painter.setPen(pen);
+    painter.drawLine(QPointF(0, 4.5), QPointF(24, 4.5));
+    painter.end();
+    const std::vector<std::pair<bool, int>> expected = {{true, 3},  {false, 2}, {true, 1},  {false, 3}, {true, 2},
+                                                        {false, 1}, {true, 3},  {false, 2}, {true, 1},  {false, 3},
+                                                        {true, 2},  {false, 1}};
+    EXPECT_EQ(Runs(image, 4), expected);
+
+    const float negative[] = {4, -1};
+    const float notFinite[] = {4, std::numeric_limits<float>::quiet_NaN()};
+    const float nothing[] = {0, 0};
+    for (std::span<const float> bad : {std::span<const float>(negative), std::span<const float>(notFinite),
+                                       std::span<const float>(nothing), std::span<const float>()}) {
+        QPen solid(Qt::black, 1.0);
+        solid.setStyle(Qt::DashLine);
+        ApplyDashesToPen(bad, 0.0f, &solid);
+        EXPECT_EQ(solid.style(), Qt::SolidLine) << bad.size();
+    }
 }
 
 TEST_F(DashStyleTest, StyledLinesRunOnAcrossContinuingSegments)

@@ -29,7 +29,7 @@
 namespace {
 
 std::optional<std::string> sEntryData;
-std::optional<int32_t> sEntryType;
+std::optional<int32_t> sLibraryPage;
 std::vector<std::string> sUndoNames;
 
 int RecordUndo(const char* name)
@@ -44,10 +44,10 @@ protected:
     {
         RoofTest::SetUp();
         InstallOpenings3DHooks();
-        gShellServices.SelectedSymEntryType = [] { return sEntryType; };
+        gShellServices.SelectedLibraryPage = [] { return sLibraryPage; };
         gShellServices.SelectedSymEntryObjectData = [] { return sEntryData; };
         sUndoNames.clear();
-        sEntryType = kCustomWindowCategory;
+        sLibraryPage = kCustomWindowCategory;
         sEntryData = "Bay.qtt";
         WriteFrameDefinition("Bay.qtt", 20.0f, kCustomWindowCategory);
         WriteFrameDefinition("Plank.qtt", 30.0f, kCustomDoorCategory);
@@ -142,7 +142,7 @@ TEST_F(CustomApplyTest, AWindowEntryReloadsSelectedWindowsAndSkylightsAsOneUndoS
     EXPECT_EQ(shell.CountCalls("UpdateCustomAttachment"), 0);
 
     // A door entry reloads the door only.
-    sEntryType = kCustomDoorCategory;
+    sLibraryPage = kCustomDoorCategory;
     sEntryData = "Plank.qtt";
     EXPECT_EQ(ApplyCurCustAttachToSelectedWinAndDoor(), 1);
     EXPECT_NE(Record(door)->partLists[0], nullptr);
@@ -150,9 +150,9 @@ TEST_F(CustomApplyTest, AWindowEntryReloadsSelectedWindowsAndSkylightsAsOneUndoS
 
     // Another category, or nothing selected: nothing applied, no undo.
     sUndoNames.clear();
-    sEntryType = 12;
+    sLibraryPage = 12;
     EXPECT_EQ(ApplyCurCustAttachToSelectedWinAndDoor(), 0);
-    sEntryType = kCustomWindowCategory;
+    sLibraryPage = kCustomWindowCategory;
     for (Objex* o : {first, second, plain, door, skylight})
         SetObjectSelectFlags(o, 0);
     EXPECT_EQ(ApplyCurCustAttachToSelectedWinAndDoor(), 0);

@@ -246,8 +246,8 @@ TEST_F(DoorTrackerTest, WindowsTakeTheFlipSwitchesAndAccessoriesStandInFront)
     const AttachmentRecord* record = GetAttachmentRecord(window);
     EXPECT_EQ(record->flipped, 1);
     EXPECT_EQ(record->swingCode, 1);
-    EXPECT_EQ(record->verticalDividers, 2);
-    EXPECT_EQ(record->horizontalDividers, 3);
+    EXPECT_EQ(record->verticalDividers, 3);
+    EXPECT_EQ(record->horizontalDividers, 2);
     EXPECT_EQ(window->textureID, gWindowDefaultTexture);
 
     ScriptedTrackEvents more = Slide(100, 100);
@@ -266,6 +266,42 @@ TEST_F(DoorTrackerTest, WindowsTakeTheFlipSwitchesAndAccessoriesStandInFront)
     EXPECT_GT(PointAt(accessory, 2)->position.z, 0.0f);
     EXPECT_EQ(UpdateAllWallAttachments(wall), 0);
     EXPECT_EQ(ChildCount(wall), 2);
+}
+
+TEST_F(DoorTrackerTest, AnAccessoryTakesPictureAndNameOnlyFromTheAccessoriesPage)
+{
+    struct Case {
+        int32_t page;
+        const char* description;
+        bool textured;
+        const char* name;  // null: unnamed
+    } const cases[] = {
+        {0, "Shutter", true, "Shutter"},
+        {0, "Done", true, nullptr},
+        {2, "Shutter", false, nullptr},  // a material is no accessory
+    };
+    static int32_t page;
+    static const char* description;
+    gShellServices.SelectedSymEntryObjectData = [] { return std::optional<std::string>("/library/Shutter.jpg"); };
+    gShellServices.SelectedLibraryPage = [] { return std::optional<int32_t>(page); };
+    gShellServices.SelectedSymEntryDescription = [] { return std::optional<std::string>(description); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.description);
+        page = c.page;
+        description = c.description;
+        Objex* wall = Wall({{0, 0}, {400, 0}});
+        ScriptedTrackEvents events = Slide(100, 100);
+        Objex* accessory = Place(events, [&] {
+            return SupportTrackAccessory(1, SegmentHit(wall, 0), 0, 40, 40, kAccessoryObj, 2.0f);
+        });
+        ASSERT_NE(accessory, nullptr);
+        EXPECT_EQ(accessory->textureID2 != 0, c.textured);
+        EXPECT_EQ(accessory->textureID3, accessory->textureID2);
+        if (c.name)
+            EXPECT_STREQ(accessory->name, c.name);
+        else
+            EXPECT_EQ(accessory->name, nullptr);
+    }
 }
 
 TEST_F(DoorTrackerTest, TheDoorToolPlacesThroughTheTrackingCycle)

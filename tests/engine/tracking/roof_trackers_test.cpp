@@ -14,9 +14,6 @@
 namespace {
 
 constexpr int16_t kGableRoofTool = 7300;
-constexpr int16_t kFreehandRoofTool = 7306;
-constexpr int16_t kFourPointRoofTool = 7307;
-constexpr int16_t kThreePointRoofTool = 7308;
 
 using RoofTrackerTest = RoofTest;
 

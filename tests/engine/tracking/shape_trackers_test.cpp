@@ -57,7 +57,7 @@ TEST_F(ShapeTrackerTest, RectanglesTakeTheirCornersInOrderAndTheDocumentsFields)
     EXPECT_EQ(rect->closed, 1);
     EXPECT_EQ(rect->planBits, 256);
     EXPECT_EQ(rect->penWidth, 3.0f);
-    EXPECT_EQ(rect->optionFlags, 0);
+    EXPECT_EQ(rect->optionFlags, 1);  // the document's flags: dimensions hidden
     EXPECT_EQ(rect->optionValue, 1);
     EXPECT_EQ(gMouseCaptured, 0);
     // The tracker is the real one now, not the recording stand-in.
@@ -71,7 +71,7 @@ TEST_F(ShapeTrackerTest, RectanglesTakeTheirCornersInOrderAndTheDocumentsFields)
     Objex* centred = Objects().back();
     EXPECT_THAT(PlanPoints(centred), ElementsAre(PlanPointIs(350, 330), PlanPointIs(350, 270),
                                                  PlanPointIs(250, 270), PlanPointIs(250, 330)));
-    EXPECT_EQ(centred->optionFlags, 1);
+    EXPECT_EQ(centred->optionFlags, 0);
 }
 
 TEST_F(ShapeTrackerTest, AClickMakesNoShapeAndBringsTheStandardToolBack)
@@ -222,7 +222,7 @@ TEST_F(ShapeTrackerTest, PolygonsAndCurvesComeFromTheOutlineLoop)
     EXPECT_EQ(open->subtype, kShapePolygon);
     EXPECT_EQ(open->closed, 0);
     EXPECT_EQ(open->fillPattern, 0);
-    EXPECT_EQ(open->optionFlags, 0);
+    EXPECT_EQ(open->optionFlags, 1);  // the document's flags
     EXPECT_EQ(open->planBits, 256);
 
     gCloseSplineTool = 1;

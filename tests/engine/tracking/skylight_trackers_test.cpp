@@ -184,7 +184,7 @@ TEST_F(SkylightTest, ACustomSkylightWithoutADefinitionIsDeletedSilently)
 // triangular frame piece.
 void ChooseTriangleDefinition(const TempSupportRoot& root)
 {
-    gShellServices.SelectedSymEntryType = [] { return std::optional<int32_t>(kCustomWindowCategory); };
+    gShellServices.SelectedLibraryPage = [] { return std::optional<int32_t>(kCustomWindowCategory); };
     gShellServices.SelectedSymEntryObjectData = [] { return std::optional<std::string>("Triangle.qtt"); };
     const std::filesystem::path folder(LocalDomainCustomWindowPath().value_or(""));
     ASSERT_TRUE(WriteCustomDefinition(folder / "Triangle.qtt",

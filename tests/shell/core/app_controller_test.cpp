@@ -200,6 +200,7 @@ TEST_F(HostTest, HiddenPalettesComeBackAsTheyWere)
 TEST_F(HostTest, PaletteItemsReadShowOrHide)
 {
     // A shown palette; the inspector is not built yet and on no screen.
+    app->setPanel(AppController::kSnapTools, std::make_unique<PlainWindowPanel>());
     app->panel(AppController::kSnapTools)->show();
     app->panel(AppController::kInspector)->show();
     app->panel(AppController::kPlanTools)->close();

@@ -127,6 +127,19 @@ private:
     }
 };
 
+// A palette with a plain window of its own, in place of one built in a
+// layer above the core.
+class PlainWindowPanel : public FloatingPanel {
+public:
+    bool isVisible() const override { return window_.isVisible(); }
+    void show() override { window_.show(); }
+    void close() override { window_.close(); }
+    QWidget* window() const override { return const_cast<QWidget*>(&window_); }
+
+private:
+    QWidget window_;
+};
+
 class HostTest : public EngineTest {
 protected:
     void SetUp() override;

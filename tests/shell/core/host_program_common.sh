@@ -53,11 +53,13 @@ undo_snapshots() {
 # Quit. A press that comes before the program has taken the focus is lost,
 # so it is pressed again, on the document window found afresh, while the
 # program runs. Fails unless the program ends with status 0 and leaves no
-# undo snapshot.
+# undo snapshot. With an argument, the key goes to the window that the shell
+# function of that name finds instead of the document window.
 quit_and_check() {
   status=
+  finder=${1:-document_window}
   for _ in $(seq 1 10); do
-    window=$(document_window)
+    window=$($finder)
     if [ -n "$window" ]; then
       xdotool windowfocus --sync "$window" 2>/dev/null
       sleep 0.3

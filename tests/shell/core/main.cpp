@@ -21,6 +21,10 @@ int main(int argc, char** argv)
     if (!mkdtemp(temporary.data()))
         return 1;
     setenv("TMPDIR", temporary.c_str(), 1);
+    // Listing the cases needs no display (the content library's tests run
+    // offscreen throughout).
+    if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
     int result = 0;
     {
         QApplication app(argc, argv);

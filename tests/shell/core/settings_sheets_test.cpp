@@ -10,6 +10,7 @@
 #include "engine/model/selection.h"
 #include "engine/tracking/ceiling_builder.h"
 #include "engine/model/units.h"
+#include "engine/model/typed_input.h"
 #include "engine/model/view_state.h"
 #include "shell/core/ceiling_builder_sheet.h"
 #include "shell/core/document.h"
@@ -18,6 +19,7 @@
 #include "shell/core/plan_view_actions.h"
 #include "shell/core/readout_format_controls.h"
 #include "shell/core/settings_sheets.h"
+#include "shell/core/sheet_controller.h"
 #include "shell/core/tool_palettes.h"
 #include "shell/core/window_controller.h"
 #include "tests/shell/core/host_fixture.h"
@@ -315,8 +317,32 @@ TEST_F(SettingsSheetsTest, TrueNorthRefusesAnglesOutOfRange)
     }
 }
 
+// A snap palette that only shows its offset, as the real one (a layer
+// above the core) does.
+class OffsetOnlySnapPalette : public FloatingPanel, public SnapPalette {
+public:
+    bool isVisible() const override { return false; }
+    void show() override {}
+    void close() override {}
+    void setSnapTool(int16_t) override {}
+    void setSnapOffsetText(float inches) override
+    {
+        LineEditField field(&offsetText);
+        SetFloatItem(&field, inches);
+    }
+    void updateSnapOffsetText() override
+    {
+        if (const DocState* state = CurrentDocState())
+            setSnapOffsetText(state->snapOffset);
+    }
+    QLineEdit offsetText;
+};
+
 TEST_F(SettingsSheetsTest, MeasurementUnitsSwitchToMetricKeepsTheImperialFormat)
 {
+    auto palette = std::make_unique<OffsetOnlySnapPalette>();
+    OffsetOnlySnapPalette* snap = palette.get();
+    app->setPanel(AppController::kSnapTools, std::move(palette));
     settings->imperialReadoutFormat = 112;
     settings->snapOffset = 10.0f;
     ASSERT_TRUE(SendActionToFirstResponder("setMeasurementUnits:", 0));
@@ -338,7 +364,7 @@ TEST_F(SettingsSheetsTest, MeasurementUnitsSwitchToMetricKeepsTheImperialFormat)
     EXPECT_EQ(settings->imperialReadoutFormat, 112);
     EXPECT_EQ(UndoActionName(), "Measurement Options");
     // The snap palette shows its offset in the new units.
-    EXPECT_EQ(SnapPaletteController::sharedSnapPaletteController()->offsetText()->text(), "254 mm");
+    EXPECT_EQ(snap->offsetText.text(), "254 mm");
 }
 
 TEST_F(SettingsSheetsTest, TraceScalePlantingAgeAndDimensionsApply)

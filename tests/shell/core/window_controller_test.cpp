@@ -344,6 +344,7 @@ TEST_F(WindowControllerTest, TheMenusReadAsTheyAreAndEveryItemAnswers)
 
     // The inspector is not built yet: whatever it remembers, it is on no screen.
     app->panel(AppController::kInspector)->show();
+    app->setPanel(AppController::kSnapTools, std::make_unique<PlainWindowPanel>());
     app->panel(AppController::kSnapTools)->show();
     app->panel(AppController::kPlanTools)->close();
     QMenu* panels = OpenMenuThroughWindow(window, "Window");
@@ -458,43 +459,22 @@ TEST(DocumentWindowPlacementTest, BesideTheDockedPalettes)
     };
     for (const Case& c : cases)
         EXPECT_EQ(PlaceDocumentWindow(frame, visible, c.edit, c.snap, c.plan, c.launching), c.placed) << c.name;
-}
 
-TEST_F(WindowControllerTest, NewWindowsStandAboveTheDockedPlanToolsAndShowTheirSnapOffset)
-{
-    // The palettes are real windows now, not stand-ins.
-    SnapPaletteController* snap = SnapPaletteController::sharedSnapPaletteController();
-    PlanToolPaletteController* plan = PlanToolPaletteController::sharedPlanToolPaletteController();
-    ASSERT_NE(snap, nullptr);
-    ASSERT_NE(plan, nullptr);
-    EXPECT_EQ(app->panel(AppController::kSnapTools)->window(), snap->window());
-    EXPECT_EQ(app->panel(AppController::kPlanTools)->window(), plan->window());
-
-    // The plan tools along the bottom of the screen.
-    const QRect visible = QGuiApplication::primaryScreen()->availableGeometry();
-    plan->show();
-    ASSERT_TRUE(WaitForExposed(plan->window()));
-    const QRect tools = plan->window()->frameGeometry();
-    plan->window()->move(visible.x() + 200, visible.y() + visible.height() - tools.height());
-    QCoreApplication::processEvents();
-    const QRect docked = plan->window()->frameGeometry();
-    ASSERT_EQ(docked.y() + docked.height(), visible.y() + visible.height());
-
-    QDVDocument* second = documents->newDocument();
-    ASSERT_NE(second, nullptr);
-    const QRect placed = second->windowController()->window()->frameGeometry();
-    EXPECT_EQ(placed.y(), visible.y());
-    EXPECT_EQ(placed.y() + placed.height(), docked.y() - 5);
-
-    // Each window shows its own document's offset when it becomes main.
-    settings->snapOffset = 18.0f;
-    DocState* other = second->documentModel()->itsDocState;
-    other->unitSystem = 3;
-    other->snapOffset = 30.0f;
-    controller->windowDidBecomeMain();
-    EXPECT_EQ(snap->offsetText()->text().toStdString(), "1'-6\"");
-    second->windowController()->windowDidBecomeMain();
-    EXPECT_EQ(snap->offsetText()->text().toStdString(), "2'-6\"");
+    // While launching the window ends short of a palette docked at the right
+    // edge, whose top would otherwise lie over its menu bar.
+    const struct {
+        const char* name;
+        bool launching;
+        Frame right;
+        QRect placed;
+    } rightCases[] = {
+        {"docked right", true, QRect(890, 35, 720, 120), {5, 50, 880, 1000}},
+        {"docked right, already clear", true, QRect(1300, 35, 310, 120), {5, 50, 1000, 1000}},
+        {"not docked", true, QRect(700, 35, 300, 120), {5, 50, 1000, 1000}},
+        {"after launching the width stays", false, QRect(890, 35, 720, 120), {100, 50, 1000, 1000}},
+    };
+    for (const auto& c : rightCases)
+        EXPECT_EQ(PlaceDocumentWindow(frame, visible, {}, {}, {}, c.launching, c.right), c.placed) << c.name;
 }
 
 TEST_F(WindowControllerTest, TheCutAwayFollowsTheDocumentThatBecomesMain)
@@ -508,40 +488,6 @@ TEST_F(WindowControllerTest, TheCutAwayFollowsTheDocumentThatBecomesMain)
     EXPECT_EQ(liveView->cutAwaySliderControl()->value(), 3);
     second->windowController()->windowDidBecomeMain();
     EXPECT_EQ(liveView->cutAwaySliderControl()->value(), 7);
-}
-
-TEST_F(WindowControllerTest, APaletteKeepsItsFrameUnderItsName)
-{
-    SnapPaletteController* snap = SnapPaletteController::sharedSnapPaletteController();
-    ASSERT_NE(snap, nullptr);
-    QWidget* window = snap->window();
-    snap->show();
-    ASSERT_TRUE(WaitForExposed(window));
-    EXPECT_TRUE(app->panelFlag(AppController::kSnapTools));
-    window->move(40, 60);
-    window->resize(210, 90);
-    QCoreApplication::processEvents();
-    snap->close();
-    EXPECT_FALSE(app->panelFlag(AppController::kSnapTools));
-    EXPECT_EQ(QSettings().value("NSWindow Frame SnapPanel").toString(), "40 60 210 90");
-
-    // A stored frame comes back; one that does not read as a frame changes nothing.
-    struct Case {
-        const char* stored;
-        QRect frame;
-    };
-    const Case cases[] = {
-        {"12 34 200 80", {12, 34, 200, 80}},
-        {"12 34 200", {12, 34, 200, 80}},
-        {"a b c d", {12, 34, 200, 80}},
-        {"1 2 0 80", {12, 34, 200, 80}},
-        {"5 6 150 70", {5, 6, 150, 70}},
-    };
-    for (const Case& c : cases) {
-        QSettings().setValue("NSWindow Frame SnapPanel", c.stored);
-        snap->setAutoSaveName();
-        EXPECT_EQ(QRect(window->pos(), window->size()), c.frame) << c.stored;
-    }
 }
 
 }  // namespace

@@ -31,7 +31,8 @@ namespace {
     X(SetStatusBarText) X(ClearStatusBar) X(SetElevationPane) X(SelectStandardTool) X(SetSnapTool)              \
     X(AutoScrollToPoint) X(BeginWallKeyEntrySheet) X(AuxletPluginIDs)                 \
     X(SelectedSymEntryType) X(SelectedSymEntryObjectData) X(SelectedSymEntryObjectInfo)                         \
-    X(SelectedSymEntryTextureID) X(SelectedSymEntryColor) X(SelectedLibraryPage) X(LoadTraceImage)              \
+    X(SelectedSymEntryTextureID) X(SelectedSymEntryColor) X(SelectedSymEntryDescription) X(SelectedLibraryPage) \
+    X(LoadTraceImage)                                                                                           \
     X(SelectFloorMenuItem) X(SelectToolSet) X(DocumentChanged) X(ViewTop) X(SetLiveViewNeedsDisplay)            \
     X(IsLiveViewVisible) X(InitializeAnimatedLVStatus) X(ResetAnimatedLVStatus) X(SetLVStatusString)            \
     X(InitializeLVLightProgress) X(UpdateLVLightProgress) X(ResetLVLightProgress) X(TakeLiveViewEscape)
@@ -91,22 +92,8 @@ std::vector<Entry> EveryEntry()
     return entries;
 }
 
-// The entries that the inspectors, the snap palette and the content library
-// will fill.
-const std::set<std::string> kStillToCome = {
-    "gShellServices.SetSnapTool",
-    "gShellServices.SelectedSymEntryType",
-    "gShellServices.SelectedSymEntryObjectData",
-    "gShellServices.SelectedSymEntryObjectInfo",
-    "gShellServices.SelectedSymEntryTextureID",
-    "gShellServices.SelectedSymEntryColor",
-    "gShellServices.SelectedLibraryPage",
-    "gLibraryHooks.CreatePlantInfo",
-    "gLibraryHooks.CreateUserPlantInfo",
-    "gLibraryHooks.DuplicatePlantInfo",
-    "gLibraryHooks.DeletePlantInfo",
-    "gLibraryHooks.GetPlantBounds",
-};
+// Entries whose filling is still to come (none: the start-up fills them all).
+const std::set<std::string> kStillToCome = {};
 
 class HostStartUpTest : public HostTest {};
 

@@ -1,6 +1,7 @@
 #include "tools/fenstra/replacements.h"
 
 #include "engine/render/ground_surface.h"
+#include "tests/tools/portano/component_slots.h"
 #include "tools/portano/replacements.h"
 
 #include <gtest/gtest.h>
@@ -12,9 +13,7 @@ TEST(FenstraReplacements, InstallFillsTheSharedSlots)
     InstallFenstraReplacements();
     EXPECT_EQ(RenderGLLot.Current(), &NoGround);
     EXPECT_EQ(RenderGLLotBase.Current(), &NoGround);
-    RenderGLLot.Restore();
-    RenderGLLotBase.Restore();
-    DimensionLineSpacingFor.Restore();
+    RestoreComponentToolSlots();
 }
 
 }  // namespace

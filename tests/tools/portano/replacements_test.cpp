@@ -1,6 +1,11 @@
 #include "tools/portano/replacements.h"
 
+#include "engine/model/type_data.h"
 #include "engine/render/ground_surface.h"
+#ifdef DOMISTO_WITH_PANES
+#include "shell/inspectors/slots.h"
+#endif
+#include "tests/tools/portano/component_slots.h"
 
 #include <gtest/gtest.h>
 
@@ -15,9 +20,15 @@ TEST(PortanoReplacements, InstallFillsTheSlots)
     const DimensionLineSpacing tracking = DimensionLineSpacingFor(1, 40.0f, 5.0f);
     EXPECT_EQ(tracking.extensionEnd, 1.0f);
     EXPECT_EQ(tracking.shortSpan, 8.5f);
-    RenderGLLot.Restore();
-    RenderGLLotBase.Restore();
-    DimensionLineSpacingFor.Restore();
+#ifdef DOMISTO_WITH_PANES
+    // The tool flips its custom windows; the host does not.
+    EXPECT_TRUE(WindowFlipsEnabled(kCustomWindowStyle));
+    EXPECT_FALSE(WindowFlipsEnabled(kRectangularWindowStyle));
+    WindowFlipsEnabled.Restore();
+    EXPECT_FALSE(WindowFlipsEnabled(kCustomWindowStyle));
+    EXPECT_TRUE(WindowFlipsEnabled(kCircleWindowStyle));
+#endif
+    RestoreComponentToolSlots();
     EXPECT_EQ(DimensionLineSpacingFor(1, 40.0f, 5.0f).shortSpan, 71.5f);
 }
 

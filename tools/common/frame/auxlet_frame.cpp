@@ -10,6 +10,7 @@
 #include "shell/core/document.h"
 #include "shell/core/document_controller.h"
 #include "shell/core/window_controller.h"
+#include "tools/common/frame/close_confirmation.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -92,6 +93,8 @@ void TerminateAuxlet()
 
 void AuxletTerminateApplication()
 {
+    if (AuxletRunIsEnding())
+        return;
     if (QDVWindowController* window = MainWindowController(); window && window->attachedSheet()) {
         QApplication::beep();
         return;
@@ -106,7 +109,7 @@ void AuxletTerminateApplication()
     SendCloseAuxletNoUpdateNotificationForDocument(model);
     // Every loop ends, a panel's own too: its caller unwinds before the
     // documents close after the main loop (QDVApplication::run).
-    QCoreApplication::exit(0);
+    EndAuxletRun();
 }
 
 void AfterAuxletLaunch(std::function<void()> action)

@@ -11,10 +11,8 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QFile>
-#include <QGuiApplication>
 #include <QProcess>
 #include <QPushButton>
-#include <QScreen>
 #include <QTableWidget>
 
 #include "ui_AuxletLauncher.h"
@@ -45,32 +43,16 @@ void ToolAuxletDispatcher::resetSharedAuxletDispatcher()
     sDispatcher = nullptr;
 }
 
-std::vector<int32_t> ToolAuxletDispatcher::pluginIDs() const
-{
-    std::vector<int32_t> ids;
-    for (const auto& entry : pluginList_)
-        ids.push_back(entry->plugInID());
-    return ids;
-}
+std::vector<int32_t> ToolAuxletDispatcher::pluginIDs() const { return AuxletListIDs(pluginList_); }
 
 AuxletEntry* ToolAuxletDispatcher::auxletEntryForID(int32_t toolID) const
 {
-    for (const auto& entry : pluginList_) {
-        if (entry->plugInID() == toolID)
-            return entry.get();
-    }
-    return nullptr;
+    return FindAuxletEntryForID(pluginList_, toolID);
 }
 
 AuxletEntry* ToolAuxletDispatcher::auxletEntryForDocument(const DocumentModel* model) const
 {
-    if (!model)
-        return nullptr;
-    for (const auto& entry : pluginList_) {
-        if (entry->plugInOwnerDocument() == model)
-            return entry.get();
-    }
-    return nullptr;
+    return FindAuxletEntryForDocument(pluginList_, model);
 }
 
 void ToolAuxletDispatcher::buildAuxletList()
@@ -185,16 +167,7 @@ void ToolAuxletLauncherController::reloadEntries()
     }
 }
 
-int ToolAuxletLauncherController::runModal()
-{
-    window_->adjustSize();
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect frame = screen->availableGeometry();
-        window_->move(frame.center() - QPoint(window_->width() / 2, window_->height() / 2));
-    }
-    window_->setWindowModality(Qt::ApplicationModal);
-    return window_->exec();
-}
+int ToolAuxletLauncherController::runModal() { return RunAuxletLauncherWindow(window_); }
 
 void ToolAuxletLauncherController::launchButtonChanged() {}
 

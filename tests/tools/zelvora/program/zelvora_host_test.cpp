@@ -16,8 +16,7 @@
 #include "shell/core/document.h"
 #include "shell/host/auxlet_dispatcher.h"
 #include "shell/host/auxlet_launcher.h"
-#include "tests/shell/core/host_fixture.h"
-#include "tests/support/window_system.h"
+#include "tests/tools/common/auxlet_program_fixture.h"
 #include "tools/zelvora/location_db.h"
 #include "tools/zelvora/sun_position.h"
 #include "toollink/auxlet_link.h"
@@ -76,37 +75,15 @@ void KeysTo(const QString& window, const QStringList& keys)
     }
 }
 
-class ZelvoraHostTest : public HostTest {
+// The tool started by the host's dispatcher of this process.
+class ZelvoraHostTest : public AuxletProgramTest {
 protected:
-    void SetUp() override
-    {
-        folders_ = std::make_unique<QTemporaryDir>();
-        const QDir folders(folders_->path());
-        for (const char* name : {"run", "config", "data"})
-            folders.mkpath(QString::fromLatin1(name));
-        ::chmod(folders.filePath(QStringLiteral("run")).toLocal8Bit().constData(), 0700);
-        for (const auto& [variable, folder] : {std::pair{"XDG_RUNTIME_DIR", "run"}, std::pair{"XDG_CONFIG_HOME", "config"},
-                                              std::pair{"XDG_DATA_HOME", "data"}}) {
-            saved_.emplace_back(variable, qgetenv(variable));
-            qputenv(variable, folders.filePath(QString::fromLatin1(folder)).toLocal8Bit());
-        }
-        HostTest::SetUp();
-        ASSERT_TRUE(QDBusConnection::sessionBus().isConnected()) << "run under dbus-run-session";
-        ASSERT_TRUE(watcher.listen());
-    }
-
     void TearDown() override
     {
         if (toolPid > 0 && ProcessIsRunning(toolPid))
             ::kill(static_cast<pid_t>(toolPid), SIGKILL);
         AuxletDispatcher::resetSharedAuxletDispatcher();
-        HostTest::TearDown();
-        for (const auto& [variable, value] : saved_) {
-            if (value.isNull())
-                qunsetenv(variable);
-            else
-                qputenv(variable, value);
-        }
+        AuxletProgramTest::TearDown();
     }
 
     AuxletDispatcher* startDispatcher()
@@ -150,25 +127,6 @@ protected:
         return window;
     }
 
-    std::vector<AuxletNotification> closings(const char* name) const
-    {
-        std::vector<AuxletNotification> found;
-        for (const auto& [n, pid] : seen) {
-            if (n.name == QLatin1String(name) && pid == toolPid)
-                found.push_back(n);
-        }
-        return found;
-    }
-
-    qint64 toolPid = 0;
-    std::vector<std::pair<AuxletNotification, qint64>> seen;
-    AuxletNotificationListener watcher{[this](const AuxletNotification& n) {
-        seen.emplace_back(n, watcher.senderProcessID(n.sender).value_or(0));
-    }};
-
-private:
-    std::unique_ptr<QTemporaryDir> folders_;
-    std::vector<std::pair<const char*, QByteArray>> saved_;
 };
 
 TEST_F(ZelvoraHostTest, TheUserPicksBerlinAtMidsummerNoonAndTheDesignTakesTheSun)

@@ -1,0 +1,514 @@
+#include "shell/inspectors/content_palette_controller.h"
+
+#include "engine/model/document.h"
+#include "engine/openings3d/custom_trims.h"
+#include "shell/core/context_menu_factory.h"
+#include "shell/core/preferences.h"
+#include "shell/library/content_library_manager.h"
+#include "shell/library/content_view.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QMenu>
+#include <QProgressBar>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSettings>
+#include <QSplitter>
+#include <QStyle>
+#include <QToolButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace {
+
+QString Tr(const char* text) { return QCoreApplication::translate("ContentPaletteController", text); }
+
+// The pop-up's pages in order; a separator follows Trim and Templates.
+struct Page {
+    const char* title;
+    int32_t tag;
+    bool separatorAfter;
+};
+constexpr Page kPages[] = {
+    {QT_TRANSLATE_NOOP("ContentPaletteController", "Accessories"), kAccessoriesCategory, false},
+    {QT_TRANSLATE_NOOP("ContentPaletteController", "Colors"), kColorsCategory, false},
+    {QT_TRANSLATE_NOOP("ContentPaletteController", "Materials"), kMaterialsCategory, false},
+    {QT_TRANSLATE_NOOP("ContentPaletteController", "Trim"), kTrimCategory, true},
+    {QT_TRANSLATE_NOOP("ContentPaletteController", "Objects"), kObjectsCategory, false},
+    {QT_TRANSLATE_NOOP("ContentPaletteController", "Plants"), kPlantsCategory, false},
+    {QT_TRANSLATE_NOOP("ContentPaletteController", "Templates"), kTemplatesCategory, true},
+    {QT_TRANSLATE_NOOP("ContentPaletteController", "Custom Doors"), kCustomDoorsCategory, false},
+    {QT_TRANSLATE_NOOP("ContentPaletteController", "Custom Windows"), kCustomWindowsCategory, false},
+};
+
+bool IsPage(int32_t page) { return page >= 0 && page < kContentPageCount; }
+
+}  // namespace
+
+// The outline's data source: the tree of the page the pop-up shows.
+class CategoryOutlineModel : public QAbstractItemModel {
+public:
+    void setTree(CategoryTree* tree)
+    {
+        beginResetModel();
+        tree_ = tree;
+        endResetModel();
+    }
+    CategoryTree* tree() const { return tree_; }
+
+    static ContentCategoryItem* node(const QModelIndex& index)
+    {
+        return index.isValid() ? static_cast<ContentCategoryItem*>(index.internalPointer()) : nullptr;
+    }
+
+    QModelIndex indexOf(ContentCategoryItem* item) const
+    {
+        if (!item || !tree_)
+            return {};
+        const auto& siblings = item->parentItem() ? item->parentItem()->children() : *tree_;
+        for (size_t row = 0; row < siblings.size(); ++row)
+            if (siblings[row].get() == item)
+                return createIndex(static_cast<int>(row), 0, item);
+        return {};
+    }
+
+    QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override
+    {
+        if (!tree_ || column != 0 || row < 0)
+            return {};
+        const auto& children = parent.isValid() ? node(parent)->children() : *tree_;
+        if (static_cast<size_t>(row) >= children.size())
+            return {};
+        return createIndex(row, 0, children[static_cast<size_t>(row)].get());
+    }
+    QModelIndex parent(const QModelIndex& child) const override
+    {
+        ContentCategoryItem* item = node(child);
+        return item ? indexOf(item->parentItem()) : QModelIndex();
+    }
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override
+    {
+        if (!tree_)
+            return 0;
+        if (!parent.isValid())
+            return static_cast<int>(tree_->size());
+        return static_cast<int>(node(parent)->numberOfChildren());
+    }
+    int columnCount(const QModelIndex& = QModelIndex()) const override { return 1; }
+    bool hasChildren(const QModelIndex& parent = QModelIndex()) const override { return rowCount(parent) > 0; }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role != Qt::DisplayRole)
+            return {};
+        ContentCategoryItem* item = node(index);
+        return item ? QString::fromStdString(TextOrEmpty(item->categoryName())) : QVariant();
+    }
+
+private:
+    CategoryTree* tree_ = nullptr;
+};
+
+ContentPaletteController::ContentPaletteController()
+    : ToolPaletteWindow(AppController::kContentLibrary, Tr("Content Library"))
+{
+    // Sized before its controls exist: the first run places the palettes
+    // by their sizes before any is shown.
+    window()->resize(250, 480);
+}
+
+ContentPaletteController::~ContentPaletteController() = default;
+
+ContentPaletteController* ContentPaletteController::sharedContentPaletteController()
+{
+    AppController* app = AppController::sharedAppController();
+    return app ? dynamic_cast<ContentPaletteController*>(app->panel(AppController::kContentLibrary)) : nullptr;
+}
+
+void ContentPaletteController::show()
+{
+    windowDidLoad();
+    ToolPaletteWindow::show();
+}
+
+void ContentPaletteController::setAutoSaveName() { ToolPaletteWindow::setAutoSaveName(); }
+
+void ContentPaletteController::windowDidLoad()
+{
+    if (loaded_)
+        return;
+    loaded_ = true;
+    QWidget* panel = window();
+    setAutoSaveName();
+
+    categoryPopUpButton_ = new QComboBox(panel);
+    categoryPopUpButton_->setObjectName(QStringLiteral("categoryPopUpButton"));
+    actionsPopUpButton_ = new QToolButton(panel);
+    actionsPopUpButton_->setObjectName(QStringLiteral("actionsPopUpButton"));
+    actionsPopUpButton_->setPopupMode(QToolButton::InstantPopup);
+    actionsPopUpButton_->setIcon(panel->style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    actionsPopUpButton_->setEnabled(false);
+
+    categoryOutlineView_ = new QTreeView;
+    categoryOutlineView_->setObjectName(QStringLiteral("categoryOutlineView"));
+    categoryOutlineView_->setHeaderHidden(true);
+    categoryOutlineView_->setSelectionMode(QAbstractItemView::SingleSelection);
+    categoryOutlineView_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    outlineModel_ = new CategoryOutlineModel;
+    outlineModel_->setParent(panel);
+    categoryOutlineView_->setModel(outlineModel_);
+
+    contentScroll_ = new QScrollArea;
+    contentScroll_->setObjectName(QStringLiteral("contentScrollView"));
+    contentScroll_->setBackgroundRole(QPalette::Base);
+    contentView_ = new ContentView;
+    contentView_->setObjectName(QStringLiteral("contentView"));
+    contentView_->setDragSourceObject(this);
+    contentScroll_->setWidget(contentView_);
+    contentScroll_->setWidgetResizable(false);
+
+    progressIndicator_ = new QProgressBar(contentScroll_);
+    progressIndicator_->setObjectName(QStringLiteral("progressIndicator"));
+    progressIndicator_->setRange(0, 0);
+    progressIndicator_->setTextVisible(false);
+    progressIndicator_->setFixedSize(32, 12);
+    progressIndicator_->hide();
+
+    splitView_ = new QSplitter(Qt::Vertical);
+    splitView_->setObjectName(QStringLiteral("splitView"));
+    splitView_->addWidget(categoryOutlineView_);
+    splitView_->addWidget(contentScroll_);
+    splitView_->setStretchFactor(1, 1);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(categoryPopUpButton_, 1);
+    top->addWidget(actionsPopUpButton_);
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addLayout(top);
+    layout->addWidget(splitView_, 1);
+
+    // The trees, in this order.
+    buildAccessoriesCategoryTree();
+    buildColorCategoryTree();
+    buildMaterialCategoryTree();
+    buildObjectCategoryTree();
+    buildPlantCategoryTree();
+    buildTemplateCategoryTree();
+    buildTrimCategoryTree();
+    buildCustomDoorCategoryTree();
+    buildCustomWindowCategoryTree();
+    objectSearchResultsItem_ = FindCategoryOfLibraryType(trees_[kObjectsCategory], kObjectSearchResultsLibrary);
+    plantSearchResultsItem_ = FindCategoryOfLibraryType(trees_[kPlantsCategory], kPlantSearchResultsLibrary);
+
+    categoryPopUpButton_->clear();
+    for (const Page& page : kPages) {
+        categoryPopUpButton_->addItem(Tr(page.title), page.tag);
+        if (page.separatorAfter)
+            categoryPopUpButton_->insertSeparator(categoryPopUpButton_->count());
+    }
+    applySavedSplitFrames();
+
+    QObject::connect(categoryPopUpButton_, QOverload<int>::of(&QComboBox::activated), this,
+                     [this](int) { changeCategoryPopUpButton(); });
+    QObject::connect(categoryOutlineView_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+                     [this](const QItemSelection&, const QItemSelection& deselected) {
+                         if (applyingFlags_)
+                             return;
+                         for (const QModelIndex& index : deselected.indexes())
+                             if (ContentCategoryItem* item = CategoryOutlineModel::node(index))
+                                 item->setSelected(false);
+                         outlineViewSelectionDidChange();
+                     });
+    QObject::connect(categoryOutlineView_, &QTreeView::expanded, this, [](const QModelIndex& index) {
+        if (ContentCategoryItem* item = CategoryOutlineModel::node(index))
+            item->setExpanded(true);
+    });
+    QObject::connect(categoryOutlineView_, &QTreeView::collapsed, this, [](const QModelIndex& index) {
+        if (ContentCategoryItem* item = CategoryOutlineModel::node(index))
+            item->setExpanded(false);
+    });
+
+    // Materials first.
+    categoryPopUpButton_->setCurrentIndex(categoryPopUpButton_->findData(kMaterialsCategory));
+    selectedCategory_ = kMaterialsCategory;
+    outlineModel_->setTree(&trees_[kMaterialsCategory]);
+    expandActiveCategoryTreeAndSelect();
+    loadCategoryItem(selectedCategoryItem());
+}
+
+void ContentPaletteController::applySavedSplitFrames()
+{
+    const QSettings settings;
+    const QVariant category = settings.value(QLatin1String(QDVCategoryPanelFrameKey));
+    const QVariant content = settings.value(QLatin1String(QDVContentPanelFrameKey));
+    if (category.typeId() != QMetaType::QString || content.typeId() != QMetaType::QString)
+        return;
+    const std::optional<QRect> categoryFrame = RectFromText(category.toString());
+    const std::optional<QRect> contentFrame = RectFromText(content.toString());
+    if (!categoryFrame || !contentFrame)
+        return;
+    // The split view places its panes: their heights carry the frames.
+    splitView_->setSizes({categoryFrame->height(), contentFrame->height()});
+}
+
+std::optional<QRect> ContentPaletteController::categoryPanelFrame()
+{
+    return loaded_ ? std::optional<QRect>(categoryOutlineView_->geometry()) : std::nullopt;
+}
+
+std::optional<QRect> ContentPaletteController::contentPanelFrame()
+{
+    return loaded_ ? std::optional<QRect>(contentScroll_->geometry()) : std::nullopt;
+}
+
+void ContentPaletteController::buildAccessoriesCategoryTree() { BuildAccessoriesCategoryTree(trees_[kAccessoriesCategory]); }
+void ContentPaletteController::buildColorCategoryTree() { BuildColorCategoryTree(trees_[kColorsCategory]); }
+void ContentPaletteController::buildMaterialCategoryTree() { BuildMaterialCategoryTree(trees_[kMaterialsCategory]); }
+void ContentPaletteController::buildObjectCategoryTree() { BuildObjectCategoryTree(trees_[kObjectsCategory]); }
+void ContentPaletteController::buildPlantCategoryTree() { BuildPlantCategoryTree(trees_[kPlantsCategory]); }
+void ContentPaletteController::buildTemplateCategoryTree() { BuildTemplateCategoryTree(trees_[kTemplatesCategory]); }
+void ContentPaletteController::buildTrimCategoryTree() { BuildTrimCategoryTree(trees_[kTrimCategory]); }
+void ContentPaletteController::buildCustomDoorCategoryTree() { BuildCustomDoorCategoryTree(trees_[kCustomDoorsCategory]); }
+void ContentPaletteController::buildCustomWindowCategoryTree()
+{
+    BuildCustomWindowCategoryTree(trees_[kCustomWindowsCategory]);
+}
+
+CategoryTree* ContentPaletteController::categoryTree(int32_t page)
+{
+    windowDidLoad();
+    return IsPage(page) ? &trees_[static_cast<size_t>(page)] : nullptr;
+}
+
+ContentView* ContentPaletteController::contentView()
+{
+    windowDidLoad();
+    return contentView_;
+}
+
+QComboBox* ContentPaletteController::categoryPopUpButton()
+{
+    windowDidLoad();
+    return categoryPopUpButton_;
+}
+
+QTreeView* ContentPaletteController::categoryOutlineView()
+{
+    windowDidLoad();
+    return categoryOutlineView_;
+}
+
+QToolButton* ContentPaletteController::actionsPopUpButton()
+{
+    windowDidLoad();
+    return actionsPopUpButton_;
+}
+
+QProgressBar* ContentPaletteController::progressIndicator()
+{
+    windowDidLoad();
+    return progressIndicator_;
+}
+
+int32_t ContentPaletteController::selectedCategory()
+{
+    windowDidLoad();
+    return selectedCategory_;
+}
+
+ContentCategoryItem* ContentPaletteController::selectedCategoryItem()
+{
+    windowDidLoad();
+    const QModelIndexList rows = categoryOutlineView_->selectionModel()->selectedRows();
+    return rows.isEmpty() ? nullptr : CategoryOutlineModel::node(rows.front());
+}
+
+const SymEntryInfo* ContentPaletteController::selectedSymEntry()
+{
+    windowDidLoad();
+    ContentCategoryItem* source = contentView_->cacheSource();
+    if (!source || source->selectionIndex() >= source->numberOfSymEntries())
+        return nullptr;
+    return source->symEntryAtIndex(source->selectionIndex());
+}
+
+void ContentPaletteController::changeCategoryPopUpButton()
+{
+    const int32_t tag = categoryPopUpButton_->currentData().toInt();
+    if (tag == selectedCategory_)
+        return;
+    selectedCategory_ = tag;
+    outlineModel_->setTree(IsPage(tag) ? &trees_[static_cast<size_t>(tag)] : nullptr);
+    expandActiveCategoryTreeAndSelect();
+    loadCategoryItem(selectedCategoryItem());
+}
+
+void ContentPaletteController::outlineViewSelectionDidChange()
+{
+    ContentCategoryItem* item = selectedCategoryItem();
+    if (item)
+        item->setSelected(true);
+    loadCategoryItem(item);
+}
+
+void ContentPaletteController::expandCategoryTree(const CategoryTree& tree)
+{
+    for (const auto& node : tree) {
+        const QModelIndex index = outlineModel_->indexOf(node.get());
+        if (node->expanded())
+            categoryOutlineView_->expand(index);
+        // A flagged node under a collapsed ancestor has no row to select.
+        if (node->selected()) {
+            bool shown = true;
+            for (ContentCategoryItem* up = node->parentItem(); up; up = up->parentItem())
+                shown = shown && categoryOutlineView_->isExpanded(outlineModel_->indexOf(up));
+            if (shown)
+                categoryOutlineView_->selectionModel()->select(
+                    index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        }
+        expandCategoryTree(node->children());
+    }
+}
+
+void ContentPaletteController::expandActiveCategoryTreeAndSelect()
+{
+    windowDidLoad();
+    const int32_t tag = categoryPopUpButton_->currentData().toInt();
+    if (IsPage(tag)) {
+        applyingFlags_ = true;
+        expandCategoryTree(trees_[static_cast<size_t>(tag)]);
+        applyingFlags_ = false;
+    }
+    const QModelIndexList rows = categoryOutlineView_->selectionModel()->selectedRows();
+    if (!rows.isEmpty())
+        categoryOutlineView_->scrollTo(rows.front());
+}
+
+void ContentPaletteController::loadCategoryItem(ContentCategoryItem* item)
+{
+    if (!item) {
+        contentView_->clearCacheAndRemoveSource();
+        contentView_->rebuildPreviewCache();
+        return;
+    }
+    if (item->categoryType() == kTrimCategory)
+        gApplyTrimAsBase = item->libraryType() == 12 || item->libraryType() == 13 ? 1 : 0;
+    contentView_->setFadeVisibleRect(true);
+    contentView_->repaint();
+    QWidget* viewport = contentScroll_->viewport();
+    const QSize free = viewport->size() - progressIndicator_->size();
+    progressIndicator_->move(viewport->geometry().topLeft() + QPoint(free.width() / 2, free.height() / 2));
+    progressIndicator_->show();
+    progressIndicator_->raise();
+
+    ContentLibraryManager::sharedContentLibraryManager().rebuildSymEntryListForItem(*item);
+    contentView_->invalidateCacheAndSetNewSource(item);
+    contentView_->rebuildPreviewCache();
+
+    progressIndicator_->hide();
+    contentView_->setFadeVisibleRect(false);
+    updateActionsMenu();
+}
+
+void ContentPaletteController::selectCategoryFirstSymEntry(int32_t page, bool)
+{
+    if (!IsPage(page))
+        return;
+    windowDidLoad();
+    categoryPopUpButton_->setCurrentIndex(categoryPopUpButton_->findData(page));
+    changeCategoryPopUpButton();
+    ContentCategoryItem* item = selectedCategoryItem();
+    if (!item)
+        return;
+    while (item->numberOfChildren() > 0) {
+        item->setExpanded(true);
+        item = item->childAtIndex(0);
+    }
+    item->setSelected(true);
+    expandActiveCategoryTreeAndSelect();
+    loadCategoryItem(selectedCategoryItem());
+}
+
+void ContentPaletteController::setCategorySelectionAbility(bool enabled)
+{
+    windowDidLoad();
+    categoryPopUpButton_->setEnabled(enabled);
+}
+
+void ContentPaletteController::refreshContentView()
+{
+    windowDidLoad();
+    contentView_->rebuildPreviewCache();
+}
+
+void ContentPaletteController::updateActionsMenu()
+{
+    ContentCategoryItem* item = selectedCategoryItem();
+    if (!item)
+        return;
+    const int16_t libraryType = item->libraryType();
+    const bool offered = item->categoryType() != kColorsCategory ||
+                         (libraryType >= 2 && libraryType <= 7 && selectedSymEntry() != nullptr);
+    actionsPopUpButton_->setMenu(nullptr);
+    actionsMenu_.reset();
+    if (offered) {
+        actionsMenu_.reset(ContextMenuFactory::contentActionMenuUsingTarget(this, item->categoryType(), libraryType,
+                                                                            nullptr));
+        QMenu* menu = actionsMenu_.get();
+        QObject::connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+            for (QAction* action : menu->actions())
+                if (!action->isSeparator() && action->isVisible())
+                    action->setEnabled(validateMenuItem(action->data().toInt()));
+        });
+        actionsPopUpButton_->setMenu(menu);
+    }
+    actionsPopUpButton_->setEnabled(offered);
+}
+
+bool ContentPaletteController::validateMenuItem(int tag)
+{
+    const SymEntryInfo* entry = selectedSymEntry();
+    switch (tag) {
+    case 12000:
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (qobject_cast<QColorDialog*>(top) && top->isVisible())
+                return false;
+        return true;
+    case 12001:
+    case 12002:
+    case 12003:
+    case 12004:
+    case 12005:
+    case 12006:
+    case 12007:
+    case 12008:
+    case 12013: return entry != nullptr;
+    case 12009:
+    case 12010: return entry && entry->type == kCustomMouldingEntry;
+    case 12011:
+    case 12012: return entry && entry->type == kCustomMaterialEntry;
+    case 12014: return entry && entry->type == kUserPlantEntry;
+    default: return gCurDocument != nullptr;
+    }
+}
+
+ContentPaletteController::OrganizerLibrary ContentPaletteController::organizerLibraryForTag(int tag)
+{
+    switch (tag) {
+    case 12101: return {11, kMaterialsCategory};
+    case 12102: return {13, kTrimCategory};
+    case 12103: return {18, kObjectsCategory};
+    case 12104: return {19, kObjectsCategory};
+    case 12105: return {22, kPlantsCategory};
+    case 12106: return {24, kTemplatesCategory};
+    case 12107: return {26, kCustomWindowsCategory};
+    case 12108: return {25, kCustomDoorsCategory};
+    default: return {0, kAccessoriesCategory};  // 12100 and any other
+    }
+}

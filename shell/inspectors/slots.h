@@ -1,0 +1,10 @@
+#pragma once
+// Every function of shell_inspectors that a tool program may replace
+// (Replaceable, engine/model/replaceable.h), with the header that declares
+// the slot and its host version. A tool installs its versions in
+// tools/<program>/replacements.cpp.
+//
+//   slot                header            host version
+//   WindowFlipsEnabled  opening_styles.h  HostWindowFlipsEnabled
+
+#include "shell/inspectors/opening_styles.h"

@@ -1,0 +1,18 @@
+#pragma once
+// Every function of shell_library that a tool program may replace
+// (Replaceable, engine/model/replaceable.h), with the header that declares
+// the slot and its host version. A tool installs its versions in
+// tools/<program>/replacements.cpp, as it does the engine's and the core's.
+//
+//   slot                           header             host version
+//   BuildAccessoriesCategoryTree   category_trees.h   HostBuildAccessoriesCategoryTree
+//   BuildColorCategoryTree         category_trees.h   HostBuildColorCategoryTree
+//   BuildMaterialCategoryTree      category_trees.h   HostBuildMaterialCategoryTree
+//   BuildObjectCategoryTree        category_trees.h   HostBuildObjectCategoryTree
+//   BuildPlantCategoryTree         category_trees.h   HostBuildPlantCategoryTree
+//   BuildTemplateCategoryTree      category_trees.h   HostBuildTemplateCategoryTree
+//   BuildTrimCategoryTree          category_trees.h   HostBuildTrimCategoryTree
+//   BuildCustomDoorCategoryTree    category_trees.h   HostBuildCustomDoorCategoryTree
+//   BuildCustomWindowCategoryTree  category_trees.h   HostBuildCustomWindowCategoryTree
+
+#include "shell/library/category_trees.h"
