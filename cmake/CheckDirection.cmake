@@ -6,7 +6,8 @@
 # layer, the content library (which the core's drops read) nothing of the
 # core or the host, nothing in the shell includes tools/, and toollink/ (which
 # the sun tool links alone) includes nothing of engine/, shell/ or tools/,
-# and no tool program includes the host's layer (shell/host/).
+# no tool program includes the host's layer (shell/host/), and the sun tool
+# (tools/zelvora/) includes nothing of engine/, shell/ or tools/common/.
 cmake_policy(SET CMP0057 NEW)
 # usage: cmake -DSOURCE=<tree> -DQT_INCLUDE_ROOT=<folder holding QtCore> -P CheckDirection.cmake
 set(forbidden_qt QtWidgets QtDBus QtOpenGLWidgets)
@@ -59,6 +60,7 @@ function(forbid_includes folder pattern reason)
 endfunction()
 forbid_includes(toollink "^(engine|shell|tools)/" "toollink stands on Qt and the platform layer alone")
 forbid_includes(tools "^shell/host/" "a tool program never links the host's layer")
+forbid_includes(tools/zelvora "^(engine|shell|tools/common)/" "the sun tool stands on toollink and Qt alone")
 foreach(file IN LISTS files)
   string(REGEX MATCH "^engine/([^/]+)/" _ "${file}")
   set(folder "${CMAKE_MATCH_1}")

@@ -93,6 +93,23 @@ inline void PutFile(const std::filesystem::path& path, const Bytes& bytes)
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
+// A white object of the type with the points, in no list; a wall's points
+// get empty trim records, as the wall tool gives them.
+inline Objex* NewExchangeObject(int16_t type, Layer* layer, std::initializer_list<Vector3> points, bool closed = false)
+{
+    Objex* object = CreateObject(type, closed, 1, RGBColor{65535, 65535, 65535}, RGBColor{}, 1.0f, 1, 0, FloatRect{},
+                                 nullptr, nullptr, nullptr, layer, nullptr);
+    for (const Vector3& p : points) {
+        Poinz* point = CreatePointAt(p.x, p.y, p.z, object);
+        if (type == kWallObj) {
+            point->leftTrim = reinterpret_cast<intptr_t>(new TrimRecord());
+            point->rightTrim = reinterpret_cast<intptr_t>(new TrimRecord());
+        }
+        AppendPointToObject(point, object);
+    }
+    return object;
+}
+
 class ExchangeTest : public EngineTest {
 protected:
     void SetUp() override
@@ -124,17 +141,7 @@ protected:
 
     Objex* NewObject(int16_t type, Layer* layer, std::initializer_list<Vector3> points, bool closed = false)
     {
-        Objex* object = CreateObject(type, closed, 1, RGBColor{65535, 65535, 65535}, RGBColor{}, 1.0f, 1, 0,
-                                     FloatRect{}, nullptr, nullptr, nullptr, layer, nullptr);
-        for (const Vector3& p : points) {
-            Poinz* point = CreatePointAt(p.x, p.y, p.z, object);
-            if (type == kWallObj) {
-                point->leftTrim = reinterpret_cast<intptr_t>(new TrimRecord());
-                point->rightTrim = reinterpret_cast<intptr_t>(new TrimRecord());
-            }
-            AppendPointToObject(point, object);
-        }
-        return object;
+        return NewExchangeObject(type, layer, points, closed);
     }
 
     Objex* AddObject(int16_t type, Layer* layer, std::initializer_list<Vector3> points, bool closed = false)
