@@ -122,6 +122,16 @@ void AddRunRails(Objex* owner, int16_t type, const Vector3& a, const Vector3& b,
     AddRail(owner, type, corners, 0.0f, m);
 }
 
+// Balusters of one segment of the given plan length: one every spacing and
+// one at the end.
+int64_t SegmentBalusters(float length, float planSpacing)
+{
+    const float ratio = length / planSpacing + 0.5f;
+    if (!std::isfinite(ratio) || ratio > static_cast<float>(kMostRailingPieces))
+        return kMostRailingPieces + 1;
+    return static_cast<int64_t>(ratio) + 1;
+}
+
 struct Run {
     int count;      // spaces; count + 1 balusters
     float spacing;  // actual spacing
@@ -135,7 +145,7 @@ Run SpaceRun(const Vector3& a, const Vector3& b, float wanted)
     // Lengths come from files: a ratio past the int range would not convert.
     const float ratio = run.length / wanted + 0.5f;
     const int n = std::isfinite(ratio) && ratio < 2.0e9f ? static_cast<int>(ratio) : 0;
-    run.count = n > 0 ? n : 1;
+    run.count = n > 0 && n < kMostRailingPieces ? n : 1;
     run.spacing = run.length / static_cast<float>(run.count);
     return run;
 }
@@ -251,6 +261,20 @@ void ConstructSlantedRailing(const Vector3& a, const Vector3& b, float angle, Ob
         AddBaluster(railing, AtY(Along(a, angle, along), y), angle, hr, baluster);
     }
     AddRunRails(railing, kBalusterPieceObj, a, b, angle, hr, SlotMaterial(railing, 5));
+}
+
+int64_t RailingPieceCount(const Objex* path, float spacing)
+{
+    if (!path || !path->firstPoint || !gCurDocument || !CurrentDocState())
+        return 0;
+    const float planSpacing = UsableSpacing(ToPlan(spacing));
+    int64_t count = 0;
+    for (const Poinz* p = path->firstPoint; p && count <= kMostRailingPieces; p = p->next) {
+        const Poinz* next = p->next ? p->next : (path->closed && p != path->firstPoint ? path->firstPoint : nullptr);
+        if (next)
+            count += SegmentBalusters(GetSegmentLength(path, p, next), planSpacing);
+    }
+    return count;
 }
 
 void UpdateRailStyle(WalkState* state, Objex* railing)

@@ -28,6 +28,16 @@ constexpr int32_t kCurvedRailingSubtype = 803;
 // A point's segmentFlags bit: a newel post stands at the point.
 constexpr int32_t kIncludePostFlag = 0x20;
 
+// The most balusters a railing, or a deck's railing, is built with. A
+// spacing that would take more (a fraction of an inch along a long path) is
+// refused by the editors; a straight run that would still take more gets its
+// two end balusters only, so the builder never runs away.
+constexpr int64_t kMostRailingPieces = 20000;
+// The balusters the segments of the path (its closing one too when it is
+// closed) would take at the spacing, a world length as param2 holds it;
+// counting stops once past kMostRailingPieces.
+int64_t RailingPieceCount(const Objex* path, float spacing);
+
 // Build state, valid during one build.
 extern uint8_t gInitializeRailing;    // the next baluster starts a run: no rails back
 extern Vector3 gPrevRailPt;           // the last baluster's foot

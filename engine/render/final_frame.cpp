@@ -323,10 +323,17 @@ void RenderGLScene()
         gShellServices.ResetAnimatedLVStatus();
 }
 
+namespace {
+bool sRefreshing = false;
+}  // namespace
+
+bool GLSceneRefreshing() { return sRefreshing; }
+
 void RefreshGLScene()
 {
-    if (!CurrentDocState())
+    if (!CurrentDocState() || sRefreshing)
         return;
+    const ScopedGlobal<bool> refreshing(sRefreshing, true);
     gBreakOpenGLRender = 0;
     const DocState& s = *CurrentDocState();
     if (s.renderStyle != kClearViewStyle && s.renderStyle != kWireframeStyle && s.setting152)

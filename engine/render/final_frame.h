@@ -14,7 +14,13 @@ struct DocState;
 // A final-quality frame is being drawn by the view.
 extern uint8_t gRenderGL;
 
+// Draws the final-quality frame (with shadows when the settings ask for
+// them). A call made while a frame is being drawn does nothing: showing a
+// frame paints the view at once, and a paint that started the render again
+// would draw over the running one's buffers and leave it a blank light map.
 void RefreshGLScene();
+// Whether RefreshGLScene is drawing a frame now.
+bool GLSceneRefreshing();
 void RenderGLScene();
 void InitializeGLScene();
 void InitializeAntiAliasGLScene(double fov, double aspect, double jitterX, double jitterY, double ignored);

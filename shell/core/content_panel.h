@@ -14,6 +14,7 @@
 #include <optional>
 
 class ContentCategoryItem;
+struct Objex;
 struct SymEntryInfo;
 
 class ContentPanel {
@@ -34,6 +35,10 @@ public:
     virtual void setCategorySelectionAbility(bool enabled) = 0;
     // The grid rebuilds its previews and redraws.
     virtual void refreshContentView() = 0;
+    // Shows the panel on the plants page with the category and entry of the
+    // plant object selected; an alert on the main document window when they
+    // cannot be found. Nothing for a null object or one without points.
+    virtual void locatePlantForObject(const Objex* object) = 0;
     // The frames of the scroll views around the outline and around the
     // grid; nothing while the panel's controls are not made.
     virtual std::optional<QRect> categoryPanelFrame() = 0;

@@ -645,6 +645,12 @@ void Win32EventHandler::showPlantDetailsWindow()
     PlantDetailsController::newPlantDetailsWindow(controller ? controller->window() : nullptr);
 }
 
+void Win32EventHandler::locatePlant()
+{
+    if (ContentPanel* panel = SharedContentPanel())
+        panel->locatePlantForObject(ContextObject(gContextFoundObj));
+}
+
 // ---- add-on tools ----
 
 void Win32EventHandler::launchObjectAuxlet()

@@ -104,6 +104,9 @@ public:
     void fillObjectWithPlantsUsingWindow(QWidget* window);
     // A new plant details window for the plant under the context menu.
     void showPlantDetailsWindow();
+    // The content panel shows the library entry of the plant under the
+    // context menu.
+    void locatePlant();
 
     // ---- add-on tools ----
     // Reopens the object under the context menu in the tool that edits it.

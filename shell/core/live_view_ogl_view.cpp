@@ -268,7 +268,8 @@ void LiveViewOGLView::paintEvent(QPaintEvent*)
         return;
     }
     painting_ = true;
-    if (gRefreshRender && !gRenderOpenGLAntiAlias && CurrentDocState()) {
+    // A frame shown by a running render is only painted.
+    if (gRefreshRender && !gRenderOpenGLAntiAlias && !GLSceneRefreshing() && CurrentDocState()) {
         gRenderGL = 1;
         RefreshGLScene();
         gRenderGL = 0;

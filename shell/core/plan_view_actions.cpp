@@ -74,6 +74,7 @@ constexpr std::array kActions = {
     PlanViewAction{"fillObjectWithPlants:",
                    [](QDVDocumentView& view, int32_t) { Handler()->fillObjectWithPlantsUsingWindow(view.window()); }},
     PlanViewAction{"showPlantDetails:", [](QDVDocumentView&, int32_t) { Handler()->showPlantDetailsWindow(); }},
+    PlanViewAction{"locatePlant:", [](QDVDocumentView&, int32_t) { Handler()->locatePlant(); }},
     PlanViewAction{"floatObjectAboveTopo:", [](QDVDocumentView&, int32_t) { Handler()->floatObjectAboveTopo(); }},
     PlanViewAction{"reverseStairDirection:", [](QDVDocumentView&, int32_t) { Handler()->reverseStairDirection(); }},
     PlanViewAction{"calculateAndDisplayArea:",

@@ -1,6 +1,9 @@
 #include "shell/inspectors/content_palette_controller.h"
 
 #include "engine/model/document.h"
+#include "engine/model/objects.h"
+#include "engine/model/shell_services.h"
+#include "platform/files.h"
 #include "engine/openings3d/custom_trims.h"
 #include "shell/core/context_menu_factory.h"
 #include "shell/core/preferences.h"
@@ -433,6 +436,118 @@ void ContentPaletteController::selectCategoryFirstSymEntry(int32_t page, bool)
     item->setSelected(true);
     expandActiveCategoryTreeAndSelect();
     loadCategoryItem(selectedCategoryItem());
+}
+
+namespace {
+
+// Library types of the plants page's two top nodes.
+constexpr int16_t kBuiltInPlantsLibrary = 21;
+constexpr int16_t kCustomPlantsLibrary = 22;
+
+// The last top node of the tree with the library type; null when none.
+ContentCategoryItem* LastTopNodeOfLibraryType(const CategoryTree& tree, int16_t libraryType)
+{
+    ContentCategoryItem* found = nullptr;
+    for (const auto& node : tree)
+        if (node->libraryType() == libraryType)
+            found = node.get();
+    return found;
+}
+
+bool SameFolder(const ContentCategoryItem& node, const std::string& folder)
+{
+    return node.fullPath() && EqualsNoCase(*node.fullPath(), folder);
+}
+
+}  // namespace
+
+void ContentPaletteController::selectLocatedCategory(ContentCategoryItem* category)
+{
+    ContentCategoryItem* shown = selectedCategoryItem();
+    if (category == shown) {
+        contentView_->update();
+        contentView_->makeSelectedItemVisible();
+        return;
+    }
+    if (shown)
+        shown->setSelected(false);
+    category->setSelected(true);
+    expandActiveCategoryTreeAndSelect();
+    loadCategoryItem(selectedCategoryItem());
+}
+
+void ContentPaletteController::locatePlantForObject(const Objex* object)
+{
+    if (!object || !object->firstPoint)
+        return;
+    windowDidLoad();
+    const CategoryTree& plants = trees_[kPlantsCategory];
+    ContentCategoryItem* builtIn = LastTopNodeOfLibraryType(plants, kBuiltInPlantsLibrary);
+    ContentCategoryItem* custom = LastTopNodeOfLibraryType(plants, kCustomPlantsLibrary);
+    if (!isVisible())
+        show();
+    if (selectedCategory_ != kPlantsCategory)
+        selectCategoryFirstSymEntry(kPlantsCategory, false);
+
+    bool found = false;
+    if (!custom || object->subtype != kOwnPicturePlantSubtype) {
+        const int32_t id = object->firstPoint->leftTextureID;
+        ContentCategoryItem* category = nullptr;
+        for (size_t i = 0; builtIn && i < builtIn->numberOfChildren() && !category; ++i) {
+            ContentCategoryItem* child = builtIn->childAtIndex(i);
+            if (id >= child->baseTextureID() &&
+                static_cast<int64_t>(id) < int64_t{child->baseTextureID()} + child->textureCount())
+                category = child;
+        }
+        if (category) {
+            // A category not listed yet keeps its old index.
+            category->setSelectionIndex(static_cast<uint32_t>(id - category->baseTextureID()));
+            builtIn->setExpanded(true);
+            selectLocatedCategory(category);
+            found = true;
+        }
+    } else if (const char* image = static_cast<const char*>(object->typeData)) {
+        const std::string path = image;
+        const size_t slash = path.find_last_of('/');
+        const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash);
+        custom->setExpanded(true);
+        ContentCategoryItem* category = nullptr;
+        ContentCategoryItem* visited = nullptr;
+        for (size_t i = 0; i < custom->numberOfChildren() && !category; ++i) {
+            visited = custom->childAtIndex(i);
+            if (visited->numberOfChildren() == 0) {
+                if (SameFolder(*visited, folder))
+                    category = visited;
+                continue;
+            }
+            for (size_t j = 0; j < visited->numberOfChildren() && !category; ++j)
+                if (SameFolder(*visited->childAtIndex(j), folder))
+                    category = visited->childAtIndex(j);
+        }
+        if (category) {
+            if (visited != category)
+                visited->setExpanded(true);
+            category->setExpanded(true);
+            selectLocatedCategory(category);
+            for (size_t i = 0; i < category->numberOfSymEntries(); ++i) {
+                const SymEntryInfo* entry = category->symEntryAtIndex(i);
+                if (entry->objectData && EqualsNoCase(*entry->objectData, path)) {
+                    category->setSelectionIndex(static_cast<uint32_t>(i));
+                    contentView_->update();
+                    contentView_->makeSelectedItemVisible();
+                    found = true;
+                    break;
+                }
+            }
+        }
+    }
+    if (found)
+        return;
+    AlertRequest alert;
+    alert.message = Tr("Unable to locate the selected plant.").toStdString();
+    alert.informative = Tr("The plant definition files might be missing or are damaged.").toStdString();
+    alert.sheet = true;
+    gShellServices.Alert(alert);
 }
 
 void ContentPaletteController::setCategorySelectionAbility(bool enabled)

@@ -47,6 +47,7 @@ public:
     void selectCategoryFirstSymEntry(int32_t page, bool firstSymEntry) override;
     void setCategorySelectionAbility(bool enabled) override;
     void refreshContentView() override;
+    void locatePlantForObject(const Objex* object) override;
 
     // Shows the panel and sets the delegate's visibility flag for it.
     void show() override;
@@ -107,6 +108,9 @@ public:
 
 private:
     void loadCategoryItem(ContentCategoryItem* item);
+    // Makes the category the selected node of the shown page and loads it;
+    // a category selected already only has its grid redrawn.
+    void selectLocatedCategory(ContentCategoryItem* category);
     void applySavedSplitFrames();
     void expandCategoryTree(const CategoryTree& tree);
     void outlineViewSelectionDidChange();

@@ -1,5 +1,6 @@
 #include "shell/inspectors/deck_panes.h"
 
+#include "engine/construct3d/railings.h"
 #include "engine/model/construction_hooks.h"
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
@@ -208,7 +209,15 @@ void DeckObjectInspectorController::acceptValue(Field& f, float value)
         s.deckRailHeight = value;
         undoName = "Deck Handrail Height";
     } else if (f.edit == balusterSpacingText) {
-        for (Objex* deck : SelectedDecks()) {
+        const auto decks = SelectedDecks();
+        // A spacing that would take more balusters than the builder makes is refused.
+        for (const Objex* deck : decks) {
+            if (RailingPieceCount(deck, value) > kMostRailingPieces) {
+                showValue(f, s.deckBalusterSpacing);
+                return;
+            }
+        }
+        for (Objex* deck : decks) {
             if (std::fabs(deck->param2 - value) > kSame) {
                 deck->param2 = value;
                 changed.insert(deck);

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -248,8 +249,16 @@ void RailInspectorController::acceptValue(Field& f, float value)
     if (!height && f.edit != balusterSpacingText)
         return;
     float Objex::*member = height ? &Objex::param1 : &Objex::param2;
+    const std::vector<Objex*> rails = SelectedOnFloor(&IsRail);
+    // A spacing that would take more balusters than the builder makes is refused.
+    if (!height && std::any_of(rails.begin(), rails.end(), [value](const Objex* rail) {
+            return RailingPieceCount(rail, value) > kMostRailingPieces;
+        })) {
+        showValue(f, s.railBalusterSpacing);
+        return;
+    }
     bool changed = false;
-    for (Objex* rail : SelectedOnFloor(&IsRail)) {
+    for (Objex* rail : rails) {
         if (std::fabs(rail->*member - value) > kSame) {
             rail->*member = value;
             RebuildRail(rail);

@@ -89,6 +89,21 @@ TEST_F(RailingsTest, AStraightRunSpacesItsBalustersEvenlyWithOneOnEachEnd)
     EXPECT_EQ(gConstructionHooks.UpdateRailObject, &UpdateRailObject);
 }
 
+TEST_F(RailingsTest, BalustersAreCountedPerSegmentAndARunPastTheLimitGetsItsEndsOnly)
+{
+    // 100 plan units at 12 a space: 8 spaces, 9 balusters a segment.
+    Objex* railing = Railing({{0, 0}, {100, 0}, {100, 100}}, 6.0f);
+    EXPECT_EQ(RailingPieceCount(railing, 6.0f), 18);
+    railing->closed = 1;  // the closing segment, about 141 long: 12 spaces
+    EXPECT_EQ(RailingPieceCount(railing, 6.0f), 18 + 13);
+    EXPECT_EQ(RailingPieceCount(nullptr, 6.0f), 0);
+
+    Objex* longRun = Railing({{0, 0}, {100000, 0}}, 0.0001f);
+    EXPECT_GT(RailingPieceCount(longRun, longRun->param2), kMostRailingPieces);
+    UpdateRailObject(longRun);
+    EXPECT_EQ(Balusters(longRun).size(), 2u);
+}
+
 TEST_F(RailingsTest, EndsAtDifferentHeightsSlopeTheRunButADeckRunStaysLevel)
 {
     // The far end's foot lies 10 inches (20 plan units) higher.

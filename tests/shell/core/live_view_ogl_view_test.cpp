@@ -17,6 +17,7 @@
 #include "engine/model/edit_state.h"
 #include "shell/core/document.h"
 #include "shell/core/document_view.h"
+#include "shell/core/event_handler.h"
 #include "shell/core/live_view_controller.h"
 #include "shell/core/live_view_input.h"
 #include "shell/core/plan_drops.h"
@@ -548,6 +549,85 @@ TEST_F(AutoClickTest, ClicksPaintUnderAFrozenPictureWithMarkersAndTheRunIsOneUnd
     const auto sides = WallSideColors();
     const RGBColor green{0, 128 * 257, 0};
     EXPECT_TRUE(sides.first == green || sides.second == green);
+}
+
+}  // namespace
+
+namespace {
+
+int Grey(QRgb c) { return (qRed(c) + qGreen(c) + qBlue(c)) / 3; }
+
+// The pixel where b is brightest over a, and by how much.
+std::pair<QPoint, int> MostBrightened(const QImage& a, const QImage& b)
+{
+    std::pair<QPoint, int> best{QPoint(), -256};
+    for (int y = 0; y < b.height(); ++y)
+        for (int x = 0; x < b.width(); ++x) {
+            const int gain = Grey(b.pixel(x, y)) - Grey(a.pixel(x, y));
+            if (gain > best.second)
+                best = {QPoint(x, y), gain};
+        }
+    return best;
+}
+
+// The shadow render shows its frame in the view while it runs; that paint
+// must not start another render over the running one's buffers.
+TEST_F(LiveViewOGLViewTest, AShadowRenderShowsALightsPoolOnTheWallAndTheSunAndADimmedLightNone)
+{
+    panel->window()->resize(420, 380);
+    panel->window()->show();
+    ASSERT_TRUE(WaitForExposed(panel->window()));
+    // A wall turned to the camera at 45 degrees: the plain shading leaves it
+    // below its full colour, so light shows on it.
+    const RGBColor white{65535, 65535, 65535};
+    Layer* floor = GetLayerFromName("First Floor");
+    Objex* wall = CreateObject(kWallObj, 0, 1, white, white, 1.0f, 0, 0, FloatRect{}, nullptr, nullptr, nullptr,
+                               nullptr, nullptr);
+    wall->penWidth = 6.0f;
+    for (float x : {-100.0f, 100.0f}) {
+        Poinz* p = CreatePointAt(x, 0.0f, x, wall);
+        p->startHeight = p->endHeight = p->heightD = 96.0f;
+        AppendPointToObject(p, wall);
+    }
+    AppendObjectToLayer(wall, floor);
+    Update3DWall(wall);
+    gRenderHooks.RenderAllLayers();
+    settings->sunEnabled = 0;
+    settings->setting189 = 0;
+    Win32EventHandler* handler = Win32EventHandler::sharedEventHandler();
+    handler->showLVAndRenderShadows();
+    const QImage plain = view->frameImage();
+    ASSERT_FALSE(plain.isNull());
+
+    // A recessed light in front of the wall, 90 up.
+    Objex* group = CreateObject(kGroupObj, 0, 1, white, white, 1, 1, 0, FloatRect{}, nullptr, nullptr, nullptr, floor,
+                                nullptr);
+    group->textureID = kRecessedLightObj;
+    group->baseElevation = 90.0f;
+    Objex* piece = CreateObject(kRecessedLightObj, 0, 1, white, white, 1, 1, 0, FloatRect{}, nullptr, nullptr, nullptr,
+                                nullptr, nullptr);
+    piece->bounds3D = Float3DRect{-30, -10, 10, -10, 10, 30};
+    piece->param2 = 90.0f;
+    AppendChildToObject(piece, group);
+    AppendObjectToLayer(group, floor);
+    handler->showLVAndRenderShadows();
+    const QImage lit = view->frameImage();
+    EXPECT_TRUE(lit.save(PicturePath("recessed_light_on_wall.png"), "PNG"));
+    const auto [pool, gain] = MostBrightened(plain, lit);
+    EXPECT_GT(gain, 20) << "the light left the frame as the plain one";
+    EXPECT_NEAR(Grey(lit.pixel(3, 3)), Grey(plain.pixel(3, 3)), 2) << "far from the light";
+
+    piece->optionValue = 255;  // dimmed to 0 %
+    handler->showLVAndRenderShadows();
+    EXPECT_NEAR(Grey(view->frameImage().pixel(pool)), Grey(plain.pixel(pool)), 2);
+
+    piece->optionValue = 0;
+    settings->sunEnabled = 1;
+    settings->sunElevation = 45.0f;
+    settings->sunAzimuth = 30.0f;
+    settings->lightBrightness = 100;
+    handler->showLVAndRenderShadows();
+    EXPECT_GT(MostBrightened(lit, view->frameImage()).second, 20) << "the sun changed nothing";
 }
 
 }  // namespace

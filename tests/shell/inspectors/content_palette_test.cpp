@@ -8,9 +8,12 @@
 #include "engine/model/document.h"
 #include "engine/model/shell_services.h"
 #include "engine/openings3d/custom_trims.h"
+#include "engine/model/objects.h"
 #include "shell/core/content_panel.h"
 #include "shell/core/document.h"
+#include "shell/core/document_view.h"
 #include "shell/core/event_handler.h"
+#include "shell/core/plan_clicks.h"
 #include "shell/core/preferences.h"
 #include "shell/core/window_controller.h"
 #include "shell/inspectors/inspector_controller.h"
@@ -334,6 +337,40 @@ TEST_F(ContentPaletteTest, FillingWithPlantsBringsUpThePlantsPage)
     Win32EventHandler::sharedEventHandler()->fillObjectWithPlantsUsingWindow(nullptr);
     EXPECT_EQ(panel->selectedCategory(), kPlantsCategory);
     EXPECT_EQ(TextOrEmpty(panel->selectedCategoryItem()->categoryName()), "Trees");
+}
+
+// The plan's "Locate Plant" on a built-in plant: the panel's plants page
+// with its category and entry; a plant of no category is an alert.
+TEST_F(ContentPaletteTest, LocatePlantShowsTheBuiltInPlantsEntryAndAnUnknownOneIsAnAlert)
+{
+    ASSERT_EQ(panel->selectedCategory(), kMaterialsCategory);
+    Layer* layer = document->documentModel()->itsCurLayer;
+    const auto plant = [layer](int32_t textureID) {
+        Objex* o = CreateObject(kPlantObj, 0, 1, RGBColor{}, RGBColor{}, 1.0f, 0, 0, FloatRect{}, nullptr, nullptr,
+                                nullptr, layer, nullptr);
+        Poinz* p = CreatePointAt(0.0f, 0.0f, 0.0f, o);
+        p->leftTextureID = p->rightTextureID = textureID;
+        AppendPointToObject(p, o);
+        AppendObjectToLayer(o, layer);
+        return o;
+    };
+    QDVDocumentView* view = document->windowController()->docView();
+    gContextFoundObj = plant(7001)->objectID;
+    ASSERT_TRUE(view->performAction("locatePlant:", 0));
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->selectedCategory(), kPlantsCategory);
+    EXPECT_EQ(panel->selectedCategoryItem(), Node(kPlantsCategory, {"Velmor! Library", "Trees"}));
+    ASSERT_NE(panel->selectedSymEntry(), nullptr);
+    EXPECT_EQ(panel->selectedSymEntry()->textureID, 7001);
+    EXPECT_TRUE(shell.alerts().empty());
+
+    gContextFoundObj = plant(3699)->objectID;
+    ASSERT_TRUE(view->performAction("locatePlant:", 0));
+    ASSERT_EQ(shell.alerts().size(), 1u);
+    EXPECT_EQ(shell.alerts()[0].message, "Unable to locate the selected plant.");
+    EXPECT_EQ(shell.alerts()[0].informative, "The plant definition files might be missing or are damaged.");
+    EXPECT_EQ(panel->selectedSymEntry()->textureID, 7001) << "the panel stays as it was";
+    gContextFoundObj = 0;
 }
 
 TEST_F(ContentPaletteTest, AToolsTreeBuilderFillsItsPage)

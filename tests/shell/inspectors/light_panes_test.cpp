@@ -3,7 +3,14 @@
 #include "engine/fileformats/undo_snapshots.h"
 #include "engine/model/selection.h"
 #include "engine/model/type_data.h"
+#include "engine/model/rebuild_3d.h"
+#include "engine/model/render_hooks.h"
+#include "engine/render/live_view_surface.h"
+#include "shell/core/event_handler.h"
+#include "shell/core/live_view_controller.h"
 #include "shell/inspectors/light_panes.h"
+
+#include <QDir>
 
 #include <QCheckBox>
 #include <QLabel>
@@ -202,6 +209,88 @@ TEST_F(LightPanesTest, AFloodLightSwitchedOffMakesTheNextToolLightStartOff)
     auto* tool = paneOf<LightToolInspectorController>(PaneClass::kLightTool);
     ASSERT_EQ(inspector->currentPaneView(), tool->inspectorView());
     EXPECT_FALSE(tool->lightOnButton->isChecked());
+}
+
+int Grey(QRgb c) { return (qRed(c) + qGreen(c) + qBlue(c)) / 3; }
+
+// The shadow render of the 3D view panel, as its menu command draws it: the
+// frame it handed to the panel's view.
+QImage ShadowFrame()
+{
+    Win32EventHandler::sharedEventHandler()->showLVAndRenderShadows();
+    return LiveViewFrameImage();
+}
+
+TEST_F(LightPanesTest, ALightDimmedToZeroByTheSliderDarkensTheLitWallAndUndoLightsItAgain)
+{
+    // A wall turned 45 degrees to the 3D view's camera, so light shows on it,
+    // and a recessed light in front of it.
+    settings->cameraMode = 1;
+    settings->setting316 = 0;
+    settings->setting190 = 0;
+    settings->background3DStyle = 10;
+    settings->setting222 = 32;
+    settings->viewPoint = {0.0f, 400.0f};
+    settings->walkEyeHeight = 48.0f;
+    settings->viewAngle = 0.0f;
+    settings->sunEnabled = 0;
+    settings->setting189 = 0;
+    Objex* wall = Make(kWallObj, {{-100, -100}, {100, 100}}, false, kExteriorWallSubtype);
+    const RGBColor white{65535, 65535, 65535};
+    wall->penColor = wall->fillColor = white;
+    for (Poinz* p = wall->firstPoint; p; p = p->next)
+        p->leftColor = p->rightColor = white;
+    Rebuild3D(wall, Rebuild3DReason::kCommand);
+    LiveViewController* panel = LiveViewController::sharedLiveViewController();
+    panel->window()->resize(420, 380);
+    panel->window()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel->window()));
+    gRenderHooks.RenderAllLayers();
+    const QImage plain = ShadowFrame();
+    ASSERT_FALSE(plain.isNull());
+
+    Objex* light = Light(kRecessedLightObj, 0);
+    light->baseElevation = 90.0f;
+    // The piece's 3D box is its point's, as a read document has it.
+    light->firstChild->firstPoint->position = {-20.0f, 0.0f, 20.0f};
+    Float3DRect& box = light->firstChild->bounds3D;
+    box.floatLeft = box.floatRight = -20.0f;
+    box.floatBack = box.floatFront = 20.0f;
+    StoreUndo("Light");
+    const QImage lit = ShadowFrame();
+    QPoint pool;
+    int gain = 0;
+    for (int y = 0; y < lit.height(); ++y)
+        for (int x = 0; x < lit.width(); ++x)
+            if (const int g = Grey(lit.pixel(x, y)) - Grey(plain.pixel(x, y)); g > gain)
+                gain = g, pool = QPoint(x, y);
+    ASSERT_GT(gain, 20) << "the light shows nowhere on the wall";
+
+    inspector->updatePropertiesState(true);
+    auto* pane = paneOf<LightObjectInspectorController>(PaneClass::kLightObject);
+    ASSERT_EQ(inspector->currentPaneView(), pane->inspectorView());
+    inspector->window()->raise();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(inspector->window()));
+    const QPoint at = DragSlider(pane->dimmerSlider, 0);
+    ASSERT_TRUE(pane->dimmerSlider->isSliderDown());
+    QTest::mouseRelease(inspector->window()->windowHandle(), Qt::LeftButton, {}, at);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(pane->dimmerSlider->value(), 0) << "the handle did not reach 0 %";
+    ASSERT_EQ(light->firstChild->optionValue, 255);
+    ASSERT_EQ(UndoActionName(), "Light Dimmer");
+    const QImage dimmed = ShadowFrame();
+    const QDir pictures(QCoreApplication::applicationDirPath() + QStringLiteral("/inspector_pictures"));
+    ASSERT_TRUE(pictures.mkpath(QStringLiteral(".")));
+    EXPECT_TRUE(lit.save(pictures.filePath(QStringLiteral("light_lit.png"))));
+    EXPECT_TRUE(dimmed.save(pictures.filePath(QStringLiteral("light_dimmed.png"))));
+    EXPECT_LT(Grey(dimmed.pixel(pool)), Grey(lit.pixel(pool)) - 20);
+    EXPECT_NEAR(Grey(dimmed.pixel(pool)), Grey(plain.pixel(pool)), 2);
+
+    DoUndo();
+    ASSERT_EQ(UndoActionName(), "Light");
+    const QImage undone = ShadowFrame();
+    EXPECT_NEAR(Grey(undone.pixel(pool)), Grey(lit.pixel(pool)), 2);
+    panel->window()->hide();
 }
 
 }  // namespace

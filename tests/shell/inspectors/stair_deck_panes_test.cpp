@@ -212,3 +212,30 @@ TEST_F(StairDeckPanesTest, StepsGoOnStraightSegmentsCentredAndCurvedOnesAreRefus
 }
 
 }  // namespace
+
+// Spacings that would take more balusters than the builders make are refused
+// by the railing and the deck panes alike; a wider one is taken.
+TEST_F(StairDeckPanesTest, ASpacingNeedingTooManyBalustersIsRefused)
+{
+    struct Case {
+        int16_t type;
+        PaneClass pane;
+        const char* taken;
+    };
+    for (const Case& c : {Case{kRailingObj, PaneClass::kRail, "1000"}, Case{kDeckObj, PaneClass::kDeckObject, "72"}}) {
+        Objex* path = Make(c.type, {{0, 0}, {500000, 0}}, true);
+        path->param1 = 36.0f;
+        path->param2 = 4.0f;
+        inspector->updatePropertiesState(true);
+        auto* pane = static_cast<PaneBase*>(inspector->pane(c.pane));
+        ASSERT_EQ(inspector->currentPaneView(), pane->inspectorView()) << c.type;
+        auto* spacing = pane->inspectorView()->findChild<QLineEdit*>("balusterSpacingText");
+        ASSERT_NE(spacing, nullptr);
+        TypeIntoField(spacing, QStringLiteral("0.02"));
+        EXPECT_FLOAT_EQ(path->param2, 4.0f) << c.type;
+        TypeIntoField(spacing, QString::fromLatin1(c.taken));
+        EXPECT_NE(path->param2, 4.0f) << c.type;
+        EXPECT_LE(RailingPieceCount(path, path->param2), kMostRailingPieces) << c.type;
+        SelectObj(path, kDeselect, 0);
+    }
+}
