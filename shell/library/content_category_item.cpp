@@ -24,8 +24,8 @@ bool RemembersDataPath(int16_t type)
 
 ContentCategoryItem::ContentCategoryItem(const char* name, const char* fullPath, ContentCategoryItem* parent,
                                          int16_t categoryType, int16_t libraryType)
-    : categoryType_(categoryType), libraryType_(libraryType), parentItem_(parent), categoryName_(CopyText(name)),
-      fullPath_(CopyText(fullPath))
+    : categoryType_(categoryType), libraryType_(libraryType), parentItem_(parent), categoryName_(EntryTextOf(name)),
+      fullPath_(EntryTextOf(fullPath))
 {
 }
 
@@ -124,7 +124,7 @@ void ContentCategoryItem::setBaseTextureIDTextureCountTextureFilePrefix(int32_t 
 {
     baseTextureID_ = baseTextureID;
     textureCount_ = textureCount;
-    textureFilePrefix_ = CopyText(textureFilePrefix);
+    textureFilePrefix_ = EntryTextOf(textureFilePrefix);
 }
 
 ContentCategoryItem* ContentCategoryItem::childAtIndex(size_t index) const
@@ -139,10 +139,10 @@ SymEntryInfo* ContentCategoryItem::symEntryAtIndex(size_t index) const
 
 void ContentCategoryItem::setCategoryName(const char* name)
 {
-    categoryName_ = CopyText(name);
+    categoryName_ = EntryTextOf(name);
 }
 
 void ContentCategoryItem::setFullPath(const char* path)
 {
-    fullPath_ = CopyText(path);
+    fullPath_ = EntryTextOf(path);
 }

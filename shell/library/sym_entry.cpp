@@ -79,8 +79,8 @@ void PutText(QByteArray& out, const EntryText& text)
 
 SymEntryInfo::SymEntryInfo(const char* preview, const char* info, const char* data, const char* description,
                            int32_t identifier, int16_t entryType)
-    : type(entryType), refNum(identifier), objectPreview(CopyText(preview)), objectData(CopyText(data)), objectInfo(CopyText(info)),
-      objectDescription(CopyText(description))
+    : type(entryType), refNum(identifier), objectPreview(EntryTextOf(preview)), objectData(EntryTextOf(data)), objectInfo(EntryTextOf(info)),
+      objectDescription(EntryTextOf(description))
 {
 }
 
@@ -144,7 +144,7 @@ SymEntryInfo SymEntryInfo::withRedGreenBlueDescriptionIdentifierEntryType(uint16
     entry.type = entryType;
     entry.refNum = identifier;
     entry.textureColor = {red, green, blue};
-    entry.objectDescription = CopyText(description);
+    entry.objectDescription = EntryTextOf(description);
     return entry;
 }
 

@@ -52,7 +52,7 @@ enum SymEntryType : int16_t {
 using EntryText = std::optional<std::string>;
 
 // A copy of a text that may be null.
-inline EntryText CopyText(const char* text)
+inline EntryText EntryTextOf(const char* text)
 {
     return text ? EntryText(text) : std::nullopt;
 }
