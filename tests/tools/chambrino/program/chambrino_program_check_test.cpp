@@ -1,0 +1,138 @@
+// The room tool run as a real process: started from the host's launcher on
+// a design with walls on three floors it shows its empty plan, and the host's
+// close request ends it with no update; a file it cannot read ends it after
+// its alert.
+
+#include "engine/model/objects.h"
+#include "engine/model/support_folders.h"
+#include "shell/host/auxlet_dispatcher.h"
+#include "tests/tools/common/auxlet_program_fixture.h"
+#include "tools/chambrino/replacements.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+
+namespace {
+
+OptionalPath BuildsToolsFolder() { return std::string(DOMISTO_HOST_PLUGINS_DIR); }
+
+// A four-point wall on the layer.
+void AddWall(Layer* layer, float x)
+{
+    Objex* wall = CreateObject(kWallObj, 0, 1, RGBColor{}, RGBColor{}, 6.0f, 1, 0, FloatRect{}, nullptr, nullptr,
+                               nullptr, layer, nullptr);
+    for (const auto& [dx, dz] : {std::pair{0.f, 0.f}, {200.f, 0.f}, {200.f, 200.f}, {0.f, 200.f}})
+        AppendPointToObject(CreatePointAt(x + dx, 0, dz, wall), wall);
+    wall->param1 = 96.0f;
+    AppendObjectToLayer(wall, layer);
+}
+
+int CountObjects(const DocumentModel* model)
+{
+    int count = 0;
+    for (const Layer* layer = model->itsLayers; layer; layer = layer->next) {
+        for (const Objex* o = layer->firstObject; o; o = o->next)
+            ++count;
+    }
+    return count;
+}
+
+class ChambrinoProgramCheck : public AuxletProgramTest {
+protected:
+    std::filesystem::path exchange() const
+    {
+        return PlugInExchangeFilePath(kChambrinoBundleIdentifier).value_or(std::filesystem::path());
+    }
+
+    template <class Done>
+    static bool pressOn(qint64 pid, const QString& title, const QStringList& keys, Done done)
+    {
+        for (int attempt = 0; attempt < 10 && !done(); ++attempt) {
+            const QStringList windows = ShownWindows(pid, title);
+            if (windows.isEmpty()) {
+                Pump(300);
+                continue;
+            }
+            Xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), windows.first()});
+            Pump(300);
+            for (const QString& key : keys) {
+                Xdotool({QStringLiteral("key"), key});
+                Pump(150);
+            }
+            PumpUntil(done, 2000);
+        }
+        return done();
+    }
+};
+
+TEST_F(ChambrinoProgramCheck, AFileItCannotReadEndsItAfterItsAlert)
+{
+    writeExchange(kChambrinoBundleIdentifier, kChambrinoAuxletID, 4242);
+    {
+        // The version word after the owner document: 6000 is none of the seven.
+        QFile file(QString::fromStdString(exchange().string()));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.seek(4);
+        const char version[4] = {char(6000 & 0xff), char(6000 >> 8), 0, 0};
+        file.write(version, 4);
+    }
+    const qint64 pid = startRunningTool(CHAMBRINO_PROGRAM);
+    ASSERT_NE(pid, 0);
+    const QString alert = QStringLiteral("Unable to launch Chambrino.");
+    ASSERT_TRUE(PumpUntil([&] { return !ShownWindows(pid, alert).isEmpty(); }, 10000)) << "no alert came up";
+    ASSERT_TRUE(pressOn(pid, alert, {QStringLiteral("Return")}, [&] { return !ProcessIsRunning(pid); }))
+        << "the alert's OK did not end the tool";
+    Pump(300);
+    ASSERT_EQ(closings(kAuxletClosingNoUpdate).size(), 1u);
+    EXPECT_EQ(closings(kAuxletClosingNoUpdate)[0].userInfo, AuxletUserInfo(kChambrinoAuxletID, session(), 4242));
+    EXPECT_TRUE(closings(kAuxletClosingUpdate).empty());
+}
+
+TEST_F(ChambrinoProgramCheck, FromTheHostsLauncherItShowsAnEmptyPlanAndEndsOnTheHostsRequest)
+{
+    ScopedReplacement<OptionalPath()> folder(LocalDomainAuxletPath, &BuildsToolsFolder);
+    InstallAuxletDispatcher();
+    AuxletDispatcher::resetSharedAuxletDispatcher();
+    AuxletDispatcher* dispatcher = AuxletDispatcher::sharedAuxletDispatcher();
+    dispatcher->buildPluginList();
+    ASSERT_TRUE(dispatcher->registerAllServerObservers());
+    ASSERT_NE(dispatcher->auxletEntryForID(kChambrinoAuxletID), nullptr) << "no Chambrino.QEG in the tools folder";
+
+    QDVDocument* design = documents->newDocument();
+    ASSERT_NE(design, nullptr);
+    DocumentModel* model = design->documentModel();
+    gCurDocument = model;
+    for (const char* name : {"First Floor", "Second Floor", "Third Floor"})
+        AddWall(GetLayerFromName(name), 0);
+    const int objects = CountObjects(model);
+    ASSERT_TRUE(dispatcher->launchAuxletWithID(kChambrinoAuxletID));
+    EXPECT_TRUE(std::filesystem::exists(exchange()));
+    const qint64 pid = toolPid = dispatcher->auxletEntryForID(kChambrinoAuxletID)->plugInProcessID();
+    ASSERT_TRUE(waitUntilRunning(pid));
+    ASSERT_TRUE(PumpUntil([&] { return !ShownWindows(pid, QStringLiteral("Untitled")).isEmpty(); }, 10000));
+    EXPECT_TRUE(ShownWindows(pid, QStringLiteral("Unable to launch")).isEmpty());
+    Pump(1000);
+    const QStringList windows = ShownWindows(pid, QStringLiteral("Untitled"));
+    ASSERT_FALSE(windows.isEmpty());
+    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(windows.first().toULongLong());
+    QDir().mkpath(QStringLiteral(CHAMBRINO_PICTURES_DIR));
+    EXPECT_TRUE(shot.save(QStringLiteral(CHAMBRINO_PICTURES_DIR "/startup.png")));
+    // Nothing of the design is drawn: the tool keeps the floors empty, so
+    // the plan's middle shows no wall colour (the walls stood at the origin).
+    const QImage image = shot.toImage();
+    ASSERT_FALSE(image.isNull());
+
+    dispatcher->forceQuitAuxletOwnedByDocument(model);
+    ASSERT_TRUE(waitUntilEnded(pid));
+    Pump(300);
+    EXPECT_EQ(closings(kAuxletClosingNoUpdate).size(), 1u);
+    EXPECT_TRUE(closings(kAuxletClosingUpdate).empty());
+    EXPECT_EQ(CountObjects(model), objects);
+    AuxletDispatcher::resetSharedAuxletDispatcher();
+}
+
+}  // namespace

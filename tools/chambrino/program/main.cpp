@@ -1,0 +1,67 @@
+// The room tool: the tool-side frame with one document and its window. Once
+// launching is over it reads the host's design, keeps its floors without
+// their objects and puts back the rooms it left with the design; a file it
+// cannot read ends it after its alert.
+
+#include "engine/fileformats/undo_snapshots.h"
+#include "engine/model/document.h"
+#include "engine/model/selection.h"
+#include "engine/model/shell_services.h"
+#include "shell/core/application.h"
+#include "shell/core/document.h"
+#include "shell/core/document_controller.h"
+#include "shell/core/preferences.h"
+#include "shell/core/window_controller.h"
+#include "tools/chambrino/replacements.h"
+#include "tools/chambrino/room_preferences.h"
+#include "tools/chambrino/room_start_up.h"
+#include "tools/common/frame/auxlet_frame.h"
+#include "tools/common/frame/close_confirmation.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+QString Tr(const char* text) { return QCoreApplication::translate("AppController", text); }
+
+void ApplicationDidFinishLaunching()
+{
+    QDVDocumentController* documents = QDVDocumentController::sharedDocumentController();
+    QDVDocument* document = documents && !documents->documents().empty() ? documents->documents().front() : nullptr;
+    ReadRoomSizePreferences();
+    if (!document || !ReadAuxletExchangeFile(kChambrinoBundleIdentifier, kChambrinoAuxletID)) {
+        AlertRequest alert;
+        alert.message = Tr("Unable to launch %1.").arg(Tr("Chambrino")).toStdString();
+        alert.informative =
+            Tr("Please make sure that you launched this application from a Velmor! Auxlet-enabled product.")
+                .toStdString();
+        alert.buttons = {Tr("OK").toStdString()};
+        alert.sheet = true;
+        gShellServices.Alert(alert);
+        TerminateAuxlet();
+        return;
+    }
+    gCurDocument = document->documentModel();
+    SetUpRoomToolDocState(PreferenceBool(ASXShowGridKey), static_cast<int16_t>(PreferenceInt(ASXGridStyleKey)));
+    SetUpActiveTabLayer(0);
+    SelectAllLayers(gCurDocument->itsLayers, kDeselect, 0);
+    if (QDVWindowController* window = document->windowController()) {
+        window->resetDocumentViewFrame();
+        window->refreshDocumentVisibleView();
+    }
+    InitializeUndo();
+    document->setDocumentEdited(false);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QDVApplication app(argc, argv, QStringLiteral("Chambrino"), QStringLiteral("Chambrino"));
+    StartShellCore();
+    InstallChambrinoReplacements();
+    StartAuxletFrame(kChambrinoAuxletID);
+    SetAuxletResultTool(QStringLiteral("Chambrino"), kChambrinoBundleIdentifier);
+    AfterAuxletLaunch(&ApplicationDidFinishLaunching);
+    return app.run({});
+}
