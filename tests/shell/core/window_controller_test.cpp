@@ -289,10 +289,16 @@ QMenu* OpenMenuThroughWindow(QMainWindow* window, const QString& title)
     for (QAction* action : bar->actions()) {
         if (action->text().remove(QLatin1Char('&')) != title || !action->menu())
             continue;
-        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
-                          bar->mapTo(window, bar->actionGeometry(action).center()));
+        // A pop-up needs the pointer grab; while another program on the
+        // shared display holds it, the menu closes as it opens: click again.
         QMenu* menu = action->menu();
-        return QTest::qWaitFor([menu] { return menu->isVisible(); }, 3000) ? menu : nullptr;
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+                              bar->mapTo(window, bar->actionGeometry(action).center()));
+            if (QTest::qWaitFor([menu] { return menu->isVisible(); }, 1500))
+                return menu;
+        }
+        return nullptr;
     }
     return nullptr;
 }
