@@ -77,7 +77,8 @@ void ReadRoomSizes(int32_t blockVersion)
         *kind.width = ReadFloatValue();
         *kind.height = ReadFloatValue();
     }
-    ReadSome(nullptr, 1);  // reserved
+    uint8_t reserved = 0;
+    ReadSome(&reserved, 1);
     for (int floor = 0; floor < 3; ++floor)
         ReadFloatValue();  // floor heights: the design's layers have their own
 }

@@ -309,9 +309,9 @@ std::vector<StopCase> StopCases()
         {"600 length past the data", longBlock, 0, 0},
         {"length 0", emptyBlock, 0, 0},
         {"cut in the 604", [&] {
-             Bytes b = Block(11000, Join({room, DeletionBytes({{12, 501}, {144, 502}})}));
-             b.resize(b.size() - 5);
-             return b;
+             Bytes cut = DeletionBytes({{12, 501}, {144, 502}});
+             cut.resize(cut.size() - 5);
+             return Block(11000, Join({room, cut}));
          }(), 1, 0},
     };
 }

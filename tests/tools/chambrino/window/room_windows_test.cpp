@@ -11,6 +11,7 @@
 #include "tools/chambrino/room_preferences_window.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QSettings>
 #include <QTableWidget>
 
