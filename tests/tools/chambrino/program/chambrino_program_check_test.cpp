@@ -122,9 +122,15 @@ TEST_F(ChambrinoProgramCheck, FromTheHostsLauncherItShowsAnEmptyPlanAndEndsOnThe
     QDir().mkpath(QStringLiteral(CHAMBRINO_PICTURES_DIR));
     EXPECT_TRUE(shot.save(QStringLiteral(CHAMBRINO_PICTURES_DIR "/startup.png")));
     // Nothing of the design is drawn: the tool keeps the floors empty, so
-    // the plan's middle shows no wall colour (the walls stood at the origin).
+    // the plan's middle, where the walls stood, shows only the grid.
     const QImage image = shot.toImage();
     ASSERT_FALSE(image.isNull());
+    int dark = 0;
+    for (int y = image.height() / 4; y < image.height() * 3 / 4; ++y) {
+        for (int x = image.width() / 4; x < image.width() * 3 / 4; ++x)
+            dark += qGray(image.pixel(x, y)) < 100 ? 1 : 0;
+    }
+    EXPECT_EQ(dark, 0) << "something of the host's design is drawn";
 
     dispatcher->forceQuitAuxletOwnedByDocument(model);
     ASSERT_TRUE(waitUntilEnded(pid));
