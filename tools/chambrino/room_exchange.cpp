@@ -55,32 +55,18 @@ struct BlockCursor {
     bool Has(uint64_t count) const { return GetMark() <= end && count <= end - GetMark(); }
 };
 
-int32_t ReadLongValue()
-{
-    int32_t value = 0;
-    ReadStdLong(&value);
-    return value;
-}
-
-float ReadFloatValue()
-{
-    float value = 0;
-    ReadStdFloat(&value);
-    return value;
-}
-
 void ReadRoomSizes(int32_t blockVersion)
 {
     const int stored = blockVersion == kRoomBlockVersionWithoutGeneric ? kRoomKindCount - 1 : kRoomKindCount;
     for (int i = 0; i < stored; ++i) {
         const RoomKind& kind = kRoomKinds[kRoomBlockSizeOrder[i]];
-        *kind.width = ReadFloatValue();
-        *kind.height = ReadFloatValue();
+        *kind.width = ReadStdFloatValue();
+        *kind.height = ReadStdFloatValue();
     }
     uint8_t reserved = 0;
     ReadSome(&reserved, 1);
     for (int floor = 0; floor < 3; ++floor)
-        ReadFloatValue();  // floor heights: the design's layers have their own
+        ReadStdFloatValue();  // floor heights: the design's layers have their own
 }
 
 struct RestoredIDs {
@@ -94,16 +80,16 @@ Poinz* ReadRoomPoint(Objex* room)
     int16_t kind = 0;
     ReadStdULong(&pointID);
     ReadStdShort(&kind);
-    const float x = ReadFloatValue();
-    const float y = ReadFloatValue();
-    const float z = ReadFloatValue();
+    const float x = ReadStdFloatValue();
+    const float y = ReadStdFloatValue();
+    const float z = ReadStdFloatValue();
     Poinz* point = CreatePoint(kind, 0, 0, 0, 0, 0, x, y, z, 0, 0, 0, 0, 0, 0, room);
     float heights[5];
     for (float& height : heights)
-        height = ReadFloatValue();
+        height = ReadStdFloatValue();
     int32_t words[3];
     for (int32_t& word : words)
-        word = ReadLongValue();
+        word = ReadStdLongValue();
     if (!point)
         return nullptr;
     point->pointID = pointID;
@@ -124,7 +110,7 @@ bool ReadRoomRecord(const BlockCursor& block, RestoredIDs* restored)
 {
     if (!block.Has(4))
         return false;
-    Layer* holding = RoomHoldingLayer(ReadLongValue());
+    Layer* holding = RoomHoldingLayer(ReadStdLongValue());
     if (!holding || !block.Has(kRoomFieldsSize))
         return false;
     uint32_t objectID = 0;
@@ -133,18 +119,18 @@ bool ReadRoomRecord(const BlockCursor& block, RestoredIDs* restored)
     ReadStdUShort(&fill.red);
     ReadStdUShort(&fill.green);
     ReadStdUShort(&fill.blue);
-    const float baseElevation = ReadFloatValue();
-    const int32_t planBits = ReadLongValue();
+    const float baseElevation = ReadStdFloatValue();
+    const int32_t planBits = ReadStdLongValue();
     float params[5];
     for (float& param : params)
-        param = ReadFloatValue();
-    const int32_t displayFlags = ReadLongValue();
-    const int32_t editLevel = ReadLongValue();
-    const int32_t nameLength = ReadLongValue();
+        param = ReadStdFloatValue();
+    const int32_t displayFlags = ReadStdLongValue();
+    const int32_t editLevel = ReadStdLongValue();
+    const int32_t nameLength = ReadStdLongValue();
     if (nameLength < 0 || !block.Has(static_cast<uint64_t>(nameLength) + 4))
         return false;
     char* name = nameLength > 0 ? ReadTextBytes(nameLength, 5) : nullptr;
-    const int32_t pointCount = ReadLongValue();
+    const int32_t pointCount = ReadStdLongValue();
     if (pointCount < 0 || !block.Has(static_cast<uint64_t>(pointCount) * kRoomPointSize)) {
         delete[] name;
         return false;
@@ -188,7 +174,7 @@ bool ReadDeletionList(const BlockCursor& block)
 {
     if (!block.Has(4))
         return false;
-    const int32_t count = ReadLongValue();
+    const int32_t count = ReadStdLongValue();
     if (count < 0 || !block.Has(static_cast<uint64_t>(count) * kDeletionEntrySize))
         return false;
     DeleteDeletionList();
@@ -219,12 +205,12 @@ void ReadRoomRecords(RestoredIDs* restored)
         case kExTagBlock: {
             if (!block.Has(4))
                 return;
-            const int32_t length = ReadLongValue();
+            const int32_t length = ReadStdLongValue();
             // 0 or less: no saved state.
             if (length < 4 || !block.Has(static_cast<uint64_t>(length)))
                 return;
             block.end = GetMark() + static_cast<uint64_t>(length);
-            blockVersion = ReadLongValue();
+            blockVersion = ReadStdLongValue();
             if (blockVersion != kRoomBlockVersion && blockVersion != kRoomBlockVersionWithoutGeneric)
                 return;
             break;

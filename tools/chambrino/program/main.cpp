@@ -6,7 +6,6 @@
 #include "engine/fileformats/undo_snapshots.h"
 #include "engine/model/document.h"
 #include "engine/model/selection.h"
-#include "engine/model/shell_services.h"
 #include "shell/core/application.h"
 #include "shell/core/document.h"
 #include "shell/core/document_controller.h"
@@ -30,15 +29,7 @@ void ApplicationDidFinishLaunching()
     QDVDocument* document = documents && !documents->documents().empty() ? documents->documents().front() : nullptr;
     ReadRoomSizePreferences();
     if (!document || !ReadAuxletExchangeFile(kChambrinoBundleIdentifier, kChambrinoAuxletID)) {
-        AlertRequest alert;
-        alert.message = Tr("Unable to launch %1.").arg(Tr("Chambrino")).toStdString();
-        alert.informative =
-            Tr("Please make sure that you launched this application from a Velmor! Auxlet-enabled product.")
-                .toStdString();
-        alert.buttons = {Tr("OK").toStdString()};
-        alert.sheet = true;
-        gShellServices.Alert(alert);
-        TerminateAuxlet();
+        AlertUnableToLaunchAndTerminate(Tr("Chambrino"));
         return;
     }
     gCurDocument = document->documentModel();

@@ -47,26 +47,6 @@ protected:
     {
         return PlugInExchangeFilePath(kChambrinoBundleIdentifier).value_or(std::filesystem::path());
     }
-
-    template <class Done>
-    static bool pressOn(qint64 pid, const QString& title, const QStringList& keys, Done done)
-    {
-        for (int attempt = 0; attempt < 10 && !done(); ++attempt) {
-            const QStringList windows = ShownWindows(pid, title);
-            if (windows.isEmpty()) {
-                Pump(300);
-                continue;
-            }
-            Xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), windows.first()});
-            Pump(300);
-            for (const QString& key : keys) {
-                Xdotool({QStringLiteral("key"), key});
-                Pump(150);
-            }
-            PumpUntil(done, 2000);
-        }
-        return done();
-    }
 };
 
 TEST_F(ChambrinoProgramCheck, AFileItCannotReadEndsItAfterItsAlert)
