@@ -11,17 +11,16 @@
 namespace {
 
 constexpr const char* kFloorNames[] = {"First Floor", "Second Floor", "Third Floor"};
-constexpr int16_t kFirstFloorTag = 5275;
 
 }  // namespace
 
-int16_t ActiveFloorTagForLayer(const Layer* layer)
+int FloorNumberOfLayer(const Layer* layer)
 {
     if (!layer)
         return 0;
     for (int i = 0; i < 3; ++i) {
         if (std::strcmp(layer->name, kFloorNames[i]) == 0)
-            return static_cast<int16_t>(kFirstFloorTag + i);
+            return i + 1;
     }
     return 0;
 }

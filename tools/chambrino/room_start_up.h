@@ -7,9 +7,10 @@
 
 struct Layer;
 
-// The active-floor pop-up's item for the current layer: 5275, 5276 or 5277
-// for the three floors, 0 (no item) for any other layer or none.
-int16_t ActiveFloorTagForLayer(const Layer* layer);
+// The floor a layer is by its name: 1, 2 or 3 for "First Floor", "Second
+// Floor" and "Third Floor", 0 for any other layer or none (the active-floor
+// pop-up then selects no item).
+int FloorNumberOfLayer(const Layer* layer);
 
 // Notes gStartingObjectID and sets the settings the rooms tab and new rooms
 // use: plan bit 1 current and shown, snap to grid, dimensions shown, edit

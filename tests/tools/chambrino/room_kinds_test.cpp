@@ -101,14 +101,14 @@ TEST_F(RoomStartUpTest, TheRoomsTabSettings)
     }
 }
 
-TEST_F(RoomStartUpTest, TheFloorPopUpItemOfTheCurrentLayer)
+TEST_F(RoomStartUpTest, TheFloorOfALayerByItsName)
 {
-    EXPECT_EQ(ActiveFloorTagForLayer(GetLayerFromName("First Floor")), 5275);
-    EXPECT_EQ(ActiveFloorTagForLayer(GetLayerFromName("Third Floor")), 5277);
+    EXPECT_EQ(FloorNumberOfLayer(GetLayerFromName("First Floor")), 1);
+    EXPECT_EQ(FloorNumberOfLayer(GetLayerFromName("Third Floor")), 3);
     Layer* other = CreateLayer("X_FRONT", 1, 1, nullptr);
-    EXPECT_EQ(ActiveFloorTagForLayer(other), 0);
+    EXPECT_EQ(FloorNumberOfLayer(other), 0);
     DisposeLayer(other);
-    EXPECT_EQ(ActiveFloorTagForLayer(nullptr), 0);
+    EXPECT_EQ(FloorNumberOfLayer(nullptr), 0);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/model/document.h"
 #include "engine/model/selection.h"
 #include "shell/core/application.h"
+#include "shell/core/command_numbers.h"
 #include "shell/core/document.h"
 #include "shell/core/document_controller.h"
 #include "shell/core/preferences.h"
@@ -33,10 +34,13 @@ void ApplicationDidFinishLaunching()
         return;
     }
     gCurDocument = document->documentModel();
+    QDVWindowController* window = document->windowController();
+    if (const int floor = FloorNumberOfLayer(gCurDocument->itsCurLayer); floor != 0 && window)
+        window->selectFloorMenuItem(command::kWorkOnFirstFloor + floor - 1);
     SetUpRoomToolDocState(PreferenceBool(ASXShowGridKey), static_cast<int16_t>(PreferenceInt(ASXGridStyleKey)));
     SetUpActiveTabLayer(0);
     SelectAllLayers(gCurDocument->itsLayers, kDeselect, 0);
-    if (QDVWindowController* window = document->windowController()) {
+    if (window) {
         window->resetDocumentViewFrame();
         window->refreshDocumentVisibleView();
     }
