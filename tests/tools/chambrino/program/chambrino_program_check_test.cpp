@@ -51,25 +51,7 @@ protected:
 
 TEST_F(ChambrinoProgramCheck, AFileItCannotReadEndsItAfterItsAlert)
 {
-    writeExchange(kChambrinoBundleIdentifier, kChambrinoAuxletID, 4242);
-    {
-        // The version word after the owner document: 6000 is none of the seven.
-        QFile file(QString::fromStdString(exchange().string()));
-        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-        file.seek(4);
-        const char version[4] = {char(6000 & 0xff), char(6000 >> 8), 0, 0};
-        file.write(version, 4);
-    }
-    const qint64 pid = startRunningTool(CHAMBRINO_PROGRAM);
-    ASSERT_NE(pid, 0);
-    const QString alert = QStringLiteral("Unable to launch Chambrino.");
-    ASSERT_TRUE(PumpUntil([&] { return !ShownWindows(pid, alert).isEmpty(); }, 10000)) << "no alert came up";
-    ASSERT_TRUE(pressOn(pid, alert, {QStringLiteral("Return")}, [&] { return !ProcessIsRunning(pid); }))
-        << "the alert's OK did not end the tool";
-    Pump(300);
-    ASSERT_EQ(closings(kAuxletClosingNoUpdate).size(), 1u);
-    EXPECT_EQ(closings(kAuxletClosingNoUpdate)[0].userInfo, AuxletUserInfo(kChambrinoAuxletID, session(), 4242));
-    EXPECT_TRUE(closings(kAuxletClosingUpdate).empty());
+    expectUnreadableFileEndsToolAfterAlert(CHAMBRINO_PROGRAM, kChambrinoBundleIdentifier, kChambrinoAuxletID, "Chambrino", 6000);
 }
 
 TEST_F(ChambrinoProgramCheck, FromTheHostsLauncherItShowsAnEmptyPlanAndEndsOnTheHostsRequest)

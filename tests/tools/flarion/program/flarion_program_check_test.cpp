@@ -104,25 +104,7 @@ protected:
 
 TEST_F(FlarionProgramCheck, AFileItCannotReadEndsItAfterItsAlert)
 {
-    writeExchange(kFlarionBundleIdentifier, kFlarionAuxletID, 4242);
-    {
-        // The version word after the owner document: 9500 is none of the seven.
-        QFile file(QString::fromStdString(exchange().string()));
-        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-        file.seek(4);
-        const char version[4] = {char(9500 & 0xff), char(9500 >> 8), 0, 0};
-        file.write(version, 4);
-    }
-    const qint64 pid = startRunningTool(FLARION_PROGRAM);
-    ASSERT_NE(pid, 0);
-    const QString alert = QStringLiteral("Unable to launch Flarion.");
-    ASSERT_TRUE(PumpUntil([&] { return !ShownWindows(pid, alert).isEmpty(); }, 10000)) << "no alert came up";
-    ASSERT_TRUE(pressOn(pid, alert, {QStringLiteral("Return")}, [&] { return !ProcessIsRunning(pid); }))
-        << "the alert's OK did not end the tool";
-    Pump(300);
-    ASSERT_EQ(closings(kAuxletClosingNoUpdate).size(), 1u);
-    EXPECT_EQ(closings(kAuxletClosingNoUpdate)[0].userInfo, AuxletUserInfo(kFlarionAuxletID, session(), 4242));
-    EXPECT_TRUE(closings(kAuxletClosingUpdate).empty());
+    expectUnreadableFileEndsToolAfterAlert(FLARION_PROGRAM, kFlarionBundleIdentifier, kFlarionAuxletID, "Flarion", 9500);
 }
 
 TEST_F(FlarionProgramCheck, AnEditThenUpdateHandsTheHostAResult)
