@@ -320,3 +320,24 @@ std::optional<std::filesystem::path> PlugInExchangeFilePath(std::string_view bun
         return std::nullopt;
     return *folder / kExchangeFileName;
 }
+
+int32_t ReadStdLongValue()
+{
+    int32_t value = 0;
+    ReadStdLong(&value);
+    return value;
+}
+
+int16_t ReadStdShortValue()
+{
+    int16_t value = 0;
+    ReadStdShort(&value);
+    return value;
+}
+
+float ReadStdFloatValue()
+{
+    float value = 0.0f;
+    ReadStdFloat(&value);
+    return value;
+}

@@ -102,6 +102,13 @@ std::optional<int32_t> ReadExchangeLongTag();
 // the file damaged and answers nullopt.
 std::optional<int32_t> ReadExchangeCount(uint64_t minBytesEach);
 
+// ---- values ----
+// Little-endian values as the readers use them: 0 when the bytes are not
+// there.
+int32_t ReadStdLongValue();
+int16_t ReadStdShortValue();
+float ReadStdFloatValue();
+
 // ---- texts ----
 // A text is a long n and n bytes, no terminator; null or empty writes n = 0.
 void WriteExchangeText(const char* text);

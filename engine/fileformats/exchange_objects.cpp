@@ -65,28 +65,6 @@ constexpr int32_t kCabinetStateSize = 164;
 constexpr uint64_t kMinPointRecordBytes = 143;
 constexpr uint64_t kMinMemberBytes = 2;
 
-// Little-endian, as the exchange file stores them.
-int32_t ReadStdLongValue()
-{
-    int32_t value = 0;
-    ReadStdLong(&value);
-    return value;
-}
-
-int16_t ReadShortValue()
-{
-    int16_t value = 0;
-    ReadStdShort(&value);
-    return value;
-}
-
-float ReadFloatValue()
-{
-    float value = 0.0f;
-    ReadStdFloat(&value);
-    return value;
-}
-
 void WriteRect(const FloatRect& r)
 {
     WriteStdFloat(r.floatTop);
@@ -377,7 +355,7 @@ void ReadMeshRecord(Objex* group)
         if (mesh->name)
             std::memcpy(mesh->name, name->data(), name->size());
     }
-    const float floatValue = ReadFloatValue();
+    const float floatValue = ReadStdFloatValue();
     const uint8_t flag0 = ReadByte();
     const uint8_t flag1 = ReadByte();
     if (mesh) {
@@ -410,11 +388,11 @@ void ReadMeshRecord(Objex* group)
         }
         const bool arrays = facet && facet->vertices && facet->texCoords && facet->normals;
         for (std::size_t i = 0; i < n * 3; ++i)
-            arrays ? ReadStdFloat(&facet->vertices[i]) : (void)ReadFloatValue();
+            arrays ? ReadStdFloat(&facet->vertices[i]) : (void)ReadStdFloatValue();
         for (std::size_t i = 0; i < n * 2; ++i)
-            arrays ? ReadStdFloat(&facet->texCoords[i]) : (void)ReadFloatValue();
+            arrays ? ReadStdFloat(&facet->texCoords[i]) : (void)ReadStdFloatValue();
         for (std::size_t i = 0; i < n * 3; ++i)
-            arrays ? ReadStdFloat(&facet->normals[i]) : (void)ReadFloatValue();
+            arrays ? ReadStdFloat(&facet->normals[i]) : (void)ReadStdFloatValue();
         FacetList scratch{};
         FacetList* target = facet ? facet : &scratch;
         target->vertexCount = arrays ? *count : 0;
@@ -1049,7 +1027,7 @@ void ReadPlugInTextData(Objex* object)
     const std::optional<int32_t> skipped = ReadExchangeCount(1);
     if (skipped)
         gInDataBufferPos += static_cast<uint32_t>(*skipped);
-    const int16_t alignment = ReadShortValue();
+    const int16_t alignment = ReadStdShortValue();
     object->optionFlags = alignment == -1 ? 2 : (alignment == 1 ? 1 : 0);
     LOGFONT font{};
     ReadFontRecord(&font);
@@ -1061,8 +1039,8 @@ void ReadPlugInObjectAttachment(AttachmentRecord* r, Objex* member, Layer* layer
 {
     if (!r)
         return;
-    r->attachType = ReadShortValue();
-    r->style = ReadShortValue();
+    r->attachType = ReadStdShortValue();
+    r->style = ReadStdShortValue();
     // Positions for now; the reader of the members turns them into points.
     r->startPoint = reinterpret_cast<Poinz*>(static_cast<intptr_t>(ReadStdLongValue()));
     r->endPoint = reinterpret_cast<Poinz*>(static_cast<intptr_t>(ReadStdLongValue()));
@@ -1116,8 +1094,8 @@ void ReadPlugInObjectAttachment75(AttachmentRecord* r, Objex* member)
         MarkExchangeDamaged();
         return;
     }
-    r->attachType = ReadShortValue();
-    r->style = ReadShortValue();
+    r->attachType = ReadStdShortValue();
+    r->style = ReadStdShortValue();
     r->startPoint = reinterpret_cast<Poinz*>(static_cast<intptr_t>(ReadStdLongValue()));
     r->endPoint = reinterpret_cast<Poinz*>(static_cast<intptr_t>(ReadStdLongValue()));
     for (float* value : {&r->startDistance, &r->endDistance, &r->width, &r->height, &r->elevation})
@@ -1142,8 +1120,8 @@ void ReadPlugInRoofAttachment(RoofAttachmentRecord* r, Objex* member, Layer* lay
 {
     if (!r)
         return;
-    r->attachType = ReadShortValue();
-    r->style = ReadShortValue();
+    r->attachType = ReadStdShortValue();
+    r->style = ReadStdShortValue();
     for (float* value : {&r->width, &r->height, &r->trimWidth, &r->extraFloat})
         ReadStdFloat(value);
     ReadStdLong(&r->extraLong);

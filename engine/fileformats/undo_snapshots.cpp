@@ -39,7 +39,15 @@ constinit Replaceable<int(const char*)> SaveState(&HostSaveState);
 
 namespace {
 
-constexpr const char* kSnapshotNamePrefix = "com.velmorworks.domistopro_1200_";
+constexpr const char* kHostSnapshotProgram = "domistopro_1200";
+// The program part of the snapshot names ("com.velmorworks.<program>_").
+std::string sSnapshotProgram = kHostSnapshotProgram;
+
+std::string SnapshotNamePrefix() { return "com.velmorworks." + sSnapshotProgram + "_"; }
+
+void ResetSnapshotProgram() { sSnapshotProgram = kHostSnapshotProgram; }
+
+[[maybe_unused]] const bool sSnapshotProgramResetRegistered = RegisterGlobalsReset(&ResetSnapshotProgram);
 constexpr const char* kNoAction = " ";
 
 // What the Undo and Redo menu items offer, beside the ring: the action that
@@ -94,7 +102,7 @@ bool SnapshotFilesUseID(int32_t docID)
     const OptionalPath folder = ApplicationTemporaryPath();
     if (!folder)
         return false;
-    const std::string prefix = std::string(kSnapshotNamePrefix) + numbers::FormatInt(SessionID()) + "_" +
+    const std::string prefix = SnapshotNamePrefix() + numbers::FormatInt(SessionID()) + "_" +
                                numbers::FormatInt(docID) + "_";
     std::error_code error;
     for (std::filesystem::directory_iterator entry(*folder, error), end; !error && entry != end;
@@ -180,9 +188,11 @@ int32_t CountUndos(int32_t a, int32_t b)
     return count;
 }
 
+void SetUndoSnapshotProgram(std::string_view program) { sSnapshotProgram = std::string(program); }
+
 std::string UndoSnapshotPrefix(const DocumentModel* document)
 {
-    return std::string(kSnapshotNamePrefix) + numbers::FormatInt(SessionID()) + "_"
+    return SnapshotNamePrefix() + numbers::FormatInt(SessionID()) + "_"
            + numbers::FormatInt(document ? document->itsDocID : 0) + "_";
 }
 
@@ -204,7 +214,7 @@ int RemoveSnapshotsOfEndedPrograms()
     const OptionalPath folder = ApplicationTemporaryPath();
     if (!folder)
         return 0;
-    const std::string session = std::string(kSnapshotNamePrefix) + numbers::FormatInt(SessionID()) + "_";
+    const std::string session = SnapshotNamePrefix() + numbers::FormatInt(SessionID()) + "_";
     const std::string suffix = ".dat";
     int removed = 0;
     std::error_code error;

@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 struct DocumentModel;
 
@@ -99,6 +100,10 @@ std::string RedoActionName();
 // written to. Which file a slot uses changes as snapshots are stored.
 // Nothing when there is no such folder.
 std::optional<std::string> UndoSnapshotPath(const DocumentModel* document, int32_t slot);
+// The program part of the snapshot file names: the host's until a tool
+// names its own (the room tool's "Chambrino"), so that a program removes
+// only its own files.
+void SetUndoSnapshotProgram(std::string_view program);
 // The start of the names of every snapshot file of the document, ending in
 // "_" so that document 12 does not match document 123.
 std::string UndoSnapshotPrefix(const DocumentModel* document);

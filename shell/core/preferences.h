@@ -8,6 +8,8 @@
 
 #include "shell/library/library_preferences.h"
 
+#include "engine/model/replaceable.h"
+
 #include <QColor>
 #include <QVariant>
 
@@ -49,8 +51,12 @@ inline constexpr const char* QDVCategoryPanelFrameKey = "CategoryPanelFrameKey";
 inline constexpr const char* QDVContentPanelFrameKey = "ContentPanelFrameKey";
 
 // Registers the default of every key above; the units default follows the
-// locale in force.
-void RegisterPreferenceDefaults();
+// locale in force. A tool registers its own set (the host's with its
+// differences) through the slot.
+void HostRegisterPreferenceDefaults();
+extern Replaceable<void()> RegisterPreferenceDefaults;
+// Registers (or replaces) the default of one key.
+void RegisterPreferenceDefault(const char* key, const QVariant& value);
 
 // The registered default of a key; invalid for a key without one.
 QVariant PreferenceDefault(const char* key);

@@ -219,24 +219,32 @@ void PreferencesController::accept()
                 app->loadColorsForDocument(model);
             if (QDVWindowController* window = document->windowController())
                 window->refreshDocumentVisibleView();
-            if (undoChanged) {
-                gUndoActive = undoEnabled ? 1 : 0;
-                gUndoLevels = undoLevels;
-                // The ring restarts with this document current; the main
-                // window's document is current again afterwards.
-                const ScopedGlobal<DocumentModel*> current(gCurDocument, model);
-                InitializeUndo();
-            }
         }
     }
-    if (undoChanged) {
-        gUndoActive = undoEnabled ? 1 : 0;
-        gUndoLevels = undoLevels;
-    }
+    if (undoChanged)
+        RestartUndoOfAllDocuments(undoEnabled, undoLevels);
     gRefreshRender = 1;
     gShellServices.SetLiveViewNeedsDisplay();
     if (app)
         app->loadNewPlanReadoutState();
+}
+
+void RestartUndoOfAllDocuments(bool enabled, int levels)
+{
+    gUndoActive = enabled ? 1 : 0;
+    gUndoLevels = levels;
+    QDVDocumentController* documents = QDVDocumentController::sharedDocumentController();
+    if (!documents)
+        return;
+    for (QDVDocument* document : documents->documents()) {
+        DocumentModel* model = document ? document->documentModel() : nullptr;
+        if (!model)
+            continue;
+        // The ring restarts with this document current; the main window's
+        // document is current again afterwards.
+        const ScopedGlobal<DocumentModel*> current(gCurDocument, model);
+        InitializeUndo();
+    }
 }
 
 void AppController::showPreferenceWindow()

@@ -32,6 +32,10 @@ private:
     QColor color_;
 };
 
+// Every open document's undo history starts anew with the undo switch and
+// number of levels given (the preference windows' accept when either changed).
+void RestartUndoOfAllDocuments(bool enabled, int levels);
+
 class PreferencesController : public QWidget {
 public:
     static constexpr int kColorCount = 16;

@@ -9,9 +9,11 @@
 //   slot                  header               host version
 //   BuildDocumentMenus    window_controller.h  HostBuildDocumentMenus
 //   DoClickWithEvent      plan_clicks.h        HostDoClickWithEvent
+//   RegisterPreferenceDefaults  preferences.h  HostRegisterPreferenceDefaults
 //   TerminateApplication  application.h        HostTerminateApplication
 //   WindowDidBecomeMain   window_controller.h  HostWindowDidBecomeMain
 
 #include "shell/core/application.h"
 #include "shell/core/plan_clicks.h"
+#include "shell/core/preferences.h"
 #include "shell/core/window_controller.h"

@@ -2,18 +2,41 @@
 
 #include "engine/fileformats/document_file.h"
 #include "engine/fileformats/exchange_objects.h"
+#include "engine/fileformats/exchange_read_tool.h"
+#include "engine/model/document_lists.h"
+#include "tools/chambrino/room_exchange.h"
 #include "tools/common/shared_versions.h"
+
+// The shell's versions come with the shell (the full build).
+#ifdef DOMISTO_TOOL_FRAME
+#include "shell/core/application.h"
+#include "shell/core/preferences.h"
+#include "tools/chambrino/room_preferences.h"
+#include "tools/common/frame/close_confirmation.h"
+#include "tools/common/frame/tool_auxlet_dispatcher.h"
+#endif
 
 void ChambrinoCorrectReadDocState(DocState* record, DocStateReadGroup group)
 {
     CorrectReadDocStateWithDetailBit(record, group, 1);
 }
 
+OptionalPath ChambrinoApplicationTemporaryPath() { return TemporaryPathForBundle(kChambrinoBundleIdentifier); }
+
 void InstallChambrinoReplacements()
 {
     CorrectReadDocState.Install(&ChambrinoCorrectReadDocState);
-
-    // Shared tool versions (tools/common).
+    DoReadPlugInObjects.Install(&ChambrinoReadPlugInObjects);
+    DoReadPlugInBlackBox.Install(&ChambrinoReadPlugInBlackBox);
+    ApplicationTemporaryPath.Install(&ChambrinoApplicationTemporaryPath);
+    StorePlugInData.Install(&StoreNoPlugInData);
+    LocalDomainAuxletPath.Install(&ToolLocalDomainAuxletPath);
     KeyFileWrite.Install(&ToolKeyFileWrite);
     ReadAPlugInObject.Install(&ToolReadAPlugInObject);
+#ifdef DOMISTO_TOOL_FRAME
+    // ---- the shell's slots and seams ----
+    RegisterPreferenceDefaults.Install(&ChambrinoRegisterPreferenceDefaults);
+    TerminateApplication.Install(&ConfirmCloseTerminateApplication);
+    InstallToolAuxletDispatcher();
+#endif
 }

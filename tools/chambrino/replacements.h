@@ -1,13 +1,35 @@
 #pragma once
-// The room tool's versions of shared functions, and the slot each fills:
+// The room tool's (Chambrino) versions of shared functions, and the slot each
+// fills:
 //   CorrectReadDocState (engine/fileformats/settings_block.h)  <- ChambrinoCorrectReadDocState
+//   DoReadPlugInObjects (engine/fileformats/exchange_read_tool.h)  <- ChambrinoReadPlugInObjects
+//   DoReadPlugInBlackBox (engine/fileformats/exchange_read_tool.h)  <- ChambrinoReadPlugInBlackBox
+//   ApplicationTemporaryPath (engine/model/support_folders.h)  <- ChambrinoApplicationTemporaryPath
+//   StorePlugInData (engine/model/document_lists.h)  <- StoreNoPlugInData (tools/common)
+//   LocalDomainAuxletPath (engine/model/support_folders.h)  <- ToolLocalDomainAuxletPath (tools/common)
 //   KeyFileWrite (engine/fileformats/document_file.h)  <- ToolKeyFileWrite (tools/common)
 //   ReadAPlugInObject (engine/fileformats/exchange_objects.h)  <- ToolReadAPlugInObject (tools/common)
+// and, in the full build, the shell's:
+//   RegisterPreferenceDefaults (shell/core/preferences.h)  <- ChambrinoRegisterPreferenceDefaults
+//   TerminateApplication (shell/core/application.h)  <- ConfirmCloseTerminateApplication (tools/common/frame)
+//   the add-on tool entries of gPlanClickSeams  <- InstallToolAuxletDispatcher (tools/common/frame)
 
 #include "engine/fileformats/slots.h"
+#include "engine/model/support_folders.h"
+
+#include <cstdint>
+
+// ---- the program ----
+// Its tool identifier, and the bundle identifier that names its exchange
+// and scratch folder (its ".QEG" descriptor carries both).
+inline constexpr int32_t kChambrinoAuxletID = 129;
+inline constexpr const char* kChambrinoBundleIdentifier = "com.velmorworks.chambrino";
 
 // The readers add the Floor plan bit 1 where the host adds the Detail bit.
 void ChambrinoCorrectReadDocState(DocState* record, DocStateReadGroup group);
+
+// The folder of the bundle identifier in the private temporary folder.
+OptionalPath ChambrinoApplicationTemporaryPath();
 
 // Fills every slot above with the room tool's version.
 void InstallChambrinoReplacements();

@@ -21,3 +21,5 @@ Objex* ToolReadAPlugInObject(Layer* layer, bool append)
 {
     return ReadPlugInObjectByRules(layer, append, {.select = false, .rebuild3D = true});
 }
+
+void StoreNoPlugInData(std::unique_ptr<uint8_t[]>, int32_t, int32_t) {}

@@ -5,6 +5,7 @@
 #include "engine/model/support_folders.h"
 
 #include <cstdint>
+#include <memory>
 
 // The overlay without fill colours or draw method 2
 // (DynamicDrawEngineKeepsFillColors): the fireplace, cabinet, model template,
@@ -30,3 +31,7 @@ int ToolKeyFileWrite(const char* path, int hideExtension);
 // An exchange object read by a tool (ReadAPlugInObject): as the host reads
 // it, rebuilt, but left unselected. Every tool but the roof tool.
 Objex* ToolReadAPlugInObject(Layer* layer, bool append);
+
+// No data block of another tool is kept (StorePlugInData): the component,
+// room, site survey and model template tools.
+void StoreNoPlugInData(std::unique_ptr<uint8_t[]> data, int32_t length, int32_t toolID);

@@ -99,8 +99,6 @@ Objex* ComponentToolReadAnObject(Layer* layer, bool append)
     return object;
 }
 
-void StoreNoPlugInData(std::unique_ptr<uint8_t[]>, int32_t, int32_t) {}
-
 bool ComponentToolPlugInFileRead(const char* path, int32_t toolID)
 {
     DocumentModel* const target = gCurDocument;

@@ -30,9 +30,6 @@ Objex* ComponentToolReadAPlugInObject(Layer* layer, bool append);
 // ReadAnObject: the host's read, and a drawn outline's band built.
 Objex* ComponentToolReadAnObject(Layer* layer, bool append);
 
-// StorePlugInData: the tool keeps no data block.
-void StoreNoPlugInData(std::unique_ptr<uint8_t[]> data, int32_t length, int32_t toolID);
-
 // PlugInFileRead: the exchange file into the current document, which is
 // replaced only by a whole, sound design with the three floors; then the
 // first active, visible floor is current, the top view shown, the camera in

@@ -27,7 +27,7 @@
 //   PlugInFileRead (engine/fileformats/exchange_read_tool.h)  <- ComponentToolPlugInFileRead
 //   ReadAPlugInObject (engine/fileformats/exchange_objects.h)  <- ComponentToolReadAPlugInObject
 //   ReadAnObject (engine/fileformats/object_section.h)  <- ComponentToolReadAnObject
-//   StorePlugInData (engine/model/document_lists.h)  <- StoreNoPlugInData
+//   StorePlugInData (engine/model/document_lists.h)  <- StoreNoPlugInData (tools/common)
 //   DefinitionEndStopsReading (engine/fileformats/template_file.h)  <- ComponentToolDefinitionEndStopsReading
 //   CanObjectBeSelected (engine/model/selection.h)  <- ComponentToolCanObjectBeSelected
 //   SelectVisualLayer (engine/model/selection.h)  <- ComponentToolSelectVisualLayer

@@ -1,6 +1,12 @@
 #include "tools/chambrino/replacements.h"
 
+#include "engine/fileformats/document_file.h"
+#include "engine/fileformats/exchange_objects.h"
+#include "engine/fileformats/exchange_read_tool.h"
+#include "engine/model/document_lists.h"
 #include "engine/model/replaceable.h"
+#include "tools/chambrino/room_exchange.h"
+#include "tools/common/shared_versions.h"
 #include "tests/engine/fileformats/settings_block_fixture.h"
 
 namespace {
@@ -22,11 +28,25 @@ TEST_F(SettingsBlockTest, TheRoomToolAddsTheFloorPlanBit)
     EXPECT_EQ(Settings().traceImageVisible, 1);
 }
 
-TEST(ChambrinoReplacements, InstallFillsTheSlot)
+TEST(ChambrinoReplacements, InstallFillsTheSlots)
 {
     InstallChambrinoReplacements();
     EXPECT_EQ(CorrectReadDocState.Current(), &ChambrinoCorrectReadDocState);
-    CorrectReadDocState.Restore();
+    EXPECT_EQ(DoReadPlugInObjects.Current(), &ChambrinoReadPlugInObjects);
+    EXPECT_EQ(DoReadPlugInBlackBox.Current(), &ChambrinoReadPlugInBlackBox);
+    EXPECT_EQ(ApplicationTemporaryPath.Current(), &ChambrinoApplicationTemporaryPath);
+    EXPECT_EQ(StorePlugInData.Current(), &StoreNoPlugInData);
+    EXPECT_EQ(LocalDomainAuxletPath.Current(), &ToolLocalDomainAuxletPath);
+    EXPECT_EQ(KeyFileWrite.Current(), &ToolKeyFileWrite);
+    EXPECT_EQ(ReadAPlugInObject.Current(), &ToolReadAPlugInObject);
+    const OptionalPath folder = ApplicationTemporaryPath();
+    ASSERT_TRUE(folder.has_value());
+    EXPECT_NE(folder->find("com.velmorworks.chambrino"), std::string::npos);
+    for (auto* restore : {+[] { CorrectReadDocState.Restore(); }, +[] { DoReadPlugInObjects.Restore(); },
+                          +[] { DoReadPlugInBlackBox.Restore(); }, +[] { ApplicationTemporaryPath.Restore(); },
+                          +[] { StorePlugInData.Restore(); }, +[] { LocalDomainAuxletPath.Restore(); },
+                          +[] { KeyFileWrite.Restore(); }, +[] { ReadAPlugInObject.Restore(); }})
+        restore();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/fileformats/exchange_layout.h"
 #include "engine/fileformats/exchange_write.h"
 #include "engine/model/document.h"
+#include "engine/model/support_folders.h"
 #include "platform/session.h"
 #include "shell/core/document.h"
 #include "tests/shell/core/host_fixture.h"
@@ -16,6 +17,7 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -184,6 +186,63 @@ protected:
                 found.push_back(n);
         }
         return found;
+    }
+
+    // Focuses the program's shown window of that title and presses the keys,
+    // again while `done` does not hold (a key lost to another window of the
+    // shared display).
+    // With `clickFirst`, a click into the middle of the window goes first (the
+    // plan view takes the keys then).
+    template <class Done>
+    static bool pressOn(qint64 pid, const QString& title, const QStringList& keys, Done done, bool clickFirst = false)
+    {
+        for (int attempt = 0; attempt < 10 && !done(); ++attempt) {
+            const QStringList windows = ShownWindows(pid, title);
+            if (windows.isEmpty()) {
+                Pump(300);
+                continue;
+            }
+            Xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), windows.first()});
+            Pump(300);
+            if (clickFirst) {
+                Xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), windows.first(), QStringLiteral("600"),
+                         QStringLiteral("500"), QStringLiteral("click"), QStringLiteral("1")});
+                Pump(300);
+            }
+            for (const QString& key : keys) {
+                Xdotool({QStringLiteral("key"), key});
+                Pump(150);
+            }
+            PumpUntil(done, 2000);
+        }
+        return done();
+    }
+
+    // A tool handed a file of the given version (none of the seven) shows
+    // "Unable to launch <name>."; its OK ends the tool with the no-update
+    // notification for the file's owner document.
+    void expectUnreadableFileEndsToolAfterAlert(const char* program, const char* bundle, int32_t toolID,
+                                                const char* name, int32_t version)
+    {
+        writeExchange(bundle, toolID, 4242);
+        {
+            // The version word follows the owner document.
+            QFile file(QString::fromStdString(PlugInExchangeFilePath(bundle).value_or(std::filesystem::path()).string()));
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            file.seek(4);
+            const char bytes[4] = {char(version & 0xff), char(version >> 8), 0, 0};
+            file.write(bytes, 4);
+        }
+        const qint64 pid = startRunningTool(program);
+        ASSERT_NE(pid, 0);
+        const QString alert = QStringLiteral("Unable to launch %1.").arg(QString::fromLatin1(name));
+        ASSERT_TRUE(PumpUntil([&] { return !ShownWindows(pid, alert).isEmpty(); }, 10000)) << "no alert came up";
+        ASSERT_TRUE(pressOn(pid, alert, {QStringLiteral("Return")}, [&] { return !ProcessIsRunning(pid); }))
+            << "the alert's OK did not end the tool";
+        Pump(300);
+        ASSERT_EQ(closings(kAuxletClosingNoUpdate).size(), 1u);
+        EXPECT_EQ(closings(kAuxletClosingNoUpdate)[0].userInfo, AuxletUserInfo(toolID, session(), 4242));
+        EXPECT_TRUE(closings(kAuxletClosingUpdate).empty());
     }
 
     bool noClosing() const { return closings(kAuxletClosingNoUpdate).empty() && closings(kAuxletClosingUpdate).empty(); }

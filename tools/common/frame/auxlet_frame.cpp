@@ -4,6 +4,7 @@
 #include "engine/fileformats/exchange_read_tool.h"
 #include "engine/model/document.h"
 #include "engine/model/globals.h"
+#include "engine/model/shell_services.h"
 #include "platform/session.h"
 #include "shell/core/app_controller.h"
 #include "shell/core/application.h"
@@ -13,6 +14,7 @@
 #include "tools/common/frame/close_confirmation.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QTimer>
 
@@ -89,6 +91,19 @@ void TerminateAuxlet()
     if (QDVWindowController* window = MainWindowController())
         window->closeMainWindowSheet();
     TerminateApplication();
+}
+
+void AlertUnableToLaunchAndTerminate(const QString& displayName)
+{
+    const auto tr = [](const char* text) { return QCoreApplication::translate("AppController", text); };
+    AlertRequest alert;
+    alert.message = tr("Unable to launch %1.").arg(displayName).toStdString();
+    alert.informative =
+        tr("Please make sure that you launched this application from a Velmor! Auxlet-enabled product.").toStdString();
+    alert.buttons = {tr("OK").toStdString()};
+    alert.sheet = true;
+    gShellServices.Alert(alert);
+    TerminateAuxlet();
 }
 
 void AuxletTerminateApplication()

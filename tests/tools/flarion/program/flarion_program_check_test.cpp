@@ -87,11 +87,6 @@ protected:
         return PlugInExchangeFilePath(kFlarionBundleIdentifier).value_or(std::filesystem::path());
     }
 
-    // Focuses the program's shown window of that title and presses the keys,
-    // again while `done` does not hold (a key lost to another window of the
-    // shared display).
-    // With `clickFirst`, a click into the middle of the window goes first (the
-    // plan view takes the keys then).
     // Selects everything in the plan and nudges it: the design changed, so
     // Quit asks whether to update the host's design; Update is its default.
     static bool editQuitAndUpdate(qint64 pid)
@@ -105,54 +100,11 @@ protected:
         }
         return pressOn(pid, question, {QStringLiteral("Return")}, [&] { return !ProcessIsRunning(pid); });
     }
-
-    template <class Done>
-    static bool pressOn(qint64 pid, const QString& title, const QStringList& keys, Done done, bool clickFirst = false)
-    {
-        for (int attempt = 0; attempt < 10 && !done(); ++attempt) {
-            const QStringList windows = ShownWindows(pid, title);
-            if (windows.isEmpty()) {
-                Pump(300);
-                continue;
-            }
-            Xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), windows.first()});
-            Pump(300);
-            if (clickFirst) {
-                Xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), windows.first(), QStringLiteral("600"),
-                         QStringLiteral("500"), QStringLiteral("click"), QStringLiteral("1")});
-                Pump(300);
-            }
-            for (const QString& key : keys) {
-                Xdotool({QStringLiteral("key"), key});
-                Pump(150);
-            }
-            PumpUntil(done, 2000);
-        }
-        return done();
-    }
 };
 
 TEST_F(FlarionProgramCheck, AFileItCannotReadEndsItAfterItsAlert)
 {
-    writeExchange(kFlarionBundleIdentifier, kFlarionAuxletID, 4242);
-    {
-        // The version word after the owner document: 9500 is none of the seven.
-        QFile file(QString::fromStdString(exchange().string()));
-        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-        file.seek(4);
-        const char version[4] = {char(9500 & 0xff), char(9500 >> 8), 0, 0};
-        file.write(version, 4);
-    }
-    const qint64 pid = startRunningTool(FLARION_PROGRAM);
-    ASSERT_NE(pid, 0);
-    const QString alert = QStringLiteral("Unable to launch Flarion.");
-    ASSERT_TRUE(PumpUntil([&] { return !ShownWindows(pid, alert).isEmpty(); }, 10000)) << "no alert came up";
-    ASSERT_TRUE(pressOn(pid, alert, {QStringLiteral("Return")}, [&] { return !ProcessIsRunning(pid); }))
-        << "the alert's OK did not end the tool";
-    Pump(300);
-    ASSERT_EQ(closings(kAuxletClosingNoUpdate).size(), 1u);
-    EXPECT_EQ(closings(kAuxletClosingNoUpdate)[0].userInfo, AuxletUserInfo(kFlarionAuxletID, session(), 4242));
-    EXPECT_TRUE(closings(kAuxletClosingUpdate).empty());
+    expectUnreadableFileEndsToolAfterAlert(FLARION_PROGRAM, kFlarionBundleIdentifier, kFlarionAuxletID, "Flarion", 9500);
 }
 
 TEST_F(FlarionProgramCheck, AnEditThenUpdateHandsTheHostAResult)

@@ -1,0 +1,63 @@
+// The room tool: the tool-side frame with one document and its window. Once
+// launching is over it reads the host's design, keeps its floors without
+// their objects and puts back the rooms it left with the design; a file it
+// cannot read ends it after its alert.
+
+#include "engine/fileformats/undo_snapshots.h"
+#include "engine/model/document.h"
+#include "engine/model/selection.h"
+#include "shell/core/application.h"
+#include "shell/core/command_numbers.h"
+#include "shell/core/document.h"
+#include "shell/core/document_controller.h"
+#include "shell/core/preferences.h"
+#include "shell/core/window_controller.h"
+#include "tools/chambrino/replacements.h"
+#include "tools/chambrino/room_preferences.h"
+#include "tools/chambrino/room_start_up.h"
+#include "tools/common/frame/auxlet_frame.h"
+#include "tools/common/frame/close_confirmation.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+QString Tr(const char* text) { return QCoreApplication::translate("AppController", text); }
+
+void ApplicationDidFinishLaunching()
+{
+    QDVDocumentController* documents = QDVDocumentController::sharedDocumentController();
+    QDVDocument* document = documents && !documents->documents().empty() ? documents->documents().front() : nullptr;
+    ReadRoomSizePreferences();
+    if (!document || !ReadAuxletExchangeFile(kChambrinoBundleIdentifier, kChambrinoAuxletID)) {
+        AlertUnableToLaunchAndTerminate(Tr("Chambrino"));
+        return;
+    }
+    gCurDocument = document->documentModel();
+    QDVWindowController* window = document->windowController();
+    if (const int floor = FloorNumberOfLayer(gCurDocument->itsCurLayer); floor != 0 && window)
+        window->selectFloorMenuItem(command::kWorkOnFirstFloor + floor - 1);
+    SetUpRoomToolDocState(PreferenceBool(ASXShowGridKey), static_cast<int16_t>(PreferenceInt(ASXGridStyleKey)));
+    SetUpActiveTabLayer(0);
+    SelectAllLayers(gCurDocument->itsLayers, kDeselect, 0);
+    if (window) {
+        window->resetDocumentViewFrame();
+        window->refreshDocumentVisibleView();
+    }
+    InitializeUndo();
+    document->setDocumentEdited(false);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QDVApplication app(argc, argv, QStringLiteral("Chambrino"), QStringLiteral("Chambrino"));
+    SetUndoSnapshotProgram("Chambrino");
+    StartShellCore();
+    InstallChambrinoReplacements();
+    StartAuxletFrame(kChambrinoAuxletID);
+    SetAuxletResultTool(QStringLiteral("Chambrino"), kChambrinoBundleIdentifier);
+    AfterAuxletLaunch(&ApplicationDidFinishLaunching);
+    return app.run({});
+}
