@@ -74,3 +74,32 @@ function(domisto_bench_smoke_test name)
     ]=] $<TARGET_FILE:${name}>)
   set_tests_properties(${name}_smoke PROPERTIES LABELS bench ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
+
+# An add-on tool program, placed where the host finds its tools: in a folder
+# of its own in the host's tools folder of the build's share folder (and so
+# of the installation), with its picture, beside its ".QEG" descriptor.
+# ID and BUNDLE are the program's tool and bundle identifiers, as its
+# replacements.h names them.
+function(domisto_auxlet_program name)
+  cmake_parse_arguments(ARG "" "ID;BUNDLE;IMAGE;DESCRIPTION" "SOURCES;DEPS" ${ARGN})
+  set(plugins "${DOMISTO_BUILD_SHARE_DIR}/Velmor! Software/Domisto Studio Pro 12.0.0/Plugins")
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${plugins}/${name}")
+  configure_file(${ARG_IMAGE} "${plugins}/${name}/${name}.png" COPYONLY)
+  file(CONFIGURE OUTPUT "${plugins}/${name}.QEG" CONTENT "[Description]
+Directory=${name}
+PlugIn=${name}
+Image=${name}.png
+DisplayName=${name}
+DisplayDescription=${ARG_DESCRIPTION}
+AppleAppID=${ARG_BUNDLE}
+DeveloperID=1
+ID=${ARG_ID}
+Type=1
+RefID=0
+FileVersion=12000
+MinFileVersion=12000
+")
+  add_dependencies(programs ${name})
+endfunction()

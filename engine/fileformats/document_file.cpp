@@ -3,6 +3,7 @@
 #include "engine/fileformats/byte_stream.h"
 #include "engine/fileformats/object_section.h"
 #include "engine/fileformats/palette_file.h"
+#include "engine/fileformats/scratch_model.h"
 #include "engine/fileformats/settings_block.h"
 #include "engine/fileformats/stream_fields.h"
 #include "engine/fileformats/terrain_file.h"
@@ -28,6 +29,8 @@
 #include <string>
 #include <string_view>
 #include <utility>
+
+constinit Replaceable<int(const char*, int)> KeyFileWrite(&HostKeyFileWrite);
 
 namespace {
 
@@ -215,20 +218,6 @@ bool ReadLiveViewsSection(bool* replaced)
 
 // ---- reading into a fresh model ----
 
-// Frees a model that was never one of the open documents, with every object
-// and everything the objects own.
-struct ScratchModelDeleter {
-    void operator()(DocumentModel* document) const
-    {
-        {
-            ScopedGlobal<DocumentModel*> current(gCurDocument, document);
-            for (Layer* layer = document->itsLayers; layer; layer = layer->next)
-                DeleteLayerObjects(layer);
-        }
-        DisposeDocumentModel(document);
-    }
-};
-using ScratchModel = std::unique_ptr<DocumentModel, ScratchModelDeleter>;
 
 // Settings that older versions stored differently, and the user's choices
 // for opened plans.
@@ -460,12 +449,11 @@ void WriteDocumentSections()
 
 // ---- whole files ----
 
-int KeyFileWrite(const char* path, int /*hideExtension*/)
+int WriteDocumentFile(const char* path, int32_t version)
 {
-    if (!gCurDocument || sExportingDocument != gCurDocument)
-        sWriteVersion = kDocumentWriteVersion;
     if (!gCurDocument || !path || !*path)
         return 0;
+    ScopedGlobal<int32_t> writeVersion(sWriteVersion, version);
     BeginFileWriteTo(path, false);
     WriteDocumentSections();
     if (!FinishFileWrite())
@@ -473,6 +461,13 @@ int KeyFileWrite(const char* path, int /*hideExtension*/)
     if (gCurDocument->itsDocState)
         gCurDocument->itsDocState->documentDirty = 0;
     return 1;
+}
+
+int HostKeyFileWrite(const char* path, int /*hideExtension*/)
+{
+    if (!gCurDocument || sExportingDocument != gCurDocument)
+        sWriteVersion = kDocumentWriteVersion;
+    return WriteDocumentFile(path, sWriteVersion);
 }
 
 int ExportDocumentFile(const char* path, int formatTag, int hideExtension)

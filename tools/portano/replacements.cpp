@@ -1,6 +1,34 @@
 #include "tools/portano/replacements.h"
 
+#include "engine/fileformats/document_file.h"
+#include "engine/fileformats/exchange_objects.h"
+#include "engine/fileformats/exchange_read_tool.h"
+#include "engine/fileformats/object_section.h"
+#include "engine/model/dispatch.h"
+#include "engine/model/document_lists.h"
+#include "engine/model/rebuild_3d.h"
+#include "engine/model/selection.h"
+#include "engine/model/support_folders.h"
+#include "engine/model/top_level_commands.h"
+#include "engine/openings3d/attachment_frame.h"
+#include "engine/openings3d/opening_holes.h"
+#include "engine/openings3d/wall_faces.h"
 #include "engine/render/ground_surface.h"
+#include "engine/tracking/shape_trackers.h"
+#include "engine/tracking/translate_tracker.h"
+#include "tools/common/shared_versions.h"
+#include "tools/portano/component_builders.h"
+#include "tools/portano/component_edits.h"
+#include "tools/portano/component_files.h"
+#include "tools/portano/component_outlines.h"
+#include "tools/portano/component_trackers.h"
+
+// The shell's versions come with the shell (the full build).
+#ifdef DOMISTO_TOOL_FRAME
+#include "shell/core/application.h"
+#include "tools/common/frame/auxlet_frame.h"
+#include "tools/common/frame/tool_auxlet_dispatcher.h"
+#endif
 
 void NoGround() {}
 
@@ -13,9 +41,47 @@ DimensionLineSpacing ComponentToolDimensionLineSpacing(uint8_t tracking, float o
     return spacing;
 }
 
-void InstallPortanoReplacements()
+void InstallComponentToolReplacements()
 {
     RenderGLLot.Install(&NoGround);
     RenderGLLotBase.Install(&NoGround);
     DimensionLineSpacingFor.Install(&ComponentToolDimensionLineSpacing);
+
+    // Component builders: the preview opening is built from the drawing.
+    BuildCustomWindowFrame.Install(&ComponentToolBuildCustomWindowFrame);
+    CarveDoorWindowAttachment.Install(&ComponentToolCarveDoorWindowAttachment);
+    CarveCustomOpening.Install(&ComponentToolCarveCustomShape);
+
+    // Files: the handed design is read bare, documents saved at 11200.
+    KeyFileWrite.Install(&ToolKeyFileWrite);
+    PlugInFileRead.Install(&ComponentToolPlugInFileRead);
+    ReadAPlugInObject.Install(&ComponentToolReadAPlugInObject);
+    ReadAnObject.Install(&ComponentToolReadAnObject);
+    StorePlugInData.Install(&StoreNoPlugInData);
+
+    // Edits and selection: the preview wall is out of reach, outlines rebuilt.
+    CanObjectBeSelected.Install(&ComponentToolCanObjectBeSelected);
+    SelectVisualLayer.Install(&ComponentToolSelectVisualLayer);
+    SelectedObject.Install(&ComponentToolSelectedObject);
+    TopLevelObject.Install(&ComponentToolTopLevelObject);
+    NudgeStep.Install(&ComponentToolNudgeStep);
+    Rebuild2DShape3D.Install(&UpdateWindowGrill);
+
+    // Shape tools: outlines of the current set, ends that may come close.
+    FinishMadeShape.Install(&ComponentToolFinishMadeShape);
+    EndDragMinimumGap.Install(&ComponentToolEndDragMinimumGap);
+
+    // Every tool's tools folder.
+    LocalDomainAuxletPath.Install(&ToolLocalDomainAuxletPath);
+#ifdef DOMISTO_TOOL_FRAME
+    // ---- the shell's slots and seams ----
+    TerminateApplication.Install(&AuxletTerminateApplication);
+    InstallToolAuxletDispatcher();
+#endif
+}
+
+void InstallPortanoReplacements()
+{
+    // Versions both builds share.
+    InstallComponentToolReplacements();
 }

@@ -4,10 +4,38 @@
 // fills:
 //   RenderGLLot, RenderGLLotBase (engine/render/ground_surface.h)  <- NoGround
 //   DimensionLineSpacingFor (engine/plan/dimension_lines.h)  <- ComponentToolDimensionLineSpacing
+//   BuildCustomWindowFrame (engine/openings3d/attachment_frame.h)  <- ComponentToolBuildCustomWindowFrame
+//     (BuildAttachmentFrame stays the host's: its custom window row is this slot)
+//   CarveDoorWindowAttachment (engine/openings3d/wall_faces.h)  <- ComponentToolCarveDoorWindowAttachment
+//   CarveCustomOpening (engine/openings3d/opening_holes.h)  <- ComponentToolCarveCustomShape
+//   KeyFileWrite (engine/fileformats/document_file.h)  <- ToolKeyFileWrite (tools/common)
+//   PlugInFileRead (engine/fileformats/exchange_read_tool.h)  <- ComponentToolPlugInFileRead
+//   ReadAPlugInObject (engine/fileformats/exchange_objects.h)  <- ComponentToolReadAPlugInObject
+//   ReadAnObject (engine/fileformats/object_section.h)  <- ComponentToolReadAnObject
+//   StorePlugInData (engine/model/document_lists.h)  <- StoreNoPlugInData
+//   CanObjectBeSelected (engine/model/selection.h)  <- ComponentToolCanObjectBeSelected
+//   SelectVisualLayer (engine/model/selection.h)  <- ComponentToolSelectVisualLayer
+//   SelectedObject (engine/model/dispatch.h)  <- ComponentToolSelectedObject
+//   TopLevelObject (engine/model/top_level_commands.h)  <- ComponentToolTopLevelObject
+//   NudgeStep (engine/model/dispatch.h)  <- ComponentToolNudgeStep
+//   Rebuild2DShape3D (engine/model/rebuild_3d.h)  <- UpdateWindowGrill
+//   FinishMadeShape (engine/tracking/shape_trackers.h)  <- ComponentToolFinishMadeShape
+//   EndDragMinimumGap (engine/tracking/translate_tracker.h)  <- ComponentToolEndDragMinimumGap
+//   LocalDomainAuxletPath (engine/model/support_folders.h)  <- ToolLocalDomainAuxletPath (tools/common)
+// and, in the full build, the shell's:
+//   TerminateApplication (shell/core/application.h)  <- AuxletTerminateApplication (tools/common/frame)
+//   the add-on tool entries of gPlanClickSeams and the tool list of the
+//   engine's services  <- the tool build of the dispatcher (InstallToolAuxletDispatcher, tools/common/frame)
 
 #include "engine/plan/dimension_lines.h"
 
 #include <cstdint>
+
+// ---- the door build (Portano) ----
+// Its tool identifier, and the bundle identifier that names its exchange
+// folder (its ".QEG" descriptor carries both).
+inline constexpr int32_t kPortanoAuxletID = 121;
+inline constexpr const char* kPortanoBundleIdentifier = "com.velmorworks.portano";
 
 // The preview wall stands on no site ground nor earth block.
 void NoGround();
@@ -17,5 +45,9 @@ void NoGround();
 // are short below 1000.5.
 DimensionLineSpacing ComponentToolDimensionLineSpacing(uint8_t tracking, float offset, float gap);
 
-// Fills every slot above with the door and window tool's version.
+// Fills every slot above with the version both builds share; the window
+// build (tools/fenstra) calls it too.
+void InstallComponentToolReplacements();
+
+// The door build: the shared versions and the door build's own.
 void InstallPortanoReplacements();

@@ -2,6 +2,7 @@
 // The roof tool's versions of shared functions, and the slot each fills:
 //   SelectedObject (engine/model/dispatch.h)  <- TeguloSelectedObject
 //   DrawPointKeyEntryHandle (engine/plan/selection_handles.h)  <- TeguloDrawPointKeyEntryHandle
+//   KeyFileWrite (engine/fileformats/document_file.h)  <- ToolKeyFileWrite (tools/common)
 
 #include <cstdint>
 

@@ -1,6 +1,7 @@
 #include "tools/portano/replacements.h"
 
 #include "engine/render/ground_surface.h"
+#include "tests/tools/portano/component_slots.h"
 
 #include <gtest/gtest.h>
 
@@ -15,9 +16,7 @@ TEST(PortanoReplacements, InstallFillsTheSlots)
     const DimensionLineSpacing tracking = DimensionLineSpacingFor(1, 40.0f, 5.0f);
     EXPECT_EQ(tracking.extensionEnd, 1.0f);
     EXPECT_EQ(tracking.shortSpan, 8.5f);
-    RenderGLLot.Restore();
-    RenderGLLotBase.Restore();
-    DimensionLineSpacingFor.Restore();
+    RestoreComponentToolSlots();
     EXPECT_EQ(DimensionLineSpacingFor(1, 40.0f, 5.0f).shortSpan, 71.5f);
 }
 
