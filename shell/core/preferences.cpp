@@ -29,7 +29,14 @@ int16_t DefaultMeasurementSystem()
     return QLocale().measurementSystem() == QLocale::ImperialUSSystem ? 3 : 4;
 }
 
-void RegisterPreferenceDefaults()
+constinit Replaceable<void()> RegisterPreferenceDefaults(&HostRegisterPreferenceDefaults);
+
+void RegisterPreferenceDefault(const char* key, const QVariant& value)
+{
+    Defaults().insert(QString::fromLatin1(key), value);
+}
+
+void HostRegisterPreferenceDefaults()
 {
     QHash<QString, QVariant>& d = Defaults();
     d.insert(QDVUndoEnabledKey, true);

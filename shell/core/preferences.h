@@ -6,6 +6,8 @@
 // The key constants are shared with the add-on tools, which read the same
 // preferences.
 
+#include "engine/model/replaceable.h"
+
 #include <QColor>
 #include <QVariant>
 
@@ -48,8 +50,12 @@ inline constexpr const char* QDVCategoryPanelFrameKey = "CategoryPanelFrameKey";
 inline constexpr const char* QDVContentPanelFrameKey = "ContentPanelFrameKey";
 
 // Registers the default of every key above; the units default follows the
-// locale in force.
-void RegisterPreferenceDefaults();
+// locale in force. A tool's version (shell/core/slots.h) registers the host's
+// and then its own differences.
+void HostRegisterPreferenceDefaults();
+extern Replaceable<void()> RegisterPreferenceDefaults;
+// Registers (or replaces) the default of one key.
+void RegisterPreferenceDefault(const char* key, const QVariant& value);
 
 // The registered default of a key; invalid for a key without one.
 QVariant PreferenceDefault(const char* key);
