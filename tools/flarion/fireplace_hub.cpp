@@ -160,8 +160,13 @@ void TakeFireplaceDesignFromHost()
         }
     }
     gFirePlugState.planBits = settings->currentPlan;
-    if (Layer* first = GetLayerFromName(kFloorNames[0]))
+    // The fireplace is built and edited there, whichever floor the host had
+    // active.
+    if (Layer* first = GetLayerFromName(kFloorNames[0])) {
+        first->visible = 1;
+        first->active = 1;
         gCurDocument->itsCurLayer = first;
+    }
     for (Layer* layer = gCurDocument->itsLayers; layer; layer = layer->next)
         DeleteLayerObjects(layer);
 }

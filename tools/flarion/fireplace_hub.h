@@ -43,7 +43,8 @@ bool FireplaceReadPlugInObjects();
 bool FireplaceReadPlugInBlackBox(int32_t toolID);
 // Once the host's design was read: the host floor, plan bits and the edited
 // fireplace's place are kept, then the design is emptied and "First Floor"
-// made current, where the fireplace is always built.
+// made current, shown and active: the fireplace is always built and edited
+// there.
 void TakeFireplaceDesignFromHost();
 // The stored record of the edited fireplace; null when there is none or it
 // is damaged (a style outside 1 to 5, a length that is not finite): such a

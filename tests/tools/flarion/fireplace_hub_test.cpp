@@ -4,6 +4,7 @@
 
 #include "tests/tools/flarion/fireplace_build_fixture.h"
 #include "tools/flarion/fireplace_hub.h"
+#include "tools/flarion/fireplace_start_up.h"
 
 #include "engine/fileformats/exchange_read_result.h"
 #include "engine/fileformats/byte_stream.h"
@@ -392,8 +393,14 @@ TEST_F(FireplaceReadTest, TheFirstSelectedFireplaceIsEditedAndTheDesignEmptied)
     EXPECT_EQ(StoredEditedFireplace()->fireplaceID, 57u);
     // The tool starts empty, on the first floor.
     EXPECT_STREQ(doc->itsCurLayer->name, "First Floor");
+    EXPECT_TRUE(doc->itsCurLayer->active && doc->itsCurLayer->visible);
     for (Layer* layer = doc->itsLayers; layer; layer = layer->next)
         EXPECT_EQ(layer->firstObject, nullptr) << layer->name;
+    // The edited fireplace is built again from its record, turned as it stood.
+    ASSERT_TRUE(RebuildEditedFireplace());
+    EXPECT_NE(doc->itsCurLayer->firstObject, nullptr);
+    EXPECT_EQ(gCurFireplace->rotationAngle, 30.0f);
+    EXPECT_EQ(gCurFireplace->fireplaceID, 57u);
 }
 
 TEST_F(FireplaceReadTest, NestedFireplacesAreListedAndNothingSelectedMeansANewOne)

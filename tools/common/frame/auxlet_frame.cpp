@@ -93,6 +93,8 @@ void TerminateAuxlet()
 
 void AuxletTerminateApplication()
 {
+    if (AuxletRunIsEnding())
+        return;
     if (QDVWindowController* window = MainWindowController(); window && window->attachedSheet()) {
         QApplication::beep();
         return;

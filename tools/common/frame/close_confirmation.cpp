@@ -17,9 +17,9 @@
 
 Replaceable<void()> EndAuxletRun{&LeaveAuxletEventLoops};
 
-void LeaveAuxletEventLoops() { QCoreApplication::exit(0); }
-
 namespace {
+
+bool sEnding = false;
 
 QString sDisplayName;
 std::string sBundleIdentifier;
@@ -53,6 +53,7 @@ void AskOnWindow(QWidget* window, const QString& title, const QString& message,
     auto* box = new QMessageBox(window);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::WindowModal);
+    box->setWindowTitle(title);
     box->setText(title);
     box->setInformativeText(message);
     std::vector<std::pair<QAbstractButton*, int>> codes;
@@ -85,6 +86,14 @@ void UpdateFailedDidEnd(int returnCode)
 
 }  // namespace
 
+void LeaveAuxletEventLoops()
+{
+    sEnding = true;
+    QCoreApplication::exit(0);
+}
+
+bool AuxletRunIsEnding() { return sEnding; }
+
 void SetAuxletResultTool(const QString& displayName, const char* bundleIdentifier)
 {
     sDisplayName = displayName;
@@ -93,6 +102,8 @@ void SetAuxletResultTool(const QString& displayName, const char* bundleIdentifie
 
 void ConfirmCloseTerminateApplication()
 {
+    if (AuxletRunIsEnding())
+        return;
     QDVWindowController* window = MainWindowController();
     if (window && window->attachedSheet()) {
         QApplication::beep();

@@ -29,3 +29,7 @@ void ConfirmCloseSheetDidEnd(int returnCode);
 // inside a test.
 extern Replaceable<void()> EndAuxletRun;
 void LeaveAuxletEventLoops();
+// Set once the run is ending: a quit asked for again then (a sheet's end
+// action after the host's close request) does nothing, so the host hears
+// one closing notification.
+bool AuxletRunIsEnding();

@@ -14,7 +14,7 @@
 #include "shell/core/document.h"
 #include "shell/core/plan_clicks.h"
 #include "shell/core/window_controller.h"
-#include "tests/shell/core/host_fixture.h"
+#include "tests/tools/common/auxlet_program_fixture.h"
 #include "tools/common/shared_versions.h"
 
 #include <QDialog>
@@ -37,14 +37,6 @@ constexpr int32_t kTool = 9122;
 
 int sTerminations = 0;
 void CountTermination() { ++sTerminations; }
-
-void Pump(int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
 
 class AuxletFrameTest : public HostTest {
 protected:

@@ -10,7 +10,7 @@
 #include "shell/core/application.h"
 #include "shell/core/document.h"
 #include "shell/core/window_controller.h"
-#include "tests/shell/core/host_fixture.h"
+#include "tests/tools/common/auxlet_program_fixture.h"
 #include "tools/common/tool_result.h"
 
 #include <QAbstractButton>
@@ -32,14 +32,6 @@ constexpr int32_t kTool = 9123;
 
 int sRunsEnded = 0;
 void CountEnd() { ++sRunsEnded; }
-
-void Pump(int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
 
 class CloseConfirmationTest : public HostTest {
 protected:
