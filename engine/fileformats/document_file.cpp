@@ -503,17 +503,12 @@ bool ReadDocumentStream(DocumentStreamKind kind)
         return read;
     }
 
-    ScratchModel fresh(new (std::nothrow) DocumentModel());
+    ScratchModel fresh = NewScratchModelFor(*target);
     if (!fresh) {
         ReleaseInputStream();
         return false;
     }
-    fresh->itsDocID = target->itsDocID;
-    fresh->itsFirstUndo = fresh->itsLastUndo = fresh->itsCurrentUndo = -1;
-    // Custom textures named by the file belong to the running program and stay
-    // registered with the document whatever the outcome; the palettes are only
-    // looked at until the palette section replaces them.
-    fresh->itsCustomTextureList = target->itsCustomTextureList;
+    // The palettes are only looked at until the palette section replaces them.
     fresh->itsPaletteList = target->itsPaletteList;
     bool read = false;
     {
@@ -523,18 +518,14 @@ bool ReadDocumentStream(DocumentStreamKind kind)
         read = read && ReadTrailingSections(version, &replaced) && HasAllFloors();
         ReleaseInputStream();
     }
-    CustomTextureIDList* const textures = fresh->itsCustomTextureList;
-    fresh->itsCustomTextureList = nullptr;
     if (read) {
         MergeToolData(target, fresh.get());
         if (!replaced.savedViews)
             std::swap(target->itsLiveViews, fresh->itsLiveViews);
         if (!replaced.palettes)
             std::swap(target->itsPaletteList, fresh->itsPaletteList);
-        SwapDocumentContent(target, fresh.get());
     }
-    target->itsCustomTextureList = textures;
-    fresh->itsCustomTextureList = nullptr;
+    FinishScratchRead(target, fresh.get(), read, [] {});
     return read;
 }
 

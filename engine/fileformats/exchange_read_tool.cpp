@@ -154,11 +154,9 @@ bool HostDoReadPlugInBlackBox(int32_t toolID)
     return ok;
 }
 
-bool HostPlugInFileRead(const char* path, int32_t toolID)
+bool BeginPlugInFileRead(const char* path, int32_t toolID)
 {
-    if (!gCurDocument)
-        return false;
-    if (!ReadFileIntoStream(path))
+    if (!path || !ReadFileIntoStream(path))
         return false;
     BeginExchangeRead();
     SetExchangePeerTool(toolID);
@@ -166,6 +164,13 @@ bool HostPlugInFileRead(const char* path, int32_t toolID)
         ReleaseInputStream();
         return false;
     }
+    return true;
+}
+
+bool HostPlugInFileRead(const char* path, int32_t toolID)
+{
+    if (!gCurDocument || !BeginPlugInFileRead(path, toolID))
+        return false;
     bool ok = DoReadPlugInDocState();
     gPlugInputVersion = sInputVersion;
     gPlugInputPlatform = sInputPlatform;

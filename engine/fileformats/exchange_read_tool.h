@@ -22,6 +22,11 @@ bool HostPlugInFileRead(const char* path, int32_t toolID);
 // The component tool reads no terrain and builds no 3D scene.
 extern Replaceable<bool(const char*, int32_t)> PlugInFileRead;
 
+// Takes the file in and reads its header: true, with the rest of the file
+// waiting in the input stream, for one of the seven exchange versions; false
+// (nothing kept) for a file that cannot be read or another version.
+bool BeginPlugInFileRead(const char* path, int32_t toolID);
+
 // The object section: layers, objects and groups until tag 500. True when the
 // section ended at its 500; false when the data ran out or was damaged first.
 // The fireplace tool also notes the fireplaces it finds.

@@ -7,6 +7,8 @@
 //   slot               header               host version
 //   EndDragMinimumGap  translate_tracker.h  HostEndDragMinimumGap
 //   FinishMadeShape    shape_trackers.h     HostFinishMadeShape
+//   UndoNameAfterTracking  tool_table.h      HostUndoNameAfterTracking
 
 #include "engine/tracking/shape_trackers.h"
+#include "engine/tracking/tool_table.h"
 #include "engine/tracking/translate_tracker.h"

@@ -82,44 +82,28 @@ void StoreNoPlugInData(std::unique_ptr<uint8_t[]>, int32_t, int32_t) {}
 bool ComponentToolPlugInFileRead(const char* path, int32_t toolID)
 {
     DocumentModel* const target = gCurDocument;
-    if (!target || !path || !ReadFileIntoStream(path))
+    if (!target || !BeginPlugInFileRead(path, toolID))
         return false;
-    BeginExchangeRead();
-    SetExchangePeerTool(toolID);
-    if (!DoReadPlugInHeader() || !IsExchangeVersion(sInputVersion)) {
-        ReleaseInputStream();
-        return false;
-    }
-    ScratchModel fresh(new (std::nothrow) DocumentModel());
+    ScratchModel fresh = NewScratchModelFor(*target);
     if (!fresh) {
         ReleaseInputStream();
         return false;
     }
-    fresh->itsDocID = target->itsDocID;
-    fresh->itsFirstUndo = fresh->itsLastUndo = fresh->itsCurrentUndo = -1;
-    // Custom textures named by the file belong to the running program and stay
-    // registered with the document whatever the outcome.
-    fresh->itsCustomTextureList = target->itsCustomTextureList;
     bool read = false;
     {
         ScopedGlobal<DocumentModel*> current(gCurDocument, fresh.get());
         read = ReadExchangeSections();
         ReleaseInputStream();
     }
-    CustomTextureIDList* const textures = fresh->itsCustomTextureList;
-    fresh->itsCustomTextureList = nullptr;
-    if (read) {
-        SwapDocumentContent(target, fresh.get());
-        // Versions before saved views and palettes keep the document's own.
+    FinishScratchRead(target, fresh.get(), read, [&] {
+        // Versions before saved views and palettes keep the document's own;
+        // the tool keeps no data block, so the document keeps its own list.
         if (!target->itsLiveViews)
             std::swap(target->itsLiveViews, fresh->itsLiveViews);
         if (!target->itsPaletteList)
             std::swap(target->itsPaletteList, fresh->itsPaletteList);
-        // The tool keeps no data block: the document keeps its own list.
         std::swap(target->itsPlugIns, fresh->itsPlugIns);
-    }
-    target->itsCustomTextureList = textures;
-    fresh->itsCustomTextureList = nullptr;
+    });
     if (!read) {
         Refresh();
         return false;

@@ -9,9 +9,11 @@
 #include "engine/model/smoothing.h"
 #include "engine/model/units.h"
 #include "engine/tracking/shape_trackers.h"
+#include "engine/tracking/tool_table.h"
 #include "tools/portano/component_outlines.h"
 
 #include <array>
+#include <vector>
 
 namespace {
 
@@ -119,3 +121,23 @@ Objex* FinishComponentOutline(Objex* shape, int16_t tool)
 Objex* ComponentToolFinishMadeShape(Objex* shape) { return FinishComponentOutline(shape, gCurTool); }
 
 float ComponentToolEndDragMinimumGap() { return 0.25f; }
+
+std::optional<std::string_view> ComponentToolUndoNameAfterTracking(int16_t tool, bool hit, bool filletMade)
+{
+    // The names of the four sets' tools, made once: the view keeps the text.
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> all;
+        for (const ComponentTool& set : kSets)
+            for (int16_t offset = 0; offset < kToolsPerSet; ++offset)
+                all.push_back(ComponentToolUndoName(static_cast<int16_t>(set.base + offset)));
+        return all;
+    }();
+    for (size_t i = 0; i < std::size(kSets); ++i) {
+        const int16_t base = kSets[i].base;
+        if (tool >= base && tool < base + kToolsPerSet)
+            return names[i * kToolsPerSet + static_cast<size_t>(tool - base)];
+    }
+    if (tool == kArrowTool && hit)
+        return "Move/Resize";
+    return HostUndoNameAfterTracking(tool, hit, filletMade);
+}

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 struct Objex;
 
@@ -35,6 +36,10 @@ Objex* FinishComponentOutline(Objex* shape, int16_t tool);
 // FinishMadeShape: the outline of the current tool's set; other tools' shapes
 // stay as made.
 Objex* ComponentToolFinishMadeShape(Objex* shape);
+
+// UndoNameAfterTracking: the shape tools' names; the selection tools record
+// "Move/Resize" when the drag started on an object; the rest is the host's.
+std::optional<std::string_view> ComponentToolUndoNameAfterTracking(int16_t tool, bool hit, bool filletMade);
 
 // EndDragMinimumGap: a dragged end may come within 0.25 of its neighbour.
 float ComponentToolEndDragMinimumGap();

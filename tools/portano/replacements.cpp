@@ -11,17 +11,29 @@
 #include "engine/model/selection.h"
 #include "engine/model/support_folders.h"
 #include "engine/model/top_level_commands.h"
+#include "engine/model/doc_state.h"
 #include "engine/openings3d/attachment_frame.h"
 #include "engine/openings3d/opening_holes.h"
 #include "engine/openings3d/wall_faces.h"
+#include "engine/plan/base_2d_view.h"
+#include "engine/plan/dimension_objects.h"
+#include "engine/plan/dynamic_draw_engine.h"
+#include "engine/plan/plan_drawing.h"
+#include "engine/plan/plan_symbols.h"
+#include "engine/plan/plan_text.h"
 #include "engine/render/ground_surface.h"
+#include "engine/render/navigation.h"
+#include "engine/render/plan_driven_frames.h"
+#include "engine/render/rt_site.h"
 #include "engine/tracking/shape_trackers.h"
+#include "engine/tracking/tool_table.h"
 #include "engine/tracking/translate_tracker.h"
 #include "tools/common/shared_versions.h"
 #include "tools/portano/component_builders.h"
 #include "tools/portano/component_edits.h"
 #include "tools/portano/component_files.h"
 #include "tools/portano/component_outlines.h"
+#include "tools/portano/component_plan.h"
 #include "tools/portano/component_trackers.h"
 #include "tools/portano/tool_builds.h"
 #include "tools/portano/tool_undo.h"
@@ -47,11 +59,34 @@ DimensionLineSpacing ComponentToolDimensionLineSpacing(uint8_t tracking, float o
     return spacing;
 }
 
+CrossingMarkSpacing ComponentToolCrossingMarkSpacing(uint8_t tracking, float offset, float gap)
+{
+    if (tracking)
+        return {offset + 1.0f, offset + 1.0f, 6.5f};
+    return {gap + 10.0f, offset + 1.0f, 71.5f};
+}
+
 void InstallComponentToolReplacements()
 {
     RenderGLLot.Install(&NoGround);
     RenderGLLotBase.Install(&NoGround);
+    RTRenderGLLot.Install(&NoGround);
     DimensionLineSpacingFor.Install(&ComponentToolDimensionLineSpacing);
+    CrossingMarkSpacingFor.Install(&ComponentToolCrossingMarkSpacing);
+
+    // Plan and preview: white panels and casings, bare labels, narrow margin.
+    ShapeSegmentDimensionOffset.Install(&ComponentToolShapeSegmentDimensionOffset);
+    Base2DViewDraw2DPatternRegion.Install(&ComponentToolDraw2DPatternRegion);
+    Base2DViewDrawViewPoint.Install(&NoViewPoint);
+    TransformPreviewShapeLineWidth.Install(&ComponentToolTransformPreviewShapeLineWidth);
+    PaperMargin.Install(&ComponentToolPaperMargin);
+    InitializeDocState.Install(&ComponentToolInitializeDocState);
+    DrawLayerShape.Install(&ComponentToolDrawLayerShape);
+    Draw2DWall.Install(&ComponentToolDraw2DWall);
+    FillRegionBrush.Install(&ComponentToolFillRegionBrush);
+    DynamicLabelFontHeight.Install(&ComponentToolDynamicLabelFontHeight);
+    ZoomDragStep.Install(&ComponentToolZoomDragStep);
+    OrbitRulesFor.Install(&ComponentToolOrbitRulesFor);
 
     // Component builders: the preview opening is built from the drawing.
     BuildCustomWindowFrame.Install(&ComponentToolBuildCustomWindowFrame);
@@ -76,6 +111,7 @@ void InstallComponentToolReplacements()
     // Shape tools: outlines of the current set, ends that may come close.
     FinishMadeShape.Install(&ComponentToolFinishMadeShape);
     EndDragMinimumGap.Install(&ComponentToolEndDragMinimumGap);
+    UndoNameAfterTracking.Install(&ComponentToolUndoNameAfterTracking);
 
     // Every tool's tools folder.
     LocalDomainAuxletPath.Install(&ToolLocalDomainAuxletPath);

@@ -2,8 +2,21 @@
 // The door and window component tool's versions of shared functions (both of
 // its builds, Portano for doors and Fenstra for windows), and the slot each
 // fills:
-//   RenderGLLot, RenderGLLotBase (engine/render/ground_surface.h)  <- NoGround
+//   RenderGLLot, RenderGLLotBase (engine/render/ground_surface.h), RTRenderGLLot (engine/render/rt_site.h)  <- NoGround
 //   DimensionLineSpacingFor (engine/plan/dimension_lines.h)  <- ComponentToolDimensionLineSpacing
+//   CrossingMarkSpacingFor (engine/plan/dimension_lines.h)  <- ComponentToolCrossingMarkSpacing
+//   ShapeSegmentDimensionOffset (engine/plan/dimension_objects.h)  <- ComponentToolShapeSegmentDimensionOffset
+//   Base2DViewDraw2DPatternRegion (engine/plan/base_2d_view.h)  <- ComponentToolDraw2DPatternRegion
+//   Base2DViewDrawViewPoint (engine/plan/base_2d_view.h)  <- NoViewPoint
+//   TransformPreviewShapeLineWidth (engine/plan/dynamic_draw_engine.h)  <- ComponentToolTransformPreviewShapeLineWidth
+//   PaperMargin (engine/plan/base_2d_view.h)  <- ComponentToolPaperMargin
+//   InitializeDocState (engine/model/doc_state.h)  <- ComponentToolInitializeDocState
+//   DrawLayerShape (engine/plan/plan_drawing.h)  <- ComponentToolDrawLayerShape
+//   Draw2DWall (engine/plan/plan_symbols.h)  <- ComponentToolDraw2DWall
+//   FillRegionBrush (engine/plan/plan_symbols.h)  <- ComponentToolFillRegionBrush
+//   DynamicLabelFontHeight (engine/plan/plan_text.h)  <- ComponentToolDynamicLabelFontHeight
+//   ZoomDragStep (engine/render/plan_driven_frames.h)  <- ComponentToolZoomDragStep
+//   OrbitRulesFor (engine/render/navigation.h)  <- ComponentToolOrbitRulesFor
 //   BuildCustomWindowFrame (engine/openings3d/attachment_frame.h)  <- ComponentToolBuildCustomWindowFrame
 //     (BuildAttachmentFrame stays the host's: its custom window row is this slot)
 //   CarveDoorWindowAttachment (engine/openings3d/wall_faces.h)  <- ComponentToolCarveDoorWindowAttachment
@@ -21,6 +34,7 @@
 //   Rebuild2DShape3D (engine/model/rebuild_3d.h)  <- UpdateWindowGrill
 //   FinishMadeShape (engine/tracking/shape_trackers.h)  <- ComponentToolFinishMadeShape
 //   EndDragMinimumGap (engine/tracking/translate_tracker.h)  <- ComponentToolEndDragMinimumGap
+//   UndoNameAfterTracking (engine/tracking/tool_table.h)  <- ComponentToolUndoNameAfterTracking
 //   LocalDomainAuxletPath (engine/model/support_folders.h)  <- ToolLocalDomainAuxletPath (tools/common)
 //   ApplicationTemporaryPath (engine/model/support_folders.h)  <- ComponentToolTemporaryPath
 //   UndoSnapshotNamePrefix (engine/fileformats/undo_snapshots.h)  <- ComponentToolUndoSnapshotNamePrefix
@@ -52,6 +66,11 @@ void NoGround();
 // line stands at 2 whatever the offset, short below 8.5; static dimensions
 // are short below 1000.5.
 DimensionLineSpacing ComponentToolDimensionLineSpacing(uint8_t tracking, float offset, float gap);
+
+// Crossing marks close to the segment: static from gap + 10 to offset + 1,
+// short below 71.5; while tracking from offset + 1 to offset + 1, short below
+// 6.5.
+CrossingMarkSpacing ComponentToolCrossingMarkSpacing(uint8_t tracking, float offset, float gap);
 
 // Fills every slot above with the version both builds share; the window
 // build (tools/fenstra) calls it too.

@@ -48,16 +48,6 @@ protected:
         EditTest::TearDown();
     }
 
-    static void Install()
-    {
-        CanObjectBeSelected.Install(&ComponentToolCanObjectBeSelected);
-        SelectVisualLayer.Install(&ComponentToolSelectVisualLayer);
-        SelectedObject.Install(&ComponentToolSelectedObject);
-        TopLevelObject.Install(&ComponentToolTopLevelObject);
-        NudgeStep.Install(&ComponentToolNudgeStep);
-        Rebuild2DShape3D.Install(&UpdateWindowGrill);
-    }
-
     // A drawn casing square in x and z, selected.
     Objex* Casing(float x = 0.0f)
     {
@@ -98,7 +88,7 @@ TEST_F(ComponentEditsTest, ClickRectangleAndSelectAllNeverTakeThePreviewWall)
     for (bool tool : {false, true}) {
         SCOPED_TRACE(tool);
         if (tool)
-            Install();
+            InstallPortanoReplacements();
         ClickInfo click;
         click.mousePoint = {0, 50};  // on its first point
         EXPECT_EQ(SelectFromAllLayers(doc->itsLayers, &click, false, nullptr, 0), tool ? 0 : 1);
@@ -128,7 +118,7 @@ TEST_F(ComponentEditsTest, ClickRectangleAndSelectAllNeverTakeThePreviewWall)
 
 TEST_F(ComponentEditsTest, BothFlipsMirrorAboutTheFlipCentreAcross)
 {
-    Install();
+    InstallPortanoReplacements();
     Objex* a = Casing();
     const std::vector<Vector3> before = Positions(a);
     gFlipCenterX = 20.0f;
@@ -159,7 +149,7 @@ TEST_F(ComponentEditsTest, ANudgeStepsTheGridUnitWhetherSnappingOrNot)
         uint8_t snap;
     };
     const Case cases[] = {{1, 1.0f, 0}, {1, 1.0f, 1}, {5, 25.0f, 0}, {5, 25.0f, 1}};
-    Install();
+    InstallPortanoReplacements();
     Objex* casing = Casing();
     for (const Case& c : cases) {
         settings->worldUnitCode = c.unitCode;
@@ -183,7 +173,7 @@ TEST_F(ComponentEditsTest, UnjoinSplitsOnlyInTheToolAndCopiesGetTheirBand)
     Objex* casing = Casing();
     TopLevelObjectAllLayers(doc->itsLayers, kUnjoinCommand, 0);
     EXPECT_EQ(Objects().size(), 2u);  // the host leaves it
-    Install();
+    InstallPortanoReplacements();
     TopLevelObjectAllLayers(doc->itsLayers, kUnjoinCommand, 0);
     std::vector<Objex*> objects = Objects();
     ASSERT_EQ(objects.size(), 5u);

@@ -14,7 +14,21 @@ inline void RestoreComponentToolSlots()
 {
     RenderGLLot.Restore();
     RenderGLLotBase.Restore();
+    RTRenderGLLot.Restore();
     DimensionLineSpacingFor.Restore();
+    CrossingMarkSpacingFor.Restore();
+    ShapeSegmentDimensionOffset.Restore();
+    Base2DViewDraw2DPatternRegion.Restore();
+    Base2DViewDrawViewPoint.Restore();
+    TransformPreviewShapeLineWidth.Restore();
+    PaperMargin.Restore();
+    InitializeDocState.Restore();
+    DrawLayerShape.Restore();
+    Draw2DWall.Restore();
+    FillRegionBrush.Restore();
+    DynamicLabelFontHeight.Restore();
+    ZoomDragStep.Restore();
+    OrbitRulesFor.Restore();
     BuildCustomWindowFrame.Restore();
     CarveDoorWindowAttachment.Restore();
     CarveCustomOpening.Restore();
@@ -31,4 +45,5 @@ inline void RestoreComponentToolSlots()
     Rebuild2DShape3D.Restore();
     FinishMadeShape.Restore();
     EndDragMinimumGap.Restore();
+    UndoNameAfterTracking.Restore();
 }

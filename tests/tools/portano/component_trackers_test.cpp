@@ -5,6 +5,7 @@
 #include "engine/model/edit_state.h"
 #include "engine/model/units.h"
 #include "engine/tracking/shape_trackers.h"
+#include "engine/tracking/tool_table.h"
 #include "engine/tracking/translate_tracker.h"
 #include "tests/tools/portano/component_fixture.h"
 #include "tools/portano/component_outlines.h"
@@ -99,6 +100,13 @@ TEST_F(ComponentTrackersTest, UndoNamesAndTheSlots)
     EXPECT_EQ(ComponentToolUndoName(7707), "Curve Window Casing Tool");
     EXPECT_EQ(ComponentToolUndoName(7708), "");
     EXPECT_EQ(ComponentToolUndoName(200), "");
+    // What the plan view records after a drag, through the slot.
+    EXPECT_NE(UndoNameAfterTracking(7702, false, false), std::optional<std::string_view>("Line Window Casing Tool"));
+    UndoNameAfterTracking.Install(&ComponentToolUndoNameAfterTracking);
+    EXPECT_EQ(UndoNameAfterTracking(7702, false, false), std::optional<std::string_view>("Line Window Casing Tool"));
+    EXPECT_EQ(UndoNameAfterTracking(7957, true, false), std::optional<std::string_view>("Curve Panel Tool"));
+    EXPECT_EQ(UndoNameAfterTracking(kArrowTool, true, false), std::optional<std::string_view>("Move/Resize"));
+    UndoNameAfterTracking.Restore();
 
     // Shapes of other tools stay as the host made them.
     gCurTool = 200;

@@ -16,7 +16,11 @@ TEST(PortanoReplacements, InstallFillsTheSlots)
     const DimensionLineSpacing tracking = DimensionLineSpacingFor(1, 40.0f, 5.0f);
     EXPECT_EQ(tracking.extensionEnd, 1.0f);
     EXPECT_EQ(tracking.shortSpan, 8.5f);
+    // Crossing marks too: while tracking a 10-unit segment still has marks.
+    EXPECT_EQ(CrossingMarkSpacingFor(1, 0.0f, 0.0f).shortSpan, 6.5f);
+    EXPECT_EQ(CrossingMarkSpacingFor(0, 5.0f, 2.0f).ahead, 6.0f);
     RestoreComponentToolSlots();
+    EXPECT_EQ(CrossingMarkSpacingFor(1, 0.0f, 0.0f).shortSpan, 71.5f);
     EXPECT_EQ(DimensionLineSpacingFor(1, 40.0f, 5.0f).shortSpan, 71.5f);
 }
 
