@@ -125,12 +125,13 @@ TEST_F(HostLinkCheck, AMatchingRequestCancelsTheSavePanelAndQuitsWithoutAQuestio
     writeExchange(kPortanoBundleIdentifier, kPortanoAuxletID, 4242);
     const qint64 pid = startRunningTool(PORTANO_PROGRAM);
     ASSERT_NE(pid, 0);
-    // Save on the untitled design opens the save panel; a key lost to
-    // another window of the shared display is pressed again.
+    // Save on the untitled design (its window titled with the tool's name)
+    // opens the save panel; a key lost to another window of the shared
+    // display is pressed again.
     const QString panel = QStringLiteral("Save As");
     for (int attempt = 0; attempt < 10 && ShownWindows(pid, panel).isEmpty(); ++attempt) {
         ASSERT_TRUE(ProcessIsRunning(pid)) << "Portano ended before its save panel came up";
-        const QStringList windows = ShownWindows(pid, QStringLiteral("Untitled"));
+        const QStringList windows = ShownWindows(pid, QStringLiteral("Portano"));
         if (windows.isEmpty())
             continue;
         Xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), windows.first()});
