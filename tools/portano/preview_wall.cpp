@@ -107,9 +107,11 @@ void StepSelection(bool forward)
             SelectLayer(l, kDeselect, 0);
     }
     Objex* next = StepFrom(found, forward);
-    if (!next)
-        next = forward ? layer->firstObject : LastObjectInList(layer->firstObject);
-    if (next && next != gPreviewWallObject)
+    if (!next) {
+        Objex* end = forward ? layer->firstObject : LastObjectInList(layer->firstObject);
+        next = end != gPreviewWallObject ? end : StepFrom(end, forward);
+    }
+    if (next)
         SelectObj(next, kSelect, 0);
 }
 
