@@ -52,7 +52,8 @@ protected:
     {
         gCasingSize.floatLeft = -right;
         gCasingSize.floatRight = right;
-        settings->lotBounds = gCasingSize;
+        // A restore reads new settings: the fixture's pointer may be gone.
+        doc->itsDocState->lotBounds = gCasingSize;
         UpdateCasingRelated(rescale);
         StoreUndo("Workspace Width");
     }

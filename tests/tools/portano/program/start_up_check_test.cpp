@@ -9,7 +9,7 @@
 #include "engine/model/objects.h"
 #include "engine/model/support_folders.h"
 #include "shell/host/auxlet_dispatcher.h"
-#include "tests/tools/common/auxlet_program_fixture.h"
+#include "tests/tools/portano/program/host_launch_fixture.h"
 #include "tools/fenstra/replacements.h"
 #include "tools/portano/replacements.h"
 
@@ -23,8 +23,6 @@
 
 namespace {
 
-OptionalPath BuildsToolsFolder() { return std::string(DOMISTO_HOST_PLUGINS_DIR); }
-
 // Names of the files in the tool's scratch folder that begin with the prefix.
 QStringList FilesStartingWith(const std::string& prefix)
 {
@@ -35,16 +33,12 @@ QStringList FilesStartingWith(const std::string& prefix)
         .entryList({QString::fromStdString(prefix) + QLatin1Char('*')}, QDir::Files);
 }
 
-class StartUpCheck : public AuxletProgramTest {};
+class StartUpCheck : public ComponentHostCheck {};
 
 TEST_F(StartUpCheck, TheHostLaunchesPortanoOnAnImperialDesignAndAnUnchangedQuitTellsItSo)
 {
-    ScopedReplacement<OptionalPath()> folder(LocalDomainAuxletPath, &BuildsToolsFolder);
-    InstallAuxletDispatcher();
-    AuxletDispatcher::resetSharedAuxletDispatcher();
-    AuxletDispatcher* dispatcher = AuxletDispatcher::sharedAuxletDispatcher();
-    dispatcher->buildPluginList();
-    ASSERT_TRUE(dispatcher->registerAllServerObservers());
+    AuxletDispatcher* dispatcher = startHostDispatcher();
+    ASSERT_NE(dispatcher, nullptr);
 
     QDVDocument* design = documents->newDocument();
     ASSERT_NE(design, nullptr);
@@ -105,7 +99,6 @@ TEST_F(StartUpCheck, TheHostLaunchesPortanoOnAnImperialDesignAndAnUnchangedQuitT
     EXPECT_FALSE(design->isDocumentEdited());
     // Its own snapshots went with its document; the other document's stayed.
     EXPECT_EQ(FilesStartingWith(tool), QStringList{QString::fromStdString(stranger)});
-    AuxletDispatcher::resetSharedAuxletDispatcher();
 }
 
 TEST_F(StartUpCheck, WithoutAnExchangeFileTheToolCannotLaunchAndItsOKQuits)
