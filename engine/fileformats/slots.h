@@ -6,6 +6,7 @@
 //
 //   slot                  header             host version
 //   CorrectReadDocState   settings_block.h   HostCorrectReadDocState
+//   DefinitionEndStopsReading  template_file.h  HostDefinitionEndStopsReading
 //   DoReadPlugInBlackBox  exchange_read_tool.h  HostDoReadPlugInBlackBox
 //   DoReadPlugInObjects   exchange_read_tool.h  HostDoReadPlugInObjects
 //   DoRedo                undo_snapshots.h   HostDoRedo
@@ -24,4 +25,5 @@
 #include "engine/fileformats/exchange_read_tool.h"
 #include "engine/fileformats/object_section.h"
 #include "engine/fileformats/settings_block.h"
+#include "engine/fileformats/template_file.h"
 #include "engine/fileformats/undo_snapshots.h"

@@ -11,6 +11,7 @@
 //   DeleteLayer                   deleting.h         HostDeleteLayer
 //   InitializeDocState            doc_state.h        HostInitializeDocState
 //   NudgeStep                     dispatch.h         HostNudgeStep
+//   PlaneObjectLift               terrain_elevation.h  HostPlaneObjectLift
 //   Rebuild2DShape3D              rebuild_3d.h       HostRebuild2DShape3D
 //   LocalDomainAuxletPath         support_folders.h  HostLocalDomainAuxletPath
 //   ApplicationTemporaryPath      support_folders.h  HostApplicationTemporaryPath
@@ -35,5 +36,6 @@
 #include "engine/model/rebuild_3d.h"
 #include "engine/model/selection.h"
 #include "engine/model/support_folders.h"
+#include "engine/model/terrain_elevation.h"
 #include "engine/model/top_level_commands.h"
 #include "engine/model/transforms.h"

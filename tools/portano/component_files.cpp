@@ -8,11 +8,15 @@
 #include "engine/fileformats/exchange_settings.h"
 #include "engine/fileformats/object_section.h"
 #include "engine/fileformats/scratch_model.h"
+#include "engine/fileformats/template_file.h"
+#include "engine/model/dispatch.h"
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
 #include "engine/model/globals.h"
 #include "engine/model/objects.h"
+#include "engine/model/selection.h"
 #include "engine/model/shell_services.h"
+#include "engine/model/top_level_commands.h"
 #include "tools/portano/component_outlines.h"
 
 #include <new>
@@ -20,10 +24,15 @@
 #include <vector>
 
 uint8_t gReadingPreviewWall = 0;
+uint8_t gReplaceDesignOnImport = 0;
 
 namespace {
 
-void ResetFileGlobals() { gReadingPreviewWall = 0; }
+void ResetFileGlobals()
+{
+    gReadingPreviewWall = 0;
+    gReplaceDesignOnImport = 0;
+}
 [[maybe_unused]] const bool sRegistered = RegisterGlobalsReset(&ResetFileGlobals);
 
 constexpr const char* kFloorNames[] = {"First Floor", "Second Floor", "Third Floor"};
@@ -63,6 +72,19 @@ bool ReadExchangeSections()
 }
 
 }  // namespace
+
+bool ComponentToolDefinitionEndStopsReading()
+{
+    if (gReplaceDesignOnImport && gCurDocument) {
+        Layer* layers = gCurDocument->itsLayers;
+        SelectAllLayers(layers, kSelect, 0);
+        TopLevelObjectAllLayers(layers, kDeleteObjectsCommand, 0);
+        SelectedObjectAllLayers(layers, 1, kDeleteKeyCommand, 0);
+        SelectAllLayers(layers, kDeselect, 0);
+    }
+    gReadingAttachmentDefinition = 0;
+    return false;
+}
 
 Objex* ComponentToolReadAPlugInObject(Layer* layer, bool append)
 {

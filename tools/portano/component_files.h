@@ -14,6 +14,16 @@ struct Objex;
 // exchange objects get their defaults and 3D built.
 extern uint8_t gReadingPreviewWall;
 
+// The replace-on-import option: a definition read from the library first
+// clears the design.
+extern uint8_t gReplaceDesignOnImport;
+
+// DefinitionEndStopsReading: at the end of a definition, the design is
+// cleared when the option is on (every object of the visible, active floors
+// that is not locked, attachments too), the definition flag is cleared and
+// the reading goes on: the outlines after it go to the current floor.
+bool ComponentToolDefinitionEndStopsReading();
+
 // ReadAPlugInObject: unselected; rebuilt only while gReadingPreviewWall.
 Objex* ComponentToolReadAPlugInObject(Layer* layer, bool append);
 

@@ -4,6 +4,8 @@
 #include "engine/model/lines.h"
 #include "engine/model/objects.h"
 #include "engine/model/plan_display.h"
+#include "engine/model/plane_objects.h"
+#include "engine/model/units.h"
 #include "engine/plan/dimension_objects.h"
 #include "engine/plan/drawing_modes.h"
 #include "engine/plan/plan_drawing.h"
@@ -118,4 +120,18 @@ OrbitRules ComponentToolOrbitRulesFor(const DocState* settings)
     default: break;
     }
     return {-35.0f, 35.0f, step, 6.0f * settings->lotBounds.floatBottom};
+}
+
+float ComponentToolPlaneObjectLift(const PlaneObject* plane, const Objex* root, const DocState* settings)
+{
+    switch (plane->surfaceCode) {
+    case kOpeningPiece18Obj:
+    case kOpeningPiece19Obj:
+    case kWallHoleCode:
+    case kOpeningPiece128Obj:
+    case kCustomAttachmentPieceObj: return 0.0f;
+    default: break;
+    }
+    const float elevation = root->type == kWallObj ? plane->baseElevation : root->baseElevation;
+    return ConvertWorldToScreen(elevation, settings, false);
 }

@@ -69,3 +69,11 @@ std::optional<float> ComponentToolZoomDragStep(float zoom, int32_t dy, float min
 // OrbitRulesFor: pitch within 35 degrees either way, small distance steps by
 // the navigation speed, at most six times the design boundary's lower edge.
 OrbitRules ComponentToolOrbitRulesFor(const DocState* settings);
+
+struct PlaneObject;
+
+// PlaneObjectLift: frames and casings, grill bars, hole outlines, panels and
+// custom attachment pieces (surface codes 18, 19, 61, 128, 158) stay where
+// the builders put them; a wall's other planes rise by their own base
+// elevation, anything else by its root's.
+float ComponentToolPlaneObjectLift(const PlaneObject* plane, const Objex* root, const DocState* settings);

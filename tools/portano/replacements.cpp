@@ -5,11 +5,13 @@
 #include "engine/fileformats/exchange_read_tool.h"
 #include "engine/fileformats/object_section.h"
 #include "engine/fileformats/undo_snapshots.h"
+#include "engine/fileformats/template_file.h"
 #include "engine/model/dispatch.h"
 #include "engine/model/document_lists.h"
 #include "engine/model/rebuild_3d.h"
 #include "engine/model/selection.h"
 #include "engine/model/support_folders.h"
+#include "engine/model/terrain_elevation.h"
 #include "engine/model/top_level_commands.h"
 #include "engine/model/doc_state.h"
 #include "engine/openings3d/attachment_frame.h"
@@ -87,6 +89,7 @@ void InstallComponentToolReplacements()
     DynamicLabelFontHeight.Install(&ComponentToolDynamicLabelFontHeight);
     ZoomDragStep.Install(&ComponentToolZoomDragStep);
     OrbitRulesFor.Install(&ComponentToolOrbitRulesFor);
+    PlaneObjectLift.Install(&ComponentToolPlaneObjectLift);
 
     // Component builders: the preview opening is built from the drawing.
     BuildCustomWindowFrame.Install(&ComponentToolBuildCustomWindowFrame);
@@ -99,6 +102,7 @@ void InstallComponentToolReplacements()
     ReadAPlugInObject.Install(&ComponentToolReadAPlugInObject);
     ReadAnObject.Install(&ComponentToolReadAnObject);
     StorePlugInData.Install(&StoreNoPlugInData);
+    DefinitionEndStopsReading.Install(&ComponentToolDefinitionEndStopsReading);
 
     // Edits and selection: the preview wall is out of reach, outlines rebuilt.
     CanObjectBeSelected.Install(&ComponentToolCanObjectBeSelected);

@@ -17,6 +17,7 @@
 //   DynamicLabelFontHeight (engine/plan/plan_text.h)  <- ComponentToolDynamicLabelFontHeight
 //   ZoomDragStep (engine/render/plan_driven_frames.h)  <- ComponentToolZoomDragStep
 //   OrbitRulesFor (engine/render/navigation.h)  <- ComponentToolOrbitRulesFor
+//   PlaneObjectLift (engine/model/terrain_elevation.h)  <- ComponentToolPlaneObjectLift
 //   BuildCustomWindowFrame (engine/openings3d/attachment_frame.h)  <- ComponentToolBuildCustomWindowFrame
 //     (BuildAttachmentFrame stays the host's: its custom window row is this slot)
 //   CarveDoorWindowAttachment (engine/openings3d/wall_faces.h)  <- ComponentToolCarveDoorWindowAttachment
@@ -26,6 +27,7 @@
 //   ReadAPlugInObject (engine/fileformats/exchange_objects.h)  <- ComponentToolReadAPlugInObject
 //   ReadAnObject (engine/fileformats/object_section.h)  <- ComponentToolReadAnObject
 //   StorePlugInData (engine/model/document_lists.h)  <- StoreNoPlugInData
+//   DefinitionEndStopsReading (engine/fileformats/template_file.h)  <- ComponentToolDefinitionEndStopsReading
 //   CanObjectBeSelected (engine/model/selection.h)  <- ComponentToolCanObjectBeSelected
 //   SelectVisualLayer (engine/model/selection.h)  <- ComponentToolSelectVisualLayer
 //   SelectedObject (engine/model/dispatch.h)  <- ComponentToolSelectedObject

@@ -2,10 +2,12 @@
 // panel slabs in the preview form, masks, centre lines and plain slabs in the
 // export form, and the holes the drawn casings cut into the preview wall.
 
+#include "engine/construct3d/plane_records.h"
 #include "engine/construct3d/scene_build.h"
 #include "engine/construct3d/scene_list.h"
 #include "engine/model/deleting.h"
 #include "engine/model/plane_objects.h"
+#include "engine/model/terrain_elevation.h"
 #include "engine/openings3d/attachment_frame.h"
 #include "engine/openings3d/opening_holes.h"
 #include "engine/openings3d/wall_faces.h"
@@ -13,11 +15,13 @@
 #include "tests/tools/portano/component_slots.h"
 #include "tools/portano/component_builders.h"
 #include "tools/portano/component_outlines.h"
+#include "tools/portano/component_plan.h"
 #include "tools/portano/replacements.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -247,6 +251,33 @@ TEST_F(ComponentBuildersTest, TheToolCutsOneHolePerDrawnCasingAndAddsNoTrim)
     }
     EXPECT_EQ(carved, 2);
     RestoreComponentToolSlots();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ComponentBuildersTest, CasingPiecesStayWhereBuiltWhileTheWallFaceRises)
+{
+    const auto lifted = [&](int16_t surfaceCode) {
+        PlaneObject* plane = CreatePlaneObject();
+        auto* vertex = static_cast<PlaneVertex*>(std::malloc(sizeof(PlaneVertex)));
+        *vertex = {0.0f, -5.0f, 0.0f, 0, 0.0f, 0.0f};
+        AppendPlane(vertex, 1, 0.0f, 0.0f, 1.0f, plane);
+        plane->surfaceCode = surfaceCode;
+        plane->baseElevation = 10.0f;
+        ElevatePlaneObject(plane, window);
+        const float y = plane->firstPlane->vertices[0].y;
+        DeletePlaneObject(plane);
+        return y;
+    };
+    constexpr int16_t kWallFace = 3;
+    EXPECT_FLOAT_EQ(lifted(kOpeningPiece18Obj), -15.0f);  // the host raises it
+    PlaneObjectLift.Install(&ComponentToolPlaneObjectLift);
+    for (int16_t code : std::initializer_list<int16_t>{kOpeningPiece18Obj, kOpeningPiece19Obj, kWallHoleCode,
+                                                       kOpeningPiece128Obj, kCustomAttachmentPieceObj})
+        EXPECT_FLOAT_EQ(lifted(code), -5.0f) << code;
+    EXPECT_FLOAT_EQ(lifted(kWallFace), -15.0f);
 }
 
 }  // namespace

@@ -29,6 +29,7 @@ inline void RestoreComponentToolSlots()
     DynamicLabelFontHeight.Restore();
     ZoomDragStep.Restore();
     OrbitRulesFor.Restore();
+    PlaneObjectLift.Restore();
     BuildCustomWindowFrame.Restore();
     CarveDoorWindowAttachment.Restore();
     CarveCustomOpening.Restore();
@@ -37,6 +38,7 @@ inline void RestoreComponentToolSlots()
     ReadAPlugInObject.Restore();
     ReadAnObject.Restore();
     StorePlugInData.Restore();
+    DefinitionEndStopsReading.Restore();
     CanObjectBeSelected.Restore();
     SelectVisualLayer.Restore();
     SelectedObject.Restore();
