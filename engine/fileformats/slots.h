@@ -15,8 +15,10 @@
 //   PlugInFileRead        exchange_read_tool.h  HostPlugInFileRead
 //   ReadAPlugInObject     exchange_objects.h    HostReadAPlugInObject
 //   ReadAnObject          object_section.h      HostReadAnObject
+//   RestoreState          undo_snapshots.h   HostRestoreState
 //   SaveState             undo_snapshots.h   HostSaveState
 //   StoreUndo             undo_snapshots.h   HostStoreUndo
+//   UndoSnapshotNamePrefix  undo_snapshots.h  HostUndoSnapshotNamePrefix
 
 #include "engine/fileformats/document_file.h"
 #include "engine/fileformats/exchange_objects.h"

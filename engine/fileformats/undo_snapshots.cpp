@@ -36,18 +36,11 @@ constinit Replaceable<int(const char*)> StoreUndo(&HostStoreUndo);
 constinit Replaceable<void()> DoUndo(&HostDoUndo);
 constinit Replaceable<void()> DoRedo(&HostDoRedo);
 constinit Replaceable<int(const char*)> SaveState(&HostSaveState);
+constinit Replaceable<int(const char*)> RestoreState(&HostRestoreState);
+constinit Replaceable<std::string()> UndoSnapshotNamePrefix(&HostUndoSnapshotNamePrefix);
 
 namespace {
 
-constexpr const char* kHostSnapshotProgram = "domistopro_1200";
-// The program part of the snapshot names ("com.velmorworks.<program>_").
-std::string sSnapshotProgram = kHostSnapshotProgram;
-
-std::string SnapshotNamePrefix() { return "com.velmorworks." + sSnapshotProgram + "_"; }
-
-void ResetSnapshotProgram() { sSnapshotProgram = kHostSnapshotProgram; }
-
-[[maybe_unused]] const bool sSnapshotProgramResetRegistered = RegisterGlobalsReset(&ResetSnapshotProgram);
 constexpr const char* kNoAction = " ";
 
 // What the Undo and Redo menu items offer, beside the ring: the action that
@@ -102,8 +95,8 @@ bool SnapshotFilesUseID(int32_t docID)
     const OptionalPath folder = ApplicationTemporaryPath();
     if (!folder)
         return false;
-    const std::string prefix = SnapshotNamePrefix() + numbers::FormatInt(SessionID()) + "_" +
-                               numbers::FormatInt(docID) + "_";
+    const std::string prefix =
+        UndoSnapshotNamePrefix() + numbers::FormatInt(SessionID()) + "_" + numbers::FormatInt(docID) + "_";
     std::error_code error;
     for (std::filesystem::directory_iterator entry(*folder, error), end; !error && entry != end;
          entry.increment(error)) {
@@ -188,11 +181,11 @@ int32_t CountUndos(int32_t a, int32_t b)
     return count;
 }
 
-void SetUndoSnapshotProgram(std::string_view program) { sSnapshotProgram = std::string(program); }
+std::string HostUndoSnapshotNamePrefix() { return "com.velmorworks.domistopro_1200_"; }
 
 std::string UndoSnapshotPrefix(const DocumentModel* document)
 {
-    return SnapshotNamePrefix() + numbers::FormatInt(SessionID()) + "_"
+    return UndoSnapshotNamePrefix() + numbers::FormatInt(SessionID()) + "_"
            + numbers::FormatInt(document ? document->itsDocID : 0) + "_";
 }
 
@@ -214,7 +207,7 @@ int RemoveSnapshotsOfEndedPrograms()
     const OptionalPath folder = ApplicationTemporaryPath();
     if (!folder)
         return 0;
-    const std::string session = SnapshotNamePrefix() + numbers::FormatInt(SessionID()) + "_";
+    const std::string session = UndoSnapshotNamePrefix() + numbers::FormatInt(SessionID()) + "_";
     const std::string suffix = ".dat";
     int removed = 0;
     std::error_code error;
@@ -368,33 +361,35 @@ std::string RedoActionName()
     return CanRedo() ? MenusOf(gCurDocument).names[NextSlot(gCurDocument->itsCurrentUndo)] : std::string();
 }
 
-void HostDoUndo()
+bool StepUndoRing(bool back)
 {
     DocumentModel* const document = gCurDocument;
-    if (!CanUndo())
-        return;
-    if (StepTo(document, PreviousSlot(document->itsCurrentUndo))) {
+    if (back ? !CanUndo() : !CanRedo())
+        return false;
+    const int32_t slot = back ? PreviousSlot(document->itsCurrentUndo) : NextSlot(document->itsCurrentUndo);
+    if (StepTo(document, slot)) {
         UndoMenus& menus = MenusOf(document);
-        --menus.undoSteps;
-        ++menus.redoSteps;
+        menus.undoSteps += back ? -1 : 1;
+        menus.redoSteps += back ? 1 : -1;
     }
-    ShowRestoredFloorAndPlan(document);
+    return true;
+}
+
+void HostDoUndo()
+{
+    if (StepUndoRing(true))
+        ShowRestoredFloorAndPlan(gCurDocument);
 }
 
 void HostDoRedo()
 {
-    DocumentModel* const document = gCurDocument;
-    if (!CanRedo())
-        return;
-    if (StepTo(document, NextSlot(document->itsCurrentUndo))) {
-        UndoMenus& menus = MenusOf(document);
-        ++menus.undoSteps;
-        --menus.redoSteps;
-    }
-    ShowRestoredFloorAndPlan(document);
+    if (StepUndoRing(false))
+        ShowRestoredFloorAndPlan(gCurDocument);
 }
 
-int RestoreState(const char* path)
+int HostRestoreState(const char* path) { return RestoreStateWith(path, nullptr); }
+
+int RestoreStateWith(const char* path, void (*afterRead)())
 {
     DocumentModel* const document = gCurDocument;
     if (!document || !path || !*path || !ReadFileIntoStream(path))
@@ -414,6 +409,8 @@ int RestoreState(const char* path)
     if (!ReadDocumentStream(DocumentStreamKind::kSnapshot))
         return 0;
     ChooseCurrentFloor();
+    if (afterRead && document->itsDocState)
+        afterRead();
 
     DocState& settings = *document->itsDocState;
     settings.documentDirty = 1;

@@ -13,7 +13,8 @@
 // the shell asks CanUndo / UndoActionName when it shows its menus.
 //
 // Snapshot files are named
-// "com.velmorworks.domistopro_1200_<session>_<document>_<n>.<process>.dat",
+// "<program>_<session>_<document>_<n>.<process>.dat" (the program's part is
+// UndoSnapshotNamePrefix, "com.velmorworks.domistopro_1200_" for the host),
 // n from 1 to gTotalUndos + 1 (the ring's files and one spare), process the
 // program that writes them; they are deleted when their document model is
 // freed, and at the next start-up when their program ended without that.
@@ -66,6 +67,10 @@ void HostDoUndo();
 extern Replaceable<void()> DoUndo;
 void HostDoRedo();
 extern Replaceable<void()> DoRedo;
+// One step back (or forward) around the ring and its snapshot restored, as
+// the two above, without showing the restored floor and plan in the main
+// window. False when there was no step to take.
+bool StepUndoRing(bool back);
 
 // Writes the current document to the path as a version 11200 document file.
 // The path is the ring's spare file (UndoSnapshotPath slot 0), which no slot
@@ -79,7 +84,12 @@ extern Replaceable<int(const char*)> SaveState;
 
 // Reads a snapshot back into the current document; the zoom of the plan view
 // is kept. 1 on success; 0 leaves the document as it was.
-int RestoreState(const char* path);
+int HostRestoreState(const char* path);
+extern Replaceable<int(const char*)> RestoreState;
+// The same, with `afterRead` called once the design is read and its floor
+// chosen, before the selection state, the inspector and the redraw follow:
+// a tool puts what it keeps beside the design back in step there.
+int RestoreStateWith(const char* path, void (*afterRead)());
 
 // Slots visited stepping around the ring from a until b, both counted; 0 when
 // either is 0 or less.
@@ -100,10 +110,10 @@ std::string RedoActionName();
 // written to. Which file a slot uses changes as snapshots are stored.
 // Nothing when there is no such folder.
 std::optional<std::string> UndoSnapshotPath(const DocumentModel* document, int32_t slot);
-// The program part of the snapshot file names: the host's until a tool
-// names its own (the room tool's "Chambrino"), so that a program removes
-// only its own files.
-void SetUndoSnapshotProgram(std::string_view program);
+// The program's part of every snapshot name, ending in "_": the host's
+// "com.velmorworks.domistopro_1200_"; each tool names its files after itself.
+std::string HostUndoSnapshotNamePrefix();
+extern Replaceable<std::string()> UndoSnapshotNamePrefix;
 // The start of the names of every snapshot file of the document, ending in
 // "_" so that document 12 does not match document 123.
 std::string UndoSnapshotPrefix(const DocumentModel* document);

@@ -72,10 +72,14 @@ void QDVDocument::makeWindowControllers()
         windowController_ = std::make_unique<QDVWindowController>(this);
 }
 
-QString QDVDocument::displayName() const
+constinit Replaceable<QString(const QDVDocument&)> DocumentDisplayName(&HostDocumentDisplayName);
+
+QString HostDocumentDisplayName(const QDVDocument& document)
 {
-    return fileName_.isEmpty() ? tr("Untitled") : QFileInfo(fileName_).fileName();
+    return document.fileName().isEmpty() ? QDVDocument::tr("Untitled") : QFileInfo(document.fileName()).fileName();
 }
+
+QString QDVDocument::displayName() const { return DocumentDisplayName(*this); }
 
 void QDVDocument::setDocumentEdited(bool edited)
 {

@@ -4,6 +4,8 @@
 // was last saved, and its window controller. Made by the document controller
 // for New and Open; reading a file into it never changes another document.
 
+#include "engine/model/replaceable.h"
+
 #include <QImage>
 #include <QObject>
 #include <QString>
@@ -34,7 +36,7 @@ public:
     // The file the document was read from or last saved to; empty while untitled.
     const QString& fileName() const { return fileName_; }
     void setFileName(const QString& path) { fileName_ = path; }
-    // The name the window and the questions show.
+    // The name the window and the questions show (DocumentDisplayName).
     QString displayName() const;
 
     bool isDocumentEdited() const { return edited_; }
@@ -91,3 +93,8 @@ float CalculateTileScale(FloatRect* drawing);
 // Every selected top-level object of the current document takes the text as
 // its name; nothing without a current document or for an empty text.
 void AssignStringToSelectedObjects(const QString& text);
+
+// The host's: the file's name, "Untitled" while there is none. A tool names
+// every window after itself.
+QString HostDocumentDisplayName(const QDVDocument& document);
+extern Replaceable<QString(const QDVDocument&)> DocumentDisplayName;

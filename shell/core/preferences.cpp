@@ -29,7 +29,7 @@ int16_t DefaultMeasurementSystem()
     return QLocale().measurementSystem() == QLocale::ImperialUSSystem ? 3 : 4;
 }
 
-Replaceable<void()> RegisterPreferenceDefaults{&HostRegisterPreferenceDefaults};
+constinit Replaceable<void()> RegisterPreferenceDefaults(&HostRegisterPreferenceDefaults);
 
 void RegisterPreferenceDefault(const char* key, const QVariant& value)
 {

@@ -51,8 +51,8 @@ inline constexpr const char* QDVCategoryPanelFrameKey = "CategoryPanelFrameKey";
 inline constexpr const char* QDVContentPanelFrameKey = "ContentPanelFrameKey";
 
 // Registers the default of every key above; the units default follows the
-// locale in force. A tool registers its own set (the host's with its
-// differences) through the slot.
+// locale in force. A tool's version (shell/core/slots.h) registers the host's
+// and then its own differences.
 void HostRegisterPreferenceDefaults();
 extern Replaceable<void()> RegisterPreferenceDefaults;
 // Registers (or replaces) the default of one key.

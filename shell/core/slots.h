@@ -9,11 +9,13 @@
 //   slot                  header               host version
 //   BuildDocumentMenus    window_controller.h  HostBuildDocumentMenus
 //   DoClickWithEvent      plan_clicks.h        HostDoClickWithEvent
+//   DocumentDisplayName   document.h           HostDocumentDisplayName
 //   RegisterPreferenceDefaults  preferences.h  HostRegisterPreferenceDefaults
 //   TerminateApplication  application.h        HostTerminateApplication
 //   WindowDidBecomeMain   window_controller.h  HostWindowDidBecomeMain
 
 #include "shell/core/application.h"
+#include "shell/core/document.h"
 #include "shell/core/plan_clicks.h"
 #include "shell/core/preferences.h"
 #include "shell/core/window_controller.h"

@@ -3,6 +3,7 @@
 #include "engine/fileformats/document_file.h"
 #include "engine/fileformats/exchange_objects.h"
 #include "engine/fileformats/exchange_read_tool.h"
+#include "engine/fileformats/undo_snapshots.h"
 #include "engine/model/document_lists.h"
 #include "tools/chambrino/room_exchange.h"
 #include "tools/common/shared_versions.h"
@@ -23,12 +24,15 @@ void ChambrinoCorrectReadDocState(DocState* record, DocStateReadGroup group)
 
 OptionalPath ChambrinoApplicationTemporaryPath() { return TemporaryPathForBundle(kChambrinoBundleIdentifier); }
 
+std::string ChambrinoUndoSnapshotNamePrefix() { return "com.velmorworks.Chambrino_"; }
+
 void InstallChambrinoReplacements()
 {
     CorrectReadDocState.Install(&ChambrinoCorrectReadDocState);
     DoReadPlugInObjects.Install(&ChambrinoReadPlugInObjects);
     DoReadPlugInBlackBox.Install(&ChambrinoReadPlugInBlackBox);
     ApplicationTemporaryPath.Install(&ChambrinoApplicationTemporaryPath);
+    UndoSnapshotNamePrefix.Install(&ChambrinoUndoSnapshotNamePrefix);
     StorePlugInData.Install(&StoreNoPlugInData);
     LocalDomainAuxletPath.Install(&ToolLocalDomainAuxletPath);
     KeyFileWrite.Install(&ToolKeyFileWrite);

@@ -5,6 +5,7 @@
 //   DoReadPlugInObjects (engine/fileformats/exchange_read_tool.h)  <- ChambrinoReadPlugInObjects
 //   DoReadPlugInBlackBox (engine/fileformats/exchange_read_tool.h)  <- ChambrinoReadPlugInBlackBox
 //   ApplicationTemporaryPath (engine/model/support_folders.h)  <- ChambrinoApplicationTemporaryPath
+//   UndoSnapshotNamePrefix (engine/fileformats/undo_snapshots.h)  <- ChambrinoUndoSnapshotNamePrefix
 //   StorePlugInData (engine/model/document_lists.h)  <- StoreNoPlugInData (tools/common)
 //   LocalDomainAuxletPath (engine/model/support_folders.h)  <- ToolLocalDomainAuxletPath (tools/common)
 //   KeyFileWrite (engine/fileformats/document_file.h)  <- ToolKeyFileWrite (tools/common)
@@ -18,6 +19,7 @@
 #include "engine/model/support_folders.h"
 
 #include <cstdint>
+#include <string>
 
 // ---- the program ----
 // Its tool identifier, and the bundle identifier that names its exchange
@@ -30,6 +32,9 @@ void ChambrinoCorrectReadDocState(DocState* record, DocStateReadGroup group);
 
 // The folder of the bundle identifier in the private temporary folder.
 OptionalPath ChambrinoApplicationTemporaryPath();
+
+// Its undo snapshots are named after it: "com.velmorworks.Chambrino_".
+std::string ChambrinoUndoSnapshotNamePrefix();
 
 // Fills every slot above with the room tool's version.
 void InstallChambrinoReplacements();

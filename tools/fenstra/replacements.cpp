@@ -4,6 +4,7 @@
 
 void InstallFenstraReplacements()
 {
+    SetComponentToolBuild(kFenstraBuild);
     // Versions both builds share.
     InstallComponentToolReplacements();
 }

@@ -3,13 +3,15 @@
 // installs every version the door build shares (InstallComponentToolReplacements,
 // tools/portano/replacements.h) and then its own.
 
+#include "tools/portano/tool_builds.h"
+
 #include <cstdint>
 
 // ---- the window build (Fenstra) ----
 // Its tool identifier, and the bundle identifier that names its exchange
 // folder (its ".QEG" descriptor carries both).
-inline constexpr int32_t kFenstraAuxletID = 120;
-inline constexpr const char* kFenstraBundleIdentifier = "com.velmorworks.fenstra";
+inline constexpr int32_t kFenstraAuxletID = kFenstraBuild.auxletID;
+inline constexpr const char* kFenstraBundleIdentifier = kFenstraBuild.bundleIdentifier;
 
 // Fills the component tool's shared slots and the window build's own.
 void InstallFenstraReplacements();

@@ -103,6 +103,12 @@ void Reverse2DObjectDirection(Objex* object)
 {
     if (!object || !object->firstPoint)
         return;
+    // A trailing kind-4 point closes the ring onto its start; the reversed
+    // ring starts from the point before it and leaves it out.
+    if (Poinz* last = LastPoint(object); last && last->kind == 4 && last->prev) {
+        UnlinkPoint(object, last);
+        DisposePoint(last);
+    }
     Poinz* point = object->firstPoint;
     Poinz* newFirst = nullptr;
     while (point) {

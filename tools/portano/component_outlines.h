@@ -38,7 +38,8 @@ extern uint8_t gExportingWindow;
 bool ComponentToolCanObjectBeSelected(const Objex* object);
 
 // Reverses the point order; each point's in and out tangents swap and turn
-// round, so the curves stay where they were.
+// round, so the curves stay where they were. A trailing kind-4 point is
+// dropped.
 void Reverse2DObjectDirection(Objex* object);
 
 // The parallel-direction test (GetKZXParallelDirection); with fix set, an

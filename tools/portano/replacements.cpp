@@ -4,6 +4,7 @@
 #include "engine/fileformats/exchange_objects.h"
 #include "engine/fileformats/exchange_read_tool.h"
 #include "engine/fileformats/object_section.h"
+#include "engine/fileformats/undo_snapshots.h"
 #include "engine/fileformats/template_file.h"
 #include "engine/model/dispatch.h"
 #include "engine/model/doc_state.h"
@@ -37,6 +38,8 @@
 #include "tools/portano/component_outlines.h"
 #include "tools/portano/component_plan.h"
 #include "tools/portano/component_trackers.h"
+#include "tools/portano/tool_builds.h"
+#include "tools/portano/tool_undo.h"
 
 #ifdef DOMISTO_WITH_PANES
 #include "shell/inspectors/slots.h"
@@ -46,6 +49,9 @@
 #include "shell/core/application.h"
 #include "tools/common/frame/auxlet_frame.h"
 #include "tools/common/frame/tool_auxlet_dispatcher.h"
+#include "shell/core/document.h"
+#include "shell/core/preferences.h"
+#include "tools/portano/tool_launch.h"
 #endif
 
 void NoGround() {}
@@ -123,15 +129,26 @@ void InstallComponentToolReplacements()
 
     // Every tool's tools folder.
     LocalDomainAuxletPath.Install(&ToolLocalDomainAuxletPath);
+
+    // ---- start-up and undo: the build's own folder and snapshot names; a
+    // restore keeps the workspace with the design, undo shows no floors ----
+    ApplicationTemporaryPath.Install(&ComponentToolTemporaryPath);
+    UndoSnapshotNamePrefix.Install(&ComponentToolUndoSnapshotNamePrefix);
+    RestoreState.Install(&ComponentToolRestoreState);
+    DoUndo.Install(&ComponentToolDoUndo);
+    DoRedo.Install(&ComponentToolDoRedo);
 #ifdef DOMISTO_TOOL_FRAME
     // ---- the shell's slots and seams ----
     TerminateApplication.Install(&AuxletTerminateApplication);
     InstallToolAuxletDispatcher();
+    RegisterPreferenceDefaults.Install(&ComponentToolRegisterPreferenceDefaults);
+    DocumentDisplayName.Install(&ComponentToolDocumentDisplayName);
 #endif
 }
 
 void InstallPortanoReplacements()
 {
+    SetComponentToolBuild(kPortanoBuild);
     // Versions both builds share.
     InstallComponentToolReplacements();
 }

@@ -39,20 +39,28 @@
 //   EndDragMinimumGap (engine/tracking/translate_tracker.h)  <- ComponentToolEndDragMinimumGap
 //   UndoNameAfterTracking (engine/tracking/tool_table.h)  <- ComponentToolUndoNameAfterTracking
 //   LocalDomainAuxletPath (engine/model/support_folders.h)  <- ToolLocalDomainAuxletPath (tools/common)
+//   ApplicationTemporaryPath (engine/model/support_folders.h)  <- ComponentToolTemporaryPath
+//   UndoSnapshotNamePrefix (engine/fileformats/undo_snapshots.h)  <- ComponentToolUndoSnapshotNamePrefix
+//   RestoreState (engine/fileformats/undo_snapshots.h)  <- ComponentToolRestoreState
+//   DoUndo, DoRedo (engine/fileformats/undo_snapshots.h)  <- ComponentToolDoUndo, ComponentToolDoRedo
+// (each build's row of tool_builds.h names its folder, snapshots and windows)
 // and, in the full build, the shell's:
 //   TerminateApplication (shell/core/application.h)  <- AuxletTerminateApplication (tools/common/frame)
+//   RegisterPreferenceDefaults (shell/core/preferences.h)  <- ComponentToolRegisterPreferenceDefaults
+//   DocumentDisplayName (shell/core/document.h)  <- ComponentToolDocumentDisplayName
 //   the add-on tool entries of gPlanClickSeams and the tool list of the
 //   engine's services  <- the tool build of the dispatcher (InstallToolAuxletDispatcher, tools/common/frame)
 
 #include "engine/plan/dimension_lines.h"
+#include "tools/portano/tool_builds.h"
 
 #include <cstdint>
 
 // ---- the door build (Portano) ----
 // Its tool identifier, and the bundle identifier that names its exchange
 // folder (its ".QEG" descriptor carries both).
-inline constexpr int32_t kPortanoAuxletID = 121;
-inline constexpr const char* kPortanoBundleIdentifier = "com.velmorworks.portano";
+inline constexpr int32_t kPortanoAuxletID = kPortanoBuild.auxletID;
+inline constexpr const char* kPortanoBundleIdentifier = kPortanoBuild.bundleIdentifier;
 
 // The preview wall stands on no site ground nor earth block.
 void NoGround();

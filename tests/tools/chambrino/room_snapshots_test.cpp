@@ -6,6 +6,7 @@
 #include "engine/model/replaceable.h"
 #include "engine/model/support_folders.h"
 #include "tests/support/engine_fixture.h"
+#include "tools/chambrino/replacements.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +32,7 @@ TEST_F(RoomSnapshots, ClosingADocumentRemovesOnlyItsOwnFiles)
     DocumentModel& other = *NewDocument();
     other.itsDocID = 123;
     const std::string host = UndoSnapshotPrefix(&twelve);
-    SetUndoSnapshotProgram("Chambrino");
+    UndoSnapshotNamePrefix.Install(&ChambrinoUndoSnapshotNamePrefix);
     const std::string room = UndoSnapshotPrefix(&twelve);
     EXPECT_EQ(room.rfind("com.velmorworks.Chambrino_", 0), 0u) << room;
     const std::filesystem::path dir = folder.path().toStdString();
@@ -41,7 +42,7 @@ TEST_F(RoomSnapshots, ClosingADocumentRemovesOnlyItsOwnFiles)
     EXPECT_FALSE(std::filesystem::exists(dir / (room + "1.99.dat")));
     EXPECT_TRUE(std::filesystem::exists(dir / (UndoSnapshotPrefix(&other) + "1.99.dat")));
     EXPECT_TRUE(std::filesystem::exists(dir / (host + "1.99.dat")));
-    SetUndoSnapshotProgram("domistopro_1200");
+    UndoSnapshotNamePrefix.Restore();
     EXPECT_EQ(UndoSnapshotPrefix(&twelve), host);
 }
 

@@ -53,7 +53,6 @@ void ApplicationDidFinishLaunching()
 int main(int argc, char** argv)
 {
     QDVApplication app(argc, argv, QStringLiteral("Chambrino"), QStringLiteral("Chambrino"));
-    SetUndoSnapshotProgram("Chambrino");
     StartShellCore();
     InstallChambrinoReplacements();
     StartAuxletFrame(kChambrinoAuxletID);

@@ -9,7 +9,7 @@
 #include "engine/model/support_folders.h"
 #include "shell/host/auxlet_dispatcher.h"
 #include "shell/host/auxlet_launcher.h"
-#include "tests/tools/common/auxlet_program_fixture.h"
+#include "tests/tools/portano/program/host_launch_fixture.h"
 #include "tools/fenstra/replacements.h"
 #include "tools/portano/replacements.h"
 
@@ -20,8 +20,6 @@
 
 namespace {
 
-OptionalPath BuildsToolsFolder() { return std::string(DOMISTO_HOST_PLUGINS_DIR); }
-
 int CountLayerObjects(const Layer* layer)
 {
     int count = 0;
@@ -30,16 +28,12 @@ int CountLayerObjects(const Layer* layer)
     return count;
 }
 
-class HostLinkCheck : public AuxletProgramTest {};
+class HostLinkCheck : public ComponentHostCheck {};
 
 TEST_F(HostLinkCheck, TheHostStartsPortanoForItsDesignAndEndsItWithItsCloseRequest)
 {
-    ScopedReplacement<OptionalPath()> folder(LocalDomainAuxletPath, &BuildsToolsFolder);
-    InstallAuxletDispatcher();
-    AuxletDispatcher::resetSharedAuxletDispatcher();
-    AuxletDispatcher* dispatcher = AuxletDispatcher::sharedAuxletDispatcher();
-    dispatcher->buildPluginList();
-    ASSERT_TRUE(dispatcher->registerAllServerObservers());
+    AuxletDispatcher* dispatcher = startHostDispatcher();
+    ASSERT_NE(dispatcher, nullptr);
     // The launcher lists both builds of the component tool, as the build
     // placed them beside the host.
     QStringList names;
@@ -125,12 +119,13 @@ TEST_F(HostLinkCheck, AMatchingRequestCancelsTheSavePanelAndQuitsWithoutAQuestio
     writeExchange(kPortanoBundleIdentifier, kPortanoAuxletID, 4242);
     const qint64 pid = startRunningTool(PORTANO_PROGRAM);
     ASSERT_NE(pid, 0);
-    // Save on the untitled design opens the save panel; a key lost to
-    // another window of the shared display is pressed again.
+    // Save on the untitled design (its window titled with the tool's name)
+    // opens the save panel; a key lost to another window of the shared
+    // display is pressed again.
     const QString panel = QStringLiteral("Save As");
     for (int attempt = 0; attempt < 10 && ShownWindows(pid, panel).isEmpty(); ++attempt) {
         ASSERT_TRUE(ProcessIsRunning(pid)) << "Portano ended before its save panel came up";
-        const QStringList windows = ShownWindows(pid, QStringLiteral("Untitled"));
+        const QStringList windows = ShownWindows(pid, QStringLiteral("Portano"));
         if (windows.isEmpty())
             continue;
         Xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), windows.first()});

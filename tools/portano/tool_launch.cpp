@@ -1,0 +1,107 @@
+// The shell's part of the start-up exists in the full build only.
+#ifdef DOMISTO_TOOL_FRAME
+#include "tools/portano/tool_launch.h"
+
+#include "engine/fileformats/undo_snapshots.h"
+#include "engine/model/doc_state.h"
+#include "engine/model/document.h"
+#include "engine/model/globals.h"
+#include "engine/model/render_hooks.h"
+#include "engine/model/shell_services.h"
+#include "shell/core/document.h"
+#include "shell/core/document_controller.h"
+#include "shell/core/event_handler.h"
+#include "shell/core/live_view_controller.h"
+#include "shell/core/preferences.h"
+#include "shell/core/tool_palettes.h"
+#include "shell/core/window_controller.h"
+#include "tools/common/frame/auxlet_frame.h"
+#include "tools/portano/preview_wall.h"
+#include "tools/portano/start_up.h"
+#include "tools/portano/tool_builds.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+namespace {
+
+QString Tr(const char* text) { return QCoreApplication::translate("AppController", text); }
+
+void AlertUnableToLaunch()
+{
+    const QString name = Tr(CurrentComponentToolBuild().name);
+    AlertRequest alert;
+    alert.message = Tr("Unable to launch %1.").arg(name).toStdString();
+    alert.informative =
+        Tr("Please make sure that you launched this application from a Velmor! Auxlet-enabled product.").toStdString();
+    alert.buttons = {Tr("OK").toStdString()};
+    alert.sheet = true;
+    gShellServices.Alert(alert);
+}
+
+void ReadPreviewWallResource()
+{
+    QFile file(QString::fromLatin1(kWallObjectResource));
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray bytes = file.readAll();
+    TempWallDataRead(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+}
+
+void ControlledFlyAround()
+{
+    if (LiveViewController* liveView = LiveViewController::existingLiveViewController()) {
+        liveView->controlledFlyAround();
+        return;
+    }
+    DocState* settings = CurrentDocState();
+    settings->cameraMode = kFlyAround;
+    settings->setting316 = 1;
+}
+
+}  // namespace
+
+void ComponentToolRegisterPreferenceDefaults()
+{
+    HostRegisterPreferenceDefaults();
+    RegisterPreferenceDefault(QDVMeasurementSystemKey, 3);
+    RegisterPreferenceDefault(kShowGridKey, true);
+    RegisterPreferenceDefault(kGridStyleKey, 1);
+}
+
+QString ComponentToolDocumentDisplayName(const QDVDocument&) { return Tr(CurrentComponentToolBuild().name); }
+
+void ComponentToolDidFinishLaunching()
+{
+    const ComponentToolBuild& build = CurrentComponentToolBuild();
+    QDVDocumentController* documents = QDVDocumentController::sharedDocumentController();
+    QDVDocument* document = documents && !documents->documents().empty() ? documents->documents().front() : nullptr;
+    if (document)
+        gCurDocument = document->documentModel();
+    if (!document || !ReadAuxletExchangeFile(build.bundleIdentifier, build.auxletID) || !CurrentDocState()) {
+        AlertUnableToLaunch();
+        TerminateAuxlet();
+        return;
+    }
+    ReadPreviewWallResource();
+    DeleteAllDesignObjects();
+    ApplyComponentToolSettings(CurrentDocState(), PreferenceBool(kShowGridKey),
+                               static_cast<int16_t>(PreferenceInt(kGridStyleKey)));
+    InitializeBoundarySize();
+    ControlledFlyAround();
+    UpdateCasingRelated(false);
+    QDVWindowController* window = document->windowController();
+    if (window)
+        window->resetDocumentViewFrame();
+    if (Win32EventHandler* handler = Win32EventHandler::sharedEventHandler())
+        handler->fitToWindow();
+    InitializeUndo();
+    gRenderHooks.RenderAllLayers();
+    if (SnapPalette* snaps = SharedSnapPalette())
+        snaps->updateSnapOffsetText();
+    document->setDocumentEdited(false);
+    if (window)
+        window->refreshDocumentVisibleView();
+}
+
+#endif
