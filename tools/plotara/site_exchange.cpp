@@ -60,12 +60,12 @@ bool PlotaraPlugInFileRead(const char* path, int32_t toolID)
         DeriveSurveyPointsFromImportedObject(line);
         UpdateObjectRootBounds(line, false, false);
         CenterOfObject(line, &gPLCenterX, &gPLCenterY);
+        // The centring moves every corner alike: the first corner tells how far.
+        const Vector3 before = line->firstPoint->position;
         FloatRect box;
         CenterObjects(false, &box);
-        float x = gPLCenterX, y = gPLCenterY;
-        CenterOfObject(line, &x, &y);
-        gPLCenteringOffsetX = x - gPLCenterX;
-        gPLCenteringOffsetY = y - gPLCenterY;
+        gPLCenteringOffsetX = line->firstPoint->position.x - before.x;
+        gPLCenteringOffsetY = line->firstPoint->position.z - before.z;
         SelectAllLayers(gCurDocument->itsLayers, kDeselect, 0);
     }
     Refresh();
