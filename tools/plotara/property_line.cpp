@@ -68,36 +68,49 @@ Objex* CurrentPropertyLine()
     return layer ? layer->firstObject : nullptr;
 }
 
-void PlotAndConnectSurveyPoint(const SurveyListNode* node)
+namespace {
+
+// Adds the corner at the end of the leg after its predecessor (the corner
+// one survey point ID lower; `last` is tried first, as a rebuild appends in
+// order); creates the line when the layer has none. The corner, or null.
+Poinz* AddLegCorner(Layer* layer, const SurveyPoint& leg, Poinz* last)
 {
-    Layer* layer = gCurDocument ? gCurDocument->itsCurLayer : nullptr;
-    if (!node || !layer)
-        return;
-    const SurveyPoint& leg = node->point;
     float dx = 0.0f, dz = 0.0f;
     GetPointFromLengthAndAngle(PlanAngle(leg) * kRadiansPerDegree, leg.length * 2.0f, &dx, &dz);
     Objex* line = layer->firstObject;
     if (!line) {
         line = CreatePropertyLine(layer);
         if (!line || !AppendCorner(line, 0.0f, 0.0f, -1))
-            return;
-        AppendCorner(line, dx, dz, leg.pointID);
-    } else {
-        Poinz* from = line->firstPoint;
-        while (from && from->pointSpareLong != leg.pointID - 1)
-            from = from->next;
-        if (!from)
-            return;
-        AppendCorner(line, from->position.x + dx, from->position.z + dz, leg.pointID);
+            return nullptr;
+        return AppendCorner(line, dx, dz, leg.pointID);
     }
+    Poinz* from = last && last->pointSpareLong == leg.pointID - 1 ? last : line->firstPoint;
+    while (from && from->pointSpareLong != leg.pointID - 1)
+        from = from->next;
+    return from ? AppendCorner(line, from->position.x + dx, from->position.z + dz, leg.pointID) : nullptr;
+}
+
+void CentreDrawing(Objex* line)
+{
     UpdateObjectRootBounds(line, false, false);
     FloatRect box;
     CenterObjects(false, &box);
+}
+
+}  // namespace
+
+void PlotAndConnectSurveyPoint(const SurveyListNode* node)
+{
+    Layer* layer = gCurDocument ? gCurDocument->itsCurLayer : nullptr;
+    if (!node || !layer || !AddLegCorner(layer, node->point, nullptr))
+        return;
+    CentreDrawing(layer->firstObject);
     Refresh();
 }
 
 void ReconstructPropertyLine()
 {
+    Layer* layer = gCurDocument ? gCurDocument->itsCurLayer : nullptr;
     Objex* line = CurrentPropertyLine();
     if (!line || !gSurveyListHead || !line->firstPoint)
         return;
@@ -110,8 +123,14 @@ void ReconstructPropertyLine()
     }
     first->next = nullptr;
     line->pointCount = 1;
-    for (const SurveyListNode* node = gSurveyListHead->next; node; node = node->next)
-        PlotAndConnectSurveyPoint(node);
+    // Plotting leg by leg would centre after every corner; every corner
+    // moves alike, so centring once at the end lands in the same place.
+    Poinz* last = first;
+    for (const SurveyListNode* node = gSurveyListHead->next; node; node = node->next) {
+        if (Poinz* corner = AddLegCorner(layer, node->point, last))
+            last = corner;
+    }
+    CentreDrawing(line);
     Refresh();
 }
 
