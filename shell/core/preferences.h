@@ -51,6 +51,9 @@ inline constexpr const char* QDVContentPanelFrameKey = "ContentPanelFrameKey";
 // Registers the default of every key above; the units default follows the
 // locale in force.
 void RegisterPreferenceDefaults();
+// Registers (or replaces) one default: a tool's own keys, or a tool's default
+// that differs from the host's.
+void RegisterPreferenceDefault(const char* key, const QVariant& value);
 
 // The registered default of a key; invalid for a key without one.
 QVariant PreferenceDefault(const char* key);

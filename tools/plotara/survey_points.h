@@ -52,6 +52,14 @@ struct RelativeOffsets {
     int16_t lineDirection;
 };
 
+// The user's preferences behind the settings' notation and flags.
+inline constexpr const char* PlotaraCoordSysKey = "CoordSysKey";
+inline constexpr const char* PlotaraShowPointIDKey = "ShowPointIDKey";
+inline constexpr const char* PlotaraShowCoordinateKey = "ShowCoordinateKey";
+inline constexpr const char* PlotaraShowSegmentLengthKey = "ShowSegmentLengthKey";
+inline constexpr const char* PlotaraConfirmDeleteKey = "ConfirmDeleteKey";
+inline constexpr const char* PlotaraAutoFitToWindowKey = "AutoFitToWindowKey";
+
 // Both allocated at start-up; the list's head holds no leg.
 extern SurveySettings* gCurSurvey;
 extern SurveyListNode* gSurveyListHead;
