@@ -7,11 +7,16 @@
 #include "engine/model/groups_floors.h"
 #include "engine/model/objects.h"
 #include "engine/model/support_folders.h"
+#include "shell/core/document.h"
+#include "shell/core/document_view.h"
+#include "shell/core/window_controller.h"
 #include "shell/host/auxlet_dispatcher.h"
 #include "tests/tools/common/auxlet_program_fixture.h"
 #include "tools/plotara/replacements.h"
 
+#include <QDir>
 #include <QFile>
+#include <QImage>
 
 #include <cmath>
 
@@ -193,6 +198,18 @@ TEST_F(PlotaraProgramCheck, FromTheHostsLauncherTheLotGetsTheLineBackWhereItWas)
         EXPECT_NEAR(corner->position.x, kCorners[i % 4][0] + dx, 0.01) << "corner " << i;
         EXPECT_NEAR(corner->position.z, kCorners[i % 4][1] + dz, 0.01) << "corner " << i;
     }
+
+    // The host's plan with the returned line, kept for a look.
+    QDVWindowController* window = design->windowController();
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(window->docView(), nullptr);
+    DocumentModel* shown = gCurDocument;
+    gCurDocument = nullptr;  // the view makes its own document current to paint
+    const QImage picture = window->docView()->grab().toImage();
+    gCurDocument = shown;
+    EXPECT_FALSE(picture.isNull());
+    QDir().mkpath(PLOTARA_PICTURES_DIR);
+    picture.save(QStringLiteral(PLOTARA_PICTURES_DIR "/host_after_update.png"));
     AuxletDispatcher::resetSharedAuxletDispatcher();
 }
 
