@@ -4,6 +4,7 @@
 #include "engine/fileformats/exchange_read_tool.h"
 #include "engine/model/document.h"
 #include "engine/model/globals.h"
+#include "engine/model/shell_services.h"
 #include "platform/session.h"
 #include "shell/core/app_controller.h"
 #include "shell/core/application.h"
@@ -110,6 +111,19 @@ void AuxletTerminateApplication()
     // Every loop ends, a panel's own too: its caller unwinds before the
     // documents close after the main loop (QDVApplication::run).
     EndAuxletRun();
+}
+
+void ShowAuxletLaunchFailure(const QString& displayName)
+{
+    const auto tr = [](const char* text) { return QCoreApplication::translate("AppController", text); };
+    AlertRequest alert;
+    alert.message = tr("Unable to launch %1.").arg(displayName).toStdString();
+    alert.informative =
+        tr("Please make sure that you launched this application from a Velmor! Auxlet-enabled product.").toStdString();
+    alert.buttons = {tr("OK").toStdString()};
+    alert.sheet = true;
+    gShellServices.Alert(alert);
+    TerminateAuxlet();
 }
 
 void AfterAuxletLaunch(std::function<void()> action)

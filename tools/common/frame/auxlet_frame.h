@@ -19,6 +19,7 @@
 #include <functional>
 
 struct DocumentModel;
+class QString;
 
 // Ties the client to this program (its identifiers, its quit) and subscribes
 // it to the host's close request, before the first document opens and the
@@ -51,6 +52,11 @@ void TerminateAuxlet();
 // running), the no-update notification is posted when a document was open,
 // and the program ends.
 void AuxletTerminateApplication();
+
+// The alert of a tool started without a design it can read ("Unable to
+// launch <name>."), as a sheet on the main window; its OK ends the tool
+// (TerminateAuxlet).
+void ShowAuxletLaunchFailure(const QString& displayName);
 
 // Runs the action once launching is over (the first document and its window
 // are made: QDVApplication::run); called before run.

@@ -5,7 +5,6 @@
 
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
-#include "engine/model/shell_services.h"
 #include "shell/core/application.h"
 #include "shell/core/document.h"
 #include "shell/core/document_controller.h"
@@ -65,15 +64,7 @@ void ApplicationDidFinishLaunching()
         ReadSurveyPreferences();
     if (!document || !started || !ReadAuxletExchangeFile(kPlotaraBundleIdentifier, kPlotaraAuxletID)) {
         DiscardSurvey();
-        AlertRequest alert;
-        alert.message = Tr("Unable to launch %1.").arg(Tr("Plotara")).toStdString();
-        alert.informative =
-            Tr("Please make sure that you launched this application from a Velmor! Auxlet-enabled product.")
-                .toStdString();
-        alert.buttons = {Tr("OK").toStdString()};
-        alert.sheet = true;
-        gShellServices.Alert(alert);
-        TerminateAuxlet();
+        ShowAuxletLaunchFailure(Tr("Plotara"));
         return;
     }
     if (gCurDocument->itsDocState)
