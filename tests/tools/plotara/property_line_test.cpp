@@ -1,11 +1,15 @@
 #include "tools/plotara/property_line.h"
 
 #include "engine/fileformats/byte_stream.h"
+#include "engine/fileformats/exchange_read_tool.h"
+#include "engine/fileformats/exchange_write.h"
 #include "tests/engine/model/transform_fixture.h"
 #include "tools/plotara/replacements.h"
 #include "tools/plotara/site_exchange.h"
 #include "tools/plotara/survey_points.h"
 
+#include <filesystem>
+#include <string>
 #include <vector>
 
 namespace {
@@ -147,6 +151,73 @@ TEST_F(PropertyLineTest, WriteBackSections)
     EXPECT_EQ(bytes[bytes.size() - 2] | (bytes.back() << 8), 500);
     EXPECT_FLOAT_EQ(line->firstPoint->position.x, -50);
     EXPECT_FLOAT_EQ(line->firstPoint->position.z, 20);
+}
+
+}  // namespace
+
+namespace {
+
+// The host's design written as the exchange file and read back by the tool.
+class SiteStartUpTest : public PropertyLineTest {
+protected:
+    Objex* HostLine(uint32_t id, std::initializer_list<PointSpec3> corners, bool closed)
+    {
+        Objex* line = Shape(kPropertyLineObj, corners, closed);
+        line->objectID = id;
+        return line;
+    }
+
+    bool ReadBack()
+    {
+        const std::string path = (std::filesystem::path(::testing::TempDir()) / "plotara_data.azf").string();
+        if (!PlugInFileWrite(path.c_str(), kPlotaraAuxletID, 12000, 12000))
+            return false;
+        const bool read = PlotaraPlugInFileRead(path.c_str(), kPlotaraAuxletID);
+        std::filesystem::remove(path);
+        return read;
+    }
+
+    static int Objects()
+    {
+        int n = 0;
+        for (Layer* layer = gCurDocument->itsLayers; layer; layer = layer->next)
+            for (Objex* o = layer->firstObject; o; o = o->next)
+                ++n;
+        return n;
+    }
+
+    ScopedReplacement<bool()> objects{DoReadPlugInObjects, &PlotaraReadPlugInObjects};
+};
+
+TEST_F(SiteStartUpTest, TheFirstStraightSelectedLineComesInAndGoesBackWhereItWas)
+{
+    const float corners[4][2] = {{200, -170}, {400, -170}, {400, -70}, {200, -70}};
+    HostLine(70, {{{200, 0, -170}}, {{400, 0, -170}}, {{400, 0, -70}}, {{200, 0, -70}}}, true);
+    HostLine(71, {{{-500, 0, 0}}, {{-400, 0, 0}}}, false);
+    ASSERT_TRUE(ReadBack());
+    EXPECT_EQ(gImportedPropertyLineObjectID, 70u);
+    EXPECT_EQ(Objects(), 1);  // the second line went with everything else
+    EXPECT_EQ(gCurSurvey->count, 4);
+    Objex* line = CurrentPropertyLine();
+    ASSERT_NE(line, nullptr);
+    ASSERT_EQ(line->pointCount, 5);
+    EXPECT_NE(line->firstPoint->position.x, 200.0f);  // centred in the plan
+    PositionImportedPropertyLine(line);
+    int i = 0;
+    for (Poinz* p = line->firstPoint; p; p = p->next, ++i) {
+        EXPECT_NEAR(p->position.x, corners[i % 4][0], 0.01) << i;
+        EXPECT_NEAR(p->position.z, corners[i % 4][1], 0.01) << i;
+    }
+}
+
+TEST_F(SiteStartUpTest, ACurvedLineIsNotImported)
+{
+    HostLine(80, {{{0, 0, 0}}, {{100, 0, 0}, {5, 0, 5}, {}}, {{100, 0, 100}}}, false);
+    ASSERT_TRUE(ReadBack());
+    EXPECT_EQ(gImportedPropertyLineObjectID, 0u);
+    EXPECT_EQ(gCurSurvey->count, 0);
+    EXPECT_EQ(Objects(), 0);
+    EXPECT_EQ(WrittenObjects(), (std::vector<uint8_t>{500 & 0xff, 500 >> 8}));
 }
 
 }  // namespace
