@@ -2,8 +2,18 @@
 
 #include "engine/fileformats/document_file.h"
 #include "engine/fileformats/exchange_objects.h"
+#include "engine/fileformats/exchange_read_tool.h"
 #include "engine/model/slots.h"
+#include "engine/model/support_folders.h"
 #include "tools/common/shared_versions.h"
+#include "tools/common/tool_result.h"
+#include "tools/plotara/site_exchange.h"
+
+#ifdef DOMISTO_TOOL_FRAME
+#include "shell/core/application.h"
+#include "tools/common/frame/close_confirmation.h"
+#include "tools/common/frame/tool_auxlet_dispatcher.h"
+#endif
 
 void PlotaraTranslateObject(Objex* object, const TransformRecord* record)
 {
@@ -13,8 +23,18 @@ void PlotaraTranslateObject(Objex* object, const TransformRecord* record)
 void InstallPlotaraReplacements()
 {
     TranslateObject.Install(&PlotaraTranslateObject);
+    PlugInFileRead.Install(&PlotaraPlugInFileRead);
+    DoReadPlugInObjects.Install(&PlotaraReadPlugInObjects);
+    DoWriteObjectsToHub.Install(&PlotaraWriteObjectsToHub);
+    DoWriteBlackBoxToHub.Install(&PlotaraWriteBlackBoxToHub);
 
     // Shared tool versions (tools/common).
+    LocalDomainAuxletPath.Install(&ToolLocalDomainAuxletPath);
     KeyFileWrite.Install(&ToolKeyFileWrite);
     ReadAPlugInObject.Install(&ToolReadAPlugInObject);
+#ifdef DOMISTO_TOOL_FRAME
+    // ---- the shell's slots and seams ----
+    TerminateApplication.Install(&ConfirmCloseTerminateApplication);
+    InstallToolAuxletDispatcher();
+#endif
 }

@@ -1,11 +1,28 @@
 #pragma once
-// The site survey tool's versions of shared functions, and the slot each fills:
+// The site survey tool's (Plotara) versions of shared functions, and the slot
+// each fills:
 //   TranslateObject (engine/model/transforms.h)  <- PlotaraTranslateObject
+//   PlugInFileRead (engine/fileformats/exchange_read_tool.h)  <- PlotaraPlugInFileRead
+//   DoReadPlugInObjects (engine/fileformats/exchange_read_tool.h)  <- PlotaraReadPlugInObjects
+//   DoWriteObjectsToHub (tools/common/tool_result.h)  <- PlotaraWriteObjectsToHub
+//   DoWriteBlackBoxToHub (tools/common/tool_result.h)  <- PlotaraWriteBlackBoxToHub
+//   LocalDomainAuxletPath (engine/model/support_folders.h)  <- ToolLocalDomainAuxletPath (tools/common)
 //   KeyFileWrite (engine/fileformats/document_file.h)  <- ToolKeyFileWrite (tools/common)
 //   ReadAPlugInObject (engine/fileformats/exchange_objects.h)  <- ToolReadAPlugInObject (tools/common)
+// and, in the full build, the shell's:
+//   TerminateApplication (shell/core/application.h)  <- ConfirmCloseTerminateApplication (tools/common/frame)
+//   the add-on tool entries of gPlanClickSeams  <- InstallToolAuxletDispatcher (tools/common/frame)
+
+#include <cstdint>
 
 struct Objex;
 struct TransformRecord;
+
+// ---- the program ----
+// Its tool identifier, and the bundle identifier that names its exchange
+// folder (its ".QEG" descriptor carries both).
+inline constexpr int32_t kPlotaraAuxletID = 116;
+inline constexpr const char* kPlotaraBundleIdentifier = "com.velmorworks.plotara";
 
 // Moves every point, selected or not, locked or not: a survey moves as a whole.
 void PlotaraTranslateObject(Objex* object, const TransformRecord* record);

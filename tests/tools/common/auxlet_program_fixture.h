@@ -181,6 +181,20 @@ protected:
         return done();
     }
 
+    // Selects everything in the plan and nudges it: the design changed, so
+    // Quit asks whether to update the host's design; Update is its default.
+    static bool editQuitAndUpdate(qint64 pid)
+    {
+        const QString question = QStringLiteral("Update your design before closing?");
+        const auto asked = [&] { return !ShownWindows(pid, question).isEmpty(); };
+        if (!pressOn(pid, QStringLiteral("Untitled"),
+                     {QStringLiteral("ctrl+a"), QStringLiteral("Right"), QStringLiteral("ctrl+q")}, asked, true)) {
+            ADD_FAILURE() << "Quit asked nothing: the nudge did not change the design";
+            return false;
+        }
+        return pressOn(pid, question, {QStringLiteral("Return")}, [&] { return !ProcessIsRunning(pid); });
+    }
+
     bool send(QDBusConnection& from, const QVariantMap& info)
     {
         QDBusMessage signal = QDBusMessage::createSignal(QString::fromLatin1(kAuxletLinkPath),

@@ -1,6 +1,12 @@
 #include "tools/plotara/replacements.h"
 
+#include "engine/fileformats/document_file.h"
+#include "engine/fileformats/exchange_objects.h"
+#include "engine/fileformats/exchange_read_tool.h"
 #include "engine/model/replaceable.h"
+#include "engine/model/support_folders.h"
+#include "tools/common/tool_result.h"
+#include "tools/plotara/site_exchange.h"
 #include "tests/engine/model/transform_fixture.h"
 
 namespace {
@@ -22,7 +28,13 @@ TEST(PlotaraReplacements, InstallFillsTheSlot)
 {
     InstallPlotaraReplacements();
     EXPECT_EQ(TranslateObject.Current(), &PlotaraTranslateObject);
-    TranslateObject.Restore();
+    EXPECT_EQ(PlugInFileRead.Current(), &PlotaraPlugInFileRead);
+    EXPECT_EQ(DoWriteObjectsToHub.Current(), &PlotaraWriteObjectsToHub);
+    for (auto restore : {+[] { TranslateObject.Restore(); }, +[] { PlugInFileRead.Restore(); },
+                         +[] { DoReadPlugInObjects.Restore(); }, +[] { DoWriteObjectsToHub.Restore(); },
+                         +[] { DoWriteBlackBoxToHub.Restore(); }, +[] { LocalDomainAuxletPath.Restore(); },
+                         +[] { KeyFileWrite.Restore(); }, +[] { ReadAPlugInObject.Restore(); }})
+        restore();
 }
 
 }  // namespace

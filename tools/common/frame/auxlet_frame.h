@@ -21,6 +21,7 @@
 #include <functional>
 
 struct DocumentModel;
+class QString;
 
 // Ties the client to this program (its identifiers, its quit) and subscribes
 // it to the host's close request, before the first document opens and the

@@ -5,7 +5,6 @@
 
 #include "engine/fileformats/exchange_layout.h"
 #include "engine/model/document.h"
-#include "engine/model/shell_services.h"
 #include "shell/core/application.h"
 #include "shell/core/document.h"
 #include "shell/core/document_controller.h"

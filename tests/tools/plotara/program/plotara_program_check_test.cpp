@@ -1,0 +1,173 @@
+// The site survey tool run as a real process on a design the host's writer
+// handed it, with this process watching the bus: the selected straight
+// property line comes in as the survey, the result file hands it back in
+// place of the host's line, and the host merges it.
+
+#include "engine/model/document_lists.h"
+#include "engine/model/groups_floors.h"
+#include "engine/model/objects.h"
+#include "engine/model/support_folders.h"
+#include "shell/core/document.h"
+#include "shell/core/document_view.h"
+#include "shell/core/window_controller.h"
+#include "shell/host/auxlet_dispatcher.h"
+#include "tests/tools/common/auxlet_program_fixture.h"
+#include "tools/plotara/replacements.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+
+#include <cmath>
+
+namespace {
+
+constexpr uint32_t kClosedLineID = 70;
+constexpr uint32_t kSecondLineID = 71;
+// A closed rectangle centred at (300, -120).
+constexpr float kCorners[4][2] = {{200, -170}, {400, -170}, {400, -70}, {200, -70}};
+
+Objex* AddPropertyLine(Layer* layer, uint32_t id, bool closed, std::initializer_list<std::pair<float, float>> corners)
+{
+    Objex* line = CreateObject(kPropertyLineObj, closed, 1, RGBColor{}, RGBColor{}, 1.0f, 1, 0, FloatRect{}, nullptr,
+                               nullptr, nullptr, layer, nullptr);
+    line->objectID = id;
+    for (const auto& [x, z] : corners) {
+        Poinz* corner = CreatePointAt(x, 0, z, line);
+        corner->selected = 1;
+        AppendPointToObject(corner, line);
+    }
+    AppendObjectToLayer(line, layer);
+    UpdateObjectBounds(line);
+    return line;
+}
+
+// The host's design: the closed rectangle and, after it, a second selected
+// straight line, both on the first floor.
+void SiteDesign(DocumentModel*)
+{
+    Layer* first = GetLayerFromName("First Floor");
+    AddPropertyLine(first, kClosedLineID, true,
+                    {{kCorners[0][0], kCorners[0][1]},
+                     {kCorners[1][0], kCorners[1][1]},
+                     {kCorners[2][0], kCorners[2][1]},
+                     {kCorners[3][0], kCorners[3][1]}});
+    AddPropertyLine(first, kSecondLineID, false, {{-500, 0}, {-400, 0}});
+}
+
+OptionalPath BuildsToolsFolder() { return std::string(DOMISTO_HOST_PLUGINS_DIR); }
+
+using PlotaraProgramCheck = AuxletProgramTest;
+
+TEST_F(PlotaraProgramCheck, AnEditThenUpdateHandsBackTheLineInPlaceOfTheHosts)
+{
+    writeExchange(kPlotaraBundleIdentifier, kPlotaraAuxletID, 4343, 9000, &SiteDesign);
+    const qint64 pid = startRunningTool(PLOTARA_PROGRAM);
+    ASSERT_NE(pid, 0);
+    EXPECT_TRUE(ShownWindows(pid, QStringLiteral("Unable to launch")).isEmpty());
+    ASSERT_TRUE(editQuitAndUpdate(pid));
+    ASSERT_TRUE(waitUntilEnded(pid));
+    Pump(300);
+    ASSERT_EQ(closings(kAuxletClosingUpdate).size(), 1u);
+    EXPECT_EQ(closings(kAuxletClosingUpdate)[0].userInfo, AuxletUserInfo(kPlotaraAuxletID, session(), 4343));
+
+    // Header 116 and 9000; 310 names the imported line, 308 its floor; the
+    // objects end at 500; the tool's block is empty.
+    const std::filesystem::path path = PlugInExchangeFilePath(kPlotaraBundleIdentifier).value_or("");
+    QFile file(QString::fromStdString(path.string()));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    const auto u32 = [&](qsizetype at) {
+        uint32_t v = 0;
+        for (int i = 0; i < 4; ++i)
+            v |= static_cast<uint32_t>(static_cast<uint8_t>(bytes.at(at + i))) << (8 * i);
+        return v;
+    };
+    const auto i16 = [&](qsizetype at) {
+        return static_cast<int16_t>(static_cast<uint8_t>(bytes.at(at)) | (static_cast<uint8_t>(bytes.at(at + 1)) << 8));
+    };
+    ASSERT_GT(bytes.size(), 10 + 6 + 6 + 11 + 2 + 10);
+    EXPECT_EQ(u32(0), 116u);
+    EXPECT_EQ(u32(4), 9000u);
+    EXPECT_EQ(i16(10), 310);
+    EXPECT_EQ(u32(12), kClosedLineID);
+    EXPECT_EQ(i16(16), 308);
+    EXPECT_EQ(u32(18), 11u);
+    EXPECT_EQ(bytes.mid(22, 11), QByteArray("First Floor"));
+    EXPECT_EQ(i16(33), 300);
+    const qsizetype block = bytes.size() - 8;
+    EXPECT_EQ(i16(block - 2), 500);
+    EXPECT_EQ(i16(block), 600);
+    EXPECT_EQ(u32(block + 2), 0u);
+    EXPECT_EQ(i16(block + 6), 601);
+}
+
+TEST_F(PlotaraProgramCheck, FromTheHostsLauncherTheLotGetsTheLineBackWhereItWas)
+{
+    ScopedReplacement<OptionalPath()> folder(LocalDomainAuxletPath, &BuildsToolsFolder);
+    InstallAuxletDispatcher();
+    AuxletDispatcher::resetSharedAuxletDispatcher();
+    AuxletDispatcher* dispatcher = AuxletDispatcher::sharedAuxletDispatcher();
+    dispatcher->buildPluginList();
+    ASSERT_TRUE(dispatcher->registerAllServerObservers());
+    ASSERT_NE(dispatcher->auxletEntryForID(kPlotaraAuxletID), nullptr);
+
+    QDVDocument* design = documents->newDocument();
+    ASSERT_NE(design, nullptr);
+    DocumentModel* model = design->documentModel();
+    gCurDocument = model;
+    SiteDesign(model);
+    ASSERT_TRUE(dispatcher->launchAuxletWithID(kPlotaraAuxletID));
+    const qint64 pid = toolPid = dispatcher->auxletEntryForID(kPlotaraAuxletID)->plugInProcessID();
+    ASSERT_TRUE(waitUntilRunning(pid));
+    ASSERT_TRUE(editQuitAndUpdate(pid));
+    ASSERT_TRUE(waitUntilEnded(pid));
+    ASSERT_TRUE(PumpUntil([&] { return dispatcher->auxletEntryForID(kPlotaraAuxletID)->plugInAvailable(); }, 10000));
+    Pump(300);
+
+    // The host's closed line is replaced, the second line (not imported)
+    // stays, and the returned line is the rectangle opened into five corners,
+    // moved only by the nudge: the centring of start-up is taken back.
+    int lines = 0;
+    bool has71 = false;
+    Objex* returned = nullptr;
+    for (Layer* layer = model->itsLayers; layer; layer = layer->next) {
+        for (Objex* o = layer->firstObject; o; o = o->next) {
+            lines += o->type == kPropertyLineObj;
+            has71 = has71 || o->objectID == kSecondLineID;
+            if (o->type == kPropertyLineObj && o->objectID != kSecondLineID)
+                returned = o;
+        }
+    }
+    EXPECT_EQ(lines, 2);
+    EXPECT_TRUE(has71);
+    ASSERT_NE(returned, nullptr);
+    EXPECT_STREQ(returned->layer->name, "First Floor");
+    EXPECT_FALSE(returned->closed);
+    ASSERT_EQ(returned->pointCount, 5);
+    const Poinz* corner = returned->firstPoint;
+    const float dx = corner->position.x - kCorners[0][0];
+    const float dz = corner->position.z - kCorners[0][1];
+    EXPECT_LT(std::fabs(dx), 40.0f) << "the line came back off its place " << dx << " " << dz;
+    EXPECT_LT(std::fabs(dz), 40.0f) << "the line came back off its place";
+    for (int i = 0; i < 5; ++i, corner = corner->next) {
+        ASSERT_NE(corner, nullptr);
+        EXPECT_NEAR(corner->position.x, kCorners[i % 4][0] + dx, 0.01) << "corner " << i;
+        EXPECT_NEAR(corner->position.z, kCorners[i % 4][1] + dz, 0.01) << "corner " << i;
+    }
+
+    // The host's plan with the returned line, kept for a look.
+    QDVWindowController* window = design->windowController();
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(window->docView(), nullptr);
+    DocumentModel* shown = gCurDocument;
+    gCurDocument = nullptr;  // the view makes its own document current to paint
+    const QImage picture = window->docView()->grab().toImage();
+    gCurDocument = shown;
+    EXPECT_FALSE(picture.isNull());
+    QDir().mkpath(PLOTARA_PICTURES_DIR);
+    picture.save(QStringLiteral(PLOTARA_PICTURES_DIR "/host_after_update.png"));
+    AuxletDispatcher::resetSharedAuxletDispatcher();
+}
+
+}  // namespace
