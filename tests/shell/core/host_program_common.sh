@@ -11,16 +11,22 @@ mkdir -p "$scratch/home" "$scratch/tmp" "$scratch/run" "$scratch/support/machine
          "$scratch/support/user" "$scratch/support/shared"
 chmod 700 "$scratch/run"
 
-HOME="$scratch/home" TMPDIR="$scratch/tmp" XDG_RUNTIME_DIR="$scratch/run" \
-  DOMISTO_SUPPORT_ROOT="$scratch/support" XDG_CONFIG_HOME= XDG_DATA_HOME= \
-  "$program" 2>"$scratch/stderr" &
-pid=$!
+# Starts the program (again, after a quit) in the scratch folders, with the
+# arguments given; sets `pid`.
+start_program() {
+  HOME="$scratch/home" TMPDIR="$scratch/tmp" XDG_RUNTIME_DIR="$scratch/run" \
+    DOMISTO_SUPPORT_ROOT="$scratch/support" XDG_CONFIG_HOME= XDG_DATA_HOME= \
+    "$program" "$@" 2>>"$scratch/stderr" &
+  pid=$!
+}
+start_program
 
-# The program's visible window whose title names the new document.
+# The program's visible window whose title names the document: the new one
+# unless the caller names another in `document_title`.
 document_window() {
   for candidate in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
     case "$(xdotool getwindowname "$candidate" 2>/dev/null)" in
-      *Untitled*) echo "$candidate"; return ;;
+      *"${document_title:-Untitled}"*) echo "$candidate"; return ;;
     esac
   done
 }

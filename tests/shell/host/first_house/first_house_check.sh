@@ -1,0 +1,128 @@
+#!/bin/sh
+# A first house as a new user makes it, only through the window system: the
+# wall tool picked in the Plan Tools palette and a 10 m x 8 m rectangle of
+# walls drawn in the plan, then the design saved and read back with the
+# suite's own reader. Each step keeps a numbered picture of the screen.
+# usage: first_house_check.sh <program> <screen_grab> <design_summary> <picture folder>
+program=$1
+grab=$2
+summary=$3
+pictures=$4
+[ -x "$grab" ] || { echo "no screen grab program at $grab"; exit 1; }
+[ -x "$summary" ] || { echo "no design reader at $summary"; exit 1; }
+rm -rf "$pictures" && mkdir -p "$pictures" || exit 1
+. "$(dirname "$0")/../../core/host_program_common.sh"
+
+design="$scratch/first_house.pro"
+
+# The program's shown window whose title starts with the name; empty if none.
+named_window() {
+  for _ in $(seq 1 50); do
+    found=$(xdotool search --all --onlyvisible --pid "$pid" --name "^$1" 2>/dev/null | head -n 1)
+    [ -n "$found" ] && { echo "$found"; return; }
+    [ "$2" = now ] && return
+    sleep 0.2
+  done
+}
+
+# Gives the window the keyboard focus (no window manager hands it over).
+focus() {
+  for _ in $(seq 1 10); do
+    xdotool windowfocus --sync "$1" 2>/dev/null
+    sleep 0.2
+    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] && return
+  done
+  fail "the window $(xdotool getwindowname "$1") did not take the focus"
+}
+
+# A picture of the whole screen, numbered in the order of the steps.
+shot_number=0
+shot() {
+  shot_number=$((shot_number + 1))
+  file=$(printf '%s/%02d_%s.png' "$pictures" "$shot_number" "$1")
+  "$grab" "$file" 2>/dev/null || fail "no picture for $1"
+}
+
+# Sets X, Y, WIDTH, HEIGHT to the window's place on the screen.
+place_of() { eval "$(xdotool getwindowgeometry --shell "$1")"; }
+
+# A click on the cell of the Plan Tools palette in that column and row.
+pick_plan_tool() {
+  palette=$(named_window "Plan Tools")
+  [ -n "$palette" ] || fail "no Plan Tools palette"
+  place_of "$palette"
+  xdotool mousemove $((X + 17 + $1 * 33)) $((Y + 17 + $2 * 33)) click 1
+  sleep 0.4
+}
+
+# A press at one point of the screen, dragged in steps to the other, released.
+drag() {
+  xdotool mousemove "$1" "$2" mousedown 1
+  for step in 1 2 3 4 5 6 7 8; do
+    sleep 0.05
+    xdotool mousemove $(($1 + ($3 - $1) * step / 8)) $(($2 + ($4 - $2) * step / 8))
+  done
+  sleep 0.2
+  xdotool mouseup 1
+  sleep 0.5
+}
+
+# File > Save (Save As the first time) into the scratch folder, then the
+# saved file read back; sets `facts`.
+save_design() {
+  focus "$window"
+  xdotool key ctrl+s
+  dialog=$(named_window "Save As" now)
+  sleep 0.5
+  dialog=$(named_window "Save As" now)
+  if [ -n "$dialog" ]; then
+    focus "$dialog"
+    xdotool key ctrl+a
+    xdotool type "$design"
+    xdotool key Return
+    sleep 0.5
+    [ -z "$(named_window "Save As" now)" ] || fail "the save dialog stayed open"
+    document_title=first_house
+  fi
+  for _ in $(seq 1 25); do
+    [ -s "$design" ] && break
+    sleep 0.2
+  done
+  window=$(document_window)
+  [ -n "$window" ] || fail "no document window named after the saved file"
+  facts=$("$summary" "$design") || fail "the saved design cannot be read back"
+}
+
+# Fails unless the facts of the saved design hold the line.
+expect_fact() {
+  printf '%s\n' "$facts" | grep -qx "$1" || fail "$2 (the saved design: $(printf '%s' "$facts" | tr '\n' ';'))"
+}
+
+# The sorted lengths of the wall segments, one line.
+segment_lengths() {
+  printf '%s\n' "$facts" | awk '$1 == "segment" { print $2 }' | sort -n | tr '\n' ' '
+}
+
+wait_for_document_window
+sleep 1
+shot start
+
+# 1. The wall tool, and four walls around a 10 m x 8 m rectangle. The new
+# plan is metric at a zoom of 0.6: 1 m is 47.24 points, and the ends snap to
+# the grid.
+place_of "$window"
+left=$((X + 200)) top=$((Y + 200))
+right=$((left + 476)) bottom=$((top + 380))
+pick_plan_tool 0 0
+focus "$window"
+drag $left $top $right $top
+drag $right $top $right $bottom
+drag $right $bottom $left $bottom
+drag $left $bottom $left $top
+shot walls
+save_design
+[ "$(segment_lengths)" = "8.000 8.000 10.000 10.000 " ] ||
+  fail "the walls are not 10 m x 8 m: $(segment_lengths)"
+
+quit_and_check
+echo "a first house was drawn, saved and read back through the window system"
