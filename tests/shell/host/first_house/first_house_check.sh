@@ -124,5 +124,24 @@ save_design
 [ "$(segment_lengths)" = "8.000 8.000 10.000 10.000 " ] ||
   fail "the walls are not 10 m x 8 m: $(segment_lengths)"
 
+# 2. A door in the front wall and two windows, one in the right wall and one
+# in the back wall, each dragged along its wall with its tool.
+pick_plan_tool 6 0
+focus "$window"
+drag $((left + 200)) $bottom $((left + 250)) $bottom
+# The door's swing follows the pointer until a click sets it, inward.
+xdotool mousemove $((left + 225)) $((bottom - 40))
+sleep 0.3
+xdotool click 1
+sleep 0.5
+pick_plan_tool 7 0
+focus "$window"
+drag $right $((top + 150)) $right $((top + 200))
+drag $((left + 150)) $top $((left + 200)) $top
+shot openings
+save_design
+expect_fact "doors 1" "the front wall holds no door"
+expect_fact "windows 2" "the walls hold no two windows"
+
 quit_and_check
 echo "a first house was drawn, saved and read back through the window system"
