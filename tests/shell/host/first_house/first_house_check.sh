@@ -55,6 +55,13 @@ pick_plan_tool() {
   sleep 0.4
 }
 
+# A click on the plan tab that far from the document window's left edge.
+plan_tab() {
+  place_of "$window"
+  xdotool mousemove $((X + $1)) $((Y + 97)) click 1
+  sleep 0.5
+}
+
 # A press at one point of the screen, dragged in steps to the other, released.
 drag() {
   xdotool mousemove "$1" "$2" mousedown 1
@@ -142,6 +149,28 @@ shot openings
 save_design
 expect_fact "doors 1" "the front wall holds no door"
 expect_fact "windows 2" "the walls hold no two windows"
+
+# 3. A floor over the rectangle, its corners clicked on the walls' corners
+# and closed on the first, then a gable roof dragged over it on the Roofing
+# plan.
+pick_plan_tool 4 1
+focus "$window"
+for corner in "$left $top" "$right $top" "$right $bottom" "$left $bottom" "$left $top"; do
+  xdotool mousemove $corner
+  sleep 0.2
+  xdotool click 1
+  sleep 0.4
+done
+shot floor
+plan_tab 340
+pick_plan_tool 0 0
+focus "$window"
+drag $left $top $right $bottom
+shot roof
+plan_tab 117
+save_design
+expect_fact "floors 1" "the floor tool made no floor"
+expect_fact "roofs 1" "the gable tool made no roof"
 
 quit_and_check
 echo "a first house was drawn, saved and read back through the window system"
