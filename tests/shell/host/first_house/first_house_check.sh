@@ -55,6 +55,15 @@ pick_plan_tool() {
   sleep 0.4
 }
 
+# A click on the cell of the Editing Tools palette in that column and row.
+pick_edit_tool() {
+  palette=$(named_window "Editing Tools")
+  [ -n "$palette" ] || fail "no Editing Tools palette"
+  place_of "$palette"
+  xdotool mousemove $((X + 20 + $1 * 32)) $((Y + 19 + $2 * 33)) click 1
+  sleep 0.4
+}
+
 # A click on the plan tab that far from the document window's left edge.
 plan_tab() {
   place_of "$window"
@@ -171,6 +180,30 @@ plan_tab 117
 save_design
 expect_fact "floors 1" "the floor tool made no floor"
 expect_fact "roofs 1" "the gable tool made no roof"
+
+# 4. A dimension dragged along the back wall, outside it, with the
+# Zero-offset Dimension tool, and a text label clicked into the middle.
+pick_edit_tool 0 4
+focus "$window"
+drag $left $((top - 40)) $right $((top - 40))
+shot dimension
+pick_edit_tool 0 3
+focus "$window"
+xdotool mousemove $((left + 200)) $((top + 150)) click 1
+sleep 1
+sheet=$(named_window "Text")
+[ -n "$sheet" ] || fail "the text tool showed no Text sheet"
+focus "$sheet"
+xdotool type "Living Room"
+shot text_typed
+place_of "$sheet"
+xdotool mousemove $((X + WIDTH - 50)) $((Y + HEIGHT - 23)) click 1
+sleep 0.5
+[ -z "$(named_window "Text" now)" ] || fail "the Text sheet did not close on OK"
+shot text
+save_design
+expect_fact "dimensions 1" "the dimension tool made no dimension"
+expect_fact "texts 1" "the text tool made no text"
 
 quit_and_check
 echo "a first house was drawn, saved and read back through the window system"
