@@ -64,6 +64,21 @@ pick_edit_tool() {
   sleep 0.4
 }
 
+# The value typed into the inspector's field at that place in its window,
+# over what it held, and entered.
+type_in_inspector() {
+  inspector=$(named_window "Inspector")
+  [ -n "$inspector" ] || fail "no inspector"
+  place_of "$inspector"
+  xdotool mousemove $((X + $1)) $((Y + $2)) click 1
+  sleep 0.3
+  focus "$inspector"
+  xdotool key ctrl+a
+  xdotool type "$3"
+  xdotool key Return
+  sleep 0.8
+}
+
 # A click on the plan tab that far from the document window's left edge.
 plan_tab() {
   place_of "$window"
@@ -159,7 +174,28 @@ save_design
 expect_fact "doors 1" "the front wall holds no door"
 expect_fact "windows 2" "the walls hold no two windows"
 
-# 3. A floor over the rectangle, its corners clicked on the walls' corners
+# 3. The left wall picked with the arrow and its height typed in the
+# inspector, then the window in the right wall and its width. (Done before
+# the floor: a floor drawn on the walls' corners lies over their centre
+# lines, and a click there picks the floor, the later object.)
+pick_edit_tool 0 0
+focus "$window"
+xdotool mousemove $((left)) $((top + 100)) click 1
+sleep 0.8
+shot wall_selected
+type_in_inspector 176 118 3
+shot wall_height
+focus "$window"
+xdotool mousemove $right $((top + 175)) click 1
+sleep 0.8
+shot window_selected
+type_in_inspector 192 180 1.2
+shot window_width
+save_design
+expect_fact "segment 8.000 3.000" "the left wall is not 3 m high"
+expect_fact "window_width 1.200" "no window is 1.2 m wide"
+
+# 4. A floor over the rectangle, its corners clicked on the walls' corners
 # and closed on the first, then a gable roof dragged over it on the Roofing
 # plan.
 pick_plan_tool 4 1
@@ -181,7 +217,7 @@ save_design
 expect_fact "floors 1" "the floor tool made no floor"
 expect_fact "roofs 1" "the gable tool made no roof"
 
-# 4. A dimension dragged along the back wall, outside it, with the
+# 5. A dimension dragged along the back wall, outside it, with the
 # Zero-offset Dimension tool, and a text label clicked into the middle.
 pick_edit_tool 0 4
 focus "$window"
