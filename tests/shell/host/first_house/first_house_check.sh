@@ -3,13 +3,15 @@
 # wall tool picked in the Plan Tools palette and a 10 m x 8 m rectangle of
 # walls drawn in the plan, then the design saved and read back with the
 # suite's own reader. Each step keeps a numbered picture of the screen.
-# usage: first_house_check.sh <program> <screen_grab> <design_summary> <picture folder>
+# usage: first_house_check.sh <program> <screen_grab> <design_summary> <picture_facts> <picture folder>
 program=$1
 grab=$2
 summary=$3
-pictures=$4
+facts_of=$4
+pictures=$5
 [ -x "$grab" ] || { echo "no screen grab program at $grab"; exit 1; }
 [ -x "$summary" ] || { echo "no design reader at $summary"; exit 1; }
+[ -x "$facts_of" ] || { echo "no picture reader at $facts_of"; exit 1; }
 rm -rf "$pictures" && mkdir -p "$pictures" || exit 1
 . "$(dirname "$0")/../../core/host_program_common.sh"
 
@@ -40,7 +42,17 @@ shot_number=0
 shot() {
   shot_number=$((shot_number + 1))
   file=$(printf '%s/%02d_%s.png' "$pictures" "$shot_number" "$1")
-  "$grab" "$file" 2>/dev/null || fail "no picture for $1"
+  "$grab" "$file" ${2:-} 2>/dev/null || fail "no picture for $1"
+}
+
+# The share of the picture's pixels in neither of its two commonest colours,
+# in thousandths.
+busy_of() {
+  "$facts_of" "$1" 2>/dev/null | awk '$1 == "busy" { printf "%d", $2 * 1000 }'
+}
+# The share of pixels that differ between two pictures, in thousandths.
+difference_of() {
+  "$facts_of" "$1" "$2" 2>/dev/null | awk '$1 == "differs" { printf "%d", $2 * 1000 }'
 }
 
 # Sets X, Y, WIDTH, HEIGHT to the window's place on the screen.
@@ -240,6 +252,35 @@ shot text
 save_design
 expect_fact "dimensions 1" "the dimension tool made no dimension"
 expect_fact "texts 1" "the text tool made no text"
+
+# 6. The 3D panel from the Window menu: the walls, their openings and the
+# roof stand between the sky and the ground; the Up arrow walks forward.
+focus "$window"
+xdotool key alt+w Return
+panel=$(named_window "LiveView")
+[ -n "$panel" ] || fail "Show LiveView showed no 3D panel"
+sleep 2
+shot live_view "$panel"
+frame=$file
+busy=$(busy_of "$frame")
+[ "${busy:-0}" -gt 50 ] || fail "the 3D frame shows little but sky and ground (${busy:-?} thousandths)"
+# The controlled walk-through (the third button of the panel's toolbar):
+# with the mouse held in the view, the Up arrow walks forward.
+place_of "$panel"
+xdotool mousemove $((X + 105)) $((Y + 25)) click 1
+sleep 0.5
+focus "$panel"
+xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) mousedown 1
+sleep 0.3
+xdotool keydown Up
+sleep 1.5
+xdotool keyup Up
+sleep 0.2
+xdotool mouseup 1
+sleep 1.5
+shot live_view_walked "$panel"
+moved=$(difference_of "$frame" "$file")
+[ "${moved:-0}" -gt 10 ] || fail "the arrow keys did not walk the 3D view (${moved:-?} thousandths changed)"
 
 quit_and_check
 echo "a first house was drawn, saved and read back through the window system"
