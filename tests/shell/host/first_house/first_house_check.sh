@@ -81,11 +81,12 @@ pick_edit_tool() {
 type_in_inspector() {
   inspector=$(named_window "Inspector")
   [ -n "$inspector" ] || fail "no inspector"
+  focus "$inspector"
   place_of "$inspector"
   xdotool mousemove $((X + $1)) $((Y + $2)) click 1
   sleep 0.3
-  focus "$inspector"
-  xdotool key ctrl+a
+  # Not Ctrl+A: the inspector hands it on as Select All.
+  xdotool key End shift+Home
   xdotool type "$3"
   xdotool key Return
   sleep 0.8
@@ -139,6 +140,21 @@ save_design() {
 # Fails unless the facts of the saved design hold the line.
 expect_fact() {
   printf '%s\n' "$facts" | grep -qx "$1" || fail "$2 (the saved design: $(printf '%s' "$facts" | tr '\n' ';'))"
+}
+
+# Fails unless the saved design is the whole first house.
+expect_first_house() {
+  [ "$(segment_lengths)" = "8.000 8.000 10.000 10.000 " ] ||
+    fail "the walls are not 10 m x 8 m: $(segment_lengths)"
+  expect_fact "walls 1" "the four walls are not one closed wall"
+  expect_fact "doors 1" "the front wall holds no door"
+  expect_fact "windows 2" "the walls hold no two windows"
+  expect_fact "segment 8.000 3.000" "the left wall is not 3 m high"
+  expect_fact "window_width 1.200" "no window is 1.2 m wide"
+  expect_fact "floors 1" "the floor tool made no floor"
+  expect_fact "roofs 1" "the gable tool made no roof"
+  expect_fact "dimensions 1" "the dimension tool made no dimension"
+  expect_fact "texts 1" "the text tool made no text"
 }
 
 # The sorted lengths of the wall segments, one line.
@@ -281,6 +297,39 @@ sleep 1.5
 shot live_view_walked "$panel"
 moved=$(difference_of "$frame" "$file")
 [ "${moved:-0}" -gt 10 ] || fail "the arrow keys did not walk the 3D view (${moved:-?} thousandths changed)"
+# The panel hidden again from the same menu item, clear of the plan.
+focus "$window"
+xdotool key alt+w Return
+sleep 1
+[ -z "$(named_window "LiveView" now)" ] || fail "Hide LiveView left the 3D panel shown"
+
+# 7. Every step undone to the empty design, then redone.
+save_design
+expect_first_house
+focus "$window"
+shot plan_before_undo "$window"
+before_undo=$file
+for _ in $(seq 1 30); do
+  xdotool key ctrl+z
+  sleep 0.3
+done
+sleep 0.5
+shot undone "$window"
+save_design
+for kind in walls doors windows floors roofs dimensions texts; do
+  expect_fact "$kind 0" "undo did not take the design back to empty"
+done
+focus "$window"
+for _ in $(seq 1 30); do
+  xdotool key ctrl+shift+z
+  sleep 0.3
+done
+sleep 0.5
+shot redone "$window"
+changed=$(difference_of "$before_undo" "$file")
+[ "${changed:-1000}" -lt 10 ] || fail "the plan after redo differs from the plan before undo (${changed:-?} thousandths)"
+save_design
+expect_first_house
 
 quit_and_check
 echo "a first house was drawn, saved and read back through the window system"
