@@ -114,6 +114,8 @@ drag() {
 # File > Save (Save As the first time) into the scratch folder, then the
 # saved file read back; sets `facts`.
 save_design() {
+  touch "$scratch/before_save"
+  sleep 0.1
   focus "$window"
   xdotool key ctrl+s
   dialog=$(named_window "Save As" now)
@@ -128,10 +130,18 @@ save_design() {
     [ -z "$(named_window "Save As" now)" ] || fail "the save dialog stayed open"
     document_title=first_house
   fi
-  for _ in $(seq 1 25); do
-    [ -s "$design" ] && break
+  # A file written after the key, under a title no longer marked changed.
+  for _ in $(seq 1 50); do
+    window=$(document_window)
+    if [ -n "$(find "$design" -newer "$scratch/before_save" 2>/dev/null)" ]; then
+      case "$(xdotool getwindowname "$window" 2>/dev/null)" in
+        *"*"*) ;;
+        *) break ;;
+      esac
+    fi
     sleep 0.2
   done
+  [ -n "$(find "$design" -newer "$scratch/before_save" 2>/dev/null)" ] || fail "Save wrote no file"
   window=$(document_window)
   [ -n "$window" ] || fail "no document window named after the saved file"
   facts=$("$summary" "$design") || fail "the saved design cannot be read back"
@@ -331,5 +341,40 @@ changed=$(difference_of "$before_undo" "$file")
 save_design
 expect_first_house
 
+# 8. Saved, the program quit and started again with the file: the plan and
+# the 3D frame are as they were.
+show_live_view() {
+  focus "$window"
+  xdotool key alt+w Return
+  panel=$(named_window "LiveView")
+  [ -n "$panel" ] || fail "Show LiveView showed no 3D panel"
+  sleep 2
+}
+hide_live_view() {
+  focus "$window"
+  xdotool key alt+w Return
+  sleep 1
+  [ -z "$(named_window "LiveView" now)" ] || fail "Hide LiveView left the 3D panel shown"
+}
+show_live_view
+shot live_view_before_quit "$panel"
+frame_before=$file
+hide_live_view
+save_design
+shot plan_before_quit "$window"
+plan_before=$file
 quit_and_check
-echo "a first house was drawn, saved and read back through the window system"
+start_program "$design"
+wait_for_document_window
+sleep 1.5
+shot plan_reopened "$window"
+changed=$(difference_of "$plan_before" "$file")
+[ "${changed:-1000}" -lt 10 ] || fail "the reopened plan differs from the plan before the quit (${changed:-?} thousandths)"
+show_live_view
+shot live_view_reopened "$panel"
+changed=$(difference_of "$frame_before" "$file")
+[ "${changed:-1000}" -lt 10 ] || fail "the reopened 3D frame differs from the one before the quit (${changed:-?} thousandths)"
+hide_live_view
+
+quit_and_check
+echo "a first house was drawn, edited, undone and redone, saved, reopened and read back through the window system"
