@@ -17,16 +17,6 @@ rm -rf "$pictures" && mkdir -p "$pictures" || exit 1
 
 design="$scratch/first_house.pro"
 
-# The program's shown window whose title starts with the name; empty if none.
-named_window() {
-  for _ in $(seq 1 50); do
-    found=$(xdotool search --all --onlyvisible --pid "$pid" --name "^$1" 2>/dev/null | head -n 1)
-    [ -n "$found" ] && { echo "$found"; return; }
-    [ "$2" = now ] && return
-    sleep 0.2
-  done
-}
-
 # Gives the window the keyboard focus (no window manager hands it over).
 focus() {
   for _ in $(seq 1 10); do
@@ -60,7 +50,7 @@ place_of() { eval "$(xdotool getwindowgeometry --shell "$1")"; }
 
 # A click on the cell of the Plan Tools palette in that column and row.
 pick_plan_tool() {
-  palette=$(named_window "Plan Tools")
+  palette=$(named_window "^Plan Tools")
   [ -n "$palette" ] || fail "no Plan Tools palette"
   place_of "$palette"
   xdotool mousemove $((X + 17 + $1 * 33)) $((Y + 17 + $2 * 33)) click 1
@@ -69,7 +59,7 @@ pick_plan_tool() {
 
 # A click on the cell of the Editing Tools palette in that column and row.
 pick_edit_tool() {
-  palette=$(named_window "Editing Tools")
+  palette=$(named_window "^Editing Tools")
   [ -n "$palette" ] || fail "no Editing Tools palette"
   place_of "$palette"
   xdotool mousemove $((X + 20 + $1 * 32)) $((Y + 19 + $2 * 33)) click 1
@@ -79,7 +69,7 @@ pick_edit_tool() {
 # The value typed into the inspector's field at that place in its window,
 # over what it held, and entered.
 type_in_inspector() {
-  inspector=$(named_window "Inspector")
+  inspector=$(named_window "^Inspector")
   [ -n "$inspector" ] || fail "no inspector"
   focus "$inspector"
   place_of "$inspector"
@@ -118,16 +108,16 @@ save_design() {
   sleep 0.1
   focus "$window"
   xdotool key ctrl+s
-  dialog=$(named_window "Save As" now)
+  dialog=$(named_window "^Save As" now)
   sleep 0.5
-  dialog=$(named_window "Save As" now)
+  dialog=$(named_window "^Save As" now)
   if [ -n "$dialog" ]; then
     focus "$dialog"
     xdotool key ctrl+a
     xdotool type "$design"
     xdotool key Return
     sleep 0.5
-    [ -z "$(named_window "Save As" now)" ] || fail "the save dialog stayed open"
+    [ -z "$(named_window "^Save As" now)" ] || fail "the save dialog stayed open"
     document_title=first_house
   fi
   # A file written after the key, under a title no longer marked changed.
@@ -265,7 +255,7 @@ pick_edit_tool 0 3
 focus "$window"
 xdotool mousemove $((left + 200)) $((top + 150)) click 1
 sleep 1
-sheet=$(named_window "Text")
+sheet=$(named_window "^Text")
 [ -n "$sheet" ] || fail "the text tool showed no Text sheet"
 focus "$sheet"
 xdotool type "Living Room"
@@ -273,7 +263,7 @@ shot text_typed
 place_of "$sheet"
 xdotool mousemove $((X + WIDTH - 50)) $((Y + HEIGHT - 23)) click 1
 sleep 0.5
-[ -z "$(named_window "Text" now)" ] || fail "the Text sheet did not close on OK"
+[ -z "$(named_window "^Text" now)" ] || fail "the Text sheet did not close on OK"
 shot text
 save_design
 expect_fact "dimensions 1" "the dimension tool made no dimension"
@@ -283,7 +273,7 @@ expect_fact "texts 1" "the text tool made no text"
 # roof stand between the sky and the ground; the Up arrow walks forward.
 focus "$window"
 xdotool key alt+w Return
-panel=$(named_window "LiveView")
+panel=$(named_window "^LiveView")
 [ -n "$panel" ] || fail "Show LiveView showed no 3D panel"
 sleep 2
 shot live_view "$panel"
@@ -311,7 +301,7 @@ moved=$(difference_of "$frame" "$file")
 focus "$window"
 xdotool key alt+w Return
 sleep 1
-[ -z "$(named_window "LiveView" now)" ] || fail "Hide LiveView left the 3D panel shown"
+[ -z "$(named_window "^LiveView" now)" ] || fail "Hide LiveView left the 3D panel shown"
 
 # 7. Every step undone to the empty design, then redone.
 save_design
@@ -346,7 +336,7 @@ expect_first_house
 show_live_view() {
   focus "$window"
   xdotool key alt+w Return
-  panel=$(named_window "LiveView")
+  panel=$(named_window "^LiveView")
   [ -n "$panel" ] || fail "Show LiveView showed no 3D panel"
   sleep 2
 }
@@ -354,7 +344,7 @@ hide_live_view() {
   focus "$window"
   xdotool key alt+w Return
   sleep 1
-  [ -z "$(named_window "LiveView" now)" ] || fail "Hide LiveView left the 3D panel shown"
+  [ -z "$(named_window "^LiveView" now)" ] || fail "Hide LiveView left the 3D panel shown"
 }
 show_live_view
 shot live_view_before_quit "$panel"
@@ -376,5 +366,36 @@ changed=$(difference_of "$frame_before" "$file")
 [ "${changed:-1000}" -lt 10 ] || fail "the reopened 3D frame differs from the one before the quit (${changed:-?} thousandths)"
 hide_live_view
 
+# 9. The plan printed to a PDF file (the print dialog's own "Print to File"
+# printer): its page is not blank. Then the 3D view exported as a PNG.
+focus "$window"
+xdotool key ctrl+p
+dialog=$(named_window "^Print")
+[ -n "$dialog" ] || fail "Print… showed no print dialog"
+focus "$dialog"
+place_of "$dialog"
+xdotool mousemove $((X + 190)) $((Y + 119)) click 1
+sleep 0.2
+xdotool key End shift+Home
+xdotool type "$scratch/plan.pdf"
+shot print_dialog
+xdotool mousemove $((X + 200)) $((Y + 160)) click 1
+for _ in $(seq 1 100); do
+  [ -s "$scratch/plan.pdf" ] && [ -z "$(named_window "^Print" now)" ] && break
+  sleep 0.2
+done
+[ -s "$scratch/plan.pdf" ] || fail "printing wrote no PDF file"
+sleep 1
+pdftoppm -r 50 -png -singlefile "$scratch/plan.pdf" "$pictures/$(printf '%02d' $((shot_number + 1)))_printed_page" ||
+  fail "the printed PDF cannot be read"
+shot_number=$((shot_number + 1))
+page=$(printf '%s/%02d_printed_page.png' "$pictures" "$shot_number")
+"$facts_of" "$page" >/dev/null 2>&1 || fail "the printed page cannot be read"
+printed=$(busy_of "$page")
+[ "${printed:-0}" -gt 2 ] || fail "the printed page is blank (${printed:-?} thousandths drawn)"
+export_high_quality_png
+cp "$scratch/export.png" "$(printf '%s/%02d_exported_3d_view.png' "$pictures" $((shot_number + 1)))"
+shot_number=$((shot_number + 1))
+
 quit_and_check
-echo "a first house was drawn, edited, undone and redone, saved, reopened and read back through the window system"
+echo "a first house was drawn, edited, undone and redone, saved, reopened, printed and exported through the window system"
