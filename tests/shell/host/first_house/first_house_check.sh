@@ -1,8 +1,12 @@
 #!/bin/sh
-# A first house as a new user makes it, only through the window system: the
-# wall tool picked in the Plan Tools palette and a 10 m x 8 m rectangle of
-# walls drawn in the plan, then the design saved and read back with the
-# suite's own reader. Each step keeps a numbered picture of the screen.
+# A first house as a new user makes it, only through the window system (no
+# window manager: each window is given the focus before its input): a 10 m x
+# 8 m rectangle of walls, a door and two windows, a wall's height and a
+# window's width typed in the inspector, a floor, a gable roof, a dimension
+# and a text; the 3D panel and a walk with the Up arrow; every step undone
+# and redone; saved, quit and reopened; the plan printed to PDF and the 3D
+# view exported as PNG. After each save the file is read back with the
+# suite's own reader. Each step keeps a numbered picture in the folder given.
 # usage: first_house_check.sh <program> <screen_grab> <design_summary> <picture_facts> <picture folder>
 program=$1
 grab=$2
@@ -45,26 +49,28 @@ difference_of() {
   "$facts_of" "$1" "$2" 2>/dev/null | awk '$1 == "differs" { printf "%d", $2 * 1000 }'
 }
 
+# A picture of the window, which must differ from the earlier one in under
+# 1 % of its pixels: expect_same_picture <earlier> <name> <window> <message>.
+expect_same_picture() {
+  shot "$2" "$3"
+  changed=$(difference_of "$1" "$file")
+  [ "${changed:-1000}" -lt 10 ] || fail "$4 (${changed:-?} thousandths)"
+}
+
 # Sets X, Y, WIDTH, HEIGHT to the window's place on the screen.
 place_of() { eval "$(xdotool getwindowgeometry --shell "$1")"; }
 
-# A click on the cell of the Plan Tools palette in that column and row.
-pick_plan_tool() {
-  palette=$(named_window "^Plan Tools")
-  [ -n "$palette" ] || fail "no Plan Tools palette"
+# A click on a palette's cell: pick_cell <palette> <first cell's x> <first
+# cell's y> <column width> <column> <row>; rows are 33 points apart.
+pick_cell() {
+  palette=$(named_window "^$1")
+  [ -n "$palette" ] || fail "no $1 palette"
   place_of "$palette"
-  xdotool mousemove $((X + 17 + $1 * 33)) $((Y + 17 + $2 * 33)) click 1
+  xdotool mousemove $((X + $2 + $5 * $4)) $((Y + $3 + $6 * 33)) click 1
   sleep 0.4
 }
-
-# A click on the cell of the Editing Tools palette in that column and row.
-pick_edit_tool() {
-  palette=$(named_window "^Editing Tools")
-  [ -n "$palette" ] || fail "no Editing Tools palette"
-  place_of "$palette"
-  xdotool mousemove $((X + 20 + $1 * 32)) $((Y + 19 + $2 * 33)) click 1
-  sleep 0.4
-}
+pick_plan_tool() { pick_cell "Plan Tools" 17 17 33 "$1" "$2"; }
+pick_edit_tool() { pick_cell "Editing Tools" 20 19 32 "$1" "$2"; }
 
 # The value typed into the inspector's field at that place in its window,
 # over what it held, and entered.
@@ -325,9 +331,7 @@ for _ in $(seq 1 30); do
   sleep 0.3
 done
 sleep 0.5
-shot redone "$window"
-changed=$(difference_of "$before_undo" "$file")
-[ "${changed:-1000}" -lt 10 ] || fail "the plan after redo differs from the plan before undo (${changed:-?} thousandths)"
+expect_same_picture "$before_undo" redone "$window" "the plan after redo differs from the plan before undo"
 save_design
 expect_first_house
 
@@ -357,13 +361,9 @@ quit_and_check
 start_program "$design"
 wait_for_document_window
 sleep 1.5
-shot plan_reopened "$window"
-changed=$(difference_of "$plan_before" "$file")
-[ "${changed:-1000}" -lt 10 ] || fail "the reopened plan differs from the plan before the quit (${changed:-?} thousandths)"
+expect_same_picture "$plan_before" plan_reopened "$window" "the reopened plan differs from the plan before the quit"
 show_live_view
-shot live_view_reopened "$panel"
-changed=$(difference_of "$frame_before" "$file")
-[ "${changed:-1000}" -lt 10 ] || fail "the reopened 3D frame differs from the one before the quit (${changed:-?} thousandths)"
+expect_same_picture "$frame_before" live_view_reopened "$panel" "the reopened 3D frame differs from the one before the quit"
 hide_live_view
 
 # 9. The plan printed to a PDF file (the print dialog's own "Print to File"
