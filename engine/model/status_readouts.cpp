@@ -107,6 +107,8 @@ void DrawWH(float first, float second, float third)
     ShowStatus(text);
 }
 
+void DrawWorldWH(float width, float depth, float height) { DrawWH(ZoomF(width), ZoomF(depth), ZoomF(height)); }
+
 void DrawWHArea(float width, float height)
 {
     const DocState* settings = CurrentDocState();

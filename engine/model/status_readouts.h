@@ -17,6 +17,10 @@ void DrawViewLength(float inches);   // 0 empties the field
 void UpdateRadius(float inches);     // 0 empties the field
 // Width = first, depth = second, height = third.
 void DrawWH(float first, float second, float third);
+// The same readout of world lengths (the selection's size kept in
+// gWidthHeightDepth): DrawWH divides by the plan zoom once, so they are
+// handed to it times the zoom and read the same at any zoom.
+void DrawWorldWH(float width, float depth, float height);
 // Width and height in plan units; shown in world units with the area
 // width x height / 12.
 void DrawWHArea(float width, float height);

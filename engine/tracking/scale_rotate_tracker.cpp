@@ -122,7 +122,7 @@ void KeepLarger(float* first, float* second)
 
 void ShowSize(const Vector3& factors)
 {
-    DrawWH(gWidthHeightDepth[0] * factors.x, gWidthHeightDepth[2] * factors.z, gWidthHeightDepth[1] * factors.y);
+    DrawWorldWH(gWidthHeightDepth[0] * factors.x, gWidthHeightDepth[2] * factors.z, gWidthHeightDepth[1] * factors.y);
 }
 
 float Scaled(float c, float f, float s) { return f + (c - f) * s; }

@@ -238,7 +238,7 @@ void Win32EventHandler::selectAllObjects()
     } else {
         gWidthHeightDepth[0] = gWidthHeightDepth[1] = gWidthHeightDepth[2] = 0.0f;
     }
-    DrawWH(gWidthHeightDepth[0], gWidthHeightDepth[2], gWidthHeightDepth[1]);
+    DrawWorldWH(gWidthHeightDepth[0], gWidthHeightDepth[2], gWidthHeightDepth[1]);
     Refresh();
     RefreshElevationState(settings);
     InspectorRefresh();

@@ -501,7 +501,7 @@ void UpdateSelectionReadouts(PressState& s, FloatRect* bounds2D, Float3DRect* bo
         } else {
             gWidthHeightDepth[0] = gWidthHeightDepth[1] = gWidthHeightDepth[2] = 0.0f;
         }
-        DrawWH(gWidthHeightDepth[0], gWidthHeightDepth[2], gWidthHeightDepth[1]);
+        DrawWorldWH(gWidthHeightDepth[0], gWidthHeightDepth[2], gWidthHeightDepth[1]);
     }
 
     *bounds2D = {kEmptyBound, kEmptyBound, -kEmptyBound, -kEmptyBound};

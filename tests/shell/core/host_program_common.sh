@@ -11,16 +11,22 @@ mkdir -p "$scratch/home" "$scratch/tmp" "$scratch/run" "$scratch/support/machine
          "$scratch/support/user" "$scratch/support/shared"
 chmod 700 "$scratch/run"
 
-HOME="$scratch/home" TMPDIR="$scratch/tmp" XDG_RUNTIME_DIR="$scratch/run" \
-  DOMISTO_SUPPORT_ROOT="$scratch/support" XDG_CONFIG_HOME= XDG_DATA_HOME= \
-  "$program" 2>"$scratch/stderr" &
-pid=$!
+# Starts the program (again, after a quit) in the scratch folders, with the
+# arguments given; sets `pid`.
+start_program() {
+  HOME="$scratch/home" TMPDIR="$scratch/tmp" XDG_RUNTIME_DIR="$scratch/run" \
+    DOMISTO_SUPPORT_ROOT="$scratch/support" XDG_CONFIG_HOME= XDG_DATA_HOME= \
+    "$program" "$@" 2>>"$scratch/stderr" &
+  pid=$!
+}
+start_program
 
-# The program's visible window whose title names the new document.
+# The program's visible window whose title names the document: the new one
+# unless the caller names another in `document_title`.
 document_window() {
   for candidate in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
     case "$(xdotool getwindowname "$candidate" 2>/dev/null)" in
-      *Untitled*) echo "$candidate"; return ;;
+      *"${document_title:-Untitled}"*) echo "$candidate"; return ;;
     esac
   done
 }
@@ -78,4 +84,50 @@ quit_and_check() {
   [ "$status" -eq 0 ] || { echo "the program ended with status $status"; cat "$scratch/stderr"; exit 1; }
   left=$(undo_snapshots)
   [ -z "$left" ] || { echo "undo snapshots left behind: $left"; exit 1; }
+}
+
+# The program's shown window of that name (xdotool reads the part of the
+# title before its dash), waited for up to ten seconds; empty if none.
+named_window() {
+  for _ in $(seq 1 50); do
+    found=$(xdotool search --all --onlyvisible --pid "$pid" --name "$1" 2>/dev/null | head -n 1)
+    [ -n "$found" ] && { echo "$found"; return; }
+    [ "$2" = now ] && return
+    sleep 0.2
+  done
+}
+
+# LiveView > Export 3D Image…, PNG, "High Quality (Moderate)", saved into the
+# scratch folder. The save dialog is Qt's own, so its controls lie where its
+# layout puts them.
+export_high_quality_png() {
+  xdotool windowfocus --sync "$window" 2>/dev/null
+  sleep 0.3
+  xdotool key alt+l
+  sleep 0.5
+  xdotool key Up Up Return
+  dialog=$(named_window '^Save As$')
+  [ -n "$dialog" ] || fail "Export 3D Image… showed no save dialog"
+  sleep 0.5
+  eval "$(xdotool getwindowgeometry --shell "$dialog")"
+  xdotool mousemove $((X + 334)) $((Y + 296)) click 1
+  sleep 0.4
+  xdotool key p Return
+  sleep 0.3
+  xdotool mousemove $((X + 334)) $((Y + 324)) click 1
+  sleep 0.4
+  xdotool key h Return
+  sleep 0.3
+  xdotool mousemove $((X + 311)) $((Y + 228)) click 1
+  sleep 0.2
+  xdotool key ctrl+a
+  xdotool type "$scratch/export"
+  xdotool key Return
+  for _ in $(seq 1 300); do
+    [ -s "$scratch/export.png" ] && [ -z "$(named_window '^Save As$' now)" ] && break
+    sleep 0.2
+  done
+  [ -s "$scratch/export.png" ] || fail "the export wrote no picture"
+  [ "$(head -c 4 "$scratch/export.png" | tail -c 3)" = "PNG" ] || fail "the export is not a PNG"
+  sleep 1
 }

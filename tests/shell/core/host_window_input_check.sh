@@ -39,52 +39,6 @@ expect_file_menu() {
   fail "the File menu did not open $1"
 }
 
-# The program's shown window of that name (xdotool reads the part of the
-# title before its dash), waited for up to ten seconds; empty if none.
-named_window() {
-  for _ in $(seq 1 50); do
-    found=$(xdotool search --all --onlyvisible --pid "$pid" --name "$1" 2>/dev/null | head -n 1)
-    [ -n "$found" ] && { echo "$found"; return; }
-    [ "$2" = now ] && return
-    sleep 0.2
-  done
-}
-
-# LiveView > Export 3D Image…, PNG, "High Quality (Moderate)", saved into the
-# scratch folder. The save dialog is Qt's own, so its controls lie where its
-# layout puts them.
-export_high_quality_png() {
-  xdotool windowfocus --sync "$window" 2>/dev/null
-  sleep 0.3
-  xdotool key alt+l
-  sleep 0.5
-  xdotool key Up Up Return
-  dialog=$(named_window '^Save As$')
-  [ -n "$dialog" ] || fail "Export 3D Image… showed no save dialog"
-  sleep 0.5
-  eval "$(xdotool getwindowgeometry --shell "$dialog")"
-  xdotool mousemove $((X + 334)) $((Y + 296)) click 1
-  sleep 0.4
-  xdotool key p Return
-  sleep 0.3
-  xdotool mousemove $((X + 334)) $((Y + 324)) click 1
-  sleep 0.4
-  xdotool key h Return
-  sleep 0.3
-  xdotool mousemove $((X + 311)) $((Y + 228)) click 1
-  sleep 0.2
-  xdotool key ctrl+a
-  xdotool type "$scratch/export"
-  xdotool key Return
-  for _ in $(seq 1 300); do
-    [ -s "$scratch/export.png" ] && [ -z "$(named_window '^Save As$' now)" ] && break
-    sleep 0.2
-  done
-  [ -s "$scratch/export.png" ] || fail "the export wrote no picture"
-  [ "$(head -c 4 "$scratch/export.png" | tail -c 3)" = "PNG" ] || fail "the export is not a PNG"
-  sleep 1
-}
-
 # A marquee with the arrow tool over empty plan, right of the 3D panel.
 drag_marquee() {
   xdotool windowfocus --sync "$window" 2>/dev/null

@@ -7,6 +7,7 @@
 #include "engine/model/bounds.h"
 #include "engine/model/selection.h"
 #include "engine/model/shell_services.h"
+#include "engine/model/readouts.h"
 #include "engine/model/units.h"
 #include "engine/plan/wall_segment_selection.h"
 #include "engine/tracking/install_hooks.h"
@@ -639,6 +640,25 @@ TEST_F(PlanClicksTest, AShownRulerIsDraggedWithTheViewsEvents)
     EXPECT_EQ(view.trackingRuns, 1);
     EXPECT_EQ(gMouseCaptured, 0);
     EXPECT_EQ(shell.CountCalls("PointInVirtualRuler") + shell.CountCalls("TrackVirtualRuler"), 0);
+}
+
+// The readout divides the kept size by the zoom once: at a zoom of 0.6 (a new
+// metric plan's) a 100 x 50 outline still reads as its world size.
+TEST_F(PlanClicksTest, TheSelectionSizeReadsTheWorldSizeAtAnyZoom)
+{
+    Polyline();
+    settings->zoom = 0.6f;
+    shell.Clear();
+    Press(60, 60);
+    std::string shown;
+    for (const auto& call : shell.calls())
+        if (call.name == "SetStatusBarText")
+            shown = call.detail;
+    std::string width;
+    std::string depth;
+    ConvertInchesToStr(GetInchesFromWorld(ConvertScreenToWorld(100.0f, settings, false), settings), &width);
+    ConvertInchesToStr(GetInchesFromWorld(ConvertScreenToWorld(50.0f, settings, false), settings), &depth);
+    EXPECT_EQ(shown, "Width: " + width + ", Depth: " + depth);
 }
 
 TEST_F(PlanClicksTest, ThePressKeepsTheSelectionSizeExceptOnAWall)
