@@ -1,6 +1,7 @@
 #include "tools/common/cad/export_records.h"
 #include "tools/common/cad/record_stream.h"
 #include "tools/common/cad/velmor_read.h"
+#include "tools/common/cad/velmor_write.h"
 
 #include "engine/fileformats/byte_stream.h"
 #include "engine/model/deleting.h"
@@ -359,6 +360,42 @@ TEST_F(VelmorReadTest, ColourIndexOfThePenColour)
     ExportASDXFFooter();
     ASSERT_TRUE(Read());
     EXPECT_EQ(Entities().at(0)->colorIndex(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(VelmorWriteTest, ClosedStreamCountsItsRecords)
+{
+    VelmorWrite writer;
+    EXPECT_FALSE(writer.WriteInt(1)) << "not open";
+    ASSERT_TRUE(writer.Open(nullptr, 2.0));
+    VelmorObjectHeader header;
+    header.iType = kVelmorText;
+    header.iNumPoints = 1;
+    writer.WriteObjectHeader(header);
+    writer.WritePoint(1.5, 2, 0);
+    writer.WriteFloat(12);
+    writer.WriteFloat(0);
+    writer.WriteString("Hello", -1);
+    writer.WriteInt(0);
+    writer.WriteInt(0);
+    writer.WriteInt(kVelmorEndWord);
+    ASSERT_TRUE(writer.Close());
+    EXPECT_FALSE(writer.WriteInt(1)) << "closed";
+    uint32_t count = 0;
+    std::memcpy(&count, gOutDataBuffer.data(), 4);
+    EXPECT_EQ(count, 1u);
+    float x = 0;
+    std::memcpy(&x, gOutDataBuffer.data() + 4 * 14, 4);
+    EXPECT_FLOAT_EQ(x, 3.0f);
+    // 4 header words, 19 record words, 5 text bytes, the end mark.
+    EXPECT_EQ(gOutDataBuffer.size(), (4 + 19 + 1) * 4u + 5);
+    uint32_t mark = 0;
+    std::memcpy(&mark, gOutDataBuffer.data() + gOutDataBuffer.size() - 4, 4);
+    EXPECT_EQ(mark, 10000u);
+    gOutDataBuffer.clear();
 }
 
 }  // namespace
