@@ -4,7 +4,10 @@
 #include "engine/fileformats/exchange_objects.h"
 #include "engine/plan/dimension_objects.h"
 #include "engine/plan/dynamic_draw_engine.h"
+#include "engine/plan/line_primitives.h"
+#include "engine/plan/plan_drawing.h"
 #include "tools/common/shared_versions.h"
+#include "tools/exdraft/export_walk.h"
 
 void LeaveWallFigureUnfilled(Objex*, Objex*) {}
 
@@ -12,6 +15,10 @@ void InstallExdraftReplacements()
 {
     FillWallFigure.Install(&LeaveWallFigureUnfilled);
     DynamicDrawEngineKeepsFillColors.Install(&DynamicDrawEngineWithoutFillColors);
+    // The export walk: lines and outlines become records, nothing is stroked.
+    DrawLayer.Install(&ExportDrawLayer);
+    DrawObject.Install(&ExportDrawObject);
+    DrawLine.Install(&ExportDrawLine);
 
     // Shared tool versions (tools/common).
     KeyFileWrite.Install(&ToolKeyFileWrite);

@@ -4,6 +4,8 @@
 //   DynamicDrawEngineKeepsFillColors (engine/plan/dynamic_draw_engine.h)  <- DynamicDrawEngineWithoutFillColors
 //   KeyFileWrite (engine/fileformats/document_file.h)  <- ToolKeyFileWrite (tools/common)
 //   ReadAPlugInObject (engine/fileformats/exchange_objects.h)  <- ToolReadAPlugInObject (tools/common)
+//   DrawLayer, DrawObject (engine/plan/plan_drawing.h)  <- ExportDrawLayer, ExportDrawObject (export_walk.h)
+//   DrawLine (engine/plan/line_primitives.h)  <- ExportDrawLine (export_walk.h)
 
 struct Objex;
 
