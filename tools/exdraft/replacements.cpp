@@ -9,6 +9,12 @@
 #include "tools/common/shared_versions.h"
 #include "tools/exdraft/export_walk.h"
 
+#ifdef DOMISTO_TOOL_FRAME
+#include "shell/core/application.h"
+#include "tools/common/frame/tool_auxlet_dispatcher.h"
+#include "tools/exdraft/export_panel.h"
+#endif
+
 void LeaveWallFigureUnfilled(Objex*, Objex*) {}
 
 void InstallExdraftReplacements()
@@ -23,4 +29,10 @@ void InstallExdraftReplacements()
     // Shared tool versions (tools/common).
     KeyFileWrite.Install(&ToolKeyFileWrite);
     ReadAPlugInObject.Install(&ToolReadAPlugInObject);
+
+#ifdef DOMISTO_TOOL_FRAME
+    // ---- the shell's slots and seams ----
+    TerminateApplication.Install(&ExdraftTerminateApplication);
+    InstallToolAuxletDispatcher();
+#endif
 }
