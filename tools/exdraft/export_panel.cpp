@@ -192,6 +192,7 @@ void DisplayDXFExportPanel()
     panel->setFileMode(QFileDialog::AnyFile);
     panel->setLabelText(QFileDialog::FileName, QApplication::translate("Exdraft", "Export As:"));
     panel->setLabelText(QFileDialog::Accept, QApplication::translate("Exdraft", "Export"));
+    panel->setWindowTitle(QApplication::translate("Exdraft", "Export Design"));
     panel->setWindowModality(Qt::WindowModal);
 
     // The accessory: format, version and contours, below the panel's own rows.
