@@ -129,4 +129,27 @@ print(f"closed={sum(1 for e in doc.modelspace().query('LWPOLYLINE') if e.closed)
     AuxletDispatcher::resetSharedAuxletDispatcher();
 }
 
+TEST_F(ExportProgramCheck, TheHostsCloseRequestCancelsThePanelWithoutAFile)
+{
+    writeExchange(kExdraftBundleIdentifier, kExdraftAuxletID, 5151, 12000, SmallHouse);
+    QProcess* tool = startTool(EXDRAFT_PROGRAM);
+    ASSERT_TRUE(tool->waitForStarted(10000));
+    const qint64 pid = toolPid = tool->processId();
+    ASSERT_TRUE(PumpUntil([&] { return !ShownWindows(pid, QStringLiteral("Export Design")).isEmpty(); }, 30000));
+
+    // A request for another tool leaves the panel up.
+    ASSERT_TRUE(send(host, AuxletUserInfo(kExdraftAuxletID + 1, session(), 5151)));
+    Pump(1000);
+    EXPECT_TRUE(ProcessIsRunning(pid));
+    EXPECT_TRUE(noClosing());
+
+    ASSERT_TRUE(send(host, AuxletUserInfo(kExdraftAuxletID, session(), 5151)));
+    ASSERT_TRUE(waitUntilEnded(pid)) << "Exdraft kept running with its panel";
+    Pump(300);
+    const auto plain = closings(kAuxletClosingNoUpdate);
+    ASSERT_EQ(plain.size(), 1u);
+    EXPECT_EQ(plain[0].userInfo, AuxletUserInfo(kExdraftAuxletID, session(), 5151));
+    EXPECT_EQ(tool->exitCode(), 0);
+}
+
 }  // namespace
