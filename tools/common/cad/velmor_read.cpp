@@ -133,16 +133,23 @@ void VelmorRead::ReadHeader(VelmorObjectHeader& header)
     if (header.fWidth < 0.0f)
         header.fWidth = 0.0f;
 
-    char name[32];
-    std::snprintf(name, sizeof name, "Velmor Layer %d", header.iLayer);
-    cadkit::SymbolTable& layers = database_->table(cadkit::TableKind::Layer);
-    layer_ = layers.getAt(name);
-    if (layer_.isNull()) {
-        auto record = cadkit::LayerTableRecord::createObject();
-        record->setName(name);
-        layer_ = layers.add(std::move(record));
+    // Records mostly name the layer and linetype of the record before.
+    if (layer_.isNull() || header.iLayer != layerNumber_) {
+        char name[32];
+        std::snprintf(name, sizeof name, "Velmor Layer %d", header.iLayer);
+        cadkit::SymbolTable& layers = database_->table(cadkit::TableKind::Layer);
+        layer_ = layers.getAt(name);
+        if (layer_.isNull()) {
+            auto record = cadkit::LayerTableRecord::createObject();
+            record->setName(name);
+            layer_ = layers.add(std::move(record));
+        }
+        layerNumber_ = header.iLayer;
     }
-    linetype_ = AddLinestyle(header.iLineStyle);
+    if (linetype_.isNull() || header.iLineStyle != linetypeCode_) {
+        linetype_ = AddLinestyle(header.iLineStyle);
+        linetypeCode_ = header.iLineStyle;
+    }
 }
 
 template <class T>
@@ -303,6 +310,8 @@ bool VelmorRead::Read(cadkit::Database& database, double scale, Progress progres
 {
     database_ = &database;
     scale_ = scale;
+    layer_ = {};
+    linetype_ = {};
     progress_ = progress;
     shownPercent_ = 0;
     gInDataBufferPos = 0;

@@ -53,6 +53,8 @@ private:
     double scale_ = 0.0;
     cadkit::ObjectId layer_;
     cadkit::ObjectId linetype_;
+    int32_t layerNumber_ = 0;  // of layer_
+    int32_t linetypeCode_ = 0; // of linetype_
     VelmorObjectHeader header_;
     Progress progress_ = nullptr;
     int shownPercent_ = 0;
