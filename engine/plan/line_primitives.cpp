@@ -225,8 +225,8 @@ int16_t RoundViewCoordinate(float value)
     return RoundToShort(value);
 }
 
-void DrawLine(float x1, float y1, float z1, float x2, float y2, float z2, uint8_t zoom, Objex* object,
-              const Poinz* first, const Poinz*)
+void HostDrawLine(float x1, float y1, float z1, float x2, float y2, float z2, uint8_t zoom, Objex* object,
+                  const Poinz* first, const Poinz*)
 {
     const ViewProjection view = ViewProjection::Current();
     if (zoom && !gPrinting && view.zoomed) {
@@ -449,6 +449,9 @@ void Draw2DLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t zoom)
 
 void DrawPageBreaks() {}
 void DrawMoveTo() {}
+constinit Replaceable<void(float, float, float, float, float, float, uint8_t, Objex*, const Poinz*, const Poinz*)>
+    DrawLine(&HostDrawLine);
+
 void DrawLineTo() {}
 void AdjustPtList() {}
 void DrawCrosshair() {}

@@ -8,6 +8,8 @@
 // the outline segment between two points of an object (straight or a cubic
 // Hermite curve) and the link between corresponding points of two rings.
 
+#include "engine/model/replaceable.h"
+
 #include <cstdint>
 
 struct Objex;
@@ -49,8 +51,11 @@ int16_t RoundViewCoordinate(float value);
 // and may be null (then only the overlay modes draw); the first point is the
 // point that the segment starts from (read for fence gates), the second is not
 // read.
-void DrawLine(float x1, float y1, float z1, float x2, float y2, float z2, uint8_t zoom, Objex* object,
-              const Poinz* first, const Poinz* second);
+void HostDrawLine(float x1, float y1, float z1, float x2, float y2, float z2, uint8_t zoom, Objex* object,
+                  const Poinz* first, const Poinz* second);
+// The export tool writes each line as a drawing record instead.
+extern Replaceable<void(float, float, float, float, float, float, uint8_t, Objex*, const Poinz*, const Poinz*)>
+    DrawLine;
 
 // The outline segment from one point of the object to another, moved by a
 // transform preview when one is given (the points themselves stay).

@@ -312,7 +312,7 @@ void DrawContourLabels(Objex* object)
 }
 
 // The object's own drawing, in the colour of its plan.
-void DrawObjectItself(Objex* object, const RECT* dirty, int32_t flags, const TransformPreview* transform, int view,
+void DrawObjectInPlanColor(Objex* object, const RECT* dirty, int32_t flags, const TransformPreview* transform, int view,
                       DocumentModel& document, DocState* settings)
 {
     SavedPlanDrawingColor saved(settings);
@@ -504,43 +504,52 @@ int HostDrawLayer(Layer* layer, const RECT* dirty, int32_t flags, const Transfor
     if (!layer || !settings || !layer->visible)
         return 0;
     DocumentModel& document = *gCurDocument;
-    const bool currentLayer = layer == document.itsCurLayer;
     for (Objex* object = layer->firstObject; object; object = object->next) {
-        if (!IsObjectOnCurrentPlan(object, settings->visiblePlans))
-            continue;
-        {
-            SavedPlanDrawingColor saved(settings);
-            if (currentLayer)
-                GetObjectPlanColor(object, &settings->clearViewColor);
-            else if (layer == document.itsTopoLayer)
-                settings->clearViewColor = settings->topographyLinesColor;
-
-            if (!transform)
-                DrawFigures(object, currentLayer, dirty, flags, settings);
-
-            switch (object->type) {
-            case kGroupObj:
-                if (ViewNeedsObject(object, true)) {
-                    DrawObject(object, dirty, flags, transform);
-                    StrokeLineBuffer(PlanLineStyle::kSolid);
-                }
-                break;
-            case kEdgingObj:
-                DrawObject(object, dirty, flags, transform);
-                StrokeLineBuffer(PlanLineStyle::kDash3);
-                break;
-            case kPlantObj:
-                if (ViewNeedsObject(object, false))
-                    DrawObject(object, dirty, flags, transform);
-                break;
-            case kDetailShapeObj: DrawLayerShape(object, dirty, flags, transform); break;
-            default: DrawObject(object, dirty, flags, transform); break;
-            }
-        }
-        // Batched segments never carry over to the next object.
-        gAcclLinePointCount = 0;
+        if (IsObjectOnCurrentPlan(object, settings->visiblePlans))
+            DrawLayerObject(object, layer, dirty, flags, transform);
     }
     return 0;
+}
+
+void DrawLayerObject(Objex* object, Layer* layer, const RECT* dirty, int32_t flags,
+                     const TransformPreview* transform)
+{
+    DocState* settings = CurrentDocState();
+    if (!object || !layer || !settings)
+        return;
+    DocumentModel& document = *gCurDocument;
+    const bool currentLayer = layer == document.itsCurLayer;
+    {
+        SavedPlanDrawingColor saved(settings);
+        if (currentLayer)
+            GetObjectPlanColor(object, &settings->clearViewColor);
+        else if (layer == document.itsTopoLayer)
+            settings->clearViewColor = settings->topographyLinesColor;
+
+        if (!transform)
+            DrawFigures(object, currentLayer, dirty, flags, settings);
+
+        switch (object->type) {
+        case kGroupObj:
+            if (ViewNeedsObject(object, true)) {
+                DrawObject(object, dirty, flags, transform);
+                StrokeLineBuffer(PlanLineStyle::kSolid);
+            }
+            break;
+        case kEdgingObj:
+            DrawObject(object, dirty, flags, transform);
+            StrokeLineBuffer(PlanLineStyle::kDash3);
+            break;
+        case kPlantObj:
+            if (ViewNeedsObject(object, false))
+                DrawObject(object, dirty, flags, transform);
+            break;
+        case kDetailShapeObj: DrawLayerShape(object, dirty, flags, transform); break;
+        default: DrawObject(object, dirty, flags, transform); break;
+        }
+    }
+    // Batched segments never carry over to the next object.
+    gAcclLinePointCount = 0;
 }
 
 void HostDrawLayerShape(Objex* shape, const RECT* dirty, int32_t flags, const TransformPreview* transform)
@@ -551,7 +560,15 @@ void HostDrawLayerShape(Objex* shape, const RECT* dirty, int32_t flags, const Tr
 constinit Replaceable<void(Objex*, const RECT*, int32_t, const TransformPreview*)> DrawLayerShape(
     &HostDrawLayerShape);
 
-void DrawObject(Objex* object, const RECT* dirty, int32_t flags, const TransformPreview* transform)
+void HostDrawObject(Objex* object, const RECT* dirty, int32_t flags, const TransformPreview* transform)
+{
+    DrawObjectItself(object, dirty, flags, transform);
+    DrawObjectChildren(object, dirty, flags, transform);
+}
+
+constinit Replaceable<void(Objex*, const RECT*, int32_t, const TransformPreview*)> DrawObject(&HostDrawObject);
+
+void DrawObjectItself(Objex* object, const RECT* dirty, int32_t flags, const TransformPreview* transform)
 {
     DocState* settings = CurrentDocState();
     if (!settings || !object)
@@ -566,6 +583,15 @@ void DrawObject(Objex* object, const RECT* dirty, int32_t flags, const Transform
         view = GetCurrentView();
     }
     if (object->visible && drawable)
-        DrawObjectItself(object, dirty, flags, transform, view, *gCurDocument, settings);
+        DrawObjectInPlanColor(object, dirty, flags, transform, view, *gCurDocument, settings);
+}
+
+void DrawObjectChildren(Objex* object, const RECT* dirty, int32_t flags, const TransformPreview* transform)
+{
+    DocState* settings = CurrentDocState();
+    if (!settings || !object)
+        return;
+    if (gTempFilletObject && object->objectID == gFilletObjectID)
+        object = gTempFilletObject;
     DrawChildren(object, dirty, flags, transform, *settings);
 }

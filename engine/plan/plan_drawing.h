@@ -37,8 +37,19 @@ extern Replaceable<int(Layer*, const RECT*, int32_t, const TransformPreview*)> D
 void HostDrawLayerShape(Objex* shape, const RECT* dirty, int32_t flags, const TransformPreview* transform);
 extern Replaceable<void(Objex*, const RECT*, int32_t, const TransformPreview*)> DrawLayerShape;
 
-// One object and, recursively, its children.
-void DrawObject(Objex* object, const RECT* dirty, int32_t flags, const TransformPreview* transform);
+// One object of a layer's list with the figures drawn for it (a wall's body
+// and footing outline, the pieces of paths, edgings, stairs and decks) in the
+// colour of its plan; the host's layer draws each object of its list so.
+void DrawLayerObject(Objex* object, Layer* layer, const RECT* dirty, int32_t flags,
+                     const TransformPreview* transform);
+
+// One object and, recursively, its children: the object itself
+// (DrawObjectItself), then its children (DrawObjectChildren). The export tool
+// writes some kinds itself and the rest through the host's parts.
+void HostDrawObject(Objex* object, const RECT* dirty, int32_t flags, const TransformPreview* transform);
+extern Replaceable<void(Objex*, const RECT*, int32_t, const TransformPreview*)> DrawObject;
+void DrawObjectItself(Objex* object, const RECT* dirty, int32_t flags, const TransformPreview* transform);
+void DrawObjectChildren(Objex* object, const RECT* dirty, int32_t flags, const TransformPreview* transform);
 
 // Whether the flags let the object be drawn: all objects with 0x01, only
 // selected ones with 0x02 (roofs and roof panels by their own points).

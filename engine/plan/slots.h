@@ -12,6 +12,8 @@
 //   DimensionLineSpacingFor           dimension_lines.h      HostDimensionLineSpacingFor
 //   Draw2DWall                        plan_symbols.h         HostDraw2DWall
 //   DrawLayer                         plan_drawing.h         HostDrawLayer
+//   DrawLine                          line_primitives.h      HostDrawLine
+//   DrawObject                        plan_drawing.h         HostDrawObject
 //   DrawLayerShape                    plan_drawing.h         HostDrawLayerShape
 //   DrawPointKeyEntryHandle           selection_handles.h    HostDrawPointKeyEntryHandle
 //   FillRegionBrush                   plan_symbols.h         HostFillRegionBrush
@@ -29,6 +31,7 @@
 #include "engine/plan/dimension_objects.h"
 #include "engine/plan/dimension_lines.h"
 #include "engine/plan/dynamic_draw_engine.h"
+#include "engine/plan/line_primitives.h"
 #include "engine/plan/plan_drawing.h"
 #include "engine/plan/plan_symbols.h"
 #include "engine/plan/plan_text.h"

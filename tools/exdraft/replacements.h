@@ -4,8 +4,19 @@
 //   DynamicDrawEngineKeepsFillColors (engine/plan/dynamic_draw_engine.h)  <- DynamicDrawEngineWithoutFillColors
 //   KeyFileWrite (engine/fileformats/document_file.h)  <- ToolKeyFileWrite (tools/common)
 //   ReadAPlugInObject (engine/fileformats/exchange_objects.h)  <- ToolReadAPlugInObject (tools/common)
+//   DrawLayer, DrawObject (engine/plan/plan_drawing.h)  <- ExportDrawLayer, ExportDrawObject (export_walk.h)
+//   DrawLine (engine/plan/line_primitives.h)  <- ExportDrawLine (export_walk.h)
+//   TerminateApplication (shell/core/application.h)  <- ExdraftTerminateApplication (export_panel.h)
+//   the tool build of the add-on dispatcher (tools/common/frame)
+
+#include <cstdint>
 
 struct Objex;
+
+// Its tool identifier, and the bundle identifier that names its exchange
+// folder (its ".QEG" descriptor carries both).
+inline constexpr int32_t kExdraftAuxletID = 106;
+inline constexpr const char* kExdraftBundleIdentifier = "com.velmorworks.exdraft";
 
 // Its drawing has outlines only: a wall's figure stays unfilled.
 void LeaveWallFigureUnfilled(Objex* figure, Objex* wall);

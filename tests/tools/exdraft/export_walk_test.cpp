@@ -1,0 +1,189 @@
+// The export walk over small designs built in code, read back from the
+// record stream.
+
+#include "tools/exdraft/export_walk.h"
+#include "tools/exdraft/replacements.h"
+
+#include "engine/fileformats/byte_stream.h"
+#include "engine/model/doc_state.h"
+#include "engine/model/objects.h"
+#include "engine/model/units.h"
+#include "engine/plan/line_primitives.h"
+#include "engine/plan/plan_drawing.h"
+#include "tests/support/engine_fixture.h"
+#include "tools/common/cad/export_records.h"
+#include "tools/common/cad/record_stream.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+struct Record {
+    VelmorObjectHeader header;
+    std::vector<std::array<float, 3>> points;
+};
+
+// The records of gOutDataBuffer; fails the test on a stream it cannot walk.
+std::vector<Record> Records()
+{
+    std::vector<Record> records;
+    std::size_t at = 16;
+    auto word = [&](auto& value) {
+        if (at + 4 > gOutDataBuffer.size())
+            return false;
+        std::memcpy(&value, gOutDataBuffer.data() + at, 4);
+        at += 4;
+        return true;
+    };
+    int32_t start = 0;
+    while (word(start) && start == kVelmorStartWord) {
+        Record r;
+        VelmorObjectHeader& h = r.header;
+        for (int32_t* field : {&h.iType, &h.iLayer, &h.iColor, &h.iFillColor, &h.bFilled})
+            word(*field);
+        word(h.fWidth);
+        for (int32_t* field : {&h.iLineStyle, &h.iFillPattern, &h.iNumPoints})
+            word(*field);
+        for (int32_t i = 0; i < h.iNumPoints; ++i) {
+            std::array<float, 3> p{};
+            word(p[0]), word(p[1]), word(p[2]);
+            r.points.push_back(p);
+        }
+        if (h.iType == kVelmorText) {
+            float f;
+            int32_t length = 0, alignment = 0;
+            word(f), word(f), word(length);
+            at += static_cast<std::size_t>(length);
+            word(alignment), word(alignment);
+        }
+        int32_t end = 0;
+        EXPECT_TRUE(word(end) && end == kVelmorEndWord);
+        records.push_back(std::move(r));
+    }
+    EXPECT_EQ(start, kVelmorEndMark);
+    return records;
+}
+
+std::vector<Record> OfType(const std::vector<Record>& all, int32_t type)
+{
+    std::vector<Record> found;
+    for (const Record& r : all)
+        if (r.header.iType == type)
+            found.push_back(r);
+    return found;
+}
+
+class ExportWalkTest : public EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        document_ = NewDocument();
+        InstallExdraftReplacements();
+    }
+    void TearDown() override
+    {
+        DrawLayer.Restore();
+        DrawObject.Restore();
+        DrawLine.Restore();
+        gOutDataBuffer.clear();
+        EngineTest::TearDown();
+    }
+
+    Objex* Add(int16_t type, std::initializer_list<std::pair<float, float>> points, uint8_t closed = 0,
+               int32_t subtype = 0, float penWidth = 1.0f)
+    {
+        Objex* object = CreateObject(type, closed, 1, RGBColor{}, RGBColor{}, penWidth, 6, 0, FloatRect{}, nullptr,
+                                     nullptr, nullptr, nullptr, nullptr);
+        object->subtype = subtype;
+        object->ringCount = 1;
+        object->planBits = CurrentDocState()->visiblePlans;
+        for (auto [x, z] : points)
+            AppendPointToObject(CreatePointAt(x, 0, z, object), object);
+        AppendObjectToLayer(object, document_->itsCurLayer);
+        return object;
+    }
+
+    DocumentModel* document_ = nullptr;
+};
+
+TEST_F(ExportWalkTest, LayersWithNothingDrawableGiveTheBareStream)
+{
+    ExportASDXFFile(false);
+    EXPECT_EQ(gOutDataBuffer.size(), 20u);
+    EXPECT_EQ(gExportASDXF, 0);
+}
+
+TEST_F(ExportWalkTest, ClosedFloorIsOnePolylineWithItsFirstPointAgain)
+{
+    Add(kFloorObj, {{0, 0}, {100, 0}, {100, 50}, {0, 50}}, 1);
+    ExportASDXFFile(false);
+    const auto polylines = OfType(Records(), kVelmorPolyline);
+    ASSERT_EQ(polylines.size(), 1u);
+    const Record& floor = polylines[0];
+    ASSERT_EQ(floor.points.size(), 5u);
+    EXPECT_EQ(floor.points[4], floor.points[0]);
+    EXPECT_FLOAT_EQ(floor.points[2][1], -50.0f) << "the plan's z grows downward";
+    EXPECT_EQ(floor.header.bFilled, 1);
+    EXPECT_EQ(floor.header.iLineStyle, 0);
+    EXPECT_EQ(floor.header.iColor, 0);
+}
+
+TEST_F(ExportWalkTest, OpenPathIsDottedAndUnfilled)
+{
+    Add(kPathwayObj, {{0, 0}, {100, 0}, {100, 50}});
+    ExportASDXFFile(false);
+    const auto polylines = OfType(Records(), kVelmorPolyline);
+    ASSERT_FALSE(polylines.empty());
+    EXPECT_EQ(polylines.back().points.size(), 3u);
+    EXPECT_EQ(polylines.back().header.bFilled, 0);
+    EXPECT_EQ(polylines.back().header.iLineStyle, kVelmorDot);
+}
+
+TEST_F(ExportWalkTest, WallIsAPolylineOfItsThickness)
+{
+    Add(kWallObj, {{0, 0}, {100, 0}, {100, 80}}, 0, 0, 6.0f);
+    ExportASDXFFile(false);
+    const auto polylines = OfType(Records(), kVelmorPolyline);
+    ASSERT_FALSE(polylines.empty());
+    EXPECT_EQ(polylines[0].points.size(), 3u);
+    EXPECT_FLOAT_EQ(polylines[0].header.fWidth, ConvertWorldToScreen(6.0f, CurrentDocState(), false));
+}
+
+TEST_F(ExportWalkTest, FenceSectionThenTheWholeFenceDashed)
+{
+    Objex* fence = Add(kFenceObj, {{0, 0}, {100, 0}, {100, 80}});
+    fence->firstPoint->next->kind = 6;
+    ExportASDXFFile(false);
+    const auto polylines = OfType(Records(), kVelmorPolyline);
+    ASSERT_EQ(polylines.size(), 2u);
+    EXPECT_EQ(polylines[0].points.size(), 2u);
+    EXPECT_FLOAT_EQ(polylines[0].points[0][0], 100.0f);
+    EXPECT_FLOAT_EQ(polylines[0].header.fWidth, 5.0f);
+    EXPECT_EQ(polylines[1].points.size(), 3u);
+    EXPECT_EQ(polylines[1].header.iLineStyle, kVelmorDashedX2);
+}
+
+TEST_F(ExportWalkTest, HiddenLayerWritesNothing)
+{
+    Add(kFloorObj, {{0, 0}, {100, 0}, {100, 50}}, 1);
+    document_->itsCurLayer->visible = 0;
+    ExportASDXFFile(false);
+    EXPECT_TRUE(Records().empty());
+}
+
+TEST_F(ExportWalkTest, ObjectsNeverShareAPolyline)
+{
+    // A collecting shape that draws no segment must not hand its collection on.
+    Add(kFloorObj, {{0, 0}}, 0);
+    Add(kFloorObj, {{0, 0}, {10, 0}, {10, 10}}, 1);
+    ExportASDXFFile(false);
+    const auto polylines = OfType(Records(), kVelmorPolyline);
+    ASSERT_EQ(polylines.size(), 1u);
+    EXPECT_EQ(polylines[0].points.size(), 4u);
+}
+
+}  // namespace
