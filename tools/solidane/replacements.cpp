@@ -8,7 +8,19 @@
 #include "engine/plan/dynamic_draw_engine.h"
 #include "engine/plan/plan_text.h"
 #include "engine/plan/plan_symbols.h"
+#include "engine/fileformats/exchange_read_tool.h"
+#include "engine/fileformats/undo_snapshots.h"
+#include "engine/model/document_lists.h"
 #include "tools/common/shared_versions.h"
+#include "tools/common/tool_result.h"
+#include "tools/solidane/model_start_up.h"
+
+// The shell's versions come with the shell (the full build).
+#ifdef DOMISTO_TOOL_FRAME
+#include "shell/core/application.h"
+#include "tools/common/frame/close_confirmation.h"
+#include "tools/common/frame/tool_auxlet_dispatcher.h"
+#endif
 
 #include <cstdlib>
 
@@ -96,4 +108,18 @@ void InstallSolidaneReplacements()
     // Shared tool versions (tools/common).
     KeyFileWrite.Install(&ToolKeyFileWrite);
     ReadAPlugInObject.Install(&ToolReadAPlugInObject);
+
+    // ---- start-up, write-back and the missing undo ----
+    DoReadPlugInBlackBox.Install(&SolidaneReadPlugInBlackBox);
+    DoWriteBlackBoxToHub.Install(&SolidaneWriteBlackBoxToHub);
+    StorePlugInData.Install(&NoStorePlugInData);
+    StoreUndo.Install(&NoStoreUndo);
+    SaveState.Install(&NoSaveState);
+    DoUndo.Install(&NoUndoStep);
+    DoRedo.Install(&NoUndoStep);
+#ifdef DOMISTO_TOOL_FRAME
+    // ---- the shell's slots and seams ----
+    TerminateApplication.Install(&ConfirmCloseTerminateApplication);
+    InstallToolAuxletDispatcher();
+#endif
 }

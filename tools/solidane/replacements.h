@@ -14,6 +14,13 @@
 //   RenderGLBackground (engine/render/final_billboards.h)  <- NoBackground
 //   KeyFileWrite (engine/fileformats/document_file.h)  <- ToolKeyFileWrite (tools/common)
 //   ReadAPlugInObject (engine/fileformats/exchange_objects.h)  <- ToolReadAPlugInObject (tools/common)
+//   DoReadPlugInBlackBox (engine/fileformats/exchange_read_tool.h)  <- SolidaneReadPlugInBlackBox (model_start_up.h)
+//   DoWriteBlackBoxToHub (tools/common/tool_result.h)  <- SolidaneWriteBlackBoxToHub
+//   StorePlugInData (engine/model/document_lists.h)  <- NoStorePlugInData
+//   StoreUndo, SaveState, DoUndo, DoRedo (engine/fileformats/undo_snapshots.h)  <- NoStoreUndo, NoSaveState, NoUndoStep
+// and, in the full build, the shell's:
+//   TerminateApplication (shell/core/application.h)  <- ConfirmCloseTerminateApplication (tools/common/frame)
+//   the add-on tool entries of gPlanClickSeams  <- InstallToolAuxletDispatcher (tools/common/frame)
 
 #include "engine/fileformats/slots.h"
 #include "engine/openings3d/slots.h"
