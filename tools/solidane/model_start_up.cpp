@@ -1,6 +1,7 @@
 #include "tools/solidane/model_start_up.h"
 
 #include "engine/construct3d/scene_build.h"
+#include "engine/fileformats/document_file.h"
 #include "engine/fileformats/byte_stream.h"
 #include "engine/fileformats/exchange_layout.h"
 #include "engine/fileformats/exchange_read_common.h"
@@ -13,6 +14,7 @@
 #include "engine/model/top_level_commands.h"
 #include "engine/tracking/wall_attachments.h"
 #include "engine/tracking/wall_primitives.h"
+#include "tools/solidane/templates.h"
 
 #include <cmath>
 #include <cstring>
@@ -125,6 +127,16 @@ void AdjustWallMaterialThickness()
     Update3DWallAllLayers(gCurDocument->itsLayers);
     UpdateAllWallAttachmentsAllLayers(gCurDocument->itsLayers);
     RenderAllLayers();
+}
+
+int SolidaneKeyFileRead(const char* path)
+{
+    ResetTemplateCounter();
+    if (!HostKeyFileRead(path))
+        return 0;
+    DeleteAllButWallsAndRoofs();
+    AdjustWallMaterialThickness();
+    return 1;
 }
 
 void ForceSolidaneStartUpSettings(DocState* settings)

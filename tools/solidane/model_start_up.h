@@ -44,6 +44,10 @@ void DeleteAllButWallsAndRoofs();
 // rebuilt.
 void AdjustWallMaterialThickness();
 
+// The document file reader (KeyFileRead): numbering starts again from 10,
+// and a design read is reduced and its walls given the sheet's thickness.
+int SolidaneKeyFileRead(const char* path);
+
 // The forced display settings of start-up.
 void ForceSolidaneStartUpSettings(DocState* settings);
 

@@ -9,11 +9,13 @@
 #include "engine/plan/plan_text.h"
 #include "engine/plan/plan_symbols.h"
 #include "engine/fileformats/exchange_read_tool.h"
+#include "engine/fileformats/object_section.h"
 #include "engine/fileformats/undo_snapshots.h"
 #include "engine/model/document_lists.h"
 #include "tools/common/shared_versions.h"
 #include "tools/common/tool_result.h"
 #include "tools/solidane/model_start_up.h"
+#include "tools/solidane/templates.h"
 
 // The shell's versions come with the shell (the full build).
 #ifdef DOMISTO_TOOL_FRAME
@@ -107,11 +109,13 @@ void InstallSolidaneReplacements()
 
     // Shared tool versions (tools/common).
     KeyFileWrite.Install(&ToolKeyFileWrite);
-    ReadAPlugInObject.Install(&ToolReadAPlugInObject);
+    ReadAPlugInObject.Install(&SolidaneReadAPlugInObject);
 
     // ---- start-up, write-back and the missing undo ----
     DoReadPlugInBlackBox.Install(&SolidaneReadPlugInBlackBox);
     DoWriteBlackBoxToHub.Install(&SolidaneWriteBlackBoxToHub);
+    KeyFileRead.Install(&SolidaneKeyFileRead);
+    ReadAnObject.Install(&SolidaneReadAnObject);
     StorePlugInData.Install(&NoStorePlugInData);
     StoreUndo.Install(&NoStoreUndo);
     SaveState.Install(&NoSaveState);

@@ -13,9 +13,11 @@
 //   CreateRoofAttachmentTrimPlane (engine/openings3d/roof_openings.h)  <- SolidaneCreateRoofAttachmentTrimPlane
 //   RenderGLBackground (engine/render/final_billboards.h)  <- NoBackground
 //   KeyFileWrite (engine/fileformats/document_file.h)  <- ToolKeyFileWrite (tools/common)
-//   ReadAPlugInObject (engine/fileformats/exchange_objects.h)  <- ToolReadAPlugInObject (tools/common)
+//   ReadAPlugInObject (engine/fileformats/exchange_objects.h)  <- SolidaneReadAPlugInObject (templates.h: the tools' one, numbered)
 //   DoReadPlugInBlackBox (engine/fileformats/exchange_read_tool.h)  <- SolidaneReadPlugInBlackBox (model_start_up.h)
 //   DoWriteBlackBoxToHub (tools/common/tool_result.h)  <- SolidaneWriteBlackBoxToHub
+//   KeyFileRead (engine/fileformats/document_file.h)  <- SolidaneKeyFileRead
+//   ReadAnObject (engine/fileformats/object_section.h)  <- SolidaneReadAnObject (templates.h)
 //   StorePlugInData (engine/model/document_lists.h)  <- NoStorePlugInData
 //   StoreUndo, SaveState, DoUndo, DoRedo (engine/fileformats/undo_snapshots.h)  <- NoStoreUndo, NoSaveState, NoUndoStep
 // and, in the full build, the shell's:

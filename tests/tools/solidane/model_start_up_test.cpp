@@ -6,7 +6,11 @@
 #include "tools/solidane/model_start_up.h"
 #include "tools/solidane/replacements.h"
 
+#include "engine/fileformats/document_file.h"
+#include "engine/fileformats/exchange_objects.h"
 #include "engine/fileformats/exchange_read_tool.h"
+#include "engine/fileformats/object_section.h"
+#include "tools/solidane/templates.h"
 #include "engine/fileformats/exchange_write.h"
 #include "engine/model/document_lists.h"
 #include "engine/model/groups_floors.h"
@@ -191,6 +195,28 @@ TEST_F(SolidaneStartUpTest, OnlyWallsRoofsAndRoofPanelsStay)
     EXPECT_EQ(wall->firstChild->type, kDoorObj);
 }
 
+TEST_F(SolidaneStartUpTest, ADocumentFileIsNumberedAfreshAndReduced)
+{
+    Objex* wall = AddWall(Floor(0));
+    AddObject(kRectangleObj, Floor(0), {{0, 0, 0}, {10, 0, 0}, {10, 0, 10}}, true);
+    ASSERT_TRUE(WriteDocumentFile(FilePath("design.dom").c_str(), 11200));
+    (void)wall;
+    ScopedReplacement<Objex*(Layer*, bool)> numbered(ReadAnObject, &SolidaneReadAnObject);
+    document->itsDocState->planScaleIndex = 9;
+    gTemplateCounter = 77;  // left from an earlier read
+    ASSERT_EQ(SolidaneKeyFileRead(FilePath("design.dom").c_str()), 1);
+    Objex* read = Floor(0)->firstObject;
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->type, kWallObj);
+    EXPECT_EQ(read->next, nullptr);
+    EXPECT_EQ(TemplateIDOf(read->firstPoint), 10);
+    EXPECT_FLOAT_EQ(read->penWidth, 18.0f / 72.0f * WallThicknessFactor(document->itsDocState->planScaleIndex));
+
+    // A file it cannot open changes nothing.
+    EXPECT_EQ(SolidaneKeyFileRead(FilePath("missing.dom").c_str()), 0);
+    EXPECT_EQ(Floor(0)->firstObject, read);
+}
+
 TEST_F(SolidaneStartUpTest, TheToolKeepsNoUndoNorOtherToolsBlocks)
 {
     InstallSolidaneReplacements();
@@ -207,6 +233,13 @@ TEST_F(SolidaneStartUpTest, TheToolKeepsNoUndoNorOtherToolsBlocks)
         slot->Restore();
     for (auto* slot : {&CreateMoulding, &CreatePaneling})
         slot->Restore();
+    EXPECT_EQ(KeyFileRead.Current(), &SolidaneKeyFileRead);
+    EXPECT_EQ(ReadAnObject.Current(), &SolidaneReadAnObject);
+    EXPECT_EQ(ReadAPlugInObject.Current(), &SolidaneReadAPlugInObject);
+    KeyFileRead.Restore();
+    ReadAnObject.Restore();
+    ReadAPlugInObject.Restore();
+    KeyFileWrite.Restore();
     DoReadPlugInBlackBox.Restore();
     DoWriteBlackBoxToHub.Restore();
     StorePlugInData.Restore();

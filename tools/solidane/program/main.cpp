@@ -16,6 +16,7 @@
 #include "tools/common/frame/close_confirmation.h"
 #include "tools/solidane/model_start_up.h"
 #include "tools/solidane/replacements.h"
+#include "tools/solidane/templates.h"
 
 #include <QCoreApplication>
 
@@ -30,6 +31,7 @@ void ApplicationDidFinishLaunching()
     if (document)
         gCurDocument = document->documentModel();
     const std::optional<std::filesystem::path> path = PlugInExchangeFilePath(kSolidaneBundleIdentifier);
+    ResetTemplateCounter();
     if (!document || !path || !PlugInFileRead(path->c_str(), kSolidaneAuxletID)) {
         AlertRequest alert;
         alert.message = Tr("Unable to launch %1.").arg(Tr("Solidane")).toStdString();
