@@ -6,6 +6,7 @@
 //
 //   slot                    header              host version
 //   BuildAttachmentFrame    attachment_frame.h  HostBuildAttachmentFrame
+//   BuildCustomTrimPlanes   opening_trims.h     HostBuildCustomTrimPlanes
 //   BuildCustomWindowFrame  attachment_frame.h  HostBuildCustomWindowFrame
 //   CarveCustomOpening      opening_holes.h     HostCarveCustomShape
 //   CarveDoorWindowAttachment  wall_faces.h     HostCarveDoorWindowAttachment
@@ -16,6 +17,7 @@
 
 #include "engine/openings3d/attachment_frame.h"
 #include "engine/openings3d/opening_holes.h"
+#include "engine/openings3d/opening_trims.h"
 #include "engine/openings3d/roof_openings.h"
 #include "engine/openings3d/wall_faces.h"
 #include "engine/openings3d/wall_trims.h"

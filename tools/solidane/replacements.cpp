@@ -92,12 +92,26 @@ void SolidaneCreateRoofAttachmentTrimPlane(RoofAttachmentRecord*, PlaneVertex* v
     std::free(vertices);
 }
 
+int SolidaneBuildAttachmentFrame(Objex*) { return 0; }
+
+void SolidaneBuildCustomTrimPlanes(AttachmentRecord*, Objex*, const Float3DPoint*, int32_t, float, float, float, float,
+                                   float, float, int16_t)
+{
+}
+
+void SolidaneRenderFgProObject(Objex*) {}
+
 void InstallSolidaneReplacements()
 {
     CreateMoulding.Install(&SolidaneCreateMoulding);
     CreatePaneling.Install(&SolidaneCreatePaneling);
     BuildCustomTrimPlanesForWalls.Install(&SolidaneBuildCustomTrimPlanesForWalls);
     CreateRoofAttachmentTrimPlane.Install(&SolidaneCreateRoofAttachmentTrimPlane);
+    BuildAttachmentFrame.Install(&SolidaneBuildAttachmentFrame);
+    BuildCustomTrimPlanes.Install(&SolidaneBuildCustomTrimPlanes);
+    RenderFgProObject.Install(&SolidaneRenderFgProObject);
+    GetTextureFileNameFromID.Install(&SolidaneGetTextureFileNameFromID);
+    GetTextureInfoFileNameFromID.Install(&SolidaneGetTextureInfoFileNameFromID);
     AdjustRTSurfaceMaterial.Install(&SolidaneAdjustRTSurfaceMaterial);
     FinalTextureID.Install(&ScaleModelFinalTextureID);
     RenderGLBackground.Install(&NoBackground);

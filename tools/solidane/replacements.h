@@ -20,6 +20,11 @@
 //   ReadAnObject (engine/fileformats/object_section.h)  <- SolidaneReadAnObject (templates.h)
 //   StorePlugInData (engine/model/document_lists.h)  <- NoStorePlugInData
 //   StoreUndo, SaveState, DoUndo, DoRedo (engine/fileformats/undo_snapshots.h)  <- NoStoreUndo, NoSaveState, NoUndoStep
+//   BuildAttachmentFrame (engine/openings3d/attachment_frame.h)  <- SolidaneBuildAttachmentFrame
+//   BuildCustomTrimPlanes (engine/openings3d/opening_trims.h)  <- SolidaneBuildCustomTrimPlanes
+//   RenderFgProObject (engine/construct3d/mesh_objects.h)  <- SolidaneRenderFgProObject
+//   GetTextureFileNameFromID, GetTextureInfoFileNameFromID (engine/model/texture_info.h)
+//       <- SolidaneGetTextureFileNameFromID, SolidaneGetTextureInfoFileNameFromID (templates.h)
 // and, in the full build, the shell's:
 //   TerminateApplication (shell/core/application.h)  <- ConfirmCloseTerminateApplication (tools/common/frame)
 //   the add-on tool entries of gPlanClickSeams  <- InstallToolAuxletDispatcher (tools/common/frame)
@@ -27,6 +32,8 @@
 #include "engine/fileformats/slots.h"
 #include "engine/openings3d/slots.h"
 #include "engine/render/slots.h"
+#include "engine/construct3d/slots.h"
+#include "engine/model/slots.h"
 
 struct Objex;
 
@@ -53,6 +60,14 @@ void SolidaneBuildCustomTrimPlanesForWalls(TrimRecord* trim, PlaneVertex* runSta
                                            int16_t slot, Poinz* wallPoint, int16_t reverse);
 void SolidaneCreateRoofAttachmentTrimPlane(RoofAttachmentRecord* record, PlaneVertex* vertices, int32_t count,
                                            int16_t set, int16_t upright);
+
+// Doors, windows and wall components get no 3D geometry of their own (their
+// openings are still cut), openings no casings, and mesh objects no faces.
+int SolidaneBuildAttachmentFrame(Objex* opening);
+void SolidaneBuildCustomTrimPlanes(AttachmentRecord* record, Objex* path, const Float3DPoint* profile, int32_t count,
+                                   float angle, float originX, float originY, float originZ, float depthOffset,
+                                   float heightOffset, int16_t sideTwo);
+void SolidaneRenderFgProObject(Objex* group);
 
 // Templates are drawn far larger than a screen: view coordinates are kept to
 // 32 bits (plus 0.5, truncated).

@@ -4,6 +4,8 @@
 #include "engine/model/document.h"
 #include "engine/model/lines.h"
 #include "engine/model/objects.h"
+#include "engine/model/support_folders.h"
+#include "engine/model/texture_info.h"
 #include "tools/common/shared_versions.h"
 
 #include <algorithm>
@@ -162,4 +164,22 @@ float UnfoldedPanelLength(float run, float pitch)
 {
     const float r = run == 0.0f ? 1.0f : run;
     return GetLineLength(0.0f, 0.0f, r, r * pitch / 12.0f);
+}
+
+bool SolidaneGetTextureFileNameFromID(int32_t textureID, std::string& name)
+{
+    const std::string image = TemplateTextureFileName(textureID);
+    if (image.empty())
+        return HostGetTextureFileNameFromID(textureID, name);
+    name = image;
+    return true;
+}
+
+bool SolidaneGetTextureInfoFileNameFromID(int32_t textureID, std::string& path)
+{
+    if (TemplateTextureFileName(textureID).empty())
+        return HostGetTextureInfoFileNameFromID(textureID, path);
+    const OptionalPath folder = LocalDomainTexturePath();
+    path = folder ? *folder + "/" + kTemplateTextureInfoFile : std::string();
+    return true;
 }

@@ -49,6 +49,11 @@ bool FindObjectTypeAndMaterialsForTemplateID(int32_t templateID, int16_t* type, 
 std::string TemplateTextureFileName(int32_t templateID);
 // The info file of the number images.
 inline constexpr const char* kTemplateTextureInfoFile = "TEMPLATE/Template.QTI";
+// The texture naming (GetTextureFileNameFromID, GetTextureInfoFileNameFromID):
+// the shared one, plus the number images and their info file in the
+// machine-wide texture folder.
+bool SolidaneGetTextureFileNameFromID(int32_t textureID, std::string& name);
+bool SolidaneGetTextureInfoFileNameFromID(int32_t textureID, std::string& path);
 
 // The flat layout of a four-point roof's faces, in plan units: top and left
 // 0. Nothing is written for a missing or other object, or fewer than four

@@ -16,6 +16,8 @@
 #include "engine/model/groups_floors.h"
 #include "tests/engine/fileformats/exchange_test_support.h"
 #include "engine/fileformats/undo_snapshots.h"
+#include "engine/construct3d/slots.h"
+#include "engine/model/slots.h"
 #include "engine/openings3d/slots.h"
 #include "engine/plan/dynamic_draw_engine.h"
 #include "engine/plan/plan_text.h"
@@ -236,6 +238,18 @@ TEST_F(SolidaneStartUpTest, TheToolKeepsNoUndoNorOtherToolsBlocks)
     EXPECT_EQ(KeyFileRead.Current(), &SolidaneKeyFileRead);
     EXPECT_EQ(ReadAnObject.Current(), &SolidaneReadAnObject);
     EXPECT_EQ(ReadAPlugInObject.Current(), &SolidaneReadAPlugInObject);
+    // The builders of what a template has no part of, and the texture naming.
+    EXPECT_EQ(BuildAttachmentFrame.Current(), &SolidaneBuildAttachmentFrame);
+    EXPECT_EQ(BuildCustomTrimPlanes.Current(), &SolidaneBuildCustomTrimPlanes);
+    EXPECT_EQ(RenderFgProObject.Current(), &SolidaneRenderFgProObject);
+    std::string name;
+    ASSERT_TRUE(GetTextureFileNameFromID(12, name));
+    EXPECT_EQ(name, "TEMPLATE/T3.QTX");
+    BuildAttachmentFrame.Restore();
+    BuildCustomTrimPlanes.Restore();
+    RenderFgProObject.Restore();
+    GetTextureFileNameFromID.Restore();
+    GetTextureInfoFileNameFromID.Restore();
     KeyFileRead.Restore();
     ReadAnObject.Restore();
     ReadAPlugInObject.Restore();

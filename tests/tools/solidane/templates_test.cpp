@@ -7,6 +7,7 @@
 #include "engine/fileformats/exchange_write.h"
 #include "engine/fileformats/exchange_objects.h"
 #include "engine/model/deleting.h"
+#include "engine/model/texture_info.h"
 #include "tests/engine/fileformats/exchange_test_support.h"
 
 namespace {
@@ -145,6 +146,31 @@ TEST(SolidaneTemplateTextures, NumberImagesNameTheFirstTwoHundredTemplates)
     EXPECT_EQ(TemplateTextureFileName(209), "TEMPLATE/T200.QTX");
     EXPECT_EQ(TemplateTextureFileName(9), "");
     EXPECT_EQ(TemplateTextureFileName(210), "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SolidaneTemplateTextures, TheTexturesNamesAddTheNumberImages)
+{
+    std::string name = "untouched";
+    ASSERT_TRUE(SolidaneGetTextureFileNameFromID(10, name));
+    EXPECT_EQ(name, "TEMPLATE/T1.QTX");
+    ASSERT_TRUE(SolidaneGetTextureFileNameFromID(209, name));
+    EXPECT_EQ(name, "TEMPLATE/T200.QTX");
+    for (int32_t id : {9, 210, 3000, 20000}) {
+        SCOPED_TRACE(id);
+        std::string shared = "x", ours = "x";
+        EXPECT_EQ(SolidaneGetTextureFileNameFromID(id, ours), HostGetTextureFileNameFromID(id, shared));
+        EXPECT_EQ(ours, shared);
+    }
+    std::string info;
+    ASSERT_TRUE(SolidaneGetTextureInfoFileNameFromID(10, info));
+    EXPECT_TRUE(info.ends_with("/TEMPLATE/Template.QTI")) << info;
+    std::string info209;
+    ASSERT_TRUE(SolidaneGetTextureInfoFileNameFromID(209, info209));
+    EXPECT_EQ(info209, info);
 }
 
 }  // namespace
