@@ -10,6 +10,7 @@
 //   BuildCustomWindowFrame  attachment_frame.h  HostBuildCustomWindowFrame
 //   CarveCustomOpening      opening_holes.h     HostCarveCustomShape
 //   CarveDoorWindowAttachment  wall_faces.h     HostCarveDoorWindowAttachment
+//   WallFaceMaterialsTaken  wall_faces.h        HostWallFaceMaterialsTaken
 //   CreateMoulding          wall_trims.h        HostCreateMoulding
 //   CreatePaneling          wall_trims.h        HostCreatePaneling
 //   BuildCustomTrimPlanesForWalls  wall_trims.h  HostBuildCustomTrimPlanesForWalls

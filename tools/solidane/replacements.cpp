@@ -110,6 +110,7 @@ void InstallSolidaneReplacements()
     BuildAttachmentFrame.Install(&SolidaneBuildAttachmentFrame);
     BuildCustomTrimPlanes.Install(&SolidaneBuildCustomTrimPlanes);
     RenderFgProObject.Install(&SolidaneRenderFgProObject);
+    WallFaceMaterialsTaken.Install(&SolidaneWallFaceMaterialsTaken);
     GetTextureFileNameFromID.Install(&SolidaneGetTextureFileNameFromID);
     GetTextureInfoFileNameFromID.Install(&SolidaneGetTextureInfoFileNameFromID);
     AdjustRTSurfaceMaterial.Install(&SolidaneAdjustRTSurfaceMaterial);

@@ -23,6 +23,7 @@
 //   BuildAttachmentFrame (engine/openings3d/attachment_frame.h)  <- SolidaneBuildAttachmentFrame
 //   BuildCustomTrimPlanes (engine/openings3d/opening_trims.h)  <- SolidaneBuildCustomTrimPlanes
 //   RenderFgProObject (engine/construct3d/mesh_objects.h)  <- SolidaneRenderFgProObject
+//   WallFaceMaterialsTaken (engine/openings3d/wall_faces.h)  <- SolidaneWallFaceMaterialsTaken (templates.h)
 //   GetTextureFileNameFromID, GetTextureInfoFileNameFromID (engine/model/texture_info.h)
 //       <- SolidaneGetTextureFileNameFromID, SolidaneGetTextureInfoFileNameFromID (templates.h)
 // and, in the full build, the shell's:

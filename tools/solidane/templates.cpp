@@ -1,5 +1,6 @@
 #include "tools/solidane/templates.h"
 
+#include "engine/model/plane_objects.h"
 #include "engine/fileformats/object_section.h"
 #include "engine/model/document.h"
 #include "engine/model/lines.h"
@@ -30,6 +31,14 @@ void NumberTemplates(Objex* object)
         for (Poinz* point = object->firstPoint; point; point = point->next)
             point->pointSpareLong = id;
     }
+}
+
+void SolidaneWallFaceMaterialsTaken(PlaneObject* face, const Poinz* segmentStart)
+{
+    if (!face || !segmentStart)
+        return;
+    face->faceMaterial.textureID = segmentStart->pointSpareLong;
+    face->surfaceMaterial.textureID = segmentStart->pointSpareLong;
 }
 
 Objex* SolidaneReadAPlugInObject(Layer* layer, bool append)

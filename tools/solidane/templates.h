@@ -12,6 +12,7 @@
 
 struct Layer;
 struct Objex;
+struct PlaneObject;
 struct Poinz;
 
 inline constexpr int32_t kFirstTemplateID = 10;
@@ -27,6 +28,10 @@ void ResetTemplateCounter();
 void NumberTemplates(Objex* object);
 // The template ID of a point.
 int32_t TemplateIDOf(const Poinz* point);
+
+// A wall face shows its segment's template image on both sides
+// (WallFaceMaterialsTaken); the colours stay.
+void SolidaneWallFaceMaterialsTaken(PlaneObject* face, const Poinz* segmentStart);
 
 // The exchange reader's object (ReadAPlugInObject): the tools' one, numbered.
 Objex* SolidaneReadAPlugInObject(Layer* layer, bool append);

@@ -5,6 +5,7 @@
 
 #include "tools/solidane/model_start_up.h"
 #include "tools/solidane/replacements.h"
+#include "tests/tools/solidane/restore_slots.h"
 
 #include "engine/fileformats/document_file.h"
 #include "engine/fileformats/exchange_objects.h"
@@ -245,29 +246,8 @@ TEST_F(SolidaneStartUpTest, TheToolKeepsNoUndoNorOtherToolsBlocks)
     std::string name;
     ASSERT_TRUE(GetTextureFileNameFromID(12, name));
     EXPECT_EQ(name, "TEMPLATE/T3.QTX");
-    BuildAttachmentFrame.Restore();
-    BuildCustomTrimPlanes.Restore();
-    RenderFgProObject.Restore();
-    GetTextureFileNameFromID.Restore();
-    GetTextureInfoFileNameFromID.Restore();
-    KeyFileRead.Restore();
-    ReadAnObject.Restore();
-    ReadAPlugInObject.Restore();
-    KeyFileWrite.Restore();
-    DoReadPlugInBlackBox.Restore();
-    DoWriteBlackBoxToHub.Restore();
-    StorePlugInData.Restore();
-    StoreUndo.Restore();
-    SaveState.Restore();
-    BuildCustomTrimPlanesForWalls.Restore();
-    CreateRoofAttachmentTrimPlane.Restore();
-    FinalTextureID.Restore();
-    RenderGLBackground.Restore();
-    CorrectReadDocState.Restore();
-    DynamicDrawEngineKeepsFillColors.Restore();
-    RoundDimensionCoordinate.Restore();
-    StandardTextBottomGrowth.Restore();
-    AdjustRTSurfaceMaterial.Restore();
+    EXPECT_EQ(WallFaceMaterialsTaken.Current(), &SolidaneWallFaceMaterialsTaken);
+    RestoreSolidaneSlots();
 }
 
 }  // namespace
