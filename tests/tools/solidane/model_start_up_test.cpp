@@ -23,6 +23,8 @@
 #include "engine/plan/dynamic_draw_engine.h"
 #include "engine/plan/plan_text.h"
 #include "engine/render/slots.h"
+#include "engine/fileformats/tool_result_merge.h"
+#include "engine/model/document_lists.h"
 #include "tools/common/tool_result.h"
 
 #include <cmath>
@@ -138,6 +140,36 @@ TEST_F(SolidaneStartUpTest, UpdateWritesThirtyBytes)
     ASSERT_TRUE(SolidaneReadPlugInBlackBox(kSolidaneAuxletID));
     EXPECT_EQ(code(), 12);
     EXPECT_EQ(gMaterialThickness, 24.0f);
+}
+
+TEST_F(SolidaneStartUpTest, TheHostKeepsTheWrittenSettingsWithTheDesign)
+{
+    Objex* wall = AddWall(Floor(0));
+    gPlugInputVersion = 12000;
+    gPlugInputPlatform = 2;
+    document->itsDocState->planScaleIndex = 15;
+    gMaterialThickness = 36.0f;
+    {
+        ScopedReplacement<void()> block(DoWriteBlackBoxToHub, &SolidaneWriteBlackBoxToHub);
+        ASSERT_TRUE(FileWriteToHub(FilePath().c_str(), kSolidaneAuxletID));
+    }
+    document->itsDocState->planScaleIndex = 3;
+    const ToolResultMerge merge = MergeToolResult(document, FilePath(), kSolidaneAuxletID, "Solidane", {});
+    ASSERT_TRUE(merge.merged);
+    const PlugInData* kept = nullptr;
+    for (const PlugInData* d = document->itsPlugIns; d; d = d->next) {
+        if (d->toolID == kSolidaneAuxletID)
+            kept = d;
+    }
+    ASSERT_NE(kept, nullptr);
+    ASSERT_EQ(kept->length, 10);
+    const Bytes data(kept->data, kept->data + kept->length);
+    EXPECT_EQ(LongAt(data, 0), 12000);
+    EXPECT_EQ(ShortAt(data, 4), 15);
+    EXPECT_EQ(FloatAt(data, 6), 36.0f);
+    // The tool sends no objects: the design's wall stays, its scale too.
+    EXPECT_EQ(Floor(0)->firstObject, wall);
+    EXPECT_EQ(code(), 3);
 }
 
 TEST_F(SolidaneStartUpTest, TheHostsExchangeFileBringsTheSettingsBack)
