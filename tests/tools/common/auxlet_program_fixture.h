@@ -67,6 +67,35 @@ inline QStringList ShownWindows(qint64 pid, const QString& name = {})
     return Xdotool(arguments);
 }
 
+// Focuses the program's shown window of that title and presses the keys,
+// again while `done` does not hold (a key lost to another window of the
+// shared display). With `clickFirst`, a click into the middle of the window
+// goes first (the plan view takes the keys then).
+template <class Done>
+inline bool PressKeysOn(qint64 pid, const QString& title, const QStringList& keys, Done done, bool clickFirst = false)
+{
+    for (int attempt = 0; attempt < 10 && !done(); ++attempt) {
+        const QStringList windows = ShownWindows(pid, title);
+        if (windows.isEmpty()) {
+            Pump(300);
+            continue;
+        }
+        Xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), windows.first()});
+        Pump(300);
+        if (clickFirst) {
+            Xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), windows.first(), QStringLiteral("600"),
+                     QStringLiteral("500"), QStringLiteral("click"), QStringLiteral("1")});
+            Pump(300);
+        }
+        for (const QString& key : keys) {
+            Xdotool({QStringLiteral("key"), key});
+            Pump(150);
+        }
+        PumpUntil(done, 2000);
+    }
+    return done();
+}
+
 class AuxletProgramTest : public HostTest {
 protected:
     void SetUp() override

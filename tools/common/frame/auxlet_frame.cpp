@@ -4,6 +4,7 @@
 #include "engine/fileformats/exchange_read_tool.h"
 #include "engine/model/document.h"
 #include "engine/model/globals.h"
+#include "engine/model/shell_services.h"
 #include "platform/session.h"
 #include "shell/core/app_controller.h"
 #include "shell/core/application.h"
@@ -82,6 +83,19 @@ void ForceQuitAuxlet()
             document->setDocumentEdited(false);
     }
     TerminateApplication();
+}
+
+void EndAuxletUnableToLaunch(const QString& toolName)
+{
+    const auto tr = [](const char* text) { return QCoreApplication::translate("AppController", text); };
+    AlertRequest alert;
+    alert.message = tr("Unable to launch %1.").arg(toolName).toStdString();
+    alert.informative =
+        tr("Please make sure that you launched this application from a Velmor! Auxlet-enabled product.").toStdString();
+    alert.buttons = {tr("OK").toStdString()};
+    alert.sheet = true;
+    gShellServices.Alert(alert);
+    TerminateAuxlet();
 }
 
 void TerminateAuxlet()

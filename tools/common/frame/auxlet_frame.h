@@ -15,6 +15,8 @@
 
 #include "toollink/auxlet_client.h"
 
+#include <QString>
+
 #include <cstdint>
 #include <functional>
 
@@ -44,6 +46,9 @@ void ForceQuitAuxlet();
 // sheet on the main window is dismissed, then the program quits through its
 // quit handling.
 void TerminateAuxlet();
+// The start-up alert of a tool that cannot read its exchange file ("Unable
+// to launch <tool>."), then TerminateAuxlet.
+void EndAuxletUnableToLaunch(const QString& toolName);
 
 // The tools' quit (the TerminateApplication slot) until a tool has its own:
 // refused with a beep while a sheet is on the main window; otherwise the

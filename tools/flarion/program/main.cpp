@@ -5,7 +5,6 @@
 
 #include "engine/fileformats/exchange_layout.h"
 #include "engine/model/document.h"
-#include "engine/model/shell_services.h"
 #include "shell/core/application.h"
 #include "shell/core/document.h"
 #include "shell/core/document_controller.h"
@@ -35,15 +34,7 @@ void ApplicationDidFinishLaunching()
         gCurDocument = document->documentModel();
     const std::optional<std::filesystem::path> path = PlugInExchangeFilePath(kFlarionBundleIdentifier);
     if (!document || !path || !ReadFireplaceExchangeFile(path->c_str())) {
-        AlertRequest alert;
-        alert.message = Tr("Unable to launch %1.").arg(Tr("Flarion")).toStdString();
-        alert.informative =
-            Tr("Please make sure that you launched this application from a Velmor! Auxlet-enabled product.")
-                .toStdString();
-        alert.buttons = {Tr("OK").toStdString()};
-        alert.sheet = true;
-        gShellServices.Alert(alert);
-        TerminateAuxlet();
+        EndAuxletUnableToLaunch(Tr("Flarion"));
         return;
     }
     const double background[3] = {kFireplaceBackgroundRGB[0] / 255.0, kFireplaceBackgroundRGB[1] / 255.0,

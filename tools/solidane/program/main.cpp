@@ -7,7 +7,6 @@
 #include "engine/fileformats/exchange_layout.h"
 #include "engine/fileformats/exchange_read_tool.h"
 #include "engine/model/document.h"
-#include "engine/model/shell_services.h"
 #include "shell/core/application.h"
 #include "shell/core/document.h"
 #include "shell/core/document_controller.h"
@@ -33,15 +32,7 @@ void ApplicationDidFinishLaunching()
     const std::optional<std::filesystem::path> path = PlugInExchangeFilePath(kSolidaneBundleIdentifier);
     ResetTemplateCounter();
     if (!document || !path || !PlugInFileRead(path->c_str(), kSolidaneAuxletID)) {
-        AlertRequest alert;
-        alert.message = Tr("Unable to launch %1.").arg(Tr("Solidane")).toStdString();
-        alert.informative =
-            Tr("Please make sure that you launched this application from a Velmor! Auxlet-enabled product.")
-                .toStdString();
-        alert.buttons = {Tr("OK").toStdString()};
-        alert.sheet = true;
-        gShellServices.Alert(alert);
-        TerminateAuxlet();
+        EndAuxletUnableToLaunch(Tr("Solidane"));
         return;
     }
     gPrintHeaderAndFooter = true;

@@ -20,7 +20,7 @@ OptionalPath BuildsToolsFolder() { return std::string(DOMISTO_HOST_PLUGINS_DIR);
 void WallDesign(DocumentModel*)
 {
     Layer* first = GetLayerFromName("First Floor");
-    Objex* wall = CreateObject(kWallObj, 1, 1, RGBColor{}, RGBColor{}, 6.0f, 1, 0, FloatRect{}, nullptr, nullptr,
+    Objex* wall = CreateObject(kWallObj, 0, 1, RGBColor{}, RGBColor{}, 6.0f, 1, 0, FloatRect{}, nullptr, nullptr,
                                nullptr, first, nullptr);
     AppendPointToObject(CreatePointAt(0, 0, 0, wall), wall);
     AppendPointToObject(CreatePointAt(200, 0, 0, wall), wall);
@@ -28,28 +28,7 @@ void WallDesign(DocumentModel*)
     AppendObjectToLayer(wall, first);
 }
 
-class SolidaneProgramCheck : public AuxletProgramTest {
-protected:
-    template <class Done>
-    static bool pressOn(qint64 pid, const QString& title, const QStringList& keys, Done done)
-    {
-        for (int attempt = 0; attempt < 10 && !done(); ++attempt) {
-            const QStringList windows = ShownWindows(pid, title);
-            if (windows.isEmpty()) {
-                Pump(300);
-                continue;
-            }
-            Xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), windows.first()});
-            Pump(300);
-            for (const QString& key : keys) {
-                Xdotool({QStringLiteral("key"), key});
-                Pump(150);
-            }
-            PumpUntil(done, 2000);
-        }
-        return done();
-    }
-};
+class SolidaneProgramCheck : public AuxletProgramTest {};
 
 TEST_F(SolidaneProgramCheck, AVersionItDoesNotTakeEndsItAfterItsAlert)
 {
@@ -65,7 +44,7 @@ TEST_F(SolidaneProgramCheck, AVersionItDoesNotTakeEndsItAfterItsAlert)
     ASSERT_NE(pid, 0);
     const QString alert = QStringLiteral("Unable to launch Solidane.");
     ASSERT_TRUE(PumpUntil([&] { return !ShownWindows(pid, alert).isEmpty(); }, 10000)) << "no alert came up";
-    ASSERT_TRUE(pressOn(pid, alert, {QStringLiteral("Return")}, [&] { return !ProcessIsRunning(pid); }))
+    ASSERT_TRUE(PressKeysOn(pid, alert, {QStringLiteral("Return")}, [&] { return !ProcessIsRunning(pid); }))
         << "the alert's OK did not end the tool";
     Pump(300);
     ASSERT_EQ(closings(kAuxletClosingNoUpdate).size(), 1u);
@@ -92,7 +71,7 @@ TEST_F(SolidaneProgramCheck, FromTheHostsLauncherAQuitUnchangedAsksNothing)
     ASSERT_TRUE(waitUntilRunning(pid));
     EXPECT_TRUE(ShownWindows(pid, QStringLiteral("Unable to launch")).isEmpty());
 
-    ASSERT_TRUE(pressOn(pid, QStringLiteral("Untitled"), {QStringLiteral("ctrl+q")},
+    ASSERT_TRUE(PressKeysOn(pid, QStringLiteral("Untitled"), {QStringLiteral("ctrl+q")},
                         [&] { return !ProcessIsRunning(pid); }))
         << "Quit did not end the tool (a sheet asked?)";
     ASSERT_TRUE(PumpUntil([&] { return dispatcher->auxletEntryForID(kSolidaneAuxletID)->plugInAvailable(); }, 10000));
