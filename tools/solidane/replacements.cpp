@@ -61,6 +61,8 @@ int32_t ScaleModelFinalTextureID(int32_t textureID) { return textureID > kLastTe
 
 void NoBackground(bool, int32_t) {}
 
+void NoRealTimeBackground() {}
+
 void SolidaneAdjustRTSurfaceMaterial(RTSurfaceMaterial& material)
 {
     constexpr uint16_t kLightGrey = 57568;
@@ -116,6 +118,7 @@ void InstallSolidaneReplacements()
     AdjustRTSurfaceMaterial.Install(&SolidaneAdjustRTSurfaceMaterial);
     FinalTextureID.Install(&ScaleModelFinalTextureID);
     RenderGLBackground.Install(&NoBackground);
+    RTRenderGLBackground.Install(&NoRealTimeBackground);
     CorrectReadDocState.Install(&SolidaneCorrectReadDocState);
     DynamicDrawEngineKeepsFillColors.Install(&DynamicDrawEngineWithoutFillColors);
     StandardTextBottomGrowth.Install(&StandardTextWithoutBottomGrowth);

@@ -12,6 +12,7 @@
 //   BuildCustomTrimPlanesForWalls (engine/openings3d/wall_trims.h)  <- SolidaneBuildCustomTrimPlanesForWalls
 //   CreateRoofAttachmentTrimPlane (engine/openings3d/roof_openings.h)  <- SolidaneCreateRoofAttachmentTrimPlane
 //   RenderGLBackground (engine/render/final_billboards.h)  <- NoBackground
+//   RTRenderGLBackground (engine/render/rt_site.h)  <- NoRealTimeBackground
 //   KeyFileWrite (engine/fileformats/document_file.h)  <- ToolKeyFileWrite (tools/common)
 //   ReadAPlugInObject (engine/fileformats/exchange_objects.h)  <- SolidaneReadAPlugInObject (templates.h: the tools' one, numbered)
 //   DoReadPlugInBlackBox (engine/fileformats/exchange_read_tool.h)  <- SolidaneReadPlugInBlackBox (model_start_up.h)
@@ -82,6 +83,7 @@ int32_t ScaleModelFinalTextureID(int32_t textureID);
 
 // Templates are printed without a background.
 void NoBackground(bool antiAliased, int32_t pass);
+void NoRealTimeBackground();
 
 // Fills every slot above with the model template tool's version.
 void InstallSolidaneReplacements();

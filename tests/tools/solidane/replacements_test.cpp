@@ -56,6 +56,7 @@ TEST(SolidaneReplacements, InstallFillsTheSlot)
     EXPECT_EQ(FinalTextureID(221), 0);
     // Templates are printed without a background.
     EXPECT_EQ(RenderGLBackground.Current(), &NoBackground);
+    EXPECT_EQ(RTRenderGLBackground.Current(), &NoRealTimeBackground);
     RestoreSolidaneSlots();
     EXPECT_EQ(RoundDimensionCoordinate(40000.4f), 32767);
     EXPECT_EQ(StandardTextBottomGrowth(), 5);

@@ -31,6 +31,7 @@ inline void RestoreSolidaneSlots()
     AdjustRTSurfaceMaterial.Restore();
     FinalTextureID.Restore();
     RenderGLBackground.Restore();
+    RTRenderGLBackground.Restore();
     CorrectReadDocState.Restore();
     DynamicDrawEngineKeepsFillColors.Restore();
     StandardTextBottomGrowth.Restore();
