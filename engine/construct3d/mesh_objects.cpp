@@ -225,7 +225,9 @@ int FgProFileRead(const char* path)
     return 1;
 }
 
-void RenderFgProObject(Objex* group)
+constinit Replaceable<void(Objex*)> RenderFgProObject(&HostRenderFgProObject);
+
+void HostRenderFgProObject(Objex* group)
 {
     if (!gCurDocument || !SceneBuildAllowed())
         return;

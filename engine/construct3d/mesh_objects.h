@@ -3,6 +3,8 @@
 // other product's ".fgp" files, building their plane objects, and moving their
 // facet vertices with the group's points in the working plane.
 
+#include "engine/model/replaceable.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -28,7 +30,9 @@ bool DoReadFGPBlackBox();
 // Builds one plane object per facet list of the mesh group and links them at
 // the end of the scene list; the stored vertex normals are replaced by the
 // plane normals of their triangles.
-void RenderFgProObject(Objex* group);
+void HostRenderFgProObject(Objex* group);
+// The scale-model tool builds no mesh faces.
+extern Replaceable<void(Objex*)> RenderFgProObject;
 
 // Grows the box by every facet vertex (heights relative to the group's
 // elevation); with selectedOnly, only for a selected group.

@@ -4,6 +4,8 @@
 // host version. A tool installs its versions in tools/<program>/replacements.cpp.
 //
 //   slot                 header              host version
+//   RenderFgProObject    mesh_objects.h      HostRenderFgProObject (tools/solidane)
 //   TranslatedBandWidth  wall_rubber_band.h  HostTranslatedBandWidth (room tool: RoomToolTranslatedBandWidth)
 
+#include "engine/construct3d/mesh_objects.h"
 #include "engine/construct3d/wall_rubber_band.h"

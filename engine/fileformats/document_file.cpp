@@ -31,6 +31,7 @@
 #include <utility>
 
 constinit Replaceable<int(const char*, int)> KeyFileWrite(&HostKeyFileWrite);
+constinit Replaceable<int(const char*)> KeyFileRead(&HostKeyFileRead);
 
 namespace {
 
@@ -542,7 +543,7 @@ void ChooseCurrentFloor()
     }
 }
 
-int KeyFileRead(const char* path)
+int HostKeyFileRead(const char* path)
 {
     if (!gCurDocument || !ReadFileIntoStream(path))
         return 0;

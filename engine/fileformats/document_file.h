@@ -51,7 +51,9 @@ int WriteDocumentFile(const char* path, int32_t version);
 // without a current document, for a file that cannot be opened, of a version
 // not read, damaged or cut short inside a section, or without any of the
 // floors "First Floor", "Second Floor" and "Third Floor".
-int KeyFileRead(const char* path);
+int HostKeyFileRead(const char* path);
+// The scale-model tool reduces what it read.
+extern Replaceable<int(const char*)> KeyFileRead;
 
 // The export to an older version: formatTag 0 to 3 writes 10800, 10900, 11000
 // or 11100. Shows "Unable to save the plan file." when the write fails.

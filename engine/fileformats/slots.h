@@ -11,6 +11,7 @@
 //   DoReadPlugInObjects   exchange_read_tool.h  HostDoReadPlugInObjects
 //   DoRedo                undo_snapshots.h   HostDoRedo
 //   DoUndo                undo_snapshots.h   HostDoUndo
+//   KeyFileRead           document_file.h    HostKeyFileRead
 //   KeyFileWrite          document_file.h    HostKeyFileWrite
 //   PlugInFileRead        exchange_read_tool.h  HostPlugInFileRead
 //   ReadAPlugInObject     exchange_objects.h    HostReadAPlugInObject

@@ -8,6 +8,8 @@
 //   ConvertWallToExterior         groups_floors.h    HostConvertWallToExterior
 //   ConvertWallToInterior         groups_floors.h    HostConvertWallToInterior
 //   DeleteAllCachedCustomTextures document_lists.h   HostDeleteAllCachedCustomTextures
+//   GetTextureFileNameFromID      texture_info.h     HostGetTextureFileNameFromID
+//   GetTextureInfoFileNameFromID  texture_info.h     HostGetTextureInfoFileNameFromID
 //   DeleteLayer                   deleting.h         HostDeleteLayer
 //   InitializeDocState            doc_state.h        HostInitializeDocState
 //   NudgeStep                     dispatch.h         HostNudgeStep
@@ -37,5 +39,6 @@
 #include "engine/model/selection.h"
 #include "engine/model/support_folders.h"
 #include "engine/model/terrain_elevation.h"
+#include "engine/model/texture_info.h"
 #include "engine/model/top_level_commands.h"
 #include "engine/model/transforms.h"

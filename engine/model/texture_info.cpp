@@ -98,7 +98,10 @@ std::string CustomTextureInfoPath(int32_t textureID)
 
 }  // namespace
 
-bool GetTextureFileNameFromID(int32_t textureID, std::string& name)
+constinit Replaceable<bool(int32_t, std::string&)> GetTextureFileNameFromID(&HostGetTextureFileNameFromID);
+constinit Replaceable<bool(int32_t, std::string&)> GetTextureInfoFileNameFromID(&HostGetTextureInfoFileNameFromID);
+
+bool HostGetTextureFileNameFromID(int32_t textureID, std::string& name)
 {
     if (!IsBuiltInTexture(textureID))
         return false;
@@ -116,7 +119,7 @@ bool GetTextureFileNameFromID(int32_t textureID, std::string& name)
     return true;
 }
 
-bool GetTextureInfoFileNameFromID(int32_t textureID, std::string& path)
+bool HostGetTextureInfoFileNameFromID(int32_t textureID, std::string& path)
 {
     if (!IsBuiltInTexture(textureID))
         return false;

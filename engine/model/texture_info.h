@@ -9,6 +9,8 @@
 // "Height"; -1 fits the texture to the object) and, for custom textures,
 // whether black is transparent (section "Opacity", key "Alpha").
 
+#include "engine/model/replaceable.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -16,14 +18,17 @@
 // The relative file name of a built-in texture, with forward slashes; the
 // empty text for an identifier without a file. False (name untouched) outside
 // 1..14999.
-bool GetTextureFileNameFromID(int32_t textureID, std::string& name);
+bool HostGetTextureFileNameFromID(int32_t textureID, std::string& name);
+// The scale-model tool also names its template images.
+extern Replaceable<bool(int32_t, std::string&)> GetTextureFileNameFromID;
 
 // The full path of a built-in texture's info file: the shared texture folder
 // for the plants (3000 to 13023), the machine-wide texture folder for the
 // others, "/", and the file name with ".QTI" for ".QTX"; the folder and "/"
 // alone for an identifier without a file. Empty when the folder is unknown.
 // False (path untouched) outside 1..14999.
-bool GetTextureInfoFileNameFromID(int32_t textureID, std::string& path);
+bool HostGetTextureInfoFileNameFromID(int32_t textureID, std::string& path);
+extern Replaceable<bool(int32_t, std::string&)> GetTextureInfoFileNameFromID;
 
 // For a custom texture: the custom texture folder, "/", and the document's path
 // for the identifier with its last three characters replaced by "QTI". When

@@ -294,9 +294,13 @@ void BuildTrimPlanesFromContours(AttachmentRecord* record, Objex* contours, Obje
     }
 }
 
-void BuildCustomTrimPlanes(AttachmentRecord* record, Objex* path, const Float3DPoint* profile, int32_t count,
-                           float angle, float originX, float originY, float originZ, float depthOffset,
-                           float heightOffset, int16_t sideTwo)
+constinit Replaceable<void(AttachmentRecord*, Objex*, const Float3DPoint*, int32_t, float, float, float, float, float,
+                           float, int16_t)>
+    BuildCustomTrimPlanes(&HostBuildCustomTrimPlanes);
+
+void HostBuildCustomTrimPlanes(AttachmentRecord* record, Objex* path, const Float3DPoint* profile, int32_t count,
+                               float angle, float originX, float originY, float originZ, float depthOffset,
+                               float heightOffset, int16_t sideTwo)
 {
     if (!path || !path->firstPoint || !path->firstPoint->next || !profile || count <= 0)
         return;

@@ -8,6 +8,8 @@
 // it, and it is deleted after the casing. The custom styles 512 and 626 keep
 // their own outline list there instead and get no mask.
 
+#include "engine/model/replaceable.h"
+
 #include <cstdint>
 
 struct AttachmentRecord;
@@ -40,9 +42,13 @@ void BuildInnerTrimPlanes(AttachmentRecord* record, float angle, float heightOff
 // opening's middle on the wall line, depthOffset the face's distance from it
 // (negated on side two, sideTwo set), heightOffset lowers the outline. Without
 // a record the planes are white with texture 2203.
-void BuildCustomTrimPlanes(AttachmentRecord* record, Objex* path, const Float3DPoint* profile, int32_t count,
-                           float angle, float originX, float originY, float originZ, float depthOffset,
-                           float heightOffset, int16_t sideTwo);
+void HostBuildCustomTrimPlanes(AttachmentRecord* record, Objex* path, const Float3DPoint* profile, int32_t count,
+                               float angle, float originX, float originY, float originZ, float depthOffset,
+                               float heightOffset, int16_t sideTwo);
+// The scale-model tool builds no casings.
+extern Replaceable<void(AttachmentRecord*, Objex*, const Float3DPoint*, int32_t, float, float, float, float, float,
+                        float, int16_t)>
+    BuildCustomTrimPlanes;
 // One offset copy of the path per profile point after the first, at that
 // point's distance across from the first, linked in order and ending with the
 // path itself; depths gets each member's depth. Null for fewer than 3 points.

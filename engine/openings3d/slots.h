@@ -6,9 +6,11 @@
 //
 //   slot                    header              host version
 //   BuildAttachmentFrame    attachment_frame.h  HostBuildAttachmentFrame
+//   BuildCustomTrimPlanes   opening_trims.h     HostBuildCustomTrimPlanes
 //   BuildCustomWindowFrame  attachment_frame.h  HostBuildCustomWindowFrame
 //   CarveCustomOpening      opening_holes.h     HostCarveCustomShape
 //   CarveDoorWindowAttachment  wall_faces.h     HostCarveDoorWindowAttachment
+//   WallFaceMaterialsTaken  wall_faces.h        HostWallFaceMaterialsTaken
 //   CreateMoulding          wall_trims.h        HostCreateMoulding
 //   CreatePaneling          wall_trims.h        HostCreatePaneling
 //   BuildCustomTrimPlanesForWalls  wall_trims.h  HostBuildCustomTrimPlanesForWalls
@@ -16,6 +18,7 @@
 
 #include "engine/openings3d/attachment_frame.h"
 #include "engine/openings3d/opening_holes.h"
+#include "engine/openings3d/opening_trims.h"
 #include "engine/openings3d/roof_openings.h"
 #include "engine/openings3d/wall_faces.h"
 #include "engine/openings3d/wall_trims.h"

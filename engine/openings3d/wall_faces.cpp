@@ -29,6 +29,9 @@
 
 constinit Replaceable<void(Plane*, float, float, const PlaneVertex*, AttachmentRecord*, int16_t, float, float, float)>
     CarveDoorWindowAttachment(&HostCarveDoorWindowAttachment);
+constinit Replaceable<void(PlaneObject*, const Poinz*)> WallFaceMaterialsTaken(&HostWallFaceMaterialsTaken);
+
+void HostWallFaceMaterialsTaken(PlaneObject*, const Poinz*) {}
 
 namespace {
 
@@ -455,6 +458,7 @@ void CarveWindowsAndDoors(Objex* solid, Objex* wall, Poinz* bottom1, Poinz* top1
             return;
         }
         SetFaceMaterials(*object, *p, side, *settings);
+        WallFaceMaterialsTaken(object, p);
         const float baseHeight = InPlan(p->startHeight, settings);
         const SegmentHeights heights{floorDepth + baseHeight, floorDepth + InPlan(p->endHeight, settings),
                                      floorDepth + InPlan(p->heightD, settings), p->pitchA, p->pitchB};
@@ -471,6 +475,7 @@ void CarveWindowsAndDoors(Objex* solid, Objex* wall, Poinz* bottom1, Poinz* top1
         if (!RebuildFace(*object, face, shape, heights, side == 0, *wall, *settings, &faceHeight))
             return;
         SetFaceMaterials(*object, *p, side, *settings);
+        WallFaceMaterialsTaken(object, p);
         SetTextureSizes(*object, length, faceHeight);
         object->planeKind = kWallFacePlane;
         object->baseElevation = p->segmentBaseElevation;

@@ -18,6 +18,7 @@
 struct AttachmentRecord;
 struct Objex;
 struct Plane;
+struct PlaneObject;
 struct PlaneVertex;
 struct Poinz;
 
@@ -37,6 +38,12 @@ void HostCarveDoorWindowAttachment(Plane* face, float direction, float length, c
 // The component tool adds no trims to its custom openings.
 extern Replaceable<void(Plane*, float, float, const PlaneVertex*, AttachmentRecord*, int16_t, float, float, float)>
     CarveDoorWindowAttachment;
+
+// The face's materials were just taken from the segment that starts at the
+// point (and the framing view): the scale-model tool puts the segment's
+// template image on both sides. The host's version changes nothing.
+void HostWallFaceMaterialsTaken(PlaneObject* face, const Poinz* segmentStart);
+extern Replaceable<void(PlaneObject*, const Poinz*)> WallFaceMaterialsTaken;
 
 // Fills the construction-hook entries that the openings library answers (and
 // the custom skylight definition reader of the shell services).

@@ -189,7 +189,9 @@ RGBColor BackgroundColor(const DocState& s)
     return color;
 }
 
-void RTRenderGLBackground()
+constinit Replaceable<void()> RTRenderGLBackground(&HostRTRenderGLBackground);
+
+void HostRTRenderGLBackground()
 {
     const DocState* s = CurrentDocState();
     if (!s)

@@ -35,7 +35,9 @@ extern uint8_t gAnimateBackground;
 void DeleteSiteDisplayLists();
 
 // The background; its quad spans the viewport's longer side.
-void RTRenderGLBackground();
+void HostRTRenderGLBackground();
+// The scale-model tool shows its model on a plain backdrop.
+extern Replaceable<void()> RTRenderGLBackground;
 // The background colour after the light adjustment, 16-bit components.
 struct RGBColor;
 RGBColor BackgroundColor(const DocState& settings);

@@ -12,6 +12,7 @@
 //   RenderGLBackground       final_billboards.h   HostRenderGLBackground (tools/solidane)
 //   RenderGLLot              ground_surface.h     HostRenderGLLot (tools/portano)
 //   RenderGLLotBase          ground_surface.h     HostRenderGLLotBase (tools/portano)
+//   RTRenderGLBackground     rt_site.h            HostRTRenderGLBackground (tools/solidane)
 //   RTRenderGLLot            rt_site.h            HostRTRenderGLLot (tools/terravel)
 //   ZoomDragStep             plan_driven_frames.h HostZoomDragStep (tools/portano)
 

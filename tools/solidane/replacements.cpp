@@ -8,7 +8,21 @@
 #include "engine/plan/dynamic_draw_engine.h"
 #include "engine/plan/plan_text.h"
 #include "engine/plan/plan_symbols.h"
+#include "engine/fileformats/exchange_read_tool.h"
+#include "engine/fileformats/object_section.h"
+#include "engine/fileformats/undo_snapshots.h"
+#include "engine/model/document_lists.h"
 #include "tools/common/shared_versions.h"
+#include "tools/common/tool_result.h"
+#include "tools/solidane/model_start_up.h"
+#include "tools/solidane/templates.h"
+
+// The shell's versions come with the shell (the full build).
+#ifdef DOMISTO_TOOL_FRAME
+#include "shell/core/application.h"
+#include "tools/common/frame/close_confirmation.h"
+#include "tools/common/frame/tool_auxlet_dispatcher.h"
+#endif
 
 #include <cstdlib>
 
@@ -47,6 +61,8 @@ int32_t ScaleModelFinalTextureID(int32_t textureID) { return textureID > kLastTe
 
 void NoBackground(bool, int32_t) {}
 
+void NoRealTimeBackground() {}
+
 void SolidaneAdjustRTSurfaceMaterial(RTSurfaceMaterial& material)
 {
     constexpr uint16_t kLightGrey = 57568;
@@ -78,15 +94,31 @@ void SolidaneCreateRoofAttachmentTrimPlane(RoofAttachmentRecord*, PlaneVertex* v
     std::free(vertices);
 }
 
+int SolidaneBuildAttachmentFrame(Objex*) { return 0; }
+
+void SolidaneBuildCustomTrimPlanes(AttachmentRecord*, Objex*, const Float3DPoint*, int32_t, float, float, float, float,
+                                   float, float, int16_t)
+{
+}
+
+void SolidaneRenderFgProObject(Objex*) {}
+
 void InstallSolidaneReplacements()
 {
     CreateMoulding.Install(&SolidaneCreateMoulding);
     CreatePaneling.Install(&SolidaneCreatePaneling);
     BuildCustomTrimPlanesForWalls.Install(&SolidaneBuildCustomTrimPlanesForWalls);
     CreateRoofAttachmentTrimPlane.Install(&SolidaneCreateRoofAttachmentTrimPlane);
+    BuildAttachmentFrame.Install(&SolidaneBuildAttachmentFrame);
+    BuildCustomTrimPlanes.Install(&SolidaneBuildCustomTrimPlanes);
+    RenderFgProObject.Install(&SolidaneRenderFgProObject);
+    WallFaceMaterialsTaken.Install(&SolidaneWallFaceMaterialsTaken);
+    GetTextureFileNameFromID.Install(&SolidaneGetTextureFileNameFromID);
+    GetTextureInfoFileNameFromID.Install(&SolidaneGetTextureInfoFileNameFromID);
     AdjustRTSurfaceMaterial.Install(&SolidaneAdjustRTSurfaceMaterial);
     FinalTextureID.Install(&ScaleModelFinalTextureID);
     RenderGLBackground.Install(&NoBackground);
+    RTRenderGLBackground.Install(&NoRealTimeBackground);
     CorrectReadDocState.Install(&SolidaneCorrectReadDocState);
     DynamicDrawEngineKeepsFillColors.Install(&DynamicDrawEngineWithoutFillColors);
     StandardTextBottomGrowth.Install(&StandardTextWithoutBottomGrowth);
@@ -95,5 +127,21 @@ void InstallSolidaneReplacements()
 
     // Shared tool versions (tools/common).
     KeyFileWrite.Install(&ToolKeyFileWrite);
-    ReadAPlugInObject.Install(&ToolReadAPlugInObject);
+    ReadAPlugInObject.Install(&SolidaneReadAPlugInObject);
+
+    // ---- start-up, write-back and the missing undo ----
+    DoReadPlugInBlackBox.Install(&SolidaneReadPlugInBlackBox);
+    DoWriteBlackBoxToHub.Install(&SolidaneWriteBlackBoxToHub);
+    KeyFileRead.Install(&SolidaneKeyFileRead);
+    ReadAnObject.Install(&SolidaneReadAnObject);
+    StorePlugInData.Install(&NoStorePlugInData);
+    StoreUndo.Install(&NoStoreUndo);
+    SaveState.Install(&NoSaveState);
+    DoUndo.Install(&NoUndoStep);
+    DoRedo.Install(&NoUndoStep);
+#ifdef DOMISTO_TOOL_FRAME
+    // ---- the shell's slots and seams ----
+    TerminateApplication.Install(&ConfirmCloseTerminateApplication);
+    InstallToolAuxletDispatcher();
+#endif
 }

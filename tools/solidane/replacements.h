@@ -12,12 +12,30 @@
 //   BuildCustomTrimPlanesForWalls (engine/openings3d/wall_trims.h)  <- SolidaneBuildCustomTrimPlanesForWalls
 //   CreateRoofAttachmentTrimPlane (engine/openings3d/roof_openings.h)  <- SolidaneCreateRoofAttachmentTrimPlane
 //   RenderGLBackground (engine/render/final_billboards.h)  <- NoBackground
+//   RTRenderGLBackground (engine/render/rt_site.h)  <- NoRealTimeBackground
 //   KeyFileWrite (engine/fileformats/document_file.h)  <- ToolKeyFileWrite (tools/common)
-//   ReadAPlugInObject (engine/fileformats/exchange_objects.h)  <- ToolReadAPlugInObject (tools/common)
+//   ReadAPlugInObject (engine/fileformats/exchange_objects.h)  <- SolidaneReadAPlugInObject (templates.h: the tools' one, numbered)
+//   DoReadPlugInBlackBox (engine/fileformats/exchange_read_tool.h)  <- SolidaneReadPlugInBlackBox (model_start_up.h)
+//   DoWriteBlackBoxToHub (tools/common/tool_result.h)  <- SolidaneWriteBlackBoxToHub
+//   KeyFileRead (engine/fileformats/document_file.h)  <- SolidaneKeyFileRead
+//   ReadAnObject (engine/fileformats/object_section.h)  <- SolidaneReadAnObject (templates.h)
+//   StorePlugInData (engine/model/document_lists.h)  <- NoStorePlugInData
+//   StoreUndo, SaveState, DoUndo, DoRedo (engine/fileformats/undo_snapshots.h)  <- NoStoreUndo, NoSaveState, NoUndoStep
+//   BuildAttachmentFrame (engine/openings3d/attachment_frame.h)  <- SolidaneBuildAttachmentFrame
+//   BuildCustomTrimPlanes (engine/openings3d/opening_trims.h)  <- SolidaneBuildCustomTrimPlanes
+//   RenderFgProObject (engine/construct3d/mesh_objects.h)  <- SolidaneRenderFgProObject
+//   WallFaceMaterialsTaken (engine/openings3d/wall_faces.h)  <- SolidaneWallFaceMaterialsTaken (templates.h)
+//   GetTextureFileNameFromID, GetTextureInfoFileNameFromID (engine/model/texture_info.h)
+//       <- SolidaneGetTextureFileNameFromID, SolidaneGetTextureInfoFileNameFromID (templates.h)
+// and, in the full build, the shell's:
+//   TerminateApplication (shell/core/application.h)  <- ConfirmCloseTerminateApplication (tools/common/frame)
+//   the add-on tool entries of gPlanClickSeams  <- InstallToolAuxletDispatcher (tools/common/frame)
 
 #include "engine/fileformats/slots.h"
 #include "engine/openings3d/slots.h"
 #include "engine/render/slots.h"
+#include "engine/construct3d/slots.h"
+#include "engine/model/slots.h"
 
 struct Objex;
 
@@ -45,6 +63,14 @@ void SolidaneBuildCustomTrimPlanesForWalls(TrimRecord* trim, PlaneVertex* runSta
 void SolidaneCreateRoofAttachmentTrimPlane(RoofAttachmentRecord* record, PlaneVertex* vertices, int32_t count,
                                            int16_t set, int16_t upright);
 
+// Doors, windows and wall components get no 3D geometry of their own (their
+// openings are still cut), openings no casings, and mesh objects no faces.
+int SolidaneBuildAttachmentFrame(Objex* opening);
+void SolidaneBuildCustomTrimPlanes(AttachmentRecord* record, Objex* path, const Float3DPoint* profile, int32_t count,
+                                   float angle, float originX, float originY, float originZ, float depthOffset,
+                                   float heightOffset, int16_t sideTwo);
+void SolidaneRenderFgProObject(Objex* group);
+
 // Templates are drawn far larger than a screen: view coordinates are kept to
 // 32 bits (plus 0.5, truncated).
 int32_t RoundDimensionCoordinateTo32Bits(float value);
@@ -57,6 +83,7 @@ int32_t ScaleModelFinalTextureID(int32_t textureID);
 
 // Templates are printed without a background.
 void NoBackground(bool antiAliased, int32_t pass);
+void NoRealTimeBackground();
 
 // Fills every slot above with the model template tool's version.
 void InstallSolidaneReplacements();

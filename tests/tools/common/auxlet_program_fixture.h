@@ -69,6 +69,35 @@ inline QStringList ShownWindows(qint64 pid, const QString& name = {})
     return Xdotool(arguments);
 }
 
+// Focuses the program's shown window of that title and presses the keys,
+// again while `done` does not hold (a key lost to another window of the
+// shared display). With `clickFirst`, a click into the middle of the window
+// goes first (the plan view takes the keys then).
+template <class Done>
+inline bool PressKeysOn(qint64 pid, const QString& title, const QStringList& keys, Done done, bool clickFirst = false)
+{
+    for (int attempt = 0; attempt < 10 && !done(); ++attempt) {
+        const QStringList windows = ShownWindows(pid, title);
+        if (windows.isEmpty()) {
+            Pump(300);
+            continue;
+        }
+        Xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), windows.first()});
+        Pump(300);
+        if (clickFirst) {
+            Xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), windows.first(), QStringLiteral("600"),
+                     QStringLiteral("500"), QStringLiteral("click"), QStringLiteral("1")});
+            Pump(300);
+        }
+        for (const QString& key : keys) {
+            Xdotool({QStringLiteral("key"), key});
+            Pump(150);
+        }
+        PumpUntil(done, 2000);
+    }
+    return done();
+}
+
 class AuxletProgramTest : public HostTest {
 protected:
     void SetUp() override
@@ -151,48 +180,18 @@ protected:
 
     static bool waitUntilEnded(qint64 pid) { return PumpUntil([pid] { return !ProcessIsRunning(pid); }, 15000); }
 
-    // Focuses the program's shown window of that title and presses the keys,
-    // again while `done` does not hold (a key lost to another window of the
-    // shared display).
-    // With `clickFirst`, a click into the middle of the window goes first (the
-    // plan view takes the keys then).
-    template <class Done>
-    static bool pressOn(qint64 pid, const QString& title, const QStringList& keys, Done done, bool clickFirst = false)
-    {
-        for (int attempt = 0; attempt < 10 && !done(); ++attempt) {
-            const QStringList windows = ShownWindows(pid, title);
-            if (windows.isEmpty()) {
-                Pump(300);
-                continue;
-            }
-            Xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), windows.first()});
-            Pump(300);
-            if (clickFirst) {
-                Xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), windows.first(), QStringLiteral("600"),
-                         QStringLiteral("500"), QStringLiteral("click"), QStringLiteral("1")});
-                Pump(300);
-            }
-            for (const QString& key : keys) {
-                Xdotool({QStringLiteral("key"), key});
-                Pump(150);
-            }
-            PumpUntil(done, 2000);
-        }
-        return done();
-    }
-
     // Selects everything in the plan and nudges it: the design changed, so
     // Quit asks whether to update the host's design; Update is its default.
     static bool editQuitAndUpdate(qint64 pid)
     {
         const QString question = QStringLiteral("Update your design before closing?");
         const auto asked = [&] { return !ShownWindows(pid, question).isEmpty(); };
-        if (!pressOn(pid, QStringLiteral("Untitled"),
+        if (!PressKeysOn(pid, QStringLiteral("Untitled"),
                      {QStringLiteral("ctrl+a"), QStringLiteral("Right"), QStringLiteral("ctrl+q")}, asked, true)) {
             ADD_FAILURE() << "Quit asked nothing: the nudge did not change the design";
             return false;
         }
-        return pressOn(pid, question, {QStringLiteral("Return")}, [&] { return !ProcessIsRunning(pid); });
+        return PressKeysOn(pid, question, {QStringLiteral("Return")}, [&] { return !ProcessIsRunning(pid); });
     }
 
     bool send(QDBusConnection& from, const QVariantMap& info)
@@ -251,7 +250,7 @@ protected:
         ASSERT_NE(pid, 0);
         const QString alert = QStringLiteral("Unable to launch %1.").arg(QString::fromLatin1(name));
         ASSERT_TRUE(PumpUntil([&] { return !ShownWindows(pid, alert).isEmpty(); }, 10000)) << "no alert came up";
-        ASSERT_TRUE(pressOn(pid, alert, {QStringLiteral("Return")}, [&] { return !ProcessIsRunning(pid); }))
+        ASSERT_TRUE(PressKeysOn(pid, alert, {QStringLiteral("Return")}, [&] { return !ProcessIsRunning(pid); }))
             << "the alert's OK did not end the tool";
         Pump(300);
         ASSERT_EQ(closings(kAuxletClosingNoUpdate).size(), 1u);

@@ -1,4 +1,5 @@
 #include "tools/solidane/replacements.h"
+#include "tests/tools/solidane/restore_slots.h"
 
 #include "engine/plan/dimension_objects.h"
 
@@ -55,12 +56,8 @@ TEST(SolidaneReplacements, InstallFillsTheSlot)
     EXPECT_EQ(FinalTextureID(221), 0);
     // Templates are printed without a background.
     EXPECT_EQ(RenderGLBackground.Current(), &NoBackground);
-    FinalTextureID.Restore();
-    RenderGLBackground.Restore();
-    CorrectReadDocState.Restore();
-    DynamicDrawEngineKeepsFillColors.Restore();
-    RoundDimensionCoordinate.Restore();
-    StandardTextBottomGrowth.Restore();
+    EXPECT_EQ(RTRenderGLBackground.Current(), &NoRealTimeBackground);
+    RestoreSolidaneSlots();
     EXPECT_EQ(RoundDimensionCoordinate(40000.4f), 32767);
     EXPECT_EQ(StandardTextBottomGrowth(), 5);
 }
@@ -74,17 +71,7 @@ TEST(SolidaneReplacements, TheTemplatesGetNoWallNorRoofTrim)
     // The roof trim builder owns the array it is handed, even when it builds
     // nothing (the sanitizer build sees a leak otherwise).
     CreateRoofAttachmentTrimPlane(nullptr, static_cast<PlaneVertex*>(std::calloc(4, sizeof(PlaneVertex))), 4, 1, 1);
-    for (auto* slot : {&CreateMoulding, &CreatePaneling})
-        slot->Restore();
-    BuildCustomTrimPlanesForWalls.Restore();
-    CreateRoofAttachmentTrimPlane.Restore();
-    FinalTextureID.Restore();
-    RenderGLBackground.Restore();
-    CorrectReadDocState.Restore();
-    DynamicDrawEngineKeepsFillColors.Restore();
-    RoundDimensionCoordinate.Restore();
-    StandardTextBottomGrowth.Restore();
-    AdjustRTSurfaceMaterial.Restore();
+    RestoreSolidaneSlots();
     EXPECT_EQ(CreateMoulding.Current(), &HostCreateMoulding);
 }
 

@@ -84,7 +84,7 @@ TEST_F(StartUpCheck, TheHostLaunchesPortanoOnAnImperialDesignAndAnUnchangedQuitT
     EXPECT_TRUE(noClosing());
 
     // Quit unchanged: the no-update notification, nothing merged.
-    ASSERT_TRUE(pressOn(pid, QStringLiteral("Portano"), {QStringLiteral("ctrl+q")}, [&] { return !ProcessIsRunning(pid); }))
+    ASSERT_TRUE(PressKeysOn(pid, QStringLiteral("Portano"), {QStringLiteral("ctrl+q")}, [&] { return !ProcessIsRunning(pid); }))
         << "Portano kept running after Quit";
     Pump(500);
     const auto plain = closings(kAuxletClosingNoUpdate);
@@ -111,7 +111,7 @@ TEST_F(StartUpCheck, WithoutAnExchangeFileTheToolCannotLaunchAndItsOKQuits)
         ASSERT_NE(pid, 0);
         const QString alert = QStringLiteral("Unable to launch %1.").arg(QString::fromLatin1(name));
         ASSERT_TRUE(PumpUntil([&] { return !ShownWindows(pid, alert).isEmpty(); }, 10000)) << "no alert came up";
-        ASSERT_TRUE(pressOn(pid, alert, {QStringLiteral("Return")}, [&] { return !ProcessIsRunning(pid); }))
+        ASSERT_TRUE(PressKeysOn(pid, alert, {QStringLiteral("Return")}, [&] { return !ProcessIsRunning(pid); }))
             << "the alert's OK did not end the tool";
         Pump(300);
         const auto plain = closings(kAuxletClosingNoUpdate);
