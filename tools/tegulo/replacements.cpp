@@ -1,8 +1,22 @@
 #include "tools/tegulo/replacements.h"
 
-#include "engine/model/slots.h"
+#include "engine/fileformats/byte_stream.h"
+#include "engine/fileformats/exchange_layout.h"
+#include "engine/fileformats/exchange_write.h"
+#include "engine/model/doc_state.h"
+#include "engine/model/document.h"
 #include "engine/model/objects.h"
+#include "engine/model/slots.h"
 #include "engine/plan/selection_handles.h"
+#include "tools/tegulo/roof/roof_generation.h"
+#include "tools/tegulo/roof/roof_sections.h"
+
+#include <cstring>
+#include <list>
+#include <memory>
+#include <string>
+
+bool gSnapping = false;
 
 void TeguloSelectedObject(Objex* object, uint8_t onlySelected, int32_t command, intptr_t parameter)
 {
@@ -14,6 +28,101 @@ void TeguloDrawPointKeyEntryHandle(Poinz* point)
     if (!point || !point->owner || point->owner->type == kWallObj)
         return;
     HostDrawPointKeyEntryHandle(point);
+}
+
+bool TeguloCanObjectBeSelected(const Objex* object)
+{
+    if (!object)
+        return false;
+    if (gSnapping)
+        return true;
+    switch (object->type) {
+    case kRoofObj:
+    case kRoofPanelObj:
+    case kRoofArrowObj:
+    case kSkylightObj:
+    case kDormerObj:
+        return true;
+    case kWallObj:
+        return object->subtype == kExteriorWallSubtype;
+    default:
+        return false;
+    }
+}
+
+void TeguloBookImportedObject(Objex* object)
+{
+    if (!object)
+        return;
+    if (object->type == kRoofObj || object->type == kRoofPanelObj) {
+        InsertObjectIDIntoList(object->objectID);
+    } else if (IsClosedExteriorWallStructure(object)) {
+        InsertObjectIDIntoList(object->objectID);
+        CreateRoofStateForWall(object);
+        if (object->layer)
+            CreateWallRegion(object, GetLayerIDFromName(object->layer->name));
+    }
+}
+
+namespace {
+
+void ExportObject(Objex* object)
+{
+    if (DetermineExportActionForObject(object->objectID) == 0) {
+        WriteStdShort(kExTagLayerName);
+        WriteExchangeString(std::string(object->layer->name, strnlen(object->layer->name, sizeof object->layer->name)).c_str());
+    } else {
+        WriteStdShort(kExTagReplace);
+        WriteStdLong(static_cast<int32_t>(object->objectID));
+    }
+    WriteAPlugInObject(object);
+}
+
+}  // namespace
+
+void TeguloWriteObjectsToHub()
+{
+    if (!gCurDocument || !CurrentDocState())
+        return;
+    // Exporting takes each written ID off the imported list; a second write
+    // (after a failed one) must start from the same list.
+    const std::list<unsigned long> imported = gImportedObjIDList;
+    for (Layer* layer = gCurDocument->itsLayers; layer; layer = layer->next) {
+        for (Objex* object = layer->firstObject; object; object = object->next) {
+            if (object->type == kRoofObj || object->type == kRoofPanelObj) {
+                object->textureID4 = 0;
+                object->textureScale4.x = 0;
+                ExportObject(object);
+            } else if (IsClosedExteriorWallStructure(object)) {
+                // The handle stays out of the file, but the tool keeps it: a
+                // close that is cancelled after a failed write goes on with
+                // the structure's roof options.
+                const intptr_t handle = object->optionValue;
+                ClearRoofStateHandle(object);
+                ExportObject(object);
+                object->optionValue = handle;
+            }
+        }
+    }
+    unsigned long count = 0;
+    std::unique_ptr<long[]> removed(ConstructObjectDeletionList(&count));
+    if (removed) {
+        for (unsigned long i = 0; i < count; ++i) {
+            WriteStdShort(kExTagRemove);
+            WriteStdLong(static_cast<int32_t>(removed[i]));
+        }
+    }
+    WriteStdShort(kExTagEnd);
+    gImportedObjIDList = imported;
+}
+
+void TeguloWriteBlackBoxToHub()
+{
+    if (!gCurDocument)
+        return;
+    WriteStdShort(kExTagBlock);
+    WriteStdLong(0);
+    WriteStdShort(kExTagBlockEnd);
 }
 
 void InstallTeguloReplacements()

@@ -16,5 +16,23 @@ void TeguloSelectedObject(Objex* object, uint8_t onlySelected, int32_t command, 
 // such a point leaves the red-green alternation where it was.
 void TeguloDrawPointKeyEntryHandle(Poinz* point);
 
+// Only roofs, their panels, arrows, skylights and dormers and the exterior
+// walls may be selected (every object while gSnapping is set).
+bool TeguloCanObjectBeSelected(const Objex* object);
+extern bool gSnapping;
+
+// The result for the host: every roof, panel and closed exterior wall
+// structure as new (308) or replacing (309) records, a removal (310) for each
+// imported one that is gone, then 500. No roof state reaches the file.
+void TeguloWriteObjectsToHub();
+// The roof tool keeps nothing in the host document: an empty block.
+void TeguloWriteBlackBoxToHub();
+
+// What the roof tool keeps of an object read from the host: the IDs of roofs,
+// panels and closed exterior wall structures (to tell replaced from new and
+// removed), a roof state for each structure, and the outlines of the
+// structures of floors 2 and 3 for trimming.
+void TeguloBookImportedObject(Objex* object);
+
 // Fills every slot above with the roof tool's version.
 void InstallTeguloReplacements();

@@ -69,4 +69,26 @@ TEST_F(TeguloDispatchTest, KeyEntryMarksSkipWallsAndLonePoints)
     DisposePoint(lone);
 }
 
+TEST(TeguloReplacements, OnlyRoofKindsAndExteriorWallsAreSelectable)
+{
+    struct Case {
+        int16_t type;
+        int32_t subtype;
+        bool selectable;
+    };
+    const Case cases[] = {{kRoofObj, 0, true},      {kRoofPanelObj, 0, true}, {kRoofArrowObj, 0, true},
+                          {kSkylightObj, 0, true},  {kDormerObj, 0, true},    {kWallObj, kExteriorWallSubtype, true},
+                          {kWallObj, 0, false},     {kDoorObj, 0, false},     {kFloorObj, 0, false}};
+    for (const Case& c : cases) {
+        Objex object{};
+        object.type = c.type;
+        object.subtype = c.subtype;
+        EXPECT_EQ(TeguloCanObjectBeSelected(&object), c.selectable) << c.type;
+        gSnapping = true;
+        EXPECT_TRUE(TeguloCanObjectBeSelected(&object));
+        gSnapping = false;
+    }
+    EXPECT_FALSE(TeguloCanObjectBeSelected(nullptr));
+}
+
 }  // namespace

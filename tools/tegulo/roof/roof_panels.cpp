@@ -16,8 +16,6 @@
 #include <cmath>
 #include <vector>
 
-bool gSnapping = false;
-
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -155,24 +153,4 @@ void SetObjectLockState(Objex* object, bool locked)
         return;
     for (Poinz* p = object->firstPoint; p; p = p->next)
         p->locked = locked ? 1 : 0;
-}
-
-bool CanObjectBeSelected(const Objex* object)
-{
-    if (!object)
-        return false;
-    if (gSnapping)
-        return true;
-    switch (object->type) {
-    case kRoofObj:
-    case kRoofPanelObj:
-    case kRoofArrowObj:
-    case kSkylightObj:
-    case kDormerObj:
-        return true;
-    case kWallObj:
-        return object->subtype == kExteriorWallSubtype;
-    default:
-        return false;
-    }
 }

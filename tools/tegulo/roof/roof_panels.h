@@ -30,11 +30,6 @@ bool PointIsInsideRoofPanel(const RoofSection& section, long count, float x, flo
 // Locks or unlocks the object's own points (not its children's).
 void SetObjectLockState(Objex* object, bool locked);
 
-// Only these kinds may be selected in the roof tool (every object while
-// gSnapping is set).
-bool CanObjectBeSelected(const Objex* object);
-extern bool gSnapping;
-
 // The wall structure that generated a panel.
 inline uint32_t PanelOwnerWallID(const Objex* panel)
 {

@@ -2,12 +2,12 @@
 #include "tools/tegulo/roof/roof_panels.h"
 #include "tools/tegulo/roof/roof_sections.h"
 
-#include "engine/model/builders.h"
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
 #include "engine/model/objects.h"
 #include "engine/model/units.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/tools/tegulo/roof/structure_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -26,24 +26,9 @@ protected:
         InstallRoofPanelDrawer();
     }
 
-    // A closed exterior wall structure through the corners (x, z) of the
-    // first floor, every point at the given height.
     Objex* Structure(const std::vector<std::pair<float, float>>& corners, std::vector<float> heights = {})
     {
-        std::vector<Vector3> positions;
-        for (const auto& [x, z] : corners)
-            positions.push_back({x, 0.0f, z});
-        const std::vector<Vector3> tangents(positions.size());
-        Objex* wall = BuildClosedPoly(positions.data(), nullptr, tangents.data(), tangents.data(), nullptr, nullptr,
-                                      int32_t(positions.size()), gCurDocument->itsLayers, false);
-        wall->type = kWallObj;
-        wall->subtype = kExteriorWallSubtype;
-        wall->closed = 1;
-        wall->penWidth = 6.0f;
-        size_t i = 0;
-        for (Poinz* p = wall->firstPoint; p; p = p->next, ++i)
-            p->startHeight = heights.empty() ? 96.0f : heights[i];
-        return wall;
+        return BuildStructure(gCurDocument->itsLayers, corners, heights);
     }
 
     Objex* Box(float size = 200.0f) { return Structure({{0, 0}, {size, 0}, {size, size}, {0, size}}); }
@@ -278,28 +263,6 @@ TEST_F(RoofGenerationTest, LayersByPositionAndName)
     EXPECT_EQ(GetLayerIDFromName("second floor"), 0);
     EXPECT_EQ(GetLayerFromID(3), gCurDocument->itsLayers->next->next);
     EXPECT_EQ(GetLayerFromID(0), gCurDocument->itsCurLayer);
-}
-
-TEST(RoofPanels, OnlyRoofKindsAndExteriorWallsAreSelectable)
-{
-    struct Case {
-        int16_t type;
-        int32_t subtype;
-        bool selectable;
-    };
-    const Case cases[] = {{kRoofObj, 0, true},      {kRoofPanelObj, 0, true}, {kRoofArrowObj, 0, true},
-                          {kSkylightObj, 0, true},  {kDormerObj, 0, true},    {kWallObj, kExteriorWallSubtype, true},
-                          {kWallObj, 0, false},     {kDoorObj, 0, false},     {kFloorObj, 0, false}};
-    for (const Case& c : cases) {
-        Objex object{};
-        object.type = c.type;
-        object.subtype = c.subtype;
-        EXPECT_EQ(CanObjectBeSelected(&object), c.selectable) << c.type;
-        gSnapping = true;
-        EXPECT_TRUE(CanObjectBeSelected(&object));
-        gSnapping = false;
-    }
-    EXPECT_FALSE(CanObjectBeSelected(nullptr));
 }
 
 }  // namespace
