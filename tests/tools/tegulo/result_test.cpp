@@ -7,11 +7,20 @@
 #include "engine/fileformats/tool_result_merge.h"
 #include "engine/fileformats/undo_snapshots.h"
 #include "engine/model/objects.h"
+#include "engine/model/doc_state.h"
+#include "engine/plan/drawing_modes.h"
+#include "engine/plan/plan_drawing.h"
+#include "engine/plan/plan_painter.h"
 #include "tests/engine/fileformats/document_test_support.h"
 #include "tests/tools/tegulo/roof/structure_fixture.h"
 #include "tools/tegulo/roof/roof_generation.h"
 #include "tools/tegulo/roof/roof_panels.h"
 #include "tools/tegulo/roof/roof_sections.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QImage>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -225,6 +234,38 @@ TEST_F(TeguloResultTest, AFailedWriteCanBeRepeatedWithTheSameRecords)
     const Decoded second = Decode(WriteResult());
     EXPECT_EQ(first.replaced, second.replaced);
     EXPECT_TRUE(second.added.empty());
+}
+
+// For a person to look at: the panels of an L-shaped house as the plan draws
+// them, hips and valleys meeting over the corner.
+TEST_F(TeguloResultTest, PictureOfAGeneratedRoofInThePlan)
+{
+    gCurDocument = tool_;
+    for (Layer* layer = tool_->itsLayers; layer; layer = layer->next)
+        DeleteLayerObjects(layer);
+    Objex* house = BuildStructure(tool_->itsLayers, {{0, 0}, {240, 0}, {240, 100}, {100, 100}, {100, 220}, {0, 220}});
+    ASSERT_TRUE(CreateRoofStateForWall(house));
+    GenerateRoof(house);
+    ASSERT_GE(TopLevel(tool_, kRoofPanelObj).size(), 6u);
+    tool_->itsDocState->visiblePlans = 0x1FF;
+
+    QImage image(720, 720, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.translate(120, 120);
+        painter.scale(2, 2);
+        ScopedPlanPainter current(&painter);
+        LookStraightDown();
+        DrawAllLayers(tool_->itsLayers, nullptr, kDrawAll, nullptr);
+    }
+    const QString folder = QDir(QCoreApplication::applicationDirPath()).filePath("tegulo_pictures");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = QDir(folder).filePath("generated_roof.png");
+    ASSERT_TRUE(image.save(path, "PNG")) << path.toStdString();
+    // Something was drawn inside the house.
+    EXPECT_NE(image.pixel(120 + 2 * 50, 120 + 2 * 50), QColor(Qt::white).rgb());
 }
 
 }  // namespace
