@@ -3,11 +3,15 @@
 #include "engine/fileformats/byte_stream.h"
 #include "engine/fileformats/exchange_layout.h"
 #include "engine/fileformats/exchange_write.h"
+#include "engine/model/deleting.h"
 #include "engine/model/doc_state.h"
+#include "engine/model/globals.h"
 #include "engine/model/document.h"
 #include "engine/model/objects.h"
 #include "engine/model/slots.h"
 #include "engine/plan/selection_handles.h"
+#include "engine/tracking/polyline_tracker.h"
+#include "engine/tracking/tracking_cycle.h"
 #include "tools/tegulo/roof/roof_generation.h"
 #include "tools/tegulo/roof/roof_sections.h"
 
@@ -17,6 +21,27 @@
 #include <string>
 
 bool gSnapping = false;
+float gRegionRoofPitch = 10.0f;
+bool gRegionIncludeSoffits = true;
+float gRegionSoffitDepth = 12.0f;
+float gRegionSoffitElevation = 96.0f;
+
+namespace {
+
+void ResetTeguloGlobals()
+{
+    gSnapping = false;
+    gRegionRoofPitch = 10.0f;
+    gRegionIncludeSoffits = true;
+    gRegionSoffitDepth = 12.0f;
+    gRegionSoffitElevation = 96.0f;
+}
+
+const bool sRegistered = RegisterGlobalsReset(&ResetTeguloGlobals);
+
+constexpr int16_t kRegionOutlineKind = 29;
+
+}  // namespace
 
 void TeguloSelectedObject(Objex* object, uint8_t onlySelected, int32_t command, intptr_t parameter)
 {
@@ -48,6 +73,32 @@ bool TeguloCanObjectBeSelected(const Objex* object)
     default:
         return false;
     }
+}
+
+Objex* TrackPolyRoof(int32_t h, int32_t v, float x, float y, float z, int16_t stage)
+{
+    const DocState* settings = CurrentDocState();
+    if (!settings)
+        return nullptr;
+    Objex* outline = TrackGnrlPoly(h, v, x, y, z, stage, 0, 1, 1, kRegionOutlineKind);
+    if (!outline || stage != kTrackEnd)
+        return nullptr;
+    outline->type = kWallObj;
+    outline->subtype = kExteriorWallSubtype;
+    outline->closed = 1;
+    outline->planBits = settings->currentPlan;
+    if (RoofState* state = CreateRoofStateForWall(outline)) {
+        state->options = gRWWizOpts;
+        state->options.pitchRatio = gRegionRoofPitch;
+        state->options.includeSoffit = gRegionIncludeSoffits;
+        state->options.soffitDepth = gRegionSoffitDepth;
+        state->options.soffitElevation = gRegionSoffitElevation;
+        for (Poinz* p = outline->firstPoint; p; p = p->next)
+            p->startHeight = gRegionSoffitElevation;
+        GenerateRoof(outline);
+    }
+    DeleteObj(outline);
+    return nullptr;
 }
 
 void TeguloBookImportedObject(Objex* object)

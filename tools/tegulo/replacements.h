@@ -21,6 +21,16 @@ void TeguloDrawPointKeyEntryHandle(Poinz* point);
 bool TeguloCanObjectBeSelected(const Objex* object);
 extern bool gSnapping;
 
+// The custom roof region tool (7309): the outline drawn with the shared
+// polyline tracker becomes, for its generation only, a wall structure with
+// the region's roof values; only its panels stay. Answers null.
+Objex* TrackPolyRoof(int32_t h, int32_t v, float x, float y, float z, int16_t stage);
+// The region values, set by the region tool's inspector.
+extern float gRegionRoofPitch;
+extern bool gRegionIncludeSoffits;
+extern float gRegionSoffitDepth;
+extern float gRegionSoffitElevation;
+
 // The result for the host: every roof, panel and closed exterior wall
 // structure as new (308) or replacing (309) records, a removal (310) for each
 // imported one that is gone, then 500. No roof state reaches the file.
