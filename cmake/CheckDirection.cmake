@@ -4,7 +4,9 @@
 # engine/ includes shell/, toollink/, tools/, Qt Widgets or QtDBus, the
 # shell's core (which tool programs link) includes nothing of the host's
 # layer, the content library (which the core's drops read) nothing of the
-# core or the host, and nothing in the shell includes tools/.
+# core or the host, nothing in the shell includes tools/, and toollink/ (which
+# the sun tool links alone) includes nothing of engine/, shell/ or tools/,
+# and no tool program includes the host's layer (shell/host/).
 cmake_policy(SET CMP0057 NEW)
 # usage: cmake -DSOURCE=<tree> -DQT_INCLUDE_ROOT=<folder holding QtCore> -P CheckDirection.cmake
 set(forbidden_qt QtWidgets QtDBus QtOpenGLWidgets)
@@ -36,6 +38,27 @@ endforeach()
 if(NOT shell_files)
   set(wrong "\n  no shell sources found under ${SOURCE}")
 endif()
+# A folder's files include no header that matches the pattern.
+function(forbid_includes folder pattern reason)
+  file(GLOB_RECURSE folder_files RELATIVE "${SOURCE}" "${SOURCE}/${folder}/*.h" "${SOURCE}/${folder}/*.cpp")
+  set(found "${wrong}")
+  if(NOT folder_files)
+    string(APPEND found "\n  no ${folder} sources found under ${SOURCE}")
+  endif()
+  foreach(file IN LISTS folder_files)
+    file(STRINGS "${SOURCE}/${file}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
+    foreach(line IN LISTS includes)
+      string(REGEX MATCH "[<\"]([^>\"]+)[>\"]" _ "${line}")
+      set(header "${CMAKE_MATCH_1}")
+      if(header MATCHES "${pattern}")
+        string(APPEND found "\n  ${file}: ${header} (${reason})")
+      endif()
+    endforeach()
+  endforeach()
+  set(wrong "${found}" PARENT_SCOPE)
+endfunction()
+forbid_includes(toollink "^(engine|shell|tools)/" "toollink stands on Qt and the platform layer alone")
+forbid_includes(tools "^shell/host/" "a tool program never links the host's layer")
 foreach(file IN LISTS files)
   string(REGEX MATCH "^engine/([^/]+)/" _ "${file}")
   set(folder "${CMAKE_MATCH_1}")

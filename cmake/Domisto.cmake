@@ -16,9 +16,11 @@ endfunction()
 # that need a display or the session bus. ONE_AT_A_TIME <regex>: the cases
 # whose names match never run at the same time as each other (they share
 # something outside the process, such as a virtual display they start).
+# SERIAL <regex>: the cases whose names match run alone (they type on the
+# shared display, where any other window may take the keyboard).
 include(GoogleTest)
 function(domisto_test name dir)
-  cmake_parse_arguments(ARG "" "ONE_AT_A_TIME;ALONE" "DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "ONE_AT_A_TIME;SERIAL" "DEPS;LABELS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
   if(NOT sources)
     return()
@@ -58,12 +60,10 @@ endforeach()
 ")
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${script}")
   endif()
-  if(ARG_ALONE)
-    # Cases that need a window of theirs to be the active one run with no
-    # other test beside them: any other test's window may take the focus.
-    set(script "${CMAKE_CURRENT_BINARY_DIR}/${name}_alone.cmake")
+  if(ARG_SERIAL)
+    set(script "${CMAKE_CURRENT_BINARY_DIR}/${name}_serial.cmake")
     file(WRITE "${script}" "foreach(test IN LISTS ${name}_TESTS)
-  if(test MATCHES [==[${ARG_ALONE}]==])
+  if(test MATCHES [==[${ARG_SERIAL}]==])
     set_tests_properties(\"\${test}\" PROPERTIES RUN_SERIAL TRUE)
   endif()
 endforeach()
@@ -85,4 +85,33 @@ function(domisto_bench_smoke_test name)
       rmdir "$folder"
     ]=] $<TARGET_FILE:${name}>)
   set_tests_properties(${name}_smoke PROPERTIES LABELS bench ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()
+
+# An add-on tool program, placed where the host finds its tools: in a folder
+# of its own in the host's tools folder of the build's share folder (and so
+# of the installation), with its picture, beside its ".QEG" descriptor.
+# ID and BUNDLE are the program's tool and bundle identifiers, as its
+# replacements.h names them.
+function(domisto_auxlet_program name)
+  cmake_parse_arguments(ARG "" "ID;BUNDLE;IMAGE;DESCRIPTION" "SOURCES;DEPS" ${ARGN})
+  set(plugins "${DOMISTO_BUILD_SHARE_DIR}/Velmor! Software/Domisto Studio Pro 12.0.0/Plugins")
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${plugins}/${name}")
+  configure_file(${ARG_IMAGE} "${plugins}/${name}/${name}.png" COPYONLY)
+  file(CONFIGURE OUTPUT "${plugins}/${name}.QEG" CONTENT "[Description]
+Directory=${name}
+PlugIn=${name}
+Image=${name}.png
+DisplayName=${name}
+DisplayDescription=${ARG_DESCRIPTION}
+AppleAppID=${ARG_BUNDLE}
+DeveloperID=1
+ID=${ARG_ID}
+Type=1
+RefID=0
+FileVersion=12000
+MinFileVersion=12000
+")
+  add_dependencies(programs ${name})
 endfunction()

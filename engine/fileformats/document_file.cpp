@@ -3,6 +3,7 @@
 #include "engine/fileformats/byte_stream.h"
 #include "engine/fileformats/object_section.h"
 #include "engine/fileformats/palette_file.h"
+#include "engine/fileformats/scratch_model.h"
 #include "engine/fileformats/settings_block.h"
 #include "engine/fileformats/stream_fields.h"
 #include "engine/fileformats/terrain_file.h"
@@ -28,6 +29,8 @@
 #include <string>
 #include <string_view>
 #include <utility>
+
+constinit Replaceable<int(const char*, int)> KeyFileWrite(&HostKeyFileWrite);
 
 namespace {
 
@@ -215,20 +218,6 @@ bool ReadLiveViewsSection(bool* replaced)
 
 // ---- reading into a fresh model ----
 
-// Frees a model that was never one of the open documents, with every object
-// and everything the objects own.
-struct ScratchModelDeleter {
-    void operator()(DocumentModel* document) const
-    {
-        {
-            ScopedGlobal<DocumentModel*> current(gCurDocument, document);
-            for (Layer* layer = document->itsLayers; layer; layer = layer->next)
-                DeleteLayerObjects(layer);
-        }
-        DisposeDocumentModel(document);
-    }
-};
-using ScratchModel = std::unique_ptr<DocumentModel, ScratchModelDeleter>;
 
 // Settings that older versions stored differently, and the user's choices
 // for opened plans.
@@ -460,12 +449,11 @@ void WriteDocumentSections()
 
 // ---- whole files ----
 
-int KeyFileWrite(const char* path, int /*hideExtension*/)
+int WriteDocumentFile(const char* path, int32_t version)
 {
-    if (!gCurDocument || sExportingDocument != gCurDocument)
-        sWriteVersion = kDocumentWriteVersion;
     if (!gCurDocument || !path || !*path)
         return 0;
+    ScopedGlobal<int32_t> writeVersion(sWriteVersion, version);
     BeginFileWriteTo(path, false);
     WriteDocumentSections();
     if (!FinishFileWrite())
@@ -473,6 +461,13 @@ int KeyFileWrite(const char* path, int /*hideExtension*/)
     if (gCurDocument->itsDocState)
         gCurDocument->itsDocState->documentDirty = 0;
     return 1;
+}
+
+int HostKeyFileWrite(const char* path, int /*hideExtension*/)
+{
+    if (!gCurDocument || sExportingDocument != gCurDocument)
+        sWriteVersion = kDocumentWriteVersion;
+    return WriteDocumentFile(path, sWriteVersion);
 }
 
 int ExportDocumentFile(const char* path, int formatTag, int hideExtension)
@@ -508,17 +503,12 @@ bool ReadDocumentStream(DocumentStreamKind kind)
         return read;
     }
 
-    ScratchModel fresh(new (std::nothrow) DocumentModel());
+    ScratchModel fresh = NewScratchModelFor(*target);
     if (!fresh) {
         ReleaseInputStream();
         return false;
     }
-    fresh->itsDocID = target->itsDocID;
-    fresh->itsFirstUndo = fresh->itsLastUndo = fresh->itsCurrentUndo = -1;
-    // Custom textures named by the file belong to the running program and stay
-    // registered with the document whatever the outcome; the palettes are only
-    // looked at until the palette section replaces them.
-    fresh->itsCustomTextureList = target->itsCustomTextureList;
+    // The palettes are only looked at until the palette section replaces them.
     fresh->itsPaletteList = target->itsPaletteList;
     bool read = false;
     {
@@ -528,18 +518,14 @@ bool ReadDocumentStream(DocumentStreamKind kind)
         read = read && ReadTrailingSections(version, &replaced) && HasAllFloors();
         ReleaseInputStream();
     }
-    CustomTextureIDList* const textures = fresh->itsCustomTextureList;
-    fresh->itsCustomTextureList = nullptr;
     if (read) {
         MergeToolData(target, fresh.get());
         if (!replaced.savedViews)
             std::swap(target->itsLiveViews, fresh->itsLiveViews);
         if (!replaced.palettes)
             std::swap(target->itsPaletteList, fresh->itsPaletteList);
-        SwapDocumentContent(target, fresh.get());
     }
-    target->itsCustomTextureList = textures;
-    fresh->itsCustomTextureList = nullptr;
+    FinishScratchRead(target, fresh.get(), read, [] {});
     return read;
 }
 

@@ -13,6 +13,7 @@
 // whole file has been read and found sound.
 
 #include "engine/fileformats/stream_tags.h"
+#include "engine/model/replaceable.h"
 
 #include <cstdint>
 
@@ -36,7 +37,12 @@ bool DocumentVersionHasSavedViews(int32_t version);
 // documentDirty on success; answers 0, leaving documentDirty and any file at
 // the path as they were, without a current document or when the file cannot
 // be written. The hide-extension flag has no meaning on this platform.
-int KeyFileWrite(const char* path, int hideExtension);
+int HostKeyFileWrite(const char* path, int hideExtension);
+// The tool programs always write 11200.
+extern Replaceable<int(const char*, int)> KeyFileWrite;
+// The write itself at a version: the current document to the path, replaced
+// only once complete; 1 and documentDirty cleared on success, 0 otherwise.
+int WriteDocumentFile(const char* path, int32_t version);
 
 // Replaces the content of the current document with the file at the path:
 // settings, layers and objects, tool data, saved views and palettes; then

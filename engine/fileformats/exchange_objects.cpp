@@ -31,6 +31,8 @@
 #include <utility>
 #include <vector>
 
+constinit Replaceable<Objex*(Layer*, bool)> ReadAPlugInObject(&HostReadAPlugInObject);
+
 namespace {
 
 int32_t sExchangePeerTool = 0;
@@ -1189,7 +1191,9 @@ CabinetState* DoReadPlugInCabinetState()
     return state;
 }
 
-Objex* ReadAPlugInObject(Layer* layer, bool append)
+Objex* HostReadAPlugInObject(Layer* layer, bool append) { return ReadPlugInObjectByRules(layer, append, {}); }
+
+Objex* ReadPlugInObjectByRules(Layer* layer, bool append, PlugInObjectReadRules rules)
 {
     if (ExchangeReadDamaged() || !CurrentDocState())
         return nullptr;
@@ -1232,10 +1236,12 @@ Objex* ReadAPlugInObject(Layer* layer, bool append)
         DeleteObj(object);
         return nullptr;
     }
-    SelectObj(object, 1, 0);
+    if (rules.select)
+        SelectObj(object, 1, 0);
     if (IsPlantPicture(object) && sInputVersion != 5000)
         object->plantInfo = gLibraryHooks.CreateUserPlantInfo(static_cast<const char*>(object->typeData));
-    RebuildReadObject(object, layer);
+    if (rules.rebuild3D)
+        RebuildReadObject(object, layer);
     if (IsObjectPointValuesInvalid(object)) {
         DeleteObj(object);
         return nullptr;

@@ -4,6 +4,8 @@
 // skylights and dormers, mesh facets, and the cabinet state after tag 306.
 // One writer and one reader serve the three directions of the exchange.
 
+#include "engine/model/replaceable.h"
+
 #include <cstdint>
 
 struct AttachmentRecord;
@@ -37,10 +39,19 @@ bool IsPlugInWallMemberWritten75(Objex* member);
 
 // ---- reading, at sInputVersion ----
 // Reads an object record (after its tag 300) into a new object made for the
-// layer, appended to it only with `append`; selected, bounds computed, 3D
-// rebuilt by kind. Null when the record is damaged (everything read for it is
-// freed) or the object's points are invalid (the object is dropped).
-Objex* ReadAPlugInObject(Layer* layer, bool append);
+// layer, appended to it only with `append`; bounds computed, selected and its
+// 3D rebuilt by kind as the rules ask. Null when the record is damaged
+// (everything read for it is freed) or the object's points are invalid (the
+// object is dropped).
+struct PlugInObjectReadRules {
+    bool select = true;
+    bool rebuild3D = true;
+};
+Objex* ReadPlugInObjectByRules(Layer* layer, bool append, PlugInObjectReadRules rules);
+// The host's: selected and rebuilt. The tool programs leave objects
+// unselected, and the component tool builds no 3D for the design it is handed.
+Objex* HostReadAPlugInObject(Layer* layer, bool append);
+extern Replaceable<Objex*(Layer*, bool)> ReadAPlugInObject;
 
 // The parts of a record, into an object made for the reader. The information
 // part gives the object the stored identifier and hands back the one drawn

@@ -86,14 +86,23 @@ void FinishReadObject(Objex* object)
     SetObjectPointLengths(object);
 }
 
-bool ReadPlugInBlocks(std::vector<std::vector<uint8_t>>* blocks)
+bool ReadPlugInBlocks(std::vector<std::vector<uint8_t>>* blocks, bool* unclosed)
 {
+    bool began = false;
+    if (unclosed)
+        *unclosed = false;
     for (;;) {
         const std::optional<int16_t> tag = ReadExchangeTag();
-        if (!tag || *tag == kExTagBlockEnd)
+        if (!tag) {
+            if (unclosed)
+                *unclosed = began;
+            break;
+        }
+        if (*tag == kExTagBlockEnd)
             break;
         if (*tag != kExTagBlock)
             continue;
+        began = true;
         if (!ExchangeBytesLeft(4)) {
             MarkExchangeDamaged();
             break;

@@ -49,8 +49,9 @@ private:
 void FinishReadObject(Objex* object);
 
 // The tool data block section: tags until 601 or the end of the data, each
-// block after a 600. False when a block is longer than the data.
-bool ReadPlugInBlocks(std::vector<std::vector<uint8_t>>* blocks);
+// block after a 600. False when a block is longer than the data. `unclosed`,
+// when given, tells whether a block began and the data ended before the 601.
+bool ReadPlugInBlocks(std::vector<std::vector<uint8_t>>* blocks, bool* unclosed = nullptr);
 // Stores a block under a tool identifier in the current document, replacing
 // the one it held.
 void StoreBlock(std::vector<uint8_t> bytes, int32_t toolID);

@@ -22,10 +22,19 @@
 #include <vector>
 
 int32_t gPlugInputVersion = 0;
+int16_t gPlugInputPlatform = 0;
+
+constinit Replaceable<bool(const char*, int32_t)> PlugInFileRead(&HostPlugInFileRead);
+constinit Replaceable<bool()> DoReadPlugInObjects(&HostDoReadPlugInObjects);
+constinit Replaceable<bool(int32_t)> DoReadPlugInBlackBox(&HostDoReadPlugInBlackBox);
 
 namespace {
 
-void ResetExchangeReadToolGlobals() { gPlugInputVersion = 0; }
+void ResetExchangeReadToolGlobals()
+{
+    gPlugInputVersion = 0;
+    gPlugInputPlatform = 0;
+}
 
 [[maybe_unused]] const bool sResetRegistered = RegisterGlobalsReset(&ResetExchangeReadToolGlobals);
 
@@ -90,21 +99,23 @@ Layer* ReadAPlugInLayer()
     return layer;
 }
 
-void DoReadPlugInObjects()
+bool HostDoReadPlugInObjects()
 {
     if (!gCurDocument || !gCurDocument->itsDocState)
-        return;
+        return false;
     Layer* layer = nullptr;
     ExchangeGroupReader groups;
     for (;;) {
         const std::optional<int16_t> tag = ReadExchangeTag();
-        if (!tag || *tag == kExTagEnd)
-            return;
+        if (!tag)
+            return false;
+        if (*tag == kExTagEnd)
+            return true;
         switch (*tag) {
         case kExTagLayer:
             layer = ReadAPlugInLayer();
             if (!layer)
-                return;
+                return false;
             SetViewForLayer(layer);
             break;
         case kExTagObject: {
@@ -128,11 +139,11 @@ void DoReadPlugInObjects()
         default: break;
         }
         if (ExchangeReadDamaged())
-            return;
+            return false;
     }
 }
 
-bool DoReadPlugInBlackBox(int32_t toolID)
+bool HostDoReadPlugInBlackBox(int32_t toolID)
 {
     if (!gCurDocument)
         return false;
@@ -143,11 +154,9 @@ bool DoReadPlugInBlackBox(int32_t toolID)
     return ok;
 }
 
-bool PlugInFileRead(const char* path, int32_t toolID)
+bool BeginPlugInFileRead(const char* path, int32_t toolID)
 {
-    if (!gCurDocument)
-        return false;
-    if (!ReadFileIntoStream(path))
+    if (!path || !ReadFileIntoStream(path))
         return false;
     BeginExchangeRead();
     SetExchangePeerTool(toolID);
@@ -155,8 +164,16 @@ bool PlugInFileRead(const char* path, int32_t toolID)
         ReleaseInputStream();
         return false;
     }
+    return true;
+}
+
+bool HostPlugInFileRead(const char* path, int32_t toolID)
+{
+    if (!gCurDocument || !BeginPlugInFileRead(path, toolID))
+        return false;
     bool ok = DoReadPlugInDocState();
     gPlugInputVersion = sInputVersion;
+    gPlugInputPlatform = sInputPlatform;
     if (ok) {
         DeleteAllLayers();
         DoReadPlugInObjects();

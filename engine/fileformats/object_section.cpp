@@ -31,6 +31,8 @@
 
 #include <cstring>
 
+constinit Replaceable<Objex*(Layer*, bool)> ReadAnObject(&HostReadAnObject);
+
 uint8_t gOpenSymbol = 0;
 uint8_t gReadingTopoLayer = 0;
 uint8_t gCabinetOpen = 0;
@@ -409,7 +411,7 @@ bool DoReadObjects()
     return gUseScrap ? ReadClipboardSection() : ReadFileSection();
 }
 
-Objex* ReadAnObject(Layer* layer, bool append)
+Objex* HostReadAnObject(Layer* layer, bool append)
 {
     if (!CurrentDocState())
         return nullptr;

@@ -9,6 +9,8 @@
 // clipboard (gUseScrap), cabinet files and the objects of terrain files.
 // Writers write at sWriteVersion, readers read at sInputVersion.
 
+#include "engine/model/replaceable.h"
+
 #include <cstdint>
 
 struct Layer;
@@ -41,7 +43,9 @@ void WriteObjectGroup(Objex* object, bool selectionFilter);
 // links it. Null when the object is dropped, when memory runs out, when the
 // stream is damaged (StreamReadFailed() is then set), or when there is no
 // layer: the record is then still read and thrown away.
-Objex* ReadAnObject(Layer* layer, bool append);
+Objex* HostReadAnObject(Layer* layer, bool append);
+// The component tool builds each drawn outline's band as it is read.
+extern Replaceable<Objex*(Layer*, bool)> ReadAnObject;
 
 // False for an object that the target version cannot hold, and for null.
 bool ShouldWriteObject(const Objex* object);

@@ -6,10 +6,22 @@
 //
 //   slot                  header             host version
 //   CorrectReadDocState   settings_block.h   HostCorrectReadDocState
+//   DefinitionEndStopsReading  template_file.h  HostDefinitionEndStopsReading
+//   DoReadPlugInBlackBox  exchange_read_tool.h  HostDoReadPlugInBlackBox
+//   DoReadPlugInObjects   exchange_read_tool.h  HostDoReadPlugInObjects
 //   DoRedo                undo_snapshots.h   HostDoRedo
 //   DoUndo                undo_snapshots.h   HostDoUndo
+//   KeyFileWrite          document_file.h    HostKeyFileWrite
+//   PlugInFileRead        exchange_read_tool.h  HostPlugInFileRead
+//   ReadAPlugInObject     exchange_objects.h    HostReadAPlugInObject
+//   ReadAnObject          object_section.h      HostReadAnObject
 //   SaveState             undo_snapshots.h   HostSaveState
 //   StoreUndo             undo_snapshots.h   HostStoreUndo
 
+#include "engine/fileformats/document_file.h"
+#include "engine/fileformats/exchange_objects.h"
+#include "engine/fileformats/exchange_read_tool.h"
+#include "engine/fileformats/object_section.h"
 #include "engine/fileformats/settings_block.h"
+#include "engine/fileformats/template_file.h"
 #include "engine/fileformats/undo_snapshots.h"

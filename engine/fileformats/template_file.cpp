@@ -110,6 +110,10 @@ bool ReadTemplateObject(TemplateReadState* state)
 
 }  // namespace
 
+bool HostDefinitionEndStopsReading() { return true; }
+
+constinit Replaceable<bool()> DefinitionEndStopsReading(&HostDefinitionEndStopsReading);
+
 bool DoReadTemplateObjects()
 {
     if (!gCurDocument || !gCurDocument->itsDocState)
@@ -164,7 +168,7 @@ bool DoReadTemplateObjects()
             CloseGroup(&state);
             break;
         case kDefinitionEndTag:
-            if (gReadingAttachmentDefinition)
+            if (gReadingAttachmentDefinition && DefinitionEndStopsReading())
                 return true;
             break;
         default:

@@ -12,6 +12,8 @@
 
 #include "engine/fileformats/stream_tags.h"
 
+#include "engine/model/replaceable.h"
+
 #include <cstdint>
 
 struct Layer;
@@ -23,6 +25,12 @@ struct Objex;
 // named "AttachDefLayer"), and the reading stops there.
 extern uint8_t gReadingAttachmentDefinition;
 extern Layer* gAttachmentTempLayer;
+
+// At the end tag of a definition being read: whether the reading stops there.
+// The host's stops; the component tool reads on, into the current floor, the
+// drawn outlines that its library save stores after the definition.
+bool HostDefinitionEndStopsReading();
+extern Replaceable<bool()> DefinitionEndStopsReading;
 
 // Reads the template file at the path into the current document. False, with
 // no message, without a current document or when the file cannot be opened.

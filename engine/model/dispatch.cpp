@@ -185,13 +185,7 @@ Outcome Nudge(Objex* object, int32_t command, const DocState* settings)
 {
     if (!settings || IsAttachmentType(object->type))
         return Outcome::Unchanged;
-    const bool vertical = command == kNudgeUpCommand || command == kNudgeDownCommand;
-    float step;
-    if (settings->snapToGrid)
-        step = ConvertWorldToScreen(vertical ? settings->snapSpacing.floatV : settings->snapSpacing.floatH, settings,
-                                    false);
-    else
-        step = settings->zoom != 0.0f ? 1.0f / settings->zoom : 1.0f;  // one screen pixel
+    const float step = NudgeStep(settings, command == kNudgeUpCommand || command == kNudgeDownCommand);
     int direction = kNudgeUp;
     switch (command) {
     case kNudgeDownCommand: direction = kNudgeDown; break;
@@ -650,6 +644,16 @@ bool Qualifies(Objex* object, int32_t command)
     }
 }
 }  // namespace
+
+float HostNudgeStep(const DocState* settings, bool vertical)
+{
+    if (settings->snapToGrid)
+        return ConvertWorldToScreen(vertical ? settings->snapSpacing.floatV : settings->snapSpacing.floatH, settings,
+                                    false);
+    return settings->zoom != 0.0f ? 1.0f / settings->zoom : 1.0f;
+}
+
+constinit Replaceable<float(const DocState*, bool)> NudgeStep(&HostNudgeStep);
 
 void HostSelectedObject(Objex* object, uint8_t onlySelected, int32_t command, intptr_t parameter)
 {

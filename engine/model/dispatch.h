@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+struct DocState;
 struct Layer;
 struct Objex;
 
@@ -74,6 +75,11 @@ constexpr int32_t kLabelFontSizeCommand = 8004;         // font size
 constexpr int32_t kLabelFontStyleCommand = 8005;        // style byte
 constexpr int32_t kSelectionSummaryCommand = 8006;      // DocState*
 constexpr int32_t kElevationSummaryCommand = 8007;      // DocState*
+
+// The step of a nudge in plan units: the snap spacing while snapping to the
+// grid, else one screen pixel. The component tool always steps its grid unit.
+float HostNudgeStep(const DocState* settings, bool vertical);
+extern Replaceable<float(const DocState*, bool)> NudgeStep;
 
 // The command on the object, then on each object below it; a command that does
 // not apply to the object (or lacks its record) still walks the children.

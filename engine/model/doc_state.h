@@ -89,7 +89,7 @@ struct DocState {
     float doorCasingWidth{};
     RGBColor trimColor{};
     int16_t windowStyle{};
-    ShortPoint windowDivisions{};                // window divisions, horizontal (x) and vertical (y)
+    ShortPoint windowDivisions{};                // new windows' dividers: vertical (x), horizontal (y)
     float windowWidth{};
     float windowHeight{};
     float windowElevation{};

@@ -430,7 +430,7 @@ int SelectFromLayer(Layer* layer, ClickInfo* click, bool selectedOnly, const int
         return 0;
     int counter = 1;
     for (Objex* object = LastObject(layer); object; object = object->prev) {
-        if (!IsObjectOnCurrentPlan(object, settings->visiblePlans))
+        if (!IsObjectOnCurrentPlan(object, settings->visiblePlans) || !CanObjectBeSelected(object))
             continue;
         int hit = 0;
         if (IsObjectSelected(object) && !ToolIsPointOriented(gCurTool, object))
@@ -480,7 +480,7 @@ void SelectLayerInRect(Layer* layer, const RECT* rect, int8_t mode, uint8_t feed
         return;
     const int32_t plans = settings->visiblePlans;
     for (Objex* object = layer->firstObject; object; object = object->next) {
-        if (!IsObjectOnCurrentPlan(object, plans) || !CanObjectTypeBeSelected())
+        if (!IsObjectOnCurrentPlan(object, plans) || !CanObjectTypeBeSelected() || !CanObjectBeSelected(object))
             continue;
         if (object->type == kWallObj) {
             // Walls are taken point by point, whatever mode was asked.

@@ -57,6 +57,11 @@ void Rebuild3D(Objex* object, Rebuild3DReason reason)
                 build.Update3DRoofPanel(object->parent);
         }
         break;
+    case kDetailShapeObj: Rebuild2DShape3D(object); break;
     default: break;
     }
 }
+
+void HostRebuild2DShape3D(Objex*) {}
+
+constinit Replaceable<void(Objex*)> Rebuild2DShape3D(&HostRebuild2DShape3D);

@@ -4,6 +4,8 @@
 // few rows, so the caller names the reason. The renderer is not told: callers
 // send gRenderHooks.ObjectChanged3D when the object is complete.
 
+#include "engine/model/replaceable.h"
+
 #include <cstdint>
 
 struct Objex;
@@ -17,3 +19,8 @@ enum class Rebuild3DReason : uint8_t {
 };
 
 void Rebuild3D(Objex* object, Rebuild3DReason reason);
+
+// A 2D shape's part of it: the host's shapes have no 3D form; the component
+// tool rebuilds the band of its drawn outlines.
+void HostRebuild2DShape3D(Objex* shape);
+extern Replaceable<void(Objex*)> Rebuild2DShape3D;

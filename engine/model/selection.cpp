@@ -440,16 +440,27 @@ void DoSelectVisualObjectPoints(Objex* object, int8_t mode, uint8_t feedback, in
     }
 }
 
-void SelectVisualLayer(Layer* layer, int8_t mode, uint8_t feedback)
+bool HostCanObjectBeSelected(const Objex*) { return true; }
+
+constinit Replaceable<bool(const Objex*)> CanObjectBeSelected(&HostCanObjectBeSelected);
+
+void SelectVisualLayerObjects(Layer* layer, int8_t mode, uint8_t feedback, bool shownPlansOnly)
 {
     if (!layer || !gCurDocument || !gCurDocument->itsDocState || !layer->visible || !layer->active)
         return;
     const int32_t plans = gCurDocument->itsDocState->visiblePlans;
     for (Objex* object = layer->firstObject; object; object = object->next) {
-        if (IsObjectOnCurrentPlan(object, plans))
+        if ((!shownPlansOnly || IsObjectOnCurrentPlan(object, plans)) && CanObjectBeSelected(object))
             SelectVisualObj(object, mode, feedback, plans);
     }
 }
+
+void HostSelectVisualLayer(Layer* layer, int8_t mode, uint8_t feedback)
+{
+    SelectVisualLayerObjects(layer, mode, feedback, true);
+}
+
+constinit Replaceable<void(Layer*, int8_t, uint8_t)> SelectVisualLayer(&HostSelectVisualLayer);
 
 void SelectVisualAllLayers(Layer* layer, int8_t mode, uint8_t feedback)
 {

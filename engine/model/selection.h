@@ -56,6 +56,11 @@ void SelectObj(Objex* object, int8_t mode, uint8_t feedback);
 void SelectObjectSpline(Poinz* a, Poinz* b, Objex* object, int8_t mode, uint8_t feedback);
 void SelectObjectPoint(Poinz* point, Objex* object, int8_t mode, uint8_t feedback);
 
+// Whether a click, a selection rectangle or Select All may take the object
+// at all; the host's takes any. The component tool refuses its preview wall.
+bool HostCanObjectBeSelected(const Objex* object);
+extern Replaceable<bool(const Objex*)> CanObjectBeSelected;
+
 void SelectLayer(Layer* layer, int8_t mode, uint8_t feedback);
 // The given layer and every later one, then the inspector refresh.
 void HostSelectAllLayers(Layer* layer, int8_t mode, uint8_t feedback);
@@ -64,7 +69,12 @@ extern Replaceable<void(Layer*, int8_t, uint8_t)> SelectAllLayers;
 // Variants that only touch what lies on the plans now shown.
 void SelectVisualObj(Objex* object, int8_t mode, uint8_t feedback, int32_t planFlags);
 void DoSelectVisualObjectPoints(Objex* object, int8_t mode, uint8_t feedback, int32_t planFlags);
-void SelectVisualLayer(Layer* layer, int8_t mode, uint8_t feedback);
+// Select All and deselect all of a visible, active layer: every object that
+// CanObjectBeSelected takes, only those on the plans shown when asked.
+void SelectVisualLayerObjects(Layer* layer, int8_t mode, uint8_t feedback, bool shownPlansOnly);
+// The host's takes the objects on the plans shown.
+void HostSelectVisualLayer(Layer* layer, int8_t mode, uint8_t feedback);
+extern Replaceable<void(Layer*, int8_t, uint8_t)> SelectVisualLayer;
 void SelectVisualAllLayers(Layer* layer, int8_t mode, uint8_t feedback);
 
 void Select3DRoofPanelObj(Objex* object);

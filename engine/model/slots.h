@@ -10,14 +10,20 @@
 //   DeleteAllCachedCustomTextures document_lists.h   HostDeleteAllCachedCustomTextures
 //   DeleteLayer                   deleting.h         HostDeleteLayer
 //   InitializeDocState            doc_state.h        HostInitializeDocState
+//   NudgeStep                     dispatch.h         HostNudgeStep
+//   PlaneObjectLift               terrain_elevation.h  HostPlaneObjectLift
+//   Rebuild2DShape3D              rebuild_3d.h       HostRebuild2DShape3D
 //   LocalDomainAuxletPath         support_folders.h  HostLocalDomainAuxletPath
 //   ApplicationTemporaryPath      support_folders.h  HostApplicationTemporaryPath
+//   CanObjectBeSelected           selection.h        HostCanObjectBeSelected
 //   ResetStandardTool             edit_state.h       HostResetStandardTool
 //   SelectAllLayers               selection.h        HostSelectAllLayers
 //   SelectedObject                dispatch.h         HostSelectedObject
 //   SelectObjectInRect            hit_testing.h      HostSelectObjectInRect
+//   SelectVisualLayer             selection.h        HostSelectVisualLayer
 //   SetDocStateMetricDefaults     doc_state.h        HostSetDocStateMetricDefaults
 //   StorePlugInData               document_lists.h   HostStorePlugInData
+//   TopLevelObject                top_level_commands.h  HostTopLevelObject
 //   TranslateObject               transforms.h       HostTranslateObject
 
 #include "engine/model/deleting.h"
@@ -27,6 +33,9 @@
 #include "engine/model/edit_state.h"
 #include "engine/model/groups_floors.h"
 #include "engine/model/hit_testing.h"
+#include "engine/model/rebuild_3d.h"
 #include "engine/model/selection.h"
 #include "engine/model/support_folders.h"
+#include "engine/model/terrain_elevation.h"
+#include "engine/model/top_level_commands.h"
 #include "engine/model/transforms.h"

@@ -271,8 +271,18 @@ void SetPropertyLineElevation(PlaneObject* plane)
 
 namespace {
 
-// The lift of a surface that does not follow the terrain, in plan units.
-float PlaneLift(const PlaneObject* plane, const Objex* root, const DocState* settings)
+template <typename Visit>
+void ForEachVertex(PlaneObject* plane, Visit visit)
+{
+    for (Plane* polygon = plane->firstPlane; polygon; polygon = polygon->next) {
+        for (int32_t i = 0; polygon->vertices && i < polygon->vertexCount; ++i)
+            visit(polygon->vertices[i]);
+    }
+}
+
+}  // namespace
+
+float HostPlaneObjectLift(const PlaneObject* plane, const Objex* root, const DocState* settings)
 {
     const Objex* actual = plane->actualObject;
     if (root->type == kWallObj) {
@@ -297,16 +307,8 @@ float PlaneLift(const PlaneObject* plane, const Objex* root, const DocState* set
     return lift;
 }
 
-template <typename Visit>
-void ForEachVertex(PlaneObject* plane, Visit visit)
-{
-    for (Plane* polygon = plane->firstPlane; polygon; polygon = polygon->next) {
-        for (int32_t i = 0; polygon->vertices && i < polygon->vertexCount; ++i)
-            visit(polygon->vertices[i]);
-    }
-}
-
-}  // namespace
+constinit Replaceable<float(const PlaneObject*, const Objex*, const DocState*)> PlaneObjectLift(
+    &HostPlaneObjectLift);
 
 void ElevatePlaneObject(PlaneObject* plane, Objex* object)
 {
@@ -322,7 +324,7 @@ void ElevatePlaneObject(PlaneObject* plane, Objex* object)
     }
     const int16_t code = plane->surfaceCode;
     if (!root->followsTerrain) {
-        const float lift = PlaneLift(plane, root, settings);
+        const float lift = PlaneObjectLift(plane, root, settings);
         ForEachVertex(plane, [lift](PlaneVertex& vertex) { vertex.y -= lift; });
         return;
     }

@@ -4,6 +4,9 @@
 // that follow the terrain, or onto the sloped plane of the lot for property
 // lines. Heights are in the y convention of points (negative upward).
 
+#include "engine/model/replaceable.h"
+
+struct DocState;
 struct Objex;
 struct PlaneObject;
 
@@ -16,6 +19,11 @@ float GetTopoElevationAtGridPt(float x, float z);
 // base 2D object of the current build). Property lines go to
 // SetPropertyLineElevation.
 void ElevatePlaneObject(PlaneObject* plane, Objex* object);
+// How far (plan units) ElevatePlaneObject raises a plane object whose root
+// does not follow the terrain. The component tool leaves its opening's pieces
+// and holes where its builders put them.
+float HostPlaneObjectLift(const PlaneObject* plane, const Objex* root, const DocState* settings);
+extern Replaceable<float(const PlaneObject*, const Objex*, const DocState*)> PlaneObjectLift;
 
 // Puts every vertex on the plane of the lot slope object, 3 units up; -3
 // without a slope object.

@@ -330,7 +330,7 @@ bool QualifiesByAnyPart(int32_t command)
 
 }  // namespace
 
-void TopLevelObject(Objex* object, int32_t command, intptr_t parameter)
+void HostTopLevelObject(Objex* object, int32_t command, intptr_t parameter)
 {
     if (!object || !gCurDocument)
         return;
@@ -397,6 +397,8 @@ void TopLevelObject(Objex* object, int32_t command, intptr_t parameter)
     }
     RefreshEnclosingGroup(handled);
 }
+
+constinit Replaceable<void(Objex*, int32_t, intptr_t)> TopLevelObject(&HostTopLevelObject);
 
 void TopLevelObjectLayer(Layer* layer, int32_t command, intptr_t parameter)
 {

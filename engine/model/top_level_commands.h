@@ -6,6 +6,8 @@
 // descending into its children; the walkers choose the selected objects.
 // Nothing here records undo: the caller stores one step after the walk.
 
+#include "engine/model/replaceable.h"
+
 #include <cstdint>
 
 struct Layer;
@@ -34,10 +36,13 @@ constexpr int32_t kLastMoveToPlanCommand = 5342;
 constexpr int32_t kMoveToDetailPlanCommand = 5389; // plan bit 256
 constexpr int32_t kRaiseElevationCommand = 5431;
 // 8007, the elevation summary, is kElevationSummaryCommand of dispatch.h.
+constexpr int32_t kUnjoinCommand = 5024;           // the host has nothing to unjoin
 
 // One command on one top-level object; nothing for a null object or without a
 // current document. Commands that need a parameter do nothing without it.
-void TopLevelObject(Objex* object, int32_t command, intptr_t parameter);
+void HostTopLevelObject(Objex* object, int32_t command, intptr_t parameter);
+// The component tool splits its outlines on unjoin.
+extern Replaceable<void(Objex*, int32_t, intptr_t)> TopLevelObject;
 // Every qualifying object of a visible layer, in list order: the elevation
 // commands take objects with any selected part, every other command the
 // selected objects.

@@ -48,7 +48,10 @@ bool HasBuilt3DPieces(int16_t type)
     case kPhotoObj:
     case kExcavationObj:
     case kCabinetPieceObj:
-    case kCeilingObj: return true;
+    case kCeilingObj:
+    // The component tool's outlines keep their band here; other 2D shapes
+    // have no type data.
+    case kDetailShapeObj: return true;
     default: return false;
     }
 }

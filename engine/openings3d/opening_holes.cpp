@@ -23,6 +23,9 @@
 #include <cmath>
 #include <optional>
 
+constinit Replaceable<void(Plane*, float, float, const PlaneVertex*, AttachmentRecord*, int16_t, float, float, float)>
+    CarveCustomOpening(&HostCarveCustomShape);
+
 namespace {
 
 constexpr float kDegree = 0.017453292f;
@@ -127,23 +130,6 @@ bool FlipsUpsideDown(Carver carver)
 
 // The hole plane object every carver starts from: base elevation of the
 // record's segment.
-PlaneObject* CreateHole(const AttachmentRecord& record)
-{
-    PlaneObject* hole = CreatePlaneObject();
-    if (hole && record.startPoint)
-        hole->baseElevation = record.startPoint->segmentBaseElevation;
-    return hole;
-}
-
-void HangHole(PlaneObject* hole)
-{
-    hole->surfaceCode = kWallHoleCode;
-    hole->ownerObject = gBase2DObject;
-    hole->baseObject = gBase2DObject;
-    hole->actualObject = gBase2DObject;
-    AppendPlaneObjectChild(hole, gCurPlaneObject);
-}
-
 void CarveOutline(Carver carver, Plane* face, float direction, float length, const PlaneVertex* origin,
                   AttachmentRecord* record, int16_t side, float offset, float floorDepth)
 {
@@ -186,6 +172,23 @@ void CarveOutline(Carver carver, Plane* face, float direction, float length, con
 }
 
 }  // namespace
+
+PlaneObject* CreateHole(const AttachmentRecord& record)
+{
+    PlaneObject* hole = CreatePlaneObject();
+    if (hole && record.startPoint)
+        hole->baseElevation = record.startPoint->segmentBaseElevation;
+    return hole;
+}
+
+void HangHole(PlaneObject* hole)
+{
+    hole->surfaceCode = kWallHoleCode;
+    hole->ownerObject = gBase2DObject;
+    hole->baseObject = gBase2DObject;
+    hole->actualObject = gBase2DObject;
+    AppendPlaneObjectChild(hole, gCurPlaneObject);
+}
 
 std::vector<HolePoint> OpeningHoleOutline(int16_t style, float w, float H)
 {
@@ -272,8 +275,14 @@ DEFINE_CARVER(CarveCircle)
 
 #undef DEFINE_CARVER
 
-void CarveCustomShape(Plane* face, float, float, const PlaneVertex* origin, AttachmentRecord* record, int16_t side,
-                      float, float, float floorDepth)
+void CarveCustomShape(Plane* face, float direction, float length, const PlaneVertex* origin,
+                      AttachmentRecord* record, int16_t side, float offset, float baseHeight, float floorDepth)
+{
+    CarveCustomOpening(face, direction, length, origin, record, side, offset, baseHeight, floorDepth);
+}
+
+void HostCarveCustomShape(Plane* face, float, float, const PlaneVertex* origin, AttachmentRecord* record,
+                          int16_t side, float, float, float floorDepth)
 {
     DocState* settings = CurrentDocState();
     if (!face || !origin || !record || !gCurPlaneObject || !settings || !gCurDocument->itsLayers)

@@ -13,6 +13,7 @@
 // gCurPlaneObject and gBase2DObject.
 
 #include "engine/model/records.h"
+#include "engine/model/replaceable.h"
 
 #include <cstdint>
 #include <utility>
@@ -21,6 +22,7 @@
 struct AttachmentRecord;
 struct Objex;
 struct Plane;
+struct PlaneObject;
 struct PlaneVertex;
 
 // An outline point: a along the face from the opening's middle (toward W3
@@ -46,10 +48,22 @@ void CarvePentagon(Plane*, float, float, const PlaneVertex*, AttachmentRecord*, 
 void CarveParallelogram(Plane*, float, float, const PlaneVertex*, AttachmentRecord*, int16_t, float, float, float);
 void CarveOctagon(Plane*, float, float, const PlaneVertex*, AttachmentRecord*, int16_t, float, float, float);
 void CarveCircle(Plane*, float, float, const PlaneVertex*, AttachmentRecord*, int16_t, float, float, float);
-// The custom styles 512 and 626: every outline of the record's first part
-// list, fitted to the opening and set half the wall's thickness plus 1.0 out
-// from the wall's centre line on the carved side. No mask object.
+// The custom styles 512 and 626, through the CarveCustomOpening slot. The
+// host's: every outline of the record's first part list, fitted to the
+// opening and set half the wall's thickness plus 1.0 out from the wall's
+// centre line on the carved side. No mask object.
 void CarveCustomShape(Plane*, float, float, const PlaneVertex*, AttachmentRecord*, int16_t, float, float, float);
+void HostCarveCustomShape(Plane*, float, float, const PlaneVertex*, AttachmentRecord*, int16_t, float, float, float);
+// The component tool cuts its drawn casings instead.
+extern Replaceable<void(Plane*, float, float, const PlaneVertex*, AttachmentRecord*, int16_t, float, float, float)>
+    CarveCustomOpening;
+
+// A hole's plane object, standing on the segment base elevation of the
+// record's start point; null when it cannot be made.
+PlaneObject* CreateHole(const AttachmentRecord& record);
+// Makes the hole a stencil mask (surface code 61) of gBase2DObject and hangs
+// it under the current wall face.
+void HangHole(PlaneObject* hole);
 
 // The carver of a style, null for styles that are not carved.
 Carver CarverForStyle(int16_t style);

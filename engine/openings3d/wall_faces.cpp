@@ -27,6 +27,9 @@
 #include <unordered_map>
 #include <vector>
 
+constinit Replaceable<void(Plane*, float, float, const PlaneVertex*, AttachmentRecord*, int16_t, float, float, float)>
+    CarveDoorWindowAttachment(&HostCarveDoorWindowAttachment);
+
 namespace {
 
 constexpr int32_t kFramingTexture = 2202;
@@ -479,9 +482,9 @@ void CarveWindowsAndDoors(Objex* solid, Objex* wall, Poinz* bottom1, Poinz* top1
             BuildJunctionStrips(*wall, *p, q, *joint, *bottom1, floorDepth);
 }
 
-void CarveDoorWindowAttachment(Plane* face, float direction, float length, const PlaneVertex* origin,
-                               AttachmentRecord* record, int16_t side, float offset, float baseHeight,
-                               float floorDepth)
+void HostCarveDoorWindowAttachment(Plane* face, float direction, float length, const PlaneVertex* origin,
+                                   AttachmentRecord* record, int16_t side, float offset, float baseHeight,
+                                   float floorDepth)
 {
     if (!face || !origin || !record)
         return;

@@ -11,6 +11,8 @@
 // face quad runs W0, over W0, over W3, W3; W3 lies at the first corner handed
 // in, W0 at the second. Plan units, y negative upward.
 
+#include "engine/model/replaceable.h"
+
 #include <cstdint>
 
 struct AttachmentRecord;
@@ -29,9 +31,12 @@ void CarveWindowsAndDoors(Objex* solid, Objex* wall, Poinz* bottom1, Poinz* top1
 // only) and the casing of the side; direction and length run from the
 // origin corner W3 toward W0; offset corrects the opening's distance for the
 // face's start corner.
-void CarveDoorWindowAttachment(Plane* face, float direction, float length, const PlaneVertex* origin,
-                               AttachmentRecord* record, int16_t side, float offset, float baseHeight,
-                               float floorDepth);
+void HostCarveDoorWindowAttachment(Plane* face, float direction, float length, const PlaneVertex* origin,
+                                   AttachmentRecord* record, int16_t side, float offset, float baseHeight,
+                                   float floorDepth);
+// The component tool adds no trims to its custom openings.
+extern Replaceable<void(Plane*, float, float, const PlaneVertex*, AttachmentRecord*, int16_t, float, float, float)>
+    CarveDoorWindowAttachment;
 
 // Fills the construction-hook entries that the openings library answers (and
 // the custom skylight definition reader of the shell services).

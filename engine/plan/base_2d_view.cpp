@@ -285,10 +285,15 @@ void GetAdjustedPaperWidthAndHeight(float* width, float* height)
     float x1 = lot.floatLeft, y1 = 0.0f, z1 = lot.floatTop;
     float x2 = lot.floatRight, y2 = 0.0f, z2 = lot.floatTop;
     ConvertToIso(&x1, &y1, &z1, &x2, &y2, &z2, gPerspective);
-    *width = x2 - x1 + ZoomF(100.0f);
+    const float margin = ZoomF(PaperMargin());
+    *width = x2 - x1 + margin;
 
     x1 = lot.floatLeft, y1 = 0.0f, z1 = lot.floatTop;
     x2 = lot.floatLeft, y2 = 0.0f, z2 = lot.floatBottom;
     ConvertToIso(&x1, &y1, &z1, &x2, &y2, &z2, gPerspective);
-    *height = y2 - y1 + ZoomF(100.0f);
+    *height = y2 - y1 + margin;
 }
+
+float HostPaperMargin() { return 100.0f; }
+
+constinit Replaceable<float()> PaperMargin(&HostPaperMargin);

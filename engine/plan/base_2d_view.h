@@ -205,3 +205,7 @@ std::optional<QFont> FontForFontInfo(const LOGFONT* font);
 // The projected size of the lot in the current view, with a margin of 100
 // zoomed units. Nothing without a current document or an output.
 void GetAdjustedPaperWidthAndHeight(float* width, float* height);
+// The margin added to each of the paper's width and height, before zoom: 100
+// in the host, 20 in the component tool's small drawing.
+float HostPaperMargin();
+extern Replaceable<float()> PaperMargin;

@@ -205,11 +205,12 @@ void DrawLinearDimension(DimensionKind kind, DimensionInput in)
             f = spacing.lineOffset;
         }
     } else {
-        if (ZoomF(71.5f) > span)
+        const CrossingMarkSpacing marks = CrossingMarkSpacingFor(in.tracking, in.offset, in.gap);
+        if (ZoomF(marks.shortSpan) > span)
             textOnly = true;
         if (!textOnly) {
-            const float back = ZoomF(in.tracking ? f + 10.0f : in.gap + 10.0f);
-            const float ahead = ZoomF(f + 10.0f);
+            const float back = ZoomF(marks.back);
+            const float ahead = ZoomF(marks.ahead);
             pen.Line(a + Step(t - h, back), a + Step(out, ahead));
             if (!in.oneSided)
                 pen.Line(b + Step(t - h, back), b + Step(out, ahead));
@@ -328,6 +329,13 @@ void DrawDimensionLineNoOffset(float baseX1, float baseZ1, float baseX2, float b
                                                         offset, tracking, reserved1, reserved2, reservedFlag,
                                                         oneSided, gap, textOnly, suffix});
 }
+
+CrossingMarkSpacing HostCrossingMarkSpacingFor(uint8_t tracking, float offset, float gap)
+{
+    return {tracking ? offset + 10.0f : gap + 10.0f, offset + 10.0f, 71.5f};
+}
+
+constinit Replaceable<CrossingMarkSpacing(uint8_t, float, float)> CrossingMarkSpacingFor(&HostCrossingMarkSpacingFor);
 
 DimensionLineSpacing HostDimensionLineSpacingFor(uint8_t tracking, float offset, float gap)
 {

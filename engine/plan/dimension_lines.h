@@ -79,3 +79,16 @@ struct DimensionLineSpacing {
 // 71.5.
 DimensionLineSpacing HostDimensionLineSpacingFor(uint8_t tracking, float offset, float gap);
 extern Replaceable<DimensionLineSpacing(uint8_t, float, float)> DimensionLineSpacingFor;
+
+// Where the marks of a DrawDimensionLineNoOffset cross the measured segment,
+// in view units before zoom: from `back` on the near side to `ahead` on the
+// far one; a projected base line shorter than shortSpan shows only the text.
+struct CrossingMarkSpacing {
+    float back;
+    float ahead;
+    float shortSpan;
+};
+// The host: from gap + 10 (offset + 10 while tracking) to offset + 10, short
+// below 71.5.
+CrossingMarkSpacing HostCrossingMarkSpacingFor(uint8_t tracking, float offset, float gap);
+extern Replaceable<CrossingMarkSpacing(uint8_t, float, float)> CrossingMarkSpacingFor;

@@ -86,11 +86,11 @@ void DrawNoOffsetDimension(PlanPoint a, PlanPoint b, uint8_t side, uint8_t track
 }
 
 // The length text of an outline segment with its localized suffix.
-void DimensionOutlineSegment(Poinz* a, Poinz* b, uint8_t side, const char* suffix)
+void DimensionOutlineSegment(Poinz* a, Poinz* b, uint8_t side, const char* suffix, float offset = 5.0f)
 {
     const std::string text = suffix ? Localized(suffix) : std::string();
     DimensionCall call{PositionOf(a), PositionOf(b), side, 0, 1, suffix ? text.c_str() : nullptr};
-    call.Draw(PositionOf(a), PositionOf(b), 5.0f, 5.0f);
+    call.Draw(PositionOf(a), PositionOf(b), offset, 5.0f);
 }
 
 // The openings of the segment that starts at A, in order of position,
@@ -243,6 +243,13 @@ void AdjustWallDimensionForMethod(Objex* object, Poinz* a, Poinz* b, float* x1, 
     }
 }
 
+constinit Replaceable<void(Objex*, Objex*)> Draw2DWall(&HostDraw2DWall);
+
+float HostShapeSegmentDimensionOffset(const Objex*, const Poinz*, const Poinz*) { return 5.0f; }
+
+constinit Replaceable<float(const Objex*, const Poinz*, const Poinz*)> ShapeSegmentDimensionOffset(
+    &HostShapeSegmentDimensionOffset);
+
 void DimensionWallSegment(Objex* object, Poinz* a, Poinz* b, uint8_t side)
 {
     const DocState* settings = CurrentDocState();
@@ -264,8 +271,9 @@ void DimensionWallSegment(Objex* object, Poinz* a, Poinz* b, uint8_t side)
             DimensionOutlineSegment(a, b, side, nullptr);
         return;
     case kDetailShapeObj:
-        if (on && !HasObjectDimensionBit(object) && IsStraight(a, b))
-            DimensionOutlineSegment(a, b, side, nullptr);
+        if (on && !HasObjectDimensionBit(object) && IsStraight(a, b)) {
+            DimensionOutlineSegment(a, b, side, nullptr, ShapeSegmentDimensionOffset(object, a, b));
+        }
         return;
     case kPhotoObj:
         if (on)
@@ -382,7 +390,7 @@ void Draw2DRoofPanel(Objex* panel)
         segment(point, first);
 }
 
-void Draw2DWall(Objex* figure, Objex* wall)
+void HostDraw2DWall(Objex* figure, Objex* wall)
 {
     DocState* settings = CurrentDocState();
     if (!settings || !figure || !wall)

@@ -33,6 +33,11 @@ extern uint8_t gToggleCallout;
 // The dimension of the segment A-B of an object by its kind (see the .cpp).
 void DimensionWallSegment(Objex* object, Poinz* a, Poinz* b, uint8_t side);
 
+// The offset of the length label of a straight segment of a 2D shape: 5 in
+// the host; the component tool puts the labels close to its outlines.
+float HostShapeSegmentDimensionOffset(const Objex* shape, const Poinz* a, const Poinz* b);
+extern Replaceable<float(const Objex*, const Poinz*, const Poinz*)> ShapeSegmentDimensionOffset;
+
 // The automatic dimensions of every segment of a roof panel, but those whose
 // first point hides its dimensions.
 void Draw2DRoofPanel(Objex* panel);

@@ -40,5 +40,10 @@ void Draw2DFillRegion(Objex* object, int16_t penStyle, int32_t lineWidth, const 
         return;
     const std::vector<POINT> points = FillRegionPoints(object);
     view->draw2DPatternRegionNumPointsPenStyleBrushStyleStrokeColorFillColorLineWidth(
-        points.data(), static_cast<int32_t>(points.size()), penStyle, brushStyle, strokeColor, fillColor, lineWidth);
+        points.data(), static_cast<int32_t>(points.size()), penStyle, FillRegionBrush(object, brushStyle), strokeColor,
+        fillColor, lineWidth);
 }
+
+int16_t HostFillRegionBrush(const Objex*, int16_t brushStyle) { return brushStyle; }
+
+constinit Replaceable<int16_t(const Objex*, int16_t)> FillRegionBrush(&HostFillRegionBrush);

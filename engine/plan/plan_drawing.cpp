@@ -155,11 +155,12 @@ void StrokeLineBuffer(PlanLineStyle style)
 
 // ---- objects ----
 
-// The wall that a 2D wall figure was made from, or null.
+// The wall that a 2D wall figure was made from, or the drawn outline that a
+// component tool's band was made from; null otherwise.
 Objex* LinkedWall(const Objex* figure)
 {
     Objex* wall = static_cast<Objex*>(figure->sourceObject);
-    return wall && wall->type == kWallObj ? wall : nullptr;
+    return wall && (wall->type == kWallObj || wall->type == kDetailShapeObj) ? wall : nullptr;
 }
 
 bool HasPerimeterDimensions(const Objex* object)
@@ -532,6 +533,7 @@ int HostDrawLayer(Layer* layer, const RECT* dirty, int32_t flags, const Transfor
                 if (ViewNeedsObject(object, false))
                     DrawObject(object, dirty, flags, transform);
                 break;
+            case kDetailShapeObj: DrawLayerShape(object, dirty, flags, transform); break;
             default: DrawObject(object, dirty, flags, transform); break;
             }
         }
@@ -540,6 +542,14 @@ int HostDrawLayer(Layer* layer, const RECT* dirty, int32_t flags, const Transfor
     }
     return 0;
 }
+
+void HostDrawLayerShape(Objex* shape, const RECT* dirty, int32_t flags, const TransformPreview* transform)
+{
+    DrawObject(shape, dirty, flags, transform);
+}
+
+constinit Replaceable<void(Objex*, const RECT*, int32_t, const TransformPreview*)> DrawLayerShape(
+    &HostDrawLayerShape);
 
 void DrawObject(Objex* object, const RECT* dirty, int32_t flags, const TransformPreview* transform)
 {

@@ -31,6 +31,12 @@ void DrawAllLayers(Layer* firstLayer, const RECT* dirty, int32_t flags, const Tr
 int HostDrawLayer(Layer* layer, const RECT* dirty, int32_t flags, const TransformPreview* transform);
 extern Replaceable<int(Layer*, const RECT*, int32_t, const TransformPreview*)> DrawLayer;
 
+// How a layer draws a 2D shape of its own list: the host's draws the object
+// (DrawObject); the component tool draws an outline's band first, and shapes
+// of the subtypes outside 1 to 9 not at all.
+void HostDrawLayerShape(Objex* shape, const RECT* dirty, int32_t flags, const TransformPreview* transform);
+extern Replaceable<void(Objex*, const RECT*, int32_t, const TransformPreview*)> DrawLayerShape;
+
 // One object and, recursively, its children.
 void DrawObject(Objex* object, const RECT* dirty, int32_t flags, const TransformPreview* transform);
 

@@ -4,6 +4,7 @@
 // component and detail symbols).
 
 #include "engine/model/records.h"
+#include "engine/model/replaceable.h"
 #include "engine/plan/dimension_lines.h"
 #include "engine/plan/plan_text.h"
 
@@ -29,7 +30,10 @@ void DrawDimensionAttachment(Objex* object);
 void DrawObjectPerimeter(Objex* object);
 void DrawDimensionPerimeter(Objex* object);
 void DrawLeaderDimension(Objex* object);
-void Draw2DWall(Objex* figure, Objex* wall);
+// A wall's figure filled, then the wall's segment dimensions; the component
+// tool's bands are only filled.
+void HostDraw2DWall(Objex* figure, Objex* wall);
+extern Replaceable<void(Objex*, Objex*)> Draw2DWall;
 
 // Site, fill regions and detail shapes.
 void ApplePortDrawDetailObject(Objex* object, int32_t flags, const TransformPreview* transform);
@@ -40,6 +44,10 @@ void FillAllExteriorPerimeterSpaces(Layer* layer);
 void DrawAllFoundationPerimeters(Layer* firstLayer);
 void Draw2DFillRegion(Objex* object, int16_t penStyle, int32_t lineWidth, const RGBColor* strokeColor,
                       const RGBColor* fillColor, int16_t brushStyle);
+// The brush a fill region is drawn with: the caller's in the host; the
+// component tool fills its bands by the kind of the outline they come from.
+int16_t HostFillRegionBrush(const Objex* region, int16_t brushStyle);
+extern Replaceable<int16_t(const Objex*, int16_t)> FillRegionBrush;
 void Draw2DCurvedFillRegion(Objex* object, int16_t penStyle, int32_t lineWidth, const RGBColor* strokeColor,
                             const RGBColor* fillColor, int16_t brushStyle);
 

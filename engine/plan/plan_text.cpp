@@ -33,6 +33,7 @@ uint8_t gSelectionState;
 
 constinit Replaceable<int32_t()> StandardTextBottomGrowth(&HostStandardTextBottomGrowth);
 constinit Replaceable<int32_t(float)> RoundDimensionCoordinate(&HostRoundDimensionCoordinate);
+constinit Replaceable<int32_t()> DynamicLabelFontHeight(&HostDynamicLabelFontHeight);
 
 namespace {
 void ResetPlanTextGlobals() { gSelectionState = 0; }
@@ -74,10 +75,10 @@ QRectF TextBox(ViewPoint centre, QSizeF size)
 }
 
 // The label font: Arial italic, never smaller than 10 units.
-LOGFONT LabelFont()
+LOGFONT LabelFont(int32_t height)
 {
     LOGFONT font;
-    font.lfHeight = LabelFontHeight();
+    font.lfHeight = height;
     font.lfItalic = 1;
     font.lfPitchAndFamily = 0x34;
     std::strncpy(font.lfFaceName, "Arial", sizeof font.lfFaceName - 1);
@@ -155,10 +156,10 @@ struct Label {
     QRectF box;
 };
 
-Label LabelAt(Base2DView* view, const char* text, float x, float z, float degrees)
+Label LabelAt(Base2DView* view, const char* text, float x, float z, float degrees, int32_t height)
 {
     const ViewPoint p = ProjectPlanPoint(x, z, true);
-    Label label{LabelFont(), QRectF()};
+    Label label{LabelFont(height), QRectF()};
     SetFontAngle(&label.font, ReadableTextAngle(degrees));
     const QSizeF size = view->textMetricsForStringWithFontInfo(text, &label.font);
     label.box = TextBox({p.x, p.y - kLabelRise}, size);
@@ -210,6 +211,8 @@ int32_t LabelFontHeight()
     return height >= -9 ? -10 : height;
 }
 
+int32_t HostDynamicLabelFontHeight() { return LabelFontHeight(); }
+
 int32_t HostStandardTextBottomGrowth() { return 5; }
 
 int32_t HostRoundDimensionCoordinate(float value) { return RoundToShort(value); }
@@ -243,7 +246,7 @@ void DrawDynamicText(const char* text, float x, float z, float degrees)
     if (!CurrentDocState() || !view || !engine || !text)
         return;
     QDVDynamicDimElement* element = engine->addDynamicDimElement(std::make_unique<QDVDynamicDimElement>());
-    const Label label = LabelAt(view, text, x, z, degrees);
+    const Label label = LabelAt(view, text, x, z, degrees, DynamicLabelFontHeight());
     element->initDynaimcDimElementTextRectStringFontInfo(&label.box, text, &label.font);
 }
 
@@ -252,7 +255,7 @@ void ApplePortDrawPseudoDynamicText(const char* text, float x, float z, float de
     Base2DView* view = MainWindowDocumentView();
     if (!CurrentDocState() || !view || !text)
         return;
-    const Label label = LabelAt(view, text, x, z, degrees);
+    const Label label = LabelAt(view, text, x, z, degrees, LabelFontHeight());
     view->drawTextInRectWithFontInfoTextColor(text, &label.box, &label.font, &kBlue);
 }
 
@@ -440,8 +443,7 @@ void DrawDynamicDimensionText(float x1, float y1, float x2, float y2, uint8_t te
     const ViewPoint to{UnzoomF(x2), UnzoomF(y2)};
     float length = 0.0f;
     const float t = AngleBetween(from, to, &length);
-    LOGFONT font = LabelFont();
-    font.lfHeight = kTrackingTextHeight;
+    LOGFONT font = LabelFont(kTrackingTextHeight);
     SetFontAngle(&font, ReadableTextAngle(t * kDegreesPerRadian));
     const std::string text = LengthReadout(settings, length);
 

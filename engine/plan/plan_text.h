@@ -77,6 +77,11 @@ void DrawDynamicDimensionText(float x1, float y1, float x2, float y2, uint8_t te
 // ---- what tool programs replace ----
 // The growth of a standard text's rectangle at the bottom: 5 in the host;
 // none in the fireplace, cabinet and model template tools.
+// The font height of a rubber-band label (DrawDynamicText): the label
+// height in the host; a fixed 14 pixels in the component tool.
+int32_t HostDynamicLabelFontHeight();
+extern Replaceable<int32_t()> DynamicLabelFontHeight;
+
 int32_t HostStandardTextBottomGrowth();
 extern Replaceable<int32_t()> StandardTextBottomGrowth;
 

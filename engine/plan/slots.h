@@ -8,13 +8,20 @@
 //   Base2DViewDraw2DPatternRegion     base_2d_view.h         HostDraw2DPatternRegion
 //   Base2DViewDraw3DWithFlags         base_2d_view.h         HostDraw3DWithFlags
 //   Base2DViewDrawViewPoint           base_2d_view.h         HostDrawViewPoint
+//   CrossingMarkSpacingFor            dimension_lines.h      HostCrossingMarkSpacingFor
 //   DimensionLineSpacingFor           dimension_lines.h      HostDimensionLineSpacingFor
+//   Draw2DWall                        plan_symbols.h         HostDraw2DWall
 //   DrawLayer                         plan_drawing.h         HostDrawLayer
+//   DrawLayerShape                    plan_drawing.h         HostDrawLayerShape
 //   DrawPointKeyEntryHandle           selection_handles.h    HostDrawPointKeyEntryHandle
+//   FillRegionBrush                   plan_symbols.h         HostFillRegionBrush
 //   FillWallFigure                    dimension_objects.h    HostFillWallFigure
+//   DynamicLabelFontHeight            plan_text.h            HostDynamicLabelFontHeight
 //   DynamicDrawEngineKeepsFillColors  dynamic_draw_engine.h  HostDynamicDrawEngineKeepsFillColors
+//   PaperMargin                       base_2d_view.h         HostPaperMargin
 //   PrintViewDrawRect                 base_2d_view.h         HostPrintViewDrawRect
 //   RoundDimensionCoordinate          plan_text.h            HostRoundDimensionCoordinate
+//   ShapeSegmentDimensionOffset       dimension_objects.h    HostShapeSegmentDimensionOffset
 //   StandardTextBottomGrowth          plan_text.h            HostStandardTextBottomGrowth
 //   TransformPreviewShapeLineWidth    dynamic_draw_engine.h  HostTransformPreviewShapeLineWidth
 
@@ -23,5 +30,6 @@
 #include "engine/plan/dimension_lines.h"
 #include "engine/plan/dynamic_draw_engine.h"
 #include "engine/plan/plan_drawing.h"
+#include "engine/plan/plan_symbols.h"
 #include "engine/plan/plan_text.h"
 #include "engine/plan/selection_handles.h"

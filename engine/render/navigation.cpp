@@ -146,6 +146,14 @@ float WrapHeading(float heading)
     return heading;
 }
 
+OrbitRules HostOrbitRulesFor(const DocState* settings)
+{
+    return {kFlyPitchMin, kFlyPitchMax, MouseLoopParametersFor(settings->background3DStyle).flyDistanceStep,
+            kMaxFlyDistance};
+}
+
+constinit Replaceable<OrbitRules(const DocState*)> OrbitRulesFor(&HostOrbitRulesFor);
+
 MouseLoopParameters MouseLoopParametersFor(int16_t speed)
 {
     switch (speed) {
@@ -229,6 +237,7 @@ void RealTimeRotateAnimOpenGL(const NavigationPress& press, NavigationEventSourc
     if (!gCurDocument->itsLayers)
         return;
     const MouseLoopParameters p = MouseLoopParametersFor(s->background3DStyle);
+    const OrbitRules orbit = OrbitRulesFor(s);
     const bool controlled = s->setting316 != 0;
     const bool controlledFly = fly && controlled;
     const bool gesture = !press.leftButton || press.control;
@@ -253,13 +262,13 @@ void RealTimeRotateAnimOpenGL(const NavigationPress& press, NavigationEventSourc
             if (fly) {
                 if (effective.y() != start.y() || gesture) {
                     flyPitch -= static_cast<float>((effective.y() - start.y()) / flyAngleDivisor);
-                    flyPitch = std::clamp(flyPitch, kFlyPitchMin, kFlyPitchMax);
+                    flyPitch = std::clamp(flyPitch, orbit.pitchMin, orbit.pitchMax);
                     if (gesture) {
                         if (gRealTimeElevate)
-                            distance += p.flyDistanceStep;
-                        else if (distance > p.flyDistanceStep)
-                            distance -= p.flyDistanceStep;
-                        distance = std::min(distance, kMaxFlyDistance);
+                            distance += orbit.distanceStep;
+                        else if (distance > orbit.distanceStep)
+                            distance -= orbit.distanceStep;
+                        distance = std::min(distance, orbit.maxDistance);
                         s->flyAltitude = distance;
                     }
                 }

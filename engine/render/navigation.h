@@ -7,6 +7,8 @@
 // or a scripted list in tests. While a loop runs the source hands it only
 // the input it waits for; everything else waits until the loop ends.
 
+#include "engine/model/replaceable.h"
+
 #include <QPoint>
 #include <QRectF>
 #include <QString>
@@ -73,6 +75,19 @@ struct MouseLoopParameters {
     float flyDistanceStep;
 };
 MouseLoopParameters MouseLoopParametersFor(int16_t speed);
+
+// The fly-around orbit's limits: its pitch range in degrees, the distance step
+// while the distance modifier is held, and the greatest distance.
+struct OrbitRules {
+    float pitchMin;
+    float pitchMax;
+    float distanceStep;
+    float maxDistance;
+};
+// The host's: pitch 5 to 25, the speed's fly distance step, at most 50000.
+OrbitRules HostOrbitRulesFor(const DocState* settings);
+// The component tool orbits its small preview closer and tilts it further.
+extern Replaceable<OrbitRules(const DocState*)> OrbitRulesFor;
 
 struct KeyLoopParameters {
     float turnStep;

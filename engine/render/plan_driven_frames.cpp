@@ -91,7 +91,7 @@ void TrackPositionStep(float x, float z)
     DrawPlanDrivenFrame();
 }
 
-std::optional<float> ZoomDragStep(float zoom, int32_t dy, float minimumZoom, bool perspectiveOtherThanOne)
+std::optional<float> HostZoomDragStep(float zoom, int32_t dy, float minimumZoom, bool perspectiveOtherThanOne)
 {
     const double raised = static_cast<double>(zoom) + static_cast<double>(dy) / kZoomDragPixelsPerUnit;
     const float next = static_cast<float>(std::min(std::max(raised, static_cast<double>(minimumZoom)),
@@ -100,3 +100,5 @@ std::optional<float> ZoomDragStep(float zoom, int32_t dy, float minimumZoom, boo
         return std::nullopt;
     return next;
 }
+
+constinit Replaceable<std::optional<float>(float, int32_t, float, bool)> ZoomDragStep(&HostZoomDragStep);

@@ -5,6 +5,8 @@
 // plan. The plan side reads the mouse; these functions do the arithmetic and
 // draw the real-time frames.
 
+#include "engine/model/replaceable.h"
+
 #include <cstdint>
 #include <optional>
 
@@ -36,4 +38,6 @@ void TrackPositionStep(float x, float z);
 // negative): one unit of zoom per 150, never above 3 nor below the minimum.
 // No step (nullopt) when the zoom would not be above the minimum, unless the
 // plan shows a perspective of a factor other than 1.
-std::optional<float> ZoomDragStep(float zoom, int32_t dy, float minimumZoom, bool perspectiveOtherThanOne);
+std::optional<float> HostZoomDragStep(float zoom, int32_t dy, float minimumZoom, bool perspectiveOtherThanOne);
+// The component tool zooms its small drawing faster, within fixed limits.
+extern Replaceable<std::optional<float>(float, int32_t, float, bool)> ZoomDragStep;

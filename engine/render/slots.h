@@ -8,13 +8,17 @@
 //   slot                     header               host version
 //   AdjustRTSurfaceMaterial  surface_materials.h  HostAdjustRTSurfaceMaterial
 //   FinalTextureID           final_renderers.h    HostFinalTextureID (tools/solidane)
+//   OrbitRulesFor            navigation.h         HostOrbitRulesFor (tools/portano)
 //   RenderGLBackground       final_billboards.h   HostRenderGLBackground (tools/solidane)
 //   RenderGLLot              ground_surface.h     HostRenderGLLot (tools/portano)
 //   RenderGLLotBase          ground_surface.h     HostRenderGLLotBase (tools/portano)
 //   RTRenderGLLot            rt_site.h            HostRTRenderGLLot (tools/terravel)
+//   ZoomDragStep             plan_driven_frames.h HostZoomDragStep (tools/portano)
 
 #include "engine/render/final_billboards.h"
 #include "engine/render/final_renderers.h"
 #include "engine/render/ground_surface.h"
+#include "engine/render/navigation.h"
+#include "engine/render/plan_driven_frames.h"
 #include "engine/render/rt_site.h"
 #include "engine/render/surface_materials.h"

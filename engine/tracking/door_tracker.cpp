@@ -610,8 +610,10 @@ Objex* SupportTrackWindow(int16_t stage, ClickInfo click, int16_t modifiers, flo
         record->elevation = elevation;
         record->flipped = gFlipWinHorizontal ? 1 : 0;
         record->swingCode = gFlipWinVertical ? 1 : 0;
-        record->verticalDividers = settings->windowDivisions.y;
-        record->horizontalDividers = settings->windowDivisions.x;
+        // x counts the vertical dividers, y the horizontal: the default (0, 1)
+        // is the plain window, as the window pane writes it.
+        record->verticalDividers = settings->windowDivisions.x;
+        record->horizontalDividers = settings->windowDivisions.y;
         record->trimWidth = settings->windowCasingWidth;
         StandardTrims(record, kTrimTexture);
     }

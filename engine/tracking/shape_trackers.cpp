@@ -62,6 +62,14 @@ Vector3 Mirrored(const Vector3& down, const Vector3& p)
     return Vector3{down.x - (p.x - down.x), down.y - (p.y - down.y), down.z - (p.z - down.z)};
 }
 
+}  // namespace
+
+Objex* HostFinishMadeShape(Objex* shape) { return shape; }
+
+constinit Replaceable<Objex*(Objex*)> FinishMadeShape(&HostFinishMadeShape);
+
+namespace {
+
 bool IsOpenKind(int32_t kind) { return kind == kShapeLine || kind == kShapeArc; }
 
 // The fields every new 2D shape takes from the document.
@@ -124,9 +132,10 @@ Objex* BuildShape(const Vector3* positions, const Vector3* inTangents, const Vec
                                             layer, true)
                           : BuildOpenPoly(positions, nullptr, inTangents, outTangents, nullptr, nullptr, count,
                                           layer, true);
-    if (shape)
-        MakeShape(shape, kind, settings);
-    return shape;
+    if (!shape)
+        return nullptr;
+    MakeShape(shape, kind, settings);
+    return FinishMadeShape(shape);
 }
 
 // ---- oval ----
@@ -326,6 +335,7 @@ void TrackPoly(int32_t h, int32_t v, float x, float y, float z, int16_t stage)
     if (!outline || stage != kTrackEnd)
         return;
     MakeShape(outline, curve ? kShapeCurve : kShapePolygon, settings);
+    FinishMadeShape(outline);
 }
 
 void TrackArc(int32_t, int32_t, float x, float y, float z, int16_t stage, int16_t)

@@ -7,9 +7,17 @@
 // brings the standard tool back. Also the entries of the fillet and chamfer
 // tools and the empty text tracker.
 
+#include "engine/model/replaceable.h"
+
 #include <cstdint>
 
 struct Objex;
+
+// Every shape a tracker has just made goes through this slot last; it answers
+// the shape to keep, or null when it dropped it. The host's keeps it as it is;
+// the component tool makes its outlines of the current tool's set.
+Objex* HostFinishMadeShape(Objex* shape);
+extern Replaceable<Objex*(Objex*)> FinishMadeShape;
 
 // Sub-kinds of a 2D shape (its subtype).
 enum ShapeKind : int32_t {

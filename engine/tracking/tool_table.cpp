@@ -160,7 +160,7 @@ bool ToolStaysCurrent(int16_t code)
     return entry && entry->kept;
 }
 
-std::optional<std::string_view> UndoNameAfterTracking(int16_t code, bool hit, bool filletMade)
+std::optional<std::string_view> HostUndoNameAfterTracking(int16_t code, bool hit, bool filletMade)
 {
     const ToolEntry* entry = FindToolEntry(code);
     if (!entry)
@@ -179,3 +179,6 @@ std::optional<std::string_view> UndoNameAfterTracking(int16_t code, bool hit, bo
     }
     return std::string_view(entry->undoName ? entry->undoName : " ");
 }
+
+constinit Replaceable<std::optional<std::string_view>(int16_t, bool, bool)> UndoNameAfterTracking(
+    &HostUndoNameAfterTracking);

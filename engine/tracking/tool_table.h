@@ -4,6 +4,8 @@
 // the cycle, and whether the tool stays current after a click that asks for
 // the standard tool unforced. Codes absent from the table track nothing.
 
+#include "engine/model/replaceable.h"
+
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -54,4 +56,6 @@ bool ToolStaysCurrent(int16_t code);
 // The undo action name that the plan view records after a tracking run of the
 // tool, by the press (`hit`) and whether a fillet or chamfer was made; none
 // when the tool records no undo. A code without a row records " ".
-std::optional<std::string_view> UndoNameAfterTracking(int16_t code, bool hit, bool filletMade);
+std::optional<std::string_view> HostUndoNameAfterTracking(int16_t code, bool hit, bool filletMade);
+// A tool program with tools of its own names their undo steps.
+extern Replaceable<std::optional<std::string_view>(int16_t, bool, bool)> UndoNameAfterTracking;

@@ -45,6 +45,10 @@
 #include <cmath>
 #include <optional>
 
+float HostEndDragMinimumGap() { return 10.0f; }
+
+constinit Replaceable<float()> EndDragMinimumGap(&HostEndDragMinimumGap);
+
 namespace {
 constexpr float kFarCoordinate = 30000.0f;
 constexpr float kEmptyBound = 32000.0f;
@@ -562,7 +566,7 @@ void ShowSegmentSelection(Objex* object)
 void ApplyMove(DocState* settings, Objex* object, Vector3 C, const Vector3& D, FloatPoint* draggedBefore)
 {
     if (sMove.trackLength && sMove.trackLengthOppPt &&
-        GetLineLength(C.x, C.z, sMove.trackLengthOppPt->position.x, sMove.trackLengthOppPt->position.z) < 10.0f) {
+        GetLineLength(C.x, C.z, sMove.trackLengthOppPt->position.x, sMove.trackLengthOppPt->position.z) < EndDragMinimumGap()) {
         C.x = D.x;
         C.z = D.z;
     }

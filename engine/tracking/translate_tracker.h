@@ -15,6 +15,8 @@
 // Called by the tracking cycle (tracking_cycle.h) with the evaluated point and
 // the stage; the drag itself comes from the tracking record gTrackState.
 
+#include "engine/model/replaceable.h"
+
 #include <cstdint>
 
 struct Objex;
@@ -22,6 +24,12 @@ struct Poinz;
 struct Vector3;
 
 void TrackTranslate(float x, float y, float z, int16_t stage);
+
+// How close (plan units) a dragged end of an object may come to its neighbour:
+// the host refuses a new place under 10; the component tool's small drawing
+// takes anything from 0.25.
+float HostEndDragMinimumGap();
+extern Replaceable<float()> EndDragMinimumGap;
 
 // The end of a wall's end-point drag, after the point stands at its new
 // place: attachments anchored at a moved first point keep their place along

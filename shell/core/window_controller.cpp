@@ -661,6 +661,15 @@ void QDVWindowController::endAuxletProgressSheet()
     auxletProgressSheet_->done(QDialog::Accepted);
 }
 
+QDialog* QDVWindowController::attachedSheet() const
+{
+    for (QDialog* dialog : window_->findChildren<QDialog*>()) {
+        if (dialog->isVisible() && dialog->windowModality() != Qt::NonModal)
+            return dialog;
+    }
+    return nullptr;
+}
+
 void QDVWindowController::closeMainWindowSheet()
 {
     for (QDialog* dialog : window_->findChildren<QDialog*>()) {

@@ -158,6 +158,8 @@ public:
     QDialog* auxletProgressSheet() const { return auxletProgressSheet_; }
     // Closes a sheet on the window: the progress sheet or a window-modal dialog.
     void closeMainWindowSheet();
+    // The sheet shown on the window (a modal dialog of it), or null.
+    QDialog* attachedSheet() const;
     // The plan view's frame from the plan's paper size, origin in the middle.
     void resetDocumentViewFrame();
 

@@ -13,11 +13,9 @@
 
 #include <QCoreApplication>
 #include <QDialog>
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QPalette>
 #include <QPixmap>
-#include <QScreen>
 
 namespace {
 
@@ -183,16 +181,7 @@ AuxletEntryController* AuxletLauncherController::selectedRowController() const
     return rows_[row]->auxletOwner() ? rows_[row].get() : nullptr;
 }
 
-int AuxletLauncherController::runModal()
-{
-    window_->adjustSize();
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect frame = screen->availableGeometry();
-        window_->move(frame.center() - QPoint(window_->width() / 2, window_->height() / 2));
-    }
-    window_->setWindowModality(Qt::ApplicationModal);
-    return window_->exec();
-}
+int AuxletLauncherController::runModal() { return RunAuxletLauncherWindow(window_); }
 
 void AuxletLauncherController::launchButtonChanged()
 {

@@ -1,6 +1,8 @@
 #pragma once
 // The room tool's versions of shared functions, and the slot each fills:
 //   CorrectReadDocState (engine/fileformats/settings_block.h)  <- ChambrinoCorrectReadDocState
+//   KeyFileWrite (engine/fileformats/document_file.h)  <- ToolKeyFileWrite (tools/common)
+//   ReadAPlugInObject (engine/fileformats/exchange_objects.h)  <- ToolReadAPlugInObject (tools/common)
 
 #include "engine/fileformats/slots.h"
 

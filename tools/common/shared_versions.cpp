@@ -1,5 +1,23 @@
 #include "tools/common/shared_versions.h"
 
+#include "engine/fileformats/document_file.h"
+#include "engine/fileformats/exchange_objects.h"
+
 bool DynamicDrawEngineWithoutFillColors() { return false; }
 
 int32_t StandardTextWithoutBottomGrowth() { return 0; }
+
+OptionalPath ToolLocalDomainAuxletPath()
+{
+    const OptionalPath root = LocalDomainApplicationSupportPath();
+    if (!root)
+        return std::nullopt;
+    return *root + "/" + kMakerFolder + "/Plugins";
+}
+
+int ToolKeyFileWrite(const char* path, int) { return WriteDocumentFile(path, kDocumentWriteVersion); }
+
+Objex* ToolReadAPlugInObject(Layer* layer, bool append)
+{
+    return ReadPlugInObjectByRules(layer, append, {.select = false, .rebuild3D = true});
+}

@@ -2,6 +2,8 @@
 // Versions of shared functions that several tool programs install, each in
 // its own Install<Program>Replacements (tools/<program>/replacements.cpp).
 
+#include "engine/model/support_folders.h"
+
 #include <cstdint>
 
 // The overlay without fill colours or draw method 2
@@ -12,3 +14,19 @@ bool DynamicDrawEngineWithoutFillColors();
 // No growth of a standard text's rectangle at the bottom
 // (StandardTextBottomGrowth): the fireplace, cabinet and model template tools.
 int32_t StandardTextWithoutBottomGrowth();
+
+// The tools folder of a tool build (LocalDomainAuxletPath): the maker's
+// folder's "Plugins" in the machine-wide support root, with no version
+// folder between them: every tool program.
+OptionalPath ToolLocalDomainAuxletPath();
+
+struct Layer;
+struct Objex;
+
+// The document save of every tool built from the shared engine
+// (KeyFileWrite): always version 11200, whatever export the document asked.
+int ToolKeyFileWrite(const char* path, int hideExtension);
+
+// An exchange object read by a tool (ReadAPlugInObject): as the host reads
+// it, rebuilt, but left unselected. Every tool but the roof tool.
+Objex* ToolReadAPlugInObject(Layer* layer, bool append);

@@ -2,6 +2,8 @@
 // The DXF/DWG export tool's versions of shared functions, and the slot each fills:
 //   FillWallFigure (engine/plan/dimension_objects.h)  <- LeaveWallFigureUnfilled
 //   DynamicDrawEngineKeepsFillColors (engine/plan/dynamic_draw_engine.h)  <- DynamicDrawEngineWithoutFillColors
+//   KeyFileWrite (engine/fileformats/document_file.h)  <- ToolKeyFileWrite (tools/common)
+//   ReadAPlugInObject (engine/fileformats/exchange_objects.h)  <- ToolReadAPlugInObject (tools/common)
 
 struct Objex;
 

@@ -1,6 +1,8 @@
 #pragma once
 // The site survey tool's versions of shared functions, and the slot each fills:
 //   TranslateObject (engine/model/transforms.h)  <- PlotaraTranslateObject
+//   KeyFileWrite (engine/fileformats/document_file.h)  <- ToolKeyFileWrite (tools/common)
+//   ReadAPlugInObject (engine/fileformats/exchange_objects.h)  <- ToolReadAPlugInObject (tools/common)
 
 struct Objex;
 struct TransformRecord;

@@ -1,9 +1,51 @@
 #include "tools/portano/replacements.h"
 
+#include "engine/fileformats/document_file.h"
+#include "engine/fileformats/exchange_objects.h"
+#include "engine/fileformats/exchange_read_tool.h"
+#include "engine/fileformats/object_section.h"
+#include "engine/fileformats/template_file.h"
+#include "engine/model/dispatch.h"
+#include "engine/model/doc_state.h"
+#include "engine/model/document_lists.h"
+#include "engine/model/rebuild_3d.h"
+#include "engine/model/selection.h"
+#include "engine/model/support_folders.h"
+#include "engine/model/terrain_elevation.h"
+#include "engine/model/top_level_commands.h"
 #include "engine/model/type_data.h"
+#include "engine/openings3d/attachment_frame.h"
+#include "engine/openings3d/opening_holes.h"
+#include "engine/openings3d/wall_faces.h"
+#include "engine/plan/base_2d_view.h"
+#include "engine/plan/dimension_objects.h"
+#include "engine/plan/dynamic_draw_engine.h"
+#include "engine/plan/plan_drawing.h"
+#include "engine/plan/plan_symbols.h"
+#include "engine/plan/plan_text.h"
 #include "engine/render/ground_surface.h"
+#include "engine/render/navigation.h"
+#include "engine/render/plan_driven_frames.h"
+#include "engine/render/rt_site.h"
+#include "engine/tracking/shape_trackers.h"
+#include "engine/tracking/tool_table.h"
+#include "engine/tracking/translate_tracker.h"
+#include "tools/common/shared_versions.h"
+#include "tools/portano/component_builders.h"
+#include "tools/portano/component_edits.h"
+#include "tools/portano/component_files.h"
+#include "tools/portano/component_outlines.h"
+#include "tools/portano/component_plan.h"
+#include "tools/portano/component_trackers.h"
+
 #ifdef DOMISTO_WITH_PANES
 #include "shell/inspectors/slots.h"
+#endif
+// The shell's versions come with the shell (the full build).
+#ifdef DOMISTO_TOOL_FRAME
+#include "shell/core/application.h"
+#include "tools/common/frame/auxlet_frame.h"
+#include "tools/common/frame/tool_auxlet_dispatcher.h"
 #endif
 
 void NoGround() {}
@@ -19,12 +61,77 @@ DimensionLineSpacing ComponentToolDimensionLineSpacing(uint8_t tracking, float o
 
 bool ComponentToolWindowFlipsEnabled(int16_t style) { return style != kRectangularWindowStyle; }
 
-void InstallPortanoReplacements()
+CrossingMarkSpacing ComponentToolCrossingMarkSpacing(uint8_t tracking, float offset, float gap)
+{
+    if (tracking)
+        return {offset + 1.0f, offset + 1.0f, 6.5f};
+    return {gap + 10.0f, offset + 1.0f, 71.5f};
+}
+
+void InstallComponentToolReplacements()
 {
     RenderGLLot.Install(&NoGround);
     RenderGLLotBase.Install(&NoGround);
+    RTRenderGLLot.Install(&NoGround);
     DimensionLineSpacingFor.Install(&ComponentToolDimensionLineSpacing);
+    CrossingMarkSpacingFor.Install(&ComponentToolCrossingMarkSpacing);
+
+    // Plan and preview: white panels and casings, bare labels, narrow margin.
+    ShapeSegmentDimensionOffset.Install(&ComponentToolShapeSegmentDimensionOffset);
+    Base2DViewDraw2DPatternRegion.Install(&ComponentToolDraw2DPatternRegion);
+    Base2DViewDrawViewPoint.Install(&NoViewPoint);
+    TransformPreviewShapeLineWidth.Install(&ComponentToolTransformPreviewShapeLineWidth);
+    PaperMargin.Install(&ComponentToolPaperMargin);
+    InitializeDocState.Install(&ComponentToolInitializeDocState);
+    DrawLayerShape.Install(&ComponentToolDrawLayerShape);
+    Draw2DWall.Install(&ComponentToolDraw2DWall);
+    FillRegionBrush.Install(&ComponentToolFillRegionBrush);
+    DynamicLabelFontHeight.Install(&ComponentToolDynamicLabelFontHeight);
+    ZoomDragStep.Install(&ComponentToolZoomDragStep);
+    OrbitRulesFor.Install(&ComponentToolOrbitRulesFor);
+    PlaneObjectLift.Install(&ComponentToolPlaneObjectLift);
+
+    // Component builders: the preview opening is built from the drawing.
+    BuildCustomWindowFrame.Install(&ComponentToolBuildCustomWindowFrame);
+    CarveDoorWindowAttachment.Install(&ComponentToolCarveDoorWindowAttachment);
+    CarveCustomOpening.Install(&ComponentToolCarveCustomShape);
+
+    // Files: the handed design is read bare, documents saved at 11200.
+    KeyFileWrite.Install(&ToolKeyFileWrite);
+    PlugInFileRead.Install(&ComponentToolPlugInFileRead);
+    ReadAPlugInObject.Install(&ComponentToolReadAPlugInObject);
+    ReadAnObject.Install(&ComponentToolReadAnObject);
+    StorePlugInData.Install(&StoreNoPlugInData);
+    DefinitionEndStopsReading.Install(&ComponentToolDefinitionEndStopsReading);
+
+    // Edits and selection: the preview wall is out of reach, outlines rebuilt.
+    CanObjectBeSelected.Install(&ComponentToolCanObjectBeSelected);
+    SelectVisualLayer.Install(&ComponentToolSelectVisualLayer);
+    SelectedObject.Install(&ComponentToolSelectedObject);
+    TopLevelObject.Install(&ComponentToolTopLevelObject);
+    NudgeStep.Install(&ComponentToolNudgeStep);
+    Rebuild2DShape3D.Install(&UpdateWindowGrill);
+
+    // Shape tools: outlines of the current set, ends that may come close.
+    FinishMadeShape.Install(&ComponentToolFinishMadeShape);
+    EndDragMinimumGap.Install(&ComponentToolEndDragMinimumGap);
+    UndoNameAfterTracking.Install(&ComponentToolUndoNameAfterTracking);
+
 #ifdef DOMISTO_WITH_PANES
     WindowFlipsEnabled.Install(&ComponentToolWindowFlipsEnabled);
 #endif
+
+    // Every tool's tools folder.
+    LocalDomainAuxletPath.Install(&ToolLocalDomainAuxletPath);
+#ifdef DOMISTO_TOOL_FRAME
+    // ---- the shell's slots and seams ----
+    TerminateApplication.Install(&AuxletTerminateApplication);
+    InstallToolAuxletDispatcher();
+#endif
+}
+
+void InstallPortanoReplacements()
+{
+    // Versions both builds share.
+    InstallComponentToolReplacements();
 }

@@ -2,13 +2,57 @@
 // The door and window component tool's versions of shared functions (both of
 // its builds, Portano for doors and Fenstra for windows), and the slot each
 // fills:
-//   RenderGLLot, RenderGLLotBase (engine/render/ground_surface.h)  <- NoGround
+//   RenderGLLot, RenderGLLotBase (engine/render/ground_surface.h), RTRenderGLLot (engine/render/rt_site.h)  <- NoGround
 //   DimensionLineSpacingFor (engine/plan/dimension_lines.h)  <- ComponentToolDimensionLineSpacing
+//   CrossingMarkSpacingFor (engine/plan/dimension_lines.h)  <- ComponentToolCrossingMarkSpacing
+//   ShapeSegmentDimensionOffset (engine/plan/dimension_objects.h)  <- ComponentToolShapeSegmentDimensionOffset
+//   Base2DViewDraw2DPatternRegion (engine/plan/base_2d_view.h)  <- ComponentToolDraw2DPatternRegion
+//   Base2DViewDrawViewPoint (engine/plan/base_2d_view.h)  <- NoViewPoint
+//   TransformPreviewShapeLineWidth (engine/plan/dynamic_draw_engine.h)  <- ComponentToolTransformPreviewShapeLineWidth
+//   PaperMargin (engine/plan/base_2d_view.h)  <- ComponentToolPaperMargin
+//   InitializeDocState (engine/model/doc_state.h)  <- ComponentToolInitializeDocState
+//   DrawLayerShape (engine/plan/plan_drawing.h)  <- ComponentToolDrawLayerShape
+//   Draw2DWall (engine/plan/plan_symbols.h)  <- ComponentToolDraw2DWall
+//   FillRegionBrush (engine/plan/plan_symbols.h)  <- ComponentToolFillRegionBrush
+//   DynamicLabelFontHeight (engine/plan/plan_text.h)  <- ComponentToolDynamicLabelFontHeight
+//   ZoomDragStep (engine/render/plan_driven_frames.h)  <- ComponentToolZoomDragStep
+//   OrbitRulesFor (engine/render/navigation.h)  <- ComponentToolOrbitRulesFor
+//   PlaneObjectLift (engine/model/terrain_elevation.h)  <- ComponentToolPlaneObjectLift
 //   WindowFlipsEnabled (shell/inspectors/opening_styles.h)  <- ComponentToolWindowFlipsEnabled
+//   BuildCustomWindowFrame (engine/openings3d/attachment_frame.h)  <- ComponentToolBuildCustomWindowFrame
+//     (BuildAttachmentFrame stays the host's: its custom window row is this slot)
+//   CarveDoorWindowAttachment (engine/openings3d/wall_faces.h)  <- ComponentToolCarveDoorWindowAttachment
+//   CarveCustomOpening (engine/openings3d/opening_holes.h)  <- ComponentToolCarveCustomShape
+//   KeyFileWrite (engine/fileformats/document_file.h)  <- ToolKeyFileWrite (tools/common)
+//   PlugInFileRead (engine/fileformats/exchange_read_tool.h)  <- ComponentToolPlugInFileRead
+//   ReadAPlugInObject (engine/fileformats/exchange_objects.h)  <- ComponentToolReadAPlugInObject
+//   ReadAnObject (engine/fileformats/object_section.h)  <- ComponentToolReadAnObject
+//   StorePlugInData (engine/model/document_lists.h)  <- StoreNoPlugInData
+//   DefinitionEndStopsReading (engine/fileformats/template_file.h)  <- ComponentToolDefinitionEndStopsReading
+//   CanObjectBeSelected (engine/model/selection.h)  <- ComponentToolCanObjectBeSelected
+//   SelectVisualLayer (engine/model/selection.h)  <- ComponentToolSelectVisualLayer
+//   SelectedObject (engine/model/dispatch.h)  <- ComponentToolSelectedObject
+//   TopLevelObject (engine/model/top_level_commands.h)  <- ComponentToolTopLevelObject
+//   NudgeStep (engine/model/dispatch.h)  <- ComponentToolNudgeStep
+//   Rebuild2DShape3D (engine/model/rebuild_3d.h)  <- UpdateWindowGrill
+//   FinishMadeShape (engine/tracking/shape_trackers.h)  <- ComponentToolFinishMadeShape
+//   EndDragMinimumGap (engine/tracking/translate_tracker.h)  <- ComponentToolEndDragMinimumGap
+//   UndoNameAfterTracking (engine/tracking/tool_table.h)  <- ComponentToolUndoNameAfterTracking
+//   LocalDomainAuxletPath (engine/model/support_folders.h)  <- ToolLocalDomainAuxletPath (tools/common)
+// and, in the full build, the shell's:
+//   TerminateApplication (shell/core/application.h)  <- AuxletTerminateApplication (tools/common/frame)
+//   the add-on tool entries of gPlanClickSeams and the tool list of the
+//   engine's services  <- the tool build of the dispatcher (InstallToolAuxletDispatcher, tools/common/frame)
 
 #include "engine/plan/dimension_lines.h"
 
 #include <cstdint>
+
+// ---- the door build (Portano) ----
+// Its tool identifier, and the bundle identifier that names its exchange
+// folder (its ".QEG" descriptor carries both).
+inline constexpr int32_t kPortanoAuxletID = 121;
+inline constexpr const char* kPortanoBundleIdentifier = "com.velmorworks.portano";
 
 // The preview wall stands on no site ground nor earth block.
 void NoGround();
@@ -21,5 +65,14 @@ DimensionLineSpacing ComponentToolDimensionLineSpacing(uint8_t tracking, float o
 // The tool's window pane flips every shaped window, its custom windows too.
 bool ComponentToolWindowFlipsEnabled(int16_t style);
 
-// Fills every slot above with the door and window tool's version.
+// Crossing marks close to the segment: static from gap + 10 to offset + 1,
+// short below 71.5; while tracking from offset + 1 to offset + 1, short below
+// 6.5.
+CrossingMarkSpacing ComponentToolCrossingMarkSpacing(uint8_t tracking, float offset, float gap);
+
+// Fills every slot above with the version both builds share; the window
+// build (tools/fenstra) calls it too.
+void InstallComponentToolReplacements();
+
+// The door build: the shared versions and the door build's own.
 void InstallPortanoReplacements();

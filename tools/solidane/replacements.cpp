@@ -1,5 +1,7 @@
 #include "tools/solidane/replacements.h"
 
+#include "engine/fileformats/document_file.h"
+#include "engine/fileformats/exchange_objects.h"
 #include "engine/model/doc_state.h"
 #include "engine/model/whole_numbers.h"
 #include "engine/plan/dimension_objects.h"
@@ -90,4 +92,8 @@ void InstallSolidaneReplacements()
     StandardTextBottomGrowth.Install(&StandardTextWithoutBottomGrowth);
     RoundDimensionCoordinate.Install(&RoundDimensionCoordinateTo32Bits);
     FillWallFigure.Install(&FillWallFigureInBlack);
+
+    // Shared tool versions (tools/common).
+    KeyFileWrite.Install(&ToolKeyFileWrite);
+    ReadAPlugInObject.Install(&ToolReadAPlugInObject);
 }

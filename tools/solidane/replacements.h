@@ -12,6 +12,8 @@
 //   BuildCustomTrimPlanesForWalls (engine/openings3d/wall_trims.h)  <- SolidaneBuildCustomTrimPlanesForWalls
 //   CreateRoofAttachmentTrimPlane (engine/openings3d/roof_openings.h)  <- SolidaneCreateRoofAttachmentTrimPlane
 //   RenderGLBackground (engine/render/final_billboards.h)  <- NoBackground
+//   KeyFileWrite (engine/fileformats/document_file.h)  <- ToolKeyFileWrite (tools/common)
+//   ReadAPlugInObject (engine/fileformats/exchange_objects.h)  <- ToolReadAPlugInObject (tools/common)
 
 #include "engine/fileformats/slots.h"
 #include "engine/openings3d/slots.h"

@@ -1,18 +1,23 @@
 #include "tools/tegulo/replacements.h"
 
 #include "engine/fileformats/byte_stream.h"
+#include "engine/fileformats/document_file.h"
 #include "engine/fileformats/exchange_layout.h"
+#include "engine/fileformats/exchange_objects.h"
 #include "engine/fileformats/exchange_write.h"
 #include "engine/model/deleting.h"
 #include "engine/model/doc_state.h"
 #include "engine/model/globals.h"
 #include "engine/model/document.h"
 #include "engine/model/objects.h"
+#include "engine/model/selection.h"
 #include "engine/model/slots.h"
 #include "engine/plan/selection_handles.h"
 #include "engine/tracking/polyline_tracker.h"
 #include "engine/tracking/tracking_cycle.h"
 #include "tools/tegulo/roof/roof_generation.h"
+#include "tools/common/shared_versions.h"
+#include "tools/common/tool_result.h"
 #include "tools/tegulo/roof/roof_sections.h"
 
 #include <cstring>
@@ -101,18 +106,29 @@ Objex* TrackPolyRoof(int32_t h, int32_t v, float x, float y, float z, int16_t st
     return nullptr;
 }
 
-void TeguloBookImportedObject(Objex* object)
+void TeguloBookImportedObject(Objex* object, const Layer* layer)
 {
     if (!object)
         return;
+    if (!layer)
+        layer = object->layer;
     if (object->type == kRoofObj || object->type == kRoofPanelObj) {
         InsertObjectIDIntoList(object->objectID);
     } else if (IsClosedExteriorWallStructure(object)) {
         InsertObjectIDIntoList(object->objectID);
         CreateRoofStateForWall(object);
-        if (object->layer)
-            CreateWallRegion(object, GetLayerIDFromName(object->layer->name));
+        if (layer)
+            CreateWallRegion(object, GetLayerIDFromName(layer->name));
     }
+}
+
+Objex* TeguloReadAPlugInObject(Layer* layer, bool append)
+{
+    // Booked only once kept: an object dropped by the reader must not leave
+    // its ID behind, or the host would remove an object nobody touched.
+    Objex* object = ReadPlugInObjectByRules(layer, append, {.select = false, .rebuild3D = true});
+    TeguloBookImportedObject(object, layer);
+    return object;
 }
 
 namespace {
@@ -180,4 +196,12 @@ void InstallTeguloReplacements()
 {
     SelectedObject.Install(&TeguloSelectedObject);
     DrawPointKeyEntryHandle.Install(&TeguloDrawPointKeyEntryHandle);
+
+    CanObjectBeSelected.Install(&TeguloCanObjectBeSelected);
+    ReadAPlugInObject.Install(&TeguloReadAPlugInObject);
+    DoWriteObjectsToHub.Install(&TeguloWriteObjectsToHub);
+    DoWriteBlackBoxToHub.Install(&TeguloWriteBlackBoxToHub);
+
+    // Shared tool versions (tools/common).
+    KeyFileWrite.Install(&ToolKeyFileWrite);
 }

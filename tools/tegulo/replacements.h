@@ -2,9 +2,15 @@
 // The roof tool's versions of shared functions, and the slot each fills:
 //   SelectedObject (engine/model/dispatch.h)  <- TeguloSelectedObject
 //   DrawPointKeyEntryHandle (engine/plan/selection_handles.h)  <- TeguloDrawPointKeyEntryHandle
+//   CanObjectBeSelected (engine/model/selection.h)  <- TeguloCanObjectBeSelected
+//   ReadAPlugInObject (engine/fileformats/exchange_objects.h)  <- TeguloReadAPlugInObject
+//   DoWriteObjectsToHub (tools/common/tool_result.h)  <- TeguloWriteObjectsToHub
+//   DoWriteBlackBoxToHub (tools/common/tool_result.h)  <- TeguloWriteBlackBoxToHub
+//   KeyFileWrite (engine/fileformats/document_file.h)  <- ToolKeyFileWrite (tools/common)
 
 #include <cstdint>
 
+struct Layer;
 struct Objex;
 struct Poinz;
 
@@ -42,7 +48,10 @@ void TeguloWriteBlackBoxToHub();
 // panels and closed exterior wall structures (to tell replaced from new and
 // removed), a roof state for each structure, and the outlines of the
 // structures of floors 2 and 3 for trimming.
-void TeguloBookImportedObject(Objex* object);
+// The layer is the one read into (the object's own when null).
+void TeguloBookImportedObject(Objex* object, const Layer* layer = nullptr);
+// The shared reader's object, unselected, then booked as above.
+Objex* TeguloReadAPlugInObject(Layer* layer, bool append);
 
 // Fills every slot above with the roof tool's version.
 void InstallTeguloReplacements();

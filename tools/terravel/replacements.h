@@ -1,6 +1,8 @@
 #pragma once
 // The terrain tool's versions of shared functions, and the slot each fills:
 //   RTRenderGLLot (engine/render/rt_site.h)  <- TerrainToolRTRenderGLLot
+//   KeyFileWrite (engine/fileformats/document_file.h)  <- ToolKeyFileWrite (tools/common)
+//   ReadAPlugInObject (engine/fileformats/exchange_objects.h)  <- ToolReadAPlugInObject (tools/common)
 
 // The real-time ground: the tool's elevation grid whenever one is in use,
 // falling back to the flat ground above speed 8.

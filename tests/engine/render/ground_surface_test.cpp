@@ -40,21 +40,6 @@ protected:
 
     void NameTerrain() { std::strcpy(settings->terrainFilePath, "site.topo"); }
 
-    // Looking straight down at the lot from above, depth on.
-    void LookDown()
-    {
-        ResetFrameState();
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glOrtho(-2400, 2400, -2400, 2400, -10000, 10000);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        glRotatef(90.0f, 1.0f, 0.0f, 0.0f);
-        glEnable(GL_DEPTH_TEST);
-        glClearColor(0, 0, 1, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    }
-
     // Polygons as OpenGL received them, in object-ish (window) form: the x of
     // every vertex in world units through the identity camera set by Capture.
     std::vector<std::vector<Vector3>> Capture(void (*draw)())

@@ -85,6 +85,22 @@ protected:
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     }
 
+    // Looking straight down from above at a lot of 4800 by 4800, depth on,
+    // cleared to blue.
+    void LookDown()
+    {
+        ResetFrameState();
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(-2400, 2400, -2400, 2400, -10000, 10000);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glRotatef(90.0f, 1.0f, 0.0f, 0.0f);
+        glEnable(GL_DEPTH_TEST);
+        glClearColor(0, 0, 1, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+
     // A quad facing +z around the origin, of the given half size, in a white
     // material, with an owner object of the given type.
     PlaneObject* Quad(float half = 0.5f, int16_t actualType = 8)

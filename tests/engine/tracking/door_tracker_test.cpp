@@ -246,8 +246,8 @@ TEST_F(DoorTrackerTest, WindowsTakeTheFlipSwitchesAndAccessoriesStandInFront)
     const AttachmentRecord* record = GetAttachmentRecord(window);
     EXPECT_EQ(record->flipped, 1);
     EXPECT_EQ(record->swingCode, 1);
-    EXPECT_EQ(record->verticalDividers, 2);
-    EXPECT_EQ(record->horizontalDividers, 3);
+    EXPECT_EQ(record->verticalDividers, 3);
+    EXPECT_EQ(record->horizontalDividers, 2);
     EXPECT_EQ(window->textureID, gWindowDefaultTexture);
 
     ScriptedTrackEvents more = Slide(100, 100);

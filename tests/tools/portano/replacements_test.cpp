@@ -5,6 +5,7 @@
 #ifdef DOMISTO_WITH_PANES
 #include "shell/inspectors/slots.h"
 #endif
+#include "tests/tools/portano/component_slots.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,9 @@ TEST(PortanoReplacements, InstallFillsTheSlots)
     const DimensionLineSpacing tracking = DimensionLineSpacingFor(1, 40.0f, 5.0f);
     EXPECT_EQ(tracking.extensionEnd, 1.0f);
     EXPECT_EQ(tracking.shortSpan, 8.5f);
+    // Crossing marks too: while tracking a 10-unit segment still has marks.
+    EXPECT_EQ(CrossingMarkSpacingFor(1, 0.0f, 0.0f).shortSpan, 6.5f);
+    EXPECT_EQ(CrossingMarkSpacingFor(0, 5.0f, 2.0f).ahead, 6.0f);
 #ifdef DOMISTO_WITH_PANES
     // The tool flips its custom windows; the host does not.
     EXPECT_TRUE(WindowFlipsEnabled(kCustomWindowStyle));
@@ -27,9 +31,8 @@ TEST(PortanoReplacements, InstallFillsTheSlots)
     EXPECT_FALSE(WindowFlipsEnabled(kCustomWindowStyle));
     EXPECT_TRUE(WindowFlipsEnabled(kCircleWindowStyle));
 #endif
-    RenderGLLot.Restore();
-    RenderGLLotBase.Restore();
-    DimensionLineSpacingFor.Restore();
+    RestoreComponentToolSlots();
+    EXPECT_EQ(CrossingMarkSpacingFor(1, 0.0f, 0.0f).shortSpan, 71.5f);
     EXPECT_EQ(DimensionLineSpacingFor(1, 40.0f, 5.0f).shortSpan, 71.5f);
 }
 

@@ -1,6 +1,10 @@
 #include "tools/tegulo/replacements.h"
 
+#include "engine/fileformats/document_file.h"
+#include "engine/fileformats/exchange_objects.h"
 #include "engine/model/dispatch.h"
+#include "engine/model/selection.h"
+#include "tools/common/tool_result.h"
 #include "engine/model/replaceable.h"
 #include "engine/plan/plan_painter.h"
 #include "engine/plan/selection_handles.h"
@@ -44,8 +48,17 @@ TEST(TeguloReplacements, InstallFillsTheSlot)
     InstallTeguloReplacements();
     EXPECT_EQ(SelectedObject.Current(), &TeguloSelectedObject);
     EXPECT_EQ(DrawPointKeyEntryHandle.Current(), &TeguloDrawPointKeyEntryHandle);
+    EXPECT_EQ(CanObjectBeSelected.Current(), &TeguloCanObjectBeSelected);
+    EXPECT_EQ(ReadAPlugInObject.Current(), &TeguloReadAPlugInObject);
+    EXPECT_EQ(DoWriteObjectsToHub.Current(), &TeguloWriteObjectsToHub);
+    EXPECT_EQ(DoWriteBlackBoxToHub.Current(), &TeguloWriteBlackBoxToHub);
     SelectedObject.Restore();
     DrawPointKeyEntryHandle.Restore();
+    CanObjectBeSelected.Restore();
+    ReadAPlugInObject.Restore();
+    DoWriteObjectsToHub.Restore();
+    DoWriteBlackBoxToHub.Restore();
+    KeyFileWrite.Restore();
 }
 
 TEST_F(TeguloDispatchTest, KeyEntryMarksSkipWallsAndLonePoints)

@@ -1,6 +1,7 @@
 #include "tools/tegulo/replacements.h"
 
 #include "engine/fileformats/byte_stream.h"
+#include "engine/fileformats/exchange_objects.h"
 #include "engine/fileformats/exchange_layout.h"
 #include "engine/fileformats/exchange_read_tool.h"
 #include "engine/fileformats/exchange_write.h"
@@ -13,6 +14,7 @@
 #include "engine/plan/plan_painter.h"
 #include "tests/engine/fileformats/document_test_support.h"
 #include "tests/tools/tegulo/roof/structure_fixture.h"
+#include "tools/common/tool_result.h"
 #include "tools/tegulo/roof/roof_generation.h"
 #include "tools/tegulo/roof/roof_panels.h"
 #include "tools/tegulo/roof/roof_sections.h"
@@ -34,6 +36,8 @@ namespace {
 using namespace document_test;
 
 constexpr int32_t kTeguloID = 119;
+// Tool, version and platform: 4 + 4 + 2 bytes.
+constexpr size_t kExchangeHeaderSize = 10;
 
 std::vector<Objex*> TopLevel(DocumentModel* document, int16_t type)
 {
@@ -76,10 +80,9 @@ protected:
         ASSERT_TRUE(PlugInFileWrite(Path("data.azf").c_str(), kTeguloID, 0, 11000));
 
         tool_ = NewDocument();
+        // The tool's reader only in the tool: the host reads the result with its own.
+        ScopedReplacement<Objex*(Layer*, bool)> reader(ReadAPlugInObject, &TeguloReadAPlugInObject);
         ASSERT_TRUE(PlugInFileRead(Path("data.azf").c_str(), kTeguloID));
-        for (Layer* layer = tool_->itsLayers; layer; layer = layer->next)
-            for (Objex* o = layer->firstObject; o; o = o->next)
-                TeguloBookImportedObject(o);
     }
     void TearDown() override
     {
@@ -89,17 +92,12 @@ protected:
         DocumentFileFixture::TearDown();
     }
 
-    // The result as FileWriteToHub lays it out.
+    // The result through the shared write-back, as on close with update.
     Bytes WriteResult()
     {
         gCurDocument = tool_;
-        BeginStreamWrite();
-        DoWritePlugOutHeader(kTeguloID, gPlugInputVersion, 0);
-        const size_t header = gOutDataBuffer.size();
-        TeguloWriteObjectsToHub();
-        TeguloWriteBlackBoxToHub();
-        EXPECT_TRUE(WriteStreamToFile(Path("result.azf")));
-        headerSize_ = header;
+        EXPECT_TRUE(FileWriteToHub(Path("result.azf").c_str(), kTeguloID));
+        EXPECT_FALSE(gFileWriteFailed);
         return FileBytes(Path("result.azf"));
     }
 
@@ -128,7 +126,7 @@ protected:
                 if (o->type == kRoofPanelObj || o->type == kRoofObj || IsClosedExteriorWallStructure(o))
                     order.push_back(o);
         Decoded d;
-        size_t at = headerSize_;
+        size_t at = kExchangeHeaderSize;
         // The exchange file is little-endian.
         auto shortAt = [&](size_t i) { return int16_t(file.at(i) | file.at(i + 1) << 8); };
         auto longAt = [&](size_t i) {
@@ -173,7 +171,8 @@ protected:
     DocumentModel* host_ = nullptr;
     DocumentModel* tool_ = nullptr;
     uint32_t houseID_ = 0, openID_ = 0, locked_ = 0;
-    size_t headerSize_ = 0;
+    ScopedReplacement<void()> objects_{DoWriteObjectsToHub, &TeguloWriteObjectsToHub};
+    ScopedReplacement<void()> block_{DoWriteBlackBoxToHub, &TeguloWriteBlackBoxToHub};
 };
 
 TEST_F(TeguloResultTest, AnUnchangedDesignComesBackAsReplacements)

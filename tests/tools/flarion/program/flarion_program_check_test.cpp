@@ -1,0 +1,268 @@
+// The fireplace tool run as a real process on a design the host's writer
+// handed it, with this process watching the bus: a file it cannot read ends
+// it after its alert; an edit, Quit and Update give the host a result file
+// that is complete before the update notification.
+
+#include "engine/fileformats/byte_stream.h"
+#include "engine/model/document_lists.h"
+#include "engine/model/support_folders.h"
+#include "engine/model/groups_floors.h"
+#include "engine/model/objects.h"
+#include "shell/host/auxlet_dispatcher.h"
+#include "tests/tools/common/auxlet_program_fixture.h"
+#include "tools/flarion/fireplace_defaults.h"
+#include "tools/flarion/fireplace_hub.h"
+#include "tools/flarion/replacements.h"
+
+#include <QFile>
+
+#include <cstring>
+
+namespace {
+
+// A fireplace group of two squares on the layer, its first square selected
+// when asked.
+void AddFireplace(Layer* layer, uint32_t id, float x, bool selected)
+{
+    Objex* group = CreateObject(kGroupObj, 0, 0, RGBColor{}, RGBColor{}, 1.0f, 1, 0, FloatRect{}, nullptr, nullptr,
+                                nullptr, layer, nullptr);
+    group->subtype = kFireplaceGroupSubtype;
+    group->objectID = id;
+    Objex* previous = nullptr;
+    for (int i = 0; i < 2; ++i) {
+        Objex* square = CreateObject(kRectangleObj, 1, 1, RGBColor{}, RGBColor{}, 1.0f, 1, 0, FloatRect{}, nullptr,
+                                     nullptr, group, layer, nullptr);
+        for (const auto& [dx, dz] : {std::pair{0.f, 0.f}, {20.f, 0.f}, {20.f, 20.f}, {0.f, 20.f}})
+            AppendPointToObject(CreatePointAt(x + dx + 30.0f * i, 0, dz, square), square);
+        UpdateObjectBounds(square);
+        (previous ? previous->next : group->firstChild) = square;
+        square->prev = previous;
+        previous = square;
+        for (Poinz* p = square->firstPoint; p && selected && i == 0; p = p->next)
+            p->selected = 1;
+    }
+    AppendObjectToLayer(group, layer);
+    UpdateObjectBounds(group);
+}
+
+// The records the tool left with the design last time.
+void StoreRecords(const std::vector<uint32_t>& ids)
+{
+    BeginStreamWrite();
+    WriteStdLong(static_cast<int32_t>(ids.size()));
+    for (uint32_t id : ids) {
+        FireplaceState state{};
+        SetSingleFireplaceDefaults(&state);
+        state.style = 1;
+        state.fireplaceID = id;
+        WriteFireplaceState(&state);
+    }
+    const std::size_t length = gOutDataBuffer.size();
+    auto bytes = std::make_unique<uint8_t[]>(length);
+    std::memcpy(bytes.get(), gOutDataBuffer.data(), length);
+    gOutDataBuffer.clear();
+    HostStorePlugInData(std::move(bytes), static_cast<int32_t>(length), kFlarionAuxletID);
+}
+
+OptionalPath BuildsToolsFolder() { return std::string(DOMISTO_HOST_PLUGINS_DIR); }
+
+// The host's design for the tool: fireplaces 12 on the first floor and 57,
+// selected, on the second, which is the one active floor; the records the
+// tool left last time name 12, 57 and 33 (gone from the design).
+void FireplaceDesign(DocumentModel*)
+{
+    Layer* first = GetLayerFromName("First Floor");
+    Layer* second = GetLayerFromName("Second Floor");
+    first->active = 0;
+    second->active = 1;
+    AddFireplace(first, 12, -200, false);
+    AddFireplace(second, 57, 0, true);
+    StoreRecords({12, 57, 33});
+}
+
+class FlarionProgramCheck : public AuxletProgramTest {
+protected:
+    std::filesystem::path exchange() const
+    {
+        return PlugInExchangeFilePath(kFlarionBundleIdentifier).value_or(std::filesystem::path());
+    }
+
+    // Focuses the program's shown window of that title and presses the keys,
+    // again while `done` does not hold (a key lost to another window of the
+    // shared display).
+    // With `clickFirst`, a click into the middle of the window goes first (the
+    // plan view takes the keys then).
+    // Selects everything in the plan and nudges it: the design changed, so
+    // Quit asks whether to update the host's design; Update is its default.
+    static bool editQuitAndUpdate(qint64 pid)
+    {
+        const QString question = QStringLiteral("Update your design before closing?");
+        const auto asked = [&] { return !ShownWindows(pid, question).isEmpty(); };
+        if (!pressOn(pid, QStringLiteral("Untitled"),
+                     {QStringLiteral("ctrl+a"), QStringLiteral("Right"), QStringLiteral("ctrl+q")}, asked, true)) {
+            ADD_FAILURE() << "Quit asked nothing: the nudge did not change the design";
+            return false;
+        }
+        return pressOn(pid, question, {QStringLiteral("Return")}, [&] { return !ProcessIsRunning(pid); });
+    }
+
+    template <class Done>
+    static bool pressOn(qint64 pid, const QString& title, const QStringList& keys, Done done, bool clickFirst = false)
+    {
+        for (int attempt = 0; attempt < 10 && !done(); ++attempt) {
+            const QStringList windows = ShownWindows(pid, title);
+            if (windows.isEmpty()) {
+                Pump(300);
+                continue;
+            }
+            Xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), windows.first()});
+            Pump(300);
+            if (clickFirst) {
+                Xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), windows.first(), QStringLiteral("600"),
+                         QStringLiteral("500"), QStringLiteral("click"), QStringLiteral("1")});
+                Pump(300);
+            }
+            for (const QString& key : keys) {
+                Xdotool({QStringLiteral("key"), key});
+                Pump(150);
+            }
+            PumpUntil(done, 2000);
+        }
+        return done();
+    }
+};
+
+TEST_F(FlarionProgramCheck, AFileItCannotReadEndsItAfterItsAlert)
+{
+    writeExchange(kFlarionBundleIdentifier, kFlarionAuxletID, 4242);
+    {
+        // The version word after the owner document: 9500 is none of the seven.
+        QFile file(QString::fromStdString(exchange().string()));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.seek(4);
+        const char version[4] = {char(9500 & 0xff), char(9500 >> 8), 0, 0};
+        file.write(version, 4);
+    }
+    const qint64 pid = startRunningTool(FLARION_PROGRAM);
+    ASSERT_NE(pid, 0);
+    const QString alert = QStringLiteral("Unable to launch Flarion.");
+    ASSERT_TRUE(PumpUntil([&] { return !ShownWindows(pid, alert).isEmpty(); }, 10000)) << "no alert came up";
+    ASSERT_TRUE(pressOn(pid, alert, {QStringLiteral("Return")}, [&] { return !ProcessIsRunning(pid); }))
+        << "the alert's OK did not end the tool";
+    Pump(300);
+    ASSERT_EQ(closings(kAuxletClosingNoUpdate).size(), 1u);
+    EXPECT_EQ(closings(kAuxletClosingNoUpdate)[0].userInfo, AuxletUserInfo(kFlarionAuxletID, session(), 4242));
+    EXPECT_TRUE(closings(kAuxletClosingUpdate).empty());
+}
+
+TEST_F(FlarionProgramCheck, AnEditThenUpdateHandsTheHostAResult)
+{
+    writeExchange(kFlarionBundleIdentifier, kFlarionAuxletID, 4243, 9000, &FireplaceDesign);
+    const qint64 pid = startRunningTool(FLARION_PROGRAM);
+    ASSERT_NE(pid, 0);
+    EXPECT_TRUE(ShownWindows(pid, QStringLiteral("Unable to launch")).isEmpty());
+
+    ASSERT_TRUE(editQuitAndUpdate(pid));
+    ASSERT_TRUE(waitUntilEnded(pid));
+    Pump(300);
+    ASSERT_EQ(closings(kAuxletClosingUpdate).size(), 1u);
+    EXPECT_EQ(closings(kAuxletClosingUpdate)[0].userInfo, AuxletUserInfo(kFlarionAuxletID, session(), 4243));
+    EXPECT_TRUE(closings(kAuxletClosingNoUpdate).empty());
+
+    // The result: header 111, 9000 and the platform as read; the edited
+    // fireplace replaced on the second floor; the block keeps 12 and the
+    // current record, not 33 whose fireplace the host no longer has.
+    QFile file(QString::fromStdString(exchange().string()));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    const auto u32 = [&](qsizetype at) {
+        uint32_t v = 0;
+        for (int i = 0; i < 4; ++i)
+            v |= static_cast<uint32_t>(static_cast<uint8_t>(bytes.at(at + i))) << (8 * i);
+        return v;
+    };
+    const auto i16 = [&](qsizetype at) {
+        return static_cast<int16_t>(static_cast<uint8_t>(bytes.at(at)) | (static_cast<uint8_t>(bytes.at(at + 1)) << 8));
+    };
+    ASSERT_GT(bytes.size(), 10 + 6 + 12 + 2 + 10 + 2 * 444 + 2);
+    EXPECT_EQ(u32(0), 111u);
+    EXPECT_EQ(u32(4), 9000u);
+    EXPECT_EQ(i16(8), 2);
+    EXPECT_EQ(i16(10), 310);
+    EXPECT_EQ(u32(12), 57u);
+    EXPECT_EQ(i16(16), 308);
+    EXPECT_EQ(u32(18), 12u);
+    EXPECT_EQ(bytes.mid(22, 12), QByteArray("Second Floor"));
+    EXPECT_EQ(i16(34), 300);
+    const qsizetype block = bytes.size() - (2 + 4 + 4 + 2 * 444 + 2);
+    EXPECT_EQ(i16(block - 2), 500);
+    EXPECT_EQ(i16(block), 600);
+    EXPECT_EQ(u32(block + 2), 892u);
+    EXPECT_EQ(u32(block + 6), 2u);
+    EXPECT_EQ(u32(block + 10), 12u);
+    EXPECT_NE(u32(block + 10 + 444), 57u);  // the current record names the new group
+    EXPECT_EQ(i16(bytes.size() - 2), 601);
+}
+
+TEST_F(FlarionProgramCheck, FromTheHostsLauncherTheEditedFireplaceReplacesItsGroup)
+{
+    ScopedReplacement<OptionalPath()> folder(LocalDomainAuxletPath, &BuildsToolsFolder);
+    InstallAuxletDispatcher();
+    AuxletDispatcher::resetSharedAuxletDispatcher();
+    AuxletDispatcher* dispatcher = AuxletDispatcher::sharedAuxletDispatcher();
+    dispatcher->buildPluginList();
+    ASSERT_TRUE(dispatcher->registerAllServerObservers());
+    ASSERT_NE(dispatcher->auxletEntryForID(kFlarionAuxletID), nullptr);
+
+    QDVDocument* design = documents->newDocument();
+    ASSERT_NE(design, nullptr);
+    DocumentModel* model = design->documentModel();
+    gCurDocument = model;
+    FireplaceDesign(model);
+    ASSERT_TRUE(dispatcher->launchAuxletWithID(kFlarionAuxletID));
+    const qint64 pid = toolPid = dispatcher->auxletEntryForID(kFlarionAuxletID)->plugInProcessID();
+    ASSERT_TRUE(waitUntilRunning(pid));
+    ASSERT_TRUE(editQuitAndUpdate(pid));
+    ASSERT_TRUE(waitUntilEnded(pid));
+    ASSERT_TRUE(PumpUntil([&] { return dispatcher->auxletEntryForID(kFlarionAuxletID)->plugInAvailable(); }, 10000));
+    Pump(300);
+
+    // The new group on the second floor in place of 57; 12 stays.
+    Layer* second = nullptr;
+    Objex* returned = nullptr;
+    bool has57 = false, has12 = false;
+    for (Layer* layer = model->itsLayers; layer; layer = layer->next) {
+        for (Objex* o = layer->firstObject; o; o = o->next) {
+            has57 = has57 || o->objectID == 57;
+            has12 = has12 || o->objectID == 12;
+            if (o->type == kGroupObj && o->subtype == kFireplaceGroupSubtype && o->objectID != 12) {
+                returned = o;
+                second = layer;
+            }
+        }
+    }
+    ASSERT_NE(returned, nullptr);
+    EXPECT_STREQ(second->name, "Second Floor");
+    EXPECT_FALSE(has57);
+    EXPECT_TRUE(has12);
+    // The block kept with the design: 12's record, then the new group's.
+    const PlugInData* block = nullptr;
+    for (const PlugInData* d = model->itsPlugIns; d; d = d->next) {
+        if (d->toolID == kFlarionAuxletID)
+            block = d;
+    }
+    ASSERT_NE(block, nullptr);
+    ASSERT_EQ(block->length, 892);
+    const auto u32 = [&](int at) {
+        uint32_t v = 0;
+        for (int i = 0; i < 4; ++i)
+            v |= static_cast<uint32_t>(block->data[at + i]) << (8 * i);
+        return v;
+    };
+    EXPECT_EQ(u32(0), 2u);
+    EXPECT_EQ(u32(4), 12u);
+    EXPECT_EQ(u32(4 + 444), returned->objectID);
+    AuxletDispatcher::resetSharedAuxletDispatcher();
+}
+
+}  // namespace

@@ -1,0 +1,283 @@
+// The preview opening built from the drawing: casing solids, grill bars and
+// panel slabs in the preview form, masks, centre lines and plain slabs in the
+// export form, and the holes the drawn casings cut into the preview wall.
+
+#include "engine/construct3d/plane_records.h"
+#include "engine/construct3d/scene_build.h"
+#include "engine/construct3d/scene_list.h"
+#include "engine/model/deleting.h"
+#include "engine/model/plane_objects.h"
+#include "engine/model/terrain_elevation.h"
+#include "engine/openings3d/attachment_frame.h"
+#include "engine/openings3d/opening_holes.h"
+#include "engine/openings3d/wall_faces.h"
+#include "tests/tools/portano/component_fixture.h"
+#include "tests/tools/portano/component_slots.h"
+#include "tools/portano/component_builders.h"
+#include "tools/portano/component_outlines.h"
+#include "tools/portano/component_plan.h"
+#include "tools/portano/replacements.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+using ComponentBuildersTest = ComponentTest;
+
+std::vector<Vector3> Ring(const Objex* piece, int ring)
+{
+    std::vector<Vector3> all;
+    for (const Poinz* p = piece->firstPoint; p; p = p->next)
+        all.push_back(p->position);
+    const size_t perRing = all.size() / static_cast<size_t>(piece->ringCount);
+    return {all.begin() + static_cast<long>(perRing * ring), all.begin() + static_cast<long>(perRing * (ring + 1))};
+}
+
+std::vector<int16_t> Types(const std::vector<Objex*>& pieces)
+{
+    std::vector<int16_t> types;
+    for (const Objex* p : pieces)
+        types.push_back(p->type);
+    return types;
+}
+
+TEST_F(ComponentBuildersTest, ACasingIsABandOfTheWholeTrimWidthOutsideTheOutlineBeforeEachFace)
+{
+    DrawRect(0, -40, 20, 0, kWindowCasingComponent);
+    ASSERT_EQ(BuildCustomWindowFrameForPreview(window), 1);
+    const std::vector<Objex*> pieces = Pieces(window);
+    ASSERT_EQ(pieces.size(), 1u);
+    const Objex* casing = pieces[0];
+    EXPECT_EQ(casing->type, kOpeningPiece18Obj);
+    ASSERT_EQ(casing->ringCount, 2);
+    EXPECT_EQ(casing->parent, window);
+    // Trim width 3.5 makes a band 3 wide; the drawing is centred across and
+    // its lowest edge (z 0) is the opening's bottom.
+    const std::vector<Vector3> front = Ring(casing, 0);
+    const std::vector<Vector3> back = Ring(casing, 1);
+    const Range x = RangeOf(front, &Vector3::x);
+    const Range y = RangeOf(front, &Vector3::y);
+    EXPECT_NEAR(x.low, -13.0f, 1e-4f);
+    EXPECT_NEAR(x.high, 13.0f, 1e-4f);
+    EXPECT_NEAR(y.low, -43.0f, 1e-4f);
+    EXPECT_NEAR(y.high, 3.0f, 1e-4f);
+    const float depth = 6.0f / 2.0f + 2.1f;
+    for (const Vector3& p : front)
+        EXPECT_FLOAT_EQ(p.z, depth);
+    ASSERT_EQ(back.size(), front.size());
+    for (size_t i = 0; i < back.size(); ++i) {
+        EXPECT_FLOAT_EQ(back[i].z, -depth);
+        EXPECT_FLOAT_EQ(back[i].x, front[i].x);
+        EXPECT_FLOAT_EQ(back[i].y, front[i].y);
+    }
+    // The opening's material on every point.
+    EXPECT_EQ(casing->firstPoint->leftTextureID, window->textureID);
+    EXPECT_EQ(casing->firstPoint->rightColor.red, window->penColor.red);
+    EXPECT_EQ(Record(window)->elevation, 0.0f);
+}
+
+TEST_F(ComponentBuildersTest, TheLowestDrawnPointLandsOnTheOpeningsBottom)
+{
+    // A panel keeps its points: z 10 is the lowest edge, z -50 lies 60 above it.
+    Draw({{0, 0, 10}, {10, 0, 10}, {10, 0, -50}, {0, 0, -50}}, true, kPanelComponent, -1.0f, 2.0f);
+    ASSERT_EQ(BuildCustomWindowFrameForPreview(window), 1);
+    const std::vector<Objex*> pieces = Pieces(window);
+    ASSERT_EQ(pieces.size(), 1u);
+    const std::vector<Vector3> front = Ring(pieces[0], 0);
+    ASSERT_EQ(front.size(), 4u);
+    EXPECT_FLOAT_EQ(front[0].y, 0.0f);
+    EXPECT_FLOAT_EQ(front[2].y, -60.0f);
+    EXPECT_FLOAT_EQ(front[0].x, -5.0f);
+    EXPECT_FLOAT_EQ(front[0].z, 1.0f);
+    EXPECT_FLOAT_EQ(Ring(pieces[0], 1)[0].z, -1.0f);
+}
+
+TEST_F(ComponentBuildersTest, PanelsAreShadedByThicknessAndEqualOnesStoreNoNaN)
+{
+    struct Case {
+        std::vector<float> thicknesses;
+        std::vector<float> shades;
+    };
+    const Case cases[] = {
+        {{1.0f}, {0.9f}},
+        {{2.0f, 2.0f}, {0.9f, 0.9f}},
+        {{1.0f, 3.0f, 2.0f}, {0.9f, 1.0f, 0.95f}},
+    };
+    for (const Case& c : cases) {
+        for (Objex* o = doc->itsCurLayer->firstObject; o; o = doc->itsCurLayer->firstObject)
+            DeleteObj(o);
+        float x = 0.0f;
+        for (float t : c.thicknesses) {
+            DrawRect(x, -10, x + 5, 0, kPanelComponent, t);
+            x += 10.0f;
+        }
+        ASSERT_EQ(BuildCustomWindowFrameForPreview(window), 1);
+        const std::vector<Objex*> pieces = Pieces(window);
+        ASSERT_EQ(pieces.size(), c.shades.size());
+        for (size_t i = 0; i < pieces.size(); ++i) {
+            EXPECT_EQ(pieces[i]->type, kOpeningPiece128Obj);
+            EXPECT_EQ(pieces[i]->subtype, kOpeningPiece128Obj);
+            EXPECT_TRUE(std::isfinite(pieces[i]->param5));
+            EXPECT_NEAR(pieces[i]->param5, c.shades[i], 1e-6f) << i;
+        }
+    }
+}
+
+TEST_F(ComponentBuildersTest, AGrillBarIsCentredOnTheLineAsWideAsItsPen)
+{
+    Draw({{0, 0, -30}, {0, 0, 0}}, false, kGrillComponent, 2.0f);
+    ASSERT_EQ(BuildCustomWindowFrameForPreview(window), 1);
+    const std::vector<Objex*> pieces = Pieces(window);
+    ASSERT_EQ(pieces.size(), 1u);
+    EXPECT_EQ(pieces[0]->type, kOpeningPiece19Obj);
+    EXPECT_EQ(pieces[0]->ringCount, 1);
+    const std::vector<Vector3> points = Points(pieces[0]);
+    const Range x = RangeOf(points, &Vector3::x);
+    EXPECT_NEAR(x.high - x.low, 2.0f, 1e-4f);
+    EXPECT_NEAR(x.high + x.low, 0.0f, 1e-4f);
+    for (const Vector3& p : points)
+        EXPECT_EQ(p.z, 0.0f);
+}
+
+TEST_F(ComponentBuildersTest, TheExportFormHoldsMasksCentreLinesAndPlainPanelsButNoCasingSolid)
+{
+    DrawRect(0, -40, 20, 0, kDoorCasingComponent);
+    Objex* grill = Draw({{10, 0, -40}, {10, 0, 0}}, false, kGrillComponent, 2.0f);
+    DrawRect(2, -30, 18, -2, kPanelComponent, 1.5f);
+    gExportingWindow = 1;
+    InstallPortanoReplacements();
+    ASSERT_EQ(BuildAttachmentFrame(window), 1);
+    const std::vector<Objex*> pieces = Pieces(window);
+    EXPECT_EQ(Types(pieces), (std::vector<int16_t>{61, kOpeningPiece19Obj, kOpeningPiece128Obj}));
+    // The centre line keeps the line and its pen width; the panel its thickness.
+    EXPECT_EQ(Points(pieces[1]).size(), 2u);
+    EXPECT_FLOAT_EQ(pieces[1]->penWidth, grill->penWidth);
+    EXPECT_FLOAT_EQ(pieces[2]->param5, 1.5f);
+    EXPECT_EQ(Points(pieces[0]).size(), 4u);
+
+    // Cleared, the same slots build the preview again.
+    gExportingWindow = 0;
+    ASSERT_EQ(BuildAttachmentFrame(window), 1);
+    EXPECT_EQ(Types(Pieces(window)), (std::vector<int16_t>{kOpeningPiece18Obj, kOpeningPiece19Obj, kOpeningPiece128Obj}));
+    RestoreComponentToolSlots();
+    EXPECT_EQ(BuildCustomWindowFrame.Current(), &HostBuildCustomWindowFrame);
+}
+
+TEST_F(ComponentBuildersTest, OnlyComponentOutlinesAreBuilt)
+{
+    // A wall's fourth parameter is its footing width, not a component kind.
+    Objex* other = MakeWall({0, 0, 0}, {10, 0, 0});
+    other->param4 = 1.0f;
+    Objex* oddKind = DrawRect(0, -10, 10, 0, 7);
+    (void)oddKind;
+    ASSERT_EQ(BuildCustomWindowFrameForPreview(window), 1);
+    EXPECT_TRUE(Pieces(window).empty());
+    ASSERT_EQ(BuildCustomWindowFrameForExport(window), 1);
+    EXPECT_TRUE(Pieces(window).empty());
+}
+
+TEST_F(ComponentBuildersTest, AMissingOpeningPartBuildsNothing)
+{
+    DrawRect(0, -40, 20, 0, kWindowCasingComponent);
+    EXPECT_EQ(BuildCustomWindowFrameForPreview(nullptr), 0);
+    Objex* parent = window->parent;
+    window->parent = nullptr;
+    EXPECT_EQ(BuildCustomWindowFrameForPreview(window), 0);
+    window->parent = parent;
+    // Without its two points the preview opening gets no casing.
+    Poinz* second = window->firstPoint->next;
+    UnlinkPoint(window, second);
+    EXPECT_EQ(BuildCustomWindowFrameForPreview(window), 1);
+    EXPECT_TRUE(Pieces(window).empty());
+    AppendPointToObject(second, window);
+}
+
+std::vector<PlaneObject*> WallFaces()
+{
+    std::vector<PlaneObject*> out;
+    for (PlaneObject* p = gGLPlaneObjects.first; p; p = p->next)
+        if (p->planeKind == kWallFacePlane)
+            out.push_back(p);
+    return out;
+}
+
+TEST_F(ComponentBuildersTest, TheToolCutsOneHolePerDrawnCasingAndAddsNoTrim)
+{
+    DrawRect(0, -40, 20, 0, kWindowCasingComponent);
+    DrawRect(30, -40, 40, -10, kDoorCasingComponent);
+    Draw({{10, 0, -40}, {10, 0, 0}}, false, kGrillComponent, 2.0f);
+    for (Poinz* p = wall->firstPoint; p; p = p->next)
+        p->startHeight = 96.0f;
+    // The wall's solid, its first side along z -3.
+    Objex* solid = CreateObject(kSolidObj, 1, 1, RGBColor{}, RGBColor{}, 1.0f, 0, 0, FloatRect{}, nullptr, nullptr,
+                                nullptr, nullptr, nullptr);
+    solid->subtype = kWallSolidSubtype;
+    for (float y : {0.0f, -96.0f})
+        for (const Vector3& p : {Vector3{-60, 0, -3}, Vector3{60, 0, -3}, Vector3{60, 0, 3}, Vector3{-60, 0, 3}})
+            AppendPointToObject(CreatePointAt(p.x, y, p.z, solid), solid);
+    solid->ringCount = 2;
+    solid->sourceObject = wall;
+    wall->typeData = solid;
+    InstallPortanoReplacements();
+    BuildAttachmentFrame(window);
+    RenderSingleObject(wall);
+    const std::vector<PlaneObject*> faces = WallFaces();
+    ASSERT_FALSE(faces.empty());
+    // Offset across is 20 (x 0 to 40), the lowest edge z 0.
+    int carved = 0;
+    for (PlaneObject* face : faces) {
+        std::vector<PlaneObject*> holes;
+        for (PlaneObject* c = face->childPlanes; c; c = c->next)
+            holes.push_back(c);
+        if (holes.empty())
+            continue;
+        ++carved;
+        ASSERT_EQ(holes.size(), 2u);
+        for (PlaneObject* hole : holes) {
+            EXPECT_EQ(hole->surfaceCode, kWallHoleCode);
+            ASSERT_NE(hole->firstPlane, nullptr);
+            ASSERT_EQ(hole->firstPlane->vertexCount, 4);
+            const float z = hole->firstPlane->vertices[0].z;
+            EXPECT_EQ(std::fabs(z), 4.0f);
+        }
+        const PlaneVertex* first = holes[0]->firstPlane->vertices;
+        EXPECT_FLOAT_EQ(first[0].x, -20.0f);
+        EXPECT_FLOAT_EQ(first[0].y, -40.0f);
+        EXPECT_FLOAT_EQ(holes[1]->firstPlane->vertices[0].x, 10.0f);
+    }
+    EXPECT_EQ(carved, 2);
+    RestoreComponentToolSlots();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ComponentBuildersTest, CasingPiecesStayWhereBuiltWhileTheWallFaceRises)
+{
+    const auto lifted = [&](int16_t surfaceCode) {
+        PlaneObject* plane = CreatePlaneObject();
+        auto* vertex = static_cast<PlaneVertex*>(std::malloc(sizeof(PlaneVertex)));
+        *vertex = {0.0f, -5.0f, 0.0f, 0, 0.0f, 0.0f};
+        AppendPlane(vertex, 1, 0.0f, 0.0f, 1.0f, plane);
+        plane->surfaceCode = surfaceCode;
+        plane->baseElevation = 10.0f;
+        ElevatePlaneObject(plane, window);
+        const float y = plane->firstPlane->vertices[0].y;
+        DeletePlaneObject(plane);
+        return y;
+    };
+    constexpr int16_t kWallFace = 3;
+    EXPECT_FLOAT_EQ(lifted(kOpeningPiece18Obj), -15.0f);  // the host raises it
+    PlaneObjectLift.Install(&ComponentToolPlaneObjectLift);
+    for (int16_t code : std::initializer_list<int16_t>{kOpeningPiece18Obj, kOpeningPiece19Obj, kWallHoleCode,
+                                                       kOpeningPiece128Obj, kCustomAttachmentPieceObj})
+        EXPECT_FLOAT_EQ(lifted(code), -5.0f) << code;
+    EXPECT_FLOAT_EQ(lifted(kWallFace), -15.0f);
+}
+
+}  // namespace

@@ -1,0 +1,35 @@
+#pragma once
+// The quit of a tool that returns a result to the host (the
+// TerminateApplication slot of the fireplace, roof, room, site survey and
+// scale-model tools): a changed design asks whether to update the host's
+// design; Update writes the result file (FileWriteToHub) and tells the host
+// an update comes, Don't Update tells it none comes, Cancel keeps the tool
+// running. The notification always goes out before the program ends, and
+// on an update the file is complete first.
+//
+// An Update whose file cannot be written does not lose the design without a
+// word: the user is told, and may quit without updating or stay.
+
+#include "engine/model/replaceable.h"
+
+#include <QString>
+
+// The tool's display name in the question, and the bundle identifier whose
+// exchange file the result replaces.
+void SetAuxletResultTool(const QString& displayName, const char* bundleIdentifier);
+
+// Answers of the question, as its end handler takes them.
+enum CloseAnswer { kCloseCancel = -1, kCloseDontUpdate = 0, kCloseUpdate = 1 };
+
+void ConfirmCloseTerminateApplication();
+void ConfirmCloseSheetDidEnd(int returnCode);
+
+// How a tool's run ends once the host was told: every event loop is left
+// (the documents close after the main one). A slot so that the quit can run
+// inside a test.
+extern Replaceable<void()> EndAuxletRun;
+void LeaveAuxletEventLoops();
+// Set once the run is ending: a quit asked for again then (a sheet's end
+// action after the host's close request) does nothing, so the host hears
+// one closing notification.
+bool AuxletRunIsEnding();

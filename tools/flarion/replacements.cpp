@@ -1,0 +1,36 @@
+#include "tools/flarion/replacements.h"
+
+#include "engine/fileformats/document_file.h"
+#include "engine/fileformats/exchange_objects.h"
+#include "engine/fileformats/exchange_read_tool.h"
+#include "engine/model/support_folders.h"
+#include "engine/plan/dynamic_draw_engine.h"
+#include "engine/plan/plan_text.h"
+#include "tools/common/shared_versions.h"
+#include "tools/common/tool_result.h"
+#include "tools/flarion/fireplace_hub.h"
+
+// The shell's versions come with the shell (the full build).
+#ifdef DOMISTO_TOOL_FRAME
+#include "shell/core/application.h"
+#include "tools/common/frame/close_confirmation.h"
+#include "tools/common/frame/tool_auxlet_dispatcher.h"
+#endif
+
+void InstallFlarionReplacements()
+{
+    DoReadPlugInObjects.Install(&FireplaceReadPlugInObjects);
+    DoReadPlugInBlackBox.Install(&FireplaceReadPlugInBlackBox);
+    DoWriteObjectsToHub.Install(&FireplaceWriteObjectsToHub);
+    DoWriteBlackBoxToHub.Install(&FireplaceWriteBlackBoxToHub);
+    DynamicDrawEngineKeepsFillColors.Install(&DynamicDrawEngineWithoutFillColors);
+    StandardTextBottomGrowth.Install(&StandardTextWithoutBottomGrowth);
+    LocalDomainAuxletPath.Install(&ToolLocalDomainAuxletPath);
+    KeyFileWrite.Install(&ToolKeyFileWrite);
+    ReadAPlugInObject.Install(&ToolReadAPlugInObject);
+#ifdef DOMISTO_TOOL_FRAME
+    // ---- the shell's slots and seams ----
+    TerminateApplication.Install(&ConfirmCloseTerminateApplication);
+    InstallToolAuxletDispatcher();
+#endif
+}

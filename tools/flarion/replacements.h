@@ -1,0 +1,25 @@
+#pragma once
+// The fireplace tool's (Flarion) versions of shared functions, and the slot
+// each fills:
+//   DoReadPlugInObjects (engine/fileformats/exchange_read_tool.h)  <- FireplaceReadPlugInObjects
+//   DoReadPlugInBlackBox (engine/fileformats/exchange_read_tool.h)  <- FireplaceReadPlugInBlackBox
+//   DoWriteObjectsToHub (tools/common/tool_result.h)  <- FireplaceWriteObjectsToHub
+//   DoWriteBlackBoxToHub (tools/common/tool_result.h)  <- FireplaceWriteBlackBoxToHub
+//   DynamicDrawEngineKeepsFillColors (engine/plan/dynamic_draw_engine.h)  <- DynamicDrawEngineWithoutFillColors (tools/common)
+//   StandardTextBottomGrowth (engine/plan/plan_text.h)  <- StandardTextWithoutBottomGrowth (tools/common)
+//   LocalDomainAuxletPath (engine/model/support_folders.h)  <- ToolLocalDomainAuxletPath (tools/common)
+//   KeyFileWrite (engine/fileformats/document_file.h)  <- ToolKeyFileWrite (tools/common)
+//   ReadAPlugInObject (engine/fileformats/exchange_objects.h)  <- ToolReadAPlugInObject (tools/common)
+// and, in the full build, the shell's:
+//   TerminateApplication (shell/core/application.h)  <- ConfirmCloseTerminateApplication (tools/common/frame)
+//   the add-on tool entries of gPlanClickSeams  <- InstallToolAuxletDispatcher (tools/common/frame)
+
+#include <cstdint>
+
+// ---- the program ----
+// Its tool identifier, and the bundle identifier that names its exchange
+// folder (its ".QEG" descriptor carries both).
+inline constexpr int32_t kFlarionAuxletID = 111;
+inline constexpr const char* kFlarionBundleIdentifier = "com.velmorworks.flarion";
+
+void InstallFlarionReplacements();

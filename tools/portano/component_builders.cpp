@@ -1,0 +1,415 @@
+#include "tools/portano/component_builders.h"
+
+#include "engine/construct3d/plane_records.h"
+#include "engine/construct3d/scene_list.h"
+#include "engine/construct3d/skylights.h"
+#include "engine/construct3d/triangulation.h"
+#include "engine/model/bounds.h"
+#include "engine/model/deleting.h"
+#include "engine/model/doc_state.h"
+#include "engine/model/document.h"
+#include "engine/model/duplicating.h"
+#include "engine/model/groups_floors.h"
+#include "engine/model/object_edits.h"
+#include "engine/model/objects.h"
+#include "engine/model/parallel.h"
+#include "engine/model/type_data.h"
+#include "engine/model/units.h"
+#include "engine/openings3d/opening_holes.h"
+#include "engine/openings3d/opening_pieces.h"
+#include "engine/openings3d/wall_faces.h"
+#include "tools/portano/component_outlines.h"
+
+#include <cmath>
+#include <optional>
+#include <vector>
+
+namespace {
+
+constexpr float kCasingDepthMargin = 2.1f;   // casings stand this far out of each wall face
+constexpr float kHoleDepth = 4.0f;           // the holes stand before the carved face
+constexpr float kEqualPanelsShade = 0.9f;    // the renderer's shade of the thinnest panels
+
+// What every builder needs of the opening: its record, wall and settings, the
+// drawing's offset and how far the wall's floor raises the opening.
+struct OpeningFrame {
+    Objex* opening = nullptr;
+    AttachmentRecord* record = nullptr;
+    Objex* wall = nullptr;
+    const DocState* settings = nullptr;
+    WindowOffset offset;
+    float floorDepth = 0.0f;
+    // The piece this build appended last, so that an append need not walk
+    // the whole list.
+    mutable Objex* last = nullptr;
+};
+
+std::optional<OpeningFrame> FrameOf(Objex* opening)
+{
+    const DocState* settings = CurrentDocState();
+    if (!opening || !settings || !opening->parent || !opening->typeData)
+        return std::nullopt;
+    OpeningFrame frame;
+    frame.opening = opening;
+    frame.record = static_cast<AttachmentRecord*>(opening->typeData);
+    frame.wall = opening->parent;
+    frame.settings = settings;
+    frame.offset = GetWindowOffset();
+    frame.floorDepth = WallFloorDepthInPlan(frame.wall, settings);
+    return frame;
+}
+
+bool HasEndPoints(const Objex* opening) { return opening->firstPoint && opening->firstPoint->next; }
+
+// The drawing's x and z onto the opening's x and y, at a depth; tangents
+// turn the same way (they are relative, so they are not shifted).
+void MapPoint(Poinz* point, const OpeningFrame& frame, float depth)
+{
+    const Vector3 p = point->position;
+    point->position = {p.x - frame.offset.across,
+                       p.z - (frame.floorDepth + frame.offset.lowest + frame.record->elevation), depth};
+    for (Vector3* t : {&point->inTangent, &point->outTangent})
+        *t = {t->x, t->z, 0.0f};
+}
+
+void MapPoints(Objex* piece, const OpeningFrame& frame, float depth)
+{
+    for (Poinz* point = piece->firstPoint; point; point = point->next)
+        MapPoint(point, frame, depth);
+}
+
+Objex* CopyOutline(Objex* outline)
+{
+    Objex* copy = DuplicateObject(outline, nullptr, nullptr, FloatPoint{}, false, kDuplicateCommand);
+    if (copy)
+        copy->prev = copy->next = nullptr;
+    return copy;
+}
+
+// Appends, for every point there is now, a point at the same x and y at the
+// depth; with or without the front point's tangents.
+bool AppendBackRing(Objex* piece, float depth, bool withTangents)
+{
+    std::vector<const Poinz*> front;
+    for (const Poinz* point = piece->firstPoint; point; point = point->next)
+        front.push_back(point);
+    for (const Poinz* f : front) {
+        const Vector3 in = withTangents ? f->inTangent : Vector3{};
+        const Vector3 out = withTangents ? f->outTangent : Vector3{};
+        Poinz* back = CreatePoint(f->kind, 0, 0, in.x, in.y, in.z, f->position.x, f->position.y, depth, out.x,
+                                  out.y, out.z, 0, 0, 0, piece);
+        if (!back)
+            return false;
+        AppendPointToObject(back, piece);
+    }
+    return true;
+}
+
+void FinishAndAppend(Objex* piece, const OpeningFrame& frame)
+{
+    piece->prev = piece->next = nullptr;
+    piece->parent = frame.opening;
+    piece->layer = frame.opening->layer;
+    piece->sourceObject = nullptr;
+    ApplyStandardFinish(piece, frame.opening);
+    FinishPieceGeometry(piece);
+    if (frame.last) {
+        piece->prev = frame.last;
+        frame.last->next = piece;
+    } else {
+        AppendPiece(frame.record, piece);
+    }
+    frame.last = piece;
+}
+
+void ClearPieces(AttachmentRecord* record)
+{
+    DeleteObjectList(record->frameList);
+    record->frameList = nullptr;
+    record->elevation = 0.0f;
+}
+
+template <typename Visit>
+void ForEachDrawnObject(Visit visit)
+{
+    for (Layer* layer = gCurDocument->itsLayers; layer; layer = layer->next) {
+        for (Objex* object = layer->firstObject; object;) {
+            Objex* following = object->next;
+            if (!visit(object))
+                return;
+            object = following;
+        }
+    }
+}
+
+// A casing solid: the band outside the outline, the trim width wide, one ring
+// before each wall face.
+bool BuildCasing(Objex* outline, const OpeningFrame& frame)
+{
+    if (!HasEndPoints(frame.opening))
+        return false;
+    const float depth = WallThicknessInPlan(frame.wall, frame.settings) / 2.0f + kCasingDepthMargin;
+    Objex* copy = CopyOutline(outline);
+    if (!copy)
+        return true;
+    ConvertObjectCurvesToPolygons(copy);
+    Verify2DObjectDirection(copy, true);
+    const int32_t justification = copy->optionFlags;
+    copy->optionFlags = 2;
+    Objex* band = MakeParallel(copy, std::trunc(frame.record->trimWidth), false);
+    if (!band) {
+        DeleteObj(copy);
+        return true;
+    }
+    band->optionFlags = justification;
+    MapPoints(band, frame, depth);
+    band->type = kOpeningPiece18Obj;
+    if (!AppendBackRing(band, -depth, false)) {
+        DeleteObj(band);
+        return true;
+    }
+    band->ringCount = 2;
+    FinishAndAppend(band, frame);
+    return true;
+}
+
+// The panel's shade: 1 for the thickest panels down to 0.9 for the thinnest;
+// 0.9 when all are equally thick, where the spread would divide 0 by 0.
+float PanelShade(float thickness, float greatest, float range)
+{
+    if (!(range > 0.0f))
+        return kEqualPanelsShade;
+    const float quotient = (thickness - greatest) / range;
+    return static_cast<float>(1.0 + 0.1 * static_cast<double>(quotient));
+}
+
+void BuildPanel(Objex* outline, const OpeningFrame& frame, std::optional<float> shade)
+{
+    const float thickness = ConvertWorldToScreen(outline->param5, frame.settings, false);
+    Objex* copy = CopyOutline(outline);
+    if (!copy)
+        return;
+    copy->closed = 1;
+    copy->type = kOpeningPiece128Obj;
+    copy->subtype = kOpeningPiece128Obj;
+    if (shade)
+        copy->param5 = *shade;
+    MapPoints(copy, frame, thickness / 2.0f);
+    if (!AppendBackRing(copy, -thickness / 2.0f, true)) {
+        DeleteObj(copy);
+        return;
+    }
+    copy->ringCount = 2;
+    FinishAndAppend(copy, frame);
+}
+
+struct ThicknessSpread {
+    float least = 32000.0f;
+    float greatest = -32000.0f;
+};
+
+ThicknessSpread PanelThicknesses()
+{
+    ThicknessSpread spread;
+    ForEachDrawnObject([&](Objex* object) {
+        if (ComponentKindOf(object) == kPanelComponent) {
+            spread.least = std::fmin(spread.least, object->param5);
+            spread.greatest = std::fmax(spread.greatest, object->param5);
+        }
+        return true;
+    });
+    return spread;
+}
+
+// A grill bar: a band centred on the line, as wide as the grill.
+void BuildGrillBar(Objex* grillLine, const OpeningFrame& frame)
+{
+    if (!grillLine || !HasEndPoints(frame.opening))
+        return;
+    Objex* copy = CopyOutline(grillLine);
+    if (!copy)
+        return;
+    ConvertObjectCurvesToPolygons(copy);
+    copy->optionFlags = 0;
+    Objex* band = MakeParallel(copy, ConvertScreenToWorld(grillLine->penWidth, frame.settings, false), false);
+    if (!band)
+        return;
+    band->type = kOpeningPiece19Obj;
+    MapPoints(band, frame, 0.0f);
+    band->ringCount = 1;
+    ReverseObjectDirection(band);
+    FinishAndAppend(band, frame);
+}
+
+// A grill centre line: the line as drawn, with its pen width.
+void BuildCentreLine(Objex* grillLine, const OpeningFrame& frame)
+{
+    Objex* copy = grillLine ? CopyOutline(grillLine) : nullptr;
+    if (!copy)
+        return;
+    copy->type = kOpeningPiece19Obj;
+    MapPoints(copy, frame, 0.0f);
+    copy->ringCount = 1;
+    FinishAndAppend(copy, frame);
+}
+
+// An opening mask: the casing outline as drawn. The definition's masks share
+// the custom skylight frames' code.
+void BuildMask(Objex* casingOutline, const OpeningFrame& frame)
+{
+    Objex* copy = casingOutline ? CopyOutline(casingOutline) : nullptr;
+    if (!copy)
+        return;
+    copy->type = kSkylightFramePieceObj;
+    MapPoints(copy, frame, 0.0f);
+    FinishAndAppend(copy, frame);
+}
+
+// The frame of an opening whose build may start: a document with layers.
+std::optional<OpeningFrame> BuildFrameOf(Objex* opening)
+{
+    if (!gCurDocument || !gCurDocument->itsLayers)
+        return std::nullopt;
+    return FrameOf(opening);
+}
+
+}  // namespace
+
+WindowOffset GetWindowOffset()
+{
+    if (!gCurDocument || !gCurDocument->itsDocState)
+        return {};
+    Float3DRect box{32000.0f, 32000.0f, 32000.0f, -32000.0f, -32000.0f, -32000.0f};
+    GetAllLayersObj3DBounds(gCurDocument->itsCurLayer, false, &box, false);
+    const double across = box.floatLeft + (static_cast<double>(box.floatRight) - box.floatLeft) / 2.0;
+    return {static_cast<float>(across), box.floatFront};
+}
+
+void BuildCustomWindowSeparator(Objex* grillLine, Objex* opening)
+{
+    if (const auto frame = FrameOf(opening))
+        BuildGrillBar(grillLine, *frame);
+}
+
+void BuildDoorPanel(Objex* panelOutline, Objex* opening, float thicknessRange, float greatestThickness)
+{
+    const auto frame = FrameOf(opening);
+    if (!panelOutline || !frame || !HasEndPoints(opening))
+        return;
+    BuildPanel(panelOutline, *frame, PanelShade(panelOutline->param5, greatestThickness, thicknessRange));
+}
+
+void BuildCustomWindowSeparatorForExport(Objex* grillLine, Objex* opening)
+{
+    if (const auto frame = FrameOf(opening))
+        BuildCentreLine(grillLine, *frame);
+}
+
+void BuildMaskObjectForExport(Objex* casingOutline, Objex* opening)
+{
+    if (const auto frame = FrameOf(opening))
+        BuildMask(casingOutline, *frame);
+}
+
+void BuildDoorPanelForExport(Objex* panelOutline, Objex* opening)
+{
+    const auto frame = FrameOf(opening);
+    if (panelOutline && frame)
+        BuildPanel(panelOutline, *frame, std::nullopt);
+}
+
+int BuildCustomWindowFrameForPreview(Objex* opening)
+{
+    const auto frame = BuildFrameOf(opening);
+    if (!frame)
+        return 0;
+    ClearPieces(frame->record);
+    const ThicknessSpread spread = PanelThicknesses();
+    const float range = spread.greatest - spread.least;
+    ForEachDrawnObject([&](Objex* object) {
+        switch (ComponentKindOf(object)) {
+        case kGrillComponent: BuildGrillBar(object, *frame); return true;
+        case kWindowCasingComponent:
+        case kDoorCasingComponent: return BuildCasing(object, *frame);
+        case kPanelComponent:
+            if (HasEndPoints(opening))
+                BuildPanel(object, *frame, PanelShade(object->param5, spread.greatest, range));
+            return true;
+        default: return true;
+        }
+    });
+    return 1;
+}
+
+int BuildCustomWindowFrameForExport(Objex* opening)
+{
+    const auto frame = BuildFrameOf(opening);
+    if (!frame)
+        return 0;
+    ClearPieces(frame->record);
+    ForEachDrawnObject([&](Objex* object) {
+        switch (ComponentKindOf(object)) {
+        case kGrillComponent: BuildCentreLine(object, *frame); break;
+        case kWindowCasingComponent:
+        case kDoorCasingComponent: BuildMask(object, *frame); break;
+        case kPanelComponent: BuildPanel(object, *frame, std::nullopt); break;
+        default: break;
+        }
+        return true;
+    });
+    return 1;
+}
+
+int ComponentToolBuildCustomWindowFrame(Objex* opening)
+{
+    return gExportingWindow ? BuildCustomWindowFrameForExport(opening) : BuildCustomWindowFrameForPreview(opening);
+}
+
+void ComponentToolCarveDoorWindowAttachment(Plane* face, float direction, float length, const PlaneVertex* origin,
+                                            AttachmentRecord* record, int16_t side, float offset, float baseHeight,
+                                            float floorDepth)
+{
+    if (record && (record->style == kCustomDoorStyle || record->style == kCustomWindowStyle)) {
+        CarveCustomShape(face, direction, length, origin, record, side, offset, baseHeight, floorDepth);
+        return;
+    }
+    HostCarveDoorWindowAttachment(face, direction, length, origin, record, side, offset, baseHeight, floorDepth);
+}
+
+void ComponentToolCarveCustomShape(Plane* face, float, float, const PlaneVertex* origin, AttachmentRecord* record,
+                                   int16_t side, float, float, float floorDepth)
+{
+    if (!face || !origin || !record || !gCurPlaneObject || !gCurDocument || !gCurDocument->itsCurLayer)
+        return;
+    const WindowOffset offset = GetWindowOffset();
+    const float lift = floorDepth + offset.lowest + record->elevation;
+    const float depth = side ? kHoleDepth : -kHoleDepth;
+    for (Objex* outline = gCurDocument->itsCurLayer->firstObject; outline; outline = outline->next) {
+        if (!IsCasingKind(ComponentKindOf(outline)))
+            continue;
+        Objex* copy = CopyOutline(outline);
+        if (!copy)
+            continue;
+        ConvertObjectCurvesToPolygons(copy);
+        std::vector<PlaneVertex> vertices;
+        for (const Poinz* point = copy->firstPoint; point; point = point->next)
+            vertices.push_back({point->position.x - offset.across, point->position.z - lift, depth, 0, 1.0f, 1.0f});
+        DeleteObj(copy);
+        PlaneObject* hole = CreateHole(*record);
+        if (!hole)
+            return;
+        const auto count = static_cast<int32_t>(vertices.size());
+        PlaneVertex* copied = CopyPlaneVertices(vertices.data(), count);
+        if (!copied) {
+            DeletePlaneObject(hole);
+            return;
+        }
+        AppendPlane(copied, count, face->normal.x, face->normal.y, face->normal.z, hole);
+        if (!hole->firstPlane) {
+            DeletePlaneObject(hole);
+            return;
+        }
+        R3DTriangulatePlaneObject(hole);
+        HangHole(hole);
+    }
+}

@@ -1,0 +1,137 @@
+#include "tools/portano/component_plan.h"
+
+#include "engine/model/doc_state.h"
+#include "engine/model/lines.h"
+#include "engine/model/objects.h"
+#include "engine/model/plan_display.h"
+#include "engine/model/plane_objects.h"
+#include "engine/model/units.h"
+#include "engine/plan/dimension_objects.h"
+#include "engine/plan/drawing_modes.h"
+#include "engine/plan/plan_drawing.h"
+#include "engine/plan/plan_symbols.h"
+#include "engine/plan/base_2d_view.h"
+#include "tools/portano/component_outlines.h"
+
+#include <algorithm>
+
+namespace {
+constexpr RGBColor kWhite{65535, 65535, 65535};
+constexpr RGBColor kPreviewSky{0xD9D9, 0xE1E1, 0xFFFF};
+constexpr float kShortSegment = 7.0f;
+}  // namespace
+
+float ComponentToolShapeSegmentDimensionOffset(const Objex* shape, const Poinz* a, const Poinz* b)
+{
+    const bool shortSegment =
+        GetLineLength(a->position.x, a->position.z, b->position.x, b->position.z) < kShortSegment;
+    const int32_t kind = ComponentKindOf(shape);
+    if (kind == kGrillComponent)
+        return (shortSegment ? -11.5f : -12.0f) - shape->penWidth / 2.0f;
+    if (IsCasingKind(kind) && shape->pointCount == 2)
+        return shortSegment ? -8.5f : -8.0f;
+    return shortSegment ? -11.5f : -12.0f;
+}
+
+void ComponentToolDraw2DPatternRegion(Base2DView* view, const POINT* points, int32_t count, int16_t penStyle,
+                                      int16_t brushStyle, const RGBColor* strokeColor, const RGBColor* fillColor,
+                                      int32_t lineWidth)
+{
+    const RGBColor* fill = fillColor;
+    int16_t brush = brushStyle;
+    if (brushStyle == 5) {
+        brush = 0;
+    } else if (brushStyle == 3) {
+        brush = 0;
+        fill = &kWhite;
+    }
+    HostDraw2DPatternRegion(view, points, count, penStyle, brush, strokeColor, fill, std::max(lineWidth, 0));
+}
+
+void NoViewPoint(Base2DView*) {}
+
+float ComponentToolTransformPreviewShapeLineWidth(const Objex*) { return 1.0f; }
+
+float ComponentToolPaperMargin() { return 20.0f; }
+
+void ComponentToolInitializeDocState(DocState* record)
+{
+    HostInitializeDocState(record);
+    if (!record)
+        return;
+    record->sunEnabled = 0;
+    record->lightIntensity = 30000.0f;
+    record->shadingContrast = 1.5f;
+    record->background3DColor = kPreviewSky;
+    record->backgroundTextureID = 0;
+}
+
+void ComponentToolDrawLayerShape(Objex* shape, const RECT* dirty, int32_t flags, const TransformPreview* transform)
+{
+    if (!shape || shape->subtype < 1 || shape->subtype > 9)
+        return;
+    const bool live = transform || gRealTimeDraw || gDynamicDrawing;
+    if (!live && shape->typeData)
+        DrawObject(static_cast<Objex*>(shape->typeData), dirty, flags, transform);
+    if (ComponentKindOf(shape) == kPanelComponent) {
+        // A panel reads as a white area with its outline.
+        Draw2DFillRegion(shape, 5, 5, &kWhite, &kWhite, 0);
+        DrawObject(shape, dirty, flags, transform);
+    } else if (live) {
+        DrawObject(shape, dirty, flags, transform);
+    } else {
+        // In an ordinary redraw the band stands for the outline.
+        DrawObjectPerimeter(shape);
+    }
+}
+
+void ComponentToolDraw2DWall(Objex* figure, Objex* owner) { FillWallFigure(figure, owner); }
+
+int16_t ComponentToolFillRegionBrush(const Objex* region, int16_t brushStyle)
+{
+    const auto* outline = region ? static_cast<const Objex*>(region->sourceObject) : nullptr;
+    if (!outline || region->subtype != kWallSolidSubtype || outline->type != kDetailShapeObj)
+        return brushStyle;
+    const int32_t kind = ComponentKindOf(outline);
+    if (kind == kGrillComponent)
+        return 0;
+    if (gPrinting)
+        return -1;
+    return IsCasingKind(kind) ? 3 : brushStyle;
+}
+
+int32_t ComponentToolDynamicLabelFontHeight() { return -14; }
+
+std::optional<float> ComponentToolZoomDragStep(float zoom, int32_t dy, float, bool)
+{
+    const double raised = static_cast<double>(zoom) + static_cast<double>(dy) / 50.0;
+    return static_cast<float>(std::clamp(raised, 0.75, 18.75));
+}
+
+OrbitRules ComponentToolOrbitRulesFor(const DocState* settings)
+{
+    float step = 25.0f;
+    switch (settings->background3DStyle) {
+    case 6: step = 0.25f; break;
+    case 7: step = 1.0f; break;
+    case 8: step = 5.0f; break;
+    case 9: step = 10.0f; break;
+    case 10: step = 20.0f; break;
+    default: break;
+    }
+    return {-35.0f, 35.0f, step, 6.0f * settings->lotBounds.floatBottom};
+}
+
+float ComponentToolPlaneObjectLift(const PlaneObject* plane, const Objex* root, const DocState* settings)
+{
+    switch (plane->surfaceCode) {
+    case kOpeningPiece18Obj:
+    case kOpeningPiece19Obj:
+    case kWallHoleCode:
+    case kOpeningPiece128Obj:
+    case kCustomAttachmentPieceObj: return 0.0f;
+    default: break;
+    }
+    const float elevation = root->type == kWallObj ? plane->baseElevation : root->baseElevation;
+    return ConvertWorldToScreen(elevation, settings, false);
+}

@@ -1,0 +1,79 @@
+#pragma once
+// The component tool's plan: panels and casing bands read as white areas and
+// grill bands as solid bars, segment lengths as bare labels close to the
+// outlines, no camera marker, and a narrow margin round the small drawing.
+// Also the tool's new-document lighting: a preview without sun or sky picture.
+
+#include "engine/render/navigation.h"
+
+#include <cstdint>
+#include <optional>
+
+struct Base2DView;
+struct DocState;
+struct Objex;
+struct POINT;
+struct Poinz;
+struct RGBColor;
+
+// ShapeSegmentDimensionOffset: by the segment's plan length L and the
+// outline's kind: grill lines -12 (-11.5 under 7) less half the pen width;
+// two-point casings -8 (-8.5); any other shape -12 (-11.5).
+float ComponentToolShapeSegmentDimensionOffset(const Objex* shape, const Poinz* a, const Poinz* b);
+
+// Base2DViewDraw2DPatternRegion: brushes 0 and 5 fill solid, 3 fills white;
+// a negative line width is 0. The rest is the host's.
+void ComponentToolDraw2DPatternRegion(Base2DView* view, const POINT* points, int32_t count, int16_t penStyle,
+                                      int16_t brushStyle, const RGBColor* strokeColor, const RGBColor* fillColor,
+                                      int32_t lineWidth);
+
+// Base2DViewDrawViewPoint: the plan shows no camera marker.
+void NoViewPoint(Base2DView* view);
+
+// TransformPreviewShapeLineWidth: the moved, scaled or turned outline in a
+// line of width 1.
+float ComponentToolTransformPreviewShapeLineWidth(const Objex* shape);
+
+// PaperMargin: 20.
+float ComponentToolPaperMargin();
+
+// InitializeDocState: the host's defaults with the sun off, light intensity
+// 30000, brightness factor 1.5, a light blue sky and no sky texture.
+void ComponentToolInitializeDocState(DocState* record);
+
+struct RECT;
+struct TransformPreview;
+
+// DrawLayerShape: a 2D shape of subtype 1 to 9 after its band; a panel as a
+// white area with its outline, any other shape in an ordinary redraw as its
+// band and its segment lengths, and drawn itself (without its band) only in
+// a transform preview, real-time or rubber-band drawing. Other subtypes are
+// not drawn.
+void ComponentToolDrawLayerShape(Objex* shape, const RECT* dirty, int32_t flags, const TransformPreview* transform);
+
+// Draw2DWall: a band is filled, its outline's segments get no wall dimensions.
+void ComponentToolDraw2DWall(Objex* figure, Objex* owner);
+
+// FillRegionBrush: a band by its outline's kind: grill bands solid; casing
+// bands white on screen and outlined in print; other kinds outlined in print
+// and as asked on screen. Regions without an outline keep the brush asked.
+int16_t ComponentToolFillRegionBrush(const Objex* region, int16_t brushStyle);
+
+// DynamicLabelFontHeight: rubber-band labels 14 pixels high at every zoom.
+int32_t ComponentToolDynamicLabelFontHeight();
+
+// ZoomDragStep: one unit of zoom per 50 view units, held within 0.75 to 18.75
+// and applied on every move.
+std::optional<float> ComponentToolZoomDragStep(float zoom, int32_t dy, float minimumZoom, bool perspective);
+
+// OrbitRulesFor: pitch within 35 degrees either way, small distance steps by
+// the navigation speed, at most six times the design boundary's lower edge.
+OrbitRules ComponentToolOrbitRulesFor(const DocState* settings);
+
+struct PlaneObject;
+
+// PlaneObjectLift: frames and casings, grill bars, hole outlines, panels and
+// custom attachment pieces (surface codes 18, 19, 61, 128, 158) stay where
+// the builders put them; a wall's other planes rise by their own base
+// elevation, anything else by its root's.
+float ComponentToolPlaneObjectLift(const PlaneObject* plane, const Objex* root, const DocState* settings);
