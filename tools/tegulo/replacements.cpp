@@ -20,6 +20,15 @@
 #include "tools/common/tool_result.h"
 #include "tools/tegulo/roof/roof_sections.h"
 
+// The shell's versions come with the shell (the full build).
+#ifdef DOMISTO_TOOL_FRAME
+#include "shell/core/application.h"
+#include "shell/core/live_view_controller.h"
+#include "tools/common/frame/close_confirmation.h"
+
+#include <QWidget>
+#endif
+
 #include <cstring>
 #include <list>
 #include <memory>
@@ -192,6 +201,17 @@ void TeguloWriteBlackBoxToHub()
     WriteStdShort(kExTagBlockEnd);
 }
 
+#ifdef DOMISTO_TOOL_FRAME
+void TeguloTerminateApplication()
+{
+    // The 3D view goes first, so the question shows over the plan alone.
+    LiveViewController* live = LiveViewController::sharedLiveViewController();
+    if (live && live->isVisible() && live->window())
+        live->window()->close();
+    ConfirmCloseTerminateApplication();
+}
+#endif
+
 void InstallTeguloReplacements()
 {
     SelectedObject.Install(&TeguloSelectedObject);
@@ -204,4 +224,8 @@ void InstallTeguloReplacements()
 
     // Shared tool versions (tools/common).
     KeyFileWrite.Install(&ToolKeyFileWrite);
+#ifdef DOMISTO_TOOL_FRAME
+    // ---- the shell's slots ----
+    TerminateApplication.Install(&TeguloTerminateApplication);
+#endif
 }

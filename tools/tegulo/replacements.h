@@ -7,6 +7,9 @@
 //   DoWriteObjectsToHub (tools/common/tool_result.h)  <- TeguloWriteObjectsToHub
 //   DoWriteBlackBoxToHub (tools/common/tool_result.h)  <- TeguloWriteBlackBoxToHub
 //   KeyFileWrite (engine/fileformats/document_file.h)  <- ToolKeyFileWrite (tools/common)
+// and, in the full build, the shell's:
+//   TerminateApplication (shell/core/application.h)  <- TeguloTerminateApplication: the 3D
+//     view closes, then the shared close question (tools/common/frame)
 
 #include <cstdint>
 
@@ -52,6 +55,10 @@ void TeguloWriteBlackBoxToHub();
 void TeguloBookImportedObject(Objex* object, const Layer* layer = nullptr);
 // The shared reader's object, unselected, then booked as above.
 Objex* TeguloReadAPlugInObject(Layer* layer, bool append);
+
+#ifdef DOMISTO_TOOL_FRAME
+void TeguloTerminateApplication();
+#endif
 
 // Fills every slot above with the roof tool's version.
 void InstallTeguloReplacements();

@@ -5,6 +5,9 @@
 #include "engine/model/dispatch.h"
 #include "engine/model/selection.h"
 #include "tools/common/tool_result.h"
+#ifdef DOMISTO_TOOL_FRAME
+#include "shell/core/application.h"
+#endif
 #include "engine/model/replaceable.h"
 #include "engine/plan/plan_painter.h"
 #include "engine/plan/selection_handles.h"
@@ -59,6 +62,10 @@ TEST(TeguloReplacements, InstallFillsTheSlot)
     DoWriteObjectsToHub.Restore();
     DoWriteBlackBoxToHub.Restore();
     KeyFileWrite.Restore();
+#ifdef DOMISTO_TOOL_FRAME
+    EXPECT_EQ(TerminateApplication.Current(), &TeguloTerminateApplication);
+    TerminateApplication.Restore();
+#endif
 }
 
 TEST_F(TeguloDispatchTest, KeyEntryMarksSkipWallsAndLonePoints)
