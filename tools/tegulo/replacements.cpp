@@ -9,12 +9,19 @@
 #include "engine/model/doc_state.h"
 #include "engine/model/globals.h"
 #include "engine/model/document.h"
+#include "engine/model/groups_floors.h"
+#include "engine/model/object_edits.h"
 #include "engine/model/objects.h"
+#include "engine/model/edit_state.h"
+#include "engine/model/render_flags.h"
+#include "engine/model/shell_services.h"
+#include "engine/model/top_level_commands.h"
 #include "engine/model/selection.h"
 #include "engine/model/slots.h"
 #include "engine/plan/selection_handles.h"
 #include "engine/tracking/polyline_tracker.h"
 #include "engine/tracking/tracking_cycle.h"
+#include "tools/tegulo/roof/deletion_list.h"
 #include "tools/tegulo/roof/roof_generation.h"
 #include "tools/common/shared_versions.h"
 #include "tools/common/tool_result.h"
@@ -113,6 +120,39 @@ Objex* TrackPolyRoof(int32_t h, int32_t v, float x, float y, float z, int16_t st
     }
     DeleteObj(outline);
     return nullptr;
+}
+
+void TeguloTopLevelObject(Objex* object, int32_t command, intptr_t parameter)
+{
+    if (!object || !gCurDocument)
+        return;
+    switch (command) {
+    case kMoveToUpperFloor:
+    case kMoveToLowerFloor:
+    case kCopyToUpperFloor:
+    case kCopyToLowerFloor:
+        if (object->type == kWallObj) {
+            // The walls stay where the host put them; the tool still resets as after a move.
+            ResetStandardTool(true);
+            gShellServices.UpdatePropertiesState(1);
+            return;
+        }
+        break;
+    case kDeleteObjectsCommand:
+        if (IsObjectLocked(object) || (object->type != kRoofObj && object->type != kRoofPanelObj))
+            return;
+        AddDeletionListEntry(object->objectID);
+        DeleteObjItem(object);
+        gRefreshRender = 1;
+        return;
+    case kSetElevationCommand:
+        if (object->type == kWallObj && !GetRoofState(object))
+            return;
+        break;
+    default:
+        break;
+    }
+    HostTopLevelObject(object, command, parameter);
 }
 
 void TeguloBookImportedObject(Objex* object, const Layer* layer)
@@ -217,6 +257,7 @@ void InstallTeguloReplacements()
     SelectedObject.Install(&TeguloSelectedObject);
     DrawPointKeyEntryHandle.Install(&TeguloDrawPointKeyEntryHandle);
 
+    TopLevelObject.Install(&TeguloTopLevelObject);
     CanObjectBeSelected.Install(&TeguloCanObjectBeSelected);
     ReadAPlugInObject.Install(&TeguloReadAPlugInObject);
     DoWriteObjectsToHub.Install(&TeguloWriteObjectsToHub);

@@ -2,6 +2,7 @@
 // The roof tool's versions of shared functions, and the slot each fills:
 //   SelectedObject (engine/model/dispatch.h)  <- TeguloSelectedObject
 //   DrawPointKeyEntryHandle (engine/plan/selection_handles.h)  <- TeguloDrawPointKeyEntryHandle
+//   TopLevelObject (engine/model/top_level_commands.h)  <- TeguloTopLevelObject
 //   CanObjectBeSelected (engine/model/selection.h)  <- TeguloCanObjectBeSelected
 //   ReadAPlugInObject (engine/fileformats/exchange_objects.h)  <- TeguloReadAPlugInObject
 //   DoWriteObjectsToHub (tools/common/tool_result.h)  <- TeguloWriteObjectsToHub
@@ -24,6 +25,11 @@ void TeguloSelectedObject(Objex* object, uint8_t onlySelected, int32_t command, 
 // The key-entry tool marks no point that has no owner or lies on a wall, and
 // such a point leaves the red-green alternation where it was.
 void TeguloDrawPointKeyEntryHandle(Poinz* point);
+
+// Walls are never moved or copied to another floor, and without a roof
+// state keep their elevation; the Delete key removes only unlocked roofs and
+// roof panels, booking each in the deletion list.
+void TeguloTopLevelObject(Objex* object, int32_t command, intptr_t parameter);
 
 // Only roofs, their panels, arrows, skylights and dormers and the exterior
 // walls may be selected (every object while gSnapping is set).

@@ -4,6 +4,9 @@
 #include "engine/fileformats/exchange_objects.h"
 #include "engine/model/dispatch.h"
 #include "engine/model/selection.h"
+#include "engine/model/groups_floors.h"
+#include "engine/model/top_level_commands.h"
+#include "tools/tegulo/roof/deletion_list.h"
 #include "tools/common/tool_result.h"
 #ifdef DOMISTO_TOOL_FRAME
 #include "shell/core/application.h"
@@ -22,6 +25,14 @@ namespace {
 
 class TeguloDispatchTest : public TransformTest {
 protected:
+    static int CountLayerObjects(const Layer* layer)
+    {
+        int count = 0;
+        for (const Objex* o = layer->firstObject; o; o = o->next)
+            ++count;
+        return count;
+    }
+
     void Walk(int32_t command, const void* record = nullptr)
     {
         SelectedObjectAllLayers(doc->itsLayers, 1, command, reinterpret_cast<intptr_t>(record));
@@ -109,6 +120,46 @@ TEST(TeguloReplacements, OnlyRoofKindsAndExteriorWallsAreSelectable)
         gSnapping = false;
     }
     EXPECT_FALSE(TeguloCanObjectBeSelected(nullptr));
+}
+
+TEST_F(TeguloDispatchTest, DeleteKeyRemovesAndBooksOnlyUnlockedRoofs)
+{
+    ScopedReplacement<void(Objex*, int32_t, intptr_t)> tool(TopLevelObject, &TeguloTopLevelObject);
+    Objex* wall = Wall({0, 10, 20}, true);
+    wall->subtype = kExteriorWallSubtype;
+    Objex* panel = Shape(kRoofPanelObj, {{{0, 0, 0}}, {{10, 0, 0}}, {{10, 0, 10}}}, true);
+    Objex* locked = Shape(kRoofPanelObj, {{{0, 0, 0}}, {{10, 0, 0}}, {{10, 0, 10}}}, true);
+    Objex* line = Shape(kLineObj, {{{0, 0, 0}}, {{5, 0, 0}}});
+    for (Objex* o : {wall, panel, locked, line})
+        SelectAll(o);
+    locked->firstPoint->locked = 1;
+    const uint32_t panelID = panel->objectID;
+    TopLevelObjectAllLayers(doc->itsLayers, kDeleteObjectsCommand, reinterpret_cast<intptr_t>(settings));
+    EXPECT_EQ(GetObjectFromObjectID(panelID), nullptr);
+    EXPECT_EQ(GetObjectFromObjectID(wall->objectID), wall);
+    EXPECT_EQ(GetObjectFromObjectID(locked->objectID), locked);
+    EXPECT_EQ(GetObjectFromObjectID(line->objectID), line);
+    ASSERT_NE(gDeletionList, nullptr);
+    EXPECT_EQ(gDeletionList->objectID, panelID);
+    EXPECT_EQ(gDeletionList->next, nullptr);
+}
+
+TEST_F(TeguloDispatchTest, WallsStayOnTheirFloorWhenTheSelectionMovesUp)
+{
+    ScopedReplacement<void(Objex*, int32_t, intptr_t)> tool(TopLevelObject, &TeguloTopLevelObject);
+    Layer* first = doc->itsLayers;
+    Objex* wall = Wall({0, 10, 20}, true, first);
+    wall->subtype = kExteriorWallSubtype;
+    Objex* roof = Shape(kRoofObj, {{{0, 0, 0}}, {{10, 0, 0}}, {{10, 0, 10}}}, true);
+    SelectAll(wall);
+    SelectAll(roof);
+    TopLevelObjectAllLayers(doc->itsLayers, kMoveToUpperFloor, reinterpret_cast<intptr_t>(settings));
+    EXPECT_EQ(wall->layer, first);
+    EXPECT_TRUE(IsObjectSelected(wall));
+    EXPECT_EQ(roof->layer, first->next);
+    const int before = CountLayerObjects(first);
+    TopLevelObjectLayer(first, kCopyToLowerFloor, reinterpret_cast<intptr_t>(settings));
+    EXPECT_EQ(CountLayerObjects(first), before);  // nothing copied
 }
 
 }  // namespace
