@@ -83,9 +83,7 @@ constexpr int32_t kBuiltInColors[72] = {
     Rgb(70, 70, 70),    Rgb(46, 46, 46),    Rgb(23, 23, 23),    Rgb(0, 0, 0),
 };
 
-// Metric sizes are whole centimetres; the factor is applied in double
-// precision and rounded back once.
-constexpr float Cm(double centimetres) { return static_cast<float>(centimetres / 2.54); }
+constexpr float Cm(double centimetres) { return MetricDefaultLength(centimetres); }
 
 int32_t ArrowBit(int command)
 {

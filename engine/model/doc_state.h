@@ -393,6 +393,10 @@ extern Replaceable<void(DocState*)> InitializeDocState;
 // the height of 240 cm. Nothing without a record or a current document.
 void HostSetDocStateMetricDefaults(DocState* record);
 extern Replaceable<void(DocState*)> SetDocStateMetricDefaults;
+// A metric default length in inches: whole centimetres, the factor applied in
+// double precision and rounded back once, so every version of the metric
+// defaults writes the same value.
+constexpr float MetricDefaultLength(double centimetres) { return static_cast<float>(centimetres / 2.54); }
 
 // Adds the plans that the program's toolset does not offer separately (HVAC,
 // Landscape, Deck) to every plan mask of the current document's settings.

@@ -3,6 +3,7 @@
 //   SelectedObject (engine/model/dispatch.h)  <- TeguloSelectedObject
 //   DrawPointKeyEntryHandle (engine/plan/selection_handles.h)  <- TeguloDrawPointKeyEntryHandle
 //   TopLevelObject (engine/model/top_level_commands.h)  <- TeguloTopLevelObject
+//   SetDocStateMetricDefaults (engine/model/doc_state.h)  <- TeguloSetDocStateMetricDefaults
 //   CanObjectBeSelected (engine/model/selection.h)  <- TeguloCanObjectBeSelected
 //   ReadAPlugInObject (engine/fileformats/exchange_objects.h)  <- TeguloReadAPlugInObject
 //   DoWriteObjectsToHub (tools/common/tool_result.h)  <- TeguloWriteObjectsToHub
@@ -14,6 +15,7 @@
 
 #include <cstdint>
 
+struct DocState;
 struct Layer;
 struct Objex;
 struct Poinz;
@@ -30,6 +32,11 @@ void TeguloDrawPointKeyEntryHandle(Poinz* point);
 // state keep their elevation; the Delete key removes only unlocked roofs and
 // roof panels, booking each in the deletion list.
 void TeguloTopLevelObject(Objex* object, int32_t command, intptr_t parameter);
+
+// The metric sizes of a new roof tool document: only the plan, wall, roof,
+// stud, foundation, camera and skylight sizes; the layer heights and the
+// accessory, ceiling, flooring and soffit values stay imperial.
+void TeguloSetDocStateMetricDefaults(DocState* record);
 
 // Only roofs, their panels, arrows, skylights and dormers and the exterior
 // walls may be selected (every object while gSnapping is set).

@@ -3,6 +3,7 @@
 #include "engine/fileformats/document_file.h"
 #include "engine/fileformats/exchange_objects.h"
 #include "engine/model/dispatch.h"
+#include "engine/model/doc_state.h"
 #include "engine/model/selection.h"
 #include "engine/model/groups_floors.h"
 #include "engine/model/top_level_commands.h"
@@ -62,12 +63,16 @@ TEST(TeguloReplacements, InstallFillsTheSlot)
     InstallTeguloReplacements();
     EXPECT_EQ(SelectedObject.Current(), &TeguloSelectedObject);
     EXPECT_EQ(DrawPointKeyEntryHandle.Current(), &TeguloDrawPointKeyEntryHandle);
+    EXPECT_EQ(TopLevelObject.Current(), &TeguloTopLevelObject);
+    EXPECT_EQ(SetDocStateMetricDefaults.Current(), &TeguloSetDocStateMetricDefaults);
     EXPECT_EQ(CanObjectBeSelected.Current(), &TeguloCanObjectBeSelected);
     EXPECT_EQ(ReadAPlugInObject.Current(), &TeguloReadAPlugInObject);
     EXPECT_EQ(DoWriteObjectsToHub.Current(), &TeguloWriteObjectsToHub);
     EXPECT_EQ(DoWriteBlackBoxToHub.Current(), &TeguloWriteBlackBoxToHub);
     SelectedObject.Restore();
     DrawPointKeyEntryHandle.Restore();
+    TopLevelObject.Restore();
+    SetDocStateMetricDefaults.Restore();
     CanObjectBeSelected.Restore();
     ReadAPlugInObject.Restore();
     DoWriteObjectsToHub.Restore();
@@ -160,6 +165,26 @@ TEST_F(TeguloDispatchTest, WallsStayOnTheirFloorWhenTheSelectionMovesUp)
     const int before = CountLayerObjects(first);
     TopLevelObjectLayer(first, kCopyToLowerFloor, reinterpret_cast<intptr_t>(settings));
     EXPECT_EQ(CountLayerObjects(first), before);  // nothing copied
+}
+
+TEST_F(TeguloDispatchTest, MetricDefaultsLeaveLayersAndOtherSizesImperial)
+{
+    InitializeDocState(settings);
+    DocState host = *settings;
+    HostSetDocStateMetricDefaults(&host);
+    const float layerHeight = doc->itsLayers->height;
+    const float bathTub = settings->bathTubLength;
+    TeguloSetDocStateMetricDefaults(settings);
+    EXPECT_FLOAT_EQ(settings->interiorWallThickness, 3.937f);
+    EXPECT_FLOAT_EQ(settings->flyAltitude, 1999.999f);
+    EXPECT_EQ(settings->setting078, 11);
+    // Each value written is the host's for that field.
+    EXPECT_EQ(settings->wallHeight2, host.wallHeight2);
+    EXPECT_EQ(settings->skylightFrameWidth, host.skylightFrameWidth);
+    EXPECT_EQ(settings->foundationWidth, host.foundationWidth);
+    EXPECT_EQ(doc->itsLayers->height, layerHeight);
+    EXPECT_EQ(settings->bathTubLength, bathTub);
+    TeguloSetDocStateMetricDefaults(nullptr);  // nothing to write into
 }
 
 }  // namespace
