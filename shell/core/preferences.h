@@ -52,6 +52,9 @@ inline constexpr const char* QDVContentPanelFrameKey = "ContentPanelFrameKey";
 // locale in force.
 void RegisterPreferenceDefaults();
 
+// A program's own key beside the shared ones (a tool's options).
+void RegisterPreferenceDefault(const char* key, const QVariant& value);
+
 // The registered default of a key; invalid for a key without one.
 QVariant PreferenceDefault(const char* key);
 // The user's value of a key, else its registered default.
