@@ -185,6 +185,18 @@ void TeguloSetDocStateMetricDefaults(DocState* s)
     s->skylightFrameWidth = cm(7);
 }
 
+void TeguloDeselectAllAttachmentObjects()
+{
+    if (!gCurDocument || !gCurDocument->itsCurLayer)
+        return;
+    for (Objex* object = gCurDocument->itsCurLayer->firstObject; object; object = object->next) {
+        if (object->type == kWallObj)
+            SelectObj(object, kDeselect, 0);
+        else if (object->type == kRoofObj || object->type == kDeckObj || object->type == kRoofPanelObj)
+            DeselectAttachmentChildren(object);
+    }
+}
+
 void TeguloBookImportedObject(Objex* object, const Layer* layer)
 {
     if (!object)
@@ -290,6 +302,7 @@ void InstallTeguloReplacements()
     TopLevelObject.Install(&TeguloTopLevelObject);
     SetDocStateMetricDefaults.Install(&TeguloSetDocStateMetricDefaults);
     CanObjectBeSelected.Install(&TeguloCanObjectBeSelected);
+    DeselectAllAttachmentObjects.Install(&TeguloDeselectAllAttachmentObjects);
     ReadAPlugInObject.Install(&TeguloReadAPlugInObject);
     DoWriteObjectsToHub.Install(&TeguloWriteObjectsToHub);
     DoWriteBlackBoxToHub.Install(&TeguloWriteBlackBoxToHub);

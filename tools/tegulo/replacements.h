@@ -5,6 +5,7 @@
 //   TopLevelObject (engine/model/top_level_commands.h)  <- TeguloTopLevelObject
 //   SetDocStateMetricDefaults (engine/model/doc_state.h)  <- TeguloSetDocStateMetricDefaults
 //   CanObjectBeSelected (engine/model/selection.h)  <- TeguloCanObjectBeSelected
+//   DeselectAllAttachmentObjects (engine/model/selection.h)  <- TeguloDeselectAllAttachmentObjects
 //   ReadAPlugInObject (engine/fileformats/exchange_objects.h)  <- TeguloReadAPlugInObject
 //   DoWriteObjectsToHub (tools/common/tool_result.h)  <- TeguloWriteObjectsToHub
 //   DoWriteBlackBoxToHub (tools/common/tool_result.h)  <- TeguloWriteBlackBoxToHub
@@ -64,6 +65,10 @@ void TeguloWriteBlackBoxToHub();
 // panels and closed exterior wall structures (to tell replaced from new and
 // removed), a roof state for each structure, and the outlines of the
 // structures of floors 2 and 3 for trimming.
+// Before Cut and Copy the walls themselves are deselected, so no wall
+// structure reaches the clipboard or is cut.
+void TeguloDeselectAllAttachmentObjects();
+
 // The layer is the one read into (the object's own when null).
 void TeguloBookImportedObject(Objex* object, const Layer* layer = nullptr);
 // The shared reader's object, unselected, then booked as above.

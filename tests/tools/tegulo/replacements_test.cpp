@@ -67,6 +67,7 @@ TEST(TeguloReplacements, InstallFillsTheSlot)
     EXPECT_EQ(SetDocStateMetricDefaults.Current(), &TeguloSetDocStateMetricDefaults);
     EXPECT_EQ(CanObjectBeSelected.Current(), &TeguloCanObjectBeSelected);
     EXPECT_EQ(ReadAPlugInObject.Current(), &TeguloReadAPlugInObject);
+    EXPECT_EQ(DeselectAllAttachmentObjects.Current(), &TeguloDeselectAllAttachmentObjects);
     EXPECT_EQ(DoWriteObjectsToHub.Current(), &TeguloWriteObjectsToHub);
     EXPECT_EQ(DoWriteBlackBoxToHub.Current(), &TeguloWriteBlackBoxToHub);
     SelectedObject.Restore();
@@ -75,6 +76,7 @@ TEST(TeguloReplacements, InstallFillsTheSlot)
     SetDocStateMetricDefaults.Restore();
     CanObjectBeSelected.Restore();
     ReadAPlugInObject.Restore();
+    DeselectAllAttachmentObjects.Restore();
     DoWriteObjectsToHub.Restore();
     DoWriteBlackBoxToHub.Restore();
     KeyFileWrite.Restore();
@@ -185,6 +187,30 @@ TEST_F(TeguloDispatchTest, MetricDefaultsLeaveLayersAndOtherSizesImperial)
     EXPECT_EQ(doc->itsLayers->height, layerHeight);
     EXPECT_EQ(settings->bathTubLength, bathTub);
     TeguloSetDocStateMetricDefaults(nullptr);  // nothing to write into
+}
+
+TEST_F(TeguloDispatchTest, CutAndCopyTakeNoWallAndSelectAllOnlyRoofKinds)
+{
+    ScopedReplacement<bool(const Objex*)> rule(CanObjectBeSelected, &TeguloCanObjectBeSelected);
+    Objex* wall = Wall({0, 10, 20}, true);
+    wall->subtype = kExteriorWallSubtype;
+    Objex* door = Attach(wall, 0);
+    Objex* inner = Wall({0, 5});
+    Objex* panel = Shape(kRoofPanelObj, {{{0, 0, 0}}, {{10, 0, 0}}, {{10, 0, 10}}}, true);
+    Objex* line = Shape(kLineObj, {{{0, 0, 0}}, {{5, 0, 0}}});
+    for (Objex* o : {wall, inner, panel, line})
+        SelectObj(o, kDeselect, 0);
+    for (Objex* o : {wall, door, panel})
+        SelectAll(o);
+    TeguloDeselectAllAttachmentObjects();
+    EXPECT_FALSE(IsObjectSelected(wall));
+    EXPECT_TRUE(IsObjectSelected(panel));
+
+    SelectVisualLayer(doc->itsCurLayer, kSelect, 0);
+    EXPECT_TRUE(IsObjectSelected(wall));
+    EXPECT_TRUE(IsObjectSelected(panel));
+    EXPECT_FALSE(IsObjectSelected(inner));
+    EXPECT_FALSE(IsObjectSelected(line));
 }
 
 }  // namespace

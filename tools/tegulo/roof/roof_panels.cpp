@@ -72,20 +72,25 @@ void AddSlopeArrow(Objex* panel, const RoofSection& section, float slopeAngleDeg
     panel->firstChild = arrow;
 }
 
+bool IsInsideOutline(const VertexPoint* points, long count, bool validOnly, float x, float z)
+{
+    std::vector<FloatPoint> polygon;
+    for (long i = 0; i < count; ++i) {
+        if (!validOnly || points[i].isValid)
+            polygon.push_back({points[i].x, points[i].z});
+    }
+    if (polygon.size() < 3)
+        return false;
+    return IsPointInsidePolygon({x, z}, polygon.data(), int32_t(polygon.size())) != 0;
+}
+
 }  // namespace
 
 bool PointIsInsideRoofPanel(const RoofSection& section, long count, float x, float z)
 {
     if (!section.points || section.pointCount < 3 || count < 3)
         return false;
-    std::vector<FloatPoint> polygon;
-    for (long i = 0; i < section.pointCount; ++i) {
-        if (section.points[i].isValid)
-            polygon.push_back({section.points[i].x, section.points[i].z});
-    }
-    if (polygon.size() < 3)
-        return false;
-    return IsPointInsidePolygon({x, z}, polygon.data(), int32_t(polygon.size())) != 0;
+    return IsInsideOutline(section.points, section.pointCount, true, x, z);
 }
 
 void DrawRoofPlane(RoofSection& section)
@@ -118,7 +123,9 @@ void DrawRoofPlane(RoofSection& section)
     GetPointFromLengthAndAngle(a + float(kPi / 2.0), kSlopeTestDistance, &dx, &dz);
     const float testX = (section.eaveStartX + section.eaveEndX) / 2.0f + dx;
     const float testZ = (section.eaveStartZ + section.eaveEndZ) / 2.0f + dz;
-    const bool inside = PointIsInsideRoofPanel(section, section.pointCount, testX, testZ);
+    const bool inside = section.unclippedPoints
+                            ? IsInsideOutline(section.unclippedPoints, section.unclippedCount, false, testX, testZ)
+                            : PointIsInsideRoofPanel(section, section.pointCount, testX, testZ);
     const float slopeAngle = (inside ? a - float(kPi / 2.0) : a + float(kPi / 2.0)) * 57.29578f;
 
     Layer* layer = GetLayerFromID(section.floorNumber);

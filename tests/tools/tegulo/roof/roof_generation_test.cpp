@@ -265,4 +265,54 @@ TEST_F(RoofGenerationTest, LayersByPositionAndName)
     EXPECT_EQ(GetLayerFromID(0), gCurDocument->itsCurLayer);
 }
 
+TEST_F(RoofGenerationTest, AStructureOnAnotherFloorGetsItsWholeRoofOnItsOwnLayer)
+{
+    Layer* attic = CreateLayer("Attic", 1, 1, nullptr);
+    AppendLayerToDocument(attic);
+    Objex* wall = BuildStructure(attic, {{0, 0}, {200, 0}, {200, 200}, {0, 200}});
+    ASSERT_TRUE(CreateRoofStateForWall(wall));
+    GenerateRoof(wall);
+    const std::vector<Objex*> panels = Panels();
+    ASSERT_EQ(panels.size(), 4u);
+    for (Objex* panel : panels)
+        EXPECT_EQ(panel->layer, attic);
+}
+
+TEST_F(RoofGenerationTest, AClippedPieceSlopesLikeItsWholeSection)
+{
+    // A triangle on the eave (0,0)-(100,0) and a strip cut out of it far
+    // from the eave: both fall towards the eave.
+    VertexPoint whole[3];
+    const float wholeXZ[3][2] = {{0, 0}, {100, 0}, {50, 50}};
+    VertexPoint strip[4];
+    const float stripXZ[4][2] = {{30, 30}, {70, 30}, {65, 35}, {35, 35}};
+    for (int i = 0; i < 3; ++i) {
+        whole[i].x = wholeXZ[i][0];
+        whole[i].z = wholeXZ[i][1];
+    }
+    for (int i = 0; i < 4; ++i) {
+        strip[i].x = stripXZ[i][0];
+        strip[i].z = stripXZ[i][1];
+    }
+    auto section = [](VertexPoint* points, long count) {
+        RoofSection s;
+        s.drawPanel = true;
+        s.pitch = 6.0f;
+        s.eaveEndX = 100.0f;
+        s.floorNumber = 1;
+        s.points = points;
+        s.pointCount = count;
+        return s;
+    };
+    RoofSection a = section(whole, 3);
+    DrawRoofPlane(a);
+    RoofSection piece = section(strip, 4);
+    piece.unclippedPoints = whole;
+    piece.unclippedCount = 3;
+    DrawRoofPlane(piece);
+    const std::vector<Objex*> panels = Panels();
+    ASSERT_EQ(panels.size(), 2u);
+    EXPECT_FLOAT_EQ(panels[1]->param1, panels[0]->param1);
+}
+
 }  // namespace
