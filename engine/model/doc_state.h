@@ -392,11 +392,10 @@ extern Replaceable<void(DocState*)> InitializeDocState;
 // ceiling and soffit defaults and gives every layer of the current document
 // the height of 240 cm. Nothing without a record or a current document.
 void HostSetDocStateMetricDefaults(DocState* record);
+// The metric plan, wall, roof, stud, foundation, camera and skylight sizes:
+// the part of the metric defaults that the roof tool's version writes too.
+void SetMetricCoreSizes(DocState* record);
 extern Replaceable<void(DocState*)> SetDocStateMetricDefaults;
-// A metric default length in inches: whole centimetres, the factor applied in
-// double precision and rounded back once, so every version of the metric
-// defaults writes the same value.
-constexpr float MetricDefaultLength(double centimetres) { return static_cast<float>(centimetres / 2.54); }
 
 // Adds the plans that the program's toolset does not offer separately (HVAC,
 // Landscape, Deck) to every plan mask of the current document's settings.

@@ -159,30 +159,7 @@ void TeguloSetDocStateMetricDefaults(DocState* s)
 {
     if (!s || !gCurDocument)
         return;
-    const auto cm = MetricDefaultLength;
-    s->gridSpacing = {cm(50), cm(50)};
-    s->snapSpacing = {cm(5), cm(5)};
-    s->setting059 = 9;
-    s->exteriorWallThickness = cm(12);
-    s->interiorWallThickness = 3.937f;
-    s->wallHeight = cm(240);
-    s->setting078 = 11;
-    s->roofPitch = 9.6f;
-    s->studSpacing = cm(40);
-    s->foundationWidth = cm(30);
-    s->roofSoffitDepth = cm(50);
-    s->curvedWallSegmentLength = cm(100);
-    s->flyAltitude = 1999.999f;
-    s->walkEyeHeight = cm(240);
-    s->snapOffset = cm(30);
-    s->floorDepth = cm(2);
-    s->wallHeight2 = cm(300);
-    s->wallHeight3 = cm(430);
-    s->wallPitchA = 9.6f;
-    s->wallPitchB = 9.6f;
-    s->skylightWidth = cm(90);
-    s->skylightLength = cm(150);
-    s->skylightFrameWidth = cm(7);
+    SetMetricCoreSizes(s);
 }
 
 void TeguloDeselectAllAttachmentObjects()
