@@ -412,9 +412,9 @@ void HostInitializeDocState(DocState* s)
     ClearSelectionSummaries(s);
 }
 
-void HostSetDocStateMetricDefaults(DocState* s)
+void SetMetricCoreSizes(DocState* s)
 {
-    if (!s || !gCurDocument)
+    if (!s)
         return;
     s->gridSpacing = {Cm(50), Cm(50)};
     s->snapSpacing = {Cm(5), Cm(5)};
@@ -422,6 +422,30 @@ void HostSetDocStateMetricDefaults(DocState* s)
     s->exteriorWallThickness = Cm(12);
     s->interiorWallThickness = 3.937f;
     s->wallHeight = Cm(240);
+    s->setting078 = 11;
+    s->roofPitch = 9.6f;
+    s->studSpacing = Cm(40);
+    s->foundationWidth = Cm(30);
+    s->roofSoffitDepth = Cm(50);
+    s->curvedWallSegmentLength = Cm(100);
+    s->flyAltitude = 1999.999f;
+    s->walkEyeHeight = Cm(240);
+    s->snapOffset = Cm(30);
+    s->floorDepth = Cm(2);
+    s->wallHeight2 = Cm(300);
+    s->wallHeight3 = Cm(430);
+    s->wallPitchA = 9.6f;
+    s->wallPitchB = 9.6f;
+    s->skylightWidth = Cm(90);
+    s->skylightLength = Cm(150);
+    s->skylightFrameWidth = Cm(7);
+}
+
+void HostSetDocStateMetricDefaults(DocState* s)
+{
+    if (!s || !gCurDocument)
+        return;
+    SetMetricCoreSizes(s);
     s->doorWidth = Cm(83);
     s->doorHeight = Cm(201.5);
     s->doorCasingWidth = Cm(7);
@@ -429,8 +453,6 @@ void HostSetDocStateMetricDefaults(DocState* s)
     s->windowHeight = Cm(135);
     s->windowElevation = Cm(85);
     s->windowCasingWidth = Cm(7);
-    s->setting078 = 11;
-    s->roofPitch = 9.6f;
     s->pathWidth = Cm(90);
     s->gateWidth = Cm(90);
     s->stairWidth = Cm(80);
@@ -439,13 +461,11 @@ void HostSetDocStateMetricDefaults(DocState* s)
     s->stairRailHeight = Cm(90);
     s->railHeight = Cm(90);
     s->railBalusterSpacing = Cm(15);
-    s->studSpacing = Cm(40);
     s->deckHeight = Cm(60);
     s->deckRailHeight = Cm(90);
     s->deckBalusterSpacing = Cm(15);
     s->deckStepWidth = Cm(150);
     s->deckStepDepth = Cm(60);
-    s->foundationWidth = Cm(30);
     s->stiffenerBeamWidth = Cm(30);
     s->stiffenerBeamDepth = Cm(30);
     s->pierDiameter = Cm(30);
@@ -458,25 +478,12 @@ void HostSetDocStateMetricDefaults(DocState* s)
     s->showerWidth = Cm(90);
     s->ductWidth = Cm(30);
     s->ductHeight = Cm(50);
-    s->roofSoffitDepth = Cm(50);
-    s->curvedWallSegmentLength = Cm(100);
-    s->flyAltitude = 1999.999f;
-    s->walkEyeHeight = Cm(240);
-    s->snapOffset = Cm(30);
-    s->floorDepth = Cm(2);
-    s->wallHeight2 = Cm(300);
-    s->wallHeight3 = Cm(430);
-    s->wallPitchA = 9.6f;
-    s->wallPitchB = 9.6f;
     s->stairTotalRise = Cm(240);
     s->setting289 = Cm(180);
     s->setting290 = Cm(180);
     s->setting291 = Cm(60);
     s->setting292 = Cm(180);
     s->setting293 = Cm(180);
-    s->skylightWidth = Cm(90);
-    s->skylightLength = Cm(150);
-    s->skylightFrameWidth = Cm(7);
 
     gdsAccessoryWidth = Cm(120);
     gdsAccessoryHeight = Cm(165);

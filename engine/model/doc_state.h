@@ -392,6 +392,9 @@ extern Replaceable<void(DocState*)> InitializeDocState;
 // ceiling and soffit defaults and gives every layer of the current document
 // the height of 240 cm. Nothing without a record or a current document.
 void HostSetDocStateMetricDefaults(DocState* record);
+// The metric plan, wall, roof, stud, foundation, camera and skylight sizes:
+// the part of the metric defaults that the roof tool's version writes too.
+void SetMetricCoreSizes(DocState* record);
 extern Replaceable<void(DocState*)> SetDocStateMetricDefaults;
 
 // Adds the plans that the program's toolset does not offer separately (HVAC,

@@ -490,7 +490,28 @@ void SelectEntireRoofAttachments(Objex* object)
     }
 }
 
-void DeselectAllAttachmentObjects()
+void DeselectAttachmentChildren(Objex* object)
+{
+    if (!object)
+        return;
+    for (Objex* child = object->firstChild; child; child = child->next) {
+        switch (child->type) {
+        case kDoorObj:
+        case kWindowObj:
+        case kDeckStepsObj:
+        case kComponentObj:
+        case kAccessoryObj:
+        case kSkylightObj:
+        case kDormerObj:
+            SelectObj(child, kDeselect, 0);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void HostDeselectAllAttachmentObjects()
 {
     if (!gCurDocument || !gCurDocument->itsCurLayer)
         return;
@@ -500,24 +521,12 @@ void DeselectAllAttachmentObjects()
         case kRoofObj:
         case kDeckObj:
         case kRoofPanelObj:
+            DeselectAttachmentChildren(object);
             break;
         default:
-            continue;
-        }
-        for (Objex* child = object->firstChild; child; child = child->next) {
-            switch (child->type) {
-            case kDoorObj:
-            case kWindowObj:
-            case kDeckStepsObj:
-            case kComponentObj:
-            case kAccessoryObj:
-            case kSkylightObj:
-            case kDormerObj:
-                SelectObj(child, kDeselect, 0);
-                break;
-            default:
-                break;
-            }
+            break;
         }
     }
 }
+
+constinit Replaceable<void()> DeselectAllAttachmentObjects(&HostDeselectAllAttachmentObjects);

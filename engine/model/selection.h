@@ -79,4 +79,11 @@ void SelectVisualAllLayers(Layer* layer, int8_t mode, uint8_t feedback);
 
 void Select3DRoofPanelObj(Objex* object);
 void SelectEntireRoofAttachments(Objex* object);
-void DeselectAllAttachmentObjects();
+// The doors, windows, steps, components, accessories, skylights and dormers
+// of the object.
+void DeselectAttachmentChildren(Objex* object);
+// Before Cut and Copy: the attachments of the current layer's walls, roofs,
+// decks and roof panels, so that only whole objects are taken. The roof tool
+// deselects its walls themselves instead.
+void HostDeselectAllAttachmentObjects();
+extern Replaceable<void()> DeselectAllAttachmentObjects;

@@ -18,6 +18,7 @@
 //   LocalDomainAuxletPath         support_folders.h  HostLocalDomainAuxletPath
 //   ApplicationTemporaryPath      support_folders.h  HostApplicationTemporaryPath
 //   CanObjectBeSelected           selection.h        HostCanObjectBeSelected
+//   DeselectAllAttachmentObjects  selection.h        HostDeselectAllAttachmentObjects
 //   ResetStandardTool             edit_state.h       HostResetStandardTool
 //   SelectAllLayers               selection.h        HostSelectAllLayers
 //   SelectedObject                dispatch.h         HostSelectedObject

@@ -58,6 +58,9 @@ extern Replaceable<void()> RegisterPreferenceDefaults;
 // Registers (or replaces) the default of one key.
 void RegisterPreferenceDefault(const char* key, const QVariant& value);
 
+// A program's own key beside the shared ones (a tool's options).
+void RegisterPreferenceDefault(const char* key, const QVariant& value);
+
 // The registered default of a key; invalid for a key without one.
 QVariant PreferenceDefault(const char* key);
 // The user's value of a key, else its registered default.

@@ -2,10 +2,22 @@
 // The roof tool's versions of shared functions, and the slot each fills:
 //   SelectedObject (engine/model/dispatch.h)  <- TeguloSelectedObject
 //   DrawPointKeyEntryHandle (engine/plan/selection_handles.h)  <- TeguloDrawPointKeyEntryHandle
+//   TopLevelObject (engine/model/top_level_commands.h)  <- TeguloTopLevelObject
+//   SetDocStateMetricDefaults (engine/model/doc_state.h)  <- TeguloSetDocStateMetricDefaults
+//   CanObjectBeSelected (engine/model/selection.h)  <- TeguloCanObjectBeSelected
+//   DeselectAllAttachmentObjects (engine/model/selection.h)  <- TeguloDeselectAllAttachmentObjects
+//   ReadAPlugInObject (engine/fileformats/exchange_objects.h)  <- TeguloReadAPlugInObject
+//   DoWriteObjectsToHub (tools/common/tool_result.h)  <- TeguloWriteObjectsToHub
+//   DoWriteBlackBoxToHub (tools/common/tool_result.h)  <- TeguloWriteBlackBoxToHub
 //   KeyFileWrite (engine/fileformats/document_file.h)  <- ToolKeyFileWrite (tools/common)
+// and, in the full build, the shell's:
+//   TerminateApplication (shell/core/application.h)  <- TeguloTerminateApplication: the 3D
+//     view closes, then the shared close question (tools/common/frame)
 
 #include <cstdint>
 
+struct DocState;
+struct Layer;
 struct Objex;
 struct Poinz;
 
@@ -16,6 +28,55 @@ void TeguloSelectedObject(Objex* object, uint8_t onlySelected, int32_t command, 
 // The key-entry tool marks no point that has no owner or lies on a wall, and
 // such a point leaves the red-green alternation where it was.
 void TeguloDrawPointKeyEntryHandle(Poinz* point);
+
+// Walls are never moved or copied to another floor, and without a roof
+// state keep their elevation; the Delete key removes only unlocked roofs and
+// roof panels, booking each in the deletion list.
+void TeguloTopLevelObject(Objex* object, int32_t command, intptr_t parameter);
+
+// The metric sizes of a new roof tool document: only the plan, wall, roof,
+// stud, foundation, camera and skylight sizes; the layer heights and the
+// accessory, ceiling, flooring and soffit values stay imperial.
+void TeguloSetDocStateMetricDefaults(DocState* record);
+
+// Only roofs, their panels, arrows, skylights and dormers and the exterior
+// walls may be selected (every object while gSnapping is set).
+bool TeguloCanObjectBeSelected(const Objex* object);
+extern bool gSnapping;
+
+// The custom roof region tool (7309): the outline drawn with the shared
+// polyline tracker becomes, for its generation only, a wall structure with
+// the region's roof values; only its panels stay. Answers null.
+Objex* TrackPolyRoof(int32_t h, int32_t v, float x, float y, float z, int16_t stage);
+// The region values, set by the region tool's inspector.
+extern float gRegionRoofPitch;
+extern bool gRegionIncludeSoffits;
+extern float gRegionSoffitDepth;
+extern float gRegionSoffitElevation;
+
+// The result for the host: every roof, panel and closed exterior wall
+// structure as new (308) or replacing (309) records, a removal (310) for each
+// imported one that is gone, then 500. No roof state reaches the file.
+void TeguloWriteObjectsToHub();
+// The roof tool keeps nothing in the host document: an empty block.
+void TeguloWriteBlackBoxToHub();
+
+// What the roof tool keeps of an object read from the host: the IDs of roofs,
+// panels and closed exterior wall structures (to tell replaced from new and
+// removed), a roof state for each structure, and the outlines of the
+// structures of floors 2 and 3 for trimming.
+// Before Cut and Copy the walls themselves are deselected, so no wall
+// structure reaches the clipboard or is cut.
+void TeguloDeselectAllAttachmentObjects();
+
+// The layer is the one read into (the object's own when null).
+void TeguloBookImportedObject(Objex* object, const Layer* layer = nullptr);
+// The shared reader's object, unselected, then booked as above.
+Objex* TeguloReadAPlugInObject(Layer* layer, bool append);
+
+#ifdef DOMISTO_TOOL_FRAME
+void TeguloTerminateApplication();
+#endif
 
 // Fills every slot above with the roof tool's version.
 void InstallTeguloReplacements();

@@ -38,6 +38,11 @@ struct RoofSection {
     long shapeCode = 0;
     long ownerWallID = 0;
     VertexPoint* points = nullptr;  // owned by whoever made the section
+    // A piece clipped out of a section: the whole section's outline, which
+    // alone tells on which side of the eave the roof rises (a piece away
+    // from the eave does not reach it). Null for a section drawn whole.
+    const VertexPoint* unclippedPoints = nullptr;
+    long unclippedCount = 0;
 };
 
 // The eaves outline of one wall structure, relative to its centre with z

@@ -138,7 +138,9 @@ bool BuildSkeletonStructure(RoofOutline outline)
         TrimRoofPanels(list.sections, gSecondFloorWalls);
     } else if (first.floorNumber == 2) {
         TrimRoofPanels(list.sections, gThirdFloorWalls);
-    } else if (first.floorNumber == 3) {
+    } else {
+        // The third floor has nothing above it; another floor has no upper
+        // walls kept: its roof is drawn whole rather than lost.
         TrimRoofPanels(list.sections, gEmptyVector);
     }
     return true;

@@ -181,6 +181,8 @@ void ClippingEngine(RoofSection* section, std::vector<RoofSection>& pieces, std:
         ClipPolygon result = ClipPolygons(ClipOperation::Difference, subject, clip);
         for (const ClipContour& contour : HoleFreeContours(result)) {
             RoofSection piece = *section;
+            piece.unclippedPoints = section->points;
+            piece.unclippedCount = section->pointCount;
             piece.pointCount = static_cast<long>(contour.vertices.size());
             piece.points = new (std::nothrow) VertexPoint[contour.vertices.size()];
             if (!piece.points) {
