@@ -72,11 +72,6 @@ void HostRegisterPreferenceDefaults()
     d.insert(QDVGridColorKey, ColorFrom255(168, 176, 200));
 }
 
-void RegisterPreferenceDefault(const char* key, const QVariant& value)
-{
-    Defaults().insert(QString::fromLatin1(key), value);
-}
-
 QVariant PreferenceDefault(const char* key) { return Defaults().value(QString::fromLatin1(key)); }
 
 QVariant Preference(const char* key)

@@ -55,10 +55,8 @@ inline constexpr const char* QDVContentPanelFrameKey = "ContentPanelFrameKey";
 // and then its own differences.
 void HostRegisterPreferenceDefaults();
 extern Replaceable<void()> RegisterPreferenceDefaults;
-// Registers (or replaces) the default of one key.
-void RegisterPreferenceDefault(const char* key, const QVariant& value);
-
-// A program's own key beside the shared ones (a tool's options).
+// Registers (or replaces) the default of one key: a tool's own options, or
+// a tool's default that differs from the host's.
 void RegisterPreferenceDefault(const char* key, const QVariant& value);
 
 // The registered default of a key; invalid for a key without one.
