@@ -11,6 +11,7 @@
 #include "engine/fileformats/exchange_read_result.h"
 #include "engine/fileformats/undo_snapshots.h"
 #include "engine/model/document.h"
+#include "engine/model/globals.h"
 #include "shell/host/auxlet_dispatcher.h"
 #include "tests/shell/host/fake_auxlet/auxlet_result.h"
 #include "toollink/auxlet_link.h"
@@ -37,14 +38,16 @@ struct Scratch : ScratchTmpDir {
     }
 };
 
-// A fresh current document and the tool's result file for it.
-std::filesystem::path Prepare(int count)
+// A fresh document of this bench's own, made current, and the tool's result
+// file for it. Only the bench's own document is ever disposed: the current
+// one may belong to another bench that keeps its design between runs.
+std::filesystem::path Prepare(DocumentModel*& own, int count)
 {
-    if (gCurDocument)
-        DisposeDocumentModel(gCurDocument);
-    gCurDocument = CreateDocumentModelWithUndo();
+    DisposeDocumentModel(own);
+    own = CreateDocumentModelWithUndo();
+    gCurDocument = own;
     const std::optional<std::filesystem::path> path = PlugInExchangeFilePath(kBundle);
-    if (!gCurDocument || !path || !WriteAuxletResult(*path, kToolID, 12000, count))
+    if (!own || !path || !WriteAuxletResult(*path, kToolID, 12000, count))
         std::abort();
     return *path;
 }
@@ -59,12 +62,14 @@ void BM_AuxletUpdateHandler(benchmark::State& state)
     entry.setPlugInName("Flarion");
     entry.setPlugInAppleAppID(kBundle);
     AuxletDispatcher* dispatcher = AuxletDispatcher::sharedAuxletDispatcher();
+    const ScopedGlobal<DocumentModel*> current(gCurDocument, gCurDocument);
+    DocumentModel* own = nullptr;
 
     double plainTotal = 0.0;
     double handlerTotal = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
-        const std::filesystem::path path = Prepare(count);
+        const std::filesystem::path path = Prepare(own, count);
         state.ResumeTiming();
         const BenchClock::time_point plainStart = BenchClock::now();
         if (!PlugOutFileRead(path.c_str()))
@@ -74,7 +79,7 @@ void BM_AuxletUpdateHandler(benchmark::State& state)
         plainTotal += Seconds(plainStart, BenchClock::now());
 
         state.PauseTiming();
-        Prepare(count);
+        Prepare(own, count);
         entry.setPlugInAvailable(false);
         entry.setPlugInOwnerDocument(gCurDocument);
         state.ResumeTiming();
@@ -84,8 +89,7 @@ void BM_AuxletUpdateHandler(benchmark::State& state)
         if (!entry.plugInAvailable() || std::filesystem::exists(path))
             std::abort();
     }
-    if (gCurDocument)
-        DisposeDocumentModel(gCurDocument);
+    DisposeDocumentModel(own);
     state.counters["handler_vs_plain"] = plainTotal > 0.0 ? handlerTotal / plainTotal : 0.0;
 }
 BENCHMARK(BM_AuxletUpdateHandler)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(3);

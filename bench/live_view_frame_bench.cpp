@@ -8,8 +8,10 @@
 #include "engine/construct3d/scene_list.h"
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
+#include "engine/model/globals.h"
 #include "engine/model/objects.h"
 #include "engine/model/plane_objects.h"
+#include "engine/model/render_flags.h"
 #include "engine/render/final_frame.h"
 #include "engine/render/gl_context.h"
 #include "engine/render/live_view_surface.h"
@@ -61,6 +63,10 @@ struct Scene {
     Objex plant{};
     std::vector<float> triangles;
     std::vector<float> quads;
+    // The scene's own pieces: another bench's scene build frees or replaces
+    // whatever list is the program's scene, so this one is lent to it only
+    // while a bench of this file runs (UsingScene).
+    PlaneObjectList list{};
     bool ready = false;
 
     Scene()
@@ -72,18 +78,7 @@ struct Scene {
         if (!document)
             return;
         InstallRenderHooks();
-        DocState* s = CurrentDocState();
-        s->renderStyle = 5;
-        s->background3DStyle = 10;
-        s->setting222 = 32 | 16;
-        s->shadingContrast = 1.0f;
-        s->clearViewOpacity = 255;
-        s->cameraMode = 1;
-        s->viewPoint = {0.0f, 600.0f};
-        s->walkEyeHeight = 200.0f;
-        s->viewPitch = 0.0f;
-        s->renderQuality = 8;
-        SetupLights();
+        Configure();
         owner.type = 8;
         plant.baseElevation = 0.0f;
         const RGBColor white{65535, 65535, 65535};
@@ -94,7 +89,7 @@ struct Scene {
                 object->faceColor = white;
                 object->actualObject = object->baseObject = object->ownerObject = &owner;
                 object->actualType = 8;
-                LinkPlaneObject(gGLPlaneObjects, object);
+                LinkPlaneObject(list, object);
             }
             const float x = static_cast<float>(i % 250) * 8.0f - 1000.0f;
             const float y = static_cast<float>(i / 250) * 2.0f;
@@ -123,9 +118,28 @@ struct Scene {
             for (int k = 0; k < 4; ++k)
                 vertices[k] = {corners[k][0], 0.0f, corners[k][1], 0, 0.0f, 0.0f};
             AppendPlane(vertices, 4, 0.0f, 1.0f, 0.0f, p);
-            LinkPlaneObject(gGLPlaneObjects, p);
+            LinkPlaneObject(list, p);
         }
         ready = true;
+    }
+
+    // The view and lighting every frame of this file is made with; set again
+    // before each bench, since another one may have changed the current
+    // document's settings while this scene's document was current.
+    static void Configure()
+    {
+        DocState* s = CurrentDocState();
+        s->renderStyle = 5;
+        s->background3DStyle = 10;
+        s->setting222 = 32 | 16;
+        s->shadingContrast = 1.0f;
+        s->clearViewOpacity = 255;
+        s->cameraMode = 1;
+        s->viewPoint = {0.0f, 600.0f};
+        s->walkEyeHeight = 200.0f;
+        s->viewPitch = 0.0f;
+        s->renderQuality = 8;
+        SetupLights();
     }
 
     static void MakePlantTexture()
@@ -138,7 +152,8 @@ struct Scene {
 };
 
 // The scene made current again for every bench: another bench may have
-// taken the context, the view or the current document meanwhile.
+// taken the context, the view or the current document meanwhile (benches
+// take it through UsingScene, which puts the previous ones back).
 Scene& TheScene()
 {
     static Scene scene;
@@ -147,9 +162,33 @@ Scene& TheScene()
         SetLiveViewTarget(&scene.view);
         gCurDocument = scene.document;
         InstallRenderHooks();
+        Scene::Configure();
+        // The compiled viewpoint may be another bench's camera, and a frame
+        // state another bench left (an interrupted render, the plant mask)
+        // would keep this frame from being shown.
+        ResetViewpointDisplayList();
+        gBreakOpenGLRender = 0;
+        gRenderPlantsInColor = 0;
+        gRenderingShadowMap = 0;
     }
     return scene;
 }
+
+// The scene, its document and its pieces current for one bench; what was
+// current before comes back after it.
+class UsingScene {
+public:
+    UsingScene() : document_(gCurDocument, gCurDocument), planes_(gGLPlaneObjects, gGLPlaneObjects), scene_(TheScene())
+    {
+        gGLPlaneObjects = scene_.list;
+    }
+    Scene& scene() const { return scene_; }
+
+private:
+    ScopedGlobal<DocumentModel*> document_;
+    ScopedGlobal<PlaneObjectList> planes_;
+    Scene& scene_;
+};
 
 // Whether the frame in the current framebuffer shows anything but one colour.
 bool FramebufferInked()
@@ -165,7 +204,8 @@ bool FramebufferInked()
 
 void BM_RealTimeFrame(benchmark::State& state)
 {
-    Scene& scene = TheScene();
+    const UsingScene use;
+    Scene& scene = use.scene();
     if (!scene.ready) {
         state.SkipWithError("no OpenGL");
         return;
@@ -184,7 +224,8 @@ BENCHMARK(BM_RealTimeFrame)->Unit(benchmark::kMillisecond);
 // The baseline: the same corners drawn by glDrawArrays under the same camera.
 void BM_RealTimeFrameDrawArraysBaseline(benchmark::State& state)
 {
-    Scene& scene = TheScene();
+    const UsingScene use;
+    Scene& scene = use.scene();
     if (!scene.ready) {
         state.SkipWithError("no OpenGL");
         return;
@@ -207,7 +248,8 @@ BENCHMARK(BM_RealTimeFrameDrawArraysBaseline)->Unit(benchmark::kMillisecond);
 
 void FinalFrame(benchmark::State& state, bool antiAliased)
 {
-    Scene& scene = TheScene();
+    const UsingScene use;
+    Scene& scene = use.scene();
     if (!scene.ready) {
         state.SkipWithError("no OpenGL");
         return;
@@ -234,7 +276,8 @@ BENCHMARK(BM_FinalFrameOnePlainPassBaseline)->Unit(benchmark::kMillisecond);
 // its compiled list.
 void BM_Pick3D(benchmark::State& state)
 {
-    Scene& scene = TheScene();
+    const UsingScene use;
+    Scene& scene = use.scene();
     if (!scene.ready) {
         state.SkipWithError("no OpenGL");
         return;

@@ -208,9 +208,12 @@ void BM_ShadowLightShotReadBackAndMatrixBaseline(benchmark::State& state)
     }
     PreparePass();
     const ViewLookup view = MakeViewLookup(gCamMVMatrix, gCamProjMatrix, gCamViewPort);
-    std::vector<float> depth(size_t(kWidth) * kHeight), out(size_t(kWidth) * kHeight);
+    // The pass's own viewport: the frame the context gives may be smaller
+    // than the view asked for, and the eye positions are made for it.
+    const size_t pixels = size_t(gVPWidth) * size_t(gVPHeight);
+    std::vector<float> depth(pixels), out(pixels);
     for (auto _ : state) {
-        glReadPixels(0, 0, kWidth, kHeight, GL_DEPTH_COMPONENT, GL_FLOAT, depth.data());
+        glReadPixels(0, 0, gVPWidth, gVPHeight, GL_DEPTH_COMPONENT, GL_FLOAT, depth.data());
         const double* m = view.matrix;
         for (size_t i = 0; i < out.size(); ++i) {
             const float* p = gEyeUnProBuf + i * 3;
