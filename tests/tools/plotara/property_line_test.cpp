@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 class PropertyLineTest : public TransformTest {
@@ -169,7 +171,10 @@ protected:
 
     bool ReadBack()
     {
-        const std::string path = (std::filesystem::path(::testing::TempDir()) / "plotara_data.azf").string();
+        // One file a process: the cases run side by side in one temporary folder.
+        const std::string path = (std::filesystem::path(::testing::TempDir()) /
+                                  ("plotara_data_" + std::to_string(getpid()) + ".azf"))
+                                     .string();
         if (!PlugInFileWrite(path.c_str(), kPlotaraAuxletID, 12000, 12000))
             return false;
         const bool read = PlotaraPlugInFileRead(path.c_str(), kPlotaraAuxletID);

@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -73,7 +75,8 @@ TEST_F(StartUpTest, TheWallFileGivesOneWallWithItsWindowOnALayerOutsideTheDesign
     EXPECT_EQ(doc->itsDocState, hostSettings);
     EXPECT_EQ(hostSettings->gridSpacing.floatH, gridBefore);
     // Read from a file on disk the same way.
-    const std::filesystem::path path = std::filesystem::path(testing::TempDir()) / "WallObject.dat";
+    const std::filesystem::path path =
+        std::filesystem::path(testing::TempDir()) / ("WallObject_" + std::to_string(getpid()) + ".dat");
     {
         std::ofstream out(path, std::ios::binary);
         out.write(reinterpret_cast<const char*>(wallFile.data()), static_cast<std::streamsize>(wallFile.size()));
