@@ -6,29 +6,23 @@
 // the same plan into an image; paint_vs_base2d should stay at 1.2 or below.
 
 #include "bench/bench_support.h"
+#include "bench/host_session.h"
 #include "bench/plan_bench_support.h"
 #include "engine/construct3d/scene_build.h"
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
 #include "engine/model/globals.h"
 #include "engine/model/objects.h"
-#include "engine/model/shell_services.h"
 #include "engine/plan/base_2d_view.h"
-#include "shell/core/app_controller.h"
-#include "shell/core/application.h"
-#include "shell/core/context_menu_factory.h"
 #include "shell/core/document.h"
 #include "shell/core/document_controller.h"
 #include "shell/core/document_view.h"
-#include "shell/core/shell_services.h"
 #include "shell/core/window_controller.h"
 
 #include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
 #include <QRegion>
-#include <QSettings>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -36,46 +30,6 @@
 #include <memory>
 
 namespace {
-
-// Closing a changed design asks nothing here.
-class QuietDocumentController : public QDVDocumentController {
-public:
-    SaveAnswer askToSave(QDVDocument*) override { return SaveAnswer::kDontSave; }
-};
-
-// The host's delegate and document controller over the shell's services,
-// with the 3D view counted as shown and the preferences in a scratch folder;
-// the engine's services go back as they were afterwards.
-struct HostSession {
-    HostSession()
-    {
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, preferences.path());
-        InstallEngineHooks();
-        InstallShellServices();
-        InstallContextMenus();
-        gShellServices.IsLiveViewVisible = [] { return true; };
-        app = std::make_unique<AppController>();
-        app->applicationDidFinishLaunching();
-        documents = std::make_unique<QuietDocumentController>();
-    }
-    ~HostSession()
-    {
-        documents->closeAllDocuments();
-        documents.reset();
-        app.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        gCurDocument = nullptr;
-        gShellServices = savedServices;
-    }
-    HostSession(const HostSession&) = delete;
-    HostSession& operator=(const HostSession&) = delete;
-
-    ScratchTmpDir scratch;
-    QTemporaryDir preferences;
-    ShellServices savedServices = gShellServices;
-    std::unique_ptr<AppController> app;
-    std::unique_ptr<QuietDocumentController> documents;
-};
 
 // Small closed outlines spread over the three floors of the model.
 void FillFloors(DocumentModel* model, int count)
