@@ -3,11 +3,13 @@
 #include "engine/fileformats/document_file.h"
 #include "engine/fileformats/exchange_objects.h"
 #include "engine/fileformats/exchange_read_tool.h"
+#include "engine/fileformats/undo_snapshots.h"
 #include "engine/model/slots.h"
 #include "engine/model/support_folders.h"
 #include "tools/common/shared_versions.h"
 #include "tools/common/tool_result.h"
 #include "tools/plotara/site_exchange.h"
+#include "tools/plotara/site_undo.h"
 
 #ifdef DOMISTO_TOOL_FRAME
 #include "shell/core/application.h"
@@ -20,6 +22,8 @@ void PlotaraTranslateObject(Objex* object, const TransformRecord* record)
     TranslateObjectPoints(object, record, true);
 }
 
+OptionalPath PlotaraApplicationTemporaryPath() { return TemporaryPathForBundle(kPlotaraBundleIdentifier); }
+
 void InstallPlotaraReplacements()
 {
     TranslateObject.Install(&PlotaraTranslateObject);
@@ -27,6 +31,12 @@ void InstallPlotaraReplacements()
     DoReadPlugInObjects.Install(&PlotaraReadPlugInObjects);
     DoWriteObjectsToHub.Install(&PlotaraWriteObjectsToHub);
     DoWriteBlackBoxToHub.Install(&PlotaraWriteBlackBoxToHub);
+    ApplicationTemporaryPath.Install(&PlotaraApplicationTemporaryPath);
+    UndoSnapshotNamePrefix.Install(&PlotaraUndoSnapshotNamePrefix);
+    SaveState.Install(&PlotaraSaveState);
+    RestoreState.Install(&PlotaraRestoreState);
+    DoUndo.Install(&PlotaraDoUndo);
+    DoRedo.Install(&PlotaraDoRedo);
 
     // Shared tool versions (tools/common).
     LocalDomainAuxletPath.Install(&ToolLocalDomainAuxletPath);
