@@ -6,9 +6,11 @@
 #include "engine/fileformats/undo_snapshots.h"
 #include "engine/model/slots.h"
 #include "engine/model/support_folders.h"
+#include "engine/plan/dimension_objects.h"
 #include "tools/common/shared_versions.h"
 #include "tools/common/tool_result.h"
 #include "tools/plotara/site_exchange.h"
+#include "tools/plotara/survey_dimensions.h"
 #include "tools/plotara/site_undo.h"
 
 #ifdef DOMISTO_TOOL_FRAME
@@ -31,6 +33,7 @@ void InstallPlotaraReplacements()
     DoReadPlugInObjects.Install(&PlotaraReadPlugInObjects);
     DoWriteObjectsToHub.Install(&PlotaraWriteObjectsToHub);
     DoWriteBlackBoxToHub.Install(&PlotaraWriteBlackBoxToHub);
+    DimensionWallSegment.Install(&PlotaraDimensionWallSegment);
     ApplicationTemporaryPath.Install(&PlotaraApplicationTemporaryPath);
     UndoSnapshotNamePrefix.Install(&PlotaraUndoSnapshotNamePrefix);
     SaveState.Install(&PlotaraSaveState);

@@ -6,6 +6,7 @@
 //   DoReadPlugInObjects (engine/fileformats/exchange_read_tool.h)  <- PlotaraReadPlugInObjects
 //   DoWriteObjectsToHub (tools/common/tool_result.h)  <- PlotaraWriteObjectsToHub
 //   DoWriteBlackBoxToHub (tools/common/tool_result.h)  <- PlotaraWriteBlackBoxToHub
+//   DimensionWallSegment (engine/plan/dimension_objects.h)  <- PlotaraDimensionWallSegment
 //   ApplicationTemporaryPath (engine/model/support_folders.h)  <- PlotaraApplicationTemporaryPath
 //   UndoSnapshotNamePrefix, SaveState, RestoreState, DoUndo, DoRedo
 //     (engine/fileformats/undo_snapshots.h)  <- the site versions (tools/plotara/site_undo.h)
