@@ -149,7 +149,7 @@ bool StepTo(DocumentModel* document, int32_t slot)
 // The main window shows the restored document's floor and plan.
 void ShowRestoredFloorAndPlan(const DocumentModel* document)
 {
-    ShowRestoredFloor(document);
+    ShowCurrentFloorInPopUp(document);
     if (document->itsDocState)
         gShellServices.SelectToolSet(document->itsDocState->currentPlan);
 }
@@ -370,7 +370,7 @@ bool StepUndoRing(bool back)
     return true;
 }
 
-void ShowRestoredFloor(const DocumentModel* document)
+void ShowCurrentFloorInPopUp(const DocumentModel* document)
 {
     static const struct {
         const char* name;

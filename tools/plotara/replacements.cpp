@@ -11,10 +11,13 @@
 #include "tools/common/tool_result.h"
 #include "tools/plotara/site_exchange.h"
 #include "tools/plotara/survey_dimensions.h"
+#include "tools/plotara/survey_points.h"
 #include "tools/plotara/site_undo.h"
 
 #ifdef DOMISTO_TOOL_FRAME
 #include "shell/core/application.h"
+#include "shell/core/preferences.h"
+#include "shell/core/slots.h"
 #include "tools/common/frame/close_confirmation.h"
 #include "tools/common/frame/tool_auxlet_dispatcher.h"
 #endif
@@ -23,6 +26,19 @@ void PlotaraTranslateObject(Objex* object, const TransformRecord* record)
 {
     TranslateObjectPoints(object, record, true);
 }
+
+#ifdef DOMISTO_TOOL_FRAME
+void PlotaraRegisterPreferenceDefaults()
+{
+    HostRegisterPreferenceDefaults();
+    // Surveys are read in feet and inches whatever the user's locale.
+    RegisterPreferenceDefault(QDVMeasurementSystemKey, 3);
+    RegisterPreferenceDefault(PlotaraCoordSysKey, kCoordBearing);
+    for (const char* key : {PlotaraShowPointIDKey, PlotaraShowCoordinateKey, PlotaraShowSegmentLengthKey,
+                            PlotaraConfirmDeleteKey, PlotaraAutoFitToWindowKey})
+        RegisterPreferenceDefault(key, true);
+}
+#endif
 
 OptionalPath PlotaraApplicationTemporaryPath() { return TemporaryPathForBundle(kPlotaraBundleIdentifier); }
 
@@ -47,6 +63,7 @@ void InstallPlotaraReplacements()
     ReadAPlugInObject.Install(&ToolReadAPlugInObject);
 #ifdef DOMISTO_TOOL_FRAME
     // ---- the shell's slots and seams ----
+    RegisterPreferenceDefaults.Install(&PlotaraRegisterPreferenceDefaults);
     TerminateApplication.Install(&ConfirmCloseTerminateApplication);
     InstallToolAuxletDispatcher();
 #endif

@@ -14,6 +14,7 @@
 //   KeyFileWrite (engine/fileformats/document_file.h)  <- ToolKeyFileWrite (tools/common)
 //   ReadAPlugInObject (engine/fileformats/exchange_objects.h)  <- ToolReadAPlugInObject (tools/common)
 // and, in the full build, the shell's:
+//   RegisterPreferenceDefaults (shell/core/preferences.h)  <- PlotaraRegisterPreferenceDefaults
 //   TerminateApplication (shell/core/application.h)  <- ConfirmCloseTerminateApplication (tools/common/frame)
 //   the add-on tool entries of gPlanClickSeams  <- InstallToolAuxletDispatcher (tools/common/frame)
 
@@ -32,6 +33,10 @@ inline constexpr const char* kPlotaraBundleIdentifier = "com.velmorworks.plotara
 
 // The tool's temporary folder, named after its bundle identifier.
 OptionalPath PlotaraApplicationTemporaryPath();
+
+// The host's keys with the measurement system fixed to imperial, and the
+// survey's six (full build only).
+void PlotaraRegisterPreferenceDefaults();
 
 // Moves every point, selected or not, locked or not: a survey moves as a whole.
 void PlotaraTranslateObject(Objex* object, const TransformRecord* record);

@@ -72,13 +72,13 @@ int PlotaraRestoreState(const char* path) { return RestoreStateWith(path, nullpt
 void PlotaraDoUndo()
 {
     if (StepUndoRing(true))
-        ShowRestoredFloor(gCurDocument);
+        ShowCurrentFloorInPopUp(gCurDocument);
 }
 
 void PlotaraDoRedo()
 {
     if (StepUndoRing(false))
-        ShowRestoredFloor(gCurDocument);
+        ShowCurrentFloorInPopUp(gCurDocument);
 }
 
 std::string PlotaraUndoSnapshotNamePrefix() { return "com.velmorworks.Plotara_"; }
