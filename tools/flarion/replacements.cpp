@@ -13,7 +13,11 @@
 // The shell's versions come with the shell (the full build).
 #ifdef DOMISTO_TOOL_FRAME
 #include "shell/core/application.h"
+#include "shell/core/preferences.h"
+#include "tools/common/assistant/assistant_controller.h"
 #include "tools/common/frame/close_confirmation.h"
+#include "tools/flarion/fireplace_assistant.h"
+#include "tools/flarion/fireplace_preferences.h"
 #include "tools/common/frame/tool_auxlet_dispatcher.h"
 #endif
 
@@ -32,5 +36,7 @@ void InstallFlarionReplacements()
     // ---- the shell's slots and seams ----
     TerminateApplication.Install(&ConfirmCloseTerminateApplication);
     InstallToolAuxletDispatcher();
+    RegisterPreferenceDefaults.Install(&FlarionRegisterPreferenceDefaults);
+    MakeAssistantPages.Install(&MakeFireplaceAssistantPages);
 #endif
 }
