@@ -43,6 +43,8 @@ void QDVTableView::keyPressEvent(QKeyEvent* event)
 {
     if (isEnabled())
         QTableView::keyPressEvent(event);
-    else
+    // Return ends the typing of a value (the editor commits it); it must not
+    // go on to press the window's default button as well.
+    if (!isEnabled() || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
         event->accept();
 }

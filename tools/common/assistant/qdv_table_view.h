@@ -1,7 +1,8 @@
 #pragma once
 // A table view that a disabled state really guards: while disabled its text
 // is grey and it takes neither the mouse nor the keyboard, so it can be
-// neither selected nor edited; enabling it brings black text back.
+// neither selected nor edited; enabling it brings black text back. Return
+// typed into a cell stays with the table.
 
 #include <QTableView>
 
