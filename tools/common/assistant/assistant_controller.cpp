@@ -97,6 +97,9 @@ void AssistantController::setControlsForPage(int16_t page)
     ui_->continueButton->setText(Tr(row.continueCaption));
     ui_->goBackButton->setEnabled(page != 0);
     ui_->pageBox->setContentView(row.pageView);
+    // The keyboard starts from Continue on every page, never inside a page
+    // that was just hidden or a table that keeps Return.
+    ui_->continueButton->setFocus();
 }
 
 void AssistantController::continueButtonChanged()

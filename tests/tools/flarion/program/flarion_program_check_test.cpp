@@ -86,11 +86,47 @@ protected:
     {
         return PlugInExchangeFilePath(kFlarionBundleIdentifier).value_or(std::filesystem::path());
     }
+
+    // A design without a fireplace opens the assistant; five Continues (the
+    // default button, from the keyboard) design the single style's
+    // fireplace, and Quit then asks to update the host's design: Update.
+    static bool finishAssistantQuitAndUpdate(qint64 pid)
+    {
+        const QString assistant = QStringLiteral("Fireplace Assistant");
+        if (!PumpUntil([&] { return !ShownWindows(pid, assistant).isEmpty(); }, 15000)) {
+            ADD_FAILURE() << "no assistant came up";
+            return false;
+        }
+        const auto closed = [&] { return ShownWindows(pid, assistant).isEmpty(); };
+        if (!PressKeysOn(pid, assistant, QStringList(5, QStringLiteral("Return")), closed)) {
+            ADD_FAILURE() << "the assistant did not finish";
+            return false;
+        }
+        const QString question = QStringLiteral("Update your design before closing?");
+        const auto asked = [&] { return !ShownWindows(pid, question).isEmpty(); };
+        if (!PressKeysOn(pid, QStringLiteral("Untitled"), {QStringLiteral("ctrl+q")}, asked)) {
+            ADD_FAILURE() << "Quit asked nothing: the new design is not marked changed";
+            return false;
+        }
+        return PressKeysOn(pid, question, {QStringLiteral("Return")}, [&] { return !ProcessIsRunning(pid); });
+    }
 };
 
 TEST_F(FlarionProgramCheck, AFileItCannotReadEndsItAfterItsAlert)
 {
     expectUnreadableFileEndsToolAfterAlert(FLARION_PROGRAM, kFlarionBundleIdentifier, kFlarionAuxletID, "Flarion", 9500);
+}
+
+TEST_F(FlarionProgramCheck, ALaunchWithoutAStoredFireplaceOpensTheAssistant)
+{
+    writeExchange(kFlarionBundleIdentifier, kFlarionAuxletID, 4244, 12000);
+    const qint64 pid = startRunningTool(FLARION_PROGRAM);
+    ASSERT_NE(pid, 0);
+    ASSERT_TRUE(finishAssistantQuitAndUpdate(pid));
+    ASSERT_TRUE(waitUntilEnded(pid));
+    Pump(300);
+    ASSERT_EQ(closings(kAuxletClosingUpdate).size(), 1u);
+    EXPECT_EQ(closings(kAuxletClosingUpdate)[0].userInfo, AuxletUserInfo(kFlarionAuxletID, session(), 4244));
 }
 
 TEST_F(FlarionProgramCheck, AnEditThenUpdateHandsTheHostAResult)
@@ -200,6 +236,48 @@ TEST_F(FlarionProgramCheck, FromTheHostsLauncherTheEditedFireplaceReplacesItsGro
     EXPECT_EQ(u32(0), 2u);
     EXPECT_EQ(u32(4), 12u);
     EXPECT_EQ(u32(4 + 444), returned->objectID);
+    AuxletDispatcher::resetSharedAuxletDispatcher();
+}
+
+TEST_F(FlarionProgramCheck, FromTheHostsLauncherTheAssistantsFireplaceJoinsTheDesign)
+{
+    ScopedReplacement<OptionalPath()> folder(LocalDomainAuxletPath, &BuildsToolsFolder);
+    InstallAuxletDispatcher();
+    AuxletDispatcher::resetSharedAuxletDispatcher();
+    AuxletDispatcher* dispatcher = AuxletDispatcher::sharedAuxletDispatcher();
+    dispatcher->buildPluginList();
+    ASSERT_TRUE(dispatcher->registerAllServerObservers());
+
+    QDVDocument* design = documents->newDocument();
+    ASSERT_NE(design, nullptr);
+    DocumentModel* model = design->documentModel();
+    gCurDocument = model;
+    ASSERT_TRUE(dispatcher->launchAuxletWithID(kFlarionAuxletID));
+    const qint64 pid = toolPid = dispatcher->auxletEntryForID(kFlarionAuxletID)->plugInProcessID();
+    ASSERT_TRUE(waitUntilRunning(pid));
+    ASSERT_TRUE(finishAssistantQuitAndUpdate(pid));
+    ASSERT_TRUE(waitUntilEnded(pid));
+    ASSERT_TRUE(PumpUntil([&] { return dispatcher->auxletEntryForID(kFlarionAuxletID)->plugInAvailable(); }, 10000));
+    Pump(300);
+
+    Objex* returned = nullptr;
+    for (Layer* layer = model->itsLayers; layer; layer = layer->next)
+        for (Objex* o = layer->firstObject; o; o = o->next)
+            if (o->type == kGroupObj && o->subtype == kFireplaceGroupSubtype)
+                returned = o;
+    ASSERT_NE(returned, nullptr);
+    EXPECT_EQ(returned->capDirection, kSingleFireplace);  // the group's variant: the style
+    int pieces = 0;
+    for (Objex* child = returned->firstChild; child; child = child->next)
+        ++pieces;
+    EXPECT_EQ(pieces, 21);
+    // The block kept with the design holds the new fireplace's record.
+    const PlugInData* block = nullptr;
+    for (const PlugInData* d = model->itsPlugIns; d; d = d->next)
+        if (d->toolID == kFlarionAuxletID)
+            block = d;
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(block->length, 4 + 444);
     AuxletDispatcher::resetSharedAuxletDispatcher();
 }
 
