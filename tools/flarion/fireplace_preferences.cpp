@@ -1,6 +1,7 @@
 #include "tools/flarion/fireplace_preferences.h"
 
 #ifdef DOMISTO_TOOL_FRAME
+#include "engine/model/doc_state.h"
 #include "shell/core/preferences.h"
 #include "tools/flarion/fireplace_start_up.h"
 
@@ -23,11 +24,21 @@ void FlarionRegisterPreferenceDefaults()
     RegisterPreferenceDefault(HVXBackgroundColorKey, DefaultColor(kFireplaceBackgroundRGB));
 }
 
-void FireplacePreferenceRGB(const char* key, double rgb[3])
+RGBColor FireplacePreferenceColor(const char* key)
 {
     const QColor colour = PreferenceColor(key);
-    rgb[0] = colour.redF();
-    rgb[1] = colour.greenF();
-    rgb[2] = colour.blueF();
+    const double rgb[3] = {colour.redF(), colour.greenF(), colour.blueF()};
+    return FireplaceDocumentColor(rgb);
+}
+
+void FlarionInitializeDocState(DocState* record)
+{
+    HostInitializeDocState(record);
+    if (!record)
+        return;
+    record->background3DColor = FireplacePreferenceColor(HVXBackgroundColorKey);
+    record->lotColor = FireplacePreferenceColor(HVXForegroundColorKey);
+    record->backgroundTextureID = 0;
+    record->lotTextureID = 0;
 }
 #endif

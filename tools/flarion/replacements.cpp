@@ -3,6 +3,7 @@
 #include "engine/fileformats/document_file.h"
 #include "engine/fileformats/exchange_objects.h"
 #include "engine/fileformats/exchange_read_tool.h"
+#include "engine/model/doc_state.h"
 #include "engine/model/support_folders.h"
 #include "engine/plan/dynamic_draw_engine.h"
 #include "engine/plan/plan_text.h"
@@ -37,6 +38,7 @@ void InstallFlarionReplacements()
     TerminateApplication.Install(&ConfirmCloseTerminateApplication);
     InstallToolAuxletDispatcher();
     RegisterPreferenceDefaults.Install(&FlarionRegisterPreferenceDefaults);
+    InitializeDocState.Install(&FlarionInitializeDocState);
     MakeAssistantPages.Install(&MakeFireplaceAssistantPages);
 #endif
 }

@@ -6,9 +6,9 @@
 #include "engine/fileformats/exchange_layout.h"
 #include "engine/model/document.h"
 #include "shell/core/application.h"
-#include "shell/core/preferences.h"
 #include "shell/core/document.h"
 #include "shell/core/document_controller.h"
+#include "shell/core/preferences.h"
 #include "shell/core/window_controller.h"
 #include "tools/common/assistant/assistant_controller.h"
 #include "tools/common/frame/auxlet_frame.h"
@@ -41,9 +41,8 @@ void ApplicationDidFinishLaunching()
         AlertUnableToLaunchAndTerminate(Tr("Flarion"));
         return;
     }
-    double background[3];
-    FireplacePreferenceRGB(HVXBackgroundColorKey, background);
-    ForceFireplaceToolSettings(gCurDocument->itsDocState, FireplaceDocumentColor(background));
+    ForceFireplaceToolSettings(gCurDocument->itsDocState, FireplacePreferenceColor(HVXBackgroundColorKey),
+                               FireplacePreferenceColor(HVXForegroundColorKey));
     const bool rebuilt = RebuildEditedFireplace();
     document->setDocumentEdited(false);
     if (QDVWindowController* window = document->windowController()) {
