@@ -14,6 +14,7 @@
 #include "tools/flarion/fireplace_hub.h"
 #include "tools/flarion/replacements.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <cstring>
@@ -127,6 +128,30 @@ TEST_F(FlarionProgramCheck, ALaunchWithoutAStoredFireplaceOpensTheAssistant)
     Pump(300);
     ASSERT_EQ(closings(kAuxletClosingUpdate).size(), 1u);
     EXPECT_EQ(closings(kAuxletClosingUpdate)[0].userInfo, AuxletUserInfo(kFlarionAuxletID, session(), 4244));
+}
+
+TEST_F(FlarionProgramCheck, WithTheAssistantSwitchedOffANewDesignStartsEmpty)
+{
+    // The tool's own preferences file, in this test's configuration folder.
+    const QString folder = QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME")) + QStringLiteral("/Velmor Works");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile preferences(folder + QStringLiteral("/Flarion.conf"));
+    ASSERT_TRUE(preferences.open(QIODevice::WriteOnly));
+    preferences.write("[General]\nShowAssistantKey=false\n");
+    preferences.close();
+
+    writeExchange(kFlarionBundleIdentifier, kFlarionAuxletID, 4245, 12000);
+    const qint64 pid = startRunningTool(FLARION_PROGRAM);
+    ASSERT_NE(pid, 0);
+    Pump(1000);
+    EXPECT_TRUE(ShownWindows(pid, QStringLiteral("Fireplace Assistant")).isEmpty());
+    ASSERT_FALSE(ShownWindows(pid, QStringLiteral("Untitled")).isEmpty());
+    // Nothing changed: Quit asks nothing and posts no update.
+    ASSERT_TRUE(PressKeysOn(pid, QStringLiteral("Untitled"), {QStringLiteral("ctrl+q")},
+                            [&] { return !ProcessIsRunning(pid); }));
+    Pump(300);
+    EXPECT_EQ(closings(kAuxletClosingNoUpdate).size(), 1u);
+    EXPECT_TRUE(closings(kAuxletClosingUpdate).empty());
 }
 
 TEST_F(FlarionProgramCheck, AnEditThenUpdateHandsTheHostAResult)
