@@ -17,7 +17,6 @@
 
 #include <QButtonGroup>
 #include <QCoreApplication>
-#include <QHeaderView>
 
 #include <string>
 
@@ -53,17 +52,6 @@ float TypedInches(const QVariant& value)
 {
     const QByteArray text = TypedLengthText(value.toString());
     return ConvertStrToInches(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
-}
-
-void SetUpTable(QTableView* table, AssistantTableSource* source)
-{
-    table->setModel(source);
-    table->horizontalHeader()->hide();
-    table->verticalHeader()->hide();
-    table->horizontalHeader()->setStretchLastSection(true);
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->setSelectionMode(QAbstractItemView::SingleSelection);
-    table->setColumnWidth(0, 220);
 }
 
 }  // namespace
@@ -106,15 +94,8 @@ void StylePageController::showPicture(int style)
 // ---- measurement page ----
 
 MeasurementPageController::MeasurementPageController(Ui::FireplaceAssistantPages& ui)
-    : ui_(ui),
-      source_(new AssistantTableSource({[this] { return numberOfRowsInTableView(); },
-                                        [this](int column, int row) { return objectValue(column, row); },
-                                        [this](const QVariant& value, int column, int row) {
-                                            setObjectValue(value, column, row);
-                                        }},
-                                       ui.measurementTable))
+    : ui_(ui), source_(AssistantTableSource::attach(this, ui.measurementTable))
 {
-    SetUpTable(ui.measurementTable, source_);
     QObject::connect(ui.facePopUpButton, &QComboBox::activated, ui.measurementPageView,
                      [this](int) { facePopUpButtonChanged(); });
     QObject::connect(ui.includeHearthButton, &QCheckBox::clicked, ui.measurementPageView,
@@ -131,7 +112,7 @@ int MeasurementPageController::selectedFace() const
     return tag.isValid() ? tag.toInt() : -1;
 }
 
-QStringList* MeasurementPageController::labelsOfFace(int face)
+const QStringList* MeasurementPageController::labelsOfFace(int face) const
 {
     const bool peninsula = gCurFireplace && gCurFireplace->style == kPeninsulaFireplace;
     switch (face) {
@@ -142,7 +123,7 @@ QStringList* MeasurementPageController::labelsOfFace(int face)
     }
 }
 
-std::vector<float>* MeasurementPageController::valuesOfFace(int face)
+const std::vector<float>* MeasurementPageController::valuesOfFace(int face) const
 {
     const bool peninsula = gCurFireplace && gCurFireplace->style == kPeninsulaFireplace;
     switch (face) {
@@ -194,16 +175,15 @@ int MeasurementPageController::numberOfRowsInTableView() const
 {
     if (!gCurFireplace)
         return 0;
-    const QStringList* labels = const_cast<MeasurementPageController*>(this)->labelsOfFace(selectedFace());
+    const QStringList* labels = labelsOfFace(selectedFace());
     return labels ? static_cast<int>(labels->size()) : 0;
 }
 
 QVariant MeasurementPageController::objectValue(int column, int row) const
 {
-    auto* self = const_cast<MeasurementPageController*>(this);
     const int face = selectedFace();
-    const QStringList* labels = self->labelsOfFace(face);
-    const std::vector<float>* values = self->valuesOfFace(face);
+    const QStringList* labels = labelsOfFace(face);
+    const std::vector<float>* values = valuesOfFace(face);
     if (!gCurFireplace || !labels || !values || row < 0)
         return {};
     if (column == 0 && row < labels->size())
@@ -260,15 +240,8 @@ void MeasurementPageController::includeMantleButtonChanged()
 // ---- chimney page ----
 
 ChimneyPageController::ChimneyPageController(Ui::FireplaceAssistantPages& ui)
-    : ui_(ui),
-      source_(new AssistantTableSource({[this] { return numberOfRowsInTableView(); },
-                                        [this](int column, int row) { return objectValue(column, row); },
-                                        [this](const QVariant& value, int column, int row) {
-                                            setObjectValue(value, column, row);
-                                        }},
-                                       ui.chimneyTable))
+    : ui_(ui), source_(AssistantTableSource::attach(this, ui.chimneyTable))
 {
-    SetUpTable(ui.chimneyTable, source_);
     QObject::connect(ui.includeChimneyButton, &QCheckBox::clicked, ui.chimneyPageView,
                      [this] { includeChimneyButtonChanged(); });
     QObject::connect(ui.includePrimaryPotButton, &QCheckBox::clicked, ui.chimneyPageView,

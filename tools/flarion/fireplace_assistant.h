@@ -6,13 +6,14 @@
 // each style shows come from fireplace_assistant_rows.h.
 
 #include "tools/common/assistant/assistant_controller.h"
+#include "tools/common/assistant/assistant_table_source.h"
 
 #include <QStringList>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
-class AssistantTableSource;
 class QButtonGroup;
 class QStackedWidget;
 namespace Ui {
@@ -36,16 +37,16 @@ private:
     QButtonGroup* styleButtons_;
 };
 
-class MeasurementPageController {
+class MeasurementPageController : public AssistantTablePage {
 public:
     explicit MeasurementPageController(Ui::FireplaceAssistantPages& ui);
     QWidget* pageView() const;
     void initializeControls();
 
-    // The table's data source; column 0 the labels, 1 the values.
-    int numberOfRowsInTableView() const;
-    QVariant objectValue(int column, int row) const;
-    void setObjectValue(const QVariant& value, int column, int row);
+    // The table's data source: the rows of the selected face.
+    int numberOfRowsInTableView() const override;
+    QVariant objectValue(int column, int row) const override;
+    void setObjectValue(const QVariant& value, int column, int row) override;
     void updateAllValues();
 
     void facePopUpButtonChanged();
@@ -56,8 +57,16 @@ public:
 
 private:
     // Face 1 is the right face of the peninsula and the back face otherwise.
-    QStringList* labelsOfFace(int face);
-    std::vector<float>* valuesOfFace(int face);
+    const QStringList* labelsOfFace(int face) const;
+    const std::vector<float>* valuesOfFace(int face) const;
+    QStringList* labelsOfFace(int face)
+    {
+        return const_cast<QStringList*>(std::as_const(*this).labelsOfFace(face));
+    }
+    std::vector<float>* valuesOfFace(int face)
+    {
+        return const_cast<std::vector<float>*>(std::as_const(*this).valuesOfFace(face));
+    }
     void fillValues(int face);
 
     Ui::FireplaceAssistantPages& ui_;
@@ -66,15 +75,15 @@ private:
     AssistantTableSource* source_;
 };
 
-class ChimneyPageController {
+class ChimneyPageController : public AssistantTablePage {
 public:
     explicit ChimneyPageController(Ui::FireplaceAssistantPages& ui);
     QWidget* pageView() const;
     void initializeControls();
 
-    int numberOfRowsInTableView() const;
-    QVariant objectValue(int column, int row) const;
-    void setObjectValue(const QVariant& value, int column, int row);
+    int numberOfRowsInTableView() const override;
+    QVariant objectValue(int column, int row) const override;
+    void setObjectValue(const QVariant& value, int column, int row) override;
     void updateAllValues();
 
     void includeChimneyButtonChanged();

@@ -1,8 +1,24 @@
 #include "tools/common/assistant/assistant_table_source.h"
 
-AssistantTableSource::AssistantTableSource(DataSource source, QObject* parent)
-    : QAbstractTableModel(parent), source_(std::move(source))
+#include <QHeaderView>
+#include <QTableView>
+
+AssistantTableSource::AssistantTableSource(AssistantTablePage* page, QObject* parent)
+    : QAbstractTableModel(parent), page_(page)
 {
+}
+
+AssistantTableSource* AssistantTableSource::attach(AssistantTablePage* page, QTableView* table)
+{
+    auto* source = new AssistantTableSource(page, table);
+    table->setModel(source);
+    table->horizontalHeader()->hide();
+    table->verticalHeader()->hide();
+    table->horizontalHeader()->setStretchLastSection(true);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setColumnWidth(0, 220);
+    return source;
 }
 
 void AssistantTableSource::reloadData()
@@ -13,23 +29,23 @@ void AssistantTableSource::reloadData()
 
 int AssistantTableSource::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() || !source_.numberOfRows ? 0 : source_.numberOfRows();
+    return parent.isValid() ? 0 : page_->numberOfRowsInTableView();
 }
 
 int AssistantTableSource::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 2; }
 
 QVariant AssistantTableSource::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole) || !source_.objectValue)
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
         return {};
-    return source_.objectValue(index.column(), index.row());
+    return page_->objectValue(index.column(), index.row());
 }
 
 bool AssistantTableSource::setData(const QModelIndex& index, const QVariant& value, int role)
 {
-    if (!index.isValid() || role != Qt::EditRole || index.column() != 1 || !source_.setObjectValue)
+    if (!index.isValid() || role != Qt::EditRole || index.column() != 1)
         return false;
-    source_.setObjectValue(value, index.column(), index.row());
+    page_->setObjectValue(value, index.column(), index.row());
     // Validation may have changed any row of the table.
     emit dataChanged(this->index(0, 0), this->index(std::max(0, rowCount() - 1), 1));
     return true;

@@ -1,21 +1,25 @@
 #pragma once
-// The data source of an assistant page's two-column table (0 the labels,
-// 1 the values): the page answers the row count and each cell, and takes
-// the typed value of a value cell. Only value cells are editable.
+// The two-column table of an assistant page (column 0 the labels, 1 the
+// values): the page answers the row count and each cell and takes the typed
+// value of a value cell; only value cells are editable.
 
 #include <QAbstractTableModel>
 
-#include <functional>
+class QTableView;
+
+class AssistantTablePage {
+public:
+    virtual ~AssistantTablePage() = default;
+    virtual int numberOfRowsInTableView() const = 0;
+    virtual QVariant objectValue(int column, int row) const = 0;
+    virtual void setObjectValue(const QVariant& value, int column, int row) = 0;
+};
 
 class AssistantTableSource : public QAbstractTableModel {
 public:
-    struct DataSource {
-        std::function<int()> numberOfRows;
-        std::function<QVariant(int column, int row)> objectValue;
-        std::function<void(const QVariant& value, int column, int row)> setObjectValue;
-    };
-
-    explicit AssistantTableSource(DataSource source, QObject* parent = nullptr);
+    // The table shows the page's rows, without headers, a whole row
+    // selected at a time; the source lives as long as the table.
+    static AssistantTableSource* attach(AssistantTablePage* page, QTableView* table);
 
     // The table asks the page again for every row and cell.
     void reloadData();
@@ -27,5 +31,6 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
-    DataSource source_;
+    AssistantTableSource(AssistantTablePage* page, QObject* parent);
+    AssistantTablePage* page_;
 };

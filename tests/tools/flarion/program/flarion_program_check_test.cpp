@@ -18,6 +18,7 @@
 #include <QFile>
 
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -111,6 +112,46 @@ protected:
         }
         return PressKeysOn(pid, question, {QStringLiteral("Return")}, [&] { return !ProcessIsRunning(pid); });
     }
+
+    // The host's launcher starts the built tool on a design that `fill`
+    // made; `drive` works the tool until it quits. The host's design, once
+    // the host is done with the tool's result; null after a failure.
+    DocumentModel* launchFromTheHost(const std::function<void(DocumentModel*)>& fill, bool (*drive)(qint64))
+    {
+        folder_.emplace(LocalDomainAuxletPath, &BuildsToolsFolder);
+        InstallAuxletDispatcher();
+        AuxletDispatcher::resetSharedAuxletDispatcher();
+        AuxletDispatcher* dispatcher = AuxletDispatcher::sharedAuxletDispatcher();
+        dispatcher->buildPluginList();
+        if (!dispatcher->registerAllServerObservers() || !dispatcher->auxletEntryForID(kFlarionAuxletID))
+            return nullptr;
+        QDVDocument* design = documents->newDocument();
+        if (!design)
+            return nullptr;
+        DocumentModel* model = design->documentModel();
+        gCurDocument = model;
+        if (fill)
+            fill(model);
+        if (!dispatcher->launchAuxletWithID(kFlarionAuxletID))
+            return nullptr;
+        const qint64 pid = toolPid = dispatcher->auxletEntryForID(kFlarionAuxletID)->plugInProcessID();
+        if (!waitUntilRunning(pid) || !drive(pid) || !waitUntilEnded(pid))
+            return nullptr;
+        if (!PumpUntil([&] { return dispatcher->auxletEntryForID(kFlarionAuxletID)->plugInAvailable(); }, 10000))
+            return nullptr;
+        Pump(300);
+        return model;
+    }
+
+    void TearDown() override
+    {
+        AuxletDispatcher::resetSharedAuxletDispatcher();
+        folder_.reset();
+        AuxletProgramTest::TearDown();
+    }
+
+private:
+    std::optional<ScopedReplacement<OptionalPath()>> folder_;
 };
 
 TEST_F(FlarionProgramCheck, AFileItCannotReadEndsItAfterItsAlert)
@@ -205,26 +246,8 @@ TEST_F(FlarionProgramCheck, AnEditThenUpdateHandsTheHostAResult)
 
 TEST_F(FlarionProgramCheck, FromTheHostsLauncherTheEditedFireplaceReplacesItsGroup)
 {
-    ScopedReplacement<OptionalPath()> folder(LocalDomainAuxletPath, &BuildsToolsFolder);
-    InstallAuxletDispatcher();
-    AuxletDispatcher::resetSharedAuxletDispatcher();
-    AuxletDispatcher* dispatcher = AuxletDispatcher::sharedAuxletDispatcher();
-    dispatcher->buildPluginList();
-    ASSERT_TRUE(dispatcher->registerAllServerObservers());
-    ASSERT_NE(dispatcher->auxletEntryForID(kFlarionAuxletID), nullptr);
-
-    QDVDocument* design = documents->newDocument();
-    ASSERT_NE(design, nullptr);
-    DocumentModel* model = design->documentModel();
-    gCurDocument = model;
-    FireplaceDesign(model);
-    ASSERT_TRUE(dispatcher->launchAuxletWithID(kFlarionAuxletID));
-    const qint64 pid = toolPid = dispatcher->auxletEntryForID(kFlarionAuxletID)->plugInProcessID();
-    ASSERT_TRUE(waitUntilRunning(pid));
-    ASSERT_TRUE(editQuitAndUpdate(pid));
-    ASSERT_TRUE(waitUntilEnded(pid));
-    ASSERT_TRUE(PumpUntil([&] { return dispatcher->auxletEntryForID(kFlarionAuxletID)->plugInAvailable(); }, 10000));
-    Pump(300);
+    DocumentModel* model = launchFromTheHost(&FireplaceDesign, &editQuitAndUpdate);
+    ASSERT_NE(model, nullptr);
 
     // The new group on the second floor in place of 57; 12 stays.
     Layer* second = nullptr;
@@ -261,29 +284,12 @@ TEST_F(FlarionProgramCheck, FromTheHostsLauncherTheEditedFireplaceReplacesItsGro
     EXPECT_EQ(u32(0), 2u);
     EXPECT_EQ(u32(4), 12u);
     EXPECT_EQ(u32(4 + 444), returned->objectID);
-    AuxletDispatcher::resetSharedAuxletDispatcher();
 }
 
 TEST_F(FlarionProgramCheck, FromTheHostsLauncherTheAssistantsFireplaceJoinsTheDesign)
 {
-    ScopedReplacement<OptionalPath()> folder(LocalDomainAuxletPath, &BuildsToolsFolder);
-    InstallAuxletDispatcher();
-    AuxletDispatcher::resetSharedAuxletDispatcher();
-    AuxletDispatcher* dispatcher = AuxletDispatcher::sharedAuxletDispatcher();
-    dispatcher->buildPluginList();
-    ASSERT_TRUE(dispatcher->registerAllServerObservers());
-
-    QDVDocument* design = documents->newDocument();
-    ASSERT_NE(design, nullptr);
-    DocumentModel* model = design->documentModel();
-    gCurDocument = model;
-    ASSERT_TRUE(dispatcher->launchAuxletWithID(kFlarionAuxletID));
-    const qint64 pid = toolPid = dispatcher->auxletEntryForID(kFlarionAuxletID)->plugInProcessID();
-    ASSERT_TRUE(waitUntilRunning(pid));
-    ASSERT_TRUE(finishAssistantQuitAndUpdate(pid));
-    ASSERT_TRUE(waitUntilEnded(pid));
-    ASSERT_TRUE(PumpUntil([&] { return dispatcher->auxletEntryForID(kFlarionAuxletID)->plugInAvailable(); }, 10000));
-    Pump(300);
+    DocumentModel* model = launchFromTheHost({}, &finishAssistantQuitAndUpdate);
+    ASSERT_NE(model, nullptr);
 
     Objex* returned = nullptr;
     for (Layer* layer = model->itsLayers; layer; layer = layer->next)
@@ -303,7 +309,6 @@ TEST_F(FlarionProgramCheck, FromTheHostsLauncherTheAssistantsFireplaceJoinsTheDe
             block = d;
     ASSERT_NE(block, nullptr);
     EXPECT_EQ(block->length, 4 + 444);
-    AuxletDispatcher::resetSharedAuxletDispatcher();
 }
 
 }  // namespace
