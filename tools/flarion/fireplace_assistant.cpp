@@ -70,7 +70,10 @@ StylePageController::StylePageController(Ui::FireplaceAssistantPages& ui) : ui_(
     int style = kSingleFireplace;
     for (QRadioButton* cell : {ui.style1Button, ui.style2Button, ui.style3Button, ui.style4Button, ui.style5Button})
         styleButtons_->addButton(cell, style++);
-    QObject::connect(styleButtons_, &QButtonGroup::idClicked, ui.stylePageView, [this](int) { styleButtonsChanged(); });
+    QObject::connect(styleButtons_, &QButtonGroup::idToggled, ui.stylePageView, [this](int, bool checked) {
+        if (checked)
+            styleButtonsChanged();
+    });
 }
 
 QWidget* StylePageController::pageView() const { return ui_.stylePageView; }

@@ -132,21 +132,39 @@ TEST_F(FaceTabsTest, TheActiveTabIsWhiteAndTheOthersLightGrey)
     }
 }
 
-TEST_F(FaceTabsTest, TheActiveTabLiesOverItsNeighboursAndOpensIntoTheBox)
+TEST_F(FaceTabsTest, TabsLieOverTheirRightNeighboursAndTheActiveOneOverAll)
 {
-    record.activeFace = 1;
+    // The darkest pixel within a point of x on the row: an outline drawn
+    // there and not covered by a tab drawn later.
+    const auto outlineAt = [](const QImage& image, double x, double y) {
+        int least = 255;
+        for (int dx = -1; dx <= 1; ++dx)
+            least = std::min(least, qGray(image.pixel(qRound(x) + dx, qRound(y))));
+        return least;
+    };
+    record.activeFace = 2;
     ASSERT_TRUE(show({"Front", "Right", "Left"}));
-    const QImage image = strip.grab().toImage();
-    // Where "Right" overlaps "Front" and "Left" (the last few points of a
-    // tab's width), the white one is on top.
-    const QRectF front = strip.tabRect(0), right = strip.tabRect(1), left = strip.tabRect(2);
-    const int y = qRound(right.bottom() - 3);
-    EXPECT_EQ(qGray(image.pixel(qRound(right.left() + 4), y)), 255);
-    EXPECT_EQ(qGray(image.pixel(qRound(right.right() - 4), y)), 255);
-    // Inactive "Front" is drawn over inactive "Left"'s neighbour "Right"? No:
-    // the inactive ones go last to first, so "Front" lies over nothing white.
-    EXPECT_NEAR(qGray(image.pixel(qRound(front.x() + 4), y)), 235, 40);
-    // The white base line runs into the box under the active tab.
+    QImage image = strip.grab().toImage();
+    // Neighbours overlap near the base, where the front tab's right slant
+    // runs inside the next tab and that tab's left slant inside the front
+    // one: only the slant of the tab drawn later shows there.
+    const QRectF front = strip.tabRect(0), next = strip.tabRect(1);
+    const double top = front.top() + 1.5, base = front.bottom() - 0.5, y = front.bottom() - 3.0;
+    const double t = (y - top) / (base - top);
+    const double frontRight = front.right() - 12.0 + 12.0 * t, rightLeft = next.left() + 10.0 - 10.0 * t;
+    ASSERT_LT(rightLeft + 2, frontRight);
+    // The inactive tabs go from the last to the first: "Front" over "Right".
+    EXPECT_LT(outlineAt(image, frontRight, y), 200);
+    EXPECT_GE(outlineAt(image, rightLeft, y), 225);
+
+    // The active tab is drawn last, over both neighbours, and opens into
+    // the box below it.
+    record.activeFace = 1;
+    strip.update();
+    image = strip.grab().toImage();
+    EXPECT_GE(outlineAt(image, frontRight, y), 250);
+    EXPECT_LT(outlineAt(image, rightLeft, y), 200);
+    const QRectF right = strip.tabRect(1), left = strip.tabRect(2);
     EXPECT_EQ(qGray(image.pixel(qRound(right.center().x()), qRound(right.bottom()))), 255);
     EXPECT_LT(qGray(image.pixel(qRound(left.right() + 20), qRound(left.bottom()))), 200);  // the box's border
 }
