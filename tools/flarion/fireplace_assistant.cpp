@@ -1,6 +1,7 @@
+// Widgets: the full build only.
+#ifdef DOMISTO_TOOL_FRAME
 #include "tools/flarion/fireplace_assistant.h"
 
-#ifdef DOMISTO_TOOL_FRAME
 #include "engine/fileformats/undo_snapshots.h"
 #include "engine/model/readouts.h"
 #include "shell/core/document.h"

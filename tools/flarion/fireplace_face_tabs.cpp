@@ -1,6 +1,7 @@
+// Widgets: the full build only.
+#ifdef DOMISTO_TOOL_FRAME
 #include "tools/flarion/fireplace_face_tabs.h"
 
-#ifdef DOMISTO_TOOL_FRAME
 #include "shell/core/preferences.h"
 #include "tools/flarion/fireplace_preferences.h"
 #include "tools/flarion/fireplace_state.h"

@@ -7,8 +7,11 @@
 #include "engine/model/replaceable.h"
 
 void NoFireplaceWindowAction();
+void NoFireplaceStepperIncrement(float inches);
 
 extern Replaceable<void()> SetupBoxTabViewForCurrentFireplace;
 extern Replaceable<void()> UpdateFireplaceDimensionControls;
 // The camera turned to look at the active face (a command of the 3D view).
 extern Replaceable<void()> RepositionToActiveFace;
+// The step of the dimension steppers, from "IncrementAmountKey" at start-up.
+extern Replaceable<void(float)> UpdateStepperIncrementWithValue;

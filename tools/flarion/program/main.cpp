@@ -43,6 +43,7 @@ void ApplicationDidFinishLaunching()
     }
     ForceFireplaceToolSettings(gCurDocument->itsDocState, FireplacePreferenceColor(HVXBackgroundColorKey),
                                FireplacePreferenceColor(HVXForegroundColorKey));
+    UpdateStepperIncrementWithValue(Preference(HVXIncrementAmountKey).toFloat());
     const bool rebuilt = RebuildEditedFireplace();
     document->setDocumentEdited(false);
     if (QDVWindowController* window = document->windowController()) {
