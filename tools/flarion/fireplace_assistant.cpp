@@ -59,14 +59,16 @@ float TypedInches(const QVariant& value)
 
 QByteArray TypedLengthText(const QString& text)
 {
-    // A longer text is no length; the reader never sees more than a field takes.
+    // Only what a field takes is read; the rest of a longer text is dropped
+    // before the reader sees it.
     constexpr qsizetype kLongestTypedText = 254;
     return text.left(kLongestTypedText).toUtf8().left(kLongestTypedText);
 }
 
 // ---- style page ----
 
-StylePageController::StylePageController(Ui::FireplaceAssistantPages& ui) : ui_(ui), styleButtons_(new QButtonGroup(ui.stylePageView))
+StylePageController::StylePageController(Ui::FireplaceAssistantPages& ui)
+    : ui_(ui), styleButtons_(new QButtonGroup(ui.stylePageView))
 {
     int style = kSingleFireplace;
     for (QRadioButton* cell : {ui.style1Button, ui.style2Button, ui.style3Button, ui.style4Button, ui.style5Button})

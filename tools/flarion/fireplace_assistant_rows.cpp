@@ -7,10 +7,11 @@
 
 namespace {
 
+// In the order of the dimension kinds 0 to 13.
 constexpr const char* kMeasurementLabels[] = {
-    "Face Width",    "Face Height",     "Face Depth",         "Firebox Width", "Firebox Height",
-    "Firebox Depth", "Firebox Elevation", "Hearth Width",     "Hearth Height", "Hearth Depth",
-    "Mantel Width",  "Mantel Height",   "Mantel Depth",       "Mantel Elevation",
+    "Face Width",   "Face Height",   "Face Depth",   "Firebox Width",  "Firebox Height",
+    "Firebox Depth", "Firebox Elevation", "Hearth Width", "Hearth Height", "Hearth Depth",
+    "Mantel Width", "Mantel Height", "Mantel Depth", "Mantel Elevation",
 };
 
 template <int Index, int... Kinds>
@@ -93,18 +94,17 @@ std::span<const char* const> MeasurementFaceTitles(int style)
 
 std::span<const AssistantRow> MeasurementRows(int style, int face)
 {
-    switch (style * 10 + face) {
-    case 10: return kAllRows;
-    case 20: return kAllRows;
-    case 21: return kSplitBackRows;
-    case 30: return kCornerRows;
-    case 40: return kAllRows;
-    case 41: return kPeninsulaRightRows;
-    case 42: return kPeninsulaLeftRows;
-    case 50: return kSplitSingleFrontRows;
-    case 51: return kSplitSingleBackRows;
-    default: return {};
-    }
+    // Faces 0 to 2 of the styles 1 to 5.
+    static const std::span<const AssistantRow> kRowsOfStyle[5][kFireplaceFaces] = {
+        {kAllRows, {}, {}},
+        {kAllRows, kSplitBackRows, {}},
+        {kCornerRows, {}, {}},
+        {kAllRows, kPeninsulaRightRows, kPeninsulaLeftRows},
+        {kSplitSingleFrontRows, kSplitSingleBackRows, {}},
+    };
+    if (style < kSingleFireplace || style > kSplitSingleFireplace || face < 0 || face >= kFireplaceFaces)
+        return {};
+    return kRowsOfStyle[style - 1][face];
 }
 
 std::span<const AssistantRow> ChimneyRows(int style)
@@ -124,7 +124,9 @@ float* FireplaceDimensionField(int kind, int index)
     if (!gCurFireplace || index < 0)
         return nullptr;
     FireplaceState& s = *gCurFireplace;
-    const auto faceField = [&](float (&field)[kFireplaceFaces]) { return index < kFireplaceFaces ? &field[index] : nullptr; };
+    const auto faceField = [&](float (&field)[kFireplaceFaces]) {
+        return index < kFireplaceFaces ? &field[index] : nullptr;
+    };
     const auto pairField = [&](float (&field)[2]) { return index < 2 ? &field[index] : nullptr; };
     switch (kind) {
     case kFaceWidthDimension: return faceField(s.faceWidth);

@@ -126,7 +126,8 @@ TEST_F(AssistantRowsTest, ChimneyRowsOfEachStyle)
 TEST_F(AssistantRowsTest, CornerWidthFollowsItsDepthAfterAnyEdit)
 {
     Style(3);
-    for (const auto& [label, inches] : {std::pair{"Face Height", 60.0f}, {"Face Depth", 30.0f}, {"Hearth Depth", 20.0f}}) {
+    for (const auto& [label, inches] :
+         {std::pair{"Face Height", 60.0f}, {"Face Depth", 30.0f}, {"Hearth Depth", 20.0f}}) {
         Type(0, label, inches);
         EXPECT_FLOAT_EQ(record_.faceWidth[0], 2.0f * record_.faceDepth[0]) << label;
     }

@@ -89,7 +89,10 @@ protected:
         return controller;
     }
 
-    FireplaceAssistantPages& pages(AssistantController* c) { return *static_cast<FireplaceAssistantPages*>(c->pages()); }
+    FireplaceAssistantPages& pages(AssistantController* c)
+    {
+        return *static_cast<FireplaceAssistantPages*>(c->pages());
+    }
     Ui::FireplaceAssistantPages& form(AssistantController* c) { return pages(c).form(); }
 
     // A click in the middle of the widget, through the assistant's window.
