@@ -366,15 +366,17 @@ FireplaceAssistantPages::FireplaceAssistantPages()
     : container_(std::make_unique<QStackedWidget>()), ui_(std::make_unique<Ui::FireplaceAssistantPages>())
 {
     ui_->setupUi(container_.get());
+    intro_ = std::make_unique<IntroPageController>(ui_->introPageView);
     style_ = std::make_unique<StylePageController>(*ui_);
     measurement_ = std::make_unique<MeasurementPageController>(*ui_);
     chimney_ = std::make_unique<ChimneyPageController>(*ui_);
+    finish_ = std::make_unique<FinishPageController>(ui_->finishPageView);
     pageTable_ = {
-        {"Introduction", "Continue", ui_->introPageView},
+        {"Introduction", "Continue", intro_->pageView()},
         {"Fireplace Style", "Continue", style_->pageView()},
         {"Fireplace Measurements", "Continue", measurement_->pageView()},
         {"Chimney Measurements", "Continue", chimney_->pageView()},
-        {"Finish", "Finish", ui_->finishPageView},
+        {"Finish", "Finish", finish_->pageView()},
     };
 }
 

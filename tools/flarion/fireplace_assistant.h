@@ -124,9 +124,11 @@ public:
 private:
     std::unique_ptr<QStackedWidget> container_;
     std::unique_ptr<Ui::FireplaceAssistantPages> ui_;
+    std::unique_ptr<IntroPageController> intro_;
     std::unique_ptr<StylePageController> style_;
     std::unique_ptr<MeasurementPageController> measurement_;
     std::unique_ptr<ChimneyPageController> chimney_;
+    std::unique_ptr<FinishPageController> finish_;
     std::vector<AssistantPage> pageTable_;
 };
 

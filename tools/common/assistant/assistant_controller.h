@@ -51,6 +51,26 @@ public:
     virtual void cancel() = 0;
 };
 
+// The first and last pages of every tool's assistant: fixed text and
+// pictures from the tool's interface file, no logic.
+class IntroPageController {
+public:
+    explicit IntroPageController(QWidget* pageView) : pageView_(pageView) {}
+    QWidget* pageView() const { return pageView_; }
+
+private:
+    QWidget* pageView_;
+};
+
+class FinishPageController {
+public:
+    explicit FinishPageController(QWidget* pageView) : pageView_(pageView) {}
+    QWidget* pageView() const { return pageView_; }
+
+private:
+    QWidget* pageView_;
+};
+
 // The tool's pages for a new showing; the host's version makes none, and
 // then there is no assistant.
 std::unique_ptr<AssistantPages> HostMakeAssistantPages();

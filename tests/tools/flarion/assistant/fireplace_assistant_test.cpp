@@ -431,6 +431,8 @@ TEST_F(FireplaceAssistantTest, EveryShowingStartsAfreshFromTheRecord)
     EXPECT_EQ(second->assistantPageID(), 0);
     EXPECT_EQ(second->pageDescriptionText()->text(), "Introduction");
     EXPECT_EQ(form(second).facePopUpButton->count(), 3);
+    EXPECT_EQ(form(second).styleImageView->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
+              QImage(":/flarion/PeninsulaFireplace.png").convertToFormat(QImage::Format_RGB32));
     EXPECT_EQ(column(form(second).chimneyTable, 0).size(), 6u);
 }
 
