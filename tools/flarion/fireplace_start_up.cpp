@@ -16,13 +16,14 @@ RGBColor FireplaceDocumentColor(const double rgb[3])
     return RGBColor{component(rgb[0]), component(rgb[1]), component(rgb[2])};
 }
 
-void ForceFireplaceToolSettings(DocState* settings, RGBColor background)
+void ForceFireplaceToolSettings(DocState* settings, RGBColor background, RGBColor foreground)
 {
     if (!settings)
         return;
     settings->terrainFilePath[0] = '\0';
     settings->background3DColor = background;
     settings->backgroundTextureID = 0;  // the ground texture
+    settings->lotColor = foreground;
     settings->lotTextureID = 0;
     settings->renderStyle = kSolidStyle;
     settings->cameraMode = kWalkThrough;
