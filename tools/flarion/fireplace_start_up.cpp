@@ -26,7 +26,11 @@ void ForceFireplaceToolSettings(DocState* settings, RGBColor background, RGBColo
     settings->lotColor = foreground;
     settings->lotTextureID = 0;
     settings->renderStyle = kSolidStyle;
+    settings->setting189 = 0;           // the scene's blending, which ClearView sets
     settings->cameraMode = kWalkThrough;
+    settings->setting316 = 0;           // free, not controlled, navigation
+    settings->setting190 = 0;           // the final render in perspective
+    settings->background3DStyle = 7;    // the navigation speed
     settings->sunEnabled = 1;
     settings->shadingContrast = 1.5f;     // the scene brightness
     settings->lightIntensity = 30000.0f;  // the shading intensity
