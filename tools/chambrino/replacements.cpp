@@ -5,7 +5,16 @@
 #include "engine/fileformats/exchange_read_tool.h"
 #include "engine/fileformats/undo_snapshots.h"
 #include "engine/model/document_lists.h"
+#include "engine/model/groups_floors.h"
+#include "engine/model/hit_testing.h"
+#include "engine/model/plan_display.h"
+#include "engine/model/selection.h"
+#include "engine/plan/plan_drawing.h"
+#include "engine/plan/plan_text.h"
+#include "tools/chambrino/room_display.h"
 #include "tools/chambrino/room_exchange.h"
+#include "tools/chambrino/room_labels.h"
+#include "tools/chambrino/room_merge.h"
 #include "tools/common/shared_versions.h"
 
 // The shell's versions come with the shell (the full build).
@@ -37,6 +46,18 @@ void InstallChambrinoReplacements()
     LocalDomainAuxletPath.Install(&ToolLocalDomainAuxletPath);
     KeyFileWrite.Install(&ToolKeyFileWrite);
     ReadAPlugInObject.Install(&ToolReadAPlugInObject);
+    // ---- selection, plan display and the merge ----
+    CanObjectBeSelected.Install(&ChambrinoCanObjectTypeBeSelected);
+    SelectObj.Install(&ChambrinoSelectObj);
+    SelectLayer.Install(&ChambrinoSelectLayer);
+    SelectAllLayers.Install(&ChambrinoSelectAllLayers);
+    SelectFromLayer.Install(&ChambrinoSelectFromLayer);
+    IsObjectOnCurrentPlan.Install(&ChambrinoIsObjectOnCurrentPlan);
+    GetObjectPlanColor.Install(&ChambrinoGetObjectPlanColor);
+    DrawObject.Install(&ChambrinoDrawObject);
+    DrawNormalText.Install(&ChambrinoDrawNormalText);
+    ConvertWallToInterior.Install(&ChambrinoConvertWallToInterior);
+    ConvertWallToExterior.Install(&ChambrinoConvertWallToExterior);
 #ifdef DOMISTO_TOOL_FRAME
     // ---- the shell's slots and seams ----
     RegisterPreferenceDefaults.Install(&ChambrinoRegisterPreferenceDefaults);

@@ -10,6 +10,15 @@
 //   LocalDomainAuxletPath (engine/model/support_folders.h)  <- ToolLocalDomainAuxletPath (tools/common)
 //   KeyFileWrite (engine/fileformats/document_file.h)  <- ToolKeyFileWrite (tools/common)
 //   ReadAPlugInObject (engine/fileformats/exchange_objects.h)  <- ToolReadAPlugInObject (tools/common)
+// the selection and plan rules (room_display.h), the merge's conversions
+// (room_merge.h) and the boxed plan text (room_labels.h):
+//   CanObjectBeSelected (engine/model/selection.h)  <- ChambrinoCanObjectTypeBeSelected
+//   SelectObj, SelectLayer, SelectAllLayers (engine/model/selection.h)  <- ChambrinoSelectObj, ...
+//   SelectFromLayer (engine/model/hit_testing.h)  <- ChambrinoSelectFromLayer
+//   IsObjectOnCurrentPlan (engine/model/plan_display.h)  <- ChambrinoIsObjectOnCurrentPlan
+//   GetObjectPlanColor, DrawObject (engine/plan/plan_drawing.h)  <- ChambrinoGetObjectPlanColor, ChambrinoDrawObject
+//   DrawNormalText (engine/plan/plan_text.h)  <- ChambrinoDrawNormalText
+//   ConvertWallToInterior, ConvertWallToExterior (engine/model/groups_floors.h)  <- ChambrinoConvertWallTo...
 // and, in the full build, the shell's:
 //   RegisterPreferenceDefaults (shell/core/preferences.h)  <- ChambrinoRegisterPreferenceDefaults
 //   TerminateApplication (shell/core/application.h)  <- ConfirmCloseTerminateApplication (tools/common/frame)
