@@ -149,16 +149,7 @@ bool StepTo(DocumentModel* document, int32_t slot)
 // The main window shows the restored document's floor and plan.
 void ShowRestoredFloorAndPlan(const DocumentModel* document)
 {
-    static const struct {
-        const char* name;
-        int tag;
-    } kFloorItems[] = {{"First Floor", 5275}, {"Second Floor", 5276}, {"Third Floor", 5277}};
-    if (const Layer* layer = document->itsCurLayer) {
-        for (const auto& item : kFloorItems) {
-            if (std::strcmp(layer->name, item.name) == 0)
-                gShellServices.SelectFloorMenuItem(item.tag);
-        }
-    }
+    ShowRestoredFloor(document);
     if (document->itsDocState)
         gShellServices.SelectToolSet(document->itsDocState->currentPlan);
 }
@@ -169,6 +160,20 @@ bool RingIsSet(const DocumentModel* document)
 }
 
 }  // namespace
+
+void ShowRestoredFloor(const DocumentModel* document)
+{
+    static const struct {
+        const char* name;
+        int tag;
+    } kFloorItems[] = {{"First Floor", 5275}, {"Second Floor", 5276}, {"Third Floor", 5277}};
+    if (const Layer* layer = document ? document->itsCurLayer : nullptr) {
+        for (const auto& item : kFloorItems) {
+            if (std::strcmp(layer->name, item.name) == 0)
+                gShellServices.SelectFloorMenuItem(item.tag);
+        }
+    }
+}
 
 int32_t CountUndos(int32_t a, int32_t b)
 {

@@ -71,6 +71,9 @@ extern Replaceable<void()> DoRedo;
 // the two above, without showing the restored floor and plan in the main
 // window. False when there was no step to take.
 bool StepUndoRing(bool back);
+// The floor pop-up of the main window shows the document's current floor
+// (nothing for a layer that is no floor).
+void ShowRestoredFloor(const DocumentModel* document);
 
 // Writes the current document to the path as a version 11200 document file.
 // The path is the ring's spare file (UndoSnapshotPath slot 0), which no slot

@@ -19,6 +19,10 @@
 //   GetObjectPlanColor, DrawObject (engine/plan/plan_drawing.h)  <- ChambrinoGetObjectPlanColor, ChambrinoDrawObject
 //   DrawNormalText (engine/plan/plan_text.h)  <- ChambrinoDrawNormalText
 //   ConvertWallToInterior, ConvertWallToExterior (engine/model/groups_floors.h)  <- ChambrinoConvertWallTo...
+// undo (room_undo.h):
+//   StoreUndo, DoUndo, DoRedo, RestoreState (engine/fileformats/undo_snapshots.h)  <- ChambrinoStoreUndo, ...
+// the write-back (room_write_back.h):
+//   FileWriteToHub, DoWriteObjectsToHub, DoWriteBlackBoxToHub (tools/common/tool_result.h)  <- Chambrino...
 // and, in the full build, the shell's:
 //   RegisterPreferenceDefaults (shell/core/preferences.h)  <- ChambrinoRegisterPreferenceDefaults
 //   TerminateApplication (shell/core/application.h)  <- ConfirmCloseTerminateApplication (tools/common/frame)
@@ -47,3 +51,6 @@ std::string ChambrinoUndoSnapshotNamePrefix();
 
 // Fills every slot above with the room tool's version.
 void InstallChambrinoReplacements();
+// Puts the host's versions back in the engine's and toolcommon's slots above (a test or a
+// bench of the tool's forms inside another program).
+void RestoreChambrinoEngineSlots();

@@ -26,6 +26,8 @@ Layer* gInteriorLayer = nullptr;
 
 namespace {
 
+int32_t sSelectedTab = 0;
+
 constexpr const char* kFloorNames[] = {"First Floor", "Second Floor", "Third Floor"};
 constexpr float kQuarterTurn = 1.5707963267948966f;
 
@@ -34,6 +36,7 @@ void ResetMergeGlobals()
     if (gInteriorLayer)
         DisposeLayer(gInteriorLayer);
     gInteriorLayer = nullptr;
+    sSelectedTab = 0;
 }
 [[maybe_unused]] const bool sResetRegistered = RegisterGlobalsReset(&ResetMergeGlobals);
 
@@ -517,3 +520,13 @@ void SetUpActiveTabLayer(int32_t tab)
 
 void ChambrinoConvertWallToInterior(Objex* object) { ConvertInRoomForm(object, 10050); }
 void ChambrinoConvertWallToExterior(Objex* object) { ConvertInRoomForm(object, 10051); }
+
+int32_t RoomSelectedTab() { return sSelectedTab; }
+
+void SelectRoomTab(int32_t tab)
+{
+    if (tab == sSelectedTab || tab < 0 || tab > 1)
+        return;
+    sSelectedTab = tab;
+    SetUpActiveTabLayer(tab);
+}

@@ -56,6 +56,11 @@ void BuildRooms(Layer* floor, Layer* holding);
 // are merged, then the standard tool is reset. Any other tab: nothing.
 void SetUpActiveTabLayer(int32_t tab);
 
+// The tab the tool shows: 0 rooms (at start-up), 1 walls. Selecting a tab
+// runs the tab change's layer swap when the tab differs.
+int32_t RoomSelectedTab();
+void SelectRoomTab(int32_t tab);
+
 // The room tool's conversions 10050 and 10051: the host's, with the points'
 // segment base elevation from the object's own, plain side records for
 // interior walls too, and no inspector refresh.

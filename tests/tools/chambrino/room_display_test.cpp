@@ -139,7 +139,7 @@ TEST(ChambrinoReplacements, EverySelectionAndPlanSlotTakesTheRoomForm)
     EXPECT_EQ(DrawNormalText.Current(), &ChambrinoDrawNormalText);
     EXPECT_EQ(ConvertWallToInterior.Current(), &ChambrinoConvertWallToInterior);
     EXPECT_EQ(ConvertWallToExterior.Current(), &ChambrinoConvertWallToExterior);
-    RestoreChambrinoReplacements();
+    RestoreChambrinoEngineSlots();
     EXPECT_FALSE(SelectObj.IsReplaced());
 }
 

@@ -35,23 +35,6 @@
 #include <tuple>
 #include <vector>
 
-// Puts back every slot InstallChambrinoReplacements fills.
-inline void RestoreChambrinoReplacements()
-{
-    for (auto* restore :
-         {+[] { CanObjectBeSelected.Restore(); }, +[] { SelectObj.Restore(); }, +[] { SelectLayer.Restore(); },
-          +[] { SelectAllLayers.Restore(); }, +[] { SelectFromLayer.Restore(); },
-          +[] { IsObjectOnCurrentPlan.Restore(); }, +[] { GetObjectPlanColor.Restore(); },
-          +[] { DrawObject.Restore(); }, +[] { DrawNormalText.Restore(); },
-          +[] { ConvertWallToInterior.Restore(); }, +[] { ConvertWallToExterior.Restore(); },
-          +[] { CorrectReadDocState.Restore(); }, +[] { DoReadPlugInObjects.Restore(); },
-          +[] { DoReadPlugInBlackBox.Restore(); }, +[] { ApplicationTemporaryPath.Restore(); },
-          +[] { UndoSnapshotNamePrefix.Restore(); }, +[] { StorePlugInData.Restore(); },
-          +[] { LocalDomainAuxletPath.Restore(); }, +[] { KeyFileWrite.Restore(); },
-          +[] { ReadAPlugInObject.Restore(); }})
-        restore();
-}
-
 struct RoomSpec {
     float x, z, width, depth;
     const char* name = "Room";
@@ -76,7 +59,7 @@ inline void EndRoomTool()
             DisposeLayer(*holding);
         *holding = nullptr;
     }
-    RestoreChambrinoReplacements();
+    RestoreChambrinoEngineSlots();
 }
 
 // A room as the tool draws it, appended to the layer.

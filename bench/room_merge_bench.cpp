@@ -1,0 +1,147 @@
+// The room tool's merge of a floor's rooms into walls (every tab switch
+// waits for it) against the part of it that any wall layout pays: the
+// conversions of the same outlines and segments into walls and the 3D of
+// the resulting walls, in the same run. Rooms of 144 × 144 stand on a grid
+// of 100, so each overlaps its neighbours.
+
+#include "bench/bench_support.h"
+#include "engine/construct3d/construct3d_hooks.h"
+#include "engine/fileformats/undo_snapshots.h"
+#include "engine/model/bounds.h"
+#include "engine/model/construction_hooks.h"
+#include "engine/model/deleting.h"
+#include "engine/model/doc_state.h"
+#include "engine/model/document.h"
+#include "engine/model/groups_floors.h"
+#include "engine/model/objects.h"
+#include "engine/tracking/install_hooks.h"
+#include "tools/chambrino/replacements.h"
+#include "tools/chambrino/room_display.h"
+#include "tools/chambrino/room_exchange.h"
+#include "tools/chambrino/room_merge.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+struct RoomFloor {
+    ScratchTmpDir tmp;
+    DocumentModel* document = nullptr;
+    Layer* floor = nullptr;
+    Layer* holding = nullptr;
+
+    RoomFloor()
+    {
+        InstallConstruct3DHooks();
+        InstallTrackingHooks();
+        InstallChambrinoReplacements();
+        document = CreateDocumentModel();
+        gCurDocument = document;
+        floor = GetLayerFromName("First Floor");
+        document->itsCurLayer = floor;
+        document->itsDocState->currentPlan = kRoomPlans::kFoundation;
+        holding = CreateLayer("First Original", 0, 0, nullptr);
+    }
+    ~RoomFloor()
+    {
+        DisposeLayer(holding);
+        DisposeDocumentModel(document);
+        gCurDocument = nullptr;
+        RestoreChambrinoEngineSlots();
+    }
+
+    void DrawRooms(int count)
+    {
+        const int side = static_cast<int>(std::lround(std::sqrt(count)));
+        for (int i = 0; i < count; ++i) {
+            const float x = static_cast<float>(i % side) * 100.0f;
+            const float z = static_cast<float>(i / side) * 100.0f;
+            Objex* room = CreateObject(kDetailShapeObj, 1, 1, RGBColor{}, RGBColor{}, 8.0f, 6, 3, FloatRect{},
+                                       nullptr, nullptr, nullptr, floor, nullptr);
+            room->subtype = 1;
+            room->planBits = kRoomPlans::kDetail;
+            for (const auto& [px, pz] : {std::pair{x, z}, {x + 144, z}, {x + 144, z + 144}, {x, z + 144}})
+                AppendPointToObject(CreatePoint(1, 0, 0, 0, 0, 0, px, 0, pz, 0, 0, 0, 0, 0, 0, room), room);
+            SetObjectName(room, "Room");
+            AppendObjectToLayer(room, floor);
+            RecomputeObjectBounds(room);
+        }
+    }
+};
+
+void BM_BuildRooms(benchmark::State& state)
+{
+    RoomFloor rooms;
+    for (auto _ : state) {
+        state.PauseTiming();
+        DeleteLayerObjects(rooms.floor);
+        DeleteLayerObjects(rooms.holding);
+        rooms.DrawRooms(static_cast<int>(state.range(0)));
+        state.ResumeTiming();
+        BuildRooms(rooms.floor, rooms.holding);
+    }
+}
+BENCHMARK(BM_BuildRooms)->Arg(25)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
+
+// The walls the merge made, as outlines again (points and closing kept),
+// converted as the merge converts them, then their 3D.
+void BM_ConvertMergedWalls(benchmark::State& state)
+{
+    RoomFloor rooms;
+    rooms.DrawRooms(static_cast<int>(state.range(0)));
+    BuildRooms(rooms.floor, rooms.holding);
+    struct Outline {
+        std::vector<Vector3> points;
+        bool closed;
+        bool interior;
+    };
+    std::vector<Outline> outlines;
+    for (const Objex* wall = rooms.floor->firstObject; wall; wall = wall->next) {
+        if (wall->type != kWallObj)
+            continue;
+        Outline outline{{}, wall->closed != 0, wall->subtype == 0};
+        for (const Poinz* p = wall->firstPoint; p; p = p->next)
+            outline.points.push_back(p->position);
+        outlines.push_back(outline);
+    }
+    uint8_t undo = gUndoActive;
+    for (auto _ : state) {
+        state.PauseTiming();
+        DeleteLayerObjects(rooms.floor);
+        std::vector<Objex*> shapes;
+        for (const Outline& outline : outlines) {
+            Objex* shape = CreateObject(kDetailShapeObj, outline.closed, 1, RGBColor{}, RGBColor{}, -1.0f, 6, 0,
+                                        FloatRect{}, nullptr, nullptr, nullptr, rooms.floor, nullptr);
+            shape->subtype = 6;
+            for (const Vector3& p : outline.points)
+                AppendPointToObject(CreatePoint(1, 1, 0, 0, 0, 0, p.x, 0, p.z, 0, 0, 0, 0, 0, 0, shape), shape);
+            AppendObjectToLayer(shape, rooms.floor);
+            RecomputeObjectBounds(shape);
+            shapes.push_back(shape);
+        }
+        gUndoActive = 0;
+        state.ResumeTiming();
+        // Exterior outlines first, as the merge converts them; an interior
+        // wall joined into another is not touched again.
+        for (size_t i = 0; i < shapes.size(); ++i) {
+            if (!outlines[i].interior)
+                ConvertWallToExterior(shapes[i]);
+        }
+        for (size_t i = 0; i < shapes.size(); ++i) {
+            if (outlines[i].interior)
+                ConvertWallToInterior(shapes[i]);
+        }
+        for (Objex* wall = rooms.floor->firstObject; wall; wall = wall->next)
+            gConstructionHooks.Update3DWall(wall);
+        state.PauseTiming();
+        gUndoActive = undo;
+        state.ResumeTiming();
+    }
+    state.counters["walls"] = static_cast<double>(outlines.size());
+}
+BENCHMARK(BM_ConvertMergedWalls)->Arg(25)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
+
+}  // namespace
