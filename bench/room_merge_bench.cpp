@@ -19,10 +19,15 @@
 #include "tools/chambrino/room_display.h"
 #include "tools/chambrino/room_exchange.h"
 #include "tools/chambrino/room_merge.h"
+#include "tools/chambrino/room_write_back.h"
+#include "tools/common/tool_result.h"
+#include "engine/fileformats/exchange_read_tool.h"
+#include "engine/fileformats/exchange_write.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace {
@@ -53,20 +58,22 @@ struct RoomFloor {
         RestoreChambrinoEngineSlots();
     }
 
-    void DrawRooms(int count)
+    void DrawRooms(int count) { DrawRoomsOn(floor, count); }
+
+    void DrawRoomsOn(Layer* layer, int count)
     {
         const int side = static_cast<int>(std::lround(std::sqrt(count)));
         for (int i = 0; i < count; ++i) {
             const float x = static_cast<float>(i % side) * 100.0f;
             const float z = static_cast<float>(i / side) * 100.0f;
             Objex* room = CreateObject(kDetailShapeObj, 1, 1, RGBColor{}, RGBColor{}, 8.0f, 6, 3, FloatRect{},
-                                       nullptr, nullptr, nullptr, floor, nullptr);
+                                       nullptr, nullptr, nullptr, layer, nullptr);
             room->subtype = 1;
             room->planBits = kRoomPlans::kDetail;
             for (const auto& [px, pz] : {std::pair{x, z}, {x + 144, z}, {x + 144, z + 144}, {x, z + 144}})
                 AppendPointToObject(CreatePoint(1, 0, 0, 0, 0, 0, px, 0, pz, 0, 0, 0, 0, 0, 0, room), room);
             SetObjectName(room, "Room");
-            AppendObjectToLayer(room, floor);
+            AppendObjectToLayer(room, layer);
             RecomputeObjectBounds(room);
         }
     }
@@ -143,5 +150,58 @@ void BM_ConvertMergedWalls(benchmark::State& state)
     state.counters["walls"] = static_cast<double>(outlines.size());
 }
 BENCHMARK(BM_ConvertMergedWalls)->Arg(25)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
+
+// "Update" of 400 rooms over the three floors (the merge, then the result
+// file) against the merge alone followed by the host's writer of the same
+// walls, in the same run.
+struct ThreeFloors : RoomFloor {
+    std::string path = tmp.folder.filePath(QStringLiteral("data.azf")).toStdString();
+    ThreeFloors()
+    {
+        gPlugInputVersion = 12000;
+        for (int i = 1; i <= 3; ++i) {
+            Layer** holding = i == 1 ? &gFirstOriginalLayer : i == 2 ? &gSecondOriginalLayer : &gThirdOriginalLayer;
+            *holding = CreateLayer("Original", 0, 0, nullptr);
+        }
+        const char* names[] = {"First Floor", "Second Floor", "Third Floor"};
+        for (int i = 0; i < 3; ++i)
+            DrawRoomsOn(GetLayerFromName(names[i]), i == 0 ? 134 : 133);
+    }
+    ~ThreeFloors()
+    {
+        SelectRoomTab(0);
+        for (Layer** holding : {&gFirstOriginalLayer, &gSecondOriginalLayer, &gThirdOriginalLayer}) {
+            DisposeLayer(*holding);
+            *holding = nullptr;
+        }
+    }
+};
+
+void BM_RoomUpdate400(benchmark::State& state)
+{
+    ThreeFloors floors;
+    for (auto _ : state) {
+        if (!FileWriteToHub(floors.path.c_str(), 129))
+            state.SkipWithError("no result file");
+        state.PauseTiming();
+        SelectRoomTab(0);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_RoomUpdate400)->Unit(benchmark::kMillisecond);
+
+void BM_RoomMergeAndHostWrite400(benchmark::State& state)
+{
+    ThreeFloors floors;
+    for (auto _ : state) {
+        SelectRoomTab(1);
+        if (!PlugInFileWrite(floors.path.c_str(), 129, 0, 12000))
+            state.SkipWithError("no host file");
+        state.PauseTiming();
+        SelectRoomTab(0);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_RoomMergeAndHostWrite400)->Unit(benchmark::kMillisecond);
 
 }  // namespace
