@@ -79,7 +79,7 @@ struct RoomFloor {
     }
 };
 
-void BM_BuildRooms(benchmark::State& state)
+void MergeRooms(benchmark::State& state, void (*merge)(Layer*, Layer*))
 {
     RoomFloor rooms;
     for (auto _ : state) {
@@ -88,10 +88,17 @@ void BM_BuildRooms(benchmark::State& state)
         DeleteLayerObjects(rooms.holding);
         rooms.DrawRooms(static_cast<int>(state.range(0)));
         state.ResumeTiming();
-        BuildRooms(rooms.floor, rooms.holding);
+        merge(rooms.floor, rooms.holding);
     }
 }
+
+void BM_BuildRooms(benchmark::State& state) { MergeRooms(state, &BuildRooms); }
 BENCHMARK(BM_BuildRooms)->Arg(25)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
+
+// The same merge scanning the whole floor for meeting ends: the form the
+// indexed one must match, for comparison.
+void BM_BuildRoomsStepByStep(benchmark::State& state) { MergeRooms(state, &BuildRoomsStepByStep); }
+BENCHMARK(BM_BuildRoomsStepByStep)->Arg(25)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
 
 // The walls the merge made, as outlines again (points and closing kept),
 // converted as the merge converts them, then their 3D.

@@ -18,8 +18,9 @@
 #include "tools/chambrino/room_exchange.h"
 #include "tools/chambrino/room_labels.h"
 
+#include <algorithm>
 #include <cmath>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 Layer* gInteriorLayer = nullptr;
@@ -271,6 +272,170 @@ Objex* NextLink(Layer* floor, const Objex* chain, const Vector3& end, Vector3* n
     return nullptr;
 }
 
+// Closed only when the chain came back to its start; the repeated point
+// goes. An outline needs three points left.
+void CloseChain(Objex* chain)
+{
+    Poinz* last = LastPoint(chain);
+    if (last != chain->firstPoint && chain->pointCount >= 4 && Meets(last->position, chain->firstPoint->position)) {
+        chain->closed = 1;
+        RemovePointInObject(chain, last);
+    }
+    RecomputeObjectBounds(chain);
+}
+
+// Where ends stand, in cells larger than twice the tolerance: ends that
+// meet are in the same or a neighbouring cell. Entries are positions in a
+// list fixed at the start of a step, so that the nearest ones come back in
+// list order.
+class EndIndex {
+public:
+    void Add(int entry, const Vector3& p) { cells_[Key(Cell(p.x), Cell(p.z))].push_back(entry); }
+    void Near(const Vector3& p, std::vector<int>* out) const
+    {
+        out->clear();
+        const int64_t cx = Cell(p.x), cz = Cell(p.z);
+        for (int64_t dx = -1; dx <= 1; ++dx) {
+            for (int64_t dz = -1; dz <= 1; ++dz) {
+                if (auto found = cells_.find(Key(cx + dx, cz + dz)); found != cells_.end())
+                    out->insert(out->end(), found->second.begin(), found->second.end());
+            }
+        }
+        std::sort(out->begin(), out->end());
+        out->erase(std::unique(out->begin(), out->end()), out->end());
+    }
+
+private:
+    static constexpr float kCell = 4.0f * kRoomPointTolerance;
+    static int64_t Cell(float v) { return static_cast<int64_t>(std::floor(v / kCell)); }
+    static int64_t Key(int64_t x, int64_t z) { return x * 1000003 + z; }
+    std::unordered_map<int64_t, std::vector<int>> cells_;
+};
+
+// The rooms of the holding layer by identifier: their priority (1-based
+// position; the first room of an identifier counts, as a walk finds it).
+class RoomPriorities {
+public:
+    explicit RoomPriorities(const Layer* holding)
+    {
+        int32_t position = 0;
+        for (const Objex* room = holding->firstObject; room; room = room->next)
+            priorities_.emplace(room->objectID, ++position);
+    }
+    // 0 when no room has the identifier.
+    int32_t Of(uint32_t objectID) const
+    {
+        const auto found = priorities_.find(objectID);
+        return found == priorities_.end() ? 0 : found->second;
+    }
+
+private:
+    std::unordered_map<uint32_t, int32_t> priorities_;
+};
+
+// The segments of the layer in list order, with a mark for the deleted ones.
+struct SegmentList {
+    std::vector<Objex*> objects;
+    std::vector<bool> alive;
+    explicit SegmentList(Layer* layer)
+    {
+        for (Objex* o = layer->firstObject; o; o = o->next)
+            objects.push_back(o);
+        alive.assign(objects.size(), true);
+    }
+    void Delete(int entry)
+    {
+        DeleteObj(objects[static_cast<size_t>(entry)]);
+        alive[static_cast<size_t>(entry)] = false;
+    }
+};
+
+// RemoveDuplicates with the coinciding segments found by their ends: the
+// same deletions in the same order.
+void RemoveDuplicatesIndexed(Layer* floor, const Layer* holding)
+{
+    SegmentList list(floor);
+    const RoomPriorities priorities(holding);
+    EndIndex ends;
+    for (size_t i = 0; i < list.objects.size(); ++i) {
+        if (IsSegment(list.objects[i])) {
+            ends.Add(static_cast<int>(i), First(list.objects[i]));
+            ends.Add(static_cast<int>(i), Second(list.objects[i]));
+        }
+    }
+    std::vector<int> near;
+    for (size_t ai = 0; ai < list.objects.size(); ++ai) {
+        Objex* a = list.objects[ai];
+        if (!list.alive[ai] || !IsSegment(a))
+            continue;
+        ends.Near(First(a), &near);
+        for (int bi : near) {
+            Objex* b = list.objects[static_cast<size_t>(bi)];
+            if (static_cast<size_t>(bi) == ai || !list.alive[static_cast<size_t>(bi)] || !Coincide(a, b))
+                continue;
+            const int32_t pa = priorities.Of(RoomTag(a)), pb = priorities.Of(RoomTag(b));
+            if (pa == 0 || pb == 0)
+                continue;
+            if (pa > pb) {
+                list.Delete(bi);
+            } else {
+                list.Delete(static_cast<int>(ai));
+                break;
+            }
+        }
+    }
+    SelectLayer(floor, kDeselect, 0);
+}
+
+// ChainOutlines with the next link found by its ends: the same links in
+// the same order (a chain's first two points never change as it grows).
+void ChainOutlinesIndexed(Layer* floor)
+{
+    SegmentList list(floor);
+    EndIndex ends;
+    for (size_t i = 0; i < list.objects.size(); ++i) {
+        if (IsSegment(list.objects[i])) {
+            ends.Add(static_cast<int>(i), First(list.objects[i]));
+            ends.Add(static_cast<int>(i), Second(list.objects[i]));
+        }
+    }
+    std::vector<int> near;
+    for (size_t si = 0; si < list.objects.size(); ++si) {
+        Objex* s = list.objects[si];
+        if (!list.alive[si] || s->closed || !s->firstPoint)
+            continue;
+        Vector3 end = LastPoint(s)->position;
+        for (;;) {
+            ends.Near(end, &near);
+            int link = -1;
+            Vector3 next{};
+            for (int ci : near) {
+                const Objex* c = list.objects[static_cast<size_t>(ci)];
+                if (static_cast<size_t>(ci) == si || !list.alive[static_cast<size_t>(ci)] || c->closed ||
+                    !IsSegment(c))
+                    continue;
+                if (Meets(First(c), end)) {
+                    next = Second(c);
+                } else if (Meets(Second(c), end)) {
+                    next = First(c);
+                } else {
+                    continue;
+                }
+                link = ci;
+                break;
+            }
+            Poinz* point = link >= 0 ? CreatePoint(1, 1, 0, 0, 0, 0, next.x, 0, next.z, 0, 0, 0, 0, 0, 0, s) : nullptr;
+            if (!point)
+                break;
+            AppendPointToObject(point, s);
+            list.Delete(link);
+            end = point->position;
+        }
+        CloseChain(s);
+    }
+    SelectLayer(floor, kDeselect, 0);
+}
+
 }  // namespace
 
 void ChainOutlines(Layer* floor)
@@ -289,14 +454,7 @@ void ChainOutlines(Layer* floor)
             DeleteObj(link);
             end = point->position;
         }
-        // Closed only when the chain came back to its start; the repeated
-        // point goes. An outline needs three points left.
-        Poinz* last = LastPoint(s);
-        if (last != s->firstPoint && s->pointCount >= 4 && Meets(last->position, s->firstPoint->position)) {
-            s->closed = 1;
-            RemovePointInObject(s, last);
-        }
-        RecomputeObjectBounds(s);
+        CloseChain(s);
     }
     SelectLayer(floor, kDeselect, 0);
 }
@@ -453,7 +611,9 @@ bool DoSegmentsBoundsTouchBuff(float ax1, float az1, float ax2, float az2, float
     return DoSegmentsBoundsTouch({ax1, az1}, {ax2, az2}, {bx1, bz1}, {bx2, bz2});
 }
 
-void BuildRooms(Layer* floor, Layer* holding)
+namespace {
+
+void BuildRoomsWith(Layer* floor, Layer* holding, bool indexed)
 {
     if (!gCurDocument || !gCurDocument->itsDocState || !holding || !floor)
         return;
@@ -480,10 +640,16 @@ void BuildRooms(Layer* floor, Layer* holding)
     EdgesToSegments(floor, holding);
     SelectLayer(floor, kDeselect, 0);
     SplitAtCrossings(floor, intersect);
-    RemoveDuplicates(floor, holding);
+    if (indexed)
+        RemoveDuplicatesIndexed(floor, holding);
+    else
+        RemoveDuplicates(floor, holding);
     ClassifyInterior(floor, holding);
     DropCoveredInterior(holding, floor);
-    ChainOutlines(floor);
+    if (indexed)
+        ChainOutlinesIndexed(floor);
+    else
+        ChainOutlines(floor);
     MoveNestedOutlines(floor);
     ConvertFloor(floor);
     FinishWalls(floor);
@@ -497,6 +663,12 @@ void BuildRooms(Layer* floor, Layer* holding)
     SelectLayer(floor, kDeselect, 0);
     gLimitSelection = 1;
 }
+
+}  // namespace
+
+void BuildRooms(Layer* floor, Layer* holding) { BuildRoomsWith(floor, holding, true); }
+
+void BuildRoomsStepByStep(Layer* floor, Layer* holding) { BuildRoomsWith(floor, holding, false); }
 
 void SetUpActiveTabLayer(int32_t tab)
 {

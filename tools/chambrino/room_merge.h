@@ -49,7 +49,11 @@ void ChainOutlines(Layer* floor);
 // Merges the floor's rooms into walls and labels; the rooms go to the
 // holding layer (whose earlier objects are freed), same objects, same order.
 // Nothing without a current document, settings or holding layer.
+// The steps that look for meeting ends find them through an index of where
+// ends stand; BuildRoomsStepByStep scans the whole layer for them instead
+// and gives the same walls in the same order.
 void BuildRooms(Layer* floor, Layer* holding);
+void BuildRoomsStepByStep(Layer* floor, Layer* holding);
 
 // 0, the rooms tab: each floor's walls and labels are freed and its rooms
 // come back from its holding layer. 1, the walls tab: every floor's rooms

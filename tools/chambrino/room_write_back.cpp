@@ -47,36 +47,29 @@ void ForEachNewObject(Visit visit)
     }
 }
 
-void WriteRoomRecord(const Objex* room, int32_t floor)
+// Writes the fields of a record in the block's byte order.
+struct FieldWriter {
+    void U32(uint32_t v) { WriteStdULong(v); }
+    void U16(uint16_t v) { WriteStdUShort(v); }
+    void I16(int16_t v) { WriteStdShort(v); }
+    void I32(int32_t v) { WriteStdLong(v); }
+    void F32(float v) { WriteStdFloat(v); }
+    void Word(intptr_t v) { WriteStdLong(static_cast<int32_t>(v)); }
+};
+
+void WriteRoomRecord(Objex* room, int32_t floor)
 {
+    FieldWriter writer;
     WriteStdShort(kRoomTagRoom);
     WriteStdLong(floor);
-    WriteStdULong(room->objectID);
-    WriteStdUShort(room->fillColor.red);
-    WriteStdUShort(room->fillColor.green);
-    WriteStdUShort(room->fillColor.blue);
-    WriteStdFloat(room->baseElevation);
-    WriteStdLong(room->planBits);
-    for (float param : {room->param1, room->param2, room->param3, room->param4, room->param5})
-        WriteStdFloat(param);
-    WriteStdLong(static_cast<int32_t>(room->optionFlags));
-    WriteStdLong(static_cast<int32_t>(room->optionValue));
+    RoomRecordFields(room, writer);
     const int32_t nameLength = NameLength(room);
     WriteStdLong(nameLength);
     if (nameLength > 0)
         WriteSome(room->name, static_cast<size_t>(nameLength));
     WriteStdLong(CountPoints(room));
-    for (const Poinz* p = room->firstPoint; p; p = p->next) {
-        WriteStdULong(p->pointID);
-        WriteStdShort(p->kind);
-        WriteStdFloat(p->position.x);
-        WriteStdFloat(p->position.y);
-        WriteStdFloat(p->position.z);
-        for (float value : {p->startHeight, p->pitchA, p->pitchB, p->endHeight, p->heightD})
-            WriteStdFloat(value);
-        for (int32_t word : {p->topStyle, p->segmentFlags, p->pointSpareLong})
-            WriteStdLong(word);
-    }
+    for (Poinz* p = room->firstPoint; p; p = p->next)
+        RoomPointFields(p, writer);
 }
 
 }  // namespace
@@ -146,7 +139,7 @@ void ChambrinoWriteBlackBoxToHub()
     }
     for (int floor = 1; floor <= 3; ++floor) {
         const Layer* holding = RoomHoldingLayer(floor);
-        for (const Objex* room = holding ? holding->firstObject : nullptr; room; room = room->next)
+        for (Objex* room = holding ? holding->firstObject : nullptr; room; room = room->next)
             WriteRoomRecord(room, floor);
     }
     WriteStdShort(kRoomTagDeletions);

@@ -138,6 +138,30 @@ TEST_P(RoomMergeTest, WallsFollowTheUnionOfTheRooms)
     EXPECT_EQ(gLimitSelection, 1);
 }
 
+// What a merge made, in order: kind, subtype, closing and points.
+std::vector<std::string> Made(const Layer* floor)
+{
+    std::vector<std::string> made;
+    for (const Objex* o = floor->firstObject; o; o = o->next) {
+        std::string line = std::to_string(o->type) + "/" + std::to_string(o->subtype) + (o->closed ? "c" : "o");
+        for (const Poinz* p = o->firstPoint; p; p = p->next)
+            line += " " + std::to_string(p->position.x) + "," + std::to_string(p->position.z);
+        made.push_back(line);
+    }
+    return made;
+}
+
+TEST_P(RoomMergeTest, TheIndexedStepsGiveTheWallsOfTheStepByStepForm)
+{
+    for (const RoomSpec& spec : GetParam().rooms)
+        AddRoom(first, spec);
+    BuildRoomsStepByStep(first, gFirstOriginalLayer);
+    const std::vector<std::string> plain = Made(first);
+    SetUpActiveTabLayer(0);
+    BuildRooms(first, gFirstOriginalLayer);
+    EXPECT_EQ(Made(first), plain);
+}
+
 INSTANTIATE_TEST_SUITE_P(Layouts, RoomMergeTest, ::testing::ValuesIn(kLayouts),
                          [](const auto& info) { return std::string(info.param.name); });
 
