@@ -28,6 +28,8 @@
 #include <QWidget>
 
 #include <cstring>
+#include <fstream>
+#include <vector>
 
 namespace {
 
@@ -82,6 +84,8 @@ void StoreKitchenAndDenBlock()
     gOutDataBuffer.clear();
     HostStorePlugInData(std::move(bytes), static_cast<int32_t>(length), kChambrinoAuxletID);
 }
+
+using Bytes = std::vector<uint8_t>;
 
 struct FloorCounts {
     int exterior = 0;
@@ -236,6 +240,51 @@ TEST_F(ChambrinoProgramCheck, FromTheHostsLauncherAnUpdateGivesTheHostTheRoomsWa
             EXPECT_TRUE(window->grab().save(QStringLiteral(CHAMBRINO_PICTURES_DIR "/host_after_update.png")));
         }
     }
+    AuxletDispatcher::resetSharedAuxletDispatcher();
+}
+
+TEST_F(ChambrinoProgramCheck, AnUpdateWhoseFileCannotBeMadeLeavesTheHostsDesignAsItWas)
+{
+    ScopedReplacement<OptionalPath()> folder(LocalDomainAuxletPath, &BuildsToolsFolder);
+    AuxletDispatcher* dispatcher = LauncherWithTheBuildsTools();
+    ASSERT_NE(dispatcher, nullptr);
+    QDVDocument* design = documents->newDocument();
+    ASSERT_NE(design, nullptr);
+    DocumentModel* model = design->documentModel();
+    gCurDocument = model;
+    StoreKitchenAndDenBlock();
+    const Bytes block(RoomBlock(model)->data, RoomBlock(model)->data + RoomBlock(model)->length);
+    ASSERT_TRUE(dispatcher->launchAuxletWithID(kChambrinoAuxletID));
+    const qint64 pid = toolPid = dispatcher->auxletEntryForID(kChambrinoAuxletID)->plugInProcessID();
+    ASSERT_TRUE(waitUntilRunning(pid));
+    ASSERT_TRUE(PumpUntil([&] { return !ShownWindows(pid, QStringLiteral("Untitled")).isEmpty(); }, 10000));
+
+    // Once the tool has read its file, a folder that is not empty takes the
+    // file's place: the result cannot be renamed over it.
+    Pump(1500);
+    ASSERT_TRUE(ShownWindows(pid, QStringLiteral("Unable to launch")).isEmpty());
+    const std::filesystem::path inTheWay = exchange();
+    std::filesystem::remove(inTheWay);
+    std::filesystem::create_directory(inTheWay);
+    std::ofstream(inTheWay / "keep") << "in the way";
+    const QString question = QStringLiteral("Update your design before closing?");
+    const QString failed = QStringLiteral("Unable to update your design.");
+    ASSERT_TRUE(PressKeysOn(pid, QStringLiteral("Untitled"),
+                            {QStringLiteral("ctrl+a"), QStringLiteral("Right"), QStringLiteral("ctrl+q")},
+                            [&] { return !ShownWindows(pid, question).isEmpty(); }, true));
+    ASSERT_TRUE(PressKeysOn(pid, question, {QStringLiteral("Return")},
+                            [&] { return !ShownWindows(pid, failed).isEmpty(); }));
+    // Its first answer, "Quit Without Updating".
+    ASSERT_TRUE(PressKeysOn(pid, failed, {QStringLiteral("Return")}, [&] { return !ProcessIsRunning(pid); }));
+    ASSERT_TRUE(waitUntilEnded(pid));
+    Pump(300);
+    EXPECT_EQ(closings(kAuxletClosingNoUpdate).size(), 1u);
+    EXPECT_TRUE(closings(kAuxletClosingUpdate).empty());
+    gCurDocument = model;
+    EXPECT_EQ(GetLayerFromName("First Floor")->firstObject, nullptr);
+    ASSERT_NE(RoomBlock(model), nullptr);
+    EXPECT_EQ(Bytes(RoomBlock(model)->data, RoomBlock(model)->data + RoomBlock(model)->length), block);
+    std::filesystem::remove_all(inTheWay);
     AuxletDispatcher::resetSharedAuxletDispatcher();
 }
 
