@@ -350,12 +350,9 @@ struct SegmentList {
     }
 };
 
-// RemoveDuplicates with the coinciding segments found by their ends: the
-// same deletions in the same order.
-void RemoveDuplicatesIndexed(Layer* floor, const Layer* holding)
+// Both ends of every segment of the list.
+EndIndex IndexEnds(const SegmentList& list)
 {
-    SegmentList list(floor);
-    const RoomPriorities priorities(holding);
     EndIndex ends;
     for (size_t i = 0; i < list.objects.size(); ++i) {
         if (IsSegment(list.objects[i])) {
@@ -363,6 +360,16 @@ void RemoveDuplicatesIndexed(Layer* floor, const Layer* holding)
             ends.Add(static_cast<int>(i), Second(list.objects[i]));
         }
     }
+    return ends;
+}
+
+// RemoveDuplicates with the coinciding segments found by their ends: the
+// same deletions in the same order.
+void RemoveDuplicatesIndexed(Layer* floor, const Layer* holding)
+{
+    SegmentList list(floor);
+    const RoomPriorities priorities(holding);
+    const EndIndex ends = IndexEnds(list);
     std::vector<int> near;
     for (size_t ai = 0; ai < list.objects.size(); ++ai) {
         Objex* a = list.objects[ai];
@@ -392,13 +399,7 @@ void RemoveDuplicatesIndexed(Layer* floor, const Layer* holding)
 void ChainOutlinesIndexed(Layer* floor)
 {
     SegmentList list(floor);
-    EndIndex ends;
-    for (size_t i = 0; i < list.objects.size(); ++i) {
-        if (IsSegment(list.objects[i])) {
-            ends.Add(static_cast<int>(i), First(list.objects[i]));
-            ends.Add(static_cast<int>(i), Second(list.objects[i]));
-        }
-    }
+    const EndIndex ends = IndexEnds(list);
     std::vector<int> near;
     for (size_t si = 0; si < list.objects.size(); ++si) {
         Objex* s = list.objects[si];
