@@ -125,6 +125,7 @@ struct Conversion {
     bool curved;   // a point has a tangent
     int32_t oldSubtype;
     int32_t oldOptionFlags;
+    WallConversionForm form;
     bool refresh = true;  // false when joining a new wall left no wall
 };
 
@@ -275,13 +276,14 @@ void ToWall(Conversion& c, int32_t command)
             DeleteTrimRecord(p->leftTrim);
             DeleteTrimRecord(p->rightTrim);
         }
-        p->leftTrim = reinterpret_cast<intptr_t>(NewWallSideRecord(true));
-        p->rightTrim = reinterpret_cast<intptr_t>(NewWallSideRecord(true));
+        const bool flaggedSides = !c.form.plainSideRecords;
+        p->leftTrim = reinterpret_cast<intptr_t>(NewWallSideRecord(flaggedSides));
+        p->rightTrim = reinterpret_cast<intptr_t>(NewWallSideRecord(flaggedSides));
         p->topStyle = 0;
         p->dimensionMethod = 0;
         p->dimensionFlipped = flipped;
         flipped = static_cast<int16_t>(1 - flipped);
-        p->segmentBaseElevation = s->workingElevation;
+        p->segmentBaseElevation = c.form.segmentBaseFromObject ? wall->baseElevation : s->workingElevation;
         p->startHeight = height;
         p->endHeight = height;
         p->heightD = height;
@@ -301,10 +303,13 @@ void ToWall(Conversion& c, int32_t command)
     Objex* result = gConstructionHooks.ConnectWallPoint(wall, wall->firstPoint);
     if (result && !result->closed)
         result = gConstructionHooks.ConnectWallPoint(result, lastBeforeJoin);
-    if (result)
+    if (result) {
         ReRender(result);
-    else
+        if (c.form.planBitsOnJoinedWall)
+            result->planBits = s->currentPlan;
+    } else {
         c.refresh = false;
+    }
 }
 
 void ToStairs(Conversion& c, int32_t command)
@@ -608,7 +613,9 @@ void ToClosedPolygon(Conversion& c)
 
 }  // namespace
 
-void ConvertObjectType(Objex* object, int32_t command)
+void ConvertObjectType(Objex* object, int32_t command) { ConvertObjectTypeInForm(object, command, {}); }
+
+void ConvertObjectTypeInForm(Objex* object, int32_t command, const WallConversionForm& form)
 {
     if (!object || !gCurDocument || !gCurDocument->itsDocState || !gCurDocument->itsCurLayer ||
         object->pointCount < 2)
@@ -617,7 +624,7 @@ void ConvertObjectType(Objex* object, int32_t command)
         return;
 
     Conversion c{object, gCurDocument->itsDocState, gCurDocument->itsCurLayer, IsCurved(object), object->subtype,
-                 object->optionFlags};
+                 object->optionFlags, form};
     if (!Applies(c, command)) {
         gShellServices.UpdatePropertiesState(1);
         Refresh();
@@ -708,7 +715,8 @@ void ConvertObjectType(Objex* object, int32_t command)
 
     if (const char* undoName = kUndoNames[command - kFirstConversionCommand])
         gFileFormatHooks.StoreUndo(undoName);
-    gShellServices.UpdatePropertiesState(1);
+    if (form.refreshInspector)
+        gShellServices.UpdatePropertiesState(1);
     if (c.refresh)
         Refresh();
 }

@@ -34,6 +34,21 @@ constexpr int32_t kLastConversionCommand = 10079;
 // records no undo step, but refreshes the inspector and the plan.
 void ConvertObjectType(Objex* object, int32_t command);
 
+// Where a program's conversions to a wall (10050, 10051) differ from the
+// host's; the defaults are the host's.
+struct WallConversionForm {
+    // The points' segment base elevation: the object's own base elevation
+    // instead of the document's working elevation.
+    bool segmentBaseFromObject = false;
+    // Both side records of every point get no flag bits, interior or not.
+    bool plainSideRecords = false;
+    // The wall a join of its open ends returns takes the current plan too.
+    bool planBitsOnJoinedWall = false;
+    // The inspector is refreshed at the end.
+    bool refreshInspector = true;
+};
+void ConvertObjectTypeInForm(Objex* object, int32_t command, const WallConversionForm& form);
+
 // The fence values that a new fence takes and that files of older versions
 // lack: the fence tool's sizes from the settings (kept when there are none),
 // the default post, rail and board textures, white sides at full scale.

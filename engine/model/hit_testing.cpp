@@ -423,14 +423,15 @@ bool IsAnyRoofAttachmentSelected(Objex* object)
     return false;
 }
 
-int SelectFromLayer(Layer* layer, ClickInfo* click, bool selectedOnly, const int16_t* types, int16_t typeCount)
+int SelectFromLayerWith(Layer* layer, ClickInfo* click, bool selectedOnly, const int16_t* types, int16_t typeCount,
+                        bool (*tested)(const Objex*), bool (*taken)(const Objex*))
 {
     const DocState* settings = CurrentDocState();
     if (!layer || !click || !settings || !layer->visible || !layer->active)
         return 0;
     int counter = 1;
     for (Objex* object = LastObject(layer); object; object = object->prev) {
-        if (!IsObjectOnCurrentPlan(object, settings->visiblePlans) || !CanObjectBeSelected(object))
+        if (!IsObjectOnCurrentPlan(object, settings->visiblePlans) || !tested(object))
             continue;
         int hit = 0;
         if (IsObjectSelected(object) && !ToolIsPointOriented(gCurTool, object))
@@ -440,7 +441,7 @@ int SelectFromLayer(Layer* layer, ClickInfo* click, bool selectedOnly, const int
         if (!hit)
             continue;
         if (counter == gSelectIndex) {
-            if (CanObjectTypeBeSelected())
+            if (taken(object))
                 return 1;
         } else {
             ++counter;
@@ -449,6 +450,18 @@ int SelectFromLayer(Layer* layer, ClickInfo* click, bool selectedOnly, const int
     }
     return 0;
 }
+
+namespace {
+bool HostTestsObject(const Objex* object) { return CanObjectBeSelected(object); }
+bool HostTakesObject(const Objex*) { return CanObjectTypeBeSelected(); }
+}  // namespace
+
+int HostSelectFromLayer(Layer* layer, ClickInfo* click, bool selectedOnly, const int16_t* types, int16_t typeCount)
+{
+    return SelectFromLayerWith(layer, click, selectedOnly, types, typeCount, &HostTestsObject, &HostTakesObject);
+}
+
+constinit Replaceable<int(Layer*, ClickInfo*, bool, const int16_t*, int16_t)> SelectFromLayer(&HostSelectFromLayer);
 
 int SelectFromAllLayers(Layer* layer, ClickInfo* click, bool selectedOnly, const int16_t* types,
                         int16_t typeCount)

@@ -47,7 +47,15 @@ int SearchOnASpline(Objex* object, Poinz* a, Poinz* b, ClickInfo* click, int16_t
 int SearchSplinesInObject(Objex* object, ClickInfo* click);
 int SelectFromObject(Objex* object, ClickInfo* click, bool selectedOnly, const int16_t* types, int16_t typeCount);
 bool IsAnyRoofAttachmentSelected(Objex* object);
-int SelectFromLayer(Layer* layer, ClickInfo* click, bool selectedOnly, const int16_t* types, int16_t typeCount);
+// The point pick of one visible, active layer, from its last object to its
+// first: objects on the plans shown that `tested` passes are hit-tested, and
+// of repeated clicks on one spot the gSelectIndex-th hit is taken when `taken`
+// allows that object (a refused one there is passed over).
+int SelectFromLayerWith(Layer* layer, ClickInfo* click, bool selectedOnly, const int16_t* types, int16_t typeCount,
+                        bool (*tested)(const Objex*), bool (*taken)(const Objex*));
+// The host's tests what CanObjectBeSelected takes.
+int HostSelectFromLayer(Layer* layer, ClickInfo* click, bool selectedOnly, const int16_t* types, int16_t typeCount);
+extern Replaceable<int(Layer*, ClickInfo*, bool, const int16_t*, int16_t)> SelectFromLayer;
 int SelectFromAllLayers(Layer* layer, ClickInfo* click, bool selectedOnly, const int16_t* types,
                         int16_t typeCount);
 

@@ -4,6 +4,7 @@
 #include "engine/model/objects.h"
 #include "engine/model/splines.h"
 
+#include <algorithm>
 #include <cmath>
 
 float gRemainingLength;
@@ -237,4 +238,23 @@ void GetIntersection(float x1, float y1, float x2, float y2, float x3, float y3,
                      float* x, float* y)
 {
     Intersection(x1, y1, x2, y2, x3, y3, x4, y4, x, y, true);
+}
+
+bool DoSegmentsBoundsTouch(FloatPoint a1, FloatPoint a2, FloatPoint b1, FloatPoint b2)
+{
+    return std::min(a1.floatH, a2.floatH) <= std::max(b1.floatH, b2.floatH) &&
+           std::min(b1.floatH, b2.floatH) <= std::max(a1.floatH, a2.floatH) &&
+           std::min(a1.floatV, a2.floatV) <= std::max(b1.floatV, b2.floatV) &&
+           std::min(b1.floatV, b2.floatV) <= std::max(a1.floatV, a2.floatV);
+}
+
+bool IsPointInSegmentsBounds(FloatPoint a1, FloatPoint a2, FloatPoint b1, FloatPoint b2, FloatPoint point)
+{
+    auto inBox = [&point](FloatPoint p, FloatPoint q) {
+        return point.floatH >= std::min(p.floatH, q.floatH) - kSegmentBoxSlack &&
+               point.floatH <= std::max(p.floatH, q.floatH) + kSegmentBoxSlack &&
+               point.floatV >= std::min(p.floatV, q.floatV) - kSegmentBoxSlack &&
+               point.floatV <= std::max(p.floatV, q.floatV) + kSegmentBoxSlack;
+    };
+    return inBox(a1, a2) && inBox(b1, b2);
 }

@@ -9,10 +9,11 @@
 // not meet. Output pointers that are null make a function return without
 // writing anything.
 
+#include "engine/model/records.h"
+
 #include <cstdint>
 
 struct Poinz;
-struct FloatPoint;
 
 constexpr float kVerticalSlope = 1234567.0f;
 constexpr float kNoIntersection = 32000.0f;
@@ -53,3 +54,14 @@ void FGetIntersection(float x1, float y1, float x2, float y2, float x3, float y3
                       float* x, float* y);
 void GetIntersection(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4,
                      float* x, float* y);
+
+// ---- segment boxes, (x, z) in FloatPoint's h and v ----
+// A crossing of two lines counts only below kNoIntersectionLimit in both
+// coordinates (parallel lines report kNoIntersection); it lies on a segment
+// within the segment's box grown by kSegmentBoxSlack.
+inline constexpr float kNoIntersectionLimit = 30000.0f;
+inline constexpr float kSegmentBoxSlack = 2.0f;
+// The boxes of the segments a1-a2 and b1-b2 meet (edges included).
+bool DoSegmentsBoundsTouch(FloatPoint a1, FloatPoint a2, FloatPoint b1, FloatPoint b2);
+// The point lies in both segments' boxes grown by kSegmentBoxSlack.
+bool IsPointInSegmentsBounds(FloatPoint a1, FloatPoint a2, FloatPoint b1, FloatPoint b2, FloatPoint point);

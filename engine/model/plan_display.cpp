@@ -64,7 +64,7 @@ void GetPenOffset(int16_t weight, int16_t* h, int16_t* v)
         *v = inset;
 }
 
-bool IsObjectOnCurrentPlan(const Objex* object, int32_t planFlags)
+bool HostIsObjectOnCurrentPlan(const Objex* object, int32_t planFlags)
 {
     if (!object)
         return false;
@@ -76,3 +76,5 @@ bool IsObjectOnCurrentPlan(const Objex* object, int32_t planFlags)
         return true;
     return (object->planBits & planFlags) != 0;
 }
+
+constinit Replaceable<bool(const Objex*, int32_t)> IsObjectOnCurrentPlan(&HostIsObjectOnCurrentPlan);

@@ -4,6 +4,8 @@
 // drawing mode flags live here too, since the model's bounds and polygon code
 // read them.
 
+#include "engine/model/replaceable.h"
+
 #include <cstdint>
 
 struct Objex;
@@ -25,4 +27,5 @@ void GetPenOffset(int16_t weight, int16_t* h, int16_t* v);
 
 // True when the object belongs to one of the plans named by the plan flag bits
 // (1 Foundation, 2 Floor, 4 Electrical, 8 Plumbing, 32 HVAC...).
-bool IsObjectOnCurrentPlan(const Objex* object, int32_t planFlags);
+bool HostIsObjectOnCurrentPlan(const Objex* object, int32_t planFlags);
+extern Replaceable<bool(const Objex*, int32_t)> IsObjectOnCurrentPlan;

@@ -333,13 +333,15 @@ void DoSelectObjectPoints(Objex* object, int8_t mode, uint8_t feedback)
     }
 }
 
-void SelectObj(Objex* object, int8_t mode, uint8_t feedback)
+void HostSelectObj(Objex* object, int8_t mode, uint8_t feedback)
 {
     if (ToolIsPointOriented(gCurTool, object))
         DoSelectObjectPoints(object, mode, feedback);
     else
         DoSelectObject(object, mode);
 }
+
+constinit Replaceable<void(Objex*, int8_t, uint8_t)> SelectObj(&HostSelectObj);
 
 void SelectObjectSpline(Poinz* a, Poinz* b, Objex* object, int8_t mode, uint8_t feedback)
 {
@@ -389,13 +391,15 @@ void SelectObjectPoint(Poinz* point, Objex* object, int8_t mode, uint8_t feedbac
     SelectObj(GetRootObject(object), mode, feedback);
 }
 
-void SelectLayer(Layer* layer, int8_t mode, uint8_t feedback)
+void HostSelectLayer(Layer* layer, int8_t mode, uint8_t feedback)
 {
     if (!layer || !layer->visible || !layer->active)
         return;
     for (Objex* object = layer->firstObject; object; object = object->next)
         SelectObj(object, mode, feedback);
 }
+
+constinit Replaceable<void(Layer*, int8_t, uint8_t)> SelectLayer(&HostSelectLayer);
 
 void HostSelectAllLayers(Layer* layer, int8_t mode, uint8_t feedback)
 {

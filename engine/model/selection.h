@@ -50,7 +50,9 @@ void SetObjectSelectFlags(Objex* object, uint8_t value);
 void SetObjectDetectionFlags(Objex* object, uint8_t value);
 void SetObjectLockFlags(Objex* object, uint8_t value);
 void DoSelectObjectPoints(Objex* object, int8_t mode, uint8_t feedback);
-void SelectObj(Objex* object, int8_t mode, uint8_t feedback);
+// One object by the current tool: point by point or as a whole.
+void HostSelectObj(Objex* object, int8_t mode, uint8_t feedback);
+extern Replaceable<void(Objex*, int8_t, uint8_t)> SelectObj;
 
 // A click on the segment from a to b of an object, or on one point.
 void SelectObjectSpline(Poinz* a, Poinz* b, Objex* object, int8_t mode, uint8_t feedback);
@@ -61,7 +63,9 @@ void SelectObjectPoint(Poinz* point, Objex* object, int8_t mode, uint8_t feedbac
 bool HostCanObjectBeSelected(const Objex* object);
 extern Replaceable<bool(const Objex*)> CanObjectBeSelected;
 
-void SelectLayer(Layer* layer, int8_t mode, uint8_t feedback);
+// Every object of a visible, active layer through SelectObj.
+void HostSelectLayer(Layer* layer, int8_t mode, uint8_t feedback);
+extern Replaceable<void(Layer*, int8_t, uint8_t)> SelectLayer;
 // The given layer and every later one, then the inspector refresh.
 void HostSelectAllLayers(Layer* layer, int8_t mode, uint8_t feedback);
 extern Replaceable<void(Layer*, int8_t, uint8_t)> SelectAllLayers;

@@ -12,6 +12,7 @@
 //   GetTextureInfoFileNameFromID  texture_info.h     HostGetTextureInfoFileNameFromID
 //   DeleteLayer                   deleting.h         HostDeleteLayer
 //   InitializeDocState            doc_state.h        HostInitializeDocState
+//   IsObjectOnCurrentPlan         plan_display.h     HostIsObjectOnCurrentPlan
 //   NudgeStep                     dispatch.h         HostNudgeStep
 //   PlaneObjectLift               terrain_elevation.h  HostPlaneObjectLift
 //   Rebuild2DShape3D              rebuild_3d.h       HostRebuild2DShape3D
@@ -21,6 +22,9 @@
 //   DeselectAllAttachmentObjects  selection.h        HostDeselectAllAttachmentObjects
 //   ResetStandardTool             edit_state.h       HostResetStandardTool
 //   SelectAllLayers               selection.h        HostSelectAllLayers
+//   SelectFromLayer               hit_testing.h      HostSelectFromLayer
+//   SelectLayer                   selection.h        HostSelectLayer
+//   SelectObj                     selection.h        HostSelectObj
 //   SelectedObject                dispatch.h         HostSelectedObject
 //   SelectObjectInRect            hit_testing.h      HostSelectObjectInRect
 //   SelectVisualLayer             selection.h        HostSelectVisualLayer
@@ -36,6 +40,7 @@
 #include "engine/model/edit_state.h"
 #include "engine/model/groups_floors.h"
 #include "engine/model/hit_testing.h"
+#include "engine/model/plan_display.h"
 #include "engine/model/rebuild_3d.h"
 #include "engine/model/selection.h"
 #include "engine/model/support_folders.h"

@@ -428,7 +428,7 @@ RGBColor PaleTint(const RGBColor& color)
     return tint;
 }
 
-void GetObjectPlanColor(const Objex* object, RGBColor* color)
+void HostGetObjectPlanColor(const Objex* object, RGBColor* color)
 {
     if (!object || !color || !gCurDocument)
         return;
@@ -453,6 +453,8 @@ void GetObjectPlanColor(const Objex* object, RGBColor* color)
     default: *color = settings->clearViewColor; break;
     }
 }
+
+constinit Replaceable<void(const Objex*, RGBColor*)> GetObjectPlanColor(&HostGetObjectPlanColor);
 
 bool CanObjectBeDrawn(Objex* object, int32_t flags)
 {

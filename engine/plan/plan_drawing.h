@@ -59,7 +59,8 @@ bool CanObjectBeDrawn(Objex* object, int32_t flags);
 // Landscape takes the Floor colour, any other object of exactly one plan that
 // plan's colour, everything else the plan drawing colour. Nothing without an
 // object, an output or a current document.
-void GetObjectPlanColor(const Objex* object, RGBColor* color);
+void HostGetObjectPlanColor(const Objex* object, RGBColor* color);
+extern Replaceable<void(const Objex*, RGBColor*)> GetObjectPlanColor;
 
 // The pale tint of a colour behind the fill regions of the current floor.
 RGBColor PaleTint(const RGBColor& color);

@@ -219,7 +219,7 @@ int32_t HostRoundDimensionCoordinate(float value) { return RoundToShort(value); 
 
 // ---- labels ----
 
-void DrawNormalText(const char* text, float x, float z, float degrees)
+void DrawNormalTextOnBox(const char* text, float x, float z, float degrees, const RGBColor* boxColor)
 {
     DocState* settings = CurrentDocState();
     Base2DView* view = MainWindowDocumentView();
@@ -230,9 +230,32 @@ void DrawNormalText(const char* text, float x, float z, float degrees)
     LOGFONT font = settings->textFont;
     font.lfHeight = DocumentFontHeight(static_cast<float>(font.lfHeight));
     SetFontAngle(&font, degrees);
-    const QRectF box = TextBox(p, view->textMetricsForStringWithFontInfo(text, &font));
+    const QSizeF size = view->textMetricsForStringWithFontInfo(text, &font);
+    if (QPainter* painter = boxColor ? PlanPainter() : nullptr) {
+        // The text's own size centred on the anchor, turned with the text.
+        const float turn = static_cast<float>(font.lfEscapement) / 10.0f * kRadiansPerDegree;
+        const ViewPoint across = Step(turn, static_cast<float>(size.width() / 2.0));
+        const ViewPoint up = Step(turn + kQuarterTurn, static_cast<float>(size.height() / 2.0));
+        QPolygonF corners;
+        for (const ViewPoint& corner : {p + across + up, p - across + up, p - across - up, p + across - up})
+            corners << QPointF(Round(corner.x), Round(corner.y));
+        QPainterPath shape;
+        shape.addPolygon(corners);
+        shape.closeSubpath();
+        painter->save();
+        painter->fillPath(shape, PlanColorFromRGB(*boxColor));
+        painter->restore();
+    }
+    const QRectF box = TextBox(p, size);
     view->drawTextInRectWithFontInfoTextColor(text, &box, &font, &settings->clearViewColor);
 }
+
+void HostDrawNormalText(const char* text, float x, float z, float degrees)
+{
+    DrawNormalTextOnBox(text, x, z, degrees, nullptr);
+}
+
+constinit Replaceable<void(const char*, float, float, float)> DrawNormalText(&HostDrawNormalText);
 
 void DrawNormalTextNoOrientation(const char* text, float x, float z, float degrees)
 {

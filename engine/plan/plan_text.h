@@ -42,7 +42,11 @@ int32_t LabelFontHeight();
 
 // ---- the operations ----
 // A label in the document font 6 plan units to the side of a plan point.
-void DrawNormalText(const char* text, float x, float z, float degrees);
+void HostDrawNormalText(const char* text, float x, float z, float degrees);
+// The same on a filled box of the text's size, turned with it (none for a
+// null colour).
+void DrawNormalTextOnBox(const char* text, float x, float z, float degrees, const RGBColor* boxColor);
+extern Replaceable<void(const char*, float, float, float)> DrawNormalText;
 // The same label (the roof slope arrows' entry).
 void DrawNormalTextNoOrientation(const char* text, float x, float z, float degrees);
 // A label 7 units above the projected point, queued in the overlay.

@@ -120,25 +120,6 @@ bool DoBoundsTouch(const Float3DRect& a, const Float3DRect& b)
            b.floatBack <= a.floatFront;
 }
 
-bool DoSegmentsBoundsTouch(FloatPoint a1, FloatPoint a2, FloatPoint b1, FloatPoint b2)
-{
-    return std::min(a1.floatH, a2.floatH) <= std::max(b1.floatH, b2.floatH) &&
-           std::min(b1.floatH, b2.floatH) <= std::max(a1.floatH, a2.floatH) &&
-           std::min(a1.floatV, a2.floatV) <= std::max(b1.floatV, b2.floatV) &&
-           std::min(b1.floatV, b2.floatV) <= std::max(a1.floatV, a2.floatV);
-}
-
-bool IsPointInSegmentsBounds(FloatPoint a1, FloatPoint a2, FloatPoint b1, FloatPoint b2, FloatPoint point)
-{
-    auto inBox = [&point](FloatPoint p, FloatPoint q) {
-        return point.floatH >= std::min(p.floatH, q.floatH) - kSegmentBoxSlack &&
-               point.floatH <= std::max(p.floatH, q.floatH) + kSegmentBoxSlack &&
-               point.floatV >= std::min(p.floatV, q.floatV) - kSegmentBoxSlack &&
-               point.floatV <= std::max(p.floatV, q.floatV) + kSegmentBoxSlack;
-    };
-    return inBox(a1, a2) && inBox(b1, b2);
-}
-
 bool DoSegmentsCross(FloatPoint a1, FloatPoint a2, FloatPoint b1, FloatPoint b2, FloatPoint* at)
 {
     if (!DoSegmentsBoundsTouch(a1, a2, b1, b2))

@@ -17,18 +17,17 @@
 #include "engine/model/records.h"
 
 #include <cstdint>
+#include "engine/model/lines.h"
+
 #include <vector>
 
 struct Objex;
 struct Layer;
 class GLUnurbs;
 
-// Crossing tolerances: an intersection of two lines counts only below this in
-// both coordinates (parallel lines report 32000); it lies on a segment within
-// the segment's box grown by kSegmentBoxSlack; points within kEndpointSlack of
-// each other are one point.
-inline constexpr float kNoIntersectionLimit = 30000.0f;
-inline constexpr float kSegmentBoxSlack = 2.0f;
+// Crossing tolerances (kNoIntersectionLimit and kSegmentBoxSlack in
+// engine/model/lines.h): points within kEndpointSlack of each other are one
+// point.
 inline constexpr float kEndpointSlack = 0.01f;
 
 // The mark kept in the object (the blue of altColor): 0 usable, 5 left out.
@@ -68,8 +67,6 @@ int IsObjectPWLCompatible(const Objex* object);
 
 // ---- 2D helpers ----
 bool DoBoundsTouch(const Float3DRect& a, const Float3DRect& b);
-bool DoSegmentsBoundsTouch(FloatPoint a1, FloatPoint a2, FloatPoint b1, FloatPoint b2);
-bool IsPointInSegmentsBounds(FloatPoint a1, FloatPoint a2, FloatPoint b1, FloatPoint b2, FloatPoint point);
 // Two segments cross: boxes touch, the lines meet below the limit, and the
 // meeting point lies in both grown boxes; `at` receives it.
 bool DoSegmentsCross(FloatPoint a1, FloatPoint a2, FloatPoint b1, FloatPoint b2, FloatPoint* at = nullptr);

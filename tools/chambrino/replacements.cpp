@@ -5,7 +5,19 @@
 #include "engine/fileformats/exchange_read_tool.h"
 #include "engine/fileformats/undo_snapshots.h"
 #include "engine/model/document_lists.h"
+#include "engine/model/groups_floors.h"
+#include "engine/model/hit_testing.h"
+#include "engine/model/plan_display.h"
+#include "engine/model/selection.h"
+#include "engine/plan/plan_drawing.h"
+#include "engine/plan/plan_text.h"
+#include "tools/chambrino/room_display.h"
 #include "tools/chambrino/room_exchange.h"
+#include "tools/chambrino/room_labels.h"
+#include "tools/chambrino/room_merge.h"
+#include "tools/chambrino/room_undo.h"
+#include "tools/chambrino/room_write_back.h"
+#include "tools/common/tool_result.h"
 #include "tools/common/shared_versions.h"
 
 // The shell's versions come with the shell (the full build).
@@ -37,10 +49,62 @@ void InstallChambrinoReplacements()
     LocalDomainAuxletPath.Install(&ToolLocalDomainAuxletPath);
     KeyFileWrite.Install(&ToolKeyFileWrite);
     ReadAPlugInObject.Install(&ToolReadAPlugInObject);
+    // ---- selection, plan display and the merge ----
+    CanObjectBeSelected.Install(&ChambrinoCanObjectTypeBeSelected);
+    SelectObj.Install(&ChambrinoSelectObj);
+    SelectLayer.Install(&ChambrinoSelectLayer);
+    SelectAllLayers.Install(&ChambrinoSelectAllLayers);
+    SelectFromLayer.Install(&ChambrinoSelectFromLayer);
+    IsObjectOnCurrentPlan.Install(&ChambrinoIsObjectOnCurrentPlan);
+    GetObjectPlanColor.Install(&ChambrinoGetObjectPlanColor);
+    DrawObject.Install(&ChambrinoDrawObject);
+    DrawNormalText.Install(&ChambrinoDrawNormalText);
+    ConvertWallToInterior.Install(&ChambrinoConvertWallToInterior);
+    ConvertWallToExterior.Install(&ChambrinoConvertWallToExterior);
+    // ---- undo ----
+    StoreUndo.Install(&ChambrinoStoreUndo);
+    DoUndo.Install(&ChambrinoDoUndo);
+    DoRedo.Install(&ChambrinoDoRedo);
+    RestoreState.Install(&ChambrinoRestoreState);
+    // ---- the write-back ----
+    FileWriteToHub.Install(&ChambrinoFileWriteToHub);
+    DoWriteObjectsToHub.Install(&ChambrinoWriteObjectsToHub);
+    DoWriteBlackBoxToHub.Install(&ChambrinoWriteBlackBoxToHub);
 #ifdef DOMISTO_TOOL_FRAME
     // ---- the shell's slots and seams ----
     RegisterPreferenceDefaults.Install(&ChambrinoRegisterPreferenceDefaults);
     TerminateApplication.Install(&ConfirmCloseTerminateApplication);
     InstallToolAuxletDispatcher();
 #endif
+}
+
+void RestoreChambrinoEngineSlots()
+{
+    CorrectReadDocState.Restore();
+    DoReadPlugInObjects.Restore();
+    DoReadPlugInBlackBox.Restore();
+    ApplicationTemporaryPath.Restore();
+    UndoSnapshotNamePrefix.Restore();
+    StorePlugInData.Restore();
+    LocalDomainAuxletPath.Restore();
+    KeyFileWrite.Restore();
+    ReadAPlugInObject.Restore();
+    CanObjectBeSelected.Restore();
+    SelectObj.Restore();
+    SelectLayer.Restore();
+    SelectAllLayers.Restore();
+    SelectFromLayer.Restore();
+    IsObjectOnCurrentPlan.Restore();
+    GetObjectPlanColor.Restore();
+    DrawObject.Restore();
+    DrawNormalText.Restore();
+    ConvertWallToInterior.Restore();
+    ConvertWallToExterior.Restore();
+    StoreUndo.Restore();
+    DoUndo.Restore();
+    DoRedo.Restore();
+    RestoreState.Restore();
+    FileWriteToHub.Restore();
+    DoWriteObjectsToHub.Restore();
+    DoWriteBlackBoxToHub.Restore();
 }

@@ -10,6 +10,19 @@
 //   LocalDomainAuxletPath (engine/model/support_folders.h)  <- ToolLocalDomainAuxletPath (tools/common)
 //   KeyFileWrite (engine/fileformats/document_file.h)  <- ToolKeyFileWrite (tools/common)
 //   ReadAPlugInObject (engine/fileformats/exchange_objects.h)  <- ToolReadAPlugInObject (tools/common)
+// the selection and plan rules (room_display.h), the merge's conversions
+// (room_merge.h) and the boxed plan text (room_labels.h):
+//   CanObjectBeSelected (engine/model/selection.h)  <- ChambrinoCanObjectTypeBeSelected
+//   SelectObj, SelectLayer, SelectAllLayers (engine/model/selection.h)  <- ChambrinoSelectObj, ...
+//   SelectFromLayer (engine/model/hit_testing.h)  <- ChambrinoSelectFromLayer
+//   IsObjectOnCurrentPlan (engine/model/plan_display.h)  <- ChambrinoIsObjectOnCurrentPlan
+//   GetObjectPlanColor, DrawObject (engine/plan/plan_drawing.h)  <- ChambrinoGetObjectPlanColor, ChambrinoDrawObject
+//   DrawNormalText (engine/plan/plan_text.h)  <- ChambrinoDrawNormalText
+//   ConvertWallToInterior, ConvertWallToExterior (engine/model/groups_floors.h)  <- ChambrinoConvertWallTo...
+// undo (room_undo.h):
+//   StoreUndo, DoUndo, DoRedo, RestoreState (engine/fileformats/undo_snapshots.h)  <- ChambrinoStoreUndo, ...
+// the write-back (room_write_back.h):
+//   FileWriteToHub, DoWriteObjectsToHub, DoWriteBlackBoxToHub (tools/common/tool_result.h)  <- Chambrino...
 // and, in the full build, the shell's:
 //   RegisterPreferenceDefaults (shell/core/preferences.h)  <- ChambrinoRegisterPreferenceDefaults
 //   TerminateApplication (shell/core/application.h)  <- ConfirmCloseTerminateApplication (tools/common/frame)
@@ -38,3 +51,6 @@ std::string ChambrinoUndoSnapshotNamePrefix();
 
 // Fills every slot above with the room tool's version.
 void InstallChambrinoReplacements();
+// Puts the host's versions back in the engine's and toolcommon's slots above (a test or a
+// bench of the tool's forms inside another program).
+void RestoreChambrinoEngineSlots();

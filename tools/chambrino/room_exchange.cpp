@@ -74,33 +74,23 @@ struct RestoredIDs {
     uint32_t maxPointID = 0;
 };
 
+// Reads the fields of a record in the block's byte order.
+struct FieldReader {
+    void U32(uint32_t& v) { ReadStdULong(&v); }
+    void U16(uint16_t& v) { ReadStdUShort(&v); }
+    void I16(int16_t& v) { ReadStdShort(&v); }
+    void I32(int32_t& v) { v = ReadStdLongValue(); }
+    void F32(float& v) { v = ReadStdFloatValue(); }
+    void Word(intptr_t& v) { v = ReadStdLongValue(); }
+};
+
+// A point that cannot be made still has its bytes read.
 Poinz* ReadRoomPoint(Objex* room)
 {
-    uint32_t pointID = 0;
-    int16_t kind = 0;
-    ReadStdULong(&pointID);
-    ReadStdShort(&kind);
-    const float x = ReadStdFloatValue();
-    const float y = ReadStdFloatValue();
-    const float z = ReadStdFloatValue();
-    Poinz* point = CreatePoint(kind, 0, 0, 0, 0, 0, x, y, z, 0, 0, 0, 0, 0, 0, room);
-    float heights[5];
-    for (float& height : heights)
-        height = ReadStdFloatValue();
-    int32_t words[3];
-    for (int32_t& word : words)
-        word = ReadStdLongValue();
-    if (!point)
-        return nullptr;
-    point->pointID = pointID;
-    point->startHeight = heights[0];
-    point->pitchA = heights[1];
-    point->pitchB = heights[2];
-    point->endHeight = heights[3];
-    point->heightD = heights[4];
-    point->topStyle = words[0];
-    point->segmentFlags = words[1];
-    point->pointSpareLong = words[2];
+    Poinz* point = CreatePoint(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, room);
+    Poinz scratch{};
+    FieldReader reader;
+    RoomPointFields(point ? point : &scratch, reader);
     return point;
 }
 
@@ -113,49 +103,26 @@ bool ReadRoomRecord(const BlockCursor& block, RestoredIDs* restored)
     Layer* holding = RoomHoldingLayer(ReadStdLongValue());
     if (!holding || !block.Has(kRoomFieldsSize))
         return false;
-    uint32_t objectID = 0;
-    ReadStdULong(&objectID);
-    RGBColor fill{};
-    ReadStdUShort(&fill.red);
-    ReadStdUShort(&fill.green);
-    ReadStdUShort(&fill.blue);
-    const float baseElevation = ReadStdFloatValue();
-    const int32_t planBits = ReadStdLongValue();
-    float params[5];
-    for (float& param : params)
-        param = ReadStdFloatValue();
-    const int32_t displayFlags = ReadStdLongValue();
-    const int32_t editLevel = ReadStdLongValue();
-    const int32_t nameLength = ReadStdLongValue();
-    if (nameLength < 0 || !block.Has(static_cast<uint64_t>(nameLength) + 4))
+    const RGBColor black{0, 0, 0};
+    Objex* room = CreateObject(29, 1, 1, black, black, 8.0f, 6, 3, FloatRect{}, nullptr, nullptr, nullptr, holding,
+                               nullptr);
+    if (!room)
         return false;
-    char* name = nameLength > 0 ? ReadTextBytes(nameLength, 5) : nullptr;
+    room->subtype = 1;
+    FieldReader reader;
+    RoomRecordFields(room, reader);
+    const int32_t nameLength = ReadStdLongValue();
+    if (nameLength < 0 || !block.Has(static_cast<uint64_t>(nameLength) + 4)) {
+        DeleteObj(room);
+        return false;
+    }
+    room->name = nameLength > 0 ? ReadTextBytes(nameLength, 5) : nullptr;
     const int32_t pointCount = ReadStdLongValue();
     if (pointCount < 0 || !block.Has(static_cast<uint64_t>(pointCount) * kRoomPointSize)) {
-        delete[] name;
+        DeleteObj(room);
         return false;
     }
-    const RGBColor black{0, 0, 0};
-    Objex* room = CreateObject(29, 1, 1, fill, black, 8.0f, 6, 3, FloatRect{}, nullptr, nullptr, nullptr,
-                               holding, nullptr);
-    if (!room) {
-        delete[] name;
-        return false;
-    }
-    room->subtype = 1;
-    room->objectID = objectID;
-    room->fillColor = fill;
-    room->baseElevation = baseElevation;
-    room->planBits = planBits;
-    room->param1 = params[0];
-    room->param2 = params[1];
-    room->param3 = params[2];
-    room->param4 = params[3];
-    room->param5 = params[4];
-    room->optionFlags = displayFlags;
-    room->optionValue = editLevel;
-    room->name = name;
-    restored->maxObjectID = std::max(restored->maxObjectID, objectID);
+    restored->maxObjectID = std::max(restored->maxObjectID, room->objectID);
     for (int32_t i = 0; i < pointCount; ++i) {
         Poinz* point = ReadRoomPoint(room);
         if (!point) {

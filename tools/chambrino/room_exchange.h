@@ -8,6 +8,8 @@
 // bytes the block has left, and a record that does not fit ends the reading
 // with what came before it kept. The block never makes the start-up fail.
 
+#include "engine/model/objects.h"
+
 #include <cstdint>
 
 struct Layer;
@@ -45,6 +47,39 @@ extern RoomDeletionEntry* gRoomWallPointList;
 // Appends a zero-filled entry; null when memory runs out.
 RoomDeletionEntry* AddDeletionListID(uint32_t objectID, int16_t objectType);
 void DeleteDeletionList();
+
+// The fixed fields of a room record (603) between its floor number and its
+// name, and the fields of one of its points, in file order: the one list
+// that the block's reader and writer both follow.
+template <class Fields>
+void RoomRecordFields(Objex* room, Fields& f)
+{
+    f.U32(room->objectID);
+    f.U16(room->fillColor.red);
+    f.U16(room->fillColor.green);
+    f.U16(room->fillColor.blue);
+    f.F32(room->baseElevation);
+    f.I32(room->planBits);
+    for (float* param : {&room->param1, &room->param2, &room->param3, &room->param4, &room->param5})
+        f.F32(*param);
+    f.I32(room->optionFlags);  // shape display flags
+    f.Word(room->optionValue);  // edit level
+}
+
+// The eight wall values are 0 for the points of a room.
+template <class Fields>
+void RoomPointFields(Poinz* point, Fields& f)
+{
+    f.U32(point->pointID);
+    f.I16(point->kind);
+    f.F32(point->position.x);
+    f.F32(point->position.y);
+    f.F32(point->position.z);
+    for (float* value : {&point->startHeight, &point->pitchA, &point->pitchB, &point->endHeight, &point->heightD})
+        f.F32(*value);
+    for (int32_t* word : {&point->topStyle, &point->segmentFlags, &point->pointSpareLong})
+        f.I32(*word);
+}
 
 // The object section (DoReadPlugInObjects): the three holding layers are
 // made empty, the section is read as the host's reader does, then every

@@ -1,6 +1,5 @@
 #include "tools/chambrino/room_start_up.h"
 
-#include "engine/model/deleting.h"
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
 #include "engine/model/objects.h"
@@ -44,19 +43,5 @@ void SetUpRoomToolDocState(bool showGrid, int16_t gridStyle)
     } else {
         settings->gridSpacing = {19.685039f, 19.685039f};
         settings->snapSpacing = {9.842520f, 9.842520f};
-    }
-}
-
-void SetUpActiveTabLayer(int32_t tab)
-{
-    if (tab != 0)
-        return;
-    for (int floor = 1; floor <= 3; ++floor) {
-        Layer* holding = RoomHoldingLayer(floor);
-        Layer* layer = GetLayerFromName(kFloorNames[floor - 1]);
-        if (!holding || !layer)
-            continue;
-        while (Objex* room = holding->firstObject)
-            AppendObjectToLayer(UnlinkObject(room), layer);
     }
 }

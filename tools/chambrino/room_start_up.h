@@ -1,7 +1,7 @@
 #pragma once
 // The room tool's start-up on the host's design, after the exchange file was
-// read: the document settings of the rooms tab and the rooms back on their
-// floors.
+// read: the document settings of the rooms tab (the rooms come back to their
+// floors through SetUpActiveTabLayer, room_merge.h).
 
 #include <cstdint>
 
@@ -17,7 +17,3 @@ int FloorNumberOfLayer(const Layer* layer);
 // level 1, the grid preferences, and grid spacings of 12 and 6 inches for an
 // imperial design, 50 and 25 cm otherwise.
 void SetUpRoomToolDocState(bool showGrid, int16_t gridStyle);
-
-// The tab being shown: 0 the rooms (the rooms of each holding layer move to
-// the end of their floor). The walls tab's merge is not here.
-void SetUpActiveTabLayer(int32_t tab);

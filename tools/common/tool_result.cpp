@@ -14,6 +14,7 @@ bool gFileWriteFailed = false;
 
 constinit Replaceable<void()> DoWriteObjectsToHub(&HostDoWriteObjectsToHub);
 constinit Replaceable<void()> DoWriteBlackBoxToHub(&HostDoWriteBlackBoxToHub);
+constinit Replaceable<bool(const char*, uint32_t)> FileWriteToHub(&HostFileWriteToHub);
 
 void HostDoWriteObjectsToHub() { WriteStdShort(kExTagEnd); }
 
@@ -29,7 +30,7 @@ void WriteAPlugOutLayerName(const Layer* layer)
     WriteExchangeString(std::string(layer->name, strnlen(layer->name, sizeof layer->name)).c_str());
 }
 
-bool FileWriteToHub(const char* path, uint32_t toolID)
+bool HostFileWriteToHub(const char* path, uint32_t toolID)
 {
     if (!gCurDocument || !path)
         return false;

@@ -37,4 +37,7 @@ void WriteAPlugOutLayerName(const Layer* layer);
 // at start-up (gPlugInputVersion), with everything deselected first. True
 // when the file was created; false without a current document (nothing is
 // written) or when it could not be created.
-bool FileWriteToHub(const char* path, uint32_t toolID);
+bool HostFileWriteToHub(const char* path, uint32_t toolID);
+// A tool that must bring its design into its result's form first (the room
+// tool merges its rooms) fills this slot and then calls the host's version.
+extern Replaceable<bool(const char*, uint32_t)> FileWriteToHub;

@@ -14,6 +14,7 @@
 #include "shell/core/window_controller.h"
 #include "tools/chambrino/replacements.h"
 #include "tools/chambrino/room_preferences.h"
+#include "tools/chambrino/room_merge.h"
 #include "tools/chambrino/room_start_up.h"
 #include "tools/common/frame/auxlet_frame.h"
 #include "tools/common/frame/close_confirmation.h"

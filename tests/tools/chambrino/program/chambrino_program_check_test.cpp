@@ -1,13 +1,22 @@
 // The room tool run as a real process: started from the host's launcher on
 // a design with walls on three floors it shows its empty plan, and the host's
 // close request ends it with no update; a file it cannot read ends it after
-// its alert.
+// its alert. On a design that carries the rooms a Kitchen and a Den left,
+// an edit and Update give the host their walls and labels and keep the
+// rooms with the design for the next run.
 
+#include "engine/fileformats/byte_stream.h"
+#include "engine/model/bounds.h"
+#include "engine/model/deleting.h"
+#include "engine/model/document_lists.h"
 #include "engine/model/objects.h"
 #include "engine/model/support_folders.h"
+#include "shell/core/window_controller.h"
 #include "shell/host/auxlet_dispatcher.h"
 #include "tests/tools/common/auxlet_program_fixture.h"
 #include "tools/chambrino/replacements.h"
+#include "tools/chambrino/room_exchange.h"
+#include "tools/chambrino/room_write_back.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,6 +24,12 @@
 #include <QImage>
 #include <QPixmap>
 #include <QScreen>
+#include <QMainWindow>
+#include <QWidget>
+
+#include <cstring>
+#include <fstream>
+#include <vector>
 
 namespace {
 
@@ -41,6 +56,81 @@ int CountObjects(const DocumentModel* model)
     return count;
 }
 
+// The data block a run that drew a Kitchen and a Den sharing an edge left
+// with the design, made by the tool's own writer; the host keeps the bytes
+// after the length field.
+void StoreKitchenAndDenBlock()
+{
+    gFirstOriginalLayer = CreateLayer("First Original", 0, 0, nullptr);
+    const RGBColor fill{65535, 52428, 39321};
+    for (const auto& [name, x] : {std::pair{"Kitchen", 0.0f}, std::pair{"Den", 288.0f}}) {
+        Objex* room = CreateObject(kDetailShapeObj, 1, 1, fill, RGBColor{}, 8.0f, 6, 3, FloatRect{}, nullptr, nullptr,
+                                   nullptr, gFirstOriginalLayer, nullptr);
+        room->subtype = 1;
+        room->planBits = 1;
+        for (const auto& [dx, dz] : {std::pair{0.f, 0.f}, {288.f, 0.f}, {288.f, 288.f}, {0.f, 288.f}})
+            AppendPointToObject(CreatePoint(1, 0, 0, 0, 0, 0, x + dx, 0, dz, 0, 0, 0, 0, 0, 0, room), room);
+        SetObjectName(room, name);
+        AppendObjectToLayer(room, gFirstOriginalLayer);
+        RecomputeObjectBounds(room);
+    }
+    BeginStreamWrite();
+    ChambrinoWriteBlackBoxToHub();
+    DisposeLayer(gFirstOriginalLayer);
+    gFirstOriginalLayer = nullptr;
+    const std::size_t length = gOutDataBuffer.size() - 8;
+    auto bytes = std::make_unique<uint8_t[]>(length);
+    std::memcpy(bytes.get(), gOutDataBuffer.data() + 6, length);
+    gOutDataBuffer.clear();
+    HostStorePlugInData(std::move(bytes), static_cast<int32_t>(length), kChambrinoAuxletID);
+}
+
+using Bytes = std::vector<uint8_t>;
+
+struct FloorCounts {
+    int exterior = 0;
+    int interior = 0;
+    int labels = 0;
+    int other = 0;
+};
+
+FloorCounts CountFirstFloor(DocumentModel* model)
+{
+    FloorCounts counts;
+    gCurDocument = model;
+    for (const Objex* o = GetLayerFromName("First Floor")->firstObject; o; o = o->next) {
+        if (o->type == kWallObj && o->subtype == 0)
+            ++counts.interior;
+        else if (o->type == kWallObj && o->closed)
+            ++counts.exterior;
+        else if (o->type == kDynamicTextObj)
+            ++counts.labels;
+        else
+            ++counts.other;
+    }
+    return counts;
+}
+
+const PlugInData* RoomBlock(const DocumentModel* model)
+{
+    for (const PlugInData* d = model->itsPlugIns; d; d = d->next) {
+        if (d->toolID == kChambrinoAuxletID)
+            return d;
+    }
+    return nullptr;
+}
+
+// The host's launcher over the tools of this build, listening to them; null
+// when it cannot listen.
+AuxletDispatcher* LauncherWithTheBuildsTools()
+{
+    InstallAuxletDispatcher();
+    AuxletDispatcher::resetSharedAuxletDispatcher();
+    AuxletDispatcher* dispatcher = AuxletDispatcher::sharedAuxletDispatcher();
+    dispatcher->buildPluginList();
+    return dispatcher->registerAllServerObservers() ? dispatcher : nullptr;
+}
+
 class ChambrinoProgramCheck : public AuxletProgramTest {
 protected:
     std::filesystem::path exchange() const
@@ -57,11 +147,8 @@ TEST_F(ChambrinoProgramCheck, AFileItCannotReadEndsItAfterItsAlert)
 TEST_F(ChambrinoProgramCheck, FromTheHostsLauncherItShowsAnEmptyPlanAndEndsOnTheHostsRequest)
 {
     ScopedReplacement<OptionalPath()> folder(LocalDomainAuxletPath, &BuildsToolsFolder);
-    InstallAuxletDispatcher();
-    AuxletDispatcher::resetSharedAuxletDispatcher();
-    AuxletDispatcher* dispatcher = AuxletDispatcher::sharedAuxletDispatcher();
-    dispatcher->buildPluginList();
-    ASSERT_TRUE(dispatcher->registerAllServerObservers());
+    AuxletDispatcher* dispatcher = LauncherWithTheBuildsTools();
+    ASSERT_NE(dispatcher, nullptr);
     ASSERT_NE(dispatcher->auxletEntryForID(kChambrinoAuxletID), nullptr) << "no Chambrino.QEG in the tools folder";
 
     QDVDocument* design = documents->newDocument();
@@ -100,6 +187,104 @@ TEST_F(ChambrinoProgramCheck, FromTheHostsLauncherItShowsAnEmptyPlanAndEndsOnThe
     EXPECT_EQ(closings(kAuxletClosingNoUpdate).size(), 1u);
     EXPECT_TRUE(closings(kAuxletClosingUpdate).empty());
     EXPECT_EQ(CountObjects(model), objects);
+    AuxletDispatcher::resetSharedAuxletDispatcher();
+}
+
+TEST_F(ChambrinoProgramCheck, FromTheHostsLauncherAnUpdateGivesTheHostTheRoomsWallsAndLabels)
+{
+    ScopedReplacement<OptionalPath()> folder(LocalDomainAuxletPath, &BuildsToolsFolder);
+    AuxletDispatcher* dispatcher = LauncherWithTheBuildsTools();
+    ASSERT_NE(dispatcher, nullptr);
+    ASSERT_NE(dispatcher->auxletEntryForID(kChambrinoAuxletID), nullptr);
+
+    QDVDocument* design = documents->newDocument();
+    ASSERT_NE(design, nullptr);
+    DocumentModel* model = design->documentModel();
+    gCurDocument = model;
+    StoreKitchenAndDenBlock();
+    const int32_t restoredLength = RoomBlock(model)->length;
+
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        gCurDocument = model;
+        ASSERT_TRUE(dispatcher->launchAuxletWithID(kChambrinoAuxletID));
+        const qint64 pid = toolPid = dispatcher->auxletEntryForID(kChambrinoAuxletID)->plugInProcessID();
+        ASSERT_TRUE(waitUntilRunning(pid));
+        ASSERT_TRUE(PumpUntil([&] { return !ShownWindows(pid, QStringLiteral("Untitled")).isEmpty(); }, 10000));
+        // The user selects the restored rooms, nudges them, quits and updates.
+        ASSERT_TRUE(editQuitAndUpdate(pid));
+        ASSERT_TRUE(waitUntilEnded(pid));
+        ASSERT_TRUE(PumpUntil([&] { return dispatcher->auxletEntryForID(kChambrinoAuxletID)->plugInAvailable(); },
+                              10000));
+        Pump(300);
+        ASSERT_EQ(closings(kAuxletClosingUpdate).size(), 1u);
+        EXPECT_TRUE(closings(kAuxletClosingNoUpdate).empty());
+
+        // The host's first floor: the outline, the shared wall, two labels;
+        // the second run's result replaces the first's.
+        const FloorCounts counts = CountFirstFloor(model);
+        EXPECT_EQ(counts.exterior, 1);
+        EXPECT_EQ(counts.interior, 1);
+        EXPECT_EQ(counts.labels, 2);
+        EXPECT_EQ(counts.other, 0);
+        const PlugInData* block = RoomBlock(model);
+        ASSERT_NE(block, nullptr) << "the host keeps the room block";
+        EXPECT_EQ(block->length, restoredLength + 6 * 4) << "both rooms and the four returned objects";
+        if (run == 1) {
+            QWidget* window = design->windowController() ? design->windowController()->window() : nullptr;
+            ASSERT_NE(window, nullptr);
+            window->resize(1000, 700);
+            design->windowController()->refreshDocumentVisibleView();
+            Pump(300);
+            QDir().mkpath(QStringLiteral(CHAMBRINO_PICTURES_DIR));
+            EXPECT_TRUE(window->grab().save(QStringLiteral(CHAMBRINO_PICTURES_DIR "/host_after_update.png")));
+        }
+    }
+    AuxletDispatcher::resetSharedAuxletDispatcher();
+}
+
+TEST_F(ChambrinoProgramCheck, AnUpdateWhoseFileCannotBeMadeLeavesTheHostsDesignAsItWas)
+{
+    ScopedReplacement<OptionalPath()> folder(LocalDomainAuxletPath, &BuildsToolsFolder);
+    AuxletDispatcher* dispatcher = LauncherWithTheBuildsTools();
+    ASSERT_NE(dispatcher, nullptr);
+    QDVDocument* design = documents->newDocument();
+    ASSERT_NE(design, nullptr);
+    DocumentModel* model = design->documentModel();
+    gCurDocument = model;
+    StoreKitchenAndDenBlock();
+    const Bytes block(RoomBlock(model)->data, RoomBlock(model)->data + RoomBlock(model)->length);
+    ASSERT_TRUE(dispatcher->launchAuxletWithID(kChambrinoAuxletID));
+    const qint64 pid = toolPid = dispatcher->auxletEntryForID(kChambrinoAuxletID)->plugInProcessID();
+    ASSERT_TRUE(waitUntilRunning(pid));
+    ASSERT_TRUE(PumpUntil([&] { return !ShownWindows(pid, QStringLiteral("Untitled")).isEmpty(); }, 10000));
+
+    // Once the tool has read its file, a folder that is not empty takes the
+    // file's place: the result cannot be renamed over it.
+    Pump(1500);
+    ASSERT_TRUE(ShownWindows(pid, QStringLiteral("Unable to launch")).isEmpty());
+    const std::filesystem::path inTheWay = exchange();
+    std::filesystem::remove(inTheWay);
+    std::filesystem::create_directory(inTheWay);
+    std::ofstream(inTheWay / "keep") << "in the way";
+    const QString question = QStringLiteral("Update your design before closing?");
+    const QString failed = QStringLiteral("Unable to update your design.");
+    ASSERT_TRUE(PressKeysOn(pid, QStringLiteral("Untitled"),
+                            {QStringLiteral("ctrl+a"), QStringLiteral("Right"), QStringLiteral("ctrl+q")},
+                            [&] { return !ShownWindows(pid, question).isEmpty(); }, true));
+    ASSERT_TRUE(PressKeysOn(pid, question, {QStringLiteral("Return")},
+                            [&] { return !ShownWindows(pid, failed).isEmpty(); }));
+    // Its first answer, "Quit Without Updating".
+    ASSERT_TRUE(PressKeysOn(pid, failed, {QStringLiteral("Return")}, [&] { return !ProcessIsRunning(pid); }));
+    ASSERT_TRUE(waitUntilEnded(pid));
+    Pump(300);
+    EXPECT_EQ(closings(kAuxletClosingNoUpdate).size(), 1u);
+    EXPECT_TRUE(closings(kAuxletClosingUpdate).empty());
+    gCurDocument = model;
+    EXPECT_EQ(GetLayerFromName("First Floor")->firstObject, nullptr);
+    ASSERT_NE(RoomBlock(model), nullptr);
+    EXPECT_EQ(Bytes(RoomBlock(model)->data, RoomBlock(model)->data + RoomBlock(model)->length), block);
+    std::filesystem::remove_all(inTheWay);
     AuxletDispatcher::resetSharedAuxletDispatcher();
 }
 
