@@ -196,7 +196,7 @@ void TrackSprinkler(int32_t, int32_t, float x, float, float z, int16_t stage)
         float startDegrees = RadiansToDegrees(a0);
         if (startDegrees < 0.0f)
             startDegrees += 360.0f;
-        const bool arcTool = gCurTool == kCircularArcTool;
+        const bool arcTool = DrawingShapeTool(gCurTool) == kCircularArcTool;
         const FloatRect box = CircleBox(static_cast<float>(c1), static_cast<float>(c2), r);
         Objex* made = BuildArcOutline(box, startDegrees, sweep.degrees, !arcTool, static_cast<float>(c1),
                                       static_cast<float>(c2));
@@ -208,14 +208,15 @@ void TrackSprinkler(int32_t, int32_t, float x, float, float z, int16_t stage)
             made->penWidth = settings->penWidth;
             made->fillPattern = 0;
             made->optionValue = settings->detailEditLevel;
+            UpdateObjectBounds(made);
+            FinishMadeShape(made);
         } else if (made) {
             made->type = kSprinklerObj;
             made->closed = 1;
             made->planBits = kLandscapePlanBit;
             made->param1 = std::fabs(sweep.degrees);
-        }
-        if (made)
             UpdateObjectBounds(made);
+        }
     } else {
         gTrackRefused = 1;
     }

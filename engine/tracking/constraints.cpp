@@ -246,15 +246,20 @@ bool IsFarCrossing(float x, float z)
     return !(std::fabs(x) < kFarCrossing) || !(std::fabs(z) < kFarCrossing);
 }
 
-void SnapCursorToAngleConstraint(float pressX, float pressZ, float* x, float* z, uint8_t force)
+void HostSnapCursorToAngleConstraint(float pressX, float pressZ, float* x, float* z, uint8_t force)
 {
     ConstrainAngle(pressX, pressZ, x, z, gTrackingMouse && (force || !ShiftDown()), 5.0f);
 }
 
-void SnapCursorToPolyAngleConstraint(float pressX, float pressZ, float* x, float* z, uint8_t force)
+void HostSnapCursorToPolyAngleConstraint(float pressX, float pressZ, float* x, float* z, uint8_t force)
 {
     ConstrainAngle(pressX, pressZ, x, z, gTrackingPoly && gTrackingMouse && (force || !ShiftDown()), 5.0f);
 }
+
+constinit Replaceable<void(float, float, float*, float*, uint8_t)> SnapCursorToAngleConstraint(
+    &HostSnapCursorToAngleConstraint);
+constinit Replaceable<void(float, float, float*, float*, uint8_t)> SnapCursorToPolyAngleConstraint(
+    &HostSnapCursorToPolyAngleConstraint);
 
 void SnapCursorToCustomAngleConstraint(float pressX, float pressZ, float* x, float* z, uint8_t flag,
                                        int16_t degrees)

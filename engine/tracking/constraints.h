@@ -6,14 +6,19 @@
 // (gTrackConstrainAngle) while the length follows the mouse. Lengths are
 // floored to the first grid step when grid snapping is on.
 
+#include "engine/model/replaceable.h"
+
 #include <cstdint>
 
 struct ClickInfo;
 
 // Angles in 5-degree steps from the press point.
-void SnapCursorToAngleConstraint(float pressX, float pressZ, float* x, float* z, uint8_t force);
+void HostSnapCursorToAngleConstraint(float pressX, float pressZ, float* x, float* z, uint8_t force);
 // The same, and unconstrained while no polyline is being drawn.
-void SnapCursorToPolyAngleConstraint(float pressX, float pressZ, float* x, float* z, uint8_t force);
+void HostSnapCursorToPolyAngleConstraint(float pressX, float pressZ, float* x, float* z, uint8_t force);
+// A tool program may give both constraints other steps.
+extern Replaceable<void(float, float, float*, float*, uint8_t)> SnapCursorToAngleConstraint;
+extern Replaceable<void(float, float, float*, float*, uint8_t)> SnapCursorToPolyAngleConstraint;
 // Steps of `degrees`; constrained only while dragging with the flag set or
 // Shift down. A step of 0 or less leaves the point free.
 void SnapCursorToCustomAngleConstraint(float pressX, float pressZ, float* x, float* z, uint8_t flag,

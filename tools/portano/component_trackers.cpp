@@ -11,6 +11,7 @@
 #include "engine/tracking/shape_trackers.h"
 #include "engine/tracking/tool_table.h"
 #include "tools/portano/component_outlines.h"
+#include "tools/portano/preview_wall.h"
 
 #include <array>
 #include <vector>
@@ -90,7 +91,7 @@ Objex* FinishComponentOutline(Objex* shape, int16_t tool)
         shape->subtype = *subtype;
     shape->planBits = settings->currentPlan;
     shape->optionValue = settings->detailEditLevel;
-    if (offset == kCurveInSet || offset == kArcInSet)
+    if (offset == kCurveInSet || offset == kArcInSet || offset == kCircularArcInSet)
         shape->optionFlags |= 1;
     else
         shape->optionFlags = settings->detailDisplayDims;
@@ -118,7 +119,14 @@ Objex* FinishComponentOutline(Objex* shape, int16_t tool)
     return shape;
 }
 
-Objex* ComponentToolFinishMadeShape(Objex* shape) { return FinishComponentOutline(shape, gCurTool); }
+Objex* ComponentToolFinishMadeShape(Objex* shape)
+{
+    const bool component = ComponentToolOf(gCurTool).has_value();
+    Objex* outline = FinishComponentOutline(shape, gCurTool);
+    if (component)
+        UpdateCasingRelated(false);
+    return outline;
+}
 
 float ComponentToolEndDragMinimumGap() { return 0.25f; }
 

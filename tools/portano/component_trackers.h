@@ -13,6 +13,10 @@
 
 struct Objex;
 
+// The point tools of this tool; the host's point tools' codes are shape tools here.
+inline constexpr int16_t kComponentInsertPointTool = 7620;
+inline constexpr int16_t kComponentRemovePointTool = 7621;
+
 struct ComponentTool {
     int16_t base;     // the set's first tool number
     int16_t offset;   // 0 to 7
