@@ -95,7 +95,7 @@ Sweep FollowSweep(int32_t cx, int32_t cz, int32_t rx, int32_t rz, float startAng
         const ScopedGlobal<uint8_t> dynamic(gDynamicDrawing, 1);
         sweep.degrees = DrawArcState(cx, cz, rx, rz, static_cast<int32_t>(std::lround(p.x)),
                                      static_cast<int32_t>(std::lround(p.z)), startAngle, radius);
-        ShowAngle(std::fabs(sweep.degrees), static_cast<float>(cx), static_cast<float>(cz));
+        ShowArcSweep(sweep.degrees, radius, static_cast<float>(cx), static_cast<float>(cz));
         Refresh();
     }
     DeliverTrackMouseMoves(false);
@@ -224,3 +224,10 @@ void TrackSprinkler(int32_t, int32_t, float x, float, float z, int16_t stage)
     Refresh();
     gMouseCaptured = 0;
 }
+
+void HostShowArcSweep(float degrees, float, float centreX, float centreZ)
+{
+    ShowAngle(std::fabs(degrees), centreX, centreZ);
+}
+
+constinit Replaceable<void(float, float, float, float)> ShowArcSweep(&HostShowArcSweep);

@@ -12,6 +12,7 @@
 //   FinishMadeShape                  shape_trackers.h        HostFinishMadeShape
 //   FinishPointEdit                  tracking_cycle.h        HostFinishPointEdit
 //   ResizeLimitsFor                  scale_rotate_tracker.h  HostResizeLimitsFor
+//   ShowArcSweep                     arc_trackers.h          HostShowArcSweep
 //   ShowPolylineSegment              polyline_tracker.h      HostShowPolylineSegment
 //   SnapCursorToAngleConstraint      constraints.h           HostSnapCursorToAngleConstraint
 //   SnapCursorToPolyAngleConstraint  constraints.h           HostSnapCursorToPolyAngleConstraint
@@ -23,6 +24,7 @@
 // The model reaches EvaluatePoint through gTrackingHooks (install_hooks.h),
 // whose entry calls the slot: a tool's version serves the model too.
 
+#include "engine/tracking/arc_trackers.h"
 #include "engine/tracking/constraints.h"
 #include "engine/tracking/fillets_chamfers.h"
 #include "engine/tracking/grid_snap.h"

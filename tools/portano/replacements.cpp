@@ -136,6 +136,7 @@ void InstallComponentToolReplacements()
     SupportTrackFillet.Install(&ComponentToolSupportTrackFillet);
     SupportTrackChamfer.Install(&ComponentToolSupportTrackChamfer);
     ShowPolylineSegment.Install(&ComponentToolShowPolylineSegment);
+    ShowArcSweep.Install(&ComponentToolShowArcSweep);
 
 #ifdef DOMISTO_WITH_PANES
     WindowFlipsEnabled.Install(&ComponentToolWindowFlipsEnabled);

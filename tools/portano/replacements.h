@@ -49,6 +49,7 @@
 //   SupportTrackFillet, SupportTrackChamfer (engine/tracking/fillets_chamfers.h)
 //     <- ComponentToolSupportTrackFillet, ComponentToolSupportTrackChamfer
 //   ShowPolylineSegment (engine/tracking/polyline_tracker.h)  <- ComponentToolShowPolylineSegment
+//   ShowArcSweep (engine/tracking/arc_trackers.h)  <- ComponentToolShowArcSweep
 //   LocalDomainAuxletPath (engine/model/support_folders.h)  <- ToolLocalDomainAuxletPath (tools/common)
 //   ApplicationTemporaryPath (engine/model/support_folders.h)  <- ComponentToolTemporaryPath
 //   UndoSnapshotNamePrefix (engine/fileformats/undo_snapshots.h)  <- ComponentToolUndoSnapshotNamePrefix

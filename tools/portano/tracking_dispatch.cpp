@@ -9,6 +9,7 @@
 #include "engine/model/selection.h"
 #include "engine/model/units.h"
 #include "engine/model/working_plane.h"
+#include "engine/tracking/arc_trackers.h"
 #include "engine/tracking/fillets_chamfers.h"
 #include "engine/tracking/polyline_tracker.h"
 #include "engine/tracking/shape_trackers.h"
@@ -195,6 +196,13 @@ void ComponentToolShowPolylineSegment(const Vector3& last, const Vector3& mouse)
     DrawWidthHeightLengthAngle(legs ? ToWorld(std::fabs(mouse.x - last.x), settings) : 0.0f,
                                legs ? ToWorld(std::fabs(mouse.z - last.z), settings) : 0.0f, ToWorld(length, settings),
                                RadiansToDegrees(angle));
+}
+
+void ComponentToolShowArcSweep(float degrees, float radius, float centreX, float centreZ)
+{
+    HostShowArcSweep(degrees, radius, centreX, centreZ);
+    if (const DocState* settings = CurrentDocState())
+        DrawAngleRadius(degrees, ToWorld(radius, settings));
 }
 
 void ShowComponentLiveView()

@@ -58,6 +58,9 @@ void ComponentToolSupportTrackFillet(float x, float z, int16_t stage, FloatPoint
 void ComponentToolSupportTrackChamfer(float x, float z, int16_t stage, FloatPoint press, FloatPoint release,
                                       ClickInfo* click, int16_t modifiers);
 
+// ShowArcSweep: the host's angle, and the sweep with its radius.
+void ComponentToolShowArcSweep(float degrees, float radius, float centreX, float centreZ);
+
 // ShowPolylineSegment: the host's length and the segment's measures.
 void ComponentToolShowPolylineSegment(const Vector3& last, const Vector3& mouse);
 

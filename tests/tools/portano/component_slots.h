@@ -59,4 +59,5 @@ inline void RestoreComponentToolSlots()
     SupportTrackFillet.Restore();
     SupportTrackChamfer.Restore();
     ShowPolylineSegment.Restore();
+    ShowArcSweep.Restore();
 }

@@ -286,7 +286,10 @@ TEST_F(ComponentTrackingTest, ACircularArcCasingIsOpenWithoutItsCentreAndHidesIt
     EXPECT_EQ(arc->param4, 2.0f);
     for (const FloatPoint& p : PlanPoints(arc))
         EXPECT_NEAR(std::hypot(p.floatH, p.floatV), 100.0f, 0.5f);  // every point on the arc, none at its centre
+    // The sweep's readout: a quarter turn of radius 100.
     EXPECT_TRUE(gShapeReadout.arc);
+    EXPECT_NEAR(std::fabs(gShapeReadout.angle), 90.0f, 1e-3f);
+    EXPECT_NEAR(gShapeReadout.radius, ConvertScreenToWorld(100.0f, settings, false), 1e-3f);
     EXPECT_TRUE(WallFits());
 }
 
