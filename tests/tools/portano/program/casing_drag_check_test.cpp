@@ -14,6 +14,7 @@
 #include "shell/core/document.h"
 #include "shell/core/document_view.h"
 #include "shell/core/event_handler.h"
+#include "shell/core/live_view_controller.h"
 #include "shell/core/window_controller.h"
 #include "tests/shell/core/window_input.h"
 #include "tests/tools/portano/component_slots.h"
@@ -29,12 +30,15 @@
 #include "tools/portano/component_outlines.h"
 #include "tools/portano/replacements.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QMainWindow>
 #include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 namespace {
 
@@ -76,6 +80,17 @@ void Click(const QString& window, int x, int y)
     Pump(400);
 }
 
+// The dispatcher starts the tool detached: it is ended here, however the
+// check ends, so that it holds no output of the test run open.
+struct EndsTool {
+    qint64 pid;
+    ~EndsTool()
+    {
+        if (pid > 0 && ProcessIsRunning(pid))
+            ::kill(static_cast<pid_t>(pid), SIGKILL);
+    }
+};
+
 class CasingDragCheck : public ComponentHostCheck {};
 
 // The tool's workspace as its start-up leaves it, on a new document's window.
@@ -87,32 +102,45 @@ protected:
         RestoreComponentToolSlots();
         HostTest::TearDown();
     }
+
+    // The workspace on a new document's window, shown and active: what the
+    // tool's start-up leaves after reading the host's design.
+    QMainWindow* OpenWorkspace()
+    {
+        InstallPortanoReplacements();
+        QDVDocument* document = documents->newDocument();
+        if (!document)
+            return nullptr;
+        gCurDocument = document->documentModel();
+        EXPECT_EQ(TempWallDataRead(MakePreviewWallFile()), 1);
+        DeleteAllDesignObjects();
+        ApplyComponentToolSettings(CurrentDocState(), true, 1);
+        InitializeBoundarySize();
+        UpdateCasingRelated(false);
+        controller = document->windowController();
+        if (!controller)
+            return nullptr;
+        controller->resetDocumentViewFrame();
+        QMainWindow* window = controller->window();
+        window->resize(1000, 800);
+        window->show();
+        window->raise();
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+        if (Win32EventHandler* handler = Win32EventHandler::sharedEventHandler())
+            handler->fitToWindow();
+        InitializeUndo();
+        return window;
+    }
+
+    QDVWindowController* controller = nullptr;
 };
 
 TEST_F(ComponentPlanDrag, ARectangleDraggedInThePlanWindowIsADoorCasingAndTheWallFitsIt)
 {
-    InstallPortanoReplacements();
-    QDVDocument* document = documents->newDocument();
-    ASSERT_NE(document, nullptr);
-    gCurDocument = document->documentModel();
-    ASSERT_EQ(TempWallDataRead(MakePreviewWallFile()), 1);
-    DeleteAllDesignObjects();
-    ApplyComponentToolSettings(CurrentDocState(), true, 1);
-    InitializeBoundarySize();
-    UpdateCasingRelated(false);
-    QDVWindowController* controller = document->windowController();
+    QMainWindow* window = OpenWorkspace();
     ASSERT_NE(controller, nullptr);
-    controller->resetDocumentViewFrame();
-    QMainWindow* window = controller->window();
-    window->resize(1000, 800);
-    window->show();
-    window->raise();
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-    if (Win32EventHandler* handler = Win32EventHandler::sharedEventHandler())
-        handler->fitToWindow();
-    InitializeUndo();
     const float emptyEnd = gPreviewWallObject->firstPoint->position.x;
 
     gCurTool = 7900;  // the door casing rectangle, as its palette cell sets it
@@ -161,6 +189,7 @@ TEST_F(CasingDragCheck, ARectangleDraggedInTheToolsPlanBuildsTheCasingAndRefitsT
     ASSERT_TRUE(dispatcher->launchAuxletWithID(kPortanoAuxletID));
     const qint64 pid = toolPid = dispatcher->auxletEntryForID(kPortanoAuxletID)->plugInProcessID();
     ASSERT_GT(pid, 0);
+    const EndsTool ends{pid};
     ASSERT_TRUE(waitUntilRunning(pid));
     const QStringList windows = ShownWindows(pid, QStringLiteral("Portano"));
     ASSERT_FALSE(windows.isEmpty()) << "no window titled Portano";
@@ -214,7 +243,26 @@ TEST_F(CasingDragCheck, ARectangleDraggedInTheToolsPlanBuildsTheCasingAndRefitsT
     EXPECT_GT(depth, 0.0f);
     EXPECT_NEAR(gCurDocument->itsDocState->walkEyeHeight, depth * 0.5f, 1.0f);
 
-    // The tool goes with the test (its quit questions are not this check's).
+}
+
+TEST_F(ComponentPlanDrag, TheViewPointToolShowsTheHidden3DViewAndThePlanWindowStaysActive)
+{
+    QMainWindow* window = OpenWorkspace();
+    ASSERT_NE(controller, nullptr);
+    LiveViewController* liveView = LiveViewController::sharedLiveViewController();
+    liveView->window()->hide();
+    ASSERT_FALSE(liveView->isVisible());
+
+    gCurTool = kViewPointTool;
+    QWidget* plan = controller->docView();
+    const QPoint centre = plan->rect().center();
+    ASSERT_TRUE(DragThroughWindow(plan, centre, {centre + QPoint(20, 0), centre + QPoint(40, -30)}));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(liveView->isVisible());
+    EXPECT_TRUE(PumpUntil([&] { return QApplication::activeWindow() == window; }, 3000))
+        << "the plan window is no longer the active one";
+    liveView->window()->hide();
+    window->hide();
 }
 
 }  // namespace
