@@ -29,18 +29,6 @@ constexpr int16_t kToolsPerSet = 8;
 constexpr std::array<const char*, kToolsPerSet> kShapeWords = {
     "Rectangle", "Circle/Oval", "Line", "Polygon", "Arc", "Circular Arc", "Multigon", "Curve"};
 
-// A tool's place in its set.
-enum SetPlace : int16_t {
-    kRectangleInSet = 0,
-    kOvalInSet = 1,
-    kLineInSet = 2,
-    kPolygonInSet = 3,
-    kArcInSet = 4,
-    kCircularArcInSet = 5,
-    kMultigonInSet = 6,
-    kCurveInSet = 7,
-};
-
 // The subtype each tracker of this Part makes; the others keep theirs.
 std::optional<int32_t> SubtypeOf(int16_t offset)
 {

@@ -13,7 +13,6 @@
 #include "engine/tracking/tracking_context.h"
 #include "tools/portano/component_trackers.h"
 
-#include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
@@ -25,17 +24,6 @@ constexpr int32_t kLastPitch = 32000;  // the search gives up here
 constexpr double kRun = 12.0;
 constexpr double kDegreesPerRadian = 180.0 / std::numbers::pi;
 constexpr float kWideRange = 32000.0f;
-
-enum SetPlace : int16_t {
-    kRectangleInSet = 0,
-    kOvalInSet = 1,
-    kLineInSet = 2,
-    kPolygonInSet = 3,
-    kArcInSet = 4,
-    kCircularArcInSet = 5,
-    kMultigonInSet = 6,
-    kCurveInSet = 7,
-};
 
 // atan2(n, 12) in degrees for n = -1 to kLastPitch, at index n + 1: the
 // bands of the search are made of these and nothing else, so a table search
@@ -169,19 +157,8 @@ void SnapCursorToPitchConstraint(float anchorX, float anchorZ, float* x, float* 
         gTrackConstrainAngle = 0.0f;
         return;
     }
-    float d = GetLineLength(anchorX, anchorZ, *x, *z);
-    double e = 0.0;
-    if (d != 0.0f) {
-        if (gTrackModifiers & kTrackCommand) {
-            e = gTrackConstrainAngle * kDegreesPerRadian;
-        } else {
-            // A ratio rounded just past 1 must not give NaN.
-            const double ratio = std::clamp(static_cast<double>(*x - anchorX) / d, -1.0, 1.0);
-            e = std::acos(ratio) * kDegreesPerRadian;
-            if (*z > anchorZ)
-                e = 360.0 - e;
-        }
-    }
+    const float d = GetLineLength(anchorX, anchorZ, *x, *z);
+    const double e = DragDirection(anchorX, anchorZ, *x, *z, d);
     double angle = 0.0;
     if (e > 0.0) {
         double mark = 0.0;
@@ -205,13 +182,7 @@ void SnapCursorToPitchConstraint(float anchorX, float anchorZ, float* x, float* 
             angle = mark - angle;
     }
     gTrackConstrainAngle = static_cast<float>(angle / kDegreesPerRadian);
-    if (settings->snapToGrid && settings->snapSpacing.floatH != 0.0f) {
-        const float step = ConvertWorldToScreen(settings->snapSpacing.floatH, settings, false);
-        if (step > 0.0f)
-            d = step * std::floor(std::trunc(d) / step);
-    }
-    *x = anchorX + d * std::cos(gTrackConstrainAngle);
-    *z = anchorZ - d * std::sin(gTrackConstrainAngle);
+    PlaceAlongConstrainedAngle(settings, anchorX, anchorZ, d, x, z);
 }
 
 void ComponentToolSnapCursorToAngleConstraint(float anchorX, float anchorZ, float* x, float* z, uint8_t force)

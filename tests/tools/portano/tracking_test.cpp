@@ -347,6 +347,33 @@ TEST_F(ComponentTrackingTest, InsertPointActsAtThePressWhereTheToolsEvaluationPu
     EXPECT_EQ(PointAt(outline, 1)->selected, 1);
     EXPECT_EQ(Calls("StoreUndo"), std::vector<std::string>{"Insert Point"});
     EXPECT_TRUE(WallFits());
+
+    // Remove point takes it out again, with its own step and the wall refitted.
+    UnfitWall();
+    gCurTool = kComponentRemovePointTool;
+    gClickInfo = PointHit(outline, 1);
+    BeginTracking(POINT{40, 0});
+    EXPECT_EQ(outline->pointCount, 4);
+    EXPECT_EQ(Calls("StoreUndo"), (std::vector<std::string>{"Insert Point", "Remove Point"}));
+    EXPECT_TRUE(WallFits());
+}
+
+TEST_F(ComponentTrackingTest, ALineOfEverySetTakesThePitchStepsWhileTheSwitchIsOn)
+{
+    gSnapToPitch = 1;
+    for (int16_t tool : {7702, 7802, 7902, 7952}) {
+        SCOPED_TRACE(tool);
+        gCurTool = tool;
+        const double a = 44.0 / kDegrees;
+        DragLine({0, 0}, {static_cast<int32_t>(std::lround(200 * std::cos(a))),
+                          static_cast<int32_t>(std::lround(-200 * std::sin(a)))});
+        Objex* line = Objects().back();
+        ASSERT_EQ(line->pointCount, 2);
+        const Vector3 p = line->firstPoint->position;
+        const Vector3 q = line->firstPoint->next->position;
+        const double direction = std::fmod(Direction(q.x - p.x, q.z - p.z), 180.0);
+        EXPECT_NEAR(direction, 45.0, 1e-2);
+    }
 }
 
 TEST_F(ComponentTrackingTest, TheSelectionToolsMarqueeMayLeaveThePlanADrawingToolsPointMayNot)
