@@ -164,10 +164,15 @@ bool IsObjectUndetectable(Objex* object)
     return false;
 }
 
+uint8_t gPointOrientation = 1;
+
 bool ToolIsPointOriented(int16_t tool, Objex* object)
 {
     if (!object || tool <= 0)
-        return true;
+        return gPointOrientation != 0;
+    const bool pointTool = tool == 216 || (tool >= kFilletTool && tool <= kChamferTool);
+    if (!pointTool && !gPointOrientation)
+        return false;
     switch (object->type) {
     case kOvalObj:
     case kArcObj:

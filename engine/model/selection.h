@@ -38,8 +38,14 @@ bool IsEntireObjectSelected(Objex* object);
 bool IsAnyObjectSelected(Objex* object);
 // True when any point of the object or of a descendant is not detectable.
 bool IsObjectUndetectable(Objex* object);
-// Whether the object is selected point by point (true) or as a whole.
+// Whether the object is selected point by point (true) or as a whole under
+// the tool: the point tools (216, the fillet and chamfer tools) always pass
+// the tool gate, the others while gPointOrientation is on; then the type
+// decides. Without an object, or for tool codes of 0 and below, the switch
+// answers.
 bool ToolIsPointOriented(int16_t tool, Objex* object);
+// Point orientation for every tool; on, and nothing switches it off.
+extern uint8_t gPointOrientation;
 
 // ---- changing selection ----
 void SelectPoint(Poinz* point, int8_t mode, uint8_t feedback);

@@ -95,7 +95,7 @@ Sweep FollowSweep(int32_t cx, int32_t cz, int32_t rx, int32_t rz, float startAng
         const ScopedGlobal<uint8_t> dynamic(gDynamicDrawing, 1);
         sweep.degrees = DrawArcState(cx, cz, rx, rz, static_cast<int32_t>(std::lround(p.x)),
                                      static_cast<int32_t>(std::lround(p.z)), startAngle, radius);
-        ShowAngle(std::fabs(sweep.degrees), static_cast<float>(cx), static_cast<float>(cz));
+        ShowArcSweep(sweep.degrees, radius, static_cast<float>(cx), static_cast<float>(cz));
         Refresh();
     }
     DeliverTrackMouseMoves(false);
@@ -196,7 +196,7 @@ void TrackSprinkler(int32_t, int32_t, float x, float, float z, int16_t stage)
         float startDegrees = RadiansToDegrees(a0);
         if (startDegrees < 0.0f)
             startDegrees += 360.0f;
-        const bool arcTool = gCurTool == kCircularArcTool;
+        const bool arcTool = DrawingShapeTool(gCurTool) == kCircularArcTool;
         const FloatRect box = CircleBox(static_cast<float>(c1), static_cast<float>(c2), r);
         Objex* made = BuildArcOutline(box, startDegrees, sweep.degrees, !arcTool, static_cast<float>(c1),
                                       static_cast<float>(c2));
@@ -208,14 +208,15 @@ void TrackSprinkler(int32_t, int32_t, float x, float, float z, int16_t stage)
             made->penWidth = settings->penWidth;
             made->fillPattern = 0;
             made->optionValue = settings->detailEditLevel;
+            UpdateObjectBounds(made);
+            FinishMadeShape(made);
         } else if (made) {
             made->type = kSprinklerObj;
             made->closed = 1;
             made->planBits = kLandscapePlanBit;
             made->param1 = std::fabs(sweep.degrees);
-        }
-        if (made)
             UpdateObjectBounds(made);
+        }
     } else {
         gTrackRefused = 1;
     }
@@ -223,3 +224,10 @@ void TrackSprinkler(int32_t, int32_t, float x, float, float z, int16_t stage)
     Refresh();
     gMouseCaptured = 0;
 }
+
+void HostShowArcSweep(float degrees, float, float centreX, float centreZ)
+{
+    ShowAngle(std::fabs(degrees), centreX, centreZ);
+}
+
+constinit Replaceable<void(float, float, float, float)> ShowArcSweep(&HostShowArcSweep);

@@ -6,6 +6,8 @@
 // sweep in degrees as its first type parameter; the circular arc tool makes
 // an open 2D arc (type 29, subtype 5).
 
+#include "engine/model/replaceable.h"
+
 #include <cstdint>
 
 constexpr int16_t kSprinklerHeadTool = 7508;  // the circular arc tool is kCircularArcTool (edit_state.h)
@@ -13,3 +15,10 @@ constexpr int16_t kSprinklerHeadTool = 7508;  // the circular arc tool is kCircu
 // (view h, view v, evaluated x, y, z, stage)
 void TrackSwitchConnector(int32_t h, int32_t v, float x, float y, float z, int16_t stage);
 void TrackSprinkler(int32_t h, int32_t v, float x, float y, float z, int16_t stage);
+
+// The readout of the sweep on every move of the loop after the release
+// (degrees, negative the other way round; the radius and centre in plan
+// units): the host's shows the angle at the centre. A tool with a readout of
+// its own reports the radius too.
+void HostShowArcSweep(float degrees, float radius, float centreX, float centreZ);
+extern Replaceable<void(float, float, float, float)> ShowArcSweep;

@@ -49,28 +49,9 @@ void ConstrainAngle(float pressX, float pressZ, float* x, float* z, bool constra
         gTrackConstrainAngle = 0.0f;
         return;
     }
-    float d = GetLineLength(pressX, pressZ, *x, *z);
-    float degrees = 0.0f;
-    if (d != 0.0f) {
-        if (gTrackModifiers & kTrackCommand) {
-            degrees = RadiansToDegrees(gTrackConstrainAngle);
-        } else {
-            // A ratio rounded just past 1 must not give NaN.
-            const float ratio = std::clamp((*x - pressX) / d, -1.0f, 1.0f);
-            degrees = RadiansToDegrees(std::acos(ratio));
-            if (*z > pressZ)
-                degrees = 360.0f - degrees;
-        }
-    }
-    degrees = RoundToStep(degrees, step);
-    gTrackConstrainAngle = DegreesToRadians(degrees);
-    if (settings->snapToGrid && settings->snapSpacing.floatH != 0.0f) {
-        const float gridStep = ConvertWorldToScreen(settings->snapSpacing.floatH, settings, false);
-        if (gridStep > 0.0f)
-            d = gridStep * std::floor(std::trunc(d) / gridStep);
-    }
-    *x = pressX + d * std::cos(gTrackConstrainAngle);
-    *z = pressZ - d * std::sin(gTrackConstrainAngle);
+    const float d = GetLineLength(pressX, pressZ, *x, *z);
+    gTrackConstrainAngle = DegreesToRadians(RoundToStep(DragDirection(pressX, pressZ, *x, *z, d), step));
+    PlaceAlongConstrainedAngle(settings, pressX, pressZ, d, x, z);
 }
 
 bool HasCurve(const Poinz* point)
@@ -241,20 +222,49 @@ void SegmentHitConstraint(const DocState* settings, const ClickInfo& hit, float 
 }
 }  // namespace
 
+float DragDirection(float pressX, float pressZ, float x, float z, float length)
+{
+    if (length == 0.0f)
+        return 0.0f;
+    if (gTrackModifiers & kTrackCommand)
+        return RadiansToDegrees(gTrackConstrainAngle);
+    // A ratio rounded just past 1 must not give NaN.
+    const float ratio = std::clamp((x - pressX) / length, -1.0f, 1.0f);
+    const float degrees = RadiansToDegrees(std::acos(ratio));
+    return z > pressZ ? 360.0f - degrees : degrees;
+}
+
+void PlaceAlongConstrainedAngle(const DocState* settings, float pressX, float pressZ, float length, float* x,
+                                float* z)
+{
+    if (settings->snapToGrid && settings->snapSpacing.floatH != 0.0f) {
+        const float gridStep = ConvertWorldToScreen(settings->snapSpacing.floatH, settings, false);
+        if (gridStep > 0.0f)
+            length = gridStep * std::floor(std::trunc(length) / gridStep);
+    }
+    *x = pressX + length * std::cos(gTrackConstrainAngle);
+    *z = pressZ - length * std::sin(gTrackConstrainAngle);
+}
+
 bool IsFarCrossing(float x, float z)
 {
     return !(std::fabs(x) < kFarCrossing) || !(std::fabs(z) < kFarCrossing);
 }
 
-void SnapCursorToAngleConstraint(float pressX, float pressZ, float* x, float* z, uint8_t force)
+void HostSnapCursorToAngleConstraint(float pressX, float pressZ, float* x, float* z, uint8_t force)
 {
     ConstrainAngle(pressX, pressZ, x, z, gTrackingMouse && (force || !ShiftDown()), 5.0f);
 }
 
-void SnapCursorToPolyAngleConstraint(float pressX, float pressZ, float* x, float* z, uint8_t force)
+void HostSnapCursorToPolyAngleConstraint(float pressX, float pressZ, float* x, float* z, uint8_t force)
 {
     ConstrainAngle(pressX, pressZ, x, z, gTrackingPoly && gTrackingMouse && (force || !ShiftDown()), 5.0f);
 }
+
+constinit Replaceable<void(float, float, float*, float*, uint8_t)> SnapCursorToAngleConstraint(
+    &HostSnapCursorToAngleConstraint);
+constinit Replaceable<void(float, float, float*, float*, uint8_t)> SnapCursorToPolyAngleConstraint(
+    &HostSnapCursorToPolyAngleConstraint);
 
 void SnapCursorToCustomAngleConstraint(float pressX, float pressZ, float* x, float* z, uint8_t flag,
                                        int16_t degrees)

@@ -6,14 +6,29 @@
 // (gTrackConstrainAngle) while the length follows the mouse. Lengths are
 // floored to the first grid step when grid snapping is on.
 
+#include "engine/model/replaceable.h"
+
 #include <cstdint>
 
 struct ClickInfo;
+struct DocState;
 
 // Angles in 5-degree steps from the press point.
-void SnapCursorToAngleConstraint(float pressX, float pressZ, float* x, float* z, uint8_t force);
+void HostSnapCursorToAngleConstraint(float pressX, float pressZ, float* x, float* z, uint8_t force);
 // The same, and unconstrained while no polyline is being drawn.
-void SnapCursorToPolyAngleConstraint(float pressX, float pressZ, float* x, float* z, uint8_t force);
+void HostSnapCursorToPolyAngleConstraint(float pressX, float pressZ, float* x, float* z, uint8_t force);
+// A tool program may give both constraints other steps.
+extern Replaceable<void(float, float, float*, float*, uint8_t)> SnapCursorToAngleConstraint;
+extern Replaceable<void(float, float, float*, float*, uint8_t)> SnapCursorToPolyAngleConstraint;
+// The two halves of every angle constraint, for a tool's own steps: the
+// drag's direction from the press in degrees, 0 to 360 with depth growing
+// down the screen (0 without length; with Command the angle found last); and
+// the point put `length` from the press along gTrackConstrainAngle, the
+// length first floored to whole first grid steps when grid snapping is on.
+float DragDirection(float pressX, float pressZ, float x, float z, float length);
+void PlaceAlongConstrainedAngle(const DocState* settings, float pressX, float pressZ, float length, float* x,
+                                float* z);
+
 // Steps of `degrees`; constrained only while dragging with the flag set or
 // Shift down. A step of 0 or less leaves the point free.
 void SnapCursorToCustomAngleConstraint(float pressX, float pressZ, float* x, float* z, uint8_t flag,

@@ -392,8 +392,8 @@ void ChamferDimension(float ax, float az, float bx, float bz, uint8_t side)
 
 // ---- fillets ----
 
-void SupportTrackFillet(float x, float z, int16_t stage, FloatPoint, FloatPoint, ClickInfo* click, int16_t,
-                        uint8_t radiusFlag)
+void HostSupportTrackFillet(float x, float z, int16_t stage, FloatPoint, FloatPoint, ClickInfo* click, int16_t,
+                            uint8_t radiusFlag)
 {
     DocState* settings = CurrentDocState();
     if (!click || !click->hitObject || !gCurDocument || !settings)
@@ -532,9 +532,12 @@ void FrameFloatArc(float centreX, float centreY, float radius, float startAngle,
         QPointF(centreX, centreY), radius, first, first + std::fabs(sweep), false);
 }
 
+constinit Replaceable<void(float, float, int16_t, FloatPoint, FloatPoint, ClickInfo*, int16_t, uint8_t)>
+    SupportTrackFillet(&HostSupportTrackFillet);
+
 // ---- chamfers ----
 
-void SupportTrackChamfer(float x, float z, int16_t stage, FloatPoint, FloatPoint, ClickInfo* click, int16_t)
+void HostSupportTrackChamfer(float x, float z, int16_t stage, FloatPoint, FloatPoint, ClickInfo* click, int16_t)
 {
     DocState* settings = CurrentDocState();
     if (!click || !click->hitObject || !gCurDocument || !settings)
@@ -566,6 +569,9 @@ void SupportTrackChamfer(float x, float z, int16_t stage, FloatPoint, FloatPoint
     ClearTrackOverlay();
     Refresh();
 }
+
+constinit Replaceable<void(float, float, int16_t, FloatPoint, FloatPoint, ClickInfo*, int16_t)> SupportTrackChamfer(
+    &HostSupportTrackChamfer);
 
 float FitChamferDistance(float d, float l1, float l2)
 {

@@ -11,10 +11,12 @@
 // construction points and, when no arc was made, leaves the outline as it
 // was at the press.
 
+#include "engine/model/records.h"
+#include "engine/model/replaceable.h"
+
 #include <cstdint>
 
 struct ClickInfo;
-struct FloatPoint;
 struct Objex;
 struct Poinz;
 
@@ -30,10 +32,14 @@ extern uint8_t gDimFillet;         // the arc and its radius are shown while dra
 // are not read. With the radius flag the mouse distance is the radius, else
 // the distance from the corner to the arc's centre. The hit record's point
 // becomes the corner reference at the press.
-void SupportTrackFillet(float x, float z, int16_t stage, FloatPoint press, FloatPoint release, ClickInfo* click,
-                        int16_t modifiers, uint8_t radiusFlag);
-void SupportTrackChamfer(float x, float z, int16_t stage, FloatPoint press, FloatPoint release, ClickInfo* click,
-                         int16_t modifiers);
+void HostSupportTrackFillet(float x, float z, int16_t stage, FloatPoint press, FloatPoint release,
+                            ClickInfo* click, int16_t modifiers, uint8_t radiusFlag);
+void HostSupportTrackChamfer(float x, float z, int16_t stage, FloatPoint press, FloatPoint release,
+                             ClickInfo* click, int16_t modifiers);
+// A tool program whose outlines carry built parts rebuilds them after a corner.
+extern Replaceable<void(float, float, int16_t, FloatPoint, FloatPoint, ClickInfo*, int16_t, uint8_t)>
+    SupportTrackFillet;
+extern Replaceable<void(float, float, int16_t, FloatPoint, FloatPoint, ClickInfo*, int16_t)> SupportTrackChamfer;
 
 // The five points of a fillet being dragged, in outline order after the
 // previous neighbour: the arc's centre, the corner reference, the first

@@ -66,7 +66,7 @@ bool SnapPointToGrid(const DocState* settings, int32_t h, int32_t v, FloatPoint*
     return true;
 }
 
-void ConstrainPoint(float baseX, float baseY, float baseZ, float* x, float* y, float* z)
+void HostConstrainPoint(float baseX, float baseY, float baseZ, float* x, float* y, float* z)
 {
     const DocState* settings = CurrentDocState();
     if (!settings || !x || !y || !z)
@@ -104,3 +104,5 @@ void ConstrainPoint(float baseX, float baseY, float baseZ, float* x, float* y, f
         break;
     }
 }
+
+constinit Replaceable<void(float, float, float, float*, float*, float*)> ConstrainPoint(&HostConstrainPoint);

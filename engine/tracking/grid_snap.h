@@ -5,6 +5,7 @@
 // its three axis switches makes limit planes across the switched-on axes.
 
 #include "engine/model/doc_state.h"
+#include "engine/model/replaceable.h"
 
 #include <cstdint>
 
@@ -22,7 +23,9 @@ bool SnapPointToGrid(const DocState* settings, int32_t h, int32_t v, FloatPoint*
 // for each switched-on limit plane, on the base point's side (on the plane
 // when the base lies on it). Nothing without a current document, its settings
 // or an output.
-void ConstrainPoint(float baseX, float baseY, float baseZ, float* x, float* y, float* z);
+void HostConstrainPoint(float baseX, float baseY, float baseZ, float* x, float* y, float* z);
+// A tool program may widen the area for some of its tools.
+extern Replaceable<void(float, float, float, float*, float*, float*)> ConstrainPoint;
 
 // The settings' grid steps, both 1.0 while the guard lives: a slide along a
 // wall moves in whole plan units whatever the grid.

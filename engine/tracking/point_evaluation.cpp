@@ -230,17 +230,17 @@ POINT PlanToView(float x, float y, float z)
     return {round(x), round(y)};
 }
 
-void EvaluatePoint(POINT point, float* x, float* y, float* z, uint8_t snap, const ClickInfo* hit, uint8_t unzoom)
+void ViewPointToPlan(POINT point, float* x, float* y, float* z, uint8_t unzoom)
 {
-    DocState* settings = CurrentDocState();
-    if (!gCurDocument || !settings || !x || !y || !z)
-        return;
     StorePoint(ViewToPlan(static_cast<float>(point.x), static_cast<float>(point.y), 0.0f, false, true, unzoom), x,
                y, z);
-    const int16_t tool = gCurTool;
-    if (tool == kNoTool)
-        return;
+}
 
+void ApplyHostConstraints(int16_t tool, float* x, float* y, float* z, uint8_t snap, const ClickInfo* hit)
+{
+    const DocState* settings = CurrentDocState();
+    if (!settings || !x || !y || !z)
+        return;
     const Evaluation e{settings, x, y, z, snap != 0, hit};
     if (tool == kRotateTool || tool == kCircularArcTool) {
         // no grid
@@ -250,7 +250,15 @@ void EvaluatePoint(POINT point, float* x, float* y, float* z, uint8_t snap, cons
         ToolConstraint(e, tool);
     }
     ShapeLocks(e, tool);
+}
 
+void SnapEvaluatedPoint(POINT point, float* x, float* y, float* z, uint8_t snap, const ClickInfo* hit,
+                        uint8_t unzoom)
+{
+    DocState* settings = CurrentDocState();
+    if (!gCurDocument || !settings || !x || !y || !z)
+        return;
+    const int16_t tool = gCurTool;
     POINT viewPoint = point;
     if (gCurSnap != kSnapNone && !(gCurSnap == kSnapPerpendicular && IsWallTool(tool))) {
         CADEvaluatePoint(point, x, y, z, snap, hit, unzoom);
@@ -259,6 +267,22 @@ void EvaluatePoint(POINT point, float* x, float* y, float* z, uint8_t snap, cons
     if (IsWallTool(tool))
         WallToolHitTest(settings, viewPoint);
 }
+
+void HostEvaluatePoint(POINT point, float* x, float* y, float* z, uint8_t snap, const ClickInfo* hit,
+                       uint8_t unzoom)
+{
+    if (!gCurDocument || !CurrentDocState() || !x || !y || !z)
+        return;
+    ViewPointToPlan(point, x, y, z, unzoom);
+    const int16_t tool = gCurTool;
+    if (tool == kNoTool)
+        return;
+    ApplyHostConstraints(tool, x, y, z, snap, hit);
+    SnapEvaluatedPoint(point, x, y, z, snap, hit, unzoom);
+}
+
+constinit Replaceable<void(POINT, float*, float*, float*, uint8_t, const ClickInfo*, uint8_t)> EvaluatePoint(
+    &HostEvaluatePoint);
 
 void EvaluateFloatPoint(float h, float v, float* x, float* y, float* z, uint8_t snap, const ClickInfo* hit,
                         uint8_t unzoom)

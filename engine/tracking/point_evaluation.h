@@ -9,13 +9,26 @@
 // gClickInfo) tells what the press hit; the unzoom flag takes the view's zoom
 // out of the result. The hit record is only read.
 
+#include "engine/model/replaceable.h"
 #include "engine/model/view_rects.h"
 
 #include <cstdint>
 
 struct ClickInfo;
 
-void EvaluatePoint(POINT point, float* x, float* y, float* z, uint8_t snap, const ClickInfo* hit, uint8_t unzoom);
+void HostEvaluatePoint(POINT point, float* x, float* y, float* z, uint8_t snap, const ClickInfo* hit,
+                       uint8_t unzoom);
+// A tool program with tools of its own constrains their points in its version.
+extern Replaceable<void(POINT, float*, float*, float*, uint8_t, const ClickInfo*, uint8_t)> EvaluatePoint;
+
+// The three steps of the host's evaluation, for a version that changes the
+// middle one: the view point on the working plane; the constraints of the
+// tool (angle steps, axis lock, square shapes, grid); the object snap and the
+// wall tools' hand-over to the arrow.
+void ViewPointToPlan(POINT point, float* x, float* y, float* z, uint8_t unzoom);
+void ApplyHostConstraints(int16_t tool, float* x, float* y, float* z, uint8_t snap, const ClickInfo* hit);
+void SnapEvaluatedPoint(POINT point, float* x, float* y, float* z, uint8_t snap, const ClickInfo* hit,
+                        uint8_t unzoom);
 // A view point evaluated as a tracker's press would be (snapped, unzoomed);
 // false without a document or a current tool.
 bool EvaluateViewPoint(int32_t h, int32_t v, float* x, float* y, float* z, const ClickInfo* click);

@@ -59,7 +59,7 @@ void DrawMeasure(float x1, float z1, float x2, float z2, float offset)
 
 // The rubber band from the last corner to the mouse, its length and its
 // dimensions; answers the evaluated point.
-Vector3 FollowMouse(POINT where, const Vector3& last, const DocState* settings)
+Vector3 FollowMouse(POINT where, const Vector3& last)
 {
     EmptyOverlay();
     MaintainModifiers();
@@ -71,7 +71,7 @@ Vector3 FollowMouse(POINT where, const Vector3& last, const DocState* settings)
         const ScopedGlobal<uint8_t> dynamic(gDynamicDrawing, 1);
         DrawLine(last.x, last.y, last.z, p.x, p.y, p.z, 1, nullptr, nullptr, nullptr);
     }
-    DrawLength(ConvertScreenToWorld(GetLineLength(last.x, last.z, p.x, p.z), settings, false));
+    ShowPolylineSegment(last, p);
     DrawMeasure(last.x, last.z, p.x, p.z, 10.0f);
     if (std::lround(p.x - last.x) != 0 && std::lround(p.z - last.z) != 0) {
         DrawMeasure(last.x, last.z, p.x, last.z, 10.0f);
@@ -134,7 +134,7 @@ bool DrawCorners(Objex* outline, bool smooth, bool closed, const DocState* setti
                 ending = event;
                 break;
             }
-            candidate = FollowMouse(event.where, last, settings);
+            candidate = FollowMouse(event.where, last);
         }
         gTrackingMouse = 0;
         gPerpFromLoc = FloatPoint{candidate.x, candidate.z};
@@ -243,3 +243,11 @@ Objex* TrackGnrlPoly(int32_t, int32_t, float, float, float, int16_t stage, uint8
     gTrackingPoly = 0;
     return outline;
 }
+
+void HostShowPolylineSegment(const Vector3& last, const Vector3& mouse)
+{
+    if (const DocState* settings = CurrentDocState())
+        DrawLength(ConvertScreenToWorld(GetLineLength(last.x, last.z, mouse.x, mouse.z), settings, false));
+}
+
+constinit Replaceable<void(const Vector3&, const Vector3&)> ShowPolylineSegment(&HostShowPolylineSegment);

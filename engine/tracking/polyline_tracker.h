@@ -9,6 +9,7 @@
 // outline it is handed.
 
 #include "engine/model/records.h"
+#include "engine/model/replaceable.h"
 
 #include <cstdint>
 
@@ -22,3 +23,9 @@ struct Objex;
 // wide). The further byte changes nothing.
 Objex* TrackGnrlPoly(int32_t h, int32_t v, float x, float y, float z, int16_t stage, uint8_t smooth, uint8_t closed,
                      uint8_t further, int16_t kind);
+
+// The readout of the rubber band from the last corner to the mouse, on every
+// move: the host's shows its length. A tool with a readout of its own reports
+// more of the segment.
+void HostShowPolylineSegment(const Vector3& last, const Vector3& mouse);
+extern Replaceable<void(const Vector3&, const Vector3&)> ShowPolylineSegment;

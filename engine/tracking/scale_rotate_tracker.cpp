@@ -28,8 +28,6 @@
 
 namespace {
 constexpr float kFarCoordinate = 30000.0f;
-constexpr float kMinimumExtent = 10.0f;  // the box never shrinks below this in the plan and front planes
-constexpr float kThinHalf = 4.0f;        // a box narrower than twice this keeps its first axis
 constexpr int32_t kScaleMode = 294, kFirstScaleMode = 302, kScaleShiftMode = 806, kFirstScaleShiftMode = 814;
 constexpr int32_t kRotateMode = 390, kFirstRotateMode = 398, kRotateShiftMode = 902, kFirstRotateShiftMode = 910;
 
@@ -96,10 +94,10 @@ void GrabSide(const Axis& axis, TransformPreview* t)
 }
 
 // A factor whose down and fixed coordinates coincide (a flat box) is 1.
-float Minimum(const TransformPreview& t, float Vector3::*p)
+float Minimum(const TransformPreview& t, float Vector3::*p, float smallestExtent)
 {
     const float extent = t.reference.*p - t.dragStart.*p;
-    return extent == 0.0f ? 0.0f : std::fabs(kMinimumExtent / extent);
+    return extent == 0.0f ? 0.0f : std::fabs(smallestExtent / extent);
 }
 
 float Factor(const TransformPreview& t, float Vector3::*p, float minimum)
@@ -142,6 +140,10 @@ bool InWindowRange(float v) { return v > -kFarCoordinate && v < kFarCoordinate; 
 int32_t Rounded(float v) { return static_cast<int32_t>(std::clamp(v, -1.0e9f, 1.0e9f) + 0.5f); }
 }  // namespace
 
+ResizeLimits HostResizeLimitsFor(int16_t) { return {4.0f, 10.0f}; }
+
+constinit Replaceable<ResizeLimits(int16_t)> ResizeLimitsFor(&HostResizeLimitsFor);
+
 void TrackScale(float, float, int16_t stage)
 {
     EmptyOverlay();
@@ -164,15 +166,16 @@ void TrackScale(float, float, int16_t stage)
         const Axis& second = axes->second;
         GrabSide(first, &t);
         GrabSide(second, &t);
+        const ResizeLimits limits = ResizeLimitsFor(plane);
         if (plane != 3) {
-            sScale.force.*first.point = Minimum(t, first.point);
-            sScale.force.*second.point = Minimum(t, second.point);
+            sScale.force.*first.point = Minimum(t, first.point, limits.smallestExtent);
+            sScale.force.*second.point = Minimum(t, second.point, limits.smallestExtent);
         }
         // A thin box keeps its first axis, or else its second; the held axis
         // has no minimum factor, so that it stays exactly as it is.
         for (const Axis* axis : {&first, &second}) {
             const float mid = Middle(*axis);
-            if (std::fabs(*axis->down - mid) < kThinHalf) {
+            if (std::fabs(*axis->down - mid) < limits.thinHalf) {
                 t.reference.*axis->point = mid;
                 t.dragCurrent.*axis->point = t.dragStart.*axis->point;
                 sScale.force.*axis->point = 0.0f;
@@ -260,6 +263,9 @@ void TrackRotate(float x, float y, float z, int16_t stage)
     float length = 0.0f;
     float current = 0.0f;
     const int16_t plane = settings->viewOrientation;
+    // Whether the pointer moved, before the release is put on a 5-degree step:
+    // a press off the steps released where it was must turn nothing.
+    const bool moved = gUpX != gDownX || gUpY != gDownY || gUpZ != gDownZ;
     switch (plane) {
     case 2: {
         const float raw = GetLineLengthAndAngle(centre.x, centre.z, x, z, &length);
@@ -299,7 +305,7 @@ void TrackRotate(float x, float y, float z, int16_t stage)
     }
     if (stage != 3)
         return;
-    if (gUpX != gDownX || gUpY != gDownY || gUpZ != gDownZ) {
+    if (moved) {
         TransformRecord record;
         record.angle = turn;
         record.centre = centre;

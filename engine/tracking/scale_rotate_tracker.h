@@ -5,7 +5,9 @@
 // view at the press) by the side nearest the press in each axis of the active
 // plane and stretches it about the opposite side; past the opposite side the
 // selection is mirrored, and in the plan and front planes it never shrinks
-// below 10 units. A box thinner than 8 in its first axis keeps that axis.
+// below the smallest extent of ResizeLimitsFor (10 units for the host's). A
+// box thinner than twice its thin half (8 for the host's) in its first axis
+// keeps that axis.
 // Shift scales along the axis of the larger change only.
 //
 // TrackRotate turns the selection about the middle of its box, in steps of 5
@@ -16,9 +18,22 @@
 //
 // Each ends the press at its release by clearing gMouseCaptured.
 
+#include "engine/model/replaceable.h"
+
 #include <cstdint>
 
 void TrackScale(float x, float y, int16_t stage);
+
+// The resize's limits in a working plane (plan units): a grabbed side within
+// `thinHalf` of the box's middle holds its axis; the box never shrinks below
+// `smallestExtent` (the depth-height plane has no smallest extent).
+struct ResizeLimits {
+    float thinHalf;
+    float smallestExtent;
+};
+ResizeLimits HostResizeLimitsFor(int16_t plane);
+// A tool drawing small parts resizes them finer.
+extern Replaceable<ResizeLimits(int16_t)> ResizeLimitsFor;
 void TrackRotate(float x, float y, float z, int16_t stage);
 void TrackMarquee(int32_t h, int32_t v, float x, float y, float z, int16_t stage);
 

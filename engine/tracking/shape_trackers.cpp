@@ -68,6 +68,10 @@ Objex* HostFinishMadeShape(Objex* shape) { return shape; }
 
 constinit Replaceable<Objex*(Objex*)> FinishMadeShape(&HostFinishMadeShape);
 
+int16_t HostDrawingShapeTool(int16_t tool) { return tool; }
+
+constinit Replaceable<int16_t(int16_t)> DrawingShapeTool(&HostDrawingShapeTool);
+
 namespace {
 
 bool IsOpenKind(int32_t kind) { return kind == kShapeLine || kind == kShapeArc; }
@@ -329,7 +333,7 @@ void TrackPoly(int32_t h, int32_t v, float x, float y, float z, int16_t stage)
     const DocState* settings = CurrentDocState();
     if (!gCurDocument || !settings)
         return;
-    const bool curve = gCurTool == kCurveTool;
+    const bool curve = DrawingShapeTool(gCurTool) == kCurveTool;
     const uint8_t closed = curve ? gCloseSplineTool : gClosePolyTool;
     Objex* outline = TrackGnrlPoly(h, v, x, y, z, stage, curve ? 1 : 0, closed, 1, kDetailShapeObj);
     if (!outline || stage != kTrackEnd)

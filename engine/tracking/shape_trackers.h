@@ -19,6 +19,12 @@ struct Objex;
 Objex* HostFinishMadeShape(Objex* shape);
 extern Replaceable<Objex*(Objex*)> FinishMadeShape;
 
+// The 2D tool (7700 to 7707) whose shape a tool code draws; the host's tools
+// draw their own. A tool program with sets of shape tools of its own answers
+// the shape of each.
+int16_t HostDrawingShapeTool(int16_t tool);
+extern Replaceable<int16_t(int16_t)> DrawingShapeTool;
+
 // Sub-kinds of a 2D shape (its subtype).
 enum ShapeKind : int32_t {
     kShapeRectangle = 1,

@@ -165,6 +165,7 @@ void InsertPoint(const TrackCall& call)
     if (!added)
         return;
     SelectPoint(added, kSelect, 0);
+    FinishPointEdit(click.hitObject);
     Refresh();
     ReRenderEdited(click.hitObject);
     StoreUndo("Insert Point");
@@ -179,6 +180,7 @@ void RemovePointAtPress(const TrackCall& call)
     if (!RemovePoint(object, click.hitPoint, CurrentDocState()))
         return;
     SelectVisualLayer(gCurDocument->itsCurLayer, kSelect, 0);
+    FinishPointEdit(object);
     Refresh();
     ReRenderEdited(object);
     StoreUndo("Remove Point");
@@ -374,7 +376,18 @@ Tracker ChooseTracker(int16_t tool, const ClickInfo& click, const DocState& sett
     return entry->tracker;
 }
 
-void TrackObject(int32_t h, int32_t v, float x, float y, float z, int16_t stage)
+void HostFinishPointEdit(Objex*) {}
+
+constinit Replaceable<void(Objex*)> FinishPointEdit(&HostFinishPointEdit);
+
+void RunTracker(Tracker tracker, int32_t h, int32_t v, float x, float y, float z, int16_t stage, int16_t tool)
+{
+    const size_t index = static_cast<size_t>(tracker);
+    if (index < std::size(kTrackers))
+        kTrackers[index](TrackCall{h, v, x, y, z, stage, tool});
+}
+
+void HostTrackObject(int32_t h, int32_t v, float x, float y, float z, int16_t stage)
 {
     DocState* settings = CurrentDocState();
     if (!gCurDocument || !settings)
@@ -395,11 +408,13 @@ void TrackObject(int32_t h, int32_t v, float x, float y, float z, int16_t stage)
     if (tool == kInvertedFilletTool)
         gTrackInvertedFillet = 1;
 
-    kTrackers[static_cast<size_t>(tracker)](TrackCall{h, v, x, y, z, stage, tool});
+    RunTracker(tracker, h, v, x, y, z, stage, tool);
 
     if (stage == kTrackEnd && (tool == kFilletTool || tool == kInvertedFilletTool))
         gTrackInvertedFillet = 0;
 }
+
+constinit Replaceable<void(int32_t, int32_t, float, float, float, int16_t)> TrackObject(&HostTrackObject);
 
 void FinishTrackingRun()
 {

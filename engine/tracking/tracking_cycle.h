@@ -13,6 +13,7 @@
 // with the new point.
 
 #include "engine/model/records.h"
+#include "engine/model/replaceable.h"
 #include "engine/model/view_rects.h"
 #include "engine/tracking/tool_table.h"
 
@@ -20,6 +21,7 @@
 
 struct ClickInfo;
 struct DocState;
+struct Objex;
 
 enum TrackStage : int16_t {
     kTrackBegin = 1,
@@ -33,8 +35,20 @@ void KeepTracking(POINT point, POINT previous, POINT press);
 void EndTracking(POINT release, POINT last, POINT press);
 
 // Calls the current tool's tracker with the view point (h, v), the evaluated
-// point and the stage; marks the document changed.
-void TrackObject(int32_t h, int32_t v, float x, float y, float z, int16_t stage);
+// point and the stage; marks the document changed. A tool program with tools
+// of its own dispatches them in its version and hands the rest on.
+void HostTrackObject(int32_t h, int32_t v, float x, float y, float z, int16_t stage);
+extern Replaceable<void(int32_t, int32_t, float, float, float, int16_t)> TrackObject;
+
+// Runs one tracker with the cycle's arguments; `tool` is what the
+// tool-dependent trackers (the arc) are told.
+void RunTracker(Tracker tracker, int32_t h, int32_t v, float x, float y, float z, int16_t stage, int16_t tool);
+
+// After the insert- or remove-point tool changed an object's points, before
+// the plan is redrawn and the undo step recorded. The host's does nothing;
+// a tool whose outlines carry built parts rebuilds them here.
+void HostFinishPointEdit(Objex* object);
+extern Replaceable<void(Objex*)> FinishPointEdit;
 
 // Which tracker a cycle of the tool calls for the press in `click`: the
 // tool's own, the marquee when the press hit nothing, or the resize tracker

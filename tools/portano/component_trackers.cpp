@@ -11,6 +11,7 @@
 #include "engine/tracking/shape_trackers.h"
 #include "engine/tracking/tool_table.h"
 #include "tools/portano/component_outlines.h"
+#include "tools/portano/preview_wall.h"
 
 #include <array>
 #include <vector>
@@ -27,18 +28,6 @@ constexpr int16_t kToolsPerSet = 8;
 
 constexpr std::array<const char*, kToolsPerSet> kShapeWords = {
     "Rectangle", "Circle/Oval", "Line", "Polygon", "Arc", "Circular Arc", "Multigon", "Curve"};
-
-// A tool's place in its set.
-enum SetPlace : int16_t {
-    kRectangleInSet = 0,
-    kOvalInSet = 1,
-    kLineInSet = 2,
-    kPolygonInSet = 3,
-    kArcInSet = 4,
-    kCircularArcInSet = 5,
-    kMultigonInSet = 6,
-    kCurveInSet = 7,
-};
 
 // The subtype each tracker of this Part makes; the others keep theirs.
 std::optional<int32_t> SubtypeOf(int16_t offset)
@@ -90,7 +79,7 @@ Objex* FinishComponentOutline(Objex* shape, int16_t tool)
         shape->subtype = *subtype;
     shape->planBits = settings->currentPlan;
     shape->optionValue = settings->detailEditLevel;
-    if (offset == kCurveInSet || offset == kArcInSet)
+    if (offset == kCurveInSet || offset == kArcInSet || offset == kCircularArcInSet)
         shape->optionFlags |= 1;
     else
         shape->optionFlags = settings->detailDisplayDims;
@@ -118,7 +107,14 @@ Objex* FinishComponentOutline(Objex* shape, int16_t tool)
     return shape;
 }
 
-Objex* ComponentToolFinishMadeShape(Objex* shape) { return FinishComponentOutline(shape, gCurTool); }
+Objex* ComponentToolFinishMadeShape(Objex* shape)
+{
+    const bool component = ComponentToolOf(gCurTool).has_value();
+    Objex* outline = FinishComponentOutline(shape, gCurTool);
+    if (component)
+        UpdateCasingRelated(false);
+    return outline;
+}
 
 float ComponentToolEndDragMinimumGap() { return 0.25f; }
 

@@ -13,6 +13,22 @@
 
 struct Objex;
 
+// The point tools of this tool; the host's point tools' codes are shape tools here.
+inline constexpr int16_t kComponentInsertPointTool = 7620;
+inline constexpr int16_t kComponentRemovePointTool = 7621;
+
+// A tool's place in its set.
+enum SetPlace : int16_t {
+    kRectangleInSet = 0,
+    kOvalInSet = 1,
+    kLineInSet = 2,
+    kPolygonInSet = 3,
+    kArcInSet = 4,
+    kCircularArcInSet = 5,
+    kMultigonInSet = 6,
+    kCurveInSet = 7,
+};
+
 struct ComponentTool {
     int16_t base;     // the set's first tool number
     int16_t offset;   // 0 to 7

@@ -28,9 +28,7 @@
 #include "engine/render/navigation.h"
 #include "engine/render/plan_driven_frames.h"
 #include "engine/render/rt_site.h"
-#include "engine/tracking/shape_trackers.h"
-#include "engine/tracking/tool_table.h"
-#include "engine/tracking/translate_tracker.h"
+#include "engine/tracking/slots.h"
 #include "tools/common/shared_versions.h"
 #include "tools/portano/component_builders.h"
 #include "tools/portano/component_edits.h"
@@ -40,6 +38,8 @@
 #include "tools/portano/component_trackers.h"
 #include "tools/portano/tool_builds.h"
 #include "tools/portano/tool_undo.h"
+#include "tools/portano/tracking_dispatch.h"
+#include "tools/portano/tracking_points.h"
 
 #ifdef DOMISTO_WITH_PANES
 #include "shell/inspectors/slots.h"
@@ -122,6 +122,21 @@ void InstallComponentToolReplacements()
     FinishMadeShape.Install(&ComponentToolFinishMadeShape);
     EndDragMinimumGap.Install(&ComponentToolEndDragMinimumGap);
     UndoNameAfterTracking.Install(&ComponentToolUndoNameAfterTracking);
+
+    // Tracking: the sets dispatched by place, pitch steps, a wider plan for
+    // the marquee, fine resizing, outlines rebuilt after point and corner edits.
+    TrackObject.Install(&ComponentToolTrackObject);
+    DrawingShapeTool.Install(&ComponentToolDrawingShapeTool);
+    EvaluatePoint.Install(&ComponentToolEvaluatePoint);
+    ConstrainPoint.Install(&ComponentToolConstrainPoint);
+    SnapCursorToAngleConstraint.Install(&ComponentToolSnapCursorToAngleConstraint);
+    SnapCursorToPolyAngleConstraint.Install(&ComponentToolSnapCursorToPolyAngleConstraint);
+    FinishPointEdit.Install(&ComponentToolFinishPointEdit);
+    ResizeLimitsFor.Install(&ComponentToolResizeLimitsFor);
+    SupportTrackFillet.Install(&ComponentToolSupportTrackFillet);
+    SupportTrackChamfer.Install(&ComponentToolSupportTrackChamfer);
+    ShowPolylineSegment.Install(&ComponentToolShowPolylineSegment);
+    ShowArcSweep.Install(&ComponentToolShowArcSweep);
 
 #ifdef DOMISTO_WITH_PANES
     WindowFlipsEnabled.Install(&ComponentToolWindowFlipsEnabled);

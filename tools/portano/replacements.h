@@ -38,6 +38,18 @@
 //   FinishMadeShape (engine/tracking/shape_trackers.h)  <- ComponentToolFinishMadeShape
 //   EndDragMinimumGap (engine/tracking/translate_tracker.h)  <- ComponentToolEndDragMinimumGap
 //   UndoNameAfterTracking (engine/tracking/tool_table.h)  <- ComponentToolUndoNameAfterTracking
+//   TrackObject (engine/tracking/tracking_cycle.h)  <- ComponentToolTrackObject
+//   DrawingShapeTool (engine/tracking/shape_trackers.h)  <- ComponentToolDrawingShapeTool
+//   EvaluatePoint (engine/tracking/point_evaluation.h)  <- ComponentToolEvaluatePoint
+//   ConstrainPoint (engine/tracking/grid_snap.h)  <- ComponentToolConstrainPoint
+//   SnapCursorToAngleConstraint, SnapCursorToPolyAngleConstraint (engine/tracking/constraints.h)
+//     <- ComponentToolSnapCursorToAngleConstraint, ComponentToolSnapCursorToPolyAngleConstraint
+//   FinishPointEdit (engine/tracking/tracking_cycle.h)  <- ComponentToolFinishPointEdit
+//   ResizeLimitsFor (engine/tracking/scale_rotate_tracker.h)  <- ComponentToolResizeLimitsFor
+//   SupportTrackFillet, SupportTrackChamfer (engine/tracking/fillets_chamfers.h)
+//     <- ComponentToolSupportTrackFillet, ComponentToolSupportTrackChamfer
+//   ShowPolylineSegment (engine/tracking/polyline_tracker.h)  <- ComponentToolShowPolylineSegment
+//   ShowArcSweep (engine/tracking/arc_trackers.h)  <- ComponentToolShowArcSweep
 //   LocalDomainAuxletPath (engine/model/support_folders.h)  <- ToolLocalDomainAuxletPath (tools/common)
 //   ApplicationTemporaryPath (engine/model/support_folders.h)  <- ComponentToolTemporaryPath
 //   UndoSnapshotNamePrefix (engine/fileformats/undo_snapshots.h)  <- ComponentToolUndoSnapshotNamePrefix

@@ -1,4 +1,6 @@
 #include "engine/model/selection.h"
+
+#include "engine/model/globals.h"
 #include "tests/engine/model/edit_fixture.h"
 
 namespace {
@@ -133,6 +135,18 @@ INSTANTIATE_TEST_SUITE_P(
                       OrientationCase{kDimensionObj, 0, 0, true}, OrientationCase{kSkylightObj, 0, 0, false},
                       OrientationCase{kDetailShapeObj, 6, 0, true}, OrientationCase{kDetailShapeObj, 5, 0, false},
                       OrientationCase{kDetailShapeObj, 5, 1, true}, OrientationCase{kDetailShapeObj, 10, 0, true}));
+
+TEST_F(SelectionTest, ThePointToolsPassTheToolGateWhateverTheSwitch)
+{
+    Objex* wall = Make(kWallObj, {});
+    EXPECT_EQ(gPointOrientation, 1);
+    const ScopedGlobal<uint8_t> off(gPointOrientation, 0);
+    EXPECT_FALSE(ToolIsPointOriented(200, wall));
+    EXPECT_FALSE(ToolIsPointOriented(0, wall));
+    EXPECT_FALSE(ToolIsPointOriented(200, nullptr));
+    for (int16_t tool : {216, 7910, 7911, 7912})
+        EXPECT_TRUE(ToolIsPointOriented(tool, wall)) << tool;
+}
 
 TEST_F(SelectionTest, DoSelectObjectAnswersWhetherTheSelectionChanged)
 {

@@ -155,11 +155,21 @@ TEST_F(ScaleRotateTest, RotationTurnsInFiveDegreeStepsAndShowsZeroToThreeSixty)
         saw315 = saw315 || call.detail.find("315") != std::string::npos;
     EXPECT_TRUE(saw315);
 
-    // Released at the press: nothing turns.
+    // Released at the press: nothing turns, even a press off the 5-degree
+    // steps, whose release the tracker puts on a step.
     const auto before = Range(object, &Vector3::x);
     Rotate({150, 0, 50}, {150, 0, 50});
     EXPECT_NEAR(Range(object, &Vector3::x).first, before.first, 1e-4f);
     EXPECT_NEAR(Range(object, &Vector3::x).second, before.second, 1e-4f);
+    std::vector<Vector3> corners;
+    for (Poinz* p = object->firstPoint; p; p = p->next)
+        corners.push_back(p->position);
+    Rotate({143, 0, 71}, {143, 0, 71});
+    size_t i = 0;
+    for (Poinz* p = object->firstPoint; p; p = p->next, ++i) {
+        EXPECT_EQ(p->position.x, corners[i].x);
+        EXPECT_EQ(p->position.z, corners[i].z);
+    }
 }
 
 TEST_F(ScaleRotateTest, TheMarqueeShowsItsColoursAndSelectsOrTogglesWhatLiesInIt)

@@ -48,4 +48,16 @@ inline void RestoreComponentToolSlots()
     FinishMadeShape.Restore();
     EndDragMinimumGap.Restore();
     UndoNameAfterTracking.Restore();
+    TrackObject.Restore();
+    DrawingShapeTool.Restore();
+    EvaluatePoint.Restore();
+    ConstrainPoint.Restore();
+    SnapCursorToAngleConstraint.Restore();
+    SnapCursorToPolyAngleConstraint.Restore();
+    FinishPointEdit.Restore();
+    ResizeLimitsFor.Restore();
+    SupportTrackFillet.Restore();
+    SupportTrackChamfer.Restore();
+    ShowPolylineSegment.Restore();
+    ShowArcSweep.Restore();
 }
