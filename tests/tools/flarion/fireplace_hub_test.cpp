@@ -2,6 +2,7 @@
 // with the fireplace's two sections, read back byte by byte here and merged
 // by the host's reader into a host design.
 
+#include "tests/support/fuzz_seeds.h"
 #include "tests/tools/flarion/fireplace_build_fixture.h"
 #include "tools/flarion/fireplace_hub.h"
 #include "tools/flarion/fireplace_start_up.h"
@@ -337,6 +338,7 @@ protected:
     {
         if (!PlugInFileWrite(path_.c_str(), 111, 9000, 9000))
             return false;
+        KeepFuzzSeedFile("fireplace_exchange", path_);
         gCurDocument = doc;
         ScopedReplacement<bool()> objects(DoReadPlugInObjects, &FireplaceReadPlugInObjects);
         ScopedReplacement<bool(int32_t)> block(DoReadPlugInBlackBox, &FireplaceReadPlugInBlackBox);
