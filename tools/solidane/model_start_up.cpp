@@ -14,6 +14,7 @@
 #include "engine/model/top_level_commands.h"
 #include "engine/tracking/wall_attachments.h"
 #include "engine/tracking/wall_primitives.h"
+#include "tools/solidane/print_tiling.h"
 #include "tools/solidane/templates.h"
 
 #include <cmath>
@@ -24,16 +25,6 @@ float gMaterialThickness = 18.0f;
 bool gPrintHeaderAndFooter = false;
 
 namespace {
-
-struct ScaleFactor {
-    int16_t code;
-    float factor;
-};
-
-constexpr ScaleFactor kWallThicknessFactors[] = {
-    {8, 96}, {9, 48}, {10, 36}, {11, 24}, {12, 22.5f}, {13, 48},
-    {14, 64}, {15, 87}, {16, 100}, {17, 50}, {18, 20}, {19, 10},
-};
 
 int32_t LittleLong(const uint8_t* p)
 {
@@ -58,14 +49,7 @@ void TakeSettingsBlock(const std::vector<uint8_t>& block)
 
 }  // namespace
 
-float WallThicknessFactor(int16_t scaleCode)
-{
-    for (const ScaleFactor& entry : kWallThicknessFactors) {
-        if (entry.code == scaleCode)
-            return entry.factor;
-    }
-    return 36.0f;
-}
+float WallThicknessFactor(int16_t scaleCode) { return ScaleDenominator(scaleCode, 36.0f); }
 
 bool SolidaneReadPlugInBlackBox(int32_t)
 {

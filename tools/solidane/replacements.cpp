@@ -14,6 +14,8 @@
 #include "engine/model/document_lists.h"
 #include "tools/common/shared_versions.h"
 #include "tools/common/tool_result.h"
+#include "engine/plan/plan_drawing.h"
+#include "tools/solidane/base_template.h"
 #include "tools/solidane/model_start_up.h"
 #include "tools/solidane/templates.h"
 
@@ -124,6 +126,7 @@ void InstallSolidaneReplacements()
     StandardTextBottomGrowth.Install(&StandardTextWithoutBottomGrowth);
     RoundDimensionCoordinate.Install(&RoundDimensionCoordinateTo32Bits);
     FillWallFigure.Install(&FillWallFigureInBlack);
+    DrawLayer.Install(&SolidaneDrawLayer);
 
     // Shared tool versions (tools/common).
     KeyFileWrite.Install(&ToolKeyFileWrite);

@@ -4,7 +4,8 @@
 //   DynamicDrawEngineKeepsFillColors (engine/plan/dynamic_draw_engine.h)  <- DynamicDrawEngineWithoutFillColors (tools/common)
 //   StandardTextBottomGrowth (engine/plan/plan_text.h)  <- StandardTextWithoutBottomGrowth (tools/common)
 //   RoundDimensionCoordinate (engine/plan/plan_text.h)  <- RoundDimensionCoordinateTo32Bits
-//   FillWallFigure (engine/plan/dimension_objects.h)  <- FillWallFigureInBlack
+//   FillWallFigure (engine/plan/dimension_objects.h)  <- FillWallFigureInBlack (the wall's fill in black)
+//   DrawLayer (engine/plan/plan_drawing.h)  <- SolidaneDrawLayer (base_template.h)
 //   AdjustRTSurfaceMaterial (engine/render/surface_materials.h)  <- SolidaneAdjustRTSurfaceMaterial
 //   FinalTextureID (engine/render/final_renderers.h)  <- ScaleModelFinalTextureID
 //   CreateMoulding (engine/openings3d/wall_trims.h)  <- SolidaneCreateMoulding
