@@ -29,6 +29,7 @@ constexpr ModelScale kModelScales[] = {
 };
 
 constexpr float kEmptyExtent = 30000.0f;
+constexpr int kHeaderPoints = 10;
 
 // Whole pages for a length: a fraction left over takes one more page. A page
 // of no size, or a count beyond any printer, is held to the limits.
@@ -265,7 +266,8 @@ bool PrintPagedView(PagedPrintView& view, QPagedPaintDevice* device)
         if (gPrintHeaderAndFooter) {
             painter.save();
             QFont font = painter.font();
-            font.setPointSizeF(10);
+            // The painter works in points: a pixel here is a point on paper.
+            font.setPixelSize(kHeaderPoints);
             painter.setFont(font);
             painter.setPen(Qt::black);
             const QRectF margin(0, -topMargin, paper.width(), topMargin);

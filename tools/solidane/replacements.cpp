@@ -22,8 +22,10 @@
 // The shell's versions come with the shell (the full build).
 #ifdef DOMISTO_TOOL_FRAME
 #include "shell/core/application.h"
+#include "shell/core/slots.h"
 #include "tools/common/frame/close_confirmation.h"
 #include "tools/common/frame/tool_auxlet_dispatcher.h"
+#include "tools/solidane/window/template_commands.h"
 #endif
 
 #include <cstdlib>
@@ -146,5 +148,8 @@ void InstallSolidaneReplacements()
     // ---- the shell's slots and seams ----
     TerminateApplication.Install(&ConfirmCloseTerminateApplication);
     InstallToolAuxletDispatcher();
+    BuildDocumentMenus.Install(&SolidaneBuildDocumentMenus);
+    DocumentDisplayName.Install(&SolidaneDocumentDisplayName);
+    InstallSolidaneShellServices();
 #endif
 }
