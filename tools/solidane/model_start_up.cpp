@@ -1,6 +1,7 @@
 #include "tools/solidane/model_start_up.h"
 
 #include "engine/construct3d/scene_build.h"
+#include "engine/construct3d/scene_list.h"
 #include "engine/fileformats/document_file.h"
 #include "engine/fileformats/byte_stream.h"
 #include "engine/fileformats/exchange_layout.h"
@@ -102,12 +103,20 @@ void AdjustWallMaterialThickness()
         return;
     const float thickness =
         gMaterialThickness / 72.0f * WallThicknessFactor(gCurDocument->itsDocState->planScaleIndex);
+    bool changed = false;
     for (Layer* layer = gCurDocument->itsLayers; layer; layer = layer->next) {
         for (Objex* object = layer->firstObject; object; object = object->next) {
-            if (object->type == kWallObj)
+            if (object->type == kWallObj && object->penWidth != thickness) {
                 object->penWidth = thickness;
+                changed = true;
+            }
         }
     }
+    // Walls that have the thickness keep the faces they have: a print of all
+    // wall templates refits first, and a large design is not rebuilt for
+    // nothing.
+    if (!changed && gGLPlaneObjects.first)
+        return;
     Update3DWallAllLayers(gCurDocument->itsLayers);
     UpdateAllWallAttachmentsAllLayers(gCurDocument->itsLayers);
     RenderAllLayers();
