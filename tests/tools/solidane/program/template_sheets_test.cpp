@@ -14,6 +14,8 @@
 #include "shell/core/event_handler.h"
 #include "shell/core/window_controller.h"
 #include "tests/shell/core/host_fixture.h"
+#include "shell/core/live_view_controller.h"
+#include "tools/common/frame/live_view_centred_window.h"
 #include "tools/solidane/model_start_up.h"
 #include "tools/solidane/templates.h"
 #include "tools/solidane/window/template_commands.h"
@@ -25,6 +27,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPrinter>
+#include <QSettings>
+#include <QToolBar>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -226,6 +230,28 @@ TEST_F(SolidaneSheetsTest, WithTheSecondFloorCurrentAndAllFloorsShownItsItemAndA
     GetLayerFromName("Third Floor")->visible = 0;
     EXPECT_FALSE(FloorItemChecked(5278));
     EXPECT_TRUE(FloorItemChecked(5279));
+}
+
+TEST_F(SolidaneSheetsTest, TheWindowShowsThe3DViewAndASavedMisspeltFlyItemStillShowsCtrlFly)
+{
+    SetUpLiveViewCentredWindow(*controller);
+    QStringList shown;
+    for (QAction* item : controller->docToolbar()->actions())
+        shown << item->objectName();
+    EXPECT_EQ(shown, CentredToolbarDefaultItemIdentifiers());
+    EXPECT_EQ(controller->docToolbar()->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    QWidget* view = LiveViewController::sharedLiveViewController()->liveViewOGLView();
+    EXPECT_EQ(view->window(), window);
+    EXPECT_TRUE(controller->scrollView()->isHidden());
+
+    QSettings().setValue(QString::fromLatin1(kCentredToolbarIdentifier),
+                         QStringList{QStringLiteral("Document Toolbar Controllerd Fly Item"), QStringLiteral("Bogus")});
+    SetUpLiveViewCentredWindow(*controller);
+    const QList<QAction*> items = controller->docToolbar()->actions();
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_EQ(items[0]->iconText(), QStringLiteral("Ctrl. Fly"));
+    EXPECT_EQ(items[0]->toolTip(), QStringLiteral("Activates controlled fly-around navigation mode"));
+    QSettings().remove(QString::fromLatin1(kCentredToolbarIdentifier));
 }
 
 }  // namespace

@@ -1,0 +1,186 @@
+#include "tools/common/frame/live_view_centred_window.h"
+
+#include "shell/core/context_menu_factory.h"
+#include "shell/core/live_view_controller.h"
+#include "shell/core/window_controller.h"
+
+#include <QAction>
+#include <QBoxLayout>
+#include <QCoreApplication>
+#include <QMainWindow>
+#include <QMenu>
+#include <QSettings>
+#include <QTabBar>
+#include <QToolBar>
+#include <QToolButton>
+
+// The navigation pictures are the 3D panel's resources (outside any namespace).
+static void RegisterCentredToolbarImages()
+{
+    static const bool registered = [] {
+        Q_INIT_RESOURCE(LiveView);
+        return true;
+    }();
+    (void)registered;
+}
+
+namespace {
+
+struct CentredItem {
+    const char* identifier;
+    const char* label;
+    const char* paletteLabel;
+    const char* toolTip;
+    const char* image;
+    void (LiveViewController::*action)();
+};
+
+const CentredItem kItems[] = {
+    {kCentredAnimWalkItem, QT_TRANSLATE_NOOP("QDVWindowController", "Free Walk"),
+     QT_TRANSLATE_NOOP("QDVWindowController", "Free Walkthrough"),
+     QT_TRANSLATE_NOOP("QDVWindowController", "Activates animated walkthrough navigation mode"), "LVTBAnimWalk.png",
+     &LiveViewController::freeWalkThrough},
+    {kCentredAnimFlyItem, QT_TRANSLATE_NOOP("QDVWindowController", "Free Fly"),
+     QT_TRANSLATE_NOOP("QDVWindowController", "Free Fly Around"),
+     QT_TRANSLATE_NOOP("QDVWindowController", "Activates animated fly-around navigation mode"), "LVTBAnimFly.png",
+     &LiveViewController::freeFlyAround},
+    {kCentredCtrlWalkItem, QT_TRANSLATE_NOOP("QDVWindowController", "Ctrl. Walk"),
+     QT_TRANSLATE_NOOP("QDVWindowController", "Controlled Walkthrough"),
+     QT_TRANSLATE_NOOP("QDVWindowController", "Activates controlled walkthrough navigation mode"), "LVTBCtrlWalk.png",
+     &LiveViewController::controlledWalkThrough},
+    {kCentredCtrlFlyItem, QT_TRANSLATE_NOOP("QDVWindowController", "Ctrl. Fly"),
+     QT_TRANSLATE_NOOP("QDVWindowController", "Controlled Fly Around"),
+     QT_TRANSLATE_NOOP("QDVWindowController", "Activates controlled fly-around navigation mode"), "LVTBCtrlFly.png",
+     &LiveViewController::controlledFlyAround},
+    {kCentredGeneralOptionsItem, QT_TRANSLATE_NOOP("QDVWindowController", "Settings"),
+     QT_TRANSLATE_NOOP("QDVWindowController", "Settings"),
+     QT_TRANSLATE_NOOP("QDVWindowController", "Set general options such as navigation speed and camera angles"),
+     "LVTBGeneralOptions.png", &LiveViewController::showRenderProperties},
+    {kCentredViewpointItem, QT_TRANSLATE_NOOP("QDVWindowController", "Viewpoint"),
+     QT_TRANSLATE_NOOP("QDVWindowController", "Viewpoint"),
+     QT_TRANSLATE_NOOP("QDVWindowController", "Change the current viewpoint"), "LVTBViewpoint.png", nullptr},
+};
+
+QString Tr(const char* text) { return QCoreApplication::translate("QDVWindowController", text); }
+
+QAction* FloorItem(QToolBar* toolbar)
+{
+    for (QAction* action : toolbar->actions()) {
+        if (action->objectName() == QLatin1String(kCentredActiveFloorItem))
+            return action;
+    }
+    return nullptr;
+}
+
+void FillToolbar(QToolBar* toolbar, const QStringList& identifiers)
+{
+    QAction* floor = FloorItem(toolbar);
+    for (QAction* action : toolbar->actions())
+        toolbar->removeAction(action);
+    for (const QString& identifier : identifiers) {
+        if (identifier == QLatin1String(kCentredActiveFloorItem)) {
+            if (floor)
+                toolbar->addAction(floor);
+        } else if (identifier == QLatin1String(kToolbarSeparatorItemIdentifier)) {
+            toolbar->addSeparator()->setObjectName(identifier);
+        } else if (identifier == QLatin1String(kToolbarSpaceItemIdentifier) ||
+                   identifier == QLatin1String(kToolbarFlexibleSpaceItemIdentifier)) {
+            auto* gap = new QWidget(toolbar);
+            if (identifier == QLatin1String(kToolbarFlexibleSpaceItemIdentifier))
+                gap->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+            else
+                gap->setFixedWidth(16);
+            toolbar->addWidget(gap)->setObjectName(identifier);
+        } else if (QAction* item = CentredToolbarItemForItemIdentifier(identifier, toolbar)) {
+            toolbar->addAction(item);
+            if (item->menu()) {
+                if (auto* button = qobject_cast<QToolButton*>(toolbar->widgetForAction(item))) {
+                    button->setPopupMode(QToolButton::InstantPopup);
+                    button->setFixedSize(32, 32);
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
+
+QStringList CentredToolbarAllowedItemIdentifiers()
+{
+    QStringList identifiers{QString::fromLatin1(kCentredActiveFloorItem)};
+    for (const CentredItem& item : kItems)
+        identifiers << QString::fromLatin1(item.identifier);
+    identifiers << kToolbarSeparatorItemIdentifier << kToolbarSpaceItemIdentifier
+                << kToolbarFlexibleSpaceItemIdentifier;
+    return identifiers;
+}
+
+QStringList CentredToolbarDefaultItemIdentifiers()
+{
+    return {kCentredActiveFloorItem, kToolbarFlexibleSpaceItemIdentifier, kCentredAnimWalkItem, kCentredAnimFlyItem,
+            kCentredCtrlWalkItem,    kCentredCtrlFlyItem,                 kToolbarFlexibleSpaceItemIdentifier,
+            kCentredGeneralOptionsItem, kCentredViewpointItem};
+}
+
+QAction* CentredToolbarItemForItemIdentifier(const QString& identifier, QToolBar* toolbar)
+{
+    const CentredItem* spec = nullptr;
+    for (const CentredItem& item : kItems) {
+        if (identifier == QLatin1String(item.identifier))
+            spec = &item;
+    }
+    if (!spec || !toolbar)
+        return nullptr;
+    RegisterCentredToolbarImages();
+    const QString label = Tr(spec->label);
+    auto* item = new QAction(QIcon(QStringLiteral(":/") + QLatin1String(spec->image)), label, toolbar);
+    item->setObjectName(QString::fromLatin1(spec->identifier));
+    item->setIconText(label);
+    if (spec->toolTip)
+        item->setToolTip(Tr(spec->toolTip));
+    item->setProperty("paletteLabel", Tr(spec->paletteLabel));
+    if (spec->action) {
+        const auto action = spec->action;
+        QObject::connect(item, &QAction::triggered, toolbar, [action] {
+            if (LiveViewController* live = LiveViewController::sharedLiveViewController())
+                (live->*action)();
+        });
+    } else {
+        QMenu* menu = ContextMenuFactory::toolbarLiveViewViewpointMenu(toolbar);
+        if (menu)
+            menu->setTitle(label);
+        item->setMenu(menu);
+    }
+    return item;
+}
+
+void SetUpLiveViewCentredWindow(QDVWindowController& controller)
+{
+    QMainWindow* window = controller.window();
+    if (!window)
+        return;
+    // The plan view is kept, but not shown; neither are the plan tabs and
+    // the elevation slider.
+    if (QTabBar* tabs = controller.docTabView())
+        tabs->hide();
+    if (QWidget* slider = window->findChild<QWidget*>(QStringLiteral("elevationSliderView")))
+        slider->hide();
+    if (QWidget* plan = controller.scrollView())
+        plan->hide();
+    QWidget* container = window->findChild<QWidget*>(QStringLiteral("docContainerView"));
+    LiveViewController* live = LiveViewController::sharedLiveViewController();
+    QWidget* view = live ? live->liveViewOGLView() : nullptr;
+    if (container && view) {
+        if (auto* layout = qobject_cast<QBoxLayout*>(container->layout()))
+            layout->addWidget(view, 1);
+        view->show();
+    }
+    if (QToolBar* toolbar = controller.docToolbar()) {
+        toolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        QStringList identifiers = CentredToolbarDefaultItemIdentifiers();
+        const QVariant saved = QSettings().value(QString::fromLatin1(kCentredToolbarIdentifier));
+        if (saved.isValid())
+            identifiers = saved.toStringList();
+        FillToolbar(toolbar, identifiers);
+    }
+}
