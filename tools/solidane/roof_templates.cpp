@@ -115,20 +115,6 @@ std::vector<FloatPoint> UnfoldRoofPanel(const Objex* panel)
     return outline;
 }
 
-FloatRect UnfoldedPanelBounds(const std::vector<FloatPoint>& outline)
-{
-    if (outline.empty())
-        return {};
-    FloatRect r{outline[0].floatV, outline[0].floatH, outline[0].floatV, outline[0].floatH};
-    for (const FloatPoint& p : outline) {
-        r.floatLeft = std::min(r.floatLeft, p.floatH);
-        r.floatRight = std::max(r.floatRight, p.floatH);
-        r.floatTop = std::min(r.floatTop, p.floatV);
-        r.floatBottom = std::max(r.floatBottom, p.floatV);
-    }
-    return r;
-}
-
 void DrawRoofTemplate(Base2DView* view, Layer* layer, Objex* roof, float topY)
 {
     if (!view || !layer || !roof || roof->type != kRoofObj || !gCurDocument || !gCurDocument->itsDocState)

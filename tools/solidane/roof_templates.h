@@ -18,8 +18,6 @@ struct Objex;
 // so that its slope runs along z and stretched along z to the slope length
 // (x, z in floatH, floatV). Empty without points. The panel is not changed.
 std::vector<FloatPoint> UnfoldRoofPanel(const Objex* panel);
-// The plan rectangle of an unfolded outline.
-FloatRect UnfoldedPanelBounds(const std::vector<FloatPoint>& outline);
 
 // Draws the roof's flat layout with its top at topY at the print scales.
 // Nothing for a missing or other object, fewer than four points, or a style

@@ -158,15 +158,24 @@ void GetRoofPanelTemplateBounds(Layer* layer, Objex* panel, FloatRect* bounds)
     if (!layer || !panel || !bounds || panel->type != kRoofPanelObj || !panel->firstPoint || !gCurDocument ||
         !gCurDocument->itsDocState)
         return;
-    const Vector3& first = panel->firstPoint->position;
-    FloatRect r{first.z, first.x, first.z, first.x};
-    for (const Poinz* point = panel->firstPoint; point; point = point->next) {
-        r.floatLeft = std::min(r.floatLeft, point->position.x);
-        r.floatRight = std::max(r.floatRight, point->position.x);
-        r.floatTop = std::min(r.floatTop, point->position.z);
-        r.floatBottom = std::max(r.floatBottom, point->position.z);
+    std::vector<FloatPoint> outline;
+    for (const Poinz* point = panel->firstPoint; point; point = point->next)
+        outline.push_back({point->position.x, point->position.z});
+    *bounds = UnfoldedPanelBounds(outline);
+}
+
+FloatRect UnfoldedPanelBounds(const std::vector<FloatPoint>& outline)
+{
+    if (outline.empty())
+        return {};
+    FloatRect r{outline[0].floatV, outline[0].floatH, outline[0].floatV, outline[0].floatH};
+    for (const FloatPoint& p : outline) {
+        r.floatLeft = std::min(r.floatLeft, p.floatH);
+        r.floatRight = std::max(r.floatRight, p.floatH);
+        r.floatTop = std::min(r.floatTop, p.floatV);
+        r.floatBottom = std::max(r.floatBottom, p.floatV);
     }
-    *bounds = r;
+    return r;
 }
 
 float UnfoldedPanelLength(float run, float pitch)

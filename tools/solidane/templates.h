@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct Layer;
 struct Objex;
@@ -66,6 +67,8 @@ bool SolidaneGetTextureInfoFileNameFromID(int32_t textureID, std::string& path);
 void GetRoofTemplateBounds(Layer* layer, Objex* roof, FloatRect* bounds);
 // The plan rectangle of the panel's points (of its unfolded copy).
 void GetRoofPanelTemplateBounds(Layer* layer, Objex* panel, FloatRect* bounds);
+// The plan rectangle of an outline (x, z in floatH, floatV); empty for none.
+FloatRect UnfoldedPanelBounds(const std::vector<FloatPoint>& outline);
 // The slope length a panel run of `run` stretches to at the pitch (rise per
 // 12); a run of 0 counts as 1.
 float UnfoldedPanelLength(float run, float pitch);

@@ -17,6 +17,7 @@
 #include "engine/plan/plan_drawing.h"
 #include "tests/engine/openings3d/openings_fixture.h"
 
+#include "engine/model/deleting.h"
 #include "engine/model/groups_floors.h"
 
 #include <QDir>
@@ -281,6 +282,62 @@ TEST_F(SolidanePrintTest, AVertexAHundredAlongTheSegmentIsAtPageXOneHundredAndOn
     EXPECT_NEAR(box.top(), 1, 1);
     EXPECT_NEAR(box.right() - box.left(), bounds.floatRight - bounds.floatLeft, 1.0);
     EXPECT_NEAR(box.bottom() - box.top(), 96, 1.0);
+}
+
+// The box of the dark pixels of a template drawn alone into an image.
+QRect DrawnBox(SLNTemplatePrintView& view, const QSize& size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        view.displayRectInPainter(&painter, QRectF(QPointF(0, 0), size));
+    }
+    QRect box;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qGray(image.pixel(x, y)) < 128)
+                box |= QRect(x, y, 1, 1);
+        }
+    }
+    return box;
+}
+
+TEST_F(SolidanePrintTest, ARoofLaysItsPlanesAndEndsOutAsItsStyleSays)
+{
+    settings->planScaleIndex = 10;  // factor 1
+    gHPrintScale = gVPrintScale = 1.0f;
+    struct Case {
+        int16_t style;
+        float width;  // of the pieces drawn
+        float height;
+    } cases[] = {
+        {1, 289.7f, 169.7f},            // L + 2 delta by 2S
+        {6, 360.0f, 169.7f},            // L + W
+        {5, 240.0f + 84.85f, 169.7f},   // L + S
+        {0, -1.0f, -1.0f},              // nothing
+    };
+    for (const Case& c : cases) {
+        Objex* roof = CreateObject(kRoofObj, 1, 1, RGBColor{}, RGBColor{}, 12.0f, 1, 0, FloatRect{}, nullptr, nullptr,
+                                   nullptr, doc->itsCurLayer, nullptr);
+        for (const Vector3& p : {Vector3{0, 0, 0}, Vector3{240, 0, 0}, Vector3{240, 0, 120}, Vector3{0, 0, 120}})
+            AppendPointToObject(CreatePointAt(p.x, p.y, p.z, roof), roof);
+        roof->textureID = c.style;
+        FloatRect bounds;
+        GetRoofTemplateBounds(doc->itsCurLayer, roof, &bounds);
+        SLNRoofTemplatePrintView view(QRectF(0, 0, 400, 250), QSizeF(400, 250));
+        view.addTemplate(SLNTemplate(10, FloatRect{0, 0, 200, 380}, QSizeF(400, 250), doc->itsCurLayer, roof, nullptr));
+        const QRect box = DrawnBox(view, QSize(400, 250));
+        if (c.width < 0) {
+            EXPECT_FALSE(box.isValid());
+        } else {
+            EXPECT_NEAR(box.width() - 1, c.width, 2.0) << c.style;
+            EXPECT_NEAR(box.height() - 1, c.height, 2.0) << c.style;
+            EXPECT_NEAR(bounds.floatRight, c.width, 0.1) << c.style;
+            EXPECT_NEAR(bounds.floatBottom, c.height, 0.1) << c.style;
+        }
+        DeleteObj(roof);
+    }
 }
 
 TEST_F(SolidanePrintTest, ABaseTemplateHasACircleAtEverySegmentUnderItsHeader)

@@ -14,28 +14,9 @@
 #include <QToolBar>
 #include <QToolButton>
 
-// The navigation pictures are the 3D panel's resources (outside any namespace).
-static void RegisterCentredToolbarImages()
-{
-    static const bool registered = [] {
-        Q_INIT_RESOURCE(LiveView);
-        return true;
-    }();
-    (void)registered;
-}
-
 namespace {
 
-struct CentredItem {
-    const char* identifier;
-    const char* label;
-    const char* paletteLabel;
-    const char* toolTip;
-    const char* image;
-    void (LiveViewController::*action)();
-};
-
-const CentredItem kItems[] = {
+const LiveViewToolbarItemSpec kItems[] = {
     {kCentredAnimWalkItem, QT_TRANSLATE_NOOP("QDVWindowController", "Free Walk"),
      QT_TRANSLATE_NOOP("QDVWindowController", "Free Walkthrough"),
      QT_TRANSLATE_NOOP("QDVWindowController", "Activates animated walkthrough navigation mode"), "LVTBAnimWalk.png",
@@ -77,30 +58,11 @@ void FillToolbar(QToolBar* toolbar, const QStringList& identifiers)
     QAction* floor = FloorItem(toolbar);
     for (QAction* action : toolbar->actions())
         toolbar->removeAction(action);
-    for (const QString& identifier : identifiers) {
-        if (identifier == QLatin1String(kCentredActiveFloorItem)) {
-            if (floor)
-                toolbar->addAction(floor);
-        } else if (identifier == QLatin1String(kToolbarSeparatorItemIdentifier)) {
-            toolbar->addSeparator()->setObjectName(identifier);
-        } else if (identifier == QLatin1String(kToolbarSpaceItemIdentifier) ||
-                   identifier == QLatin1String(kToolbarFlexibleSpaceItemIdentifier)) {
-            auto* gap = new QWidget(toolbar);
-            if (identifier == QLatin1String(kToolbarFlexibleSpaceItemIdentifier))
-                gap->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-            else
-                gap->setFixedWidth(16);
-            toolbar->addWidget(gap)->setObjectName(identifier);
-        } else if (QAction* item = CentredToolbarItemForItemIdentifier(identifier, toolbar)) {
-            toolbar->addAction(item);
-            if (item->menu()) {
-                if (auto* button = qobject_cast<QToolButton*>(toolbar->widgetForAction(item))) {
-                    button->setPopupMode(QToolButton::InstantPopup);
-                    button->setFixedSize(32, 32);
-                }
-            }
-        }
-    }
+    FillToolbarWithItems(toolbar, identifiers, [toolbar, floor](const QString& identifier) {
+        if (identifier == QLatin1String(kCentredActiveFloorItem))
+            return floor;
+        return CentredToolbarItemForItemIdentifier(identifier, toolbar);
+    });
 }
 
 }  // namespace
@@ -108,7 +70,7 @@ void FillToolbar(QToolBar* toolbar, const QStringList& identifiers)
 QStringList CentredToolbarAllowedItemIdentifiers()
 {
     QStringList identifiers{QString::fromLatin1(kCentredActiveFloorItem)};
-    for (const CentredItem& item : kItems)
+    for (const LiveViewToolbarItemSpec& item : kItems)
         identifiers << QString::fromLatin1(item.identifier);
     identifiers << kToolbarSeparatorItemIdentifier << kToolbarSpaceItemIdentifier
                 << kToolbarFlexibleSpaceItemIdentifier;
@@ -124,16 +86,15 @@ QStringList CentredToolbarDefaultItemIdentifiers()
 
 QAction* CentredToolbarItemForItemIdentifier(const QString& identifier, QToolBar* toolbar)
 {
-    const CentredItem* spec = nullptr;
-    for (const CentredItem& item : kItems) {
+    const LiveViewToolbarItemSpec* spec = nullptr;
+    for (const LiveViewToolbarItemSpec& item : kItems) {
         if (identifier == QLatin1String(item.identifier))
             spec = &item;
     }
     if (!spec || !toolbar)
         return nullptr;
-    RegisterCentredToolbarImages();
     const QString label = Tr(spec->label);
-    auto* item = new QAction(QIcon(QStringLiteral(":/") + QLatin1String(spec->image)), label, toolbar);
+    auto* item = new QAction(LiveViewToolbarImage(spec->image), label, toolbar);
     item->setObjectName(QString::fromLatin1(spec->identifier));
     item->setIconText(label);
     if (spec->toolTip)

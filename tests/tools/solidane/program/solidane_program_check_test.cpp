@@ -12,6 +12,7 @@
 #include "engine/model/support_folders.h"
 #include "shell/host/auxlet_dispatcher.h"
 #include "tests/tools/common/auxlet_program_fixture.h"
+#include "tests/tools/solidane/program/room_design.h"
 #include "tools/solidane/model_start_up.h"
 
 #include <QDir>
@@ -39,19 +40,10 @@ void WallDesign(DocumentModel*)
     AppendObjectToLayer(wall, first);
 }
 
-// A closed four-point wall, 96 high, on the first floor.
+// The one-room house at 1/4" = 1'.
 void RoomDesign(DocumentModel* model)
 {
-    Layer* first = GetLayerFromName("First Floor");
-    Objex* wall = CreateObject(kWallObj, 1, 1, RGBColor{}, RGBColor{}, 6.0f, 1, 0, FloatRect{}, nullptr, nullptr,
-                               nullptr, first, nullptr);
-    for (const auto& [x, z] : {std::pair{0.0f, 0.0f}, {240.0f, 0.0f}, {240.0f, 160.0f}, {0.0f, 160.0f}}) {
-        Poinz* point = CreatePointAt(x, 0, z, wall);
-        point->startHeight = 96.0f;
-        AppendPointToObject(point, wall);
-    }
-    UpdateObjectBounds(wall);
-    AppendObjectToLayer(wall, first);
+    AddRoomWall();
     model->itsDocState->planScaleIndex = 9;  // 1/4" = 1'
 }
 

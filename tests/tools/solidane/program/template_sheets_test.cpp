@@ -14,6 +14,7 @@
 #include "shell/core/event_handler.h"
 #include "shell/core/window_controller.h"
 #include "tests/shell/core/host_fixture.h"
+#include "tests/tools/solidane/program/room_design.h"
 #include "shell/core/live_view_controller.h"
 #include "tools/common/frame/live_view_centred_window.h"
 #include "tools/solidane/model_start_up.h"
@@ -79,19 +80,10 @@ protected:
         DeleteAllRendererObjects();
         HostTest::TearDown();
     }
-    // A closed room of four walls on the first floor, with its faces.
+    // The one-room house, numbered, with its faces.
     void addRoom()
     {
-        Layer* first = GetLayerFromName("First Floor");
-        Objex* wall = CreateObject(kWallObj, 1, 1, RGBColor{}, RGBColor{}, 6.0f, 1, 0, FloatRect{}, nullptr, nullptr,
-                                   nullptr, first, nullptr);
-        for (const auto& [x, z] : {std::pair{0.0f, 0.0f}, {240.0f, 0.0f}, {240.0f, 160.0f}, {0.0f, 160.0f}}) {
-            Poinz* point = CreatePointAt(x, 0, z, wall);
-            point->startHeight = 96.0f;
-            AppendPointToObject(point, wall);
-        }
-        UpdateObjectBounds(wall);
-        AppendObjectToLayer(wall, first);
+        Objex* wall = AddRoomWall();
         NumberTemplates(wall);
         AdjustWallMaterialThickness();
     }
