@@ -10,10 +10,10 @@
 //   FinalTextureID           final_renderers.h    HostFinalTextureID (tools/solidane)
 //   OrbitRulesFor            navigation.h         HostOrbitRulesFor (tools/portano)
 //   RenderGLBackground       final_billboards.h   HostRenderGLBackground (tools/solidane)
-//   RenderGLLot              ground_surface.h     HostRenderGLLot (tools/portano)
-//   RenderGLLotBase          ground_surface.h     HostRenderGLLotBase (tools/portano)
+//   RenderGLLot              ground_surface.h     HostRenderGLLot (tools/portano, tools/solidane)
+//   RenderGLLotBase          ground_surface.h     HostRenderGLLotBase (tools/portano, tools/solidane)
 //   RTRenderGLBackground     rt_site.h            HostRTRenderGLBackground (tools/solidane)
-//   RTRenderGLLot            rt_site.h            HostRTRenderGLLot (tools/terravel)
+//   RTRenderGLLot            rt_site.h            HostRTRenderGLLot (tools/terravel, tools/solidane)
 //   ZoomDragStep             plan_driven_frames.h HostZoomDragStep (tools/portano)
 
 #include "engine/render/final_billboards.h"

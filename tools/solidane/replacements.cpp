@@ -67,6 +67,8 @@ void NoBackground(bool, int32_t) {}
 
 void NoRealTimeBackground() {}
 
+void NoTemplateGround() {}
+
 void SolidaneAdjustRTSurfaceMaterial(RTSurfaceMaterial& material)
 {
     constexpr uint16_t kLightGrey = 57568;
@@ -123,6 +125,9 @@ void InstallSolidaneReplacements()
     FinalTextureID.Install(&ScaleModelFinalTextureID);
     RenderGLBackground.Install(&NoBackground);
     RTRenderGLBackground.Install(&NoRealTimeBackground);
+    RenderGLLot.Install(&NoTemplateGround);
+    RenderGLLotBase.Install(&NoTemplateGround);
+    RTRenderGLLot.Install(&NoTemplateGround);
     CorrectReadDocState.Install(&SolidaneCorrectReadDocState);
     DynamicDrawEngineKeepsFillColors.Install(&DynamicDrawEngineWithoutFillColors);
     StandardTextBottomGrowth.Install(&StandardTextWithoutBottomGrowth);

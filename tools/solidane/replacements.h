@@ -14,6 +14,8 @@
 //   CreateRoofAttachmentTrimPlane (engine/openings3d/roof_openings.h)  <- SolidaneCreateRoofAttachmentTrimPlane
 //   RenderGLBackground (engine/render/final_billboards.h)  <- NoBackground
 //   RTRenderGLBackground (engine/render/rt_site.h)  <- NoRealTimeBackground
+//   RenderGLLot, RenderGLLotBase (engine/render/ground_surface.h), RTRenderGLLot (engine/render/rt_site.h)
+//       <- NoTemplateGround
 //   KeyFileWrite (engine/fileformats/document_file.h)  <- ToolKeyFileWrite (tools/common)
 //   ReadAPlugInObject (engine/fileformats/exchange_objects.h)  <- SolidaneReadAPlugInObject (templates.h: the tools' one, numbered)
 //   DoReadPlugInBlackBox (engine/fileformats/exchange_read_tool.h)  <- SolidaneReadPlugInBlackBox (model_start_up.h)
@@ -86,9 +88,11 @@ void FillWallFigureInBlack(Objex* figure, Objex* wall);
 // Final-quality surfaces keep only the tool's own template textures (up to 220).
 int32_t ScaleModelFinalTextureID(int32_t textureID);
 
-// Templates are printed without a background.
+// Templates are printed without a background, and the model stands on no
+// ground.
 void NoBackground(bool antiAliased, int32_t pass);
 void NoRealTimeBackground();
+void NoTemplateGround();
 
 // Fills every slot above with the model template tool's version.
 void InstallSolidaneReplacements();

@@ -30,6 +30,8 @@ inline void RestoreSolidaneSlots()
     RenderFgProObject.Restore();
     WallFaceMaterialsTaken.Restore();
     DrawLayer.Restore();
+    for (auto* slot : {&RenderGLLot, &RenderGLLotBase, &RTRenderGLLot})
+        slot->Restore();
     AdjustRTSurfaceMaterial.Restore();
     FinalTextureID.Restore();
     RenderGLBackground.Restore();

@@ -15,6 +15,7 @@
 #include "engine/model/plan_display.h"
 #include "engine/openings3d/wall_faces.h"
 #include "engine/plan/plan_drawing.h"
+#include "engine/plan/plan_painter.h"
 #include "tests/engine/openings3d/openings_fixture.h"
 
 #include "engine/model/deleting.h"
@@ -338,6 +339,52 @@ TEST_F(SolidanePrintTest, ARoofLaysItsPlanesAndEndsOutAsItsStyleSays)
         }
         DeleteObj(roof);
     }
+}
+
+TEST_F(SolidanePrintTest, TheToolsLayerDrawsObjectsOfEveryPlanInBlackAndPutsTheColourBack)
+{
+    // A roof of another plan than the one shown, on the current floor.
+    Objex* roof = CreateObject(kRoofObj, 1, 1, RGBColor{65535, 0, 0}, RGBColor{65535, 0, 0}, 12.0f, 1, 0, FloatRect{},
+                               nullptr, nullptr, nullptr, doc->itsCurLayer, nullptr);
+    for (const Vector3& p : {Vector3{-100, 0, -60}, Vector3{100, 0, -60}, Vector3{100, 0, 60}, Vector3{-100, 0, 60}})
+        AppendPointToObject(CreatePointAt(p.x, p.y, p.z, roof), roof);
+    roof->planBits = 1 << 6;
+    settings->visiblePlans = 2;
+    UpdateObjectBounds(roof);
+    AppendObjectToLayer(roof, doc->itsCurLayer);
+    LookStraightDown();
+    settings->zoom = 1.0f;
+    const RGBColor before{1234, 2345, 3456};
+    settings->clearViewColor = before;
+    const auto darkPixels = [&](int (*draw)(Layer*, const RECT*, int32_t, const TransformPreview*)) {
+        QImage image(400, 300, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        Base2DView view(QRectF(0, 0, 400, 300));
+        view.setBoundsOrigin(QPointF(-200, -150));
+        {
+            QPainter painter(&image);
+            painter.translate(200, 150);
+            const ScopedPlanPainter current(&painter);
+            const RECT none{};
+            draw(doc->itsCurLayer, &none, 1, nullptr);
+        }
+        int dark = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x)
+            {
+                const QColor c = image.pixelColor(x, y);
+                dark += c.red() < 60 && c.green() < 60 && c.blue() < 60 ? 1 : 0;
+            }
+        }
+        return dark;
+    };
+    EXPECT_EQ(darkPixels(&HostDrawLayer), 0);
+    EXPECT_GT(darkPixels(&SolidaneDrawLayer), 0);
+    EXPECT_EQ(settings->clearViewColor.red, before.red);
+    EXPECT_EQ(settings->clearViewColor.blue, before.blue);
+    doc->itsCurLayer->visible = 0;
+    EXPECT_EQ(darkPixels(&SolidaneDrawLayer), 0);
+    doc->itsCurLayer->visible = 1;
 }
 
 TEST_F(SolidanePrintTest, ABaseTemplateHasACircleAtEverySegmentUnderItsHeader)
