@@ -3,12 +3,21 @@
 #include "shell/core/context_menu_factory.h"
 #include "shell/core/live_view_controller.h"
 #include "shell/core/window_controller.h"
+#include "shell/core/app_controller.h"
+#include "shell/core/live_view_sheets.h"
+#include "engine/model/doc_state.h"
+#include "engine/model/document.h"
+#include "engine/model/render_flags.h"
+
+#include "ui_CentredGeneralProperties.h"
 
 #include <QAction>
 #include <QBoxLayout>
 #include <QCoreApplication>
 #include <QMainWindow>
 #include <QMenu>
+#include <QPushButton>
+#include <QSlider>
 #include <QSettings>
 #include <QTabBar>
 #include <QToolBar>
@@ -36,13 +45,16 @@ const LiveViewToolbarItemSpec kItems[] = {
     {kCentredGeneralOptionsItem, QT_TRANSLATE_NOOP("QDVWindowController", "Settings"),
      QT_TRANSLATE_NOOP("QDVWindowController", "Settings"),
      QT_TRANSLATE_NOOP("QDVWindowController", "Set general options such as navigation speed and camera angles"),
-     "LVTBGeneralOptions.png", &LiveViewController::showRenderProperties},
+     "LVTBGeneralOptions.png", nullptr},
     {kCentredViewpointItem, QT_TRANSLATE_NOOP("QDVWindowController", "Viewpoint"),
      QT_TRANSLATE_NOOP("QDVWindowController", "Viewpoint"),
      QT_TRANSLATE_NOOP("QDVWindowController", "Change the current viewpoint"), "LVTBViewpoint.png", nullptr},
 };
 
 QString Tr(const char* text) { return QCoreApplication::translate("QDVWindowController", text); }
+
+constexpr int kNavigationSpeedBase = 6;
+constexpr int kFirstFOVCommand = 5316;
 
 QAction* FloorItem(QToolBar* toolbar)
 {
@@ -100,7 +112,9 @@ QAction* CentredToolbarItemForItemIdentifier(const QString& identifier, QToolBar
     if (spec->toolTip)
         item->setToolTip(Tr(spec->toolTip));
     item->setProperty("paletteLabel", Tr(spec->paletteLabel));
-    if (spec->action) {
+    if (identifier == QLatin1String(kCentredGeneralOptionsItem)) {
+        QObject::connect(item, &QAction::triggered, toolbar, [] { ShowCentredGeneralProperties(); });
+    } else if (spec->action) {
         const auto action = spec->action;
         QObject::connect(item, &QAction::triggered, toolbar, [action] {
             if (LiveViewController* live = LiveViewController::sharedLiveViewController())
@@ -144,4 +158,61 @@ void SetUpLiveViewCentredWindow(QDVWindowController& controller)
             identifiers = saved.toStringList();
         FillToolbar(toolbar, identifiers);
     }
+}
+
+CentredGeneralPropertiesController::CentredGeneralPropertiesController(QWidget* parent)
+    : QDialog(parent), ui_(std::make_unique<Ui::CentredGeneralProperties>())
+{
+    ui_->setupUi(this);
+    connect(ui_->okButton, &QPushButton::clicked, this, [this] { dismissGeneralPropertiesSheet(kOKTag); });
+    connect(ui_->cancelButton, &QPushButton::clicked, this, [this] { dismissGeneralPropertiesSheet(kCancelTag); });
+}
+
+CentredGeneralPropertiesController::~CentredGeneralPropertiesController() = default;
+
+QSlider* CentredGeneralPropertiesController::navigationSpeedSlider() const { return ui_->navigationSpeedSlider; }
+QSlider* CentredGeneralPropertiesController::FOVSlider() const { return ui_->FOVSlider; }
+
+void CentredGeneralPropertiesController::initializeControlStates()
+{
+    const DocState* settings = CurrentDocState();
+    if (!settings)
+        return;
+    ui_->navigationSpeedSlider->setValue(settings->background3DStyle - kNavigationSpeedBase);
+    ui_->FOVSlider->setValue(gCurrentFOVCmd - kFirstFOVCommand);
+}
+
+void CentredGeneralPropertiesController::saveControlStates()
+{
+    DocState* settings = CurrentDocState();
+    if (!settings)
+        return;
+    settings->background3DStyle = static_cast<int16_t>(ui_->navigationSpeedSlider->value() + kNavigationSpeedBase);
+    gCurrentFOVCmd = ui_->FOVSlider->value() + kFirstFOVCommand;
+    LVGeneralPropertiesController::setFOVValues(gCurrentFOVCmd);
+}
+
+void CentredGeneralPropertiesController::dismissGeneralPropertiesSheet(int tag)
+{
+    if (tag == kOKTag && CurrentDocState()) {
+        saveControlStates();
+        gRenderDirty = 1;
+        gRefreshRender = 1;
+        if (LiveViewController* live = LiveViewController::sharedLiveViewController()) {
+            if (QWidget* view = live->liveViewOGLView())
+                view->update();
+        }
+    }
+    done(tag);
+}
+
+void ShowCentredGeneralProperties()
+{
+    if (!CurrentDocState())
+        return;
+    AppController* app = AppController::sharedAppController();
+    QDVWindowController* controller = app ? app->mainWindowController() : nullptr;
+    CentredGeneralPropertiesController sheet(controller ? controller->window() : nullptr);
+    sheet.initializeControlStates();
+    sheet.exec();
 }

@@ -10,9 +10,16 @@
 // identifier; identifiers that name no item are skipped, and the saved
 // identifiers are kept exactly as written (one of them misspelt).
 
+#include <QDialog>
 #include <QStringList>
 
+#include <memory>
+
+namespace Ui {
+class CentredGeneralProperties;
+}
 class QAction;
+class QSlider;
 class QDVWindowController;
 class QToolBar;
 
@@ -34,3 +41,23 @@ QAction* CentredToolbarItemForItemIdentifier(const QString& identifier, QToolBar
 // Lays the window out round the 3D view and fills its toolbar from the saved
 // arrangement, else the default one.
 void SetUpLiveViewCentredWindow(QDVWindowController& controller);
+
+// The general properties of these windows: the navigation speed and the
+// field of view only. OK with a current document stores both and redraws
+// the 3D view; nothing is recorded for undo; either button ends the sheet.
+class CentredGeneralPropertiesController : public QDialog {
+public:
+    enum { kCancelTag = 0, kOKTag = 1 };
+    explicit CentredGeneralPropertiesController(QWidget* parent = nullptr);
+    ~CentredGeneralPropertiesController() override;
+    void initializeControlStates();
+    void saveControlStates();
+    void dismissGeneralPropertiesSheet(int tag);
+    QSlider* navigationSpeedSlider() const;
+    QSlider* FOVSlider() const;
+
+private:
+    std::unique_ptr<Ui::CentredGeneralProperties> ui_;
+};
+// The Settings item: the sheet, modal on the main window.
+void ShowCentredGeneralProperties();

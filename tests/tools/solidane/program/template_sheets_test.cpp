@@ -16,6 +16,7 @@
 #include "tests/shell/core/host_fixture.h"
 #include "tests/tools/solidane/program/room_design.h"
 #include "shell/core/live_view_controller.h"
+#include "shell/core/live_view_sheets.h"
 #include "tools/common/frame/live_view_centred_window.h"
 #include "tools/solidane/model_start_up.h"
 #include "tools/solidane/templates.h"
@@ -29,6 +30,7 @@
 #include <QLineEdit>
 #include <QPrinter>
 #include <QSettings>
+#include <QSlider>
 #include <QToolBar>
 #include <QProcess>
 #include <QStandardPaths>
@@ -244,6 +246,26 @@ TEST_F(SolidaneSheetsTest, TheWindowShowsThe3DViewAndASavedMisspeltFlyItemStillS
     EXPECT_EQ(items[0]->iconText(), QStringLiteral("Ctrl. Fly"));
     EXPECT_EQ(items[0]->toolTip(), QStringLiteral("Activates controlled fly-around navigation mode"));
     QSettings().remove(QString::fromLatin1(kCentredToolbarIdentifier));
+}
+
+TEST_F(SolidaneSheetsTest, TheGeneralPropertiesSheetStoresTheSpeedAndFieldOfViewOnlyOnOK)
+{
+    settings->background3DStyle = 8;
+    gCurrentFOVCmd = 5318;
+    CentredGeneralPropertiesController sheet(window);
+    sheet.initializeControlStates();
+    EXPECT_EQ(sheet.navigationSpeedSlider()->value(), 2);
+    EXPECT_EQ(sheet.FOVSlider()->value(), 2);
+    sheet.navigationSpeedSlider()->setValue(5);
+    sheet.FOVSlider()->setValue(0);
+    sheet.dismissGeneralPropertiesSheet(CentredGeneralPropertiesController::kCancelTag);
+    EXPECT_EQ(settings->background3DStyle, 8);
+    EXPECT_EQ(gCurrentFOVCmd, 5318);
+    sheet.dismissGeneralPropertiesSheet(CentredGeneralPropertiesController::kOKTag);
+    EXPECT_EQ(settings->background3DStyle, 11);
+    EXPECT_EQ(gCurrentFOVCmd, 5316);
+    gCurrentFOVCmd = 5318;
+    LVGeneralPropertiesController::setFOVValues(5318);
 }
 
 }  // namespace
