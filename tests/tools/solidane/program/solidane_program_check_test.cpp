@@ -177,6 +177,24 @@ TEST_F(SolidaneProgramCheck, AUserPrintsAllWallTemplatesToPdfAndQuitsUnchanged)
     ASSERT_NE(pid, 0);
     const int objects = objectCount(model);
 
+    // The window shows the 3D view where the host shows its plan: the room's
+    // faces are drawn in it (kept as templates_3d.png).
+    QDir().mkpath(QStringLiteral(SOLIDANE_PICTURES_DIR));
+    const QString shot = QStringLiteral(SOLIDANE_PICTURES_DIR "/templates_3d.png");
+    const auto facesShown = [&] {
+        const QStringList windows = ShownWindows(pid, QStringLiteral("Solidane"));
+        if (windows.isEmpty() || QProcess::execute(QStringLiteral(SCREEN_GRAB), {shot, windows.first()}) != 0)
+            return false;
+        const QImage window(shot);
+        int light = 0;
+        for (int y = window.height() / 4; y < window.height() * 3 / 4; y += 2) {
+            for (int x = window.width() / 4; x < window.width() * 3 / 4; x += 2)
+                light += qGray(window.pixel(x, y)) > 200 ? 1 : 0;
+        }
+        return light > 100;
+    };
+    EXPECT_TRUE(PumpUntil(facesShown, 10000)) << "no faces in the 3D view";
+
     ASSERT_TRUE(chooseTemplatesItem(pid, QStringLiteral("p"), QStringLiteral("Print Template")))
         << "the print template sheet did not open";
     // All wall templates is the first choice: OK, then the print panel's Print.
