@@ -13,6 +13,7 @@
 //   RenderGLLot              ground_surface.h     HostRenderGLLot (tools/portano, tools/solidane)
 //   RenderGLLotBase          ground_surface.h     HostRenderGLLotBase (tools/portano, tools/solidane)
 //   RTRenderGLBackground     rt_site.h            HostRTRenderGLBackground (tools/solidane)
+//   SetFrameClearColor       rt_frame.h           HostSetFrameClearColor (tools/solidane)
 //   RTRenderGLLot            rt_site.h            HostRTRenderGLLot (tools/terravel, tools/solidane)
 //   ZoomDragStep             plan_driven_frames.h HostZoomDragStep (tools/portano)
 
@@ -21,5 +22,6 @@
 #include "engine/render/ground_surface.h"
 #include "engine/render/navigation.h"
 #include "engine/render/plan_driven_frames.h"
+#include "engine/render/rt_frame.h"
 #include "engine/render/rt_site.h"
 #include "engine/render/surface_materials.h"

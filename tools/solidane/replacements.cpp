@@ -28,6 +28,8 @@
 #include "tools/solidane/window/template_commands.h"
 #endif
 
+#include <GL/gl.h>
+
 #include <cstdlib>
 
 void SolidaneCorrectReadDocState(DocState* record, DocStateReadGroup group)
@@ -68,6 +70,12 @@ void NoBackground(bool, int32_t) {}
 void NoRealTimeBackground() {}
 
 void NoTemplateGround() {}
+
+void ClearToBackdrop(const DocState&, bool)
+{
+    // 80, 103, 128 of 255, whatever the render mode.
+    glClearColor(0.3137255f, 0.40392157f, 0.5019608f, 1.0f);
+}
 
 void SolidaneAdjustRTSurfaceMaterial(RTSurfaceMaterial& material)
 {
@@ -128,6 +136,7 @@ void InstallSolidaneReplacements()
     RenderGLLot.Install(&NoTemplateGround);
     RenderGLLotBase.Install(&NoTemplateGround);
     RTRenderGLLot.Install(&NoTemplateGround);
+    SetFrameClearColor.Install(&ClearToBackdrop);
     CorrectReadDocState.Install(&SolidaneCorrectReadDocState);
     DynamicDrawEngineKeepsFillColors.Install(&DynamicDrawEngineWithoutFillColors);
     StandardTextBottomGrowth.Install(&StandardTextWithoutBottomGrowth);

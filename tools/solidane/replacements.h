@@ -16,6 +16,7 @@
 //   RTRenderGLBackground (engine/render/rt_site.h)  <- NoRealTimeBackground
 //   RenderGLLot, RenderGLLotBase (engine/render/ground_surface.h), RTRenderGLLot (engine/render/rt_site.h)
 //       <- NoTemplateGround
+//   SetFrameClearColor (engine/render/rt_frame.h)  <- ClearToBackdrop
 //   KeyFileWrite (engine/fileformats/document_file.h)  <- ToolKeyFileWrite (tools/common)
 //   ReadAPlugInObject (engine/fileformats/exchange_objects.h)  <- SolidaneReadAPlugInObject (templates.h: the tools' one, numbered)
 //   DoReadPlugInBlackBox (engine/fileformats/exchange_read_tool.h)  <- SolidaneReadPlugInBlackBox (model_start_up.h)
@@ -93,6 +94,8 @@ int32_t ScaleModelFinalTextureID(int32_t textureID);
 void NoBackground(bool antiAliased, int32_t pass);
 void NoRealTimeBackground();
 void NoTemplateGround();
+// Every frame is cleared to the model's fixed backdrop.
+void ClearToBackdrop(const DocState& settings, bool finalFrame);
 
 // Fills every slot above with the model template tool's version.
 void InstallSolidaneReplacements();

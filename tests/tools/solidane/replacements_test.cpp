@@ -64,6 +64,7 @@ TEST(SolidaneReplacements, InstallFillsTheSlot)
     for (auto* slot : {&RenderGLLot, &RenderGLLotBase, &RTRenderGLLot})
         EXPECT_EQ(slot->Current(), &NoTemplateGround);
     EXPECT_EQ(DrawLayer.Current(), &SolidaneDrawLayer);
+    EXPECT_EQ(SetFrameClearColor.Current(), &ClearToBackdrop);
     RestoreSolidaneSlots();
     EXPECT_EQ(RoundDimensionCoordinate(40000.4f), 32767);
     EXPECT_EQ(StandardTextBottomGrowth(), 5);

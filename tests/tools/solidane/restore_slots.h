@@ -32,6 +32,7 @@ inline void RestoreSolidaneSlots()
     DrawLayer.Restore();
     for (auto* slot : {&RenderGLLot, &RenderGLLotBase, &RTRenderGLLot})
         slot->Restore();
+    SetFrameClearColor.Restore();
     AdjustRTSurfaceMaterial.Restore();
     FinalTextureID.Restore();
     RenderGLBackground.Restore();

@@ -22,6 +22,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -178,7 +179,7 @@ TEST_F(SolidaneProgramCheck, AUserPrintsAllWallTemplatesToPdfAndQuitsUnchanged)
     const int objects = objectCount(model);
 
     // The window shows the 3D view where the host shows its plan: the room's
-    // faces are drawn in it (kept as templates_3d.png).
+    // faces are drawn in it on the backdrop (kept as templates_3d.png).
     QDir().mkpath(QStringLiteral(SOLIDANE_PICTURES_DIR));
     const QString shot = QStringLiteral(SOLIDANE_PICTURES_DIR "/templates_3d.png");
     const auto facesShown = [&] {
@@ -187,11 +188,19 @@ TEST_F(SolidaneProgramCheck, AUserPrintsAllWallTemplatesToPdfAndQuitsUnchanged)
             return false;
         const QImage window(shot);
         int light = 0;
+        int backdrop = 0;
         for (int y = window.height() / 4; y < window.height() * 3 / 4; y += 2) {
-            for (int x = window.width() / 4; x < window.width() * 3 / 4; x += 2)
-                light += qGray(window.pixel(x, y)) > 200 ? 1 : 0;
+            for (int x = window.width() / 4; x < window.width() * 3 / 4; x += 2) {
+                const QColor c = window.pixelColor(x, y);
+                light += qGray(c.rgb()) > 200 ? 1 : 0;
+                backdrop += std::abs(c.red() - 80) <= 2 && std::abs(c.green() - 103) <= 2 &&
+                                    std::abs(c.blue() - 128) <= 2
+                                ? 1
+                                : 0;
+            }
         }
-        return light > 100;
+        // The model on its fixed backdrop, with no sky and no ground.
+        return light > 100 && backdrop > 1000;
     };
     EXPECT_TRUE(PumpUntil(facesShown, 10000)) << "no faces in the 3D view";
 
