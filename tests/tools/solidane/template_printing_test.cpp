@@ -249,6 +249,47 @@ TEST_F(SolidanePrintTest, AllWallTemplatesOfAClosedWallAreOneJobHeadedByTheirNum
     EXPECT_EQ(qGray(page.pixel(36 + 300, 36 + 48)), 255) << "drawn beyond the segment";
 }
 
+TEST_F(SolidanePrintTest, OnlyAllWallTemplatesRefitTheWallsAndRoofsPrintOnePageEach)
+{
+    if (!HaveTools())
+        GTEST_SKIP() << "poppler-utils are not installed";
+    settings->planScaleIndex = 9;  // 18 points of board: 12 units of wall at 1/48
+    Objex* wall = Room(200, 120);
+    ASSERT_EQ(wall->penWidth, 6.0f);
+    auto single = Pdf("single.pdf");
+    ASSERT_EQ(PrintSLNSingleTemplate(single.get(), 11), PrintOutcome::kPrinted);
+    single.reset();
+    EXPECT_EQ(wall->penWidth, 6.0f);
+    EXPECT_TRUE(Text("single.pdf").contains("Template #2 (First Floor)"));
+    auto all = Pdf("all.pdf");
+    ASSERT_EQ(PrintSLNAllWallTemplates(all.get()), PrintOutcome::kPrinted);
+    all.reset();
+    EXPECT_EQ(wall->penWidth, 12.0f);
+
+    // A roof and a panel after the wall's four templates: numbers 5 and 6.
+    Objex* roof = CreateObject(kRoofObj, 1, 1, RGBColor{}, RGBColor{}, 12.0f, 1, 0, FloatRect{}, nullptr, nullptr,
+                               nullptr, doc->itsCurLayer, nullptr);
+    Objex* panel = CreateObject(kRoofPanelObj, 1, 1, RGBColor{}, RGBColor{}, 6.0f, 1, 0, FloatRect{}, nullptr,
+                                nullptr, nullptr, doc->itsCurLayer, nullptr);
+    for (Objex* o : {roof, panel}) {
+        for (const Vector3& p : {Vector3{0, 0, 0}, Vector3{240, 0, 0}, Vector3{240, 0, 120}, Vector3{0, 0, 120}})
+            AppendPointToObject(CreatePointAt(p.x, p.y, p.z, o), o);
+        UpdateObjectBounds(o);
+        AppendObjectToLayer(o, doc->itsCurLayer);
+        NumberTemplates(o);
+    }
+    roof->textureID = 1;
+    panel->param1 = 270.0f;
+    auto roofs = Pdf("roofs.pdf");
+    ASSERT_EQ(PrintSLNAllRoofTemplates(roofs.get()), PrintOutcome::kPrinted);
+    roofs.reset();
+    EXPECT_EQ(Pages("roofs.pdf"), 2);
+    const QString text = Text("roofs.pdf");
+    EXPECT_TRUE(text.contains("Template #5 (First Floor)")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Template #6 (First Floor)")) << text.toStdString();
+    EXPECT_TRUE(RoofTemplatesExist());
+}
+
 TEST_F(SolidanePrintTest, AVertexAHundredAlongTheSegmentIsAtPageXOneHundredAndOne)
 {
     settings->planScaleIndex = 10;
