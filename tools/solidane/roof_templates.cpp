@@ -119,20 +119,11 @@ void DrawRoofTemplate(Base2DView* view, Layer* layer, Objex* roof, float topY)
 {
     if (!view || !layer || !roof || roof->type != kRoofObj || !gCurDocument || !gCurDocument->itsDocState)
         return;
-    const Poinz* p[4] = {roof->firstPoint, nullptr, nullptr, nullptr};
-    for (int i = 1; i < 4 && p[i - 1]; ++i)
-        p[i] = p[i - 1]->next;
-    if (!p[0] || !p[3])
+    const std::optional<RoofMeasures> m = MeasureRoof(roof);
+    if (!m)
         return;
     SetPlanStrokeColor(Qt::black);
-    const Vector3& p0 = p[0]->position;
-    const float L = GetLineLength(p0.x, p0.z, p[1]->position.x, p[1]->position.z);
-    const float W = GetLineLength(p0.x, p0.z, p[3]->position.x, p[3]->position.z);
-    const float a = W / 2.0f;
-    const float h = roof->penWidth / 12.0f * a;
-    const float S = Get3DLineLength(p0.x, 0.0f, p0.z, (p0.x + p[3]->position.x) / 2.0f, h,
-                                    (p0.z + p[3]->position.z) / 2.0f);
-    const float d = S - a;
+    const auto [L, W, a, h, S, d] = *m;
     const float S2 = 2.0f * S;
     RoofLayout layout(view, topY);
     const auto bottom = [&](float u) { return LayoutPoint{u, S2, 0, 0, true}; };

@@ -8,6 +8,7 @@
 #include "engine/model/records.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,14 @@ inline constexpr const char* kTemplateTextureInfoFile = "TEMPLATE/Template.QTI";
 // machine-wide texture folder.
 bool SolidaneGetTextureFileNameFromID(int32_t textureID, std::string& name);
 bool SolidaneGetTextureInfoFileNameFromID(int32_t textureID, std::string& path);
+
+// The measures of a four-point roof's flat layout from its first four points
+// and its pitch: eave length L, span W, a = W / 2, rise h, slope length S from
+// eave to ridge, and delta = S - a. None for fewer than four points.
+struct RoofMeasures {
+    float L, W, a, h, S, delta;
+};
+std::optional<RoofMeasures> MeasureRoof(const Objex* roof);
 
 // The flat layout of a four-point roof's faces, in plan units: top and left
 // 0. Nothing is written for a missing or other object, or fewer than four
