@@ -505,7 +505,6 @@ int HostDrawLayer(Layer* layer, const RECT* dirty, int32_t flags, const Transfor
     DocState* settings = CurrentDocState();
     if (!layer || !settings || !layer->visible)
         return 0;
-    DocumentModel& document = *gCurDocument;
     for (Objex* object = layer->firstObject; object; object = object->next) {
         if (IsObjectOnCurrentPlan(object, settings->visiblePlans))
             DrawLayerObject(object, layer, dirty, flags, transform);
@@ -516,6 +515,12 @@ int HostDrawLayer(Layer* layer, const RECT* dirty, int32_t flags, const Transfor
 void DrawLayerObject(Objex* object, Layer* layer, const RECT* dirty, int32_t flags,
                      const TransformPreview* transform)
 {
+    DrawLayerObjectInColor(object, layer, nullptr, dirty, flags, transform);
+}
+
+void DrawLayerObjectInColor(Objex* object, Layer* layer, const RGBColor* currentFloorColor, const RECT* dirty,
+                            int32_t flags, const TransformPreview* transform)
+{
     DocState* settings = CurrentDocState();
     if (!object || !layer || !settings)
         return;
@@ -523,7 +528,9 @@ void DrawLayerObject(Objex* object, Layer* layer, const RECT* dirty, int32_t fla
     const bool currentLayer = layer == document.itsCurLayer;
     {
         SavedPlanDrawingColor saved(settings);
-        if (currentLayer)
+        if (currentLayer && currentFloorColor)
+            settings->clearViewColor = *currentFloorColor;
+        else if (currentLayer)
             GetObjectPlanColor(object, &settings->clearViewColor);
         else if (layer == document.itsTopoLayer)
             settings->clearViewColor = settings->topographyLinesColor;

@@ -42,6 +42,10 @@ extern Replaceable<void(Objex*, const RECT*, int32_t, const TransformPreview*)> 
 // colour of its plan; the host's layer draws each object of its list so.
 void DrawLayerObject(Objex* object, Layer* layer, const RECT* dirty, int32_t flags,
                      const TransformPreview* transform);
+// The same with every object of the current floor in the one colour given
+// (null: each in its plan's colour).
+void DrawLayerObjectInColor(Objex* object, Layer* layer, const RGBColor* currentFloorColor, const RECT* dirty,
+                            int32_t flags, const TransformPreview* transform);
 
 // One object and, recursively, its children: the object itself
 // (DrawObjectItself), then its children (DrawObjectChildren). The export tool

@@ -15,6 +15,7 @@
 #include <QPen>
 
 #include <algorithm>
+#include <vector>
 
 constinit Replaceable<void(Base2DView*, const POINT*, int32_t, int16_t, int16_t, const RGBColor*, const RGBColor*,
                            int32_t)>
@@ -44,14 +45,33 @@ void FillWithHatch(QPainter* painter, const QPainterPath& path, const QImage& ti
 {
     if (tile.isNull())
         return;
-    QImage colored = tile;
-    {
-        QPainter tint(&colored);
-        tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        tint.fillRect(colored.rect(), color);
+    // The tinted tiles are kept: a print fills thousands of paths with the
+    // same hatch, and a PDF keeps one pattern per image it is given.
+    struct Tinted {
+        qint64 tileKey;
+        QRgb color;
+        QImage image;
+    };
+    static std::vector<Tinted> tinted;
+    const QRgb rgba = color.rgba();
+    auto found = std::find_if(tinted.begin(), tinted.end(), [&](const Tinted& each) {
+        return each.tileKey == tile.cacheKey() && each.color == rgba;
+    });
+    if (found == tinted.end()) {
+        QImage colored = tile;
+        {
+            QPainter tint(&colored);
+            tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
+            tint.fillRect(colored.rect(), color);
+        }
+        constexpr std::size_t kKept = 32;
+        if (tinted.size() >= kKept)
+            tinted.erase(tinted.begin());
+        tinted.push_back({tile.cacheKey(), rgba, colored});
+        found = tinted.end() - 1;
     }
     painter->setBrushOrigin(phase);
-    painter->fillPath(path, QBrush(colored));
+    painter->fillPath(path, QBrush(found->image));
 }
 
 // A pen of the width in view units (0: the thinnest line the device draws),

@@ -153,13 +153,7 @@ void InitializeGLScene()
     const QSize size = LiveViewPixelSize();
     glViewport(0, 0, size.width(), size.height());
     const float aspect = static_cast<float>(size.width()) / static_cast<float>(size.height());
-    if (gRenderPlantsInColor)
-        glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
-    else if (s.renderStyle == kWireframeStyle)
-        glClearColor(s.wireFrameColor.red / 65535.0f, s.wireFrameColor.green / 65535.0f,
-                     s.wireFrameColor.blue / 65535.0f, 1.0f);
-    else
-        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    SetFrameClearColor(s, true);
     glShadeModel(GL_SMOOTH);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glDisable(GL_CULL_FACE);

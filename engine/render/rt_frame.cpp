@@ -6,6 +6,7 @@
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
 #include "engine/model/globals.h"
+#include "engine/model/render_flags.h"
 #include "engine/render/cutaway.h"
 #include "engine/render/ground_surface.h"
 #include "engine/render/live_view_surface.h"
@@ -63,6 +64,33 @@ void ClearColorOf(const RGBColor& color)
 {
     glClearColor(color.red / 65535.0f, color.green / 65535.0f, color.blue / 65535.0f, 1.0f);
 }
+
+}  // namespace
+
+void HostSetFrameClearColor(const DocState& s, bool finalFrame)
+{
+    if (finalFrame) {
+        if (gRenderPlantsInColor)
+            glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+        else if (s.renderStyle == kWireframeStyle)
+            ClearColorOf(s.wireFrameColor);
+        else
+            glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        return;
+    }
+    if (s.renderStyle == kClearViewStyle || s.renderStyle == kWireframeStyle || IsElevationView(s))
+        ClearColorOf(s.planBackgroundColor);
+    else if (s.background3DStyle > kFastestQuality || MaterialsOff(s))
+        ClearColorOf(s.background3DColor);
+    else
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    if (s.renderStyle == kWireframeStyle)
+        ClearColorOf(s.wireFrameColor);
+}
+
+constinit Replaceable<void(const DocState&, bool)> SetFrameClearColor(&HostSetFrameClearColor);
+
+namespace {
 
 void DepthTestByStyle(const DocState& s)
 {
@@ -269,14 +297,7 @@ void RTInitializeGLScene()
     const QSize size = LiveViewPixelSize();
     glViewport(0, 0, size.width(), size.height());
     gRTAspect = static_cast<float>(size.width()) / static_cast<float>(size.height());
-    if (s.renderStyle == kClearViewStyle || s.renderStyle == kWireframeStyle || IsElevationView(s))
-        ClearColorOf(s.planBackgroundColor);
-    else if (s.background3DStyle > kFastestQuality || MaterialsOff(s))
-        ClearColorOf(s.background3DColor);
-    else
-        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    if (s.renderStyle == kWireframeStyle)
-        ClearColorOf(s.wireFrameColor);
+    SetFrameClearColor(s, false);
     glShadeModel(GL_FLAT);
     glDisable(GL_CULL_FACE);
     glDisable(GL_DITHER);

@@ -14,6 +14,8 @@
 // elevation views 1 to 4 are orthographic boxes around the visible model.
 // Drawing coordinates are (x, height up, z).
 
+#include "engine/model/replaceable.h"
+
 #include <QSize>
 
 #include <cstdint>
@@ -30,6 +32,12 @@ extern float gPickY;
 extern uint32_t gViewpointDisplayList;
 
 void RTInitializeGLScene();
+// The clear colour of a real-time frame (by render style and the settings'
+// colours) or, with finalFrame, of a final-quality one (white when plants
+// are drawn in colour, the wireframe colour, else black). The model tool
+// clears every frame to its fixed backdrop.
+void HostSetFrameClearColor(const DocState& settings, bool finalFrame);
+extern Replaceable<void(const DocState&, bool)> SetFrameClearColor;
 void RTSetViewpoint(DocState* settings);
 void RealTimeRenderAllGLPlaneObjects(PlaneObject* first);
 void RTFinalizeGLScene();

@@ -10,10 +10,11 @@
 //   FinalTextureID           final_renderers.h    HostFinalTextureID (tools/solidane)
 //   OrbitRulesFor            navigation.h         HostOrbitRulesFor (tools/portano)
 //   RenderGLBackground       final_billboards.h   HostRenderGLBackground (tools/solidane)
-//   RenderGLLot              ground_surface.h     HostRenderGLLot (tools/portano)
-//   RenderGLLotBase          ground_surface.h     HostRenderGLLotBase (tools/portano)
+//   RenderGLLot              ground_surface.h     HostRenderGLLot (tools/portano, tools/solidane)
+//   RenderGLLotBase          ground_surface.h     HostRenderGLLotBase (tools/portano, tools/solidane)
 //   RTRenderGLBackground     rt_site.h            HostRTRenderGLBackground (tools/solidane)
-//   RTRenderGLLot            rt_site.h            HostRTRenderGLLot (tools/terravel)
+//   SetFrameClearColor       rt_frame.h           HostSetFrameClearColor (tools/solidane)
+//   RTRenderGLLot            rt_site.h            HostRTRenderGLLot (tools/terravel, tools/solidane)
 //   ZoomDragStep             plan_driven_frames.h HostZoomDragStep (tools/portano)
 
 #include "engine/render/final_billboards.h"
@@ -21,5 +22,6 @@
 #include "engine/render/ground_surface.h"
 #include "engine/render/navigation.h"
 #include "engine/render/plan_driven_frames.h"
+#include "engine/render/rt_frame.h"
 #include "engine/render/rt_site.h"
 #include "engine/render/surface_materials.h"

@@ -16,6 +16,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class BaseImageView;
@@ -30,6 +31,7 @@ class QOpenGLContext;
 class QProgressBar;
 class QSlider;
 class QAction;
+class QIcon;
 class LVGeneralPropertiesController;
 class LVLightPropertiesController;
 class QToolBar;
@@ -234,6 +236,25 @@ inline constexpr const char* LiveViewTBViewpointItemIdentifier = "LiveView Toolb
 inline constexpr const char* kToolbarSeparatorItemIdentifier = "Separator";
 inline constexpr const char* kToolbarSpaceItemIdentifier = "Space";
 inline constexpr const char* kToolbarFlexibleSpaceItemIdentifier = "FlexibleSpace";
+
+// One navigation item of a 3D view's toolbar: its texts (translation source
+// texts), its picture and the controller's action (none: a menu button).
+struct LiveViewToolbarItemSpec {
+    const char* identifier;
+    const char* label;
+    const char* paletteLabel;
+    const char* toolTip;
+    const char* image;
+    void (LiveViewController::*action)();
+};
+// A picture of the 3D panel's resources.
+QIcon LiveViewToolbarImage(const char* image);
+// Fills the toolbar with the identifiers' items in order: the separator and
+// the spaces by their identifiers, every other item as `itemFor` makes it
+// (skipped when it makes none); an item with a menu pops it up from a 32 by
+// 32 button. The panel's toolbar and the 3D-centred tool windows' share it.
+void FillToolbarWithItems(QToolBar* toolbar, const QStringList& identifiers,
+                          const std::function<QAction*(const QString&)>& itemFor);
 
 // The panel brought forward; a scene due to be built is built now, else with
 // markDirtyOtherwise the view is marked for a new scene and a final frame.

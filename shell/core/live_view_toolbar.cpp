@@ -34,14 +34,7 @@ static void RegisterLiveViewImages()
 
 namespace {
 
-struct ToolbarItemSpec {
-    const char* identifier;
-    const char* label;
-    const char* paletteLabel;
-    const char* toolTip;
-    const char* image;
-    void (LiveViewController::*action)();
-};
+using ToolbarItemSpec = LiveViewToolbarItemSpec;
 
 // Menu buttons have no plain action: they pop up their menu.
 const ToolbarItemSpec kToolbarItems[] = {
@@ -97,17 +90,51 @@ bool IsSpacerIdentifier(const QString& identifier)
            identifier == QLatin1String(kToolbarFlexibleSpaceItemIdentifier);
 }
 
+QString Localized(const char* text) { return QCoreApplication::translate("LiveViewController", text); }
+
+}  // namespace
+
 // The item's picture from the panel's resources (drawn by
 // scripts/live-view-icons.cpp).
-QIcon ToolbarImage(const char* image)
+QIcon LiveViewToolbarImage(const char* image)
 {
     RegisterLiveViewImages();
     return QIcon(QStringLiteral(":/") + QLatin1String(image));
 }
 
-QString Localized(const char* text) { return QCoreApplication::translate("LiveViewController", text); }
-
-}  // namespace
+void FillToolbarWithItems(QToolBar* toolbar, const QStringList& identifiers,
+                          const std::function<QAction*(const QString&)>& itemFor)
+{
+    if (!toolbar)
+        return;
+    for (const QString& identifier : identifiers) {
+        if (IsSpacerIdentifier(identifier)) {
+            QAction* spacer = nullptr;
+            if (identifier == QLatin1String(kToolbarSeparatorItemIdentifier)) {
+                spacer = toolbar->addSeparator();
+            } else {
+                auto* gap = new QWidget(toolbar);
+                if (identifier == QLatin1String(kToolbarFlexibleSpaceItemIdentifier))
+                    gap->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+                else
+                    gap->setFixedWidth(16);
+                spacer = toolbar->addWidget(gap);
+            }
+            spacer->setObjectName(identifier);
+            continue;
+        }
+        QAction* item = itemFor(identifier);
+        if (!item)
+            continue;
+        toolbar->addAction(item);
+        if (item->menu()) {
+            if (auto* button = qobject_cast<QToolButton*>(toolbar->widgetForAction(item))) {
+                button->setPopupMode(QToolButton::InstantPopup);
+                button->setFixedSize(32, 32);
+            }
+        }
+    }
+}
 
 QStringList LiveViewController::toolbarAllowedItemIdentifiers()
 {
@@ -136,7 +163,7 @@ QAction* LiveViewController::toolbarItemForItemIdentifier(const QString& identif
     if (!spec || !toolbar_)
         return nullptr;
     const QString label = Localized(spec->label);
-    auto* item = new QAction(ToolbarImage(spec->image), label, toolbar_);
+    auto* item = new QAction(LiveViewToolbarImage(spec->image), label, toolbar_);
     item->setObjectName(QString::fromLatin1(spec->identifier));
     item->setToolTip(Localized(spec->toolTip));
     item->setIconText(label);
@@ -198,33 +225,8 @@ void LiveViewController::fillToolbar(const QStringList& identifiers)
         toolbar_->removeAction(action);
         action->deleteLater();
     }
-    for (const QString& identifier : identifiers) {
-        if (IsSpacerIdentifier(identifier)) {
-            QAction* spacer = nullptr;
-            if (identifier == QLatin1String(kToolbarSeparatorItemIdentifier)) {
-                spacer = toolbar_->addSeparator();
-            } else {
-                auto* gap = new QWidget(toolbar_);
-                if (identifier == QLatin1String(kToolbarFlexibleSpaceItemIdentifier))
-                    gap->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-                else
-                    gap->setFixedWidth(16);
-                spacer = toolbar_->addWidget(gap);
-            }
-            spacer->setObjectName(identifier);
-            continue;
-        }
-        QAction* item = toolbarItemForItemIdentifier(identifier);
-        if (!item)
-            continue;
-        toolbar_->addAction(item);
-        if (item->menu()) {
-            if (auto* button = qobject_cast<QToolButton*>(toolbar_->widgetForAction(item))) {
-                button->setPopupMode(QToolButton::InstantPopup);
-                button->setFixedSize(32, 32);
-            }
-        }
-    }
+    FillToolbarWithItems(toolbar_, identifiers,
+                         [this](const QString& identifier) { return toolbarItemForItemIdentifier(identifier); });
 }
 
 void LiveViewController::setupUndoActions()

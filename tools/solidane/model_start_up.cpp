@@ -1,6 +1,7 @@
 #include "tools/solidane/model_start_up.h"
 
 #include "engine/construct3d/scene_build.h"
+#include "engine/construct3d/scene_list.h"
 #include "engine/fileformats/document_file.h"
 #include "engine/fileformats/byte_stream.h"
 #include "engine/fileformats/exchange_layout.h"
@@ -14,6 +15,7 @@
 #include "engine/model/top_level_commands.h"
 #include "engine/tracking/wall_attachments.h"
 #include "engine/tracking/wall_primitives.h"
+#include "tools/solidane/print_tiling.h"
 #include "tools/solidane/templates.h"
 
 #include <cmath>
@@ -24,16 +26,6 @@ float gMaterialThickness = 18.0f;
 bool gPrintHeaderAndFooter = false;
 
 namespace {
-
-struct ScaleFactor {
-    int16_t code;
-    float factor;
-};
-
-constexpr ScaleFactor kWallThicknessFactors[] = {
-    {8, 96}, {9, 48}, {10, 36}, {11, 24}, {12, 22.5f}, {13, 48},
-    {14, 64}, {15, 87}, {16, 100}, {17, 50}, {18, 20}, {19, 10},
-};
 
 int32_t LittleLong(const uint8_t* p)
 {
@@ -58,14 +50,7 @@ void TakeSettingsBlock(const std::vector<uint8_t>& block)
 
 }  // namespace
 
-float WallThicknessFactor(int16_t scaleCode)
-{
-    for (const ScaleFactor& entry : kWallThicknessFactors) {
-        if (entry.code == scaleCode)
-            return entry.factor;
-    }
-    return 36.0f;
-}
+float WallThicknessFactor(int16_t scaleCode) { return ScaleDenominator(scaleCode, 36.0f); }
 
 bool SolidaneReadPlugInBlackBox(int32_t)
 {
@@ -118,12 +103,20 @@ void AdjustWallMaterialThickness()
         return;
     const float thickness =
         gMaterialThickness / 72.0f * WallThicknessFactor(gCurDocument->itsDocState->planScaleIndex);
+    bool changed = false;
     for (Layer* layer = gCurDocument->itsLayers; layer; layer = layer->next) {
         for (Objex* object = layer->firstObject; object; object = object->next) {
-            if (object->type == kWallObj)
+            if (object->type == kWallObj && object->penWidth != thickness) {
                 object->penWidth = thickness;
+                changed = true;
+            }
         }
     }
+    // Walls that have the thickness keep the faces they have: a print of all
+    // wall templates refits first, and a large design is not rebuilt for
+    // nothing.
+    if (!changed && gGLPlaneObjects.first)
+        return;
     Update3DWallAllLayers(gCurDocument->itsLayers);
     UpdateAllWallAttachmentsAllLayers(gCurDocument->itsLayers);
     RenderAllLayers();

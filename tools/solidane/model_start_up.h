@@ -41,7 +41,7 @@ void SolidaneWriteBlackBoxToHub();
 // delete command takes it: hidden layers and locked objects stay.
 void DeleteAllButWallsAndRoofs();
 // Every wall gets the sheet's thickness at the model scale; the 3D scene is
-// rebuilt.
+// rebuilt when a wall changed or the scene is empty.
 void AdjustWallMaterialThickness();
 
 // The document file reader (KeyFileRead): numbering starts again from 10,

@@ -14,15 +14,21 @@
 #include "engine/model/document_lists.h"
 #include "tools/common/shared_versions.h"
 #include "tools/common/tool_result.h"
+#include "engine/plan/plan_drawing.h"
+#include "tools/solidane/base_template.h"
 #include "tools/solidane/model_start_up.h"
 #include "tools/solidane/templates.h"
 
 // The shell's versions come with the shell (the full build).
 #ifdef DOMISTO_TOOL_FRAME
 #include "shell/core/application.h"
+#include "shell/core/slots.h"
 #include "tools/common/frame/close_confirmation.h"
 #include "tools/common/frame/tool_auxlet_dispatcher.h"
+#include "tools/solidane/window/template_commands.h"
 #endif
+
+#include <GL/gl.h>
 
 #include <cstdlib>
 
@@ -62,6 +68,14 @@ int32_t ScaleModelFinalTextureID(int32_t textureID) { return textureID > kLastTe
 void NoBackground(bool, int32_t) {}
 
 void NoRealTimeBackground() {}
+
+void NoTemplateGround() {}
+
+void ClearToBackdrop(const DocState&, bool)
+{
+    // 80, 103, 128 of 255, whatever the render mode.
+    glClearColor(0.3137255f, 0.40392157f, 0.5019608f, 1.0f);
+}
 
 void SolidaneAdjustRTSurfaceMaterial(RTSurfaceMaterial& material)
 {
@@ -119,11 +133,16 @@ void InstallSolidaneReplacements()
     FinalTextureID.Install(&ScaleModelFinalTextureID);
     RenderGLBackground.Install(&NoBackground);
     RTRenderGLBackground.Install(&NoRealTimeBackground);
+    RenderGLLot.Install(&NoTemplateGround);
+    RenderGLLotBase.Install(&NoTemplateGround);
+    RTRenderGLLot.Install(&NoTemplateGround);
+    SetFrameClearColor.Install(&ClearToBackdrop);
     CorrectReadDocState.Install(&SolidaneCorrectReadDocState);
     DynamicDrawEngineKeepsFillColors.Install(&DynamicDrawEngineWithoutFillColors);
     StandardTextBottomGrowth.Install(&StandardTextWithoutBottomGrowth);
     RoundDimensionCoordinate.Install(&RoundDimensionCoordinateTo32Bits);
     FillWallFigure.Install(&FillWallFigureInBlack);
+    DrawLayer.Install(&SolidaneDrawLayer);
 
     // Shared tool versions (tools/common).
     KeyFileWrite.Install(&ToolKeyFileWrite);
@@ -143,5 +162,8 @@ void InstallSolidaneReplacements()
     // ---- the shell's slots and seams ----
     TerminateApplication.Install(&ConfirmCloseTerminateApplication);
     InstallToolAuxletDispatcher();
+    BuildDocumentMenus.Install(&SolidaneBuildDocumentMenus);
+    DocumentDisplayName.Install(&SolidaneDocumentDisplayName);
+    InstallSolidaneShellServices();
 #endif
 }

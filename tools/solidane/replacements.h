@@ -4,7 +4,8 @@
 //   DynamicDrawEngineKeepsFillColors (engine/plan/dynamic_draw_engine.h)  <- DynamicDrawEngineWithoutFillColors (tools/common)
 //   StandardTextBottomGrowth (engine/plan/plan_text.h)  <- StandardTextWithoutBottomGrowth (tools/common)
 //   RoundDimensionCoordinate (engine/plan/plan_text.h)  <- RoundDimensionCoordinateTo32Bits
-//   FillWallFigure (engine/plan/dimension_objects.h)  <- FillWallFigureInBlack
+//   FillWallFigure (engine/plan/dimension_objects.h)  <- FillWallFigureInBlack (the wall's fill in black)
+//   DrawLayer (engine/plan/plan_drawing.h)  <- SolidaneDrawLayer (base_template.h)
 //   AdjustRTSurfaceMaterial (engine/render/surface_materials.h)  <- SolidaneAdjustRTSurfaceMaterial
 //   FinalTextureID (engine/render/final_renderers.h)  <- ScaleModelFinalTextureID
 //   CreateMoulding (engine/openings3d/wall_trims.h)  <- SolidaneCreateMoulding
@@ -13,6 +14,9 @@
 //   CreateRoofAttachmentTrimPlane (engine/openings3d/roof_openings.h)  <- SolidaneCreateRoofAttachmentTrimPlane
 //   RenderGLBackground (engine/render/final_billboards.h)  <- NoBackground
 //   RTRenderGLBackground (engine/render/rt_site.h)  <- NoRealTimeBackground
+//   RenderGLLot, RenderGLLotBase (engine/render/ground_surface.h), RTRenderGLLot (engine/render/rt_site.h)
+//       <- NoTemplateGround
+//   SetFrameClearColor (engine/render/rt_frame.h)  <- ClearToBackdrop
 //   KeyFileWrite (engine/fileformats/document_file.h)  <- ToolKeyFileWrite (tools/common)
 //   ReadAPlugInObject (engine/fileformats/exchange_objects.h)  <- SolidaneReadAPlugInObject (templates.h: the tools' one, numbered)
 //   DoReadPlugInBlackBox (engine/fileformats/exchange_read_tool.h)  <- SolidaneReadPlugInBlackBox (model_start_up.h)
@@ -30,6 +34,10 @@
 // and, in the full build, the shell's:
 //   TerminateApplication (shell/core/application.h)  <- ConfirmCloseTerminateApplication (tools/common/frame)
 //   the add-on tool entries of gPlanClickSeams  <- InstallToolAuxletDispatcher (tools/common/frame)
+//   BuildDocumentMenus (shell/core/window_controller.h)  <- SolidaneBuildDocumentMenus (window/template_commands.h)
+//   DocumentDisplayName (shell/core/document.h)  <- SolidaneDocumentDisplayName
+//   gShellServices.Refresh  <- SolidaneRefresh (the 3D view, then the shell's plan redraw)
+//   gShellServices.IsLiveViewVisible  <- SolidaneLiveViewAlwaysShown
 
 #include "engine/fileformats/slots.h"
 #include "engine/openings3d/slots.h"
@@ -81,9 +89,13 @@ void FillWallFigureInBlack(Objex* figure, Objex* wall);
 // Final-quality surfaces keep only the tool's own template textures (up to 220).
 int32_t ScaleModelFinalTextureID(int32_t textureID);
 
-// Templates are printed without a background.
+// Templates are printed without a background, and the model stands on no
+// ground.
 void NoBackground(bool antiAliased, int32_t pass);
 void NoRealTimeBackground();
+void NoTemplateGround();
+// Every frame is cleared to the model's fixed backdrop.
+void ClearToBackdrop(const DocState& settings, bool finalFrame);
 
 // Fills every slot above with the model template tool's version.
 void InstallSolidaneReplacements();

@@ -118,24 +118,32 @@ std::string TemplateTextureFileName(int32_t templateID)
     return "TEMPLATE/T" + std::to_string(templateID - kFirstTemplateID + 1) + ".QTX";
 }
 
+std::optional<RoofMeasures> MeasureRoof(const Objex* roof)
+{
+    const Poinz* p[4] = {roof ? roof->firstPoint : nullptr, nullptr, nullptr, nullptr};
+    for (int i = 1; i < 4 && p[i - 1]; ++i)
+        p[i] = p[i - 1]->next;
+    if (!p[0] || !p[3])
+        return std::nullopt;
+    const Vector3& p0 = p[0]->position;
+    RoofMeasures m{};
+    m.L = GetLineLength(p0.x, p0.z, p[1]->position.x, p[1]->position.z);
+    m.W = GetLineLength(p0.x, p0.z, p[3]->position.x, p[3]->position.z);
+    m.a = m.W / 2.0f;
+    m.h = roof->penWidth / 12.0f * m.a;
+    m.S = Get3DLineLength(p0.x, 0.0f, p0.z, (p0.x + p[3]->position.x) / 2.0f, m.h, (p0.z + p[3]->position.z) / 2.0f);
+    m.delta = m.S - m.a;
+    return m;
+}
+
 void GetRoofTemplateBounds(Layer* layer, Objex* roof, FloatRect* bounds)
 {
     if (!layer || !roof || !bounds || roof->type != kRoofObj || !gCurDocument || !gCurDocument->itsDocState)
         return;
-    const Poinz* p[4] = {roof->firstPoint};
-    for (int i = 1; i < 4; ++i) {
-        p[i] = p[i - 1] ? p[i - 1]->next : nullptr;
-    }
-    if (!p[3])
+    const std::optional<RoofMeasures> m = MeasureRoof(roof);
+    if (!m)
         return;
-    const Vector3& p0 = p[0]->position;
-    const float L = GetLineLength(p0.x, p0.z, p[1]->position.x, p[1]->position.z);
-    const float W = GetLineLength(p0.x, p0.z, p[3]->position.x, p[3]->position.z);
-    const float a = W / 2.0f;
-    const float h = roof->penWidth / 12.0f * a;
-    const float S = Get3DLineLength(p0.x, 0.0f, p0.z, (p0.x + p[3]->position.x) / 2.0f, h,
-                                    (p0.z + p[3]->position.z) / 2.0f);
-    const float delta = S - a;
+    const auto [L, W, a, h, S, delta] = *m;
     float height = 2.0f * S;
     float width = 0;
     switch (roof->textureID) {
@@ -158,15 +166,24 @@ void GetRoofPanelTemplateBounds(Layer* layer, Objex* panel, FloatRect* bounds)
     if (!layer || !panel || !bounds || panel->type != kRoofPanelObj || !panel->firstPoint || !gCurDocument ||
         !gCurDocument->itsDocState)
         return;
-    const Vector3& first = panel->firstPoint->position;
-    FloatRect r{first.z, first.x, first.z, first.x};
-    for (const Poinz* point = panel->firstPoint; point; point = point->next) {
-        r.floatLeft = std::min(r.floatLeft, point->position.x);
-        r.floatRight = std::max(r.floatRight, point->position.x);
-        r.floatTop = std::min(r.floatTop, point->position.z);
-        r.floatBottom = std::max(r.floatBottom, point->position.z);
+    std::vector<FloatPoint> outline;
+    for (const Poinz* point = panel->firstPoint; point; point = point->next)
+        outline.push_back({point->position.x, point->position.z});
+    *bounds = UnfoldedPanelBounds(outline);
+}
+
+FloatRect UnfoldedPanelBounds(const std::vector<FloatPoint>& outline)
+{
+    if (outline.empty())
+        return {};
+    FloatRect r{outline[0].floatV, outline[0].floatH, outline[0].floatV, outline[0].floatH};
+    for (const FloatPoint& p : outline) {
+        r.floatLeft = std::min(r.floatLeft, p.floatH);
+        r.floatRight = std::max(r.floatRight, p.floatH);
+        r.floatTop = std::min(r.floatTop, p.floatV);
+        r.floatBottom = std::max(r.floatBottom, p.floatV);
     }
-    *bounds = r;
+    return r;
 }
 
 float UnfoldedPanelLength(float run, float pitch)

@@ -8,7 +8,9 @@
 #include "engine/model/records.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 struct Layer;
 struct Objex;
@@ -60,12 +62,22 @@ inline constexpr const char* kTemplateTextureInfoFile = "TEMPLATE/Template.QTI";
 bool SolidaneGetTextureFileNameFromID(int32_t textureID, std::string& name);
 bool SolidaneGetTextureInfoFileNameFromID(int32_t textureID, std::string& path);
 
+// The measures of a four-point roof's flat layout from its first four points
+// and its pitch: eave length L, span W, a = W / 2, rise h, slope length S from
+// eave to ridge, and delta = S - a. None for fewer than four points.
+struct RoofMeasures {
+    float L, W, a, h, S, delta;
+};
+std::optional<RoofMeasures> MeasureRoof(const Objex* roof);
+
 // The flat layout of a four-point roof's faces, in plan units: top and left
 // 0. Nothing is written for a missing or other object, or fewer than four
 // points.
 void GetRoofTemplateBounds(Layer* layer, Objex* roof, FloatRect* bounds);
 // The plan rectangle of the panel's points (of its unfolded copy).
 void GetRoofPanelTemplateBounds(Layer* layer, Objex* panel, FloatRect* bounds);
+// The plan rectangle of an outline (x, z in floatH, floatV); empty for none.
+FloatRect UnfoldedPanelBounds(const std::vector<FloatPoint>& outline);
 // The slope length a panel run of `run` stretches to at the pitch (rise per
 // 12); a run of 0 counts as 1.
 float UnfoldedPanelLength(float run, float pitch);

@@ -1,4 +1,6 @@
 #include "tools/solidane/replacements.h"
+
+#include "tools/solidane/base_template.h"
 #include "tests/tools/solidane/restore_slots.h"
 
 #include "engine/plan/dimension_objects.h"
@@ -57,6 +59,12 @@ TEST(SolidaneReplacements, InstallFillsTheSlot)
     // Templates are printed without a background.
     EXPECT_EQ(RenderGLBackground.Current(), &NoBackground);
     EXPECT_EQ(RTRenderGLBackground.Current(), &NoRealTimeBackground);
+    // The model stands on no ground, and the base template draws every
+    // object of its floor.
+    for (auto* slot : {&RenderGLLot, &RenderGLLotBase, &RTRenderGLLot})
+        EXPECT_EQ(slot->Current(), &NoTemplateGround);
+    EXPECT_EQ(DrawLayer.Current(), &SolidaneDrawLayer);
+    EXPECT_EQ(SetFrameClearColor.Current(), &ClearToBackdrop);
     RestoreSolidaneSlots();
     EXPECT_EQ(RoundDimensionCoordinate(40000.4f), 32767);
     EXPECT_EQ(StandardTextBottomGrowth(), 5);

@@ -10,6 +10,7 @@
 #include "engine/openings3d/slots.h"
 #include "engine/plan/dimension_objects.h"
 #include "engine/plan/dynamic_draw_engine.h"
+#include "engine/plan/plan_drawing.h"
 #include "engine/plan/plan_text.h"
 #include "engine/render/slots.h"
 #include "tools/common/tool_result.h"
@@ -28,6 +29,10 @@ inline void RestoreSolidaneSlots()
     BuildCustomTrimPlanes.Restore();
     RenderFgProObject.Restore();
     WallFaceMaterialsTaken.Restore();
+    DrawLayer.Restore();
+    for (auto* slot : {&RenderGLLot, &RenderGLLotBase, &RTRenderGLLot})
+        slot->Restore();
+    SetFrameClearColor.Restore();
     AdjustRTSurfaceMaterial.Restore();
     FinalTextureID.Restore();
     RenderGLBackground.Restore();

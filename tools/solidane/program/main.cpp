@@ -13,6 +13,7 @@
 #include "shell/core/window_controller.h"
 #include "tools/common/frame/auxlet_frame.h"
 #include "tools/common/frame/close_confirmation.h"
+#include "tools/common/frame/live_view_centred_window.h"
 #include "tools/solidane/model_start_up.h"
 #include "tools/solidane/replacements.h"
 #include "tools/solidane/templates.h"
@@ -29,6 +30,8 @@ void ApplicationDidFinishLaunching()
     QDVDocument* document = documents && !documents->documents().empty() ? documents->documents().front() : nullptr;
     if (document)
         gCurDocument = document->documentModel();
+    if (QDVWindowController* window = document ? document->windowController() : nullptr)
+        SetUpLiveViewCentredWindow(*window);
     const std::optional<std::filesystem::path> path = PlugInExchangeFilePath(kSolidaneBundleIdentifier);
     ResetTemplateCounter();
     if (!document || !path || !PlugInFileRead(path->c_str(), kSolidaneAuxletID)) {
