@@ -49,6 +49,7 @@
 #include "shell/core/application.h"
 #include "tools/common/frame/auxlet_frame.h"
 #include "tools/common/frame/tool_auxlet_dispatcher.h"
+#include "tools/common/live_view/main_window_live_view.h"
 #include "shell/core/document.h"
 #include "shell/core/preferences.h"
 #include "tools/portano/tool_launch.h"
@@ -143,6 +144,7 @@ void InstallComponentToolReplacements()
     InstallToolAuxletDispatcher();
     RegisterPreferenceDefaults.Install(&ComponentToolRegisterPreferenceDefaults);
     DocumentDisplayName.Install(&ComponentToolDocumentDisplayName);
+    SharedLiveViewController.Install(&MainWindowSharedLiveViewController);
 #endif
 }
 

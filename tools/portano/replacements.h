@@ -48,6 +48,7 @@
 //   TerminateApplication (shell/core/application.h)  <- AuxletTerminateApplication (tools/common/frame)
 //   RegisterPreferenceDefaults (shell/core/preferences.h)  <- ComponentToolRegisterPreferenceDefaults
 //   DocumentDisplayName (shell/core/document.h)  <- ComponentToolDocumentDisplayName
+//   SharedLiveViewController (shell/core/live_view_protocol.h)  <- MainWindowSharedLiveViewController (tools/common/live_view)
 //   the add-on tool entries of gPlanClickSeams and the tool list of the
 //   engine's services  <- the tool build of the dispatcher (InstallToolAuxletDispatcher, tools/common/frame)
 

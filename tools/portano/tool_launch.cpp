@@ -11,11 +11,12 @@
 #include "shell/core/document.h"
 #include "shell/core/document_controller.h"
 #include "shell/core/event_handler.h"
-#include "shell/core/live_view_controller.h"
 #include "shell/core/preferences.h"
 #include "shell/core/tool_palettes.h"
 #include "shell/core/window_controller.h"
 #include "tools/common/frame/auxlet_frame.h"
+#include "tools/common/live_view/main_window_live_view.h"
+#include "engine/model/render_flags.h"
 #include "tools/portano/preview_wall.h"
 #include "tools/portano/start_up.h"
 #include "tools/portano/tool_builds.h"
@@ -48,17 +49,6 @@ void ReadPreviewWallResource()
     TempWallDataRead(std::vector<uint8_t>(bytes.begin(), bytes.end()));
 }
 
-void ControlledFlyAround()
-{
-    if (LiveViewController* liveView = LiveViewController::existingLiveViewController()) {
-        liveView->controlledFlyAround();
-        return;
-    }
-    DocState* settings = CurrentDocState();
-    settings->cameraMode = kFlyAround;
-    settings->setting316 = 1;
-}
-
 }  // namespace
 
 void ComponentToolRegisterPreferenceDefaults()
@@ -88,9 +78,10 @@ void ComponentToolDidFinishLaunching()
     ApplyComponentToolSettings(CurrentDocState(), PreferenceBool(kShowGridKey),
                                static_cast<int16_t>(PreferenceInt(kGridStyleKey)));
     InitializeBoundarySize();
-    ControlledFlyAround();
-    UpdateCasingRelated(false);
     QDVWindowController* window = document->windowController();
+    PlaceMainWindowLiveView(window);
+    MainWindowLiveViewController::sharedLiveViewController()->controlledFlyAround();
+    UpdateCasingRelated(false);
     if (window)
         window->resetDocumentViewFrame();
     if (Win32EventHandler* handler = Win32EventHandler::sharedEventHandler())
@@ -102,6 +93,10 @@ void ComponentToolDidFinishLaunching()
     document->setDocumentEdited(false);
     if (window)
         window->refreshDocumentVisibleView();
+    if (QWidget* view = window ? window->liveViewOGLView() : nullptr) {
+        gRefreshRender = 1;
+        view->update();
+    }
 }
 
 #endif
