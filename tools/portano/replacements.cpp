@@ -38,6 +38,7 @@
 #include "tools/portano/component_outlines.h"
 #include "tools/portano/component_plan.h"
 #include "tools/portano/component_trackers.h"
+#include "tools/portano/home_view.h"
 #include "tools/portano/tool_builds.h"
 #include "tools/portano/tool_undo.h"
 
@@ -145,6 +146,7 @@ void InstallComponentToolReplacements()
     RegisterPreferenceDefaults.Install(&ComponentToolRegisterPreferenceDefaults);
     DocumentDisplayName.Install(&ComponentToolDocumentDisplayName);
     SharedLiveViewController.Install(&MainWindowSharedLiveViewController);
+    SetToHomeView.Install(&ComponentToolSetToHomeView);
 #endif
 }
 

@@ -49,6 +49,7 @@
 //   RegisterPreferenceDefaults (shell/core/preferences.h)  <- ComponentToolRegisterPreferenceDefaults
 //   DocumentDisplayName (shell/core/document.h)  <- ComponentToolDocumentDisplayName
 //   SharedLiveViewController (shell/core/live_view_protocol.h)  <- MainWindowSharedLiveViewController (tools/common/live_view)
+//   SetToHomeView (tools/common/live_view/main_window_live_view.h)  <- ComponentToolSetToHomeView
 //   the add-on tool entries of gPlanClickSeams and the tool list of the
 //   engine's services  <- the tool build of the dispatcher (InstallToolAuxletDispatcher, tools/common/frame)
 

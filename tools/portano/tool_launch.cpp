@@ -17,6 +17,7 @@
 #include "tools/common/frame/auxlet_frame.h"
 #include "tools/common/live_view/main_window_live_view.h"
 #include "engine/model/render_flags.h"
+#include "tools/portano/component_outlines.h"
 #include "tools/portano/preview_wall.h"
 #include "tools/portano/start_up.h"
 #include "tools/portano/tool_builds.h"
@@ -82,12 +83,17 @@ void ComponentToolDidFinishLaunching()
     PlaceMainWindowLiveView(window);
     MainWindowLiveViewController::sharedLiveViewController()->controlledFlyAround();
     UpdateCasingRelated(false);
+    SetToHomeView();
     if (window)
         window->resetDocumentViewFrame();
     if (Win32EventHandler* handler = Win32EventHandler::sharedEventHandler())
         handler->fitToWindow();
     InitializeUndo();
     gRenderHooks.RenderAllLayers();
+    // The preview wall's layer is not among the document's: rendering every
+    // layer leaves it out of the scene.
+    if (gPreviewWallObject)
+        gRenderHooks.ObjectChanged3D(gPreviewWallObject);
     if (SnapPalette* snaps = SharedSnapPalette())
         snaps->updateSnapOffsetText();
     document->setDocumentEdited(false);
