@@ -54,6 +54,7 @@
 #include "shell/core/document.h"
 #include "shell/core/preferences.h"
 #include "tools/portano/tool_launch.h"
+#include "tools/portano/tool_quit.h"
 #endif
 
 void NoGround() {}
@@ -141,7 +142,7 @@ void InstallComponentToolReplacements()
     DoRedo.Install(&ComponentToolDoRedo);
 #ifdef DOMISTO_TOOL_FRAME
     // ---- the shell's slots and seams ----
-    TerminateApplication.Install(&AuxletTerminateApplication);
+    TerminateApplication.Install(&ComponentToolTerminateApplication);
     InstallToolAuxletDispatcher();
     RegisterPreferenceDefaults.Install(&ComponentToolRegisterPreferenceDefaults);
     DocumentDisplayName.Install(&ComponentToolDocumentDisplayName);

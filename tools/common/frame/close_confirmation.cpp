@@ -16,6 +16,7 @@
 #include <string>
 
 Replaceable<void()> EndAuxletRun{&LeaveAuxletEventLoops};
+Replaceable<void()> AuxletQuitRefused{&QApplication::beep};
 
 namespace {
 
@@ -46,9 +47,12 @@ void EndWithoutUpdate(QDVDocument* document)
     EndAuxletRun();
 }
 
-// A window-modal alert on the window; `answer` gets the code of the button.
-void AskOnWindow(QWidget* window, const QString& title, const QString& message,
-                 const std::vector<std::pair<QString, int>>& buttons, void (*answer)(int))
+void UpdateFailedDidEnd(int returnCode);
+
+}  // namespace
+
+void AskOnAuxletWindow(QWidget* window, const QString& title, const QString& message,
+                       const std::vector<std::pair<QString, int>>& buttons, void (*answer)(int))
 {
     auto* box = new QMessageBox(window);
     box->setAttribute(Qt::WA_DeleteOnClose);
@@ -76,6 +80,8 @@ void AskOnWindow(QWidget* window, const QString& title, const QString& message,
     });
     box->open();
 }
+
+namespace {
 
 void UpdateFailedDidEnd(int returnCode)
 {
@@ -106,7 +112,7 @@ void ConfirmCloseTerminateApplication()
         return;
     QDVWindowController* window = MainWindowController();
     if (window && window->attachedSheet()) {
-        QApplication::beep();
+        AuxletQuitRefused();
         return;
     }
     QDVDocument* document = FirstDocument();
@@ -120,7 +126,7 @@ void ConfirmCloseTerminateApplication()
         return;
     }
     QWidget* parent = document->windowController() ? document->windowController()->window() : nullptr;
-    AskOnWindow(parent, Tr("Update your design before closing?"),
+    AskOnAuxletWindow(parent, Tr("Update your design before closing?"),
                 Tr("Updating will incorporate the changes you made in %1 to your Domisto file.")
                     .arg(Tr(sDisplayName.toUtf8().constData())),
                 {{Tr("Update"), kCloseUpdate}, {Tr("Don't Update"), kCloseDontUpdate}, {Tr("Cancel"), kCloseCancel}},
@@ -147,6 +153,6 @@ void ConfirmCloseSheetDidEnd(int returnCode)
     }
     // The design would be lost: the user decides.
     QWidget* parent = document->windowController() ? document->windowController()->window() : nullptr;
-    AskOnWindow(parent, Tr("Unable to update your design."), QString(),
+    AskOnAuxletWindow(parent, Tr("Unable to update your design."), QString(),
                 {{Tr("Quit Without Updating"), kCloseDontUpdate}, {Tr("Cancel"), kCloseCancel}}, &UpdateFailedDidEnd);
 }
