@@ -2,7 +2,6 @@
 #ifdef DOMISTO_TOOL_FRAME
 #include "tools/portano/tool_quit.h"
 
-#include "shell/core/app_controller.h"
 #include "shell/core/document.h"
 #include "shell/core/document_controller.h"
 #include "shell/core/window_controller.h"
@@ -26,34 +25,13 @@ QDVDocument* FirstDocument()
     return documents && !documents->documents().empty() ? documents->documents().front() : nullptr;
 }
 
-void EndWithoutUpdate(QDVDocument* document)
-{
-    document->setDocumentEdited(false);
-    SendCloseAuxletNoUpdateNotificationForDocument(document->documentModel());
-    EndAuxletRun();
-}
-
 }  // namespace
 
 void ComponentToolTerminateApplication()
 {
-    if (AuxletRunIsEnding())
+    QDVDocument* document = ChangedDocumentToAskAbout();
+    if (!document)
         return;
-    AppController* app = AppController::sharedAppController();
-    QDVWindowController* window = app ? app->mainWindowController() : nullptr;
-    if (window && window->attachedSheet()) {
-        AuxletQuitRefused();
-        return;
-    }
-    QDVDocument* document = FirstDocument();
-    if (!document) {
-        EndAuxletRun();
-        return;
-    }
-    if (!document->isDocumentEdited()) {
-        EndWithoutUpdate(document);
-        return;
-    }
     QWidget* parent = document->windowController() ? document->windowController()->window() : nullptr;
     AskOnAuxletWindow(parent, Tr(CurrentComponentToolBuild().closeQuestion), QString(),
                       {{Tr("Save..."), kComponentCloseSave},
@@ -70,7 +48,7 @@ void ComponentToolConfirmCloseSheetDidEnd(int returnCode)
     if (returnCode == kComponentCloseSave)
         SaveObjectToLibraryAndTerminate(true);
     else if (returnCode == kComponentCloseDontSave)
-        EndWithoutUpdate(document);
+        EndAuxletWithoutUpdate(document);
 }
 
 AppSplashScreen::AppSplashScreen(const QSize& content)

@@ -39,14 +39,6 @@ QDVWindowController* MainWindowController()
     return app ? app->mainWindowController() : nullptr;
 }
 
-// Closes without an update: the host is told, the run ends.
-void EndWithoutUpdate(QDVDocument* document)
-{
-    document->setDocumentEdited(false);
-    SendCloseAuxletNoUpdateNotificationForDocument(document->documentModel());
-    EndAuxletRun();
-}
-
 void UpdateFailedDidEnd(int returnCode);
 
 }  // namespace
@@ -87,7 +79,7 @@ void UpdateFailedDidEnd(int returnCode)
 {
     QDVDocument* document = FirstDocument();
     if (document && returnCode == kCloseDontUpdate)
-        EndWithoutUpdate(document);
+        EndAuxletWithoutUpdate(document);
 }
 
 }  // namespace
@@ -106,25 +98,40 @@ void SetAuxletResultTool(const QString& displayName, const char* bundleIdentifie
     sBundleIdentifier = bundleIdentifier ? bundleIdentifier : "";
 }
 
-void ConfirmCloseTerminateApplication()
+void EndAuxletWithoutUpdate(QDVDocument* document)
+{
+    document->setDocumentEdited(false);
+    SendCloseAuxletNoUpdateNotificationForDocument(document->documentModel());
+    EndAuxletRun();
+}
+
+QDVDocument* ChangedDocumentToAskAbout()
 {
     if (AuxletRunIsEnding())
-        return;
+        return nullptr;
     QDVWindowController* window = MainWindowController();
     if (window && window->attachedSheet()) {
         AuxletQuitRefused();
-        return;
+        return nullptr;
     }
     QDVDocument* document = FirstDocument();
     if (!document) {
         EndAuxletRun();
-        return;
+        return nullptr;
     }
     if (!document->isDocumentEdited()) {
         SendCloseAuxletNoUpdateNotificationForDocument(document->documentModel());
         EndAuxletRun();
-        return;
+        return nullptr;
     }
+    return document;
+}
+
+void ConfirmCloseTerminateApplication()
+{
+    QDVDocument* document = ChangedDocumentToAskAbout();
+    if (!document)
+        return;
     QWidget* parent = document->windowController() ? document->windowController()->window() : nullptr;
     AskOnAuxletWindow(parent, Tr("Update your design before closing?"),
                 Tr("Updating will incorporate the changes you made in %1 to your Domisto file.")
@@ -139,7 +146,7 @@ void ConfirmCloseSheetDidEnd(int returnCode)
     if (!document)
         return;
     if (returnCode == kCloseDontUpdate) {
-        EndWithoutUpdate(document);
+        EndAuxletWithoutUpdate(document);
         return;
     }
     if (returnCode != kCloseUpdate)

@@ -16,7 +16,7 @@
 #include "shell/core/slots.h"
 #include "shell/core/window_controller.h"
 #include "tests/tools/common/auxlet_program_fixture.h"
-#include "tests/tools/portano/component_slots.h"
+#include "tests/tools/portano/shell/component_shell_slots.h"
 #include "tools/common/live_view/main_window_live_view.h"
 #include "tools/portano/component_outlines.h"
 #include "tools/portano/preview_wall.h"
@@ -70,12 +70,7 @@ protected:
     {
         if (SaveObjectController* save = SaveObjectController::existingSaveObjectController())
             delete save;
-        RestoreComponentToolSlots();
-        TerminateApplication.Restore();
-        RegisterPreferenceDefaults.Restore();
-        DocumentDisplayName.Restore();
-        SharedLiveViewController.Restore();
-        SetToHomeView.Restore();
+        RestoreComponentToolShellSlots();
         DisposePreviewWall();
         if (savedRoot_.isNull())
             qunsetenv(kSupportRootVariable);
