@@ -25,6 +25,9 @@ class QDBusMessage;
 inline constexpr const char* kAuxletClosingUpdate = "com.velmorworks.AuxletClosingUpdate";
 inline constexpr const char* kAuxletClosingNoUpdate = "com.velmorworks.AuxletClosingNoUpdate";
 inline constexpr const char* kAuxletHubReqClose = "com.velmorworks.AuxletHubReqClose";
+// The content library panels of every program rebuild the category named in
+// it (a library entry was saved there).
+inline constexpr const char* kContentViewUpdated = "com.velmorworks.ContentViewUpdated";
 
 // ---- dictionary keys ----
 // Every notification carries these three (signed 32-bit numbers).
@@ -33,6 +36,11 @@ inline constexpr const char* AuxDictUserIDKey = "AuxDictUserIDKey";
 inline constexpr const char* AuxDictDocumentIDKey = "AuxDictDocumentIDKey";
 // The terrain tool names its terrain file (text).
 inline constexpr const char* AuxDictTopographyKey = "AuxDictTopographyKey";
+// The category of a content view update: its category type and library type
+// (16-bit numbers) and its folder (text).
+inline constexpr const char* AuxDictContentCatTypeKey = "AuxDictContentCatTypeKey";
+inline constexpr const char* AuxDictContentLibTypeKey = "AuxDictContentLibTypeKey";
+inline constexpr const char* AuxDictContentCatPathKey = "AuxDictContentCatPathKey";
 // The sun tool's lighting values.
 inline constexpr const char* AuxDictZLVSunLotAngleKey = "AuxDictZLVSunLotAngleKey";
 inline constexpr const char* AuxDictZLVSunOverheadAngleKey = "AuxDictZLVSunOverheadAngleKey";

@@ -465,6 +465,8 @@ bool WriteStreamToFile(const std::filesystem::path& path)
     return ok;
 }
 
+bool StreamWriteIncomplete() { return gOutBufferIncomplete; }
+
 bool WriteStreamToFile(const char* path)
 {
     if (!path || !*path) {

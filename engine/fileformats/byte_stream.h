@@ -149,6 +149,9 @@ void SetHeldLong(int32_t value);
 // leaves an existing file at the path as it was.
 bool WriteStreamToFile(const std::filesystem::path& path);
 bool WriteStreamToFile(const char* path);
+// Whether an append to gOutDataBuffer was lost since BeginStreamWrite (the
+// buffer then must not be taken as a whole file).
+bool StreamWriteIncomplete();
 
 // ---- typed values, defined here so that the record readers and writers
 // inline them: a large document is millions of values. Each one appends to or

@@ -14,6 +14,7 @@
 
 #include <QBuffer>
 #include <QImageWriter>
+#include <QSysInfo>
 
 #include <GL/gl.h>
 #include <gif_lib.h>
@@ -203,7 +204,6 @@ QImage LiveViewOGLViewBitmap()
         return QImage();
     const int width = size.width();
     const int height = size.height();
-    const size_t bytesPerRow = static_cast<size_t>(bitmap.bytesPerLine());
     glFinish();
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glPixelStorei(GL_PACK_ROW_LENGTH, 0);
@@ -213,19 +213,28 @@ QImage LiveViewOGLViewBitmap()
     // whatever the machine's byte order.
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bitmap.bits());
     // OpenGL counts rows from the bottom, the bitmap from the top; the rows
-    // are turned over and the fourth bytes set in one pass over the memory.
-    uchar* bits = bitmap.bits();
-    const auto row = [bits, bytesPerRow](int y) { return bits + static_cast<size_t>(y) * bytesPerRow; };
-    const auto opaque = [width](uchar* p) {
-        for (int x = 0; x < width; ++x)
-            p[4 * x + 3] = 255;
+    // are turned over and the fourth bytes set in one pass over the memory,
+    // a pixel at a time as one word (the fourth byte is the word's high byte
+    // on a little-endian machine, its low byte otherwise).
+    const uint32_t opaque = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? 0xFF000000u : 0x000000FFu;
+    const size_t words = static_cast<size_t>(width);
+    const auto row = [&bitmap](int y) { return reinterpret_cast<uint32_t*>(bitmap.scanLine(y)); };
+    // Two distinct rows never overlap, which lets the compiler copy them in
+    // wide steps; the middle row of an odd height is only made opaque.
+    const auto swapRows = [words, opaque](uint32_t* __restrict a, uint32_t* __restrict b) {
+        for (size_t x = 0; x < words; ++x) {
+            const uint32_t upper = a[x] | opaque;
+            a[x] = b[x] | opaque;
+            b[x] = upper;
+        }
     };
-    for (int top = 0, bottom = height - 1; top <= bottom; ++top, --bottom) {
-        if (top != bottom)
-            std::swap_ranges(row(top), row(top) + bytesPerRow, row(bottom));
-        opaque(row(top));
-        if (top != bottom)
-            opaque(row(bottom));
+    int top = 0;
+    for (int bottom = height - 1; top < bottom; ++top, --bottom)
+        swapRows(row(top), row(bottom));
+    if (top == height - 1 - top) {
+        uint32_t* middle = row(top);
+        for (size_t x = 0; x < words; ++x)
+            middle[x] |= opaque;
     }
     return bitmap;
 }

@@ -65,7 +65,7 @@ QPixmap CutAwayPicture(int direction)
 
 }  // namespace
 
-void LiveViewController::reset3DView()
+void ResetLiveViewCamera()
 {
     DocState* settings = CurrentDocState();
     if (!settings)
@@ -85,6 +85,13 @@ void LiveViewController::reset3DView()
                                       ConvertWorldToScreen(layer->height / 2.0f, settings, false);
         }
     }
+}
+
+void LiveViewController::reset3DView()
+{
+    if (!CurrentDocState())
+        return;
+    ResetLiveViewCamera();
     gRefreshRender = 1;
     Refresh();
 }
@@ -107,18 +114,25 @@ void LiveViewController::updateCutAwaySliderBounds()
     cutAwaySlider->setMaximum(static_cast<int>(std::lround(std::clamp(gCutawayRange, 0.0f, 1.0e9f))));
 }
 
-void LiveViewController::stepCutAwayDirection(int step)
+bool StepLiveViewCutAway(int step)
 {
     DocState* settings = CurrentDocState();
     if (!settings)
-        return;
+        return false;
     // A direction read from an older file may lie outside 0 to 4.
     const int current = ((settings->cutAwayStep % kCutawayDirections) + kCutawayDirections) % kCutawayDirections;
     settings->cutAwayLevel = 0;
     settings->cutAwayStep = static_cast<int16_t>((current + step + kCutawayDirections) % kCutawayDirections);
     SetSlicePlaneBounds();
-    updateCutAwayImageAndPosition();
     gRefreshRender = 1;
+    return true;
+}
+
+void LiveViewController::stepCutAwayDirection(int step)
+{
+    if (!StepLiveViewCutAway(step))
+        return;
+    updateCutAwayImageAndPosition();
     if (liveViewOGLView_)
         liveViewOGLView_->repaint();
 }
@@ -170,7 +184,7 @@ void LiveViewController::connectCutAwayControls()
     connect(ui_->cutAwayDownButton, &QToolButton::clicked, this, [this] { cutAwaySliderDownButtonChanged(); });
 }
 
-void LiveViewController::setNavigation(short cameraMode, bool controlled)
+void SetLiveViewNavigation(QWidget* view, int16_t cameraMode, bool controlled)
 {
     DocState* settings = CurrentDocState();
     if (!settings)
@@ -181,21 +195,21 @@ void LiveViewController::setNavigation(short cameraMode, bool controlled)
     if (gAnimateBackground)
         AnimateBackground(settings);
     gRefreshRender = 1;
-    if (auto* view = dynamic_cast<LiveViewOGLView*>(liveViewOGLView_)) {
-        view->resetCursorRects();
-        view->update();
+    if (auto* liveView = dynamic_cast<LiveViewOGLView*>(view)) {
+        liveView->resetCursorRects();
+        liveView->update();
     }
     // The plan's camera marker changes with the mode.
     if (QDVDocumentView* plan = QDVDocumentView::currentDocumentView())
         plan->update();
 }
 
-void LiveViewController::freeWalkThrough() { setNavigation(kWalkThrough, false); }
-void LiveViewController::freeFlyAround() { setNavigation(kFlyAround, false); }
-void LiveViewController::controlledWalkThrough() { setNavigation(kWalkThrough, true); }
-void LiveViewController::controlledFlyAround() { setNavigation(kFlyAround, true); }
+void LiveViewController::freeWalkThrough() { SetLiveViewNavigation(liveViewOGLView_, kWalkThrough, false); }
+void LiveViewController::freeFlyAround() { SetLiveViewNavigation(liveViewOGLView_, kFlyAround, false); }
+void LiveViewController::controlledWalkThrough() { SetLiveViewNavigation(liveViewOGLView_, kWalkThrough, true); }
+void LiveViewController::controlledFlyAround() { SetLiveViewNavigation(liveViewOGLView_, kFlyAround, true); }
 
-void LiveViewController::renderFinal()
+void RenderLiveViewFinal(QWidget* view)
 {
     DocState* settings = CurrentDocState();
     if (!settings)
@@ -208,11 +222,32 @@ void LiveViewController::renderFinal()
         RefreshGLScene();
     }
     // An interrupted render leaves the plain final frame in its place.
-    if (gBreakOpenGLRender && liveViewOGLView_)
-        liveViewOGLView_->repaint();
+    if (gBreakOpenGLRender && view)
+        view->repaint();
     gBreakOpenGLRender = 0;
     gRefreshRender = 0;
+}
+
+void LiveViewController::renderFinal()
+{
+    if (!CurrentDocState())
+        return;
+    RenderLiveViewFinal(liveViewOGLView_);
     resetLVLightProgress();
+}
+
+void RenderLiveViewShadows()
+{
+    DocState* settings = CurrentDocState();
+    if (!settings || settings->setting189 || settings->renderStyle == kWireframeStyle)
+        return;
+    {
+        const ScopedGlobal<uint8_t> finalFrame(gRenderGL, 1);
+        settings->setting152 = 1;
+        gRefreshRender = 1;
+        RefreshGLScene();
+    }
+    settings->setting152 = 0;
 }
 
 void LiveViewController::renderShadows()
@@ -220,13 +255,7 @@ void LiveViewController::renderShadows()
     DocState* settings = CurrentDocState();
     if (!settings || settings->setting189 || settings->renderStyle == kWireframeStyle)
         return;
-    {
-        const ScopedGlobal<uint8_t> shadows(settings->setting152, 1);
-        const ScopedGlobal<uint8_t> finalFrame(gRenderGL, 1);
-        gRefreshRender = 1;
-        RefreshGLScene();
-    }
-    settings->setting152 = 0;
+    RenderLiveViewShadows();
     resetLVLightProgress();
 }
 

@@ -26,6 +26,10 @@ LiveViewController* LiveViewController::sharedLiveViewController()
     return sSharedLiveView;
 }
 
+Replaceable<LiveViewControllerProtocol*()> SharedLiveViewController{&HostSharedLiveViewController};
+
+LiveViewControllerProtocol* HostSharedLiveViewController() { return LiveViewController::sharedLiveViewController(); }
+
 LiveViewController* LiveViewController::existingLiveViewController() { return sSharedLiveView; }
 
 void LiveViewController::endSharedLiveViewController() { delete sSharedLiveView; }

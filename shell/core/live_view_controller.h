@@ -10,6 +10,7 @@
 // in the user preferences under "LiveViewPanel".
 
 #include "engine/render/cutaway.h"
+#include "shell/core/live_view_protocol.h"
 
 #include <QObject>
 #include <QRectF>
@@ -41,7 +42,7 @@ namespace Ui {
 class LiveView;
 }
 
-class LiveViewController : public QObject {
+class LiveViewController : public QObject, public LiveViewControllerProtocol {
 public:
     static LiveViewController* sharedLiveViewController();
     // The controller when it has been made, else null (asking makes none).
@@ -51,39 +52,39 @@ public:
     static void endSharedLiveViewController();
 
     // The floating window.
-    QWidget* window() const { return liveViewPanel; }
-    bool isVisible() const;
+    QWidget* window() const override { return liveViewPanel; }
+    bool isVisible() const override;
 
-    QWidget* liveViewOGLView() const { return liveViewOGLView_; }
+    QWidget* liveViewOGLView() const override { return liveViewOGLView_; }
     QOpenGLContext* liveViewOGLContext() const;
     QRectF liveViewOGLViewBounds() const;
 
     // A text that differs (letter case aside) from the shown one replaces it
     // and is painted at once; an equal one changes nothing.
-    void setLVStatusString(const QString& text);
+    void setLVStatusString(const QString& text) override;
     QString statusString() const;
 
     // Indeterminate progress while the scene is built or palettes updated.
-    void initializeAnimatedLVStatus();
-    void resetAnimatedLVStatus();
+    void initializeAnimatedLVStatus() override;
+    void resetAnimatedLVStatus() override;
     // Determinate progress over the lights of a light or shadow render.
-    void initializeLVLightProgressUsingLightCount(long count);
-    void updateLVLightProgressWithLightCount(long done);
-    void resetLVLightProgress();
+    void initializeLVLightProgressUsingLightCount(long count) override;
+    void updateLVLightProgressWithLightCount(long done) override;
+    void resetLVLightProgress() override;
 
     // ---- panel actions (live_view_actions.cpp) ----
     // The navigation modes: walk-through or fly-around, free or controlled;
     // the other camera fields stay, so a mode resumes where it was left.
-    void freeWalkThrough();
-    void freeFlyAround();
-    void controlledWalkThrough();
-    void controlledFlyAround();
+    void freeWalkThrough() override;
+    void freeFlyAround() override;
+    void controlledWalkThrough() override;
+    void controlledFlyAround() override;
     // A final-quality frame, anti-aliased and with shadows (not in wireframe
     // or ClearView); it stays shown until something asks for a new frame.
-    void renderFinal();
+    void renderFinal() override;
     // A frame with shadows and no anti-aliasing; nothing in wireframe or
     // ClearView.
-    void renderShadows();
+    void renderShadows() override;
     // The walk-through eye height and fly-around altitude sheets on the
     // panel's window.
     void setWalkThroughElevation();
@@ -109,20 +110,20 @@ public:
     // Back to the start: the walk-through at the front of the plan with the
     // eye half-way up the current floor, or the fly-around camera 1500 away
     // looking at the origin; the other mode's fields stay.
-    void reset3DView();
+    void reset3DView() override;
     // The cut-away: the picture of the document's direction and its position
     // on the slider; the slider's maximum from the scene's extent.
     void updateCutAwayImageAndPosition();
     void updateCutAwaySliderBounds();
     // The next or previous direction, starting again with no cut.
-    void cutAwaySliderUpButtonChanged();
-    void cutAwaySliderDownButtonChanged();
+    void cutAwaySliderUpButtonChanged() override;
+    void cutAwaySliderDownButtonChanged() override;
     // A slider drag: the press rescales the slider to the scene, every step
     // draws a real-time frame, the release a final-quality one.
     void cutAwaySliderChanged(CutawayDragPhase phase);
     // The render and light sheets, window-modal on the panel, filled from
     // the current document each time (nothing without one).
-    void showRenderProperties();
+    void showRenderProperties() override;
     void showLightProperties();
     // The sheets once made (null before).
     LVGeneralPropertiesController* generalPropertiesController() const { return generalProperties_; }
@@ -160,10 +161,10 @@ public:
     // screen allows) and the view drawn at the quality at exactly that size,
     // which frames keep until the window's frame is restored. False, with
     // nothing drawn, when the view cannot be drawn at that size.
-    bool prepareLiveViewUsingQualitySize(short quality, int width, int height);
+    bool prepareLiveViewUsingQualitySize(short quality, int width, int height) override;
     // The pixels of the frame drawn last (rows from the top, 4 bytes a
     // pixel); a null image when they cannot be had.
-    QImage liveViewOGLViewBitmapImageRep() const;
+    QImage liveViewOGLViewBitmapImageRep() const override;
     // Renders at the quality and size and prints the picture; the print
     // sheet, when given, is closed once the render is done.
     void print3DLiveViewUsingQualitySizeSheet(short quality, int width, int height, QWidget* sheet);
@@ -182,7 +183,6 @@ protected:
 
 private:
     LiveViewController();
-    void setNavigation(short cameraMode, bool controlled);
     void placeLiveViewPanelFirstTime();
     ~LiveViewController() override;
 
@@ -202,8 +202,8 @@ private:
 
     void fillExportPopUps();
     void fillToolbar(const QStringList& identifiers);
-    void setupUndoActions();
     void stepCutAwayDirection(int step);
+    void setupUndoActions();
     LVGeneralPropertiesController* generalProperties_ = nullptr;
     LVLightPropertiesController* lightProperties_ = nullptr;
     void connectCutAwayControls();

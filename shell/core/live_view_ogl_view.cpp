@@ -13,7 +13,7 @@
 #include "engine/render/apply_material.h"
 #include "engine/render/apply_moulding.h"
 #include "shell/core/event_handler.h"
-#include "shell/core/live_view_controller.h"
+#include "shell/core/live_view_protocol.h"
 #include "shell/core/live_view_input.h"
 #include "shell/core/plan_drops.h"
 
@@ -145,7 +145,7 @@ void LiveViewOGLView::flagsChanged(Qt::KeyboardModifiers keys)
         autoClick3DActive_ = true;
         // The clicks change the design under a frozen picture; the run's end
         // draws the result.
-        backingImage_ = LiveViewController::sharedLiveViewController()->liveViewOGLViewBitmapImageRep();
+        backingImage_ = SharedLiveViewController()->liveViewOGLViewBitmapImageRep();
         if (backingImage_.isNull())
             backingImage_ = frame_;
         update();

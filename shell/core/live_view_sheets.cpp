@@ -31,7 +31,7 @@ namespace {
 
 constexpr int kFirstFOVCommand = 5316;
 // The navigation speed slider starts at this speed.
-constexpr int kNavigationSpeedBase = 6;
+constexpr int kNavigationSpeedBase = kNavigationSpeedSliderBase;
 // ClearView opacity: slider step s stands for 175 + 20 s.
 constexpr int kOpacityBase = 175;
 constexpr int kOpacityStep = 20;
@@ -51,13 +51,6 @@ void RedrawLiveView()
             view->update();
 }
 
-int OpacitySliderStep(uint16_t opacity)
-{
-    for (int step : {0, 1, 2, 4})
-        if (opacity == kOpacityBase + step * kOpacityStep)
-            return step;
-    return kOpacityFallbackStep;
-}
 
 // The dial pictures are drawn here until the program carries its own
 // artwork: a compass rose, a quarter circle and a sun.
@@ -108,6 +101,16 @@ void DrawFromLowerLeft(QPainter& painter, float x, float y, const QImage& image)
 
 // ---- render sheet ----
 
+int ClearViewOpacitySliderStep(uint16_t opacity)
+{
+    for (int step : {0, 1, 2, 4})
+        if (opacity == kOpacityBase + step * kOpacityStep)
+            return step;
+    return kOpacityFallbackStep;
+}
+
+uint16_t ClearViewOpacityOfSliderStep(int step) { return static_cast<uint16_t>(step * kOpacityStep + kOpacityBase); }
+
 LVGeneralPropertiesController::LVGeneralPropertiesController(QWidget* parent)
     : QDialog(parent), ui_(std::make_unique<Ui::LVGeneralProperties>())
 {
@@ -151,7 +154,7 @@ void LVGeneralPropertiesController::initializeControlStates()
     saved3DForgewellRenderQuality = static_cast<float>(s->surfaceSubdivisions);
     ui_->navigationSpeedSlider->setValue(s->background3DStyle - kNavigationSpeedBase);
     ui_->FOVSlider->setValue(gCurrentFOVCmd - kFirstFOVCommand);
-    ui_->CVOpacitySlider->setValue(OpacitySliderStep(s->clearViewOpacity));
+    ui_->CVOpacitySlider->setValue(ClearViewOpacitySliderStep(s->clearViewOpacity));
     for (int i = 0; i < 10; ++i)
         renderOptionButton(i)->setChecked((s->setting222 & (1 << i)) == 0);
     ui_->winDoorQualitySlider->setValue(s->doorTrimDetail);
@@ -168,7 +171,7 @@ void LVGeneralPropertiesController::saveControlStates()
     s->background3DStyle = static_cast<int16_t>(ui_->navigationSpeedSlider->value() + kNavigationSpeedBase);
     gCurrentFOVCmd = ui_->FOVSlider->value() + kFirstFOVCommand;
     setFOVValues(gCurrentFOVCmd);
-    s->clearViewOpacity = static_cast<uint16_t>(ui_->CVOpacitySlider->value() * kOpacityStep + kOpacityBase);
+    s->clearViewOpacity = ClearViewOpacityOfSliderStep(ui_->CVOpacitySlider->value());
     for (int i = 0; i < 10; ++i) {
         if (renderOptionButton(i)->isChecked())
             s->setting222 &= ~(1 << i);

@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QWidget>
 
+#include <cstdint>
 #include <memory>
 
 class QCheckBox;
@@ -27,6 +28,13 @@ class LVLightProperties;
 // The field-of-view command last chosen (5316 to 5320).
 extern int gCurrentFOVCmd;
 
+// The navigation speed slider shows the settings' speed less this.
+inline constexpr int kNavigationSpeedSliderBase = 6;
+// The ClearView opacity slider's step of a stored opacity (175 + 20 a step;
+// a value between steps shows step 3), and the opacity of a step.
+int ClearViewOpacitySliderStep(uint16_t opacity);
+uint16_t ClearViewOpacityOfSliderStep(int step);
+
 class LVGeneralPropertiesController : public QDialog {
 public:
     // The buttons that end the sheet.
@@ -36,15 +44,16 @@ public:
     ~LVGeneralPropertiesController() override;
 
     // Loads the controls from the current document (nothing without one).
-    void initializeControlStates();
+    // A tool's sheet that shows fewer controls has its own three steps.
+    virtual void initializeControlStates();
     // Writes the controls into the current document's settings.
-    void saveControlStates();
+    virtual void saveControlStates();
     // The fly-around and walk-through fields of view of a field-of-view
     // command; the new angles apply from the next interaction.
     static void setFOVValues(int command);
     // OK applies, rebuilds what a changed quality needs and stores the undo
     // step; either button ends the sheet.
-    void dismissGeneralPropertiesSheet(int tag);
+    virtual void dismissGeneralPropertiesSheet(int tag);
 
     QCheckBox* renderOptionButton(int index) const;  // 0 to 9, bits 1 to 512
     QSlider* navigationSpeedSlider() const;

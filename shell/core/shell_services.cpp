@@ -30,7 +30,7 @@
 
 namespace {
 
-LiveViewController* Panel() { return LiveViewController::sharedLiveViewController(); }
+LiveViewControllerProtocol* Panel() { return SharedLiveViewController(); }
 
 QString FromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 

@@ -11,11 +11,13 @@
 //   DoClickWithEvent      plan_clicks.h        HostDoClickWithEvent
 //   DocumentDisplayName   document.h           HostDocumentDisplayName
 //   RegisterPreferenceDefaults  preferences.h  HostRegisterPreferenceDefaults
+//   SharedLiveViewController  live_view_protocol.h  HostSharedLiveViewController
 //   TerminateApplication  application.h        HostTerminateApplication
 //   WindowDidBecomeMain   window_controller.h  HostWindowDidBecomeMain
 
 #include "shell/core/application.h"
 #include "shell/core/document.h"
+#include "shell/core/live_view_protocol.h"
 #include "shell/core/plan_clicks.h"
 #include "shell/core/preferences.h"
 #include "shell/core/window_controller.h"

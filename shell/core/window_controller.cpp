@@ -384,6 +384,16 @@ DocState* QDVWindowController::settings() const
     return model ? model->itsDocState : nullptr;
 }
 
+void QDVWindowController::placeLiveViewOGLView(QWidget* view)
+{
+    if (!view || liveViewOGLView_)
+        return;
+    liveViewOGLView_ = view;
+    view->setParent(docContainerView_);
+    ui_->containerLayout->addWidget(view, 1);
+    view->show();
+}
+
 void QDVWindowController::buildWindowParts()
 {
     // One tab per plan; the tabs share the one container below them.

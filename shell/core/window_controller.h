@@ -125,6 +125,12 @@ public:
     QLabel* statusText() const { return statusText_; }
     // Redraws what can be seen of the plan view.
     void refreshDocumentVisibleView();
+    // The 3D view of a window that shows one beside the plan (the tools'
+    // main windows); null in the host's, whose 3D view is a panel.
+    QWidget* liveViewOGLView() const { return liveViewOGLView_; }
+    // Places the view right of the plan, sharing the width with it; the
+    // window owns it from then on. Once per window.
+    void placeLiveViewOGLView(QWidget* view);
 
     // ---- status field ----
     void setStatusBarText(const QString& text);
@@ -206,6 +212,7 @@ private:
     std::unique_ptr<Ui::QDVDocument> ui_;
     QMainWindow* window_ = nullptr;
     QDVDocumentScrollView* scrollView_ = nullptr;
+    QWidget* liveViewOGLView_ = nullptr;
     QDVDocumentView* docView_ = nullptr;
     QAction* undoAction_ = nullptr;
     QAction* redoAction_ = nullptr;

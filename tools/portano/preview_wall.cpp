@@ -22,6 +22,15 @@
 
 FloatRect gPreviousCasingSize{};
 
+void RebuildPreviewWall3D(Objex* wall)
+{
+    if (!wall)
+        return;
+    Update3DWall(wall);
+    UpdateAllWallAttachments(wall);
+    gRenderHooks.ObjectChanged3D(wall);
+}
+
 namespace {
 
 constexpr float kEmptyExtent = -64000.0f;
@@ -71,9 +80,7 @@ void FitPreviewWall(Objex* wall, float width, float height)
         DeleteObjectList(record->frameList);
         record->frameList = nullptr;
     }
-    Update3DWall(wall);
-    UpdateAllWallAttachments(wall);
-    gRenderHooks.ObjectChanged3D(wall);
+    RebuildPreviewWall3D(wall);
 }
 
 // The next (or previous) object after `from` that is not the preview wall.

@@ -24,6 +24,10 @@ void GetWindowWidthAndHeight(float* width, float* height);
 // design's extent in the custom style, the eye height at half the design's.
 void UpdateCasingRelated(bool rescale);
 
+// Rebuilds the wall's 3D form and its attachments (in the form gExportingWindow
+// picks) and puts it into the scene again.
+void RebuildPreviewWall3D(Objex* wall);
+
 // The selection moves to the object after (before) the first (last) selected
 // one of the current layer, wrapping round; nothing when none is selected.
 void SelectNextObject();

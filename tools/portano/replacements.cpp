@@ -36,6 +36,7 @@
 #include "tools/portano/component_outlines.h"
 #include "tools/portano/component_plan.h"
 #include "tools/portano/component_trackers.h"
+#include "tools/portano/home_view.h"
 #include "tools/portano/tool_builds.h"
 #include "tools/portano/tool_undo.h"
 #include "tools/portano/tracking_dispatch.h"
@@ -49,9 +50,11 @@
 #include "shell/core/application.h"
 #include "tools/common/frame/auxlet_frame.h"
 #include "tools/common/frame/tool_auxlet_dispatcher.h"
+#include "tools/common/live_view/main_window_live_view.h"
 #include "shell/core/document.h"
 #include "shell/core/preferences.h"
 #include "tools/portano/tool_launch.h"
+#include "tools/portano/tool_quit.h"
 #endif
 
 void NoGround() {}
@@ -154,10 +157,12 @@ void InstallComponentToolReplacements()
     DoRedo.Install(&ComponentToolDoRedo);
 #ifdef DOMISTO_TOOL_FRAME
     // ---- the shell's slots and seams ----
-    TerminateApplication.Install(&AuxletTerminateApplication);
+    TerminateApplication.Install(&ComponentToolTerminateApplication);
     InstallToolAuxletDispatcher();
     RegisterPreferenceDefaults.Install(&ComponentToolRegisterPreferenceDefaults);
     DocumentDisplayName.Install(&ComponentToolDocumentDisplayName);
+    SharedLiveViewController.Install(&MainWindowSharedLiveViewController);
+    SetToHomeView.Install(&ComponentToolSetToHomeView);
 #endif
 }
 

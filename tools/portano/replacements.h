@@ -57,9 +57,11 @@
 //   DoUndo, DoRedo (engine/fileformats/undo_snapshots.h)  <- ComponentToolDoUndo, ComponentToolDoRedo
 // (each build's row of tool_builds.h names its folder, snapshots and windows)
 // and, in the full build, the shell's:
-//   TerminateApplication (shell/core/application.h)  <- AuxletTerminateApplication (tools/common/frame)
+//   TerminateApplication (shell/core/application.h)  <- ComponentToolTerminateApplication
 //   RegisterPreferenceDefaults (shell/core/preferences.h)  <- ComponentToolRegisterPreferenceDefaults
 //   DocumentDisplayName (shell/core/document.h)  <- ComponentToolDocumentDisplayName
+//   SharedLiveViewController (shell/core/live_view_protocol.h)  <- MainWindowSharedLiveViewController (tools/common/live_view)
+//   SetToHomeView (tools/common/live_view/main_window_live_view.h)  <- ComponentToolSetToHomeView
 //   the add-on tool entries of gPlanClickSeams and the tool list of the
 //   engine's services  <- the tool build of the dispatcher (InstallToolAuxletDispatcher, tools/common/frame)
 

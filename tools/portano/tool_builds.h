@@ -24,6 +24,14 @@ struct ComponentToolBuild {
     // this base elevation.
     float wallHeightAboveOpening;
     float wallBase;
+    // Its content library (25 custom doors, 26 custom windows) and the texts
+    // of its save window and close question.
+    int16_t libraryType;
+    const char* saveWindowTitle;
+    const char* categoryCaption;
+    const char* nameCaption;
+    const char* descriptionCaption;
+    const char* closeQuestion;
 };
 
 inline constexpr ComponentToolBuild kPortanoBuild{
@@ -33,6 +41,8 @@ inline constexpr ComponentToolBuild kPortanoBuild{
     {-205.0f, -83.0f, 205.0f, 83.0f},
     {-2.05f, -0.83f, 2.05f, 0.83f},
     24.0f, 0.0f,
+    25, "Save Door to Library", "Select a door category:", "Door Name:", "Door Description:",
+    "Save door to library before closing?",
 };
 
 inline constexpr ComponentToolBuild kFenstraBuild{
@@ -42,6 +52,8 @@ inline constexpr ComponentToolBuild kFenstraBuild{
     {-135.0f, -90.0f, 135.0f, 90.0f},
     {-1.35f, -0.9f, 1.35f, 0.9f},
     48.0f, -24.0f,
+    26, "Save Window to Library", "Select a window category:", "Window Name:", "Window Description:",
+    "Save window to library before closing?",
 };
 
 // The row in force: the door build's until a program chooses.

@@ -11,11 +11,13 @@
 #include "shell/core/document.h"
 #include "shell/core/document_controller.h"
 #include "shell/core/event_handler.h"
-#include "shell/core/live_view_controller.h"
 #include "shell/core/preferences.h"
 #include "shell/core/tool_palettes.h"
 #include "shell/core/window_controller.h"
 #include "tools/common/frame/auxlet_frame.h"
+#include "tools/common/live_view/main_window_live_view.h"
+#include "engine/model/render_flags.h"
+#include "tools/portano/component_outlines.h"
 #include "tools/portano/preview_wall.h"
 #include "tools/portano/start_up.h"
 #include "tools/portano/tool_builds.h"
@@ -48,17 +50,6 @@ void ReadPreviewWallResource()
     TempWallDataRead(std::vector<uint8_t>(bytes.begin(), bytes.end()));
 }
 
-void ControlledFlyAround()
-{
-    if (LiveViewController* liveView = LiveViewController::existingLiveViewController()) {
-        liveView->controlledFlyAround();
-        return;
-    }
-    DocState* settings = CurrentDocState();
-    settings->cameraMode = kFlyAround;
-    settings->setting316 = 1;
-}
-
 }  // namespace
 
 void ComponentToolRegisterPreferenceDefaults()
@@ -88,20 +79,30 @@ void ComponentToolDidFinishLaunching()
     ApplyComponentToolSettings(CurrentDocState(), PreferenceBool(kShowGridKey),
                                static_cast<int16_t>(PreferenceInt(kGridStyleKey)));
     InitializeBoundarySize();
-    ControlledFlyAround();
-    UpdateCasingRelated(false);
     QDVWindowController* window = document->windowController();
+    PlaceMainWindowLiveView(window);
+    MainWindowLiveViewController::sharedLiveViewController()->controlledFlyAround();
+    UpdateCasingRelated(false);
+    SetToHomeView();
     if (window)
         window->resetDocumentViewFrame();
     if (Win32EventHandler* handler = Win32EventHandler::sharedEventHandler())
         handler->fitToWindow();
     InitializeUndo();
     gRenderHooks.RenderAllLayers();
+    // The preview wall's layer is not among the document's: rendering every
+    // layer leaves it out of the scene.
+    if (gPreviewWallObject)
+        gRenderHooks.ObjectChanged3D(gPreviewWallObject);
     if (SnapPalette* snaps = SharedSnapPalette())
         snaps->updateSnapOffsetText();
     document->setDocumentEdited(false);
     if (window)
         window->refreshDocumentVisibleView();
+    if (QWidget* view = window ? window->liveViewOGLView() : nullptr) {
+        gRefreshRender = 1;
+        view->update();
+    }
 }
 
 #endif

@@ -111,7 +111,7 @@ void AuxletTerminateApplication()
     if (AuxletRunIsEnding())
         return;
     if (QDVWindowController* window = MainWindowController(); window && window->attachedSheet()) {
-        QApplication::beep();
+        AuxletQuitRefused();
         return;
     }
     QDVDocumentController* documents = QDVDocumentController::sharedDocumentController();

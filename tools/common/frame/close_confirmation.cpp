@@ -16,6 +16,7 @@
 #include <string>
 
 Replaceable<void()> EndAuxletRun{&LeaveAuxletEventLoops};
+Replaceable<void()> AuxletQuitRefused{&QApplication::beep};
 
 namespace {
 
@@ -38,17 +39,12 @@ QDVWindowController* MainWindowController()
     return app ? app->mainWindowController() : nullptr;
 }
 
-// Closes without an update: the host is told, the run ends.
-void EndWithoutUpdate(QDVDocument* document)
-{
-    document->setDocumentEdited(false);
-    SendCloseAuxletNoUpdateNotificationForDocument(document->documentModel());
-    EndAuxletRun();
-}
+void UpdateFailedDidEnd(int returnCode);
 
-// A window-modal alert on the window; `answer` gets the code of the button.
-void AskOnWindow(QWidget* window, const QString& title, const QString& message,
-                 const std::vector<std::pair<QString, int>>& buttons, void (*answer)(int))
+}  // namespace
+
+void AskOnAuxletWindow(QWidget* window, const QString& title, const QString& message,
+                       const std::vector<std::pair<QString, int>>& buttons, void (*answer)(int))
 {
     auto* box = new QMessageBox(window);
     box->setAttribute(Qt::WA_DeleteOnClose);
@@ -77,11 +73,13 @@ void AskOnWindow(QWidget* window, const QString& title, const QString& message,
     box->open();
 }
 
+namespace {
+
 void UpdateFailedDidEnd(int returnCode)
 {
     QDVDocument* document = FirstDocument();
     if (document && returnCode == kCloseDontUpdate)
-        EndWithoutUpdate(document);
+        EndAuxletWithoutUpdate(document);
 }
 
 }  // namespace
@@ -100,27 +98,42 @@ void SetAuxletResultTool(const QString& displayName, const char* bundleIdentifie
     sBundleIdentifier = bundleIdentifier ? bundleIdentifier : "";
 }
 
-void ConfirmCloseTerminateApplication()
+void EndAuxletWithoutUpdate(QDVDocument* document)
+{
+    document->setDocumentEdited(false);
+    SendCloseAuxletNoUpdateNotificationForDocument(document->documentModel());
+    EndAuxletRun();
+}
+
+QDVDocument* ChangedDocumentToAskAbout()
 {
     if (AuxletRunIsEnding())
-        return;
+        return nullptr;
     QDVWindowController* window = MainWindowController();
     if (window && window->attachedSheet()) {
-        QApplication::beep();
-        return;
+        AuxletQuitRefused();
+        return nullptr;
     }
     QDVDocument* document = FirstDocument();
     if (!document) {
         EndAuxletRun();
-        return;
+        return nullptr;
     }
     if (!document->isDocumentEdited()) {
         SendCloseAuxletNoUpdateNotificationForDocument(document->documentModel());
         EndAuxletRun();
-        return;
+        return nullptr;
     }
+    return document;
+}
+
+void ConfirmCloseTerminateApplication()
+{
+    QDVDocument* document = ChangedDocumentToAskAbout();
+    if (!document)
+        return;
     QWidget* parent = document->windowController() ? document->windowController()->window() : nullptr;
-    AskOnWindow(parent, Tr("Update your design before closing?"),
+    AskOnAuxletWindow(parent, Tr("Update your design before closing?"),
                 Tr("Updating will incorporate the changes you made in %1 to your Domisto file.")
                     .arg(Tr(sDisplayName.toUtf8().constData())),
                 {{Tr("Update"), kCloseUpdate}, {Tr("Don't Update"), kCloseDontUpdate}, {Tr("Cancel"), kCloseCancel}},
@@ -133,7 +146,7 @@ void ConfirmCloseSheetDidEnd(int returnCode)
     if (!document)
         return;
     if (returnCode == kCloseDontUpdate) {
-        EndWithoutUpdate(document);
+        EndAuxletWithoutUpdate(document);
         return;
     }
     if (returnCode != kCloseUpdate)
@@ -147,6 +160,6 @@ void ConfirmCloseSheetDidEnd(int returnCode)
     }
     // The design would be lost: the user decides.
     QWidget* parent = document->windowController() ? document->windowController()->window() : nullptr;
-    AskOnWindow(parent, Tr("Unable to update your design."), QString(),
+    AskOnAuxletWindow(parent, Tr("Unable to update your design."), QString(),
                 {{Tr("Quit Without Updating"), kCloseDontUpdate}, {Tr("Cancel"), kCloseCancel}}, &UpdateFailedDidEnd);
 }

@@ -14,6 +14,12 @@
 
 #include <QString>
 
+#include <utility>
+#include <vector>
+
+class QDVDocument;
+class QWidget;
+
 // The tool's display name in the question, and the bundle identifier whose
 // exchange file the result replaces.
 void SetAuxletResultTool(const QString& displayName, const char* bundleIdentifier);
@@ -23,6 +29,26 @@ enum CloseAnswer { kCloseCancel = -1, kCloseDontUpdate = 0, kCloseUpdate = 1 };
 
 void ConfirmCloseTerminateApplication();
 void ConfirmCloseSheetDidEnd(int returnCode);
+
+// The first steps of every tool's quit that asks: nothing while the run is
+// ending, a beep while a sheet is on the main window, the end of the run
+// without a document, and for an unchanged design the no-update notification
+// and the end. The first document when its changes must be asked about first,
+// else null (the quit has been dealt with).
+QDVDocument* ChangedDocumentToAskAbout();
+// Closes without an update: the document counts as unchanged, the host is
+// told, the run ends.
+void EndAuxletWithoutUpdate(QDVDocument* document);
+
+// A tool's close question, window-modal on the window: the first button is
+// the default, a button of code kCloseCancel cancels; `answer` gets the code
+// of the button pressed (kCloseCancel when the question is closed otherwise).
+void AskOnAuxletWindow(QWidget* window, const QString& title, const QString& message,
+                       const std::vector<std::pair<QString, int>>& buttons, void (*answer)(int));
+
+// A quit refused while a sheet is on the main window: the system's beep. A
+// slot so that a test hears it.
+extern Replaceable<void()> AuxletQuitRefused;
 
 // How a tool's run ends once the host was told: every event loop is left
 // (the documents close after the main one). A slot so that the quit can run

@@ -1,0 +1,17 @@
+#pragma once
+// The shell's slots the component tool's install fills, back on the host's
+// versions, with the engine's (component_slots.h).
+
+#include "shell/core/slots.h"
+#include "tests/tools/portano/component_slots.h"
+#include "tools/common/live_view/main_window_live_view.h"
+
+inline void RestoreComponentToolShellSlots()
+{
+    RestoreComponentToolSlots();
+    TerminateApplication.Restore();
+    RegisterPreferenceDefaults.Restore();
+    DocumentDisplayName.Restore();
+    SharedLiveViewController.Restore();
+    SetToHomeView.Restore();
+}

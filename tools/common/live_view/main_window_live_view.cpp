@@ -1,0 +1,226 @@
+#include "tools/common/live_view/main_window_live_view.h"
+
+#include "engine/fileformats/undo_snapshots.h"
+#include "engine/model/doc_state.h"
+#include "engine/model/document.h"
+#include "engine/model/globals.h"
+#include "engine/model/render_flags.h"
+#include "engine/model/shell_services.h"
+#include "engine/render/final_frame.h"
+#include "engine/render/gl_context.h"
+#include "engine/render/live_view_surface.h"
+#include "engine/render/render_interrupt.h"
+#include "engine/render/rt_frame.h"
+#include "engine/render/shading.h"
+#include "engine/render/view_export.h"
+#include "shell/core/app_controller.h"
+#include "shell/core/window_controller.h"
+
+#include <QMainWindow>
+#include <QSlider>
+
+Replaceable<void()> SetToHomeView{&ResetLiveViewCamera};
+
+namespace {
+
+QDVWindowController* MainController()
+{
+    AppController* app = AppController::sharedAppController();
+    return app ? app->mainWindowController() : nullptr;
+}
+
+// Frames are drawn for the registered view: the main window's, even when
+// another view was made since.
+QWidget* TargetedView()
+{
+    QWidget* view = MainWindowLiveViewController::sharedLiveViewController()->liveViewOGLView();
+    if (auto* target = dynamic_cast<LiveViewTarget*>(view); target && CurrentLiveViewTarget() != target)
+        SetLiveViewTarget(target);
+    return view;
+}
+
+}  // namespace
+
+MainWindowLiveViewController* MainWindowLiveViewController::sharedLiveViewController()
+{
+    static MainWindowLiveViewController* shared = new MainWindowLiveViewController();
+    return shared;
+}
+
+LiveViewControllerProtocol* MainWindowSharedLiveViewController()
+{
+    return MainWindowLiveViewController::sharedLiveViewController();
+}
+
+QWidget* MainWindowLiveViewController::liveViewOGLView() const
+{
+    QDVWindowController* controller = MainController();
+    return controller ? controller->liveViewOGLView() : nullptr;
+}
+
+QOpenGLContext* MainWindowLiveViewController::liveViewOGLContext() const { return LiveViewGLContext(); }
+
+QRectF MainWindowLiveViewController::liveViewOGLViewBounds() const
+{
+    QWidget* view = liveViewOGLView();
+    return view ? QRectF(view->rect()) : QRectF();
+}
+
+QWidget* MainWindowLiveViewController::window() const
+{
+    QDVWindowController* controller = MainController();
+    return controller ? controller->window() : nullptr;
+}
+
+bool MainWindowLiveViewController::isVisible() const
+{
+    QWidget* view = liveViewOGLView();
+    return view && view->isVisible();
+}
+
+void MainWindowLiveViewController::navigate(int16_t cameraMode, bool controlled)
+{
+    if (!CurrentDocState())
+        return;
+    SetLiveViewNavigation(liveViewOGLView(), cameraMode, controlled);
+    gRenderDirty = 1;
+}
+
+void MainWindowLiveViewController::freeWalkThrough() { navigate(kWalkThrough, false); }
+void MainWindowLiveViewController::freeFlyAround() { navigate(kFlyAround, false); }
+void MainWindowLiveViewController::controlledWalkThrough() { navigate(kWalkThrough, true); }
+void MainWindowLiveViewController::controlledFlyAround() { navigate(kFlyAround, true); }
+
+void MainWindowLiveViewController::renderFinal()
+{
+    if (!CurrentDocState())
+        return;
+    gRenderDirty = 1;
+    RenderLiveViewFinal(TargetedView());
+}
+
+void MainWindowLiveViewController::renderShadows()
+{
+    const DocState* settings = CurrentDocState();
+    if (!settings || settings->setting189 || settings->renderStyle == kWireframeStyle)
+        return;
+    TargetedView();
+    gRenderDirty = 1;
+    RenderLiveViewShadows();
+}
+
+void MainWindowLiveViewController::stepCutAway(int step)
+{
+    if (!StepLiveViewCutAway(step))
+        return;
+    gRenderDirty = 1;
+    if (QWidget* view = TargetedView())
+        view->repaint();
+}
+
+void MainWindowLiveViewController::cutAwaySliderUpButtonChanged() { stepCutAway(1); }
+void MainWindowLiveViewController::cutAwaySliderDownButtonChanged() { stepCutAway(-1); }
+
+void MainWindowLiveViewController::reset3DView()
+{
+    SetToHomeView();
+    gRefreshRender = 1;
+    gRenderDirty = 1;
+    Refresh();
+}
+
+void MainWindowLiveViewController::showRenderProperties()
+{
+    QWidget* parent = window();
+    if (!CurrentDocState() || !parent)
+        return;
+    if (!generalProperties_)
+        generalProperties_ = new ToolGeneralPropertiesController(parent);
+    generalProperties_->initializeControlStates();
+    generalProperties_->exec();
+    parent->activateWindow();
+}
+
+bool MainWindowLiveViewController::prepareLiveViewUsingQualitySize(short quality, int, int)
+{
+    QWidget* view = TargetedView();
+    DocState* settings = CurrentDocState();
+    if (!view || !settings)
+        return false;
+    if (quality == 0) {
+        gRefreshRender = 1;
+        view->repaint();
+        return true;
+    }
+    g3DViewPrintInterrupted = 0;
+    {
+        const ScopedGlobal<uint8_t> shadows(settings->setting152, 1);
+        const ScopedGlobal<int32_t> shadowMap(settings->setting164, 0);
+        const int32_t passes = AntiAliasPassesForQuality(quality);
+        const ScopedGlobal<int32_t> passCount(settings->renderQuality, passes ? passes : settings->renderQuality);
+        const ScopedGlobal<uint8_t> finalFrame(gRenderGL, 1);
+        // An elevation view is orthographic: its jittered passes would only blur it.
+        const ScopedGlobal<uint8_t> antiAlias(gRenderOpenGLAntiAlias, IsElevationView(*settings) ? 0 : 1);
+        gRefreshRender = 1;
+        RefreshGLScene();
+    }
+    return true;
+}
+
+QImage MainWindowLiveViewController::liveViewOGLViewBitmapImageRep() const { return LiveViewOGLViewBitmap(); }
+
+// ---- the view ----
+
+MainWindowLiveViewOGLView::MainWindowLiveViewOGLView(QWidget* parent) : LiveViewOGLView(parent)
+{
+    setAcceptDrops(false);
+    setObjectName(QStringLiteral("liveViewOGLView"));
+    SetupLights();
+}
+
+QWidget* PlaceMainWindowLiveView(QDVWindowController* window)
+{
+    if (!window)
+        return nullptr;
+    if (!window->liveViewOGLView())
+        window->placeLiveViewOGLView(new MainWindowLiveViewOGLView());
+    return window->liveViewOGLView();
+}
+
+// ---- the render sheet ----
+
+ToolGeneralPropertiesController::ToolGeneralPropertiesController(QWidget* parent)
+    : LVGeneralPropertiesController(parent)
+{
+}
+
+void ToolGeneralPropertiesController::initializeControlStates()
+{
+    const DocState* settings = CurrentDocState();
+    if (!settings)
+        return;
+    navigationSpeedSlider()->setValue(settings->background3DStyle - kNavigationSpeedSliderBase);
+    CVOpacitySlider()->setValue(ClearViewOpacitySliderStep(settings->clearViewOpacity));
+}
+
+void ToolGeneralPropertiesController::saveControlStates()
+{
+    DocState* settings = CurrentDocState();
+    if (!settings)
+        return;
+    settings->background3DStyle = static_cast<int16_t>(navigationSpeedSlider()->value() + kNavigationSpeedSliderBase);
+    settings->clearViewOpacity = ClearViewOpacityOfSliderStep(CVOpacitySlider()->value());
+}
+
+void ToolGeneralPropertiesController::dismissGeneralPropertiesSheet(int tag)
+{
+    if (tag == kOKTag && CurrentDocState()) {
+        saveControlStates();
+        gRenderDirty = 1;
+        gRefreshRender = 1;
+        if (QWidget* view = SharedLiveViewController()->liveViewOGLView())
+            view->update();
+        StoreUndo("Rendering Settings");
+    }
+    done(tag == kOKTag ? QDialog::Accepted : QDialog::Rejected);
+}

@@ -1,0 +1,105 @@
+#pragma once
+// The 3D view of the tools that show it in their main window, beside the
+// plan, instead of in a floating panel. The controller is a plain object with
+// no window of its own: every operation finds the view and the window through
+// the application's main window controller at the time it runs, so it works
+// on whichever document window is main and does nothing while there is none.
+//
+// A program uses it by filling the shell's SharedLiveViewController slot with
+// MainWindowSharedLiveViewController (tools/<program>/replacements.cpp) and
+// placing the view in its document window (PlaceMainWindowLiveView). The
+// shell's answers to the engine's 3D-view calls then reach this build.
+//
+// What this build leaves out (status texts and progress, the light sheet,
+// the export, print and camera sheets, the cut-away picture) does nothing.
+
+#include "engine/model/replaceable.h"
+#include "shell/core/live_view_ogl_view.h"
+#include "shell/core/live_view_protocol.h"
+#include "shell/core/live_view_sheets.h"
+
+#include <QRectF>
+
+class QDVWindowController;
+class QOpenGLContext;
+
+class MainWindowLiveViewController : public LiveViewControllerProtocol {
+public:
+    static MainWindowLiveViewController* sharedLiveViewController();
+
+    QWidget* liveViewOGLView() const override;
+    QOpenGLContext* liveViewOGLContext() const;
+    QRectF liveViewOGLViewBounds() const;
+    QWidget* window() const override;
+    bool isVisible() const override;
+
+    void setLVStatusString(const QString&) override {}
+    void initializeAnimatedLVStatus() override {}
+    void resetAnimatedLVStatus() override {}
+    void initializeLVLightProgressUsingLightCount(long) override {}
+    void updateLVLightProgressWithLightCount(long) override {}
+    void resetLVLightProgress() override {}
+
+    // The navigation modes; the scene counts as changed (the plan shows the
+    // camera, the view a new frame).
+    void freeWalkThrough() override;
+    void freeFlyAround() override;
+    void controlledWalkThrough() override;
+    void controlledFlyAround() override;
+    void renderFinal() override;
+    void renderShadows() override;
+    // The next or previous cut-away direction, drawn at once.
+    void cutAwaySliderUpButtonChanged() override;
+    void cutAwaySliderDownButtonChanged() override;
+    // The tool's home view (SetToHomeView), then a new frame and the plan.
+    void reset3DView() override;
+    // The render sheet with the navigation speed and the ClearView opacity,
+    // window-modal on the main window.
+    void showRenderProperties() override;
+
+    // Quality 0 redraws; 1 to 4 draw once with shadows and 4, 8, 15 or 24
+    // anti-aliasing passes (none in an elevation view), at the view's own
+    // size: the size asked for is not applied. The settings the render
+    // changes (shadows, pass count, shadow map value) are put back.
+    bool prepareLiveViewUsingQualitySize(short quality, int width, int height) override;
+    QImage liveViewOGLViewBitmapImageRep() const override;
+
+    class ToolGeneralPropertiesController* generalPropertiesController() const { return generalProperties_; }
+
+private:
+    MainWindowLiveViewController() = default;
+    void navigate(int16_t cameraMode, bool controlled);
+    void stepCutAway(int step);
+
+    class ToolGeneralPropertiesController* generalProperties_ = nullptr;
+};
+
+// For the shell's SharedLiveViewController slot.
+LiveViewControllerProtocol* MainWindowSharedLiveViewController();
+
+// The tool's home view of the 3D camera; until a tool fills it, the shared
+// reset of the camera.
+extern Replaceable<void()> SetToHomeView;
+
+// The 3D view of a main window: the shared view with its four navigation
+// cursors, shading lights set up, and no drops (content is not applied in
+// these tools' 3D views).
+class MainWindowLiveViewOGLView : public LiveViewOGLView {
+public:
+    explicit MainWindowLiveViewOGLView(QWidget* parent = nullptr);
+};
+
+// Makes the 3D view and places it in the window beside the plan; the view
+// already there when the window has one.
+QWidget* PlaceMainWindowLiveView(QDVWindowController* window);
+
+// The render sheet of these tools: only the navigation speed and the
+// ClearView opacity are read and written; OK redraws the view and stores
+// the undo step "Rendering Settings".
+class ToolGeneralPropertiesController : public LVGeneralPropertiesController {
+public:
+    explicit ToolGeneralPropertiesController(QWidget* parent = nullptr);
+    void initializeControlStates() override;
+    void saveControlStates() override;
+    void dismissGeneralPropertiesSheet(int tag) override;
+};
