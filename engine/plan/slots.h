@@ -11,6 +11,7 @@
 //   CrossingMarkSpacingFor            dimension_lines.h      HostCrossingMarkSpacingFor
 //   DimensionLineSpacingFor           dimension_lines.h      HostDimensionLineSpacingFor
 //   Draw2DWall                        plan_symbols.h         HostDraw2DWall
+//   Draw3DEllipse                     opening_symbols.h      HostDraw3DEllipse
 //   DrawLayer                         plan_drawing.h         HostDrawLayer
 //   DrawLine                          line_primitives.h      HostDrawLine
 //   DrawObject                        plan_drawing.h         HostDrawObject
