@@ -20,6 +20,7 @@
 #include "tools/common/cad/record_stream.h"
 #include "tools/common/tool_result.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -241,14 +242,20 @@ Objex* CreateDXFCurveObject(Objex* object, float start, float sweep, bool closed
     const float depth = object->firstPoint->position.y;
     DeleteObjItem(object);
     Layer* layer = gCurDocument ? gCurDocument->itsCurLayer : nullptr;
-    int32_t count = 0;
-    Draw3DEllipse(&box, start, sweep, kArcPlanePlan, depth, nullptr, nullptr, nullptr, false, &count, closed,
-                  kCurveIncrement);
-    if (count <= 0 || !layer)
+    if (!layer || !std::isfinite(start) || !std::isfinite(sweep))
         return nullptr;
-    std::vector<Vector3> positions(std::size_t(count) + 1), in(std::size_t(count) + 1), out(std::size_t(count) + 1);
+    // Past a whole turn an arc draws nothing more.
+    sweep = std::clamp(sweep, -360.0f, 360.0f);
+    // One piece per increment of the sweep (at least one), and the end point:
+    // room enough without asking for the count first.
+    const float pieces = std::ceil(std::fabs(sweep) / kCurveIncrement);
+    const std::size_t room = std::size_t(std::max(pieces, 1.0f)) + 2;
+    std::vector<Vector3> positions(room), in(room), out(room);
+    int32_t count = 0;
     Draw3DEllipse(&box, start, sweep, kArcPlanePlan, depth, positions.data(), in.data(), out.data(), false, &count,
                   closed, kCurveIncrement);
+    if (count <= 0 || std::size_t(count) > room)
+        return nullptr;
     Objex* curve = closed ? BuildClosedPoly(positions.data(), nullptr, in.data(), out.data(), nullptr, nullptr,
                                             count, layer, true)
                           : BuildOpenPoly(positions.data(), nullptr, in.data(), out.data(), nullptr, nullptr, count,
@@ -345,7 +352,9 @@ Objex* ReadDXFBinaryObject(Layer* layer, bool append)
     }
     if (append)
         AppendObjectToLayer(object, layer);
-    UpdateObjectBounds(object);
+    // Circles and arcs are built again as curves, which get bounds of their own.
+    if (object->subtype != kDetailShapeOval && object->subtype != kDetailShapeArc)
+        UpdateObjectBounds(object);
     if (object->type == kStandardTextObj && !ReadDXFBinaryTextData(object)) {
         sStreamDamaged = true;
         DeleteObjItem(object);
