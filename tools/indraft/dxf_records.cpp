@@ -17,6 +17,7 @@
 #include "engine/plan/base_2d_view.h"
 #include "engine/plan/opening_symbols.h"
 #include "engine/plan/plan_painter.h"
+#include "platform/mac_roman.h"
 #include "tools/common/cad/record_stream.h"
 #include "tools/common/tool_result.h"
 
@@ -172,7 +173,10 @@ bool ReadDXFBinaryTextData(Objex* object)
     std::string text(length > 0 ? std::size_t(length) : 0, '\0');
     if (length > 0)
         DXFReadSome(text.data(), uint64_t(length));
-    text = length > 0 ? std::string(text.c_str()) : std::string(" ");
+    // The kit's texts are UTF-8; the plan's are 8-bit.
+    text = length > 0 ? Utf8ToMacRoman(std::string(text.c_str())) : std::string(" ");
+    if (text.empty())
+        text = " ";
     if (!DXFReadLong(alignment))
         return false;
     if (h < 2.0f)

@@ -90,13 +90,6 @@ private:
     std::vector<cadkit::Handle> drawing_;
 };
 
-// The kit's start and end around one capture, also when it throws.
-struct KitSession {
-    explicit KitSession(VelmorServices* services) { cadkit::odInitialize(services); }
-    ~KitSession() { cadkit::odUninitialize(); }
-    KitSession(const KitSession&) = delete;
-    KitSession& operator=(const KitSession&) = delete;
-};
 
 }  // namespace
 
@@ -121,7 +114,7 @@ bool Import(const DXFImportParams* params, std::string* reason)
         return false;
     VelmorWrite writer;
     VelmorServices services;
-    KitSession session(&services);
+    VelmorKitSession session(&services);
     try {
         std::unique_ptr<cadkit::Database> database = services.readFile(params->pszInputFile);
         if (!database)

@@ -12,7 +12,7 @@
 #include "shell/core/window_controller.h"
 #include "tools/common/frame/auxlet_frame.h"
 #include "tools/common/frame/close_confirmation.h"
-#include "tools/common/frame/tool_progress.h"
+#include "tools/common/frame/tool_window.h"
 #include "tools/common/tool_result.h"
 #include "tools/indraft/dxf_records.h"
 #include "tools/indraft/import.h"
@@ -31,21 +31,6 @@
 namespace {
 
 QString tr(const char* text) { return QApplication::translate("Indraft", text); }
-
-QMainWindow* DocumentWindow()
-{
-    AppController* app = AppController::sharedAppController();
-    QDVWindowController* controller = app ? app->mainWindowController() : nullptr;
-    return controller ? controller->window() : nullptr;
-}
-
-DocumentModel* FirstDocumentModel()
-{
-    QDVDocumentController* documents = QDVDocumentController::sharedDocumentController();
-    if (!documents || documents->documents().empty())
-        return nullptr;
-    return documents->documents().front()->documentModel();
-}
 
 // The user learns why nothing came of the file before the tool closes.
 void AlertNothingImported(const QString& file, const std::string& reason)

@@ -400,6 +400,27 @@ doc.saveas(sys.argv[1])
     }
 }
 
+TEST_F(CaptureTest, ImportReadsTheDwgVersionsTheKitWrites)
+{
+    AddLine({0, 0, 0}, {10, 0, 0});
+    AddCircle({10, 20, 0}, 5);
+    cadkit_test::TempFolder folder;
+    for (const cadkit::Version version :
+         {cadkit::Version::R12, cadkit::Version::R14, cadkit::Version::R2000, cadkit::Version::R2004}) {
+        const std::filesystem::path file = folder.path() / (std::string(cadkit::VersionName(version)) + ".dwg");
+        cadkit::writeFile(*db, file, cadkit::SaveType::DWG, version);
+        DXFImportParams params;
+        params.pszInputFile = file.string();
+        params.dScalar = 2.0;
+        std::string reason;
+        ASSERT_TRUE(Import(&params, &reason)) << cadkit::VersionName(version) << ": " << reason;
+        const DecodedStream s = DecodeStream();
+        ASSERT_EQ(s.count, 2) << cadkit::VersionName(version);
+        ExpectPoint(s.records[0].points[1], 20, 0, 0);
+        ExpectPoint(s.records[1].points[0], 10, 50, 0);
+    }
+}
+
 TEST_F(CaptureTest, AFileTheKitCannotReadLeavesNoRecordCountAndSaysWhy)
 {
     cadkit_test::TempFolder folder;

@@ -184,14 +184,15 @@ TEST_F(RecordsTest, CirclesBecomeOvalsAndArcsCurvesOfTheirSweep)
 
 TEST_F(RecordsTest, TextsTakeTheirHeightRotationAndAlignment)
 {
-    Text("Hall", 1.5f, 0.0f);
+    Text("Caf\xC3\xA9", 1.5f, 0.0f);
     Text("North", 12.0f, 45.0f);
     Text("Mid", 12.0f, 0.0f, 2);
     const std::vector<Objex*> objects = Read();
     ASSERT_EQ(objects.size(), 3u);
     EXPECT_EQ(objects[0]->type, kStandardTextObj);
     EXPECT_EQ(objects[0]->param3, 2.0f);
-    EXPECT_STREQ(static_cast<const char*>(objects[0]->typeData), "Hall");
+    // In the plan's 8-bit text.
+    EXPECT_STREQ(static_cast<const char*>(objects[0]->typeData), "Caf\x8E");
     EXPECT_EQ(PointCount(objects[0]), 4);
     EXPECT_EQ(objects[1]->type, kDynamicTextObj);
     EXPECT_EQ(objects[1]->param1, 45.0f);

@@ -1,4 +1,7 @@
-#include "tools/common/frame/tool_progress.h"
+#include "tools/common/frame/tool_window.h"
+
+#include "shell/core/document.h"
+#include "shell/core/document_controller.h"
 
 #include "shell/core/app_controller.h"
 #include "shell/core/window_controller.h"
@@ -17,9 +20,7 @@ struct ProgressDisplay {
 
 ProgressDisplay Progress()
 {
-    AppController* app = AppController::sharedAppController();
-    QDVWindowController* controller = app ? app->mainWindowController() : nullptr;
-    QMainWindow* window = controller ? controller->window() : nullptr;
+    QMainWindow* window = DocumentWindow();
     if (!window)
         return {};
     ProgressDisplay display{window->findChild<QProgressBar*>(QStringLiteral("progressIndicator")),
@@ -36,6 +37,21 @@ ProgressDisplay Progress()
 }
 
 }  // namespace
+
+QMainWindow* DocumentWindow()
+{
+    AppController* app = AppController::sharedAppController();
+    QDVWindowController* controller = app ? app->mainWindowController() : nullptr;
+    return controller ? controller->window() : nullptr;
+}
+
+DocumentModel* FirstDocumentModel()
+{
+    QDVDocumentController* documents = QDVDocumentController::sharedDocumentController();
+    if (!documents || documents->documents().empty())
+        return nullptr;
+    return documents->documents().front()->documentModel();
+}
 
 void SetToolProgressText(const QString& text)
 {
