@@ -123,19 +123,28 @@ int32_t VelmorLineTypeForName(const std::string& name)
 
 // ---- traits ----
 
+const VelmorSubEntityTraits::Linetype& VelmorSubEntityTraits::LinetypeOf(cadkit::ObjectId id)
+{
+    const auto found = linetypes_.find(id.handle());
+    if (found != linetypes_.end())
+        return found->second;
+    const auto* record = Open<cadkit::LinetypeTableRecord>(id);
+    const std::string name = record ? Upper(record->getName()) : std::string();
+    return linetypes_[id.handle()] = Linetype{name == "BYLAYER", VelmorLineTypeForName(name)};
+}
+
 void VelmorSubEntityTraits::setLineType(cadkit::ObjectId linetypeId)
 {
     linetype_ = linetypeId;
-    const auto* record = Open<cadkit::LinetypeTableRecord>(linetypeId);
-    std::string name = record ? record->getName() : std::string();
-    if (Upper(name) == "BYLAYER") {
+    const Linetype* linetype = &LinetypeOf(linetypeId);
+    if (linetype->byLayer) {
         if (const auto* layer = Open<cadkit::LayerTableRecord>(layer_)) {
             linetype_ = layer->linetypeObjectId();
-            const auto* resolved = Open<cadkit::LinetypeTableRecord>(linetype_);
-            name = resolved ? resolved->getName() : std::string();
+            linetype = &LinetypeOf(linetype_);
         }
     }
-    lineStyle_ = VelmorLineTypeForName(name);
+    // A by-layer linetype that stays unresolved is continuous.
+    lineStyle_ = linetype->byLayer ? kVelmorContinuous : linetype->code;
 }
 
 std::uint16_t VelmorSubEntityTraits::color() const

@@ -80,6 +80,14 @@ public:
     int32_t lineStyle() const { return lineStyle_; }
 
 private:
+    // What a linetype record says, by its handle: looked up once a run.
+    struct Linetype {
+        bool byLayer = false;
+        int32_t code = 0;
+    };
+    const Linetype& LinetypeOf(cadkit::ObjectId id);
+    std::unordered_map<cadkit::Handle, Linetype> linetypes_;
+
     int32_t lineStyle_ = 0;
     cadkit::EntityColor color_ = cadkit::EntityColor::fromRGB(0, 0, 0);
     cadkit::ObjectId layer_;
