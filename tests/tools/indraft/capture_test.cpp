@@ -225,8 +225,13 @@ TEST_F(CaptureTest, ColoursAndLinetypesComeFromTheEntityOrItsLayer)
     cadkit::Line* unknown = AddLine({0, 9, 0}, {1, 9, 0});
     unknown->setLinetype(Linetype("ZIGZAG"));
     unknown->setColor(cadkit::EntityColor::fromRGB(250, 2, 3));
+    // A layer's true colour counts for its by-layer entities.
+    const cadkit::ObjectId tinted = AddLayer("tinted", 7);
+    tinted.safeOpenObject<cadkit::LayerTableRecord>()->trueColor = cadkit::EntityColor::fromRGB(0, 0, 250);
+    AddLine({0, 12, 0}, {1, 12, 0})->setLayer(tinted);
     const DecodedStream s = Capture();
-    ASSERT_EQ(s.records.size(), 3u);
+    ASSERT_EQ(s.records.size(), 4u);
+    EXPECT_EQ(s.records[3].header.iColor, WinColorWord(5));
     EXPECT_EQ(s.records[0].header.iColor, 0x0000FF);
     EXPECT_EQ(s.records[1].header.iColor, 0);
     EXPECT_EQ(s.records[1].header.iLineStyle, kVelmorCenter);
@@ -357,6 +362,25 @@ TEST_F(CaptureTest, EllipticalArcsAreSampledOverTheirOwnInterval)
     ASSERT_EQ(s.records[0].points.size(), 64u);
     ExpectPoint(s.records[0].points.front(), 4, 0, 0);
     ExpectPoint(s.records[0].points.back(), 0, 2, 0);
+}
+
+TEST_F(CaptureTest, SplinesAreSampledByTheirKnotsAndOneWithoutAnIntervalIsLeftOut)
+{
+    auto spline = std::make_unique<cadkit::Spline>();
+    spline->degree = 2;
+    spline->knots = {0, 0, 0, 1, 1, 1};
+    spline->controlPoints = {{0, 0, 0}, {5, 10, 0}, {10, 0, 0}};
+    Add(std::move(spline));
+    auto broken = std::make_unique<cadkit::Spline>();
+    broken->degree = 3;
+    broken->knots = {0, 1};
+    broken->controlPoints = {{0, 0, 0}, {1, 1, 0}};
+    Add(std::move(broken));
+    const DecodedStream s = Capture();
+    ASSERT_EQ(s.records.size(), 1u);
+    EXPECT_EQ(s.records[0].points.size(), 48u);
+    ExpectPoint(s.records[0].points.front(), 0, 0, 0);
+    ExpectPoint(s.records[0].points.back(), 10, 0, 0);
 }
 
 TEST_F(CaptureTest, DrawingsOnlyOfThingsThePlanCannotHoldGiveNoRecords)

@@ -22,6 +22,9 @@
 #include "tools/common/cad/velmor_write.h"
 #include "tools/common/tool_result.h"
 
+#include <QSettings>
+#include <QStandardPaths>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -284,6 +287,19 @@ TEST_F(RecordsTest, TheWriteBackHandsTheHostTheImportOnItsFloorAndAnEmptyBlock)
     EXPECT_EQ(u16(n - 2), kExTagBlockEnd);
     EXPECT_EQ(u16(n - 10), kExTagEnd);
 
+    // Every layer's name tag, in the document's order.
+    std::vector<std::string> names;
+    for (const Layer* layer = doc->itsLayers; layer; layer = layer->next)
+        names.emplace_back(layer->name);
+    std::size_t found = 0;
+    for (std::size_t at = 10; at + 6 <= n && found < names.size(); ++at) {
+        if (u16(at) == kExTagLayerName && u32(at + 2) == names[found].size() &&
+            std::string(reinterpret_cast<const char*>(&bytes[at + 6]), names[found].size()) == names[found])
+            ++found;
+    }
+    EXPECT_EQ(found, names.size());
+    EXPECT_GE(names.size(), 3u);
+
     // The host reads both objects back onto its first floor.
     DocumentModel* host = NewDocument();
     ASSERT_TRUE(PlugOutFileRead(file.c_str()));
@@ -320,6 +336,14 @@ TEST_F(RecordsTest, TheExchangeReaderKeepsTheLayersDropsTheObjectsAndShowsTheDet
 
 TEST_F(RecordsTest, TheUnitMenuTagsGiveTheirScales)
 {
+    QStandardPaths::setTestModeEnabled(true);
+    QSettings().remove(DXFImportScaleKey);
+    EXPECT_EQ(StoredImportUnitTag(), 0);
+    for (const auto& [stored, read] : {std::pair{3, 3}, std::pair{9, 0}, std::pair{-1, 0}, std::pair{6, 6}}) {
+        StoreImportUnitTag(stored);
+        EXPECT_EQ(StoredImportUnitTag(), read) << stored;
+    }
+    QSettings().remove(DXFImportScaleKey);
     EXPECT_EQ(DXFScaleForUnitTag(0), 2.0f);
     EXPECT_EQ(DXFScaleForUnitTag(6), 78.74f);
     EXPECT_EQ(static_cast<double>(*DXFScaleForUnitTag(3)), static_cast<double>(0.07874f));
