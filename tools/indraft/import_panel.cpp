@@ -5,6 +5,7 @@
 #include "engine/fileformats/exchange_layout.h"
 #include "engine/model/document.h"
 #include "engine/model/globals.h"
+#include "engine/model/shell_services.h"
 #include "shell/core/app_controller.h"
 #include "shell/core/application.h"
 #include "shell/core/document.h"
@@ -22,11 +23,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMainWindow>
-#include <QMessageBox>
 
 namespace {
 
@@ -35,11 +36,13 @@ QString tr(const char* text) { return QApplication::translate("Indraft", text); 
 // The user learns why nothing came of the file before the tool closes.
 void AlertNothingImported(const QString& file, const std::string& reason)
 {
-    QMessageBox alert(QMessageBox::Warning, tr("Indraft"),
-                      tr("Nothing could be imported from \"%1\".").arg(file), QMessageBox::Ok, DocumentWindow());
-    alert.setInformativeText(reason.empty() ? tr("The drawing holds nothing that can be drawn in the plan.")
-                                            : QString::fromStdString(reason));
-    alert.exec();
+    AlertRequest alert;
+    alert.message = tr("Nothing could be imported from \"%1\".").arg(QFileInfo(file).fileName()).toStdString();
+    alert.informative =
+        reason.empty() ? tr("The drawing holds nothing that can be drawn in the plan.").toStdString() : reason;
+    alert.buttons = {tr("OK").toStdString()};
+    alert.sheet = true;
+    gShellServices.Alert(alert);
 }
 
 // Import, reading and write-back; true when the host has a result to take.

@@ -54,23 +54,31 @@ doc.saveas(sys.argv[1])
     ASSERT_EQ(result.exitCode, 0) << result.output;
 }
 
-// Types the path into the open panel and accepts it, again when another
-// window of the shared display took the keys.
+// Types the path into the open panel and accepts it; false when the panel is
+// not shown.
+bool OpenInPanelOnce(qint64 pid, const std::filesystem::path& file)
+{
+    const QStringList windows = ShownWindows(pid, QStringLiteral("Import Design"));
+    if (windows.isEmpty())
+        return false;
+    Xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), windows.first()});
+    Xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), windows.first()});
+    Pump(300);
+    Xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a")});
+    Xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("5"),
+             QString::fromStdString(file.string())});
+    Pump(200);
+    Xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+    return true;
+}
+
+// The same until the tool ends, again when another window of the shared
+// display took the keys.
 void OpenInPanel(qint64 pid, const std::filesystem::path& file)
 {
-    const QString panel = QStringLiteral("Import Design");
     for (int attempt = 0; attempt < 5 && ProcessIsRunning(pid); ++attempt) {
-        const QStringList windows = ShownWindows(pid, panel);
-        if (windows.isEmpty())
+        if (!OpenInPanelOnce(pid, file))
             break;
-        Xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), windows.first()});
-        Xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), windows.first()});
-        Pump(300);
-        Xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a")});
-        Xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("5"),
-                 QString::fromStdString(file.string())});
-        Pump(200);
-        Xdotool({QStringLiteral("key"), QStringLiteral("Return")});
         if (PumpUntil([&] { return !ProcessIsRunning(pid); }, 8000))
             break;
     }
@@ -180,6 +188,37 @@ TEST_F(ImportProgramCheck, CancellingThePanelTellsTheHostNoUpdateAndLeavesTheExc
     QFile after(QString::fromStdString(exchange->string()));
     ASSERT_TRUE(after.open(QIODevice::ReadOnly));
     EXPECT_EQ(after.readAll(), written);
+}
+
+TEST_F(ImportProgramCheck, AFileThatGivesNothingIsNamedBeforeTheToolClosesWithoutAnUpdate)
+{
+    writeExchange(kIndraftBundleIdentifier, kIndraftAuxletID, 5253);
+    const std::optional<std::filesystem::path> exchange = PlugInExchangeFilePath(kIndraftBundleIdentifier);
+    ASSERT_TRUE(exchange);
+    const auto written = std::filesystem::last_write_time(*exchange);
+    cadkit_test::TempFolder out;
+    const std::filesystem::path file = out.path() / "broken.dxf";
+    {
+        QFile broken(QString::fromStdString(file.string()));
+        ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+        broken.write("0\nSECTION\n2\nENTITIES\n0\nLINE\n10\nnot a number\n");
+    }
+    QProcess* tool = startTool(INDRAFT_PROGRAM);
+    ASSERT_TRUE(tool->waitForStarted(10000));
+    const qint64 pid = toolPid = tool->processId();
+    ASSERT_TRUE(PumpUntil([&] { return !ShownWindows(pid, QStringLiteral("Import Design")).isEmpty(); }, 30000));
+    const QString alert = QStringLiteral("Nothing could be imported");
+    for (int attempt = 0; attempt < 5 && ShownWindows(pid, alert).isEmpty() && ProcessIsRunning(pid); ++attempt) {
+        OpenInPanelOnce(pid, file);
+        PumpUntil([&] { return !ShownWindows(pid, alert).isEmpty(); }, 5000);
+    }
+    ASSERT_FALSE(ShownWindows(pid, alert).isEmpty()) << "no alert named the file";
+    EXPECT_TRUE(noClosing());
+    ASSERT_TRUE(PressKeysOn(pid, alert, {QStringLiteral("Return")}, [&] { return !ProcessIsRunning(pid); }));
+    Pump(300);
+    ASSERT_EQ(closings(kAuxletClosingNoUpdate).size(), 1u);
+    EXPECT_TRUE(closings(kAuxletClosingUpdate).empty());
+    EXPECT_EQ(std::filesystem::last_write_time(*exchange), written);
 }
 
 TEST_F(ImportProgramCheck, TheHostsCloseRequestCancelsThePanel)
