@@ -68,7 +68,15 @@ bool ImportIntoDocument(DocumentModel* model, const QString& file, int unitTag)
     }
     StartIndeterminantProgress();
     const std::optional<std::filesystem::path> path = PlugInExchangeFilePath(kIndraftBundleIdentifier);
-    return path && FileWriteToHub(path->c_str(), kIndraftAuxletID);
+    if (path && FileWriteToHub(path->c_str(), kIndraftAuxletID))
+        return true;
+    AlertRequest alert;
+    alert.message = tr("The imported drawing could not be handed to your design.").toStdString();
+    alert.informative = tr("The exchange file could not be written; your design stays as it was.").toStdString();
+    alert.buttons = {tr("OK").toStdString()};
+    alert.sheet = true;
+    gShellServices.Alert(alert);
+    return false;
 }
 
 void DXFImportPanelDidEnd(QFileDialog* panel, int returnCode, int unitTag)
