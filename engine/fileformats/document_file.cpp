@@ -486,7 +486,7 @@ int ExportDocumentFile(const char* path, int formatTag, int hideExtension)
     return written;
 }
 
-bool ReadDocumentStream(DocumentStreamKind kind)
+bool ReadDocumentStream(DocumentStreamKind kind, void (*readTrailer)())
 {
     DocumentModel* const target = gCurDocument;
     if (!target || !DoReadHeader() || !IsReadableDocumentVersion(sInputVersion)) {
@@ -517,6 +517,8 @@ bool ReadDocumentStream(DocumentStreamKind kind)
         read = ReadLeadingSections(kind, version, target->itsDocState);
         fresh->itsPaletteList = nullptr;
         read = read && ReadTrailingSections(version, &replaced) && HasAllFloors();
+        if (read && readTrailer)
+            readTrailer();
         ReleaseInputStream();
     }
     if (read) {

@@ -108,8 +108,10 @@ enum class DocumentStreamKind {
 
 // Reads the stream taken in with ReadFileIntoStream into a fresh model and,
 // when every section was read and the three floors are there, swaps it into
-// the current document. Releases the input in every case.
-bool ReadDocumentStream(DocumentStreamKind kind);
+// the current document. Releases the input in every case. `readTrailer`, when
+// given, reads what a program wrote after the palettes, once the sections
+// were read and before the input goes.
+bool ReadDocumentStream(DocumentStreamKind kind, void (*readTrailer)() = nullptr);
 
 // The first of "First Floor", "Second Floor", "Third Floor" that is active
 // and visible becomes the current layer; without one the current layer stays.

@@ -149,16 +149,7 @@ bool StepTo(DocumentModel* document, int32_t slot)
 // The main window shows the restored document's floor and plan.
 void ShowRestoredFloorAndPlan(const DocumentModel* document)
 {
-    static const struct {
-        const char* name;
-        int tag;
-    } kFloorItems[] = {{"First Floor", 5275}, {"Second Floor", 5276}, {"Third Floor", 5277}};
-    if (const Layer* layer = document->itsCurLayer) {
-        for (const auto& item : kFloorItems) {
-            if (std::strcmp(layer->name, item.name) == 0)
-                gShellServices.SelectFloorMenuItem(item.tag);
-        }
-    }
+    ShowCurrentFloorInPopUp(document);
     if (document->itsDocState)
         gShellServices.SelectToolSet(document->itsDocState->currentPlan);
 }
@@ -321,13 +312,17 @@ int HostStoreUndo(const char* name)
     return 1;
 }
 
-int HostSaveState(const char* path)
+int HostSaveState(const char* path) { return SaveStateWith(path, nullptr); }
+
+int SaveStateWith(const char* path, void (*writeTrailer)())
 {
     sWriteVersion = kDocumentWriteVersion;
     if (!gCurDocument || !path || !*path)
         return 0;
     BeginSpareFileWrite(path);
     WriteDocumentSections();
+    if (writeTrailer)
+        writeTrailer();
     if (!FinishFileWrite()) {
         ShowUndoAlert("Unable to store the undo state.");
         return 0;
@@ -375,6 +370,21 @@ bool StepUndoRing(bool back)
     return true;
 }
 
+void ShowCurrentFloorInPopUp(const DocumentModel* document)
+{
+    static const struct {
+        const char* name;
+        int tag;
+    } kFloorItems[] = {{"First Floor", 5275}, {"Second Floor", 5276}, {"Third Floor", 5277}};
+    const Layer* layer = document ? document->itsCurLayer : nullptr;
+    if (!layer)
+        return;
+    for (const auto& item : kFloorItems) {
+        if (std::strcmp(layer->name, item.name) == 0)
+            gShellServices.SelectFloorMenuItem(item.tag);
+    }
+}
+
 void HostDoUndo()
 {
     if (StepUndoRing(true))
@@ -389,7 +399,7 @@ void HostDoRedo()
 
 int HostRestoreState(const char* path) { return RestoreStateWith(path, nullptr); }
 
-int RestoreStateWith(const char* path, void (*afterRead)())
+int RestoreStateWith(const char* path, void (*afterRead)(), void (*readTrailer)())
 {
     DocumentModel* const document = gCurDocument;
     if (!document || !path || !*path || !ReadFileIntoStream(path))
@@ -406,7 +416,7 @@ int RestoreStateWith(const char* path, void (*afterRead)())
         terrainPath = settings->terrainFilePath;
         tracePath = settings->traceImagePath;
     }
-    if (!ReadDocumentStream(DocumentStreamKind::kSnapshot))
+    if (!ReadDocumentStream(DocumentStreamKind::kSnapshot, readTrailer))
         return 0;
     ChooseCurrentFloor();
     if (afterRead && document->itsDocState)

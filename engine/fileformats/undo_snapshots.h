@@ -71,6 +71,9 @@ extern Replaceable<void()> DoRedo;
 // the two above, without showing the restored floor and plan in the main
 // window. False when there was no step to take.
 bool StepUndoRing(bool back);
+// The floor pop-up of the main window shows the document's current floor
+// (any floor but the first three leaves it as it is).
+void ShowCurrentFloorInPopUp(const DocumentModel* document);
 
 // Writes the current document to the path as a version 11200 document file.
 // The path is the ring's spare file (UndoSnapshotPath slot 0), which no slot
@@ -81,6 +84,9 @@ bool StepUndoRing(bool back);
 // told), else 1.
 int HostSaveState(const char* path);
 extern Replaceable<int(const char*)> SaveState;
+// The same, with `writeTrailer` appending what the program keeps beside the
+// design after the palettes.
+int SaveStateWith(const char* path, void (*writeTrailer)());
 
 // Reads a snapshot back into the current document; the zoom of the plan view
 // is kept. 1 on success; 0 leaves the document as it was.
@@ -89,7 +95,9 @@ extern Replaceable<int(const char*)> RestoreState;
 // The same, with `afterRead` called once the design is read and its floor
 // chosen, before the selection state, the inspector and the redraw follow:
 // a tool puts what it keeps beside the design back in step there.
-int RestoreStateWith(const char* path, void (*afterRead)());
+// `readTrailer` reads what SaveStateWith's writer appended, only when the
+// design itself was read.
+int RestoreStateWith(const char* path, void (*afterRead)(), void (*readTrailer)() = nullptr);
 
 // Slots visited stepping around the ring from a until b, both counted; 0 when
 // either is 0 or less.

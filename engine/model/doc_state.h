@@ -116,7 +116,7 @@ struct DocState {
     float setting096{};
     float setting097{};
     int16_t setting098{};
-    int16_t background3DStyle{};                 // 3D background style
+    int16_t background3DStyle{};                 // navigation speed level (6 and up; 8 new); also the real-time quality
     RGBColor background3DColor{};                // 3D background colour
     int16_t roofStyle{};                         // style (1-6) of new four-point roofs; the roof tools set it
     uint8_t setting102{};

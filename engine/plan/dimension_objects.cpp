@@ -250,7 +250,9 @@ float HostShapeSegmentDimensionOffset(const Objex*, const Poinz*, const Poinz*) 
 constinit Replaceable<float(const Objex*, const Poinz*, const Poinz*)> ShapeSegmentDimensionOffset(
     &HostShapeSegmentDimensionOffset);
 
-void DimensionWallSegment(Objex* object, Poinz* a, Poinz* b, uint8_t side)
+constinit Replaceable<void(Objex*, Poinz*, Poinz*, uint8_t)> DimensionWallSegment(&HostDimensionWallSegment);
+
+void HostDimensionWallSegment(Objex* object, Poinz* a, Poinz* b, uint8_t side)
 {
     const DocState* settings = CurrentDocState();
     if (!settings || !object || !a || !b)
@@ -358,7 +360,9 @@ void DrawObjectPerimeter(Objex* object)
     const DocState* settings = CurrentDocState();
     if (!settings || !object)
         return;
-    if (object->type != kPerimeterDimensionObj && !settings->showDimensions)
+    // A property line's segments decide for themselves: the site survey tool
+    // labels its legs even with the dimensions hidden.
+    if (object->type != kPerimeterDimensionObj && object->type != kPropertyLineObj && !settings->showDimensions)
         return;
     Poinz* first = object->firstPoint;
     if (!first || !first->next)

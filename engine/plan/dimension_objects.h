@@ -30,8 +30,10 @@ constexpr int32_t kHideSegmentCallouts = 2;
 // the start of every chained segment.
 extern uint8_t gToggleCallout;
 
-// The dimension of the segment A-B of an object by its kind (see the .cpp).
-void DimensionWallSegment(Objex* object, Poinz* a, Poinz* b, uint8_t side);
+// The dimension of the segment A-B of an object by its kind (see the .cpp);
+// the site survey tool labels its property line's legs in its own way.
+void HostDimensionWallSegment(Objex* object, Poinz* a, Poinz* b, uint8_t side);
+extern Replaceable<void(Objex*, Poinz*, Poinz*, uint8_t)> DimensionWallSegment;
 
 // The offset of the length label of a straight segment of a 2D shape: 5 in
 // the host; the component tool puts the labels close to its outlines.

@@ -386,22 +386,29 @@ void DrawDimensionText(float x1, float y1, float x2, float y2, float ax, float a
                        float* reserved1, float* reserved2, uint8_t, const char* suffix)
 {
     DocState* settings = CurrentDocState();
-    Base2DView* view = MainWindowDocumentView();
-    if (!settings || !view || !reserved1 || !reserved2)
+    if (!settings || !reserved1 || !reserved2)
         return;
-    const RGBColor& color = gSelectionState ? kRed : settings->clearViewColor;
     LOGFONT font = settings->textFont;
     font.lfHeight = TruncToLong(ZoomF(static_cast<float>(font.lfHeight)) - 0.5);
     if (font.lfHeight == 0)
         font.lfHeight = -1;
     if (gSelectionState)
         font.lfHeight = kTrackingTextHeight;
-    const float t = AngleBetween({UnzoomF(x1), UnzoomF(y1)}, {UnzoomF(x2), UnzoomF(y2)});
-    SetFontAngle(&font, PrintNudgedTextAngle(ReadableTextAngle(t * kDegreesPerRadian)));
-
     std::string text = LengthReadout(settings, GetLineLength(ax, az, bx, bz));
     if (suffix && text.size() + std::strlen(suffix) < kDimensionTextLimit)
         text += suffix;
+    DrawDimensionLabel(x1, y1, x2, y2, text, font, gSelectionState ? kRed : settings->clearViewColor);
+}
+
+void DrawDimensionLabel(float x1, float y1, float x2, float y2, const std::string& text, LOGFONT font,
+                        const RGBColor& color)
+{
+    DocState* settings = CurrentDocState();
+    Base2DView* view = MainWindowDocumentView();
+    if (!settings || !view)
+        return;
+    const float t = AngleBetween({UnzoomF(x1), UnzoomF(y1)}, {UnzoomF(x2), UnzoomF(y2)});
+    SetFontAngle(&font, PrintNudgedTextAngle(ReadableTextAngle(t * kDegreesPerRadian)));
 
     const QSizeF size = view->textMetricsForStringWithFontInfo(text.c_str(), &font);
     const ViewPoint m{(x1 + x2) * 0.5f, (y1 + y2) * 0.5f};

@@ -16,6 +16,7 @@
 #include "engine/model/replaceable.h"
 
 #include <cstdint>
+#include <string>
 
 struct AttachmentRecord;
 struct Objex;
@@ -70,6 +71,11 @@ void DrawAttachmentCalloutText(const AttachmentRecord* record, float x1, float z
 // A suffix that would make the text 250 characters or more is dropped.
 void DrawDimensionText(float x1, float y1, float x2, float y2, float ax, float az, float bx, float bz,
                        float* reserved1, float* reserved2, uint8_t reservedFlag, const char* suffix);
+// The text of a static dimension centred on the zoomed view line x1,y1 -
+// x2,y2, turned to read along it, on a box of the plan's background (white
+// on paper): the font's height is the caller's, its angle is set here.
+void DrawDimensionLabel(float x1, float y1, float x2, float y2, const std::string& text, LOGFONT font,
+                        const RGBColor& color);
 // The length text of a dimension being dragged, with the dimension line
 // unless textOnly, into the overlay's primary path and labels.
 void DrawDynamicDimensionText(float x1, float y1, float x2, float y2, uint8_t textOnly);

@@ -10,6 +10,7 @@
 //   Base2DViewDrawViewPoint           base_2d_view.h         HostDrawViewPoint
 //   CrossingMarkSpacingFor            dimension_lines.h      HostCrossingMarkSpacingFor
 //   DimensionLineSpacingFor           dimension_lines.h      HostDimensionLineSpacingFor
+//   DimensionWallSegment              dimension_objects.h    HostDimensionWallSegment
 //   Draw2DWall                        plan_symbols.h         HostDraw2DWall
 //   Draw3DEllipse                     opening_symbols.h      HostDraw3DEllipse
 //   DrawLayer                         plan_drawing.h         HostDrawLayer

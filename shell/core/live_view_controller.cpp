@@ -5,9 +5,13 @@
 #include "engine/render/shading.h"
 #include "ui_LiveView.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QPrinter>
+#include <QScreen>
 #include <QSettings>
 
 namespace {
@@ -51,11 +55,25 @@ LiveViewController::LiveViewController() : QObject(QCoreApplication::instance())
     printView_ = new BaseImageView(QRect(), QImage());
 
     const QByteArray frame = QSettings().value(kLiveViewPanelFrameKey).toByteArray();
-    if (!frame.isEmpty())
-        liveViewPanel->restoreGeometry(frame);
+    if (frame.isEmpty() || !liveViewPanel->restoreGeometry(frame))
+        placeLiveViewPanelFirstTime();
     liveViewPanel->installEventFilter(this);
     // The 3D view is made with the panel: its flat shading needs the light.
     SetupLights();
+}
+
+// Never shown before: the interface file's origin would put the panel over
+// the document window's menu bar, so it opens centred along the bottom of
+// the screen, clear of the palettes at the top.
+void LiveViewController::placeLiveViewPanelFirstTime()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect visible = screen->availableGeometry();
+    const QSize size = liveViewPanel->frameGeometry().size().boundedTo(visible.size());
+    liveViewPanel->move(visible.x() + (visible.width() - size.width()) / 2,
+                        visible.y() + std::max(0, visible.height() - size.height() - 5));
 }
 
 LiveViewController::~LiveViewController()

@@ -181,6 +181,7 @@ protected:
 private:
     LiveViewController();
     void setNavigation(short cameraMode, bool controlled);
+    void placeLiveViewPanelFirstTime();
     ~LiveViewController() override;
 
     std::unique_ptr<Ui::LiveView> ui_;

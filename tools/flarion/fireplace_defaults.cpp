@@ -230,3 +230,15 @@ void SetSplitFireplaceDefaults(FireplaceState* state) { SetStyleDefaults(state, 
 void SetCornerFireplaceDefaults(FireplaceState* state) { SetStyleDefaults(state, kCorner); }
 void SetPeninsulaFireplaceDefaults(FireplaceState* state) { SetStyleDefaults(state, kPeninsula); }
 void SetSplitSingleFireplaceDefaults(FireplaceState* state) { SetStyleDefaults(state, kSplitSingle); }
+
+void SetFireplaceStyleDefaults(FireplaceState* state, int style)
+{
+    switch (style) {
+    case kSingleFireplace: SetSingleFireplaceDefaults(state); break;
+    case kSplitFireplace: SetSplitFireplaceDefaults(state); break;
+    case kCornerFireplace: SetCornerFireplaceDefaults(state); break;
+    case kPeninsulaFireplace: SetPeninsulaFireplaceDefaults(state); break;
+    case kSplitSingleFireplace: SetSplitSingleFireplaceDefaults(state); break;
+    default: break;
+    }
+}

@@ -17,3 +17,5 @@ void SetSplitFireplaceDefaults(FireplaceState* state);
 void SetCornerFireplaceDefaults(FireplaceState* state);
 void SetPeninsulaFireplaceDefaults(FireplaceState* state);
 void SetSplitSingleFireplaceDefaults(FireplaceState* state);
+// The defaults of the style (1 to 5); nothing for another style.
+void SetFireplaceStyleDefaults(FireplaceState* state, int style);

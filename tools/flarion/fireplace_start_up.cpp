@@ -16,16 +16,21 @@ RGBColor FireplaceDocumentColor(const double rgb[3])
     return RGBColor{component(rgb[0]), component(rgb[1]), component(rgb[2])};
 }
 
-void ForceFireplaceToolSettings(DocState* settings, RGBColor background)
+void ForceFireplaceToolSettings(DocState* settings, RGBColor background, RGBColor foreground)
 {
     if (!settings)
         return;
     settings->terrainFilePath[0] = '\0';
     settings->background3DColor = background;
     settings->backgroundTextureID = 0;  // the ground texture
+    settings->lotColor = foreground;
     settings->lotTextureID = 0;
     settings->renderStyle = kSolidStyle;
+    settings->setting189 = 0;           // the scene's blending, which ClearView sets
     settings->cameraMode = kWalkThrough;
+    settings->setting316 = 0;           // free, not controlled, navigation
+    settings->setting190 = 0;           // the final render in perspective
+    settings->background3DStyle = 7;    // the navigation speed
     settings->sunEnabled = 1;
     settings->shadingContrast = 1.5f;     // the scene brightness
     settings->lightIntensity = 30000.0f;  // the shading intensity

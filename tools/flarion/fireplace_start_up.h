@@ -16,8 +16,10 @@ inline constexpr int kFireplaceForegroundRGB[3] = {205, 190, 177};
 // ×255 truncated, then ×257.
 RGBColor FireplaceDocumentColor(const double rgb[3]);
 
-// The display settings the tool forces on the design it was handed.
-void ForceFireplaceToolSettings(DocState* settings, RGBColor background);
+// The display settings the tool forces on the design it was handed; the
+// background goes with the ground texture, the foreground (the lot's
+// colour) with the lot texture.
+void ForceFireplaceToolSettings(DocState* settings, RGBColor background, RGBColor foreground);
 
 // Reads the file into the current document for the tool: false when it
 // cannot be read, its version is not one of the seven or a floor layer is

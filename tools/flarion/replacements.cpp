@@ -3,6 +3,7 @@
 #include "engine/fileformats/document_file.h"
 #include "engine/fileformats/exchange_objects.h"
 #include "engine/fileformats/exchange_read_tool.h"
+#include "engine/model/doc_state.h"
 #include "engine/model/support_folders.h"
 #include "engine/plan/dynamic_draw_engine.h"
 #include "engine/plan/plan_text.h"
@@ -13,7 +14,11 @@
 // The shell's versions come with the shell (the full build).
 #ifdef DOMISTO_TOOL_FRAME
 #include "shell/core/application.h"
+#include "shell/core/preferences.h"
+#include "tools/common/assistant/assistant_controller.h"
 #include "tools/common/frame/close_confirmation.h"
+#include "tools/flarion/fireplace_assistant.h"
+#include "tools/flarion/fireplace_preferences.h"
 #include "tools/common/frame/tool_auxlet_dispatcher.h"
 #endif
 
@@ -32,5 +37,8 @@ void InstallFlarionReplacements()
     // ---- the shell's slots and seams ----
     TerminateApplication.Install(&ConfirmCloseTerminateApplication);
     InstallToolAuxletDispatcher();
+    RegisterPreferenceDefaults.Install(&FlarionRegisterPreferenceDefaults);
+    InitializeDocState.Install(&FlarionInitializeDocState);
+    MakeAssistantPages.Install(&MakeFireplaceAssistantPages);
 #endif
 }

@@ -13,6 +13,11 @@
 // and, in the full build, the shell's:
 //   TerminateApplication (shell/core/application.h)  <- ConfirmCloseTerminateApplication (tools/common/frame)
 //   the add-on tool entries of gPlanClickSeams  <- InstallToolAuxletDispatcher (tools/common/frame)
+//   RegisterPreferenceDefaults (shell/core/preferences.h)  <- FlarionRegisterPreferenceDefaults
+//   InitializeDocState (engine/model/doc_state.h)  <- FlarionInitializeDocState
+//   MakeAssistantPages (tools/common/assistant/assistant_controller.h)  <- MakeFireplaceAssistantPages
+// The main window's slots (fireplace_window.h) stay empty until the window
+// fills them.
 
 #include <cstdint>
 

@@ -3,14 +3,21 @@
 #include "engine/fileformats/document_file.h"
 #include "engine/fileformats/exchange_objects.h"
 #include "engine/fileformats/exchange_read_tool.h"
+#include "engine/fileformats/undo_snapshots.h"
 #include "engine/model/slots.h"
 #include "engine/model/support_folders.h"
+#include "engine/plan/dimension_objects.h"
 #include "tools/common/shared_versions.h"
 #include "tools/common/tool_result.h"
 #include "tools/plotara/site_exchange.h"
+#include "tools/plotara/survey_dimensions.h"
+#include "tools/plotara/survey_points.h"
+#include "tools/plotara/site_undo.h"
 
 #ifdef DOMISTO_TOOL_FRAME
 #include "shell/core/application.h"
+#include "shell/core/preferences.h"
+#include "shell/core/slots.h"
 #include "tools/common/frame/close_confirmation.h"
 #include "tools/common/frame/tool_auxlet_dispatcher.h"
 #endif
@@ -20,6 +27,21 @@ void PlotaraTranslateObject(Objex* object, const TransformRecord* record)
     TranslateObjectPoints(object, record, true);
 }
 
+#ifdef DOMISTO_TOOL_FRAME
+void PlotaraRegisterPreferenceDefaults()
+{
+    HostRegisterPreferenceDefaults();
+    // Surveys are read in feet and inches whatever the user's locale.
+    RegisterPreferenceDefault(QDVMeasurementSystemKey, 3);
+    RegisterPreferenceDefault(PlotaraCoordSysKey, kCoordBearing);
+    for (const char* key : {PlotaraShowPointIDKey, PlotaraShowCoordinateKey, PlotaraShowSegmentLengthKey,
+                            PlotaraConfirmDeleteKey, PlotaraAutoFitToWindowKey})
+        RegisterPreferenceDefault(key, true);
+}
+#endif
+
+OptionalPath PlotaraApplicationTemporaryPath() { return TemporaryPathForBundle(kPlotaraBundleIdentifier); }
+
 void InstallPlotaraReplacements()
 {
     TranslateObject.Install(&PlotaraTranslateObject);
@@ -27,6 +49,13 @@ void InstallPlotaraReplacements()
     DoReadPlugInObjects.Install(&PlotaraReadPlugInObjects);
     DoWriteObjectsToHub.Install(&PlotaraWriteObjectsToHub);
     DoWriteBlackBoxToHub.Install(&PlotaraWriteBlackBoxToHub);
+    DimensionWallSegment.Install(&PlotaraDimensionWallSegment);
+    ApplicationTemporaryPath.Install(&PlotaraApplicationTemporaryPath);
+    UndoSnapshotNamePrefix.Install(&PlotaraUndoSnapshotNamePrefix);
+    SaveState.Install(&PlotaraSaveState);
+    RestoreState.Install(&PlotaraRestoreState);
+    DoUndo.Install(&PlotaraDoUndo);
+    DoRedo.Install(&PlotaraDoRedo);
 
     // Shared tool versions (tools/common).
     LocalDomainAuxletPath.Install(&ToolLocalDomainAuxletPath);
@@ -34,6 +63,7 @@ void InstallPlotaraReplacements()
     ReadAPlugInObject.Install(&ToolReadAPlugInObject);
 #ifdef DOMISTO_TOOL_FRAME
     // ---- the shell's slots and seams ----
+    RegisterPreferenceDefaults.Install(&PlotaraRegisterPreferenceDefaults);
     TerminateApplication.Install(&ConfirmCloseTerminateApplication);
     InstallToolAuxletDispatcher();
 #endif

@@ -6,12 +6,19 @@
 //   DoReadPlugInObjects (engine/fileformats/exchange_read_tool.h)  <- PlotaraReadPlugInObjects
 //   DoWriteObjectsToHub (tools/common/tool_result.h)  <- PlotaraWriteObjectsToHub
 //   DoWriteBlackBoxToHub (tools/common/tool_result.h)  <- PlotaraWriteBlackBoxToHub
+//   DimensionWallSegment (engine/plan/dimension_objects.h)  <- PlotaraDimensionWallSegment
+//   ApplicationTemporaryPath (engine/model/support_folders.h)  <- PlotaraApplicationTemporaryPath
+//   UndoSnapshotNamePrefix, SaveState, RestoreState, DoUndo, DoRedo
+//     (engine/fileformats/undo_snapshots.h)  <- the site versions (tools/plotara/site_undo.h)
 //   LocalDomainAuxletPath (engine/model/support_folders.h)  <- ToolLocalDomainAuxletPath (tools/common)
 //   KeyFileWrite (engine/fileformats/document_file.h)  <- ToolKeyFileWrite (tools/common)
 //   ReadAPlugInObject (engine/fileformats/exchange_objects.h)  <- ToolReadAPlugInObject (tools/common)
 // and, in the full build, the shell's:
+//   RegisterPreferenceDefaults (shell/core/preferences.h)  <- PlotaraRegisterPreferenceDefaults
 //   TerminateApplication (shell/core/application.h)  <- ConfirmCloseTerminateApplication (tools/common/frame)
 //   the add-on tool entries of gPlanClickSeams  <- InstallToolAuxletDispatcher (tools/common/frame)
+
+#include "engine/model/support_folders.h"
 
 #include <cstdint>
 
@@ -23,6 +30,13 @@ struct TransformRecord;
 // folder (its ".QEG" descriptor carries both).
 inline constexpr int32_t kPlotaraAuxletID = 116;
 inline constexpr const char* kPlotaraBundleIdentifier = "com.velmorworks.plotara";
+
+// The tool's temporary folder, named after its bundle identifier.
+OptionalPath PlotaraApplicationTemporaryPath();
+
+// The host's keys with the measurement system fixed to imperial, and the
+// survey's six (full build only).
+void PlotaraRegisterPreferenceDefaults();
 
 // Moves every point, selected or not, locked or not: a survey moves as a whole.
 void PlotaraTranslateObject(Objex* object, const TransformRecord* record);

@@ -55,6 +55,9 @@ bool PlotaraPlugInFileRead(const char* path, int32_t toolID)
     if (!HostPlugInFileRead(path, toolID))
         return false;
     DeleteAllButImportedPropertyLine();
+    // The legs' labels are the point of the tool.
+    if (gCurDocument->itsDocState)
+        gCurDocument->itsDocState->showDimensions = 1;
     Objex* line = CurrentPropertyLine();
     if (gImportedPropertyLineObjectID != 0 && line && line->objectID == gImportedPropertyLineObjectID) {
         DeriveSurveyPointsFromImportedObject(line);

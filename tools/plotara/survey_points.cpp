@@ -1,6 +1,7 @@
 #include "tools/plotara/survey_points.h"
 
 #include "engine/model/lines.h"
+#include "engine/model/readouts.h"
 
 #include <cmath>
 #include <cstdio>
@@ -273,6 +274,22 @@ std::string ConvertBearingToString(SurveyPoint point)
     std::snprintf(text, sizeof text, "%s%d\u00B0%d'%d\"%s", MeridianLetter(point.meridian), point.degrees,
                   point.minutes, point.seconds, DirectionLetter(point.lineDirection));
     return text;
+}
+
+std::string ConvertRelativeToString(SurveyPoint point)
+{
+    RelativeOffsets relative{};
+    ConvertBearingToRelative(point, &relative);
+    std::string horizontal;
+    std::string vertical;
+    ConvertInchesToStr(relative.horizontalLength, &horizontal);
+    ConvertInchesToStr(relative.verticalLength, &vertical);
+    // A due east or west leg names only its direction, a due north or south
+    // one only its meridian.
+    const bool level = point.degrees == 90 && point.minutes == 0 && point.seconds == 0;
+    const bool upright = point.degrees == 0 && point.minutes == 0 && point.seconds == 0;
+    return horizontal + " x " + vertical + " " + (level ? "" : MeridianLetter(point.meridian)) +
+           (upright ? "" : DirectionLetter(point.lineDirection));
 }
 
 std::string ConvertAzimuthToString(SurveyPoint point)

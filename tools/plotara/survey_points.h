@@ -97,3 +97,6 @@ void DetermineAngleMinutesAndSeconds(float x1, float z1, float x2, float z2, Sur
 // ---- text forms ----
 std::string ConvertBearingToString(SurveyPoint point);
 std::string ConvertAzimuthToString(SurveyPoint point);
+// "<east-west> x <north-south> <meridian><direction>", lengths as the
+// document reads them.
+std::string ConvertRelativeToString(SurveyPoint point);

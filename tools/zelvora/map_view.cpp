@@ -5,9 +5,13 @@
 #include "tools/zelvora/zlv_tables.h"
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
+
+#include <utility>
 
 const QImage& ZLVMapImage()
 {
@@ -21,6 +25,27 @@ const QImage& ZLVMapImage()
         return map;
     }();
     return image;
+}
+
+const QCursor& MapEditCursor()
+{
+    static const QCursor cursor = [] {
+        // Cross hairs with an open middle, white under black so they show on
+        // sea and land alike; the hot spot is where the lines would meet.
+        QPixmap picture(16, 16);
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
+        for (const auto& [color, width] : {std::pair{QColor(Qt::white), 3}, std::pair{QColor(Qt::black), 1}}) {
+            painter.setPen(QPen(color, width, Qt::SolidLine, Qt::FlatCap));
+            painter.drawLine(QPointF(7.5, 0), QPointF(7.5, 6));
+            painter.drawLine(QPointF(7.5, 11), QPointF(7.5, 16));
+            painter.drawLine(QPointF(0, 8.5), QPointF(5, 8.5));
+            painter.drawLine(QPointF(10, 8.5), QPointF(16, 8.5));
+        }
+        painter.end();
+        return QCursor(picture, 7, 8);
+    }();
+    return cursor;
 }
 
 void PlotLocation(QPainter& painter, const QRectF& bounds, float longitude, float latitude)
@@ -104,7 +129,7 @@ ZLVMapEditView::ZLVMapEditView(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("mapEditView"));
     setFixedSize(kZLVMapWidth, kZLVMapHeight);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setCursor(Qt::CrossCursor);
+    setCursor(MapEditCursor());
 }
 
 QSize ZLVMapEditView::sizeHint() const { return QSize(kZLVMapWidth, kZLVMapHeight); }

@@ -9,10 +9,14 @@
 
 #include <functional>
 
+class QCursor;
 class ZLVLocationRecord;
 
 // The map picture, "Map.png" beside the program (a plain sea without it).
 const QImage& ZLVMapImage();
+
+// The sheet map's cursor: cross hairs with the hot spot at (7, 8).
+const QCursor& MapEditCursor();
 
 // The mark of one place; nothing for a place off the map or a type other
 // than 0 circle, 1 cross, 2 dot.

@@ -24,6 +24,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSettings>
 #include <QSlider>
 #include <QSpinBox>
@@ -470,6 +471,15 @@ void ShowPreferencesWindow()
                              app->updateMapView();
                          window->accept();
                      });
+    // Centred across the screen, standing above its middle: the top lies a
+    // sixth of the free height down.
+    window->adjustSize();
+    if (const QScreen* screen = window->screen()) {
+        const QRect visible = screen->availableGeometry();
+        const QSize size = window->frameGeometry().size();
+        window->move(visible.x() + (visible.width() - size.width()) / 2,
+                     visible.y() + std::max(0, visible.height() - size.height()) / 6);
+    }
     window->show();
 }
 

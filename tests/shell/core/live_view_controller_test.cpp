@@ -4,8 +4,10 @@
 #include "shell/core/shell_services.h"
 #include "tests/support/engine_fixture.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
+#include <QScreen>
 #include <QSettings>
 #include <QWidget>
 
@@ -83,6 +85,20 @@ TEST_F(LiveViewControllerTest, ProgressIsShownOnlyWhileRunning)
     for (const char* name : {"InitializeAnimatedLVStatus", "ResetAnimatedLVStatus", "InitializeLVLightProgress",
                              "UpdateLVLightProgress", "ResetLVLightProgress"})
         EXPECT_EQ(shell.CountCalls(name), 0) << name;
+}
+
+// The run's preferences start empty, so the panel was made without a frame of
+// its own: it must not open at the origin, over the document window's menus.
+TEST_F(LiveViewControllerTest, FirstShownAlongTheBottomOfTheScreen)
+{
+    const QRect visible = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget* window = panel->window();
+    window->show();
+    const QRect frame = window->frameGeometry();
+    EXPECT_TRUE(visible.contains(frame.topLeft()));
+    if (frame.height() + 5 < visible.height())
+        EXPECT_NEAR(frame.bottom(), visible.bottom() - 5, 2);
+    EXPECT_NEAR(frame.center().x(), visible.center().x(), 2);
 }
 
 TEST_F(LiveViewControllerTest, ClosingKeepsTheFrame)

@@ -440,3 +440,40 @@ TEST_F(FireplaceReadTest, ACountBeyondTheBlockReadsOnlyTheWholeRecordsItHolds)
 }
 
 }  // namespace
+
+namespace {
+
+// The host's design may come in with any 3D settings; the tool shows the
+// fireplace the same way every time.
+TEST_F(FireplaceHubTest, TheToolsOwnViewSettingsReplaceTheHosts)
+{
+    DocState* settings = CurrentDocState();
+    settings->renderStyle = kClearViewStyle;
+    settings->setting189 = 1;
+    settings->cameraMode = kFlyAround;
+    settings->setting316 = 1;
+    settings->setting190 = 1;
+    settings->background3DStyle = 10;
+    settings->sunShadowQuality = 5;
+    std::strcpy(settings->terrainFilePath, "site.trn");
+    const RGBColor sky{1, 2, 3};
+    const RGBColor ground{4, 5, 6};
+    ForceFireplaceToolSettings(settings, sky, ground);
+    EXPECT_EQ(settings->renderStyle, kSolidStyle);
+    EXPECT_EQ(settings->setting189, 0);
+    EXPECT_EQ(settings->cameraMode, kWalkThrough);
+    EXPECT_EQ(settings->setting316, 0);
+    EXPECT_EQ(settings->setting190, 0);
+    EXPECT_EQ(settings->background3DStyle, 7);
+    EXPECT_EQ(settings->sunShadowQuality, -1);
+    EXPECT_EQ(settings->lightBrightness, 100);
+    EXPECT_FLOAT_EQ(settings->sunAzimuth, 45.0f);
+    EXPECT_FLOAT_EQ(settings->sunElevation, 20.0f);
+    EXPECT_STREQ(settings->terrainFilePath, "");
+    EXPECT_EQ(settings->background3DColor.red, 1);
+    EXPECT_EQ(settings->lotColor.blue, 6);
+    EXPECT_EQ(settings->backgroundTextureID, 0);
+    EXPECT_EQ(settings->lotTextureID, 0);
+}
+
+}  // namespace

@@ -1,19 +1,23 @@
 // The fireplace tool: the tool-side frame with one document and its window.
 // Once launching is over it reads the host's design; a file it cannot read
 // ends it after its alert. The fireplace being edited is rebuilt from its
-// stored record.
+// stored record; a new one is designed in the assistant.
 
 #include "engine/fileformats/exchange_layout.h"
 #include "engine/model/document.h"
 #include "shell/core/application.h"
 #include "shell/core/document.h"
 #include "shell/core/document_controller.h"
+#include "shell/core/preferences.h"
 #include "shell/core/window_controller.h"
+#include "tools/common/assistant/assistant_controller.h"
 #include "tools/common/frame/auxlet_frame.h"
 #include "tools/common/frame/close_confirmation.h"
 #include "tools/flarion/fireplace_defaults.h"
+#include "tools/flarion/fireplace_preferences.h"
 #include "tools/flarion/fireplace_start_up.h"
 #include "tools/flarion/fireplace_state.h"
+#include "tools/flarion/fireplace_window.h"
 #include "tools/flarion/replacements.h"
 
 #include <QCoreApplication>
@@ -37,14 +41,20 @@ void ApplicationDidFinishLaunching()
         AlertUnableToLaunchAndTerminate(Tr("Flarion"));
         return;
     }
-    const double background[3] = {kFireplaceBackgroundRGB[0] / 255.0, kFireplaceBackgroundRGB[1] / 255.0,
-                                  kFireplaceBackgroundRGB[2] / 255.0};
-    ForceFireplaceToolSettings(gCurDocument->itsDocState, FireplaceDocumentColor(background));
-    RebuildEditedFireplace();
+    ForceFireplaceToolSettings(gCurDocument->itsDocState, FireplacePreferenceColor(HVXBackgroundColorKey),
+                               FireplacePreferenceColor(HVXForegroundColorKey));
+    UpdateStepperIncrementWithValue(Preference(HVXIncrementAmountKey).toFloat());
+    const bool rebuilt = RebuildEditedFireplace();
     document->setDocumentEdited(false);
     if (QDVWindowController* window = document->windowController()) {
         window->resetDocumentViewFrame();
         window->refreshDocumentVisibleView();
+    }
+    if (rebuilt) {
+        SetupBoxTabViewForCurrentFireplace();
+        UpdateFireplaceDimensionControls();
+    } else if (PreferenceBool(HVXShowAssistantKey)) {
+        ShowAssistantWindow();
     }
 }
 

@@ -3,16 +3,18 @@
 // selected property line as the survey; a file it cannot read ends it after
 // its alert.
 
+#include "engine/fileformats/undo_snapshots.h"
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
 #include "shell/core/application.h"
 #include "shell/core/document.h"
 #include "shell/core/document_controller.h"
+#include "shell/core/event_handler.h"
 #include "shell/core/preferences.h"
 #include "shell/core/window_controller.h"
 #include "tools/common/frame/auxlet_frame.h"
-#include "engine/fileformats/undo_snapshots.h"
 #include "tools/common/frame/close_confirmation.h"
+#include "tools/plotara/property_line.h"
 #include "tools/plotara/replacements.h"
 #include "tools/plotara/survey_points.h"
 
@@ -21,15 +23,6 @@
 namespace {
 
 QString Tr(const char* text) { return QCoreApplication::translate("AppController", text); }
-
-// The survey's own keys, beside the host's.
-void RegisterPlotaraDefaults()
-{
-    RegisterPreferenceDefault(PlotaraCoordSysKey, 1);
-    for (const char* key : {PlotaraShowPointIDKey, PlotaraShowCoordinateKey, PlotaraShowSegmentLengthKey,
-                            PlotaraConfirmDeleteKey, PlotaraAutoFitToWindowKey})
-        RegisterPreferenceDefault(key, true);
-}
 
 // A stored value that is no number leaves the field as it was.
 template <class Field>
@@ -58,7 +51,6 @@ void ApplicationDidFinishLaunching()
     QDVDocument* document = documents && !documents->documents().empty() ? documents->documents().front() : nullptr;
     if (document)
         gCurDocument = document->documentModel();
-    RegisterPlotaraDefaults();
     const bool started = StartSurvey();
     if (started)
         ReadSurveyPreferences();
@@ -67,10 +59,20 @@ void ApplicationDidFinishLaunching()
         AlertUnableToLaunchAndTerminate(Tr("Plotara"));
         return;
     }
+    ShowCurrentFloorInPopUp(gCurDocument);
+    QDVWindowController* window = document->windowController();
+    // An imported line is shown whole; the plan's paper is centred on the
+    // world origin either way.
+    if (gImportedPropertyLineObjectID != 0 && window) {
+        if (Win32EventHandler* handler = Win32EventHandler::sharedEventHandler())
+            handler->fitToWindow();
+    }
+    if (window)
+        window->resetDocumentViewFrame();
     if (gCurDocument->itsDocState)
         gCurDocument->itsDocState->showGrid = 0;
     InitializeUndo();
-    if (QDVWindowController* window = document->windowController())
+    if (window)
         window->refreshDocumentVisibleView();
 }
 

@@ -14,9 +14,11 @@
 #include "tools/flarion/fireplace_hub.h"
 #include "tools/flarion/replacements.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -86,11 +88,111 @@ protected:
     {
         return PlugInExchangeFilePath(kFlarionBundleIdentifier).value_or(std::filesystem::path());
     }
+
+    // A design without a fireplace opens the assistant; five Continues (the
+    // default button, from the keyboard) design the single style's
+    // fireplace, and Quit then asks to update the host's design: Update.
+    static bool finishAssistantQuitAndUpdate(qint64 pid)
+    {
+        const QString assistant = QStringLiteral("Fireplace Assistant");
+        if (!PumpUntil([&] { return !ShownWindows(pid, assistant).isEmpty(); }, 15000)) {
+            ADD_FAILURE() << "no assistant came up";
+            return false;
+        }
+        const auto closed = [&] { return ShownWindows(pid, assistant).isEmpty(); };
+        if (!PressKeysOn(pid, assistant, QStringList(5, QStringLiteral("Return")), closed)) {
+            ADD_FAILURE() << "the assistant did not finish";
+            return false;
+        }
+        const QString question = QStringLiteral("Update your design before closing?");
+        const auto asked = [&] { return !ShownWindows(pid, question).isEmpty(); };
+        if (!PressKeysOn(pid, QStringLiteral("Untitled"), {QStringLiteral("ctrl+q")}, asked)) {
+            ADD_FAILURE() << "Quit asked nothing: the new design is not marked changed";
+            return false;
+        }
+        return PressKeysOn(pid, question, {QStringLiteral("Return")}, [&] { return !ProcessIsRunning(pid); });
+    }
+
+    // The host's launcher starts the built tool on a design that `fill`
+    // made; `drive` works the tool until it quits. The host's design, once
+    // the host is done with the tool's result; null after a failure.
+    DocumentModel* launchFromTheHost(const std::function<void(DocumentModel*)>& fill, bool (*drive)(qint64))
+    {
+        folder_.emplace(LocalDomainAuxletPath, &BuildsToolsFolder);
+        InstallAuxletDispatcher();
+        AuxletDispatcher::resetSharedAuxletDispatcher();
+        AuxletDispatcher* dispatcher = AuxletDispatcher::sharedAuxletDispatcher();
+        dispatcher->buildPluginList();
+        if (!dispatcher->registerAllServerObservers() || !dispatcher->auxletEntryForID(kFlarionAuxletID))
+            return nullptr;
+        QDVDocument* design = documents->newDocument();
+        if (!design)
+            return nullptr;
+        DocumentModel* model = design->documentModel();
+        gCurDocument = model;
+        if (fill)
+            fill(model);
+        if (!dispatcher->launchAuxletWithID(kFlarionAuxletID))
+            return nullptr;
+        const qint64 pid = toolPid = dispatcher->auxletEntryForID(kFlarionAuxletID)->plugInProcessID();
+        if (!waitUntilRunning(pid) || !drive(pid) || !waitUntilEnded(pid))
+            return nullptr;
+        if (!PumpUntil([&] { return dispatcher->auxletEntryForID(kFlarionAuxletID)->plugInAvailable(); }, 10000))
+            return nullptr;
+        Pump(300);
+        return model;
+    }
+
+    void TearDown() override
+    {
+        AuxletDispatcher::resetSharedAuxletDispatcher();
+        folder_.reset();
+        AuxletProgramTest::TearDown();
+    }
+
+private:
+    std::optional<ScopedReplacement<OptionalPath()>> folder_;
 };
 
 TEST_F(FlarionProgramCheck, AFileItCannotReadEndsItAfterItsAlert)
 {
     expectUnreadableFileEndsToolAfterAlert(FLARION_PROGRAM, kFlarionBundleIdentifier, kFlarionAuxletID, "Flarion", 9500);
+}
+
+TEST_F(FlarionProgramCheck, ALaunchWithoutAStoredFireplaceOpensTheAssistant)
+{
+    writeExchange(kFlarionBundleIdentifier, kFlarionAuxletID, 4244, 12000);
+    const qint64 pid = startRunningTool(FLARION_PROGRAM);
+    ASSERT_NE(pid, 0);
+    ASSERT_TRUE(finishAssistantQuitAndUpdate(pid));
+    ASSERT_TRUE(waitUntilEnded(pid));
+    Pump(300);
+    ASSERT_EQ(closings(kAuxletClosingUpdate).size(), 1u);
+    EXPECT_EQ(closings(kAuxletClosingUpdate)[0].userInfo, AuxletUserInfo(kFlarionAuxletID, session(), 4244));
+}
+
+TEST_F(FlarionProgramCheck, WithTheAssistantSwitchedOffANewDesignStartsEmpty)
+{
+    // The tool's own preferences file, in this test's configuration folder.
+    const QString folder = QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME")) + QStringLiteral("/Velmor Works");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile preferences(folder + QStringLiteral("/Flarion.conf"));
+    ASSERT_TRUE(preferences.open(QIODevice::WriteOnly));
+    preferences.write("[General]\nShowAssistantKey=false\n");
+    preferences.close();
+
+    writeExchange(kFlarionBundleIdentifier, kFlarionAuxletID, 4245, 12000);
+    const qint64 pid = startRunningTool(FLARION_PROGRAM);
+    ASSERT_NE(pid, 0);
+    Pump(1000);
+    EXPECT_TRUE(ShownWindows(pid, QStringLiteral("Fireplace Assistant")).isEmpty());
+    ASSERT_FALSE(ShownWindows(pid, QStringLiteral("Untitled")).isEmpty());
+    // Nothing changed: Quit asks nothing and posts no update.
+    ASSERT_TRUE(PressKeysOn(pid, QStringLiteral("Untitled"), {QStringLiteral("ctrl+q")},
+                            [&] { return !ProcessIsRunning(pid); }));
+    Pump(300);
+    EXPECT_EQ(closings(kAuxletClosingNoUpdate).size(), 1u);
+    EXPECT_TRUE(closings(kAuxletClosingUpdate).empty());
 }
 
 TEST_F(FlarionProgramCheck, AnEditThenUpdateHandsTheHostAResult)
@@ -144,26 +246,8 @@ TEST_F(FlarionProgramCheck, AnEditThenUpdateHandsTheHostAResult)
 
 TEST_F(FlarionProgramCheck, FromTheHostsLauncherTheEditedFireplaceReplacesItsGroup)
 {
-    ScopedReplacement<OptionalPath()> folder(LocalDomainAuxletPath, &BuildsToolsFolder);
-    InstallAuxletDispatcher();
-    AuxletDispatcher::resetSharedAuxletDispatcher();
-    AuxletDispatcher* dispatcher = AuxletDispatcher::sharedAuxletDispatcher();
-    dispatcher->buildPluginList();
-    ASSERT_TRUE(dispatcher->registerAllServerObservers());
-    ASSERT_NE(dispatcher->auxletEntryForID(kFlarionAuxletID), nullptr);
-
-    QDVDocument* design = documents->newDocument();
-    ASSERT_NE(design, nullptr);
-    DocumentModel* model = design->documentModel();
-    gCurDocument = model;
-    FireplaceDesign(model);
-    ASSERT_TRUE(dispatcher->launchAuxletWithID(kFlarionAuxletID));
-    const qint64 pid = toolPid = dispatcher->auxletEntryForID(kFlarionAuxletID)->plugInProcessID();
-    ASSERT_TRUE(waitUntilRunning(pid));
-    ASSERT_TRUE(editQuitAndUpdate(pid));
-    ASSERT_TRUE(waitUntilEnded(pid));
-    ASSERT_TRUE(PumpUntil([&] { return dispatcher->auxletEntryForID(kFlarionAuxletID)->plugInAvailable(); }, 10000));
-    Pump(300);
+    DocumentModel* model = launchFromTheHost(&FireplaceDesign, &editQuitAndUpdate);
+    ASSERT_NE(model, nullptr);
 
     // The new group on the second floor in place of 57; 12 stays.
     Layer* second = nullptr;
@@ -200,7 +284,31 @@ TEST_F(FlarionProgramCheck, FromTheHostsLauncherTheEditedFireplaceReplacesItsGro
     EXPECT_EQ(u32(0), 2u);
     EXPECT_EQ(u32(4), 12u);
     EXPECT_EQ(u32(4 + 444), returned->objectID);
-    AuxletDispatcher::resetSharedAuxletDispatcher();
+}
+
+TEST_F(FlarionProgramCheck, FromTheHostsLauncherTheAssistantsFireplaceJoinsTheDesign)
+{
+    DocumentModel* model = launchFromTheHost({}, &finishAssistantQuitAndUpdate);
+    ASSERT_NE(model, nullptr);
+
+    Objex* returned = nullptr;
+    for (Layer* layer = model->itsLayers; layer; layer = layer->next)
+        for (Objex* o = layer->firstObject; o; o = o->next)
+            if (o->type == kGroupObj && o->subtype == kFireplaceGroupSubtype)
+                returned = o;
+    ASSERT_NE(returned, nullptr);
+    EXPECT_EQ(returned->capDirection, kSingleFireplace);  // the group's variant: the style
+    int pieces = 0;
+    for (Objex* child = returned->firstChild; child; child = child->next)
+        ++pieces;
+    EXPECT_EQ(pieces, 21);
+    // The block kept with the design holds the new fireplace's record.
+    const PlugInData* block = nullptr;
+    for (const PlugInData* d = model->itsPlugIns; d; d = d->next)
+        if (d->toolID == kFlarionAuxletID)
+            block = d;
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(block->length, 4 + 444);
 }
 
 }  // namespace

@@ -9,14 +9,17 @@
 #include "engine/model/support_folders.h"
 #include "shell/core/document.h"
 #include "shell/core/document_view.h"
+#include "shell/core/preferences.h"
 #include "shell/core/window_controller.h"
 #include "shell/host/auxlet_dispatcher.h"
 #include "tests/tools/common/auxlet_program_fixture.h"
 #include "tools/plotara/replacements.h"
+#include "tools/plotara/survey_points.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLocale>
 
 #include <cmath>
 
@@ -58,6 +61,18 @@ void SiteDesign(DocumentModel*)
 OptionalPath BuildsToolsFolder() { return std::string(DOMISTO_HOST_PLUGINS_DIR); }
 
 using PlotaraProgramCheck = AuxletProgramTest;
+
+TEST(PlotaraPreferencesTest, SurveysAreInFeetAndInchesOnAnyLocale)
+{
+    ScopedReplacement<void()> defaults(RegisterPreferenceDefaults, &PlotaraRegisterPreferenceDefaults);
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    RegisterPreferenceDefaults();
+    QLocale::setDefault(saved);
+    EXPECT_EQ(PreferenceDefault(QDVMeasurementSystemKey).toInt(), 3);
+    EXPECT_EQ(PreferenceDefault(PlotaraCoordSysKey).toInt(), kCoordBearing);
+    EXPECT_TRUE(PreferenceDefault(PlotaraShowSegmentLengthKey).toBool());
+}
 
 TEST_F(PlotaraProgramCheck, AnEditThenUpdateHandsBackTheLineInPlaceOfTheHosts)
 {

@@ -62,6 +62,17 @@ TEST(ZLVMapViewTest, TheMainMapMarksThePlaceInTheIndicatorsColour)
         gZLVState.showIndicator = c.shown;
         EXPECT_EQ(RedPixels(MainMap(&berlin)) > 0, c.red) << c.type;
     }
+    // The sheet's map always marks the place, but type 3 has no mark to draw.
+    for (const int16_t type : {int16_t{1}, int16_t{3}}) {
+        gZLVState.indicatorType = type;
+        gZLVState.showIndicator = false;
+        QImage sheet(kZLVMapWidth, kZLVMapHeight, QImage::Format_RGB32);
+        sheet.fill(Qt::white);
+        QPainter painter(&sheet);
+        DrawEditMap(painter, QRectF(0, 0, kZLVMapWidth, kZLVMapHeight), berlin.longitude(), berlin.latitude());
+        painter.end();
+        EXPECT_EQ(RedPixels(sheet) > 0, type == 1) << type;
+    }
     // A place off the map is not marked.
     gZLVState.indicatorType = 1;
     gZLVState.showIndicator = true;

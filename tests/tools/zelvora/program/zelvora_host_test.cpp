@@ -261,9 +261,13 @@ TEST_F(ZelvoraHostTest, AStoredBlockOfAnotherKindEndsTheStartUpWithItsAlert)
     ASSERT_TRUE(PumpUntil([&] { return !closings(kAuxletClosingNoUpdate).empty(); }, 5000));
     EXPECT_EQ(closings(kAuxletClosingNoUpdate).front().userInfo, AuxletUserInfo(kSunToolID, static_cast<int32_t>(SessionID()), 7171));
     EXPECT_TRUE(PumpUntil([&] { return dispatcher->auxletEntryForID(kSunToolID)->plugInAvailable(); }, 5000));
-    // (Dismissing the alert quits the tool; keys sent to it here did not
-    // reach it on the shared display, so the tool is ended with the test.)
+    // The tool waits for the person: OK on the alert ends it, with no
+    // second notice.
     EXPECT_TRUE(ProcessIsRunning(toolPid));
+    EXPECT_TRUE(PressKeysOn(toolPid, QStringLiteral("Unable to launch Zelvora"), {QStringLiteral("Return")},
+                            [&] { return !ProcessIsRunning(toolPid); }));
+    Pump(300);
+    EXPECT_EQ(closings(kAuxletClosingNoUpdate).size(), 1u);
     EXPECT_TRUE(closings(kAuxletClosingUpdate).empty());
 }
 
