@@ -167,10 +167,8 @@ bool BeginPlugInFileRead(const char* path, int32_t toolID)
     return true;
 }
 
-bool HostPlugInFileRead(const char* path, int32_t toolID)
+bool ReadPlugInFileBody(int32_t toolID)
 {
-    if (!gCurDocument || !BeginPlugInFileRead(path, toolID))
-        return false;
     bool ok = DoReadPlugInDocState();
     gPlugInputVersion = sInputVersion;
     gPlugInputPlatform = sInputPlatform;
@@ -184,15 +182,24 @@ bool HostPlugInFileRead(const char* path, int32_t toolID)
     Layer* floors[3] = {};
     for (int i = 0; i < 3; ++i)
         floors[i] = GetLayerFromName(kFloorNames[i]);
-    if (!ok || !floors[0] || !floors[1] || !floors[2]) {
-        Redraw();
+    if (!ok || !floors[0] || !floors[1] || !floors[2])
         return false;
-    }
     for (Layer* floor : floors) {
         if (floor->active && floor->visible) {
             gCurDocument->itsCurLayer = floor;
             break;
         }
+    }
+    return true;
+}
+
+bool HostPlugInFileRead(const char* path, int32_t toolID)
+{
+    if (!gCurDocument || !BeginPlugInFileRead(path, toolID))
+        return false;
+    if (!ReadPlugInFileBody(toolID)) {
+        Redraw();
+        return false;
     }
     gShellServices.ViewTop();
     DocState* settings = gCurDocument->itsDocState;

@@ -26,6 +26,12 @@ extern Replaceable<bool(const char*, int32_t)> PlugInFileRead;
 // waiting in the input stream, for one of the seven exchange versions; false
 // (nothing kept) for a file that cannot be read or another version.
 bool BeginPlugInFileRead(const char* path, int32_t toolID);
+// The rest of the file after BeginPlugInFileRead, as every reader takes it:
+// the settings (and the version and platform kept for the reply), the layers
+// and objects in place of the document's, the tool's data block; then the
+// first visible and active of the three floors is the current layer. False
+// for a damaged file or a design without the three floors. Nothing is redrawn.
+bool ReadPlugInFileBody(int32_t toolID);
 
 // The object section: layers, objects and groups until tag 500. True when the
 // section ended at its 500; false when the data ran out or was damaged first.

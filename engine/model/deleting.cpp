@@ -218,8 +218,10 @@ void DeleteObj(Objex* object)
         if (object->type != kPhotoObj)
             object->sourceObject = nullptr;
     }
-    ForgetObjectHints(object);
+    // Unlinked first, so that the last object of a layer hands its layer's
+    // append hint to the one before it; then no hint names it any more.
     UnlinkObject(object);
+    ForgetObjectHints(object);
     DeleteObjectData(object);
     DeleteObjectPoints(object);
     if (object->plantInfo) {

@@ -106,23 +106,13 @@ void Centre(Layer* layer, bool allLayers, bool onlySelected, bool withScroll, Fl
     if (!settings || !gCurDocument->itsLayers || (!allLayers && !layer))
         return;
     Layer* first = allLayers ? gCurDocument->itsLayers : layer;
-    const auto measure = [&](FloatRect* rect, Float3DRect* box3D) {
-        *rect = EmptyBounds();
-        if (allLayers)
-            GetAllLayersBounds(first, onlySelected, rect, false, false);
-        else
-            GetLayerBounds(first, onlySelected, rect, false, false);
-        if (!box3D)
-            return;
-        *box3D = EmptyBounds3D();
-        if (allLayers)
-            GetAllLayers3DBounds(first, onlySelected, box3D, false);
-        else
-            GetLayer3DBounds(first, onlySelected, box3D, false);
-    };
-    FloatRect before;
-    Float3DRect before3D;
-    measure(&before, &before3D);
+    // The move is found from the 3D bounds; the plan bounds are measured
+    // once, after it, for the caller.
+    Float3DRect before3D = EmptyBounds3D();
+    if (allLayers)
+        GetAllLayers3DBounds(first, onlySelected, &before3D, false);
+    else
+        GetLayer3DBounds(first, onlySelected, &before3D, false);
 
     // The lot's centre in whole units, as the lot is stored in 16-bit numbers.
     const auto whole = [](float v) { return static_cast<int16_t>(static_cast<int>(v + 0.5f)); };
@@ -145,7 +135,11 @@ void Centre(Layer* layer, bool allLayers, bool onlySelected, bool withScroll, Fl
         SelectedObjectAllLayers(first, onlySelected, kMoveCommand, parameter);
     else
         SelectedObjectLayer(first, onlySelected, kMoveCommand, parameter);
-    measure(box, nullptr);
+    *box = EmptyBounds();
+    if (allLayers)
+        GetAllLayersBounds(first, onlySelected, box, false, false);
+    else
+        GetLayerBounds(first, onlySelected, box, false, false);
 }
 
 Poinz* CopyPoint(const Poinz* source, Objex* owner)

@@ -137,6 +137,15 @@ enum GroupSubtype : int32_t {
     kMeshGroup = 194,
 };
 
+// Kinds of a 2D shape (its subtype).
+enum DetailShapeKind : int32_t {
+    kDetailShapeOval = 2,
+    kDetailShapePolygon = 3,
+    kDetailShapeArc = 5,
+    kDetailShapeLine = 6,
+    kDetailShapePoint = 301,  // only while an imported point record is read
+};
+
 // Subtype of a wall that stands outside (it gets a footing outline); on the
 // foundation plan alone it is a foundation perimeter, cut out of the ground.
 constexpr int32_t kExteriorWallSubtype = 54;

@@ -427,9 +427,13 @@ void DrawRecept(const Objex* owner, const FloatPoint* first, const FloatPoint* s
     segment.Stroke(PlanStrokeColor());
 }
 
-void Draw3DEllipse(const FloatRect* bounds, float startAngle, float sweep, int16_t plane, float depth,
-                   Vector3* positions, Vector3* inTangents, Vector3* outTangents, bool draw, int32_t* count,
-                   bool dropLast, float increment)
+constinit Replaceable<void(const FloatRect*, float, float, int16_t, float, Vector3*, Vector3*, Vector3*, bool,
+                           int32_t*, bool, float)>
+    Draw3DEllipse(&HostDraw3DEllipse);
+
+void HostDraw3DEllipse(const FloatRect* bounds, float startAngle, float sweep, int16_t plane, float depth,
+                       Vector3* positions, Vector3* inTangents, Vector3* outTangents, bool draw, int32_t* count,
+                       bool dropLast, float increment)
 {
     if (!bounds || !count)
         return;

@@ -14,6 +14,7 @@
 // two points, and change no object. DrawObject (plan_drawing.h) calls
 // DrawDoor, DrawWindow and DrawAccessory (declared in plan_symbols.h).
 
+#include "engine/model/replaceable.h"
 #include "engine/model/records.h"
 
 #include <cstdint>
@@ -47,6 +48,10 @@ void DrawRecept(const Objex* owner, const FloatPoint* first, const FloatPoint* s
 // (and the last point unless dropLast) go to the arrays given, which must hold
 // *count points; with the draw flag each piece is drawn as an outline segment
 // in the current colour. Nothing without bounds or count.
-void Draw3DEllipse(const FloatRect* bounds, float startAngle, float sweep, int16_t plane, float depth,
-                   Vector3* positions, Vector3* inTangents, Vector3* outTangents, bool draw, int32_t* count,
-                   bool dropLast, float increment);
+void HostDraw3DEllipse(const FloatRect* bounds, float startAngle, float sweep, int16_t plane, float depth,
+                       Vector3* positions, Vector3* inTangents, Vector3* outTangents, bool draw, int32_t* count,
+                       bool dropLast, float increment);
+// The import tool computes the points only.
+extern Replaceable<void(const FloatRect*, float, float, int16_t, float, Vector3*, Vector3*, Vector3*, bool, int32_t*,
+                        bool, float)>
+    Draw3DEllipse;

@@ -12,6 +12,7 @@
 //   DimensionLineSpacingFor           dimension_lines.h      HostDimensionLineSpacingFor
 //   DimensionWallSegment              dimension_objects.h    HostDimensionWallSegment
 //   Draw2DWall                        plan_symbols.h         HostDraw2DWall
+//   Draw3DEllipse                     opening_symbols.h      HostDraw3DEllipse
 //   DrawLayer                         plan_drawing.h         HostDrawLayer
 //   DrawLine                          line_primitives.h      HostDrawLine
 //   DrawObject                        plan_drawing.h         HostDrawObject

@@ -20,6 +20,15 @@ void HostDoWriteObjectsToHub() { WriteStdShort(kExTagEnd); }
 
 void HostDoWriteBlackBoxToHub() {}
 
+void WriteEmptyBlackBoxToHub()
+{
+    if (!gCurDocument)
+        return;
+    WriteStdShort(kExTagBlock);
+    WriteStdLong(0);
+    WriteStdShort(kExTagBlockEnd);
+}
+
 void DoWriteHeaderToHub(uint32_t toolID) { DoWritePlugOutHeader(toolID, sWriteVersion, gPlugInputPlatform); }
 
 void WriteAPlugOutLayerName(const Layer* layer)

@@ -27,6 +27,10 @@ void HostDoWriteObjectsToHub();
 extern Replaceable<void()> DoWriteBlackBoxToHub;
 void HostDoWriteBlackBoxToHub();
 
+// An empty data block, 600, 0, 601 (the import tool's; nothing without a
+// current document).
+void WriteEmptyBlackBoxToHub();
+
 // The header: the tool, sWriteVersion, and the platform of the file read at
 // start-up.
 void DoWriteHeaderToHub(uint32_t toolID);

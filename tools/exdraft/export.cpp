@@ -18,13 +18,6 @@ cadkit::Version FileVersion(int version)
     }
 }
 
-// The kit's start and end around one export, also when it throws.
-struct KitSession {
-    explicit KitSession(VelmorServices* services) { cadkit::odInitialize(services); }
-    ~KitSession() { cadkit::odUninitialize(); }
-    KitSession(const KitSession&) = delete;
-    KitSession& operator=(const KitSession&) = delete;
-};
 
 }  // namespace
 
@@ -33,7 +26,7 @@ bool Export(const DXFExportParams* params, const ExportProgress& progress, std::
     if (!params)
         return false;
     VelmorServices services;
-    KitSession session(&services);
+    VelmorKitSession session(&services);
     VelmorRead reader;
     try {
         std::unique_ptr<cadkit::Database> database = services.createDatabase(true, cadkit::MeasurementValue::English);

@@ -43,6 +43,7 @@ double ExportScaleForUnitSystem(int16_t unitSystem) { return unitSystem == kImpe
 #include "shell/core/window_controller.h"
 #include "tools/common/frame/auxlet_frame.h"
 #include "tools/common/frame/close_confirmation.h"
+#include "tools/common/frame/tool_window.h"
 #include "tools/exdraft/export_walk.h"
 #include "tools/exdraft/replacements.h"
 
@@ -55,83 +56,12 @@ double ExportScaleForUnitSystem(int16_t unitSystem) { return unitSystem == kImpe
 #include <QLabel>
 #include <QMainWindow>
 #include <QMessageBox>
-#include <QProgressBar>
-#include <QStatusBar>
 
 namespace {
 
-QMainWindow* DocumentWindow()
-{
-    AppController* app = AppController::sharedAppController();
-    QDVWindowController* controller = app ? app->mainWindowController() : nullptr;
-    return controller ? controller->window() : nullptr;
-}
-
-DocumentModel* FirstDocumentModel()
-{
-    QDVDocumentController* documents = QDVDocumentController::sharedDocumentController();
-    if (!documents || documents->documents().empty())
-        return nullptr;
-    return documents->documents().front()->documentModel();
-}
-
-// The progress indicator and text at the foot of the document window.
-struct ProgressDisplay {
-    QProgressBar* indicator = nullptr;
-    QLabel* text = nullptr;
-};
-
-ProgressDisplay Progress()
-{
-    QMainWindow* window = DocumentWindow();
-    if (!window)
-        return {};
-    ProgressDisplay display{window->findChild<QProgressBar*>(QStringLiteral("progressIndicator")),
-                            window->findChild<QLabel*>(QStringLiteral("progressText"))};
-    if (!display.indicator) {
-        display.text = new QLabel(window);
-        display.text->setObjectName(QStringLiteral("progressText"));
-        display.indicator = new QProgressBar(window);
-        display.indicator->setObjectName(QStringLiteral("progressIndicator"));
-        window->statusBar()->addWidget(display.text, 1);
-        window->statusBar()->addPermanentWidget(display.indicator);
-    }
-    return display;
-}
-
-void SetDXFProgressText(const QString& text)
-{
-    if (QLabel* label = Progress().text) {
-        label->setText(text);
-        label->repaint();
-    }
-}
-
-void StartIndeterminantProgress()
-{
-    if (QProgressBar* bar = Progress().indicator)
-        bar->setRange(0, 0);
-}
-
-void StartDeterminantProgress()
-{
-    if (QProgressBar* bar = Progress().indicator) {
-        bar->setRange(0, 100);
-        bar->setValue(0);
-    }
-}
-
-void SetProgressIndicatorValue(int percent)
-{
-    if (QProgressBar* bar = Progress().indicator) {
-        bar->setValue(percent);
-        bar->repaint();
-    }
-}
-
 void WritingExportedFile()
 {
-    SetDXFProgressText(QApplication::translate("Exdraft", "Writing exported file"));
+    SetToolProgressText(QApplication::translate("Exdraft", "Writing exported file"));
     StartIndeterminantProgress();
 }
 
@@ -159,7 +89,7 @@ void DXFExportPanelDidEnd(QFileDialog* panel, int returnCode, const ExportChoice
         params.iVersion = chosen.version;
 
         StartIndeterminantProgress();
-        SetDXFProgressText(chosen.format != 0 ? QApplication::translate("Exdraft", "Exporting design to a DWG file")
+        SetToolProgressText(chosen.format != 0 ? QApplication::translate("Exdraft", "Exporting design to a DWG file")
                                               : QApplication::translate("Exdraft", "Exporting design to a DXF file"));
         {
             const ScopedGlobal<DocumentModel*> current(gCurDocument, model);
@@ -236,7 +166,7 @@ void DisplayDXFExportPanel()
 void ExdraftDidFinishLaunching()
 {
     StartIndeterminantProgress();
-    SetDXFProgressText(QApplication::translate("Exdraft", "Initializing"));
+    SetToolProgressText(QApplication::translate("Exdraft", "Initializing"));
     if (ReadAuxletExchangeFile(kExdraftBundleIdentifier, kExdraftAuxletID)) {
         if (DocumentModel* model = FirstDocumentModel(); model && model->itsLayers) {
             const ScopedGlobal<DocumentModel*> current(gCurDocument, model);

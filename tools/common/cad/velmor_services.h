@@ -4,3 +4,11 @@
 #include "platform/cadkit/services.h"
 
 class VelmorServices : public cadkit::Services {};
+
+// The kit's start and end around one use of it, also when it throws.
+struct VelmorKitSession {
+    explicit VelmorKitSession(VelmorServices* services) { cadkit::odInitialize(services); }
+    ~VelmorKitSession() { cadkit::odUninitialize(); }
+    VelmorKitSession(const VelmorKitSession&) = delete;
+    VelmorKitSession& operator=(const VelmorKitSession&) = delete;
+};
