@@ -11,6 +11,9 @@
 #include "engine/model/support_folders.h"
 #include "platform/session.h"
 #include "shell/core/document.h"
+#include "shell/core/document_view.h"
+#include "shell/core/window_controller.h"
+#include "shell/host/auxlet_dispatcher.h"
 #include "tests/shell/core/host_fixture.h"
 #include "toollink/auxlet_link.h"
 
@@ -18,6 +21,8 @@
 #include <QDBusMessage>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -25,6 +30,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <sys/stat.h>
 
 inline void Pump(int ms)
@@ -123,6 +129,10 @@ protected:
 
     void TearDown() override
     {
+        if (toolsFolder_) {
+            AuxletDispatcher::resetSharedAuxletDispatcher();
+            toolsFolder_.reset();
+        }
         for (const std::unique_ptr<QProcess>& tool : tools_) {
             if (tool->state() != QProcess::NotRunning) {
                 tool->kill();
@@ -139,6 +149,38 @@ protected:
             else
                 qputenv(variable, value);
         }
+    }
+
+#ifdef DOMISTO_HOST_PLUGINS_DIR
+    // The host's dispatcher of this process over the build's tools folder,
+    // its tool list built and its observers registered; null when that fails
+    // or the tool is not listed. Reset when the test ends.
+    AuxletDispatcher* startHostDispatcher(int32_t toolID)
+    {
+        toolsFolder_.emplace(LocalDomainAuxletPath, &BuildsToolsFolder);
+        InstallAuxletDispatcher();
+        AuxletDispatcher::resetSharedAuxletDispatcher();
+        AuxletDispatcher* dispatcher = AuxletDispatcher::sharedAuxletDispatcher();
+        dispatcher->buildPluginList();
+        if (!dispatcher->registerAllServerObservers() || !dispatcher->auxletEntryForID(toolID))
+            return nullptr;
+        return dispatcher;
+    }
+    static OptionalPath BuildsToolsFolder() { return std::string(DOMISTO_HOST_PLUGINS_DIR); }
+#endif
+
+    // The host's plan of the design as it shows now, kept as a picture for a look.
+    static bool SaveHostPlan(QDVDocument* design, const QString& path)
+    {
+        QDVWindowController* window = design ? design->windowController() : nullptr;
+        if (!window || !window->docView())
+            return false;
+        DocumentModel* shown = gCurDocument;
+        gCurDocument = nullptr;  // the view makes its own document current to paint
+        const QImage picture = window->docView()->grab().toImage();
+        gCurDocument = shown;
+        QDir().mkpath(QFileInfo(path).path());
+        return !picture.isNull() && picture.save(path);
     }
 
     // Starts the program as the host would, with the host connection's name
@@ -274,4 +316,5 @@ private:
     std::unique_ptr<QTemporaryDir> folders_;
     std::vector<std::pair<const char*, QByteArray>> saved_;
     std::vector<std::unique_ptr<QProcess>> tools_;
+    std::optional<ScopedReplacement<OptionalPath()>> toolsFolder_;
 };

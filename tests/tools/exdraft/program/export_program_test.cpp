@@ -18,8 +18,6 @@
 
 namespace {
 
-OptionalPath BuildsToolsFolder() { return std::string(DOMISTO_HOST_PLUGINS_DIR); }
-
 int CountLayerObjects(const Layer* layer)
 {
     int count = 0;
@@ -51,12 +49,8 @@ class ExportProgramCheck : public AuxletProgramTest {};
 
 TEST_F(ExportProgramCheck, TheHostLaunchesExdraftAndAUserSavesADxf2004)
 {
-    ScopedReplacement<OptionalPath()> folder(LocalDomainAuxletPath, &BuildsToolsFolder);
-    InstallAuxletDispatcher();
-    AuxletDispatcher::resetSharedAuxletDispatcher();
-    AuxletDispatcher* dispatcher = AuxletDispatcher::sharedAuxletDispatcher();
-    dispatcher->buildPluginList();
-    ASSERT_TRUE(dispatcher->registerAllServerObservers());
+    AuxletDispatcher* dispatcher = startHostDispatcher(kExdraftAuxletID);
+    ASSERT_NE(dispatcher, nullptr);
     QStringList names;
     for (const auto& row : AuxletLauncherController::sharedAuxletLauncherController()->auxletEntryControllers())
         names << row->auxletNameText()->text();
@@ -126,7 +120,6 @@ print(f"closed={sum(1 for e in doc.modelspace().query('LWPOLYLINE') if e.closed)
     EXPECT_EQ(facts.find("errors")->second, "0");
     EXPECT_EQ(facts.find("polylines")->second, "3");
     EXPECT_EQ(facts.find("closed")->second, "3");
-    AuxletDispatcher::resetSharedAuxletDispatcher();
 }
 
 TEST_F(ExportProgramCheck, TheHostsCloseRequestCancelsThePanelWithoutAFile)

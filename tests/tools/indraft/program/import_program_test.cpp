@@ -29,8 +29,6 @@
 
 namespace {
 
-OptionalPath BuildsToolsFolder() { return std::string(DOMISTO_HOST_PLUGINS_DIR); }
-
 std::vector<const Objex*> LayerObjects(const Layer* layer)
 {
     std::vector<const Objex*> objects;
@@ -90,12 +88,8 @@ TEST_F(ImportProgramCheck, TheHostLaunchesIndraftAndTheImportedDrawingLandsInThe
 {
     if (!cadkit_test::HaveEzdxf())
         GTEST_SKIP() << "ezdxf is not installed";
-    ScopedReplacement<OptionalPath()> folder(LocalDomainAuxletPath, &BuildsToolsFolder);
-    InstallAuxletDispatcher();
-    AuxletDispatcher::resetSharedAuxletDispatcher();
-    AuxletDispatcher* dispatcher = AuxletDispatcher::sharedAuxletDispatcher();
-    dispatcher->buildPluginList();
-    ASSERT_TRUE(dispatcher->registerAllServerObservers());
+    AuxletDispatcher* dispatcher = startHostDispatcher(kIndraftAuxletID);
+    ASSERT_NE(dispatcher, nullptr);
     QStringList names;
     for (const auto& row : AuxletLauncherController::sharedAuxletLauncherController()->auxletEntryControllers())
         names << row->auxletNameText()->text();
@@ -161,7 +155,6 @@ TEST_F(ImportProgramCheck, TheHostLaunchesIndraftAndTheImportedDrawingLandsInThe
     for (int dy = -1; dy <= 1; ++dy)
         ink = ink || (plan.rect().contains(middle + QPoint(0, dy)) && plan.pixel(middle + QPoint(0, dy)) != background);
     EXPECT_TRUE(ink) << "no ink at (" << middle.x() << ", " << middle.y() << ")";
-    AuxletDispatcher::resetSharedAuxletDispatcher();
 }
 
 TEST_F(ImportProgramCheck, CancellingThePanelTellsTheHostNoUpdateAndLeavesTheExchangeFile)

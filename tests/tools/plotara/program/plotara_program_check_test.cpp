@@ -58,8 +58,6 @@ void SiteDesign(DocumentModel*)
     AddPropertyLine(first, kSecondLineID, false, {{-500, 0}, {-400, 0}});
 }
 
-OptionalPath BuildsToolsFolder() { return std::string(DOMISTO_HOST_PLUGINS_DIR); }
-
 using PlotaraProgramCheck = AuxletProgramTest;
 
 TEST(PlotaraPreferencesTest, SurveysAreInFeetAndInchesOnAnyLocale)
@@ -119,13 +117,8 @@ TEST_F(PlotaraProgramCheck, AnEditThenUpdateHandsBackTheLineInPlaceOfTheHosts)
 
 TEST_F(PlotaraProgramCheck, FromTheHostsLauncherTheLotGetsTheLineBackWhereItWas)
 {
-    ScopedReplacement<OptionalPath()> folder(LocalDomainAuxletPath, &BuildsToolsFolder);
-    InstallAuxletDispatcher();
-    AuxletDispatcher::resetSharedAuxletDispatcher();
-    AuxletDispatcher* dispatcher = AuxletDispatcher::sharedAuxletDispatcher();
-    dispatcher->buildPluginList();
-    ASSERT_TRUE(dispatcher->registerAllServerObservers());
-    ASSERT_NE(dispatcher->auxletEntryForID(kPlotaraAuxletID), nullptr);
+    AuxletDispatcher* dispatcher = startHostDispatcher(kPlotaraAuxletID);
+    ASSERT_NE(dispatcher, nullptr);
 
     QDVDocument* design = documents->newDocument();
     ASSERT_NE(design, nullptr);
@@ -171,18 +164,7 @@ TEST_F(PlotaraProgramCheck, FromTheHostsLauncherTheLotGetsTheLineBackWhereItWas)
         EXPECT_NEAR(corner->position.z, kCorners[i % 4][1] + dz, 0.01) << "corner " << i;
     }
 
-    // The host's plan with the returned line, kept for a look.
-    QDVWindowController* window = design->windowController();
-    ASSERT_NE(window, nullptr);
-    ASSERT_NE(window->docView(), nullptr);
-    DocumentModel* shown = gCurDocument;
-    gCurDocument = nullptr;  // the view makes its own document current to paint
-    const QImage picture = window->docView()->grab().toImage();
-    gCurDocument = shown;
-    EXPECT_FALSE(picture.isNull());
-    QDir().mkpath(PLOTARA_PICTURES_DIR);
-    picture.save(QStringLiteral(PLOTARA_PICTURES_DIR "/host_after_update.png"));
-    AuxletDispatcher::resetSharedAuxletDispatcher();
+    EXPECT_TRUE(SaveHostPlan(design, QStringLiteral(PLOTARA_PICTURES_DIR "/host_after_update.png")));
 }
 
 }  // namespace

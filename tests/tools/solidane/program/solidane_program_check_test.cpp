@@ -27,8 +27,6 @@
 
 namespace {
 
-OptionalPath BuildsToolsFolder() { return std::string(DOMISTO_HOST_PLUGINS_DIR); }
-
 // A two-point wall on the first floor.
 void WallDesign(DocumentModel*)
 {
@@ -53,11 +51,8 @@ protected:
     // The host's launcher starts the tool on a one-room house.
     qint64 launchOnRoom(AuxletDispatcher** launched)
     {
-        InstallAuxletDispatcher();
-        AuxletDispatcher::resetSharedAuxletDispatcher();
-        AuxletDispatcher* dispatcher = AuxletDispatcher::sharedAuxletDispatcher();
-        dispatcher->buildPluginList();
-        if (!dispatcher->registerAllServerObservers() || !dispatcher->auxletEntryForID(kSolidaneAuxletID))
+        AuxletDispatcher* dispatcher = startHostDispatcher(kSolidaneAuxletID);
+        if (!dispatcher)
             return 0;
         QDVDocument* design = documents->newDocument();
         if (!design)
@@ -114,13 +109,8 @@ TEST_F(SolidaneProgramCheck, AVersionItDoesNotTakeEndsItAfterItsAlert)
 
 TEST_F(SolidaneProgramCheck, FromTheHostsLauncherAQuitUnchangedAsksNothing)
 {
-    ScopedReplacement<OptionalPath()> folder(LocalDomainAuxletPath, &BuildsToolsFolder);
-    InstallAuxletDispatcher();
-    AuxletDispatcher::resetSharedAuxletDispatcher();
-    AuxletDispatcher* dispatcher = AuxletDispatcher::sharedAuxletDispatcher();
-    dispatcher->buildPluginList();
-    ASSERT_TRUE(dispatcher->registerAllServerObservers());
-    ASSERT_NE(dispatcher->auxletEntryForID(kSolidaneAuxletID), nullptr);
+    AuxletDispatcher* dispatcher = startHostDispatcher(kSolidaneAuxletID);
+    ASSERT_NE(dispatcher, nullptr);
 
     QDVDocument* design = documents->newDocument();
     ASSERT_NE(design, nullptr);
@@ -138,7 +128,6 @@ TEST_F(SolidaneProgramCheck, FromTheHostsLauncherAQuitUnchangedAsksNothing)
     Pump(300);
     ASSERT_EQ(closings(kAuxletClosingNoUpdate).size(), 1u);
     EXPECT_TRUE(closings(kAuxletClosingUpdate).empty());
-    AuxletDispatcher::resetSharedAuxletDispatcher();
 }
 
 }  // namespace
@@ -169,7 +158,6 @@ TEST_F(SolidaneProgramCheck, AUserPrintsAllWallTemplatesToPdfAndQuitsUnchanged)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
         GTEST_SKIP() << "poppler-utils are not installed";
-    ScopedReplacement<OptionalPath()> folder(LocalDomainAuxletPath, &BuildsToolsFolder);
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
     const ScopedHome scopedHome(home.path());
@@ -253,12 +241,10 @@ TEST_F(SolidaneProgramCheck, AUserPrintsAllWallTemplatesToPdfAndQuitsUnchanged)
     EXPECT_TRUE(closings(kAuxletClosingUpdate).empty());
     EXPECT_EQ(objectCount(model), objects);
     EXPECT_EQ(model->itsDocState->planScaleIndex, 9);
-    AuxletDispatcher::resetSharedAuxletDispatcher();
 }
 
 TEST_F(SolidaneProgramCheck, AUserChangesTheScaleAndUpdatesAndTheHostKeepsTheNewSettings)
 {
-    ScopedReplacement<OptionalPath()> folder(LocalDomainAuxletPath, &BuildsToolsFolder);
     AuxletDispatcher* dispatcher = nullptr;
     const qint64 pid = launchOnRoom(&dispatcher);
     ASSERT_NE(pid, 0);
@@ -291,7 +277,6 @@ TEST_F(SolidaneProgramCheck, AUserChangesTheScaleAndUpdatesAndTheHostKeepsTheNew
     float thickness = 0;
     std::memcpy(&thickness, block->data + 6, 4);
     EXPECT_EQ(thickness, 18.0f);
-    AuxletDispatcher::resetSharedAuxletDispatcher();
 }
 
 }  // namespace

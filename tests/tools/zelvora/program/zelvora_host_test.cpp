@@ -48,8 +48,6 @@ void CountedRenderAllLayers()
         sRenderAllLayers();
 }
 
-OptionalPath BuildsToolsFolder() { return std::string(DOMISTO_HOST_PLUGINS_DIR); }
-
 // The titles of the program's shown windows (for failure messages).
 std::string WindowTitles(qint64 pid)
 {
@@ -82,18 +80,7 @@ protected:
     {
         if (toolPid > 0 && ProcessIsRunning(toolPid))
             ::kill(static_cast<pid_t>(toolPid), SIGKILL);
-        AuxletDispatcher::resetSharedAuxletDispatcher();
         AuxletProgramTest::TearDown();
-    }
-
-    AuxletDispatcher* startDispatcher()
-    {
-        InstallAuxletDispatcher();
-        AuxletDispatcher::resetSharedAuxletDispatcher();
-        AuxletDispatcher* dispatcher = AuxletDispatcher::sharedAuxletDispatcher();
-        dispatcher->buildPluginList();
-        EXPECT_TRUE(dispatcher->registerAllServerObservers());
-        return dispatcher;
     }
 
     // A design of its own, current, with the tool started for it.
@@ -131,8 +118,8 @@ protected:
 
 TEST_F(ZelvoraHostTest, TheUserPicksBerlinAtMidsummerNoonAndTheDesignTakesTheSun)
 {
-    ScopedReplacement<OptionalPath()> folder(LocalDomainAuxletPath, &BuildsToolsFolder);
-    AuxletDispatcher* dispatcher = startDispatcher();
+    AuxletDispatcher* dispatcher = startHostDispatcher(kSunToolID);
+    ASSERT_NE(dispatcher, nullptr);
     QStringList names;
     for (const auto& row : AuxletLauncherController::sharedAuxletLauncherController()->auxletEntryControllers())
         names << row->auxletNameText()->text();
@@ -209,8 +196,8 @@ TEST_F(ZelvoraHostTest, TheUserPicksBerlinAtMidsummerNoonAndTheDesignTakesTheSun
 
 TEST_F(ZelvoraHostTest, CloseRequestsForAnotherToolSessionOrDocumentKeepItRunning)
 {
-    ScopedReplacement<OptionalPath()> folder(LocalDomainAuxletPath, &BuildsToolsFolder);
-    AuxletDispatcher* dispatcher = startDispatcher();
+    AuxletDispatcher* dispatcher = startHostDispatcher(kSunToolID);
+    ASSERT_NE(dispatcher, nullptr);
     DocumentModel* model = launchFor(dispatcher, 6161);
     ASSERT_NE(model, nullptr);
     ASSERT_FALSE(waitForWindow().isEmpty());
@@ -233,8 +220,8 @@ TEST_F(ZelvoraHostTest, CloseRequestsForAnotherToolSessionOrDocumentKeepItRunnin
 
 TEST_F(ZelvoraHostTest, AStoredBlockOfAnotherKindEndsTheStartUpWithItsAlert)
 {
-    ScopedReplacement<OptionalPath()> folder(LocalDomainAuxletPath, &BuildsToolsFolder);
-    AuxletDispatcher* dispatcher = startDispatcher();
+    AuxletDispatcher* dispatcher = startHostDispatcher(kSunToolID);
+    ASSERT_NE(dispatcher, nullptr);
     QDVDocument* design = documents->newDocument();
     ASSERT_NE(design, nullptr);
     DocumentModel* model = design->documentModel();
