@@ -66,8 +66,6 @@ void StoreRecords(const std::vector<uint32_t>& ids)
     HostStorePlugInData(std::move(bytes), static_cast<int32_t>(length), kFlarionAuxletID);
 }
 
-OptionalPath BuildsToolsFolder() { return std::string(DOMISTO_HOST_PLUGINS_DIR); }
-
 // The host's design for the tool: fireplaces 12 on the first floor and 57,
 // selected, on the second, which is the one active floor; the records the
 // tool left last time name 12, 57 and 33 (gone from the design).
@@ -118,14 +116,10 @@ protected:
     // the host is done with the tool's result; null after a failure.
     DocumentModel* launchFromTheHost(const std::function<void(DocumentModel*)>& fill, bool (*drive)(qint64))
     {
-        folder_.emplace(LocalDomainAuxletPath, &BuildsToolsFolder);
-        InstallAuxletDispatcher();
-        AuxletDispatcher::resetSharedAuxletDispatcher();
-        AuxletDispatcher* dispatcher = AuxletDispatcher::sharedAuxletDispatcher();
-        dispatcher->buildPluginList();
-        if (!dispatcher->registerAllServerObservers() || !dispatcher->auxletEntryForID(kFlarionAuxletID))
+        AuxletDispatcher* dispatcher = startHostDispatcher(kFlarionAuxletID);
+        if (!dispatcher)
             return nullptr;
-        QDVDocument* design = documents->newDocument();
+        design = documents->newDocument();
         if (!design)
             return nullptr;
         DocumentModel* model = design->documentModel();
@@ -143,15 +137,8 @@ protected:
         return model;
     }
 
-    void TearDown() override
-    {
-        AuxletDispatcher::resetSharedAuxletDispatcher();
-        folder_.reset();
-        AuxletProgramTest::TearDown();
-    }
-
-private:
-    std::optional<ScopedReplacement<OptionalPath()>> folder_;
+    // The host's design the last launch worked on.
+    QDVDocument* design = nullptr;
 };
 
 TEST_F(FlarionProgramCheck, AFileItCannotReadEndsItAfterItsAlert)
@@ -284,6 +271,7 @@ TEST_F(FlarionProgramCheck, FromTheHostsLauncherTheEditedFireplaceReplacesItsGro
     EXPECT_EQ(u32(0), 2u);
     EXPECT_EQ(u32(4), 12u);
     EXPECT_EQ(u32(4 + 444), returned->objectID);
+    EXPECT_TRUE(SaveHostPlan(design, QStringLiteral(FLARION_PICTURES_DIR "/host_after_update.png")));
 }
 
 TEST_F(FlarionProgramCheck, FromTheHostsLauncherTheAssistantsFireplaceJoinsTheDesign)
