@@ -114,7 +114,7 @@ float DetailCurveStep(int16_t resolution)
     return 1.0f / static_cast<float>(z);
 }
 
-void ApplePortDrawDetailObjectSegment(Objex* object, const Poinz* point, const Poinz* next, int32_t flags,
+void HostApplePortDrawDetailObjectSegment(Objex* object, const Poinz* point, const Poinz* next, int32_t flags,
                                       const TransformPreview* transform, QPainterPath* path)
 {
     const DocState* settings = CurrentDocState();
@@ -170,7 +170,9 @@ void ApplePortDrawDetailObjectSegment(Objex* object, const Poinz* point, const P
     }
 }
 
-void ApplePortDrawDetailObject(Objex* object, int32_t flags, const TransformPreview* transform)
+constinit Replaceable<void(Objex*, const Poinz*, const Poinz*, int32_t, const TransformPreview*, QPainterPath*)> ApplePortDrawDetailObjectSegment(&HostApplePortDrawDetailObjectSegment);
+
+void HostApplePortDrawDetailObject(Objex* object, int32_t flags, const TransformPreview* transform)
 {
     DocState* settings = CurrentDocState();
     if (!object || !settings || !CanObjectBeDrawn(object, flags) || object->type == 301 || object->type == 302)
@@ -231,3 +233,5 @@ void ApplePortDrawDetailObject(Objex* object, int32_t flags, const TransformPrev
     }
     gPolyPtCount = 0;
 }
+
+constinit Replaceable<void(Objex*, int32_t, const TransformPreview*)> ApplePortDrawDetailObject(&HostApplePortDrawDetailObject);

@@ -4,6 +4,7 @@
 // fill pattern, handed to the drawing base's pattern fill. A filled shape keeps
 // its path (Objex::pathObject) for the selection's hit test.
 
+#include "engine/model/replaceable.h"
 #include <QPainterPath>
 
 #include <cstdint>
@@ -25,5 +26,6 @@ extern uint8_t gPolyHappening;
 // zoomed steps, 0.05 above 20, else one over them.
 float DetailCurveStep(int16_t resolution);
 
-void ApplePortDrawDetailObjectSegment(Objex* object, const Poinz* point, const Poinz* next, int32_t flags,
+void HostApplePortDrawDetailObjectSegment(Objex* object, const Poinz* point, const Poinz* next, int32_t flags,
                                       const TransformPreview* transform, QPainterPath* path);
+extern Replaceable<void(Objex*, const Poinz*, const Poinz*, int32_t, const TransformPreview*, QPainterPath*)> ApplePortDrawDetailObjectSegment;

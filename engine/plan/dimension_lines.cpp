@@ -234,7 +234,7 @@ void DrawLinearDimension(DimensionKind kind, DimensionInput in)
 }
 }  // namespace
 
-void DrawArrowhead(const Objex* object, float endX, float endY, float otherX, float otherY, int32_t style)
+void HostDrawArrowhead(const Objex* object, float endX, float endY, float otherX, float otherY, int32_t style)
 {
     if (!CurrentDocState())
         return;
@@ -274,7 +274,9 @@ void DrawArrowhead(const Objex* object, float endX, float endY, float otherX, fl
     }
 }
 
-void DrawDimensionArrow(float endX, float endY, float otherX, float otherY, int16_t style, uint8_t fixedSize)
+constinit Replaceable<void(const Objex*, float, float, float, float, int32_t)> DrawArrowhead(&HostDrawArrowhead);
+
+void HostDrawDimensionArrow(float endX, float endY, float otherX, float otherY, int16_t style, uint8_t fixedSize)
 {
     DocState* settings = CurrentDocState();
     if (!settings)
@@ -311,7 +313,9 @@ void DrawDimensionArrow(float endX, float endY, float otherX, float otherY, int1
     }
 }
 
-void DrawDimensionLine(float baseX1, float baseZ1, float baseX2, float baseZ2, float ax, float az, float bx,
+constinit Replaceable<void(float, float, float, float, int16_t, uint8_t)> DrawDimensionArrow(&HostDrawDimensionArrow);
+
+void HostDrawDimensionLine(float baseX1, float baseZ1, float baseX2, float baseZ2, float ax, float az, float bx,
                        float bz, uint8_t side, float offset, uint8_t tracking, float* reserved1, float* reserved2,
                        uint8_t reservedFlag, uint8_t oneSided, float gap, uint8_t textOnly, const char* suffix)
 {
@@ -320,7 +324,9 @@ void DrawDimensionLine(float baseX1, float baseZ1, float baseX2, float baseZ2, f
                                                  textOnly, suffix});
 }
 
-void DrawDimensionLineNoOffset(float baseX1, float baseZ1, float baseX2, float baseZ2, float ax, float az,
+constinit Replaceable<void(float, float, float, float, float, float, float, float, uint8_t, float, uint8_t, float*, float*, uint8_t, uint8_t, float, uint8_t, const char*)> DrawDimensionLine(&HostDrawDimensionLine);
+
+void HostDrawDimensionLineNoOffset(float baseX1, float baseZ1, float baseX2, float baseZ2, float ax, float az,
                                float bx, float bz, uint8_t side, float offset, uint8_t tracking,
                                float* reserved1, float* reserved2, uint8_t reservedFlag, uint8_t oneSided,
                                float gap, uint8_t textOnly, const char* suffix)
@@ -329,6 +335,8 @@ void DrawDimensionLineNoOffset(float baseX1, float baseZ1, float baseX2, float b
                                                         offset, tracking, reserved1, reserved2, reservedFlag,
                                                         oneSided, gap, textOnly, suffix});
 }
+
+constinit Replaceable<void(float, float, float, float, float, float, float, float, uint8_t, float, uint8_t, float*, float*, uint8_t, uint8_t, float, uint8_t, const char*)> DrawDimensionLineNoOffset(&HostDrawDimensionLineNoOffset);
 
 CrossingMarkSpacing HostCrossingMarkSpacingFor(uint8_t tracking, float offset, float gap)
 {

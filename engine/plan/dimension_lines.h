@@ -45,24 +45,28 @@ constexpr int16_t kOpenDotArrowStyle = 5092;
 // Marks the end (endX, endY) of the line that runs to (otherX, otherY), view
 // coordinates. Tracking while gDynamicDrawing is set. Only the object's type
 // is read (it may be null).
-void DrawArrowhead(const Objex* object, float endX, float endY, float otherX, float otherY, int32_t style);
+void HostDrawArrowhead(const Objex* object, float endX, float endY, float otherX, float otherY, int32_t style);
+extern Replaceable<void(const Objex*, float, float, float, float, int32_t)> DrawArrowhead;
 
 // A dimension end mark of a style code, static only. With fixedSize the sizes
 // are not zoomed. The hollow arrow leaves the plan drawing colour current.
-void DrawDimensionArrow(float endX, float endY, float otherX, float otherY, int16_t style, uint8_t fixedSize);
+void HostDrawDimensionArrow(float endX, float endY, float otherX, float otherY, int16_t style, uint8_t fixedSize);
+extern Replaceable<void(float, float, float, float, int16_t, uint8_t)> DrawDimensionArrow;
 
 // A linear dimension whose extension lines start a gap away from the measured
 // points; base and measured points are plan (x, z). Static mode draws only
 // while automatic dimensions are shown. Both reserved pointers must be given.
-void DrawDimensionLine(float baseX1, float baseZ1, float baseX2, float baseZ2, float ax, float az, float bx,
+void HostDrawDimensionLine(float baseX1, float baseZ1, float baseX2, float baseZ2, float ax, float az, float bx,
                        float bz, uint8_t side, float offset, uint8_t tracking, float* reserved1, float* reserved2,
                        uint8_t reservedFlag, uint8_t oneSided, float gap, uint8_t textOnly, const char* suffix);
+extern Replaceable<void(float, float, float, float, float, float, float, float, uint8_t, float, uint8_t, float*, float*, uint8_t, uint8_t, float, uint8_t, const char*)> DrawDimensionLine;
 // A linear dimension whose extension lines run through the measured points,
 // drawn whatever the automatic-dimension switch says.
-void DrawDimensionLineNoOffset(float baseX1, float baseZ1, float baseX2, float baseZ2, float ax, float az,
+void HostDrawDimensionLineNoOffset(float baseX1, float baseZ1, float baseX2, float baseZ2, float ax, float az,
                                float bx, float bz, uint8_t side, float offset, uint8_t tracking,
                                float* reserved1, float* reserved2, uint8_t reservedFlag, uint8_t oneSided,
                                float gap, uint8_t textOnly, const char* suffix);
+extern Replaceable<void(float, float, float, float, float, float, float, float, uint8_t, float, uint8_t, float*, float*, uint8_t, uint8_t, float, uint8_t, const char*)> DrawDimensionLineNoOffset;
 
 // ---- what tool programs replace ----
 // Where the parts of a DrawDimensionLine stand off the measured points, in

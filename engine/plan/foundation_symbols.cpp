@@ -100,7 +100,7 @@ int32_t StairRiserCount(float totalRise, float riserHeight)
 }
 }  // namespace
 
-void DrawFoundationSlope(Objex* object)
+void HostDrawFoundationSlope(Objex* object)
 {
     PlanPoint p1;
     PlanPoint p2;
@@ -119,7 +119,9 @@ void DrawFoundationSlope(Objex* object)
     DrawNormalText(Localized("Slope").c_str(), label.x, label.z, Degrees(DirectionFrom(p1, p2)));
 }
 
-void DrawFoundationBeam(Objex* object)
+constinit Replaceable<void(Objex*)> DrawFoundationSlope(&HostDrawFoundationSlope);
+
+void HostDrawFoundationBeam(Objex* object)
 {
     const DocState* settings = CurrentDocState();
     PlanPoint p1;
@@ -136,7 +138,9 @@ void DrawFoundationBeam(Objex* object)
     LengthText(p1, p2, -9.0f, size.c_str());
 }
 
-void DrawFoundationTensionCable(Objex* object)
+constinit Replaceable<void(Objex*)> DrawFoundationBeam(&HostDrawFoundationBeam);
+
+void HostDrawFoundationTensionCable(Objex* object)
 {
     PlanPoint p1;
     PlanPoint p2;
@@ -150,7 +154,9 @@ void DrawFoundationTensionCable(Objex* object)
     Arrowhead(object, p2, p1, kArrowheadFilled);
 }
 
-void DrawFoundationPier(Objex* object)
+constinit Replaceable<void(Objex*)> DrawFoundationTensionCable(&HostDrawFoundationTensionCable);
+
+void HostDrawFoundationPier(Objex* object)
 {
     const DocState* settings = CurrentDocState();
     if (!settings || !object)
@@ -186,7 +192,9 @@ void DrawFoundationPier(Objex* object)
     DrawNormalText(Formatted("%s DIA", Readout(object->param1)).c_str(), right + 33.0f, c.z, 0.0f);
 }
 
-void DrawHVACDuct(Objex* object)
+constinit Replaceable<void(Objex*)> DrawFoundationPier(&HostDrawFoundationPier);
+
+void HostDrawHVACDuct(Objex* object)
 {
     const DocState* settings = CurrentDocState();
     PlanPoint p1;
@@ -215,7 +223,9 @@ void DrawHVACDuct(Objex* object)
     LengthText(p1, p2, GetInchesFromWorld(object->param3, settings) + 5.0f, nullptr);
 }
 
-void DrawStaircase(Objex* object)
+constinit Replaceable<void(Objex*)> DrawHVACDuct(&HostDrawHVACDuct);
+
+void HostDrawStaircase(Objex* object)
 {
     const DocState* settings = CurrentDocState();
     PlanPoint p1;
@@ -255,6 +265,8 @@ void DrawStaircase(Objex* object)
     arrow.Stroke();
     Arrowhead(object, farEnd, nearEnd, kArrowheadFilled);
 }
+
+constinit Replaceable<void(Objex*)> DrawStaircase(&HostDrawStaircase);
 
 void DrawStairArrowhead(Objex*, float tipX, float tipY, float fromX, float fromY)
 {

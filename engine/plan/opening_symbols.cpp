@@ -209,7 +209,7 @@ void DrawDoor(Objex* object, const RECT*, int32_t, const TransformPreview*)
     }
 }
 
-void DrawDoorOpening(Objex* object)
+void HostDrawDoorOpening(Objex* object)
 {
     const Opening door(object);
     if (!door.valid())
@@ -247,7 +247,9 @@ void DrawDoorOpening(Objex* object)
     }
 }
 
-void DrawDoorArc(int32_t hingeX, int32_t hingeZ, float, float, int32_t swingX, int32_t swingZ, float wallAngle,
+constinit Replaceable<void(Objex*)> DrawDoorOpening(&HostDrawDoorOpening);
+
+void HostDrawDoorArc(int32_t hingeX, int32_t hingeZ, float, float, int32_t swingX, int32_t swingZ, float wallAngle,
                  float width, int16_t verticalFlip, const RGBColor& color)
 {
     const DocState* settings = CurrentDocState();
@@ -282,7 +284,9 @@ void DrawDoorArc(int32_t hingeX, int32_t hingeZ, float, float, int32_t swingX, i
     leaf.Stroke(PlanColorFromRGB(color));
 }
 
-void DrawSlidingDoor(Objex* object)
+constinit Replaceable<void(int32_t, int32_t, float, float, int32_t, int32_t, float, float, int16_t, const RGBColor&)> DrawDoorArc(&HostDrawDoorArc);
+
+void HostDrawSlidingDoor(Objex* object)
 {
     const Opening door(object);
     if (!door.valid())
@@ -306,7 +310,9 @@ void DrawSlidingDoor(Objex* object)
     second.Stroke(color);
 }
 
-void DrawGarageDoor(Objex* object)
+constinit Replaceable<void(Objex*)> DrawSlidingDoor(&HostDrawSlidingDoor);
+
+void HostDrawGarageDoor(Objex* object)
 {
     const Opening door(object);
     if (!door.valid())
@@ -325,7 +331,9 @@ void DrawGarageDoor(Objex* object)
     outline.Stroke(PlanDrawingColor(*door.settings), {18.0, 6.0}, 0.0);
 }
 
-void DrawPocketDoor(Objex* object)
+constinit Replaceable<void(Objex*)> DrawGarageDoor(&HostDrawGarageDoor);
+
+void HostDrawPocketDoor(Objex* object)
 {
     const Opening door(object);
     if (!door.valid())
@@ -354,7 +362,9 @@ void DrawPocketDoor(Objex* object)
     leaf.Stroke(PlanDrawingColor(*door.settings));
 }
 
-void DrawBiFoldDoor(Objex* object)
+constinit Replaceable<void(Objex*)> DrawPocketDoor(&HostDrawPocketDoor);
+
+void HostDrawBiFoldDoor(Objex* object)
 {
     const Opening door(object);
     if (!door.valid())
@@ -370,7 +380,9 @@ void DrawBiFoldDoor(Objex* object)
     leaves.Stroke(PlanDrawingColor(*door.settings));
 }
 
-void DrawWindow(Objex* object, const RECT*, int32_t, const TransformPreview*)
+constinit Replaceable<void(Objex*)> DrawBiFoldDoor(&HostDrawBiFoldDoor);
+
+void HostDrawWindow(Objex* object, const RECT*, int32_t, const TransformPreview*)
 {
     const Opening window(object);
     if (!window.valid() || GetCurrentView() != kTopPlanView || gPerspective)
@@ -386,7 +398,9 @@ void DrawWindow(Objex* object, const RECT*, int32_t, const TransformPreview*)
     frame.Stroke(PlanDrawingColor(*window.settings));
 }
 
-void DrawAccessory(Objex* object, const RECT*, int32_t, const TransformPreview*, int32_t)
+constinit Replaceable<void(Objex*, const RECT*, int32_t, const TransformPreview*)> DrawWindow(&HostDrawWindow);
+
+void HostDrawAccessory(Objex* object, const RECT*, int32_t, const TransformPreview*, int32_t)
 {
     const Opening accessory(object);
     if (!accessory.valid() || !accessory.record->startPoint || !accessory.record->endPoint)
@@ -417,6 +431,8 @@ void DrawAccessory(Objex* object, const RECT*, int32_t, const TransformPreview*,
     painter->setBrush(Qt::NoBrush);
     painter->drawPath(path);
 }
+
+constinit Replaceable<void(Objex*, const RECT*, int32_t, const TransformPreview*, int32_t)> DrawAccessory(&HostDrawAccessory);
 
 void DrawRecept(const Objex* owner, const FloatPoint* first, const FloatPoint* second)
 {

@@ -219,7 +219,7 @@ int32_t HostRoundDimensionCoordinate(float value) { return RoundToShort(value); 
 
 // ---- labels ----
 
-void DrawNormalText(const char* text, float x, float z, float degrees)
+void HostDrawNormalText(const char* text, float x, float z, float degrees)
 {
     DocState* settings = CurrentDocState();
     Base2DView* view = MainWindowDocumentView();
@@ -234,10 +234,14 @@ void DrawNormalText(const char* text, float x, float z, float degrees)
     view->drawTextInRectWithFontInfoTextColor(text, &box, &font, &settings->clearViewColor);
 }
 
-void DrawNormalTextNoOrientation(const char* text, float x, float z, float degrees)
+constinit Replaceable<void(const char*, float, float, float)> DrawNormalText(&HostDrawNormalText);
+
+void HostDrawNormalTextNoOrientation(const char* text, float x, float z, float degrees)
 {
     DrawNormalText(text, x, z, degrees);
 }
+
+constinit Replaceable<void(const char*, float, float, float)> DrawNormalTextNoOrientation(&HostDrawNormalTextNoOrientation);
 
 void DrawDynamicText(const char* text, float x, float z, float degrees)
 {
@@ -301,7 +305,7 @@ void DrawRotatedText(const char* text, float x, float z, float degrees, const LO
 
 // ---- text objects ----
 
-void DrawTextStandardObject(Objex* object)
+void HostDrawTextStandardObject(Objex* object)
 {
     std::array<Poinz*, 4> p{};
     if (!object || !FirstPoints(object, &p) || !object->typeData)
@@ -315,7 +319,9 @@ void DrawTextStandardObject(Objex* object)
     DrawStandardText(text.c_str(), &rect, ObjectFont(object), static_cast<int16_t>(object->optionFlags));
 }
 
-void DrawTextDynamicObject(Objex* object)
+constinit Replaceable<void(Objex*)> DrawTextStandardObject(&HostDrawTextStandardObject);
+
+void HostDrawTextDynamicObject(Objex* object)
 {
     Base2DView* view = MainWindowDocumentView();
     std::array<Poinz*, 4> p{};
@@ -346,9 +352,11 @@ void DrawTextDynamicObject(Objex* object)
     DrawRotatedText(text.c_str(), cx, cz, degrees, ObjectFont(object));
 }
 
+constinit Replaceable<void(Objex*)> DrawTextDynamicObject(&HostDrawTextDynamicObject);
+
 // ---- callouts ----
 
-void DrawAttachmentCalloutText(const AttachmentRecord* record, float x1, float z1, float x2, float z2, float x,
+void HostDrawAttachmentCalloutText(const AttachmentRecord* record, float x1, float z1, float x2, float z2, float x,
                                float z, uint8_t side, float offset)
 {
     DocState* settings = CurrentDocState();
@@ -380,9 +388,11 @@ void DrawAttachmentCalloutText(const AttachmentRecord* record, float x1, float z
     view->drawTextInRectWithFontInfoTextColor(text.c_str(), &box, &font, &settings->clearViewColor);
 }
 
+constinit Replaceable<void(const AttachmentRecord*, float, float, float, float, float, float, uint8_t, float)> DrawAttachmentCalloutText(&HostDrawAttachmentCalloutText);
+
 // ---- dimension texts ----
 
-void DrawDimensionText(float x1, float y1, float x2, float y2, float ax, float az, float bx, float bz,
+void HostDrawDimensionText(float x1, float y1, float x2, float y2, float ax, float az, float bx, float bz,
                        float* reserved1, float* reserved2, uint8_t, const char* suffix)
 {
     DocState* settings = CurrentDocState();
@@ -429,6 +439,8 @@ void DrawDimensionText(float x1, float y1, float x2, float y2, float ax, float a
         font.lfHeight = TruncToLong(font.lfHeight * static_cast<double>(gHPrintScale));
     view->drawTextInRectWithFontInfoTextColor(text.c_str(), &box, &font, &color);
 }
+
+constinit Replaceable<void(float, float, float, float, float, float, float, float, float*, float*, uint8_t, const char*)> DrawDimensionText(&HostDrawDimensionText);
 
 void DrawDynamicDimensionText(float x1, float y1, float x2, float y2, uint8_t textOnly)
 {

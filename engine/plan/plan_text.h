@@ -41,9 +41,11 @@ int32_t LabelFontHeight();
 
 // ---- the operations ----
 // A label in the document font 6 plan units to the side of a plan point.
-void DrawNormalText(const char* text, float x, float z, float degrees);
+void HostDrawNormalText(const char* text, float x, float z, float degrees);
+extern Replaceable<void(const char*, float, float, float)> DrawNormalText;
 // The same label (the roof slope arrows' entry).
-void DrawNormalTextNoOrientation(const char* text, float x, float z, float degrees);
+void HostDrawNormalTextNoOrientation(const char* text, float x, float z, float degrees);
+extern Replaceable<void(const char*, float, float, float)> DrawNormalTextNoOrientation;
 // A label 7 units above the projected point, queued in the overlay.
 void DrawDynamicText(const char* text, float x, float z, float degrees);
 // The same label drawn at once in blue (elevations of roof and terrain points).
@@ -54,22 +56,26 @@ void DrawStandardText(const char* text, const FloatRect* rect, const LOGFONT* fo
 // A text centred near a projected plan point and turned by the angle.
 void DrawRotatedText(const char* text, float x, float z, float degrees, const LOGFONT* font);
 // A standard text object (type 145) in the rectangle of its points 1 and 3.
-void DrawTextStandardObject(Objex* object);
+void HostDrawTextStandardObject(Objex* object);
+extern Replaceable<void(Objex*)> DrawTextStandardObject;
 // A dynamic text object (type 144): its frame points, bounds and half-width
 // (optionFlags) are refitted to the measured text, then it is drawn. A text
 // less than 2 units wide leaves the object as it was and draws nothing.
-void DrawTextDynamicObject(Objex* object);
+void HostDrawTextDynamicObject(Objex* object);
+extern Replaceable<void(Objex*)> DrawTextDynamicObject;
 // The width-by-height callout of a door or window beside its wall, only while
 // the callouts are shown. The wall line and the attachment point are plan
 // (x, z); the side flag puts it at +90 degrees from the wall's direction.
-void DrawAttachmentCalloutText(const AttachmentRecord* record, float x1, float z1, float x2, float z2, float x,
+void HostDrawAttachmentCalloutText(const AttachmentRecord* record, float x1, float z1, float x2, float z2, float x,
                                float z, uint8_t side, float offset);
+extern Replaceable<void(const AttachmentRecord*, float, float, float, float, float, float, uint8_t, float)> DrawAttachmentCalloutText;
 // The length text of a static dimension on a box that masks the dimension
 // line. The line is in zoomed view coordinates, the measured points in plan
 // (x, z); both reserved pointers must be given (nothing is written to them).
 // A suffix that would make the text 250 characters or more is dropped.
-void DrawDimensionText(float x1, float y1, float x2, float y2, float ax, float az, float bx, float bz,
+void HostDrawDimensionText(float x1, float y1, float x2, float y2, float ax, float az, float bx, float bz,
                        float* reserved1, float* reserved2, uint8_t reservedFlag, const char* suffix);
+extern Replaceable<void(float, float, float, float, float, float, float, float, float*, float*, uint8_t, const char*)> DrawDimensionText;
 // The length text of a dimension being dragged, with the dimension line
 // unless textOnly, into the overlay's primary path and labels.
 void DrawDynamicDimensionText(float x1, float y1, float x2, float y2, uint8_t textOnly);
