@@ -90,15 +90,18 @@ void Arrowhead(const Objex* object, PlanPoint tip, PlanPoint from, int32_t style
     DrawArrowhead(object, static_cast<float>(t.x()), static_cast<float>(t.y()), static_cast<float>(f.x()),
                   static_cast<float>(f.y()), style);
 }
-// A riser height of 0 or less gives one riser rather than a division by zero.
+}  // namespace
+
 int32_t StairRiserCount(float totalRise, float riserHeight)
 {
-    if (riserHeight <= 0.0f)
+    if (!(riserHeight > 0.0f))
         return 1;
-    const auto n = static_cast<int32_t>(totalRise / riserHeight);
-    return n <= 0 ? 1 : n;
+    const double n = static_cast<double>(totalRise) / static_cast<double>(riserHeight);
+    // Casting a value past the 32-bit range (or NaN) would be undefined.
+    if (!(n >= 1.0))
+        return 1;
+    return n >= 2147483647.0 ? 2147483647 : static_cast<int32_t>(n);
 }
-}  // namespace
 
 void HostDrawFoundationSlope(Objex* object)
 {

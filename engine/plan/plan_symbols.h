@@ -66,6 +66,10 @@ void HostDrawFoundationSlope(Objex* object);
 extern Replaceable<void(Objex*)> DrawFoundationSlope;
 void HostDrawHVACDuct(Objex* object);
 extern Replaceable<void(Objex*)> DrawHVACDuct;
+// The risers of a staircase label: the total rise over the rise of one step,
+// truncated, at least 1; a step rise of 0 or less (or one that makes the
+// quotient infinite) gives 1, never a division by zero.
+int32_t StairRiserCount(float totalRise, float riserHeight);
 void HostDrawStaircase(Objex* object);
 extern Replaceable<void(Objex*)> DrawStaircase;
 // Barbs at the end of a staircase segment; view coordinates.

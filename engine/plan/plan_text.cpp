@@ -97,8 +97,8 @@ bool IsAxisAligned(const QPolygonF& polygon)
     return true;
 }
 
-// A plan length as the document's length readout: plan units to world units
-// to inches.
+}  // namespace
+
 std::string LengthReadout(const DocState* settings, float planLength)
 {
     std::string text;
@@ -106,7 +106,6 @@ std::string LengthReadout(const DocState* settings, float planLength)
     return text;
 }
 
-// The suffix of a door's callout by its style, as the user's language shows it.
 const char* DoorCalloutSuffix(int16_t style)
 {
     switch (style) {
@@ -124,6 +123,8 @@ const char* DoorCalloutSuffix(int16_t style)
     default: return nullptr;
     }
 }
+
+namespace {
 
 // The text of a text object in the drawing base's character set; characters
 // that Mac OS Roman lacks show as "?".

@@ -16,8 +16,10 @@
 #include "engine/model/replaceable.h"
 
 #include <cstdint>
+#include <string>
 
 struct AttachmentRecord;
+struct DocState;
 struct Objex;
 
 // Set while the dimension texts of a selected wall segment are drawn: they
@@ -38,6 +40,13 @@ void SetFontAngle(LOGFONT* font, float degrees);
 int32_t DocumentFontHeight(float height);
 // The height of a label: -20 zoomed, never smaller than 10 units.
 int32_t LabelFontHeight();
+
+// A plan length as the document's length readout: plan units to world units
+// to inches.
+std::string LengthReadout(const DocState* settings, float planLength);
+// The untranslated suffix of a door's callout by its style (" SD" for a
+// sliding door), or null for a style without one.
+const char* DoorCalloutSuffix(int16_t style);
 
 // ---- the operations ----
 // A label in the document font 6 plan units to the side of a plan point.
