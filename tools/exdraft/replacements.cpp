@@ -2,6 +2,10 @@
 
 #include "engine/fileformats/document_file.h"
 #include "engine/fileformats/exchange_objects.h"
+#include "engine/model/bounds.h"
+#include "engine/model/document_lists.h"
+#include "engine/model/points_edit.h"
+#include "engine/model/selection.h"
 #include "engine/plan/dimension_objects.h"
 #include "engine/plan/dynamic_draw_engine.h"
 #include "engine/plan/line_primitives.h"
@@ -13,6 +17,7 @@
 #include "engine/plan/detail_objects.h"
 #include "tools/common/shared_versions.h"
 #include "tools/exdraft/export_details.h"
+#include "tools/exdraft/export_model.h"
 #include "tools/exdraft/export_roofs.h"
 #include "tools/exdraft/export_symbols.h"
 #include "tools/exdraft/export_text.h"
@@ -77,6 +82,14 @@ void InstallExdraftReplacements()
     ApplePortDrawDetailObject.Install(&ExportApplePortDrawDetailObject);
     ApplePortDrawDetailObjectSegment.Install(&ExportApplePortDrawDetailObjectSegment);
     DrawPlant.Install(&ExportDrawPlant);
+
+    // The object model: every object alike, no inspector refresh.
+    GetObject3DBounds.Install(&ExportGetObject3DBounds);
+    GetObjectObj3DBounds.Install(&ExportGetObjectObj3DBounds);
+    AddPoint.Install(&ExportAddPoint);
+    RemovePoint.Install(&ExportRemovePoint);
+    DeleteCustomTextureList.Install(&ExportDeleteCustomTextureList);
+    SelectAllLayers.Install(&ExportSelectAllLayers);
 
     // Shared tool versions (tools/common).
     KeyFileWrite.Install(&ToolKeyFileWrite);

@@ -19,6 +19,9 @@
 //     DrawSlantedTrayCeiling (plan_symbols.h)  <- Export<name> (export_roofs.h)
 //   ApplePortDrawDetailObject, ApplePortDrawDetailObjectSegment, DrawPlant
 //     (plan_symbols.h, detail_objects.h)  <- Export<name> (export_details.h)
+//   GetObject3DBounds, GetObjectObj3DBounds (engine/model/bounds.h), AddPoint, RemovePoint
+//     (points_edit.h), DeleteCustomTextureList (document_lists.h), SelectAllLayers
+//     (selection.h)  <- Export<name> (export_model.h)
 //   TerminateApplication (shell/core/application.h)  <- ExdraftTerminateApplication (export_panel.h)
 //   the tool build of the add-on dispatcher (tools/common/frame)
 

@@ -2,11 +2,16 @@
 
 #include "engine/fileformats/document_file.h"
 #include "engine/fileformats/exchange_objects.h"
+#include "engine/model/bounds.h"
+#include "engine/model/document_lists.h"
 #include "engine/model/globals.h"
+#include "engine/model/points_edit.h"
+#include "engine/model/selection.h"
 #include "engine/plan/plan_painter.h"
 #include "engine/plan/slots.h"
 #include "tests/tools/exdraft/record_decoder.h"
 #include "tools/exdraft/export_details.h"
+#include "tools/exdraft/export_model.h"
 #include "tools/exdraft/export_roofs.h"
 #include "tools/exdraft/export_symbols.h"
 #include "tools/exdraft/export_text.h"
@@ -69,6 +74,12 @@ TEST(ExdraftReplacements, InstallFillsTheSlots)
     EXPECT_EQ(ApplePortDrawDetailObject.Current(), &ExportApplePortDrawDetailObject);
     EXPECT_EQ(ApplePortDrawDetailObjectSegment.Current(), &ExportApplePortDrawDetailObjectSegment);
     EXPECT_EQ(DrawPlant.Current(), &ExportDrawPlant);
+    EXPECT_EQ(GetObject3DBounds.Current(), &ExportGetObject3DBounds);
+    EXPECT_EQ(GetObjectObj3DBounds.Current(), &ExportGetObjectObj3DBounds);
+    EXPECT_EQ(AddPoint.Current(), &ExportAddPoint);
+    EXPECT_EQ(RemovePoint.Current(), &ExportRemovePoint);
+    EXPECT_EQ(DeleteCustomTextureList.Current(), &ExportDeleteCustomTextureList);
+    EXPECT_EQ(SelectAllLayers.Current(), &ExportSelectAllLayers);
     RestoreExdraftSlots();
 }
 

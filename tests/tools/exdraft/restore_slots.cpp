@@ -2,6 +2,7 @@
 
 #include "engine/fileformats/document_file.h"
 #include "engine/fileformats/exchange_objects.h"
+#include "engine/model/slots.h"
 #include "engine/plan/slots.h"
 
 void RestoreExdraftSlots()
@@ -50,4 +51,10 @@ void RestoreExdraftSlots()
     ApplePortDrawDetailObject.Restore();
     ApplePortDrawDetailObjectSegment.Restore();
     DrawPlant.Restore();
+    GetObject3DBounds.Restore();
+    GetObjectObj3DBounds.Restore();
+    AddPoint.Restore();
+    RemovePoint.Restore();
+    DeleteCustomTextureList.Restore();
+    SelectAllLayers.Restore();
 }
