@@ -2,19 +2,8 @@
 
 #include "engine/fileformats/document_file.h"
 #include "engine/fileformats/exchange_objects.h"
-#include "engine/model/bounds.h"
-#include "engine/model/document_lists.h"
-#include "engine/model/points_edit.h"
-#include "engine/model/selection.h"
-#include "engine/plan/dimension_objects.h"
-#include "engine/plan/dynamic_draw_engine.h"
-#include "engine/plan/line_primitives.h"
-#include "engine/plan/opening_symbols.h"
-#include "engine/plan/plan_drawing.h"
-#include "engine/plan/plan_symbols.h"
-#include "engine/plan/plan_text.h"
-#include "engine/plan/selection_handles.h"
-#include "engine/plan/detail_objects.h"
+#include "engine/model/slots.h"
+#include "engine/plan/slots.h"
 #include "tools/common/shared_versions.h"
 #include "tools/exdraft/export_details.h"
 #include "tools/exdraft/export_model.h"
@@ -100,4 +89,59 @@ void InstallExdraftReplacements()
     TerminateApplication.Install(&ExdraftTerminateApplication);
     InstallToolAuxletDispatcher();
 #endif
+}
+
+void RestoreExdraftReplacements()
+{
+    // The engine's slots; the shell's stay with the program that installed them.
+    FillWallFigure.Restore();
+    DynamicDrawEngineKeepsFillColors.Restore();
+    DrawLayer.Restore();
+    DrawObject.Restore();
+    DrawLine.Restore();
+    KeyFileWrite.Restore();
+    ReadAPlugInObject.Restore();
+    DrawNormalText.Restore();
+    DrawNormalTextNoOrientation.Restore();
+    DrawDimensionText.Restore();
+    DrawAttachmentCalloutText.Restore();
+    DrawTextDynamicObject.Restore();
+    DrawTextStandardObject.Restore();
+    DrawDimensionLine.Restore();
+    DrawDimensionLineNoOffset.Restore();
+    DrawDimensionArrow.Restore();
+    DrawArrowhead.Restore();
+    DrawTopoSlopeDirectionArrow.Restore();
+    DrawTopoMultiSlopeDirectionArrow.Restore();
+    DrawFoundationSlope.Restore();
+    PlotHandle.Restore();
+    DrawKeyEntryPointHandle.Restore();
+    DrawDoorOpening.Restore();
+    DrawDoorArc.Restore();
+    DrawSlidingDoor.Restore();
+    DrawGarageDoor.Restore();
+    DrawPocketDoor.Restore();
+    DrawBiFoldDoor.Restore();
+    DrawWindow.Restore();
+    DrawAccessory.Restore();
+    DrawFoundationBeam.Restore();
+    DrawFoundationPier.Restore();
+    DrawFoundationTensionCable.Restore();
+    DrawStaircase.Restore();
+    DrawHVACDuct.Restore();
+    DrawRoof.Restore();
+    DrawHipGableCeiling.Restore();
+    DrawCeilingBarrel.Restore();
+    DrawCeilingBeam.Restore();
+    DrawCeilingDome.Restore();
+    DrawSlantedTrayCeiling.Restore();
+    ApplePortDrawDetailObject.Restore();
+    ApplePortDrawDetailObjectSegment.Restore();
+    DrawPlant.Restore();
+    GetObject3DBounds.Restore();
+    GetObjectObj3DBounds.Restore();
+    AddPoint.Restore();
+    RemovePoint.Restore();
+    DeleteCustomTextureList.Restore();
+    SelectAllLayers.Restore();
 }

@@ -39,3 +39,6 @@ void LeaveWallFigureUnfilled(Objex* figure, Objex* wall);
 
 // Fills every slot above with the export tool's version.
 void InstallExdraftReplacements();
+// Puts the engine's slots above back to the host's versions (tests and
+// benches that run the host's drawing after the tool's).
+void RestoreExdraftReplacements();

@@ -82,9 +82,6 @@ inline std::vector<Record> OfType(const std::vector<Record>& all, int32_t type)
     return found;
 }
 
-// Puts every slot that InstallExdraftReplacements fills back to the host's.
-void RestoreExdraftSlots();
-
 class ExportFixture : public EngineTest {
 protected:
     void SetUp() override
@@ -95,7 +92,7 @@ protected:
     }
     void TearDown() override
     {
-        RestoreExdraftSlots();
+        RestoreExdraftReplacements();
         gOutDataBuffer.clear();
         EngineTest::TearDown();
     }

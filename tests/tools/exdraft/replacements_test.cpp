@@ -80,7 +80,7 @@ TEST(ExdraftReplacements, InstallFillsTheSlots)
     EXPECT_EQ(RemovePoint.Current(), &ExportRemovePoint);
     EXPECT_EQ(DeleteCustomTextureList.Current(), &ExportDeleteCustomTextureList);
     EXPECT_EQ(SelectAllLayers.Current(), &ExportSelectAllLayers);
-    RestoreExdraftSlots();
+    RestoreExdraftReplacements();
 }
 
 class ExdraftRestoredPlan : public EngineTest {};
@@ -123,7 +123,7 @@ TEST_F(ExdraftRestoredPlan, HostDrawsTheSamePlanAfterTheToolsVersionsAreRestored
             inked += before.pixel(x, y) != qRgb(255, 255, 255);
     ASSERT_GT(inked, 100) << "the plan draws something to compare";
     InstallExdraftReplacements();
-    RestoreExdraftSlots();
+    RestoreExdraftReplacements();
     EXPECT_TRUE(HostPlan() == before);
 }
 
