@@ -3,11 +3,13 @@
 // export writes: a wall with a hinged door, a sliding door, a window and an
 // accessory, a roof, ridged and dome ceilings, a staircase, a duct, a pier, a
 // beam, a cable, terrain and foundation slope arrows, a 2D shape, a boxed
-// text, a dimension, a deck and a plant. Plan units; automatic dimensions on.
+// text, a dimension, a deck, a plant and a frame around it all. Plan units;
+// automatic dimensions on.
 
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
 #include "engine/model/objects.h"
+#include "engine/model/bounds.h"
 #include "engine/model/type_data.h"
 
 #include <cstring>
@@ -16,6 +18,19 @@
 #include <utility>
 
 namespace all_kinds {
+
+inline constexpr float kFrameLeft = -300.0f;
+inline constexpr float kFrameTop = -400.0f;
+inline constexpr float kFrameRight = 2100.0f;
+inline constexpr float kFrameBottom = 1100.0f;
+// Plan points where the host's plan and the exported drawing both have ink:
+// the middle of the hinged door's swing, and the plant's circle half-way
+// between two spokes (its plan circle is 40 from the centre, the exported one
+// 39: the circle in the box of the last spoke's ends); and one where neither
+// has.
+inline constexpr float kSwingX = 123.0f, kSwingZ = 49.0f;
+inline constexpr float kPlantCircleX = 977.93f, kPlantCircleZ = 122.07f;
+inline constexpr float kEmptyX = 1300.0f, kEmptyZ = 900.0f;
 
 inline Objex* Make(int16_t type, std::initializer_list<std::pair<float, float>> points, uint8_t closed = 0,
                    int32_t subtype = 0, float penWidth = 1.0f)
@@ -35,6 +50,7 @@ inline Objex* Add(Layer* layer, int16_t type, std::initializer_list<std::pair<fl
 {
     Objex* object = Make(type, points, closed, subtype, penWidth);
     AppendObjectToLayer(object, layer);
+    RecomputeObjectBounds(object);
     return object;
 }
 
@@ -50,6 +66,8 @@ inline Objex* Opening(Objex* wall, int16_t type, int16_t style, float from, floa
     record->startPoint = wall->firstPoint;
     record->endPoint = wall->firstPoint->next;
     record->width = to - from;
+    // The opening's middle along the segment: where the wall keeps it.
+    record->startDistance = (from + to) / 2.0f - wall->firstPoint->position.x;
     record->height = 80.0f;
     record->swingAngle = 1.5707964f;
     record->swingCode = 4;
@@ -71,7 +89,7 @@ inline void Build(DocumentModel* document)
     Add(layer, kRoofObj, {{0, 600}, {400, 600}, {400, 800}, {0, 800}}, 1)->textureID = 1;
     Add(layer, kCeilingObj, {{500, 600}, {900, 600}, {900, 800}, {500, 800}}, 1, 186)->optionFlags = 1;
     Add(layer, kCeilingObj, {{1000, 600}, {1200, 600}, {1200, 800}, {1000, 800}}, 1, 181);
-    Objex* stair = Add(layer, kStaircaseObj, {{100, 100}, {100, 400}});
+    Objex* stair = Add(layer, kStaircaseObj, {{1100, 100}, {1100, 400}});
     stair->param1 = 36.0f;
     stair->param2 = 7.0f;
     stair->param3 = 10.0f;
@@ -91,6 +109,9 @@ inline void Build(DocumentModel* document)
     text->optionValue = reinterpret_cast<intptr_t>(font);
     Add(layer, kDimensionObj, {{0, -100}, {800, -100}});
     Add(layer, kDeckObj, {{1500, 400}, {1800, 400}, {1800, 600}, {1500, 600}}, 1);
+    // A frame well outside every label: the drawing's extent in any picture.
+    Add(layer, kExcavationObj, {{kFrameLeft, kFrameTop}, {kFrameRight, kFrameTop}, {kFrameRight, kFrameBottom},
+                                {kFrameLeft, kFrameBottom}}, 1);
 }
 
 }  // namespace all_kinds
