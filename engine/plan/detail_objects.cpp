@@ -115,7 +115,7 @@ float DetailCurveStep(int16_t resolution)
 }
 
 void HostApplePortDrawDetailObjectSegment(Objex* object, const Poinz* point, const Poinz* next, int32_t flags,
-                                      const TransformPreview* transform, QPainterPath* path)
+                                          const TransformPreview* transform, QPainterPath* path)
 {
     const DocState* settings = CurrentDocState();
     if (!object || !point || !next || !settings)
@@ -170,7 +170,8 @@ void HostApplePortDrawDetailObjectSegment(Objex* object, const Poinz* point, con
     }
 }
 
-constinit Replaceable<void(Objex*, const Poinz*, const Poinz*, int32_t, const TransformPreview*, QPainterPath*)> ApplePortDrawDetailObjectSegment(&HostApplePortDrawDetailObjectSegment);
+constinit Replaceable<void(Objex*, const Poinz*, const Poinz*, int32_t, const TransformPreview*,
+    QPainterPath*)> ApplePortDrawDetailObjectSegment(&HostApplePortDrawDetailObjectSegment);
 
 void HostApplePortDrawDetailObject(Objex* object, int32_t flags, const TransformPreview* transform)
 {
@@ -234,4 +235,5 @@ void HostApplePortDrawDetailObject(Objex* object, int32_t flags, const Transform
     gPolyPtCount = 0;
 }
 
-constinit Replaceable<void(Objex*, int32_t, const TransformPreview*)> ApplePortDrawDetailObject(&HostApplePortDrawDetailObject);
+constinit Replaceable<void(Objex*, int32_t,
+    const TransformPreview*)> ApplePortDrawDetailObject(&HostApplePortDrawDetailObject);

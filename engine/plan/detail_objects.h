@@ -27,5 +27,6 @@ extern uint8_t gPolyHappening;
 float DetailCurveStep(int16_t resolution);
 
 void HostApplePortDrawDetailObjectSegment(Objex* object, const Poinz* point, const Poinz* next, int32_t flags,
-                                      const TransformPreview* transform, QPainterPath* path);
-extern Replaceable<void(Objex*, const Poinz*, const Poinz*, int32_t, const TransformPreview*, QPainterPath*)> ApplePortDrawDetailObjectSegment;
+                                          const TransformPreview* transform, QPainterPath* path);
+extern Replaceable<void(Objex*, const Poinz*, const Poinz*, int32_t, const TransformPreview*,
+    QPainterPath*)> ApplePortDrawDetailObjectSegment;

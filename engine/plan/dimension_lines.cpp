@@ -316,27 +316,29 @@ void HostDrawDimensionArrow(float endX, float endY, float otherX, float otherY, 
 constinit Replaceable<void(float, float, float, float, int16_t, uint8_t)> DrawDimensionArrow(&HostDrawDimensionArrow);
 
 void HostDrawDimensionLine(float baseX1, float baseZ1, float baseX2, float baseZ2, float ax, float az, float bx,
-                       float bz, uint8_t side, float offset, uint8_t tracking, float* reserved1, float* reserved2,
-                       uint8_t reservedFlag, uint8_t oneSided, float gap, uint8_t textOnly, const char* suffix)
+                           float bz, uint8_t side, float offset, uint8_t tracking, float* reserved1, float* reserved2,
+                           uint8_t reservedFlag, uint8_t oneSided, float gap, uint8_t textOnly, const char* suffix)
 {
     DrawLinearDimension(DimensionKind::kOffset, {baseX1, baseZ1, baseX2, baseZ2, ax, az, bx, bz, side, offset,
                                                  tracking, reserved1, reserved2, reservedFlag, oneSided, gap,
                                                  textOnly, suffix});
 }
 
-constinit Replaceable<void(float, float, float, float, float, float, float, float, uint8_t, float, uint8_t, float*, float*, uint8_t, uint8_t, float, uint8_t, const char*)> DrawDimensionLine(&HostDrawDimensionLine);
+constinit Replaceable<void(float, float, float, float, float, float, float, float, uint8_t, float, uint8_t, float*,
+    float*, uint8_t, uint8_t, float, uint8_t, const char*)> DrawDimensionLine(&HostDrawDimensionLine);
 
 void HostDrawDimensionLineNoOffset(float baseX1, float baseZ1, float baseX2, float baseZ2, float ax, float az,
-                               float bx, float bz, uint8_t side, float offset, uint8_t tracking,
-                               float* reserved1, float* reserved2, uint8_t reservedFlag, uint8_t oneSided,
-                               float gap, uint8_t textOnly, const char* suffix)
+                                   float bx, float bz, uint8_t side, float offset, uint8_t tracking,
+                                   float* reserved1, float* reserved2, uint8_t reservedFlag, uint8_t oneSided,
+                                   float gap, uint8_t textOnly, const char* suffix)
 {
     DrawLinearDimension(DimensionKind::kThroughPoints, {baseX1, baseZ1, baseX2, baseZ2, ax, az, bx, bz, side,
                                                         offset, tracking, reserved1, reserved2, reservedFlag,
                                                         oneSided, gap, textOnly, suffix});
 }
 
-constinit Replaceable<void(float, float, float, float, float, float, float, float, uint8_t, float, uint8_t, float*, float*, uint8_t, uint8_t, float, uint8_t, const char*)> DrawDimensionLineNoOffset(&HostDrawDimensionLineNoOffset);
+constinit Replaceable<void(float, float, float, float, float, float, float, float, uint8_t, float, uint8_t, float*,
+    float*, uint8_t, uint8_t, float, uint8_t, const char*)> DrawDimensionLineNoOffset(&HostDrawDimensionLineNoOffset);
 
 CrossingMarkSpacing HostCrossingMarkSpacingFor(uint8_t tracking, float offset, float gap)
 {

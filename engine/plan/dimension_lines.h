@@ -57,16 +57,18 @@ extern Replaceable<void(float, float, float, float, int16_t, uint8_t)> DrawDimen
 // points; base and measured points are plan (x, z). Static mode draws only
 // while automatic dimensions are shown. Both reserved pointers must be given.
 void HostDrawDimensionLine(float baseX1, float baseZ1, float baseX2, float baseZ2, float ax, float az, float bx,
-                       float bz, uint8_t side, float offset, uint8_t tracking, float* reserved1, float* reserved2,
-                       uint8_t reservedFlag, uint8_t oneSided, float gap, uint8_t textOnly, const char* suffix);
-extern Replaceable<void(float, float, float, float, float, float, float, float, uint8_t, float, uint8_t, float*, float*, uint8_t, uint8_t, float, uint8_t, const char*)> DrawDimensionLine;
+                           float bz, uint8_t side, float offset, uint8_t tracking, float* reserved1, float* reserved2,
+                           uint8_t reservedFlag, uint8_t oneSided, float gap, uint8_t textOnly, const char* suffix);
+extern Replaceable<void(float, float, float, float, float, float, float, float, uint8_t, float, uint8_t, float*,
+    float*, uint8_t, uint8_t, float, uint8_t, const char*)> DrawDimensionLine;
 // A linear dimension whose extension lines run through the measured points,
 // drawn whatever the automatic-dimension switch says.
 void HostDrawDimensionLineNoOffset(float baseX1, float baseZ1, float baseX2, float baseZ2, float ax, float az,
-                               float bx, float bz, uint8_t side, float offset, uint8_t tracking,
-                               float* reserved1, float* reserved2, uint8_t reservedFlag, uint8_t oneSided,
-                               float gap, uint8_t textOnly, const char* suffix);
-extern Replaceable<void(float, float, float, float, float, float, float, float, uint8_t, float, uint8_t, float*, float*, uint8_t, uint8_t, float, uint8_t, const char*)> DrawDimensionLineNoOffset;
+                                   float bx, float bz, uint8_t side, float offset, uint8_t tracking,
+                                   float* reserved1, float* reserved2, uint8_t reservedFlag, uint8_t oneSided,
+                                   float gap, uint8_t textOnly, const char* suffix);
+extern Replaceable<void(float, float, float, float, float, float, float, float, uint8_t, float, uint8_t, float*,
+    float*, uint8_t, uint8_t, float, uint8_t, const char*)> DrawDimensionLineNoOffset;
 
 // ---- what tool programs replace ----
 // Where the parts of a DrawDimensionLine stand off the measured points, in

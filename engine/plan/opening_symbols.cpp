@@ -250,7 +250,7 @@ void HostDrawDoorOpening(Objex* object)
 constinit Replaceable<void(Objex*)> DrawDoorOpening(&HostDrawDoorOpening);
 
 void HostDrawDoorArc(int32_t hingeX, int32_t hingeZ, float, float, int32_t swingX, int32_t swingZ, float wallAngle,
-                 float width, int16_t verticalFlip, const RGBColor& color)
+                     float width, int16_t verticalFlip, const RGBColor& color)
 {
     const DocState* settings = CurrentDocState();
     if (!settings)
@@ -284,7 +284,8 @@ void HostDrawDoorArc(int32_t hingeX, int32_t hingeZ, float, float, int32_t swing
     leaf.Stroke(PlanColorFromRGB(color));
 }
 
-constinit Replaceable<void(int32_t, int32_t, float, float, int32_t, int32_t, float, float, int16_t, const RGBColor&)> DrawDoorArc(&HostDrawDoorArc);
+constinit Replaceable<void(int32_t, int32_t, float, float, int32_t, int32_t, float, float, int16_t,
+    const RGBColor&)> DrawDoorArc(&HostDrawDoorArc);
 
 void HostDrawSlidingDoor(Objex* object)
 {
@@ -432,7 +433,8 @@ void HostDrawAccessory(Objex* object, const RECT*, int32_t, const TransformPrevi
     painter->drawPath(path);
 }
 
-constinit Replaceable<void(Objex*, const RECT*, int32_t, const TransformPreview*, int32_t)> DrawAccessory(&HostDrawAccessory);
+constinit Replaceable<void(Objex*, const RECT*, int32_t, const TransformPreview*,
+    int32_t)> DrawAccessory(&HostDrawAccessory);
 
 void DrawRecept(const Objex* owner, const FloatPoint* first, const FloatPoint* second)
 {

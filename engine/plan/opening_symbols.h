@@ -32,8 +32,9 @@ extern Replaceable<void(Objex*)> DrawDoorOpening;
 // of the vertical flip, negative without; a sweep that rounds outside 3..180
 // and -179..-3 degrees draws nothing. Hinge and swing end are whole plan units.
 void HostDrawDoorArc(int32_t hingeX, int32_t hingeZ, float otherX, float otherZ, int32_t swingX, int32_t swingZ,
-                 float wallAngle, float width, int16_t verticalFlip, const RGBColor& color);
-extern Replaceable<void(int32_t, int32_t, float, float, int32_t, int32_t, float, float, int16_t, const RGBColor&)> DrawDoorArc;
+                     float wallAngle, float width, int16_t verticalFlip, const RGBColor& color);
+extern Replaceable<void(int32_t, int32_t, float, float, int32_t, int32_t, float, float, int16_t,
+    const RGBColor&)> DrawDoorArc;
 
 void HostDrawSlidingDoor(Objex* door);
 extern Replaceable<void(Objex*)> DrawSlidingDoor;

@@ -21,7 +21,7 @@ void DrawDoor(Objex* object, const RECT* dirty, int32_t flags, const TransformPr
 void HostDrawWindow(Objex* object, const RECT* dirty, int32_t flags, const TransformPreview* transform);
 extern Replaceable<void(Objex*, const RECT*, int32_t, const TransformPreview*)> DrawWindow;
 void HostDrawAccessory(Objex* object, const RECT* dirty, int32_t flags, const TransformPreview* transform,
-                   int32_t subtype);
+                       int32_t subtype);
 extern Replaceable<void(Objex*, const RECT*, int32_t, const TransformPreview*, int32_t)> DrawAccessory;
 void DrawComponent(Objex* object, const RECT* dirty, int32_t flags, const TransformPreview* transform,
                    int32_t subtype);

@@ -242,7 +242,8 @@ void HostDrawNormalTextNoOrientation(const char* text, float x, float z, float d
     DrawNormalText(text, x, z, degrees);
 }
 
-constinit Replaceable<void(const char*, float, float, float)> DrawNormalTextNoOrientation(&HostDrawNormalTextNoOrientation);
+constinit Replaceable<void(const char*, float, float,
+    float)> DrawNormalTextNoOrientation(&HostDrawNormalTextNoOrientation);
 
 void DrawDynamicText(const char* text, float x, float z, float degrees)
 {
@@ -358,7 +359,7 @@ constinit Replaceable<void(Objex*)> DrawTextDynamicObject(&HostDrawTextDynamicOb
 // ---- callouts ----
 
 void HostDrawAttachmentCalloutText(const AttachmentRecord* record, float x1, float z1, float x2, float z2, float x,
-                               float z, uint8_t side, float offset)
+                                   float z, uint8_t side, float offset)
 {
     DocState* settings = CurrentDocState();
     Base2DView* view = MainWindowDocumentView();
@@ -389,12 +390,13 @@ void HostDrawAttachmentCalloutText(const AttachmentRecord* record, float x1, flo
     view->drawTextInRectWithFontInfoTextColor(text.c_str(), &box, &font, &settings->clearViewColor);
 }
 
-constinit Replaceable<void(const AttachmentRecord*, float, float, float, float, float, float, uint8_t, float)> DrawAttachmentCalloutText(&HostDrawAttachmentCalloutText);
+constinit Replaceable<void(const AttachmentRecord*, float, float, float, float, float, float, uint8_t,
+    float)> DrawAttachmentCalloutText(&HostDrawAttachmentCalloutText);
 
 // ---- dimension texts ----
 
 void HostDrawDimensionText(float x1, float y1, float x2, float y2, float ax, float az, float bx, float bz,
-                       float* reserved1, float* reserved2, uint8_t, const char* suffix)
+                           float* reserved1, float* reserved2, uint8_t, const char* suffix)
 {
     DocState* settings = CurrentDocState();
     Base2DView* view = MainWindowDocumentView();
@@ -441,7 +443,8 @@ void HostDrawDimensionText(float x1, float y1, float x2, float y2, float ax, flo
     view->drawTextInRectWithFontInfoTextColor(text.c_str(), &box, &font, &color);
 }
 
-constinit Replaceable<void(float, float, float, float, float, float, float, float, float*, float*, uint8_t, const char*)> DrawDimensionText(&HostDrawDimensionText);
+constinit Replaceable<void(float, float, float, float, float, float, float, float, float*, float*, uint8_t,
+    const char*)> DrawDimensionText(&HostDrawDimensionText);
 
 void DrawDynamicDimensionText(float x1, float y1, float x2, float y2, uint8_t textOnly)
 {

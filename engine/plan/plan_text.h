@@ -76,15 +76,17 @@ extern Replaceable<void(Objex*)> DrawTextDynamicObject;
 // the callouts are shown. The wall line and the attachment point are plan
 // (x, z); the side flag puts it at +90 degrees from the wall's direction.
 void HostDrawAttachmentCalloutText(const AttachmentRecord* record, float x1, float z1, float x2, float z2, float x,
-                               float z, uint8_t side, float offset);
-extern Replaceable<void(const AttachmentRecord*, float, float, float, float, float, float, uint8_t, float)> DrawAttachmentCalloutText;
+                                   float z, uint8_t side, float offset);
+extern Replaceable<void(const AttachmentRecord*, float, float, float, float, float, float, uint8_t,
+    float)> DrawAttachmentCalloutText;
 // The length text of a static dimension on a box that masks the dimension
 // line. The line is in zoomed view coordinates, the measured points in plan
 // (x, z); both reserved pointers must be given (nothing is written to them).
 // A suffix that would make the text 250 characters or more is dropped.
 void HostDrawDimensionText(float x1, float y1, float x2, float y2, float ax, float az, float bx, float bz,
-                       float* reserved1, float* reserved2, uint8_t reservedFlag, const char* suffix);
-extern Replaceable<void(float, float, float, float, float, float, float, float, float*, float*, uint8_t, const char*)> DrawDimensionText;
+                           float* reserved1, float* reserved2, uint8_t reservedFlag, const char* suffix);
+extern Replaceable<void(float, float, float, float, float, float, float, float, float*, float*, uint8_t,
+    const char*)> DrawDimensionText;
 // The length text of a dimension being dragged, with the dimension line
 // unless textOnly, into the overlay's primary path and labels.
 void DrawDynamicDimensionText(float x1, float y1, float x2, float y2, uint8_t textOnly);

@@ -279,7 +279,8 @@ void HostDrawHipGableCeiling(Objex* object, const RECT*, int32_t, const Transfor
     SlopeArrows(object, f, hip, hip);
 }
 
-constinit Replaceable<void(Objex*, const RECT*, int32_t, const TransformPreview*)> DrawHipGableCeiling(&HostDrawHipGableCeiling);
+constinit Replaceable<void(Objex*, const RECT*, int32_t,
+    const TransformPreview*)> DrawHipGableCeiling(&HostDrawHipGableCeiling);
 
 void HostDrawCeilingBarrel(Objex* object)
 {
@@ -400,7 +401,8 @@ void HostDrawCeilingDome(Objex* object, const RECT* dirty, int32_t flags, const 
     DrawNormalText(Localized("Dome Ceiling").c_str(), centre.x, centre.z, degrees);
 }
 
-constinit Replaceable<void(Objex*, const RECT*, int32_t, const TransformPreview*)> DrawCeilingDome(&HostDrawCeilingDome);
+constinit Replaceable<void(Objex*, const RECT*, int32_t,
+    const TransformPreview*)> DrawCeilingDome(&HostDrawCeilingDome);
 
 void HostDrawSlantedTrayCeiling(Objex* object, const RECT*, int32_t flags, const TransformPreview* transform)
 {
@@ -431,7 +433,8 @@ void HostDrawSlantedTrayCeiling(Objex* object, const RECT*, int32_t flags, const
     DeleteObj(copy);
 }
 
-constinit Replaceable<void(Objex*, const RECT*, int32_t, const TransformPreview*)> DrawSlantedTrayCeiling(&HostDrawSlantedTrayCeiling);
+constinit Replaceable<void(Objex*, const RECT*, int32_t,
+    const TransformPreview*)> DrawSlantedTrayCeiling(&HostDrawSlantedTrayCeiling);
 
 void HostDrawTopoSlopeDirectionArrow(Objex* object)
 {

@@ -350,8 +350,12 @@ void ExportDrawDimensionArrow(float endX, float endY, float otherX, float otherY
         line(e, b1);
         line(e, b2);
         break;
-    case kInwardSlantArrowStyle: line(e + Step(t + kTickAngle, size(9.0f)), e + Step(t - kTickBackAngle, size(9.0f))); break;
-    case kOutwardSlantArrowStyle: line(e + Step(t + kTickBackAngle, size(9.0f)), e + Step(t - kTickAngle, size(9.0f))); break;
+    case kInwardSlantArrowStyle:
+        line(e + Step(t + kTickAngle, size(9.0f)), e + Step(t - kTickBackAngle, size(9.0f)));
+        break;
+    case kOutwardSlantArrowStyle:
+        line(e + Step(t + kTickBackAngle, size(9.0f)), e + Step(t - kTickAngle, size(9.0f)));
+        break;
     case kSolidDotArrowStyle: dot(size(2.0f)); break;
     case kOpenDotArrowStyle: dot(size(6.0f)); break;
     default: break;

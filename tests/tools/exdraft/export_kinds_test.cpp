@@ -14,8 +14,10 @@
 #include "engine/model/units.h"
 #include "engine/model/view_state.h"
 #include "engine/plan/dimension_lines.h"
+#include "engine/plan/dimension_objects.h"
 #include "engine/plan/plan_symbols.h"
 #include "engine/plan/plan_text.h"
+#include "tests/tools/exdraft/all_kinds_design.h"
 #include "tests/tools/exdraft/record_decoder.h"
 #include "tools/common/cad/export_records.h"
 
@@ -502,6 +504,112 @@ TEST_F(ExportKindsTest, EdgingOfTwoRunsWritesItsFirstRunAndTheDeckItsLabel)
     const auto texts = OfType(Export(), kVelmorText);
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0].text, "DECK");
+}
+
+}  // namespace
+
+namespace {
+
+// A wall along x with its body (subtype 140) as the layer draws it first.
+Objex* WallWithBody(Layer* layer)
+{
+    Objex* wall = all_kinds::Add(layer, kWallObj, {{0, 0}, {400, 0}}, 0, 0, 8.0f);
+    Objex* body = all_kinds::Make(kClosedPolygonObj, {{0, -4}, {400, -4}, {400, 4}, {0, 4}}, 1);
+    body->subtype = 140;
+    body->sourceObject = wall;
+    wall->typeData = body;
+    return wall;
+}
+
+TEST_F(ExportKindsTest, WallBodyWritesOnlyItsDimensionsAndNoneWhereBothFlagsHideThem)
+{
+    settings_->showDimensions = 1;
+    Objex* wall = WallWithBody(document_->itsCurLayer);
+    const auto shown = Export();
+    EXPECT_EQ(OfType(shown, kVelmorPolyline).size(), 1u) << "the wall's own polyline; the body is never filled";
+    EXPECT_FALSE(OfType(shown, kVelmorText).empty()) << "its segment's length";
+    wall->firstPoint->segmentFlags = kHideSegmentDimensions | kHideSegmentCallouts;
+    const auto hidden = Export();
+    ASSERT_EQ(hidden.size(), 1u);
+    EXPECT_EQ(hidden[0].header.iType, kVelmorPolyline);
+}
+
+TEST_F(ExportKindsTest, CalloutOnlyWhileCalloutsAreShown)
+{
+    AttachmentRecord record{};
+    record.attachType = kDoorObj;
+    record.style = kSlidingDoorStyle;
+    record.width = 72.0f;
+    record.height = 160.0f;
+    auto callout = [&] {
+        return OfType(Written([&] { DrawAttachmentCalloutText(&record, 0, 0, 400, 0, 100, 0, 1, 0.0f); }),
+                      kVelmorText);
+    };
+    EXPECT_TRUE(callout().empty());
+    settings_->showCallouts = 1;
+    const auto shown = callout();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].text.find(" x "), std::string::npos);
+    EXPECT_NE(shown[0].text.find(" SD"), std::string::npos);
+    EXPECT_FLOAT_EQ(shown[0].height, static_cast<float>(-settings_->textFont.lfHeight)) << "full height, not half";
+}
+
+TEST_F(ExportKindsTest, LotSectionArrowIsATenPointPolylineAndItsLengthText)
+{
+    settings_->showDimensions = 1;
+    Add(kSlopeLotSectionObj, {{0, 0}, {0, 1000}});
+    const auto all = Export();
+    const auto polylines = OfType(all, kVelmorPolyline);
+    ASSERT_EQ(polylines.size(), 1u);
+    EXPECT_EQ(polylines[0].points.size(), 10u);
+    EXPECT_EQ(polylines[0].header.iLineStyle, kVelmorDashedX2);
+    EXPECT_EQ(OfType(all, kVelmorText).size(), 3u) << "two labels and the length";
+}
+
+TEST_F(ExportKindsTest, FlipsMoveThePocketAndTheBiFoldPeak)
+{
+    auto first = [&](int16_t style, uint8_t flipped) {
+        ClearLayer();
+        Objex* door = WallWith(kDoorObj, style, 100.0f, 160.0f);
+        GetAttachmentRecord(door)->flipped = flipped;
+        const auto records = OpeningRecords();
+        EXPECT_EQ(records.size(), 2u);
+        return records.size() == 2 ? records[1].points : std::vector<std::array<float, 3>>{};
+    };
+    // The pocket lies beyond the hinge end: past 160 unflipped, before 100 flipped.
+    EXPECT_NEAR(first(kPocketDoorStyle, 0)[0][0], 190.0f, 0.01f);
+    EXPECT_NEAR(first(kPocketDoorStyle, 1)[0][0], 70.0f, 0.01f);
+    // The bi-fold's peak changes side only.
+    const auto unflipped = first(kBiFoldDoorStyle, 0);
+    const auto flipped = first(kBiFoldDoorStyle, 1);
+    ASSERT_EQ(unflipped.size(), 3u);
+    ASSERT_EQ(flipped.size(), 3u);
+    EXPECT_NEAR(unflipped[1][0], flipped[1][0], 0.01f);
+    EXPECT_NEAR(unflipped[1][1], -flipped[1][1], 0.01f);
+    EXPECT_NE(unflipped[1][1], 0.0f);
+}
+
+TEST_F(ExportKindsTest, BeamMarkAndTrayOutlineAreLineRecordsInTheirObjectsPens)
+{
+    Objex* beam = Add(kCeilingObj, {{0, 0}, {400, 0}, {400, 200}, {0, 200}}, 1, 182);
+    beam->param4 = 10.0f;
+    beam->param1 = 1.0f;
+    beam->penStyle = 9;
+    const auto lines = OfType(Export(), kVelmorLine);
+    const auto mark = Where(lines, [](const Record& r) { return r.header.bFilled == 0; });
+    EXPECT_EQ(lines.size() - mark.size(), 4u);
+    EXPECT_EQ(mark.size(), 3u) << "the direction mark in the beam's pens";
+    for (const Record& r : mark)
+        EXPECT_EQ(r.header.iLineStyle, kVelmorDashedX2);
+    ClearLayer();
+
+    Objex* tray = Add(kCeilingObj, {{0, 0}, {400, 0}, {400, 200}, {0, 200}}, 1, 3);
+    tray->param3 = 20.0f;
+    tray->plantAge = 1.0f;
+    const auto trayLines = OfType(Export(), kVelmorLine);
+    const auto dotted = Where(trayLines, [](const Record& r) { return r.header.iLineStyle == kVelmorDot; });
+    EXPECT_EQ(dotted.size(), 4u) << "the inner outline, one record a side";
+    EXPECT_EQ(trayLines.size(), 8u) << "and the outer outline";
 }
 
 }  // namespace
