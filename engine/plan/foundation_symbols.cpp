@@ -159,40 +159,56 @@ void HostDrawFoundationTensionCable(Objex* object)
 
 constinit Replaceable<void(Objex*)> DrawFoundationTensionCable(&HostDrawFoundationTensionCable);
 
-void HostDrawFoundationPier(Objex* object)
+bool SquareUpPier(Objex* pier, FloatRect* square)
 {
     const DocState* settings = CurrentDocState();
-    if (!settings || !object)
-        return;
-    Poinz* corner[4] = {object->firstPoint, nullptr, nullptr, nullptr};
+    if (!settings || !pier || !square)
+        return false;
+    Poinz* corner[4] = {pier->firstPoint, nullptr, nullptr, nullptr};
     for (int i = 1; i < 4 && corner[i - 1]; ++i)
         corner[i] = corner[i - 1]->next;
     if (!corner[3])
-        return;
-    const float r = ConvertWorldToScreen(object->param1 * 0.5f, settings, false);
+        return false;
+    const float r = ConvertWorldToScreen(pier->param1 * 0.5f, settings, false);
     const PlanPoint c = Midpoint(PlanPositionOf(corner[0]), PlanPositionOf(corner[2]));
-    const float left = c.x - r;
-    const float right = c.x + r;
-    const float back = c.z - r;
-    const float front = c.z + r;
+    square->floatLeft = c.x - r;
+    square->floatRight = c.x + r;
+    square->floatTop = c.z - r;
+    square->floatBottom = c.z + r;
     // A changed diameter re-squares the pier around its old centre.
-    if (corner[0]->position.x != left) {
-        const PlanPoint square[4] = {{left, back}, {right, back}, {right, front}, {left, front}};
+    if (corner[0]->position.x != square->floatLeft) {
+        const PlanPoint corners[4] = {{square->floatLeft, square->floatTop},
+                                      {square->floatRight, square->floatTop},
+                                      {square->floatRight, square->floatBottom},
+                                      {square->floatLeft, square->floatBottom}};
         for (int i = 0; i < 4; ++i) {
-            corner[i]->position.x = square[i].x;
-            corner[i]->position.z = square[i].z;
+            corner[i]->position.x = corners[i].x;
+            corner[i]->position.z = corners[i].z;
         }
         FloatRect bounds = EmptyBounds();
-        GetObjectBounds(object, false, &bounds, false, false);
-        object->bounds = bounds;
+        GetObjectBounds(pier, false, &bounds, false, false);
+        pier->bounds = bounds;
         Float3DRect box = EmptyBounds3D();
-        GetObject3DBounds(object, false, &box, false);
-        object->bounds3D = box;
+        GetObject3DBounds(pier, false, &box, false);
+        pier->bounds3D = box;
     }
+    return true;
+}
+
+void HostDrawFoundationPier(Objex* object)
+{
+    FloatRect square;
+    if (!SquareUpPier(object, &square))
+        return;
+    const float left = square.floatLeft;
+    const float right = square.floatRight;
+    const float back = square.floatTop;
+    const float front = square.floatBottom;
+    const float cz = (back + front) * 0.5f;
     SymbolStroke oval;
     oval.Oval(SymbolViewPoint({left, back}), SymbolViewPoint({right, front}));
     oval.Stroke();
-    DrawNormalText(Formatted("%s DIA", Readout(object->param1)).c_str(), right + 33.0f, c.z, 0.0f);
+    DrawNormalText(Formatted("%s DIA", Readout(object->param1)).c_str(), right + 33.0f, cz, 0.0f);
 }
 
 constinit Replaceable<void(Objex*)> DrawFoundationPier(&HostDrawFoundationPier);

@@ -58,6 +58,10 @@ void Draw2DCurvedFillRegion(Objex* object, int16_t penStyle, int32_t lineWidth, 
 // Foundations, ducts and stairs.
 void HostDrawFoundationBeam(Objex* object);
 extern Replaceable<void(Objex*)> DrawFoundationBeam;
+// A pier's four points squared up around their centre by its diameter (its
+// bounds stored again when they moved); the square in plan (x, z). False
+// without settings or four points.
+bool SquareUpPier(Objex* pier, FloatRect* square);
 void HostDrawFoundationPier(Objex* object);
 extern Replaceable<void(Objex*)> DrawFoundationPier;
 void HostDrawFoundationTensionCable(Objex* object);

@@ -333,12 +333,23 @@ void HostDrawTextDynamicObject(Objex* object)
     const float cx = (p[0]->position.x + p[2]->position.x) * 0.5f;
     const float cz = (p[0]->position.z + p[2]->position.z) * 0.5f;
     const std::string text = ObjectText(object);
-    const QSizeF size = view->textMetricsForStringWithFontInfo(text.c_str(), ObjectFont(object));
+    if (!FitTextDynamicObject(object, view->textMetricsForStringWithFontInfo(text.c_str(), ObjectFont(object))))
+        return;
+    DrawRotatedText(text.c_str(), cx, cz, object->param1, ObjectFont(object));
+}
+
+bool FitTextDynamicObject(Objex* object, const QSizeF& size)
+{
+    std::array<Poinz*, 4> p{};
+    if (!object || !FirstPoints(object, &p))
+        return false;
     const int32_t halfHeight = TruncToLong(size.height() * 0.5);
     const int32_t halfWidth = TruncToLong(size.width() * 0.5);
     if (halfWidth <= 0)
-        return;
+        return false;
     object->optionFlags = halfWidth;
+    const float cx = (p[0]->position.x + p[2]->position.x) * 0.5f;
+    const float cz = (p[0]->position.z + p[2]->position.z) * 0.5f;
     const float degrees = object->param1;
     const ViewPoint u = Step(degrees * kRadiansPerDegree, static_cast<float>(halfWidth));
     const ViewPoint v = Step(degrees * kRadiansPerDegree + kQuarterTurn, static_cast<float>(halfHeight));
@@ -351,7 +362,7 @@ void HostDrawTextDynamicObject(Objex* object)
         p[i]->position.z = corners[i].y;
     }
     UpdateObjectRootBounds(object, false, false);
-    DrawRotatedText(text.c_str(), cx, cz, degrees, ObjectFont(object));
+    return true;
 }
 
 constinit Replaceable<void(Objex*)> DrawTextDynamicObject(&HostDrawTextDynamicObject);

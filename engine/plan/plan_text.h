@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <string>
 
+class QSizeF;
 struct AttachmentRecord;
 struct DocState;
 struct Objex;
@@ -71,6 +72,10 @@ extern Replaceable<void(Objex*)> DrawTextStandardObject;
 // (optionFlags) are refitted to the measured text, then it is drawn. A text
 // less than 2 units wide leaves the object as it was and draws nothing.
 void HostDrawTextDynamicObject(Objex* object);
+// The refit of a dynamic text object to a measured size: half-width, the
+// four points around the centre of points 1 and 3, turned by its angle, and
+// its bounds. False (the object unchanged) when the text is under 2 wide.
+bool FitTextDynamicObject(Objex* object, const QSizeF& size);
 extern Replaceable<void(Objex*)> DrawTextDynamicObject;
 // The width-by-height callout of a door or window beside its wall, only while
 // the callouts are shown. The wall line and the attachment point are plan

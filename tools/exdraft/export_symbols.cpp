@@ -455,38 +455,17 @@ void ExportDrawFoundationTensionCable(Objex* cable)
 
 void ExportDrawFoundationPier(Objex* pier)
 {
-    const DocState* settings = CurrentDocState();
-    if (!gCurDocument || !settings || !pier)
+    FloatRect square;
+    if (!gCurDocument || !SquareUpPier(pier, &square))
         return;
-    Poinz* corner[4] = {pier->firstPoint, nullptr, nullptr, nullptr};
-    for (int i = 1; i < 4 && corner[i - 1]; ++i)
-        corner[i] = corner[i - 1]->next;
-    if (!corner[3])
-        return;
-    const float r = ConvertWorldToScreen(pier->param1 * 0.5f, settings, false);
-    const PlanPoint c = Midpoint(PlanPositionOf(corner[0]), PlanPositionOf(corner[2]));
-    const float left = c.x - r;
-    const float right = c.x + r;
-    const float top = c.z - r;
-    const float bottom = c.z + r;
-    if (corner[0]->position.x != left) {
-        const PlanPoint square[4] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}};
-        for (int i = 0; i < 4; ++i) {
-            corner[i]->position.x = square[i].x;
-            corner[i]->position.z = square[i].z;
-        }
-        FloatRect bounds = EmptyBounds();
-        GetObjectBounds(pier, false, &bounds, false, false);
-        pier->bounds = bounds;
-        Float3DRect box = EmptyBounds3D();
-        GetObject3DBounds(pier, false, &box, false);
-        pier->bounds3D = box;
-    }
+    const float left = square.floatLeft, top = square.floatTop, right = square.floatRight;
+    const float bottom = square.floatBottom;
     if (gExportASDXF) {
         gCurrentDXFXObject = pier;
         ExportASDXFOval(left, top, right, bottom);
     }
-    ExportDrawNormalText(Formatted("%s DIA", Readout(pier->param1)).c_str(), right + 33.0f, c.z, 0.0f);
+    ExportDrawNormalText(Formatted("%s DIA", Readout(pier->param1)).c_str(), right + 33.0f, (top + bottom) * 0.5f,
+                         0.0f);
 }
 
 void ExportDrawStaircase(Objex* stair)

@@ -248,27 +248,10 @@ void ExportDrawTextDynamicObject(Objex* object)
         return;
     // Laid out again around its centre as the plan does, in the object's font.
     const std::string text = ObjectUtf8Text(object);
-    const QSizeF size = MeasuredText(Utf8ToMacRoman(text).c_str(), ObjectFont(object));
-    const int32_t halfHeight = TruncToLong(size.height() * 0.5);
-    const int32_t halfWidth = TruncToLong(size.width() * 0.5);
-    if (halfWidth <= 0)
+    if (!FitTextDynamicObject(object, MeasuredText(Utf8ToMacRoman(text).c_str(), ObjectFont(object))))
         return;
-    object->optionFlags = halfWidth;
-    const float cx = (p[0]->position.x + p[2]->position.x) * 0.5f;
-    const float cz = (p[0]->position.z + p[2]->position.z) * 0.5f;
-    const float degrees = object->param1;
-    const ViewPoint u = Step(degrees * kRadiansPerDegree, static_cast<float>(halfWidth));
-    const ViewPoint v = Step(degrees * kRadiansPerDegree + kQuarterTurn, static_cast<float>(halfHeight));
-    const ViewPoint corners[4] = {{cx - u.x - v.x, cz - u.y - v.y},
-                                  {cx + u.x - v.x, cz + u.y - v.y},
-                                  {cx + u.x + v.x, cz + u.y + v.y},
-                                  {cx - u.x + v.x, cz - u.y + v.y}};
-    for (int i = 0; i < 4; ++i) {
-        p[i]->position.x = corners[i].x;
-        p[i]->position.z = corners[i].y;
-    }
-    UpdateObjectRootBounds(object, false, false);
-    ExportASDXFTextObject(text.c_str(), p[0]->position.x, -p[0]->position.z, degrees, &ObjectFont(object)->lfHeight);
+    ExportASDXFTextObject(text.c_str(), p[0]->position.x, -p[0]->position.z, object->param1,
+                          &ObjectFont(object)->lfHeight);
 }
 
 void ExportDrawTextStandardObject(Objex* object)

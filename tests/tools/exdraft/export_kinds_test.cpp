@@ -83,18 +83,7 @@ protected:
     Objex* WallWith(int16_t type, int16_t style, float from, float to, Objex** wallOut = nullptr)
     {
         Objex* wall = Add(kWallObj, {{0, 0}, {400, 0}}, 0, 0, 8.0f);
-        Objex* opening = Make(type, {{from, 0}, {to, 0}});
-        auto* record = new (std::nothrow) AttachmentRecord{};
-        record->attachType = type;
-        record->style = style;
-        record->startPoint = wall->firstPoint;
-        record->endPoint = wall->firstPoint->next;
-        record->width = to - from;
-        record->height = 80.0f;
-        record->swingAngle = kPi / 2.0f;
-        record->swingCode = 4;
-        opening->typeData = record;
-        AppendChildToObject(opening, wall);
+        Objex* opening = all_kinds::Opening(wall, type, style, from, to);
         if (wallOut)
             *wallOut = wall;
         return opening;

@@ -8,6 +8,7 @@
 #include "engine/model/doc_state.h"
 #include "engine/model/objects.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/tools/exdraft/all_kinds_design.h"
 #include "tools/common/cad/record_stream.h"
 #include "tools/exdraft/replacements.h"
 
@@ -107,14 +108,7 @@ protected:
     Objex* Make(int16_t type, std::initializer_list<std::pair<float, float>> points, uint8_t closed = 0,
                 int32_t subtype = 0, float penWidth = 1.0f)
     {
-        Objex* object = CreateObject(type, closed, 1, RGBColor{}, RGBColor{}, penWidth, 6, 0, FloatRect{}, nullptr,
-                                     nullptr, nullptr, nullptr, nullptr);
-        object->subtype = subtype;
-        object->ringCount = 1;
-        object->planBits = CurrentDocState()->visiblePlans;
-        for (auto [x, z] : points)
-            AppendPointToObject(CreatePointAt(x, 0, z, object), object);
-        return object;
+        return all_kinds::Make(type, points, closed, subtype, penWidth);
     }
 
     DocumentModel* document_ = nullptr;
