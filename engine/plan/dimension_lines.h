@@ -15,8 +15,10 @@
 // the projected dimension line, unzoomed.
 
 #include "engine/model/replaceable.h"
+#include "engine/plan/view_steps.h"
 
 #include <cstdint>
+#include <functional>
 
 struct Objex;
 
@@ -69,6 +71,33 @@ void HostDrawDimensionLineNoOffset(float baseX1, float baseZ1, float baseX2, flo
                                    float gap, uint8_t textOnly, const char* suffix);
 extern Replaceable<void(float, float, float, float, float, float, float, float, uint8_t, float, uint8_t, float*,
     float*, uint8_t, uint8_t, float, uint8_t, const char*)> DrawDimensionLineNoOffset;
+
+// ---- the layout that the host's and a tool's dimensions share ----
+struct LinearDimensionInput {
+    float baseX1, baseZ1, baseX2, baseZ2;
+    float ax, az, bx, bz;
+    uint8_t side;
+    float offset;
+    uint8_t tracking;
+    float* reserved1;
+    float* reserved2;
+    uint8_t reservedFlag;
+    uint8_t oneSided;
+    float gap;
+    uint8_t textOnly;
+    const char* suffix;
+};
+struct LinearDimensionLayout {
+    ViewPoint from;  // the dimension line, zoomed view units
+    ViewPoint to;
+    bool textOnly;   // only the text is shown (short or asked for)
+};
+// A linear dimension laid out after projection, with the offset kind's
+// spacing (DimensionLineSpacingFor) or, through its points, the crossing
+// marks' (CrossingMarkSpacingFor): its extension lines go to `line`; answers
+// the dimension line, which the caller draws with its end marks and text.
+LinearDimensionLayout LayOutLinearDimension(bool throughPoints, const LinearDimensionInput& in,
+                                            const std::function<void(ViewPoint, ViewPoint)>& line);
 
 // ---- what tool programs replace ----
 // Where the parts of a DrawDimensionLine stand off the measured points, in

@@ -86,73 +86,21 @@ bool FourPoints(Objex* object, std::array<Poinz*, 4>* points)
     return true;
 }
 
-struct Linear {
-    float baseX1, baseZ1, baseX2, baseZ2, ax, az, bx, bz;
-    uint8_t side;
-    float offset;
-    float* reserved1;
-    float* reserved2;
-    uint8_t reservedFlag;
-    uint8_t oneSided;
-    float gap;
-    uint8_t textOnly;
-    const char* suffix;
-};
-
-// The static layout of both kinds of linear dimension (dimension_lines.h),
-// its lines written as records.
-void WriteLinearDimension(bool throughPoints, const Linear& in)
+// The static layout of both kinds of linear dimension, its lines written as
+// records.
+void WriteLinearDimension(bool throughPoints, const LinearDimensionInput& in)
 {
     const DocState* settings = CurrentDocState();
     if (!settings || !in.reserved1 || !in.reserved2)
         return;
-    const float h = in.side ? kQuarterTurn : -kQuarterTurn;
-    ViewPoint p1;
-    ViewPoint p2;
-    ViewPoint a;
-    ViewPoint b;
-    ProjectPlanLine(in.baseX1, in.baseZ1, in.baseX2, in.baseZ2, &p1, &p2);
-    ProjectPlanLine(in.ax, in.az, in.bx, in.bz, &a, &b);
-    float span = 0.0f;
-    const float t = AngleBetween(p1, p2, &span);
-    const float out = t + h;
-    float f = in.offset;
-    bool textOnly = in.textOnly != 0;
-    if (!throughPoints) {
-        const DimensionLineSpacing spacing = DimensionLineSpacingFor(0, in.offset, in.gap);
-        if (ZoomF(spacing.shortSpan) > span)
-            textOnly = true;
-        if (textOnly) {
-            f = spacing.textOnlyOffset;
-        } else {
-            const float start = ZoomF(spacing.extensionStart);
-            const float end = ZoomF(spacing.extensionEnd);
-            DimLine(a + Step(out, start), a + Step(out, end));
-            if (!in.oneSided)
-                DimLine(b + Step(out, start), b + Step(out, end));
-            f = spacing.lineOffset;
-        }
-    } else {
-        const CrossingMarkSpacing marks = CrossingMarkSpacingFor(0, in.offset, in.gap);
-        if (ZoomF(marks.shortSpan) > span)
-            textOnly = true;
-        if (!textOnly) {
-            const float back = ZoomF(marks.back);
-            const float ahead = ZoomF(marks.ahead);
-            DimLine(a + Step(t - h, back), a + Step(out, ahead));
-            if (!in.oneSided)
-                DimLine(b + Step(t - h, back), b + Step(out, ahead));
-        }
-    }
-    const ViewPoint da = a + Step(out, ZoomF(f));
-    const ViewPoint db = b + Step(out, ZoomF(f));
-    if (!textOnly) {
-        DimLine(da, db);
-        DrawDimensionArrow(da.x, da.y, db.x, db.y, settings->dimensionArrowStyle, 0);
+    const LinearDimensionLayout d = LayOutLinearDimension(throughPoints, in, &DimLine);
+    if (!d.textOnly) {
+        DimLine(d.from, d.to);
+        DrawDimensionArrow(d.from.x, d.from.y, d.to.x, d.to.y, settings->dimensionArrowStyle, 0);
         if (!in.oneSided)
-            DrawDimensionArrow(db.x, db.y, da.x, da.y, settings->dimensionArrowStyle, 0);
+            DrawDimensionArrow(d.to.x, d.to.y, d.from.x, d.from.y, settings->dimensionArrowStyle, 0);
     }
-    DrawDimensionText(da.x, da.y, db.x, db.y, in.ax, in.az, in.bx, in.bz, in.reserved1, in.reserved2,
+    DrawDimensionText(d.from.x, d.from.y, d.to.x, d.to.y, in.ax, in.az, in.bx, in.bz, in.reserved1, in.reserved2,
                       in.reservedFlag, in.suffix);
 }
 }  // namespace
@@ -279,8 +227,8 @@ void ExportDrawDimensionLine(float baseX1, float baseZ1, float baseX2, float bas
     }
     if (!settings || !settings->showDimensions)
         return;
-    WriteLinearDimension(false, {baseX1, baseZ1, baseX2, baseZ2, ax, az, bx, bz, side, offset, reserved1, reserved2,
-                                 reservedFlag, oneSided, gap, textOnly, suffix});
+    WriteLinearDimension(false, {baseX1, baseZ1, baseX2, baseZ2, ax, az, bx, bz, side, offset, 0, reserved1,
+                                 reserved2, reservedFlag, oneSided, gap, textOnly, suffix});
 }
 
 void ExportDrawDimensionLineNoOffset(float baseX1, float baseZ1, float baseX2, float baseZ2, float ax, float az,
@@ -295,8 +243,8 @@ void ExportDrawDimensionLineNoOffset(float baseX1, float baseZ1, float baseX2, f
                                       reserved1, reserved2, reservedFlag, oneSided, gap, textOnly, suffix);
         return;
     }
-    WriteLinearDimension(true, {baseX1, baseZ1, baseX2, baseZ2, ax, az, bx, bz, side, offset, reserved1, reserved2,
-                                reservedFlag, oneSided, gap, textOnly, suffix});
+    WriteLinearDimension(true, {baseX1, baseZ1, baseX2, baseZ2, ax, az, bx, bz, side, offset, 0, reserved1,
+                                reserved2, reservedFlag, oneSided, gap, textOnly, suffix});
 }
 
 // ---- end marks ----
