@@ -3,7 +3,6 @@
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
 #include "engine/model/objects.h"
-#include "engine/model/splines.h"
 #include "engine/model/units.h"
 #include "engine/plan/detail_objects.h"
 #include "engine/plan/line_primitives.h"
@@ -22,12 +21,6 @@ constexpr int16_t kSkippedKindA = 2;
 constexpr int16_t kSkippedKindB = 4;
 
 bool IsVertex(const Poinz* point) { return point->kind != kSkippedKindA && point->kind != kSkippedKindB; }
-
-bool IsStraight(const Poinz& a, const Poinz& b)
-{
-    return a.outTangent.x == 0.0f && a.outTangent.y == 0.0f && a.outTangent.z == 0.0f && b.inTangent.x == 0.0f &&
-           b.inTangent.y == 0.0f && b.inTangent.z == 0.0f;
-}
 
 // One straight piece: to the line drawing, and to the path in view units.
 void Piece(Objex* shape, const Poinz* first, const Poinz* second, const Vector3& a, const Vector3& b,
@@ -56,30 +49,9 @@ void ExportApplePortDrawDetailObjectSegment(Objex* shape, const Poinz* first, co
         HostApplePortDrawDetailObjectSegment(shape, first, second, flags, transform, path);
         return;
     }
-    const Poinz& a = *first;
-    const Poinz& b = *second;
-    if (IsStraight(a, b)) {
-        Piece(shape, first, second, a.position, b.position, path);
-        return;
-    }
-    float cx[4], cy[4], cz[4];
-    SetupSpline(a.position.x, a.outTangent.x, b.position.x, b.inTangent.x, &cx[0], &cx[1], &cx[2], &cx[3]);
-    SetupSpline(a.position.y, a.outTangent.y, b.position.y, b.inTangent.y, &cy[0], &cy[1], &cy[2], &cy[3]);
-    SetupSpline(a.position.z, a.outTangent.z, b.position.z, b.inTangent.z, &cz[0], &cz[1], &cz[2], &cz[3]);
-    const float step = DetailCurveStep(settings->splineSteps);
-    Vector3 previous = a.position;
-    for (int i = 1;; ++i) {
-        const float t = static_cast<float>(i) * step;
-        if (t > 1.01f)
-            break;
-        const float t2 = t * t;
-        const float t3 = t2 * t;
-        const Vector3 current{GetSplineCoord(cx[0], cx[1], cx[2], cx[3], t, t2, t3),
-                              GetSplineCoord(cy[0], cy[1], cy[2], cy[3], t, t2, t3),
-                              GetSplineCoord(cz[0], cz[1], cz[2], cz[3], t, t2, t3)};
-        Piece(shape, first, second, previous, current, path);
-        previous = current;
-    }
+    ForEachDetailSegmentPiece(*first, *second, settings->splineSteps, [&](const Vector3& a, const Vector3& b) {
+        Piece(shape, first, second, a, b, path);
+    });
 }
 
 void ExportApplePortDrawDetailObject(Objex* shape, int32_t flags, const TransformPreview* transform)
