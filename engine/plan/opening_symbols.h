@@ -16,10 +16,31 @@
 
 #include "engine/model/replaceable.h"
 #include "engine/model/records.h"
+#include "engine/plan/symbol_paths.h"
 
 #include <cstdint>
 
+struct AttachmentRecord;
+struct DocState;
 struct Objex;
+
+// What every opening symbol reads: the settings, the attachment record,
+// the first two points and half the parent wall's thickness in plan units;
+// invalid without a current document's settings, a record, a parent wall or
+// two points.
+struct OpeningSymbolFrame {
+    const DocState* settings = nullptr;
+    AttachmentRecord* record = nullptr;
+    PlanPoint first;
+    PlanPoint second;
+    float halfThickness = 0.0f;
+
+    explicit OpeningSymbolFrame(Objex* object);
+    bool valid() const { return settings != nullptr; }
+};
+
+// Whether a door style swings (hinged, arched, glazed and custom doors).
+bool HasSwingArc(int16_t style);
 
 // The mask, the dashed marks of the door's style and, for hinged styles, the
 // swing arc and leaf.

@@ -79,43 +79,6 @@ void ArrowheadAt(const Objex* object, PlanPoint tip, PlanPoint from, int32_t sty
 
 int32_t WholeUnits(float value) { return static_cast<int32_t>(value + 0.5f); }
 
-// What every opening needs; invalid while something is missing.
-struct Opening {
-    const DocState* settings = nullptr;
-    AttachmentRecord* record = nullptr;
-    PlanPoint first;
-    PlanPoint second;
-    float halfThickness = 0.0f;
-
-    explicit Opening(Objex* object)
-    {
-        const DocState* s = CurrentDocState();
-        AttachmentRecord* r = object ? GetAttachmentRecord(object) : nullptr;
-        PlanPoint points[2];
-        if (!gCurDocument || !s || !r || !object->parent || !FirstPlanPoints(object, points, 2))
-            return;
-        settings = s;
-        record = r;
-        first = points[0];
-        second = points[1];
-        halfThickness = ConvertWorldToScreen(object->parent->penWidth, s, false) * 0.5f;
-    }
-    bool valid() const { return settings != nullptr; }
-};
-
-bool HasSwing(int16_t style)
-{
-    switch (style) {
-    case kHingedDoorStyle:
-    case kArchedDoorStyle:
-    case kHalfArchedDoorStyle:
-    case kGlassDoorStyle:
-    case kHalfGlassDoorStyle:
-    case kCustomDoorStyle: return true;
-    default: return false;
-    }
-}
-
 // Styles whose door line runs across the opening (the swing closes on it).
 bool HasDoorLine(int16_t style)
 {
@@ -239,7 +202,7 @@ void ExportDrawKeyEntryPointHandle(Poinz* point, int16_t state)
 
 void ExportDrawDoorOpening(Objex* object)
 {
-    const Opening door(object);
+    const OpeningSymbolFrame door(object);
     if (!door.valid() || !gExportASDXF)
         return;
     const PlanPoint s = door.record->flipped ? door.first : door.second;
@@ -262,7 +225,7 @@ void ExportDrawDoorOpening(Objex* object)
         gtmpEndX = e.x;
         gtmpEndZ = e.z;
     }
-    if (HasSwing(style)) {
+    if (HasSwingArc(style)) {
         float ox = 0.0f, oz = 0.0f;
         GetPointFromLengthAndAngle(theta + door.record->swingAngle, length, &ox, &oz);
         const auto wx = static_cast<int32_t>(std::trunc(std::trunc(ox) + 0.5f + static_cast<float>(srx)));
@@ -316,7 +279,7 @@ void ExportDrawDoorArc(int32_t hingeX, int32_t hingeZ, float, float, int32_t swi
 
 void ExportDrawSlidingDoor(Objex* object)
 {
-    const Opening door(object);
+    const OpeningSymbolFrame door(object);
     if (!door.valid() || !gExportASDXF)
         return;
     const PlanPoint s = door.record->flipped ? door.second : door.first;
@@ -337,7 +300,7 @@ void ExportDrawSlidingDoor(Objex* object)
 
 void ExportDrawGarageDoor(Objex* object)
 {
-    const Opening door(object);
+    const OpeningSymbolFrame door(object);
     if (!door.valid() || !gExportASDXF)
         return;
     const float theta = DirectionFrom(door.first, door.second);
@@ -350,7 +313,7 @@ void ExportDrawGarageDoor(Objex* object)
 
 void ExportDrawPocketDoor(Objex* object)
 {
-    const Opening door(object);
+    const OpeningSymbolFrame door(object);
     if (!door.valid() || !gExportASDXF)
         return;
     const PlanPoint s = door.record->flipped ? door.first : door.second;
@@ -367,7 +330,7 @@ void ExportDrawPocketDoor(Objex* object)
 
 void ExportDrawBiFoldDoor(Objex* object)
 {
-    const Opening door(object);
+    const OpeningSymbolFrame door(object);
     if (!door.valid() || !gExportASDXF)
         return;
     float length = 0.0f;
@@ -380,7 +343,7 @@ void ExportDrawBiFoldDoor(Objex* object)
 
 void ExportDrawWindow(Objex* object, const RECT*, int32_t, const TransformPreview*)
 {
-    const Opening window(object);
+    const OpeningSymbolFrame window(object);
     if (!window.valid() || !gExportASDXF || GetCurrentView() != kTopPlanView || gPerspective)
         return;
     const PlanPoint p0 = window.second;
@@ -398,7 +361,7 @@ void ExportDrawWindow(Objex* object, const RECT*, int32_t, const TransformPrevie
 
 void ExportDrawAccessory(Objex* object, const RECT*, int32_t, const TransformPreview*, int32_t)
 {
-    const Opening accessory(object);
+    const OpeningSymbolFrame accessory(object);
     if (!accessory.valid() || !gExportASDXF || !accessory.record->startPoint || !accessory.record->endPoint)
         return;
     const float wall =
