@@ -8,7 +8,9 @@
 #include "engine/fileformats/byte_stream.h"
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
+#include "engine/model/globals.h"
 #include "engine/model/objects.h"
+#include "engine/model/plan_display.h"
 #include "engine/plan/line_primitives.h"
 #include "engine/plan/plan_drawing.h"
 #include "engine/plan/plan_painter.h"
@@ -230,6 +232,10 @@ void BM_ExdraftHostDrawingOfOpeningsDimensionsPlants(benchmark::State& state)
     QImage page = NewPage();
     QPainter painter(&page);
     ScopedPlanPainter use(&painter);
+    // As on paper at one to one, so that the host draws every plant too (a
+    // window would leave out those outside its dirty region).
+    const ScopedGlobal<uint8_t> printing(gPrinting, 1);
+    const ScopedGlobal<float> across(gHPrintScale, 1.0f), down(gVPrintScale, 1.0f);
     for (auto _ : state) {
         DrawAllLayers(design.document->itsLayers, nullptr, 1, nullptr);
         FlushPlanLines();
