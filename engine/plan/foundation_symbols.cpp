@@ -92,6 +92,23 @@ void Arrowhead(const Objex* object, PlanPoint tip, PlanPoint from, int32_t style
 }
 }  // namespace
 
+PlanPoint StairDirectionPoint(const Objex* stair, const DocState* settings)
+{
+    const Poinz* a = stair->firstPoint;
+    const Poinz* b = a->next;
+    if (stair->subtype != kCurvedStairSubtype)
+        return PlanPositionOf(b);
+    const int resolution = settings->splineSteps > 0 ? settings->splineSteps : 1;
+    const float t = 1.0f / (6.0f * static_cast<float>(resolution));
+    float c[4];
+    PlanPoint reference;
+    SetupSpline(a->position.x, a->outTangent.x, b->position.x, b->inTangent.x, &c[0], &c[1], &c[2], &c[3]);
+    reference.x = GetSplineCoord(c[0], c[1], c[2], c[3], t, t * t, t * t * t);
+    SetupSpline(a->position.z, a->outTangent.z, b->position.z, b->inTangent.z, &c[0], &c[1], &c[2], &c[3]);
+    reference.z = GetSplineCoord(c[0], c[1], c[2], c[3], t, t * t, t * t * t);
+    return reference;
+}
+
 int32_t StairRiserCount(float totalRise, float riserHeight)
 {
     if (!(riserHeight > 0.0f))
@@ -252,19 +269,7 @@ void HostDrawStaircase(Objex* object)
     if (!settings || !settings->showDimensions || !TwoPoints(object, &p1, &p2))
         return;
     const int32_t risers = StairRiserCount(object->param5, object->param2);
-    PlanPoint reference = p2;
-    if (object->subtype == kCurvedStairSubtype) {
-        const int resolution = settings->splineSteps > 0 ? settings->splineSteps : 1;
-        const float t = 1.0f / (6.0f * static_cast<float>(resolution));
-        const Poinz* a = object->firstPoint;
-        const Poinz* b = a->next;
-        float c[4];
-        SetupSpline(a->position.x, a->outTangent.x, b->position.x, b->inTangent.x, &c[0], &c[1], &c[2], &c[3]);
-        reference.x = GetSplineCoord(c[0], c[1], c[2], c[3], t, t * t, t * t * t);
-        SetupSpline(a->position.z, a->outTangent.z, b->position.z, b->inTangent.z, &c[0], &c[1], &c[2], &c[3]);
-        reference.z = GetSplineCoord(c[0], c[1], c[2], c[3], t, t * t, t * t * t);
-    }
-    const float u = DirectionFrom(reference, p1);
+    const float u = DirectionFrom(StairDirectionPoint(object, settings), p1);
     const float textAngle = Degrees(u + kQuarterTurn);
     const PlanPoint width = MovedBy(p1, u, 10.0f);
     DrawNormalText(Formatted("%sW", Readout(object->param1)).c_str(), width.x, width.z, textAngle);

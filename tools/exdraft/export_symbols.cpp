@@ -9,7 +9,6 @@
 #include "engine/model/objects.h"
 #include "engine/model/plan_display.h"
 #include "engine/model/readouts.h"
-#include "engine/model/splines.h"
 #include "engine/model/type_data.h"
 #include "engine/model/units.h"
 #include "engine/model/view_state.h"
@@ -42,7 +41,6 @@ constexpr float kTwoPi = 6.2831855f;
 constexpr float kDegreesPerRadian = 57.29578f;
 constexpr int kTopPlanView = 5149;
 constexpr int16_t kImperialSystem = 3;
-constexpr int32_t kCurvedStairSubtype = 801;
 constexpr int16_t kPositiveSweepBit = 4;
 constexpr float kMinimumAccessoryDepth = 6.0f;
 
@@ -437,19 +435,7 @@ void ExportDrawStaircase(Objex* stair)
     PlanPoint p[2];
     if (!gCurDocument || !settings || !settings->showDimensions || !FirstPlanPoints(stair, p, 2))
         return;
-    PlanPoint q = p[1];
-    if (stair->subtype == kCurvedStairSubtype) {
-        const int resolution = settings->splineSteps > 0 ? settings->splineSteps : 1;
-        const float t = 1.0f / (6.0f * static_cast<float>(resolution));
-        const Poinz* a = stair->firstPoint;
-        const Poinz* b = a->next;
-        float k[4];
-        SetupSpline(a->position.x, a->outTangent.x, b->position.x, b->inTangent.x, &k[0], &k[1], &k[2], &k[3]);
-        q.x = GetSplineCoord(k[0], k[1], k[2], k[3], t, t * t, t * t * t);
-        SetupSpline(a->position.z, a->outTangent.z, b->position.z, b->inTangent.z, &k[0], &k[1], &k[2], &k[3]);
-        q.z = GetSplineCoord(k[0], k[1], k[2], k[3], t, t * t, t * t * t);
-    }
-    const float phi = DirectionFrom(q, p[0]);
+    const float phi = DirectionFrom(StairDirectionPoint(stair, settings), p[0]);
     const float degrees = Degrees(phi + kQuarterTurn);
     const PlanPoint width = MovedBy(p[0], phi, 10.0f);
     ExportDrawNormalText(Formatted("%sW", Readout(stair->param1)).c_str(), width.x, width.z, degrees);
