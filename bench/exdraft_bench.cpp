@@ -8,12 +8,16 @@
 #include "engine/fileformats/byte_stream.h"
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
+#include "engine/model/globals.h"
 #include "engine/model/objects.h"
+#include "engine/model/plan_display.h"
 #include "engine/plan/line_primitives.h"
 #include "engine/plan/plan_drawing.h"
 #include "engine/plan/plan_painter.h"
 #include "tools/exdraft/export.h"
 #include "tools/exdraft/export_walk.h"
+#include "tools/exdraft/replacements.h"
+#include "engine/model/type_data.h"
 #include "tools/common/cad/velmor_read.h"
 #include "tools/common/cad/velmor_services.h"
 
@@ -157,5 +161,86 @@ void BM_ExdraftHostDrawingOfThePage(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ExdraftHostDrawingOfThePage)->Unit(benchmark::kMillisecond);
+
+// ---- doors and windows, dimensions and plants ----
+
+// 500 walls of five doors and five windows each, 2,000 dimensions and 1,000
+// plants, dimensions shown.
+void FillOpeningsDesign(Layer* layer)
+{
+    CurrentDocState()->showDimensions = 1;
+    for (int i = 0; i < 500; ++i) {
+        const float x = static_cast<float>(i % 25) * 80.0f;
+        const float z = static_cast<float>(i / 25) * 50.0f;
+        Objex* wall = NewPlanObject(kWallObj, false, {{x, z}, {x + 75, z}}, 4.0f);
+        wall->ringCount = 1;
+        for (int k = 0; k < 10; ++k) {
+            const float from = x + 1.0f + 7.4f * static_cast<float>(k);
+            const int16_t type = k % 2 == 0 ? kDoorObj : kWindowObj;
+            Objex* opening = NewPlanObject(type, false, {{from, z}, {from + 6.0f, z}});
+            auto* record = new AttachmentRecord{};
+            record->attachType = type;
+            record->style = k % 4 == 0 ? kHingedDoorStyle : kSlidingDoorStyle;
+            record->startPoint = wall->firstPoint;
+            record->endPoint = wall->firstPoint->next;
+            record->width = 6.0f;
+            record->swingAngle = 1.5707964f;
+            record->swingCode = 4;
+            opening->typeData = record;
+            AppendChildToObject(opening, wall);
+        }
+        AppendObjectToLayer(wall, layer);
+    }
+    for (int i = 0; i < 2000; ++i) {
+        const float x = static_cast<float>(i % 40) * 48.0f;
+        const float z = 1000.0f + static_cast<float>(i / 40) * 1.5f;
+        AppendObjectToLayer(NewPlanObject(kDimensionObj, false, {{x, z}, {x + 45, z}}), layer);
+    }
+    for (int i = 0; i < 1000; ++i) {
+        const float x = static_cast<float>(i % 50) * 38.0f;
+        const float z = 1080.0f - 80.0f + static_cast<float>(i / 50) * 3.0f;
+        Objex* plant = NewPlanObject(kPlantObj, true, {{x, z}, {x + 30, z}, {x + 30, z + 30}, {x, z + 30}});
+        plant->ringCount = 1;
+        AppendObjectToLayer(plant, layer);
+    }
+}
+
+// The export tool's every version for the scope, the host's afterwards.
+struct ExdraftVersions {
+    ExdraftVersions() { InstallExdraftReplacements(); }
+    ~ExdraftVersions() { RestoreExdraftReplacements(); }
+};
+
+void BM_ExdraftWalkOfOpeningsDimensionsPlants(benchmark::State& state)
+{
+    Design design;
+    FillOpeningsDesign(design.document->itsCurLayer);
+    ExdraftVersions versions;
+    for (auto _ : state) {
+        ExportASDXFFile(false);
+        benchmark::DoNotOptimize(gOutDataBuffer.data());
+    }
+    state.counters["bytes"] = static_cast<double>(gOutDataBuffer.size());
+    gOutDataBuffer.clear();
+}
+BENCHMARK(BM_ExdraftWalkOfOpeningsDimensionsPlants)->Unit(benchmark::kMillisecond);
+
+void BM_ExdraftHostDrawingOfOpeningsDimensionsPlants(benchmark::State& state)
+{
+    Design design;
+    FillOpeningsDesign(design.document->itsCurLayer);
+    QImage page = NewPage();
+    QPainter painter(&page);
+    ScopedPlanPainter use(&painter);
+    // As on paper at one to one, so that the host draws every plant too (a
+    // window would leave out those outside its dirty region).
+    const ScopedGlobal<uint8_t> printing(gPrinting, 1);
+    const ScopedGlobal<float> across(gHPrintScale, 1.0f), down(gVPrintScale, 1.0f);
+    for (auto _ : state) {
+        DrawAllLayers(design.document->itsLayers, nullptr, 1, nullptr);
+        FlushPlanLines();
+    }
+}
+BENCHMARK(BM_ExdraftHostDrawingOfOpeningsDimensionsPlants)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -108,11 +108,6 @@ bool IsPlantPicture(const Objex* object)
     return object->type == kPlantObj && object->subtype == kPlantPictureSubtype;
 }
 
-bool IsMeshGroup(const Objex* object)
-{
-    return object->type == kGroupObj && object->subtype == kMeshGroup;
-}
-
 // The kinds whose type data is an attachment record.
 bool OwnsAttachmentRecord(int16_t type)
 {

@@ -51,7 +51,6 @@ bool CountsAsSelected(const Objex* object)
 }
 
 bool IsRoof(const Objex* object) { return object->type == kRoofObj || object->type == kRoofPanelObj; }
-bool IsMeshGroup(const Objex* object) { return object->type == kGroupObj && object->subtype == kMeshGroup; }
 bool IsDimension(const Objex* object) { return object->type >= 100 && object->type <= 107; }
 bool IsUnsampledKind(const Poinz* point) { return point->kind == 2 || point->kind == 4; }
 
@@ -316,7 +315,7 @@ void GetAllLayersObjBounds(Layer* first, bool selectedOnly, FloatRect* rect, boo
 
 // ---- 3D ----
 
-void GetObject3DBounds(Objex* object, bool selectedOnly, Float3DRect* box, bool straightOnly)
+void HostGetObject3DBounds(Objex* object, bool selectedOnly, Float3DRect* box, bool straightOnly)
 {
     if (!object || !box)
         return;
@@ -336,6 +335,8 @@ void GetObject3DBounds(Objex* object, bool selectedOnly, Float3DRect* box, bool 
     }
     DoGetObject3DBounds(object, selectedOnly, box, straightOnly);
 }
+
+constinit Replaceable<void(Objex*, bool, Float3DRect*, bool)> GetObject3DBounds(&HostGetObject3DBounds);
 
 void DoGetObject3DBounds(Objex* object, bool selectedOnly, Float3DRect* box, bool straightOnly)
 {
@@ -387,7 +388,7 @@ void GetAllLayers3DBounds(Layer* first, bool selectedOnly, Float3DRect* box, boo
 
 // ---- 3D from stored boxes ----
 
-void GetObjectObj3DBounds(Objex* object, bool selectedOnly, Float3DRect* box, bool straightOnly)
+void HostGetObjectObj3DBounds(Objex* object, bool selectedOnly, Float3DRect* box, bool straightOnly)
 {
     if (!object || !box)
         return;
@@ -409,6 +410,8 @@ void GetObjectObj3DBounds(Objex* object, bool selectedOnly, Float3DRect* box, bo
     for (Objex* child = object->firstChild; child; child = child->next)
         GetObjectObj3DBounds(child, selectedOnly, box, straightOnly);
 }
+
+constinit Replaceable<void(Objex*, bool, Float3DRect*, bool)> GetObjectObj3DBounds(&HostGetObjectObj3DBounds);
 
 void GetLayerObj3DBounds(Layer* layer, bool selectedOnly, Float3DRect* box, bool straightOnly)
 {

@@ -12,6 +12,7 @@
 // straightOnly samples no curves; withPen grows the extent by half the line
 // weight.
 
+#include "engine/model/replaceable.h"
 #include "engine/model/records.h"
 
 #include <cstdint>
@@ -44,14 +45,20 @@ void GetLayerObjBounds(Layer* layer, bool selectedOnly, FloatRect* rect, bool st
 void GetAllLayersObjBounds(Layer* first, bool selectedOnly, FloatRect* rect, bool straightOnly, bool withPen);
 
 // 3D, from points and curves.
-void GetObject3DBounds(Objex* object, bool selectedOnly, Float3DRect* box, bool straightOnly);
+// A mesh group of a professional tool is bounded by its facets and its
+// solids; the export tool's version bounds it like any other object.
+void HostGetObject3DBounds(Objex* object, bool selectedOnly, Float3DRect* box, bool straightOnly);
+extern Replaceable<void(Objex*, bool, Float3DRect*, bool)> GetObject3DBounds;
 void DoGetObject3DBounds(Objex* object, bool selectedOnly, Float3DRect* box, bool straightOnly);
 void GetObjectSpline3DBounds(const Poinz* start, const Poinz* end, Float3DRect* box);
 void GetLayer3DBounds(Layer* layer, bool selectedOnly, Float3DRect* box, bool straightOnly);
 void GetAllLayers3DBounds(Layer* first, bool selectedOnly, Float3DRect* box, bool straightOnly);
 
 // 3D, from the stored 3D boxes.
-void GetObjectObj3DBounds(Objex* object, bool selectedOnly, Float3DRect* box, bool straightOnly);
+// A group adds its facets' bounds; in the export tool's version it adds
+// none of its own, only its children's.
+void HostGetObjectObj3DBounds(Objex* object, bool selectedOnly, Float3DRect* box, bool straightOnly);
+extern Replaceable<void(Objex*, bool, Float3DRect*, bool)> GetObjectObj3DBounds;
 void GetLayerObj3DBounds(Layer* layer, bool selectedOnly, Float3DRect* box, bool straightOnly);
 void GetAllLayersObj3DBounds(Layer* first, bool selectedOnly, Float3DRect* box, bool straightOnly);
 

@@ -47,16 +47,6 @@ void FreeLiveViews(DocumentModel* document)
     document->itsLiveViews = nullptr;
 }
 
-void FreeCustomTextures(DocumentModel* document)
-{
-    for (CustomTextureIDList* record = document->itsCustomTextureList; record;) {
-        CustomTextureIDList* next = record->next;
-        delete[] record->path;
-        delete record;
-        record = next;
-    }
-    document->itsCustomTextureList = nullptr;
-}
 
 // Called with the document made current.
 void DisposeDocumentLists(DocumentModel* document)
@@ -371,10 +361,23 @@ void HostDeleteAllCachedCustomTextures()
     gRenderHooks.DeleteTextures(names);
 }
 
-void DeleteCustomTextureList()
+void HostDeleteCustomTextureList()
 {
     if (!gCurDocument)
         return;
     DeleteAllCachedCustomTextures();
     FreeCustomTextures(gCurDocument);
+}
+
+constinit Replaceable<void()> DeleteCustomTextureList(&HostDeleteCustomTextureList);
+
+void FreeCustomTextures(DocumentModel* document)
+{
+    for (CustomTextureIDList* record = document->itsCustomTextureList; record;) {
+        CustomTextureIDList* next = record->next;
+        delete[] record->path;
+        delete record;
+        record = next;
+    }
+    document->itsCustomTextureList = nullptr;
 }

@@ -19,6 +19,8 @@
 #include <memory>
 #include <string>
 
+struct DocumentModel;
+
 struct PlugInData {
     PlugInData* prev;
     int32_t length;  // number of bytes in data
@@ -138,5 +140,9 @@ int32_t IsTexturePathLoaded(const char* path);
 // the list stays. Tools that draw no 3D view install a version that does nothing.
 void HostDeleteAllCachedCustomTextures();
 extern Replaceable<void()> DeleteAllCachedCustomTextures;
-// DeleteAllCachedCustomTextures, then frees every record.
-void DeleteCustomTextureList();
+// DeleteAllCachedCustomTextures, then frees every record (the export tool
+// frees the records only).
+void HostDeleteCustomTextureList();
+extern Replaceable<void()> DeleteCustomTextureList;
+// Frees the document's custom texture records.
+void FreeCustomTextures(DocumentModel* document);

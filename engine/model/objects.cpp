@@ -557,3 +557,8 @@ Objex* GetFirstSelectedFgObject(bool meshAllowed)
     }
     return nullptr;
 }
+
+bool IsMeshGroup(const Objex* object)
+{
+    return object && object->type == kGroupObj && object->subtype == kMeshGroup;
+}

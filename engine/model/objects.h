@@ -370,6 +370,8 @@ Poinz* GetPointFromPointID(uint32_t pointID);
 Objex* FindObjectWithID(uint32_t objectID);
 
 // ---- small tests and helpers ----
+// A professional tool's mesh group (a group of subtype kMeshGroup); false for null.
+bool IsMeshGroup(const Objex* object);
 void Point2Rect(float x1, float y1, float x2, float y2, FloatRect* out);
 bool StillDown();
 bool CanObjectTypeBeSelected();

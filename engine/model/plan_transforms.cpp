@@ -13,7 +13,6 @@
 #include <utility>
 
 namespace {
-bool IsMeshGroup(const Objex* object) { return object->type == kGroupObj && object->subtype == kMeshGroup; }
 
 template <typename Operation>
 void ForEveryRoofAttachment(Objex* object, Operation operation)

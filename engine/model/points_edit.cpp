@@ -162,9 +162,18 @@ Poinz* InsertVertex(Objex* object, Poinz* point, float x, float y, float z)
 }
 }  // namespace
 
-Poinz* AddPoint(Objex* object, Poinz* point, DocState* settings, const ClickInfo* click)
+Poinz* HostAddPoint(Objex* object, Poinz* point, DocState* settings, const ClickInfo* click)
 {
-    if (!object || !point || !settings || !click || IsObjectAFgProObject(object) || SnapForbidsAdding())
+    if (!object || IsObjectAFgProObject(object))
+        return nullptr;
+    return AddPointToAnyObject(object, point, settings, click);
+}
+
+constinit Replaceable<Poinz*(Objex*, Poinz*, DocState*, const ClickInfo*)> AddPoint(&HostAddPoint);
+
+Poinz* AddPointToAnyObject(Objex* object, Poinz* point, DocState* settings, const ClickInfo* click)
+{
+    if (!object || !point || !settings || !click || SnapForbidsAdding())
         return nullptr;
     float cx = click->hitPosition.floatH;
     float cy = click->hitPosition.floatV;
@@ -204,9 +213,18 @@ Poinz* AddPointAtPosition(Objex* object, Poinz* point, DocState* settings, float
     return added;
 }
 
-bool RemovePoint(Objex* object, Poinz* point, DocState* settings)
+bool HostRemovePoint(Objex* object, Poinz* point, DocState* settings)
 {
-    if (!object || !point || !settings || !point->selected || IsObjectAFgProObject(object))
+    if (!object || IsObjectAFgProObject(object))
+        return false;
+    return RemovePointFromAnyObject(object, point, settings);
+}
+
+constinit Replaceable<bool(Objex*, Poinz*, DocState*)> RemovePoint(&HostRemovePoint);
+
+bool RemovePointFromAnyObject(Objex* object, Poinz* point, DocState* settings)
+{
+    if (!object || !point || !settings || !point->selected)
         return false;
     const int minimum = MinimumPointCount(object);
     if (minimum == 0)

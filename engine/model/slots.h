@@ -4,6 +4,11 @@
 // A tool installs its versions in tools/<program>/replacements.cpp.
 //
 //   slot                          header             host version
+//   AddPoint                      points_edit.h      HostAddPoint
+//   DeleteCustomTextureList       document_lists.h   HostDeleteCustomTextureList
+//   GetObject3DBounds             bounds.h           HostGetObject3DBounds
+//   GetObjectObj3DBounds          bounds.h           HostGetObjectObj3DBounds
+//   RemovePoint                   points_edit.h      HostRemovePoint
 //   ConvertSegmentCurveToPolygon  groups_floors.h    HostConvertSegmentCurveToPolygon
 //   ConvertWallToExterior         groups_floors.h    HostConvertWallToExterior
 //   ConvertWallToInterior         groups_floors.h    HostConvertWallToInterior
@@ -33,6 +38,7 @@
 //   TopLevelObject                top_level_commands.h  HostTopLevelObject
 //   TranslateObject               transforms.h       HostTranslateObject
 
+#include "engine/model/bounds.h"
 #include "engine/model/deleting.h"
 #include "engine/model/dispatch.h"
 #include "engine/model/doc_state.h"
@@ -41,6 +47,7 @@
 #include "engine/model/groups_floors.h"
 #include "engine/model/hit_testing.h"
 #include "engine/model/plan_display.h"
+#include "engine/model/points_edit.h"
 #include "engine/model/rebuild_3d.h"
 #include "engine/model/selection.h"
 #include "engine/model/support_folders.h"

@@ -26,7 +26,6 @@ namespace {
 constexpr double kPi = 3.141592653589793;
 constexpr double kTwoPi = 6.283185307179586;
 
-bool IsMeshGroup(const Objex* object) { return object->type == kGroupObj && object->subtype == kMeshGroup; }
 
 bool Movable(const Poinz* point) { return point->selected && !point->locked; }
 

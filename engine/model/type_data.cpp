@@ -25,10 +25,6 @@ void FreeFacetList(FacetList* list)
     delete list;
 }
 
-bool IsMeshGroup(const Objex* object)
-{
-    return object && object->type == kGroupObj && object->subtype == kMeshGroup;
-}
 }  // namespace
 
 bool HasBuilt3DPieces(int16_t type)

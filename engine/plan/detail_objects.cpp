@@ -104,6 +104,35 @@ void ReleaseRetainedPath(Objex* object)
 }
 }  // namespace
 
+void ForEachDetailSegmentPiece(const Poinz& a, const Poinz& b, int16_t resolution,
+                               const std::function<void(const Vector3&, const Vector3&)>& piece)
+{
+    if (IsZero(a.outTangent) && IsZero(b.inTangent)) {
+        piece(a.position, b.position);
+        return;
+    }
+    float cx[4];
+    float cy[4];
+    float cz[4];
+    SetupSpline(a.position.x, a.outTangent.x, b.position.x, b.inTangent.x, &cx[0], &cx[1], &cx[2], &cx[3]);
+    SetupSpline(a.position.y, a.outTangent.y, b.position.y, b.inTangent.y, &cy[0], &cy[1], &cy[2], &cy[3]);
+    SetupSpline(a.position.z, a.outTangent.z, b.position.z, b.inTangent.z, &cz[0], &cz[1], &cz[2], &cz[3]);
+    const float step = DetailCurveStep(resolution);
+    Vector3 previous = a.position;
+    for (int i = 1;; ++i) {
+        const float t = static_cast<float>(i) * step;
+        if (t > 1.01f)
+            break;
+        const float t2 = t * t;
+        const float t3 = t2 * t;
+        const Vector3 current{GetSplineCoord(cx[0], cx[1], cx[2], cx[3], t, t2, t3),
+                              GetSplineCoord(cy[0], cy[1], cy[2], cy[3], t, t2, t3),
+                              GetSplineCoord(cz[0], cz[1], cz[2], cz[3], t, t2, t3)};
+        piece(previous, current);
+        previous = current;
+    }
+}
+
 float DetailCurveStep(int16_t resolution)
 {
     const int32_t z = ZoomL(resolution);
@@ -114,8 +143,8 @@ float DetailCurveStep(int16_t resolution)
     return 1.0f / static_cast<float>(z);
 }
 
-void ApplePortDrawDetailObjectSegment(Objex* object, const Poinz* point, const Poinz* next, int32_t flags,
-                                      const TransformPreview* transform, QPainterPath* path)
+void HostApplePortDrawDetailObjectSegment(Objex* object, const Poinz* point, const Poinz* next, int32_t flags,
+                                          const TransformPreview* transform, QPainterPath* path)
 {
     const DocState* settings = CurrentDocState();
     if (!object || !point || !next || !settings)
@@ -142,35 +171,16 @@ void ApplePortDrawDetailObjectSegment(Objex* object, const Poinz* point, const P
     float y1 = 0.0f;
     float x2 = 0.0f;
     float y2 = 0.0f;
-    if (IsZero(a.outTangent) && IsZero(b.inTangent)) {
-        ProjectPair(a.position, b.position, &x1, &y1, &x2, &y2);
+    ForEachDetailSegmentPiece(a, b, settings->splineSteps, [&](const Vector3& from, const Vector3& to) {
+        ProjectPair(from, to, &x1, &y1, &x2, &y2);
         target.Line(x1, y1, x2, y2);
-        return;
-    }
-    float cx[4];
-    float cy[4];
-    float cz[4];
-    SetupSpline(a.position.x, a.outTangent.x, b.position.x, b.inTangent.x, &cx[0], &cx[1], &cx[2], &cx[3]);
-    SetupSpline(a.position.y, a.outTangent.y, b.position.y, b.inTangent.y, &cy[0], &cy[1], &cy[2], &cy[3]);
-    SetupSpline(a.position.z, a.outTangent.z, b.position.z, b.inTangent.z, &cz[0], &cz[1], &cz[2], &cz[3]);
-    const float step = DetailCurveStep(settings->splineSteps);
-    Vector3 previous = a.position;
-    for (int i = 1;; ++i) {
-        const float t = static_cast<float>(i) * step;
-        if (t > 1.01f)
-            break;
-        const float t2 = t * t;
-        const float t3 = t2 * t;
-        const Vector3 current{GetSplineCoord(cx[0], cx[1], cx[2], cx[3], t, t2, t3),
-                              GetSplineCoord(cy[0], cy[1], cy[2], cy[3], t, t2, t3),
-                              GetSplineCoord(cz[0], cz[1], cz[2], cz[3], t, t2, t3)};
-        ProjectPair(previous, current, &x1, &y1, &x2, &y2);
-        target.Line(x1, y1, x2, y2);
-        previous = current;
-    }
+    });
 }
 
-void ApplePortDrawDetailObject(Objex* object, int32_t flags, const TransformPreview* transform)
+constinit Replaceable<void(Objex*, const Poinz*, const Poinz*, int32_t, const TransformPreview*,
+    QPainterPath*)> ApplePortDrawDetailObjectSegment(&HostApplePortDrawDetailObjectSegment);
+
+void HostApplePortDrawDetailObject(Objex* object, int32_t flags, const TransformPreview* transform)
 {
     DocState* settings = CurrentDocState();
     if (!object || !settings || !CanObjectBeDrawn(object, flags) || object->type == 301 || object->type == 302)
@@ -231,3 +241,6 @@ void ApplePortDrawDetailObject(Objex* object, int32_t flags, const TransformPrev
     }
     gPolyPtCount = 0;
 }
+
+constinit Replaceable<void(Objex*, int32_t,
+    const TransformPreview*)> ApplePortDrawDetailObject(&HostApplePortDrawDetailObject);

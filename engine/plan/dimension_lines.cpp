@@ -142,30 +142,12 @@ void Tick(const MarkPen& pen, ViewPoint e, float t, float length, bool inward)
         pen.Line(e + Step(t + kTickBackAngle, length), e + Step(t - kTickAngle, length));
 }
 
-// The two kinds of linear dimension.
-enum class DimensionKind { kOffset, kThroughPoints };
-
-struct DimensionInput {
-    float baseX1, baseZ1, baseX2, baseZ2;
-    float ax, az, bx, bz;
-    uint8_t side;
-    float offset;
-    uint8_t tracking;
-    float* reserved1;
-    float* reserved2;
-    uint8_t reservedFlag;
-    uint8_t oneSided;
-    float gap;
-    uint8_t textOnly;
-    const char* suffix;
-};
-
-void DrawLinearDimension(DimensionKind kind, DimensionInput in)
+void DrawLinearDimension(bool throughPoints, const LinearDimensionInput& in)
 {
     const DocState* settings = CurrentDocState();
     if (!settings)
         return;
-    if (kind == DimensionKind::kOffset && !in.tracking && !settings->showDimensions)
+    if (!throughPoints && !in.tracking && !settings->showDimensions)
         return;
     QDVDynamicDrawEngine* overlay = nullptr;
     if (in.tracking) {
@@ -176,7 +158,26 @@ void DrawLinearDimension(DimensionKind kind, DimensionInput in)
     const MarkPen pen(overlay);
     if (!in.reserved1 || !in.reserved2)
         return;
+    const LinearDimensionLayout d =
+        LayOutLinearDimension(throughPoints, in, [&pen](ViewPoint a, ViewPoint b) { pen.Line(a, b); });
+    if (in.tracking) {
+        DrawDynamicDimensionText(d.from.x, d.from.y, d.to.x, d.to.y, d.textOnly ? 1 : 0);
+        return;
+    }
+    if (!d.textOnly) {
+        pen.Line(d.from, d.to);
+        DrawDimensionArrow(d.from.x, d.from.y, d.to.x, d.to.y, settings->dimensionArrowStyle, 0);
+        if (!in.oneSided)
+            DrawDimensionArrow(d.to.x, d.to.y, d.from.x, d.from.y, settings->dimensionArrowStyle, 0);
+    }
+    DrawDimensionText(d.from.x, d.from.y, d.to.x, d.to.y, in.ax, in.az, in.bx, in.bz, in.reserved1, in.reserved2,
+                      in.reservedFlag, in.suffix);
+}
+}  // namespace
 
+LinearDimensionLayout LayOutLinearDimension(bool throughPoints, const LinearDimensionInput& in,
+                                            const std::function<void(ViewPoint, ViewPoint)>& line)
+{
     const float h = in.side ? kQuarterTurn : -kQuarterTurn;
     ViewPoint p1;
     ViewPoint p2;
@@ -190,7 +191,7 @@ void DrawLinearDimension(DimensionKind kind, DimensionInput in)
     float f = in.offset;
     bool textOnly = in.textOnly != 0;
 
-    if (kind == DimensionKind::kOffset) {
+    if (!throughPoints) {
         const DimensionLineSpacing spacing = DimensionLineSpacingFor(in.tracking, in.offset, in.gap);
         if (ZoomF(spacing.shortSpan) > span)
             textOnly = true;
@@ -199,9 +200,9 @@ void DrawLinearDimension(DimensionKind kind, DimensionInput in)
         } else {
             const float start = ZoomF(spacing.extensionStart);
             const float end = ZoomF(spacing.extensionEnd);
-            pen.Line(a + Step(out, start), a + Step(out, end));
+            line(a + Step(out, start), a + Step(out, end));
             if (!in.oneSided)
-                pen.Line(b + Step(out, start), b + Step(out, end));
+                line(b + Step(out, start), b + Step(out, end));
             f = spacing.lineOffset;
         }
     } else {
@@ -211,30 +212,15 @@ void DrawLinearDimension(DimensionKind kind, DimensionInput in)
         if (!textOnly) {
             const float back = ZoomF(marks.back);
             const float ahead = ZoomF(marks.ahead);
-            pen.Line(a + Step(t - h, back), a + Step(out, ahead));
+            line(a + Step(t - h, back), a + Step(out, ahead));
             if (!in.oneSided)
-                pen.Line(b + Step(t - h, back), b + Step(out, ahead));
+                line(b + Step(t - h, back), b + Step(out, ahead));
         }
     }
-
-    const ViewPoint da = a + Step(out, ZoomF(f));
-    const ViewPoint db = b + Step(out, ZoomF(f));
-    if (in.tracking) {
-        DrawDynamicDimensionText(da.x, da.y, db.x, db.y, textOnly ? 1 : 0);
-        return;
-    }
-    if (!textOnly) {
-        pen.Line(da, db);
-        DrawDimensionArrow(da.x, da.y, db.x, db.y, settings->dimensionArrowStyle, 0);
-        if (!in.oneSided)
-            DrawDimensionArrow(db.x, db.y, da.x, da.y, settings->dimensionArrowStyle, 0);
-    }
-    DrawDimensionText(da.x, da.y, db.x, db.y, in.ax, in.az, in.bx, in.bz, in.reserved1, in.reserved2,
-                      in.reservedFlag, in.suffix);
+    return {a + Step(out, ZoomF(f)), b + Step(out, ZoomF(f)), textOnly};
 }
-}  // namespace
 
-void DrawArrowhead(const Objex* object, float endX, float endY, float otherX, float otherY, int32_t style)
+void HostDrawArrowhead(const Objex* object, float endX, float endY, float otherX, float otherY, int32_t style)
 {
     if (!CurrentDocState())
         return;
@@ -274,7 +260,9 @@ void DrawArrowhead(const Objex* object, float endX, float endY, float otherX, fl
     }
 }
 
-void DrawDimensionArrow(float endX, float endY, float otherX, float otherY, int16_t style, uint8_t fixedSize)
+constinit Replaceable<void(const Objex*, float, float, float, float, int32_t)> DrawArrowhead(&HostDrawArrowhead);
+
+void HostDrawDimensionArrow(float endX, float endY, float otherX, float otherY, int16_t style, uint8_t fixedSize)
 {
     DocState* settings = CurrentDocState();
     if (!settings)
@@ -311,24 +299,30 @@ void DrawDimensionArrow(float endX, float endY, float otherX, float otherY, int1
     }
 }
 
-void DrawDimensionLine(float baseX1, float baseZ1, float baseX2, float baseZ2, float ax, float az, float bx,
-                       float bz, uint8_t side, float offset, uint8_t tracking, float* reserved1, float* reserved2,
-                       uint8_t reservedFlag, uint8_t oneSided, float gap, uint8_t textOnly, const char* suffix)
+constinit Replaceable<void(float, float, float, float, int16_t, uint8_t)> DrawDimensionArrow(&HostDrawDimensionArrow);
+
+void HostDrawDimensionLine(float baseX1, float baseZ1, float baseX2, float baseZ2, float ax, float az, float bx,
+                           float bz, uint8_t side, float offset, uint8_t tracking, float* reserved1, float* reserved2,
+                           uint8_t reservedFlag, uint8_t oneSided, float gap, uint8_t textOnly, const char* suffix)
 {
-    DrawLinearDimension(DimensionKind::kOffset, {baseX1, baseZ1, baseX2, baseZ2, ax, az, bx, bz, side, offset,
-                                                 tracking, reserved1, reserved2, reservedFlag, oneSided, gap,
-                                                 textOnly, suffix});
+    DrawLinearDimension(false, {baseX1, baseZ1, baseX2, baseZ2, ax, az, bx, bz, side, offset, tracking, reserved1,
+                                reserved2, reservedFlag, oneSided, gap, textOnly, suffix});
 }
 
-void DrawDimensionLineNoOffset(float baseX1, float baseZ1, float baseX2, float baseZ2, float ax, float az,
-                               float bx, float bz, uint8_t side, float offset, uint8_t tracking,
-                               float* reserved1, float* reserved2, uint8_t reservedFlag, uint8_t oneSided,
-                               float gap, uint8_t textOnly, const char* suffix)
+constinit Replaceable<void(float, float, float, float, float, float, float, float, uint8_t, float, uint8_t, float*,
+    float*, uint8_t, uint8_t, float, uint8_t, const char*)> DrawDimensionLine(&HostDrawDimensionLine);
+
+void HostDrawDimensionLineNoOffset(float baseX1, float baseZ1, float baseX2, float baseZ2, float ax, float az,
+                                   float bx, float bz, uint8_t side, float offset, uint8_t tracking,
+                                   float* reserved1, float* reserved2, uint8_t reservedFlag, uint8_t oneSided,
+                                   float gap, uint8_t textOnly, const char* suffix)
 {
-    DrawLinearDimension(DimensionKind::kThroughPoints, {baseX1, baseZ1, baseX2, baseZ2, ax, az, bx, bz, side,
-                                                        offset, tracking, reserved1, reserved2, reservedFlag,
-                                                        oneSided, gap, textOnly, suffix});
+    DrawLinearDimension(true, {baseX1, baseZ1, baseX2, baseZ2, ax, az, bx, bz, side, offset, tracking, reserved1,
+                               reserved2, reservedFlag, oneSided, gap, textOnly, suffix});
 }
+
+constinit Replaceable<void(float, float, float, float, float, float, float, float, uint8_t, float, uint8_t, float*,
+    float*, uint8_t, uint8_t, float, uint8_t, const char*)> DrawDimensionLineNoOffset(&HostDrawDimensionLineNoOffset);
 
 CrossingMarkSpacing HostCrossingMarkSpacingFor(uint8_t tracking, float offset, float gap)
 {

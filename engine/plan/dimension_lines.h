@@ -15,8 +15,10 @@
 // the projected dimension line, unzoomed.
 
 #include "engine/model/replaceable.h"
+#include "engine/plan/view_steps.h"
 
 #include <cstdint>
+#include <functional>
 
 struct Objex;
 
@@ -45,24 +47,57 @@ constexpr int16_t kOpenDotArrowStyle = 5092;
 // Marks the end (endX, endY) of the line that runs to (otherX, otherY), view
 // coordinates. Tracking while gDynamicDrawing is set. Only the object's type
 // is read (it may be null).
-void DrawArrowhead(const Objex* object, float endX, float endY, float otherX, float otherY, int32_t style);
+void HostDrawArrowhead(const Objex* object, float endX, float endY, float otherX, float otherY, int32_t style);
+extern Replaceable<void(const Objex*, float, float, float, float, int32_t)> DrawArrowhead;
 
 // A dimension end mark of a style code, static only. With fixedSize the sizes
 // are not zoomed. The hollow arrow leaves the plan drawing colour current.
-void DrawDimensionArrow(float endX, float endY, float otherX, float otherY, int16_t style, uint8_t fixedSize);
+void HostDrawDimensionArrow(float endX, float endY, float otherX, float otherY, int16_t style, uint8_t fixedSize);
+extern Replaceable<void(float, float, float, float, int16_t, uint8_t)> DrawDimensionArrow;
 
 // A linear dimension whose extension lines start a gap away from the measured
 // points; base and measured points are plan (x, z). Static mode draws only
 // while automatic dimensions are shown. Both reserved pointers must be given.
-void DrawDimensionLine(float baseX1, float baseZ1, float baseX2, float baseZ2, float ax, float az, float bx,
-                       float bz, uint8_t side, float offset, uint8_t tracking, float* reserved1, float* reserved2,
-                       uint8_t reservedFlag, uint8_t oneSided, float gap, uint8_t textOnly, const char* suffix);
+void HostDrawDimensionLine(float baseX1, float baseZ1, float baseX2, float baseZ2, float ax, float az, float bx,
+                           float bz, uint8_t side, float offset, uint8_t tracking, float* reserved1, float* reserved2,
+                           uint8_t reservedFlag, uint8_t oneSided, float gap, uint8_t textOnly, const char* suffix);
+extern Replaceable<void(float, float, float, float, float, float, float, float, uint8_t, float, uint8_t, float*,
+    float*, uint8_t, uint8_t, float, uint8_t, const char*)> DrawDimensionLine;
 // A linear dimension whose extension lines run through the measured points,
 // drawn whatever the automatic-dimension switch says.
-void DrawDimensionLineNoOffset(float baseX1, float baseZ1, float baseX2, float baseZ2, float ax, float az,
-                               float bx, float bz, uint8_t side, float offset, uint8_t tracking,
-                               float* reserved1, float* reserved2, uint8_t reservedFlag, uint8_t oneSided,
-                               float gap, uint8_t textOnly, const char* suffix);
+void HostDrawDimensionLineNoOffset(float baseX1, float baseZ1, float baseX2, float baseZ2, float ax, float az,
+                                   float bx, float bz, uint8_t side, float offset, uint8_t tracking,
+                                   float* reserved1, float* reserved2, uint8_t reservedFlag, uint8_t oneSided,
+                                   float gap, uint8_t textOnly, const char* suffix);
+extern Replaceable<void(float, float, float, float, float, float, float, float, uint8_t, float, uint8_t, float*,
+    float*, uint8_t, uint8_t, float, uint8_t, const char*)> DrawDimensionLineNoOffset;
+
+// ---- the layout that the host's and a tool's dimensions share ----
+struct LinearDimensionInput {
+    float baseX1, baseZ1, baseX2, baseZ2;
+    float ax, az, bx, bz;
+    uint8_t side;
+    float offset;
+    uint8_t tracking;
+    float* reserved1;
+    float* reserved2;
+    uint8_t reservedFlag;
+    uint8_t oneSided;
+    float gap;
+    uint8_t textOnly;
+    const char* suffix;
+};
+struct LinearDimensionLayout {
+    ViewPoint from;  // the dimension line, zoomed view units
+    ViewPoint to;
+    bool textOnly;   // only the text is shown (short or asked for)
+};
+// A linear dimension laid out after projection, with the offset kind's
+// spacing (DimensionLineSpacingFor) or, through its points, the crossing
+// marks' (CrossingMarkSpacingFor): its extension lines go to `line`; answers
+// the dimension line, which the caller draws with its end marks and text.
+LinearDimensionLayout LayOutLinearDimension(bool throughPoints, const LinearDimensionInput& in,
+                                            const std::function<void(ViewPoint, ViewPoint)>& line);
 
 // ---- what tool programs replace ----
 // Where the parts of a DrawDimensionLine stand off the measured points, in

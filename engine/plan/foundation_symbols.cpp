@@ -90,17 +90,37 @@ void Arrowhead(const Objex* object, PlanPoint tip, PlanPoint from, int32_t style
     DrawArrowhead(object, static_cast<float>(t.x()), static_cast<float>(t.y()), static_cast<float>(f.x()),
                   static_cast<float>(f.y()), style);
 }
-// A riser height of 0 or less gives one riser rather than a division by zero.
-int32_t StairRiserCount(float totalRise, float riserHeight)
-{
-    if (riserHeight <= 0.0f)
-        return 1;
-    const auto n = static_cast<int32_t>(totalRise / riserHeight);
-    return n <= 0 ? 1 : n;
-}
 }  // namespace
 
-void DrawFoundationSlope(Objex* object)
+PlanPoint StairDirectionPoint(const Objex* stair, const DocState* settings)
+{
+    const Poinz* a = stair->firstPoint;
+    const Poinz* b = a->next;
+    if (stair->subtype != kCurvedStairSubtype)
+        return PlanPositionOf(b);
+    const int resolution = settings->splineSteps > 0 ? settings->splineSteps : 1;
+    const float t = 1.0f / (6.0f * static_cast<float>(resolution));
+    float c[4];
+    PlanPoint reference;
+    SetupSpline(a->position.x, a->outTangent.x, b->position.x, b->inTangent.x, &c[0], &c[1], &c[2], &c[3]);
+    reference.x = GetSplineCoord(c[0], c[1], c[2], c[3], t, t * t, t * t * t);
+    SetupSpline(a->position.z, a->outTangent.z, b->position.z, b->inTangent.z, &c[0], &c[1], &c[2], &c[3]);
+    reference.z = GetSplineCoord(c[0], c[1], c[2], c[3], t, t * t, t * t * t);
+    return reference;
+}
+
+int32_t StairRiserCount(float totalRise, float riserHeight)
+{
+    if (!(riserHeight > 0.0f))
+        return 1;
+    const double n = static_cast<double>(totalRise) / static_cast<double>(riserHeight);
+    // Casting a value past the 32-bit range (or NaN) would be undefined.
+    if (!(n >= 1.0))
+        return 1;
+    return n >= 2147483647.0 ? 2147483647 : static_cast<int32_t>(n);
+}
+
+void HostDrawFoundationSlope(Objex* object)
 {
     PlanPoint p1;
     PlanPoint p2;
@@ -119,7 +139,9 @@ void DrawFoundationSlope(Objex* object)
     DrawNormalText(Localized("Slope").c_str(), label.x, label.z, Degrees(DirectionFrom(p1, p2)));
 }
 
-void DrawFoundationBeam(Objex* object)
+constinit Replaceable<void(Objex*)> DrawFoundationSlope(&HostDrawFoundationSlope);
+
+void HostDrawFoundationBeam(Objex* object)
 {
     const DocState* settings = CurrentDocState();
     PlanPoint p1;
@@ -136,7 +158,9 @@ void DrawFoundationBeam(Objex* object)
     LengthText(p1, p2, -9.0f, size.c_str());
 }
 
-void DrawFoundationTensionCable(Objex* object)
+constinit Replaceable<void(Objex*)> DrawFoundationBeam(&HostDrawFoundationBeam);
+
+void HostDrawFoundationTensionCable(Objex* object)
 {
     PlanPoint p1;
     PlanPoint p2;
@@ -150,43 +174,63 @@ void DrawFoundationTensionCable(Objex* object)
     Arrowhead(object, p2, p1, kArrowheadFilled);
 }
 
-void DrawFoundationPier(Objex* object)
+constinit Replaceable<void(Objex*)> DrawFoundationTensionCable(&HostDrawFoundationTensionCable);
+
+bool SquareUpPier(Objex* pier, FloatRect* square)
 {
     const DocState* settings = CurrentDocState();
-    if (!settings || !object)
-        return;
-    Poinz* corner[4] = {object->firstPoint, nullptr, nullptr, nullptr};
+    if (!settings || !pier || !square)
+        return false;
+    Poinz* corner[4] = {pier->firstPoint, nullptr, nullptr, nullptr};
     for (int i = 1; i < 4 && corner[i - 1]; ++i)
         corner[i] = corner[i - 1]->next;
     if (!corner[3])
-        return;
-    const float r = ConvertWorldToScreen(object->param1 * 0.5f, settings, false);
+        return false;
+    const float r = ConvertWorldToScreen(pier->param1 * 0.5f, settings, false);
     const PlanPoint c = Midpoint(PlanPositionOf(corner[0]), PlanPositionOf(corner[2]));
-    const float left = c.x - r;
-    const float right = c.x + r;
-    const float back = c.z - r;
-    const float front = c.z + r;
+    square->floatLeft = c.x - r;
+    square->floatRight = c.x + r;
+    square->floatTop = c.z - r;
+    square->floatBottom = c.z + r;
     // A changed diameter re-squares the pier around its old centre.
-    if (corner[0]->position.x != left) {
-        const PlanPoint square[4] = {{left, back}, {right, back}, {right, front}, {left, front}};
+    if (corner[0]->position.x != square->floatLeft) {
+        const PlanPoint corners[4] = {{square->floatLeft, square->floatTop},
+                                      {square->floatRight, square->floatTop},
+                                      {square->floatRight, square->floatBottom},
+                                      {square->floatLeft, square->floatBottom}};
         for (int i = 0; i < 4; ++i) {
-            corner[i]->position.x = square[i].x;
-            corner[i]->position.z = square[i].z;
+            corner[i]->position.x = corners[i].x;
+            corner[i]->position.z = corners[i].z;
         }
         FloatRect bounds = EmptyBounds();
-        GetObjectBounds(object, false, &bounds, false, false);
-        object->bounds = bounds;
+        GetObjectBounds(pier, false, &bounds, false, false);
+        pier->bounds = bounds;
         Float3DRect box = EmptyBounds3D();
-        GetObject3DBounds(object, false, &box, false);
-        object->bounds3D = box;
+        GetObject3DBounds(pier, false, &box, false);
+        pier->bounds3D = box;
     }
+    return true;
+}
+
+void HostDrawFoundationPier(Objex* object)
+{
+    FloatRect square;
+    if (!SquareUpPier(object, &square))
+        return;
+    const float left = square.floatLeft;
+    const float right = square.floatRight;
+    const float back = square.floatTop;
+    const float front = square.floatBottom;
+    const float cz = (back + front) * 0.5f;
     SymbolStroke oval;
     oval.Oval(SymbolViewPoint({left, back}), SymbolViewPoint({right, front}));
     oval.Stroke();
-    DrawNormalText(Formatted("%s DIA", Readout(object->param1)).c_str(), right + 33.0f, c.z, 0.0f);
+    DrawNormalText(Formatted("%s DIA", Readout(object->param1)).c_str(), right + 33.0f, cz, 0.0f);
 }
 
-void DrawHVACDuct(Objex* object)
+constinit Replaceable<void(Objex*)> DrawFoundationPier(&HostDrawFoundationPier);
+
+void HostDrawHVACDuct(Objex* object)
 {
     const DocState* settings = CurrentDocState();
     PlanPoint p1;
@@ -215,7 +259,9 @@ void DrawHVACDuct(Objex* object)
     LengthText(p1, p2, GetInchesFromWorld(object->param3, settings) + 5.0f, nullptr);
 }
 
-void DrawStaircase(Objex* object)
+constinit Replaceable<void(Objex*)> DrawHVACDuct(&HostDrawHVACDuct);
+
+void HostDrawStaircase(Objex* object)
 {
     const DocState* settings = CurrentDocState();
     PlanPoint p1;
@@ -223,19 +269,7 @@ void DrawStaircase(Objex* object)
     if (!settings || !settings->showDimensions || !TwoPoints(object, &p1, &p2))
         return;
     const int32_t risers = StairRiserCount(object->param5, object->param2);
-    PlanPoint reference = p2;
-    if (object->subtype == kCurvedStairSubtype) {
-        const int resolution = settings->splineSteps > 0 ? settings->splineSteps : 1;
-        const float t = 1.0f / (6.0f * static_cast<float>(resolution));
-        const Poinz* a = object->firstPoint;
-        const Poinz* b = a->next;
-        float c[4];
-        SetupSpline(a->position.x, a->outTangent.x, b->position.x, b->inTangent.x, &c[0], &c[1], &c[2], &c[3]);
-        reference.x = GetSplineCoord(c[0], c[1], c[2], c[3], t, t * t, t * t * t);
-        SetupSpline(a->position.z, a->outTangent.z, b->position.z, b->inTangent.z, &c[0], &c[1], &c[2], &c[3]);
-        reference.z = GetSplineCoord(c[0], c[1], c[2], c[3], t, t * t, t * t * t);
-    }
-    const float u = DirectionFrom(reference, p1);
+    const float u = DirectionFrom(StairDirectionPoint(object, settings), p1);
     const float textAngle = Degrees(u + kQuarterTurn);
     const PlanPoint width = MovedBy(p1, u, 10.0f);
     DrawNormalText(Formatted("%sW", Readout(object->param1)).c_str(), width.x, width.z, textAngle);
@@ -255,6 +289,8 @@ void DrawStaircase(Objex* object)
     arrow.Stroke();
     Arrowhead(object, farEnd, nearEnd, kArrowheadFilled);
 }
+
+constinit Replaceable<void(Objex*)> DrawStaircase(&HostDrawStaircase);
 
 void DrawStairArrowhead(Objex*, float tipX, float tipY, float fromX, float fromY)
 {

@@ -13,6 +13,7 @@
 #include "engine/plan/line_primitives.h"
 #include "engine/plan/plan_painter.h"
 #include "engine/plan/plan_symbols.h"
+#include "engine/plan/symbol_paths.h"
 #include "engine/plan/view_steps.h"
 
 #include <QPainter>
@@ -27,27 +28,6 @@ constexpr float kDegreesPerRadian = 57.29578f;
 constexpr int16_t kPositiveSweepBit = 4;
 // Accessories never stand less than this far out from their wall face.
 constexpr float kMinimumAccessoryDepth = 6.0f;
-
-struct PlanPoint {
-    float x = 0.0f;
-    float z = 0.0f;
-};
-
-PlanPoint Offset(PlanPoint p, float angle, float length)
-{
-    float dx = 0.0f;
-    float dz = 0.0f;
-    GetPointFromLengthAndAngle(angle, length, &dx, &dz);
-    return {p.x + dx, p.z + dz};
-}
-
-PlanPoint PositionOf(const Poinz* point) { return {point->position.x, point->position.z}; }
-
-float AngleFrom(PlanPoint a, PlanPoint b, float* length = nullptr)
-{
-    float ignored = 0.0f;
-    return GetLineLengthAndAngle(a.x, a.z, b.x, b.z, length ? length : &ignored);
-}
 
 // A view coordinate of a symbol: print-scaled while printing, rounded.
 QPointF SymbolPoint(float x, float y, float printScaleX, float printScaleY)
@@ -128,42 +108,6 @@ QColor MaskColor(const DocState& settings)
     return gPrinting ? QColor(Qt::white) : PlanColorFromRGB(settings.planBackgroundColor);
 }
 
-// What every opening symbol needs; invalid when something is missing.
-struct Opening {
-    const DocState* settings = nullptr;
-    AttachmentRecord* record = nullptr;
-    PlanPoint first;
-    PlanPoint second;
-    float halfThickness = 0.0f;  // T: half the wall's thickness, plan units
-
-    explicit Opening(Objex* object)
-    {
-        const DocState* s = CurrentDocState();
-        AttachmentRecord* r = GetAttachmentRecord(object);
-        if (!s || !r || !object->parent || !object->firstPoint || !object->firstPoint->next)
-            return;
-        settings = s;
-        record = r;
-        first = PositionOf(object->firstPoint);
-        second = PositionOf(object->firstPoint->next);
-        halfThickness = ConvertWorldToScreen(object->parent->penWidth, s, false) * 0.5f;
-    }
-    bool valid() const { return settings != nullptr; }
-};
-
-bool HasSwingArc(int16_t style)
-{
-    switch (style) {
-    case kHingedDoorStyle:
-    case kArchedDoorStyle:
-    case kHalfArchedDoorStyle:
-    case kGlassDoorStyle:
-    case kHalfGlassDoorStyle:
-    case kCustomDoorStyle: return true;
-    default: return false;
-    }
-}
-
 enum class DoorMarks { kNone, kWallFaces, kAcross };
 
 DoorMarks MarksOf(int16_t style)
@@ -194,9 +138,35 @@ PlanPoint WholeOffset(PlanPoint p, float angle, float length)
 }
 }  // namespace
 
+OpeningSymbolFrame::OpeningSymbolFrame(Objex* object)
+{
+    const DocState* s = CurrentDocState();
+    AttachmentRecord* r = object ? GetAttachmentRecord(object) : nullptr;
+    if (!s || !r || !object->parent || !object->firstPoint || !object->firstPoint->next)
+        return;
+    settings = s;
+    record = r;
+    first = PlanPositionOf(object->firstPoint);
+    second = PlanPositionOf(object->firstPoint->next);
+    halfThickness = ConvertWorldToScreen(object->parent->penWidth, s, false) * 0.5f;
+}
+
+bool HasSwingArc(int16_t style)
+{
+    switch (style) {
+    case kHingedDoorStyle:
+    case kArchedDoorStyle:
+    case kHalfArchedDoorStyle:
+    case kGlassDoorStyle:
+    case kHalfGlassDoorStyle:
+    case kCustomDoorStyle: return true;
+    default: return false;
+    }
+}
+
 void DrawDoor(Objex* object, const RECT*, int32_t, const TransformPreview*)
 {
-    const Opening door(object);
+    const OpeningSymbolFrame door(object);
     if (!door.valid())
         return;
     DrawDoorOpening(object);
@@ -209,9 +179,9 @@ void DrawDoor(Objex* object, const RECT*, int32_t, const TransformPreview*)
     }
 }
 
-void DrawDoorOpening(Objex* object)
+void HostDrawDoorOpening(Objex* object)
 {
-    const Opening door(object);
+    const OpeningSymbolFrame door(object);
     if (!door.valid())
         return;
     const RGBColor colorOnEntry = door.settings->clearViewColor;
@@ -219,21 +189,21 @@ void DrawDoorOpening(Objex* object)
     const PlanPoint a = door.record->flipped ? door.first : door.second;
     const PlanPoint b = door.record->flipped ? door.second : door.first;
     float length = 0.0f;
-    const float theta = AngleFrom(a, b, &length);
+    const float theta = DirectionFrom(a, b, &length);
     const float left = theta + kQuarterTurn;
     const float right = theta - kQuarterTurn;
     const int16_t style = door.record->style;
 
     const float reach = door.halfThickness + 3.0f;
     SymbolPath mask;
-    mask.Shape({Offset(a, left, reach), Offset(b, left, reach), Offset(b, right, reach), Offset(a, right, reach)});
+    mask.Shape({MovedBy(a, left, reach), MovedBy(b, left, reach), MovedBy(b, right, reach), MovedBy(a, right, reach)});
     mask.Fill(MaskColor(*door.settings));
 
     SymbolPath marks;
     switch (MarksOf(style)) {
     case DoorMarks::kWallFaces:
-        marks.Segment(Offset(a, left, door.halfThickness), Offset(b, left, door.halfThickness));
-        marks.Segment(Offset(a, right, door.halfThickness), Offset(b, right, door.halfThickness));
+        marks.Segment(MovedBy(a, left, door.halfThickness), MovedBy(b, left, door.halfThickness));
+        marks.Segment(MovedBy(a, right, door.halfThickness), MovedBy(b, right, door.halfThickness));
         break;
     case DoorMarks::kAcross: marks.Segment(a, b); break;
     case DoorMarks::kNone: break;
@@ -241,21 +211,23 @@ void DrawDoorOpening(Objex* object)
     marks.Stroke(PlanDrawingColor(*door.settings), {3.0, 3.0}, 1.0);
 
     if (HasSwingArc(style)) {
-        const PlanPoint s = Offset(a, theta + door.record->swingAngle, length);
+        const PlanPoint s = MovedBy(a, theta + door.record->swingAngle, length);
         DrawDoorArc(WholeUnits(a.x), WholeUnits(a.z), b.x, b.z, WholeUnits(s.x), WholeUnits(s.z), theta, length,
                     door.record->swingCode, colorOnEntry);
     }
 }
 
-void DrawDoorArc(int32_t hingeX, int32_t hingeZ, float, float, int32_t swingX, int32_t swingZ, float wallAngle,
-                 float width, int16_t verticalFlip, const RGBColor& color)
+constinit Replaceable<void(Objex*)> DrawDoorOpening(&HostDrawDoorOpening);
+
+void HostDrawDoorArc(int32_t hingeX, int32_t hingeZ, float, float, int32_t swingX, int32_t swingZ, float wallAngle,
+                     float width, int16_t verticalFlip, const RGBColor& color)
 {
     const DocState* settings = CurrentDocState();
     if (!settings)
         return;
     const PlanPoint a{static_cast<float>(hingeX), static_cast<float>(hingeZ)};
     const PlanPoint s{static_cast<float>(swingX), static_cast<float>(swingZ)};
-    const float sigma = AngleFrom(a, s);
+    const float sigma = DirectionFrom(a, s);
     float sweep = (Folded(sigma) - Folded(wallAngle)) * kDegreesPerRadian;
     if (sweep < 0.0f)
         sweep += 360.0f;
@@ -282,42 +254,47 @@ void DrawDoorArc(int32_t hingeX, int32_t hingeZ, float, float, int32_t swingX, i
     leaf.Stroke(PlanColorFromRGB(color));
 }
 
-void DrawSlidingDoor(Objex* object)
+constinit Replaceable<void(int32_t, int32_t, float, float, int32_t, int32_t, float, float, int16_t,
+    const RGBColor&)> DrawDoorArc(&HostDrawDoorArc);
+
+void HostDrawSlidingDoor(Objex* object)
 {
-    const Opening door(object);
+    const OpeningSymbolFrame door(object);
     if (!door.valid())
         return;
     const PlanPoint a = door.record->flipped ? door.second : door.first;
     const PlanPoint b = door.record->flipped ? door.first : door.second;
     float length = 0.0f;
-    const float theta = AngleFrom(a, b, &length);
+    const float theta = DirectionFrom(a, b, &length);
     const float t = door.halfThickness;
     const QColor color = PlanDrawingColor(*door.settings);
 
-    const PlanPoint m = Offset(a, theta, length / 2.0f);
+    const PlanPoint m = MovedBy(a, theta, length / 2.0f);
     SymbolPath first;
-    first.Shape({a, m, Offset(m, theta + kQuarterTurn, t), Offset(a, theta + kQuarterTurn, t)});
+    first.Shape({a, m, MovedBy(m, theta + kQuarterTurn, t), MovedBy(a, theta + kQuarterTurn, t)});
     first.Stroke(color);
 
-    const PlanPoint q1 = Offset(a, theta, length / 4.0f);
-    const PlanPoint q2 = Offset(a, theta, length * 3.0f / 4.0f);
+    const PlanPoint q1 = MovedBy(a, theta, length / 4.0f);
+    const PlanPoint q2 = MovedBy(a, theta, length * 3.0f / 4.0f);
     SymbolPath second;
-    second.Shape({q1, q2, Offset(q2, theta - kQuarterTurn, t), Offset(q1, theta - kQuarterTurn, t)});
+    second.Shape({q1, q2, MovedBy(q2, theta - kQuarterTurn, t), MovedBy(q1, theta - kQuarterTurn, t)});
     second.Stroke(color);
 }
 
-void DrawGarageDoor(Objex* object)
+constinit Replaceable<void(Objex*)> DrawSlidingDoor(&HostDrawSlidingDoor);
+
+void HostDrawGarageDoor(Objex* object)
 {
-    const Opening door(object);
+    const OpeningSymbolFrame door(object);
     if (!door.valid())
         return;
     const PlanPoint a = door.first;
     const PlanPoint b = door.second;
-    const float theta = AngleFrom(a, b);
+    const float theta = DirectionFrom(a, b);
     const float side = door.record->flipped ? theta + kQuarterTurn : theta - kQuarterTurn;
     const float depth = door.record->height;
-    const PlanPoint ad = Offset(a, side, depth);
-    const PlanPoint bd = Offset(b, side, depth);
+    const PlanPoint ad = MovedBy(a, side, depth);
+    const PlanPoint bd = MovedBy(b, side, depth);
     SymbolPath outline;
     outline.Segment(a, ad);
     outline.Segment(b, bd);
@@ -325,80 +302,88 @@ void DrawGarageDoor(Objex* object)
     outline.Stroke(PlanDrawingColor(*door.settings), {18.0, 6.0}, 0.0);
 }
 
-void DrawPocketDoor(Objex* object)
+constinit Replaceable<void(Objex*)> DrawGarageDoor(&HostDrawGarageDoor);
+
+void HostDrawPocketDoor(Objex* object)
 {
-    const Opening door(object);
+    const OpeningSymbolFrame door(object);
     if (!door.valid())
         return;
     const PlanPoint a = door.record->flipped ? door.first : door.second;
     const PlanPoint b = door.record->flipped ? door.second : door.first;
     float length = 0.0f;
-    const float theta = AngleFrom(a, b, &length);
+    const float theta = DirectionFrom(a, b, &length);
     const float q = door.halfThickness / 2.0f;
     // Half a door width beyond A, inside the wall.
-    const PlanPoint p = Offset(a, theta + static_cast<float>(M_PI), length / 2.0f);
-    const PlanPoint m = Offset(a, theta, length / 2.0f);
+    const PlanPoint p = MovedBy(a, theta + static_cast<float>(M_PI), length / 2.0f);
+    const PlanPoint m = MovedBy(a, theta, length / 2.0f);
     const float up = theta + kQuarterTurn;
     const float down = theta - kQuarterTurn;
 
     SymbolPath pocket;
-    pocket.Segment(Offset(p, up, q), Offset(p, down, q));
-    pocket.Segment(Offset(p, up, q), Offset(a, up, q));
-    pocket.Segment(Offset(p, down, q), Offset(a, down, q));
+    pocket.Segment(MovedBy(p, up, q), MovedBy(p, down, q));
+    pocket.Segment(MovedBy(p, up, q), MovedBy(a, up, q));
+    pocket.Segment(MovedBy(p, down, q), MovedBy(a, down, q));
     pocket.Stroke(MaskColor(*door.settings));
 
     SymbolPath leaf;
-    leaf.Segment(Offset(m, up, q), Offset(m, down, q));
-    leaf.Segment(Offset(m, up, q), Offset(a, up, q));
-    leaf.Segment(Offset(m, down, q), Offset(a, down, q));
+    leaf.Segment(MovedBy(m, up, q), MovedBy(m, down, q));
+    leaf.Segment(MovedBy(m, up, q), MovedBy(a, up, q));
+    leaf.Segment(MovedBy(m, down, q), MovedBy(a, down, q));
     leaf.Stroke(PlanDrawingColor(*door.settings));
 }
 
-void DrawBiFoldDoor(Objex* object)
+constinit Replaceable<void(Objex*)> DrawPocketDoor(&HostDrawPocketDoor);
+
+void HostDrawBiFoldDoor(Objex* object)
 {
-    const Opening door(object);
+    const OpeningSymbolFrame door(object);
     if (!door.valid())
         return;
     const PlanPoint a = door.first;
     float length = 0.0f;
-    const float theta = AngleFrom(a, door.second, &length);
+    const float theta = DirectionFrom(a, door.second, &length);
     const float side = door.record->flipped ? theta + kQuarterTurn : theta - kQuarterTurn;
-    const PlanPoint apex = Offset(Offset(a, theta, 0.4f * length), side, 0.2f * length);
+    const PlanPoint apex = MovedBy(MovedBy(a, theta, 0.4f * length), side, 0.2f * length);
     SymbolPath leaves;
     leaves.Segment(a, apex);
-    leaves.Segment(apex, Offset(a, theta, 0.8f * length));
+    leaves.Segment(apex, MovedBy(a, theta, 0.8f * length));
     leaves.Stroke(PlanDrawingColor(*door.settings));
 }
 
-void DrawWindow(Objex* object, const RECT*, int32_t, const TransformPreview*)
+constinit Replaceable<void(Objex*)> DrawBiFoldDoor(&HostDrawBiFoldDoor);
+
+void HostDrawWindow(Objex* object, const RECT*, int32_t, const TransformPreview*)
 {
-    const Opening window(object);
+    const OpeningSymbolFrame window(object);
     if (!window.valid() || GetCurrentView() != kTopPlanView || gPerspective)
         return;
     const PlanPoint a = window.second;
     const PlanPoint b = window.first;
-    const float theta = AngleFrom(a, b);
+    const float theta = DirectionFrom(a, b);
     const float margin = window.halfThickness + 4.0f;
     SymbolPath frame;
-    frame.Shape({Offset(a, theta + kQuarterTurn, margin), Offset(b, theta + kQuarterTurn, margin),
-                 Offset(b, theta - kQuarterTurn, margin), Offset(a, theta - kQuarterTurn, margin)});
+    frame.Shape({MovedBy(a, theta + kQuarterTurn, margin), MovedBy(b, theta + kQuarterTurn, margin),
+                 MovedBy(b, theta - kQuarterTurn, margin), MovedBy(a, theta - kQuarterTurn, margin)});
     frame.Fill(MaskColor(*window.settings));
     frame.Stroke(PlanDrawingColor(*window.settings));
 }
 
-void DrawAccessory(Objex* object, const RECT*, int32_t, const TransformPreview*, int32_t)
+constinit Replaceable<void(Objex*, const RECT*, int32_t, const TransformPreview*)> DrawWindow(&HostDrawWindow);
+
+void HostDrawAccessory(Objex* object, const RECT*, int32_t, const TransformPreview*, int32_t)
 {
-    const Opening accessory(object);
+    const OpeningSymbolFrame accessory(object);
     if (!accessory.valid() || !accessory.record->startPoint || !accessory.record->endPoint)
         return;
-    const float wall = AngleFrom(PositionOf(accessory.record->startPoint), PositionOf(accessory.record->endPoint));
+    const float wall = DirectionFrom(PlanPositionOf(accessory.record->startPoint), PlanPositionOf(accessory.record->endPoint));
     const float side = accessory.record->flipped ? wall + kQuarterTurn : wall - kQuarterTurn;
-    const PlanPoint f1 = Offset(accessory.first, side, accessory.halfThickness);
-    const PlanPoint f2 = Offset(accessory.second, side, accessory.halfThickness);
+    const PlanPoint f1 = MovedBy(accessory.first, side, accessory.halfThickness);
+    const PlanPoint f2 = MovedBy(accessory.second, side, accessory.halfThickness);
     const float depth = std::fmax(kMinimumAccessoryDepth,
                                   ConvertWorldToScreen(accessory.record->swingAngle, accessory.settings, false));
-    const PlanPoint o1 = Offset(f1, side, depth);
-    const PlanPoint o2 = Offset(f2, side, depth);
+    const PlanPoint o1 = MovedBy(f1, side, depth);
+    const PlanPoint o2 = MovedBy(f2, side, depth);
 
     const QPointF projectedO1 = SymbolCorner(o1);
     const QPointF projectedO2 = SymbolCorner(o2);
@@ -417,6 +402,9 @@ void DrawAccessory(Objex* object, const RECT*, int32_t, const TransformPreview*,
     painter->setBrush(Qt::NoBrush);
     painter->drawPath(path);
 }
+
+constinit Replaceable<void(Objex*, const RECT*, int32_t, const TransformPreview*,
+    int32_t)> DrawAccessory(&HostDrawAccessory);
 
 void DrawRecept(const Objex* owner, const FloatPoint* first, const FloatPoint* second)
 {

@@ -16,27 +16,55 @@
 
 #include "engine/model/replaceable.h"
 #include "engine/model/records.h"
+#include "engine/plan/symbol_paths.h"
 
 #include <cstdint>
 
+struct AttachmentRecord;
+struct DocState;
 struct Objex;
+
+// What every opening symbol reads: the settings, the attachment record,
+// the first two points and half the parent wall's thickness in plan units;
+// invalid without a current document's settings, a record, a parent wall or
+// two points.
+struct OpeningSymbolFrame {
+    const DocState* settings = nullptr;
+    AttachmentRecord* record = nullptr;
+    PlanPoint first;
+    PlanPoint second;
+    float halfThickness = 0.0f;
+
+    explicit OpeningSymbolFrame(Objex* object);
+    bool valid() const { return settings != nullptr; }
+};
+
+// Whether a door style swings (hinged, arched, glazed and custom doors).
+bool HasSwingArc(int16_t style);
 
 // The mask, the dashed marks of the door's style and, for hinged styles, the
 // swing arc and leaf.
-void DrawDoorOpening(Objex* door);
+void HostDrawDoorOpening(Objex* door);
+extern Replaceable<void(Objex*)> DrawDoorOpening;
 
 // The swing of a hinged door: an arc of radius width - 3 around the hinge
 // from the wall direction (radians) toward the swing end, and the leaf from 5
 // beyond the hinge to 5 beyond the swing end. The sweep is positive with bit 4
 // of the vertical flip, negative without; a sweep that rounds outside 3..180
 // and -179..-3 degrees draws nothing. Hinge and swing end are whole plan units.
-void DrawDoorArc(int32_t hingeX, int32_t hingeZ, float otherX, float otherZ, int32_t swingX, int32_t swingZ,
-                 float wallAngle, float width, int16_t verticalFlip, const RGBColor& color);
+void HostDrawDoorArc(int32_t hingeX, int32_t hingeZ, float otherX, float otherZ, int32_t swingX, int32_t swingZ,
+                     float wallAngle, float width, int16_t verticalFlip, const RGBColor& color);
+extern Replaceable<void(int32_t, int32_t, float, float, int32_t, int32_t, float, float, int16_t,
+    const RGBColor&)> DrawDoorArc;
 
-void DrawSlidingDoor(Objex* door);
-void DrawGarageDoor(Objex* door);
-void DrawPocketDoor(Objex* door);
-void DrawBiFoldDoor(Objex* door);
+void HostDrawSlidingDoor(Objex* door);
+extern Replaceable<void(Objex*)> DrawSlidingDoor;
+void HostDrawGarageDoor(Objex* door);
+extern Replaceable<void(Objex*)> DrawGarageDoor;
+void HostDrawPocketDoor(Objex* door);
+extern Replaceable<void(Objex*)> DrawPocketDoor;
+void HostDrawBiFoldDoor(Objex* door);
+extern Replaceable<void(Objex*)> DrawBiFoldDoor;
 
 // One symbol segment between two plan points (x, z) in the current colour;
 // nothing without the owner or a point. No drawing path calls it.

@@ -18,12 +18,15 @@ struct TransformPreview;
 
 // Openings, plants and components.
 void DrawDoor(Objex* object, const RECT* dirty, int32_t flags, const TransformPreview* transform);
-void DrawWindow(Objex* object, const RECT* dirty, int32_t flags, const TransformPreview* transform);
-void DrawAccessory(Objex* object, const RECT* dirty, int32_t flags, const TransformPreview* transform,
-                   int32_t subtype);
+void HostDrawWindow(Objex* object, const RECT* dirty, int32_t flags, const TransformPreview* transform);
+extern Replaceable<void(Objex*, const RECT*, int32_t, const TransformPreview*)> DrawWindow;
+void HostDrawAccessory(Objex* object, const RECT* dirty, int32_t flags, const TransformPreview* transform,
+                       int32_t subtype);
+extern Replaceable<void(Objex*, const RECT*, int32_t, const TransformPreview*, int32_t)> DrawAccessory;
 void DrawComponent(Objex* object, const RECT* dirty, int32_t flags, const TransformPreview* transform,
                    int32_t subtype);
-void DrawPlant(Objex* object, const RECT* dirty, int32_t flags, const TransformPreview* transform);
+void HostDrawPlant(Objex* object, const RECT* dirty, int32_t flags, const TransformPreview* transform);
+extern Replaceable<void(Objex*, const RECT*, int32_t, const TransformPreview*)> DrawPlant;
 
 // Dimensions (the lines and texts themselves: dimension_lines.h, plan_text.h).
 void DrawDimensionAttachment(Objex* object);
@@ -36,7 +39,8 @@ void HostDraw2DWall(Objex* figure, Objex* wall);
 extern Replaceable<void(Objex*, Objex*)> Draw2DWall;
 
 // Site, fill regions and detail shapes.
-void ApplePortDrawDetailObject(Objex* object, int32_t flags, const TransformPreview* transform);
+void HostApplePortDrawDetailObject(Objex* object, int32_t flags, const TransformPreview* transform);
+extern Replaceable<void(Objex*, int32_t, const TransformPreview*)> ApplePortDrawDetailObject;
 void DrawPath(Objex* object);
 void DrawDeck(Objex* object);
 void DrawSprinkler(Objex* object);
@@ -52,29 +56,51 @@ void Draw2DCurvedFillRegion(Objex* object, int16_t penStyle, int32_t lineWidth, 
                             const RGBColor* fillColor, int16_t brushStyle);
 
 // Foundations, ducts and stairs.
-void DrawFoundationBeam(Objex* object);
-void DrawFoundationPier(Objex* object);
-void DrawFoundationTensionCable(Objex* object);
-void DrawFoundationSlope(Objex* object);
-void DrawHVACDuct(Objex* object);
-void DrawStaircase(Objex* object);
+void HostDrawFoundationBeam(Objex* object);
+extern Replaceable<void(Objex*)> DrawFoundationBeam;
+// A pier's four points squared up around their centre by its diameter (its
+// bounds stored again when they moved); the square in plan (x, z). False
+// without settings or four points.
+bool SquareUpPier(Objex* pier, FloatRect* square);
+void HostDrawFoundationPier(Objex* object);
+extern Replaceable<void(Objex*)> DrawFoundationPier;
+void HostDrawFoundationTensionCable(Objex* object);
+extern Replaceable<void(Objex*)> DrawFoundationTensionCable;
+void HostDrawFoundationSlope(Objex* object);
+extern Replaceable<void(Objex*)> DrawFoundationSlope;
+void HostDrawHVACDuct(Objex* object);
+extern Replaceable<void(Objex*)> DrawHVACDuct;
+// The risers of a staircase label: the total rise over the rise of one step,
+// truncated, at least 1; a step rise of 0 or less (or one that makes the
+// quotient infinite) gives 1, never a division by zero.
+int32_t StairRiserCount(float totalRise, float riserHeight);
+void HostDrawStaircase(Objex* object);
+extern Replaceable<void(Objex*)> DrawStaircase;
 // Barbs at the end of a staircase segment; view coordinates.
 void DrawStairArrowhead(Objex* object, float tipX, float tipY, float fromX, float fromY);
 
 // Roofs, ceilings, slope arrows and elevations.
-void DrawRoof(Objex* object, const RECT* dirty, int32_t flags, const TransformPreview* transform);
+void HostDrawRoof(Objex* object, const RECT* dirty, int32_t flags, const TransformPreview* transform);
+extern Replaceable<void(Objex*, const RECT*, int32_t, const TransformPreview*)> DrawRoof;
 // A slope arrow from start to end (plan x, z) with the object's pitch and the run.
 void DrawCannedRoofSlopeArrow(Objex* object, float startX, float startZ, float endX, float endZ);
 void DrawRoofSlopeDirectionArrow(Objex* object);
-void DrawTopoSlopeDirectionArrow(Objex* object);
-void DrawTopoMultiSlopeDirectionArrow(Objex* object);
+void HostDrawTopoSlopeDirectionArrow(Objex* object);
+extern Replaceable<void(Objex*)> DrawTopoSlopeDirectionArrow;
+void HostDrawTopoMultiSlopeDirectionArrow(Objex* object);
+extern Replaceable<void(Objex*)> DrawTopoMultiSlopeDirectionArrow;
 // Elevation labels beside a selected point.
 void DrawTopoLineElevation(Objex* object, Poinz* point);
 void DrawRoofPointElevation(Objex* panel, Poinz* point);
 void DrawTopoSlopeElevation(Objex* slope, Poinz* point);
 void DrawCannedRoofPointElevation(Objex* roof, Poinz* point);
-void DrawCeilingBeam(Objex* object);
-void DrawCeilingBarrel(Objex* object);
-void DrawCeilingDome(Objex* object, const RECT* dirty, int32_t flags, const TransformPreview* transform);
-void DrawHipGableCeiling(Objex* object, const RECT* dirty, int32_t flags, const TransformPreview* transform);
-void DrawSlantedTrayCeiling(Objex* object, const RECT* dirty, int32_t flags, const TransformPreview* transform);
+void HostDrawCeilingBeam(Objex* object);
+extern Replaceable<void(Objex*)> DrawCeilingBeam;
+void HostDrawCeilingBarrel(Objex* object);
+extern Replaceable<void(Objex*)> DrawCeilingBarrel;
+void HostDrawCeilingDome(Objex* object, const RECT* dirty, int32_t flags, const TransformPreview* transform);
+extern Replaceable<void(Objex*, const RECT*, int32_t, const TransformPreview*)> DrawCeilingDome;
+void HostDrawHipGableCeiling(Objex* object, const RECT* dirty, int32_t flags, const TransformPreview* transform);
+extern Replaceable<void(Objex*, const RECT*, int32_t, const TransformPreview*)> DrawHipGableCeiling;
+void HostDrawSlantedTrayCeiling(Objex* object, const RECT* dirty, int32_t flags, const TransformPreview* transform);
+extern Replaceable<void(Objex*, const RECT*, int32_t, const TransformPreview*)> DrawSlantedTrayCeiling;

@@ -97,8 +97,8 @@ bool IsAxisAligned(const QPolygonF& polygon)
     return true;
 }
 
-// A plan length as the document's length readout: plan units to world units
-// to inches.
+}  // namespace
+
 std::string LengthReadout(const DocState* settings, float planLength)
 {
     std::string text;
@@ -106,7 +106,6 @@ std::string LengthReadout(const DocState* settings, float planLength)
     return text;
 }
 
-// The suffix of a door's callout by its style, as the user's language shows it.
 const char* DoorCalloutSuffix(int16_t style)
 {
     switch (style) {
@@ -124,6 +123,8 @@ const char* DoorCalloutSuffix(int16_t style)
     default: return nullptr;
     }
 }
+
+namespace {
 
 // The text of a text object in the drawing base's character set; characters
 // that Mac OS Roman lacks show as "?".
@@ -257,10 +258,13 @@ void HostDrawNormalText(const char* text, float x, float z, float degrees)
 
 constinit Replaceable<void(const char*, float, float, float)> DrawNormalText(&HostDrawNormalText);
 
-void DrawNormalTextNoOrientation(const char* text, float x, float z, float degrees)
+void HostDrawNormalTextNoOrientation(const char* text, float x, float z, float degrees)
 {
     DrawNormalText(text, x, z, degrees);
 }
+
+constinit Replaceable<void(const char*, float, float,
+    float)> DrawNormalTextNoOrientation(&HostDrawNormalTextNoOrientation);
 
 void DrawDynamicText(const char* text, float x, float z, float degrees)
 {
@@ -324,7 +328,7 @@ void DrawRotatedText(const char* text, float x, float z, float degrees, const LO
 
 // ---- text objects ----
 
-void DrawTextStandardObject(Objex* object)
+void HostDrawTextStandardObject(Objex* object)
 {
     std::array<Poinz*, 4> p{};
     if (!object || !FirstPoints(object, &p) || !object->typeData)
@@ -338,7 +342,9 @@ void DrawTextStandardObject(Objex* object)
     DrawStandardText(text.c_str(), &rect, ObjectFont(object), static_cast<int16_t>(object->optionFlags));
 }
 
-void DrawTextDynamicObject(Objex* object)
+constinit Replaceable<void(Objex*)> DrawTextStandardObject(&HostDrawTextStandardObject);
+
+void HostDrawTextDynamicObject(Objex* object)
 {
     Base2DView* view = MainWindowDocumentView();
     std::array<Poinz*, 4> p{};
@@ -348,12 +354,23 @@ void DrawTextDynamicObject(Objex* object)
     const float cx = (p[0]->position.x + p[2]->position.x) * 0.5f;
     const float cz = (p[0]->position.z + p[2]->position.z) * 0.5f;
     const std::string text = ObjectText(object);
-    const QSizeF size = view->textMetricsForStringWithFontInfo(text.c_str(), ObjectFont(object));
+    if (!FitTextDynamicObject(object, view->textMetricsForStringWithFontInfo(text.c_str(), ObjectFont(object))))
+        return;
+    DrawRotatedText(text.c_str(), cx, cz, object->param1, ObjectFont(object));
+}
+
+bool FitTextDynamicObject(Objex* object, const QSizeF& size)
+{
+    std::array<Poinz*, 4> p{};
+    if (!object || !FirstPoints(object, &p))
+        return false;
     const int32_t halfHeight = TruncToLong(size.height() * 0.5);
     const int32_t halfWidth = TruncToLong(size.width() * 0.5);
     if (halfWidth <= 0)
-        return;
+        return false;
     object->optionFlags = halfWidth;
+    const float cx = (p[0]->position.x + p[2]->position.x) * 0.5f;
+    const float cz = (p[0]->position.z + p[2]->position.z) * 0.5f;
     const float degrees = object->param1;
     const ViewPoint u = Step(degrees * kRadiansPerDegree, static_cast<float>(halfWidth));
     const ViewPoint v = Step(degrees * kRadiansPerDegree + kQuarterTurn, static_cast<float>(halfHeight));
@@ -366,13 +383,15 @@ void DrawTextDynamicObject(Objex* object)
         p[i]->position.z = corners[i].y;
     }
     UpdateObjectRootBounds(object, false, false);
-    DrawRotatedText(text.c_str(), cx, cz, degrees, ObjectFont(object));
+    return true;
 }
+
+constinit Replaceable<void(Objex*)> DrawTextDynamicObject(&HostDrawTextDynamicObject);
 
 // ---- callouts ----
 
-void DrawAttachmentCalloutText(const AttachmentRecord* record, float x1, float z1, float x2, float z2, float x,
-                               float z, uint8_t side, float offset)
+void HostDrawAttachmentCalloutText(const AttachmentRecord* record, float x1, float z1, float x2, float z2, float x,
+                                   float z, uint8_t side, float offset)
 {
     DocState* settings = CurrentDocState();
     Base2DView* view = MainWindowDocumentView();
@@ -403,10 +422,13 @@ void DrawAttachmentCalloutText(const AttachmentRecord* record, float x1, float z
     view->drawTextInRectWithFontInfoTextColor(text.c_str(), &box, &font, &settings->clearViewColor);
 }
 
+constinit Replaceable<void(const AttachmentRecord*, float, float, float, float, float, float, uint8_t,
+    float)> DrawAttachmentCalloutText(&HostDrawAttachmentCalloutText);
+
 // ---- dimension texts ----
 
-void DrawDimensionText(float x1, float y1, float x2, float y2, float ax, float az, float bx, float bz,
-                       float* reserved1, float* reserved2, uint8_t, const char* suffix)
+void HostDrawDimensionText(float x1, float y1, float x2, float y2, float ax, float az, float bx, float bz,
+                           float* reserved1, float* reserved2, uint8_t, const char* suffix)
 {
     DocState* settings = CurrentDocState();
     if (!settings || !reserved1 || !reserved2)
@@ -459,6 +481,9 @@ void DrawDimensionLabel(float x1, float y1, float x2, float y2, const std::strin
         font.lfHeight = TruncToLong(font.lfHeight * static_cast<double>(gHPrintScale));
     view->drawTextInRectWithFontInfoTextColor(text.c_str(), &box, &font, &color);
 }
+
+constinit Replaceable<void(float, float, float, float, float, float, float, float, float*, float*, uint8_t,
+    const char*)> DrawDimensionText(&HostDrawDimensionText);
 
 void DrawDynamicDimensionText(float x1, float y1, float x2, float y2, uint8_t textOnly)
 {

@@ -18,7 +18,9 @@
 #include <cstdint>
 #include <string>
 
+class QSizeF;
 struct AttachmentRecord;
+struct DocState;
 struct Objex;
 
 // Set while the dimension texts of a selected wall segment are drawn: they
@@ -40,6 +42,13 @@ int32_t DocumentFontHeight(float height);
 // The height of a label: -20 zoomed, never smaller than 10 units.
 int32_t LabelFontHeight();
 
+// A plan length as the document's length readout: plan units to world units
+// to inches.
+std::string LengthReadout(const DocState* settings, float planLength);
+// The untranslated suffix of a door's callout by its style (" SD" for a
+// sliding door), or null for a style without one.
+const char* DoorCalloutSuffix(int16_t style);
+
 // ---- the operations ----
 // A label in the document font 6 plan units to the side of a plan point.
 void HostDrawNormalText(const char* text, float x, float z, float degrees);
@@ -48,7 +57,8 @@ void HostDrawNormalText(const char* text, float x, float z, float degrees);
 void DrawNormalTextOnBox(const char* text, float x, float z, float degrees, const RGBColor* boxColor);
 extern Replaceable<void(const char*, float, float, float)> DrawNormalText;
 // The same label (the roof slope arrows' entry).
-void DrawNormalTextNoOrientation(const char* text, float x, float z, float degrees);
+void HostDrawNormalTextNoOrientation(const char* text, float x, float z, float degrees);
+extern Replaceable<void(const char*, float, float, float)> DrawNormalTextNoOrientation;
 // A label 7 units above the projected point, queued in the overlay.
 void DrawDynamicText(const char* text, float x, float z, float degrees);
 // The same label drawn at once in blue (elevations of roof and terrain points).
@@ -59,22 +69,32 @@ void DrawStandardText(const char* text, const FloatRect* rect, const LOGFONT* fo
 // A text centred near a projected plan point and turned by the angle.
 void DrawRotatedText(const char* text, float x, float z, float degrees, const LOGFONT* font);
 // A standard text object (type 145) in the rectangle of its points 1 and 3.
-void DrawTextStandardObject(Objex* object);
+void HostDrawTextStandardObject(Objex* object);
+extern Replaceable<void(Objex*)> DrawTextStandardObject;
 // A dynamic text object (type 144): its frame points, bounds and half-width
 // (optionFlags) are refitted to the measured text, then it is drawn. A text
 // less than 2 units wide leaves the object as it was and draws nothing.
-void DrawTextDynamicObject(Objex* object);
+void HostDrawTextDynamicObject(Objex* object);
+// The refit of a dynamic text object to a measured size: half-width, the
+// four points around the centre of points 1 and 3, turned by its angle, and
+// its bounds. False (the object unchanged) when the text is under 2 wide.
+bool FitTextDynamicObject(Objex* object, const QSizeF& size);
+extern Replaceable<void(Objex*)> DrawTextDynamicObject;
 // The width-by-height callout of a door or window beside its wall, only while
 // the callouts are shown. The wall line and the attachment point are plan
 // (x, z); the side flag puts it at +90 degrees from the wall's direction.
-void DrawAttachmentCalloutText(const AttachmentRecord* record, float x1, float z1, float x2, float z2, float x,
-                               float z, uint8_t side, float offset);
+void HostDrawAttachmentCalloutText(const AttachmentRecord* record, float x1, float z1, float x2, float z2, float x,
+                                   float z, uint8_t side, float offset);
+extern Replaceable<void(const AttachmentRecord*, float, float, float, float, float, float, uint8_t,
+    float)> DrawAttachmentCalloutText;
 // The length text of a static dimension on a box that masks the dimension
 // line. The line is in zoomed view coordinates, the measured points in plan
 // (x, z); both reserved pointers must be given (nothing is written to them).
 // A suffix that would make the text 250 characters or more is dropped.
-void DrawDimensionText(float x1, float y1, float x2, float y2, float ax, float az, float bx, float bz,
-                       float* reserved1, float* reserved2, uint8_t reservedFlag, const char* suffix);
+void HostDrawDimensionText(float x1, float y1, float x2, float y2, float ax, float az, float bx, float bz,
+                           float* reserved1, float* reserved2, uint8_t reservedFlag, const char* suffix);
+extern Replaceable<void(float, float, float, float, float, float, float, float, float*, float*, uint8_t,
+    const char*)> DrawDimensionText;
 // The text of a static dimension centred on the zoomed view line x1,y1 -
 // x2,y2, turned to read along it, on a box of the plan's background (white
 // on paper): the font's height is the caller's, its angle is set here.

@@ -234,7 +234,7 @@ void DrawRoofSlopeDirectionArrow(Objex* object)
     DrawCannedRoofSlopeArrow(object, p[0]->position.x, p[0]->position.z, p[1]->position.x, p[1]->position.z);
 }
 
-void DrawRoof(Objex* object, const RECT*, int32_t, const TransformPreview*)
+void HostDrawRoof(Objex* object, const RECT*, int32_t, const TransformPreview*)
 {
     const DocState* settings = CurrentDocState();
     Poinz* points[4];
@@ -258,7 +258,9 @@ void DrawRoof(Objex* object, const RECT*, int32_t, const TransformPreview*)
         SlopeArrows(object, f, layout.firstEndArrow, layout.secondEndArrow);
 }
 
-void DrawHipGableCeiling(Objex* object, const RECT*, int32_t, const TransformPreview*)
+constinit Replaceable<void(Objex*, const RECT*, int32_t, const TransformPreview*)> DrawRoof(&HostDrawRoof);
+
+void HostDrawHipGableCeiling(Objex* object, const RECT*, int32_t, const TransformPreview*)
 {
     const DocState* settings = CurrentDocState();
     Poinz* points[4];
@@ -277,7 +279,10 @@ void DrawHipGableCeiling(Objex* object, const RECT*, int32_t, const TransformPre
     SlopeArrows(object, f, hip, hip);
 }
 
-void DrawCeilingBarrel(Objex* object)
+constinit Replaceable<void(Objex*, const RECT*, int32_t,
+    const TransformPreview*)> DrawHipGableCeiling(&HostDrawHipGableCeiling);
+
+void HostDrawCeilingBarrel(Objex* object)
 {
     Poinz* points[4];
     if (!CurrentDocState() || !FirstPoints(object, points))
@@ -309,7 +314,9 @@ void DrawCeilingBarrel(Objex* object)
     DrawNormalText(Localized("Barrel Ceiling").c_str(), anchor.x, anchor.z, degrees);
 }
 
-void DrawCeilingBeam(Objex* object)
+constinit Replaceable<void(Objex*)> DrawCeilingBarrel(&HostDrawCeilingBarrel);
+
+void HostDrawCeilingBeam(Objex* object)
 {
     const DocState* settings = CurrentDocState();
     Poinz* points[2];
@@ -338,7 +345,9 @@ void DrawCeilingBeam(Objex* object)
     DrawLineFor(object, p2, MovedBy(p2, psi, 2.0f * w));
 }
 
-void DrawCeilingDome(Objex* object, const RECT* dirty, int32_t flags, const TransformPreview* transform)
+constinit Replaceable<void(Objex*)> DrawCeilingBeam(&HostDrawCeilingBeam);
+
+void HostDrawCeilingDome(Objex* object, const RECT* dirty, int32_t flags, const TransformPreview* transform)
 {
     DocState* settings = CurrentDocState();
     Poinz* points[4];
@@ -392,7 +401,10 @@ void DrawCeilingDome(Objex* object, const RECT* dirty, int32_t flags, const Tran
     DrawNormalText(Localized("Dome Ceiling").c_str(), centre.x, centre.z, degrees);
 }
 
-void DrawSlantedTrayCeiling(Objex* object, const RECT*, int32_t flags, const TransformPreview* transform)
+constinit Replaceable<void(Objex*, const RECT*, int32_t,
+    const TransformPreview*)> DrawCeilingDome(&HostDrawCeilingDome);
+
+void HostDrawSlantedTrayCeiling(Objex* object, const RECT*, int32_t flags, const TransformPreview* transform)
 {
     DocState* settings = CurrentDocState();
     if (!object || !settings || gRealTimeDraw || gDynamicDrawing || object->plantAge == 0.0f ||
@@ -421,7 +433,10 @@ void DrawSlantedTrayCeiling(Objex* object, const RECT*, int32_t flags, const Tra
     DeleteObj(copy);
 }
 
-void DrawTopoSlopeDirectionArrow(Objex* object)
+constinit Replaceable<void(Objex*, const RECT*, int32_t,
+    const TransformPreview*)> DrawSlantedTrayCeiling(&HostDrawSlantedTrayCeiling);
+
+void HostDrawTopoSlopeDirectionArrow(Objex* object)
 {
     Poinz* points[2];
     if (!CurrentDocState() || !FirstPoints(object, points))
@@ -441,7 +456,9 @@ void DrawTopoSlopeDirectionArrow(Objex* object)
                    Degrees(DirectionFrom(p1, p2)));
 }
 
-void DrawTopoMultiSlopeDirectionArrow(Objex* object)
+constinit Replaceable<void(Objex*)> DrawTopoSlopeDirectionArrow(&HostDrawTopoSlopeDirectionArrow);
+
+void HostDrawTopoMultiSlopeDirectionArrow(Objex* object)
 {
     const DocState* settings = CurrentDocState();
     Poinz* points[2];
@@ -464,6 +481,8 @@ void DrawTopoMultiSlopeDirectionArrow(Objex* object)
     if (settings->showDimensions)
         LengthLabel({p1.x, 0.0f, p1.z}, {p2.x, 0.0f, p2.z}, 0, nullptr);
 }
+
+constinit Replaceable<void(Objex*)> DrawTopoMultiSlopeDirectionArrow(&HostDrawTopoMultiSlopeDirectionArrow);
 
 void DrawTopoLineElevation(Objex* object, Poinz* point)
 {

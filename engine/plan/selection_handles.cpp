@@ -204,7 +204,7 @@ void HostDrawPointKeyEntryHandle(Poinz* point)
     gKeyEntrySelectionFlag = static_cast<int16_t>(-gKeyEntrySelectionFlag);
 }
 
-void PlotHandle(void*, float x, float y, float z)
+void HostPlotHandle(void*, float x, float y, float z)
 {
     QPainter* painter = PlanPainter();
     if (!painter)
@@ -215,7 +215,9 @@ void PlotHandle(void*, float x, float y, float z)
     FrameSquare(painter, square);
 }
 
-void DrawKeyEntryPointHandle(Poinz* point, int16_t mark)
+constinit Replaceable<void(void*, float, float, float)> PlotHandle(&HostPlotHandle);
+
+void HostDrawKeyEntryPointHandle(Poinz* point, int16_t mark)
 {
     if (!point)
         return;
@@ -229,6 +231,8 @@ void DrawKeyEntryPointHandle(Poinz* point, int16_t mark)
     }
     point->pointSpareShort = mark;
 }
+
+constinit Replaceable<void(Poinz*, int16_t)> DrawKeyEntryPointHandle(&HostDrawKeyEntryPointHandle);
 
 void DrawSelectionLine(Objex* object)
 {

@@ -37,10 +37,12 @@ void DrawObjectFrameHandles(Objex* object);
 void DrawPointHandle(Poinz* point, bool flag);
 // A 7 x 7 square in the indicator colour framed in black, centred on the
 // projection of the plan point (x, y, z); the port is not read.
-void PlotHandle(void* port, float x, float y, float z);
+void HostPlotHandle(void* port, float x, float y, float z);
+extern Replaceable<void(void*, float, float, float)> PlotHandle;
 // A 9 x 9 circle on the point, red for a positive mark and green otherwise,
 // framed in black; the mark is stored in the point.
-void DrawKeyEntryPointHandle(Poinz* point, int16_t mark);
+void HostDrawKeyEntryPointHandle(Poinz* point, int16_t mark);
+extern Replaceable<void(Poinz*, int16_t)> DrawKeyEntryPointHandle;
 // The outline of the object in the line style of its kind and the current
 // colour; a slope arrow also gets its arrowhead.
 void DrawSelectionLine(Objex* object);

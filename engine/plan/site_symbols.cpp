@@ -128,7 +128,7 @@ void DrawAllFoundationPerimeters(Layer* firstLayer)
                                [&](Objex* wall) { Draw2DFillRegion(wall, 2, 1, &stroke, &fill, -1); });
 }
 
-void DrawPlant(Objex* object, const RECT*, int32_t, const TransformPreview*)
+void HostDrawPlant(Objex* object, const RECT*, int32_t, const TransformPreview*)
 {
     const Poinz* first = object ? object->firstPoint : nullptr;
     const Poinz* second = first ? first->next : nullptr;
@@ -163,3 +163,5 @@ void DrawPlant(Objex* object, const RECT*, int32_t, const TransformPreview*)
     stroke.Oval(square);
     stroke.Stroke();
 }
+
+constinit Replaceable<void(Objex*, const RECT*, int32_t, const TransformPreview*)> DrawPlant(&HostDrawPlant);

@@ -8,6 +8,8 @@
 #include <QPainterPath>
 #include <QPointF>
 
+struct DocState;
+struct Objex;
 struct Poinz;
 
 struct PlanPoint {
@@ -21,6 +23,10 @@ PlanPoint MovedBy(PlanPoint p, float angle, float length);
 // The direction from one plan point to another; the length goes to `length`.
 float DirectionFrom(PlanPoint from, PlanPoint to, float* length = nullptr);
 PlanPoint Midpoint(PlanPoint a, PlanPoint b);
+// The point a staircase's labels and walking line look back from: its second
+// point, or for a curved stair the first step along its first segment's
+// curve. The stair has two points.
+PlanPoint StairDirectionPoint(const Objex* stair, const DocState* settings);
 
 // A plan point at height 0 in rounded view units.
 QPointF SymbolViewPoint(PlanPoint p);

@@ -18,6 +18,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include <memory>
 #include <optional>
 
 namespace {
@@ -162,6 +163,10 @@ void ExportDrawObject(Objex* object, const RECT* dirty, int32_t flags, const Tra
         } else if (object->type == kWallFootingObj) {
             gCurrentDXFXObject = object;
             WriteWallFooting(object);
+        } else if ((object->type == kEdgingObj || object->type == kStepPieceObj) && object->ringCount != 1) {
+            // Only the first run of an edging or a stair piece is written.
+            const int32_t count = object->ringCount >= 1 ? object->pointCount / object->ringCount : 0;
+            WritePoints(object->firstPoint, count, 1, 0.0f, kSolidPen);
         } else if (const auto outline = CollectedOutline(object); outline && object->ringCount == 1) {
             gStoreDXFLine = 1;
             DrawObjectItself(object, dirty, flags, transform);
@@ -190,11 +195,32 @@ int ExportDrawLayer(Layer* layer, const RECT* dirty, int32_t flags, const Transf
             WritePoints(object->firstPoint, -1, object->closed,
                         ConvertWorldToScreen(object->penWidth, settings, false), kSolidPen);
         }
-        DrawLayerObject(object, layer, dirty, flags, transform);
+        // Every group and plant of a shown plan is written: the view's dirty
+        // rectangle, which the host's layer tests them against, means nothing here.
+        if (object->type == kGroupObj || object->type == kPlantObj)
+            DrawObject(object, dirty, flags, transform);
+        else
+            DrawLayerObject(object, layer, dirty, flags, transform);
         ClearDXFObjectList();
     }
     return 0;
 }
+
+struct ScopedExportView::Scope {
+    // Seen from above, no offsets: the records are the plan's own coordinates.
+    ScopedGlobal<float> x{gGlobalXOffset, 0.0f}, y{gGlobalYOffset, 0.0f}, z{gGlobalZOffset, 0.0f};
+    ScopedGlobal<float> xAngle{gXViewAngle, 90.0f}, yAngle{gYViewAngle, 0.0f};
+    ScopedGlobal<float> cosX{gCosXAngle, 0.0f}, sinX{gSinXAngle, 1.0f}, cosY{gCosYAngle, 1.0f},
+        sinY{gSinYAngle, 0.0f};
+    ScopedGlobal<uint8_t> perspective{gPerspective, 0};
+    // Whatever still paints goes to a scratch image, never to a window.
+    QImage scratch{1, 1, QImage::Format_ARGB32_Premultiplied};
+    QPainter painter{&scratch};
+    ScopedPlanPainter planPainter{&painter};
+};
+
+ScopedExportView::ScopedExportView() : scope_(std::make_unique<Scope>()) {}
+ScopedExportView::~ScopedExportView() = default;
 
 void ExportASDXFFile(bool contours)
 {
@@ -203,17 +229,7 @@ void ExportASDXFFile(bool contours)
         return;
     BeginStreamWrite();
     if (document->itsLayers) {
-        // Seen from above, no offsets: the records are the plan's own coordinates.
-        const ScopedGlobal<float> x(gGlobalXOffset, 0.0f), y(gGlobalYOffset, 0.0f), z(gGlobalZOffset, 0.0f);
-        const ScopedGlobal<float> xAngle(gXViewAngle, 90.0f), yAngle(gYViewAngle, 0.0f);
-        const ScopedGlobal<float> cosX(gCosXAngle, 0.0f), sinX(gSinXAngle, 1.0f), cosY(gCosYAngle, 1.0f),
-            sinY(gSinYAngle, 0.0f);
-        const ScopedGlobal<uint8_t> perspective(gPerspective, 0);
-        // Whatever still paints goes to a scratch image, never to a window.
-        QImage scratch(1, 1, QImage::Format_ARGB32_Premultiplied);
-        QPainter painter(&scratch);
-        const ScopedPlanPainter planPainter(&painter);
-
+        const ScopedExportView view;
         ExportASDXFHeader();
         gExportASDXF = 1;
         if (document->itsTopoLayer && contours)

@@ -7,12 +7,28 @@
 // segment joins another object's record.
 
 #include <cstdint>
+#include <memory>
 
 struct Layer;
 struct Objex;
 struct Poinz;
 struct RECT;
 struct TransformPreview;
+
+// While it lives the plan is seen from above with no offsets or perspective
+// and paints only into a scratch image: what the walk writes is the plan's
+// own coordinates. The export makes one; tests of single routines too.
+class ScopedExportView {
+public:
+    ScopedExportView();
+    ~ScopedExportView();
+    ScopedExportView(const ScopedExportView&) = delete;
+    ScopedExportView& operator=(const ScopedExportView&) = delete;
+
+private:
+    struct Scope;
+    std::unique_ptr<Scope> scope_;
+};
 
 // The whole stream for the current document in gOutDataBuffer: empty without
 // layers; otherwise the header, the terrain layer first when `contours` and

@@ -4,6 +4,9 @@
 
 #include "engine/fileformats/byte_stream.h"
 #include "tests/platform/cadkit/outside_programs.h"
+#include "tests/tools/exdraft/all_kinds_design.h"
+#include "tests/tools/exdraft/record_decoder.h"
+#include "tools/exdraft/export_walk.h"
 #include "tools/common/cad/export_records.h"
 #include "tools/common/cad/record_stream.h"
 
@@ -119,6 +122,49 @@ TEST(ExportTest, KitFailureIsNoSuccess)
     EXPECT_FALSE(Export(&params, {}, &reason));
     EXPECT_FALSE(reason.empty());
     EXPECT_FALSE(std::filesystem::exists(params.pszOutputFile));
+    gOutDataBuffer.clear();
+}
+
+const char* kEzdxfLayerCounts = R"(
+import sys, ezdxf
+from collections import Counter
+doc = ezdxf.readfile(sys.argv[1])
+print(f"errors={len(doc.audit().errors)}")
+for (layer, kind), count in sorted(Counter((e.dxf.layer, e.dxftype()) for e in doc.modelspace()).items()):
+    print(f"{layer}:{kind}={count}")
+)";
+
+using ExportHouseTest = ExportFixture;
+
+TEST_F(ExportHouseTest, EveryKindReachesTheFileAsItsRecords)
+{
+    if (!HaveEzdxf())
+        GTEST_SKIP() << "ezdxf is not installed";
+    all_kinds::Build(document_);
+    ExportASDXFFile(false);
+    const auto records = Records();
+    auto count = [&](int32_t type) { return std::to_string(OfType(records, type).size()); };
+    const std::size_t lines = OfType(records, kVelmorLine).size() + OfType(records, kVelmorPolyline).size();
+    ASSERT_GT(lines, 40u);
+    ASSERT_GT(OfType(records, kVelmorText).size(), 15u);
+
+    TempFolder folder;
+    DXFExportParams params;
+    params.pszOutputFile = (folder.path() / "house.dxf").string();
+    params.dScalar = 2.0;
+    params.iVersion = 3;
+    std::string reason;
+    ASSERT_TRUE(Export(&params, {}, &reason)) << reason;
+    const RunResult result = RunEzdxf(kEzdxfLayerCounts, Quote(params.pszOutputFile));
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    const Facts facts = FactsOf(result.output);
+    auto fact = [&](const std::string& key) { return facts.count(key) ? facts.find(key)->second : std::string("0"); };
+    EXPECT_EQ(fact("errors"), "0") << result.output;
+    EXPECT_EQ(fact("Velmor Layer 1:LWPOLYLINE"), std::to_string(lines)) << result.output;
+    EXPECT_EQ(fact("Velmor Layer 1:CIRCLE"), count(kVelmorCircle)) << result.output;
+    EXPECT_EQ(fact("Velmor Layer 1:SOLID"), count(kVelmorSolid)) << result.output;
+    EXPECT_EQ(fact("Velmor Layer 1:TEXT"), count(kVelmorText)) << result.output;
+    EXPECT_EQ(count(kVelmorCircle), "2") << "the pier and the plant";
     gOutDataBuffer.clear();
 }
 

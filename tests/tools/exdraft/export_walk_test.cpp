@@ -10,7 +10,7 @@
 #include "engine/model/units.h"
 #include "engine/plan/line_primitives.h"
 #include "engine/plan/plan_drawing.h"
-#include "tests/support/engine_fixture.h"
+#include "tests/tools/exdraft/record_decoder.h"
 #include "tools/common/cad/export_records.h"
 #include "tools/common/cad/record_stream.h"
 
@@ -21,94 +21,7 @@
 
 namespace {
 
-struct Record {
-    VelmorObjectHeader header;
-    std::vector<std::array<float, 3>> points;
-};
-
-// The records of gOutDataBuffer; fails the test on a stream it cannot walk.
-std::vector<Record> Records()
-{
-    std::vector<Record> records;
-    std::size_t at = 16;
-    auto word = [&](auto& value) {
-        if (at + 4 > gOutDataBuffer.size())
-            return false;
-        std::memcpy(&value, gOutDataBuffer.data() + at, 4);
-        at += 4;
-        return true;
-    };
-    int32_t start = 0;
-    while (word(start) && start == kVelmorStartWord) {
-        Record r;
-        VelmorObjectHeader& h = r.header;
-        for (int32_t* field : {&h.iType, &h.iLayer, &h.iColor, &h.iFillColor, &h.bFilled})
-            word(*field);
-        word(h.fWidth);
-        for (int32_t* field : {&h.iLineStyle, &h.iFillPattern, &h.iNumPoints})
-            word(*field);
-        for (int32_t i = 0; i < h.iNumPoints; ++i) {
-            std::array<float, 3> p{};
-            word(p[0]), word(p[1]), word(p[2]);
-            r.points.push_back(p);
-        }
-        if (h.iType == kVelmorText) {
-            float f;
-            int32_t length = 0, alignment = 0;
-            word(f), word(f), word(length);
-            at += static_cast<std::size_t>(length);
-            word(alignment), word(alignment);
-        }
-        int32_t end = 0;
-        EXPECT_TRUE(word(end) && end == kVelmorEndWord);
-        records.push_back(std::move(r));
-    }
-    EXPECT_EQ(start, kVelmorEndMark);
-    return records;
-}
-
-std::vector<Record> OfType(const std::vector<Record>& all, int32_t type)
-{
-    std::vector<Record> found;
-    for (const Record& r : all)
-        if (r.header.iType == type)
-            found.push_back(r);
-    return found;
-}
-
-class ExportWalkTest : public EngineTest {
-protected:
-    void SetUp() override
-    {
-        EngineTest::SetUp();
-        document_ = NewDocument();
-        InstallExdraftReplacements();
-    }
-    void TearDown() override
-    {
-        DrawLayer.Restore();
-        DrawObject.Restore();
-        DrawLine.Restore();
-        gOutDataBuffer.clear();
-        EngineTest::TearDown();
-    }
-
-    Objex* Add(int16_t type, std::initializer_list<std::pair<float, float>> points, uint8_t closed = 0,
-               int32_t subtype = 0, float penWidth = 1.0f)
-    {
-        Objex* object = CreateObject(type, closed, 1, RGBColor{}, RGBColor{}, penWidth, 6, 0, FloatRect{}, nullptr,
-                                     nullptr, nullptr, nullptr, nullptr);
-        object->subtype = subtype;
-        object->ringCount = 1;
-        object->planBits = CurrentDocState()->visiblePlans;
-        for (auto [x, z] : points)
-            AppendPointToObject(CreatePointAt(x, 0, z, object), object);
-        AppendObjectToLayer(object, document_->itsCurLayer);
-        return object;
-    }
-
-    DocumentModel* document_ = nullptr;
-};
+using ExportWalkTest = ExportFixture;
 
 TEST_F(ExportWalkTest, LayersWithNothingDrawableGiveTheBareStream)
 {

@@ -185,3 +185,11 @@ void ExportASDXFTextObject(const char* text, float x, float y, float rotation, c
     WriteStdLong(0);
     WriteStdLong(kVelmorEndWord);
 }
+
+// ---- one point at a time: the export's symbols and end marks ----
+
+void AppendPointToDXFObjectList(float x, float y)
+{
+    gDXFPtList.push_back({x, y});
+    gTotalDXFPoints = static_cast<int32_t>(gDXFPtList.size());
+}

@@ -48,3 +48,7 @@ void ClearDXFObjectList();
 // is passed already negated. A one-character text is written with a blank
 // after it; an empty text writes nothing.
 void ExportASDXFTextObject(const char* text, float x, float y, float rotation, const int32_t* height);
+
+// ---- one point at a time: the export's symbols and end marks ----
+// Appends one point (plan x, z) to the point list.
+void AppendPointToDXFObjectList(float x, float y);
