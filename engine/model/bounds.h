@@ -12,6 +12,7 @@
 // straightOnly samples no curves; withPen grows the extent by half the line
 // weight.
 
+#include "engine/model/replaceable.h"
 #include "engine/model/records.h"
 
 #include <cstdint>
@@ -47,7 +48,9 @@ void GetAllLayersObjBounds(Layer* first, bool selectedOnly, FloatRect* rect, boo
 void GetObject3DBounds(Objex* object, bool selectedOnly, Float3DRect* box, bool straightOnly);
 void DoGetObject3DBounds(Objex* object, bool selectedOnly, Float3DRect* box, bool straightOnly);
 void GetObjectSpline3DBounds(const Poinz* start, const Poinz* end, Float3DRect* box);
-void GetLayer3DBounds(Layer* layer, bool selectedOnly, Float3DRect* box, bool straightOnly);
+// Every top-level object of a visible layer; a tool may leave some out.
+void HostGetLayer3DBounds(Layer* layer, bool selectedOnly, Float3DRect* box, bool straightOnly);
+extern Replaceable<void(Layer*, bool, Float3DRect*, bool)> GetLayer3DBounds;
 void GetAllLayers3DBounds(Layer* first, bool selectedOnly, Float3DRect* box, bool straightOnly);
 
 // 3D, from the stored 3D boxes.

@@ -53,3 +53,7 @@ void FGetIntersection(float x1, float y1, float x2, float y2, float x3, float y3
                       float* x, float* y);
 void GetIntersection(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4,
                      float* x, float* y);
+// The same point as GetIntersection, false for parallel lines: callers far
+// out on the plan cannot tell a crossing from the parallel marker by value.
+bool GetIntersectionPoint(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4,
+                          float* x, float* y);

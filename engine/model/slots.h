@@ -8,6 +8,7 @@
 //   ConvertWallToExterior         groups_floors.h    HostConvertWallToExterior
 //   ConvertWallToInterior         groups_floors.h    HostConvertWallToInterior
 //   DeleteAllCachedCustomTextures document_lists.h   HostDeleteAllCachedCustomTextures
+//   GetLayer3DBounds              bounds.h           HostGetLayer3DBounds
 //   GetTextureFileNameFromID      texture_info.h     HostGetTextureFileNameFromID
 //   GetTextureInfoFileNameFromID  texture_info.h     HostGetTextureInfoFileNameFromID
 //   DeleteLayer                   deleting.h         HostDeleteLayer
@@ -25,10 +26,13 @@
 //   SelectObjectInRect            hit_testing.h      HostSelectObjectInRect
 //   SelectVisualLayer             selection.h        HostSelectVisualLayer
 //   SetDocStateMetricDefaults     doc_state.h        HostSetDocStateMetricDefaults
+//   SetupTopoGrid                 terrain_grid.h     HostSetupTopoGrid
 //   StorePlugInData               document_lists.h   HostStorePlugInData
 //   TopLevelObject                top_level_commands.h  HostTopLevelObject
+//   TopoInUse                     terrain_grid.h     HostTopoInUse
 //   TranslateObject               transforms.h       HostTranslateObject
 
+#include "engine/model/bounds.h"
 #include "engine/model/deleting.h"
 #include "engine/model/dispatch.h"
 #include "engine/model/doc_state.h"
@@ -40,6 +44,7 @@
 #include "engine/model/selection.h"
 #include "engine/model/support_folders.h"
 #include "engine/model/terrain_elevation.h"
+#include "engine/model/terrain_grid.h"
 #include "engine/model/texture_info.h"
 #include "engine/model/top_level_commands.h"
 #include "engine/model/transforms.h"

@@ -21,7 +21,7 @@
 #include "engine/plan/selection_handles.h"
 #include "engine/tracking/polyline_tracker.h"
 #include "engine/tracking/tracking_cycle.h"
-#include "tools/tegulo/roof/deletion_list.h"
+#include "tools/common/deletion_list.h"
 #include "tools/tegulo/roof/roof_generation.h"
 #include "tools/common/shared_versions.h"
 #include "tools/common/tool_result.h"

@@ -1,6 +1,10 @@
 #pragma once
 // The terrain tool's versions of shared functions, and the slot each fills:
 //   RTRenderGLLot (engine/render/rt_site.h)  <- TerrainToolRTRenderGLLot
+//   SetupTopoGrid (engine/model/terrain_grid.h)  <- TerrainSetupTopoGrid (terrain/terrain_generation.h)
+//   TopoInUse (engine/model/terrain_grid.h)  <- TerrainTopoInUse (terrain/terrain_generation.h)
+//   CanObjectBeSelected (engine/model/selection.h)  <- TerrainCanObjectBeSelected (terrain/plot_extent.h)
+//   GetLayer3DBounds (engine/model/bounds.h)  <- TerrainGetLayer3DBounds (terrain/plot_extent.h)
 //   KeyFileWrite (engine/fileformats/document_file.h)  <- ToolKeyFileWrite (tools/common)
 //   ReadAPlugInObject (engine/fileformats/exchange_objects.h)  <- ToolReadAPlugInObject (tools/common)
 

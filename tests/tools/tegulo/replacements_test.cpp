@@ -7,7 +7,7 @@
 #include "engine/model/selection.h"
 #include "engine/model/groups_floors.h"
 #include "engine/model/top_level_commands.h"
-#include "tools/tegulo/roof/deletion_list.h"
+#include "tools/common/deletion_list.h"
 #include "tools/common/tool_result.h"
 #ifdef DOMISTO_TOOL_FRAME
 #include "shell/core/application.h"
