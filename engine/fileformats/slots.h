@@ -10,6 +10,7 @@
 //   DoReadPlugInBlackBox  exchange_read_tool.h  HostDoReadPlugInBlackBox
 //   DoReadPlugInObjects   exchange_read_tool.h  HostDoReadPlugInObjects
 //   DoRedo                undo_snapshots.h   HostDoRedo
+//   DoWriteObjects        object_section.h   HostDoWriteObjects
 //   DoUndo                undo_snapshots.h   HostDoUndo
 //   KeyFileRead           document_file.h    HostKeyFileRead
 //   KeyFileWrite          document_file.h    HostKeyFileWrite

@@ -2,6 +2,7 @@
 
 #include "engine/fileformats/document_file.h"
 #include "engine/fileformats/exchange_objects.h"
+#include "engine/fileformats/object_section.h"
 #include "engine/model/bounds.h"
 #include "engine/model/document.h"
 #include "engine/model/selection.h"
@@ -10,6 +11,7 @@
 #include "tools/common/shared_versions.h"
 #include "tools/terravel/terrain/plot_extent.h"
 #include "tools/terravel/terrain/terrain_generation.h"
+#include "tools/terravel/terrain/topo_file.h"
 
 void TerrainToolRTRenderGLLot()
 {
@@ -25,6 +27,7 @@ void InstallTerravelReplacements()
     TopoInUse.Install(&TerrainTopoInUse);
     CanObjectBeSelected.Install(&TerrainCanObjectBeSelected);
     GetLayer3DBounds.Install(&TerrainGetLayer3DBounds);
+    DoWriteObjects.Install(&TerrainDoWriteObjects);
 
     // Shared tool versions (tools/common).
     KeyFileWrite.Install(&ToolKeyFileWrite);

@@ -5,6 +5,7 @@
 //   TopoInUse (engine/model/terrain_grid.h)  <- TerrainTopoInUse (terrain/terrain_generation.h)
 //   CanObjectBeSelected (engine/model/selection.h)  <- TerrainCanObjectBeSelected (terrain/plot_extent.h)
 //   GetLayer3DBounds (engine/model/bounds.h)  <- TerrainGetLayer3DBounds (terrain/plot_extent.h)
+//   DoWriteObjects (engine/fileformats/object_section.h)  <- TerrainDoWriteObjects (terrain/topo_file.h)
 //   KeyFileWrite (engine/fileformats/document_file.h)  <- ToolKeyFileWrite (tools/common)
 //   ReadAPlugInObject (engine/fileformats/exchange_objects.h)  <- ToolReadAPlugInObject (tools/common)
 
