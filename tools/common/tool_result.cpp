@@ -19,6 +19,15 @@ void HostDoWriteObjectsToHub() { WriteStdShort(kExTagEnd); }
 
 void HostDoWriteBlackBoxToHub() {}
 
+void EmptyDoWriteBlackBoxToHub()
+{
+    if (!gCurDocument)
+        return;
+    WriteStdShort(kExTagBlock);
+    WriteStdLong(0);
+    WriteStdShort(kExTagBlockEnd);
+}
+
 void DoWriteHeaderToHub(uint32_t toolID) { DoWritePlugOutHeader(toolID, sWriteVersion, gPlugInputPlatform); }
 
 void WriteAPlugOutLayerName(const Layer* layer)
@@ -29,7 +38,9 @@ void WriteAPlugOutLayerName(const Layer* layer)
     WriteExchangeString(std::string(layer->name, strnlen(layer->name, sizeof layer->name)).c_str());
 }
 
-bool FileWriteToHub(const char* path, uint32_t toolID)
+namespace {
+
+bool WriteResultToHub(const char* path, uint32_t toolID, bool deselectFirst)
 {
     if (!gCurDocument || !path)
         return false;
@@ -37,7 +48,7 @@ bool FileWriteToHub(const char* path, uint32_t toolID)
     sWriteVersion = gPlugInputVersion;
     gFileWriteFailed = true;
     BeginStreamWrite();
-    if (gCurDocument->itsLayers)
+    if (deselectFirst && gCurDocument->itsLayers)
         SelectAllLayers(gCurDocument->itsLayers, kDeselect, 0);
     DoWriteHeaderToHub(toolID);
     DoWriteObjectsToHub();
@@ -47,4 +58,15 @@ bool FileWriteToHub(const char* path, uint32_t toolID)
     if (created)
         gFileWriteFailed = false;
     return created;
+}
+
+}  // namespace
+
+bool HostFileWriteToHub(const char* path, uint32_t toolID) { return WriteResultToHub(path, toolID, true); }
+
+constinit Replaceable<bool(const char*, uint32_t)> FileWriteToHub(&HostFileWriteToHub);
+
+bool SelectionKeepingFileWriteToHub(const char* path, uint32_t toolID)
+{
+    return WriteResultToHub(path, toolID, false);
 }

@@ -26,6 +26,9 @@ void HostDoWriteObjectsToHub();
 // The tool's data block; the host's version writes none.
 extern Replaceable<void()> DoWriteBlackBoxToHub;
 void HostDoWriteBlackBoxToHub();
+// An empty data block (600, length 0, 601), for tools that keep nothing with
+// the design; nothing without a current document.
+void EmptyDoWriteBlackBoxToHub();
 
 // The header: the tool, sWriteVersion, and the platform of the file read at
 // start-up.
@@ -37,4 +40,7 @@ void WriteAPlugOutLayerName(const Layer* layer);
 // at start-up (gPlugInputVersion), with everything deselected first. True
 // when the file was created; false without a current document (nothing is
 // written) or when it could not be created.
-bool FileWriteToHub(const char* path, uint32_t toolID);
+bool HostFileWriteToHub(const char* path, uint32_t toolID);
+extern Replaceable<bool(const char*, uint32_t)> FileWriteToHub;
+// The same with the selection left as it is (the terrain tool's write-back).
+bool SelectionKeepingFileWriteToHub(const char* path, uint32_t toolID);

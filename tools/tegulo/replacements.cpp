@@ -251,15 +251,6 @@ void TeguloWriteObjectsToHub()
     gImportedObjIDList = imported;
 }
 
-void TeguloWriteBlackBoxToHub()
-{
-    if (!gCurDocument)
-        return;
-    WriteStdShort(kExTagBlock);
-    WriteStdLong(0);
-    WriteStdShort(kExTagBlockEnd);
-}
-
 #ifdef DOMISTO_TOOL_FRAME
 void TeguloTerminateApplication()
 {
@@ -282,7 +273,7 @@ void InstallTeguloReplacements()
     DeselectAllAttachmentObjects.Install(&TeguloDeselectAllAttachmentObjects);
     ReadAPlugInObject.Install(&TeguloReadAPlugInObject);
     DoWriteObjectsToHub.Install(&TeguloWriteObjectsToHub);
-    DoWriteBlackBoxToHub.Install(&TeguloWriteBlackBoxToHub);
+    DoWriteBlackBoxToHub.Install(&EmptyDoWriteBlackBoxToHub);
 
     // Shared tool versions (tools/common).
     KeyFileWrite.Install(&ToolKeyFileWrite);

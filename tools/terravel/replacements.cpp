@@ -8,10 +8,20 @@
 #include "engine/model/selection.h"
 #include "engine/model/terrain_grid.h"
 #include "engine/render/rt_site.h"
+#include "engine/fileformats/exchange_read_tool.h"
 #include "tools/common/shared_versions.h"
+#include "tools/common/tool_result.h"
 #include "tools/terravel/terrain/plot_extent.h"
 #include "tools/terravel/terrain/terrain_generation.h"
 #include "tools/terravel/terrain/topo_file.h"
+#include "tools/terravel/terrain/topo_result.h"
+
+#ifdef DOMISTO_TOOL_FRAME
+#include "shell/core/app_controller.h"
+#include "shell/core/document.h"
+#include "tools/common/frame/auxlet_frame.h"
+#include "toollink/auxlet_link.h"
+#endif
 
 void TerrainToolRTRenderGLLot()
 {
@@ -19,6 +29,21 @@ void TerrainToolRTRenderGLLot()
         return;
     RTRenderGround(TopoInUse(), 8);
 }
+
+#ifdef DOMISTO_TOOL_FRAME
+QVariantMap TerrainAuxletClosingUserInfo(const DocumentModel*)
+{
+    QVariantMap info;
+    AppController* app = AppController::sharedAppController();
+    QDVDocument* document = app ? app->mainWindowDocument() : nullptr;
+    if (!document || document->fileName().isEmpty())
+        return info;
+    const QByteArray path = document->fileName().toUtf8();
+    if (static_cast<size_t>(path.size()) <= kMaxTerrainPathBytes)
+        info.insert(QString::fromLatin1(AuxDictTopographyKey), QString::fromUtf8(path));
+    return info;
+}
+#endif
 
 void InstallTerravelReplacements()
 {
@@ -28,6 +53,13 @@ void InstallTerravelReplacements()
     CanObjectBeSelected.Install(&TerrainCanObjectBeSelected);
     GetLayer3DBounds.Install(&TerrainGetLayer3DBounds);
     DoWriteObjects.Install(&TerrainDoWriteObjects);
+    PlugInFileRead.Install(&TerrainPlugInFileRead);
+    FileWriteToHub.Install(&SelectionKeepingFileWriteToHub);
+    DoWriteObjectsToHub.Install(&TerrainDoWriteObjectsToHub);
+    DoWriteBlackBoxToHub.Install(&EmptyDoWriteBlackBoxToHub);
+#ifdef DOMISTO_TOOL_FRAME
+    AuxletClosingUserInfo.Install(&TerrainAuxletClosingUserInfo);
+#endif
 
     // Shared tool versions (tools/common).
     KeyFileWrite.Install(&ToolKeyFileWrite);

@@ -6,8 +6,23 @@
 //   CanObjectBeSelected (engine/model/selection.h)  <- TerrainCanObjectBeSelected (terrain/plot_extent.h)
 //   GetLayer3DBounds (engine/model/bounds.h)  <- TerrainGetLayer3DBounds (terrain/plot_extent.h)
 //   DoWriteObjects (engine/fileformats/object_section.h)  <- TerrainDoWriteObjects (terrain/topo_file.h)
+//   PlugInFileRead (engine/fileformats/exchange_read_tool.h)  <- TerrainPlugInFileRead (terrain/topo_result.h)
+//   FileWriteToHub (tools/common/tool_result.h)  <- SelectionKeepingFileWriteToHub (tools/common)
+//   DoWriteObjectsToHub (tools/common/tool_result.h)  <- TerrainDoWriteObjectsToHub (terrain/topo_result.h)
+//   DoWriteBlackBoxToHub (tools/common/tool_result.h)  <- EmptyDoWriteBlackBoxToHub (tools/common)
 //   KeyFileWrite (engine/fileformats/document_file.h)  <- ToolKeyFileWrite (tools/common)
 //   ReadAPlugInObject (engine/fileformats/exchange_objects.h)  <- ToolReadAPlugInObject (tools/common)
+
+// and, in the full build, the frame's:
+//   AuxletClosingUserInfo (tools/common/frame/auxlet_frame.h)  <- TerrainAuxletClosingUserInfo
+
+#ifdef DOMISTO_TOOL_FRAME
+#include <QVariantMap>
+struct DocumentModel;
+// The terrain file under AuxDictTopographyKey: the main window's document's
+// path, when it has one that the host can hold.
+QVariantMap TerrainAuxletClosingUserInfo(const DocumentModel* model);
+#endif
 
 // The real-time ground: the tool's elevation grid whenever one is in use,
 // falling back to the flat ground above speed 8.

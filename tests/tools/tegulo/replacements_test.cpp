@@ -69,7 +69,7 @@ TEST(TeguloReplacements, InstallFillsTheSlot)
     EXPECT_EQ(ReadAPlugInObject.Current(), &TeguloReadAPlugInObject);
     EXPECT_EQ(DeselectAllAttachmentObjects.Current(), &TeguloDeselectAllAttachmentObjects);
     EXPECT_EQ(DoWriteObjectsToHub.Current(), &TeguloWriteObjectsToHub);
-    EXPECT_EQ(DoWriteBlackBoxToHub.Current(), &TeguloWriteBlackBoxToHub);
+    EXPECT_EQ(DoWriteBlackBoxToHub.Current(), &EmptyDoWriteBlackBoxToHub);
     SelectedObject.Restore();
     DrawPointKeyEntryHandle.Restore();
     TopLevelObject.Restore();

@@ -45,10 +45,16 @@ bool SendForDocument(const DocumentModel* model, bool update)
         return false;
     AuxletClient* client = AuxletClient::sharedAuxletClient();
     const AuxletIdentifiers ids = CurrentAuxletIdentifiers();
-    return update ? client->sendCloseAuxletUpdateNotification(ids) : client->sendCloseAuxletNoUpdateNotification(ids);
+    const QVariantMap more = AuxletClosingUserInfo(model);
+    return update ? client->sendCloseAuxletUpdateNotification(ids, more)
+                  : client->sendCloseAuxletNoUpdateNotification(ids, more);
 }
 
 }  // namespace
+
+QVariantMap HostAuxletClosingUserInfo(const DocumentModel*) { return {}; }
+
+constinit Replaceable<QVariantMap(const DocumentModel*)> AuxletClosingUserInfo(&HostAuxletClosingUserInfo);
 
 void StartAuxletFrame(int32_t toolID)
 {

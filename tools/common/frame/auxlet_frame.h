@@ -13,7 +13,10 @@
 // gAuxletOwnerDocumentID (0 until the exchange file was read): the document
 // named in a call only decides whether anything is sent.
 
+#include "engine/model/replaceable.h"
 #include "toollink/auxlet_client.h"
+
+#include <QVariantMap>
 
 #include <QString>
 
@@ -31,6 +34,11 @@ void StartAuxletFrame(int32_t toolID);
 int32_t AuxletToolID();
 // What the frame's messages carry now.
 AuxletIdentifiers CurrentAuxletIdentifiers();
+
+// What a tool adds to its closing notifications for a document; the shared
+// form adds nothing. The terrain tool names its terrain file.
+QVariantMap HostAuxletClosingUserInfo(const DocumentModel* model);
+extern Replaceable<QVariantMap(const DocumentModel*)> AuxletClosingUserInfo;
 
 // The closing notifications for the tool's document: nothing is posted for
 // a null model. False when nothing was posted.
