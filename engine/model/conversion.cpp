@@ -608,7 +608,9 @@ void ToClosedPolygon(Conversion& c)
 
 }  // namespace
 
-void ConvertObjectType(Objex* object, int32_t command)
+constinit Replaceable<void(Objex*, int32_t)> ConvertObjectType(&HostConvertObjectType);
+
+void HostConvertObjectType(Objex* object, int32_t command)
 {
     if (!object || !gCurDocument || !gCurDocument->itsDocState || !gCurDocument->itsCurLayer ||
         object->pointCount < 2)

@@ -164,7 +164,7 @@ bool IsObjectUndetectable(Objex* object)
     return false;
 }
 
-bool ToolIsPointOriented(int16_t tool, Objex* object)
+bool HostToolIsPointOriented(int16_t tool, Objex* object)
 {
     if (!object || tool <= 0)
         return true;
@@ -417,7 +417,7 @@ void SelectVisualObj(Objex* object, int8_t mode, uint8_t feedback, int32_t planF
         DoSelectObject(object, mode);
 }
 
-void DoSelectVisualObjectPoints(Objex* object, int8_t mode, uint8_t feedback, int32_t planFlags)
+void HostDoSelectVisualObjectPoints(Objex* object, int8_t mode, uint8_t feedback, int32_t planFlags)
 {
     if (!object)
         return;
@@ -439,6 +439,11 @@ void DoSelectVisualObjectPoints(Objex* object, int8_t mode, uint8_t feedback, in
         }
     }
 }
+
+constinit Replaceable<void(Objex*, int8_t, uint8_t, int32_t)> DoSelectVisualObjectPoints(
+    &HostDoSelectVisualObjectPoints);
+
+constinit Replaceable<bool(int16_t, Objex*)> ToolIsPointOriented(&HostToolIsPointOriented);
 
 bool HostCanObjectBeSelected(const Objex*) { return true; }
 

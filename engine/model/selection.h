@@ -39,7 +39,10 @@ bool IsAnyObjectSelected(Objex* object);
 // True when any point of the object or of a descendant is not detectable.
 bool IsObjectUndetectable(Objex* object);
 // Whether the object is selected point by point (true) or as a whole.
-bool ToolIsPointOriented(int16_t tool, Objex* object);
+bool HostToolIsPointOriented(int16_t tool, Objex* object);
+// The terrain tool takes a topography line point by point only at a non-zero
+// edit level.
+extern Replaceable<bool(int16_t, Objex*)> ToolIsPointOriented;
 
 // ---- changing selection ----
 void SelectPoint(Poinz* point, int8_t mode, uint8_t feedback);
@@ -68,7 +71,10 @@ extern Replaceable<void(Layer*, int8_t, uint8_t)> SelectAllLayers;
 
 // Variants that only touch what lies on the plans now shown.
 void SelectVisualObj(Objex* object, int8_t mode, uint8_t feedback, int32_t planFlags);
-void DoSelectVisualObjectPoints(Objex* object, int8_t mode, uint8_t feedback, int32_t planFlags);
+// The object's points and, recursively, its children on the plans shown; a
+// tool may refuse children its selection rule refuses.
+void HostDoSelectVisualObjectPoints(Objex* object, int8_t mode, uint8_t feedback, int32_t planFlags);
+extern Replaceable<void(Objex*, int8_t, uint8_t, int32_t)> DoSelectVisualObjectPoints;
 // Select All and deselect all of a visible, active layer: every object that
 // CanObjectBeSelected takes, only those on the plans shown when asked.
 void SelectVisualLayerObjects(Layer* layer, int8_t mode, uint8_t feedback, bool shownPlansOnly);

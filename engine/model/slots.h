@@ -4,6 +4,7 @@
 // A tool installs its versions in tools/<program>/replacements.cpp.
 //
 //   slot                          header             host version
+//   ConvertObjectType             conversion.h       HostConvertObjectType
 //   ConvertSegmentCurveToPolygon  groups_floors.h    HostConvertSegmentCurveToPolygon
 //   ConvertWallToExterior         groups_floors.h    HostConvertWallToExterior
 //   ConvertWallToInterior         groups_floors.h    HostConvertWallToInterior
@@ -20,19 +21,23 @@
 //   ApplicationTemporaryPath      support_folders.h  HostApplicationTemporaryPath
 //   CanObjectBeSelected           selection.h        HostCanObjectBeSelected
 //   DeselectAllAttachmentObjects  selection.h        HostDeselectAllAttachmentObjects
+//   DoSelectVisualObjectPoints    selection.h        HostDoSelectVisualObjectPoints
 //   ResetStandardTool             edit_state.h       HostResetStandardTool
 //   SelectAllLayers               selection.h        HostSelectAllLayers
 //   SelectedObject                dispatch.h         HostSelectedObject
+//   SelectFromObject              hit_testing.h      HostSelectFromObject
 //   SelectObjectInRect            hit_testing.h      HostSelectObjectInRect
 //   SelectVisualLayer             selection.h        HostSelectVisualLayer
 //   SetDocStateMetricDefaults     doc_state.h        HostSetDocStateMetricDefaults
 //   SetupTopoGrid                 terrain_grid.h     HostSetupTopoGrid
 //   StorePlugInData               document_lists.h   HostStorePlugInData
 //   TopLevelObject                top_level_commands.h  HostTopLevelObject
+//   ToolIsPointOriented           selection.h        HostToolIsPointOriented
 //   TopoInUse                     terrain_grid.h     HostTopoInUse
 //   TranslateObject               transforms.h       HostTranslateObject
 
 #include "engine/model/bounds.h"
+#include "engine/model/conversion.h"
 #include "engine/model/deleting.h"
 #include "engine/model/dispatch.h"
 #include "engine/model/doc_state.h"

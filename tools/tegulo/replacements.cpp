@@ -22,9 +22,10 @@
 #include "engine/tracking/polyline_tracker.h"
 #include "engine/tracking/tracking_cycle.h"
 #include "tools/common/deletion_list.h"
-#include "tools/tegulo/roof/roof_generation.h"
 #include "tools/common/shared_versions.h"
 #include "tools/common/tool_result.h"
+#include "tools/common/tool_selection.h"
+#include "tools/tegulo/roof/roof_generation.h"
 #include "tools/tegulo/roof/roof_sections.h"
 
 // The shell's versions come with the shell (the full build).
@@ -41,7 +42,6 @@
 #include <memory>
 #include <string>
 
-bool gSnapping = false;
 float gRegionRoofPitch = 10.0f;
 bool gRegionIncludeSoffits = true;
 float gRegionSoffitDepth = 12.0f;
@@ -51,7 +51,6 @@ namespace {
 
 void ResetTeguloGlobals()
 {
-    gSnapping = false;
     gRegionRoofPitch = 10.0f;
     gRegionIncludeSoffits = true;
     gRegionSoffitDepth = 12.0f;
@@ -274,6 +273,8 @@ void InstallTeguloReplacements()
     ReadAPlugInObject.Install(&TeguloReadAPlugInObject);
     DoWriteObjectsToHub.Install(&TeguloWriteObjectsToHub);
     DoWriteBlackBoxToHub.Install(&EmptyDoWriteBlackBoxToHub);
+    SelectFromObject.Install(&ToolSelectFromObject);
+    DoSelectVisualObjectPoints.Install(&ToolDoSelectVisualObjectPoints);
 
     // Shared tool versions (tools/common).
     KeyFileWrite.Install(&ToolKeyFileWrite);

@@ -3,16 +3,23 @@
 #include "engine/fileformats/document_file.h"
 #include "engine/fileformats/exchange_objects.h"
 #include "engine/fileformats/object_section.h"
+#include "engine/construct3d/scene_build.h"
 #include "engine/model/bounds.h"
+#include "engine/model/conversion.h"
+#include "engine/model/dispatch.h"
+#include "engine/model/hit_testing.h"
 #include "engine/model/document.h"
 #include "engine/model/selection.h"
 #include "engine/model/terrain_grid.h"
+#include "engine/model/top_level_commands.h"
 #include "engine/render/rt_site.h"
 #include "engine/fileformats/exchange_read_tool.h"
 #include "tools/common/shared_versions.h"
 #include "tools/common/tool_result.h"
+#include "tools/common/tool_selection.h"
 #include "tools/terravel/terrain/plot_extent.h"
 #include "tools/terravel/terrain/terrain_generation.h"
+#include "tools/terravel/terrain/topo_commands.h"
 #include "tools/terravel/terrain/topo_file.h"
 #include "tools/terravel/terrain/topo_result.h"
 
@@ -57,6 +64,13 @@ void InstallTerravelReplacements()
     FileWriteToHub.Install(&SelectionKeepingFileWriteToHub);
     DoWriteObjectsToHub.Install(&TerrainDoWriteObjectsToHub);
     DoWriteBlackBoxToHub.Install(&EmptyDoWriteBlackBoxToHub);
+    SelectedObject.Install(&TerrainSelectedObject);
+    TopLevelObject.Install(&TerrainTopLevelObject);
+    ConvertObjectType.Install(&TerrainConvertObjectType);
+    RenderAllLayers.Install(&TerrainRenderAllLayers);
+    ToolIsPointOriented.Install(&TerrainToolIsPointOriented);
+    SelectFromObject.Install(&ToolSelectFromObject);
+    DoSelectVisualObjectPoints.Install(&ToolDoSelectVisualObjectPoints);
 #ifdef DOMISTO_TOOL_FRAME
     AuxletClosingUserInfo.Install(&TerrainAuxletClosingUserInfo);
 #endif

@@ -10,6 +10,13 @@
 //   FileWriteToHub (tools/common/tool_result.h)  <- SelectionKeepingFileWriteToHub (tools/common)
 //   DoWriteObjectsToHub (tools/common/tool_result.h)  <- TerrainDoWriteObjectsToHub (terrain/topo_result.h)
 //   DoWriteBlackBoxToHub (tools/common/tool_result.h)  <- EmptyDoWriteBlackBoxToHub (tools/common)
+//   SelectedObject (engine/model/dispatch.h)  <- TerrainSelectedObject (terrain/topo_commands.h)
+//   TopLevelObject (engine/model/top_level_commands.h)  <- TerrainTopLevelObject (terrain/topo_commands.h)
+//   ConvertObjectType (engine/model/conversion.h)  <- TerrainConvertObjectType (terrain/topo_commands.h)
+//   RenderAllLayers (engine/construct3d/scene_build.h)  <- TerrainRenderAllLayers (terrain/topo_commands.h)
+//   ToolIsPointOriented (engine/model/selection.h)  <- TerrainToolIsPointOriented (terrain/topo_commands.h)
+//   SelectFromObject (engine/model/hit_testing.h)  <- ToolSelectFromObject (tools/common)
+//   DoSelectVisualObjectPoints (engine/model/selection.h)  <- ToolDoSelectVisualObjectPoints (tools/common)
 //   KeyFileWrite (engine/fileformats/document_file.h)  <- ToolKeyFileWrite (tools/common)
 //   ReadAPlugInObject (engine/fileformats/exchange_objects.h)  <- ToolReadAPlugInObject (tools/common)
 

@@ -9,6 +9,7 @@
 #include "engine/model/top_level_commands.h"
 #include "tools/common/deletion_list.h"
 #include "tools/common/tool_result.h"
+#include "tools/common/tool_selection.h"
 #ifdef DOMISTO_TOOL_FRAME
 #include "shell/core/application.h"
 #endif

@@ -3,13 +3,23 @@
 #include "engine/fileformats/document_file.h"
 #include "engine/fileformats/exchange_objects.h"
 #include "engine/fileformats/object_section.h"
+#include "engine/construct3d/scene_build.h"
+#include "engine/fileformats/exchange_read_tool.h"
 #include "engine/model/bounds.h"
+#include "engine/model/conversion.h"
+#include "engine/model/dispatch.h"
+#include "engine/model/hit_testing.h"
+#include "engine/model/top_level_commands.h"
 #include "engine/model/selection.h"
 #include "engine/model/terrain_grid.h"
 #include "engine/render/rt_site.h"
+#include "tools/common/tool_result.h"
+#include "tools/common/tool_selection.h"
 #include "tools/terravel/terrain/plot_extent.h"
 #include "tools/terravel/terrain/terrain_generation.h"
+#include "tools/terravel/terrain/topo_commands.h"
 #include "tools/terravel/terrain/topo_file.h"
+#include "tools/terravel/terrain/topo_result.h"
 
 #include <gtest/gtest.h>
 
@@ -24,12 +34,30 @@ TEST(TerravelReplacements, InstallFillsEverySlotAndRestoreGivesTheHostsBack)
     EXPECT_EQ(CanObjectBeSelected.Current(), &TerrainCanObjectBeSelected);
     EXPECT_EQ(GetLayer3DBounds.Current(), &TerrainGetLayer3DBounds);
     EXPECT_EQ(DoWriteObjects.Current(), &TerrainDoWriteObjects);
+    EXPECT_EQ(PlugInFileRead.Current(), &TerrainPlugInFileRead);
+    EXPECT_EQ(FileWriteToHub.Current(), &SelectionKeepingFileWriteToHub);
+    EXPECT_EQ(DoWriteObjectsToHub.Current(), &TerrainDoWriteObjectsToHub);
+    EXPECT_EQ(DoWriteBlackBoxToHub.Current(), &EmptyDoWriteBlackBoxToHub);
+    EXPECT_EQ(SelectedObject.Current(), &TerrainSelectedObject);
+    EXPECT_EQ(TopLevelObject.Current(), &TerrainTopLevelObject);
+    EXPECT_EQ(ConvertObjectType.Current(), &TerrainConvertObjectType);
+    EXPECT_EQ(RenderAllLayers.Current(), &TerrainRenderAllLayers);
+    EXPECT_EQ(ToolIsPointOriented.Current(), &TerrainToolIsPointOriented);
+    EXPECT_EQ(SelectFromObject.Current(), &ToolSelectFromObject);
+    EXPECT_EQ(DoSelectVisualObjectPoints.Current(), &ToolDoSelectVisualObjectPoints);
     RTRenderGLLot.Restore();
     SetupTopoGrid.Restore();
     TopoInUse.Restore();
     CanObjectBeSelected.Restore();
     GetLayer3DBounds.Restore();
     DoWriteObjects.Restore();
+    for (auto* restore : {+[] { PlugInFileRead.Restore(); }, +[] { FileWriteToHub.Restore(); },
+                          +[] { DoWriteObjectsToHub.Restore(); }, +[] { DoWriteBlackBoxToHub.Restore(); },
+                          +[] { SelectedObject.Restore(); }, +[] { TopLevelObject.Restore(); },
+                          +[] { ConvertObjectType.Restore(); }, +[] { RenderAllLayers.Restore(); },
+                          +[] { ToolIsPointOriented.Restore(); }, +[] { SelectFromObject.Restore(); },
+                          +[] { DoSelectVisualObjectPoints.Restore(); }})
+        restore();
     KeyFileWrite.Restore();
     ReadAPlugInObject.Restore();
     EXPECT_EQ(RTRenderGLLot.Current(), &HostRTRenderGLLot);

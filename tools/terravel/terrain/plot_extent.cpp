@@ -14,14 +14,12 @@
 #include <cstdlib>
 
 uint8_t gSkipTopoBounds = 0;
-uint8_t gSnapping = 0;
 
 namespace {
 
 void ResetPlotGlobals()
 {
     gSkipTopoBounds = 0;
-    gSnapping = 0;
 }
 
 const bool sRegistered = RegisterGlobalsReset(&ResetPlotGlobals);

@@ -4,6 +4,7 @@
 // terrain. The terrain tool keeps the extents centred on the plan origin.
 
 #include "tools/common/host_objects.h"
+#include "tools/common/tool_selection.h"
 
 #include <cstdint>
 
@@ -16,8 +17,8 @@ struct Objex;
 // While set, a layer's 3D bounds leave out the terrain objects: only the
 // house is measured.
 extern uint8_t gSkipTopoBounds;
-// Set while the object snap hit-tests: every object counts as terrain then.
-extern uint8_t gSnapping;
+// gSnapping (tools/common/tool_selection.h): every object counts as terrain
+// while the object snap hit-tests.
 
 // The plan bit of the Landscape plan, where terrain objects live.
 constexpr int32_t kLandscapePlanBit = 128;

@@ -92,9 +92,9 @@ TEST_F(PlotExtentTest, TheTwoTerrainRulesByKind)
         object->objectID = c.id;
         EXPECT_EQ(TerrainCanObjectBeSelected(object), c.selectable) << c.type << " " << c.id;
         EXPECT_EQ(CanObjectBeSaveToTopoFile(object), c.saved) << c.type << " " << c.id;
-        gSnapping = 1;
+        gSnapping = true;
         EXPECT_TRUE(TerrainCanObjectBeSelected(object));
-        gSnapping = 0;
+        gSnapping = false;
     }
     EXPECT_FALSE(TerrainCanObjectBeSelected(nullptr));
     EXPECT_FALSE(CanObjectBeSaveToTopoFile(nullptr));
