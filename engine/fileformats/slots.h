@@ -7,6 +7,7 @@
 //   slot                  header             host version
 //   CorrectReadDocState   settings_block.h   HostCorrectReadDocState
 //   DefinitionEndStopsReading  template_file.h  HostDefinitionEndStopsReading
+//   DoPasteObjects        clipboard.h        HostDoPasteObjects
 //   DoReadPlugInBlackBox  exchange_read_tool.h  HostDoReadPlugInBlackBox
 //   DoReadPlugInObjects   exchange_read_tool.h  HostDoReadPlugInObjects
 //   DoRedo                undo_snapshots.h   HostDoRedo
@@ -22,6 +23,7 @@
 //   StoreUndo             undo_snapshots.h   HostStoreUndo
 //   UndoSnapshotNamePrefix  undo_snapshots.h  HostUndoSnapshotNamePrefix
 
+#include "engine/fileformats/clipboard.h"
 #include "engine/fileformats/document_file.h"
 #include "engine/fileformats/exchange_objects.h"
 #include "engine/fileformats/exchange_read_tool.h"

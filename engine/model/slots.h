@@ -35,6 +35,7 @@
 //   ToolIsPointOriented           selection.h        HostToolIsPointOriented
 //   TopoInUse                     terrain_grid.h     HostTopoInUse
 //   TranslateObject               transforms.h       HostTranslateObject
+//   UpdateSelectionState40        selection_summary.h  HostUpdateSelectionState40
 
 #include "engine/model/bounds.h"
 #include "engine/model/conversion.h"
@@ -47,6 +48,7 @@
 #include "engine/model/hit_testing.h"
 #include "engine/model/rebuild_3d.h"
 #include "engine/model/selection.h"
+#include "engine/model/selection_summary.h"
 #include "engine/model/support_folders.h"
 #include "engine/model/terrain_elevation.h"
 #include "engine/model/terrain_grid.h"

@@ -1,5 +1,6 @@
 #include "tools/terravel/replacements.h"
 
+#include "engine/fileformats/clipboard.h"
 #include "engine/fileformats/document_file.h"
 #include "engine/fileformats/exchange_objects.h"
 #include "engine/fileformats/object_section.h"
@@ -10,6 +11,7 @@
 #include "engine/model/hit_testing.h"
 #include "engine/model/document.h"
 #include "engine/model/selection.h"
+#include "engine/model/selection_summary.h"
 #include "engine/model/terrain_grid.h"
 #include "engine/model/top_level_commands.h"
 #include "engine/render/rt_site.h"
@@ -69,6 +71,8 @@ void InstallTerravelReplacements()
     ConvertObjectType.Install(&TerrainConvertObjectType);
     RenderAllLayers.Install(&TerrainRenderAllLayers);
     ToolIsPointOriented.Install(&TerrainToolIsPointOriented);
+    UpdateSelectionState40.Install(&TerrainUpdateSelectionState40);
+    DoPasteObjects.Install(&TerrainDoPasteObjects);
     SelectFromObject.Install(&ToolSelectFromObject);
     DoSelectVisualObjectPoints.Install(&ToolDoSelectVisualObjectPoints);
 #ifdef DOMISTO_TOOL_FRAME

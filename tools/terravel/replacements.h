@@ -15,6 +15,8 @@
 //   ConvertObjectType (engine/model/conversion.h)  <- TerrainConvertObjectType (terrain/topo_commands.h)
 //   RenderAllLayers (engine/construct3d/scene_build.h)  <- TerrainRenderAllLayers (terrain/topo_commands.h)
 //   ToolIsPointOriented (engine/model/selection.h)  <- TerrainToolIsPointOriented (terrain/topo_commands.h)
+//   UpdateSelectionState40 (engine/model/selection_summary.h)  <- TerrainUpdateSelectionState40 (terrain/topo_commands.h)
+//   DoPasteObjects (engine/fileformats/clipboard.h)  <- TerrainDoPasteObjects (terrain/topo_commands.h)
 //   SelectFromObject (engine/model/hit_testing.h)  <- ToolSelectFromObject (tools/common)
 //   DoSelectVisualObjectPoints (engine/model/selection.h)  <- ToolDoSelectVisualObjectPoints (tools/common)
 //   KeyFileWrite (engine/fileformats/document_file.h)  <- ToolKeyFileWrite (tools/common)

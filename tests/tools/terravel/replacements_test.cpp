@@ -1,5 +1,6 @@
 #include "tools/terravel/replacements.h"
 
+#include "engine/fileformats/clipboard.h"
 #include "engine/fileformats/document_file.h"
 #include "engine/fileformats/exchange_objects.h"
 #include "engine/fileformats/object_section.h"
@@ -11,6 +12,7 @@
 #include "engine/model/hit_testing.h"
 #include "engine/model/top_level_commands.h"
 #include "engine/model/selection.h"
+#include "engine/model/selection_summary.h"
 #include "engine/model/terrain_grid.h"
 #include "engine/render/rt_site.h"
 #include "tools/common/tool_result.h"
@@ -44,6 +46,8 @@ TEST(TerravelReplacements, InstallFillsEverySlotAndRestoreGivesTheHostsBack)
     EXPECT_EQ(RenderAllLayers.Current(), &TerrainRenderAllLayers);
     EXPECT_EQ(ToolIsPointOriented.Current(), &TerrainToolIsPointOriented);
     EXPECT_EQ(SelectFromObject.Current(), &ToolSelectFromObject);
+    EXPECT_EQ(UpdateSelectionState40.Current(), &TerrainUpdateSelectionState40);
+    EXPECT_EQ(DoPasteObjects.Current(), &TerrainDoPasteObjects);
     EXPECT_EQ(DoSelectVisualObjectPoints.Current(), &ToolDoSelectVisualObjectPoints);
     RTRenderGLLot.Restore();
     SetupTopoGrid.Restore();
@@ -56,7 +60,8 @@ TEST(TerravelReplacements, InstallFillsEverySlotAndRestoreGivesTheHostsBack)
                           +[] { SelectedObject.Restore(); }, +[] { TopLevelObject.Restore(); },
                           +[] { ConvertObjectType.Restore(); }, +[] { RenderAllLayers.Restore(); },
                           +[] { ToolIsPointOriented.Restore(); }, +[] { SelectFromObject.Restore(); },
-                          +[] { DoSelectVisualObjectPoints.Restore(); }})
+                          +[] { DoSelectVisualObjectPoints.Restore(); }, +[] { UpdateSelectionState40.Restore(); },
+                          +[] { DoPasteObjects.Restore(); }})
         restore();
     KeyFileWrite.Restore();
     ReadAPlugInObject.Restore();

@@ -1,6 +1,7 @@
 #include "tools/terravel/terrain/topo_commands.h"
 
 #include "engine/construct3d/scene_build.h"
+#include "engine/fileformats/clipboard.h"
 #include "engine/model/conversion.h"
 #include "engine/model/dispatch.h"
 #include "engine/model/doc_state.h"
@@ -12,6 +13,7 @@
 #include "engine/model/plan_display.h"
 #include "engine/model/render_hooks.h"
 #include "engine/model/selection.h"
+#include "engine/model/selection_summary.h"
 #include "engine/model/shell_services.h"
 #include "engine/model/terrain_grid.h"
 #include "engine/model/top_level_commands.h"
@@ -34,6 +36,9 @@ void ResetTopoCommandGlobals()
 }
 
 const bool sRegistered = RegisterGlobalsReset(&ResetTopoCommandGlobals);
+
+// Set while a paste runs: its scene rebuild updates the terrain first.
+bool sPasting = false;
 
 constexpr int32_t kConvertToTopographyCommand = 10075;
 constexpr int32_t kDuplicateCommand = 5006;
@@ -141,6 +146,8 @@ void TerrainConvertObjectType(Objex* object, int32_t command)
 
 void TerrainRenderAllLayers()
 {
+    if (sPasting && gTopoLineHit)
+        UpdateTopo();
     if (gCurDocument && CurrentDocState() && gTopoSettings.generateWhenNeeded && gTopoGridNeedsUpdate && !gPrinting &&
         gShellServices.IsLiveViewVisible()) {
         gShellServices.SetStatusBarText(Localized("Generating topography (press Escape to cancel)"));
@@ -158,4 +165,26 @@ bool TerrainToolIsPointOriented(int16_t tool, Objex* object)
     if (object && tool > 0 && IsTopoLine(object))
         return object->optionValue != 0;
     return HostToolIsPointOriented(tool, object);
+}
+
+void TerrainUpdateSelectionState40(SelectionState40* record, Objex* object)
+{
+    if (!record || !object || !gCurDocument)
+        return;
+    Objex* root = GetRootObject(object);
+    if (root->followsTerrain || root->type == kWallObj) {
+        HostUpdateSelectionState40(record, object);
+        return;
+    }
+    const DocState* settings = CurrentDocState();
+    const float elevation = root->type == kExcavationObj ? root->baseElevation
+                            : settings                   ? ConvertScreenToWorld(root->penWidth, settings, false)
+                                                         : 0.0f;
+    MergeSelectionElevation(record, elevation);
+}
+
+void TerrainDoPasteObjects()
+{
+    const ScopedGlobal<bool> pasting(sPasting, true);
+    HostDoPasteObjects();
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 struct Objex;
+struct SelectionState40;
 
 extern uint8_t gTopoLineHit;        // a command changed a topography line
 extern uint8_t gObjectElevChanged;  // the elevation command gave a line a new elevation
@@ -29,3 +30,10 @@ void TerrainConvertObjectType(Objex* object, int32_t command);
 void TerrainRenderAllLayers();
 // A topography line goes point by point only at a non-zero edit level.
 bool TerrainToolIsPointOriented(int16_t tool, Objex* object);
+// The elevation pane: an excavation reports its base elevation, every other
+// kind but walls (and what follows the terrain) the elevation in its pen
+// width, in world units.
+void TerrainUpdateSelectionState40(SelectionState40* record, Objex* object);
+// The shared paste; a pasted topography line brings the terrain up to date
+// before the 3D scene is rebuilt.
+void TerrainDoPasteObjects();

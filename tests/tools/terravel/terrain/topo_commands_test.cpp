@@ -9,6 +9,7 @@
 #include "engine/model/edit_state.h"
 #include "engine/model/globals.h"
 #include "engine/model/hit_testing.h"
+#include "engine/model/selection_summary.h"
 #include "engine/model/top_level_commands.h"
 #include "engine/model/units.h"
 
@@ -162,6 +163,26 @@ TEST_F(TopoCommandTest, ConvertingToTopographyMakesAClosedLineOnTheCurrentPlan)
     TerrainConvertObjectType(other, 10050);
     EXPECT_EQ(other->type, type);
     EXPECT_EQ(other->planBits, 2);
+}
+
+TEST_F(TopoCommandTest, TheElevationPaneShowsALinesElevationAndAnExcavationsBase)
+{
+    Objex* line = Contour({{0, 0}, {100, 0}}, 120.0f);
+    line->baseElevation = 9.0f;
+    SelectionState40 state;
+    ClearSelectionState40(&Settings(), &state);
+    TerrainUpdateSelectionState40(&state, line);
+    EXPECT_FLOAT_EQ(state.ssBaseElevationValue, ConvertScreenToWorld(120.0f, &Settings(), false));
+    EXPECT_FALSE(state.ssStateFresh);
+
+    Objex* excavation = OfType(kExcavationObj, 0);
+    excavation->baseElevation = -30.0f;
+    ClearSelectionState40(&Settings(), &state);
+    TerrainUpdateSelectionState40(&state, excavation);
+    EXPECT_FLOAT_EQ(state.ssBaseElevationValue, -30.0f);
+    // Two different elevations: no one value to show.
+    TerrainUpdateSelectionState40(&state, line);
+    EXPECT_FALSE(state.ssBaseElevation);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "tests/engine/model/temp_content.h"
+#include "tests/support/fuzz_seeds.h"
 #include "tests/tools/terravel/terrain/terrain_fixture.h"
 #include "tools/common/tool_result.h"
 #include "tools/terravel/terrain/terrain_settings.h"
@@ -56,6 +57,9 @@ protected:
         const std::string path = (temp_.root() / name).string();
         EXPECT_TRUE(TopoFileWrite(path.c_str(), false));
         EXPECT_FALSE(gFileWriteFailed);
+        // The files written here seed the host's and the tool's readers' fuzzing.
+        KeepFuzzSeedFile("terrain", path);
+        KeepFuzzSeedFile("topo_file", path);
         return path;
     }
     static Bytes Read(const std::string& path)
