@@ -1,7 +1,8 @@
 // The terrain tool's terrain file: a 600 x 600-cell grid (361,201 heights)
 // and 2,000 contour points in 20 lines, written and read back, against the
-// same bytes written (to a new file, flushed, renamed over the target) and
-// read through plain file calls, in the same run.
+// same bytes written through plain file calls as every save here writes (a
+// new file, flushed, renamed over the target, the folder flushed) and read
+// (read whole, every height decoded), in the same run.
 
 #include "engine/fileformats/exchange_read_tool.h"
 #include "engine/fileformats/object_section.h"
@@ -97,6 +98,9 @@ void BM_TopoFileWrite_Plain(benchmark::State& state)
         ::fsync(fd);
         ::close(fd);
         ::rename(temp.c_str(), design.path.c_str());
+        const int folder = ::open(fs::path(design.path).parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ::fsync(folder);
+        ::close(folder);
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(design.bytes.size()));
 }

@@ -18,6 +18,10 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <iterator>
 #include <new>
 #include <string>
 
@@ -71,9 +75,16 @@ void DoWriteGrid()
     GridFields(grid, writer);
     if (!gTopographyGrid || gTopoRowCnt <= 0 || gTopoColumnCnt <= 0)
         return;
+    // The heights go big-endian in runs: a grid holds hundreds of thousands.
     const uint64_t count = TopoGridHeightCount(gTopoRowCnt, gTopoColumnCnt);
-    for (uint64_t i = 0; i < count; ++i)
-        WriteFloat(gTopographyGrid[i]);
+    uint32_t words[4096];
+    for (uint64_t done = 0; done < count;) {
+        const uint64_t run = std::min<uint64_t>(count - done, std::size(words));
+        for (uint64_t i = 0; i < run; ++i)
+            words[i] = byte_stream_detail::BigEndianOrder(std::bit_cast<uint32_t>(gTopographyGrid[done + i]));
+        WriteSome(words, run * sizeof(uint32_t));
+        done += run;
+    }
 }
 
 bool DoReadGrid(TerrainGridRead* grid)
@@ -93,8 +104,19 @@ bool DoReadGrid(TerrainGridRead* grid)
     grid->heights.reset(new (std::nothrow) float[count]);
     if (!grid->heights)
         return false;
+    float* heights = grid->heights.get();
+    // Decoded straight from the file's bytes in one pass.
+    if (const uint8_t* run = TakeFixedRun(count * sizeof(float))) {
+        for (uint64_t i = 0; i < count; ++i) {
+            uint32_t word;
+            std::memcpy(&word, run + 4 * i, sizeof word);
+            word = byte_stream_detail::BigEndianOrder(word);
+            std::memcpy(heights + i, &word, sizeof word);
+        }
+        return true;
+    }
     for (uint64_t i = 0; i < count; ++i)
-        ReadFloat(&grid->heights[i]);
+        ReadFloat(&heights[i]);
     return !StreamReadFailed();
 }
 

@@ -223,7 +223,7 @@ bool TopoFileWrite(const char* path, bool /*hideExtension: no such attribute her
     gFileWriteFailed = true;
     if (!gCurDocument || !gCurDocument->itsDocState || !path)
         return false;
-    BeginStreamWrite();
+    BeginFileWrite();
     WriteLong(version);
     DoWriteGrid();
     if (version == kTerrainFileVersion8000) {
