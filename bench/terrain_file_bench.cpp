@@ -20,12 +20,14 @@
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
 #include <optional>
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -120,22 +122,25 @@ void BM_TopoFileRead(benchmark::State& state)
 }
 BENCHMARK(BM_TopoFileRead)->Unit(benchmark::kMillisecond);
 
-// The same bytes read whole, then every height and point value decoded.
+// The same bytes read whole, then every height decoded, as a plain reader of
+// a file does: its buffer sized from the file, the heights from the header.
 void BM_TopoFileRead_Plain(benchmark::State& state)
 {
     TerrainFileDesign design;
-    std::vector<char> in(design.bytes.size());
-    std::vector<float> heights(601 * 601);
     for (auto _ : state) {
         const int fd = ::open(design.path.c_str(), O_RDONLY | O_CLOEXEC);
+        struct stat file {};
+        ::fstat(fd, &file);
+        std::vector<char> in(static_cast<size_t>(file.st_size));
         benchmark::DoNotOptimize(::read(fd, in.data(), in.size()));
         ::close(fd);
-        for (size_t i = 0; i < heights.size(); ++i) {
+        auto heights = std::make_unique_for_overwrite<float[]>(601 * 601);
+        for (size_t i = 0; i < 601 * 601; ++i) {
             const auto* b = reinterpret_cast<const unsigned char*>(in.data() + 42 + 4 * i);
             const uint32_t bits = uint32_t{b[0]} << 24 | uint32_t{b[1]} << 16 | uint32_t{b[2]} << 8 | b[3];
             std::memcpy(&heights[i], &bits, 4);
         }
-        benchmark::DoNotOptimize(heights.data());
+        benchmark::DoNotOptimize(heights.get());
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(design.bytes.size()));
 }
