@@ -77,6 +77,7 @@ void InstallTerravelReplacements()
     DoSelectVisualObjectPoints.Install(&ToolDoSelectVisualObjectPoints);
 #ifdef DOMISTO_TOOL_FRAME
     AuxletClosingUserInfo.Install(&TerrainAuxletClosingUserInfo);
+    AuxletIsBusy.Install(&TopoGenerationRunning);
 #endif
 
     // Shared tool versions (tools/common).

@@ -24,6 +24,7 @@
 
 // and, in the full build, the frame's:
 //   AuxletClosingUserInfo (tools/common/frame/auxlet_frame.h)  <- TerrainAuxletClosingUserInfo
+//   AuxletIsBusy (tools/common/frame/auxlet_frame.h)  <- TopoGenerationRunning (terrain/terrain_generation.h)
 
 #ifdef DOMISTO_TOOL_FRAME
 #include <QVariantMap>

@@ -81,8 +81,16 @@ bool SendCloseAuxletNoUpdateNotificationForDocument(const DocumentModel* model)
     return SendForDocument(model, false);
 }
 
+bool HostAuxletIsBusy() { return false; }
+
+constinit Replaceable<bool()> AuxletIsBusy(&HostAuxletIsBusy);
+
 void ForceQuitAuxlet()
 {
+    if (AuxletIsBusy()) {
+        QTimer::singleShot(50, &ForceQuitAuxlet);
+        return;
+    }
     if (QDVWindowController* window = MainWindowController())
         window->closeMainWindowSheet();
     if (QDVDocumentController* documents = QDVDocumentController::sharedDocumentController()) {

@@ -48,8 +48,13 @@ bool SendCloseAuxletNoUpdateNotificationForDocument(const DocumentModel* model);
 // The quit of a close request that matched: the sheet on the main window
 // is dismissed (a file panel cancelled), every document is marked unchanged
 // and the program quits through its quit handling (TerminateApplication),
-// which then asks nothing.
+// which then asks nothing. While the tool is busy with a long computation
+// that polls the event queue (the terrain grid), the quit waits until it is
+// over: the documents it works on must not close under it.
 void ForceQuitAuxlet();
+// Whether such a computation runs; the shared form: never.
+bool HostAuxletIsBusy();
+extern Replaceable<bool()> AuxletIsBusy;
 
 // Ends a tool that cannot start (the end action of its start-up alert): a
 // sheet on the main window is dismissed, then the program quits through its

@@ -39,6 +39,14 @@ void ResetGenerationGlobals()
 
 const bool sRegistered = RegisterGlobalsReset(&ResetGenerationGlobals);
 
+int sRunning = 0;
+
+// Marks the poll of a running generation for its scope.
+struct RunningGeneration {
+    RunningGeneration() { ++sRunning; }
+    ~RunningGeneration() { --sRunning; }
+};
+
 // The grid may be computed now: the 3D panel is shown or the caller forces it.
 bool MayComputeTopo() { return gForceTopoSetup || gShellServices.IsLiveViewVisible(); }
 
@@ -82,8 +90,11 @@ void SetPadSharpSlopes(Objex* object, bool sharp)
 
 bool IsSharpPad(const Objex* object) { return IsBuildingPad(object) && PadSharpSlopesMarker(object) > kSharpPadLimit; }
 
+bool TopoGenerationRunning() { return sRunning > 0; }
+
 bool TopoGenerationCancelled()
 {
+    const RunningGeneration running;
     if (!gShellServices.TakeMainWindowEscape())
         return false;
     gBreakOpenGLRender = 1;

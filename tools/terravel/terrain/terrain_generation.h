@@ -64,6 +64,10 @@ bool GetIntersectingDistAndElev(float startX, float startZ, float endX, float en
 // Advances the progress bar by one node.
 void UpdateTopoGeneraitonStatus();
 
+// True while a generation serves the event queue for its Escape poll: what
+// runs then (a close request of the host) must leave the design alone.
+bool TopoGenerationRunning();
+
 // The Escape poll of the long loops: true when the user asked to stop; the
 // grid is then marked out of date and the plan redrawn.
 bool TopoGenerationCancelled();

@@ -4,11 +4,18 @@
 #include "tools/terravel/replacements.h"
 
 #include "engine/fileformats/exchange_layout.h"
+#include "engine/model/builders.h"
+#include "engine/model/deleting.h"
 #include "engine/model/globals.h"
+#include "engine/model/objects.h"
+#include "engine/model/shell_services.h"
+#include "engine/model/terrain_grid.h"
+#include "shell/core/application.h"
 #include "shell/core/document.h"
 #include "tests/tools/common/auxlet_program_fixture.h"
 #include "tools/common/frame/auxlet_frame.h"
 #include "toollink/auxlet_link.h"
+#include "tools/terravel/terrain/terrain_generation.h"
 
 #include <gtest/gtest.h>
 
@@ -62,6 +69,38 @@ TEST_F(TerrainClosingTest, BothNotificationsNameTheTerrainFileWhenThereIsOne)
     EXPECT_EQ(seen[1].userInfo, expected);
     EXPECT_FALSE(seen[2].userInfo.contains(QString::fromLatin1(AuxDictTopographyKey)));
     EXPECT_FALSE(seen[3].userInfo.contains(QString::fromLatin1(AuxDictTopographyKey)));
+}
+
+int sTerminations = 0;
+
+TEST_F(TerrainClosingTest, TheHostsCloseRequestWaitsUntilTheGridIsDone)
+{
+    QDVDocument* document = documents->newDocument();
+    ASSERT_NE(document, nullptr);
+    ScopedReplacement<void()> terminate(TerminateApplication, [] { ++sTerminations; });
+    ScopedReplacement<bool()> busy(AuxletIsBusy, &TopoGenerationRunning);
+    ScopedReplacement<void()> grid(SetupTopoGrid, &TerrainSetupTopoGrid);
+    sTerminations = 0;
+    for (float z : {-1200.0f, 1200.0f}) {
+        Objex* line = BuildLine(-2400.0f, z, 2400.0f, z, gCurDocument->itsCurLayer, true);
+        line->type = kTopoLineObj;
+        line->penWidth = z > 0 ? 100.0f : 0.0f;
+    }
+    // The request arrives while a poll serves the queue.
+    static int sPolls = 0;
+    sPolls = 0;
+    gShellServices.TakeMainWindowEscape = [] {
+        if (++sPolls == 2)
+            ForceQuitAuxlet();
+        return false;
+    };
+    gForceTopoSetup = 1;
+    SetLotElevation();
+    gForceTopoSetup = 0;
+    EXPECT_GE(sPolls, 2);
+    EXPECT_EQ(sTerminations, 0) << "the quit ran inside the generation";
+    ASSERT_TRUE(PumpUntil([] { return sTerminations == 1; }, 2000));
+    DeleteLayerObjects(gCurDocument->itsCurLayer);
 }
 
 }  // namespace
