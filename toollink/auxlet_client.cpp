@@ -41,16 +41,26 @@ bool AuxletClient::registerAllClientObservers()
     return listener_->listen();
 }
 
-bool AuxletClient::sendCloseAuxletUpdateNotification(const AuxletIdentifiers& ids)
+namespace {
+
+QVariantMap ClosingUserInfo(const AuxletIdentifiers& ids, const QVariantMap& more)
 {
-    return PostAuxletNotification(QString::fromLatin1(kAuxletClosingUpdate),
-                                  AuxletUserInfo(ids.toolID, ids.sessionID, ids.documentID));
+    QVariantMap info = AuxletUserInfo(ids.toolID, ids.sessionID, ids.documentID);
+    for (auto entry = more.constBegin(); entry != more.constEnd(); ++entry)
+        info.insert(entry.key(), entry.value());
+    return info;
 }
 
-bool AuxletClient::sendCloseAuxletNoUpdateNotification(const AuxletIdentifiers& ids)
+}  // namespace
+
+bool AuxletClient::sendCloseAuxletUpdateNotification(const AuxletIdentifiers& ids, const QVariantMap& more)
 {
-    return PostAuxletNotification(QString::fromLatin1(kAuxletClosingNoUpdate),
-                                  AuxletUserInfo(ids.toolID, ids.sessionID, ids.documentID));
+    return PostAuxletNotification(QString::fromLatin1(kAuxletClosingUpdate), ClosingUserInfo(ids, more));
+}
+
+bool AuxletClient::sendCloseAuxletNoUpdateNotification(const AuxletIdentifiers& ids, const QVariantMap& more)
+{
+    return PostAuxletNotification(QString::fromLatin1(kAuxletClosingNoUpdate), ClosingUserInfo(ids, more));
 }
 
 bool AuxletClient::isCloseRequestForThisAuxlet(const AuxletNotification& notification) const

@@ -50,10 +50,11 @@ public:
     // answer whether it is subscribed. False without a session bus.
     bool registerAllClientObservers();
 
-    // The two closing notifications with the given identifiers. False when
-    // it could not be posted.
-    bool sendCloseAuxletUpdateNotification(const AuxletIdentifiers& ids);
-    bool sendCloseAuxletNoUpdateNotification(const AuxletIdentifiers& ids);
+    // The two closing notifications with the given identifiers and any
+    // further entries of the tool (the terrain tool names its terrain file).
+    // False when it could not be posted.
+    bool sendCloseAuxletUpdateNotification(const AuxletIdentifiers& ids, const QVariantMap& more = {});
+    bool sendCloseAuxletNoUpdateNotification(const AuxletIdentifiers& ids, const QVariantMap& more = {});
 
     // Whether the notification is a close request this program obeys: the
     // three identifiers first (a missing one reads as 0), then the sender.

@@ -19,7 +19,7 @@ void InstallConstruct3DHooks()
     // A changed object may carry its descendants along (a moved group, a
     // wall's openings): they are rebuilt with it.
     gRenderHooks.ObjectChanged3D = &RenderEntireObject;
-    gRenderHooks.RenderAllLayers = &RenderAllLayers;
+    gRenderHooks.RenderAllLayers = [] { RenderAllLayers(); };
     gRenderHooks.DeleteRendererObject = &DeleteRendererObject;
     gRenderHooks.SceneHasPlaneObjects = &SceneHasPlaneObjects;
     gRenderHooks.ScenePlaneTextures = &ScenePlaneTextures;

@@ -492,7 +492,9 @@ void RenderByType(Objex* object)
 
 }  // namespace
 
-void RenderAllLayers()
+constinit Replaceable<void()> RenderAllLayers(&HostRenderAllLayers);
+
+void HostRenderAllLayers()
 {
     gRefreshRender = 1;
     gForceRenderObjectNow = 0;

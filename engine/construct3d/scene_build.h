@@ -18,12 +18,16 @@
 // Pieces follow the terrain where their objects do; settling is measured
 // afresh each time, so rebuilding again moves nothing.
 
+#include "engine/model/replaceable.h"
+
 struct Layer;
 struct Objex;
 
 // Rebuilds the whole scene from the layer "First Floor" to the end of the
 // layer list (layers before it are not shown), with the 3D panel's progress.
-void RenderAllLayers();
+// The terrain tool first brings an out-of-date terrain grid up to date.
+void HostRenderAllLayers();
+extern Replaceable<void()> RenderAllLayers;
 // Converts every top-level object of a visible layer.
 void RenderLayer(Layer* layer);
 // Rebuilds the plane objects of an object and of all its descendants.

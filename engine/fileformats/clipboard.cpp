@@ -101,7 +101,9 @@ void DoCopyObjects()
     gScrapIndex = 0;
 }
 
-void DoPasteObjects()
+constinit Replaceable<void()> DoPasteObjects(&HostDoPasteObjects);
+
+void HostDoPasteObjects()
 {
     if (!HasSettings() || gPrivateScrap.empty())
         return;

@@ -12,6 +12,8 @@
 // clipboard layer and clipboard content. Mirroring copies and pastes with
 // gMirroring set.
 
+#include "engine/model/replaceable.h"
+
 #include <cstdint>
 
 struct Layer;
@@ -41,5 +43,7 @@ void DoCopyObjects();
 // were copied from when the document has a layer of that name (telling the
 // user when that is not the current floor, which stays current), else onto
 // the current layer. Nothing without a current document with settings or
-// without clipboard content.
-void DoPasteObjects();
+// without clipboard content. The terrain tool brings its terrain up to date
+// before the 3D scene is rebuilt when a pasted topography line moved.
+void HostDoPasteObjects();
+extern Replaceable<void()> DoPasteObjects;

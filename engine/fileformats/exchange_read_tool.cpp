@@ -193,7 +193,7 @@ bool ReadPlugInFileBody(int32_t toolID)
     return true;
 }
 
-bool HostPlugInFileRead(const char* path, int32_t toolID)
+bool ReadPlugInDesign(const char* path, int32_t toolID)
 {
     if (!gCurDocument || !BeginPlugInFileRead(path, toolID))
         return false;
@@ -202,8 +202,15 @@ bool HostPlugInFileRead(const char* path, int32_t toolID)
         return false;
     }
     gShellServices.ViewTop();
+    gCurDocument->itsDocState->cameraMode = kWalkThrough;
+    return true;
+}
+
+bool HostPlugInFileRead(const char* path, int32_t toolID)
+{
+    if (!ReadPlugInDesign(path, toolID))
+        return false;
     DocState* settings = gCurDocument->itsDocState;
-    settings->cameraMode = kWalkThrough;
     if (settings->terrainFilePath[0] == '\0') {
         settings->terrainGridSpacing = 72.0f;
     } else if (!ReadTopoGridFile(settings->terrainFilePath)) {

@@ -19,6 +19,10 @@ extern int16_t gPlugInputPlatform;
 // seven (the document untouched), a damaged file, or a design without the
 // three floor layers (the document then holds what was read).
 bool HostPlugInFileRead(const char* path, int32_t toolID);
+// The same up to the terrain: the design read, the current floor chosen, the
+// top view. The host's reader then reads the document's terrain file; the
+// terrain tool reads it with its own reader later.
+bool ReadPlugInDesign(const char* path, int32_t toolID);
 // The component tool reads no terrain and builds no 3D scene.
 extern Replaceable<bool(const char*, int32_t)> PlugInFileRead;
 

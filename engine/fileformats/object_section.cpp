@@ -386,18 +386,31 @@ void WriteObjectGroup(Objex* object, bool selectionFilter)
 
 void WriteAnObject(Objex* object) { WriteObjectGroup(object, true); }
 
-void DoWriteObjects()
+uint8_t gSaveSymbol = 0;
+
+void DoWriteObjectsWhere(bool (*keep)(const Objex*))
 {
     if (gCurDocument) {
         for (Layer* layer = gCurDocument->itsLayers; layer; layer = layer->next) {
             if (!gUseScrap)
                 WriteALayer(layer);
             for (Objex* object = layer->firstObject; object; object = object->next)
-                WriteAnObject(object);
+                if (!keep || keep(object))
+                    WriteAnObject(object);
         }
     }
     WriteShort(kSectionEndTag);
 }
+
+bool IsObjectWrittenToSymbol(const Objex* object)
+{
+    return object && IsObjectSelected(const_cast<Objex*>(object)) &&
+           !(object->type == kGroupObj && !object->firstChild);
+}
+
+void HostDoWriteObjects() { DoWriteObjectsWhere(gSaveSymbol ? &IsObjectWrittenToSymbol : nullptr); }
+
+constinit Replaceable<void()> DoWriteObjects(&HostDoWriteObjects);
 
 // ---- reading ----
 

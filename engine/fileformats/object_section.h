@@ -22,8 +22,20 @@ extern uint8_t gReadingTopoLayer;  // with gOpenSymbol: objects go to the terrai
 extern uint8_t gCabinetOpen;       // pieces read become cabinet pieces
 extern uint8_t gUpdateID;          // stored object and point identifiers are ignored
 
-// Writes the object section of the current document.
-void DoWriteObjects();
+// While set, a symbol is being saved: only selected objects that are not
+// empty groups are written.
+extern uint8_t gSaveSymbol;
+
+// Writes the object section of the current document: each layer record (not
+// for the clipboard) and the top-level objects that `keep` accepts (all for
+// null), then the end tag.
+void DoWriteObjectsWhere(bool (*keep)(const Objex*));
+// The symbol rule of gSaveSymbol.
+bool IsObjectWrittenToSymbol(const Objex* object);
+// The host's section: every object, or the symbol rule while gSaveSymbol is
+// set. The terrain tool writes only terrain objects into its terrain file.
+void HostDoWriteObjects();
+extern Replaceable<void()> DoWriteObjects;
 // Reads an object section into the current document. Answers false, without
 // reading, when there is no current document or settings record, and false
 // when the section is damaged or ends before its end tag; the objects read

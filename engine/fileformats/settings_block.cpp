@@ -352,12 +352,8 @@ void StoreCustomTexturePath(int32_t textureID, char (&field)[N])
 
 }  // namespace
 
-void DoWriteDocState()
+DocState DocStateForWriting(DocState* record)
 {
-    if (!gCurDocument || !gCurDocument->itsDocState)
-        return;
-    DocState* record = gCurDocument->itsDocState;
-
     // Custom texture identifiers mean nothing to another run of the program;
     // the file gets -1 and the texture's path instead.
     DocState written = *record;
@@ -371,6 +367,14 @@ void DoWriteDocState()
         std::memcpy(written.lotTexturePath, record->lotTexturePath, sizeof written.lotTexturePath);
         written.lotTextureID = -1;
     }
+    return written;
+}
+
+void DoWriteDocState()
+{
+    if (!gCurDocument || !gCurDocument->itsDocState)
+        return;
+    DocState written = DocStateForWriting(gCurDocument->itsDocState);
 
     switch (sWriteVersion) {
     case 10800:

@@ -46,6 +46,9 @@ constexpr int32_t kDocStateLength = 3768;
 // path stays; the identifiers in memory do not change. Nothing without a
 // current document with settings.
 void DoWriteDocState();
+// The record as a settings block stores it: a custom background or lot
+// texture becomes -1 with its path (stored into the record's path field too).
+DocState DocStateForWriting(DocState* record);
 
 // Each reads a settings section of its versions, applies the corrections of
 // the version (CorrectReadDocState) and installs the new record as the current

@@ -7,9 +7,11 @@
 //   slot                  header             host version
 //   CorrectReadDocState   settings_block.h   HostCorrectReadDocState
 //   DefinitionEndStopsReading  template_file.h  HostDefinitionEndStopsReading
+//   DoPasteObjects        clipboard.h        HostDoPasteObjects
 //   DoReadPlugInBlackBox  exchange_read_tool.h  HostDoReadPlugInBlackBox
 //   DoReadPlugInObjects   exchange_read_tool.h  HostDoReadPlugInObjects
 //   DoRedo                undo_snapshots.h   HostDoRedo
+//   DoWriteObjects        object_section.h   HostDoWriteObjects
 //   DoUndo                undo_snapshots.h   HostDoUndo
 //   KeyFileRead           document_file.h    HostKeyFileRead
 //   KeyFileWrite          document_file.h    HostKeyFileWrite
@@ -21,6 +23,7 @@
 //   StoreUndo             undo_snapshots.h   HostStoreUndo
 //   UndoSnapshotNamePrefix  undo_snapshots.h  HostUndoSnapshotNamePrefix
 
+#include "engine/fileformats/clipboard.h"
 #include "engine/fileformats/document_file.h"
 #include "engine/fileformats/exchange_objects.h"
 #include "engine/fileformats/exchange_read_tool.h"

@@ -18,23 +18,81 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <iterator>
 #include <new>
 #include <string>
+
+namespace {
+
+// The fields of the grid part in file order; one list for reading and writing.
+template <typename Io>
+void GridFields(TerrainGridRead& grid, Io& io)
+{
+    io.Float(grid.spacing);
+    io.Float(grid.lotSize.floatH);
+    io.Float(grid.lotSize.floatV);
+    io.Short(grid.lotSizeUnit);
+    io.Float(grid.lotBounds.floatLeft);
+    io.Float(grid.lotBounds.floatRight);
+    io.Float(grid.lotBounds.floatTop);
+    io.Float(grid.lotBounds.floatBottom);
+    io.Long(grid.rows);
+    io.Long(grid.columns);
+}
+
+struct GridReader {
+    void Float(float& value) { ReadFloat(&value); }
+    void Short(int16_t& value) { ReadShort(&value); }
+    void Long(int32_t& value) { ReadLong(&value); }
+};
+
+struct GridWriter {
+    void Float(float& value) { WriteFloat(value); }
+    void Short(int16_t& value) { WriteShort(value); }
+    void Long(int32_t& value) { WriteLong(value); }
+};
+
+}  // namespace
+
+void DoWriteGrid()
+{
+    const DocState* settings = CurrentDocState();
+    if (!settings || (sWriteVersion != kTerrainFileVersion8000 && sWriteVersion != kTerrainFileVersion9000))
+        return;
+    if (!gTopographyGrid)
+        InstallTopoGrid(nullptr, 0, 0);
+    TerrainGridRead grid;
+    grid.spacing = settings->terrainGridSpacing;
+    grid.lotSize = settings->lotSizeFeet;
+    grid.lotSizeUnit = settings->lotSizeUnit;
+    grid.lotBounds = settings->lotBounds;
+    grid.rows = gTopoRowCnt;
+    grid.columns = gTopoColumnCnt;
+    GridWriter writer;
+    GridFields(grid, writer);
+    if (!gTopographyGrid || gTopoRowCnt <= 0 || gTopoColumnCnt <= 0)
+        return;
+    // The heights go big-endian in runs: a grid holds hundreds of thousands.
+    const uint64_t count = TopoGridHeightCount(gTopoRowCnt, gTopoColumnCnt);
+    uint32_t words[4096];
+    for (uint64_t done = 0; done < count;) {
+        const uint64_t run = std::min<uint64_t>(count - done, std::size(words));
+        for (uint64_t i = 0; i < run; ++i)
+            words[i] = byte_stream_detail::BigEndianOrder(std::bit_cast<uint32_t>(gTopographyGrid[done + i]));
+        WriteSome(words, run * sizeof(uint32_t));
+        done += run;
+    }
+}
 
 bool DoReadGrid(TerrainGridRead* grid)
 {
     if (!grid)
         return false;
-    ReadFloat(&grid->spacing);
-    ReadFloat(&grid->lotSize.floatH);
-    ReadFloat(&grid->lotSize.floatV);
-    ReadShort(&grid->lotSizeUnit);
-    ReadFloat(&grid->lotBounds.floatLeft);
-    ReadFloat(&grid->lotBounds.floatRight);
-    ReadFloat(&grid->lotBounds.floatTop);
-    ReadFloat(&grid->lotBounds.floatBottom);
-    ReadLong(&grid->rows);
-    ReadLong(&grid->columns);
+    GridReader reader;
+    GridFields(*grid, reader);
     grid->heights.reset();
     if (StreamReadFailed())
         return false;
@@ -46,8 +104,19 @@ bool DoReadGrid(TerrainGridRead* grid)
     grid->heights.reset(new (std::nothrow) float[count]);
     if (!grid->heights)
         return false;
+    float* heights = grid->heights.get();
+    // Decoded straight from the file's bytes in one pass.
+    if (const uint8_t* run = TakeFixedRun(count * sizeof(float))) {
+        for (uint64_t i = 0; i < count; ++i) {
+            uint32_t word;
+            std::memcpy(&word, run + 4 * i, sizeof word);
+            word = byte_stream_detail::BigEndianOrder(word);
+            std::memcpy(heights + i, &word, sizeof word);
+        }
+        return true;
+    }
     for (uint64_t i = 0; i < count; ++i)
-        ReadFloat(&grid->heights[i]);
+        ReadFloat(&heights[i]);
     return !StreamReadFailed();
 }
 
@@ -69,6 +138,12 @@ void ApplyTerrainGrid(TerrainGridRead& grid)
 namespace {
 
 constexpr int32_t kTerrain8000ObjectVersion = 10800;
+
+bool PassOverToolSettings()
+{
+    uint8_t bytes[kTerrainToolSettingsBytes];
+    return StreamBytesLeft() >= sizeof bytes && ReadSome(bytes, sizeof bytes);
+}
 
 void ShowTerrainAlert(const std::string& path)
 {
@@ -133,8 +208,9 @@ int ReadTopoGridFile(const char* path)
     int32_t objectVersion = kTerrain8000ObjectVersion;
     if (sound)
         sound = DoReadGrid(&grid);
+    // The terrain tool's settings section holds its own bytes after those of 10800.
     if (sound && version == kTerrainFileVersion8000)
-        sound = DoReadTemplateDocState80();
+        sound = DoReadTemplateDocState80() && PassOverToolSettings();
     if (sound && version == kTerrainFileVersion9000) {
         ReadStdLong(&objectVersion);
         sound = !StreamReadFailed() && IsReadableDocumentVersion(objectVersion);

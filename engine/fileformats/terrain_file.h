@@ -42,6 +42,15 @@ struct TerrainGridRead {
 // the lot values as they were.
 int ReadTopoGridFile(const char* path);
 
+// The terrain tool's own settings that a version-8000 file carries after its
+// settings section of 10800.
+constexpr uint32_t kTerrainToolSettingsBytes = 24;
+
+// Writes the grid part for the current document and the process-wide grid,
+// only while sWriteVersion is 8000 or 9000: counts 0 and no heights when
+// there is no grid (both counts then become 0).
+void DoWriteGrid();
+
 // Reads the grid part at the read position. False, with the read position
 // wherever it stopped, when the part is cut short or its counts cannot be a
 // grid (too many heights, more than the bytes left, no memory for them).

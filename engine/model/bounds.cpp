@@ -372,13 +372,15 @@ void GetObjectSpline3DBounds(const Poinz* start, const Poinz* end, Float3DRect* 
     SegmentCubics(start, end).Sample([&](float x, float y, float z) { Refine3DBounds(x, y, z, box); });
 }
 
-void GetLayer3DBounds(Layer* layer, bool selectedOnly, Float3DRect* box, bool straightOnly)
+void HostGetLayer3DBounds(Layer* layer, bool selectedOnly, Float3DRect* box, bool straightOnly)
 {
     if (!VisibleLayer(layer))
         return;
     ForTopLevelObjects(
         layer, [&](Objex* o, Float3DRect* b) { GetObject3DBounds(o, selectedOnly, b, straightOnly); }, box);
 }
+
+constinit Replaceable<void(Layer*, bool, Float3DRect*, bool)> GetLayer3DBounds(&HostGetLayer3DBounds);
 
 void GetAllLayers3DBounds(Layer* first, bool selectedOnly, Float3DRect* box, bool straightOnly)
 {

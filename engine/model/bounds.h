@@ -51,7 +51,9 @@ void HostGetObject3DBounds(Objex* object, bool selectedOnly, Float3DRect* box, b
 extern Replaceable<void(Objex*, bool, Float3DRect*, bool)> GetObject3DBounds;
 void DoGetObject3DBounds(Objex* object, bool selectedOnly, Float3DRect* box, bool straightOnly);
 void GetObjectSpline3DBounds(const Poinz* start, const Poinz* end, Float3DRect* box);
-void GetLayer3DBounds(Layer* layer, bool selectedOnly, Float3DRect* box, bool straightOnly);
+// Every top-level object of a visible layer; a tool may leave some out.
+void HostGetLayer3DBounds(Layer* layer, bool selectedOnly, Float3DRect* box, bool straightOnly);
+extern Replaceable<void(Layer*, bool, Float3DRect*, bool)> GetLayer3DBounds;
 void GetAllLayers3DBounds(Layer* first, bool selectedOnly, Float3DRect* box, bool straightOnly);
 
 // 3D, from the stored 3D boxes.

@@ -613,7 +613,9 @@ void ToClosedPolygon(Conversion& c)
 
 }  // namespace
 
-void ConvertObjectType(Objex* object, int32_t command) { ConvertObjectTypeInForm(object, command, {}); }
+constinit Replaceable<void(Objex*, int32_t)> ConvertObjectType(&HostConvertObjectType);
+
+void HostConvertObjectType(Objex* object, int32_t command) { ConvertObjectTypeInForm(object, command, {}); }
 
 void ConvertObjectTypeInForm(Objex* object, int32_t command, const WallConversionForm& form)
 {

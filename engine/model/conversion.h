@@ -7,6 +7,7 @@
 // geometry and records one undo step.
 
 #include "engine/model/records.h"
+#include "engine/model/replaceable.h"
 
 #include <cstdint>
 
@@ -32,7 +33,9 @@ constexpr int32_t kLastConversionCommand = 10079;
 // least two points and a current document with settings and a current layer.
 // A conversion whose condition the outline does not meet changes nothing and
 // records no undo step, but refreshes the inspector and the plan.
-void ConvertObjectType(Objex* object, int32_t command);
+void HostConvertObjectType(Objex* object, int32_t command);
+// The terrain tool only turns shapes into topography lines.
+extern Replaceable<void(Objex*, int32_t)> ConvertObjectType;
 
 // Where a program's conversions to a wall (10050, 10051) differ from the
 // host's; the defaults are the host's.

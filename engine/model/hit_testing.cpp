@@ -362,7 +362,10 @@ int SearchSplinesInObject(Objex* object, ClickInfo* click)
     return 0;
 }
 
-int SelectFromObject(Objex* object, ClickInfo* click, bool selectedOnly, const int16_t* types, int16_t typeCount)
+constinit Replaceable<int(Objex*, ClickInfo*, bool, const int16_t*, int16_t)> SelectFromObject(&HostSelectFromObject);
+
+int HostSelectFromObject(Objex* object, ClickInfo* click, bool selectedOnly, const int16_t* types,
+                         int16_t typeCount)
 {
     if (!object || !click)
         return 0;

@@ -45,7 +45,11 @@ bool SearchPoint(const Poinz* point, const ClickInfo* click, int16_t insetH, int
 int SearchObjectSpline(const Poinz* a, const Poinz* b, ClickInfo* click, int16_t insetH, int16_t insetV);
 int SearchOnASpline(Objex* object, Poinz* a, Poinz* b, ClickInfo* click, int16_t insetH, int16_t insetV);
 int SearchSplinesInObject(Objex* object, ClickInfo* click);
-int SelectFromObject(Objex* object, ClickInfo* click, bool selectedOnly, const int16_t* types, int16_t typeCount);
+// Its children are hit-tested through the slot, so a tool may refuse
+// children its selection rule refuses.
+int HostSelectFromObject(Objex* object, ClickInfo* click, bool selectedOnly, const int16_t* types,
+                         int16_t typeCount);
+extern Replaceable<int(Objex*, ClickInfo*, bool, const int16_t*, int16_t)> SelectFromObject;
 bool IsAnyRoofAttachmentSelected(Objex* object);
 // The point pick of one visible, active layer, from its last object to its
 // first: objects on the plans shown that `tested` passes are hit-tested, and

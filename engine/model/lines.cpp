@@ -55,11 +55,12 @@ void PerpIntersection(float x1, float y1, float x2, float y2, float px, float py
     *y = b + rx * m;
 }
 
-void Intersection(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4, float* x,
+// False for parallel lines (both outputs then kNoIntersection).
+bool Intersection(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4, float* x,
                   float* y, bool rounded)
 {
     if (!x || !y)
-        return;
+        return false;
     const float m1 = SlopeOf(x1, y1, x2, y2, rounded);
     const float m2 = SlopeOf(x3, y3, x4, y4, rounded);
     bool parallel;
@@ -72,23 +73,24 @@ void Intersection(float x1, float y1, float x2, float y2, float x3, float y3, fl
     if (parallel) {
         *x = kNoIntersection;
         *y = kNoIntersection;
-        return;
+        return false;
     }
     if (m1 == kVerticalSlope) {
         *x = x1;
         *y = (y3 - x3 * m2) + m2 * x1;
-        return;
+        return true;
     }
     if (m2 == kVerticalSlope) {
         *x = x3;
         *y = (y1 - x1 * m1) + m1 * x3;
-        return;
+        return true;
     }
     const float b1 = y1 - x1 * m1;
     const float b2 = y3 - x3 * m2;
     const float rx = (b2 - b1) / (m1 - m2);
     *x = rx;
     *y = b1 + rx * m1;
+    return true;
 }
 }  // namespace
 
@@ -257,4 +259,10 @@ bool IsPointInSegmentsBounds(FloatPoint a1, FloatPoint a2, FloatPoint b1, FloatP
                point.floatV <= std::max(p.floatV, q.floatV) + kSegmentBoxSlack;
     };
     return inBox(a1, a2) && inBox(b1, b2);
+}
+
+bool GetIntersectionPoint(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4,
+                          float* x, float* y)
+{
+    return Intersection(x1, y1, x2, y2, x3, y3, x4, y4, x, y, true);
 }

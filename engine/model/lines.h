@@ -65,3 +65,7 @@ inline constexpr float kSegmentBoxSlack = 2.0f;
 bool DoSegmentsBoundsTouch(FloatPoint a1, FloatPoint a2, FloatPoint b1, FloatPoint b2);
 // The point lies in both segments' boxes grown by kSegmentBoxSlack.
 bool IsPointInSegmentsBounds(FloatPoint a1, FloatPoint a2, FloatPoint b1, FloatPoint b2, FloatPoint point);
+// The same point as GetIntersection, false for parallel lines: callers far
+// out on the plan cannot tell a crossing from the parallel marker by value.
+bool GetIntersectionPoint(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4,
+                          float* x, float* y);

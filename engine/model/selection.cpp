@@ -166,7 +166,7 @@ bool IsObjectUndetectable(Objex* object)
 
 uint8_t gPointOrientation = 1;
 
-bool ToolIsPointOriented(int16_t tool, Objex* object)
+bool HostToolIsPointOriented(int16_t tool, Objex* object)
 {
     if (!object || tool <= 0)
         return gPointOrientation != 0;
@@ -426,7 +426,7 @@ void SelectVisualObj(Objex* object, int8_t mode, uint8_t feedback, int32_t planF
         DoSelectObject(object, mode);
 }
 
-void DoSelectVisualObjectPoints(Objex* object, int8_t mode, uint8_t feedback, int32_t planFlags)
+void HostDoSelectVisualObjectPoints(Objex* object, int8_t mode, uint8_t feedback, int32_t planFlags)
 {
     if (!object)
         return;
@@ -448,6 +448,11 @@ void DoSelectVisualObjectPoints(Objex* object, int8_t mode, uint8_t feedback, in
         }
     }
 }
+
+constinit Replaceable<void(Objex*, int8_t, uint8_t, int32_t)> DoSelectVisualObjectPoints(
+    &HostDoSelectVisualObjectPoints);
+
+constinit Replaceable<bool(int16_t, Objex*)> ToolIsPointOriented(&HostToolIsPointOriented);
 
 bool HostCanObjectBeSelected(const Objex*) { return true; }
 

@@ -43,7 +43,10 @@ bool IsObjectUndetectable(Objex* object);
 // the tool gate, the others while gPointOrientation is on; then the type
 // decides. Without an object, or for tool codes of 0 and below, the switch
 // answers.
-bool ToolIsPointOriented(int16_t tool, Objex* object);
+bool HostToolIsPointOriented(int16_t tool, Objex* object);
+// The terrain tool takes a topography line point by point only at a non-zero
+// edit level.
+extern Replaceable<bool(int16_t, Objex*)> ToolIsPointOriented;
 // Point orientation for every tool; on, and nothing switches it off.
 extern uint8_t gPointOrientation;
 
@@ -78,7 +81,10 @@ extern Replaceable<void(Layer*, int8_t, uint8_t)> SelectAllLayers;
 
 // Variants that only touch what lies on the plans now shown.
 void SelectVisualObj(Objex* object, int8_t mode, uint8_t feedback, int32_t planFlags);
-void DoSelectVisualObjectPoints(Objex* object, int8_t mode, uint8_t feedback, int32_t planFlags);
+// The object's points and, recursively, its children on the plans shown; a
+// tool may refuse children its selection rule refuses.
+void HostDoSelectVisualObjectPoints(Objex* object, int8_t mode, uint8_t feedback, int32_t planFlags);
+extern Replaceable<void(Objex*, int8_t, uint8_t, int32_t)> DoSelectVisualObjectPoints;
 // Select All and deselect all of a visible, active layer: every object that
 // CanObjectBeSelected takes, only those on the plans shown when asked.
 void SelectVisualLayerObjects(Layer* layer, int8_t mode, uint8_t feedback, bool shownPlansOnly);

@@ -176,7 +176,15 @@ void ClearSelectionState40(const DocState* settings, SelectionState40* record)
     record->ssBaseElevationValue = settings->workingElevation;
 }
 
-void UpdateSelectionState40(SelectionState40* record, Objex* object)
+void MergeSelectionElevation(SelectionState40* record, float value)
+{
+    if (record)
+        MergeElevation(record, value);
+}
+
+constinit Replaceable<void(SelectionState40*, Objex*)> UpdateSelectionState40(&HostUpdateSelectionState40);
+
+void HostUpdateSelectionState40(SelectionState40* record, Objex* object)
 {
     if (!record || !object || !gCurDocument)
         return;

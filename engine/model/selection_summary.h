@@ -7,6 +7,8 @@
 // top-level object). Also: the first selected object's identifier, and
 // aligning the selection to the grid.
 
+#include "engine/model/replaceable.h"
+
 #include <cstdint>
 
 struct DocState;
@@ -34,7 +36,11 @@ void UpdateSelectionStateAreas();
 void ClearSelectionState40(const DocState* settings, SelectionState40* record);
 // Merges the base elevation of the object's root (for walls: of the selected
 // segments and attachments, and of the wall itself when it is wholly selected).
-void UpdateSelectionState40(SelectionState40* record, Objex* object);
+// The terrain tool reports a topography line's elevation instead.
+void HostUpdateSelectionState40(SelectionState40* record, Objex* object);
+extern Replaceable<void(SelectionState40*, Objex*)> UpdateSelectionState40;
+// Merges one elevation into the record, which is fresh no more.
+void MergeSelectionElevation(SelectionState40* record, float value);
 // Shows the record in the main window's elevation pane.
 void UpdateSelectionState40Controls(const SelectionState40* record);
 

@@ -134,6 +134,21 @@ bool RecordTakeLiveViewEscape()
     RecordHookCall("TakeLiveViewEscape");
     return false;
 }
+
+bool RecordTakeMainWindowEscape()
+{
+    RecordHookCall("TakeMainWindowEscape");
+    return false;
+}
+
+void RecordInitializeTopoProgressIndicator() { RecordHookCall("InitializeTopoProgressIndicator"); }
+
+void RecordSetTopoProgressIndicatorValue(int16_t percent)
+{
+    RecordHookCall("SetTopoProgressIndicatorValue", std::to_string(percent));
+}
+
+void RecordResetTopoProgressIndicator() { RecordHookCall("ResetTopoProgressIndicator"); }
 }  // namespace
 
 constexpr ShellServices kRecordingShellServices{
@@ -171,6 +186,10 @@ constexpr ShellServices kRecordingShellServices{
     .UpdateLVLightProgress = &RecordUpdateLVLightProgress,
     .ResetLVLightProgress = &RecordResetLVLightProgress,
     .TakeLiveViewEscape = &RecordTakeLiveViewEscape,
+    .TakeMainWindowEscape = &RecordTakeMainWindowEscape,
+    .InitializeTopoProgressIndicator = &RecordInitializeTopoProgressIndicator,
+    .SetTopoProgressIndicatorValue = &RecordSetTopoProgressIndicatorValue,
+    .ResetTopoProgressIndicator = &RecordResetTopoProgressIndicator,
 };
 
 constinit ShellServices gShellServices = kRecordingShellServices;

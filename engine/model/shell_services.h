@@ -127,6 +127,16 @@ struct ShellServices {
     // consumed. On Escape its buffered key events are discarded and the
     // answer is true. Long renders ask between pieces of work.
     bool (*TakeLiveViewEscape)();
+
+    // ---- long computations of the main window (the terrain grid) ----
+    // Takes the next key-down of the main document window without waiting,
+    // as TakeLiveViewEscape does for the 3D view: other input and closes are
+    // held back meanwhile, other keys consumed; true on Escape.
+    bool (*TakeMainWindowEscape)();
+    // The main window's progress bar: shown from 0, set to a percentage, hidden.
+    void (*InitializeTopoProgressIndicator)();
+    void (*SetTopoProgressIndicatorValue)(int16_t percent);
+    void (*ResetTopoProgressIndicator)();
 };
 
 // The entries in force, and the recording defaults.

@@ -9,10 +9,12 @@
 //   GetObject3DBounds             bounds.h           HostGetObject3DBounds
 //   GetObjectObj3DBounds          bounds.h           HostGetObjectObj3DBounds
 //   RemovePoint                   points_edit.h      HostRemovePoint
+//   ConvertObjectType             conversion.h       HostConvertObjectType
 //   ConvertSegmentCurveToPolygon  groups_floors.h    HostConvertSegmentCurveToPolygon
 //   ConvertWallToExterior         groups_floors.h    HostConvertWallToExterior
 //   ConvertWallToInterior         groups_floors.h    HostConvertWallToInterior
 //   DeleteAllCachedCustomTextures document_lists.h   HostDeleteAllCachedCustomTextures
+//   GetLayer3DBounds              bounds.h           HostGetLayer3DBounds
 //   GetTextureFileNameFromID      texture_info.h     HostGetTextureFileNameFromID
 //   GetTextureInfoFileNameFromID  texture_info.h     HostGetTextureInfoFileNameFromID
 //   DeleteLayer                   deleting.h         HostDeleteLayer
@@ -25,20 +27,27 @@
 //   ApplicationTemporaryPath      support_folders.h  HostApplicationTemporaryPath
 //   CanObjectBeSelected           selection.h        HostCanObjectBeSelected
 //   DeselectAllAttachmentObjects  selection.h        HostDeselectAllAttachmentObjects
+//   DoSelectVisualObjectPoints    selection.h        HostDoSelectVisualObjectPoints
 //   ResetStandardTool             edit_state.h       HostResetStandardTool
 //   SelectAllLayers               selection.h        HostSelectAllLayers
 //   SelectFromLayer               hit_testing.h      HostSelectFromLayer
 //   SelectLayer                   selection.h        HostSelectLayer
 //   SelectObj                     selection.h        HostSelectObj
 //   SelectedObject                dispatch.h         HostSelectedObject
+//   SelectFromObject              hit_testing.h      HostSelectFromObject
 //   SelectObjectInRect            hit_testing.h      HostSelectObjectInRect
 //   SelectVisualLayer             selection.h        HostSelectVisualLayer
 //   SetDocStateMetricDefaults     doc_state.h        HostSetDocStateMetricDefaults
+//   SetupTopoGrid                 terrain_grid.h     HostSetupTopoGrid
 //   StorePlugInData               document_lists.h   HostStorePlugInData
 //   TopLevelObject                top_level_commands.h  HostTopLevelObject
+//   ToolIsPointOriented           selection.h        HostToolIsPointOriented
+//   TopoInUse                     terrain_grid.h     HostTopoInUse
 //   TranslateObject               transforms.h       HostTranslateObject
+//   UpdateSelectionState40        selection_summary.h  HostUpdateSelectionState40
 
 #include "engine/model/bounds.h"
+#include "engine/model/conversion.h"
 #include "engine/model/deleting.h"
 #include "engine/model/dispatch.h"
 #include "engine/model/doc_state.h"
@@ -50,8 +59,10 @@
 #include "engine/model/points_edit.h"
 #include "engine/model/rebuild_3d.h"
 #include "engine/model/selection.h"
+#include "engine/model/selection_summary.h"
 #include "engine/model/support_folders.h"
 #include "engine/model/terrain_elevation.h"
+#include "engine/model/terrain_grid.h"
 #include "engine/model/texture_info.h"
 #include "engine/model/top_level_commands.h"
 #include "engine/model/transforms.h"

@@ -55,7 +55,17 @@ uint64_t TopoGridHeightCount(int32_t rows, int32_t columns)
     return count <= kMaxTopoGridHeights ? count : 0;
 }
 
-void SetupTopoGrid()
+bool AllocateTopoGrid(int32_t rows, int32_t columns)
+{
+    InstallTopoGrid(nullptr, 0, 0);
+    const uint64_t count = TopoGridHeightCount(rows, columns);
+    if (count == 0)
+        return false;
+    InstallTopoGrid(new (std::nothrow) float[count](), rows, columns);
+    return gTopographyGrid != nullptr;
+}
+
+void HostSetupTopoGrid()
 {
     InstallTopoGrid(nullptr, 0, 0);
     const DocState* settings = CurrentDocState();
@@ -67,14 +77,14 @@ void SetupTopoGrid()
         return;
     const int32_t rows = CellCount(lot.floatBottom - lot.floatTop, spacing);
     const int32_t columns = CellCount(lot.floatRight - lot.floatLeft, spacing);
-    const uint64_t count = TopoGridHeightCount(rows, columns);
-    if (count == 0)
-        return;
-    InstallTopoGrid(new (std::nothrow) float[count](), rows, columns);
+    AllocateTopoGrid(rows, columns);
 }
 
-bool TopoInUse()
+bool HostTopoInUse()
 {
     gTopoInUse = gTopographyGrid != nullptr;
     return gTopoInUse != 0;
 }
+
+Replaceable<void()> SetupTopoGrid(&HostSetupTopoGrid);
+Replaceable<bool()> TopoInUse(&HostTopoInUse);

@@ -6,6 +6,8 @@
 // units). The grid is process-wide and replaced as a whole; its counts always
 // describe the heights it holds (0 and 0 when there is no grid).
 
+#include "engine/model/replaceable.h"
+
 #include <cstdint>
 
 extern float* gTopographyGrid;  // null when no terrain is in use
@@ -23,10 +25,17 @@ void InstallTopoGrid(float* heights, int32_t rows, int32_t columns);
 // negative or the number does not fit the memory a grid may take.
 uint64_t TopoGridHeightCount(int32_t rows, int32_t columns);
 
+// Replaces the grid with a new zero-filled one of these counts; false, leaving
+// no grid, when the counts cannot be a grid (TopoGridHeightCount) or memory
+// runs out. Every grid a program sizes itself goes through here.
+bool AllocateTopoGrid(int32_t rows, int32_t columns);
+
 // A new zero-filled grid sized from the current document's lot bounds and grid
 // spacing. Without settings the grid is freed. Counts that cannot be made (a
 // spacing of 0 or less, a grid too large for memory) leave no grid.
-void SetupTopoGrid();
+void HostSetupTopoGrid();
+extern Replaceable<void()> SetupTopoGrid;
 
 // True when there is a grid; also records the answer in gTopoInUse.
-bool TopoInUse();
+bool HostTopoInUse();
+extern Replaceable<bool()> TopoInUse;

@@ -51,6 +51,9 @@ bool TakeLiveViewEscape() { return LiveViewInput::TakeEscape(Panel()->liveViewOG
 
 bool IsLiveViewVisible() { return Panel()->isVisible(); }
 
+// The same held-back poll on the main document window's plan view.
+bool TakeMainWindowEscape() { return LiveViewInput::TakeEscape(QDVDocumentView::currentDocumentView()); }
+
 void InitializeAnimatedLVStatus() { Panel()->initializeAnimatedLVStatus(); }
 
 void ResetAnimatedLVStatus() { Panel()->resetAnimatedLVStatus(); }
@@ -269,6 +272,7 @@ void InstallShellServices()
     gShellServices.SetLiveViewNeedsDisplay = &SetLiveViewNeedsDisplay;
     gShellServices.IsLiveViewVisible = &IsLiveViewVisible;
     gShellServices.TakeLiveViewEscape = &TakeLiveViewEscape;
+    gShellServices.TakeMainWindowEscape = &TakeMainWindowEscape;
     gShellServices.InitializeAnimatedLVStatus = &InitializeAnimatedLVStatus;
     gShellServices.ResetAnimatedLVStatus = &ResetAnimatedLVStatus;
     gShellServices.SetLVStatusString = &SetLVStatusString;

@@ -18,7 +18,6 @@
 Layer* gFirstOriginalLayer = nullptr;
 Layer* gSecondOriginalLayer = nullptr;
 Layer* gThirdOriginalLayer = nullptr;
-uint32_t gStartingObjectID = 0;
 RoomDeletionEntry* gRoomWallPointList = nullptr;
 
 namespace {

@@ -9,6 +9,7 @@
 // with what came before it kept. The block never makes the start-up fail.
 
 #include "engine/model/objects.h"
+#include "tools/common/host_objects.h"
 
 #include <cstdint>
 
@@ -31,9 +32,8 @@ extern Layer* gThirdOriginalLayer;
 // The holding layer of floor 1, 2 or 3; null for any other number.
 Layer* RoomHoldingLayer(int32_t floor);
 
-// The next object identifier right after reading: every object made later
-// has a larger one.
-extern uint32_t gStartingObjectID;
+// gStartingObjectID (tools/common/host_objects.h): the next object identifier
+// right after reading; every object made later has a larger one.
 
 // The walls and labels (type, identifier) that the previous update gave the
 // host, in the order added; the next update deletes them there.

@@ -14,13 +14,12 @@ bool gFileWriteFailed = false;
 
 constinit Replaceable<void()> DoWriteObjectsToHub(&HostDoWriteObjectsToHub);
 constinit Replaceable<void()> DoWriteBlackBoxToHub(&HostDoWriteBlackBoxToHub);
-constinit Replaceable<bool(const char*, uint32_t)> FileWriteToHub(&HostFileWriteToHub);
 
 void HostDoWriteObjectsToHub() { WriteStdShort(kExTagEnd); }
 
 void HostDoWriteBlackBoxToHub() {}
 
-void WriteEmptyBlackBoxToHub()
+void EmptyDoWriteBlackBoxToHub()
 {
     if (!gCurDocument)
         return;
@@ -39,7 +38,9 @@ void WriteAPlugOutLayerName(const Layer* layer)
     WriteExchangeString(std::string(layer->name, strnlen(layer->name, sizeof layer->name)).c_str());
 }
 
-bool HostFileWriteToHub(const char* path, uint32_t toolID)
+namespace {
+
+bool WriteResultToHub(const char* path, uint32_t toolID, bool deselectFirst)
 {
     if (!gCurDocument || !path)
         return false;
@@ -47,7 +48,7 @@ bool HostFileWriteToHub(const char* path, uint32_t toolID)
     sWriteVersion = gPlugInputVersion;
     gFileWriteFailed = true;
     BeginStreamWrite();
-    if (gCurDocument->itsLayers)
+    if (deselectFirst && gCurDocument->itsLayers)
         SelectAllLayers(gCurDocument->itsLayers, kDeselect, 0);
     DoWriteHeaderToHub(toolID);
     DoWriteObjectsToHub();
@@ -57,4 +58,15 @@ bool HostFileWriteToHub(const char* path, uint32_t toolID)
     if (created)
         gFileWriteFailed = false;
     return created;
+}
+
+}  // namespace
+
+bool HostFileWriteToHub(const char* path, uint32_t toolID) { return WriteResultToHub(path, toolID, true); }
+
+constinit Replaceable<bool(const char*, uint32_t)> FileWriteToHub(&HostFileWriteToHub);
+
+bool SelectionKeepingFileWriteToHub(const char* path, uint32_t toolID)
+{
+    return WriteResultToHub(path, toolID, false);
 }

@@ -26,10 +26,9 @@ void HostDoWriteObjectsToHub();
 // The tool's data block; the host's version writes none.
 extern Replaceable<void()> DoWriteBlackBoxToHub;
 void HostDoWriteBlackBoxToHub();
-
-// An empty data block, 600, 0, 601 (the import tool's; nothing without a
-// current document).
-void WriteEmptyBlackBoxToHub();
+// An empty data block (600, length 0, 601), for tools that keep nothing with
+// the design; nothing without a current document.
+void EmptyDoWriteBlackBoxToHub();
 
 // The header: the tool, sWriteVersion, and the platform of the file read at
 // start-up.
@@ -45,3 +44,5 @@ bool HostFileWriteToHub(const char* path, uint32_t toolID);
 // A tool that must bring its design into its result's form first (the room
 // tool merges its rooms) fills this slot and then calls the host's version.
 extern Replaceable<bool(const char*, uint32_t)> FileWriteToHub;
+// The same with the selection left as it is (the terrain tool's write-back).
+bool SelectionKeepingFileWriteToHub(const char* path, uint32_t toolID);

@@ -22,7 +22,7 @@ void InstallIndraftReplacements()
     DynamicDrawEngineKeepsFillColors.Install(&DynamicDrawEngineWithoutFillColors);
     Draw3DEllipse.Install(&IndraftDraw3DEllipse);
     DoWriteObjectsToHub.Install(&IndraftWriteObjectsToHub);
-    DoWriteBlackBoxToHub.Install(&WriteEmptyBlackBoxToHub);
+    DoWriteBlackBoxToHub.Install(&EmptyDoWriteBlackBoxToHub);
 
     // Shared tool versions (tools/common).
     KeyFileWrite.Install(&ToolKeyFileWrite);

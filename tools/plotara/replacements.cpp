@@ -48,7 +48,7 @@ void InstallPlotaraReplacements()
     PlugInFileRead.Install(&PlotaraPlugInFileRead);
     DoReadPlugInObjects.Install(&PlotaraReadPlugInObjects);
     DoWriteObjectsToHub.Install(&PlotaraWriteObjectsToHub);
-    DoWriteBlackBoxToHub.Install(&PlotaraWriteBlackBoxToHub);
+    DoWriteBlackBoxToHub.Install(&EmptyDoWriteBlackBoxToHub);
     DimensionWallSegment.Install(&PlotaraDimensionWallSegment);
     ApplicationTemporaryPath.Install(&PlotaraApplicationTemporaryPath);
     UndoSnapshotNamePrefix.Install(&PlotaraUndoSnapshotNamePrefix);

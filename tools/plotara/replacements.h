@@ -5,7 +5,7 @@
 //   PlugInFileRead (engine/fileformats/exchange_read_tool.h)  <- PlotaraPlugInFileRead
 //   DoReadPlugInObjects (engine/fileformats/exchange_read_tool.h)  <- PlotaraReadPlugInObjects
 //   DoWriteObjectsToHub (tools/common/tool_result.h)  <- PlotaraWriteObjectsToHub
-//   DoWriteBlackBoxToHub (tools/common/tool_result.h)  <- PlotaraWriteBlackBoxToHub
+//   DoWriteBlackBoxToHub (tools/common/tool_result.h)  <- EmptyDoWriteBlackBoxToHub (tools/common)
 //   DimensionWallSegment (engine/plan/dimension_objects.h)  <- PlotaraDimensionWallSegment
 //   ApplicationTemporaryPath (engine/model/support_folders.h)  <- PlotaraApplicationTemporaryPath
 //   UndoSnapshotNamePrefix, SaveState, RestoreState, DoUndo, DoRedo

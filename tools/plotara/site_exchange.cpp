@@ -97,9 +97,3 @@ void PlotaraWriteObjectsToHub()
     WriteStdShort(kExTagEnd);
 }
 
-void PlotaraWriteBlackBoxToHub()
-{
-    WriteStdShort(kExTagBlock);
-    WriteStdLong(0);
-    WriteStdShort(kExTagBlockEnd);
-}

@@ -15,5 +15,3 @@ bool PlotaraReadPlugInObjects();
 void DeleteAllButImportedPropertyLine();
 // 310 (the imported line), 308 and the line's records, then 500.
 void PlotaraWriteObjectsToHub();
-// The empty data block: 600, 0, 601.
-void PlotaraWriteBlackBoxToHub();

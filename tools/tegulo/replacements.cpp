@@ -21,10 +21,11 @@
 #include "engine/plan/selection_handles.h"
 #include "engine/tracking/polyline_tracker.h"
 #include "engine/tracking/tracking_cycle.h"
-#include "tools/tegulo/roof/deletion_list.h"
-#include "tools/tegulo/roof/roof_generation.h"
+#include "tools/common/deletion_list.h"
 #include "tools/common/shared_versions.h"
 #include "tools/common/tool_result.h"
+#include "tools/common/tool_selection.h"
+#include "tools/tegulo/roof/roof_generation.h"
 #include "tools/tegulo/roof/roof_sections.h"
 
 // The shell's versions come with the shell (the full build).
@@ -41,7 +42,6 @@
 #include <memory>
 #include <string>
 
-bool gSnapping = false;
 float gRegionRoofPitch = 10.0f;
 bool gRegionIncludeSoffits = true;
 float gRegionSoffitDepth = 12.0f;
@@ -51,7 +51,6 @@ namespace {
 
 void ResetTeguloGlobals()
 {
-    gSnapping = false;
     gRegionRoofPitch = 10.0f;
     gRegionIncludeSoffits = true;
     gRegionSoffitDepth = 12.0f;
@@ -251,15 +250,6 @@ void TeguloWriteObjectsToHub()
     gImportedObjIDList = imported;
 }
 
-void TeguloWriteBlackBoxToHub()
-{
-    if (!gCurDocument)
-        return;
-    WriteStdShort(kExTagBlock);
-    WriteStdLong(0);
-    WriteStdShort(kExTagBlockEnd);
-}
-
 #ifdef DOMISTO_TOOL_FRAME
 void TeguloTerminateApplication()
 {
@@ -282,7 +272,9 @@ void InstallTeguloReplacements()
     DeselectAllAttachmentObjects.Install(&TeguloDeselectAllAttachmentObjects);
     ReadAPlugInObject.Install(&TeguloReadAPlugInObject);
     DoWriteObjectsToHub.Install(&TeguloWriteObjectsToHub);
-    DoWriteBlackBoxToHub.Install(&TeguloWriteBlackBoxToHub);
+    DoWriteBlackBoxToHub.Install(&EmptyDoWriteBlackBoxToHub);
+    SelectFromObject.Install(&ToolSelectFromObject);
+    DoSelectVisualObjectPoints.Install(&ToolDoSelectVisualObjectPoints);
 
     // Shared tool versions (tools/common).
     KeyFileWrite.Install(&ToolKeyFileWrite);

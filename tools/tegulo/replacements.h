@@ -8,7 +8,9 @@
 //   DeselectAllAttachmentObjects (engine/model/selection.h)  <- TeguloDeselectAllAttachmentObjects
 //   ReadAPlugInObject (engine/fileformats/exchange_objects.h)  <- TeguloReadAPlugInObject
 //   DoWriteObjectsToHub (tools/common/tool_result.h)  <- TeguloWriteObjectsToHub
-//   DoWriteBlackBoxToHub (tools/common/tool_result.h)  <- TeguloWriteBlackBoxToHub
+//   DoWriteBlackBoxToHub (tools/common/tool_result.h)  <- EmptyDoWriteBlackBoxToHub (tools/common)
+//   SelectFromObject (engine/model/hit_testing.h)  <- ToolSelectFromObject (tools/common)
+//   DoSelectVisualObjectPoints (engine/model/selection.h)  <- ToolDoSelectVisualObjectPoints (tools/common)
 //   KeyFileWrite (engine/fileformats/document_file.h)  <- ToolKeyFileWrite (tools/common)
 // and, in the full build, the shell's:
 //   TerminateApplication (shell/core/application.h)  <- TeguloTerminateApplication: the 3D
@@ -40,9 +42,8 @@ void TeguloTopLevelObject(Objex* object, int32_t command, intptr_t parameter);
 void TeguloSetDocStateMetricDefaults(DocState* record);
 
 // Only roofs, their panels, arrows, skylights and dormers and the exterior
-// walls may be selected (every object while gSnapping is set).
+// walls may be selected (every object while gSnapping, tools/common/tool_selection.h, is set).
 bool TeguloCanObjectBeSelected(const Objex* object);
-extern bool gSnapping;
 
 // The custom roof region tool (7309): the outline drawn with the shared
 // polyline tracker becomes, for its generation only, a wall structure with
@@ -58,8 +59,6 @@ extern float gRegionSoffitElevation;
 // structure as new (308) or replacing (309) records, a removal (310) for each
 // imported one that is gone, then 500. No roof state reaches the file.
 void TeguloWriteObjectsToHub();
-// The roof tool keeps nothing in the host document: an empty block.
-void TeguloWriteBlackBoxToHub();
 
 // What the roof tool keeps of an object read from the host: the IDs of roofs,
 // panels and closed exterior wall structures (to tell replaced from new and

@@ -1,11 +1,36 @@
 #include "tools/terravel/replacements.h"
 
+#include "engine/fileformats/clipboard.h"
 #include "engine/fileformats/document_file.h"
 #include "engine/fileformats/exchange_objects.h"
+#include "engine/fileformats/object_section.h"
+#include "engine/construct3d/scene_build.h"
+#include "engine/model/bounds.h"
+#include "engine/model/conversion.h"
+#include "engine/model/dispatch.h"
+#include "engine/model/hit_testing.h"
 #include "engine/model/document.h"
+#include "engine/model/selection.h"
+#include "engine/model/selection_summary.h"
 #include "engine/model/terrain_grid.h"
+#include "engine/model/top_level_commands.h"
 #include "engine/render/rt_site.h"
+#include "engine/fileformats/exchange_read_tool.h"
 #include "tools/common/shared_versions.h"
+#include "tools/common/tool_result.h"
+#include "tools/common/tool_selection.h"
+#include "tools/terravel/terrain/plot_extent.h"
+#include "tools/terravel/terrain/terrain_generation.h"
+#include "tools/terravel/terrain/topo_commands.h"
+#include "tools/terravel/terrain/topo_file.h"
+#include "tools/terravel/terrain/topo_result.h"
+
+#ifdef DOMISTO_TOOL_FRAME
+#include "shell/core/app_controller.h"
+#include "shell/core/document.h"
+#include "tools/common/frame/auxlet_frame.h"
+#include "toollink/auxlet_link.h"
+#endif
 
 void TerrainToolRTRenderGLLot()
 {
@@ -14,9 +39,46 @@ void TerrainToolRTRenderGLLot()
     RTRenderGround(TopoInUse(), 8);
 }
 
+#ifdef DOMISTO_TOOL_FRAME
+QVariantMap TerrainAuxletClosingUserInfo(const DocumentModel*)
+{
+    QVariantMap info;
+    AppController* app = AppController::sharedAppController();
+    QDVDocument* document = app ? app->mainWindowDocument() : nullptr;
+    if (!document || document->fileName().isEmpty())
+        return info;
+    const QByteArray path = document->fileName().toUtf8();
+    if (static_cast<size_t>(path.size()) <= kMaxTerrainPathBytes)
+        info.insert(QString::fromLatin1(AuxDictTopographyKey), QString::fromUtf8(path));
+    return info;
+}
+#endif
+
 void InstallTerravelReplacements()
 {
     RTRenderGLLot.Install(&TerrainToolRTRenderGLLot);
+    SetupTopoGrid.Install(&TerrainSetupTopoGrid);
+    TopoInUse.Install(&TerrainTopoInUse);
+    CanObjectBeSelected.Install(&TerrainCanObjectBeSelected);
+    GetLayer3DBounds.Install(&TerrainGetLayer3DBounds);
+    DoWriteObjects.Install(&TerrainDoWriteObjects);
+    PlugInFileRead.Install(&TerrainPlugInFileRead);
+    FileWriteToHub.Install(&SelectionKeepingFileWriteToHub);
+    DoWriteObjectsToHub.Install(&TerrainDoWriteObjectsToHub);
+    DoWriteBlackBoxToHub.Install(&EmptyDoWriteBlackBoxToHub);
+    SelectedObject.Install(&TerrainSelectedObject);
+    TopLevelObject.Install(&TerrainTopLevelObject);
+    ConvertObjectType.Install(&TerrainConvertObjectType);
+    RenderAllLayers.Install(&TerrainRenderAllLayers);
+    ToolIsPointOriented.Install(&TerrainToolIsPointOriented);
+    UpdateSelectionState40.Install(&TerrainUpdateSelectionState40);
+    DoPasteObjects.Install(&TerrainDoPasteObjects);
+    SelectFromObject.Install(&ToolSelectFromObject);
+    DoSelectVisualObjectPoints.Install(&ToolDoSelectVisualObjectPoints);
+#ifdef DOMISTO_TOOL_FRAME
+    AuxletClosingUserInfo.Install(&TerrainAuxletClosingUserInfo);
+    AuxletIsBusy.Install(&TopoGenerationRunning);
+#endif
 
     // Shared tool versions (tools/common).
     KeyFileWrite.Install(&ToolKeyFileWrite);

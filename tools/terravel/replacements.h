@@ -1,8 +1,38 @@
 #pragma once
 // The terrain tool's versions of shared functions, and the slot each fills:
 //   RTRenderGLLot (engine/render/rt_site.h)  <- TerrainToolRTRenderGLLot
+//   SetupTopoGrid (engine/model/terrain_grid.h)  <- TerrainSetupTopoGrid (terrain/terrain_generation.h)
+//   TopoInUse (engine/model/terrain_grid.h)  <- TerrainTopoInUse (terrain/terrain_generation.h)
+//   CanObjectBeSelected (engine/model/selection.h)  <- TerrainCanObjectBeSelected (terrain/plot_extent.h)
+//   GetLayer3DBounds (engine/model/bounds.h)  <- TerrainGetLayer3DBounds (terrain/plot_extent.h)
+//   DoWriteObjects (engine/fileformats/object_section.h)  <- TerrainDoWriteObjects (terrain/topo_file.h)
+//   PlugInFileRead (engine/fileformats/exchange_read_tool.h)  <- TerrainPlugInFileRead (terrain/topo_result.h)
+//   FileWriteToHub (tools/common/tool_result.h)  <- SelectionKeepingFileWriteToHub (tools/common)
+//   DoWriteObjectsToHub (tools/common/tool_result.h)  <- TerrainDoWriteObjectsToHub (terrain/topo_result.h)
+//   DoWriteBlackBoxToHub (tools/common/tool_result.h)  <- EmptyDoWriteBlackBoxToHub (tools/common)
+//   SelectedObject (engine/model/dispatch.h)  <- TerrainSelectedObject (terrain/topo_commands.h)
+//   TopLevelObject (engine/model/top_level_commands.h)  <- TerrainTopLevelObject (terrain/topo_commands.h)
+//   ConvertObjectType (engine/model/conversion.h)  <- TerrainConvertObjectType (terrain/topo_commands.h)
+//   RenderAllLayers (engine/construct3d/scene_build.h)  <- TerrainRenderAllLayers (terrain/topo_commands.h)
+//   ToolIsPointOriented (engine/model/selection.h)  <- TerrainToolIsPointOriented (terrain/topo_commands.h)
+//   UpdateSelectionState40 (engine/model/selection_summary.h)  <- TerrainUpdateSelectionState40 (terrain/topo_commands.h)
+//   DoPasteObjects (engine/fileformats/clipboard.h)  <- TerrainDoPasteObjects (terrain/topo_commands.h)
+//   SelectFromObject (engine/model/hit_testing.h)  <- ToolSelectFromObject (tools/common)
+//   DoSelectVisualObjectPoints (engine/model/selection.h)  <- ToolDoSelectVisualObjectPoints (tools/common)
 //   KeyFileWrite (engine/fileformats/document_file.h)  <- ToolKeyFileWrite (tools/common)
 //   ReadAPlugInObject (engine/fileformats/exchange_objects.h)  <- ToolReadAPlugInObject (tools/common)
+
+// and, in the full build, the frame's:
+//   AuxletClosingUserInfo (tools/common/frame/auxlet_frame.h)  <- TerrainAuxletClosingUserInfo
+//   AuxletIsBusy (tools/common/frame/auxlet_frame.h)  <- TopoGenerationRunning (terrain/terrain_generation.h)
+
+#ifdef DOMISTO_TOOL_FRAME
+#include <QVariantMap>
+struct DocumentModel;
+// The terrain file under AuxDictTopographyKey: the main window's document's
+// path, when it has one that the host can hold.
+QVariantMap TerrainAuxletClosingUserInfo(const DocumentModel* model);
+#endif
 
 // The real-time ground: the tool's elevation grid whenever one is in use,
 // falling back to the flat ground above speed 8.

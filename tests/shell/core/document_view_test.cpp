@@ -24,6 +24,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTest>
 #include <QImage>
@@ -130,6 +131,18 @@ TEST_F(DocumentViewTest, TheViewIsTheCurrentPlanViewUntilItGoes)
     view.reset();
     EXPECT_EQ(CurrentPlanView(), nullptr);
     EXPECT_EQ(QDVDocumentView::currentDocumentView(), nullptr);
+}
+
+TEST_F(DocumentViewTest, TheMainWindowEscapePollTakesEscapeAndSwallowsOtherKeys)
+{
+    view->becomeCurrentPlanView();
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    QCoreApplication::postEvent(view.get(), new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a"));
+    EXPECT_FALSE(gShellServices.TakeMainWindowEscape());
+    QCoreApplication::postEvent(view.get(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    EXPECT_TRUE(gShellServices.TakeMainWindowEscape());
+    EXPECT_FALSE(gShellServices.TakeMainWindowEscape());
 }
 
 TEST_F(DocumentViewTest, RefreshRepaintsTheCurrentView)

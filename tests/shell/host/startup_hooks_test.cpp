@@ -35,7 +35,9 @@ namespace {
     X(LoadTraceImage)                                                                                           \
     X(SelectFloorMenuItem) X(SelectToolSet) X(DocumentChanged) X(ViewTop) X(SetLiveViewNeedsDisplay)            \
     X(IsLiveViewVisible) X(InitializeAnimatedLVStatus) X(ResetAnimatedLVStatus) X(SetLVStatusString)            \
-    X(InitializeLVLightProgress) X(UpdateLVLightProgress) X(ResetLVLightProgress) X(TakeLiveViewEscape)
+    X(InitializeLVLightProgress) X(UpdateLVLightProgress) X(ResetLVLightProgress) X(TakeLiveViewEscape)  \
+    X(TakeMainWindowEscape) X(InitializeTopoProgressIndicator) X(SetTopoProgressIndicatorValue)                  \
+    X(ResetTopoProgressIndicator)
 #define DOMISTO_CONSTRUCTION_HOOKS(X)                                                                            \
     X(Update3DWall) X(UpdateAllWallAttachments) X(UpdateCustomAttachment) X(Update3DRoof) X(Update3DRoofPanel)   \
     X(Update3DCeiling) X(Update3DDeck) X(Update3DFloorSkirting) X(Update3DPath) X(UpdateEdgingObject)           \
@@ -92,8 +94,11 @@ std::vector<Entry> EveryEntry()
     return entries;
 }
 
-// Entries whose filling is still to come (none: the start-up fills them all).
-const std::set<std::string> kStillToCome = {};
+// Entries whose filling is still to come: the terrain tool's document window
+// brings the progress bar.
+const std::set<std::string> kStillToCome = {"gShellServices.InitializeTopoProgressIndicator",
+                                            "gShellServices.SetTopoProgressIndicatorValue",
+                                            "gShellServices.ResetTopoProgressIndicator"};
 
 class HostStartUpTest : public HostTest {};
 

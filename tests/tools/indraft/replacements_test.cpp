@@ -21,7 +21,7 @@ TEST(IndraftReplacementsTest, EverySlotTakesTheImportToolsVersion)
     EXPECT_EQ(PlugInFileRead.Current(), &IndraftPlugInFileRead);
     EXPECT_EQ(Draw3DEllipse.Current(), &IndraftDraw3DEllipse);
     EXPECT_EQ(DoWriteObjectsToHub.Current(), &IndraftWriteObjectsToHub);
-    EXPECT_EQ(DoWriteBlackBoxToHub.Current(), &WriteEmptyBlackBoxToHub);
+    EXPECT_EQ(DoWriteBlackBoxToHub.Current(), &EmptyDoWriteBlackBoxToHub);
     EXPECT_EQ(DynamicDrawEngineKeepsFillColors.Current(), &DynamicDrawEngineWithoutFillColors);
     for (auto* slot : {&PlugInFileRead})
         slot->Restore();

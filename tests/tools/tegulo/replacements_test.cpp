@@ -7,8 +7,9 @@
 #include "engine/model/selection.h"
 #include "engine/model/groups_floors.h"
 #include "engine/model/top_level_commands.h"
-#include "tools/tegulo/roof/deletion_list.h"
+#include "tools/common/deletion_list.h"
 #include "tools/common/tool_result.h"
+#include "tools/common/tool_selection.h"
 #ifdef DOMISTO_TOOL_FRAME
 #include "shell/core/application.h"
 #endif
@@ -69,7 +70,7 @@ TEST(TeguloReplacements, InstallFillsTheSlot)
     EXPECT_EQ(ReadAPlugInObject.Current(), &TeguloReadAPlugInObject);
     EXPECT_EQ(DeselectAllAttachmentObjects.Current(), &TeguloDeselectAllAttachmentObjects);
     EXPECT_EQ(DoWriteObjectsToHub.Current(), &TeguloWriteObjectsToHub);
-    EXPECT_EQ(DoWriteBlackBoxToHub.Current(), &TeguloWriteBlackBoxToHub);
+    EXPECT_EQ(DoWriteBlackBoxToHub.Current(), &EmptyDoWriteBlackBoxToHub);
     SelectedObject.Restore();
     DrawPointKeyEntryHandle.Restore();
     TopLevelObject.Restore();

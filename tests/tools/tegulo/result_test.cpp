@@ -172,7 +172,7 @@ protected:
     DocumentModel* tool_ = nullptr;
     uint32_t houseID_ = 0, openID_ = 0, locked_ = 0;
     ScopedReplacement<void()> objects_{DoWriteObjectsToHub, &TeguloWriteObjectsToHub};
-    ScopedReplacement<void()> block_{DoWriteBlackBoxToHub, &TeguloWriteBlackBoxToHub};
+    ScopedReplacement<void()> block_{DoWriteBlackBoxToHub, &EmptyDoWriteBlackBoxToHub};
 };
 
 TEST_F(TeguloResultTest, AnUnchangedDesignComesBackAsReplacements)

@@ -1,17 +1,73 @@
 #include "tools/terravel/replacements.h"
 
+#include "engine/fileformats/clipboard.h"
+#include "engine/fileformats/document_file.h"
+#include "engine/fileformats/exchange_objects.h"
+#include "engine/fileformats/object_section.h"
+#include "engine/construct3d/scene_build.h"
+#include "engine/fileformats/exchange_read_tool.h"
+#include "engine/model/bounds.h"
+#include "engine/model/conversion.h"
+#include "engine/model/dispatch.h"
+#include "engine/model/hit_testing.h"
+#include "engine/model/top_level_commands.h"
+#include "engine/model/selection.h"
+#include "engine/model/selection_summary.h"
+#include "engine/model/terrain_grid.h"
 #include "engine/render/rt_site.h"
+#include "tools/common/tool_result.h"
+#include "tools/common/tool_selection.h"
+#include "tools/terravel/terrain/plot_extent.h"
+#include "tools/terravel/terrain/terrain_generation.h"
+#include "tools/terravel/terrain/topo_commands.h"
+#include "tools/terravel/terrain/topo_file.h"
+#include "tools/terravel/terrain/topo_result.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-TEST(TerravelReplacements, InstallFillsTheSlot)
+TEST(TerravelReplacements, InstallFillsEverySlotAndRestoreGivesTheHostsBack)
 {
     InstallTerravelReplacements();
     EXPECT_EQ(RTRenderGLLot.Current(), &TerrainToolRTRenderGLLot);
+    EXPECT_EQ(SetupTopoGrid.Current(), &TerrainSetupTopoGrid);
+    EXPECT_EQ(TopoInUse.Current(), &TerrainTopoInUse);
+    EXPECT_EQ(CanObjectBeSelected.Current(), &TerrainCanObjectBeSelected);
+    EXPECT_EQ(GetLayer3DBounds.Current(), &TerrainGetLayer3DBounds);
+    EXPECT_EQ(DoWriteObjects.Current(), &TerrainDoWriteObjects);
+    EXPECT_EQ(PlugInFileRead.Current(), &TerrainPlugInFileRead);
+    EXPECT_EQ(FileWriteToHub.Current(), &SelectionKeepingFileWriteToHub);
+    EXPECT_EQ(DoWriteObjectsToHub.Current(), &TerrainDoWriteObjectsToHub);
+    EXPECT_EQ(DoWriteBlackBoxToHub.Current(), &EmptyDoWriteBlackBoxToHub);
+    EXPECT_EQ(SelectedObject.Current(), &TerrainSelectedObject);
+    EXPECT_EQ(TopLevelObject.Current(), &TerrainTopLevelObject);
+    EXPECT_EQ(ConvertObjectType.Current(), &TerrainConvertObjectType);
+    EXPECT_EQ(RenderAllLayers.Current(), &TerrainRenderAllLayers);
+    EXPECT_EQ(ToolIsPointOriented.Current(), &TerrainToolIsPointOriented);
+    EXPECT_EQ(SelectFromObject.Current(), &ToolSelectFromObject);
+    EXPECT_EQ(UpdateSelectionState40.Current(), &TerrainUpdateSelectionState40);
+    EXPECT_EQ(DoPasteObjects.Current(), &TerrainDoPasteObjects);
+    EXPECT_EQ(DoSelectVisualObjectPoints.Current(), &ToolDoSelectVisualObjectPoints);
     RTRenderGLLot.Restore();
+    SetupTopoGrid.Restore();
+    TopoInUse.Restore();
+    CanObjectBeSelected.Restore();
+    GetLayer3DBounds.Restore();
+    DoWriteObjects.Restore();
+    for (auto* restore : {+[] { PlugInFileRead.Restore(); }, +[] { FileWriteToHub.Restore(); },
+                          +[] { DoWriteObjectsToHub.Restore(); }, +[] { DoWriteBlackBoxToHub.Restore(); },
+                          +[] { SelectedObject.Restore(); }, +[] { TopLevelObject.Restore(); },
+                          +[] { ConvertObjectType.Restore(); }, +[] { RenderAllLayers.Restore(); },
+                          +[] { ToolIsPointOriented.Restore(); }, +[] { SelectFromObject.Restore(); },
+                          +[] { DoSelectVisualObjectPoints.Restore(); }, +[] { UpdateSelectionState40.Restore(); },
+                          +[] { DoPasteObjects.Restore(); }})
+        restore();
+    KeyFileWrite.Restore();
+    ReadAPlugInObject.Restore();
     EXPECT_EQ(RTRenderGLLot.Current(), &HostRTRenderGLLot);
+    EXPECT_EQ(SetupTopoGrid.Current(), &HostSetupTopoGrid);
+    EXPECT_EQ(TopoInUse.Current(), &HostTopoInUse);
 }
 
 }  // namespace

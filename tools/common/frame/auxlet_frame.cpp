@@ -45,10 +45,16 @@ bool SendForDocument(const DocumentModel* model, bool update)
         return false;
     AuxletClient* client = AuxletClient::sharedAuxletClient();
     const AuxletIdentifiers ids = CurrentAuxletIdentifiers();
-    return update ? client->sendCloseAuxletUpdateNotification(ids) : client->sendCloseAuxletNoUpdateNotification(ids);
+    const QVariantMap more = AuxletClosingUserInfo(model);
+    return update ? client->sendCloseAuxletUpdateNotification(ids, more)
+                  : client->sendCloseAuxletNoUpdateNotification(ids, more);
 }
 
 }  // namespace
+
+QVariantMap HostAuxletClosingUserInfo(const DocumentModel*) { return {}; }
+
+constinit Replaceable<QVariantMap(const DocumentModel*)> AuxletClosingUserInfo(&HostAuxletClosingUserInfo);
 
 void StartAuxletFrame(int32_t toolID)
 {
@@ -75,8 +81,16 @@ bool SendCloseAuxletNoUpdateNotificationForDocument(const DocumentModel* model)
     return SendForDocument(model, false);
 }
 
+bool HostAuxletIsBusy() { return false; }
+
+constinit Replaceable<bool()> AuxletIsBusy(&HostAuxletIsBusy);
+
 void ForceQuitAuxlet()
 {
+    if (AuxletIsBusy()) {
+        QTimer::singleShot(50, &ForceQuitAuxlet);
+        return;
+    }
     if (QDVWindowController* window = MainWindowController())
         window->closeMainWindowSheet();
     if (QDVDocumentController* documents = QDVDocumentController::sharedDocumentController()) {

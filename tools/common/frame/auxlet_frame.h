@@ -13,7 +13,10 @@
 // gAuxletOwnerDocumentID (0 until the exchange file was read): the document
 // named in a call only decides whether anything is sent.
 
+#include "engine/model/replaceable.h"
 #include "toollink/auxlet_client.h"
+
+#include <QVariantMap>
 
 #include <QString>
 
@@ -32,6 +35,11 @@ int32_t AuxletToolID();
 // What the frame's messages carry now.
 AuxletIdentifiers CurrentAuxletIdentifiers();
 
+// What a tool adds to its closing notifications for a document; the shared
+// form adds nothing. The terrain tool names its terrain file.
+QVariantMap HostAuxletClosingUserInfo(const DocumentModel* model);
+extern Replaceable<QVariantMap(const DocumentModel*)> AuxletClosingUserInfo;
+
 // The closing notifications for the tool's document: nothing is posted for
 // a null model. False when nothing was posted.
 bool SendCloseAuxletUpdateNotificationForDocument(const DocumentModel* model);
@@ -40,8 +48,13 @@ bool SendCloseAuxletNoUpdateNotificationForDocument(const DocumentModel* model);
 // The quit of a close request that matched: the sheet on the main window
 // is dismissed (a file panel cancelled), every document is marked unchanged
 // and the program quits through its quit handling (TerminateApplication),
-// which then asks nothing.
+// which then asks nothing. While the tool is busy with a long computation
+// that polls the event queue (the terrain grid), the quit waits until it is
+// over: the documents it works on must not close under it.
 void ForceQuitAuxlet();
+// Whether such a computation runs; the shared form: never.
+bool HostAuxletIsBusy();
+extern Replaceable<bool()> AuxletIsBusy;
 
 // Ends a tool that cannot start (the end action of its start-up alert): a
 // sheet on the main window is dismissed, then the program quits through its

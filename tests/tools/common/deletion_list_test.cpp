@@ -1,9 +1,9 @@
-#include "tools/tegulo/roof/deletion_list.h"
+#include "tools/common/deletion_list.h"
 
+#include "engine/model/builders.h"
 #include "engine/model/document.h"
 #include "engine/model/objects.h"
 #include "tests/support/engine_fixture.h"
-#include "tests/tools/tegulo/roof/structure_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,7 @@ TEST_F(DeletionListTest, EntriesKeepTheirOrderAndGoWhenTheObjectIsBack)
 {
     EXPECT_EQ(AddDeletionListEntry(5), nullptr);  // no document
     NewDocument();
-    Objex* back = BuildStructure(gCurDocument->itsLayers, {{0, 0}, {10, 0}, {10, 10}});
+    Objex* back = BuildRect(0, 0, 10, 10, gCurDocument->itsLayers, true);
     ASSERT_TRUE(back);
     for (uint32_t id : {7u, back->objectID, 9u, back->objectID})
         ASSERT_NE(AddDeletionListEntry(id), nullptr);

@@ -1,4 +1,4 @@
-#include "tools/tegulo/roof/deletion_list.h"
+#include "tools/common/deletion_list.h"
 
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
