@@ -175,6 +175,26 @@ protected:
     ScopedReplacement<void()> block_{DoWriteBlackBoxToHub, &EmptyDoWriteBlackBoxToHub};
 };
 
+// Only a structure above the first floor trims the roofs below it.
+TEST_F(TeguloResultTest, OnlyAStructureAboveTheFirstFloorGivesAWallRegion)
+{
+    EXPECT_TRUE(gSecondFloorWalls.empty());  // the house stands on the first floor
+
+    gCurDocument = host_;
+    Layer* second = host_->itsLayers->next;
+    ASSERT_STREQ(second->name, "Second Floor");
+    ASSERT_NE(BuildStructure(second, {{20, 20}, {180, 20}, {180, 100}, {20, 100}}), nullptr);
+    ASSERT_TRUE(PlugInFileWrite(Path("upstairs.azf").c_str(), kTeguloID, 0, 11000));
+    DocumentModel* again = NewDocument();
+    ScopedReplacement<Objex*(Layer*, bool)> reader(ReadAPlugInObject, &TeguloReadAPlugInObject);
+    ASSERT_TRUE(PlugInFileRead(Path("upstairs.azf").c_str(), kTeguloID));
+    ASSERT_EQ(gSecondFloorWalls.size(), 1u);
+    EXPECT_EQ(gSecondFloorWalls[0].count, 4);
+    EXPECT_TRUE(gThirdFloorWalls.empty());
+    for (Layer* layer = again->itsLayers; layer; layer = layer->next)
+        DeleteLayerObjects(layer);
+}
+
 TEST_F(TeguloResultTest, AnUnchangedDesignComesBackAsReplacements)
 {
     const std::set<uint32_t> panels = IDs(TopLevel(tool_, kRoofPanelObj));
