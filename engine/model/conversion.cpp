@@ -18,7 +18,6 @@
 #include "engine/model/type_data.h"
 #include "engine/model/units.h"
 
-#include <QPainterPath>
 
 #include <cmath>
 #include <new>
@@ -190,10 +189,7 @@ void ClearFormerKind(Conversion& c, int32_t command)
     Objex* object = c.object;
     object->fillPattern = 0;
     object->subtype = 0;
-    if (object->pathObject) {
-        delete object->pathObject;
-        object->pathObject = nullptr;
-    }
+    DisposeObjectPath(object);
     // Only a photo owns what sourceObject holds (its image path).
     if (object->type == kPhotoObj)
         delete[] static_cast<char*>(object->sourceObject);

@@ -14,7 +14,6 @@
 #include "engine/model/shell_services.h"
 #include "engine/model/type_data.h"
 
-#include <QPainterPath>
 
 namespace {
 bool IsDimensionType(int16_t type) { return type >= 100 && type <= 108; }
@@ -213,8 +212,7 @@ void DeleteObj(Objex* object)
     if (gWorkbenchObject == object)
         gWorkbenchObject = nullptr;
     if (object->pathObject) {
-        delete object->pathObject;
-        object->pathObject = nullptr;
+        DisposeObjectPath(object);
         if (object->type != kPhotoObj)
             object->sourceObject = nullptr;
     }

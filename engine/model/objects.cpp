@@ -8,6 +8,8 @@
 #include "engine/model/selection.h"
 #include "engine/model/view_state.h"
 
+#include <QPainterPath>
+
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -353,6 +355,14 @@ void SetObjectName(Objex* object, const char* name)
     object->name = new (std::nothrow) char[length + 5]();
     if (object->name)
         std::memcpy(object->name, name, length);
+}
+
+void DisposeObjectPath(Objex* object)
+{
+    if (!object)
+        return;
+    delete object->pathObject;
+    object->pathObject = nullptr;
 }
 
 Layer* GetLayerFromName(const char* name)

@@ -359,6 +359,9 @@ void DisposeLayer(Layer* layer);
 void ForgetObjectHints(const Objex* object);
 // Sets an object's name (copied; allocated with its length + 5 bytes); null clears it.
 void SetObjectName(Objex* object, const char* name);
+// Frees the object's plan path (owned by the object) and clears the link; the
+// path type is only declared here, so callers must not delete it themselves.
+void DisposeObjectPath(Objex* object);
 
 // ---- lookups over the current document ----
 Layer* GetLayerFromName(const char* name);

@@ -97,11 +97,6 @@ void ProjectPair(Vector3 a, Vector3 b, float* x1, float* y1, float* x2, float* y
     *y2 = b.y;
 }
 
-void ReleaseRetainedPath(Objex* object)
-{
-    delete object->pathObject;
-    object->pathObject = nullptr;
-}
 }  // namespace
 
 void ForEachDetailSegmentPiece(const Poinz& a, const Poinz& b, int16_t resolution,
@@ -210,7 +205,7 @@ void HostApplePortDrawDetailObject(Objex* object, int32_t flags, const Transform
         ApplePortDrawDetailObjectSegment(object, previous, firstVertex, flags, transform, path);
 
     if (filled) {
-        ReleaseRetainedPath(object);
+        DisposeObjectPath(object);
         object->pathObject = path;
         path->closeSubpath();
         Base2DView* view = MainWindowDocumentView();
@@ -224,7 +219,7 @@ void HostApplePortDrawDetailObject(Objex* object, int32_t flags, const Transform
         gPolyHappening = 0;
     } else {
         if (!transform) {
-            ReleaseRetainedPath(object);
+            DisposeObjectPath(object);
             if (object->closed)
                 path->closeSubpath();
             if (QPainter* painter = PlanPainter()) {

@@ -297,9 +297,9 @@ int16_t SnapToolChange()
     const bool backward = (CurrentTrackEvent().modifiers & kShiftKeyMask) != 0;
     int16_t mode = gCurSnap;
     if (backward)
-        mode = mode <= kSnapNone ? kSnapOnSegment : static_cast<int16_t>(mode - 1);
+        mode = mode <= kSnapNone ? static_cast<int16_t>(kSnapOnSegment) : static_cast<int16_t>(mode - 1);
     else
-        mode = mode < kSnapNone || mode >= kSnapOnSegment ? kSnapNone : static_cast<int16_t>(mode + 1);
+        mode = mode < kSnapNone || mode >= kSnapOnSegment ? static_cast<int16_t>(kSnapNone) : static_cast<int16_t>(mode + 1);
     SetSnapTool(mode);
     return mode;
 }

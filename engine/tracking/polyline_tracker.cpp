@@ -103,7 +103,7 @@ void Finish(Objex* outline, bool closed)
 }
 
 // Runs the corner loop; answers false when the view went away.
-bool DrawCorners(Objex* outline, bool smooth, bool closed, const DocState* settings)
+bool DrawCorners(Objex* outline, bool smooth, bool closed)
 {
     const Vector3 first{gDownX, gDownY, gDownZ};
     Vector3 last = first;
@@ -196,7 +196,7 @@ Objex* BuildOutline(const DocState* settings, bool smooth, bool closed)
     if (!outline)
         return nullptr;
     gTrackingPoly = 1;
-    const bool finished = DrawCorners(outline, smooth, closed, settings);
+    const bool finished = DrawCorners(outline, smooth, closed);
     EmptyOverlay();
     ResetOverlayAttributes();
     if (!finished) {

@@ -66,8 +66,6 @@ KindEnables EnablesOfKind(int32_t kind)
 
 int RoundHalfUp(double value) { return static_cast<int>(std::floor(value + 0.5)); }
 
-DocState& Settings() { return *CurrentDocState(); }
-
 template <class Visit>
 void ForEachPiece(Objex* group, Visit visit)
 {

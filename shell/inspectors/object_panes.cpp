@@ -49,7 +49,6 @@ const FieldRange kAnyAngle{-static_cast<double>(std::numeric_limits<float>::max(
                            static_cast<double>(std::numeric_limits<float>::max())};
 const FieldRange kAgeRange{0.0, 20.0, true};
 
-DocState& Settings() { return *CurrentDocState(); }
 const DocState* SettingsOrNull() { return CurrentDocState(); }
 
 bool IsImported(const Objex* o) { return IsObjectAFgObject(const_cast<Objex*>(o)); }

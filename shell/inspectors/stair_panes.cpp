@@ -25,7 +25,6 @@ constexpr int kPaneWidth = 260;
 constexpr float kSame = 0.0005f;
 const FieldRange kLengthRange{0.01, 10000.0};
 
-DocState& Settings() { return *CurrentDocState(); }
 bool IsStair(const Objex* o) { return o->type == kStaircaseObj; }
 bool IsRail(const Objex* o) { return o->type == kRailingObj; }
 

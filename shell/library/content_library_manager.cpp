@@ -217,7 +217,7 @@ void ContentLibraryManager::buildLibraryOfTypeForMutalbeArray(
     }
     if (!folder)
         return;
-    const int16_t categoryType = libraryType == 0 ? kAccessoriesCategory : CategoryTypeOfLibrary(libraryType);
+    const int16_t categoryType = libraryType == 0 ? static_cast<int16_t>(kAccessoriesCategory) : CategoryTypeOfLibrary(libraryType);
     const FolderListing listing(*folder);
     for (const FolderListing::Entry& entry : listing.entries()) {
         if (!entry.folder)

@@ -254,7 +254,7 @@ TEST_F(RoofOpeningsTest, ACustomSkylightGetsAHoleAndATrimSetPerFramePiece)
     // Three frame pieces and a glass piece, already placed on the slope.
     Objex** link = &record->symbolList;
     for (int i = 0; i < 4; ++i) {
-        const int16_t type = i < 3 ? kSkylightFramePieceObj : kOpeningPiece19Obj;
+        const int16_t type = i < 3 ? static_cast<int16_t>(kSkylightFramePieceObj) : static_cast<int16_t>(kOpeningPiece19Obj);
         Objex* piece = CreateObject(type, 1, 1, kWhite, kWhite, 1.0f, 6, 0, FloatRect{}, nullptr, nullptr, nullptr,
                                     nullptr, nullptr);
         const float x0 = 40.0f + 40.0f * static_cast<float>(i);

@@ -420,18 +420,21 @@ TEST_F(WallTrimsTest, VCoordinatesRunWithTheHeightOverTheTextureLength)
     }
 }
 
+// A corner of a face at (x, y, z), drawn, with no texture coordinates yet.
+PlaneVertex At(float x, float y, float z) { return PlaneVertex{x, y, z, 0, 0.0f, 0.0f}; }
+
 TEST_F(WallTrimsTest, WorkingPlaneTiesGoToLevelThenAcrossZ)
 {
     const struct {
         std::array<PlaneVertex, 3> v;
         int16_t plane;
     } cases[] = {
-        {{{{0, 0, 0}, {10, -5, 0}, {0, -5, 0}}}, 1},  // across z
-        {{{{0, 0, 0}, {10, 0, 5}, {0, 0, 5}}}, 2},    // level
-        {{{{0, 0, 0}, {0, -5, 10}, {0, -5, 0}}}, 3},  // across x
-        {{{{0, 0, 0}, {5, -5, 5}, {0, 0, 0}}}, 2},    // all equal: level
-        {{{{0, 0, 0}, {5, -3, 3}, {0, 0, 0}}}, 2},    // y ties z: level
-        {{{{0, 0, 0}, {5, -9, 5}, {0, 0, 0}}}, 1},    // x ties z: across z
+        {{{At(0, 0, 0), At(10, -5, 0), At(0, -5, 0)}}, 1},  // across z
+        {{{At(0, 0, 0), At(10, 0, 5), At(0, 0, 5)}}, 2},    // level
+        {{{At(0, 0, 0), At(0, -5, 10), At(0, -5, 0)}}, 3},  // across x
+        {{{At(0, 0, 0), At(5, -5, 5), At(0, 0, 0)}}, 2},    // all equal: level
+        {{{At(0, 0, 0), At(5, -3, 3), At(0, 0, 0)}}, 2},    // y ties z: level
+        {{{At(0, 0, 0), At(5, -9, 5), At(0, 0, 0)}}, 1},    // x ties z: across z
     };
     for (const auto& c : cases)
         EXPECT_EQ(DetermineWorkingPlane(c.v.data(), 3), c.plane);
@@ -442,13 +445,13 @@ TEST_F(WallTrimsTest, AFaceWithEqualXAndZExtentsAndSomeHeightIsTexturedAcrossZ)
 {
     PlaneObject* plane = CreatePlaneObject();
     // 4 in x, 4 in z, 2 high: u along x, v along y.
-    std::array<PlaneVertex, 4> v{{{0, 0, 0}, {0, -2, 0}, {4, -2, 4}, {4, 0, 4}}};
+    std::array<PlaneVertex, 4> v{At(0, 0, 0), At(0, -2, 0), At(4, -2, 4), At(4, 0, 4)};
     SetWallTrimFaceUVCoords(plane, v.data(), 4, 2.0f, 1);
     EXPECT_FLOAT_EQ(v[2].u, 1.0f);
     EXPECT_FLOAT_EQ(v[0].v, 1.0f);
     EXPECT_FLOAT_EQ(v[1].v, 0.0f);
     // Level of that kind: orientation 2, v along z.
-    std::array<PlaneVertex, 4> level{{{0, 0, 0}, {4, 0, 0}, {4, 0, 4}, {0, 0, 4}}};
+    std::array<PlaneVertex, 4> level{At(0, 0, 0), At(4, 0, 0), At(4, 0, 4), At(0, 0, 4)};
     SetWallTrimFaceUVCoords(plane, level.data(), 4, 2.0f, 1);
     EXPECT_FLOAT_EQ(level[2].v, 1.0f);
     EXPECT_FLOAT_EQ(level[1].v, 0.0f);

@@ -97,8 +97,9 @@ TEST_F(LightFixturesTest, ShotsOfEachKind)
         }
         ASSERT_EQ(plan.ambient.has_value(), c.series);
         if (c.series) {
-            if (!c.shots)
+            if (!c.shots) {
                 EXPECT_FLOAT_EQ(plan.ambient->height, c.height);
+            }
             EXPECT_FLOAT_EQ(plan.ambient->intensity, c.seriesStrength);
             EXPECT_EQ(plan.ambient->up, c.up);
             EXPECT_EQ(plan.ambient->down, c.down);
@@ -117,7 +118,7 @@ TEST_F(LightFixturesTest, PointLightShootsDownThenUpAndLandscapeLightsMoveAlongT
     EXPECT_FLOAT_EQ(PlanLightGroup(Light(kPointLightObj, true, true), *settings).ambient->height,
                     point.shots[1].height);
 
-    for (const auto [kind, distance, height, pitch] :
+    for (const auto& [kind, distance, height, pitch] :
          {std::tuple{kLandscapeUpLightObj, 10.0f, 108.0f, 315.0f}, std::tuple{kLandscapeDownLightObj, 16.0f, 88.0f, 45.0f}}) {
         const LightPlan plan = PlanLightGroup(Light(kind, true, true), *settings);
         ASSERT_EQ(plan.shots.size(), 1u);
@@ -134,7 +135,7 @@ TEST_F(LightFixturesTest, PointLightShootsDownThenUpAndLandscapeLightsMoveAlongT
 
 TEST_F(LightFixturesTest, DimmerSetsTheStrength)
 {
-    for (const auto [dimmer, strength] : {std::pair{0, 1.0f}, std::pair{255, 0.0f}, std::pair{51, 0.8f},
+    for (const auto& [dimmer, strength] : {std::pair{0, 1.0f}, std::pair{255, 0.0f}, std::pair{51, 0.8f},
                                           std::pair{-7, 1.0f}, std::pair{100000, 0.0f}}) {
         const LightPlan plan = PlanLightGroup(Light(kRecessedLightObj, true, false, dimmer), *settings);
         ASSERT_EQ(plan.shots.size(), 1u);
@@ -266,7 +267,7 @@ TEST_F(LightFixturesTest, SunMapStaysUnderTheBufferLimit)
 {
     const size_t saved = gShadowBufferByteLimit;
     const size_t one = ShadowBufferElements(100, 50) * sizeof(float);
-    for (const auto [limit, tiles, expected] :
+    for (const auto& [limit, tiles, expected] :
          {std::tuple{one * 100, 10, 10}, std::tuple{one * 99, 10, 9}, std::tuple{one * 4, 8, 2},
           std::tuple{one * 3, 8, 1}, std::tuple{one - 1, 8, 0}}) {
         gShadowBufferByteLimit = limit;
@@ -299,8 +300,9 @@ TEST_F(LightFixturesTest, LightSamplesNeverReadPastTheirJitterTable)
         EXPECT_EQ(LightJitterTable(c.passes, &entries), c.table) << c.passes;
         EXPECT_EQ(entries, c.entries) << c.passes;
         // Every pass count the frame renders finds an entry per sample.
-        if (c.passes >= 1 && c.passes <= 8)
+        if (c.passes >= 1 && c.passes <= 8) {
             EXPECT_GE(entries, c.passes);
+        }
     }
 }
 
@@ -310,7 +312,7 @@ TEST_F(LightFixturesTest, ElapsedTimeAndGlowAlphaTexts)
     EXPECT_EQ(ElapsedRenderStatus(59), "59 seconds to render");
     EXPECT_EQ(ElapsedRenderStatus(60), "1.00 minutes to render");
     EXPECT_EQ(ElapsedRenderStatus(135), "2.25 minutes to render");
-    for (const auto [lum, alpha] : {std::pair{0, 0}, std::pair{191, 0}, std::pair{192, 3}, std::pair{200, 35},
+    for (const auto& [lum, alpha] : {std::pair{0, 0}, std::pair{191, 0}, std::pair{192, 3}, std::pair{200, 35},
                                     std::pair{255, 255}})
         EXPECT_EQ(GlowAlphaFromLuminance(lum), alpha) << lum;
     EXPECT_EQ(GlowLuminance(255, 255, 255), 255);

@@ -27,8 +27,9 @@ TEST(PlanDrivenFrames, ZoomDragStepsByOneUnitPer150AndStaysInRange)
                           Case{0.2f, -30, false, std::nullopt}, Case{0.2f, -30, true, 0.1f}}) {
         const std::optional<float> zoom = ZoomDragStep(c.zoom, c.dy, 0.1f, c.perspective);
         ASSERT_EQ(zoom.has_value(), c.expected.has_value()) << c.zoom << " " << c.dy;
-        if (zoom)
+        if (zoom) {
             EXPECT_FLOAT_EQ(*zoom, *c.expected) << c.zoom << " " << c.dy;
+        }
     }
 }
 

@@ -899,8 +899,9 @@ TEST_F(CutHolesTest, CutFacesDrawWhatTheStencilMarksDraw)
             // Flat colours in real time; the final walk's corner colours are
             // rounded to bytes at each corner, so other triangles may round
             // the other way.
-            if (!final)
+            if (!final) {
                 EXPECT_EQ(roundings, 0) << label;
+            }
             EXPECT_LE(texelFlips * 200, texturedPixels) << label;
             // Every kind of pixel is there: holes, faces, the face behind.
             const std::set<uint32_t> colours(cut.colour.begin(), cut.colour.end());

@@ -79,8 +79,9 @@ TEST_F(ShadingTest, FloatRoundingOfPositiveProductsMatchesTheDoubleOne)
         products.insert(products.end(), {f, f + 0.25f, f + 0.75f});
     }
     for (float p : products)
-        if (p >= 0.0f)
+        if (p >= 0.0f) {
             ASSERT_EQ(RoundedShadedValueOfPositive(p), RoundedShadedValue(p)) << p;
+        }
 }
 
 }  // namespace

@@ -327,7 +327,7 @@ TEST_F(ShadowRenderTest, EscapeKeepsTheMeanOfThePassesDoneAndLeavesTheSettings)
 
     // Escape at the first poll (during the preview), after one and after
     // three of the four passes, and never.
-    for (const auto [escapeAt, shown] : {std::pair{1, 1}, std::pair{45, 2}, std::pair{55, 4}, std::pair{400, 7}}) {
+    for (const auto& [escapeAt, shown] : {std::pair{1, 1}, std::pair{45, 2}, std::pair{55, 4}, std::pair{400, 7}}) {
         SCOPED_TRACE(escapeAt);
         sPolls = 0;
         sEscapeAt = escapeAt;

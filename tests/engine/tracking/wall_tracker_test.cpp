@@ -268,8 +268,9 @@ TEST_F(WallTrackerTest, ExtendingAWallDropsAStraightOnVertexUnlessItIsFixed)
         DeleteObj(wall);
     }
     for (const RecordedCall& call : shell.calls()) {
-        if (call.name == "BeginWallKeyEntrySheet")
+        if (call.name == "BeginWallKeyEntrySheet") {
             EXPECT_EQ(call.detail, "segment");
+        }
     }
 }
 

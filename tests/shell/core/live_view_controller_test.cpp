@@ -96,8 +96,9 @@ TEST_F(LiveViewControllerTest, FirstShownAlongTheBottomOfTheScreen)
     window->show();
     const QRect frame = window->frameGeometry();
     EXPECT_TRUE(visible.contains(frame.topLeft()));
-    if (frame.height() + 5 < visible.height())
+    if (frame.height() + 5 < visible.height()) {
         EXPECT_NEAR(frame.bottom(), visible.bottom() - 5, 2);
+    }
     EXPECT_NEAR(frame.center().x(), visible.center().x(), 2);
 }
 

@@ -252,16 +252,21 @@ TEST_F(PlanClicksTest, PlanToolsTestTheirOwnKindsThenTrack)
         EXPECT_EQ(view.trackingRuns, c.adopts ? 0 : 1);
         // A click of the rectangle tool makes nothing and brings the arrow back.
         EXPECT_EQ(gCurTool == kArrowTool, c.adopts || !ToolStaysCurrent(c.tool) || c.tool == 7700);
-        if (c.tool == 7506)
+        if (c.tool == 7506) {
             EXPECT_TRUE(shell.ShowedAlert(kGateTooLongTitle));
-        if (c.adopts)
+        }
+        if (c.adopts) {
             EXPECT_TRUE(IsObjectSelected(object));
-        if (c.tool == 7700)
+        }
+        if (c.tool == 7700) {
             EXPECT_FALSE(IsObjectSelected(object));
-        if (c.tracker)
+        }
+        if (c.tracker) {
             EXPECT_EQ(StageCalls(c.tracker, 1), 1);
-        if (c.tool == 7055)
+        }
+        if (c.tool == 7055) {
             EXPECT_EQ(object->pointCount, 3);
+        }
         DeleteObj(object);
     }
 }
@@ -437,12 +442,14 @@ TEST_F(PlanClicksTest, DoubleClicksByTheKindOfObject)
         bool all = true;
         for (Poinz* p = object->firstPoint; p; p = p->next)
             all = all && p->selected;
-        if (c.allPoints)
+        if (c.allPoints) {
             EXPECT_TRUE(all);
+        }
         EXPECT_EQ(shell.CountCalls("OpenTextSheet"), c.call && std::string(c.call) == "OpenTextSheet" ? 1 : 0);
         EXPECT_EQ(shell.CountCalls("LaunchAuxlet"), c.detail ? 1 : 0);
-        if (c.inCabinet)
+        if (c.inCabinet) {
             EXPECT_TRUE(IsObjectSelected(top));
+        }
         DeleteObj(top);
     }
 }

@@ -146,8 +146,9 @@ TEST_F(RoofPaneTest, PitchAndAngleLimits)
         EXPECT_NEAR(Pitch(p->pitchRatioText), c.pitch, 0.05f);
         LineEditField angle(p->pitchAngleText);
         EXPECT_NEAR(GetFloatAngleItem(&angle, false), std::atan(c.pitch / 12.0) * 180.0 / std::numbers::pi, 0.01);
-        if (c.taken)
+        if (c.taken) {
             EXPECT_NEAR(p->pitchRatioStepper->value(), c.pitch, 0.05f);
+        }
     }
 }
 

@@ -126,8 +126,7 @@ void TerrainConvertObjectType(Objex* object, int32_t command)
         return;
     object->fillPattern = 0;
     object->subtype = 0;
-    delete object->pathObject;
-    object->pathObject = nullptr;
+    DisposeObjectPath(object);
     object->optionFlags = 0;
     delete[] object->name;
     object->name = nullptr;

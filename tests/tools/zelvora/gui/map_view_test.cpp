@@ -96,7 +96,7 @@ TEST(ZLVMapViewTest, AClickOnTheSheetsMapPicksThePlace)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
     view.raise();
     view.activateWindow();
-    QTest::qWaitForWindowActive(view.windowHandle(), 2000);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.windowHandle(), 2000));
     QTest::mouseClick(view.windowHandle(), Qt::LeftButton, {}, QPoint(227, 151));
     ASSERT_TRUE(picked);
     EXPECT_EQ(picked->longitude, 0.0f);
