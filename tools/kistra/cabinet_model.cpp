@@ -289,12 +289,19 @@ void ResizeCabinet()
         ResizeTopDoors();
         break;
     case kBaseAndWallUnit:
-        ResizeBaseObj();
-        ResizeToeKickObj();
-        ResizeBaseDoors();
-        ResizeDrawersWhenOn();
-        ResizeCounterObj();
-        ResizeTopBoxObj();
+        for (int pass = 0; pass < 2; ++pass) {
+            ResizeBaseObj();
+            ResizeToeKickObj();
+            ResizeBaseDoors();
+            ResizeDrawersWhenOn();
+            ResizeCounterObj();
+            const float length = s.length, stile = s.stileWidth, rail = s.railHeight;
+            ResizeTopBoxObj();
+            // The wall box's limits can widen the unit or narrow its stiles and
+            // rails after the base part was placed: place it once more.
+            if (s.length == length && s.stileWidth == stile && s.railHeight == rail)
+                break;
+        }
         ResizeTopDoors();
         ResizeBacksplashWhenOn();
         break;

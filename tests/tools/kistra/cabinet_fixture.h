@@ -109,13 +109,12 @@ protected:
 // Coordinates in inches agree to this (single precision through the plan's units).
 inline constexpr float kNear = 1e-3f;
 
-#define EXPECT_EXTENT(actual, x1, x2, z1, z2, bottom, top)  \
-    do {                                                    \
-        const Extent e_ = (actual);                         \
-        EXPECT_NEAR(e_.x1, x1, kNear) << "x1";              \
-        EXPECT_NEAR(e_.x2, x2, kNear) << "x2";              \
-        EXPECT_NEAR(e_.z1, z1, kNear) << "z1";              \
-        EXPECT_NEAR(e_.z2, z2, kNear) << "z2";              \
-        EXPECT_NEAR(e_.bottom, bottom, kNear) << "bottom";  \
-        EXPECT_NEAR(e_.top, top, kNear) << "top";           \
-    } while (0)
+inline void ExpectExtent(const Extent& actual, const Extent& expected)
+{
+    EXPECT_NEAR(actual.x1, expected.x1, kNear) << "x1";
+    EXPECT_NEAR(actual.x2, expected.x2, kNear) << "x2";
+    EXPECT_NEAR(actual.z1, expected.z1, kNear) << "z1";
+    EXPECT_NEAR(actual.z2, expected.z2, kNear) << "z2";
+    EXPECT_NEAR(actual.bottom, expected.bottom, kNear) << "bottom";
+    EXPECT_NEAR(actual.top, expected.top, kNear) << "top";
+}
