@@ -38,6 +38,8 @@ protected:
         settings->unitSystem = 3;
         settings->worldUnitCode = 1;
         settings->drawingScale = 36.0f;
+        // The unit and the appliance are centred on the plan's origin.
+        settings->lotBounds = {-500, -500, 500, 500};
         std::error_code ec;
         std::filesystem::create_directory_symlink(DOMISTO_BUILD_SHARE_DIR, roots.root() / "machine", ec);
         ASSERT_FALSE(ec) << ec.message();
