@@ -9,6 +9,7 @@
 //
 // usage: make_appliance_models <share folder> <stamp file>
 
+#include "content/share_folder.h"
 #include "engine/fileformats/library_object_file.h"
 #include "engine/model/document.h"
 #include "engine/model/objects.h"
@@ -99,19 +100,6 @@ bool WriteModel(const Model& model, const fs::path& target)
     return written;
 }
 
-// The built-in 3D symbol folder below the share folder, named as the engine
-// names it below the machine-wide support root.
-std::optional<fs::path> ModelFolder(const fs::path& share)
-{
-    const fs::path root = fs::temp_directory_path() / "domisto-appliance-root-unused";
-    ::setenv(kSupportRootVariable, root.c_str(), 1);
-    const OptionalPath machine = LocalDomainApplicationSupportPath();
-    const OptionalPath models = LocalDomainOEMSym3DPath();
-    if (!machine || !models || models->compare(0, machine->size(), *machine) != 0)
-        return std::nullopt;
-    return share / fs::path(models->substr(machine->size())).relative_path();
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -120,7 +108,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: make_appliance_models <share folder> <stamp file>\n");
         return 2;
     }
-    const std::optional<fs::path> folder = ModelFolder(argv[1]);
+    const std::optional<fs::path> folder = FolderBelowShare(argv[1], &LocalDomainOEMSym3DPath);
     std::error_code ec;
     if (!folder || (fs::create_directories(*folder, ec), ec)) {
         std::fprintf(stderr, "make_appliance_models: no model folder below %s\n", argv[1]);

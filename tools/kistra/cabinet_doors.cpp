@@ -49,22 +49,6 @@ DoorFace BaseDoorFace(const CabinetState& s, int32_t k)
     return k < s.doorCount ? FrontFace(s) : BackFace(s);
 }
 
-int32_t TrimPiecesPerFront(int32_t style)
-{
-    switch (style) {
-    case kShakerTrim: return 4;
-    case kRaisedTrim: return 1;
-    default: return 0;
-    }
-}
-
-void PlaceTrim(int32_t part, int32_t index, const TrimMember& m, float& height, float& elevation)
-{
-    height = m.height;
-    elevation = m.elevation;
-    PlaceCabinetPiece(part, index, m.outline);
-}
-
 }  // namespace
 
 DoorColumn DoorColumnOf(const CabinetState& s, int32_t i)
@@ -115,6 +99,39 @@ TrimMember RaisedPanel(const DoorColumn& c, const DoorFace& f, float E, float h)
     return {TrimOutline(c.x0 + kRaisedInset, c.x0 + c.w - kRaisedInset, f), h - 1, E + kRaisedInset};
 }
 
+namespace {
+int32_t TrimPiecesPerFront(int32_t style)
+{
+    switch (style) {
+    case kShakerTrim: return 4;
+    case kRaisedTrim: return 1;
+    default: return 0;
+    }
+}
+}  // namespace
+
+void CreateFrontTrim(int32_t part, int32_t style, const DoorColumn& c, const DoorFace& f)
+{
+    for (int32_t i = 0; i < TrimPiecesPerFront(style); ++i)
+        CreateCabinetPieceOf(part, TrimOutline(c.x0, c.x0 + c.w, f));
+}
+
+void PlaceFrontTrim(int32_t part, int32_t k, int32_t style, const TrimMember shaker[4], const TrimMember& raised,
+                    float& height, float& elevation)
+{
+    const auto place = [&](int32_t index, const TrimMember& m) {
+        height = m.height;
+        elevation = m.elevation;
+        PlaceCabinetPiece(part, index, m.outline);
+    };
+    if (style == kShakerTrim) {
+        for (int i = 0; i < 4; ++i)
+            place(4 * k + i, shaker[i]);
+    } else if (style == kRaisedTrim) {
+        place(k, raised);
+    }
+}
+
 // ---- create ----
 
 void CreateBaseDoors()
@@ -137,12 +154,8 @@ void CreateBaseDoorsTrim()
         return;
     const CabinetState& s = *gCurCabinetState;
     const int32_t count = BaseDoorCount(s);
-    const int32_t each = TrimPiecesPerFront(s.trimStyle);
-    for (int32_t k = 0; k < count; ++k) {
-        const DoorColumn c = BaseDoorColumn(s, k);
-        for (int32_t i = 0; i < each; ++i)
-            CreateCabinetPieceOf(kBaseDoorTrimPart, TrimOutline(c.x0, c.x0 + c.w, BaseDoorFace(s, k)));
-    }
+    for (int32_t k = 0; k < count; ++k)
+        CreateFrontTrim(kBaseDoorTrimPart, s.trimStyle, BaseDoorColumn(s, k), BaseDoorFace(s, k));
     AssignPartTextures(kBaseDoorTrimPart);
 }
 
@@ -162,12 +175,8 @@ void CreateTopDoorsTrim()
     if (!CabinetStepMayRun())
         return;
     const CabinetState& s = *gCurCabinetState;
-    const int32_t each = TrimPiecesPerFront(s.trimStyle);
-    for (int32_t k = 0; k < s.doorCount; ++k) {
-        const DoorColumn c = DoorColumnOf(s, k);
-        for (int32_t i = 0; i < each; ++i)
-            CreateCabinetPieceOf(kUpperDoorTrimPart, TrimOutline(c.x0, c.x0 + c.w, UpperDoorFace(s)));
-    }
+    for (int32_t k = 0; k < s.doorCount; ++k)
+        CreateFrontTrim(kUpperDoorTrimPart, s.trimStyle, DoorColumnOf(s, k), UpperDoorFace(s));
     AssignPartTextures(kUpperDoorTrimPart);
 }
 
@@ -213,24 +222,19 @@ void ResizeBaseDoorsTrim()
     for (int32_t k = 0; k < count; ++k) {
         const DoorColumn c = BaseDoorColumn(s, k);
         const DoorFace f = BaseDoorFace(s, k);
-        if (s.trimStyle == kShakerTrim) {
-            float E = s.doorElevation;
-            if (FollowsDoorHeightRule(s.kind)) {
+        float E = s.doorElevation;
+        if (FollowsDoorHeightRule(s.kind)) {
+            if (s.trimStyle == kShakerTrim)
                 ApplyDoorHeightRule(s);
-                E = s.toeKickHeight + s.railHeight;
-            }
-            TrimMember members[4];
-            ShakerMembers(c, f, E, s.doorHeight, members);
-            // The tall oven unit's frames list the bottom rail first.
-            if (s.kind == kTallOvenUnit)
-                std::swap(members[0], members[1]);
-            for (int i = 0; i < 4; ++i)
-                PlaceTrim(kBaseDoorTrimPart, 4 * k + i, members[i], s.doorTrimHeight, s.doorTrimElevation);
-        } else if (s.trimStyle == kRaisedTrim) {
-            const float E = FollowsDoorHeightRule(s.kind) ? s.toeKickHeight + s.railHeight : s.doorElevation;
-            PlaceTrim(kBaseDoorTrimPart, k, RaisedPanel(c, f, E, s.doorHeight), s.doorTrimHeight,
-                      s.doorTrimElevation);
+            E = s.toeKickHeight + s.railHeight;
         }
+        TrimMember members[4];
+        ShakerMembers(c, f, E, s.doorHeight, members);
+        // The tall oven unit's frames list the bottom rail first.
+        if (s.kind == kTallOvenUnit)
+            std::swap(members[0], members[1]);
+        PlaceFrontTrim(kBaseDoorTrimPart, k, s.trimStyle, members, RaisedPanel(c, f, E, s.doorHeight),
+                       s.doorTrimHeight, s.doorTrimElevation);
     }
 }
 
@@ -269,18 +273,15 @@ void ResizeTopDoorsTrim()
     const DoorFace f = UpperDoorFace(s);
     for (int32_t k = 0; k < s.doorCount; ++k) {
         const DoorColumn c = DoorColumnOf(s, k);
-        if (s.trimStyle == kShakerTrim) {
-            TrimMember members[4];
-            ShakerMembers(c, f, s.topDoorElevation, s.topDoorHeight, members);
-            for (int i = 0; i < 4; ++i)
-                PlaceTrim(kUpperDoorTrimPart, 4 * k + i, members[i], s.topDoorTrimHeight, s.topDoorTrimElevation);
-        } else if (s.trimStyle == kRaisedTrim) {
-            TrimMember panel = RaisedPanel(c, f, s.topDoorElevation, s.topDoorHeight);
-            if (s.kind != kTallOvenUnit && s.applianceCode != kMicrowave) {
-                panel.height = s.topHeight - 2 * s.railHeight - 1;
-                panel.elevation = s.height + s.topElevation + s.railHeight + s.counterThickness + kRaisedInset;
-            }
-            PlaceTrim(kUpperDoorTrimPart, k, panel, s.topDoorTrimHeight, s.topDoorTrimElevation);
+        TrimMember members[4];
+        ShakerMembers(c, f, s.topDoorElevation, s.topDoorHeight, members);
+        TrimMember panel = RaisedPanel(c, f, s.topDoorElevation, s.topDoorHeight);
+        // Without the microwave the panel is measured from the wall box's rails.
+        if (s.kind != kTallOvenUnit && s.applianceCode != kMicrowave) {
+            panel.height = s.topHeight - 2 * s.railHeight - 1;
+            panel.elevation = s.height + s.topElevation + s.railHeight + s.counterThickness + kRaisedInset;
         }
+        PlaceFrontTrim(kUpperDoorTrimPart, k, s.trimStyle, members, panel, s.topDoorTrimHeight,
+                       s.topDoorTrimElevation);
     }
 }

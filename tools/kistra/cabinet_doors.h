@@ -48,6 +48,15 @@ struct TrimMember {
 void ShakerMembers(const DoorColumn& column, const DoorFace& face, float E, float h, TrimMember out[4]);
 TrimMember RaisedPanel(const DoorColumn& column, const DoorFace& face, float E, float h);
 
+// The trim pieces of one front in the style (4 shaker, 1 raised, else none),
+// with provisional outlines over its column.
+void CreateFrontTrim(int32_t part, int32_t style, const DoorColumn& column, const DoorFace& face);
+// Places the trim of front k in the style: the shaker members as indices 4k
+// to 4k + 3, or the raised panel as index k, each after writing its band into
+// height and elevation (the record's scratch fields of the part).
+void PlaceFrontTrim(int32_t part, int32_t k, int32_t style, const TrimMember shaker[4], const TrimMember& raised,
+                    float& height, float& elevation);
+
 void CreateBaseDoors();
 void CreateBaseDoorsTrim();
 void CreateTopDoors();

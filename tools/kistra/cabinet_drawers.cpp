@@ -49,12 +49,8 @@ void CreateDrawerTrim()
         return;
     const CabinetState& s = *gCurCabinetState;
     const int32_t count = DrawerCount(s);
-    const int32_t each = s.trimStyle == kShakerTrim ? 4 : s.trimStyle == kRaisedTrim ? 1 : 0;
-    for (int32_t k = 0; k < count; ++k) {
-        const DoorColumn c = DrawerColumn(s, k);
-        for (int32_t i = 0; i < each; ++i)
-            CreateCabinetPieceOf(kDrawerTrimPart, TrimOutline(c.x0, c.x0 + c.w, DrawerFace(s, k)));
-    }
+    for (int32_t k = 0; k < count; ++k)
+        CreateFrontTrim(kDrawerTrimPart, s.trimStyle, DrawerColumn(s, k), DrawerFace(s, k));
     AssignPartTextures(kDrawerTrimPart);
 }
 
@@ -82,19 +78,9 @@ void ResizeDrawersTrim()
     for (int32_t k = 0; k < count; ++k) {
         const DoorColumn c = DrawerColumn(s, k);
         const DoorFace f = DrawerFace(s, k);
-        if (s.trimStyle == kShakerTrim) {
-            TrimMember members[4];
-            ShakerMembers(c, f, s.drawerElevation, s.drawerHeight, members);
-            for (int i = 0; i < 4; ++i) {
-                s.drawerTrimHeight = members[i].height;
-                s.drawerTrimElevation = members[i].elevation;
-                PlaceCabinetPiece(kDrawerTrimPart, 4 * k + i, members[i].outline);
-            }
-        } else if (s.trimStyle == kRaisedTrim) {
-            const TrimMember panel = RaisedPanel(c, f, s.drawerElevation, s.drawerHeight);
-            s.drawerTrimHeight = panel.height;
-            s.drawerTrimElevation = panel.elevation;
-            PlaceCabinetPiece(kDrawerTrimPart, k, panel.outline);
-        }
+        TrimMember members[4];
+        ShakerMembers(c, f, s.drawerElevation, s.drawerHeight, members);
+        PlaceFrontTrim(kDrawerTrimPart, k, s.trimStyle, members, RaisedPanel(c, f, s.drawerElevation, s.drawerHeight),
+                       s.drawerTrimHeight, s.drawerTrimElevation);
     }
 }
