@@ -6,12 +6,6 @@
 
 namespace {
 
-// Heights of the openings the appliances need: under the refrigerator
-// enclosure's doors, and between the tall oven unit's doors.
-constexpr float kRefrigeratorOpening = 66.0f;
-constexpr float kDoubleOvenOpening = 51.0f;
-constexpr float kSingleOvenOpening = 28.0f;
-
 void AtLeast(float& value, float minimum) { value = MaxDim(value, minimum); }
 
 // The toe kick may rise no higher than leaves `room` above it.

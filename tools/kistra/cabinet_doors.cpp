@@ -12,12 +12,6 @@ constexpr float kFrontDepth = 0.5f;
 constexpr float kTrimDepth = 0.75f;
 constexpr float kShakerWidth = 2.0f;
 constexpr float kRaisedInset = 0.5f;
-// Openings the tall oven unit's upper doors stand above, and the wall unit's
-// microwave opening at the bottom of its box.
-constexpr float kDoubleOvenOpening = 51.0f;
-constexpr float kSingleOvenOpening = 28.0f;
-constexpr float kMicrowaveOpening = 12.0f;
-constexpr float kRefrigeratorOpening = 66.0f;
 
 bool HasBaseDoors(int32_t kind)
 {

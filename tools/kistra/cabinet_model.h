@@ -73,6 +73,14 @@ enum TrimStyle : int32_t {
     kNoTrim = 4045,
 };
 
+// Heights of the openings the appliances need: under the refrigerator
+// enclosure's doors, for the double and the single oven between the tall
+// oven unit's doors, and for the microwave at the bottom of the wall box.
+inline constexpr float kRefrigeratorOpening = 66.0f;
+inline constexpr float kDoubleOvenOpening = 51.0f;
+inline constexpr float kSingleOvenOpening = 28.0f;
+inline constexpr float kMicrowaveOpening = 12.0f;
+
 // The unit being edited and built, and the wizard's working copy; both owned
 // by the program.
 extern CabinetState* gCurCabinetState;
