@@ -5,18 +5,14 @@
 #include "engine/model/objects.h"
 #include "tools/kistra/cabinet_model.h"
 
-namespace {
-constexpr RGBColor kWhite{0xFFFF, 0xFFFF, 0xFFFF};
-}  // namespace
-
 int32_t gBaseBoxTexture = kFirstWoodTexture, gDoorTexture = kFirstWoodTexture, gDrawerTexture = kFirstWoodTexture,
         gCountopTexture = kFirstTileTexture, gBackSplashTexture = kFirstTileTexture,
         gToeKickTexture = kFirstWoodTexture, gTopBoxTexture = kFirstWoodTexture, gTopDoorTexture = kFirstWoodTexture,
         gDoorTrimTexture = kFirstWoodTexture, gDrawerTrimTexture = kFirstWoodTexture,
         gTopDoorTrimTexture = kFirstWoodTexture;
-RGBColor gBaseBoxColor = kWhite, gDoorColor = kWhite, gDrawerColor = kWhite, gCountopColor = kWhite,
-         gBackSplashColor = kWhite, gToeKickColor = kWhite, gTopBoxColor = kWhite, gTopDoorColor = kWhite,
-         gDoorTrimColor = kWhite, gDrawerTrimColor = kWhite, gTopDoorTrimColor = kWhite;
+RGBColor gBaseBoxColor = kCabinetWhite, gDoorColor = kCabinetWhite, gDrawerColor = kCabinetWhite, gCountopColor = kCabinetWhite,
+         gBackSplashColor = kCabinetWhite, gToeKickColor = kCabinetWhite, gTopBoxColor = kCabinetWhite, gTopDoorColor = kCabinetWhite,
+         gDoorTrimColor = kCabinetWhite, gDrawerTrimColor = kCabinetWhite, gTopDoorTrimColor = kCabinetWhite;
 
 namespace {
 
@@ -45,7 +41,7 @@ void ResetMaterials()
 {
     for (const Family& f : kFamilies) {
         *f.texture = f.initial;
-        *f.color = kWhite;
+        *f.color = kCabinetWhite;
     }
 }
 

@@ -13,6 +13,9 @@ extern int32_t gBaseBoxTexture, gDoorTexture, gDrawerTexture, gCountopTexture, g
 extern RGBColor gBaseBoxColor, gDoorColor, gDrawerColor, gCountopColor, gBackSplashColor, gToeKickColor,
     gTopBoxColor, gTopDoorColor, gDoorTrimColor, gDrawerTrimColor, gTopDoorTrimColor;
 
+// Every piece and every family starts white.
+inline constexpr RGBColor kCabinetWhite{0xFFFF, 0xFFFF, 0xFFFF};
+
 // The first built-in tile and wood textures: the counter top and backsplash
 // start with the tile, every other family with the wood.
 inline constexpr int32_t kFirstTileTexture = 2050;

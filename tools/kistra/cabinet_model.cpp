@@ -18,6 +18,7 @@
 #include "tools/kistra/cabinet_body.h"
 #include "tools/kistra/cabinet_doors.h"
 #include "tools/kistra/cabinet_drawers.h"
+#include "tools/kistra/cabinet_materials.h"
 #include "tools/kistra/cabinet_piece_index.h"
 
 #include <vector>
@@ -30,7 +31,6 @@ float gAppTranslateY = 0.0f;
 
 namespace {
 
-constexpr RGBColor kWhite{0xFFFF, 0xFFFF, 0xFFFF};
 
 void ResetCabinetGlobals()
 {
@@ -90,11 +90,11 @@ void SetPieceLook(Objex* piece)
     piece->type = kFloorObj;
     piece->planBits = 2;
     piece->subtype = gCabObjectType;
-    piece->fillColor = kWhite;
-    piece->penColor = kWhite;
+    piece->fillColor = kCabinetWhite;
+    piece->penColor = kCabinetWhite;
     piece->textureID = 0;
-    piece->color2 = kWhite;
-    piece->color3 = kWhite;
+    piece->color2 = kCabinetWhite;
+    piece->color3 = kCabinetWhite;
 }
 
 void PlacePiece(Objex* piece, const CabinetState& s, const float xs[4], const float zs[4])
@@ -352,7 +352,7 @@ void CreateCabinetPiece(const float xs[4], const float zs[4])
     SetTextureFaceUV(piece);
     SetObjectPointLengths(piece);
     for (Poinz* point = piece->firstPoint; point; point = point->next)
-        point->leftColor = point->rightColor = kWhite;
+        point->leftColor = point->rightColor = kCabinetWhite;
     NoteCabinetPieceCreated(piece);
     Rebuild3D(piece, Rebuild3DReason::kCommand);
     gRenderHooks.ObjectChanged3D(piece);
