@@ -31,7 +31,6 @@ float gAppTranslateY = 0.0f;
 
 namespace {
 
-
 void ResetCabinetGlobals()
 {
     gCurCabinetState = nullptr;
