@@ -1,5 +1,6 @@
 #include "tests/tools/kistra/cabinet_fixture.h"
 
+#include "engine/model/deleting.h"
 #include "engine/model/selection.h"
 #include "engine/model/support_folders.h"
 #include "tools/common/object_file_read.h"
@@ -143,6 +144,22 @@ TEST_F(CabinetApplianceTest, AModelOfAnotherVersionIsRefusedWithTheSheet)
     Build(4000, 4017);
     EXPECT_EQ(Appliance().size(), 6u);
     EXPECT_TRUE(shell.alerts().empty());
+}
+
+TEST_F(CabinetApplianceTest, EveryModelTheBuildWritesIsReadAsSolidPieces)
+{
+    const fs::path folder = fs::path(DOMISTO_BUILD_SHARE_DIR) / kMakerFolder / "Objects" / "Symbol3D";
+    for (const char* file : {"DoubleOven.qtm", "SingleOven.qtm", "OvenRange.qtm", "Microwave.qtm", "BaseOven.qtm",
+                             "Range.qtm", "stackedfridge.qtm", "sidebysidefridge.qtm", "dishwasher.qtm",
+                             "BaseOvenUnit.qtm", "CountertopStove.qtm"}) {
+        SCOPED_TRACE(file);
+        while (doc->itsCurLayer->firstObject)
+            DeleteObj(doc->itsCurLayer->firstObject);
+        ASSERT_TRUE(ToolObjectFileRead((folder / file).c_str()));
+        EXPECT_EQ(Appliance().size(), 6u);
+        for (const Objex* o = doc->itsCurLayer->firstObject; o; o = o->next)
+            EXPECT_EQ(o->type, kImportedSolidObj);
+    }
 }
 
 TEST_F(CabinetApplianceTest, TheToolInstallsTheToolsObjectReader)

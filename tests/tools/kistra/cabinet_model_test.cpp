@@ -190,6 +190,20 @@ TEST_F(CabinetModelTest, ABuildStartsFromAnEmptyDocumentAndNeedsAState)
     EXPECT_EQ(Pieces(kBaseBoxPart).size(), 1u);
 }
 
+TEST_F(CabinetModelTest, DrawersOnlyWhereTheKindHasThem)
+{
+    for (int32_t kind : {4001, 4003, 4005, 4006}) {
+        SCOPED_TRACE(kind);
+        Build(kind, 0, [](CabinetState& s) {
+            s.drawersOn = 1;
+            s.doorCount = 2;
+            s.trimStyle = kShakerTrim;
+        });
+        EXPECT_TRUE(Pieces(kDrawerFrontPart).empty());
+        EXPECT_TRUE(Pieces(kDrawerTrimPart).empty());
+    }
+}
+
 TEST_F(CabinetModelTest, DeletingTheFrontsKeepsTheBody)
 {
     Build(4002, 0, [](CabinetState& s) { s.trimStyle = kShakerTrim; });
