@@ -15,6 +15,7 @@
 // The files go to the built-in 2D symbol folder below the share folder; the
 // stamp is written last, once every file is complete.
 
+#include "content/share_folder.h"
 #include "engine/fileformats/document_file.h"
 #include "engine/model/document.h"
 #include "engine/model/objects.h"
@@ -124,19 +125,6 @@ bool WriteSymbolFile(const std::vector<Shape>& shapes, const fs::path& target)
     return written;
 }
 
-// The built-in 2D symbol folder below the share folder, named as the engine
-// names it below the machine-wide support root.
-std::optional<fs::path> SymbolFolder(const fs::path& share)
-{
-    const fs::path root = fs::temp_directory_path() / "domisto-symbol-root-unused";
-    ::setenv(kSupportRootVariable, root.c_str(), 1);
-    const OptionalPath machine = LocalDomainApplicationSupportPath();
-    const OptionalPath symbols = LocalDomainOEMSym2DPath();
-    if (!machine || !symbols || symbols->compare(0, machine->size(), *machine) != 0)
-        return std::nullopt;
-    return share / fs::path(symbols->substr(machine->size())).relative_path();
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -145,7 +133,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: make_symbol_files <share folder> <stamp file> <source>...\n");
         return 2;
     }
-    const std::optional<fs::path> folder = SymbolFolder(argv[1]);
+    const std::optional<fs::path> folder = FolderBelowShare(argv[1], &LocalDomainOEMSym2DPath);
     std::error_code ec;
     if (!folder || (fs::create_directories(*folder, ec), ec)) {
         std::fprintf(stderr, "make_symbol_files: no symbol folder below %s\n", argv[1]);

@@ -96,7 +96,7 @@ int CabinetFileWrite(const char* path)
     if (!root || root->type != kGroupObj || root->subtype != kCabinetGroup || !root->typeData)
         return 0;
     auto* record = static_cast<CabinetState*>(root->typeData);
-    record->baseElevation = root->baseElevation;
+    record->elevation = root->baseElevation;
 
     BeginStreamWrite();
     WriteLong(kCabinetFileVersion);

@@ -20,24 +20,49 @@ namespace {
 template <typename Io, typename State>
 void CabinetStateFields(Io& io, State& s)
 {
-    io.Value(s.value1);
-    io.Value(s.value2);
-    io.Value(s.values3To17);
-    io.Value(s.value18);
+    io.Value(s.angle);
+    io.Value(s.kind);
+    io.Value(s.length);
+    io.Value(s.height);
+    io.Value(s.baseBoxHeight);
+    io.Value(s.depth);
+    io.Value(s.baseBoxElevation);
+    io.Value(s.topElevation);
+    io.Value(s.topHeight);
+    io.Value(s.topDepth);
+    io.Value(s.toeKickDepth);
+    io.Value(s.toeKickHeight);
+    io.Value(s.railHeight);
+    io.Value(s.stileWidth);
+    io.Value(s.counterThickness);
+    io.Value(s.reservedFloat);
+    io.Value(s.counterOverhang);
+    io.Value(s.backsplashOn);
     io.Pad();
-    io.Value(s.values19To21);
-    io.Value(s.value22);
-    io.Value(s.values23To26);
-    io.Value(s.value27);
+    io.Value(s.backsplashHeight);
+    io.Value(s.backsplashThickness);
+    io.Value(s.backsplashElevation);
+    io.Value(s.doorCount);
+    io.Value(s.doorHeight);
+    io.Value(s.doorElevation);
+    io.Value(s.topDoorHeight);
+    io.Value(s.topDoorElevation);
+    io.Value(s.drawersOn);
     io.Pad();
-    io.Value(s.values28To29);
-    io.Value(s.value30);
-    io.Value(s.values31To36);
-    io.Value(s.value37);
-    io.Value(s.value38);
-    io.Value(s.value39);
-    io.Value(s.value40);
-    io.Value(s.baseElevation);
+    io.Value(s.drawerHeight);
+    io.Value(s.drawerElevation);
+    io.Value(s.trimStyle);
+    io.Value(s.doorTrimHeight);
+    io.Value(s.doorTrimElevation);
+    io.Value(s.topDoorTrimHeight);
+    io.Value(s.topDoorTrimElevation);
+    io.Value(s.drawerTrimHeight);
+    io.Value(s.drawerTrimElevation);
+    io.Value(s.reservedLong);
+    io.Value(s.topBoxElevation);
+    io.Value(s.applianceCode);
+    io.Value(s.applianceElevation);
+    io.Value(s.elevation);
 }
 }  // namespace
 
@@ -70,7 +95,7 @@ void ApplyCabinetState(Objex* object, CabinetState* state)
     object->typeData = state;
     if (state) {
         object->subtype = kCabinetGroup;
-        object->baseElevation = state->baseElevation;
+        object->baseElevation = state->elevation;
     }
 }
 
@@ -94,6 +119,6 @@ CabinetState* DoReadCabinetState()
         return nullptr;
     }
     if (state && gOpenSymbol && gCurDocument && gCurDocument->itsDocState)
-        state->baseElevation = gCurDocument->itsDocState->workingElevation;
+        state->elevation = gCurDocument->itsDocState->workingElevation;
     return state;
 }

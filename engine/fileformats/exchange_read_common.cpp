@@ -58,7 +58,7 @@ Objex* ExchangeGroupReader::OpenCabinetGroup(CabinetState* state)
         if (state) {
             lastObject_->typeData = state;
             lastObject_->subtype = kCabinetGroup;
-            lastObject_->baseElevation = state->baseElevation;
+            lastObject_->baseElevation = state->elevation;
         }
     } else {
         delete state;

@@ -73,7 +73,7 @@ void WriteAPlugInObject(Objex* object)
     if (bracketed && cabinet) {
         WriteStdShort(kExTagCabinetBegin);
         if (auto* state = static_cast<CabinetState*>(object->typeData)) {
-            state->baseElevation = object->baseElevation;
+            state->elevation = object->baseElevation;
             DoWritePlugInCabinetState(state);
         }
     } else if (bracketed) {

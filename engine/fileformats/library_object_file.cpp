@@ -311,7 +311,14 @@ bool OBJDoReadObjects()
     }
 }
 
-bool ObjectFileRead(const char* path)
+constinit Replaceable<bool(const char*)> ObjectFileRead(&HostObjectFileRead);
+
+bool HostObjectFileRead(const char* path)
+{
+    return ReadObjectFileUpTo(path, kObjectFileLastVersion, &ShowLoadAlert);
+}
+
+bool ReadObjectFileUpTo(const char* path, int32_t lastVersion, void (*refused)(const char* path))
 {
     if (!gCurDocument)
         return false;
@@ -324,10 +331,10 @@ bool ObjectFileRead(const char* path)
     ScopedGlobal<uint8_t> styleFlag(gObjectStyle2D, style2D);
     if (!path || !ReadFileIntoStream(path))
         return false;
-    if (!OBJDoReadHeader() || sInputVersion < kObjectFileVersion || sInputVersion > kObjectFileLastVersion ||
+    if (!OBJDoReadHeader() || sInputVersion < kObjectFileVersion || sInputVersion > lastVersion ||
         !OBJDoReadDocState()) {
         ReleaseInputStream();
-        ShowLoadAlert(path);
+        refused(path);
         return false;
     }
     Layer* layer = gCurDocument->itsCurLayer;
@@ -337,7 +344,7 @@ bool ObjectFileRead(const char* path)
     if (!read) {
         // A damaged file adds nothing.
         DeleteObjectsAfter(layer, lastBefore);
-        ShowLoadAlert(path);
+        refused(path);
         return false;
     }
     return gCurDocument->itsCurLayer != nullptr;

@@ -15,6 +15,8 @@
 // characters; INI form) makes the pieces 2D library pieces when its "Style"
 // section has "Object2D" set to 1.
 
+#include "engine/model/replaceable.h"
+
 #include <cstdint>
 
 struct Layer;
@@ -35,7 +37,15 @@ extern uint8_t gObjectStyle2D;
 // A file of another version shows "Unable to load the object file."; so does a
 // file cut short or damaged inside a record, whose pieces are then taken out
 // again. False, with no message, for a file that cannot be opened.
-bool ObjectFileRead(const char* path);
+// A slot: the tools read fewer versions and answer with a sheet.
+extern Replaceable<bool(const char*)> ObjectFileRead;
+bool HostObjectFileRead(const char* path);
+
+// The reading both versions share: files of kObjectFileVersion to
+// lastVersion are read; any other version, or a file damaged inside its
+// records (whose pieces are taken out again), calls refused with the path
+// and reads nothing.
+bool ReadObjectFileUpTo(const char* path, int32_t lastVersion, void (*refused)(const char* path));
 
 // Writes the selected top-level objects of the current document (with their
 // children) as a file of version 10000. False, with no message, when the file

@@ -373,7 +373,7 @@ void WriteObjectGroup(Objex* object, bool selectionFilter)
         CabinetState state{};
         if (object->typeData)
             state = *static_cast<const CabinetState*>(object->typeData);
-        state.baseElevation = object->baseElevation;
+        state.elevation = object->baseElevation;
         DoWriteCabinetState(&state);
     } else if (brackets) {
         WriteShort(kGroupStartTag);

@@ -15,6 +15,7 @@
 //   DoUndo                undo_snapshots.h   HostDoUndo
 //   KeyFileRead           document_file.h    HostKeyFileRead
 //   KeyFileWrite          document_file.h    HostKeyFileWrite
+//   ObjectFileRead        library_object_file.h  HostObjectFileRead
 //   PlugInFileRead        exchange_read_tool.h  HostPlugInFileRead
 //   ReadAPlugInObject     exchange_objects.h    HostReadAPlugInObject
 //   ReadAnObject          object_section.h      HostReadAnObject
@@ -27,6 +28,7 @@
 #include "engine/fileformats/document_file.h"
 #include "engine/fileformats/exchange_objects.h"
 #include "engine/fileformats/exchange_read_tool.h"
+#include "engine/fileformats/library_object_file.h"
 #include "engine/fileformats/object_section.h"
 #include "engine/fileformats/settings_block.h"
 #include "engine/fileformats/template_file.h"

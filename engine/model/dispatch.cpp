@@ -338,7 +338,7 @@ void Rotation(Objex* object, int32_t command, TransformRecord* record)
     if (object->type == kGroupObj) {
         if (object->subtype == kCabinetGroup && object->typeData) {
             auto* cabinet = static_cast<CabinetState*>(object->typeData);
-            cabinet->value1 = WrapDegreesOnce(cabinet->value1 + degrees);
+            cabinet->angle = WrapDegreesOnce(cabinet->angle + degrees);
         }
         if (object->ownerToolID != 0)
             object->param5 = WrapDegreesOnce(object->param5 + degrees);

@@ -81,7 +81,7 @@ void MirrorKeptAngles(Objex* object, bool aboutVerticalLine)
         object->param1 = MirrorDegrees(object->param1, aboutVerticalLine);
     if (object->type == kGroupObj && object->subtype == kCabinetGroup && object->typeData) {
         auto* cabinet = static_cast<CabinetState*>(object->typeData);
-        cabinet->value1 = WrapDegreesOnce(MirrorDegrees(cabinet->value1 + 270.0f, aboutVerticalLine) + 90.0f);
+        cabinet->angle = WrapDegreesOnce(MirrorDegrees(cabinet->angle + 270.0f, aboutVerticalLine) + 90.0f);
     }
     if (IsObjectAFgObject(object))
         object->param5 = WrapDegreesOnce(-object->param5);

@@ -155,7 +155,7 @@ void FlipPlanObject(Objex* object, int32_t command)
         object->param1 = MirrorDegrees(object->param1, leftRight);
     if (object->type == kGroupObj && object->subtype == kCabinetGroup && object->typeData) {
         auto* cabinet = static_cast<CabinetState*>(object->typeData);
-        cabinet->value1 = WrapDegreesOnce(MirrorDegrees(cabinet->value1 + 270.0f, leftRight) + 90.0f);
+        cabinet->angle = WrapDegreesOnce(MirrorDegrees(cabinet->angle + 270.0f, leftRight) + 90.0f);
     }
 }
 

@@ -169,24 +169,53 @@ struct DimensionLabelRecord {
     Objex* owner;  // the dimension the label belongs to; not owned
 };
 
-// Settings of a cabinet group; its values get their meaning in the cabinet tool.
+// Settings of one cabinet unit, carried by a cabinet group and edited by the
+// cabinet tool. Lengths are inches. Input fields come from the user; derived
+// ones are written by the tool's resize pass. The reserved fields are kept
+// and written unchanged.
 struct CabinetState {
-    float value1;
-    int32_t value2;
-    float values3To17[15];
-    uint8_t value18;
-    float values19To21[3];
-    int32_t value22;
-    float values23To26[4];
-    uint8_t value27;
-    float values28To29[2];
-    int32_t value30;
-    float values31To36[6];
-    int32_t value37;
-    float value38;
-    int16_t value39;
-    float value40;
-    float baseElevation;
+    float angle;  // degrees, applied when the unit goes back to the host
+    int32_t kind;  // 4000-4006; 0 = no cabinet
+    float length;
+    float height;
+    float baseBoxHeight;  // derived
+    float depth;
+    float baseBoxElevation;  // derived
+    float topElevation;
+    float topHeight;
+    float topDepth;
+    float toeKickDepth;
+    float toeKickHeight;
+    float railHeight;
+    float stileWidth;
+    float counterThickness;
+    float reservedFloat;
+    float counterOverhang;
+    uint8_t backsplashOn;
+    float backsplashHeight;
+    float backsplashThickness;
+    float backsplashElevation;  // derived
+    int32_t doorCount;
+    float doorHeight;
+    float doorElevation;  // derived
+    float topDoorHeight;  // derived
+    float topDoorElevation;  // derived
+    uint8_t drawersOn;
+    float drawerHeight;  // derived
+    float drawerElevation;  // derived
+    int32_t trimStyle;  // 4043 shaker, 4044 raised, 4045 none
+    // Scratch: the trim piece being placed (after a pass, the last one).
+    float doorTrimHeight;
+    float doorTrimElevation;
+    float topDoorTrimHeight;
+    float topDoorTrimElevation;
+    float drawerTrimHeight;
+    float drawerTrimElevation;
+    int32_t reservedLong;
+    float topBoxElevation;  // derived
+    int16_t applianceCode;  // 0 = none
+    float applianceElevation;
+    float elevation;  // of the whole unit in the host's design
 };
 
 // One facet list of an imported mesh.

@@ -3,6 +3,7 @@
 #include "engine/fileformats/document_file.h"
 #include "engine/fileformats/exchange_objects.h"
 #include "engine/fileformats/exchange_read_tool.h"
+#include "engine/fileformats/library_object_file.h"
 #include "engine/fileformats/object_section.h"
 #include "engine/fileformats/undo_snapshots.h"
 #include "engine/fileformats/template_file.h"
@@ -29,6 +30,7 @@
 #include "engine/render/plan_driven_frames.h"
 #include "engine/render/rt_site.h"
 #include "engine/tracking/slots.h"
+#include "tools/common/object_file_read.h"
 #include "tools/common/shared_versions.h"
 #include "tools/portano/component_builders.h"
 #include "tools/portano/component_edits.h"
@@ -107,6 +109,7 @@ void InstallComponentToolReplacements()
 
     // Files: the handed design is read bare, documents saved at 11200.
     KeyFileWrite.Install(&ToolKeyFileWrite);
+    ObjectFileRead.Install(&ToolObjectFileRead);
     PlugInFileRead.Install(&ComponentToolPlugInFileRead);
     ReadAPlugInObject.Install(&ComponentToolReadAPlugInObject);
     ReadAnObject.Install(&ComponentToolReadAnObject);

@@ -24,6 +24,7 @@
 //   CarveDoorWindowAttachment (engine/openings3d/wall_faces.h)  <- ComponentToolCarveDoorWindowAttachment
 //   CarveCustomOpening (engine/openings3d/opening_holes.h)  <- ComponentToolCarveCustomShape
 //   KeyFileWrite (engine/fileformats/document_file.h)  <- ToolKeyFileWrite (tools/common)
+//   ObjectFileRead (engine/fileformats/library_object_file.h)  <- ToolObjectFileRead (tools/common)
 //   PlugInFileRead (engine/fileformats/exchange_read_tool.h)  <- ComponentToolPlugInFileRead
 //   ReadAPlugInObject (engine/fileformats/exchange_objects.h)  <- ComponentToolReadAPlugInObject
 //   ReadAnObject (engine/fileformats/object_section.h)  <- ComponentToolReadAnObject

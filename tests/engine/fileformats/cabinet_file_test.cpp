@@ -50,16 +50,24 @@ protected:
         group->subtype = kCabinetGroup;
         group->baseElevation = groupElevation;
         auto* state = new CabinetState{};
-        state->value1 = 1.5f;
-        state->value2 = -2;
+        state->angle = 1.5f;
+        state->kind = -2;
+        float CabinetState::*inputs[] = {&CabinetState::length,        &CabinetState::height,
+                                         &CabinetState::baseBoxHeight, &CabinetState::depth,
+                                         &CabinetState::baseBoxElevation, &CabinetState::topElevation,
+                                         &CabinetState::topHeight,     &CabinetState::topDepth,
+                                         &CabinetState::toeKickDepth,  &CabinetState::toeKickHeight,
+                                         &CabinetState::railHeight,    &CabinetState::stileWidth,
+                                         &CabinetState::counterThickness, &CabinetState::reservedFloat,
+                                         &CabinetState::counterOverhang};
         for (int i = 0; i < 15; ++i)
-            state->values3To17[i] = 3.0f + i;
-        state->value18 = 18;
-        state->value27 = 27;
-        state->value37 = 37;
-        state->value39 = -39;
-        state->value40 = 40.5f;
-        state->baseElevation = -1.0f;  // replaced by the group's on writing
+            state->*inputs[i] = 3.0f + i;
+        state->backsplashOn = 18;
+        state->drawersOn = 27;
+        state->reservedLong = 37;
+        state->applianceCode = -39;
+        state->applianceElevation = 40.5f;
+        state->elevation = -1.0f;  // replaced by the group's on writing
         group->typeData = state;
         AppendObjectToLayer(group, layer);
         for (int i = 0; i < 2; ++i) {
@@ -112,8 +120,8 @@ TEST_F(CabinetFileTest, PiecesComeBackSelectedAndRaisedWithTheRecord)
     ASSERT_EQ(Read(&record), 1);
     ASSERT_NE(record, nullptr);
     const auto* sent = static_cast<const CabinetState*>(group->typeData);
-    EXPECT_EQ(std::memcmp(record.get(), sent, offsetof(CabinetState, baseElevation)), 0);
-    EXPECT_EQ(record->baseElevation, 30.0f);
+    EXPECT_EQ(std::memcmp(record.get(), sent, offsetof(CabinetState, elevation)), 0);
+    EXPECT_EQ(record->elevation, 30.0f);
 
     Layer* layer = doc->itsCurLayer;
     ASSERT_EQ(CountObjects(layer), 2);

@@ -349,8 +349,8 @@ TEST_F(ExchangeFileTest, CabinetGroupsTravelWithTheirState)
     cabinet->subtype = kCabinetGroup;
     cabinet->baseElevation = 30.0f;
     auto* state = new CabinetState();
-    state->value2 = 7;
-    state->values31To36[5] = 2.5f;
+    state->kind = 7;
+    state->drawerTrimElevation = 2.5f;
     cabinet->typeData = state;
     Objex* piece = NewObject(kCabinetPieceObj, nullptr, {{0, -5, 0}, {24, -5, 0}, {24, -5, 24}});
     piece->baseElevation = 6.0f;
@@ -358,7 +358,7 @@ TEST_F(ExchangeFileTest, CabinetGroupsTravelWithTheirState)
     InstallFileFormatHooks();
     ASSERT_TRUE(PlugInFileWrite(FilePath().c_str(), 131, 0, 12000));
     KeepFuzzSeedFile("exchange_to_tool", FilePath());
-    EXPECT_EQ(state->baseElevation, 30.0f);  // copied into the state before writing
+    EXPECT_EQ(state->elevation, 30.0f);  // copied into the state before writing
     DocumentModel* host = gCurDocument;
     DocumentModel* tool = NewDocument();
     ASSERT_TRUE(PlugInFileRead(FilePath().c_str(), 131));
@@ -368,8 +368,8 @@ TEST_F(ExchangeFileTest, CabinetGroupsTravelWithTheirState)
     EXPECT_EQ(read->baseElevation, 30.0f);
     const auto* readState = static_cast<const CabinetState*>(read->typeData);
     ASSERT_NE(readState, nullptr);
-    EXPECT_EQ(readState->value2, 7);
-    EXPECT_EQ(readState->values31To36[5], 2.5f);
+    EXPECT_EQ(readState->kind, 7);
+    EXPECT_EQ(readState->drawerTrimElevation, 2.5f);
     // The piece read is lowered by its base elevation, which becomes 0.
     const Objex* readPiece = read->firstChild;
     ASSERT_NE(readPiece, nullptr);

@@ -255,8 +255,8 @@ TEST_F(ObjectSectionTest, CabinetGroupCarriesItsStateAndElevation)
     cabinet->subtype = kCabinetGroup;
     cabinet->baseElevation = 30.0f;
     auto* state = new CabinetState();
-    state->value2 = 42;
-    state->baseElevation = 0.0f;
+    state->kind = 42;
+    state->elevation = 0.0f;
     cabinet->typeData = state;
     AppendChildToObject(MakeObject(kCabinetPieceObj, layer), cabinet);
 
@@ -281,8 +281,8 @@ TEST_F(ObjectSectionTest, CabinetGroupCarriesItsStateAndElevation)
     EXPECT_EQ(read->subtype, kCabinetGroup);
     EXPECT_EQ(read->baseElevation, 30.0f);
     ASSERT_NE(read->typeData, nullptr);
-    EXPECT_EQ(static_cast<CabinetState*>(read->typeData)->value2, 42);
-    EXPECT_EQ(static_cast<CabinetState*>(read->typeData)->baseElevation, 30.0f);
+    EXPECT_EQ(static_cast<CabinetState*>(read->typeData)->kind, 42);
+    EXPECT_EQ(static_cast<CabinetState*>(read->typeData)->elevation, 30.0f);
     EXPECT_EQ(CountList(read->firstChild), 1);
 }
 

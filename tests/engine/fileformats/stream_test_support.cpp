@@ -245,12 +245,12 @@ void ExpectSameTypeData(const Objex* a, const Objex* b, const std::string& where
             const auto* ca = static_cast<const CabinetState*>(a->typeData);
             const auto* cb = static_cast<const CabinetState*>(b->typeData);
             ASSERT_TRUE(ca && cb) << where;
-            EXPECT_EQ(ca->value1, cb->value1) << where;
-            EXPECT_EQ(ca->value2, cb->value2) << where;
-            EXPECT_EQ(ca->values3To17[14], cb->values3To17[14]) << where;
-            EXPECT_EQ(ca->value18, cb->value18) << where;
-            EXPECT_EQ(ca->value39, cb->value39) << where;
-            EXPECT_EQ(ca->baseElevation, cb->baseElevation) << where;
+            EXPECT_EQ(ca->angle, cb->angle) << where;
+            EXPECT_EQ(ca->kind, cb->kind) << where;
+            EXPECT_EQ(ca->counterOverhang, cb->counterOverhang) << where;
+            EXPECT_EQ(ca->backsplashOn, cb->backsplashOn) << where;
+            EXPECT_EQ(ca->applianceCode, cb->applianceCode) << where;
+            EXPECT_EQ(ca->elevation, cb->elevation) << where;
         } else if (a->subtype == kMeshGroup) {
             ExpectSameMesh(static_cast<const MeshData*>(a->typeData), static_cast<const MeshData*>(b->typeData),
                            where);

@@ -199,14 +199,14 @@ TEST_F(TemplateFileTest, CabinetGroupKeepsItsState)
     group->subtype = kCabinetGroup;
     group->baseElevation = 14.0f;
     auto* state = new CabinetState{};
-    state->value2 = 77;
+    state->kind = 77;
     group->typeData = state;
     ASSERT_TRUE(Read(TemplateBytes(11200)));
     ASSERT_EQ(CountObjects(Plan()), 1);
     Objex* read = Plan()->firstObject;
     EXPECT_EQ(read->subtype, kCabinetGroup);
     ASSERT_NE(read->typeData, nullptr);
-    EXPECT_EQ(static_cast<CabinetState*>(read->typeData)->value2, 77);
+    EXPECT_EQ(static_cast<CabinetState*>(read->typeData)->kind, 77);
     EXPECT_EQ(read->baseElevation, 14.0f);
     EXPECT_EQ(CountList(read->firstChild), 1);
 }

@@ -105,12 +105,12 @@ TEST_F(DispatchTest, CabinetGroupsKeepTheirAngleWrappedOnce)
     for (const Case& c : cases) {
         Objex* cabinet = Group(kCabinetGroup);
         auto* state = new CabinetState();
-        state->value1 = c.start;
+        state->angle = c.start;
         cabinet->typeData = state;
         TransformRecord record;
         record.angle = c.turn * kPi / 180;
         SelectedObject(cabinet, 1, kRotateCommand, Parameter(&record));
-        EXPECT_NEAR(state->value1, c.expected, 1e-3f) << c.start << " " << c.turn;
+        EXPECT_NEAR(state->angle, c.expected, 1e-3f) << c.start << " " << c.turn;
     }
     // A tool-owned group keeps its turn in param5, the same way.
     Objex* owned = Group();

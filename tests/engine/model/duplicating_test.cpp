@@ -250,12 +250,12 @@ TEST_F(DuplicatingTest, TypeDataIsCopiedNeverShared)
     Objex* cabinet = Make(kGroupObj, {});
     cabinet->subtype = kCabinetGroup;
     auto* state = new CabinetState();
-    state->baseElevation = 36.0f;
+    state->elevation = 36.0f;
     cabinet->typeData = state;
     Objex* cabinetCopy = DuplicateObject(cabinet, nullptr, nullptr, FloatPoint{}, true, kDuplicateCommand);
     ASSERT_NE(cabinetCopy->typeData, nullptr);
     EXPECT_NE(cabinetCopy->typeData, state);
-    EXPECT_FLOAT_EQ(static_cast<CabinetState*>(cabinetCopy->typeData)->baseElevation, 36.0f);
+    EXPECT_FLOAT_EQ(static_cast<CabinetState*>(cabinetCopy->typeData)->elevation, 36.0f);
 
     Objex* mesh = Make(kGroupObj, {});
     mesh->subtype = kMeshGroup;

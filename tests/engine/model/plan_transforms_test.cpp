@@ -78,12 +78,12 @@ TEST_F(PlanTransformTest, FlipsMirrorKeptAngles)
         Objex* cabinet = Make(kGroupObj, {});
         cabinet->subtype = kCabinetGroup;
         auto* state = new CabinetState();
-        state->value1 = c.start;
+        state->angle = c.start;
         cabinet->typeData = state;
         FlipPlanObject(panel, c.command);
         FlipPlanObject(cabinet, c.command);
         EXPECT_NEAR(panel->param1, c.panel, 1e-3f) << c.start << " " << c.command;
-        EXPECT_NEAR(state->value1, c.cabinet, 1e-3f) << c.start << " " << c.command;
+        EXPECT_NEAR(state->angle, c.cabinet, 1e-3f) << c.start << " " << c.command;
     }
 }
 

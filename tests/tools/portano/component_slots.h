@@ -34,6 +34,7 @@ inline void RestoreComponentToolSlots()
     CarveDoorWindowAttachment.Restore();
     CarveCustomOpening.Restore();
     KeyFileWrite.Restore();
+    ObjectFileRead.Restore();
     PlugInFileRead.Restore();
     ReadAPlugInObject.Restore();
     ReadAnObject.Restore();

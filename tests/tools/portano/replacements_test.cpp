@@ -1,11 +1,13 @@
 #include "tools/portano/replacements.h"
 
+#include "engine/fileformats/library_object_file.h"
 #include "engine/model/type_data.h"
 #include "engine/render/ground_surface.h"
 #ifdef DOMISTO_WITH_PANES
 #include "shell/inspectors/slots.h"
 #endif
 #include "tests/tools/portano/component_slots.h"
+#include "tools/common/object_file_read.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +18,7 @@ TEST(PortanoReplacements, InstallFillsTheSlots)
     InstallPortanoReplacements();
     EXPECT_EQ(RenderGLLot.Current(), &NoGround);
     EXPECT_EQ(RenderGLLotBase.Current(), &NoGround);
+    EXPECT_EQ(ObjectFileRead.Current(), &ToolObjectFileRead);
     // The preview's dimensions while tracking stand close to the component.
     const DimensionLineSpacing tracking = DimensionLineSpacingFor(1, 40.0f, 5.0f);
     EXPECT_EQ(tracking.extensionEnd, 1.0f);
