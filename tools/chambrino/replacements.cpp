@@ -5,18 +5,26 @@
 #include "engine/fileformats/exchange_read_tool.h"
 #include "engine/fileformats/undo_snapshots.h"
 #include "engine/model/document_lists.h"
+#include "engine/model/edit_state.h"
 #include "engine/model/groups_floors.h"
 #include "engine/model/hit_testing.h"
 #include "engine/model/plan_display.h"
 #include "engine/model/selection.h"
+#include "engine/construct3d/wall_rubber_band.h"
+#include "engine/tracking/point_evaluation.h"
+#include "engine/tracking/tool_table.h"
+#include "engine/tracking/tracking_cycle.h"
+#include "engine/tracking/translate_tracker.h"
 #include "engine/plan/plan_drawing.h"
 #include "engine/plan/plan_text.h"
 #include "tools/chambrino/room_display.h"
 #include "tools/chambrino/room_exchange.h"
 #include "tools/chambrino/room_labels.h"
 #include "tools/chambrino/room_merge.h"
+#include "tools/chambrino/room_tracking.h"
 #include "tools/chambrino/room_undo.h"
 #include "tools/chambrino/room_write_back.h"
+#include "tools/common/edit_tools.h"
 #include "tools/common/tool_result.h"
 #include "tools/common/shared_versions.h"
 
@@ -70,6 +78,13 @@ void InstallChambrinoReplacements()
     FileWriteToHub.Install(&ChambrinoFileWriteToHub);
     DoWriteObjectsToHub.Install(&ChambrinoWriteObjectsToHub);
     DoWriteBlackBoxToHub.Install(&ChambrinoWriteBlackBoxToHub);
+    // ---- the trackers ----
+    TrackObject.Install(&ChambrinoTrackObject);
+    EvaluatePoint.Install(&ChambrinoEvaluatePoint);
+    TrackTranslate.Install(&ChambrinoTrackTranslate);
+    UndoNameAfterTracking.Install(&ChambrinoUndoNameAfterTracking);
+    TranslatedBandWidth.Install(&RoomToolTranslatedBandWidth);
+    ResetStandardTool.Install(&ToolResetStandardTool);
 #ifdef DOMISTO_TOOL_FRAME
     // ---- the shell's slots and seams ----
     RegisterPreferenceDefaults.Install(&ChambrinoRegisterPreferenceDefaults);
@@ -107,4 +122,10 @@ void RestoreChambrinoEngineSlots()
     FileWriteToHub.Restore();
     DoWriteObjectsToHub.Restore();
     DoWriteBlackBoxToHub.Restore();
+    TrackObject.Restore();
+    EvaluatePoint.Restore();
+    TrackTranslate.Restore();
+    UndoNameAfterTracking.Restore();
+    TranslatedBandWidth.Restore();
+    ResetStandardTool.Restore();
 }

@@ -23,6 +23,13 @@
 //   StoreUndo, DoUndo, DoRedo, RestoreState (engine/fileformats/undo_snapshots.h)  <- ChambrinoStoreUndo, ...
 // the write-back (room_write_back.h):
 //   FileWriteToHub, DoWriteObjectsToHub, DoWriteBlackBoxToHub (tools/common/tool_result.h)  <- Chambrino...
+// the trackers (room_tracking.h):
+//   TrackObject (engine/tracking/tracking_cycle.h)  <- ChambrinoTrackObject
+//   EvaluatePoint (engine/tracking/point_evaluation.h)  <- ChambrinoEvaluatePoint
+//   TrackTranslate (engine/tracking/translate_tracker.h)  <- ChambrinoTrackTranslate
+//   UndoNameAfterTracking (engine/tracking/tool_table.h)  <- ChambrinoUndoNameAfterTracking
+//   TranslatedBandWidth (engine/construct3d/wall_rubber_band.h)  <- RoomToolTranslatedBandWidth
+//   ResetStandardTool (engine/model/edit_state.h)  <- ToolResetStandardTool (tools/common)
 // and, in the full build, the shell's:
 //   RegisterPreferenceDefaults (shell/core/preferences.h)  <- ChambrinoRegisterPreferenceDefaults
 //   TerminateApplication (shell/core/application.h)  <- ConfirmCloseTerminateApplication (tools/common/frame)
