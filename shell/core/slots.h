@@ -13,10 +13,12 @@
 //   RegisterPreferenceDefaults  preferences.h  HostRegisterPreferenceDefaults
 //   SharedLiveViewController  live_view_protocol.h  HostSharedLiveViewController
 //   TerminateApplication  application.h        HostTerminateApplication
+//   ValidatePlanMenuItem  document_view.h      HostValidatePlanMenuItem
 //   WindowDidBecomeMain   window_controller.h  HostWindowDidBecomeMain
 
 #include "shell/core/application.h"
 #include "shell/core/document.h"
+#include "shell/core/document_view.h"
 #include "shell/core/live_view_protocol.h"
 #include "shell/core/plan_clicks.h"
 #include "shell/core/preferences.h"

@@ -16,6 +16,7 @@
 #include "tools/chambrino/room_preferences.h"
 #include "tools/chambrino/room_merge.h"
 #include "tools/chambrino/room_start_up.h"
+#include "tools/chambrino/room_window.h"
 #include "tools/common/frame/auxlet_frame.h"
 #include "tools/common/frame/close_confirmation.h"
 
@@ -36,6 +37,8 @@ void ApplicationDidFinishLaunching()
     }
     gCurDocument = document->documentModel();
     QDVWindowController* window = document->windowController();
+    if (window)
+        SetUpRoomToolWindow(*window);
     if (const int floor = FloorNumberOfLayer(gCurDocument->itsCurLayer); floor != 0 && window)
         window->selectFloorMenuItem(command::kWorkOnFirstFloor + floor - 1);
     SetUpRoomToolDocState(PreferenceBool(ASXShowGridKey), static_cast<int16_t>(PreferenceInt(ASXGridStyleKey)));
