@@ -433,6 +433,8 @@ QMenu* ContextMenuFactory::contentActionMenuUsingTarget(void*, int16_t categoryT
     return menu;
 }
 
+void PopUpPlanContextMenu(QMenu* menu, QWidget* widget, POINT where) { PopUp(menu, widget, where); }
+
 void InstallContextMenus()
 {
     gPlanClickSeams.PopUpBaseContextMenu = &PopUpBaseContextMenu;

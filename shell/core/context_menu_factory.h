@@ -7,6 +7,8 @@
 // replaces are built with their show titles. A menu belongs to the parent it
 // is made with; no item has a key equivalent.
 
+#include "engine/model/view_rects.h"
+
 #include <cstdint>
 
 class QMenu;
@@ -56,3 +58,7 @@ public:
 // The plan view's context menus as the click handler pops them up
 // (gPlanClickSeams of plan_clicks.h), validated by the plan view first.
 void InstallContextMenus();
+
+// Pops the menu up at the plan view point of the widget, validated by the
+// main window's plan view first, and deletes it when it closes.
+void PopUpPlanContextMenu(QMenu* menu, QWidget* widget, POINT where);

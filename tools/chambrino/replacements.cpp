@@ -32,6 +32,9 @@
 #ifdef DOMISTO_TOOL_FRAME
 #include "shell/core/application.h"
 #include "shell/core/preferences.h"
+#include "shell/core/document_view.h"
+#include "shell/core/plan_clicks.h"
+#include "tools/chambrino/room_commands.h"
 #include "tools/chambrino/room_preferences.h"
 #include "tools/common/frame/close_confirmation.h"
 #include "tools/common/frame/tool_auxlet_dispatcher.h"
@@ -90,6 +93,9 @@ void InstallChambrinoReplacements()
     RegisterPreferenceDefaults.Install(&ChambrinoRegisterPreferenceDefaults);
     TerminateApplication.Install(&ConfirmCloseTerminateApplication);
     InstallToolAuxletDispatcher();
+    ValidatePlanMenuItem.Install(&ChambrinoValidatePlanMenuItem);
+    DoClickWithEvent.Install(&ChambrinoDoClickWithEvent);
+    gPlanClickSeams.PopUpBaseContextMenu = &PopUpRoomBaseContextMenu;
 #endif
 }
 

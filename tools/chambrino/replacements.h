@@ -34,6 +34,9 @@
 //   RegisterPreferenceDefaults (shell/core/preferences.h)  <- ChambrinoRegisterPreferenceDefaults
 //   TerminateApplication (shell/core/application.h)  <- ConfirmCloseTerminateApplication (tools/common/frame)
 //   the add-on tool entries of gPlanClickSeams  <- InstallToolAuxletDispatcher (tools/common/frame)
+//   ValidatePlanMenuItem (shell/core/document_view.h)  <- ChambrinoValidatePlanMenuItem (room_commands.h)
+//   DoClickWithEvent (shell/core/plan_clicks.h)  <- ChambrinoDoClickWithEvent
+//   gPlanClickSeams.PopUpBaseContextMenu  <- PopUpRoomBaseContextMenu
 
 #include "engine/fileformats/slots.h"
 #include "engine/model/support_folders.h"

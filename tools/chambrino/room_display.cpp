@@ -106,3 +106,18 @@ void ChambrinoDrawObject(Objex* object, const RECT* dirty, int32_t flags, const 
     if (object && object->type == kDetailShapeObj && object->subtype >= 1 && object->subtype <= 9)
         DrawRoomText(object);
 }
+
+int32_t RoomPlanBitOfCommand(int32_t command)
+{
+    struct Group {
+        int32_t first, last, detail;
+    };
+    constexpr Group kGroups[] = {{5335, 5342, 5389}, {5343, 5350, 5390}, {11000, 11007, 11008}};
+    for (const Group& g : kGroups) {
+        if (command == g.detail)
+            return kRoomPlans::kDetail;
+        if (command >= g.first && command <= g.last)
+            return kRoomPlans::kFoundation << (command - g.first);
+    }
+    return 0;
+}
