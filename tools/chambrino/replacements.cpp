@@ -15,6 +15,7 @@
 #include "engine/tracking/tool_table.h"
 #include "engine/tracking/tracking_cycle.h"
 #include "engine/tracking/translate_tracker.h"
+#include "engine/plan/base_2d_view.h"
 #include "engine/plan/plan_drawing.h"
 #include "engine/plan/plan_text.h"
 #include "tools/chambrino/room_display.h"
@@ -34,7 +35,9 @@
 #include "shell/core/preferences.h"
 #include "shell/core/document_view.h"
 #include "shell/core/plan_clicks.h"
+#include "shell/inspectors/inspector_tables.h"
 #include "tools/chambrino/room_commands.h"
+#include "tools/chambrino/room_panes.h"
 #include "tools/chambrino/room_preferences.h"
 #include "tools/common/frame/close_confirmation.h"
 #include "tools/common/frame/tool_auxlet_dispatcher.h"
@@ -88,6 +91,7 @@ void InstallChambrinoReplacements()
     UndoNameAfterTracking.Install(&ChambrinoUndoNameAfterTracking);
     TranslatedBandWidth.Install(&RoomToolTranslatedBandWidth);
     ResetStandardTool.Install(&ToolResetStandardTool);
+    Base2DViewDrawViewPoint.Install(&DrawNoViewPoint);
 #ifdef DOMISTO_TOOL_FRAME
     // ---- the shell's slots and seams ----
     RegisterPreferenceDefaults.Install(&ChambrinoRegisterPreferenceDefaults);
@@ -96,6 +100,8 @@ void InstallChambrinoReplacements()
     ValidatePlanMenuItem.Install(&ChambrinoValidatePlanMenuItem);
     DoClickWithEvent.Install(&ChambrinoDoClickWithEvent);
     gPlanClickSeams.PopUpBaseContextMenu = &PopUpRoomBaseContextMenu;
+    ProgramInspectorPane.Install(&ChambrinoInspectorPane);
+    ToolPropertyType.Install(&ChambrinoToolPropertyType);
 #endif
 }
 
@@ -134,4 +140,5 @@ void RestoreChambrinoEngineSlots()
     UndoNameAfterTracking.Restore();
     TranslatedBandWidth.Restore();
     ResetStandardTool.Restore();
+    Base2DViewDrawViewPoint.Restore();
 }

@@ -30,6 +30,7 @@
 //   UndoNameAfterTracking (engine/tracking/tool_table.h)  <- ChambrinoUndoNameAfterTracking
 //   TranslatedBandWidth (engine/construct3d/wall_rubber_band.h)  <- RoomToolTranslatedBandWidth
 //   ResetStandardTool (engine/model/edit_state.h)  <- ToolResetStandardTool (tools/common)
+//   Base2DViewDrawViewPoint (engine/plan/base_2d_view.h)  <- DrawNoViewPoint (tools/common)
 // and, in the full build, the shell's:
 //   RegisterPreferenceDefaults (shell/core/preferences.h)  <- ChambrinoRegisterPreferenceDefaults
 //   TerminateApplication (shell/core/application.h)  <- ConfirmCloseTerminateApplication (tools/common/frame)
@@ -37,6 +38,8 @@
 //   ValidatePlanMenuItem (shell/core/document_view.h)  <- ChambrinoValidatePlanMenuItem (room_commands.h)
 //   DoClickWithEvent (shell/core/plan_clicks.h)  <- ChambrinoDoClickWithEvent
 //   gPlanClickSeams.PopUpBaseContextMenu  <- PopUpRoomBaseContextMenu
+//   ProgramInspectorPane, ToolPropertyType (shell/inspectors/inspector_tables.h)
+//     <- ChambrinoInspectorPane, ChambrinoToolPropertyType (room_panes.h)
 
 #include "engine/fileformats/slots.h"
 #include "engine/model/support_folders.h"

@@ -6,11 +6,13 @@
 #include "engine/fileformats/undo_snapshots.h"
 #include "engine/model/document.h"
 #include "engine/model/selection.h"
+#include "shell/core/app_controller.h"
 #include "shell/core/application.h"
 #include "shell/core/command_numbers.h"
 #include "shell/core/document.h"
 #include "shell/core/document_controller.h"
 #include "shell/core/preferences.h"
+#include "shell/inspectors/inspector_controller.h"
 #include "shell/core/window_controller.h"
 #include "tools/chambrino/replacements.h"
 #include "tools/chambrino/room_preferences.h"
@@ -58,6 +60,9 @@ int main(int argc, char** argv)
 {
     QDVApplication app(argc, argv, QStringLiteral("Chambrino"), QStringLiteral("Chambrino"));
     StartShellCore();
+    // The inspector is the tool's only panel; its tools are in the window.
+    AppController::registerPanelMaker(AppController::kInspector,
+                                      []() -> std::unique_ptr<FloatingPanel> { return std::make_unique<InspectorController>(); });
     InstallChambrinoReplacements();
     StartAuxletFrame(kChambrinoAuxletID);
     SetAuxletResultTool(QStringLiteral("Chambrino"), kChambrinoBundleIdentifier);
