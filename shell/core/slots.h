@@ -10,6 +10,7 @@
 //   BuildDocumentMenus    window_controller.h  HostBuildDocumentMenus
 //   DoClickWithEvent      plan_clicks.h        HostDoClickWithEvent
 //   DocumentDisplayName   document.h           HostDocumentDisplayName
+//   PlanBitOfPlanCommand  event_handler.h      HostPlanBitOfPlanCommand
 //   RegisterPreferenceDefaults  preferences.h  HostRegisterPreferenceDefaults
 //   SharedLiveViewController  live_view_protocol.h  HostSharedLiveViewController
 //   TerminateApplication  application.h        HostTerminateApplication
@@ -19,6 +20,7 @@
 #include "shell/core/application.h"
 #include "shell/core/document.h"
 #include "shell/core/document_view.h"
+#include "shell/core/event_handler.h"
 #include "shell/core/live_view_protocol.h"
 #include "shell/core/plan_clicks.h"
 #include "shell/core/preferences.h"

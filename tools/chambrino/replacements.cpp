@@ -10,6 +10,7 @@
 #include "engine/model/hit_testing.h"
 #include "engine/model/plan_display.h"
 #include "engine/model/selection.h"
+#include "engine/model/top_level_commands.h"
 #include "engine/construct3d/wall_rubber_band.h"
 #include "engine/tracking/point_evaluation.h"
 #include "engine/tracking/tool_table.h"
@@ -34,6 +35,7 @@
 #include "shell/core/application.h"
 #include "shell/core/preferences.h"
 #include "shell/core/document_view.h"
+#include "shell/core/event_handler.h"
 #include "shell/core/plan_clicks.h"
 #include "shell/inspectors/inspector_tables.h"
 #include "tools/chambrino/room_commands.h"
@@ -92,6 +94,7 @@ void InstallChambrinoReplacements()
     TranslatedBandWidth.Install(&RoomToolTranslatedBandWidth);
     ResetStandardTool.Install(&ToolResetStandardTool);
     Base2DViewDrawViewPoint.Install(&DrawNoViewPoint);
+    TopLevelObject.Install(&ChambrinoTopLevelObject);
 #ifdef DOMISTO_TOOL_FRAME
     // ---- the shell's slots and seams ----
     RegisterPreferenceDefaults.Install(&ChambrinoRegisterPreferenceDefaults);
@@ -102,6 +105,7 @@ void InstallChambrinoReplacements()
     gPlanClickSeams.PopUpBaseContextMenu = &PopUpRoomBaseContextMenu;
     ProgramInspectorPane.Install(&ChambrinoInspectorPane);
     ToolPropertyType.Install(&ChambrinoToolPropertyType);
+    PlanBitOfPlanCommand.Install(&RoomPlanBitOfCommand);
 #endif
 }
 
@@ -141,4 +145,5 @@ void RestoreChambrinoEngineSlots()
     TranslatedBandWidth.Restore();
     ResetStandardTool.Restore();
     Base2DViewDrawViewPoint.Restore();
+    TopLevelObject.Restore();
 }

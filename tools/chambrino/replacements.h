@@ -31,6 +31,7 @@
 //   TranslatedBandWidth (engine/construct3d/wall_rubber_band.h)  <- RoomToolTranslatedBandWidth
 //   ResetStandardTool (engine/model/edit_state.h)  <- ToolResetStandardTool (tools/common)
 //   Base2DViewDrawViewPoint (engine/plan/base_2d_view.h)  <- DrawNoViewPoint (tools/common)
+//   TopLevelObject (engine/model/top_level_commands.h)  <- ChambrinoTopLevelObject (room_display.h)
 // and, in the full build, the shell's:
 //   RegisterPreferenceDefaults (shell/core/preferences.h)  <- ChambrinoRegisterPreferenceDefaults
 //   TerminateApplication (shell/core/application.h)  <- ConfirmCloseTerminateApplication (tools/common/frame)
@@ -40,6 +41,7 @@
 //   gPlanClickSeams.PopUpBaseContextMenu  <- PopUpRoomBaseContextMenu
 //   ProgramInspectorPane, ToolPropertyType (shell/inspectors/inspector_tables.h)
 //     <- ChambrinoInspectorPane, ChambrinoToolPropertyType (room_panes.h)
+//   PlanBitOfPlanCommand (shell/core/event_handler.h)  <- RoomPlanBitOfCommand (room_display.h)
 
 #include "engine/fileformats/slots.h"
 #include "engine/model/support_folders.h"

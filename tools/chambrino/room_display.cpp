@@ -1,5 +1,7 @@
 #include "tools/chambrino/room_display.h"
 
+#include "engine/model/top_level_commands.h"
+
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
 #include "engine/model/edit_state.h"
@@ -120,4 +122,14 @@ int32_t RoomPlanBitOfCommand(int32_t command)
             return kRoomPlans::kFoundation << (command - g.first);
     }
     return 0;
+}
+
+void ChambrinoTopLevelObject(Objex* object, int32_t command, intptr_t parameter)
+{
+    const bool moveToPlan = (command >= 5335 && command <= 5342) || command == 5389;
+    if (moveToPlan && object && gCurDocument) {
+        object->planBits = RoomPlanBitOfCommand(command);
+        return;
+    }
+    HostTopLevelObject(object, command, parameter);
 }

@@ -58,3 +58,6 @@ void ChambrinoDrawObject(Objex* object, const RECT* dirty, int32_t flags, const 
 // 5335-5342 (2-256); work on a plan 5390 (1), 5343-5350 (2-256); visible
 // plans 11008 (1), 11000-11007 (2-256). 0 for any other number.
 int32_t RoomPlanBitOfCommand(int32_t command);
+// The shared top-level command with "Move to Plan" in that numbering
+// (TopLevelObject).
+void ChambrinoTopLevelObject(Objex* object, int32_t command, intptr_t parameter);

@@ -9,7 +9,9 @@
 #include "engine/model/selection.h"
 #include "engine/model/selection_summary.h"
 #include "engine/model/shell_services.h"
+#include "shell/core/app_controller.h"
 #include "shell/core/document_view.h"
+#include "shell/core/tool_palettes.h"
 #include "shell/core/inspector_panel.h"
 #include "shell/core/window_controller.h"
 #include "tools/chambrino/room_entry.h"
@@ -23,7 +25,10 @@
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QMainWindow>
+#include <QGuiApplication>
 #include <QPointer>
+#include <QScreen>
+#include <QSettings>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -62,6 +67,27 @@ private:
 };
 
 DocState* Settings() { return gCurDocument ? gCurDocument->itsDocState : nullptr; }
+
+// The inspector is the tool's only panel: without a saved frame it goes to
+// the top right of the screen's visible area, 5 in from both edges.
+void PlaceInspectorPanel()
+{
+    AppController* app = AppController::sharedAppController();
+    FloatingPanel* panel = app ? app->panel(AppController::kInspector) : nullptr;
+    QWidget* inspector = panel ? panel->window() : nullptr;
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!inspector || !screen)
+        return;
+    const QString key = WindowFrameKey(AppController::panelFrameName(AppController::kInspector));
+    if (!QSettings().contains(key)) {
+        if (!inspector->testAttribute(Qt::WA_Resized))
+            inspector->adjustSize();
+        const QRect visible = screen->availableGeometry();
+        const QSize size = inspector->frameGeometry().size();
+        inspector->move(visible.x() + visible.width() - size.width() - 5, visible.y() + 5);
+    }
+    panel->setAutoSaveName();
+}
 
 }  // namespace
 
@@ -142,6 +168,7 @@ RoomWindowController::RoomWindowController(QDVWindowController& window) : QObjec
             sMainRoomWindow->selectArrowTool();
     };
     gCurToolSet = 0;
+    PlaceInspectorPanel();
     if (InspectorPanel* inspector = SharedInspectorPanel())
         inspector->swapCurrentViewWithInspectorView(nullptr);
     selectArrowTool();

@@ -12,6 +12,7 @@
 #include "shell/core/app_controller.h"
 #include "shell/core/document.h"
 #include "shell/core/document_view.h"
+#include "shell/core/event_handler.h"
 #include "shell/core/plan_clicks.h"
 #include "shell/core/window_controller.h"
 #include "engine/plan/base_2d_view.h"
@@ -267,6 +268,16 @@ TEST_F(RoomWindowTest, EachTabEnablesItsCommandsAndMenusAndMarksThePlansInTheToo
     EXPECT_TRUE(marked(11008));
     EXPECT_FALSE(enabled(11008));
     EXPECT_FALSE(marked(11000));
+
+    // The commands move and show plans by the same numbering.
+    Win32EventHandler* handler = Win32EventHandler::sharedEventHandler();
+    for (const auto& [command, bit] : {std::pair{5335, 2}, std::pair{5389, 1}, std::pair{5342, 256}}) {
+        SelectObj(den, kSelect, 0);
+        handler->moveToPlanUsingCommand(command);
+        EXPECT_EQ(den->planBits, bit) << command;
+    }
+    handler->setVisiblePlansUsingCommand(11000);
+    EXPECT_EQ(model->itsDocState->visiblePlans, 1 | 2);
 }
 
 TEST_F(RoomWindowTest, TheTemplatePaneChangesTheRowAtOnceWithoutUndo)
