@@ -54,12 +54,16 @@ public:
             subview->show();
         }
     }
-    ~RoomTableViewCell() override
+    ~RoomTableViewCell() override { release(); }
+
+    // The view leaves the cell, which the table deletes later.
+    void release()
     {
         if (subview_ && subview_->parent() == this) {
             subview_->hide();
             subview_->setParent(nullptr);
         }
+        subview_ = nullptr;
     }
 
 private:
@@ -100,8 +104,11 @@ void RoomTableViewController::reloadTableView()
 {
     if (!subviewTableView_)
         return;
-    for (int row = 0; row < subviewTableView_->rowCount(); ++row)
+    for (int row = 0; row < subviewTableView_->rowCount(); ++row) {
+        if (auto* cell = dynamic_cast<RoomTableViewCell*>(subviewTableView_->cellWidget(row, 0)))
+            cell->release();
         subviewTableView_->removeCellWidget(row, 0);
+    }
     const int rows = numberOfRows();
     subviewTableView_->setRowCount(rows);
     for (int row = 0; row < rows; ++row) {

@@ -16,6 +16,7 @@
 #include "shell/core/plan_clicks.h"
 #include "shell/core/window_controller.h"
 #include "engine/plan/base_2d_view.h"
+#include "engine/tracking/point_evaluation.h"
 #include "shell/inspectors/inspector_controller.h"
 #include "shell/inspectors/inspector_tables.h"
 #include "tools/common/shared_versions.h"
@@ -376,6 +377,58 @@ TEST_F(RoomWindowTest, TheRoomPaneRenamesResizesAndHidesDimensionsWithOneUndoSte
     TrackRoom(1000, 0, 1000, 3);
     ASSERT_EQ(rooms().size(), 3u);
     EXPECT_EQ(rooms().back()->optionFlags & 1, 1);
+}
+
+
+TEST_F(RoomWindowTest, ACornerPressOfSelectionDoesNothingASidePressSelectsTheRoom)
+{
+    Objex* den = AddRoom(model->itsCurLayer, {0, 0, 300, 200, "Den"});
+    QDVDocumentView* view = controller->docView();
+    const auto widgetPoint = [&](float x, float z) {
+        const POINT p = PlanToView(x, 0, z);
+        return QPoint(p.x, p.y) - view->bounds().topLeft().toPoint();
+    };
+    gCurTool = kArrowTool;
+    // A corner: nothing selected, nothing dragged.
+    ASSERT_TRUE(DragThroughWindow(view, widgetPoint(0, 0), {widgetPoint(40, 40)}));
+    EXPECT_FALSE(IsObjectSelected(den));
+    EXPECT_FLOAT_EQ(den->firstPoint->position.x, 0.0f);
+    // The middle of the top side: the whole room.
+    ASSERT_TRUE(DragThroughWindow(view, widgetPoint(150, 0), {}));
+    EXPECT_TRUE(IsEntireObjectSelected(den));
+    EXPECT_FLOAT_EQ(den->firstPoint->position.x, 0.0f);
+}
+
+TEST(RoomTableView, NoDelegateNoRowsAndAReloadLeavesNoRowViewFromBefore)
+{
+    QTableWidget table(0, 1);
+    RoomTableViewController controller(&table);
+    EXPECT_EQ(controller.numberOfRows(), 0);
+    struct Rows : RoomTableViewControllerDataSourceProtocol {
+        int count = 3;
+        std::vector<std::unique_ptr<QWidget>> views;
+        int numberOfRowsInTableView(QTableWidget*) override { return count; }
+        QWidget* tableViewViewForRow(QTableWidget*, int row) override
+        {
+            return views[static_cast<size_t>(row)].get();
+        }
+    } rows;
+    for (int i = 0; i < 3; ++i)
+        rows.views.push_back(std::make_unique<QWidget>());
+    controller.setDelegate(&rows);
+    controller.reloadTableView();
+    EXPECT_EQ(table.rowCount(), 3);
+    EXPECT_EQ(rows.views[2]->parentWidget()->parentWidget() != nullptr, true);
+    rows.count = 2;
+    controller.reloadTableView();
+    EXPECT_EQ(table.rowCount(), 2);
+    // The third view left the table; the row views are still the delegate's.
+    EXPECT_EQ(rows.views[2]->parentWidget(), nullptr);
+    controller.setDelegate(nullptr);
+    controller.reloadTableView();
+    EXPECT_EQ(table.rowCount(), 0);
+    for (const auto& v : rows.views)
+        EXPECT_EQ(v->parentWidget(), nullptr);
 }
 
 }  // namespace
