@@ -274,4 +274,58 @@ TEST_F(RoomTrackingTest, ASideOfTheOnlySelectedRoomMovesLikeAWallSideWithHalfThe
     EXPECT_FLOAT_EQ(room->firstPoint->next->next->position.x, 360.0f);
 }
 
+
+TEST_F(RoomTrackingTest, WithTwoObjectsSelectedASideDragMovesBothWholeOnItsLargerAxisWithShift)
+{
+    Objex* room = AddRoom(first, {0, 0, 300, 200});
+    Objex* other = AddRoom(first, {400, 0, 100, 100});
+    SelectObj(room, kSelect, 0);
+    SelectObj(other, kSelect, 0);
+    gCurPropertiesObjectCount = 2;
+    gCurTool = kArrowTool;
+    gClickInfo = ClickInfo{};
+    gClickInfo.hit = 1;
+    gClickInfo.segmentHit = 1;
+    gClickInfo.hitObject = room;
+    gClickInfo.hitPoint = room->firstPoint->next;
+    gClickInfo.segmentEnd = room->firstPoint->next->next;
+    gDownX = 300;
+    gDownZ = 100;
+    gTrackState.dragStart = {300, 0, 100};
+    TrackTranslate(300, 0, 100, kTrackBegin);
+    gTrackingMouse = 1;
+    gTrackModifiers = kTrackShift;
+    float x = 0, y = 0, z = 0;
+    EvaluatePoint(POINT{350, 120}, &x, &y, &z, 1, &gClickInfo, 1);
+    EXPECT_FLOAT_EQ(z, 100.0f) << "Shift keeps the larger axis";
+    gTrackState.dragCurrent = {x, y, z};
+    TrackTranslate(x, y, z, kTrackKeep);
+    gUpX = x;
+    gUpZ = z;
+    TrackTranslate(x, y, z, kTrackEnd);
+    gTrackingMouse = 0;
+    gTrackModifiers = 0;
+    EXPECT_FLOAT_EQ(room->bounds3D.floatLeft, 50.0f);
+    EXPECT_FLOAT_EQ(room->bounds3D.floatRight, 350.0f);
+    EXPECT_FLOAT_EQ(other->bounds3D.floatLeft, 450.0f);
+}
+
+TEST_F(RoomTrackingTest, ADragThatComesBackStillLeavesTheRoomsBoundsUpToDate)
+{
+    Objex* room = AddRoom(first, {0, 0, 300, 200});
+    SelectObj(room, kSelect, 0);
+    gCurPropertiesObjectCount = 1;
+    room->firstPoint->position.x = -20;  // changed behind the bounds' back
+    gCurTool = kArrowTool;
+    gClickInfo = ClickInfo{};
+    gClickInfo.hit = 1;
+    gClickInfo.hitObject = room;
+    gDownX = gUpX = 100;
+    gDownZ = gUpZ = 100;
+    gTrackState.dragStart = gTrackState.dragCurrent = {100, 0, 100};
+    TrackTranslate(100, 0, 100, kTrackBegin);
+    TrackTranslate(100, 0, 100, kTrackEnd);
+    EXPECT_FLOAT_EQ(room->bounds3D.floatLeft, -20.0f);
+}
+
 }  // namespace
