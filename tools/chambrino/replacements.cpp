@@ -36,6 +36,7 @@
 #include "shell/core/preferences.h"
 #include "shell/core/document_view.h"
 #include "shell/core/event_handler.h"
+#include "shell/core/window_controller.h"
 #include "shell/core/plan_clicks.h"
 #include "shell/inspectors/inspector_tables.h"
 #include "tools/chambrino/room_commands.h"
@@ -106,6 +107,7 @@ void InstallChambrinoReplacements()
     ProgramInspectorPane.Install(&ChambrinoInspectorPane);
     ToolPropertyType.Install(&ChambrinoToolPropertyType);
     PlanBitOfPlanCommand.Install(&RoomPlanBitOfCommand);
+    BuildDocumentMenus.Install(&ChambrinoBuildDocumentMenus);
 #endif
 }
 

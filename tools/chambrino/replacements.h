@@ -42,6 +42,7 @@
 //   ProgramInspectorPane, ToolPropertyType (shell/inspectors/inspector_tables.h)
 //     <- ChambrinoInspectorPane, ChambrinoToolPropertyType (room_panes.h)
 //   PlanBitOfPlanCommand (shell/core/event_handler.h)  <- RoomPlanBitOfCommand (room_display.h)
+//   BuildDocumentMenus (shell/core/window_controller.h)  <- ChambrinoBuildDocumentMenus (room_commands.h)
 
 #include "engine/fileformats/slots.h"
 #include "engine/model/support_folders.h"

@@ -14,11 +14,15 @@
 #include "shell/core/plan_clicks.h"
 #include "shell/core/plan_view_actions.h"
 #include "tools/chambrino/room_display.h"
+#include "shell/core/window_controller.h"
 #include "tools/chambrino/room_merge.h"
+#include "tools/chambrino/room_preferences_window.h"
 #include "tools/common/frame/edit_tool_window.h"
 
 #include <QCoreApplication>
+#include <QMainWindow>
 #include <QMenu>
+#include <QMenuBar>
 
 #include <cstring>
 
@@ -133,6 +137,38 @@ void ChambrinoDoClickWithEvent(PlanPressView& view, const PlanPress& press)
         gShellServices.UpdatePropertiesState(1);
         view.redisplayVisibleRect();
     }
+}
+
+void ChambrinoBuildDocumentMenus(QDVWindowController& controller)
+{
+    controller.hostBuildMenus();
+    QMainWindow* window = controller.window();
+    QMenuBar* bar = window ? window->menuBar() : nullptr;
+    if (!bar)
+        return;
+    for (QAction* action : bar->findChildren<QAction*>()) {
+        if (action->menuRole() != QAction::PreferencesRole)
+            continue;
+        QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
+        QObject::connect(action, &QAction::triggered, action, [] {
+            auto* preferences = chambrino::PreferencesController::sharedPreferencesController();
+            preferences->show();
+            preferences->raise();
+        });
+    }
+    QMenu* tools = ToolbarEditToolsMenu(bar);
+    tools->setTitle(QCoreApplication::translate("QDVWindowController", "&Tools"));
+    QAction* before = nullptr;
+    for (QAction* action : bar->actions()) {
+        if (action->menu() && action->menu()->title() == QCoreApplication::translate("QDVWindowController", "&Window"))
+            before = action;
+    }
+    bar->insertMenu(before, tools);
+    QDVWindowController* owner = &controller;
+    QObject::connect(tools, &QMenu::aboutToShow, tools, [owner, tools] {
+        if (QDVDocumentView* view = owner->docView())
+            view->validateMenu(tools);
+    });
 }
 
 #endif  // DOMISTO_TOOL_FRAME

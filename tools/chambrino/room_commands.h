@@ -23,3 +23,9 @@ void PopUpRoomBaseContextMenu(QWidget* view, POINT where);
 
 // The plan click (DoClickWithEvent).
 void ChambrinoDoClickWithEvent(PlanPressView& view, const PlanPress& press);
+
+class QDVWindowController;
+// The window's menu bar (BuildDocumentMenus): the shared one, with the
+// room tool's preferences behind "Preferences…" and the edit tools'
+// commands 3000-3004 in a "Tools" menu.
+void ChambrinoBuildDocumentMenus(QDVWindowController& controller);

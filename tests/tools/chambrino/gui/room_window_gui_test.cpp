@@ -27,6 +27,8 @@
 #include "tools/chambrino/room_entry.h"
 #include "tools/chambrino/room_kinds.h"
 #include "tools/chambrino/room_panes.h"
+#include "tools/chambrino/room_preferences_window.h"
+#include "tools/chambrino/room_display.h"
 #include "tools/chambrino/room_tracking.h"
 #include "tools/chambrino/room_window.h"
 #include "tools/common/edit_tools.h"
@@ -39,6 +41,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTabBar>
 #include <QTableWidget>
 
@@ -132,6 +135,26 @@ TEST_F(RoomWindowTest, TheProgramsShellSlotsAreItsOwn)
     EXPECT_EQ(ProgramInspectorPane.Current(), &ChambrinoInspectorPane);
     EXPECT_EQ(ToolPropertyType.Current(), &ChambrinoToolPropertyType);
     EXPECT_EQ(Base2DViewDrawViewPoint.Current(), &DrawNoViewPoint);
+    EXPECT_EQ(BuildDocumentMenus.Current(), &ChambrinoBuildDocumentMenus);
+    EXPECT_EQ(PlanBitOfPlanCommand.Current(), &RoomPlanBitOfCommand);
+
+    // The menu bar chooses the edit tools; its Preferences are the room tool's.
+    QMenu* tools = nullptr;
+    for (QAction* action : controller->window()->menuBar()->actions()) {
+        if (action->menu() && action->menu()->title() == QStringLiteral("&Tools"))
+            tools = action->menu();
+    }
+    ASSERT_NE(tools, nullptr);
+    ASSERT_EQ(tools->actions().size(), 5);
+    tools->actions()[4]->trigger();
+    EXPECT_EQ(gCurTool, 203);
+    for (QAction* action : controller->window()->menuBar()->findChildren<QAction*>()) {
+        if (action->menuRole() == QAction::PreferencesRole)
+            action->trigger();
+    }
+    ASSERT_NE(chambrino::PreferencesController::existingPreferencesController(), nullptr);
+    EXPECT_TRUE(chambrino::PreferencesController::existingPreferencesController()->isVisible());
+    chambrino::PreferencesController::existingPreferencesController()->dismissWindow(0);
 }
 
 TEST_F(RoomWindowTest, TheKitchenRowDrawsAKitchenThenSelectionComesBack)
