@@ -294,7 +294,7 @@ void RenderStyleItems(QMenu* menu)
     Item(menu, MENU_TEXT("Textured Wireframe"), "setRenderStyle:", command::kRenderStyleTexturedWireframe)
         ->setCheckable(true);
     Item(menu, MENU_TEXT("ClearView"), "setRenderStyle:", command::kRenderStyleClearView)->setCheckable(true);
-    Item(menu, MENU_TEXT("Solid"), "setRenderStyle:", command::kRenderStyleSolid)->setCheckable(true);
+    Item(menu, SolidRenderStyleTitle(), "setRenderStyle:", command::kRenderStyleSolid)->setCheckable(true);
 }
 
 void ViewpointItems(QMenu* menu)
@@ -434,6 +434,10 @@ QMenu* ContextMenuFactory::contentActionMenuUsingTarget(void*, int16_t categoryT
 }
 
 void PopUpPlanContextMenu(QMenu* menu, QWidget* widget, POINT where) { PopUp(menu, widget, where); }
+
+const char* HostSolidRenderStyleTitle() { return MENU_TEXT("Solid"); }
+
+constinit Replaceable<const char*()> SolidRenderStyleTitle(&HostSolidRenderStyleTitle);
 
 void InstallContextMenus()
 {

@@ -42,7 +42,9 @@
 #include "tools/chambrino/room_commands.h"
 #include "tools/chambrino/room_panes.h"
 #include "tools/chambrino/room_preferences.h"
+#include "shell/core/context_menu_factory.h"
 #include "tools/common/frame/close_confirmation.h"
+#include "tools/common/frame/edit_tool_window.h"
 #include "tools/common/frame/tool_auxlet_dispatcher.h"
 #endif
 
@@ -108,6 +110,7 @@ void InstallChambrinoReplacements()
     ToolPropertyType.Install(&ChambrinoToolPropertyType);
     PlanBitOfPlanCommand.Install(&RoomPlanBitOfCommand);
     BuildDocumentMenus.Install(&ChambrinoBuildDocumentMenus);
+    SolidRenderStyleTitle.Install(&ToolSolidRenderStyleTitle);
 #endif
 }
 

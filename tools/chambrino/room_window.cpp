@@ -175,6 +175,7 @@ RoomWindowController::RoomWindowController(QDVWindowController& window) : QObjec
             sMainRoomWindow->selectArrowTool();
     };
     gCurToolSet = 0;
+    ResetStandardTool(true);
     PlaceInspectorPanel();
     if (InspectorPanel* inspector = SharedInspectorPanel())
         inspector->swapCurrentViewWithInspectorView(nullptr);

@@ -21,7 +21,9 @@
 #include "shell/core/application.h"
 #include "shell/core/preferences.h"
 #include "shell/core/slots.h"
+#include "shell/core/context_menu_factory.h"
 #include "tools/common/frame/close_confirmation.h"
+#include "tools/common/frame/edit_tool_window.h"
 #include "tools/common/frame/tool_auxlet_dispatcher.h"
 #endif
 
@@ -72,5 +74,6 @@ void InstallPlotaraReplacements()
     RegisterPreferenceDefaults.Install(&PlotaraRegisterPreferenceDefaults);
     TerminateApplication.Install(&ConfirmCloseTerminateApplication);
     InstallToolAuxletDispatcher();
+    SolidRenderStyleTitle.Install(&ToolSolidRenderStyleTitle);
 #endif
 }

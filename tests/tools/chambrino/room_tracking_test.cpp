@@ -7,6 +7,7 @@
 #include "engine/fileformats/undo_snapshots.h"
 #include "engine/model/edit_state.h"
 #include "engine/model/file_format_hooks.h"
+#include "engine/model/tracking_hooks.h"
 #include "engine/model/units.h"
 #include "engine/model/view_state.h"
 #include "engine/plan/dynamic_draw_engine.h"
@@ -96,8 +97,13 @@ TEST_F(RoomTrackingTest, AnAddRoomToolKeepsTheDragSquareAsTheLockAndShiftSay)
         EXPECT_FLOAT_EQ(p.floatH, 120.0f);
         EXPECT_FLOAT_EQ(p.floatV, c.z) << int(c.lock) << c.shift << c.v;
     }
-    gLockRectTool = 0;
+    // The model's entry reaches the room tool's version too.
+    gLockRectTool = 1;
     gTrackModifiers = 0;
+    float x = 0, y = 0, z = 0;
+    ASSERT_TRUE(gTrackingHooks.EvaluatePoint(120, 40, &x, &y, &z, nullptr));
+    EXPECT_FLOAT_EQ(z, 120.0f);
+    gLockRectTool = 0;
     gTrackingMouse = 0;
 }
 

@@ -235,3 +235,5 @@ bool ValidateEditToolCommand(int tag, bool* checked)
     }
     return false;
 }
+
+const char* ToolSolidRenderStyleTitle() { return QT_TRANSLATE_NOOP("ContextMenuFactory", "Solid Render"); }

@@ -84,3 +84,7 @@ void SetEditToolUsingCommand(int32_t command);
 // 3000-3004 enabled, checked when their tool is current; false for any
 // other tag.
 bool ValidateEditToolCommand(int tag, bool* checked);
+
+// "Solid Render" for the render style 10003 (SolidRenderStyleTitle): the
+// room, site survey, model template and DXF/DWG tools.
+const char* ToolSolidRenderStyleTitle();

@@ -10,6 +10,7 @@
 #include "engine/model/objects.h"
 #include "engine/model/selection.h"
 #include "shell/core/app_controller.h"
+#include "shell/core/context_menu_factory.h"
 #include "shell/core/document.h"
 #include "shell/core/document_view.h"
 #include "shell/core/event_handler.h"
@@ -155,6 +156,17 @@ TEST_F(RoomWindowTest, TheProgramsShellSlotsAreItsOwn)
     ASSERT_NE(chambrino::PreferencesController::existingPreferencesController(), nullptr);
     EXPECT_TRUE(chambrino::PreferencesController::existingPreferencesController()->isVisible());
     chambrino::PreferencesController::existingPreferencesController()->dismissWindow(0);
+
+    // The render styles' fourth item.
+    QMenu* styles = ContextMenuFactory::toolbarLiveViewRenderStyleMenu(nullptr);
+    ASSERT_EQ(styles->actions().size(), 4);
+    EXPECT_EQ(styles->actions()[3]->text(), QStringLiteral("Solid Render"));
+    EXPECT_EQ(styles->actions()[2]->text(), QStringLiteral("ClearView"));
+    delete styles;
+    styles = ContextMenuFactory::liveViewRenderStyleMenu(nullptr);
+    ASSERT_EQ(styles->actions().size(), 5);
+    EXPECT_TRUE(styles->actions()[0]->text().isEmpty());
+    delete styles;
 }
 
 TEST_F(RoomWindowTest, TheKitchenRowDrawsAKitchenThenSelectionComesBack)
