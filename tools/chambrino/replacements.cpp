@@ -103,6 +103,7 @@ void InstallChambrinoReplacements()
     RegisterPreferenceDefaults.Install(&ChambrinoRegisterPreferenceDefaults);
     TerminateApplication.Install(&ConfirmCloseTerminateApplication);
     InstallToolAuxletDispatcher();
+    InstallRoomToolStartsNoTool();
     ValidatePlanMenuItem.Install(&ChambrinoValidatePlanMenuItem);
     DoClickWithEvent.Install(&ChambrinoDoClickWithEvent);
     gPlanClickSeams.PopUpBaseContextMenu = &PopUpRoomBaseContextMenu;

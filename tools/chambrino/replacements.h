@@ -40,6 +40,7 @@
 //   ValidatePlanMenuItem (shell/core/document_view.h)  <- ChambrinoValidatePlanMenuItem (room_commands.h)
 //   DoClickWithEvent (shell/core/plan_clicks.h)  <- ChambrinoDoClickWithEvent
 //   gPlanClickSeams.PopUpBaseContextMenu  <- PopUpRoomBaseContextMenu
+//   gPlanClickSeams' add-on entries, launch and launcher  <- InstallRoomToolStartsNoTool (room_commands.h)
 //   ProgramInspectorPane, ToolPropertyType (shell/inspectors/inspector_tables.h)
 //     <- ChambrinoInspectorPane, ChambrinoToolPropertyType (room_panes.h)
 //   PlanBitOfPlanCommand (shell/core/event_handler.h)  <- RoomPlanBitOfCommand (room_display.h)

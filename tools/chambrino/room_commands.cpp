@@ -171,4 +171,11 @@ void ChambrinoBuildDocumentMenus(QDVWindowController& controller)
     });
 }
 
+void InstallRoomToolStartsNoTool()
+{
+    gPlanClickSeams.AuxletEntryForID = [](int32_t) -> std::optional<AuxletEntryInfo> { return std::nullopt; };
+    gPlanClickSeams.LaunchAuxlet = [](int32_t) { return false; };
+    gPlanClickSeams.ShowAuxletLauncherWindow = [] {};
+}
+
 #endif  // DOMISTO_TOOL_FRAME

@@ -29,3 +29,8 @@ class QDVWindowController;
 // room tool's preferences behind "Preferences…" and the edit tools'
 // commands 3000-3004 in a "Tools" menu.
 void ChambrinoBuildDocumentMenus(QDVWindowController& controller);
+
+// The room tool starts no other tool: no tool is found for a double-clicked
+// object and a launch does nothing (the add-on entries of gPlanClickSeams,
+// after the tool build of the dispatcher filled them).
+void InstallRoomToolStartsNoTool();

@@ -133,6 +133,9 @@ TEST_F(RoomWindowTest, TheProgramsShellSlotsAreItsOwn)
     EXPECT_EQ(ValidatePlanMenuItem.Current(), &ChambrinoValidatePlanMenuItem);
     EXPECT_EQ(DoClickWithEvent.Current(), &ChambrinoDoClickWithEvent);
     EXPECT_EQ(gPlanClickSeams.PopUpBaseContextMenu, &PopUpRoomBaseContextMenu);
+    // It starts no other tool: a double-clicked tool group finds none.
+    EXPECT_FALSE(gPlanClickSeams.AuxletEntryForID(131).has_value());
+    EXPECT_FALSE(gPlanClickSeams.LaunchAuxlet(131));
     EXPECT_EQ(ProgramInspectorPane.Current(), &ChambrinoInspectorPane);
     EXPECT_EQ(ToolPropertyType.Current(), &ChambrinoToolPropertyType);
     EXPECT_EQ(Base2DViewDrawViewPoint.Current(), &DrawNoViewPoint);
