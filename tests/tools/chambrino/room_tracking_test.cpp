@@ -158,6 +158,22 @@ TEST_F(RoomTrackingTest, AStillClickStampsTheTemplateCentredOnThePointer)
     EXPECT_NEAR(b.floatFront, 200 + gDefaultKitchenHeight, 0.01f);
 }
 
+TEST_F(RoomTrackingTest, ARoomDrawnOnTheSecondFloorTakesItsLayerAndTheCurrentPlan)
+{
+    Layer* second = GetLayerFromName("Second Floor");
+    ASSERT_NE(second, nullptr);
+    doc->itsCurLayer = second;
+    settings->currentPlan = kRoomPlans::kDetail;
+    gCurTool = 7945;
+    Drag({0, 0}, {0, 0});
+    const std::vector<Objex*> rooms = Objects(second, kDetailShapeObj);
+    ASSERT_EQ(rooms.size(), 1u);
+    EXPECT_EQ(rooms[0]->planBits, kRoomPlans::kDetail);
+    EXPECT_STREQ(rooms[0]->name, "Bedroom");
+    EXPECT_TRUE(Objects(first, kDetailShapeObj).empty());
+    doc->itsCurLayer = first;
+}
+
 TEST_F(RoomTrackingTest, AShortDragAddsNothingAndGoesBackToSelection)
 {
     gManualRoomSizing = 1;

@@ -435,6 +435,11 @@ TEST_F(RoomWindowTest, ACornerPressOfSelectionDoesNothingASidePressSelectsTheRoo
     ASSERT_TRUE(DragThroughWindow(view, widgetPoint(150, 0), {}));
     EXPECT_TRUE(IsEntireObjectSelected(den));
     EXPECT_FLOAT_EQ(den->firstPoint->position.x, 0.0f);
+    // With Rotate the corner is the shared point selection.
+    SelectAllLayers(model->itsLayers, kDeselect, 0);
+    SetEditToolUsingCommand(3002);
+    ASSERT_TRUE(DragThroughWindow(view, widgetPoint(300, 200), {}));
+    EXPECT_TRUE(den->firstPoint->next->next->selected);
 }
 
 TEST(RoomTableView, NoDelegateNoRowsAndAReloadLeavesNoRowViewFromBefore)
