@@ -22,6 +22,7 @@
 #include "tools/common/frame/auxlet_frame.h"
 #include "tools/common/frame/close_confirmation.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 
 namespace {
@@ -41,8 +42,11 @@ void ApplicationDidFinishLaunching()
     QDVWindowController* window = document->windowController();
     if (window)
         SetUpRoomToolWindow(*window);
-    if (const int floor = FloorNumberOfLayer(gCurDocument->itsCurLayer); floor != 0 && window)
+    // A current layer that is none of the three floors leaves the pop-up without a choice.
+    if (const int floor = FloorNumberOfLayer(gCurDocument->itsCurLayer); window && floor != 0)
         window->selectFloorMenuItem(command::kWorkOnFirstFloor + floor - 1);
+    else if (window && window->activeFloorTBPopUpButton())
+        window->activeFloorTBPopUpButton()->setCurrentIndex(-1);
     SetUpRoomToolDocState(PreferenceBool(ASXShowGridKey), static_cast<int16_t>(PreferenceInt(ASXGridStyleKey)));
     SetUpActiveTabLayer(0);
     SelectAllLayers(gCurDocument->itsLayers, kDeselect, 0);
