@@ -60,6 +60,19 @@ struct Evaluation {
     void SegmentConstraint() const { SnapCursorToSegmentConstraint(hit, gDownX, gDownZ, x, z); }
 };
 
+void WallRule(const Evaluation& e)
+{
+    if (!e.hit->pointHit && !e.hit->segmentHit)
+        return;
+    if ((e.hit->hitObject->pointCount > 2 && gCurPropertiesObjectCount == 1) || e.hit->pointHit) {
+        e.SegmentConstraint();
+    } else {
+        e.Grid();
+        e.AxisLock();
+        e.MovedSegment();
+    }
+}
+
 // The arrow's constraint by the type of the pressed object.
 void ArrowConstraint(const Evaluation& e)
 {
@@ -85,15 +98,7 @@ void ArrowConstraint(const Evaluation& e)
             SnapCursorToCustomAngleConstraint(gDownX, gDownZ, e.x, e.z, 0, 90);
         }
     } else if (type == kWallObj) {
-        if (!e.hit->pointHit && !e.hit->segmentHit)
-            return;
-        if ((object->pointCount > 2 && gCurPropertiesObjectCount == 1) || e.hit->pointHit) {
-            e.SegmentConstraint();
-        } else {
-            e.Grid();
-            e.AxisLock();
-            e.MovedSegment();
-        }
+        WallRule(e);
     } else {
         e.Grid();
         e.AxisLock();
@@ -250,6 +255,14 @@ void ApplyHostConstraints(int16_t tool, float* x, float* y, float* z, uint8_t sn
         ToolConstraint(e, tool);
     }
     ShapeLocks(e, tool);
+}
+
+void ApplyWallArrowConstraint(const ClickInfo* hit, float* x, float* y, float* z, uint8_t snap)
+{
+    const DocState* settings = CurrentDocState();
+    if (!settings || !hit || !hit->hitObject || !x || !y || !z)
+        return;
+    WallRule(Evaluation{settings, x, y, z, snap != 0, hit});
 }
 
 void SnapEvaluatedPoint(POINT point, float* x, float* y, float* z, uint8_t snap, const ClickInfo* hit,

@@ -29,6 +29,11 @@ void ViewPointToPlan(POINT point, float* x, float* y, float* z, uint8_t unzoom);
 void ApplyHostConstraints(int16_t tool, float* x, float* y, float* z, uint8_t snap, const ClickInfo* hit);
 void SnapEvaluatedPoint(POINT point, float* x, float* y, float* z, uint8_t snap, const ClickInfo* hit,
                         uint8_t unzoom);
+// The arrow's rule for a pressed wall: a side or corner kept in line with
+// its neighbours, or the moved side's end points stored; nothing without a
+// point or segment hit. A tool whose shapes move as walls applies it to them.
+void ApplyWallArrowConstraint(const ClickInfo* hit, float* x, float* y, float* z, uint8_t snap);
+
 // A view point evaluated as a tracker's press would be (snapped, unzoomed);
 // false without a document or a current tool.
 bool EvaluateViewPoint(int32_t h, int32_t v, float* x, float* y, float* z, const ClickInfo* click);

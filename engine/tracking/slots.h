@@ -19,6 +19,7 @@
 //   SupportTrackChamfer              fillets_chamfers.h      HostSupportTrackChamfer
 //   SupportTrackFillet               fillets_chamfers.h      HostSupportTrackFillet
 //   TrackObject                      tracking_cycle.h        HostTrackObject
+//   TrackTranslate                   translate_tracker.h     HostTrackTranslate
 //   UndoNameAfterTracking            tool_table.h            HostUndoNameAfterTracking
 //
 // The model reaches EvaluatePoint through gTrackingHooks (install_hooks.h),

@@ -9,6 +9,7 @@
 #include "engine/model/document.h"
 #include "engine/model/edit_state.h"
 #include "engine/model/globals.h"
+#include "engine/model/groups_floors.h"
 #include "engine/model/hit_testing.h"
 #include "engine/model/lines.h"
 #include "engine/model/objects.h"
@@ -89,6 +90,8 @@ struct MoveState {
 };
 
 MoveState sMove;
+// The rules of the drag under way, set at every stage.
+TranslateRules sRules;
 
 void ReleaseCrossings()
 {
@@ -112,6 +115,14 @@ void EmptyOverlay()
 }
 
 bool IsWall(const Objex* object) { return object && object->type == kWallObj; }
+
+// A shape dragged as a wall side is (TranslateRules::shapesAsWalls).
+bool IsWallLikeShape(const Objex* object)
+{
+    return sRules.shapesAsWalls && object && object->type == kDetailShapeObj;
+}
+
+bool MovesLikeWall(const Objex* object) { return IsWall(object) || IsWallLikeShape(object); }
 
 bool IsShapeWithFixedOutline(const Objex* object)
 {
@@ -187,7 +198,7 @@ void SetUpSegment(Objex* object, Poinz* a, Poinz* b)
     sMove.dimensionMainPt2 = b;
     sMove.dimensionPrevPt = Before(object, a, true);
     sMove.dimensionNextPt = After(object, b, true);
-    if (!IsWall(object))
+    if (!MovesLikeWall(object))
         return;
     float length = 0.0f;
     sMove.perpAngle = GetLineLengthAndAngle(a->position.x, a->position.z, b->position.x, b->position.z, &length);
@@ -241,7 +252,14 @@ void BeginMove(DocState* settings, Objex* object)
     }
     const ClickInfo& c = gClickInfo;
     const bool bothPoints = c.hitPoint && c.segmentEnd;
-    if (IsPointEditable(object)) {
+    if (IsWallLikeShape(object)) {
+        // Never a corner resize, never selected whole here.
+        if (c.segmentHit) {
+            sMove.segmentMode = gCurPropertiesObjectCount < 2;
+            if (bothPoints)
+                SetUpSegment(object, c.hitPoint, c.segmentEnd);
+        }
+    } else if (IsPointEditable(object)) {
         if (c.pointHit && c.hitPoint && object->type != kDynamicTextObj &&
             (c.hitPoint->selected || (!IsWall(object) && IsEntireObjectSelected(object)))) {
             BeginPointDrag(object, c.hitPoint);
@@ -268,7 +286,7 @@ void BeginMove(DocState* settings, Objex* object)
             SelectObj(object, 1, 0);
         }
     }
-    sMove.editWall = IsWall(object);
+    sMove.editWall = MovesLikeWall(object);
 }
 
 // ---- the limits ----
@@ -418,7 +436,7 @@ void ShowDragAngle(Objex* object, const Vector3& C)
 void DrawSegmentModeDimensions(Objex* object)
 {
     const ClickInfo& c = gClickInfo;
-    if (IsWall(object) && c.hitPoint && c.segmentEnd) {
+    if (MovesLikeWall(object) && c.hitPoint && c.segmentEnd) {
         const FloatPoint p1 = gTranslateWallSegPt1;
         const FloatPoint p2 = gTranslateWallSegPt2;
         float fx = 0.0f, fz = 0.0f;
@@ -591,7 +609,7 @@ void ApplyMove(DocState* settings, Objex* object, Vector3 C, const Vector3& D, F
         a->position.z = gTranslateWallSegPt1.floatV;
         b->position.x = gTranslateWallSegPt2.floatH;
         b->position.z = gTranslateWallSegPt2.floatV;
-        if (IsWall(object))
+        if (MovesLikeWall(object))
             CarryMeetingWalls(object, a, b, a0, b0, *settings);
     }
     if (IsWall(object))
@@ -703,9 +721,14 @@ Objex* DropWallEndPoint(const WallEndDrop& drop)
     return result;
 }
 
-void TrackTranslate(float x, float y, float z, int16_t stage)
+void HostTrackTranslate(float x, float y, float z, int16_t stage) { TrackTranslateWithRules(x, y, z, stage, {}); }
+
+constinit Replaceable<void(float, float, float, int16_t)> TrackTranslate(&HostTrackTranslate);
+
+void TrackTranslateWithRules(float x, float y, float z, int16_t stage, const TranslateRules& rules)
 {
     (void)y;
+    sRules = rules;
     EmptyOverlay();
     DocState* settings = CurrentDocState();
     if (!gCurDocument || !settings)
@@ -716,7 +739,7 @@ void TrackTranslate(float x, float y, float z, int16_t stage)
         sMove.data3DRect = {kEmptyBound, kEmptyBound, kEmptyBound, -kEmptyBound, -kEmptyBound, -kEmptyBound};
         GetAllLayers3DBounds(gCurDocument->itsCurLayer, true, &sMove.data3DRect, false);
         if (object && gClickInfo.hitPoint && gClickInfo.segmentEnd) {
-            if (IsWall(object))
+            if (MovesLikeWall(object))
                 DrawDimensionWallSegmentSelection(object, gClickInfo.hitPoint, gClickInfo.segmentEnd,
                                                   gClickInfo.mousePoint);
             sMove.initialDraw = true;
@@ -764,4 +787,8 @@ void TrackTranslate(float x, float y, float z, int16_t stage)
     DrawAngle(kNoAngleReadout);
     if (sMove.segmentMode)
         ShowSegmentSelection(object);
+    if (IsWallLikeShape(object)) {
+        UpdateObjectBounds(object);
+        Refresh();
+    }
 }

@@ -23,7 +23,19 @@ struct Objex;
 struct Poinz;
 struct Vector3;
 
-void TrackTranslate(float x, float y, float z, int16_t stage);
+// How a drag treats the 2D shapes (type 29). The host's: as 2D shapes. With
+// shapesAsWalls a shape's side is dragged as a wall side is (the room
+// tool's rooms, whose sides are walls to be): a point hit never resizes by
+// a corner, a side hit moves that side when fewer than two objects are
+// selected, with the live dimensions of a wall side, and the shape's bounds
+// are made anew at every release.
+struct TranslateRules {
+    bool shapesAsWalls = false;
+};
+void TrackTranslateWithRules(float x, float y, float z, int16_t stage, const TranslateRules& rules);
+
+void HostTrackTranslate(float x, float y, float z, int16_t stage);
+extern Replaceable<void(float, float, float, int16_t)> TrackTranslate;
 
 // How close (plan units) a dragged end of an object may come to its neighbour:
 // the host refuses a new place under 10; the component tool's small drawing

@@ -294,7 +294,7 @@ void RenderStyleItems(QMenu* menu)
     Item(menu, MENU_TEXT("Textured Wireframe"), "setRenderStyle:", command::kRenderStyleTexturedWireframe)
         ->setCheckable(true);
     Item(menu, MENU_TEXT("ClearView"), "setRenderStyle:", command::kRenderStyleClearView)->setCheckable(true);
-    Item(menu, MENU_TEXT("Solid"), "setRenderStyle:", command::kRenderStyleSolid)->setCheckable(true);
+    Item(menu, SolidRenderStyleTitle(), "setRenderStyle:", command::kRenderStyleSolid)->setCheckable(true);
 }
 
 void ViewpointItems(QMenu* menu)
@@ -432,6 +432,12 @@ QMenu* ContextMenuFactory::contentActionMenuUsingTarget(void*, int16_t categoryT
     }
     return menu;
 }
+
+void PopUpPlanContextMenu(QMenu* menu, QWidget* widget, POINT where) { PopUp(menu, widget, where); }
+
+const char* HostSolidRenderStyleTitle() { return MENU_TEXT("Solid"); }
+
+constinit Replaceable<const char*()> SolidRenderStyleTitle(&HostSolidRenderStyleTitle);
 
 void InstallContextMenus()
 {

@@ -7,6 +7,9 @@
 // replaces are built with their show titles. A menu belongs to the parent it
 // is made with; no item has a key equivalent.
 
+#include "engine/model/replaceable.h"
+#include "engine/model/view_rects.h"
+
 #include <cstdint>
 
 class QMenu;
@@ -56,3 +59,12 @@ public:
 // The plan view's context menus as the click handler pops them up
 // (gPlanClickSeams of plan_clicks.h), validated by the plan view first.
 void InstallContextMenus();
+
+// Pops the menu up at the plan view point of the widget, validated by the
+// main window's plan view first, and deletes it when it closes.
+void PopUpPlanContextMenu(QMenu* menu, QWidget* widget, POINT where);
+
+// The title of the render style 10003 in the render style menus ("Solid");
+// a tool program varies it (shell/core/slots.h).
+const char* HostSolidRenderStyleTitle();
+extern Replaceable<const char*()> SolidRenderStyleTitle;

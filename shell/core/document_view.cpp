@@ -337,7 +337,22 @@ void QDVDocumentView::resetDynamicViewPointSystem()
     update();
 }
 
+QDVDocumentView::MenuItemState HostValidatePlanMenuItem(const QDVDocumentView& view, int tag, const QString& title,
+                                                        bool checked)
+{
+    return view.hostValidateMenuItem(tag, title, checked);
+}
+
+constinit Replaceable<QDVDocumentView::MenuItemState(const QDVDocumentView&, int, const QString&, bool)>
+    ValidatePlanMenuItem(&HostValidatePlanMenuItem);
+
 QDVDocumentView::MenuItemState QDVDocumentView::validateMenuItem(int tag, const QString& title, bool checked) const
+{
+    return ValidatePlanMenuItem(*this, tag, title, checked);
+}
+
+QDVDocumentView::MenuItemState QDVDocumentView::hostValidateMenuItem(int tag, const QString& title,
+                                                                     bool checked) const
 {
     MenuItemState state{true, checked, title};
     const DocState* settings = documentModel_ ? documentModel_->itsDocState : nullptr;

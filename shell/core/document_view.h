@@ -10,6 +10,7 @@
 // View units: the widget's pixel (x, y) is the view point bounds().topLeft()
 // + (x, y); the bounds origin moves the plan's origin into the widget.
 
+#include "engine/model/replaceable.h"
 #include "engine/model/view_rects.h"
 #include "engine/plan/base_2d_view.h"
 #include "engine/plan/plan_painter.h"
@@ -94,8 +95,12 @@ public:
         bool checked = false;
         QString title;
     };
-    // Enabled state, check mark and title of a menu item of the tag.
+    // Enabled state, check mark and title of a menu item of the tag, by the
+    // ValidatePlanMenuItem slot; hostValidateMenuItem is the host's rules.
     MenuItemState validateMenuItem(int tag, const QString& title, bool checked) const;
+    MenuItemState hostValidateMenuItem(int tag, const QString& title, bool checked) const;
+    // The document's trace image is loaded and not empty.
+    bool hasTraceImage() const { return traceImage_ && !traceImage_->isNull(); }
     // Applies validateMenuItem to the menu's actions that carry a tag.
     void validateMenu(QMenu* menu) const;
     // A menu action ("cut:", "setVisiblePlans:") with the item's tag,
@@ -179,3 +184,9 @@ private:
     // The region being painted, in view units, while a paint event runs.
     std::optional<QRegion> paintRegion_;
 };
+
+// The plan view's menu validation; a tool program varies it (shell/core/slots.h).
+QDVDocumentView::MenuItemState HostValidatePlanMenuItem(const QDVDocumentView& view, int tag, const QString& title,
+                                                        bool checked);
+extern Replaceable<QDVDocumentView::MenuItemState(const QDVDocumentView&, int, const QString&, bool)>
+    ValidatePlanMenuItem;

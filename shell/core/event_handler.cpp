@@ -300,10 +300,21 @@ void Win32EventHandler::moveToPlanUsingCommand(int32_t command)
     movePlan(command, QT_TRANSLATE_NOOP("Win32EventHandler", "Move to Plan"));
 }
 
+int32_t HostPlanBitOfPlanCommand(int32_t command)
+{
+    if (const int32_t bit = command::PlanBitOfMoveToPlan(command))
+        return bit;
+    if (const int32_t bit = command::PlanBitOfWorkOnPlan(command))
+        return bit;
+    return command::PlanBitOfVisiblePlan(command);
+}
+
+constinit Replaceable<int32_t(int32_t)> PlanBitOfPlanCommand(&HostPlanBitOfPlanCommand);
+
 void Win32EventHandler::workOnPlanUsingCommand(int32_t command)
 {
     const DocState* settings = Settings();
-    const int32_t bit = command::PlanBitOfWorkOnPlan(command);
+    const int32_t bit = command::PlanBitOfWorkOnPlan(command) ? PlanBitOfPlanCommand(command) : 0;
     if (!settings || !bit || settings->currentPlan == bit)
         return;
     QDVWindowController* controller = MainController();
@@ -396,7 +407,7 @@ void Win32EventHandler::setVisiblePlansUsingCommand(int32_t command)
     DocState* settings = Settings();
     if (!settings)
         return;
-    if (const int32_t bit = command::PlanBitOfVisiblePlan(command)) {
+    if (const int32_t bit = command::PlanBitOfVisiblePlan(command) ? PlanBitOfPlanCommand(command) : 0) {
         settings->visiblePlans ^= bit;
         const int working = std::countr_zero(static_cast<uint32_t>(settings->currentPlan));
         if (int32_t* remembered = RememberedPlanMask(settings, working))

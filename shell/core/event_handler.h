@@ -16,6 +16,8 @@
 // delete, an undo or a tool's result may have freed them since the menu
 // closed, and then the command does nothing.
 
+#include "engine/model/replaceable.h"
+
 #include <cstdint>
 #include <optional>
 
@@ -230,3 +232,9 @@ private:
     void neighbouringFloor(int32_t command);
     void movePlan(int32_t command, const char* undoName);
 };
+
+// The plan bit that a plan command names (move to a plan, work on a plan,
+// show a plan; command_numbers.h), 0 for any other number. A tool program
+// that numbers its plans otherwise varies it (shell/core/slots.h).
+int32_t HostPlanBitOfPlanCommand(int32_t command);
+extern Replaceable<int32_t(int32_t)> PlanBitOfPlanCommand;

@@ -10,13 +10,19 @@
 //   BuildDocumentMenus    window_controller.h  HostBuildDocumentMenus
 //   DoClickWithEvent      plan_clicks.h        HostDoClickWithEvent
 //   DocumentDisplayName   document.h           HostDocumentDisplayName
+//   PlanBitOfPlanCommand  event_handler.h      HostPlanBitOfPlanCommand
 //   RegisterPreferenceDefaults  preferences.h  HostRegisterPreferenceDefaults
+//   SolidRenderStyleTitle  context_menu_factory.h  HostSolidRenderStyleTitle
 //   SharedLiveViewController  live_view_protocol.h  HostSharedLiveViewController
 //   TerminateApplication  application.h        HostTerminateApplication
+//   ValidatePlanMenuItem  document_view.h      HostValidatePlanMenuItem
 //   WindowDidBecomeMain   window_controller.h  HostWindowDidBecomeMain
 
 #include "shell/core/application.h"
+#include "shell/core/context_menu_factory.h"
 #include "shell/core/document.h"
+#include "shell/core/document_view.h"
+#include "shell/core/event_handler.h"
 #include "shell/core/live_view_protocol.h"
 #include "shell/core/plan_clicks.h"
 #include "shell/core/preferences.h"

@@ -89,7 +89,12 @@ InspectorPane* InspectorController::pane(PaneClass which)
     return slot.get();
 }
 
-InspectorPane* InspectorController::paneForType(int32_t paneType) { return pane(PaneClassForType(paneType)); }
+InspectorPane* InspectorController::paneForType(int32_t paneType)
+{
+    if (InspectorPane* own = ProgramInspectorPane(paneType, gToolProperties != 0))
+        return own;
+    return pane(PaneClassForType(paneType));
+}
 
 QWidget* InspectorController::loadInspectorView(int32_t paneType)
 {
@@ -155,6 +160,10 @@ bool InspectorController::updatePropertiesObjectStateSelectedType(Objex* object,
 void InspectorController::updatePropertiesForObjectInitialize(Objex* object, bool initialize)
 {
     if (object) {
+        if (InspectorPane* own = ProgramInspectorPane(PaneTypeOfObject(object), false)) {
+            own->updatePropertiesForObject(object, initialize);
+            return;
+        }
         if (InspectorPane* found = pane(PaneClassForObject(object)))
             found->updatePropertiesForObject(object, initialize);
         return;

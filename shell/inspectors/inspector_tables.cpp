@@ -111,7 +111,13 @@ constexpr PaneRow kPaneTable[] = {
 
 }  // namespace
 
-int32_t getToolPropertyType(int32_t tool)
+int32_t getToolPropertyType(int32_t tool) { return ToolPropertyType(tool); }
+
+InspectorPane* HostProgramInspectorPane(int32_t, bool) { return nullptr; }
+
+constinit Replaceable<InspectorPane*(int32_t, bool)> ProgramInspectorPane(&HostProgramInspectorPane);
+
+int32_t HostToolPropertyType(int32_t tool)
 {
     gToolProperties = 1;
     for (const ToolRow& row : kToolTable) {
@@ -120,6 +126,8 @@ int32_t getToolPropertyType(int32_t tool)
     }
     return 0;
 }
+
+constinit Replaceable<int32_t(int32_t)> ToolPropertyType(&HostToolPropertyType);
 
 int32_t PaneTypeOfObject(Objex* object)
 {

@@ -3,6 +3,8 @@
 // class serves a pane type, which objects have properties at all and which
 // pane types share a pane. Adding a pane is adding its rows here.
 
+#include "engine/model/replaceable.h"
+
 #include <cstdint>
 #include <memory>
 
@@ -26,7 +28,15 @@ enum class PaneClass : uint8_t {
 };
 
 // The pane type of a tool (0: none); sets gToolProperties, whatever it returns.
+// Through the ToolPropertyType slot, whose host version is the table's.
 int32_t getToolPropertyType(int32_t tool);
+int32_t HostToolPropertyType(int32_t tool);
+extern Replaceable<int32_t(int32_t)> ToolPropertyType;
+// A pane of the program's own for a pane type, before the table's (the tool
+// pane while gToolProperties is set, else the object pane); the host has
+// none. The program keeps the pane.
+InspectorPane* HostProgramInspectorPane(int32_t paneType, bool toolPane);
+extern Replaceable<InspectorPane*(int32_t, bool)> ProgramInspectorPane;
 // The pane type of an object: 194 for a part of a professional-edition mesh,
 // a component's subtype, else its type code.
 int32_t PaneTypeOfObject(Objex* object);

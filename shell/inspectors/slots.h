@@ -5,6 +5,9 @@
 // tools/<program>/replacements.cpp.
 //
 //   slot                header            host version
+//   ProgramInspectorPane  inspector_tables.h  HostProgramInspectorPane
+//   ToolPropertyType    inspector_tables.h  HostToolPropertyType
 //   WindowFlipsEnabled  opening_styles.h  HostWindowFlipsEnabled
 
+#include "shell/inspectors/inspector_tables.h"
 #include "shell/inspectors/opening_styles.h"

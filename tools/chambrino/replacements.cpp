@@ -5,18 +5,28 @@
 #include "engine/fileformats/exchange_read_tool.h"
 #include "engine/fileformats/undo_snapshots.h"
 #include "engine/model/document_lists.h"
+#include "engine/model/edit_state.h"
 #include "engine/model/groups_floors.h"
 #include "engine/model/hit_testing.h"
 #include "engine/model/plan_display.h"
 #include "engine/model/selection.h"
+#include "engine/model/top_level_commands.h"
+#include "engine/construct3d/wall_rubber_band.h"
+#include "engine/tracking/point_evaluation.h"
+#include "engine/tracking/tool_table.h"
+#include "engine/tracking/tracking_cycle.h"
+#include "engine/tracking/translate_tracker.h"
+#include "engine/plan/base_2d_view.h"
 #include "engine/plan/plan_drawing.h"
 #include "engine/plan/plan_text.h"
 #include "tools/chambrino/room_display.h"
 #include "tools/chambrino/room_exchange.h"
 #include "tools/chambrino/room_labels.h"
 #include "tools/chambrino/room_merge.h"
+#include "tools/chambrino/room_tracking.h"
 #include "tools/chambrino/room_undo.h"
 #include "tools/chambrino/room_write_back.h"
+#include "tools/common/edit_tools.h"
 #include "tools/common/tool_result.h"
 #include "tools/common/shared_versions.h"
 
@@ -24,8 +34,17 @@
 #ifdef DOMISTO_TOOL_FRAME
 #include "shell/core/application.h"
 #include "shell/core/preferences.h"
+#include "shell/core/document_view.h"
+#include "shell/core/event_handler.h"
+#include "shell/core/window_controller.h"
+#include "shell/core/plan_clicks.h"
+#include "shell/inspectors/inspector_tables.h"
+#include "tools/chambrino/room_commands.h"
+#include "tools/chambrino/room_panes.h"
 #include "tools/chambrino/room_preferences.h"
+#include "shell/core/context_menu_factory.h"
 #include "tools/common/frame/close_confirmation.h"
+#include "tools/common/frame/edit_tool_window.h"
 #include "tools/common/frame/tool_auxlet_dispatcher.h"
 #endif
 
@@ -70,11 +89,29 @@ void InstallChambrinoReplacements()
     FileWriteToHub.Install(&ChambrinoFileWriteToHub);
     DoWriteObjectsToHub.Install(&ChambrinoWriteObjectsToHub);
     DoWriteBlackBoxToHub.Install(&ChambrinoWriteBlackBoxToHub);
+    // ---- the trackers ----
+    TrackObject.Install(&ChambrinoTrackObject);
+    EvaluatePoint.Install(&ChambrinoEvaluatePoint);
+    TrackTranslate.Install(&ChambrinoTrackTranslate);
+    UndoNameAfterTracking.Install(&ChambrinoUndoNameAfterTracking);
+    TranslatedBandWidth.Install(&RoomToolTranslatedBandWidth);
+    ResetStandardTool.Install(&ToolResetStandardTool);
+    Base2DViewDrawViewPoint.Install(&DrawNoViewPoint);
+    TopLevelObject.Install(&ChambrinoTopLevelObject);
 #ifdef DOMISTO_TOOL_FRAME
     // ---- the shell's slots and seams ----
     RegisterPreferenceDefaults.Install(&ChambrinoRegisterPreferenceDefaults);
     TerminateApplication.Install(&ConfirmCloseTerminateApplication);
     InstallToolAuxletDispatcher();
+    InstallRoomToolStartsNoTool();
+    ValidatePlanMenuItem.Install(&ChambrinoValidatePlanMenuItem);
+    DoClickWithEvent.Install(&ChambrinoDoClickWithEvent);
+    gPlanClickSeams.PopUpBaseContextMenu = &PopUpRoomBaseContextMenu;
+    ProgramInspectorPane.Install(&ChambrinoInspectorPane);
+    ToolPropertyType.Install(&ChambrinoToolPropertyType);
+    PlanBitOfPlanCommand.Install(&RoomPlanBitOfCommand);
+    BuildDocumentMenus.Install(&ChambrinoBuildDocumentMenus);
+    SolidRenderStyleTitle.Install(&ToolSolidRenderStyleTitle);
 #endif
 }
 
@@ -107,4 +144,12 @@ void RestoreChambrinoEngineSlots()
     FileWriteToHub.Restore();
     DoWriteObjectsToHub.Restore();
     DoWriteBlackBoxToHub.Restore();
+    TrackObject.Restore();
+    EvaluatePoint.Restore();
+    TrackTranslate.Restore();
+    UndoNameAfterTracking.Restore();
+    TranslatedBandWidth.Restore();
+    ResetStandardTool.Restore();
+    Base2DViewDrawViewPoint.Restore();
+    TopLevelObject.Restore();
 }

@@ -23,10 +23,28 @@
 //   StoreUndo, DoUndo, DoRedo, RestoreState (engine/fileformats/undo_snapshots.h)  <- ChambrinoStoreUndo, ...
 // the write-back (room_write_back.h):
 //   FileWriteToHub, DoWriteObjectsToHub, DoWriteBlackBoxToHub (tools/common/tool_result.h)  <- Chambrino...
+// the trackers (room_tracking.h):
+//   TrackObject (engine/tracking/tracking_cycle.h)  <- ChambrinoTrackObject
+//   EvaluatePoint (engine/tracking/point_evaluation.h)  <- ChambrinoEvaluatePoint
+//   TrackTranslate (engine/tracking/translate_tracker.h)  <- ChambrinoTrackTranslate
+//   UndoNameAfterTracking (engine/tracking/tool_table.h)  <- ChambrinoUndoNameAfterTracking
+//   TranslatedBandWidth (engine/construct3d/wall_rubber_band.h)  <- RoomToolTranslatedBandWidth
+//   ResetStandardTool (engine/model/edit_state.h)  <- ToolResetStandardTool (tools/common)
+//   Base2DViewDrawViewPoint (engine/plan/base_2d_view.h)  <- DrawNoViewPoint (tools/common)
+//   TopLevelObject (engine/model/top_level_commands.h)  <- ChambrinoTopLevelObject (room_display.h)
 // and, in the full build, the shell's:
 //   RegisterPreferenceDefaults (shell/core/preferences.h)  <- ChambrinoRegisterPreferenceDefaults
 //   TerminateApplication (shell/core/application.h)  <- ConfirmCloseTerminateApplication (tools/common/frame)
 //   the add-on tool entries of gPlanClickSeams  <- InstallToolAuxletDispatcher (tools/common/frame)
+//   SolidRenderStyleTitle (shell/core/context_menu_factory.h)  <- ToolSolidRenderStyleTitle (tools/common/frame)
+//   ValidatePlanMenuItem (shell/core/document_view.h)  <- ChambrinoValidatePlanMenuItem (room_commands.h)
+//   DoClickWithEvent (shell/core/plan_clicks.h)  <- ChambrinoDoClickWithEvent
+//   gPlanClickSeams.PopUpBaseContextMenu  <- PopUpRoomBaseContextMenu
+//   gPlanClickSeams' add-on entries, launch and launcher  <- InstallRoomToolStartsNoTool (room_commands.h)
+//   ProgramInspectorPane, ToolPropertyType (shell/inspectors/inspector_tables.h)
+//     <- ChambrinoInspectorPane, ChambrinoToolPropertyType (room_panes.h)
+//   PlanBitOfPlanCommand (shell/core/event_handler.h)  <- RoomPlanBitOfCommand (room_display.h)
+//   BuildDocumentMenus (shell/core/window_controller.h)  <- ChambrinoBuildDocumentMenus (room_commands.h)
 
 #include "engine/fileformats/slots.h"
 #include "engine/model/support_folders.h"

@@ -1,5 +1,7 @@
 #include "tools/chambrino/room_display.h"
 
+#include "engine/model/top_level_commands.h"
+
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
 #include "engine/model/edit_state.h"
@@ -105,4 +107,29 @@ void ChambrinoDrawObject(Objex* object, const RECT* dirty, int32_t flags, const 
     HostDrawObject(object, dirty, flags, transform);
     if (object && object->type == kDetailShapeObj && object->subtype >= 1 && object->subtype <= 9)
         DrawRoomText(object);
+}
+
+int32_t RoomPlanBitOfCommand(int32_t command)
+{
+    struct Group {
+        int32_t first, last, detail;
+    };
+    constexpr Group kGroups[] = {{5335, 5342, 5389}, {5343, 5350, 5390}, {11000, 11007, 11008}};
+    for (const Group& g : kGroups) {
+        if (command == g.detail)
+            return kRoomPlans::kDetail;
+        if (command >= g.first && command <= g.last)
+            return kRoomPlans::kFoundation << (command - g.first);
+    }
+    return 0;
+}
+
+void ChambrinoTopLevelObject(Objex* object, int32_t command, intptr_t parameter)
+{
+    const bool moveToPlan = (command >= 5335 && command <= 5342) || command == 5389;
+    if (moveToPlan && object && gCurDocument) {
+        object->planBits = RoomPlanBitOfCommand(command);
+        return;
+    }
+    HostTopLevelObject(object, command, parameter);
 }

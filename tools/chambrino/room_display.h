@@ -52,3 +52,12 @@ bool ChambrinoIsObjectOnCurrentPlan(const Objex* object, int32_t planFlags);
 void ChambrinoGetObjectPlanColor(const Objex* object, RGBColor* color);
 // The host's drawing, then the room's name on every 2D shape of kind 1 to 9.
 void ChambrinoDrawObject(Objex* object, const RECT* dirty, int32_t flags, const TransformPreview* transform);
+
+// The plan bit of a plan command in the room tool's numbering, which puts
+// plan bit 1 on the last command of each group: "Move to Plan" 5389 (1),
+// 5335-5342 (2-256); work on a plan 5390 (1), 5343-5350 (2-256); visible
+// plans 11008 (1), 11000-11007 (2-256). 0 for any other number.
+int32_t RoomPlanBitOfCommand(int32_t command);
+// The shared top-level command with "Move to Plan" in that numbering
+// (TopLevelObject).
+void ChambrinoTopLevelObject(Objex* object, int32_t command, intptr_t parameter);

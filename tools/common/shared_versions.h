@@ -35,3 +35,8 @@ Objex* ToolReadAPlugInObject(Layer* layer, bool append);
 // No data block of another tool is kept (StorePlugInData): the component,
 // room, site survey and model template tools.
 void StoreNoPlugInData(std::unique_ptr<uint8_t[]> data, int32_t length, int32_t toolID);
+
+class Base2DView;
+// The plan without the 3D viewpoint marker (Base2DViewDrawViewPoint): the
+// room and site survey tools. A press on the camera still drags it.
+void DrawNoViewPoint(Base2DView* view);

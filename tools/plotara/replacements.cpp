@@ -6,7 +6,10 @@
 #include "engine/fileformats/undo_snapshots.h"
 #include "engine/model/slots.h"
 #include "engine/model/support_folders.h"
+#include "engine/model/edit_state.h"
+#include "engine/plan/base_2d_view.h"
 #include "engine/plan/dimension_objects.h"
+#include "tools/common/edit_tools.h"
 #include "tools/common/shared_versions.h"
 #include "tools/common/tool_result.h"
 #include "tools/plotara/site_exchange.h"
@@ -18,7 +21,9 @@
 #include "shell/core/application.h"
 #include "shell/core/preferences.h"
 #include "shell/core/slots.h"
+#include "shell/core/context_menu_factory.h"
 #include "tools/common/frame/close_confirmation.h"
+#include "tools/common/frame/edit_tool_window.h"
 #include "tools/common/frame/tool_auxlet_dispatcher.h"
 #endif
 
@@ -61,10 +66,14 @@ void InstallPlotaraReplacements()
     LocalDomainAuxletPath.Install(&ToolLocalDomainAuxletPath);
     KeyFileWrite.Install(&ToolKeyFileWrite);
     ReadAPlugInObject.Install(&ToolReadAPlugInObject);
+    // The room tool's forms, which the site survey tool shares.
+    ResetStandardTool.Install(&ToolResetStandardTool);
+    Base2DViewDrawViewPoint.Install(&DrawNoViewPoint);
 #ifdef DOMISTO_TOOL_FRAME
     // ---- the shell's slots and seams ----
     RegisterPreferenceDefaults.Install(&PlotaraRegisterPreferenceDefaults);
     TerminateApplication.Install(&ConfirmCloseTerminateApplication);
     InstallToolAuxletDispatcher();
+    SolidRenderStyleTitle.Install(&ToolSolidRenderStyleTitle);
 #endif
 }

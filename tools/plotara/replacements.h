@@ -13,10 +13,13 @@
 //   LocalDomainAuxletPath (engine/model/support_folders.h)  <- ToolLocalDomainAuxletPath (tools/common)
 //   KeyFileWrite (engine/fileformats/document_file.h)  <- ToolKeyFileWrite (tools/common)
 //   ReadAPlugInObject (engine/fileformats/exchange_objects.h)  <- ToolReadAPlugInObject (tools/common)
+//   ResetStandardTool (engine/model/edit_state.h)  <- ToolResetStandardTool (tools/common)
+//   Base2DViewDrawViewPoint (engine/plan/base_2d_view.h)  <- DrawNoViewPoint (tools/common)
 // and, in the full build, the shell's:
 //   RegisterPreferenceDefaults (shell/core/preferences.h)  <- PlotaraRegisterPreferenceDefaults
 //   TerminateApplication (shell/core/application.h)  <- ConfirmCloseTerminateApplication (tools/common/frame)
 //   the add-on tool entries of gPlanClickSeams  <- InstallToolAuxletDispatcher (tools/common/frame)
+//   SolidRenderStyleTitle (shell/core/context_menu_factory.h)  <- ToolSolidRenderStyleTitle (tools/common/frame)
 
 #include "engine/model/support_folders.h"
 

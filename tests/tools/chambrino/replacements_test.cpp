@@ -5,7 +5,16 @@
 #include "engine/fileformats/exchange_read_tool.h"
 #include "engine/model/document_lists.h"
 #include "engine/model/replaceable.h"
+#include "engine/construct3d/wall_rubber_band.h"
+#include "engine/model/edit_state.h"
+#include "engine/plan/base_2d_view.h"
+#include "engine/tracking/point_evaluation.h"
+#include "engine/tracking/tool_table.h"
+#include "engine/tracking/tracking_cycle.h"
+#include "engine/tracking/translate_tracker.h"
 #include "tools/chambrino/room_exchange.h"
+#include "tools/chambrino/room_tracking.h"
+#include "tools/common/edit_tools.h"
 #include "tools/common/shared_versions.h"
 #include "tests/engine/fileformats/settings_block_fixture.h"
 
@@ -39,6 +48,14 @@ TEST(ChambrinoReplacements, InstallFillsTheSlots)
     EXPECT_EQ(LocalDomainAuxletPath.Current(), &ToolLocalDomainAuxletPath);
     EXPECT_EQ(KeyFileWrite.Current(), &ToolKeyFileWrite);
     EXPECT_EQ(ReadAPlugInObject.Current(), &ToolReadAPlugInObject);
+    // The trackers, the standard tool and the plan without its camera marker.
+    EXPECT_EQ(TrackObject.Current(), &ChambrinoTrackObject);
+    EXPECT_EQ(EvaluatePoint.Current(), &ChambrinoEvaluatePoint);
+    EXPECT_EQ(TrackTranslate.Current(), &ChambrinoTrackTranslate);
+    EXPECT_EQ(UndoNameAfterTracking.Current(), &ChambrinoUndoNameAfterTracking);
+    EXPECT_EQ(TranslatedBandWidth.Current(), &RoomToolTranslatedBandWidth);
+    EXPECT_EQ(ResetStandardTool.Current(), &ToolResetStandardTool);
+    EXPECT_EQ(Base2DViewDrawViewPoint.Current(), &DrawNoViewPoint);
     const OptionalPath folder = ApplicationTemporaryPath();
     ASSERT_TRUE(folder.has_value());
     EXPECT_NE(folder->find("com.velmorworks.chambrino"), std::string::npos);
@@ -47,6 +64,7 @@ TEST(ChambrinoReplacements, InstallFillsTheSlots)
                           +[] { StorePlugInData.Restore(); }, +[] { LocalDomainAuxletPath.Restore(); },
                           +[] { KeyFileWrite.Restore(); }, +[] { ReadAPlugInObject.Restore(); }})
         restore();
+    RestoreChambrinoEngineSlots();
 }
 
 }  // namespace

@@ -5,6 +5,10 @@
 #include "engine/fileformats/exchange_read_tool.h"
 #include "engine/model/replaceable.h"
 #include "engine/model/support_folders.h"
+#include "engine/model/edit_state.h"
+#include "engine/plan/base_2d_view.h"
+#include "tools/common/edit_tools.h"
+#include "tools/common/shared_versions.h"
 #include "tools/common/tool_result.h"
 #include "tools/plotara/site_exchange.h"
 #include "tests/engine/model/transform_fixture.h"
@@ -30,10 +34,14 @@ TEST(PlotaraReplacements, InstallFillsTheSlot)
     EXPECT_EQ(TranslateObject.Current(), &PlotaraTranslateObject);
     EXPECT_EQ(PlugInFileRead.Current(), &PlotaraPlugInFileRead);
     EXPECT_EQ(DoWriteObjectsToHub.Current(), &PlotaraWriteObjectsToHub);
+    // The room tool's forms that the site survey tool shares.
+    EXPECT_EQ(ResetStandardTool.Current(), &ToolResetStandardTool);
+    EXPECT_EQ(Base2DViewDrawViewPoint.Current(), &DrawNoViewPoint);
     for (auto restore : {+[] { TranslateObject.Restore(); }, +[] { PlugInFileRead.Restore(); },
                          +[] { DoReadPlugInObjects.Restore(); }, +[] { DoWriteObjectsToHub.Restore(); },
                          +[] { DoWriteBlackBoxToHub.Restore(); }, +[] { LocalDomainAuxletPath.Restore(); },
-                         +[] { KeyFileWrite.Restore(); }, +[] { ReadAPlugInObject.Restore(); }})
+                         +[] { KeyFileWrite.Restore(); }, +[] { ReadAPlugInObject.Restore(); },
+                         +[] { ResetStandardTool.Restore(); }, +[] { Base2DViewDrawViewPoint.Restore(); }})
         restore();
 }
 

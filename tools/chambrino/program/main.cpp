@@ -6,19 +6,23 @@
 #include "engine/fileformats/undo_snapshots.h"
 #include "engine/model/document.h"
 #include "engine/model/selection.h"
+#include "shell/core/app_controller.h"
 #include "shell/core/application.h"
 #include "shell/core/command_numbers.h"
 #include "shell/core/document.h"
 #include "shell/core/document_controller.h"
 #include "shell/core/preferences.h"
+#include "shell/inspectors/inspector_controller.h"
 #include "shell/core/window_controller.h"
 #include "tools/chambrino/replacements.h"
 #include "tools/chambrino/room_preferences.h"
 #include "tools/chambrino/room_merge.h"
 #include "tools/chambrino/room_start_up.h"
+#include "tools/chambrino/room_window.h"
 #include "tools/common/frame/auxlet_frame.h"
 #include "tools/common/frame/close_confirmation.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 
 namespace {
@@ -36,8 +40,13 @@ void ApplicationDidFinishLaunching()
     }
     gCurDocument = document->documentModel();
     QDVWindowController* window = document->windowController();
-    if (const int floor = FloorNumberOfLayer(gCurDocument->itsCurLayer); floor != 0 && window)
+    if (window)
+        SetUpRoomToolWindow(*window);
+    // A current layer that is none of the three floors leaves the pop-up without a choice.
+    if (const int floor = FloorNumberOfLayer(gCurDocument->itsCurLayer); window && floor != 0)
         window->selectFloorMenuItem(command::kWorkOnFirstFloor + floor - 1);
+    else if (window && window->activeFloorTBPopUpButton())
+        window->activeFloorTBPopUpButton()->setCurrentIndex(-1);
     SetUpRoomToolDocState(PreferenceBool(ASXShowGridKey), static_cast<int16_t>(PreferenceInt(ASXGridStyleKey)));
     SetUpActiveTabLayer(0);
     SelectAllLayers(gCurDocument->itsLayers, kDeselect, 0);
@@ -55,6 +64,9 @@ int main(int argc, char** argv)
 {
     QDVApplication app(argc, argv, QStringLiteral("Chambrino"), QStringLiteral("Chambrino"));
     StartShellCore();
+    // The inspector is the tool's only panel; its tools are in the window.
+    AppController::registerPanelMaker(AppController::kInspector,
+                                      []() -> std::unique_ptr<FloatingPanel> { return std::make_unique<InspectorController>(); });
     InstallChambrinoReplacements();
     StartAuxletFrame(kChambrinoAuxletID);
     SetAuxletResultTool(QStringLiteral("Chambrino"), kChambrinoBundleIdentifier);

@@ -3,7 +3,9 @@
 // close request ends it with no update; a file it cannot read ends it after
 // its alert. On a design that carries the rooms a Kitchen and a Den left,
 // an edit and Update give the host their walls and labels and keep the
-// rooms with the design for the next run.
+// rooms with the design for the next run. A user who picks Kitchen, drags a
+// room out with the mouse, drags its side, undoes, redoes and updates gives
+// the host the walls of the room as it was after the drag.
 
 #include "engine/fileformats/byte_stream.h"
 #include "engine/model/bounds.h"
@@ -27,7 +29,9 @@
 #include <QMainWindow>
 #include <QWidget>
 
+#include <cmath>
 #include <cstring>
+#include <optional>
 #include <fstream>
 #include <vector>
 
@@ -286,6 +290,120 @@ TEST_F(ChambrinoProgramCheck, AnUpdateWhoseFileCannotBeMadeLeavesTheHostsDesignA
     EXPECT_EQ(Bytes(RoomBlock(model)->data, RoomBlock(model)->data + RoomBlock(model)->length), block);
     std::filesystem::remove_all(inTheWay);
     AuxletDispatcher::resetSharedAuxletDispatcher();
+}
+
+
+// The window's point (its own coordinates) of the first pixel in the left
+// column that shows the colour of the middle of the template's picture.
+std::optional<QPoint> FindTemplateRow(const QImage& window, const char* picture)
+{
+    const QImage icon(QStringLiteral(CHAMBRINO_RESOURCES_DIR "/") + QLatin1String(picture));
+    if (icon.isNull() || window.isNull())
+        return std::nullopt;
+    const QRgb colour = icon.pixel(icon.width() / 2, icon.height() / 2);
+    for (int y = 0; y < window.height(); ++y) {
+        for (int x = 0; x < std::min(80, window.width()); ++x) {
+            if (window.pixel(x, y) == colour)
+                return QPoint(x + 4, y + 4);
+        }
+    }
+    return std::nullopt;
+}
+
+void MouseTo(const QString& window, QPoint at)
+{
+    Xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QString::number(at.x()),
+             QString::number(at.y())});
+    Pump(60);
+}
+
+void MouseButton(const char* action)
+{
+    Xdotool({QString::fromLatin1(action), QStringLiteral("1")});
+    Pump(150);
+}
+
+// A press, moves in steps and a release through the window system.
+void DragOnWindow(const QString& window, QPoint from, QPoint to)
+{
+    MouseTo(window, from);
+    MouseButton("mousedown");
+    for (int step = 1; step <= 6; ++step)
+        MouseTo(window, from + (to - from) * step / 6);
+    MouseButton("mouseup");
+}
+
+void KeyOnWindow(const QString& window, const char* key)
+{
+    Xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
+    Xdotool({QStringLiteral("key"), QString::fromLatin1(key)});
+    Pump(400);
+}
+
+TEST_F(ChambrinoProgramCheck, AUserDrawsAKitchenDragsItsSideUndoesRedoesAndTheHostGetsItsWalls)
+{
+    AuxletDispatcher* dispatcher = startHostDispatcher(kChambrinoAuxletID);
+    ASSERT_NE(dispatcher, nullptr);
+    QDVDocument* design = documents->newDocument();
+    ASSERT_NE(design, nullptr);
+    DocumentModel* model = design->documentModel();
+    gCurDocument = model;
+    ASSERT_TRUE(dispatcher->launchAuxletWithID(kChambrinoAuxletID));
+    const qint64 pid = toolPid = dispatcher->auxletEntryForID(kChambrinoAuxletID)->plugInProcessID();
+    ASSERT_TRUE(waitUntilRunning(pid));
+    ASSERT_TRUE(PumpUntil([&] { return !ShownWindows(pid, QStringLiteral("Untitled")).isEmpty(); }, 10000));
+    Pump(800);
+    const QString window = ShownWindows(pid, QStringLiteral("Untitled")).first();
+    Xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
+    Pump(300);
+
+    // Kitchen, found by its picture in the template table.
+    const QImage shown = QGuiApplication::primaryScreen()->grabWindow(window.toULongLong()).toImage();
+    const std::optional<QPoint> kitchen = FindTemplateRow(shown, "RTKitchen.png");
+    ASSERT_TRUE(kitchen) << "no Kitchen row in the window";
+    MouseTo(window, *kitchen);
+    MouseButton("click");
+
+    // A drag in the plan stamps the kitchen where the mouse goes up; its
+    // right side (168 inches right of its middle, at the plan's zoom of 0.6)
+    // is then dragged 40 further right.
+    const QPoint drop(620, 480);
+    DragOnWindow(window, drop - QPoint(30, 20), drop);
+    const int side = drop.x() + static_cast<int>(std::lround(168 * 0.6));
+    DragOnWindow(window, QPoint(side, drop.y() + 40), QPoint(side + 40, drop.y() + 40));
+    QDir().mkpath(QStringLiteral(CHAMBRINO_PICTURES_DIR));
+    QGuiApplication::primaryScreen()->grabWindow(window.toULongLong())
+        .save(QStringLiteral(CHAMBRINO_PICTURES_DIR "/user_kitchen.png"));
+    KeyOnWindow(window, "ctrl+z");
+    KeyOnWindow(window, "ctrl+shift+z");
+
+    const QString question = QStringLiteral("Update your design before closing?");
+    ASSERT_TRUE(PressKeysOn(pid, QStringLiteral("Untitled"), {QStringLiteral("ctrl+q")},
+                            [&] { return !ShownWindows(pid, question).isEmpty(); }))
+        << "Quit asked nothing: the kitchen did not change the design";
+    ASSERT_TRUE(PressKeysOn(pid, question, {QStringLiteral("Return")}, [&] { return !ProcessIsRunning(pid); }));
+    ASSERT_TRUE(waitUntilEnded(pid));
+    ASSERT_TRUE(PumpUntil([&] { return dispatcher->auxletEntryForID(kChambrinoAuxletID)->plugInAvailable(); },
+                          10000));
+    Pump(300);
+    ASSERT_EQ(closings(kAuxletClosingUpdate).size(), 1u);
+
+    // The host's first floor: the kitchen's outline and its label; the
+    // outline is wider than the template by the dragged side.
+    const FloorCounts counts = CountFirstFloor(model);
+    EXPECT_EQ(counts.exterior, 1);
+    EXPECT_EQ(counts.interior, 0);
+    EXPECT_EQ(counts.labels, 1);
+    gCurDocument = model;
+    for (Objex* o = GetLayerFromName("First Floor")->firstObject; o; o = o->next) {
+        if (o->type != kWallObj)
+            continue;
+        RecomputeObjectBounds(o);
+        const float width = o->bounds3D.floatRight - o->bounds3D.floatLeft;
+        EXPECT_GT(width, 2 * 168 + 40) << "the side drag is not in the host's walls";
+        EXPECT_LT(width, 2 * 168 + 120);
+    }
+    EXPECT_TRUE(SaveHostPlan(design, QStringLiteral(CHAMBRINO_PICTURES_DIR "/host_user_kitchen.png")));
 }
 
 }  // namespace
