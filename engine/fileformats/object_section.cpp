@@ -139,6 +139,11 @@ void LinkIntoGroup(SectionState* state, Objex* object)
 // puts it. False when the stream fails.
 bool ReadSectionObject(SectionState* state, Layer* target)
 {
+    // A member lives on its group's layer, so it is read and completed there
+    // even when a layer record turns up inside the group's brackets (walls
+    // take their floor's height): reopened, it gives the same design.
+    if (state->inGroup && state->group && state->group->layer)
+        target = state->group->layer;
     Objex* object = ReadAnObject(target, !state->inGroup);
     if (StreamReadFailed()) {
         DeleteObj(object);
