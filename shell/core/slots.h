@@ -10,6 +10,7 @@
 //   BuildDocumentMenus    window_controller.h  HostBuildDocumentMenus
 //   DoClickWithEvent      plan_clicks.h        HostDoClickWithEvent
 //   DocumentDisplayName   document.h           HostDocumentDisplayName
+//   MakeWindowController  document.h           HostMakeWindowController
 //   RegisterPreferenceDefaults  preferences.h  HostRegisterPreferenceDefaults
 //   SharedLiveViewController  live_view_protocol.h  HostSharedLiveViewController
 //   TerminateApplication  application.h        HostTerminateApplication
