@@ -200,6 +200,8 @@ FireplaceWindowController::FireplaceWindowController(QDVDocument* document)
     for (int tag = 0; tag < kFireplaceDimensionPages; ++tag)
         form_->dimensionPagePopUpButton->setItemData(tag, tag);
     form_->dimensionBox->setContentView(form_->dimensionBoxTabView);
+    // The page on show fills the strip below its tabs.
+    form_->dimensionBoxTabView->installEventFilter(this);
 
     // The window shows no plan: the 3D view takes the plan's place and the
     // dimension box stands at its right.
@@ -455,7 +457,7 @@ void FireplaceWindowController::switchFireplaceDimensionPage(int page)
     if (page >= 0 && page < kFireplaceDimensionPages) {
         QWidget* view = pages_[page];
         form_->dimensionBoxTabView->setContentView(view);
-        view->resize(form_->dimensionBoxTabView->width(), form_->dimensionBoxTabView->height() - 20);
+        fitPageToTabView();
         // Tab leads from the 3D view into the page's first field.
         static constexpr int kFirstOfPage[kFireplaceDimensionPages] = {kFaceWidthControl, kHearthWidthControl,
                                                                        kChimneyWidthControl};
@@ -744,8 +746,17 @@ void FireplaceWindowController::windowWillClose()
     }
 }
 
+void FireplaceWindowController::fitPageToTabView()
+{
+    QDVDocumentBoxTabView* tabs = form_->dimensionBoxTabView;
+    if (QWidget* page = tabs->contentView())
+        page->resize(tabs->width(), tabs->height() - 20);
+}
+
 bool FireplaceWindowController::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == form_->dimensionBoxTabView && event->type() == QEvent::Resize)
+        fitPageToTabView();
     if (watched == window() && event->type() == QEvent::WindowStateChange) {
         const auto* change = static_cast<QWindowStateChangeEvent*>(event);
         const bool was = change->oldState() & Qt::WindowMinimized;

@@ -158,6 +158,7 @@ private:
     void setupFireplaceToolbar();
     void applyDimension(int dimension, float value);
     void updatePage(int page);
+    void fitPageToTabView();
     // The controls of a dimension enabled or not; the text emptied and the
     // stepper at 0 when there is nothing to show.
     void enableDimension(int dimension, bool enabled);
