@@ -740,10 +740,11 @@ void FireplaceWindowController::windowDidDeminiaturize()
 
 void FireplaceWindowController::windowWillClose()
 {
-    if (model_ && model_ == gCurDocument) {
+    if (model_ && model_ == gCurDocument)
         gCurDocument = nullptr;
-        QSettings().setValue(QString::fromLatin1(kFireplaceWindowFrameKey), window()->geometry());
-    }
+    // The shell may have made another document current already as it closes
+    // this one: the frame is kept whichever is current.
+    QSettings().setValue(QString::fromLatin1(kFireplaceWindowFrameKey), window()->geometry());
 }
 
 void FireplaceWindowController::fitPageToTabView()

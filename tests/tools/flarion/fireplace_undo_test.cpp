@@ -172,6 +172,22 @@ TEST_F(FireplaceUndoTest, UndoAfterAHearthDepthChangeBringsBackRecordPiecesAndCo
     EXPECT_NEAR(HearthReach(), reach + 20.0f, 1e-3);
 }
 
+TEST_F(FireplaceUndoTest, UndoIsOfferedOnlyForStepsTheRingStillHolds)
+{
+    gUndoLevels = 500;
+    for (int i = 0; i < 30; ++i) {
+        record_.hearthDepth[0] = 10.0f + i;
+        ASSERT_EQ(StoreUndo("Hearth Depth"), 1);
+    }
+    int undos = 0;
+    while (CanUndo() && undos < 40) {
+        DoUndo();
+        ++undos;
+    }
+    EXPECT_EQ(undos, gTotalUndos - 1);
+    EXPECT_EQ(record_.hearthDepth[0], 10.0f + 30 - gTotalUndos);
+}
+
 TEST_F(FireplaceUndoTest, ASnapshotWithoutThePartLeavesTheRecordAsItWas)
 {
     const std::string host = scratchPath("host.dat");

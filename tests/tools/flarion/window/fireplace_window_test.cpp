@@ -28,6 +28,9 @@
 #include <QComboBox>
 #include <QDir>
 #include <QDoubleSpinBox>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSettings>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -175,6 +178,28 @@ TEST_F(FireplaceWindowTest, TheProgramsSlotsReachTheWindowAndOnlyTheViewsCommand
     // Every picture names its dimension.
     EXPECT_EQ(window->dimensionImageView(kMantleElevationControl)->toolTip(), QStringLiteral("Mantel elevation"));
     EXPECT_EQ(window->dimensionImageView(kChimneyPotDepthControl)->toolTip(), QStringLiteral("Chimney pot depth"));
+}
+
+TEST_F(FireplaceWindowTest, WithoutASavedFrameTheWindowTakesTheScreensHeightAndKeepsItsFrameOnClose)
+{
+    const QRect visible = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect placed = window->window()->geometry();
+    EXPECT_EQ(placed.x(), visible.x() + 5);
+    EXPECT_EQ(placed.y(), visible.y());
+    EXPECT_EQ(placed.height(), visible.height() - 5);
+    EXPECT_FALSE(QSettings().contains(QString::fromLatin1(kFireplaceWindowFrameKey)));
+    const QRect moved(40, 30, 700, 500);
+    window->window()->setGeometry(moved);
+    documents->closeDocument(document);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(gCurDocument, nullptr);
+    EXPECT_EQ(QSettings().value(QString::fromLatin1(kFireplaceWindowFrameKey)).toRect(), moved);
+    // The next window opens where this one was.
+    QDVDocument* next = documents->newDocument();
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->windowController()->window()->geometry(), moved);
+    document = next;
+    gCurDocument = next->documentModel();
 }
 
 TEST_F(FireplaceWindowTest, WithoutAStyleEveryControlIsEmptyAndOff)
