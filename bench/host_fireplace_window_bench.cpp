@@ -5,15 +5,14 @@
 // with plain file calls and the scene's triangles drawn once by
 // glDrawArrays. Goal: the click at most 3 times the baseline.
 
+#include "bench/construct_bench_support.h"
 #include "bench/host_session.h"
-#include "engine/construct3d/plane_records.h"
 #include "engine/construct3d/scene_build.h"
 #include "engine/construct3d/scene_list.h"
 #include "engine/fileformats/undo_snapshots.h"
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
 #include "engine/model/objects.h"
-#include "engine/model/plane_objects.h"
 #include "engine/render/live_view_surface.h"
 #include "engine/render/rt_frame.h"
 #include "shell/core/document.h"
@@ -121,20 +120,6 @@ struct PeninsulaWindow {
     }
 };
 
-std::vector<float> SceneTriangles()
-{
-    std::vector<float> corners;
-    for (const PlaneObject* object = gGLPlaneObjects.first; object; object = object->next) {
-        for (const Plane* plane = object->firstPlane; plane; plane = plane->next) {
-            for (int32_t i = 1; i + 1 < plane->vertexCount; ++i) {
-                for (const PlaneVertex* v : {&plane->vertices[0], &plane->vertices[i], &plane->vertices[i + 1]})
-                    corners.insert(corners.end(), {v->x, v->y, v->z});
-            }
-        }
-    }
-    return corners;
-}
-
 void BM_FireplaceFaceWidthStepperClick(benchmark::State& state)
 {
     PeninsulaWindow peninsula;
@@ -172,7 +157,7 @@ void BM_FireplaceFaceWidthStepperBaseline(benchmark::State& state)
         return;
     }
     const std::string path = *slot + ".baseline";
-    const std::vector<float> triangles = SceneTriangles();
+    const std::vector<float> triangles = SceneTriangleCorners();
     RTInitializeGLScene();
     RTSetViewpoint(CurrentDocState());
     glEnableClientState(GL_VERTEX_ARRAY);
@@ -181,11 +166,7 @@ void BM_FireplaceFaceWidthStepperBaseline(benchmark::State& state)
             std::fwrite(bytes.data(), 1, bytes.size(), file);
             std::fclose(file);
         }
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-        glColor3ub(200, 200, 200);
-        glVertexPointer(3, GL_FLOAT, 0, triangles.data());
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(triangles.size() / 3));
-        glFinish();
+        DrawPlainTriangles(triangles);
     }
     glDisableClientState(GL_VERTEX_ARRAY);
     std::remove(path.c_str());

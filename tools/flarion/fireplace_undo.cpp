@@ -4,68 +4,12 @@
 #include "engine/fileformats/little_endian_fields.h"
 #include "engine/fileformats/undo_snapshots.h"
 #include "tools/flarion/fireplace_state.h"
+#include "tools/flarion/fireplace_state_fields.h"
 #include "tools/flarion/fireplace_window.h"
 
 #include <optional>
 
 namespace {
-
-// The part's fields in order, no pad bytes; the tags are the caller's.
-template <typename Io, typename State>
-void FlarionElementFields(Io& io, State& s)
-{
-    io.Value(s.faceInclude);
-    io.Value(s.faceWidth);
-    io.Value(s.faceHeight);
-    io.Value(s.faceDepth);
-    io.Value(s.faceTextureID);
-    io.Value(s.faceColor);
-    io.Value(s.faceTextureScale);
-
-    io.Value(s.fireboxWidth);
-    io.Value(s.fireboxHeight);
-    io.Value(s.fireboxDepth);
-    io.Value(s.fireboxElevation);
-    io.Value(s.fireboxTextureID);
-    io.Value(s.fireboxColor);
-    io.Value(s.fireboxTextureScale);
-
-    io.Value(s.hearthInclude);
-    io.Value(s.hearthWidth);
-    io.Value(s.hearthHeight);
-    io.Value(s.hearthDepth);
-    io.Value(s.hearthTextureID);
-    io.Value(s.hearthColor);
-    io.Value(s.hearthTextureScale);
-    io.Value(s.angledHearth);
-
-    io.Value(s.mantleInclude);
-    io.Value(s.mantleWidth);
-    io.Value(s.mantleHeight);
-    io.Value(s.mantleDepth);
-    io.Value(s.mantleElevation);
-    io.Value(s.mantleTextureID);
-    io.Value(s.mantleColor);
-    io.Value(s.mantleTextureScale);
-
-    io.Value(s.chimneyInclude);
-    io.Value(s.chimneyWidth);
-    io.Value(s.chimneyHeight);
-    io.Value(s.chimneyDepth);
-    io.Value(s.chimneyElevation);
-    io.Value(s.chimneyTextureID);
-    io.Value(s.chimneyColor);
-    io.Value(s.chimneyTextureScale);
-
-    io.Value(s.chimneyPotInclude);
-    io.Value(s.chimneyPotWidth);
-    io.Value(s.chimneyPotHeight);
-    io.Value(s.chimneyPotDepth);
-    io.Value(s.chimneyPotElevation);
-    io.Value(s.chimneyPotTextureID);
-    io.Value(s.chimneyPotColor);
-    io.Value(s.chimneyPotTextureScale);
-}
 
 // The part read from the snapshot being restored, held until the design
 // itself has replaced the document's.
@@ -99,7 +43,7 @@ void WriteFlarionElements()
         return;
     LittleEndianWriter writer;
     writer.Value(kFlarionElementsTag);
-    FlarionElementFields(writer, *gCurFireplace);
+    FireplaceElementFields(writer, *gCurFireplace, false);
     writer.Value(kFlarionElementsEndTag);
 }
 
@@ -117,7 +61,7 @@ bool ReadFlarionElements(FireplaceState* state)
     }
     FireplaceState read = *state;
     LittleEndianReader reader;
-    FlarionElementFields(reader, read);
+    FireplaceElementFields(reader, read, false);
     int16_t endTag = 0;
     ReadStdShort(&endTag);
     if (StreamReadFailed())
