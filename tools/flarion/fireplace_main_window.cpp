@@ -132,8 +132,10 @@ int ActivePot(const FireplaceState& s)
 
 int ElementOf(const FireplaceState& s, int dimension)
 {
+    const bool firebox = dimension >= kFireboxWidthControl && dimension <= kFireboxElevationControl;
     switch (kDimensions[dimension].index) {
-    case DimensionIndex::kFace: return ActiveFace(s);
+    // The peninsula's one firebox is element 0.
+    case DimensionIndex::kFace: return firebox && ActiveFace(s) >= kFireplaceFireboxes ? 0 : ActiveFace(s);
     case DimensionIndex::kPot: return ActivePot(s);
     case DimensionIndex::kNone: return 0;
     }

@@ -312,6 +312,7 @@ TEST_F(FireplaceWindowTest, OnAPeninsulaSideTheBodyShowsTheFrontAndThePotIsTheOn
     EXPECT_EQ(record.chimneyPotWidth[0], width + 1.0f);
     EXPECT_EQ(UndoActionName(), "Chimney Pot Width");
     EXPECT_EQ(shown(kChimneyPotWidthControl), readout(width + 1.0f));
+    window->window()->grab().save(PicturesFolder() + QStringLiteral("/window_peninsula_chimney.png"));
 }
 
 TEST_F(FireplaceWindowTest, WithoutTheChimneyThePotAndAllSixAreOff)
