@@ -291,6 +291,7 @@ void FireplaceWindowController::windowDidLoad()
     DocumentModel* model = document() ? document()->documentModel() : nullptr;
     if (!model || model != gCurDocument)
         return;
+    refreshSelectionState();
     if (AppController* app = AppController::sharedAppController()) {
         app->loadColorsForDocument(model);
         app->resetStandardTool(true);
