@@ -1,8 +1,13 @@
 #include "bench/construct_bench_support.h"
 
 #include "engine/construct3d/construct3d_hooks.h"
+#include "engine/construct3d/plane_records.h"
+#include "engine/construct3d/scene_list.h"
+#include "engine/model/plane_objects.h"
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
+
+#include <GL/gl.h>
 
 InchDocument::InchDocument()
 {
@@ -59,4 +64,27 @@ Objex* MakeLinkedPieces(const std::vector<int>& counts, int16_t type, Objex* sou
         link = &piece->next;
     }
     return first;
+}
+
+std::vector<float> SceneTriangleCorners()
+{
+    std::vector<float> corners;
+    for (const PlaneObject* object = gGLPlaneObjects.first; object; object = object->next) {
+        for (const Plane* plane = object->firstPlane; plane; plane = plane->next) {
+            for (int32_t i = 1; i + 1 < plane->vertexCount; ++i) {
+                for (const PlaneVertex* v : {&plane->vertices[0], &plane->vertices[i], &plane->vertices[i + 1]})
+                    corners.insert(corners.end(), {v->x, v->y, v->z});
+            }
+        }
+    }
+    return corners;
+}
+
+void DrawPlainTriangles(const std::vector<float>& corners)
+{
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glColor3ub(200, 200, 200);
+    glVertexPointer(3, GL_FLOAT, 0, corners.data());
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(corners.size() / 3));
+    glFinish();
 }

@@ -32,3 +32,10 @@ std::vector<int> PiecePointCounts(const Objex* owner);
 // counts, made from the source and linked in a list as a build hangs them.
 // The caller frees the list.
 Objex* MakeLinkedPieces(const std::vector<int>& counts, int16_t type, Objex* source);
+
+// The current scene's polygons as triangle fans: three corners (x, y, z) each.
+std::vector<float> SceneTriangleCorners();
+// The corners drawn once as plain grey triangles by glDrawArrays, after a
+// clear, and finished: the plain frame the 3D views' benches compare with.
+// The current context's camera and vertex array state are the caller's.
+void DrawPlainTriangles(const std::vector<float>& corners);

@@ -517,8 +517,12 @@ bool ReadDocumentStream(DocumentStreamKind kind, void (*readTrailer)())
         read = ReadLeadingSections(kind, version, target->itsDocState);
         fresh->itsPaletteList = nullptr;
         read = read && ReadTrailingSections(version, &replaced) && HasAllFloors();
-        if (read && readTrailer)
+        // A trailer it cannot trust fails the whole read, so nothing is swapped in.
+        if (read && readTrailer) {
+            ClearStreamReadFailure();
             readTrailer();
+            read = !StreamReadFailed();
+        }
         ReleaseInputStream();
     }
     if (read) {

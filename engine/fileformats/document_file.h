@@ -110,7 +110,8 @@ enum class DocumentStreamKind {
 // when every section was read and the three floors are there, swaps it into
 // the current document. Releases the input in every case. `readTrailer`, when
 // given, reads what a program wrote after the palettes, once the sections
-// were read and before the input goes.
+// were read and before the input goes; a trailer reader that marks the
+// stream failed (MarkStreamReadFailed) fails the read.
 bool ReadDocumentStream(DocumentStreamKind kind, void (*readTrailer)() = nullptr);
 
 // The first of "First Floor", "Second Floor", "Third Floor" that is active

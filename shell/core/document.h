@@ -94,6 +94,11 @@ float CalculateTileScale(FloatRect* drawing);
 // its name; nothing without a current document or for an empty text.
 void AssignStringToSelectedObjects(const QString& text);
 
+// The document's window controller, made once by makeWindowControllers; the
+// host's is the shared class, a tool's may be its own build of it.
+std::unique_ptr<QDVWindowController> HostMakeWindowController(QDVDocument* document);
+extern Replaceable<std::unique_ptr<QDVWindowController>(QDVDocument*)> MakeWindowController;
+
 // The host's: the file's name, "Untitled" while there is none. A tool names
 // every window after itself.
 QString HostDocumentDisplayName(const QDVDocument& document);

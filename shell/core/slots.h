@@ -10,6 +10,7 @@
 //   BuildDocumentMenus    window_controller.h  HostBuildDocumentMenus
 //   DoClickWithEvent      plan_clicks.h        HostDoClickWithEvent
 //   DocumentDisplayName   document.h           HostDocumentDisplayName
+//   MakeWindowController  document.h           HostMakeWindowController
 //   PlanBitOfPlanCommand  event_handler.h      HostPlanBitOfPlanCommand
 //   RegisterPreferenceDefaults  preferences.h  HostRegisterPreferenceDefaults
 //   SolidRenderStyleTitle  context_menu_factory.h  HostSolidRenderStyleTitle

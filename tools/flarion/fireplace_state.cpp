@@ -2,14 +2,15 @@
 
 #include "engine/fileformats/byte_stream.h"
 #include "engine/fileformats/little_endian_fields.h"
+#include "tools/flarion/fireplace_state_fields.h"
 
 FireplaceState* gCurFireplace = nullptr;
 
 namespace {
 
-// The stream form in order. A run of flag bytes of odd length is followed by
-// a pad byte, which keeps the 16-bit values aligned; the two pot flags need
-// none. The four leading codes are unsigned in the file.
+// The stream form in order: the record's own fields, then the elements of
+// its components with their pad bytes. The four leading codes are unsigned
+// in the file.
 template <typename Io, typename State>
 void FireplaceStateFields(Io& io, State& s)
 {
@@ -26,61 +27,7 @@ void FireplaceStateFields(Io& io, State& s)
     io.Value(reserved);
     io.Value(reserved);
 
-    io.Value(s.faceInclude);
-    io.Pad();
-    io.Value(s.faceWidth);
-    io.Value(s.faceHeight);
-    io.Value(s.faceDepth);
-    io.Value(s.faceTextureID);
-    io.Value(s.faceColor);
-    io.Value(s.faceTextureScale);
-
-    io.Value(s.fireboxWidth);
-    io.Value(s.fireboxHeight);
-    io.Value(s.fireboxDepth);
-    io.Value(s.fireboxElevation);
-    io.Value(s.fireboxTextureID);
-    io.Value(s.fireboxColor);
-    io.Value(s.fireboxTextureScale);
-
-    io.Value(s.hearthInclude);
-    io.Pad();
-    io.Value(s.hearthWidth);
-    io.Value(s.hearthHeight);
-    io.Value(s.hearthDepth);
-    io.Value(s.hearthTextureID);
-    io.Value(s.hearthColor);
-    io.Value(s.hearthTextureScale);
-    io.Value(s.angledHearth);
-
-    io.Value(s.mantleInclude);
-    io.Pad();
-    io.Value(s.mantleWidth);
-    io.Value(s.mantleHeight);
-    io.Value(s.mantleDepth);
-    io.Value(s.mantleElevation);
-    io.Value(s.mantleTextureID);
-    io.Value(s.mantleColor);
-    io.Value(s.mantleTextureScale);
-
-    io.Value(s.chimneyInclude);
-    io.Pad();
-    io.Value(s.chimneyWidth);
-    io.Value(s.chimneyHeight);
-    io.Value(s.chimneyDepth);
-    io.Value(s.chimneyElevation);
-    io.Value(s.chimneyTextureID);
-    io.Value(s.chimneyColor);
-    io.Value(s.chimneyTextureScale);
-
-    io.Value(s.chimneyPotInclude);
-    io.Value(s.chimneyPotWidth);
-    io.Value(s.chimneyPotHeight);
-    io.Value(s.chimneyPotDepth);
-    io.Value(s.chimneyPotElevation);
-    io.Value(s.chimneyPotTextureID);
-    io.Value(s.chimneyPotColor);
-    io.Value(s.chimneyPotTextureScale);
+    FireplaceElementFields(io, s, true);
 }
 
 }  // namespace

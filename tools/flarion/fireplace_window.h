@@ -1,8 +1,9 @@
 #pragma once
 // What the fireplace tool's other parts ask of its main window: its face
 // tabs rebuilt for the current fireplace, its dimension controls refreshed,
-// and the 3D view turned to the active face. The window fills these slots
-// when it is made; until then they do nothing.
+// and the 3D view turned to the active face. The program fills the first
+// three with the main window's (fireplace_main_window.h), which reach the
+// main window controller; the defaults do nothing.
 
 #include "engine/model/replaceable.h"
 

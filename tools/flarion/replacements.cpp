@@ -3,6 +3,7 @@
 #include "engine/fileformats/document_file.h"
 #include "engine/fileformats/exchange_objects.h"
 #include "engine/fileformats/exchange_read_tool.h"
+#include "engine/fileformats/undo_snapshots.h"
 #include "engine/model/doc_state.h"
 #include "engine/model/support_folders.h"
 #include "engine/plan/dynamic_draw_engine.h"
@@ -10,16 +11,22 @@
 #include "tools/common/shared_versions.h"
 #include "tools/common/tool_result.h"
 #include "tools/flarion/fireplace_hub.h"
+#include "tools/flarion/fireplace_undo.h"
 
 // The shell's versions come with the shell (the full build).
 #ifdef DOMISTO_TOOL_FRAME
 #include "shell/core/application.h"
+#include "shell/core/document.h"
+#include "shell/core/live_view_protocol.h"
 #include "shell/core/preferences.h"
 #include "tools/common/assistant/assistant_controller.h"
 #include "tools/common/frame/close_confirmation.h"
 #include "tools/flarion/fireplace_assistant.h"
 #include "tools/flarion/fireplace_preferences.h"
 #include "tools/common/frame/tool_auxlet_dispatcher.h"
+#include "tools/common/live_view/main_window_live_view.h"
+#include "tools/flarion/fireplace_main_window.h"
+#include "tools/flarion/fireplace_window.h"
 #endif
 
 void InstallFlarionReplacements()
@@ -33,6 +40,13 @@ void InstallFlarionReplacements()
     LocalDomainAuxletPath.Install(&ToolLocalDomainAuxletPath);
     KeyFileWrite.Install(&ToolKeyFileWrite);
     ReadAPlugInObject.Install(&ToolReadAPlugInObject);
+    // ---- undo ----
+    SaveState.Install(&FlarionSaveState);
+    RestoreState.Install(&FlarionRestoreState);
+    StoreUndo.Install(&FlarionStoreUndo);
+    DoUndo.Install(&FlarionDoUndo);
+    DoRedo.Install(&FlarionDoRedo);
+    UndoSnapshotNamePrefix.Install(&FlarionUndoSnapshotNamePrefix);
 #ifdef DOMISTO_TOOL_FRAME
     // ---- the shell's slots and seams ----
     TerminateApplication.Install(&ConfirmCloseTerminateApplication);
@@ -40,5 +54,11 @@ void InstallFlarionReplacements()
     RegisterPreferenceDefaults.Install(&FlarionRegisterPreferenceDefaults);
     InitializeDocState.Install(&FlarionInitializeDocState);
     MakeAssistantPages.Install(&MakeFireplaceAssistantPages);
+    // ---- the main window ----
+    MakeWindowController.Install(&FireplaceMakeWindowController);
+    SharedLiveViewController.Install(&MainWindowSharedLiveViewController);
+    SetupBoxTabViewForCurrentFireplace.Install(&FireplaceWindowSetupBoxTabView);
+    UpdateFireplaceDimensionControls.Install(&FireplaceWindowUpdateDimensionControls);
+    UpdateStepperIncrementWithValue.Install(&FireplaceWindowUpdateStepperIncrement);
 #endif
 }

@@ -10,14 +10,21 @@
 //   LocalDomainAuxletPath (engine/model/support_folders.h)  <- ToolLocalDomainAuxletPath (tools/common)
 //   KeyFileWrite (engine/fileformats/document_file.h)  <- ToolKeyFileWrite (tools/common)
 //   ReadAPlugInObject (engine/fileformats/exchange_objects.h)  <- ToolReadAPlugInObject (tools/common)
+//   SaveState, RestoreState, StoreUndo, DoUndo, DoRedo, UndoSnapshotNamePrefix
+//     (engine/fileformats/undo_snapshots.h)  <- the Flarion versions (fireplace_undo.h)
 // and, in the full build, the shell's:
 //   TerminateApplication (shell/core/application.h)  <- ConfirmCloseTerminateApplication (tools/common/frame)
 //   the add-on tool entries of gPlanClickSeams  <- InstallToolAuxletDispatcher (tools/common/frame)
 //   RegisterPreferenceDefaults (shell/core/preferences.h)  <- FlarionRegisterPreferenceDefaults
 //   InitializeDocState (engine/model/doc_state.h)  <- FlarionInitializeDocState
 //   MakeAssistantPages (tools/common/assistant/assistant_controller.h)  <- MakeFireplaceAssistantPages
-// The main window's slots (fireplace_window.h) stay empty until the window
-// fills them.
+//   MakeWindowController (shell/core/document.h)  <- FireplaceMakeWindowController
+//   SharedLiveViewController (shell/core/live_view_protocol.h)  <- MainWindowSharedLiveViewController (tools/common/live_view)
+//   SetupBoxTabViewForCurrentFireplace, UpdateFireplaceDimensionControls,
+//   UpdateStepperIncrementWithValue (fireplace_window.h)  <- the main window's (fireplace_main_window.h)
+// Still on their defaults until the 3D view's commands come:
+//   RepositionToActiveFace (fireplace_window.h), FireplaceToolbarViewpointMenu
+//   (fireplace_main_window.h).
 
 #include <cstdint>
 

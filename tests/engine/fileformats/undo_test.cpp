@@ -1,5 +1,6 @@
 #include "engine/fileformats/undo_snapshots.h"
 
+#include "engine/fileformats/byte_stream.h"
 #include "engine/fileformats/document_file.h"
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
@@ -351,6 +352,27 @@ TEST_F(UndoTest, DamagedSnapshotLeavesTheDocumentAndTurnsUndoOff)
     EXPECT_TRUE(shell.ShowedAlert(kRestoreFailed));
     EXPECT_EQ(gUndoActive, 0);
     EXPECT_FALSE(CanUndo());
+}
+
+TEST_F(UndoTest, ATrailerThatFailsItsReadLeavesTheDocumentAsItWas)
+{
+    Draw(1);
+    const std::string path = UndoSnapshotPath(document_, 0).value();
+    ASSERT_EQ(HostSaveState(path.c_str()), 1);
+    Draw(2);
+    Layer* const layers = document_->itsLayers;
+    static int sAfterRead = 0;
+    sAfterRead = 0;
+    const auto refuse = [] { MarkStreamReadFailed(); };
+    const auto after = [] { ++sAfterRead; };
+    EXPECT_EQ(RestoreStateWith(path.c_str(), after, refuse), 0);
+    EXPECT_EQ(document_->itsLayers, layers);
+    EXPECT_EQ(ObjectsOnFirstFloor(), 2);
+    EXPECT_EQ(sAfterRead, 0);
+    // A trailer that reads cleanly lets the design come back.
+    EXPECT_EQ(RestoreStateWith(path.c_str(), after, [] {}), 1);
+    EXPECT_EQ(ObjectsOnFirstFloor(), 1);
+    EXPECT_EQ(sAfterRead, 1);
 }
 
 TEST_F(UndoTest, RestoreReloadsAChangedTerrainAndTraceImage)

@@ -34,6 +34,16 @@ void ToolDoClickWithEvent(PlanPressView&, const PlanPress& press)
     sCalls.push_back("DoClickWithEvent " + std::to_string(press.clickCount));
 }
 
+// A tool's own build of the window controller.
+class ToolWindowController : public QDVWindowController {
+public:
+    using QDVWindowController::QDVWindowController;
+};
+std::unique_ptr<QDVWindowController> ToolMakeWindowController(QDVDocument* document)
+{
+    return std::make_unique<ToolWindowController>(document);
+}
+
 QStringList MenuTitles(QDVWindowController* controller)
 {
     QStringList titles;
@@ -64,9 +74,17 @@ TEST_F(ShellSlotsTest, AToolsWindowVersionsServeTheWindowsOwnCallers)
     }
     EXPECT_FALSE(BuildDocumentMenus.IsReplaced());
     EXPECT_FALSE(WindowDidBecomeMain.IsReplaced());
+    {
+        ScopedReplacement<std::unique_ptr<QDVWindowController>(QDVDocument*)> make(MakeWindowController,
+                                                                                  &ToolMakeWindowController);
+        QDVDocument* tool = documents->newDocument();
+        ASSERT_NE(tool, nullptr);
+        EXPECT_NE(dynamic_cast<ToolWindowController*>(tool->windowController()), nullptr);
+    }
     QDVDocument* host = documents->newDocument();
     ASSERT_NE(host, nullptr);
     EXPECT_EQ(MenuTitles(host->windowController()).value(0), QStringLiteral("&File"));
+    EXPECT_EQ(dynamic_cast<ToolWindowController*>(host->windowController()), nullptr);
     EXPECT_EQ(gCurDocument, host->documentModel());
 }
 

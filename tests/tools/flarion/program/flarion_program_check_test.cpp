@@ -111,6 +111,23 @@ protected:
         return PressKeysOn(pid, question, {QStringLiteral("Return")}, [&] { return !ProcessIsRunning(pid); });
     }
 
+    // The edit of a person at the main window: Tab from the 3D view into the
+    // face width, a new width and Return; Quit then asks to update the
+    // host's design: Update.
+    static bool editFaceWidthQuitAndUpdate(qint64 pid)
+    {
+        const QString question = QStringLiteral("Update your design before closing?");
+        const auto asked = [&] { return !ShownWindows(pid, question).isEmpty(); };
+        if (!PressKeysOn(pid, QStringLiteral("Untitled"),
+                         {QStringLiteral("Tab"), QStringLiteral("8"), QStringLiteral("0"), QStringLiteral("Return"),
+                          QStringLiteral("ctrl+q")},
+                         asked)) {
+            ADD_FAILURE() << "Quit asked nothing: the new face width did not change the design";
+            return false;
+        }
+        return PressKeysOn(pid, question, {QStringLiteral("Return")}, [&] { return !ProcessIsRunning(pid); });
+    }
+
     // The host's launcher starts the built tool on a design that `fill`
     // made; `drive` works the tool until it quits. The host's design, once
     // the host is done with the tool's result; null after a failure.
@@ -189,7 +206,7 @@ TEST_F(FlarionProgramCheck, AnEditThenUpdateHandsTheHostAResult)
     ASSERT_NE(pid, 0);
     EXPECT_TRUE(ShownWindows(pid, QStringLiteral("Unable to launch")).isEmpty());
 
-    ASSERT_TRUE(editQuitAndUpdate(pid));
+    ASSERT_TRUE(editFaceWidthQuitAndUpdate(pid));
     ASSERT_TRUE(waitUntilEnded(pid));
     Pump(300);
     ASSERT_EQ(closings(kAuxletClosingUpdate).size(), 1u);
@@ -233,7 +250,7 @@ TEST_F(FlarionProgramCheck, AnEditThenUpdateHandsTheHostAResult)
 
 TEST_F(FlarionProgramCheck, FromTheHostsLauncherTheEditedFireplaceReplacesItsGroup)
 {
-    DocumentModel* model = launchFromTheHost(&FireplaceDesign, &editQuitAndUpdate);
+    DocumentModel* model = launchFromTheHost(&FireplaceDesign, &editFaceWidthQuitAndUpdate);
     ASSERT_NE(model, nullptr);
 
     // The new group on the second floor in place of 57; 12 stays.

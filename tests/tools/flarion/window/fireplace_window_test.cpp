@@ -1,0 +1,436 @@
+// The fireplace tool's main window, made as the program makes it and worked
+// through the window system (QTest on its QWindow): the rules that enable
+// each control per style and face, the edits that store, rebuild and record
+// one undo step only when a value changes, the check boxes, the toolbar,
+// the wider face seen in the 3D view, and undo showing the old value.
+
+#include "engine/fileformats/undo_snapshots.h"
+#include "engine/model/doc_state.h"
+#include "engine/model/document.h"
+#include "engine/model/objects.h"
+#include "engine/model/typed_input.h"
+#include "shell/core/document.h"
+#include "shell/core/live_view_protocol.h"
+#include "shell/core/sheet_controller.h"
+#include "tests/shell/core/host_fixture.h"
+#include "tools/flarion/fireplace_build.h"
+#include "tools/flarion/fireplace_defaults.h"
+#include "tools/flarion/fireplace_editing.h"
+#include "tools/flarion/fireplace_face_tabs.h"
+#include "tools/flarion/fireplace_main_window.h"
+#include "tools/flarion/fireplace_preferences.h"
+#include "tools/flarion/fireplace_state.h"
+#include "tools/flarion/fireplace_window.h"
+#include "tools/flarion/replacements.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSettings>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QTest>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString PicturesFolder()
+{
+    QDir().mkpath(QString::fromLatin1(FLARION_PICTURES_DIR));
+    return QString::fromLatin1(FLARION_PICTURES_DIR);
+}
+
+class FireplaceWindowTest : public HostTest {
+protected:
+    void SetUp() override
+    {
+        HostTest::SetUp();
+        InstallFlarionReplacements();
+        FlarionRegisterPreferenceDefaults();
+        document = documents->newDocument();
+        ASSERT_NE(document, nullptr);
+        gCurDocument = document->documentModel();
+        gCurDocument->itsDocState->unitSystem = 3;
+        gCurFireplace = &record;
+        window = dynamic_cast<FireplaceWindowController*>(document->windowController());
+        ASSERT_NE(window, nullptr);
+    }
+
+    void TearDown() override
+    {
+        if (gCurDocument)
+            SanitizeUndoFiles(gCurDocument);
+        gCurFireplace = nullptr;
+        HostTest::TearDown();
+    }
+
+    // The style's defaults built, the ring started on it and the window shown
+    // and active with the tabs and controls of the new fireplace.
+    void design(void (*defaults)(FireplaceState*), int page = 0)
+    {
+        record = FireplaceState{};
+        InitializeFireplace(&record);
+        defaults(&record);
+        BuildFireplaceOfStyle(true);
+        InitializeUndo();
+        SetupBoxTabViewForCurrentFireplace();
+        choosePage(page);
+        show();
+    }
+
+    void show()
+    {
+        QMainWindow* w = window->window();
+        w->show();
+        w->raise();
+        w->activateWindow();
+        ASSERT_TRUE(WaitForExposed(w));
+        QTest::qWaitForWindowActive(w->windowHandle(), 1000);
+    }
+
+    void choosePage(int page)
+    {
+        QComboBox* popUp = window->dimensionPagePopUpButton();
+        popUp->setCurrentIndex(page);
+        window->dimensionPagePopUpButtonChanged();
+    }
+
+    // A click through the window, in the middle of the widget or at `at`.
+    void click(QWidget* widget, QPoint at = QPoint(-1, -1))
+    {
+        QWidget* top = widget->window();
+        const QPoint local = at.x() < 0 ? widget->rect().center() : at;
+        QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, widget->mapTo(top, local));
+        QCoreApplication::processEvents();
+    }
+
+    void clickTab(int face)
+    {
+        QDVDocumentBoxTabView* tabs = window->dimensionBoxTabView();
+        click(tabs, tabs->labelRect(face).center().toPoint());
+        ASSERT_EQ(record.activeFace, face);
+    }
+
+    // The upper arrow of a stepper.
+    void stepUp(int dimension)
+    {
+        QDoubleSpinBox* stepper = window->dimensionStepper(dimension);
+        click(stepper, QPoint(stepper->width() / 2, stepper->height() / 4));
+    }
+
+    void type(int dimension, const QString& text) { TypeIntoField(window->dimensionText(dimension), text); }
+
+    QString shown(int dimension) const { return window->dimensionText(dimension)->text(); }
+
+    bool enabled(int dimension) const
+    {
+        return window->dimensionText(dimension)->isEnabled() && window->dimensionStepper(dimension)->isEnabled();
+    }
+
+    static QString readout(float inches)
+    {
+        QLineEdit edit;
+        LineEditField field(&edit);
+        SetFloatItem(&field, inches);
+        return edit.text();
+    }
+
+    // A new build gives new identifiers to the pieces.
+    static uint32_t firstPieceID()
+    {
+        const Objex* first = gCurDocument->itsCurLayer->firstObject;
+        return first ? first->objectID : 0;
+    }
+
+    QDVDocument* document = nullptr;
+    FireplaceWindowController* window = nullptr;
+    FireplaceState record{};
+};
+
+TEST_F(FireplaceWindowTest, TheProgramsSlotsReachTheWindowAndOnlyTheViewsCommandsAreToCome)
+{
+    EXPECT_TRUE(MakeWindowController.IsReplaced());
+    EXPECT_TRUE(SharedLiveViewController.IsReplaced());
+    EXPECT_TRUE(SetupBoxTabViewForCurrentFireplace.IsReplaced());
+    EXPECT_TRUE(UpdateFireplaceDimensionControls.IsReplaced());
+    EXPECT_TRUE(UpdateStepperIncrementWithValue.IsReplaced());
+    // Still to come with the 3D view's commands.
+    EXPECT_FALSE(RepositionToActiveFace.IsReplaced());
+    EXPECT_FALSE(FireplaceToolbarViewpointMenu.IsReplaced());
+
+    design(SetSplitFireplaceDefaults);
+    // The defaults did nothing; these reach the window.
+    EXPECT_EQ(window->dimensionBoxTabView()->tabNameArray(), (QStringList{"Front", "Back"}));
+    record.faceDepth[0] = 30.0f;
+    UpdateFireplaceDimensionControls();
+    EXPECT_EQ(shown(kFaceDepthControl), readout(30.0f));
+    UpdateStepperIncrementWithValue(2.5f);
+    for (int d = 0; d < kFireplaceDimensionCount; ++d)
+        EXPECT_EQ(window->dimensionStepper(d)->singleStep(), 2.5) << d;
+    // Every picture names its dimension.
+    EXPECT_EQ(window->dimensionImageView(kMantleElevationControl)->toolTip(), QStringLiteral("Mantel elevation"));
+    EXPECT_EQ(window->dimensionImageView(kChimneyPotDepthControl)->toolTip(), QStringLiteral("Chimney pot depth"));
+}
+
+TEST_F(FireplaceWindowTest, WithoutASavedFrameTheWindowTakesTheScreensHeightAndKeepsItsFrameOnClose)
+{
+    const QRect visible = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect placed = window->window()->geometry();
+    EXPECT_EQ(placed.x(), visible.x() + 5);
+    EXPECT_EQ(placed.y(), visible.y());
+    EXPECT_EQ(placed.height(), visible.height() - 5);
+    EXPECT_FALSE(QSettings().contains(QString::fromLatin1(kFireplaceWindowFrameKey)));
+    const QRect moved(40, 30, 700, 500);
+    window->window()->setGeometry(moved);
+    documents->closeDocument(document);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(gCurDocument, nullptr);
+    EXPECT_EQ(QSettings().value(QString::fromLatin1(kFireplaceWindowFrameKey)).toRect(), moved);
+    // The next window opens where this one was.
+    QDVDocument* next = documents->newDocument();
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->windowController()->window()->geometry(), moved);
+    document = next;
+    gCurDocument = next->documentModel();
+}
+
+TEST_F(FireplaceWindowTest, WithoutAStyleEveryControlIsEmptyAndOff)
+{
+    record = FireplaceState{};
+    gCurFireplace = &record;
+    SetupBoxTabViewForCurrentFireplace();
+    for (int page = 0; page < kFireplaceDimensionPages; ++page) {
+        choosePage(page);
+        for (int d = 0; d < kFireplaceDimensionCount; ++d) {
+            if (FireplaceDimensionPage(d) != page)
+                continue;
+            EXPECT_FALSE(window->dimensionText(d)->isEnabled()) << d;
+            EXPECT_TRUE(window->dimensionText(d)->text().isEmpty()) << d;
+            EXPECT_EQ(window->dimensionStepper(d)->value(), 0.0) << d;
+        }
+    }
+    EXPECT_EQ(window->dimensionBoxTabView()->tabNameArray(), QStringList{"Front"});
+    EXPECT_FALSE(window->includeChimneyButton()->isEnabled());
+    EXPECT_FALSE(window->includeHearthButton()->isChecked());
+}
+
+TEST_F(FireplaceWindowTest, TypingRetypingTheStoredValueStoresAndRecordsNothing)
+{
+    design(SetSingleFireplaceDefaults);
+    const QString before = shown(kFaceWidthControl);
+    ASSERT_EQ(before, readout(60.0f));
+    const uint32_t pieces = firstPieceID();
+    type(kFaceWidthControl, QStringLiteral("60"));
+    EXPECT_FALSE(CanUndo());
+    EXPECT_EQ(firstPieceID(), pieces);
+    // Rewritten as a readout either way.
+    EXPECT_EQ(shown(kFaceWidthControl), before);
+    type(kFaceWidthControl, QStringLiteral("5'"));
+    EXPECT_FALSE(CanUndo());
+    EXPECT_EQ(shown(kFaceWidthControl), before);
+}
+
+TEST_F(FireplaceWindowTest, TypingOnTheSplitBackFaceAWidthChangesBothFacesInOneStep)
+{
+    design(SetSplitFireplaceDefaults);
+    clickTab(1);
+    type(kFaceWidthControl, QStringLiteral("70"));
+    EXPECT_EQ(record.faceWidth[0], 70.0f);
+    EXPECT_EQ(record.faceWidth[1], 70.0f);
+    EXPECT_EQ(UndoActionName(), "Face Width");
+    DoUndo();
+    EXPECT_FALSE(CanUndo());
+    EXPECT_EQ(record.faceWidth[0], 60.0f);
+    EXPECT_EQ(record.faceWidth[1], 60.0f);
+}
+
+TEST_F(FireplaceWindowTest, TypingOnTheSplitSingleAFireboxHeightGoesToBothFireboxes)
+{
+    design(SetSplitSingleFireplaceDefaults);
+    EXPECT_FALSE(enabled(kFireboxDepthControl));
+    EXPECT_TRUE(enabled(kFireboxHeightControl));
+    const float height = record.fireboxHeight[0] - 2.0f;
+    type(kFireboxHeightControl, QString::number(height));
+    EXPECT_EQ(record.fireboxHeight[0], height);
+    EXPECT_EQ(record.fireboxHeight[1], height);
+    EXPECT_EQ(UndoActionName(), "Firebox Height");
+}
+
+TEST_F(FireplaceWindowTest, TheCornersAngledHearthDisablesTheHearthWidth)
+{
+    design(SetCornerFireplaceDefaults, 1);
+    choosePage(0);
+    EXPECT_FALSE(enabled(kFaceWidthControl));
+    EXPECT_TRUE(enabled(kFaceDepthControl));
+    choosePage(1);
+    QCheckBox* angled = window->angledHearthButton();
+    ASSERT_TRUE(angled->isVisible());
+    ASSERT_TRUE(angled->isEnabled());
+    EXPECT_TRUE(enabled(kHearthWidthControl));
+    click(angled, QPoint(8, angled->height() / 2));
+    EXPECT_EQ(record.angledHearth, 1);
+    EXPECT_TRUE(angled->isChecked());
+    EXPECT_FALSE(enabled(kHearthWidthControl));
+    EXPECT_EQ(UndoActionName(), "Toggle Angled Hearth");
+    // Without its hearth the box is off limits.
+    click(window->includeHearthButton(), QPoint(8, window->includeHearthButton()->height() / 2));
+    EXPECT_EQ(record.hearthInclude[0], 0);
+    EXPECT_FALSE(angled->isEnabled());
+    EXPECT_EQ(UndoActionName(), "Toggle Hearth");
+
+    design(SetSingleFireplaceDefaults, 1);
+    EXPECT_FALSE(angled->isVisible());
+    EXPECT_TRUE(enabled(kHearthWidthControl));
+}
+
+TEST_F(FireplaceWindowTest, OnAPeninsulaSideTheBodyShowsTheFrontAndThePotIsTheOneAtZero)
+{
+    design(SetPeninsulaFireplaceDefaults);
+    record.hearthDepth[1] = 21.0f;
+    clickTab(1);
+    for (int d = kFaceWidthControl; d <= kFireboxElevationControl; ++d)
+        EXPECT_FALSE(enabled(d)) << d;
+    EXPECT_EQ(shown(kFaceWidthControl), readout(record.faceWidth[0]));
+    EXPECT_EQ(shown(kFireboxHeightControl), readout(record.fireboxHeight[0]));
+    choosePage(1);
+    EXPECT_EQ(shown(kHearthDepthControl), readout(21.0f));
+    choosePage(2);
+    ASSERT_EQ(record.chimneyInclude, 1);
+    ASSERT_EQ(record.chimneyPotInclude[0], 1);
+    ASSERT_TRUE(enabled(kChimneyPotWidthControl));
+    UpdateStepperIncrementWithValue(1.0f);
+    const float width = record.chimneyPotWidth[0];
+    stepUp(kChimneyPotWidthControl);
+    EXPECT_EQ(record.chimneyPotWidth[0], width + 1.0f);
+    EXPECT_EQ(UndoActionName(), "Chimney Pot Width");
+    EXPECT_EQ(shown(kChimneyPotWidthControl), readout(width + 1.0f));
+    window->window()->grab().save(PicturesFolder() + QStringLiteral("/window_peninsula_chimney.png"));
+}
+
+TEST_F(FireplaceWindowTest, WithoutTheChimneyThePotAndAllSixAreOff)
+{
+    design(SetSingleFireplaceDefaults, 2);
+    QCheckBox* chimney = window->includeChimneyButton();
+    click(chimney, QPoint(8, chimney->height() / 2));
+    EXPECT_EQ(record.chimneyInclude, 0);
+    EXPECT_EQ(UndoActionName(), "Toggle Chimney");
+    EXPECT_FALSE(window->includeChimneyPotButton()->isEnabled());
+    for (int d = kChimneyWidthControl; d <= kChimneyPotDepthControl; ++d)
+        EXPECT_FALSE(enabled(d)) << d;
+}
+
+TEST_F(FireplaceWindowTest, TheToolbarHoldsTheTenItemsInFourGroupsAsIcons)
+{
+    const QStringList allowed = FireplaceWindowController::toolbarAllowedItemIdentifiers();
+    EXPECT_EQ(allowed, (QStringList{
+                           "Document Toolbar Animated Walk Item", "Document Toolbar Animated Fly Item",
+                           "Document Toolbar Controlled Walk Item", "Document Toolbar Controllerd Fly Item",
+                           "Document Toolbar Render Style Item", "Document Toolbar Render Final Item",
+                           "Document Toolbar Render Shadows Item", "Document Toolbar Lighting Options Item",
+                           "Document Toolbar General Options Item", "Document Toolbar Viewpoint Options Item",
+                           "Separator", "Space", "FlexibleSpace"}));
+    const QStringList defaults = FireplaceWindowController::toolbarDefaultItemIdentifiers();
+    ASSERT_EQ(defaults.size(), 13);
+    EXPECT_EQ(defaults.count(QStringLiteral("Separator")), 3);
+    EXPECT_EQ(defaults.indexOf(QStringLiteral("Separator")), 4);
+    EXPECT_EQ(defaults.lastIndexOf(QStringLiteral("Separator")), 11);
+    EXPECT_EQ(window->toolbarItemForItemIdentifier(QStringLiteral("Document Toolbar Active Floor Item")), nullptr);
+
+    QToolBar* toolbar = window->docToolbar();
+    ASSERT_NE(toolbar, nullptr);
+    EXPECT_EQ(toolbar->objectName(), QStringLiteral("Document Toolbar Identifier"));
+    EXPECT_EQ(toolbar->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    QStringList shownItems;
+    for (QAction* action : toolbar->actions())
+        shownItems << (action->isSeparator() ? QStringLiteral("Separator") : action->objectName());
+    EXPECT_EQ(shownItems, defaults);
+    const auto item = [&](const char* identifier) {
+        for (QAction* action : toolbar->actions())
+            if (action->objectName() == QLatin1String(identifier))
+                return action;
+        return static_cast<QAction*>(nullptr);
+    };
+    ASSERT_NE(item(kFireplaceRenderStyleItem), nullptr);
+    ASSERT_NE(item(kFireplaceRenderStyleItem)->menu(), nullptr);
+    EXPECT_EQ(item(kFireplaceRenderStyleItem)->menu()->actions().size(), 4);
+    EXPECT_EQ(item(kFireplaceCtrlFlyItem)->toolTip(),
+              QStringLiteral("Activates controlled fly-around navigation mode"));
+    EXPECT_EQ(item(kFireplaceCtrlFlyItem)->property("paletteLabel").toString(),
+              QStringLiteral("Controlled Fly Around"));
+    // The viewpoint menu is the 3D view commands' to fill.
+    ASSERT_NE(item(kFireplaceViewpointItem)->menu(), nullptr);
+    EXPECT_TRUE(item(kFireplaceViewpointItem)->menu()->actions().isEmpty());
+}
+
+TEST_F(FireplaceWindowTest, TypingAWiderFaceWidensItInThe3DView)
+{
+    // Plain colours: nothing to load.
+    record = FireplaceState{};
+    InitializeFireplace(&record);
+    SetSingleFireplaceDefaults(&record);
+    record.faceTextureID[0] = record.hearthTextureID[0] = record.mantleTextureID[0] = 0;
+    record.fireboxTextureID[0] = record.chimneyTextureID = record.chimneyPotTextureID[0] = 0;
+    record.faceColor[0] = RGBColor{40000, 40000, 40000};
+    record.hearthColor[0] = record.mantleColor[0] = record.chimneyColor = RGBColor{40000, 20000, 8000};
+    record.fireboxColor[0] = record.chimneyPotColor[0] = RGBColor{65535, 0, 0};
+    record.hearthInclude[0] = record.mantleInclude[0] = 0;
+    record.chimneyInclude = 0;
+    BuildFireplaceOfStyle(true);
+    InitializeUndo();
+    SetupBoxTabViewForCurrentFireplace();
+    choosePage(0);
+    show();
+    QWidget* view = window->liveViewOGLView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->isVisible());
+
+    const QImage before = view->grab().toImage();
+    window->window()->grab().save(PicturesFolder() + QStringLiteral("/window_face60.png"));
+    before.save(PicturesFolder() + QStringLiteral("/view_face60.png"));
+    ASSERT_FALSE(before.isNull());
+    // The face's right edge on the row through the middle of the view: the
+    // last pixel that is not the background of the row's far right.
+    const int row = before.height() / 2;
+    const QRgb background = before.pixel(before.width() - 1, row);
+    int edge = -1;
+    for (int x = before.width() - 1; x >= 0 && edge < 0; --x)
+        if (before.pixel(x, row) != background)
+            edge = x;
+    ASSERT_GT(edge, before.width() / 2);
+    ASSERT_LT(edge, before.width() - 8);
+    const QPoint outside(edge + 3, row);
+    const QRgb face = before.pixel(edge - 3, row);
+    ASSERT_NE(face, background);
+
+    type(kFaceWidthControl, QStringLiteral("80"));
+    ASSERT_EQ(record.faceWidth[0], 80.0f);
+    EXPECT_EQ(UndoActionName(), "Face Width");
+    const QImage after = view->grab().toImage();
+    after.save(PicturesFolder() + QStringLiteral("/view_face80.png"));
+    window->window()->grab().save(PicturesFolder() + QStringLiteral("/window_face80.png"));
+    EXPECT_EQ(before.pixel(outside), background);
+    EXPECT_EQ(after.pixel(outside), face);
+}
+
+TEST_F(FireplaceWindowTest, TypingAHearthDepthThenUndoShowsTheOldDepthAgain)
+{
+    design(SetSingleFireplaceDefaults, 1);
+    const float depth = record.hearthDepth[0];
+    type(kHearthDepthControl, QString::number(depth + 6));
+    ASSERT_EQ(record.hearthDepth[0], depth + 6);
+    EXPECT_EQ(shown(kHearthDepthControl), readout(depth + 6));
+    DoUndo();
+    EXPECT_EQ(record.hearthDepth[0], depth);
+    EXPECT_EQ(shown(kHearthDepthControl), readout(depth));
+    EXPECT_EQ(window->dimensionStepper(kHearthDepthControl)->value(), depth);
+}
+
+}  // namespace
