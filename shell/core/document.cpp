@@ -69,8 +69,16 @@ QDVDocument::~QDVDocument()
 void QDVDocument::makeWindowControllers()
 {
     if (!windowController_)
-        windowController_ = std::make_unique<QDVWindowController>(this);
+        windowController_ = MakeWindowController(this);
 }
+
+std::unique_ptr<QDVWindowController> HostMakeWindowController(QDVDocument* document)
+{
+    return std::make_unique<QDVWindowController>(document);
+}
+
+constinit Replaceable<std::unique_ptr<QDVWindowController>(QDVDocument*)> MakeWindowController(
+    &HostMakeWindowController);
 
 constinit Replaceable<QString(const QDVDocument&)> DocumentDisplayName(&HostDocumentDisplayName);
 

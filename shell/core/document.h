@@ -98,3 +98,8 @@ void AssignStringToSelectedObjects(const QString& text);
 // every window after itself.
 QString HostDocumentDisplayName(const QDVDocument& document);
 extern Replaceable<QString(const QDVDocument&)> DocumentDisplayName;
+
+// The window controller a document's window gets: the shared one in the
+// host, a tool's own build of it in a tool whose window differs.
+std::unique_ptr<QDVWindowController> HostMakeWindowController(QDVDocument* document);
+extern Replaceable<std::unique_ptr<QDVWindowController>(QDVDocument*)> MakeWindowController;

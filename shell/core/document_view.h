@@ -77,9 +77,9 @@ public:
 
     // ---- keys ----
     // Deletes the selection when the current layer has one.
-    void deleteBackward();
+    virtual void deleteBackward();
     // Nudges the selection of all layers (5036-5039), always one undo step.
-    void nudge(int32_t command);
+    virtual void nudge(int32_t command);
     // Some object of the current layer is selected.
     bool shouldProceedWithEditEvent() const;
 
@@ -95,13 +95,13 @@ public:
         QString title;
     };
     // Enabled state, check mark and title of a menu item of the tag.
-    MenuItemState validateMenuItem(int tag, const QString& title, bool checked) const;
+    virtual MenuItemState validateMenuItem(int tag, const QString& title, bool checked) const;
     // Applies validateMenuItem to the menu's actions that carry a tag.
     void validateMenu(QMenu* menu) const;
     // A menu action ("cut:", "setVisiblePlans:") with the item's tag,
     // forwarded to the command handler (plan_view_actions.h); false for an
     // action the view does not take.
-    bool performAction(std::string_view action, int32_t tag);
+    virtual bool performAction(std::string_view action, int32_t tag);
 
     // ---- the built-in PhotoView tool ----
     // Asks for one picture (a sheet on the window) for a new photo view.
@@ -152,6 +152,10 @@ public:
     Base2DView* documentView() override { return this; }
 
 protected:
+    // The part of the 3D view point marker a press at the point takes (one
+    // of the k...ViewPoint values); a tool whose plan never drives the
+    // camera answers kOffViewPoint.
+    virtual int16_t viewPointMarkerForPress(POINT where) const { return ptInViewPoint(where); }
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;

@@ -10,9 +10,13 @@
 //   BuildDocumentMenus    window_controller.h  HostBuildDocumentMenus
 //   DoClickWithEvent      plan_clicks.h        HostDoClickWithEvent
 //   DocumentDisplayName   document.h           HostDocumentDisplayName
+//   MakeWindowController  document.h           HostMakeWindowController
+//   PlanClickRulesFor     plan_clicks.h        HostPlanClickRules
 //   RegisterPreferenceDefaults  preferences.h  HostRegisterPreferenceDefaults
+//   ScrollWheelZoom       window_controller.h  HostScrollWheelZoom
 //   SharedLiveViewController  live_view_protocol.h  HostSharedLiveViewController
 //   TerminateApplication  application.h        HostTerminateApplication
+//   TopViewZoomLimits     settings_sheets.h    HostTopViewZoomLimits
 //   WindowDidBecomeMain   window_controller.h  HostWindowDidBecomeMain
 
 #include "shell/core/application.h"
@@ -20,4 +24,5 @@
 #include "shell/core/live_view_protocol.h"
 #include "shell/core/plan_clicks.h"
 #include "shell/core/preferences.h"
+#include "shell/core/settings_sheets.h"
 #include "shell/core/window_controller.h"

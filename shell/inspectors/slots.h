@@ -4,7 +4,11 @@
 // the slot and its host version. A tool installs its versions in
 // tools/<program>/replacements.cpp.
 //
-//   slot                header            host version
-//   WindowFlipsEnabled  opening_styles.h  HostWindowFlipsEnabled
+//   slot                      header               host version
+//   EditToolPaletteLayoutFor  edit_tool_palette.h  HostEditToolPaletteLayout
+//   PlanToolPaletteLayoutFor  plan_tool_palette.h  HostPlanToolPaletteLayout
+//   WindowFlipsEnabled        opening_styles.h     HostWindowFlipsEnabled
 
+#include "shell/inspectors/edit_tool_palette.h"
 #include "shell/inspectors/opening_styles.h"
+#include "shell/inspectors/plan_tool_palette.h"

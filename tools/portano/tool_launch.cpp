@@ -14,6 +14,8 @@
 #include "shell/core/preferences.h"
 #include "shell/core/tool_palettes.h"
 #include "shell/core/window_controller.h"
+#include "shell/inspectors/inspector_controller.h"
+#include "shell/inspectors/plan_tool_palette.h"
 #include "tools/common/frame/auxlet_frame.h"
 #include "tools/common/live_view/main_window_live_view.h"
 #include "engine/model/render_flags.h"
@@ -51,6 +53,14 @@ void ReadPreviewWallResource()
 }
 
 }  // namespace
+
+void StartComponentToolPanels()
+{
+    StartToolPalettes();
+    AppController::registerPanelMaker(AppController::kInspector, []() -> std::unique_ptr<FloatingPanel> {
+        return std::make_unique<InspectorController>();
+    });
+}
 
 void ComponentToolRegisterPreferenceDefaults()
 {
