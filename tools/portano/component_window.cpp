@@ -16,6 +16,7 @@
 #include "engine/model/shell_services.h"
 #include "engine/model/typed_input.h"
 #include "engine/plan/base_2d_view.h"
+#include "shell/core/app_controller.h"
 #include "shell/core/application.h"
 #include "shell/core/command_numbers.h"
 #include "shell/core/context_menu_factory.h"
@@ -39,7 +40,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QFormLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -47,7 +48,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
+#include <QSettings>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -190,6 +193,8 @@ ComponentWindowController::ComponentWindowController(QDVDocument* document)
     buildWorkspacePanel();
     adjustMenus();
 
+    placeWindow();
+
     DocumentModel* model = document->documentModel();
     const ScopedGlobal<DocumentModel*> current(gCurDocument, model);
     gCurToolSet = kCasingsToolSet;
@@ -197,6 +202,33 @@ ComponentWindowController::ComponentWindowController(QDVDocument* document)
         plan->loadToolPaletteForPlan(kCasingsToolSet);
     updateToolsetTBPopUpButton();
     updateWorkspaceProperties();
+}
+
+QRect PlaceComponentWindow(const QRect& frame, const QRect& visible, const QRect& snapTools, const QRect& planTools)
+{
+    const int height = visible.height() - planTools.height() - 5;
+    return QRect(snapTools.x() + snapTools.width() + 5, visible.y() + visible.height() - height, frame.width(),
+                 height);
+}
+
+void ComponentWindowController::placeWindow()
+{
+    QMainWindow* main = window();
+    AppController* app = AppController::sharedAppController();
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (app && screen && !QSettings().contains(WindowFrameKey(kDocumentWindowFrameName))) {
+        QWidget* snap = app->panel(AppController::kSnapTools)->window();
+        QWidget* plan = app->panel(AppController::kPlanTools)->window();
+        if (snap && plan) {
+            const QRect frame = main->frameGeometry();
+            const QRect placed = PlaceComponentWindow(frame, screen->availableGeometry(), snap->frameGeometry(),
+                                                      plan->frameGeometry());
+            const QRect inner = main->geometry();
+            main->setGeometry(placed.adjusted(inner.left() - frame.left(), inner.top() - frame.top(),
+                                              inner.right() - frame.right(), inner.bottom() - frame.bottom()));
+        }
+    }
+    RestoreWindowFrame(main, kDocumentWindowFrameName);
 }
 
 QStringList ComponentWindowController::toolbarDefaultItemIdentifiers()
@@ -440,6 +472,8 @@ bool ComponentWindowController::eventFilter(QObject* watched, QEvent* event)
             QTimer::singleShot(0, this, [] { TerminateApplication(); });
             return true;
         }
+        if (event->type() == QEvent::Move || event->type() == QEvent::Resize)
+            SaveWindowFrame(window(), kDocumentWindowFrameName);
         if (event->type() == QEvent::Resize) {
             gRenderDirty = 1;
             gRefreshRender = 1;

@@ -18,6 +18,7 @@
 #include "shell/core/settings_sheets.h"
 #include "shell/core/window_controller.h"
 
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -79,6 +80,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Without a saved frame: right of the snap palette, on the bottom of the
+    // screen's visible area, below the plan tools palette's height.
+    void placeWindow();
     void setupToolbar();
     void buildWorkspacePanel();
     void adjustMenus();
@@ -95,6 +99,14 @@ private:
     QCheckBox* scaleOnImportButton_ = nullptr;
     QButtonGroup* constrainButtons_ = nullptr;
 };
+
+// The preferences name of the window's frame.
+inline constexpr const char* kDocumentWindowFrameName = "DocumentWindow";
+// Where the window goes without a saved frame (frames with y down): its left
+// edge 5 right of the snap palette, its bottom on the visible area's bottom,
+// its height the visible height less the plan tools palette's and 5; its
+// width stays.
+QRect PlaceComponentWindow(const QRect& frame, const QRect& visible, const QRect& snapTools, const QRect& planTools);
 
 // MakeWindowController: the tool's window for its one document.
 std::unique_ptr<QDVWindowController> ComponentToolMakeWindowController(QDVDocument* document);

@@ -14,8 +14,8 @@ void ComponentToolRegisterPreferenceDefaults();
 // DocumentDisplayName: every window is titled with the build's name.
 QString ComponentToolDocumentDisplayName(const QDVDocument& document);
 
-// The panels the tool shows: its three tool palettes and the inspector
-// (registered before the application's delegate is made).
+// The panels the tool shows: its three tool palettes, the inspector and the
+// content library (registered before the application's delegate is made).
 void StartComponentToolPanels();
 
 // Once the first document and its window are made: the host's design is read

@@ -9,6 +9,7 @@
 #include "engine/model/localized.h"
 #include "engine/model/readouts.h"
 #include "engine/model/shell_services.h"
+#include "platform/mac_roman.h"
 #include "engine/model/selection.h"
 #include "engine/model/units.h"
 #include "engine/model/working_plane.h"
@@ -138,12 +139,14 @@ std::string ShapeReadoutText(const ShapeReadout& readout)
     const auto length = [](float inches) {
         std::string text;
         ConvertInchesToStr(std::fabs(inches), &text);
-        return text;
+        return MacRomanToUtf8(text);
     };
     std::string angle;
     ConvertAngleToStr(readout.angle, &angle);
+    angle = MacRomanToUtf8(angle);
     std::string pitch;
     ConvertPitchToStr(RiseAtRunOfTwelve(readout.angle), &pitch);
+    pitch = MacRomanToUtf8(pitch);
     const DocState* settings = CurrentDocState();
     const bool imperial = settings && settings->unitSystem == kUnitSystemImperial;
     const std::string pitchPart = part(imperial ? ", Pitch: %s : 12" : ", Pitch: %s : 10", pitch);

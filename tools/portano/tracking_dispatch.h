@@ -43,7 +43,7 @@ float RiseAtRunOfTwelve(float degrees);
 // The readout line in the current document's units: "Width: …, Height: …,
 // Length: …, Angle: …, Pitch: … : 12" with the parts that are not 0 (angle
 // and pitch always; ": 10" outside the imperial system), or for an arc
-// "Angle: …, Pitch: … : 12, Radius: …, Diameter: …".
+// "Angle: …, Pitch: … : 12, Radius: …, Diameter: …"; in UTF-8.
 std::string ShapeReadoutText(const ShapeReadout& readout);
 
 // Which tracker a cycle of the tool calls for the press in `click`.
