@@ -23,6 +23,7 @@
 #include "shell/inspectors/tool_cell_matrix.h"
 #include "tests/shell/core/window_input.h"
 #include "tests/tools/portano/shell/component_window_fixture.h"
+#include "tests/tools/portano/workspace_pictures.h"
 #include "tools/portano/component_palettes.h"
 #include "tools/portano/tool_builds.h"
 #include "tools/portano/workspace_settings.h"
@@ -31,6 +32,8 @@
 #include <QGuiApplication>
 #include <QStyleHints>
 #include <QMenu>
+#include <QPrinter>
+#include <QProcess>
 #include <QMenuBar>
 #include <QToolBar>
 #include <QTabBar>
@@ -39,6 +42,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -313,6 +317,59 @@ TEST_F(ComponentMainWindowTest, TheZoomSheetHoldsTheTopViewZoomToTheWorkspacesRa
         EXPECT_FLOAT_EQ(settings->printZoom, zoom);
         EXPECT_FLOAT_EQ(settings->zoom, zoom);
     }
+}
+
+TEST_F(ComponentMainWindowTest, TheGridIsFramedByTheBoundaryAndThePrintHoldsTheOutlinesAlone)
+{
+    DocState* settings = CurrentDocState();
+    settings->showGrid = 1;
+    settings->gridStyle = 1;
+    DeleteAllDesignObjects();
+    QDVDocumentView* view = controller->docView();
+    const QRect shown = view->visibleRect().translated(-view->bounds().topLeft()).toAlignedRect();
+    const QImage withGrid = view->grab(shown).toImage();
+    const OutlineColumns framed = FindOutlineColumns(withGrid);
+    ASSERT_GE(framed.left, 0);
+    EXPECT_TRUE(IsDark(withGrid.pixel(framed.left, withGrid.height() / 2)));
+    EXPECT_GE(framed.dashed, 0) << "no dashed centre line";
+    settings->showGrid = 0;
+    const QImage bare = view->grab(shown).toImage();
+    const QString pictures = QStringLiteral(DOMISTO_PICTURES_DIR);
+    QDir().mkpath(pictures);
+    bare.save(pictures + QStringLiteral("/workspace_grid_off.png"));
+    EXPECT_EQ(FindOutlineColumns(bare).dashed, -1) << "the centre line is drawn without the grid";
+
+    // Printed: a casing, no grid, no boundary.
+    settings->showGrid = 1;
+    casing = DrawCasing();
+    casing->planBits = settings->currentPlan;
+    const QString base = QDir::temp().filePath(QStringLiteral("portano_print_%1").arg(::getpid()));
+    QPrinter printer(QPrinter::ScreenResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(base + QStringLiteral(".pdf"));
+    ASSERT_TRUE(document->printFitted(&printer).has_value());
+    QProcess convert;
+    convert.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-aa"),
+                                               QStringLiteral("no"), QStringLiteral("-aaVector"), QStringLiteral("no"),
+                                               QStringLiteral("-singlefile"), QStringLiteral("-png"),
+                                               base + QStringLiteral(".pdf"), base});
+    ASSERT_TRUE(convert.waitForFinished(30000));
+    const QImage page(base + QStringLiteral(".png"));
+    QFile::remove(base + QStringLiteral(".pdf"));
+    QFile::remove(base + QStringLiteral(".png"));
+    ASSERT_FALSE(page.isNull());
+    page.save(pictures + QStringLiteral("/workspace_print.png"));
+    int dark = 0;
+    int light = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) {
+            const int grey = qGray(page.pixel(x, y));
+            dark += grey < 160 ? 1 : 0;
+            light += grey >= 160 && grey < 245 ? 1 : 0;
+        }
+    EXPECT_GT(dark, 100) << "no casing on the page";
+    EXPECT_LT(light, dark / 10) << "grid lines on the page";
+    EXPECT_EQ(FindOutlineColumns(page).dashed, -1) << "the boundary's centre line is printed";
 }
 
 TEST_F(FenstraMainWindowTest, TheWindowBuildShowsItsCasingsAndRecordsTheWindowCasingsName)
