@@ -111,7 +111,13 @@ constexpr PaneRow kPaneTable[] = {
 
 }  // namespace
 
-int32_t getToolPropertyType(int32_t tool)
+constinit Replaceable<int32_t(int32_t)> getToolPropertyType(&HostGetToolPropertyType);
+constinit Replaceable<int32_t(Objex*)> PaneTypeOfObject(&HostPaneTypeOfObject);
+constinit Replaceable<PaneClass(int32_t)> PaneClassForType(&HostPaneClassForType);
+constinit Replaceable<PaneClass(Objex*)> PaneClassForObject(&HostPaneClassForObject);
+constinit Replaceable<std::unique_ptr<InspectorPane>(PaneClass)> MakePane(&HostMakePane);
+
+int32_t HostGetToolPropertyType(int32_t tool)
 {
     gToolProperties = 1;
     for (const ToolRow& row : kToolTable) {
@@ -121,7 +127,7 @@ int32_t getToolPropertyType(int32_t tool)
     return 0;
 }
 
-int32_t PaneTypeOfObject(Objex* object)
+int32_t HostPaneTypeOfObject(Objex* object)
 {
     if (object->parent && IsObjectAFgProObject(object->parent))
         return kMeshGroup;
@@ -130,7 +136,7 @@ int32_t PaneTypeOfObject(Objex* object)
     return object->type;
 }
 
-PaneClass PaneClassForType(int32_t paneType)
+PaneClass HostPaneClassForType(int32_t paneType)
 {
     for (const PaneRow& row : kPaneTable) {
         if (paneType >= row.types.first && paneType <= row.types.last)
@@ -139,7 +145,7 @@ PaneClass PaneClassForType(int32_t paneType)
     return PaneClass::kNoPane;
 }
 
-PaneClass PaneClassForObject(Objex* object)
+PaneClass HostPaneClassForObject(Objex* object)
 {
     // A fill goes by the object's own kind, so a wall always reaches the
     // wall object pane, whichever pane the walk chose.
@@ -153,7 +159,7 @@ PaneClass PaneClassForObject(Objex* object)
     return PaneClass::kNoPane;
 }
 
-std::unique_ptr<InspectorPane> MakePane(PaneClass which)
+std::unique_ptr<InspectorPane> HostMakePane(PaneClass which)
 {
     switch (which) {
     case PaneClass::kWallTool: return std::make_unique<WallToolInspectorController>();
@@ -197,6 +203,10 @@ std::unique_ptr<InspectorPane> MakePane(PaneClass which)
     case PaneClass::kWindow: return std::make_unique<WindowInspectorController>();
     case PaneClass::kDoor: return std::make_unique<DoorInspectorController>();
     case PaneClass::kSkylight: return std::make_unique<SkylightInspectorController>();
+    case PaneClass::kComponentTool1:
+    case PaneClass::kComponentTool2:
+    case PaneClass::kComponentTool3:
+    case PaneClass::kComponentObject:
     case PaneClass::kNoPane:
     case PaneClass::kCount: break;
     }

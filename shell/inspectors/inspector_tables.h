@@ -3,6 +3,8 @@
 // class serves a pane type, which objects have properties at all and which
 // pane types share a pane. Adding a pane is adding its rows here.
 
+#include "engine/model/replaceable.h"
+
 #include <cstdint>
 #include <memory>
 
@@ -22,21 +24,30 @@ enum class PaneClass : uint8_t {
     kSwitch2, kAirDuct, kBathTub, kSpaTub, kShower, kFence, kGateTool, kPathway, kEdging,
     kStiffenerBeam, kFoundationPier,
     kFloor, kRoof1, kRoof2, kWindow, kDoor, kSkylight,
+    // The door and window tool's panes (its MakePane makes them; the host has none).
+    kComponentTool1, kComponentTool2, kComponentTool3, kComponentObject,
     kCount
 };
 
+// The four are what a tool program with panes of its own varies
+// (shell/inspectors/slots.h); the host's versions below.
 // The pane type of a tool (0: none); sets gToolProperties, whatever it returns.
-int32_t getToolPropertyType(int32_t tool);
+int32_t HostGetToolPropertyType(int32_t tool);
+extern Replaceable<int32_t(int32_t)> getToolPropertyType;
 // The pane type of an object: 194 for a part of a professional-edition mesh,
 // a component's subtype, else its type code.
-int32_t PaneTypeOfObject(Objex* object);
+int32_t HostPaneTypeOfObject(Objex* object);
+extern Replaceable<int32_t(Objex*)> PaneTypeOfObject;
 // The class that serves a pane type (by gToolProperties where a type has a
 // tool pane and an object pane).
-PaneClass PaneClassForType(int32_t paneType);
+PaneClass HostPaneClassForType(int32_t paneType);
+extern Replaceable<PaneClass(int32_t)> PaneClassForType;
 // The class that fills for an object, by its own type code (a component's
 // by its subtype).
-PaneClass PaneClassForObject(Objex* object);
-std::unique_ptr<InspectorPane> MakePane(PaneClass which);
+PaneClass HostPaneClassForObject(Objex* object);
+extern Replaceable<PaneClass(Objex*)> PaneClassForObject;
+std::unique_ptr<InspectorPane> HostMakePane(PaneClass which);
+extern Replaceable<std::unique_ptr<InspectorPane>(PaneClass)> MakePane;
 
 bool objectHasProperties(Objex* object);
 bool isCommonPropertyTypes(int32_t oldType, int32_t newType);

@@ -6,9 +6,15 @@
 //
 //   slot                      header               host version
 //   EditToolPaletteLayoutFor  edit_tool_palette.h  HostEditToolPaletteLayout
+//   MakePane                  inspector_tables.h   HostMakePane
+//   PaneClassForObject        inspector_tables.h   HostPaneClassForObject
+//   PaneClassForType          inspector_tables.h   HostPaneClassForType
+//   PaneTypeOfObject          inspector_tables.h   HostPaneTypeOfObject
 //   PlanToolPaletteLayoutFor  plan_tool_palette.h  HostPlanToolPaletteLayout
 //   WindowFlipsEnabled        opening_styles.h     HostWindowFlipsEnabled
+//   getToolPropertyType       inspector_tables.h   HostGetToolPropertyType
 
 #include "shell/inspectors/edit_tool_palette.h"
+#include "shell/inspectors/inspector_tables.h"
 #include "shell/inspectors/opening_styles.h"
 #include "shell/inspectors/plan_tool_palette.h"

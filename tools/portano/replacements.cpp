@@ -47,6 +47,7 @@
 #ifdef DOMISTO_WITH_PANES
 #include "shell/inspectors/slots.h"
 #include "tools/portano/component_palettes.h"
+#include "tools/portano/component_panes.h"
 #endif
 // The shell's versions come with the shell (the full build).
 #ifdef DOMISTO_TOOL_FRAME
@@ -154,6 +155,11 @@ void InstallComponentToolReplacements()
     WindowFlipsEnabled.Install(&ComponentToolWindowFlipsEnabled);
     PlanToolPaletteLayoutFor.Install(&ComponentToolPlanToolPaletteLayout);
     EditToolPaletteLayoutFor.Install(&ComponentToolEditToolPaletteLayout);
+    getToolPropertyType.Install(&ComponentToolGetToolPropertyType);
+    PaneTypeOfObject.Install(&ComponentToolPaneTypeOfObject);
+    PaneClassForType.Install(&ComponentToolPaneClassForType);
+    PaneClassForObject.Install(&ComponentToolPaneClassForObject);
+    MakePane.Install(&ComponentToolMakePane);
 #endif
 
     // Every tool's tools folder.

@@ -24,6 +24,9 @@
 //   WindowFlipsEnabled (shell/inspectors/opening_styles.h)  <- ComponentToolWindowFlipsEnabled
 //   PlanToolPaletteLayoutFor (shell/inspectors/plan_tool_palette.h)  <- ComponentToolPlanToolPaletteLayout
 //   EditToolPaletteLayoutFor (shell/inspectors/edit_tool_palette.h)  <- ComponentToolEditToolPaletteLayout
+//   getToolPropertyType, PaneTypeOfObject, PaneClassForType, PaneClassForObject, MakePane
+//     (shell/inspectors/inspector_tables.h)  <- ComponentToolGetToolPropertyType, ComponentToolPaneTypeOfObject,
+//     ComponentToolPaneClassForType, ComponentToolPaneClassForObject, ComponentToolMakePane
 //   BuildCustomWindowFrame (engine/openings3d/attachment_frame.h)  <- ComponentToolBuildCustomWindowFrame
 //     (BuildAttachmentFrame stays the host's: its custom window row is this slot)
 //   CarveDoorWindowAttachment (engine/openings3d/wall_faces.h)  <- ComponentToolCarveDoorWindowAttachment

@@ -21,4 +21,9 @@ inline void RestoreComponentToolShellSlots()
     TopViewZoomLimits.Restore();
     PlanToolPaletteLayoutFor.Restore();
     EditToolPaletteLayoutFor.Restore();
+    getToolPropertyType.Restore();
+    PaneTypeOfObject.Restore();
+    PaneClassForType.Restore();
+    PaneClassForObject.Restore();
+    MakePane.Restore();
 }

@@ -25,10 +25,16 @@
 #include "tests/tools/portano/shell/component_window_fixture.h"
 #include "tests/tools/portano/workspace_pictures.h"
 #include "tools/portano/component_palettes.h"
+#include "tools/portano/component_panes.h"
 #include "tools/portano/tool_builds.h"
 #include "tools/portano/workspace_settings.h"
 
+#include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QGuiApplication>
 #include <QStyleHints>
 #include <QMenu>
@@ -116,6 +122,37 @@ private:
     const ComponentToolBuild* build_;
     std::optional<ScopedReplacement<int(const char*)>> undo_;
 };
+
+// An outline of the kind on the current floor, selected or not.
+Objex* MakeOutline(std::initializer_list<std::pair<float, float>> points, bool closed, int32_t kind, float thickness)
+{
+    Layer* layer = gCurDocument->itsCurLayer;
+    Objex* shape = CreateObject(kDetailShapeObj, closed ? 1 : 0, 1, RGBColor{}, RGBColor{}, 3.0f, 0, 0, FloatRect{},
+                                nullptr, nullptr, nullptr, layer, nullptr);
+    shape->subtype = 3;
+    shape->ringCount = 1;
+    shape->planBits = CurrentDocState()->currentPlan;
+    shape->param4 = static_cast<float>(kind);
+    shape->param5 = thickness;
+    for (const auto& [x, z] : points)
+        AppendPointToObject(CreatePointAt(x, 0, z, shape), shape);
+    AppendObjectToLayer(shape, layer);
+    UpdateObjectBounds(shape);
+    UpdateWindowGrill(shape);
+    return shape;
+}
+
+// The inspector shown beside the window, refreshed for the tool or the selection.
+InspectorController* ShownInspector()
+{
+    InspectorController* inspector = InspectorController::sharedInspectorController();
+    if (!inspector)
+        return nullptr;
+    inspector->show();
+    WaitForExposed(inspector->window());
+    inspector->updatePropertiesState(true);
+    return inspector;
+}
 
 class FenstraMainWindowTest : public ComponentMainWindowTest {
 protected:
@@ -370,6 +407,98 @@ TEST_F(ComponentMainWindowTest, TheGridIsFramedByTheBoundaryAndThePrintHoldsTheO
     EXPECT_GT(dark, 100) << "no casing on the page";
     EXPECT_LT(light, dark / 10) << "grid lines on the page";
     EXPECT_EQ(FindOutlineColumns(page).dashed, -1) << "the boundary's centre line is printed";
+}
+
+TEST_F(ComponentMainWindowTest, TheToolPanesFollowTheToolAndItsDrawMethod)
+{
+    SelectAllLayers(gCurDocument->itsLayers, kDeselect, 0);
+    gCurTool = 7806;
+    InspectorController* inspector = ShownInspector();
+    ASSERT_NE(inspector, nullptr);
+    QWidget* pane = inspector->currentPaneView();
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(pane->findChild<QLabel*>(QStringLiteral("propertiesLabel"))->text(), QStringLiteral("Grill Properties"));
+    EXPECT_NE(pane->findChild<QSpinBox*>(QStringLiteral("multigonSidesStepper")), nullptr);
+
+    gCurTool = 7905;
+    inspector->updatePropertiesState(true);
+    pane = inspector->currentPaneView();
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(pane->findChild<QLabel*>(QStringLiteral("propertiesLabel"))->text(), QStringLiteral("Casing Properties"));
+    EXPECT_EQ(pane->findChild<QComboBox*>(QStringLiteral("drawMethodPopUpButton")), nullptr);
+    EXPECT_EQ(pane->findChild<QCheckBox*>(QStringLiteral("displayDimsButton")), nullptr);
+    EXPECT_NE(pane->findChild<QRadioButton*>(QStringLiteral("editLevel1")), nullptr);
+
+    // The rectangle's methods, stepped through with the keys to the last.
+    gCurTool = 7900;
+    inspector->updatePropertiesState(true);
+    auto* methods = inspector->currentPaneView()->findChild<QComboBox*>(QStringLiteral("drawMethodPopUpButton"));
+    ASSERT_NE(methods, nullptr);
+    ASSERT_EQ(methods->count(), 4);
+    gLockRectTool = gCenterRectTool = 0;
+    methods->setFocus();
+    for (int step = 0; step < 3; ++step)
+        QTest::keyClick(inspector->window()->windowHandle(), Qt::Key_Down);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(methods->currentText(), QStringLiteral("Square from center"));
+    EXPECT_EQ(gLockRectTool, 1);
+    EXPECT_EQ(gCenterRectTool, 1);
+    // Back on the rectangle later, its method is the one chosen.
+    gCurTool = 7950;
+    inspector->updatePropertiesState(true);
+    gCurTool = 7900;
+    inspector->updatePropertiesState(true);
+    EXPECT_EQ(methods->currentText(), QStringLiteral("Square from center"));
+}
+
+TEST_F(ComponentMainWindowTest, AMixedThicknessShowsEmptyAndATypedOneSetsBothOnce)
+{
+    DeleteAllDesignObjects();
+    Objex* grill = MakeOutline({{-10, -10}, {10, -10}, {10, 10}}, true, kGrillComponent, 1.5f);
+    Objex* panel = MakeOutline({{-20, -20}, {20, -20}, {20, 20}}, true, kPanelComponent, 0.75f);
+    SelectObj(grill, kSelect, 0);
+    SelectObj(panel, kSelect, 0);
+    InspectorController* inspector = ShownInspector();
+    ASSERT_NE(inspector, nullptr);
+    auto* thickness = inspector->currentPaneView()->findChild<QLineEdit*>(QStringLiteral("componentThicknessText"));
+    ASSERT_NE(thickness, nullptr);
+    EXPECT_TRUE(thickness->isEnabled());
+    EXPECT_TRUE(thickness->text().isEmpty()) << thickness->text().toStdString();
+
+    sUndoNames.clear();
+    TypeIntoField(thickness, QStringLiteral("2"));
+    EXPECT_EQ(grill->param5, 2.0f);
+    EXPECT_EQ(panel->param5, 2.0f);
+    EXPECT_EQ(panel->penWidth, -1.0f);
+    EXPECT_EQ(sUndoNames, std::vector<std::string>{"Grill/Panel Thickness"});
+    for (const char* refused : {"0.05", "121", "nan"}) {
+        SCOPED_TRACE(refused);
+        sUndoNames.clear();
+        TypeIntoField(thickness, QString::fromLatin1(refused));
+        EXPECT_EQ(thickness->text().toStdString(), Length(2.0f));
+        EXPECT_EQ(grill->param5, 2.0f);
+        EXPECT_TRUE(sUndoNames.empty());
+    }
+}
+
+TEST_F(ComponentMainWindowTest, ClosingOpenOutlinesLeavesATwoPointOneOpenWithOneUndoStep)
+{
+    DeleteAllDesignObjects();
+    Objex* three = MakeOutline({{-10, -10}, {10, -10}, {10, 10}}, false, kPanelComponent, 1.0f);
+    Objex* two = MakeOutline({{-20, -20}, {20, -20}}, false, kPanelComponent, 1.0f);
+    SelectObj(three, kSelect, 0);
+    SelectObj(two, kSelect, 0);
+    InspectorController* inspector = ShownInspector();
+    ASSERT_NE(inspector, nullptr);
+    auto* closed = inspector->currentPaneView()->findChild<QRadioButton*>(QStringLiteral("objectCell1"));
+    ASSERT_NE(closed, nullptr);
+    sUndoNames.clear();
+    QWidget* top = inspector->window();
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, closed->mapTo(top, closed->rect().center()));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(three->closed, 1);
+    EXPECT_EQ(two->closed, 0);
+    EXPECT_EQ(sUndoNames, std::vector<std::string>{"Close Object"});
 }
 
 TEST_F(FenstraMainWindowTest, TheWindowBuildShowsItsCasingsAndRecordsTheWindowCasingsName)
