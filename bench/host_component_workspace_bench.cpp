@@ -141,6 +141,37 @@ void BM_ComponentWorkspaceRedraw(benchmark::State& state)
 }
 BENCHMARK(BM_ComponentWorkspaceRedraw)->Unit(benchmark::kMillisecond);
 
+// The two halves of the redraw, to tell where its time goes.
+void BM_ComponentWorkspacePlanPart(benchmark::State& state)
+{
+    Workspace workspace;
+    if (!workspace.ready) {
+        state.SkipWithError("no workspace");
+        return;
+    }
+    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    for (auto _ : state) {
+        workspace.drawPlan(&image);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(BM_ComponentWorkspacePlanPart)->Unit(benchmark::kMillisecond);
+
+void BM_ComponentWorkspace3DPart(benchmark::State& state)
+{
+    Workspace workspace;
+    if (!workspace.ready) {
+        state.SkipWithError("no workspace");
+        return;
+    }
+    LiveViewControllerProtocol* liveView = SharedLiveViewController();
+    for (auto _ : state) {
+        if (!liveView->prepareLiveViewUsingQualitySize(0, kWidth, kHeight))
+            state.SkipWithError("no frame");
+    }
+}
+BENCHMARK(BM_ComponentWorkspace3DPart)->Unit(benchmark::kMillisecond);
+
 // The baseline: every outline segment stroked with QPainter at the same zoom,
 // and the scene's triangles drawn once by glDrawArrays.
 void BM_ComponentWorkspaceSegmentsAndDrawArraysBaseline(benchmark::State& state)
