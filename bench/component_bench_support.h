@@ -3,6 +3,8 @@
 // the current floor of a new document, and the preview wall with its custom
 // window on a layer of its own.
 
+#include "engine/construct3d/plane_records.h"
+#include "engine/construct3d/scene_list.h"
 #include "engine/model/deleting.h"
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
@@ -76,5 +78,18 @@ struct Drawing {
         DisposeDocumentModel(document);
     }
 };
+
+// The 3D scene's polygons as triangle fans, three corners each: what one
+// plain glDrawArrays frame of it draws.
+inline std::vector<float> SceneTriangles()
+{
+    std::vector<float> corners;
+    for (const PlaneObject* object = gGLPlaneObjects.first; object; object = object->next)
+        for (const Plane* plane = object->firstPlane; plane; plane = plane->next)
+            for (int32_t i = 1; i + 1 < plane->vertexCount; ++i)
+                for (const PlaneVertex* v : {&plane->vertices[0], &plane->vertices[i], &plane->vertices[i + 1]})
+                    corners.insert(corners.end(), {v->x, v->y, v->z});
+    return corners;
+}
 
 }  // namespace component_bench

@@ -5,6 +5,7 @@
 // Goals: the render at most 12 times the plain frame, the read at most 1.5
 // times the plain read.
 
+#include "bench/component_bench_support.h"
 #include "bench/host_session.h"
 #include "engine/construct3d/plane_records.h"
 #include "engine/construct3d/scene_list.h"
@@ -77,21 +78,6 @@ struct DoorView {
     }
 };
 
-// The scene's polygons as triangle fans, three corners each.
-std::vector<float> SceneTriangles()
-{
-    std::vector<float> corners;
-    for (const PlaneObject* object = gGLPlaneObjects.first; object; object = object->next) {
-        for (const Plane* plane = object->firstPlane; plane; plane = plane->next) {
-            for (int32_t i = 1; i + 1 < plane->vertexCount; ++i) {
-                for (const PlaneVertex* v : {&plane->vertices[0], &plane->vertices[i], &plane->vertices[i + 1]})
-                    corners.insert(corners.end(), {v->x, v->y, v->z});
-            }
-        }
-    }
-    return corners;
-}
-
 void BM_DoorViewQuality2Render(benchmark::State& state)
 {
     DoorView door;
@@ -116,7 +102,7 @@ void BM_DoorViewPlainDrawArraysBaseline(benchmark::State& state)
         state.SkipWithError("no door view");
         return;
     }
-    const std::vector<float> triangles = SceneTriangles();
+    const std::vector<float> triangles = component_bench::SceneTriangles();
     RTInitializeGLScene();
     RTSetViewpoint(CurrentDocState());
     glEnableClientState(GL_VERTEX_ARRAY);

@@ -112,17 +112,6 @@ struct Workspace {
     }
 };
 
-std::vector<float> SceneTriangles()
-{
-    std::vector<float> corners;
-    for (const PlaneObject* object = gGLPlaneObjects.first; object; object = object->next)
-        for (const Plane* plane = object->firstPlane; plane; plane = plane->next)
-            for (int32_t i = 1; i + 1 < plane->vertexCount; ++i)
-                for (const PlaneVertex* v : {&plane->vertices[0], &plane->vertices[i], &plane->vertices[i + 1]})
-                    corners.insert(corners.end(), {v->x, v->y, v->z});
-    return corners;
-}
-
 void BM_ComponentWorkspaceRedraw(benchmark::State& state)
 {
     Workspace workspace;
@@ -189,7 +178,7 @@ void BM_ComponentWorkspaceSegmentsAndDrawArraysBaseline(benchmark::State& state)
             segments.emplace_back(p->position.x * zoom, p->position.z * zoom, q->position.x * zoom,
                                   q->position.z * zoom);
         }
-    const std::vector<float> triangles = SceneTriangles();
+    const std::vector<float> triangles = component_bench::SceneTriangles();
     RTInitializeGLScene();
     RTSetViewpoint(CurrentDocState());
     glEnableClientState(GL_VERTEX_ARRAY);

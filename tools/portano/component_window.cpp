@@ -425,18 +425,6 @@ void ComponentWindowController::updateWorkspaceProperties()
     constrainButtons_->button(gSnapToPitch ? 1 : 0)->setChecked(true);
 }
 
-void ComponentWindowController::recentreOnWorkspace()
-{
-    QDVDocumentView* view = docView();
-    float width = 0.0f;
-    float height = 0.0f;
-    GetAdjustedPaperWidthAndHeight(&width, &height);
-    view->setFrameSize(QSizeF(width, height));
-    view->setBoundsOrigin(QPointF(-width / 2.0f, -height / 2.0f));
-    const QRectF shown = view->visibleRect();
-    view->scrollRectToVisible(QRectF(-shown.width() / 2.0, -shown.height() / 2.0, shown.width(), shown.height()));
-}
-
 void ComponentWindowController::controlTextDidEndEditing(QLineEdit* field)
 {
     DocumentModel* model = document()->documentModel();
@@ -447,7 +435,7 @@ void ComponentWindowController::controlTextDidEndEditing(QLineEdit* field)
         const bool width = field == workspaceWidthText_;
         const WorkspaceSide side = width ? WorkspaceSide::kWidth : WorkspaceSide::kHeight;
         if (const std::optional<float> typed = TypedLength(field); typed && SetWorkspaceSize(side, *typed)) {
-            recentreOnWorkspace();
+            CentreViewOnWorkspace(docView());
             Refresh();
             StoreUndo(Tr(width ? "Workspace Width" : "Workspace Height").toUtf8().constData());
         }

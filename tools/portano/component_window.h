@@ -86,8 +86,6 @@ private:
     void setupToolbar();
     void buildWorkspacePanel();
     void adjustMenus();
-    // The plan view's frame from the paper, the visible part centred on 0,0.
-    void recentreOnWorkspace();
 
     QComboBox* toolsetTBPopUpButton_ = nullptr;
     QLineEdit* workspaceWidthText_ = nullptr;

@@ -171,6 +171,14 @@ void ComponentToolFitToWindow(Base2DView* view)
         settings->zoom = zoom;
         settings->printZoom = zoom;
     }
+    CentreViewOnWorkspace(view);
+    Refresh();
+}
+
+void CentreViewOnWorkspace(Base2DView* view)
+{
+    if (!view)
+        return;
     float paperWidth = 0.0f;
     float paperHeight = 0.0f;
     GetAdjustedPaperWidthAndHeight(&paperWidth, &paperHeight);
@@ -178,7 +186,6 @@ void ComponentToolFitToWindow(Base2DView* view)
     view->setBoundsOrigin(QPointF(-paperWidth / 2.0f, -paperHeight / 2.0f));
     const QRectF shown = view->visibleRect();
     view->scrollRectToVisible(QRectF(-shown.width() / 2.0, -shown.height() / 2.0, shown.width(), shown.height()));
-    Refresh();
 }
 
 float ComponentToolScrollWheelZoom(float zoom, float delta, float)

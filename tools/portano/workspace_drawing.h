@@ -46,6 +46,9 @@ float WorkspaceFitZoom(const FloatRect& boundary, float visibleWidth, float visi
 // visible rectangle centred on 0,0. Nothing without a view, a current
 // document or its settings.
 void ComponentToolFitToWindow(Base2DView* view);
+// The view's frame the adjusted paper with the origin at its centre, and its
+// visible rectangle centred on 0,0 (after a zoom or a new workspace size).
+void CentreViewOnWorkspace(Base2DView* view);
 
 // ScrollWheelZoom: one unit of zoom per 15 of the wheel's delta, held within
 // the workspace's zoom range.
