@@ -12,6 +12,9 @@
 #include "engine/model/view_state.h"
 #include "tests/tools/portano/component_fixture.h"
 #include "tools/portano/component_trackers.h"
+#include "tools/portano/replacements.h"
+#include "engine/plan/base_2d_view.h"
+#include "engine/plan/plan_zoom.h"
 #include "tools/portano/start_up.h"
 #include "tools/portano/tool_builds.h"
 #include "tools/portano/tracking_dispatch.h"
@@ -89,6 +92,22 @@ TEST_F(WorkspaceTest, AWidthIsHeldWithinOneAnd360AndTheSameWidthChangesNothing)
     EXPECT_TRUE(SetWorkspaceSize(WorkspaceSide::kHeight, 100.0f));
     EXPECT_EQ(gCasingSize.floatTop, -100.0f);
     EXPECT_EQ(gCasingSize.floatRight, 360.0f);
+}
+
+TEST_F(WorkspaceTest, FittingToTheWindowFitsTheBoundaryAndCentresTheOrigin)
+{
+    InstallPortanoReplacements();
+    gCasingSize = kPortanoBuild.imperialBoundary;
+    settings()->lotBounds = gCasingSize;
+    Base2DView view(QRectF(0, 0, 400, 600));
+    view.setVisibleRect(QRectF(0, 0, 400, 600));
+    FitToWindow(&view);
+    EXPECT_NEAR(settings()->zoom, 10.0f / 3.0f, 1e-5f);
+    EXPECT_EQ(settings()->printZoom, settings()->zoom);
+    // The plan's origin is the middle of what can be seen.
+    EXPECT_NEAR(view.visibleRect().center().x(), 0.0, 1.0);
+    EXPECT_NEAR(view.visibleRect().center().y(), 0.0, 1.0);
+    EXPECT_EQ(view.bounds().topLeft(), -QPointF(view.frame().width() / 2.0, view.frame().height() / 2.0));
 }
 
 TEST_F(WorkspaceTest, TheReadoutShowsThePartsThatAreNotZeroWithThePitch)
