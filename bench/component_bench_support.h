@@ -3,6 +3,8 @@
 // the current floor of a new document, and the preview wall with its custom
 // window on a layer of its own.
 
+#include "engine/construct3d/plane_records.h"
+#include "engine/construct3d/scene_list.h"
 #include "engine/model/deleting.h"
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"

@@ -28,11 +28,6 @@ constinit Replaceable<void(Base2DView*, const QRectF*, int32_t)> Base2DViewDoDra
 constinit Replaceable<void(Base2DView*)> Base2DViewDrawViewPoint(&HostDrawViewPoint);
 constinit Replaceable<void(QDVDocumentPrintView*, const QRectF&)> PrintViewDrawRect(&HostPrintViewDrawRect);
 
-namespace {
-// Toward zero, kept as a 16-bit whole number (clamped; 0 for what is not a number).
-int16_t Trunc16(float value) { return ClampToShort(std::trunc(static_cast<double>(value))); }
-
-// The trace image, centred on the plan's origin at its scale and the zoom.
 void DrawTraceImage(QPainter* painter, const DocState& settings)
 {
     if (!settings.traceImageVisible)
@@ -54,6 +49,10 @@ void DrawTraceImage(QPainter* painter, const DocState& settings)
                                              gGlobalXOffset, gGlobalYOffset, gGlobalZOffset);
     painter->drawImage(QRectF(-px, -pz, width, height), *image);
 }
+
+namespace {
+// Toward zero, kept as a 16-bit whole number (clamped; 0 for what is not a number).
+int16_t Trunc16(float value) { return ClampToShort(std::trunc(static_cast<double>(value))); }
 
 // The grid in the style of the settings, or the paper frame when the grid is
 // hidden (and onScreen is set; the printed plan has no frame).

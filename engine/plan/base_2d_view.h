@@ -184,6 +184,10 @@ extern Replaceable<void(QDVDocumentPrintView*, const QRectF&)> PrintViewDrawRect
 
 // ---- helpers ----
 
+// The trace image of the settings, when shown, centred on the plan's origin
+// at its scale and the zoom.
+void DrawTraceImage(QPainter* painter, const DocState& settings);
+
 // The print-grid switch of the settings: the grid is printed only when it is
 // shown and this byte is set.
 uint8_t& PrintGridFlag(DocState& settings);

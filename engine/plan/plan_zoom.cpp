@@ -37,7 +37,11 @@ FloatRect DrawingBounds(const DocumentModel& document, const DocState& settings)
 float WholeExtent(qreal extent) { return static_cast<float>(std::clamp<qreal>(std::trunc(extent), 0.0, 32767.0)); }
 }  // namespace
 
-void FitToWindow(Base2DView* view)
+constinit Replaceable<void(Base2DView*)> FitViewToWindow(&HostFitToWindow);
+
+void FitToWindow(Base2DView* view) { FitViewToWindow(view); }
+
+void HostFitToWindow(Base2DView* view)
 {
     DocState* settings = CurrentDocState();
     if (!view || !gCurDocument || !settings)

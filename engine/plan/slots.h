@@ -58,6 +58,7 @@
 //   DynamicLabelFontHeight            plan_text.h            HostDynamicLabelFontHeight
 //   FillRegionBrush                   plan_symbols.h         HostFillRegionBrush
 //   FillWallFigure                    dimension_objects.h    HostFillWallFigure
+//   FitViewToWindow                   plan_zoom.h            HostFitToWindow
 //   GetObjectPlanColor                plan_drawing.h         HostGetObjectPlanColor
 //   PaperMargin                       base_2d_view.h         HostPaperMargin
 //   PlotHandle                        selection_handles.h    HostPlotHandle
@@ -77,4 +78,5 @@
 #include "engine/plan/plan_drawing.h"
 #include "engine/plan/plan_symbols.h"
 #include "engine/plan/plan_text.h"
+#include "engine/plan/plan_zoom.h"
 #include "engine/plan/selection_handles.h"

@@ -592,7 +592,7 @@ void QDVDocumentView::mousePressEvent(QMouseEvent* event)
     press.clickCount = event->type() == QEvent::MouseButtonDblClick ? 2 : 1;
     SetCurrentTrackEvent(press);
 
-    const int16_t marker = ptInViewPoint(where);
+    const int16_t marker = viewPointMarkerForPress(where);
     if (marker == kOffViewPoint) {
         if (gCurTool == kPanTool) {
             panView(where);

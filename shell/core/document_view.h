@@ -78,9 +78,9 @@ public:
 
     // ---- keys ----
     // Deletes the selection when the current layer has one.
-    void deleteBackward();
+    virtual void deleteBackward();
     // Nudges the selection of all layers (5036-5039), always one undo step.
-    void nudge(int32_t command);
+    virtual void nudge(int32_t command);
     // Some object of the current layer is selected.
     bool shouldProceedWithEditEvent() const;
 
@@ -96,8 +96,9 @@ public:
         QString title;
     };
     // Enabled state, check mark and title of a menu item of the tag, by the
-    // ValidatePlanMenuItem slot; hostValidateMenuItem is the host's rules.
-    MenuItemState validateMenuItem(int tag, const QString& title, bool checked) const;
+    // ValidatePlanMenuItem slot (a tool's plan view may also override it);
+    // hostValidateMenuItem is the host's rules.
+    virtual MenuItemState validateMenuItem(int tag, const QString& title, bool checked) const;
     MenuItemState hostValidateMenuItem(int tag, const QString& title, bool checked) const;
     // The document's trace image is loaded and not empty.
     bool hasTraceImage() const { return traceImage_ && !traceImage_->isNull(); }
@@ -106,7 +107,7 @@ public:
     // A menu action ("cut:", "setVisiblePlans:") with the item's tag,
     // forwarded to the command handler (plan_view_actions.h); false for an
     // action the view does not take.
-    bool performAction(std::string_view action, int32_t tag);
+    virtual bool performAction(std::string_view action, int32_t tag);
 
     // ---- the built-in PhotoView tool ----
     // Asks for one picture (a sheet on the window) for a new photo view.
@@ -157,6 +158,10 @@ public:
     Base2DView* documentView() override { return this; }
 
 protected:
+    // The part of the 3D view point marker a press at the point takes (one
+    // of the k...ViewPoint values); a tool whose plan never drives the
+    // camera answers kOffViewPoint.
+    virtual int16_t viewPointMarkerForPress(POINT where) const { return ptInViewPoint(where); }
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;

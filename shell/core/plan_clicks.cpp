@@ -269,6 +269,8 @@ void DoubleClick(PlanPressView& view, Objex* object)
     } else if (type == kStandardTextObj) {
         if (!IsObjectSymbolEditorObject(object) && !IsObjectSectionDetailObject(object))
             gPlanClickSeams.OpenTextSheet(view.sheetParent(), object);
+    } else if (!PlanClickRulesFor().doubleClickReopens) {
+        // The other kinds' double click reopens what made them: not here.
     } else if (type == kCabinetPieceObj) {
         OpenCabinetPiece(object);
     } else if (type == kImportedSolidObj) {
@@ -462,7 +464,8 @@ void PlanToolPress(PressState& s, int16_t tool)
         s.found = HitTest(&click, false, {kWallObj}) != 0;
     } else if (tool == 7506) {
         s.found = HitTest(&click, false, {kFenceObj}) != 0;
-    } else if (tool == kInsertPointTool || tool == kRemovePointTool) {
+    } else if (const PlanClickRules rules = PlanClickRulesFor();
+               tool == rules.insertPointTool || tool == rules.removePointTool) {
         SelectVisualLayer(gCurDocument->itsCurLayer, kSelect, 0);
         s.found = HitTest(&click, true) != 0;
         s.reset = false;
@@ -519,6 +522,9 @@ void UpdateSelectionReadouts(PressState& s, FloatRect* bounds2D, Float3DRect* bo
 }  // namespace
 
 Replaceable<void(PlanPressView&, const PlanPress&)> DoClickWithEvent{&HostDoClickWithEvent};
+
+PlanClickRules HostPlanClickRules() { return {kInsertPointTool, kRemovePointTool, true}; }
+constinit Replaceable<PlanClickRules()> PlanClickRulesFor(&HostPlanClickRules);
 
 void HostDoClickWithEvent(PlanPressView& view, const PlanPress& press)
 {

@@ -100,6 +100,18 @@ void SetContextObjects(const ClickInfo& click);
 // progress sheet. True when the tool was started.
 bool LaunchAuxletForDocument(int32_t toolID);
 
+// What a tool program changes of the shared press (shell/core/slots.h): the
+// two tools that pick points on the current floor only (the host's point
+// insertion and removal, 7900 and 7901), and whether a double click on an
+// object reopens the add-on tool or the cabinet that made it.
+struct PlanClickRules {
+    int16_t insertPointTool;
+    int16_t removePointTool;
+    bool doubleClickReopens;
+};
+PlanClickRules HostPlanClickRules();
+extern Replaceable<PlanClickRules()> PlanClickRulesFor;
+
 // The press; the view has set gMouseCaptured (mouseDown). A tool program
 // varies it (shell/core/slots.h).
 extern Replaceable<void(PlanPressView&, const PlanPress&)> DoClickWithEvent;

@@ -214,12 +214,16 @@ bool PlanZoomController::takeTypedValues()
     return value.has_value();
 }
 
+ZoomLimits HostTopViewZoomLimits() { return {GetMinZoom(), kMaxZoom}; }
+constinit Replaceable<ZoomLimits()> TopViewZoomLimits(&HostTopViewZoomLimits);
+
 void PlanZoomController::applySheet(DocState* settings)
 {
     const float z = typed_ / 100.0f;
     const float k = PlanZoomFactor(settings->planScaleIndex, settings->unitSystem);
     if (GetCurrentView() == kCurrentViewTop) {
-        settings->printZoom = std::clamp(z * k, GetMinZoom(), kMaxZoom);
+        const ZoomLimits limits = TopViewZoomLimits();
+        settings->printZoom = std::clamp(z * k, limits.minimum, limits.maximum);
         settings->zoom = settings->printZoom;
     } else {
         settings->printScale = std::clamp(z, 0.05f, kMaxZoom) * k;

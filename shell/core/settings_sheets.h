@@ -5,6 +5,7 @@
 // fly altitude, dimension style and font, planting age, plant growth
 // projection and true north. Each follows SheetController's pattern.
 
+#include "engine/model/replaceable.h"
 #include "shell/core/sheet_controller.h"
 
 #include <QFont>
@@ -23,6 +24,16 @@ struct Layer;
 float PlanScaleRatio(int16_t code, int16_t unitSystem);
 // The factor between the stored zooms and the zoom the user sees: 36 / ratio.
 float PlanZoomFactor(int16_t code, int16_t unitSystem);
+
+// The limits of the zoom typed in the zoom sheet in the top view: in the
+// host the least zoom of the engine and 3; a tool with a small workspace
+// varies them (shell/core/slots.h).
+struct ZoomLimits {
+    float minimum;
+    float maximum;
+};
+ZoomLimits HostTopViewZoomLimits();
+extern Replaceable<ZoomLimits()> TopViewZoomLimits;
 
 class WorkingElevationController : public SheetController {
 public:

@@ -12,10 +12,13 @@
 //   DocumentDisplayName   document.h           HostDocumentDisplayName
 //   MakeWindowController  document.h           HostMakeWindowController
 //   PlanBitOfPlanCommand  event_handler.h      HostPlanBitOfPlanCommand
+//   PlanClickRulesFor     plan_clicks.h        HostPlanClickRules
 //   RegisterPreferenceDefaults  preferences.h  HostRegisterPreferenceDefaults
+//   ScrollWheelZoom       window_controller.h  HostScrollWheelZoom
 //   SolidRenderStyleTitle  context_menu_factory.h  HostSolidRenderStyleTitle
 //   SharedLiveViewController  live_view_protocol.h  HostSharedLiveViewController
 //   TerminateApplication  application.h        HostTerminateApplication
+//   TopViewZoomLimits     settings_sheets.h    HostTopViewZoomLimits
 //   ValidatePlanMenuItem  document_view.h      HostValidatePlanMenuItem
 //   WindowDidBecomeMain   window_controller.h  HostWindowDidBecomeMain
 
@@ -27,4 +30,5 @@
 #include "shell/core/live_view_protocol.h"
 #include "shell/core/plan_clicks.h"
 #include "shell/core/preferences.h"
+#include "shell/core/settings_sheets.h"
 #include "shell/core/window_controller.h"

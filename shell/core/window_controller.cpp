@@ -203,7 +203,9 @@ QRect PlaceDocumentWindow(QRect frame, const QRect& visible, const std::optional
     return frame;
 }
 
-float ScrollWheelZoom(float zoom, float delta, float minimum)
+constinit Replaceable<float(float, float, float)> ScrollWheelZoom(&HostScrollWheelZoom);
+
+float HostScrollWheelZoom(float zoom, float delta, float minimum)
 {
     float next = zoom + delta / 40.0f;
     if (next < minimum)
@@ -257,7 +259,9 @@ void QDVDocumentScrollView::wheelEvent(QWheelEvent* event)
     view->update();
 }
 
-QDVWindowController::QDVWindowController(QDVDocument* document)
+QDVWindowController::QDVWindowController(QDVDocument* document) : QDVWindowController(document, nullptr) {}
+
+QDVWindowController::QDVWindowController(QDVDocument* document, QDVDocumentView* view)
     : document_(document), ui_(std::make_unique<Ui::QDVDocument>())
 {
     window_ = new DocumentWindow(this);
@@ -273,7 +277,7 @@ QDVWindowController::QDVWindowController(QDVDocument* document)
     gSinXAngle = 1.0f;
     gCosYAngle = 1.0f;
 
-    docView_ = new QDVDocumentView();
+    docView_ = view ? view : new QDVDocumentView();
     docView_->setDocumentModel(document_->documentModel());
     docView_->setTraceImage(document_->traceImage());
     resetDocumentViewFrame();

@@ -60,9 +60,11 @@ QRect PlaceDocumentWindow(QRect frame, const QRect& visible, const std::optional
                           const std::optional<QRect>& snapTools, const std::optional<QRect>& planTools,
                           bool launching, const std::optional<QRect>& rightTools = std::nullopt);
 
-// The zoom a Ctrl+wheel step of `delta` leads to from `zoom`: one step of 40
-// per unit, at least `minimum`, and 3.01 at most.
-float ScrollWheelZoom(float zoom, float delta, float minimum);
+// The zoom a Ctrl+wheel step of `delta` (notches) leads to from `zoom`: one
+// step of 40 per unit, at least `minimum`, and 3.01 at most. A tool program
+// with a zoom range of its own varies it (shell/core/slots.h).
+float HostScrollWheelZoom(float zoom, float delta, float minimum);
+extern Replaceable<float(float, float, float)> ScrollWheelZoom;
 
 // The elevation slider: whole feet (or metres) from -10 to 20 in tenths, so
 // that a release between two marks can be rounded. Its knob can be hidden for
@@ -195,7 +197,11 @@ public:
     void removePointSheetDidEnd(int returnCode);
 
 protected:
+    // A tool's build of the controller puts its own plan view in the window.
+    QDVWindowController(QDVDocument* document, QDVDocumentView* view);
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The container of the plan's scroll view (and of a 3D view beside it).
+    QWidget* docContainerView() const { return docContainerView_; }
 
 private:
     void setupToolbar();

@@ -42,6 +42,12 @@ constexpr ToolCell kEditCells[] = {
     {QT_TRANSLATE_NOOP("ToolPaletteController", "Chamfer Corner"), 7912},
 };
 
+bool IsPointTool(int tool)
+{
+    const EditToolPaletteLayout layout = EditToolPaletteLayoutFor();
+    return tool == layout.insertPointTool || tool == layout.removePointTool;
+}
+
 void SetPlanCursor(const QCursor& cursor)
 {
     if (QDVWindowController* main = SharedMainWindowController())
@@ -50,8 +56,13 @@ void SetPlanCursor(const QCursor& cursor)
 
 }  // namespace
 
+EditToolPaletteLayout HostEditToolPaletteLayout() { return {kEditCells, 2, kInsertPointTool, kRemovePointTool}; }
+constinit Replaceable<EditToolPaletteLayout()> EditToolPaletteLayoutFor(&HostEditToolPaletteLayout);
+
 Qt::CursorShape EditToolCursorShape(int tool)
 {
+    if (IsPointTool(tool))
+        return Qt::CrossCursor;
     switch (tool) {
     case 203:
         return Qt::BitmapCursor;  // the delegate's zoom cursor
@@ -60,7 +71,6 @@ Qt::CursorShape EditToolCursorShape(int tool)
     case 202:
     case 205:
     case 207: case 208: case 209: case 210: case 211: case 212: case 213:
-    case 7900: case 7901:
     case 7910: case 7911: case 7912:
         return Qt::CrossCursor;
     default:
@@ -70,7 +80,8 @@ Qt::CursorShape EditToolCursorShape(int tool)
 
 ToolPaletteController::ToolPaletteController() : ToolPaletteWindow(AppController::kEditTools, Tr("Editing Tools"))
 {
-    toolButtons_ = new ToolCellMatrix(kEditCells, 2, "ToolPaletteController", window());
+    const EditToolPaletteLayout layout = EditToolPaletteLayoutFor();
+    toolButtons_ = new ToolCellMatrix(layout.cells, layout.columns, "ToolPaletteController", window());
     toolButtons_->setObjectName(QStringLiteral("toolButtons"));
     auto* column = new QVBoxLayout(window());
     column->setContentsMargins(2, 2, 2, 2);
@@ -132,7 +143,7 @@ void ToolPaletteController::selectTool(bool doubleClick)
     if (gCurDocument && gCurDocument->itsCurLayer && gCurDocument->itsLayers) {
         if (tag >= 207 && tag <= 213)
             SelectAllLayers(gCurDocument->itsLayers, 2, 0);
-        else if (tag == 7900 || tag == 7901)
+        else if (IsPointTool(tag))
             SelectVisualLayer(gCurDocument->itsCurLayer, 1, 0);
         const Qt::CursorShape shape = EditToolCursorShape(tag);
         AppController* app = AppController::sharedAppController();

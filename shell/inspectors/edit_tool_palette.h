@@ -7,9 +7,25 @@
 // click on the arrow, rotation or zoom opens its sheet; the view point shows
 // the 3D panel.
 
+#include "engine/model/replaceable.h"
 #include "shell/core/tool_palettes.h"
+#include "shell/inspectors/tool_cell_matrix.h"
 
-class ToolCellMatrix;
+#include <cstdint>
+#include <span>
+
+// The palette's cells in their order and columns, and the two point tools
+// (insertion and removal) that select the current floor's objects when they
+// are chosen: the host's 7900 and 7901. A tool program with tools of its own
+// varies them (shell/inspectors/slots.h).
+struct EditToolPaletteLayout {
+    std::span<const ToolCell> cells;
+    int columns;
+    int16_t insertPointTool;
+    int16_t removePointTool;
+};
+EditToolPaletteLayout HostEditToolPaletteLayout();
+extern Replaceable<EditToolPaletteLayout()> EditToolPaletteLayoutFor;
 
 class ToolPaletteController : public ToolPaletteWindow, public EditToolPalette {
 public:

@@ -116,6 +116,10 @@ int32_t getToolPropertyType(int32_t tool) { return ToolPropertyType(tool); }
 InspectorPane* HostProgramInspectorPane(int32_t, bool) { return nullptr; }
 
 constinit Replaceable<InspectorPane*(int32_t, bool)> ProgramInspectorPane(&HostProgramInspectorPane);
+constinit Replaceable<int32_t(Objex*)> PaneTypeOfObject(&HostPaneTypeOfObject);
+constinit Replaceable<PaneClass(int32_t)> PaneClassForType(&HostPaneClassForType);
+constinit Replaceable<PaneClass(Objex*)> PaneClassForObject(&HostPaneClassForObject);
+constinit Replaceable<std::unique_ptr<InspectorPane>(PaneClass)> MakePane(&HostMakePane);
 
 int32_t HostToolPropertyType(int32_t tool)
 {
@@ -129,7 +133,7 @@ int32_t HostToolPropertyType(int32_t tool)
 
 constinit Replaceable<int32_t(int32_t)> ToolPropertyType(&HostToolPropertyType);
 
-int32_t PaneTypeOfObject(Objex* object)
+int32_t HostPaneTypeOfObject(Objex* object)
 {
     if (object->parent && IsObjectAFgProObject(object->parent))
         return kMeshGroup;
@@ -138,7 +142,7 @@ int32_t PaneTypeOfObject(Objex* object)
     return object->type;
 }
 
-PaneClass PaneClassForType(int32_t paneType)
+PaneClass HostPaneClassForType(int32_t paneType)
 {
     for (const PaneRow& row : kPaneTable) {
         if (paneType >= row.types.first && paneType <= row.types.last)
@@ -147,7 +151,7 @@ PaneClass PaneClassForType(int32_t paneType)
     return PaneClass::kNoPane;
 }
 
-PaneClass PaneClassForObject(Objex* object)
+PaneClass HostPaneClassForObject(Objex* object)
 {
     // A fill goes by the object's own kind, so a wall always reaches the
     // wall object pane, whichever pane the walk chose.
@@ -161,7 +165,7 @@ PaneClass PaneClassForObject(Objex* object)
     return PaneClass::kNoPane;
 }
 
-std::unique_ptr<InspectorPane> MakePane(PaneClass which)
+std::unique_ptr<InspectorPane> HostMakePane(PaneClass which)
 {
     switch (which) {
     case PaneClass::kWallTool: return std::make_unique<WallToolInspectorController>();
@@ -205,6 +209,10 @@ std::unique_ptr<InspectorPane> MakePane(PaneClass which)
     case PaneClass::kWindow: return std::make_unique<WindowInspectorController>();
     case PaneClass::kDoor: return std::make_unique<DoorInspectorController>();
     case PaneClass::kSkylight: return std::make_unique<SkylightInspectorController>();
+    case PaneClass::kComponentTool1:
+    case PaneClass::kComponentTool2:
+    case PaneClass::kComponentTool3:
+    case PaneClass::kComponentObject:
     case PaneClass::kNoPane:
     case PaneClass::kCount: break;
     }

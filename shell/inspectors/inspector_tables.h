@@ -24,9 +24,13 @@ enum class PaneClass : uint8_t {
     kSwitch2, kAirDuct, kBathTub, kSpaTub, kShower, kFence, kGateTool, kPathway, kEdging,
     kStiffenerBeam, kFoundationPier,
     kFloor, kRoof1, kRoof2, kWindow, kDoor, kSkylight,
+    // The door and window tool's panes (its MakePane makes them; the host has none).
+    kComponentTool1, kComponentTool2, kComponentTool3, kComponentObject,
     kCount
 };
 
+// The slots below are what a tool program with panes of its own varies
+// (shell/inspectors/slots.h); the host's versions beside them.
 // The pane type of a tool (0: none); sets gToolProperties, whatever it returns.
 // Through the ToolPropertyType slot, whose host version is the table's.
 int32_t getToolPropertyType(int32_t tool);
@@ -39,14 +43,18 @@ InspectorPane* HostProgramInspectorPane(int32_t paneType, bool toolPane);
 extern Replaceable<InspectorPane*(int32_t, bool)> ProgramInspectorPane;
 // The pane type of an object: 194 for a part of a professional-edition mesh,
 // a component's subtype, else its type code.
-int32_t PaneTypeOfObject(Objex* object);
+int32_t HostPaneTypeOfObject(Objex* object);
+extern Replaceable<int32_t(Objex*)> PaneTypeOfObject;
 // The class that serves a pane type (by gToolProperties where a type has a
 // tool pane and an object pane).
-PaneClass PaneClassForType(int32_t paneType);
+PaneClass HostPaneClassForType(int32_t paneType);
+extern Replaceable<PaneClass(int32_t)> PaneClassForType;
 // The class that fills for an object, by its own type code (a component's
 // by its subtype).
-PaneClass PaneClassForObject(Objex* object);
-std::unique_ptr<InspectorPane> MakePane(PaneClass which);
+PaneClass HostPaneClassForObject(Objex* object);
+extern Replaceable<PaneClass(Objex*)> PaneClassForObject;
+std::unique_ptr<InspectorPane> HostMakePane(PaneClass which);
+extern Replaceable<std::unique_ptr<InspectorPane>(PaneClass)> MakePane;
 
 bool objectHasProperties(Objex* object);
 bool isCommonPropertyTypes(int32_t oldType, int32_t newType);

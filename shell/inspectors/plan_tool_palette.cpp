@@ -79,22 +79,20 @@ constexpr ToolCell kDetailCells[] = {
 
 #undef CELL
 
-struct PlanCells {
-    const char* name;  // the view's object name
-    std::span<const ToolCell> cells;
-};
-
-const PlanCells kPlans[PlanToolPaletteController::kPlanCount] = {
-    {"foundationToolView", kFoundationCells}, {"floorToolView", kFloorCells},
-    {"electricalToolView", kElectricalCells}, {"plumbingToolView", kPlumbingCells},
-    {"roofingToolView", kRoofingCells},       {"HVACToolView", kHVACCells},
-    {"deckToolView", kDeckCells},             {"landscapeToolView", kLandscapeCells},
-    {"detailToolView", kDetailCells},
+const PlanToolView kPlans[] = {
+    {"foundationToolView", kFoundationCells, 0}, {"floorToolView", kFloorCells, 1},
+    {"electricalToolView", kElectricalCells, 2}, {"plumbingToolView", kPlumbingCells, 3},
+    {"roofingToolView", kRoofingCells, 4},       {"HVACToolView", kHVACCells, 5},
+    {"deckToolView", kDeckCells, 6},             {"landscapeToolView", kLandscapeCells, 7},
+    {"detailToolView", kDetailCells, 8},
 };
 
 constexpr int kColumns = 8;
 
 }  // namespace
+
+PlanToolPaletteLayout HostPlanToolPaletteLayout() { return {kPlans, true, 1}; }
+constinit Replaceable<PlanToolPaletteLayout()> PlanToolPaletteLayoutFor(&HostPlanToolPaletteLayout);
 
 std::optional<int> LibraryPageForTool(int tool, const DocState& settings)
 {
@@ -141,14 +139,17 @@ PlanToolPaletteController::PlanToolPaletteController()
       plantGrowthRightButton_(new QToolButton(growthView_))
 {
     superToolView_->setObjectName(QStringLiteral("superToolView"));
-    for (int plan = 0; plan < kPlanCount; ++plan) {
+    const PlanToolPaletteLayout layout = PlanToolPaletteLayoutFor();
+    plantGrowth_ = layout.plantGrowth;
+    for (const PlanToolView& plan : layout.views) {
         auto* view = new QWidget;
-        view->setObjectName(QLatin1String(kPlans[plan].name));
-        auto* matrix = new ToolCellMatrix(kPlans[plan].cells, kColumns, "PlanToolPaletteController", view);
+        view->setObjectName(QLatin1String(plan.name));
+        auto* matrix = new ToolCellMatrix(plan.cells, kColumns, "PlanToolPaletteController", view);
         matrix->setAction([this](ToolCellMatrix& sender, bool) { selectTool(sender); });
         view->resize(matrix->size());
-        views_[plan] = view;
-        buttons_[plan] = matrix;
+        plans_.push_back(plan.plan);
+        views_.push_back(view);
+        buttons_.push_back(matrix);
     }
     // The growth control: the level between its two step buttons.
     plantGrowthLevelIndicator_->setObjectName(QStringLiteral("plantGrowthLevelIndicator"));
@@ -172,7 +173,16 @@ PlanToolPaletteController::PlanToolPaletteController()
     growthView_->adjustSize();
     connect(plantGrowthLeftButton_, &QToolButton::clicked, window(), [this] { plantGrowthLeftButtonChanged(); });
     connect(plantGrowthRightButton_, &QToolButton::clicked, window(), [this] { plantGrowthRightButtonChanged(); });
-    loadToolPaletteForPlan(1);
+    growthView_->setVisible(plantGrowth_);
+    loadToolPaletteForPlan(layout.initialPlan);
+}
+
+ToolCellMatrix* PlanToolPaletteController::toolButtonsForPlan(int plan) const
+{
+    for (size_t i = 0; i < plans_.size(); ++i)
+        if (plans_[i] == plan && plan >= 0)
+            return buttons_[i];
+    return nullptr;
 }
 
 PlanToolPaletteController* PlanToolPaletteController::sharedPlanToolPaletteController()
@@ -182,15 +192,20 @@ PlanToolPaletteController* PlanToolPaletteController::sharedPlanToolPaletteContr
 
 void PlanToolPaletteController::loadToolPaletteForPlan(int plan)
 {
-    QWidget* view = plan >= 0 && plan < kPlanCount ? views_[plan] : nullptr;
-    if (shownPlan_ >= 0) {
-        views_[shownPlan_]->hide();
-        views_[shownPlan_]->setParent(nullptr);
+    int index = -1;
+    for (size_t i = 0; i < plans_.size() && index < 0; ++i)
+        if (plans_[i] == plan && plan >= 0)
+            index = static_cast<int>(i);
+    QWidget* view = index >= 0 ? views_[static_cast<size_t>(index)] : nullptr;
+    if (shownIndex_ >= 0) {
+        views_[static_cast<size_t>(shownIndex_)]->hide();
+        views_[static_cast<size_t>(shownIndex_)]->setParent(nullptr);
     }
+    shownIndex_ = index;
     shownPlan_ = view ? plan : -1;
     const QSize size = view ? view->size() : QSize(0, 0);
     // The growth control sits below the plan's cells.
-    const QSize growth = growthView_->sizeHint();
+    const QSize growth = plantGrowth_ ? growthView_->sizeHint() : QSize(0, 0);
     superToolView_->setGeometry(0, 0, size.width(), size.height());
     growthView_->setGeometry(0, size.height(), growth.width(), growth.height());
     if (view) {
@@ -203,16 +218,16 @@ void PlanToolPaletteController::loadToolPaletteForPlan(int plan)
 
 void PlanToolPaletteController::removeToolSelection()
 {
-    if (shownPlan_ >= 0)
-        buttons_[shownPlan_]->deselectAllCells();
+    if (shownIndex_ >= 0)
+        buttons_[static_cast<size_t>(shownIndex_)]->deselectAllCells();
 }
 
 void PlanToolPaletteController::selectTool(ToolCellMatrix& sender)
 {
     const int t = sender.selectedTag();
     if (t == -1) {
-        if (shownPlan_ >= 0 && buttons_[shownPlan_]->hasCellWithTag(gCurTool))
-            buttons_[shownPlan_]->selectCellWithTag(gCurTool);
+        if (shownIndex_ >= 0 && buttons_[static_cast<size_t>(shownIndex_)]->hasCellWithTag(gCurTool))
+            buttons_[static_cast<size_t>(shownIndex_)]->selectCellWithTag(gCurTool);
         return;
     }
     if (t == gCurTool)

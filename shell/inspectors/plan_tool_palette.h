@@ -6,16 +6,36 @@
 // palette, clears the object selection, switches the content panel to the
 // library page the tool needs and refreshes the inspector.
 
+#include "engine/model/replaceable.h"
 #include "shell/core/tool_palettes.h"
+#include "shell/inspectors/tool_cell_matrix.h"
 
-#include <array>
 #include <optional>
+#include <span>
+#include <vector>
 
 class QLabel;
 class QProgressBar;
 class QToolButton;
-class ToolCellMatrix;
 struct DocState;
+
+// The matrices of the palette: each view's object name, its cells and the
+// plan (or tool set) number that shows it (-1: never shown); whether the
+// plant growth control sits below; the plan shown when the palette is made.
+// The host's nine plans, 0 foundation ... 8 detail; a tool program with
+// drawing tools of its own varies them (shell/inspectors/slots.h).
+struct PlanToolView {
+    const char* name;
+    std::span<const ToolCell> cells;
+    int plan;
+};
+struct PlanToolPaletteLayout {
+    std::span<const PlanToolView> views;
+    bool plantGrowth;
+    int initialPlan;
+};
+PlanToolPaletteLayout HostPlanToolPaletteLayout();
+extern Replaceable<PlanToolPaletteLayout()> PlanToolPaletteLayoutFor;
 
 class PlanToolPaletteController : public ToolPaletteWindow, public PlanToolPalette {
 public:
@@ -38,7 +58,10 @@ public:
     // The plan shown, -1 for none.
     int shownPlan() const { return shownPlan_; }
     QWidget* superToolView() const { return superToolView_; }
-    ToolCellMatrix* toolButtons(int plan) const { return buttons_[plan]; }
+    // The matrix of the layout's view `index` (the host's: the plan number).
+    ToolCellMatrix* toolButtons(int index) const { return buttons_.at(static_cast<size_t>(index)); }
+    // The matrix that the plan shows; null for none.
+    ToolCellMatrix* toolButtonsForPlan(int plan) const;
     QProgressBar* plantGrowthLevelIndicator() const { return plantGrowthLevelIndicator_; }
     QToolButton* plantGrowthLeftButton() const { return plantGrowthLeftButton_; }
     QToolButton* plantGrowthRightButton() const { return plantGrowthRightButton_; }
@@ -46,14 +69,17 @@ public:
 private:
     void stepPlantGrowth(int delta);
 
-    std::array<QWidget*, kPlanCount> views_{};
-    std::array<ToolCellMatrix*, kPlanCount> buttons_{};
+    std::vector<int> plans_;
+    std::vector<QWidget*> views_;
+    std::vector<ToolCellMatrix*> buttons_;
     QWidget* superToolView_;
     QWidget* growthView_;
     QProgressBar* plantGrowthLevelIndicator_;
     QToolButton* plantGrowthLeftButton_;
     QToolButton* plantGrowthRightButton_;
     int shownPlan_ = -1;
+    int shownIndex_ = -1;
+    bool plantGrowth_ = true;
 };
 
 // The library page a plan tool shows and locks in the content panel, by

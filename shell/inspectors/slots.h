@@ -4,10 +4,18 @@
 // the slot and its host version. A tool installs its versions in
 // tools/<program>/replacements.cpp.
 //
-//   slot                header            host version
-//   ProgramInspectorPane  inspector_tables.h  HostProgramInspectorPane
-//   ToolPropertyType    inspector_tables.h  HostToolPropertyType
-//   WindowFlipsEnabled  opening_styles.h  HostWindowFlipsEnabled
+//   slot                      header               host version
+//   EditToolPaletteLayoutFor  edit_tool_palette.h  HostEditToolPaletteLayout
+//   MakePane                  inspector_tables.h   HostMakePane
+//   PaneClassForObject        inspector_tables.h   HostPaneClassForObject
+//   PaneClassForType          inspector_tables.h   HostPaneClassForType
+//   PaneTypeOfObject          inspector_tables.h   HostPaneTypeOfObject
+//   PlanToolPaletteLayoutFor  plan_tool_palette.h  HostPlanToolPaletteLayout
+//   ProgramInspectorPane      inspector_tables.h   HostProgramInspectorPane
+//   ToolPropertyType          inspector_tables.h   HostToolPropertyType
+//   WindowFlipsEnabled        opening_styles.h     HostWindowFlipsEnabled
 
+#include "shell/inspectors/edit_tool_palette.h"
 #include "shell/inspectors/inspector_tables.h"
 #include "shell/inspectors/opening_styles.h"
+#include "shell/inspectors/plan_tool_palette.h"

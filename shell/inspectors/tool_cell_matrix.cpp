@@ -36,7 +36,8 @@ ToolCellMatrix::ToolCellMatrix(std::span<const ToolCell> cells, int columns, con
     for (const ToolCell& cell : cells) {
         auto* button = new QToolButton(this);
         const QString tooltip = QCoreApplication::translate(context, cell.tooltip);
-        button->setToolTip(tooltip);
+        if (cell.showsTooltip)
+            button->setToolTip(tooltip);
         button->setAccessibleName(tooltip);
         button->setText(Initials(tooltip));
         button->setObjectName(QStringLiteral("cell%1").arg(cell.tag));

@@ -17,6 +17,8 @@ class QToolButton;
 struct ToolCell {
     const char* tooltip;  // English; shown translated
     int tag;
+    // A cell may go without its tooltip; its name still gives its initials.
+    bool showsTooltip = true;
 };
 
 class ToolCellMatrix : public QWidget {

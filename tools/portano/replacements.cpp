@@ -25,6 +25,7 @@
 #include "engine/plan/plan_drawing.h"
 #include "engine/plan/plan_symbols.h"
 #include "engine/plan/plan_text.h"
+#include "engine/plan/plan_zoom.h"
 #include "engine/render/ground_surface.h"
 #include "engine/render/navigation.h"
 #include "engine/render/plan_driven_frames.h"
@@ -43,9 +44,12 @@
 #include "tools/portano/tool_undo.h"
 #include "tools/portano/tracking_dispatch.h"
 #include "tools/portano/tracking_points.h"
+#include "tools/portano/workspace_drawing.h"
 
 #ifdef DOMISTO_WITH_PANES
 #include "shell/inspectors/slots.h"
+#include "tools/portano/component_palettes.h"
+#include "tools/portano/component_panes.h"
 #endif
 // The shell's versions come with the shell (the full build).
 #ifdef DOMISTO_TOOL_FRAME
@@ -55,6 +59,8 @@
 #include "tools/common/live_view/main_window_live_view.h"
 #include "shell/core/document.h"
 #include "shell/core/preferences.h"
+#include "shell/core/slots.h"
+#include "tools/portano/component_window.h"
 #include "tools/portano/tool_launch.h"
 #include "tools/portano/tool_quit.h"
 #endif
@@ -99,6 +105,10 @@ void InstallComponentToolReplacements()
     FillRegionBrush.Install(&ComponentToolFillRegionBrush);
     DynamicLabelFontHeight.Install(&ComponentToolDynamicLabelFontHeight);
     ZoomDragStep.Install(&ComponentToolZoomDragStep);
+    // The workspace: the boundary drawn with the grid, printed bare, fitted.
+    Base2DViewDoDraw3DWithFlags.Install(&ComponentToolDoDraw3DWithFlags);
+    PrintViewDrawRect.Install(&ComponentToolPrintViewDrawRect);
+    FitViewToWindow.Install(&ComponentToolFitToWindow);
     OrbitRulesFor.Install(&ComponentToolOrbitRulesFor);
     PlaneObjectLift.Install(&ComponentToolPlaneObjectLift);
 
@@ -146,6 +156,13 @@ void InstallComponentToolReplacements()
 
 #ifdef DOMISTO_WITH_PANES
     WindowFlipsEnabled.Install(&ComponentToolWindowFlipsEnabled);
+    PlanToolPaletteLayoutFor.Install(&ComponentToolPlanToolPaletteLayout);
+    EditToolPaletteLayoutFor.Install(&ComponentToolEditToolPaletteLayout);
+    ToolPropertyType.Install(&ComponentToolGetToolPropertyType);
+    PaneTypeOfObject.Install(&ComponentToolPaneTypeOfObject);
+    PaneClassForType.Install(&ComponentToolPaneClassForType);
+    PaneClassForObject.Install(&ComponentToolPaneClassForObject);
+    MakePane.Install(&ComponentToolMakePane);
 #endif
 
     // Every tool's tools folder.
@@ -166,6 +183,10 @@ void InstallComponentToolReplacements()
     DocumentDisplayName.Install(&ComponentToolDocumentDisplayName);
     SharedLiveViewController.Install(&MainWindowSharedLiveViewController);
     SetToHomeView.Install(&ComponentToolSetToHomeView);
+    MakeWindowController.Install(&ComponentToolMakeWindowController);
+    PlanClickRulesFor.Install(&ComponentToolPlanClickRules);
+    ScrollWheelZoom.Install(&ComponentToolScrollWheelZoom);
+    TopViewZoomLimits.Install(&ComponentToolTopViewZoomLimits);
 #endif
 }
 

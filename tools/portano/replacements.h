@@ -10,6 +10,9 @@
 //   Base2DViewDrawViewPoint (engine/plan/base_2d_view.h)  <- NoViewPoint
 //   TransformPreviewShapeLineWidth (engine/plan/dynamic_draw_engine.h)  <- ComponentToolTransformPreviewShapeLineWidth
 //   PaperMargin (engine/plan/base_2d_view.h)  <- ComponentToolPaperMargin
+//   Base2DViewDoDraw3DWithFlags (engine/plan/base_2d_view.h)  <- ComponentToolDoDraw3DWithFlags
+//   PrintViewDrawRect (engine/plan/base_2d_view.h)  <- ComponentToolPrintViewDrawRect
+//   FitViewToWindow (engine/plan/plan_zoom.h)  <- ComponentToolFitToWindow
 //   InitializeDocState (engine/model/doc_state.h)  <- ComponentToolInitializeDocState
 //   DrawLayerShape (engine/plan/plan_drawing.h)  <- ComponentToolDrawLayerShape
 //   Draw2DWall (engine/plan/plan_symbols.h)  <- ComponentToolDraw2DWall
@@ -19,6 +22,11 @@
 //   OrbitRulesFor (engine/render/navigation.h)  <- ComponentToolOrbitRulesFor
 //   PlaneObjectLift (engine/model/terrain_elevation.h)  <- ComponentToolPlaneObjectLift
 //   WindowFlipsEnabled (shell/inspectors/opening_styles.h)  <- ComponentToolWindowFlipsEnabled
+//   PlanToolPaletteLayoutFor (shell/inspectors/plan_tool_palette.h)  <- ComponentToolPlanToolPaletteLayout
+//   EditToolPaletteLayoutFor (shell/inspectors/edit_tool_palette.h)  <- ComponentToolEditToolPaletteLayout
+//   ToolPropertyType, PaneTypeOfObject, PaneClassForType, PaneClassForObject, MakePane
+//     (shell/inspectors/inspector_tables.h)  <- ComponentToolGetToolPropertyType, ComponentToolPaneTypeOfObject,
+//     ComponentToolPaneClassForType, ComponentToolPaneClassForObject, ComponentToolMakePane
 //   BuildCustomWindowFrame (engine/openings3d/attachment_frame.h)  <- ComponentToolBuildCustomWindowFrame
 //     (BuildAttachmentFrame stays the host's: its custom window row is this slot)
 //   CarveDoorWindowAttachment (engine/openings3d/wall_faces.h)  <- ComponentToolCarveDoorWindowAttachment
@@ -63,6 +71,10 @@
 //   DocumentDisplayName (shell/core/document.h)  <- ComponentToolDocumentDisplayName
 //   SharedLiveViewController (shell/core/live_view_protocol.h)  <- MainWindowSharedLiveViewController (tools/common/live_view)
 //   SetToHomeView (tools/common/live_view/main_window_live_view.h)  <- ComponentToolSetToHomeView
+//   MakeWindowController (shell/core/document.h)  <- ComponentToolMakeWindowController
+//   PlanClickRulesFor (shell/core/plan_clicks.h)  <- ComponentToolPlanClickRules
+//   ScrollWheelZoom (shell/core/window_controller.h)  <- ComponentToolScrollWheelZoom
+//   TopViewZoomLimits (shell/core/settings_sheets.h)  <- ComponentToolTopViewZoomLimits
 //   the add-on tool entries of gPlanClickSeams and the tool list of the
 //   engine's services  <- the tool build of the dispatcher (InstallToolAuxletDispatcher, tools/common/frame)
 

@@ -14,10 +14,12 @@
 #include "shell/core/preferences.h"
 #include "shell/core/tool_palettes.h"
 #include "shell/core/window_controller.h"
+#include "shell/inspectors/inspector_controller.h"
 #include "tools/common/frame/auxlet_frame.h"
 #include "tools/common/live_view/main_window_live_view.h"
 #include "engine/model/render_flags.h"
 #include "tools/portano/component_outlines.h"
+#include "tools/portano/component_window.h"
 #include "tools/portano/preview_wall.h"
 #include "tools/portano/start_up.h"
 #include "tools/portano/tool_builds.h"
@@ -51,6 +53,8 @@ void ReadPreviewWallResource()
 }
 
 }  // namespace
+
+void StartComponentToolPanels() { StartInspectors(); }
 
 void ComponentToolRegisterPreferenceDefaults()
 {
@@ -88,6 +92,8 @@ void ComponentToolDidFinishLaunching()
         window->resetDocumentViewFrame();
     if (Win32EventHandler* handler = Win32EventHandler::sharedEventHandler())
         handler->fitToWindow();
+    if (auto* component = dynamic_cast<ComponentWindowController*>(window))
+        component->updateWorkspaceProperties();
     InitializeUndo();
     gRenderHooks.RenderAllLayers();
     // The preview wall's layer is not among the document's: rendering every

@@ -14,6 +14,10 @@ void ComponentToolRegisterPreferenceDefaults();
 // DocumentDisplayName: every window is titled with the build's name.
 QString ComponentToolDocumentDisplayName(const QDVDocument& document);
 
+// The panels the tool shows: its three tool palettes, the inspector and the
+// content library (registered before the application's delegate is made).
+void StartComponentToolPanels();
+
 // Once the first document and its window are made: the host's design is read
 // from the exchange file (when it cannot be, the alert, then the tool quits),
 // the preview wall is read from the program's resource, the host's objects

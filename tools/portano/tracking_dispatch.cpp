@@ -6,6 +6,10 @@
 #include "engine/model/globals.h"
 #include "engine/model/hit_testing.h"
 #include "engine/model/lines.h"
+#include "engine/model/localized.h"
+#include "engine/model/readouts.h"
+#include "engine/model/shell_services.h"
+#include "platform/mac_roman.h"
 #include "engine/model/selection.h"
 #include "engine/model/units.h"
 #include "engine/model/working_plane.h"
@@ -101,11 +105,64 @@ void FinishCorner(Objex* object)
 void DrawWidthHeightLengthAngle(float width, float height, float length, float angle)
 {
     gShapeReadout = ShapeReadout{width, height, length, angle, 0.0f, false};
+    gShellServices.SetStatusBarText(ShapeReadoutText(gShapeReadout));
 }
 
 void DrawAngleRadius(float angle, float radius)
 {
     gShapeReadout = ShapeReadout{0.0f, 0.0f, 0.0f, angle, radius, true};
+    gShellServices.SetStatusBarText(ShapeReadoutText(gShapeReadout));
+}
+
+float RiseAtRunOfTwelve(float degrees)
+{
+    float x = 0.0f;
+    float y = 0.0f;
+    GetPointFromLengthAndAngle(degrees * static_cast<float>(M_PI) / 180.0f, 100.0f, &x, &y);
+    float ix = 0.0f;
+    float iy = 0.0f;
+    GetIntersection(0.0f, 0.0f, x, y, 12.0f, 0.0f, 12.0f, 100.0f, &ix, &iy);
+    if (iy >= 32000.0f || iy <= -32000.0f)
+        return 0.0f;
+    return std::fabs(iy);
+}
+
+std::string ShapeReadoutText(const ShapeReadout& readout)
+{
+    // One part of the line: its localized format with the value put in.
+    const auto part = [](const char* format, const std::string& value) {
+        std::string text = Localized(format);
+        if (const size_t at = text.find("%s"); at != std::string::npos)
+            text.replace(at, 2, value);
+        return text;
+    };
+    const auto length = [](float inches) {
+        std::string text;
+        ConvertInchesToStr(std::fabs(inches), &text);
+        return MacRomanToUtf8(text);
+    };
+    std::string angle;
+    ConvertAngleToStr(readout.angle, &angle);
+    angle = MacRomanToUtf8(angle);
+    std::string pitch;
+    ConvertPitchToStr(RiseAtRunOfTwelve(readout.angle), &pitch);
+    pitch = MacRomanToUtf8(pitch);
+    const DocState* settings = CurrentDocState();
+    const bool imperial = settings && settings->unitSystem == kUnitSystemImperial;
+    const std::string pitchPart = part(imperial ? ", Pitch: %s : 12" : ", Pitch: %s : 10", pitch);
+    if (readout.arc) {
+        return part("Angle: %s", angle) + pitchPart + part(", Radius: %s", length(readout.radius)) +
+               part(", Diameter: %s", length(2.0f * readout.radius));
+    }
+    std::string text;
+    if (readout.width != 0.0f)
+        text += part("Width: %s", length(readout.width));
+    if (readout.height != 0.0f)
+        text += part(text.empty() ? "Height: %s" : ", Height: %s", length(readout.height));
+    if (readout.length != 0.0f)
+        text += part(text.empty() ? "Length: %s" : ", Length: %s", length(readout.length));
+    text += part(text.empty() ? "Angle: %s" : ", Angle: %s", angle);
+    return text + pitchPart;
 }
 
 Tracker ComponentToolChooseTracker(int16_t tool, const ClickInfo& click, const DocState& settings)

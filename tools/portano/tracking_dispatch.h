@@ -15,6 +15,7 @@
 #include "engine/tracking/tool_table.h"
 
 #include <cstdint>
+#include <string>
 
 struct ClickInfo;
 struct DocState;
@@ -32,8 +33,18 @@ struct ShapeReadout {
     bool arc;
 };
 extern ShapeReadout gShapeReadout;
+// Each also shows its line (ShapeReadoutText) in the main window's status text.
 void DrawWidthHeightLengthAngle(float width, float height, float length, float angle);
 void DrawAngleRadius(float angle, float radius);
+
+// The rise at a run of 12 of a line from the origin at the angle (degrees):
+// where it meets the upright at 12; 0 when it does not (an upright line).
+float RiseAtRunOfTwelve(float degrees);
+// The readout line in the current document's units: "Width: …, Height: …,
+// Length: …, Angle: …, Pitch: … : 12" with the parts that are not 0 (angle
+// and pitch always; ": 10" outside the imperial system), or for an arc
+// "Angle: …, Pitch: … : 12, Radius: …, Diameter: …"; in UTF-8.
+std::string ShapeReadoutText(const ShapeReadout& readout);
 
 // Which tracker a cycle of the tool calls for the press in `click`.
 Tracker ComponentToolChooseTracker(int16_t tool, const ClickInfo& click, const DocState& settings);

@@ -476,6 +476,24 @@ protected:
     static inline bool launches = true;
 };
 
+TEST_F(AuxletDoubleClickTest, UnderAToolsRulesADoubleClickReopensNothingAndAsksNothing)
+{
+    ScopedReplacement<PlanClickRules()> rules(PlanClickRulesFor, [] { return PlanClickRules{7620, 7621, false}; });
+    gPlanClickSeams.LaunchAuxlet = [](int32_t id) {
+        RecordHookCall("LaunchAuxlet", std::to_string(id));
+        return true;
+    };
+    Objex* piece = ToolGroup();
+    shell.Clear();
+    gCurTool = kArrowTool;
+    Press(100, 100, 0, 2);
+    EXPECT_EQ(shell.CountCalls("AuxletEntryForID"), 0);
+    EXPECT_EQ(shell.CountCalls("LaunchAuxlet"), 0);
+    EXPECT_TRUE(shell.alerts().empty());
+    EXPECT_TRUE(piece->firstPoint->selected);
+    EXPECT_TRUE(UndoNames().empty());
+}
+
 TEST_F(AuxletDoubleClickTest, ReopensTheToolThatMadeTheGroupOrSaysWhyNot)
 {
     gPlanClickSeams.AuxletEntryForID = [](int32_t id) -> std::optional<AuxletEntryInfo> {

@@ -61,4 +61,7 @@ inline void RestoreComponentToolSlots()
     SupportTrackChamfer.Restore();
     ShowPolylineSegment.Restore();
     ShowArcSweep.Restore();
+    Base2DViewDoDraw3DWithFlags.Restore();
+    PrintViewDrawRect.Restore();
+    FitViewToWindow.Restore();
 }

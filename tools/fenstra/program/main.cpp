@@ -13,6 +13,7 @@ int main(int argc, char** argv)
     QDVApplication app(argc, argv, QStringLiteral("Fenstra"), QStringLiteral("Fenstra"));
     StartShellCore();
     InstallFenstraReplacements();
+    StartComponentToolPanels();
     StartAuxletFrame(kFenstraAuxletID);
     AfterAuxletLaunch(&ComponentToolDidFinishLaunching);
     return app.run({});

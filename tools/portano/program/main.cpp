@@ -13,6 +13,7 @@ int main(int argc, char** argv)
     QDVApplication app(argc, argv, QStringLiteral("Portano"), QStringLiteral("Portano"));
     StartShellCore();
     InstallPortanoReplacements();
+    StartComponentToolPanels();
     StartAuxletFrame(kPortanoAuxletID);
     AfterAuxletLaunch(&ComponentToolDidFinishLaunching);
     return app.run({});

@@ -3,6 +3,7 @@
 // versions, with the engine's (component_slots.h).
 
 #include "shell/core/slots.h"
+#include "shell/inspectors/slots.h"
 #include "tests/tools/portano/component_slots.h"
 #include "tools/common/live_view/main_window_live_view.h"
 
@@ -14,4 +15,15 @@ inline void RestoreComponentToolShellSlots()
     DocumentDisplayName.Restore();
     SharedLiveViewController.Restore();
     SetToHomeView.Restore();
+    MakeWindowController.Restore();
+    PlanClickRulesFor.Restore();
+    ScrollWheelZoom.Restore();
+    TopViewZoomLimits.Restore();
+    PlanToolPaletteLayoutFor.Restore();
+    EditToolPaletteLayoutFor.Restore();
+    ToolPropertyType.Restore();
+    PaneTypeOfObject.Restore();
+    PaneClassForType.Restore();
+    PaneClassForObject.Restore();
+    MakePane.Restore();
 }

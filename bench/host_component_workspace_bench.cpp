@@ -1,0 +1,208 @@
+// The door tool's workspace redraw: the plan of a 200-outline design drawn
+// at 1920 x 1080 with the tool's drawing (grid, boundary, outlines and their
+// bands) and the 3D view's frame of it, against the outlines' segments drawn
+// with QPainter plus one glDrawArrays frame of the scene's triangles.
+// Goal: at most 1.3 times the baseline.
+
+#include "bench/component_bench_support.h"
+#include "bench/construct_bench_support.h"
+#include "bench/host_session.h"
+#include "engine/construct3d/plane_records.h"
+#include "engine/construct3d/scene_list.h"
+#include "engine/model/doc_state.h"
+#include "engine/model/document.h"
+#include "engine/model/plane_objects.h"
+#include "engine/model/projection.h"
+#include "engine/model/render_hooks.h"
+#include "engine/model/view_state.h"
+#include "engine/render/live_view_surface.h"
+#include "engine/render/rt_frame.h"
+#include "shell/core/document.h"
+#include "shell/core/document_view.h"
+#include "shell/core/slots.h"
+#include "shell/core/window_controller.h"
+#include "tests/tools/portano/shell/component_shell_slots.h"
+#include "tools/common/live_view/main_window_live_view.h"
+#include "tools/portano/component_outlines.h"
+#include "tools/portano/preview_wall.h"
+#include "tools/portano/preview_wall_file.h"
+#include "tools/portano/replacements.h"
+#include "tools/portano/start_up.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+#include <GL/gl.h>
+
+#include <vector>
+
+namespace {
+
+constexpr int kWidth = 1920;
+constexpr int kHeight = 1080;
+
+// The tool's window over a design of 200 casing outlines in six corners.
+struct Workspace {
+    HostSession session;
+    QDVDocument* document = nullptr;
+    QDVDocumentView* view = nullptr;
+    bool ready = false;
+
+    Workspace()
+    {
+        InstallPortanoReplacements();
+        document = session.documents->newDocument();
+        if (!document)
+            return;
+        gCurDocument = document->documentModel();
+        QDVWindowController* window = document->windowController();
+        if (!PlaceMainWindowLiveView(window))
+            return;
+        window->showWindow();
+        QCoreApplication::processEvents();
+        DocState* settings = CurrentDocState();
+        ApplyComponentToolSettings(settings, true, 1);
+        InitializeBoundarySize();
+        gCasingSize = {-180.0f, -320.0f, 180.0f, 320.0f};
+        settings->lotBounds = gCasingSize;
+        if (TempWallDataRead(MakePreviewWallFile()) != 1)
+            return;
+        Layer* floor = gCurDocument->itsCurLayer;
+        for (int i = 0; i < component_bench::kOutlines; ++i) {
+            const float x = -300.0f + static_cast<float>(i % 20) * 30.0f;
+            const float z = 150.0f - static_cast<float>(i / 20) * 30.0f;
+            Objex* outline = CreateObject(kDetailShapeObj, 1, 1, RGBColor{}, RGBColor{}, 3.0f, 0, 0, FloatRect{},
+                                          nullptr, nullptr, nullptr, floor, nullptr);
+            outline->subtype = 3;
+            outline->ringCount = 1;
+            outline->planBits = settings->currentPlan;
+            outline->param4 = kDoorCasingComponent;
+            outline->param5 = 1.0f;
+            for (const auto& [dx, dz] : {std::pair{0.f, 0.f}, {10.f, 0.f}, {20.f, -5.f}, {20.f, -15.f},
+                                         {10.f, -20.f}, {0.f, -20.f}})
+                AppendPointToObject(CreatePointAt(x + dx, 0.0f, z + dz, outline), outline);
+            AppendObjectToLayer(outline, floor);
+            UpdateObjectBounds(outline);
+            UpdateWindowGrill(outline);
+        }
+        UpdateCasingRelated(false);
+        MainWindowLiveViewController::sharedLiveViewController()->controlledFlyAround();
+        SetToHomeView();
+        gRenderHooks.RenderAllLayers();
+        gRenderHooks.ObjectChanged3D(gPreviewWallObject);
+        SetLiveViewFrameSize(QSize(kWidth, kHeight));
+        settings->zoom = 2.5f;
+        view = window->docView();
+        ready = gGLPlaneObjects.first != nullptr;
+    }
+    ~Workspace()
+    {
+        SetLiveViewFrameSize(QSize());
+        DisposePreviewWall();
+        RestoreComponentToolShellSlots();
+    }
+
+    // The plan's 1920 x 1080 view units around the origin, into the image.
+    void drawPlan(QImage* image) const
+    {
+        QPainter painter(image);
+        painter.translate(view->bounds().x() + kWidth / 2.0, view->bounds().y() + kHeight / 2.0);
+        view->displayRectInPainter(&painter, QRectF(-kWidth / 2.0, -kHeight / 2.0, kWidth, kHeight));
+    }
+};
+
+void BM_ComponentWorkspaceRedraw(benchmark::State& state)
+{
+    Workspace workspace;
+    if (!workspace.ready) {
+        state.SkipWithError("no workspace");
+        return;
+    }
+    LiveViewControllerProtocol* liveView = SharedLiveViewController();
+    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    for (auto _ : state) {
+        workspace.drawPlan(&image);
+        if (!liveView->prepareLiveViewUsingQualitySize(0, kWidth, kHeight))
+            state.SkipWithError("no frame");
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(BM_ComponentWorkspaceRedraw)->Unit(benchmark::kMillisecond);
+
+// The two halves of the redraw, to tell where its time goes.
+void BM_ComponentWorkspacePlanPart(benchmark::State& state)
+{
+    Workspace workspace;
+    if (!workspace.ready) {
+        state.SkipWithError("no workspace");
+        return;
+    }
+    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    for (auto _ : state) {
+        workspace.drawPlan(&image);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(BM_ComponentWorkspacePlanPart)->Unit(benchmark::kMillisecond);
+
+void BM_ComponentWorkspace3DPart(benchmark::State& state)
+{
+    Workspace workspace;
+    if (!workspace.ready) {
+        state.SkipWithError("no workspace");
+        return;
+    }
+    LiveViewControllerProtocol* liveView = SharedLiveViewController();
+    for (auto _ : state) {
+        if (!liveView->prepareLiveViewUsingQualitySize(0, kWidth, kHeight))
+            state.SkipWithError("no frame");
+    }
+}
+BENCHMARK(BM_ComponentWorkspace3DPart)->Unit(benchmark::kMillisecond);
+
+// The baseline: every outline segment stroked with QPainter at the same zoom,
+// and the scene's triangles drawn once by glDrawArrays.
+void BM_ComponentWorkspaceSegmentsAndDrawArraysBaseline(benchmark::State& state)
+{
+    Workspace workspace;
+    if (!workspace.ready || !BeginLiveViewFrame()) {
+        state.SkipWithError("no workspace");
+        return;
+    }
+    const float zoom = CurrentDocState()->zoom;
+    std::vector<QLineF> segments;
+    for (const Objex* o = gCurDocument->itsCurLayer->firstObject; o; o = o->next)
+        for (const Poinz* p = o->firstPoint; p; p = p->next) {
+            const Poinz* q = p->next ? p->next : o->firstPoint;
+            segments.emplace_back(p->position.x * zoom, p->position.z * zoom, q->position.x * zoom,
+                                  q->position.z * zoom);
+        }
+    const std::vector<float> triangles = SceneTriangleCorners();
+    RTInitializeGLScene();
+    RTSetViewpoint(CurrentDocState());
+    glEnableClientState(GL_VERTEX_ARRAY);
+    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    for (auto _ : state) {
+        {
+            QPainter painter(&image);
+            painter.fillRect(image.rect(), Qt::white);
+            painter.translate(kWidth / 2.0, kHeight / 2.0);
+            painter.setPen(QPen(Qt::black, 1.0));
+            painter.drawLines(segments.data(), static_cast<int>(segments.size()));
+        }
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        glColor3ub(200, 200, 200);
+        glVertexPointer(3, GL_FLOAT, 0, triangles.data());
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(triangles.size() / 3));
+        glFinish();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    glDisableClientState(GL_VERTEX_ARRAY);
+    state.counters["segments"] = static_cast<double>(segments.size());
+    state.counters["triangles"] = static_cast<double>(triangles.size() / 9);
+}
+BENCHMARK(BM_ComponentWorkspaceSegmentsAndDrawArraysBaseline)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,55 @@
+#pragma once
+// The component tool's workspace in the plan: the drawing area is the casing
+// boundary (gCasingSize), not the document's plan extents. The grid runs over
+// the boundary and is framed by it in black with dashed centre lines; with the
+// grid hidden only the grid frame is drawn. The printed plan holds the
+// outlines alone, without grid, terrain or boundary. Fitting to the window
+// fits the boundary with a margin of 10 plan units. The zoom runs from 0.75
+// to 18.75 for the wheel and the zoom sheet alike. Both builds behave alike.
+
+#include "engine/model/records.h"
+
+#include <QRectF>
+
+#include <cstdint>
+
+class Base2DView;
+class QDVDocumentPrintView;
+class QPainterPath;
+
+// The least and the greatest zoom of the workspace.
+inline constexpr float kWorkspaceMinZoom = 0.75f;
+inline constexpr float kWorkspaceMaxZoom = 18.75f;
+
+// Base2DViewDoDraw3DWithFlags: trace image, terrain layer, the grid over the
+// boundary with the boundary's outline (or the grid frame when the grid is
+// hidden), the layers and the view point.
+void ComponentToolDoDraw3DWithFlags(Base2DView* view, const QRectF* rect, int32_t flags);
+
+// The boundary's outline as drawn: the four edges (solid) and the two centre
+// lines (dashed 3 on, 3 off), projected in the current view; a point on the
+// left edge moves one unit right and one on the top edge one unit down, each
+// coordinate rounded to a whole unit.
+void CasingOutlinePathsFor(const FloatRect& boundary, QPainterPath* solid, QPainterPath* dashed);
+// Strokes them in black; nothing without a current document, its settings or
+// a view origin.
+void DrawCasingOutline(const Float3DPoint* origin);
+
+// PrintViewDrawRect: a white page and the layers, at the print translation.
+void ComponentToolPrintViewDrawRect(QDVDocumentPrintView* view, const QRectF& rect);
+
+// The zoom that fits the boundary (with 10 plan units each side) into a
+// visible area of that many whole view units; 0 for an empty area.
+float WorkspaceFitZoom(const FloatRect& boundary, float visibleWidth, float visibleHeight);
+// FitViewToWindow: the view offsets cleared, the fitting zoom as the plan and
+// the top-view zoom, the frame the adjusted paper centred on the origin, the
+// visible rectangle centred on 0,0. Nothing without a view, a current
+// document or its settings.
+void ComponentToolFitToWindow(Base2DView* view);
+// The view's frame the adjusted paper with the origin at its centre, and its
+// visible rectangle centred on 0,0 (after a zoom or a new workspace size).
+void CentreViewOnWorkspace(Base2DView* view);
+
+// ScrollWheelZoom: one unit of zoom per 15 of the wheel's delta, held within
+// the workspace's zoom range.
+float ComponentToolScrollWheelZoom(float zoom, float delta, float minimum);
