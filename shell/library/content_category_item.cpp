@@ -56,18 +56,6 @@ ContentCategoryItem& ContentCategoryItem::addChildWithNameParentCategoryTypeLibr
     return child;
 }
 
-std::unique_ptr<ContentCategoryItem> ContentCategoryItem::removeChild(const ContentCategoryItem* child)
-{
-    for (auto it = children_.begin(); it != children_.end(); ++it) {
-        if (it->get() != child)
-            continue;
-        std::unique_ptr<ContentCategoryItem> taken = std::move(*it);
-        children_.erase(it);
-        return taken;
-    }
-    return nullptr;
-}
-
 SymEntryInfo& ContentCategoryItem::append(SymEntryInfo entry)
 {
     symEntries_.push_back(std::make_unique<SymEntryInfo>(std::move(entry)));

@@ -34,10 +34,6 @@ public:
                                                                              int16_t categoryType, int16_t libraryType,
                                                                              int32_t baseHue);
 
-    // Takes the child out of this node's children; the caller owns it then.
-    // Null when it is no child of this node.
-    std::unique_ptr<ContentCategoryItem> removeChild(const ContentCategoryItem* child);
-
     // Each appends a new entry and returns it.
     SymEntryInfo& addSymEntryWithPreviewPathInfoPathDataPathDescriptionIdentifierEntryType(
         const char* preview, const char* info, const char* data, const char* description, int32_t identifier,
@@ -53,8 +49,7 @@ public:
                                                                            int16_t entryType);
     // The selection index and the remembered path stay.
     void removeAllSymEntries() { symEntries_.clear(); }
-    // Takes all entries out; the node keeps none.
-    std::vector<std::unique_ptr<SymEntryInfo>> takeSymEntries() { return std::move(symEntries_); }
+
 
     // An index past the list changes nothing. Selecting an entry of a file
     // kind remembers its data path; other kinds leave the path as it was.
@@ -80,6 +75,8 @@ public:
     const EntryText& textureFilePrefix() const { return textureFilePrefix_; }
     const EntryText& fullPath() const { return fullPath_; }
     const std::vector<std::unique_ptr<ContentCategoryItem>>& children() const { return children_; }
+    // For the tree updates that remove or reorder children.
+    std::vector<std::unique_ptr<ContentCategoryItem>>& mutableChildren() { return children_; }
     // Null past the end.
     ContentCategoryItem* childAtIndex(size_t index) const;
     SymEntryInfo* symEntryAtIndex(size_t index) const;
