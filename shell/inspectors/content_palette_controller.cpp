@@ -10,11 +10,15 @@
 #include "shell/library/content_library_manager.h"
 #include "shell/library/content_view.h"
 #include "shell/library/entry_commands.h"
+#include "shell/library/entry_info_sheets.h"
+#include "shell/library/item_organizer.h"
 #include "shell/library/library_notifications.h"
 #include "shell/library/library_search.h"
+#include "shell/library/plant_search_sheets.h"
 #include "toollink/auxlet_link.h"
 
 #include <QAbstractItemModel>
+#include <QAction>
 #include <QApplication>
 #include <QColorDialog>
 #include <QComboBox>
@@ -26,6 +30,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QStyle>
 #include <QToolButton>
@@ -506,11 +511,18 @@ void ContentPaletteController::locatePlantForObject(const Objex* object)
                 category = child;
         }
         if (category) {
-            // A category not listed yet keeps its old index.
-            category->setSelectionIndex(static_cast<uint32_t>(id - category->baseTextureID()));
             builtIn->setExpanded(true);
             selectLocatedCategory(category);
-            found = true;
+            // By texture number: a missing picture file shifts the indexes
+            // of the entries after it.
+            for (size_t i = 0; i < category->numberOfSymEntries() && !found; ++i) {
+                if (category->symEntryAtIndex(i)->textureID != id)
+                    continue;
+                category->setSelectionIndex(static_cast<uint32_t>(i));
+                contentView_->update();
+                contentView_->makeSelectedItemVisible();
+                found = true;
+            }
         }
     } else if (const char* image = static_cast<const char*>(object->typeData)) {
         const std::string path = image;
@@ -839,9 +851,8 @@ void ContentPaletteController::contentCategoryCreated(const QVariantMap& userInf
     const std::string parentPath = ParentFolderOf(*path);
     if (parentPath.empty())
         return;
-    // One node per folder and parent: a notification that comes twice adds nothing twice.
-    if (ContentCategoryItem* existing = FindCategoryWithPath(trees_[static_cast<size_t>(*page)], *path);
-        existing && !EveryMatchOnPage(*page))
+    // A notification that comes twice adds nothing twice.
+    if (FindCategoryWithPath(trees_[static_cast<size_t>(*page)], *path))
         return;
     bool foundParent = false;
     changeTree(*page, [&](CategoryTree& tree) {
@@ -936,4 +947,116 @@ void ContentPaletteController::deleteMaterial()
     DeleteEntryFiles(files);
     ReloadCustomTexturesIfUsed(image);
     PostLibraryNotification(kContentViewUpdated, LibraryCategoryInfo(*category));
+}
+
+// ---- the sheets of the actions menu ----
+
+QWidget* ContentPaletteController::sheetParent() const { return window(); }
+
+namespace {
+
+SelectedLibraryEntry Selection(ContentPaletteController& panel)
+{
+    SelectedLibraryEntry selection;
+    if (const SymEntryInfo* entry = panel.selectedSymEntry())
+        selection.entry = *entry;
+    if (const ContentCategoryItem* category = panel.selectedCategoryItem())
+        selection.categoryInfo = LibraryCategoryInfo(*category);
+    return selection;
+}
+
+}  // namespace
+
+void ContentPaletteController::setObjectInfo()
+{
+    ObjectInfoController::newObjectInfoSheetForParent(sheetParent(), Selection(*this));
+}
+
+void ContentPaletteController::setMaterialInfo()
+{
+    MaterialInfoController::newMaterialInfoSheetForParent(sheetParent(), Selection(*this));
+}
+
+void ContentPaletteController::setPlantInfo()
+{
+    const SymEntryInfo* entry = selectedSymEntry();
+    std::optional<SymEntryInfo> copy;
+    if (entry)
+        copy = *entry;
+    const EntryText data = entry ? entry->objectData : std::nullopt;
+    PlantInfoController::newPlantInfoSheetForParent(sheetParent(), copy, [this, data](const std::string& name) {
+        // The panel shows the new name, when the same entry is still selected.
+        ContentCategoryItem* source = contentView_->cacheSource();
+        if (!source || source->selectionIndex() >= source->numberOfSymEntries())
+            return;
+        SymEntryInfo* selected = source->symEntryAtIndex(source->selectionIndex());
+        if (data && selected->objectData && EqualsNoCase(*selected->objectData, *data)) {
+            selected->objectDescription = name;
+            contentView_->update();
+        }
+    });
+}
+
+void ContentPaletteController::findObjectByName()
+{
+    FindObjectByNameController::newFindObjectByNameSheetForParent(
+        sheetParent(), [this](const std::string& text, bool search2D, bool search3D) {
+            searchObjectsUsingNameSearch2DLibSearch3DLib(text, search2D, search3D);
+        });
+}
+
+void ContentPaletteController::findPlantByName()
+{
+    FindPlantByNameController::newFindPlantByNameSheetForParent(
+        sheetParent(), [this](const std::string& text, uint32_t filter, bool builtIn, bool custom) {
+            searchPlantsUsingNameFilterSearchOEMLibSearchUserLib(text, filter, builtIn, custom);
+        });
+}
+
+void ContentPaletteController::showPlantFinder()
+{
+    PlantFinderController::sharedPlantFinderSheetForParent(
+        sheetParent(), [this](uint32_t zone, uint32_t sun, uint32_t soil, uint32_t water, uint32_t propagation,
+                              bool builtIn, bool custom) {
+            searchPlantsUsingZoneFilterSunFilterSoilFilterWaterFilterPropagationFilterSearchOEMLibSearchUserLIB(
+                zone, sun, soil, water, propagation, builtIn, custom);
+        });
+}
+
+void ContentPaletteController::showPlantHardinessZones() { PlantZoneController::newPlantZoneSheetForParent(sheetParent()); }
+
+void ContentPaletteController::showItemOrganizer(int tag)
+{
+    const OrganizerLibrary library = organizerLibraryForTag(tag);
+    std::unique_ptr<ItemOrganizerController> organizer =
+        ItemOrganizerController::newItemOrganizerControllerForLibraryTypeCategoryType(library.libraryType, library.page,
+                                                                                       sheetParent());
+    organizer->exec();
+}
+
+void ContentPaletteController::performAction(const QString& action, int tag)
+{
+    const std::string name = action.toStdString();
+    if (name == "changeSymItemColor:")
+        changeSymItemColor();
+    else if (name == "deleteObject:")
+        deleteObject();
+    else if (name == "deleteMaterial:")
+        deleteMaterial();
+    else if (name == "setObjectInfo:")
+        setObjectInfo();
+    else if (name == "setMaterialInfo:")
+        setMaterialInfo();
+    else if (name == "setPlantInfo:")
+        setPlantInfo();
+    else if (name == "findObjectByName:")
+        findObjectByName();
+    else if (name == "findPlantByName:")
+        findPlantByName();
+    else if (name == "showPlantFinder:")
+        showPlantFinder();
+    else if (name == "showPlantHardinessZones:")
+        showPlantHardinessZones();
+    else if (name == "showItemOrganizer:")
+        showItemOrganizer(tag);
 }

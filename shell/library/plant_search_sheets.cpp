@@ -111,18 +111,17 @@ void UpdateMask(uint32_t& mask, const std::vector<TaggedCell>& cells)
     }
 }
 
-}  // namespace
+// The pop-ups of these sheets hold the info file's values as item data.
+int TagOf(const QComboBox* popUp) { return popUp->currentData().toInt(); }
 
-int SelectedTag(const QComboBox* popUp) { return popUp->currentData().toInt(); }
-
-bool SelectItemWithTag(QComboBox* popUp, int tag)
+// A value without an item leaves the pop-up as it was.
+void SelectTag(QComboBox* popUp, int tag)
 {
-    const int index = popUp->findData(tag);
-    if (index < 0)
-        return false;
-    popUp->setCurrentIndex(index);
-    return true;
+    if (const int index = popUp->findData(tag); index >= 0)
+        popUp->setCurrentIndex(index);
 }
+
+}  // namespace
 
 // ---- plant finder ----
 
@@ -390,7 +389,7 @@ PlantInfoController* PlantInfoController::newPlantInfoSheetForParent(QWidget* pa
 
 void PlantInfoController::growthRatePopUpButtonChanged()
 {
-    growthRateText->setEnabled(SelectedTag(growthRatePopUpButton) == 5);
+    growthRateText->setEnabled(TagOf(growthRatePopUpButton) == 5);
 }
 
 void PlantInfoController::awakeFromNib()
@@ -415,10 +414,10 @@ void PlantInfoController::awakeFromNib()
         info->GetString("Description", kTextKeys[i], "", value, sizeof value);
         texts[i]->setText(QString::fromLatin1(value));
     }
-    SelectItemWithTag(soilPopUpButton, info->GetInt("Description", "SoilType", 1));
-    SelectItemWithTag(sunlightPopUpButton, info->GetInt("Description", "SunLight", 1));
-    SelectItemWithTag(propagationPopUpButton, info->GetInt("Description", "Propagation", 1));
-    SelectItemWithTag(waterPopUpButton, info->GetInt("Description", "Water", 1));
+    SelectTag(soilPopUpButton, info->GetInt("Description", "SoilType", 1));
+    SelectTag(sunlightPopUpButton, info->GetInt("Description", "SunLight", 1));
+    SelectTag(propagationPopUpButton, info->GetInt("Description", "Propagation", 1));
+    SelectTag(waterPopUpButton, info->GetInt("Description", "Water", 1));
     for (const TaggedCell& cell : zoneButtons) {
         const std::string key = "Zone" + std::to_string(cell.tag);
         cell.box->setChecked(info->GetInt("Description", key.c_str(), 0) == 1);
@@ -428,7 +427,7 @@ void PlantInfoController::awakeFromNib()
     SetFloatItem(maxHeightText, std::strtof(height, nullptr));
     const int32_t rate = info->GetInt("Description", "AnnualGrowthRate", 0);
     const bool listed = rate == 5 || rate == 10 || rate == 15 || rate == 20;
-    SelectItemWithTag(growthRatePopUpButton, listed ? rate / 5 : 5);
+    SelectTag(growthRatePopUpButton, listed ? rate / 5 : 5);
     growthRateText->setText(listed ? QString() : QString::number(rate));
     growthRateText->setEnabled(!listed);
     filled_ = true;
@@ -448,17 +447,17 @@ void PlantInfoController::confirmSheet()
     std::vector<std::pair<const char*, size_t>> keys;
     for (size_t i = 0; i < texts.size(); ++i)
         keys.emplace_back(kTextKeys[i], i);
-    keys.emplace_back("SoilType", number(SelectedTag(soilPopUpButton)));
-    keys.emplace_back("SunLight", number(SelectedTag(sunlightPopUpButton)));
-    keys.emplace_back("Propagation", number(SelectedTag(propagationPopUpButton)));
-    keys.emplace_back("Water", number(SelectedTag(waterPopUpButton)));
+    keys.emplace_back("SoilType", number(TagOf(soilPopUpButton)));
+    keys.emplace_back("SunLight", number(TagOf(sunlightPopUpButton)));
+    keys.emplace_back("Propagation", number(TagOf(propagationPopUpButton)));
+    keys.emplace_back("Water", number(TagOf(waterPopUpButton)));
     std::vector<std::string> zoneKeys;
     zoneKeys.reserve(zoneButtons.size());
     for (const TaggedCell& cell : zoneButtons) {
         zoneKeys.push_back("Zone" + std::to_string(cell.tag));
         keys.emplace_back(zoneKeys.back().c_str(), number(cell.box->isChecked() ? 1 : 0));
     }
-    const int rateTag = SelectedTag(growthRatePopUpButton);
+    const int rateTag = TagOf(growthRatePopUpButton);
     keys.emplace_back("AnnualGrowthRate", number(rateTag >= 1 && rateTag <= 4 ? rateTag * 5 : growthRateText->IntValue()));
     const float height = GetFloatItem(maxHeightText);
     const int32_t rounded = std::isfinite(height) && std::fabs(height) < 2e9f ? static_cast<int32_t>(std::lround(height)) : 0;

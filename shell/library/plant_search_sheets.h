@@ -140,8 +140,3 @@ private:
     Renamed renamed_;
     bool filled_ = false;
 };
-
-// The selected item's data (tag) of a pop-up.
-int SelectedTag(const QComboBox* popUp);
-// Selects the item of the tag; false when there is none.
-bool SelectItemWithTag(QComboBox* popUp, int tag);
