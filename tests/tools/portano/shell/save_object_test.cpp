@@ -84,6 +84,7 @@ TEST_F(SaveObjectTest, SavingWritesTheThreeFilesAndTellsTheContentPanelsOnce)
     EXPECT_EQ(keys.value(QString::fromLatin1(AuxDictContentCatTypeKey)).toInt(), 7);
     EXPECT_EQ(keys.value(QString::fromLatin1(AuxDictContentLibTypeKey)).toInt(), 25);
     EXPECT_EQ(QDir(keys.value(QString::fromLatin1(AuxDictContentCatPathKey)).toString()), QDir(leaf));
+    EXPECT_TRUE(IsFromThisSession(keys));
     EXPECT_FALSE(document->isDocumentEdited());
     EXPECT_EQ(document->fileName(), QStringLiteral("Oak Door"));
 
