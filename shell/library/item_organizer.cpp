@@ -666,19 +666,20 @@ void ItemOrganizerController::organizerCategoryCreated(const QVariantMap& userIn
     if (!parent)
         return;
     const std::string name = LastComponentOf(*path);
-    ContentCategoryItem& child = parent->addChildWithNameFullPathParentCategoryTypeLibraryType(
-        name.c_str(), path->c_str(), parent, parent->categoryType(), parent->libraryType());
-    const bool onlyChild = parent->numberOfChildren() == 1;
+    const bool onlyChild = parent->numberOfChildren() == 0;
     // Entries lie only in leaf categories: the first sub-category takes the
-    // parent's entries, moved by the program that made it.
+    // parent's entries, moved by the program that made it. They are listed
+    // while the parent is still a leaf.
     const auto here = createdHere_.find(*path);
     if (onlyChild && here != createdHere_.end()) {
         ContentLibraryManager::sharedContentLibraryManager().rebuildSymEntryListForItem(*parent);
         for (size_t i = 0; i < parent->numberOfSymEntries(); ++i)
-            moveEntryInto(*parent->symEntryAtIndex(i), *child.fullPath());
+            moveEntryInto(*parent->symEntryAtIndex(i), *path);
     }
     if (here != createdHere_.end())
         createdHere_.erase(here);
+    parent->addChildWithNameFullPathParentCategoryTypeLibraryType(name.c_str(), path->c_str(), parent,
+                                                                  parent->categoryType(), parent->libraryType());
     reloadOutline();
     if (onlyChild && selectedCategoryEntry() == parent) {
         rebuildSymListForSelectedEntry();
