@@ -12,18 +12,12 @@
 #include <cstdio>
 #include <optional>
 
-namespace {
-
-constexpr int16_t k2DSymbolLibrary = 18;
-constexpr int16_t k3DObjectLibrary = 19;
-constexpr int16_t kCustomPlantLibrary = 22;
-constexpr const char* kMissing = "Done";
-
 // An info file read once for all the keys a worker asks of it; a missing file
 // answers every key with its default.
-class EntryInfo {
+class SearchInfoFile {
 public:
-    explicit EntryInfo(const std::string& path) : file_(IniFile::Read(path.c_str())) {}
+    // Looked up in another letter case only when the path as written fails.
+    explicit SearchInfoFile(const std::string& path) : file_(IniFile::Read(path.c_str())) {}
     bool exists() const { return file_.has_value(); }
     std::string text(const char* key, const char* missing) const
     {
@@ -40,7 +34,14 @@ private:
     std::optional<IniFile> file_;
 };
 
-bool AnyKeyMatches(const EntryInfo& info, std::initializer_list<const char*> keys, std::string_view text)
+namespace {
+
+constexpr int16_t k2DSymbolLibrary = 18;
+constexpr int16_t k3DObjectLibrary = 19;
+constexpr int16_t kCustomPlantLibrary = 22;
+constexpr const char* kMissing = "Done";
+
+bool AnyKeyMatches(const SearchInfoFile& info, std::initializer_list<const char*> keys, std::string_view text)
 {
     return std::any_of(keys.begin(), keys.end(),
                        [&](const char* key) { return SearchNameMatches(info.text(key, kMissing), text); });
@@ -68,7 +69,7 @@ bool ValueInSet(int32_t value, uint32_t set, int32_t highest)
     return value >= 1 && value <= highest && (set & (1u << (value - 1))) != 0;
 }
 
-bool MatchesConditions(const EntryInfo& info, const PlantConditions& c)
+bool MatchesConditions(const SearchInfoFile& info, const PlantConditions& c)
 {
     if (c.sun && !ValueInSet(info.number("SunLight"), c.sun, 4))
         return false;
@@ -90,7 +91,7 @@ bool MatchesConditions(const EntryInfo& info, const PlantConditions& c)
     return true;
 }
 
-std::string PlantDescription(const EntryInfo& info)
+std::string PlantDescription(const SearchInfoFile& info)
 {
     std::string name = info.text("CommonName", "");
     if (name.empty())
@@ -109,7 +110,7 @@ bool SearchNameMatches(std::string_view value, std::string_view text)
 
 bool PlantMatchesConditions(const std::string& infoPath, const PlantConditions& conditions)
 {
-    return MatchesConditions(EntryInfo(infoPath), conditions);
+    return MatchesConditions(SearchInfoFile(infoPath), conditions);
 }
 
 std::string SearchResultsName(size_t count)
@@ -148,7 +149,7 @@ void LibrarySearch::searchObjects(std::string_view text, const ContentCategoryIt
                 continue;
             infoPath = file.path;
         }
-        const EntryInfo info(ExistingPath(infoPath).value_or(infoPath));
+        const SearchInfoFile info(ExistingPath(infoPath).value_or(infoPath));
         if (threeD ? !AnyKeyMatches(info, {"ObjectName", "ObjectDescription", "KeyWords"}, text)
                    : !AnyKeyMatches(info, {"ObjectName", "ObjectDescription"}, text))
             continue;
@@ -174,9 +175,9 @@ void LibrarySearch::search3DObjectsUsingNameItem(std::string_view text, const Co
     searchObjects(text, item, true);
 }
 
-void LibrarySearch::addPlant(const std::string& infoPath, int32_t textureID, int32_t identifier, int16_t entryType)
+void LibrarySearch::addPlant(const SearchInfoFile& info, const std::string& infoPath, int32_t textureID,
+                             int32_t identifier, int16_t entryType)
 {
-    const EntryInfo info(infoPath);
     const std::optional<std::string> image = ExistingPath(WithEnding(infoPath, "QTX"));
     if (!image || !info.exists())
         return;
@@ -209,10 +210,11 @@ void LibrarySearch::searchUserPlants(const ContentCategoryItem* item, int32_t* i
             return;
         if (file.name.size() < 4 || !EndsWithNoCase(file.name, ".QTI"))
             continue;
-        if (!match(EntryInfo(file.path)))
+        const SearchInfoFile info(file.path);
+        if (!match(info))
             continue;
         const size_t before = results_.numberOfSymEntries();
-        addPlant(file.path, 0, *identifier, kUserPlantEntry);
+        addPlant(info, file.path, 0, *identifier, kUserPlantEntry);
         if (results_.numberOfSymEntries() > before)
             ++*identifier;
     }
@@ -226,11 +228,18 @@ void LibrarySearch::searchOEMPlantRow(const NumberedCategory& row, int32_t& iden
         std::string infoPath;
         if (!GetTextureInfoFileNameFromID(textureID, infoPath) || infoPath.empty())
             continue;
-        const std::string found = ExistingPath(infoPath).value_or(infoPath);
-        if (!match(EntryInfo(found)))
+        SearchInfoFile info(infoPath);
+        if (!info.exists()) {
+            const std::optional<std::string> found = ExistingPath(infoPath);
+            if (!found)
+                continue;
+            infoPath = *found;
+            info = SearchInfoFile(infoPath);
+        }
+        if (!match(info))
             continue;
         const size_t before = results_.numberOfSymEntries();
-        addPlant(found, textureID, identifier, kBuiltInPlantEntry);
+        addPlant(info, infoPath, textureID, identifier, kBuiltInPlantEntry);
         if (results_.numberOfSymEntries() > before)
             ++identifier;
     }
@@ -242,7 +251,7 @@ void LibrarySearch::searchUserPlantsUsingNameItemIdentifier(std::string_view tex
     if (text.empty())
         return;
     searchUserPlants(item, identifier,
-                     [text](const EntryInfo& info) { return AnyKeyMatches(info, {"CommonName", "BotanicalName"}, text); });
+                     [text](const SearchInfoFile& info) { return AnyKeyMatches(info, {"CommonName", "BotanicalName"}, text); });
 }
 
 void LibrarySearch::searchUserPlantsUsingConditionsItemIdentifier(const PlantConditions& conditions,
@@ -251,7 +260,7 @@ void LibrarySearch::searchUserPlantsUsingConditionsItemIdentifier(const PlantCon
     if (!conditions.any())
         return;
     searchUserPlants(item, identifier,
-                     [&conditions](const EntryInfo& info) { return MatchesConditions(info, conditions); });
+                     [&conditions](const SearchInfoFile& info) { return MatchesConditions(info, conditions); });
 }
 
 void LibrarySearch::searchOEMPlantsUsingNameFilter(std::string_view text, uint32_t filter)
@@ -259,7 +268,7 @@ void LibrarySearch::searchOEMPlantsUsingNameFilter(std::string_view text, uint32
     if (text.empty() || filter == 0)
         return;
     int32_t identifier = 1;
-    const auto match = [text](const EntryInfo& info) {
+    const auto match = [text](const SearchInfoFile& info) {
         return AnyKeyMatches(info, {"CommonName", "BotanicalName"}, text);
     };
     for (size_t row = 0; row < std::size(kBuiltInPlantCategories) && !full(); ++row)
@@ -272,7 +281,7 @@ void LibrarySearch::searchOEMPlantsUsingConditions(const PlantConditions& condit
     if (!conditions.any())
         return;
     int32_t identifier = 1;
-    const auto match = [&conditions](const EntryInfo& info) { return MatchesConditions(info, conditions); };
+    const auto match = [&conditions](const SearchInfoFile& info) { return MatchesConditions(info, conditions); };
     for (const NumberedCategory& row : kBuiltInPlantCategories) {
         if (full())
             return;

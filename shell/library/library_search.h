@@ -41,6 +41,8 @@ struct PlantConditions {
 // (tested in the order sun, water, propagation, soil, zone).
 bool PlantMatchesConditions(const std::string& infoPath, const PlantConditions& conditions);
 
+class SearchInfoFile;
+
 // One search into one results node. The workers are the steps of the three
 // searches below and do nothing for a node of a library type they do not
 // serve.
@@ -77,7 +79,8 @@ private:
     void searchUserPlants(const ContentCategoryItem* item, int32_t* identifier, const Match& match);
     template <class Match>
     void searchOEMPlantRow(const NumberedCategory& row, int32_t& identifier, const Match& match);
-    void addPlant(const std::string& infoPath, int32_t textureID, int32_t identifier, int16_t entryType);
+    void addPlant(const SearchInfoFile& info, const std::string& infoPath, int32_t textureID, int32_t identifier,
+                  int16_t entryType);
     void searchObjects(std::string_view text, const ContentCategoryItem* item, bool threeD);
     void nameResults();
 
