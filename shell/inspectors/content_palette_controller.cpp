@@ -660,6 +660,17 @@ size_t SearchLimit() { return static_cast<size_t>(std::max(0, PreferenceInt(QDVM
 
 }  // namespace
 
+bool ContentPaletteController::releaseSearchResults(ContentCategoryItem* results)
+{
+    windowDidLoad();
+    if (!results)
+        return false;
+    // The grid may show the entries the search replaces.
+    if (contentView_->cacheSource() == results)
+        contentView_->clearCacheAndRemoveSource();
+    return true;
+}
+
 void ContentPaletteController::showSearchResults(ContentCategoryItem* results)
 {
     categoryOutlineView_->viewport()->update();
@@ -681,12 +692,8 @@ void ContentPaletteController::showSearchResults(ContentCategoryItem* results)
 void ContentPaletteController::searchObjectsUsingNameSearch2DLibSearch3DLib(const std::string& text, bool search2DLib,
                                                                             bool search3DLib)
 {
-    windowDidLoad();
-    if (!objectSearchResultsItem_)
+    if (!releaseSearchResults(objectSearchResultsItem_))
         return;
-    // The grid may show the entries the search replaces.
-    if (contentView_->cacheSource() == objectSearchResultsItem_)
-        contentView_->clearCacheAndRemoveSource();
     LibrarySearch(*objectSearchResultsItem_, SearchLimit())
         .searchObjectsUsingNameSearch2DLibSearch3DLib(text, trees_[kObjectsCategory], search2DLib, search3DLib);
     showSearchResults(objectSearchResultsItem_);
@@ -696,11 +703,8 @@ void ContentPaletteController::searchPlantsUsingNameFilterSearchOEMLibSearchUser
                                                                                     uint32_t filter, bool searchOEMLib,
                                                                                     bool searchUserLib)
 {
-    windowDidLoad();
-    if (!plantSearchResultsItem_)
+    if (!releaseSearchResults(plantSearchResultsItem_))
         return;
-    if (contentView_->cacheSource() == plantSearchResultsItem_)
-        contentView_->clearCacheAndRemoveSource();
     LibrarySearch(*plantSearchResultsItem_, SearchLimit())
         .searchPlantsUsingNameFilterSearchOEMLibSearchUserLib(text, filter, trees_[kPlantsCategory], searchOEMLib,
                                                               searchUserLib);
@@ -712,11 +716,8 @@ void ContentPaletteController::
         uint32_t zone, uint32_t sun, uint32_t soil, uint32_t water, uint32_t propagation, bool searchOEMLib,
         bool searchUserLib)
 {
-    windowDidLoad();
-    if (!plantSearchResultsItem_)
+    if (!releaseSearchResults(plantSearchResultsItem_))
         return;
-    if (contentView_->cacheSource() == plantSearchResultsItem_)
-        contentView_->clearCacheAndRemoveSource();
     const PlantConditions conditions{zone, sun, soil, water, propagation};
     LibrarySearch(*plantSearchResultsItem_, SearchLimit())
         .searchPlantsUsingConditionsSearchOEMLibSearchUserLib(conditions, trees_[kPlantsCategory], searchOEMLib,
@@ -796,9 +797,7 @@ void ContentPaletteController::contentCategoryDeleted(const QVariantMap& userInf
         return;
     const std::string remembered = TextOrEmpty(selected->fullPath());
     // The grid must not keep a node that goes with the category.
-    bool selectedGoes = false;
-    for (const ContentCategoryItem* up = selected; up && !selectedGoes; up = up->parentItem())
-        selectedGoes = IsCategoryFolder(up, *path);
+    const bool selectedGoes = IsInCategoryFolder(selected, *path);
     if (selectedGoes && *page == selectedCategory_)
         contentView_->clearCacheAndRemoveSource();
     const bool changed = changeTree(*page, [&](CategoryTree& tree) {

@@ -158,6 +158,9 @@ public:
 
 private:
     void loadCategoryItem(ContentCategoryItem* item);
+    // Loads the panel and lets the grid go of the results node's entries;
+    // false without the node.
+    bool releaseSearchResults(ContentCategoryItem* results);
     void showSearchResults(ContentCategoryItem* results);
     // Runs a change of a page's tree; the outline is reset around it when
     // the page is shown, so that it never holds a node that is gone.

@@ -620,9 +620,7 @@ void ItemOrganizerController::organizerCategoryDeleted(const QVariantMap& userIn
     if (!selected || !path)
         return;
     const std::string remembered = TextOrEmpty(selected->fullPath());
-    bool selectedGoes = false;
-    for (const ContentCategoryItem* up = selected; up && !selectedGoes; up = up->parentItem())
-        selectedGoes = IsCategoryFolder(up, *path);
+    const bool selectedGoes = IsInCategoryFolder(selected, *path);
     reloading_ = true;
     if (selectedGoes)
         categoryOutlineView->clear();  // the outline must not keep a node that goes
@@ -758,16 +756,26 @@ NewCategoryController* NewCategoryController::newNewCategorySheetForParentCatego
     return BeginLibrarySheet<NewCategoryController>(parent, categoryType, libraryType, path);
 }
 
-void NewCategoryController::confirmSheet()
+std::optional<QString> CategoryNameSheet::takeName()
 {
     const QString name = categoryNameText->text().trimmed();
+    // The sheet stays up unless the change is made.
     keepOpen();
     if (name.isEmpty())
-        return;
+        return std::nullopt;
     if (!IsValidCategoryName(name, libraryType)) {
         NameAlert(*this, organizer(), InvalidName(name));
-        return;
+        return std::nullopt;
     }
+    return name;
+}
+
+void NewCategoryController::confirmSheet()
+{
+    const std::optional<QString> taken = takeName();
+    if (!taken)
+        return;
+    const QString& name = *taken;
     const std::string folder = path + "/" + name.toStdString();
     if (::mkdir(folder.c_str(), 0777) != 0) {
         NameAlert(*this, organizer(), LibrarySheetText("The category \"%1\" could not be created.").arg(name));
@@ -801,14 +809,10 @@ RenameCategoryController* RenameCategoryController::newRenameCategorySheetForPar
 
 void RenameCategoryController::confirmSheet()
 {
-    const QString name = categoryNameText->text().trimmed();
-    keepOpen();
-    if (name.isEmpty())
+    const std::optional<QString> taken = takeName();
+    if (!taken)
         return;
-    if (!IsValidCategoryName(name, libraryType)) {
-        NameAlert(*this, organizer(), InvalidName(name));
-        return;
-    }
+    const QString& name = *taken;
     const std::string target = ParentFolderOf(path) + "/" + name.toStdString();
     if (!RenameNoReplace(path, target)) {
         NameAlert(*this, organizer(),

@@ -17,6 +17,7 @@
 #include <QTreeWidget>
 
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -157,6 +158,9 @@ protected:
     CategoryNameSheet(QWidget* parent, const char* nibName, const QString& confirmTitle, int16_t categoryType,
                       int16_t libraryType, std::string path);
     ItemOrganizerController* organizer() const;
+    // The trimmed name when it may name a category; otherwise nothing, after
+    // the invalid-name alert (none for an empty name). The sheet stays up.
+    std::optional<QString> takeName();
 };
 
 class NewCategoryController : public CategoryNameSheet {

@@ -202,6 +202,14 @@ bool IsCategoryFolder(const ContentCategoryItem* node, const std::string& path)
     return node && node->fullPath() && EqualsNoCase(*node->fullPath(), path);
 }
 
+bool IsInCategoryFolder(const ContentCategoryItem* node, const std::string& path)
+{
+    for (const ContentCategoryItem* up = node; up; up = up->parentItem())
+        if (IsCategoryFolder(up, path))
+            return true;
+    return false;
+}
+
 ContentCategoryItem* FindCategoryWithPath(const CategoryTree& tree, const std::string& path)
 {
     for (const auto& node : tree) {

@@ -82,5 +82,8 @@ std::string LastComponentOf(const std::string& path);
 
 // Whether the node's folder is the path, letter case aside.
 bool IsCategoryFolder(const ContentCategoryItem* node, const std::string& path);
+// Whether the node or one of its ancestors has that folder: the node goes
+// when the category of the folder is deleted.
+bool IsInCategoryFolder(const ContentCategoryItem* node, const std::string& path);
 // The first node, depth first, whose folder is the path; null when none.
 ContentCategoryItem* FindCategoryWithPath(const CategoryTree& tree, const std::string& path);
