@@ -10,6 +10,10 @@
 #include "tests/support/engine_fixture.h"
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QTest>
+#include <QWindow>
 #include <QComboBox>
 #include <QPushButton>
 #include <QWidget>
@@ -75,6 +79,25 @@ TEST_F(LibrarySheetsTest, FieldLengthRefusesLongerTextsWhole)
     field.setFieldLength(-4);
     EXPECT_EQ(field.fieldLength(), 0);
     EXPECT_TRUE(field.textViewShouldChangeTextInRangeReplacementString(0, 0, QString(500, QLatin1Char('c'))));
+}
+
+TEST_F(LibrarySheetsTest, APasteThroughTheWindowOverTheLimitIsRefused)
+{
+    SelectedLibraryEntry nothing;
+    auto* sheet = ObjectInfoController::newObjectInfoSheetForParent(window.get(), nothing);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
+    sheet->activateWindow();
+    sheet->objectNameText->setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
+    QWindow* handle = sheet->windowHandle();
+    for (const auto& [pasted, kept] : {std::pair{130, 0}, std::pair{128, 128}}) {
+        sheet->objectNameText->clear();
+        QGuiApplication::clipboard()->setText(QString(pasted, QLatin1Char('p')));
+        QTest::keyClick(handle, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(sheet->objectNameText->text().size(), kept) << pasted;
+    }
+    sheet->dismissSheet(0);
 }
 
 TEST_F(LibrarySheetsTest, MaterialSizesAndStretching)
