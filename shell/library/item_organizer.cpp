@@ -17,7 +17,9 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPainter>
 #include <QPalette>
+#include <QStyledItemDelegate>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -107,6 +109,36 @@ int DefaultAlert(const QString& message, const QString& informative, const QStri
     return -1;
 }
 
+// The entry column: the file's name, and below it the description in the
+// disabled text colour, both cut by the cell.
+class EntryTextDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem plain = option;
+        initStyleOption(&plain, index);
+        const QString text = plain.text;
+        plain.text.clear();
+        QStyle* style = plain.widget ? plain.widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &plain, painter, plain.widget);
+        const qsizetype lineBreak = text.indexOf(QLatin1Char('\n'));
+        const QString first = lineBreak < 0 ? text : text.left(lineBreak);
+        const QString second = lineBreak < 0 ? QString() : text.mid(lineBreak + 1);
+        const QRect area = option.rect.adjusted(4, 2, -4, -2);
+        const int line = option.fontMetrics.height();
+        painter->save();
+        painter->setClipRect(option.rect);
+        const bool selected = option.state & QStyle::State_Selected;
+        painter->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+        painter->drawText(QRect(area.left(), area.top(), area.width(), line), Qt::AlignLeft | Qt::AlignVCenter, first);
+        painter->setPen(index.data(Qt::UserRole + 1).value<QColor>());
+        painter->drawText(QRect(area.left(), area.top() + line, area.width(), line), Qt::AlignLeft | Qt::AlignVCenter,
+                          second);
+        painter->restore();
+    }
+};
+
 }  // namespace
 
 // ---- the two views ----
@@ -180,6 +212,7 @@ OrganizerTableView::OrganizerTableView()
     setDragDropMode(QAbstractItemView::DragOnly);
     setIconSize(QSize(48, 48));
     horizontalHeader()->setStretchLastSection(true);
+    setItemDelegateForColumn(1, new EntryTextDelegate(this));
 }
 
 QStringList OrganizerTableView::mimeTypes() const { return {QLatin1String(ItemOrganizerDNDPboardType)}; }
@@ -365,7 +398,6 @@ void ItemOrganizerController::reloadTable()
                 described ? QString::fromLatin1(entry.objectDescription->c_str()) : Tr("(no description)");
             text->setText(QString::fromLatin1(name.c_str()) + QLatin1Char('\n') + description);
             // The second line carries the disabled colour.
-            text->setData(Qt::UserRole, description);
             text->setData(Qt::UserRole + 1, disabled);
         }
         itemTableView->setItem(static_cast<int>(row), 1, text);
