@@ -27,6 +27,7 @@
 
 #include <QAbstractItemModel>
 #include <QColorDialog>
+#include <QDialog>
 #include <QComboBox>
 #include <QDir>
 #include <QImage>
@@ -646,4 +647,36 @@ TEST_F(ContentPaletteTest, APickedColourGoesIntoTheDocumentColours)
     colours->setCurrentColor(QColor::fromRgbF(0.0f, 0.0f, 1.0f));
     EXPECT_EQ(document->documentModel()->itsDocState->customColorTable[slot], 255 | 127 << 8);
     colours->close();
+}
+
+TEST_F(ContentPaletteTest, TheActionsMenuItemsOpenTheirSheets)
+{
+    struct Case {
+        int32_t page;
+        const char* item;
+        const char* sheet;
+    } const cases[] = {
+        {kObjectsCategory, "Find Object by Name...", "FindObjectByNameSheet"},
+        {kPlantsCategory, "Find Plant by Name...", "FindPlantByNameSheet"},
+        {kPlantsCategory, "PlantFinder...", "PlantFinderSheet"},
+        {kPlantsCategory, "Plant Hardiness Zones...", "PlantZoneSheet"},
+        {kCustomDoorsCategory, "Edit Details...", "ObjectInfoSheet"},
+    };
+    for (const Case& c : cases) {
+        ChoosePage(c.page);
+        QMenu* menu = panel->actionsPopUpButton()->menu();
+        ASSERT_NE(menu, nullptr) << c.item;
+        QAction* chosen = nullptr;
+        for (QAction* action : menu->actions())
+            if (action->text() == QLatin1String(c.item))
+                chosen = action;
+        ASSERT_NE(chosen, nullptr) << c.item;
+        chosen->trigger();
+        QDialog* sheet = panel->window()->findChild<QDialog*>(QString::fromLatin1(c.sheet));
+        ASSERT_NE(sheet, nullptr) << c.item;
+        EXPECT_TRUE(sheet->isVisible()) << c.item;
+        EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
+        sheet->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
