@@ -680,3 +680,29 @@ TEST_F(ContentPaletteTest, TheActionsMenuItemsOpenTheirSheets)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
+
+// A missing picture shifts the entries after it: the plant is found by its
+// texture number, not by its place in the range.
+TEST_F(ContentPaletteTest, LocatePlantFindsTheEntryByItsTextureNumber)
+{
+    const fs::path trees = fs::path(*LocalDomainPlantPath()) / "Trees";
+    Picture(trees / "TREE3.QTX");
+    support->Write(trees / "TREE3.QTI", "[Description]\nCommonName=Ash\n");
+    fs::remove(trees / "TREE1.QTX");
+    // Shown first: the list holds 7001 and 7002.
+    panel->selectCategoryFirstSymEntry(kPlantsCategory, false);
+    ASSERT_EQ(panel->selectedCategoryItem(), Node(kPlantsCategory, {"Velmor! Library", "Trees"}));
+    ASSERT_EQ(panel->selectedCategoryItem()->numberOfSymEntries(), 2u);
+    Layer* layer = document->documentModel()->itsCurLayer;
+    Objex* o = CreateObject(kPlantObj, 0, 1, RGBColor{}, RGBColor{}, 1.0f, 0, 0, FloatRect{}, nullptr, nullptr, nullptr,
+                            layer, nullptr);
+    Poinz* p = CreatePointAt(0.0f, 0.0f, 0.0f, o);
+    p->leftTextureID = p->rightTextureID = 7002;
+    AppendPointToObject(p, o);
+    AppendObjectToLayer(o, layer);
+    panel->locatePlantForObject(o);
+    EXPECT_EQ(panel->selectedCategoryItem(), Node(kPlantsCategory, {"Velmor! Library", "Trees"}));
+    ASSERT_NE(panel->selectedSymEntry(), nullptr);
+    EXPECT_EQ(panel->selectedSymEntry()->textureID, 7002);
+    EXPECT_TRUE(shell.alerts().empty());
+}
