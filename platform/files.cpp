@@ -1,6 +1,7 @@
 #include "platform/files.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <string>
 #include <utility>
@@ -61,6 +62,12 @@ std::string FoldNoCase(std::string_view text)
     for (char& c : folded)
         c = FoldAscii(c);
     return folded;
+}
+
+bool RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to)
+{
+    // The kernel refuses the move when `to` exists, so no check can race it.
+    return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0;
 }
 
 bool EqualsNoCase(std::string_view a, std::string_view b)

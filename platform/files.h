@@ -68,6 +68,10 @@ private:
     bool inPlace_ = false;
 };
 
+// Moves a file or folder to a new name that must not exist yet: an entry at
+// `to` is never replaced. False when it exists or the move fails.
+bool RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to);
+
 // ASCII letters compared without regard to case; other bytes must be equal.
 bool EqualsNoCase(std::string_view a, std::string_view b);
 // The text with its ASCII letters in lower case: two texts fold alike exactly

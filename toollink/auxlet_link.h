@@ -25,9 +25,22 @@ class QDBusMessage;
 inline constexpr const char* kAuxletClosingUpdate = "com.velmorworks.AuxletClosingUpdate";
 inline constexpr const char* kAuxletClosingNoUpdate = "com.velmorworks.AuxletClosingNoUpdate";
 inline constexpr const char* kAuxletHubReqClose = "com.velmorworks.AuxletHubReqClose";
-// The content library panels of every program rebuild the category named in
-// it (a library entry was saved there).
+// The library change notifications: every content panel (Content...) and
+// every open item organizer (Organizer...) brings its trees and its shown
+// category in step with a change another program, or itself, made on disk.
+// The entries of one category changed:
 inline constexpr const char* kContentViewUpdated = "com.velmorworks.ContentViewUpdated";
+// Entries were moved from one category to another:
+inline constexpr const char* kContentDNDUpdated = "com.velmorworks.ContentDNDUpdated";
+// A category folder was created, deleted or given a new name:
+inline constexpr const char* kContentCategoryCreated = "com.velmorworks.ContentCategoryCreated";
+inline constexpr const char* kContentCategoryDeleted = "com.velmorworks.ContentCategoryDeleted";
+inline constexpr const char* kContentCategoryRenamed = "com.velmorworks.ContentCategoryRenamed";
+inline constexpr const char* kOrganizerViewUpdated = "com.velmorworks.OrganizerViewUpdated";
+inline constexpr const char* kOrganizerDNDUpdated = "com.velmorworks.OrganizerDNDUpdated";
+inline constexpr const char* kOrganizerCategoryCreated = "com.velmorworks.OrganizerCategoryCreated";
+inline constexpr const char* kOrganizerCategoryDeleted = "com.velmorworks.OrganizerCategoryDeleted";
+inline constexpr const char* kOrganizerCategoryRenamed = "com.velmorworks.OrganizerCategoryRenamed";
 
 // ---- dictionary keys ----
 // Every notification carries these three (signed 32-bit numbers).
@@ -41,6 +54,12 @@ inline constexpr const char* AuxDictTopographyKey = "AuxDictTopographyKey";
 inline constexpr const char* AuxDictContentCatTypeKey = "AuxDictContentCatTypeKey";
 inline constexpr const char* AuxDictContentLibTypeKey = "AuxDictContentLibTypeKey";
 inline constexpr const char* AuxDictContentCatPathKey = "AuxDictContentCatPathKey";
+// Moved entries: the folders they came from and went to (texts).
+inline constexpr const char* AuxDictSourcePathKey = "AuxDictSourcePathKey";
+inline constexpr const char* AuxDictContentTargetPathKey = "AuxDictContentTargetPathKey";
+// A renamed category: its folder before and after (texts).
+inline constexpr const char* AuxDictContentOldNameKey = "AuxDictContentOldNameKey";
+inline constexpr const char* AuxDictContentNewNameKey = "AuxDictContentNewNameKey";
 // The sun tool's lighting values.
 inline constexpr const char* AuxDictZLVSunLotAngleKey = "AuxDictZLVSunLotAngleKey";
 inline constexpr const char* AuxDictZLVSunOverheadAngleKey = "AuxDictZLVSunOverheadAngleKey";

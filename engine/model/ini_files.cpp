@@ -329,53 +329,82 @@ std::shared_ptr<const IniFile> CachedIniFile(const char* path)
     return file;
 }
 
+namespace {
+
+// Sets one entry in the trimmed lines of a file, as WritePrivateProfileString
+// describes.
+// A section goes after an empty line, except as the first line of a new file.
+void SetProfileEntry(std::vector<std::string>& items, bool newFile, const char* section, const char* key,
+                     const char* value)
+{
+    const std::string header = "[" + std::string(section) + "]";
+    const std::string entry = std::string(TrimLine(key)) + "=" + value;
+    std::size_t headerIndex = 0;
+    while (headerIndex < items.size() && !EqualsNoCase(items[headerIndex], header))
+        ++headerIndex;
+    if (headerIndex == items.size()) {
+        if (!items.empty() || !newFile)
+            items.push_back("");
+        items.push_back(header);
+        items.push_back(entry);
+        return;
+    }
+    const std::string_view keyName = TrimLine(key);
+    std::size_t i = headerIndex + 1;
+    for (; i < items.size(); ++i) {
+        const std::string& item = items[i];
+        if (item.size() >= 2 && IsSectionHeader(item)) {
+            items.insert(items.begin() + static_cast<std::ptrdiff_t>(headerIndex) + 1, entry);
+            return;
+        }
+        if (IsEntryOfKey(item, keyName)) {
+            items[i] = entry;
+            return;
+        }
+    }
+    items.push_back(entry);
+}
+
+bool ValidProfileEntry(const ProfileEntry& e)
+{
+    return e.section && e.key && e.value && *e.section && *e.key;
+}
+
+}  // namespace
+
 bool WritePrivateProfileString(const char* section, const char* key, const char* value, const char* path)
 {
-    if (!section || !key || !value || !path || !*section || !*key || !*path)
+    const ProfileEntry entry{section, key, value};
+    return WritePrivateProfileStrings(std::span<const ProfileEntry>(&entry, 1), path);
+}
+
+bool WritePrivateProfileStrings(std::span<const ProfileEntry> entries, const char* path)
+{
+    if (!path || !*path || entries.empty())
         return false;
+    for (const ProfileEntry& entry : entries)
+        if (!ValidProfileEntry(entry))
+            return false;
     fs::path target = path;
     if (const std::optional<fs::path> found = FindPathNoCase(target))
         target = *found;
 
-    const std::string header = "[" + std::string(section) + "]";
-    const std::string_view keyName = TrimLine(key);
-    std::string content;
+    std::vector<std::string> items;
     std::error_code ec;
-    if (!fs::exists(target, ec)) {
-        content = header + "\n" + key + "=" + value + "\n";
-    } else {
-        // A file that cannot be read is never replaced by one that holds only the new entry.
+    const bool newFile = !fs::exists(target, ec);
+    if (!newFile) {
+        // A file that cannot be read is never replaced by one that holds only the new entries.
         const std::optional<std::string> old = ReadWholeFile(target);
         if (!old)
             return false;
-        std::vector<std::string> items = TrimmedLines(*old);
-        const std::string entry = std::string(keyName) + "=" + value;
-        std::size_t headerIndex = 0;
-        while (headerIndex < items.size() && !EqualsNoCase(items[headerIndex], header))
-            ++headerIndex;
-        if (headerIndex == items.size()) {
-            items.push_back("\n" + header);
-            items.push_back(entry);
-        } else {
-            std::size_t i = headerIndex + 1;
-            for (; i < items.size(); ++i) {
-                const std::string& item = items[i];
-                if (item.size() >= 2 && IsSectionHeader(item)) {
-                    items.insert(items.begin() + static_cast<std::ptrdiff_t>(headerIndex) + 1, entry);
-                    break;
-                }
-                if (IsEntryOfKey(item, keyName)) {
-                    items[i] = entry;
-                    break;
-                }
-            }
-            if (i == items.size())
-                items.push_back(entry);
-        }
-        for (const std::string& item : items) {
-            content += item;
-            content += '\n';
-        }
+        items = TrimmedLines(*old);
+    }
+    for (const ProfileEntry& entry : entries)
+        SetProfileEntry(items, newFile, entry.section, entry.key, entry.value);
+    std::string content;
+    for (const std::string& item : items) {
+        content += item;
+        content += '\n';
     }
     return ReplaceFileContents(target, content);
 }

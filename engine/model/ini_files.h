@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -71,6 +72,16 @@ std::shared_ptr<const IniFile> CachedIniFile(const char* path);
 // new file gets 0644). False when nothing was written: a null argument, an
 // empty section or key, an existing file that cannot be read, or a failed write.
 bool WritePrivateProfileString(const char* section, const char* key, const char* value, const char* path);
+
+// Several entries set at once, in order, as WritePrivateProfileString sets
+// one, and the file rewritten once: it gets all of them or, when any argument
+// is null or empty or the write fails, none.
+struct ProfileEntry {
+    const char* section;
+    const char* key;
+    const char* value;
+};
+bool WritePrivateProfileStrings(std::span<const ProfileEntry> entries, const char* path);
 
 // True when a path is in the Windows form (a drive letter or a leading
 // backslash after trimming), and for null and paths under two characters.

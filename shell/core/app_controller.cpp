@@ -19,6 +19,7 @@
 #include "shell/core/preferences.h"
 #include "shell/core/tool_palettes.h"
 #include "shell/core/window_controller.h"
+#include "shell/library/content_providers.h"
 
 #include "engine/model/ini_files.h"
 
@@ -376,6 +377,7 @@ void AppController::buildHelpMenu(QMenu* help)
 {
     help->addAction(tr("About Domisto Studio Pro"), this, [this] { showAboutWindow(); });
     help->addAction(tr("Domisto Studio Pro Manual"), this, [this] { launchManual(); });
+    help->addAction(tr("Content Providers..."), this, [this] { showContentProvidersWindow(); });
     const QString ini = TutorialIniPath();
     if (ini.isEmpty() || !QFileInfo(ini).isFile())
         return;
@@ -388,6 +390,14 @@ void AppController::buildHelpMenu(QMenu* help)
         entry->addAction(tr("Step-by-Step Tutorial"), this, [this, i] { displayTutorialHelp(i); });
         entry->addAction(tr("Tutorial Drawing"), this, [this, i] { loadTutorialDrawing(i); });
     }
+}
+
+void AppController::showContentProvidersWindow()
+{
+    ContentProviderController* providers = ContentProviderController::sharedContentProviderController();
+    providers->show();
+    providers->raise();
+    providers->activateWindow();
 }
 
 void AppController::playTutorialVideo(int tag)

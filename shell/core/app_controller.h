@@ -129,6 +129,8 @@ public:
     // Opens "DomistoStudioProManual.pdf" of the support folder when there is one.
     void launchManual();
     void showAboutWindow();
+    // Shows the window of the shared content provider controller.
+    void showContentProvidersWindow();
 
     // The preferences window, made once; its controls are loaded afresh
     // whenever it comes up from hidden (preferences_window.cpp).

@@ -2,6 +2,7 @@
 
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
+#include "engine/model/globals.h"
 #include "engine/model/ini_files.h"
 #include "engine/model/library_hooks.h"
 #include "engine/model/objects.h"
@@ -77,7 +78,10 @@ void PlantFillController::initializeControlStates()
     fillAreaButton->setChecked(gFillArea != 0);
     fillPerimeterButton->setChecked(gFillPerimeter != 0);
     LineEditField spacing(spacingText);
-    SetFloatItem(&spacing, gPlantSpacing);
+    // The setting is kept in plan units, the field shows a length.
+    const DocState* settings = CurrentDocState();
+    SetFloatItem(&spacing, settings ? GetInchesFromWorld(ConvertScreenToWorld(gPlantSpacing, settings, false), settings)
+                                    : gPlantSpacing);
     // Over an open outline only the perimeter can be planted.
     if (const Objex* o = ContextPlantObject(); o && IsFillableOutline(o)) {
         fillAreaButton->setEnabled(o->closed != 0);
@@ -92,12 +96,14 @@ void PlantFillController::fillButtonsChanged()
     okButton()->setEnabled(fillAreaButton->isChecked() || fillPerimeterButton->isChecked());
 }
 
-void PlantFillController::applySheet(DocState*)
+void PlantFillController::applySheet(DocState* settings)
 {
     gFillArea = fillAreaButton->isChecked() ? 1 : 0;
     gFillPerimeter = fillPerimeterButton->isChecked() ? 1 : 0;
     LineEditField spacing(spacingText);
-    gPlantSpacing = std::clamp(GetFloatItem(&spacing), kLeastSpacing, kMostSpacing);
+    // Typed as a length; the fill walks the outline in plan units.
+    const float inches = std::clamp(GetFloatItem(&spacing), kLeastSpacing, kMostSpacing);
+    gPlantSpacing = ConvertWorldToScreen(GetWorldFromInches(inches, settings), settings, false);
     if (!gFillArea && !gFillPerimeter)
         return;
     progressText->show();
@@ -108,8 +114,11 @@ void PlantFillController::applySheet(DocState*)
         if (IsFillableOutline(o) && IsObjectSelected(o))
             outlines.push_back(o);
     }
-    for (Objex* o : outlines)
+    for (Objex* o : outlines) {
+        // An open outline has no area: only its perimeter is planted.
+        const ScopedGlobal area(gFillArea, static_cast<uint8_t>(gFillArea && o->closed ? 1 : 0));
         ApplePortFillObjectWithPlants(o);
+    }
     StoreSheetUndo(QT_TRANSLATE_NOOP("Sheets", "Fill Object with Plants"));
     Refresh();
 }

@@ -9,8 +9,16 @@
 #include "shell/core/preferences.h"
 #include "shell/library/content_library_manager.h"
 #include "shell/library/content_view.h"
+#include "shell/library/entry_commands.h"
+#include "shell/library/entry_info_sheets.h"
+#include "shell/library/item_organizer.h"
+#include "shell/library/library_notifications.h"
+#include "shell/library/library_search.h"
+#include "shell/library/plant_search_sheets.h"
+#include "toollink/auxlet_link.h"
 
 #include <QAbstractItemModel>
+#include <QAction>
 #include <QApplication>
 #include <QColorDialog>
 #include <QComboBox>
@@ -22,6 +30,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QStyle>
 #include <QToolButton>
@@ -236,6 +245,8 @@ void ContentPaletteController::windowDidLoad()
         if (ContentCategoryItem* item = CategoryOutlineModel::node(index))
             item->setExpanded(false);
     });
+
+    registerAllContentObservers();
 
     // Materials first.
     categoryPopUpButton_->setCurrentIndex(categoryPopUpButton_->findData(kMaterialsCategory));
@@ -500,11 +511,18 @@ void ContentPaletteController::locatePlantForObject(const Objex* object)
                 category = child;
         }
         if (category) {
-            // A category not listed yet keeps its old index.
-            category->setSelectionIndex(static_cast<uint32_t>(id - category->baseTextureID()));
             builtIn->setExpanded(true);
             selectLocatedCategory(category);
-            found = true;
+            // By texture number: a missing picture file shifts the indexes
+            // of the entries after it.
+            for (size_t i = 0; i < category->numberOfSymEntries() && !found; ++i) {
+                if (category->symEntryAtIndex(i)->textureID != id)
+                    continue;
+                category->setSelectionIndex(static_cast<uint32_t>(i));
+                contentView_->update();
+                contentView_->makeSelectedItemVisible();
+                found = true;
+            }
         }
     } else if (const char* image = static_cast<const char*>(object->typeData)) {
         const std::string path = image;
@@ -576,6 +594,12 @@ void ContentPaletteController::updateActionsMenu()
         actionsMenu_.reset(ContextMenuFactory::contentActionMenuUsingTarget(this, item->categoryType(), libraryType,
                                                                             nullptr));
         QMenu* menu = actionsMenu_.get();
+        for (QAction* action : menu->actions()) {
+            const QString name = action->property("action").toString();
+            if (!name.isEmpty())
+                QObject::connect(action, &QAction::triggered, this,
+                                 [this, name, action] { performAction(name, action->data().toInt()); });
+        }
         QObject::connect(menu, &QMenu::aboutToShow, this, [this, menu] {
             for (QAction* action : menu->actions())
                 if (!action->isSeparator() && action->isVisible())
@@ -626,4 +650,412 @@ ContentPaletteController::OrganizerLibrary ContentPaletteController::organizerLi
     case 12108: return {25, kCustomDoorsCategory};
     default: return {0, kAccessoriesCategory};  // 12100 and any other
     }
+}
+
+// ---- searches ----
+
+namespace {
+
+size_t SearchLimit() { return static_cast<size_t>(std::max(0, PreferenceInt(QDVMaxSearchResultsKey))); }
+
+}  // namespace
+
+bool ContentPaletteController::releaseSearchResults(ContentCategoryItem* results)
+{
+    windowDidLoad();
+    if (!results)
+        return false;
+    // The grid may show the entries the search replaces.
+    if (contentView_->cacheSource() == results)
+        contentView_->clearCacheAndRemoveSource();
+    return true;
+}
+
+void ContentPaletteController::showSearchResults(ContentCategoryItem* results)
+{
+    categoryOutlineView_->viewport()->update();
+    ContentCategoryItem* shown = selectedCategoryItem();
+    if (shown == results) {
+        contentView_->invalidateCacheAndSetNewSource(results);
+        contentView_->rebuildPreviewCache();
+        return;
+    }
+    if (results->categoryType() != selectedCategory_)
+        return;
+    if (shown)
+        shown->setSelected(false);
+    results->setSelected(true);
+    expandActiveCategoryTreeAndSelect();
+    loadCategoryItem(selectedCategoryItem());
+}
+
+void ContentPaletteController::searchObjectsUsingNameSearch2DLibSearch3DLib(const std::string& text, bool search2DLib,
+                                                                            bool search3DLib)
+{
+    if (!releaseSearchResults(objectSearchResultsItem_))
+        return;
+    LibrarySearch(*objectSearchResultsItem_, SearchLimit())
+        .searchObjectsUsingNameSearch2DLibSearch3DLib(text, trees_[kObjectsCategory], search2DLib, search3DLib);
+    showSearchResults(objectSearchResultsItem_);
+}
+
+void ContentPaletteController::searchPlantsUsingNameFilterSearchOEMLibSearchUserLib(const std::string& text,
+                                                                                    uint32_t filter, bool searchOEMLib,
+                                                                                    bool searchUserLib)
+{
+    if (!releaseSearchResults(plantSearchResultsItem_))
+        return;
+    LibrarySearch(*plantSearchResultsItem_, SearchLimit())
+        .searchPlantsUsingNameFilterSearchOEMLibSearchUserLib(text, filter, trees_[kPlantsCategory], searchOEMLib,
+                                                              searchUserLib);
+    showSearchResults(plantSearchResultsItem_);
+}
+
+void ContentPaletteController::
+    searchPlantsUsingZoneFilterSunFilterSoilFilterWaterFilterPropagationFilterSearchOEMLibSearchUserLIB(
+        uint32_t zone, uint32_t sun, uint32_t soil, uint32_t water, uint32_t propagation, bool searchOEMLib,
+        bool searchUserLib)
+{
+    if (!releaseSearchResults(plantSearchResultsItem_))
+        return;
+    const PlantConditions conditions{zone, sun, soil, water, propagation};
+    LibrarySearch(*plantSearchResultsItem_, SearchLimit())
+        .searchPlantsUsingConditionsSearchOEMLibSearchUserLib(conditions, trees_[kPlantsCategory], searchOEMLib,
+                                                              searchUserLib);
+    showSearchResults(plantSearchResultsItem_);
+}
+
+// ---- notifications ----
+
+void ContentPaletteController::registerAllContentObservers()
+{
+    if (listener_)
+        return;
+    listener_ = std::make_unique<AuxletNotificationListener>(
+        [this](const AuxletNotification& note) { receiveLibraryNotification(note.name, note.userInfo); });
+    listener_->listen();
+}
+
+void ContentPaletteController::receiveLibraryNotification(const QString& name, const QVariantMap& userInfo)
+{
+    if (!IsFromThisSession(userInfo))
+        return;
+    if (name == QLatin1String(kContentViewUpdated))
+        contentViewUpdate(userInfo);
+    else if (name == QLatin1String(kContentDNDUpdated))
+        contentDNDUpdate(userInfo);
+    else if (name == QLatin1String(kContentCategoryDeleted))
+        contentCategoryDeleted(userInfo);
+    else if (name == QLatin1String(kContentCategoryRenamed))
+        contentCategoryRenamed(userInfo);
+    else if (name == QLatin1String(kContentCategoryCreated))
+        contentCategoryCreated(userInfo);
+}
+
+template <class Change>
+bool ContentPaletteController::changeTree(int32_t page, const Change& change)
+{
+    const bool shown = page == selectedCategory_;
+    if (shown) {
+        applyingFlags_ = true;
+        outlineModel_->setTree(nullptr);
+    }
+    const bool changed = change(trees_[static_cast<size_t>(page)]);
+    if (shown) {
+        outlineModel_->setTree(&trees_[static_cast<size_t>(page)]);
+        applyingFlags_ = false;
+    }
+    return changed;
+}
+
+void ContentPaletteController::contentViewUpdate(const QVariantMap& userInfo)
+{
+    ContentCategoryItem* selected = selectedCategoryItem();
+    const std::optional<std::string> path =
+        CheckedLibraryPath(userInfo, AuxDictContentCatPathKey, LibraryPathUse::kShown);
+    if (selected && path && IsCategoryFolder(selected, *path))
+        loadCategoryItem(selected);
+}
+
+void ContentPaletteController::contentDNDUpdate(const QVariantMap& userInfo)
+{
+    ContentCategoryItem* selected = selectedCategoryItem();
+    const std::optional<std::string> source = CheckedLibraryPath(userInfo, AuxDictSourcePathKey, LibraryPathUse::kShown);
+    const std::optional<std::string> target =
+        CheckedLibraryPath(userInfo, AuxDictContentTargetPathKey, LibraryPathUse::kShown);
+    if (selected && source && target && (IsCategoryFolder(selected, *source) || IsCategoryFolder(selected, *target)))
+        loadCategoryItem(selected);
+}
+
+void ContentPaletteController::contentCategoryDeleted(const QVariantMap& userInfo)
+{
+    ContentCategoryItem* selected = selectedCategoryItem();
+    const std::optional<std::string> path =
+        CheckedLibraryPath(userInfo, AuxDictContentCatPathKey, LibraryPathUse::kCategory);
+    const std::optional<int16_t> page = CheckedLibraryPage(userInfo);
+    if (!selected || !path || !page || *page == kColorsCategory)
+        return;
+    const std::string remembered = TextOrEmpty(selected->fullPath());
+    // The grid must not keep a node that goes with the category.
+    const bool selectedGoes = IsInCategoryFolder(selected, *path);
+    if (selectedGoes && *page == selectedCategory_)
+        contentView_->clearCacheAndRemoveSource();
+    const bool changed = changeTree(*page, [&](CategoryTree& tree) {
+        return DeleteCategoryWithPathTree(*path, tree, EveryMatchOnPage(*page));
+    });
+    if (!changed || *page != selectedCategory_)
+        return;
+    CategoryTree& tree = trees_[static_cast<size_t>(*page)];
+    if (!selectedGoes) {
+        expandActiveCategoryTreeAndSelect();
+        loadCategoryItem(selectedCategoryItem());
+        return;
+    }
+    if (!tree.empty()) {
+        tree.front()->setSelected(true);
+        expandActiveCategoryTreeAndSelect();
+    }
+    loadCategoryItem(selectedCategoryItem());
+}
+
+void ContentPaletteController::contentCategoryRenamed(const QVariantMap& userInfo)
+{
+    ContentCategoryItem* selected = selectedCategoryItem();
+    const std::optional<std::string> oldPath =
+        CheckedLibraryPath(userInfo, AuxDictContentOldNameKey, LibraryPathUse::kCategory);
+    const std::optional<std::string> newPath =
+        CheckedLibraryPath(userInfo, AuxDictContentNewNameKey, LibraryPathUse::kCategory);
+    const std::optional<int16_t> page = CheckedLibraryPage(userInfo);
+    if (!selected || !oldPath || !newPath || !page || *page == kColorsCategory)
+        return;
+    const bool changed = changeTree(*page, [&](CategoryTree& tree) {
+        return RenameCategoryWithOldPathToNewPathTree(*oldPath, *newPath, tree, EveryMatchOnPage(*page));
+    });
+    if (!changed)
+        return;
+    if (*page == selectedCategory_)
+        expandActiveCategoryTreeAndSelect();
+    loadCategoryItem(selectedCategoryItem());
+}
+
+void ContentPaletteController::contentCategoryCreated(const QVariantMap& userInfo)
+{
+    ContentCategoryItem* selected = selectedCategoryItem();
+    const std::optional<std::string> path =
+        CheckedLibraryPath(userInfo, AuxDictContentCatPathKey, LibraryPathUse::kCategory);
+    const std::optional<int16_t> page = CheckedLibraryPage(userInfo);
+    const std::optional<int16_t> libraryType = CheckedLibraryType(userInfo);
+    if (!selected || !path || !page || !libraryType || *page == kColorsCategory)
+        return;
+    const std::string parentPath = ParentFolderOf(*path);
+    if (parentPath.empty())
+        return;
+    // A notification that comes twice adds nothing twice.
+    if (FindCategoryWithPath(trees_[static_cast<size_t>(*page)], *path))
+        return;
+    bool foundParent = false;
+    changeTree(*page, [&](CategoryTree& tree) {
+        foundParent = CreateCategoryWithPathParentPathTree(*path, parentPath, tree, EveryMatchOnPage(*page));
+        if (!foundParent) {
+            const std::string name = LastComponentOf(*path);
+            tree.push_back(
+                std::make_unique<ContentCategoryItem>(name.c_str(), path->c_str(), nullptr, *page, *libraryType));
+        }
+        return true;
+    });
+    if (*page == selectedCategory_)
+        expandActiveCategoryTreeAndSelect();
+    if (foundParent && IsCategoryFolder(selected, parentPath) && selected->numberOfChildren() == 1)
+        loadCategoryItem(selected);
+}
+
+// ---- entry commands ----
+
+void ContentPaletteController::changeSymItemColor()
+{
+    const SymEntryInfo* entry = selectedSymEntry();
+    if (!entry)
+        return;
+    if (!colorPanel_) {
+        colorPanel_ = new QColorDialog(window());
+        colorPanel_->setObjectName(QStringLiteral("colorPanel"));
+        colorPanel_->setOption(QColorDialog::NoButtons, true);
+        colorPanel_->setWindowModality(Qt::NonModal);
+        QObject::connect(colorPanel_, &QColorDialog::currentColorChanged, this,
+                         [this](const QColor& color) { symItemColorChanged(color); });
+    }
+    const QSignalBlocker quiet(colorPanel_);
+    colorPanel_->setCurrentColor(QColor::fromRgbF(entry->textureColor.red / 255.0f, entry->textureColor.green / 255.0f,
+                                                  entry->textureColor.blue / 255.0f, 1.0f));
+    colorPanel_->show();
+    colorPanel_->raise();
+    colorPanel_->activateWindow();
+}
+
+void ContentPaletteController::symItemColorChanged(const QColor& color)
+{
+    ContentCategoryItem* category = selectedCategoryItem();
+    ContentCategoryItem* source = contentView_->cacheSource();
+    if (!category || !source || source->selectionIndex() >= source->numberOfSymEntries())
+        return;
+    SymEntryInfo* entry = source->symEntryAtIndex(source->selectionIndex());
+    const QColor rgb = color.toRgb();
+    if (!StoreDocumentColor(*entry, category->libraryType(),
+                            ColorBytesFromComponents(rgb.redF(), rgb.greenF(), rgb.blueF())))
+        return;
+    contentView_->rebuildPreviewCache();
+}
+
+namespace {
+
+bool ConfirmDelete(const QString& question)
+{
+    AlertRequest alert;
+    alert.message = question.toStdString();
+    alert.informative = Tr("This operation cannot be undone.").toStdString();
+    alert.buttons = {Tr("Delete").toStdString(), Tr("Cancel").toStdString()};
+    return gShellServices.Alert(alert) == 0;
+}
+
+}  // namespace
+
+void ContentPaletteController::deleteObject()
+{
+    const SymEntryInfo* entry = selectedSymEntry();
+    ContentCategoryItem* category = selectedCategoryItem();
+    if (!entry || !entry->objectData || !entry->objectInfo || !category)
+        return;
+    const QString question = DeleteEntryQuestion(entry->type);
+    if (question.isEmpty() || !ConfirmDelete(question))
+        return;
+    DeleteEntryFiles(*entry);
+    PostLibraryNotification(kContentViewUpdated, LibraryCategoryInfo(*category));
+}
+
+void ContentPaletteController::deleteMaterial()
+{
+    const SymEntryInfo* entry = selectedSymEntry();
+    ContentCategoryItem* category = selectedCategoryItem();
+    if (!entry || !entry->objectData || !entry->objectInfo || !category)
+        return;
+    if (!ConfirmDelete(DeleteEntryQuestion(kCustomMaterialEntry)))
+        return;
+    const std::string image = *entry->objectData;
+    SymEntryInfo files = *entry;
+    files.type = kCustomMaterialEntry;  // accessories lie under the custom texture folder too
+    DeleteEntryFiles(files);
+    ReloadCustomTexturesIfUsed(image);
+    PostLibraryNotification(kContentViewUpdated, LibraryCategoryInfo(*category));
+}
+
+// ---- the sheets of the actions menu ----
+
+QWidget* ContentPaletteController::sheetParent() const { return window(); }
+
+namespace {
+
+SelectedLibraryEntry Selection(ContentPaletteController& panel)
+{
+    SelectedLibraryEntry selection;
+    if (const SymEntryInfo* entry = panel.selectedSymEntry())
+        selection.entry = *entry;
+    if (const ContentCategoryItem* category = panel.selectedCategoryItem())
+        selection.categoryInfo = LibraryCategoryInfo(*category);
+    return selection;
+}
+
+}  // namespace
+
+void ContentPaletteController::setObjectInfo()
+{
+    ObjectInfoController::newObjectInfoSheetForParent(sheetParent(), Selection(*this));
+}
+
+void ContentPaletteController::setMaterialInfo()
+{
+    MaterialInfoController::newMaterialInfoSheetForParent(sheetParent(), Selection(*this));
+}
+
+void ContentPaletteController::setPlantInfo()
+{
+    const SymEntryInfo* entry = selectedSymEntry();
+    std::optional<SymEntryInfo> copy;
+    if (entry)
+        copy = *entry;
+    const EntryText data = entry ? entry->objectData : std::nullopt;
+    PlantInfoController::newPlantInfoSheetForParent(sheetParent(), copy, [this, data](const std::string& name) {
+        // The panel shows the new name, when the same entry is still selected.
+        ContentCategoryItem* source = contentView_->cacheSource();
+        if (!source || source->selectionIndex() >= source->numberOfSymEntries())
+            return;
+        SymEntryInfo* selected = source->symEntryAtIndex(source->selectionIndex());
+        if (data && selected->objectData && EqualsNoCase(*selected->objectData, *data)) {
+            selected->objectDescription = name;
+            contentView_->update();
+        }
+    });
+}
+
+void ContentPaletteController::findObjectByName()
+{
+    FindObjectByNameController::newFindObjectByNameSheetForParent(
+        sheetParent(), [this](const std::string& text, bool search2D, bool search3D) {
+            searchObjectsUsingNameSearch2DLibSearch3DLib(text, search2D, search3D);
+        });
+}
+
+void ContentPaletteController::findPlantByName()
+{
+    FindPlantByNameController::newFindPlantByNameSheetForParent(
+        sheetParent(), [this](const std::string& text, uint32_t filter, bool builtIn, bool custom) {
+            searchPlantsUsingNameFilterSearchOEMLibSearchUserLib(text, filter, builtIn, custom);
+        });
+}
+
+void ContentPaletteController::showPlantFinder()
+{
+    PlantFinderController::sharedPlantFinderSheetForParent(
+        sheetParent(), [this](uint32_t zone, uint32_t sun, uint32_t soil, uint32_t water, uint32_t propagation,
+                              bool builtIn, bool custom) {
+            searchPlantsUsingZoneFilterSunFilterSoilFilterWaterFilterPropagationFilterSearchOEMLibSearchUserLIB(
+                zone, sun, soil, water, propagation, builtIn, custom);
+        });
+}
+
+void ContentPaletteController::showPlantHardinessZones() { PlantZoneController::newPlantZoneSheetForParent(sheetParent()); }
+
+void ContentPaletteController::showItemOrganizer(int tag)
+{
+    const OrganizerLibrary library = organizerLibraryForTag(tag);
+    std::unique_ptr<ItemOrganizerController> organizer =
+        ItemOrganizerController::newItemOrganizerControllerForLibraryTypeCategoryType(library.libraryType, library.page,
+                                                                                       sheetParent());
+    organizer->exec();
+}
+
+void ContentPaletteController::performAction(const QString& action, int tag)
+{
+    const std::string name = action.toStdString();
+    if (name == "changeSymItemColor:")
+        changeSymItemColor();
+    else if (name == "deleteObject:")
+        deleteObject();
+    else if (name == "deleteMaterial:")
+        deleteMaterial();
+    else if (name == "setObjectInfo:")
+        setObjectInfo();
+    else if (name == "setMaterialInfo:")
+        setMaterialInfo();
+    else if (name == "setPlantInfo:")
+        setPlantInfo();
+    else if (name == "findObjectByName:")
+        findObjectByName();
+    else if (name == "findPlantByName:")
+        findPlantByName();
+    else if (name == "showPlantFinder:")
+        showPlantFinder();
+    else if (name == "showPlantHardinessZones:")
+        showPlantHardinessZones();
+    else if (name == "showItemOrganizer:")
+        showItemOrganizer(tag);
 }

@@ -16,12 +16,17 @@
 #include "shell/library/category_trees.h"
 
 #include <QRect>
+#include <QVariantMap>
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 
+class AuxletNotificationListener;
 class ContentView;
+class QColor;
+class QColorDialog;
 class QComboBox;
 class QMenu;
 class QModelIndex;
@@ -94,6 +99,51 @@ public:
     QToolButton* actionsPopUpButton();
     QProgressBar* progressIndicator();
 
+    // ---- searches: fill the page's results node and show it ----
+    void searchObjectsUsingNameSearch2DLibSearch3DLib(const std::string& text, bool search2DLib, bool search3DLib);
+    void searchPlantsUsingNameFilterSearchOEMLibSearchUserLib(const std::string& text, uint32_t filter,
+                                                              bool searchOEMLib, bool searchUserLib);
+    void searchPlantsUsingZoneFilterSunFilterSoilFilterWaterFilterPropagationFilterSearchOEMLibSearchUserLIB(
+        uint32_t zone, uint32_t sun, uint32_t soil, uint32_t water, uint32_t propagation, bool searchOEMLib,
+        bool searchUserLib);
+
+    // ---- library change notifications, this program's own included ----
+    // Listens for the five content notifications for the rest of the run;
+    // called when the window loads.
+    void registerAllContentObservers();
+    // One notification as the bus delivers it; the observers below take it
+    // only from this session and with plain library paths.
+    void receiveLibraryNotification(const QString& name, const QVariantMap& userInfo);
+    void contentViewUpdate(const QVariantMap& userInfo);
+    void contentDNDUpdate(const QVariantMap& userInfo);
+    void contentCategoryDeleted(const QVariantMap& userInfo);
+    void contentCategoryRenamed(const QVariantMap& userInfo);
+    void contentCategoryCreated(const QVariantMap& userInfo);
+
+    // ---- entry commands ----
+    // Opens the shared colour panel on the selected entry's colour; each
+    // colour picked then goes to the document colour table.
+    void changeSymItemColor();
+    void symItemColorChanged(const QColor& color);
+    // Ask, remove the selected entry's files and tell every panel.
+    void deleteObject();
+    void deleteMaterial();
+    // The colour panel, made on first use; null before.
+    QColorDialog* colorPanel() const { return colorPanel_; }
+
+    // ---- the sheets of the actions menu ----
+    void setObjectInfo();
+    void setMaterialInfo();
+    void setPlantInfo();
+    void findObjectByName();
+    void findPlantByName();
+    void showPlantFinder();
+    void showPlantHardinessZones();
+    // Runs the organizer of the item's library modally.
+    void showItemOrganizer(int tag);
+    // An item of the actions menu: its action name and tag.
+    void performAction(const QString& action, int tag);
+
     // The nine tree builders, each through its page's replaceable slot
     // (category_trees.h).
     void buildAccessoriesCategoryTree();
@@ -108,6 +158,16 @@ public:
 
 private:
     void loadCategoryItem(ContentCategoryItem* item);
+    // Loads the panel and lets the grid go of the results node's entries;
+    // false without the node.
+    bool releaseSearchResults(ContentCategoryItem* results);
+    void showSearchResults(ContentCategoryItem* results);
+    // Runs a change of a page's tree; the outline is reset around it when
+    // the page is shown, so that it never holds a node that is gone.
+    template <class Change>
+    bool changeTree(int32_t page, const Change& change);
+    // The window the sheets go on.
+    QWidget* sheetParent() const;
     // Makes the category the selected node of the shown page and loads it;
     // a category selected already only has its grid redrawn.
     void selectLocatedCategory(ContentCategoryItem* category);
@@ -132,4 +192,6 @@ private:
     QProgressBar* progressIndicator_ = nullptr;
     QSplitter* splitView_ = nullptr;
     std::unique_ptr<QMenu> actionsMenu_;
+    std::unique_ptr<AuxletNotificationListener> listener_;
+    QColorDialog* colorPanel_ = nullptr;
 };

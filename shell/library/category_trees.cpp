@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 
+#include <span>
 #include <string>
 
 namespace {
@@ -29,22 +30,20 @@ std::unique_ptr<ContentCategoryItem> MakeNode(const char* key, const OptionalPat
     return std::make_unique<ContentCategoryItem>(Name(key).c_str(), PathOrNull(folder), nullptr, page, libraryType);
 }
 
-// A built-in category of numbered textures in a sub-folder.
-struct NumberedCategory {
-    const char* name;
-    const char* folder;
-    int32_t firstTextureID;
-    uint32_t count;
-    const char* filePrefix;
-};
-
 void AddNumberedCategories(ContentCategoryItem& parent, const OptionalPath& folder, int16_t page, int16_t libraryType,
-                           std::initializer_list<NumberedCategory> categories)
+                           std::span<const NumberedCategory> categories)
 {
     for (const NumberedCategory& category : categories)
         parent.addChildWithNameFullPathParentCategoryTypeLibraryTypeBaseTextureIDTextureCountTextureFilePrefix(
             Name(category.name).c_str(), PathOrNull(SubFolder(folder, category.folder)), &parent, page, libraryType,
             category.firstTextureID, category.count, category.filePrefix);
+}
+
+void AddNumberedCategories(ContentCategoryItem& parent, const OptionalPath& folder, int16_t page, int16_t libraryType,
+                           std::initializer_list<NumberedCategory> categories)
+{
+    AddNumberedCategories(parent, folder, page, libraryType,
+                          std::span<const NumberedCategory>(categories.begin(), categories.size()));
 }
 
 const ContentLibraryManager& Library() { return ContentLibraryManager::sharedContentLibraryManager(); }
@@ -138,21 +137,7 @@ void HostBuildPlantCategoryTree(CategoryTree& tree)
     const OptionalPath plants = LocalDomainPlantPath();
     auto builtIn = MakeNode("Velmor! Library", plants, kPlantsCategory, 21);
     builtIn->setSelected(true);
-    // The order of these rows is the order of the plant name search's
-    // category bits.
-    AddNumberedCategories(*builtIn, plants, kPlantsCategory, 21,
-                          {{"Trees", "Trees", 7000, 461, "TREE"},
-                           {"Shrubs", "Shrubs", 5000, 682, "SHRUB"},
-                           {"Hedges", "Hedges", 10000, 56, "HEDGE"},
-                           {"Cacti", "Cacti", 9000, 86, "CACTI"},
-                           {"Bulbs", "Bulbs", 8000, 83, "BULB"},
-                           {"Annuals", "Annuals", 6000, 214, "ANNUAL"},
-                           {"Perennials", "Perennials", 12000, 505, "PEREN"},
-                           {"Wild Flowers", "WildFlowers", 4050, 17, "WILDF"},
-                           {"Ground Cover", "GroundCover", 3700, 34, "GRDCVR"},
-                           {"Ornamental Grass", "Grasses", 11000, 99, "ORNAM"},
-                           {"Tropicals", "Tropicals", 4000, 35, "TROP"},
-                           {"Edibles", "Edibles", 13000, 23, "EDIBLES"}});
+    AddNumberedCategories(*builtIn, plants, kPlantsCategory, 21, kBuiltInPlantCategories);
     tree.push_back(std::move(builtIn));
 
     auto custom = MakeNode("Custom Library", LocalDomainCustomPlantPath(), kPlantsCategory, 22);

@@ -21,6 +21,32 @@ inline constexpr int kContentPageCount = 9;
 inline constexpr int16_t kObjectSearchResultsLibrary = 20;
 inline constexpr int16_t kPlantSearchResultsLibrary = 23;
 
+// A built-in category of numbered textures in a sub-folder.
+struct NumberedCategory {
+    const char* name;
+    const char* folder;
+    int32_t firstTextureID;
+    uint32_t count;
+    const char* filePrefix;
+};
+
+// The built-in plant categories in the order of the plants page, which is
+// also the order of the plant name search's category bits (row k is 1 << k).
+inline constexpr NumberedCategory kBuiltInPlantCategories[] = {
+    {"Trees", "Trees", 7000, 461, "TREE"},
+    {"Shrubs", "Shrubs", 5000, 682, "SHRUB"},
+    {"Hedges", "Hedges", 10000, 56, "HEDGE"},
+    {"Cacti", "Cacti", 9000, 86, "CACTI"},
+    {"Bulbs", "Bulbs", 8000, 83, "BULB"},
+    {"Annuals", "Annuals", 6000, 214, "ANNUAL"},
+    {"Perennials", "Perennials", 12000, 505, "PEREN"},
+    {"Wild Flowers", "WildFlowers", 4050, 17, "WILDF"},
+    {"Ground Cover", "GroundCover", 3700, 34, "GRDCVR"},
+    {"Ornamental Grass", "Grasses", 11000, 99, "ORNAM"},
+    {"Tropicals", "Tropicals", 4000, 35, "TROP"},
+    {"Edibles", "Edibles", 13000, 23, "EDIBLES"},
+};
+
 // Each appends its page's top nodes to the tree.
 extern Replaceable<void(CategoryTree&)> BuildAccessoriesCategoryTree;
 extern Replaceable<void(CategoryTree&)> BuildColorCategoryTree;

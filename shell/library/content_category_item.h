@@ -50,6 +50,7 @@ public:
     // The selection index and the remembered path stay.
     void removeAllSymEntries() { symEntries_.clear(); }
 
+
     // An index past the list changes nothing. Selecting an entry of a file
     // kind remembers its data path; other kinds leave the path as it was.
     void setSelectionIndex(uint32_t index);
@@ -74,6 +75,8 @@ public:
     const EntryText& textureFilePrefix() const { return textureFilePrefix_; }
     const EntryText& fullPath() const { return fullPath_; }
     const std::vector<std::unique_ptr<ContentCategoryItem>>& children() const { return children_; }
+    // For the tree updates that remove or reorder children.
+    std::vector<std::unique_ptr<ContentCategoryItem>>& mutableChildren() { return children_; }
     // Null past the end.
     ContentCategoryItem* childAtIndex(size_t index) const;
     SymEntryInfo* symEntryAtIndex(size_t index) const;

@@ -5,6 +5,7 @@
 #include "engine/model/ini_files.h"
 #include "engine/model/support_folders.h"
 #include "platform/files.h"
+#include "shell/library/folder_listing.h"
 
 #include <QCoreApplication>
 
@@ -22,52 +23,6 @@ namespace {
 std::string NoDescription()
 {
     return QCoreApplication::translate("ContentLibraryManager", "No description").toStdString();
-}
-
-// One listing of a folder, sorted by name, with its names found in any
-// letter case.
-class FolderListing {
-public:
-    explicit FolderListing(const std::string& folder)
-    {
-        std::error_code error;
-        fs::directory_iterator it(folder, error);
-        for (; !error && it != fs::directory_iterator(); it.increment(error)) {
-            std::error_code kindError;
-            entries_.push_back({it->path().filename().string(), it->path().string(), it->is_directory(kindError)});
-        }
-        std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
-        for (const Entry& entry : entries_)
-            byLowerName_.emplace(FoldNoCase(entry.name), entry.path);  // the first in sorted order wins
-    }
-
-    struct Entry {
-        std::string name;
-        std::string path;
-        bool folder = false;
-    };
-    const std::vector<Entry>& entries() const { return entries_; }
-
-    std::optional<std::string> find(std::string_view name) const
-    {
-        const auto it = byLowerName_.find(FoldNoCase(name));
-        return it == byLowerName_.end() ? std::nullopt : std::optional<std::string>(it->second);
-    }
-    // The companion of a file of this folder: its last three characters
-    // replaced by the extension.
-    std::optional<std::string> companion(const std::string& name, std::string_view extension) const
-    {
-        return find(name.substr(0, name.size() - 3) + std::string(extension));
-    }
-
-private:
-    std::vector<Entry> entries_;
-    std::map<std::string, std::string> byLowerName_;
-};
-
-bool EndsWithNoCase(std::string_view name, std::string_view suffix)
-{
-    return name.size() >= suffix.size() && EqualsNoCase(name.substr(name.size() - suffix.size()), suffix);
 }
 
 std::string ProfileText(const char* key, const std::string& path)

@@ -25,6 +25,7 @@
 #include "shell/core/window_controller.h"
 #include "shell/library/content_category_item.h"
 #include "shell/library/content_library_manager.h"
+#include "shell/library/library_notifications.h"
 #include "tools/common/live_view/main_window_live_view.h"
 #include "tools/portano/component_outlines.h"
 #include "tools/portano/preview_wall.h"
@@ -294,12 +295,7 @@ bool SaveObjectController::saveDesign(const QString& name, const QString& descri
             return false;
         }
     }
-    QVariantMap info;
-    info.insert(QString::fromLatin1(AuxDictContentCatTypeKey), static_cast<int>(category.categoryType()));
-    info.insert(QString::fromLatin1(AuxDictContentLibTypeKey), static_cast<int>(category.libraryType()));
-    info.insert(QString::fromLatin1(AuxDictContentCatPathKey),
-                QString::fromStdString(category.fullPath().value_or(std::string())));
-    PostAuxletNotification(QString::fromLatin1(kContentViewUpdated), info);
+    PostLibraryNotification(kContentViewUpdated, LibraryCategoryInfo(category));
     if (QDVDocument* document = MainDocument()) {
         document->setDocumentEdited(false);
         document->setFileName(name);

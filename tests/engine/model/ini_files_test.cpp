@@ -262,6 +262,22 @@ TEST_F(IniFilesTest, WriterFailsWithoutDestroyingTheOldFile)
     EXPECT_EQ(Read(path), "[Size]\nWidth=1\n");
 }
 
+TEST_F(IniFilesTest, SeveralEntriesGoInOneWriteOrNotAtAll)
+{
+    const std::string path = Write("[Description]\nName=Old\n");
+    const ProfileEntry entries[] = {{"Description", "Name", "New"}, {"Size", "Width", "-1"}, {"Size", "Height", "12"}};
+    ASSERT_TRUE(WritePrivateProfileStrings(entries, path.c_str()));
+    EXPECT_EQ(Read(path), "[Description]\nName=New\n\n[Size]\nWidth=-1\nHeight=12\n");
+
+    // One bad entry: the file stays as it was.
+    const ProfileEntry bad[] = {{"Description", "Name", "Newer"}, {"Size", "", "1"}};
+    EXPECT_FALSE(WritePrivateProfileStrings(bad, path.c_str()));
+    EXPECT_EQ(GetPrivateProfileInt("Size", "Height", 0, path.c_str()), 12);
+    char name[16] = {};
+    GetPrivateProfileString("Description", "Name", "", name, sizeof name, path.c_str());
+    EXPECT_STREQ(name, "New");
+}
+
 TEST(IsWin32PathTest, Table)
 {
     const struct {

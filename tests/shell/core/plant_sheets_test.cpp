@@ -9,6 +9,8 @@
 #include "engine/model/selection.h"
 #include "engine/model/shell_services.h"
 #include "engine/model/texture_info.h"
+#include "engine/model/typed_input.h"
+#include "engine/model/units.h"
 #include "engine/openings3d/landscape_plants.h"
 #include "shell/core/document.h"
 #include "shell/core/event_handler.h"
@@ -97,7 +99,10 @@ TEST_F(PlantSheetsTest, TheSpacingIsHeldBetween1And3000)
         ASSERT_NE(sheet, nullptr);
         sheet->spacingText->setText(QString::fromLatin1(typed));
         Confirm(sheet);
-        EXPECT_FLOAT_EQ(gPlantSpacing, used) << typed;
+        // A length in inches, kept in plan units for the fill.
+        const DocState* settings = model->itsDocState;
+        EXPECT_FLOAT_EQ(gPlantSpacing, ConvertWorldToScreen(GetWorldFromInches(used, settings), settings, false))
+            << typed;
     }
 }
 
@@ -135,8 +140,12 @@ TEST_F(PlantSheetsTest, ConfirmingFillsEverySelectedOutlineAndLeavesTheLastPlant
     PlantFillController* sheet = openFill(squares[0]);
     ASSERT_NE(sheet, nullptr);
     sheet->fillAreaButton->setChecked(false);
-    sheet->spacingText->setText(QStringLiteral("50"));
+    // The length of 50 plan units.
+    const DocState* settings = model->itsDocState;
+    LineEditField spacing(sheet->spacingText);
+    SetFloatItem(&spacing, GetInchesFromWorld(ConvertScreenToWorld(50.0f, settings, false), settings));
     Confirm(sheet);
+    ASSERT_NEAR(gPlantSpacing, 50.0f, 0.01f);
     // The first side at 0, 50 and 100; the spacing runs on round the corners,
     // so each later side gets 50 and 100.
     EXPECT_EQ(CountPlants(), 3 * 9);
@@ -150,6 +159,34 @@ TEST_F(PlantSheetsTest, ConfirmingFillsEverySelectedOutlineAndLeavesTheLastPlant
     }
     EXPECT_EQ(selected, 1);
     EXPECT_TRUE(IsObjectSelected(last));
+}
+
+TEST_F(PlantSheetsTest, OnlyClosedSelectedOutlinesAreFilledOverTheirArea)
+{
+    Objex* line = CreateObject(kLineObj, 0, 1, RGBColor{}, RGBColor{}, 1.0f, 1, 0, FloatRect{}, nullptr, nullptr,
+                               nullptr, model->itsCurLayer, nullptr);
+    AppendPointToObject(CreatePointAt(0, 0, 0, line), line);
+    AppendPointToObject(CreatePointAt(0, 0, 400, line), line);
+    AppendPointToObject(CreatePointAt(150, 0, 400, line), line);
+    AppendObjectToLayer(line, model->itsCurLayer);
+    Box3D(line);
+    SelectObj(line, kSelect, 0);
+    Objex* square = AddRectangle(model->itsCurLayer, 300, 0, 100, true);
+    Box3D(square);
+    // Opened over the closed square: the area box is on for both outlines.
+    PlantFillController* sheet = openFill(square);
+    ASSERT_NE(sheet, nullptr);
+    sheet->fillAreaButton->setChecked(true);
+    sheet->fillPerimeterButton->setChecked(false);
+    Confirm(sheet);
+    int onLine = 0, inSquare = 0;
+    for (Objex* o = model->itsCurLayer->firstObject; o; o = o->next) {
+        if (o->type != kPlantObj)
+            continue;
+        (o->firstPoint->position.x < 200 ? onLine : inSquare) += 1;
+    }
+    EXPECT_EQ(onLine, 0);
+    EXPECT_GT(inSquare, 0);
 }
 
 TEST_F(PlantSheetsTest, TheDetailsShowZonesAgeAndWords)

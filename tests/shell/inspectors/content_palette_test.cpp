@@ -18,11 +18,16 @@
 #include "shell/core/window_controller.h"
 #include "shell/inspectors/inspector_controller.h"
 #include "shell/library/content_view.h"
+#include "shell/library/library_notifications.h"
+#include "platform/session.h"
+#include "toollink/auxlet_link.h"
 #include "shell/library/starter_library.h"
 #include "tests/engine/model/temp_content.h"
 #include "tests/shell/core/host_fixture.h"
 
 #include <QAbstractItemModel>
+#include <QColorDialog>
+#include <QDialog>
 #include <QComboBox>
 #include <QDir>
 #include <QImage>
@@ -495,3 +500,209 @@ TEST_F(ContentPaletteTest, TheStarterLibraryShowsPlantsOnTheirBackgroundAndRampS
 }
 
 }  // namespace
+
+// ---- library change notifications ----
+
+namespace {
+
+QVariantMap WithSession(QVariantMap info, qlonglong session)
+{
+    info.insert(QString::fromLatin1(AuxDictUserIDKey), session);
+    return info;
+}
+
+}  // namespace
+
+TEST_F(ContentPaletteTest, BadNotificationsFromAnotherProgramChangeNothing)
+{
+    panel->selectCategoryFirstSymEntry(kCustomDoorsCategory, false);
+    ContentCategoryItem* entry = panel->selectedCategoryItem();
+    ASSERT_EQ(TextOrEmpty(entry->categoryName()), "Entry");
+    const std::string doors = *LocalDomainCustomDoorPath();
+    const std::string path = doors + "/Entry";
+    QVariantMap missing = LibraryCategoryInfo(kCustomDoorsCategory, 25, path);
+    missing.remove(QString::fromLatin1(AuxDictContentCatPathKey));
+    struct Case {
+        const char* what;
+        QVariantMap info;
+    } const cases[] = {
+        {"another session", WithSession(LibraryCategoryInfo(kCustomDoorsCategory, 25, path), SessionID() + 1)},
+        {"no session", [&] {
+             QVariantMap info = LibraryCategoryInfo(kCustomDoorsCategory, 25, path);
+             info.remove(QString::fromLatin1(AuxDictUserIDKey));
+             return info;
+         }()},
+        {"missing key", missing},
+        {"outside the roots", LibraryCategoryInfo(kCustomDoorsCategory, 25, support->root().string() + "/Entry")},
+        {"the root", LibraryCategoryInfo(kCustomDoorsCategory, 25, doors)},
+        {"dot dot", LibraryCategoryInfo(kCustomDoorsCategory, 25, doors + "/x/../Entry")},
+    };
+    for (const Case& c : cases) {
+        for (const char* name : {kContentCategoryDeleted, kContentCategoryCreated}) {
+            panel->receiveLibraryNotification(QString::fromLatin1(name), c.info);
+            ASSERT_EQ(panel->categoryTree(kCustomDoorsCategory)->size(), 1u) << c.what << " " << name;
+            EXPECT_EQ(panel->selectedCategoryItem(), entry) << c.what;
+            EXPECT_EQ(entry->numberOfChildren(), 0u) << c.what;
+        }
+    }
+    // The same notification, sound: the category goes and the first row is shown.
+    panel->receiveLibraryNotification(QString::fromLatin1(kContentCategoryDeleted),
+                                      LibraryCategoryInfo(kCustomDoorsCategory, 25, doors + "/ENTRY"));
+    EXPECT_TRUE(panel->categoryTree(kCustomDoorsCategory)->empty());
+    EXPECT_EQ(panel->selectedCategoryItem(), nullptr);
+}
+
+TEST_F(ContentPaletteTest, ATrimCategoryComesAndGoesUnderBaseAndCrownTrim)
+{
+    ChoosePage(kTrimCategory);
+    const std::string trim = *LocalDomainCustomTrimPath();
+    const std::string created = trim + "/Federal";
+    fs::create_directories(created);
+    // Page 1 has no tree: nothing changes.
+    panel->receiveLibraryNotification(QString::fromLatin1(kContentCategoryCreated),
+                                      LibraryCategoryInfo(kColorsCategory, 13, created));
+    EXPECT_EQ(Node(kTrimCategory, {"Base Trim", "Federal"}), nullptr);
+    panel->receiveLibraryNotification(QString::fromLatin1(kContentCategoryCreated),
+                                      LibraryCategoryInfo(kTrimCategory, 13, created));
+    ContentCategoryItem* base = Node(kTrimCategory, {"Base Trim", "Federal"});
+    ContentCategoryItem* crown = Node(kTrimCategory, {"Crown Trim", "Federal"});
+    ASSERT_NE(base, nullptr);
+    ASSERT_NE(crown, nullptr);
+    EXPECT_EQ(base->libraryType(), 13);
+    EXPECT_EQ(crown->libraryType(), 15);
+    EXPECT_TRUE(Row(base).isValid()) << "the outline shows it";
+
+    panel->receiveLibraryNotification(QString::fromLatin1(kContentCategoryDeleted),
+                                      LibraryCategoryInfo(kTrimCategory, 13, created));
+    EXPECT_EQ(Node(kTrimCategory, {"Base Trim", "Federal"}), nullptr);
+    EXPECT_EQ(Node(kTrimCategory, {"Crown Trim", "Federal"}), nullptr);
+    EXPECT_NE(Node(kTrimCategory, {"Crown Trim", "Colonial"}), nullptr);
+}
+
+TEST_F(ContentPaletteTest, DeletingAnEntryComesBackToTheGridThroughTheBus)
+{
+    panel->selectCategoryFirstSymEntry(kCustomDoorsCategory, false);
+    ContentCategoryItem* entry = panel->selectedCategoryItem();
+    ASSERT_EQ(entry->numberOfSymEntries(), 2u);
+    const fs::path ledge = fs::path(*LocalDomainCustomDoorPath()) / "Entry" / "Ledge.QTG";
+    ASSERT_TRUE(fs::exists(ledge));
+
+    shell.QueueAlertAnswer(1);  // Cancel
+    panel->deleteObject();
+    EXPECT_TRUE(fs::exists(ledge));
+    shell.QueueAlertAnswer(0);  // Delete
+    panel->deleteObject();
+    ASSERT_EQ(shell.alerts().size(), 2u);
+    EXPECT_EQ(shell.alerts()[1].message, "Are you sure you want to delete this custom door?");
+    EXPECT_EQ(shell.alerts()[1].buttons, (std::vector<std::string>{"Delete", "Cancel"}));
+    EXPECT_FALSE(fs::exists(ledge));
+    EXPECT_FALSE(fs::exists(ledge.parent_path() / "Ledge.QTI"));
+    // The grid learns of it only from its own notification.
+    EXPECT_EQ(entry->numberOfSymEntries(), 2u);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return entry->numberOfSymEntries() == 1u; }, 3000));
+}
+
+TEST_F(ContentPaletteTest, SearchesKeepTheLimitAndShowTheirResults)
+{
+    const fs::path symbols = fs::path(*LocalDomain2DObjectPath());
+    for (int i = 0; i < 8; ++i) {
+        const std::string stem = (symbols / ("Chair" + std::to_string(i))).string();
+        support->Write(stem + ".QTI", "[Description]\nObjectName=Chair " + std::to_string(i) + "\n");
+        support->Write(stem + ".QSY", "s");
+        Picture(stem + ".QPV");
+    }
+    QSettings().setValue(QString::fromLatin1(QDVMaxSearchResultsKey), 5);
+    ChoosePage(kObjectsCategory);
+    panel->searchObjectsUsingNameSearch2DLibSearch3DLib("chair", true, true);
+    ContentCategoryItem* results = panel->objectSearchResultsItem();
+    EXPECT_EQ(results->numberOfSymEntries(), 5u);
+    EXPECT_EQ(TextOrEmpty(results->categoryName()), "Search results (5 items)");
+    EXPECT_EQ(panel->selectedCategoryItem(), results);
+    EXPECT_EQ(panel->contentView()->cacheSource(), results);
+    QSettings().setValue(QString::fromLatin1(QDVMaxSearchResultsKey), 0);
+    panel->searchObjectsUsingNameSearch2DLibSearch3DLib("chair", true, true);
+    EXPECT_EQ(results->numberOfSymEntries(), 0u);
+    QSettings().remove(QString::fromLatin1(QDVMaxSearchResultsKey));
+}
+
+TEST_F(ContentPaletteTest, APickedColourGoesIntoTheDocumentColours)
+{
+    ChoosePage(kColorsCategory);
+    ClickRow(Node(kColorsCategory, {"Custom Colors", "Spring Colors"}));
+    const SymEntryInfo* entry = panel->selectedSymEntry();
+    ASSERT_NE(entry, nullptr);
+    const int32_t slot = entry->colorIndex;
+    panel->changeSymItemColor();
+    QColorDialog* colours = panel->colorPanel();
+    ASSERT_NE(colours, nullptr);
+    EXPECT_TRUE(colours->isVisible());
+    EXPECT_FALSE(colours->isModal());
+    // The panel hands on 8-bit colours; components are truncated.
+    colours->setCurrentColor(QColor(255, 128, 0));
+    EXPECT_EQ(document->documentModel()->itsDocState->customColorTable[slot], 255 | 128 << 8);
+    panel->symItemColorChanged(QColor::fromRgbF(1.0f, 0.5f, 0.0f));
+    EXPECT_EQ(document->documentModel()->itsDocState->customColorTable[slot], 255 | 127 << 8);
+    // A ramp entry selected: the document colours stay.
+    ClickRow(Node(kColorsCategory, {"Color Ramp", "Category B"}));
+    colours->setCurrentColor(QColor::fromRgbF(0.0f, 0.0f, 1.0f));
+    EXPECT_EQ(document->documentModel()->itsDocState->customColorTable[slot], 255 | 127 << 8);
+    colours->close();
+}
+
+TEST_F(ContentPaletteTest, TheActionsMenuItemsOpenTheirSheets)
+{
+    struct Case {
+        int32_t page;
+        const char* item;
+        const char* sheet;
+    } const cases[] = {
+        {kObjectsCategory, "Find Object by Name...", "FindObjectByNameSheet"},
+        {kPlantsCategory, "Find Plant by Name...", "FindPlantByNameSheet"},
+        {kPlantsCategory, "PlantFinder...", "PlantFinderSheet"},
+        {kPlantsCategory, "Plant Hardiness Zones...", "PlantZoneSheet"},
+        {kCustomDoorsCategory, "Edit Details...", "ObjectInfoSheet"},
+    };
+    for (const Case& c : cases) {
+        ChoosePage(c.page);
+        QMenu* menu = panel->actionsPopUpButton()->menu();
+        ASSERT_NE(menu, nullptr) << c.item;
+        QAction* chosen = nullptr;
+        for (QAction* action : menu->actions())
+            if (action->text() == QLatin1String(c.item))
+                chosen = action;
+        ASSERT_NE(chosen, nullptr) << c.item;
+        chosen->trigger();
+        QDialog* sheet = panel->window()->findChild<QDialog*>(QString::fromLatin1(c.sheet));
+        ASSERT_NE(sheet, nullptr) << c.item;
+        EXPECT_TRUE(sheet->isVisible()) << c.item;
+        EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
+        sheet->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// A missing picture shifts the entries after it: the plant is found by its
+// texture number, not by its place in the range.
+TEST_F(ContentPaletteTest, LocatePlantFindsTheEntryByItsTextureNumber)
+{
+    const fs::path trees = fs::path(*LocalDomainPlantPath()) / "Trees";
+    Picture(trees / "TREE3.QTX");
+    support->Write(trees / "TREE3.QTI", "[Description]\nCommonName=Ash\n");
+    fs::remove(trees / "TREE1.QTX");
+    // Shown first: the list holds 7001 and 7002.
+    panel->selectCategoryFirstSymEntry(kPlantsCategory, false);
+    ASSERT_EQ(panel->selectedCategoryItem(), Node(kPlantsCategory, {"Velmor! Library", "Trees"}));
+    ASSERT_EQ(panel->selectedCategoryItem()->numberOfSymEntries(), 2u);
+    Layer* layer = document->documentModel()->itsCurLayer;
+    Objex* o = CreateObject(kPlantObj, 0, 1, RGBColor{}, RGBColor{}, 1.0f, 0, 0, FloatRect{}, nullptr, nullptr, nullptr,
+                            layer, nullptr);
+    Poinz* p = CreatePointAt(0.0f, 0.0f, 0.0f, o);
+    p->leftTextureID = p->rightTextureID = 7002;
+    AppendPointToObject(p, o);
+    AppendObjectToLayer(o, layer);
+    panel->locatePlantForObject(o);
+    EXPECT_EQ(panel->selectedCategoryItem(), Node(kPlantsCategory, {"Velmor! Library", "Trees"}));
+    ASSERT_NE(panel->selectedSymEntry(), nullptr);
+    EXPECT_EQ(panel->selectedSymEntry()->textureID, 7002);
+    EXPECT_TRUE(shell.alerts().empty());
+}

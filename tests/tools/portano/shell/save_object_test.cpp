@@ -7,8 +7,11 @@
 #include "engine/fileformats/byte_stream.h"
 #include "engine/fileformats/template_file.h"
 #include "engine/model/ini_files.h"
+#include "shell/library/library_notifications.h"
+#include "tests/support/host_program.h"
 #include "tests/tools/portano/shell/component_window_fixture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPushButton>
@@ -84,6 +87,7 @@ TEST_F(SaveObjectTest, SavingWritesTheThreeFilesAndTellsTheContentPanelsOnce)
     EXPECT_EQ(keys.value(QString::fromLatin1(AuxDictContentCatTypeKey)).toInt(), 7);
     EXPECT_EQ(keys.value(QString::fromLatin1(AuxDictContentLibTypeKey)).toInt(), 25);
     EXPECT_EQ(QDir(keys.value(QString::fromLatin1(AuxDictContentCatPathKey)).toString()), QDir(leaf));
+    EXPECT_TRUE(IsFromThisSession(keys));
     EXPECT_FALSE(document->isDocumentEdited());
     EXPECT_EQ(document->fileName(), QStringLiteral("Oak Door"));
 
@@ -182,6 +186,40 @@ TEST_F(SaveObjectTest, AFailedSaveIsNamedAndLeavesTheDesignChangedAndNothingPost
     EXPECT_EQ(shell.alerts()[2].message, "\"Oak Door\" could not be saved.");
     EXPECT_TRUE(entryFiles().isEmpty());
     EXPECT_NE(save->result(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A host program running on the same library: the door saved here shows in
+// its custom door grid without anything being rebuilt by hand.
+TEST_F(SaveObjectTest, ARunningHostShowsTheSavedDoorInItsGrid)
+{
+    // The first category of the custom doors, which the host shows first.
+    const QString front = QDir(doors).filePath(QStringLiteral("A Front"));
+    QDir().mkpath(front);
+    HostPrograms programs;
+    const qint64 host = programs.start(QStringLiteral(DOMISTO_HOST_PROGRAM), QString::fromLocal8Bit(qgetenv(kSupportRootVariable)));
+    ASSERT_GT(host, 0);
+    const QString panel = HostPrograms::shownWindow(host, QStringLiteral("Content Library"));
+    ASSERT_FALSE(panel.isEmpty()) << "the host's content panel did not show";
+    HostPrograms::Xdotool({QStringLiteral("windowmove"), panel, QStringLiteral("600"), QStringLiteral("0")});
+    HostPrograms::Pump(1500);
+    // Custom Doors is the page above the last.
+    HostPrograms::press(panel, {QStringLiteral("End"), QStringLiteral("Up")});
+    HostPrograms::Pump(1000);
+    const QString pictures = QStringLiteral(DOMISTO_LIBRARY_PICTURES_DIR);
+    QDir().mkpath(pictures);
+    const QImage before = HostPrograms::grab(QStringLiteral(DOMISTO_SCREEN_GRAB), panel, pictures + QStringLiteral("/portano_before.png"));
+    ASSERT_FALSE(before.isNull());
+
+    SaveObjectController* save = openWindow(QStringLiteral("Oak Door"), QStringLiteral("A Front"));
+    save->saveButtonChanged();
+    ASSERT_TRUE(QFile::exists(QDir(front).filePath(QStringLiteral("Oak Door.qpv"))));
+    HostPrograms::Pump(2500);
+    const QImage after = HostPrograms::grab(QStringLiteral(DOMISTO_SCREEN_GRAB), panel, pictures + QStringLiteral("/portano_after.png"));
+    EXPECT_NE(after, before) << "the host's custom door grid did not change";
 }
 
 }  // namespace
