@@ -100,7 +100,7 @@ private:
 
 }  // namespace
 
-float CalculatePaperScale(FloatRect* drawing, const FloatRect& paper)
+float HostCalculatePaperScale(FloatRect* drawing, const FloatRect& paper)
 {
     if (!drawing)
         return 1.0f;
@@ -116,7 +116,7 @@ float CalculatePaperScale(FloatRect* drawing, const FloatRect& paper)
     return std::min(horizontal, vertical);
 }
 
-float CalculateTileScale(FloatRect* drawing)
+float HostCalculateTileScale(FloatRect* drawing)
 {
     const DocState* settings = CurrentDocState();
     if (!settings || !drawing)
@@ -131,6 +131,9 @@ float CalculateTileScale(FloatRect* drawing)
     default: return 1.0f;
     }
 }
+
+constinit Replaceable<float(FloatRect*, const FloatRect&)> CalculatePaperScale(&HostCalculatePaperScale);
+constinit Replaceable<float(FloatRect*)> CalculateTileScale(&HostCalculateTileScale);
 
 std::optional<float> QDVDocument::printFitted(QPrinter* printer)
 {

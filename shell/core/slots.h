@@ -8,6 +8,8 @@
 //
 //   slot                  header               host version
 //   BuildDocumentMenus    window_controller.h  HostBuildDocumentMenus
+//   CalculatePaperScale   document.h           HostCalculatePaperScale
+//   CalculateTileScale    document.h           HostCalculateTileScale
 //   DoClickWithEvent      plan_clicks.h        HostDoClickWithEvent
 //   DocumentDisplayName   document.h           HostDocumentDisplayName
 //   RegisterPreferenceDefaults  preferences.h  HostRegisterPreferenceDefaults
