@@ -26,6 +26,7 @@
 #include "tools/common/tool_result.h"
 #include "tools/common/tool_selection.h"
 #include "tools/tegulo/roof/roof_generation.h"
+#include "tools/tegulo/roof/roof_panels.h"
 #include "tools/tegulo/roof/roof_sections.h"
 #include "tools/tegulo/roof_start_up.h"
 #include "tools/tegulo/roof_tracking.h"
@@ -298,6 +299,8 @@ void InstallTeguloReplacements()
     RestoreState.Install(&TeguloRestoreState);
     DoUndo.Install(&TeguloDoUndo);
     DoRedo.Install(&TeguloDoRedo);
+    // Generated sections become roof panels.
+    InstallRoofPanelDrawer();
 
     // Shared tool versions (tools/common).
     KeyFileWrite.Install(&ToolKeyFileWrite);
