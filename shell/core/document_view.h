@@ -10,6 +10,7 @@
 // View units: the widget's pixel (x, y) is the view point bounds().topLeft()
 // + (x, y); the bounds origin moves the plan's origin into the widget.
 
+#include "engine/model/replaceable.h"
 #include "engine/model/view_rects.h"
 #include "engine/plan/base_2d_view.h"
 #include "engine/plan/plan_painter.h"
@@ -34,6 +35,11 @@ class QDropEvent;
 class QKeyEvent;
 class QMenu;
 class QMouseEvent;
+
+// Whether the Delete key leaves nothing selected on any floor (what it
+// cannot delete stays, unselected); the host's: no.
+bool HostDeleteKeyDeselectsAll();
+extern Replaceable<bool()> DeleteKeyDeselectsAll;
 
 // Some object of the layer is selected: what the edit commands ask before
 // they change anything (false for no layer).

@@ -16,6 +16,8 @@
 // delete, an undo or a tool's result may have freed them since the menu
 // closed, and then the command does nothing.
 
+#include "engine/model/replaceable.h"
+
 #include <cstdint>
 #include <optional>
 
@@ -230,3 +232,9 @@ private:
     void neighbouringFloor(int32_t command);
     void movePlan(int32_t command, const char* undoName);
 };
+
+// Whether the typed-length sheet may open for the object after a drawn
+// segment; a tool that refuses some objects tells the user why. The host's:
+// always.
+bool HostKeyEntrySheetAllowed(Objex* object);
+extern Replaceable<bool(Objex*)> KeyEntrySheetAllowed;

@@ -10,16 +10,25 @@
 //   BuildDocumentMenus    window_controller.h  HostBuildDocumentMenus
 //   CalculatePaperScale   document.h           HostCalculatePaperScale
 //   CalculateTileScale    document.h           HostCalculateTileScale
+//   DeleteKeyDeselectsAll document_view.h      HostDeleteKeyDeselectsAll
 //   DoClickWithEvent      plan_clicks.h        HostDoClickWithEvent
 //   DocumentDisplayName   document.h           HostDocumentDisplayName
+//   KeyEntrySheetAllowed  event_handler.h      HostKeyEntrySheetAllowed
+//   LaunchManual          app_controller.h     HostLaunchManual
+//   PanelMenuItemTitle    app_controller.h     HostPanelMenuItemTitle
+//   PerformToolPlanAction plan_view_actions.h  HostPerformToolPlanAction
 //   RegisterPreferenceDefaults  preferences.h  HostRegisterPreferenceDefaults
 //   SharedLiveViewController  live_view_protocol.h  HostSharedLiveViewController
 //   TerminateApplication  application.h        HostTerminateApplication
 //   WindowDidBecomeMain   window_controller.h  HostWindowDidBecomeMain
 
+#include "shell/core/app_controller.h"
 #include "shell/core/application.h"
 #include "shell/core/document.h"
+#include "shell/core/document_view.h"
+#include "shell/core/event_handler.h"
 #include "shell/core/live_view_protocol.h"
 #include "shell/core/plan_clicks.h"
+#include "shell/core/plan_view_actions.h"
 #include "shell/core/preferences.h"
 #include "shell/core/window_controller.h"

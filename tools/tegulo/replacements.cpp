@@ -45,7 +45,9 @@
 #include "tools/common/frame/tool_auxlet_dispatcher.h"
 #include "tools/common/print_scales.h"
 #include "tools/tegulo/roof_preferences.h"
+#include "tools/tegulo/roof_shell_versions.h"
 #include "tools/tegulo/roof_wizard.h"
+#include "shell/core/slots.h"
 
 #include <QWidget>
 #endif
@@ -312,6 +314,11 @@ void InstallTeguloReplacements()
     CalculatePaperScale.Install(&ToolCalculatePaperScale);
     CalculateTileScale.Install(&ToolCalculateTileScale);
     MakeAssistantPages.Install(&MakeRoofAssistantPages);
+    PerformToolPlanAction.Install(&TeguloPerformToolPlanAction);
+    DeleteKeyDeselectsAll.Install(&TeguloDeleteKeyDeselectsAll);
+    KeyEntrySheetAllowed.Install(&TeguloKeyEntrySheetAllowed);
+    PanelMenuItemTitle.Install(&TeguloPanelMenuItemTitle);
+    LaunchManual.Install([](AppController&) { LaunchTeguloManual(); });
     InstallToolAuxletDispatcher();
 #endif
 }

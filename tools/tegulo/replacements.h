@@ -24,6 +24,8 @@
 //   CalculatePaperScale, CalculateTileScale (shell/core/document.h)  <- ToolCalculatePaperScale,
 //     ToolCalculateTileScale (tools/common/print_scales.h)
 //   MakeAssistantPages (tools/common/assistant)  <- MakeRoofAssistantPages (roof_wizard.h)
+//   PerformToolPlanAction, DeleteKeyDeselectsAll, KeyEntrySheetAllowed,
+//     PanelMenuItemTitle, LaunchManual (shell/core/slots.h)  <- roof_shell_versions.h
 
 #include <cstdint>
 

@@ -63,6 +63,11 @@ inline void RestoreTeguloReplacements()
     CalculatePaperScale.Restore();
     CalculateTileScale.Restore();
     MakeAssistantPages.Restore();
+    PerformToolPlanAction.Restore();
+    DeleteKeyDeselectsAll.Restore();
+    KeyEntrySheetAllowed.Restore();
+    PanelMenuItemTitle.Restore();
+    LaunchManual.Restore();
 }
 
 // An L-shaped house on the first floor and a square storey over its corner.
