@@ -7,6 +7,13 @@
 #include "engine/fileformats/tool_result_merge.h"
 #include "engine/model/objects.h"
 #include "engine/model/support_folders.h"
+#include "engine/construct3d/construct3d_hooks.h"
+#include "engine/model/doc_state.h"
+#include "engine/model/rebuild_3d.h"
+#include "engine/model/render_flags.h"
+#include "engine/model/render_hooks.h"
+#include "shell/core/live_view_controller.h"
+#include "shell/core/live_view_ogl_view.h"
 #include "shell/host/auxlet_dispatcher.h"
 #include "tests/tools/common/auxlet_program_fixture.h"
 #include "tests/tools/tegulo/roof/structure_fixture.h"
@@ -192,6 +199,40 @@ TEST_F(TeguloProgramCheck, FromTheHostsLauncherTheWizardsRoofsJoinTheHostsDesign
     EXPECT_EQ(counted.panelsOnSecond, 4);
     EXPECT_FALSE(std::filesystem::exists(exchange())) << "the host removes the result once merged";
     EXPECT_TRUE(SaveHostPlan(design, PicturesFolder() + QStringLiteral("/host_plan_after_update.png")));
+
+    // The host's 3D view of the merged design, from the south and above.
+    gCurDocument = model;
+    DocState* settings = model->itsDocState;
+    settings->cameraMode = 1;
+    settings->setting316 = 0;
+    settings->setting190 = 0;
+    settings->background3DStyle = 10;  // no background picture
+    settings->viewPoint = {240.0f, 900.0f};
+    settings->walkEyeHeight = 48.0f;
+    settings->setting222 = 32;  // no terrain
+    settings->viewAngle = 0.0f;
+    LiveViewController* panel = LiveViewController::sharedLiveViewController();
+    ASSERT_NE(panel, nullptr);
+    panel->window()->resize(640, 480);
+    panel->window()->show();
+    ASSERT_TRUE(WaitForExposed(panel->window()));
+    InstallConstruct3DHooks();
+    for (Layer* layer = model->itsLayers; layer; layer = layer->next)
+        for (Objex* o = layer->firstObject; o; o = o->next)
+            Rebuild3D(o, Rebuild3DReason::kRead);
+    gRenderHooks.RenderAllLayers();
+    auto* view = static_cast<LiveViewOGLView*>(panel->liveViewOGLView());
+    gRefreshRender = 1;
+    view->repaint();
+    const QImage frame = view->frameImage();
+    ASSERT_FALSE(frame.isNull());
+    EXPECT_TRUE(frame.save(PicturesFolder() + QStringLiteral("/host_3d_after_update.png")));
+    const QRgb background = frame.pixel(2, 2);
+    int drawn = 0;
+    for (int x = 0; x < frame.width(); ++x)
+        drawn += frame.pixel(x, frame.height() / 2) != background ? 1 : 0;
+    EXPECT_GT(drawn, 0) << "the house shows in the 3D view";
+    panel->window()->hide();
 }
 
 }  // namespace
