@@ -3,6 +3,7 @@
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
 #include "engine/model/records.h"
+#include "engine/model/units.h"
 
 #include <algorithm>
 
@@ -23,12 +24,5 @@ float ToolCalculateTileScale(FloatRect* drawing)
     const DocState* settings = CurrentDocState();
     if (!gCurDocument || !settings || !drawing)
         return 1.0f;
-    const bool metric = settings->unitSystem == 4;
-    switch (settings->planScaleIndex) {
-    case 8: return metric ? 0.36f : 0.375f;
-    case 9: return metric ? 0.72f : 0.75f;
-    case 10: return metric ? 1.8f : 1.0f;
-    case 11: return metric ? 3.6f : 1.5f;
-    default: return 1.0f;
-    }
+    return PlanScaleCodeToTileScale(settings->planScaleIndex, settings->unitSystem == 4);
 }

@@ -322,3 +322,42 @@ void InstallTeguloReplacements()
     InstallToolAuxletDispatcher();
 #endif
 }
+
+void RestoreTeguloReplacements()
+{
+    SelectedObject.Restore();
+    DrawPointKeyEntryHandle.Restore();
+    TopLevelObject.Restore();
+    SetDocStateMetricDefaults.Restore();
+    CanObjectBeSelected.Restore();
+    DeselectAllAttachmentObjects.Restore();
+    ReadAPlugInObject.Restore();
+    DoWriteObjectsToHub.Restore();
+    DoWriteBlackBoxToHub.Restore();
+    SelectFromObject.Restore();
+    DoSelectVisualObjectPoints.Restore();
+    TrackObject.Restore();
+    EvaluatePoint.Restore();
+    TrackFourPtRoof.Restore();
+    TrackThreePtRoof.Restore();
+    UndoNameAfterTracking.Restore();
+    ApplicationTemporaryPath.Restore();
+    UndoSnapshotNamePrefix.Restore();
+    RestoreState.Restore();
+    DoUndo.Restore();
+    DoRedo.Restore();
+    KeyFileWrite.Restore();
+    LocalDomainAuxletPath.Restore();
+#ifdef DOMISTO_TOOL_FRAME
+    TerminateApplication.Restore();
+    RegisterPreferenceDefaults.Restore();
+    CalculatePaperScale.Restore();
+    CalculateTileScale.Restore();
+    MakeAssistantPages.Restore();
+    PerformToolPlanAction.Restore();
+    DeleteKeyDeselectsAll.Restore();
+    KeyEntrySheetAllowed.Restore();
+    PanelMenuItemTitle.Restore();
+    LaunchManual.Restore();
+#endif
+}

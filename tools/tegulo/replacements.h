@@ -93,3 +93,5 @@ void TeguloTerminateApplication();
 
 // Fills every slot above with the roof tool's version.
 void InstallTeguloReplacements();
+// Gives every slot above its host version back (a test that ran the tool's).
+void RestoreTeguloReplacements();

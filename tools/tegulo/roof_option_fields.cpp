@@ -20,20 +20,6 @@ namespace {
 
 QString Tr(const char* text) { return QCoreApplication::translate("RoofOptions", text); }
 
-QLineEdit* NamedField(QWidget* page, const char* name)
-{
-    auto* field = new QLineEdit(page);
-    field->setObjectName(QString::fromLatin1(name));
-    return field;
-}
-
-QCheckBox* NamedButton(QWidget* page, const char* name, const char* title)
-{
-    auto* button = new QCheckBox(Tr(title), page);
-    button->setObjectName(QString::fromLatin1(name));
-    return button;
-}
-
 QFormLayout* FormOf(QWidget* page)
 {
     if (auto* form = qobject_cast<QFormLayout*>(page->layout()))
@@ -41,19 +27,35 @@ QFormLayout* FormOf(QWidget* page)
     return new QFormLayout(page);
 }
 
-float ReadLength(QLineEdit* edit)
+}  // namespace
+
+QLineEdit* NamedOptionField(QWidget* parent, const char* name)
+{
+    auto* field = new QLineEdit(parent);
+    field->setObjectName(QString::fromLatin1(name));
+    return field;
+}
+
+QCheckBox* NamedOptionButton(QWidget* parent, const char* name, const char* title)
+{
+    auto* button = new QCheckBox(Tr(title), parent);
+    button->setObjectName(QString::fromLatin1(name));
+    return button;
+}
+
+float OptionFieldLength(QLineEdit* edit)
 {
     const LineEditField field(edit);
     return GetFloatItem(&field);
 }
 
-void ShowLength(QLineEdit* edit, float inches)
+void ShowOptionFieldLength(QLineEdit* edit, float inches)
 {
     LineEditField field(edit);
     SetFloatItem(&field, inches);
 }
 
-void ShowPitch(QLineEdit* pitchEdit, QLineEdit* angleEdit, float pitch)
+void ShowOptionFieldPitch(QLineEdit* pitchEdit, QLineEdit* angleEdit, float pitch)
 {
     LineEditField pitchField(pitchEdit);
     LineEditField angleField(angleEdit);
@@ -61,15 +63,13 @@ void ShowPitch(QLineEdit* pitchEdit, QLineEdit* angleEdit, float pitch)
     SetFloatPitchAngleItem(&angleField, pitch);
 }
 
-float ReadPitch(QLineEdit* edit)
+float OptionFieldPitch(QLineEdit* edit)
 {
     const LineEditField field(edit);
     float pitch = GetFloatPitchItem(&field);
     ValidatePitchRatioValue(&pitch);
     return pitch;
 }
-
-}  // namespace
 
 QString PitchRatioLabelText()
 {
@@ -80,11 +80,11 @@ QString PitchRatioLabelText()
 // ---- the pitch and the soffit ----
 
 RoofDesignFields::RoofDesignFields(QWidget* page)
-    : includeSoffitButton(NamedButton(page, "includeSoffitButton", "Include soffits")),
-      pitchRatioText(NamedField(page, "pitchRatioText")),
-      pitchAngleText(NamedField(page, "pitchAngleText")),
+    : includeSoffitButton(NamedOptionButton(page, "includeSoffitButton", "Include soffits")),
+      pitchRatioText(NamedOptionField(page, "pitchRatioText")),
+      pitchAngleText(NamedOptionField(page, "pitchAngleText")),
       pitchRatioLabel(new QLabel(page)),
-      soffitDepthText(NamedField(page, "soffitDepthText"))
+      soffitDepthText(NamedOptionField(page, "soffitDepthText"))
 {
     pitchRatioLabel->setObjectName(QStringLiteral("pitchRatioLabel"));
     QFormLayout* form = FormOf(page);
@@ -104,9 +104,9 @@ RoofDesignFields::RoofDesignFields(QWidget* page)
 void RoofDesignFields::showOptions(const RWWizardOptions& options)
 {
     pitchRatioLabel->setText(PitchRatioLabelText());
-    ShowPitch(pitchRatioText, pitchAngleText, options.pitchRatio);
+    ShowOptionFieldPitch(pitchRatioText, pitchAngleText, options.pitchRatio);
     includeSoffitButton->setChecked(options.includeSoffit);
-    ShowLength(soffitDepthText, options.soffitDepth);
+    ShowOptionFieldLength(soffitDepthText, options.soffitDepth);
     soffitDepthText->setEnabled(options.includeSoffit);
 }
 
@@ -114,28 +114,28 @@ void RoofDesignFields::readOptions(RWWizardOptions* options) const
 {
     if (!options)
         return;
-    options->pitchRatio = ReadPitch(pitchRatioText);
+    options->pitchRatio = OptionFieldPitch(pitchRatioText);
     options->includeSoffit = includeSoffitButton->isChecked();
-    float depth = ReadLength(soffitDepthText);
+    float depth = OptionFieldLength(soffitDepthText);
     ValidateSoffitDepthValue(&depth);
     options->soffitDepth = depth;
 }
 
-void RoofDesignFields::pitchConfirmed() { ShowPitch(pitchRatioText, pitchAngleText, ReadPitch(pitchRatioText)); }
+void RoofDesignFields::pitchConfirmed() { ShowOptionFieldPitch(pitchRatioText, pitchAngleText, OptionFieldPitch(pitchRatioText)); }
 
 void RoofDesignFields::angleConfirmed()
 {
     const LineEditField field(pitchAngleText);
     float angle = GetFloatAngleItem(&field, true);
     ValidatePitchAngleValue(&angle);
-    ShowPitch(pitchRatioText, pitchAngleText, static_cast<float>(AngleToPitch(angle)));
+    ShowOptionFieldPitch(pitchRatioText, pitchAngleText, static_cast<float>(AngleToPitch(angle)));
 }
 
 void RoofDesignFields::soffitDepthConfirmed()
 {
-    float depth = ReadLength(soffitDepthText);
+    float depth = OptionFieldLength(soffitDepthText);
     ValidateSoffitDepthValue(&depth);
-    ShowLength(soffitDepthText, depth);
+    ShowOptionFieldLength(soffitDepthText, depth);
 }
 
 void RoofDesignFields::includeSoffitButtonChanged() { soffitDepthText->setEnabled(includeSoffitButton->isChecked()); }
@@ -143,13 +143,13 @@ void RoofDesignFields::includeSoffitButtonChanged() { soffitDepthText->setEnable
 // ---- the panel flags and the wall heights ----
 
 RoofGenerationFields::RoofGenerationFields(QWidget* page)
-    : trimPanelsButton(NamedButton(page, "trimPanelsButton", "Trim roof panels against the floor above")),
-      removeExistingPanelsButton(NamedButton(page, "removeExistingPanelsButton", "Remove existing roof panels")),
-      lockRoofPanelsButton(NamedButton(page, "lockRoofPanelsButton", "Lock roof panel movement")),
-      flattenGablesButton(NamedButton(page, "flattenGablesButton", "Flatten gables")),
-      applyHeightPolicyButton(NamedButton(page, "applyHeightPolicyButton", "Adjust wall heights")),
+    : trimPanelsButton(NamedOptionButton(page, "trimPanelsButton", "Trim roof panels against the floor above")),
+      removeExistingPanelsButton(NamedOptionButton(page, "removeExistingPanelsButton", "Remove existing roof panels")),
+      lockRoofPanelsButton(NamedOptionButton(page, "lockRoofPanelsButton", "Lock roof panel movement")),
+      flattenGablesButton(NamedOptionButton(page, "flattenGablesButton", "Flatten gables")),
+      applyHeightPolicyButton(NamedOptionButton(page, "applyHeightPolicyButton", "Adjust wall heights")),
       heightPolicyPopUpButton(new QComboBox(page)),
-      wallHeightText(NamedField(page, "wallHeightText"))
+      wallHeightText(NamedOptionField(page, "wallHeightText"))
 {
     heightPolicyPopUpButton->setObjectName(QStringLiteral("heightPolicyPopUpButton"));
     for (const char* text : {"Use the shortest wall's height", "Use the tallest wall's height",
@@ -177,7 +177,7 @@ void RoofGenerationFields::showOptions(const RWWizardOptions& options)
         options.wallHeightPolicy >= 0 && options.wallHeightPolicy < heightPolicyPopUpButton->count()
             ? options.wallHeightPolicy
             : 0);
-    ShowLength(wallHeightText, options.customWallHeight);
+    ShowOptionFieldLength(wallHeightText, options.customWallHeight);
     applyHeightPolicyButtonChanged();
 }
 
@@ -191,16 +191,16 @@ void RoofGenerationFields::readOptions(RWWizardOptions* options) const
     options->flattenGables = flattenGablesButton->isChecked();
     options->adjustWallHeights = applyHeightPolicyButton->isChecked();
     options->wallHeightPolicy = heightPolicyPopUpButton->currentIndex();
-    float height = ReadLength(wallHeightText);
+    float height = OptionFieldLength(wallHeightText);
     ValidateWallHeightValue(&height);
     options->customWallHeight = height;
 }
 
 void RoofGenerationFields::wallHeightConfirmed()
 {
-    float height = ReadLength(wallHeightText);
+    float height = OptionFieldLength(wallHeightText);
     ValidateWallHeightValue(&height);
-    ShowLength(wallHeightText, height);
+    ShowOptionFieldLength(wallHeightText, height);
 }
 
 void RoofGenerationFields::applyHeightPolicyButtonChanged()

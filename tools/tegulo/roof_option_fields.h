@@ -65,4 +65,14 @@ RWWizardOptions RoofOptionsFromPreferences();
 
 // The pitch label of the current document: ": 12" imperial, ": 10" otherwise.
 QString PitchRatioLabelText();
+
+// The pieces every roof option window is made of: a field or a check box
+// named as its outlet, a length read or shown as the document's readout,
+// a pitch read (corrected to its limits) and shown with its angle.
+QLineEdit* NamedOptionField(QWidget* parent, const char* name);
+QCheckBox* NamedOptionButton(QWidget* parent, const char* name, const char* title);
+float OptionFieldLength(QLineEdit* edit);
+void ShowOptionFieldLength(QLineEdit* edit, float inches);
+float OptionFieldPitch(QLineEdit* edit);
+void ShowOptionFieldPitch(QLineEdit* pitchEdit, QLineEdit* angleEdit, float pitch);
 #endif

@@ -41,20 +41,6 @@ namespace {
 
 QString Tr(const char* text) { return QCoreApplication::translate("RoofOptions", text); }
 
-QLineEdit* NamedField(QWidget* parent, const char* name)
-{
-    auto* field = new QLineEdit(parent);
-    field->setObjectName(QString::fromLatin1(name));
-    return field;
-}
-
-QCheckBox* NamedButton(QWidget* parent, const char* name, const char* title)
-{
-    auto* button = new QCheckBox(Tr(title), parent);
-    button->setObjectName(QString::fromLatin1(name));
-    return button;
-}
-
 // The sheet's layout: the two option sets, then OK and Cancel.
 struct GenerateRoofSheetNib {
     QWidget* designPage = nullptr;
@@ -79,26 +65,6 @@ struct GenerateRoofSheetNib {
         layout->addWidget(buttons);
     }
 };
-
-float ReadLength(QLineEdit* edit)
-{
-    const LineEditField field(edit);
-    return GetFloatItem(&field);
-}
-
-void ShowLength(QLineEdit* edit, float inches)
-{
-    LineEditField field(edit);
-    SetFloatItem(&field, inches);
-}
-
-void ShowPitch(QLineEdit* pitch, QLineEdit* angle, float value)
-{
-    LineEditField pitchField(pitch);
-    LineEditField angleField(angle);
-    SetFloatPitchItem(&pitchField, value);
-    SetFloatPitchAngleItem(&angleField, value);
-}
 
 }  // namespace
 
@@ -172,12 +138,12 @@ RoofRegionToolInspectorController* RoofRegionToolInspectorController::sharedInsp
 }
 
 RoofRegionToolInspectorController::RoofRegionToolInspectorController()
-    : includeSoffitsButton(NamedButton(this, "includeSoffitsButton", "Include soffits")),
-      pitchRatioText(NamedField(this, "pitchRatioText")),
-      pitchAngleText(NamedField(this, "pitchAngleText")),
+    : includeSoffitsButton(NamedOptionButton(this, "includeSoffitsButton", "Include soffits")),
+      pitchRatioText(NamedOptionField(this, "pitchRatioText")),
+      pitchAngleText(NamedOptionField(this, "pitchAngleText")),
       pitchRatioLabel(new QLabel(this)),
-      soffitElevationText(NamedField(this, "soffitElevationText")),
-      soffitDepthText(NamedField(this, "soffitDepthText"))
+      soffitElevationText(NamedOptionField(this, "soffitElevationText")),
+      soffitDepthText(NamedOptionField(this, "soffitDepthText"))
 {
     setObjectName(QStringLiteral("RoofRegionToolInspector"));
     auto* form = new QFormLayout(this);
@@ -201,21 +167,19 @@ void RoofRegionToolInspectorController::updateToolProperties()
     if (!gCurDocument || !gCurDocument->itsDocState)
         return;
     pitchRatioLabel->setText(PitchRatioLabelText());
-    ShowPitch(pitchRatioText, pitchAngleText, gRegionRoofPitch);
+    ShowOptionFieldPitch(pitchRatioText, pitchAngleText, gRegionRoofPitch);
     includeSoffitsButton->setChecked(gRegionIncludeSoffits);
-    ShowLength(soffitElevationText, gRegionSoffitElevation);
-    ShowLength(soffitDepthText, gRegionSoffitDepth);
+    ShowOptionFieldLength(soffitElevationText, gRegionSoffitElevation);
+    ShowOptionFieldLength(soffitDepthText, gRegionSoffitDepth);
     soffitElevationText->setEnabled(gRegionIncludeSoffits);
     soffitDepthText->setEnabled(gRegionIncludeSoffits);
 }
 
 void RoofRegionToolInspectorController::pitchConfirmed()
 {
-    const LineEditField field(pitchRatioText);
-    float pitch = GetFloatPitchItem(&field);
-    ValidatePitchRatioValue(&pitch);
+    const float pitch = OptionFieldPitch(pitchRatioText);
     gRegionRoofPitch = pitch;
-    ShowPitch(pitchRatioText, pitchAngleText, pitch);
+    ShowOptionFieldPitch(pitchRatioText, pitchAngleText, pitch);
 }
 
 void RoofRegionToolInspectorController::angleConfirmed()
@@ -224,23 +188,23 @@ void RoofRegionToolInspectorController::angleConfirmed()
     float angle = GetFloatAngleItem(&field, true);
     ValidatePitchAngleValue(&angle);
     gRegionRoofPitch = static_cast<float>(AngleToPitch(angle));
-    ShowPitch(pitchRatioText, pitchAngleText, gRegionRoofPitch);
+    ShowOptionFieldPitch(pitchRatioText, pitchAngleText, gRegionRoofPitch);
 }
 
 void RoofRegionToolInspectorController::soffitElevationConfirmed()
 {
-    float elevation = ReadLength(soffitElevationText);
+    float elevation = OptionFieldLength(soffitElevationText);
     ValidateBaseElevationValue(&elevation);
     gRegionSoffitElevation = elevation;
-    ShowLength(soffitElevationText, elevation);
+    ShowOptionFieldLength(soffitElevationText, elevation);
 }
 
 void RoofRegionToolInspectorController::soffitDepthConfirmed()
 {
-    float depth = ReadLength(soffitDepthText);
+    float depth = OptionFieldLength(soffitDepthText);
     ValidateSoffitDepthValue(&depth);
     gRegionSoffitDepth = depth;
-    ShowLength(soffitDepthText, depth);
+    ShowOptionFieldLength(soffitDepthText, depth);
 }
 
 void RoofRegionToolInspectorController::includeSoffitsButtonChanged()
@@ -275,13 +239,13 @@ PreferencesController* PreferencesController::existingPreferencesController() { 
 
 PreferencesController::PreferencesController()
     : prefTabView(new QTabWidget(this)),
-      enableUndoButton(NamedButton(this, "enableUndoButton", "Enable undo")),
-      showGeneralToolsButton(NamedButton(this, "showGeneralToolsButton", "Show editing tools at start-up")),
-      showSnapToolsButton(NamedButton(this, "showSnapToolsButton", "Show snap tools at start-up")),
-      showPlanToolsButton(NamedButton(this, "showPlanToolsButton", "Show roofing tools at start-up")),
-      showInspectorPanelButton(NamedButton(this, "showInspectorPanelButton", "Show the inspector at start-up")),
-      showAssistantButton(NamedButton(this, "showAssistantButton", "Show the assistant at start-up")),
-      undoLevelsText(NamedField(this, "undoLevelsText"))
+      enableUndoButton(NamedOptionButton(this, "enableUndoButton", "Enable undo")),
+      showGeneralToolsButton(NamedOptionButton(this, "showGeneralToolsButton", "Show editing tools at start-up")),
+      showSnapToolsButton(NamedOptionButton(this, "showSnapToolsButton", "Show snap tools at start-up")),
+      showPlanToolsButton(NamedOptionButton(this, "showPlanToolsButton", "Show roofing tools at start-up")),
+      showInspectorPanelButton(NamedOptionButton(this, "showInspectorPanelButton", "Show the inspector at start-up")),
+      showAssistantButton(NamedOptionButton(this, "showAssistantButton", "Show the assistant at start-up")),
+      undoLevelsText(NamedOptionField(this, "undoLevelsText"))
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(Tr("Preferences"));
@@ -364,18 +328,7 @@ void PreferencesController::dismissWindow(int tag)
         settings.setValue(ASXCustomWallHeightKey, options.customWallHeight);
         settings.sync();
 
-        AppController* app = AppController::sharedAppController();
-        if (QDVDocumentController* documents = QDVDocumentController::sharedDocumentController()) {
-            for (QDVDocument* document : documents->documents()) {
-                DocumentModel* model = document ? document->documentModel() : nullptr;
-                if (!model)
-                    continue;
-                if (app)
-                    app->loadColorsForDocument(model);
-                if (QDVWindowController* window = document->windowController())
-                    window->refreshDocumentVisibleView();
-            }
-        }
+        ReloadPlanColorsOfAllDocuments();
         if (undoEnabled != wasEnabled || undoLevels != wasLevels)
             RestartUndoOfAllDocuments(undoEnabled, undoLevels);
         gRefreshRender = 1;

@@ -94,12 +94,7 @@ void TeguloTrackObject(int32_t h, int32_t v, float x, float y, float z, int16_t 
 void TeguloEvaluatePoint(POINT point, float* x, float* y, float* z, uint8_t snap, const ClickInfo* hit,
                          uint8_t unzoom)
 {
-    if (!gCurDocument || !CurrentDocState() || !x || !y || !z)
-        return;
-    ViewPointToPlan(point, x, y, z, unzoom);
     const int16_t tool = gCurTool;
-    if (tool == kNoTool)
-        return;
     // The host's constraints by code: its 7309 is a polyline tool, its 7310
     // and 7311 (the skylight, the shed roof) are not.
     int16_t constrainedAs = tool;
@@ -107,8 +102,7 @@ void TeguloEvaluatePoint(POINT point, float* x, float* y, float* z, uint8_t snap
         constrainedAs = kRoofRegionTool;
     else if (tool == kRoofSkylightTool || tool == kShedRoofTool)
         constrainedAs = static_cast<int16_t>(tool - 1);
-    ApplyHostConstraints(constrainedAs, x, y, z, snap, hit);
-    SnapEvaluatedPoint(point, x, y, z, snap, hit, unzoom);
+    EvaluatePointConstrainedAs(constrainedAs, point, x, y, z, snap, hit, unzoom);
 }
 
 void TeguloTrackFourPtRoof(int32_t, int32_t, float x, float, float z, int16_t stage)

@@ -92,37 +92,15 @@ TEST(TeguloReplacements, InstallFillsTheSlot)
     EXPECT_EQ(RestoreState.Current(), &TeguloRestoreState);
     EXPECT_EQ(DoUndo.Current(), &TeguloDoUndo);
     EXPECT_EQ(DoRedo.Current(), &TeguloDoRedo);
-    for (auto* slot : {&TrackObject, &TrackFourPtRoof, &TrackThreePtRoof})
-        slot->Restore();
-    EvaluatePoint.Restore();
-    UndoNameAfterTracking.Restore();
-    ApplicationTemporaryPath.Restore();
-    UndoSnapshotNamePrefix.Restore();
-    RestoreState.Restore();
-    DoUndo.Restore();
-    DoRedo.Restore();
-    LocalDomainAuxletPath.Restore();
-    SelectedObject.Restore();
-    DrawPointKeyEntryHandle.Restore();
-    TopLevelObject.Restore();
-    SetDocStateMetricDefaults.Restore();
-    CanObjectBeSelected.Restore();
-    ReadAPlugInObject.Restore();
-    DeselectAllAttachmentObjects.Restore();
-    DoWriteObjectsToHub.Restore();
-    DoWriteBlackBoxToHub.Restore();
-    KeyFileWrite.Restore();
 #ifdef DOMISTO_TOOL_FRAME
     EXPECT_EQ(TerminateApplication.Current(), &TeguloTerminateApplication);
     EXPECT_EQ(CalculatePaperScale.Current(), &ToolCalculatePaperScale);
     EXPECT_EQ(CalculateTileScale.Current(), &ToolCalculateTileScale);
     EXPECT_EQ(RegisterPreferenceDefaults.Current(), &RegisterTeguloPreferenceDefaults);
-    TerminateApplication.Restore();
-    CalculatePaperScale.Restore();
-    CalculateTileScale.Restore();
-    RegisterPreferenceDefaults.Restore();
-    MakeAssistantPages.Restore();
 #endif
+    RestoreTeguloReplacements();
+    EXPECT_FALSE(TrackObject.IsReplaced());
+    EXPECT_FALSE(RestoreState.IsReplaced());
 }
 
 TEST_F(TeguloDispatchTest, KeyEntryMarksSkipWallsAndLonePoints)

@@ -15,6 +15,7 @@
 #include "platform/session.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/tools/tegulo/roof/structure_fixture.h"
+#include "tests/tools/tegulo/tegulo_test_support.h"
 #include "tools/common/deletion_list.h"
 #include "tools/tegulo/replacements.h"
 #include "tools/tegulo/roof/roof_generation.h"
@@ -33,22 +34,6 @@ namespace {
 QTemporaryDir* sFolder = nullptr;
 OptionalPath ScratchFolder() { return sFolder->path().toStdString(); }
 
-std::vector<Objex*> Panels(const Layer* layer)
-{
-    std::vector<Objex*> found;
-    for (Objex* o = layer->firstObject; o; o = o->next)
-        if (o->type == kRoofPanelObj)
-            found.push_back(o);
-    return found;
-}
-
-bool Booked(uint32_t id)
-{
-    for (const DeletionListEntry* e = gDeletionList; e; e = e->next)
-        if (e->objectID == id)
-            return true;
-    return false;
-}
 
 class RoofUndoTest : public EngineTest {
 protected:
@@ -106,32 +91,32 @@ TEST_F(RoofUndoTest, ALockedPanelStaysUnderDeleteAnUnlockedOneIsBookedAndUndoTak
     SelectObj(house, kSelect, 0);
     ASSERT_EQ(GenerateRoofForSelectedStructures(), 1);
     ASSERT_EQ(UndoActionName(), "Automatic Roof Generation");
-    Objex* panel = Panels(layer).front();
+    Objex* panel = RoofPanels(layer).front();
     const uint32_t id = panel->objectID;
     DoSelectObjectPoints(panel, kSelect, 0);
     ASSERT_EQ(SetSelectedRoofObjectsLocked(true), 1);
     EXPECT_EQ(UndoActionName(), "Lock Roof Object Movement");
     TopLevelObjectAllLayers(document->itsLayers, kDeleteObjectsCommand, 0);
-    ASSERT_EQ(Panels(layer).front(), panel) << "a locked panel is kept";
-    EXPECT_FALSE(Booked(id));
+    ASSERT_EQ(RoofPanels(layer).front(), panel) << "a locked panel is kept";
+    EXPECT_FALSE(IsBookedForDeletion(id));
 
     EXPECT_EQ(SetSelectedRoofObjectsLocked(false), 1);
     EXPECT_EQ(UndoActionName(), "Unlock Roof Object Movement");
     TopLevelObjectAllLayers(document->itsLayers, kDeleteObjectsCommand, 0);
-    EXPECT_NE(Panels(layer).empty() ? 0u : Panels(layer).front()->objectID, id);
-    ASSERT_TRUE(Booked(id));
+    EXPECT_NE(RoofPanels(layer).empty() ? 0u : RoofPanels(layer).front()->objectID, id);
+    ASSERT_TRUE(IsBookedForDeletion(id));
     ASSERT_EQ(StoreUndo("Delete"), 1);
     DoUndo();
-    EXPECT_FALSE(Booked(id)) << "the panel is back";
+    EXPECT_FALSE(IsBookedForDeletion(id)) << "the panel is back";
     DoRedo();
-    EXPECT_FALSE(Booked(id)) << "a redo books nothing again";
+    EXPECT_FALSE(IsBookedForDeletion(id)) << "a redo books nothing again";
 }
 
 TEST_F(RoofUndoTest, UndoingAGenerationBringsBackThePanelsAndKeepsTheNewOptions)
 {
     SelectObj(house, kSelect, 0);
     ASSERT_EQ(GenerateRoofForSelectedStructures(), 1);
-    const size_t first = Panels(layer).size();
+    const size_t first = RoofPanels(layer).size();
     ASSERT_GT(first, 0u);
     GetRoofState(house)->options.pitchRatio = 8.0f;
     GetRoofState(house)->options.includeSoffit = false;
@@ -143,7 +128,7 @@ TEST_F(RoofUndoTest, UndoingAGenerationBringsBackThePanelsAndKeepsTheNewOptions)
         if (IsClosedExteriorWallStructure(o))
             restored = o;
     ASSERT_NE(restored, nullptr);
-    EXPECT_EQ(Panels(document->itsCurLayer).size(), first);
+    EXPECT_EQ(RoofPanels(document->itsCurLayer).size(), first);
     ASSERT_NE(GetRoofState(restored), nullptr) << "the restored structure finds its roof state";
     EXPECT_FLOAT_EQ(GetRoofState(restored)->options.pitchRatio, 8.0f);
 }
@@ -155,14 +140,14 @@ TEST_F(RoofUndoTest, RoofCommandsWithNothingSelectedDoNothingAndRecordNoUndo)
     EXPECT_EQ(DeleteGeneratedRoofPanelsOfSelectedStructures(), 0);
     EXPECT_EQ(SetSelectedRoofObjectsLocked(true), 0);
     EXPECT_EQ(document->itsCurrentUndo, before);
-    EXPECT_TRUE(Panels(layer).empty());
+    EXPECT_TRUE(RoofPanels(layer).empty());
 
     SelectObj(house, kSelect, 0);
     ASSERT_EQ(GenerateRoofForSelectedStructures(), 1);
     EXPECT_FALSE(IsObjectSelected(house)) << "the layer is deselected";
     SelectObj(house, kSelect, 0);
     EXPECT_EQ(DeleteGeneratedRoofPanelsOfSelectedStructures(), 1);
-    EXPECT_TRUE(Panels(layer).empty());
+    EXPECT_TRUE(RoofPanels(layer).empty());
     EXPECT_EQ(UndoActionName(), "Delete Generated Roof Panels");
 }
 
@@ -172,7 +157,7 @@ TEST_F(RoofUndoTest, TheTypedLengthSheetNeverOpensForAWallNorForALockedObject)
     EXPECT_TRUE(shell.alerts().empty());
     SelectObj(house, kSelect, 0);
     GenerateRoofForSelectedStructures();
-    Objex* panel = Panels(layer).front();
+    Objex* panel = RoofPanels(layer).front();
     EXPECT_TRUE(RoofKeyEntrySheetAllowed(panel));
     SetObjectLockState(panel, true);
     EXPECT_FALSE(RoofKeyEntrySheetAllowed(panel));

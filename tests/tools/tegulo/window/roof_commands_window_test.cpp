@@ -11,6 +11,7 @@
 #include "shell/core/document_view.h"
 #include "shell/core/event_handler.h"
 #include "shell/core/window_controller.h"
+#include "tests/tools/tegulo/tegulo_test_support.h"
 #include "tools/common/deletion_list.h"
 #include "tools/tegulo/roof/roof_generation.h"
 #include "tools/tegulo/roof/roof_panels.h"
@@ -22,22 +23,6 @@
 
 namespace {
 
-std::vector<Objex*> Panels(const Layer* layer)
-{
-    std::vector<Objex*> found;
-    for (Objex* o = layer->firstObject; o; o = o->next)
-        if (o->type == kRoofPanelObj)
-            found.push_back(o);
-    return found;
-}
-
-bool Booked(uint32_t id)
-{
-    for (const DeletionListEntry* e = gDeletionList; e; e = e->next)
-        if (e->objectID == id)
-            return true;
-    return false;
-}
 
 void OneHouse(DocumentModel* model)
 {
@@ -85,14 +70,14 @@ TEST_F(RoofCommandsWindowTest, ThePlanViewsRoofActionsGenerateAndRemoveTheSelect
 {
     start();
     EXPECT_TRUE(view->performAction("generateRoof:", 0));
-    EXPECT_TRUE(Panels(layer).empty()) << "nothing selected, nothing generated";
+    EXPECT_TRUE(RoofPanels(layer).empty()) << "nothing selected, nothing generated";
     SelectObj(house, kSelect, 0);
     EXPECT_TRUE(view->performAction("generateRoof:", 0));
-    EXPECT_EQ(Panels(layer).size(), 4u);
+    EXPECT_EQ(RoofPanels(layer).size(), 4u);
     EXPECT_EQ(UndoActionName(), "Automatic Roof Generation");
     SelectObj(house, kSelect, 0);
     EXPECT_TRUE(view->performAction("deleteGeneratedRoofPanels:", 0));
-    EXPECT_TRUE(Panels(layer).empty());
+    EXPECT_TRUE(RoofPanels(layer).empty());
     EXPECT_EQ(UndoActionName(), "Delete Generated Roof Panels");
     EXPECT_FALSE(view->performAction("noSuchAction:", 0));
 }
@@ -102,13 +87,13 @@ TEST_F(RoofCommandsWindowTest, TypingDeleteKeepsALockedPanelAndBooksAnUnlockedOn
     start();
     SelectObj(house, kSelect, 0);
     view->performAction("generateRoof:", 0);
-    Objex* panel = Panels(layer).front();
+    Objex* panel = RoofPanels(layer).front();
     const uint32_t id = panel->objectID;
     DoSelectObjectPoints(panel, kSelect, 0);
     ASSERT_TRUE(view->performAction("lockRoof:", 0));
     SelectObj(house, kSelect, 0);
     pressDelete();
-    ASSERT_EQ(Panels(layer).size(), 4u) << "a locked panel stays";
+    ASSERT_EQ(RoofPanels(layer).size(), 4u) << "a locked panel stays";
     EXPECT_FALSE(IsObjectSelected(house)) << "what Delete leaves is deselected";
     EXPECT_FALSE(IsObjectSelected(panel));
 
@@ -117,8 +102,8 @@ TEST_F(RoofCommandsWindowTest, TypingDeleteKeepsALockedPanelAndBooksAnUnlockedOn
     EXPECT_EQ(UndoActionName(), "Unlock Roof Object Movement");
     DoSelectObjectPoints(panel, kSelect, 0);
     pressDelete();
-    EXPECT_EQ(Panels(layer).size(), 3u);
-    EXPECT_TRUE(Booked(id));
+    EXPECT_EQ(RoofPanels(layer).size(), 3u);
+    EXPECT_TRUE(IsBookedForDeletion(id));
     EXPECT_EQ(house, layer->firstObject) << "the wall structure is never deleted";
 }
 
@@ -129,7 +114,7 @@ TEST_F(RoofCommandsWindowTest, TheTypedLengthSheetIsRefusedForAWallAndALockedPan
     EXPECT_FALSE(handler->keyEntrySheetForObject(house, house->firstPoint, house->firstPoint->next));
     SelectObj(house, kSelect, 0);
     view->performAction("generateRoof:", 0);
-    Objex* panel = Panels(layer).front();
+    Objex* panel = RoofPanels(layer).front();
     EXPECT_TRUE(handler->keyEntrySheetForObject(panel, panel->firstPoint, panel->firstPoint->next));
     SetObjectLockState(panel, true);
     EXPECT_FALSE(handler->keyEntrySheetForObject(panel, panel->firstPoint, panel->firstPoint->next));

@@ -32,44 +32,6 @@
 
 #include <functional>
 
-// Every slot the roof tool fills, back to its host version.
-inline void RestoreTeguloReplacements()
-{
-    SelectedObject.Restore();
-    DrawPointKeyEntryHandle.Restore();
-    TopLevelObject.Restore();
-    SetDocStateMetricDefaults.Restore();
-    CanObjectBeSelected.Restore();
-    DeselectAllAttachmentObjects.Restore();
-    ReadAPlugInObject.Restore();
-    DoWriteObjectsToHub.Restore();
-    DoWriteBlackBoxToHub.Restore();
-    SelectFromObject.Restore();
-    DoSelectVisualObjectPoints.Restore();
-    TrackObject.Restore();
-    EvaluatePoint.Restore();
-    TrackFourPtRoof.Restore();
-    TrackThreePtRoof.Restore();
-    UndoNameAfterTracking.Restore();
-    ApplicationTemporaryPath.Restore();
-    UndoSnapshotNamePrefix.Restore();
-    RestoreState.Restore();
-    DoUndo.Restore();
-    DoRedo.Restore();
-    KeyFileWrite.Restore();
-    LocalDomainAuxletPath.Restore();
-    TerminateApplication.Restore();
-    RegisterPreferenceDefaults.Restore();
-    CalculatePaperScale.Restore();
-    CalculateTileScale.Restore();
-    MakeAssistantPages.Restore();
-    PerformToolPlanAction.Restore();
-    DeleteKeyDeselectsAll.Restore();
-    KeyEntrySheetAllowed.Restore();
-    PanelMenuItemTitle.Restore();
-    LaunchManual.Restore();
-}
-
 // An L-shaped house on the first floor and a square storey over its corner.
 inline void BuildTwoStoreyL(DocumentModel* model)
 {
