@@ -8,6 +8,7 @@
 #include "shell/core/document.h"
 #include "shell/core/document_controller.h"
 #include "shell/core/preferences.h"
+#include "shell/core/tool_palettes.h"
 #include "shell/core/window_controller.h"
 #include "tools/common/assistant/assistant_controller.h"
 #include "tools/common/frame/auxlet_frame.h"
@@ -38,6 +39,8 @@ void TeguloApplicationDidFinishLaunching()
             for (Objex* object = layer->firstObject; object; object = object->next)
                 DoSelectObjectPoints(object, kDeselect, 0);
         SetUpRoofToolDocState(gCurDocument->itsDocState);
+        if (SnapPalette* snaps = SharedSnapPalette())
+            snaps->updateSnapOffsetText();
         InitializeUndo();
         LoadTeguloOptions();
         document->setDocumentEdited(false);
