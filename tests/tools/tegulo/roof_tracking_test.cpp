@@ -76,6 +76,22 @@ TEST_F(RoofTrackingTest, TheArrowDrawsASelectionRectangleFromAWallAndMovesAPanel
     EXPECT_FLOAT_EQ(FirstX(wall), 0.0f);
 }
 
+TEST_F(RoofTrackingTest, TheRotateToolTurnsAPanelAndDrawsASelectionRectangleFromASlopeArrow)
+{
+    Objex* panel = Panel();
+    Objex* arrow = Make(kRoofArrowObj, {{330, 330}, {370, 330}});
+    SelectObj(panel, kSelect, 0);
+    SelectObj(arrow, kSelect, 0);
+    gCurTool = kRotateTool;
+    ClickInfo onArrow = SegmentHit(arrow, 0);
+    DragFrom({350, 330}, {350, 420}, &onArrow);
+    EXPECT_FLOAT_EQ(FirstX(arrow), 330.0f);
+    EXPECT_FLOAT_EQ(FirstX(panel), 300.0f) << "nothing turned";
+    ClickInfo onPanel = SegmentHit(panel, 0);
+    DragFrom({350, 300}, {350, 420}, &onPanel);
+    EXPECT_NE(FirstX(panel), 300.0f) << "the panel turned";
+}
+
 TEST_F(RoofTrackingTest, TheShedRoofToolChangesNothing)
 {
     Objex* panel = Panel();

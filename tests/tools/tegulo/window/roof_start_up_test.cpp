@@ -10,6 +10,7 @@
 #include "tools/tegulo/roof_launch.h"
 
 #include <QComboBox>
+#include <QTabBar>
 
 namespace {
 
@@ -77,6 +78,26 @@ TEST_F(RoofStartUpTest, WithoutTheFileItSaysItCannotLaunch)
     EXPECT_EQ(shell.alerts().back().informative,
               "Please make sure that you launched this application from a Velmor! Auxlet-enabled product.");
     EXPECT_FALSE(std::filesystem::exists(*PlugInExchangeFilePath(kTeguloBundleIdentifier)));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RoofStartUpTest, AfterAnUndoTheFloorPopUpShowsTheRestoredFloorAndTheToolSetStays)
+{
+    QDVDocument* tool = handOver(&SecondFloorDesign);
+    ASSERT_NE(tool, nullptr);
+    TeguloApplicationDidFinishLaunching();
+    QDVWindowController* window = tool->windowController();
+    const int tab = window->docTabView()->currentIndex();
+    SelectObj(GetLayerFromName("Second Floor")->firstObject, kSelect, 0);
+    ASSERT_EQ(StoreUndo("Step"), 1);
+    window->selectFloorMenuItem(5275);
+    DoUndo();
+    EXPECT_STREQ(gCurDocument->itsCurLayer->name, "Second Floor");
+    EXPECT_EQ(window->activeFloorTBPopUpButton()->currentData().toInt(), 5276);
+    EXPECT_EQ(window->docTabView()->currentIndex(), tab);
 }
 
 }  // namespace
