@@ -168,3 +168,8 @@ extern Replaceable<const char*(int, bool)> PanelMenuItemTitle;
 // folder and says so when it is not installed; a tool opens its own.
 void HostLaunchManual(AppController& app);
 extern Replaceable<void(AppController&)> LaunchManual;
+
+// The application menu's Preferences: the host's window (preferences_window.h);
+// a tool shows its own version of it.
+void HostShowPreferenceWindow(AppController& app);
+extern Replaceable<void(AppController&)> ShowPreferenceWindow;

@@ -254,7 +254,9 @@ void RestartUndoOfAllDocuments(bool enabled, int levels)
     }
 }
 
-void AppController::showPreferenceWindow()
+void AppController::showPreferenceWindow() { ShowPreferenceWindow(*this); }
+
+void HostShowPreferenceWindow(AppController&)
 {
     PreferencesController* controller = PreferencesController::sharedPreferencesController();
     if (!controller->isVisible())
@@ -262,3 +264,5 @@ void AppController::showPreferenceWindow()
     controller->show();
     controller->raise();
 }
+
+constinit Replaceable<void(AppController&)> ShowPreferenceWindow(&HostShowPreferenceWindow);

@@ -18,6 +18,7 @@
 //   PanelMenuItemTitle    app_controller.h     HostPanelMenuItemTitle
 //   PerformToolPlanAction plan_view_actions.h  HostPerformToolPlanAction
 //   RegisterPreferenceDefaults  preferences.h  HostRegisterPreferenceDefaults
+//   ShowPreferenceWindow  app_controller.h     HostShowPreferenceWindow
 //   SharedLiveViewController  live_view_protocol.h  HostSharedLiveViewController
 //   TerminateApplication  application.h        HostTerminateApplication
 //   WindowDidBecomeMain   window_controller.h  HostWindowDidBecomeMain

@@ -45,6 +45,7 @@
 #include "tools/common/frame/tool_auxlet_dispatcher.h"
 #include "tools/common/print_scales.h"
 #include "tools/tegulo/roof_preferences.h"
+#include "tools/tegulo/roof_sheets.h"
 #include "tools/tegulo/roof_shell_versions.h"
 #include "tools/tegulo/roof_wizard.h"
 #include "shell/core/slots.h"
@@ -319,6 +320,7 @@ void InstallTeguloReplacements()
     KeyEntrySheetAllowed.Install(&TeguloKeyEntrySheetAllowed);
     PanelMenuItemTitle.Install(&TeguloPanelMenuItemTitle);
     LaunchManual.Install([](AppController&) { LaunchTeguloManual(); });
+    ShowPreferenceWindow.Install(&TeguloShowPreferenceWindow);
     InstallToolAuxletDispatcher();
 #endif
 }
@@ -359,5 +361,6 @@ void RestoreTeguloReplacements()
     KeyEntrySheetAllowed.Restore();
     PanelMenuItemTitle.Restore();
     LaunchManual.Restore();
+    ShowPreferenceWindow.Restore();
 #endif
 }

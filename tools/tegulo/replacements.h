@@ -26,6 +26,7 @@
 //   MakeAssistantPages (tools/common/assistant)  <- MakeRoofAssistantPages (roof_wizard.h)
 //   PerformToolPlanAction, DeleteKeyDeselectsAll, KeyEntrySheetAllowed,
 //     PanelMenuItemTitle, LaunchManual (shell/core/slots.h)  <- roof_shell_versions.h
+//   ShowPreferenceWindow (shell/core/slots.h)  <- TeguloShowPreferenceWindow (roof_sheets.h)
 
 #include <cstdint>
 

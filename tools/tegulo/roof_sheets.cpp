@@ -346,4 +346,13 @@ void PreferencesController::closeEvent(QCloseEvent* event)
 }
 
 }  // namespace tegulo
+
+void TeguloShowPreferenceWindow(AppController&)
+{
+    tegulo::PreferencesController* controller = tegulo::PreferencesController::sharedPreferencesController();
+    if (!controller->isVisible())
+        controller->initializeControls();
+    controller->show();
+    controller->raise();
+}
 #endif

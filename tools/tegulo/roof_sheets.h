@@ -110,4 +110,9 @@ private:
 };
 
 }  // namespace tegulo
+
+// The application's Preferences in the roof tool (the ShowPreferenceWindow
+// slot): the tool's window, filled from the preferences when it comes up.
+class AppController;
+void TeguloShowPreferenceWindow(AppController& app);
 #endif

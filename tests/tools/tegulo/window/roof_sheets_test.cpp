@@ -5,6 +5,8 @@
 #include "tests/tools/tegulo/window/tegulo_fixture.h"
 
 #include "engine/model/objects.h"
+#include "shell/core/app_controller.h"
+#include "shell/core/preferences_window.h"
 #include "shell/core/window_controller.h"
 #include "tools/tegulo/roof/roof_generation.h"
 #include "tools/tegulo/roof_launch.h"
@@ -170,6 +172,17 @@ TEST_F(RoofSheetsTest, TypedUndoLevelsAreStoredWithinFiveAndFiveHundred)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(PreferenceInt(QDVUndoLevelsKey), stored);
     }
+}
+
+TEST_F(RoofSheetsTest, TheApplicationsPreferencesAreTheRoofToolsWindow)
+{
+    start();
+    app->showPreferenceWindow();
+    tegulo::PreferencesController* shown = tegulo::PreferencesController::existingPreferencesController();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_EQ(PreferencesController::existingPreferencesController(), nullptr) << "not the host's window";
+    shown->dismissWindow(0);
 }
 
 TEST_F(RoofSheetsTest, ThePitchAloneKeepsTheUndoHistoryTheUndoLevelsClearIt)
