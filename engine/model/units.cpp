@@ -224,3 +224,14 @@ bool PinMaxZoom(DocState* settings)
     settings->zoom = limit;
     return true;
 }
+
+float PlanScaleCodeToTileScale(int16_t code, bool metric)
+{
+    switch (code) {
+    case 8: return metric ? 0.36f : 0.375f;
+    case 9: return metric ? 0.72f : 0.75f;
+    case 10: return metric ? 1.8f : 1.0f;
+    case 11: return metric ? 3.6f : 1.5f;
+    default: return 1.0f;
+    }
+}

@@ -46,6 +46,11 @@ float GetWorldFromInches(float value, const DocState* settings);
 float ConvertWorldToScreen(float value, const DocState* settings, bool zoom);
 float ConvertScreenToWorld(float value, const DocState* settings, bool zoom);
 
+// The print scale of a plan scale code (settings' planScaleIndex) in the
+// unit system: 8 gives 0.375 (metric 0.36), 9 0.75 (0.72), 10 1.0 (1.8),
+// 11 1.5 (3.6); any other code 1.0.
+float PlanScaleCodeToTileScale(int16_t code, bool metric);
+
 // ---- plan units and view units: view = plan x the zoom ----
 // Every function reads the zoom of the current document; without one, or at
 // a zoom of exactly 1, a value passes unchanged (no rounding step).

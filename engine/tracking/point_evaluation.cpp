@@ -281,17 +281,22 @@ void SnapEvaluatedPoint(POINT point, float* x, float* y, float* z, uint8_t snap,
         WallToolHitTest(settings, viewPoint);
 }
 
-void HostEvaluatePoint(POINT point, float* x, float* y, float* z, uint8_t snap, const ClickInfo* hit,
-                       uint8_t unzoom)
+void EvaluatePointConstrainedAs(int16_t constrainedAs, POINT point, float* x, float* y, float* z, uint8_t snap,
+                                const ClickInfo* hit, uint8_t unzoom)
 {
     if (!gCurDocument || !CurrentDocState() || !x || !y || !z)
         return;
     ViewPointToPlan(point, x, y, z, unzoom);
-    const int16_t tool = gCurTool;
-    if (tool == kNoTool)
+    if (gCurTool == kNoTool)
         return;
-    ApplyHostConstraints(tool, x, y, z, snap, hit);
+    ApplyHostConstraints(constrainedAs, x, y, z, snap, hit);
     SnapEvaluatedPoint(point, x, y, z, snap, hit, unzoom);
+}
+
+void HostEvaluatePoint(POINT point, float* x, float* y, float* z, uint8_t snap, const ClickInfo* hit,
+                       uint8_t unzoom)
+{
+    EvaluatePointConstrainedAs(gCurTool, point, x, y, z, snap, hit, unzoom);
 }
 
 constinit Replaceable<void(POINT, float*, float*, float*, uint8_t, const ClickInfo*, uint8_t)> EvaluatePoint(

@@ -21,6 +21,11 @@ void HostEvaluatePoint(POINT point, float* x, float* y, float* z, uint8_t snap, 
 // A tool program with tools of its own constrains their points in its version.
 extern Replaceable<void(POINT, float*, float*, float*, uint8_t, const ClickInfo*, uint8_t)> EvaluatePoint;
 
+// The host's evaluation with the constraints of `constrainedAs` in place of
+// those of the current tool (a tool program whose codes mean other tools).
+void EvaluatePointConstrainedAs(int16_t constrainedAs, POINT point, float* x, float* y, float* z, uint8_t snap,
+                                const ClickInfo* hit, uint8_t unzoom);
+
 // The three steps of the host's evaluation, for a version that changes the
 // middle one: the view point on the working plane; the constraints of the
 // tool (angle steps, axis lock, square shapes, grid); the object snap and the

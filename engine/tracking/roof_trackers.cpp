@@ -246,7 +246,10 @@ void Refuse(const char* title, const std::string& message)
     gTrackRefused = 1;
 }
 
-void TrackWallAssistRoof(bool four, float x, float z, int16_t stage)
+}  // namespace
+
+void TrackWallAssistedRoof(bool four, float x, float z, int16_t stage, const char* segmentNotFoundTitle,
+                           std::string_view segmentWords)
 {
     EmptyOverlay();
     if (stage == kTrackBegin) {
@@ -265,8 +268,8 @@ void TrackWallAssistRoof(bool four, float x, float z, int16_t stage)
     const ClickInfo& c = sPress;
     Objex* wall = c.hit ? c.hitObject : nullptr;
     if (!wall || !c.segmentHit || !c.hitPoint || !c.segmentEnd || wall->type != kWallObj) {
-        Refuse(kWallSegmentNotFound, "To create a " + kind + " roof, click on a wall segment and draw the mouse away "
-                                                             "from the segment.");
+        Refuse(segmentNotFoundTitle, "To create a " + kind + " roof, click on " + std::string(segmentWords) +
+                                         " and draw the mouse away from the segment.");
         gMouseCaptured = 0;
         return;
     }
@@ -374,7 +377,6 @@ void TrackWallAssistRoof(bool four, float x, float z, int16_t stage)
     Refresh();
     gMouseCaptured = 0;
 }
-}  // namespace
 
 void TrackGableRoof(int32_t, int32_t, float x, float, float z, int16_t stage)
 {
@@ -431,15 +433,19 @@ void TrackRoofPanel(int32_t h, int32_t v, float x, float y, float z, int16_t sta
     RenderSingleObject(panel);
 }
 
-void TrackFourPtRoof(int32_t, int32_t, float x, float, float z, int16_t stage)
+void HostTrackFourPtRoof(int32_t, int32_t, float x, float, float z, int16_t stage)
 {
-    TrackWallAssistRoof(true, x, z, stage);
+    TrackWallAssistedRoof(true, x, z, stage, kWallSegmentNotFound, "a wall segment");
 }
 
-void TrackThreePtRoof(int32_t, int32_t, float x, float, float z, int16_t stage)
+constinit Replaceable<void(int32_t, int32_t, float, float, float, int16_t)> TrackFourPtRoof(&HostTrackFourPtRoof);
+
+void HostTrackThreePtRoof(int32_t, int32_t, float x, float, float z, int16_t stage)
 {
-    TrackWallAssistRoof(false, x, z, stage);
+    TrackWallAssistedRoof(false, x, z, stage, kWallSegmentNotFound, "a wall segment");
 }
+
+constinit Replaceable<void(int32_t, int32_t, float, float, float, int16_t)> TrackThreePtRoof(&HostTrackThreePtRoof);
 
 void TrackRoofSlopeDirection()
 {

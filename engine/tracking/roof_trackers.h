@@ -5,13 +5,24 @@
 // panels raised from a clicked wall segment, the drag of a panel's slope
 // arrow, and the skylight and dormer cut-out tools.
 
+#include "engine/model/replaceable.h"
+
 #include <cstdint>
+#include <string_view>
 
 // (view h, view v, evaluated x, y, z, stage)
 void TrackGableRoof(int32_t h, int32_t v, float x, float y, float z, int16_t stage);
 void TrackRoofPanel(int32_t h, int32_t v, float x, float y, float z, int16_t stage);
-void TrackFourPtRoof(int32_t h, int32_t v, float x, float y, float z, int16_t stage);
-void TrackThreePtRoof(int32_t h, int32_t v, float x, float y, float z, int16_t stage);
+// The wall-assisted panels; a tool program words the refusal of a press
+// that found no wall segment in its version.
+void HostTrackFourPtRoof(int32_t h, int32_t v, float x, float y, float z, int16_t stage);
+extern Replaceable<void(int32_t, int32_t, float, float, float, int16_t)> TrackFourPtRoof;
+void HostTrackThreePtRoof(int32_t h, int32_t v, float x, float y, float z, int16_t stage);
+extern Replaceable<void(int32_t, int32_t, float, float, float, int16_t)> TrackThreePtRoof;
+// Both trackers with the refusal's title and the segment as the refusal's
+// text names it ("a wall segment").
+void TrackWallAssistedRoof(bool fourPoint, float x, float z, int16_t stage, const char* segmentNotFoundTitle,
+                           std::string_view segmentWords);
 void TrackDormerCutout(int32_t h, int32_t v, float x, float y, float z, int16_t stage);
 // (evaluated x, y, z, stage); both act at the release only.
 void TrackSkylight(float x, float y, float z, int16_t stage);

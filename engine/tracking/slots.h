@@ -18,7 +18,9 @@
 //   SnapCursorToPolyAngleConstraint  constraints.h           HostSnapCursorToPolyAngleConstraint
 //   SupportTrackChamfer              fillets_chamfers.h      HostSupportTrackChamfer
 //   SupportTrackFillet               fillets_chamfers.h      HostSupportTrackFillet
+//   TrackFourPtRoof                  roof_trackers.h         HostTrackFourPtRoof
 //   TrackObject                      tracking_cycle.h        HostTrackObject
+//   TrackThreePtRoof                 roof_trackers.h         HostTrackThreePtRoof
 //   TrackTranslate                   translate_tracker.h     HostTrackTranslate
 //   UndoNameAfterTracking            tool_table.h            HostUndoNameAfterTracking
 //
@@ -31,6 +33,7 @@
 #include "engine/tracking/grid_snap.h"
 #include "engine/tracking/point_evaluation.h"
 #include "engine/tracking/polyline_tracker.h"
+#include "engine/tracking/roof_trackers.h"
 #include "engine/tracking/scale_rotate_tracker.h"
 #include "engine/tracking/shape_trackers.h"
 #include "engine/tracking/tool_table.h"

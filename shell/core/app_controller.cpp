@@ -325,17 +325,28 @@ AppController::MenuItemState AppController::validateMenuItem(int tag, const QStr
     } else {
         shown = isPanelOnScreen(static_cast<Panel>(tag - 14001));
     }
-    static const char* const kTitles[][2] = {
-        {QT_TR_NOOP("Show LiveView"), QT_TR_NOOP("Hide LiveView")},
-        {QT_TR_NOOP("Show Editing Tools"), QT_TR_NOOP("Hide Editing Tools")},
-        {QT_TR_NOOP("Show Snap Tools"), QT_TR_NOOP("Hide Snap Tools")},
-        {QT_TR_NOOP("Show Plan Tools"), QT_TR_NOOP("Hide Plan Tools")},
-        {QT_TR_NOOP("Show Inspector"), QT_TR_NOOP("Hide Inspector")},
-        {QT_TR_NOOP("Show Content Library"), QT_TR_NOOP("Hide Content Library")},
-    };
-    state.title = tr(kTitles[tag - 14000][shown && enabled ? 1 : 0]);
+    if (const char* text = PanelMenuItemTitle(tag, shown && enabled))
+        state.title = tr(text);
     return state;
 }
+
+const char* HostPanelMenuItemTitle(int tag, bool hide)
+{
+    static const char* const kTitles[][2] = {
+        {QT_TRANSLATE_NOOP("AppController", "Show LiveView"), QT_TRANSLATE_NOOP("AppController", "Hide LiveView")},
+        {QT_TRANSLATE_NOOP("AppController", "Show Editing Tools"), QT_TRANSLATE_NOOP("AppController", "Hide Editing Tools")},
+        {QT_TRANSLATE_NOOP("AppController", "Show Snap Tools"), QT_TRANSLATE_NOOP("AppController", "Hide Snap Tools")},
+        {QT_TRANSLATE_NOOP("AppController", "Show Plan Tools"), QT_TRANSLATE_NOOP("AppController", "Hide Plan Tools")},
+        {QT_TRANSLATE_NOOP("AppController", "Show Inspector"), QT_TRANSLATE_NOOP("AppController", "Hide Inspector")},
+        {QT_TRANSLATE_NOOP("AppController", "Show Content Library"),
+         QT_TRANSLATE_NOOP("AppController", "Hide Content Library")},
+    };
+    if (tag < 14000 || tag > 14005)
+        return nullptr;
+    return kTitles[tag - 14000][hide ? 1 : 0];
+}
+
+constinit Replaceable<const char*(int, bool)> PanelMenuItemTitle(&HostPanelMenuItemTitle);
 
 namespace {
 
@@ -428,8 +439,11 @@ bool AppController::isPanelOnScreen(Panel which) const
     return panel && panel->window() && panel->isVisible();
 }
 
-void AppController::launchManual()
+void AppController::launchManual() { LaunchManual(*this); }
+
+void HostLaunchManual(AppController&)
 {
+    const auto tr = [](const char* text) { return QCoreApplication::translate("AppController", text); };
     const OptionalPath support = LocalDomainApplicationSupportPath();
     const QString manual = support ? QDir(QFile::decodeName(support->c_str())).filePath(QStringLiteral("DomistoStudioProManual.pdf"))
                                    : QString();
@@ -442,6 +456,8 @@ void AppController::launchManual()
     alert.buttons = {tr("OK").toStdString()};
     gShellServices.Alert(alert);
 }
+
+constinit Replaceable<void(AppController&)> LaunchManual(&HostLaunchManual);
 
 void AppController::showAboutWindow()
 {

@@ -6,6 +6,8 @@
 // One controller per run, made by the program after the application object;
 // everything else reaches it through sharedAppController().
 
+#include "engine/model/replaceable.h"
+
 #include <QObject>
 
 #include <array>
@@ -157,3 +159,19 @@ QDVWindowController* SharedMainWindowController();
 
 // The name of the tutorials settings file in the tutorial folder.
 inline constexpr const char* kTutorialMenuFile = "Vw!TutorMenu.ini";
+
+// The English title of a panel's Window menu item (14000 to 14005) while
+// the panel is hidden (Show…) or shown (Hide…); null for another tag. A tool
+// names its plan-tool palette after its plan.
+const char* HostPanelMenuItemTitle(int tag, bool hide);
+extern Replaceable<const char*(int, bool)> PanelMenuItemTitle;
+
+// The Help menu's manual: the host's opens its manual from the support
+// folder and says so when it is not installed; a tool opens its own.
+void HostLaunchManual(AppController& app);
+extern Replaceable<void(AppController&)> LaunchManual;
+
+// The application menu's Preferences: the host's window (preferences_window.h);
+// a tool shows its own version of it.
+void HostShowPreferenceWindow(AppController& app);
+extern Replaceable<void(AppController&)> ShowPreferenceWindow;

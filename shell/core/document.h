@@ -84,11 +84,14 @@ private:
 
 // The scale that fits the drawing rectangle, first widened by 72 on every
 // side (in place), into the paper rectangle; 1.0 for an empty drawing.
-float CalculatePaperScale(FloatRect* drawing, const FloatRect& paper);
+float HostCalculatePaperScale(FloatRect* drawing, const FloatRect& paper);
+// A tool program fits its drawing unwidened in its version.
+extern Replaceable<float(FloatRect*, const FloatRect&)> CalculatePaperScale;
 // The scale of the current document's plan scale code (8 to 11) in its unit
 // system, after widening the drawing rectangle by 72 on every side; 1.0 for
 // other codes or without a current document.
-float CalculateTileScale(FloatRect* drawing);
+float HostCalculateTileScale(FloatRect* drawing);
+extern Replaceable<float(FloatRect*)> CalculateTileScale;
 
 // Every selected top-level object of the current document takes the text as
 // its name; nothing without a current document or for an empty text.

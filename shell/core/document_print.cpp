@@ -8,6 +8,7 @@
 #include "engine/model/bounds.h"
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
+#include "engine/model/units.h"
 #include "engine/model/globals.h"
 #include "engine/model/objects.h"
 #include "engine/model/plan_display.h"
@@ -100,7 +101,7 @@ private:
 
 }  // namespace
 
-float CalculatePaperScale(FloatRect* drawing, const FloatRect& paper)
+float HostCalculatePaperScale(FloatRect* drawing, const FloatRect& paper)
 {
     if (!drawing)
         return 1.0f;
@@ -116,21 +117,17 @@ float CalculatePaperScale(FloatRect* drawing, const FloatRect& paper)
     return std::min(horizontal, vertical);
 }
 
-float CalculateTileScale(FloatRect* drawing)
+float HostCalculateTileScale(FloatRect* drawing)
 {
     const DocState* settings = CurrentDocState();
     if (!settings || !drawing)
         return 1.0f;
     Widen(drawing);
-    const bool metric = settings->unitSystem == 4;
-    switch (settings->planScaleIndex) {
-    case 8: return metric ? 0.36f : 0.375f;
-    case 9: return metric ? 0.72f : 0.75f;
-    case 10: return metric ? 1.8f : 1.0f;
-    case 11: return metric ? 3.6f : 1.5f;
-    default: return 1.0f;
-    }
+    return PlanScaleCodeToTileScale(settings->planScaleIndex, settings->unitSystem == 4);
 }
+
+constinit Replaceable<float(FloatRect*, const FloatRect&)> CalculatePaperScale(&HostCalculatePaperScale);
+constinit Replaceable<float(FloatRect*)> CalculateTileScale(&HostCalculateTileScale);
 
 std::optional<float> QDVDocument::printFitted(QPrinter* printer)
 {

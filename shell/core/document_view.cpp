@@ -250,6 +250,10 @@ bool QDVDocumentView::shouldProceedWithEditEvent() const
     return IsAnyObjectSelectedOnLayer(documentModel_ ? documentModel_->itsCurLayer : nullptr);
 }
 
+bool HostDeleteKeyDeselectsAll() { return false; }
+
+constinit Replaceable<bool()> DeleteKeyDeselectsAll(&HostDeleteKeyDeselectsAll);
+
 void QDVDocumentView::deleteBackward()
 {
     DocState* settings = documentModel_ ? documentModel_->itsDocState : nullptr;
@@ -259,6 +263,8 @@ void QDVDocumentView::deleteBackward()
     TopLevelObjectAllLayers(documentModel_->itsLayers, kDeleteObjectsCommand, reinterpret_cast<intptr_t>(settings));
     // Doors, windows and other attachments go from their walls and roofs.
     SelectedObjectAllLayers(documentModel_->itsLayers, 0, kDeleteKeyCommand, reinterpret_cast<intptr_t>(settings));
+    if (DeleteKeyDeselectsAll())
+        SelectAllLayers(documentModel_->itsLayers, kDeselect, 0);
     Refresh();
     gShellServices.SetStatusBarText({});
     StoreUndo(Tr("Delete").toUtf8().constData());

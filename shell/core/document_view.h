@@ -36,6 +36,11 @@ class QKeyEvent;
 class QMenu;
 class QMouseEvent;
 
+// Whether the Delete key leaves nothing selected on any floor (what it
+// cannot delete stays, unselected); the host's: no.
+bool HostDeleteKeyDeselectsAll();
+extern Replaceable<bool()> DeleteKeyDeselectsAll;
+
 // Some object of the layer is selected: what the edit commands ask before
 // they change anything (false for no layer).
 bool IsAnyObjectSelectedOnLayer(const Layer* layer);

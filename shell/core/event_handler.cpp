@@ -689,11 +689,15 @@ void Win32EventHandler::launchObjectAuxlet()
 
 // ---- key entry ----
 
+bool HostKeyEntrySheetAllowed(Objex*) { return true; }
+
+constinit Replaceable<bool(Objex*)> KeyEntrySheetAllowed(&HostKeyEntrySheetAllowed);
+
 std::optional<Win32EventHandler::KeyEntrySheetValues> Win32EventHandler::keyEntrySheetForObject(Objex* object,
                                                                                                   Poinz* start,
                                                                                                   Poinz* end)
 {
-    if (!object || !start || !end || !Settings())
+    if (!object || !start || !end || !Settings() || !KeyEntrySheetAllowed(object))
         return std::nullopt;
     KeyEntrySheetValues values;
     values.object = object;

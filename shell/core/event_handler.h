@@ -238,3 +238,9 @@ private:
 // that numbers its plans otherwise varies it (shell/core/slots.h).
 int32_t HostPlanBitOfPlanCommand(int32_t command);
 extern Replaceable<int32_t(int32_t)> PlanBitOfPlanCommand;
+
+// Whether the typed-length sheet may open for the object after a drawn
+// segment; a tool that refuses some objects tells the user why. The host's:
+// always.
+bool HostKeyEntrySheetAllowed(Objex* object);
+extern Replaceable<bool(Objex*)> KeyEntrySheetAllowed;

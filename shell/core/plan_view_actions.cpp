@@ -185,8 +185,13 @@ bool QDVDocumentView::performAction(std::string_view action, int32_t tag)
             return true;
         }
     }
-    return false;
+    return PerformToolPlanAction(*this, action, tag);
 }
+
+bool HostPerformToolPlanAction(QDVDocumentView&, std::string_view, int32_t) { return false; }
+
+constinit Replaceable<bool(QDVDocumentView&, std::string_view, int32_t)> PerformToolPlanAction(
+    &HostPerformToolPlanAction);
 
 bool SendActionToFirstResponder(std::string_view action, int32_t tag)
 {

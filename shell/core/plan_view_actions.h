@@ -5,6 +5,8 @@
 // action it sends as its "action" property; choosing it sends the action
 // with the number to the plan view of the main document window.
 
+#include "engine/model/replaceable.h"
+
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -31,3 +33,9 @@ bool SendActionToFirstResponder(std::string_view action, int32_t tag);
 QAction* AddCommandItem(QMenu* menu, const QString& title, int32_t number, const char* action = nullptr);
 // An item that sends an action without a number.
 QAction* AddActionItem(QMenu* menu, const QString& title, const char* action);
+
+// An action of a tool's own that the plan view takes (the roof tool's
+// "generateRoof:"), after none of the shared ones matched; the host's takes
+// none and answers false.
+bool HostPerformToolPlanAction(QDVDocumentView& view, std::string_view action, int32_t tag);
+extern Replaceable<bool(QDVDocumentView&, std::string_view, int32_t)> PerformToolPlanAction;

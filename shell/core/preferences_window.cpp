@@ -210,23 +210,30 @@ void PreferencesController::accept()
 
     const bool undoChanged = undoEnabled != wasEnabled || undoLevels != wasLevels;
     AppController* app = AppController::sharedAppController();
-    if (QDVDocumentController* documents = QDVDocumentController::sharedDocumentController()) {
-        for (QDVDocument* document : documents->documents()) {
-            DocumentModel* model = document ? document->documentModel() : nullptr;
-            if (!model)
-                continue;
-            if (app)
-                app->loadColorsForDocument(model);
-            if (QDVWindowController* window = document->windowController())
-                window->refreshDocumentVisibleView();
-        }
-    }
+    ReloadPlanColorsOfAllDocuments();
     if (undoChanged)
         RestartUndoOfAllDocuments(undoEnabled, undoLevels);
     gRefreshRender = 1;
     gShellServices.SetLiveViewNeedsDisplay();
     if (app)
         app->loadNewPlanReadoutState();
+}
+
+void ReloadPlanColorsOfAllDocuments()
+{
+    AppController* app = AppController::sharedAppController();
+    QDVDocumentController* documents = QDVDocumentController::sharedDocumentController();
+    if (!documents)
+        return;
+    for (QDVDocument* document : documents->documents()) {
+        DocumentModel* model = document ? document->documentModel() : nullptr;
+        if (!model)
+            continue;
+        if (app)
+            app->loadColorsForDocument(model);
+        if (QDVWindowController* window = document->windowController())
+            window->refreshDocumentVisibleView();
+    }
 }
 
 void RestartUndoOfAllDocuments(bool enabled, int levels)
@@ -247,7 +254,9 @@ void RestartUndoOfAllDocuments(bool enabled, int levels)
     }
 }
 
-void AppController::showPreferenceWindow()
+void AppController::showPreferenceWindow() { ShowPreferenceWindow(*this); }
+
+void HostShowPreferenceWindow(AppController&)
 {
     PreferencesController* controller = PreferencesController::sharedPreferencesController();
     if (!controller->isVisible())
@@ -255,3 +264,5 @@ void AppController::showPreferenceWindow()
     controller->show();
     controller->raise();
 }
+
+constinit Replaceable<void(AppController&)> ShowPreferenceWindow(&HostShowPreferenceWindow);

@@ -35,6 +35,9 @@ private:
 // Every open document's undo history starts anew with the undo switch and
 // number of levels given (the preference windows' accept when either changed).
 void RestartUndoOfAllDocuments(bool enabled, int levels);
+// Every open document takes the plan colours of the preferences and its plan
+// is redrawn (the preference windows' accept).
+void ReloadPlanColorsOfAllDocuments();
 
 class PreferencesController : public QWidget {
 public:

@@ -8,13 +8,21 @@
 //
 //   slot                  header               host version
 //   BuildDocumentMenus    window_controller.h  HostBuildDocumentMenus
+//   CalculatePaperScale   document.h           HostCalculatePaperScale
+//   CalculateTileScale    document.h           HostCalculateTileScale
+//   DeleteKeyDeselectsAll document_view.h      HostDeleteKeyDeselectsAll
 //   DoClickWithEvent      plan_clicks.h        HostDoClickWithEvent
 //   DocumentDisplayName   document.h           HostDocumentDisplayName
+//   KeyEntrySheetAllowed  event_handler.h      HostKeyEntrySheetAllowed
+//   LaunchManual          app_controller.h     HostLaunchManual
 //   MakeWindowController  document.h           HostMakeWindowController
+//   PanelMenuItemTitle    app_controller.h     HostPanelMenuItemTitle
+//   PerformToolPlanAction plan_view_actions.h  HostPerformToolPlanAction
 //   PlanBitOfPlanCommand  event_handler.h      HostPlanBitOfPlanCommand
 //   PlanClickRulesFor     plan_clicks.h        HostPlanClickRules
 //   RegisterPreferenceDefaults  preferences.h  HostRegisterPreferenceDefaults
 //   ScrollWheelZoom       window_controller.h  HostScrollWheelZoom
+//   ShowPreferenceWindow  app_controller.h     HostShowPreferenceWindow
 //   SolidRenderStyleTitle  context_menu_factory.h  HostSolidRenderStyleTitle
 //   SharedLiveViewController  live_view_protocol.h  HostSharedLiveViewController
 //   TerminateApplication  application.h        HostTerminateApplication
@@ -22,6 +30,7 @@
 //   ValidatePlanMenuItem  document_view.h      HostValidatePlanMenuItem
 //   WindowDidBecomeMain   window_controller.h  HostWindowDidBecomeMain
 
+#include "shell/core/app_controller.h"
 #include "shell/core/application.h"
 #include "shell/core/context_menu_factory.h"
 #include "shell/core/document.h"
@@ -29,6 +38,7 @@
 #include "shell/core/event_handler.h"
 #include "shell/core/live_view_protocol.h"
 #include "shell/core/plan_clicks.h"
+#include "shell/core/plan_view_actions.h"
 #include "shell/core/preferences.h"
 #include "shell/core/settings_sheets.h"
 #include "shell/core/window_controller.h"

@@ -26,13 +26,29 @@
 #include "tools/common/tool_result.h"
 #include "tools/common/tool_selection.h"
 #include "tools/tegulo/roof/roof_generation.h"
+#include "tools/tegulo/roof/roof_panels.h"
 #include "tools/tegulo/roof/roof_sections.h"
+#include "tools/tegulo/roof_start_up.h"
+#include "tools/tegulo/roof_tracking.h"
+#include "engine/fileformats/undo_snapshots.h"
+#include "engine/model/support_folders.h"
+#include "engine/tracking/slots.h"
 
 // The shell's versions come with the shell (the full build).
 #ifdef DOMISTO_TOOL_FRAME
 #include "shell/core/application.h"
 #include "shell/core/live_view_controller.h"
+#include "shell/core/document.h"
+#include "shell/core/preferences.h"
+#include "tools/common/assistant/assistant_controller.h"
 #include "tools/common/frame/close_confirmation.h"
+#include "tools/common/frame/tool_auxlet_dispatcher.h"
+#include "tools/common/print_scales.h"
+#include "tools/tegulo/roof_preferences.h"
+#include "tools/tegulo/roof_sheets.h"
+#include "tools/tegulo/roof_shell_versions.h"
+#include "tools/tegulo/roof_wizard.h"
+#include "shell/core/slots.h"
 
 #include <QWidget>
 #endif
@@ -276,10 +292,75 @@ void InstallTeguloReplacements()
     SelectFromObject.Install(&ToolSelectFromObject);
     DoSelectVisualObjectPoints.Install(&ToolDoSelectVisualObjectPoints);
 
+    TrackObject.Install(&TeguloTrackObject);
+    EvaluatePoint.Install(&TeguloEvaluatePoint);
+    TrackFourPtRoof.Install(&TeguloTrackFourPtRoof);
+    TrackThreePtRoof.Install(&TeguloTrackThreePtRoof);
+    UndoNameAfterTracking.Install(&TeguloUndoNameAfterTracking);
+    ApplicationTemporaryPath.Install(&TeguloApplicationTemporaryPath);
+    UndoSnapshotNamePrefix.Install(&TeguloUndoSnapshotNamePrefix);
+    RestoreState.Install(&TeguloRestoreState);
+    DoUndo.Install(&TeguloDoUndo);
+    DoRedo.Install(&TeguloDoRedo);
+    // Generated sections become roof panels.
+    InstallRoofPanelDrawer();
+
     // Shared tool versions (tools/common).
     KeyFileWrite.Install(&ToolKeyFileWrite);
+    LocalDomainAuxletPath.Install(&ToolLocalDomainAuxletPath);
 #ifdef DOMISTO_TOOL_FRAME
     // ---- the shell's slots ----
     TerminateApplication.Install(&TeguloTerminateApplication);
+    RegisterPreferenceDefaults.Install(&RegisterTeguloPreferenceDefaults);
+    CalculatePaperScale.Install(&ToolCalculatePaperScale);
+    CalculateTileScale.Install(&ToolCalculateTileScale);
+    MakeAssistantPages.Install(&MakeRoofAssistantPages);
+    PerformToolPlanAction.Install(&TeguloPerformToolPlanAction);
+    DeleteKeyDeselectsAll.Install(&TeguloDeleteKeyDeselectsAll);
+    KeyEntrySheetAllowed.Install(&TeguloKeyEntrySheetAllowed);
+    PanelMenuItemTitle.Install(&TeguloPanelMenuItemTitle);
+    LaunchManual.Install([](AppController&) { LaunchTeguloManual(); });
+    ShowPreferenceWindow.Install(&TeguloShowPreferenceWindow);
+    InstallToolAuxletDispatcher();
+#endif
+}
+
+void RestoreTeguloReplacements()
+{
+    SelectedObject.Restore();
+    DrawPointKeyEntryHandle.Restore();
+    TopLevelObject.Restore();
+    SetDocStateMetricDefaults.Restore();
+    CanObjectBeSelected.Restore();
+    DeselectAllAttachmentObjects.Restore();
+    ReadAPlugInObject.Restore();
+    DoWriteObjectsToHub.Restore();
+    DoWriteBlackBoxToHub.Restore();
+    SelectFromObject.Restore();
+    DoSelectVisualObjectPoints.Restore();
+    TrackObject.Restore();
+    EvaluatePoint.Restore();
+    TrackFourPtRoof.Restore();
+    TrackThreePtRoof.Restore();
+    UndoNameAfterTracking.Restore();
+    ApplicationTemporaryPath.Restore();
+    UndoSnapshotNamePrefix.Restore();
+    RestoreState.Restore();
+    DoUndo.Restore();
+    DoRedo.Restore();
+    KeyFileWrite.Restore();
+    LocalDomainAuxletPath.Restore();
+#ifdef DOMISTO_TOOL_FRAME
+    TerminateApplication.Restore();
+    RegisterPreferenceDefaults.Restore();
+    CalculatePaperScale.Restore();
+    CalculateTileScale.Restore();
+    MakeAssistantPages.Restore();
+    PerformToolPlanAction.Restore();
+    DeleteKeyDeselectsAll.Restore();
+    KeyEntrySheetAllowed.Restore();
+    PanelMenuItemTitle.Restore();
+    LaunchManual.Restore();
+    ShowPreferenceWindow.Restore();
 #endif
 }

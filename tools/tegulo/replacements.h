@@ -12,14 +12,29 @@
 //   SelectFromObject (engine/model/hit_testing.h)  <- ToolSelectFromObject (tools/common)
 //   DoSelectVisualObjectPoints (engine/model/selection.h)  <- ToolDoSelectVisualObjectPoints (tools/common)
 //   KeyFileWrite (engine/fileformats/document_file.h)  <- ToolKeyFileWrite (tools/common)
+//   LocalDomainAuxletPath (engine/model/support_folders.h)  <- ToolLocalDomainAuxletPath (tools/common)
+//   TrackObject, EvaluatePoint, TrackFourPtRoof, TrackThreePtRoof,
+//     UndoNameAfterTracking (engine/tracking/slots.h)  <- roof_tracking.h
+//   ApplicationTemporaryPath, UndoSnapshotNamePrefix, RestoreState, DoUndo,
+//     DoRedo  <- roof_start_up.h
 // and, in the full build, the shell's:
 //   TerminateApplication (shell/core/application.h)  <- TeguloTerminateApplication: the 3D
 //     view closes, then the shared close question (tools/common/frame)
+//   RegisterPreferenceDefaults (shell/core/preferences.h)  <- RegisterTeguloPreferenceDefaults
+//   CalculatePaperScale, CalculateTileScale (shell/core/document.h)  <- ToolCalculatePaperScale,
+//     ToolCalculateTileScale (tools/common/print_scales.h)
+//   MakeAssistantPages (tools/common/assistant)  <- MakeRoofAssistantPages (roof_wizard.h)
+//   PerformToolPlanAction, DeleteKeyDeselectsAll, KeyEntrySheetAllowed,
+//     PanelMenuItemTitle, LaunchManual (shell/core/slots.h)  <- roof_shell_versions.h
+//   ShowPreferenceWindow (shell/core/slots.h)  <- TeguloShowPreferenceWindow (roof_sheets.h)
 
 #include <cstdint>
 
 struct DocState;
 struct Layer;
+
+inline constexpr int32_t kTeguloAuxletID = 119;
+inline constexpr const char* kTeguloBundleIdentifier = "com.velmorworks.tegulo";
 struct Objex;
 struct Poinz;
 
@@ -79,3 +94,5 @@ void TeguloTerminateApplication();
 
 // Fills every slot above with the roof tool's version.
 void InstallTeguloReplacements();
+// Gives every slot above its host version back (a test that ran the tool's).
+void RestoreTeguloReplacements();

@@ -8,7 +8,7 @@
 
 void RegisterTeguloPreferenceDefaults()
 {
-    RegisterPreferenceDefaults();
+    HostRegisterPreferenceDefaults();
     const bool metric = DefaultMeasurementSystem() != 3;
     RegisterPreferenceDefault(ASXShowAssistantKey, true);
     RegisterPreferenceDefault(ASXIncludeSoffitKey, true);

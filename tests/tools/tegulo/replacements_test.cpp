@@ -10,8 +10,19 @@
 #include "tools/common/deletion_list.h"
 #include "tools/common/tool_result.h"
 #include "tools/common/tool_selection.h"
+#include "engine/fileformats/undo_snapshots.h"
+#include "engine/model/support_folders.h"
+#include "engine/tracking/slots.h"
+#include "tools/tegulo/roof/roof_generation.h"
+#include "tools/tegulo/roof_start_up.h"
+#include "tools/tegulo/roof_tracking.h"
 #ifdef DOMISTO_TOOL_FRAME
 #include "shell/core/application.h"
+#include "shell/core/document.h"
+#include "shell/core/preferences.h"
+#include "tools/common/assistant/assistant_controller.h"
+#include "tools/common/print_scales.h"
+#include "tools/tegulo/roof_preferences.h"
 #endif
 #include "engine/model/replaceable.h"
 #include "engine/plan/plan_painter.h"
@@ -71,20 +82,25 @@ TEST(TeguloReplacements, InstallFillsTheSlot)
     EXPECT_EQ(DeselectAllAttachmentObjects.Current(), &TeguloDeselectAllAttachmentObjects);
     EXPECT_EQ(DoWriteObjectsToHub.Current(), &TeguloWriteObjectsToHub);
     EXPECT_EQ(DoWriteBlackBoxToHub.Current(), &EmptyDoWriteBlackBoxToHub);
-    SelectedObject.Restore();
-    DrawPointKeyEntryHandle.Restore();
-    TopLevelObject.Restore();
-    SetDocStateMetricDefaults.Restore();
-    CanObjectBeSelected.Restore();
-    ReadAPlugInObject.Restore();
-    DeselectAllAttachmentObjects.Restore();
-    DoWriteObjectsToHub.Restore();
-    DoWriteBlackBoxToHub.Restore();
-    KeyFileWrite.Restore();
+    EXPECT_EQ(TrackObject.Current(), &TeguloTrackObject);
+    EXPECT_EQ(EvaluatePoint.Current(), &TeguloEvaluatePoint);
+    EXPECT_EQ(TrackFourPtRoof.Current(), &TeguloTrackFourPtRoof);
+    EXPECT_EQ(TrackThreePtRoof.Current(), &TeguloTrackThreePtRoof);
+    EXPECT_EQ(UndoNameAfterTracking.Current(), &TeguloUndoNameAfterTracking);
+    EXPECT_EQ(ApplicationTemporaryPath.Current(), &TeguloApplicationTemporaryPath);
+    EXPECT_EQ(UndoSnapshotNamePrefix.Current(), &TeguloUndoSnapshotNamePrefix);
+    EXPECT_EQ(RestoreState.Current(), &TeguloRestoreState);
+    EXPECT_EQ(DoUndo.Current(), &TeguloDoUndo);
+    EXPECT_EQ(DoRedo.Current(), &TeguloDoRedo);
 #ifdef DOMISTO_TOOL_FRAME
     EXPECT_EQ(TerminateApplication.Current(), &TeguloTerminateApplication);
-    TerminateApplication.Restore();
+    EXPECT_EQ(CalculatePaperScale.Current(), &ToolCalculatePaperScale);
+    EXPECT_EQ(CalculateTileScale.Current(), &ToolCalculateTileScale);
+    EXPECT_EQ(RegisterPreferenceDefaults.Current(), &RegisterTeguloPreferenceDefaults);
 #endif
+    RestoreTeguloReplacements();
+    EXPECT_FALSE(TrackObject.IsReplaced());
+    EXPECT_FALSE(RestoreState.IsReplaced());
 }
 
 TEST_F(TeguloDispatchTest, KeyEntryMarksSkipWallsAndLonePoints)
@@ -212,6 +228,36 @@ TEST_F(TeguloDispatchTest, CutAndCopyTakeNoWallAndSelectAllOnlyRoofKinds)
     EXPECT_TRUE(IsObjectSelected(panel));
     EXPECT_FALSE(IsObjectSelected(inner));
     EXPECT_FALSE(IsObjectSelected(line));
+}
+
+}  // namespace
+
+namespace {
+
+// Sections become panels only through the drawer the roof tool installs:
+// without it a generation leaves the design as it was.
+class TeguloPanelDrawerTest : public TransformTest {};
+
+TEST_F(TeguloPanelDrawerTest, TheInstalledReplacementsDrawGeneratedSectionsAsPanels)
+{
+    Objex* house = Shape(kWallObj, {{{0, 0, 0}}, {{240, 0, 0}}, {{240, 0, 160}}, {{0, 0, 160}}});
+    house->subtype = kExteriorWallSubtype;
+    house->closed = 1;
+    house->penWidth = 6.0f;
+    for (Poinz* p = house->firstPoint; p; p = p->next)
+        p->startHeight = 96.0f;
+    ASSERT_NE(CreateRoofStateForWall(house), nullptr);
+    const auto panels = [&] {
+        int count = 0;
+        for (Objex* o = doc->itsCurLayer->firstObject; o; o = o->next)
+            count += o->type == kRoofPanelObj ? 1 : 0;
+        return count;
+    };
+    GenerateRoof(house);
+    EXPECT_EQ(panels(), 0) << "no drawer yet";
+    InstallTeguloReplacements();
+    GenerateRoof(house);
+    EXPECT_EQ(panels(), 4);
 }
 
 }  // namespace
