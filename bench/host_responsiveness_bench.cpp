@@ -370,15 +370,12 @@ void BM_LiveViewArrowKey(benchmark::State& state)
         const std::optional<double> key = round.run();
         // The frame is the key's when the key moved the camera's target.
         if (!key || settings->viewTarget.floatV == targetBefore) {
-            static std::string why;
-            why = std::string("the arrow key showed no frame") + (key ? "" : " [no paint]") +
-                  (gCurDocument != design.document->documentModel() ? " [other document current]" : "") +
-                  (CurrentDocState() != settings ? " [other settings]" : "") +
-                  (!GetLayerFromName("First Floor") || !GetLayerFromName("Third Floor") ? " [no floors]" : "") +
-                  (QGuiApplication::mouseButtons() != Qt::NoButton ? " [button held]" : "") +
-                  (QGuiApplication::keyboardModifiers() != Qt::NoModifier ? " [modifier held]" : "") +
-                  (QApplication::activeWindow() != window ? " [panel not active]" : "") +
-                  " cam=" + std::to_string(settings->cameraMode) + " s316=" + std::to_string(settings->setting316);
+            // What was not as the bench set it up, for the one who reads the error.
+            const std::string why =
+                std::string("the arrow key showed no frame") + (key ? "" : " (no paint)") +
+                (CurrentLiveViewTarget() != dynamic_cast<LiveViewTarget*>(view) ? " (frames go elsewhere)" : "") +
+                (gCurDocument != design.document->documentModel() ? " (another document current)" : "") +
+                (QApplication::activeWindow() != window ? " (the panel not active)" : "");
             state.SkipWithError(why.c_str());
             break;
         }
