@@ -143,8 +143,7 @@ PlanLineStyle LineStyleOf(const Objex* object, const Poinz* first)
 
 QLineF RoundedLine(float x1, float y1, float x2, float y2)
 {
-    return QLineF(RoundViewCoordinate(x1), RoundViewCoordinate(y1), RoundViewCoordinate(x2),
-                  RoundViewCoordinate(y2));
+    return QLineF(RoundToShort(x1), RoundToShort(y1), RoundToShort(x2), RoundToShort(y2));
 }
 
 // The preview moves the copies, never the object's own points.
