@@ -63,6 +63,10 @@ constexpr float kViewLimit = 30000.0f;
 // no part of it lies inside, or a coordinate is not a finite number.
 bool ClipToViewRange(float* x1, float* y1, float* x2, float* y2)
 {
+    // Most segments lie inside and stay as they are (a NaN fails each test).
+    if (std::fabs(*x1) <= kViewLimit && std::fabs(*y1) <= kViewLimit && std::fabs(*x2) <= kViewLimit &&
+        std::fabs(*y2) <= kViewLimit)
+        return true;
     for (float v : {*x1, *y1, *x2, *y2}) {
         if (!std::isfinite(v))
             return false;
