@@ -574,8 +574,9 @@ int HostDrawLayer(Layer* layer, const RECT* dirty, int32_t flags, const Transfor
     DocState* settings = CurrentDocState();
     if (!layer || !settings || !layer->visible)
         return 0;
-    // Walls passed over off the page owe the stroke colour that drawing them
-    // would have left; the next object drawn sets its own.
+    // Walls passed over off the page owe the stroke colour that drawing the
+    // last of them would have left; it is set once, before the next object
+    // drawn or at the end.
     Objex* owedColor = nullptr;
     for (Objex* object = layer->firstObject; object; object = object->next) {
         if (!IsObjectOnCurrentPlan(object, settings->visiblePlans))
@@ -584,6 +585,8 @@ int HostDrawLayer(Layer* layer, const RECT* dirty, int32_t flags, const Transfor
             owedColor = object;
             continue;
         }
+        if (owedColor)
+            LeaveStrokeColorOfWall(owedColor, layer, flags, *gCurDocument, settings);
         owedColor = nullptr;
         DrawLayerObject(object, layer, dirty, flags, transform);
     }

@@ -356,8 +356,12 @@ TEST_F(PlanDrawingTest, AnUpdateRectangleLeavesOutOnlyWhatLiesOutsideIt)
     Objex* plain = OnLayer(kClosedPolygonObj, {At(500, 400), At(560, 400), At(560, 460)}, true);
     plain->planBits = 256;
     RecomputeObjectBounds(plain);
-    // Last, a wall far off: passed over whole, it still leaves its colour.
+    // Last, a wall far off and a hidden outline, which sets no colour: the wall,
+    // passed over whole, still leaves its colour.
     wall(3000, 3000, 40, 6);
+    Objex* hidden = OnLayer(kClosedPolygonObj, {At(500, 100), At(560, 100), At(560, 160)}, true);
+    hidden->planBits = 2;
+    hidden->visible = 0;
 
     for (const float zoom : {1.0f, 4.0f}) {
         settings->zoom = zoom;
