@@ -42,6 +42,9 @@ constexpr int kHeight = 800;
 // The tool's window with the default door; everything it changed goes back
 // when it ends.
 struct DoorView {
+    // The tool's view takes the frames; the view that had them gets them back
+    // after the session has closed the tool's window.
+    ScopedLiveViewTarget frames{CurrentLiveViewTarget()};
     HostSession session;
     QDVDocument* document = nullptr;
     bool ready = false;

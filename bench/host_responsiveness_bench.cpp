@@ -30,6 +30,7 @@
 #include "shell/core/live_view_controller.h"
 #include "shell/core/window_controller.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMainWindow>
@@ -45,6 +46,7 @@
 #include <mutex>
 #include <thread>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -331,6 +333,9 @@ void BM_LiveViewArrowKey(benchmark::State& state)
     LiveViewController* panel = LiveViewController::sharedLiveViewController();
     QWidget* window = panel->window();
     QWidget* view = panel->liveViewOGLView();
+    // The panel was made by an earlier bench, perhaps, and a view made since
+    // took the frames.
+    const ScopedLiveViewTarget frames(dynamic_cast<LiveViewTarget*>(view));
     window->resize(640, 480);
     window->show();
     window->raise();
@@ -365,7 +370,13 @@ void BM_LiveViewArrowKey(benchmark::State& state)
         const std::optional<double> key = round.run();
         // The frame is the key's when the key moved the camera's target.
         if (!key || settings->viewTarget.floatV == targetBefore) {
-            state.SkipWithError("the arrow key showed no frame");
+            // What was not as the bench set it up, for the one who reads the error.
+            const std::string why =
+                std::string("the arrow key showed no frame") + (key ? "" : " (no paint)") +
+                (CurrentLiveViewTarget() != dynamic_cast<LiveViewTarget*>(view) ? " (frames go elsewhere)" : "") +
+                (gCurDocument != design.document->documentModel() ? " (another document current)" : "") +
+                (QApplication::activeWindow() != window ? " (the panel not active)" : "");
+            state.SkipWithError(why.c_str());
             break;
         }
         keyTotal += *key;

@@ -4,6 +4,7 @@
 // against one plain pass, and a pick against the real-time frame
 // (BM_RealTimeFrame is its baseline).
 
+#include "bench/bench_support.h"
 #include "engine/construct3d/plane_records.h"
 #include "engine/construct3d/scene_list.h"
 #include "engine/model/doc_state.h"
@@ -178,7 +179,9 @@ Scene& TheScene()
 // current before comes back after it.
 class UsingScene {
 public:
-    UsingScene() : document_(gCurDocument, gCurDocument), planes_(gGLPlaneObjects, gGLPlaneObjects), scene_(TheScene())
+    UsingScene()
+        : document_(gCurDocument, gCurDocument), planes_(gGLPlaneObjects, gGLPlaneObjects),
+          target_(CurrentLiveViewTarget()), scene_(TheScene())
     {
         gGLPlaneObjects = scene_.list;
     }
@@ -187,6 +190,7 @@ public:
 private:
     ScopedGlobal<DocumentModel*> document_;
     ScopedGlobal<PlaneObjectList> planes_;
+    ScopedLiveViewTarget target_;
     Scene& scene_;
 };
 

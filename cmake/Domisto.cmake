@@ -73,13 +73,14 @@ endforeach()
 endfunction()
 
 # A smoke run of a benchmark program: every bench once for a moment (no
-# timing), in a random order so that no bench leans on another's state, in a temporary folder of its own that must be empty afterwards
-# (Qt's session folder goes to a folder of its own).
+# timing), in a random order so that no bench leans on another's state, in a
+# temporary folder of its own that must be empty afterwards (Qt's session
+# folder goes to a folder of its own).
 function(domisto_bench_smoke_test name)
   add_test(NAME ${name}_smoke
     COMMAND sh -c [=[
       folder=$(mktemp -d) && session=$(mktemp -d) || exit 1
-      TMPDIR="$folder" XDG_RUNTIME_DIR="$session" "$0" --benchmark_min_time=0.001 >/dev/null || exit 1
+      TMPDIR="$folder" XDG_RUNTIME_DIR="$session" "$0" --benchmark_min_time=0.001 --benchmark_enable_random_interleaving=true >/dev/null || exit 1
       rm -rf "$session"
       ls -A "$folder"
       rmdir "$folder"

@@ -175,6 +175,35 @@ void ViewProjection::Project(float* x, float* y, float* z, bool perspective) con
         AddPerspective(x, y, z, viewDistance, 0.0f, 0.0f, 0.0f);
 }
 
+void ViewProjection::ProjectBoxRange(const float low[3], const float high[3], float* left, float* top, float* right,
+                                     float* bottom) const
+{
+    float scale = zoomed ? zoom : 1.0f;
+    float ox = offsetX, oy = offsetY, oz = offsetZ;
+    if (viewScaled) {
+        scale *= viewFactor;
+        ox *= viewFactor;
+        oy *= viewFactor;
+        oz *= viewFactor;
+    }
+    const float cx = (low[0] + high[0]) * 0.5f * scale - ox;
+    const float cy = (low[1] + high[1]) * 0.5f * scale - oy;
+    const float cz = (low[2] + high[2]) * 0.5f * scale - oz;
+    const float hx = std::fabs(high[0] - low[0]) * 0.5f * scale;
+    const float hy = std::fabs(high[1] - low[1]) * 0.5f * scale;
+    const float hz = std::fabs(high[2] - low[2]) * 0.5f * scale;
+    const float x = cx * cosB - cz * sinB;
+    const float w = cx * sinB + cz * cosB;
+    const float y = cy * cosA + w * sinA;
+    const float halfX = hx * std::fabs(cosB) + hz * std::fabs(sinB);
+    const float halfW = hx * std::fabs(sinB) + hz * std::fabs(cosB);
+    const float halfY = hy * std::fabs(cosA) + halfW * std::fabs(sinA);
+    *left = x - halfX;
+    *right = x + halfX;
+    *top = y - halfY;
+    *bottom = y + halfY;
+}
+
 void ConvertToIso(float* x1, float* y1, float* z1, float* x2, float* y2, float* z2, uint8_t perspective)
 {
     if (!x1 || !y1 || !z1 || !x2 || !y2 || !z2)

@@ -25,6 +25,12 @@ struct ViewProjection {
     static ViewProjection Current();
     // Zoom, view rotation, then perspective when asked.
     void Project(float* x, float* y, float* z, bool perspective) const;
+    // The view-space x and y ranges that the box from low to high covers,
+    // without perspective: the view is linear then, so the range is the box's
+    // centre projected plus its half sizes through the absolute rotation
+    // (what projecting its eight corners gives, in a few products).
+    void ProjectBoxRange(const float low[3], const float high[3], float* left, float* top, float* right,
+                         float* bottom) const;
 
     float zoom = 1.0f;
     bool zoomed = false;

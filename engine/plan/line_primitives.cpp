@@ -43,6 +43,18 @@ const bool sRegistered = [] {
     return RegisterGlobalsReset(&ResetLineBuffer);
 }();
 
+// The redraw's view while a ScopedPlanProjection lives.
+const ViewProjection* sRedrawView = nullptr;
+
+// The view to project with: the redraw's, or the one in force now.
+const ViewProjection& PlanProjection(ViewProjection* now)
+{
+    if (sRedrawView)
+        return *sRedrawView;
+    *now = ViewProjection::Current();
+    return *now;
+}
+
 // Drawing coordinates are 16-bit: segments are cut to this distance from the
 // view origin before they reach the platform.
 constexpr float kViewLimit = 30000.0f;
@@ -51,6 +63,10 @@ constexpr float kViewLimit = 30000.0f;
 // no part of it lies inside, or a coordinate is not a finite number.
 bool ClipToViewRange(float* x1, float* y1, float* x2, float* y2)
 {
+    // Most segments lie inside and stay as they are (a NaN fails each test).
+    if (std::fabs(*x1) <= kViewLimit && std::fabs(*y1) <= kViewLimit && std::fabs(*x2) <= kViewLimit &&
+        std::fabs(*y2) <= kViewLimit)
+        return true;
     for (float v : {*x1, *y1, *x2, *y2}) {
         if (!std::isfinite(v))
             return false;
@@ -131,8 +147,7 @@ PlanLineStyle LineStyleOf(const Objex* object, const Poinz* first)
 
 QLineF RoundedLine(float x1, float y1, float x2, float y2)
 {
-    return QLineF(RoundViewCoordinate(x1), RoundViewCoordinate(y1), RoundViewCoordinate(x2),
-                  RoundViewCoordinate(y2));
+    return QLineF(RoundToShort(x1), RoundToShort(y1), RoundToShort(x2), RoundToShort(y2));
 }
 
 // The preview moves the copies, never the object's own points.
@@ -184,6 +199,13 @@ void DrawCurve(Objex* object, const Poinz& a, const Poinz& b, float dt, const Po
 }
 }  // namespace
 
+ScopedPlanProjection::ScopedPlanProjection() : view_(ViewProjection::Current()), saved_(sRedrawView)
+{
+    sRedrawView = &view_;
+}
+
+ScopedPlanProjection::~ScopedPlanProjection() { sRedrawView = saved_; }
+
 // ---- the line buffer ----
 
 bool AllocateAcclLineBuffer()
@@ -228,7 +250,8 @@ int16_t RoundViewCoordinate(float value)
 void HostDrawLine(float x1, float y1, float z1, float x2, float y2, float z2, uint8_t zoom, Objex* object,
                   const Poinz* first, const Poinz*)
 {
-    const ViewProjection view = ViewProjection::Current();
+    ViewProjection now;
+    const ViewProjection& view = PlanProjection(&now);
     if (zoom && !gPrinting && view.zoomed) {
         x1 *= view.zoom;
         y1 *= view.zoom;
@@ -369,26 +392,17 @@ bool DrawnAsSolidSegments(const Objex* object, const TransformPreview* transform
 }
 
 // Whether a model box, projected, misses the update rectangle. The view is
-// linear here: the box's corners bound every projected segment inside it,
+// linear here: the box's projection bounds every projected segment inside it,
 // and clipping to the view range only shortens them.
 bool BoxMissesUpdateRect(const Vector3& low, const Vector3& high)
 {
-    const ViewProjection view = ViewProjection::Current();
-    float left = std::numeric_limits<float>::max(), top = left;
-    float right = -left, bottom = -left;
-    const int corners = low.y == high.y ? 4 : 8;
-    for (int corner = 0; corner < corners; ++corner) {
-        float x = corner & 1 ? high.x : low.x;
-        float z = corner & 2 ? high.z : low.z;
-        float y = corner & 4 ? high.y : low.y;
-        view.Project(&x, &y, &z, false);
-        if (!std::isfinite(x) || !std::isfinite(y))
-            return false;
-        left = std::min(left, x);
-        right = std::max(right, x);
-        top = std::min(top, y);
-        bottom = std::max(bottom, y);
-    }
+    const float lowCorner[3] = {low.x, low.y, low.z};
+    const float highCorner[3] = {high.x, high.y, high.z};
+    float left, top, right, bottom;
+    ViewProjection now;
+    PlanProjection(&now).ProjectBoxRange(lowCorner, highCorner, &left, &top, &right, &bottom);
+    if (!std::isfinite(left) || !std::isfinite(right) || !std::isfinite(top) || !std::isfinite(bottom))
+        return false;
     // Whole view units: a drawn end moves by up to one unit.
     return MissesPlanUpdateRect(QRectF(QPointF(left - 1.0f, top - 1.0f), QPointF(right + 1.0f, bottom + 1.0f)));
 }

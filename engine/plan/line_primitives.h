@@ -8,6 +8,7 @@
 // the outline segment between two points of an object (straight or a cubic
 // Hermite curve) and the link between corresponding points of two rings.
 
+#include "engine/model/projection.h"
 #include "engine/model/replaceable.h"
 
 #include <cstdint>
@@ -77,6 +78,22 @@ bool OutlineMissesUpdateRect(const Objex* object, const TransformPreview* transf
 // which is the figure's extent; false when the figure draws more than its
 // outline.
 bool BuiltWallMissesUpdateRect(const Objex* wall);
+
+// The view of one redraw, read once when the guard is made: while it lives the
+// line primitives project every segment and box with it instead of reading
+// the zoom, angles and offsets again for each. The view does not change
+// during a redraw.
+class ScopedPlanProjection {
+public:
+    ScopedPlanProjection();
+    ~ScopedPlanProjection();
+    ScopedPlanProjection(const ScopedPlanProjection&) = delete;
+    ScopedPlanProjection& operator=(const ScopedPlanProjection&) = delete;
+
+private:
+    ViewProjection view_;
+    const ViewProjection* saved_;
+};
 
 // A line given in view units; with the zoom flag each coordinate is zoomed
 // first. No projection and no print scale.

@@ -23,6 +23,7 @@
 #include <QRectF>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 constinit Replaceable<int(Layer*, const RECT*, int32_t, const TransformPreview*)> DrawLayer(&HostDrawLayer);
@@ -57,23 +58,61 @@ bool IsExteriorWallOnFoundationPlan(const Objex* object, const DocState& setting
 
 // ---- the fill pass ----
 
-void FillFloorRegions(Layer* firstLayer, const DocumentModel& document, const DocState& settings)
+// What the fill pass fills, found in one walk of the layers so that a large
+// plan is read once for it: the interior spaces of the current floor's
+// exterior walls, then the foundation and deck regions of every shown floor
+// (with whether each is on the current floor), each in the order of its
+// walk.
+struct PlanFills {
+    std::vector<Objex*> spaces;
+    std::vector<std::pair<Objex*, bool>> regions;
+};
+
+bool IsFloorRegion(const Objex* object, const DocState& settings)
+{
+    return IsExteriorWallOnFoundationPlan(object, settings) ||
+           (object->type == kDeckObj && IsObjectOnCurrentPlan(object, settings.visiblePlans));
+}
+
+PlanFills FindPlanFills(Layer* firstLayer, const DocumentModel& document, const DocState& settings, bool spaces,
+                        bool regions)
+{
+    PlanFills fills;
+    bool currentWalked = false;
+    for (Layer* layer = regions ? firstLayer : nullptr; layer; layer = layer->next) {
+        if (!layer->visible)
+            continue;
+        const bool current = layer == document.itsCurLayer;
+        currentWalked = currentWalked || current;
+        for (Objex* object = layer->firstObject; object; object = object->next) {
+            if (spaces && current && IsVisibleExteriorWall(object, settings))
+                fills.spaces.push_back(object);
+            if (IsFloorRegion(object, settings))
+                fills.regions.emplace_back(object, current);
+        }
+    }
+    // The spaces come from the current floor, shown or not.
+    if (spaces && !currentWalked && document.itsCurLayer) {
+        for (Objex* object = document.itsCurLayer->firstObject; object; object = object->next) {
+            if (IsVisibleExteriorWall(object, settings))
+                fills.spaces.push_back(object);
+        }
+    }
+    return fills;
+}
+
+void FillFloorRegions(const PlanFills& fills, const DocState& settings)
 {
     RGBColor stroke = settings.inactiveFloorColor;
     const RGBColor currentWallFill = PaleTint(settings.foundationPlanColor);
     const RGBColor currentDeckFill = PaleTint(settings.deckPlanColor);
-    for (Layer* layer = firstLayer; layer; layer = layer->next) {
-        if (!layer->visible)
-            continue;
-        const bool current = layer == document.itsCurLayer;
-        for (Objex* object = layer->firstObject; object; object = object->next) {
-            if (IsExteriorWallOnFoundationPlan(object, settings)) {
-                const RGBColor fill = current ? currentWallFill : settings.inactiveFloorColor;
-                Draw2DFillRegion(object, 5, 0, &stroke, &fill, 1);
-            } else if (object->type == kDeckObj && IsObjectOnCurrentPlan(object, settings.visiblePlans)) {
-                const RGBColor fill = current ? currentDeckFill : settings.inactiveFloorColor;
-                Draw2DCurvedFillRegion(object, 5, 0, &stroke, &fill, 2);
-            }
+    for (const auto& [object, current] : fills.regions) {
+        if (object->type == kWallObj) {
+            const RGBColor fill = current ? currentWallFill : settings.inactiveFloorColor;
+            Draw2DFillRegion(object, 5, 0, &stroke, &fill, 1);
+        } else {
+            const RGBColor fill = current ? currentDeckFill : settings.inactiveFloorColor;
+            Draw2DCurvedFillRegion(object, 5, 0, &stroke, &fill, 2);
         }
     }
 }
@@ -387,6 +426,34 @@ void DrawSkylightElements(Objex* skylight, const RECT* dirty, int32_t flags, con
     }
 }
 
+// Whether a wall would draw nothing within the update rectangle: it has no
+// doors, windows or other children, no foundation outline, and its built
+// figure's box misses the rectangle. Then the whole wall is passed over
+// before its colours are set up. Only with the host's object drawing, which
+// draws nothing of a wall but its figure and children.
+bool WallDrawsNothingHere(const Objex* object, const DocState& settings, const TransformPreview* transform)
+{
+    return object->type == kWallObj && !transform && !object->firstChild && !gTransformationDrawing &&
+           !DrawObject.IsReplaced() && !IsExteriorWallOnFoundationPlan(object, settings) &&
+           BuiltWallMissesUpdateRect(object);
+}
+
+// The stroke colour that drawing a wall passed over by WallDrawsNothingHere
+// would have left: the one that DrawObjectInPlanColor sets for it.
+void LeaveStrokeColorOfWall(Objex* wall, Layer* layer, int32_t flags, DocumentModel& document, DocState* settings)
+{
+    if (!wall->visible || (!gRealTimeDraw && !CanObjectBeDrawn(wall, flags)))
+        return;
+    SavedPlanDrawingColor saved(settings);
+    if (layer == document.itsCurLayer)
+        GetObjectPlanColor(wall, &settings->clearViewColor);
+    else if (layer == document.itsTopoLayer)
+        settings->clearViewColor = settings->topographyLinesColor;
+    if (wall->layer == document.itsCurLayer)
+        GetObjectPlanColor(wall, &settings->clearViewColor);
+    SetPlanStrokeColor((flags & kDrawPreviewColor) ? QColor(Qt::red) : PlanColorFromRGB(settings->clearViewColor));
+}
+
 void DrawChildren(Objex* object, const RECT* dirty, int32_t flags, const TransformPreview* transform,
                   const DocState& settings)
 {
@@ -479,14 +546,16 @@ void DrawAllLayers(Layer* firstLayer, const RECT* dirty, int32_t flags, const Tr
         return;
     DocumentModel& document = *gCurDocument;
     const ScopedPlanUpdateRect update(dirty);
-    if (!transform && !gPrinting && !settings->traceImageVisible)
-        FillAllExteriorPerimeterSpaces(document.itsCurLayer);
+    const ScopedPlanProjection view;
+    const bool spaces = !transform && !gPrinting && !settings->traceImageVisible && document.itsCurLayer;
+    const PlanFills fills = FindPlanFills(firstLayer, document, *settings, spaces, !transform);
+    for (Objex* wall : fills.spaces)
+        FillExteriorPerimeterSpace(wall);
     {
         // The other floors are drawn in the inactive-floor colour.
         SavedPlanDrawingColor saved(settings);
         settings->clearViewColor = settings->inactiveFloorColor;
-        if (!transform)
-            FillFloorRegions(firstLayer, document, *settings);
+        FillFloorRegions(fills, *settings);
         for (Layer* layer = firstLayer; layer; layer = layer->next) {
             if (layer != document.itsCurLayer && layer != document.itsCur2DLayer)
                 DrawLayer(layer, dirty, flags, transform);
@@ -505,10 +574,24 @@ int HostDrawLayer(Layer* layer, const RECT* dirty, int32_t flags, const Transfor
     DocState* settings = CurrentDocState();
     if (!layer || !settings || !layer->visible)
         return 0;
+    // Walls passed over off the page owe the stroke colour that drawing the
+    // last of them would have left; it is set once, before the next object
+    // drawn or at the end.
+    Objex* owedColor = nullptr;
     for (Objex* object = layer->firstObject; object; object = object->next) {
-        if (IsObjectOnCurrentPlan(object, settings->visiblePlans))
-            DrawLayerObject(object, layer, dirty, flags, transform);
+        if (!IsObjectOnCurrentPlan(object, settings->visiblePlans))
+            continue;
+        if (WallDrawsNothingHere(object, *settings, transform)) {
+            owedColor = object;
+            continue;
+        }
+        if (owedColor)
+            LeaveStrokeColorOfWall(owedColor, layer, flags, *gCurDocument, settings);
+        owedColor = nullptr;
+        DrawLayerObject(object, layer, dirty, flags, transform);
     }
+    if (owedColor)
+        LeaveStrokeColorOfWall(owedColor, layer, flags, *gCurDocument, settings);
     return 0;
 }
 

@@ -12,6 +12,9 @@ namespace {
 QPainter* sPainter;
 PlanView* sPlanView;
 QColor sStrokeColor;
+// The stroke colour as the waiting segments compare it, kept beside it so that
+// a segment does not convert the colour again.
+QRgba64 sStrokeRgba64 = QColor(Qt::black).rgba64();
 
 // The update rectangle grown by more than the widest pen; nothing is dropped
 // without one.
@@ -49,6 +52,7 @@ void ResetPlanPainter()
     sPainter = nullptr;
     sPlanView = nullptr;
     sStrokeColor = QColor(Qt::black);
+    sStrokeRgba64 = sStrokeColor.rgba64();
     sReach.reset();
     // A painter that is gone can no longer take them.
     Pending().lines.clear();
@@ -87,7 +91,11 @@ QPainter* PlanPainter()
     return sPainter;
 }
 
-void SetPlanStrokeColor(const QColor& color) { sStrokeColor = color; }
+void SetPlanStrokeColor(const QColor& color)
+{
+    sStrokeColor = color;
+    sStrokeRgba64 = color.rgba64();
+}
 
 QColor PlanStrokeColor() { return sStrokeColor; }
 
@@ -117,7 +125,7 @@ void StrokePlanLine(const QLineF& line, PlanLineStyle style)
     if (solid && !gPrinting && OffThePage(line))
         return;
     PendingLines& pending = Pending();
-    const QRgba64 color = sStrokeColor.rgba64();
+    const QRgba64 color = sStrokeRgba64;
     if (!pending.lines.empty() && (pending.color != color || pending.style != style))
         FlushPlanLines();
     if (pending.lines.empty()) {

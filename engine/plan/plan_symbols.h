@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+struct DocState;
 struct Layer;
 struct Objex;
 struct Poinz;
@@ -45,6 +46,10 @@ void DrawPath(Objex* object);
 void DrawDeck(Objex* object);
 void DrawSprinkler(Objex* object);
 void FillAllExteriorPerimeterSpaces(Layer* layer);
+// One exterior wall's part of FillAllExteriorPerimeterSpaces, and the walls it
+// fills: exterior walls on the visible plans.
+void FillExteriorPerimeterSpace(Objex* wall);
+bool IsVisibleExteriorWall(const Objex* object, const DocState& settings);
 void DrawAllFoundationPerimeters(Layer* firstLayer);
 void Draw2DFillRegion(Objex* object, int16_t penStyle, int32_t lineWidth, const RGBColor* strokeColor,
                       const RGBColor* fillColor, int16_t brushStyle);

@@ -50,12 +50,27 @@ void ForEachVisibleExteriorWall(const DocState& settings, Draw draw)
     DocumentModel* document = gCurDocument;
     Layer* layer = document ? document->itsCurLayer : nullptr;
     for (Objex* object = layer ? layer->firstObject : nullptr; object; object = object->next) {
-        if (object->type == kWallObj && object->subtype == kExteriorWallSubtype &&
-            IsObjectOnCurrentPlan(object, settings.visiblePlans))
+        if (IsVisibleExteriorWall(object, settings))
             draw(object);
     }
 }
 }  // namespace
+
+bool IsVisibleExteriorWall(const Objex* object, const DocState& settings)
+{
+    return object->type == kWallObj && object->subtype == kExteriorWallSubtype &&
+           IsObjectOnCurrentPlan(object, settings.visiblePlans);
+}
+
+void FillExteriorPerimeterSpace(Objex* wall)
+{
+    const DocState* settings = CurrentDocState();
+    if (!wall || !settings || gPrinting)
+        return;
+    const RGBColor black{0, 0, 0};
+    const RGBColor fill = settings->interiorFillColor;
+    Draw2DFillRegion(wall, 5, 0, &black, &fill, 0);
+}
 
 void DrawDeck(Objex* object)
 {
@@ -110,10 +125,7 @@ void FillAllExteriorPerimeterSpaces(Layer* layer)
     const DocState* settings = CurrentDocState();
     if (!layer || !settings || gPrinting)
         return;
-    const RGBColor black{0, 0, 0};
-    const RGBColor fill = settings->interiorFillColor;
-    ForEachVisibleExteriorWall(*settings,
-                               [&](Objex* wall) { Draw2DFillRegion(wall, 5, 0, &black, &fill, 0); });
+    ForEachVisibleExteriorWall(*settings, [](Objex* wall) { FillExteriorPerimeterSpace(wall); });
 }
 
 void DrawAllFoundationPerimeters(Layer* firstLayer)

@@ -356,6 +356,12 @@ TEST_F(PlanDrawingTest, AnUpdateRectangleLeavesOutOnlyWhatLiesOutsideIt)
     Objex* plain = OnLayer(kClosedPolygonObj, {At(500, 400), At(560, 400), At(560, 460)}, true);
     plain->planBits = 256;
     RecomputeObjectBounds(plain);
+    // Last, a wall far off and a hidden outline, which sets no colour: the wall,
+    // passed over whole, still leaves its colour.
+    wall(3000, 3000, 40, 6);
+    Objex* hidden = OnLayer(kClosedPolygonObj, {At(500, 100), At(560, 100), At(560, 160)}, true);
+    hidden->planBits = 2;
+    hidden->visible = 0;
 
     for (const float zoom : {1.0f, 4.0f}) {
         settings->zoom = zoom;
@@ -363,10 +369,13 @@ TEST_F(PlanDrawingTest, AnUpdateRectangleLeavesOutOnlyWhatLiesOutsideIt)
         device.Clear();
         DrawAllLayers(doc->itsLayers, nullptr, kDrawAll, nullptr);
         const std::vector<PaintRecord> everything = DrawnLineRecords();
+        const QColor leftByEverything = PlanStrokeColor();
+        SetPlanStrokeColor(Qt::green);
         const RECT dirty{100, 80, 420, 300};
         device.Clear();
         DrawAllLayers(doc->itsLayers, &dirty, kDrawAll, nullptr);
         const std::vector<PaintRecord> limited = DrawnLineRecords();
+        EXPECT_EQ(PlanStrokeColor(), leftByEverything) << "zoom " << zoom;
 
         const QRectF reach = QRectF(100, 80, 320, 220).adjusted(-2, -2, 2, 2);
         size_t next = 0;
