@@ -35,3 +35,8 @@ Objex* ToolReadAPlugInObject(Layer* layer, bool append);
 // No data block of another tool is kept (StorePlugInData): the component,
 // room, site survey and model template tools.
 void StoreNoPlugInData(std::unique_ptr<uint8_t[]> data, int32_t length, int32_t toolID);
+
+// No site ground nor earth block under the model (RenderGLLot,
+// RenderGLLotBase, RTRenderGLLot): the door and window and the model template
+// tools.
+void NoGround();

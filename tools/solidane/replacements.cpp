@@ -69,8 +69,6 @@ void NoBackground(bool, int32_t) {}
 
 void NoRealTimeBackground() {}
 
-void NoTemplateGround() {}
-
 void ClearToBackdrop(const DocState&, bool)
 {
     // 80, 103, 128 of 255, whatever the render mode.
@@ -133,9 +131,9 @@ void InstallSolidaneReplacements()
     FinalTextureID.Install(&ScaleModelFinalTextureID);
     RenderGLBackground.Install(&NoBackground);
     RTRenderGLBackground.Install(&NoRealTimeBackground);
-    RenderGLLot.Install(&NoTemplateGround);
-    RenderGLLotBase.Install(&NoTemplateGround);
-    RTRenderGLLot.Install(&NoTemplateGround);
+    RenderGLLot.Install(&NoGround);
+    RenderGLLotBase.Install(&NoGround);
+    RTRenderGLLot.Install(&NoGround);
     SetFrameClearColor.Install(&ClearToBackdrop);
     CorrectReadDocState.Install(&SolidaneCorrectReadDocState);
     DynamicDrawEngineKeepsFillColors.Install(&DynamicDrawEngineWithoutFillColors);

@@ -15,7 +15,7 @@
 //   RenderGLBackground (engine/render/final_billboards.h)  <- NoBackground
 //   RTRenderGLBackground (engine/render/rt_site.h)  <- NoRealTimeBackground
 //   RenderGLLot, RenderGLLotBase (engine/render/ground_surface.h), RTRenderGLLot (engine/render/rt_site.h)
-//       <- NoTemplateGround
+//       <- NoGround (tools/common)
 //   SetFrameClearColor (engine/render/rt_frame.h)  <- ClearToBackdrop
 //   KeyFileWrite (engine/fileformats/document_file.h)  <- ToolKeyFileWrite (tools/common)
 //   ReadAPlugInObject (engine/fileformats/exchange_objects.h)  <- SolidaneReadAPlugInObject (templates.h: the tools' one, numbered)
@@ -89,11 +89,9 @@ void FillWallFigureInBlack(Objex* figure, Objex* wall);
 // Final-quality surfaces keep only the tool's own template textures (up to 220).
 int32_t ScaleModelFinalTextureID(int32_t textureID);
 
-// Templates are printed without a background, and the model stands on no
-// ground.
+// Templates are printed without a background.
 void NoBackground(bool antiAliased, int32_t pass);
 void NoRealTimeBackground();
-void NoTemplateGround();
 // Every frame is cleared to the model's fixed backdrop.
 void ClearToBackdrop(const DocState& settings, bool finalFrame);
 

@@ -1,5 +1,6 @@
 #include "tools/solidane/replacements.h"
 
+#include "tools/common/shared_versions.h"
 #include "tools/solidane/base_template.h"
 #include "tests/tools/solidane/restore_slots.h"
 
@@ -62,7 +63,7 @@ TEST(SolidaneReplacements, InstallFillsTheSlot)
     // The model stands on no ground, and the base template draws every
     // object of its floor.
     for (auto* slot : {&RenderGLLot, &RenderGLLotBase, &RTRenderGLLot})
-        EXPECT_EQ(slot->Current(), &NoTemplateGround);
+        EXPECT_EQ(slot->Current(), &NoGround);
     EXPECT_EQ(DrawLayer.Current(), &SolidaneDrawLayer);
     EXPECT_EQ(SetFrameClearColor.Current(), &ClearToBackdrop);
     RestoreSolidaneSlots();
