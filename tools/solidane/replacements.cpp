@@ -17,6 +17,7 @@
 #include "engine/plan/plan_drawing.h"
 #include "tools/solidane/base_template.h"
 #include "tools/solidane/model_start_up.h"
+#include "tools/solidane/template_construction.h"
 #include "tools/solidane/templates.h"
 
 // The shell's versions come with the shell (the full build).
@@ -124,6 +125,11 @@ void InstallSolidaneReplacements()
     BuildAttachmentFrame.Install(&SolidaneBuildAttachmentFrame);
     BuildCustomTrimPlanes.Install(&SolidaneBuildCustomTrimPlanes);
     RenderFgProObject.Install(&SolidaneRenderFgProObject);
+    RoofPiecesBuilt.Install(&SolidaneRoofPiecesBuilt);
+    PlanarSurfaceMaterialsTaken.Install(&SolidanePlanarSurfaceMaterialsTaken);
+    TopSurfaceTextureU.Install(&SolidaneTopSurfaceTextureU);
+    BuildLeftHip.Install(&SolidaneBuildLeftHip);
+    BuildRightHip.Install(&SolidaneBuildRightHip);
     WallFaceMaterialsTaken.Install(&SolidaneWallFaceMaterialsTaken);
     GetTextureFileNameFromID.Install(&SolidaneGetTextureFileNameFromID);
     GetTextureInfoFileNameFromID.Install(&SolidaneGetTextureInfoFileNameFromID);

@@ -28,6 +28,10 @@
 //   BuildAttachmentFrame (engine/openings3d/attachment_frame.h)  <- SolidaneBuildAttachmentFrame
 //   BuildCustomTrimPlanes (engine/openings3d/opening_trims.h)  <- SolidaneBuildCustomTrimPlanes
 //   RenderFgProObject (engine/construct3d/mesh_objects.h)  <- SolidaneRenderFgProObject
+//   RoofPiecesBuilt, BuildLeftHip, BuildRightHip (engine/construct3d/roofs.h)
+//       <- SolidaneRoofPiecesBuilt, SolidaneBuildLeftHip, SolidaneBuildRightHip (template_construction.h)
+//   PlanarSurfaceMaterialsTaken (engine/construct3d/surfaces.h)  <- SolidanePlanarSurfaceMaterialsTaken
+//   TopSurfaceTextureU (engine/model/planar_polygons.h)  <- SolidaneTopSurfaceTextureU
 //   WallFaceMaterialsTaken (engine/openings3d/wall_faces.h)  <- SolidaneWallFaceMaterialsTaken (templates.h)
 //   GetTextureFileNameFromID, GetTextureInfoFileNameFromID (engine/model/texture_info.h)
 //       <- SolidaneGetTextureFileNameFromID, SolidaneGetTextureInfoFileNameFromID (templates.h)
