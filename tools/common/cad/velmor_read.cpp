@@ -157,8 +157,12 @@ T* VelmorRead::Append(std::unique_ptr<T> entity, bool withLinetype)
 {
     T* added = entity.get();
     added->setLayer(layer_);
-    added->setColorIndex(cadkit::odcmLookupACI(static_cast<cadkit::ColorRef>(header_.iColor) & 0xFFFFFF,
-                                               cadkit::odcmAcadLightPalette()));
+    const cadkit::ColorRef color = static_cast<cadkit::ColorRef>(header_.iColor) & 0xFFFFFF;
+    if (lastColor_ != color) {
+        lastColorIndex_ = cadkit::odcmLookupACI(color, cadkit::odcmAcadLightPalette());
+        lastColor_ = color;
+    }
+    added->setColorIndex(lastColorIndex_);
     if (withLinetype)
         added->setLinetype(linetype_);
     database_->modelSpace().appendEntity(std::unique_ptr<cadkit::Entity>(std::move(entity)));
