@@ -112,6 +112,40 @@ TEST_F(SolidaneTilingTest, ThreeTemplatesOfTwoOneAndThreeRowsTakeSevenPages)
     EXPECT_EQ(view.frame().size(), QSizeF(1001, 1400 + 700 + 2102));
 }
 
+// Which templates a page draws.
+class DrawnTemplates : public SLNTemplatePrintView {
+public:
+    using SLNTemplatePrintView::SLNTemplatePrintView;
+    QString pageHeader() const override { return {}; }
+    std::vector<int32_t> drawn;
+
+protected:
+    void drawTemplate(const SLNTemplate& each, float) override { drawn.push_back(each.templateID); }
+};
+
+TEST_F(SolidaneTilingTest, APageDrawsOnlyTheTemplatesOnItNotThoseThatTouchIt)
+{
+    const QSizeF paper(500, 700);
+    DrawnTemplates view(QRectF(0, 0, 100, 100), paper);
+    Objex* wall = MakeWall({0, 0, 0}, {100, 0, 0});
+    // Rows 0-1, row 2, row 3.
+    view.addTemplate(SLNTemplate(10, FloatRect{0, 0, 1400, 500}, paper, doc->itsCurLayer, wall, nullptr));
+    view.addTemplate(SLNTemplate(11, FloatRect{0, 0, 700, 500}, paper, doc->itsCurLayer, wall, nullptr));
+    view.addTemplate(SLNTemplate(12, FloatRect{0, 0, 700, 500}, paper, doc->itsCurLayer, wall, nullptr));
+    view.adjustViewBoundsForTemplates();
+    QImage image(50, 50, QImage::Format_RGB32);
+    QPainter painter(&image);
+    const struct {
+        int page;
+        std::vector<int32_t> drawn;
+    } cases[] = {{1, {1}}, {2, {1}}, {3, {2}}, {4, {3}}};
+    for (const auto& c : cases) {
+        view.drawn.clear();
+        view.displayRectInPainter(&painter, view.rectForPage(c.page));
+        EXPECT_EQ(view.drawn, c.drawn) << "page " << c.page;
+    }
+}
+
 TEST_F(SolidaneTilingTest, APageOfNoSizeGivesNoPagesAndHugeExtentsAreHeld)
 {
     const SLNTemplate none(10, FloatRect{0, 0, 100, 100}, QSizeF(0, 700), nullptr, nullptr, nullptr);
