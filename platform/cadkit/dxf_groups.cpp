@@ -89,6 +89,16 @@ double WholeDigitsLimit(int precision)
 
 void GroupWriter::string(int c, std::string_view value)
 {
+    if (!binary_ && value.size() <= 48) {
+        // Most values are short names: code and value in one append.
+        char buf[64];
+        char* p = CodeLine(buf, c);
+        std::memcpy(p, value.data(), value.size());
+        p += value.size();
+        *p++ = '\n';
+        out_.append(buf, static_cast<std::size_t>(p - buf));
+        return;
+    }
     code(c);
     out_.append(value);
     out_.push_back(binary_ ? '\0' : '\n');
@@ -132,20 +142,27 @@ void GroupWriter::real(int c, double value)
 
 void GroupWriter::integer(int c, std::int64_t value)
 {
-    code(c);
-    if (binary_) {
-        switch (TypeOfCode(c)) {
-        case ValueType::Int16: AppendLittleEndian(out_, static_cast<std::int16_t>(value)); return;
-        case ValueType::Int32: AppendLittleEndian(out_, static_cast<std::int32_t>(value)); return;
-        case ValueType::Int64: AppendLittleEndian(out_, static_cast<std::int64_t>(value)); return;
-        case ValueType::Bool: out_.push_back(static_cast<char>(value != 0)); return;
-        default: break;
-        }
+    if (!binary_) {
+        char buf[40];
+        char* const start = CodeLine(buf, c);
+        auto r = std::to_chars(start, buf + sizeof buf - 1, value);
+        *r.ptr++ = '\n';
+        out_.append(buf, static_cast<std::size_t>(r.ptr - buf));
+        return;
     }
+    code(c);
+    switch (TypeOfCode(c)) {
+    case ValueType::Int16: AppendLittleEndian(out_, static_cast<std::int16_t>(value)); return;
+    case ValueType::Int32: AppendLittleEndian(out_, static_cast<std::int32_t>(value)); return;
+    case ValueType::Int64: AppendLittleEndian(out_, static_cast<std::int64_t>(value)); return;
+    case ValueType::Bool: out_.push_back(static_cast<char>(value != 0)); return;
+    default: break;
+    }
+    // A number under a text code of a binary file: its digits as a string.
     char buf[24];
     auto r = std::to_chars(buf, buf + sizeof buf, value);
     out_.append(buf, static_cast<std::size_t>(r.ptr - buf));
-    out_.push_back(binary_ ? '\0' : '\n');
+    out_.push_back('\0');
 }
 
 void GroupWriter::handle(int c, std::uint64_t value)
