@@ -6,6 +6,7 @@
 //   slot                 header              host version
 //   BuildLeftHip, BuildRightHip  roofs.h  HostBuildLeftHip, HostBuildRightHip (tools/solidane)
 //   RoofPiecesBuilt      roofs.h             HostRoofPiecesBuilt (tools/solidane)
+//   CreateCustomSkylightSymbols  skylights.h  HostCreateCustomSkylightSymbols (tools/solidane: frames only)
 //   PlanarSurfaceMaterialsTaken  surfaces.h  HostPlanarSurfaceMaterialsTaken (tools/solidane)
 //   RenderAllLayers      scene_build.h       HostRenderAllLayers (terrain tool: TerrainRenderAllLayers)
 //   RenderFgProObject    mesh_objects.h      HostRenderFgProObject (tools/solidane)
@@ -15,4 +16,5 @@
 #include "engine/construct3d/roofs.h"
 #include "engine/construct3d/surfaces.h"
 #include "engine/construct3d/scene_build.h"
+#include "engine/construct3d/skylights.h"
 #include "engine/construct3d/wall_rubber_band.h"

@@ -130,6 +130,7 @@ void InstallSolidaneReplacements()
     TopSurfaceTextureU.Install(&SolidaneTopSurfaceTextureU);
     BuildLeftHip.Install(&SolidaneBuildLeftHip);
     BuildRightHip.Install(&SolidaneBuildRightHip);
+    CreateCustomSkylightSymbols.Install(&CreateCustomSkylightFramePieces);
     WallFaceMaterialsTaken.Install(&SolidaneWallFaceMaterialsTaken);
     GetTextureFileNameFromID.Install(&SolidaneGetTextureFileNameFromID);
     GetTextureInfoFileNameFromID.Install(&SolidaneGetTextureInfoFileNameFromID);

@@ -32,6 +32,8 @@
 //       <- SolidaneRoofPiecesBuilt, SolidaneBuildLeftHip, SolidaneBuildRightHip (template_construction.h)
 //   PlanarSurfaceMaterialsTaken (engine/construct3d/surfaces.h)  <- SolidanePlanarSurfaceMaterialsTaken
 //   TopSurfaceTextureU (engine/model/planar_polygons.h)  <- SolidaneTopSurfaceTextureU
+//   CreateCustomSkylightSymbols (engine/construct3d/skylights.h)  <- CreateCustomSkylightFramePieces (engine:
+//       the frame pieces and their fillers only, unmirrored)
 //   WallFaceMaterialsTaken (engine/openings3d/wall_faces.h)  <- SolidaneWallFaceMaterialsTaken (templates.h)
 //   GetTextureFileNameFromID, GetTextureInfoFileNameFromID (engine/model/texture_info.h)
 //       <- SolidaneGetTextureFileNameFromID, SolidaneGetTextureInfoFileNameFromID (templates.h)

@@ -75,6 +75,7 @@ TEST(SolidaneReplacements, TheTemplatesGetNoWallNorRoofTrim)
 {
     InstallSolidaneReplacements();
     EXPECT_EQ(CreateMoulding.Current(), &SolidaneCreateMoulding);
+    EXPECT_EQ(CreateCustomSkylightSymbols.Current(), &CreateCustomSkylightFramePieces);
     EXPECT_EQ(CreatePaneling.Current(), &SolidaneCreatePaneling);
     EXPECT_EQ(BuildCustomTrimPlanesForWalls.Current(), &SolidaneBuildCustomTrimPlanesForWalls);
     // The roof trim builder owns the array it is handed, even when it builds

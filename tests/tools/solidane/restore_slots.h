@@ -33,6 +33,7 @@ inline void RestoreSolidaneSlots()
     TopSurfaceTextureU.Restore();
     BuildLeftHip.Restore();
     BuildRightHip.Restore();
+    CreateCustomSkylightSymbols.Restore();
     WallFaceMaterialsTaken.Restore();
     DrawLayer.Restore();
     for (auto* slot : {&RenderGLLot, &RenderGLLotBase, &RTRenderGLLot})
