@@ -13,6 +13,8 @@
 #include "engine/construct3d/scene_build.h"
 #include "engine/construct3d/wall_solids.h"
 #include "engine/model/plan_display.h"
+#include "engine/model/projection.h"
+#include "engine/model/view_state.h"
 #include "engine/openings3d/wall_faces.h"
 #include "engine/plan/plan_drawing.h"
 #include "engine/plan/plan_painter.h"
@@ -460,6 +462,45 @@ TEST_F(SolidanePrintTest, TheToolsLayerDrawsObjectsOfEveryPlanInBlackAndPutsTheC
     doc->itsCurLayer->visible = 0;
     EXPECT_EQ(darkPixels(&SolidaneDrawLayer), 0);
     doc->itsCurLayer->visible = 1;
+}
+
+TEST_F(SolidanePrintTest, ABaseTemplatesCirclesAreFifteenPointsAcrossAtFactorThreeQuarters)
+{
+    Room(200, 120);
+    const ScopedGlobal<float> across(gHPrintScale, 0.75f), down(gVPrintScale, 0.75f);
+    const ScopedGlobal<float> xOffset(gGlobalXOffset, 0.0f), yOffset(gGlobalYOffset, 0.0f), zOffset(gGlobalZOffset, 0.0f);
+    // The plan seen from above, as the print view sets it up.
+    SetUpForRotationAboutArbitraryAxis(gXViewAngle, gYViewAngle, &gCosXAngle, &gSinXAngle, &gCosYAngle, &gSinYAngle,
+                                       gPerspective);
+    QImage image(400, 300, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    {
+        QPainter painter(&image);
+        painter.translate(200, 150);
+        const ScopedPlanPainter current(&painter);
+        DrawBaseTemplateInstructions(doc->itsCurLayer);
+    }
+    // Four white circles on the black ground; the top one (the first
+    // segment's) measured by the box of its light pixels.
+    QPoint first(-1, -1);
+    for (int y = 0; y < image.height() && first.x() < 0; ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qGray(image.pixel(x, y)) > 100) {
+                first = QPoint(x, y);
+                break;
+            }
+        }
+    }
+    ASSERT_GE(first.x(), 0) << "no circle drawn";
+    QRect box;
+    for (int y = first.y(); y < std::min(image.height(), first.y() + 25); ++y) {
+        for (int x = std::max(0, first.x() - 20); x < std::min(image.width(), first.x() + 20); ++x) {
+            if (qGray(image.pixel(x, y)) > 100)
+                box |= QRect(x, y, 1, 1);
+        }
+    }
+    EXPECT_NEAR(box.width(), 15, 1.5);
+    EXPECT_NEAR(box.height(), 15, 1.5);
 }
 
 TEST_F(SolidanePrintTest, ABaseTemplateHasACircleAtEverySegmentUnderItsHeader)
