@@ -4,7 +4,8 @@
 // host version. A tool installs its versions in tools/<program>/replacements.cpp.
 //
 //   slot                 header              host version
-//   BuildLeftHip, BuildRightHip  roofs.h  HostBuildLeftHip, HostBuildRightHip (tools/solidane)
+//   BuildLeftHip         roofs.h             HostBuildLeftHip (tools/solidane)
+//   BuildRightHip        roofs.h             HostBuildRightHip (tools/solidane)
 //   RoofPiecesBuilt      roofs.h             HostRoofPiecesBuilt (tools/solidane)
 //   CreateCustomSkylightSymbols  skylights.h  HostCreateCustomSkylightSymbols (tools/solidane: frames only)
 //   PlanarSurfaceMaterialsTaken  surfaces.h  HostPlanarSurfaceMaterialsTaken (tools/solidane)
