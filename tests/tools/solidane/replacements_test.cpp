@@ -116,3 +116,48 @@ TEST(SolidaneSurfaceMaterial, KeepsTemplateTexturesOnPlainCard)
 }
 
 }  // namespace
+
+namespace {
+
+// Once installed, none of the model's 3D construction and view slots is left
+// on the host's version.
+TEST(SolidaneReplacements, NoConstructionOrViewSlotReachesTheHostsVersion)
+{
+    InstallSolidaneReplacements();
+    const struct {
+        const char* name;
+        bool replaced;
+    } filled[] = {
+        {"CreateMoulding", CreateMoulding.IsReplaced()},
+        {"CreatePaneling", CreatePaneling.IsReplaced()},
+        {"BuildCustomTrimPlanesForWalls", BuildCustomTrimPlanesForWalls.IsReplaced()},
+        {"CreateRoofAttachmentTrimPlane", CreateRoofAttachmentTrimPlane.IsReplaced()},
+        {"BuildAttachmentFrame", BuildAttachmentFrame.IsReplaced()},
+        {"BuildCustomTrimPlanes", BuildCustomTrimPlanes.IsReplaced()},
+        {"RenderFgProObject", RenderFgProObject.IsReplaced()},
+        {"WallFaceMaterialsTaken", WallFaceMaterialsTaken.IsReplaced()},
+        {"RoofPiecesBuilt", RoofPiecesBuilt.IsReplaced()},
+        {"PlanarSurfaceMaterialsTaken", PlanarSurfaceMaterialsTaken.IsReplaced()},
+        {"TopSurfaceTextureU", TopSurfaceTextureU.IsReplaced()},
+        {"BuildLeftHip", BuildLeftHip.IsReplaced()},
+        {"BuildRightHip", BuildRightHip.IsReplaced()},
+        {"CreateCustomSkylightSymbols", CreateCustomSkylightSymbols.IsReplaced()},
+        {"GetTextureFileNameFromID", GetTextureFileNameFromID.IsReplaced()},
+        {"GetTextureInfoFileNameFromID", GetTextureInfoFileNameFromID.IsReplaced()},
+        {"AdjustRTSurfaceMaterial", AdjustRTSurfaceMaterial.IsReplaced()},
+        {"FinalTextureID", FinalTextureID.IsReplaced()},
+        {"RenderGLBackground", RenderGLBackground.IsReplaced()},
+        {"RTRenderGLBackground", RTRenderGLBackground.IsReplaced()},
+        {"RenderGLLot", RenderGLLot.IsReplaced()},
+        {"RenderGLLotBase", RenderGLLotBase.IsReplaced()},
+        {"RTRenderGLLot", RTRenderGLLot.IsReplaced()},
+        {"SetFrameClearColor", SetFrameClearColor.IsReplaced()},
+    };
+    for (const auto& slot : filled)
+        EXPECT_TRUE(slot.replaced) << slot.name;
+    RestoreSolidaneSlots();
+    EXPECT_FALSE(RoofPiecesBuilt.IsReplaced());
+    EXPECT_FALSE(BuildLeftHip.IsReplaced());
+}
+
+}  // namespace
