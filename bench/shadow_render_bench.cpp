@@ -20,7 +20,7 @@
 #include "engine/render/shading.h"
 #include "engine/render/shadow_buffers.h"
 #include "engine/render/shadow_pixels.h"
-#include "tools/portano/replacements.h"
+#include "tools/common/shared_versions.h"
 
 #include <benchmark/benchmark.h>
 

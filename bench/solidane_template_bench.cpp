@@ -102,6 +102,7 @@ void BM_SolidaneHatchedFacesStraightToPdf(benchmark::State& state)
             pages[static_cast<std::size_t>(id)].push_back(polygon);
         }
     }
+    std::size_t bytes = 0;
     for (auto _ : state) {
         QBuffer buffer;
         buffer.open(QIODevice::WriteOnly);
@@ -125,7 +126,9 @@ void BM_SolidaneHatchedFacesStraightToPdf(benchmark::State& state)
             }
         }
         painter.end();
+        bytes = static_cast<std::size_t>(buffer.size());
     }
+    state.counters["pdf_kB"] = static_cast<double>(bytes) / 1024.0;
 }
 BENCHMARK(BM_SolidaneHatchedFacesStraightToPdf)->Unit(benchmark::kMillisecond);
 

@@ -35,7 +35,9 @@ void InstallConstruct3DHooks()
     gConstructionHooks.GetCustomSkylightBounds = &GetCustomSkylightBounds;
     gConstructionHooks.CreateCustomSkylightBoundsPoints = &CreateCustomSkylightBoundsPoints;
     gConstructionHooks.CreateSkylightFillerPlane = &CreateSkylightFillerPlane;
-    gConstructionHooks.CreateCustomSkylightSymbols = &CreateCustomSkylightSymbols;
+    gConstructionHooks.CreateCustomSkylightSymbols = [](Objex* skylight, float x, float z, float angle) {
+        CreateCustomSkylightSymbols(skylight, x, z, angle);
+    };
     gConstructionHooks.UpdateStairObject = &UpdateStairObject;
     gConstructionHooks.UpdateRailObject = &UpdateRailObject;
     gConstructionHooks.UpdateFenceObject = &UpdateFenceObject;

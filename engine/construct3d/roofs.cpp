@@ -99,15 +99,9 @@ void Face(Objex* roof, int16_t kind, int32_t subtype, std::initializer_list<Vect
 // corners a, b and the ridge end r; flip picks the second of the two orders.
 void Hip(Objex* roof, const Vector3& a, const Vector3& b, const Vector3& r, int32_t subtype, bool flip)
 {
-    if (!flip) {
-        Face(roof, kRoofFace32Obj, subtype, {Top(a), r, Top(b)});
-        Face(roof, kRoofFace35Obj, 0, {a, Top(a), Top(b), b});
-        Face(roof, kRoofFace41Obj, subtype, {a, Under(r), b});
-    } else {
-        Face(roof, kRoofFace32Obj, subtype, {Top(a), Top(b), r});
-        Face(roof, kRoofFace35Obj, 0, {a, b, Top(b), Top(a)});
-        Face(roof, kRoofFace41Obj, subtype, {a, b, Under(r)});
-    }
+    const std::array<Vector3, 3> upper =
+        flip ? std::array<Vector3, 3>{Top(a), Top(b), r} : std::array<Vector3, 3>{Top(a), r, Top(b)};
+    BuildHipEnd(roof, a, b, r, subtype, flip, upper);
 }
 
 // The two strips that close the slab along the rakes of a gable.
@@ -161,8 +155,30 @@ bool RoofFrameOf(const Objex* roof, RoofFrame* frame)
     return true;
 }
 
-void BuildLeftHip(Objex* roof, const RoofFrame& f) { Hip(roof, f.p0, f.p3, f.r0, kRoofHipP0P3, f.reversed); }
-void BuildRightHip(Objex* roof, const RoofFrame& f) { Hip(roof, f.p1, f.p2, f.r1, kRoofHipP1P2, !f.reversed); }
+void BuildHipEnd(Objex* roof, const Vector3& a, const Vector3& b, const Vector3& r, int32_t subtype, bool flip,
+                 const std::array<Vector3, 3>& upper)
+{
+    if (!roof)
+        return;
+    Face(roof, kRoofFace32Obj, subtype, {upper[0], upper[1], upper[2]});
+    if (!flip) {
+        Face(roof, kRoofFace35Obj, 0, {a, Top(a), Top(b), b});
+        Face(roof, kRoofFace41Obj, subtype, {a, Under(r), b});
+    } else {
+        Face(roof, kRoofFace35Obj, 0, {a, b, Top(b), Top(a)});
+        Face(roof, kRoofFace41Obj, subtype, {a, b, Under(r)});
+    }
+}
+
+Vector3 RaisedRoofCorner(const Vector3& p) { return Top(p); }
+
+constinit Replaceable<void(Objex*, const RoofFrame&)> BuildLeftHip(&HostBuildLeftHip);
+constinit Replaceable<void(Objex*, const RoofFrame&)> BuildRightHip(&HostBuildRightHip);
+constinit Replaceable<void(Objex*)> RoofPiecesBuilt(&HostRoofPiecesBuilt);
+
+void HostBuildLeftHip(Objex* roof, const RoofFrame& f) { Hip(roof, f.p0, f.p3, f.r0, kRoofHipP0P3, f.reversed); }
+void HostBuildRightHip(Objex* roof, const RoofFrame& f) { Hip(roof, f.p1, f.p2, f.r1, kRoofHipP1P2, !f.reversed); }
+void HostRoofPiecesBuilt(Objex*) {}
 void BuildLeftGable(Objex* roof, const RoofFrame& f) { Gable(roof, f.p0, f.p3, f.r0, f.reversed); }
 void BuildRightGable(Objex* roof, const RoofFrame& f) { Gable(roof, f.p1, f.p2, f.r1, !f.reversed); }
 
@@ -251,6 +267,7 @@ void Update3DRoof(Objex* roof)
     DropBuilt3DPieces(roof);
     Construct3DRoof(roof);
     gConstructionHooks.UpdateAllRoofAttachments(roof);
+    RoofPiecesBuilt(roof);
 }
 
 void Update3DRoofLayer(Layer* layer)

@@ -10,6 +10,9 @@
 // 12 of run) and its textureID the style.
 
 #include "engine/model/records.h"
+#include "engine/model/replaceable.h"
+
+#include <array>
 
 struct Layer;
 struct Objex;
@@ -57,9 +60,23 @@ void Construct3DRoof(Objex* roof);
 bool RoofFrameOf(const Objex* roof, RoofFrame* frame);
 // Whether the corners are listed the reversed way round.
 bool RoofCornersReversed(const Vector3& p0, const Vector3& p1, const Vector3& p2, const Vector3& p3);
-// The end faces at P0-P3 (left) or P1-P2 (right).
-void BuildLeftHip(Objex* roof, const RoofFrame& frame);
-void BuildRightHip(Objex* roof, const RoofFrame& frame);
+// The end faces at P0-P3 (left) or P1-P2 (right). The hips are slots: a tool
+// may wind their upper triangle the other way.
+void HostBuildLeftHip(Objex* roof, const RoofFrame& frame);
+void HostBuildRightHip(Objex* roof, const RoofFrame& frame);
+extern Replaceable<void(Objex*, const RoofFrame&)> BuildLeftHip;
+extern Replaceable<void(Objex*, const RoofFrame&)> BuildRightHip;
+// One hip end from its corners a, b and the ridge end r: the upper triangle
+// through `upper` (the raised corners and r, in the caller's order), then the
+// fascia and the underside, whose order flip picks.
+void BuildHipEnd(Objex* roof, const Vector3& a, const Vector3& b, const Vector3& r, int32_t subtype, bool flip,
+                 const std::array<Vector3, 3>& upper);
+// A corner raised to the top of the slab.
+Vector3 RaisedRoofCorner(const Vector3& p);
+// After a roof's or a roof panel's pieces are rebuilt (Update3DRoof,
+// Update3DRoofPanel): the host does nothing more.
+void HostRoofPiecesBuilt(Objex* object);
+extern Replaceable<void(Objex*)> RoofPiecesBuilt;
 void BuildLeftGable(Objex* roof, const RoofFrame& frame);
 void BuildRightGable(Objex* roof, const RoofFrame& frame);
 // Closes a face, links it to the roof, sets its texture coordinates and point

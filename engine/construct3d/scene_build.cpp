@@ -3,6 +3,7 @@
 #include "engine/construct3d/mesh_objects.h"
 #include "engine/construct3d/plane_records.h"
 #include "engine/construct3d/scene_list.h"
+#include "engine/model/planar_polygons.h"
 #include "engine/construct3d/surfaces.h"
 #include "engine/model/bounds.h"
 #include "engine/model/construction_hooks.h"
@@ -151,7 +152,10 @@ void RenderOutlinePiece(Objex& piece, Objex& owner)
         return;
     gCurPlaneObject = object;
     SetOpeningBaseElevation(object);
-    RenderPlanarSurface(piece.firstPoint, piece.pointCount, true, &piece);
+    {
+        ScopedGlobal<uint8_t> top(gRenderingTopSegment, 1);
+        RenderPlanarSurface(piece.firstPoint, piece.pointCount, true, &piece);
+    }
     ApplyOutlineSurface(*object, piece);
     if (!object->firstPlane) {
         DeletePlaneObject(object);
@@ -252,7 +256,11 @@ private:
         PlaneObject* object = gCurPlaneObject;
         if (!object)
             return;
-        RenderPlanarSurface(ringStart, perRing_, !lastRing, &piece_);
+        {
+            // Of the caps only a roof-panel plane's top counts as a top surface.
+            ScopedGlobal<uint8_t> top(gRenderingTopSegment, lastRing && piece_.type == kRoofPanelPlaneObj ? 1 : 0);
+            RenderPlanarSurface(ringStart, perRing_, !lastRing, &piece_);
+        }
         if (!object->firstPlane) {
             DeletePlaneObject(object);
             return;

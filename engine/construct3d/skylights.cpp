@@ -339,7 +339,13 @@ void CreateCustomSkylightFillerPlane(Objex* skylight, Objex* framePiece, int fil
     AppendPiece(record, piece);
 }
 
-void CreateCustomSkylightSymbols(Objex* skylight, float cx, float cz, float angleDegrees)
+namespace {
+
+// A custom skylight's pieces built again: the frame pieces, each with its two
+// fillers, then what `rest` adds with the same fit, all at the definition's
+// step count in the plan.
+template <typename Rest>
+void BuildCustomSkylightPieces(Objex* skylight, float cx, float cz, float angleDegrees, Rest rest)
 {
     RoofAttachmentRecord* record = RecordOf(skylight);
     DocState* settings = CurrentDocState();
@@ -371,34 +377,50 @@ void CreateCustomSkylightSymbols(Objex* skylight, float cx, float cz, float angl
         CreateCustomSkylightFillerPlane(skylight, piece, kUpperFiller);
         CreateCustomSkylightFillerPlane(skylight, piece, kLowerFiller);
     }
-    for (Objex* glass = record->partLists[kSkylightGlassList]; glass; glass = glass->next) {
-        Objex* copy = StraightCopy(glass);
-        if (!copy)
-            continue;
-        copy->optionFlags = 0;
-        Objex* piece = MakeParallel(copy, glass->penWidth, false);
-        if (!piece)
-            continue;
-        piece->optionFlags = glass->optionFlags;
-        fit.Apply(piece);
-        TakeSkylightMaterial(piece, *record);
-        AppendPiece(record, piece);
-    }
-    for (Objex* trim = record->partLists[kSkylightTrimList]; trim; trim = trim->next) {
-        Objex* piece = StraightCopy(trim);
-        if (!piece)
-            continue;
-        fit.Apply(piece, PointCount(piece) / 2, trim->param5);
-        TakeSkylightMaterial(piece, *record);
-        AppendPiece(record, piece);
-    }
+    rest(*record, fit);
+}
 
-    ScopedGlobal<float> flipX(gFlipCenterX, cx);
-    ScopedGlobal<float> flipY(gFlipCenterY, cz);
-    if (record->extraBytes[0])
-        FlipSkylightSymbols(record->symbolList, true);
-    if (record->extraBytes[1])
-        FlipSkylightSymbols(record->symbolList, false);
+}  // namespace
+
+constinit Replaceable<void(Objex*, float, float, float)> CreateCustomSkylightSymbols(
+    &HostCreateCustomSkylightSymbols);
+
+void HostCreateCustomSkylightSymbols(Objex* skylight, float cx, float cz, float angleDegrees)
+{
+    BuildCustomSkylightPieces(skylight, cx, cz, angleDegrees, [&](RoofAttachmentRecord& record, PieceFit& fit) {
+        for (Objex* glass = record.partLists[kSkylightGlassList]; glass; glass = glass->next) {
+            Objex* copy = StraightCopy(glass);
+            if (!copy)
+                continue;
+            copy->optionFlags = 0;
+            Objex* piece = MakeParallel(copy, glass->penWidth, false);
+            if (!piece)
+                continue;
+            piece->optionFlags = glass->optionFlags;
+            fit.Apply(piece);
+            TakeSkylightMaterial(piece, record);
+            AppendPiece(&record, piece);
+        }
+        for (Objex* trim = record.partLists[kSkylightTrimList]; trim; trim = trim->next) {
+            Objex* piece = StraightCopy(trim);
+            if (!piece)
+                continue;
+            fit.Apply(piece, PointCount(piece) / 2, trim->param5);
+            TakeSkylightMaterial(piece, record);
+            AppendPiece(&record, piece);
+        }
+        ScopedGlobal<float> flipX(gFlipCenterX, cx);
+        ScopedGlobal<float> flipY(gFlipCenterY, cz);
+        if (record.extraBytes[0])
+            FlipSkylightSymbols(record.symbolList, true);
+        if (record.extraBytes[1])
+            FlipSkylightSymbols(record.symbolList, false);
+    });
+}
+
+void CreateCustomSkylightFramePieces(Objex* skylight, float cx, float cz, float angleDegrees)
+{
+    BuildCustomSkylightPieces(skylight, cx, cz, angleDegrees, [](RoofAttachmentRecord&, PieceFit&) {});
 }
 
 void FindCustomSkylightPointElevations(Objex* skylight, const Objex* faceOrPanel)

@@ -7,6 +7,7 @@
 // Fit tests work on integer regions of the plan (x, z truncated toward zero),
 // in 32 bits so that designs far from the origin do not wrap.
 
+#include "engine/model/replaceable.h"
 #include "engine/model/records.h"
 
 #include <QRegion>
@@ -67,8 +68,13 @@ void CreateSkylightFillerPlane(Objex* skylight, int filler);
 // Rebuilds a custom skylight's pieces from its definition lists: frame,
 // glass and trim pieces fitted to its width and length, centred at (cx, cz),
 // turned by (angle - 90) degrees and mirrored by its flip flags; each frame
-// piece followed by its upper and lower filler.
-void CreateCustomSkylightSymbols(Objex* skylight, float cx, float cz, float angleDegrees);
+// piece followed by its upper and lower filler. A slot: a tool may build
+// less of it.
+void HostCreateCustomSkylightSymbols(Objex* skylight, float cx, float cz, float angleDegrees);
+extern Replaceable<void(Objex*, float, float, float)> CreateCustomSkylightSymbols;
+// Only the frame pieces, each with its fillers, fitted and turned as above
+// but not mirrored.
+void CreateCustomSkylightFramePieces(Objex* skylight, float cx, float cz, float angleDegrees);
 // A filler from a frame piece of a custom skylight (the lower one 12 down),
 // appended to its pieces.
 void CreateCustomSkylightFillerPlane(Objex* skylight, Objex* framePiece, int filler);

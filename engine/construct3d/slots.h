@@ -4,10 +4,18 @@
 // host version. A tool installs its versions in tools/<program>/replacements.cpp.
 //
 //   slot                 header              host version
+//   BuildLeftHip         roofs.h             HostBuildLeftHip (tools/solidane)
+//   BuildRightHip        roofs.h             HostBuildRightHip (tools/solidane)
+//   RoofPiecesBuilt      roofs.h             HostRoofPiecesBuilt (tools/solidane)
+//   CreateCustomSkylightSymbols  skylights.h  HostCreateCustomSkylightSymbols (tools/solidane: frames only)
+//   PlanarSurfaceMaterialsTaken  surfaces.h  HostPlanarSurfaceMaterialsTaken (tools/solidane)
 //   RenderAllLayers      scene_build.h       HostRenderAllLayers (terrain tool: TerrainRenderAllLayers)
 //   RenderFgProObject    mesh_objects.h      HostRenderFgProObject (tools/solidane)
 //   TranslatedBandWidth  wall_rubber_band.h  HostTranslatedBandWidth (room tool: RoomToolTranslatedBandWidth)
 
 #include "engine/construct3d/mesh_objects.h"
+#include "engine/construct3d/roofs.h"
+#include "engine/construct3d/surfaces.h"
 #include "engine/construct3d/scene_build.h"
+#include "engine/construct3d/skylights.h"
 #include "engine/construct3d/wall_rubber_band.h"

@@ -272,6 +272,11 @@ void SetOpeningBaseElevation(PlaneObject* object)
     }
 }
 
+constinit Replaceable<void(PlaneObject*, const Objex*, const Poinz*)> PlanarSurfaceMaterialsTaken(
+    &HostPlanarSurfaceMaterialsTaken);
+
+void HostPlanarSurfaceMaterialsTaken(PlaneObject*, const Objex*, const Poinz*) {}
+
 void RenderPlanarSurface(Poinz* first, int32_t pointCount, bool reversed, Objex* piece)
 {
     const DocState* settings = CurrentDocState();
@@ -296,6 +301,7 @@ void RenderPlanarSurface(Poinz* first, int32_t pointCount, bool reversed, Objex*
     if (object && piece) {
         object->planeKind = kSurfacePlane;
         ChoosePlanarMaterials(*object, *piece, *first, reversed);
+        PlanarSurfaceMaterialsTaken(object, piece, first);
         if (IsRaisedByThickness(piece->type)) {
             const float lift = ConvertWorldToScreen(piece->param3, settings, false);
             for (int32_t i = 0; i < count; ++i)

@@ -11,6 +11,7 @@
 // negative upward.
 
 #include "engine/model/records.h"
+#include "engine/model/replaceable.h"
 
 #include <cstdint>
 
@@ -45,6 +46,10 @@ constexpr int16_t gWindowGlassTransparency = 100;
 // normal through the first three vertices (the other way round with reversed
 // set). A ring that flattens to fewer than three vertices adds nothing.
 void RenderPlanarSurface(Poinz* first, int32_t pointCount, bool reversed, Objex* piece);
+// After a flat polygon's plane object has taken its materials, before their
+// repeats are computed: the host changes nothing.
+void HostPlanarSurfaceMaterialsTaken(PlaneObject* object, const Objex* piece, const Poinz* first);
+extern Replaceable<void(PlaneObject*, const Objex*, const Poinz*)> PlanarSurfaceMaterialsTaken;
 
 // One patch between two rings: a and c are points j and j + 1 of ring k, b and
 // d the same points of ring k + 1. A flat patch (no tangents at any corner)

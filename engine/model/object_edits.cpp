@@ -99,9 +99,8 @@ void MirrorRoofAttachment(Objex* child, bool aboutVerticalLine)
 
 void Centre(Layer* layer, bool allLayers, bool onlySelected, bool withScroll, FloatRect* box)
 {
-    if (!box)
-        return;
-    *box = FloatRect{};
+    if (box)
+        *box = FloatRect{};
     const DocState* settings = CurrentDocState();
     if (!settings || !gCurDocument->itsLayers || (!allLayers && !layer))
         return;
@@ -135,6 +134,10 @@ void Centre(Layer* layer, bool allLayers, bool onlySelected, bool withScroll, Fl
         SelectedObjectAllLayers(first, onlySelected, kMoveCommand, parameter);
     else
         SelectedObjectLayer(first, onlySelected, kMoveCommand, parameter);
+    // Measuring the plan bounds samples every curve again: only for a caller
+    // that asks.
+    if (!box)
+        return;
     *box = EmptyBounds();
     if (allLayers)
         GetAllLayersBounds(first, onlySelected, box, false, false);

@@ -39,8 +39,9 @@ void UpdateLayerRootBounds(Layer* layer, bool selectedOnly, bool straightOnly, b
 void UpdateAllLayerRootBounds(Layer* layer, bool selectedOnly, bool straightOnly, bool onlySelectedGroups);
 
 // Move all objects (or the selected ones) to the middle of the lot, or of the
-// lot as the window is scrolled, and answer their new 2D bounds (all zeros
-// when nothing could be done).
+// lot as the window is scrolled, and answer their new 2D bounds in box (all
+// zeros when nothing could be done); a null box moves and measures nothing
+// more.
 void CenterObjects(bool onlySelected, FloatRect* box);
 void CenterObjectsInWindow(bool onlySelected, FloatRect* box);
 void CenterLayer(Layer* layer, bool onlySelected, FloatRect* box);

@@ -84,6 +84,12 @@ uint8_t StorePolyPoint(PlaneVertex** array, float x, float y, float z, int32_t* 
     return 1;
 }
 
+uint8_t gRenderingTopSegment = 0;
+
+constinit Replaceable<float(float)> TopSurfaceTextureU(&HostTopSurfaceTextureU);
+
+float HostTopSurfaceTextureU(float u) { return u; }
+
 void AppendObjectSegment(PlaneVertex** array, const Poinz* p1, const Poinz* p2, int32_t* byteLength,
                          int32_t* added)
 {
@@ -91,8 +97,9 @@ void AppendObjectSegment(PlaneVertex** array, const Poinz* p1, const Poinz* p2, 
         return;
     *added = 0;
     if (gRealTimeDraw || IsStraightSegment(p1, p2)) {
-        *added = StorePolyPoint(array, p1->position.x, p1->position.y, p1->position.z, byteLength, 0,
-                                p1->textureU, p1->textureV);
+        const float u = gRenderingTopSegment ? TopSurfaceTextureU(p1->textureU) : p1->textureU;
+        *added = StorePolyPoint(array, p1->position.x, p1->position.y, p1->position.z, byteLength, 0, u,
+                                p1->textureV);
         return;
     }
     const Objex* owner = p1->owner;

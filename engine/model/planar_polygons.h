@@ -5,6 +5,8 @@
 // a time (keeping room for more); its owner keeps the block and its length in
 // bytes.
 
+#include "engine/model/replaceable.h"
+
 #include <cstdint>
 
 struct Poinz;
@@ -24,6 +26,14 @@ struct PlaneVertex {
 // cannot grow (the block is then freed and the array pointer becomes null).
 uint8_t StorePolyPoint(PlaneVertex** array, float x, float y, float z, int32_t* byteLength, int16_t flag,
                        float u, float v);
+// Set only while the scene build flattens a top surface (the one ring of a
+// single-ring piece, the top cap of a roof-panel plane).
+extern uint8_t gRenderingTopSegment;
+// The u a straight segment's vertex takes on a top surface: the host keeps
+// the point's own.
+float HostTopSurfaceTextureU(float u);
+extern Replaceable<float(float)> TopSurfaceTextureU;
+
 // Appends the vertices of the segment from p1 to p2 without its end point and
 // writes how many were stored.
 void AppendObjectSegment(PlaneVertex** array, const Poinz* p1, const Poinz* p2, int32_t* byteLength,

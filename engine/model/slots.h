@@ -22,6 +22,7 @@
 //   IsObjectOnCurrentPlan         plan_display.h     HostIsObjectOnCurrentPlan
 //   NudgeStep                     dispatch.h         HostNudgeStep
 //   PlaneObjectLift               terrain_elevation.h  HostPlaneObjectLift
+//   TopSurfaceTextureU            planar_polygons.h  HostTopSurfaceTextureU (tools/solidane)
 //   Rebuild2DShape3D              rebuild_3d.h       HostRebuild2DShape3D
 //   LocalDomainAuxletPath         support_folders.h  HostLocalDomainAuxletPath
 //   ApplicationTemporaryPath      support_folders.h  HostApplicationTemporaryPath
@@ -61,6 +62,7 @@
 #include "engine/model/selection.h"
 #include "engine/model/selection_summary.h"
 #include "engine/model/support_folders.h"
+#include "engine/model/planar_polygons.h"
 #include "engine/model/terrain_elevation.h"
 #include "engine/model/terrain_grid.h"
 #include "engine/model/texture_info.h"

@@ -13,7 +13,11 @@ struct Poinz;
 void SetupSpline(float p0, float t0, float p1, float t1, float* a, float* b, float* c, float* d);
 void SetupSequencedSpline(float p0, float p1, float t0, float t1, float* a, float* b, float* c, float* d);
 // The caller passes t, t^2 and t^3 so that it computes the powers once per sample.
-float GetSplineCoord(float a, float b, float c, float d, float t, float t2, float t3);
+// Inline: every curve sampled for bounds or drawing calls it per sample.
+inline float GetSplineCoord(float a, float b, float c, float d, float t, float t2, float t3)
+{
+    return t3 * a + t2 * b + t * c + d;
+}
 float GetTangentSplineCoord(float a, float b, float c, float t, float t2);
 
 // Smoothing tangent of a point: tension x (next - previous).

@@ -1,5 +1,6 @@
 #include "engine/tracking/roof_panel_update.h"
 
+#include "engine/construct3d/roofs.h"
 #include "engine/construct3d/scene_list.h"
 #include "engine/model/bounds.h"
 #include "engine/model/builders.h"
@@ -221,6 +222,7 @@ void Update3DRoofPanel(Objex* object)
         arrow->penWidth = object->penWidth;
         PlaceSlopeArrow(arrow, object);
     }
+    RoofPiecesBuilt(object);
 }
 
 void Update3DRoofPanelLayer(Layer* layer)

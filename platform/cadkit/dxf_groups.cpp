@@ -33,18 +33,28 @@ GroupWriter::GroupWriter(std::string& out, bool binary, bool shortCodes, int pre
 {
 }
 
+namespace {
+
+// A text file's group code line, right-aligned in three columns, into buf
+// (room for 8); returns its end.
+char* CodeLine(char* buf, int c)
+{
+    if (c < 100)
+        *buf++ = ' ';
+    if (c < 10)
+        *buf++ = ' ';
+    auto r = std::to_chars(buf, buf + 6, c);
+    *r.ptr++ = '\n';
+    return r.ptr;
+}
+
+}  // namespace
+
 void GroupWriter::code(int c)
 {
     if (!binary_) {
         char buf[8];
-        int n = 0;
-        if (c < 100)
-            buf[n++] = ' ';
-        if (c < 10)
-            buf[n++] = ' ';
-        auto r = std::to_chars(buf + n, buf + sizeof buf, c);
-        *r.ptr++ = '\n';
-        out_.append(buf, r.ptr);
+        out_.append(buf, static_cast<std::size_t>(CodeLine(buf, c) - buf));
         return;
     }
     if (shortCodes_ && c < 255) {
@@ -67,10 +77,28 @@ void AppendLittleEndian(std::string& out, T value)
     out.append(bytes, sizeof(T));
 }
 
+// Whole numbers below this have at most `precision` digits, so the general
+// form at that precision writes them in full, in fixed notation.
+double WholeDigitsLimit(int precision)
+{
+    constexpr double kLimits[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    return kLimits[precision < 0 ? 0 : precision > 15 ? 15 : precision];
+}
+
 }  // namespace
 
 void GroupWriter::string(int c, std::string_view value)
 {
+    if (!binary_ && value.size() <= 48) {
+        // Most values are short names: code and value in one append.
+        char buf[64];
+        char* p = CodeLine(buf, c);
+        std::memcpy(p, value.data(), value.size());
+        p += value.size();
+        *p++ = '\n';
+        out_.append(buf, static_cast<std::size_t>(p - buf));
+        return;
+    }
     code(c);
     out_.append(value);
     out_.push_back(binary_ ? '\0' : '\n');
@@ -78,41 +106,63 @@ void GroupWriter::string(int c, std::string_view value)
 
 void GroupWriter::real(int c, double value)
 {
-    code(c);
     if (binary_) {
+        code(c);
         AppendLittleEndian(out_, value);
         return;
     }
-    char buf[40];
+    // The code line and the value line go out in one append.
+    char buf[56];
+    char* const start = CodeLine(buf, c);
+    char* const end = buf + sizeof buf;
+    // A whole number that the precision shows in full is its digits and
+    // ".0", what the general form below writes too, found without the slow
+    // rounding to a precision (plans are mostly drawn on whole units).
+    if (const double whole = std::trunc(value);
+        whole == value && std::fabs(value) < WholeDigitsLimit(precision_) && !(value == 0 && std::signbit(value))) {
+        auto r = std::to_chars(start, end, static_cast<std::int64_t>(whole));
+        std::memcpy(r.ptr, ".0\n", 3);
+        out_.append(buf, static_cast<std::size_t>(r.ptr + 3 - buf));
+        return;
+    }
     // Rounded to fewer digits, a value near the largest double can pass it
     // and no longer read; such values keep every digit.
     const int digits = std::fabs(value) > 1e308 ? 17 : precision_;
-    auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, digits);
+    auto r = std::to_chars(start, end - 3, value, std::chars_format::general, digits);
     // A whole number keeps a decimal point, as the files always show one.
-    bool hasPoint = std::memchr(buf, '.', r.ptr - buf) || std::memchr(buf, 'e', r.ptr - buf) ||
-                    std::memchr(buf, 'n', r.ptr - buf);
-    out_.append(buf, r.ptr);
-    if (!hasPoint)
-        out_.append(".0");
-    out_.push_back('\n');
+    const std::size_t n = static_cast<std::size_t>(r.ptr - start);
+    const bool hasPoint = std::memchr(start, '.', n) || std::memchr(start, 'e', n) || std::memchr(start, 'n', n);
+    if (!hasPoint) {
+        std::memcpy(r.ptr, ".0", 2);
+        r.ptr += 2;
+    }
+    *r.ptr++ = '\n';
+    out_.append(buf, static_cast<std::size_t>(r.ptr - buf));
 }
 
 void GroupWriter::integer(int c, std::int64_t value)
 {
-    code(c);
-    if (binary_) {
-        switch (TypeOfCode(c)) {
-        case ValueType::Int16: AppendLittleEndian(out_, static_cast<std::int16_t>(value)); return;
-        case ValueType::Int32: AppendLittleEndian(out_, static_cast<std::int32_t>(value)); return;
-        case ValueType::Int64: AppendLittleEndian(out_, static_cast<std::int64_t>(value)); return;
-        case ValueType::Bool: out_.push_back(static_cast<char>(value != 0)); return;
-        default: break;
-        }
+    if (!binary_) {
+        char buf[40];
+        char* const start = CodeLine(buf, c);
+        auto r = std::to_chars(start, buf + sizeof buf - 1, value);
+        *r.ptr++ = '\n';
+        out_.append(buf, static_cast<std::size_t>(r.ptr - buf));
+        return;
     }
+    code(c);
+    switch (TypeOfCode(c)) {
+    case ValueType::Int16: AppendLittleEndian(out_, static_cast<std::int16_t>(value)); return;
+    case ValueType::Int32: AppendLittleEndian(out_, static_cast<std::int32_t>(value)); return;
+    case ValueType::Int64: AppendLittleEndian(out_, static_cast<std::int64_t>(value)); return;
+    case ValueType::Bool: out_.push_back(static_cast<char>(value != 0)); return;
+    default: break;
+    }
+    // A number under a text code of a binary file: its digits as a string.
     char buf[24];
     auto r = std::to_chars(buf, buf + sizeof buf, value);
-    out_.append(buf, r.ptr);
-    out_.push_back(binary_ ? '\0' : '\n');
+    out_.append(buf, static_cast<std::size_t>(r.ptr - buf));
+    out_.push_back('\0');
 }
 
 void GroupWriter::handle(int c, std::uint64_t value)

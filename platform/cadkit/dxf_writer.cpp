@@ -416,9 +416,9 @@ private:
             g_.handle(330, e.ownerId().handle());
             g_.string(100, "AcDbEntity");
         }
-        g_.string(8, name(nameOf(e.layer, "0"), "layer"));
+        g_.string(8, layerName(e.layer));
         if (!e.linetype.isNull() && !(e.linetype == db_.getLinetypeByLayerId()))
-            g_.string(6, EncodeText(nameOf(e.linetype, "BYLAYER")));
+            g_.string(6, linetypeName(e.linetype));
         if (!e.entityColor.isByLayer())
             g_.integer(62, e.entityColor.colorIndex());
         if (version_ >= Version::R2004 && e.entityColor.isByColor())
@@ -429,6 +429,26 @@ private:
             g_.integer(370, e.lineWeight);
         if (handles() && subclass)
             g_.string(100, subclass);
+    }
+
+    // An entity's layer and linetype as spelled in the file: entities come
+    // in long runs on one layer and linetype, so the last ones are kept.
+    const std::string& layerName(ObjectId id)
+    {
+        if (!lastLayerName_ || !(id == lastLayer_)) {
+            lastLayerName_ = &name(nameOf(id, "0"), "layer");
+            lastLayer_ = id;
+        }
+        return *lastLayerName_;
+    }
+    const std::string& linetypeName(ObjectId id)
+    {
+        if (!lastLinetypeKnown_ || !(id == lastLinetype_)) {
+            lastLinetypeName_ = EncodeText(nameOf(id, "BYLAYER"));
+            lastLinetype_ = id;
+            lastLinetypeKnown_ = true;
+        }
+        return lastLinetypeName_;
     }
 
     void normal(const Vector3d& n)
@@ -1024,6 +1044,11 @@ private:
     GroupWriter g_;
     WriteReport& report_;
     NameSpelling name;  // of table records
+    ObjectId lastLayer_;
+    const std::string* lastLayerName_ = nullptr;  // held by `name`
+    ObjectId lastLinetype_;
+    std::string lastLinetypeName_;
+    bool lastLinetypeKnown_ = false;
     const char* why_ = "";                                 // why the last entity was left out
     std::uint64_t nextHandle_ = 0;
 };
@@ -1038,7 +1063,10 @@ std::string writeDxf(const Database& database, Version version, int precision, b
     if (precision < 1 || precision > 17)
         throw Error(ErrorCode::InvalidArgument, "DXF precision out of 1 to 17");
     std::string out;
-    out.reserve(1 << 16);
+    // Room for the tables and a typical entity's groups each, so a drawing
+    // of many entities is not copied again at every doubling.
+    constexpr std::size_t kBytesPerEntity = 320;
+    out.reserve((std::size_t{1} << 16) + kBytesPerEntity * database.numObjects());
     WriteReport local;
     DxfWriter(database, version, precision, binary, out, report ? *report : local).write();
     return out;

@@ -25,3 +25,5 @@ Objex* ToolReadAPlugInObject(Layer* layer, bool append)
 void StoreNoPlugInData(std::unique_ptr<uint8_t[]>, int32_t, int32_t) {}
 
 void DrawNoViewPoint(Base2DView*) {}
+
+void NoGround() {}

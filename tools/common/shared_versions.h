@@ -40,3 +40,8 @@ class Base2DView;
 // The plan without the 3D viewpoint marker (Base2DViewDrawViewPoint): the
 // room and site survey tools. A press on the camera still drags it.
 void DrawNoViewPoint(Base2DView* view);
+
+// No site ground nor earth block under the model (RenderGLLot,
+// RenderGLLotBase, RTRenderGLLot): the door and window and the model template
+// tools.
+void NoGround();

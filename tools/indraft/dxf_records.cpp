@@ -410,8 +410,7 @@ bool ReadDXFBinaryFile(DXFReadProgress progress)
     bool result = false;
     if (gTotalDXFObjects > 0) {
         DoReadDXFBinaryObjects();
-        FloatRect box;
-        CenterObjects(true, &box);
+        CenterObjects(true, nullptr);
         result = true;
     }
     if (gCurDocument->itsLayers)

@@ -65,8 +65,6 @@
 #include "tools/portano/tool_quit.h"
 #endif
 
-void NoGround() {}
-
 DimensionLineSpacing ComponentToolDimensionLineSpacing(uint8_t tracking, float offset, float gap)
 {
     if (tracking)

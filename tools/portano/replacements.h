@@ -2,7 +2,7 @@
 // The door and window component tool's versions of shared functions (both of
 // its builds, Portano for doors and Fenstra for windows), and the slot each
 // fills:
-//   RenderGLLot, RenderGLLotBase (engine/render/ground_surface.h), RTRenderGLLot (engine/render/rt_site.h)  <- NoGround
+//   RenderGLLot, RenderGLLotBase (engine/render/ground_surface.h), RTRenderGLLot (engine/render/rt_site.h)  <- NoGround (tools/common)
 //   DimensionLineSpacingFor (engine/plan/dimension_lines.h)  <- ComponentToolDimensionLineSpacing
 //   CrossingMarkSpacingFor (engine/plan/dimension_lines.h)  <- ComponentToolCrossingMarkSpacing
 //   ShapeSegmentDimensionOffset (engine/plan/dimension_objects.h)  <- ComponentToolShapeSegmentDimensionOffset
@@ -79,6 +79,7 @@
 //   engine's services  <- the tool build of the dispatcher (InstallToolAuxletDispatcher, tools/common/frame)
 
 #include "engine/plan/dimension_lines.h"
+#include "tools/common/shared_versions.h"
 #include "tools/portano/tool_builds.h"
 
 #include <cstdint>
@@ -88,9 +89,6 @@
 // folder (its ".QEG" descriptor carries both).
 inline constexpr int32_t kPortanoAuxletID = kPortanoBuild.auxletID;
 inline constexpr const char* kPortanoBundleIdentifier = kPortanoBuild.bundleIdentifier;
-
-// The preview wall stands on no site ground nor earth block.
-void NoGround();
 
 // The small preview: while tracking, the extensions run from 3 to 1 and the
 // line stands at 2 whatever the offset, short below 8.5; static dimensions

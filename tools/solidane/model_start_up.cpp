@@ -83,18 +83,24 @@ void DeleteAllButWallsAndRoofs()
     if (!gCurDocument || !gCurDocument->itsDocState || !gCurDocument->itsLayers)
         return;
     SelectAllLayers(gCurDocument->itsLayers, kDeselect, 0);
+    // Everything else is selected first and deleted in one run: a run per
+    // object walks every layer again and a large design takes seconds. What
+    // the delete skips (hidden layers, locked objects) stays, selected, as it
+    // would after a run per object.
+    bool any = false;
     for (Layer* layer = gCurDocument->itsLayers; layer; layer = layer->next) {
-        for (Objex* object = layer->firstObject; object;) {
-            Objex* next = object->next;
+        for (Objex* object = layer->firstObject; object; object = object->next) {
             if (object->type != kWallObj && object->type != kRoofObj && object->type != kRoofPanelObj) {
                 SelectObj(object, kSelect, 0);
-                TopLevelObjectAllLayers(layer, kDeleteObjectsCommand, 0);
-                SelectedObjectAllLayers(layer, 0, kDeleteObjectsCommand,
-                                        reinterpret_cast<intptr_t>(gCurDocument->itsDocState));
+                any = true;
             }
-            object = next;
         }
     }
+    if (!any)
+        return;
+    TopLevelObjectAllLayers(gCurDocument->itsLayers, kDeleteObjectsCommand, 0);
+    SelectedObjectAllLayers(gCurDocument->itsLayers, 0, kDeleteObjectsCommand,
+                            reinterpret_cast<intptr_t>(gCurDocument->itsDocState));
 }
 
 void AdjustWallMaterialThickness()

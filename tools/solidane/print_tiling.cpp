@@ -214,7 +214,8 @@ void SLNTemplatePrintView::drawRect(const QRectF& rect)
     QPainter* painter = PlanPainter();
     if (!painter)
         return;
-    painter->fillRect(bounds(), Qt::white);
+    // The page's own rectangle: the rest of the view is clipped away.
+    painter->fillRect(rect, Qt::white);
     painter->setRenderHint(QPainter::Antialiasing, false);
     const double paperHeight = paperSize().height();
     uint64_t rows = 0;
@@ -222,8 +223,9 @@ void SLNTemplatePrintView::drawRect(const QRectF& rect)
         const double top = rows * paperHeight;
         const double bottom = top + each.verPages * paperHeight;
         rows += each.verPages;
-        // Only the templates on the page are drawn.
-        if (!each.layer || !each.object || bottom < rect.top() || top > rect.bottom())
+        // Only the templates on the page are drawn; those that end where the
+        // page starts or start where it ends are not on it.
+        if (!each.layer || !each.object || bottom <= rect.top() || top >= rect.bottom())
             continue;
         drawTemplate(each, static_cast<float>(top + 1.0));
     }

@@ -17,6 +17,7 @@
 #include "engine/plan/plan_drawing.h"
 #include "tools/solidane/base_template.h"
 #include "tools/solidane/model_start_up.h"
+#include "tools/solidane/template_construction.h"
 #include "tools/solidane/templates.h"
 
 // The shell's versions come with the shell (the full build).
@@ -68,8 +69,6 @@ int32_t ScaleModelFinalTextureID(int32_t textureID) { return textureID > kLastTe
 void NoBackground(bool, int32_t) {}
 
 void NoRealTimeBackground() {}
-
-void NoTemplateGround() {}
 
 void ClearToBackdrop(const DocState&, bool)
 {
@@ -126,6 +125,12 @@ void InstallSolidaneReplacements()
     BuildAttachmentFrame.Install(&SolidaneBuildAttachmentFrame);
     BuildCustomTrimPlanes.Install(&SolidaneBuildCustomTrimPlanes);
     RenderFgProObject.Install(&SolidaneRenderFgProObject);
+    RoofPiecesBuilt.Install(&SolidaneRoofPiecesBuilt);
+    PlanarSurfaceMaterialsTaken.Install(&SolidanePlanarSurfaceMaterialsTaken);
+    TopSurfaceTextureU.Install(&SolidaneTopSurfaceTextureU);
+    BuildLeftHip.Install(&SolidaneBuildLeftHip);
+    BuildRightHip.Install(&SolidaneBuildRightHip);
+    CreateCustomSkylightSymbols.Install(&CreateCustomSkylightFramePieces);
     WallFaceMaterialsTaken.Install(&SolidaneWallFaceMaterialsTaken);
     GetTextureFileNameFromID.Install(&SolidaneGetTextureFileNameFromID);
     GetTextureInfoFileNameFromID.Install(&SolidaneGetTextureInfoFileNameFromID);
@@ -133,9 +138,9 @@ void InstallSolidaneReplacements()
     FinalTextureID.Install(&ScaleModelFinalTextureID);
     RenderGLBackground.Install(&NoBackground);
     RTRenderGLBackground.Install(&NoRealTimeBackground);
-    RenderGLLot.Install(&NoTemplateGround);
-    RenderGLLotBase.Install(&NoTemplateGround);
-    RTRenderGLLot.Install(&NoTemplateGround);
+    RenderGLLot.Install(&NoGround);
+    RenderGLLotBase.Install(&NoGround);
+    RTRenderGLLot.Install(&NoGround);
     SetFrameClearColor.Install(&ClearToBackdrop);
     CorrectReadDocState.Install(&SolidaneCorrectReadDocState);
     DynamicDrawEngineKeepsFillColors.Install(&DynamicDrawEngineWithoutFillColors);

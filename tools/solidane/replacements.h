@@ -15,7 +15,7 @@
 //   RenderGLBackground (engine/render/final_billboards.h)  <- NoBackground
 //   RTRenderGLBackground (engine/render/rt_site.h)  <- NoRealTimeBackground
 //   RenderGLLot, RenderGLLotBase (engine/render/ground_surface.h), RTRenderGLLot (engine/render/rt_site.h)
-//       <- NoTemplateGround
+//       <- NoGround (tools/common)
 //   SetFrameClearColor (engine/render/rt_frame.h)  <- ClearToBackdrop
 //   KeyFileWrite (engine/fileformats/document_file.h)  <- ToolKeyFileWrite (tools/common)
 //   ReadAPlugInObject (engine/fileformats/exchange_objects.h)  <- SolidaneReadAPlugInObject (templates.h: the tools' one, numbered)
@@ -28,6 +28,12 @@
 //   BuildAttachmentFrame (engine/openings3d/attachment_frame.h)  <- SolidaneBuildAttachmentFrame
 //   BuildCustomTrimPlanes (engine/openings3d/opening_trims.h)  <- SolidaneBuildCustomTrimPlanes
 //   RenderFgProObject (engine/construct3d/mesh_objects.h)  <- SolidaneRenderFgProObject
+//   RoofPiecesBuilt, BuildLeftHip, BuildRightHip (engine/construct3d/roofs.h)
+//       <- SolidaneRoofPiecesBuilt, SolidaneBuildLeftHip, SolidaneBuildRightHip (template_construction.h)
+//   PlanarSurfaceMaterialsTaken (engine/construct3d/surfaces.h)  <- SolidanePlanarSurfaceMaterialsTaken
+//   TopSurfaceTextureU (engine/model/planar_polygons.h)  <- SolidaneTopSurfaceTextureU
+//   CreateCustomSkylightSymbols (engine/construct3d/skylights.h)  <- CreateCustomSkylightFramePieces (engine:
+//       the frame pieces and their fillers only, unmirrored)
 //   WallFaceMaterialsTaken (engine/openings3d/wall_faces.h)  <- SolidaneWallFaceMaterialsTaken (templates.h)
 //   GetTextureFileNameFromID, GetTextureInfoFileNameFromID (engine/model/texture_info.h)
 //       <- SolidaneGetTextureFileNameFromID, SolidaneGetTextureInfoFileNameFromID (templates.h)
@@ -89,11 +95,9 @@ void FillWallFigureInBlack(Objex* figure, Objex* wall);
 // Final-quality surfaces keep only the tool's own template textures (up to 220).
 int32_t ScaleModelFinalTextureID(int32_t textureID);
 
-// Templates are printed without a background, and the model stands on no
-// ground.
+// Templates are printed without a background.
 void NoBackground(bool antiAliased, int32_t pass);
 void NoRealTimeBackground();
-void NoTemplateGround();
 // Every frame is cleared to the model's fixed backdrop.
 void ClearToBackdrop(const DocState& settings, bool finalFrame);
 

@@ -304,6 +304,40 @@ TEST_F(CustomSkylightTest, PiecesAreScaledMovedTurnedAndMirrored)
     }
 }
 
+TEST_F(CustomSkylightTest, FramePiecesOnlyLeaveOutGlassAndTrimAndAreNotMirrored)
+{
+    Objex* skylight = Custom(Roof(), 90, true);
+    RoofAttachmentRecord* record = Record(skylight);
+    record->partLists[1] = Make(kSkylightFramePieceObj, {{{0, 0, 0}, {5, 0, 0}, {5, 0, 5}, {0, 0, 5}}});
+    record->partLists[2] = Make(kSkylightFramePieceObj, {{{0, 0, 0}, {5, 0, 0}, {5, 0, 5}, {0, 0, 5}}});
+    for (Objex* list : {record->partLists[1], record->partLists[2]}) {
+        list->type = list == record->partLists[1] ? 19 : 128;
+        list->parent = skylight;
+    }
+    record->extraBytes[1] = 1;
+    const auto kinds = [&] {
+        std::vector<std::pair<int16_t, int32_t>> pieces;
+        for (const Objex* piece = record->symbolList; piece; piece = piece->next)
+            pieces.emplace_back(piece->type, piece->type == kSkylightFramePieceObj ? -1 : piece->subtype);
+        return pieces;
+    };
+    CreateCustomSkylightSymbols(skylight, 100, 200, 90);
+    EXPECT_GT(kinds().size(), 3u);  // the host's has glass and trim
+
+    CreateCustomSkylightFramePieces(skylight, 100, 200, 90);
+    const auto framesOnly = kinds();
+    ASSERT_EQ(framesOnly.size(), 3u);
+    EXPECT_EQ(framesOnly[0].second, -1);
+    EXPECT_EQ(framesOnly[1].second, kUpperFiller);
+    EXPECT_EQ(framesOnly[2].second, kLowerFiller);
+    // Both mirror flags set, and the frame is as it lies unmirrored.
+    const std::vector<Vector3> p = Points(record->symbolList);
+    ASSERT_EQ(p.size(), 3u);
+    EXPECT_NEAR(p[0].x, 82, 0.01f);
+    EXPECT_NEAR(p[0].z, 172, 0.01f);
+    EXPECT_NEAR(p[2].z, 228, 0.01f);
+}
+
 TEST_F(CustomSkylightTest, PiecesGoOnTheRoofPlane)
 {
     Objex* roof = Roof();

@@ -79,6 +79,13 @@ TEST_F(ObjectEditTest, CentringMovesToTheMiddleOfTheLot)
         DeleteLayerObjects(doc->itsCurLayer);
     }
 
+    // Without a box the objects still move.
+    settings->lotBounds = {-2400, -2400, 2400, 2400};
+    Objex* unmeasured = Shape(kOpenPolygonObj, {{{100, 0, -50}}, {{300, 0, 50}}});
+    CenterObjects(true, nullptr);
+    EXPECT_FLOAT_EQ(PointAt(unmeasured, 0)->position.x, -100);
+    DeleteLayerObjects(doc->itsCurLayer);
+
     FloatRect box{1, 1, 1, 1};
     gCurDocument = nullptr;
     CenterObjects(false, &box);

@@ -20,7 +20,7 @@
 #include "engine/render/shadow_render.h"
 #include "engine/render/sun_shadow_map.h"
 #include "tests/engine/render/view_fixture.h"
-#include "tools/portano/replacements.h"
+#include "tools/common/shared_versions.h"
 
 #include <GL/glu.h>
 

@@ -175,3 +175,31 @@ TEST(CadkitDxfWrite, DwgAfter2004IsNotSupported)
         EXPECT_NE(std::string(e.what()).find("version not supported"), std::string::npos);
     }
 }
+
+#include "platform/cadkit/dxf_groups.h"
+
+namespace {
+
+// A real's text: whole numbers the precision holds in full take the short
+// way and must read exactly as the general form at that precision.
+TEST(CadkitDxfGroups, RealsAreWrittenAsTheGeneralFormAtThePrecision)
+{
+    const struct {
+        double value;
+        int precision;
+        const char* text;
+    } cases[] = {
+        {0.0, 16, "0.0"},          {-0.0, 16, "-0.0"},        {1.0, 16, "1.0"},
+        {-5.0, 16, "-5.0"},        {1e8, 16, "100000000.0"},  {1e15 - 1, 16, "999999999999999.0"},
+        {1e15, 16, "1000000000000000.0"}, {2.5, 16, "2.5"},   {1e8, 6, "1e+08"},
+        {999999.0, 6, "999999.0"}, {1234567.0, 6, "1.23457e+06"}, {25.299999237060547, 6, "25.3"},
+        {-30.0, 1, "-3e+01"},      {7.0, 1, "7.0"},
+    };
+    for (const auto& c : cases) {
+        std::string out;
+        cadkit::dxf::GroupWriter(out, false, false, c.precision).real(10, c.value);
+        EXPECT_EQ(out, std::string(" 10\n") + c.text + "\n") << c.value << " at " << c.precision;
+    }
+}
+
+}  // namespace

@@ -1,5 +1,6 @@
 #include "tools/solidane/replacements.h"
 
+#include "tools/common/shared_versions.h"
 #include "tools/solidane/base_template.h"
 #include "tests/tools/solidane/restore_slots.h"
 
@@ -62,7 +63,7 @@ TEST(SolidaneReplacements, InstallFillsTheSlot)
     // The model stands on no ground, and the base template draws every
     // object of its floor.
     for (auto* slot : {&RenderGLLot, &RenderGLLotBase, &RTRenderGLLot})
-        EXPECT_EQ(slot->Current(), &NoTemplateGround);
+        EXPECT_EQ(slot->Current(), &NoGround);
     EXPECT_EQ(DrawLayer.Current(), &SolidaneDrawLayer);
     EXPECT_EQ(SetFrameClearColor.Current(), &ClearToBackdrop);
     RestoreSolidaneSlots();
@@ -74,6 +75,7 @@ TEST(SolidaneReplacements, TheTemplatesGetNoWallNorRoofTrim)
 {
     InstallSolidaneReplacements();
     EXPECT_EQ(CreateMoulding.Current(), &SolidaneCreateMoulding);
+    EXPECT_EQ(CreateCustomSkylightSymbols.Current(), &CreateCustomSkylightFramePieces);
     EXPECT_EQ(CreatePaneling.Current(), &SolidaneCreatePaneling);
     EXPECT_EQ(BuildCustomTrimPlanesForWalls.Current(), &SolidaneBuildCustomTrimPlanesForWalls);
     // The roof trim builder owns the array it is handed, even when it builds
@@ -111,6 +113,51 @@ TEST(SolidaneSurfaceMaterial, KeepsTemplateTexturesOnPlainCard)
     HostAdjustRTSurfaceMaterial(host);
     EXPECT_EQ(host.textureID, 5000);
     EXPECT_TRUE(host.color == red);
+}
+
+}  // namespace
+
+namespace {
+
+// Once installed, none of the model's 3D construction and view slots is left
+// on the host's version.
+TEST(SolidaneReplacements, NoConstructionOrViewSlotReachesTheHostsVersion)
+{
+    InstallSolidaneReplacements();
+    const struct {
+        const char* name;
+        bool replaced;
+    } filled[] = {
+        {"CreateMoulding", CreateMoulding.IsReplaced()},
+        {"CreatePaneling", CreatePaneling.IsReplaced()},
+        {"BuildCustomTrimPlanesForWalls", BuildCustomTrimPlanesForWalls.IsReplaced()},
+        {"CreateRoofAttachmentTrimPlane", CreateRoofAttachmentTrimPlane.IsReplaced()},
+        {"BuildAttachmentFrame", BuildAttachmentFrame.IsReplaced()},
+        {"BuildCustomTrimPlanes", BuildCustomTrimPlanes.IsReplaced()},
+        {"RenderFgProObject", RenderFgProObject.IsReplaced()},
+        {"WallFaceMaterialsTaken", WallFaceMaterialsTaken.IsReplaced()},
+        {"RoofPiecesBuilt", RoofPiecesBuilt.IsReplaced()},
+        {"PlanarSurfaceMaterialsTaken", PlanarSurfaceMaterialsTaken.IsReplaced()},
+        {"TopSurfaceTextureU", TopSurfaceTextureU.IsReplaced()},
+        {"BuildLeftHip", BuildLeftHip.IsReplaced()},
+        {"BuildRightHip", BuildRightHip.IsReplaced()},
+        {"CreateCustomSkylightSymbols", CreateCustomSkylightSymbols.IsReplaced()},
+        {"GetTextureFileNameFromID", GetTextureFileNameFromID.IsReplaced()},
+        {"GetTextureInfoFileNameFromID", GetTextureInfoFileNameFromID.IsReplaced()},
+        {"AdjustRTSurfaceMaterial", AdjustRTSurfaceMaterial.IsReplaced()},
+        {"FinalTextureID", FinalTextureID.IsReplaced()},
+        {"RenderGLBackground", RenderGLBackground.IsReplaced()},
+        {"RTRenderGLBackground", RTRenderGLBackground.IsReplaced()},
+        {"RenderGLLot", RenderGLLot.IsReplaced()},
+        {"RenderGLLotBase", RenderGLLotBase.IsReplaced()},
+        {"RTRenderGLLot", RTRenderGLLot.IsReplaced()},
+        {"SetFrameClearColor", SetFrameClearColor.IsReplaced()},
+    };
+    for (const auto& slot : filled)
+        EXPECT_TRUE(slot.replaced) << slot.name;
+    RestoreSolidaneSlots();
+    EXPECT_FALSE(RoofPiecesBuilt.IsReplaced());
+    EXPECT_FALSE(BuildLeftHip.IsReplaced());
 }
 
 }  // namespace

@@ -28,6 +28,12 @@ inline void RestoreSolidaneSlots()
     BuildAttachmentFrame.Restore();
     BuildCustomTrimPlanes.Restore();
     RenderFgProObject.Restore();
+    RoofPiecesBuilt.Restore();
+    PlanarSurfaceMaterialsTaken.Restore();
+    TopSurfaceTextureU.Restore();
+    BuildLeftHip.Restore();
+    BuildRightHip.Restore();
+    CreateCustomSkylightSymbols.Restore();
     WallFaceMaterialsTaken.Restore();
     DrawLayer.Restore();
     for (auto* slot : {&RenderGLLot, &RenderGLLotBase, &RTRenderGLLot})

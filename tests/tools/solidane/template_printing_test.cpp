@@ -13,6 +13,8 @@
 #include "engine/construct3d/scene_build.h"
 #include "engine/construct3d/wall_solids.h"
 #include "engine/model/plan_display.h"
+#include "engine/model/projection.h"
+#include "engine/model/view_state.h"
 #include "engine/openings3d/wall_faces.h"
 #include "engine/plan/plan_drawing.h"
 #include "engine/plan/plan_painter.h"
@@ -110,6 +112,40 @@ TEST_F(SolidaneTilingTest, ThreeTemplatesOfTwoOneAndThreeRowsTakeSevenPages)
     EXPECT_EQ(view.printingTemplateID(), 3);
     view.adjustViewBoundsForTemplates();
     EXPECT_EQ(view.frame().size(), QSizeF(1001, 1400 + 700 + 2102));
+}
+
+// Which templates a page draws.
+class DrawnTemplates : public SLNTemplatePrintView {
+public:
+    using SLNTemplatePrintView::SLNTemplatePrintView;
+    QString pageHeader() const override { return {}; }
+    std::vector<int32_t> drawn;
+
+protected:
+    void drawTemplate(const SLNTemplate& each, float) override { drawn.push_back(each.templateID); }
+};
+
+TEST_F(SolidaneTilingTest, APageDrawsOnlyTheTemplatesOnItNotThoseThatTouchIt)
+{
+    const QSizeF paper(500, 700);
+    DrawnTemplates view(QRectF(0, 0, 100, 100), paper);
+    Objex* wall = MakeWall({0, 0, 0}, {100, 0, 0});
+    // Rows 0-1, row 2, row 3.
+    view.addTemplate(SLNTemplate(10, FloatRect{0, 0, 1400, 500}, paper, doc->itsCurLayer, wall, nullptr));
+    view.addTemplate(SLNTemplate(11, FloatRect{0, 0, 700, 500}, paper, doc->itsCurLayer, wall, nullptr));
+    view.addTemplate(SLNTemplate(12, FloatRect{0, 0, 700, 500}, paper, doc->itsCurLayer, wall, nullptr));
+    view.adjustViewBoundsForTemplates();
+    QImage image(50, 50, QImage::Format_RGB32);
+    QPainter painter(&image);
+    const struct {
+        int page;
+        std::vector<int32_t> drawn;
+    } cases[] = {{1, {1}}, {2, {1}}, {3, {2}}, {4, {3}}};
+    for (const auto& c : cases) {
+        view.drawn.clear();
+        view.displayRectInPainter(&painter, view.rectForPage(c.page));
+        EXPECT_EQ(view.drawn, c.drawn) << "page " << c.page;
+    }
 }
 
 TEST_F(SolidaneTilingTest, APageOfNoSizeGivesNoPagesAndHugeExtentsAreHeld)
@@ -426,6 +462,45 @@ TEST_F(SolidanePrintTest, TheToolsLayerDrawsObjectsOfEveryPlanInBlackAndPutsTheC
     doc->itsCurLayer->visible = 0;
     EXPECT_EQ(darkPixels(&SolidaneDrawLayer), 0);
     doc->itsCurLayer->visible = 1;
+}
+
+TEST_F(SolidanePrintTest, ABaseTemplatesCirclesAreFifteenPointsAcrossAtFactorThreeQuarters)
+{
+    Room(200, 120);
+    const ScopedGlobal<float> across(gHPrintScale, 0.75f), down(gVPrintScale, 0.75f);
+    const ScopedGlobal<float> xOffset(gGlobalXOffset, 0.0f), yOffset(gGlobalYOffset, 0.0f), zOffset(gGlobalZOffset, 0.0f);
+    // The plan seen from above, as the print view sets it up.
+    SetUpForRotationAboutArbitraryAxis(gXViewAngle, gYViewAngle, &gCosXAngle, &gSinXAngle, &gCosYAngle, &gSinYAngle,
+                                       gPerspective);
+    QImage image(400, 300, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    {
+        QPainter painter(&image);
+        painter.translate(200, 150);
+        const ScopedPlanPainter current(&painter);
+        DrawBaseTemplateInstructions(doc->itsCurLayer);
+    }
+    // Four white circles on the black ground; the top one (the first
+    // segment's) measured by the box of its light pixels.
+    QPoint first(-1, -1);
+    for (int y = 0; y < image.height() && first.x() < 0; ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qGray(image.pixel(x, y)) > 100) {
+                first = QPoint(x, y);
+                break;
+            }
+        }
+    }
+    ASSERT_GE(first.x(), 0) << "no circle drawn";
+    QRect box;
+    for (int y = first.y(); y < std::min(image.height(), first.y() + 25); ++y) {
+        for (int x = std::max(0, first.x() - 20); x < std::min(image.width(), first.x() + 20); ++x) {
+            if (qGray(image.pixel(x, y)) > 100)
+                box |= QRect(x, y, 1, 1);
+        }
+    }
+    EXPECT_NEAR(box.width(), 15, 1.5);
+    EXPECT_NEAR(box.height(), 15, 1.5);
 }
 
 TEST_F(SolidanePrintTest, ABaseTemplateHasACircleAtEverySegmentUnderItsHeader)

@@ -5,6 +5,7 @@
 #include "platform/cadkit/entities.h"
 
 #include <array>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -157,8 +158,12 @@ T* VelmorRead::Append(std::unique_ptr<T> entity, bool withLinetype)
 {
     T* added = entity.get();
     added->setLayer(layer_);
-    added->setColorIndex(cadkit::odcmLookupACI(static_cast<cadkit::ColorRef>(header_.iColor) & 0xFFFFFF,
-                                               cadkit::odcmAcadLightPalette()));
+    const cadkit::ColorRef color = static_cast<cadkit::ColorRef>(header_.iColor) & 0xFFFFFF;
+    if (lastColor_ != color) {
+        lastColorIndex_ = cadkit::odcmLookupACI(color, cadkit::odcmAcadLightPalette());
+        lastColor_ = color;
+    }
+    added->setColorIndex(lastColorIndex_);
     if (withLinetype)
         added->setLinetype(linetype_);
     database_->modelSpace().appendEntity(std::unique_ptr<cadkit::Entity>(std::move(entity)));
@@ -187,6 +192,7 @@ bool VelmorRead::ReadPolyline()
     if (header_.iNumPoints < 0 || static_cast<uint64_t>(header_.iNumPoints) * 12 > BytesLeft())
         return false;
     auto polyline = cadkit::Polyline::createObject();
+    polyline->vertices.reserve(static_cast<std::size_t>(header_.iNumPoints));
     for (int32_t i = 0; i < header_.iNumPoints; ++i) {
         cadkit::Point3d p;
         ReadPoint(p);
@@ -323,6 +329,13 @@ bool VelmorRead::Read(cadkit::Database& database, double scale, Progress progres
         if (!ReadInt(word))
             return false;
     count_ = header[0];
+    if (count_ > 0) {
+        // Room for the records at once; a count no stream of this length
+        // could hold reserves no more than the bytes could.
+        const std::size_t records = std::min<std::size_t>(static_cast<std::size_t>(count_), BytesLeft() / 16);
+        database.reserveObjects(records);
+        database.modelSpace().entities.reserve(database.modelSpace().entities.size() + records);
+    }
 
     for (int32_t read = 0; count_ <= 0 || read < count_; ++read) {
         int32_t word = 0;

@@ -8,6 +8,7 @@
 //
 // The kit throws on failure: the caller of Read catches.
 
+#include "platform/cadkit/colors.h"
 #include "platform/cadkit/database.h"
 #include "tools/common/cad/record_stream.h"
 
@@ -55,6 +56,10 @@ private:
     cadkit::ObjectId linetype_;
     int32_t layerNumber_ = 0;  // of layer_
     int32_t linetypeCode_ = 0; // of linetype_
+    // The last pen colour's index: the nearest-colour search is the read's
+    // costliest step, and a plan draws long runs in one pen.
+    std::optional<cadkit::ColorRef> lastColor_;
+    std::uint16_t lastColorIndex_ = 0;
     VelmorObjectHeader header_;
     Progress progress_ = nullptr;
     int shownPercent_ = 0;

@@ -193,9 +193,16 @@ QString SolidaneDocumentDisplayName(const QDVDocument&) { return Tr("Solidane");
 
 bool SolidaneLiveViewAlwaysShown() { return true; }
 
+void NoLiveViewStatus() {}
+
+void NoLiveViewStatusString(std::string_view) {}
+
 void InstallSolidaneShellServices()
 {
     gShellServices.IsLiveViewVisible = &SolidaneLiveViewAlwaysShown;
+    gShellServices.InitializeAnimatedLVStatus = &NoLiveViewStatus;
+    gShellServices.ResetAnimatedLVStatus = &NoLiveViewStatus;
+    gShellServices.SetLVStatusString = &NoLiveViewStatusString;
     if (gShellServices.Refresh != &SolidaneRefresh) {
         sShellRefresh = gShellServices.Refresh;
         gShellServices.Refresh = &SolidaneRefresh;

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <functional>
+#include <string_view>
 
 class QMainWindow;
 class QPagedPaintDevice;
@@ -52,6 +53,9 @@ bool FloorItemChecked(int tag);
 
 // The 3D view is the tool's working area: the scene is always built (the
 // templates are drawn from it). Puts SolidaneRefresh in the shell's redraw,
-// keeping the shell's to call.
+// keeping the shell's to call. The 3D view shows no render status: the
+// status text and the animated status do nothing.
 bool SolidaneLiveViewAlwaysShown();
+void NoLiveViewStatus();
+void NoLiveViewStatusString(std::string_view text);
 void InstallSolidaneShellServices();

@@ -269,3 +269,25 @@ TEST_F(SolidaneSheetsTest, TheGeneralPropertiesSheetStoresTheSpeedAndFieldOfView
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SolidaneSheetsTest, TheRendersStatusCallsShowNothingInThe3DView)
+{
+    SetUpLiveViewCentredWindow(*controller);
+    LiveViewController* live = LiveViewController::sharedLiveViewController();
+    const ShellServices saved = gShellServices;
+    InstallSolidaneShellServices();
+    const QString before = live->statusString();
+    gShellServices.InitializeAnimatedLVStatus();
+    gShellServices.SetLVStatusString("Rendering pass 1 of 8");
+    gShellServices.ResetAnimatedLVStatus();
+    EXPECT_EQ(live->statusString(), before);
+    gShellServices = saved;
+    // The shell's own calls still reach the panel.
+    gShellServices.SetLVStatusString("Rendering pass 1 of 8");
+    EXPECT_EQ(live->statusString(), QStringLiteral("Rendering pass 1 of 8"));
+    gShellServices.SetLVStatusString("");
+}
+
+}  // namespace
