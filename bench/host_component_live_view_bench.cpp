@@ -45,6 +45,7 @@ struct DoorView {
     // The tool's view takes the frames; the view that had them gets them back
     // after the session has closed the tool's window.
     ScopedLiveViewTarget frames{CurrentLiveViewTarget()};
+    HostVersionsAfterward hostAfterward;
     HostSession session;
     QDVDocument* document = nullptr;
     bool ready = false;

@@ -45,6 +45,7 @@ constexpr int kHeight = 1080;
 
 // The tool's window over a design of 200 casing outlines in six corners.
 struct Workspace {
+    HostVersionsAfterward hostAfterward;
     HostSession session;
     QDVDocument* document = nullptr;
     QDVDocumentView* view = nullptr;

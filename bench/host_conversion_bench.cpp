@@ -44,8 +44,10 @@ void BM_ConvertLinesToWalls(benchmark::State& state)
         auto* pane =
             static_cast<DetailObjectInspectorController*>(session.inspector->pane(PaneClass::kDetailObject));
         const int item = pane->conversionPopUpButton->findData(kInteriorWallCommand);
-        if (item < 0)
-            std::abort();
+        if (item < 0) {
+            state.SkipWithError("the pane offers no conversion to interior walls");
+            return;
+        }
         pane->conversionPopUpButton->setCurrentIndex(item);
         auto start = BenchClock::now();
         pane->conversionPopUpButtonChanged();
@@ -57,8 +59,10 @@ void BM_ConvertLinesToWalls(benchmark::State& state)
         for (Objex* line : lines)
             ConvertObjectType(line, kInteriorWallCommand);
         directTotal += Seconds(start, BenchClock::now());
-        if (session.model->itsCurLayer->firstObject->type != kWallObj)
-            std::abort();
+        if (session.model->itsCurLayer->firstObject->type != kWallObj) {
+            state.SkipWithError("the lines did not become walls");
+            return;
+        }
     }
     state.counters["pane_ms"] = paneTotal / static_cast<double>(state.iterations()) * 1e3;
     state.counters["direct_ms"] = directTotal / static_cast<double>(state.iterations()) * 1e3;

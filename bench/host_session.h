@@ -7,11 +7,13 @@
 #include "bench/bench_support.h"
 #include "engine/model/document.h"
 #include "engine/model/globals.h"
+#include "engine/model/replaceable.h"
 #include "engine/model/shell_services.h"
 #include "shell/core/app_controller.h"
 #include "shell/core/application.h"
 #include "shell/core/context_menu_factory.h"
 #include "shell/core/document_controller.h"
+#include "shell/core/plan_clicks.h"
 #include "shell/core/shell_services.h"
 
 #include <QCoreApplication>
@@ -22,6 +24,20 @@
 #include <memory>
 
 // Closing a changed design asks nothing here.
+// Made before a bench installs a tool's versions and ended after everything
+// else of it: every replaced slot, the shell's services and the plan's click
+// seams are the host's again, so the benches after it run on the host.
+struct HostVersionsAfterward {
+    ShellServices services = gShellServices;
+    PlanClickSeams seams = gPlanClickSeams;
+    ~HostVersionsAfterward()
+    {
+        RestoreEveryReplacedSlot();
+        gShellServices = services;
+        gPlanClickSeams = seams;
+    }
+};
+
 class QuietDocumentController : public QDVDocumentController {
 public:
     SaveAnswer askToSave(QDVDocument*) override { return SaveAnswer::kDontSave; }

@@ -16,6 +16,17 @@
 #include <cassert>
 #include <utility>
 
+namespace replaceable_detail {
+// Books a slot that now holds another version than the host's, with how to
+// put it back.
+void NoteReplaced(void* slot, void (*restore)(void*));
+}  // namespace replaceable_detail
+
+// Puts every slot that was given another version back on the host's version:
+// what a bench or test that installed a tool's versions calls when it is
+// done, so that whatever runs next starts from the host.
+void RestoreEveryReplacedSlot();
+
 template <typename Signature>
 class Replaceable;
 
@@ -29,7 +40,12 @@ public:
     // Arguments are moved on, so a slot may take move-only values (ownership).
     R operator()(Args... args) const { return current_(std::forward<Args>(args)...); }
 
-    void Install(Fn replacement) { current_ = replacement ? replacement : host_; }
+    void Install(Fn replacement)
+    {
+        current_ = replacement ? replacement : host_;
+        if (current_ != host_)
+            replaceable_detail::NoteReplaced(this, [](void* slot) { static_cast<Replaceable*>(slot)->Restore(); });
+    }
     void Restore() { current_ = host_; }
     bool IsReplaced() const { return current_ != host_; }
     Fn Host() const { return host_; }
