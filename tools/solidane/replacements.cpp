@@ -24,6 +24,7 @@
 #include "shell/core/application.h"
 #include "shell/core/slots.h"
 #include "tools/common/frame/close_confirmation.h"
+#include "tools/common/frame/live_view_centred_window.h"
 #include "tools/common/frame/tool_auxlet_dispatcher.h"
 #include "tools/solidane/window/template_commands.h"
 #endif
@@ -164,6 +165,6 @@ void InstallSolidaneReplacements()
     InstallToolAuxletDispatcher();
     BuildDocumentMenus.Install(&SolidaneBuildDocumentMenus);
     DocumentDisplayName.Install(&SolidaneDocumentDisplayName);
-    InstallSolidaneShellServices();
+    InstallLiveViewCentredShellServices();
 #endif
 }

@@ -29,7 +29,6 @@ bool RunPrintDialog(QPagedPaintDevice* device, QWidget* parent)
 }
 
 PrintPanelRunner sPrintPanelRunner = &RunPrintDialog;
-void (*sShellRefresh)() = nullptr;
 
 QWidget* MainWindow()
 {
@@ -179,25 +178,4 @@ void SolidaneBuildDocumentMenus(QDVWindowController& controller)
     });
 }
 
-void SolidaneRefresh()
-{
-    if (LiveViewController* live = LiveViewController::sharedLiveViewController()) {
-        if (QWidget* view = live->liveViewOGLView())
-            view->update();
-    }
-    if (sShellRefresh)
-        sShellRefresh();
-}
-
 QString SolidaneDocumentDisplayName(const QDVDocument&) { return Tr("Solidane"); }
-
-bool SolidaneLiveViewAlwaysShown() { return true; }
-
-void InstallSolidaneShellServices()
-{
-    gShellServices.IsLiveViewVisible = &SolidaneLiveViewAlwaysShown;
-    if (gShellServices.Refresh != &SolidaneRefresh) {
-        sShellRefresh = gShellServices.Refresh;
-        gShellServices.Refresh = &SolidaneRefresh;
-    }
-}
