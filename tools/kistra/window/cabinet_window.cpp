@@ -157,6 +157,10 @@ void SetUpCabinetWindow(QDVWindowController& controller)
     grid->setRowStretch(kCabinetDimensionCount, 1);
     layout->addWidget(box, 0);
     sControls.box = box;
+    if (QWidget* view = LiveViewController::sharedLiveViewController()
+                            ? LiveViewController::sharedLiveViewController()->liveViewOGLView()
+                            : nullptr)
+        view->setFocus();
     UpdateSteppersIncrementValues();
     UpdateCabinetDimensionControls();
 }
@@ -204,6 +208,10 @@ void CabinetDimensionTextDidEndEditing(int field)
     QLineEdit* text = CabinetDimensionText(field);
     if (!gCurCabinetState || !text || !gCurDocument)
         return;
+    // Leaving a field that was not typed in stores nothing.
+    if (!text->isModified())
+        return;
+    text->setModified(false);
     LineEditField typed(text);
     const float inches = GetFloatItem(&typed);
     if (!std::isfinite(inches))

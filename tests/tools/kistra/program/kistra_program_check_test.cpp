@@ -1,0 +1,174 @@
+// The cabinet tool run as a real process: started from the host's launcher
+// on a design whose selected kind-4000 cabinet stands away from the origin,
+// it shows the cabinet in its 3D view; the user steps the length up and
+// updates, and the host's cabinet group holds the new length in place of
+// the old one. A file it cannot read ends it after its alert.
+
+#include "engine/model/bounds.h"
+#include "engine/model/document_lists.h"
+#include "engine/model/groups_floors.h"
+#include "engine/model/objects.h"
+#include "engine/model/selection.h"
+#include "engine/model/top_level_commands.h"
+#include "engine/model/type_data.h"
+#include "shell/host/auxlet_dispatcher.h"
+#include "tests/tools/common/auxlet_program_fixture.h"
+#include "tools/kistra/cabinet_defaults.h"
+#include "tools/kistra/cabinet_model.h"
+#include "tools/kistra/cabinet_start_up.h"
+
+#include <QDir>
+#include <QImage>
+#include <QLocale>
+#include <QProcess>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+// A slab of the host's cabinet, its corners in plan units.
+Objex* AddSlab(Layer* layer, float x1, float z1, float x2, float z2)
+{
+    Objex* slab = CreateObject(kFloorObj, 1, 1, RGBColor{}, RGBColor{}, 1.0f, 1, 0, FloatRect{}, nullptr, nullptr,
+                               nullptr, layer, nullptr);
+    for (const auto& [x, z] : {std::pair{x1, z1}, {x2, z1}, {x2, z2}, {x1, z2}})
+        AppendPointToObject(CreatePointAt(x, 0, z, slab), slab);
+    slab->param3 = 36.0f;
+    AppendObjectToLayer(slab, layer);
+    UpdateObjectBounds(slab);
+    return slab;
+}
+
+// The host's selected cabinet: a base unit of the wizard's defaults as one
+// cabinet group of two slabs centred on (300, 200), and a loose wall slab
+// that the tool drops.
+struct HostCabinet {
+    uint32_t id = 0;
+    CabinetState settings{};
+};
+
+HostCabinet AddSelectedBaseUnit(DocumentModel* model)
+{
+    HostCabinet made;
+    CabinetState wizard{};
+    WizardCabinet = &wizard;
+    SetCabinetDefaults(kBaseUnit, 0);
+    WizardCabinet = nullptr;
+    made.settings = wizard;
+    made.settings.kind = kBaseUnit;
+    made.settings.toeKickDepth = made.settings.toeKickHeight / 2;
+    Layer* first = GetLayerFromName("First Floor");
+    model->itsCurLayer = first;
+    AddSlab(first, -600, -600, -500, -500);
+    SelectAllLayers(model->itsLayers, kDeselect, 0);
+    SelectObj(AddSlab(first, 260, 180, 340, 220), kSelect, 0);
+    SelectObj(AddSlab(first, 260, 170, 340, 230), kSelect, 0);
+    if (!GroupSelectedObjects() || !gGroupLeader)
+        return made;
+    Objex* group = gGroupLeader;
+    group->subtype = kCabinetGroup;
+    group->typeData = new CabinetState(made.settings);
+    group->planBits = 1;
+    SelectObj(group, kSelect, 0);
+    made.id = group->objectID;
+    return made;
+}
+
+std::vector<Objex*> CabinetGroups(DocumentModel* model)
+{
+    std::vector<Objex*> found;
+    for (Layer* layer = model->itsLayers; layer; layer = layer->next) {
+        for (Objex* o = layer->firstObject; o; o = o->next) {
+            if (o->type == kGroupObj && o->subtype == kCabinetGroup)
+                found.push_back(o);
+        }
+    }
+    return found;
+}
+
+class KistraProgramCheck : public AuxletProgramTest {};
+
+TEST_F(KistraProgramCheck, AFileItCannotReadEndsItAfterItsAlert)
+{
+    expectUnreadableFileEndsToolAfterAlert(KISTRA_PROGRAM, kKistraBundleIdentifier, kKistraAuxletID, "Kistra", 6000);
+}
+
+TEST_F(KistraProgramCheck, FromTheHostsLauncherAStepOfTheLengthAndUpdateGiveTheHostTheLongerCabinet)
+{
+    AuxletDispatcher* dispatcher = startHostDispatcher(kKistraAuxletID);
+    ASSERT_NE(dispatcher, nullptr) << "no Kistra.QEG in the tools folder";
+    QDVDocument* design = documents->newDocument();
+    ASSERT_NE(design, nullptr);
+    DocumentModel* model = gCurDocument = design->documentModel();
+    const HostCabinet host = AddSelectedBaseUnit(model);
+    ASSERT_NE(host.id, 0u);
+    ASSERT_TRUE(dispatcher->launchAuxletWithID(kKistraAuxletID));
+    const qint64 pid = toolPid = dispatcher->auxletEntryForID(kKistraAuxletID)->plugInProcessID();
+    ASSERT_TRUE(waitUntilRunning(pid));
+    ASSERT_TRUE(PumpUntil([&] { return !ShownWindows(pid, QStringLiteral("Kistra")).isEmpty(); }, 10000));
+    EXPECT_TRUE(ShownWindows(pid, QStringLiteral("Unable to launch")).isEmpty());
+
+    // The 3D view shows the cabinet's white fronts over the tool's backdrop.
+    QDir().mkpath(QStringLiteral(KISTRA_PICTURES_DIR));
+    const QString shot = QStringLiteral(KISTRA_PICTURES_DIR "/cabinet_3d.png");
+    const auto cabinetShown = [&] {
+        const QStringList windows = ShownWindows(pid, QStringLiteral("Kistra"));
+        if (windows.isEmpty() || QProcess::execute(QStringLiteral(SCREEN_GRAB), {shot, windows.first()}) != 0)
+            return false;
+        const QImage window(shot);
+        int light = 0;
+        for (int y = window.height() / 4; y < window.height() * 3 / 4; y += 2) {
+            for (int x = window.width() / 8; x < window.width() * 5 / 8; x += 2)
+                light += qGray(window.pixel(x, y)) > 235 ? 1 : 0;
+        }
+        return light > 200;
+    };
+    EXPECT_TRUE(PumpUntil(cabinetShown, 10000)) << "no cabinet in the 3D view";
+
+    // From the 3D view, Tab reaches the length field, then its stepper; Up steps it.
+    const QStringList windows = ShownWindows(pid, QStringLiteral("Kistra"));
+    ASSERT_FALSE(windows.isEmpty());
+    Xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), windows.first()});
+    Pump(300);
+    for (const char* key : {"Tab", "Tab", "Up"}) {
+        Xdotool({QStringLiteral("key"), QString::fromLatin1(key)});
+        Pump(200);
+    }
+    const QString question = QStringLiteral("Update your design before closing?");
+    ASSERT_TRUE(PressKeysOn(pid, QStringLiteral("Kistra"), {QStringLiteral("ctrl+q")},
+                            [&] { return !ShownWindows(pid, question).isEmpty(); }))
+        << "Quit asked nothing although a cabinet was edited";
+    ASSERT_TRUE(PressKeysOn(pid, question, {QStringLiteral("Return")}, [&] { return !ProcessIsRunning(pid); }));
+    ASSERT_TRUE(PumpUntil([&] { return dispatcher->auxletEntryForID(kKistraAuxletID)->plugInAvailable(); }, 10000));
+    Pump(300);
+    ASSERT_EQ(closings(kAuxletClosingUpdate).size(), 1u);
+    EXPECT_TRUE(closings(kAuxletClosingNoUpdate).empty());
+    EXPECT_EQ(closings(kAuxletClosingUpdate)[0].userInfo,
+              AuxletUserInfo(kKistraAuxletID, session(), model->itsDocID));
+
+    // One cabinet group, the returned one in the old one's place, one step longer.
+    gCurDocument = model;
+    const std::vector<Objex*> cabinets = CabinetGroups(model);
+    ASSERT_EQ(cabinets.size(), 1u);
+    Objex* cabinet = cabinets.front();
+    EXPECT_NE(cabinet->objectID, host.id);
+    ASSERT_NE(cabinet->typeData, nullptr);
+    const auto* settings = static_cast<const CabinetState*>(cabinet->typeData);
+    const float step = QLocale().measurementSystem() == QLocale::MetricSystem ? 1.1811024f : 1.0f;
+    EXPECT_NEAR(settings->length, host.settings.length + step, 1e-4);
+    EXPECT_EQ(settings->kind, kBaseUnit);
+    EXPECT_EQ(cabinet->planBits, 1);
+    for (const Objex* piece = cabinet->firstChild; piece; piece = piece->next)
+        EXPECT_EQ(piece->type, kCabinetPieceObj);
+    UpdateObjectBounds(cabinet);
+    const Float3DRect& b = cabinet->bounds3D;
+    EXPECT_NEAR((b.floatLeft + b.floatRight) / 2, 300.0f, 1.0f);
+    // The unit is centred on its box; the counter's overhang reaches out in front (+z).
+    const float zCentre = (b.floatBack + b.floatFront) / 2;
+    EXPECT_GE(zCentre, 200.0f);
+    EXPECT_LE(zCentre, 203.0f);
+    SaveHostPlan(design, QStringLiteral(KISTRA_PICTURES_DIR "/host_after_update.png"));
+}
+
+}  // namespace
