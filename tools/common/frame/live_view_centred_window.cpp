@@ -138,7 +138,8 @@ void (*sShellRefresh)() = nullptr;
 
 void LiveViewCentredRefresh()
 {
-    if (LiveViewController* live = LiveViewController::sharedLiveViewController()) {
+    // A redraw makes no 3D view: one exists once the window was set up.
+    if (LiveViewController* live = LiveViewController::existingLiveViewController()) {
         if (QWidget* view = live->liveViewOGLView())
             view->update();
     }
