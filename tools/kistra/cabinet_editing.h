@@ -47,3 +47,35 @@ bool CabinetDimensionEnabled(const CabinetState& state, int field);
 // Stores the length (inches) in the field's measure, clamped, and resizes.
 // Nothing without a cabinet state or for a field outside the table.
 void SetCabinetDimension(int field, float inches);
+
+// ---- the cabinet commands (each nothing without a cabinet state; each
+// stored change is named for undo, which here marks the document edited) ----
+void ToggleBackSplash();
+void ToggleDrawers();
+// The count clamped to 0..100; nothing when it is the current one.
+void ApplyDoorCount(int32_t count);
+// Nothing when it is the current style.
+void ApplyTrimStyle(int32_t style);
+// Only stored: the angle turns the unit when it goes back to the host.
+// Nothing when it is the current angle.
+void ApplyCabinetAngle(float degrees);
+
+// The cabinet's menu commands: the angle sheet, the two switches, the door
+// count and trim style sheets, the 3D object export.
+enum CabinetCommand : int {
+    kCabinetAngleCommand = 20000,
+    kBacksplashCommand = 20001,
+    kDrawersCommand = 20002,
+    kDoorCountCommand = 20003,
+    kTrimStyleCommand = 20004,
+    kExport3DObjectCommand = 20005,
+};
+// Whether the command is enabled for the cabinet (none without one).
+bool CabinetCommandEnabled(int tag);
+// The switches' titles by their state ("Hide Backsplash" / "Show
+// Backsplash", "Hide Drawers" / "Show Drawers"); null for other commands.
+const char* CabinetCommandTitle(int tag);
+
+// The steppers' increment the preferences window stores for a typed value:
+// 0.0625 for nothing above 0, at most 100.
+float StoredIncrementAmount(float typed);

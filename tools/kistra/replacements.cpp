@@ -23,10 +23,13 @@
 #include "shell/core/preferences.h"
 #include "shell/core/slots.h"
 #include "shell/core/window_controller.h"
+#include "tools/common/frame/auxlet_frame.h"
 #include "tools/common/frame/close_confirmation.h"
 #include "tools/common/frame/live_view_centred_window.h"
 #include "tools/common/frame/tool_auxlet_dispatcher.h"
+#include "tools/kistra/window/cabinet_commands.h"
 #include "tools/kistra/window/cabinet_window.h"
+#include "tools/kistra/window/cabinet_wizard.h"
 
 #include <QCoreApplication>
 #include <QMainWindow>
@@ -57,12 +60,22 @@ int KistraStoreUndo(const char* actionName)
 #ifdef DOMISTO_TOOL_FRAME
 void KistraTerminateApplication()
 {
-    // A cabinet keeps the document edited from its start; the host's close
-    // request clears that, so it ends here without a question.
-    QDVDocument* document = ChangedDocumentToAskAbout();
-    if (!document)
+    if (AuxletRunIsEnding())
         return;
-    if (!CabinetExists()) {
+    QDVDocumentController* documents = QDVDocumentController::sharedDocumentController();
+    QDVDocument* document = documents && !documents->documents().empty() ? documents->documents().front() : nullptr;
+    QDVWindowController* window = document ? document->windowController() : nullptr;
+    if (window && window->attachedSheet()) {
+        AuxletQuitRefused();
+        return;
+    }
+    if (!document) {
+        EndAuxletRun();
+        return;
+    }
+    // A cabinet is offered to the host whether or not it was saved to a
+    // cabinet file since; the host's close request asks nothing.
+    if (gBypassUpdateSheet || !CabinetExists()) {
         EndAuxletWithoutUpdate(document);
         return;
     }
@@ -70,8 +83,7 @@ void KistraTerminateApplication()
     const QString message = gActiveCabinetObject == 1
                                 ? tr("Updating will incorporate the cabinet changes you made to your Domisto file.")
                                 : tr("Updating will add the cabinet you made to your Domisto file.");
-    QWidget* parent = document->windowController() ? document->windowController()->window() : nullptr;
-    AskOnAuxletWindow(parent, tr("Update your design before closing?"), message,
+    AskOnAuxletWindow(window ? window->window() : nullptr, tr("Update your design before closing?"), message,
                       {{tr("Update"), kCloseUpdate}, {tr("Don't Update"), kCloseDontUpdate}, {tr("Cancel"), kCloseCancel}},
                       &ConfirmCloseSheetDidEnd);
 }
@@ -95,6 +107,8 @@ void InstallKistraReplacements()
     TerminateApplication.Install(&KistraTerminateApplication);
     RegisterPreferenceDefaults.Install(&KistraRegisterPreferenceDefaults);
     DocumentDisplayName.Install(&KistraDocumentDisplayName);
+    BuildDocumentMenus.Install(&KistraBuildDocumentMenus);
+    MakeAssistantPages.Install(&MakeCabinetAssistantPages);
     InstallToolAuxletDispatcher();
     InstallLiveViewCentredShellServices();
 #endif

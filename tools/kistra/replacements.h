@@ -16,6 +16,9 @@
 //   TerminateApplication (shell/core/application.h)  <- KistraTerminateApplication
 //   RegisterPreferenceDefaults (shell/core/preferences.h)  <- KistraRegisterPreferenceDefaults (window/)
 //   DocumentDisplayName (shell/core/document.h)  <- KistraDocumentDisplayName (window/)
+//   BuildDocumentMenus (shell/core/window_controller.h)  <- KistraBuildDocumentMenus (window/: the cabinet
+//       files behind the File items, the Cabinet menu)
+//   MakeAssistantPages (tools/common/assistant)  <- MakeCabinetAssistantPages (window/: the wizard's pages)
 //   the add-on tool entries of gPlanClickSeams  <- InstallToolAuxletDispatcher (tools/common/frame)
 //   gShellServices.Refresh, IsLiveViewVisible  <- InstallLiveViewCentredShellServices (tools/common/frame)
 

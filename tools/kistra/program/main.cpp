@@ -18,6 +18,7 @@
 #include "tools/kistra/cabinet_start_up.h"
 #include "tools/kistra/replacements.h"
 #include "tools/kistra/window/cabinet_window.h"
+#include "tools/kistra/window/cabinet_wizard.h"
 
 #include <QCoreApplication>
 
@@ -50,10 +51,12 @@ void ApplicationDidFinishLaunching()
     if (gActiveCabinetObject == 1) {
         CreateCabinet();
         ResizeCabinet();
+        document->setDocumentEdited(true);
+    } else {
+        document->setDocumentEdited(false);
+        ShowCabinetWizard();
     }
     RenderAllLayers();
-    // With a cabinet the quit offers the update.
-    document->setDocumentEdited(gActiveCabinetObject == 1);
     ResetCabinet3DView();
     UpdateCabinetDimensionControls();
     if (window) {
