@@ -81,6 +81,8 @@ bool OpenCabinet(const char* path)
     if (read) {
         // The stored pieces go to the first layer, after the current unit's.
         gCurDocument->itsCurLayer = first;
+        ScopedGlobal<uint8_t> cabinet(gCabinetOpen, 1);
+        ScopedGlobal<uint8_t> symbol(gOpenSymbol, 1);
         read = DoReadObjects();
         gCurDocument->itsCurLayer = savedCurrent;
     }
