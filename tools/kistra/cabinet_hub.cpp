@@ -63,7 +63,7 @@ Objex* GroupTheCabinet()
         SelectedObjectAllLayers(gCurDocument->itsCurLayer, 1, kMoveCommand, reinterpret_cast<intptr_t>(&move));
         SelectOnly(group);
     } else {
-        const float working = gCurDocument->itsDocState ? gCurDocument->itsDocState->workingElevation : 0.0f;
+        const float working = gHostWorkingElevation;
         gCurCabinetState->elevation = working;
         settings->elevation = working;
         group->baseElevation = working;

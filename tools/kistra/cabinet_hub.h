@@ -3,7 +3,7 @@
 // group that owns a copy of the settings, turned by the cabinet's angle
 // about the unit's centre (the plan origin), then moved onto the old
 // cabinet's plan centre with its plan bits, or, for a new cabinet, set at
-// the working elevation. The host's old cabinet is named for removal after
+// the working elevation the host sent. The host's old cabinet is named for removal after
 // the layers. No undo is kept in this tool.
 
 #include <cstdint>

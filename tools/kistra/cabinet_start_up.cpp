@@ -18,6 +18,7 @@ uint32_t gPreviousCabinetID = 0;
 FloatPoint gPrevCabCenterPt{};
 int32_t gPrevCabPlan = 0;
 float gCabElevation = 0.0f;
+float gHostWorkingElevation = 0.0f;
 
 namespace {
 
@@ -34,12 +35,15 @@ void ClearHostCabinet()
     gPrevCabCenterPt = FloatPoint{};
     gPrevCabPlan = 0;
     gCabElevation = 0.0f;
+    gHostWorkingElevation = 0.0f;
 }
 
 void ForceKistraStartUpSettings(DocState* settings)
 {
     if (!settings)
         return;
+    // The window's start sets the working elevation to its floor's.
+    gHostWorkingElevation = settings->workingElevation;
     settings->lotBounds = FloatRect{-kPlanExtent, -kPlanExtent, kPlanExtent, kPlanExtent};
     settings->background3DStyle = 7;  // the navigation speed
     settings->terrainFilePath[0] = '\0';

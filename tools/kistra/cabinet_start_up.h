@@ -23,13 +23,15 @@ extern FloatPoint gPrevCabCenterPt;
 extern int32_t gPrevCabPlan;
 // Kept in step with the settings' elevation.
 extern float gCabElevation;
+// The working elevation the host sent: a new cabinet goes there.
+extern float gHostWorkingElevation;
 
 // Clears the four values above (a new run, or a test).
 void ClearHostCabinet();
 
 // The tool's fixed 3D look over what the host sent: plan extent, navigation
 // speed, no terrain, plain background and ground colours, solid walk view,
-// the sun and the lights.
+// the sun and the lights. Notes the host's working elevation first.
 void ForceKistraStartUpSettings(DocState* settings);
 
 // Keeps the first selected cabinet group that carries settings (copied into

@@ -243,6 +243,8 @@ TEST_F(CabinetToolTest, ANewCabinetComesBackAtTheWorkingElevationRemovingNothing
 
     gCurDocument = doc;
     settings->workingElevation = 24.0f;
+    ForceKistraStartUpSettings(settings);
+    settings->workingElevation = 0.0f;  // the window's floor
     Build(kBaseUnit);
     gPlugInputVersion = 12000;
     ASSERT_TRUE(KistraFileWriteToHub(resultPath().c_str(), kKistraAuxletID));

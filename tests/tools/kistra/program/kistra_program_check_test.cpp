@@ -5,6 +5,7 @@
 // the old one. A file it cannot read ends it after its alert.
 
 #include "engine/model/bounds.h"
+#include "engine/model/doc_state.h"
 #include "engine/model/document_lists.h"
 #include "engine/model/groups_floors.h"
 #include "engine/model/objects.h"
@@ -169,6 +170,65 @@ TEST_F(KistraProgramCheck, FromTheHostsLauncherAStepOfTheLengthAndUpdateGiveTheH
     EXPECT_GE(zCentre, 200.0f);
     EXPECT_LE(zCentre, 203.0f);
     SaveHostPlan(design, QStringLiteral(KISTRA_PICTURES_DIR "/host_after_update.png"));
+}
+
+TEST_F(KistraProgramCheck, WithoutASelectedCabinetTheWizardMakesANewOneThatTheHostAdds)
+{
+    AuxletDispatcher* dispatcher = startHostDispatcher(kKistraAuxletID);
+    ASSERT_NE(dispatcher, nullptr);
+    QDVDocument* design = documents->newDocument();
+    ASSERT_NE(design, nullptr);
+    DocumentModel* model = gCurDocument = design->documentModel();
+    const HostCabinet kept = AddSelectedBaseUnit(model);
+    SelectAllLayers(model->itsLayers, kDeselect, 0);  // nothing selected: a new cabinet
+    model->itsDocState->workingElevation = 20.0f;
+    ASSERT_TRUE(dispatcher->launchAuxletWithID(kKistraAuxletID));
+    const qint64 pid = toolPid = dispatcher->auxletEntryForID(kKistraAuxletID)->plugInProcessID();
+    ASSERT_TRUE(waitUntilRunning(pid));
+    const QString wizard = QStringLiteral("Cabinet Assistant");
+    ASSERT_TRUE(PumpUntil([&] { return !ShownWindows(pid, wizard).isEmpty(); }, 10000)) << "no wizard";
+    // Continue through the four pages on the first style (a base unit with a wall unit), then Finish.
+    ASSERT_TRUE(PressKeysOn(pid, wizard,
+                            {QStringLiteral("Return"), QStringLiteral("Return"), QStringLiteral("Return"),
+                             QStringLiteral("Return"), QStringLiteral("Return")},
+                            [&] { return ShownWindows(pid, wizard).isEmpty(); }));
+    const QString question = QStringLiteral("Update your design before closing?");
+    ASSERT_TRUE(PressKeysOn(pid, QStringLiteral("Kistra"), {QStringLiteral("ctrl+q")},
+                            [&] { return !ShownWindows(pid, question).isEmpty(); }));
+    ASSERT_TRUE(PressKeysOn(pid, question, {QStringLiteral("Return")}, [&] { return !ProcessIsRunning(pid); }));
+    ASSERT_TRUE(PumpUntil([&] { return dispatcher->auxletEntryForID(kKistraAuxletID)->plugInAvailable(); }, 10000));
+    Pump(300);
+    ASSERT_EQ(closings(kAuxletClosingUpdate).size(), 1u);
+
+    gCurDocument = model;
+    const std::vector<Objex*> cabinets = CabinetGroups(model);
+    ASSERT_EQ(cabinets.size(), 2u) << "the host's cabinet stays; the new one is added";
+    EXPECT_EQ(cabinets.front()->objectID, kept.id);
+    Objex* added = cabinets.back();
+    ASSERT_NE(added->typeData, nullptr);
+    EXPECT_EQ(static_cast<const CabinetState*>(added->typeData)->kind, kBaseAndWallUnit);
+    EXPECT_EQ(added->baseElevation, 20.0f) << "at the working elevation";
+}
+
+TEST_F(KistraProgramCheck, TheHostsCloseRequestEndsItWithoutAQuestion)
+{
+    AuxletDispatcher* dispatcher = startHostDispatcher(kKistraAuxletID);
+    ASSERT_NE(dispatcher, nullptr);
+    QDVDocument* design = documents->newDocument();
+    ASSERT_NE(design, nullptr);
+    DocumentModel* model = gCurDocument = design->documentModel();
+    AddSelectedBaseUnit(model);
+    ASSERT_TRUE(dispatcher->launchAuxletWithID(kKistraAuxletID));
+    const qint64 pid = toolPid = dispatcher->auxletEntryForID(kKistraAuxletID)->plugInProcessID();
+    ASSERT_TRUE(waitUntilRunning(pid));
+    ASSERT_TRUE(PumpUntil([&] { return !ShownWindows(pid, QStringLiteral("Kistra")).isEmpty(); }, 10000));
+    dispatcher->forceQuitAuxletOwnedByDocument(model);
+    ASSERT_TRUE(waitUntilEnded(pid));
+    Pump(300);
+    EXPECT_EQ(closings(kAuxletClosingNoUpdate).size(), 1u);
+    EXPECT_TRUE(closings(kAuxletClosingUpdate).empty());
+    gCurDocument = model;
+    EXPECT_EQ(CabinetGroups(model).size(), 1u);
 }
 
 }  // namespace
