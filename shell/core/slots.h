@@ -11,6 +11,7 @@
 //   DoClickWithEvent      plan_clicks.h        HostDoClickWithEvent
 //   DocumentDisplayName   document.h           HostDocumentDisplayName
 //   RegisterPreferenceDefaults  preferences.h  HostRegisterPreferenceDefaults
+//   ResetLiveViewCamera   live_view_protocol.h  HostResetLiveViewCamera
 //   SharedLiveViewController  live_view_protocol.h  HostSharedLiveViewController
 //   TerminateApplication  application.h        HostTerminateApplication
 //   WindowDidBecomeMain   window_controller.h  HostWindowDidBecomeMain

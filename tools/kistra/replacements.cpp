@@ -108,6 +108,7 @@ void InstallKistraReplacements()
     RegisterPreferenceDefaults.Install(&KistraRegisterPreferenceDefaults);
     DocumentDisplayName.Install(&KistraDocumentDisplayName);
     BuildDocumentMenus.Install(&KistraBuildDocumentMenus);
+    ResetLiveViewCamera.Install(&ResetCabinetCamera);
     MakeAssistantPages.Install(&MakeCabinetAssistantPages);
     InstallToolAuxletDispatcher();
     InstallLiveViewCentredShellServices();

@@ -18,6 +18,8 @@
 //   DocumentDisplayName (shell/core/document.h)  <- KistraDocumentDisplayName (window/)
 //   BuildDocumentMenus (shell/core/window_controller.h)  <- KistraBuildDocumentMenus (window/: the cabinet
 //       files behind the File items, the Cabinet menu)
+//   ResetLiveViewCamera (shell/core/live_view_protocol.h)  <- ResetCabinetCamera (cabinet_start_up.h: the 3D
+//       view's reset looks at the unit)
 //   MakeAssistantPages (tools/common/assistant)  <- MakeCabinetAssistantPages (window/: the wizard's pages)
 //   the add-on tool entries of gPlanClickSeams  <- InstallToolAuxletDispatcher (tools/common/frame)
 //   gShellServices.Refresh, IsLiveViewVisible  <- InstallLiveViewCentredShellServices (tools/common/frame)
