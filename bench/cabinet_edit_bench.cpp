@@ -23,6 +23,8 @@
 #include "engine/render/rt_frame.h"
 #include "engine/tracking/install_hooks.h"
 
+#include "bench/cabinet_bench_support.h"
+
 #include <benchmark/benchmark.h>
 
 #include <GL/gl.h>
@@ -47,14 +49,7 @@ struct EditedIsland {
         s->viewPoint = {127.0f, 228.0f};
         s->viewAngle = 30.0f;
         s->walkEyeHeight = 48.0f;
-        record.kind = kIslandUnit;
-        record.length = 400, record.height = 35, record.depth = 24;
-        record.toeKickHeight = 4, record.toeKickDepth = 2;
-        record.railHeight = 1, record.stileWidth = 0.5f;
-        record.counterThickness = 1, record.counterOverhang = 1;
-        record.doorCount = 100, record.doorHeight = 22;
-        record.drawersOn = 1;
-        record.trimStyle = kShakerTrim;
+        record = BenchIslandRecord();
         gCurCabinetState = &record;
         CreateCabinet();
         ResizeCabinet();

@@ -1,30 +1,22 @@
 #include "tools/common/object_doc_state.h"
 
-#include "engine/fileformats/byte_stream.h"
-#include "engine/fileformats/stream_fields.h"
+#include "engine/fileformats/little_endian_fields.h"
 
 namespace {
 
-void Byte(uint8_t value) { WriteByte(value); }
+LittleEndianWriter sOut;
+
+void Byte(uint8_t value) { sOut.Value(value); }
 void PaddedByte(uint8_t value)
 {
-    WriteByte(value);
-    WriteByte(0);
+    sOut.Value(value);
+    sOut.Pad();
 }
-void Short(int16_t value) { WriteStdShort(value); }
-void Long(int32_t value) { WriteStdLong(value); }
-void Float(float value) { WriteStdFloat(value); }
-void Point(const FloatPoint& p)
-{
-    Float(p.floatH);
-    Float(p.floatV);
-}
-void Colour(const RGBColor& c)
-{
-    WriteStdUShort(c.red);
-    WriteStdUShort(c.green);
-    WriteStdUShort(c.blue);
-}
+void Short(int16_t value) { sOut.Value(value); }
+void Long(int32_t value) { sOut.Value(value); }
+void Float(float value) { sOut.Value(value); }
+void Point(const FloatPoint& p) { sOut.Value(p); }
+void Colour(const RGBColor& c) { sOut.Value(c); }
 
 // As the record lays it out in memory: two bytes share a word, a lone
 // byte before a number is padded (48 bytes).
@@ -60,9 +52,7 @@ void ApplePortWritePaddedOBJDocState(const OBJDocState& record)
     const DocState& d = record.settings;
     Point(d.originOffset);
     Short(d.setting002);
-    Float(d.origin3D.floatH);
-    Float(d.origin3D.floatV);
-    Float(d.origin3D.floatD);
+    sOut.Value(d.origin3D);
     Short(d.viewOrientation);
     for (uint8_t b : {d.moveAxisX, d.moveAxisY, d.moveAxisZ, d.setting008, d.setting009, d.showGrid})
         Byte(b);
@@ -74,10 +64,7 @@ void ApplePortWritePaddedOBJDocState(const OBJDocState& record)
     Short(d.penStyle);
     Short(d.penWidth);
     Short(d.setting018);
-    Float(d.lotBounds.floatTop);
-    Float(d.lotBounds.floatLeft);
-    Float(d.lotBounds.floatBottom);
-    Float(d.lotBounds.floatRight);
+    sOut.Value(d.lotBounds);
     for (int16_t v : {d.setting020, d.setting021, d.setting022, d.setting023, d.setting024, d.lotSizeUnit})
         Short(v);
     Point(d.lotSizeFeet);

@@ -53,14 +53,6 @@ protected:
     {
         return "/tmp/kistra_files_" + std::to_string(getpid()) + "_" + std::to_string(n) + ".kvb";
     }
-    int TopLevelObjects() const
-    {
-        int n = 0;
-        for (Layer* layer = doc->itsLayers; layer; layer = layer->next)
-            for (Objex* o = layer->firstObject; o; o = o->next)
-                ++n;
-        return n;
-    }
 };
 
 TEST_F(CabinetFilesTest, ASavedCabinetStartsWithVersionPlatformAndTheRecordSize)

@@ -71,14 +71,6 @@ public:
             SelectObj(group, kSelect, 0);
         return group;
     }
-    int TopLevelObjects() const
-    {
-        int n = 0;
-        for (Layer* layer = doc->itsLayers; layer; layer = layer->next)
-            for (Objex* o = layer->firstObject; o; o = o->next)
-                ++n;
-        return n;
-    }
     std::string resultPath() const { return "/tmp/kistra_result_" + std::to_string(getpid()) + ".azf"; }
 };
 

@@ -24,6 +24,7 @@
 #include <QProcess>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -88,7 +89,41 @@ std::vector<Objex*> CabinetGroups(DocumentModel* model)
     return found;
 }
 
-class KistraProgramCheck : public AuxletProgramTest {};
+class KistraProgramCheck : public AuxletProgramTest {
+protected:
+    // The host's launcher starts the tool on a new design that `fill` makes;
+    // the tool's process ID once it runs, else 0.
+    qint64 launchOn(const std::function<void(DocumentModel*)>& fill)
+    {
+        dispatcher = startHostDispatcher(kKistraAuxletID);
+        QDVDocument* made = dispatcher ? documents->newDocument() : nullptr;
+        if (!made)
+            return 0;
+        design = made;
+        model = gCurDocument = design->documentModel();
+        fill(model);
+        if (!dispatcher->launchAuxletWithID(kKistraAuxletID))
+            return 0;
+        toolPid = dispatcher->auxletEntryForID(kKistraAuxletID)->plugInProcessID();
+        return waitUntilRunning(toolPid) ? toolPid : 0;
+    }
+    // Quit, then Update; true once the host has the result back.
+    bool quitAndUpdate(qint64 pid)
+    {
+        const QString question = QStringLiteral("Update your design before closing?");
+        if (!PressKeysOn(pid, QStringLiteral("Kistra"), {QStringLiteral("ctrl+q")},
+                         [&] { return !ShownWindows(pid, question).isEmpty(); })) {
+            ADD_FAILURE() << "Quit asked nothing although there is a cabinet";
+            return false;
+        }
+        return PressKeysOn(pid, question, {QStringLiteral("Return")}, [&] { return !ProcessIsRunning(pid); }) &&
+               PumpUntil([&] { return dispatcher->auxletEntryForID(kKistraAuxletID)->plugInAvailable(); }, 10000);
+    }
+
+    AuxletDispatcher* dispatcher = nullptr;
+    QDVDocument* design = nullptr;
+    DocumentModel* model = nullptr;
+};
 
 TEST_F(KistraProgramCheck, AFileItCannotReadEndsItAfterItsAlert)
 {
@@ -97,16 +132,10 @@ TEST_F(KistraProgramCheck, AFileItCannotReadEndsItAfterItsAlert)
 
 TEST_F(KistraProgramCheck, FromTheHostsLauncherAStepOfTheLengthAndUpdateGiveTheHostTheLongerCabinet)
 {
-    AuxletDispatcher* dispatcher = startHostDispatcher(kKistraAuxletID);
-    ASSERT_NE(dispatcher, nullptr) << "no Kistra.QEG in the tools folder";
-    QDVDocument* design = documents->newDocument();
-    ASSERT_NE(design, nullptr);
-    DocumentModel* model = gCurDocument = design->documentModel();
-    const HostCabinet host = AddSelectedBaseUnit(model);
+    HostCabinet host;
+    const qint64 pid = launchOn([&](DocumentModel* m) { host = AddSelectedBaseUnit(m); });
+    ASSERT_NE(pid, 0) << "not started from the host's launcher (no Kistra.QEG in the tools folder?)";
     ASSERT_NE(host.id, 0u);
-    ASSERT_TRUE(dispatcher->launchAuxletWithID(kKistraAuxletID));
-    const qint64 pid = toolPid = dispatcher->auxletEntryForID(kKistraAuxletID)->plugInProcessID();
-    ASSERT_TRUE(waitUntilRunning(pid));
     ASSERT_TRUE(PumpUntil([&] { return !ShownWindows(pid, QStringLiteral("Kistra")).isEmpty(); }, 10000));
     EXPECT_TRUE(ShownWindows(pid, QStringLiteral("Unable to launch")).isEmpty());
 
@@ -136,12 +165,7 @@ TEST_F(KistraProgramCheck, FromTheHostsLauncherAStepOfTheLengthAndUpdateGiveTheH
         Xdotool({QStringLiteral("key"), QString::fromLatin1(key)});
         Pump(200);
     }
-    const QString question = QStringLiteral("Update your design before closing?");
-    ASSERT_TRUE(PressKeysOn(pid, QStringLiteral("Kistra"), {QStringLiteral("ctrl+q")},
-                            [&] { return !ShownWindows(pid, question).isEmpty(); }))
-        << "Quit asked nothing although a cabinet was edited";
-    ASSERT_TRUE(PressKeysOn(pid, question, {QStringLiteral("Return")}, [&] { return !ProcessIsRunning(pid); }));
-    ASSERT_TRUE(PumpUntil([&] { return dispatcher->auxletEntryForID(kKistraAuxletID)->plugInAvailable(); }, 10000));
+    ASSERT_TRUE(quitAndUpdate(pid));
     Pump(300);
     ASSERT_EQ(closings(kAuxletClosingUpdate).size(), 1u);
     EXPECT_TRUE(closings(kAuxletClosingNoUpdate).empty());
@@ -174,17 +198,13 @@ TEST_F(KistraProgramCheck, FromTheHostsLauncherAStepOfTheLengthAndUpdateGiveTheH
 
 TEST_F(KistraProgramCheck, WithoutASelectedCabinetTheWizardMakesANewOneThatTheHostAdds)
 {
-    AuxletDispatcher* dispatcher = startHostDispatcher(kKistraAuxletID);
-    ASSERT_NE(dispatcher, nullptr);
-    QDVDocument* design = documents->newDocument();
-    ASSERT_NE(design, nullptr);
-    DocumentModel* model = gCurDocument = design->documentModel();
-    const HostCabinet kept = AddSelectedBaseUnit(model);
-    SelectAllLayers(model->itsLayers, kDeselect, 0);  // nothing selected: a new cabinet
-    model->itsDocState->workingElevation = 20.0f;
-    ASSERT_TRUE(dispatcher->launchAuxletWithID(kKistraAuxletID));
-    const qint64 pid = toolPid = dispatcher->auxletEntryForID(kKistraAuxletID)->plugInProcessID();
-    ASSERT_TRUE(waitUntilRunning(pid));
+    HostCabinet kept;
+    const qint64 pid = launchOn([&](DocumentModel* m) {
+        kept = AddSelectedBaseUnit(m);
+        SelectAllLayers(m->itsLayers, kDeselect, 0);  // nothing selected: a new cabinet
+        m->itsDocState->workingElevation = 20.0f;
+    });
+    ASSERT_NE(pid, 0);
     const QString wizard = QStringLiteral("Cabinet Assistant");
     ASSERT_TRUE(PumpUntil([&] { return !ShownWindows(pid, wizard).isEmpty(); }, 10000)) << "no wizard";
     // Continue through the four pages on the first style (a base unit with a wall unit), then Finish.
@@ -192,11 +212,7 @@ TEST_F(KistraProgramCheck, WithoutASelectedCabinetTheWizardMakesANewOneThatTheHo
                             {QStringLiteral("Return"), QStringLiteral("Return"), QStringLiteral("Return"),
                              QStringLiteral("Return"), QStringLiteral("Return")},
                             [&] { return ShownWindows(pid, wizard).isEmpty(); }));
-    const QString question = QStringLiteral("Update your design before closing?");
-    ASSERT_TRUE(PressKeysOn(pid, QStringLiteral("Kistra"), {QStringLiteral("ctrl+q")},
-                            [&] { return !ShownWindows(pid, question).isEmpty(); }));
-    ASSERT_TRUE(PressKeysOn(pid, question, {QStringLiteral("Return")}, [&] { return !ProcessIsRunning(pid); }));
-    ASSERT_TRUE(PumpUntil([&] { return dispatcher->auxletEntryForID(kKistraAuxletID)->plugInAvailable(); }, 10000));
+    ASSERT_TRUE(quitAndUpdate(pid));
     Pump(300);
     ASSERT_EQ(closings(kAuxletClosingUpdate).size(), 1u);
 
@@ -212,15 +228,8 @@ TEST_F(KistraProgramCheck, WithoutASelectedCabinetTheWizardMakesANewOneThatTheHo
 
 TEST_F(KistraProgramCheck, TheHostsCloseRequestEndsItWithoutAQuestion)
 {
-    AuxletDispatcher* dispatcher = startHostDispatcher(kKistraAuxletID);
-    ASSERT_NE(dispatcher, nullptr);
-    QDVDocument* design = documents->newDocument();
-    ASSERT_NE(design, nullptr);
-    DocumentModel* model = gCurDocument = design->documentModel();
-    AddSelectedBaseUnit(model);
-    ASSERT_TRUE(dispatcher->launchAuxletWithID(kKistraAuxletID));
-    const qint64 pid = toolPid = dispatcher->auxletEntryForID(kKistraAuxletID)->plugInProcessID();
-    ASSERT_TRUE(waitUntilRunning(pid));
+    const qint64 pid = launchOn([](DocumentModel* m) { AddSelectedBaseUnit(m); });
+    ASSERT_NE(pid, 0);
     ASSERT_TRUE(PumpUntil([&] { return !ShownWindows(pid, QStringLiteral("Kistra")).isEmpty(); }, 10000));
     dispatcher->forceQuitAuxletOwnedByDocument(model);
     ASSERT_TRUE(waitUntilEnded(pid));
