@@ -226,6 +226,21 @@ TEST_F(KistraProgramCheck, WithoutASelectedCabinetTheWizardMakesANewOneThatTheHo
     EXPECT_EQ(added->baseElevation, 20.0f) << "at the working elevation";
 }
 
+TEST_F(KistraProgramCheck, AWizardCancelledLeavesNoCabinetAndQuitAsksNothing)
+{
+    const qint64 pid = launchOn([](DocumentModel*) {});
+    ASSERT_NE(pid, 0);
+    const QString wizard = QStringLiteral("Cabinet Assistant");
+    ASSERT_TRUE(PumpUntil([&] { return !ShownWindows(pid, wizard).isEmpty(); }, 10000)) << "no wizard";
+    ASSERT_TRUE(PressKeysOn(pid, wizard, {QStringLiteral("Escape")}, [&] { return ShownWindows(pid, wizard).isEmpty(); }));
+    ASSERT_TRUE(PressKeysOn(pid, QStringLiteral("Kistra"), {QStringLiteral("ctrl+q")},
+                            [&] { return !ProcessIsRunning(pid); }))
+        << "Quit did not end the tool (a question came?)";
+    Pump(300);
+    EXPECT_EQ(closings(kAuxletClosingNoUpdate).size(), 1u);
+    EXPECT_TRUE(closings(kAuxletClosingUpdate).empty());
+}
+
 TEST_F(KistraProgramCheck, TheHostsCloseRequestEndsItWithoutAQuestion)
 {
     const qint64 pid = launchOn([](DocumentModel* m) { AddSelectedBaseUnit(m); });
