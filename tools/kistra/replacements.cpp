@@ -47,12 +47,7 @@ int KistraStoreUndo(const char* actionName)
     if (!actionName || std::strcmp(actionName, " ") == 0)
         return 0;
 #ifdef DOMISTO_TOOL_FRAME
-    if (QDVDocumentController* documents = QDVDocumentController::sharedDocumentController()) {
-        for (QDVDocument* document : documents->documents()) {
-            if (document->documentModel() == gCurDocument)
-                document->setDocumentEdited(true);
-        }
-    }
+    MarkCabinetDocumentEdited();
 #endif
     return 0;
 }

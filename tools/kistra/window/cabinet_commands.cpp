@@ -64,13 +64,6 @@ constexpr const char* kTrimTitles[] = {"Shaker", "Raised Panel", "None"};
 
 }  // namespace
 
-void CabinetChanged()
-{
-    UpdateCabinetDimensionControls();
-    gRefreshRender = 1;
-    gShellServices.Refresh();
-}
-
 // ---- door count ----
 
 DoorCountController::DoorCountController(QWidget* parent) : SheetController(parent, "DoorCountSheet")

@@ -75,6 +75,3 @@ void RotateCabinetUsingWindow(QWidget* window);
 
 // The window's menus (BuildDocumentMenus).
 void KistraBuildDocumentMenus(QDVWindowController& controller);
-
-// After a cabinet command: the controls, the edited mark, the 3D view.
-void CabinetChanged();

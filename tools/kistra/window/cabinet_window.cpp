@@ -62,28 +62,6 @@ struct Controls {
 };
 Controls sControls;
 
-void MarkEdited()
-{
-    QDVDocumentController* documents = QDVDocumentController::sharedDocumentController();
-    for (QDVDocument* document : documents ? documents->documents() : std::vector<QDVDocument*>{}) {
-        if (document->documentModel() == gCurDocument)
-            document->setDocumentEdited(true);
-    }
-}
-
-void RedrawCabinet()
-{
-    gRefreshRender = 1;
-    gShellServices.Refresh();
-}
-
-void AfterEdit()
-{
-    UpdateCabinetDimensionControls();
-    MarkEdited();
-    RedrawCabinet();
-}
-
 }  // namespace
 
 void KistraRegisterPreferenceDefaults()
@@ -217,7 +195,8 @@ void CabinetDimensionTextDidEndEditing(int field)
     if (!std::isfinite(inches))
         return;
     SetCabinetDimension(field, inches);
-    AfterEdit();
+    MarkCabinetDocumentEdited();
+    CabinetChanged();
 }
 
 void CabinetDimensionStepperChanged(int field)
@@ -226,7 +205,8 @@ void CabinetDimensionStepperChanged(int field)
     if (!gCurCabinetState || !stepper || !gCurDocument)
         return;
     SetCabinetDimension(field, static_cast<float>(stepper->value()));
-    AfterEdit();
+    MarkCabinetDocumentEdited();
+    CabinetChanged();
 }
 
 void ResetCabinet3DView()
@@ -234,7 +214,24 @@ void ResetCabinet3DView()
     if (!gCurDocument || !gCurDocument->itsDocState)
         return;
     ResetCabinetCamera();
-    RedrawCabinet();
+    gRefreshRender = 1;
+    gShellServices.Refresh();
+}
+
+void MarkCabinetDocumentEdited()
+{
+    QDVDocumentController* documents = QDVDocumentController::sharedDocumentController();
+    for (QDVDocument* document : documents ? documents->documents() : std::vector<QDVDocument*>{}) {
+        if (document->documentModel() == gCurDocument)
+            document->setDocumentEdited(true);
+    }
+}
+
+void CabinetChanged()
+{
+    UpdateCabinetDimensionControls();
+    gRefreshRender = 1;
+    gShellServices.Refresh();
 }
 
 QString KistraDocumentDisplayName(const QDVDocument&) { return QCoreApplication::translate("Kistra", "Kistra"); }

@@ -37,6 +37,11 @@ void UpdateSteppersIncrementValues();
 void CabinetDimensionTextDidEndEditing(int field);
 void CabinetDimensionStepperChanged(int field);
 
+// The main document marked changed (the cabinet's edits and its named undo).
+void MarkCabinetDocumentEdited();
+// After any change of the cabinet: the controls, then the 3D view drawn again.
+void CabinetChanged();
+
 // The 3D view back to the cabinet's first camera, drawn again.
 void ResetCabinet3DView();
 
