@@ -64,7 +64,12 @@ HostCabinet AddSelectedBaseUnit(DocumentModel* model)
     model->itsCurLayer = first;
     AddSlab(first, -600, -600, -500, -500);
     SelectAllLayers(model->itsLayers, kDeselect, 0);
-    SelectObj(AddSlab(first, 260, 180, 340, 220), kSelect, 0);
+    // The host's door piece carries a plain red: the tool's doors take it.
+    Objex* door = AddSlab(first, 260, 180, 340, 220);
+    door->subtype = kBaseDoorPart;
+    door->textureID2 = 0;
+    door->color2 = RGBColor{0xFFFF, 0, 0};
+    SelectObj(door, kSelect, 0);
     SelectObj(AddSlab(first, 260, 170, 340, 230), kSelect, 0);
     if (!GroupSelectedObjects() || !gGroupLeader)
         return made;
@@ -139,7 +144,7 @@ TEST_F(KistraProgramCheck, FromTheHostsLauncherAStepOfTheLengthAndUpdateGiveTheH
     ASSERT_TRUE(PumpUntil([&] { return !ShownWindows(pid, QStringLiteral("Kistra")).isEmpty(); }, 10000));
     EXPECT_TRUE(ShownWindows(pid, QStringLiteral("Unable to launch")).isEmpty());
 
-    // The 3D view shows the cabinet's white fronts over the tool's backdrop.
+    // The 3D view shows the cabinet's doors in the host's door material.
     QDir().mkpath(QStringLiteral(KISTRA_PICTURES_DIR));
     const QString shot = QStringLiteral(KISTRA_PICTURES_DIR "/cabinet_3d.png");
     const auto cabinetShown = [&] {
@@ -147,12 +152,14 @@ TEST_F(KistraProgramCheck, FromTheHostsLauncherAStepOfTheLengthAndUpdateGiveTheH
         if (windows.isEmpty() || QProcess::execute(QStringLiteral(SCREEN_GRAB), {shot, windows.first()}) != 0)
             return false;
         const QImage window(shot);
-        int light = 0;
+        int red = 0;
         for (int y = window.height() / 4; y < window.height() * 3 / 4; y += 2) {
-            for (int x = window.width() / 8; x < window.width() * 5 / 8; x += 2)
-                light += qGray(window.pixel(x, y)) > 235 ? 1 : 0;
+            for (int x = window.width() / 8; x < window.width() * 5 / 8; x += 2) {
+                const QColor c = window.pixelColor(x, y);
+                red += c.red() > 120 && c.green() < 60 && c.blue() < 60 ? 1 : 0;
+            }
         }
-        return light > 200;
+        return red > 200;
     };
     EXPECT_TRUE(PumpUntil(cabinetShown, 10000)) << "no cabinet in the 3D view";
 
@@ -184,8 +191,16 @@ TEST_F(KistraProgramCheck, FromTheHostsLauncherAStepOfTheLengthAndUpdateGiveTheH
     EXPECT_NEAR(settings->length, host.settings.length + step, 1e-4);
     EXPECT_EQ(settings->kind, kBaseUnit);
     EXPECT_EQ(cabinet->planBits, 1);
-    for (const Objex* piece = cabinet->firstChild; piece; piece = piece->next)
+    int doors = 0;
+    for (const Objex* piece = cabinet->firstChild; piece; piece = piece->next) {
         EXPECT_EQ(piece->type, kCabinetPieceObj);
+        if (piece->subtype == kBaseDoorPart) {
+            ++doors;
+            EXPECT_EQ(piece->color2.red, 0xFFFF);
+            EXPECT_EQ(piece->color2.green, 0) << "the door material comes back";
+        }
+    }
+    EXPECT_GT(doors, 0);
     UpdateObjectBounds(cabinet);
     const Float3DRect& b = cabinet->bounds3D;
     EXPECT_NEAR((b.floatLeft + b.floatRight) / 2, 300.0f, 1.0f);
