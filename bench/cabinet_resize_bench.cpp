@@ -13,6 +13,8 @@
 #include "engine/model/type_data.h"
 #include "engine/tracking/install_hooks.h"
 
+#include "bench/cabinet_bench_support.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -23,14 +25,7 @@ struct IslandDocument {
         model = CreateDocumentModel();
         InstallTrackingHooks();
         model->itsDocState->unitSystem = 3;
-        record.kind = kIslandUnit;
-        record.length = 400, record.height = 35, record.depth = 24;
-        record.toeKickHeight = 4, record.toeKickDepth = 2;
-        record.railHeight = 1, record.stileWidth = 0.5f;
-        record.counterThickness = 1, record.counterOverhang = 1;
-        record.doorCount = 100, record.doorHeight = 22;
-        record.drawersOn = 1;
-        record.trimStyle = kShakerTrim;
+        record = BenchIslandRecord();
         gCurCabinetState = &record;
         CreateCabinet();
     }

@@ -201,8 +201,12 @@ bool ReadPlugInDesign(const char* path, int32_t toolID)
         Redraw();
         return false;
     }
+    // The top view sets the working elevation to its floor's; the one the
+    // host sent is kept.
+    const float working = gCurDocument->itsDocState->workingElevation;
     gShellServices.ViewTop();
     gCurDocument->itsDocState->cameraMode = kWalkThrough;
+    gCurDocument->itsDocState->workingElevation = working;
     return true;
 }
 

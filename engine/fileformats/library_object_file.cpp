@@ -72,13 +72,6 @@ void ReadStdRect(FloatRect* rect)
     ReadStdFloat(&rect->floatRight);
 }
 
-void WriteStdRect(const FloatRect& rect)
-{
-    WriteStdFloat(rect.floatTop);
-    WriteStdFloat(rect.floatLeft);
-    WriteStdFloat(rect.floatBottom);
-    WriteStdFloat(rect.floatRight);
-}
 
 void ReadScaledVector(Vector3* v)
 {
@@ -90,23 +83,7 @@ void ReadScaledVector(Vector3* v)
     v->z /= kCoordinateScale;
 }
 
-void WriteScaledVector(const Vector3& v)
-{
-    WriteFloat(v.x * kCoordinateScale);
-    WriteFloat(v.y * kCoordinateScale);
-    WriteFloat(v.z * kCoordinateScale);
-}
 
-// The colour written for one side of the first point: a palette entry's
-// colour (8-bit, scaled to 16) for a palette reference, else the point's own.
-RGBColor SideColor(int32_t textureID, const RGBColor& own)
-{
-    if (!IsTextureAPalette(textureID))
-        return own;
-    const RGBColor c = GetPaletteRGBColor(textureID);
-    return {static_cast<uint16_t>(c.red * 257), static_cast<uint16_t>(c.green * 257),
-            static_cast<uint16_t>(c.blue * 257)};
-}
 
 int16_t StoredType(const Objex* object)
 {
@@ -119,6 +96,32 @@ int16_t StoredType(const Objex* object)
 }
 
 }  // namespace
+
+// The colour written for one side of the first point: a palette entry's
+// colour (8-bit, scaled to 16) for a palette reference, else the point's own.
+RGBColor OBJSideColor(int32_t textureID, const RGBColor& own)
+{
+    if (!IsTextureAPalette(textureID))
+        return own;
+    const RGBColor c = GetPaletteRGBColor(textureID);
+    return {static_cast<uint16_t>(c.red * 257), static_cast<uint16_t>(c.green * 257),
+            static_cast<uint16_t>(c.blue * 257)};
+}
+
+void OBJWriteScaledVector(const Vector3& v)
+{
+    WriteFloat(v.x * kCoordinateScale);
+    WriteFloat(v.y * kCoordinateScale);
+    WriteFloat(v.z * kCoordinateScale);
+}
+
+void OBJWriteStdRect(const FloatRect& rect)
+{
+    WriteStdFloat(rect.floatTop);
+    WriteStdFloat(rect.floatLeft);
+    WriteStdFloat(rect.floatBottom);
+    WriteStdFloat(rect.floatRight);
+}
 
 // ---- reading ----
 
@@ -373,8 +376,8 @@ void OBJWriteObjectInfo(Objex* object)
     if (!object)
         return;
     if (const Poinz* first = object->firstPoint) {
-        object->penColor = SideColor(first->leftTextureID, first->leftColor);
-        object->fillColor = SideColor(first->rightTextureID, first->rightColor);
+        object->penColor = OBJSideColor(first->leftTextureID, first->leftColor);
+        object->fillColor = OBJSideColor(first->rightTextureID, first->rightColor);
     }
     WriteShort(StoredType(object));
     WriteByte(object->closed);
@@ -390,8 +393,8 @@ void OBJWriteObjectInfo(Objex* object)
     WriteByte(object->capped);
     WriteShort(object->capDirection);
     WriteTextureID(GetPaletteTextureID(object->textureID));
-    WriteStdRect(object->uvBounds);
-    WriteStdRect(object->uvFrame);
+    OBJWriteStdRect(object->uvBounds);
+    OBJWriteStdRect(object->uvFrame);
     WriteShort(object->uvPlane);
 }
 
@@ -408,10 +411,10 @@ void OBJWriteObjectPoints(const Objex* object)
         WriteByte(point->selected);
         WriteByte(point->detectable);
         WriteByte(point->locked);
-        WriteScaledVector(point->inTangent);
-        WriteScaledVector(point->position);
-        WriteScaledVector(point->outTangent);
-        WriteScaledVector(point->extraVector);
+        OBJWriteScaledVector(point->inTangent);
+        OBJWriteScaledVector(point->position);
+        OBJWriteScaledVector(point->outTangent);
+        OBJWriteScaledVector(point->extraVector);
         WriteTextureID(GetPaletteTextureID(point->leftTextureID));
         WriteTextureID(GetPaletteTextureID(point->rightTextureID));
         WriteFloat(point->textureU);

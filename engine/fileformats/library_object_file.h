@@ -15,6 +15,7 @@
 // characters; INI form) makes the pieces 2D library pieces when its "Style"
 // section has "Object2D" set to 1.
 
+#include "engine/model/records.h"
 #include "engine/model/replaceable.h"
 
 #include <cstdint>
@@ -74,6 +75,13 @@ bool OBJReadObjectPoints(Objex* object);
 bool OBJReadObjectData(Objex* object);
 
 // ---- writing steps ----
+// The colour written for one side of a first point: a palette entry's
+// colour (8-bit, scaled to 16) for a palette reference, else the point's own.
+RGBColor OBJSideColor(int32_t textureID, const RGBColor& own);
+// Coordinates stored three times their value.
+void OBJWriteScaledVector(const Vector3& v);
+// A texture rectangle, little-endian.
+void OBJWriteStdRect(const FloatRect& rect);
 void OBJDoWriteHeader();
 void OBJDoWriteDocState();  // the length 0
 void OBJDoWriteObjects();

@@ -65,7 +65,9 @@ QPixmap CutAwayPicture(int direction)
 
 }  // namespace
 
-void ResetLiveViewCamera()
+constinit Replaceable<void()> ResetLiveViewCamera{&HostResetLiveViewCamera};
+
+void HostResetLiveViewCamera()
 {
     DocState* settings = CurrentDocState();
     if (!settings)

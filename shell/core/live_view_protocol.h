@@ -75,4 +75,6 @@ void RenderLiveViewShadows();
 bool StepLiveViewCutAway(int step);
 // The walk-through at the front of the plan with the eye half-way up the
 // current floor, or the fly-around camera 1500 away looking at the origin.
-void ResetLiveViewCamera();
+// A slot: the cabinet tool starts from its unit's own camera.
+void HostResetLiveViewCamera();
+extern Replaceable<void()> ResetLiveViewCamera;

@@ -21,6 +21,7 @@
 //   PlanBitOfPlanCommand  event_handler.h      HostPlanBitOfPlanCommand
 //   PlanClickRulesFor     plan_clicks.h        HostPlanClickRules
 //   RegisterPreferenceDefaults  preferences.h  HostRegisterPreferenceDefaults
+//   ResetLiveViewCamera   live_view_protocol.h  HostResetLiveViewCamera
 //   ScrollWheelZoom       window_controller.h  HostScrollWheelZoom
 //   ShowPreferenceWindow  app_controller.h     HostShowPreferenceWindow
 //   SolidRenderStyleTitle  context_menu_factory.h  HostSolidRenderStyleTitle

@@ -25,6 +25,7 @@
 #include "shell/core/application.h"
 #include "shell/core/slots.h"
 #include "tools/common/frame/close_confirmation.h"
+#include "tools/common/frame/live_view_centred_window.h"
 #include "tools/common/frame/tool_auxlet_dispatcher.h"
 #include "tools/solidane/window/template_commands.h"
 #endif

@@ -42,8 +42,7 @@
 //   the add-on tool entries of gPlanClickSeams  <- InstallToolAuxletDispatcher (tools/common/frame)
 //   BuildDocumentMenus (shell/core/window_controller.h)  <- SolidaneBuildDocumentMenus (window/template_commands.h)
 //   DocumentDisplayName (shell/core/document.h)  <- SolidaneDocumentDisplayName
-//   gShellServices.Refresh  <- SolidaneRefresh (the 3D view, then the shell's plan redraw)
-//   gShellServices.IsLiveViewVisible  <- SolidaneLiveViewAlwaysShown
+//   gShellServices.Refresh, IsLiveViewVisible  <- InstallLiveViewCentredShellServices (tools/common/frame)
 
 #include "engine/fileformats/slots.h"
 #include "engine/openings3d/slots.h"

@@ -69,6 +69,16 @@ protected:
         ResizeCabinet();
     }
 
+    // Top-level objects of every layer.
+    int TopLevelObjects() const
+    {
+        int n = 0;
+        for (Layer* layer = doc->itsLayers; layer; layer = layer->next)
+            for (Objex* o = layer->firstObject; o; o = o->next)
+                ++n;
+        return n;
+    }
+
     static float Unit() { return ConvertWorldToScreen(1.0f, gCurDocument->itsDocState, false); }
 
     // The pieces of a part on the current layer, in index order.

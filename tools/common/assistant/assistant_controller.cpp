@@ -111,6 +111,7 @@ void AssistantController::continueButtonChanged()
         pages_->finish();
         return;
     }
+    pages_->pageWillChange(assistantPageID_, static_cast<int16_t>(assistantPageID_ + 1));
     ++assistantPageID_;
     setControlsForPage(assistantPageID_);
     pages_->pageContinued();
@@ -120,6 +121,7 @@ void AssistantController::goBackButtonChanged()
 {
     if (assistantPageID_ <= 0)
         return;
+    pages_->pageWillChange(assistantPageID_, static_cast<int16_t>(assistantPageID_ - 1));
     --assistantPageID_;
     setControlsForPage(assistantPageID_);
 }

@@ -45,6 +45,9 @@ public:
     virtual void initializePages() = 0;
     // After every Continue that did not finish, once the next page is shown.
     virtual void pageContinued() = 0;
+    // Before Continue or Go Back leaves a page for another (not on Finish):
+    // a tool that takes a page's values when it is left, either way.
+    virtual void pageWillChange(int16_t /*from*/, int16_t /*to*/) {}
     // Continue on the last page, after the modal run ended.
     virtual void finish() = 0;
     // Cancel, before the modal run ends.

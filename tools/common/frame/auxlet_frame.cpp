@@ -85,8 +85,11 @@ bool HostAuxletIsBusy() { return false; }
 
 constinit Replaceable<bool()> AuxletIsBusy(&HostAuxletIsBusy);
 
+bool gBypassUpdateSheet = false;
+
 void ForceQuitAuxlet()
 {
+    gBypassUpdateSheet = true;
     if (AuxletIsBusy()) {
         QTimer::singleShot(50, &ForceQuitAuxlet);
         return;

@@ -52,6 +52,9 @@ bool SendCloseAuxletNoUpdateNotificationForDocument(const DocumentModel* model);
 // that polls the event queue (the terrain grid), the quit waits until it is
 // over: the documents it works on must not close under it.
 void ForceQuitAuxlet();
+// Set by the host's close request that matched: a tool whose quit asks even
+// about an unchanged design (the cabinet tool) asks nothing then.
+extern bool gBypassUpdateSheet;
 // Whether such a computation runs; the shared form: never.
 bool HostAuxletIsBusy();
 extern Replaceable<bool()> AuxletIsBusy;

@@ -8,6 +8,7 @@
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
 #include "engine/model/render_flags.h"
+#include "engine/model/shell_services.h"
 
 #include "ui_CentredGeneralProperties.h"
 
@@ -127,6 +128,34 @@ QAction* CentredToolbarItemForItemIdentifier(const QString& identifier, QToolBar
         item->setMenu(menu);
     }
     return item;
+}
+
+namespace {
+
+void (*sShellRefresh)() = nullptr;
+
+}  // namespace
+
+void LiveViewCentredRefresh()
+{
+    // A redraw makes no 3D view: one exists once the window was set up.
+    if (LiveViewController* live = LiveViewController::existingLiveViewController()) {
+        if (QWidget* view = live->liveViewOGLView())
+            view->update();
+    }
+    if (sShellRefresh)
+        sShellRefresh();
+}
+
+bool LiveViewCentredAlwaysShown() { return true; }
+
+void InstallLiveViewCentredShellServices()
+{
+    gShellServices.IsLiveViewVisible = &LiveViewCentredAlwaysShown;
+    if (gShellServices.Refresh != &LiveViewCentredRefresh) {
+        sShellRefresh = gShellServices.Refresh;
+        gShellServices.Refresh = &LiveViewCentredRefresh;
+    }
 }
 
 void SetUpLiveViewCentredWindow(QDVWindowController& controller)

@@ -42,6 +42,14 @@ QAction* CentredToolbarItemForItemIdentifier(const QString& identifier, QToolBar
 // arrangement, else the default one.
 void SetUpLiveViewCentredWindow(QDVWindowController& controller);
 
+// The 3D view is these tools' working area: the scene is always built, and
+// the shell's redraw (gShellServices.Refresh) draws the 3D view, then the
+// plan as the shell's own redraw did.
+void LiveViewCentredRefresh();
+bool LiveViewCentredAlwaysShown();
+// Puts both in the shell's services, keeping the shell's redraw to call.
+void InstallLiveViewCentredShellServices();
+
 // The general properties of these windows: the navigation speed and the
 // field of view only. OK with a current document stores both and redraws
 // the 3D view; nothing is recorded for undo; either button ends the sheet.

@@ -19,7 +19,7 @@
 #include <QMainWindow>
 #include <QSlider>
 
-Replaceable<void()> SetToHomeView{&ResetLiveViewCamera};
+Replaceable<void()> SetToHomeView{&HostResetLiveViewCamera};
 
 namespace {
 

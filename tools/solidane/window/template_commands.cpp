@@ -8,6 +8,7 @@
 #include "shell/core/event_handler.h"
 #include "shell/core/live_view_controller.h"
 #include "shell/core/window_controller.h"
+#include "tools/common/frame/live_view_centred_window.h"
 #include "tools/solidane/window/template_sheets.h"
 
 #include <QCoreApplication>
@@ -29,7 +30,6 @@ bool RunPrintDialog(QPagedPaintDevice* device, QWidget* parent)
 }
 
 PrintPanelRunner sPrintPanelRunner = &RunPrintDialog;
-void (*sShellRefresh)() = nullptr;
 
 QWidget* MainWindow()
 {
@@ -179,19 +179,7 @@ void SolidaneBuildDocumentMenus(QDVWindowController& controller)
     });
 }
 
-void SolidaneRefresh()
-{
-    if (LiveViewController* live = LiveViewController::sharedLiveViewController()) {
-        if (QWidget* view = live->liveViewOGLView())
-            view->update();
-    }
-    if (sShellRefresh)
-        sShellRefresh();
-}
-
 QString SolidaneDocumentDisplayName(const QDVDocument&) { return Tr("Solidane"); }
-
-bool SolidaneLiveViewAlwaysShown() { return true; }
 
 void NoLiveViewStatus() {}
 
@@ -199,12 +187,8 @@ void NoLiveViewStatusString(std::string_view) {}
 
 void InstallSolidaneShellServices()
 {
-    gShellServices.IsLiveViewVisible = &SolidaneLiveViewAlwaysShown;
+    InstallLiveViewCentredShellServices();
     gShellServices.InitializeAnimatedLVStatus = &NoLiveViewStatus;
     gShellServices.ResetAnimatedLVStatus = &NoLiveViewStatus;
     gShellServices.SetLVStatusString = &NoLiveViewStatusString;
-    if (gShellServices.Refresh != &SolidaneRefresh) {
-        sShellRefresh = gShellServices.Refresh;
-        gShellServices.Refresh = &SolidaneRefresh;
-    }
 }

@@ -1,8 +1,7 @@
 #pragma once
 // The tool's commands: the scale and material sheets, the two print sheets,
 // the base template of a floor, and the print actions, each run with the
-// print panel on the tool's window. Also the tool's menus and its redraw,
-// which redraws the 3D view as well as the plan.
+// print panel on the tool's window. Also the tool's menus.
 
 #include "engine/model/records.h"
 #include "tools/solidane/template_printing.h"
@@ -43,19 +42,15 @@ void PrintSLNTextureTemplate(int16_t objectType, int32_t texture1, const RGBColo
 // The window's menus (BuildDocumentMenus): the shell's, and the templates'
 // with the floor items checked as the tool's 3D view validates them.
 void SolidaneBuildDocumentMenus(QDVWindowController& controller);
-// The tool's redraw (gShellServices.Refresh): the 3D view, then the plan.
-void SolidaneRefresh();
 // The window's title: "Solidane" (DocumentDisplayName).
 class QDVDocument;
 QString SolidaneDocumentDisplayName(const QDVDocument& document);
 // The check marks of the floor items 5275 to 5279 for the current document.
 bool FloorItemChecked(int tag);
 
-// The 3D view is the tool's working area: the scene is always built (the
-// templates are drawn from it). Puts SolidaneRefresh in the shell's redraw,
-// keeping the shell's to call. The 3D view shows no render status: the
-// status text and the animated status do nothing.
-bool SolidaneLiveViewAlwaysShown();
+// The tool's shell services: the 3D-centred window's redraw and shown view
+// (tools/common/frame), and a 3D view that shows no render status: the status
+// text and the animated status do nothing.
 void NoLiveViewStatus();
 void NoLiveViewStatusString(std::string_view text);
 void InstallSolidaneShellServices();

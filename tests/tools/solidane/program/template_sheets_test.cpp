@@ -66,7 +66,7 @@ protected:
         gPdf = scratchPath("templates.pdf");
         gPanels = 0;
         SetPrintPanelRunner(&PrintToTestPdf);
-        gShellServices.IsLiveViewVisible = &SolidaneLiveViewAlwaysShown;
+        gShellServices.IsLiveViewVisible = &LiveViewCentredAlwaysShown;
         WallFaceMaterialsTaken.Install(&SolidaneWallFaceMaterialsTaken);
         ResetTemplateCounter();
         gMaterialThickness = 18.0f;
