@@ -16,6 +16,12 @@
 #include "engine/model/top_level_commands.h"
 #include "engine/render/rt_site.h"
 #include "engine/fileformats/exchange_read_tool.h"
+#include "engine/fileformats/undo_snapshots.h"
+#include "engine/model/support_folders.h"
+#include "engine/tracking/grid_snap.h"
+#include "engine/tracking/point_evaluation.h"
+#include "engine/tracking/tool_table.h"
+#include "engine/tracking/tracking_cycle.h"
 #include "tools/common/shared_versions.h"
 #include "tools/common/tool_result.h"
 #include "tools/common/tool_selection.h"
@@ -24,11 +30,16 @@
 #include "tools/terravel/terrain/topo_commands.h"
 #include "tools/terravel/terrain/topo_file.h"
 #include "tools/terravel/terrain/topo_result.h"
+#include "tools/terravel/terrain_launch.h"
+#include "tools/terravel/terrain_tracking.h"
 
 #ifdef DOMISTO_TOOL_FRAME
 #include "shell/core/app_controller.h"
 #include "shell/core/document.h"
 #include "tools/common/frame/auxlet_frame.h"
+#include "shell/core/application.h"
+#include "shell/core/preferences.h"
+#include "tools/terravel/terrain_palettes.h"
 #include "toollink/auxlet_link.h"
 #endif
 
@@ -78,7 +89,16 @@ void InstallTerravelReplacements()
 #ifdef DOMISTO_TOOL_FRAME
     AuxletClosingUserInfo.Install(&TerrainAuxletClosingUserInfo);
     AuxletIsBusy.Install(&TopoGenerationRunning);
+    TerminateApplication.Install(&TerravelTerminateApplication);
+    RegisterPreferenceDefaults.Install(&RegisterTerravelPreferenceDefaults);
+    PlanToolPaletteLayoutFor.Install(&TerravelPlanToolPaletteLayout);
 #endif
+    TrackObject.Install(&TerravelTrackObject);
+    EvaluatePoint.Install(&TerravelEvaluatePoint);
+    ConstrainPoint.Install(&TerravelConstrainPoint);
+    UndoNameAfterTracking.Install(&TerravelUndoNameAfterTracking);
+    ApplicationTemporaryPath.Install(&TerravelApplicationTemporaryPath);
+    UndoSnapshotNamePrefix.Install(&TerravelUndoSnapshotNamePrefix);
 
     // Shared tool versions (tools/common).
     KeyFileWrite.Install(&ToolKeyFileWrite);

@@ -21,10 +21,16 @@
 //   DoSelectVisualObjectPoints (engine/model/selection.h)  <- ToolDoSelectVisualObjectPoints (tools/common)
 //   KeyFileWrite (engine/fileformats/document_file.h)  <- ToolKeyFileWrite (tools/common)
 //   ReadAPlugInObject (engine/fileformats/exchange_objects.h)  <- ToolReadAPlugInObject (tools/common)
+//   TrackObject, EvaluatePoint, ConstrainPoint, UndoNameAfterTracking
+//     (engine/tracking/slots.h)  <- terrain_tracking.h
+//   ApplicationTemporaryPath, UndoSnapshotNamePrefix  <- terrain_launch.h
 
 // and, in the full build, the frame's:
 //   AuxletClosingUserInfo (tools/common/frame/auxlet_frame.h)  <- TerrainAuxletClosingUserInfo
 //   AuxletIsBusy (tools/common/frame/auxlet_frame.h)  <- TopoGenerationRunning (terrain/terrain_generation.h)
+//   TerminateApplication (shell/core/application.h)  <- TerravelTerminateApplication (terrain_launch.h)
+//   RegisterPreferenceDefaults (shell/core/preferences.h)  <- RegisterTerravelPreferenceDefaults
+//   PlanToolPaletteLayoutFor (shell/inspectors/plan_tool_palette.h)  <- TerravelPlanToolPaletteLayout
 
 #ifdef DOMISTO_TOOL_FRAME
 #include <QVariantMap>
