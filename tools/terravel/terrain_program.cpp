@@ -6,8 +6,10 @@
 #include "engine/fileformats/undo_snapshots.h"
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
+#include "engine/model/edit_state.h"
 #include "engine/model/objects.h"
 #include "engine/model/shell_services.h"
+#include "shell/core/app_controller.h"
 #include "shell/core/document.h"
 #include "shell/core/document_controller.h"
 #include "shell/core/live_view_controller.h"
@@ -34,6 +36,8 @@
 #include <filesystem>
 
 namespace {
+
+constexpr int kLandscapeToolSet = 7;
 
 QString Tr(const char* text) { return QCoreApplication::translate("AppController", text); }
 
@@ -149,6 +153,13 @@ void TerravelApplicationDidFinishLaunching()
         Refresh();
     if (QDVWindowController* window = document->windowController())
         window->refreshDocumentVisibleView();
+    // The terrain is drawn on the landscape plan: its tools show. A palette
+    // that had no tools for the design's plan was left unmapped; it shows again.
+    gCurToolSet = kLandscapeToolSet;
+    if (PlanToolPalette* palette = SharedPlanToolPalette())
+        palette->loadToolPaletteForPlan(kLandscapeToolSet);
+    if (AppController* app = AppController::sharedAppController(); app && app->panelFlag(AppController::kPlanTools))
+        app->panel(AppController::kPlanTools)->show();
     gBypassUpdateSheet = 0;
 }
 
@@ -182,7 +193,13 @@ void TerravelTerminateApplication()
     if (live && live->isVisible() && live->window())
         live->window()->close();
     if (gBypassUpdateSheet) {
-        EndAuxletRun();
+        // Nothing to ask, but the host still learns that no update comes.
+        if (!AuxletRunIsEnding()) {
+            if (QDVDocument* document = FirstToolDocument())
+                EndAuxletWithoutUpdate(document);
+            else
+                EndAuxletRun();
+        }
         return;
     }
     // Asked whether or not the design changed: the terrain file may be new.
