@@ -14,6 +14,7 @@
 #include "engine/model/selection_summary.h"
 #include "engine/model/terrain_grid.h"
 #include "engine/model/top_level_commands.h"
+#include "engine/render/ground_surface.h"
 #include "engine/render/rt_site.h"
 #include "engine/fileformats/exchange_read_tool.h"
 #include "engine/fileformats/undo_snapshots.h"
@@ -50,6 +51,12 @@ void TerrainToolRTRenderGLLot()
     RTRenderGround(TopoInUse(), 8);
 }
 
+void TerrainToolRenderGLLot() { RenderGLLotFollowing(TopoInUse()); }
+
+void TerrainToolRenderGLLotBase() { RenderGLLotBaseFollowing(TopoInUse()); }
+
+void TerrainToolRTRenderGLLotBase() { RTRenderGLLotBaseFollowing(gTopographyGrid != nullptr); }
+
 #ifdef DOMISTO_TOOL_FRAME
 QVariantMap TerrainAuxletClosingUserInfo(const DocumentModel*)
 {
@@ -68,6 +75,9 @@ QVariantMap TerrainAuxletClosingUserInfo(const DocumentModel*)
 void InstallTerravelReplacements()
 {
     RTRenderGLLot.Install(&TerrainToolRTRenderGLLot);
+    RTRenderGLLotBase.Install(&TerrainToolRTRenderGLLotBase);
+    RenderGLLot.Install(&TerrainToolRenderGLLot);
+    RenderGLLotBase.Install(&TerrainToolRenderGLLotBase);
     SetupTopoGrid.Install(&TerrainSetupTopoGrid);
     TopoInUse.Install(&TerrainTopoInUse);
     CanObjectBeSelected.Install(&TerrainCanObjectBeSelected);

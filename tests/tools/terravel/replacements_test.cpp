@@ -14,6 +14,7 @@
 #include "engine/model/selection.h"
 #include "engine/model/selection_summary.h"
 #include "engine/model/terrain_grid.h"
+#include "engine/render/ground_surface.h"
 #include "engine/render/rt_site.h"
 #include "tools/common/tool_result.h"
 #include "tools/common/tool_selection.h"
@@ -63,6 +64,9 @@ TEST(TerravelReplacements, InstallFillsEverySlotAndRestoreGivesTheHostsBack)
     EXPECT_EQ(UpdateSelectionState40.Current(), &TerrainUpdateSelectionState40);
     EXPECT_EQ(DoPasteObjects.Current(), &TerrainDoPasteObjects);
     EXPECT_EQ(DoSelectVisualObjectPoints.Current(), &ToolDoSelectVisualObjectPoints);
+    EXPECT_EQ(RTRenderGLLotBase.Current(), &TerrainToolRTRenderGLLotBase);
+    EXPECT_EQ(RenderGLLot.Current(), &TerrainToolRenderGLLot);
+    EXPECT_EQ(RenderGLLotBase.Current(), &TerrainToolRenderGLLotBase);
     EXPECT_EQ(TrackObject.Current(), &TerravelTrackObject);
     EXPECT_EQ(EvaluatePoint.Current(), &TerravelEvaluatePoint);
     EXPECT_EQ(ConstrainPoint.Current(), &TerravelConstrainPoint);
@@ -73,7 +77,8 @@ TEST(TerravelReplacements, InstallFillsEverySlotAndRestoreGivesTheHostsBack)
     EXPECT_EQ(UndoNameAfterTracking(kStraightTopoTool, false, false),
               std::optional<std::string_view>("Straight-Edge Topography Tool"));
     EXPECT_EQ(UndoSnapshotNamePrefix(), "com.velmorworks.Terravel_");
-    for (auto* restore : {+[] { TrackObject.Restore(); }, +[] { EvaluatePoint.Restore(); },
+    for (auto* restore : {+[] { RTRenderGLLotBase.Restore(); }, +[] { RenderGLLot.Restore(); },
+                          +[] { RenderGLLotBase.Restore(); }, +[] { TrackObject.Restore(); }, +[] { EvaluatePoint.Restore(); },
                           +[] { ConstrainPoint.Restore(); }, +[] { UndoNameAfterTracking.Restore(); },
                           +[] { ApplicationTemporaryPath.Restore(); }, +[] { UndoSnapshotNamePrefix.Restore(); }})
         restore();
