@@ -587,8 +587,10 @@ void QDVDocumentView::mousePressEvent(QMouseEvent* event)
     gMouseCaptured = 1;
     const bool right = event->button() == Qt::RightButton;
     // A right press always comes with the standard tool, and so does a double click.
-    if (right || event->type() == QEvent::MouseButtonDblClick)
+    if (right || event->type() == QEvent::MouseButtonDblClick) {
+        const ScopedGlobal<uint8_t> pressed(gPressResetsTool, 1);
         ResetStandardTool(true);
+    }
     // The press is the cycle's current event (its modifiers, Tab checks).
     TrackEvent press;
     press.kind = TrackEventKind::kMouseDown;

@@ -10,6 +10,7 @@
 #include "engine/model/dispatch.h"
 #include "engine/model/hit_testing.h"
 #include "engine/model/document.h"
+#include "engine/model/edit_state.h"
 #include "engine/model/selection.h"
 #include "engine/model/selection_summary.h"
 #include "engine/model/terrain_grid.h"
@@ -107,6 +108,7 @@ void InstallTerravelReplacements()
     EvaluatePoint.Install(&TerravelEvaluatePoint);
     ConstrainPoint.Install(&TerravelConstrainPoint);
     UndoNameAfterTracking.Install(&TerravelUndoNameAfterTracking);
+    ResetStandardTool.Install(&TerravelResetStandardTool);
     ApplicationTemporaryPath.Install(&TerravelApplicationTemporaryPath);
     UndoSnapshotNamePrefix.Install(&TerravelUndoSnapshotNamePrefix);
 

@@ -26,6 +26,7 @@
 //   ReadAPlugInObject (engine/fileformats/exchange_objects.h)  <- ToolReadAPlugInObject (tools/common)
 //   TrackObject, EvaluatePoint, ConstrainPoint, UndoNameAfterTracking
 //     (engine/tracking/slots.h)  <- terrain_tracking.h
+//   ResetStandardTool (engine/model/edit_state.h)  <- TerravelResetStandardTool (terrain_tracking.h)
 //   ApplicationTemporaryPath, UndoSnapshotNamePrefix  <- terrain_launch.h
 
 // and, in the full build, the frame's:

@@ -24,6 +24,7 @@
 #include "tools/terravel/terrain/terrain_generation.h"
 #include "tools/terravel/terrain/terrain_pads.h"
 #include "tools/terravel/terrain/topo_file.h"
+#include "tools/terravel/terrain_tracking.h"
 
 #include "engine/fileformats/exchange_layout.h"
 
@@ -125,6 +126,7 @@ void TerravelApplicationDidFinishLaunching()
         return;
     }
     gCurDocument = document->documentModel();
+    gResetStdTool = PreferenceBool("ResetTools") ? 1 : 0;
     ShowCurrentFloorInPopUp(gCurDocument);
     DisplayTopoLinesWarning();
     if (DocState* s = CurrentDocState()) {

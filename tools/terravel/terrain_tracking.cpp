@@ -93,6 +93,14 @@ void TerravelConstrainPoint(float baseX, float baseY, float baseZ, float* x, flo
     HostConstrainPoint(baseX, baseY, baseZ, x, y, z);
 }
 
+uint8_t gResetStdTool = 1;
+
+void TerravelResetStandardTool(bool force)
+{
+    if (gResetStdTool || gPressResetsTool)
+        HostResetStandardTool(force);
+}
+
 std::optional<std::string_view> TerravelUndoNameAfterTracking(int16_t code, bool hit, bool filletMade)
 {
     switch (code) {

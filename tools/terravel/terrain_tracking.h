@@ -31,5 +31,11 @@ void TerravelEvaluatePoint(POINT point, float* x, float* y, float* z, uint8_t sn
 // In the plan only the slope tools are kept inside the plot: the contour
 // lines may be drawn beyond it.
 void TerravelConstrainPoint(float baseX, float baseY, float baseZ, float* x, float* y, float* z);
+// The "ResetTools" preference: off, the current tool stays chosen where the
+// shared code returns to the standard tool, except for the plan view's right
+// press and double click (gPressResetsTool).
+extern uint8_t gResetStdTool;
+void TerravelResetStandardTool(bool force);
+
 // The undo names of the tool's own drawing tools.
 std::optional<std::string_view> TerravelUndoNameAfterTracking(int16_t code, bool hit, bool filletMade);

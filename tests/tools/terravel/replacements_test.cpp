@@ -9,6 +9,7 @@
 #include "engine/model/bounds.h"
 #include "engine/model/conversion.h"
 #include "engine/model/dispatch.h"
+#include "engine/model/edit_state.h"
 #include "engine/model/hit_testing.h"
 #include "engine/model/top_level_commands.h"
 #include "engine/model/selection.h"
@@ -68,6 +69,7 @@ TEST(TerravelReplacements, InstallFillsEverySlotAndRestoreGivesTheHostsBack)
     EXPECT_EQ(RenderGLLot.Current(), &TerrainToolRenderGLLot);
     EXPECT_EQ(RenderGLLotBase.Current(), &TerrainToolRenderGLLotBase);
     EXPECT_EQ(TrackObject.Current(), &TerravelTrackObject);
+    EXPECT_EQ(ResetStandardTool.Current(), &TerravelResetStandardTool);
     EXPECT_EQ(EvaluatePoint.Current(), &TerravelEvaluatePoint);
     EXPECT_EQ(ConstrainPoint.Current(), &TerravelConstrainPoint);
     EXPECT_EQ(UndoNameAfterTracking.Current(), &TerravelUndoNameAfterTracking);
@@ -78,7 +80,7 @@ TEST(TerravelReplacements, InstallFillsEverySlotAndRestoreGivesTheHostsBack)
               std::optional<std::string_view>("Straight-Edge Topography Tool"));
     EXPECT_EQ(UndoSnapshotNamePrefix(), "com.velmorworks.Terravel_");
     for (auto* restore : {+[] { RTRenderGLLotBase.Restore(); }, +[] { RenderGLLot.Restore(); },
-                          +[] { RenderGLLotBase.Restore(); }, +[] { TrackObject.Restore(); }, +[] { EvaluatePoint.Restore(); },
+                          +[] { RenderGLLotBase.Restore(); }, +[] { TrackObject.Restore(); }, +[] { ResetStandardTool.Restore(); }, +[] { EvaluatePoint.Restore(); },
                           +[] { ConstrainPoint.Restore(); }, +[] { UndoNameAfterTracking.Restore(); },
                           +[] { ApplicationTemporaryPath.Restore(); }, +[] { UndoSnapshotNamePrefix.Restore(); }})
         restore();

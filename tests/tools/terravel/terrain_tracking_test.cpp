@@ -141,6 +141,24 @@ TEST_F(TerrainTrackingTest, TheSnapLeavesTheRulesOfTerrainObjects)
     }
 }
 
+TEST_F(TerrainTrackingTest, WithResetToolsOffOnlyAPressReturnsToTheStandardTool)
+{
+    static int resets;
+    resets = 0;
+    gShellServices.SelectStandardTool = [](bool) { ++resets; };
+    const ScopedGlobal<uint8_t> preference(gResetStdTool, 0);
+    TerravelResetStandardTool(true);
+    EXPECT_EQ(resets, 0) << "a finished click keeps the tool";
+    {
+        const ScopedGlobal<uint8_t> pressed(gPressResetsTool, 1);
+        TerravelResetStandardTool(true);
+    }
+    EXPECT_EQ(resets, 1) << "the right press resets";
+    gResetStdTool = 1;
+    TerravelResetStandardTool(false);
+    EXPECT_EQ(resets, 2);
+}
+
 TEST_F(TerrainTrackingTest, ANewTerrainOfAMetricDesignHasHalfMetreCellsAndMetres)
 {
     settings->unitSystem = 4;
