@@ -40,6 +40,7 @@
 #include "shell/core/document.h"
 #include "tools/common/frame/auxlet_frame.h"
 #include "shell/core/application.h"
+#include "shell/core/document_view.h"
 #include "shell/core/preferences.h"
 #include "tools/terravel/terrain_palettes.h"
 #include "toollink/auxlet_link.h"
@@ -103,6 +104,7 @@ void InstallTerravelReplacements()
     TerminateApplication.Install(&TerravelTerminateApplication);
     RegisterPreferenceDefaults.Install(&RegisterTerravelPreferenceDefaults);
     PlanToolPaletteLayoutFor.Install(&TerravelPlanToolPaletteLayout);
+    AroundPlanKeyEdit.Install(&TerravelAroundPlanKeyEdit);
 #endif
     TrackObject.Install(&TerravelTrackObject);
     EvaluatePoint.Install(&TerravelEvaluatePoint);

@@ -35,6 +35,7 @@
 //   TerminateApplication (shell/core/application.h)  <- TerravelTerminateApplication (terrain_launch.h)
 //   RegisterPreferenceDefaults (shell/core/preferences.h)  <- RegisterTerravelPreferenceDefaults
 //   PlanToolPaletteLayoutFor (shell/inspectors/plan_tool_palette.h)  <- TerravelPlanToolPaletteLayout
+//   AroundPlanKeyEdit (shell/core/document_view.h)  <- TerravelAroundPlanKeyEdit (terrain_launch.h)
 
 #ifdef DOMISTO_TOOL_FRAME
 #include <QVariantMap>

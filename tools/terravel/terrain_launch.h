@@ -52,4 +52,7 @@ void AskMissingTopoFile(const std::string& path);
 // notification naming the file.
 void TerravelTerminateApplication();
 void TerravelConfirmCloseDidEnd(int returnCode);
+// The Delete key and the nudges: an edit of a contour line brings the terrain
+// up to date once the undo step is stored (AroundPlanKeyEdit slot).
+void TerravelAroundPlanKeyEdit(bool after);
 #endif

@@ -23,6 +23,7 @@
 #include "tools/terravel/terrain/plot_extent.h"
 #include "tools/terravel/terrain/terrain_generation.h"
 #include "tools/terravel/terrain/terrain_pads.h"
+#include "tools/terravel/terrain/topo_commands.h"
 #include "tools/terravel/terrain/topo_file.h"
 #include "tools/terravel/terrain_tracking.h"
 
@@ -187,6 +188,18 @@ void AskMissingTopoFile(const std::string& path)
     if (main)
         main->resetDocumentViewFrame();
     Refresh();
+}
+
+void TerravelAroundPlanKeyEdit(bool after)
+{
+    if (!after) {
+        gTopoLineHit = 0;
+        return;
+    }
+    if (gTopoLineHit) {
+        UpdateTopo();
+        Refresh();
+    }
 }
 
 void TerravelTerminateApplication()

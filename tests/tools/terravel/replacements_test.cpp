@@ -35,6 +35,7 @@
 
 #ifdef DOMISTO_TOOL_FRAME
 #include "shell/core/application.h"
+#include "shell/core/document_view.h"
 #include "shell/core/preferences.h"
 #include "shell/inspectors/plan_tool_palette.h"
 #endif
@@ -85,6 +86,8 @@ TEST(TerravelReplacements, InstallFillsEverySlotAndRestoreGivesTheHostsBack)
                           +[] { ApplicationTemporaryPath.Restore(); }, +[] { UndoSnapshotNamePrefix.Restore(); }})
         restore();
 #ifdef DOMISTO_TOOL_FRAME
+    EXPECT_EQ(AroundPlanKeyEdit.Current(), &TerravelAroundPlanKeyEdit);
+    AroundPlanKeyEdit.Restore();
     TerminateApplication.Restore();
     RegisterPreferenceDefaults.Restore();
     PlanToolPaletteLayoutFor.Restore();
