@@ -7,8 +7,6 @@
 #include "engine/model/deleting.h"
 #include "engine/model/edit_state.h"
 #include "engine/model/units.h"
-#include "engine/plan/dynamic_draw_engine.h"
-#include "engine/plan/plan_painter.h"
 #include "engine/model/terrain_grid.h"
 #include "engine/tracking/grid_snap.h"
 #include "engine/tracking/shape_trackers.h"
@@ -16,6 +14,7 @@
 #include "engine/tracking/track_events.h"
 #include "engine/tracking/tracking_cycle.h"
 #include "engine/model/shell_services.h"
+#include "tests/engine/tracking/overlay_view.h"
 #include "tests/engine/tracking/tracking_fixture.h"
 #include "tools/common/tool_selection.h"
 #include "tools/terravel/terrain/terrain_generation.h"
@@ -29,16 +28,6 @@
 #include <vector>
 
 namespace {
-
-class OverlayView : public PlanView {
-public:
-    QDVDynamicDrawEngine* dynamicDrawEngine() override { return engine.get(); }
-    bool needsToDrawRect(const QRectF&) override { return true; }
-    const QImage* traceImage() override { return nullptr; }
-    Base2DView* documentView() override { return nullptr; }
-
-    std::unique_ptr<QDVDynamicDrawEngine> engine = NewDynamicDrawEngine();
-};
 
 class TerrainTrackingTest : public TrackingTest {
 protected:
@@ -74,7 +63,7 @@ protected:
         return TrackTopo(0, 0, 0, 0, 0, kTrackEnd);
     }
 
-    OverlayView view;
+    OverlayOnlyView view;
     ScopedReplacement<void(int32_t, int32_t, float, float, float, int16_t)> track_{TrackObject, &TerravelTrackObject};
 };
 
