@@ -4,7 +4,13 @@
 // and the tool quit with Update: the terrain file is rewritten, the
 // notification names it and the host's grid holds the contour's height.
 
+#include "engine/construct3d/construct3d_hooks.h"
 #include "engine/fileformats/object_section.h"
+#include "engine/model/rebuild_3d.h"
+#include "engine/model/render_flags.h"
+#include "engine/model/render_hooks.h"
+#include "shell/core/live_view_controller.h"
+#include "shell/core/live_view_ogl_view.h"
 #include "engine/model/doc_state.h"
 #include "engine/model/objects.h"
 #include "engine/model/replaceable.h"
@@ -173,6 +179,32 @@ TEST_F(TerravelProgramCheck, FromTheHostsLauncherADrawnContourReachesTheHostsGri
         raised += gTopographyGrid[i] > 1.0f ? 1 : 0;
     EXPECT_EQ(raised, nodes) << "a single contour line lifts the whole plot to its height";
     EXPECT_TRUE(SaveHostPlan(design, PicturesFolder() + QStringLiteral("/host_plan_after_update.png")));
+
+    // The host's 3D view of the merged design from the south, a little above
+    // the raised ground.
+    gCurDocument = model;
+    settings = model->itsDocState;
+    settings->cameraMode = 1;
+    settings->setting316 = 0;
+    settings->setting190 = 0;
+    settings->background3DStyle = 10;  // no background picture
+    settings->viewPoint = {0.0f, 1800.0f};
+    settings->walkEyeHeight = 120.0f;
+    settings->viewAngle = 0.0f;
+    LiveViewController* panel = LiveViewController::sharedLiveViewController();
+    ASSERT_NE(panel, nullptr);
+    panel->window()->resize(640, 480);
+    panel->window()->show();
+    ASSERT_TRUE(WaitForExposed(panel->window()));
+    InstallConstruct3DHooks();
+    gRenderHooks.RenderAllLayers();
+    auto* liveView = static_cast<LiveViewOGLView*>(panel->liveViewOGLView());
+    gRefreshRender = 1;
+    liveView->repaint();
+    const QImage frame = liveView->frameImage();
+    ASSERT_FALSE(frame.isNull());
+    EXPECT_TRUE(frame.save(PicturesFolder() + QStringLiteral("/host_3d_after_update.png")));
+    panel->window()->hide();
     std::filesystem::remove(terrainFile);
 }
 
