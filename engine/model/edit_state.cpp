@@ -33,4 +33,6 @@ const bool sRegistered = [] {
 
 constinit Replaceable<void(bool)> ResetStandardTool(&HostResetStandardTool);
 
+uint8_t gPressResetsTool = 0;
+
 void HostResetStandardTool(bool force) { gShellServices.SelectStandardTool(force); }

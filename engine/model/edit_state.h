@@ -91,4 +91,7 @@ enum SnapMode : int16_t {
 
 // Back to the standard selection tool (gShellServices.SelectStandardTool).
 void HostResetStandardTool(bool force);
+// Set while the plan view's right press or double click asks for the
+// standard tool: a tool that keeps its tool after other requests resets then.
+extern uint8_t gPressResetsTool;
 extern Replaceable<void(bool)> ResetStandardTool;

@@ -391,11 +391,13 @@ int IsTopoGridZeroFlat()
     return 1;
 }
 
-bool IsTerrainShown(const DocState& s)
+bool IsTerrainGridDrawable(const DocState& s)
 {
-    return s.terrainFilePath[0] != '\0' && !(s.setting222 & kHideTopography) && gTopographyGrid &&
-           !IsTopoGridZeroFlat() && std::trunc(s.terrainGridSpacing) >= 1.0f;
+    return !(s.setting222 & kHideTopography) && gTopographyGrid && !IsTopoGridZeroFlat() &&
+           std::trunc(s.terrainGridSpacing) >= 1.0f;
 }
+
+bool IsTerrainShown(const DocState& s) { return s.terrainFilePath[0] != '\0' && IsTerrainGridDrawable(s); }
 
 int32_t GroundTextureID(const DocState& s, bool allowed)
 {
@@ -445,9 +447,16 @@ RGBColor WithHSVValue(const RGBColor& color, float value)
 void HostRenderGLLot()
 {
     const DocState* s = CurrentDocState();
+    if (s)
+        RenderGLLotFollowing(IsTerrainShown(*s));
+}
+
+void RenderGLLotFollowing(bool terrain)
+{
+    const DocState* s = CurrentDocState();
     if (!s)
         return;
-    if (!IsTerrainShown(*s)) {
+    if (!terrain || !IsTerrainGridDrawable(*s)) {
         RenderGLFlatLot();
         return;
     }
@@ -552,6 +561,13 @@ void DrawLotBaseBottom(const FloatRect& lot)
 void HostRenderGLLotBase()
 {
     const DocState* s = CurrentDocState();
+    if (s)
+        RenderGLLotBaseFollowing(IsTerrainShown(*s));
+}
+
+void RenderGLLotBaseFollowing(bool followGrid)
+{
+    const DocState* s = CurrentDocState();
     if (!s || gRenderPlantsInColor)
         return;
     const int16_t mode = s->renderStyle;
@@ -564,7 +580,7 @@ void HostRenderGLLotBase()
     SendGroundColor(kEarthColor, 255);
     const FloatRect& lot = s->lotBounds;
     DrawLotBaseBottom(lot);
-    if (IsTerrainShown(*s)) {
+    if (followGrid && gTopographyGrid && std::trunc(s->terrainGridSpacing) >= 1.0f) {
         const float step = std::trunc(s->terrainGridSpacing);
         const int32_t rows = gTopoRowCnt, columns = gTopoColumnCnt;
         const size_t width = static_cast<size_t>(columns) + 1;

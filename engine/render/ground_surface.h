@@ -29,6 +29,15 @@ bool IsTerrainShown(const DocState& settings);
 
 // The ground: the terrain, or RenderGLFlatLot.
 void HostRenderGLLot();
+// The pieces the host's and the terrain tool's versions share; they differ
+// only in how they decide that the ground follows the grid. The surface
+// follows it when `terrain` holds and the grid can be drawn (shown, not all
+// 0, a spacing of at least 1); the earth block's sides follow it when
+// `followGrid` holds and a grid with such a spacing exists.
+void RenderGLLotFollowing(bool terrain);
+void RenderGLLotBaseFollowing(bool followGrid);
+// Topography shown, a grid that is not all 0, a spacing of at least 1.
+bool IsTerrainGridDrawable(const DocState& settings);
 void RenderGLFlatLot();
 // The earth block under the ground.
 void HostRenderGLLotBase();

@@ -266,7 +266,15 @@ void SetCameraAngle()
         AnimateBackground(CurrentDocState());
 }
 
-void RTRenderGLLotBase()
+void HostRTRenderGLLotBase()
+{
+    const DocState* s = CurrentDocState();
+    if (s)
+        RTRenderGLLotBaseFollowing(s->terrainFilePath[0] != '\0' && !IsTopoGridZeroFlat());
+}
+constinit Replaceable<void()> RTRenderGLLotBase(&HostRTRenderGLLotBase);
+
+void RTRenderGLLotBaseFollowing(bool followGrid)
 {
     const DocState* s = CurrentDocState();
     if (!s)
@@ -284,7 +292,7 @@ void RTRenderGLLotBase()
     const FloatRect& lot = s->lotBounds;
     DrawLotBaseBottom(lot);
     const float step = std::trunc(s->terrainGridSpacing);
-    if (s->terrainFilePath[0] == '\0' || IsTopoGridZeroFlat() || step < 1.0f) {
+    if (!followGrid || !gTopographyGrid || step < 1.0f) {
         DrawLotBaseWalls(lot, kLotBaseDepth);
     } else {
         const int32_t rows = gTopoRowCnt, columns = gTopoColumnCnt;

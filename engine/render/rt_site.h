@@ -70,7 +70,13 @@ void RTRenderGLPlantObjects(std::span<PlaneObject* const> plants);
 bool PlantBillboardCorners(const PlaneObject& object, const DocState& settings, double corners[4][3]);
 void RTRenderGLPhotoObject(PlaneObject* object);
 
-void RTRenderGLLotBase();
+// The earth block of the real-time frame, compiled once: the host's sides
+// follow the grid corners of a named terrain file that is not all 0.
+void HostRTRenderGLLotBase();
+extern Replaceable<void()> RTRenderGLLotBase;
+// The same block with sides that follow the grid corners when `followGrid`
+// holds and a grid with a spacing of at least 1 exists, else flat.
+void RTRenderGLLotBaseFollowing(bool followGrid);
 void RTRenderGLFlatLot();
 // The terrain, or the flat ground: the host draws the grid of a named terrain
 // file up to speed 9.

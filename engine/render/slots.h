@@ -10,11 +10,12 @@
 //   FinalTextureID           final_renderers.h    HostFinalTextureID (tools/solidane)
 //   OrbitRulesFor            navigation.h         HostOrbitRulesFor (tools/portano)
 //   RenderGLBackground       final_billboards.h   HostRenderGLBackground (tools/solidane)
-//   RenderGLLot              ground_surface.h     HostRenderGLLot (tools/portano, tools/solidane)
-//   RenderGLLotBase          ground_surface.h     HostRenderGLLotBase (tools/portano, tools/solidane)
+//   RenderGLLot              ground_surface.h     HostRenderGLLot (tools/portano, tools/solidane, tools/terravel)
+//   RenderGLLotBase          ground_surface.h     HostRenderGLLotBase (tools/portano, tools/solidane, tools/terravel)
 //   RTRenderGLBackground     rt_site.h            HostRTRenderGLBackground (tools/solidane)
 //   SetFrameClearColor       rt_frame.h           HostSetFrameClearColor (tools/solidane)
 //   RTRenderGLLot            rt_site.h            HostRTRenderGLLot (tools/terravel, tools/solidane)
+//   RTRenderGLLotBase        rt_site.h            HostRTRenderGLLotBase (tools/terravel)
 //   ZoomDragStep             plan_driven_frames.h HostZoomDragStep (tools/portano)
 
 #include "engine/render/final_billboards.h"

@@ -254,12 +254,17 @@ bool HostDeleteKeyDeselectsAll() { return false; }
 
 constinit Replaceable<bool()> DeleteKeyDeselectsAll(&HostDeleteKeyDeselectsAll);
 
+void HostAroundPlanKeyEdit(bool) {}
+
+constinit Replaceable<void(bool)> AroundPlanKeyEdit(&HostAroundPlanKeyEdit);
+
 void QDVDocumentView::deleteBackward()
 {
     DocState* settings = documentModel_ ? documentModel_->itsDocState : nullptr;
     if (!settings || !documentModel_->itsLayers || !shouldProceedWithEditEvent())
         return;
     const ScopedGlobal<DocumentModel*> current(gCurDocument, documentModel_);
+    AroundPlanKeyEdit(false);
     TopLevelObjectAllLayers(documentModel_->itsLayers, kDeleteObjectsCommand, reinterpret_cast<intptr_t>(settings));
     // Doors, windows and other attachments go from their walls and roofs.
     SelectedObjectAllLayers(documentModel_->itsLayers, 0, kDeleteKeyCommand, reinterpret_cast<intptr_t>(settings));
@@ -268,6 +273,7 @@ void QDVDocumentView::deleteBackward()
     Refresh();
     gShellServices.SetStatusBarText({});
     StoreUndo(Tr("Delete").toUtf8().constData());
+    AroundPlanKeyEdit(true);
     gShellServices.UpdatePropertiesState(1);
 }
 
@@ -283,9 +289,11 @@ void QDVDocumentView::nudge(int32_t command)
     if (command < kNudgeUpCommand || command > kNudgeRightCommand)
         return;
     const ScopedGlobal<DocumentModel*> current(gCurDocument, documentModel_);
+    AroundPlanKeyEdit(false);
     SelectedObjectAllLayers(documentModel_->itsLayers, 1, command, reinterpret_cast<intptr_t>(settings));
     Refresh();
     StoreUndo(Tr(kNames[command - kNudgeUpCommand]).toUtf8().constData());
+    AroundPlanKeyEdit(true);
 }
 
 void QDVDocumentView::stepSnapMode(bool backward)
@@ -587,8 +595,10 @@ void QDVDocumentView::mousePressEvent(QMouseEvent* event)
     gMouseCaptured = 1;
     const bool right = event->button() == Qt::RightButton;
     // A right press always comes with the standard tool, and so does a double click.
-    if (right || event->type() == QEvent::MouseButtonDblClick)
+    if (right || event->type() == QEvent::MouseButtonDblClick) {
+        const ScopedGlobal<uint8_t> pressed(gPressResetsTool, 1);
         ResetStandardTool(true);
+    }
     // The press is the cycle's current event (its modifiers, Tab checks).
     TrackEvent press;
     press.kind = TrackEventKind::kMouseDown;

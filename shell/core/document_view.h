@@ -40,6 +40,11 @@ class QMouseEvent;
 // cannot delete stays, unselected); the host's: no.
 bool HostDeleteKeyDeselectsAll();
 extern Replaceable<bool()> DeleteKeyDeselectsAll;
+// Around the Delete key's and the nudges' edit: before the commands go out
+// (false) and after the undo step is stored (true). The host does nothing;
+// the terrain tool brings its grid up to date after an edit of a contour.
+void HostAroundPlanKeyEdit(bool after);
+extern Replaceable<void(bool)> AroundPlanKeyEdit;
 
 // Some object of the layer is selected: what the edit commands ask before
 // they change anything (false for no layer).

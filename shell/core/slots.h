@@ -7,6 +7,7 @@
 // links it.
 //
 //   slot                  header               host version
+//   AroundPlanKeyEdit     document_view.h      HostAroundPlanKeyEdit
 //   BuildDocumentMenus    window_controller.h  HostBuildDocumentMenus
 //   CalculatePaperScale   document.h           HostCalculatePaperScale
 //   CalculateTileScale    document.h           HostCalculateTileScale

@@ -10,12 +10,20 @@
 #include "engine/model/dispatch.h"
 #include "engine/model/hit_testing.h"
 #include "engine/model/document.h"
+#include "engine/model/edit_state.h"
 #include "engine/model/selection.h"
 #include "engine/model/selection_summary.h"
 #include "engine/model/terrain_grid.h"
 #include "engine/model/top_level_commands.h"
+#include "engine/render/ground_surface.h"
 #include "engine/render/rt_site.h"
 #include "engine/fileformats/exchange_read_tool.h"
+#include "engine/fileformats/undo_snapshots.h"
+#include "engine/model/support_folders.h"
+#include "engine/tracking/grid_snap.h"
+#include "engine/tracking/point_evaluation.h"
+#include "engine/tracking/tool_table.h"
+#include "engine/tracking/tracking_cycle.h"
 #include "tools/common/shared_versions.h"
 #include "tools/common/tool_result.h"
 #include "tools/common/tool_selection.h"
@@ -24,11 +32,17 @@
 #include "tools/terravel/terrain/topo_commands.h"
 #include "tools/terravel/terrain/topo_file.h"
 #include "tools/terravel/terrain/topo_result.h"
+#include "tools/terravel/terrain_launch.h"
+#include "tools/terravel/terrain_tracking.h"
 
 #ifdef DOMISTO_TOOL_FRAME
 #include "shell/core/app_controller.h"
 #include "shell/core/document.h"
 #include "tools/common/frame/auxlet_frame.h"
+#include "shell/core/application.h"
+#include "shell/core/document_view.h"
+#include "shell/core/preferences.h"
+#include "tools/terravel/terrain_palettes.h"
 #include "toollink/auxlet_link.h"
 #endif
 
@@ -38,6 +52,12 @@ void TerrainToolRTRenderGLLot()
         return;
     RTRenderGround(TopoInUse(), 8);
 }
+
+void TerrainToolRenderGLLot() { RenderGLLotFollowing(TopoInUse()); }
+
+void TerrainToolRenderGLLotBase() { RenderGLLotBaseFollowing(TopoInUse()); }
+
+void TerrainToolRTRenderGLLotBase() { RTRenderGLLotBaseFollowing(gTopographyGrid != nullptr); }
 
 #ifdef DOMISTO_TOOL_FRAME
 QVariantMap TerrainAuxletClosingUserInfo(const DocumentModel*)
@@ -57,6 +77,9 @@ QVariantMap TerrainAuxletClosingUserInfo(const DocumentModel*)
 void InstallTerravelReplacements()
 {
     RTRenderGLLot.Install(&TerrainToolRTRenderGLLot);
+    RTRenderGLLotBase.Install(&TerrainToolRTRenderGLLotBase);
+    RenderGLLot.Install(&TerrainToolRenderGLLot);
+    RenderGLLotBase.Install(&TerrainToolRenderGLLotBase);
     SetupTopoGrid.Install(&TerrainSetupTopoGrid);
     TopoInUse.Install(&TerrainTopoInUse);
     CanObjectBeSelected.Install(&TerrainCanObjectBeSelected);
@@ -78,7 +101,18 @@ void InstallTerravelReplacements()
 #ifdef DOMISTO_TOOL_FRAME
     AuxletClosingUserInfo.Install(&TerrainAuxletClosingUserInfo);
     AuxletIsBusy.Install(&TopoGenerationRunning);
+    TerminateApplication.Install(&TerravelTerminateApplication);
+    RegisterPreferenceDefaults.Install(&RegisterTerravelPreferenceDefaults);
+    PlanToolPaletteLayoutFor.Install(&TerravelPlanToolPaletteLayout);
+    AroundPlanKeyEdit.Install(&TerravelAroundPlanKeyEdit);
 #endif
+    TrackObject.Install(&TerravelTrackObject);
+    EvaluatePoint.Install(&TerravelEvaluatePoint);
+    ConstrainPoint.Install(&TerravelConstrainPoint);
+    UndoNameAfterTracking.Install(&TerravelUndoNameAfterTracking);
+    ResetStandardTool.Install(&TerravelResetStandardTool);
+    ApplicationTemporaryPath.Install(&TerravelApplicationTemporaryPath);
+    UndoSnapshotNamePrefix.Install(&TerravelUndoSnapshotNamePrefix);
 
     // Shared tool versions (tools/common).
     KeyFileWrite.Install(&ToolKeyFileWrite);

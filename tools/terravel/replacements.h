@@ -1,6 +1,9 @@
 #pragma once
 // The terrain tool's versions of shared functions, and the slot each fills:
 //   RTRenderGLLot (engine/render/rt_site.h)  <- TerrainToolRTRenderGLLot
+//   RTRenderGLLotBase (engine/render/rt_site.h)  <- TerrainToolRTRenderGLLotBase
+//   RenderGLLot, RenderGLLotBase (engine/render/ground_surface.h)  <- TerrainToolRenderGLLot,
+//     TerrainToolRenderGLLotBase
 //   SetupTopoGrid (engine/model/terrain_grid.h)  <- TerrainSetupTopoGrid (terrain/terrain_generation.h)
 //   TopoInUse (engine/model/terrain_grid.h)  <- TerrainTopoInUse (terrain/terrain_generation.h)
 //   CanObjectBeSelected (engine/model/selection.h)  <- TerrainCanObjectBeSelected (terrain/plot_extent.h)
@@ -21,10 +24,18 @@
 //   DoSelectVisualObjectPoints (engine/model/selection.h)  <- ToolDoSelectVisualObjectPoints (tools/common)
 //   KeyFileWrite (engine/fileformats/document_file.h)  <- ToolKeyFileWrite (tools/common)
 //   ReadAPlugInObject (engine/fileformats/exchange_objects.h)  <- ToolReadAPlugInObject (tools/common)
+//   TrackObject, EvaluatePoint, ConstrainPoint, UndoNameAfterTracking
+//     (engine/tracking/slots.h)  <- terrain_tracking.h
+//   ResetStandardTool (engine/model/edit_state.h)  <- TerravelResetStandardTool (terrain_tracking.h)
+//   ApplicationTemporaryPath, UndoSnapshotNamePrefix  <- terrain_launch.h
 
 // and, in the full build, the frame's:
 //   AuxletClosingUserInfo (tools/common/frame/auxlet_frame.h)  <- TerrainAuxletClosingUserInfo
 //   AuxletIsBusy (tools/common/frame/auxlet_frame.h)  <- TopoGenerationRunning (terrain/terrain_generation.h)
+//   TerminateApplication (shell/core/application.h)  <- TerravelTerminateApplication (terrain_launch.h)
+//   RegisterPreferenceDefaults (shell/core/preferences.h)  <- RegisterTerravelPreferenceDefaults
+//   PlanToolPaletteLayoutFor (shell/inspectors/plan_tool_palette.h)  <- TerravelPlanToolPaletteLayout
+//   AroundPlanKeyEdit (shell/core/document_view.h)  <- TerravelAroundPlanKeyEdit (terrain_launch.h)
 
 #ifdef DOMISTO_TOOL_FRAME
 #include <QVariantMap>
@@ -37,6 +48,15 @@ QVariantMap TerrainAuxletClosingUserInfo(const DocumentModel* model);
 // The real-time ground: the tool's elevation grid whenever one is in use,
 // falling back to the flat ground above speed 8.
 void TerrainToolRTRenderGLLot();
+
+// The tool edits the terrain itself: the final-quality ground follows the
+// grid while terrain objects and a grid exist (TopoInUse), whatever the
+// terrain file; without terrain objects it is flat even over a grid with
+// heights. The real-time earth block follows the grid corners whenever a
+// grid exists.
+void TerrainToolRenderGLLot();
+void TerrainToolRenderGLLotBase();
+void TerrainToolRTRenderGLLotBase();
 
 // Fills every slot above with the terrain tool's version.
 void InstallTerravelReplacements();

@@ -9,11 +9,13 @@
 #include "engine/model/bounds.h"
 #include "engine/model/conversion.h"
 #include "engine/model/dispatch.h"
+#include "engine/model/edit_state.h"
 #include "engine/model/hit_testing.h"
 #include "engine/model/top_level_commands.h"
 #include "engine/model/selection.h"
 #include "engine/model/selection_summary.h"
 #include "engine/model/terrain_grid.h"
+#include "engine/render/ground_surface.h"
 #include "engine/render/rt_site.h"
 #include "tools/common/tool_result.h"
 #include "tools/common/tool_selection.h"
@@ -22,6 +24,21 @@
 #include "tools/terravel/terrain/topo_commands.h"
 #include "tools/terravel/terrain/topo_file.h"
 #include "tools/terravel/terrain/topo_result.h"
+#include "tools/terravel/terrain_launch.h"
+#include "tools/terravel/terrain_tracking.h"
+#include "engine/fileformats/undo_snapshots.h"
+#include "engine/model/support_folders.h"
+#include "engine/tracking/grid_snap.h"
+#include "engine/tracking/point_evaluation.h"
+#include "engine/tracking/tool_table.h"
+#include "engine/tracking/tracking_cycle.h"
+
+#ifdef DOMISTO_TOOL_FRAME
+#include "shell/core/application.h"
+#include "shell/core/document_view.h"
+#include "shell/core/preferences.h"
+#include "shell/inspectors/plan_tool_palette.h"
+#endif
 
 #include <gtest/gtest.h>
 
@@ -49,6 +66,32 @@ TEST(TerravelReplacements, InstallFillsEverySlotAndRestoreGivesTheHostsBack)
     EXPECT_EQ(UpdateSelectionState40.Current(), &TerrainUpdateSelectionState40);
     EXPECT_EQ(DoPasteObjects.Current(), &TerrainDoPasteObjects);
     EXPECT_EQ(DoSelectVisualObjectPoints.Current(), &ToolDoSelectVisualObjectPoints);
+    EXPECT_EQ(RTRenderGLLotBase.Current(), &TerrainToolRTRenderGLLotBase);
+    EXPECT_EQ(RenderGLLot.Current(), &TerrainToolRenderGLLot);
+    EXPECT_EQ(RenderGLLotBase.Current(), &TerrainToolRenderGLLotBase);
+    EXPECT_EQ(TrackObject.Current(), &TerravelTrackObject);
+    EXPECT_EQ(ResetStandardTool.Current(), &TerravelResetStandardTool);
+    EXPECT_EQ(EvaluatePoint.Current(), &TerravelEvaluatePoint);
+    EXPECT_EQ(ConstrainPoint.Current(), &TerravelConstrainPoint);
+    EXPECT_EQ(UndoNameAfterTracking.Current(), &TerravelUndoNameAfterTracking);
+    EXPECT_EQ(ApplicationTemporaryPath.Current(), &TerravelApplicationTemporaryPath);
+    EXPECT_EQ(UndoSnapshotNamePrefix.Current(), &TerravelUndoSnapshotNamePrefix);
+    EXPECT_EQ(UndoNameAfterTracking(kBuildingPadTool, false, false), std::optional<std::string_view>("Building Pad Tool"));
+    EXPECT_EQ(UndoNameAfterTracking(kStraightTopoTool, false, false),
+              std::optional<std::string_view>("Straight-Edge Topography Tool"));
+    EXPECT_EQ(UndoSnapshotNamePrefix(), "com.velmorworks.Terravel_");
+    for (auto* restore : {+[] { RTRenderGLLotBase.Restore(); }, +[] { RenderGLLot.Restore(); },
+                          +[] { RenderGLLotBase.Restore(); }, +[] { TrackObject.Restore(); }, +[] { ResetStandardTool.Restore(); }, +[] { EvaluatePoint.Restore(); },
+                          +[] { ConstrainPoint.Restore(); }, +[] { UndoNameAfterTracking.Restore(); },
+                          +[] { ApplicationTemporaryPath.Restore(); }, +[] { UndoSnapshotNamePrefix.Restore(); }})
+        restore();
+#ifdef DOMISTO_TOOL_FRAME
+    EXPECT_EQ(AroundPlanKeyEdit.Current(), &TerravelAroundPlanKeyEdit);
+    AroundPlanKeyEdit.Restore();
+    TerminateApplication.Restore();
+    RegisterPreferenceDefaults.Restore();
+    PlanToolPaletteLayoutFor.Restore();
+#endif
     RTRenderGLLot.Restore();
     SetupTopoGrid.Restore();
     TopoInUse.Restore();
