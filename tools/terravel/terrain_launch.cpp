@@ -12,7 +12,6 @@
 uint8_t gMissingTopoFile = 0;
 uint8_t gCapLotAt305Meters = 0;
 RGBColor gTopoColor{};
-uint8_t gBypassUpdateSheet = 0;
 uint8_t gAZFSaveCanceled = 0;
 
 namespace {

@@ -21,7 +21,6 @@ inline constexpr const char* kTerravelBundleIdentifier = "com.velmorworks.terrav
 extern uint8_t gMissingTopoFile;    // the named terrain file was not read at start-up
 extern uint8_t gCapLotAt305Meters;  // the plot properties keep their smaller limit
 extern RGBColor gTopoColor;         // terrain objects of the current floor are drawn in it
-extern uint8_t gBypassUpdateSheet;  // the quit asks nothing
 extern uint8_t gAZFSaveCanceled;    // the last save was cancelled or failed
 
 OptionalPath TerravelApplicationTemporaryPath();

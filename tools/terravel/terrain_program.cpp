@@ -122,7 +122,7 @@ void TerravelApplicationDidFinishLaunching()
 {
     QDVDocument* document = FirstToolDocument();
     if (!document || !ReadAuxletExchangeFile(kTerravelBundleIdentifier, kTerravelAuxletID)) {
-        gBypassUpdateSheet = 1;
+        gBypassUpdateSheet = true;
         AlertUnableToLaunchAndTerminate(Tr("Terravel"));
         return;
     }
@@ -163,7 +163,7 @@ void TerravelApplicationDidFinishLaunching()
         palette->loadToolPaletteForPlan(kLandscapeToolSet);
     if (AppController* app = AppController::sharedAppController(); app && app->panelFlag(AppController::kPlanTools))
         app->panel(AppController::kPlanTools)->show();
-    gBypassUpdateSheet = 0;
+    gBypassUpdateSheet = false;
 }
 
 void AskMissingTopoFile(const std::string& path)
