@@ -17,6 +17,7 @@
 #include "shell/core/window_controller.h"
 
 #include <QMainWindow>
+#include <QPainter>
 #include <QSlider>
 
 Replaceable<void()> SetToHomeView{&ResetLiveViewCamera};
@@ -178,12 +179,40 @@ MainWindowLiveViewOGLView::MainWindowLiveViewOGLView(QWidget* parent) : LiveView
     SetupLights();
 }
 
-QWidget* PlaceMainWindowLiveView(QDVWindowController* window)
+void MainWindowLiveViewOGLView::prepareToMiniaturize()
 {
-    if (!window)
+    miniaturizing_ = true;
+    miniatureImage_ = MainWindowLiveViewController::sharedLiveViewController()->liveViewOGLViewBitmapImageRep();
+}
+
+void MainWindowLiveViewOGLView::restoreFromMiniaturize()
+{
+    miniaturizing_ = false;
+    miniatureImage_ = QImage();
+}
+
+void MainWindowLiveViewOGLView::paintEvent(QPaintEvent* event)
+{
+    if (!miniaturizing_ || autoClick3DActive()) {
+        LiveViewOGLView::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(QPointF(0, 0), miniatureImage_);
+}
+
+QWidget* PlaceMainWindowLiveView(QDVWindowController* window, MainWindowLiveViewOGLView* view)
+{
+    if (!window) {
+        delete view;
         return nullptr;
+    }
     if (!window->liveViewOGLView())
-        window->placeLiveViewOGLView(new MainWindowLiveViewOGLView());
+        window->placeLiveViewOGLView(view ? view : new MainWindowLiveViewOGLView());
+    else
+        delete view;
     return window->liveViewOGLView();
 }
 

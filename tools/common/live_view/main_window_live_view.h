@@ -87,11 +87,25 @@ extern Replaceable<void()> SetToHomeView;
 class MainWindowLiveViewOGLView : public LiveViewOGLView {
 public:
     explicit MainWindowLiveViewOGLView(QWidget* parent = nullptr);
+
+    // While the window is miniaturised the view shows the last picture
+    // taken before, instead of rendering, so the miniature shows the design.
+    void prepareToMiniaturize();
+    void restoreFromMiniaturize();
+    bool miniaturizing() const { return miniaturizing_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool miniaturizing_ = false;
+    QImage miniatureImage_;
 };
 
-// Makes the 3D view and places it in the window beside the plan; the view
-// already there when the window has one.
-QWidget* PlaceMainWindowLiveView(QDVWindowController* window);
+// Places the view given (or, without one, a new plain main-window view) in
+// the window beside the plan; the view already there when the window has
+// one.
+QWidget* PlaceMainWindowLiveView(QDVWindowController* window, MainWindowLiveViewOGLView* view = nullptr);
 
 // The render sheet of these tools: only the navigation speed and the
 // ClearView opacity are read and written; OK redraws the view and stores
