@@ -24,10 +24,9 @@ struct Tags {
     int32_t component;
 };
 
-Tags TagsOf(const Objex* piece)
-{
-    return {static_cast<uint16_t>(piece->textureID4), static_cast<uint16_t>(piece->textureID5)};
-}
+// The whole words: a tag from the host beyond 16 bits must not wrap onto an
+// entry.
+Tags TagsOf(const Objex* piece) { return {piece->textureID4, piece->textureID5}; }
 
 template <size_t N>
 bool Entry(int32_t (&id)[N], RGBColor (&color)[N], ShortPoint (&scale)[N], int32_t element, ComponentEntry* e)
