@@ -13,7 +13,14 @@
 #include "shell/core/live_view_protocol.h"
 #include "shell/core/sheet_controller.h"
 #include "tests/shell/core/host_fixture.h"
+#include "engine/fileformats/library_object_file.h"
+#include "engine/model/render_flags.h"
+#include "engine/render/apply_material.h"
+#include "shell/library/sym_entry.h"
 #include "tools/flarion/fireplace_build.h"
+#include "tools/flarion/fireplace_commands.h"
+#include "tools/flarion/fireplace_live_view.h"
+#include "tools/flarion/fireplace_materials.h"
 #include "tools/flarion/fireplace_defaults.h"
 #include "tools/flarion/fireplace_editing.h"
 #include "tools/flarion/fireplace_face_tabs.h"
@@ -35,6 +42,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
+#include <QMimeData>
 #include <QTest>
 #include <QToolBar>
 
@@ -155,16 +163,18 @@ protected:
     FireplaceState record{};
 };
 
-TEST_F(FireplaceWindowTest, TheProgramsSlotsReachTheWindowAndOnlyTheViewsCommandsAreToCome)
+TEST_F(FireplaceWindowTest, TheProgramsSlotsReachTheWindow)
 {
     EXPECT_TRUE(MakeWindowController.IsReplaced());
     EXPECT_TRUE(SharedLiveViewController.IsReplaced());
     EXPECT_TRUE(SetupBoxTabViewForCurrentFireplace.IsReplaced());
     EXPECT_TRUE(UpdateFireplaceDimensionControls.IsReplaced());
     EXPECT_TRUE(UpdateStepperIncrementWithValue.IsReplaced());
-    // Still to come with the 3D view's commands.
-    EXPECT_FALSE(RepositionToActiveFace.IsReplaced());
-    EXPECT_FALSE(FireplaceToolbarViewpointMenu.IsReplaced());
+    EXPECT_TRUE(UpdateBoxTabViewSelection.IsReplaced());
+    EXPECT_TRUE(RepositionToActiveFace.IsReplaced());
+    EXPECT_TRUE(FireplaceToolbarViewpointMenu.IsReplaced());
+    EXPECT_TRUE(ApplyMaterialToPick.IsReplaced());
+    EXPECT_TRUE(ObjectFileWrite.IsReplaced());
 
     design(SetSplitFireplaceDefaults);
     // The defaults did nothing; these reach the window.
@@ -365,9 +375,17 @@ TEST_F(FireplaceWindowTest, TheToolbarHoldsTheTenItemsInFourGroupsAsIcons)
               QStringLiteral("Activates controlled fly-around navigation mode"));
     EXPECT_EQ(item(kFireplaceCtrlFlyItem)->property("paletteLabel").toString(),
               QStringLiteral("Controlled Fly Around"));
-    // The viewpoint menu is the 3D view commands' to fill.
+    // The design's four viewpoints, in the shared order and with its tags.
     ASSERT_NE(item(kFireplaceViewpointItem)->menu(), nullptr);
-    EXPECT_TRUE(item(kFireplaceViewpointItem)->menu()->actions().isEmpty());
+    QStringList titles;
+    QList<int> tags;
+    for (QAction* action : item(kFireplaceViewpointItem)->menu()->actions()) {
+        titles << action->text();
+        tags << action->data().toInt();
+    }
+    EXPECT_EQ(titles, (QStringList{"View from Design's Top Edge", "View from Design's Bottom Edge",
+                                   "View from Design's Left Edge", "View from Design's Right Edge"}));
+    EXPECT_EQ(tags, (QList<int>{5154, 5153, 5151, 5152}));
 }
 
 TEST_F(FireplaceWindowTest, TypingAWiderFaceWidensItInThe3DView)
@@ -431,6 +449,184 @@ TEST_F(FireplaceWindowTest, TypingAHearthDepthThenUndoShowsTheOldDepthAgain)
     EXPECT_EQ(record.hearthDepth[0], depth);
     EXPECT_EQ(shown(kHearthDepthControl), readout(depth));
     EXPECT_EQ(window->dimensionStepper(kHearthDepthControl)->value(), depth);
+}
+
+// ---- the 3D view's drops, miniature and menus ----
+
+// A fireplace in plain colours (nothing to load), the hearth a green no
+// other piece has.
+void PlainColours(FireplaceState& r)
+{
+    for (int f = 0; f < kFireplaceFaces; ++f) {
+        r.faceTextureID[f] = r.hearthTextureID[f] = r.mantleTextureID[f] = 0;
+        r.faceColor[f] = RGBColor{40000, 40000, 40000};
+        r.hearthColor[f] = RGBColor{0, 65535, 0};
+        r.mantleColor[f] = RGBColor{40000, 20000, 8000};
+    }
+    for (int b = 0; b < kFireplaceFireboxes; ++b) {
+        r.fireboxTextureID[b] = 0;
+        r.fireboxColor[b] = RGBColor{20000, 20000, 20000};
+    }
+    r.chimneyTextureID = r.chimneyPotTextureID[0] = r.chimneyPotTextureID[1] = 0;
+    r.chimneyColor = r.chimneyPotColor[0] = r.chimneyPotColor[1] = RGBColor{40000, 20000, 8000};
+}
+
+bool Greenish(QRgb c) { return qGreen(c) > qRed(c) + 60 && qGreen(c) > qBlue(c) + 60; }
+bool Bluish(QRgb c) { return qBlue(c) > qRed(c) + 60 && qBlue(c) > qGreen(c) + 60; }
+
+std::unique_ptr<QMimeData> LibraryDrop(int16_t type, RGBColor color = {}, int32_t textureID = 0)
+{
+    SymEntryInfo entry;
+    entry.type = type;
+    entry.textureColor = color;
+    entry.textureID = textureID;
+    auto data = std::make_unique<QMimeData>();
+    data->setData(kContent3DDragType, entry.encodeSymEntry());
+    return data;
+}
+
+class FireplaceViewTest : public FireplaceWindowTest {
+protected:
+    // A standard fireplace with its hearth shown; the view's pixel there.
+    void showHearth()
+    {
+        record = FireplaceState{};
+        InitializeFireplace(&record);
+        SetSingleFireplaceDefaults(&record);
+        PlainColours(record);
+        record.hearthInclude[0] = 1;
+        BuildFireplaceOfStyle(true);
+        InitializeUndo();
+        SetupBoxTabViewForCurrentFireplace();
+        choosePage(0);
+        show();
+        view = dynamic_cast<FireplaceLiveViewOGLView*>(window->liveViewOGLView());
+        ASSERT_NE(view, nullptr);
+        const QImage frame = picture();
+        for (int y = frame.height() - 1; y >= 0 && hearth.x() < 0; --y)
+            for (int x = 0; x < frame.width() && hearth.x() < 0; x += 2)
+                if (Greenish(frame.pixel(x, y)) && Greenish(frame.pixel(x, std::max(0, y - 4))))
+                    hearth = QPoint(x + 2, y - 2);
+        ASSERT_GE(hearth.x(), 0) << "no hearth in the view";
+    }
+
+    QImage picture()
+    {
+        gRefreshRender = 1;
+        view->repaint();
+        return view->grab().toImage();
+    }
+
+    FireplaceLiveViewOGLView* view = nullptr;
+    QPoint hearth{-1, -1};
+};
+
+TEST_F(FireplaceViewTest, AColourDroppedOnTheHearthIsStoredWidenedInOneStepAndUndoBringsThePixelBack)
+{
+    ASSERT_NO_FATAL_FAILURE(showHearth());
+    ASSERT_TRUE(Greenish(picture().pixel(hearth)));
+    // Colour entries hold 8-bit values in 16-bit fields: the low bytes count.
+    const auto colour = LibraryDrop(kColorEntry, RGBColor{0xFF00, 0x4000, 0x00FF});
+    ASSERT_TRUE(view->performDragOperation(colour.get(), hearth, Qt::NoModifier));
+    EXPECT_EQ(UndoActionName(), "Color");
+    EXPECT_EQ(record.hearthColor[0], (RGBColor{0, 0, 0xFFFF}));
+    EXPECT_EQ(record.hearthTextureID[0], 0);
+    const QImage painted = picture();
+    painted.save(PicturesFolder() + QStringLiteral("/view_painted_hearth.png"));
+    window->window()->grab().save(PicturesFolder() + QStringLiteral("/window_painted_hearth.png"));
+    EXPECT_TRUE(Bluish(painted.pixel(hearth)));
+    // The whole hearth, not one polygon of it.
+    for (Objex* o = gCurDocument->itsCurLayer->firstObject; o; o = o->next)
+        if (o->textureID5 == 2)
+            EXPECT_EQ(o->firstPoint->leftColor, (RGBColor{0, 0, 0xFFFF}));
+
+    DoUndo();
+    EXPECT_EQ(record.hearthColor[0], (RGBColor{0, 65535, 0}));
+    EXPECT_TRUE(Greenish(picture().pixel(hearth)));
+}
+
+TEST_F(FireplaceViewTest, MouldingsAndOtherEntriesAreRefusedWithNoStep)
+{
+    ASSERT_NO_FATAL_FAILURE(showHearth());
+    const std::string before = UndoActionName();
+    const FireplaceState kept = record;
+    for (int16_t type : {int16_t(7), int16_t(12), int16_t(kObjectFileEntry), int16_t(kTemplateEntry)}) {
+        const auto drop = LibraryDrop(type, RGBColor{0xFF, 0, 0}, 327);
+        EXPECT_FALSE(view->performDragOperation(drop.get(), hearth, Qt::NoModifier)) << type;
+    }
+    QMimeData empty;
+    EXPECT_FALSE(view->performDragOperation(&empty, hearth, Qt::NoModifier));
+    EXPECT_EQ(UndoActionName(), before);
+    EXPECT_EQ(std::memcmp(&kept, &record, sizeof kept), 0);
+    EXPECT_TRUE(view->acceptDrops());
+}
+
+TEST_F(FireplaceViewTest, TheMiniatureShowsTheLastPictureAndRestoringRendersLive)
+{
+    ASSERT_NO_FATAL_FAILURE(showHearth());
+    window->windowWillMiniaturize();
+    EXPECT_TRUE(view->miniaturizing());
+    const QImage before = picture();
+    EXPECT_TRUE(Greenish(before.pixel(hearth)));
+    // The design changes while the window is small: the miniature does not.
+    for (Objex* o = gCurDocument->itsCurLayer->firstObject; o; o = o->next)
+        if (o->textureID5 == 2)
+            ApplyColorToFireplaceComponent(o, RGBColor{0, 0, 0xFFFF});
+    EXPECT_EQ(picture().pixel(hearth), before.pixel(hearth));
+    window->windowDidDeminiaturize();
+    EXPECT_FALSE(view->miniaturizing());
+    EXPECT_TRUE(Bluish(picture().pixel(hearth)));
+}
+
+TEST_F(FireplaceViewTest, TheViewsItemsFollowTheDesignAndTheSettings)
+{
+    ASSERT_NO_FATAL_FAILURE(showHearth());
+    QMenu menu;
+    auto add = [&](int tag) {
+        QAction* a = menu.addAction(QStringLiteral("item"));
+        a->setCheckable(true);
+        a->setData(tag);
+        return a;
+    };
+    QAction* passes8 = add(5292);
+    QAction* shadows5 = add(5334);
+    QAction* solid = add(10003);
+    QAction* controlledFly = add(10007);
+    QAction* back = add(fireplace_command::kBackFace);
+    QAction* hearthItem = add(fireplace_command::kToggleHearth);
+    DocState* s = gCurDocument->itsDocState;
+    s->renderQuality = 8;
+    s->shadowQuality = 5;
+    s->renderStyle = kSolidStyle;
+    s->cameraMode = kFlyAround;
+    s->setting316 = 1;
+    view->validateMenu(&menu);
+    EXPECT_TRUE(passes8->isChecked());
+    EXPECT_TRUE(shadows5->isChecked());
+    EXPECT_TRUE(solid->isChecked());
+    EXPECT_TRUE(controlledFly->isChecked());
+    EXPECT_FALSE(back->isEnabled());
+    EXPECT_EQ(hearthItem->text(), QStringLiteral("Hide Hearth"));
+    s->setting316 = 0;
+    record.style = kNoFireplace;
+    view->validateMenu(&menu);
+    EXPECT_FALSE(controlledFly->isChecked());
+    EXPECT_FALSE(hearthItem->isEnabled());
+    EXPECT_EQ(hearthItem->text(), QStringLiteral("Show Hearth"));
+}
+
+TEST_F(FireplaceViewTest, AFaceCommandOnAPeninsulaReachesTheTabStripAndTheControls)
+{
+    design(SetPeninsulaFireplaceDefaults);
+    QAction right;
+    right.setData(fireplace_command::kRightFace);
+    auto* live = dynamic_cast<FireplaceLiveViewOGLView*>(window->liveViewOGLView());
+    ASSERT_NE(live, nullptr);
+    live->workOnFace(&right);
+    EXPECT_EQ(record.activeFace, 1);
+    // The side faces show the front's body values, disabled.
+    EXPECT_FALSE(enabled(kFaceWidthControl));
+    EXPECT_EQ(shown(kFaceWidthControl), readout(record.faceWidth[0]));
 }
 
 }  // namespace
