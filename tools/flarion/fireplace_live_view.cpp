@@ -6,6 +6,7 @@
 #include "engine/model/render_flags.h"
 #include "shell/core/command_numbers.h"
 #include "shell/library/sym_entry.h"
+#include "tools/common/live_view/object_export_panel.h"
 #include "tools/flarion/fireplace_commands.h"
 
 #include <QAction>
@@ -89,4 +90,5 @@ void FireplaceLiveViewOGLView::toggleHearth(QAction*) { ToggleHearth(); }
 void FireplaceLiveViewOGLView::toggleMantle(QAction*) { ToggleMantle(); }
 void FireplaceLiveViewOGLView::toggleChimney(QAction*) { ToggleChimney(); }
 void FireplaceLiveViewOGLView::toggleChimneyPot(QAction*) { ToggleChimneyPot(); }
+void FireplaceLiveViewOGLView::export3DObject(QAction*) { DisplayExport3DObjectSavePanel(window()); }
 #endif

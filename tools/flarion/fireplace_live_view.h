@@ -28,4 +28,6 @@ public:
     void toggleMantle(QAction* item);
     void toggleChimney(QAction* item);
     void toggleChimneyPot(QAction* item);
+    // The save panel of the fireplace as a 3D object file.
+    void export3DObject(QAction* item);
 };

@@ -15,10 +15,12 @@
 #include "tests/shell/core/host_fixture.h"
 #include "engine/fileformats/library_object_file.h"
 #include "engine/model/render_flags.h"
+#include "engine/model/shell_services.h"
 #include "engine/render/apply_material.h"
 #include "shell/library/sym_entry.h"
 #include "tools/flarion/fireplace_build.h"
 #include "tools/flarion/fireplace_commands.h"
+#include "tools/common/live_view/object_export_panel.h"
 #include "tools/flarion/fireplace_live_view.h"
 #include "tools/flarion/fireplace_materials.h"
 #include "tools/flarion/fireplace_defaults.h"
@@ -34,6 +36,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QDoubleSpinBox>
 #include <QGuiApplication>
 #include <QScreen>
@@ -627,6 +630,44 @@ TEST_F(FireplaceViewTest, AFaceCommandOnAPeninsulaReachesTheTabStripAndTheContro
     // The side faces show the front's body values, disabled.
     EXPECT_FALSE(enabled(kFaceWidthControl));
     EXPECT_EQ(shown(kFaceWidthControl), readout(record.faceWidth[0]));
+}
+
+std::vector<std::string> gAlerts;
+int RecordAlert(const AlertRequest& request)
+{
+    gAlerts.push_back(request.message);
+    return 1;
+}
+
+TEST_F(FireplaceViewTest, TheExportPanelWritesTheQobAndAFailedWriteIsReported)
+{
+    ASSERT_NO_FATAL_FAILURE(showHearth());
+    const auto shownAlert = gShellServices.Alert;
+    gShellServices.Alert = &RecordAlert;
+    gAlerts.clear();
+    auto* live = dynamic_cast<FireplaceLiveViewOGLView*>(window->liveViewOGLView());
+    QAction item;
+    live->export3DObject(&item);
+    QFileDialog* panel = window->window()->findChild<QFileDialog*>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->defaultSuffix(), QStringLiteral("qob"));
+    EXPECT_TRUE(panel->selectedFiles().value(0).contains(QStringLiteral("/Untitled"))) << panel->selectedFiles().value(0).toStdString();
+    panel->reject();
+    QCoreApplication::processEvents();
+
+    const QString path =
+        QDir::temp().filePath(QStringLiteral("fireplace_export_%1.qob").arg(QCoreApplication::applicationPid()));
+    EXPECT_FALSE(Export3DObjectSavePanelDidEnd(QDialog::Rejected, path));
+    EXPECT_FALSE(Export3DObjectSavePanelDidEnd(QDialog::Accepted, QString()));
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_TRUE(gAlerts.empty());
+    EXPECT_TRUE(Export3DObjectSavePanelDidEnd(QDialog::Accepted, path));
+    EXPECT_TRUE(QFile::exists(path));
+    QFile::remove(path);
+    EXPECT_FALSE(Export3DObjectSavePanelDidEnd(QDialog::Accepted, QStringLiteral("/nonexistent-folder/f.qob")));
+    EXPECT_EQ(gAlerts, (std::vector<std::string>{"The 3D object could not be exported."}));
+    gShellServices.Alert = shownAlert;
 }
 
 }  // namespace
