@@ -548,6 +548,43 @@ TEST_F(FireplaceViewTest, AColourDroppedOnTheHearthIsStoredWidenedInOneStepAndUn
     EXPECT_TRUE(Greenish(picture().pixel(hearth)));
 }
 
+TEST_F(FireplaceViewTest, AMaterialOnTheBackHearthOfASplitFireplaceIsOneMaterialStepForThatHearthOnly)
+{
+    record = FireplaceState{};
+    InitializeFireplace(&record);
+    SetSplitFireplaceDefaults(&record);
+    PlainColours(record);
+    record.hearthInclude[0] = record.hearthInclude[1] = 1;
+    record.hearthColor[0] = RGBColor{65535, 0, 0};
+    BuildFireplaceOfStyle(true);
+    InitializeUndo();
+    SetupBoxTabViewForCurrentFireplace();
+    show();
+    view = dynamic_cast<FireplaceLiveViewOGLView*>(window->liveViewOGLView());
+    ASSERT_NE(view, nullptr);
+    // The camera turned to the back face, whose hearth is the green one.
+    record.activeFace = 1;
+    RepositionToActiveFace();
+    const QImage frame = picture();
+    frame.save(PicturesFolder() + QStringLiteral("/view_split_back.png"));
+    for (int y = frame.height() - 1; y >= 4 && hearth.x() < 0; --y)
+        for (int x = 0; x < frame.width() && hearth.x() < 0; x += 2)
+            if (Greenish(frame.pixel(x, y)) && Greenish(frame.pixel(x, y - 4)))
+                hearth = QPoint(x + 2, y - 2);
+    ASSERT_GE(hearth.x(), 0) << "no back hearth in the view";
+    const int32_t front = record.hearthTextureID[0];
+
+    const auto material = LibraryDrop(kMaterialEntry, RGBColor{}, 327);
+    ASSERT_TRUE(view->performDragOperation(material.get(), hearth, Qt::NoModifier));
+    EXPECT_EQ(UndoActionName(), "Material");
+    EXPECT_EQ(record.hearthTextureID[1], 327);
+    EXPECT_EQ(record.hearthColor[1], (RGBColor{65535, 65535, 65535}));
+    EXPECT_EQ(record.hearthTextureID[0], front);
+    EXPECT_EQ(record.hearthColor[0], (RGBColor{65535, 0, 0}));
+    DoUndo();
+    EXPECT_EQ(record.hearthTextureID[1], 0);
+}
+
 TEST_F(FireplaceViewTest, MouldingsAndOtherEntriesAreRefusedWithNoStep)
 {
     ASSERT_NO_FATAL_FAILURE(showHearth());
