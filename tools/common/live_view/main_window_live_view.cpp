@@ -16,9 +16,13 @@
 #include "shell/core/app_controller.h"
 #include "shell/core/window_controller.h"
 
+#include <QLabel>
 #include <QMainWindow>
 #include <QPainter>
+#include <QProgressBar>
 #include <QSlider>
+
+#include <algorithm>
 
 Replaceable<void()> SetToHomeView{&ResetLiveViewCamera};
 
@@ -169,6 +173,56 @@ bool MainWindowLiveViewController::prepareLiveViewUsingQualitySize(short quality
 }
 
 QImage MainWindowLiveViewController::liveViewOGLViewBitmapImageRep() const { return LiveViewOGLViewBitmap(); }
+
+// ---- status and light progress ----
+
+namespace {
+
+template <class Outlet>
+Outlet* MainWindowOutlet(const char* name)
+{
+    QWidget* window = MainWindowLiveViewController::sharedLiveViewController()->window();
+    return window ? window->findChild<Outlet*>(QString::fromLatin1(name)) : nullptr;
+}
+
+}  // namespace
+
+void MainWindowLiveViewController::setLVStatusString(const QString& text)
+{
+    QLabel* status = MainWindowOutlet<QLabel>("statusText");
+    if (!status || status->text().compare(text, Qt::CaseInsensitive) == 0)
+        return;
+    status->setText(text);
+    status->repaint();
+}
+
+void MainWindowLiveViewController::initializeLVLightProgressUsingLightCount(long count)
+{
+    QProgressBar* progress = MainWindowOutlet<QProgressBar>("liveViewProgressIndicator");
+    if (!progress)
+        return;
+    progress->setRange(0, static_cast<int>(std::max(0L, count)));
+    progress->setValue(0);
+    progress->show();
+    progress->repaint();
+}
+
+void MainWindowLiveViewController::updateLVLightProgressWithLightCount(long done)
+{
+    if (QProgressBar* progress = MainWindowOutlet<QProgressBar>("liveViewProgressIndicator")) {
+        progress->setValue(static_cast<int>(done));
+        progress->repaint();
+    }
+}
+
+void MainWindowLiveViewController::resetLVLightProgress()
+{
+    if (QProgressBar* progress = MainWindowOutlet<QProgressBar>("liveViewProgressIndicator")) {
+        progress->setValue(0);
+        progress->hide();
+        progress->repaint();
+    }
+}
 
 // ---- the view ----
 

@@ -10,8 +10,10 @@
 // placing the view in its document window (PlaceMainWindowLiveView). The
 // shell's answers to the engine's 3D-view calls then reach this build.
 //
-// What this build leaves out (status texts and progress, the light sheet,
-// the export, print and camera sheets, the cut-away picture) does nothing.
+// The renderer's status text and light progress go to the main window's
+// "statusText" label and "liveViewProgressIndicator" bar when it has them.
+// What this build leaves out (the light sheet, the image export, print and
+// camera sheets, the cut-away picture, the animated status) does nothing.
 
 #include "engine/model/replaceable.h"
 #include "shell/core/live_view_ogl_view.h"
@@ -33,12 +35,14 @@ public:
     QWidget* window() const override;
     bool isVisible() const override;
 
-    void setLVStatusString(const QString&) override {}
+    // A text that differs from the shown one only in case changes nothing.
+    void setLVStatusString(const QString& text) override;
     void initializeAnimatedLVStatus() override {}
     void resetAnimatedLVStatus() override {}
-    void initializeLVLightProgressUsingLightCount(long) override {}
-    void updateLVLightProgressWithLightCount(long) override {}
-    void resetLVLightProgress() override {}
+    // Shown, from 0 to the number of lights; the count done; hidden at 0.
+    void initializeLVLightProgressUsingLightCount(long count) override;
+    void updateLVLightProgressWithLightCount(long done) override;
+    void resetLVLightProgress() override;
 
     // The navigation modes; the scene counts as changed (the plan shows the
     // camera, the view a new frame).

@@ -46,6 +46,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMimeData>
+#include <QProgressBar>
 #include <QTest>
 #include <QToolBar>
 
@@ -705,6 +706,33 @@ TEST_F(FireplaceViewTest, TheExportPanelWritesTheQobAndAFailedWriteIsReported)
     EXPECT_FALSE(Export3DObjectSavePanelDidEnd(QDialog::Accepted, QStringLiteral("/nonexistent-folder/f.qob")));
     EXPECT_EQ(gAlerts, (std::vector<std::string>{"The 3D object could not be exported."}));
     gShellServices.Alert = shownAlert;
+}
+
+TEST_F(FireplaceWindowTest, TheRenderersStatusAndLightProgressShowInTheMainWindow)
+{
+    design(SetSingleFireplaceDefaults);
+    LiveViewControllerProtocol* live = SharedLiveViewController();
+    auto* status = window->window()->findChild<QLabel*>(QStringLiteral("statusText"));
+    auto* progress = window->window()->findChild<QProgressBar*>(QStringLiteral("liveViewProgressIndicator"));
+    ASSERT_NE(status, nullptr);
+    ASSERT_NE(progress, nullptr);
+    live->setLVStatusString(QStringLiteral("Rendering Lights"));
+    EXPECT_EQ(status->text(), QStringLiteral("Rendering Lights"));
+    // Only a case apart: the field keeps what it shows.
+    live->setLVStatusString(QStringLiteral("rendering lights"));
+    EXPECT_EQ(status->text(), QStringLiteral("Rendering Lights"));
+
+    EXPECT_FALSE(progress->isVisible());
+    live->initializeLVLightProgressUsingLightCount(5);
+    EXPECT_TRUE(progress->isVisible());
+    EXPECT_EQ(progress->minimum(), 0);
+    EXPECT_EQ(progress->maximum(), 5);
+    EXPECT_EQ(progress->value(), 0);
+    live->updateLVLightProgressWithLightCount(3);
+    EXPECT_EQ(progress->value(), 3);
+    live->resetLVLightProgress();
+    EXPECT_EQ(progress->value(), 0);
+    EXPECT_FALSE(progress->isVisible());
 }
 
 }  // namespace
