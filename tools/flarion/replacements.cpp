@@ -72,5 +72,6 @@ void InstallFlarionReplacements()
     UpdateStepperIncrementWithValue.Install(&FireplaceWindowUpdateStepperIncrement);
     UpdateBoxTabViewSelection.Install(&FireplaceWindowUpdateBoxTabViewSelection);
     FireplaceToolbarViewpointMenu.Install(&ToolbarDesignViewpointMenu);
+    RenderSheetHasFieldOfView.Install(&RenderSheetWithFieldOfView);
 #endif
 }

@@ -27,6 +27,7 @@
 //   UpdateStepperIncrementWithValue (fireplace_window.h), UpdateBoxTabViewSelection
 //     (fireplace_commands.h)  <- the main window's (fireplace_main_window.h)
 //   FireplaceToolbarViewpointMenu (fireplace_main_window.h)  <- ToolbarDesignViewpointMenu (tools/common/live_view)
+//   RenderSheetHasFieldOfView (tools/common/live_view/main_window_live_view.h)  <- RenderSheetWithFieldOfView
 
 #include <cstdint>
 

@@ -272,6 +272,15 @@ QWidget* PlaceMainWindowLiveView(QDVWindowController* window, MainWindowLiveView
 
 // ---- the render sheet ----
 
+namespace {
+// The field-of-view commands run from 5316 (narrowest) to 5320.
+constexpr int kFirstFieldOfViewCommand = 5316;
+}  // namespace
+
+bool RenderSheetWithoutFieldOfView() { return false; }
+bool RenderSheetWithFieldOfView() { return true; }
+constinit Replaceable<bool()> RenderSheetHasFieldOfView(&RenderSheetWithoutFieldOfView);
+
 ToolGeneralPropertiesController::ToolGeneralPropertiesController(QWidget* parent)
     : LVGeneralPropertiesController(parent)
 {
@@ -283,6 +292,8 @@ void ToolGeneralPropertiesController::initializeControlStates()
     if (!settings)
         return;
     navigationSpeedSlider()->setValue(settings->background3DStyle - kNavigationSpeedSliderBase);
+    if (RenderSheetHasFieldOfView())
+        FOVSlider()->setValue(gCurrentFOVCmd - kFirstFieldOfViewCommand);
     CVOpacitySlider()->setValue(ClearViewOpacitySliderStep(settings->clearViewOpacity));
 }
 
@@ -292,6 +303,10 @@ void ToolGeneralPropertiesController::saveControlStates()
     if (!settings)
         return;
     settings->background3DStyle = static_cast<int16_t>(navigationSpeedSlider()->value() + kNavigationSpeedSliderBase);
+    if (RenderSheetHasFieldOfView()) {
+        gCurrentFOVCmd = FOVSlider()->value() + kFirstFieldOfViewCommand;
+        setFOVValues(gCurrentFOVCmd);
+    }
     settings->clearViewOpacity = ClearViewOpacityOfSliderStep(CVOpacitySlider()->value());
 }
 

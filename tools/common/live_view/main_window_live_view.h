@@ -78,6 +78,12 @@ private:
     class ToolGeneralPropertiesController* generalProperties_ = nullptr;
 };
 
+// Whether the render sheet reads and writes the field of view; the door and
+// window tool's does not, the fireplace and cabinet tools' do.
+bool RenderSheetWithoutFieldOfView();
+bool RenderSheetWithFieldOfView();
+extern Replaceable<bool()> RenderSheetHasFieldOfView;
+
 // For the shell's SharedLiveViewController slot.
 LiveViewControllerProtocol* MainWindowSharedLiveViewController();
 
@@ -112,8 +118,9 @@ private:
 QWidget* PlaceMainWindowLiveView(QDVWindowController* window, MainWindowLiveViewOGLView* view = nullptr);
 
 // The render sheet of these tools: only the navigation speed and the
-// ClearView opacity are read and written; OK redraws the view and stores
-// the undo step "Rendering Settings".
+// ClearView opacity are read and written, and the field of view in the
+// tools whose sheet has it (RenderSheetHasFieldOfView); OK redraws the view
+// and stores the undo step "Rendering Settings".
 class ToolGeneralPropertiesController : public LVGeneralPropertiesController {
 public:
     explicit ToolGeneralPropertiesController(QWidget* parent = nullptr);

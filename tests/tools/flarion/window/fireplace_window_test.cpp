@@ -14,12 +14,14 @@
 #include "shell/core/sheet_controller.h"
 #include "tests/shell/core/host_fixture.h"
 #include "engine/fileformats/library_object_file.h"
+#include "engine/model/globals.h"
 #include "engine/model/render_flags.h"
 #include "engine/model/shell_services.h"
 #include "engine/render/apply_material.h"
 #include "shell/library/sym_entry.h"
 #include "tools/flarion/fireplace_build.h"
 #include "tools/flarion/fireplace_commands.h"
+#include "tools/common/live_view/main_window_live_view.h"
 #include "tools/common/live_view/object_export_panel.h"
 #include "tools/flarion/fireplace_live_view.h"
 #include "tools/flarion/fireplace_materials.h"
@@ -47,6 +49,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QProgressBar>
+#include <QSlider>
 #include <QTest>
 #include <QToolBar>
 
@@ -733,6 +736,23 @@ TEST_F(FireplaceWindowTest, TheRenderersStatusAndLightProgressShowInTheMainWindo
     live->resetLVLightProgress();
     EXPECT_EQ(progress->value(), 0);
     EXPECT_FALSE(progress->isVisible());
+}
+
+TEST_F(FireplaceWindowTest, TheRenderSheetReadsAndWritesTheFieldOfViewBesideSpeedAndOpacity)
+{
+    design(SetSingleFireplaceDefaults);
+    DocState* settings = gCurDocument->itsDocState;
+    ScopedGlobal<int> fov(gCurrentFOVCmd, 5317);
+    ToolGeneralPropertiesController sheet(window->window());
+    settings->clearViewOpacity = 200;
+    sheet.initializeControlStates();
+    EXPECT_EQ(sheet.FOVSlider()->value(), 1);
+    EXPECT_EQ(sheet.CVOpacitySlider()->value(), 3);
+    sheet.FOVSlider()->setValue(3);
+    sheet.CVOpacitySlider()->setValue(3);
+    sheet.saveControlStates();
+    EXPECT_EQ(gCurrentFOVCmd, 5319);
+    EXPECT_EQ(settings->clearViewOpacity, 235);
 }
 
 }  // namespace
