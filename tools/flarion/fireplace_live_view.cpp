@@ -5,6 +5,8 @@
 #include "engine/model/document.h"
 #include "engine/model/render_flags.h"
 #include "shell/core/command_numbers.h"
+#include "shell/core/event_handler.h"
+#include "shell/core/live_view_protocol.h"
 #include "shell/library/sym_entry.h"
 #include "tools/common/live_view/object_export_panel.h"
 #include "tools/flarion/fireplace_commands.h"
@@ -79,6 +81,52 @@ void FireplaceLiveViewOGLView::validateMenu(QMenu* menu)
         if (item->data().isValid())
             validateMenuItem(item);
 }
+
+namespace {
+
+int32_t TagOf(const QAction* item) { return item ? item->data().toInt() : 0; }
+
+}  // namespace
+
+void FireplaceLiveViewOGLView::resetLV3DView(QAction*) { SharedLiveViewController()->reset3DView(); }
+
+void FireplaceLiveViewOGLView::setLVInteractionMethod(QAction* item)
+{
+    if (!CurrentDocState())
+        return;
+    LiveViewControllerProtocol* live = SharedLiveViewController();
+    switch (TagOf(item)) {
+    case command::kFreeWalkThrough: live->freeWalkThrough(); break;
+    case command::kFreeFlyAround: live->freeFlyAround(); break;
+    case command::kControlledWalkThrough: live->controlledWalkThrough(); break;
+    case command::kControlledFlyAround: live->controlledFlyAround(); break;
+    default: break;
+    }
+}
+
+void FireplaceLiveViewOGLView::setRenderQuality(QAction* item)
+{
+    Win32EventHandler::sharedEventHandler()->setRenderQualityUsingCommand(TagOf(item));
+}
+
+void FireplaceLiveViewOGLView::setShadowQuality(QAction* item)
+{
+    Win32EventHandler::sharedEventHandler()->setShadowQualityUsingCommand(TagOf(item));
+}
+
+void FireplaceLiveViewOGLView::showLVAndRenderFinal(QAction*)
+{
+    if (CurrentDocState())
+        SharedLiveViewController()->renderFinal();
+}
+
+void FireplaceLiveViewOGLView::showLVAndRenderShadows(QAction*)
+{
+    if (CurrentDocState())
+        SharedLiveViewController()->renderShadows();
+}
+
+void FireplaceLiveViewOGLView::showLVRenderProperties(QAction*) { SharedLiveViewController()->showRenderProperties(); }
 
 void FireplaceLiveViewOGLView::workOnFace(QAction* item)
 {

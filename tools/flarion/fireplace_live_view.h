@@ -22,6 +22,16 @@ public:
     bool validateMenuItem(QAction* item);
     void validateMenu(QMenu* menu);
 
+    // The 3D view's actions; those with a command take the item's tag. They
+    // act on the main window's 3D view: the tool has no 3D panel.
+    void resetLV3DView(QAction* item);
+    void setLVInteractionMethod(QAction* item);
+    void setRenderQuality(QAction* item);
+    void setShadowQuality(QAction* item);
+    void showLVAndRenderFinal(QAction* item);
+    void showLVAndRenderShadows(QAction* item);
+    void showLVRenderProperties(QAction* item);
+
     // The fireplace's actions; the item's tag is the command.
     void workOnFace(QAction* item);
     void toggleHearth(QAction* item);

@@ -35,6 +35,7 @@
 #include "tools/flarion/replacements.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -753,6 +754,32 @@ TEST_F(FireplaceWindowTest, TheRenderSheetReadsAndWritesTheFieldOfViewBesideSpee
     sheet.saveControlStates();
     EXPECT_EQ(gCurrentFOVCmd, 5319);
     EXPECT_EQ(settings->clearViewOpacity, 235);
+}
+
+TEST_F(FireplaceViewTest, TheViewsActionsSetQualitiesAndNavigationOfTheMainWindowsView)
+{
+    ASSERT_NO_FATAL_FAILURE(showHearth());
+    DocState* s = gCurDocument->itsDocState;
+    QAction item;
+    item.setData(5293);
+    view->setRenderQuality(&item);
+    EXPECT_EQ(s->renderQuality, 15);
+    item.setData(5334);
+    view->setShadowQuality(&item);
+    EXPECT_EQ(s->shadowQuality, 5);
+    item.setData(10007);
+    view->setLVInteractionMethod(&item);
+    EXPECT_EQ(s->cameraMode, kFlyAround);
+    EXPECT_EQ(s->setting316, 1);
+    item.setData(10004);
+    view->setLVInteractionMethod(&item);
+    EXPECT_EQ(s->cameraMode, kWalkThrough);
+    EXPECT_EQ(s->setting316, 0);
+    // The host's floating 3D panel never opens in the tool.
+    view->showLVAndRenderFinal(&item);
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top != window->window() && top->isVisible())
+            EXPECT_NE(top->objectName(), QStringLiteral("LiveViewPanel")) << top->objectName().toStdString();
 }
 
 }  // namespace
