@@ -104,6 +104,16 @@ void FireplaceLiveViewOGLView::setLVInteractionMethod(QAction* item)
     }
 }
 
+void FireplaceLiveViewOGLView::setLVWalkThroughElevation(QAction*)
+{
+    MainWindowLiveViewController::sharedLiveViewController()->setWalkThroughElevation();
+}
+
+void FireplaceLiveViewOGLView::setLVFlyAroundAltitude(QAction*)
+{
+    MainWindowLiveViewController::sharedLiveViewController()->setFlyAroundAltitude();
+}
+
 void FireplaceLiveViewOGLView::setRenderQuality(QAction* item)
 {
     Win32EventHandler::sharedEventHandler()->setRenderQualityUsingCommand(TagOf(item));

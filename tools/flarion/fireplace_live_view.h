@@ -26,6 +26,8 @@ public:
     // act on the main window's 3D view: the tool has no 3D panel.
     void resetLV3DView(QAction* item);
     void setLVInteractionMethod(QAction* item);
+    void setLVWalkThroughElevation(QAction* item);
+    void setLVFlyAroundAltitude(QAction* item);
     void setRenderQuality(QAction* item);
     void setShadowQuality(QAction* item);
     void showLVAndRenderFinal(QAction* item);

@@ -14,6 +14,7 @@
 #include "engine/render/shading.h"
 #include "engine/render/view_export.h"
 #include "shell/core/app_controller.h"
+#include "shell/core/settings_sheets.h"
 #include "shell/core/window_controller.h"
 
 #include <QLabel>
@@ -173,6 +174,18 @@ bool MainWindowLiveViewController::prepareLiveViewUsingQualitySize(short quality
 }
 
 QImage MainWindowLiveViewController::liveViewOGLViewBitmapImageRep() const { return LiveViewOGLViewBitmap(); }
+
+void MainWindowLiveViewController::setWalkThroughElevation()
+{
+    if (QWidget* parent = window())
+        WalkElevationController::newWalkElevationSheetForParent(parent);
+}
+
+void MainWindowLiveViewController::setFlyAroundAltitude()
+{
+    if (QWidget* parent = window())
+        FlyAltitudeController::newFlyAltitudeSheetForParent(parent);
+}
 
 // ---- status and light progress ----
 

@@ -12,8 +12,8 @@
 //
 // The renderer's status text and light progress go to the main window's
 // "statusText" label and "liveViewProgressIndicator" bar when it has them.
-// What this build leaves out (the light sheet, the image export, print and
-// camera sheets, the cut-away picture, the animated status) does nothing.
+// What this build leaves out (the light sheet, the image export and print
+// sheets, the cut-away picture, the animated status) does nothing.
 
 #include "engine/model/replaceable.h"
 #include "shell/core/live_view_ogl_view.h"
@@ -60,6 +60,10 @@ public:
     // The render sheet with the navigation speed and the ClearView opacity,
     // window-modal on the main window.
     void showRenderProperties() override;
+    // The host's walk-through elevation and fly-around altitude sheets, on
+    // the main window.
+    void setWalkThroughElevation();
+    void setFlyAroundAltitude();
 
     // Quality 0 redraws; 1 to 4 draw once with shadows and 4, 8, 15 or 24
     // anti-aliasing passes (none in an elevation view), at the view's own

@@ -11,6 +11,7 @@
 #include "engine/model/typed_input.h"
 #include "shell/core/document.h"
 #include "shell/core/live_view_protocol.h"
+#include "shell/core/settings_sheets.h"
 #include "shell/core/sheet_controller.h"
 #include "tests/shell/core/host_fixture.h"
 #include "engine/fileformats/library_object_file.h"
@@ -775,6 +776,19 @@ TEST_F(FireplaceViewTest, TheViewsActionsSetQualitiesAndNavigationOfTheMainWindo
     view->setLVInteractionMethod(&item);
     EXPECT_EQ(s->cameraMode, kWalkThrough);
     EXPECT_EQ(s->setting316, 0);
+    // The host's camera sheets, on the main window.
+    view->setLVWalkThroughElevation(&item);
+    auto* walk = window->window()->findChild<WalkElevationController*>();
+    ASSERT_NE(walk, nullptr);
+    EXPECT_TRUE(walk->isVisible());
+    walk->close();
+    delete walk;
+    view->setLVFlyAroundAltitude(&item);
+    auto* fly = window->window()->findChild<FlyAltitudeController*>();
+    ASSERT_NE(fly, nullptr);
+    EXPECT_TRUE(fly->isVisible());
+    fly->close();
+    delete fly;
     // The host's floating 3D panel never opens in the tool.
     view->showLVAndRenderFinal(&item);
     for (QWidget* top : QApplication::topLevelWidgets())
