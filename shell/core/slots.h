@@ -8,6 +8,7 @@
 //
 //   slot                  header               host version
 //   BuildDocumentMenus    window_controller.h  HostBuildDocumentMenus
+//   ContentActionMenu     context_menu_factory.h  HostContentActionMenu (tools/flarion)
 //   DoClickWithEvent      plan_clicks.h        HostDoClickWithEvent
 //   DocumentDisplayName   document.h           HostDocumentDisplayName
 //   MakeWindowController  document.h           HostMakeWindowController

@@ -31,7 +31,9 @@
 #include "tools/flarion/fireplace_preferences.h"
 #include "tools/common/frame/tool_auxlet_dispatcher.h"
 #include "tools/common/live_view/main_window_live_view.h"
+#include "shell/core/context_menu_factory.h"
 #include "tools/common/live_view/design_viewpoint_menus.h"
+#include "tools/common/live_view/paint_content_menu.h"
 #include "tools/flarion/fireplace_main_window.h"
 #endif
 
@@ -73,5 +75,6 @@ void InstallFlarionReplacements()
     UpdateBoxTabViewSelection.Install(&FireplaceWindowUpdateBoxTabViewSelection);
     FireplaceToolbarViewpointMenu.Install(&ToolbarDesignViewpointMenu);
     RenderSheetHasFieldOfView.Install(&RenderSheetWithFieldOfView);
+    ContentActionMenu.Install(&PaintOnlyContentActionMenu);
 #endif
 }

@@ -28,6 +28,7 @@
 //     (fireplace_commands.h)  <- the main window's (fireplace_main_window.h)
 //   FireplaceToolbarViewpointMenu (fireplace_main_window.h)  <- ToolbarDesignViewpointMenu (tools/common/live_view)
 //   RenderSheetHasFieldOfView (tools/common/live_view/main_window_live_view.h)  <- RenderSheetWithFieldOfView
+//   ContentActionMenu (shell/core/context_menu_factory.h)  <- PaintOnlyContentActionMenu (tools/common/live_view)
 
 #include <cstdint>
 

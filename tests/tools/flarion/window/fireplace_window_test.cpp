@@ -9,6 +9,7 @@
 #include "engine/model/document.h"
 #include "engine/model/objects.h"
 #include "engine/model/typed_input.h"
+#include "shell/core/context_menu_factory.h"
 #include "shell/core/document.h"
 #include "shell/core/live_view_protocol.h"
 #include "shell/core/settings_sheets.h"
@@ -794,6 +795,26 @@ TEST_F(FireplaceViewTest, TheViewsActionsSetQualitiesAndNavigationOfTheMainWindo
     for (QWidget* top : QApplication::topLevelWidgets())
         if (top != window->window() && top->isVisible())
             EXPECT_NE(top->objectName(), QStringLiteral("LiveViewPanel")) << top->objectName().toStdString();
+}
+
+TEST_F(FireplaceWindowTest, TheContentActionMenuKeepsOnlyTheColourAndCustomMaterialActions)
+{
+    auto actions = [](int16_t category) {
+        std::unique_ptr<QMenu> menu(ContextMenuFactory::contentActionMenuUsingTarget(nullptr, category, 0, nullptr));
+        QStringList shown;
+        for (QAction* a : menu->actions())
+            shown << (a->isSeparator() ? QStringLiteral("-") : a->text() + QLatin1Char(' ') + a->data().toString());
+        return shown;
+    };
+    EXPECT_EQ(actions(1), (QStringList{QStringLiteral(" "), QStringLiteral("Change Color... 12000")}));
+    EXPECT_EQ(actions(2), (QStringList{QStringLiteral(" "), QStringLiteral("Edit Details... 12011"),
+                                       QStringLiteral("Delete Custom Material... 12012"), QStringLiteral("-"),
+                                       QStringLiteral("Custom Material Organizer... 12101")}));
+    for (int16_t category : {0, 3, 4, 5, 6, 7, 8})
+        EXPECT_TRUE(actions(category).isEmpty()) << category;
+    // The host's menu keeps the object page's actions.
+    ScopedReplacement<QMenu*(void*, int16_t, int16_t, QWidget*)> host(ContentActionMenu, &HostContentActionMenu);
+    EXPECT_FALSE(actions(4).isEmpty());
 }
 
 }  // namespace
