@@ -4,6 +4,11 @@
 // view drawn. Its baseline, in the same run: the same snapshot bytes written
 // with plain file calls and the scene's triangles drawn once by
 // glDrawArrays. Goal: the click at most 3 times the baseline.
+//
+// A colour dropped on the same fireplace: the pick's pass, the colour given
+// to the whole component, the scene rebuilt, the undo snapshot and the frame.
+// Its baseline: the scene's triangles drawn twice by glDrawArrays (the pick's
+// pass and the frame's). Goal: the drop at most 4 times the baseline.
 
 #include "bench/construct_bench_support.h"
 #include "bench/host_session.h"
@@ -20,7 +25,13 @@
 #include "tools/common/live_view/main_window_live_view.h"
 #include "tools/flarion/fireplace_build.h"
 #include "tools/flarion/fireplace_defaults.h"
+#include "engine/model/plane_objects.h"
+#include "engine/render/apply_material.h"
+#include "engine/render/pick_3d.h"
 #include "tools/flarion/fireplace_main_window.h"
+#include "tools/flarion/fireplace_materials.h"
+#include "tools/flarion/fireplace_preferences.h"
+#include "tools/flarion/fireplace_start_up.h"
 #include "tools/flarion/fireplace_state.h"
 #include "tools/flarion/fireplace_undo.h"
 #include "tools/flarion/fireplace_window.h"
@@ -48,6 +59,8 @@ constexpr int kHeight = 600;
 // pot; the slots it fills go back when it ends.
 struct PeninsulaWindow {
     HostSession session;
+    // The tool's settings: its 3D view, camera and ground.
+    ScopedReplacement<void(DocState*)> settings{InitializeDocState, &FlarionInitializeDocState};
     ScopedReplacement<std::unique_ptr<QDVWindowController>(QDVDocument*)> window{MakeWindowController,
                                                                                  &FireplaceMakeWindowController};
     ScopedReplacement<LiveViewControllerProtocol*()> live{SharedLiveViewController,
@@ -174,5 +187,65 @@ void BM_FireplaceFaceWidthStepperBaseline(benchmark::State& state)
     state.counters["triangles"] = static_cast<double>(triangles.size() / 9);
 }
 BENCHMARK(BM_FireplaceFaceWidthStepperBaseline)->Unit(benchmark::kMillisecond);
+
+void BM_FireplaceColourDrop(benchmark::State& state)
+{
+    PeninsulaWindow peninsula;
+    ScopedReplacement<int(const PickResult&, const MaterialApply&)> apply(ApplyMaterialToPick,
+                                                                          &FlarionApplyMaterialToPick);
+    QWidget* view = peninsula.ready ? peninsula.controller->liveViewOGLView() : nullptr;
+    if (!view) {
+        state.SkipWithError("no fireplace window");
+        return;
+    }
+    ForceFireplaceToolSettings(CurrentDocState(), RGBColor{65535, 65535, 65535}, RGBColor{30000, 40000, 30000});
+    SetLiveViewFrameSize(QSize());
+    peninsula.click(true);
+    const QPoint centre(view->width() / 2, view->height() / 2);
+    const MaterialApply colours[2] = {ColorMaterial(0x004080, false, 0), ColorMaterial(0x804000, false, 0)};
+    int n = 0;
+    int painted = 0;
+    for (auto _ : state) {
+        // The pick's pass runs in full; the surface it hands over is a
+        // firebox face, the one under the centre of the frame.
+        benchmark::DoNotOptimize(Pick3DPlaneObject(centre));
+        PlaneObject* firebox = nullptr;
+        for (PlaneObject* p = gGLPlaneObjects.first; p && !firebox; p = p->next)
+            if (p->baseObject && p->baseObject->textureID5 == 1 && p->planeKind == 6)
+                firebox = p;
+        if (!firebox || !ApplyMaterialToPick(PickResult{PickOutcome::PlaneObject, firebox}, colours[n++ % 2]) ||
+            StoreUndo("Color") < 1 || !SharedLiveViewController()->prepareLiveViewUsingQualitySize(0, 0, 0))
+            state.SkipWithError("no drop or frame");
+        painted = peninsula.record.fireboxColor[0].green == 0x4040;
+    }
+    state.counters["painted"] = painted;
+}
+BENCHMARK(BM_FireplaceColourDrop)->Unit(benchmark::kMillisecond);
+
+void BM_FireplaceColourDropBaseline(benchmark::State& state)
+{
+    PeninsulaWindow peninsula;
+    if (!peninsula.ready) {
+        state.SkipWithError("no fireplace window");
+        return;
+    }
+    ForceFireplaceToolSettings(CurrentDocState(), RGBColor{65535, 65535, 65535}, RGBColor{30000, 40000, 30000});
+    SetLiveViewFrameSize(QSize());
+    if (!peninsula.click(true) || !BeginLiveViewFrame()) {
+        state.SkipWithError("no frame");
+        return;
+    }
+    const std::vector<float> triangles = SceneTriangleCorners();
+    RTInitializeGLScene();
+    RTSetViewpoint(CurrentDocState());
+    glEnableClientState(GL_VERTEX_ARRAY);
+    for (auto _ : state) {
+        DrawPlainTriangles(triangles);
+        DrawPlainTriangles(triangles);
+    }
+    glDisableClientState(GL_VERTEX_ARRAY);
+    state.counters["triangles"] = static_cast<double>(triangles.size() / 9);
+}
+BENCHMARK(BM_FireplaceColourDropBaseline)->Unit(benchmark::kMillisecond);
 
 }  // namespace

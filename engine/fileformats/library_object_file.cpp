@@ -463,7 +463,9 @@ void OBJDoWriteObjects()
     WriteShort(kSectionEndTag);
 }
 
-bool ObjectFileWrite(const char* path)
+constinit Replaceable<bool(const char*)> ObjectFileWrite(&HostObjectFileWrite);
+
+bool HostObjectFileWrite(const char* path)
 {
     if (!gCurDocument || !path || !*path)
         return false;

@@ -51,7 +51,9 @@ bool ReadObjectFileUpTo(const char* path, int32_t lastVersion, void (*refused)(c
 // Writes the selected top-level objects of the current document (with their
 // children) as a file of version 10000. False, with no message, when the file
 // cannot be created; an existing file at the path is then left as it was.
-bool ObjectFileWrite(const char* path);
+// A slot: the tools that export their whole design write their current layer.
+extern Replaceable<bool(const char*)> ObjectFileWrite;
+bool HostObjectFileWrite(const char* path);
 
 // ---- reading steps ----
 // Version and platform into sInputVersion and sInputPlatform; false when cut short.

@@ -16,6 +16,7 @@
 //   KeyFileRead           document_file.h    HostKeyFileRead
 //   KeyFileWrite          document_file.h    HostKeyFileWrite
 //   ObjectFileRead        library_object_file.h  HostObjectFileRead
+//   ObjectFileWrite       library_object_file.h  HostObjectFileWrite (tools/flarion)
 //   PlugInFileRead        exchange_read_tool.h  HostPlugInFileRead
 //   ReadAPlugInObject     exchange_objects.h    HostReadAPlugInObject
 //   ReadAnObject          object_section.h      HostReadAnObject

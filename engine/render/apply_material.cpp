@@ -400,7 +400,9 @@ void Dispatch(PlaneObject* p, Objex* o, const MaterialApply& a, const Writer& w)
 
 }  // namespace
 
-int ApplyMaterialToPick(const PickResult& pick, const MaterialApply& a)
+constinit Replaceable<int(const PickResult&, const MaterialApply&)> ApplyMaterialToPick(&HostApplyMaterialToPick);
+
+int HostApplyMaterialToPick(const PickResult& pick, const MaterialApply& a)
 {
     DocState* s = CurrentDocState();
     if (!s)

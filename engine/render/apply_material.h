@@ -6,6 +6,7 @@
 // ground. The callers record the undo step and redraw.
 
 #include "engine/model/records.h"
+#include "engine/model/replaceable.h"
 
 #include <QPoint>
 
@@ -51,8 +52,11 @@ int ApplyColor(QPoint point, uint32_t packedColor, bool scaleFlag, int16_t scale
 // c * 257, scales (100, 100) or (-1, scaleValue) with the flag.
 MaterialApply ColorMaterial(uint32_t packedColor, bool scaleFlag, int16_t scaleValue);
 
-// The same after the pick: writes the material for a pick's outcome.
-int ApplyMaterialToPick(const PickResult& pick, const MaterialApply& apply);
+// The same after the pick: writes the material for a pick's outcome. A slot:
+// a tool whose surfaces stand for parts of a larger design gives the
+// material to the whole part.
+int HostApplyMaterialToPick(const PickResult& pick, const MaterialApply& apply);
+extern Replaceable<int(const PickResult&, const MaterialApply&)> ApplyMaterialToPick;
 
 // Gives the material to every part of the object's cabinet with the part code.
 void AssignCabinetTextures(int32_t partCode, int32_t textureID, const ShortPoint* scale, const RGBColor* color,

@@ -7,6 +7,7 @@
 //
 //   slot                     header               host version
 //   AdjustRTSurfaceMaterial  surface_materials.h  HostAdjustRTSurfaceMaterial
+//   ApplyMaterialToPick      apply_material.h     HostApplyMaterialToPick (tools/flarion)
 //   FinalTextureID           final_renderers.h    HostFinalTextureID (tools/solidane)
 //   OrbitRulesFor            navigation.h         HostOrbitRulesFor (tools/portano)
 //   RenderGLBackground       final_billboards.h   HostRenderGLBackground (tools/solidane)
@@ -18,6 +19,7 @@
 //   RTRenderGLLotBase        rt_site.h            HostRTRenderGLLotBase (tools/terravel)
 //   ZoomDragStep             plan_driven_frames.h HostZoomDragStep (tools/portano)
 
+#include "engine/render/apply_material.h"
 #include "engine/render/final_billboards.h"
 #include "engine/render/final_renderers.h"
 #include "engine/render/ground_surface.h"

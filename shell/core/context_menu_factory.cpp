@@ -364,7 +364,15 @@ QMenu* ContextMenuFactory::liveViewViewpointMenu(QWidget* parent)
     return menu;
 }
 
-QMenu* ContextMenuFactory::contentActionMenuUsingTarget(void*, int16_t categoryType, int16_t, QWidget* parent)
+QMenu* ContextMenuFactory::contentActionMenuUsingTarget(void* target, int16_t categoryType, int16_t libraryType,
+                                                        QWidget* parent)
+{
+    return ContentActionMenu(target, categoryType, libraryType, parent);
+}
+
+constinit Replaceable<QMenu*(void*, int16_t, int16_t, QWidget*)> ContentActionMenu(&HostContentActionMenu);
+
+QMenu* HostContentActionMenu(void*, int16_t categoryType, int16_t, QWidget* parent)
 {
     struct Entry {
         const char* title;  // null: a separator

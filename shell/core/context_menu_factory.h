@@ -66,5 +66,10 @@ void PopUpPlanContextMenu(QMenu* menu, QWidget* widget, POINT where);
 
 // The title of the render style 10003 in the render style menus ("Solid");
 // a tool program varies it (shell/core/slots.h).
+// The content library's action menu (contentActionMenuUsingTarget); a tool
+// program offers fewer actions (shell/core/slots.h).
+QMenu* HostContentActionMenu(void* target, int16_t categoryType, int16_t libraryType, QWidget* parent);
+extern Replaceable<QMenu*(void*, int16_t, int16_t, QWidget*)> ContentActionMenu;
+
 const char* HostSolidRenderStyleTitle();
 extern Replaceable<const char*()> SolidRenderStyleTitle;

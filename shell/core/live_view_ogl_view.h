@@ -53,7 +53,7 @@ public:
     // A content library entry dropped at a view point (top-left origin):
     // colours, materials and mouldings are painted on the surface there, one
     // undo step per drop. False refuses the drop and changes nothing.
-    bool performDragOperation(const QMimeData* data, QPoint where, Qt::KeyboardModifiers keys);
+    virtual bool performDragOperation(const QMimeData* data, QPoint where, Qt::KeyboardModifiers keys);
 
     // ---- auto-click mode ----
     // Whether the keys start (or keep) the mode: a document, a shaded style,

@@ -11,6 +11,7 @@
 //   BuildDocumentMenus    window_controller.h  HostBuildDocumentMenus
 //   CalculatePaperScale   document.h           HostCalculatePaperScale
 //   CalculateTileScale    document.h           HostCalculateTileScale
+//   ContentActionMenu     context_menu_factory.h  HostContentActionMenu
 //   DeleteKeyDeselectsAll document_view.h      HostDeleteKeyDeselectsAll
 //   DoClickWithEvent      plan_clicks.h        HostDoClickWithEvent
 //   DocumentDisplayName   document.h           HostDocumentDisplayName

@@ -1,4 +1,5 @@
 #include "tools/flarion/fireplace_hub.h"
+#include "tools/flarion/fireplace_materials.h"
 
 #include "engine/fileformats/byte_stream.h"
 #include "engine/fileformats/exchange_layout.h"
@@ -149,6 +150,8 @@ void TakeFireplaceDesignFromHost()
         if (Objex* edited = FindTopLevelObject(static_cast<uint32_t>(gFirePlugState.editedFireplaceID))) {
             gFirePlugState.placementElevation = edited->baseElevation;
             gFirePlugState.placementAngle = edited->plantAge;  // the group's angle field
+            // The user may have painted the fireplace in the host.
+            ExtractTexturesFromHub(edited);
         }
     }
     gFirePlugState.floorNumber = 0;

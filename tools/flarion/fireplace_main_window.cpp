@@ -24,6 +24,7 @@
 #include "tools/common/live_view/main_window_live_view.h"
 #include "tools/flarion/fireplace_editing.h"
 #include "tools/flarion/fireplace_face_tabs.h"
+#include "tools/flarion/fireplace_live_view.h"
 #include "tools/flarion/fireplace_rules.h"
 #include "tools/flarion/fireplace_state.h"
 
@@ -213,7 +214,7 @@ FireplaceWindowController::FireplaceWindowController(QDVDocument* document)
         slider->hide();
     if (QWidget* plan = scrollView())
         plan->hide();
-    PlaceMainWindowLiveView(this);
+    PlaceMainWindowLiveView(this, new FireplaceLiveViewOGLView());
     if (QWidget* container = window()->findChild<QWidget*>(QStringLiteral("docContainerView"))) {
         if (auto* layout = qobject_cast<QBoxLayout*>(container->layout()))
             layout->addWidget(panel_, 0);
@@ -725,14 +726,18 @@ QDVDocumentBoxTabView* FireplaceWindowController::dimensionBoxTabView() const { 
 
 void FireplaceWindowController::windowWillMiniaturize()
 {
-    if (QWidget* view = liveViewOGLView())
+    if (auto* view = dynamic_cast<MainWindowLiveViewOGLView*>(liveViewOGLView())) {
+        view->prepareToMiniaturize();
         view->repaint();
+    }
 }
 
 void FireplaceWindowController::windowDidDeminiaturize()
 {
     if (AppController* app = AppController::sharedAppController())
         app->restoreAllVisiblePanels();
+    if (auto* view = dynamic_cast<MainWindowLiveViewOGLView*>(liveViewOGLView()))
+        view->restoreFromMiniaturize();
     gRenderDirty = 1;
     gRefreshRender = 1;
     gDisableRenderInterrupt = 1;
@@ -790,6 +795,12 @@ void FireplaceWindowUpdateDimensionControls()
 {
     if (FireplaceWindowController* window = FireplaceWindowController::mainFireplaceWindowController())
         window->updateFireplaceDimensionControls();
+}
+
+void FireplaceWindowUpdateBoxTabViewSelection()
+{
+    if (FireplaceWindowController* window = FireplaceWindowController::mainFireplaceWindowController())
+        window->updateBoxTabViewSelection();
 }
 
 void FireplaceWindowUpdateStepperIncrement(float inches)

@@ -85,8 +85,8 @@ inline constexpr const char* kFireplaceLightingItem = "Document Toolbar Lighting
 inline constexpr const char* kFireplaceGeneralOptionsItem = "Document Toolbar General Options Item";
 inline constexpr const char* kFireplaceViewpointItem = "Document Toolbar Viewpoint Options Item";
 
-// The viewpoint menu of the toolbar; until the 3D view's commands fill it, a
-// menu without items.
+// The viewpoint menu of the toolbar; the program fills it with the design's
+// viewpoints (tools/common/live_view/design_viewpoint_menus.h).
 QMenu* NoFireplaceViewpointMenu(QWidget* parent);
 extern Replaceable<QMenu*(QWidget*)> FireplaceToolbarViewpointMenu;
 
@@ -182,3 +182,4 @@ std::unique_ptr<QDVWindowController> FireplaceMakeWindowController(QDVDocument* 
 void FireplaceWindowSetupBoxTabView();
 void FireplaceWindowUpdateDimensionControls();
 void FireplaceWindowUpdateStepperIncrement(float inches);
+void FireplaceWindowUpdateBoxTabViewSelection();

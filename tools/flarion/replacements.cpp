@@ -3,15 +3,21 @@
 #include "engine/fileformats/document_file.h"
 #include "engine/fileformats/exchange_objects.h"
 #include "engine/fileformats/exchange_read_tool.h"
+#include "engine/fileformats/library_object_file.h"
 #include "engine/fileformats/undo_snapshots.h"
 #include "engine/model/doc_state.h"
 #include "engine/model/support_folders.h"
 #include "engine/plan/dynamic_draw_engine.h"
 #include "engine/plan/plan_text.h"
+#include "engine/render/apply_material.h"
+#include "tools/common/object_file_write.h"
 #include "tools/common/shared_versions.h"
 #include "tools/common/tool_result.h"
+#include "tools/flarion/fireplace_commands.h"
 #include "tools/flarion/fireplace_hub.h"
+#include "tools/flarion/fireplace_materials.h"
 #include "tools/flarion/fireplace_undo.h"
+#include "tools/flarion/fireplace_window.h"
 
 // The shell's versions come with the shell (the full build).
 #ifdef DOMISTO_TOOL_FRAME
@@ -25,8 +31,10 @@
 #include "tools/flarion/fireplace_preferences.h"
 #include "tools/common/frame/tool_auxlet_dispatcher.h"
 #include "tools/common/live_view/main_window_live_view.h"
+#include "shell/core/context_menu_factory.h"
+#include "tools/common/live_view/design_viewpoint_menus.h"
+#include "tools/common/live_view/paint_content_menu.h"
 #include "tools/flarion/fireplace_main_window.h"
-#include "tools/flarion/fireplace_window.h"
 #endif
 
 void InstallFlarionReplacements()
@@ -47,6 +55,10 @@ void InstallFlarionReplacements()
     DoUndo.Install(&FlarionDoUndo);
     DoRedo.Install(&FlarionDoRedo);
     UndoSnapshotNamePrefix.Install(&FlarionUndoSnapshotNamePrefix);
+    // ---- the 3D view ----
+    ApplyMaterialToPick.Install(&FlarionApplyMaterialToPick);
+    ObjectFileWrite.Install(&CurrentLayerObjectFileWrite);
+    RepositionToActiveFace.Install(&FireplaceRepositionToActiveFace);
 #ifdef DOMISTO_TOOL_FRAME
     // ---- the shell's slots and seams ----
     TerminateApplication.Install(&ConfirmCloseTerminateApplication);
@@ -60,5 +72,9 @@ void InstallFlarionReplacements()
     SetupBoxTabViewForCurrentFireplace.Install(&FireplaceWindowSetupBoxTabView);
     UpdateFireplaceDimensionControls.Install(&FireplaceWindowUpdateDimensionControls);
     UpdateStepperIncrementWithValue.Install(&FireplaceWindowUpdateStepperIncrement);
+    UpdateBoxTabViewSelection.Install(&FireplaceWindowUpdateBoxTabViewSelection);
+    FireplaceToolbarViewpointMenu.Install(&ToolbarDesignViewpointMenu);
+    RenderSheetHasFieldOfView.Install(&RenderSheetWithFieldOfView);
+    ContentActionMenu.Install(&PaintOnlyContentActionMenu);
 #endif
 }

@@ -12,6 +12,9 @@
 //   ReadAPlugInObject (engine/fileformats/exchange_objects.h)  <- ToolReadAPlugInObject (tools/common)
 //   SaveState, RestoreState, StoreUndo, DoUndo, DoRedo, UndoSnapshotNamePrefix
 //     (engine/fileformats/undo_snapshots.h)  <- the Flarion versions (fireplace_undo.h)
+//   ApplyMaterialToPick (engine/render/apply_material.h)  <- FlarionApplyMaterialToPick (fireplace_materials.h)
+//   ObjectFileWrite (engine/fileformats/library_object_file.h)  <- CurrentLayerObjectFileWrite (tools/common)
+//   RepositionToActiveFace (fireplace_window.h)  <- FireplaceRepositionToActiveFace (fireplace_commands.h)
 // and, in the full build, the shell's:
 //   TerminateApplication (shell/core/application.h)  <- ConfirmCloseTerminateApplication (tools/common/frame)
 //   the add-on tool entries of gPlanClickSeams  <- InstallToolAuxletDispatcher (tools/common/frame)
@@ -21,10 +24,11 @@
 //   MakeWindowController (shell/core/document.h)  <- FireplaceMakeWindowController
 //   SharedLiveViewController (shell/core/live_view_protocol.h)  <- MainWindowSharedLiveViewController (tools/common/live_view)
 //   SetupBoxTabViewForCurrentFireplace, UpdateFireplaceDimensionControls,
-//   UpdateStepperIncrementWithValue (fireplace_window.h)  <- the main window's (fireplace_main_window.h)
-// Still on their defaults until the 3D view's commands come:
-//   RepositionToActiveFace (fireplace_window.h), FireplaceToolbarViewpointMenu
-//   (fireplace_main_window.h).
+//   UpdateStepperIncrementWithValue (fireplace_window.h), UpdateBoxTabViewSelection
+//     (fireplace_commands.h)  <- the main window's (fireplace_main_window.h)
+//   FireplaceToolbarViewpointMenu (fireplace_main_window.h)  <- ToolbarDesignViewpointMenu (tools/common/live_view)
+//   RenderSheetHasFieldOfView (tools/common/live_view/main_window_live_view.h)  <- RenderSheetWithFieldOfView
+//   ContentActionMenu (shell/core/context_menu_factory.h)  <- PaintOnlyContentActionMenu (tools/common/live_view)
 
 #include <cstdint>
 

@@ -14,10 +14,16 @@
 #include "engine/render/shading.h"
 #include "engine/render/view_export.h"
 #include "shell/core/app_controller.h"
+#include "shell/core/settings_sheets.h"
 #include "shell/core/window_controller.h"
 
+#include <QLabel>
 #include <QMainWindow>
+#include <QPainter>
+#include <QProgressBar>
 #include <QSlider>
+
+#include <algorithm>
 
 Replaceable<void()> SetToHomeView{&HostResetLiveViewCamera};
 
@@ -169,6 +175,68 @@ bool MainWindowLiveViewController::prepareLiveViewUsingQualitySize(short quality
 
 QImage MainWindowLiveViewController::liveViewOGLViewBitmapImageRep() const { return LiveViewOGLViewBitmap(); }
 
+void MainWindowLiveViewController::setWalkThroughElevation()
+{
+    if (QWidget* parent = window())
+        WalkElevationController::newWalkElevationSheetForParent(parent);
+}
+
+void MainWindowLiveViewController::setFlyAroundAltitude()
+{
+    if (QWidget* parent = window())
+        FlyAltitudeController::newFlyAltitudeSheetForParent(parent);
+}
+
+// ---- status and light progress ----
+
+namespace {
+
+template <class Outlet>
+Outlet* MainWindowOutlet(const char* name)
+{
+    QWidget* window = MainWindowLiveViewController::sharedLiveViewController()->window();
+    return window ? window->findChild<Outlet*>(QString::fromLatin1(name)) : nullptr;
+}
+
+}  // namespace
+
+void MainWindowLiveViewController::setLVStatusString(const QString& text)
+{
+    QLabel* status = MainWindowOutlet<QLabel>("statusText");
+    if (!status || status->text().compare(text, Qt::CaseInsensitive) == 0)
+        return;
+    status->setText(text);
+    status->repaint();
+}
+
+void MainWindowLiveViewController::initializeLVLightProgressUsingLightCount(long count)
+{
+    QProgressBar* progress = MainWindowOutlet<QProgressBar>("liveViewProgressIndicator");
+    if (!progress)
+        return;
+    progress->setRange(0, static_cast<int>(std::max(0L, count)));
+    progress->setValue(0);
+    progress->show();
+    progress->repaint();
+}
+
+void MainWindowLiveViewController::updateLVLightProgressWithLightCount(long done)
+{
+    if (QProgressBar* progress = MainWindowOutlet<QProgressBar>("liveViewProgressIndicator")) {
+        progress->setValue(static_cast<int>(done));
+        progress->repaint();
+    }
+}
+
+void MainWindowLiveViewController::resetLVLightProgress()
+{
+    if (QProgressBar* progress = MainWindowOutlet<QProgressBar>("liveViewProgressIndicator")) {
+        progress->setValue(0);
+        progress->hide();
+        progress->repaint();
+    }
+}
+
 // ---- the view ----
 
 MainWindowLiveViewOGLView::MainWindowLiveViewOGLView(QWidget* parent) : LiveViewOGLView(parent)
@@ -178,16 +246,53 @@ MainWindowLiveViewOGLView::MainWindowLiveViewOGLView(QWidget* parent) : LiveView
     SetupLights();
 }
 
-QWidget* PlaceMainWindowLiveView(QDVWindowController* window)
+void MainWindowLiveViewOGLView::prepareToMiniaturize()
 {
-    if (!window)
+    miniaturizing_ = true;
+    miniatureImage_ = MainWindowLiveViewController::sharedLiveViewController()->liveViewOGLViewBitmapImageRep();
+}
+
+void MainWindowLiveViewOGLView::restoreFromMiniaturize()
+{
+    miniaturizing_ = false;
+    miniatureImage_ = QImage();
+}
+
+void MainWindowLiveViewOGLView::paintEvent(QPaintEvent* event)
+{
+    if (!miniaturizing_ || autoClick3DActive()) {
+        LiveViewOGLView::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(QPointF(0, 0), miniatureImage_);
+}
+
+QWidget* PlaceMainWindowLiveView(QDVWindowController* window, MainWindowLiveViewOGLView* view)
+{
+    if (!window) {
+        delete view;
         return nullptr;
+    }
     if (!window->liveViewOGLView())
-        window->placeLiveViewOGLView(new MainWindowLiveViewOGLView());
+        window->placeLiveViewOGLView(view ? view : new MainWindowLiveViewOGLView());
+    else
+        delete view;
     return window->liveViewOGLView();
 }
 
 // ---- the render sheet ----
+
+namespace {
+// The field-of-view commands run from 5316 (narrowest) to 5320.
+constexpr int kFirstFieldOfViewCommand = 5316;
+}  // namespace
+
+bool RenderSheetWithoutFieldOfView() { return false; }
+bool RenderSheetWithFieldOfView() { return true; }
+constinit Replaceable<bool()> RenderSheetHasFieldOfView(&RenderSheetWithoutFieldOfView);
 
 ToolGeneralPropertiesController::ToolGeneralPropertiesController(QWidget* parent)
     : LVGeneralPropertiesController(parent)
@@ -200,6 +305,8 @@ void ToolGeneralPropertiesController::initializeControlStates()
     if (!settings)
         return;
     navigationSpeedSlider()->setValue(settings->background3DStyle - kNavigationSpeedSliderBase);
+    if (RenderSheetHasFieldOfView())
+        FOVSlider()->setValue(gCurrentFOVCmd - kFirstFieldOfViewCommand);
     CVOpacitySlider()->setValue(ClearViewOpacitySliderStep(settings->clearViewOpacity));
 }
 
@@ -209,6 +316,10 @@ void ToolGeneralPropertiesController::saveControlStates()
     if (!settings)
         return;
     settings->background3DStyle = static_cast<int16_t>(navigationSpeedSlider()->value() + kNavigationSpeedSliderBase);
+    if (RenderSheetHasFieldOfView()) {
+        gCurrentFOVCmd = FOVSlider()->value() + kFirstFieldOfViewCommand;
+        setFOVValues(gCurrentFOVCmd);
+    }
     settings->clearViewOpacity = ClearViewOpacityOfSliderStep(CVOpacitySlider()->value());
 }
 

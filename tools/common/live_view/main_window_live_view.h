@@ -10,8 +10,10 @@
 // placing the view in its document window (PlaceMainWindowLiveView). The
 // shell's answers to the engine's 3D-view calls then reach this build.
 //
-// What this build leaves out (status texts and progress, the light sheet,
-// the export, print and camera sheets, the cut-away picture) does nothing.
+// The renderer's status text and light progress go to the main window's
+// "statusText" label and "liveViewProgressIndicator" bar when it has them.
+// What this build leaves out (the light sheet, the image export and print
+// sheets, the cut-away picture, the animated status) does nothing.
 
 #include "engine/model/replaceable.h"
 #include "shell/core/live_view_ogl_view.h"
@@ -33,12 +35,14 @@ public:
     QWidget* window() const override;
     bool isVisible() const override;
 
-    void setLVStatusString(const QString&) override {}
+    // A text that differs from the shown one only in case changes nothing.
+    void setLVStatusString(const QString& text) override;
     void initializeAnimatedLVStatus() override {}
     void resetAnimatedLVStatus() override {}
-    void initializeLVLightProgressUsingLightCount(long) override {}
-    void updateLVLightProgressWithLightCount(long) override {}
-    void resetLVLightProgress() override {}
+    // Shown, from 0 to the number of lights; the count done; hidden at 0.
+    void initializeLVLightProgressUsingLightCount(long count) override;
+    void updateLVLightProgressWithLightCount(long done) override;
+    void resetLVLightProgress() override;
 
     // The navigation modes; the scene counts as changed (the plan shows the
     // camera, the view a new frame).
@@ -56,6 +60,10 @@ public:
     // The render sheet with the navigation speed and the ClearView opacity,
     // window-modal on the main window.
     void showRenderProperties() override;
+    // The host's walk-through elevation and fly-around altitude sheets, on
+    // the main window.
+    void setWalkThroughElevation();
+    void setFlyAroundAltitude();
 
     // Quality 0 redraws; 1 to 4 draw once with shadows and 4, 8, 15 or 24
     // anti-aliasing passes (none in an elevation view), at the view's own
@@ -74,6 +82,12 @@ private:
     class ToolGeneralPropertiesController* generalProperties_ = nullptr;
 };
 
+// Whether the render sheet reads and writes the field of view; the door and
+// window tool's does not, the fireplace and cabinet tools' do.
+bool RenderSheetWithoutFieldOfView();
+bool RenderSheetWithFieldOfView();
+extern Replaceable<bool()> RenderSheetHasFieldOfView;
+
 // For the shell's SharedLiveViewController slot.
 LiveViewControllerProtocol* MainWindowSharedLiveViewController();
 
@@ -87,15 +101,30 @@ extern Replaceable<void()> SetToHomeView;
 class MainWindowLiveViewOGLView : public LiveViewOGLView {
 public:
     explicit MainWindowLiveViewOGLView(QWidget* parent = nullptr);
+
+    // While the window is miniaturised the view shows the last picture
+    // taken before, instead of rendering, so the miniature shows the design.
+    void prepareToMiniaturize();
+    void restoreFromMiniaturize();
+    bool miniaturizing() const { return miniaturizing_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool miniaturizing_ = false;
+    QImage miniatureImage_;
 };
 
-// Makes the 3D view and places it in the window beside the plan; the view
-// already there when the window has one.
-QWidget* PlaceMainWindowLiveView(QDVWindowController* window);
+// Places the view given (or, without one, a new plain main-window view) in
+// the window beside the plan; the view already there when the window has
+// one.
+QWidget* PlaceMainWindowLiveView(QDVWindowController* window, MainWindowLiveViewOGLView* view = nullptr);
 
 // The render sheet of these tools: only the navigation speed and the
-// ClearView opacity are read and written; OK redraws the view and stores
-// the undo step "Rendering Settings".
+// ClearView opacity are read and written, and the field of view in the
+// tools whose sheet has it (RenderSheetHasFieldOfView); OK redraws the view
+// and stores the undo step "Rendering Settings".
 class ToolGeneralPropertiesController : public LVGeneralPropertiesController {
 public:
     explicit ToolGeneralPropertiesController(QWidget* parent = nullptr);

@@ -9,11 +9,24 @@
 #include "engine/model/document.h"
 #include "engine/model/objects.h"
 #include "engine/model/typed_input.h"
+#include "shell/core/context_menu_factory.h"
 #include "shell/core/document.h"
 #include "shell/core/live_view_protocol.h"
+#include "shell/core/settings_sheets.h"
 #include "shell/core/sheet_controller.h"
 #include "tests/shell/core/host_fixture.h"
+#include "engine/fileformats/library_object_file.h"
+#include "engine/model/globals.h"
+#include "engine/model/render_flags.h"
+#include "engine/model/shell_services.h"
+#include "engine/render/apply_material.h"
+#include "shell/library/sym_entry.h"
 #include "tools/flarion/fireplace_build.h"
+#include "tools/flarion/fireplace_commands.h"
+#include "tools/common/live_view/main_window_live_view.h"
+#include "tools/common/live_view/object_export_panel.h"
+#include "tools/flarion/fireplace_live_view.h"
+#include "tools/flarion/fireplace_materials.h"
 #include "tools/flarion/fireplace_defaults.h"
 #include "tools/flarion/fireplace_editing.h"
 #include "tools/flarion/fireplace_face_tabs.h"
@@ -24,9 +37,11 @@
 #include "tools/flarion/replacements.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QDoubleSpinBox>
 #include <QGuiApplication>
 #include <QScreen>
@@ -35,6 +50,9 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QSlider>
 #include <QTest>
 #include <QToolBar>
 
@@ -155,16 +173,18 @@ protected:
     FireplaceState record{};
 };
 
-TEST_F(FireplaceWindowTest, TheProgramsSlotsReachTheWindowAndOnlyTheViewsCommandsAreToCome)
+TEST_F(FireplaceWindowTest, TheProgramsSlotsReachTheWindow)
 {
     EXPECT_TRUE(MakeWindowController.IsReplaced());
     EXPECT_TRUE(SharedLiveViewController.IsReplaced());
     EXPECT_TRUE(SetupBoxTabViewForCurrentFireplace.IsReplaced());
     EXPECT_TRUE(UpdateFireplaceDimensionControls.IsReplaced());
     EXPECT_TRUE(UpdateStepperIncrementWithValue.IsReplaced());
-    // Still to come with the 3D view's commands.
-    EXPECT_FALSE(RepositionToActiveFace.IsReplaced());
-    EXPECT_FALSE(FireplaceToolbarViewpointMenu.IsReplaced());
+    EXPECT_TRUE(UpdateBoxTabViewSelection.IsReplaced());
+    EXPECT_TRUE(RepositionToActiveFace.IsReplaced());
+    EXPECT_TRUE(FireplaceToolbarViewpointMenu.IsReplaced());
+    EXPECT_TRUE(ApplyMaterialToPick.IsReplaced());
+    EXPECT_TRUE(ObjectFileWrite.IsReplaced());
 
     design(SetSplitFireplaceDefaults);
     // The defaults did nothing; these reach the window.
@@ -365,9 +385,17 @@ TEST_F(FireplaceWindowTest, TheToolbarHoldsTheTenItemsInFourGroupsAsIcons)
               QStringLiteral("Activates controlled fly-around navigation mode"));
     EXPECT_EQ(item(kFireplaceCtrlFlyItem)->property("paletteLabel").toString(),
               QStringLiteral("Controlled Fly Around"));
-    // The viewpoint menu is the 3D view commands' to fill.
+    // The design's four viewpoints, in the shared order and with its tags.
     ASSERT_NE(item(kFireplaceViewpointItem)->menu(), nullptr);
-    EXPECT_TRUE(item(kFireplaceViewpointItem)->menu()->actions().isEmpty());
+    QStringList titles;
+    QList<int> tags;
+    for (QAction* action : item(kFireplaceViewpointItem)->menu()->actions()) {
+        titles << action->text();
+        tags << action->data().toInt();
+    }
+    EXPECT_EQ(titles, (QStringList{"View from Design's Top Edge", "View from Design's Bottom Edge",
+                                   "View from Design's Left Edge", "View from Design's Right Edge"}));
+    EXPECT_EQ(tags, (QList<int>{5154, 5153, 5151, 5152}));
 }
 
 TEST_F(FireplaceWindowTest, TypingAWiderFaceWidensItInThe3DView)
@@ -431,6 +459,362 @@ TEST_F(FireplaceWindowTest, TypingAHearthDepthThenUndoShowsTheOldDepthAgain)
     EXPECT_EQ(record.hearthDepth[0], depth);
     EXPECT_EQ(shown(kHearthDepthControl), readout(depth));
     EXPECT_EQ(window->dimensionStepper(kHearthDepthControl)->value(), depth);
+}
+
+// ---- the 3D view's drops, miniature and menus ----
+
+// A fireplace in plain colours (nothing to load), the hearth a green no
+// other piece has.
+void PlainColours(FireplaceState& r)
+{
+    for (int f = 0; f < kFireplaceFaces; ++f) {
+        r.faceTextureID[f] = r.hearthTextureID[f] = r.mantleTextureID[f] = 0;
+        r.faceColor[f] = RGBColor{40000, 40000, 40000};
+        r.hearthColor[f] = RGBColor{0, 65535, 0};
+        r.mantleColor[f] = RGBColor{40000, 20000, 8000};
+    }
+    for (int b = 0; b < kFireplaceFireboxes; ++b) {
+        r.fireboxTextureID[b] = 0;
+        r.fireboxColor[b] = RGBColor{20000, 20000, 20000};
+    }
+    r.chimneyTextureID = r.chimneyPotTextureID[0] = r.chimneyPotTextureID[1] = 0;
+    r.chimneyColor = r.chimneyPotColor[0] = r.chimneyPotColor[1] = RGBColor{40000, 20000, 8000};
+}
+
+bool Greenish(QRgb c) { return qGreen(c) > qRed(c) + 60 && qGreen(c) > qBlue(c) + 60; }
+bool Bluish(QRgb c) { return qBlue(c) > qRed(c) + 60 && qBlue(c) > qGreen(c) + 60; }
+
+std::unique_ptr<QMimeData> LibraryDrop(int16_t type, RGBColor color = {}, int32_t textureID = 0)
+{
+    SymEntryInfo entry;
+    entry.type = type;
+    entry.textureColor = color;
+    entry.textureID = textureID;
+    auto data = std::make_unique<QMimeData>();
+    data->setData(kContent3DDragType, entry.encodeSymEntry());
+    return data;
+}
+
+class FireplaceViewTest : public FireplaceWindowTest {
+protected:
+    // A standard fireplace with its hearth shown; the view's pixel there.
+    void showHearth()
+    {
+        record = FireplaceState{};
+        InitializeFireplace(&record);
+        SetSingleFireplaceDefaults(&record);
+        PlainColours(record);
+        record.hearthInclude[0] = 1;
+        BuildFireplaceOfStyle(true);
+        InitializeUndo();
+        SetupBoxTabViewForCurrentFireplace();
+        choosePage(0);
+        show();
+        view = dynamic_cast<FireplaceLiveViewOGLView*>(window->liveViewOGLView());
+        ASSERT_NE(view, nullptr);
+        const QImage frame = picture();
+        for (int y = frame.height() - 1; y >= 0 && hearth.x() < 0; --y)
+            for (int x = 0; x < frame.width() && hearth.x() < 0; x += 2)
+                if (Greenish(frame.pixel(x, y)) && Greenish(frame.pixel(x, std::max(0, y - 4))))
+                    hearth = QPoint(x + 2, y - 2);
+        ASSERT_GE(hearth.x(), 0) << "no hearth in the view";
+    }
+
+    QImage picture()
+    {
+        gRefreshRender = 1;
+        view->repaint();
+        return view->grab().toImage();
+    }
+
+    FireplaceLiveViewOGLView* view = nullptr;
+    QPoint hearth{-1, -1};
+};
+
+TEST_F(FireplaceViewTest, AColourDroppedOnTheHearthIsStoredWidenedInOneStepAndUndoBringsThePixelBack)
+{
+    ASSERT_NO_FATAL_FAILURE(showHearth());
+    ASSERT_TRUE(Greenish(picture().pixel(hearth)));
+    // Colour entries hold 8-bit values in 16-bit fields: the low bytes count.
+    const auto colour = LibraryDrop(kColorEntry, RGBColor{0xFF00, 0x4000, 0x00FF});
+    ASSERT_TRUE(view->performDragOperation(colour.get(), hearth, Qt::NoModifier));
+    EXPECT_EQ(UndoActionName(), "Color");
+    EXPECT_EQ(record.hearthColor[0], (RGBColor{0, 0, 0xFFFF}));
+    EXPECT_EQ(record.hearthTextureID[0], 0);
+    const QImage painted = picture();
+    painted.save(PicturesFolder() + QStringLiteral("/view_painted_hearth.png"));
+    window->window()->grab().save(PicturesFolder() + QStringLiteral("/window_painted_hearth.png"));
+    EXPECT_TRUE(Bluish(painted.pixel(hearth)));
+    // The whole hearth, not one polygon of it.
+    for (Objex* o = gCurDocument->itsCurLayer->firstObject; o; o = o->next)
+        if (o->textureID5 == 2)
+            EXPECT_EQ(o->firstPoint->leftColor, (RGBColor{0, 0, 0xFFFF}));
+
+    DoUndo();
+    EXPECT_EQ(record.hearthColor[0], (RGBColor{0, 65535, 0}));
+    EXPECT_TRUE(Greenish(picture().pixel(hearth)));
+}
+
+TEST_F(FireplaceViewTest, AMaterialOnTheBackHearthOfASplitFireplaceIsOneMaterialStepForThatHearthOnly)
+{
+    record = FireplaceState{};
+    InitializeFireplace(&record);
+    SetSplitFireplaceDefaults(&record);
+    PlainColours(record);
+    record.hearthInclude[0] = record.hearthInclude[1] = 1;
+    record.hearthColor[0] = RGBColor{65535, 0, 0};
+    BuildFireplaceOfStyle(true);
+    InitializeUndo();
+    SetupBoxTabViewForCurrentFireplace();
+    show();
+    view = dynamic_cast<FireplaceLiveViewOGLView*>(window->liveViewOGLView());
+    ASSERT_NE(view, nullptr);
+    // The camera turned to the back face, whose hearth is the green one.
+    record.activeFace = 1;
+    RepositionToActiveFace();
+    const QImage frame = picture();
+    frame.save(PicturesFolder() + QStringLiteral("/view_split_back.png"));
+    for (int y = frame.height() - 1; y >= 4 && hearth.x() < 0; --y)
+        for (int x = 0; x < frame.width() && hearth.x() < 0; x += 2)
+            if (Greenish(frame.pixel(x, y)) && Greenish(frame.pixel(x, y - 4)))
+                hearth = QPoint(x + 2, y - 2);
+    ASSERT_GE(hearth.x(), 0) << "no back hearth in the view";
+    const int32_t front = record.hearthTextureID[0];
+
+    const auto material = LibraryDrop(kMaterialEntry, RGBColor{}, 327);
+    ASSERT_TRUE(view->performDragOperation(material.get(), hearth, Qt::NoModifier));
+    EXPECT_EQ(UndoActionName(), "Material");
+    EXPECT_EQ(record.hearthTextureID[1], 327);
+    EXPECT_EQ(record.hearthColor[1], (RGBColor{65535, 65535, 65535}));
+    EXPECT_EQ(record.hearthTextureID[0], front);
+    EXPECT_EQ(record.hearthColor[0], (RGBColor{65535, 0, 0}));
+    DoUndo();
+    EXPECT_EQ(record.hearthTextureID[1], 0);
+}
+
+TEST_F(FireplaceViewTest, MouldingsAndOtherEntriesAreRefusedWithNoStep)
+{
+    ASSERT_NO_FATAL_FAILURE(showHearth());
+    const std::string before = UndoActionName();
+    const FireplaceState kept = record;
+    for (int16_t type : {int16_t(7), int16_t(12), int16_t(kObjectFileEntry), int16_t(kTemplateEntry)}) {
+        const auto drop = LibraryDrop(type, RGBColor{0xFF, 0, 0}, 327);
+        EXPECT_FALSE(view->performDragOperation(drop.get(), hearth, Qt::NoModifier)) << type;
+    }
+    QMimeData empty;
+    EXPECT_FALSE(view->performDragOperation(&empty, hearth, Qt::NoModifier));
+    EXPECT_EQ(UndoActionName(), before);
+    EXPECT_EQ(std::memcmp(&kept, &record, sizeof kept), 0);
+    EXPECT_TRUE(view->acceptDrops());
+}
+
+TEST_F(FireplaceViewTest, TheMiniatureShowsTheLastPictureAndRestoringRendersLive)
+{
+    ASSERT_NO_FATAL_FAILURE(showHearth());
+    window->windowWillMiniaturize();
+    EXPECT_TRUE(view->miniaturizing());
+    const QImage before = picture();
+    EXPECT_TRUE(Greenish(before.pixel(hearth)));
+    // The design changes while the window is small: the miniature does not.
+    for (Objex* o = gCurDocument->itsCurLayer->firstObject; o; o = o->next)
+        if (o->textureID5 == 2)
+            ApplyColorToFireplaceComponent(o, RGBColor{0, 0, 0xFFFF});
+    EXPECT_EQ(picture().pixel(hearth), before.pixel(hearth));
+    window->windowDidDeminiaturize();
+    EXPECT_FALSE(view->miniaturizing());
+    EXPECT_TRUE(Bluish(picture().pixel(hearth)));
+}
+
+TEST_F(FireplaceViewTest, TheViewsItemsFollowTheDesignAndTheSettings)
+{
+    ASSERT_NO_FATAL_FAILURE(showHearth());
+    QMenu menu;
+    auto add = [&](int tag) {
+        QAction* a = menu.addAction(QStringLiteral("item"));
+        a->setCheckable(true);
+        a->setData(tag);
+        return a;
+    };
+    QAction* passes8 = add(5292);
+    QAction* shadows5 = add(5334);
+    QAction* solid = add(10003);
+    QAction* controlledFly = add(10007);
+    QAction* back = add(fireplace_command::kBackFace);
+    QAction* hearthItem = add(fireplace_command::kToggleHearth);
+    DocState* s = gCurDocument->itsDocState;
+    s->renderQuality = 8;
+    s->shadowQuality = 5;
+    s->renderStyle = kSolidStyle;
+    s->cameraMode = kFlyAround;
+    s->setting316 = 1;
+    view->validateMenu(&menu);
+    EXPECT_TRUE(passes8->isChecked());
+    EXPECT_TRUE(shadows5->isChecked());
+    EXPECT_TRUE(solid->isChecked());
+    EXPECT_TRUE(controlledFly->isChecked());
+    EXPECT_FALSE(back->isEnabled());
+    EXPECT_EQ(hearthItem->text(), QStringLiteral("Hide Hearth"));
+    s->setting316 = 0;
+    record.style = kNoFireplace;
+    view->validateMenu(&menu);
+    EXPECT_FALSE(controlledFly->isChecked());
+    EXPECT_FALSE(hearthItem->isEnabled());
+    EXPECT_EQ(hearthItem->text(), QStringLiteral("Show Hearth"));
+}
+
+TEST_F(FireplaceViewTest, AFaceCommandOnAPeninsulaReachesTheTabStripAndTheControls)
+{
+    design(SetPeninsulaFireplaceDefaults);
+    QAction right;
+    right.setData(fireplace_command::kRightFace);
+    auto* live = dynamic_cast<FireplaceLiveViewOGLView*>(window->liveViewOGLView());
+    ASSERT_NE(live, nullptr);
+    live->workOnFace(&right);
+    EXPECT_EQ(record.activeFace, 1);
+    // The side faces show the front's body values, disabled.
+    EXPECT_FALSE(enabled(kFaceWidthControl));
+    EXPECT_EQ(shown(kFaceWidthControl), readout(record.faceWidth[0]));
+}
+
+std::vector<std::string> gAlerts;
+int RecordAlert(const AlertRequest& request)
+{
+    gAlerts.push_back(request.message);
+    return 1;
+}
+
+TEST_F(FireplaceViewTest, TheExportPanelWritesTheQobAndAFailedWriteIsReported)
+{
+    ASSERT_NO_FATAL_FAILURE(showHearth());
+    const auto shownAlert = gShellServices.Alert;
+    gShellServices.Alert = &RecordAlert;
+    gAlerts.clear();
+    auto* live = dynamic_cast<FireplaceLiveViewOGLView*>(window->liveViewOGLView());
+    QAction item;
+    live->export3DObject(&item);
+    QFileDialog* panel = window->window()->findChild<QFileDialog*>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->defaultSuffix(), QStringLiteral("qob"));
+    EXPECT_TRUE(panel->selectedFiles().value(0).contains(QStringLiteral("/Untitled"))) << panel->selectedFiles().value(0).toStdString();
+    panel->reject();
+    QCoreApplication::processEvents();
+
+    const QString path =
+        QDir::temp().filePath(QStringLiteral("fireplace_export_%1.qob").arg(QCoreApplication::applicationPid()));
+    EXPECT_FALSE(Export3DObjectSavePanelDidEnd(QDialog::Rejected, path));
+    EXPECT_FALSE(Export3DObjectSavePanelDidEnd(QDialog::Accepted, QString()));
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_TRUE(gAlerts.empty());
+    EXPECT_TRUE(Export3DObjectSavePanelDidEnd(QDialog::Accepted, path));
+    EXPECT_TRUE(QFile::exists(path));
+    QFile::remove(path);
+    EXPECT_FALSE(Export3DObjectSavePanelDidEnd(QDialog::Accepted, QStringLiteral("/nonexistent-folder/f.qob")));
+    EXPECT_EQ(gAlerts, (std::vector<std::string>{"The 3D object could not be exported."}));
+    gShellServices.Alert = shownAlert;
+}
+
+TEST_F(FireplaceWindowTest, TheRenderersStatusAndLightProgressShowInTheMainWindow)
+{
+    design(SetSingleFireplaceDefaults);
+    LiveViewControllerProtocol* live = SharedLiveViewController();
+    auto* status = window->window()->findChild<QLabel*>(QStringLiteral("statusText"));
+    auto* progress = window->window()->findChild<QProgressBar*>(QStringLiteral("liveViewProgressIndicator"));
+    ASSERT_NE(status, nullptr);
+    ASSERT_NE(progress, nullptr);
+    live->setLVStatusString(QStringLiteral("Rendering Lights"));
+    EXPECT_EQ(status->text(), QStringLiteral("Rendering Lights"));
+    // Only a case apart: the field keeps what it shows.
+    live->setLVStatusString(QStringLiteral("rendering lights"));
+    EXPECT_EQ(status->text(), QStringLiteral("Rendering Lights"));
+
+    EXPECT_FALSE(progress->isVisible());
+    live->initializeLVLightProgressUsingLightCount(5);
+    EXPECT_TRUE(progress->isVisible());
+    EXPECT_EQ(progress->minimum(), 0);
+    EXPECT_EQ(progress->maximum(), 5);
+    EXPECT_EQ(progress->value(), 0);
+    live->updateLVLightProgressWithLightCount(3);
+    EXPECT_EQ(progress->value(), 3);
+    live->resetLVLightProgress();
+    EXPECT_EQ(progress->value(), 0);
+    EXPECT_FALSE(progress->isVisible());
+}
+
+TEST_F(FireplaceWindowTest, TheRenderSheetReadsAndWritesTheFieldOfViewBesideSpeedAndOpacity)
+{
+    design(SetSingleFireplaceDefaults);
+    DocState* settings = gCurDocument->itsDocState;
+    ScopedGlobal<int> fov(gCurrentFOVCmd, 5317);
+    ToolGeneralPropertiesController sheet(window->window());
+    settings->clearViewOpacity = 200;
+    sheet.initializeControlStates();
+    EXPECT_EQ(sheet.FOVSlider()->value(), 1);
+    EXPECT_EQ(sheet.CVOpacitySlider()->value(), 3);
+    sheet.FOVSlider()->setValue(3);
+    sheet.CVOpacitySlider()->setValue(3);
+    sheet.saveControlStates();
+    EXPECT_EQ(gCurrentFOVCmd, 5319);
+    EXPECT_EQ(settings->clearViewOpacity, 235);
+}
+
+TEST_F(FireplaceViewTest, TheViewsActionsSetQualitiesAndNavigationOfTheMainWindowsView)
+{
+    ASSERT_NO_FATAL_FAILURE(showHearth());
+    DocState* s = gCurDocument->itsDocState;
+    QAction item;
+    item.setData(5293);
+    view->setRenderQuality(&item);
+    EXPECT_EQ(s->renderQuality, 15);
+    item.setData(5334);
+    view->setShadowQuality(&item);
+    EXPECT_EQ(s->shadowQuality, 5);
+    item.setData(10007);
+    view->setLVInteractionMethod(&item);
+    EXPECT_EQ(s->cameraMode, kFlyAround);
+    EXPECT_EQ(s->setting316, 1);
+    item.setData(10004);
+    view->setLVInteractionMethod(&item);
+    EXPECT_EQ(s->cameraMode, kWalkThrough);
+    EXPECT_EQ(s->setting316, 0);
+    // The host's camera sheets, on the main window.
+    view->setLVWalkThroughElevation(&item);
+    auto* walk = window->window()->findChild<WalkElevationController*>();
+    ASSERT_NE(walk, nullptr);
+    EXPECT_TRUE(walk->isVisible());
+    walk->close();
+    delete walk;
+    view->setLVFlyAroundAltitude(&item);
+    auto* fly = window->window()->findChild<FlyAltitudeController*>();
+    ASSERT_NE(fly, nullptr);
+    EXPECT_TRUE(fly->isVisible());
+    fly->close();
+    delete fly;
+    // The host's floating 3D panel never opens in the tool.
+    view->showLVAndRenderFinal(&item);
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top != window->window() && top->isVisible())
+            EXPECT_NE(top->objectName(), QStringLiteral("LiveViewPanel")) << top->objectName().toStdString();
+}
+
+TEST_F(FireplaceWindowTest, TheContentActionMenuKeepsOnlyTheColourAndCustomMaterialActions)
+{
+    auto actions = [](int16_t category) {
+        std::unique_ptr<QMenu> menu(ContextMenuFactory::contentActionMenuUsingTarget(nullptr, category, 0, nullptr));
+        QStringList shown;
+        for (QAction* a : menu->actions())
+            shown << (a->isSeparator() ? QStringLiteral("-") : a->text() + QLatin1Char(' ') + a->data().toString());
+        return shown;
+    };
+    EXPECT_EQ(actions(1), (QStringList{QStringLiteral(" "), QStringLiteral("Change Color... 12000")}));
+    EXPECT_EQ(actions(2), (QStringList{QStringLiteral(" "), QStringLiteral("Edit Details... 12011"),
+                                       QStringLiteral("Delete Custom Material... 12012"), QStringLiteral("-"),
+                                       QStringLiteral("Custom Material Organizer... 12101")}));
+    for (int16_t category : {0, 3, 4, 5, 6, 7, 8})
+        EXPECT_TRUE(actions(category).isEmpty()) << category;
+    // The host's menu keeps the object page's actions.
+    ScopedReplacement<QMenu*(void*, int16_t, int16_t, QWidget*)> host(ContentActionMenu, &HostContentActionMenu);
+    EXPECT_FALSE(actions(4).isEmpty());
 }
 
 }  // namespace
