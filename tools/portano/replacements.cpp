@@ -185,6 +185,8 @@ void InstallComponentToolReplacements()
     PlanClickRulesFor.Install(&ComponentToolPlanClickRules);
     ScrollWheelZoom.Install(&ComponentToolScrollWheelZoom);
     TopViewZoomLimits.Install(&ComponentToolTopViewZoomLimits);
+    CalculatePaperScale.Install(&ComponentToolCalculatePaperScale);
+    CalculateTileScale.Install(&ComponentToolCalculateTileScale);
 #endif
 }
 
