@@ -151,6 +151,7 @@ void InstallComponentToolReplacements()
     SupportTrackChamfer.Install(&ComponentToolSupportTrackChamfer);
     ShowPolylineSegment.Install(&ComponentToolShowPolylineSegment);
     ShowArcSweep.Install(&ComponentToolShowArcSweep);
+    ShowPointDrag.Install(&ComponentToolShowPointDrag);
 
 #ifdef DOMISTO_WITH_PANES
     WindowFlipsEnabled.Install(&ComponentToolWindowFlipsEnabled);

@@ -340,6 +340,11 @@ TEST_F(ComponentMainWindowTest, TheDoorBuildsPalettesShowItsCasingsAndTenEditToo
     EXPECT_EQ(plan->shownPlan(), kGrillsToolSet);
     EXPECT_TRUE(plan->toolButtonsForPlan(kGrillsToolSet)->cells().front()->toolTip().isEmpty());
     EXPECT_EQ(plan->window()->size(), plan->toolButtonsForPlan(kGrillsToolSet)->parentWidget()->size());
+    // A host plan number (1, the floor plan) shows none of the tool's sets.
+    plan->loadToolPaletteForPlan(1);
+    EXPECT_EQ(plan->shownPlan(), -1);
+    plan->loadToolPaletteForPlan(kCasingsToolSet);
+    EXPECT_EQ(plan->shownPlan(), kCasingsToolSet);
 
     ToolPaletteController* edit = ToolPaletteController::sharedToolPaletteController();
     ASSERT_NE(edit, nullptr);
