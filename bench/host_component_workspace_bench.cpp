@@ -219,13 +219,8 @@ void BM_ComponentWorkspaceDrawArraysBaseline(benchmark::State& state)
     RTInitializeGLScene();
     RTSetViewpoint(CurrentDocState());
     glEnableClientState(GL_VERTEX_ARRAY);
-    for (auto _ : state) {
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-        glColor3ub(200, 200, 200);
-        glVertexPointer(3, GL_FLOAT, 0, triangles.data());
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(triangles.size() / 3));
-        glFinish();
-    }
+    for (auto _ : state)
+        DrawPlainTriangles(triangles);
     glDisableClientState(GL_VERTEX_ARRAY);
     state.counters["triangles"] = static_cast<double>(triangles.size() / 9);
 }
