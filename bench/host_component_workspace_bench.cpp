@@ -2,7 +2,8 @@
 // at 1920 x 1080 with the tool's drawing (grid, boundary, outlines and their
 // bands) and the 3D view's frame of it, against the outlines' segments drawn
 // with QPainter plus one glDrawArrays frame of the scene's triangles.
-// Goal: at most 1.3 times the baseline.
+// Goal: at most 1.3 times the baseline; the 3D part alone at most 3 times
+// one glDrawArrays frame of the same triangles.
 
 #include "bench/component_bench_support.h"
 #include "bench/construct_bench_support.h"
@@ -205,5 +206,25 @@ void BM_ComponentWorkspaceSegmentsAndDrawArraysBaseline(benchmark::State& state)
     state.counters["triangles"] = static_cast<double>(triangles.size() / 9);
 }
 BENCHMARK(BM_ComponentWorkspaceSegmentsAndDrawArraysBaseline)->Unit(benchmark::kMillisecond);
+
+// The 3D part's own baseline: the scene's triangles drawn once by
+// glDrawArrays into the same frame. Goal: the 3D part at most 3 times this.
+void BM_ComponentWorkspaceDrawArraysBaseline(benchmark::State& state)
+{
+    Workspace workspace;
+    if (!workspace.ready || !BeginLiveViewFrame()) {
+        state.SkipWithError("no workspace");
+        return;
+    }
+    const std::vector<float> triangles = SceneTriangleCorners();
+    RTInitializeGLScene();
+    RTSetViewpoint(CurrentDocState());
+    glEnableClientState(GL_VERTEX_ARRAY);
+    for (auto _ : state)
+        DrawPlainTriangles(triangles);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    state.counters["triangles"] = static_cast<double>(triangles.size() / 9);
+}
+BENCHMARK(BM_ComponentWorkspaceDrawArraysBaseline)->Unit(benchmark::kMillisecond);
 
 }  // namespace

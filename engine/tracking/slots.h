@@ -14,6 +14,7 @@
 //   ResizeLimitsFor                  scale_rotate_tracker.h  HostResizeLimitsFor
 //   ShowArcSweep                     arc_trackers.h          HostShowArcSweep
 //   ShowPolylineSegment              polyline_tracker.h      HostShowPolylineSegment
+//   ShowPointDrag                    translate_tracker.h     HostShowPointDrag
 //   SnapCursorToAngleConstraint      constraints.h           HostSnapCursorToAngleConstraint
 //   SnapCursorToPolyAngleConstraint  constraints.h           HostSnapCursorToPolyAngleConstraint
 //   SupportTrackChamfer              fillets_chamfers.h      HostSupportTrackChamfer

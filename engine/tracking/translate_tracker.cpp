@@ -499,7 +499,8 @@ void DrawMove(Objex* object, int16_t stage, const TransformPreview& t, const Flo
         } else if (IsWall(object) && sMove.trackLength && !smoothed) {
             DrawNeighbourDimensions(object, C, du, dv, sMove.dimensionMainPt, sMove.dimensionMainPt);
         } else if (sMove.resizeWall && gClickInfo.pointHit && !smoothed) {
-            DrawNeighbourDimensions(object, C, du, dv, sMove.dimensionMainPt, sMove.dimensionMainPt);
+            ShowPointDrag(PointDragView{object, sMove.dimensionMainPt, sMove.dimensionPrevPt, sMove.dimensionNextPt,
+                                        du, dv, &C});
         } else if (object->pointCount > 2 && !smoothed && sMove.dimensionPrevPt && sMove.dimensionMainPt &&
                    sMove.dimensionMainPt2 && sMove.dimensionNextPt) {
             DrawNeighbourDimensions(object, C, du, dv, sMove.dimensionMainPt, sMove.dimensionMainPt2);
@@ -724,6 +725,28 @@ Objex* DropWallEndPoint(const WallEndDrop& drop)
 void HostTrackTranslate(float x, float y, float z, int16_t stage) { TrackTranslateWithRules(x, y, z, stage, {}); }
 
 constinit Replaceable<void(float, float, float, int16_t)> TrackTranslate(&HostTrackTranslate);
+
+void DrawPointDragDimension(float x1, float z1, float x2, float z2, uint8_t side, float offset)
+{
+    Dimension(x1, z1, x2, z2, side, offset);
+}
+
+void DrawPointDragSegments(const PointDragView& view)
+{
+    if (view.previous && view.dragged)
+        SegmentDimension(view.object, view.previous, view.dragged, view.dragged, view.du, view.dv, 1, 30.0f);
+    if (view.next && view.dragged)
+        SegmentDimension(view.object, view.dragged, view.next, view.dragged, view.du, view.dv, 1, 30.0f);
+}
+
+void HostShowPointDrag(const PointDragView& view)
+{
+    DrawPointDragSegments(view);
+    if ((view.previous || view.next) && view.current)
+        ShowDragAngle(view.object, *view.current);
+}
+
+constinit Replaceable<void(const PointDragView&)> ShowPointDrag(&HostShowPointDrag);
 
 void TrackTranslateWithRules(float x, float y, float z, int16_t stage, const TranslateRules& rules)
 {

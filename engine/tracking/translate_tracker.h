@@ -43,6 +43,26 @@ extern Replaceable<void(float, float, float, int16_t)> TrackTranslate;
 float HostEndDragMinimumGap();
 extern Replaceable<float()> EndDragMinimumGap;
 
+// One point of an object dragged on its own (resize mode), as the drag shows
+// it: the neighbours either side (null when there is none), the drag's
+// displacement (du, dv) in the plan and the current point.
+struct PointDragView {
+    Objex* object = nullptr;
+    Poinz* dragged = nullptr;
+    Poinz* previous = nullptr;
+    Poinz* next = nullptr;
+    float du = 0.0f;
+    float dv = 0.0f;
+    const Vector3* current = nullptr;
+};
+// The two segments' dimension lines, the dragged end displaced.
+void DrawPointDragSegments(const PointDragView& view);
+// Dimension line between two plan points with the drag's placement.
+void DrawPointDragDimension(float x1, float z1, float x2, float z2, uint8_t side, float offset);
+// The host's: the segments' dimensions and the angle readout.
+void HostShowPointDrag(const PointDragView& view);
+extern Replaceable<void(const PointDragView&)> ShowPointDrag;
+
 // The end of a wall's end-point drag, after the point stands at its new
 // place: attachments anchored at a moved first point keep their place along
 // the wall; the end joins another open wall's end or closes its own wall when

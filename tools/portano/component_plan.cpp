@@ -11,6 +11,7 @@
 #include "engine/plan/plan_drawing.h"
 #include "engine/plan/plan_symbols.h"
 #include "engine/plan/base_2d_view.h"
+#include "tools/common/print_scales.h"
 #include "tools/portano/component_outlines.h"
 
 #include <algorithm>
@@ -53,6 +54,34 @@ void NoViewPoint(Base2DView*) {}
 float ComponentToolTransformPreviewShapeLineWidth(const Objex*) { return 1.0f; }
 
 float ComponentToolPaperMargin() { return 20.0f; }
+
+namespace {
+
+void WidenPrintedDrawing(FloatRect* drawing)
+{
+    constexpr float kPrintMargin = 10.0f;
+    drawing->floatLeft -= kPrintMargin;
+    drawing->floatTop -= kPrintMargin;
+    drawing->floatRight += kPrintMargin;
+    drawing->floatBottom += kPrintMargin;
+}
+
+}  // namespace
+
+float ComponentToolCalculatePaperScale(FloatRect* drawing, const FloatRect& paper)
+{
+    if (!drawing)
+        return 1.0f;
+    WidenPrintedDrawing(drawing);
+    return ToolCalculatePaperScale(drawing, paper);
+}
+
+float ComponentToolCalculateTileScale(FloatRect* drawing)
+{
+    if (drawing)
+        WidenPrintedDrawing(drawing);
+    return ToolCalculateTileScale(drawing);
+}
 
 void ComponentToolInitializeDocState(DocState* record)
 {

@@ -4,6 +4,7 @@
 // outlines, no camera marker, and a narrow margin round the small drawing.
 // Also the tool's new-document lighting: a preview without sun or sky picture.
 
+#include "engine/model/records.h"
 #include "engine/render/navigation.h"
 
 #include <cstdint>
@@ -36,6 +37,10 @@ float ComponentToolTransformPreviewShapeLineWidth(const Objex* shape);
 
 // PaperMargin: 20.
 float ComponentToolPaperMargin();
+// CalculatePaperScale, CalculateTileScale: the drawing widened in place by 10
+// on every side (the host widens by 72), then the tools' shared scales.
+float ComponentToolCalculatePaperScale(FloatRect* drawing, const FloatRect& paper);
+float ComponentToolCalculateTileScale(FloatRect* drawing);
 
 // InitializeDocState: the host's defaults with the sun off, light intensity
 // 30000, brightness factor 1.5, a light blue sky and no sky texture.

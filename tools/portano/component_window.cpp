@@ -176,8 +176,9 @@ bool ComponentDocumentView::performAction(std::string_view action, int32_t tag)
             window->updateToolsetTBPopUpButton();
         return true;
     }
-    // Nothing here exports VRML: the export would write no file.
-    if (action == "exportVRML:")
+    // Nothing here exports VRML: the export would write no file. The 3D view
+    // is a preview: its image is neither exported nor printed.
+    if (action == "exportVRML:" || action == "exportLiveViewImage:" || action == "print3DLiveView:")
         return true;
     return QDVDocumentView::performAction(action, tag);
 }
@@ -498,3 +499,12 @@ void SetComponentToolset(int toolset)
 }
 
 #endif
+
+QWidget* PlaceComponentLiveView(QDVWindowController* window)
+{
+    QWidget* view = PlaceMainWindowLiveView(window);
+    // A passive preview: keys always go to the plan, clicks still navigate.
+    if (view)
+        view->setFocusPolicy(Qt::NoFocus);
+    return view;
+}

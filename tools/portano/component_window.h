@@ -118,3 +118,7 @@ ZoomLimits ComponentToolTopViewZoomLimits();
 
 // The tool set becomes current as the toolbar's pop-up or the menu sets it.
 void SetComponentToolset(int toolset);
+
+// The shared main-window 3D view, placed beside the plan, that never takes
+// the keyboard.
+QWidget* PlaceComponentLiveView(QDVWindowController* window);

@@ -151,6 +151,7 @@ void InstallComponentToolReplacements()
     SupportTrackChamfer.Install(&ComponentToolSupportTrackChamfer);
     ShowPolylineSegment.Install(&ComponentToolShowPolylineSegment);
     ShowArcSweep.Install(&ComponentToolShowArcSweep);
+    ShowPointDrag.Install(&ComponentToolShowPointDrag);
 
 #ifdef DOMISTO_WITH_PANES
     WindowFlipsEnabled.Install(&ComponentToolWindowFlipsEnabled);
@@ -185,6 +186,8 @@ void InstallComponentToolReplacements()
     PlanClickRulesFor.Install(&ComponentToolPlanClickRules);
     ScrollWheelZoom.Install(&ComponentToolScrollWheelZoom);
     TopViewZoomLimits.Install(&ComponentToolTopViewZoomLimits);
+    CalculatePaperScale.Install(&ComponentToolCalculatePaperScale);
+    CalculateTileScale.Install(&ComponentToolCalculateTileScale);
 #endif
 }
 

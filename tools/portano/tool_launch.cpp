@@ -84,7 +84,7 @@ void ComponentToolDidFinishLaunching()
                                static_cast<int16_t>(PreferenceInt(kGridStyleKey)));
     InitializeBoundarySize();
     QDVWindowController* window = document->windowController();
-    PlaceMainWindowLiveView(window);
+    PlaceComponentLiveView(window);
     MainWindowLiveViewController::sharedLiveViewController()->controlledFlyAround();
     UpdateCasingRelated(false);
     SetToHomeView();

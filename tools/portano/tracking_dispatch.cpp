@@ -7,6 +7,8 @@
 #include "engine/model/hit_testing.h"
 #include "engine/model/lines.h"
 #include "engine/model/localized.h"
+#include "engine/model/object_edits.h"
+#include "engine/model/objects.h"
 #include "engine/model/readouts.h"
 #include "engine/model/shell_services.h"
 #include "platform/mac_roman.h"
@@ -253,6 +255,36 @@ void ComponentToolShowPolylineSegment(const Vector3& last, const Vector3& mouse)
     DrawWidthHeightLengthAngle(legs ? ToWorld(std::fabs(mouse.x - last.x), settings) : 0.0f,
                                legs ? ToWorld(std::fabs(mouse.z - last.z), settings) : 0.0f, ToWorld(length, settings),
                                RadiansToDegrees(angle));
+}
+
+PointDragSegment gPointDragSegment{};
+
+void ComponentToolShowPointDrag(const PointDragView& view)
+{
+    DrawPointDragSegments(view);
+    Objex* object = view.object;
+    Poinz* dragged = view.dragged;
+    const DocState* settings = CurrentDocState();
+    if (!object || !dragged || !settings)
+        return;
+    const bool after = VerifyObjectDirection(object, false) == 1;
+    Poinz* neighbour = after ? (dragged->next ? dragged->next : (object->closed ? object->firstPoint : nullptr))
+                             : (dragged->prev ? dragged->prev : (object->closed ? LastPoint(object) : nullptr));
+    if (!neighbour || neighbour == dragged)
+        return;
+    const float gx = dragged->position.x + view.du;
+    const float gz = dragged->position.z + view.dv;
+    const float nx = neighbour->position.x;
+    const float nz = neighbour->position.z;
+    // The legs of the right triangle the segment spans.
+    DrawPointDragDimension(gx, gz, gx, nz, 1, 30.0f);
+    DrawPointDragDimension(gx, gz, nx, gz, 1, 30.0f);
+    float length = 0.0f;
+    const float angle = GetLineLengthAndAngle(nx, nz, gx, gz, &length);
+    gPointDragSegment = {ToWorld(std::fabs(gx - nx), settings), ToWorld(std::fabs(gz - nz), settings),
+                         RadiansToDegrees(angle), length};
+    DrawWidthHeightLengthAngle(gPointDragSegment.roWidth, gPointDragSegment.roHeight, 0.0f,
+                               gPointDragSegment.roAngle);
 }
 
 void ComponentToolShowArcSweep(float degrees, float radius, float centreX, float centreZ)

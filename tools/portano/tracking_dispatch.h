@@ -13,6 +13,7 @@
 #include "engine/model/records.h"
 #include "engine/tracking/scale_rotate_tracker.h"
 #include "engine/tracking/tool_table.h"
+#include "engine/tracking/translate_tracker.h"
 
 #include <cstdint>
 #include <string>
@@ -74,6 +75,22 @@ void ComponentToolShowArcSweep(float degrees, float radius, float centreX, float
 
 // ShowPolylineSegment: the host's length and the segment's measures.
 void ComponentToolShowPolylineSegment(const Vector3& last, const Vector3& mouse);
+
+// ShowPointDrag: the host's segment dimensions without its angle, then the
+// legs of one segment (the one before the point for a direction of 0, the
+// one after for 1) and its width, height and angle in the readout. No legs
+// when an open outline's end has no segment on that side.
+void ComponentToolShowPointDrag(const PointDragView& view);
+// The picked segment's measures of the last such drag: width and height in
+// world units, the angle from the neighbour in degrees, the length in plan
+// units (kept, not shown).
+struct PointDragSegment {
+    float roWidth;
+    float roHeight;
+    float roAngle;
+    float lineLength;
+};
+extern PointDragSegment gPointDragSegment;
 
 // The view point tool's press: the 3D view shown (its scene built or marked
 // out of date) and asked to redraw, the plan window key again. Nothing

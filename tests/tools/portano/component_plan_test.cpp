@@ -128,6 +128,27 @@ TEST_F(ComponentPlanTest, ThePaperGetsANarrowMarginAndTheDocumentThePreviewsLigh
     DisposeDocState(tool);
 }
 
+TEST_F(ComponentPlanTest, APrintedDrawingIsWidenedByTenOnEverySide)
+{
+    // 100 x 50 on 120 x 120: 120 / 120 across and 120 / 70 up, the smaller.
+    FloatRect drawing{0.0f, 0.0f, 50.0f, 100.0f};
+    EXPECT_FLOAT_EQ(ComponentToolCalculatePaperScale(&drawing, FloatRect{0.0f, 0.0f, 120.0f, 120.0f}), 1.0f);
+    EXPECT_FLOAT_EQ(drawing.floatLeft, -10.0f);
+    EXPECT_FLOAT_EQ(drawing.floatTop, -10.0f);
+    EXPECT_FLOAT_EQ(drawing.floatRight, 110.0f);
+    EXPECT_FLOAT_EQ(drawing.floatBottom, 60.0f);
+    EXPECT_FLOAT_EQ(ComponentToolCalculatePaperScale(nullptr, FloatRect{0.0f, 0.0f, 120.0f, 120.0f}), 1.0f);
+
+    // The tile scale widens the same way and keeps the plan scale's factor.
+    DocState* settings = CurrentDocState();
+    settings->planScaleIndex = 9;
+    settings->unitSystem = 3;
+    FloatRect tiled{0.0f, 0.0f, 50.0f, 100.0f};
+    EXPECT_FLOAT_EQ(ComponentToolCalculateTileScale(&tiled), 0.75f);
+    EXPECT_FLOAT_EQ(tiled.floatRight, 110.0f);
+    EXPECT_FLOAT_EQ(tiled.floatTop, -10.0f);
+}
+
 }  // namespace
 
 namespace {

@@ -61,6 +61,7 @@ inline void RestoreComponentToolSlots()
     SupportTrackChamfer.Restore();
     ShowPolylineSegment.Restore();
     ShowArcSweep.Restore();
+    ShowPointDrag.Restore();
     Base2DViewDoDraw3DWithFlags.Restore();
     PrintViewDrawRect.Restore();
     FitViewToWindow.Restore();

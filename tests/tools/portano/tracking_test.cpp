@@ -5,6 +5,7 @@
 // the preview wall refitted after each edit.
 
 #include "engine/model/deleting.h"
+#include "engine/model/object_edits.h"
 #include "engine/model/doc_state.h"
 #include "engine/model/groups_floors.h"
 #include "engine/model/bounds.h"
@@ -471,6 +472,43 @@ protected:
     }
 };
 
+TEST_F(ComponentCornerTest, ADraggedPointShowsTheLegsOfOneSegmentAndAnOpenEndNone)
+{
+    const DocState* settings = CurrentDocState();
+    const auto world = [&](float plan) { return ConvertScreenToWorld(plan, settings, false); };
+    const PointDragSegment unset{-1.0f, -1.0f, -1.0f, -1.0f};
+
+    // A corner of a closed casing: the segment before it for direction 0,
+    // after it for 1; width and height from the neighbour, no length.
+    Objex* casing = Outline(kShapeRectangle, {{0, 0}, {100, 0}, {100, 100}, {0, 100}}, true);
+    SelectObj(casing, kSelect, 0);
+    const bool after = VerifyObjectDirection(casing, false) == 1;
+    gPointDragSegment = unset;
+    DragCorner(200, casing, 1, {120, -10});
+    const Vector3 g = PointAt(casing, 1)->position;
+    ASSERT_NE(g.x, 100.0f) << "the corner did not move";
+    const Vector3 n = PointAt(casing, after ? 2 : 0)->position;
+    EXPECT_NEAR(gPointDragSegment.roWidth, world(std::fabs(g.x - n.x)), 1e-3f);
+    EXPECT_NEAR(gPointDragSegment.roHeight, world(std::fabs(g.z - n.z)), 1e-3f);
+    EXPECT_NEAR(gPointDragSegment.lineLength, std::hypot(g.x - n.x, g.z - n.z), 1e-3f);
+    float length = 0.0f;
+    EXPECT_NEAR(gPointDragSegment.roAngle, GetLineLengthAndAngle(n.x, n.z, g.x, g.z, &length) * 180.0 / M_PI, 1e-2);
+    EXPECT_EQ(gShapeReadout.length, 0.0f);
+    EXPECT_EQ(gShapeReadout.width, gPointDragSegment.roWidth);
+
+    // The end of an open outline with no segment on the picked side.
+    Objex* open = Outline(kShapePolygon, {{200, 0}, {300, 0}, {300, 50}}, false);
+    SelectAllLayers(doc->itsLayers, 2, 0);
+    SelectObj(open, kSelect, 0);
+    const bool openAfter = VerifyObjectDirection(open, false) == 1;
+    const int end = openAfter ? 2 : 0;
+    gPointDragSegment = unset;
+    const Vector3 before = PointAt(open, end)->position;
+    DragCorner(200, open, end, {before.x + 20, before.z + 20});
+    EXPECT_NE(PointAt(open, end)->position.x, before.x) << "the end did not move";
+    EXPECT_EQ(gPointDragSegment.roWidth, -1.0f) << "legs shown for a missing segment";
+}
+
 TEST_F(ComponentCornerTest, RefusedCornersSayWhyAtThePress)
 {
     const struct Case {
@@ -557,6 +595,7 @@ TEST_F(ComponentTrackingTest, TheInstallFillsTheTrackingSlots)
     EXPECT_EQ(ResizeLimitsFor(1).smallestExtent, 10.0f);
     EXPECT_EQ(DrawingShapeTool(7957), kCurveTool);
     EXPECT_EQ(DrawingShapeTool(7508), 7508);
+    EXPECT_EQ(ShowPointDrag.Current(), &ComponentToolShowPointDrag);
 }
 
 }  // namespace

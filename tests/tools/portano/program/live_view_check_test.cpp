@@ -23,40 +23,6 @@
 
 namespace {
 
-constexpr QRgb kBackground = qRgb(157, 172, 193);
-
-bool IsBackground(QRgb pixel)
-{
-    return std::abs(qRed(pixel) - qRed(kBackground)) <= 2 && std::abs(qGreen(pixel) - qGreen(kBackground)) <= 2 &&
-           std::abs(qBlue(pixel) - qBlue(kBackground)) <= 2;
-}
-
-// The box of the rows and columns that are mostly background: the 3D view
-// (a stray pixel of that colour elsewhere in the window does not count).
-QRect BackgroundBox(const QImage& picture)
-{
-    std::vector<int> rows(picture.height()), columns(picture.width());
-    for (int y = 0; y < picture.height(); ++y) {
-        for (int x = 0; x < picture.width(); ++x) {
-            if (IsBackground(picture.pixel(x, y)))
-                ++rows[y], ++columns[x];
-        }
-    }
-    const auto span = [](const std::vector<int>& counts, int least) {
-        int first = -1, last = -1;
-        for (int i = 0; i < static_cast<int>(counts.size()); ++i) {
-            if (counts[i] >= least) {
-                first = first < 0 ? i : first;
-                last = i;
-            }
-        }
-        return std::pair{first, last};
-    };
-    const auto [top, bottom] = span(rows, 50);
-    const auto [left, right] = span(columns, 50);
-    return top < 0 || left < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
-}
-
 class LiveViewCheck : public ComponentHostCheck {};
 
 TEST_F(LiveViewCheck, TheViewInPortanosWindowShowsTheBackgroundAroundThePreviewWall)

@@ -45,6 +45,8 @@ TEST_F(StartUpCheck, TheHostLaunchesPortanoOnAnImperialDesignAndAnUnchangedQuitT
     DocumentModel* model = design->documentModel();
     model->itsDocID = 4343;
     model->itsDocState->unitSystem = 3;
+    // The 3D view's background then shows in the tool's own colour.
+    model->itsDocState->backgroundLighting = 0;
     AddRectangle(model->itsCurLayer, 0, 0, 48);
     design->setDocumentEdited(false);
     gCurDocument = model;
@@ -75,12 +77,20 @@ TEST_F(StartUpCheck, TheHostLaunchesPortanoOnAnImperialDesignAndAnUnchangedQuitT
     const QString pictures = QStringLiteral(DOMISTO_PICTURES_DIR);
     QDir().mkpath(pictures);
     const QString picture = pictures + QStringLiteral("/startup.png");
-    QFile::remove(picture);
-    QProcess grab;
-    grab.start(QStringLiteral(DOMISTO_SCREEN_GRAB), {picture, windows.first()});
-    ASSERT_TRUE(grab.waitForFinished(15000));
-    EXPECT_EQ(grab.exitCode(), 0);
-    EXPECT_TRUE(QFile::exists(picture));
+    // Raised over the host's own window, grabbed until the 3D view shows.
+    QRect view;
+    for (int attempt = 0; attempt < 10 && (view.width() < 100 || view.height() < 100); ++attempt) {
+        Xdotool({QStringLiteral("windowraise"), windows.first()});
+        Pump(300);
+        QFile::remove(picture);
+        QProcess grab;
+        grab.start(QStringLiteral(DOMISTO_SCREEN_GRAB), {picture, windows.first()});
+        ASSERT_TRUE(grab.waitForFinished(15000));
+        EXPECT_EQ(grab.exitCode(), 0);
+        view = BackgroundBox(QImage(picture).convertToFormat(QImage::Format_RGB32));
+    }
+    EXPECT_GE(view.width(), 100) << "no 3D view in " << picture.toStdString();
+    EXPECT_GE(view.height(), 100);
     EXPECT_TRUE(noClosing());
 
     // Quit unchanged: the no-update notification, nothing merged.

@@ -19,6 +19,8 @@ inline void RestoreComponentToolShellSlots()
     PlanClickRulesFor.Restore();
     ScrollWheelZoom.Restore();
     TopViewZoomLimits.Restore();
+    CalculatePaperScale.Restore();
+    CalculateTileScale.Restore();
     PlanToolPaletteLayoutFor.Restore();
     EditToolPaletteLayoutFor.Restore();
     ToolPropertyType.Restore();

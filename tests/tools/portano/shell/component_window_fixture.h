@@ -19,6 +19,7 @@
 #include "tests/tools/portano/shell/component_shell_slots.h"
 #include "tools/common/live_view/main_window_live_view.h"
 #include "tools/portano/component_outlines.h"
+#include "tools/portano/component_window.h"
 #include "tools/portano/preview_wall.h"
 #include "tools/portano/preview_wall_file.h"
 #include "tools/portano/replacements.h"
@@ -52,7 +53,7 @@ protected:
         ASSERT_NE(document, nullptr);
         gCurDocument = document->documentModel();
         QDVWindowController* window = document->windowController();
-        view = PlaceMainWindowLiveView(window);
+        view = PlaceComponentLiveView(window);
         window->showWindow();
         ASSERT_TRUE(WaitForExposed(window->window()));
         ApplyComponentToolSettings(CurrentDocState(), true, 1);

@@ -29,6 +29,7 @@
 #include "tools/portano/tool_builds.h"
 #include "tools/portano/workspace_settings.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -220,6 +221,32 @@ TEST_F(ComponentMainWindowTest, TypedWorkspaceSettingsAreHeldToTheirLimits)
     EXPECT_FLOAT_EQ(NudgeDistance(), 120.0f);
 }
 
+TEST_F(ComponentMainWindowTest, The3DViewIsAPassivePreviewThatNeitherExportsNorPrints)
+{
+    // A drag in the 3D view navigates but leaves the keyboard with the plan.
+    QWidget* live = controller->liveViewOGLView();
+    ASSERT_NE(live, nullptr);
+    QDVDocumentView* plan = controller->docView();
+    plan->setFocus();
+    QCoreApplication::processEvents();
+    const QPoint centre = live->rect().center();
+    ASSERT_TRUE(DragThroughWindow(live, centre, {centre + QPoint(5, 0), centre + QPoint(10, 0)}));
+    EXPECT_FALSE(live->hasFocus());
+
+    const QWidgetList before = QApplication::topLevelWidgets();
+    for (const char* action : {"exportLiveViewImage:", "print3DLiveView:", "exportVRML:"}) {
+        SCOPED_TRACE(action);
+        EXPECT_TRUE(plan->performAction(action, 0));
+    }
+    QCoreApplication::processEvents();
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        EXPECT_TRUE(before.contains(widget) || !widget->isVisible()) << "a panel opened";
+
+    // The printed drawing gets a margin of 10: 100 x 50 fits 120 x 120 at 1.0.
+    FloatRect drawing{0.0f, 0.0f, 50.0f, 100.0f};
+    EXPECT_FLOAT_EQ(CalculatePaperScale(&drawing, FloatRect{0.0f, 0.0f, 120.0f, 120.0f}), 1.0f);
+}
+
 TEST_F(ComponentMainWindowTest, TheSaveItemWantsAnOutlineAndTheMenusExportNoVRML)
 {
     QMenu* file = controller->window()->menuBar()->actions().first()->menu();
@@ -313,6 +340,11 @@ TEST_F(ComponentMainWindowTest, TheDoorBuildsPalettesShowItsCasingsAndTenEditToo
     EXPECT_EQ(plan->shownPlan(), kGrillsToolSet);
     EXPECT_TRUE(plan->toolButtonsForPlan(kGrillsToolSet)->cells().front()->toolTip().isEmpty());
     EXPECT_EQ(plan->window()->size(), plan->toolButtonsForPlan(kGrillsToolSet)->parentWidget()->size());
+    // A host plan number (1, the floor plan) shows none of the tool's sets.
+    plan->loadToolPaletteForPlan(1);
+    EXPECT_EQ(plan->shownPlan(), -1);
+    plan->loadToolPaletteForPlan(kCasingsToolSet);
+    EXPECT_EQ(plan->shownPlan(), kCasingsToolSet);
 
     ToolPaletteController* edit = ToolPaletteController::sharedToolPaletteController();
     ASSERT_NE(edit, nullptr);
