@@ -13,6 +13,7 @@
 #include <set>
 
 void (*gSurveyFitToWindow)() = nullptr;
+void (*gSurveyTableReload)() = nullptr;
 
 namespace {
 

@@ -46,5 +46,7 @@ int DeleteSurveyLegsOfRows(const std::vector<int>& rows);
 // The undo names of a deletion of n legs.
 std::string DeleteCoordinatesUndoName(int n);
 
-// The plan fitted to the window, set by the window (null: no window).
+// The plan fitted to the window, and the coordinate table shown afresh; set
+// by the window (null: no window).
 extern void (*gSurveyFitToWindow)();
+extern void (*gSurveyTableReload)();

@@ -17,6 +17,7 @@
 #include "tools/plotara/property_line.h"
 #include "tools/plotara/replacements.h"
 #include "tools/plotara/survey_points.h"
+#include "tools/plotara/survey_window.h"
 
 #include <QCoreApplication>
 
@@ -59,8 +60,10 @@ void ApplicationDidFinishLaunching()
         AlertUnableToLaunchAndTerminate(Tr("Plotara"));
         return;
     }
-    ShowCurrentFloorInPopUp(gCurDocument);
     QDVWindowController* window = document->windowController();
+    if (window)
+        SetUpSurveyToolWindow(*window);
+    ShowCurrentFloorInPopUp(gCurDocument);
     // An imported line is shown whole; the plan's paper is centred on the
     // world origin either way.
     if (gImportedPropertyLineObjectID != 0 && window) {
@@ -72,6 +75,11 @@ void ApplicationDidFinishLaunching()
     if (gCurDocument->itsDocState)
         gCurDocument->itsDocState->showGrid = 0;
     InitializeUndo();
+    if (SurveyWindowController* survey = SurveyWindowController::mainSurveyWindow()) {
+        survey->updateCoordinateTypeUIElements();
+        survey->updateCoordinateEditingUIElements();
+        survey->reloadSurveyCoordTable();
+    }
     if (window)
         window->refreshDocumentVisibleView();
 }
