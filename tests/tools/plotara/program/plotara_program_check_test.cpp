@@ -17,6 +17,8 @@
 #include "tools/plotara/survey_points.h"
 
 #include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QFile>
 #include <QImage>
 #include <QLocale>
@@ -165,6 +167,104 @@ TEST_F(PlotaraProgramCheck, FromTheHostsLauncherTheLotGetsTheLineBackWhereItWas)
     }
 
     EXPECT_TRUE(SaveHostPlan(design, QStringLiteral(PLOTARA_PICTURES_DIR "/host_after_update.png")));
+}
+
+// The user's key on the tool's window, focused first.
+void KeyOnWindow(const QString& window, const QString& key)
+{
+    Xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
+    Xdotool({QStringLiteral("key"), key});
+    Pump(300);
+}
+
+TEST_F(PlotaraProgramCheck, AUserDeletesALegInTheTableAndTheHostsLotGetsTheShorterLine)
+{
+    AuxletDispatcher* dispatcher = startHostDispatcher(kPlotaraAuxletID);
+    ASSERT_NE(dispatcher, nullptr);
+    QDVDocument* design = documents->newDocument();
+    ASSERT_NE(design, nullptr);
+    DocumentModel* model = design->documentModel();
+    gCurDocument = model;
+    SiteDesign(model);
+    ASSERT_TRUE(dispatcher->launchAuxletWithID(kPlotaraAuxletID));
+    const qint64 pid = toolPid = dispatcher->auxletEntryForID(kPlotaraAuxletID)->plugInProcessID();
+    ASSERT_TRUE(waitUntilRunning(pid));
+    ASSERT_TRUE(PumpUntil([&] { return !ShownWindows(pid, QStringLiteral("Untitled")).isEmpty(); }, 10000));
+    Pump(800);
+    const QString window = ShownWindows(pid, QStringLiteral("Untitled")).first();
+    Xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
+    Pump(300);
+
+    // The table stands right of the plan: its empty white area below the
+    // four rows, above the buttons.
+    const QImage shown = QGuiApplication::primaryScreen()->grabWindow(window.toULongLong()).toImage();
+    ASSERT_FALSE(shown.isNull());
+    QDir().mkpath(QStringLiteral(PLOTARA_PICTURES_DIR));
+    shown.save(QStringLiteral(PLOTARA_PICTURES_DIR "/window.png"));
+    const QPoint empty(shown.width() - 120, shown.height() - 110);
+    EXPECT_EQ(shown.pixel(empty), qRgb(255, 255, 255)) << "no table at the right of the window";
+    int greyPlan = 0;
+    for (int x = 0; x < shown.width() / 2; ++x)
+        greyPlan += shown.pixel(x, shown.height() / 2) != qRgb(255, 255, 255);
+    EXPECT_GT(greyPlan, 0);
+
+    // A click into the table's empty part gives it the keys; Home and Down
+    // select the second row (the leg from the second corner), Delete asks,
+    // Return confirms.
+    Xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QString::number(empty.x()),
+             QString::number(empty.y()), QStringLiteral("click"), QStringLiteral("1")});
+    Pump(300);
+    KeyOnWindow(window, QStringLiteral("Home"));
+    KeyOnWindow(window, QStringLiteral("Down"));
+    const QString confirm = QStringLiteral("Are you sure you want to delete the selected points?");
+    ASSERT_TRUE(PressKeysOn(pid, QStringLiteral("Untitled"), {QStringLiteral("Delete")},
+                            [&] { return !ShownWindows(pid, confirm).isEmpty(); }))
+        << "Delete asked nothing";
+    ASSERT_TRUE(PressKeysOn(pid, confirm, {QStringLiteral("Return")},
+                            [&] { return ShownWindows(pid, confirm).isEmpty(); }));
+    Pump(500);
+    QGuiApplication::primaryScreen()->grabWindow(window.toULongLong())
+        .save(QStringLiteral(PLOTARA_PICTURES_DIR "/window_after_delete.png"));
+
+    const QString question = QStringLiteral("Update your design before closing?");
+    ASSERT_TRUE(PressKeysOn(pid, QStringLiteral("Untitled"), {QStringLiteral("ctrl+q")},
+                            [&] { return !ShownWindows(pid, question).isEmpty(); }))
+        << "Quit asked nothing: the deletion did not change the design";
+    ASSERT_TRUE(PressKeysOn(pid, question, {QStringLiteral("Return")}, [&] { return !ProcessIsRunning(pid); }));
+    ASSERT_TRUE(waitUntilEnded(pid));
+    ASSERT_TRUE(PumpUntil([&] { return dispatcher->auxletEntryForID(kPlotaraAuxletID)->plugInAvailable(); }, 10000));
+    Pump(300);
+    ASSERT_EQ(closings(kAuxletClosingUpdate).size(), 1u);
+
+    // The rectangle's legs east, south, west, north without the south one:
+    // east 200, back west 200, north 100.
+    Objex* returned = nullptr;
+    int lines = 0;
+    for (Layer* layer = model->itsLayers; layer; layer = layer->next) {
+        for (Objex* o = layer->firstObject; o; o = o->next) {
+            lines += o->type == kPropertyLineObj;
+            if (o->type == kPropertyLineObj && o->objectID != kSecondLineID)
+                returned = o;
+        }
+    }
+    EXPECT_EQ(lines, 2);
+    ASSERT_NE(returned, nullptr);
+    ASSERT_EQ(returned->pointCount, 4);
+    std::vector<Poinz*> corners;
+    for (Poinz* p = returned->firstPoint; p; p = p->next)
+        corners.push_back(p);
+    ASSERT_EQ(corners.size(), 4u);
+    const auto step = [&](int i) {
+        return std::pair{corners[i + 1]->position.x - corners[i]->position.x,
+                         corners[i + 1]->position.z - corners[i]->position.z};
+    };
+    EXPECT_NEAR(step(0).first, 200, 0.05);
+    EXPECT_NEAR(step(0).second, 0, 0.05);
+    EXPECT_NEAR(step(1).first, -200, 0.05);
+    EXPECT_NEAR(step(1).second, 0, 0.05);
+    EXPECT_NEAR(step(2).first, 0, 0.05);
+    EXPECT_NEAR(step(2).second, -100, 0.05);
+    EXPECT_TRUE(SaveHostPlan(design, QStringLiteral(PLOTARA_PICTURES_DIR "/host_after_delete.png")));
 }
 
 }  // namespace
