@@ -25,6 +25,8 @@
 #include "tools/common/frame/close_confirmation.h"
 #include "tools/common/frame/edit_tool_window.h"
 #include "tools/common/frame/tool_auxlet_dispatcher.h"
+#include "shell/core/window_controller.h"
+#include "tools/plotara/survey_documents.h"
 #endif
 
 void PlotaraTranslateObject(Objex* object, const TransformRecord* record)
@@ -75,5 +77,6 @@ void InstallPlotaraReplacements()
     TerminateApplication.Install(&ConfirmCloseTerminateApplication);
     InstallToolAuxletDispatcher();
     SolidRenderStyleTitle.Install(&ToolSolidRenderStyleTitle);
+    BuildDocumentMenus.Install(&PlotaraBuildDocumentMenus);
 #endif
 }

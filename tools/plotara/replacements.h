@@ -20,6 +20,7 @@
 //   TerminateApplication (shell/core/application.h)  <- ConfirmCloseTerminateApplication (tools/common/frame)
 //   the add-on tool entries of gPlanClickSeams  <- InstallToolAuxletDispatcher (tools/common/frame)
 //   SolidRenderStyleTitle (shell/core/context_menu_factory.h)  <- ToolSolidRenderStyleTitle (tools/common/frame)
+//   BuildDocumentMenus (shell/core/window_controller.h)  <- PlotaraBuildDocumentMenus (tools/plotara/survey_documents.h)
 
 #include "engine/model/support_folders.h"
 

@@ -400,7 +400,7 @@ void SurveyWindowController::reloadSurveyCoordTable()
             case kCoordRelative: coordinate = ConvertRelativeToString(node->point); break;
             default: break;
             }
-            cells[1] = QString::fromLatin1(coordinate.c_str());
+            cells[1] = QString::fromUtf8(coordinate.c_str());
             std::string length;
             ConvertInchesToStr(node->point.length, &length);
             cells[2] = QString::fromLatin1(length.c_str());

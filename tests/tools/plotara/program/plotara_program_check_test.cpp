@@ -14,6 +14,7 @@
 #include "shell/host/auxlet_dispatcher.h"
 #include "tests/tools/common/auxlet_program_fixture.h"
 #include "tools/plotara/replacements.h"
+#include "tools/plotara/survey_file.h"
 #include "tools/plotara/survey_points.h"
 
 #include <QDir>
@@ -24,6 +25,8 @@
 #include <QLocale>
 
 #include <cmath>
+#include <fstream>
+#include <unistd.h>
 
 namespace {
 
@@ -265,6 +268,116 @@ TEST_F(PlotaraProgramCheck, AUserDeletesALegInTheTableAndTheHostsLotGetsTheShort
     EXPECT_NEAR(step(2).first, 0, 0.05);
     EXPECT_NEAR(step(2).second, -100, 0.05);
     EXPECT_TRUE(SaveHostPlan(design, QStringLiteral(PLOTARA_PICTURES_DIR "/host_after_delete.png")));
+}
+
+TEST_F(PlotaraProgramCheck, AUserOpensASurveyFileAddsABearingLegAndTheHostsLotGetsTheLongerLine)
+{
+    // East 100 in, south 50 in, west 100 in.
+    std::vector<SurveyPoint> legs(3);
+    legs[0] = SurveyPoint{0, kMeridianNorth, 90, 0, 0, kDirectionEast, 100};
+    legs[1] = SurveyPoint{1, kMeridianSouth, 0, 0, 0, kDirectionEast, 50};
+    legs[2] = SurveyPoint{2, kMeridianNorth, 90, 0, 0, kDirectionWest, 100};
+    SurveySettings settings{};
+    const std::string name = "survey_" + std::to_string(getpid()) + ".sdo";
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / name;
+    {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out << SurveyFileBytes(settings, legs);
+    }
+
+    AuxletDispatcher* dispatcher = startHostDispatcher(kPlotaraAuxletID);
+    ASSERT_NE(dispatcher, nullptr);
+    QDVDocument* design = documents->newDocument();
+    ASSERT_NE(design, nullptr);
+    DocumentModel* model = design->documentModel();
+    gCurDocument = model;
+    SiteDesign(model);
+    ASSERT_TRUE(dispatcher->launchAuxletWithID(kPlotaraAuxletID));
+    const qint64 pid = toolPid = dispatcher->auxletEntryForID(kPlotaraAuxletID)->plugInProcessID();
+    ASSERT_TRUE(waitUntilRunning(pid));
+    ASSERT_TRUE(PumpUntil([&] { return !ShownWindows(pid, QStringLiteral("Untitled")).isEmpty(); }, 10000));
+    Pump(800);
+
+    // File > Open: the panel takes the typed path.
+    const QString open = QStringLiteral("^Open$");
+    ASSERT_TRUE(PressKeysOn(pid, QStringLiteral("Untitled"), {QStringLiteral("ctrl+o")},
+                            [&] { return !ShownWindows(pid, open).isEmpty(); }))
+        << "no Open panel";
+    const QString panel = ShownWindows(pid, open).first();
+    Xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), panel});
+    Pump(300);
+    Xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("10"), QString::fromStdString(file.string())});
+    Pump(300);
+    Xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+    const QString titled = QString::fromStdString(name);
+    ASSERT_TRUE(PumpUntil([&] { return !ShownWindows(pid, titled).isEmpty(); }, 10000)) << "the survey file was not opened";
+    Pump(500);
+    const QString window = ShownWindows(pid, titled).first();
+    Xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
+    Pump(300);
+    QGuiApplication::primaryScreen()->grabWindow(window.toULongLong())
+        .save(QStringLiteral(PLOTARA_PICTURES_DIR "/window_opened.png"));
+
+    // The Add button, at the foot of the coordinate pane, opens the bearing
+    // sheet; the degrees field (after the meridian) takes 45.
+    const QImage shown = QGuiApplication::primaryScreen()->grabWindow(window.toULongLong()).toImage();
+    ASSERT_FALSE(shown.isNull());
+    const QString sheet = QStringLiteral("New Bearing Coordinate");
+    for (int attempt = 0; attempt < 5 && ShownWindows(pid, sheet).isEmpty(); ++attempt) {
+        Xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QString::number(shown.width() - 275),
+                 QString::number(shown.height() - 38), QStringLiteral("click"), QStringLiteral("1")});
+        PumpUntil([&] { return !ShownWindows(pid, sheet).isEmpty(); }, 2000);
+    }
+    ASSERT_FALSE(ShownWindows(pid, sheet).isEmpty()) << "no bearing sheet";
+    const QString sheetWindow = ShownWindows(pid, sheet).first();
+    KeyOnWindow(sheetWindow, QStringLiteral("Tab"));
+    KeyOnWindow(sheetWindow, QStringLiteral("ctrl+a"));
+    Xdotool({QStringLiteral("type"), QStringLiteral("45")});
+    Pump(200);
+    ASSERT_TRUE(PressKeysOn(pid, sheet, {QStringLiteral("Return")}, [&] { return ShownWindows(pid, sheet).isEmpty(); }));
+    Pump(500);
+    QGuiApplication::primaryScreen()->grabWindow(window.toULongLong())
+        .save(QStringLiteral(PLOTARA_PICTURES_DIR "/window_added.png"));
+
+    const QString question = QStringLiteral("Update your design before closing?");
+    ASSERT_TRUE(PressKeysOn(pid, titled, {QStringLiteral("ctrl+q")},
+                            [&] { return !ShownWindows(pid, question).isEmpty(); }))
+        << "Quit asked nothing: the new leg did not change the design";
+    ASSERT_TRUE(PressKeysOn(pid, question, {QStringLiteral("Return")}, [&] { return !ProcessIsRunning(pid); }));
+    ASSERT_TRUE(waitUntilEnded(pid));
+    ASSERT_TRUE(PumpUntil([&] { return dispatcher->auxletEntryForID(kPlotaraAuxletID)->plugInAvailable(); }, 10000));
+    Pump(300);
+    ASSERT_EQ(closings(kAuxletClosingUpdate).size(), 1u);
+    std::filesystem::remove(file);
+
+    // An opened survey is no longer the host's line: the host keeps its
+    // line and gets the four-leg one beside it.
+    Objex* returned = nullptr;
+    int lines = 0;
+    for (Layer* layer = model->itsLayers; layer; layer = layer->next) {
+        for (Objex* o = layer->firstObject; o; o = o->next) {
+            lines += o->type == kPropertyLineObj;
+            if (o->type == kPropertyLineObj && o->objectID != kSecondLineID && o->objectID != kClosedLineID)
+                returned = o;
+        }
+    }
+    EXPECT_EQ(lines, 3);
+    ASSERT_NE(returned, nullptr);
+    ASSERT_EQ(returned->pointCount, 5);
+    std::vector<Poinz*> corners;
+    for (Poinz* p = returned->firstPoint; p; p = p->next)
+        corners.push_back(p);
+    ASSERT_EQ(corners.size(), 5u);
+    const auto step = [&](int i) {
+        return std::pair{corners[i + 1]->position.x - corners[i]->position.x,
+                         corners[i + 1]->position.z - corners[i]->position.z};
+    };
+    EXPECT_NEAR(step(0).first, 200, 0.05);
+    EXPECT_NEAR(step(1).second, 100, 0.05);
+    EXPECT_NEAR(step(2).first, -200, 0.05);
+    // North-east at 45 degrees: as far east as north.
+    EXPECT_GT(step(3).first, 1.0f);
+    EXPECT_NEAR(step(3).first, -step(3).second, 0.05);
 }
 
 }  // namespace
