@@ -20,6 +20,7 @@
 #include "tools/plotara/survey_window.h"
 
 #include <QCoreApplication>
+#include <QTimer>
 
 namespace {
 
@@ -82,6 +83,14 @@ void ApplicationDidFinishLaunching()
     }
     if (window)
         window->refreshDocumentVisibleView();
+    // The split view has its size once the window is laid out: the line is
+    // fitted to the plan pane then.
+    if (gImportedPropertyLineObjectID != 0) {
+        QTimer::singleShot(0, [] {
+            if (Win32EventHandler* handler = Win32EventHandler::sharedEventHandler())
+                handler->fitToWindow();
+        });
+    }
 }
 
 }  // namespace
