@@ -165,8 +165,10 @@ SurveyWindowController::SurveyWindowController(QDVWindowController& window)
     gCurToolSet = 1;
     ResetStandardTool(true);
     selectArrowTool();
-    if (window.docView())
+    if (window.docView()) {
+        window.docView()->installEventFilter(this);
         window.docView()->setFocus();
+    }
     updateCoordinateTypeUIElements();
     reloadSurveyCoordTable();
 }
@@ -183,6 +185,19 @@ SurveyWindowController::~SurveyWindowController()
 }
 
 SurveyWindowController* SurveyWindowController::mainSurveyWindow() { return sMainSurveyWindow; }
+
+bool SurveyWindowController::eventFilter(QObject* watched, QEvent* event)
+{
+    QDVDocumentView* view = window_.docView();
+    if (watched != view || event->type() != QEvent::KeyPress)
+        return QObject::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key != Qt::Key_Delete && key != Qt::Key_Backspace)
+        return QObject::eventFilter(watched, event);
+    if (gCurDocument && gCurDocument->itsLayers && gCurDocument->itsDocState && view->shouldProceedWithEditEvent())
+        deleteSurveyCoordButtonChanged();
+    return true;
+}
 
 void SurveyWindowController::buildSplitView()
 {

@@ -98,6 +98,11 @@ public:
     // The filter items (3003-3005), their titles as the filters are now.
     QMenu* coordinateFilterMenu(QWidget* parent);
 
+protected:
+    // The plan's Delete key runs the delete flow on the table's rows; it never
+    // deletes plan objects.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void buildSplitView();
     void buildToolbar();
