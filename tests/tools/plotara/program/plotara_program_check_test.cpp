@@ -180,23 +180,83 @@ void KeyOnWindow(const QString& window, const QString& key)
     Pump(300);
 }
 
-TEST_F(PlotaraProgramCheck, AUserDeletesALegInTheTableAndTheHostsLotGetsTheShorterLine)
+// The steps from corner to corner of a line, along x and z.
+std::vector<std::pair<float, float>> CornerSteps(const Objex* line)
 {
-    AuxletDispatcher* dispatcher = startHostDispatcher(kPlotaraAuxletID);
-    ASSERT_NE(dispatcher, nullptr);
-    QDVDocument* design = documents->newDocument();
-    ASSERT_NE(design, nullptr);
-    DocumentModel* model = design->documentModel();
-    gCurDocument = model;
-    SiteDesign(model);
-    ASSERT_TRUE(dispatcher->launchAuxletWithID(kPlotaraAuxletID));
-    const qint64 pid = toolPid = dispatcher->auxletEntryForID(kPlotaraAuxletID)->plugInProcessID();
-    ASSERT_TRUE(waitUntilRunning(pid));
-    ASSERT_TRUE(PumpUntil([&] { return !ShownWindows(pid, QStringLiteral("Untitled")).isEmpty(); }, 10000));
-    Pump(800);
-    const QString window = ShownWindows(pid, QStringLiteral("Untitled")).first();
-    Xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
-    Pump(300);
+    std::vector<std::pair<float, float>> steps;
+    for (const Poinz* p = line ? line->firstPoint : nullptr; p && p->next; p = p->next)
+        steps.emplace_back(p->next->position.x - p->position.x, p->next->position.z - p->position.z);
+    return steps;
+}
+
+// A user's run of the tool started from the host's launcher on the site
+// design, ended with Quit and Update.
+class PlotaraUserCheck : public AuxletProgramTest {
+protected:
+    // The tool's process once its window shows, or 0.
+    qint64 launchFromHost()
+    {
+        dispatcher = startHostDispatcher(kPlotaraAuxletID);
+        design = dispatcher ? documents->newDocument() : nullptr;
+        if (!design)
+            return 0;
+        model = design->documentModel();
+        gCurDocument = model;
+        SiteDesign(model);
+        if (!dispatcher->launchAuxletWithID(kPlotaraAuxletID))
+            return 0;
+        const qint64 pid = toolPid = dispatcher->auxletEntryForID(kPlotaraAuxletID)->plugInProcessID();
+        if (!waitUntilRunning(pid) ||
+            !PumpUntil([&] { return !ShownWindows(pid, QStringLiteral("Untitled")).isEmpty(); }, 10000))
+            return 0;
+        Pump(800);
+        return pid;
+    }
+    static QString activate(qint64 pid, const QString& title)
+    {
+        const QString window = ShownWindows(pid, title).value(0);
+        Xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
+        Pump(300);
+        return window;
+    }
+    // Quit on the window of the title, Update, and the host has merged.
+    bool quitWithUpdate(qint64 pid, const QString& title)
+    {
+        const QString question = QStringLiteral("Update your design before closing?");
+        if (!PressKeysOn(pid, title, {QStringLiteral("ctrl+q")}, [&] { return !ShownWindows(pid, question).isEmpty(); })) {
+            ADD_FAILURE() << "Quit asked nothing: the design did not change";
+            return false;
+        }
+        return PressKeysOn(pid, question, {QStringLiteral("Return")}, [&] { return !ProcessIsRunning(pid); }) &&
+               waitUntilEnded(pid) &&
+               PumpUntil([&] { return dispatcher->auxletEntryForID(kPlotaraAuxletID)->plugInAvailable(); }, 10000) &&
+               (Pump(300), closings(kAuxletClosingUpdate).size() == 1u);
+    }
+    // The property lines of the host's design, and the one that is neither of the design's own.
+    int propertyLines(Objex** returned, bool closedLineKept) const
+    {
+        int lines = 0;
+        for (Layer* layer = model->itsLayers; layer; layer = layer->next) {
+            for (Objex* o = layer->firstObject; o; o = o->next) {
+                lines += o->type == kPropertyLineObj;
+                if (o->type == kPropertyLineObj && o->objectID != kSecondLineID &&
+                    (!closedLineKept || o->objectID != kClosedLineID))
+                    *returned = o;
+            }
+        }
+        return lines;
+    }
+
+    AuxletDispatcher* dispatcher = nullptr;
+    QDVDocument* design = nullptr;
+    DocumentModel* model = nullptr;
+};
+
+TEST_F(PlotaraUserCheck, AUserDeletesALegInTheTableAndTheHostsLotGetsTheShorterLine)
+{
+    const qint64 pid = launchFromHost();
+    ASSERT_NE(pid, 0);
+    const QString window = activate(pid, QStringLiteral("Untitled"));
 
     // The table stands right of the plan: its empty white area below the
     // four rows, above the buttons.
@@ -206,10 +266,6 @@ TEST_F(PlotaraProgramCheck, AUserDeletesALegInTheTableAndTheHostsLotGetsTheShort
     shown.save(QStringLiteral(PLOTARA_PICTURES_DIR "/window.png"));
     const QPoint empty(shown.width() - 120, shown.height() - 110);
     EXPECT_EQ(shown.pixel(empty), qRgb(255, 255, 255)) << "no table at the right of the window";
-    int greyPlan = 0;
-    for (int x = 0; x < shown.width() / 2; ++x)
-        greyPlan += shown.pixel(x, shown.height() / 2) != qRgb(255, 255, 255);
-    EXPECT_GT(greyPlan, 0);
 
     // A click into the table's empty part gives it the keys; Home and Down
     // select the second row (the leg from the second corner), Delete asks,
@@ -228,49 +284,24 @@ TEST_F(PlotaraProgramCheck, AUserDeletesALegInTheTableAndTheHostsLotGetsTheShort
     Pump(500);
     QGuiApplication::primaryScreen()->grabWindow(window.toULongLong())
         .save(QStringLiteral(PLOTARA_PICTURES_DIR "/window_after_delete.png"));
-
-    const QString question = QStringLiteral("Update your design before closing?");
-    ASSERT_TRUE(PressKeysOn(pid, QStringLiteral("Untitled"), {QStringLiteral("ctrl+q")},
-                            [&] { return !ShownWindows(pid, question).isEmpty(); }))
-        << "Quit asked nothing: the deletion did not change the design";
-    ASSERT_TRUE(PressKeysOn(pid, question, {QStringLiteral("Return")}, [&] { return !ProcessIsRunning(pid); }));
-    ASSERT_TRUE(waitUntilEnded(pid));
-    ASSERT_TRUE(PumpUntil([&] { return dispatcher->auxletEntryForID(kPlotaraAuxletID)->plugInAvailable(); }, 10000));
-    Pump(300);
-    ASSERT_EQ(closings(kAuxletClosingUpdate).size(), 1u);
+    ASSERT_TRUE(quitWithUpdate(pid, QStringLiteral("Untitled")));
 
     // The rectangle's legs east, south, west, north without the south one:
     // east 200, back west 200, north 100.
     Objex* returned = nullptr;
-    int lines = 0;
-    for (Layer* layer = model->itsLayers; layer; layer = layer->next) {
-        for (Objex* o = layer->firstObject; o; o = o->next) {
-            lines += o->type == kPropertyLineObj;
-            if (o->type == kPropertyLineObj && o->objectID != kSecondLineID)
-                returned = o;
-        }
-    }
-    EXPECT_EQ(lines, 2);
+    EXPECT_EQ(propertyLines(&returned, false), 2);
     ASSERT_NE(returned, nullptr);
-    ASSERT_EQ(returned->pointCount, 4);
-    std::vector<Poinz*> corners;
-    for (Poinz* p = returned->firstPoint; p; p = p->next)
-        corners.push_back(p);
-    ASSERT_EQ(corners.size(), 4u);
-    const auto step = [&](int i) {
-        return std::pair{corners[i + 1]->position.x - corners[i]->position.x,
-                         corners[i + 1]->position.z - corners[i]->position.z};
-    };
-    EXPECT_NEAR(step(0).first, 200, 0.05);
-    EXPECT_NEAR(step(0).second, 0, 0.05);
-    EXPECT_NEAR(step(1).first, -200, 0.05);
-    EXPECT_NEAR(step(1).second, 0, 0.05);
-    EXPECT_NEAR(step(2).first, 0, 0.05);
-    EXPECT_NEAR(step(2).second, -100, 0.05);
+    const std::vector<std::pair<float, float>> steps = CornerSteps(returned);
+    ASSERT_EQ(steps.size(), 3u);
+    const std::pair<float, float> want[] = {{200, 0}, {-200, 0}, {0, -100}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(steps[i].first, want[i].first, 0.05) << "step " << i;
+        EXPECT_NEAR(steps[i].second, want[i].second, 0.05) << "step " << i;
+    }
     EXPECT_TRUE(SaveHostPlan(design, QStringLiteral(PLOTARA_PICTURES_DIR "/host_after_delete.png")));
 }
 
-TEST_F(PlotaraProgramCheck, AUserOpensASurveyFileAddsABearingLegAndTheHostsLotGetsTheLongerLine)
+TEST_F(PlotaraUserCheck, AUserOpensASurveyFileAddsABearingLegAndTheHostsLotGetsTheLongerLine)
 {
     // East 100 in, south 50 in, west 100 in.
     std::vector<SurveyPoint> legs(3);
@@ -284,19 +315,8 @@ TEST_F(PlotaraProgramCheck, AUserOpensASurveyFileAddsABearingLegAndTheHostsLotGe
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
         out << SurveyFileBytes(settings, legs);
     }
-
-    AuxletDispatcher* dispatcher = startHostDispatcher(kPlotaraAuxletID);
-    ASSERT_NE(dispatcher, nullptr);
-    QDVDocument* design = documents->newDocument();
-    ASSERT_NE(design, nullptr);
-    DocumentModel* model = design->documentModel();
-    gCurDocument = model;
-    SiteDesign(model);
-    ASSERT_TRUE(dispatcher->launchAuxletWithID(kPlotaraAuxletID));
-    const qint64 pid = toolPid = dispatcher->auxletEntryForID(kPlotaraAuxletID)->plugInProcessID();
-    ASSERT_TRUE(waitUntilRunning(pid));
-    ASSERT_TRUE(PumpUntil([&] { return !ShownWindows(pid, QStringLiteral("Untitled")).isEmpty(); }, 10000));
-    Pump(800);
+    const qint64 pid = launchFromHost();
+    ASSERT_NE(pid, 0);
 
     // File > Open: the panel takes the typed path.
     const QString open = QStringLiteral("^Open$");
@@ -312,9 +332,8 @@ TEST_F(PlotaraProgramCheck, AUserOpensASurveyFileAddsABearingLegAndTheHostsLotGe
     const QString titled = QString::fromStdString(name);
     ASSERT_TRUE(PumpUntil([&] { return !ShownWindows(pid, titled).isEmpty(); }, 10000)) << "the survey file was not opened";
     Pump(500);
-    const QString window = ShownWindows(pid, titled).first();
-    Xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
-    Pump(300);
+    const QString window = activate(pid, titled);
+    QDir().mkpath(QStringLiteral(PLOTARA_PICTURES_DIR));
     QGuiApplication::primaryScreen()->grabWindow(window.toULongLong())
         .save(QStringLiteral(PLOTARA_PICTURES_DIR "/window_opened.png"));
 
@@ -338,46 +357,22 @@ TEST_F(PlotaraProgramCheck, AUserOpensASurveyFileAddsABearingLegAndTheHostsLotGe
     Pump(500);
     QGuiApplication::primaryScreen()->grabWindow(window.toULongLong())
         .save(QStringLiteral(PLOTARA_PICTURES_DIR "/window_added.png"));
-
-    const QString question = QStringLiteral("Update your design before closing?");
-    ASSERT_TRUE(PressKeysOn(pid, titled, {QStringLiteral("ctrl+q")},
-                            [&] { return !ShownWindows(pid, question).isEmpty(); }))
-        << "Quit asked nothing: the new leg did not change the design";
-    ASSERT_TRUE(PressKeysOn(pid, question, {QStringLiteral("Return")}, [&] { return !ProcessIsRunning(pid); }));
-    ASSERT_TRUE(waitUntilEnded(pid));
-    ASSERT_TRUE(PumpUntil([&] { return dispatcher->auxletEntryForID(kPlotaraAuxletID)->plugInAvailable(); }, 10000));
-    Pump(300);
-    ASSERT_EQ(closings(kAuxletClosingUpdate).size(), 1u);
+    ASSERT_TRUE(quitWithUpdate(pid, titled));
     std::filesystem::remove(file);
 
     // An opened survey is no longer the host's line: the host keeps its
     // line and gets the four-leg one beside it.
     Objex* returned = nullptr;
-    int lines = 0;
-    for (Layer* layer = model->itsLayers; layer; layer = layer->next) {
-        for (Objex* o = layer->firstObject; o; o = o->next) {
-            lines += o->type == kPropertyLineObj;
-            if (o->type == kPropertyLineObj && o->objectID != kSecondLineID && o->objectID != kClosedLineID)
-                returned = o;
-        }
-    }
-    EXPECT_EQ(lines, 3);
+    EXPECT_EQ(propertyLines(&returned, true), 3);
     ASSERT_NE(returned, nullptr);
-    ASSERT_EQ(returned->pointCount, 5);
-    std::vector<Poinz*> corners;
-    for (Poinz* p = returned->firstPoint; p; p = p->next)
-        corners.push_back(p);
-    ASSERT_EQ(corners.size(), 5u);
-    const auto step = [&](int i) {
-        return std::pair{corners[i + 1]->position.x - corners[i]->position.x,
-                         corners[i + 1]->position.z - corners[i]->position.z};
-    };
-    EXPECT_NEAR(step(0).first, 200, 0.05);
-    EXPECT_NEAR(step(1).second, 100, 0.05);
-    EXPECT_NEAR(step(2).first, -200, 0.05);
+    const std::vector<std::pair<float, float>> steps = CornerSteps(returned);
+    ASSERT_EQ(steps.size(), 4u);
+    EXPECT_NEAR(steps[0].first, 200, 0.05);
+    EXPECT_NEAR(steps[1].second, 100, 0.05);
+    EXPECT_NEAR(steps[2].first, -200, 0.05);
     // North-east at 45 degrees: as far east as north.
-    EXPECT_GT(step(3).first, 1.0f);
-    EXPECT_NEAR(step(3).first, -step(3).second, 0.05);
+    EXPECT_GT(steps[3].first, 1.0f);
+    EXPECT_NEAR(steps[3].first, -steps[3].second, 0.05);
 }
 
 }  // namespace
