@@ -15,6 +15,7 @@
 #include "tools/common/edit_tools.h"
 #include "tools/common/frame/close_confirmation.h"
 #include "tools/common/frame/edit_tool_window.h"
+#include "tools/plotara/property_line.h"
 #include "tools/plotara/survey_edits.h"
 #include "tools/plotara/survey_points.h"
 #include "tools/plotara/survey_sheets.h"
@@ -33,6 +34,7 @@
 #include <QSettings>
 #include <QSplitter>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWidgetAction>
@@ -186,10 +188,50 @@ SurveyWindowController::~SurveyWindowController()
 
 SurveyWindowController* SurveyWindowController::mainSurveyWindow() { return sMainSurveyWindow; }
 
+namespace {
+
+// The selected flags of the line's corners, in order.
+std::vector<uint8_t> CornerSelection()
+{
+    std::vector<uint8_t> flags;
+    const Objex* line = CurrentPropertyLine();
+    for (const Poinz* p = line ? line->firstPoint : nullptr; p; p = p->next)
+        flags.push_back(p->selected);
+    return flags;
+}
+
+}  // namespace
+
+void SurveyWindowController::planPointSelectionChanged()
+{
+    std::vector<int> rows;
+    const Objex* line = CurrentPropertyLine();
+    for (const Poinz* p = line ? line->firstPoint : nullptr; p; p = p->next) {
+        if (p->selected)
+            rows.push_back(p->pointSpareLong + 1);
+    }
+    if (rows.empty())
+        surveyCoordTableView_->clearSelection();
+    else
+        selectSurveyCoordTableRows(rows);
+}
+
 bool SurveyWindowController::eventFilter(QObject* watched, QEvent* event)
 {
     QDVDocumentView* view = window_.docView();
-    if (watched != view || event->type() != QEvent::KeyPress)
+    if (watched != view)
+        return QObject::eventFilter(watched, event);
+    // Whatever the plan does to the corners' selection, the rows follow
+    // once the event is handled.
+    const QEvent::Type type = event->type();
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
+        type == QEvent::MouseButtonDblClick || type == QEvent::KeyPress) {
+        QTimer::singleShot(0, this, [this, before = CornerSelection()] {
+            if (CornerSelection() != before)
+                planPointSelectionChanged();
+        });
+    }
+    if (type != QEvent::KeyPress)
         return QObject::eventFilter(watched, event);
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key != Qt::Key_Delete && key != Qt::Key_Backspace)

@@ -75,6 +75,10 @@ public:
     // Rows past the table are left out.
     void selectSurveyCoordTableRows(const std::vector<int>& rows);
     void deselectSurveyCoordTableRow(int row);
+    // The rows follow the property line's corners: each selected corner
+    // selects the row of the leg that starts there (the last corner none);
+    // with no corner selected no row is.
+    void planPointSelectionChanged();
 
     // ---- flows ----
     void addSurveyCoordButtonChanged();

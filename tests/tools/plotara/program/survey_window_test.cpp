@@ -5,6 +5,8 @@
 
 #include "engine/fileformats/undo_snapshots.h"
 #include "engine/model/document.h"
+#include "engine/model/edit_state.h"
+#include "engine/model/objects.h"
 #include "shell/core/document.h"
 #include "shell/core/preferences.h"
 #include "shell/core/window_controller.h"
@@ -16,6 +18,8 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QMainWindow>
+#include <QProcess>
+#include <QScrollArea>
 #include <QSettings>
 #include <QSplitter>
 #include <QTableWidget>
@@ -144,6 +148,46 @@ TEST_F(SurveyWindowTest, TheTablesDeleteKeyWithoutConfirmationDeletesTheSelected
     EXPECT_TRUE(survey->selectedSurveyCoordRows().empty());
     EXPECT_EQ(Cell(table, 1, 1), QString::fromUtf8("N20\u00B00'0\"E"));
     EXPECT_EQ(UndoActionName(), "Delete 2 Coordinates");
+}
+
+TEST_F(SurveyWindowTest, SelectedCornersSelectTheRowsOfTheirLegsAndAClickOnNothingClearsThem)
+{
+    SurveyWindowController* survey = makeWindow();
+    ASSERT_NE(survey, nullptr);
+    std::vector<Poinz*> corners;
+    for (Poinz* p = CurrentPropertyLine()->firstPoint; p; p = p->next)
+        corners.push_back(p);
+    ASSERT_EQ(corners.size(), 6u);
+    const auto rowsWith = [&](std::initializer_list<int> selected) {
+        for (Poinz* p : corners)
+            p->selected = 0;
+        for (int i : selected)
+            corners[static_cast<size_t>(i)]->selected = 1;
+        survey->planPointSelectionChanged();
+        return survey->selectedSurveyCoordRows();
+    };
+    EXPECT_EQ(rowsWith({0}), std::vector<int>{0});
+    // The corner at the end of leg 2 starts leg 3.
+    EXPECT_EQ(rowsWith({3}), std::vector<int>{3});
+    // The last corner starts no leg; the others still count.
+    EXPECT_TRUE(rowsWith({5}).empty());
+    EXPECT_EQ(rowsWith({1, 5}), std::vector<int>{1});
+
+    // A Selection click on an empty spot of the plan deselects everything.
+    QMainWindow* main = survey->window().window();
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main->windowHandle()));
+    gCurTool = 200;
+    QWidget* visible = survey->window().scrollView()->viewport();
+    const QPoint spot = visible->mapTo(main, QPoint(8, 8));
+    // Through the window system: the plan's tracking follows the real button.
+    QProcess::execute(QStringLiteral("xdotool"),
+                      {QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(main->winId()),
+                       QString::number(spot.x()), QString::number(spot.y()), QStringLiteral("click"),
+                       QStringLiteral("1")});
+    QTest::qWait(300);
+    EXPECT_FALSE(corners[1]->selected);
+    EXPECT_TRUE(survey->selectedSurveyCoordRows().empty());
 }
 
 }  // namespace
