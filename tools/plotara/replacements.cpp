@@ -16,6 +16,8 @@
 #include "tools/plotara/survey_dimensions.h"
 #include "tools/plotara/survey_points.h"
 #include "tools/plotara/site_undo.h"
+#include "tools/plotara/site_tracking.h"
+#include "engine/tracking/tracking_cycle.h"
 
 #ifdef DOMISTO_TOOL_FRAME
 #include "shell/core/application.h"
@@ -63,6 +65,7 @@ void InstallPlotaraReplacements()
     RestoreState.Install(&PlotaraRestoreState);
     DoUndo.Install(&PlotaraDoUndo);
     DoRedo.Install(&PlotaraDoRedo);
+    TrackObject.Install(&PlotaraTrackObject);
 
     // Shared tool versions (tools/common).
     LocalDomainAuxletPath.Install(&ToolLocalDomainAuxletPath);
