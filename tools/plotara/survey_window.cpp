@@ -129,6 +129,15 @@ void FitPlanToWindow()
 
 }  // namespace
 
+int16_t SiteEditToolForCommand(int32_t command)
+{
+    switch (command) {
+    case kSelectionToolCommand: return kArrowTool;
+    case kPanToolCommand: return 204;
+    default: return 203;
+    }
+}
+
 QString SurveyRectToString(const QRect& rect)
 {
     return QStringLiteral("{{%1, %2}, {%3, %4}}").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height());
@@ -363,8 +372,14 @@ void SurveyWindowController::buildToolbar()
             for (const auto& [title, command] : tools) {
                 QAction* action = menu->addAction(Tr(title));
                 action->setData(command);
-                connect(action, &QAction::triggered, this, [command] { SetEditToolUsingCommand(command); });
+                action->setCheckable(true);
+                connect(action, &QAction::triggered, this, [command] { SetEditTool(SiteEditToolForCommand(command)); });
             }
+            // Checked while its tool is current.
+            connect(menu, &QMenu::aboutToShow, menu, [menu] {
+                for (QAction* action : menu->actions())
+                    action->setChecked(SiteEditToolForCommand(action->data().toInt()) == gCurTool);
+            });
             return makeItem(editToolButtons_, Tr("Editing Tools"), menu);
         }
         if (name == QLatin1String(kToolbarCoordinateModeItem)) {

@@ -39,6 +39,9 @@ inline constexpr int32_t kSelectionToolCommand = 3006;
 inline constexpr int32_t kPanToolCommand = 3007;
 inline constexpr int32_t kZoomToolCommand = 3008;
 
+// The edit tool of 3006 Selection (200), 3007 Pan (204); any other Zoom (203).
+int16_t SiteEditToolForCommand(int32_t command);
+
 // A stored rectangle's one text form, "{{x, y}, {width, height}}"; any other
 // text gives nothing.
 QString SurveyRectToString(const QRect& rect);

@@ -220,9 +220,10 @@ void SetPlanCursorForTool(int16_t tool)
         SetPlanCursor(Qt::ArrowCursor);
 }
 
-void SetEditToolUsingCommand(int32_t command)
+void SetEditToolUsingCommand(int32_t command) { SetEditTool(EditToolForCommand(command)); }
+
+void SetEditTool(int16_t tool)
 {
-    const int16_t tool = EditToolForCommand(command);
     if (gEditToolButtons)
         gEditToolButtons->selectSegmentWithTag(tool);
     if (tool != gCurTool)

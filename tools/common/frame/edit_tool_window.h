@@ -85,6 +85,8 @@ void SetPlanCursor(const QCursor& cursor);
 // The edit tool of the command becomes current, shown on the control, with
 // its cursor over the plan; the plan is redrawn.
 void SetEditToolUsingCommand(int32_t command);
+// The same for the tool itself (a window whose commands are numbered otherwise).
+void SetEditTool(int16_t tool);
 
 // 3000-3004 enabled, checked when their tool is current; false for any
 // other tag.

@@ -94,6 +94,14 @@ TEST_F(SurveyWindowTest, TheTableShowsEveryLegAndRelativeRewritesItWithoutUndo)
     EXPECT_EQ(UndoActionName(), undoBefore);
 }
 
+TEST(SurveyEditTools, TheSiteCommandsChooseSelectionPanAndZoom)
+{
+    EXPECT_EQ(SiteEditToolForCommand(kSelectionToolCommand), 200);
+    EXPECT_EQ(SiteEditToolForCommand(kPanToolCommand), 204);
+    EXPECT_EQ(SiteEditToolForCommand(kZoomToolCommand), 203);
+    EXPECT_EQ(SiteEditToolForCommand(3000), 203);
+}
+
 TEST_F(SurveyWindowTest, AFilterTwiceRestoresTheLabelsAndItsTitleAlternates)
 {
     SurveyWindowController* survey = makeWindow();
