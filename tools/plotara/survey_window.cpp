@@ -253,7 +253,7 @@ bool SurveyWindowController::eventFilter(QObject* watched, QEvent* event)
 void SurveyWindowController::buildSplitView()
 {
     QMainWindow* main = window_.window();
-    QWidget* scroll = reinterpret_cast<QWidget*>(window_.scrollView());
+    QWidget* scroll = window_.scrollView();
     QWidget* container = main->findChild<QWidget*>(QStringLiteral("docContainerView"));
     auto* layout = container ? qobject_cast<QBoxLayout*>(container->layout()) : nullptr;
 
