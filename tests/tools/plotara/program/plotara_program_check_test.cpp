@@ -263,7 +263,7 @@ TEST_F(PlotaraUserCheck, AUserDeletesALegInTheTableAndTheHostsLotGetsTheShorterL
     const QImage shown = QGuiApplication::primaryScreen()->grabWindow(window.toULongLong()).toImage();
     ASSERT_FALSE(shown.isNull());
     QDir().mkpath(QStringLiteral(PLOTARA_PICTURES_DIR));
-    shown.save(QStringLiteral(PLOTARA_PICTURES_DIR "/window.png"));
+    shown.save(QStringLiteral(PLOTARA_PICTURES_DIR "/window_startup.png"));
     const QPoint empty(shown.width() - 120, shown.height() - 110);
     EXPECT_EQ(shown.pixel(empty), qRgb(255, 255, 255)) << "no table at the right of the window";
 
@@ -356,7 +356,7 @@ TEST_F(PlotaraUserCheck, AUserOpensASurveyFileAddsABearingLegAndTheHostsLotGetsT
     ASSERT_TRUE(PressKeysOn(pid, sheet, {QStringLiteral("Return")}, [&] { return ShownWindows(pid, sheet).isEmpty(); }));
     Pump(500);
     QGuiApplication::primaryScreen()->grabWindow(window.toULongLong())
-        .save(QStringLiteral(PLOTARA_PICTURES_DIR "/window_added.png"));
+        .save(QStringLiteral(PLOTARA_PICTURES_DIR "/window.png"));
     ASSERT_TRUE(quitWithUpdate(pid, titled));
     std::filesystem::remove(file);
 
