@@ -16,6 +16,8 @@
 #include "tools/plotara/survey_dimensions.h"
 #include "tools/plotara/survey_points.h"
 #include "tools/plotara/site_undo.h"
+#include "tools/plotara/site_tracking.h"
+#include "engine/tracking/tracking_cycle.h"
 
 #ifdef DOMISTO_TOOL_FRAME
 #include "shell/core/application.h"
@@ -25,6 +27,8 @@
 #include "tools/common/frame/close_confirmation.h"
 #include "tools/common/frame/edit_tool_window.h"
 #include "tools/common/frame/tool_auxlet_dispatcher.h"
+#include "shell/core/window_controller.h"
+#include "tools/plotara/survey_documents.h"
 #endif
 
 void PlotaraTranslateObject(Objex* object, const TransformRecord* record)
@@ -61,6 +65,7 @@ void InstallPlotaraReplacements()
     RestoreState.Install(&PlotaraRestoreState);
     DoUndo.Install(&PlotaraDoUndo);
     DoRedo.Install(&PlotaraDoRedo);
+    TrackObject.Install(&PlotaraTrackObject);
 
     // Shared tool versions (tools/common).
     LocalDomainAuxletPath.Install(&ToolLocalDomainAuxletPath);
@@ -75,5 +80,6 @@ void InstallPlotaraReplacements()
     TerminateApplication.Install(&ConfirmCloseTerminateApplication);
     InstallToolAuxletDispatcher();
     SolidRenderStyleTitle.Install(&ToolSolidRenderStyleTitle);
+    BuildDocumentMenus.Install(&PlotaraBuildDocumentMenus);
 #endif
 }

@@ -10,6 +10,7 @@
 //   ApplicationTemporaryPath (engine/model/support_folders.h)  <- PlotaraApplicationTemporaryPath
 //   UndoSnapshotNamePrefix, SaveState, RestoreState, DoUndo, DoRedo
 //     (engine/fileformats/undo_snapshots.h)  <- the site versions (tools/plotara/site_undo.h)
+//   TrackObject (engine/tracking/tracking_cycle.h)  <- PlotaraTrackObject (tools/plotara/site_tracking.h)
 //   LocalDomainAuxletPath (engine/model/support_folders.h)  <- ToolLocalDomainAuxletPath (tools/common)
 //   KeyFileWrite (engine/fileformats/document_file.h)  <- ToolKeyFileWrite (tools/common)
 //   ReadAPlugInObject (engine/fileformats/exchange_objects.h)  <- ToolReadAPlugInObject (tools/common)
@@ -20,6 +21,7 @@
 //   TerminateApplication (shell/core/application.h)  <- ConfirmCloseTerminateApplication (tools/common/frame)
 //   the add-on tool entries of gPlanClickSeams  <- InstallToolAuxletDispatcher (tools/common/frame)
 //   SolidRenderStyleTitle (shell/core/context_menu_factory.h)  <- ToolSolidRenderStyleTitle (tools/common/frame)
+//   BuildDocumentMenus (shell/core/window_controller.h)  <- PlotaraBuildDocumentMenus (tools/plotara/survey_documents.h)
 
 #include "engine/model/support_folders.h"
 

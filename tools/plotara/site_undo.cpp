@@ -1,5 +1,7 @@
 #include "tools/plotara/site_undo.h"
 
+#include "tools/plotara/survey_edits.h"
+
 #include "engine/fileformats/byte_stream.h"
 #include "engine/fileformats/undo_snapshots.h"
 #include "engine/model/document.h"
@@ -71,14 +73,20 @@ int PlotaraRestoreState(const char* path) { return RestoreStateWith(path, nullpt
 
 void PlotaraDoUndo()
 {
-    if (StepUndoRing(true))
+    if (StepUndoRing(true)) {
         ShowCurrentFloorInPopUp(gCurDocument);
+        if (gSurveyTableReload)
+            gSurveyTableReload();
+    }
 }
 
 void PlotaraDoRedo()
 {
-    if (StepUndoRing(false))
+    if (StepUndoRing(false)) {
         ShowCurrentFloorInPopUp(gCurDocument);
+        if (gSurveyTableReload)
+            gSurveyTableReload();
+    }
 }
 
 std::string PlotaraUndoSnapshotNamePrefix() { return "com.velmorworks.Plotara_"; }

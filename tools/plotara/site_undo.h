@@ -24,7 +24,8 @@ void ReadPlotaraElements();
 int PlotaraSaveState(const char* path);
 int PlotaraRestoreState(const char* path);
 // The shared step around the ring, then the floor pop-up shows the restored
-// floor; the plan's tab is left as it is.
+// floor and the coordinate table the restored legs; the plan's tab is left
+// as it is.
 void PlotaraDoUndo();
 void PlotaraDoRedo();
 std::string PlotaraUndoSnapshotNamePrefix();

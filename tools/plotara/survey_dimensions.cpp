@@ -9,6 +9,7 @@
 #include "engine/model/whole_numbers.h"
 #include "engine/plan/dimension_objects.h"
 #include "engine/plan/plan_text.h"
+#include "platform/mac_roman.h"
 #include "engine/plan/view_steps.h"
 #include "tools/plotara/survey_points.h"
 
@@ -78,5 +79,6 @@ void DrawSurveyDimensionText(const Poinz* end, float x1, float y1, float x2, flo
     font.lfHeight = TruncToLong(ZoomF(static_cast<float>(font.lfHeight)) - 0.5);
     if (font.lfHeight == 0)
         font.lfHeight = -1;
-    DrawDimensionLabel(x1, y1, x2, y2, text, font, settings->clearViewColor);
+    // Plan text is in the suite's 8-bit set; the notations are written in UTF-8.
+    DrawDimensionLabel(x1, y1, x2, y2, Utf8ToMacRoman(text), font, settings->clearViewColor);
 }

@@ -1,4 +1,6 @@
 #include "tools/plotara/replacements.h"
+#include "tools/plotara/site_tracking.h"
+#include "engine/tracking/tracking_cycle.h"
 
 #include "engine/fileformats/document_file.h"
 #include "engine/fileformats/exchange_objects.h"
@@ -37,11 +39,13 @@ TEST(PlotaraReplacements, InstallFillsTheSlot)
     // The room tool's forms that the site survey tool shares.
     EXPECT_EQ(ResetStandardTool.Current(), &ToolResetStandardTool);
     EXPECT_EQ(Base2DViewDrawViewPoint.Current(), &DrawNoViewPoint);
+    EXPECT_EQ(TrackObject.Current(), &PlotaraTrackObject);
     for (auto restore : {+[] { TranslateObject.Restore(); }, +[] { PlugInFileRead.Restore(); },
                          +[] { DoReadPlugInObjects.Restore(); }, +[] { DoWriteObjectsToHub.Restore(); },
                          +[] { DoWriteBlackBoxToHub.Restore(); }, +[] { LocalDomainAuxletPath.Restore(); },
                          +[] { KeyFileWrite.Restore(); }, +[] { ReadAPlugInObject.Restore(); },
-                         +[] { ResetStandardTool.Restore(); }, +[] { Base2DViewDrawViewPoint.Restore(); }})
+                         +[] { ResetStandardTool.Restore(); }, +[] { Base2DViewDrawViewPoint.Restore(); },
+                         +[] { TrackObject.Restore(); }})
         restore();
 }
 

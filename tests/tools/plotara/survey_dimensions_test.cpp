@@ -4,6 +4,8 @@
 
 #include "tools/plotara/survey_dimensions.h"
 
+#include "platform/mac_roman.h"
+
 #include "engine/plan/dimension_objects.h"
 #include "engine/plan/plan_symbols.h"
 #include "tests/engine/plan/plan_text_fixture.h"
@@ -54,8 +56,9 @@ protected:
         texts->texts.clear();
         DrawObjectPerimeter(CurrentPropertyLine());
         std::vector<std::string> labels;
+        // Drawn in the plan's 8-bit set, compared as the notations write them.
         for (const DrawnText& text : texts->texts)
-            labels.push_back(text.text);
+            labels.push_back(MacRomanToUtf8(text.text));
         return labels;
     }
 

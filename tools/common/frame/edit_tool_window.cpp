@@ -136,7 +136,9 @@ std::vector<const char*> EditToolToolbarAllowedItems()
             "NSToolbarSpaceItem", "NSToolbarSeparatorItem"};
 }
 
-void SetUpEditToolToolbar(QDVWindowController& controller, QDVSegmentedControl* control)
+void SetUpEditToolToolbar(QDVWindowController& controller, QDVSegmentedControl* control,
+                          const std::vector<const char*>& items,
+                          const std::function<QAction*(QToolBar*, const QString&)>& otherItem)
 {
     QToolBar* toolbar = controller.docToolbar();
     if (!toolbar)
@@ -154,9 +156,14 @@ void SetUpEditToolToolbar(QDVWindowController& controller, QDVSegmentedControl* 
                 child->deleteLater();
         }
     }
-    for (const char* identifier : EditToolToolbarDefaultItems()) {
+    for (const char* identifier : items) {
         const QString name = QString::fromLatin1(identifier);
-        if (name == QLatin1String(kToolbarActiveFloorItem) && floorItem) {
+        if (QAction* own = otherItem ? otherItem(toolbar, name) : nullptr) {
+            own->setObjectName(name);
+            if (!own->parent())
+                own->setParent(toolbar);
+            toolbar->addAction(own);
+        } else if (name == QLatin1String(kToolbarActiveFloorItem) && floorItem) {
             toolbar->addAction(floorItem);
         } else if (name == QLatin1String(kToolbarEditToolsItem) && control) {
             auto* item = new QWidgetAction(toolbar);
@@ -213,9 +220,10 @@ void SetPlanCursorForTool(int16_t tool)
         SetPlanCursor(Qt::ArrowCursor);
 }
 
-void SetEditToolUsingCommand(int32_t command)
+void SetEditToolUsingCommand(int32_t command) { SetEditTool(EditToolForCommand(command)); }
+
+void SetEditTool(int16_t tool)
 {
-    const int16_t tool = EditToolForCommand(command);
     if (gEditToolButtons)
         gEditToolButtons->selectSegmentWithTag(tool);
     if (tool != gCurTool)

@@ -14,6 +14,7 @@
 #include <vector>
 
 class QAbstractButton;
+class QAction;
 class QButtonGroup;
 class QDVWindowController;
 class QMenu;
@@ -65,7 +66,11 @@ std::vector<const char*> EditToolToolbarAllowedItems();
 
 // Empties the window's document toolbar and fills it with the default items,
 // the edit-tool control in its item.
-void SetUpEditToolToolbar(QDVWindowController& controller, QDVSegmentedControl* control);
+// A window with other items names them in `items`; `otherItem` makes the
+// item of an identifier the shared list does not know (null: none).
+void SetUpEditToolToolbar(QDVWindowController& controller, QDVSegmentedControl* control,
+                          const std::vector<const char*>& items = EditToolToolbarDefaultItems(),
+                          const std::function<QAction*(QToolBar*, const QString&)>& otherItem = {});
 
 // The edit-tools menu: "Selection" 3000, "Resize Segment" 3001, "Rotate"
 // 3002, "Pan" 3003, "Zoom" 3004, each choosing its tool by command.
@@ -80,6 +85,8 @@ void SetPlanCursor(const QCursor& cursor);
 // The edit tool of the command becomes current, shown on the control, with
 // its cursor over the plan; the plan is redrawn.
 void SetEditToolUsingCommand(int32_t command);
+// The same for the tool itself (a window whose commands are numbered otherwise).
+void SetEditTool(int16_t tool);
 
 // 3000-3004 enabled, checked when their tool is current; false for any
 // other tag.

@@ -17,8 +17,10 @@
 #include "tools/plotara/property_line.h"
 #include "tools/plotara/replacements.h"
 #include "tools/plotara/survey_points.h"
+#include "tools/plotara/survey_window.h"
 
 #include <QCoreApplication>
+#include <QTimer>
 
 namespace {
 
@@ -59,8 +61,10 @@ void ApplicationDidFinishLaunching()
         AlertUnableToLaunchAndTerminate(Tr("Plotara"));
         return;
     }
-    ShowCurrentFloorInPopUp(gCurDocument);
     QDVWindowController* window = document->windowController();
+    if (window)
+        SetUpSurveyToolWindow(*window);
+    ShowCurrentFloorInPopUp(gCurDocument);
     // An imported line is shown whole; the plan's paper is centred on the
     // world origin either way.
     if (gImportedPropertyLineObjectID != 0 && window) {
@@ -72,8 +76,21 @@ void ApplicationDidFinishLaunching()
     if (gCurDocument->itsDocState)
         gCurDocument->itsDocState->showGrid = 0;
     InitializeUndo();
+    if (SurveyWindowController* survey = SurveyWindowController::mainSurveyWindow()) {
+        survey->updateCoordinateTypeUIElements();
+        survey->updateCoordinateEditingUIElements();
+        survey->reloadSurveyCoordTable();
+    }
     if (window)
         window->refreshDocumentVisibleView();
+    // The split view has its size once the window is laid out: the line is
+    // fitted to the plan pane then.
+    if (gImportedPropertyLineObjectID != 0) {
+        QTimer::singleShot(0, [] {
+            if (Win32EventHandler* handler = Win32EventHandler::sharedEventHandler())
+                handler->fitToWindow();
+        });
+    }
 }
 
 }  // namespace
