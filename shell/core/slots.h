@@ -24,6 +24,7 @@
 //   ScrollWheelZoom       window_controller.h  HostScrollWheelZoom
 //   ShowPreferenceWindow  app_controller.h     HostShowPreferenceWindow
 //   SolidRenderStyleTitle  context_menu_factory.h  HostSolidRenderStyleTitle
+//   TakeExportSide        live_view_export.h   HostTakeExportSide
 //   SharedLiveViewController  live_view_protocol.h  HostSharedLiveViewController
 //   TerminateApplication  application.h        HostTerminateApplication
 //   TopViewZoomLimits     settings_sheets.h    HostTopViewZoomLimits
@@ -36,6 +37,7 @@
 #include "shell/core/document.h"
 #include "shell/core/document_view.h"
 #include "shell/core/event_handler.h"
+#include "shell/core/live_view_export.h"
 #include "shell/core/live_view_protocol.h"
 #include "shell/core/plan_clicks.h"
 #include "shell/core/plan_view_actions.h"

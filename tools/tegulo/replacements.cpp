@@ -49,6 +49,7 @@
 #include "tools/tegulo/roof_shell_versions.h"
 #include "tools/tegulo/roof_wizard.h"
 #include "tools/tegulo/roof_window.h"
+#include "shell/core/live_view_export.h"
 #include "shell/core/plan_clicks.h"
 #include "shell/core/slots.h"
 
@@ -335,6 +336,7 @@ void InstallTeguloReplacements()
     ToolPropertyType.Install(&TeguloToolPropertyType);
     ProgramInspectorPane.Install(&TeguloInspectorPane);
     PaneClassForType.Install(&TeguloPaneClassForType);
+    TakeExportSide.Install(&TeguloTakeExportSide);
     if (gPlanClickSeams.PopUpObjectContextMenu != &PopUpTeguloObjectContextMenu) {
         sHostObjectContextMenu = gPlanClickSeams.PopUpObjectContextMenu;
         gPlanClickSeams.PopUpObjectContextMenu = &PopUpTeguloObjectContextMenu;
@@ -385,6 +387,7 @@ void RestoreTeguloReplacements()
     ToolPropertyType.Restore();
     ProgramInspectorPane.Restore();
     PaneClassForType.Restore();
+    TakeExportSide.Restore();
     if (gPlanClickSeams.PopUpObjectContextMenu == &PopUpTeguloObjectContextMenu)
         gPlanClickSeams.PopUpObjectContextMenu = sHostObjectContextMenu;
 #endif

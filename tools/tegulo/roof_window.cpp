@@ -12,6 +12,7 @@
 #include "shell/core/command_numbers.h"
 #include "shell/core/context_menu_factory.h"
 #include "shell/core/document.h"
+#include "shell/core/live_view_export.h"
 #include "shell/core/plan_clicks.h"
 #include "shell/core/plan_view_actions.h"
 #include "shell/core/tool_palettes.h"
@@ -22,11 +23,14 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTabBar>
 #include <QToolBar>
 
+#include <algorithm>
 #include <array>
+#include <climits>
 #include <vector>
 
 namespace {
@@ -278,6 +282,15 @@ void PopUpTeguloObjectContextMenu(QWidget* view, POINT where, const ClickInfo& c
 {
     if (view)
         PopUpPlanContextMenu(TeguloObjectContextMenuWithClickInfo(&click, view), view, where);
+}
+
+std::optional<int64_t> TeguloTakeExportSide(QLineEdit* field)
+{
+    if (!field)
+        return std::nullopt;
+    // Kept within what the render's int sizes hold, so a huge number stays
+    // too large instead of wrapping round to a small one.
+    return std::min<int64_t>(ExportSideFromText(field->text()), INT_MAX);
 }
 
 #endif

@@ -7,6 +7,7 @@
 //   ToolPropertyType, ProgramInspectorPane, PaneClassForType
 //     (shell/inspectors/inspector_tables.h)  <- TeguloToolPropertyType, TeguloInspectorPane,
 //     TeguloPaneClassForType
+//   TakeExportSide (shell/core/live_view_export.h)  <- TeguloTakeExportSide
 //   gPlanClickSeams.PopUpObjectContextMenu (shell/core/plan_clicks.h)  <- PopUpTeguloObjectContextMenu
 #ifdef DOMISTO_TOOL_FRAME
 
@@ -20,7 +21,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
+class QLineEdit;
 class QMenu;
 class QWidget;
 struct ClickInfo;
@@ -67,5 +70,10 @@ PaneClass TeguloPaneClassForType(int32_t paneType);
 // without a found object. The menu belongs to `parent`.
 QMenu* TeguloObjectContextMenuWithClickInfo(const ClickInfo* click, QWidget* parent);
 void PopUpTeguloObjectContextMenu(QWidget* view, POINT where, const ClickInfo& click);
+
+// The 3D image's and print's size fields: the whole number the text starts
+// with, at least 16 (nothing typed or a negative number gives 16), never
+// refused here; a size no picture can have is refused by the render.
+std::optional<int64_t> TeguloTakeExportSide(QLineEdit* field);
 
 #endif
