@@ -145,13 +145,25 @@ bool ContentLibraryManager::shouldDisplayCategoryComponentLibraryType(std::strin
 
 void ContentLibraryManager::buildLibraryOfTypeForParent(int16_t libraryType, ContentCategoryItem& parent) const
 {
+    BuildLibraryOfTypeForParent(libraryType, parent);
+}
+
+void ContentLibraryManager::buildLibraryOfTypeForMutalbeArray(
+    int16_t libraryType, std::vector<std::unique_ptr<ContentCategoryItem>>& list) const
+{
+    BuildLibraryOfTypeForMutableArray(libraryType, list);
+}
+
+void HostBuildLibraryOfTypeForParent(int16_t libraryType, ContentCategoryItem& parent)
+{
+    const ContentLibraryManager& manager = ContentLibraryManager::sharedContentLibraryManager();
     const int16_t categoryType = CategoryTypeOfLibrary(libraryType);
     const OptionalPath folder = libraryType == 13 || libraryType == 15 ? LocalDomainCustomTrimPath() : parent.fullPath();
     if (!folder)
         return;
     const FolderListing listing(*folder);
     for (const FolderListing::Entry& entry : listing.entries()) {
-        if (!entry.folder || !shouldDisplayCategoryComponentLibraryType(entry.name, libraryType))
+        if (!entry.folder || !manager.shouldDisplayCategoryComponentLibraryType(entry.name, libraryType))
             continue;
         ContentCategoryItem& child = parent.addChildWithNameFullPathParentCategoryTypeLibraryType(
             entry.name.c_str(), entry.path.c_str(), &parent, categoryType, libraryType);
@@ -159,8 +171,7 @@ void ContentLibraryManager::buildLibraryOfTypeForParent(int16_t libraryType, Con
     }
 }
 
-void ContentLibraryManager::buildLibraryOfTypeForMutalbeArray(
-    int16_t libraryType, std::vector<std::unique_ptr<ContentCategoryItem>>& list) const
+void HostBuildLibraryOfTypeForMutableArray(int16_t libraryType, std::vector<std::unique_ptr<ContentCategoryItem>>& list)
 {
     OptionalPath folder;
     switch (libraryType) {
@@ -185,6 +196,10 @@ void ContentLibraryManager::buildLibraryOfTypeForMutalbeArray(
         list.push_back(std::move(node));
     }
 }
+
+constinit Replaceable<void(int16_t, ContentCategoryItem&)> BuildLibraryOfTypeForParent(&HostBuildLibraryOfTypeForParent);
+constinit Replaceable<void(int16_t, std::vector<std::unique_ptr<ContentCategoryItem>>&)>
+    BuildLibraryOfTypeForMutableArray(&HostBuildLibraryOfTypeForMutableArray);
 
 void ContentLibraryManager::rebuildSymEntryListForItem(ContentCategoryItem& item) const
 {
