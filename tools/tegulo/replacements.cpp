@@ -49,6 +49,7 @@
 #include "tools/tegulo/roof_shell_versions.h"
 #include "tools/tegulo/roof_wizard.h"
 #include "tools/tegulo/roof_window.h"
+#include "tools/common/library/library_categories.h"
 #include "shell/core/live_view_export.h"
 #include "shell/core/plan_clicks.h"
 #include "shell/core/slots.h"
@@ -337,6 +338,7 @@ void InstallTeguloReplacements()
     ProgramInspectorPane.Install(&TeguloInspectorPane);
     PaneClassForType.Install(&TeguloPaneClassForType);
     TakeExportSide.Install(&TeguloTakeExportSide);
+    InstallToolLibraryCategories();
     if (gPlanClickSeams.PopUpObjectContextMenu != &PopUpTeguloObjectContextMenu) {
         sHostObjectContextMenu = gPlanClickSeams.PopUpObjectContextMenu;
         gPlanClickSeams.PopUpObjectContextMenu = &PopUpTeguloObjectContextMenu;
@@ -388,6 +390,7 @@ void RestoreTeguloReplacements()
     ProgramInspectorPane.Restore();
     PaneClassForType.Restore();
     TakeExportSide.Restore();
+    RestoreToolLibraryCategories();
     if (gPlanClickSeams.PopUpObjectContextMenu == &PopUpTeguloObjectContextMenu)
         gPlanClickSeams.PopUpObjectContextMenu = sHostObjectContextMenu;
 #endif

@@ -12,6 +12,8 @@
 #include "shell/core/document_view.h"
 #include "shell/core/window_controller.h"
 #include "shell/inspectors/inspector_controller.h"
+#include "shell/library/content_library_manager.h"
+#include "tools/common/library/library_categories.h"
 #include "tests/tools/tegulo/tegulo_test_support.h"
 #include "tools/tegulo/roof/roof_generation.h"
 #include "tools/tegulo/roof/roof_panels.h"
@@ -185,6 +187,14 @@ TEST_F(RoofWindowTest, ClickingCustomRoofRegionShowsTheRegionPaneAndTheDormerToo
     EXPECT_EQ(TeguloToolPropertyType(7104), 7102);
     EXPECT_EQ(TeguloToolPropertyType(7703), 7703);
     EXPECT_EQ(TeguloToolPropertyType(7509), 0);
+}
+
+TEST_F(RoofWindowTest, TheContentLibraryListsItsCategoriesFromTheCategoryListFiles)
+{
+    EXPECT_EQ(BuildLibraryOfTypeForParent.Current(), &ToolBuildLibraryOfTypeForParent);
+    EXPECT_EQ(BuildLibraryOfTypeForMutableArray.Current(), &ToolBuildLibraryOfTypeForMutableArray);
+    RestoreTeguloReplacements();
+    EXPECT_FALSE(BuildLibraryOfTypeForParent.IsReplaced());
 }
 
 TEST_F(RoofWindowTest, ContextMenusOfferTheRoofCommandsTheLockAndMoveToPlan)
