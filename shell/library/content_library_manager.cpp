@@ -203,34 +203,42 @@ constinit Replaceable<void(int16_t, std::vector<std::unique_ptr<ContentCategoryI
 
 void ContentLibraryManager::rebuildSymEntryListForItem(ContentCategoryItem& item) const
 {
+    RebuildSymEntryListForItem(item);
+}
+
+void HostRebuildSymEntryListForItem(ContentCategoryItem& item)
+{
+    const ContentLibraryManager& manager = ContentLibraryManager::sharedContentLibraryManager();
     switch (item.libraryType()) {
     case 0:
-    case 11: rebuildCustomTextureSymEntryListForItem(item); break;
+    case 11: manager.rebuildCustomTextureSymEntryListForItem(item); break;
     case 2:
     case 3:
     case 4:
     case 5:
     case 6:
-    case 7: rebuildColorSymEntryListForItem(item); break;
-    case 8: rebuildColorRampSymEntryListForItem(item); break;
-    case 9: rebuildPaintSymEntryListForItem(item); break;
+    case 7: manager.rebuildColorSymEntryListForItem(item); break;
+    case 8: manager.rebuildColorRampSymEntryListForItem(item); break;
+    case 9: manager.rebuildPaintSymEntryListForItem(item); break;
     case 10:
-    case 21: rebuildTextureSymEntryListForItem(item); break;
+    case 21: manager.rebuildTextureSymEntryListForItem(item); break;
     case 12:
     case 14:
     case 16:
-    case 17: rebuildTrimSymEntryListForItem(item); break;
+    case 17: manager.rebuildTrimSymEntryListForItem(item); break;
     case 13:
-    case 15: rebuildCustomTrimSymEntryListForItem(item); break;
-    case 18: rebuild2DObjectSymEntryListForItem(item); break;
-    case 19: rebuild3DObjectSymEntryListForItem(item); break;
-    case 22: rebuildCustomPlantSymEntryListForItem(item); break;
-    case 24: rebuildTemplateEntryListForItem(item); break;
-    case 25: rebuildCustomDoorSymEntryListForItem(item); break;
-    case 26: rebuildCustomWindowSymEntryListForItem(item); break;
+    case 15: manager.rebuildCustomTrimSymEntryListForItem(item); break;
+    case 18: manager.rebuild2DObjectSymEntryListForItem(item); break;
+    case 19: manager.rebuild3DObjectSymEntryListForItem(item); break;
+    case 22: manager.rebuildCustomPlantSymEntryListForItem(item); break;
+    case 24: manager.rebuildTemplateEntryListForItem(item); break;
+    case 25: manager.rebuildCustomDoorSymEntryListForItem(item); break;
+    case 26: manager.rebuildCustomWindowSymEntryListForItem(item); break;
     default: break;  // 1, 20, 23: no builder
     }
 }
+
+constinit Replaceable<void(ContentCategoryItem&)> RebuildSymEntryListForItem(&HostRebuildSymEntryListForItem);
 
 void ContentLibraryManager::rebuildColorSymEntryListForItem(ContentCategoryItem& item) const
 {

@@ -57,6 +57,10 @@ void HostBuildLibraryOfTypeForParent(int16_t libraryType, ContentCategoryItem& p
 void HostBuildLibraryOfTypeForMutableArray(int16_t libraryType, std::vector<std::unique_ptr<ContentCategoryItem>>& list);
 extern Replaceable<void(int16_t, ContentCategoryItem&)> BuildLibraryOfTypeForParent;
 extern Replaceable<void(int16_t, std::vector<std::unique_ptr<ContentCategoryItem>>&)> BuildLibraryOfTypeForMutableArray;
+// Which builder fills a node by its library type (the manager's
+// rebuildSymEntryListForItem goes through it).
+void HostRebuildSymEntryListForItem(ContentCategoryItem& item);
+extern Replaceable<void(ContentCategoryItem&)> RebuildSymEntryListForItem;
 
 // The description of a name and its description: "Name (Description)", or
 // the name alone when the description is empty or the same.

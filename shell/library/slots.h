@@ -16,6 +16,7 @@
 //   BuildCustomWindowCategoryTree  category_trees.h   HostBuildCustomWindowCategoryTree
 //   BuildLibraryOfTypeForParent    content_library_manager.h  HostBuildLibraryOfTypeForParent
 //   BuildLibraryOfTypeForMutableArray  content_library_manager.h  HostBuildLibraryOfTypeForMutableArray
+//   RebuildSymEntryListForItem     content_library_manager.h  HostRebuildSymEntryListForItem
 
 #include "shell/library/category_trees.h"
 #include "shell/library/content_library_manager.h"

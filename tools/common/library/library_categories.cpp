@@ -4,6 +4,7 @@
 #include "engine/model/library_pages.h"
 #include "engine/model/support_folders.h"
 #include "shell/library/content_library_manager.h"
+#include "tools/common/library/library_entries.h"
 
 #include <cstdio>
 #include <cstring>
@@ -137,10 +138,12 @@ void InstallToolLibraryCategories()
 {
     BuildLibraryOfTypeForParent.Install(&ToolBuildLibraryOfTypeForParent);
     BuildLibraryOfTypeForMutableArray.Install(&ToolBuildLibraryOfTypeForMutableArray);
+    RebuildSymEntryListForItem.Install(&ToolRebuildSymEntryListForItem);
 }
 
 void RestoreToolLibraryCategories()
 {
     BuildLibraryOfTypeForParent.Restore();
     BuildLibraryOfTypeForMutableArray.Restore();
+    RebuildSymEntryListForItem.Restore();
 }
