@@ -3,6 +3,7 @@
 #include "engine/model/ini_files.h"
 #include "engine/model/library_pages.h"
 #include "engine/model/support_folders.h"
+#include "shell/inspectors/content_palette_controller.h"
 #include "shell/library/content_library_manager.h"
 #include "tools/common/library/library_entries.h"
 
@@ -139,6 +140,7 @@ void InstallToolLibraryCategories()
     BuildLibraryOfTypeForParent.Install(&ToolBuildLibraryOfTypeForParent);
     BuildLibraryOfTypeForMutableArray.Install(&ToolBuildLibraryOfTypeForMutableArray);
     RebuildSymEntryListForItem.Install(&ToolRebuildSymEntryListForItem);
+    ContentActionsOffered.Install(&ToolContentActionsOffered);
 }
 
 void RestoreToolLibraryCategories()
@@ -146,4 +148,5 @@ void RestoreToolLibraryCategories()
     BuildLibraryOfTypeForParent.Restore();
     BuildLibraryOfTypeForMutableArray.Restore();
     RebuildSymEntryListForItem.Restore();
+    ContentActionsOffered.Restore();
 }

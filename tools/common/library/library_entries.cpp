@@ -77,6 +77,16 @@ void ToolRebuildTrimSymEntryListForItem(ContentCategoryItem& item)
     }
 }
 
+bool ToolContentActionsOffered(int16_t categoryType, int16_t libraryType, bool entrySelected)
+{
+    switch (categoryType) {
+    case kObjectsCategory:
+    case kPlantsCategory: return true;
+    case kColorsCategory: return libraryType >= 2 && libraryType <= 7 && entrySelected;
+    default: return false;
+    }
+}
+
 void ToolRebuildSymEntryListForItem(ContentCategoryItem& item)
 {
     const uint32_t selection = item.selectionIndex();

@@ -9,8 +9,16 @@
 // Fills the shell's RebuildSymEntryListForItem slot (shell/library/slots.h)
 // through InstallToolLibraryCategories (library_categories.h).
 
+#include <cstdint>
+
 class ContentCategoryItem;
 
 void ToolRebuildSymEntryListForItem(ContentCategoryItem& item);
 void ToolRebuild3DObjectSymEntryListForItem(ContentCategoryItem& item);
 void ToolRebuildTrimSymEntryListForItem(ContentCategoryItem& item);
+
+// The action button (ContentActionsOffered slot): only the object and plant
+// pages (their finders) and a colour category with a colour entry selected
+// (its colour change) offer a menu; materials, trim, templates, custom doors
+// and windows and accessories have none.
+bool ToolContentActionsOffered(int16_t categoryType, int16_t libraryType, bool entrySelected);

@@ -134,3 +134,23 @@ TEST_F(ToolEntryLists, ADeletedEntryLeavesTheSelectionOnItsIndex)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ToolContentActions, OnlyTheFindersAndAChosenColourOfferTheActionMenu)
+{
+    struct Case {
+        int16_t categoryType, libraryType;
+        bool entrySelected, offered;
+    };
+    const Case cases[] = {
+        {0, 0, true, false},   {2, 11, true, false}, {3, 12, true, false}, {6, 24, true, false},
+        {7, 25, true, false},  {8, 26, true, false}, {4, 19, false, true}, {5, 22, false, true},
+        {1, 3, false, false},  {1, 3, true, true},   {1, 9, true, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ToolContentActionsOffered(c.categoryType, c.libraryType, c.entrySelected), c.offered)
+            << c.categoryType << "/" << c.libraryType << "/" << c.entrySelected;
+}
+
+}  // namespace

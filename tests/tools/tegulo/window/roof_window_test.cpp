@@ -11,6 +11,7 @@
 #include "shell/core/app_controller.h"
 #include "shell/core/document_view.h"
 #include "shell/core/window_controller.h"
+#include "shell/inspectors/content_palette_controller.h"
 #include "shell/inspectors/inspector_controller.h"
 #include "shell/library/content_library_manager.h"
 #include "tools/common/library/library_categories.h"
@@ -21,6 +22,7 @@
 #include "tools/tegulo/roof_sheets.h"
 #include "tools/tegulo/roof_window.h"
 
+#include <QComboBox>
 #include <QMainWindow>
 #include <QMenu>
 #include <QTabBar>
@@ -67,6 +69,7 @@ protected:
         // installed its versions: their layouts go in first here too.
         PlanToolPaletteLayoutFor.Install(&TeguloPlanToolPaletteLayout);
         EditToolPaletteLayoutFor.Install(&TeguloEditToolPaletteLayout);
+        InstallToolLibraryCategories();
         StartInspectors();
         TeguloShellTest::SetUp();
         tool = handOver(&OneHouse);
@@ -193,6 +196,21 @@ TEST_F(RoofWindowTest, TheContentLibraryListsItsCategoriesFromTheCategoryListFil
 {
     EXPECT_EQ(BuildLibraryOfTypeForParent.Current(), &ToolBuildLibraryOfTypeForParent);
     EXPECT_EQ(BuildLibraryOfTypeForMutableArray.Current(), &ToolBuildLibraryOfTypeForMutableArray);
+
+    // The panel opens on the materials, which offer no action; the objects do.
+    ContentPaletteController* content = ContentPaletteController::sharedContentPaletteController();
+    ASSERT_NE(content, nullptr);
+    content->show();
+    ASSERT_TRUE(WaitForExposed(content->window()));
+    EXPECT_EQ(content->selectedCategory(), 2);
+    EXPECT_EQ(content->categoryPopUpButton()->currentData().toInt(), 2);
+    EXPECT_FALSE(content->actionsPopUpButton()->isEnabled());
+    QComboBox* pages = content->categoryPopUpButton();
+    pages->setCurrentIndex(pages->findData(4));
+    content->changeCategoryPopUpButton();
+    EXPECT_EQ(content->selectedCategory(), 4);
+    EXPECT_TRUE(content->actionsPopUpButton()->isEnabled());
+
     RestoreTeguloReplacements();
     EXPECT_FALSE(BuildLibraryOfTypeForParent.IsReplaced());
 }
