@@ -6,7 +6,7 @@
 
 #include "engine/model/support_folders.h"
 #include "shell/library/content_library_manager.h"
-#include "tests/support/engine_fixture.h"
+#include "tests/tools/common/library/library_fixture.h"
 
 #include <QTemporaryDir>
 
@@ -20,26 +20,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class ToolCategoryLists : public EngineTest {
+class ToolCategoryLists : public ToolLibraryTest {
 protected:
-    void SetUp() override
-    {
-        EngineTest::SetUp();
-        ASSERT_TRUE(dir.isValid());
-        setenv(kSupportRootVariable, dir.path().toStdString().c_str(), 1);
-        InstallToolLibraryCategories();
-    }
-    void TearDown() override
-    {
-        RestoreToolLibraryCategories();
-        unsetenv(kSupportRootVariable);
-        EngineTest::TearDown();
-    }
-    static void Write(const std::string& path, const std::string& text)
-    {
-        fs::create_directories(fs::path(path).parent_path());
-        std::ofstream(path) << text;
-    }
     void WriteList(int16_t libraryType, const std::string& text)
     {
         const std::optional<CategoryListFile> file = CategoryListFileOfLibrary(libraryType);
@@ -58,8 +40,6 @@ protected:
         return Names(parent.children());
     }
 
-    ContentLibraryManager& manager = ContentLibraryManager::sharedContentLibraryManager();
-    QTemporaryDir dir;
 };
 
 TEST_F(ToolCategoryLists, TheFileListsTheDoorsInItsOrderToTheFirstMissingNumber)

@@ -7,7 +7,7 @@
 #include "engine/model/doc_state.h"
 #include "engine/model/support_folders.h"
 #include "shell/library/content_library_manager.h"
-#include "tests/support/engine_fixture.h"
+#include "tests/tools/common/library/library_fixture.h"
 
 #include <QTemporaryDir>
 
@@ -21,26 +21,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class ToolEntryLists : public EngineTest {
+class ToolEntryLists : public ToolLibraryTest {
 protected:
-    void SetUp() override
-    {
-        EngineTest::SetUp();
-        ASSERT_TRUE(dir.isValid());
-        setenv(kSupportRootVariable, dir.path().toStdString().c_str(), 1);
-        InstallToolLibraryCategories();
-    }
-    void TearDown() override
-    {
-        RestoreToolLibraryCategories();
-        unsetenv(kSupportRootVariable);
-        EngineTest::TearDown();
-    }
-    static void Write(const std::string& path, const std::string& text = "")
-    {
-        fs::create_directories(fs::path(path).parent_path());
-        std::ofstream(path) << text;
-    }
     static void Object(const std::string& folder, const std::string& stem, const std::string& extension = ".QOB")
     {
         Write(folder + "/" + stem + extension);
@@ -55,8 +37,6 @@ protected:
         return out;
     }
 
-    ContentLibraryManager& manager = ContentLibraryManager::sharedContentLibraryManager();
-    QTemporaryDir dir;
 };
 
 TEST_F(ToolEntryLists, TheObjectListTakesOnlyObjectFilesWithFullPaths)

@@ -35,18 +35,12 @@ namespace {
 
 bool AlwaysEscape() { return true; }
 
-void OneHouse(DocumentModel* model)
-{
-    gCurDocument = model;
-    BuildStructure(GetLayerFromName("First Floor"), {{0, 0}, {240, 0}, {240, 160}, {0, 160}});
-}
-
 class RoofExportTest : public TeguloShellTest {
 protected:
     void SetUp() override
     {
         TeguloShellTest::SetUp();
-        tool = handOver(&OneHouse);
+        tool = handOver(&BuildOneHouse);
         ASSERT_NE(tool, nullptr);
         TeguloApplicationDidFinishLaunching();
         Layer* layer = tool->documentModel()->itsCurLayer;

@@ -33,12 +33,6 @@
 
 namespace {
 
-void OneHouse(DocumentModel* model)
-{
-    gCurDocument = model;
-    BuildStructure(GetLayerFromName("First Floor"), {{0, 0}, {240, 0}, {240, 160}, {0, 160}});
-}
-
 struct ShownItem {
     QString title;
     bool separator;
@@ -72,7 +66,7 @@ protected:
         InstallToolLibraryCategories();
         StartInspectors();
         TeguloShellTest::SetUp();
-        tool = handOver(&OneHouse);
+        tool = handOver(&BuildOneHouse);
         ASSERT_NE(tool, nullptr);
         TeguloApplicationDidFinishLaunching();
         model = tool->documentModel();
