@@ -20,6 +20,7 @@
 //   PerformToolPlanAction plan_view_actions.h  HostPerformToolPlanAction
 //   PlanBitOfPlanCommand  event_handler.h      HostPlanBitOfPlanCommand
 //   PlanClickRulesFor     plan_clicks.h        HostPlanClickRules
+//   PlantDetailsText      plant_sheets.h       HostPlantDetailsText
 //   RegisterPreferenceDefaults  preferences.h  HostRegisterPreferenceDefaults
 //   ScrollWheelZoom       window_controller.h  HostScrollWheelZoom
 //   ShowPreferenceWindow  app_controller.h     HostShowPreferenceWindow
@@ -41,6 +42,7 @@
 #include "shell/core/live_view_protocol.h"
 #include "shell/core/plan_clicks.h"
 #include "shell/core/plan_view_actions.h"
+#include "shell/core/plant_sheets.h"
 #include "shell/core/preferences.h"
 #include "shell/core/settings_sheets.h"
 #include "shell/core/window_controller.h"

@@ -50,6 +50,8 @@
 #include "tools/tegulo/roof_wizard.h"
 #include "tools/tegulo/roof_window.h"
 #include "tools/common/library/library_categories.h"
+#include "tools/common/library/plant_details.h"
+#include "shell/core/plant_sheets.h"
 #include "shell/core/live_view_export.h"
 #include "shell/core/plan_clicks.h"
 #include "shell/core/slots.h"
@@ -339,6 +341,7 @@ void InstallTeguloReplacements()
     PaneClassForType.Install(&TeguloPaneClassForType);
     TakeExportSide.Install(&TeguloTakeExportSide);
     InstallToolLibraryCategories();
+    PlantDetailsText.Install(&ToolPlantDetailsText);
     if (gPlanClickSeams.PopUpObjectContextMenu != &PopUpTeguloObjectContextMenu) {
         sHostObjectContextMenu = gPlanClickSeams.PopUpObjectContextMenu;
         gPlanClickSeams.PopUpObjectContextMenu = &PopUpTeguloObjectContextMenu;
@@ -391,6 +394,7 @@ void RestoreTeguloReplacements()
     PaneClassForType.Restore();
     TakeExportSide.Restore();
     RestoreToolLibraryCategories();
+    PlantDetailsText.Restore();
     if (gPlanClickSeams.PopUpObjectContextMenu == &PopUpTeguloObjectContextMenu)
         gPlanClickSeams.PopUpObjectContextMenu = sHostObjectContextMenu;
 #endif
