@@ -25,6 +25,7 @@
 //   ScrollWheelZoom       window_controller.h  HostScrollWheelZoom
 //   ShowPreferenceWindow  app_controller.h     HostShowPreferenceWindow
 //   SolidRenderStyleTitle  context_menu_factory.h  HostSolidRenderStyleTitle
+//   TextSheetSetsEnabling edit_sheets.h        HostTextSheetSetsEnabling
 //   TakeExportSide        live_view_export.h   HostTakeExportSide
 //   SharedLiveViewController  live_view_protocol.h  HostSharedLiveViewController
 //   TerminateApplication  application.h        HostTerminateApplication
@@ -37,6 +38,7 @@
 #include "shell/core/context_menu_factory.h"
 #include "shell/core/document.h"
 #include "shell/core/document_view.h"
+#include "shell/core/edit_sheets.h"
 #include "shell/core/event_handler.h"
 #include "shell/core/live_view_export.h"
 #include "shell/core/live_view_protocol.h"

@@ -51,6 +51,8 @@
 #include "tools/tegulo/roof_window.h"
 #include "tools/common/library/library_categories.h"
 #include "tools/common/library/plant_details.h"
+#include "tools/common/frame/tool_text_sheet.h"
+#include "shell/core/edit_sheets.h"
 #include "shell/core/plant_sheets.h"
 #include "shell/core/live_view_export.h"
 #include "shell/core/plan_clicks.h"
@@ -342,6 +344,7 @@ void InstallTeguloReplacements()
     TakeExportSide.Install(&TeguloTakeExportSide);
     InstallToolLibraryCategories();
     PlantDetailsText.Install(&ToolPlantDetailsText);
+    TextSheetSetsEnabling.Install(&ToolTextSheetSetsEnabling);
     if (gPlanClickSeams.PopUpObjectContextMenu != &PopUpTeguloObjectContextMenu) {
         sHostObjectContextMenu = gPlanClickSeams.PopUpObjectContextMenu;
         gPlanClickSeams.PopUpObjectContextMenu = &PopUpTeguloObjectContextMenu;
@@ -395,6 +398,7 @@ void RestoreTeguloReplacements()
     TakeExportSide.Restore();
     RestoreToolLibraryCategories();
     PlantDetailsText.Restore();
+    TextSheetSetsEnabling.Restore();
     if (gPlanClickSeams.PopUpObjectContextMenu == &PopUpTeguloObjectContextMenu)
         gPlanClickSeams.PopUpObjectContextMenu = sHostObjectContextMenu;
 #endif

@@ -1,16 +1,22 @@
-// The plant details in the roof tool: names and temperature in UTF-8, the
-// other texts as the shared sheet reads them.
+// The shared sheets in the roof tool: the plant details read names and
+// temperature in UTF-8; the text sheet switches no control.
 
 #include "tests/tools/tegulo/window/tegulo_fixture.h"
 
 #include "engine/model/texture_info.h"
+#include "engine/tracking/tracking_context.h"
 #include "engine/openings3d/landscape_plants.h"
+#include "shell/core/edit_sheets.h"
 #include "shell/core/plant_sheets.h"
 #include "shell/core/plan_clicks.h"
 #include "shell/core/window_controller.h"
 #include "tools/common/library/plant_details.h"
 
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QDial>
 #include <QLineEdit>
+#include <QTextEdit>
 #include <QMainWindow>
 
 #include <cstdlib>
@@ -21,9 +27,9 @@ namespace {
 
 constexpr int32_t kShrub = 3000;
 
-class RoofPlantDetailsTest : public TeguloShellTest {};
+class RoofShellVersionsTest : public TeguloShellTest {};
 
-TEST_F(RoofPlantDetailsTest, NamesAndTemperatureAreReadAsUtf8)
+TEST_F(RoofShellVersionsTest, NamesAndTemperatureAreReadAsUtf8)
 {
     setenv(kSupportRootVariable, scratchPath(QStringLiteral("support")).toStdString().c_str(), 1);
     QDVDocument* tool = handOver(nullptr);
@@ -47,6 +53,32 @@ TEST_F(RoofPlantDetailsTest, NamesAndTemperatureAreReadAsUtf8)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     gContextFoundObj = 0;
     unsetenv(kSupportRootVariable);
+}
+
+TEST_F(RoofShellVersionsTest, TheTextSheetOnATextBoxLeavesTheAngleAsTheInterfaceHasIt)
+{
+    QDVDocument* tool = handOver(nullptr);
+    ASSERT_NE(tool, nullptr);
+    DocumentModel* model = tool->documentModel();
+    QWidget* window = tool->windowController()->window();
+    gEndMouse = POINT{-30000, -30000};
+    auto* sheet = TextEntryController::newTextEntrySheetForParent(window);
+    ASSERT_NE(sheet, nullptr);
+    sheet->textView()->setPlainText("Ridge");
+    sheet->dismissSheet(SheetController::kOKTag);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Objex* text = model->itsCurLayer->firstObject;
+    ASSERT_NE(text, nullptr);
+    ASSERT_EQ(text->type, kStandardTextObj);
+
+    sheet = TextEntryController::newTextEntrySheetForParentObject(window, text);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->textView()->toPlainText(), QStringLiteral("Ridge"));
+    EXPECT_EQ(sheet->angleText()->text(), QStringLiteral("0"));
+    EXPECT_TRUE(sheet->angleText()->isEnabled()) << "the host's sheet would switch it off";
+    EXPECT_TRUE(sheet->angleSlider()->isEnabled());
+    sheet->dismissSheet(SheetController::kCancelTag);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 }  // namespace
