@@ -481,12 +481,16 @@ void TextEntryController::showTarget(Objex* object, bool setEnabling)
     }
 }
 
+bool HostTextSheetSetsEnabling() { return true; }
+
+constinit Replaceable<bool()> TextSheetSetsEnabling(&HostTextSheetSetsEnabling);
+
 void TextEntryController::initializeControlStates()
 {
     if (!gCurDocument || !gCurDocument->itsDocState || !gCurDocument->itsLayers)
         return;
     if (Objex* object = target()) {
-        showTarget(object, true);
+        showTarget(object, TextSheetSetsEnabling());
         return;
     }
     // Inserting on an existing text edits that one.

@@ -10,6 +10,7 @@
 // or a tool's result may delete it while the sheet is up, and OK then changes
 // nothing.
 
+#include "engine/model/replaceable.h"
 #include "shell/core/sheet_controller.h"
 
 #include <QFont>
@@ -163,6 +164,12 @@ private:
 // from the plan's x axis): t = 90 - s up to 90, else 450 - s; and back.
 int MapControlAngleToTextAngle(int control);
 int MapTextAngleToControlAngle(int angle);
+
+// Whether the text sheet opened on a text switches its controls: the host's
+// enables the alignment for a text box and the angle for a free text; a tool
+// program leaves them as the interface has them (shell/core/slots.h).
+bool HostTextSheetSetsEnabling();
+extern Replaceable<bool()> TextSheetSetsEnabling;
 
 class TextEntryController : public SheetController {
 public:

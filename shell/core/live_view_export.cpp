@@ -107,7 +107,7 @@ int64_t ExportSideFromText(const QString& text)
     return std::max<int64_t>(value, kMinimumExportSide);
 }
 
-std::optional<int64_t> TakeExportSide(QLineEdit* field)
+std::optional<int64_t> HostTakeExportSide(QLineEdit* field)
 {
     const std::optional<double> side =
         TakeTypedValue(field, TypedKind::kWholeNumber, 1.0, static_cast<double>(kMaximumExportPixels));
@@ -115,6 +115,8 @@ std::optional<int64_t> TakeExportSide(QLineEdit* field)
         return std::nullopt;
     return std::max<int64_t>(static_cast<int64_t>(*side), kMinimumExportSide);
 }
+
+constinit Replaceable<std::optional<int64_t>(QLineEdit*)> TakeExportSide(&HostTakeExportSide);
 
 namespace {
 

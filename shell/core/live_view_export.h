@@ -2,6 +2,8 @@
 // What the 3D view's export dialog and print sheet share: the quality
 // pop-up's items and the reading of their size fields.
 
+#include "engine/model/replaceable.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -23,5 +25,7 @@ int SelectedTag(const QComboBox* popUp);
 int64_t ExportSideFromText(const QString& text);
 // The side typed into a size field, checked: a whole number of pixels from 1
 // up to the most any picture holds, raised to 16. A refused text is named
-// under the field and nothing is returned.
-std::optional<int64_t> TakeExportSide(QLineEdit* field);
+// under the field and nothing is returned. A tool program that reads the
+// fields otherwise varies it (shell/core/slots.h).
+std::optional<int64_t> HostTakeExportSide(QLineEdit* field);
+extern Replaceable<std::optional<int64_t>(QLineEdit*)> TakeExportSide;

@@ -160,6 +160,10 @@ QLineEdit* PlantDetailsController::fieldNamed(const char* name) const
     return findChild<QLineEdit*>(QLatin1String(name));
 }
 
+QString HostPlantDetailsText(const char* text) { return QString::fromLatin1(text); }
+
+constinit Replaceable<QString(const char*)> PlantDetailsText(&HostPlantDetailsText);
+
 void PlantDetailsController::initializeControlStates()
 {
     Objex* plant = ContextPlantObject();
@@ -183,12 +187,15 @@ void PlantDetailsController::initializeControlStates()
         if (!text.isEmpty())
             fieldNamed(name)->setText(text);
     };
-    set("commonNameText", QString::fromLatin1(info->commonName));
-    set("botanicalNameText", QString::fromLatin1(info->botanicalName));
-    const auto fromFile = [&](const char* name, const char* key, const char* fallback) {
+    set("commonNameText", PlantDetailsText(info->commonName));
+    set("botanicalNameText", PlantDetailsText(info->botanicalName));
+    const auto readText = [&](const char* key, const char* fallback) {
         char text[kInfoText] = {};
         GetPrivateProfileString("Description", key, fallback, text, sizeof text, infoPath.c_str());
-        set(name, QString::fromLatin1(text));
+        return std::string(text);
+    };
+    const auto fromFile = [&](const char* name, const char* key, const char* fallback) {
+        set(name, QString::fromLatin1(readText(key, fallback).c_str()));
     };
     fromFile("flowerColorText", "FlowerColor", "");
     fromFile("textureText", "PlantTexture", "");
@@ -202,7 +209,7 @@ void PlantDetailsController::initializeControlStates()
     set("sunlightText", CodeWord(info->sunLight, {"Minimal", "Average", "Moderate", "Excessive"}));
     set("soilText", CodeWord(info->soilType, {"Sandy", "Sandy Loam", "Loam", "Silty Loam", "Clay Loam", "Clay",
                                               "Alkaline", "Acidic", "Potting"}));
-    fromFile("temperatureText", "Temperature", "");
+    set("temperatureText", PlantDetailsText(readText("Temperature", "").c_str()));
     QString zones;
     for (int zone = 0; zone < 10; ++zone) {
         if (info->zones[zone])

@@ -4,6 +4,7 @@
 // their area; the plant details window shows the data of the plant under the
 // context menu, read again from its info file.
 
+#include "engine/model/replaceable.h"
 #include "shell/core/sheet_controller.h"
 
 #include <QDialog>
@@ -35,6 +36,12 @@ protected:
     void initializeControlStates() override;
     void applySheet(DocState* settings) override;
 };
+
+// The plant's common and botanical name and its temperature text as the
+// details show them: the host reads them as ISO Latin-1; a tool program
+// reads them otherwise (shell/core/slots.h).
+QString HostPlantDetailsText(const char* text);
+extern Replaceable<QString(const char*)> PlantDetailsText;
 
 class PlantDetailsController : public QDialog {
 public:

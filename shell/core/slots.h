@@ -22,11 +22,14 @@
 //   PerformToolPlanAction plan_view_actions.h  HostPerformToolPlanAction
 //   PlanBitOfPlanCommand  event_handler.h      HostPlanBitOfPlanCommand
 //   PlanClickRulesFor     plan_clicks.h        HostPlanClickRules
+//   PlantDetailsText      plant_sheets.h       HostPlantDetailsText
 //   RegisterPreferenceDefaults  preferences.h  HostRegisterPreferenceDefaults
 //   ResetLiveViewCamera   live_view_protocol.h  HostResetLiveViewCamera
 //   ScrollWheelZoom       window_controller.h  HostScrollWheelZoom
 //   ShowPreferenceWindow  app_controller.h     HostShowPreferenceWindow
 //   SolidRenderStyleTitle  context_menu_factory.h  HostSolidRenderStyleTitle
+//   TextSheetSetsEnabling edit_sheets.h        HostTextSheetSetsEnabling
+//   TakeExportSide        live_view_export.h   HostTakeExportSide
 //   SharedLiveViewController  live_view_protocol.h  HostSharedLiveViewController
 //   TerminateApplication  application.h        HostTerminateApplication
 //   TopViewZoomLimits     settings_sheets.h    HostTopViewZoomLimits
@@ -38,10 +41,13 @@
 #include "shell/core/context_menu_factory.h"
 #include "shell/core/document.h"
 #include "shell/core/document_view.h"
+#include "shell/core/edit_sheets.h"
 #include "shell/core/event_handler.h"
+#include "shell/core/live_view_export.h"
 #include "shell/core/live_view_protocol.h"
 #include "shell/core/plan_clicks.h"
 #include "shell/core/plan_view_actions.h"
+#include "shell/core/plant_sheets.h"
 #include "shell/core/preferences.h"
 #include "shell/core/settings_sheets.h"
 #include "shell/core/window_controller.h"

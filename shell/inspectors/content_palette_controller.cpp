@@ -580,14 +580,20 @@ void ContentPaletteController::refreshContentView()
     contentView_->rebuildPreviewCache();
 }
 
+bool HostContentActionsOffered(int16_t categoryType, int16_t libraryType, bool entrySelected)
+{
+    return categoryType != kColorsCategory || (libraryType >= 2 && libraryType <= 7 && entrySelected);
+}
+
+constinit Replaceable<bool(int16_t, int16_t, bool)> ContentActionsOffered(&HostContentActionsOffered);
+
 void ContentPaletteController::updateActionsMenu()
 {
     ContentCategoryItem* item = selectedCategoryItem();
     if (!item)
         return;
     const int16_t libraryType = item->libraryType();
-    const bool offered = item->categoryType() != kColorsCategory ||
-                         (libraryType >= 2 && libraryType <= 7 && selectedSymEntry() != nullptr);
+    const bool offered = ContentActionsOffered(item->categoryType(), libraryType, selectedSymEntry() != nullptr);
     actionsPopUpButton_->setMenu(nullptr);
     actionsMenu_.reset();
     if (offered) {

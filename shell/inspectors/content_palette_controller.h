@@ -11,6 +11,7 @@
 // Each node keeps its own expanded and selected flags, so that a page shown
 // again comes back as it was left.
 
+#include "engine/model/replaceable.h"
 #include "shell/core/content_panel.h"
 #include "shell/core/tool_palettes.h"
 #include "shell/library/category_trees.h"
@@ -36,6 +37,13 @@ class QSplitter;
 class QToolButton;
 class QTreeView;
 class CategoryOutlineModel;
+
+// Whether the action button offers its menu for the selected category (by
+// its page and library type, and whether an entry is selected): the host's
+// for every page but a colour category without a colour entry; a tool
+// program varies it (shell/inspectors/slots.h).
+bool HostContentActionsOffered(int16_t categoryType, int16_t libraryType, bool entrySelected);
+extern Replaceable<bool(int16_t, int16_t, bool)> ContentActionsOffered;
 
 class ContentPaletteController : public ToolPaletteWindow, public ContentPanel {
 public:

@@ -57,6 +57,9 @@ public:
     // After a rebuild: the first entry whose data path matches the remembered
     // one without regard to case, else the first entry.
     void synchronizeSelectionIndex();
+    // Puts back the index a rebuild started from, as a number, whatever the
+    // list holds now (past its end no entry is selected).
+    void restoreSelectionIndex(uint32_t index) { selectionIndex_ = index; }
 
     void setBaseTextureIDTextureCountTextureFilePrefix(int32_t baseTextureID, uint32_t textureCount,
                                                        const char* textureFilePrefix);

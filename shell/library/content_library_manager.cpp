@@ -145,13 +145,25 @@ bool ContentLibraryManager::shouldDisplayCategoryComponentLibraryType(std::strin
 
 void ContentLibraryManager::buildLibraryOfTypeForParent(int16_t libraryType, ContentCategoryItem& parent) const
 {
+    BuildLibraryOfTypeForParent(libraryType, parent);
+}
+
+void ContentLibraryManager::buildLibraryOfTypeForMutalbeArray(
+    int16_t libraryType, std::vector<std::unique_ptr<ContentCategoryItem>>& list) const
+{
+    BuildLibraryOfTypeForMutableArray(libraryType, list);
+}
+
+void HostBuildLibraryOfTypeForParent(int16_t libraryType, ContentCategoryItem& parent)
+{
+    const ContentLibraryManager& manager = ContentLibraryManager::sharedContentLibraryManager();
     const int16_t categoryType = CategoryTypeOfLibrary(libraryType);
     const OptionalPath folder = libraryType == 13 || libraryType == 15 ? LocalDomainCustomTrimPath() : parent.fullPath();
     if (!folder)
         return;
     const FolderListing listing(*folder);
     for (const FolderListing::Entry& entry : listing.entries()) {
-        if (!entry.folder || !shouldDisplayCategoryComponentLibraryType(entry.name, libraryType))
+        if (!entry.folder || !manager.shouldDisplayCategoryComponentLibraryType(entry.name, libraryType))
             continue;
         ContentCategoryItem& child = parent.addChildWithNameFullPathParentCategoryTypeLibraryType(
             entry.name.c_str(), entry.path.c_str(), &parent, categoryType, libraryType);
@@ -159,8 +171,7 @@ void ContentLibraryManager::buildLibraryOfTypeForParent(int16_t libraryType, Con
     }
 }
 
-void ContentLibraryManager::buildLibraryOfTypeForMutalbeArray(
-    int16_t libraryType, std::vector<std::unique_ptr<ContentCategoryItem>>& list) const
+void HostBuildLibraryOfTypeForMutableArray(int16_t libraryType, std::vector<std::unique_ptr<ContentCategoryItem>>& list)
 {
     OptionalPath folder;
     switch (libraryType) {
@@ -186,36 +197,48 @@ void ContentLibraryManager::buildLibraryOfTypeForMutalbeArray(
     }
 }
 
+constinit Replaceable<void(int16_t, ContentCategoryItem&)> BuildLibraryOfTypeForParent(&HostBuildLibraryOfTypeForParent);
+constinit Replaceable<void(int16_t, std::vector<std::unique_ptr<ContentCategoryItem>>&)>
+    BuildLibraryOfTypeForMutableArray(&HostBuildLibraryOfTypeForMutableArray);
+
 void ContentLibraryManager::rebuildSymEntryListForItem(ContentCategoryItem& item) const
 {
+    RebuildSymEntryListForItem(item);
+}
+
+void HostRebuildSymEntryListForItem(ContentCategoryItem& item)
+{
+    const ContentLibraryManager& manager = ContentLibraryManager::sharedContentLibraryManager();
     switch (item.libraryType()) {
     case 0:
-    case 11: rebuildCustomTextureSymEntryListForItem(item); break;
+    case 11: manager.rebuildCustomTextureSymEntryListForItem(item); break;
     case 2:
     case 3:
     case 4:
     case 5:
     case 6:
-    case 7: rebuildColorSymEntryListForItem(item); break;
-    case 8: rebuildColorRampSymEntryListForItem(item); break;
-    case 9: rebuildPaintSymEntryListForItem(item); break;
+    case 7: manager.rebuildColorSymEntryListForItem(item); break;
+    case 8: manager.rebuildColorRampSymEntryListForItem(item); break;
+    case 9: manager.rebuildPaintSymEntryListForItem(item); break;
     case 10:
-    case 21: rebuildTextureSymEntryListForItem(item); break;
+    case 21: manager.rebuildTextureSymEntryListForItem(item); break;
     case 12:
     case 14:
     case 16:
-    case 17: rebuildTrimSymEntryListForItem(item); break;
+    case 17: manager.rebuildTrimSymEntryListForItem(item); break;
     case 13:
-    case 15: rebuildCustomTrimSymEntryListForItem(item); break;
-    case 18: rebuild2DObjectSymEntryListForItem(item); break;
-    case 19: rebuild3DObjectSymEntryListForItem(item); break;
-    case 22: rebuildCustomPlantSymEntryListForItem(item); break;
-    case 24: rebuildTemplateEntryListForItem(item); break;
-    case 25: rebuildCustomDoorSymEntryListForItem(item); break;
-    case 26: rebuildCustomWindowSymEntryListForItem(item); break;
+    case 15: manager.rebuildCustomTrimSymEntryListForItem(item); break;
+    case 18: manager.rebuild2DObjectSymEntryListForItem(item); break;
+    case 19: manager.rebuild3DObjectSymEntryListForItem(item); break;
+    case 22: manager.rebuildCustomPlantSymEntryListForItem(item); break;
+    case 24: manager.rebuildTemplateEntryListForItem(item); break;
+    case 25: manager.rebuildCustomDoorSymEntryListForItem(item); break;
+    case 26: manager.rebuildCustomWindowSymEntryListForItem(item); break;
     default: break;  // 1, 20, 23: no builder
     }
 }
+
+constinit Replaceable<void(ContentCategoryItem&)> RebuildSymEntryListForItem(&HostRebuildSymEntryListForItem);
 
 void ContentLibraryManager::rebuildColorSymEntryListForItem(ContentCategoryItem& item) const
 {

@@ -7,6 +7,7 @@
 // ".qti" and ".qpv"). A folder is listed once per rebuild, sorted by name; a
 // missing folder gives nothing, and a file without its companions is skipped.
 
+#include "engine/model/replaceable.h"
 #include "shell/library/content_category_item.h"
 
 #include <memory>
@@ -47,6 +48,19 @@ public:
     void rebuildCustomWindowSymEntryListForItem(ContentCategoryItem& item) const;
     void rebuildCustomTrimSymEntryListForItem(ContentCategoryItem& item) const;
 };
+
+// Where the user categories come from: the host scans the library folders
+// (two levels, first-level folders the manager displays); a tool program
+// lists them otherwise (shell/library/slots.h). The manager's two build
+// calls go through these.
+void HostBuildLibraryOfTypeForParent(int16_t libraryType, ContentCategoryItem& parent);
+void HostBuildLibraryOfTypeForMutableArray(int16_t libraryType, std::vector<std::unique_ptr<ContentCategoryItem>>& list);
+extern Replaceable<void(int16_t, ContentCategoryItem&)> BuildLibraryOfTypeForParent;
+extern Replaceable<void(int16_t, std::vector<std::unique_ptr<ContentCategoryItem>>&)> BuildLibraryOfTypeForMutableArray;
+// Which builder fills a node by its library type (the manager's
+// rebuildSymEntryListForItem goes through it).
+void HostRebuildSymEntryListForItem(ContentCategoryItem& item);
+extern Replaceable<void(ContentCategoryItem&)> RebuildSymEntryListForItem;
 
 // The description of a name and its description: "Name (Description)", or
 // the name alone when the description is empty or the same.

@@ -14,5 +14,9 @@
 //   BuildTrimCategoryTree          category_trees.h   HostBuildTrimCategoryTree
 //   BuildCustomDoorCategoryTree    category_trees.h   HostBuildCustomDoorCategoryTree
 //   BuildCustomWindowCategoryTree  category_trees.h   HostBuildCustomWindowCategoryTree
+//   BuildLibraryOfTypeForParent    content_library_manager.h  HostBuildLibraryOfTypeForParent
+//   BuildLibraryOfTypeForMutableArray  content_library_manager.h  HostBuildLibraryOfTypeForMutableArray
+//   RebuildSymEntryListForItem     content_library_manager.h  HostRebuildSymEntryListForItem
 
 #include "shell/library/category_trees.h"
+#include "shell/library/content_library_manager.h"

@@ -32,6 +32,7 @@
 
 // The shell's versions come with the shell (the full build).
 #ifdef DOMISTO_TOOL_FRAME
+#include "tools/common/library/library_categories.h"
 #include "shell/core/application.h"
 #include "shell/core/preferences.h"
 #include "shell/core/document_view.h"
@@ -112,6 +113,7 @@ void InstallChambrinoReplacements()
     PlanBitOfPlanCommand.Install(&RoomPlanBitOfCommand);
     BuildDocumentMenus.Install(&ChambrinoBuildDocumentMenus);
     SolidRenderStyleTitle.Install(&ToolSolidRenderStyleTitle);
+    InstallToolLibraryCategories();
 #endif
 }
 

@@ -13,6 +13,7 @@
 #include "tools/exdraft/export_walk.h"
 
 #ifdef DOMISTO_TOOL_FRAME
+#include "tools/common/library/library_categories.h"
 #include "shell/core/application.h"
 #include "tools/common/frame/tool_auxlet_dispatcher.h"
 #include "tools/exdraft/export_panel.h"
@@ -88,6 +89,7 @@ void InstallExdraftReplacements()
     // ---- the shell's slots and seams ----
     TerminateApplication.Install(&ExdraftTerminateApplication);
     InstallToolAuxletDispatcher();
+    InstallToolLibraryCategories();
 #endif
 }
 

@@ -11,6 +11,7 @@
 #include "tools/indraft/import_exchange.h"
 
 #ifdef DOMISTO_TOOL_FRAME
+#include "tools/common/library/library_categories.h"
 #include "shell/core/application.h"
 #include "tools/common/frame/tool_auxlet_dispatcher.h"
 #include "tools/indraft/import_panel.h"
@@ -32,5 +33,6 @@ void InstallIndraftReplacements()
     // ---- the shell's slots and seams ----
     TerminateApplication.Install(&IndraftTerminateApplication);
     InstallToolAuxletDispatcher();
+    InstallToolLibraryCategories();
 #endif
 }

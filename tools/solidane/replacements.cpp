@@ -22,6 +22,7 @@
 
 // The shell's versions come with the shell (the full build).
 #ifdef DOMISTO_TOOL_FRAME
+#include "tools/common/library/library_categories.h"
 #include "shell/core/application.h"
 #include "shell/core/slots.h"
 #include "tools/common/frame/close_confirmation.h"
@@ -171,5 +172,6 @@ void InstallSolidaneReplacements()
     BuildDocumentMenus.Install(&SolidaneBuildDocumentMenus);
     DocumentDisplayName.Install(&SolidaneDocumentDisplayName);
     InstallSolidaneShellServices();
+    InstallToolLibraryCategories();
 #endif
 }

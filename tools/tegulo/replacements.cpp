@@ -48,6 +48,14 @@
 #include "tools/tegulo/roof_sheets.h"
 #include "tools/tegulo/roof_shell_versions.h"
 #include "tools/tegulo/roof_wizard.h"
+#include "tools/tegulo/roof_window.h"
+#include "tools/common/library/library_categories.h"
+#include "tools/common/library/plant_details.h"
+#include "tools/common/frame/tool_text_sheet.h"
+#include "shell/core/edit_sheets.h"
+#include "shell/core/plant_sheets.h"
+#include "shell/core/live_view_export.h"
+#include "shell/core/plan_clicks.h"
 #include "shell/core/slots.h"
 
 #include <QWidget>
@@ -267,6 +275,11 @@ void TeguloWriteObjectsToHub()
 }
 
 #ifdef DOMISTO_TOOL_FRAME
+namespace {
+// The shell's object menu, given back by the restore.
+void (*sHostObjectContextMenu)(QWidget*, POINT, const ClickInfo&) = nullptr;
+}  // namespace
+
 void TeguloTerminateApplication()
 {
     // The 3D view goes first, so the question shows over the plan alone.
@@ -322,6 +335,20 @@ void InstallTeguloReplacements()
     LaunchManual.Install([](AppController&) { LaunchTeguloManual(); });
     ShowPreferenceWindow.Install(&TeguloShowPreferenceWindow);
     InstallToolAuxletDispatcher();
+    MakeWindowController.Install(&TeguloMakeWindowController);
+    PlanToolPaletteLayoutFor.Install(&TeguloPlanToolPaletteLayout);
+    EditToolPaletteLayoutFor.Install(&TeguloEditToolPaletteLayout);
+    ToolPropertyType.Install(&TeguloToolPropertyType);
+    ProgramInspectorPane.Install(&TeguloInspectorPane);
+    PaneClassForType.Install(&TeguloPaneClassForType);
+    TakeExportSide.Install(&TeguloTakeExportSide);
+    InstallToolLibraryCategories();
+    PlantDetailsText.Install(&ToolPlantDetailsText);
+    TextSheetSetsEnabling.Install(&ToolTextSheetSetsEnabling);
+    if (gPlanClickSeams.PopUpObjectContextMenu != &PopUpTeguloObjectContextMenu) {
+        sHostObjectContextMenu = gPlanClickSeams.PopUpObjectContextMenu;
+        gPlanClickSeams.PopUpObjectContextMenu = &PopUpTeguloObjectContextMenu;
+    }
 #endif
 }
 
@@ -362,5 +389,17 @@ void RestoreTeguloReplacements()
     PanelMenuItemTitle.Restore();
     LaunchManual.Restore();
     ShowPreferenceWindow.Restore();
+    MakeWindowController.Restore();
+    PlanToolPaletteLayoutFor.Restore();
+    EditToolPaletteLayoutFor.Restore();
+    ToolPropertyType.Restore();
+    ProgramInspectorPane.Restore();
+    PaneClassForType.Restore();
+    TakeExportSide.Restore();
+    RestoreToolLibraryCategories();
+    PlantDetailsText.Restore();
+    TextSheetSetsEnabling.Restore();
+    if (gPlanClickSeams.PopUpObjectContextMenu == &PopUpTeguloObjectContextMenu)
+        gPlanClickSeams.PopUpObjectContextMenu = sHostObjectContextMenu;
 #endif
 }

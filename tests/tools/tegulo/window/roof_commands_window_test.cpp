@@ -24,17 +24,11 @@
 namespace {
 
 
-void OneHouse(DocumentModel* model)
-{
-    gCurDocument = model;
-    BuildStructure(GetLayerFromName("First Floor"), {{0, 0}, {240, 0}, {240, 160}, {0, 160}});
-}
-
 class RoofCommandsWindowTest : public TeguloShellTest {
 protected:
     void start()
     {
-        tool = handOver(&OneHouse);
+        tool = handOver(&BuildOneHouse);
         ASSERT_NE(tool, nullptr);
         TeguloApplicationDidFinishLaunching();
         model = tool->documentModel();

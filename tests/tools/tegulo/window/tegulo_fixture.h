@@ -40,6 +40,13 @@ inline void BuildTwoStoreyL(DocumentModel* model)
     BuildStructure(GetLayerFromName("Second Floor"), {{0, 0}, {240, 0}, {240, 240}, {0, 240}});
 }
 
+// A 240 by 160 house on the first floor.
+inline void BuildOneHouse(DocumentModel* model)
+{
+    gCurDocument = model;
+    BuildStructure(GetLayerFromName("First Floor"), {{0, 0}, {240, 0}, {240, 160}, {0, 160}});
+}
+
 class TeguloShellTest : public HostTest {
 protected:
     void SetUp() override

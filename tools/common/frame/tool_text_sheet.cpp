@@ -1,0 +1,3 @@
+#include "tools/common/frame/tool_text_sheet.h"
+
+bool ToolTextSheetSetsEnabling() { return false; }

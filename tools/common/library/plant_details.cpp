@@ -1,0 +1,3 @@
+#include "tools/common/library/plant_details.h"
+
+QString ToolPlantDetailsText(const char* text) { return QString::fromLocal8Bit(text); }
