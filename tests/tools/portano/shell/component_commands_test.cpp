@@ -5,6 +5,7 @@
 
 #include "tools/portano/component_commands.h"
 
+#include "engine/fileformats/template_file.h"
 #include "engine/fileformats/undo_snapshots.h"
 #include "engine/model/edit_state.h"
 #include "engine/model/readouts.h"
@@ -22,6 +23,8 @@
 #include "tools/portano/workspace_drawing.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QComboBox>
 #include <QPushButton>
 #include <QTest>
@@ -336,6 +339,38 @@ TEST_F(ComponentCommandsMainWindowTest, GrillBuilderWithNothingToBuildOrCancelle
         EXPECT_TRUE(OfKind(kGrillComponent).empty());
         EXPECT_TRUE(sUndoNames.empty());
     }
+}
+
+TEST_F(ComponentCommandsMainWindowTest, GrillsBuiltThroughTheSheetAreInTheSavedDefinition)
+{
+    SetObjectSelectFlags(casing, 1);
+    GrillBuilderController* sheet = openGrillBuilder();
+    ASSERT_NE(sheet, nullptr);
+    TypeIntoField(sheet->horzGrillCountText(), QStringLiteral("2"), false);
+    TypeIntoField(sheet->vertGrillCountText(), QStringLiteral("2"), false);
+    Click(sheet->okButton());
+    ASSERT_EQ(OfKind(kGrillComponent).size(), 4u);
+
+    Win32EventHandler::sharedEventHandler()->fitToWindow();
+    Refresh();
+    QCoreApplication::processEvents();
+    const QString pictures = QStringLiteral(DOMISTO_PICTURES_DIR);
+    QDir().mkpath(pictures);
+    EXPECT_TRUE(controller->docView()->grab().save(pictures + QStringLiteral("/grills.png")));
+
+    SaveObjectController* save = openWindow(QStringLiteral("Grilled Door"));
+    save->saveButtonChanged();
+    ASSERT_EQ(save->result(), 1);
+    QDVDocument* other = documents->newDocument();
+    gCurDocument = other->documentModel();
+    ASSERT_TRUE(
+        TemplateFileRead(QFile::encodeName(QDir(leaf).filePath(QStringLiteral("Grilled Door.qtg"))).constData()));
+    int bars = 0;
+    for (Layer* layer = gCurDocument->itsLayers; layer; layer = layer->next)
+        for (Objex* o = layer->firstObject; o; o = o->next)
+            bars += ComponentKindOf(o) == kGrillComponent ? 1 : 0;
+    EXPECT_EQ(bars, 4);
+    gCurDocument = document->documentModel();
 }
 
 }  // namespace
