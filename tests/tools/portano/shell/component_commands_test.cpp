@@ -257,6 +257,20 @@ TEST_F(ComponentCommandsMainWindowTest, GrillBuilderOpensWithItsDefaultsAndBuild
     EXPECT_EQ(sheet->vertGrillCountText()->text(), QStringLiteral("4"));
     LineEditField thickness(sheet->grillThicknessText());
     EXPECT_NEAR(GetFloatItem(&thickness), 1.0f, 1e-4f);
+    Click(sheet->cancelButton());
+
+    // A metric design starts from 3 cm.
+    CurrentDocState()->unitSystem = kUnitSystemMetric;
+    sheet = openGrillBuilder();
+    ASSERT_NE(sheet, nullptr);
+    LineEditField metric(sheet->grillThicknessText());
+    EXPECT_NEAR(GetFloatItem(&metric), 1.1811f, 1e-3f);
+    Click(sheet->cancelButton());
+    CurrentDocState()->unitSystem = kUnitSystemImperial;
+    EXPECT_TRUE(sUndoNames.empty());
+
+    sheet = openGrillBuilder();
+    ASSERT_NE(sheet, nullptr);
 
     TypeIntoField(sheet->horzGrillCountText(), QStringLiteral("2"), false);
     TypeIntoField(sheet->vertGrillCountText(), QStringLiteral("1"), false);
@@ -339,6 +353,31 @@ TEST_F(ComponentCommandsMainWindowTest, GrillBuilderWithNothingToBuildOrCancelle
         EXPECT_TRUE(OfKind(kGrillComponent).empty());
         EXPECT_TRUE(sUndoNames.empty());
     }
+}
+
+TEST_F(ComponentCommandsMainWindowTest, TheObjectPanesBuildGrillsButtonOpensTheSheet)
+{
+    // The pane offers the button on closed window casings.
+    casing->param4 = static_cast<float>(kWindowCasingComponent);
+    UpdateWindowGrill(casing);
+    SelectAllLayers(gCurDocument->itsLayers, kDeselect, 0);
+    SelectObj(casing, kSelect, 0);
+    InspectorController* inspector = InspectorController::sharedInspectorController();
+    ASSERT_NE(inspector, nullptr);
+    inspector->show();
+    WaitForExposed(inspector->window());
+    inspector->updatePropertiesState(true);
+    QWidget* pane = inspector->currentPaneView();
+    ASSERT_NE(pane, nullptr);
+    auto* button = pane->findChild<QPushButton*>(QStringLiteral("buildGrillsButton"));
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->isVisible());
+    Click(button);
+    GrillBuilderController* sheet = LastSheetOn<GrillBuilderController>(controller->window());
+    ASSERT_NE(sheet, nullptr);
+    WaitForExposed(sheet);
+    Click(sheet->cancelButton());
+    EXPECT_TRUE(sUndoNames.empty());
 }
 
 TEST_F(ComponentCommandsMainWindowTest, GrillsBuiltThroughTheSheetAreInTheSavedDefinition)
