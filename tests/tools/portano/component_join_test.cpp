@@ -142,6 +142,14 @@ TEST_F(ComponentJoinTest, UnjoiningGivesOneOutlinePerSegment)
     ASSERT_EQ(pieces.size(), 3u);
     for (Objex* o : pieces)
         EXPECT_EQ(o->pointCount, 2);
+    for (Objex* o : Drawn())
+        DeleteObj(o);
+
+    // A construction point ends no segment.
+    Objex* building = Draw({{0, 0, 0}, {10, 0, 0}, {10, 0, 10}, {0, 0, 0}}, false, kGrillComponent);
+    LastPoint(building)->kind = 4;
+    UnjoinObject(building);
+    EXPECT_EQ(Drawn().size(), 2u);
 }
 
 }  // namespace
