@@ -220,9 +220,11 @@ void UnjoinObject(Objex* object)
     const int32_t kind = ComponentKindOf(object);
     if (kind < 0 || !object->layer)
         return;
+    // Construction points of a corner being built (kinds 2 and 4) end no segment.
     std::vector<Poinz*> points;
     for (Poinz* p = object->firstPoint; p; p = p->next)
-        points.push_back(p);
+        if (p->kind != 2 && p->kind != 4)
+            points.push_back(p);
     const size_t n = points.size();
     const size_t segments = n < 2 ? 0 : (object->closed ? n : n - 1);
     for (size_t i = 0; i < segments; ++i) {

@@ -33,6 +33,7 @@
 
 #ifdef DOMISTO_TOOL_FRAME
 #include "shell/core/event_handler.h"
+#include "tools/portano/component_commands.h"
 #endif
 
 namespace {
@@ -353,7 +354,9 @@ ComponentObjectInspectorController::ComponentObjectInspectorController() : PaneB
     connect(adjustCurveButton, &QPushButton::clicked, this,
             [] { Win32EventHandler::sharedEventHandler()->smoothSelected(); });
     connect(straightenCurveButton, &QPushButton::clicked, this,
-            [] { Win32EventHandler::sharedEventHandler()->unsmoothSelected(); });
+            [] { ComponentEventHandler::sharedEventHandler()->unsmoothSelected(); });
+    connect(buildGrillsButton, &QPushButton::clicked, this,
+            [] { ComponentEventHandler::sharedEventHandler()->showGrillBuilder(); });
 #endif
     view()->adjustSize();
 }

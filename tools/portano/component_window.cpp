@@ -26,6 +26,7 @@
 #include "shell/core/sheet_controller.h"
 #include "shell/core/tool_palettes.h"
 #include "tools/common/live_view/main_window_live_view.h"
+#include "tools/portano/component_commands.h"
 #include "tools/portano/component_palettes.h"
 #include "tools/portano/preview_wall.h"
 #include "tools/portano/save_object.h"
@@ -165,6 +166,8 @@ QDVDocumentView::MenuItemState ComponentDocumentView::validateMenuItem(int tag, 
 
 bool ComponentDocumentView::performAction(std::string_view action, int32_t tag)
 {
+    if (ComponentEventHandler::sharedEventHandler()->performAction(action, tag))
+        return true;
     if (action == "saveDesignToLibrary:") {
         // Saving from the menu never quits the program.
         SaveObjectToLibraryAndTerminate(false);
