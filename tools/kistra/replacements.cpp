@@ -25,6 +25,7 @@
 #include "shell/core/window_controller.h"
 #include "tools/common/frame/auxlet_frame.h"
 #include "tools/common/frame/close_confirmation.h"
+#include "tools/common/library/library_categories.h"
 #include "tools/common/frame/live_view_centred_window.h"
 #include "tools/common/frame/tool_auxlet_dispatcher.h"
 #include "tools/kistra/window/cabinet_commands.h"
@@ -107,5 +108,6 @@ void InstallKistraReplacements()
     MakeAssistantPages.Install(&MakeCabinetAssistantPages);
     InstallToolAuxletDispatcher();
     InstallLiveViewCentredShellServices();
+    InstallToolLibraryCategories();
 #endif
 }

@@ -25,6 +25,7 @@
 #include "shell/core/slots.h"
 #include "shell/core/context_menu_factory.h"
 #include "tools/common/frame/close_confirmation.h"
+#include "tools/common/library/library_categories.h"
 #include "tools/common/frame/edit_tool_window.h"
 #include "tools/common/frame/tool_auxlet_dispatcher.h"
 #include "shell/core/window_controller.h"
@@ -81,5 +82,6 @@ void InstallPlotaraReplacements()
     InstallToolAuxletDispatcher();
     SolidRenderStyleTitle.Install(&ToolSolidRenderStyleTitle);
     BuildDocumentMenus.Install(&PlotaraBuildDocumentMenus);
+    InstallToolLibraryCategories();
 #endif
 }

@@ -39,6 +39,7 @@
 #include "shell/core/app_controller.h"
 #include "shell/core/document.h"
 #include "tools/common/frame/auxlet_frame.h"
+#include "tools/common/library/library_categories.h"
 #include "shell/core/application.h"
 #include "shell/core/document_view.h"
 #include "shell/core/preferences.h"
@@ -105,6 +106,7 @@ void InstallTerravelReplacements()
     RegisterPreferenceDefaults.Install(&RegisterTerravelPreferenceDefaults);
     PlanToolPaletteLayoutFor.Install(&TerravelPlanToolPaletteLayout);
     AroundPlanKeyEdit.Install(&TerravelAroundPlanKeyEdit);
+    InstallToolLibraryCategories();
 #endif
     TrackObject.Install(&TerravelTrackObject);
     EvaluatePoint.Install(&TerravelEvaluatePoint);

@@ -1,0 +1,18 @@
+// The tool's content library lists its user categories from the category
+// list files: its replacements fill the library manager's two slots.
+
+#include "tools/terravel/replacements.h"
+
+#include "engine/model/replaceable.h"
+#include "shell/library/content_library_manager.h"
+#include "tools/common/library/library_categories.h"
+
+#include <gtest/gtest.h>
+
+TEST(TerravelLibrarySlots, ItsReplacementsListTheCategoriesFromTheCategoryListFiles)
+{
+    InstallTerravelReplacements();
+    EXPECT_EQ(BuildLibraryOfTypeForParent.Current(), &ToolBuildLibraryOfTypeForParent);
+    EXPECT_EQ(BuildLibraryOfTypeForMutableArray.Current(), &ToolBuildLibraryOfTypeForMutableArray);
+    RestoreEveryReplacedSlot();
+}
