@@ -60,6 +60,7 @@
 #include "shell/core/document.h"
 #include "shell/core/preferences.h"
 #include "shell/core/slots.h"
+#include "tools/portano/component_preferences.h"
 #include "tools/portano/component_window.h"
 #include "tools/portano/tool_launch.h"
 #include "tools/portano/tool_quit.h"
@@ -185,6 +186,7 @@ void InstallComponentToolReplacements()
     PlanClickRulesFor.Install(&ComponentToolPlanClickRules);
     ScrollWheelZoom.Install(&ComponentToolScrollWheelZoom);
     TopViewZoomLimits.Install(&ComponentToolTopViewZoomLimits);
+    ShowPreferenceWindow.Install(&ComponentToolShowPreferenceWindow);
 #endif
 }
 

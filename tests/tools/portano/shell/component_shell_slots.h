@@ -19,6 +19,7 @@ inline void RestoreComponentToolShellSlots()
     PlanClickRulesFor.Restore();
     ScrollWheelZoom.Restore();
     TopViewZoomLimits.Restore();
+    ShowPreferenceWindow.Restore();
     PlanToolPaletteLayoutFor.Restore();
     EditToolPaletteLayoutFor.Restore();
     ToolPropertyType.Restore();
