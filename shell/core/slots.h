@@ -17,6 +17,7 @@
 //   LaunchManual          app_controller.h     HostLaunchManual
 //   MakeWindowController  document.h           HostMakeWindowController
 //   PanelMenuItemTitle    app_controller.h     HostPanelMenuItemTitle
+//   PerformPlanDrop       plan_drops.h         HostPerformPlanDrop
 //   PerformToolPlanAction plan_view_actions.h  HostPerformToolPlanAction
 //   PlanBitOfPlanCommand  event_handler.h      HostPlanBitOfPlanCommand
 //   PlanClickRulesFor     plan_clicks.h        HostPlanClickRules
@@ -38,6 +39,7 @@
 #include "shell/core/event_handler.h"
 #include "shell/core/live_view_protocol.h"
 #include "shell/core/plan_clicks.h"
+#include "shell/core/plan_drops.h"
 #include "shell/core/plan_view_actions.h"
 #include "shell/core/preferences.h"
 #include "shell/core/settings_sheets.h"

@@ -60,7 +60,9 @@
 #include "shell/core/document.h"
 #include "shell/core/preferences.h"
 #include "shell/core/slots.h"
+#include "tools/portano/component_drops.h"
 #include "tools/portano/component_preferences.h"
+#include "shell/core/plan_drops.h"
 #include "tools/portano/component_window.h"
 #include "tools/portano/tool_launch.h"
 #include "tools/portano/tool_quit.h"
@@ -187,6 +189,7 @@ void InstallComponentToolReplacements()
     ScrollWheelZoom.Install(&ComponentToolScrollWheelZoom);
     TopViewZoomLimits.Install(&ComponentToolTopViewZoomLimits);
     ShowPreferenceWindow.Install(&ComponentToolShowPreferenceWindow);
+    PerformPlanDrop.Install(&ComponentToolPerformPlanDrop);
 #endif
 }
 

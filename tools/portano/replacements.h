@@ -76,6 +76,7 @@
 //   ScrollWheelZoom (shell/core/window_controller.h)  <- ComponentToolScrollWheelZoom
 //   TopViewZoomLimits (shell/core/settings_sheets.h)  <- ComponentToolTopViewZoomLimits
 //   ShowPreferenceWindow (shell/core/app_controller.h)  <- ComponentToolShowPreferenceWindow (component_preferences.h)
+//   PerformPlanDrop (shell/core/plan_drops.h)  <- ComponentToolPerformPlanDrop (component_drops.h)
 //   the add-on tool entries of gPlanClickSeams and the tool list of the
 //   engine's services  <- the tool build of the dispatcher (InstallToolAuxletDispatcher, tools/common/frame)
 

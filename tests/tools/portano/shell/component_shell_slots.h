@@ -20,6 +20,7 @@ inline void RestoreComponentToolShellSlots()
     ScrollWheelZoom.Restore();
     TopViewZoomLimits.Restore();
     ShowPreferenceWindow.Restore();
+    PerformPlanDrop.Restore();
     PlanToolPaletteLayoutFor.Restore();
     EditToolPaletteLayoutFor.Restore();
     ToolPropertyType.Restore();
