@@ -61,6 +61,8 @@
 #include "shell/core/preferences.h"
 #include "shell/core/slots.h"
 #include "tools/portano/component_drops.h"
+#include "tools/portano/component_menus.h"
+#include "shell/core/plan_clicks.h"
 #include "tools/portano/component_preferences.h"
 #include "shell/core/plan_drops.h"
 #include "tools/portano/component_window.h"
@@ -190,6 +192,8 @@ void InstallComponentToolReplacements()
     TopViewZoomLimits.Install(&ComponentToolTopViewZoomLimits);
     ShowPreferenceWindow.Install(&ComponentToolShowPreferenceWindow);
     PerformPlanDrop.Install(&ComponentToolPerformPlanDrop);
+    gPlanClickSeams.PopUpBaseContextMenu = &PopUpComponentToolBaseContextMenu;
+    gPlanClickSeams.PopUpObjectContextMenu = &PopUpComponentToolObjectContextMenu;
 #endif
 }
 

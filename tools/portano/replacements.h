@@ -77,6 +77,7 @@
 //   TopViewZoomLimits (shell/core/settings_sheets.h)  <- ComponentToolTopViewZoomLimits
 //   ShowPreferenceWindow (shell/core/app_controller.h)  <- ComponentToolShowPreferenceWindow (component_preferences.h)
 //   PerformPlanDrop (shell/core/plan_drops.h)  <- ComponentToolPerformPlanDrop (component_drops.h)
+//   gPlanClickSeams.PopUpBaseContextMenu / PopUpObjectContextMenu  <- the tool's menus (component_menus.h)
 //   the add-on tool entries of gPlanClickSeams and the tool list of the
 //   engine's services  <- the tool build of the dispatcher (InstallToolAuxletDispatcher, tools/common/frame)
 

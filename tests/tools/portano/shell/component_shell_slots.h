@@ -3,6 +3,8 @@
 // versions, with the engine's (component_slots.h).
 
 #include "shell/core/slots.h"
+#include "shell/core/context_menu_factory.h"
+#include "shell/core/plan_clicks.h"
 #include "shell/inspectors/slots.h"
 #include "tests/tools/portano/component_slots.h"
 #include "tools/common/live_view/main_window_live_view.h"
@@ -21,6 +23,7 @@ inline void RestoreComponentToolShellSlots()
     TopViewZoomLimits.Restore();
     ShowPreferenceWindow.Restore();
     PerformPlanDrop.Restore();
+    InstallContextMenus();
     PlanToolPaletteLayoutFor.Restore();
     EditToolPaletteLayoutFor.Restore();
     ToolPropertyType.Restore();
