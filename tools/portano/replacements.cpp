@@ -1,5 +1,6 @@
 #include "tools/portano/replacements.h"
 
+#include "engine/construct3d/mesh_objects.h"
 #include "engine/fileformats/document_file.h"
 #include "engine/fileformats/exchange_objects.h"
 #include "engine/fileformats/exchange_read_tool.h"
@@ -33,6 +34,7 @@
 #include "engine/tracking/slots.h"
 #include "tools/common/object_file_read.h"
 #include "tools/common/shared_versions.h"
+#include "tools/portano/pro_object_read.h"
 #include "tools/portano/component_builders.h"
 #include "tools/portano/component_edits.h"
 #include "tools/portano/component_files.h"
@@ -123,6 +125,7 @@ void InstallComponentToolReplacements()
     // Files: the handed design is read bare, documents saved at 11200.
     KeyFileWrite.Install(&ToolKeyFileWrite);
     ObjectFileRead.Install(&ToolObjectFileRead);
+    FgProFileRead.Install(&ComponentToolFgProFileRead);
     PlugInFileRead.Install(&ComponentToolPlugInFileRead);
     ReadAPlugInObject.Install(&ComponentToolReadAPlugInObject);
     ReadAnObject.Install(&ComponentToolReadAnObject);

@@ -33,6 +33,7 @@
 //   CarveCustomOpening (engine/openings3d/opening_holes.h)  <- ComponentToolCarveCustomShape
 //   KeyFileWrite (engine/fileformats/document_file.h)  <- ToolKeyFileWrite (tools/common)
 //   ObjectFileRead (engine/fileformats/library_object_file.h)  <- ToolObjectFileRead (tools/common)
+//   FgProFileRead (engine/construct3d/mesh_objects.h)  <- ComponentToolFgProFileRead (pro_object_read.h)
 //   PlugInFileRead (engine/fileformats/exchange_read_tool.h)  <- ComponentToolPlugInFileRead
 //   ReadAPlugInObject (engine/fileformats/exchange_objects.h)  <- ComponentToolReadAPlugInObject
 //   ReadAnObject (engine/fileformats/object_section.h)  <- ComponentToolReadAnObject
