@@ -10,6 +10,7 @@
 // or a tool's result may delete it while the sheet is up, and OK then changes
 // nothing.
 
+#include "engine/model/replaceable.h"
 #include "shell/core/sheet_controller.h"
 
 #include <QFont>
@@ -29,6 +30,12 @@ struct Objex;
 extern float gDLOGElevation;
 extern uint8_t gDLOGTopoFloat;
 extern int16_t gTension;
+
+// Runs after the move, rotate and smoothing sheets changed the selection,
+// before the redraw: a tool refits what follows its design. The host's
+// does nothing.
+void HostSheetEditDone();
+extern Replaceable<void()> SheetEditDone;
 
 // ---- move and rotate ----
 class MoveSheet : public SheetController {

@@ -27,7 +27,9 @@
 //   SolidRenderStyleTitle  context_menu_factory.h  HostSolidRenderStyleTitle
 //   SharedLiveViewController  live_view_protocol.h  HostSharedLiveViewController
 //   TerminateApplication  application.h        HostTerminateApplication
+//   SheetEditDone         edit_sheets.h        HostSheetEditDone
 //   TopViewZoomLimits     settings_sheets.h    HostTopViewZoomLimits
+//   TraceImageResizeUndoName  settings_sheets.h  HostTraceImageResizeUndoName
 //   ValidatePlanMenuItem  document_view.h      HostValidatePlanMenuItem
 //   WindowDidBecomeMain   window_controller.h  HostWindowDidBecomeMain
 
@@ -36,6 +38,7 @@
 #include "shell/core/context_menu_factory.h"
 #include "shell/core/document.h"
 #include "shell/core/document_view.h"
+#include "shell/core/edit_sheets.h"
 #include "shell/core/event_handler.h"
 #include "shell/core/live_view_protocol.h"
 #include "shell/core/plan_clicks.h"

@@ -64,6 +64,9 @@
 #include "shell/core/slots.h"
 #include "tools/portano/component_drops.h"
 #include "tools/portano/component_menus.h"
+#include "tools/portano/component_sheets.h"
+#include "shell/core/edit_sheets.h"
+#include "shell/core/settings_sheets.h"
 #include "shell/core/plan_clicks.h"
 #include "tools/portano/component_preferences.h"
 #include "shell/core/plan_drops.h"
@@ -197,6 +200,8 @@ void InstallComponentToolReplacements()
     PerformPlanDrop.Install(&ComponentToolPerformPlanDrop);
     gPlanClickSeams.PopUpBaseContextMenu = &PopUpComponentToolBaseContextMenu;
     gPlanClickSeams.PopUpObjectContextMenu = &PopUpComponentToolObjectContextMenu;
+    SheetEditDone.Install(&ComponentToolSheetEditDone);
+    TraceImageResizeUndoName.Install(&ComponentToolTraceImageResizeUndoName);
 #endif
 }
 

@@ -23,6 +23,8 @@ inline void RestoreComponentToolShellSlots()
     TopViewZoomLimits.Restore();
     ShowPreferenceWindow.Restore();
     PerformPlanDrop.Restore();
+    SheetEditDone.Restore();
+    TraceImageResizeUndoName.Restore();
     InstallContextMenus();
     PlanToolPaletteLayoutFor.Restore();
     EditToolPaletteLayoutFor.Restore();
