@@ -11,6 +11,7 @@
 // Each node keeps its own expanded and selected flags, so that a page shown
 // again comes back as it was left.
 
+#include "engine/model/replaceable.h"
 #include "shell/core/content_panel.h"
 #include "shell/core/tool_palettes.h"
 #include "shell/library/category_trees.h"
@@ -21,6 +22,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 #include <string>
 
 class AuxletNotificationListener;
@@ -36,6 +38,16 @@ class QSplitter;
 class QToolButton;
 class QTreeView;
 class CategoryOutlineModel;
+
+// The pages the panel's pop-up offers, in order, and the page it opens on.
+struct ContentPanelPages {
+    std::vector<int32_t> pages;
+    int32_t first = 0;
+};
+// The host's: all nine pages, opening on the materials. A slot: a tool's
+// panel shows its own library only.
+ContentPanelPages HostContentPanelPagesFor();
+extern Replaceable<ContentPanelPages()> ContentPanelPagesFor;
 
 class ContentPaletteController : public ToolPaletteWindow, public ContentPanel {
 public:

@@ -5,6 +5,7 @@
 // tools/<program>/replacements.cpp.
 //
 //   slot                      header               host version
+//   ContentPanelPagesFor      content_palette_controller.h  HostContentPanelPagesFor
 //   EditToolPaletteLayoutFor  edit_tool_palette.h  HostEditToolPaletteLayout
 //   MakePane                  inspector_tables.h   HostMakePane
 //   PaneClassForObject        inspector_tables.h   HostPaneClassForObject
@@ -15,6 +16,7 @@
 //   ToolPropertyType          inspector_tables.h   HostToolPropertyType
 //   WindowFlipsEnabled        opening_styles.h     HostWindowFlipsEnabled
 
+#include "shell/inspectors/content_palette_controller.h"
 #include "shell/inspectors/edit_tool_palette.h"
 #include "shell/inspectors/inspector_tables.h"
 #include "shell/inspectors/opening_styles.h"

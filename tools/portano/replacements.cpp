@@ -50,6 +50,7 @@
 
 #ifdef DOMISTO_WITH_PANES
 #include "shell/inspectors/slots.h"
+#include "tools/portano/component_content.h"
 #include "tools/portano/component_palettes.h"
 #include "tools/portano/component_panes.h"
 #endif
@@ -172,6 +173,8 @@ void InstallComponentToolReplacements()
     PaneClassForType.Install(&ComponentToolPaneClassForType);
     PaneClassForObject.Install(&ComponentToolPaneClassForObject);
     MakePane.Install(&ComponentToolMakePane);
+    ContentPanelPagesFor.Install(&ComponentToolContentPanelPages);
+    InstallComponentToolContentTrees();
 #endif
 
     // Every tool's tools folder.

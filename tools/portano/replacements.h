@@ -78,6 +78,8 @@
 //   TopViewZoomLimits (shell/core/settings_sheets.h)  <- ComponentToolTopViewZoomLimits
 //   ShowPreferenceWindow (shell/core/app_controller.h)  <- ComponentToolShowPreferenceWindow (component_preferences.h)
 //   PerformPlanDrop (shell/core/plan_drops.h)  <- ComponentToolPerformPlanDrop (component_drops.h)
+//   ContentPanelPagesFor (shell/inspectors/content_palette_controller.h)  <- ComponentToolContentPanelPages
+//   the content panel's tree builders of shell/library/category_trees.h  <- InstallComponentToolContentTrees
 //   SheetEditDone (shell/core/edit_sheets.h)  <- ComponentToolSheetEditDone (component_sheets.h)
 //   TraceImageResizeUndoName (shell/core/settings_sheets.h)  <- ComponentToolTraceImageResizeUndoName
 //   gPlanClickSeams.PopUpBaseContextMenu / PopUpObjectContextMenu  <- the tool's menus (component_menus.h)

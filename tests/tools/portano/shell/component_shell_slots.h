@@ -6,6 +6,7 @@
 #include "shell/core/context_menu_factory.h"
 #include "shell/core/plan_clicks.h"
 #include "shell/inspectors/slots.h"
+#include "shell/library/category_trees.h"
 #include "tests/tools/portano/component_slots.h"
 #include "tools/common/live_view/main_window_live_view.h"
 
@@ -33,4 +34,14 @@ inline void RestoreComponentToolShellSlots()
     PaneClassForType.Restore();
     PaneClassForObject.Restore();
     MakePane.Restore();
+    ContentPanelPagesFor.Restore();
+    BuildAccessoriesCategoryTree.Restore();
+    BuildColorCategoryTree.Restore();
+    BuildMaterialCategoryTree.Restore();
+    BuildObjectCategoryTree.Restore();
+    BuildPlantCategoryTree.Restore();
+    BuildTemplateCategoryTree.Restore();
+    BuildTrimCategoryTree.Restore();
+    BuildCustomDoorCategoryTree.Restore();
+    BuildCustomWindowCategoryTree.Restore();
 }
