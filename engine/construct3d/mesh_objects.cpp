@@ -187,7 +187,11 @@ bool DoReadFGPBlackBox()
     return ReadPlugInBlocks(&blocks);
 }
 
-int FgProFileRead(const char* path)
+constinit Replaceable<int(const char*)> FgProFileRead(&HostFgProFileRead);
+
+int HostFgProFileRead(const char* path) { return ReadFgProFileWith(path, &ShowUnableToLoadObject); }
+
+int ReadFgProFileWith(const char* path, void (*refused)(const char* path))
 {
     if (!gCurDocument || !gCurDocument->itsDocState || !gCurDocument->itsCurLayer)
         return 0;
@@ -197,7 +201,7 @@ int FgProFileRead(const char* path)
     const std::optional<uint32_t> toolID = DoReadPlugOutHeader();
     if (!toolID || (sInputVersion != kFgpVersionOld && sInputVersion != kFgpVersionNew)) {
         ReleaseInputStream();
-        ShowUnableToLoadObject(path);
+        refused(path);
         return 0;
     }
     gReadingFgProFile = true;
@@ -213,7 +217,7 @@ int FgProFileRead(const char* path)
     if (!read) {
         for (Objex* object : placed)
             DeleteObj(object);
-        ShowUnableToLoadObject(path);
+        refused(path);
         return 0;
     }
     Layer* layer = gCurDocument->itsCurLayer;

@@ -18,7 +18,12 @@ bool IsPathFgPro(const char* path);
 // Reads a mesh file into the current layer of the current document; 1 on
 // success, 0 otherwise. A file that cannot be opened fails silently; an
 // unknown version or a damaged file shows an alert and adds nothing.
-int FgProFileRead(const char* path);
+// A slot: a tool answers with a sheet of its own.
+extern Replaceable<int(const char*)> FgProFileRead;
+int HostFgProFileRead(const char* path);
+// The reading both share: an unknown version or a damaged file calls
+// refused with the path and adds nothing.
+int ReadFgProFileWith(const char* path, void (*refused)(const char* path));
 
 // The object section and the data-block section of a mesh file, read from the
 // input stream. The objects read stay out of every layer; the top-level ones

@@ -3,6 +3,7 @@
 #include "engine/fileformats/byte_stream.h"
 #include "engine/fileformats/document_file.h"
 #include "engine/fileformats/layer_record.h"
+#include "engine/fileformats/object_doc_state.h"
 #include "engine/fileformats/object_header.h"
 #include "engine/fileformats/object_validity.h"
 #include "engine/fileformats/side_file_support.h"
@@ -128,21 +129,13 @@ void OBJWriteStdRect(const FloatRect& rect)
 // Library object files start with the document file's header.
 bool OBJDoReadHeader() { return DoReadHeader(); }
 
-bool ApplePortReadPaddedOBJDocState()
-{
-    if (StreamBytesLeft() < kOBJDocStateSize)
-        return false;
-    uint8_t scratch[kOBJDocStateSize];
-    return ReadSome(scratch, sizeof scratch);
-}
-
 bool OBJDoReadDocState()
 {
     int32_t length = 0;
     ReadLong(&length);
     if (StreamReadFailed())
         return false;
-    return length <= 0 || ApplePortReadPaddedOBJDocState();
+    return length <= 0 || ApplePortReadPaddedOBJDocState(nullptr);
 }
 
 bool OBJReadALayer()

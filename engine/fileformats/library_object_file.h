@@ -4,7 +4,7 @@
 //
 //   int32 version (10000, 10001 or 10002; written 10000), int16 platform (2),
 //   int32 settings length (written 0) and, when it is above 0, 680 bytes of
-//   old settings (passed over); then tags: 100 a layer record (passed over),
+//   old settings (object_doc_state.h; read and dropped); then tags: 100 a layer record (passed over),
 //   200 an object record, 202/203 around the children of root groups (ignored
 //   on reading), 400 the end.
 //
@@ -61,8 +61,7 @@ bool OBJDoReadHeader();
 // The settings length and, when it is above 0, the old settings block; false
 // when cut short.
 bool OBJDoReadDocState();
-// Passes over the old settings block; false, reading nothing, when it is not all there.
-bool ApplePortReadPaddedOBJDocState();
+// The old settings block itself: object_doc_state.h.
 // Tags up to 400 or the end of the input; false when a record is cut short or damaged.
 bool OBJDoReadObjects();
 // Passes over a layer record; false when it is cut short.

@@ -13,9 +13,10 @@
 
 #include "engine/model/doc_state.h"
 
-// Added by version 10000; the block ends at 794 bytes.
+// The head every settings layout shares, up to the selection state and the
+// two shorts after it; the object files' old block begins with it too.
 template <typename Io, typename State>
-void PaddedDocState2Fields(Io& io, State& s)
+void PaddedDocStateHeadFields(Io& io, State& s)
 {
     io.Value(s.originOffset);
     io.Value(s.setting002);
@@ -108,6 +109,13 @@ void PaddedDocState2Fields(Io& io, State& s)
     io.Value(s.selectionState.ssTextAlignType);
     io.Value(s.renderStyle);
     io.Value(s.setting059);
+}
+
+// Added by version 10000; the block ends at 794 bytes.
+template <typename Io, typename State>
+void PaddedDocState2Fields(Io& io, State& s)
+{
+    PaddedDocStateHeadFields(io, s);
     io.Value(s.exteriorWallThickness);
     io.Value(s.interiorWallThickness);
     io.Value(s.wallHeight);

@@ -138,6 +138,10 @@ bool MoveSheet::takeTypedValues()
     return h && v;
 }
 
+void HostSheetEditDone() {}
+
+constinit Replaceable<void()> SheetEditDone(&HostSheetEditDone);
+
 void MoveSheet::applySheet(DocState* settings)
 {
     TransformRecord record{};
@@ -163,6 +167,8 @@ void MoveSheet::applySheet(DocState* settings)
                             Parameter(&record));
     if (wholePlan_)
         UpdateAllLayerRootBounds(gCurDocument->itsLayers, false, false, false);
+    else
+        SheetEditDone();
     Refresh();
     StoreSheetUndo(wholePlan_ ? QT_TRANSLATE_NOOP("Sheets", "Move Entire Plan") : QT_TRANSLATE_NOOP("Sheets", "Move"));
 }
@@ -266,6 +272,7 @@ void RotateSelectionOrPlan(bool wholePlan, float radians)
         UpdateAllLayerRootBounds(gCurDocument->itsLayers, false, false, false);
     } else {
         SelectedObjectAllLayers(gCurDocument->itsLayers, 1, kRotateCommand, Parameter(&record));
+        SheetEditDone();
         InspectorRefresh();
     }
     Refresh();
@@ -393,6 +400,7 @@ void CurveTensionController::applySheet(DocState* settings)
     // The document keeps its own tension, in the undo snapshot too.
     settings->curveTension = own;
     gTension = tension;
+    SheetEditDone();
     Refresh();
     StoreSheetUndo(QT_TRANSLATE_NOOP("Sheets", "Smooth Objects"));
 }

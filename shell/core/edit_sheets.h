@@ -31,6 +31,12 @@ extern float gDLOGElevation;
 extern uint8_t gDLOGTopoFloat;
 extern int16_t gTension;
 
+// Runs after the move, rotate and smoothing sheets changed the selection,
+// before the redraw: a tool refits what follows its design. The host's
+// does nothing.
+void HostSheetEditDone();
+extern Replaceable<void()> SheetEditDone;
+
 // ---- move and rotate ----
 class MoveSheet : public SheetController {
 public:

@@ -133,6 +133,8 @@ bool UpdateSizeReadout(Layer* layer, const DocState* settings)
     return true;
 }
 
+}  // namespace
+
 // The first local file of the drag, if any.
 std::optional<QString> FirstDroppedFile(const QMimeData* data)
 {
@@ -142,7 +144,7 @@ std::optional<QString> FirstDroppedFile(const QMimeData* data)
     return std::nullopt;
 }
 
-bool DropTraceImage(QDVDocumentView& view, const QString& file, DocState* settings)
+bool DropTraceImage(QDVDocumentView& view, const QString& file, DocState* settings, const char* undoName)
 {
     const QByteArray path = QFile::encodeName(file);
     // A longer path would not survive the settings field whole.
@@ -157,12 +159,11 @@ bool DropTraceImage(QDVDocumentView& view, const QString& file, DocState* settin
     settings->traceImageVisible = 1;
     settings->traceImageScaleH = 1.0f;
     settings->traceImageScaleV = 1.0f;
-    Undo("Load Floor Plan Trace Image");
+    Undo(undoName);
     view.redisplayVisibleRect();
     return true;
 }
 
-}  // namespace
 
 bool PlaceSymEntryAtViewPoint(const SymEntryInfo& entry, POINT where, bool autoClick, std::vector<uint32_t>* ids)
 {
@@ -245,7 +246,9 @@ const char* AutoClickUndoName(int16_t type)
     }
 }
 
-bool PerformPlanDrop(QDVDocumentView& view, const QMimeData* data, POINT where)
+constinit Replaceable<bool(QDVDocumentView&, const QMimeData*, POINT)> PerformPlanDrop(&HostPerformPlanDrop);
+
+bool HostPerformPlanDrop(QDVDocumentView& view, const QMimeData* data, POINT where)
 {
     DocumentModel* doc = view.documentModel();
     if (!data || !doc || !doc->itsDocState || !doc->itsCurLayer)
@@ -273,7 +276,7 @@ bool PerformPlanDrop(QDVDocumentView& view, const QMimeData* data, POINT where)
         return true;
     DocumentModel* previous = gCurDocument;
     gCurDocument = doc;
-    const bool loaded = DropTraceImage(view, *file, doc->itsDocState);
+    const bool loaded = DropTraceImage(view, *file, doc->itsDocState, "Load Floor Plan Trace Image");
     gCurDocument = previous;
     return loaded;
 }

@@ -7,6 +7,7 @@
 // A payload that does not decode whole, with no bytes left over, is refused.
 
 #include "engine/model/records.h"
+#include "engine/model/replaceable.h"
 #include "engine/model/view_rects.h"
 #include "shell/library/sym_entry.h"
 
@@ -22,6 +23,7 @@
 class QMimeData;
 class QPainter;
 class QDVDocumentView;
+struct DocState;
 
 // The content library's selected entry; nothing when none is selected.
 std::optional<SymEntryInfo> SelectedSymEntry();
@@ -38,8 +40,17 @@ bool PlaceSymEntryAtViewPoint(const SymEntryInfo& entry, POINT where, bool autoC
 // Whether the plan view takes a drag with this data: a 2D library entry or
 // files.
 bool PlanViewAcceptsDrag(const QMimeData* data);
-// The drop at a view point; false refuses it.
-bool PerformPlanDrop(QDVDocumentView& view, const QMimeData* data, POINT where);
+// The drop at a view point; false refuses it. A slot: a tool loads its own
+// library entries.
+bool HostPerformPlanDrop(QDVDocumentView& view, const QMimeData* data, POINT where);
+extern Replaceable<bool(QDVDocumentView&, const QMimeData*, POINT)> PerformPlanDrop;
+
+// The first local file of a drag; nothing when it holds none.
+std::optional<QString> FirstDroppedFile(const QMimeData* data);
+// Loads the file as the document's trace image (shown, scale 1), recorded as
+// the undo step of that name; false, leaving no trace image, when the image
+// cannot be read or its path is longer than kTraceImagePathLimit.
+bool DropTraceImage(QDVDocumentView& view, const QString& file, DocState* settings, const char* undoName);
 
 // The undo name of an auto-click run by the selected entry's type; null for
 // types that store none.

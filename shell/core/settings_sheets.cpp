@@ -217,6 +217,9 @@ bool PlanZoomController::takeTypedValues()
 ZoomLimits HostTopViewZoomLimits() { return {GetMinZoom(), kMaxZoom}; }
 constinit Replaceable<ZoomLimits()> TopViewZoomLimits(&HostTopViewZoomLimits);
 
+const char* HostTraceImageResizeUndoName() { return QT_TRANSLATE_NOOP("Sheets", "Resize Floor Plan Trace Image"); }
+constinit Replaceable<const char*()> TraceImageResizeUndoName(&HostTraceImageResizeUndoName);
+
 void PlanZoomController::applySheet(DocState* settings)
 {
     const float z = typed_ / 100.0f;
@@ -394,7 +397,7 @@ void TraceImageScaleController::applySheet(DocState* settings)
     settings->traceImageScaleH = h;
     settings->traceImageScaleV = v;
     Refresh();
-    StoreSheetUndo(QT_TRANSLATE_NOOP("Sheets", "Resize Floor Plan Trace Image"));
+    StoreSheetUndo(TraceImageResizeUndoName());
 }
 
 // ---- grid ----

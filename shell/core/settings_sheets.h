@@ -35,6 +35,11 @@ struct ZoomLimits {
 ZoomLimits HostTopViewZoomLimits();
 extern Replaceable<ZoomLimits()> TopViewZoomLimits;
 
+// The undo name of a changed trace image scale: "Resize Floor Plan Trace
+// Image" in the host.
+const char* HostTraceImageResizeUndoName();
+extern Replaceable<const char*()> TraceImageResizeUndoName;
+
 class WorkingElevationController : public SheetController {
 public:
     explicit WorkingElevationController(QWidget* parent);

@@ -19,6 +19,7 @@
 //   LaunchManual          app_controller.h     HostLaunchManual
 //   MakeWindowController  document.h           HostMakeWindowController
 //   PanelMenuItemTitle    app_controller.h     HostPanelMenuItemTitle
+//   PerformPlanDrop       plan_drops.h         HostPerformPlanDrop
 //   PerformToolPlanAction plan_view_actions.h  HostPerformToolPlanAction
 //   PlanBitOfPlanCommand  event_handler.h      HostPlanBitOfPlanCommand
 //   PlanClickRulesFor     plan_clicks.h        HostPlanClickRules
@@ -32,7 +33,9 @@
 //   TakeExportSide        live_view_export.h   HostTakeExportSide
 //   SharedLiveViewController  live_view_protocol.h  HostSharedLiveViewController
 //   TerminateApplication  application.h        HostTerminateApplication
+//   SheetEditDone         edit_sheets.h        HostSheetEditDone
 //   TopViewZoomLimits     settings_sheets.h    HostTopViewZoomLimits
+//   TraceImageResizeUndoName  settings_sheets.h  HostTraceImageResizeUndoName
 //   ValidatePlanMenuItem  document_view.h      HostValidatePlanMenuItem
 //   WindowDidBecomeMain   window_controller.h  HostWindowDidBecomeMain
 
@@ -46,6 +49,7 @@
 #include "shell/core/live_view_export.h"
 #include "shell/core/live_view_protocol.h"
 #include "shell/core/plan_clicks.h"
+#include "shell/core/plan_drops.h"
 #include "shell/core/plan_view_actions.h"
 #include "shell/core/plant_sheets.h"
 #include "shell/core/preferences.h"

@@ -17,6 +17,7 @@
 #include "shell/library/plant_search_sheets.h"
 #include "toollink/auxlet_link.h"
 
+#include <algorithm>
 #include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
@@ -62,6 +63,17 @@ constexpr Page kPages[] = {
 bool IsPage(int32_t page) { return page >= 0 && page < kContentPageCount; }
 
 }  // namespace
+
+ContentPanelPages HostContentPanelPagesFor()
+{
+    ContentPanelPages all;
+    for (const Page& page : kPages)
+        all.pages.push_back(page.tag);
+    all.first = kMaterialsCategory;
+    return all;
+}
+
+constinit Replaceable<ContentPanelPages()> ContentPanelPagesFor(&HostContentPanelPagesFor);
 
 // The outline's data source: the tree of the page the pop-up shows.
 class CategoryOutlineModel : public QAbstractItemModel {
@@ -219,9 +231,13 @@ void ContentPaletteController::windowDidLoad()
     plantSearchResultsItem_ = FindCategoryOfLibraryType(trees_[kPlantsCategory], kPlantSearchResultsLibrary);
 
     categoryPopUpButton_->clear();
-    for (const Page& page : kPages) {
-        categoryPopUpButton_->addItem(Tr(page.title), page.tag);
-        if (page.separatorAfter)
+    const ContentPanelPages offered = ContentPanelPagesFor();
+    for (const int32_t tag : offered.pages) {
+        const auto page = std::find_if(std::begin(kPages), std::end(kPages), [tag](const Page& p) { return p.tag == tag; });
+        if (page == std::end(kPages))
+            continue;
+        categoryPopUpButton_->addItem(Tr(page->title), page->tag);
+        if (page->separatorAfter && tag != offered.pages.back())
             categoryPopUpButton_->insertSeparator(categoryPopUpButton_->count());
     }
     applySavedSplitFrames();
@@ -248,10 +264,10 @@ void ContentPaletteController::windowDidLoad()
 
     registerAllContentObservers();
 
-    // Materials first.
-    categoryPopUpButton_->setCurrentIndex(categoryPopUpButton_->findData(kMaterialsCategory));
-    selectedCategory_ = kMaterialsCategory;
-    outlineModel_->setTree(&trees_[kMaterialsCategory]);
+    const int32_t first = IsPage(offered.first) ? offered.first : kMaterialsCategory;
+    categoryPopUpButton_->setCurrentIndex(categoryPopUpButton_->findData(first));
+    selectedCategory_ = first;
+    outlineModel_->setTree(&trees_[static_cast<size_t>(first)]);
     expandActiveCategoryTreeAndSelect();
     loadCategoryItem(selectedCategoryItem());
 }

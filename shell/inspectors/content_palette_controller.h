@@ -22,6 +22,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 #include <string>
 
 class AuxletNotificationListener;
@@ -44,6 +45,16 @@ class CategoryOutlineModel;
 // program varies it (shell/inspectors/slots.h).
 bool HostContentActionsOffered(int16_t categoryType, int16_t libraryType, bool entrySelected);
 extern Replaceable<bool(int16_t, int16_t, bool)> ContentActionsOffered;
+
+// The pages the panel's pop-up offers, in order, and the page it opens on.
+struct ContentPanelPages {
+    std::vector<int32_t> pages;
+    int32_t first = 0;
+};
+// The host's: all nine pages, opening on the materials. A slot: a tool's
+// panel shows its own library only.
+ContentPanelPages HostContentPanelPagesFor();
+extern Replaceable<ContentPanelPages()> ContentPanelPagesFor;
 
 class ContentPaletteController : public ToolPaletteWindow, public ContentPanel {
 public:

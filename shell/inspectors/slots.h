@@ -6,6 +6,7 @@
 //
 //   slot                      header               host version
 //   ContentActionsOffered     content_palette_controller.h  HostContentActionsOffered
+//   ContentPanelPagesFor      content_palette_controller.h  HostContentPanelPagesFor
 //   EditToolPaletteLayoutFor  edit_tool_palette.h  HostEditToolPaletteLayout
 //   MakePane                  inspector_tables.h   HostMakePane
 //   PaneClassForObject        inspector_tables.h   HostPaneClassForObject

@@ -1,5 +1,6 @@
 #include "tools/portano/replacements.h"
 
+#include "engine/construct3d/mesh_objects.h"
 #include "engine/fileformats/document_file.h"
 #include "engine/fileformats/exchange_objects.h"
 #include "engine/fileformats/exchange_read_tool.h"
@@ -33,6 +34,7 @@
 #include "engine/tracking/slots.h"
 #include "tools/common/object_file_read.h"
 #include "tools/common/shared_versions.h"
+#include "tools/portano/pro_object_read.h"
 #include "tools/portano/component_builders.h"
 #include "tools/portano/component_edits.h"
 #include "tools/portano/component_files.h"
@@ -48,6 +50,7 @@
 
 #ifdef DOMISTO_WITH_PANES
 #include "shell/inspectors/slots.h"
+#include "tools/portano/component_content.h"
 #include "tools/portano/component_palettes.h"
 #include "tools/portano/component_panes.h"
 #endif
@@ -60,6 +63,14 @@
 #include "shell/core/document.h"
 #include "shell/core/preferences.h"
 #include "shell/core/slots.h"
+#include "tools/portano/component_drops.h"
+#include "tools/portano/component_menus.h"
+#include "tools/portano/component_sheets.h"
+#include "shell/core/edit_sheets.h"
+#include "shell/core/settings_sheets.h"
+#include "shell/core/plan_clicks.h"
+#include "tools/portano/component_preferences.h"
+#include "shell/core/plan_drops.h"
 #include "tools/portano/component_window.h"
 #include "tools/portano/tool_launch.h"
 #include "tools/portano/tool_quit.h"
@@ -118,6 +129,7 @@ void InstallComponentToolReplacements()
     // Files: the handed design is read bare, documents saved at 11200.
     KeyFileWrite.Install(&ToolKeyFileWrite);
     ObjectFileRead.Install(&ToolObjectFileRead);
+    FgProFileRead.Install(&ComponentToolFgProFileRead);
     PlugInFileRead.Install(&ComponentToolPlugInFileRead);
     ReadAPlugInObject.Install(&ComponentToolReadAPlugInObject);
     ReadAnObject.Install(&ComponentToolReadAnObject);
@@ -162,6 +174,8 @@ void InstallComponentToolReplacements()
     PaneClassForType.Install(&ComponentToolPaneClassForType);
     PaneClassForObject.Install(&ComponentToolPaneClassForObject);
     MakePane.Install(&ComponentToolMakePane);
+    ContentPanelPagesFor.Install(&ComponentToolContentPanelPages);
+    InstallComponentToolContentTrees();
 #endif
 
     // Every tool's tools folder.
@@ -188,6 +202,12 @@ void InstallComponentToolReplacements()
     TopViewZoomLimits.Install(&ComponentToolTopViewZoomLimits);
     CalculatePaperScale.Install(&ComponentToolCalculatePaperScale);
     CalculateTileScale.Install(&ComponentToolCalculateTileScale);
+    ShowPreferenceWindow.Install(&ComponentToolShowPreferenceWindow);
+    PerformPlanDrop.Install(&ComponentToolPerformPlanDrop);
+    gPlanClickSeams.PopUpBaseContextMenu = &PopUpComponentToolBaseContextMenu;
+    gPlanClickSeams.PopUpObjectContextMenu = &PopUpComponentToolObjectContextMenu;
+    SheetEditDone.Install(&ComponentToolSheetEditDone);
+    TraceImageResizeUndoName.Install(&ComponentToolTraceImageResizeUndoName);
 #endif
 }
 

@@ -33,6 +33,7 @@
 //   CarveCustomOpening (engine/openings3d/opening_holes.h)  <- ComponentToolCarveCustomShape
 //   KeyFileWrite (engine/fileformats/document_file.h)  <- ToolKeyFileWrite (tools/common)
 //   ObjectFileRead (engine/fileformats/library_object_file.h)  <- ToolObjectFileRead (tools/common)
+//   FgProFileRead (engine/construct3d/mesh_objects.h)  <- ComponentToolFgProFileRead (pro_object_read.h)
 //   PlugInFileRead (engine/fileformats/exchange_read_tool.h)  <- ComponentToolPlugInFileRead
 //   ReadAPlugInObject (engine/fileformats/exchange_objects.h)  <- ComponentToolReadAPlugInObject
 //   ReadAnObject (engine/fileformats/object_section.h)  <- ComponentToolReadAnObject
@@ -75,6 +76,13 @@
 //   PlanClickRulesFor (shell/core/plan_clicks.h)  <- ComponentToolPlanClickRules
 //   ScrollWheelZoom (shell/core/window_controller.h)  <- ComponentToolScrollWheelZoom
 //   TopViewZoomLimits (shell/core/settings_sheets.h)  <- ComponentToolTopViewZoomLimits
+//   ShowPreferenceWindow (shell/core/app_controller.h)  <- ComponentToolShowPreferenceWindow (component_preferences.h)
+//   PerformPlanDrop (shell/core/plan_drops.h)  <- ComponentToolPerformPlanDrop (component_drops.h)
+//   ContentPanelPagesFor (shell/inspectors/content_palette_controller.h)  <- ComponentToolContentPanelPages
+//   the content panel's tree builders of shell/library/category_trees.h  <- InstallComponentToolContentTrees
+//   SheetEditDone (shell/core/edit_sheets.h)  <- ComponentToolSheetEditDone (component_sheets.h)
+//   TraceImageResizeUndoName (shell/core/settings_sheets.h)  <- ComponentToolTraceImageResizeUndoName
+//   gPlanClickSeams.PopUpBaseContextMenu / PopUpObjectContextMenu  <- the tool's menus (component_menus.h)
 //   the add-on tool entries of gPlanClickSeams and the tool list of the
 //   engine's services  <- the tool build of the dispatcher (InstallToolAuxletDispatcher, tools/common/frame)
 

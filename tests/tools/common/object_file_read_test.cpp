@@ -1,6 +1,9 @@
 #include "tools/common/object_file_read.h"
 
+#include "engine/fileformats/byte_stream.h"
 #include "engine/fileformats/library_object_file.h"
+#include "engine/fileformats/object_doc_state.h"
+#include "engine/model/ini_files.h"
 #include "engine/model/builders.h"
 #include "engine/model/globals.h"
 #include "engine/model/objects.h"
@@ -30,7 +33,7 @@ int CountObjects(const Layer* layer)
 class ToolObjectFileReadTest : public EngineTest {
 protected:
     // A file of two pieces written by the engine's writer, then given the version.
-    std::string Written(int32_t version, size_t cutTo = std::string::npos)
+    std::string Written(int32_t version, size_t cutTo = std::string::npos, bool withBlock = false)
     {
         DocumentModel* source = NewDocument();
         for (int i = 0; i < 2; ++i)
@@ -40,8 +43,24 @@ protected:
         std::string bytes = TempContent::Read(path);
         for (int i = 0; i < 4; ++i)
             bytes[i] = static_cast<char>((version >> (24 - 8 * i)) & 0xFF);
+        if (withBlock)
+            bytes = bytes.substr(0, 6) + std::string("\0\0\x02\xC0", 4) + Block() + bytes.substr(10);
         files.Write(path, bytes.substr(0, cutTo));
         return path;
+    }
+
+    // A settings block of some set fields, as the cabinet tool's export writes it.
+    static std::string Block()
+    {
+        OBJDocState s;
+        s.zoom = 1.5f;
+        s.drawingScale = 36.0f;
+        s.old388[71] = 12345;
+        BeginStreamWrite();
+        ApplePortWritePaddedOBJDocState(&s);
+        std::string out(gOutDataBuffer.begin(), gOutDataBuffer.end());
+        gOutDataBuffer.clear();
+        return out;
     }
 
     TempContent files;
@@ -82,6 +101,51 @@ TEST_F(ToolObjectFileReadTest, ADamagedFileAddsNothingAndAMissingOneSaysNothing)
     shell.Clear();
     EXPECT_FALSE(ToolObjectFileRead((files.root() / "missing.qtm").c_str()));
     EXPECT_TRUE(shell.alerts().empty());
+}
+
+TEST_F(ToolObjectFileReadTest, RecordsFollowTheSettingsBlockAndEveryCutOfItIsRefused)
+{
+    const std::string whole = Written(10000, std::string::npos, true);
+    DocumentModel* target = NewDocument();
+    shell.Clear();
+    EXPECT_TRUE(ToolObjectFileRead(whole.c_str()));
+    EXPECT_EQ(CountObjects(target->itsCurLayer), 2);
+    EXPECT_TRUE(shell.alerts().empty());
+
+    // Header, length and block, and the first bytes of the first record.
+    for (size_t cut = 0; cut < 6 + 4 + 680 + 8; ++cut) {
+        SCOPED_TRACE(cut);
+        const std::string path = Written(10000, cut, true);
+        DocumentModel* document = NewDocument();
+        shell.Clear();
+        // Cut right after the block: a file without records, read as empty.
+        const bool empty = cut == 6 + 4 + 680;
+        EXPECT_EQ(ToolObjectFileRead(path.c_str()), empty);
+        EXPECT_EQ(CountObjects(document->itsCurLayer), 0);
+        EXPECT_EQ(shell.ShowedAlert(kRefused), !empty);
+    }
+}
+
+TEST_F(ToolObjectFileReadTest, TheCompanionFileMakes2DPiecesOnlyForObject2DOne)
+{
+    struct {
+        const char* value;  // null: no companion key
+        int16_t type;
+    } cases[] = {{"1", 31}, {"2", 15}, {"0", 15}, {nullptr, 15}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value ? c.value : "none");
+        const std::string path = Written(10001);
+        const std::string companion = path.substr(0, path.size() - 3) + "OBD";
+        std::remove(companion.c_str());
+        if (c.value)
+            WritePrivateProfileString("Style", "Object2D", c.value, companion.c_str());
+        DocumentModel* target = NewDocument();
+        ASSERT_TRUE(ToolObjectFileRead(path.c_str()));
+        ASSERT_NE(target->itsCurLayer->firstObject, nullptr);
+        for (const Objex* o = target->itsCurLayer->firstObject; o; o = o->next)
+            EXPECT_EQ(o->type, c.type);
+        EXPECT_EQ(gObjectStyle2D, 0);
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // each test that installs calls it when it is done, so the next one starts
 // from the host.
 
+#include "engine/construct3d/slots.h"
 #include "engine/fileformats/slots.h"
 #include "engine/model/slots.h"
 #include "engine/openings3d/slots.h"
@@ -35,6 +36,7 @@ inline void RestoreComponentToolSlots()
     CarveCustomOpening.Restore();
     KeyFileWrite.Restore();
     ObjectFileRead.Restore();
+    FgProFileRead.Restore();
     PlugInFileRead.Restore();
     ReadAPlugInObject.Restore();
     ReadAnObject.Restore();

@@ -3,7 +3,10 @@
 // versions, with the engine's (component_slots.h).
 
 #include "shell/core/slots.h"
+#include "shell/core/context_menu_factory.h"
+#include "shell/core/plan_clicks.h"
 #include "shell/inspectors/slots.h"
+#include "shell/library/category_trees.h"
 #include "tests/tools/portano/component_slots.h"
 #include "tools/common/live_view/main_window_live_view.h"
 
@@ -21,6 +24,11 @@ inline void RestoreComponentToolShellSlots()
     TopViewZoomLimits.Restore();
     CalculatePaperScale.Restore();
     CalculateTileScale.Restore();
+    ShowPreferenceWindow.Restore();
+    PerformPlanDrop.Restore();
+    SheetEditDone.Restore();
+    TraceImageResizeUndoName.Restore();
+    InstallContextMenus();
     PlanToolPaletteLayoutFor.Restore();
     EditToolPaletteLayoutFor.Restore();
     ToolPropertyType.Restore();
@@ -28,4 +36,14 @@ inline void RestoreComponentToolShellSlots()
     PaneClassForType.Restore();
     PaneClassForObject.Restore();
     MakePane.Restore();
+    ContentPanelPagesFor.Restore();
+    BuildAccessoriesCategoryTree.Restore();
+    BuildColorCategoryTree.Restore();
+    BuildMaterialCategoryTree.Restore();
+    BuildObjectCategoryTree.Restore();
+    BuildPlantCategoryTree.Restore();
+    BuildTemplateCategoryTree.Restore();
+    BuildTrimCategoryTree.Restore();
+    BuildCustomDoorCategoryTree.Restore();
+    BuildCustomWindowCategoryTree.Restore();
 }
