@@ -10,6 +10,7 @@ class AppController;
 int ComponentToolUndoLevels(int typed);
 
 // The window itself exists in the full build only.
+#if __has_include(<QWidget>)
 #include <QWidget>
 
 class QCheckBox;
@@ -54,3 +55,4 @@ protected:
 // The application's Preferences in the door/window tool (the
 // ShowPreferenceWindow slot): refilled whenever it is not already shown.
 void ComponentToolShowPreferenceWindow(AppController& app);
+#endif

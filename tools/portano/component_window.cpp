@@ -501,8 +501,6 @@ void SetComponentToolset(int toolset)
         plan->loadToolPaletteForPlan(toolset);
 }
 
-#endif
-
 QWidget* PlaceComponentLiveView(QDVWindowController* window)
 {
     QWidget* view = PlaceMainWindowLiveView(window);
@@ -511,3 +509,5 @@ QWidget* PlaceComponentLiveView(QDVWindowController* window)
         view->setFocusPolicy(Qt::NoFocus);
     return view;
 }
+
+#endif
