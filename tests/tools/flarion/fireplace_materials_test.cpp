@@ -1,6 +1,7 @@
 #include "tools/flarion/fireplace_materials.h"
 
 #include "engine/fileformats/library_object_file.h"
+#include "engine/model/deleting.h"
 #include "engine/model/objects.h"
 #include "engine/model/plane_objects.h"
 #include "engine/render/apply_material.h"
@@ -227,6 +228,7 @@ TEST_F(ExtractTexturesTest, AMantelPaintedInTheHostComesFromTheRightSideAndAnExc
     // The body faces no member supplied are taken from the empty scratch.
     EXPECT_EQ(Stored().faceTextureID[1], 0);
     EXPECT_EQ(gFirePlugState.storedStates[0].faceTextureID[0], 0);
+    DeleteObj(group);
 }
 
 TEST_F(ExtractTexturesTest, AMemberWithoutPointsEndsTheExtractionWithTheRecordAsItWas)
@@ -237,6 +239,7 @@ TEST_F(ExtractTexturesTest, AMemberWithoutPointsEndsTheExtractionWithTheRecordAs
     const FireplaceState before = Stored();
     ExtractTexturesFromHub(group);
     EXPECT_EQ(std::memcmp(&before, &Stored(), sizeof before), 0);
+    DeleteObj(group);
 }
 
 }  // namespace
