@@ -85,6 +85,7 @@ TEST_F(StartUpTest, TheWallFileGivesOneWallWithItsWindowOnALayerOutsideTheDesign
     EXPECT_NE(gPreviewWallObject, nullptr);
     EXPECT_EQ(TempWallFileRead((path.string() + ".missing").c_str()), 0);
     EXPECT_EQ(gPreviewWallObject, nullptr);
+    std::filesystem::remove(path);
 }
 
 TEST_F(StartUpTest, BadWallFilesGiveNoPreviewWallAndReadNothingPastTheEnd)
