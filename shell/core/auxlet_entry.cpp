@@ -3,7 +3,9 @@
 #include "engine/model/ini_files.h"
 #include "engine/model/support_folders.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QPointer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
@@ -230,5 +232,12 @@ int RunAuxletLauncherWindow(QDialog* window)
         window->move(frame.center() - QPoint(window->width() / 2, window->height() / 2));
     }
     window->setWindowModality(Qt::ApplicationModal);
-    return window->exec();
+    // The window that had the keyboard gets it back: on a display without a
+    // window manager nobody else hands it on, and the next shortcut would go
+    // to no window at all.
+    QPointer<QWidget> before = QApplication::activeWindow();
+    const int result = window->exec();
+    if (before && before->isVisible())
+        before->activateWindow();
+    return result;
 }

@@ -1,9 +1,10 @@
 #!/bin/sh
 # Drives the host program through the window system as a person does: a
 # marquee dragged with the arrow in the plan, a walk dragged in the 3D view,
-# each followed by the File menu opening, then the Quit shortcut ending the
-# program with status 0. With "export", a high-quality PNG export of the 3D
-# view comes first.
+# each followed by the File menu opening, then the tool launcher left with
+# Escape and one press of the Quit shortcut ending the program with status 0.
+# With "export", a high-quality PNG export of the 3D view comes first and the
+# launcher is left out.
 # usage: host_window_input_check.sh <program> <screen_grab> [export]
 program=$1
 grab=$2
@@ -83,6 +84,35 @@ drag_walk() {
   expect_change "$scratch/walk_before.png" "$scratch/walk_after.png" "the walk did not move the 3D view"
 }
 
+# The tool launcher from the toolbar, left with Escape; Quit is then pressed
+# without focusing anything: the document window must have the keyboard back.
+launcher_and_quit() {
+  xdotool windowfocus --sync "$window" 2>/dev/null
+  sleep 0.3
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  xdotool mousemove $((X + 445)) $((Y + 50)) click 1
+  [ -n "$(named_window '^Auxlets$')" ] || fail "the Auxlets button showed no launcher"
+  sleep 0.5
+  xdotool key Escape
+  for _ in $(seq 1 25); do
+    [ -z "$(named_window '^Auxlets$' now)" ] && break
+    sleep 0.2
+  done
+  [ -z "$(named_window '^Auxlets$' now)" ] || fail "Escape did not close the launcher"
+  sleep 0.5
+  xdotool key ctrl+q
+  # Pressed once only: a second press would hide a lost first one.
+  for _ in $(seq 1 75); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.2
+  done
+  kill -0 "$pid" 2>/dev/null && fail "after the launcher, Quit reached no window"
+  wait "$pid"
+  status=$?
+  [ "$status" -eq 0 ] || fail "the program ended with status $status"
+  [ -z "$(undo_snapshots)" ] || fail "undo snapshots left behind"
+}
+
 wait_for_document_window
 sleep 0.5
 [ "$mode" = export ] && export_high_quality_png
@@ -90,5 +120,13 @@ drag_marquee
 expect_file_menu "after a marquee in the plan"
 drag_walk
 expect_file_menu "after a walk in the 3D view"
-quit_and_check
-echo "the host program took a marquee and a walk through the window system${mode:+ after an export} and quit cleanly"
+if [ "$mode" = export ]; then
+  quit_and_check
+else
+  launcher_and_quit
+fi
+if [ "$mode" = export ]; then
+  echo "the host program took a marquee and a walk through the window system after an export and quit cleanly"
+else
+  echo "the host program took a marquee, a walk and the launcher's Escape through the window system and quit on the first Quit"
+fi
