@@ -17,6 +17,7 @@
 #include "tools/plotara/survey_points.h"
 #include "tools/plotara/site_undo.h"
 #include "tools/plotara/site_tracking.h"
+#include "engine/tracking/tool_table.h"
 #include "engine/tracking/tracking_cycle.h"
 
 #ifdef DOMISTO_TOOL_FRAME
@@ -67,6 +68,7 @@ void InstallPlotaraReplacements()
     DoUndo.Install(&PlotaraDoUndo);
     DoRedo.Install(&PlotaraDoRedo);
     TrackObject.Install(&PlotaraTrackObject);
+    UndoNameAfterTracking.Install(&PlotaraUndoNameAfterTracking);
 
     // Shared tool versions (tools/common).
     LocalDomainAuxletPath.Install(&ToolLocalDomainAuxletPath);

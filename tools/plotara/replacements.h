@@ -11,6 +11,7 @@
 //   UndoSnapshotNamePrefix, SaveState, RestoreState, DoUndo, DoRedo
 //     (engine/fileformats/undo_snapshots.h)  <- the site versions (tools/plotara/site_undo.h)
 //   TrackObject (engine/tracking/tracking_cycle.h)  <- PlotaraTrackObject (tools/plotara/site_tracking.h)
+//   UndoNameAfterTracking (engine/tracking/tool_table.h)  <- PlotaraUndoNameAfterTracking (tools/plotara/site_tracking.h)
 //   LocalDomainAuxletPath (engine/model/support_folders.h)  <- ToolLocalDomainAuxletPath (tools/common)
 //   KeyFileWrite (engine/fileformats/document_file.h)  <- ToolKeyFileWrite (tools/common)
 //   ReadAPlugInObject (engine/fileformats/exchange_objects.h)  <- ToolReadAPlugInObject (tools/common)
