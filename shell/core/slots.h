@@ -14,6 +14,7 @@
 //   ContentActionMenu     context_menu_factory.h  HostContentActionMenu
 //   DeleteKeyDeselectsAll document_view.h      HostDeleteKeyDeselectsAll
 //   DoClickWithEvent      plan_clicks.h        HostDoClickWithEvent
+//   FloorCommandDone      event_handler.h      HostFloorCommandDone
 //   DocumentDisplayName   document.h           HostDocumentDisplayName
 //   KeyEntrySheetAllowed  event_handler.h      HostKeyEntrySheetAllowed
 //   LaunchManual          app_controller.h     HostLaunchManual

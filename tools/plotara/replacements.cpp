@@ -30,6 +30,8 @@
 #include "tools/common/frame/edit_tool_window.h"
 #include "tools/common/frame/tool_auxlet_dispatcher.h"
 #include "shell/core/window_controller.h"
+#include "tools/plotara/site_commands.h"
+#include "tools/plotara/site_preferences.h"
 #include "tools/plotara/survey_documents.h"
 #endif
 
@@ -84,6 +86,10 @@ void InstallPlotaraReplacements()
     InstallToolAuxletDispatcher();
     SolidRenderStyleTitle.Install(&ToolSolidRenderStyleTitle);
     BuildDocumentMenus.Install(&PlotaraBuildDocumentMenus);
+    ValidatePlanMenuItem.Install(&PlotaraValidatePlanMenuItem);
+    PerformToolPlanAction.Install(&PlotaraPerformToolPlanAction);
+    FloorCommandDone.Install(&PlotaraFloorCommandDone);
+    ShowPreferenceWindow.Install(&PlotaraShowPreferenceWindow);
     InstallToolLibraryCategories();
 #endif
 }

@@ -23,6 +23,8 @@
 //   the add-on tool entries of gPlanClickSeams  <- InstallToolAuxletDispatcher (tools/common/frame)
 //   SolidRenderStyleTitle (shell/core/context_menu_factory.h)  <- ToolSolidRenderStyleTitle (tools/common/frame)
 //   BuildDocumentMenus (shell/core/window_controller.h)  <- PlotaraBuildDocumentMenus (tools/plotara/survey_documents.h)
+//   ValidatePlanMenuItem, PerformToolPlanAction, FloorCommandDone  <- the site versions (tools/plotara/site_commands.h)
+//   ShowPreferenceWindow (shell/core/app_controller.h)  <- PlotaraShowPreferenceWindow (tools/plotara/site_preferences.h)
 
 #include "engine/model/support_folders.h"
 
