@@ -26,6 +26,7 @@
 //   PlanClickRulesFor     plan_clicks.h        HostPlanClickRules
 //   PlantDetailsText      plant_sheets.h       HostPlantDetailsText
 //   RegisterPreferenceDefaults  preferences.h  HostRegisterPreferenceDefaults
+//   RenderLiveViewForExport  live_view_export.h  HostRenderLiveViewForExport
 //   ResetLiveViewCamera   live_view_protocol.h  HostResetLiveViewCamera
 //   ScrollWheelZoom       window_controller.h  HostScrollWheelZoom
 //   ShowPreferenceWindow  app_controller.h     HostShowPreferenceWindow

@@ -342,6 +342,7 @@ void InstallTeguloReplacements()
     ProgramInspectorPane.Install(&TeguloInspectorPane);
     PaneClassForType.Install(&TeguloPaneClassForType);
     TakeExportSide.Install(&TeguloTakeExportSide);
+    RenderLiveViewForExport.Install(&TeguloRenderLiveViewForExport);
     InstallToolLibraryCategories();
     PlantDetailsText.Install(&ToolPlantDetailsText);
     TextSheetSetsEnabling.Install(&ToolTextSheetSetsEnabling);
@@ -396,6 +397,7 @@ void RestoreTeguloReplacements()
     ProgramInspectorPane.Restore();
     PaneClassForType.Restore();
     TakeExportSide.Restore();
+    RenderLiveViewForExport.Restore();
     RestoreToolLibraryCategories();
     PlantDetailsText.Restore();
     TextSheetSetsEnabling.Restore();
