@@ -335,6 +335,7 @@ void InstallTeguloReplacements()
     LaunchManual.Install([](AppController&) { LaunchTeguloManual(); });
     ShowPreferenceWindow.Install(&TeguloShowPreferenceWindow);
     InstallToolAuxletDispatcher();
+    PrepareToolLaunch.Install(&CloseLiveViewForLaunch);
     MakeWindowController.Install(&TeguloMakeWindowController);
     PlanToolPaletteLayoutFor.Install(&TeguloPlanToolPaletteLayout);
     EditToolPaletteLayoutFor.Install(&TeguloEditToolPaletteLayout);
@@ -398,6 +399,7 @@ void RestoreTeguloReplacements()
     PaneClassForType.Restore();
     TakeExportSide.Restore();
     RenderLiveViewForExport.Restore();
+    PrepareToolLaunch.Restore();
     RestoreToolLibraryCategories();
     PlantDetailsText.Restore();
     TextSheetSetsEnabling.Restore();
