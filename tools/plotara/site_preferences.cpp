@@ -1,6 +1,7 @@
+// A window of widgets: the full build only.
+#ifdef DOMISTO_TOOL_FRAME
 #include "tools/plotara/site_preferences.h"
 
-#ifdef DOMISTO_TOOL_FRAME
 #include "shell/core/preferences.h"
 #include "shell/core/preferences_window.h"
 #include "tools/plotara/survey_points.h"
