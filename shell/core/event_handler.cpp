@@ -273,6 +273,7 @@ void Win32EventHandler::neighbouringFloor(int32_t command)
         {QT_TRANSLATE_NOOP("Win32EventHandler", "Copy To Lower Floor"),
          QT_TRANSLATE_NOOP("Win32EventHandler", "Copy To Upper Floor")}};
     Undo(kUndo[copy][up]);
+    FloorCommandDone(command, false);
 }
 
 void Win32EventHandler::copyObjectsToUpperFloor() { neighbouringFloor(kCopyToUpperFloor); }
@@ -396,11 +397,18 @@ void Win32EventHandler::workOnFloorUsingCommand(int32_t command)
     Refresh();
     if (command >= command::kWorkOnFirstFloor && command <= command::kWorkOnThirdFloor)
         gShellServices.SelectFloorMenuItem(command);
-    if (rebuild) {
+    FloorCommandDone(command, rebuild);
+}
+
+void HostFloorCommandDone(int32_t, bool rebuild3D)
+{
+    if (rebuild3D) {
         RenderAllLayers();
         RenderLoop();
     }
 }
+
+constinit Replaceable<void(int32_t, bool)> FloorCommandDone(&HostFloorCommandDone);
 
 void Win32EventHandler::setVisiblePlansUsingCommand(int32_t command)
 {

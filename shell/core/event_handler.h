@@ -244,3 +244,10 @@ extern Replaceable<int32_t(int32_t)> PlanBitOfPlanCommand;
 // always.
 bool HostKeyEntrySheetAllowed(Objex* object);
 extern Replaceable<bool(Objex*)> KeyEntrySheetAllowed;
+
+// The end of a floor command once the plan is redrawn: a change of the
+// working or shown floors (5275-5279; rebuild3D when the 3D view shows other
+// floors now) or a move or copy of the selection to the neighbouring floor
+// (5168-5171, never rebuild3D). The host's rebuilds the 3D scene when asked.
+void HostFloorCommandDone(int32_t command, bool rebuild3D);
+extern Replaceable<void(int32_t, bool)> FloorCommandDone;

@@ -118,6 +118,10 @@ std::optional<int64_t> HostTakeExportSide(QLineEdit* field)
 
 constinit Replaceable<std::optional<int64_t>(QLineEdit*)> TakeExportSide(&HostTakeExportSide);
 
+void HostRenderLiveViewForExport(int16_t quality) { RenderLiveViewUsingQuality(quality); }
+
+constinit Replaceable<void(int16_t)> RenderLiveViewForExport(&HostRenderLiveViewForExport);
+
 namespace {
 
 // The save panel takes its accessory's typed size before it closes.
@@ -288,7 +292,7 @@ bool LiveViewController::prepareLiveViewUsingQualitySize(short quality, int widt
     if (liveViewPanel->isVisible() && frame != liveViewPanel->geometry())
         liveViewPanel->setGeometry(frame);
     SetLiveViewFrameSize(QSize(width, height));
-    RenderLiveViewUsingQuality(quality);
+    RenderLiveViewForExport(quality);
     return true;
 }
 

@@ -29,3 +29,9 @@ int64_t ExportSideFromText(const QString& text);
 // fields otherwise varies it (shell/core/slots.h).
 std::optional<int64_t> HostTakeExportSide(QLineEdit* field);
 extern Replaceable<std::optional<int64_t>(QLineEdit*)> TakeExportSide;
+// Draws the picture of an export or a print once the 3D window has the asked
+// size. The host's draws at every quality (RenderLiveViewUsingQuality); a
+// tool program whose "Current Image" is the picture shown varies it
+// (shell/core/slots.h).
+void HostRenderLiveViewForExport(int16_t quality);
+extern Replaceable<void(int16_t)> RenderLiveViewForExport;

@@ -17,6 +17,7 @@ float gPLCenterX = 0.0f;
 float gPLCenterY = 0.0f;
 float gPLCenteringOffsetX = 0.0f;
 float gPLCenteringOffsetY = 0.0f;
+int32_t gImportedPropertyLinePlanBits = 0;
 
 namespace {
 

@@ -19,6 +19,10 @@ extern float gPLCenterY;
 // back, so an unedited line returns where it came from.
 extern float gPLCenteringOffsetX;
 extern float gPLCenteringOffsetY;
+// The plans the host had the imported line on. In the tool the line lies on
+// the current plan like every line it draws, or the plan would not show it;
+// the write-back gives the host's plans back.
+extern int32_t gImportedPropertyLinePlanBits;
 
 // The line: the first object of the current layer, or null.
 Objex* CurrentPropertyLine();

@@ -17,6 +17,7 @@
 #include "tools/plotara/survey_points.h"
 #include "tools/plotara/site_undo.h"
 #include "tools/plotara/site_tracking.h"
+#include "engine/tracking/tool_table.h"
 #include "engine/tracking/tracking_cycle.h"
 
 #ifdef DOMISTO_TOOL_FRAME
@@ -29,6 +30,8 @@
 #include "tools/common/frame/edit_tool_window.h"
 #include "tools/common/frame/tool_auxlet_dispatcher.h"
 #include "shell/core/window_controller.h"
+#include "tools/plotara/site_commands.h"
+#include "tools/plotara/site_preferences.h"
 #include "tools/plotara/survey_documents.h"
 #endif
 
@@ -67,6 +70,7 @@ void InstallPlotaraReplacements()
     DoUndo.Install(&PlotaraDoUndo);
     DoRedo.Install(&PlotaraDoRedo);
     TrackObject.Install(&PlotaraTrackObject);
+    UndoNameAfterTracking.Install(&PlotaraUndoNameAfterTracking);
 
     // Shared tool versions (tools/common).
     LocalDomainAuxletPath.Install(&ToolLocalDomainAuxletPath);
@@ -82,6 +86,10 @@ void InstallPlotaraReplacements()
     InstallToolAuxletDispatcher();
     SolidRenderStyleTitle.Install(&ToolSolidRenderStyleTitle);
     BuildDocumentMenus.Install(&PlotaraBuildDocumentMenus);
+    ValidatePlanMenuItem.Install(&PlotaraValidatePlanMenuItem);
+    PerformToolPlanAction.Install(&PlotaraPerformToolPlanAction);
+    FloorCommandDone.Install(&PlotaraFloorCommandDone);
+    ShowPreferenceWindow.Install(&PlotaraShowPreferenceWindow);
     InstallToolLibraryCategories();
 #endif
 }

@@ -11,6 +11,7 @@
 //   UndoSnapshotNamePrefix, SaveState, RestoreState, DoUndo, DoRedo
 //     (engine/fileformats/undo_snapshots.h)  <- the site versions (tools/plotara/site_undo.h)
 //   TrackObject (engine/tracking/tracking_cycle.h)  <- PlotaraTrackObject (tools/plotara/site_tracking.h)
+//   UndoNameAfterTracking (engine/tracking/tool_table.h)  <- PlotaraUndoNameAfterTracking (tools/plotara/site_tracking.h)
 //   LocalDomainAuxletPath (engine/model/support_folders.h)  <- ToolLocalDomainAuxletPath (tools/common)
 //   KeyFileWrite (engine/fileformats/document_file.h)  <- ToolKeyFileWrite (tools/common)
 //   ReadAPlugInObject (engine/fileformats/exchange_objects.h)  <- ToolReadAPlugInObject (tools/common)
@@ -22,6 +23,8 @@
 //   the add-on tool entries of gPlanClickSeams  <- InstallToolAuxletDispatcher (tools/common/frame)
 //   SolidRenderStyleTitle (shell/core/context_menu_factory.h)  <- ToolSolidRenderStyleTitle (tools/common/frame)
 //   BuildDocumentMenus (shell/core/window_controller.h)  <- PlotaraBuildDocumentMenus (tools/plotara/survey_documents.h)
+//   ValidatePlanMenuItem, PerformToolPlanAction, FloorCommandDone  <- the site versions (tools/plotara/site_commands.h)
+//   ShowPreferenceWindow (shell/core/app_controller.h)  <- PlotaraShowPreferenceWindow (tools/plotara/site_preferences.h)
 
 #include "engine/model/support_folders.h"
 

@@ -19,6 +19,7 @@
 bool PlotaraReadPlugInObjects()
 {
     gImportedPropertyLineObjectID = 0;
+    gImportedPropertyLinePlanBits = 0;
     const bool ended = HostDoReadPlugInObjects();
     if (!gCurDocument)
         return ended;
@@ -61,6 +62,8 @@ bool PlotaraPlugInFileRead(const char* path, int32_t toolID)
     Objex* line = CurrentPropertyLine();
     if (gImportedPropertyLineObjectID != 0 && line && line->objectID == gImportedPropertyLineObjectID) {
         DeriveSurveyPointsFromImportedObject(line);
+        gImportedPropertyLinePlanBits = line->planBits;
+        line->planBits = gCurDocument->itsDocState ? gCurDocument->itsDocState->currentPlan : line->planBits;
         UpdateObjectRootBounds(line, false, false);
         CenterOfObject(line, &gPLCenterX, &gPLCenterY);
         // The centring moves every corner alike: the first corner tells how far.
@@ -89,9 +92,13 @@ void PlotaraWriteObjectsToHub()
         WriteStdShort(kExTagLayerName);
         WriteAPlugOutLayerName(layer);
         for (Objex* o = layer->firstObject; o; o = o->next) {
-            if (gImportedPropertyLineObjectID != 0)
+            const int32_t planBits = o->planBits;
+            if (gImportedPropertyLineObjectID != 0) {
                 PositionImportedPropertyLine(o);
+                o->planBits = gImportedPropertyLinePlanBits;
+            }
             WriteAPlugInObject(o);
+            o->planBits = planBits;
         }
     }
     WriteStdShort(kExTagEnd);

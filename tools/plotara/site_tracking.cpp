@@ -39,3 +39,10 @@ void PlotaraTrackObject(int32_t h, int32_t v, float x, float y, float z, int16_t
     }
     HostTrackObject(h, v, x, y, z, stage);
 }
+
+std::optional<std::string_view> PlotaraUndoNameAfterTracking(int16_t tool, bool hit, bool filletMade)
+{
+    if (tool == kArrowTool)
+        return std::nullopt;
+    return HostUndoNameAfterTracking(tool, hit, filletMade);
+}

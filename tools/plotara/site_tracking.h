@@ -9,3 +9,11 @@
 #include <cstdint>
 
 void PlotaraTrackObject(int32_t h, int32_t v, float x, float y, float z, int16_t stage);
+
+#include <optional>
+#include <string_view>
+
+// The undo step after a tracking run (slot UndoNameAfterTracking,
+// engine/tracking/tool_table.h): a Selection run only selects, so it records
+// none; every other tool records the shared names.
+std::optional<std::string_view> PlotaraUndoNameAfterTracking(int16_t tool, bool hit, bool filletMade);

@@ -375,11 +375,7 @@ void SurveyWindowController::buildToolbar()
                 action->setCheckable(true);
                 connect(action, &QAction::triggered, this, [command] { SetEditTool(SiteEditToolForCommand(command)); });
             }
-            // Checked while its tool is current.
-            connect(menu, &QMenu::aboutToShow, menu, [menu] {
-                for (QAction* action : menu->actions())
-                    action->setChecked(SiteEditToolForCommand(action->data().toInt()) == gCurTool);
-            });
+            validatedByPlan(menu);
             return makeItem(editToolButtons_, Tr("Editing Tools"), menu);
         }
         if (name == QLatin1String(kToolbarCoordinateModeItem)) {
@@ -390,6 +386,7 @@ void SurveyWindowController::buildToolbar()
                 action->setData(command);
                 connect(action, &QAction::triggered, this, [this, command] { setCoordinateSystemUsingCommand(command); });
             }
+            validatedByPlan(menu);
             return makeItem(coordSysTBPopUpButton_, Tr("Coordinate System"), menu);
         }
         if (name == QLatin1String(kToolbarCoordinateFilter))
@@ -407,12 +404,16 @@ QMenu* SurveyWindowController::coordinateFilterMenu(QWidget* parent)
         const int32_t command = item.command;
         connect(action, &QAction::triggered, this, [this, command] { setCoordinateFiltersUsingCommand(command); });
     }
-    // The titles follow the filters each time the menu shows.
-    connect(menu, &QMenu::aboutToShow, menu, [menu] {
-        for (QAction* action : menu->actions())
-            action->setText(coordinateFilterTitle(action->data().toInt()));
-    });
+    validatedByPlan(menu);
     return menu;
+}
+
+void SurveyWindowController::validatedByPlan(QMenu* menu) const
+{
+    connect(menu, &QMenu::aboutToShow, menu, [this, menu] {
+        if (QDVDocumentView* view = window_.docView())
+            view->validateMenu(menu);
+    });
 }
 
 QString SurveyWindowController::coordinateFilterTitle(int32_t command)

@@ -104,6 +104,9 @@ public:
     static QString coordinateFilterTitle(int32_t command);
     // The filter items (3003-3005), their titles as the filters are now.
     QMenu* coordinateFilterMenu(QWidget* parent);
+    // The plan view enables, marks and titles the menu's items each time it
+    // opens.
+    void validatedByPlan(QMenu* menu) const;
 
 protected:
     // The plan's Delete key runs the delete flow on the table's rows; it never

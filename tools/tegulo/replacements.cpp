@@ -335,6 +335,7 @@ void InstallTeguloReplacements()
     LaunchManual.Install([](AppController&) { LaunchTeguloManual(); });
     ShowPreferenceWindow.Install(&TeguloShowPreferenceWindow);
     InstallToolAuxletDispatcher();
+    PrepareToolLaunch.Install(&CloseLiveViewForLaunch);
     MakeWindowController.Install(&TeguloMakeWindowController);
     PlanToolPaletteLayoutFor.Install(&TeguloPlanToolPaletteLayout);
     EditToolPaletteLayoutFor.Install(&TeguloEditToolPaletteLayout);
@@ -342,6 +343,7 @@ void InstallTeguloReplacements()
     ProgramInspectorPane.Install(&TeguloInspectorPane);
     PaneClassForType.Install(&TeguloPaneClassForType);
     TakeExportSide.Install(&TeguloTakeExportSide);
+    RenderLiveViewForExport.Install(&TeguloRenderLiveViewForExport);
     InstallToolLibraryCategories();
     PlantDetailsText.Install(&ToolPlantDetailsText);
     TextSheetSetsEnabling.Install(&ToolTextSheetSetsEnabling);
@@ -396,6 +398,8 @@ void RestoreTeguloReplacements()
     ProgramInspectorPane.Restore();
     PaneClassForType.Restore();
     TakeExportSide.Restore();
+    RenderLiveViewForExport.Restore();
+    PrepareToolLaunch.Restore();
     RestoreToolLibraryCategories();
     PlantDetailsText.Restore();
     TextSheetSetsEnabling.Restore();

@@ -27,6 +27,7 @@
 //   PerformToolPlanAction, DeleteKeyDeselectsAll, KeyEntrySheetAllowed,
 //     PanelMenuItemTitle, LaunchManual (shell/core/slots.h)  <- roof_shell_versions.h
 //   ShowPreferenceWindow (shell/core/slots.h)  <- TeguloShowPreferenceWindow (roof_sheets.h)
+//   PrepareToolLaunch (tools/common/frame/tool_auxlet_dispatcher.h)  <- CloseLiveViewForLaunch (tools/common)
 
 #include <cstdint>
 

@@ -8,6 +8,8 @@
 #include "engine/model/object_edits.h"
 #include "engine/model/objects.h"
 #include "engine/model/hit_testing.h"
+#include "engine/render/render_interrupt.h"
+#include "engine/render/view_export.h"
 #include "shell/core/application.h"
 #include "shell/core/command_numbers.h"
 #include "shell/core/context_menu_factory.h"
@@ -291,6 +293,16 @@ std::optional<int64_t> TeguloTakeExportSide(QLineEdit* field)
     // Kept within what the render's int sizes hold, so a huge number stays
     // too large instead of wrapping round to a small one.
     return std::min<int64_t>(ExportSideFromText(field->text()), INT_MAX);
+}
+
+void TeguloRenderLiveViewForExport(int16_t quality)
+{
+    if (quality == kCurrentImageQuality) {
+        // Nothing renders, so nothing can be broken off.
+        g3DViewPrintInterrupted = 0;
+        return;
+    }
+    RenderLiveViewUsingQuality(quality);
 }
 
 #endif

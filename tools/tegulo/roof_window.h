@@ -8,6 +8,7 @@
 //     (shell/inspectors/inspector_tables.h)  <- TeguloToolPropertyType, TeguloInspectorPane,
 //     TeguloPaneClassForType
 //   TakeExportSide (shell/core/live_view_export.h)  <- TeguloTakeExportSide
+//   RenderLiveViewForExport (shell/core/live_view_export.h)  <- TeguloRenderLiveViewForExport
 //   gPlanClickSeams.PopUpObjectContextMenu (shell/core/plan_clicks.h)  <- PopUpTeguloObjectContextMenu
 #ifdef DOMISTO_TOOL_FRAME
 
@@ -75,5 +76,10 @@ void PopUpTeguloObjectContextMenu(QWidget* view, POINT where, const ClickInfo& c
 // with, at least 16 (nothing typed or a negative number gives 16), never
 // refused here; a size no picture can have is refused by the render.
 std::optional<int64_t> TeguloTakeExportSide(QLineEdit* field);
+
+// The picture of an export or print: qualities 1 to 4 render afresh; "Current
+// Image" (0) is what the view shows, so only the window's resize redraws it
+// and the scene is not marked for a fresh render.
+void TeguloRenderLiveViewForExport(int16_t quality);
 
 #endif

@@ -3,6 +3,7 @@
 #include "engine/fileformats/byte_stream.h"
 #include "engine/fileformats/exchange_read_tool.h"
 #include "engine/fileformats/exchange_write.h"
+#include "engine/model/plan_display.h"
 #include "tests/engine/model/transform_fixture.h"
 #include "tools/plotara/replacements.h"
 #include "tools/plotara/site_exchange.h"
@@ -197,7 +198,11 @@ protected:
 TEST_F(SiteStartUpTest, TheFirstStraightSelectedLineComesInAndGoesBackWhereItWas)
 {
     const float corners[4][2] = {{200, -170}, {400, -170}, {400, -70}, {200, -70}};
-    HostLine(70, {{{200, 0, -170}}, {{400, 0, -170}}, {{400, 0, -70}}, {{200, 0, -70}}}, true);
+    // The host's lines lie on the landscape plan, which the floor plan the
+    // host works on does not show.
+    HostLine(70, {{{200, 0, -170}}, {{400, 0, -170}}, {{400, 0, -70}}, {{200, 0, -70}}}, true)->planBits = 128;
+    gCurDocument->itsDocState->currentPlan = 2;
+    gCurDocument->itsDocState->visiblePlans = 270;
     HostLine(71, {{{-500, 0, 0}}, {{-400, 0, 0}}}, false);
     ASSERT_TRUE(ReadBack());
     EXPECT_EQ(gImportedPropertyLineObjectID, 70u);
@@ -207,7 +212,13 @@ TEST_F(SiteStartUpTest, TheFirstStraightSelectedLineComesInAndGoesBackWhereItWas
     ASSERT_NE(line, nullptr);
     ASSERT_EQ(line->pointCount, 5);
     EXPECT_NE(line->firstPoint->position.x, 200.0f);  // centred in the plan
-    PositionImportedPropertyLine(line);
+    // Drawn on the plan the tool shows; the host gets its plan back.
+    EXPECT_EQ(line->planBits, 2);
+    EXPECT_TRUE(IsObjectOnCurrentPlan(line, gCurDocument->itsDocState->visiblePlans));
+    EXPECT_EQ(gImportedPropertyLinePlanBits, 128);
+    // The write-back moves the line back by the centring.
+    WrittenObjects();
+    EXPECT_EQ(line->planBits, 2);
     int i = 0;
     for (Poinz* p = line->firstPoint; p; p = p->next, ++i) {
         EXPECT_NEAR(p->position.x, corners[i % 4][0], 0.01) << i;

@@ -40,12 +40,13 @@ TEST(PlotaraReplacements, InstallFillsTheSlot)
     EXPECT_EQ(ResetStandardTool.Current(), &ToolResetStandardTool);
     EXPECT_EQ(Base2DViewDrawViewPoint.Current(), &DrawNoViewPoint);
     EXPECT_EQ(TrackObject.Current(), &PlotaraTrackObject);
+    EXPECT_EQ(UndoNameAfterTracking.Current(), &PlotaraUndoNameAfterTracking);
     for (auto restore : {+[] { TranslateObject.Restore(); }, +[] { PlugInFileRead.Restore(); },
                          +[] { DoReadPlugInObjects.Restore(); }, +[] { DoWriteObjectsToHub.Restore(); },
                          +[] { DoWriteBlackBoxToHub.Restore(); }, +[] { LocalDomainAuxletPath.Restore(); },
                          +[] { KeyFileWrite.Restore(); }, +[] { ReadAPlugInObject.Restore(); },
                          +[] { ResetStandardTool.Restore(); }, +[] { Base2DViewDrawViewPoint.Restore(); },
-                         +[] { TrackObject.Restore(); }})
+                         +[] { TrackObject.Restore(); }, +[] { UndoNameAfterTracking.Restore(); }})
         restore();
 }
 

@@ -8,6 +8,7 @@
 #include "engine/model/edit_state.h"
 #include "engine/model/hit_testing.h"
 #include "engine/model/replaceable.h"
+#include "engine/tracking/tool_table.h"
 #include "engine/tracking/tracking_cycle.h"
 #include "tests/engine/model/transform_fixture.h"
 #include "tools/plotara/property_line.h"
@@ -78,6 +79,18 @@ TEST_F(SiteTrackingTest, ASelectionDragOnTheLineNeverMovesItsCorners)
     }
     // The press deselected everything before the marquee ran.
     EXPECT_FALSE(line->firstPoint->next->selected);
+}
+
+TEST(SiteTrackingUndo, ASelectionRunRecordsNoUndoStepAndTheOtherToolsTheSharedNames)
+{
+    ASSERT_TRUE(HostUndoNameAfterTracking(kArrowTool, true, false).has_value());
+    EXPECT_FALSE(PlotaraUndoNameAfterTracking(kArrowTool, true, false).has_value());
+    EXPECT_FALSE(PlotaraUndoNameAfterTracking(kArrowTool, false, false).has_value());
+    for (int16_t tool : {int16_t{7900}, int16_t{7901}, int16_t{202}, int16_t{215}}) {
+        for (bool hit : {false, true})
+            EXPECT_EQ(PlotaraUndoNameAfterTracking(tool, hit, false), HostUndoNameAfterTracking(tool, hit, false))
+                << tool;
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "engine/model/document.h"
 #include "engine/model/shell_services.h"
 #include "shell/core/app_controller.h"
+#include "shell/core/live_view_controller.h"
 #include "shell/core/plan_clicks.h"
 #include "shell/core/window_controller.h"
 
@@ -62,10 +63,23 @@ void ToolAuxletDispatcher::buildAuxletList()
     pluginList_ = ReadAuxletDescriptors();
 }
 
+void KeepLiveViewForLaunch() {}
+
+void CloseLiveViewForLaunch()
+{
+    if (LiveViewController* liveView = LiveViewController::existingLiveViewController()) {
+        if (QWidget* window = liveView->window())
+            window->close();
+    }
+}
+
+constinit Replaceable<void()> PrepareToolLaunch(&KeepLiveViewForLaunch);
+
 bool ToolAuxletDispatcher::launchAuxlet(AuxletEntry* entry)
 {
     if (!entry)
         return false;
+    PrepareToolLaunch();
     if (entry->plugInID() != kPhotoViewAuxletID) {
         const std::optional<std::filesystem::path> exchange =
             PlugInExchangeFilePath(entry->plugInAppleAppID().toStdString());

@@ -13,6 +13,7 @@
 // the locks, and the launcher's Launch and Close buttons and a tool's launch
 // announcement do nothing.
 
+#include "engine/model/replaceable.h"
 #include "shell/core/auxlet_entry.h"
 
 #include <QObject>
@@ -92,3 +93,10 @@ private:
 // Puts the tool build behind the core's add-on tool seams and the engine's
 // tool list; called from a tool's replacements.
 void InstallToolAuxletDispatcher();
+
+// What a launch does first, once it has an entry. The tool build's does
+// nothing; the roof and terrain tools install CloseLiveViewForLaunch, which
+// hides and closes the 3D view's window.
+void KeepLiveViewForLaunch();
+void CloseLiveViewForLaunch();
+extern Replaceable<void()> PrepareToolLaunch;

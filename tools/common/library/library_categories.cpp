@@ -3,6 +3,7 @@
 #include "engine/model/ini_files.h"
 #include "engine/model/library_pages.h"
 #include "engine/model/support_folders.h"
+#include "shell/core/context_menu_factory.h"
 #include "shell/inspectors/content_palette_controller.h"
 #include "shell/library/content_library_manager.h"
 #include "tools/common/library/library_entries.h"
@@ -141,6 +142,7 @@ void InstallToolLibraryCategories()
     BuildLibraryOfTypeForMutableArray.Install(&ToolBuildLibraryOfTypeForMutableArray);
     RebuildSymEntryListForItem.Install(&ToolRebuildSymEntryListForItem);
     ContentActionsOffered.Install(&ToolContentActionsOffered);
+    ContentActionMenu.Install(&ToolContentActionMenu);
 }
 
 void RestoreToolLibraryCategories()
@@ -149,4 +151,5 @@ void RestoreToolLibraryCategories()
     BuildLibraryOfTypeForMutableArray.Restore();
     RebuildSymEntryListForItem.Restore();
     ContentActionsOffered.Restore();
+    ContentActionMenu.Restore();
 }

@@ -12,7 +12,8 @@
 // Fill the shell's BuildLibraryOfTypeForParent and
 // BuildLibraryOfTypeForMutableArray slots (shell/library/slots.h) with these
 // from a tool's replacements.cpp (InstallToolLibraryCategories, which also
-// installs the tools' entry lists of library_entries.h).
+// installs the tools' entry lists, action button and action menu of
+// library_entries.h).
 
 #include "shell/library/category_trees.h"
 

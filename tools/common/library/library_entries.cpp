@@ -6,8 +6,10 @@
 #include "shell/library/folder_listing.h"
 
 #include <QCoreApplication>
+#include <QMenu>
 
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -99,4 +101,45 @@ void ToolRebuildSymEntryListForItem(ContentCategoryItem& item)
     default: HostRebuildSymEntryListForItem(item); break;
     }
     item.restoreSelectionIndex(selection);
+}
+
+QMenu* ToolContentActionMenu(void*, int16_t categoryType, int16_t, QWidget* parent)
+{
+    struct Entry {
+        const char* title;  // null: a separator
+        const char* action;
+        int32_t tag;
+    };
+    static const Entry kObjects[] = {
+        {QT_TRANSLATE_NOOP("ContextMenuFactory", "Find Object by Name..."), "findObjectByName:", 0}};
+    static const Entry kPlants[] = {
+        {QT_TRANSLATE_NOOP("ContextMenuFactory", "PlantFinder..."), "showPlantFinder:", 0},
+        {QT_TRANSLATE_NOOP("ContextMenuFactory", "Find Plant by Name..."), "findPlantByName:", 0},
+        {nullptr, nullptr, 0},
+        {QT_TRANSLATE_NOOP("ContextMenuFactory", "Plant Hardiness Zones..."), "showPlantHardinessZones:", 0}};
+    static const Entry kColors[] = {
+        {QT_TRANSLATE_NOOP("ContextMenuFactory", "Change Color..."), "changeSymItemColor:", 12000}};
+    auto* menu = new QMenu(parent);
+    std::span<const Entry> entries;
+    switch (categoryType) {
+    case kObjectsCategory: entries = kObjects; break;
+    case kPlantsCategory: entries = kPlants; break;
+    case kColorsCategory: entries = kColors; break;
+    default: return menu;
+    }
+    // The pop-up button's face, as on the shared menu.
+    QAction* face = menu->addAction(QString());
+    face->setObjectName(QStringLiteral("ContentActions"));
+    face->setVisible(false);
+    for (const Entry& entry : entries) {
+        if (!entry.title) {
+            menu->addSeparator();
+            continue;
+        }
+        QAction* item = menu->addAction(QCoreApplication::translate("ContextMenuFactory", entry.title));
+        item->setProperty("action", QString::fromLatin1(entry.action));
+        if (entry.tag)
+            item->setData(entry.tag);
+    }
+    return menu;
 }

@@ -11,6 +11,9 @@
 
 #include <cstdint>
 
+class QMenu;
+class QWidget;
+
 class ContentCategoryItem;
 
 void ToolRebuildSymEntryListForItem(ContentCategoryItem& item);
@@ -22,3 +25,9 @@ void ToolRebuildTrimSymEntryListForItem(ContentCategoryItem& item);
 // (its colour change) offer a menu; materials, trim, templates, custom doors
 // and windows and accessories have none.
 bool ToolContentActionsOffered(int16_t categoryType, int16_t libraryType, bool entrySelected);
+// The action menu (ContentActionMenu slot, shell/core/context_menu_factory.h):
+// the objects' "Find Object by Name...", the plants' finder, search by name
+// and hardiness zones, the colours' "Change Color..." (tag 12000); every
+// other page an empty menu. The items carry their action as the panel takes
+// it; the target is not used.
+QMenu* ToolContentActionMenu(void* target, int16_t categoryType, int16_t libraryType, QWidget* parent);

@@ -40,6 +40,8 @@ Objex* AddPropertyLine(Layer* layer, uint32_t id, bool closed, std::initializer_
     Objex* line = CreateObject(kPropertyLineObj, closed, 1, RGBColor{}, RGBColor{}, 1.0f, 1, 0, FloatRect{}, nullptr,
                                nullptr, nullptr, layer, nullptr);
     line->objectID = id;
+    // Property lines lie on the landscape plan; the host works on the floor plan.
+    line->planBits = 128;
     for (const auto& [x, z] : corners) {
         Poinz* corner = CreatePointAt(x, 0, z, line);
         corner->selected = 1;
@@ -156,6 +158,7 @@ TEST_F(PlotaraProgramCheck, FromTheHostsLauncherTheLotGetsTheLineBackWhereItWas)
     EXPECT_TRUE(has71);
     ASSERT_NE(returned, nullptr);
     EXPECT_STREQ(returned->layer->name, "First Floor");
+    EXPECT_EQ(returned->planBits, 128) << "the line came back on another plan";
     EXPECT_FALSE(returned->closed);
     ASSERT_EQ(returned->pointCount, 5);
     const Poinz* corner = returned->firstPoint;
@@ -266,6 +269,15 @@ TEST_F(PlotaraUserCheck, AUserDeletesALegInTheTableAndTheHostsLotGetsTheShorterL
     shown.save(QStringLiteral(PLOTARA_PICTURES_DIR "/window_startup.png"));
     const QPoint empty(shown.width() - 120, shown.height() - 110);
     EXPECT_EQ(shown.pixel(empty), qRgb(255, 255, 255)) << "no table at the right of the window";
+    // The imported line and its labels are drawn in the plan pane from the start.
+    int drawn = 0;
+    for (int y = shown.height() / 4; y < shown.height() * 3 / 4; ++y) {
+        for (int x = 60; x < shown.width() - 400; ++x) {
+            const QColor c = shown.pixelColor(x, y);
+            drawn += c.blue() > c.red() + 60;
+        }
+    }
+    EXPECT_GT(drawn, 200) << "the imported line is not drawn";
 
     // A click into the table's empty part gives it the keys; Home and Down
     // select the second row (the leg from the second corner), Delete asks,

@@ -14,6 +14,20 @@
 #include "tools/plotara/property_line.h"
 #include "tools/plotara/survey_points.h"
 #include "tools/plotara/survey_window.h"
+#include "tools/plotara/site_commands.h"
+#include "tools/plotara/site_preferences.h"
+#include "engine/model/selection.h"
+#include "engine/model/doc_state.h"
+#include "engine/model/replaceable.h"
+#include "shell/core/event_handler.h"
+#include "shell/core/plan_view_actions.h"
+#include "tools/common/frame/edit_tool_window.h"
+#include "shell/core/app_controller.h"
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <cstring>
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -196,6 +210,141 @@ TEST_F(SurveyWindowTest, SelectedCornersSelectTheRowsOfTheirLegsAndAClickOnNothi
     QTest::qWait(300);
     EXPECT_FALSE(corners[1]->selected);
     EXPECT_TRUE(survey->selectedSurveyCoordRows().empty());
+}
+
+}  // namespace
+
+namespace {
+
+class SurveyCommandsTest : public SurveyWindowTest {
+protected:
+    ScopedReplacement<QDVDocumentView::MenuItemState(const QDVDocumentView&, int, const QString&, bool)> validate{
+        ValidatePlanMenuItem, &PlotaraValidatePlanMenuItem};
+    ScopedReplacement<void(int32_t, bool)> floorDone{FloorCommandDone, &PlotaraFloorCommandDone};
+};
+
+TEST_F(SurveyCommandsTest, ThePlanViewValidatesTheSiteCommands)
+{
+    SurveyWindowController* survey = makeWindow();
+    ASSERT_NE(survey, nullptr);
+    const QDVDocumentView* view = survey->window().docView();
+    ASSERT_NE(view, nullptr);
+    gCurSurvey->coordinateSystem = kCoordBearing;
+    gCurTool = 204;
+    struct Case {
+        int tag;
+        bool checked;
+    };
+    for (const Case& c : {Case{3000, false}, Case{3001, true}, Case{3002, false}, Case{3006, false},
+                          Case{3007, true}, Case{3008, false}}) {
+        const QDVDocumentView::MenuItemState state = view->validateMenuItem(c.tag, QStringLiteral("t"), !c.checked);
+        EXPECT_TRUE(state.enabled) << c.tag;
+        EXPECT_EQ(state.checked, c.checked) << c.tag;
+    }
+    EXPECT_EQ(view->validateMenuItem(3004, QStringLiteral("Show Survey Coordinate"), false).title,
+              QStringLiteral("Hide Survey Coordinate"));
+    gCurSurvey->showSegmentLength = 0;
+    EXPECT_EQ(view->validateMenuItem(3005, QStringLiteral("Hide Segment Length"), false).title,
+              QStringLiteral("Show Segment Length"));
+    // 5440 asks for the trace image itself, not only its stored path.
+    std::strcpy(gCurDocument->itsDocState->traceImagePath, "/plan.png");
+    EXPECT_FALSE(view->validateMenuItem(5440, QString(), false).enabled);
+
+    // The toolbar's filter menu takes its titles from the plan view.
+    QMenu* filters = survey->coordinateFilterMenu(survey->window().window());
+    emit filters->aboutToShow();
+    EXPECT_EQ(filters->actions().at(2)->text(), QStringLiteral("Show Segment Length"));
+    delete filters;
+
+    SurveySettings* survey0 = gCurSurvey;
+    gCurSurvey = nullptr;
+    for (int tag : {3000, 3003, 3006, 5275})
+        EXPECT_FALSE(view->validateMenuItem(tag, QString(), false).enabled) << tag;
+    gCurSurvey = survey0;
+}
+
+TEST_F(SurveyCommandsTest, ThePlanViewsActionsCarryTheSiteCommands)
+{
+    ScopedReplacement<bool(QDVDocumentView&, std::string_view, int32_t)> actions{PerformToolPlanAction,
+                                                                                 &PlotaraPerformToolPlanAction};
+    SurveyWindowController* survey = makeWindow();
+    ASSERT_NE(survey, nullptr);
+    QDVDocumentView* view = survey->window().docView();
+    EXPECT_TRUE(view->performAction("setCoordinateSystem:", kCoordSysRelativeCommand));
+    EXPECT_EQ(gCurSurvey->coordinateSystem, kCoordRelative);
+    EXPECT_TRUE(view->performAction("setCoordinateFilters:", kShowCoordinateCommand));
+    EXPECT_EQ(gCurSurvey->showCoordinate, 0);
+    EXPECT_TRUE(view->performAction("setEditTool:", kZoomToolCommand));
+    EXPECT_EQ(gCurTool, 203);
+    EXPECT_EQ(survey->editToolButtons()->selectedTag(), 203);
+    EXPECT_FALSE(view->performAction("noSuchAction:", 0));
+}
+
+TEST_F(SurveyCommandsTest, TheEditingControlsFollowTheFloorThatHoldsTheLine)
+{
+    SurveyWindowController* survey = makeWindow();
+    ASSERT_NE(survey, nullptr);
+    QDVWindowController& window = survey->window();
+    const auto editable = [&] {
+        const bool add = survey->addSurveyCoordButton()->isEnabled();
+        EXPECT_EQ(survey->surveyCoordTableView()->isEnabled(), add);
+        EXPECT_EQ(survey->editSurveyCoordButton()->isEnabled(), add);
+        return add;
+    };
+    EXPECT_TRUE(editable());
+    // The line moved up while the first floor stays the working floor.
+    SelectObj(CurrentPropertyLine(), kSelect, 0);
+    Win32EventHandler::sharedEventHandler()->moveObjectsToUpperFloor();
+    EXPECT_STREQ(gCurDocument->itsCurLayer->name, "First Floor");
+    EXPECT_EQ(gCurDocument->itsCurLayer->firstObject, nullptr);
+    EXPECT_FALSE(editable());
+    window.changeFloorTBPopUpButton(5276);
+    EXPECT_STREQ(gCurDocument->itsCurLayer->name, "Second Floor");
+    EXPECT_TRUE(editable());
+    window.changeFloorTBPopUpButton(5275);
+    EXPECT_FALSE(editable());
+}
+
+TEST_F(SurveyWindowTest, ThePreferencesKeepTheUndoLevelsWithinFiveAndFiveHundred)
+{
+    struct Case {
+        const char* typed;
+        int stored;
+    };
+    for (const Case& c : {Case{"3", 5}, Case{"1000", 500}, Case{"40", 40}, Case{"many", 5}}) {
+        QSettings().setValue(QString::fromLatin1(QDVUndoLevelsKey), 20);
+        PlotaraShowPreferenceWindow(*app);
+        plotara::PreferencesController* window = plotara::PreferencesController::existingPreferencesController();
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->undoLevelsText->text(), QStringLiteral("20"));
+        window->enableUndoButton->setChecked(true);
+        window->undoLevelsText->setText(QString::fromLatin1(c.typed));
+        window->confirmDeleteButton->setChecked(false);
+        window->dismissWindow(1);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(plotara::PreferencesController::existingPreferencesController(), nullptr);
+        EXPECT_EQ(PreferenceInt(QDVUndoLevelsKey), c.stored) << c.typed;
+        EXPECT_EQ(gUndoLevels, c.stored) << "undo did not start afresh";
+        EXPECT_FALSE(PreferenceBool(PlotaraConfirmDeleteKey));
+        EXPECT_EQ(gCurSurvey->confirmDelete, 0);
+        gCurSurvey->confirmDelete = 1;
+        QSettings().setValue(QString::fromLatin1(PlotaraConfirmDeleteKey), true);
+    }
+    // Cancel, and OK without the survey, store nothing.
+    for (bool withSurvey : {true, false}) {
+        PlotaraShowPreferenceWindow(*app);
+        plotara::PreferencesController* window = plotara::PreferencesController::existingPreferencesController();
+        ASSERT_NE(window, nullptr);
+        window->confirmDeleteButton->setChecked(false);
+        SurveySettings* kept = gCurSurvey;
+        if (!withSurvey)
+            gCurSurvey = nullptr;
+        window->dismissWindow(withSurvey ? 0 : 1);
+        gCurSurvey = kept;
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(PreferenceBool(PlotaraConfirmDeleteKey));
+        EXPECT_EQ(gCurSurvey->confirmDelete, 1);
+    }
 }
 
 }  // namespace

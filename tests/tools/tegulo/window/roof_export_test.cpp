@@ -21,6 +21,8 @@
 #include "tests/tools/tegulo/tegulo_test_support.h"
 #include "tools/tegulo/roof/roof_generation.h"
 #include "tools/tegulo/roof_launch.h"
+#include "tools/tegulo/roof_window.h"
+#include "engine/model/replaceable.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -183,6 +185,26 @@ TEST_F(RoofExportTest, AnUnknownFormatAndEscapeSayWhyAndKeepTheFileThatWasThere)
     QFile kept(path);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), QByteArray("old"));
+}
+
+TEST_F(RoofExportTest, TheCurrentImageIsThePictureTheViewShowsNotAFreshRender)
+{
+    ASSERT_EQ(RenderLiveViewForExport.Current(), &TeguloRenderLiveViewForExport);
+    const QImage shown = view->frameImage().convertToFormat(QImage::Format_RGB32);
+    // The camera turned, and the view has not drawn it yet.
+    CurrentDocState()->viewAngle = 40.0f;
+    const auto exported = [&](const QString& name) {
+        const QString path = scratchPath(QStringLiteral("%1_%2.png").arg(name).arg(QCoreApplication::applicationPid()));
+        Export(path, kPNGImageFormat, kCurrentImageQuality, QString(), QString());
+        EXPECT_TRUE(PanelAlert().isEmpty()) << PanelAlert().toStdString();
+        return QImage(path).convertToFormat(QImage::Format_RGB32);
+    };
+    EXPECT_EQ(exported(QStringLiteral("current")), shown);
+    // The host's form draws the scene afresh.
+    ScopedReplacement<void(int16_t)> host(RenderLiveViewForExport, &HostRenderLiveViewForExport);
+    const QImage rendered = exported(QStringLiteral("rendered"));
+    EXPECT_EQ(rendered.size(), shown.size());
+    EXPECT_NE(rendered, shown);
 }
 
 TEST_F(RoofExportTest, APrintAtAnotherSizePrintsThePictureRenderedAtThatSize)

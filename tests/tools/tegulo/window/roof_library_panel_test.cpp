@@ -10,10 +10,13 @@
 #include "shell/inspectors/inspector_controller.h"
 #include "shell/library/content_view.h"
 #include "tools/common/library/library_categories.h"
+#include "tools/common/library/library_entries.h"
+#include "shell/core/context_menu_factory.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QImage>
+#include <QMenu>
 #include <QToolButton>
 
 #include <cstdlib>
@@ -82,6 +85,52 @@ TEST_F(RoofLibraryPanelTest, AListedTemplateCategoryShowsItsPreviewInTheFirstCel
     EXPECT_NEAR(cell.blue(), 40, 12);
     QDir().mkpath(QStringLiteral(TEGULO_PICTURES_DIR));
     grid.save(QStringLiteral(TEGULO_PICTURES_DIR "/tool_library_templates.png"));
+}
+
+// The items of the action button's menu, "-" for a separator.
+QStringList ActionItems(ContentPaletteController* content)
+{
+    QStringList items;
+    QMenu* menu = content->actionsPopUpButton()->menu();
+    for (QAction* action : menu ? menu->actions() : QList<QAction*>{}) {
+        if (action->isSeparator())
+            items << QStringLiteral("-");
+        else if (action->isVisible())
+            items << action->text();
+    }
+    return items;
+}
+
+TEST_F(RoofLibraryPanelTest, TheActionMenuOffersOnlyTheFindersOfObjectsAndPlants)
+{
+    ASSERT_EQ(ContentActionMenu.Current(), &ToolContentActionMenu);
+    QDVDocument* tool = handOver(nullptr);
+    ASSERT_NE(tool, nullptr);
+    ContentPaletteController* content = ContentPaletteController::sharedContentPaletteController();
+    ASSERT_NE(content, nullptr);
+    content->show();
+    ASSERT_TRUE(WaitForExposed(content->window()));
+    QComboBox* pages = content->categoryPopUpButton();
+    const auto open = [&](int page) {
+        pages->setCurrentIndex(pages->findData(page));
+        content->changeCategoryPopUpButton();
+        EXPECT_EQ(content->selectedCategory(), page);
+        EXPECT_NE(content->selectedCategoryItem(), nullptr) << page;
+        return ActionItems(content);
+    };
+    EXPECT_EQ(open(4), QStringList{QStringLiteral("Find Object by Name...")});
+    EXPECT_TRUE(content->actionsPopUpButton()->isEnabled());
+    EXPECT_EQ(open(5), (QStringList{QStringLiteral("PlantFinder..."), QStringLiteral("Find Plant by Name..."),
+                                    QStringLiteral("-"), QStringLiteral("Plant Hardiness Zones...")}));
+    EXPECT_TRUE(content->actionsPopUpButton()->isEnabled());
+    QMenu* colours = ToolContentActionMenu(nullptr, 1, 3, nullptr);
+    ASSERT_EQ(colours->actions().size(), 2);
+    EXPECT_EQ(colours->actions().at(1)->text(), QStringLiteral("Change Color..."));
+    EXPECT_EQ(colours->actions().at(1)->data().toInt(), 12000);
+    delete colours;
+    QMenu* materials = ToolContentActionMenu(nullptr, 2, 11, nullptr);
+    EXPECT_TRUE(materials->actions().isEmpty());
+    delete materials;
 }
 
 }  // namespace

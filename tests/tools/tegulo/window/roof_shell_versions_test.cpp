@@ -10,6 +10,9 @@
 #include "shell/core/plant_sheets.h"
 #include "shell/core/plan_clicks.h"
 #include "shell/core/window_controller.h"
+#include "shell/core/live_view_controller.h"
+#include "engine/model/replaceable.h"
+#include "tools/common/frame/tool_auxlet_dispatcher.h"
 #include "tools/common/library/plant_details.h"
 
 #include <QAbstractButton>
@@ -79,6 +82,30 @@ TEST_F(RoofShellVersionsTest, TheTextSheetOnATextBoxLeavesTheAngleAsTheInterface
     EXPECT_TRUE(sheet->angleSlider()->isEnabled());
     sheet->dismissSheet(SheetController::kCancelTag);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST_F(RoofShellVersionsTest, ALaunchFirstClosesThe3DViewAndAToolsBuildWithoutItKeepsIt)
+{
+    QDVDocument* tool = handOver(nullptr);
+    ASSERT_NE(tool, nullptr);
+    ASSERT_EQ(PrepareToolLaunch.Current(), &CloseLiveViewForLaunch);
+    QWidget* panel = LiveViewController::sharedLiveViewController()->window();
+    ToolAuxletDispatcher* dispatcher = ToolAuxletDispatcher::sharedAuxletDispatcher();
+    EXPECT_FALSE(dispatcher->launchAuxlet(nullptr));
+    // The photo tool lives in the host: it is only locked to the design.
+    AuxletEntry photo;
+    photo.setPlugInID(kPhotoViewAuxletID);
+    for (bool roofForm : {true, false}) {
+        ScopedReplacement<void()> form(PrepareToolLaunch, roofForm ? &CloseLiveViewForLaunch : &KeepLiveViewForLaunch);
+        panel->show();
+        ASSERT_TRUE(WaitForExposed(panel));
+        photo.setPlugInAvailable(true);
+        EXPECT_TRUE(dispatcher->launchAuxlet(&photo));
+        EXPECT_FALSE(photo.plugInAvailable());
+        EXPECT_EQ(photo.plugInOwnerDocument(), gCurDocument);
+        EXPECT_EQ(panel->isVisible(), !roofForm);
+    }
+    panel->hide();
 }
 
 }  // namespace
