@@ -8,6 +8,7 @@
 #include "engine/model/groups_floors.h"
 #include "engine/model/top_level_commands.h"
 #include "tools/common/deletion_list.h"
+#include "tools/tegulo/roof/roof_trimming.h"
 #include "tools/common/tool_result.h"
 #include "tools/common/tool_selection.h"
 #include "engine/fileformats/undo_snapshots.h"
@@ -101,6 +102,7 @@ TEST(TeguloReplacements, InstallFillsTheSlot)
     RestoreTeguloReplacements();
     EXPECT_FALSE(TrackObject.IsReplaced());
     EXPECT_FALSE(RestoreState.IsReplaced());
+    RestoreEveryReplacedSlot();
 }
 
 TEST_F(TeguloDispatchTest, KeyEntryMarksSkipWallsAndLonePoints)
@@ -253,11 +255,16 @@ TEST_F(TeguloPanelDrawerTest, TheInstalledReplacementsDrawGeneratedSectionsAsPan
             count += o->type == kRoofPanelObj ? 1 : 0;
         return count;
     };
+    // Other tests leave the tool's drawer installed: start from the host's.
+    RestoreEveryReplacedSlot();
+    SetRoofPanelDrawer(nullptr);
     GenerateRoof(house);
     EXPECT_EQ(panels(), 0) << "no drawer yet";
     InstallTeguloReplacements();
     GenerateRoof(house);
     EXPECT_EQ(panels(), 4);
+    RestoreEveryReplacedSlot();
+    SetRoofPanelDrawer(nullptr);
 }
 
 }  // namespace
