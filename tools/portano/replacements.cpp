@@ -50,6 +50,7 @@
 
 #ifdef DOMISTO_WITH_PANES
 #include "shell/inspectors/slots.h"
+#include "shell/library/content_view.h"
 #include "tools/portano/component_content.h"
 #include "tools/portano/component_palettes.h"
 #include "tools/portano/component_panes.h"
@@ -176,6 +177,8 @@ void InstallComponentToolReplacements()
     MakePane.Install(&ComponentToolMakePane);
     ContentPanelPagesFor.Install(&ComponentToolContentPanelPages);
     InstallComponentToolContentTrees();
+    ContentGridDragData.Install(&ComponentToolContentGridDragData);
+    ContentGridAppliesEntries.Install(&ComponentToolContentGridAppliesEntries);
 #endif
 
     // Every tool's tools folder.

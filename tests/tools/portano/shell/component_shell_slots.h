@@ -7,6 +7,7 @@
 #include "shell/core/plan_clicks.h"
 #include "shell/inspectors/slots.h"
 #include "shell/library/category_trees.h"
+#include "shell/library/content_view.h"
 #include "tests/tools/portano/component_slots.h"
 #include "tools/common/live_view/main_window_live_view.h"
 
@@ -46,4 +47,6 @@ inline void RestoreComponentToolShellSlots()
     BuildTrimCategoryTree.Restore();
     BuildCustomDoorCategoryTree.Restore();
     BuildCustomWindowCategoryTree.Restore();
+    ContentGridDragData.Restore();
+    ContentGridAppliesEntries.Restore();
 }
