@@ -14,6 +14,8 @@
 #include "tools/portano/tool_builds.h"
 
 #include <QImage>
+#include <QMenu>
+#include <QToolButton>
 #include <QProcess>
 #include <QTest>
 #include <QTreeView>
@@ -256,6 +258,44 @@ TEST_F(ComponentContentNoticesTest, TheGridDragsTheClickedEntryAndNothingPastThe
     // The click selected only: no definition went to the design.
     click(QPoint(side + side / 2, side / 2));
     EXPECT_EQ(grid->dragMimeData(), nullptr);
+}
+
+TEST_F(ComponentContentNoticesTest, TheActionMenuEditsDeletesAndOrganizesTheBuildsLibrary)
+{
+    struct {
+        const ComponentToolBuild& build;
+        QStringList titles;
+        QList<int> tags;
+    } cases[] = {
+        {kPortanoBuild,
+         {QString(), QStringLiteral("Edit Details..."), QStringLiteral("Delete Door..."), QString(),
+          QStringLiteral("Custom Door Organizer...")},
+         {0, 12007, 12008, 0, 12108}},
+        {kFenstraBuild,
+         {QString(), QStringLiteral("Edit Details..."), QStringLiteral("Delete Window..."), QString(),
+          QStringLiteral("Custom Window Organizer...")},
+         {0, 12005, 12006, 0, 12107}},
+    };
+    QDir().mkpath(QString::fromStdString(*LocalDomainCustomWindowPath() + "/Bay"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.build.name);
+        SetComponentToolBuild(c.build);
+        InstallComponentToolContentTrees();
+        TestPanel panel;
+        ASSERT_NE(panel.selectedCategoryItem(), nullptr);
+        panel.updateActionsMenu();
+        QMenu* menu = panel.actionsPopUpButton()->menu();
+        ASSERT_NE(menu, nullptr);
+        QStringList titles;
+        QList<int> tags;
+        for (QAction* action : menu->actions()) {
+            titles << action->text();
+            tags << action->data().toInt();
+        }
+        EXPECT_EQ(titles, c.titles);
+        EXPECT_EQ(tags, c.tags);
+        EXPECT_TRUE(menu->actions().at(3)->isSeparator());
+    }
 }
 
 }  // namespace
