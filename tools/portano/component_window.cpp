@@ -26,6 +26,7 @@
 #include "shell/core/sheet_controller.h"
 #include "shell/core/tool_palettes.h"
 #include "tools/common/live_view/main_window_live_view.h"
+#include "tools/portano/component_menus.h"
 #include "tools/portano/component_commands.h"
 #include "tools/portano/component_palettes.h"
 #include "tools/portano/preview_wall.h"
@@ -288,9 +289,8 @@ void ComponentWindowController::setupToolbar()
             action->setText(Tr("Toolset"));
             action->setProperty("paletteLabel", Tr("Toolset"));
             // Its menu form: the tool sets, as the toolset menu offers them.
-            auto* menu = new QMenu(Tr("Toolset"), toolbar);
-            for (const ToolsetItem& set : kToolsets)
-                AddCommandItem(menu, Tr(set.title), set.tag, "setToolset:");
+            QMenu* menu = ComponentToolToolbarToolsetMenu(toolbar);
+            menu->setTitle(Tr("Toolset"));
             action->setMenu(menu);
             toolbar->addAction(action);
         } else if (identifier == QLatin1String(kContentItem)) {

@@ -175,6 +175,16 @@ TEST_F(ComponentMainWindowTest, TheToolbarHoldsTheToolsItemsInTheirOrderWithoutF
     EXPECT_EQ(ComponentWindowController::toolbarDefaultItemIdentifiers().size(), 8);
     EXPECT_FALSE(controller->docTabView()->isVisible());
     EXPECT_EQ(controller->toolsetTBPopUpButton()->currentData().toInt(), kCasingsToolSet);
+    // The toolset item's menu form is the toolset menu.
+    QAction* toolset = controller->docToolbar()->findChild<QAction*>(QStringLiteral("Document Toolbar Toolset Item"));
+    ASSERT_NE(toolset, nullptr);
+    ASSERT_NE(toolset->menu(), nullptr);
+    EXPECT_EQ(toolset->menu()->title(), QStringLiteral("Toolset"));
+    QStringList items;
+    for (QAction* item : toolset->menu()->actions())
+        items << QStringLiteral("%1 %2 %3").arg(item->text()).arg(item->data().toInt()).arg(item->property("action").toString());
+    EXPECT_EQ(items, (QStringList{QStringLiteral("Casings 20001 setToolset:"), QStringLiteral("Panels 20002 setToolset:"),
+                                  QStringLiteral("Grills 20003 setToolset:")}));
 }
 
 TEST_F(ComponentMainWindowTest, TypedWorkspaceSettingsAreHeldToTheirLimits)
