@@ -129,6 +129,11 @@ std::unique_ptr<QMimeData> ComponentToolContentGridDragData(int16_t libraryType,
 
 bool ComponentToolContentGridAppliesEntries(int16_t) { return false; }
 
+bool ComponentToolPlantNameSearchAllowed(bool searchOEMLib, bool searchUserLib, int)
+{
+    return searchOEMLib || searchUserLib;
+}
+
 // ---- the panel ----
 
 bool ComponentContentPaletteController::deleteCategoryWithPathTree(const std::string& path, CategoryTree& tree)

@@ -47,6 +47,10 @@ std::unique_ptr<QMimeData> ComponentToolContentGridDragData(int16_t libraryType,
 // ContentGridAppliesEntries: a click only selects; the drag loads a design.
 bool ComponentToolContentGridAppliesEntries(int16_t libraryType);
 
+// PlantNameSearchAllowed: either library box on is enough; no category
+// cell need be on.
+bool ComponentToolPlantNameSearchAllowed(bool searchOEMLib, bool searchUserLib, int checkedCells);
+
 class ComponentContentPaletteController : public ContentPaletteController {
 public:
     void contentViewUpdate(const QVariantMap& userInfo) override;

@@ -51,6 +51,7 @@
 #ifdef DOMISTO_WITH_PANES
 #include "shell/inspectors/slots.h"
 #include "shell/library/content_view.h"
+#include "shell/library/plant_search_sheets.h"
 #include "tools/portano/component_content.h"
 #include "tools/portano/component_palettes.h"
 #include "tools/portano/component_panes.h"
@@ -179,6 +180,7 @@ void InstallComponentToolReplacements()
     InstallComponentToolContentTrees();
     ContentGridDragData.Install(&ComponentToolContentGridDragData);
     ContentGridAppliesEntries.Install(&ComponentToolContentGridAppliesEntries);
+    PlantNameSearchAllowed.Install(&ComponentToolPlantNameSearchAllowed);
 #endif
 
     // Every tool's tools folder.

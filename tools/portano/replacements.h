@@ -82,6 +82,7 @@
 //   the content panel's tree builders of shell/library/category_trees.h  <- InstallComponentToolContentTrees
 //   ContentGridDragData (shell/library/content_view.h)  <- ComponentToolContentGridDragData (component_content.h)
 //   ContentGridAppliesEntries (shell/library/content_view.h)  <- ComponentToolContentGridAppliesEntries
+//   PlantNameSearchAllowed (shell/library/plant_search_sheets.h)  <- ComponentToolPlantNameSearchAllowed
 //   the content panel itself: the tool's subclass, registered at start-up (RegisterComponentToolContentPanel)
 //   SheetEditDone (shell/core/edit_sheets.h)  <- ComponentToolSheetEditDone (component_sheets.h)
 //   TraceImageResizeUndoName (shell/core/settings_sheets.h)  <- ComponentToolTraceImageResizeUndoName

@@ -8,13 +8,16 @@
 #include "shell/library/content_category_item.h"
 #include "shell/library/content_view.h"
 #include "shell/library/library_notifications.h"
+#include "shell/library/plant_search_sheets.h"
 #include "shell/library/sym_entry.h"
 #include "tests/tools/portano/shell/component_window_fixture.h"
 #include "tools/portano/component_content.h"
 #include "tools/portano/tool_builds.h"
 
 #include <QImage>
+#include <QCheckBox>
 #include <QMenu>
+#include <QPushButton>
 #include <QToolButton>
 #include <QProcess>
 #include <QTest>
@@ -296,6 +299,37 @@ TEST_F(ComponentContentNoticesTest, TheActionMenuEditsDeletesAndOrganizesTheBuil
         EXPECT_EQ(tags, c.tags);
         EXPECT_TRUE(menu->actions().at(3)->isSeparator());
     }
+}
+
+TEST_F(ComponentContentNoticesTest, ThePlantNameSearchNeedsOnlyALibraryBox)
+{
+    auto* sheet = FindPlantByNameController::newFindPlantByNameSheetForParent(document->windowController()->window(),
+                                                                             nullptr);
+    ASSERT_NE(sheet, nullptr);
+    QWidget* top = sheet->window();
+    ASSERT_TRUE(WaitForExposed(top));
+    // On the box's mark: a wide box takes clicks on its mark and text only.
+    const auto click = [&](QWidget* box) {
+        QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, box->mapTo(top, QPoint(7, box->height() / 2)));
+        Pump(50);
+    };
+    for (const TaggedCell& cell : sheet->OEMCategoryButtons)
+        click(cell.box);
+    ASSERT_EQ(sheet->checkedCellCount(), 0);
+    click(sheet->searchOEMLibButton);  // off
+    ASSERT_FALSE(sheet->searchOEMLibButton->isChecked());
+    for (const TaggedCell& cell : sheet->OEMCategoryButtons)
+        EXPECT_FALSE(cell.box->isEnabled());
+    EXPECT_TRUE(sheet->searchButton()->isEnabled());
+    click(sheet->searchUserLibButton);  // off: nothing to search
+    EXPECT_FALSE(sheet->searchButton()->isEnabled());
+    click(sheet->searchOEMLibButton);  // on, with no category cell on
+    for (const TaggedCell& cell : sheet->OEMCategoryButtons)
+        EXPECT_TRUE(cell.box->isEnabled());
+    EXPECT_TRUE(sheet->searchButton()->isEnabled());
+    sheet->close();
+    sheet->deleteLater();
+    Pump(20);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "shell/inspectors/slots.h"
 #include "shell/library/category_trees.h"
 #include "shell/library/content_view.h"
+#include "shell/library/plant_search_sheets.h"
 #include "tests/tools/portano/component_slots.h"
 #include "tools/common/live_view/main_window_live_view.h"
 
@@ -49,4 +50,5 @@ inline void RestoreComponentToolShellSlots()
     BuildCustomWindowCategoryTree.Restore();
     ContentGridDragData.Restore();
     ContentGridAppliesEntries.Restore();
+    PlantNameSearchAllowed.Restore();
 }
