@@ -36,6 +36,7 @@
 //   SheetEditDone         edit_sheets.h        HostSheetEditDone
 //   TopViewZoomLimits     settings_sheets.h    HostTopViewZoomLimits
 //   TraceImageResizeUndoName  settings_sheets.h  HostTraceImageResizeUndoName
+//   MeasurementOptionsChanged  settings_sheets.h  HostMeasurementOptionsChanged
 //   ValidatePlanMenuItem  document_view.h      HostValidatePlanMenuItem
 //   WindowDidBecomeMain   window_controller.h  HostWindowDidBecomeMain
 

@@ -213,6 +213,7 @@ void InstallComponentToolReplacements()
     gPlanClickSeams.PopUpObjectContextMenu = &PopUpComponentToolObjectContextMenu;
     SheetEditDone.Install(&ComponentToolSheetEditDone);
     TraceImageResizeUndoName.Install(&ComponentToolTraceImageResizeUndoName);
+    MeasurementOptionsChanged.Install(&ComponentToolMeasurementOptionsChanged);
 #endif
 }
 

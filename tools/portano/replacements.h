@@ -86,6 +86,7 @@
 //   the content panel itself: the tool's subclass, registered at start-up (RegisterComponentToolContentPanel)
 //   SheetEditDone (shell/core/edit_sheets.h)  <- ComponentToolSheetEditDone (component_sheets.h)
 //   TraceImageResizeUndoName (shell/core/settings_sheets.h)  <- ComponentToolTraceImageResizeUndoName
+//   MeasurementOptionsChanged (shell/core/settings_sheets.h)  <- ComponentToolMeasurementOptionsChanged
 //   gPlanClickSeams.PopUpBaseContextMenu / PopUpObjectContextMenu  <- the tool's menus (component_menus.h)
 //   the add-on tool entries of gPlanClickSeams and the tool list of the
 //   engine's services  <- the tool build of the dispatcher (InstallToolAuxletDispatcher, tools/common/frame)

@@ -30,6 +30,7 @@ inline void RestoreComponentToolShellSlots()
     PerformPlanDrop.Restore();
     SheetEditDone.Restore();
     TraceImageResizeUndoName.Restore();
+    MeasurementOptionsChanged.Restore();
     InstallContextMenus();
     PlanToolPaletteLayoutFor.Restore();
     EditToolPaletteLayoutFor.Restore();
