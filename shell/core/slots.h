@@ -19,6 +19,7 @@
 //   LaunchManual          app_controller.h     HostLaunchManual
 //   MakeWindowController  document.h           HostMakeWindowController
 //   PanelMenuItemTitle    app_controller.h     HostPanelMenuItemTitle
+//   PaletteCloseRecordsHidden  tool_palettes.h  HostPaletteCloseRecordsHidden
 //   PerformPlanDrop       plan_drops.h         HostPerformPlanDrop
 //   PerformToolPlanAction plan_view_actions.h  HostPerformToolPlanAction
 //   PlanBitOfPlanCommand  event_handler.h      HostPlanBitOfPlanCommand
@@ -55,4 +56,5 @@
 #include "shell/core/plant_sheets.h"
 #include "shell/core/preferences.h"
 #include "shell/core/settings_sheets.h"
+#include "shell/core/tool_palettes.h"
 #include "shell/core/window_controller.h"

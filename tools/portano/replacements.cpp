@@ -171,6 +171,7 @@ void InstallComponentToolReplacements()
     WindowFlipsEnabled.Install(&ComponentToolWindowFlipsEnabled);
     PlanToolPaletteLayoutFor.Install(&ComponentToolPlanToolPaletteLayout);
     EditToolPaletteLayoutFor.Install(&ComponentToolEditToolPaletteLayout);
+    PaletteCloseRecordsHidden.Install(&ComponentToolPaletteCloseRecordsHidden);
     ToolPropertyType.Install(&ComponentToolGetToolPropertyType);
     PaneTypeOfObject.Install(&ComponentToolPaneTypeOfObject);
     PaneClassForType.Install(&ComponentToolPaneClassForType);

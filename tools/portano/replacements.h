@@ -87,6 +87,7 @@
 //   SheetEditDone (shell/core/edit_sheets.h)  <- ComponentToolSheetEditDone (component_sheets.h)
 //   TraceImageResizeUndoName (shell/core/settings_sheets.h)  <- ComponentToolTraceImageResizeUndoName
 //   MeasurementOptionsChanged (shell/core/settings_sheets.h)  <- ComponentToolMeasurementOptionsChanged
+//   PaletteCloseRecordsHidden (shell/core/tool_palettes.h)  <- ComponentToolPaletteCloseRecordsHidden (component_palettes.h)
 //   gPlanClickSeams.PopUpBaseContextMenu / PopUpObjectContextMenu  <- the tool's menus (component_menus.h)
 //   the add-on tool entries of gPlanClickSeams and the tool list of the
 //   engine's services  <- the tool build of the dispatcher (InstallToolAuxletDispatcher, tools/common/frame)

@@ -31,6 +31,7 @@ inline void RestoreComponentToolShellSlots()
     SheetEditDone.Restore();
     TraceImageResizeUndoName.Restore();
     MeasurementOptionsChanged.Restore();
+    PaletteCloseRecordsHidden.Restore();
     InstallContextMenus();
     PlanToolPaletteLayoutFor.Restore();
     EditToolPaletteLayoutFor.Restore();

@@ -38,6 +38,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QRadioButton>
+#include <QSettings>
 #include <QSpinBox>
 #include <QGuiApplication>
 #include <QStyleHints>
@@ -629,6 +630,39 @@ TEST_F(ComponentMainWindowTest, APhotoViewImageGoesInAndThePalettesStayAsTheyAre
     // The shell's completion would have brought the palette back.
     controller->docView()->QDVDocumentView::photoViewAuxletOpenPanelDidEnd(0, {});
     EXPECT_TRUE(snap->isVisible());
+}
+
+TEST_F(ComponentMainWindowTest, ClosingAPaletteKeepsItsFrameAndRecordsNoVisibility)
+{
+    AppController* app = AppController::sharedAppController();
+    ASSERT_NE(app, nullptr);
+    struct {
+        AppController::Panel which;
+        bool recordsHidden;
+    } cases[] = {{AppController::kEditTools, false},
+                 {AppController::kSnapTools, false},
+                 {AppController::kPlanTools, false},
+                 {AppController::kContentLibrary, false},
+                 {AppController::kInspector, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(AppController::panelFrameName(c.which));
+        FloatingPanel* panel = app->panel(c.which);
+        ASSERT_NE(panel, nullptr);
+        panel->show();
+        QWidget* window = panel->window();
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(WaitForExposed(window));
+        window->move(window->pos() + QPoint(7, 5));
+        Pump(20);
+        const QRect frame = window->geometry();
+        QSettings().remove(QStringLiteral("NSWindow Frame %1").arg(QLatin1String(AppController::panelFrameName(c.which))));
+        window->close();
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_EQ(app->panelFlag(c.which), !c.recordsHidden);
+        EXPECT_TRUE(QSettings().contains(
+            QStringLiteral("NSWindow Frame %1").arg(QLatin1String(AppController::panelFrameName(c.which)))))
+            << frame.x();
+    }
 }
 
 }  // namespace
