@@ -13,6 +13,8 @@
 #include "tests/tools/portano/shell/component_window_fixture.h"
 #include "tools/portano/component_content.h"
 #include "tools/portano/tool_builds.h"
+#include "tools/portano/tool_launch.h"
+#include "shell/core/app_controller.h"
 
 #include <QImage>
 #include <QCheckBox>
@@ -330,6 +332,31 @@ TEST_F(ComponentContentNoticesTest, ThePlantNameSearchNeedsOnlyALibraryBox)
     sheet->close();
     sheet->deleteLater();
     Pump(20);
+}
+
+// The program's start-up makes the application's content panel the tool's.
+class ComponentToolPanelsTest : public ComponentWindowTest {
+protected:
+    void SetUp() override
+    {
+        InstallPortanoReplacements();
+        StartComponentToolPanels();
+        ComponentWindowTest::SetUp();
+    }
+    void TearDown() override
+    {
+        for (int i = 0; i < AppController::kPanelCount; ++i)
+            AppController::registerPanelMaker(static_cast<AppController::Panel>(i), nullptr);
+        ComponentWindowTest::TearDown();
+    }
+};
+
+TEST_F(ComponentToolPanelsTest, TheApplicationsContentPanelIsTheTools)
+{
+    ContentPaletteController* panel = ContentPaletteController::sharedContentPaletteController();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_NE(dynamic_cast<ComponentContentPaletteController*>(panel), nullptr);
+    EXPECT_EQ(panel->selectedCategory(), kCustomDoorsCategory);
 }
 
 }  // namespace
