@@ -652,6 +652,13 @@ void QDVDocumentView::launchPhotoView()
 
 void QDVDocumentView::photoViewAuxletOpenPanelDidEnd(int returnCode, const QStringList& files)
 {
+    insertPhotoViewImage(returnCode, files);
+    if (AppController* app = AppController::sharedAppController())
+        app->restoreAllVisiblePanels();
+}
+
+void QDVDocumentView::insertPhotoViewImage(int returnCode, const QStringList& files)
+{
     if (returnCode == 1 && files.size() == 1 && !files.first().isEmpty() && gCurDocument && CurrentDocState()) {
         if (Objex* photo = BuildPhoto()) {
             photo->sourceObject = CopyText(QFile::encodeName(files.first()).constData());
@@ -664,6 +671,4 @@ void QDVDocumentView::photoViewAuxletOpenPanelDidEnd(int returnCode, const QStri
     }
     // Cancelled or not, the tool is done with this design.
     gPlanClickSeams.ReleaseLockForAuxletOwnedByDocument(gCurDocument);
-    if (AppController* app = AppController::sharedAppController())
-        app->restoreAllVisiblePanels();
 }

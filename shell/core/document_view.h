@@ -124,7 +124,9 @@ public:
     void launchPhotoView();
     // returnCode 1 is OK. One non-empty path makes the photo view; every end
     // frees the tool's hold on the design and brings the palettes back.
-    void photoViewAuxletOpenPanelDidEnd(int returnCode, const QStringList& files);
+    virtual void photoViewAuxletOpenPanelDidEnd(int returnCode, const QStringList& files);
+    // The same without bringing the palettes back.
+    void insertPhotoViewImage(int returnCode, const QStringList& files);
 
     // ---- presses (plan_clicks.h) ----
     // The press at a view point: selection, context menus, add-on tools, or

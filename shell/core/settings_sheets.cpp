@@ -340,12 +340,19 @@ void MeasurementUnitsController::applySheet(DocState* settings)
         settings->imperialReadoutFormat = controls_->imperialFormat;
     else
         settings->metricReadoutFormat = controls_->metricFormat;
-    if (SnapPalette* snap = SharedSnapPalette())
-        snap->updateSnapOffsetText();
-    gShellServices.UpdatePropertiesState(1);
+    MeasurementOptionsChanged();
     Refresh();
     StoreSheetUndo(QT_TRANSLATE_NOOP("Sheets", "Measurement Options"));
 }
+
+void HostMeasurementOptionsChanged()
+{
+    if (SnapPalette* snap = SharedSnapPalette())
+        snap->updateSnapOffsetText();
+    gShellServices.UpdatePropertiesState(1);
+}
+
+constinit Replaceable<void()> MeasurementOptionsChanged(&HostMeasurementOptionsChanged);
 
 // ---- trace image scale ----
 

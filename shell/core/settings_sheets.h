@@ -40,6 +40,11 @@ extern Replaceable<ZoomLimits()> TopViewZoomLimits;
 const char* HostTraceImageResizeUndoName();
 extern Replaceable<const char*()> TraceImageResizeUndoName;
 
+// What follows new measurement options besides the redraw: the host shows
+// the snap palette's offset and the inspector in the new units.
+void HostMeasurementOptionsChanged();
+extern Replaceable<void()> MeasurementOptionsChanged;
+
 class WorkingElevationController : public SheetController {
 public:
     explicit WorkingElevationController(QWidget* parent);

@@ -20,6 +20,7 @@
 //   LaunchManual          app_controller.h     HostLaunchManual
 //   MakeWindowController  document.h           HostMakeWindowController
 //   PanelMenuItemTitle    app_controller.h     HostPanelMenuItemTitle
+//   PaletteCloseRecordsHidden  tool_palettes.h  HostPaletteCloseRecordsHidden
 //   PerformPlanDrop       plan_drops.h         HostPerformPlanDrop
 //   PerformToolPlanAction plan_view_actions.h  HostPerformToolPlanAction
 //   PlanBitOfPlanCommand  event_handler.h      HostPlanBitOfPlanCommand
@@ -38,6 +39,7 @@
 //   SheetEditDone         edit_sheets.h        HostSheetEditDone
 //   TopViewZoomLimits     settings_sheets.h    HostTopViewZoomLimits
 //   TraceImageResizeUndoName  settings_sheets.h  HostTraceImageResizeUndoName
+//   MeasurementOptionsChanged  settings_sheets.h  HostMeasurementOptionsChanged
 //   ValidatePlanMenuItem  document_view.h      HostValidatePlanMenuItem
 //   WindowDidBecomeMain   window_controller.h  HostWindowDidBecomeMain
 
@@ -56,4 +58,5 @@
 #include "shell/core/plant_sheets.h"
 #include "shell/core/preferences.h"
 #include "shell/core/settings_sheets.h"
+#include "shell/core/tool_palettes.h"
 #include "shell/core/window_controller.h"

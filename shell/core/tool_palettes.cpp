@@ -111,9 +111,15 @@ void ToolPaletteWindow::windowWillClose()
     // A palette never shown has no frame of the user's to keep.
     if (window_->isVisible())
         SaveWindowFrame(window_, AppController::panelFrameName(which_));
+    if (!PaletteCloseRecordsHidden(which_))
+        return;
     if (AppController* app = AppController::sharedAppController())
         app->setPanelVisible(which_, false);
 }
+
+bool HostPaletteCloseRecordsHidden(AppController::Panel) { return true; }
+
+constinit Replaceable<bool(AppController::Panel)> PaletteCloseRecordsHidden(&HostPaletteCloseRecordsHidden);
 
 bool ForwardKeyToMainWindowMenus(const QKeyEvent& key)
 {

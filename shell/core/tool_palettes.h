@@ -7,6 +7,7 @@
 // the delegate when it is shown or closed, so that the palettes can be hidden
 // and brought back together around add-on tool runs and minimising.
 
+#include "engine/model/replaceable.h"
 #include "shell/core/app_controller.h"
 
 #include <QObject>
@@ -18,6 +19,12 @@
 class QAction;
 class QKeyEvent;
 class QWidget;
+
+// Whether closing the palette's window tells the delegate that it is hidden:
+// the host's, for every palette. A tool program whose delegate decides alone
+// which palettes come up varies it (shell/core/slots.h).
+bool HostPaletteCloseRecordsHidden(AppController::Panel which);
+extern Replaceable<bool(AppController::Panel)> PaletteCloseRecordsHidden;
 
 class ToolPaletteWindow : public QObject, public FloatingPanel {
 public:
@@ -33,7 +40,7 @@ public:
     // Restores the frame stored under the palette's name, when there is one.
     void setAutoSaveName() override;
     // The window goes: its frame is stored under the palette's name and the
-    // delegate told that the palette is hidden.
+    // delegate told that the palette is hidden (PaletteCloseRecordsHidden).
     void windowWillClose();
 
 protected:

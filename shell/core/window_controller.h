@@ -182,7 +182,7 @@ public:
     void floorplanTraceOpenPanelDidEnd(int returnCode, const QStringList& files);
     // Exactly one ".QOB" or ".FGP" file read into the current floor, centred
     // on the plan, grouped (".QOB"), as the undo step "Import 3D Object".
-    void import3DObjectOpenPanelDidEnd(int returnCode, const QStringList& files);
+    virtual void import3DObjectOpenPanelDidEnd(int returnCode, const QStringList& files);
     // The 3D scene written as VRML to a non-empty path.
     void exportVRMLSavePanelDidEnd(int returnCode, const QString& path);
     // The question whether a point may go with its attachments, window-modal

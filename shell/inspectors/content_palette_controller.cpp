@@ -790,6 +790,22 @@ bool ContentPaletteController::changeTree(int32_t page, const Change& change)
     return changed;
 }
 
+void ContentPaletteController::detachCategoryOutline()
+{
+    windowDidLoad();
+    applyingFlags_ = true;
+    outlineModel_->setTree(nullptr);
+}
+
+void ContentPaletteController::reloadCategoryOutline()
+{
+    windowDidLoad();
+    if (CategoryTree* tree = categoryTree(selectedCategory_))
+        outlineModel_->setTree(tree);
+    applyingFlags_ = false;
+    expandActiveCategoryTreeAndSelect();
+}
+
 void ContentPaletteController::contentViewUpdate(const QVariantMap& userInfo)
 {
     ContentCategoryItem* selected = selectedCategoryItem();

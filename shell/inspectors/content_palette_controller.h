@@ -133,11 +133,12 @@ public:
     // One notification as the bus delivers it; the observers below take it
     // only from this session and with plain library paths.
     void receiveLibraryNotification(const QString& name, const QVariantMap& userInfo);
-    void contentViewUpdate(const QVariantMap& userInfo);
-    void contentDNDUpdate(const QVariantMap& userInfo);
-    void contentCategoryDeleted(const QVariantMap& userInfo);
-    void contentCategoryRenamed(const QVariantMap& userInfo);
-    void contentCategoryCreated(const QVariantMap& userInfo);
+    // A tool's panel (a subclass) treats them its own way.
+    virtual void contentViewUpdate(const QVariantMap& userInfo);
+    virtual void contentDNDUpdate(const QVariantMap& userInfo);
+    virtual void contentCategoryDeleted(const QVariantMap& userInfo);
+    virtual void contentCategoryRenamed(const QVariantMap& userInfo);
+    virtual void contentCategoryCreated(const QVariantMap& userInfo);
 
     // ---- entry commands ----
     // Opens the shared colour panel on the selected entry's colour; each
@@ -175,8 +176,15 @@ public:
     void buildCustomDoorCategoryTree();
     void buildCustomWindowCategoryTree();
 
-private:
+protected:
+    // Rebuilds the category's entries and shows them (none: an empty grid).
     void loadCategoryItem(ContentCategoryItem* item);
+    // Around a change of the shown page's tree: the outline lets go of its
+    // nodes, then shows the tree again with the nodes' flags.
+    void detachCategoryOutline();
+    void reloadCategoryOutline();
+
+private:
     // Loads the panel and lets the grid go of the results node's entries;
     // false without the node.
     bool releaseSearchResults(ContentCategoryItem* results);

@@ -26,7 +26,7 @@ namespace {
 constexpr int16_t kCustomDoorLibrary = 25;
 constexpr int16_t kCustomWindowLibrary = 26;
 
-bool Applies(int16_t libraryType) { return libraryType == kCustomDoorLibrary || libraryType == kCustomWindowLibrary; }
+bool Applies(int16_t libraryType) { return ContentGridAppliesEntries(libraryType); }
 
 QImage ReadImage(const std::string& path) { return path.empty() ? QImage() : ReadLibraryImage(path); }
 
@@ -76,6 +76,27 @@ bool ShowsImages(int16_t libraryType) { return libraryType == 0 || (libraryType 
 bool ShowsSwatches(int16_t libraryType) { return libraryType >= 2 && libraryType <= 9; }
 
 }  // namespace
+
+bool HostContentGridAppliesEntries(int16_t libraryType)
+{
+    return libraryType == kCustomDoorLibrary || libraryType == kCustomWindowLibrary;
+}
+
+constinit Replaceable<bool(int16_t)> ContentGridAppliesEntries(&HostContentGridAppliesEntries);
+
+std::unique_ptr<QMimeData> HostContentGridDragData(int16_t libraryType, const SymEntryInfo& entry)
+{
+    auto data = std::make_unique<QMimeData>();
+    // The 2D libraries announce themselves as such; the entry always goes
+    // under the 3D type.
+    if (libraryType >= 18 && libraryType <= 24)
+        data->setData(QLatin1String(kContent2DDragType), QByteArray());
+    data->setData(QLatin1String(kContent3DDragType), entry.encodeSymEntry());
+    return data;
+}
+
+constinit Replaceable<std::unique_ptr<QMimeData>(int16_t, const SymEntryInfo&)> ContentGridDragData(
+    &HostContentGridDragData);
 
 ContentView::ContentView(QWidget* parent) : QWidget(parent)
 {
@@ -468,14 +489,7 @@ std::unique_ptr<QMimeData> ContentView::dragMimeData() const
     const SymEntryInfo* entry = cacheSource_->symEntryAtIndex(cacheSource_->selectionIndex());
     if (!entry)
         return nullptr;
-    auto data = std::make_unique<QMimeData>();
-    const int16_t libraryType = cacheSource_->libraryType();
-    // The 2D libraries announce themselves as such; the entry always goes
-    // under the 3D type.
-    if (libraryType >= 18 && libraryType <= 24)
-        data->setData(QLatin1String(kContent2DDragType), QByteArray());
-    data->setData(QLatin1String(kContent3DDragType), entry->encodeSymEntry());
-    return data;
+    return ContentGridDragData(cacheSource_->libraryType(), *entry);
 }
 
 void ContentView::mouseDragged(const QPoint&)

@@ -12,6 +12,7 @@
 // The cell side is read from the preferences ("PreviewSizeKey") each time it
 // is needed, so a change takes effect at the next layout, click or drawing.
 
+#include "engine/model/replaceable.h"
 #include "shell/library/library_preferences.h"
 
 #include <QImage>
@@ -27,7 +28,20 @@
 
 class ContentCategoryItem;
 class QMimeData;
+struct SymEntryInfo;
 class QPainter;
+
+// Whether a click on an entry of the library type applies that entry to the
+// selected objects, instead of starting a drag: the host's for the custom
+// door and window libraries. A tool program varies it (shell/library/slots.h).
+bool HostContentGridAppliesEntries(int16_t libraryType);
+extern Replaceable<bool(int16_t)> ContentGridAppliesEntries;
+
+// What a drag of the entry from a grid of the library type carries: the
+// host's announces its 2D libraries (18 to 24) under the 2D type and puts the
+// encoded entry under the 3D type. A tool program varies it.
+std::unique_ptr<QMimeData> HostContentGridDragData(int16_t libraryType, const SymEntryInfo& entry);
+extern Replaceable<std::unique_ptr<QMimeData>(int16_t, const SymEntryInfo&)> ContentGridDragData;
 
 // What a black plant background becomes.
 inline constexpr QRgb kPlantBackground = 0xff9dacc1;  // red 157, green 172, blue 193

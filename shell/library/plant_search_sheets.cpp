@@ -227,10 +227,17 @@ int FindPlantByNameController::checkedCellCount() const
     return count;
 }
 
+bool HostPlantNameSearchAllowed(bool searchOEMLib, bool searchUserLib, int checkedCells)
+{
+    return (searchOEMLib || searchUserLib) && checkedCells > 0;
+}
+
+constinit Replaceable<bool(bool, bool, int)> PlantNameSearchAllowed(&HostPlantNameSearchAllowed);
+
 void FindPlantByNameController::searchOEMLibButtonChanged()
 {
     const bool builtIn = searchOEMLibButton->isChecked();
-    searchButton()->setEnabled((builtIn || searchUserLibButton->isChecked()) && checkedCellCount() > 0);
+    searchButton()->setEnabled(PlantNameSearchAllowed(builtIn, searchUserLibButton->isChecked(), checkedCellCount()));
     for (const TaggedCell& cell : OEMCategoryButtons)
         cell.box->setEnabled(builtIn);
 }

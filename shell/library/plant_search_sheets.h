@@ -9,6 +9,7 @@
 // pop-ups of the info sheet carry the info file's values as their items'
 // data; the growth rates 5 % to 20 % are tags 1 to 4 and a custom rate is 5.
 
+#include "engine/model/replaceable.h"
 #include "shell/library/library_sheet.h"
 #include "shell/library/sym_entry.h"
 
@@ -58,6 +59,12 @@ protected:
 private:
     Search search_;
 };
+
+// Whether the name search may run after the built-in box changed: the
+// host's asks for a box on and, with the built-in box, a category cell on.
+// A tool program varies it (shell/library/slots.h).
+bool HostPlantNameSearchAllowed(bool searchOEMLib, bool searchUserLib, int checkedCells);
+extern Replaceable<bool(bool, bool, int)> PlantNameSearchAllowed;
 
 class FindPlantByNameController : public LibrarySheet {
 public:

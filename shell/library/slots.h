@@ -17,6 +17,11 @@
 //   BuildLibraryOfTypeForParent    content_library_manager.h  HostBuildLibraryOfTypeForParent
 //   BuildLibraryOfTypeForMutableArray  content_library_manager.h  HostBuildLibraryOfTypeForMutableArray
 //   RebuildSymEntryListForItem     content_library_manager.h  HostRebuildSymEntryListForItem
+//   ContentGridAppliesEntries      content_view.h     HostContentGridAppliesEntries
+//   ContentGridDragData            content_view.h     HostContentGridDragData
+//   PlantNameSearchAllowed         plant_search_sheets.h  HostPlantNameSearchAllowed
 
 #include "shell/library/category_trees.h"
 #include "shell/library/content_library_manager.h"
+#include "shell/library/content_view.h"
+#include "shell/library/plant_search_sheets.h"

@@ -8,6 +8,7 @@
 #include "shell/core/plan_clicks.h"
 #include "shell/core/plan_view_actions.h"
 #include "tools/portano/component_outlines.h"
+#include "tools/portano/component_palettes.h"
 
 #include <QCoreApplication>
 #include <QMenu>
@@ -80,6 +81,16 @@ QMenu* ComponentToolBaseContextMenu(QWidget* parent)
     AddCommandItem(menu, Tr("Snap to Grid"), kSnapToGridTag, "snapToGrid:")->setCheckable(true);
     menu->addSeparator();
     AddActionItem(menu, Tr("Paste"), "paste:");
+    return menu;
+}
+
+QMenu* ComponentToolToolbarToolsetMenu(QWidget* parent)
+{
+    auto* menu = new QMenu(parent);
+    // The toolsets' names are the same in every language.
+    AddCommandItem(menu, QStringLiteral("Casings"), kCasingsToolSet, "setToolset:");
+    AddCommandItem(menu, QStringLiteral("Panels"), kPanelsToolSet, "setToolset:");
+    AddCommandItem(menu, QStringLiteral("Grills"), kGrillsToolSet, "setToolset:");
     return menu;
 }
 

@@ -21,6 +21,10 @@ QMenu* ComponentToolBaseContextMenu(QWidget* parent);
 // object itself (a group stands for itself) and its root.
 QMenu* ComponentToolObjectContextMenu(const ClickInfo* click, QWidget* parent);
 
+// The toolbar's toolset menu: "Casings", "Panels", "Grills" (the toolsets'
+// numbers as tags), each choosing its toolset ("setToolset:").
+QMenu* ComponentToolToolbarToolsetMenu(QWidget* parent);
+
 // The plan click seams' pop-ups of the two menus.
 void PopUpComponentToolBaseContextMenu(QWidget* view, POINT where);
 void PopUpComponentToolObjectContextMenu(QWidget* view, POINT where, const ClickInfo& click);

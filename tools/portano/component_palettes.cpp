@@ -81,4 +81,6 @@ EditToolPaletteLayout ComponentToolEditToolPaletteLayout()
 {
     return {kEditCells, 2, kComponentInsertPointTool, kComponentRemovePointTool};
 }
+
+bool ComponentToolPaletteCloseRecordsHidden(AppController::Panel which) { return which == AppController::kInspector; }
 #endif

@@ -6,6 +6,7 @@
 // shown), without the plant growth control; the edit tools palette holds ten
 // cells, with this tool's point tools (7620, 7621) and corner tools.
 
+#include "shell/core/tool_palettes.h"
 #include "shell/inspectors/edit_tool_palette.h"
 #include "shell/inspectors/plan_tool_palette.h"
 
@@ -19,3 +20,8 @@ PlanToolPaletteLayout ComponentToolPlanToolPaletteLayout();
 // EditToolPaletteLayoutFor: Selection, Resize Segment, Rotate, Zoom, Pan,
 // Insert Point, Remove Point, Chamfer, Fillet and Inverted Fillet Corner.
 EditToolPaletteLayout ComponentToolEditToolPaletteLayout();
+
+// PaletteCloseRecordsHidden: closing a tool palette or the content panel
+// only keeps its frame; which palettes come up is the start-up's and the
+// quit's to decide. The inspector keeps the shell's rule.
+bool ComponentToolPaletteCloseRecordsHidden(AppController::Panel which);

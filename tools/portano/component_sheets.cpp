@@ -5,3 +5,5 @@
 void ComponentToolSheetEditDone() { UpdateCasingRelated(false); }
 
 const char* ComponentToolTraceImageResizeUndoName() { return "Resize Floorplan Trace Image"; }
+
+void ComponentToolMeasurementOptionsChanged() {}

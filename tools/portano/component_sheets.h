@@ -7,3 +7,6 @@
 void ComponentToolSheetEditDone();
 // TraceImageResizeUndoName: "Resize Floorplan Trace Image".
 const char* ComponentToolTraceImageResizeUndoName();
+// MeasurementOptionsChanged: nothing beyond the redraw; the snap palette
+// and the inspector keep what they show.
+void ComponentToolMeasurementOptionsChanged();

@@ -2,12 +2,16 @@
 #ifdef DOMISTO_TOOL_FRAME
 #include "tools/portano/component_window.h"
 
+#include "engine/construct3d/mesh_objects.h"
+#include "engine/fileformats/library_object_file.h"
+#include "engine/fileformats/object_section.h"
 #include "engine/fileformats/undo_snapshots.h"
 #include "engine/model/dispatch.h"
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
 #include "engine/model/edit_state.h"
 #include "engine/model/globals.h"
+#include "engine/model/object_edits.h"
 #include "engine/model/objects.h"
 #include "engine/model/records.h"
 #include "engine/model/units.h"
@@ -21,11 +25,13 @@
 #include "shell/core/command_numbers.h"
 #include "shell/core/context_menu_factory.h"
 #include "shell/core/document.h"
+#include "shell/core/event_handler.h"
 #include "shell/core/live_view_controller.h"
 #include "shell/core/plan_view_actions.h"
 #include "shell/core/sheet_controller.h"
 #include "shell/core/tool_palettes.h"
 #include "tools/common/live_view/main_window_live_view.h"
+#include "tools/portano/component_menus.h"
 #include "tools/portano/component_commands.h"
 #include "tools/portano/component_palettes.h"
 #include "tools/portano/preview_wall.h"
@@ -41,6 +47,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFile>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -162,6 +169,11 @@ QDVDocumentView::MenuItemState ComponentDocumentView::validateMenuItem(int tag, 
     default:
         return QDVDocumentView::validateMenuItem(tag, title, checked);
     }
+}
+
+void ComponentDocumentView::photoViewAuxletOpenPanelDidEnd(int returnCode, const QStringList& files)
+{
+    insertPhotoViewImage(returnCode, files);
 }
 
 bool ComponentDocumentView::performAction(std::string_view action, int32_t tag)
@@ -288,9 +300,8 @@ void ComponentWindowController::setupToolbar()
             action->setText(Tr("Toolset"));
             action->setProperty("paletteLabel", Tr("Toolset"));
             // Its menu form: the tool sets, as the toolset menu offers them.
-            auto* menu = new QMenu(Tr("Toolset"), toolbar);
-            for (const ToolsetItem& set : kToolsets)
-                AddCommandItem(menu, Tr(set.title), set.tag, "setToolset:");
+            QMenu* menu = ComponentToolToolbarToolsetMenu(toolbar);
+            menu->setTitle(Tr("Toolset"));
             action->setMenu(menu);
             toolbar->addAction(action);
         } else if (identifier == QLatin1String(kContentItem)) {
@@ -395,6 +406,31 @@ void ComponentWindowController::adjustMenus()
     file->insertAction(before, item);
     file->insertSeparator(before);
     delete save;
+}
+
+void ComponentWindowController::import3DObjectOpenPanelDidEnd(int returnCode, const QStringList& files)
+{
+    if (returnCode != 1 || files.size() != 1 || !gCurDocument || !gCurDocument->itsDocState ||
+        !gCurDocument->itsLayers || !gCurDocument->itsCurLayer)
+        return;
+    Win32EventHandler* handler = Win32EventHandler::sharedEventHandler();
+    handler->viewTop();
+    const QByteArray path = QFile::encodeName(files.front());
+    const bool fgPro = IsPathFgPro(path.constData());
+    {
+        // Cleared whatever the read gives, so a later open replaces layers as usual.
+        const ScopedGlobal<uint8_t> reading(gOpenSymbol, 1);
+        SelectAllLayers(gCurDocument->itsLayers, kDeselect, 1);
+        if (fgPro)
+            FgProFileRead(path.constData());
+        else
+            ObjectFileRead(path.constData());
+        FloatRect placed{};
+        CenterObjects(true, &placed);
+        if (!fgPro)
+            handler->groupNoRedraw();
+    }
+    Refresh();
 }
 
 void ComponentWindowController::updateToolsetTBPopUpButton()

@@ -42,6 +42,8 @@ public:
     void nudge(int32_t command) override;
     MenuItemState validateMenuItem(int tag, const QString& title, bool checked) const override;
     bool performAction(std::string_view action, int32_t tag) override;
+    // The picture goes in as in the host; the palettes stay as they are.
+    void photoViewAuxletOpenPanelDidEnd(int returnCode, const QStringList& files) override;
 
 protected:
     int16_t viewPointMarkerForPress(POINT where) const override;
@@ -65,6 +67,10 @@ public:
     void changeToolsetTBPopUpButton(int index);
     // The pop-up shows the item of gCurToolSet.
     void updateToolsetTBPopUpButton();
+    // One object file read in the top view, centred and (unless a
+    // professional mesh file) grouped; no undo step, and a failed read still
+    // centres and groups whatever is selected.
+    void import3DObjectOpenPanelDidEnd(int returnCode, const QStringList& files) override;
 
     QComboBox* toolsetTBPopUpButton() const { return toolsetTBPopUpButton_; }
     QLineEdit* workspaceWidthText() const { return workspaceWidthText_; }

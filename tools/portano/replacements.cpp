@@ -50,6 +50,8 @@
 
 #ifdef DOMISTO_WITH_PANES
 #include "shell/inspectors/slots.h"
+#include "shell/library/content_view.h"
+#include "shell/library/plant_search_sheets.h"
 #include "tools/portano/component_content.h"
 #include "tools/portano/component_palettes.h"
 #include "tools/portano/component_panes.h"
@@ -169,6 +171,7 @@ void InstallComponentToolReplacements()
     WindowFlipsEnabled.Install(&ComponentToolWindowFlipsEnabled);
     PlanToolPaletteLayoutFor.Install(&ComponentToolPlanToolPaletteLayout);
     EditToolPaletteLayoutFor.Install(&ComponentToolEditToolPaletteLayout);
+    PaletteCloseRecordsHidden.Install(&ComponentToolPaletteCloseRecordsHidden);
     ToolPropertyType.Install(&ComponentToolGetToolPropertyType);
     PaneTypeOfObject.Install(&ComponentToolPaneTypeOfObject);
     PaneClassForType.Install(&ComponentToolPaneClassForType);
@@ -176,6 +179,9 @@ void InstallComponentToolReplacements()
     MakePane.Install(&ComponentToolMakePane);
     ContentPanelPagesFor.Install(&ComponentToolContentPanelPages);
     InstallComponentToolContentTrees();
+    ContentGridDragData.Install(&ComponentToolContentGridDragData);
+    ContentGridAppliesEntries.Install(&ComponentToolContentGridAppliesEntries);
+    PlantNameSearchAllowed.Install(&ComponentToolPlantNameSearchAllowed);
 #endif
 
     // Every tool's tools folder.
@@ -208,6 +214,7 @@ void InstallComponentToolReplacements()
     gPlanClickSeams.PopUpObjectContextMenu = &PopUpComponentToolObjectContextMenu;
     SheetEditDone.Install(&ComponentToolSheetEditDone);
     TraceImageResizeUndoName.Install(&ComponentToolTraceImageResizeUndoName);
+    MeasurementOptionsChanged.Install(&ComponentToolMeasurementOptionsChanged);
 #endif
 }
 

@@ -80,8 +80,14 @@
 //   PerformPlanDrop (shell/core/plan_drops.h)  <- ComponentToolPerformPlanDrop (component_drops.h)
 //   ContentPanelPagesFor (shell/inspectors/content_palette_controller.h)  <- ComponentToolContentPanelPages
 //   the content panel's tree builders of shell/library/category_trees.h  <- InstallComponentToolContentTrees
+//   ContentGridDragData (shell/library/content_view.h)  <- ComponentToolContentGridDragData (component_content.h)
+//   ContentGridAppliesEntries (shell/library/content_view.h)  <- ComponentToolContentGridAppliesEntries
+//   PlantNameSearchAllowed (shell/library/plant_search_sheets.h)  <- ComponentToolPlantNameSearchAllowed
+//   the content panel itself: the tool's subclass, registered at start-up (RegisterComponentToolContentPanel)
 //   SheetEditDone (shell/core/edit_sheets.h)  <- ComponentToolSheetEditDone (component_sheets.h)
 //   TraceImageResizeUndoName (shell/core/settings_sheets.h)  <- ComponentToolTraceImageResizeUndoName
+//   MeasurementOptionsChanged (shell/core/settings_sheets.h)  <- ComponentToolMeasurementOptionsChanged
+//   PaletteCloseRecordsHidden (shell/core/tool_palettes.h)  <- ComponentToolPaletteCloseRecordsHidden (component_palettes.h)
 //   gPlanClickSeams.PopUpBaseContextMenu / PopUpObjectContextMenu  <- the tool's menus (component_menus.h)
 //   the add-on tool entries of gPlanClickSeams and the tool list of the
 //   engine's services  <- the tool build of the dispatcher (InstallToolAuxletDispatcher, tools/common/frame)

@@ -18,6 +18,7 @@
 #include "tools/common/frame/auxlet_frame.h"
 #include "tools/common/live_view/main_window_live_view.h"
 #include "engine/model/render_flags.h"
+#include "tools/portano/component_content.h"
 #include "tools/portano/component_outlines.h"
 #include "tools/portano/component_window.h"
 #include "tools/portano/preview_wall.h"
@@ -54,7 +55,11 @@ void ReadPreviewWallResource()
 
 }  // namespace
 
-void StartComponentToolPanels() { StartInspectors(); }
+void StartComponentToolPanels()
+{
+    StartInspectors();
+    RegisterComponentToolContentPanel();
+}
 
 void ComponentToolRegisterPreferenceDefaults()
 {

@@ -10,7 +10,12 @@
 #include "shell/core/window_controller.h"
 #include "tests/tools/portano/shell/component_window_fixture.h"
 
+#include "engine/model/globals.h"
+#include "engine/model/shell_services.h"
+#include "shell/core/readout_format_controls.h"
+
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QAbstractButton>
 #include <QLineEdit>
 
@@ -53,6 +58,24 @@ TEST_F(ComponentSheetsTest, TheWallFollowsAMoveAndASmoothingAndTensionFifteenIsT
     EXPECT_NE(CurrentDocState()->walkEyeHeight, kUnset);
 
     EXPECT_STREQ(TraceImageResizeUndoName(), "Resize Floorplan Trace Image");
+}
+
+int sInspectorRefreshes = 0;
+
+TEST_F(ComponentSheetsTest, MeasurementOptionsAreStoredAndRecordedWithoutRefreshingTheInspector)
+{
+    const ScopedGlobal<void (*)(int)> inspector(gShellServices.UpdatePropertiesState, [](int) { ++sInspectorRefreshes; });
+    sInspectorRefreshes = 0;
+    auto* sheet = MeasurementUnitsController::newMeasurementUnitsSheetForParent(document->windowController()->window());
+    ASSERT_NE(sheet, nullptr);
+    QComboBox* units = sheet->controls().unitsPopUpButton;
+    const int metric = units->findData(units->itemData(0).toInt() == 3 ? units->itemData(1) : units->itemData(0));
+    units->setCurrentIndex(metric);
+    const int16_t chosen = static_cast<int16_t>(units->itemData(metric).toInt());
+    Dismiss(sheet);
+    EXPECT_EQ(CurrentDocState()->unitSystem, chosen);
+    EXPECT_EQ(UndoActionName(), "Measurement Options");
+    EXPECT_EQ(sInspectorRefreshes, 0);
 }
 
 }  // namespace

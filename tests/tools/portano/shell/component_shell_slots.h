@@ -7,6 +7,8 @@
 #include "shell/core/plan_clicks.h"
 #include "shell/inspectors/slots.h"
 #include "shell/library/category_trees.h"
+#include "shell/library/content_view.h"
+#include "shell/library/plant_search_sheets.h"
 #include "tests/tools/portano/component_slots.h"
 #include "tools/common/live_view/main_window_live_view.h"
 
@@ -28,6 +30,8 @@ inline void RestoreComponentToolShellSlots()
     PerformPlanDrop.Restore();
     SheetEditDone.Restore();
     TraceImageResizeUndoName.Restore();
+    MeasurementOptionsChanged.Restore();
+    PaletteCloseRecordsHidden.Restore();
     InstallContextMenus();
     PlanToolPaletteLayoutFor.Restore();
     EditToolPaletteLayoutFor.Restore();
@@ -46,4 +50,7 @@ inline void RestoreComponentToolShellSlots()
     BuildTrimCategoryTree.Restore();
     BuildCustomDoorCategoryTree.Restore();
     BuildCustomWindowCategoryTree.Restore();
+    ContentGridDragData.Restore();
+    ContentGridAppliesEntries.Restore();
+    PlantNameSearchAllowed.Restore();
 }

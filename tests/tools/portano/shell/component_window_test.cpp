@@ -6,6 +6,9 @@
 
 #include "tools/portano/component_window.h"
 
+#include "engine/fileformats/library_object_file.h"
+#include "engine/fileformats/object_section.h"
+#include "shell/core/app_controller.h"
 #include "engine/fileformats/undo_snapshots.h"
 #include "engine/model/edit_state.h"
 #include "engine/tracking/tracking_context.h"
@@ -35,6 +38,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QRadioButton>
+#include <QSettings>
 #include <QSpinBox>
 #include <QGuiApplication>
 #include <QStyleHints>
@@ -175,6 +179,16 @@ TEST_F(ComponentMainWindowTest, TheToolbarHoldsTheToolsItemsInTheirOrderWithoutF
     EXPECT_EQ(ComponentWindowController::toolbarDefaultItemIdentifiers().size(), 8);
     EXPECT_FALSE(controller->docTabView()->isVisible());
     EXPECT_EQ(controller->toolsetTBPopUpButton()->currentData().toInt(), kCasingsToolSet);
+    // The toolset item's menu form is the toolset menu.
+    QAction* toolset = controller->docToolbar()->findChild<QAction*>(QStringLiteral("Document Toolbar Toolset Item"));
+    ASSERT_NE(toolset, nullptr);
+    ASSERT_NE(toolset->menu(), nullptr);
+    EXPECT_EQ(toolset->menu()->title(), QStringLiteral("Toolset"));
+    QStringList items;
+    for (QAction* item : toolset->menu()->actions())
+        items << QStringLiteral("%1 %2 %3").arg(item->text()).arg(item->data().toInt()).arg(item->property("action").toString());
+    EXPECT_EQ(items, (QStringList{QStringLiteral("Casings 20001 setToolset:"), QStringLiteral("Panels 20002 setToolset:"),
+                                  QStringLiteral("Grills 20003 setToolset:")}));
 }
 
 TEST_F(ComponentMainWindowTest, TypedWorkspaceSettingsAreHeldToTheirLimits)
@@ -552,6 +566,103 @@ TEST_F(FenstraMainWindowTest, TheWindowBuildShowsItsCasingsAndRecordsTheWindowCa
     QCoreApplication::processEvents();
     EXPECT_EQ(sUndoNames, std::vector<std::string>{"Rectangle Window Casing Tool"});
     EXPECT_TRUE(controller->docView()->validateMenuItem(kSaveDesignToLibraryTag, QString(), false).enabled);
+}
+
+// ---- the open panels' completions ----
+
+int ObjectCount(const Layer* layer)
+{
+    int n = 0;
+    for (const Objex* o = layer->firstObject; o; o = o->next)
+        ++n;
+    return n;
+}
+
+TEST_F(ComponentMainWindowTest, AnImportedObjectIsCentredAndGroupedAndRecordsNoStep)
+{
+    const QString object = QDir(root_.path()).filePath(QStringLiteral("thing-%1.qob").arg(QCoreApplication::applicationPid()));
+    SelectObj(casing, kSelect, 0);
+    ASSERT_TRUE(ObjectFileWrite(QFile::encodeName(object).constData()));
+    Layer* floor = gCurDocument->itsCurLayer;
+    const int before = ObjectCount(floor);
+    // A missing file adds nothing and leaves the flag down.
+    controller->import3DObjectOpenPanelDidEnd(1, {QDir(root_.path()).filePath(QStringLiteral("absent.qob"))});
+    EXPECT_EQ(ObjectCount(floor), before);
+    EXPECT_EQ(gOpenSymbol, 0);
+    controller->import3DObjectOpenPanelDidEnd(1, {object, object});
+    EXPECT_EQ(ObjectCount(floor), before);
+
+    controller->import3DObjectOpenPanelDidEnd(1, {object});
+    EXPECT_EQ(gOpenSymbol, 0);
+    ASSERT_EQ(ObjectCount(floor), before + 1);
+    Objex* last = floor->firstObject;
+    while (last->next)
+        last = last->next;
+    // The tool's reader makes one 3D object of the file's objects: nothing to group.
+    EXPECT_EQ(last->type, kImportedSolidObj);
+    EXPECT_TRUE(sUndoNames.empty());
+}
+
+TEST_F(ComponentMainWindowTest, APhotoViewImageGoesInAndThePalettesStayAsTheyAre)
+{
+    const QString picture = QDir(root_.path()).filePath(QStringLiteral("photo-%1.png").arg(QCoreApplication::applicationPid()));
+    QImage image(16, 16, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    ASSERT_TRUE(image.save(picture, "PNG"));
+    AppController* app = AppController::sharedAppController();
+    ASSERT_NE(app, nullptr);
+    FloatingPanel* snap = app->panel(AppController::kSnapTools);
+    ASSERT_NE(snap, nullptr);
+    snap->show();
+    app->closeVisiblePanelsAndSaveState();
+    ASSERT_FALSE(snap->isVisible());
+    Layer* floor = gCurDocument->itsCurLayer;
+    const int before = ObjectCount(floor);
+
+    controller->docView()->photoViewAuxletOpenPanelDidEnd(1, {picture});
+    EXPECT_EQ(ObjectCount(floor), before + 1);
+    EXPECT_EQ(sUndoNames, (std::vector<std::string>{"Insert PhotoView Image"}));
+    EXPECT_FALSE(snap->isVisible());
+    // Cancel inserts nothing.
+    controller->docView()->photoViewAuxletOpenPanelDidEnd(0, {picture});
+    EXPECT_EQ(ObjectCount(floor), before + 1);
+    EXPECT_FALSE(snap->isVisible());
+    // The shell's completion would have brought the palette back.
+    controller->docView()->QDVDocumentView::photoViewAuxletOpenPanelDidEnd(0, {});
+    EXPECT_TRUE(snap->isVisible());
+}
+
+TEST_F(ComponentMainWindowTest, ClosingAPaletteKeepsItsFrameAndRecordsNoVisibility)
+{
+    AppController* app = AppController::sharedAppController();
+    ASSERT_NE(app, nullptr);
+    struct {
+        AppController::Panel which;
+        bool recordsHidden;
+    } cases[] = {{AppController::kEditTools, false},
+                 {AppController::kSnapTools, false},
+                 {AppController::kPlanTools, false},
+                 {AppController::kContentLibrary, false},
+                 {AppController::kInspector, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(AppController::panelFrameName(c.which));
+        FloatingPanel* panel = app->panel(c.which);
+        ASSERT_NE(panel, nullptr);
+        panel->show();
+        QWidget* window = panel->window();
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(WaitForExposed(window));
+        window->move(window->pos() + QPoint(7, 5));
+        Pump(20);
+        const QRect frame = window->geometry();
+        QSettings().remove(QStringLiteral("NSWindow Frame %1").arg(QLatin1String(AppController::panelFrameName(c.which))));
+        window->close();
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_EQ(app->panelFlag(c.which), !c.recordsHidden);
+        EXPECT_TRUE(QSettings().contains(
+            QStringLiteral("NSWindow Frame %1").arg(QLatin1String(AppController::panelFrameName(c.which)))))
+            << frame.x();
+    }
 }
 
 }  // namespace
