@@ -359,8 +359,10 @@ void LimitMove(const DocState& settings, const Objex* object, const Vector3& D, 
     case 2:
         shift(kX);
         shift(kZ);
-        lotRule(kX, lot.floatLeft, lot.floatRight);
-        lotRule(kZ, lot.floatTop, lot.floatBottom);
+        if (sRules.keepInsideLot) {
+            lotRule(kX, lot.floatLeft, lot.floatRight);
+            lotRule(kZ, lot.floatTop, lot.floatBottom);
+        }
         barrier(kX, settings.moveAxisX, R.floatH);
         barrier(kZ, settings.moveAxisZ, R.floatD);
         break;
@@ -597,6 +599,8 @@ void ApplyMove(DocState* settings, Objex* object, Vector3 C, const Vector3& D, F
         *draggedBefore = {sMove.trackLengthPt->position.x, sMove.trackLengthPt->position.z};
     if (!sMove.segmentMode) {
         SelectedObjectAllLayers(gCurDocument->itsLayers, 1, kMoveCommand, reinterpret_cast<intptr_t>(&record));
+        if (sRules.afterMove)
+            sRules.afterMove();
     } else if (gEndMouse.x == gBeginMouse.x && gEndMouse.y == gBeginMouse.y) {
         ShowSegmentSelection(object);
         return;

@@ -29,8 +29,13 @@ struct Vector3;
 // a corner, a side hit moves that side when fewer than two objects are
 // selected, with the live dimensions of a wall side, and the shape's bounds
 // are made anew at every release.
+// keepInsideLot off (the terrain tool): a plan drag may carry the selection
+// past the lot's edges. afterMove runs once the drag has moved the selection
+// (not for a wall segment), before the walls concerned are rebuilt.
 struct TranslateRules {
     bool shapesAsWalls = false;
+    bool keepInsideLot = true;
+    void (*afterMove)() = nullptr;
 };
 void TrackTranslateWithRules(float x, float y, float z, int16_t stage, const TranslateRules& rules);
 
