@@ -38,6 +38,15 @@ namespace {
 // they are held back while the shared part draws.
 bool sHoldContourLabels = false;
 
+// The label of the line whose points are being labelled: one text and one
+// selection test for all of its points.
+struct PointLabels {
+    const Objex* line = nullptr;
+    bool selected = false;
+    std::string text;
+};
+PointLabels sPointLabels;
+
 bool OnCurrentLayer(const Objex* object)
 {
     return object->layer && gCurDocument && object->layer == gCurDocument->itsCurLayer;
@@ -147,8 +156,10 @@ void TerravelDrawObject(Objex* object, const RECT* dirty, int32_t flags, const T
         DrawObjectItself(object, dirty, flags, transform);
     }
     if (drawn && contour && gTopoSettings.showTopoElevations && !IsObjectSelected(object)) {
+        sPointLabels = PointLabels{object, false, ElevationText(object, settings)};
         for (Poinz* point = object->firstPoint; point; point = point->next)
             DrawTopoLineElevation(object, point);
+        sPointLabels.line = nullptr;
     }
     settings->clearViewColor = saved;
     DrawObjectChildren(object, dirty, flags, transform);
@@ -193,8 +204,10 @@ void TerravelDrawTopoLineElevation(Objex* object, Poinz* point)
     const DocState* settings = CurrentDocState();
     if (sHoldContourLabels || !object || !point || !settings || object->type != kTopoLineObj)
         return;
-    const std::string text = ElevationText(object, settings);
-    if (IsObjectSelected(object))
+    const bool labelling = sPointLabels.line == object;
+    const std::string own = labelling ? std::string() : ElevationText(object, settings);
+    const std::string& text = labelling ? sPointLabels.text : own;
+    if (labelling ? sPointLabels.selected : IsObjectSelected(object))
         ApplePortDrawPseudoDynamicText(text.c_str(), point->position.x, point->position.z, 0.0f);
     else
         DrawNormalText(text.c_str(), point->position.x, point->position.z, 0.0f);
