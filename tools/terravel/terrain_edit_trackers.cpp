@@ -39,6 +39,21 @@ Objex* ConvertMadeShape(Objex* shape, int16_t tool)
     }
     return shape;
 }
+
+// A contour line at edit level 0 is edited as a whole.
+bool EditedPointByPoint(const Objex* object)
+{
+    return object->type != kTopoLineObj || object->optionValue != 0;
+}
+
+bool SelectsWholeOnSegment(const Objex* object)
+{
+    if (object->type == kTopoLineObj)
+        return object->optionValue == 0;
+    if (object->type == kDetailShapeObj)
+        return (object->subtype == 2 || object->subtype == 4 || object->subtype == 5) && object->optionValue == 0;
+    return true;
+}
 }  // namespace
 
 void TerravelTrackTranslate(float x, float y, float z, int16_t stage)
@@ -46,6 +61,8 @@ void TerravelTrackTranslate(float x, float y, float z, int16_t stage)
     TranslateRules rules;
     rules.keepInsideLot = false;
     rules.afterMove = &UpdateTopo;
+    rules.dragsPoints = &EditedPointByPoint;
+    rules.selectsWholeOnSegment = &SelectsWholeOnSegment;
     TrackTranslateWithRules(x, y, z, stage, rules);
 }
 

@@ -104,3 +104,95 @@ TEST(TerrainShapeTools, AreConstrainedAsTheHostsShapeToolsButTheCircularArc)
 }
 
 }  // namespace
+
+// ---- the move tracker ----
+
+#include "engine/model/selection.h"
+#include "engine/tracking/translate_tracker.h"
+#include "tests/engine/tracking/drag_fixture.h"
+
+namespace {
+
+class TerrainMoveTest : public DragTest {
+protected:
+    void SetUp() override
+    {
+        DragTest::SetUp();
+        gCurTool = kArrowTool;
+        gShellServices.IsLiveViewVisible = [] { return false; };
+        gTopoGridNeedsUpdate = 0;
+    }
+
+    void Move(const ClickInfo& click, Vector3 D, Vector3 C)
+    {
+        gClickInfo = click;
+        Press(D);
+        TrackTranslate(D.x, D.y, D.z, 1);
+        gTrackState.dragCurrent = C;
+        TrackTranslate(C.x, C.y, C.z, 2);
+        gUpX = C.x;
+        gUpY = C.y;
+        gUpZ = C.z;
+        TrackTranslate(C.x, C.y, C.z, 3);
+    }
+
+    Objex* Contour(float x, int16_t type = kTopoLineObj)
+    {
+        Objex* line = Make(type, {{x, 0}, {x + 100, 0}, {x + 100, 100}, {x, 100}}, true);
+        line->optionValue = 0;
+        UpdateObjectBounds(line);
+        return line;
+    }
+
+    static ClickInfo Hit(Objex* object)
+    {
+        ClickInfo click;
+        click.hit = 1;
+        click.hitObject = object;
+        return click;
+    }
+
+    ScopedReplacement<void(float, float, float, int16_t)> move_{TrackTranslate, &TerravelTrackTranslate};
+};
+
+TEST_F(TerrainMoveTest, AContourLineDraggedPastThePlotEdgeGoesThereAndTheTerrainIsUpdated)
+{
+    Objex* line = Contour(2000.0f);
+    SelectObj(line, kSelect, 0);
+    Move(Hit(line), {2050, 0, 50}, {2650, 0, 50});
+    EXPECT_NEAR(line->firstPoint->position.x, 2600.0f, 1e-3f) << "the host's drag stops at 2300";
+    EXPECT_EQ(gTopoGridNeedsUpdate, 1);
+}
+
+TEST_F(TerrainMoveTest, AStillClickLeavesTheTerrain)
+{
+    Objex* line = Contour(0.0f);
+    SelectObj(line, kSelect, 0);
+    Move(Hit(line), {50, 0, 50}, {50, 0, 50});
+    EXPECT_EQ(gTopoGridNeedsUpdate, 0);
+}
+
+TEST_F(TerrainMoveTest, APressOnASegmentSelectsTheExcavationOrTheWholeLineButNotALineEditedByPoints)
+{
+    for (const auto& [type, level, whole] : {std::tuple{int16_t{kExcavationObj}, 0, true},
+                                             std::tuple{int16_t{kTopoLineObj}, 0, true},
+                                             std::tuple{int16_t{kTopoLineObj}, 1, false}}) {
+        SCOPED_TRACE(type * 10 + level);
+        SelectAllLayers(doc->itsLayers, kDeselect, 0);
+        Objex* object = Contour(0.0f, type);
+        object->optionValue = level;
+        SelectAllLayers(doc->itsLayers, kDeselect, 0);
+        ClickInfo click = Hit(object);
+        click.segmentHit = 1;
+        click.hitPoint = object->firstPoint;
+        click.segmentEnd = object->firstPoint->next;
+        gClickInfo = click;
+        Press({50, 0, 0});
+        TrackTranslate(50, 0, 0, 1);
+        EXPECT_EQ(IsEntireObjectSelected(object), whole);
+        gMouseCaptured = 0;
+        DeleteObj(object);
+    }
+}
+
+}  // namespace
