@@ -216,17 +216,12 @@ void Base2DView::drawTextInRectWithFontInfoTextColor(const char* string, const Q
     painter->setRenderHint(QPainter::Antialiasing, true);
     painter->setRenderHint(QPainter::TextAntialiasing, true);
     painter->setPen(PlanColorFromRGB(*color));
-    const QPointF centre(rect->x() + rect->width() * 0.5, rect->y() + rect->height() * 0.5);
-    const QPointF half(used.width() * 0.5, used.height() * 0.5);
-    if (font->lfOrientation == 0) {
-        // Most plan labels are level: no transform to set up.
-        drawLaidOutText(painter, centre - half);
-    } else {
-        painter->translate(centre);
-        // The view's y axis points down: a positive orientation turns the
-        // text counter-clockwise on the screen.
+    painter->translate(rect->x() + rect->width() * 0.5, rect->y() + rect->height() * 0.5);
+    // The view's y axis points down: a positive orientation turns the text
+    // counter-clockwise on the screen. Level text (most plan labels) keeps
+    // a plain translation, which the painter draws from its glyph cache.
+    if (font->lfOrientation != 0)
         painter->rotate(font->lfOrientation / -10.0);
-        drawLaidOutText(painter, -half);
-    }
+    drawLaidOutText(painter, QPointF(-used.width() * 0.5, -used.height() * 0.5));
     painter->restore();
 }

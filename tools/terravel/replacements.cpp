@@ -51,6 +51,8 @@
 #include "shell/core/document_view.h"
 #include "shell/core/preferences.h"
 #include "tools/terravel/terrain_palettes.h"
+#include "tools/terravel/terrain_menus.h"
+#include "shell/core/slots.h"
 #include "toollink/auxlet_link.h"
 #endif
 
@@ -142,4 +144,13 @@ void InstallTerravelReplacements()
     TrackTranslate.Install(&TerravelTrackTranslate);
     TrackScale.Install(&TerravelTrackScale);
     TrackRotate.Install(&TerravelTrackRotate);
+
+#ifdef DOMISTO_TOOL_FRAME
+    // The menus and the double click (terrain_menus.h).
+    ValidatePlanMenuItem.Install(&TerravelValidatePlanMenuItem);
+    PanelMenuItemTitle.Install(&TerravelPanelMenuItemTitle);
+    LaunchManual.Install(&TerravelLaunchManual);
+    BuildDocumentMenus.Install(&TerravelBuildDocumentMenus);
+    PlanClickRulesFor.Install(&TerravelPlanClickRules);
+#endif
 }

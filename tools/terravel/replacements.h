@@ -32,6 +32,8 @@
 //     DrawTopoLineElevation, DrawTopoSlopeElevation, DrawObjectFrameHandles,
 //     Base2DViewDoDraw3DWithFlags, SetDocStateMetricDefaults  <- terrain_plan_drawing.h
 //   TrackTranslate, TrackScale, TrackRotate (engine/tracking/slots.h)  <- terrain_edit_trackers.h
+//   ValidatePlanMenuItem, PanelMenuItemTitle, LaunchManual, BuildDocumentMenus, PlanClickRulesFor
+//     (shell/core/slots.h, full build)  <- terrain_menus.h
 
 // and, in the full build, the frame's:
 //   AuxletClosingUserInfo (tools/common/frame/auxlet_frame.h)  <- TerrainAuxletClosingUserInfo
