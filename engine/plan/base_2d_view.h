@@ -194,9 +194,17 @@ extern Replaceable<void(QDVDocumentPrintView*, const QRectF&)> PrintViewDrawRect
 
 // ---- helpers ----
 
+// How a tool fits the trace image: stretched over the lot across (down), its
+// half-size then the lot's right (bottom) edge, or mirrored about the origin.
+struct TraceImageFit {
+    bool stretchAcross = false;
+    bool stretchDown = false;
+    bool flipAcross = false;
+    bool flipDown = false;
+};
 // The trace image of the settings, when shown, centred on the plan's origin
 // at its scale and the zoom.
-void DrawTraceImage(QPainter* painter, const DocState& settings);
+void DrawTraceImage(QPainter* painter, const DocState& settings, const TraceImageFit& fit = {});
 
 // The print-grid switch of the settings: the grid is printed only when it is
 // shown and this byte is set.

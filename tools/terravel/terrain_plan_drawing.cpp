@@ -12,6 +12,7 @@
 #include "engine/model/units.h"
 #include "engine/model/view_rects.h"
 #include "engine/model/view_state.h"
+#include "engine/model/whole_numbers.h"
 #include "engine/plan/base_2d_view.h"
 #include "engine/plan/dimension_objects.h"
 #include "engine/plan/drawing_modes.h"
@@ -67,41 +68,8 @@ std::string ElevationText(const Objex* line, const DocState* settings)
     return text;
 }
 
-int RoundedWhole(float value) { return static_cast<int>(std::trunc(static_cast<double>(value) + 0.5)); }
-
-// The trace image as the shared plan draws it, stretched over the plot and
-// mirrored about the origin by the terrain settings.
-void DrawStretchedTraceImage(QPainter* painter, const DocState& settings)
-{
-    if (!settings.traceImageVisible)
-        return;
-    const QImage* image = CurrentTraceImage();
-    if (!image || image->isNull())
-        return;
-    const QSizeF size = image->deviceIndependentSize();
-    const float w = static_cast<float>(size.width());
-    const float h = static_cast<float>(size.height());
-    const FloatRect& lot = settings.lotBounds;
-    float width = std::round(ZoomF(w * settings.traceImageScaleH));
-    float height = std::round(ZoomF(h * settings.traceImageScaleV));
-    float px = std::round(ZoomF(w * settings.traceImageScaleH * 0.5f));
-    float py = std::round(ZoomF(h * settings.traceImageScaleV * 0.5f));
-    if (gTopoSettings.traceStretchHorizontal) {
-        px = std::round(ZoomF(lot.floatRight));
-        width = std::round(ZoomF(lot.floatRight - lot.floatLeft));
-    }
-    if (gTopoSettings.traceStretchVertical) {
-        py = std::round(ZoomF(lot.floatBottom));
-        height = std::round(ZoomF(lot.floatBottom - lot.floatTop));
-    }
-    float pz = 0.0f;
-    ComputeInverseRotationAboutArbitraryAxis(&px, &py, &pz, gCosXAngle, gSinXAngle, gCosYAngle, gSinYAngle,
-                                             gGlobalXOffset, gGlobalYOffset, gGlobalZOffset);
-    painter->save();
-    painter->scale(gTopoSettings.traceFlipHorizontal ? -1.0 : 1.0, gTopoSettings.traceFlipVertical ? -1.0 : 1.0);
-    painter->drawImage(QRectF(-px, -pz, width, height), *image);
-    painter->restore();
-}
+// Add 0.5 and truncate.
+int32_t RoundedWhole(float value) { return TruncToLong(static_cast<double>(value) + 0.5); }
 
 // The plot as projected into the view, at height 0.
 QRectF ProjectedLot(const FloatRect& lot)
@@ -261,7 +229,9 @@ void TerravelDoDraw3DWithFlags(Base2DView* view, const QRectF* rect, int32_t fla
     GetGridSpacingAndOffsets(settings, &gx, &gy, &ox, &oy);
     if (QPainter* painter = PlanPainter()) {
         painter->fillRect(ProjectedLot(settings->lotBounds), PlanColorFromRGB(settings->planBackgroundColor));
-        DrawStretchedTraceImage(painter, *settings);
+        DrawTraceImage(painter, *settings,
+                       TraceImageFit{gTopoSettings.traceStretchHorizontal != 0, gTopoSettings.traceStretchVertical != 0,
+                                     gTopoSettings.traceFlipHorizontal != 0, gTopoSettings.traceFlipVertical != 0});
     }
     DrawGridAsShared(view, settings, gx, gy, ox, oy);
     DrawLotRect(gx, gy, ox, oy, &settings->lotBounds, &settings->origin3D);

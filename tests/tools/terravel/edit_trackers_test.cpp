@@ -172,6 +172,24 @@ TEST_F(TerrainMoveTest, AStillClickLeavesTheTerrain)
     EXPECT_EQ(gTopoGridNeedsUpdate, 0);
 }
 
+TEST_F(TerrainMoveTest, APressOnAPointDragsItOnlyWhenTheLineIsEditedByPoints)
+{
+    for (const auto& [level, pointAlone] : {std::pair{0, false}, std::pair{1, true}}) {
+        SCOPED_TRACE(level);
+        SelectAllLayers(doc->itsLayers, kDeselect, 0);
+        Objex* line = Contour(0.0f);
+        line->optionValue = level;
+        SelectObj(line, kSelect, 0);
+        ClickInfo click = Hit(line);
+        click.pointHit = 1;
+        click.hitPoint = line->firstPoint;
+        Move(click, {0, 0, 0}, {0, 0, 30});
+        EXPECT_FLOAT_EQ(line->firstPoint->position.z, 30.0f);
+        EXPECT_FLOAT_EQ(line->firstPoint->next->position.z, pointAlone ? 0.0f : 30.0f);
+        DeleteObj(line);
+    }
+}
+
 TEST_F(TerrainMoveTest, APressOnASegmentSelectsTheExcavationOrTheWholeLineButNotALineEditedByPoints)
 {
     for (const auto& [type, level, whole] : {std::tuple{int16_t{kExcavationObj}, 0, true},
