@@ -229,6 +229,19 @@ TEST_F(TerrainPlanDrawingTest, ThePlotFrameLiesTwoThirdsOfTheExtentsOverOneAndAH
     EXPECT_TRUE(LotFrameRect(&extents, nullptr).isNull());
 }
 
+TEST_F(TerrainPlanDrawingTest, ASelectedContourLineShowsNoBoxButItsCornerHandles)
+{
+    static std::vector<std::pair<float, float>> handles;
+    handles.clear();
+    const ScopedReplacement<void(void*, float, float, float)> plot(
+        PlotHandle, [](void*, float x, float, float z) { handles.emplace_back(x, z); });
+    Objex* line = Contour({{-100, 0, -50}, {100, 0, -50}, {100, 0, 50}}, 96.0f, false);
+    SelectObj(line, kSelect, 0);
+    TerravelDrawObjectFrameHandles(line);
+    const std::vector<std::pair<float, float>> corners{{-100, -50}, {-100, 50}, {100, -50}, {100, 50}};
+    EXPECT_EQ(handles, corners);
+}
+
 TEST(TerrainMetricDefaults, WriteTheSevenSizesAndNothingElse)
 {
     DocState before{};
