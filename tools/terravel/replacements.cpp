@@ -152,5 +152,6 @@ void InstallTerravelReplacements()
     LaunchManual.Install(&TerravelLaunchManual);
     BuildDocumentMenus.Install(&TerravelBuildDocumentMenus);
     PlanClickRulesFor.Install(&TerravelPlanClickRules);
+    PerformPlanDrop.Install(&TerravelPerformPlanDrop);
 #endif
 }

@@ -32,7 +32,8 @@
 //     DrawTopoLineElevation, DrawTopoSlopeElevation, DrawObjectFrameHandles,
 //     Base2DViewDoDraw3DWithFlags, SetDocStateMetricDefaults  <- terrain_plan_drawing.h
 //   TrackTranslate, TrackScale, TrackRotate (engine/tracking/slots.h)  <- terrain_edit_trackers.h
-//   ValidatePlanMenuItem, PanelMenuItemTitle, LaunchManual, BuildDocumentMenus, PlanClickRulesFor
+//   ValidatePlanMenuItem, PanelMenuItemTitle, LaunchManual, BuildDocumentMenus, PlanClickRulesFor,
+//     PerformPlanDrop
 //     (shell/core/slots.h, full build)  <- terrain_menus.h
 
 // and, in the full build, the frame's:

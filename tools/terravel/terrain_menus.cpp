@@ -9,6 +9,7 @@
 #include "shell/core/document.h"
 #include "shell/core/document_controller.h"
 #include "shell/core/window_controller.h"
+#include "shell/library/sym_entry.h"
 #include "tools/terravel/terrain/terrain_settings.h"
 #include "tools/terravel/terrain_launch.h"
 
@@ -20,6 +21,7 @@
 #include <QKeySequence>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QUrl>
 
 namespace {
@@ -139,5 +141,12 @@ PlanClickRules TerravelPlanClickRules()
     rules.doubleClickReopens = false;
     rules.doubleClickSelectsTopoLines = true;
     return rules;
+}
+
+bool TerravelPerformPlanDrop(QDVDocumentView& view, const QMimeData* data, POINT where)
+{
+    if (data && data->hasFormat(kContent2DDragType))
+        return false;
+    return HostPerformPlanDrop(view, data, where);
 }
 #endif

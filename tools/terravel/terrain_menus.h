@@ -11,14 +11,17 @@
 //   LaunchManual          <- TerravelLaunchManual
 //   BuildDocumentMenus    <- TerravelBuildDocumentMenus
 //   PlanClickRulesFor     <- TerravelPlanClickRules
+//   PerformPlanDrop       <- TerravelPerformPlanDrop
 
 #ifdef DOMISTO_TOOL_FRAME
 #include "shell/core/document_view.h"
 #include "shell/core/plan_clicks.h"
+#include "shell/core/plan_drops.h"
 
 #include <QString>
 
 class AppController;
+class QMimeData;
 class QDVDocument;
 class QDVWindowController;
 
@@ -42,4 +45,7 @@ bool TerravelSaveDocument(QDVDocument* document);
 // (".qto" added when it has no suffix), then the terrain file there.
 bool TerravelSaveDocumentAs(QDVDocument* document);
 PlanClickRules TerravelPlanClickRules();
+// Dropped files as the host takes them; entries dragged from the content
+// library's 2D pages are refused (the terrain plan places no symbols).
+bool TerravelPerformPlanDrop(QDVDocumentView& view, const QMimeData* data, POINT where);
 #endif

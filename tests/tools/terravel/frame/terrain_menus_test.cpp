@@ -15,7 +15,10 @@
 #include "tools/terravel/terrain/terrain_generation.h"
 #include "tools/terravel/terrain/terrain_settings.h"
 #include "tools/terravel/terrain/topo_file.h"
+#include "shell/library/sym_entry.h"
 #include "tools/terravel/terrain_menus.h"
+
+#include <QMimeData>
 
 #include <QFileInfo>
 #include <QKeySequence>
@@ -114,6 +117,15 @@ TEST_F(TerrainMenusTest, ADoubleClickOnlySelects)
     const PlanClickRules rules = TerravelPlanClickRules();
     EXPECT_FALSE(rules.doubleClickReopens);
     EXPECT_TRUE(rules.doubleClickSelectsTopoLines);
+}
+
+TEST_F(TerrainMenusTest, TheLibrarysTwoDimensionalEntriesAreNotDropped)
+{
+    QMimeData library;
+    library.setData(kContent2DDragType, QByteArray("entry"));
+    EXPECT_FALSE(TerravelPerformPlanDrop(*view, &library, POINT{10, 10}));
+    QMimeData nothing;
+    EXPECT_TRUE(TerravelPerformPlanDrop(*view, &nothing, POINT{10, 10})) << "the host's drop of files";
 }
 
 TEST_F(TerrainMenusTest, SaveWritesTheTerrainFileAndSaveAsAsksForItsName)
