@@ -32,7 +32,7 @@ const bool sRegistered = [] {
 constexpr int32_t kPlansWithAllWalls = 2 | 4 | 8 | 32;
 }  // namespace
 
-int16_t GetLineWeight(const Objex* object, uint8_t zoom)
+int16_t HostGetLineWeight(const Objex* object, uint8_t zoom)
 {
     if (!object)
         return 1;
@@ -52,6 +52,8 @@ int16_t GetLineWeight(const Objex* object, uint8_t zoom)
         return 0;
     return 1;
 }
+
+constinit Replaceable<int16_t(const Objex*, uint8_t)> GetLineWeight(&HostGetLineWeight);
 
 void GetPenOffset(int16_t weight, int16_t* h, int16_t* v)
 {

@@ -20,7 +20,8 @@ extern float gAffineTranslateX;
 extern float gAffineTranslateY;  // the 3D view is drawing in real time: curves taken as straight
 
 // An object's line weight in whole device pixels, zoomed when asked.
-int16_t GetLineWeight(const Objex* object, uint8_t zoom);
+int16_t HostGetLineWeight(const Objex* object, uint8_t zoom);
+extern Replaceable<int16_t(const Objex*, uint8_t)> GetLineWeight;
 // For a weight of 2 or more both outputs become minus half the weight;
 // thinner weights leave them unchanged.
 void GetPenOffset(int16_t weight, int16_t* h, int16_t* v);

@@ -28,7 +28,7 @@ constinit Replaceable<void(Base2DView*, const QRectF*, int32_t)> Base2DViewDoDra
 constinit Replaceable<void(Base2DView*)> Base2DViewDrawViewPoint(&HostDrawViewPoint);
 constinit Replaceable<void(QDVDocumentPrintView*, const QRectF&)> PrintViewDrawRect(&HostPrintViewDrawRect);
 
-void DrawTraceImage(QPainter* painter, const DocState& settings)
+void DrawTraceImage(QPainter* painter, const DocState& settings, const TraceImageFit& fit)
 {
     if (!settings.traceImageVisible)
         return;
@@ -40,14 +40,30 @@ void DrawTraceImage(QPainter* painter, const DocState& settings)
     const float h = static_cast<float>(size.height());
     const float sx = settings.traceImageScaleH;
     const float sy = settings.traceImageScaleV;
-    const float width = std::round(ZoomF(w * sx));
-    const float height = std::round(ZoomF(h * sy));
+    const FloatRect& lot = settings.lotBounds;
+    float width = std::round(ZoomF(w * sx));
+    float height = std::round(ZoomF(h * sy));
     float px = std::round(ZoomF(w * sx * 0.5f));
     float py = std::round(ZoomF(h * sy * 0.5f));
+    if (fit.stretchAcross) {
+        px = std::round(ZoomF(lot.floatRight));
+        width = std::round(ZoomF(lot.floatRight - lot.floatLeft));
+    }
+    if (fit.stretchDown) {
+        py = std::round(ZoomF(lot.floatBottom));
+        height = std::round(ZoomF(lot.floatBottom - lot.floatTop));
+    }
     float pz = 0.0f;
     ComputeInverseRotationAboutArbitraryAxis(&px, &py, &pz, gCosXAngle, gSinXAngle, gCosYAngle, gSinYAngle,
                                              gGlobalXOffset, gGlobalYOffset, gGlobalZOffset);
+    const bool flipped = fit.flipAcross || fit.flipDown;
+    if (flipped) {
+        painter->save();
+        painter->scale(fit.flipAcross ? -1.0 : 1.0, fit.flipDown ? -1.0 : 1.0);
+    }
     painter->drawImage(QRectF(-px, -pz, width, height), *image);
+    if (flipped)
+        painter->restore();
 }
 
 namespace {

@@ -30,6 +30,7 @@ class QPainter;
 class QPainterPath;
 class QTextLayout;
 struct DocState;
+struct Objex;
 
 class Base2DView {
 public:
@@ -180,13 +181,30 @@ extern Replaceable<void(Base2DView*, const POINT*, int32_t, int16_t, int16_t, co
                         int32_t)>
     Base2DViewDraw2DPatternRegion;
 void HostPrintViewDrawRect(QDVDocumentPrintView* view, const QRectF& rect);
+// The fill of a detail shape's path: the host's hands it to the view's
+// drawDetailPattern... method; a tool that fills some objects its own way
+// gets the object too.
+void HostDrawDetailPatternObject(Base2DView* view, const Objex* object, const QPainterPath* path,
+                                 int16_t patternStyle, const RGBColor* foregroundColor,
+                                 const RGBColor* backgroundColor, int32_t lineWidth);
+extern Replaceable<void(Base2DView*, const Objex*, const QPainterPath*, int16_t, const RGBColor*, const RGBColor*,
+                        int32_t)>
+    Base2DViewDrawDetailPatternObject;
 extern Replaceable<void(QDVDocumentPrintView*, const QRectF&)> PrintViewDrawRect;
 
 // ---- helpers ----
 
+// How a tool fits the trace image: stretched over the lot across (down), its
+// half-size then the lot's right (bottom) edge, or mirrored about the origin.
+struct TraceImageFit {
+    bool stretchAcross = false;
+    bool stretchDown = false;
+    bool flipAcross = false;
+    bool flipDown = false;
+};
 // The trace image of the settings, when shown, centred on the plan's origin
 // at its scale and the zoom.
-void DrawTraceImage(QPainter* painter, const DocState& settings);
+void DrawTraceImage(QPainter* painter, const DocState& settings, const TraceImageFit& fit = {});
 
 // The print-grid switch of the settings: the grid is printed only when it is
 // shown and this byte is set.

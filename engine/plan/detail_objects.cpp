@@ -213,8 +213,8 @@ void HostApplePortDrawDetailObject(Objex* object, int32_t flags, const Transform
             // The drawing base strokes with the record's dashes when the style has them.
             const RGBColor foreground = settings->clearViewColor;
             const RGBColor background = settings->planBackgroundColor;
-            view->drawDetailPatternObjectPatternStyleForegroundColorBackgroundColorLineWidth(
-                path, object->fillPattern, &foreground, &background, width);
+            Base2DViewDrawDetailPatternObject(view, object, path, object->fillPattern, &foreground, &background,
+                                              width);
         }
         gPolyHappening = 0;
     } else {

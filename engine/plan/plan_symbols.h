@@ -9,6 +9,7 @@
 #include "engine/plan/plan_text.h"
 
 #include <cstdint>
+#include <string>
 
 struct DocState;
 struct Layer;
@@ -95,9 +96,13 @@ extern Replaceable<void(Objex*)> DrawTopoSlopeDirectionArrow;
 void HostDrawTopoMultiSlopeDirectionArrow(Objex* object);
 extern Replaceable<void(Objex*)> DrawTopoMultiSlopeDirectionArrow;
 // Elevation labels beside a selected point.
-void DrawTopoLineElevation(Objex* object, Poinz* point);
+void HostDrawTopoLineElevation(Objex* object, Poinz* point);
+extern Replaceable<void(Objex*, Poinz*)> DrawTopoLineElevation;
 void DrawRoofPointElevation(Objex* panel, Poinz* point);
-void DrawTopoSlopeElevation(Objex* slope, Poinz* point);
+// The descent label of a slope: "Descent: " and the angle, whole degrees.
+std::string DescentText(float descent, const char* degreeSign);
+void HostDrawTopoSlopeElevation(Objex* slope, Poinz* point);
+extern Replaceable<void(Objex*, Poinz*)> DrawTopoSlopeElevation;
 void DrawCannedRoofPointElevation(Objex* roof, Poinz* point);
 void HostDrawCeilingBeam(Objex* object);
 extern Replaceable<void(Objex*)> DrawCeilingBeam;

@@ -174,3 +174,15 @@ void Base2DView::drawDetailPatternObjectPatternStyleForegroundColorBackgroundCol
     }
     painter->restore();
 }
+
+void HostDrawDetailPatternObject(Base2DView* view, const Objex*, const QPainterPath* path, int16_t patternStyle,
+                                 const RGBColor* foregroundColor, const RGBColor* backgroundColor, int32_t lineWidth)
+{
+    if (view)
+        view->drawDetailPatternObjectPatternStyleForegroundColorBackgroundColorLineWidth(
+            path, patternStyle, foregroundColor, backgroundColor, lineWidth);
+}
+
+constinit Replaceable<void(Base2DView*, const Objex*, const QPainterPath*, int16_t, const RGBColor*, const RGBColor*,
+                           int32_t)>
+    Base2DViewDrawDetailPatternObject(&HostDrawDetailPatternObject);

@@ -218,8 +218,10 @@ void Base2DView::drawTextInRectWithFontInfoTextColor(const char* string, const Q
     painter->setPen(PlanColorFromRGB(*color));
     painter->translate(rect->x() + rect->width() * 0.5, rect->y() + rect->height() * 0.5);
     // The view's y axis points down: a positive orientation turns the text
-    // counter-clockwise on the screen.
-    painter->rotate(font->lfOrientation / -10.0);
+    // counter-clockwise on the screen. Level text (most plan labels) keeps
+    // a plain translation, which the painter draws from its glyph cache.
+    if (font->lfOrientation != 0)
+        painter->rotate(font->lfOrientation / -10.0);
     drawLaidOutText(painter, QPointF(-used.width() * 0.5, -used.height() * 0.5));
     painter->restore();
 }

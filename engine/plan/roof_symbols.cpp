@@ -197,13 +197,14 @@ void DrawLineFor(Objex* object, PlanPoint a, PlanPoint b)
     DrawLine(a.x, 0.0f, a.z, b.x, 0.0f, b.z, 0, object, object->firstPoint, nullptr);
 }
 
+}  // namespace
+
 std::string DescentText(float descent, const char* degreeSign)
 {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%0.0f", static_cast<double>(descent));
     return Localized("Descent: ") + buffer + degreeSign;
 }
-}  // namespace
 
 void DrawCannedRoofSlopeArrow(Objex* object, float startX, float startZ, float endX, float endZ)
 {
@@ -484,7 +485,7 @@ void HostDrawTopoMultiSlopeDirectionArrow(Objex* object)
 
 constinit Replaceable<void(Objex*)> DrawTopoMultiSlopeDirectionArrow(&HostDrawTopoMultiSlopeDirectionArrow);
 
-void DrawTopoLineElevation(Objex* object, Poinz* point)
+void HostDrawTopoLineElevation(Objex* object, Poinz* point)
 {
     const DocState* settings = CurrentDocState();
     if (!object || !point || !settings || object->type != kTopoLineObj)
@@ -492,6 +493,8 @@ void DrawTopoLineElevation(Objex* object, Poinz* point)
     const std::string text = Readout(ConvertScreenToWorld(object->penWidth, settings, false));
     ApplePortDrawPseudoDynamicText(text.c_str(), point->position.x, point->position.z, 0.0f);
 }
+
+constinit Replaceable<void(Objex*, Poinz*)> DrawTopoLineElevation(&HostDrawTopoLineElevation);
 
 void DrawRoofPointElevation(Objex* panel, Poinz* point)
 {
@@ -523,9 +526,11 @@ void DrawCannedRoofPointElevation(Objex* roof, Poinz* point)
                                    point->position.x, point->position.z, 0.0f);
 }
 
-void DrawTopoSlopeElevation(Objex* slope, Poinz* point)
+void HostDrawTopoSlopeElevation(Objex* slope, Poinz* point)
 {
     if (!slope || !point || !CurrentDocState() || slope->type != kLotSlopeArrowObj)
         return;
     DrawDynamicText(DescentText(point->startHeight, "\u00b0").c_str(), point->position.x, point->position.z, 0.0f);
 }
+
+constinit Replaceable<void(Objex*, Poinz*)> DrawTopoSlopeElevation(&HostDrawTopoSlopeElevation);

@@ -257,7 +257,7 @@ void DrawSelectionLine(Objex* object)
         DrawSlopeArrowhead(object, lastStart->position, lastEnd->position);
 }
 
-void DrawObjectFrameHandles(Objex* object)
+void HostDrawObjectFrameHandles(Objex* object)
 {
     if (!object)
         return;
@@ -292,6 +292,8 @@ void DrawObjectFrameHandles(Objex* object)
             DrawCannedRoofPointElevation(object, point);
     }
 }
+
+constinit Replaceable<void(Objex*)> DrawObjectFrameHandles(&HostDrawObjectFrameHandles);
 
 void DrawCube(void*, const Float3DRect* bounds)
 {

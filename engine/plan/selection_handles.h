@@ -31,7 +31,8 @@ void DrawLayerHandles(Layer* layer, const RECT* dirty);
 // the frame of an object selected as a whole.
 void DrawObjectHandles(Objex* object, const RECT* dirty);
 // The wire box of the object's 3D bounds and its corner handles.
-void DrawObjectFrameHandles(Objex* object);
+void HostDrawObjectFrameHandles(Objex* object);
+extern Replaceable<void(Objex*)> DrawObjectFrameHandles;
 // The handle of one point and the elevation label of its owner's kind; the
 // flag is not read.
 void DrawPointHandle(Poinz* point, bool flag);

@@ -67,6 +67,10 @@
 //   ShapeSegmentDimensionOffset       dimension_objects.h    HostShapeSegmentDimensionOffset
 //   StandardTextBottomGrowth          plan_text.h            HostStandardTextBottomGrowth
 //   TransformPreviewShapeLineWidth    dynamic_draw_engine.h  HostTransformPreviewShapeLineWidth
+//   DrawObjectFrameHandles            selection_handles.h    HostDrawObjectFrameHandles
+//   Base2DViewDrawDetailPatternObject base_2d_view.h         HostDrawDetailPatternObject
+//   DrawTopoLineElevation             plan_symbols.h         HostDrawTopoLineElevation
+//   DrawTopoSlopeElevation            plan_symbols.h         HostDrawTopoSlopeElevation
 
 #include "engine/plan/base_2d_view.h"
 #include "engine/plan/dimension_objects.h"

@@ -144,7 +144,7 @@ ResizeLimits HostResizeLimitsFor(int16_t) { return {4.0f, 10.0f}; }
 
 constinit Replaceable<ResizeLimits(int16_t)> ResizeLimitsFor(&HostResizeLimitsFor);
 
-void TrackScale(float, float, int16_t stage)
+void HostTrackScale(float, float, int16_t stage)
 {
     EmptyOverlay();
     DocState* settings = CurrentDocState();
@@ -245,7 +245,9 @@ void TrackScale(float, float, int16_t stage)
     }
 }
 
-void TrackRotate(float x, float y, float z, int16_t stage)
+constinit Replaceable<void(float, float, int16_t)> TrackScale(&HostTrackScale);
+
+void HostTrackRotate(float x, float y, float z, int16_t stage)
 {
     EmptyOverlay();
     DocState* settings = CurrentDocState();
@@ -317,6 +319,8 @@ void TrackRotate(float x, float y, float z, int16_t stage)
     Refresh();
     DrawAngle(kNoAngleReadout);
 }
+
+constinit Replaceable<void(float, float, float, int16_t)> TrackRotate(&HostTrackRotate);
 
 void TrackMarquee(int32_t, int32_t, float x, float y, float z, int16_t stage)
 {

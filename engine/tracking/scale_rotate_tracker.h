@@ -22,7 +22,8 @@
 
 #include <cstdint>
 
-void TrackScale(float x, float y, int16_t stage);
+void HostTrackScale(float x, float y, int16_t stage);
+extern Replaceable<void(float, float, int16_t)> TrackScale;
 
 // The resize's limits in a working plane (plan units): a grabbed side within
 // `thinHalf` of the box's middle holds its axis; the box never shrinks below
@@ -34,7 +35,8 @@ struct ResizeLimits {
 ResizeLimits HostResizeLimitsFor(int16_t plane);
 // A tool drawing small parts resizes them finer.
 extern Replaceable<ResizeLimits(int16_t)> ResizeLimitsFor;
-void TrackRotate(float x, float y, float z, int16_t stage);
+void HostTrackRotate(float x, float y, float z, int16_t stage);
+extern Replaceable<void(float, float, float, int16_t)> TrackRotate;
 void TrackMarquee(int32_t h, int32_t v, float x, float y, float z, int16_t stage);
 
 // The marquee's colours (red, green, blue, alpha): the outline and the fill.

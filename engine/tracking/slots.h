@@ -24,6 +24,8 @@
 //   TrackThreePtRoof                 roof_trackers.h         HostTrackThreePtRoof
 //   TrackTranslate                   translate_tracker.h     HostTrackTranslate
 //   UndoNameAfterTracking            tool_table.h            HostUndoNameAfterTracking
+//   TrackScale                       scale_rotate_tracker.h  HostTrackScale
+//   TrackRotate                      scale_rotate_tracker.h  HostTrackRotate
 //
 // The model reaches EvaluatePoint through gTrackingHooks (install_hooks.h),
 // whose entry calls the slot: a tool's version serves the model too.

@@ -260,8 +260,15 @@ void BeginMove(DocState* settings, Objex* object)
                 SetUpSegment(object, c.hitPoint, c.segmentEnd);
         }
     } else if (IsPointEditable(object)) {
+        // With the rule, the object hit on a segment is selected whole once
+        // the kind's own handling is done, before its segment is set up.
+        const auto selectWhole = [&] {
+            if (sRules.selectsWholeOnSegment && sRules.selectsWholeOnSegment(object))
+                SelectObj(object, 1, 0);
+        };
         if (c.pointHit && c.hitPoint && object->type != kDynamicTextObj &&
-            (c.hitPoint->selected || (!IsWall(object) && IsEntireObjectSelected(object)))) {
+            (c.hitPoint->selected || (!IsWall(object) && IsEntireObjectSelected(object))) &&
+            (!sRules.dragsPoints || sRules.dragsPoints(object))) {
             BeginPointDrag(object, c.hitPoint);
         } else if (!c.segmentHit) {
             if (!IsWall(object))
@@ -272,14 +279,19 @@ void BeginMove(DocState* settings, Objex* object)
                 SelectPoint(c.hitPoint, 1, 0);
                 SelectPoint(c.segmentEnd, 1, 0);
             }
+            selectWhole();
             SetUpSegment(object, c.hitPoint, c.segmentEnd);
         } else if (bothPoints && IsOneOf(object->type, {13, 21, 22, 24, 26, 27, 30, 45, 48, 51, 57, 134})) {
+            selectWhole();
             SetUpSegment(object, c.hitPoint, c.segmentEnd);
         } else if (IsWall(object) || object->type == kExcavationObj) {
             if ((!IsEntireObjectSelected(object) || object->pointCount == 2) && gCurPropertiesObjectCount < 2)
                 sMove.segmentMode = true;
+            selectWhole();
             if (bothPoints)
                 SetUpSegment(object, c.hitPoint, c.segmentEnd);
+        } else if (sRules.selectsWholeOnSegment) {
+            selectWhole();
         } else if (!IsOneOf(object->type, {108, 141, 142, 143}) &&
                    !(object->type == kDetailShapeObj &&
                      !(IsOneOf(object->subtype, {2, 4, 5}) && object->optionValue == 0))) {
@@ -359,8 +371,10 @@ void LimitMove(const DocState& settings, const Objex* object, const Vector3& D, 
     case 2:
         shift(kX);
         shift(kZ);
-        lotRule(kX, lot.floatLeft, lot.floatRight);
-        lotRule(kZ, lot.floatTop, lot.floatBottom);
+        if (sRules.keepInsideLot) {
+            lotRule(kX, lot.floatLeft, lot.floatRight);
+            lotRule(kZ, lot.floatTop, lot.floatBottom);
+        }
         barrier(kX, settings.moveAxisX, R.floatH);
         barrier(kZ, settings.moveAxisZ, R.floatD);
         break;
@@ -597,6 +611,8 @@ void ApplyMove(DocState* settings, Objex* object, Vector3 C, const Vector3& D, F
         *draggedBefore = {sMove.trackLengthPt->position.x, sMove.trackLengthPt->position.z};
     if (!sMove.segmentMode) {
         SelectedObjectAllLayers(gCurDocument->itsLayers, 1, kMoveCommand, reinterpret_cast<intptr_t>(&record));
+        if (sRules.afterMove)
+            sRules.afterMove();
     } else if (gEndMouse.x == gBeginMouse.x && gEndMouse.y == gBeginMouse.y) {
         ShowSegmentSelection(object);
         return;

@@ -29,8 +29,19 @@ struct Vector3;
 // a corner, a side hit moves that side when fewer than two objects are
 // selected, with the live dimensions of a wall side, and the shape's bounds
 // are made anew at every release.
+// keepInsideLot off (the terrain tool): a plan drag may carry the selection
+// past the lot's edges. afterMove runs once the drag has moved the selection
+// (not for a wall segment), before the walls concerned are rebuilt.
+// dragsPoints, when given, decides whether a press on a point drags that
+// point; selectsWholeOnSegment, when given, whether the object hit on a
+// segment is selected whole (then for every kind, before its segment is set
+// up, in place of the host's own choice).
 struct TranslateRules {
     bool shapesAsWalls = false;
+    bool keepInsideLot = true;
+    void (*afterMove)() = nullptr;
+    bool (*dragsPoints)(const Objex*) = nullptr;
+    bool (*selectsWholeOnSegment)(const Objex*) = nullptr;
 };
 void TrackTranslateWithRules(float x, float y, float z, int16_t stage, const TranslateRules& rules);
 

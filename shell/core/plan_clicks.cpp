@@ -262,7 +262,8 @@ void DoubleClick(PlanPressView& view, Objex* object)
     if (type == kWallObj || type == kDeckObj) {
         for (Poinz* point = object->firstPoint; point; point = point->next)
             SelectPoint(point, kSelect, 0);
-    } else if (IsOneOf(type, {13, 14, 21, 22, 24, 25, 26, 27, 45, 48, 57, 134, 166})) {
+    } else if (IsOneOf(type, {13, 14, 21, 22, 24, 25, 26, 27, 45, 48, 57, 134, 166}) ||
+               (type == kTopoLineObj && PlanClickRulesFor().doubleClickSelectsTopoLines)) {
         SelectObj(object, kSelect, 0);
     } else if (type == kDynamicTextObj) {
         gPlanClickSeams.OpenTextSheet(view.sheetParent(), object);

@@ -108,6 +108,8 @@ struct PlanClickRules {
     int16_t insertPointTool;
     int16_t removePointTool;
     bool doubleClickReopens;
+    // A double click on a contour line selects it whole (the terrain tool).
+    bool doubleClickSelectsTopoLines = false;
 };
 PlanClickRules HostPlanClickRules();
 extern Replaceable<PlanClickRules()> PlanClickRulesFor;

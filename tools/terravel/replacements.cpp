@@ -16,6 +16,9 @@
 #include "engine/model/terrain_grid.h"
 #include "engine/model/top_level_commands.h"
 #include "engine/render/ground_surface.h"
+#include "engine/model/doc_state.h"
+#include "engine/model/plan_display.h"
+#include "engine/plan/slots.h"
 #include "engine/render/rt_site.h"
 #include "engine/fileformats/exchange_read_tool.h"
 #include "engine/fileformats/undo_snapshots.h"
@@ -33,6 +36,10 @@
 #include "tools/terravel/terrain/topo_file.h"
 #include "tools/terravel/terrain/topo_result.h"
 #include "tools/terravel/terrain_launch.h"
+#include "tools/terravel/terrain_plan_drawing.h"
+#include "tools/terravel/terrain_edit_trackers.h"
+#include "engine/tracking/scale_rotate_tracker.h"
+#include "engine/tracking/translate_tracker.h"
 #include "tools/terravel/terrain_tracking.h"
 
 #ifdef DOMISTO_TOOL_FRAME
@@ -44,6 +51,8 @@
 #include "shell/core/document_view.h"
 #include "shell/core/preferences.h"
 #include "tools/terravel/terrain_palettes.h"
+#include "tools/terravel/terrain_menus.h"
+#include "shell/core/slots.h"
 #include "toollink/auxlet_link.h"
 #endif
 
@@ -119,4 +128,30 @@ void InstallTerravelReplacements()
     // Shared tool versions (tools/common).
     KeyFileWrite.Install(&ToolKeyFileWrite);
     ReadAPlugInObject.Install(&ToolReadAPlugInObject);
+
+    // The terrain plan (terrain_plan_drawing.h).
+    DrawObject.Install(&TerravelDrawObject);
+    GetLineWeight.Install(&TerravelGetLineWeight);
+    ApplePortDrawDetailObject.Install(&TerravelApplePortDrawDetailObject);
+    Base2DViewDrawDetailPatternObject.Install(&TerravelDrawDetailPatternObject);
+    DrawTopoLineElevation.Install(&TerravelDrawTopoLineElevation);
+    DrawTopoSlopeElevation.Install(&TerravelDrawTopoSlopeElevation);
+    DrawObjectFrameHandles.Install(&TerravelDrawObjectFrameHandles);
+    Base2DViewDoDraw3DWithFlags.Install(&TerravelDoDraw3DWithFlags);
+    SetDocStateMetricDefaults.Install(&TerravelSetDocStateMetricDefaults);
+
+    // The edit trackers bring the terrain up to date (terrain_edit_trackers.h).
+    TrackTranslate.Install(&TerravelTrackTranslate);
+    TrackScale.Install(&TerravelTrackScale);
+    TrackRotate.Install(&TerravelTrackRotate);
+
+#ifdef DOMISTO_TOOL_FRAME
+    // The menus and the double click (terrain_menus.h).
+    ValidatePlanMenuItem.Install(&TerravelValidatePlanMenuItem);
+    PanelMenuItemTitle.Install(&TerravelPanelMenuItemTitle);
+    LaunchManual.Install(&TerravelLaunchManual);
+    BuildDocumentMenus.Install(&TerravelBuildDocumentMenus);
+    PlanClickRulesFor.Install(&TerravelPlanClickRules);
+    PerformPlanDrop.Install(&TerravelPerformPlanDrop);
+#endif
 }

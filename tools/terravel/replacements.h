@@ -28,6 +28,13 @@
 //     (engine/tracking/slots.h)  <- terrain_tracking.h
 //   ResetStandardTool (engine/model/edit_state.h)  <- TerravelResetStandardTool (terrain_tracking.h)
 //   ApplicationTemporaryPath, UndoSnapshotNamePrefix  <- terrain_launch.h
+//   DrawObject, GetLineWeight, ApplePortDrawDetailObject, Base2DViewDrawDetailPatternObject,
+//     DrawTopoLineElevation, DrawTopoSlopeElevation, DrawObjectFrameHandles,
+//     Base2DViewDoDraw3DWithFlags, SetDocStateMetricDefaults  <- terrain_plan_drawing.h
+//   TrackTranslate, TrackScale, TrackRotate (engine/tracking/slots.h)  <- terrain_edit_trackers.h
+//   ValidatePlanMenuItem, PanelMenuItemTitle, LaunchManual, BuildDocumentMenus, PlanClickRulesFor,
+//     PerformPlanDrop
+//     (shell/core/slots.h, full build)  <- terrain_menus.h
 
 // and, in the full build, the frame's:
 //   AuxletClosingUserInfo (tools/common/frame/auxlet_frame.h)  <- TerrainAuxletClosingUserInfo

@@ -43,6 +43,12 @@ bool RegenerateBeforeSaving();
 bool SaveTerrainDocument(const std::string& path);
 
 #ifdef DOMISTO_TOOL_FRAME
+class QDVDocument;
+// The save of the quit's "Update" and of the Save command: regeneration
+// shown in the status bar, then the terrain file at the document's name;
+// the document is then unedited. False (nothing written) when cancelled or
+// not written.
+bool SaveTerravelDocument(QDVDocument* document);
 void RegisterTerravelPreferenceDefaults();
 void TerravelApplicationDidFinishLaunching();
 // The missing-file question; "Cancel" fits an empty plot to the drawing.

@@ -92,9 +92,9 @@ void SetStatusText(const QString& text)
     }
 }
 
-// The save of the quit's "Update": regeneration shown in the status bar, then
-// the terrain file at the document's name.
-bool SaveForUpdate(QDVDocument* document)
+}  // namespace
+
+bool SaveTerravelDocument(QDVDocument* document)
 {
     if (gTopoGridNeedsUpdate)
         SetStatusText(Tr("Generating topography (press Escape to cancel)"));
@@ -108,8 +108,6 @@ bool SaveForUpdate(QDVDocument* document)
     document->setDocumentEdited(false);
     return true;
 }
-
-}  // namespace
 
 void RegisterTerravelPreferenceDefaults()
 {
@@ -255,7 +253,7 @@ void TerravelConfirmCloseDidEnd(int returnCode)
         gAZFSaveCanceled = 1;
         return;
     }
-    if (!SaveForUpdate(document))
+    if (!SaveTerravelDocument(document))
         return;
     const std::optional<std::filesystem::path> path = PlugInExchangeFilePath(kTerravelBundleIdentifier);
     const DocumentModel* model = document->documentModel();

@@ -16,6 +16,7 @@
 #include "tools/terravel/terrain/plot_extent.h"
 #include "tools/terravel/terrain/terrain_generation.h"
 #include "tools/terravel/terrain/terrain_pads.h"
+#include "tools/terravel/terrain_edit_trackers.h"
 
 namespace {
 
@@ -38,6 +39,13 @@ void TerravelTrackObject(int32_t h, int32_t v, float x, float y, float z, int16_
         TrackTopo(h, v, x, y, z, stage);
         return;
     case kSlopeLotTool:
+        return;
+    case kRectangleTopoTool:
+    case kOvalTopoTool:
+    case kArcTopoTool:
+    case kCircularArcTopoTool:
+    case kMultigonTopoTool:
+        TrackTopoShape(h, v, x, y, z, stage);
         return;
     default:
         HostTrackObject(h, v, x, y, z, stage);
@@ -78,7 +86,8 @@ Objex* TrackTopo(int32_t h, int32_t v, float x, float y, float z, int16_t stage)
 void TerravelEvaluatePoint(POINT point, float* x, float* y, float* z, uint8_t snap, const ClickInfo* hit,
                            uint8_t unzoom)
 {
-    const int16_t constrainedAs = gCurTool == kBuildingPadTool ? kStraightTopoTool : gCurTool;
+    const int16_t constrainedAs = gCurTool == kBuildingPadTool ? kStraightTopoTool
+                                                               : ShapeToolOfTopoTool(gCurTool).value_or(gCurTool);
     // The object snap may land on any object of the design, not only terrain.
     gSnapping = gCurSnap != 500;
     EvaluatePointConstrainedAs(constrainedAs, point, x, y, z, snap, hit, unzoom);

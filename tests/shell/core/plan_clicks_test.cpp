@@ -738,3 +738,27 @@ TEST_F(PlanClicksTest, APressWithoutDocumentSettingsOrToolChangesNothing)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PlanClicksTest, UnderTheContourRuleADoubleClickOnAContourLineSelectsItWhole)
+{
+    ScopedReplacement<PlanClickRules()> rules(PlanClickRulesFor, [] {
+        PlanClickRules r = HostPlanClickRules();
+        r.doubleClickReopens = false;
+        r.doubleClickSelectsTopoLines = true;
+        return r;
+    });
+    Objex* line = Loose(kTopoLineObj, {{100, 100}, {140, 100}, {140, 140}});
+    AppendObjectToLayer(line, doc->itsCurLayer);
+    UpdateObjectBounds(line);
+    SelectPoint(line->firstPoint, kSelect, 0);
+    gCurTool = kArrowTool;
+    view.trackingRuns = 0;
+    Press(120, 100, 0, 2);
+    EXPECT_EQ(view.trackingRuns, 0) << "no drag follows a double click";
+    EXPECT_TRUE(IsEntireObjectSelected(line));
+    DeleteObj(line);
+}
+
+}  // namespace

@@ -114,3 +114,37 @@ TEST(TerravelReplacements, InstallFillsEverySlotAndRestoreGivesTheHostsBack)
 }
 
 }  // namespace
+
+// ---- the plan drawing and the edit trackers ----
+
+#include "engine/model/doc_state.h"
+#include "engine/model/plan_display.h"
+#include "engine/plan/slots.h"
+#include "engine/tracking/scale_rotate_tracker.h"
+#include "engine/tracking/translate_tracker.h"
+#include "tools/terravel/terrain_edit_trackers.h"
+#include "tools/terravel/terrain_plan_drawing.h"
+
+namespace {
+
+TEST(TerravelReplacements, ThePlanDrawingAndTheEditTrackersAreTheTools)
+{
+    InstallTerravelReplacements();
+    EXPECT_EQ(DrawObject.Current(), &TerravelDrawObject);
+    EXPECT_EQ(GetLineWeight.Current(), &TerravelGetLineWeight);
+    EXPECT_EQ(ApplePortDrawDetailObject.Current(), &TerravelApplePortDrawDetailObject);
+    EXPECT_EQ(Base2DViewDrawDetailPatternObject.Current(), &TerravelDrawDetailPatternObject);
+    EXPECT_EQ(DrawTopoLineElevation.Current(), &TerravelDrawTopoLineElevation);
+    EXPECT_EQ(DrawTopoSlopeElevation.Current(), &TerravelDrawTopoSlopeElevation);
+    EXPECT_EQ(DrawObjectFrameHandles.Current(), &TerravelDrawObjectFrameHandles);
+    EXPECT_EQ(Base2DViewDoDraw3DWithFlags.Current(), &TerravelDoDraw3DWithFlags);
+    EXPECT_EQ(SetDocStateMetricDefaults.Current(), &TerravelSetDocStateMetricDefaults);
+    EXPECT_EQ(TrackTranslate.Current(), &TerravelTrackTranslate);
+    EXPECT_EQ(TrackScale.Current(), &TerravelTrackScale);
+    EXPECT_EQ(TrackRotate.Current(), &TerravelTrackRotate);
+    RestoreEveryReplacedSlot();
+    EXPECT_EQ(DrawObject.Current(), &HostDrawObject);
+    EXPECT_EQ(TrackScale.Current(), &HostTrackScale);
+}
+
+}  // namespace
