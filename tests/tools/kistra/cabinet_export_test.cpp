@@ -7,7 +7,7 @@
 #include "engine/model/document_lists.h"
 #include "engine/model/objects.h"
 #include "tests/tools/kistra/cabinet_fixture.h"
-#include "tools/common/object_doc_state.h"
+#include "engine/fileformats/object_doc_state.h"
 #include "tools/kistra/cabinet_export.h"
 
 #include <unistd.h>
