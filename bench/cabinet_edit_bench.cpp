@@ -10,7 +10,6 @@
 #include "engine/construct3d/construct3d_hooks.h"
 #include "engine/construct3d/scene_build.h"
 #include "engine/construct3d/scene_list.h"
-#include "engine/model/deleting.h"
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
 #include "engine/model/objects.h"
@@ -21,7 +20,6 @@
 #include "engine/render/gl_context.h"
 #include "engine/render/render_hooks_install.h"
 #include "engine/render/rt_frame.h"
-#include "engine/tracking/install_hooks.h"
 
 #include "bench/cabinet_bench_support.h"
 
@@ -33,46 +31,36 @@
 
 namespace {
 
-// A current document whose 3D view is shown, holding the island.
+// The live view's visibility as it was, given back once the island is gone.
+struct LiveViewVisibility {
+    ~LiveViewVisibility() { gShellServices.IsLiveViewVisible = saved; }
+    bool (*saved)() = nullptr;
+};
+
+// The island in a current document whose 3D view is shown.
 struct EditedIsland {
     EditedIsland()
+        : document([this](DocumentModel* model) {
+              InstallConstruct3DHooks();
+              visibility.saved = gShellServices.IsLiveViewVisible;
+              gShellServices.IsLiveViewVisible = [] { return true; };
+              DocState* s = model->itsDocState;
+              s->renderStyle = 5;
+              s->cameraMode = 1;
+              s->viewPoint = {127.0f, 228.0f};
+              s->viewAngle = 30.0f;
+              s->walkEyeHeight = 48.0f;
+          }),
+          record(document.record)
     {
-        model = CreateDocumentModel();
-        InstallTrackingHooks();
-        InstallConstruct3DHooks();
-        saved = gShellServices.IsLiveViewVisible;
-        gShellServices.IsLiveViewVisible = [] { return true; };
-        DocState* s = model->itsDocState;
-        s->unitSystem = 3;
-        s->renderStyle = 5;
-        s->cameraMode = 1;
-        s->viewPoint = {127.0f, 228.0f};
-        s->viewAngle = 30.0f;
-        s->walkEyeHeight = 48.0f;
-        record = BenchIslandRecord();
-        gCurCabinetState = &record;
-        CreateCabinet();
         ResizeCabinet();
     }
-    ~EditedIsland()
-    {
-        DeleteAllRendererObjects();
-        while (model->itsCurLayer->firstObject)
-            DeleteObj(model->itsCurLayer->firstObject);
-        gCurCabinetState = nullptr;
-        DisposeDocumentModel(model);
-        gShellServices.IsLiveViewVisible = saved;
-    }
-    int Pieces() const
-    {
-        int pieces = 0;
-        for (const Objex* o = model->itsCurLayer->firstObject; o; o = o->next)
-            ++pieces;
-        return pieces;
-    }
-    DocumentModel* model;
-    CabinetState record{};
-    bool (*saved)();
+    ~EditedIsland() { DeleteAllRendererObjects(); }
+    int Pieces() const { return document.Pieces(); }
+
+    LiveViewVisibility visibility;
+    BenchIslandDocument document;
+    CabinetState& record;
 };
 
 void BM_CabinetStepperEdit(benchmark::State& state)

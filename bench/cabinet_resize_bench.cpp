@@ -5,13 +5,9 @@
 
 #include "tools/kistra/cabinet_model.h"
 
-#include "engine/model/deleting.h"
-#include "engine/model/doc_state.h"
-#include "engine/model/document.h"
 #include "engine/model/objects.h"
 #include "engine/model/rebuild_3d.h"
 #include "engine/model/type_data.h"
-#include "engine/tracking/install_hooks.h"
 
 #include "bench/cabinet_bench_support.h"
 
@@ -19,41 +15,9 @@
 
 namespace {
 
-struct IslandDocument {
-    IslandDocument()
-    {
-        model = CreateDocumentModel();
-        InstallTrackingHooks();
-        model->itsDocState->unitSystem = 3;
-        record = BenchIslandRecord();
-        gCurCabinetState = &record;
-        CreateCabinet();
-    }
-    ~IslandDocument()
-    {
-        Clear();
-        gCurCabinetState = nullptr;
-        DisposeDocumentModel(model);
-    }
-    void Clear() const
-    {
-        while (model->itsCurLayer->firstObject)
-            DeleteObj(model->itsCurLayer->firstObject);
-    }
-    int Pieces() const
-    {
-        int pieces = 0;
-        for (const Objex* o = model->itsCurLayer->firstObject; o; o = o->next)
-            ++pieces;
-        return pieces;
-    }
-    DocumentModel* model;
-    CabinetState record{};
-};
-
 void BM_CabinetIslandResize(benchmark::State& state)
 {
-    IslandDocument document;
+    BenchIslandDocument document;
     for (auto _ : state) {
         document.record.length += 0.01f;  // a measure typed
         ResizeCabinet();
@@ -66,7 +30,7 @@ BENCHMARK(BM_CabinetIslandResize)->Unit(benchmark::kMicrosecond);
 // AppendPointToObject, each given its band and its 3D.
 void BM_CabinetIslandResizeBaseline(benchmark::State& state)
 {
-    IslandDocument document;
+    BenchIslandDocument document;
     const int pieces = document.Pieces();
     document.Clear();
     Layer* layer = document.model->itsCurLayer;

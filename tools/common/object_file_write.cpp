@@ -25,13 +25,18 @@ void CurrentLayerOBJDoWriteObjects()
     WriteShort(kSectionEndTag);
 }
 
+bool WriteObjectFileSections(const char* path, void (*settings)(), void (*objects)())
+{
+    BeginStreamWrite();
+    OBJDoWriteHeader();
+    settings();
+    objects();
+    return WriteStreamToFile(path);
+}
+
 bool CurrentLayerObjectFileWrite(const char* path)
 {
     if (!gCurDocument || !gCurDocument->itsCurLayer || !path || !*path)
         return false;
-    BeginStreamWrite();
-    OBJDoWriteHeader();
-    OBJDoWriteDocState();
-    CurrentLayerOBJDoWriteObjects();
-    return WriteStreamToFile(path);
+    return WriteObjectFileSections(path, &OBJDoWriteDocState, &CurrentLayerOBJDoWriteObjects);
 }

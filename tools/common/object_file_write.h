@@ -10,5 +10,10 @@
 // could not be created; an existing file at the path is then left whole.
 bool CurrentLayerObjectFileWrite(const char* path);
 
+// The frame every tool's object file shares: the header, then the tool's
+// settings section and object section into a fresh buffer, written to the
+// path through the atomic writer. False when the file could not be created.
+bool WriteObjectFileSections(const char* path, void (*settings)(), void (*objects)());
+
 // The object section of that file.
 void CurrentLayerOBJDoWriteObjects();

@@ -2,6 +2,7 @@
 
 #include "engine/fileformats/byte_stream.h"
 #include "engine/fileformats/library_object_file.h"
+#include "engine/fileformats/object_doc_state.h"
 #include "engine/fileformats/object_header.h"
 #include "engine/fileformats/stream_fields.h"
 #include "engine/fileformats/stream_tags.h"
@@ -12,8 +13,10 @@
 #include "engine/model/palettes.h"
 #include "engine/model/shell_services.h"
 #include "engine/model/units.h"
-#include "tools/common/object_doc_state.h"
+#include "tools/common/object_file_write.h"
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <new>
 
@@ -59,10 +62,9 @@ void WriteRing(const Objex* slab, float lift, int32_t texture2, int32_t texture3
 
 OBJDocState CabinetOBJDocState(const DocState* settings)
 {
-    OBJDocState r{};
+    OBJDocState d{};
     if (!settings)
-        return r;
-    DocState& d = r.settings;
+        return d;
     const DocState& s = *settings;
     // The settings' own fields where the old record keeps them.
     d.originOffset = s.originOffset;
@@ -99,28 +101,30 @@ OBJDocState CabinetOBJDocState(const DocState* settings)
     d.setting056 = s.setting056;
     d.selectionState = s.selectionState;
     d.setting059 = s.setting059;
-    d.exteriorWallThickness = s.exteriorWallThickness;
-    d.interiorWallThickness = s.interiorWallThickness;
-    d.wallColor = s.wallColor;
-    d.doorStyle = s.doorStyle;
-    d.doorWidth = s.doorWidth;
-    d.doorHeight = s.doorHeight;
-    d.doorCasingWidth = s.doorCasingWidth;
-    d.trimColor = s.trimColor;
-    d.windowStyle = s.windowStyle;
-    d.windowWidth = s.windowWidth;
-    d.windowHeight = s.windowHeight;
-    d.windowElevation = s.windowElevation;
-    d.windowCasingWidth = s.windowCasingWidth;
-    d.skylightTrimColor = s.skylightTrimColor;
-    d.setting078 = s.setting078;
-    d.roofPitch2 = s.roofPitch2;
-    d.roofPitch = s.roofPitch;
-    d.roofColor = s.roofColor;
-    d.setting082 = s.setting082;
-    d.dimensionFontSize = s.dimensionFontSize;
-    d.dimensionTextBackColor = s.dimensionTextBackColor;
-    d.unitSystem = s.unitSystem;
+    // The older arrangement after the head: the wall, door, window and roof
+    // fields up to the unit system, without the ones that came later.
+    d.old238[0] = s.exteriorWallThickness;
+    d.old238[1] = s.interiorWallThickness;
+    d.old246 = s.wallColor;
+    d.old252 = s.doorStyle;
+    d.old254[0] = s.doorWidth;
+    d.old254[1] = s.doorHeight;
+    d.old254[2] = s.doorCasingWidth;
+    d.old266 = s.trimColor;
+    d.old272 = s.windowStyle;
+    d.old282[0] = s.windowWidth;
+    d.old282[1] = s.windowHeight;
+    d.old282[2] = s.windowElevation;
+    d.old282[3] = s.windowCasingWidth;
+    d.old298 = s.skylightTrimColor;
+    d.old304 = s.setting078;
+    d.old306[0] = s.roofPitch2;
+    d.old306[1] = s.roofPitch;
+    d.old314[0] = s.roofColor;
+    d.old314[1] = s.setting082;
+    d.old326 = s.dimensionFontSize;
+    d.old328 = s.dimensionTextBackColor;
+    d.old334[0] = s.unitSystem;
     // The object's own drawing set-up: a plan of 576 each way at one unit to the inch.
     d.origin3D = Float3DPoint{576.0f, 0.0f, -576.0f};
     d.viewOrientation = 2;
@@ -144,19 +148,19 @@ OBJDocState CabinetOBJDocState(const DocState* settings)
     d.curveTension = 5;
     d.zoom = 1.0f;
     d.renderStyle = 6;
-    r.tailShort1 = 2;
-    r.tailByte1 = 1;
+    d.old334[1] = 2;
+    d.old338 = 1;
     const float tail1[6] = {2.0f, 5.0f, 1.0f, 90.0f, 90.0f, 0.0f};
-    std::copy(std::begin(tail1), std::end(tail1), r.tailFloats1);
-    r.tailShort2 = 14;
-    r.tailFloats2[0] = 1.5f;
-    r.tailFloats2[1] = 20.0f;
-    r.tailFloats2[2] = 330.0f;
-    r.tailShorts[1] = 5;
-    r.tailShorts[2] = 6;
-    r.tailShort3 = 4;
-    r.tailByte2 = 1;
-    return r;
+    std::copy(std::begin(tail1), std::end(tail1), d.old344);
+    d.old368 = 14;
+    d.old370[0] = 1.5f;
+    d.old370[1] = 20.0f;
+    d.old370[2] = 330.0f;
+    d.old382[1] = 5;
+    d.old382[2] = 6;
+    d.old676 = 4;
+    d.old678 = 1;
+    return d;
 }
 
 void OBJWriteAnPlaneObject(const Objex* slab)
@@ -215,18 +219,27 @@ void OBJDoWritePlaneObjects()
     WriteShort(kSectionEndTag);
 }
 
+void OBJDoWriteCabinetDocState()
+{
+    // Without memory for the record the block is left out altogether.
+    if (auto record = std::unique_ptr<OBJDocState>(new (std::nothrow) OBJDocState(CabinetOBJDocState(gCurDocument->itsDocState)))) {
+        WriteLong(kOBJDocStateLength);
+        ApplePortWritePaddedOBJDocState(record.get());
+    }
+}
+
+bool CabinetObjectFileWrite(const char* path)
+{
+    if (!gCurDocument || !path)
+        return false;
+    return WriteObjectFileSections(path, &OBJDoWriteCabinetDocState, &OBJDoWritePlaneObjects);
+}
+
 int ExportToForgewell(const char* path)
 {
     if (!gCurDocument || !path)
         return 0;
-    BeginStreamWrite();
-    OBJDoWriteHeader();
-    if (auto record = std::unique_ptr<OBJDocState>(new (std::nothrow) OBJDocState(CabinetOBJDocState(gCurDocument->itsDocState)))) {
-        WriteLong(kOBJDocStateMemorySize);
-        ApplePortWritePaddedOBJDocState(*record);
-    }
-    OBJDoWritePlaneObjects();
-    if (!WriteStreamToFile(path))
+    if (!CabinetObjectFileWrite(path))
         ShowAlert(Localized("Unable to export the 3D object file."),
                   Localized("Please ensure adequate disk space is available and try again."), false);
     return 1;

@@ -24,7 +24,12 @@ void OBJWriteAnPlaneObject(const Objex* slab);
 // The layer record, the current layer's pieces, 400.
 void OBJDoWritePlaneObjects();
 
-// Writes the file through the atomic writer; a file that cannot be created
-// shows "Unable to export the 3D object file.". 0 without a current
-// document, else 1.
+// The settings section: the length 704 and the record.
+void OBJDoWriteCabinetDocState();
+// The whole file through the shared object-file frame; false without a
+// current document or when the file could not be created (an existing file
+// is then left whole).
+bool CabinetObjectFileWrite(const char* path);
+// Writes the file; a file that cannot be created shows "Unable to export
+// the 3D object file.". 0 without a current document, else 1.
 int ExportToForgewell(const char* path);

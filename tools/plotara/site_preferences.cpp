@@ -3,7 +3,7 @@
 #include "tools/plotara/site_preferences.h"
 
 #include "shell/core/preferences.h"
-#include "shell/core/preferences_window.h"
+#include "tools/common/frame/undo_preferences.h"
 #include "tools/plotara/survey_points.h"
 
 #include <QCheckBox>
@@ -16,16 +16,11 @@
 #include <QSettings>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
 namespace plotara {
 
 namespace {
 
 QString Tr(const char* text) { return QCoreApplication::translate("PreferencesController", text); }
-
-constexpr int kFewestUndoLevels = 5;
-constexpr int kMostUndoLevels = 500;
 
 PreferencesController* sShared = nullptr;
 
@@ -77,8 +72,7 @@ PreferencesController::PreferencesController()
 
 void PreferencesController::initializeControls()
 {
-    enableUndoButton->setChecked(PreferenceBool(QDVUndoEnabledKey));
-    undoLevelsText->setText(QString::number(PreferenceInt(QDVUndoLevelsKey)));
+    ShowUndoPreferences(enableUndoButton, undoLevelsText);
     confirmDeleteButton->setChecked(PreferenceBool(PlotaraConfirmDeleteKey));
     autoFitToWindowButton->setChecked(PreferenceBool(PlotaraAutoFitToWindowKey));
     enableUndoButtonChanged();
@@ -89,22 +83,15 @@ void PreferencesController::enableUndoButtonChanged() { undoLevelsText->setEnabl
 void PreferencesController::dismissWindow(int tag)
 {
     if (tag == 1 && gCurSurvey) {
-        const bool wasEnabled = PreferenceBool(QDVUndoEnabledKey);
-        const int wasLevels = PreferenceInt(QDVUndoLevelsKey);
-        const bool undoEnabled = enableUndoButton->isChecked();
-        // A text that is no number counts as 0, so as the fewest levels.
-        const int undoLevels =
-            std::clamp(undoLevelsText->text().trimmed().toInt(), kFewestUndoLevels, kMostUndoLevels);
+        const UndoPreferencesChoice undo(enableUndoButton, undoLevelsText);
         QSettings settings;
-        settings.setValue(QDVUndoEnabledKey, undoEnabled);
-        settings.setValue(QDVUndoLevelsKey, undoLevels);
+        undo.store(settings);
         settings.setValue(PlotaraConfirmDeleteKey, confirmDeleteButton->isChecked());
         settings.setValue(PlotaraAutoFitToWindowKey, autoFitToWindowButton->isChecked());
         settings.sync();
         gCurSurvey->confirmDelete = confirmDeleteButton->isChecked() ? 1 : 0;
         gCurSurvey->autoFitToWindow = autoFitToWindowButton->isChecked() ? 1 : 0;
-        if (undoEnabled != wasEnabled || undoLevels != wasLevels)
-            RestartUndoOfAllDocuments(undoEnabled, undoLevels);
+        undo.restartUndoIfChanged();
     }
     close();
 }

@@ -15,6 +15,7 @@
 #include "shell/core/preferences.h"
 #include "shell/core/preferences_window.h"
 #include "shell/core/window_controller.h"
+#include "tools/common/frame/undo_preferences.h"
 #include "tools/tegulo/replacements.h"
 #include "tools/tegulo/roof/roof_generation.h"
 #include "tools/tegulo/roof_preferences.h"
@@ -223,9 +224,6 @@ namespace {
 
 PreferencesController* sShared = nullptr;
 
-constexpr int kFewestUndoLevels = 5;
-constexpr int kMostUndoLevels = 500;
-
 }  // namespace
 
 PreferencesController* PreferencesController::sharedPreferencesController()
@@ -283,13 +281,12 @@ PreferencesController::PreferencesController()
 
 void PreferencesController::initializeControls()
 {
-    enableUndoButton->setChecked(PreferenceBool(QDVUndoEnabledKey));
+    ShowUndoPreferences(enableUndoButton, undoLevelsText);
     showGeneralToolsButton->setChecked(PreferenceBool(QDVShowGeneralToolsKey));
     showSnapToolsButton->setChecked(PreferenceBool(QDVShowSnapToolsKey));
     showPlanToolsButton->setChecked(PreferenceBool(QDVShowPlanToolsKey));
     showInspectorPanelButton->setChecked(PreferenceBool(QDVShowInspectorPanelKey));
     showAssistantButton->setChecked(PreferenceBool(ASXShowAssistantKey));
-    undoLevelsText->setText(QString::number(PreferenceInt(QDVUndoLevelsKey)));
     enableUndoButtonChanged();
     const RWWizardOptions stored = RoofOptionsFromPreferences();
     design_->showOptions(stored);
@@ -301,16 +298,12 @@ void PreferencesController::enableUndoButtonChanged() { undoLevelsText->setEnabl
 void PreferencesController::dismissWindow(int tag)
 {
     if (tag == 1) {
-        const bool wasEnabled = PreferenceBool(QDVUndoEnabledKey);
-        const int wasLevels = PreferenceInt(QDVUndoLevelsKey);
-        const bool undoEnabled = enableUndoButton->isChecked();
-        const int undoLevels = std::clamp(undoLevelsText->text().toInt(), kFewestUndoLevels, kMostUndoLevels);
+        const UndoPreferencesChoice undo(enableUndoButton, undoLevelsText);
         RWWizardOptions options;
         design_->readOptions(&options);
         generation_->readOptions(&options);
         QSettings settings;
-        settings.setValue(QDVUndoEnabledKey, undoEnabled);
-        settings.setValue(QDVUndoLevelsKey, undoLevels);
+        undo.store(settings);
         settings.setValue(QDVShowGeneralToolsKey, showGeneralToolsButton->isChecked());
         settings.setValue(QDVShowSnapToolsKey, showSnapToolsButton->isChecked());
         settings.setValue(QDVShowPlanToolsKey, showPlanToolsButton->isChecked());
@@ -329,8 +322,7 @@ void PreferencesController::dismissWindow(int tag)
         settings.sync();
 
         ReloadPlanColorsOfAllDocuments();
-        if (undoEnabled != wasEnabled || undoLevels != wasLevels)
-            RestartUndoOfAllDocuments(undoEnabled, undoLevels);
+        undo.restartUndoIfChanged();
         gRefreshRender = 1;
         gShellServices.SetLiveViewNeedsDisplay();
         LoadTeguloOptions();

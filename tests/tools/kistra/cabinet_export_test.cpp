@@ -7,10 +7,12 @@
 #include "engine/model/document_lists.h"
 #include "engine/model/objects.h"
 #include "tests/tools/kistra/cabinet_fixture.h"
-#include "tools/common/object_doc_state.h"
+#include "engine/fileformats/object_doc_state.h"
 #include "tools/kistra/cabinet_export.h"
 
 #include <unistd.h>
+
+#include <cstring>
 
 #include <fstream>
 #include <iterator>
@@ -59,6 +61,36 @@ TEST_F(CabinetExportTest, TheOldSettingsRecordIsItsSizeAndHoldsTheObjectsSetUp)
     EXPECT_EQ(LittleShort(b, kRecord + 676), 4);
     EXPECT_EQ(b[kRecord + 678], 1);
     EXPECT_EQ(LittleShort(b, kRecord + kRecordBytes), 0x6400) << "the layer record follows (100, big-endian)";
+}
+
+TEST_F(CabinetExportTest, TheWallDoorWindowAndRoofFieldsSitWhereTheOldRecordKeepsThem)
+{
+    Build(kBaseUnit);
+    settings->exteriorWallThickness = 6.5f;
+    settings->wallHeight = 97.0f;  // a later field: not in the old record
+    settings->doorStyle = 41;
+    settings->windowStyle = 42;
+    settings->windowWidth = 30.25f;
+    settings->roofPitch = 7.5f;
+    settings->dimensionFontSize = 43;
+    ASSERT_EQ(ExportToForgewell(path().c_str()), 1);
+    const Bytes b = ReadAll(path());
+    ASSERT_GT(b.size(), kRecord + kRecordBytes);
+    auto littleFloat = [&](std::size_t at) {
+        const uint32_t bits = b[kRecord + at] | b[kRecord + at + 1] << 8 | b[kRecord + at + 2] << 16 |
+                              static_cast<uint32_t>(b[kRecord + at + 3]) << 24;
+        float f;
+        std::memcpy(&f, &bits, sizeof f);
+        return f;
+    };
+    EXPECT_EQ(littleFloat(238), 6.5f);
+    EXPECT_NE(littleFloat(246), 97.0f) << "the wall colour follows, not the wall height";
+    EXPECT_EQ(LittleShort(b, kRecord + 252), 41);
+    EXPECT_EQ(LittleShort(b, kRecord + 272), 42);
+    EXPECT_EQ(littleFloat(274), 0.0f) << "the record's own two numbers";
+    EXPECT_EQ(littleFloat(282), 30.25f);
+    EXPECT_EQ(littleFloat(310), 7.5f);
+    EXPECT_EQ(LittleShort(b, kRecord + 326), 43);
 }
 
 TEST_F(CabinetExportTest, EachSlabComesBackAsTwoRingsTheSecondRaisedByItsThickness)

@@ -13,7 +13,7 @@ QString Tr(const char* text) { return QCoreApplication::translate("LiveViewContr
 
 }  // namespace
 
-QFileDialog* DisplayExport3DObjectSavePanel(QWidget* window)
+QFileDialog* DisplayExport3DObjectSavePanel(QWidget* window, ObjectExportStep exportStep)
 {
     if (!window)
         return nullptr;
@@ -26,18 +26,22 @@ QFileDialog* DisplayExport3DObjectSavePanel(QWidget* window)
     panel->setDefaultSuffix(QStringLiteral("qob"));
     panel->selectFile(Tr("Untitled"));
     panel->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(panel, &QDialog::finished, panel, [panel](int code) {
+    QObject::connect(panel, &QDialog::finished, panel, [panel, exportStep](int code) {
         const QStringList files = panel->selectedFiles();
-        Export3DObjectSavePanelDidEnd(code, files.isEmpty() ? QString() : files.front());
+        Export3DObjectSavePanelDidEnd(code, files.isEmpty() ? QString() : files.front(), exportStep);
     });
     panel->open();
     return panel;
 }
 
-bool Export3DObjectSavePanelDidEnd(int returnCode, const QString& path)
+bool Export3DObjectSavePanelDidEnd(int returnCode, const QString& path, ObjectExportStep exportStep)
 {
     if (returnCode != QDialog::Accepted || path.isEmpty())
         return false;
+    if (exportStep) {
+        exportStep(QFile::encodeName(path).constData());
+        return true;
+    }
     if (ObjectFileWrite(QFile::encodeName(path).constData()))
         return true;
     SheetAlert(QT_TRANSLATE_NOOP("SheetController", "The 3D object could not be exported."),

@@ -7,6 +7,7 @@
 #include "shell/core/document_controller.h"
 #include "shell/core/window_controller.h"
 #include "tools/common/frame/close_confirmation.h"
+#include "tools/common/live_view/object_export_panel.h"
 #include "tools/kistra/cabinet_editing.h"
 #include "tools/kistra/cabinet_export.h"
 #include "tools/kistra/cabinet_files.h"
@@ -228,6 +229,5 @@ void Export3DObjectUsingWindow(QWidget*)
 {
     if (!gCurDocument)
         return;
-    BeginFilePanel(QFileDialog::AcceptSave, QStringLiteral("qob"), {},
-                   [](const QString& path) { ExportToForgewell(QFile::encodeName(path).constData()); });
+    DisplayExport3DObjectSavePanel(MainWindow(), [](const char* path) { ExportToForgewell(path); });
 }
