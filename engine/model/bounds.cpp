@@ -11,6 +11,8 @@
 #include "engine/model/splines.h"
 #include "engine/model/view_state.h"
 
+#include <cmath>
+
 uint8_t gDimensionSelected;
 
 namespace {
@@ -494,7 +496,13 @@ void GetAllSpecialLayers3DBounds(Layer* first, bool selectedOnly, Float3DRect* b
 }
 
 namespace {
-bool Inside(float value, float low, float high) { return value >= low && value <= high; }
+// A curve's box comes from samples, whose last may miss the end point by a
+// rounding: the slack covers that, never a point that was moved.
+bool Inside(float value, float low, float high)
+{
+    const float slack = 1e-5f * (1.0f + std::fabs(value));
+    return value >= low - slack && value <= high + slack;
+}
 }  // namespace
 
 bool StoredBoundsHold(const Objex* object)
@@ -543,10 +551,56 @@ void ShiftStoredBounds(Objex* object, const Vector3& offset)
     rect.floatBottom += y - y0;
 }
 
+namespace {
+// Both boxes of an object measured by its own points, each curve sampled once
+// for the two: what the 2D and the 3D walks give one after the other.
+void MeasureOwnPoints(const Objex* object, FloatRect* rect, Float3DRect* box)
+{
+    const PlanView plan;
+    const auto both = [&](float x, float y, float z) {
+        RefineInView(plan, x, y, z, rect);
+        Refine3DBounds(x, y, z, box);
+    };
+    const auto segment = [&](const Poinz* from, const Poinz* to, const Poinz* at) {
+        const bool curved = !IsStraightSegment(from, to);
+        const bool curvedInPlan = curved && !IsUnsampledKind(from) && !IsUnsampledKind(to);
+        if (curvedInPlan) {
+            SegmentCubics(from, to).Sample(both);
+            return;
+        }
+        if (curved)
+            SegmentCubics(from, to).Sample([&](float x, float y, float z) { Refine3DBounds(x, y, z, box); });
+        else if (at)
+            Refine3DBounds(at->position.x, at->position.y, at->position.z, box);
+        if (at)
+            RefineInView(plan, at->position.x, at->position.y, at->position.z, rect);
+    };
+    const Poinz* last = nullptr;
+    for (const Poinz* point = object->firstPoint; point; point = point->next) {
+        last = point;
+        if (point->prev)
+            segment(point->prev, point, point);
+        else
+            both(point->position.x, point->position.y, point->position.z);
+    }
+    const Poinz* first = object->firstPoint;
+    if (object->closed && first && last && !IsStraightSegment(last, first))
+        segment(last, first, nullptr);
+}
+}  // namespace
+
 void RecomputeObjectBounds(Objex* object)
 {
     if (!object)
         return;
+    if (!object->firstChild && object->type != kWallObj && !IsMeshGroup(object) && !GetObject3DBounds.IsReplaced()) {
+        FloatRect rect = EmptyBounds();
+        Float3DRect box = EmptyBounds3D();
+        MeasureOwnPoints(object, &rect, &box);
+        object->bounds = rect;
+        object->bounds3D = box;
+        return;
+    }
     FloatRect rect = EmptyBounds();
     GetObjectBounds(object, false, &rect, false, false);
     object->bounds = rect;
