@@ -497,10 +497,10 @@ void GetAllSpecialLayers3DBounds(Layer* first, bool selectedOnly, Float3DRect* b
 
 namespace {
 // A curve's box comes from samples, whose last may miss the end point by a
-// rounding: the slack covers that, never a point that was moved.
+// few roundings of the box's size: the slack covers that, not a point moved.
 bool Inside(float value, float low, float high)
 {
-    const float slack = 1e-5f * (1.0f + std::fabs(value));
+    const float slack = 2e-6f * (1.0f + std::fabs(low) + std::fabs(high));
     return value >= low - slack && value <= high + slack;
 }
 }  // namespace
