@@ -135,33 +135,6 @@ void BM_ExdraftFloorsGroupCodeBaseline(benchmark::State& state)
 }
 BENCHMARK(BM_ExdraftFloorsGroupCodeBaseline)->Unit(benchmark::kMillisecond);
 
-void BM_ExdraftWalkOfAPage(benchmark::State& state)
-{
-    Design design;
-    FillPlanDesign(design.document->itsCurLayer);
-    ExportSlots walk;
-    for (auto _ : state) {
-        ExportASDXFFile(false);
-        benchmark::DoNotOptimize(gOutDataBuffer.data());
-    }
-    gOutDataBuffer.clear();
-}
-BENCHMARK(BM_ExdraftWalkOfAPage)->Unit(benchmark::kMillisecond);
-
-void BM_ExdraftHostDrawingOfThePage(benchmark::State& state)
-{
-    Design design;
-    FillPlanDesign(design.document->itsCurLayer);
-    QImage page = NewPage();
-    QPainter painter(&page);
-    ScopedPlanPainter use(&painter);
-    for (auto _ : state) {
-        DrawAllLayers(design.document->itsLayers, nullptr, 1, nullptr);
-        FlushPlanLines();
-    }
-}
-BENCHMARK(BM_ExdraftHostDrawingOfThePage)->Unit(benchmark::kMillisecond);
-
 // ---- doors and windows, dimensions and plants ----
 
 // 500 walls of five doors and five windows each, 2,000 dimensions and 1,000
@@ -211,10 +184,22 @@ struct ExdraftVersions {
     ~ExdraftVersions() { RestoreExdraftReplacements(); }
 };
 
-void BM_ExdraftWalkOfOpeningsDimensionsPlants(benchmark::State& state)
+// ---- the walk against the host's drawing, on each design ----
+
+struct WalkDesign {
+    void (*fill)(Layer*);
+    // The host draws it as on paper at one to one, so that it draws every
+    // plant too (a window would leave out those outside its dirty region).
+    bool asOnPaper;
+};
+// A full page of walls, doors and windows, dimensions and texts.
+constexpr WalkDesign kPage{&FillPlanDesign, false};
+constexpr WalkDesign kOpeningsDimensionsPlants{&FillOpeningsDesign, true};
+
+void BM_ExdraftWalk(benchmark::State& state, WalkDesign kind)
 {
     Design design;
-    FillOpeningsDesign(design.document->itsCurLayer);
+    kind.fill(design.document->itsCurLayer);
     ExdraftVersions versions;
     for (auto _ : state) {
         ExportASDXFFile(false);
@@ -223,24 +208,27 @@ void BM_ExdraftWalkOfOpeningsDimensionsPlants(benchmark::State& state)
     state.counters["bytes"] = static_cast<double>(gOutDataBuffer.size());
     gOutDataBuffer.clear();
 }
-BENCHMARK(BM_ExdraftWalkOfOpeningsDimensionsPlants)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ExdraftWalk, OfAPage, kPage)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ExdraftWalk, OfOpeningsDimensionsPlants, kOpeningsDimensionsPlants)
+    ->Unit(benchmark::kMillisecond);
 
-void BM_ExdraftHostDrawingOfOpeningsDimensionsPlants(benchmark::State& state)
+void BM_ExdraftHostDrawing(benchmark::State& state, WalkDesign kind)
 {
     Design design;
-    FillOpeningsDesign(design.document->itsCurLayer);
+    kind.fill(design.document->itsCurLayer);
     QImage page = NewPage();
     QPainter painter(&page);
     ScopedPlanPainter use(&painter);
-    // As on paper at one to one, so that the host draws every plant too (a
-    // window would leave out those outside its dirty region).
-    const ScopedGlobal<uint8_t> printing(gPrinting, 1);
-    const ScopedGlobal<float> across(gHPrintScale, 1.0f), down(gVPrintScale, 1.0f);
+    const ScopedGlobal<uint8_t> printing(gPrinting, kind.asOnPaper ? 1 : gPrinting);
+    const ScopedGlobal<float> across(gHPrintScale, kind.asOnPaper ? 1.0f : gHPrintScale);
+    const ScopedGlobal<float> down(gVPrintScale, kind.asOnPaper ? 1.0f : gVPrintScale);
     for (auto _ : state) {
         DrawAllLayers(design.document->itsLayers, nullptr, 1, nullptr);
         FlushPlanLines();
     }
 }
-BENCHMARK(BM_ExdraftHostDrawingOfOpeningsDimensionsPlants)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ExdraftHostDrawing, OfThePage, kPage)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ExdraftHostDrawing, OfOpeningsDimensionsPlants, kOpeningsDimensionsPlants)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -151,6 +151,7 @@ bool FileReplacement::Start(fs::path target, bool flush, mode_t newFileMode)
     if (fd < 0)
         return false;
     fd_ = fd;
+    written_ = 0;
     target_ = std::move(target);
     flush_ = flush;
     inPlace_ = false;
@@ -166,6 +167,7 @@ bool FileReplacement::StartInPlace(fs::path target, mode_t newFileMode)
         return false;
     struct stat opened {};
     fd_ = fd;
+    written_ = 0;
     target_ = std::move(target);
     temp_ = target_;
     flush_ = false;
@@ -177,6 +179,11 @@ bool FileReplacement::StartInPlace(fs::path target, mode_t newFileMode)
 bool FileReplacement::Append(std::string_view bytes)
 {
     failed_ = failed_ || fd_ < 0 || !WriteAll(fd_, bytes.data(), bytes.size());
+    // A file that is flushed at its commit starts going to disk now, while
+    // the caller makes the next piece; the commit then waits for less.
+    if (!failed_ && flush_ && !bytes.empty())
+        ::sync_file_range(fd_, written_, static_cast<off_t>(bytes.size()), SYNC_FILE_RANGE_WRITE);
+    written_ += static_cast<off_t>(bytes.size());
     return !failed_;
 }
 

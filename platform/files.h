@@ -63,6 +63,7 @@ private:
     std::filesystem::path target_;
     std::filesystem::path temp_;
     int fd_ = -1;
+    off_t written_ = 0;
     bool flush_ = false;
     bool failed_ = false;
     bool inPlace_ = false;

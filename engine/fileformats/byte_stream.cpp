@@ -259,7 +259,11 @@ void WriteSome(const void* source, std::size_t length)
     }
     const auto* bytes = static_cast<const uint8_t*>(source);
     try {
-        gOutDataBuffer.insert(gOutDataBuffer.end(), bytes, bytes + length);
+        // Most writes are a word or two: a copy into grown room is cheaper
+        // than a range insert.
+        const std::size_t at = gOutDataBuffer.size();
+        gOutDataBuffer.resize(at + length);
+        std::memcpy(gOutDataBuffer.data() + at, bytes, length);
     } catch (const std::bad_alloc&) {
         gOutBufferIncomplete = true;
     } catch (const std::length_error&) {

@@ -178,7 +178,10 @@ inline void Put(const uint8_t (&bytes)[N])
     }
     std::vector<uint8_t>& out = gOutDataBuffer;
     if (!gPutEnd && !gUseScrap && !gOutBufferIncomplete && out.capacity() - out.size() >= N) {
-        out.insert(out.end(), bytes, bytes + N);
+        // Byte by byte into the room there is: inline stores, where a range
+        // insert is a call that costs more than the few bytes.
+        for (const uint8_t byte : bytes)
+            out.push_back(byte);
         return;
     }
     WriteSome(bytes, N);

@@ -11,6 +11,8 @@
 #include "engine/model/splines.h"
 #include "engine/model/view_state.h"
 
+#include <cmath>
+
 uint8_t gDimensionSelected;
 
 namespace {
@@ -66,14 +68,45 @@ void PenOffsets(const Objex* object, bool zoom, float* dx, float* dy)
     *dy = v;
 }
 
+// The plan's view read once for a whole measuring walk: the projection that
+// RefineBounds makes of each point, without reading the globals per sample.
+struct PlanView {
+    ViewProjection view = ViewProjection::Current();
+    bool perspective = gPerspective != 0;
+};
+
+void Widen(float x, float y, FloatRect* rect)
+{
+    if (rect->floatTop == kEmptyBoundsMin && rect->floatLeft == kEmptyBoundsMin &&
+        rect->floatBottom == kEmptyBoundsMax && rect->floatRight == kEmptyBoundsMax) {
+        rect->floatLeft = rect->floatRight = x;
+        rect->floatTop = rect->floatBottom = y;
+        return;
+    }
+    if (rect->floatLeft > x)
+        rect->floatLeft = x;
+    else if (rect->floatRight < x)
+        rect->floatRight = x;
+    if (rect->floatTop > y)
+        rect->floatTop = y;
+    else if (rect->floatBottom < y)
+        rect->floatBottom = y;
+}
+
+void RefineInView(const PlanView& plan, float x, float y, float z, FloatRect* rect)
+{
+    plan.view.Project(&x, &y, &z, plan.perspective);
+    Widen(x, y, rect);
+}
+
 // Adds a point, twice moved by the pen offsets when there are any.
-void AddPenPoint(float x, float y, float z, FloatRect* rect, bool withPen, float dx, float dy)
+void AddPenPoint(const PlanView& plan, float x, float y, float z, FloatRect* rect, bool withPen, float dx, float dy)
 {
     if (withPen && (dx != 0.0f || dy != 0.0f)) {
-        RefineBounds(x + dx, y + dy, z, rect);
-        RefineBounds(x - dx, y - dy, z, rect);
+        RefineInView(plan, x + dx, y + dy, z, rect);
+        RefineInView(plan, x - dx, y - dy, z, rect);
     } else {
-        RefineBounds(x, y, z, rect);
+        RefineInView(plan, x, y, z, rect);
     }
 }
 
@@ -134,26 +167,8 @@ Float3DRect EmptyBounds3D()
 
 void RefineBounds(float x, float y, float z, FloatRect* rect)
 {
-    if (!rect)
-        return;
-    ConversionToIsometric(&x, &y, &z, gCosXAngle, gSinXAngle, gCosYAngle, gSinYAngle, gGlobalXOffset,
-                          gGlobalYOffset, gGlobalZOffset, 1);
-    if (gPerspective)
-        AddPerspective(&x, &y, &z, gViewDistance, 0.0f, 0.0f, 0.0f);
-    if (rect->floatTop == kEmptyBoundsMin && rect->floatLeft == kEmptyBoundsMin &&
-        rect->floatBottom == kEmptyBoundsMax && rect->floatRight == kEmptyBoundsMax) {
-        rect->floatLeft = rect->floatRight = x;
-        rect->floatTop = rect->floatBottom = y;
-        return;
-    }
-    if (rect->floatLeft > x)
-        rect->floatLeft = x;
-    else if (rect->floatRight < x)
-        rect->floatRight = x;
-    if (rect->floatTop > y)
-        rect->floatTop = y;
-    else if (rect->floatBottom < y)
-        rect->floatBottom = y;
+    if (rect)
+        RefineInView(PlanView{}, x, y, z, rect);
 }
 
 void Refine3DBounds(float x, float y, float z, Float3DRect* box)
@@ -197,10 +212,17 @@ void GetObjectBounds(Objex* object, bool selectedOnly, FloatRect* rect, bool str
     DoGetObjectBounds(object, selectedOnly, rect, straightOnly, withPen);
 }
 
-void DoGetObjectBounds(Objex* object, bool selectedOnly, FloatRect* rect, bool straightOnly, bool withPen)
+namespace {
+void SplineBoundsInView(const PlanView& plan, const Poinz* start, const Poinz* end, FloatRect* rect, bool withPen,
+                        float dx, float dy)
 {
-    if (!object || !rect)
-        return;
+    SegmentCubics(start, end).Sample(
+        [&](float x, float y, float z) { AddPenPoint(plan, x, y, z, rect, withPen, dx, dy); });
+}
+
+void ObjectBoundsInView(const PlanView& plan, Objex* object, bool selectedOnly, FloatRect* rect, bool straightOnly,
+                        bool withPen)
+{
     float dx = 0.0f, dy = 0.0f;
     if (withPen)
         PenOffsets(object, false, &dx, &dy);
@@ -213,21 +235,29 @@ void DoGetObjectBounds(Objex* object, bool selectedOnly, FloatRect* rect, bool s
         const Poinz* previous = point->prev;
         if (!straightOnly && previous && !IsStraightSegment(previous, point) && !IsUnsampledKind(previous) &&
             !IsUnsampledKind(point)) {
-            GetObjectSplineBounds(previous, point, rect, withPen, dx, dy);
+            SplineBoundsInView(plan, previous, point, rect, withPen, dx, dy);
         } else {
-            AddPenPoint(point->position.x, point->position.y, point->position.z, rect, withPen, dx, dy);
+            AddPenPoint(plan, point->position.x, point->position.y, point->position.z, rect, withPen, dx, dy);
         }
     }
 
     Poinz* first = object->firstPoint;
     if (!straightOnly && object->closed && first && last && !IsStraightSegment(last, first) &&
         !IsUnsampledKind(last) && !IsUnsampledKind(first) && !(selectedOnly && !first->selected))
-        GetObjectSplineBounds(last, first, rect, withPen, dx, dy);
+        SplineBoundsInView(plan, last, first, rect, withPen, dx, dy);
 
     if (IsRoof(object))
         return;
     for (Objex* child = object->firstChild; child; child = child->next)
-        DoGetObjectBounds(child, selectedOnly, rect, straightOnly, withPen);
+        ObjectBoundsInView(plan, child, selectedOnly, rect, straightOnly, withPen);
+}
+}  // namespace
+
+void DoGetObjectBounds(Objex* object, bool selectedOnly, FloatRect* rect, bool straightOnly, bool withPen)
+{
+    if (!object || !rect)
+        return;
+    ObjectBoundsInView(PlanView{}, object, selectedOnly, rect, straightOnly, withPen);
 }
 
 void GetObjectSplineBounds(const Poinz* start, const Poinz* end, FloatRect* rect, bool withPen, float dx,
@@ -235,8 +265,7 @@ void GetObjectSplineBounds(const Poinz* start, const Poinz* end, FloatRect* rect
 {
     if (!start || !end || !rect)
         return;
-    SegmentCubics(start, end).Sample(
-        [&](float x, float y, float z) { AddPenPoint(x, y, z, rect, withPen, dx, dy); });
+    SplineBoundsInView(PlanView{}, start, end, rect, withPen, dx, dy);
 }
 
 void GetLayerBounds(Layer* layer, bool selectedOnly, FloatRect* rect, bool straightOnly, bool withPen)
@@ -466,10 +495,112 @@ void GetAllSpecialLayers3DBounds(Layer* first, bool selectedOnly, Float3DRect* b
         GetSpecialLayers3DBounds(layer, selectedOnly, box, straightOnly);
 }
 
+namespace {
+// A curve's box comes from samples, whose last may miss the end point by a
+// few roundings of the box's size: the slack covers that, not a point moved.
+bool Inside(float value, float low, float high)
+{
+    const float slack = 2e-6f * (1.0f + std::fabs(low) + std::fabs(high));
+    return value >= low - slack && value <= high + slack;
+}
+}  // namespace
+
+bool StoredBoundsHold(const Objex* object)
+{
+    if (!object || !object->firstPoint || object->firstChild || object->type == kWallObj || IsMeshGroup(object) ||
+        GetObject3DBounds.IsReplaced() || gPerspective)
+        return false;
+    const Float3DRect& box = object->bounds3D;
+    const FloatRect& rect = object->bounds;
+    const PlanView plan;
+    for (const Poinz* point = object->firstPoint; point; point = point->next) {
+        const Vector3& p = point->position;
+        if (!Inside(p.x, box.floatLeft, box.floatRight) || !Inside(p.y, box.floatTop, box.floatBottom) ||
+            !Inside(p.z, box.floatBack, box.floatFront))
+            return false;
+        float x = p.x, y = p.y, z = p.z;
+        plan.view.Project(&x, &y, &z, false);
+        if (!Inside(x, rect.floatLeft, rect.floatRight) || !Inside(y, rect.floatTop, rect.floatBottom))
+            return false;
+    }
+    return true;
+}
+
+void ShiftStoredBounds(Objex* object, const Vector3& offset)
+{
+    if (!object)
+        return;
+    Float3DRect& box = object->bounds3D;
+    box.floatLeft += offset.x;
+    box.floatRight += offset.x;
+    box.floatTop += offset.y;
+    box.floatBottom += offset.y;
+    box.floatBack += offset.z;
+    box.floatFront += offset.z;
+    // Without perspective the view is linear: the plan box moves by the
+    // offset's image.
+    const PlanView plan;
+    float x = offset.x, y = offset.y, z = offset.z;
+    float x0 = 0.0f, y0 = 0.0f, z0 = 0.0f;
+    plan.view.Project(&x, &y, &z, false);
+    plan.view.Project(&x0, &y0, &z0, false);
+    FloatRect& rect = object->bounds;
+    rect.floatLeft += x - x0;
+    rect.floatRight += x - x0;
+    rect.floatTop += y - y0;
+    rect.floatBottom += y - y0;
+}
+
+namespace {
+// Both boxes of an object measured by its own points, each curve sampled once
+// for the two: what the 2D and the 3D walks give one after the other.
+void MeasureOwnPoints(const Objex* object, FloatRect* rect, Float3DRect* box)
+{
+    const PlanView plan;
+    const auto both = [&](float x, float y, float z) {
+        RefineInView(plan, x, y, z, rect);
+        Refine3DBounds(x, y, z, box);
+    };
+    const auto segment = [&](const Poinz* from, const Poinz* to, const Poinz* at) {
+        const bool curved = !IsStraightSegment(from, to);
+        const bool curvedInPlan = curved && !IsUnsampledKind(from) && !IsUnsampledKind(to);
+        if (curvedInPlan) {
+            SegmentCubics(from, to).Sample(both);
+            return;
+        }
+        if (curved)
+            SegmentCubics(from, to).Sample([&](float x, float y, float z) { Refine3DBounds(x, y, z, box); });
+        else if (at)
+            Refine3DBounds(at->position.x, at->position.y, at->position.z, box);
+        if (at)
+            RefineInView(plan, at->position.x, at->position.y, at->position.z, rect);
+    };
+    const Poinz* last = nullptr;
+    for (const Poinz* point = object->firstPoint; point; point = point->next) {
+        last = point;
+        if (point->prev)
+            segment(point->prev, point, point);
+        else
+            both(point->position.x, point->position.y, point->position.z);
+    }
+    const Poinz* first = object->firstPoint;
+    if (object->closed && first && last && !IsStraightSegment(last, first))
+        segment(last, first, nullptr);
+}
+}  // namespace
+
 void RecomputeObjectBounds(Objex* object)
 {
     if (!object)
         return;
+    if (!object->firstChild && object->type != kWallObj && !IsMeshGroup(object) && !GetObject3DBounds.IsReplaced()) {
+        FloatRect rect = EmptyBounds();
+        Float3DRect box = EmptyBounds3D();
+        MeasureOwnPoints(object, &rect, &box);
+        object->bounds = rect;
+        object->bounds3D = box;
+        return;
+    }
     FloatRect rect = EmptyBounds();
     GetObjectBounds(object, false, &rect, false, false);
     object->bounds = rect;

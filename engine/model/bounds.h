@@ -71,3 +71,12 @@ void GetAllSpecialLayers3DBounds(Layer* first, bool selectedOnly, Float3DRect* b
 
 // Stores fresh bounds and bounds3D, each measured from the empty box with no flags.
 void RecomputeObjectBounds(Objex* object);
+
+// Measuring samples every curve, so a move carries the stored boxes along
+// where they can be trusted: the object is measured by its own points alone
+// (no children, not a wall or a mesh group, the host's 3D measure, no
+// perspective) and each of its points lies in both stored boxes.
+bool StoredBoundsHold(const Objex* object);
+// Moves both stored boxes by the model offset, as measuring the object moved
+// whole by it would give them.
+void ShiftStoredBounds(Objex* object, const Vector3& offset);

@@ -105,7 +105,9 @@ struct ArcSegment {
     }
 };
 
-enum class ArcKind { kArc, kTemporary };
+// A points-only arc is a temporary one whose caller reads nothing but its
+// points: it is given no bounds, texture coordinates or lengths.
+enum class ArcKind { kArc, kTemporary, kPointsOnly };
 
 // At least one segment, also where a huge sweep overflows the 16-bit count.
 int16_t SegmentCount(float sweep, float increment, ArcKind kind)
@@ -143,7 +145,7 @@ Objex* BuildArcObject(float x1, float y1, float x2, float y2, float startAngle, 
     BuildRadiusSpline(Radians(step), radius, &segment.x0, &segment.tx0, &segment.tx1, &segment.x1, &segment.y0,
                       &segment.ty0, &segment.ty1, &segment.y1);
 
-    const bool temporary = kind == ArcKind::kTemporary;
+    const bool temporary = kind != ArcKind::kArc;
     const PenAndFill pen = NewObjectPen(!temporary && useDocDefaults);
     const FloatRect bounds = BoxBounds(x1, y1, x2, y2);
     Objex* arc = NewObject(kArcObj, 0, pen, bounds, temporary ? nullptr : layer);
@@ -180,7 +182,10 @@ Objex* BuildArcObject(float x1, float y1, float x2, float y2, float startAngle, 
             record.scale.y = Ratio(h, w);
         else
             record.scale.x = Ratio(w, h);
-        ScaleObject(arc, &record);
+        if (kind == ArcKind::kPointsOnly)
+            ScaleObjectPoints(arc, &record);
+        else
+            ScaleObject(arc, &record);
     }
 
     if (temporary) {
@@ -189,7 +194,8 @@ Objex* BuildArcObject(float x1, float y1, float x2, float y2, float startAngle, 
         else if (plane == kArcPlaneSide)
             ConvertXYtoZY(arc);
     }
-    RecomputeObjectBounds(arc);
+    if (kind != ArcKind::kPointsOnly)
+        RecomputeObjectBounds(arc);
     return arc;
 }
 
@@ -436,4 +442,11 @@ Objex* BuildTempArcGivenIncrement(float x1, float y1, float x2, float y2, float 
 {
     return BuildArcObject(x1, y1, x2, y2, startAngle, sweep, z, plane, increment, nullptr, false,
                           ArcKind::kTemporary);
+}
+
+Objex* BuildTempArcPoints(float x1, float y1, float x2, float y2, float startAngle, float sweep, float z,
+                          int16_t plane, float increment)
+{
+    return BuildArcObject(x1, y1, x2, y2, startAngle, sweep, z, plane, increment, nullptr, false,
+                          ArcKind::kPointsOnly);
 }

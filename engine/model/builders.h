@@ -70,3 +70,7 @@ Objex* BuildTempArc(float x1, float y1, float x2, float y2, float startAngle, fl
                     int16_t plane);
 Objex* BuildTempArcGivenIncrement(float x1, float y1, float x2, float y2, float startAngle, float sweep, float z,
                                   int16_t plane, float increment);
+// Its points alone, for a caller that reads nothing else: no bounds, texture
+// coordinates or lengths are worked out.
+Objex* BuildTempArcPoints(float x1, float y1, float x2, float y2, float startAngle, float sweep, float z,
+                          int16_t plane, float increment);

@@ -120,17 +120,7 @@ bool IsObjectGrouped(Objex* object)
            object->type != kDeckObj;
 }
 
-void UpdateObjectBounds(Objex* object)
-{
-    if (!object)
-        return;
-    FloatRect bounds = EmptyBounds();
-    GetObjectBounds(object, false, &bounds, false, false);
-    Float3DRect box = EmptyBounds3D();
-    GetObject3DBounds(object, false, &box, false);
-    object->bounds = bounds;
-    object->bounds3D = box;
-}
+void UpdateObjectBounds(Objex* object) { RecomputeObjectBounds(object); }
 
 void CenterOfObject(Objex* object, float* h, float* v)
 {

@@ -97,6 +97,37 @@ void MirrorRoofAttachment(Objex* child, bool aboutVerticalLine)
         FlipSkylightSymbols(data->symbolList, aboutVerticalLine);
 }
 
+bool EveryPointSelected(const Objex* object)
+{
+    for (const Poinz* point = object->firstPoint; point; point = point->next) {
+        if (!point->selected)
+            return false;
+    }
+    return true;
+}
+
+// The layer's 3D extent as GetLayer3DBounds measures it, taken from the
+// stored boxes of the objects whose boxes hold (measuring samples every
+// curve again).
+void AddLayer3DBounds(Layer* layer, bool onlySelected, Float3DRect* box)
+{
+    if (GetLayer3DBounds.IsReplaced()) {
+        GetLayer3DBounds(layer, onlySelected, box, false);
+        return;
+    }
+    if (!layer || !layer->visible)
+        return;
+    for (Objex* object = layer->firstObject; object; object = object->next) {
+        if ((!onlySelected || EveryPointSelected(object)) && StoredBoundsHold(object)) {
+            const Float3DRect& b = object->bounds3D;
+            Refine3DBounds(b.floatLeft, b.floatTop, b.floatBack, box);
+            Refine3DBounds(b.floatRight, b.floatBottom, b.floatFront, box);
+        } else {
+            GetObject3DBounds(object, onlySelected, box, false);
+        }
+    }
+}
+
 void Centre(Layer* layer, bool allLayers, bool onlySelected, bool withScroll, FloatRect* box)
 {
     if (box)
@@ -108,10 +139,8 @@ void Centre(Layer* layer, bool allLayers, bool onlySelected, bool withScroll, Fl
     // The move is found from the 3D bounds; the plan bounds are measured
     // once, after it, for the caller.
     Float3DRect before3D = EmptyBounds3D();
-    if (allLayers)
-        GetAllLayers3DBounds(first, onlySelected, &before3D, false);
-    else
-        GetLayer3DBounds(first, onlySelected, &before3D, false);
+    for (Layer* each = first; each; each = allLayers ? each->next : nullptr)
+        AddLayer3DBounds(each, onlySelected, &before3D);
 
     // The lot's centre in whole units, as the lot is stored in 16-bit numbers.
     const auto whole = [](float v) { return static_cast<int16_t>(static_cast<int>(v + 0.5f)); };

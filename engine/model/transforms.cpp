@@ -79,9 +79,16 @@ void TranslatePoints(Objex* object, const TransformRecord* record, bool everyPoi
         if (child->type == kSkylightObj)
             TranslateSkylightSymbols(SkylightSymbols(child), record);
     });
+    bool whole = true;
+    for (const Poinz* point = object->firstPoint; point && whole && !everyPoint; point = point->next)
+        whole = Movable(point);
+    const bool carryBounds = whole && StoredBoundsHold(object);
+    Vector3 moved{};
     if (const auto axes = CurrentWorkingPlane()) {
         const float a = record->offset.*axes->first;
         const float b = record->offset.*axes->second;
+        moved.*axes->first = a;
+        moved.*axes->second = b;
         for (Poinz* point = object->firstPoint; point; point = point->next) {
             if (!everyPoint && !Movable(point))
                 continue;
@@ -91,7 +98,15 @@ void TranslatePoints(Objex* object, const TransformRecord* record, bool everyPoi
     }
     if (IsMeshGroup(object))
         gConstructionHooks.TranslateFacetList(object, record);
-    FinishObjectTransform(object, true);
+    if (!carryBounds) {
+        FinishObjectTransform(object, true);
+        return;
+    }
+    // Moved whole, the object keeps its shape: its boxes move with it.
+    ShiftStoredBounds(object, moved);
+    SetTextureFaceUV(object);
+    SetObjectPointLengths(object);
+    object->needsRender = 1;
 }
 
 // The rotation proper; keepAngles leaves the stored angles alone, for the
@@ -300,7 +315,7 @@ void HostTranslateObject(Objex* object, const TransformRecord* record)
     TranslateObjectPoints(object, record, false);
 }
 
-void ScaleObject(Objex* object, const TransformRecord* record)
+void ScaleObjectPoints(Objex* object, const TransformRecord* record)
 {
     if (!object || !record || !CurrentDocState())
         return;
@@ -317,6 +332,13 @@ void ScaleObject(Objex* object, const TransformRecord* record)
             Scale(&(point->outTangent.*axes->first), &(point->outTangent.*axes->second), 0.0f, 0.0f, s1, s2);
         }
     }
+}
+
+void ScaleObject(Objex* object, const TransformRecord* record)
+{
+    if (!object || !record || !CurrentDocState())
+        return;
+    ScaleObjectPoints(object, record);
     FinishObjectTransform(object, true);
 }
 

@@ -46,6 +46,9 @@ void HostTranslateObject(Objex* object, const TransformRecord* record);
 extern Replaceable<void(Objex*, const TransformRecord*)> TranslateObject;
 
 void ScaleObject(Objex* object, const TransformRecord* record);
+// The scaling of the points alone: bounds, texture coordinates and lengths
+// stay as they were.
+void ScaleObjectPoints(Objex* object, const TransformRecord* record);
 void ShearObject(Objex* object, const TransformRecord* record);
 void RotateObject(Objex* object, const TransformRecord* record);
 // The operation on the object, then on each child in list order.

@@ -427,8 +427,12 @@ void HostDraw3DEllipse(const FloatRect* bounds, float startAngle, float sweep, i
         return;
     if (std::fabs(sweep) < 0.00001f)
         sweep = 1.0f;
-    Objex* arc = BuildTempArcGivenIncrement(bounds->floatLeft, bounds->floatTop, bounds->floatRight,
-                                            bounds->floatBottom, startAngle, sweep, depth, plane, increment);
+    // Drawn segments go through the plan's drawing, which may read the whole
+    // object; points alone need nothing else worked out.
+    Objex* arc = draw ? BuildTempArcGivenIncrement(bounds->floatLeft, bounds->floatTop, bounds->floatRight,
+                                                   bounds->floatBottom, startAngle, sweep, depth, plane, increment)
+                      : BuildTempArcPoints(bounds->floatLeft, bounds->floatTop, bounds->floatRight,
+                                           bounds->floatBottom, startAngle, sweep, depth, plane, increment);
     if (!arc)
         return;
     *count = arc->pointCount - (dropLast ? 1 : 0);

@@ -104,30 +104,29 @@ void GroupWriter::string(int c, std::string_view value)
     out_.push_back(binary_ ? '\0' : '\n');
 }
 
-void GroupWriter::real(int c, double value)
+namespace {
+
+// Room for one real's code line and value line in text.
+constexpr std::size_t kRealLine = 56;
+
+// A real's code line and value line in text at `buf` (room for kRealLine);
+// returns their end.
+char* RealLine(char* buf, int c, double value, int precision)
 {
-    if (binary_) {
-        code(c);
-        AppendLittleEndian(out_, value);
-        return;
-    }
-    // The code line and the value line go out in one append.
-    char buf[56];
     char* const start = CodeLine(buf, c);
-    char* const end = buf + sizeof buf;
+    char* const end = buf + kRealLine;
     // A whole number that the precision shows in full is its digits and
     // ".0", what the general form below writes too, found without the slow
     // rounding to a precision (plans are mostly drawn on whole units).
     if (const double whole = std::trunc(value);
-        whole == value && std::fabs(value) < WholeDigitsLimit(precision_) && !(value == 0 && std::signbit(value))) {
+        whole == value && std::fabs(value) < WholeDigitsLimit(precision) && !(value == 0 && std::signbit(value))) {
         auto r = std::to_chars(start, end, static_cast<std::int64_t>(whole));
         std::memcpy(r.ptr, ".0\n", 3);
-        out_.append(buf, static_cast<std::size_t>(r.ptr + 3 - buf));
-        return;
+        return r.ptr + 3;
     }
     // Rounded to fewer digits, a value near the largest double can pass it
     // and no longer read; such values keep every digit.
-    const int digits = std::fabs(value) > 1e308 ? 17 : precision_;
+    const int digits = std::fabs(value) > 1e308 ? 17 : precision;
     auto r = std::to_chars(start, end - 3, value, std::chars_format::general, digits);
     // A whole number keeps a decimal point, as the files always show one.
     const std::size_t n = static_cast<std::size_t>(r.ptr - start);
@@ -137,7 +136,21 @@ void GroupWriter::real(int c, double value)
         r.ptr += 2;
     }
     *r.ptr++ = '\n';
-    out_.append(buf, static_cast<std::size_t>(r.ptr - buf));
+    return r.ptr;
+}
+
+}  // namespace
+
+void GroupWriter::real(int c, double value)
+{
+    if (binary_) {
+        code(c);
+        AppendLittleEndian(out_, value);
+        return;
+    }
+    // The code line and the value line go out in one append.
+    char buf[kRealLine];
+    out_.append(buf, static_cast<std::size_t>(RealLine(buf, c, value, precision_) - buf));
 }
 
 void GroupWriter::integer(int c, std::int64_t value)
@@ -177,15 +190,31 @@ void GroupWriter::handle(int c, std::uint64_t value)
 
 void GroupWriter::point(int c, const Point3d& p)
 {
-    real(c, p.x);
-    real(c + 10, p.y);
-    real(c + 20, p.z);
+    if (binary_) {
+        real(c, p.x);
+        real(c + 10, p.y);
+        real(c + 20, p.z);
+        return;
+    }
+    // Points are most of a drawing's groups: their lines go out in one append.
+    char buf[3 * kRealLine];
+    char* at = RealLine(buf, c, p.x, precision_);
+    at = RealLine(at, c + 10, p.y, precision_);
+    at = RealLine(at, c + 20, p.z, precision_);
+    out_.append(buf, static_cast<std::size_t>(at - buf));
 }
 
 void GroupWriter::point2d(int c, double x, double y)
 {
-    real(c, x);
-    real(c + 10, y);
+    if (binary_) {
+        real(c, x);
+        real(c + 10, y);
+        return;
+    }
+    char buf[2 * kRealLine];
+    char* at = RealLine(buf, c, x, precision_);
+    at = RealLine(at, c + 10, y, precision_);
+    out_.append(buf, static_cast<std::size_t>(at - buf));
 }
 
 }  // namespace cadkit::dxf

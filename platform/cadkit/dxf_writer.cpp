@@ -42,9 +42,9 @@ constexpr double kDegreesPerRadian = 180.0 / kPi;
 class DxfWriter {
 public:
     DxfWriter(const Database& db, Version version, int precision, bool binary, std::string& out,
-              WriteReport& report)
+              WriteReport& report, const DxfSink* sink = nullptr)
         : db_(db), version_(version), g_(out, binary, binary && version == Version::R12, precision), report_(report),
-          name(report.renamed)
+          name(report.renamed), out_(out), sink_(sink)
     {
         if (binary)
             out.append(dxf::kBinarySentinel);
@@ -402,10 +402,15 @@ private:
 
     void entityList(const BlockTableRecord& block)
     {
-        for (ObjectIterator it = block.newIterator(); !it.done(); it.step())
+        for (ObjectIterator it = block.newIterator(); !it.done(); it.step()) {
             if (const Entity* entity = it.entity())
                 if (!writeEntity(*entity))
                     report_.skip(std::string(EntityTypeName(entity->type())) + ": " + why_);
+            if (sink_ && out_.size() >= kSinkPiece) {
+                (*sink_)(out_);
+                out_.clear();
+            }
+        }
     }
 
     void common(const Entity& e, const char* type, const char* subclass)
@@ -1051,17 +1056,24 @@ private:
     bool lastLinetypeKnown_ = false;
     const char* why_ = "";                                 // why the last entity was left out
     std::uint64_t nextHandle_ = 0;
+    std::string& out_;
+    const DxfSink* sink_;
 };
 
 }  // namespace
 
-std::string writeDxf(const Database& database, Version version, int precision, bool binary, WriteReport* report)
+void CheckDxfArguments(Version version, int precision)
 {
     if (version != Version::R12 && version != Version::R14 && version != Version::R2000 &&
         version != Version::R2004)
         throw Error(ErrorCode::NotSupported, std::string("DXF ") + VersionName(version));
     if (precision < 1 || precision > 17)
         throw Error(ErrorCode::InvalidArgument, "DXF precision out of 1 to 17");
+}
+
+std::string writeDxf(const Database& database, Version version, int precision, bool binary, WriteReport* report)
+{
+    CheckDxfArguments(version, precision);
     std::string out;
     // Room for the tables and a typical entity's groups each, so a drawing
     // of many entities is not copied again at every doubling.
@@ -1070,6 +1082,19 @@ std::string writeDxf(const Database& database, Version version, int precision, b
     WriteReport local;
     DxfWriter(database, version, precision, binary, out, report ? *report : local).write();
     return out;
+}
+
+void writeDxf(const Database& database, Version version, int precision, bool binary, const DxfSink& sink,
+              WriteReport* report)
+{
+    CheckDxfArguments(version, precision);
+    // One piece's room, used again for every piece: the text stays in the
+    // cache on its way out instead of filling fresh memory.
+    std::string out;
+    out.reserve(kSinkPiece + (std::size_t{1} << 16));
+    WriteReport local;
+    DxfWriter(database, version, precision, binary, out, report ? *report : local, &sink).write();
+    sink(out);
 }
 
 }  // namespace cadkit

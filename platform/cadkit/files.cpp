@@ -38,21 +38,31 @@ WriteReport writeFile(const Database& database, const std::filesystem::path& pat
                       Version version, int precision, bool binary)
 {
     WriteReport report;
-    std::string content;
-    std::vector<std::uint8_t> bytes;
-    switch (saveType) {
-    case SaveType::DXF:
-        content = writeDxf(database, version, precision, binary, &report);
-        break;
-    case SaveType::DWG:
-        writeDwg(database, version, bytes, &report);
-        break;
-    default:
-        throw Error(ErrorCode::NotSupported, "save type");
+    if (saveType == SaveType::DXF) {
+        // The text goes to the new file piece by piece as it is made; the
+        // file replaces the old one only once complete.
+        // It is made with the first piece, so that a drawing refused before
+        // any text leaves no file behind.
+        FileReplacement file;
+        bool started = false;
+        writeDxf(
+            database, version, precision, binary,
+            [&](std::string_view piece) {
+                // A file that could not be made fails its appends and its commit.
+                if (!started)
+                    started = true, file.Start(path, true);
+                file.Append(piece);
+            },
+            &report);
+        if (!file.Commit())
+            throw Error(ErrorCode::CannotWriteFile, path.string());
+        return report;
     }
-    const std::string_view written = saveType == SaveType::DWG
-        ? std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())
-        : std::string_view(content);
+    if (saveType != SaveType::DWG)
+        throw Error(ErrorCode::NotSupported, "save type");
+    std::vector<std::uint8_t> bytes;
+    writeDwg(database, version, bytes, &report);
+    const std::string_view written(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     if (!ReplaceFileContents(path, written))
         throw Error(ErrorCode::CannotWriteFile, path.string());
     return report;

@@ -7,9 +7,11 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace cadkit {
@@ -46,6 +48,13 @@ std::unique_ptr<Database> readFile(const std::filesystem::path& path);
 // The same on bytes in memory.
 std::string writeDxf(const Database& database, Version version, int precision, bool binary,
                      WriteReport* report = nullptr);
+// The same text handed to `sink` in pieces as it is made, a piece between two
+// entities once kSinkPiece bytes are due and the rest at the end: a file is
+// written while the text is made, in memory of one piece.
+using DxfSink = std::function<void(std::string_view)>;
+inline constexpr std::size_t kSinkPiece = std::size_t{1} << 20;
+void writeDxf(const Database& database, Version version, int precision, bool binary, const DxfSink& sink,
+              WriteReport* report = nullptr);
 std::unique_ptr<Database> readDxf(std::span<const std::uint8_t> bytes);
 std::unique_ptr<Database> readBytes(std::span<const std::uint8_t> bytes);
 

@@ -22,6 +22,7 @@
 #include "tools/common/tool_result.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -250,15 +251,15 @@ Objex* CreateDXFCurveObject(Objex* object, float start, float sweep, bool closed
         return nullptr;
     // Past a whole turn an arc draws nothing more.
     sweep = std::clamp(sweep, -360.0f, 360.0f);
-    // One piece per increment of the sweep (at least one), and the end point:
-    // room enough without asking for the count first.
-    const float pieces = std::ceil(std::fabs(sweep) / kCurveIncrement);
-    const std::size_t room = std::size_t(std::max(pieces, 1.0f)) + 2;
-    std::vector<Vector3> positions(room), in(room), out(room);
+    // One piece per increment of the sweep (at least one, a whole turn at
+    // most), and the end point: room enough without asking for the count
+    // first, and small enough to stay off the heap.
+    constexpr std::size_t kRoom = std::size_t(360.0f / kCurveIncrement) + 2;
+    std::array<Vector3, kRoom> positions{}, in{}, out{};
     int32_t count = 0;
     Draw3DEllipse(&box, start, sweep, kArcPlanePlan, depth, positions.data(), in.data(), out.data(), false, &count,
                   closed, kCurveIncrement);
-    if (count <= 0 || std::size_t(count) > room)
+    if (count <= 0 || std::size_t(count) > kRoom)
         return nullptr;
     Objex* curve = closed ? BuildClosedPoly(positions.data(), nullptr, in.data(), out.data(), nullptr, nullptr,
                                             count, layer, true)

@@ -2,9 +2,11 @@
 #include "engine/model/lines.h"
 #include "engine/model/plan_display.h"
 #include "engine/model/splines.h"
+#include "engine/model/transforms.h"
 #include "tests/engine/model/geometry_fixture.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -338,3 +340,94 @@ TEST_F(BoundsTest, EnhancedTextFrameGrowsToItsMinimumSize)
 }
 
 }  // namespace
+
+namespace {
+
+// What the 2D and the 3D walks give one after the other.
+struct Measured {
+    FloatRect rect = EmptyBounds();
+    Float3DRect box = EmptyBounds3D();
+    explicit Measured(Objex* object)
+    {
+        GetObjectBounds(object, false, &rect, false, false);
+        GetObject3DBounds(object, false, &box, false);
+    }
+};
+
+void ExpectBoxes(const Objex* object, const Measured& m, float tolerance)
+{
+    const FloatRect& r = object->bounds;
+    const Float3DRect& b = object->bounds3D;
+    for (auto [stored, measured] : {std::pair{r.floatLeft, m.rect.floatLeft}, {r.floatRight, m.rect.floatRight},
+                                    {r.floatTop, m.rect.floatTop}, {r.floatBottom, m.rect.floatBottom},
+                                    {b.floatLeft, m.box.floatLeft}, {b.floatRight, m.box.floatRight},
+                                    {b.floatTop, m.box.floatTop}, {b.floatBottom, m.box.floatBottom},
+                                    {b.floatBack, m.box.floatBack}, {b.floatFront, m.box.floatFront}})
+        EXPECT_NEAR(stored, measured, tolerance);
+}
+
+}  // namespace
+
+// One walk fills both boxes of an object measured by its own points: the same
+// numbers as the two walks, curves, unsampled kinds and closing curve alike,
+// in a turned and zoomed view too.
+TEST_F(BoundsTest, StoredBoxesAreWhatTheTwoWalksMeasure)
+{
+    for (const bool turned : {false, true}) {
+        if (turned) {
+            gCosXAngle = std::cos(30.0f * gPiDiv180);
+            gSinXAngle = std::sin(30.0f * gPiDiv180);
+            gCosYAngle = std::cos(50.0f * gPiDiv180);
+            gSinYAngle = std::sin(50.0f * gPiDiv180);
+            gGlobalXOffset = 7.0f;
+            settings->zoom = 2.5f;
+        }
+        for (Objex* object : {Bulge(), Bulge(2),
+                              Shape(kClosedPolygonObj,
+                                    {{{0, 3, 0}, {0, 0, 30}}, {{10, 0, 0}, {}, {}, 4}, {{10, 0, 10}, {}, {0, 5, -30}}},
+                                    true)}) {
+            RecomputeObjectBounds(object);
+            ExpectBoxes(object, Measured(object), 0.0f);
+        }
+    }
+}
+
+// A move of the whole object carries its boxes; a box left behind by points
+// moved without it, a partial move and a parent are measured again.
+TEST_F(BoundsTest, AWholeMoveCarriesTheBoxesThatHold)
+{
+    settings->viewOrientation = 2;
+    gCosYAngle = std::cos(20.0f * gPiDiv180);
+    gSinYAngle = std::sin(20.0f * gPiDiv180);
+    settings->zoom = 2.0f;
+    TransformRecord move;
+    move.offset = {12.5f, 0.0f, -40.25f};
+
+    Objex* curve = Shape(kClosedPolygonObj,
+                         {{{0, 0, 0}, {0, 0, 30}, {}, 0, 1}, {{10, 0, 0}, {}, {}, 0, 1},
+                          {{10, 0, 10}, {}, {0, 0, -30}, 0, 1}},
+                         true);
+    RecomputeObjectBounds(curve);
+    ASSERT_TRUE(StoredBoundsHold(curve));
+    TranslateObjectPoints(curve, &move, false);
+    ExpectBoxes(curve, Measured(curve), 1e-4f);
+
+    Objex* stale = Shape(kLineObj, {{{0, 0, 0}, {}, {}, 0, 1}, {{10, 0, 0}, {}, {}, 0, 1}});
+    RecomputeObjectBounds(stale);
+    stale->firstPoint->next->position.x = 50.0f;
+    EXPECT_FALSE(StoredBoundsHold(stale));
+    TranslateObjectPoints(stale, &move, false);
+    ExpectBoxes(stale, Measured(stale), 0.0f);
+
+    Objex* partly = Shape(kLineObj, {{{0, 0, 0}, {}, {}, 0, 1}, {{10, 0, 0}, {}, {}, 0, 0}});
+    RecomputeObjectBounds(partly);
+    TranslateObjectPoints(partly, &move, false);
+    ExpectBoxes(partly, Measured(partly), 0.0f);
+    EXPECT_FLOAT_EQ(partly->bounds3D.floatRight, 12.5f);
+
+    Objex* parent = Shape(kGroupObj, {{{0, 0, 0}, {}, {}, 0, 1}});
+    Objex* child = Loose(kLineObj, {{{5, 0, 5}}});
+    AppendChildToObject(child, parent);
+    RecomputeObjectBounds(parent);
+    EXPECT_FALSE(StoredBoundsHold(parent));
+}

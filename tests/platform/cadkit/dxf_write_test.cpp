@@ -164,6 +164,33 @@ TEST(CadkitDxfWrite, AFailedWriteLeavesTheOldFile)
     }
 }
 
+// A file written while its text is made, in many pieces, holds the text
+// made in memory to the byte, in text and binary form; nothing else is left
+// in the folder.
+TEST(CadkitDxfWrite, AFileWrittenInPiecesHoldsTheWholeText)
+{
+    TempFolder folder;
+    auto db = createDatabase();
+    for (int i = 0; i < 20000; ++i) {
+        auto line = std::make_unique<Line>();
+        line->start = {i * 1.5, 0.25, 0};
+        line->end = {i * 1.5 + 1, 3.125, 0};
+        db->modelSpace().appendEntity(std::move(line));
+    }
+    for (const bool binary : {false, true}) {
+        const std::string text = writeDxf(*db, Version::R2004, 16, binary);
+        ASSERT_GT(text.size(), 2 * kSinkPiece);
+        const std::filesystem::path file = folder.path() / "pieces.dxf";
+        writeFile(*db, file, SaveType::DXF, Version::R2004, 16, binary);
+        std::ifstream in(file, std::ios::binary);
+        const std::string written((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_TRUE(written == text) << binary;
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
+                                std::filesystem::directory_iterator()),
+                  1);
+    }
+}
+
 TEST(CadkitDxfWrite, DwgAfter2004IsNotSupported)
 {
     auto db = createDatabase();

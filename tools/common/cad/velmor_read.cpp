@@ -154,19 +154,19 @@ void VelmorRead::ReadHeader(VelmorObjectHeader& header)
 }
 
 template <class T>
-T* VelmorRead::Append(std::unique_ptr<T> entity, bool withLinetype)
+T* VelmorRead::Append(cadkit::DbObject::Owned<T> entity, bool withLinetype)
 {
     T* added = entity.get();
     added->setLayer(layer_);
     const cadkit::ColorRef color = static_cast<cadkit::ColorRef>(header_.iColor) & 0xFFFFFF;
     if (lastColor_ != color) {
-        lastColorIndex_ = cadkit::odcmLookupACI(color, cadkit::odcmAcadLightPalette());
+        lastEntityColor_ = cadkit::EntityColor::fromIndex(cadkit::odcmLookupACI(color, cadkit::odcmAcadLightPalette()));
         lastColor_ = color;
     }
-    added->setColorIndex(lastColorIndex_);
+    added->entityColor = lastEntityColor_;
     if (withLinetype)
         added->setLinetype(linetype_);
-    database_->modelSpace().appendEntity(std::unique_ptr<cadkit::Entity>(std::move(entity)));
+    modelSpace_->appendEntity(cadkit::DbObject::Owned<cadkit::Entity>(std::move(entity)));
     return added;
 }
 
@@ -176,7 +176,7 @@ bool VelmorRead::ReadLine()
     cadkit::Point3d a, b;
     if (header_.iNumPoints != 2 || !ReadPoint(a) || !ReadPoint(b))
         return false;
-    auto polyline = cadkit::Polyline::createObject();
+    auto polyline = database_->makeObject<cadkit::Polyline>();
     polyline->addVertexAt(0, {a.x, a.y}, 0, -1, -1);
     polyline->addVertexAt(1, {b.x, b.y}, 0, -1, -1);
     polyline->setConstantWidth(header_.fWidth / scale_);
@@ -191,7 +191,7 @@ bool VelmorRead::ReadPolyline()
     // A count that more points than are left could not fill is damage.
     if (header_.iNumPoints < 0 || static_cast<uint64_t>(header_.iNumPoints) * 12 > BytesLeft())
         return false;
-    auto polyline = cadkit::Polyline::createObject();
+    auto polyline = database_->makeObject<cadkit::Polyline>();
     polyline->vertices.reserve(static_cast<std::size_t>(header_.iNumPoints));
     for (int32_t i = 0; i < header_.iNumPoints; ++i) {
         cadkit::Point3d p;
@@ -210,7 +210,7 @@ bool VelmorRead::ReadCircle()
     cadkit::Point3d a, b;
     if (header_.iNumPoints != 2 || !ReadPoint(a) || !ReadPoint(b))
         return false;
-    auto circle = cadkit::Circle::createObject();
+    auto circle = database_->makeObject<cadkit::Circle>();
     const cadkit::Point3d centre{(a.x + b.x) / 2, (a.y + b.y) / 2, 0};
     circle->setCenter(centre);
     circle->setRadius(std::fabs(centre.x - a.x));
@@ -226,7 +226,7 @@ bool VelmorRead::ReadArc()
     if (header_.iNumPoints != 3 || !ReadPoint(a) || !ReadPoint(b) || !ReadFloat(start) || !ReadFloat(sweep) ||
         !ReadFloat(unused))
         return false;
-    auto arc = cadkit::Arc::createObject();
+    auto arc = database_->makeObject<cadkit::Arc>();
     const cadkit::Point3d centre{(a.x + b.x) / 2, (a.y + b.y) / 2, 0};
     arc->setCenter(centre);
     arc->setRadius(std::fabs(centre.x - a.x));
@@ -247,7 +247,7 @@ bool VelmorRead::ReadText()
     int32_t horizontal = 0, vertical = 0;
     if (!text || !ReadInt(horizontal) || !ReadInt(vertical))
         return false;
-    auto entity = cadkit::Text::createObject();
+    auto entity = database_->makeObject<cadkit::Text>();
     entity->setPosition(position);
     entity->setHeight(std::fabs(height) / scale_);
     entity->setRotation(rotation / 180.0 * kPi);
@@ -277,7 +277,7 @@ bool VelmorRead::ReadSolid()
             return false;
     if (header_.iNumPoints == 3)
         corners[3] = corners[2];
-    auto solid = cadkit::Solid::createObject();
+    auto solid = database_->makeObject<cadkit::Solid>();
     for (int i = 0; i < 4; ++i)
         solid->setPointAt(i, corners[static_cast<std::size_t>(i)]);
     Append(std::move(solid), false);
@@ -290,7 +290,7 @@ bool VelmorRead::ReadPointEntity()
     cadkit::Point3d position;
     if (header_.iNumPoints != 1 || !ReadPoint(position))
         return false;
-    auto point = cadkit::Point::createObject();
+    auto point = database_->makeObject<cadkit::Point>();
     point->setPosition(position);
     Append(std::move(point), false);
     return true;
@@ -315,6 +315,7 @@ bool VelmorRead::ReadRecord(int32_t type)
 bool VelmorRead::Read(cadkit::Database& database, double scale, Progress progress)
 {
     database_ = &database;
+    modelSpace_ = &database.modelSpace();
     scale_ = scale;
     layer_ = {};
     linetype_ = {};

@@ -46,11 +46,14 @@ private:
     bool ReadPointEntity();
 
     // Puts a new entity into model space on the record's layer in its colour.
+    // Entities are made in the database's own storage (makeObject): a
+    // drawing's many are cheaper to make and to free there.
     template <class T>
-    T* Append(std::unique_ptr<T> entity, bool withLinetype);
+    T* Append(cadkit::DbObject::Owned<T> entity, bool withLinetype);
 
     int32_t count_ = 0;
     cadkit::Database* database_ = nullptr;
+    cadkit::BlockTableRecord* modelSpace_ = nullptr;  // looked up once a read
     double scale_ = 0.0;
     cadkit::ObjectId layer_;
     cadkit::ObjectId linetype_;
@@ -59,7 +62,7 @@ private:
     // The last pen colour's index: the nearest-colour search is the read's
     // costliest step, and a plan draws long runs in one pen.
     std::optional<cadkit::ColorRef> lastColor_;
-    std::uint16_t lastColorIndex_ = 0;
+    cadkit::EntityColor lastEntityColor_;  // of lastColor_
     VelmorObjectHeader header_;
     Progress progress_ = nullptr;
     int shownPercent_ = 0;

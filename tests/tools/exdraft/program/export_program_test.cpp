@@ -17,11 +17,14 @@
 #include "tests/support/engine_fixture.h"
 #include "tests/tools/common/auxlet_program_fixture.h"
 #include "tests/tools/exdraft/all_kinds_design.h"
+#include "tools/exdraft/export_panel.h"
 #include "tools/exdraft/replacements.h"
 
+#include <QDir>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
+#include <QSettings>
 
 #include <gtest/gtest.h>
 
@@ -163,6 +166,45 @@ TEST_F(ExportProgramCheck, TheHostsCloseRequestCancelsThePanelWithoutAFile)
     ASSERT_EQ(plain.size(), 1u);
     EXPECT_EQ(plain[0].userInfo, AuxletUserInfo(kExdraftAuxletID, session(), 5151));
     EXPECT_EQ(tool->exitCode(), 0);
+}
+
+// A user who names a file and then cancels gets no file; the stored choices
+// stay as they were, even those out of range that the panel showed as its
+// defaults; the host hears the no-update notice.
+TEST_F(ExportProgramCheck, CancellingThePanelWritesNoFileAndKeepsTheStoredChoices)
+{
+    const QString preferences =
+        QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).filePath(QStringLiteral("Velmor Works/Exdraft.conf"));
+    {
+        QSettings stored(preferences, QSettings::IniFormat);
+        stored.setValue(QString::fromLatin1(DXFExportFormatKey), 5);
+        stored.setValue(QString::fromLatin1(DXFExportVersionKey), 9);
+    }
+    writeExchange(kExdraftBundleIdentifier, kExdraftAuxletID, 5152, 12000, SmallHouse);
+    cadkit_test::TempFolder out;
+    const std::filesystem::path file = out.path() / "cancelled.dxf";
+    QProcess* tool = startTool(EXDRAFT_PROGRAM);
+    ASSERT_TRUE(tool->waitForStarted(10000));
+    const qint64 pid = toolPid = tool->processId();
+    const QString panel = QStringLiteral("Export Design");
+    ASSERT_TRUE(PumpUntil([&] { return !ShownWindows(pid, panel).isEmpty(); }, 30000));
+    const QStringList windows = ShownWindows(pid, panel);
+    ASSERT_FALSE(windows.isEmpty());
+    Xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), windows.first()});
+    Pump(300);
+    Xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a")});
+    Xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("5"), QString::fromStdString(file.string())});
+    Pump(200);
+    ASSERT_TRUE(PressKeysOn(pid, panel, {QStringLiteral("Escape")}, [&] { return !ProcessIsRunning(pid); }));
+    Pump(300);
+    const auto plain = closings(kAuxletClosingNoUpdate);
+    ASSERT_EQ(plain.size(), 1u);
+    EXPECT_EQ(plain[0].userInfo, AuxletUserInfo(kExdraftAuxletID, session(), 5152));
+    EXPECT_TRUE(closings(kAuxletClosingUpdate).empty());
+    EXPECT_FALSE(std::filesystem::exists(file));
+    QSettings after(preferences, QSettings::IniFormat);
+    EXPECT_EQ(after.value(QString::fromLatin1(DXFExportFormatKey)).toInt(), 5);
+    EXPECT_EQ(after.value(QString::fromLatin1(DXFExportVersionKey)).toInt(), 9);
 }
 
 // ---- the picture of every kind ----
