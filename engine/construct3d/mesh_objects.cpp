@@ -90,8 +90,10 @@ void ForEachFacetVertex(MeshData* mesh, Visit visit)
 
 void ShowUnableToLoadObject(const char* path)
 {
-    std::string detail = kMightBeDamaged;
-    detail.replace(detail.find("%s"), 2, path ? path : "");
+    const std::string format = kMightBeDamaged;
+    const size_t at = format.find("%s");
+    const std::string detail =
+        at == std::string::npos ? format : format.substr(0, at) + (path ? path : "") + format.substr(at + 2);
     gShellServices.CloseMainWindowSheet();
     ShowAlert(kUnableToLoadObject, detail);
 }

@@ -175,9 +175,10 @@ bool ReadDXFBinaryTextData(Objex* object)
     if (length > 0)
         DXFReadSome(text.data(), uint64_t(length));
     // The kit's texts are UTF-8; the plan's are 8-bit.
-    text = length > 0 ? Utf8ToMacRoman(std::string(text.c_str())) : std::string(" ");
+    if (length > 0)
+        text = Utf8ToMacRoman(std::string(text.c_str()));
     if (text.empty())
-        text = " ";
+        text.push_back(' ');
     if (!DXFReadLong(alignment))
         return false;
     if (h < 2.0f)

@@ -239,8 +239,9 @@ TEST_F(TeguloResultTest, RegeneratingReturnsNewPanelsAndRemovesTheOldOnes)
         EXPECT_EQ(GetObjectFromObjectID(id), nullptr);
     for (Objex* panel : hostPanels) {
         EXPECT_EQ(PanelOwnerWallID(panel), houseID_);
-        if (panel->objectID != locked_)
+        if (panel->objectID != locked_) {
             EXPECT_GE(shell.CountCalls("Update3DRoofPanel", panel), 1);
+        }
     }
     ASSERT_NE(GetObjectFromObjectID(houseID_), nullptr);
     EXPECT_EQ(GetObjectFromObjectID(houseID_)->optionValue, 0);  // no roof state in the structure's record

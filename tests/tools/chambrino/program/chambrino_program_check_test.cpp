@@ -37,8 +37,6 @@
 
 namespace {
 
-OptionalPath BuildsToolsFolder() { return std::string(DOMISTO_HOST_PLUGINS_DIR); }
-
 // A four-point wall on the layer.
 void AddWall(Layer* layer, float x)
 {
