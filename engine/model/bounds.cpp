@@ -4,6 +4,7 @@
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
 #include "engine/model/globals.h"
+#include "engine/model/layer_box_index.h"
 #include "engine/model/objects.h"
 #include "engine/model/plan_display.h"
 #include "engine/model/projection.h"
@@ -476,4 +477,5 @@ void RecomputeObjectBounds(Objex* object)
     Float3DRect box = EmptyBounds3D();
     GetObject3DBounds(object, false, &box, false);
     object->bounds3D = box;
+    NoteModelChanged();
 }
