@@ -10,10 +10,13 @@
 // the test does not pass is visited always.
 //
 // The index never answers from an old state: every change the model makes to
-// a list of objects, to an object's points, children, pieces or box goes
-// through NoteModelChanged, and an index built before the last such change is
-// built again on its next use. A grid that stays valid for the redraws
-// between edits is what saves the time; edits cost one walk, as before.
+// a list of objects or points, to an object's children or pieces, and every
+// new measure of an object's box goes through NoteModelChanged, and an index
+// built before the last such change is built again on its next use. Points
+// moved in place count when the object's box is measured again, as every
+// transform and rebuild ends; the redraw trusts that box already. A grid that
+// stays valid for the redraws between edits is what saves the time; an edit
+// costs one walk of the layer at the next redraw, as a redraw did before.
 
 #include "engine/model/records.h"
 

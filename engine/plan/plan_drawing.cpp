@@ -518,20 +518,27 @@ bool CellMissesUpdateRect(const LayerBoxIndex::Cell& cell)
 // those of its cells near the update rectangle. Every object between two of
 // them is a wall that would draw nothing here: of those, the last on a shown
 // plan becomes the one that owes its stroke colour, as a walk of every object
-// leaves it.
+// leaves it. False, having visited nothing, when every cell is near: then a
+// walk of the list costs less.
 template <typename Visit>
-void VisitNearUpdateRect(const LayerBoxIndex& index, int32_t visiblePlans, Objex*& owedColor, Visit visit)
+bool VisitNearUpdateRect(const LayerBoxIndex& index, int32_t visiblePlans, Objex*& owedColor, Visit visit)
 {
+    std::vector<const LayerBoxIndex::Cell*> nearCells;
+    nearCells.reserve(index.cells.size());
+    for (const LayerBoxIndex::Cell& cell : index.cells) {
+        if (!CellMissesUpdateRect(cell))
+            nearCells.push_back(&cell);
+    }
+    if (nearCells.size() == index.cells.size())
+        return false;
     const size_t count = index.objects.size();
     std::vector<uint64_t> near((count + 63) / 64, 0);
     auto mark = [&](uint32_t position) { near[position >> 6] |= uint64_t{1} << (position & 63); };
     for (const uint32_t position : index.always)
         mark(position);
-    for (const LayerBoxIndex::Cell& cell : index.cells) {
-        if (!CellMissesUpdateRect(cell)) {
-            for (const uint32_t position : cell.members)
-                mark(position);
-        }
+    for (const LayerBoxIndex::Cell* cell : nearCells) {
+        for (const uint32_t position : cell->members)
+            mark(position);
     }
     size_t passedFrom = 0;
     auto passOver = [&](size_t end) {
@@ -554,11 +561,12 @@ void VisitNearUpdateRect(const LayerBoxIndex& index, int32_t visiblePlans, Objex
                 // The drawing changed the model: the rest is walked whole.
                 for (Objex* rest = object->next; rest; rest = rest->next)
                     visit(rest);
-                return;
+                return true;
             }
         }
     }
     passOver(count);
+    return true;
 }
 
 void DrawChildren(Objex* object, const RECT* dirty, int32_t flags, const TransformPreview* transform,
@@ -699,9 +707,8 @@ int HostDrawLayer(Layer* layer, const RECT* dirty, int32_t flags, const Transfor
     };
     // A large plan seen in part: the index leaves out the walls far from the
     // update rectangle without reading them.
-    if (const LayerBoxIndex* index = IndexForPartialRedraw(layer, *settings, transform)) {
-        VisitNearUpdateRect(*index, settings->visiblePlans, owedColor, visit);
-    } else {
+    const LayerBoxIndex* index = IndexForPartialRedraw(layer, *settings, transform);
+    if (!index || !VisitNearUpdateRect(*index, settings->visiblePlans, owedColor, visit)) {
         for (Objex* object = layer->firstObject; object; object = object->next)
             visit(object);
     }
