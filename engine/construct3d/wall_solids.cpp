@@ -7,6 +7,7 @@
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
 #include "engine/model/duplicating.h"
+#include "engine/model/layer_box_index.h"
 #include "engine/model/lines.h"
 #include "engine/model/objects.h"
 #include "engine/model/outline_lengths.h"
@@ -307,6 +308,7 @@ void Update3DWall(Objex* wall)
     Float3DRect box = EmptyBounds3D();
     GetObject3DBounds(wall, false, &box, false);
     wall->bounds3D = box;
+    NoteModelChanged();
 }
 
 void Update3DWallLayer(Layer* layer)

@@ -4,6 +4,7 @@
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
 #include "engine/model/globals.h"
+#include "engine/model/layer_box_index.h"
 #include "engine/model/objects.h"
 #include "engine/model/plan_display.h"
 #include "engine/model/projection.h"
@@ -549,6 +550,7 @@ void ShiftStoredBounds(Objex* object, const Vector3& offset)
     rect.floatRight += x - x0;
     rect.floatTop += y - y0;
     rect.floatBottom += y - y0;
+    NoteModelChanged();
 }
 
 namespace {
@@ -599,6 +601,7 @@ void RecomputeObjectBounds(Objex* object)
         MeasureOwnPoints(object, &rect, &box);
         object->bounds = rect;
         object->bounds3D = box;
+        NoteModelChanged();
         return;
     }
     FloatRect rect = EmptyBounds();
@@ -607,4 +610,5 @@ void RecomputeObjectBounds(Objex* object)
     Float3DRect box = EmptyBounds3D();
     GetObject3DBounds(object, false, &box, false);
     object->bounds3D = box;
+    NoteModelChanged();
 }

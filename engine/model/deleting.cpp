@@ -5,6 +5,7 @@
 #include "engine/model/document.h"
 #include "engine/model/duplicating.h"
 #include "engine/model/edit_state.h"
+#include "engine/model/layer_box_index.h"
 #include "engine/model/library_hooks.h"
 #include "engine/model/objects.h"
 #include "engine/model/points_edit.h"
@@ -168,6 +169,7 @@ Objex* UnlinkObject(Objex* object)
 {
     if (!object)
         return nullptr;
+    NoteModelChanged();
     Objex* const prev = object->prev;
     Objex* const next = object->next;
     if (prev) {
@@ -365,6 +367,7 @@ void DeleteObjectPoints(Objex* object)
 {
     if (!object)
         return;
+    NoteModelChanged();
     const bool wall = object->type == kWallObj;
     for (Poinz* point = object->firstPoint; point;) {
         Poinz* next = point->next;
@@ -390,6 +393,7 @@ void DeleteLayerObjects(Layer* layer)
 {
     if (!layer)
         return;
+    NoteModelChanged();
     Objex* object = layer->firstObject;
     layer->firstObject = nullptr;
     layer->lastObjectHint = nullptr;

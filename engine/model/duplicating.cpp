@@ -3,6 +3,7 @@
 #include "engine/model/document_lists.h"
 #include "engine/model/edit_state.h"
 #include "engine/model/groups_floors.h"
+#include "engine/model/layer_box_index.h"
 #include "engine/model/library_hooks.h"
 #include "engine/model/object_edits.h"
 #include "engine/model/objects.h"
@@ -148,6 +149,7 @@ void GiveNewPhotoTexture(Objex* copy)
 
 void LinkCopy(Objex* copy, Objex* source, Objex* newParent, Objex* previousSibling, bool appendToLayer)
 {
+    NoteModelChanged();
     if (previousSibling) {
         copy->parent = previousSibling->parent;
         copy->prev = previousSibling;

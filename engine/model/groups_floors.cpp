@@ -7,6 +7,7 @@
 #include "engine/model/duplicating.h"
 #include "engine/model/document.h"
 #include "engine/model/globals.h"
+#include "engine/model/layer_box_index.h"
 #include "engine/model/objects.h"
 #include "engine/model/render_hooks.h"
 #include "engine/model/selection.h"

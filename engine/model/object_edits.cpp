@@ -6,6 +6,7 @@
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
 #include "engine/model/globals.h"
+#include "engine/model/layer_box_index.h"
 #include "engine/model/lines.h"
 #include "engine/model/objects.h"
 #include "engine/model/outline_lengths.h"
@@ -280,6 +281,7 @@ void UpdateObjectRootBounds(Objex* object, bool selectedOnly, bool straightOnly)
     Float3DRect box = EmptyBounds3D();
     GetObject3DBounds(object, false, &box, false);
     object->bounds3D = box;
+    NoteModelChanged();
 }
 
 void UpdateLayerRootBounds(Layer* layer, bool selectedOnly, bool straightOnly, bool onlySelectedGroups)

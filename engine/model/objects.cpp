@@ -4,6 +4,7 @@
 #include "engine/model/deleting.h"
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
+#include "engine/model/layer_box_index.h"
 #include "engine/model/record_pool.h"
 #include "engine/model/selection.h"
 #include "engine/model/view_state.h"
@@ -38,6 +39,7 @@ void ForgetObjectHints(const Objex* object)
 {
     if (!object)
         return;
+    NoteModelChanged();
     if (object->layer && object->layer->lastObjectHint == object)
         object->layer->lastObjectHint = nullptr;
     if (!gCurDocument)
@@ -143,6 +145,7 @@ void AppendPointToObject(Poinz* point, Objex* object)
 {
     if (!point || !object)
         return;
+    NoteModelChanged();
     point->owner = object;
     point->next = nullptr;
     Poinz* last = LastPoint(object);
@@ -161,6 +164,7 @@ void InsertPointInObject(Poinz* point, Objex* object, Poinz* after)
 {
     if (!point || !object)
         return;
+    NoteModelChanged();
     point->owner = object;
     if (after) {
         point->prev = after;
@@ -186,6 +190,7 @@ void UnlinkPoint(Objex* object, Poinz* point)
 {
     if (!object || !point)
         return;
+    NoteModelChanged();
     if (point->prev)
         point->prev->next = point->next;
     else if (object->firstPoint == point)
@@ -266,6 +271,7 @@ void AppendObjectToLayer(Objex* object, Layer* layer)
 {
     if (!object || !layer)
         return;
+    NoteModelChanged();
     object->layer = layer;
     object->next = nullptr;
     Objex* last = LayerHintValid(layer) ? layer->lastObjectHint : LastObjectInList(layer->firstObject);
@@ -283,6 +289,7 @@ void AppendChildToObject(Objex* child, Objex* parent)
 {
     if (!child || !parent)
         return;
+    NoteModelChanged();
     child->parent = parent;
     child->layer = parent->layer;
     child->next = nullptr;
@@ -330,6 +337,7 @@ void DisposePoint(Poinz* point)
 {
     if (!point)
         return;
+    NoteModelChanged();
     if (point->owner && point->owner->lastPointHint == point)
         point->owner->lastPointHint = nullptr;
     PointPool().GiveBack(point);

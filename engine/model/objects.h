@@ -12,6 +12,7 @@
 #include "engine/model/records.h"
 
 #include <cstdint>
+#include <memory>
 
 class QPainterPath;
 struct Layer;
@@ -302,6 +303,11 @@ struct Objex {
     static void operator delete(void*) = delete;
 };
 
+struct LayerBoxIndex;
+struct LayerBoxIndexDeleter {
+    void operator()(LayerBoxIndex* index) const;
+};
+
 struct Layer {
     Layer* prev;
     char name[256];
@@ -313,6 +319,9 @@ struct Layer {
 
     // Not part of the design: the last top-level object, a hint for appending.
     Objex* lastObjectHint;
+    // Not part of the design: the grid of its objects' boxes that a redraw
+    // of part of the plan uses (layer_box_index.h); made on first use.
+    std::unique_ptr<LayerBoxIndex, LayerBoxIndexDeleter> boxIndex;
 };
 
 // ---- creation and linking ----

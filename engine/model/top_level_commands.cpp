@@ -8,6 +8,7 @@
 #include "engine/model/document.h"
 #include "engine/model/duplicating.h"
 #include "engine/model/globals.h"
+#include "engine/model/layer_box_index.h"
 #include "engine/model/groups_floors.h"
 #include "engine/model/object_edits.h"
 #include "engine/model/objects.h"
@@ -165,6 +166,7 @@ void SendToBack(Objex* object)
         current->firstObject->prev = object;
     current->firstObject = object;
     object->layer = current;
+    NoteModelChanged();
     SelectObj(object, kDeselect, 0);
     Refresh();
 }

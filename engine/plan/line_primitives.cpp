@@ -380,16 +380,59 @@ void DrawLinkSegment(Objex* object, const Poinz* first, const Poinz* second, int
 }
 
 namespace {
-// Whether the object's outline is drawn as solid straight strokes between its
-// points and nothing else, so that a box around them bounds what it draws.
-bool DrawnAsSolidSegments(const Objex* object, const TransformPreview* transform)
+// The part of DrawnAsSolidSegments that depends on the object alone.
+bool ObjectDrawnAsSolidSegments(const Objex* object)
 {
-    if (!object || transform || gPrinting || gPerspective || gDynamicDrawing || gTransformationDrawing ||
-        object->type == kFenceObj || object->type == kStaircaseObj || IsBulkSegment(object) || !object->firstPoint)
+    if (!object || object->type == kFenceObj || object->type == kStaircaseObj || IsBulkSegment(object) ||
+        !object->firstPoint)
         return false;
     const PlanLineStyle style = LineStyleOf(object, object->firstPoint);
     return style == PlanLineStyle::kSolid || style == PlanLineStyle::kWideSolid;
 }
+
+// Whether the object's outline is drawn as solid straight strokes between its
+// points and nothing else, so that a box around them bounds what it draws.
+bool DrawnAsSolidSegments(const Objex* object, const TransformPreview* transform)
+{
+    return !transform && !gPrinting && !gPerspective && !gDynamicDrawing && !gTransformationDrawing &&
+           ObjectDrawnAsSolidSegments(object);
+}
+
+// A box that the model keeps, grown to hold every drawn piece of what it
+// bounds: false when it says nothing. A box that does not hold the drawing's
+// first point was not kept up to date, nor was a zero-filled one ever
+// measured. The box samples curves: grown a little, it holds every drawn
+// piece of them too.
+bool GrownKeptBox(const Float3DRect& box, const Vector3& first, Vector3* grownLow, Vector3* grownHigh)
+{
+    const Vector3 low{box.floatLeft, box.floatTop, box.floatBack};
+    const Vector3 high{box.floatRight, box.floatBottom, box.floatFront};
+    const bool unmeasured = low.x == 0.0f && low.y == 0.0f && low.z == 0.0f && high.x == 0.0f && high.y == 0.0f &&
+                            high.z == 0.0f;
+    if (unmeasured || !(low.x <= first.x && first.x <= high.x && low.y <= first.y && first.y <= high.y &&
+                        low.z <= first.z && first.z <= high.z))
+        return false;
+    const float grow = 1.0f + 0.05f * std::max({high.x - low.x, high.y - low.y, high.z - low.z});
+    *grownLow = Vector3{low.x - grow, low.y - grow, low.z - grow};
+    *grownHigh = Vector3{high.x + grow, high.y + grow, high.z + grow};
+    return true;
+}
+
+bool KeptBoxMissesUpdateRect(const Float3DRect& box, const Vector3& first)
+{
+    Vector3 low, high;
+    return GrownKeptBox(box, first, &low, &high) && BoxMissesUpdateRect(low, high);
+}
+
+// The wall's built figure when its box may stand for the figure's drawing.
+const Objex* FigureBoundedByWallBox(const Objex* wall)
+{
+    // The wall's box is that of its built figure.
+    const Objex* figure =
+        wall && wall->type == kWallObj ? static_cast<const Objex*>(wall->typeData) : nullptr;
+    return figure && !figure->firstChild && ObjectDrawnAsSolidSegments(figure) ? figure : nullptr;
+}
+}  // namespace
 
 // Whether a model box, projected, misses the update rectangle. The view is
 // linear here: the box's projection bounds every projected segment inside it,
@@ -406,28 +449,6 @@ bool BoxMissesUpdateRect(const Vector3& low, const Vector3& high)
     // Whole view units: a drawn end moves by up to one unit.
     return MissesPlanUpdateRect(QRectF(QPointF(left - 1.0f, top - 1.0f), QPointF(right + 1.0f, bottom + 1.0f)));
 }
-}  // namespace
-
-namespace {
-// Whether a box that the model keeps misses the update rectangle. A box that
-// does not hold the drawing's first point was not kept up to date and says
-// nothing, nor does one never measured. The box samples curves: grown a little, it holds every drawn piece
-// of them too.
-bool KeptBoxMissesUpdateRect(const Float3DRect& box, const Vector3& first)
-{
-    const Vector3 low{box.floatLeft, box.floatTop, box.floatBack};
-    const Vector3 high{box.floatRight, box.floatBottom, box.floatFront};
-    // A zero-filled box was never measured.
-    const bool unmeasured = low.x == 0.0f && low.y == 0.0f && low.z == 0.0f && high.x == 0.0f && high.y == 0.0f &&
-                            high.z == 0.0f;
-    if (unmeasured || !(low.x <= first.x && first.x <= high.x && low.y <= first.y && first.y <= high.y && low.z <= first.z &&
-          first.z <= high.z))
-        return false;
-    const float grow = 1.0f + 0.05f * std::max({high.x - low.x, high.y - low.y, high.z - low.z});
-    return BoxMissesUpdateRect(Vector3{low.x - grow, low.y - grow, low.z - grow},
-                               Vector3{high.x + grow, high.y + grow, high.z + grow});
-}
-}  // namespace
 
 bool OutlineMissesUpdateRect(const Objex* object, const TransformPreview* transform)
 {
@@ -435,15 +456,22 @@ bool OutlineMissesUpdateRect(const Objex* object, const TransformPreview* transf
            KeptBoxMissesUpdateRect(object->bounds3D, object->firstPoint->position);
 }
 
+bool BoxesMayStandForDrawing()
+{
+    return !gPrinting && !gPerspective && !gDynamicDrawing && !gTransformationDrawing && !gTempFilletObject;
+}
+
+bool BuiltWallBox(const Objex* wall, Vector3* low, Vector3* high)
+{
+    const Objex* figure = FigureBoundedByWallBox(wall);
+    return figure && GrownKeptBox(wall->bounds3D, figure->firstPoint->position, low, high);
+}
+
 bool BuiltWallMissesUpdateRect(const Objex* wall)
 {
-    // The wall's box is that of its built figure; a figure drawn as the
-    // fillet's stand-in lies elsewhere.
-    const Objex* figure = wall && wall->type == kWallObj && !gTempFilletObject
-                              ? static_cast<const Objex*>(wall->typeData)
-                              : nullptr;
-    return figure && !figure->firstChild && DrawnAsSolidSegments(figure, nullptr) &&
-           KeptBoxMissesUpdateRect(wall->bounds3D, figure->firstPoint->position);
+    // A figure drawn as the fillet's stand-in lies elsewhere.
+    Vector3 low, high;
+    return BoxesMayStandForDrawing() && BuiltWallBox(wall, &low, &high) && BoxMissesUpdateRect(low, high);
 }
 
 void Draw2DLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t zoom)

@@ -9,6 +9,7 @@
 // Hermite curve) and the link between corresponding points of two rings.
 
 #include "engine/model/projection.h"
+#include "engine/model/records.h"
 #include "engine/model/replaceable.h"
 
 #include <cstdint>
@@ -78,6 +79,19 @@ bool OutlineMissesUpdateRect(const Objex* object, const TransformPreview* transf
 // which is the figure's extent; false when the figure draws more than its
 // outline.
 bool BuiltWallMissesUpdateRect(const Objex* wall);
+
+// Whether a box in plan units, projected, lies wholly outside the update
+// rectangle (false without one, or for a box that does not project to finite
+// numbers). A box inside another box misses whenever that one does.
+bool BoxMissesUpdateRect(const Vector3& low, const Vector3& high);
+// Whether the drawing's state lets the kept boxes stand for what objects draw:
+// not while printing, in perspective, drawing the overlay or a transform, nor
+// with a fillet's stand-in. What BuiltWallBox answers holds only then.
+bool BoxesMayStandForDrawing();
+// The box, grown, that holds all that the wall's built figure draws when its
+// box may stand for it (BuiltWallMissesUpdateRect tests this box), read from
+// the wall and its figure alone; false when it cannot.
+bool BuiltWallBox(const Objex* wall, Vector3* low, Vector3* high);
 
 // The view of one redraw, read once when the guard is made: while it lives the
 // line primitives project every segment and box with it instead of reading

@@ -4,6 +4,7 @@
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
 #include "engine/model/edit_state.h"
+#include "engine/model/layer_box_index.h"
 #include "engine/model/objects.h"
 #include "engine/model/plan_display.h"
 #include "engine/model/plan_view_hooks.h"
@@ -23,6 +24,7 @@
 #include <QRectF>
 
 #include <algorithm>
+#include <bit>
 #include <utility>
 #include <vector>
 
@@ -56,6 +58,42 @@ bool IsExteriorWallOnFoundationPlan(const Objex* object, const DocState& setting
            (settings.visiblePlans & kFoundationPlan);
 }
 
+// ---- the layers' box index ----
+
+// What the layers' box index keeps for the plan: the walls that
+// WallDrawsNothingHere passes over whenever their box misses the update
+// rectangle (the index may then leave them unvisited), and the fill pass's
+// exterior walls and decks, marked. It reads the object and the shown plans.
+uint8_t PlanBoxIndexClass(const Objex* object, Vector3* low, Vector3* high)
+{
+    const DocState* settings = CurrentDocState();
+    uint8_t answer = 0;
+    if ((object->type == kWallObj && object->subtype == kExteriorWall) || object->type == kDeckObj)
+        answer |= kBoxIndexMarked;
+    if (settings && object->type == kWallObj && !object->firstChild &&
+        !IsExteriorWallOnFoundationPlan(object, *settings) && BuiltWallBox(object, low, high))
+        answer |= kBoxIndexPassable;
+    return answer;
+}
+
+const LayerBoxIndex* PlanBoxIndex(Layer* layer, const DocState& settings)
+{
+    return CurrentLayerBoxIndex(layer, settings.visiblePlans, &PlanBoxIndexClass);
+}
+
+// Calls back for each object of the layer that the fill pass may need, in order.
+template <typename Found>
+void ForFillCandidates(Layer* layer, const DocState& settings, Found found)
+{
+    if (const LayerBoxIndex* index = PlanBoxIndex(layer, settings)) {
+        for (const uint32_t position : index->marked)
+            found(index->objects[position]);
+        return;
+    }
+    for (Objex* object = layer->firstObject; object; object = object->next)
+        found(object);
+}
+
 // ---- the fill pass ----
 
 // What the fill pass fills, found in one walk of the layers so that a large
@@ -84,19 +122,19 @@ PlanFills FindPlanFills(Layer* firstLayer, const DocumentModel& document, const 
             continue;
         const bool current = layer == document.itsCurLayer;
         currentWalked = currentWalked || current;
-        for (Objex* object = layer->firstObject; object; object = object->next) {
+        ForFillCandidates(layer, settings, [&](Objex* object) {
             if (spaces && current && IsVisibleExteriorWall(object, settings))
                 fills.spaces.push_back(object);
             if (IsFloorRegion(object, settings))
                 fills.regions.emplace_back(object, current);
-        }
+        });
     }
     // The spaces come from the current floor, shown or not.
     if (spaces && !currentWalked && document.itsCurLayer) {
-        for (Objex* object = document.itsCurLayer->firstObject; object; object = object->next) {
+        ForFillCandidates(document.itsCurLayer, settings, [&](Objex* object) {
             if (IsVisibleExteriorWall(object, settings))
                 fills.spaces.push_back(object);
-        }
+        });
     }
     return fills;
 }
@@ -454,6 +492,83 @@ void LeaveStrokeColorOfWall(Objex* wall, Layer* layer, int32_t flags, DocumentMo
     SetPlanStrokeColor((flags & kDrawPreviewColor) ? QColor(Qt::red) : PlanColorFromRGB(settings->clearViewColor));
 }
 
+// The layer's box index when this drawing may leave out what it passes over:
+// an update rectangle, no transform, the host's object drawing, and boxes
+// that stand for what walls draw. Null for a walk of every object.
+const LayerBoxIndex* IndexForPartialRedraw(Layer* layer, const DocState& settings, const TransformPreview* transform)
+{
+    if (transform || !HasPlanUpdateRect() || !BoxesMayStandForDrawing() || DrawObject.IsReplaced())
+        return nullptr;
+    return PlanBoxIndex(layer, settings);
+}
+
+// Whether none of a cell's objects can reach the update rectangle. The cell's
+// box holds their boxes; grown by a little more than the rounding of a
+// projection, its miss is theirs.
+bool CellMissesUpdateRect(const LayerBoxIndex::Cell& cell)
+{
+    const float reach = std::max({std::abs(cell.low.x), std::abs(cell.low.y), std::abs(cell.low.z),
+                                  std::abs(cell.high.x), std::abs(cell.high.y), std::abs(cell.high.z)});
+    const float grow = 1.0f + 1e-4f * reach;
+    return BoxMissesUpdateRect(Vector3{cell.low.x - grow, cell.low.y - grow, cell.low.z - grow},
+                               Vector3{cell.high.x + grow, cell.high.y + grow, cell.high.z + grow});
+}
+
+// Visits, in the layer's order, the objects that the index visits always and
+// those of its cells near the update rectangle. Every object between two of
+// them is a wall that would draw nothing here: of those, the last on a shown
+// plan becomes the one that owes its stroke colour, as a walk of every object
+// leaves it. False, having visited nothing, when every cell is near: then a
+// walk of the list costs less.
+template <typename Visit>
+bool VisitNearUpdateRect(const LayerBoxIndex& index, int32_t visiblePlans, Objex*& owedColor, Visit visit)
+{
+    std::vector<const LayerBoxIndex::Cell*> nearCells;
+    nearCells.reserve(index.cells.size());
+    for (const LayerBoxIndex::Cell& cell : index.cells) {
+        if (!CellMissesUpdateRect(cell))
+            nearCells.push_back(&cell);
+    }
+    if (nearCells.size() == index.cells.size())
+        return false;
+    const size_t count = index.objects.size();
+    std::vector<uint64_t> near((count + 63) / 64, 0);
+    auto mark = [&](uint32_t position) { near[position >> 6] |= uint64_t{1} << (position & 63); };
+    for (const uint32_t position : index.always)
+        mark(position);
+    for (const LayerBoxIndex::Cell* cell : nearCells) {
+        for (const uint32_t position : cell->members)
+            mark(position);
+    }
+    size_t passedFrom = 0;
+    auto passOver = [&](size_t end) {
+        for (size_t k = end; k > passedFrom; --k) {
+            if (IsObjectOnCurrentPlan(index.objects[k - 1], visiblePlans)) {
+                owedColor = index.objects[k - 1];
+                return;
+            }
+        }
+    };
+    const uint64_t stamp = gModelChangeStamp;
+    for (size_t word = 0; word < near.size(); ++word) {
+        for (uint64_t bits = near[word]; bits; bits &= bits - 1) {
+            const size_t position = word * 64 + static_cast<size_t>(std::countr_zero(bits));
+            passOver(position);
+            Objex* object = index.objects[position];
+            visit(object);
+            passedFrom = position + 1;
+            if (gModelChangeStamp != stamp) {
+                // The drawing changed the model: the rest is walked whole.
+                for (Objex* rest = object->next; rest; rest = rest->next)
+                    visit(rest);
+                return true;
+            }
+        }
+    }
+    passOver(count);
+    return true;
+}
+
 void DrawChildren(Objex* object, const RECT* dirty, int32_t flags, const TransformPreview* transform,
                   const DocState& settings)
 {
@@ -578,17 +693,24 @@ int HostDrawLayer(Layer* layer, const RECT* dirty, int32_t flags, const Transfor
     // last of them would have left; it is set once, before the next object
     // drawn or at the end.
     Objex* owedColor = nullptr;
-    for (Objex* object = layer->firstObject; object; object = object->next) {
+    auto visit = [&](Objex* object) {
         if (!IsObjectOnCurrentPlan(object, settings->visiblePlans))
-            continue;
+            return;
         if (WallDrawsNothingHere(object, *settings, transform)) {
             owedColor = object;
-            continue;
+            return;
         }
         if (owedColor)
             LeaveStrokeColorOfWall(owedColor, layer, flags, *gCurDocument, settings);
         owedColor = nullptr;
         DrawLayerObject(object, layer, dirty, flags, transform);
+    };
+    // A large plan seen in part: the index leaves out the walls far from the
+    // update rectangle without reading them.
+    const LayerBoxIndex* index = IndexForPartialRedraw(layer, *settings, transform);
+    if (!index || !VisitNearUpdateRect(*index, settings->visiblePlans, owedColor, visit)) {
+        for (Objex* object = layer->firstObject; object; object = object->next)
+            visit(object);
     }
     if (owedColor)
         LeaveStrokeColorOfWall(owedColor, layer, flags, *gCurDocument, settings);

@@ -140,6 +140,8 @@ bool MissesPlanUpdateRect(const QRectF& rect)
     return OffThePage(rect.left(), rect.top(), rect.right(), rect.bottom());
 }
 
+bool HasPlanUpdateRect() { return sReach.has_value(); }
+
 void FlushPlanLines()
 {
     PendingLines& pending = Pending();

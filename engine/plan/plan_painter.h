@@ -87,6 +87,8 @@ void StrokePlanLine(const QLineF& line, PlanLineStyle style);
 // by more than the widest pen, so that no solid segment inside it would be
 // stroked; false without an update rectangle.
 bool MissesPlanUpdateRect(const QRectF& rect);
+// Whether the drawing under way has an update rectangle.
+bool HasPlanUpdateRect();
 
 // Strokes the waiting segments now.
 void FlushPlanLines();

@@ -1,6 +1,9 @@
 #include "engine/model/bounds.h"
+#include "engine/model/deleting.h"
+#include "engine/model/layer_box_index.h"
 #include "engine/model/plan_display.h"
 #include "engine/model/transform_previews.h"
+#include "engine/model/transforms.h"
 #include "engine/model/units.h"
 #include "engine/model/view_rects.h"
 #include "engine/plan/drawing_modes.h"
@@ -37,6 +40,17 @@ protected:
         device.Clear();
         DrawObject(object, nullptr, flags, nullptr);
         return DrawnLines();
+    }
+
+    // A wall on the Floor plan from (x, z) to (x + dx, z + dz) whose built
+    // figure is the rectangle they span, with its box measured.
+    Objex* BuiltWall(float x, float z, float dx, float dz)
+    {
+        Objex* w = OnLayer(kWallObj, {At(x, z), At(x + dx, z + dz)});
+        w->typeData = Make(kClosedPolygonObj, {At(x, z), At(x + dx, z), At(x + dx, z + dz), At(x, z + dz)}, true, 1);
+        w->planBits = 2;
+        RecomputeObjectBounds(w);
+        return w;
     }
 
     void SetPlanColors()
@@ -332,13 +346,7 @@ TEST_F(PlanDrawingTest, AnUpdateRectangleLeavesOutOnlyWhatLiesOutsideIt)
 {
     SetPlanColors();
     settings->visiblePlans = 2 | 256;
-    const auto wall = [&](float x, float z, float dx, float dz) {
-        Objex* w = OnLayer(kWallObj, {At(x, z), At(x + dx, z + dz)});
-        w->typeData = Make(kClosedPolygonObj, {At(x, z), At(x + dx, z), At(x + dx, z + dz), At(x, z + dz)}, true, 1);
-        w->planBits = 2;
-        RecomputeObjectBounds(w);
-        return w;
-    };
+    const auto wall = [&](float x, float z, float dx, float dz) { return BuiltWall(x, z, dx, dz); };
     for (int i = 0; i < 12; ++i)
         for (int j = 0; j < 8; ++j)
             wall(-200.0f + 70.0f * i, -100.0f + 60.0f * j, i % 2 ? 50.0f : 6.0f, i % 2 ? 6.0f : 50.0f);
@@ -395,6 +403,85 @@ TEST_F(PlanDrawingTest, AnUpdateRectangleLeavesOutOnlyWhatLiesOutsideIt)
         EXPECT_LT(limited.size(), everything.size() / 2) << "zoom " << zoom;
     }
     gGlobalXOffset = 0.0f;
+}
+
+// A large plan redrawn in part visits only the walls near the update
+// rectangle, from an index of their boxes that every change of the model
+// renews: a wall moved onto the page, one moved off it, one given a child, one
+// added and one deleted are drawn where they are now, as a walk of every wall
+// draws them. Between edits the index is kept.
+TEST_F(PlanDrawingTest, APartialRedrawDrawsWallsWhereTheyAreAfterEveryChange)
+{
+    SetPlanColors();
+    settings->visiblePlans = 2;
+    const auto wall = [&](float x, float z, float dx, float dz) { return BuiltWall(x, z, dx, dz); };
+    std::vector<Objex*> walls;
+    for (int i = 0; i < 40; ++i)
+        for (int j = 0; j < 30; ++j)
+            walls.push_back(wall(20.0f * i, 20.0f * j, i % 2 ? 14.0f : 3.0f, i % 2 ? 3.0f : 14.0f));
+    const RECT dirty{100, 80, 260, 200};
+    const QRectF reach = QRectF(100, 80, 160, 120).adjusted(-2, -2, 2, 2);
+    // The strokes of a whole redraw that reach the rectangle, and the partial
+    // redraw's: the same, in the same order, with the same pens.
+    const auto expectSameAsWholeRedraw = [&](const char* after) -> std::vector<PaintRecord> {
+        device.Clear();
+        DrawAllLayers(doc->itsLayers, nullptr, kDrawAll, nullptr);
+        std::vector<PaintRecord> reaching;
+        for (const PaintRecord& drawn : DrawnLineRecords()) {
+            if (QRectF(drawn.line.p1(), drawn.line.p2()).normalized().adjusted(-0.5, -0.5, 0.5, 0.5).intersects(reach))
+                reaching.push_back(drawn);
+        }
+        device.Clear();
+        DrawAllLayers(doc->itsLayers, &dirty, kDrawAll, nullptr);
+        std::vector<PaintRecord> limited = DrawnLineRecords();
+        std::erase_if(limited, [&](const PaintRecord& drawn) {
+            return !QRectF(drawn.line.p1(), drawn.line.p2()).normalized().adjusted(-0.5, -0.5, 0.5, 0.5)
+                        .intersects(reach);
+        });
+        EXPECT_EQ(limited.size(), reaching.size()) << after;
+        for (size_t i = 0; i < std::min(reaching.size(), limited.size()); ++i) {
+            EXPECT_EQ(limited[i].line, reaching[i].line) << after << " " << i;
+            EXPECT_EQ(limited[i].pen, reaching[i].pen) << after << " " << i;
+        }
+        return limited;
+    };
+    const auto draws = [&](const std::vector<PaintRecord>& lines, const QLineF& line) {
+        return std::any_of(lines.begin(), lines.end(), [&](const PaintRecord& r) { return r.line == line; });
+    };
+    // Moves the wall and its figure in place and ends as every transform does.
+    const auto move = [&](Objex* w, float dx, float dz) {
+        for (Objex* o : {w, static_cast<Objex*>(w->typeData)}) {
+            for (Poinz* p = o->firstPoint; p; p = p->next)
+                p->position.x += dx, p->position.z += dz;
+        }
+        FinishObjectTransform(w, false);
+    };
+
+    expectSameAsWholeRedraw("built");
+    const uint64_t builds = LayerBoxIndexBuildCount();
+    expectSameAsWholeRedraw("again");
+    EXPECT_EQ(LayerBoxIndexBuildCount(), builds) << "kept between edits";
+
+    // Far off (780, 580) onto the page at (160, 120), and one on it off the page.
+    Objex* comer = walls.back();
+    move(comer, -620.0f, -460.0f);
+    Objex* goer = walls[7 * 30 + 6];  // at (140, 120)
+    move(goer, 500.0f, 400.0f);
+    const std::vector<PaintRecord> moved = expectSameAsWholeRedraw("moved");
+    EXPECT_TRUE(draws(moved, PlanLine(160, 120, 174, 120))) << "the wall moved onto the page";
+    EXPECT_FALSE(draws(moved, PlanLine(140, 120, 154, 120))) << "the wall moved off it";
+    EXPECT_GT(LayerBoxIndexBuildCount(), builds);
+
+    // A wall far off given a child on the page, a wall added on the page, a
+    // wall on it deleted.
+    AppendChildToObject(Make(kClosedPolygonObj, {At(200, 150), At(210, 150)}, false, 1), walls[35 * 30 + 20]);
+    wall(230, 190, 3, 14);
+    Objex* deleted = walls[6 * 30 + 5];  // at (120, 100)
+    DeleteObj(deleted);
+    const std::vector<PaintRecord> edited = expectSameAsWholeRedraw("edited");
+    EXPECT_TRUE(draws(edited, PlanLine(200, 150, 210, 150))) << "the child of a wall far off";
+    EXPECT_TRUE(draws(edited, PlanLine(230, 190, 233, 190))) << "the wall added";
+    EXPECT_FALSE(draws(edited, PlanLine(120, 100, 123, 100))) << "the wall deleted";
 }
 
 TEST_F(PlanDrawingTest, EveryLayerGoesThroughTheReplaceableLayerDrawing)
