@@ -17,6 +17,7 @@
 //   DocumentDisplayName   document.h           HostDocumentDisplayName
 //   KeyEntrySheetAllowed  event_handler.h      HostKeyEntrySheetAllowed
 //   LaunchManual          app_controller.h     HostLaunchManual
+//   MakeDocumentController  application.h      HostMakeDocumentController
 //   MakeWindowController  document.h           HostMakeWindowController
 //   PanelMenuItemTitle    app_controller.h     HostPanelMenuItemTitle
 //   PerformPlanDrop       plan_drops.h         HostPerformPlanDrop

@@ -35,6 +35,9 @@
 #include "tools/common/live_view/design_viewpoint_menus.h"
 #include "tools/common/live_view/paint_content_menu.h"
 #include "tools/flarion/fireplace_main_window.h"
+#include "tools/flarion/fireplace_document_controller.h"
+#include "tools/flarion/fireplace_documents.h"
+#include "shell/core/window_controller.h"
 #endif
 
 void InstallFlarionReplacements()
@@ -76,5 +79,8 @@ void InstallFlarionReplacements()
     FireplaceToolbarViewpointMenu.Install(&ToolbarDesignViewpointMenu);
     RenderSheetHasFieldOfView.Install(&RenderSheetWithFieldOfView);
     ContentActionMenu.Install(&PaintOnlyContentActionMenu);
+    // ---- fireplace files ----
+    MakeDocumentController.Install(&FlarionDocumentController::make);
+    BuildDocumentMenus.Install(&FlarionBuildDocumentMenus);
 #endif
 }

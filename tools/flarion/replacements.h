@@ -29,6 +29,8 @@
 //   FireplaceToolbarViewpointMenu (fireplace_main_window.h)  <- ToolbarDesignViewpointMenu (tools/common/live_view)
 //   RenderSheetHasFieldOfView (tools/common/live_view/main_window_live_view.h)  <- RenderSheetWithFieldOfView
 //   ContentActionMenu (shell/core/context_menu_factory.h)  <- PaintOnlyContentActionMenu (tools/common/live_view)
+//   MakeDocumentController (shell/core/application.h)  <- FlarionDocumentController::make (fireplace_documents.h)
+//   BuildDocumentMenus (shell/core/window_controller.h)  <- FlarionBuildDocumentMenus (fireplace_documents.h)
 
 #include <cstdint>
 
