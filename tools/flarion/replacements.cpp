@@ -38,6 +38,9 @@
 #include "tools/flarion/fireplace_document_controller.h"
 #include "tools/flarion/fireplace_documents.h"
 #include "shell/core/window_controller.h"
+#include "shell/core/app_controller.h"
+#include "tools/flarion/fireplace_content.h"
+#include "tools/flarion/fireplace_preferences_window.h"
 #endif
 
 void InstallFlarionReplacements()
@@ -82,5 +85,9 @@ void InstallFlarionReplacements()
     // ---- fireplace files ----
     MakeDocumentController.Install(&FlarionDocumentController::make);
     BuildDocumentMenus.Install(&FlarionBuildDocumentMenus);
+    // ---- preferences and the content panel ----
+    ShowPreferenceWindow.Install(&FlarionShowPreferenceWindow);
+    ContentPanelPagesFor.Install(&FlarionContentPanelPages);
+    InstallFlarionContentTrees();
 #endif
 }

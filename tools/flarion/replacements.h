@@ -31,6 +31,10 @@
 //   ContentActionMenu (shell/core/context_menu_factory.h)  <- PaintOnlyContentActionMenu (tools/common/live_view)
 //   MakeDocumentController (shell/core/application.h)  <- FlarionDocumentController::make (fireplace_documents.h)
 //   BuildDocumentMenus (shell/core/window_controller.h)  <- FlarionBuildDocumentMenus (fireplace_documents.h)
+//   ShowPreferenceWindow (shell/core/app_controller.h)  <- FlarionShowPreferenceWindow (fireplace_preferences_window.h)
+//   ContentPanelPagesFor (shell/inspectors/content_palette_controller.h)  <- FlarionContentPanelPages
+//   BuildAccessoriesCategoryTree and the six other trees but the colours' and the materials'
+//     (shell/library/category_trees.h)  <- none (InstallFlarionContentTrees, fireplace_content.h)
 
 #include <cstdint>
 
