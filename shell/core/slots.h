@@ -19,6 +19,7 @@
 //   LaunchManual          app_controller.h     HostLaunchManual
 //   MakeDocumentController  application.h      HostMakeDocumentController
 //   MakeWindowController  document.h           HostMakeWindowController
+//   ObjectContextMenuRulesFor  context_menu_factory.h  HostObjectContextMenuRules
 //   PanelMenuItemTitle    app_controller.h     HostPanelMenuItemTitle
 //   PerformPlanDrop       plan_drops.h         HostPerformPlanDrop
 //   PerformToolPlanAction plan_view_actions.h  HostPerformToolPlanAction

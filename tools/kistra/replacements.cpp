@@ -34,6 +34,7 @@
 
 #include <QCoreApplication>
 #include <QMainWindow>
+#include "tools/common/frame/plan_object_menu.h"
 #endif
 
 namespace {
@@ -109,5 +110,6 @@ void InstallKistraReplacements()
     InstallToolAuxletDispatcher();
     InstallLiveViewCentredShellServices();
     InstallToolLibraryCategories();
+    ObjectContextMenuRulesFor.Install(&PlanToolObjectContextMenuRules);
 #endif
 }

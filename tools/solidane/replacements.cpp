@@ -29,6 +29,7 @@
 #include "tools/common/frame/live_view_centred_window.h"
 #include "tools/common/frame/tool_auxlet_dispatcher.h"
 #include "tools/solidane/window/template_commands.h"
+#include "tools/common/frame/plan_object_menu.h"
 #endif
 
 #include <GL/gl.h>
@@ -173,5 +174,6 @@ void InstallSolidaneReplacements()
     DocumentDisplayName.Install(&SolidaneDocumentDisplayName);
     InstallSolidaneShellServices();
     InstallToolLibraryCategories();
+    ObjectContextMenuRulesFor.Install(&PlanToolObjectContextMenuRules);
 #endif
 }
