@@ -41,6 +41,7 @@
 #include "shell/core/app_controller.h"
 #include "tools/flarion/fireplace_content.h"
 #include "tools/flarion/fireplace_preferences_window.h"
+#include "tools/common/frame/plain_object_panes.h"
 #endif
 
 void InstallFlarionReplacements()
@@ -89,5 +90,6 @@ void InstallFlarionReplacements()
     ShowPreferenceWindow.Install(&FlarionShowPreferenceWindow);
     ContentPanelPagesFor.Install(&FlarionContentPanelPages);
     InstallFlarionContentTrees();
+    InstallToolPaneChoice();
 #endif
 }

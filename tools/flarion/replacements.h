@@ -35,6 +35,7 @@
 //   ContentPanelPagesFor (shell/inspectors/content_palette_controller.h)  <- FlarionContentPanelPages
 //   BuildAccessoriesCategoryTree and the six other trees but the colours' and the materials'
 //     (shell/library/category_trees.h)  <- none (InstallFlarionContentTrees, fireplace_content.h)
+//   PaneTypeOfObject, PaneClassForType, PaneClassForObject (shell/inspectors/inspector_tables.h)  <- InstallToolPaneChoice (tools/common/frame)
 
 #include <cstdint>
 

@@ -35,6 +35,7 @@
 #include <QCoreApplication>
 #include <QMainWindow>
 #include "tools/common/frame/plan_object_menu.h"
+#include "tools/common/frame/plain_object_panes.h"
 #endif
 
 namespace {
@@ -111,5 +112,6 @@ void InstallKistraReplacements()
     InstallLiveViewCentredShellServices();
     InstallToolLibraryCategories();
     ObjectContextMenuRulesFor.Install(&PlanToolObjectContextMenuRules);
+    InstallToolPaneChoice();
 #endif
 }

@@ -30,6 +30,7 @@
 #include "tools/common/frame/tool_auxlet_dispatcher.h"
 #include "tools/solidane/window/template_commands.h"
 #include "tools/common/frame/plan_object_menu.h"
+#include "tools/common/frame/plain_object_panes.h"
 #endif
 
 #include <GL/gl.h>
@@ -175,5 +176,6 @@ void InstallSolidaneReplacements()
     InstallSolidaneShellServices();
     InstallToolLibraryCategories();
     ObjectContextMenuRulesFor.Install(&PlanToolObjectContextMenuRules);
+    InstallToolPaneChoice();
 #endif
 }
