@@ -1,4 +1,6 @@
 #include "tools/flarion/replacements.h"
+#include "engine/construct3d/scene_build.h"
+#include "engine/render/navigation.h"
 
 #include "engine/fileformats/document_file.h"
 #include "engine/fileformats/exchange_objects.h"
@@ -66,6 +68,8 @@ void InstallFlarionReplacements()
     ApplyMaterialToPick.Install(&FlarionApplyMaterialToPick);
     ObjectFileWrite.Install(&CurrentLayerObjectFileWrite);
     RepositionToActiveFace.Install(&FireplaceRepositionToActiveFace);
+    NavigationPlanRulesFor.Install(&MainWindowNavigationPlanRules);
+    RenderLayerShowsStatus.Install(&RenderLayerWithoutStatus);
 #ifdef DOMISTO_TOOL_FRAME
     // ---- the shell's slots and seams ----
     TerminateApplication.Install(&ConfirmCloseTerminateApplication);

@@ -15,6 +15,8 @@
 //   ApplyMaterialToPick (engine/render/apply_material.h)  <- FlarionApplyMaterialToPick (fireplace_materials.h)
 //   ObjectFileWrite (engine/fileformats/library_object_file.h)  <- CurrentLayerObjectFileWrite (tools/common)
 //   RepositionToActiveFace (fireplace_window.h)  <- FireplaceRepositionToActiveFace (fireplace_commands.h)
+//   NavigationPlanRulesFor (engine/render/navigation.h)  <- MainWindowNavigationPlanRules (tools/common)
+//   RenderLayerShowsStatus (engine/construct3d/scene_build.h)  <- RenderLayerWithoutStatus (tools/common)
 // and, in the full build, the shell's:
 //   TerminateApplication (shell/core/application.h)  <- ConfirmCloseTerminateApplication (tools/common/frame)
 //   the add-on tool entries of gPlanClickSeams  <- InstallToolAuxletDispatcher (tools/common/frame)

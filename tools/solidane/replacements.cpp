@@ -12,6 +12,7 @@
 #include "engine/fileformats/object_section.h"
 #include "engine/fileformats/undo_snapshots.h"
 #include "engine/model/document_lists.h"
+#include "engine/render/navigation.h"
 #include "tools/common/shared_versions.h"
 #include "tools/common/tool_result.h"
 #include "engine/plan/plan_drawing.h"
@@ -149,6 +150,7 @@ void InstallSolidaneReplacements()
     CorrectReadDocState.Install(&SolidaneCorrectReadDocState);
     DynamicDrawEngineKeepsFillColors.Install(&DynamicDrawEngineWithoutFillColors);
     StandardTextBottomGrowth.Install(&StandardTextWithoutBottomGrowth);
+    NavigationPlanRulesFor.Install(&MainWindowNavigationPlanRules);
     RoundDimensionCoordinate.Install(&RoundDimensionCoordinateTo32Bits);
     FillWallFigure.Install(&FillWallFigureInBlack);
     DrawLayer.Install(&SolidaneDrawLayer);
