@@ -59,7 +59,9 @@
 #include <QMimeData>
 #include <QProgressBar>
 #include <QSlider>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
@@ -939,4 +941,33 @@ TEST_F(FireplaceWindowTest, TheContentPanelOffersColoursAndMaterialsAndOpensOnMa
             EXPECT_TRUE(panel.categoryTree(page)->empty()) << page;
     }
     EXPECT_FALSE(panel.categoryTree(1)->empty());
+}
+
+TEST_F(FireplaceViewTest, TheLightSheetOpensOnTheMainWindowAndOKStoresTheSunsDirection)
+{
+    ASSERT_NO_FATAL_FAILURE(showHearth());
+    DocState* s = gCurDocument->itsDocState;
+    s->sunAzimuth = 45.0f;
+    bool shown = false;
+    QTimer::singleShot(100, [&] {
+        auto* sheet = window->window()->findChild<LVLightPropertiesController*>();
+        if (!sheet || !sheet->isVisible())
+            return;
+        shown = QApplication::activeModalWidget() == sheet;
+        sheet->directionAngleStepper()->setValue(120);
+        for (QPushButton* button : sheet->findChildren<QPushButton*>())
+            if (button->text() == QStringLiteral("OK"))
+                QTest::mouseClick(sheet->windowHandle(), Qt::LeftButton, {}, button->mapTo(sheet, button->rect().center()));
+        if (sheet->isVisible())
+            sheet->reject();
+    });
+    QAction item;
+    view->showLVLightProperties(&item);
+    EXPECT_TRUE(shown);
+    EXPECT_FLOAT_EQ(s->sunAzimuth, 120.0f);
+    EXPECT_EQ(MainWindowLiveViewController::sharedLiveViewController()->lightPropertiesController()->parentWidget(),
+              window->window());
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top != window->window() && top->isVisible())
+            EXPECT_NE(top->objectName(), QStringLiteral("LiveViewPanel"));
 }
