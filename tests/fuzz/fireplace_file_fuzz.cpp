@@ -1,5 +1,5 @@
 // The fireplace file as the tool opens it: a file that is refused leaves the
-// design and the current layer as they were.
+// design, the current layer and the custom textures as they were.
 
 #include "engine/model/document.h"
 #include "engine/model/objects.h"
@@ -16,12 +16,15 @@ FUZZ_READER(fireplace_file)
     SetSingleFireplaceDefaults(&current);
     current.faceWidth[0] = 61.5f;
     gCurFireplace = &current;
-    const FireplaceState before = current;
+    unsigned char before[sizeof current];
+    std::memcpy(before, &current, sizeof current);
     Layer* layer = input.document()->itsCurLayer;
     const Objex* first = layer ? layer->firstObject : nullptr;
+    const CustomTextureIDList* textures = input.document()->itsCustomTextureList;
     if (!ReadKRZFile(input.path())) {
-        FuzzCheck(std::memcmp(&before, &current, sizeof current) == 0, "a refused file changed the design");
+        FuzzCheck(std::memcmp(before, &current, sizeof current) == 0, "a refused file changed the design");
         FuzzCheck(!layer || layer->firstObject == first, "a refused file changed the layer");
+        FuzzCheck(input.document()->itsCustomTextureList == textures, "a refused file registered a texture");
     } else {
         FuzzCheck(IsSoundFireplaceState(current), "a file read whole holds a design that cannot be built");
     }

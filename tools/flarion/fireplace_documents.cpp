@@ -41,7 +41,6 @@ void StartNewFireplaceDesign()
 #include "tools/common/assistant/assistant_controller.h"
 #include "tools/flarion/fireplace_build.h"
 #include "tools/flarion/fireplace_file.h"
-#include "tools/flarion/fireplace_hub.h"
 
 #include <QAction>
 #include <QCoreApplication>
