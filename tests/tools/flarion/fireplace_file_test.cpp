@@ -304,10 +304,12 @@ TEST_F(FireplaceFileTest, ASaveThatFailsKeepsTheLastGoodFile)
     std::filesystem::permissions(folder_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     const bool written = WriteKRZFile(path.c_str());
     std::filesystem::permissions(folder_, std::filesystem::perms::owner_all);
-    if (geteuid() != 0)
+    if (geteuid() != 0) {
         EXPECT_FALSE(written);
-    if (!written)
+    }
+    if (!written) {
         EXPECT_EQ(ReadBytes(path), first);
+    }
     EXPECT_FALSE(WriteKRZFile(File("no/such/folder.krz").c_str()));
     gCurFireplace = nullptr;
     EXPECT_FALSE(WriteKRZFile(File("none.krz").c_str()));
