@@ -334,21 +334,31 @@ void FlarionBuildDocumentMenus(QDVWindowController& controller)
     if (!bar)
         return;
     using Flow = void (FlarionDocumentController::*)();
-    const std::pair<QKeySequence::StandardKey, Flow> flows[] = {
-        {QKeySequence::New, &FlarionDocumentController::newFireplaceDocument},
-        {QKeySequence::Open, &FlarionDocumentController::openFireplaceDocument},
-        {QKeySequence::Save, &FlarionDocumentController::saveFireplaceDocument},
-        {QKeySequence::SaveAs, &FlarionDocumentController::saveFireplaceDocumentAs},
+    // By the host's shortcut, or by its title where the platform gives the
+    // command no shortcut.
+    const struct {
+        QKeySequence::StandardKey key;
+        QString title;
+        Flow flow;
+    } flows[] = {
+        {QKeySequence::New, QDVWindowController::tr("&New"), &FlarionDocumentController::newFireplaceDocument},
+        {QKeySequence::Open, QDVWindowController::tr("&Open…"), &FlarionDocumentController::openFireplaceDocument},
+        {QKeySequence::Save, QDVWindowController::tr("&Save"), &FlarionDocumentController::saveFireplaceDocument},
+        {QKeySequence::SaveAs, QDVWindowController::tr("Save &As…"), &FlarionDocumentController::saveFireplaceDocumentAs},
     };
     for (QAction* action : bar->findChildren<QAction*>()) {
-        for (const auto& [key, flow] : flows) {
-            if (action->shortcut().isEmpty() || action->shortcut() != QKeySequence(key))
+        for (const auto& f : flows) {
+            const QKeySequence keys(f.key);
+            const bool byKey = !keys.isEmpty() && action->shortcut() == keys;
+            if (!byKey && action->text() != f.title)
                 continue;
             QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
+            const Flow flow = f.flow;
             QObject::connect(action, &QAction::triggered, action, [flow] {
                 if (FlarionDocumentController* documents = FlarionDocumentController::shared())
                     (documents->*flow)();
             });
+            break;
         }
     }
 }

@@ -211,6 +211,15 @@ TEST_F(FireplaceDocumentsTest, TheProgramMakesTheToolsControllerAndTheFileMenuRe
     EXPECT_TRUE(QFile::exists(path("menu.krz")));
     EXPECT_EQ(document->fileName(), path("menu.krz"));
     EXPECT_FALSE(document->isDocumentEdited());
+
+    // Save As, whether or not the platform gives it a shortcut.
+    files->saveChoices = {path("menu as.krz")};
+    for (QAction* action : window->menuBar()->findChildren<QAction*>()) {
+        if (action->text().startsWith(QStringLiteral("Save &As")))
+            action->trigger();
+    }
+    EXPECT_TRUE(QFile::exists(path("menu as.krz")));
+    EXPECT_EQ(document->fileName(), path("menu as.krz"));
 }
 
 TEST_F(FireplaceDocumentsTest, OpeningASavedFileAfterDontSaveBuildsItAndStartsTheRingAfresh)
