@@ -522,6 +522,10 @@ void HostRenderAllLayers()
     gShellServices.ResetAnimatedLVStatus();
 }
 
+bool HostRenderLayerShowsStatus() { return true; }
+
+constinit Replaceable<bool()> RenderLayerShowsStatus(&HostRenderLayerShowsStatus);
+
 void RenderLayer(Layer* layer)
 {
     if (!gShellServices.IsLiveViewVisible()) {
@@ -531,7 +535,8 @@ void RenderLayer(Layer* layer)
     gRenderOnShow = 0;
     if (!layer || !layer->visible || !layer->firstObject)
         return;
-    gShellServices.SetLVStatusString(Localized("Preparing LiveView"));
+    if (RenderLayerShowsStatus())
+        gShellServices.SetLVStatusString(Localized("Preparing LiveView"));
     for (Objex* object = layer->firstObject; object; object = object->next)
         RenderEntireObject(object);
 }

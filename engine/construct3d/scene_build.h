@@ -30,6 +30,11 @@ void HostRenderAllLayers();
 extern Replaceable<void()> RenderAllLayers;
 // Converts every top-level object of a visible layer.
 void RenderLayer(Layer* layer);
+// Whether RenderLayer shows "Preparing LiveView" before it rebuilds a layer:
+// the host's does; the tools that hold their 3D view in the main window show
+// no such status.
+bool HostRenderLayerShowsStatus();
+extern Replaceable<bool()> RenderLayerShowsStatus;
 // Rebuilds the plane objects of an object and of all its descendants.
 void RenderEntireObject(Objex* object);
 // Builds the plane objects of one plan object from its 3D pieces; the caller

@@ -10,6 +10,7 @@
 //   CreateCustomSkylightSymbols  skylights.h  HostCreateCustomSkylightSymbols (tools/solidane: frames only)
 //   PlanarSurfaceMaterialsTaken  surfaces.h  HostPlanarSurfaceMaterialsTaken (tools/solidane)
 //   RenderAllLayers      scene_build.h       HostRenderAllLayers (terrain tool: TerrainRenderAllLayers)
+//   RenderLayerShowsStatus  scene_build.h    HostRenderLayerShowsStatus (tools/common: RenderLayerWithoutStatus)
 //   FgProFileRead        mesh_objects.h      HostFgProFileRead (door/window tool: ComponentToolFgProFileRead)
 //   RenderFgProObject    mesh_objects.h      HostRenderFgProObject (tools/solidane)
 //   TranslatedBandWidth  wall_rubber_band.h  HostTranslatedBandWidth (room tool: RoomToolTranslatedBandWidth)

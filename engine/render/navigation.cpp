@@ -78,9 +78,11 @@ struct ArrowKeys {
 // previous square are redrawn.
 class PlanMarker {
 public:
-    explicit PlanMarker(NavigationEventSource& events) : events_(events) {}
+    PlanMarker(NavigationEventSource& events, bool shown) : events_(events), shown_(shown) {}
     void RedrawAround(float x, float z)
     {
+        if (!shown_)
+            return;
         float sx = x, sy = 0.0f, sz = z;
         ConversionToIsometric(&sx, &sy, &sz, gCosXAngle, gSinXAngle, gCosYAngle, gSinYAngle, gGlobalXOffset,
                               gGlobalYOffset, gGlobalZOffset, 1);
@@ -91,6 +93,7 @@ public:
 
 private:
     NavigationEventSource& events_;
+    bool shown_;
     QRectF previous_;
 };
 
@@ -102,12 +105,14 @@ bool HasNavigationLayers()
 // Start and end shared by both loops; the ticks run only while layers exist.
 class LoopScope {
 public:
-    explicit LoopScope(NavigationEventSource& events) : events_(events), previous_(sEvents)
+    LoopScope(NavigationEventSource& events, bool dynamicViewPoint)
+        : events_(events), previous_(sEvents), dynamicViewPoint_(dynamicViewPoint)
     {
         sEvents = &events;
         gRealTimeDraw = 1;
         RTInitializeGLScene();
-        events_.InitializeDynamicViewPoint();
+        if (dynamicViewPoint_)
+            events_.InitializeDynamicViewPoint();
         events_.StartTicks();
     }
     ~LoopScope()
@@ -115,7 +120,8 @@ public:
         events_.StopTicks();
         gRealTimeDraw = 0;
         gRefreshRender = 1;
-        events_.ResetDynamicViewPoint();
+        if (dynamicViewPoint_)
+            events_.ResetDynamicViewPoint();
         sEvents = previous_;
         events_.DisplayNow();
     }
@@ -125,6 +131,7 @@ public:
 private:
     NavigationEventSource& events_;
     NavigationEventSource* previous_;
+    bool dynamicViewPoint_;
 };
 
 bool IsMouseUp(const NavigationEvent& event) { return event.kind == NavigationEvent::Kind::kMouseUp; }
@@ -220,6 +227,10 @@ void ApplePortCheckArrowKeys(bool left, bool right, bool up, bool down, bool)
         sEvents->FlushBufferedKeyEvents();
 }
 
+NavigationPlanRules HostNavigationPlanRules() { return {}; }
+
+constinit Replaceable<NavigationPlanRules()> NavigationPlanRulesFor(&HostNavigationPlanRules);
+
 void RealTimeRotateAnimOpenGL(const NavigationPress& press, NavigationEventSource& events)
 {
     DocState* s = CurrentDocState();
@@ -233,7 +244,8 @@ void RealTimeRotateAnimOpenGL(const NavigationPress& press, NavigationEventSourc
     const bool freeze = fly || press.command;
     if (!HasNavigationLayers())
         return;
-    LoopScope loop(events);
+    const NavigationPlanRules rules = NavigationPlanRulesFor();
+    LoopScope loop(events, rules.dynamicViewPoint);
     if (!gCurDocument->itsLayers)
         return;
     const MouseLoopParameters p = MouseLoopParametersFor(s->background3DStyle);
@@ -245,7 +257,7 @@ void RealTimeRotateAnimOpenGL(const NavigationPress& press, NavigationEventSourc
     const int flyAngleDivisor = controlledFly ? p.flyControlledAngleDivisor : p.flyAngleDivisor;
     float x = s->viewPoint.floatH, z = s->viewPoint.floatV, heading = s->viewAngle;
     float flyPitch = s->setting105, flyHeading = s->setting106, distance = s->flyAltitude;
-    PlanMarker marker(events);
+    PlanMarker marker(events, rules.mouseLoopRedrawsPlan);
     ArrowKeys arrows;
     QPoint start = controlledFly ? -press.start : press.start;
     QPoint effective = start;
@@ -319,7 +331,8 @@ void RealTimeRotateAnimOpenGLGAME(const NavigationPress& press, NavigationEventS
     const bool freeze = press.command;
     if (!HasNavigationLayers())
         return;
-    LoopScope loop(events);
+    const NavigationPlanRules rules = NavigationPlanRulesFor();
+    LoopScope loop(events, rules.dynamicViewPoint);
     if (!gCurDocument->itsLayers)
         return;
     const int rightEdge = events.ViewRightEdge();
@@ -333,7 +346,7 @@ void RealTimeRotateAnimOpenGLGAME(const NavigationPress& press, NavigationEventS
     QPoint effective = start;
     float acceleration = 0.0f;
     float mouseHeading = 0.0f;
-    PlanMarker marker(events);
+    PlanMarker marker(events, true);
     ArrowKeys arrows;
     auto storeHeading = [&]() {
         if (heading != s->viewAngle) {

@@ -99,6 +99,18 @@ KeyLoopParameters KeyLoopParametersFor(int16_t speed);
 // Step of the fly-around target per arrow key event.
 float ArrowKeyStepFor(int16_t speed);
 
+// What the loops do to the plan view. The host's start the plan's camera
+// marker (its dynamic viewpoint) before a loop and end it after, and redraw
+// the plan around the camera in both loops. The tool programs that hold
+// their 3D view in the main window start no marker, and their mouse loop
+// leaves the plan alone; the keyboard loop still redraws around the camera.
+struct NavigationPlanRules {
+    bool dynamicViewPoint = true;
+    bool mouseLoopRedrawsPlan = true;
+};
+NavigationPlanRules HostNavigationPlanRules();
+extern Replaceable<NavigationPlanRules()> NavigationPlanRulesFor;
+
 // The mouse loop: free walk, free and controlled fly; hands controlled walk
 // to the keyboard loop.
 void RealTimeRotateAnimOpenGL(const NavigationPress& press, NavigationEventSource& events);

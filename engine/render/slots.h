@@ -9,6 +9,7 @@
 //   AdjustRTSurfaceMaterial  surface_materials.h  HostAdjustRTSurfaceMaterial
 //   ApplyMaterialToPick      apply_material.h     HostApplyMaterialToPick (tools/flarion)
 //   FinalTextureID           final_renderers.h    HostFinalTextureID (tools/solidane)
+//   NavigationPlanRulesFor   navigation.h         HostNavigationPlanRules (tools/common: MainWindowNavigationPlanRules)
 //   OrbitRulesFor            navigation.h         HostOrbitRulesFor (tools/portano)
 //   RenderGLBackground       final_billboards.h   HostRenderGLBackground (tools/solidane)
 //   RenderGLLot              ground_surface.h     HostRenderGLLot (tools/portano, tools/solidane, tools/terravel)

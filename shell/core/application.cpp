@@ -65,7 +65,8 @@ QDVApplication::~QDVApplication()
 int QDVApplication::run(const QStringList& files)
 {
     AppController controller;
-    QDVDocumentController documents;
+    const std::unique_ptr<QDVDocumentController> shared = MakeDocumentController();
+    QDVDocumentController& documents = *shared;
     for (const QString& file : files)
         documents.openDocumentWithContentsOfFile(file);
     if (documents.documents().empty() && !documents.newDocument())
@@ -78,6 +79,10 @@ int QDVApplication::run(const QStringList& files)
     sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return status;
 }
+
+Replaceable<std::unique_ptr<QDVDocumentController>()> MakeDocumentController{&HostMakeDocumentController};
+
+std::unique_ptr<QDVDocumentController> HostMakeDocumentController() { return std::make_unique<QDVDocumentController>(); }
 
 Replaceable<void()> TerminateApplication{&HostTerminateApplication};
 

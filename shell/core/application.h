@@ -11,6 +11,10 @@
 #include <QApplication>
 #include <QStringList>
 
+#include <memory>
+
+class QDVDocumentController;
+
 class QDVApplication : public QApplication {
 public:
     // The program's name (its preferences and folders) and the name shown.
@@ -39,6 +43,12 @@ public:
 // cancel keeps the program running.
 extern Replaceable<void()> TerminateApplication;
 void HostTerminateApplication();
+
+// The program's shared document controller, made when the run starts,
+// before any other (shell/core/slots.h): a tool whose documents are files of
+// its own makes its subclass here.
+extern Replaceable<std::unique_ptr<QDVDocumentController>()> MakeDocumentController;
+std::unique_ptr<QDVDocumentController> HostMakeDocumentController();
 
 // Fills every engine hook table entry that the engine's libraries build.
 void InstallEngineHooks();

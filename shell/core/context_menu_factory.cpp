@@ -63,8 +63,15 @@ void AreaItems(QMenu* menu)
 
 // The imported-object tool's items: the professional tool's for its own
 // objects or when the plain tool is missing.
-void ImportedObjectItems(QMenu* menu, Objex* parent)
+void ImportedObjectItems(QMenu* menu, Objex* parent, const ObjectContextMenuRules& rules)
 {
+    if (!rules.toolLaunchItems) {
+        if (rules.professionalItems || !IsObjectAFgProObject(parent)) {
+            Item(menu, MENU_TEXT("Object Name..."), "setObjectName:");
+            menu->addSeparator();
+        }
+        return;
+    }
     if (IsObjectAFgProObject(parent) || !IsRegistered(kImportToolID)) {
         if (IsRegistered(kProImportToolID)) {
             Item(menu, MENU_TEXT("Launch Forgewell Pro..."), "launchObjectAuxlet:");
@@ -80,7 +87,7 @@ void ImportedObjectItems(QMenu* menu, Objex* parent)
 
 // The items before "Move to Plan" by the object's kind; false when the kind
 // has no menu.
-bool HeadItems(QMenu* menu, Objex* found, Objex* parent)
+bool HeadItems(QMenu* menu, Objex* found, Objex* parent, const ObjectContextMenuRules& rules)
 {
     switch (found->type) {
     case kWallObj:
@@ -97,7 +104,7 @@ bool HeadItems(QMenu* menu, Objex* found, Objex* parent)
         menu->addSeparator();
         AreaItems(menu);
         return true;
-    case kImportedSolidObj: ImportedObjectItems(menu, parent); return true;
+    case kImportedSolidObj: ImportedObjectItems(menu, parent, rules); return true;
     case kDoorObj:
     case kWindowObj:
     case kComponentObj:
@@ -131,8 +138,8 @@ bool HeadItems(QMenu* menu, Objex* found, Objex* parent)
     case kDetailShapeObj:
         if (IsObjectSymbolEditorObject(found) || IsObjectSectionDetailObject(found))
             return true;
-        if (IsObjectAFgProObject(parent)) {
-            ImportedObjectItems(menu, parent);
+        if (rules.professionalItems && IsObjectAFgProObject(parent)) {
+            ImportedObjectItems(menu, parent, rules);
         } else if (found->subtype >= kFirstOutlineShape && found->subtype <= kLastOutlineShape) {
             Item(menu, MENU_TEXT("Bring to Front"), "alterObjectPosition:", command::kBringToFront);
             Item(menu, MENU_TEXT("Send to Back"), "alterObjectPosition:", command::kSendToBack);
@@ -151,7 +158,7 @@ bool HeadItems(QMenu* menu, Objex* found, Objex* parent)
     case kDeckObj: AreaItems(menu); return true;
     case kExcavationObj: return !InsideToolGroup(parent);
     case kCabinetPieceObj:
-        if (IsRegistered(kCabinetToolID))
+        if (rules.toolLaunchItems && IsRegistered(kCabinetToolID))
             Item(menu, MENU_TEXT("Launch Kistra..."), "launchObjectAuxlet:");
         menu->addSeparator();
         return true;
@@ -240,11 +247,18 @@ QMenu* ContextMenuFactory::baseContextMenu(QWidget* parent)
     return menu;
 }
 
+constinit Replaceable<ObjectContextMenuRules()> ObjectContextMenuRulesFor(&HostObjectContextMenuRules);
+
+ObjectContextMenuRules HostObjectContextMenuRules() { return {}; }
+
 QMenu* ContextMenuFactory::objectContextMenuWithClickInfo(const ClickInfo* click, QWidget* parent)
 {
     if (!click || !click->hitObject)
         return nullptr;
+    const ObjectContextMenuRules rules = ObjectContextMenuRulesFor();
     SetContextObjects(*click);
+    if (!rules.groupStandsForFirstChild)
+        gContextFoundObj = click->hitObject->objectID;
     Objex* found = GetObjectFromObjectID(gContextFoundObj);
     Objex* root = GetObjectFromObjectID(gContextParentObj);
     if (!found)
@@ -260,7 +274,7 @@ QMenu* ContextMenuFactory::objectContextMenuWithClickInfo(const ClickInfo* click
         const int32_t number = i + 1 < command::kPlanCount ? command::kFirstMoveToPlan + i : command::kMoveToDetailPlan;
         Item(plans, kPlans[i], "moveToPlan:", number)->setCheckable(true);
     }
-    if (!HeadItems(menu, found, root)) {
+    if (!HeadItems(menu, found, root, rules)) {
         delete menu;
         return nullptr;
     }

@@ -71,5 +71,18 @@ void PopUpPlanContextMenu(QMenu* menu, QWidget* widget, POINT where);
 QMenu* HostContentActionMenu(void* target, int16_t categoryType, int16_t libraryType, QWidget* parent);
 extern Replaceable<QMenu*(void*, int16_t, int16_t, QWidget*)> ContentActionMenu;
 
+// What the object menu offers beyond an object's own items: the host's
+// stands a top-level group for its first child and offers the items that
+// launch the imported-object and cabinet tools and the professional-edition
+// objects' items. The tool programs that show a plan act on the object
+// clicked and offer none of them (shell/core/slots.h).
+struct ObjectContextMenuRules {
+    bool groupStandsForFirstChild = true;
+    bool toolLaunchItems = true;
+    bool professionalItems = true;
+};
+ObjectContextMenuRules HostObjectContextMenuRules();
+extern Replaceable<ObjectContextMenuRules()> ObjectContextMenuRulesFor;
+
 const char* HostSolidRenderStyleTitle();
 extern Replaceable<const char*()> SolidRenderStyleTitle;

@@ -47,6 +47,7 @@
 #include "tools/common/frame/close_confirmation.h"
 #include "tools/common/frame/edit_tool_window.h"
 #include "tools/common/frame/tool_auxlet_dispatcher.h"
+#include "tools/common/frame/plan_object_menu.h"
 #endif
 
 void ChambrinoCorrectReadDocState(DocState* record, DocStateReadGroup group)
@@ -114,6 +115,7 @@ void InstallChambrinoReplacements()
     BuildDocumentMenus.Install(&ChambrinoBuildDocumentMenus);
     SolidRenderStyleTitle.Install(&ToolSolidRenderStyleTitle);
     InstallToolLibraryCategories();
+    ObjectContextMenuRulesFor.Install(&PlanToolObjectContextMenuRules);
 #endif
 }
 

@@ -37,6 +37,7 @@
 //   TerminateApplication (shell/core/application.h)  <- ConfirmCloseTerminateApplication (tools/common/frame)
 //   the add-on tool entries of gPlanClickSeams  <- InstallToolAuxletDispatcher (tools/common/frame)
 //   SolidRenderStyleTitle (shell/core/context_menu_factory.h)  <- ToolSolidRenderStyleTitle (tools/common/frame)
+//   ObjectContextMenuRulesFor (shell/core/context_menu_factory.h)  <- PlanToolObjectContextMenuRules (tools/common/frame)
 //   ValidatePlanMenuItem (shell/core/document_view.h)  <- ChambrinoValidatePlanMenuItem (room_commands.h)
 //   DoClickWithEvent (shell/core/plan_clicks.h)  <- ChambrinoDoClickWithEvent
 //   gPlanClickSeams.PopUpBaseContextMenu  <- PopUpRoomBaseContextMenu

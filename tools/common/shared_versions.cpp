@@ -2,8 +2,19 @@
 
 #include "engine/fileformats/document_file.h"
 #include "engine/fileformats/exchange_objects.h"
+#include "engine/render/navigation.h"
 
 bool DynamicDrawEngineWithoutFillColors() { return false; }
+
+NavigationPlanRules MainWindowNavigationPlanRules()
+{
+    NavigationPlanRules rules;
+    rules.dynamicViewPoint = false;
+    rules.mouseLoopRedrawsPlan = false;
+    return rules;
+}
+
+bool RenderLayerWithoutStatus() { return false; }
 
 int32_t StandardTextWithoutBottomGrowth() { return 0; }
 

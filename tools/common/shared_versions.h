@@ -45,3 +45,13 @@ void DrawNoViewPoint(Base2DView* view);
 // RenderGLLotBase, RTRenderGLLot): the door and window and the model template
 // tools.
 void NoGround();
+
+struct NavigationPlanRules;
+// The navigation loops of a 3D view held in the main window
+// (NavigationPlanRulesFor): no plan camera marker, and the mouse loop
+// redraws no plan: the fireplace, cabinet and model template tools.
+NavigationPlanRules MainWindowNavigationPlanRules();
+
+// Layers rebuilt without the "Preparing LiveView" status
+// (RenderLayerShowsStatus): the fireplace tool.
+bool RenderLayerWithoutStatus();

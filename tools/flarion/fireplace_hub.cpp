@@ -73,23 +73,6 @@ Objex* FindTopLevelObject(uint32_t id)
     return nullptr;
 }
 
-bool IsSoundFireplaceState(const FireplaceState& state)
-{
-    if (state.style < 1 || state.style > 5)
-        return false;
-    for (int face = 0; face < kFireplaceFaces; ++face) {
-        if (!std::isfinite(state.faceWidth[face]) || !std::isfinite(state.faceHeight[face]) ||
-            !std::isfinite(state.faceDepth[face]))
-            return false;
-    }
-    for (int box = 0; box < kFireplaceFireboxes; ++box) {
-        if (!std::isfinite(state.fireboxWidth[box]) || !std::isfinite(state.fireboxHeight[box]) ||
-            !std::isfinite(state.fireboxDepth[box]) || !std::isfinite(state.fireboxElevation[box]))
-            return false;
-    }
-    return std::isfinite(state.rotationAngle) && std::isfinite(state.incrementAmount);
-}
-
 }  // namespace
 
 bool FireplaceReadPlugInObjects()

@@ -138,6 +138,11 @@ void FireplaceLiveViewOGLView::showLVAndRenderShadows(QAction*)
 
 void FireplaceLiveViewOGLView::showLVRenderProperties(QAction*) { SharedLiveViewController()->showRenderProperties(); }
 
+void FireplaceLiveViewOGLView::showLVLightProperties(QAction*)
+{
+    MainWindowLiveViewController::sharedLiveViewController()->showLightProperties();
+}
+
 void FireplaceLiveViewOGLView::workOnFace(QAction* item)
 {
     if (item)

@@ -33,6 +33,7 @@ public:
     void showLVAndRenderFinal(QAction* item);
     void showLVAndRenderShadows(QAction* item);
     void showLVRenderProperties(QAction* item);
+    void showLVLightProperties(QAction* item);
 
     // The fireplace's actions; the item's tag is the command.
     void workOnFace(QAction* item);

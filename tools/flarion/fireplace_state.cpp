@@ -4,6 +4,9 @@
 #include "engine/fileformats/little_endian_fields.h"
 #include "tools/flarion/fireplace_state_fields.h"
 
+#include <cmath>
+#include <span>
+
 FireplaceState* gCurFireplace = nullptr;
 
 namespace {
@@ -65,4 +68,26 @@ bool ReadFireplaceState(FireplaceState* state)
     FireplaceStateFields(reader, read);
     *state = read;
     return true;
+}
+
+bool IsSoundFireplaceState(const FireplaceState& state)
+{
+    if (state.style < 1 || state.style > 5)
+        return false;
+    const auto finite = [](std::span<const float> values) {
+        for (float v : values) {
+            if (!std::isfinite(v))
+                return false;
+        }
+        return true;
+    };
+    const FireplaceState& s = state;
+    return finite(s.faceWidth) && finite(s.faceHeight) && finite(s.faceDepth) && finite(s.fireboxWidth) &&
+           finite(s.fireboxHeight) && finite(s.fireboxDepth) && finite(s.fireboxElevation) &&
+           finite(s.hearthWidth) && finite(s.hearthHeight) && finite(s.hearthDepth) && finite(s.mantleWidth) &&
+           finite(s.mantleHeight) && finite(s.mantleDepth) && finite(s.mantleElevation) &&
+           finite({&s.chimneyWidth, 1}) && finite({&s.chimneyHeight, 1}) && finite({&s.chimneyDepth, 1}) &&
+           finite({&s.chimneyElevation, 1}) && finite(s.chimneyPotWidth) && finite(s.chimneyPotHeight) &&
+           finite(s.chimneyPotDepth) && finite(s.chimneyPotElevation) && finite({&s.rotationAngle, 1}) &&
+           finite({&s.incrementAmount, 1});
 }

@@ -110,3 +110,7 @@ void WriteFireplaceState(const FireplaceState* state);
 // nothing, marks the stream failed and leaves `state` as it was. False then,
 // and for null.
 bool ReadFireplaceState(FireplaceState* state);
+
+// Whether a record read from outside can be built: a style of 1 to 5 and
+// every length, the increment and the rotation finite.
+bool IsSoundFireplaceState(const FireplaceState& state);

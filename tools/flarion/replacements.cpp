@@ -1,4 +1,6 @@
 #include "tools/flarion/replacements.h"
+#include "engine/construct3d/scene_build.h"
+#include "engine/render/navigation.h"
 
 #include "engine/fileformats/document_file.h"
 #include "engine/fileformats/exchange_objects.h"
@@ -35,6 +37,13 @@
 #include "tools/common/live_view/design_viewpoint_menus.h"
 #include "tools/common/live_view/paint_content_menu.h"
 #include "tools/flarion/fireplace_main_window.h"
+#include "tools/flarion/fireplace_document_controller.h"
+#include "tools/flarion/fireplace_documents.h"
+#include "shell/core/window_controller.h"
+#include "shell/core/app_controller.h"
+#include "tools/flarion/fireplace_content.h"
+#include "tools/flarion/fireplace_preferences_window.h"
+#include "tools/common/frame/plain_object_panes.h"
 #endif
 
 void InstallFlarionReplacements()
@@ -59,6 +68,8 @@ void InstallFlarionReplacements()
     ApplyMaterialToPick.Install(&FlarionApplyMaterialToPick);
     ObjectFileWrite.Install(&CurrentLayerObjectFileWrite);
     RepositionToActiveFace.Install(&FireplaceRepositionToActiveFace);
+    NavigationPlanRulesFor.Install(&MainWindowNavigationPlanRules);
+    RenderLayerShowsStatus.Install(&RenderLayerWithoutStatus);
 #ifdef DOMISTO_TOOL_FRAME
     // ---- the shell's slots and seams ----
     TerminateApplication.Install(&ConfirmCloseTerminateApplication);
@@ -76,5 +87,13 @@ void InstallFlarionReplacements()
     FireplaceToolbarViewpointMenu.Install(&ToolbarDesignViewpointMenu);
     RenderSheetHasFieldOfView.Install(&RenderSheetWithFieldOfView);
     ContentActionMenu.Install(&PaintOnlyContentActionMenu);
+    // ---- fireplace files ----
+    MakeDocumentController.Install(&FlarionDocumentController::make);
+    BuildDocumentMenus.Install(&FlarionBuildDocumentMenus);
+    // ---- preferences and the content panel ----
+    ShowPreferenceWindow.Install(&FlarionShowPreferenceWindow);
+    ContentPanelPagesFor.Install(&FlarionContentPanelPages);
+    InstallFlarionContentTrees();
+    InstallToolPaneChoice();
 #endif
 }

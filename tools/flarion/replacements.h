@@ -15,6 +15,8 @@
 //   ApplyMaterialToPick (engine/render/apply_material.h)  <- FlarionApplyMaterialToPick (fireplace_materials.h)
 //   ObjectFileWrite (engine/fileformats/library_object_file.h)  <- CurrentLayerObjectFileWrite (tools/common)
 //   RepositionToActiveFace (fireplace_window.h)  <- FireplaceRepositionToActiveFace (fireplace_commands.h)
+//   NavigationPlanRulesFor (engine/render/navigation.h)  <- MainWindowNavigationPlanRules (tools/common)
+//   RenderLayerShowsStatus (engine/construct3d/scene_build.h)  <- RenderLayerWithoutStatus (tools/common)
 // and, in the full build, the shell's:
 //   TerminateApplication (shell/core/application.h)  <- ConfirmCloseTerminateApplication (tools/common/frame)
 //   the add-on tool entries of gPlanClickSeams  <- InstallToolAuxletDispatcher (tools/common/frame)
@@ -29,6 +31,13 @@
 //   FireplaceToolbarViewpointMenu (fireplace_main_window.h)  <- ToolbarDesignViewpointMenu (tools/common/live_view)
 //   RenderSheetHasFieldOfView (tools/common/live_view/main_window_live_view.h)  <- RenderSheetWithFieldOfView
 //   ContentActionMenu (shell/core/context_menu_factory.h)  <- PaintOnlyContentActionMenu (tools/common/live_view)
+//   MakeDocumentController (shell/core/application.h)  <- FlarionDocumentController::make (fireplace_documents.h)
+//   BuildDocumentMenus (shell/core/window_controller.h)  <- FlarionBuildDocumentMenus (fireplace_documents.h)
+//   ShowPreferenceWindow (shell/core/app_controller.h)  <- FlarionShowPreferenceWindow (fireplace_preferences_window.h)
+//   ContentPanelPagesFor (shell/inspectors/content_palette_controller.h)  <- FlarionContentPanelPages
+//   BuildAccessoriesCategoryTree and the six other trees but the colours' and the materials'
+//     (shell/library/category_trees.h)  <- none (InstallFlarionContentTrees, fireplace_content.h)
+//   PaneTypeOfObject, PaneClassForType, PaneClassForObject (shell/inspectors/inspector_tables.h)  <- InstallToolPaneChoice (tools/common/frame)
 
 #include <cstdint>
 

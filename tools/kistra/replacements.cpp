@@ -8,6 +8,7 @@
 #include "engine/plan/dynamic_draw_engine.h"
 #include "engine/plan/plan_text.h"
 #include "tools/common/object_file_read.h"
+#include "engine/render/navigation.h"
 #include "tools/common/shared_versions.h"
 #include "tools/common/tool_result.h"
 #include "tools/kistra/cabinet_editing.h"
@@ -34,6 +35,8 @@
 
 #include <QCoreApplication>
 #include <QMainWindow>
+#include "tools/common/frame/plan_object_menu.h"
+#include "tools/common/frame/plain_object_panes.h"
 #endif
 
 namespace {
@@ -91,6 +94,7 @@ void InstallKistraReplacements()
     ObjectFileRead.Install(&ToolObjectFileRead);
     DynamicDrawEngineKeepsFillColors.Install(&DynamicDrawEngineWithoutFillColors);
     StandardTextBottomGrowth.Install(&StandardTextWithoutBottomGrowth);
+    NavigationPlanRulesFor.Install(&MainWindowNavigationPlanRules);
     ReadAPlugInObject.Install(&ToolReadAPlugInObject);
     DoWriteObjectsToHub.Install(&KistraWriteObjectsToHub);
     DoWriteBlackBoxToHub.Install(&EmptyDoWriteBlackBoxToHub);
@@ -109,5 +113,7 @@ void InstallKistraReplacements()
     InstallToolAuxletDispatcher();
     InstallLiveViewCentredShellServices();
     InstallToolLibraryCategories();
+    ObjectContextMenuRulesFor.Install(&PlanToolObjectContextMenuRules);
+    InstallToolPaneChoice();
 #endif
 }

@@ -23,6 +23,9 @@
 //   MakeAssistantPages (tools/common/assistant)  <- MakeCabinetAssistantPages (window/: the wizard's pages)
 //   the add-on tool entries of gPlanClickSeams  <- InstallToolAuxletDispatcher (tools/common/frame)
 //   gShellServices.Refresh, IsLiveViewVisible  <- InstallLiveViewCentredShellServices (tools/common/frame)
+//   ObjectContextMenuRulesFor (shell/core/context_menu_factory.h)  <- PlanToolObjectContextMenuRules (tools/common/frame)
+//   NavigationPlanRulesFor (engine/render/navigation.h)  <- MainWindowNavigationPlanRules (tools/common)
+//   PaneTypeOfObject, PaneClassForType, PaneClassForObject (shell/inspectors/inspector_tables.h)  <- InstallToolPaneChoice (tools/common/frame)
 
 void InstallKistraReplacements();
 

@@ -12,6 +12,7 @@
 #include "engine/fileformats/object_section.h"
 #include "engine/fileformats/undo_snapshots.h"
 #include "engine/model/document_lists.h"
+#include "engine/render/navigation.h"
 #include "tools/common/shared_versions.h"
 #include "tools/common/tool_result.h"
 #include "engine/plan/plan_drawing.h"
@@ -29,6 +30,8 @@
 #include "tools/common/frame/live_view_centred_window.h"
 #include "tools/common/frame/tool_auxlet_dispatcher.h"
 #include "tools/solidane/window/template_commands.h"
+#include "tools/common/frame/plan_object_menu.h"
+#include "tools/common/frame/plain_object_panes.h"
 #endif
 
 #include <GL/gl.h>
@@ -147,6 +150,7 @@ void InstallSolidaneReplacements()
     CorrectReadDocState.Install(&SolidaneCorrectReadDocState);
     DynamicDrawEngineKeepsFillColors.Install(&DynamicDrawEngineWithoutFillColors);
     StandardTextBottomGrowth.Install(&StandardTextWithoutBottomGrowth);
+    NavigationPlanRulesFor.Install(&MainWindowNavigationPlanRules);
     RoundDimensionCoordinate.Install(&RoundDimensionCoordinateTo32Bits);
     FillWallFigure.Install(&FillWallFigureInBlack);
     DrawLayer.Install(&SolidaneDrawLayer);
@@ -173,5 +177,7 @@ void InstallSolidaneReplacements()
     DocumentDisplayName.Install(&SolidaneDocumentDisplayName);
     InstallSolidaneShellServices();
     InstallToolLibraryCategories();
+    ObjectContextMenuRulesFor.Install(&PlanToolObjectContextMenuRules);
+    InstallToolPaneChoice();
 #endif
 }

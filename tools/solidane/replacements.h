@@ -43,6 +43,9 @@
 //   BuildDocumentMenus (shell/core/window_controller.h)  <- SolidaneBuildDocumentMenus (window/template_commands.h)
 //   DocumentDisplayName (shell/core/document.h)  <- SolidaneDocumentDisplayName
 //   gShellServices.Refresh, IsLiveViewVisible  <- InstallLiveViewCentredShellServices (tools/common/frame)
+//   ObjectContextMenuRulesFor (shell/core/context_menu_factory.h)  <- PlanToolObjectContextMenuRules (tools/common/frame)
+//   NavigationPlanRulesFor (engine/render/navigation.h)  <- MainWindowNavigationPlanRules (tools/common)
+//   PaneTypeOfObject, PaneClassForType, PaneClassForObject (shell/inspectors/inspector_tables.h)  <- InstallToolPaneChoice (tools/common/frame)
 
 #include "engine/fileformats/slots.h"
 #include "engine/openings3d/slots.h"

@@ -100,6 +100,16 @@ TEST_F(SceneBuildTest, TheWholeSceneStartsAtFirstFloorAndLeavesHiddenLayersOut)
     EXPECT_TRUE(statusText);
 }
 
+TEST_F(SceneBuildTest, WithoutTheLayerStatusTheSameSceneIsBuiltSilently)
+{
+    Objex* shown = FloorOn("Third Floor");
+    shell.Clear();
+    const ScopedReplacement<bool()> silent(RenderLayerShowsStatus, [] { return false; });
+    RenderLayer(Floor("Third Floor"));
+    EXPECT_EQ(SceneBases(), (std::vector<const Objex*>{shown, shown}));
+    EXPECT_EQ(shell.CountCalls("SetLVStatusString"), 0);
+}
+
 TEST_F(SceneBuildTest, APieceWithoutItsSurfaceFlagAddsNothingButItsChildrenDo)
 {
     Objex* parent = OnLayer(kClosedPolygonObj, {Square()});

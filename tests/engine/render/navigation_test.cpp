@@ -35,6 +35,8 @@ public:
     QPoint MousePoint() override { return mouse; }
     int ViewRightEdge() override { return 64; }
     void RedrawPlan(const QRectF& area) override { planRedraws.push_back(area); }
+    void InitializeDynamicViewPoint() override { ++markerStarts; }
+    void ResetDynamicViewPoint() override { ++markerResets; }
     void DisplayNow() override { ++displays; }
 
     void Ticks(int count)
@@ -51,7 +53,7 @@ public:
     QPoint mouse;
     std::function<void()> probe;
     std::vector<QRectF> planRedraws;
-    int served = 0, starts = 0, stops = 0, displays = 0;
+    int served = 0, starts = 0, stops = 0, displays = 0, markerStarts = 0, markerResets = 0;
 };
 
 class NavigationTest : public ViewTest {
@@ -159,6 +161,41 @@ TEST_F(NavigationTest, ControlledWalkAcceleratesWhileTheUpArrowIsHeld)
     EXPECT_FLOAT_EQ(z[2], -6.25f - 6.5f - 6.75f);
     EXPECT_FLOAT_EQ(z[3], z[2]);  // released: no step, the acceleration starts over
     EXPECT_FLOAT_EQ(z[4] - z[3], -6.25f);
+}
+
+// The host's loops start and end the plan's camera marker; a 3D view held in
+// the main window starts none, and its mouse loop redraws no plan.
+TEST_F(NavigationTest, WithoutTheDynamicViewpointOnlyTheKeyboardLoopRedrawsThePlan)
+{
+    struct Case {
+        const char* what;
+        bool hostRules, controlledWalk;
+        int markers;
+        bool planRedrawn;
+    };
+    const Case cases[] = {
+        {"host, mouse loop", true, false, 1, true},
+        {"host, keyboard loop", true, true, 1, true},
+        {"main window, mouse loop", false, false, 0, false},
+        {"main window, keyboard loop", false, true, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ScopedReplacement<NavigationPlanRules()> rules(
+            NavigationPlanRulesFor, c.hostRules ? &HostNavigationPlanRules : +[] { return NavigationPlanRules{false, false}; });
+        settings->setting316 = c.controlledWalk ? 1 : 0;
+        settings->viewPoint = {0.0f, 0.0f};
+        ScriptedEvents events;
+        events.mouse = press + QPoint(0, -20);
+        events.Key(true, kUpArrowCharacter);
+        events.Ticks(3);
+        RealTimeRotateAnimOpenGL({press}, events);
+        EXPECT_NE(settings->viewPoint.floatV, 0.0f) << "the camera moved";
+        EXPECT_EQ(events.markerStarts, c.markers);
+        EXPECT_EQ(events.markerResets, c.markers);
+        EXPECT_EQ(!events.planRedraws.empty(), c.planRedrawn);
+        EXPECT_EQ(events.displays, 1);
+    }
 }
 
 TEST_F(NavigationTest, ControlledWalkPitchStaysWithinThirtyFive)

@@ -204,6 +204,46 @@ TEST_F(ContextMenusTest, LaunchItemsNeedTheirToolRegistered)
     delete solid;
 }
 
+// The rules of the tool programs that show a plan: the object clicked, no
+// launch items, no professional-edition items; everything else as the host's.
+TEST_F(ContextMenusTest, WithoutLaunchAndProfessionalItemsTheMenuActsOnTheObjectClicked)
+{
+    const ScopedReplacement<ObjectContextMenuRules()> rules(ObjectContextMenuRulesFor, [] {
+        return ObjectContextMenuRules{false, false, false};
+    });
+    sRegistered = {107, 131, 133};
+    const QString tail = QStringLiteral("Move to Plan");
+    Objex* group = Make(kGroupObj);
+    Make(kStaircaseObj, 0, group);
+    Objex* mesh = Make(kGroupObj, kMeshGroup);
+    Objex* meshSolid = Make(kImportedSolidObj, 0, mesh);
+    Objex* meshShape = Make(kGroupObj, kMeshGroup);
+    Objex* outline = Make(kDetailShapeObj, 3, meshShape);
+    const struct {
+        const char* what;
+        Objex* hit;
+        QStringList titles;
+    } cases[] = {
+        {"a top-level group", group, {tail}},
+        {"a cabinet piece", Make(kCabinetPieceObj), {tail}},
+        {"an imported solid", Make(kImportedSolidObj), {"Object Name...", tail}},
+        {"a professional-edition solid", meshSolid, {tail}},
+        {"a 2D shape of a professional-edition group", outline,
+         {"Bring to Front", "Send to Back", "Fill with Plants...", "Calculate Area", tail}},
+        {"a 2D shape of sub-kind 8", Make(kDetailShapeObj, 8), {tail}},
+        {"a wall", Make(kWallObj, 0), {"Convert Wall to Exterior", tail}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QMenu* menu = ObjectMenu(c.hit);
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(Titles(menu), c.titles);
+        EXPECT_EQ(gContextFoundObj, c.hit->objectID);
+        EXPECT_EQ(menu->actions().back()->menu()->actions().size(), 9);
+        delete menu;
+    }
+}
+
 TEST_F(ContextMenusTest, ToolbarSliderAndLiveViewMenusCarryTheirNumbers)
 {
     const auto numbers = [](const QMenu* menu) {

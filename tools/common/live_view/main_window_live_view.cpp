@@ -187,6 +187,18 @@ void MainWindowLiveViewController::setFlyAroundAltitude()
         FlyAltitudeController::newFlyAltitudeSheetForParent(parent);
 }
 
+void MainWindowLiveViewController::showLightProperties()
+{
+    QWidget* parent = window();
+    if (!CurrentDocState() || !parent)
+        return;
+    if (!lightProperties_)
+        lightProperties_ = new LVLightPropertiesController(parent);
+    lightProperties_->initializeControlStates();
+    lightProperties_->exec();
+    parent->activateWindow();
+}
+
 // ---- status and light progress ----
 
 namespace {

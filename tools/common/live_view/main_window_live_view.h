@@ -20,6 +20,7 @@
 #include "shell/core/live_view_protocol.h"
 #include "shell/core/live_view_sheets.h"
 
+#include <QPointer>
 #include <QRectF>
 
 class QDVWindowController;
@@ -64,6 +65,9 @@ public:
     // the main window.
     void setWalkThroughElevation();
     void setFlyAroundAltitude();
+    // The host's light properties sheet, modal on the main window.
+    void showLightProperties();
+    LVLightPropertiesController* lightPropertiesController() const { return lightProperties_; }
 
     // Quality 0 redraws; 1 to 4 draw once with shadows and 4, 8, 15 or 24
     // anti-aliasing passes (none in an elevation view), at the view's own
@@ -80,6 +84,8 @@ private:
     void stepCutAway(int step);
 
     class ToolGeneralPropertiesController* generalProperties_ = nullptr;
+    // Goes with the main window it was made on.
+    QPointer<LVLightPropertiesController> lightProperties_;
 };
 
 // Whether the render sheet reads and writes the field of view; the door and

@@ -11,11 +11,14 @@
 #include "shell/host/auxlet_dispatcher.h"
 #include "tests/tools/common/auxlet_program_fixture.h"
 #include "tools/flarion/fireplace_defaults.h"
+#include "tools/flarion/fireplace_file.h"
 #include "tools/flarion/fireplace_hub.h"
 #include "tools/flarion/replacements.h"
 
 #include <QDir>
+#include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cstring>
 #include <optional>
@@ -123,6 +126,57 @@ protected:
                           QStringLiteral("ctrl+q")},
                          asked)) {
             ADD_FAILURE() << "Quit asked nothing: the new face width did not change the design";
+            return false;
+        }
+        return PressKeysOn(pid, question, {QStringLiteral("Return")}, [&] { return !ProcessIsRunning(pid); });
+    }
+
+    // The fireplace file that openFileEditQuitAndUpdate opens.
+    static inline QString sFireplaceFile;
+
+    // The assistant cancelled, File > Open (Ctrl+O) and the file's path typed
+    // into the open panel; the opened design is clean, so a face width is
+    // typed before Quit, which then asks: Update.
+    static bool openFileEditQuitAndUpdate(qint64 pid)
+    {
+        const QString assistant = QStringLiteral("Fireplace Assistant");
+        if (!PumpUntil([&] { return !ShownWindows(pid, assistant).isEmpty(); }, 15000) ||
+            !PressKeysOn(pid, assistant, {QStringLiteral("Escape")},
+                         [&] { return ShownWindows(pid, assistant).isEmpty(); })) {
+            ADD_FAILURE() << "the assistant did not come up and go";
+            return false;
+        }
+        const QString panel = QStringLiteral("Open");
+        const auto panelShown = [&] { return !ShownWindows(pid, panel).isEmpty(); };
+        if (!PressKeysOn(pid, QStringLiteral("Untitled"), {QStringLiteral("ctrl+o")}, panelShown)) {
+            ADD_FAILURE() << "Ctrl+O showed no open panel";
+            return false;
+        }
+        const QString name = QFileInfo(sFireplaceFile).completeBaseName();
+        const auto opened = [&] { return !ShownWindows(pid, name).isEmpty() && !panelShown(); };
+        for (int attempt = 0; attempt < 5 && !opened(); ++attempt) {
+            const QStringList windows = ShownWindows(pid, panel);
+            if (windows.isEmpty())
+                break;
+            Xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), windows.first()});
+            Pump(300);
+            Xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a")});
+            Xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), sFireplaceFile});
+            Pump(200);
+            Xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+            PumpUntil(opened, 3000);
+        }
+        if (!opened()) {
+            ADD_FAILURE() << "the file did not open: no window named " << name.toStdString();
+            return false;
+        }
+        const QString question = QStringLiteral("Update your design before closing?");
+        const auto asked = [&] { return !ShownWindows(pid, question).isEmpty(); };
+        if (!PressKeysOn(pid, name,
+                         {QStringLiteral("Tab"), QStringLiteral("8"), QStringLiteral("0"), QStringLiteral("Return"),
+                          QStringLiteral("ctrl+q")},
+                         asked)) {
+            ADD_FAILURE() << "Quit asked nothing after the edit of the opened design";
             return false;
         }
         return PressKeysOn(pid, question, {QStringLiteral("Return")}, [&] { return !ProcessIsRunning(pid); });
@@ -314,6 +368,40 @@ TEST_F(FlarionProgramCheck, FromTheHostsLauncherTheAssistantsFireplaceJoinsTheDe
             block = d;
     ASSERT_NE(block, nullptr);
     EXPECT_EQ(block->length, 4 + 444);
+}
+
+TEST_F(FlarionProgramCheck, FromTheHostsLauncherAnOpenedFireplaceFileJoinsTheDesign)
+{
+    // A split fireplace kept in a fireplace file.
+    FireplaceState split{};
+    InitializeFireplace(&split);
+    SetSplitFireplaceDefaults(&split);
+    split.style = kSplitFireplace;
+    FireplaceState* const kept = gCurFireplace;
+    gCurFireplace = &split;
+    const QString folder = QDir::tempPath() + QStringLiteral("/flarion_open_%1").arg(QCoreApplication::applicationPid());
+    QDir().mkpath(folder);
+    sFireplaceFile = folder + QStringLiteral("/hearthroom.krz");
+    ASSERT_TRUE(WriteKRZFile(sFireplaceFile.toLocal8Bit().constData()));
+    gCurFireplace = kept;
+
+    DocumentModel* model = launchFromTheHost({}, &openFileEditQuitAndUpdate);
+    QDir(folder).removeRecursively();
+    ASSERT_NE(model, nullptr);
+    Objex* returned = nullptr;
+    for (Layer* layer = model->itsLayers; layer; layer = layer->next)
+        for (Objex* o = layer->firstObject; o; o = o->next)
+            if (o->type == kGroupObj && o->subtype == kFireplaceGroupSubtype)
+                returned = o;
+    ASSERT_NE(returned, nullptr);
+    EXPECT_EQ(returned->capDirection, kSplitFireplace);
+    const PlugInData* block = nullptr;
+    for (const PlugInData* d = model->itsPlugIns; d; d = d->next)
+        if (d->toolID == kFlarionAuxletID)
+            block = d;
+    ASSERT_NE(block, nullptr);
+    ASSERT_EQ(block->length, 4 + 444);
+    EXPECT_EQ(block->data[4 + 4] | (block->data[4 + 5] << 8), kSplitFireplace);  // the record's style
 }
 
 }  // namespace

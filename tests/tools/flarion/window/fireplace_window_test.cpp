@@ -32,6 +32,12 @@
 #include "tools/flarion/fireplace_face_tabs.h"
 #include "tools/flarion/fireplace_main_window.h"
 #include "tools/flarion/fireplace_preferences.h"
+#include "tools/flarion/fireplace_preferences_window.h"
+#include "shell/core/app_controller.h"
+#include "shell/core/preferences.h"
+#include "shell/core/preferences_window.h"
+#include "shell/inspectors/content_palette_controller.h"
+#include "shell/library/category_trees.h"
 #include "tools/flarion/fireplace_state.h"
 #include "tools/flarion/fireplace_window.h"
 #include "tools/flarion/replacements.h"
@@ -53,7 +59,9 @@
 #include <QMimeData>
 #include <QProgressBar>
 #include <QSlider>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
@@ -818,3 +826,148 @@ TEST_F(FireplaceWindowTest, TheContentActionMenuKeepsOnlyTheColourAndCustomMater
 }
 
 }  // namespace
+
+// ---- the preferences window and the content panel ----
+
+class FireplacePreferencesTest : public FireplaceViewTest {
+protected:
+    flarion::PreferencesController* openPreferences()
+    {
+        ShowPreferenceWindow(*app);
+        flarion::PreferencesController* prefs = flarion::PreferencesController::existingPreferencesController();
+        EXPECT_NE(prefs, nullptr);
+        if (prefs)
+            EXPECT_TRUE(WaitForExposed(prefs));
+        return prefs;
+    }
+    void press(QPushButton* button) { click(button); }
+};
+
+TEST_F(FireplacePreferencesTest, TheStepAndTheUndoLevelsAreKeptInsideTheirRanges)
+{
+    gCurDocument->itsDocState->unitSystem = 3;
+    const struct {
+        const char* step;
+        float storedStep;
+        const char* levels;
+        int storedLevels;
+    } cases[] = {
+        {"0", 0.0625f, "3", 5}, {"200", 100.0f, "1000", 500}, {"-3", 0.0625f, "50", 50}, {"6", 6.0f, "5", 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.step);
+        flarion::PreferencesController* prefs = openPreferences();
+        ASSERT_NE(prefs, nullptr);
+        prefs->enableUndoButton->setChecked(true);
+        TypeIntoField(prefs->incrementAmountText, QString::fromLatin1(c.step), false);
+        TypeIntoField(prefs->undoLevelsText, QString::fromLatin1(c.levels), false);
+        press(prefs->okButton);
+        EXPECT_EQ(flarion::PreferencesController::existingPreferencesController(), nullptr) << "OK closes";
+        EXPECT_FLOAT_EQ(Preference(HVXIncrementAmountKey).toFloat(), c.storedStep);
+        EXPECT_EQ(PreferenceInt(QDVUndoLevelsKey), c.storedLevels);
+    }
+}
+
+TEST_F(FireplacePreferencesTest, ColoursApplyAtOnceOnOKAndNotOnCancel)
+{
+    ASSERT_NO_FATAL_FAILURE(showHearth());
+    const QPoint sky(4, 4);
+    const QRgb before = picture().pixel(sky);
+    const RGBColor stored = gCurDocument->itsDocState->background3DColor;
+
+    flarion::PreferencesController* prefs = openPreferences();
+    ASSERT_NE(prefs, nullptr);
+    prefs->backgroundWell->setColor(QColor(200, 0, 0));
+    prefs->foregroundWell->setColor(QColor(0, 0, 200));
+    press(prefs->cancelButton);
+    EXPECT_EQ(PreferenceColor(HVXBackgroundColorKey), QColor(166, 182, 172));
+    EXPECT_EQ(gCurDocument->itsDocState->background3DColor, stored);
+    EXPECT_EQ(picture().pixel(sky), before);
+
+    prefs = openPreferences();
+    ASSERT_NE(prefs, nullptr);
+    EXPECT_EQ(prefs->backgroundWell->color(), QColor(166, 182, 172)) << "a fresh window from the stored colours";
+    prefs->backgroundWell->setColor(QColor(200, 0, 0));
+    press(prefs->okButton);
+    EXPECT_EQ(gCurDocument->itsDocState->background3DColor, (RGBColor{200 * 257, 0, 0}));
+    const QImage after = picture();
+    after.save(PicturesFolder() + QStringLiteral("/view_red_background.png"));
+    EXPECT_GT(qRed(after.pixel(sky)), qGreen(after.pixel(sky)) + 100) << "the background is red at once";
+
+    // Reset colours, then OK: the factory colours, stored and in the design.
+    prefs = openPreferences();
+    ASSERT_NE(prefs, nullptr);
+    press(prefs->resetColorsButton);
+    EXPECT_EQ(PreferenceColor(HVXBackgroundColorKey), QColor(200, 0, 0)) << "nothing stored before OK";
+    press(prefs->okButton);
+    EXPECT_EQ(gCurDocument->itsDocState->background3DColor, (RGBColor{42662, 46774, 44204}));
+    EXPECT_EQ(gCurDocument->itsDocState->lotColor, (RGBColor{205 * 257, 190 * 257, 177 * 257}));
+    EXPECT_EQ(picture().pixel(sky), before);
+}
+
+TEST_F(FireplacePreferencesTest, UndoSwitchedOffAndOnAgainStartsTheRingAfresh)
+{
+    design(&SetSingleFireplaceDefaults);
+    record.faceWidth[0] += 2.0f;
+    ASSERT_EQ(StoreUndo("Face Width"), 1);
+    ASSERT_TRUE(CanUndo());
+    for (const bool on : {false, true}) {
+        flarion::PreferencesController* prefs = openPreferences();
+        ASSERT_NE(prefs, nullptr);
+        if (prefs->enableUndoButton->isChecked() != on)
+            click(prefs->enableUndoButton, QPoint(8, prefs->enableUndoButton->height() / 2));
+        EXPECT_EQ(prefs->undoLevelsText->isEnabled(), on);
+        press(prefs->okButton);
+        EXPECT_EQ(PreferenceBool(QDVUndoEnabledKey), on);
+    }
+    EXPECT_EQ(gUndoActive, 1);
+    EXPECT_FALSE(CanUndo());
+}
+
+TEST_F(FireplaceWindowTest, TheContentPanelOffersColoursAndMaterialsAndOpensOnMaterials)
+{
+    EXPECT_TRUE(ContentPanelPagesFor.IsReplaced());
+    ContentPaletteController panel;
+    QComboBox* pages = panel.categoryPopUpButton();
+    ASSERT_EQ(pages->count(), 2);
+    EXPECT_EQ(pages->itemText(0), QStringLiteral("Colors"));
+    EXPECT_EQ(pages->itemData(0).toInt(), 1);
+    EXPECT_EQ(pages->itemText(1), QStringLiteral("Materials"));
+    EXPECT_EQ(pages->itemData(1).toInt(), 2);
+    EXPECT_EQ(panel.selectedCategory(), 2);
+    for (int32_t page = 0; page < kContentPageCount; ++page) {
+        ASSERT_NE(panel.categoryTree(page), nullptr);
+        if (page != 1 && page != 2)
+            EXPECT_TRUE(panel.categoryTree(page)->empty()) << page;
+    }
+    EXPECT_FALSE(panel.categoryTree(1)->empty());
+}
+
+TEST_F(FireplaceViewTest, TheLightSheetOpensOnTheMainWindowAndOKStoresTheSunsDirection)
+{
+    ASSERT_NO_FATAL_FAILURE(showHearth());
+    DocState* s = gCurDocument->itsDocState;
+    s->sunAzimuth = 45.0f;
+    bool shown = false;
+    QTimer::singleShot(100, [&] {
+        auto* sheet = window->window()->findChild<LVLightPropertiesController*>();
+        if (!sheet || !sheet->isVisible())
+            return;
+        shown = QApplication::activeModalWidget() == sheet;
+        sheet->directionAngleStepper()->setValue(120);
+        for (QPushButton* button : sheet->findChildren<QPushButton*>())
+            if (button->text() == QStringLiteral("OK"))
+                QTest::mouseClick(sheet->windowHandle(), Qt::LeftButton, {}, button->mapTo(sheet, button->rect().center()));
+        if (sheet->isVisible())
+            sheet->reject();
+    });
+    QAction item;
+    view->showLVLightProperties(&item);
+    EXPECT_TRUE(shown);
+    EXPECT_FLOAT_EQ(s->sunAzimuth, 120.0f);
+    EXPECT_EQ(MainWindowLiveViewController::sharedLiveViewController()->lightPropertiesController()->parentWidget(),
+              window->window());
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top != window->window() && top->isVisible())
+            EXPECT_NE(top->objectName(), QStringLiteral("LiveViewPanel"));
+}

@@ -1,0 +1,196 @@
+#include "tools/flarion/fireplace_preferences_window.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr float kLargestStep = 100.0f;
+constexpr float kSmallestStep = 0.0625f;
+constexpr int kFewestUndoLevels = 5;
+constexpr int kMostUndoLevels = 500;
+
+}  // namespace
+
+float FireplaceIncrementStep(float typed)
+{
+    if (!(typed > 0.0f))
+        return kSmallestStep;
+    return std::min(typed, kLargestStep);
+}
+
+int FireplaceUndoLevels(int typed) { return std::clamp(typed, kFewestUndoLevels, kMostUndoLevels); }
+
+#ifdef DOMISTO_TOOL_FRAME
+#include "engine/model/doc_state.h"
+#include "engine/model/document.h"
+#include "engine/model/render_flags.h"
+#include "engine/model/shell_services.h"
+#include "engine/model/typed_input.h"
+#include "shell/core/preferences.h"
+#include "shell/core/preferences_window.h"
+#include "shell/core/sheet_controller.h"
+#include "tools/flarion/fireplace_preferences.h"
+#include "tools/flarion/fireplace_start_up.h"
+#include "tools/flarion/fireplace_window.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSettings>
+#include <QVBoxLayout>
+
+namespace flarion {
+
+namespace {
+
+QPointer<PreferencesController> sShared;
+
+QString Tr(const char* text) { return QCoreApplication::translate("PreferencesController", text); }
+
+QCheckBox* NamedButton(QWidget* parent, const char* name, const char* title)
+{
+    auto* button = new QCheckBox(Tr(title), parent);
+    button->setObjectName(QString::fromLatin1(name));
+    return button;
+}
+
+QColor FactoryColor(const int rgb[3]) { return QColor(rgb[0], rgb[1], rgb[2]); }
+
+RGBColor DocumentColor(const QColor& colour)
+{
+    const double rgb[3] = {colour.redF(), colour.greenF(), colour.blueF()};
+    return FireplaceDocumentColor(rgb);
+}
+
+}  // namespace
+
+PreferencesController* PreferencesController::sharedPreferencesController()
+{
+    if (!sShared)
+        sShared = new PreferencesController();
+    return sShared;
+}
+
+PreferencesController* PreferencesController::existingPreferencesController() { return sShared; }
+
+PreferencesController::PreferencesController()
+    : resetColorsButton(new QPushButton(Tr("Reset Colors"), this)),
+      enableUndoButton(NamedButton(this, "enableUndoButton", "Enable undo")),
+      showContentPanelButton(NamedButton(this, "showContentPanelButton", "Show the content panel at start-up")),
+      showAssistantButton(NamedButton(this, "showAssistantButton", "Show the assistant at start-up")),
+      repositionCameraButton(NamedButton(this, "repositionCameraButton", "Reposition the camera on the active face")),
+      undoLevelsText(new QLineEdit(this)),
+      incrementAmountText(new QLineEdit(this)),
+      foregroundWell(new ColorWell(this)),
+      backgroundWell(new ColorWell(this))
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(Tr("Preferences"));
+    resetColorsButton->setObjectName(QStringLiteral("resetColorsButton"));
+    undoLevelsText->setObjectName(QStringLiteral("undoLevelsText"));
+    incrementAmountText->setObjectName(QStringLiteral("incrementAmountText"));
+    foregroundWell->setObjectName(QStringLiteral("foregroundWell"));
+    backgroundWell->setObjectName(QStringLiteral("backgroundWell"));
+    auto* layout = new QVBoxLayout(this);
+    auto* form = new QFormLayout();
+    form->addRow(enableUndoButton);
+    form->addRow(Tr("Undo levels:"), undoLevelsText);
+    for (QCheckBox* button : {showContentPanelButton, showAssistantButton, repositionCameraButton})
+        form->addRow(button);
+    form->addRow(Tr("Stepper increment:"), incrementAmountText);
+    form->addRow(Tr("Ground color:"), foregroundWell);
+    form->addRow(Tr("Background color:"), backgroundWell);
+    form->addRow(resetColorsButton);
+    layout->addLayout(form);
+    auto* buttons = new QDialogButtonBox(this);
+    cancelButton = buttons->addButton(QCoreApplication::translate("SheetController", "Cancel"),
+                                      QDialogButtonBox::RejectRole);
+    okButton = buttons->addButton(QCoreApplication::translate("SheetController", "OK"), QDialogButtonBox::AcceptRole);
+    okButton->setDefault(true);
+    layout->addWidget(buttons);
+    connect(enableUndoButton, &QCheckBox::toggled, this, [this] { enableUndoButtonChanged(); });
+    connect(resetColorsButton, &QPushButton::clicked, this, [this] { resetColorsButtonChanged(); });
+    connect(okButton, &QPushButton::clicked, this, [this] { dismissWindow(1); });
+    connect(cancelButton, &QPushButton::clicked, this, [this] { dismissWindow(0); });
+    initializeControls();
+}
+
+void PreferencesController::initializeControls()
+{
+    enableUndoButton->setChecked(PreferenceBool(QDVUndoEnabledKey));
+    showContentPanelButton->setChecked(PreferenceBool(QDVShowContentPanelKey));
+    showAssistantButton->setChecked(PreferenceBool(HVXShowAssistantKey));
+    repositionCameraButton->setChecked(PreferenceBool(HVXRepositionCameraKey));
+    undoLevelsText->setText(QString::number(PreferenceInt(QDVUndoLevelsKey)));
+    LineEditField step(incrementAmountText);
+    SetFloatItem(&step, Preference(HVXIncrementAmountKey).toFloat());
+    foregroundWell->setColor(PreferenceColor(HVXForegroundColorKey));
+    backgroundWell->setColor(PreferenceColor(HVXBackgroundColorKey));
+    enableUndoButtonChanged();
+}
+
+void PreferencesController::enableUndoButtonChanged() { undoLevelsText->setEnabled(enableUndoButton->isChecked()); }
+
+void PreferencesController::resetColorsButtonChanged()
+{
+    foregroundWell->setColor(FactoryColor(kFireplaceForegroundRGB));
+    backgroundWell->setColor(FactoryColor(kFireplaceBackgroundRGB));
+}
+
+void PreferencesController::dismissWindow(int tag)
+{
+    if (tag == 1 && gCurDocument && gCurDocument->itsDocState) {
+        const LineEditField typedStep(incrementAmountText);
+        const float step = FireplaceIncrementStep(GetFloatItem(&typedStep));
+        const bool wasEnabled = PreferenceBool(QDVUndoEnabledKey);
+        const int wasLevels = PreferenceInt(QDVUndoLevelsKey);
+        const bool undoEnabled = enableUndoButton->isChecked();
+        // Text that is no number reads as 0.
+        const int undoLevels = FireplaceUndoLevels(undoLevelsText->text().trimmed().toInt());
+        QSettings settings;
+        settings.setValue(QDVUndoEnabledKey, undoEnabled);
+        settings.setValue(QDVUndoLevelsKey, undoLevels);
+        settings.setValue(QDVShowContentPanelKey, showContentPanelButton->isChecked());
+        settings.setValue(HVXShowAssistantKey, showAssistantButton->isChecked());
+        settings.setValue(HVXRepositionCameraKey, repositionCameraButton->isChecked());
+        settings.setValue(HVXIncrementAmountKey, step);
+        settings.setValue(HVXForegroundColorKey, foregroundWell->color());
+        settings.setValue(HVXBackgroundColorKey, backgroundWell->color());
+        settings.sync();
+
+        DocState* state = gCurDocument->itsDocState;
+        state->background3DColor = DocumentColor(backgroundWell->color());
+        state->lotColor = DocumentColor(foregroundWell->color());
+        UpdateStepperIncrementWithValue(step);
+        ReloadPlanColorsOfAllDocuments();
+        if (undoEnabled != wasEnabled || undoLevels != wasLevels)
+            RestartUndoOfAllDocuments(undoEnabled, undoLevels);
+        gRefreshRender = 1;
+        gShellServices.SetLiveViewNeedsDisplay();
+    }
+    close();
+}
+
+void PreferencesController::closeEvent(QCloseEvent* event)
+{
+    // The next call makes a fresh window from the stored values.
+    sShared = nullptr;
+    QWidget::closeEvent(event);
+}
+
+}  // namespace flarion
+
+void FlarionShowPreferenceWindow(AppController&)
+{
+    flarion::PreferencesController* controller = flarion::PreferencesController::sharedPreferencesController();
+    if (!controller->isVisible())
+        controller->initializeControls();
+    controller->show();
+    controller->raise();
+}
+#endif
