@@ -46,6 +46,7 @@
 //   TopoInUse                     terrain_grid.h     HostTopoInUse
 //   TranslateObject               transforms.h       HostTranslateObject
 //   UpdateSelectionState40        selection_summary.h  HostUpdateSelectionState40
+//   GetMinZoom                    units.h            HostGetMinZoom
 
 #include "engine/model/bounds.h"
 #include "engine/model/conversion.h"

@@ -67,6 +67,7 @@
 //   ShapeSegmentDimensionOffset       dimension_objects.h    HostShapeSegmentDimensionOffset
 //   StandardTextBottomGrowth          plan_text.h            HostStandardTextBottomGrowth
 //   TransformPreviewShapeLineWidth    dynamic_draw_engine.h  HostTransformPreviewShapeLineWidth
+//   GetAdjustedPaperWidthAndHeight    base_2d_view.h         HostGetAdjustedPaperWidthAndHeight
 
 #include "engine/plan/base_2d_view.h"
 #include "engine/plan/dimension_objects.h"

@@ -15,6 +15,7 @@
 #include "engine/model/selection_summary.h"
 #include "engine/model/terrain_grid.h"
 #include "engine/model/top_level_commands.h"
+#include "engine/model/units.h"
 #include "engine/render/ground_surface.h"
 #include "engine/render/rt_site.h"
 #include "engine/fileformats/exchange_read_tool.h"
@@ -33,6 +34,7 @@
 #include "tools/terravel/terrain/topo_file.h"
 #include "tools/terravel/terrain/topo_result.h"
 #include "tools/terravel/terrain_launch.h"
+#include "tools/terravel/terrain_commands.h"
 #include "tools/terravel/terrain_tracking.h"
 
 #ifdef DOMISTO_TOOL_FRAME
@@ -45,6 +47,7 @@
 #include "shell/core/preferences.h"
 #include "tools/terravel/terrain_palettes.h"
 #include "toollink/auxlet_link.h"
+#include "tools/terravel/terrain_window.h"
 #endif
 
 void TerrainToolRTRenderGLLot()
@@ -115,6 +118,16 @@ void InstallTerravelReplacements()
     ResetStandardTool.Install(&TerravelResetStandardTool);
     ApplicationTemporaryPath.Install(&TerravelApplicationTemporaryPath);
     UndoSnapshotNamePrefix.Install(&TerravelUndoSnapshotNamePrefix);
+
+    // The plot's zoom range and undo (terrain_commands.h); the window.
+    GetMinZoom.Install(&TerrainGetMinZoom);
+    RestoreState.Install(&TerrainRestoreState);
+    DoUndo.Install(&TerrainDoUndo);
+    DoRedo.Install(&TerrainDoRedo);
+#ifdef DOMISTO_TOOL_FRAME
+    MakeWindowController.Install(&TerravelMakeWindowController);
+    gTerrainPlotExtentsRestored = &AdjustAndCenterMainDocumentView;
+#endif
 
     // Shared tool versions (tools/common).
     KeyFileWrite.Install(&ToolKeyFileWrite);
