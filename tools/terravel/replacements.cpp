@@ -16,6 +16,7 @@
 #include "engine/model/terrain_grid.h"
 #include "engine/model/top_level_commands.h"
 #include "engine/model/units.h"
+#include "engine/plan/base_2d_view.h"
 #include "engine/render/ground_surface.h"
 #include "engine/render/rt_site.h"
 #include "engine/fileformats/exchange_read_tool.h"
@@ -121,6 +122,7 @@ void InstallTerravelReplacements()
 
     // The plot's zoom range and undo (terrain_commands.h); the window.
     GetMinZoom.Install(&TerrainGetMinZoom);
+    GetAdjustedPaperWidthAndHeight.Install(&TerrainGetAdjustedPaperWidthAndHeight);
     RestoreState.Install(&TerrainRestoreState);
     DoUndo.Install(&TerrainDoUndo);
     DoRedo.Install(&TerrainDoRedo);

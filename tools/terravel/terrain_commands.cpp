@@ -6,6 +6,8 @@
 #include "engine/model/document.h"
 #include "engine/model/localized.h"
 #include "engine/model/objects.h"
+#include "engine/model/projection.h"
+#include "engine/model/view_state.h"
 #include "engine/model/render_flags.h"
 #include "engine/model/selection.h"
 #include "engine/model/shell_services.h"
@@ -53,6 +55,53 @@ float MinZoomForTerrainPlot(const DocState* settings)
 }
 
 float TerrainGetMinZoom() { return gCurDocument ? MinZoomForTerrainPlot(CurrentDocState()) : 0.045f; }
+
+namespace {
+
+// The projected x of the plot's top-left and top-right corners and the
+// projected y of its top-left and bottom-left corners.
+void ProjectedPlotCorners(const FloatRect& plot, float* left, float* right, float* top, float* bottom)
+{
+    float x1 = plot.floatLeft, y1 = 0.0f, z1 = plot.floatTop;
+    float x2 = plot.floatRight, y2 = 0.0f, z2 = plot.floatTop;
+    ConvertToIso(&x1, &y1, &z1, &x2, &y2, &z2, gPerspective);
+    *left = x1;
+    *right = x2;
+    *top = y1;
+    x1 = plot.floatLeft, y1 = 0.0f, z1 = plot.floatTop;
+    x2 = plot.floatLeft, y2 = 0.0f, z2 = plot.floatBottom;
+    ConvertToIso(&x1, &y1, &z1, &x2, &y2, &z2, gPerspective);
+    *bottom = y2;
+}
+
+}  // namespace
+
+void TerrainGetAdjustedPaperWidthAndHeight(float* width, float* height)
+{
+    const DocState* settings = gCurDocument ? CurrentDocState() : nullptr;
+    if (!settings || !width || !height)
+        return;
+    const FloatRect& plot = settings->lotBounds;
+    const int32_t across = ZoomL(static_cast<int32_t>((plot.floatRight - plot.floatLeft) / 1.5f));
+    const int32_t down = ZoomL(static_cast<int32_t>((plot.floatBottom - plot.floatTop) / 1.5f));
+    float left = 0.0f, right = 0.0f, top = 0.0f, bottom = 0.0f;
+    ProjectedPlotCorners(plot, &left, &right, &top, &bottom);
+    *width = right - left + 2.0f * static_cast<float>(across);
+    *height = bottom - top + 2.0f * static_cast<float>(down);
+}
+
+void GetUnPaddedPaperRect(float rect[4])
+{
+    const DocState* settings = gCurDocument ? CurrentDocState() : nullptr;
+    if (!settings || !rect)
+        return;
+    float left = 0.0f, right = 0.0f, top = 0.0f, bottom = 0.0f;
+    ProjectedPlotCorners(settings->lotBounds, &left, &right, &top, &bottom);
+    rect[0] = left;
+    rect[1] = top;
+    rect[2] = right - left;
+    rect[3] = bottom - top;
+}
 
 void ToggleTopographyElevations()
 {

@@ -5,6 +5,7 @@
 // place of the contour lines, and undo (the snapshots never reload the
 // terrain file: the grid is only marked out of date).
 //   GetMinZoom (engine/model/units.h)  <- TerrainGetMinZoom
+//   GetAdjustedPaperWidthAndHeight (engine/plan/base_2d_view.h)  <- TerrainGetAdjustedPaperWidthAndHeight
 //   RestoreState, DoUndo, DoRedo (engine/fileformats/undo_snapshots.h)  <- TerrainRestoreState,
 //     TerrainDoUndo, TerrainDoRedo
 
@@ -20,6 +21,12 @@ inline constexpr int32_t kConvertToBuildingPadCommand = 20001;
 // current document or settings.
 float MinZoomForTerrainPlot(const DocState* settings);
 float TerrainGetMinZoom();
+
+// The paper reaches past the plot on every side by two thirds of the plot's
+// extent that way (zoomed). Nothing without a current document or an output.
+void TerrainGetAdjustedPaperWidthAndHeight(float* width, float* height);
+// The plot on the paper, without the margins: x, y, width, height.
+void GetUnPaddedPaperRect(float rect[4]);
 
 // The plan's elevation labels shown or hidden, as an undo step.
 void ToggleTopographyElevations();
