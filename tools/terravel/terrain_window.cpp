@@ -41,6 +41,8 @@
 #include <QLayout>
 #include <QMainWindow>
 #include <QMenu>
+#include <QPainter>
+#include <QPixmap>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
@@ -68,6 +70,30 @@ constexpr const char* kFlexibleSpaceItem = "NSToolbarFlexibleSpaceItem";
 constexpr const char* kSpaceItem = "NSToolbarSpaceItem";
 constexpr const char* kSeparatorItem = "NSToolbarSeparatorItem";
 constexpr int kLandscapeToolSet = 7;
+
+// The picture of a toolbar item, from the program's resources when it has
+// one, else drawn: the plot's frame or a hill.
+QIcon ToolbarImage(const char* name, unsigned rgb, bool hill)
+{
+    const QIcon resource(QStringLiteral(":/") + QLatin1String(name));
+    if (!resource.availableSizes().isEmpty())
+        return resource;
+    QPixmap picture(32, 32);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    const QColor colour{QRgb(rgb)};
+    if (hill) {
+        QPolygon shape;
+        shape << QPoint(2, 28) << QPoint(12, 8) << QPoint(18, 16) << QPoint(22, 12) << QPoint(30, 28);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(colour);
+        painter.drawPolygon(shape);
+    } else {
+        painter.fillRect(QRect(4, 4, 24, 24), colour);
+        painter.fillRect(QRect(9, 9, 14, 14), Qt::white);
+    }
+    return QIcon(picture);
+}
 
 QAction* ToolbarAction(QToolBar* toolbar, const char* identifier)
 {
@@ -161,12 +187,12 @@ void TerravelWindowController::setupToolbar()
     for (qsizetype i = 0; i + 1 < actions.size(); ++i)
         if (actions[i]->objectName() == QLatin1String(kInspectorItem))
             after = actions[i + 1];
-    auto* lot = new QAction(QIcon(QStringLiteral(":/DocTBLotProperties.png")), Tr("Lot Properties"), toolbar);
+    auto* lot = new QAction(ToolbarImage("DocTBLotProperties.png", kLotPropertiesImageRgb, false), Tr("Lot Properties"), toolbar);
     lot->setObjectName(QLatin1String(kLotPropertiesItem));
     lot->setToolTip(Tr("Set lot properties such as size and resolution"));
     lot->setProperty("paletteLabel", Tr("Lot Properties"));
     connect(lot, &QAction::triggered, this, [this] { displayLotProperties(); });
-    auto* generate = new QAction(QIcon(QStringLiteral(":/DocTBGenerateTopo.png")), Tr("Generate"), toolbar);
+    auto* generate = new QAction(ToolbarImage("DocTBGenerateTopo.png", kGenerateTopographyImageRgb, true), Tr("Generate"), toolbar);
     generate->setObjectName(QLatin1String(kGenerateTopographyItem));
     generate->setToolTip(Tr("Generate topography from contours"));
     generate->setProperty("paletteLabel", Tr("Generate Topography"));

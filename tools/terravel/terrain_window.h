@@ -23,6 +23,11 @@ class QWidget;
 inline constexpr const char* kLotPropertiesItem = "Document Toolbar Lot Properties Item";
 inline constexpr const char* kGenerateTopographyItem = "Document Toolbar Generate Topography Item";
 
+// The two items' pictures: a plot frame and a hill, each filled with one
+// colour of its own, so that the window system finds them.
+inline constexpr unsigned kLotPropertiesImageRgb = 0x1e8c3c;
+inline constexpr unsigned kGenerateTopographyImageRgb = 0xa0642a;
+
 // The choices of the last import, for the next one of this run.
 extern uint8_t gScaleTopoToLot;
 extern uint8_t gDeleteExistingTopo;
