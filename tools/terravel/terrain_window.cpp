@@ -143,6 +143,10 @@ TerravelWindowController::TerravelWindowController(QDVDocument* document) : QDVW
     topoProgressIndicator_->setObjectName(QStringLiteral("topoProgressIndicator"));
     topoProgressIndicator_->setTextVisible(false);
     topoProgressIndicator_->setMaximumWidth(200);
+    // Its place is kept while hidden: showing it lays nothing out again.
+    QSizePolicy policy = topoProgressIndicator_->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    topoProgressIndicator_->setSizePolicy(policy);
     topoProgressIndicator_->hide();
     if (QWidget* row = statusText()->parentWidget(); row && row->layout())
         row->layout()->addWidget(topoProgressIndicator_);
