@@ -49,6 +49,8 @@
 #include "tools/terravel/terrain_palettes.h"
 #include "toollink/auxlet_link.h"
 #include "tools/terravel/terrain_window.h"
+#include "tools/terravel/terrain_panes.h"
+#include "shell/inspectors/inspector_tables.h"
 #endif
 
 void TerrainToolRTRenderGLLot()
@@ -128,6 +130,9 @@ void InstallTerravelReplacements()
     DoRedo.Install(&TerrainDoRedo);
 #ifdef DOMISTO_TOOL_FRAME
     MakeWindowController.Install(&TerravelMakeWindowController);
+    ToolPropertyType.Install(&TerravelToolPropertyType);
+    ProgramInspectorPane.Install(&TerravelInspectorPane);
+    PaneClassForType.Install(&TerravelPaneClassForType);
     gTerrainPlotExtentsRestored = &AdjustAndCenterMainDocumentView;
 #endif
 
