@@ -50,6 +50,7 @@
 #include "toollink/auxlet_link.h"
 #include "tools/terravel/terrain_window.h"
 #include "tools/terravel/terrain_panes.h"
+#include "tools/terravel/terrain_preferences.h"
 #include "shell/inspectors/inspector_tables.h"
 #endif
 
@@ -111,6 +112,7 @@ void InstallTerravelReplacements()
     TerminateApplication.Install(&TerravelTerminateApplication);
     RegisterPreferenceDefaults.Install(&RegisterTerravelPreferenceDefaults);
     PlanToolPaletteLayoutFor.Install(&TerravelPlanToolPaletteLayout);
+    EditToolPaletteLayoutFor.Install(&TerravelEditToolPaletteLayout);
     AroundPlanKeyEdit.Install(&TerravelAroundPlanKeyEdit);
     InstallToolLibraryCategories();
 #endif
@@ -131,6 +133,7 @@ void InstallTerravelReplacements()
 #ifdef DOMISTO_TOOL_FRAME
     MakeWindowController.Install(&TerravelMakeWindowController);
     ToolPropertyType.Install(&TerravelToolPropertyType);
+    ShowPreferenceWindow.Install(&TerravelShowPreferenceWindow);
     ProgramInspectorPane.Install(&TerravelInspectorPane);
     PaneClassForType.Install(&TerravelPaneClassForType);
     gTerrainPlotExtentsRestored = &AdjustAndCenterMainDocumentView;

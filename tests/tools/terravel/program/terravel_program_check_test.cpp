@@ -152,10 +152,10 @@ TEST_F(TerravelProgramCheck, FromTheHostsLauncherADrawnContourReachesTheHostsGri
     ASSERT_TRUE(waitUntilRunning(pid));
     Pump(1000);
 
-    // The straight-edge tool is the palette's first cell.
+    // The straight-edge tool is the palette's second cell.
     const QStringList palettes = ShownWindows(pid, QStringLiteral("Plan Tools"));
     ASSERT_FALSE(palettes.isEmpty()) << "no plan tools palette";
-    ClickIn(palettes.first(), 16, 16);
+    ClickIn(palettes.first(), 48, 16);
 
     // Three corners, then Escape ends the line: a closed contour.
     const QString plan = PlanWindow(pid);
