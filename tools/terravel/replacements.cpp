@@ -51,6 +51,10 @@
 #include "tools/terravel/terrain_window.h"
 #include "tools/terravel/terrain_panes.h"
 #include "tools/terravel/terrain_preferences.h"
+#include "tools/terravel/terrain_menus.h"
+#include "shell/core/edit_sheets.h"
+#include "shell/core/plan_clicks.h"
+#include "shell/core/plan_view_actions.h"
 #include "shell/inspectors/inspector_tables.h"
 #endif
 
@@ -134,6 +138,10 @@ void InstallTerravelReplacements()
     MakeWindowController.Install(&TerravelMakeWindowController);
     ToolPropertyType.Install(&TerravelToolPropertyType);
     ShowPreferenceWindow.Install(&TerravelShowPreferenceWindow);
+    PerformToolPlanAction.Install(&TerravelPerformToolPlanAction);
+    SheetEditDone.Install(&TerravelSheetEditDone);
+    gPlanClickSeams.PopUpBaseContextMenu = &PopUpTerravelBaseContextMenu;
+    gPlanClickSeams.PopUpObjectContextMenu = &PopUpTerravelObjectContextMenu;
     ProgramInspectorPane.Install(&TerravelInspectorPane);
     PaneClassForType.Install(&TerravelPaneClassForType);
     gTerrainPlotExtentsRestored = &AdjustAndCenterMainDocumentView;

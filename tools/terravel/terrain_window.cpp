@@ -30,6 +30,7 @@
 #include "tools/terravel/terrain/topo_file.h"
 #include "tools/terravel/terrain_commands.h"
 #include "tools/terravel/terrain_launch.h"
+#include "tools/terravel/terrain_menus.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -159,6 +160,17 @@ TerravelWindowController::TerravelWindowController(QDVDocument* document) : QDVW
     accessory->addWidget(scaleTopoButton_);
     accessory->addWidget(deleteExistingTopoButton_);
     topoOpenPanelAccessoryView_->hide();
+
+    // The slider's own menu: without floating above the terrain.
+    elevationSlider()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(elevationSlider(), &QWidget::customContextMenuRequested, this, [this](const QPoint& where) {
+        QMenu* menu = TerravelElevationSliderContextMenu(elevationSlider());
+        if (!menu)
+            return;
+        docView()->validateMenu(menu);
+        menu->exec(elevationSlider()->mapToGlobal(where));
+        delete menu;
+    });
 
     const ScopedGlobal<DocumentModel*> current(gCurDocument, document->documentModel());
     selectToolSet(kLandscapeToolSet);

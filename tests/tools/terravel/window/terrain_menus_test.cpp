@@ -1,0 +1,132 @@
+// The terrain tool's context menus: a contour line's one conversion item (or
+// none), the background menu's elevation labels, no item that starts
+// another tool, the slider's one elevation item; and the plan actions they
+// send.
+
+#include "engine/fileformats/undo_snapshots.h"
+#include "engine/model/builders.h"
+#include "engine/model/deleting.h"
+#include "engine/model/doc_state.h"
+#include "engine/model/hit_testing.h"
+#include "engine/model/objects.h"
+#include "engine/model/selection.h"
+#include "engine/model/shell_services.h"
+#include "shell/core/document.h"
+#include "shell/core/document_view.h"
+#include "shell/core/plan_view_actions.h"
+#include "tests/shell/core/host_fixture.h"
+#include "tools/terravel/terrain/terrain_generation.h"
+#include "tools/terravel/terrain/terrain_settings.h"
+#include "tools/terravel/terrain_menus.h"
+
+#include <QAction>
+#include <QMenu>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class TerrainMenusTest : public HostTest {
+protected:
+    void SetUp() override
+    {
+        HostTest::SetUp();
+        NewDocument();
+        gShellServices.IsLiveViewVisible = [] { return false; };
+    }
+    void TearDown() override
+    {
+        DeleteLayerObjects(gCurDocument->itsCurLayer);
+        HostTest::TearDown();
+    }
+    Objex* Line(int points, bool closed)
+    {
+        Objex* line = nullptr;
+        for (int i = 0; i < points; ++i)
+            line = BuildPoly(line, 100.0f * i, 0.0f, 40.0f * (i % 2), gCurDocument->itsCurLayer, line ? 2 : 1, true);
+        BuildPoly(line, 0, 0, 0, gCurDocument->itsCurLayer, 3, true);
+        line->type = kTopoLineObj;
+        line->closed = closed ? 1 : 0;
+        return line;
+    }
+    // Each item's title and tag; a submenu as its title with tag -1.
+    static std::vector<std::pair<QString, int>> Items(const QMenu* menu)
+    {
+        std::vector<std::pair<QString, int>> items;
+        for (QAction* action : menu->actions())
+            if (!action->isSeparator())
+                items.emplace_back(action->text(), action->menu() ? -1 : action->data().toInt());
+        return items;
+    }
+    std::unique_ptr<QMenu> MenuFor(Objex* object)
+    {
+        ClickInfo click;
+        click.hitObject = object;
+        return std::unique_ptr<QMenu>(TerravelObjectContextMenuWithClickInfo(&click, nullptr));
+    }
+};
+
+TEST_F(TerrainMenusTest, AContourLineOffersOneConversionOrNothing)
+{
+    EXPECT_EQ(MenuFor(Line(2, false)), nullptr) << "a two-point open line";
+    const auto closed = MenuFor(Line(2, true));
+    ASSERT_NE(closed, nullptr);
+    EXPECT_EQ(Items(closed.get()), (std::vector<std::pair<QString, int>>{{"Convert to Building Pad", 20001}}));
+    Objex* pad = Line(4, true);
+    pad->subtype = kBuildingPadSubtype;
+    const auto padMenu = MenuFor(pad);
+    ASSERT_NE(padMenu, nullptr);
+    EXPECT_EQ(Items(padMenu.get()), (std::vector<std::pair<QString, int>>{{"Convert to Topography Contour", 20000}}));
+    EXPECT_EQ(gContextFoundObj, pad->objectID);
+}
+
+TEST_F(TerrainMenusTest, ACabinetGetsOnlyMoveToPlan)
+{
+    Objex* cabinet = BuildLine(0, 0, 10, 10, gCurDocument->itsCurLayer, true);
+    cabinet->type = kCabinetPieceObj;
+    const auto menu = MenuFor(cabinet);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(Items(menu.get()), (std::vector<std::pair<QString, int>>{{"Move to Plan", -1}}));
+}
+
+TEST_F(TerrainMenusTest, TheBackgroundMenuShowsTheElevationLabelsItem)
+{
+    const std::unique_ptr<QMenu> menu(TerravelBaseContextMenu(nullptr));
+    const auto items = Items(menu.get());
+    ASSERT_EQ(items.size(), 11u);
+    EXPECT_EQ(items[3], (std::pair<QString, int>{"Show Topography Elevations", 5415}));
+}
+
+TEST_F(TerrainMenusTest, TheSliderMenuHasOneElevationItem)
+{
+    CurrentDocState()->elevationSelectionState.ssStateFresh = 1;
+    std::unique_ptr<QMenu> menu(TerravelElevationSliderContextMenu(nullptr));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(Items(menu.get()), (std::vector<std::pair<QString, int>>{{"Set Working Elevation...", 0}}));
+    CurrentDocState()->elevationSelectionState.ssStateFresh = 0;
+    menu.reset(TerravelElevationSliderContextMenu(nullptr));
+    EXPECT_EQ(Items(menu.get()), (std::vector<std::pair<QString, int>>{{"Set Elevation...", 0}}));
+}
+
+TEST_F(TerrainMenusTest, ThePlanViewTakesTheTerrainActions)
+{
+    const ScopedReplacement<bool(QDVDocumentView&, std::string_view, int32_t)> actions(
+        PerformToolPlanAction, &TerravelPerformToolPlanAction);
+    QDVDocument* design = documents->newDocument();
+    ASSERT_NE(design, nullptr);
+    ASSERT_TRUE(ShowPlanMiddle(design->windowController()));
+    gCurDocument = design->documentModel();
+    Objex* line = Line(3, false);
+    SelectObj(line, kSelect, 0);
+    const uint8_t shown = gTopoSettings.showTopoElevations;
+    EXPECT_TRUE(SendActionToFirstResponder("convertToTopoType:", 20001));
+    EXPECT_TRUE(IsBuildingPad(line));
+    EXPECT_TRUE(SendActionToFirstResponder("toggleTopographyElevations:", 5415));
+    EXPECT_NE(gTopoSettings.showTopoElevations, shown);
+    EXPECT_EQ(UndoActionName(), "Topography Elevations");
+    gTopoSettings.showTopoElevations = shown;
+}
+
+}  // namespace
