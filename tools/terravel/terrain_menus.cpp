@@ -14,6 +14,7 @@
 #include "tools/terravel/terrain/topo_commands.h"
 #include "tools/terravel/terrain_commands.h"
 #include "tools/terravel/terrain_panes.h"
+#include "tools/terravel/terrain_sheets.h"
 #include "tools/terravel/terrain_window.h"
 
 #include <QAction>
@@ -176,6 +177,14 @@ bool TerravelPerformToolPlanAction(QDVDocumentView& view, std::string_view actio
         window->displayLotProperties();
     else if (action == "importTopographyGrid:" && window)
         window->displayImportTopographyGridPanel();
+    else if (action == "cut:")
+        TerrainCutObjects();
+    else if (action == "unsmoothSelected:")
+        TerrainUnsmoothSelected();
+    else if (action == "setObjectElevation:")
+        TerrainObjectElevationController::newObjectElevationSheetForParent(view.window());
+    else if (action == "resizeFloorplanTraceImage:")
+        TerrainTraceImageScaleController::newTraceImageScaleSheetForParent(view.window());
     else
         return false;
     view.redisplayVisibleRect();

@@ -28,9 +28,10 @@ QMenu* TerravelElevationSliderContextMenu(QWidget* parent);
 void PopUpTerravelBaseContextMenu(QWidget* view, POINT where);
 void PopUpTerravelObjectContextMenu(QWidget* view, POINT where, const ClickInfo& click);
 
-// "convertToTopoType:", "toggleTopographyElevations:", "generateTopography:",
-// "displayLotProperties:", "importTopographyGrid:", "unsmoothSelected:" of
-// the terrain; false for any other action.
+// The terrain's own actions ("convertToTopoType:", "toggleTopographyElevations:",
+// "generateTopography:", "displayLotProperties:", "importTopographyGrid:") and
+// its versions of "cut:", "unsmoothSelected:", "setObjectElevation:" and
+// "resizeFloorplanTraceImage:"; false for any other action.
 bool TerravelPerformToolPlanAction(QDVDocumentView& view, std::string_view action, int32_t tag);
 
 // After the move, rotate and smoothing sheets: an edit that changed a

@@ -13,11 +13,20 @@
 #include "engine/model/shell_services.h"
 #include "shell/core/document.h"
 #include "shell/core/document_view.h"
+#include "shell/core/window_controller.h"
+#include <QMainWindow>
 #include "shell/core/plan_view_actions.h"
 #include "tests/shell/core/host_fixture.h"
 #include "tools/terravel/terrain/terrain_generation.h"
 #include "tools/terravel/terrain/terrain_settings.h"
 #include "tools/terravel/terrain_menus.h"
+#include "tools/terravel/terrain_sheets.h"
+#include "tools/terravel/terrain/topo_commands.h"
+#include "engine/model/dispatch.h"
+#include "engine/model/top_level_commands.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
 
 #include <QAction>
 #include <QMenu>
@@ -127,6 +136,63 @@ TEST_F(TerrainMenusTest, ThePlanViewTakesTheTerrainActions)
     EXPECT_NE(gTopoSettings.showTopoElevations, shown);
     EXPECT_EQ(UndoActionName(), "Topography Elevations");
     gTopoSettings.showTopoElevations = shown;
+}
+
+TEST_F(TerrainMenusTest, CuttingOnlyWallsLeavesTheGridAndCuttingALineUpdatesItBeforeTheStep)
+{
+    static std::vector<int> sStaleAtUndo;
+    sStaleAtUndo.clear();
+    const ScopedReplacement<int(const char*)> undo(StoreUndo, [](const char* name) {
+        if (std::string(name) == "Cut")
+            sStaleAtUndo.push_back(gTopoGridNeedsUpdate);
+        return 1;
+    });
+    const ScopedReplacement<bool(QDVDocumentView&, std::string_view, int32_t)> actions(
+        PerformToolPlanAction, &TerravelPerformToolPlanAction);
+    const ScopedReplacement<void(Objex*, int32_t, intptr_t)> topLevel(TopLevelObject, &TerrainTopLevelObject);
+    QDVDocument* design = documents->newDocument();
+    ASSERT_TRUE(ShowPlanMiddle(design->windowController()));
+    gCurDocument = design->documentModel();
+    Objex* wall = BuildLine(0, 0, 100, 0, gCurDocument->itsCurLayer, true);
+    wall->type = kWallObj;
+    SelectObj(wall, kSelect, 0);
+    gTopoGridNeedsUpdate = 0;
+    ASSERT_TRUE(SendActionToFirstResponder("cut:", 0));
+    Objex* line = Line(3, false);
+    SelectObj(line, kSelect, 0);
+    ASSERT_TRUE(SendActionToFirstResponder("cut:", 0));
+    EXPECT_EQ(sStaleAtUndo, (std::vector<int>{0, 1})) << "the wall leaves the grid; the line marks it first";
+}
+
+TEST_F(TerrainMenusTest, TheTraceSheetStoresOnlyAChangeAndStretchTakesTheField)
+{
+    static std::vector<std::string> sNames;
+    sNames.clear();
+    const ScopedReplacement<int(const char*)> undo(StoreUndo, [](const char* name) {
+        if (std::string(name) != " ")
+            sNames.emplace_back(name);
+        return 1;
+    });
+    QDVDocument* design = documents->newDocument();
+    ASSERT_TRUE(ShowPlanMiddle(design->windowController()));
+    gCurDocument = design->documentModel();
+    CurrentDocState()->traceImageScaleH = CurrentDocState()->traceImageScaleV = 1.0f;
+    gTopoSettings.traceStretchHorizontal = 0;
+    auto* sheet = TerrainTraceImageScaleController::newTraceImageScaleSheetForParent(design->windowController()->window());
+    ASSERT_NE(sheet, nullptr);
+    sheet->dismissSheet(SheetController::kOKTag);
+    EXPECT_TRUE(sNames.empty()) << "unchanged";
+
+    sheet = TerrainTraceImageScaleController::newTraceImageScaleSheetForParent(design->windowController()->window());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
+    QTest::mouseClick(sheet->windowHandle(), Qt::LeftButton, {},
+                      sheet->stretchHorButton()->mapTo(sheet, QPoint(6, sheet->stretchHorButton()->height() / 2)));
+    EXPECT_FALSE(sheet->horScaleText()->isEnabled());
+    EXPECT_TRUE(sheet->verScaleText()->isEnabled());
+    sheet->dismissSheet(SheetController::kOKTag);
+    EXPECT_EQ(gTopoSettings.traceStretchHorizontal, 1);
+    EXPECT_EQ(sNames, std::vector<std::string>{"Topography Trace Image Properties"});
+    gTopoSettings.traceStretchHorizontal = 0;
 }
 
 }  // namespace
