@@ -58,7 +58,9 @@ void TerrainUnsmoothSelected()
 #include "engine/tracking/tool_table.h"
 #include "shell/core/event_handler.h"
 #include "shell/core/sheet_controller.h"
+#include "shell/inspectors/floor_roof_panes.h"
 #include "shell/inspectors/inspector_pane.h"
+#include <QLabel>
 #include "tools/terravel/terrain/topo_commands.h"
 
 #include <QButtonGroup>
@@ -508,7 +510,33 @@ public:
     }
 };
 
+class TerravelFloorInspectorController : public FloorInspectorController {
+public:
+    void updatePropertiesForObject(Objex* object, bool initialize) override
+    {
+        const DocState* s = gCurDocument ? CurrentDocState() : nullptr;
+        if (!s)
+            return;
+        const QString title = objectTypeLabel->text();
+        FloorInspectorController::updatePropertiesForObject(object, initialize);
+        if (object) {
+            objectTypeLabel->setText(title);
+            return;
+        }
+        showValue(*field(floorThicknessText), s->floorThickness);
+    }
+};
+
+constexpr int32_t kFloorPane = 13;
+constexpr int32_t kFloorCutoutPane = 48;
+
 }  // namespace
+
+InspectorPane* TerravelFloorPane()
+{
+    static TerravelFloorInspectorController* pane = new TerravelFloorInspectorController;
+    return pane;
+}
 
 int32_t TerravelToolPropertyType(int32_t tool)
 {
@@ -528,6 +556,8 @@ InspectorPane* TerravelInspectorPane(int32_t paneType, bool toolPane)
     static TopoObjectPane object;
     if (paneType == kTopoLinePane && !toolPane)
         return &object;
+    if (paneType == kFloorPane || paneType == kFloorCutoutPane)
+        return TerravelFloorPane();
     if (!toolPane)
         return nullptr;
     if (IsTool1Pane(paneType))

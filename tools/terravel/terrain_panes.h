@@ -114,6 +114,10 @@ private:
     QCheckBox* closedPerimeterButton_;
 };
 
+// The floor pane: its title stays for a selected object; the three floor
+// tools show the document's floor thickness.
+InspectorPane* TerravelFloorPane();
+
 int32_t TerravelToolPropertyType(int32_t tool);
 InspectorPane* TerravelInspectorPane(int32_t paneType, bool toolPane);
 PaneClass TerravelPaneClassForType(int32_t paneType);

@@ -14,6 +14,7 @@
 #include "engine/model/units.h"
 #include "engine/tracking/shape_trackers.h"
 #include "engine/tracking/tracking_context.h"
+#include "shell/inspectors/floor_roof_panes.h"
 #include "shell/inspectors/inspector_pane.h"
 #include "tests/shell/core/host_fixture.h"
 #include "tools/terravel/terrain/terrain_generation.h"
@@ -22,6 +23,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTest>
@@ -217,6 +219,25 @@ TEST_F(TerrainPanesTest, TheInspectorTakesTheTerrainPanes)
     EXPECT_EQ(TerravelInspectorPane(30, false)->inspectorView(),
               TopoObjectInspectorController::sharedInspectorController()->inspectorView());
     EXPECT_EQ(TerravelPaneClassForType(194), PaneClass::kNoPane);
+}
+
+TEST_F(TerrainPanesTest, TheFloorPaneKeepsItsTitleAndShowsTheFloorThicknessForEveryFloorTool)
+{
+    auto* pane = dynamic_cast<FloorInspectorController*>(TerravelFloorPane());
+    ASSERT_NE(pane, nullptr);
+    QLabel* label = pane->objectTypeLabel;
+    CurrentDocState()->floorThickness = 10.0f;
+    CurrentDocState()->deckHeight = 30.0f;
+    gCurTool = 7606;
+    pane->updatePropertiesForObject(nullptr, true);
+    const QString title = label->text();
+    EXPECT_EQ(title, QStringLiteral("Deck Cutout Properties"));
+    EXPECT_EQ(pane->floorThicknessText->text(), QStringLiteral("10\""));
+
+    Objex* floor = BuildLine(0, 0, 100, 100, gCurDocument->itsCurLayer, true);
+    floor->type = kFloorObj;
+    pane->updatePropertiesForObject(floor, true);
+    EXPECT_EQ(label->text(), title) << "a selected floor does not retitle the pane";
 }
 
 }  // namespace
