@@ -449,6 +449,8 @@ void TerravelWindowController::beginSaveSheet(void (TerravelWindowController::*e
 
 void TerravelWindowController::beginExportSavePanel() { beginSaveSheet(&TerravelWindowController::topoGridAZFExportSavePanelDidEnd); }
 
+void TerravelWindowController::beginTopoFileSavePanel() { beginSaveSheet(&TerravelWindowController::topoFileSavePanelDidEnd); }
+
 void TerravelWindowController::beginTopoOpenSheet()
 {
     auto* panel = new QFileDialog(window());

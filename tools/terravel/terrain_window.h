@@ -68,8 +68,10 @@ public:
     QCheckBox* deleteExistingTopoButton() const { return deleteExistingTopoButton_; }
     void importTopoFileOpenPanelDidEnd(int returnCode, const QStringList& files);
 
-    // The save panel for a new terrain file that ends in the exchange save.
+    // The save panel for a new terrain file that ends in the exchange save,
+    // and the one of Save As.
     void beginExportSavePanel();
+    void beginTopoFileSavePanel();
 
 private:
     void setupToolbar();

@@ -23,6 +23,11 @@
 #include "shell/core/document_view.h"
 #include "tests/shell/core/host_fixture.h"
 #include "tools/common/deletion_list.h"
+#include "tools/common/frame/auxlet_frame.h"
+#include "tools/common/frame/close_confirmation.h"
+#include "tools/common/tool_result.h"
+#include <QAbstractButton>
+#include <QFileInfo>
 #include "tools/terravel/lot_properties.h"
 #include "tools/terravel/terrain/plot_extent.h"
 #include "tools/terravel/terrain/terrain_generation.h"
@@ -400,6 +405,53 @@ TEST_F(TerrainWindowTest, AFailedSaveAsAlertsAndCancelsTheCloseThatWaits)
     EXPECT_EQ(gAZFSaveCanceled, 0);
     EXPECT_EQ(design->fileName(), path);
     EXPECT_FALSE(design->isDocumentEdited());
+}
+
+TEST_F(TerrainWindowTest, TheExchangeSaveQuitsAfterTheResultAndAsksWhenTheResultCannotBeWritten)
+{
+    static int sEnded = 0;
+    static bool sWriteBack = true;
+    sEnded = 0;
+    const ScopedReplacement<void()> end(EndAuxletRun, [] { ++sEnded; });
+    const ScopedReplacement<bool(const char*, uint32_t)> hub(FileWriteToHub, [](const char*, uint32_t) { return sWriteBack; });
+    ASSERT_TRUE(ShowPlanMiddle(window));
+    gAZFSaveCanceled = 0;
+    gBypassUpdateSheet = false;
+    const QString path = scratchPath(QStringLiteral("exchange.%1.qto").arg(::getpid()));
+
+    sWriteBack = true;
+    design->setDocumentEdited(true);
+    window->topoGridAZFExportSavePanelDidEnd(1, path);
+    EXPECT_EQ(sEnded, 1);
+    EXPECT_TRUE(gBypassUpdateSheet);
+    EXPECT_EQ(design->fileName(), path);
+    EXPECT_TRUE(QFileInfo::exists(path));
+
+    // The write-back fails: the terrain file is saved, the user decides.
+    sWriteBack = false;
+    gBypassUpdateSheet = false;
+    QString question;
+    QTimer::singleShot(300, [&] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(top); box && box->isVisible()) {
+                question = box->text();
+                for (QAbstractButton* button : box->buttons())
+                    if (button->text() == QStringLiteral("Quit Without Updating"))
+                        button->click();
+            }
+    });
+    window->topoGridAZFExportSavePanelDidEnd(1, path);
+    EXPECT_EQ(sEnded, 1) << "not quit silently";
+    QTest::qWait(600);
+    EXPECT_EQ(question, QStringLiteral("Unable to update your design."));
+    EXPECT_EQ(sEnded, 2) << "quit without updating once asked";
+
+    // A cancelled save before writes nothing.
+    gAZFSaveCanceled = 1;
+    QFile::remove(path);
+    window->topoGridAZFExportSavePanelDidEnd(1, path);
+    EXPECT_FALSE(QFileInfo::exists(path));
+    gAZFSaveCanceled = 0;
 }
 
 }  // namespace
