@@ -17,6 +17,7 @@
 //   DocumentDisplayName   document.h           HostDocumentDisplayName
 //   KeyEntrySheetAllowed  event_handler.h      HostKeyEntrySheetAllowed
 //   LaunchManual          app_controller.h     HostLaunchManual
+//   LiveViewKeepsFrame    live_view_controller.h  HostLiveViewKeepsFrame
 //   MakeWindowController  document.h           HostMakeWindowController
 //   PanelMenuItemTitle    app_controller.h     HostPanelMenuItemTitle
 //   PerformPlanDrop       plan_drops.h         HostPerformPlanDrop
@@ -46,6 +47,7 @@
 #include "shell/core/document_view.h"
 #include "shell/core/edit_sheets.h"
 #include "shell/core/event_handler.h"
+#include "shell/core/live_view_controller.h"
 #include "shell/core/live_view_export.h"
 #include "shell/core/live_view_protocol.h"
 #include "shell/core/plan_clicks.h"

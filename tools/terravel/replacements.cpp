@@ -54,6 +54,7 @@
 #include "tools/terravel/terrain_menus.h"
 #include "shell/core/edit_sheets.h"
 #include "shell/core/plan_clicks.h"
+#include "shell/core/live_view_controller.h"
 #include "shell/core/plan_view_actions.h"
 #include "shell/inspectors/inspector_tables.h"
 #endif
@@ -138,6 +139,7 @@ void InstallTerravelReplacements()
     MakeWindowController.Install(&TerravelMakeWindowController);
     ToolPropertyType.Install(&TerravelToolPropertyType);
     ShowPreferenceWindow.Install(&TerravelShowPreferenceWindow);
+    LiveViewKeepsFrame.Install(&TerravelLiveViewKeepsFrame);
     PerformToolPlanAction.Install(&TerravelPerformToolPlanAction);
     SheetEditDone.Install(&TerravelSheetEditDone);
     gPlanClickSeams.PopUpBaseContextMenu = &PopUpTerravelBaseContextMenu;

@@ -42,6 +42,7 @@
 //   ToolPropertyType, ProgramInspectorPane, PaneClassForType
 //     (shell/inspectors/inspector_tables.h)  <- terrain_panes.h
 //   ShowPreferenceWindow (shell/core/app_controller.h)  <- TerravelShowPreferenceWindow (terrain_preferences.h)
+//   LiveViewKeepsFrame (shell/core/live_view_controller.h)  <- TerravelLiveViewKeepsFrame (terrain_preferences.h)
 //   PerformToolPlanAction, SheetEditDone, gPlanClickSeams' two context menus  <- terrain_menus.h
 //   AroundPlanKeyEdit (shell/core/document_view.h)  <- TerravelAroundPlanKeyEdit (terrain_launch.h)
 

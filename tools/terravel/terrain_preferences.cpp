@@ -130,6 +130,8 @@ void PreferencesController::closeEvent(QCloseEvent* event)
 
 }  // namespace terravel
 
+bool TerravelLiveViewKeepsFrame() { return false; }
+
 void TerravelShowPreferenceWindow(AppController&)
 {
     terravel::PreferencesController* controller = terravel::PreferencesController::sharedPreferencesController();

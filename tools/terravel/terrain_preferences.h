@@ -54,4 +54,7 @@ private:
 }  // namespace terravel
 
 void TerravelShowPreferenceWindow(AppController& app);
+// The 3D view's window opens where it is placed anew each run.
+//   LiveViewKeepsFrame (shell/core/live_view_controller.h)  <- TerravelLiveViewKeepsFrame
+bool TerravelLiveViewKeepsFrame();
 #endif
