@@ -42,6 +42,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QTimer>
@@ -290,7 +292,10 @@ TEST_F(TerrainWindowTest, ThePlotSheetCorrectsSidesAndPatchSizes)
     EXPECT_EQ(sheet->widthUnitsLabel()->text(), QStringLiteral("feet"));
     EXPECT_EQ(sheet->widthText()->text(), QStringLiteral("200"));
     sheet->grab().save(PicturesFolder() + QStringLiteral("/terrain_plot_sheet.png"));
-    window->window()->grab().save(PicturesFolder() + QStringLiteral("/terrain_window_with_plot_sheet.png"));
+    // The sheet is a window of its own over the document window: the screen.
+    QTest::qWait(200);
+    QGuiApplication::primaryScreen()->grabWindow(0).save(PicturesFolder() +
+                                                         QStringLiteral("/terrain_window_with_plot_sheet.png"));
 
     TypeIntoField(sheet->resolutionText(), QStringLiteral("6"), false);
     TypeIntoField(sheet->widthText(), QStringLiteral("0"), false);  // ends the patch field's editing
