@@ -20,6 +20,7 @@
 #include "tools/terravel/terrain/terrain_settings.h"
 #include "tools/terravel/terrain_window.h"
 
+#include <QCoreApplication>
 #include <QMainWindow>
 
 #include <benchmark/benchmark.h>
@@ -65,6 +66,9 @@ void BM_TerrainGenerationWithProgress(benchmark::State& state)
     if (!sWindow)
         std::abort();
     sWindow->window()->show();
+    // The window's first paint is not the computation's.
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
     DocumentModel* model = document->documentModel();
     const ScopedGlobal<DocumentModel*> current(gCurDocument, model);
     DocState* s = model->itsDocState;
@@ -86,6 +90,8 @@ void BM_TerrainGenerationWithProgress(benchmark::State& state)
         ++sPolls;
         return LiveViewInput::TakeEscape(sWindow->docView());
     };
+    if (getenv("EXP_NOBAR")) { attached.InitializeTopoProgressIndicator = [] {}; attached.SetTopoProgressIndicatorValue = [](int16_t) {}; attached.ResetTopoProgressIndicator = [] {}; }
+    if (getenv("EXP_NOPOLL")) { attached.TakeMainWindowEscape = [] { return false; }; }
     ShellServices plain = attached;
     plain.InitializeTopoProgressIndicator = [] {};
     plain.SetTopoProgressIndicatorValue = [](int16_t) {};

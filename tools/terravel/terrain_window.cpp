@@ -51,6 +51,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
 
@@ -237,21 +238,33 @@ void TerravelWindowController::initializeTopoProgressIndicator()
     topoProgressIndicator_->setValue(0);
     topoProgressIndicator_->show();
     topoProgressIndicator_->repaint();
+    requestedProgress_ = 0;
+    lastProgressDraw_ = std::chrono::steady_clock::now();
     ++progressDraws_;
 }
 
 void TerravelWindowController::setTopoProgressIndicatorValue(int16_t value)
 {
-    if (value == topoProgressIndicator_->value())
+    if (value == requestedProgress_)
         return;
     if (value == 101) {
         // Indeterminate: Qt animates a bar without a range by itself.
+        requestedProgress_ = value;
         topoProgressIndicator_->setRange(0, 0);
-    } else if (value > 100) {
+        topoProgressIndicator_->repaint();
+        ++progressDraws_;
         return;
-    } else {
-        topoProgressIndicator_->setValue(value);
     }
+    if (value > 100 || topoProgressIndicator_->maximum() == 0)
+        return;
+    requestedProgress_ = value;
+    // Each draw waits for the window system; a bar drawn a few times a
+    // second keeps up with the eye and costs the computation nothing.
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastProgressDraw_ < kProgressDrawInterval)
+        return;
+    lastProgressDraw_ = now;
+    topoProgressIndicator_->setValue(value);
     topoProgressIndicator_->repaint();
     ++progressDraws_;
 }
@@ -262,6 +275,7 @@ void TerravelWindowController::resetTopoProgressIndicator()
     topoProgressIndicator_->setValue(0);
     topoProgressIndicator_->hide();
     topoProgressIndicator_->repaint();
+    requestedProgress_ = 0;
 }
 
 void TerravelWindowController::setStatusBarTextAndDisplay(const char* text)

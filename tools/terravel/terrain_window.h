@@ -13,6 +13,8 @@
 
 #include <QStringList>
 
+#include <chrono>
+
 #include <cstdint>
 #include <memory>
 
@@ -43,8 +45,10 @@ public:
     void initializeTopoProgressIndicator() override;
     void setTopoProgressIndicatorValue(int16_t value) override;
     void resetTopoProgressIndicator() override;
-    // How often the bar was drawn: a value already shown is not drawn again.
+    // How often the bar was drawn: a value already asked for is not drawn
+    // again, and values that come faster than the interval wait for the next.
     int progressDrawCount() const { return progressDraws_; }
+    static constexpr std::chrono::milliseconds kProgressDrawInterval{40};
     // The text (empty for null) drawn at once.
     void setStatusBarTextAndDisplay(const char* text);
 
@@ -84,6 +88,8 @@ private:
     QCheckBox* scaleTopoButton_ = nullptr;
     QCheckBox* deleteExistingTopoButton_ = nullptr;
     int progressDraws_ = 0;
+    int16_t requestedProgress_ = 0;
+    std::chrono::steady_clock::time_point lastProgressDraw_{};
 };
 
 std::unique_ptr<QDVWindowController> TerravelMakeWindowController(QDVDocument* document);

@@ -206,12 +206,21 @@ TEST_F(TerrainWindowTest, TheProgressBarIgnoresRepeatsAndValuesAbove101)
     gShellServices.InitializeTopoProgressIndicator();
     EXPECT_TRUE(bar->isVisible());
     const int drawn = window->progressDrawCount();
+    const auto pause = [] { QTest::qWait(static_cast<int>(TerravelWindowController::kProgressDrawInterval.count()) + 10); };
+    pause();
     gShellServices.SetTopoProgressIndicatorValue(40);
+    pause();
     gShellServices.SetTopoProgressIndicatorValue(40);
     EXPECT_EQ(window->progressDrawCount(), drawn + 1) << "the same value draws once";
+    EXPECT_EQ(bar->value(), 40);
+    pause();
     gShellServices.SetTopoProgressIndicatorValue(150);
     EXPECT_EQ(bar->value(), 40);
     EXPECT_EQ(window->progressDrawCount(), drawn + 1);
+    // Values faster than the eye: the first draws, the rest wait.
+    for (int16_t v = 41; v < 60; ++v)
+        gShellServices.SetTopoProgressIndicatorValue(v);
+    EXPECT_EQ(window->progressDrawCount(), drawn + 2);
     gShellServices.SetTopoProgressIndicatorValue(101);
     EXPECT_EQ(bar->maximum(), 0) << "indeterminate";
     gShellServices.ResetTopoProgressIndicator();
