@@ -90,8 +90,6 @@ void BM_TerrainGenerationWithProgress(benchmark::State& state)
         ++sPolls;
         return LiveViewInput::TakeEscape(sWindow->docView());
     };
-    if (getenv("EXP_NOBAR")) { attached.InitializeTopoProgressIndicator = [] {}; attached.SetTopoProgressIndicatorValue = [](int16_t) {}; attached.ResetTopoProgressIndicator = [] {}; }
-    if (getenv("EXP_NOPOLL")) { attached.TakeMainWindowEscape = [] { return false; }; }
     ShellServices plain = attached;
     plain.InitializeTopoProgressIndicator = [] {};
     plain.SetTopoProgressIndicatorValue = [](int16_t) {};
