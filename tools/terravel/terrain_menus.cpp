@@ -181,6 +181,10 @@ bool TerravelPerformToolPlanAction(QDVDocumentView& view, std::string_view actio
         TerrainCutObjects();
     else if (action == "unsmoothSelected:")
         TerrainUnsmoothSelected();
+    else if (action == "moveObjects:")
+        TerrainMoveObjectsController::newMoveObjectsPanelForParent(view.window());
+    else if (action == "rotateObjects:")
+        TerrainRotateObjectsController::newRotateObjectsPanelForParent(view.window());
     else if (action == "setObjectElevation:")
         TerrainObjectElevationController::newObjectElevationSheetForParent(view.window());
     else if (action == "resizeFloorplanTraceImage:")

@@ -30,8 +30,9 @@ void PopUpTerravelObjectContextMenu(QWidget* view, POINT where, const ClickInfo&
 
 // The terrain's own actions ("convertToTopoType:", "toggleTopographyElevations:",
 // "generateTopography:", "displayLotProperties:", "importTopographyGrid:") and
-// its versions of "cut:", "unsmoothSelected:", "setObjectElevation:" and
-// "resizeFloorplanTraceImage:"; false for any other action.
+// its versions of "cut:", "unsmoothSelected:", "moveObjects:",
+// "rotateObjects:", "setObjectElevation:" and "resizeFloorplanTraceImage:";
+// false for any other action.
 bool TerravelPerformToolPlanAction(QDVDocumentView& view, std::string_view action, int32_t tag);
 
 // After the move, rotate and smoothing sheets: an edit that changed a

@@ -41,6 +41,32 @@ void TerrainCutObjects()
     InspectorRefresh();
 }
 
+// ---- move and rotate ----
+
+TerrainMoveObjectsController* TerrainMoveObjectsController::newMoveObjectsPanelForParent(QWidget* parent)
+{
+    return BeginSheetForParent<TerrainMoveObjectsController>(parent);
+}
+
+void TerrainMoveObjectsController::applySheet(DocState* settings)
+{
+    MoveObjectsController::applySheet(settings);
+    UpdateTopo();
+    gTopoLineHit = 0;
+    Refresh();
+}
+
+TerrainRotateObjectsController* TerrainRotateObjectsController::newRotateObjectsPanelForParent(QWidget* parent)
+{
+    return BeginSheetForParent<TerrainRotateObjectsController>(parent);
+}
+
+void TerrainRotateObjectsController::applySheet(DocState* settings)
+{
+    gTopoLineHit = 0;
+    RotateObjectsController::applySheet(settings);
+}
+
 // ---- elevation ----
 
 TerrainObjectElevationController::TerrainObjectElevationController(QWidget* parent)

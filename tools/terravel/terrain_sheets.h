@@ -15,6 +15,27 @@ class QCheckBox;
 // and the undo step "Cut" when a contour line went.
 void TerrainCutObjects();
 
+// The move sheet: the terrain is brought up to date after every move.
+class TerrainMoveObjectsController : public MoveObjectsController {
+public:
+    using MoveObjectsController::MoveObjectsController;
+    static TerrainMoveObjectsController* newMoveObjectsPanelForParent(QWidget* parent);
+
+protected:
+    void applySheet(DocState* settings) override;
+};
+
+// The rotate sheet: only a contour line turned by this rotation
+// regenerates, whatever an earlier command left marked.
+class TerrainRotateObjectsController : public RotateObjectsController {
+public:
+    using RotateObjectsController::RotateObjectsController;
+    static TerrainRotateObjectsController* newRotateObjectsPanelForParent(QWidget* parent);
+
+protected:
+    void applySheet(DocState* settings) override;
+};
+
 class TerrainObjectElevationController : public ObjectElevationController {
 public:
     explicit TerrainObjectElevationController(QWidget* parent);

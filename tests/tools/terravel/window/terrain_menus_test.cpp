@@ -27,6 +27,7 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include "shell/core/edit_sheets.h"
 
 #include <QAction>
 #include <QMenu>
@@ -162,6 +163,39 @@ TEST_F(TerrainMenusTest, CuttingOnlyWallsLeavesTheGridAndCuttingALineUpdatesItBe
     SelectObj(line, kSelect, 0);
     ASSERT_TRUE(SendActionToFirstResponder("cut:", 0));
     EXPECT_EQ(sStaleAtUndo, (std::vector<int>{0, 1})) << "the wall leaves the grid; the line marks it first";
+}
+
+TEST_F(TerrainMenusTest, MovingAnythingUpdatesTheTerrainAndRotatingAWallAfterANudgedLineDoesNot)
+{
+    const ScopedReplacement<int(const char*)> undo(StoreUndo, [](const char*) { return 1; });
+    const ScopedReplacement<bool(QDVDocumentView&, std::string_view, int32_t)> actions(
+        PerformToolPlanAction, &TerravelPerformToolPlanAction);
+    const ScopedReplacement<void()> done(SheetEditDone, &TerravelSheetEditDone);
+    const ScopedReplacement<void(Objex*, uint8_t, int32_t, intptr_t)> selected(SelectedObject, &TerrainSelectedObject);
+    QDVDocument* design = documents->newDocument();
+    QDVWindowController* controller = design->windowController();
+    ASSERT_TRUE(ShowPlanMiddle(controller));
+    gCurDocument = design->documentModel();
+    Objex* wall = BuildLine(0, 0, 100, 0, gCurDocument->itsCurLayer, true);
+    wall->type = kWallObj;
+    SelectObj(wall, kSelect, 0);
+
+    gTopoGridNeedsUpdate = 0;
+    ASSERT_TRUE(SendActionToFirstResponder("moveObjects:", 0));
+    auto* move = LastSheetOn<TerrainMoveObjectsController>(controller->window());
+    ASSERT_NE(move, nullptr);
+    move->horizDistText()->setText(QStringLiteral("12"));
+    move->dismissSheet(SheetController::kOKTag);
+    EXPECT_EQ(gTopoGridNeedsUpdate, 1) << "a moved wall too";
+
+    gTopoGridNeedsUpdate = 0;
+    gTopoLineHit = 1;  // left by a nudge of a contour line
+    ASSERT_TRUE(SendActionToFirstResponder("rotateObjects:", 0));
+    auto* rotate = LastSheetOn<TerrainRotateObjectsController>(controller->window());
+    ASSERT_NE(rotate, nullptr);
+    rotate->angleText()->setText(QStringLiteral("45"));
+    rotate->dismissSheet(SheetController::kOKTag);
+    EXPECT_EQ(gTopoGridNeedsUpdate, 0);
 }
 
 TEST_F(TerrainMenusTest, TheTraceSheetStoresOnlyAChangeAndStretchTakesTheField)
