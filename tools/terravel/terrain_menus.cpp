@@ -185,6 +185,8 @@ bool TerravelPerformToolPlanAction(QDVDocumentView& view, std::string_view actio
         TerrainMoveObjectsController::newMoveObjectsPanelForParent(view.window());
     else if (action == "rotateObjects:")
         TerrainRotateObjectsController::newRotateObjectsPanelForParent(view.window());
+    else if (action == "smoothSelected:")
+        TerrainCurveTensionController::newCurveTensionSheetForParent(view.window());
     else if (action == "setObjectElevation:")
         TerrainObjectElevationController::newObjectElevationSheetForParent(view.window());
     else if (action == "resizeFloorplanTraceImage:")

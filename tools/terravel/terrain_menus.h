@@ -30,7 +30,7 @@ void PopUpTerravelObjectContextMenu(QWidget* view, POINT where, const ClickInfo&
 
 // The terrain's own actions ("convertToTopoType:", "toggleTopographyElevations:",
 // "generateTopography:", "displayLotProperties:", "importTopographyGrid:") and
-// its versions of "cut:", "unsmoothSelected:", "moveObjects:",
+// its versions of "cut:", "smoothSelected:", "unsmoothSelected:", "moveObjects:",
 // "rotateObjects:", "setObjectElevation:" and "resizeFloorplanTraceImage:";
 // false for any other action.
 bool TerravelPerformToolPlanAction(QDVDocumentView& view, std::string_view action, int32_t tag);

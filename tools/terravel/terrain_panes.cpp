@@ -56,7 +56,11 @@ void TerrainUnsmoothSelected()
 #include "engine/model/typed_input.h"
 #include "engine/model/units.h"
 #include "engine/tracking/tool_table.h"
+#include "shell/core/app_controller.h"
 #include "shell/core/event_handler.h"
+#include "shell/core/window_controller.h"
+#include "tools/terravel/terrain_sheets.h"
+#include <QMainWindow>
 #include "shell/core/sheet_controller.h"
 #include "shell/inspectors/floor_roof_panes.h"
 #include "shell/inspectors/inspector_pane.h"
@@ -446,7 +450,11 @@ void TopoObjectInspectorController::useSharpSlopesButtonChanged()
     Refresh();
 }
 
-void TopoObjectInspectorController::adjustCurveButtonChanged() { Win32EventHandler::sharedEventHandler()->smoothSelected(); }
+void TopoObjectInspectorController::adjustCurveButtonChanged()
+{
+    if (QDVWindowController* main = SharedMainWindowController())
+        TerrainCurveTensionController::newCurveTensionSheetForParent(main->window());
+}
 
 void TopoObjectInspectorController::straightenCurveButtonChanged() { TerrainUnsmoothSelected(); }
 

@@ -67,6 +67,17 @@ void TerrainRotateObjectsController::applySheet(DocState* settings)
     RotateObjectsController::applySheet(settings);
 }
 
+TerrainCurveTensionController* TerrainCurveTensionController::newCurveTensionSheetForParent(QWidget* parent)
+{
+    return BeginSheetForParent<TerrainCurveTensionController>(parent);
+}
+
+void TerrainCurveTensionController::applySheet(DocState* settings)
+{
+    gTopoLineHit = 0;
+    CurveTensionController::applySheet(settings);
+}
+
 // ---- elevation ----
 
 TerrainObjectElevationController::TerrainObjectElevationController(QWidget* parent)

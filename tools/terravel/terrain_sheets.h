@@ -36,6 +36,17 @@ protected:
     void applySheet(DocState* settings) override;
 };
 
+// The curve tension sheet: a smoothed contour line regenerates the terrain
+// before the redraw, nothing else does.
+class TerrainCurveTensionController : public CurveTensionController {
+public:
+    using CurveTensionController::CurveTensionController;
+    static TerrainCurveTensionController* newCurveTensionSheetForParent(QWidget* parent);
+
+protected:
+    void applySheet(DocState* settings) override;
+};
+
 class TerrainObjectElevationController : public ObjectElevationController {
 public:
     explicit TerrainObjectElevationController(QWidget* parent);
