@@ -47,6 +47,7 @@
 //   TranslateObject               transforms.h       HostTranslateObject
 //   UpdateSelectionState40        selection_summary.h  HostUpdateSelectionState40
 //   GetLineWeight                 plan_display.h     HostGetLineWeight
+//   GetMinZoom                    units.h            HostGetMinZoom
 
 #include "engine/model/bounds.h"
 #include "engine/model/conversion.h"

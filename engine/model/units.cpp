@@ -207,7 +207,9 @@ float MinZoomForLot(const DocState* settings)
     return 0.045f;
 }
 
-float GetMinZoom() { return MinZoomForLot(CurrentDocState()); }
+float HostGetMinZoom() { return MinZoomForLot(CurrentDocState()); }
+
+constinit Replaceable<float()> GetMinZoom(&HostGetMinZoom);
 
 bool PinMaxZoom(DocState* settings)
 {

@@ -7,6 +7,7 @@
 // order of the float and double steps is part of the results.
 
 #include "engine/model/records.h"
+#include "engine/model/replaceable.h"
 #include "engine/model/view_rects.h"
 
 struct DocState;
@@ -73,8 +74,10 @@ void ZoomPoinz(Poinz* point);
 
 // ---- limits of the zoom ----
 // The smallest zoom for the current document's lot: the larger the lot, the
-// further out; 0.01 without settings.
-float GetMinZoom();
+// further out; 0.01 without settings. A tool with a zoom range of its own
+// varies it (engine/model/slots.h).
+float HostGetMinZoom();
+extern Replaceable<float()> GetMinZoom;
 float MinZoomForLot(const DocState* settings);
 // Lowers the settings' zoom to the largest one at which the lot still fits
 // the 16-bit view range (32000 over the lot's larger side, whole), but never

@@ -291,7 +291,7 @@ uint8_t& PrintGridFlag(DocState& settings) { return settings.setting009; }
 
 // ---- the printable plan ----
 
-void GetAdjustedPaperWidthAndHeight(float* width, float* height)
+void HostGetAdjustedPaperWidthAndHeight(float* width, float* height)
 {
     const DocState* settings = CurrentDocState();
     if (!settings || !width || !height)
@@ -308,6 +308,8 @@ void GetAdjustedPaperWidthAndHeight(float* width, float* height)
     ConvertToIso(&x1, &y1, &z1, &x2, &y2, &z2, gPerspective);
     *height = y2 - y1 + margin;
 }
+
+constinit Replaceable<void(float*, float*)> GetAdjustedPaperWidthAndHeight(&HostGetAdjustedPaperWidthAndHeight);
 
 float HostPaperMargin() { return 100.0f; }
 

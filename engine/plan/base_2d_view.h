@@ -225,8 +225,10 @@ std::optional<QFont> FontForFontInfo(const LOGFONT* font);
 
 // ---- the printable plan ----
 // The projected size of the lot in the current view, with a margin of 100
-// zoomed units. Nothing without a current document or an output.
-void GetAdjustedPaperWidthAndHeight(float* width, float* height);
+// zoomed units. Nothing without a current document or an output. A tool
+// whose paper reaches further around the lot varies it (engine/plan/slots.h).
+void HostGetAdjustedPaperWidthAndHeight(float* width, float* height);
+extern Replaceable<void(float*, float*)> GetAdjustedPaperWidthAndHeight;
 // The margin added to each of the paper's width and height, before zoom: 100
 // in the host, 20 in the component tool's small drawing.
 float HostPaperMargin();

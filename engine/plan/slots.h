@@ -71,6 +71,7 @@
 //   Base2DViewDrawDetailPatternObject base_2d_view.h         HostDrawDetailPatternObject
 //   DrawTopoLineElevation             plan_symbols.h         HostDrawTopoLineElevation
 //   DrawTopoSlopeElevation            plan_symbols.h         HostDrawTopoSlopeElevation
+//   GetAdjustedPaperWidthAndHeight    base_2d_view.h         HostGetAdjustedPaperWidthAndHeight
 
 #include "engine/plan/base_2d_view.h"
 #include "engine/plan/dimension_objects.h"

@@ -58,7 +58,8 @@ LiveViewController::LiveViewController() : QObject(QCoreApplication::instance())
     updateCutAwayImageAndPosition();
     printView_ = new BaseImageView(QRect(), QImage());
 
-    const QByteArray frame = QSettings().value(kLiveViewPanelFrameKey).toByteArray();
+    const QByteArray frame =
+        LiveViewKeepsFrame() ? QSettings().value(kLiveViewPanelFrameKey).toByteArray() : QByteArray();
     if (frame.isEmpty() || !liveViewPanel->restoreGeometry(frame))
         placeLiveViewPanelFirstTime();
     liveViewPanel->installEventFilter(this);
@@ -148,8 +149,13 @@ void LiveViewController::resetLVLightProgress()
 
 void LiveViewController::windowWillClose()
 {
-    QSettings().setValue(kLiveViewPanelFrameKey, liveViewPanel->saveGeometry());
+    if (LiveViewKeepsFrame())
+        QSettings().setValue(kLiveViewPanelFrameKey, liveViewPanel->saveGeometry());
 }
+
+bool HostLiveViewKeepsFrame() { return true; }
+
+constinit Replaceable<bool()> LiveViewKeepsFrame(&HostLiveViewKeepsFrame);
 
 bool LiveViewController::eventFilter(QObject* watched, QEvent* event)
 {

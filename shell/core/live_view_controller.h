@@ -9,6 +9,7 @@
 // interface file) and kept until the program ends. The panel's frame is kept
 // in the user preferences under "LiveViewPanel".
 
+#include "engine/model/replaceable.h"
 #include "engine/render/cutaway.h"
 #include "shell/core/live_view_protocol.h"
 
@@ -262,3 +263,8 @@ LiveViewController* ShowLiveViewPanel(bool markDirtyOtherwise);
 
 // The user-preference key of the panel's frame.
 inline constexpr const char* kLiveViewPanelFrameKey = "LiveViewPanel";
+// Whether the panel's frame is restored when it is made and saved when it
+// closes: the host's does; a tool whose panel always opens where it is
+// placed anew says no (shell/core/slots.h).
+bool HostLiveViewKeepsFrame();
+extern Replaceable<bool()> LiveViewKeepsFrame;

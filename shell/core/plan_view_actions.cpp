@@ -179,13 +179,16 @@ std::span<const PlanViewAction> PlanViewActions() { return kActions; }
 
 bool QDVDocumentView::performAction(std::string_view action, int32_t tag)
 {
+    // A tool's own version of a shared action comes first.
+    if (PerformToolPlanAction(*this, action, tag))
+        return true;
     for (const PlanViewAction& entry : kActions) {
         if (action == entry.name) {
             entry.forward(*this, tag);
             return true;
         }
     }
-    return PerformToolPlanAction(*this, action, tag);
+    return false;
 }
 
 bool HostPerformToolPlanAction(QDVDocumentView&, std::string_view, int32_t) { return false; }

@@ -35,7 +35,7 @@ QAction* AddCommandItem(QMenu* menu, const QString& title, int32_t number, const
 QAction* AddActionItem(QMenu* menu, const QString& title, const char* action);
 
 // An action of a tool's own that the plan view takes (the roof tool's
-// "generateRoof:"), after none of the shared ones matched; the host's takes
-// none and answers false.
+// "generateRoof:"), or a tool's version of a shared one, asked before the
+// shared ones; the host's takes none and answers false.
 bool HostPerformToolPlanAction(QDVDocumentView& view, std::string_view action, int32_t tag);
 extern Replaceable<bool(QDVDocumentView&, std::string_view, int32_t)> PerformToolPlanAction;

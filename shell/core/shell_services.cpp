@@ -56,6 +56,25 @@ bool TakeMainWindowEscape() { return LiveViewInput::TakeEscape(QDVDocumentView::
 
 void InitializeAnimatedLVStatus() { Panel()->initializeAnimatedLVStatus(); }
 
+// The main document window's progress bar of the terrain grid.
+void InitializeTopoProgressIndicator()
+{
+    if (QDVWindowController* controller = SharedMainWindowController())
+        controller->initializeTopoProgressIndicator();
+}
+
+void SetTopoProgressIndicatorValue(int16_t percent)
+{
+    if (QDVWindowController* controller = SharedMainWindowController())
+        controller->setTopoProgressIndicatorValue(percent);
+}
+
+void ResetTopoProgressIndicator()
+{
+    if (QDVWindowController* controller = SharedMainWindowController())
+        controller->resetTopoProgressIndicator();
+}
+
 void ResetAnimatedLVStatus() { Panel()->resetAnimatedLVStatus(); }
 
 void SetLVStatusString(std::string_view text) { Panel()->setLVStatusString(FromUtf8(text)); }
@@ -279,6 +298,9 @@ void InstallShellServices()
     gShellServices.InitializeLVLightProgress = &InitializeLVLightProgress;
     gShellServices.UpdateLVLightProgress = &UpdateLVLightProgress;
     gShellServices.ResetLVLightProgress = &ResetLVLightProgress;
+    gShellServices.InitializeTopoProgressIndicator = &InitializeTopoProgressIndicator;
+    gShellServices.SetTopoProgressIndicatorValue = &SetTopoProgressIndicatorValue;
+    gShellServices.ResetTopoProgressIndicator = &ResetTopoProgressIndicator;
     gShellServices.Alert = &ShowAlertBox;
     gShellServices.DocumentChanged = &DocumentChanged;
     gShellServices.LoadTraceImage = &LoadTraceImage;

@@ -19,6 +19,7 @@
 //   KeyEntrySheetAllowed  event_handler.h      HostKeyEntrySheetAllowed
 //   LaunchManual          app_controller.h     HostLaunchManual
 //   MakeDocumentController  application.h      HostMakeDocumentController
+//   LiveViewKeepsFrame    live_view_controller.h  HostLiveViewKeepsFrame
 //   MakeWindowController  document.h           HostMakeWindowController
 //   ObjectContextMenuRulesFor  context_menu_factory.h  HostObjectContextMenuRules
 //   PanelMenuItemTitle    app_controller.h     HostPanelMenuItemTitle
@@ -52,6 +53,7 @@
 #include "shell/core/document_view.h"
 #include "shell/core/edit_sheets.h"
 #include "shell/core/event_handler.h"
+#include "shell/core/live_view_controller.h"
 #include "shell/core/live_view_export.h"
 #include "shell/core/live_view_protocol.h"
 #include "shell/core/plan_clicks.h"

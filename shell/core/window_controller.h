@@ -154,7 +154,8 @@ public:
     // The slider moved: a press does nothing, a drag only shows the rounded
     // value, a release applies it.
     enum class SliderPhase { kPressed, kDragged, kReleased };
-    void elevationSliderChanged(SliderPhase phase);
+    // A tool's window that applies the value its own way replaces it.
+    virtual void elevationSliderChanged(SliderPhase phase);
     // Gathers the selection's elevation afresh and shows it.
     void refreshSelectionState();
 
@@ -171,6 +172,12 @@ public:
     // The plan view's frame from the plan's paper size, origin in the middle.
     void resetDocumentViewFrame();
 
+    // ---- progress of a long computation (the terrain grid) ----
+    // Only a tool window with a progress bar shows it; the others ignore it.
+    virtual void initializeTopoProgressIndicator() {}
+    virtual void setTopoProgressIndicatorValue(int16_t) {}
+    virtual void resetTopoProgressIndicator() {}
+
     // ---- ends of the file panels and the remove-point sheet (panel_handlers.cpp) ----
     // Return code 1 is the default button; any other does nothing.
     // The document written at the older version of the format tag (0 10800,
@@ -178,8 +185,8 @@ public:
     void documentOldDocumentExportPanelDidEnd(int returnCode, const QString& path, int formatTag);
     // Exactly one image file: the trace image, shown at 100 %, as the undo
     // step "Load Floor Plan Trace Image"; an unreadable one leaves none and
-    // shows an alert on the window.
-    void floorplanTraceOpenPanelDidEnd(int returnCode, const QStringList& files);
+    // shows an alert on the window. A tool names its image its own way.
+    virtual void floorplanTraceOpenPanelDidEnd(int returnCode, const QStringList& files);
     // Exactly one ".QOB" or ".FGP" file read into the current floor, centred
     // on the plan, grouped (".QOB"), as the undo step "Import 3D Object".
     virtual void import3DObjectOpenPanelDidEnd(int returnCode, const QStringList& files);

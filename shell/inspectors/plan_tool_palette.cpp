@@ -141,6 +141,7 @@ PlanToolPaletteController::PlanToolPaletteController()
     superToolView_->setObjectName(QStringLiteral("superToolView"));
     const PlanToolPaletteLayout layout = PlanToolPaletteLayoutFor();
     plantGrowth_ = layout.plantGrowth;
+    onePage_ = layout.onePage;
     for (const PlanToolView& plan : layout.views) {
         auto* view = new QWidget;
         view->setObjectName(QLatin1String(plan.name));
@@ -196,6 +197,8 @@ void PlanToolPaletteController::loadToolPaletteForPlan(int plan)
     for (size_t i = 0; i < plans_.size() && index < 0; ++i)
         if (plans_[i] == plan && plan >= 0)
             index = static_cast<int>(i);
+    if (onePage_ && !views_.empty())
+        index = 0;
     QWidget* view = index >= 0 ? views_[static_cast<size_t>(index)] : nullptr;
     if (shownIndex_ >= 0) {
         views_[static_cast<size_t>(shownIndex_)]->hide();

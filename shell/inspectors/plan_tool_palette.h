@@ -33,6 +33,9 @@ struct PlanToolPaletteLayout {
     std::span<const PlanToolView> views;
     bool plantGrowth;
     int initialPlan;
+    // A palette of one page for the whole run shows its first view for
+    // whatever plan is asked for.
+    bool onePage = false;
 };
 PlanToolPaletteLayout HostPlanToolPaletteLayout();
 extern Replaceable<PlanToolPaletteLayout()> PlanToolPaletteLayoutFor;
@@ -79,6 +82,7 @@ private:
     QToolButton* plantGrowthRightButton_;
     int shownPlan_ = -1;
     int shownIndex_ = -1;
+    bool onePage_ = false;
     bool plantGrowth_ = true;
 };
 

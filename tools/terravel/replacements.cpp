@@ -15,6 +15,8 @@
 #include "engine/model/selection_summary.h"
 #include "engine/model/terrain_grid.h"
 #include "engine/model/top_level_commands.h"
+#include "engine/model/units.h"
+#include "engine/plan/base_2d_view.h"
 #include "engine/render/ground_surface.h"
 #include "engine/model/doc_state.h"
 #include "engine/model/plan_display.h"
@@ -40,6 +42,7 @@
 #include "tools/terravel/terrain_edit_trackers.h"
 #include "engine/tracking/scale_rotate_tracker.h"
 #include "engine/tracking/translate_tracker.h"
+#include "tools/terravel/terrain_commands.h"
 #include "tools/terravel/terrain_tracking.h"
 
 #ifdef DOMISTO_TOOL_FRAME
@@ -54,6 +57,15 @@
 #include "tools/terravel/terrain_menus.h"
 #include "shell/core/slots.h"
 #include "toollink/auxlet_link.h"
+#include "tools/terravel/terrain_window.h"
+#include "tools/terravel/terrain_panes.h"
+#include "tools/terravel/terrain_preferences.h"
+#include "tools/terravel/terrain_context_menus.h"
+#include "shell/core/edit_sheets.h"
+#include "shell/core/plan_clicks.h"
+#include "shell/core/live_view_controller.h"
+#include "shell/core/plan_view_actions.h"
+#include "shell/inspectors/inspector_tables.h"
 #endif
 
 void TerrainToolRTRenderGLLot()
@@ -114,6 +126,7 @@ void InstallTerravelReplacements()
     TerminateApplication.Install(&TerravelTerminateApplication);
     RegisterPreferenceDefaults.Install(&RegisterTerravelPreferenceDefaults);
     PlanToolPaletteLayoutFor.Install(&TerravelPlanToolPaletteLayout);
+    EditToolPaletteLayoutFor.Install(&TerravelEditToolPaletteLayout);
     AroundPlanKeyEdit.Install(&TerravelAroundPlanKeyEdit);
     InstallToolLibraryCategories();
 #endif
@@ -124,6 +137,26 @@ void InstallTerravelReplacements()
     ResetStandardTool.Install(&TerravelResetStandardTool);
     ApplicationTemporaryPath.Install(&TerravelApplicationTemporaryPath);
     UndoSnapshotNamePrefix.Install(&TerravelUndoSnapshotNamePrefix);
+
+    // The plot's zoom range and undo (terrain_commands.h); the window.
+    GetMinZoom.Install(&TerrainGetMinZoom);
+    GetAdjustedPaperWidthAndHeight.Install(&TerrainGetAdjustedPaperWidthAndHeight);
+    RestoreState.Install(&TerrainRestoreState);
+    DoUndo.Install(&TerrainDoUndo);
+    DoRedo.Install(&TerrainDoRedo);
+#ifdef DOMISTO_TOOL_FRAME
+    MakeWindowController.Install(&TerravelMakeWindowController);
+    ToolPropertyType.Install(&TerravelToolPropertyType);
+    ShowPreferenceWindow.Install(&TerravelShowPreferenceWindow);
+    LiveViewKeepsFrame.Install(&TerravelLiveViewKeepsFrame);
+    PerformToolPlanAction.Install(&TerravelPerformToolPlanAction);
+    SheetEditDone.Install(&TerravelSheetEditDone);
+    gPlanClickSeams.PopUpBaseContextMenu = &PopUpTerravelBaseContextMenu;
+    gPlanClickSeams.PopUpObjectContextMenu = &PopUpTerravelObjectContextMenu;
+    ProgramInspectorPane.Install(&TerravelInspectorPane);
+    PaneClassForType.Install(&TerravelPaneClassForType);
+    gTerrainPlotExtentsRestored = &AdjustAndCenterMainDocumentView;
+#endif
 
     // Shared tool versions (tools/common).
     KeyFileWrite.Install(&ToolKeyFileWrite);

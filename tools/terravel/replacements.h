@@ -35,6 +35,8 @@
 //   ValidatePlanMenuItem, PanelMenuItemTitle, LaunchManual, BuildDocumentMenus, PlanClickRulesFor,
 //     PerformPlanDrop
 //     (shell/core/slots.h, full build)  <- terrain_menus.h
+//   GetMinZoom (engine/model/units.h), GetAdjustedPaperWidthAndHeight (engine/plan/base_2d_view.h),
+//     RestoreState, DoUndo, DoRedo (engine/fileformats/undo_snapshots.h)  <- terrain_commands.h
 
 // and, in the full build, the frame's:
 //   AuxletClosingUserInfo (tools/common/frame/auxlet_frame.h)  <- TerrainAuxletClosingUserInfo
@@ -42,6 +44,13 @@
 //   TerminateApplication (shell/core/application.h)  <- TerravelTerminateApplication (terrain_launch.h)
 //   RegisterPreferenceDefaults (shell/core/preferences.h)  <- RegisterTerravelPreferenceDefaults
 //   PlanToolPaletteLayoutFor (shell/inspectors/plan_tool_palette.h)  <- TerravelPlanToolPaletteLayout
+//   EditToolPaletteLayoutFor (shell/inspectors/edit_tool_palette.h)  <- TerravelEditToolPaletteLayout
+//   MakeWindowController (shell/core/document.h)  <- TerravelMakeWindowController (terrain_window.h)
+//   ToolPropertyType, ProgramInspectorPane, PaneClassForType
+//     (shell/inspectors/inspector_tables.h)  <- terrain_panes.h
+//   ShowPreferenceWindow (shell/core/app_controller.h)  <- TerravelShowPreferenceWindow (terrain_preferences.h)
+//   LiveViewKeepsFrame (shell/core/live_view_controller.h)  <- TerravelLiveViewKeepsFrame (terrain_preferences.h)
+//   PerformToolPlanAction, SheetEditDone, gPlanClickSeams' two context menus  <- terrain_context_menus.h
 //   AroundPlanKeyEdit (shell/core/document_view.h)  <- TerravelAroundPlanKeyEdit (terrain_launch.h)
 
 #ifdef DOMISTO_TOOL_FRAME

@@ -26,6 +26,7 @@
 #include "tools/terravel/terrain/topo_commands.h"
 #include "tools/terravel/terrain/topo_file.h"
 #include "tools/terravel/terrain_tracking.h"
+#include "tools/terravel/terrain_window.h"
 
 #include "engine/fileformats/exchange_layout.h"
 
@@ -177,11 +178,12 @@ void AskMissingTopoFile(const std::string& path)
     QPushButton* cancel = box.addButton(Tr("Cancel"), QMessageBox::RejectRole);
     box.setDefaultButton(load);
     box.exec();
-    if (box.clickedButton() == load) {
-        // The terrain file sheet is the plot commands'; until it is built
-        // the road of Cancel is taken.
-    }
     (void)cancel;
+    if (box.clickedButton() == load) {
+        // The open panel's end fits the plot when no file is chosen.
+        TerravelAssignTopoDocument();
+        return;
+    }
     SetupLotBoundsFromDrawingBounds();
     if (main)
         main->resetDocumentViewFrame();
@@ -248,9 +250,13 @@ void TerravelConfirmCloseDidEnd(int returnCode)
         return;
     gAZFSaveCanceled = 0;
     if (document->fileName().isEmpty()) {
-        // The save panel for a new terrain file is the document window's;
-        // without a file there is nothing the host could read.
-        gAZFSaveCanceled = 1;
+        // A new terrain file first: the save panel's end writes the result.
+        if (!RegenerateBeforeSaving())
+            return;
+        if (TerravelWindowController* window = MainTerravelWindow())
+            window->beginExportSavePanel();
+        else
+            gAZFSaveCanceled = 1;
         return;
     }
     if (!SaveTerravelDocument(document))

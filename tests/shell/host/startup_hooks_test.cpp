@@ -94,11 +94,8 @@ std::vector<Entry> EveryEntry()
     return entries;
 }
 
-// Entries whose filling is still to come: the terrain tool's document window
-// brings the progress bar.
-const std::set<std::string> kStillToCome = {"gShellServices.InitializeTopoProgressIndicator",
-                                            "gShellServices.SetTopoProgressIndicatorValue",
-                                            "gShellServices.ResetTopoProgressIndicator"};
+// Entries whose filling is still to come: none.
+const std::set<std::string> kStillToCome = {};
 
 class HostStartUpTest : public HostTest {};
 

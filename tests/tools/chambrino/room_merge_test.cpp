@@ -122,8 +122,9 @@ TEST_P(RoomMergeTest, WallsFollowTheUnionOfTheRooms)
             EXPECT_TRUE(onInterior) << "courtyard corner " << p.x << "," << p.y;
         }
     }
-    if (layout.interiorWalls >= 0)
+    if (layout.interiorWalls >= 0) {
         EXPECT_EQ(static_cast<int>(interior.size()), layout.interiorWalls);
+    }
     for (const Objex* wall : interior) {
         EXPECT_EQ(wall->subtype, 0);
         for (const Poinz* p = wall->firstPoint; p; p = p->next) {

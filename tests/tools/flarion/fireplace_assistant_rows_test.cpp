@@ -76,8 +76,9 @@ TEST_F(AssistantRowsTest, EachStyleShowsItsOwnRowsOnEachFace)
         ASSERT_EQ(rows.size(), c.rows);
         EXPECT_EQ(std::string(rows[0].label), c.first);
         EXPECT_EQ(std::string(rows.back().label), "Mantel Elevation");
-        if (c.absent)
+        if (c.absent) {
             EXPECT_FALSE(Has(rows, c.absent));
+        }
         // Every row shows its own field of this face.
         for (const AssistantRow& row : rows) {
             EXPECT_EQ(row.index, c.face) << row.label;

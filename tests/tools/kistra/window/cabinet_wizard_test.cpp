@@ -56,7 +56,9 @@ protected:
         controller->activateWindow();
         if (!WaitForExposed(controller))
             return nullptr;
-        QTest::qWaitForWindowActive(controller->windowHandle(), 1000);
+        // Waited for, not required: without a window manager activation may
+        // not come.
+        (void)QTest::qWaitForWindowActive(controller->windowHandle(), 1000);
         return controller;
     }
     CabinetAssistantPages& pages(AssistantController* c) { return *static_cast<CabinetAssistantPages*>(c->pages()); }

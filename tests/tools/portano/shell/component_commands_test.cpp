@@ -308,8 +308,9 @@ TEST_F(ComponentCommandsMainWindowTest, GrillBuilderClampsTheCountsAndThickness)
         Click(sheet->okButton());
         const std::vector<Objex*> bars = OfKind(kGrillComponent);
         EXPECT_EQ(bars.size(), c.bars);
-        if (!bars.empty())
+        if (!bars.empty()) {
             EXPECT_FLOAT_EQ(bars.front()->param5, c.barThickness);
+        }
         EXPECT_EQ(sUndoNames, (std::vector<std::string>{"Grill Builder"}));
     }
 }

@@ -33,8 +33,9 @@ protected:
         app->showPreferenceWindow();
         portano::PreferencesController* prefs = portano::PreferencesController::existingPreferencesController();
         EXPECT_NE(prefs, nullptr);
-        if (prefs)
+        if (prefs) {
             EXPECT_TRUE(WaitForExposed(prefs));
+        }
         return prefs;
     }
 

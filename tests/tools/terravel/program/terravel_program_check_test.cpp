@@ -1,7 +1,8 @@
 // The terrain tool run as a real process: handed a file it cannot read it
 // says it cannot launch; started from the host's launcher on a design that
-// names a terrain file, a straight-edge contour line is drawn with the mouse
-// and the tool quit with Update: the terrain file is rewritten, the
+// names a terrain file, a straight-edge contour line is drawn with the mouse,
+// the plot sheet opened and accepted and the terrain generated from the
+// window's toolbar, and the tool quit with Update: the terrain file is rewritten, the
 // notification names it and the host's grid holds the contour's height.
 
 #include "engine/construct3d/construct3d_hooks.h"
@@ -20,6 +21,7 @@
 #include "tools/terravel/terrain/terrain_generation.h"
 #include "tools/terravel/terrain/topo_file.h"
 #include "tools/terravel/terrain_launch.h"
+#include "tools/terravel/terrain_window.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -31,6 +33,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 
 namespace {
 
@@ -63,6 +66,18 @@ QString PlanWindow(qint64 pid)
         }
     }
     return best;
+}
+
+// Where the window shows the colour (a toolbar item's own picture), in
+// window coordinates; none when it shows none.
+std::optional<QPoint> FindColour(const QString& window, unsigned rgb)
+{
+    const QImage shot = QGuiApplication::primaryScreen()->grabWindow(window.toULongLong()).toImage();
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            if ((shot.pixel(x, y) & 0xffffff) == rgb)
+                return QPoint(x + 4, y + 4);
+    return std::nullopt;
 }
 
 void ClickIn(const QString& window, int x, int y, int button = 1)
@@ -137,10 +152,10 @@ TEST_F(TerravelProgramCheck, FromTheHostsLauncherADrawnContourReachesTheHostsGri
     ASSERT_TRUE(waitUntilRunning(pid));
     Pump(1000);
 
-    // The straight-edge tool is the palette's first cell.
+    // The straight-edge tool is the palette's second cell.
     const QStringList palettes = ShownWindows(pid, QStringLiteral("Plan Tools"));
     ASSERT_FALSE(palettes.isEmpty()) << "no plan tools palette";
-    ClickIn(palettes.first(), 16, 16);
+    ClickIn(palettes.first(), 48, 16);
 
     // Three corners, then Escape ends the line: a closed contour.
     const QString plan = PlanWindow(pid);
@@ -154,6 +169,19 @@ TEST_F(TerravelProgramCheck, FromTheHostsLauncherADrawnContourReachesTheHostsGri
     Pump(800);
     const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(plan.toULongLong());
     EXPECT_TRUE(shot.save(PicturesFolder() + QStringLiteral("/tool_plan_after_contour.png")));
+
+    // The window's toolbar: the plot's sheet, accepted as it is, then the
+    // terrain generated.
+    const std::optional<QPoint> lot = FindColour(plan, kLotPropertiesImageRgb);
+    ASSERT_TRUE(lot) << "no Lot Properties item in the toolbar";
+    ClickIn(plan, lot->x(), lot->y());
+    const QString sheet = QStringLiteral("Lot Properties");
+    ASSERT_TRUE(PumpUntil([&] { return !ShownWindows(pid, sheet).isEmpty(); }, 5000)) << "no plot sheet";
+    ASSERT_TRUE(PressKeysOn(pid, sheet, {QStringLiteral("Return")}, [&] { return ShownWindows(pid, sheet).isEmpty(); }));
+    const std::optional<QPoint> generate = FindColour(plan, kGenerateTopographyImageRgb);
+    ASSERT_TRUE(generate) << "no Generate Topography item in the toolbar";
+    ClickIn(plan, generate->x(), generate->y());
+    Pump(1000);
 
     const QString question = QStringLiteral("Update your design before closing?");
     ASSERT_TRUE(PressKeysOn(pid, QString(), {QStringLiteral("ctrl+q")},
