@@ -13,6 +13,9 @@
 #include "tools/exdraft/export_walk.h"
 
 #ifdef DOMISTO_TOOL_FRAME
+#include "shell/core/context_menu_factory.h"
+#include "tools/common/frame/plain_object_panes.h"
+#include "tools/common/frame/plan_object_menu.h"
 #include "tools/common/library/library_categories.h"
 #include "shell/core/application.h"
 #include "tools/common/frame/tool_auxlet_dispatcher.h"
@@ -89,6 +92,8 @@ void InstallExdraftReplacements()
     // ---- the shell's slots and seams ----
     TerminateApplication.Install(&ExdraftTerminateApplication);
     InstallToolAuxletDispatcher();
+    ObjectContextMenuRulesFor.Install(&PlanToolObjectContextMenuRules);
+    InstallToolPaneChoice();
     InstallToolLibraryCategories();
 #endif
 }

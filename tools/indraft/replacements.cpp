@@ -11,6 +11,9 @@
 #include "tools/indraft/import_exchange.h"
 
 #ifdef DOMISTO_TOOL_FRAME
+#include "shell/core/context_menu_factory.h"
+#include "tools/common/frame/plain_object_panes.h"
+#include "tools/common/frame/plan_object_menu.h"
 #include "tools/common/library/library_categories.h"
 #include "shell/core/application.h"
 #include "tools/common/frame/tool_auxlet_dispatcher.h"
@@ -33,6 +36,8 @@ void InstallIndraftReplacements()
     // ---- the shell's slots and seams ----
     TerminateApplication.Install(&IndraftTerminateApplication);
     InstallToolAuxletDispatcher();
+    ObjectContextMenuRulesFor.Install(&PlanToolObjectContextMenuRules);
+    InstallToolPaneChoice();
     InstallToolLibraryCategories();
 #endif
 }

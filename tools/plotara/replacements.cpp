@@ -21,6 +21,9 @@
 #include "engine/tracking/tracking_cycle.h"
 
 #ifdef DOMISTO_TOOL_FRAME
+#include "shell/core/context_menu_factory.h"
+#include "tools/common/frame/plain_object_panes.h"
+#include "tools/common/frame/plan_object_menu.h"
 #include "shell/core/application.h"
 #include "shell/core/preferences.h"
 #include "shell/core/slots.h"
@@ -84,6 +87,8 @@ void InstallPlotaraReplacements()
     RegisterPreferenceDefaults.Install(&PlotaraRegisterPreferenceDefaults);
     TerminateApplication.Install(&ConfirmCloseTerminateApplication);
     InstallToolAuxletDispatcher();
+    ObjectContextMenuRulesFor.Install(&PlanToolObjectContextMenuRules);
+    InstallToolPaneChoice();
     SolidRenderStyleTitle.Install(&ToolSolidRenderStyleTitle);
     BuildDocumentMenus.Install(&PlotaraBuildDocumentMenus);
     ValidatePlanMenuItem.Install(&PlotaraValidatePlanMenuItem);

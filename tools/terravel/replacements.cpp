@@ -46,6 +46,7 @@
 #include "tools/terravel/terrain_tracking.h"
 
 #ifdef DOMISTO_TOOL_FRAME
+#include "tools/common/frame/tool_auxlet_dispatcher.h"
 #include "shell/core/app_controller.h"
 #include "shell/core/document.h"
 #include "tools/common/frame/auxlet_frame.h"
@@ -146,6 +147,8 @@ void InstallTerravelReplacements()
     DoRedo.Install(&TerrainDoRedo);
 #ifdef DOMISTO_TOOL_FRAME
     MakeWindowController.Install(&TerravelMakeWindowController);
+    InstallToolAuxletDispatcher();
+    PrepareToolLaunch.Install(&CloseLiveViewForLaunch);
     ToolPropertyType.Install(&TerravelToolPropertyType);
     ShowPreferenceWindow.Install(&TerravelShowPreferenceWindow);
     LiveViewKeepsFrame.Install(&TerravelLiveViewKeepsFrame);

@@ -5,6 +5,11 @@
 
 #include "shell/library/content_library_manager.h"
 #include "tools/common/library/library_categories.h"
+#include "engine/model/replaceable.h"
+#include "shell/core/context_menu_factory.h"
+#include "shell/inspectors/inspector_tables.h"
+#include "tools/common/frame/plain_object_panes.h"
+#include "tools/common/frame/plan_object_menu.h"
 
 #include <gtest/gtest.h>
 
@@ -14,4 +19,14 @@ TEST(ExdraftLibrarySlots, ItsReplacementsListTheCategoriesFromTheCategoryListFil
     EXPECT_EQ(BuildLibraryOfTypeForParent.Current(), &ToolBuildLibraryOfTypeForParent);
     EXPECT_EQ(BuildLibraryOfTypeForMutableArray.Current(), &ToolBuildLibraryOfTypeForMutableArray);
     RestoreToolLibraryCategories();
+}
+
+// A right click on an object and the inspector's pane follow the tool
+// programs' shared rules.
+TEST(ExdraftShellSlots, ItsReplacementsGiveTheToolsObjectMenuAndPaneChoice)
+{
+    InstallExdraftReplacements();
+    EXPECT_EQ(ObjectContextMenuRulesFor.Current(), &PlanToolObjectContextMenuRules);
+    EXPECT_EQ(PaneClassForType.Current(), &ToolPaneClassForType);
+    RestoreEveryReplacedSlot();
 }

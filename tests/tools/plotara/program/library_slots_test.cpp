@@ -10,6 +10,11 @@
 #include "tools/plotara/site_commands.h"
 #include "tools/plotara/site_preferences.h"
 
+#include "shell/core/context_menu_factory.h"
+#include "shell/inspectors/inspector_tables.h"
+#include "tools/common/frame/plain_object_panes.h"
+#include "tools/common/frame/plan_object_menu.h"
+
 #include <gtest/gtest.h>
 
 TEST(PlotaraLibrarySlots, ItsReplacementsListTheCategoriesFromTheCategoryListFiles)
@@ -27,5 +32,15 @@ TEST(PlotaraShellSlots, ItsReplacementsFillThePlanViewFloorAndPreferenceSlots)
     EXPECT_EQ(PerformToolPlanAction.Current(), &PlotaraPerformToolPlanAction);
     EXPECT_EQ(FloorCommandDone.Current(), &PlotaraFloorCommandDone);
     EXPECT_EQ(ShowPreferenceWindow.Current(), &PlotaraShowPreferenceWindow);
+    RestoreEveryReplacedSlot();
+}
+
+// A right click on an object and the inspector's pane follow the tool
+// programs' shared rules.
+TEST(PlotaraShellSlots, ItsReplacementsGiveTheToolsObjectMenuAndPaneChoice)
+{
+    InstallPlotaraReplacements();
+    EXPECT_EQ(ObjectContextMenuRulesFor.Current(), &PlanToolObjectContextMenuRules);
+    EXPECT_EQ(PaneClassForType.Current(), &ToolPaneClassForType);
     RestoreEveryReplacedSlot();
 }

@@ -5,6 +5,7 @@
 
 #include "engine/model/replaceable.h"
 #include "shell/library/content_library_manager.h"
+#include "tools/common/frame/tool_auxlet_dispatcher.h"
 #include "tools/common/library/library_categories.h"
 
 #include <gtest/gtest.h>
@@ -14,5 +15,14 @@ TEST(TerravelLibrarySlots, ItsReplacementsListTheCategoriesFromTheCategoryListFi
     InstallTerravelReplacements();
     EXPECT_EQ(BuildLibraryOfTypeForParent.Current(), &ToolBuildLibraryOfTypeForParent);
     EXPECT_EQ(BuildLibraryOfTypeForMutableArray.Current(), &ToolBuildLibraryOfTypeForMutableArray);
+    RestoreEveryReplacedSlot();
+}
+
+// A launch from the terrain tool closes its 3D view first, as the roof
+// tool's does.
+TEST(TerravelShellSlots, ALaunchClosesTheLiveViewFirst)
+{
+    InstallTerravelReplacements();
+    EXPECT_EQ(PrepareToolLaunch.Current(), &CloseLiveViewForLaunch);
     RestoreEveryReplacedSlot();
 }
