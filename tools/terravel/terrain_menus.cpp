@@ -1,4 +1,5 @@
 #include "tools/terravel/terrain_menus.h"
+#include "tools/terravel/terrain_window.h"
 
 #ifdef DOMISTO_TOOL_FRAME
 #include "engine/model/doc_state.h"
@@ -98,6 +99,8 @@ void TerravelBuildDocumentMenus(QDVWindowController& controller)
     QDVWindowController* owner = &controller;
     Retarget(bar, QKeySequence::Save, [owner] { TerravelSaveDocument(owner->document()); });
     Retarget(bar, QKeySequence::SaveAs, [owner] { TerravelSaveDocumentAs(owner->document()); });
+    // Open replaces the terrain with a terrain file's; it opens no design.
+    Retarget(bar, QKeySequence::Open, [] { TerravelOpenDocument(); });
 }
 
 bool TerravelSaveDocument(QDVDocument* document)

@@ -1,8 +1,9 @@
 #pragma once
 // The terrain tool's menus: the plan view's items for the trace image, the
 // topography elevations and lines and the 3D view; the Window menu's title of
-// the plan-tool palette; the manual; Save and Save As, which write the
-// terrain file (the grid brought up to date first); a double click that only
+// the plan-tool palette; the manual; Open, which replaces the terrain with a
+// terrain file's; Save and Save As, which write the terrain file (the grid
+// brought up to date first); a double click that only
 // selects (a contour line whole) and never starts an add-on tool.
 //
 // Slots filled (shell/core/slots.h):
@@ -36,7 +37,8 @@ const char* TerravelPanelMenuItemTitle(int tag, bool hide);
 // nothing is shown when it or the viewer is missing. True when opened.
 bool LaunchTerravelManual();
 void TerravelLaunchManual(AppController& app);
-// The host's menus with Save and Save As writing the terrain file.
+// The host's menus with Open reading and Save and Save As writing the
+// terrain file.
 void TerravelBuildDocumentMenus(QDVWindowController& controller);
 // Save: a document without a name goes on as Save As. False when nothing
 // was written (cancelled, stale grid left by Escape, or not written).

@@ -53,6 +53,10 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <QFileDialog>
+#include <QMenuBar>
+#include "tools/terravel/terrain_menus.h"
+#include "shell/core/slots.h"
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -142,8 +146,8 @@ protected:
             return nullptr;
         Click(button);
         auto* sheet = LastSheetOn<LotPropertiesController>(window->window());
-        if (sheet)
-            QTest::qWaitForWindowExposed(sheet);
+        if (sheet && !QTest::qWaitForWindowExposed(sheet))
+            return nullptr;
         return sheet;
     }
     std::string WriteTerrainFile(std::initializer_list<FloatPoint> line, float elevation)
@@ -168,11 +172,27 @@ protected:
     TerravelWindowController* window = nullptr;
     ScopedReplacement<std::unique_ptr<QDVWindowController>(QDVDocument*)> make_{MakeWindowController,
                                                                                 &TerravelMakeWindowController};
+    ScopedReplacement<void(QDVWindowController&)> menus_{BuildDocumentMenus, &TerravelBuildDocumentMenus};
     ScopedReplacement<int(const char*)> undo_{StoreUndo, &RecordUndo};
     ScopedReplacement<void(Objex*, int32_t, intptr_t)> topLevel_{TopLevelObject, &TerrainTopLevelObject};
     ScopedReplacement<void(Objex*, uint8_t, int32_t, intptr_t)> selected_{SelectedObject, &TerrainSelectedObject};
     ScopedReplacement<void()> setup_{SetupTopoGrid, &TerrainSetupTopoGrid};
 };
+
+TEST_F(TerrainWindowTest, TheFileMenusOpenAsksForATerrainFile)
+{
+    QAction* open = nullptr;
+    for (QAction* action : window->window()->menuBar()->findChildren<QAction*>())
+        if (action->shortcut() == QKeySequence(QKeySequence::Open))
+            open = action;
+    ASSERT_NE(open, nullptr);
+    open->trigger();
+    QFileDialog* panel = window->window()->findChild<QFileDialog*>();
+    ASSERT_NE(panel, nullptr) << "Open shows the terrain tool's open panel";
+    EXPECT_TRUE(panel->nameFilters().join(QString()).contains(QStringLiteral("*.qto")));
+    panel->reject();
+    QCoreApplication::processEvents();
+}
 
 TEST_F(TerrainWindowTest, TheDefaultToolbarHasThePlotItemsAndNoContentOrToolItems)
 {
