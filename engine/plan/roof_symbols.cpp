@@ -484,7 +484,7 @@ void HostDrawTopoMultiSlopeDirectionArrow(Objex* object)
 
 constinit Replaceable<void(Objex*)> DrawTopoMultiSlopeDirectionArrow(&HostDrawTopoMultiSlopeDirectionArrow);
 
-void DrawTopoLineElevation(Objex* object, Poinz* point)
+void HostDrawTopoLineElevation(Objex* object, Poinz* point)
 {
     const DocState* settings = CurrentDocState();
     if (!object || !point || !settings || object->type != kTopoLineObj)
@@ -492,6 +492,8 @@ void DrawTopoLineElevation(Objex* object, Poinz* point)
     const std::string text = Readout(ConvertScreenToWorld(object->penWidth, settings, false));
     ApplePortDrawPseudoDynamicText(text.c_str(), point->position.x, point->position.z, 0.0f);
 }
+
+constinit Replaceable<void(Objex*, Poinz*)> DrawTopoLineElevation(&HostDrawTopoLineElevation);
 
 void DrawRoofPointElevation(Objex* panel, Poinz* point)
 {

@@ -309,13 +309,26 @@ void RenderGLPhotoObject(PlaneObject* object)
     gPrevPlaneColor = color;
 }
 
+bool PlanColoredBackgroundStyle(int16_t renderStyle)
+{
+    return renderStyle == kWireframeStyle || renderStyle == kClearViewLineStyle || renderStyle == kClearViewFillStyle;
+}
+
 void HostRenderGLBackground(bool antiAliased, int32_t pass)
+{
+    const DocState* s = CurrentDocState();
+    if (!s)
+        return;
+    DrawGLBackgroundQuad(antiAliased, pass,
+                         PlanColoredBackgroundStyle(s->renderStyle) ? s->planBackgroundColor : BackgroundColor(*s));
+}
+
+void DrawGLBackgroundQuad(bool antiAliased, int32_t pass, const RGBColor& color)
 {
     const DocState* s = CurrentDocState();
     if (!s || gRenderPlantsInColor)
         return;
-    const int16_t style = s->renderStyle;
-    const bool planColored = style == kWireframeStyle || style == kClearViewLineStyle || style == kClearViewFillStyle;
+    const bool planColored = PlanColoredBackgroundStyle(s->renderStyle);
     GLint viewport[4] = {};
     glGetIntegerv(GL_VIEWPORT, viewport);
     float halfWidth = 100.0f, halfHeight = 100.0f;
@@ -344,7 +357,6 @@ void HostRenderGLBackground(bool antiAliased, int32_t pass)
     } else {
         glDisable(GL_TEXTURE_2D);
     }
-    const RGBColor color = planColored ? s->planBackgroundColor : BackgroundColor(*s);
 
     glDisable(GL_DEPTH_TEST);
     glMatrixMode(GL_PROJECTION);

@@ -170,14 +170,18 @@ void BackgroundHalfSizes(int32_t width, int32_t height, float& halfWidth, float&
         halfWidth = 100.0f * h / (w != 0.0f ? w : 1.0f);
 }
 
+RGBColor SkyColor(const DocState& s)
+{
+    if (!IsTextureAPalette(s.backgroundTextureID))
+        return s.background3DColor;
+    const RGBColor entry = GetPaletteRGBColor(s.backgroundTextureID);
+    return {static_cast<uint16_t>(entry.red * 257), static_cast<uint16_t>(entry.green * 257),
+            static_cast<uint16_t>(entry.blue * 257)};
+}
+
 RGBColor BackgroundColor(const DocState& s)
 {
-    RGBColor color = s.background3DColor;
-    if (IsTextureAPalette(s.backgroundTextureID)) {
-        const RGBColor entry = GetPaletteRGBColor(s.backgroundTextureID);
-        color = {static_cast<uint16_t>(entry.red * 257), static_cast<uint16_t>(entry.green * 257),
-                 static_cast<uint16_t>(entry.blue * 257)};
-    }
+    RGBColor color = SkyColor(s);
     if (s.backgroundLighting && s.renderStyle == kSolidStyle) {
         const float t = SceneBrightnessValue(s.shadingContrast);
         const float u = s.sunEnabled ? static_cast<float>(s.lightBrightness) / 100.0f : 0.0f;

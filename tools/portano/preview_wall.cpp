@@ -1,5 +1,6 @@
 #include "tools/portano/preview_wall.h"
 
+#include "engine/construct3d/scene_build.h"
 #include "engine/construct3d/wall_solids.h"
 #include "engine/model/deleting.h"
 #include "engine/model/dispatch.h"
@@ -7,6 +8,7 @@
 #include "engine/model/document.h"
 #include "engine/model/globals.h"
 #include "engine/model/objects.h"
+#include "engine/model/render_flags.h"
 #include "engine/model/render_hooks.h"
 #include "engine/model/selection.h"
 #include "engine/model/transforms.h"
@@ -29,6 +31,14 @@ void RebuildPreviewWall3D(Objex* wall)
     Update3DWall(wall);
     UpdateAllWallAttachments(wall);
     gRenderHooks.ObjectChanged3D(wall);
+}
+
+void ComponentToolRenderAllLayers()
+{
+    HostRenderAllLayers();
+    // A hidden view renders nothing now; showing it calls this again.
+    if (!gRenderOnShow && gWallLayer)
+        RenderLayer(gWallLayer);
 }
 
 namespace {
