@@ -86,9 +86,9 @@ void FitPreviewWall(Objex* wall, float width, float height)
         record->width = width;
         record->height = height;
         record->verticalDividers = record->horizontalDividers = 0;
+        // The rebuild below replaces the pieces, keeping those of unchanged
+        // outlines.
         record->style = kCustomWindowStyle;
-        DeleteObjectList(record->frameList);
-        record->frameList = nullptr;
     }
     RebuildPreviewWall3D(wall);
 }
