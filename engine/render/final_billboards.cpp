@@ -370,6 +370,19 @@ void DrawGLBackgroundQuad(bool antiAliased, int32_t pass, const RGBColor& color)
         const float height = viewport[3] > 0 ? static_cast<float>(viewport[3]) : 1.0f;
         glTranslatef(jitter.x * 200.0f / width, jitter.y * 200.0f / height, 0.0f);
     }
+    // One colour over the whole view is a clear, which the rasterizer does
+    // without shading a fragment.
+    if (!texture && !glIsEnabled(GL_LIGHTING) && !glIsEnabled(GL_FOG) && !glIsEnabled(GL_STENCIL_TEST)) {
+        GLfloat previous[4] = {};
+        glGetFloatv(GL_COLOR_CLEAR_VALUE, previous);
+        glClearColor(static_cast<float>(color.red / 257) / 255.0f, static_cast<float>(color.green / 257) / 255.0f,
+                     static_cast<float>(color.blue / 257) / 255.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glClearColor(previous[0], previous[1], previous[2], previous[3]);
+        glEnable(GL_DEPTH_TEST);
+        glDisable(GL_ALPHA_TEST);
+        return;
+    }
     const float corners[4][2] = {{-halfWidth, halfHeight}, {halfWidth, halfHeight}, {halfWidth, -halfHeight},
                                  {-halfWidth, -halfHeight}};
     const float t[4] = {1.0f, 1.0f, 0.0f, 0.0f};
