@@ -130,6 +130,18 @@ void EndList(uint32_t list)
 
 void BackgroundQuad()
 {
+    // One colour over the whole view is a clear, which the rasterizer does
+    // without shading a fragment.
+    if (!gBackgroundTextureID && !glIsEnabled(GL_LIGHTING) && !glIsEnabled(GL_FOG) &&
+        !glIsEnabled(GL_STENCIL_TEST)) {
+        GLfloat previous[4] = {};
+        glGetFloatv(GL_COLOR_CLEAR_VALUE, previous);
+        glClearColor(static_cast<float>(gBackgroundRed) / 255.0f, static_cast<float>(gBackgroundGreen) / 255.0f,
+                     static_cast<float>(gBackgroundBlue) / 255.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glClearColor(previous[0], previous[1], previous[2], previous[3]);
+        return;
+    }
     glBegin(GL_QUADS);
     glColor3ub(static_cast<GLubyte>(gBackgroundRed), static_cast<GLubyte>(gBackgroundGreen),
                static_cast<GLubyte>(gBackgroundBlue));
