@@ -155,6 +155,8 @@ QSizeF Base2DView::layOutText(const QString& text, const QFont& font)
         kept.count = 0;
     }
     auto layout = std::make_unique<QTextLayout>(text, font);
+    // Keeps the shaped glyphs for every later draw.
+    layout->setCacheEnabled(true);
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
     layout->setTextOption(option);
