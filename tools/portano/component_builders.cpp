@@ -273,26 +273,28 @@ void BuildMask(Objex* casingOutline, const OpeningFrame& frame)
 //
 // An edit changes one outline or two, yet the preview opening is rebuilt
 // after every edit. A piece is made again only when something it is made
-// from differs from the last build; otherwise the piece that build made is
-// linked into the new list as it is. A kept piece is taken only while it is
+// from differs from the last build (compared by a 64-bit hash); otherwise the
+// piece that build made is linked into the new list as it is. A kept piece is taken only while it is
 // still in the opening's list and unchanged, so pieces freed or changed by
 // anyone else are simply built again.
 
-using Signature = std::vector<uint32_t>;
-
-void Put(Signature& signature, float value) { signature.push_back(std::bit_cast<uint32_t>(value)); }
-void Put(Signature& signature, const Vector3& v)
-{
-    Put(signature, v.x);
-    Put(signature, v.y);
-    Put(signature, v.z);
-}
+// A running 64-bit hash (FNV-1a over 32-bit words).
+struct Hasher {
+    uint64_t hash = 1469598103934665603ull;
+    void Add(uint32_t word) { hash = (hash ^ word) * 1099511628211ull; }
+    void Add(float value) { Add(std::bit_cast<uint32_t>(value)); }
+    void Add(const Vector3& v)
+    {
+        Add(v.x);
+        Add(v.y);
+        Add(v.z);
+    }
+};
 
 // Everything a piece is made from: the outline and the opening's frame.
-Signature InputsOf(const Objex* outline, const OpeningFrame& frame, float shade)
+uint64_t InputsOf(const Objex* outline, const OpeningFrame& frame, float shade)
 {
-    Signature signature;
-    signature.reserve(24 + 10 * static_cast<size_t>(outline->pointCount));
+    Hasher h;
     const Objex* opening = frame.opening;
     const DocState& s = *frame.settings;
     for (uint32_t word : {uint32_t(outline->type), uint32_t(outline->subtype), uint32_t(outline->closed),
@@ -301,39 +303,35 @@ Signature InputsOf(const Objex* outline, const OpeningFrame& frame, float shade)
                           uint32_t(opening->penColor.red), uint32_t(opening->penColor.green),
                           uint32_t(opening->penColor.blue), uint32_t(s.worldUnitCode), uint32_t(s.splineSteps),
                           uint32_t(HasEndPoints(opening))})
-        signature.push_back(word);
+        h.Add(word);
     for (float value : {float(outline->param4), float(outline->param5), float(outline->penWidth),
-                        float(opening->textureScale1.x), float(opening->textureScale1.y), float(s.drawingScale), frame.offset.across,
-                        frame.offset.lowest, frame.floorDepth, float(frame.record->trimWidth),
+                        float(opening->textureScale1.x), float(opening->textureScale1.y), float(s.drawingScale),
+                        frame.offset.across, frame.offset.lowest, frame.floorDepth, float(frame.record->trimWidth),
                         WallThicknessInPlan(frame.wall, frame.settings), shade})
-        Put(signature, value);
+        h.Add(value);
     for (const Poinz* p = outline->firstPoint; p; p = p->next) {
-        signature.push_back(uint32_t(p->kind));
-        Put(signature, p->position);
-        Put(signature, p->inTangent);
-        Put(signature, p->outTangent);
+        h.Add(uint32_t(p->kind));
+        h.Add(p->position);
+        h.Add(p->inTangent);
+        h.Add(p->outTangent);
     }
-    return signature;
+    return h.hash;
 }
 
 // What a kept piece must still be: a hash of its kind and points.
 uint64_t ShapeOf(const Objex* piece)
 {
-    uint64_t hash = 1469598103934665603ull;
-    const auto mix = [&hash](uint32_t word) { hash = (hash ^ word) * 1099511628211ull; };
-    mix(uint32_t(piece->type));
-    mix(uint32_t(piece->ringCount));
-    mix(uint32_t(piece->pointCount));
-    for (const Poinz* p = piece->firstPoint; p; p = p->next) {
-        mix(std::bit_cast<uint32_t>(p->position.x));
-        mix(std::bit_cast<uint32_t>(p->position.y));
-        mix(std::bit_cast<uint32_t>(p->position.z));
-    }
-    return hash;
+    Hasher h;
+    h.Add(uint32_t(piece->type));
+    h.Add(uint32_t(piece->ringCount));
+    h.Add(uint32_t(piece->pointCount));
+    for (const Poinz* p = piece->firstPoint; p; p = p->next)
+        h.Add(p->position);
+    return h.hash;
 }
 
 struct KeptPiece {
-    Signature inputs;
+    uint64_t inputs = 0;
     Objex* piece = nullptr;
     uint64_t shape = 0;
 };
@@ -441,7 +439,7 @@ int BuildCustomWindowFrameForPreview(Objex* opening)
         if (IsCasingKind(kind) && !HasEndPoints(opening))
             return false;
         const float shade = kind == kPanelComponent ? PanelShade(object->param5, spread.greatest, range) : 0.0f;
-        Signature inputs = InputsOf(object, *frame, shade);
+        const uint64_t inputs = InputsOf(object, *frame, shade);
         const auto found = sPieceCache.pieces.find(object);
         if (found != sPieceCache.pieces.end() && found->second.inputs == inputs && previous.count(found->second.piece) &&
             ShapeOf(found->second.piece) == found->second.shape) {
@@ -461,7 +459,7 @@ int BuildCustomWindowFrameForPreview(Objex* opening)
         default: BuildCasing(object, *frame); break;
         }
         if (frame->last != before)
-            kept.emplace(object, KeptPiece{std::move(inputs), frame->last, ShapeOf(frame->last)});
+            kept.emplace(object, KeptPiece{inputs, frame->last, ShapeOf(frame->last)});
         return true;
     });
     Objex* unused = nullptr;
