@@ -36,9 +36,13 @@ void RebuildPreviewWall3D(Objex* wall)
 void ComponentToolRenderAllLayers()
 {
     HostRenderAllLayers();
-    // A hidden view renders nothing now; showing it calls this again.
-    if (!gRenderOnShow && gWallLayer)
-        RenderLayer(gWallLayer);
+    // A hidden view renders nothing now; showing it calls this again. The
+    // wall goes in without a second round of the view's status text, which
+    // the host's render has already cleared.
+    if (gRenderOnShow || !gWallLayer || !gWallLayer->visible)
+        return;
+    for (Objex* object = gWallLayer->firstObject; object; object = object->next)
+        RenderEntireObject(object);
 }
 
 namespace {
