@@ -27,8 +27,11 @@ using component_bench::kOutlines;
 void BM_ComponentPreviewBuildOf200Outlines(benchmark::State& state)
 {
     Drawing drawing;
-    for (auto _ : state)
+    // Every piece made anew, as after the drawing's first read.
+    for (auto _ : state) {
+        ForgetPreviewPieces();
         benchmark::DoNotOptimize(BuildCustomWindowFrameForPreview(drawing.window));
+    }
     state.SetItemsProcessed(state.iterations() * kOutlines);
 }
 BENCHMARK(BM_ComponentPreviewBuildOf200Outlines);

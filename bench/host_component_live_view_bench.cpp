@@ -5,26 +5,11 @@
 // Goals: the render at most 12 times the plain frame, the read at most 1.5
 // times the plain read.
 
+#include "bench/component_window_bench_support.h"
 #include "bench/construct_bench_support.h"
-#include "bench/host_session.h"
-#include "engine/construct3d/plane_records.h"
-#include "engine/construct3d/scene_list.h"
-#include "engine/model/doc_state.h"
-#include "engine/model/document.h"
-#include "engine/model/plane_objects.h"
-#include "engine/model/render_hooks.h"
 #include "engine/render/live_view_surface.h"
 #include "engine/render/rt_frame.h"
-#include "shell/core/document.h"
 #include "shell/core/slots.h"
-#include "shell/core/window_controller.h"
-#include "tests/tools/portano/shell/component_shell_slots.h"
-#include "tools/common/live_view/main_window_live_view.h"
-#include "tools/portano/component_outlines.h"
-#include "tools/portano/preview_wall.h"
-#include "tools/portano/preview_wall_file.h"
-#include "tools/portano/replacements.h"
-#include "tools/portano/start_up.h"
 
 #include <QImage>
 
@@ -39,47 +24,9 @@ namespace {
 constexpr int kWidth = 1000;
 constexpr int kHeight = 800;
 
-// The tool's window with the default door; everything it changed goes back
-// when it ends.
-struct DoorView {
-    // The tool's view takes the frames; the view that had them gets them back
-    // after the session has closed the tool's window.
-    ScopedLiveViewTarget frames{CurrentLiveViewTarget()};
-    HostVersionsAfterward hostAfterward;
-    HostSession session;
-    QDVDocument* document = nullptr;
-    bool ready = false;
-
-    DoorView()
-    {
-        InstallPortanoReplacements();
-        document = session.documents->newDocument();
-        if (!document)
-            return;
-        gCurDocument = document->documentModel();
-        QDVWindowController* window = document->windowController();
-        if (!PlaceMainWindowLiveView(window))
-            return;
-        window->showWindow();
-        QCoreApplication::processEvents();
-        ApplyComponentToolSettings(CurrentDocState(), true, 1);
-        InitializeBoundarySize();
-        if (TempWallDataRead(MakePreviewWallFile()) != 1)
-            return;
-        MainWindowLiveViewController::sharedLiveViewController()->controlledFlyAround();
-        UpdateCasingRelated(false);
-        SetToHomeView();
-        gRenderHooks.RenderAllLayers();
-        gRenderHooks.ObjectChanged3D(gPreviewWallObject);
-        SetLiveViewFrameSize(QSize(kWidth, kHeight));
-        ready = gGLPlaneObjects.first != nullptr;
-    }
-    ~DoorView()
-    {
-        SetLiveViewFrameSize(QSize());
-        DisposePreviewWall();
-        RestoreComponentToolShellSlots();
-    }
+// The tool's window with the default door.
+struct DoorView : component_bench::ToolWindow {
+    DoorView() : ToolWindow(QSize(kWidth, kHeight)) {}
 };
 
 void BM_DoorViewQuality2Render(benchmark::State& state)

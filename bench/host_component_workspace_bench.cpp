@@ -6,29 +6,18 @@
 // one glDrawArrays frame of the same triangles.
 
 #include "bench/component_bench_support.h"
+#include "bench/component_window_bench_support.h"
 #include "bench/construct_bench_support.h"
-#include "bench/host_session.h"
-#include "engine/construct3d/plane_records.h"
-#include "engine/construct3d/scene_list.h"
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
-#include "engine/model/plane_objects.h"
 #include "engine/model/projection.h"
-#include "engine/model/render_hooks.h"
 #include "engine/model/view_state.h"
 #include "engine/render/live_view_surface.h"
 #include "engine/render/rt_frame.h"
-#include "shell/core/document.h"
 #include "shell/core/document_view.h"
 #include "shell/core/slots.h"
 #include "shell/core/window_controller.h"
-#include "tests/tools/portano/shell/component_shell_slots.h"
-#include "tools/common/live_view/main_window_live_view.h"
 #include "tools/portano/component_outlines.h"
-#include "tools/portano/preview_wall.h"
-#include "tools/portano/preview_wall_file.h"
-#include "tools/portano/replacements.h"
-#include "tools/portano/start_up.h"
 
 #include <QImage>
 #include <QPainter>
@@ -45,32 +34,20 @@ constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
 
 // The tool's window over a design of 200 casing outlines in six corners.
-struct Workspace {
-    HostVersionsAfterward hostAfterward;
-    HostSession session;
-    QDVDocument* document = nullptr;
+struct Workspace : component_bench::ToolWindow {
     QDVDocumentView* view = nullptr;
-    bool ready = false;
 
-    Workspace()
+    Workspace() : ToolWindow(QSize(kWidth, kHeight), &DrawOutlines)
     {
-        InstallPortanoReplacements();
-        document = session.documents->newDocument();
-        if (!document)
-            return;
-        gCurDocument = document->documentModel();
-        QDVWindowController* window = document->windowController();
-        if (!PlaceMainWindowLiveView(window))
-            return;
-        window->showWindow();
-        QCoreApplication::processEvents();
-        DocState* settings = CurrentDocState();
-        ApplyComponentToolSettings(settings, true, 1);
-        InitializeBoundarySize();
+        CurrentDocState()->zoom = 2.5f;
+        view = window ? window->docView() : nullptr;
+        ready = ready && view;
+    }
+
+    static void DrawOutlines(DocState* settings)
+    {
         gCasingSize = {-180.0f, -320.0f, 180.0f, 320.0f};
         settings->lotBounds = gCasingSize;
-        if (TempWallDataRead(MakePreviewWallFile()) != 1)
-            return;
         Layer* floor = gCurDocument->itsCurLayer;
         for (int i = 0; i < component_bench::kOutlines; ++i) {
             const float x = -300.0f + static_cast<float>(i % 20) * 30.0f;
@@ -89,21 +66,6 @@ struct Workspace {
             UpdateObjectBounds(outline);
             UpdateWindowGrill(outline);
         }
-        UpdateCasingRelated(false);
-        MainWindowLiveViewController::sharedLiveViewController()->controlledFlyAround();
-        SetToHomeView();
-        gRenderHooks.RenderAllLayers();
-        gRenderHooks.ObjectChanged3D(gPreviewWallObject);
-        SetLiveViewFrameSize(QSize(kWidth, kHeight));
-        settings->zoom = 2.5f;
-        view = window->docView();
-        ready = gGLPlaneObjects.first != nullptr;
-    }
-    ~Workspace()
-    {
-        SetLiveViewFrameSize(QSize());
-        DisposePreviewWall();
-        RestoreComponentToolShellSlots();
     }
 
     // The plan's 1920 x 1080 view units around the origin, into the image.

@@ -9,7 +9,7 @@
 //   RoofPiecesBuilt      roofs.h             HostRoofPiecesBuilt (tools/solidane)
 //   CreateCustomSkylightSymbols  skylights.h  HostCreateCustomSkylightSymbols (tools/solidane: frames only)
 //   PlanarSurfaceMaterialsTaken  surfaces.h  HostPlanarSurfaceMaterialsTaken (tools/solidane)
-//   RenderAllLayers      scene_build.h       HostRenderAllLayers (terrain tool: TerrainRenderAllLayers)
+//   RenderAllLayers      scene_build.h       HostRenderAllLayers (terrain tool: TerrainRenderAllLayers; tools/portano)
 //   RenderLayerShowsStatus  scene_build.h    HostRenderLayerShowsStatus (tools/common: RenderLayerWithoutStatus)
 //   FgProFileRead        mesh_objects.h      HostFgProFileRead (door/window tool: ComponentToolFgProFileRead)
 //   RenderFgProObject    mesh_objects.h      HostRenderFgProObject (tools/solidane)

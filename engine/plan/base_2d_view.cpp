@@ -1,4 +1,5 @@
 #include "engine/plan/base_2d_view.h"
+#include "engine/plan/text_layouts.h"
 
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
@@ -110,7 +111,7 @@ QPointF Offset(float x, float y, float degrees, float length)
 Base2DView::Base2DView(const QRectF& frame, std::unique_ptr<QDVDynamicDrawEngine> engine)
     : frame_(frame),
       bounds_(QPointF(0.0, 0.0), frame.size()),
-      textLayout_(std::make_unique<QTextLayout>()),
+      textLayouts_(std::make_unique<TextLayouts>()),
       dynamicDrawEngine_(std::move(engine))
 {
     if (dynamicDrawEngine_)

@@ -29,6 +29,7 @@
 class QPainter;
 class QPainterPath;
 class QTextLayout;
+struct TextLayouts;
 struct DocState;
 struct Objex;
 
@@ -144,11 +145,9 @@ private:
     bool shouldDrawViewPoint_ = true;
     // fwdDiag, backDiag, diagCross, horizLine, vertLine, cross.
     std::array<QImage, 6> patterns_;
-    std::unique_ptr<QTextLayout> textLayout_;
-    // What the layout holds: a text measured and then drawn is laid out once.
-    QString laidOutText_;
-    QFont laidOutFont_;
-    QSizeF laidOutSize_;
+    // The texts laid out so far by font, and the one last laid out: the
+    // plan's labels repeat the same few texts over and over.
+    std::unique_ptr<TextLayouts> textLayouts_;
     std::unique_ptr<QDVDynamicDrawEngine> dynamicDrawEngine_;
 };
 

@@ -177,12 +177,19 @@ constinit Replaceable<void(Objex*, const Poinz*, const Poinz*, int32_t, const Tr
 
 void HostApplePortDrawDetailObject(Objex* object, int32_t flags, const TransformPreview* transform)
 {
-    DocState* settings = CurrentDocState();
-    if (!object || !settings || !CanObjectBeDrawn(object, flags) || object->type == 301 || object->type == 302)
+    if (!object || !CurrentDocState())
         return;
     int16_t width = GetLineWeight(object, 1);
     if (transform && width == 0)
         width = 1;
+    DrawDetailObjectWithWidth(object, flags, transform, width);
+}
+
+void DrawDetailObjectWithWidth(Objex* object, int32_t flags, const TransformPreview* transform, int16_t width)
+{
+    DocState* settings = CurrentDocState();
+    if (!object || !settings || !CanObjectBeDrawn(object, flags) || object->type == 301 || object->type == 302)
+        return;
     const bool dashed = object->penStyle != kSolidPenStyle;
     if (dashed)
         LoadStyle(object->penStyle, &gStyleState, static_cast<float>(width));

@@ -32,8 +32,8 @@ std::vector<POINT> FillRegionPoints(const Objex* object)
     return points;
 }
 
-void Draw2DFillRegion(Objex* object, int16_t penStyle, int32_t lineWidth, const RGBColor* strokeColor,
-                      const RGBColor* fillColor, int16_t brushStyle)
+void HostDraw2DFillRegion(Objex* object, int16_t penStyle, int32_t lineWidth, const RGBColor* strokeColor,
+                          const RGBColor* fillColor, int16_t brushStyle)
 {
     Base2DView* view = MainWindowDocumentView();
     if (!CurrentDocState() || !strokeColor || !fillColor || !view)
@@ -43,6 +43,9 @@ void Draw2DFillRegion(Objex* object, int16_t penStyle, int32_t lineWidth, const 
         points.data(), static_cast<int32_t>(points.size()), penStyle, FillRegionBrush(object, brushStyle), strokeColor,
         fillColor, lineWidth);
 }
+
+constinit Replaceable<void(Objex*, int16_t, int32_t, const RGBColor*, const RGBColor*, int16_t)> Draw2DFillRegion(
+    &HostDraw2DFillRegion);
 
 int16_t HostFillRegionBrush(const Objex*, int16_t brushStyle) { return brushStyle; }
 

@@ -43,6 +43,10 @@ extern Replaceable<void(Objex*, Objex*)> Draw2DWall;
 // Site, fill regions and detail shapes.
 void HostApplePortDrawDetailObject(Objex* object, int32_t flags, const TransformPreview* transform);
 extern Replaceable<void(Objex*, int32_t, const TransformPreview*)> ApplePortDrawDetailObject;
+// The host's drawing of a detail object with the line width of its stroke and
+// hatch given; the host gives the object's line weight (at least 1 in a
+// transform preview).
+void DrawDetailObjectWithWidth(Objex* object, int32_t flags, const TransformPreview* transform, int16_t width);
 void DrawPath(Objex* object);
 void DrawDeck(Objex* object);
 void DrawSprinkler(Objex* object);
@@ -52,8 +56,11 @@ void FillAllExteriorPerimeterSpaces(Layer* layer);
 void FillExteriorPerimeterSpace(Objex* wall);
 bool IsVisibleExteriorWall(const Objex* object, const DocState& settings);
 void DrawAllFoundationPerimeters(Layer* firstLayer);
-void Draw2DFillRegion(Objex* object, int16_t penStyle, int32_t lineWidth, const RGBColor* strokeColor,
-                      const RGBColor* fillColor, int16_t brushStyle);
+void HostDraw2DFillRegion(Objex* object, int16_t penStyle, int32_t lineWidth, const RGBColor* strokeColor,
+                          const RGBColor* fillColor, int16_t brushStyle);
+// The component tool fills a filleted region's preview and curved regions
+// along their curves.
+extern Replaceable<void(Objex*, int16_t, int32_t, const RGBColor*, const RGBColor*, int16_t)> Draw2DFillRegion;
 // The brush a fill region is drawn with: the caller's in the host; the
 // component tool fills its bands by the kind of the outline they come from.
 int16_t HostFillRegionBrush(const Objex* region, int16_t brushStyle);
@@ -97,6 +104,7 @@ void HostDrawTopoMultiSlopeDirectionArrow(Objex* object);
 extern Replaceable<void(Objex*)> DrawTopoMultiSlopeDirectionArrow;
 // Elevation labels beside a selected point.
 void HostDrawTopoLineElevation(Objex* object, Poinz* point);
+// The tools other than the terrain tool label an unselected line plainly.
 extern Replaceable<void(Objex*, Poinz*)> DrawTopoLineElevation;
 void DrawRoofPointElevation(Objex* panel, Poinz* point);
 // The descent label of a slope: "Descent: " and the angle, whole degrees.

@@ -5,6 +5,7 @@
 #include "engine/plan/base_2d_view.h"
 
 #include "engine/plan/plan_painter.h"
+#include "engine/plan/text_layouts.h"
 #include "platform/mac_roman.h"
 
 #include <QFontDatabase>
@@ -16,6 +17,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -137,34 +140,50 @@ std::optional<QFont> FontForFontInfo(const LOGFONT* font)
 
 QSizeF Base2DView::layOutText(const QString& text, const QFont& font)
 {
-    if (text == laidOutText_ && font == laidOutFont_ && textLayout_->lineCount() > 0)
-        return laidOutSize_;
-    QTextLayout& layout = *textLayout_;
-    layout.clearLayout();
-    layout.setText(text);
-    layout.setFont(font);
+    TextLayouts& kept = *textLayouts_;
+    const auto found = kept.byText.find(text);
+    if (found != kept.byText.end()) {
+        for (const TextLayouts::Entry& entry : found->second) {
+            if (entry.font == font) {
+                kept.current = entry.layout.get();
+                return entry.size;
+            }
+        }
+    }
+    if (kept.count >= TextLayouts::kMostKept) {
+        kept.byText.clear();
+        kept.count = 0;
+    }
+    auto layout = std::make_unique<QTextLayout>(text, font);
+    // Keeps the shaped glyphs for every later draw.
+    layout->setCacheEnabled(true);
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
-    layout.setTextOption(option);
+    layout->setTextOption(option);
     // No padding at the line ends: the used size is the glyphs' own.
     qreal height = 0.0;
     qreal width = 0.0;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    layout->beginLayout();
+    for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
         line.setLeadingIncluded(true);
         line.setLineWidth(kUnboundedLineWidth);
         line.setPosition(QPointF(0.0, height));
         height += line.height();
         width = std::max(width, line.naturalTextWidth());
     }
-    layout.endLayout();
-    laidOutText_ = text;
-    laidOutFont_ = font;
-    laidOutSize_ = QSizeF(width, height);
-    return laidOutSize_;
+    layout->endLayout();
+    kept.current = layout.get();
+    const QSizeF size(width, height);
+    kept.byText[text].push_back({font, size, std::move(layout)});
+    ++kept.count;
+    return size;
 }
 
-void Base2DView::drawLaidOutText(QPainter* painter, const QPointF& topLeft) { textLayout_->draw(painter, topLeft); }
+void Base2DView::drawLaidOutText(QPainter* painter, const QPointF& topLeft)
+{
+    if (textLayouts_->current)
+        textLayouts_->current->draw(painter, topLeft);
+}
 
 QSizeF Base2DView::textMetricsForStringWithFontInfo(const char* string, const LOGFONT* font)
 {

@@ -309,13 +309,26 @@ void RenderGLPhotoObject(PlaneObject* object)
     gPrevPlaneColor = color;
 }
 
+bool PlanColoredBackgroundStyle(int16_t renderStyle)
+{
+    return renderStyle == kWireframeStyle || renderStyle == kClearViewLineStyle || renderStyle == kClearViewFillStyle;
+}
+
 void HostRenderGLBackground(bool antiAliased, int32_t pass)
+{
+    const DocState* s = CurrentDocState();
+    if (!s)
+        return;
+    DrawGLBackgroundQuad(antiAliased, pass,
+                         PlanColoredBackgroundStyle(s->renderStyle) ? s->planBackgroundColor : BackgroundColor(*s));
+}
+
+void DrawGLBackgroundQuad(bool antiAliased, int32_t pass, const RGBColor& color)
 {
     const DocState* s = CurrentDocState();
     if (!s || gRenderPlantsInColor)
         return;
-    const int16_t style = s->renderStyle;
-    const bool planColored = style == kWireframeStyle || style == kClearViewLineStyle || style == kClearViewFillStyle;
+    const bool planColored = PlanColoredBackgroundStyle(s->renderStyle);
     GLint viewport[4] = {};
     glGetIntegerv(GL_VIEWPORT, viewport);
     float halfWidth = 100.0f, halfHeight = 100.0f;
@@ -344,7 +357,6 @@ void HostRenderGLBackground(bool antiAliased, int32_t pass)
     } else {
         glDisable(GL_TEXTURE_2D);
     }
-    const RGBColor color = planColored ? s->planBackgroundColor : BackgroundColor(*s);
 
     glDisable(GL_DEPTH_TEST);
     glMatrixMode(GL_PROJECTION);
@@ -357,6 +369,19 @@ void HostRenderGLBackground(bool antiAliased, int32_t pass)
         const float width = viewport[2] > 0 ? static_cast<float>(viewport[2]) : 1.0f;
         const float height = viewport[3] > 0 ? static_cast<float>(viewport[3]) : 1.0f;
         glTranslatef(jitter.x * 200.0f / width, jitter.y * 200.0f / height, 0.0f);
+    }
+    // One colour over the whole view is a clear, which the rasterizer does
+    // without shading a fragment.
+    if (!texture && !glIsEnabled(GL_LIGHTING) && !glIsEnabled(GL_FOG) && !glIsEnabled(GL_STENCIL_TEST)) {
+        GLfloat previous[4] = {};
+        glGetFloatv(GL_COLOR_CLEAR_VALUE, previous);
+        glClearColor(static_cast<float>(color.red / 257) / 255.0f, static_cast<float>(color.green / 257) / 255.0f,
+                     static_cast<float>(color.blue / 257) / 255.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glClearColor(previous[0], previous[1], previous[2], previous[3]);
+        glEnable(GL_DEPTH_TEST);
+        glDisable(GL_ALPHA_TEST);
+        return;
     }
     const float corners[4][2] = {{-halfWidth, halfHeight}, {halfWidth, halfHeight}, {halfWidth, -halfHeight},
                                  {-halfWidth, -halfHeight}};

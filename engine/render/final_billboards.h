@@ -30,6 +30,11 @@ void RenderGLPhotoObject(PlaneObject* object);
 // draws none.
 void HostRenderGLBackground(bool antiAliased, int32_t pass);
 extern Replaceable<void(bool, int32_t)> RenderGLBackground;
+// The quad itself, all four corners in `color`: the sky texture (unless the
+// style takes the plan's colours or materials are hidden), the pass's jitter.
+void DrawGLBackgroundQuad(bool antiAliased, int32_t pass, const RGBColor& color);
+// Wire-frame and both clear-view line styles show the plan's background.
+bool PlanColoredBackgroundStyle(int16_t renderStyle);
 
 // Changes every plant's age in the scene by `step` (never below 1) and
 // resizes its billboard to the plant's size at that age.

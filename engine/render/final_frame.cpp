@@ -273,8 +273,10 @@ void RenderGLScene()
         for (; pass < passes; ++pass) {
             if (gBreakOpenGLRender)
                 break;
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            ClearStencil();
+            // One clear of all three: the rasterizer clears a packed depth
+            // and stencil buffer in one go, but either alone in two.
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+            gCurrentStencilValue = 2;
             if (s.renderStyle != kWireframeStyle)
                 BackgroundFor(s, true, pass);
             const JitterPoint jitter = JitterForPass(passes, pass);

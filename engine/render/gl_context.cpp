@@ -68,7 +68,12 @@ void EndLiveViewGLContext()
 bool MakeLiveViewGLContextCurrent()
 {
     QOpenGLContext* context = LiveViewGLContext();
-    return context && context->makeCurrent(sSurface);
+    if (!context)
+        return false;
+    // Making it current again costs a round trip to the display.
+    if (QOpenGLContext::currentContext() == context && context->surface() == sSurface)
+        return true;
+    return context->makeCurrent(sSurface);
 }
 
 ScopedLiveViewGLContext::ScopedLiveViewGLContext()

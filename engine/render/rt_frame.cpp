@@ -216,8 +216,12 @@ void ApplyCameraTransform(const DocState& s)
     glRotatef(pitch, 1.0f, 0.0f, 0.0f);
     glRotatef(90.0f + heading, 0.0f, 1.0f, 0.0f);
     glTranslatef(horizontal * std::cos(a), -distance * std::sin(p), horizontal * std::sin(a));
-    glTranslatef(-s.viewTarget.floatH, 0.0f, -s.viewTarget.floatV);
+    glTranslatef(-s.viewTarget.floatH, -OrbitTargetHeight(s), -s.viewTarget.floatV);
 }
+
+float HostOrbitTargetHeight(const DocState&) { return 0.0f; }
+
+constinit Replaceable<float(const DocState&)> OrbitTargetHeight(&HostOrbitTargetHeight);
 
 ElevationBox ComputeElevationBox(const DocState& s, QSize viewport)
 {

@@ -60,6 +60,10 @@ bool IsElevationView(const DocState& settings);
 void LoadPerspectiveProjection(float aspect);
 // The walk-through or fly-around transform onto the model-view matrix.
 void ApplyCameraTransform(const DocState& settings);
+// The height the fly-around camera circles at: the host's circles the ground
+// (0); the component tool's the middle of its preview opening.
+float HostOrbitTargetHeight(const DocState& settings);
+extern Replaceable<float(const DocState&)> OrbitTargetHeight;
 
 // The orthographic box of an elevation view for a viewport size.
 struct ElevationBox {

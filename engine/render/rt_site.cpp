@@ -130,6 +130,18 @@ void EndList(uint32_t list)
 
 void BackgroundQuad()
 {
+    // One colour over the whole view is a clear, which the rasterizer does
+    // without shading a fragment.
+    if (!gBackgroundTextureID && !glIsEnabled(GL_LIGHTING) && !glIsEnabled(GL_FOG) &&
+        !glIsEnabled(GL_STENCIL_TEST)) {
+        GLfloat previous[4] = {};
+        glGetFloatv(GL_COLOR_CLEAR_VALUE, previous);
+        glClearColor(static_cast<float>(gBackgroundRed) / 255.0f, static_cast<float>(gBackgroundGreen) / 255.0f,
+                     static_cast<float>(gBackgroundBlue) / 255.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glClearColor(previous[0], previous[1], previous[2], previous[3]);
+        return;
+    }
     glBegin(GL_QUADS);
     glColor3ub(static_cast<GLubyte>(gBackgroundRed), static_cast<GLubyte>(gBackgroundGreen),
                static_cast<GLubyte>(gBackgroundBlue));
@@ -170,14 +182,18 @@ void BackgroundHalfSizes(int32_t width, int32_t height, float& halfWidth, float&
         halfWidth = 100.0f * h / (w != 0.0f ? w : 1.0f);
 }
 
+RGBColor SkyColor(const DocState& s)
+{
+    if (!IsTextureAPalette(s.backgroundTextureID))
+        return s.background3DColor;
+    const RGBColor entry = GetPaletteRGBColor(s.backgroundTextureID);
+    return {static_cast<uint16_t>(entry.red * 257), static_cast<uint16_t>(entry.green * 257),
+            static_cast<uint16_t>(entry.blue * 257)};
+}
+
 RGBColor BackgroundColor(const DocState& s)
 {
-    RGBColor color = s.background3DColor;
-    if (IsTextureAPalette(s.backgroundTextureID)) {
-        const RGBColor entry = GetPaletteRGBColor(s.backgroundTextureID);
-        color = {static_cast<uint16_t>(entry.red * 257), static_cast<uint16_t>(entry.green * 257),
-                 static_cast<uint16_t>(entry.blue * 257)};
-    }
+    RGBColor color = SkyColor(s);
     if (s.backgroundLighting && s.renderStyle == kSolidStyle) {
         const float t = SceneBrightnessValue(s.shadingContrast);
         const float u = s.sunEnabled ? static_cast<float>(s.lightBrightness) / 100.0f : 0.0f;

@@ -41,6 +41,8 @@ extern Replaceable<void()> RTRenderGLBackground;
 // The background colour after the light adjustment, 16-bit components.
 struct RGBColor;
 RGBColor BackgroundColor(const DocState& settings);
+// The sky colour as set: the palette entry's when the sky texture names one.
+RGBColor SkyColor(const DocState& settings);
 // Half sizes of the background quad for a view of width x height.
 void BackgroundHalfSizes(int32_t width, int32_t height, float& halfWidth, float& halfHeight);
 // Scrolls the background by the camera heading.

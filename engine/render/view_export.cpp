@@ -14,9 +14,11 @@
 
 #include <QBuffer>
 #include <QImageWriter>
+#include <QOpenGLContext>
 #include <QSysInfo>
 
 #include <GL/gl.h>
+#include <GL/glext.h>
 #include <gif_lib.h>
 
 #include <algorithm>
@@ -194,6 +196,24 @@ void RenderLiveViewUsingQuality(int16_t quality)
     gShellServices.ResetLVLightProgress();
 }
 
+namespace {
+
+// Mesa can hand the rows over top row first, which spares a pass over the
+// picture; the answer is kept for the one context the 3D view draws in.
+bool ReadsRowsTopFirst()
+{
+    static const QOpenGLContext* asked = nullptr;
+    static bool invert = false;
+    QOpenGLContext* context = QOpenGLContext::currentContext();
+    if (context != asked) {
+        asked = context;
+        invert = context && context->hasExtension(QByteArrayLiteral("GL_MESA_pack_invert"));
+    }
+    return invert;
+}
+
+}  // namespace
+
 QImage LiveViewOGLViewBitmap()
 {
     QSize size;
@@ -209,18 +229,40 @@ QImage LiveViewOGLViewBitmap()
     glPixelStorei(GL_PACK_ROW_LENGTH, 0);
     glPixelStorei(GL_PACK_SKIP_ROWS, 0);
     glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
+    // OpenGL counts rows from the bottom, the bitmap from the top.
+    const bool topFirst = ReadsRowsTopFirst();
+    if (topFirst)
+        glPixelStorei(GL_PACK_INVERT_MESA, GL_TRUE);
     // Bytes of RGBA: each pixel lies in memory as red, green, blue, alpha
     // whatever the machine's byte order.
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bitmap.bits());
-    // OpenGL counts rows from the bottom, the bitmap from the top; the rows
-    // are turned over and the fourth bytes set in one pass over the memory,
-    // a pixel at a time as one word (the fourth byte is the word's high byte
-    // on a little-endian machine, its low byte otherwise).
+    if (topFirst)
+        glPixelStorei(GL_PACK_INVERT_MESA, GL_FALSE);
+    // The fourth bytes are set a pixel at a time as one word (the fourth byte
+    // is the word's high byte on a little-endian machine, its low byte
+    // otherwise).
     const uint32_t opaque = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? 0xFF000000u : 0x000000FFu;
     const size_t words = static_cast<size_t>(width);
     const auto row = [&bitmap](int y) { return reinterpret_cast<uint32_t*>(bitmap.scanLine(y)); };
-    // Two distinct rows never overlap, which lets the compiler copy them in
-    // wide steps; the middle row of an odd height is only made opaque.
+    if (topFirst) {
+        // Rows of four-byte pixels lie end to end: one run over them all, in
+        // blocks of a fixed length that the compiler turns into wide steps.
+        uint32_t* __restrict all = row(0);
+        const size_t count = words * static_cast<size_t>(height);
+        constexpr size_t kBlock = 16;
+        size_t i = 0;
+        for (; i + kBlock <= count; i += kBlock) {
+            uint32_t* __restrict block = all + i;
+            for (size_t k = 0; k < kBlock; ++k)
+                block[k] |= opaque;
+        }
+        for (; i < count; ++i)
+            all[i] |= opaque;
+        return bitmap;
+    }
+    // The rows are turned over and the fourth bytes set in one pass over the
+    // memory. Two distinct rows never overlap, which lets the compiler copy
+    // them in wide steps; the middle row of an odd height is only made opaque.
     const auto swapRows = [words, opaque](uint32_t* __restrict a, uint32_t* __restrict b) {
         for (size_t x = 0; x < words; ++x) {
             const uint32_t upper = a[x] | opaque;

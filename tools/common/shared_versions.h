@@ -36,6 +36,12 @@ Objex* ToolReadAPlugInObject(Layer* layer, bool append);
 // room, site survey and model template tools.
 void StoreNoPlugInData(std::unique_ptr<uint8_t[]> data, int32_t length, int32_t toolID);
 
+struct Poinz;
+// A contour line's elevation label (DrawTopoLineElevation): a rubber-band
+// label while the line is selected, plain text otherwise: every tool but the
+// terrain tool.
+void ToolDrawTopoLineElevation(Objex* line, Poinz* point);
+
 class Base2DView;
 // The plan without the 3D viewpoint marker (Base2DViewDrawViewPoint): the
 // room and site survey tools. A press on the camera still drags it.

@@ -9,6 +9,7 @@
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
 #include "engine/model/duplicating.h"
+#include "engine/model/globals.h"
 #include "engine/model/groups_floors.h"
 #include "engine/model/object_edits.h"
 #include "engine/model/objects.h"
@@ -20,8 +21,11 @@
 #include "engine/openings3d/wall_faces.h"
 #include "tools/portano/component_outlines.h"
 
+#include <bit>
 #include <cmath>
 #include <optional>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -265,6 +269,97 @@ void BuildMask(Objex* casingOutline, const OpeningFrame& frame)
     FinishAndAppend(copy, frame);
 }
 
+// ---- the preview's pieces kept between builds ----
+//
+// An edit changes one outline or two, yet the preview opening is rebuilt
+// after every edit. A piece is made again only when something it is made
+// from differs from the last build (compared by a 64-bit hash); otherwise the
+// piece that build made is linked into the new list as it is. A kept piece is taken only while it is
+// still in the opening's list and unchanged, so pieces freed or changed by
+// anyone else are simply built again.
+
+// A running 64-bit hash (FNV-1a over 32-bit words).
+struct Hasher {
+    uint64_t hash = 1469598103934665603ull;
+    void Add(uint32_t word) { hash = (hash ^ word) * 1099511628211ull; }
+    void Add(float value) { Add(std::bit_cast<uint32_t>(value)); }
+    void Add(const Vector3& v)
+    {
+        Add(v.x);
+        Add(v.y);
+        Add(v.z);
+    }
+};
+
+// Everything a piece is made from: the outline and the opening's frame.
+uint64_t InputsOf(const Objex* outline, const OpeningFrame& frame, float shade)
+{
+    Hasher h;
+    const Objex* opening = frame.opening;
+    const DocState& s = *frame.settings;
+    for (uint32_t word : {uint32_t(outline->type), uint32_t(outline->subtype), uint32_t(outline->closed),
+                          uint32_t(outline->ringCount), uint32_t(outline->pointCount),
+                          uint32_t(outline->optionFlags), uint32_t(opening->textureID),
+                          uint32_t(opening->penColor.red), uint32_t(opening->penColor.green),
+                          uint32_t(opening->penColor.blue), uint32_t(s.worldUnitCode), uint32_t(s.splineSteps),
+                          uint32_t(HasEndPoints(opening))})
+        h.Add(word);
+    for (float value : {float(outline->param4), float(outline->param5), float(outline->penWidth),
+                        float(opening->textureScale1.x), float(opening->textureScale1.y), float(s.drawingScale),
+                        frame.offset.across, frame.offset.lowest, frame.floorDepth, float(frame.record->trimWidth),
+                        WallThicknessInPlan(frame.wall, frame.settings), shade})
+        h.Add(value);
+    for (const Poinz* p = outline->firstPoint; p; p = p->next) {
+        h.Add(uint32_t(p->kind));
+        h.Add(p->position);
+        h.Add(p->inTangent);
+        h.Add(p->outTangent);
+    }
+    return h.hash;
+}
+
+// What a kept piece must still be: a hash of its kind and points.
+uint64_t ShapeOf(const Objex* piece)
+{
+    Hasher h;
+    h.Add(uint32_t(piece->type));
+    h.Add(uint32_t(piece->ringCount));
+    h.Add(uint32_t(piece->pointCount));
+    for (const Poinz* p = piece->firstPoint; p; p = p->next)
+        h.Add(p->position);
+    return h.hash;
+}
+
+struct KeptPiece {
+    uint64_t inputs = 0;
+    Objex* piece = nullptr;
+    uint64_t shape = 0;
+};
+
+struct PieceCache {
+    const DocumentModel* document = nullptr;
+    const Objex* opening = nullptr;
+    std::unordered_map<const Objex*, KeptPiece> pieces;
+};
+
+PieceCache sPieceCache;
+
+void ForgetKeptPieces() { sPieceCache = {}; }
+[[maybe_unused]] const bool sCacheReset = RegisterGlobalsReset(&ForgetKeptPieces);
+
+// Links a kept piece at the end of the list being built.
+void Relink(Objex* piece, const OpeningFrame& frame)
+{
+    piece->prev = piece->next = nullptr;
+    if (frame.last) {
+        piece->prev = frame.last;
+        frame.last->next = piece;
+    } else {
+        frame.record->frameList = piece;
+    }
+    frame.last = piece;
+}
+
 // The frame of an opening whose build may start: a document with layers.
 std::optional<OpeningFrame> BuildFrameOf(Objex* opening)
 {
@@ -323,23 +418,64 @@ int BuildCustomWindowFrameForPreview(Objex* opening)
     const auto frame = BuildFrameOf(opening);
     if (!frame)
         return 0;
-    ClearPieces(frame->record);
+    if (sPieceCache.document != gCurDocument || sPieceCache.opening != opening)
+        sPieceCache = {gCurDocument, opening, {}};
+    // The last build's pieces, taken off the list: kept ones go back in the
+    // new order, the rest are freed at the end.
+    std::unordered_set<Objex*> previous;
+    for (Objex* piece = frame->record->frameList; piece; piece = piece->next)
+        previous.insert(piece);
+    frame->record->frameList = nullptr;
+    frame->record->elevation = 0.0f;
+    std::unordered_map<const Objex*, KeptPiece> kept;
+    kept.reserve(sPieceCache.pieces.size());
+
     const ThicknessSpread spread = PanelThicknesses();
     const float range = spread.greatest - spread.least;
     ForEachDrawnObject([&](Objex* object) {
-        switch (ComponentKindOf(object)) {
-        case kGrillComponent: BuildGrillBar(object, *frame); return true;
-        case kWindowCasingComponent:
-        case kDoorCasingComponent: return BuildCasing(object, *frame);
+        const int32_t kind = ComponentKindOf(object);
+        if (kind != kGrillComponent && !IsCasingKind(kind) && kind != kPanelComponent)
+            return true;
+        if (IsCasingKind(kind) && !HasEndPoints(opening))
+            return false;
+        const float shade = kind == kPanelComponent ? PanelShade(object->param5, spread.greatest, range) : 0.0f;
+        const uint64_t inputs = InputsOf(object, *frame, shade);
+        const auto found = sPieceCache.pieces.find(object);
+        if (found != sPieceCache.pieces.end() && found->second.inputs == inputs && previous.count(found->second.piece) &&
+            ShapeOf(found->second.piece) == found->second.shape) {
+            Objex* piece = found->second.piece;
+            previous.erase(piece);
+            Relink(piece, *frame);
+            kept.emplace(object, std::move(found->second));
+            return true;
+        }
+        Objex* const before = frame->last;
+        switch (kind) {
+        case kGrillComponent: BuildGrillBar(object, *frame); break;
         case kPanelComponent:
             if (HasEndPoints(opening))
-                BuildPanel(object, *frame, PanelShade(object->param5, spread.greatest, range));
-            return true;
-        default: return true;
+                BuildPanel(object, *frame, shade);
+            break;
+        default: BuildCasing(object, *frame); break;
         }
+        if (frame->last != before)
+            kept.emplace(object, KeptPiece{inputs, frame->last, ShapeOf(frame->last)});
+        return true;
     });
+    Objex* unused = nullptr;
+    for (Objex* piece : previous) {
+        piece->prev = nullptr;
+        piece->next = unused;
+        if (unused)
+            unused->prev = piece;
+        unused = piece;
+    }
+    DeleteObjectList(unused);
+    sPieceCache.pieces = std::move(kept);
     return 1;
 }
+
+void ForgetPreviewPieces() { ForgetKeptPieces(); }
 
 int BuildCustomWindowFrameForExport(Objex* opening)
 {

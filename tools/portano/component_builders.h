@@ -31,6 +31,9 @@ WindowOffset GetWindowOffset();
 // to 0. Nothing is done without settings, a wall parent, a record or layers.
 int BuildCustomWindowFrameForPreview(Objex* opening);
 int BuildCustomWindowFrameForExport(Objex* opening);
+// The preview build makes again only the pieces whose outline or frame
+// changed since the last build; after this call it makes every piece anew.
+void ForgetPreviewPieces();
 
 // One piece each, appended to the opening's piece list.
 void BuildCustomWindowSeparator(Objex* grillLine, Objex* opening);

@@ -1,6 +1,10 @@
 #include "tools/portano/component_plan.h"
 
+#include "engine/model/deleting.h"
 #include "engine/model/doc_state.h"
+#include "engine/model/document.h"
+#include "engine/model/duplicating.h"
+#include "engine/model/groups_floors.h"
 #include "engine/model/lines.h"
 #include "engine/model/objects.h"
 #include "engine/model/plan_display.h"
@@ -11,6 +15,8 @@
 #include "engine/plan/plan_drawing.h"
 #include "engine/plan/plan_symbols.h"
 #include "engine/plan/base_2d_view.h"
+#include "engine/render/final_billboards.h"
+#include "engine/render/rt_site.h"
 #include "tools/common/print_scales.h"
 #include "tools/portano/component_outlines.h"
 
@@ -163,4 +169,60 @@ float ComponentToolPlaneObjectLift(const PlaneObject* plane, const Objex* root, 
     }
     const float elevation = root->type == kWallObj ? plane->baseElevation : root->baseElevation;
     return ConvertWorldToScreen(elevation, settings, false);
+}
+
+void ComponentToolRenderGLBackground(bool antiAliased, int32_t pass)
+{
+    const DocState* s = CurrentDocState();
+    if (!s)
+        return;
+    DrawGLBackgroundQuad(antiAliased, pass,
+                         PlanColoredBackgroundStyle(s->renderStyle) ? s->planBackgroundColor : SkyColor(*s));
+}
+
+float ComponentToolOrbitTargetHeight(const DocState& settings) { return settings.walkEyeHeight; }
+
+namespace {
+
+Objex* FilletPreviewOr(Objex* object)
+{
+    if (object && gTempFilletObject && object->objectID == gFilletObjectID)
+        return gTempFilletObject;
+    return object;
+}
+
+bool HasCurvedSegment(const Objex* object)
+{
+    const auto bent = [](const Vector3& v) { return v.x != 0.0f || v.y != 0.0f || v.z != 0.0f; };
+    for (const Poinz* p = object->firstPoint; p; p = p->next)
+        if (bent(p->inTangent) || bent(p->outTangent))
+            return true;
+    return false;
+}
+
+}  // namespace
+
+void ComponentToolDraw2DFillRegion(Objex* object, int16_t penStyle, int32_t lineWidth, const RGBColor* strokeColor,
+                                   const RGBColor* fillColor, int16_t brushStyle)
+{
+    object = FilletPreviewOr(object);
+    if (!object || !HasCurvedSegment(object)) {
+        HostDraw2DFillRegion(object, penStyle, lineWidth, strokeColor, fillColor, brushStyle);
+        return;
+    }
+    // The copy may not keep the band's link to its outline: the brush is the
+    // original's.
+    const int16_t brush = FillRegionBrush(object, brushStyle);
+    Objex* copy = DuplicateObject(object, nullptr, nullptr, FloatPoint{}, false, kDuplicateCommand);
+    if (!copy)
+        return;
+    ConvertObjectCurvesToPolygons(copy);
+    HostDraw2DFillRegion(copy, penStyle, lineWidth, strokeColor, fillColor, brush);
+    DeleteObj(copy);
+}
+
+void ComponentToolApplePortDrawDetailObject(Objex* object, int32_t flags, const TransformPreview* transform)
+{
+    object = FilletPreviewOr(object);
+    DrawDetailObjectWithWidth(object, flags, transform, gPrinting || transform ? 1 : 0);
 }

@@ -75,6 +75,26 @@ std::optional<float> ComponentToolZoomDragStep(float zoom, int32_t dy, float min
 // the navigation speed, at most six times the design boundary's lower edge.
 OrbitRules ComponentToolOrbitRulesFor(const DocState* settings);
 
+// RenderGLBackground: the background in one colour, the plan's in the line
+// styles and the sky's (or its palette entry's) otherwise, never re-lit by the
+// scene's brightness.
+void ComponentToolRenderGLBackground(bool antiAliased, int32_t pass);
+
+// OrbitTargetHeight: the fly-around circles the eye height, which the tool
+// keeps at half the preview opening's height.
+float ComponentToolOrbitTargetHeight(const DocState& settings);
+
+// Draw2DFillRegion: the temporary fillet object filled in place of the
+// object being filleted, and a curved region along its flattened curves.
+void ComponentToolDraw2DFillRegion(Objex* object, int16_t penStyle, int32_t lineWidth, const RGBColor* strokeColor,
+                                   const RGBColor* fillColor, int16_t brushStyle);
+
+struct TransformPreview;
+// ApplePortDrawDetailObject: the temporary fillet object in place of the one
+// being filleted; hatch and stroke 1 wide when printing or in a transform
+// preview, the thinnest line otherwise.
+void ComponentToolApplePortDrawDetailObject(Objex* object, int32_t flags, const TransformPreview* transform);
+
 struct PlaneObject;
 
 // PlaneObjectLift: frames and casings, grill bars, hole outlines, panels and

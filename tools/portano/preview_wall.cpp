@@ -1,5 +1,6 @@
 #include "tools/portano/preview_wall.h"
 
+#include "engine/construct3d/scene_build.h"
 #include "engine/construct3d/wall_solids.h"
 #include "engine/model/deleting.h"
 #include "engine/model/dispatch.h"
@@ -7,6 +8,7 @@
 #include "engine/model/document.h"
 #include "engine/model/globals.h"
 #include "engine/model/objects.h"
+#include "engine/model/render_flags.h"
 #include "engine/model/render_hooks.h"
 #include "engine/model/selection.h"
 #include "engine/model/transforms.h"
@@ -29,6 +31,18 @@ void RebuildPreviewWall3D(Objex* wall)
     Update3DWall(wall);
     UpdateAllWallAttachments(wall);
     gRenderHooks.ObjectChanged3D(wall);
+}
+
+void ComponentToolRenderAllLayers()
+{
+    HostRenderAllLayers();
+    // A hidden view renders nothing now; showing it calls this again. The
+    // wall goes in without a second round of the view's status text, which
+    // the host's render has already cleared.
+    if (gRenderOnShow || !gWallLayer || !gWallLayer->visible)
+        return;
+    for (Objex* object = gWallLayer->firstObject; object; object = object->next)
+        RenderEntireObject(object);
 }
 
 namespace {
@@ -76,9 +90,9 @@ void FitPreviewWall(Objex* wall, float width, float height)
         record->width = width;
         record->height = height;
         record->verticalDividers = record->horizontalDividers = 0;
+        // The rebuild below replaces the pieces, keeping those of unchanged
+        // outlines.
         record->style = kCustomWindowStyle;
-        DeleteObjectList(record->frameList);
-        record->frameList = nullptr;
     }
     RebuildPreviewWall3D(wall);
 }

@@ -24,6 +24,10 @@ void GetWindowWidthAndHeight(float* width, float* height);
 // design's extent in the custom style, the eye height at half the design's.
 void UpdateCasingRelated(bool rescale);
 
+// RenderAllLayers: the host's scene and the preview wall's layer, which is
+// not among the document's.
+void ComponentToolRenderAllLayers();
+
 // Rebuilds the wall's 3D form and its attachments (in the form gExportingWindow
 // picks) and puts it into the scene again.
 void RebuildPreviewWall3D(Objex* wall);

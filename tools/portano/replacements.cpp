@@ -27,7 +27,10 @@
 #include "engine/plan/plan_symbols.h"
 #include "engine/plan/plan_text.h"
 #include "engine/plan/plan_zoom.h"
+#include "engine/construct3d/scene_build.h"
+#include "engine/render/final_billboards.h"
 #include "engine/render/ground_surface.h"
+#include "engine/render/rt_frame.h"
 #include "engine/render/navigation.h"
 #include "engine/render/plan_driven_frames.h"
 #include "engine/render/rt_site.h"
@@ -42,6 +45,7 @@
 #include "tools/portano/component_plan.h"
 #include "tools/portano/component_trackers.h"
 #include "tools/portano/home_view.h"
+#include "tools/portano/preview_wall.h"
 #include "tools/portano/tool_builds.h"
 #include "tools/portano/tool_undo.h"
 #include "tools/portano/tracking_dispatch.h"
@@ -122,6 +126,13 @@ void InstallComponentToolReplacements()
     FitViewToWindow.Install(&ComponentToolFitToWindow);
     OrbitRulesFor.Install(&ComponentToolOrbitRulesFor);
     PlaneObjectLift.Install(&ComponentToolPlaneObjectLift);
+    RTRenderGLLotBase.Install(&NoGround);
+    RenderGLBackground.Install(&ComponentToolRenderGLBackground);
+    OrbitTargetHeight.Install(&ComponentToolOrbitTargetHeight);
+    RenderAllLayers.Install(&ComponentToolRenderAllLayers);
+    Draw2DFillRegion.Install(&ComponentToolDraw2DFillRegion);
+    ApplePortDrawDetailObject.Install(&ComponentToolApplePortDrawDetailObject);
+    DrawTopoLineElevation.Install(&ToolDrawTopoLineElevation);
 
     // Component builders: the preview opening is built from the drawing.
     BuildCustomWindowFrame.Install(&ComponentToolBuildCustomWindowFrame);

@@ -21,6 +21,13 @@
 //   ZoomDragStep (engine/render/plan_driven_frames.h)  <- ComponentToolZoomDragStep
 //   OrbitRulesFor (engine/render/navigation.h)  <- ComponentToolOrbitRulesFor
 //   PlaneObjectLift (engine/model/terrain_elevation.h)  <- ComponentToolPlaneObjectLift
+//   RTRenderGLLotBase (engine/render/rt_site.h)  <- NoGround (tools/common)
+//   RenderGLBackground (engine/render/final_billboards.h)  <- ComponentToolRenderGLBackground
+//   OrbitTargetHeight (engine/render/rt_frame.h)  <- ComponentToolOrbitTargetHeight
+//   RenderAllLayers (engine/construct3d/scene_build.h)  <- ComponentToolRenderAllLayers (preview_wall.h)
+//   Draw2DFillRegion, ApplePortDrawDetailObject (engine/plan/plan_symbols.h)  <- ComponentToolDraw2DFillRegion,
+//     ComponentToolApplePortDrawDetailObject
+//   DrawTopoLineElevation (engine/plan/plan_symbols.h)  <- ToolDrawTopoLineElevation (tools/common)
 //   WindowFlipsEnabled (shell/inspectors/opening_styles.h)  <- ComponentToolWindowFlipsEnabled
 //   PlanToolPaletteLayoutFor (shell/inspectors/plan_tool_palette.h)  <- ComponentToolPlanToolPaletteLayout
 //   EditToolPaletteLayoutFor (shell/inspectors/edit_tool_palette.h)  <- ComponentToolEditToolPaletteLayout

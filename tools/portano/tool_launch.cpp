@@ -101,10 +101,6 @@ void ComponentToolDidFinishLaunching()
         component->updateWorkspaceProperties();
     InitializeUndo();
     gRenderHooks.RenderAllLayers();
-    // The preview wall's layer is not among the document's: rendering every
-    // layer leaves it out of the scene.
-    if (gPreviewWallObject)
-        gRenderHooks.ObjectChanged3D(gPreviewWallObject);
     if (SnapPalette* snaps = SharedSnapPalette())
         snaps->updateSnapOffsetText();
     document->setDocumentEdited(false);

@@ -47,9 +47,9 @@ TEST_F(FinalFrameTest, PassCountsFromTheSettings)
 
 TEST_F(FinalFrameTest, AccumulationReturnsTheMeanOfItsPasses)
 {
-    // The sum is kept in a framebuffer of its own where the context offers
-    // one (this one does); the passes are still drawn into the frame, the
-    // return writes into it, and the state the frame set is left as it was.
+    // The passes are drawn into the frame and their sum kept in whole numbers
+    // while they share one weight; the return writes into the frame, and the
+    // state the frame set is left as it was.
     struct Case {
         float returnWeight;
         Texel expected;
@@ -58,7 +58,6 @@ TEST_F(FinalFrameTest, AccumulationReturnsTheMeanOfItsPasses)
                           Case{0.5f, {64, 64, 77, 128}}}) {
         AccumulationBuffer sum;
         sum.Clear(kFrameSize, kFrameSize);
-        EXPECT_TRUE(sum.InFramebuffer());
         GLint frameBinding = 0;
         glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &frameBinding);
         const float colours[3][3] = {{1.0f, 0.0f, 0.2f}, {0.0f, 1.0f, 0.6f}, {0.5f, 0.5f, 1.0f}};
@@ -67,6 +66,7 @@ TEST_F(FinalFrameTest, AccumulationReturnsTheMeanOfItsPasses)
             glClear(GL_COLOR_BUFFER_BIT);
             sum.Accumulate(1.0f / 3.0f);
         }
+        EXPECT_TRUE(sum.SumsWholeNumbers());
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
         glEnable(GL_BLEND);
@@ -89,6 +89,20 @@ TEST_F(FinalFrameTest, AccumulationReturnsTheMeanOfItsPasses)
         EXPECT_EQ(scale, 1.0f);
         EXPECT_EQ(clear[0], 0.0f);
         EXPECT_EQ(clear[3], 1.0f);
+    }
+    // Passes of other weights: the sum goes on in floats.
+    {
+        AccumulationBuffer sum;
+        sum.Clear(kFrameSize, kFrameSize);
+        for (const auto& [red, weight] : {std::pair{1.0f, 0.25f}, {0.0f, 0.25f}, {0.5f, 0.5f}}) {
+            glClearColor(red, 0.0f, 0.0f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT);
+            sum.Accumulate(weight);
+        }
+        EXPECT_FALSE(sum.SumsWholeNumbers());
+        sum.Return(1.0f);
+        EXPECT_NEAR(CenterPixel().r, 128, 1);
+        EXPECT_NEAR(CenterPixel().a, 255, 1);
     }
     // Stopped after a pass (Escape): the frame is bound again at the end.
     GLint frameBinding = 0, binding = 0;

@@ -36,14 +36,6 @@ protected:
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texel);
     }
 
-    Texel PixelAt(int x, int y) const
-    {
-        glFinish();
-        uint8_t p[4] = {};
-        glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
-        return {p[0], p[1], p[2], p[3]};
-    }
-
     Objex base{};
     Objex owner{};
 };

@@ -122,13 +122,15 @@ protected:
         return object;
     }
 
-    Texel CenterPixel() const
+    static Texel PixelAt(int x, int y)
     {
         glFinish();
-        uint8_t pixel[4] = {};
-        glReadPixels(kFrameSize / 2, kFrameSize / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
-        return {pixel[0], pixel[1], pixel[2], pixel[3]};
+        uint8_t p[4] = {};
+        glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
+        return {p[0], p[1], p[2], p[3]};
     }
+
+    Texel CenterPixel() const { return PixelAt(kFrameSize / 2, kFrameSize / 2); }
 
     // One texel of the bound texture, rows from the first uploaded.
     static Texel TexelAt(uint32_t name, int x, int y)

@@ -84,14 +84,6 @@ protected:
         return object;
     }
 
-    Texel PixelAt(int x, int y) const
-    {
-        glFinish();
-        uint8_t p[4] = {};
-        glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
-        return {p[0], p[1], p[2], p[3]};
-    }
-
     static bool IsClear(const Texel& t) { return t == kClear; }
 
     PlaneObjectList scene;

@@ -281,3 +281,76 @@ TEST_F(ComponentBuildersTest, CasingPiecesStayWhereBuiltWhileTheWallFaceRises)
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::vector<Vector3>> Shapes(const std::vector<Objex*>& pieces)
+{
+    std::vector<std::vector<Vector3>> shapes;
+    for (const Objex* piece : pieces) {
+        std::vector<Vector3> points;
+        for (const Poinz* p = piece->firstPoint; p; p = p->next)
+            points.push_back(p->position);
+        shapes.push_back(points);
+    }
+    return shapes;
+}
+
+void ExpectSameShapes(const std::vector<std::vector<Vector3>>& a, const std::vector<std::vector<Vector3>>& b)
+{
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); ++i) {
+        ASSERT_EQ(a[i].size(), b[i].size()) << i;
+        for (size_t j = 0; j < a[i].size(); ++j) {
+            EXPECT_FLOAT_EQ(a[i][j].x, b[i][j].x) << i << "/" << j;
+            EXPECT_FLOAT_EQ(a[i][j].y, b[i][j].y) << i << "/" << j;
+            EXPECT_FLOAT_EQ(a[i][j].z, b[i][j].z) << i << "/" << j;
+        }
+    }
+}
+
+TEST_F(ComponentBuildersTest, ARebuildMakesAgainOnlyWhatChangedAndEndsAsABuildFromScratch)
+{
+    DrawRect(-20, -60, 20, 0, kDoorCasingComponent);
+    Objex* grill = Draw({{0, 0, -50}, {0, 0, -10}}, false, kGrillComponent, 2.0f);
+    Objex* panel = DrawRect(-10, -40, 10, -20, kPanelComponent, 1.0f);
+    ASSERT_EQ(BuildCustomWindowFrameForPreview(window), 1);
+    const std::vector<Objex*> first = Pieces(window);
+    ASSERT_EQ(first.size(), 3u);
+
+    // Nothing changed: the same pieces, in the same order.
+    ASSERT_EQ(BuildCustomWindowFrameForPreview(window), 1);
+    EXPECT_EQ(Pieces(window), first);
+
+    // The grill moves inside the drawing's box: only its bar is made again.
+    for (Poinz* p = grill->firstPoint; p; p = p->next)
+        p->position.x += 2.0f;
+    ASSERT_EQ(BuildCustomWindowFrameForPreview(window), 1);
+    const std::vector<Objex*> moved = Pieces(window);
+    ASSERT_EQ(moved.size(), 3u);
+    EXPECT_EQ(moved[0], first[0]);
+    EXPECT_NE(moved[1], first[1]);
+    EXPECT_EQ(moved[2], first[2]);
+    const auto kept = Shapes(Pieces(window));
+    ForgetPreviewPieces();
+    ASSERT_EQ(BuildCustomWindowFrameForPreview(window), 1);
+    ExpectSameShapes(kept, Shapes(Pieces(window)));
+
+    // A changed panel thickness, a piece changed by someone else, and a
+    // piece list freed by the export build: each is built again.
+    const std::vector<Objex*> before = Pieces(window);
+    panel->param5 = 2.0f;
+    before[0]->firstPoint->position.x += 5.0f;
+    ASSERT_EQ(BuildCustomWindowFrameForPreview(window), 1);
+    const std::vector<Objex*> after = Pieces(window);
+    EXPECT_NE(after[0], before[0]);
+    EXPECT_EQ(after[1], before[1]);
+    EXPECT_NE(after[2], before[2]);
+    const auto rebuilt = Shapes(Pieces(window));
+    ASSERT_EQ(BuildCustomWindowFrameForExport(window), 1);
+    ASSERT_EQ(BuildCustomWindowFrameForPreview(window), 1);
+    ExpectSameShapes(rebuilt, Shapes(Pieces(window)));
+    EXPECT_EQ(Types(Pieces(window)), (std::vector<int16_t>{kOpeningPiece18Obj, kOpeningPiece19Obj, kOpeningPiece128Obj}));
+}
+
+}  // namespace

@@ -3,7 +3,11 @@
 // paper margin and the preview's lighting defaults.
 
 #include "engine/model/doc_state.h"
+#include "engine/model/readouts.h"
+#include "engine/model/selection.h"
+#include "engine/model/units.h"
 #include "engine/plan/base_2d_view.h"
+#include "engine/plan/drawing_modes.h"
 #include "engine/plan/dimension_objects.h"
 #include "engine/model/plan_display.h"
 #include "engine/plan/plan_drawing.h"
@@ -14,6 +18,7 @@
 #include "tests/engine/plan/plan_view_fixture.h"
 #include "tests/tools/portano/component_slots.h"
 #include "tools/portano/component_outlines.h"
+#include "tools/common/shared_versions.h"
 #include "tools/portano/component_plan.h"
 
 #include <QCoreApplication>
@@ -301,6 +306,129 @@ TEST_F(ComponentPlanTest, APanelIsWhiteAtItsCentreOverTheGrillItCovers)
     EXPECT_LT(CountColor(tool, Qt::white, bandBelowPanel), bandBelowPanel.width() * bandBelowPanel.height() / 3);
     EXPECT_EQ(tool.pixel(150, 150), QColor(Qt::white).rgb());
     EXPECT_NE(host.pixel(150, 150), QColor(Qt::white).rgb());
+}
+
+}  // namespace
+
+namespace {
+
+// A grill bar under a panel whose top edge bulges up to z = 50 between its
+// corners at z = 100.
+class ComponentFillTest : public ComponentPlanTest {
+protected:
+    void SetUp() override
+    {
+        ComponentPlanTest::SetUp();
+        settings->drawingScale = 72.0f;
+        settings->worldUnitCode = 1;
+        Objex* grill = Outline({{150, 0, 10}, {150, 0, 250}}, kGrillComponent, 12.0f);
+        grill->subtype = 6;
+        grill->ringCount = 1;
+        UpdateWindowGrill(grill);
+        panel = Outline({{100, 0, 100}, {200, 0, 100}, {200, 0, 200}, {100, 0, 200}}, kPanelComponent, -1.0f);
+        panel->subtype = 3;
+        panel->ringCount = 1;
+        panel->closed = 1;
+        panel->firstPoint->outTangent = {100, 0, -200};
+        panel->firstPoint->next->inTangent = {100, 0, 200};
+        DrawLayerShape.Install(&ComponentToolDrawLayerShape);
+        Draw2DWall.Install(&ComponentToolDraw2DWall);
+        FillRegionBrush.Install(&ComponentToolFillRegionBrush);
+        Base2DViewDraw2DPatternRegion.Install(&ComponentToolDraw2DPatternRegion);
+    }
+    void TearDown() override
+    {
+        gTempFilletObject = nullptr;
+        gFilletObjectID = 0;
+        ComponentPlanTest::TearDown();
+    }
+    QImage Plan() const
+    {
+        return Picture(QSize(300, 300), [&] { DrawLayer(doc->itsCurLayer, nullptr, 1, nullptr); });
+    }
+    static bool White(const QImage& image, int x, int y) { return image.pixel(x, y) == QColor(Qt::white).rgb(); }
+
+    Objex* panel = nullptr;
+};
+
+TEST_F(ComponentFillTest, ACurvedPanelIsFilledAlongItsCurve)
+{
+    const QImage chords = Plan();
+    Draw2DFillRegion.Install(&ComponentToolDraw2DFillRegion);
+    const QImage curves = Plan();
+    EXPECT_TRUE(KeepPicture(curves, "tool_curved_panel.png"));
+    // Inside the bulge, above the chord between the corners.
+    EXPECT_FALSE(White(chords, 150, 75));
+    EXPECT_TRUE(White(curves, 150, 75));
+    // Below the panel the bar shows in both.
+    EXPECT_FALSE(White(curves, 150, 230));
+    EXPECT_EQ(panel->pointCount, 4);
+}
+
+TEST_F(ComponentFillTest, AFilletedPanelIsFilledAsItsPreview)
+{
+    Objex* preview = CreateObject(kDetailShapeObj, 1, 1, RGBColor{}, RGBColor{}, -1.0f, 0, 0, FloatRect{}, nullptr,
+                                  nullptr, nullptr, nullptr, nullptr);
+    preview->ringCount = 1;
+    for (const auto& [x, z] : {std::pair{110.f, 15.f}, {190.f, 15.f}, {190.f, 90.f}, {110.f, 90.f}})
+        AppendPointToObject(CreatePointAt(x, 0, z, preview), preview);
+    gTempFilletObject = preview;
+    gFilletObjectID = panel->objectID;
+    const QImage host = Plan();
+    Draw2DFillRegion.Install(&ComponentToolDraw2DFillRegion);
+    const QImage tool = Plan();
+    // The bar where the preview covers it and the panel does not, clear of
+    // the preview's edge labels.
+    const QRect bar(146, 38, 9, 18);
+    const int area = bar.width() * bar.height();
+    EXPECT_LT(CountColor(host, Qt::white, bar), area / 3);
+    EXPECT_GT(CountColor(tool, Qt::white, bar), area * 9 / 10);
+    gTempFilletObject = nullptr;
+    DeleteObj(preview);
+}
+
+TEST_F(ComponentPlanTest, DetailStrokesAreTheThinnestLineWhateverTheirWeight)
+{
+    Objex* line = Outline({{50, 0, 50}, {250, 0, 50}}, kGrillComponent, 12.0f);
+    line->subtype = 6;
+    line->ringCount = 1;
+    settings->clearViewColor = RGBColor{};
+    const auto picture = [&] { return Picture(QSize(300, 100), [&] { ApplePortDrawDetailObject(line, 1, nullptr); }); };
+    const int host = 300 * 100 - CountColor(picture(), Qt::white);
+    ApplePortDrawDetailObject.Install(&ComponentToolApplePortDrawDetailObject);
+    const int tool = 300 * 100 - CountColor(picture(), Qt::white);
+    EXPECT_GE(host, 200 * 10);
+    EXPECT_GT(tool, 150);
+    EXPECT_LE(tool, 2 * 201);
+}
+
+std::vector<std::string> sNormalTexts;
+void RecordNormalText(const char* text, float, float, float) { sNormalTexts.emplace_back(text); }
+
+TEST_F(ComponentPlanTest, AContourLabelIsPlainTextUnlessItsLineIsSelected)
+{
+    settings->drawingScale = 72.0f;
+    settings->worldUnitCode = 1;
+    Objex* contour = CreateObject(kTopoLineObj, 0, 1, RGBColor{}, RGBColor{}, 24.0f, 0, 0, FloatRect{}, nullptr,
+                                  nullptr, nullptr, doc->itsCurLayer, nullptr);
+    AppendPointToObject(CreatePointAt(0, 0, 0, contour), contour);
+    AppendPointToObject(CreatePointAt(40, 0, 0, contour), contour);
+    AppendObjectToLayer(contour, doc->itsCurLayer);
+    DrawNormalText.Install(&RecordNormalText);
+    sNormalTexts.clear();
+    // The host's label is always the pseudo-dynamic one.
+    DrawTopoLineElevation(contour, contour->firstPoint);
+    EXPECT_TRUE(sNormalTexts.empty());
+    DrawTopoLineElevation.Install(&ToolDrawTopoLineElevation);
+    DrawTopoLineElevation(contour, contour->firstPoint);
+    ASSERT_EQ(sNormalTexts.size(), 1u);
+    std::string expected;
+    ConvertInchesToStr(ConvertScreenToWorld(24.0f, settings, false), &expected);
+    EXPECT_EQ(sNormalTexts[0], expected);
+    SelectObj(contour, kSelect, 0);
+    DrawTopoLineElevation(contour, contour->firstPoint);
+    EXPECT_EQ(sNormalTexts.size(), 1u);
+    DrawNormalText.Restore();
 }
 
 }  // namespace

@@ -67,4 +67,11 @@ inline void RestoreComponentToolSlots()
     Base2DViewDoDraw3DWithFlags.Restore();
     PrintViewDrawRect.Restore();
     FitViewToWindow.Restore();
+    RTRenderGLLotBase.Restore();
+    RenderGLBackground.Restore();
+    OrbitTargetHeight.Restore();
+    RenderAllLayers.Restore();
+    Draw2DFillRegion.Restore();
+    ApplePortDrawDetailObject.Restore();
+    DrawTopoLineElevation.Restore();
 }

@@ -3,10 +3,16 @@
 // the design without ever landing on the wall; and the outlines' winding and
 // bands either way they were drawn.
 
+#include "engine/construct3d/plane_records.h"
+#include "engine/construct3d/scene_build.h"
+#include "engine/construct3d/scene_list.h"
 #include "engine/model/doc_state.h"
 #include "engine/model/globals.h"
 #include "engine/model/objects.h"
+#include "engine/model/plane_objects.h"
+#include "engine/model/render_flags.h"
 #include "engine/model/selection.h"
+#include "engine/model/shell_services.h"
 #include "engine/model/type_data.h"
 #include "tests/tools/portano/component_fixture.h"
 #include "tools/portano/component_outlines.h"
@@ -133,6 +139,40 @@ TEST_F(PreviewWallTest, TheSelectionStepsRoundTheLayerAndNeverOntoThePreviewWall
     SelectNextObject();  // nothing selected: nothing happens
     EXPECT_FALSE(IsObjectSelected(a) || IsObjectSelected(b));
     gPreviewWallObject = wall;
+}
+
+}  // namespace
+
+namespace {
+
+bool SceneShows(const Objex* object)
+{
+    for (const PlaneObject* plane = gGLPlaneObjects.first; plane; plane = plane->next)
+        if (plane->baseObject == object || plane->ownerObject == object)
+            return true;
+    return false;
+}
+
+TEST_F(PreviewWallTest, RenderingEveryLayerTakesThePreviewWallsLayerToo)
+{
+    const auto visible = gShellServices.IsLiveViewVisible;
+    gShellServices.IsLiveViewVisible = [] { return true; };
+    Layer* const wallLayer = gWallLayer;
+    gWallLayer = previewLayer;
+    UpdateCasingRelated(false);
+    DeleteAllRendererObjects();
+    HostRenderAllLayers();
+    EXPECT_FALSE(SceneShows(wall));
+    RenderAllLayers();
+    EXPECT_TRUE(SceneShows(wall));
+    // A hidden view waits to be shown: nothing is rendered now.
+    DeleteAllRendererObjects();
+    gShellServices.IsLiveViewVisible = [] { return false; };
+    RenderAllLayers();
+    EXPECT_EQ(gGLPlaneObjects.first, nullptr);
+    EXPECT_EQ(gRenderOnShow, 1);
+    gWallLayer = wallLayer;
+    gShellServices.IsLiveViewVisible = visible;
 }
 
 }  // namespace

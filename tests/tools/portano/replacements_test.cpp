@@ -8,6 +8,9 @@
 #endif
 #include "tests/tools/portano/component_slots.h"
 #include "tools/common/object_file_read.h"
+#include "tools/common/shared_versions.h"
+#include "tools/portano/component_plan.h"
+#include "tools/portano/preview_wall.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +22,13 @@ TEST(PortanoReplacements, InstallFillsTheSlots)
     EXPECT_EQ(RenderGLLot.Current(), &NoGround);
     EXPECT_EQ(RenderGLLotBase.Current(), &NoGround);
     EXPECT_EQ(ObjectFileRead.Current(), &ToolObjectFileRead);
+    EXPECT_EQ(RTRenderGLLotBase.Current(), &NoGround);
+    EXPECT_EQ(RenderGLBackground.Current(), &ComponentToolRenderGLBackground);
+    EXPECT_EQ(OrbitTargetHeight.Current(), &ComponentToolOrbitTargetHeight);
+    EXPECT_EQ(RenderAllLayers.Current(), &ComponentToolRenderAllLayers);
+    EXPECT_EQ(Draw2DFillRegion.Current(), &ComponentToolDraw2DFillRegion);
+    EXPECT_EQ(ApplePortDrawDetailObject.Current(), &ComponentToolApplePortDrawDetailObject);
+    EXPECT_EQ(DrawTopoLineElevation.Current(), &ToolDrawTopoLineElevation);
     // The preview's dimensions while tracking stand close to the component.
     const DimensionLineSpacing tracking = DimensionLineSpacingFor(1, 40.0f, 5.0f);
     EXPECT_EQ(tracking.extensionEnd, 1.0f);

@@ -4,16 +4,21 @@
 
 #include "engine/fileformats/exchange_read_tool.h"
 #include "engine/fileformats/exchange_write.h"
+#include "engine/render/final_billboards.h"
 #include "engine/render/ground_surface.h"
+#include "engine/render/rt_frame.h"
 #include "engine/render/rt_site.h"
 #include "tests/engine/render/render_fixture.h"
 #include "tests/tools/portano/component_slots.h"
+#include "tools/portano/component_plan.h"
 #include "tools/portano/replacements.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <array>
 
 namespace {
 
@@ -70,6 +75,64 @@ TEST_F(ComponentPreviewTest, TheHandedDesignShowsNoGroundInAnyRenderMode)
             EXPECT_EQ(Ground(style, realTime), blue) << style << " " << realTime;
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ComponentPreviewTest, TheBackgroundIsOneColourNeverReLitByTheScene)
+{
+    settings->background3DColor = RGBColor{65535, 0, 0};
+    settings->planBackgroundColor = RGBColor{0, 65535, 0};
+    settings->backgroundTextureID = 0;
+    settings->backgroundLighting = 1;
+    settings->sunEnabled = 0;
+    settings->shadingContrast = 0.6f;
+    RenderGLBackground.Install(&ComponentToolRenderGLBackground);
+    const struct {
+        int16_t style;
+        Texel expected;
+    } cases[] = {{kSolidStyle, {255, 0, 0, 255}}, {kWireframeStyle, {0, 255, 0, 255}},
+                 {kClearViewLineStyle, {0, 255, 0, 255}}, {kClearViewFillStyle, {0, 255, 0, 255}}};
+    for (const auto& c : cases) {
+        settings->renderStyle = c.style;
+        ResetFrameState();
+        RenderGLBackground(true, 1);
+        for (auto [x, y] : {std::pair{0, 0}, {kFrameSize - 1, 0}, {0, kFrameSize - 1}, {kFrameSize / 2, kFrameSize / 2}})
+            EXPECT_EQ(PixelAt(x, y), c.expected) << c.style << " at " << x << "," << y;
+    }
+    // The host darkens the sky by the scene's brightness.
+    RenderGLBackground.Restore();
+    settings->renderStyle = kSolidStyle;
+    ResetFrameState();
+    RenderGLBackground(false, 0);
+    EXPECT_NE(PixelAt(0, 0), (Texel{255, 0, 0, 255}));
+}
+
+TEST_F(ComponentPreviewTest, TheOrbitCirclesTheEyeHeight)
+{
+    settings->cameraMode = 2;
+    settings->setting105 = 0.0f;
+    settings->setting106 = -90.0f;
+    settings->flyAltitude = 0.0f;
+    settings->viewTarget = FloatPoint{10.0f, 20.0f};
+    settings->walkEyeHeight = 80.0f;
+    const auto moved = [&] {
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        ApplyCameraTransform(*settings);
+        GLfloat m[16] = {};
+        glGetFloatv(GL_MODELVIEW_MATRIX, m);
+        return std::array<float, 3>{m[12], m[13], m[14]};
+    };
+    const std::array<float, 3> host = moved();
+    EXPECT_NEAR(host[1], 0.0f, 1e-4f);
+    OrbitTargetHeight.Install(&ComponentToolOrbitTargetHeight);
+    const std::array<float, 3> tool = moved();
+    EXPECT_NEAR(tool[0], host[0], 1e-4f);
+    EXPECT_NEAR(tool[1], -80.0f, 1e-4f);
+    EXPECT_NEAR(tool[2], host[2], 1e-4f);
 }
 
 }  // namespace
