@@ -71,7 +71,6 @@
 //   TransformPreviewShapeLineWidth    dynamic_draw_engine.h  HostTransformPreviewShapeLineWidth
 //   DrawObjectFrameHandles            selection_handles.h    HostDrawObjectFrameHandles
 //   Base2DViewDrawDetailPatternObject base_2d_view.h         HostDrawDetailPatternObject
-//   DrawTopoLineElevation             plan_symbols.h         HostDrawTopoLineElevation
 //   DrawTopoSlopeElevation            plan_symbols.h         HostDrawTopoSlopeElevation
 //   GetAdjustedPaperWidthAndHeight    base_2d_view.h         HostGetAdjustedPaperWidthAndHeight
 
