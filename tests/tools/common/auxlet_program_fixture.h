@@ -75,6 +75,15 @@ inline QStringList ShownWindows(qint64 pid, const QString& name = {})
     return Xdotool(arguments);
 }
 
+// The program's shown windows of that title, waited for up to ten seconds:
+// a tool may show another window (its splash, a question) before its main one.
+inline QStringList WaitForShownWindows(qint64 pid, const QString& name)
+{
+    QStringList windows;
+    PumpUntil([&] { return !(windows = ShownWindows(pid, name)).isEmpty(); }, 10000);
+    return windows;
+}
+
 // Focuses the program's shown window of that title and presses the keys,
 // again while `done` does not hold (a key lost to another window of the
 // shared display). With `clickFirst`, a click into the middle of the window

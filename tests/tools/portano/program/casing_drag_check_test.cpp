@@ -190,7 +190,7 @@ TEST_F(CasingDragCheck, ARectangleDraggedInTheToolsPlanBuildsTheCasingAndRefitsT
     ASSERT_GT(pid, 0);
     const EndsTool ends{pid};
     ASSERT_TRUE(waitUntilRunning(pid));
-    const QStringList windows = ShownWindows(pid, QStringLiteral("Portano"));
+    const QStringList windows = WaitForShownWindows(pid, QStringLiteral("Portano"));
     ASSERT_FALSE(windows.isEmpty()) << "no window titled Portano";
     const QString window = windows.first();
     const std::string prefix = "com.velmorworks.Portano_" + std::to_string(session()) + "_";

@@ -47,7 +47,7 @@ TEST_F(LiveViewCheck, TheViewInPortanosWindowShowsTheBackgroundAroundThePreviewW
             ::kill(static_cast<pid_t>(pid), SIGKILL);
     });
     ASSERT_TRUE(waitUntilRunning(pid));
-    const QStringList windows = ShownWindows(pid, QStringLiteral("Portano"));
+    const QStringList windows = WaitForShownWindows(pid, QStringLiteral("Portano"));
     ASSERT_FALSE(windows.isEmpty());
 
     const QString pictures = QStringLiteral(DOMISTO_PICTURES_DIR);

@@ -66,7 +66,7 @@ TEST_F(StartUpCheck, TheHostLaunchesPortanoOnAnImperialDesignAndAnUnchangedQuitT
     const qint64 pid = toolPid = entry->plugInProcessID();
     ASSERT_GT(pid, 0);
     ASSERT_TRUE(waitUntilRunning(pid));
-    const QStringList windows = ShownWindows(pid, QStringLiteral("Portano"));
+    const QStringList windows = WaitForShownWindows(pid, QStringLiteral("Portano"));
     ASSERT_FALSE(windows.isEmpty()) << "no window titled Portano";
     EXPECT_TRUE(ShownWindows(pid, QStringLiteral("Unable to launch")).isEmpty());
     // The undo ring started afresh in the tool's own files.

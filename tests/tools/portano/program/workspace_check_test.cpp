@@ -42,7 +42,7 @@ TEST_F(WorkspaceCheck, TheLaunchedToolShowsItsWorkspaceToolbarAndPalettes)
         }
     } ends{pid};
     ASSERT_TRUE(waitUntilRunning(pid));
-    const QStringList windows = ShownWindows(pid, QStringLiteral("Portano"));
+    const QStringList windows = WaitForShownWindows(pid, QStringLiteral("Portano"));
     ASSERT_FALSE(windows.isEmpty()) << "no window titled Portano";
     for (const char* palette : {"Plan Tools", "Editing Tools", "Snap"})
         EXPECT_TRUE(PumpUntil([&] { return !ShownWindows(pid, QLatin1String(palette)).isEmpty(); }, 5000))
