@@ -149,6 +149,8 @@ TEST_F(DocumentViewTest, RefreshRepaintsTheCurrentView)
 {
     view->show();
     view->becomeCurrentPlanView();
+    // Not yet on the display, a view is not painted at all.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
     QApplication::processEvents();
     PaintCounter counter;
     view->installEventFilter(&counter);

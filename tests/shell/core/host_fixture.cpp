@@ -5,6 +5,7 @@
 #include "engine/model/support_folders.h"
 #include "shell/core/application.h"
 #include "shell/core/document_view.h"
+#include "shell/core/live_view_controller.h"
 #include "shell/core/shell_services.h"
 #include "shell/core/window_controller.h"
 
@@ -64,6 +65,9 @@ void HostTest::TearDown()
     documents.reset();
     app.reset();
     scratch_.reset();
+    // The 3D panel is made on first need and kept for the process, with the
+    // sheets it opened; the next test makes its own.
+    LiveViewController::endSharedLiveViewController();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QSettings().clear();
     EngineTest::TearDown();

@@ -19,13 +19,15 @@ protected:
     {
         EngineTest::SetUp();
         InstallShellServices();
+        // A panel made afresh, with no frame kept from an earlier one.
+        QSettings().clear();
+        LiveViewController::endSharedLiveViewController();
         panel = LiveViewController::sharedLiveViewController();
     }
     void TearDown() override
     {
-        panel->window()->hide();
-        panel->resetLVLightProgress();
-        panel->setLVStatusString("");
+        LiveViewController::endSharedLiveViewController();
+        QSettings().clear();
         EngineTest::TearDown();
     }
 

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,24 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+
+namespace {
+
+// QTest remembers the buttons of its presses until their releases, and keeps
+// a clock of its own that only a release moves past the double-click time.
+// A press whose release a test posted itself, or never sent, would leave its
+// button held for every later test's input, and the next test's first press
+// at that place would be taken for the second click of a double click. Each
+// test starts with no button held and its first press well clear of the last.
+class ReleaseHeldMouseButtons : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override
+    {
+        QTestPrivate::qtestMouseButtons = Qt::NoButton;
+        QTest::lastMouseTimestamp += 10 * QTest::mouseDoubleClickInterval;
+    }
+};
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -34,6 +53,7 @@ int main(int argc, char** argv)
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, preferences.path());
         std::setlocale(LC_NUMERIC, "C");
         ::testing::InitGoogleTest(&argc, argv);
+        ::testing::UnitTest::GetInstance()->listeners().Append(new ReleaseHeldMouseButtons);
         result = RUN_ALL_TESTS();
     }
     std::error_code ignored;

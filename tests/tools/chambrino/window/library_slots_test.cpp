@@ -3,6 +3,8 @@
 
 #include "tools/chambrino/replacements.h"
 
+#include "engine/model/replaceable.h"
+#include "shell/core/plan_clicks.h"
 #include "shell/library/content_library_manager.h"
 #include "tools/common/library/library_categories.h"
 
@@ -13,5 +15,7 @@ TEST(ChambrinoLibrarySlots, ItsReplacementsListTheCategoriesFromTheCategoryListF
     InstallChambrinoReplacements();
     EXPECT_EQ(BuildLibraryOfTypeForParent.Current(), &ToolBuildLibraryOfTypeForParent);
     EXPECT_EQ(BuildLibraryOfTypeForMutableArray.Current(), &ToolBuildLibraryOfTypeForMutableArray);
-    RestoreToolLibraryCategories();
+    // The host's versions again, for the checks that run after this one.
+    RestoreEveryReplacedSlot();
+    gPlanClickSeams = kRecordingPlanClickSeams;
 }

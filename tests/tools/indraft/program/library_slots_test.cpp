@@ -3,6 +3,8 @@
 
 #include "tools/indraft/replacements.h"
 
+#include "engine/model/replaceable.h"
+#include "shell/core/plan_clicks.h"
 #include "shell/library/content_library_manager.h"
 #include "tools/common/library/library_categories.h"
 #include "engine/model/replaceable.h"
@@ -18,7 +20,9 @@ TEST(IndraftLibrarySlots, ItsReplacementsListTheCategoriesFromTheCategoryListFil
     InstallIndraftReplacements();
     EXPECT_EQ(BuildLibraryOfTypeForParent.Current(), &ToolBuildLibraryOfTypeForParent);
     EXPECT_EQ(BuildLibraryOfTypeForMutableArray.Current(), &ToolBuildLibraryOfTypeForMutableArray);
-    RestoreToolLibraryCategories();
+    // The host's versions again, for the checks that run after this one.
+    RestoreEveryReplacedSlot();
+    gPlanClickSeams = kRecordingPlanClickSeams;
 }
 
 // A right click on an object and the inspector's pane follow the tool

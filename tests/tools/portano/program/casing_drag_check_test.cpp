@@ -9,11 +9,13 @@
 
 #include "engine/fileformats/undo_snapshots.h"
 #include "engine/model/edit_state.h"
+#include "engine/model/replaceable.h"
 #include "engine/model/selection.h"
 #include "shell/core/document.h"
 #include "shell/core/document_view.h"
 #include "shell/core/event_handler.h"
 #include "shell/core/live_view_controller.h"
+#include "shell/core/plan_clicks.h"
 #include "shell/core/window_controller.h"
 #include "tests/shell/core/window_input.h"
 #include "tests/tools/portano/component_slots.h"
@@ -99,6 +101,10 @@ protected:
     {
         DisposePreviewWall();
         RestoreComponentToolSlots();
+        // The tool's versions went in with its whole start-up: the host's
+        // again for the checks that run after, which launch the tool itself.
+        RestoreEveryReplacedSlot();
+        gPlanClickSeams = kRecordingPlanClickSeams;
         HostTest::TearDown();
     }
 
