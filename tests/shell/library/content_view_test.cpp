@@ -269,8 +269,9 @@ TEST_F(ContentViewTest, SwatchesShowTheirColourAndOnlyPaintsTellTheirName)
     Move({105, 35});
     EXPECT_GE(shell.CountCalls("SetStatusBarText"), 1);
     for (const RecordedCall& call : shell.calls())
-        if (call.name == "SetStatusBarText")
+        if (call.name == "SetStatusBarText") {
             EXPECT_EQ(call.detail, "");
+        }
 
     Show(paints);
     view->repaint();

@@ -110,10 +110,12 @@ TEST(SymEntryPayload, EveryCutStaysInsideItsBytesAndIsRefusedWhole)
         const SymEntryDecoding back = SymEntryInfo::decodeSymEntryWithData(cut);
         EXPECT_FALSE(back.whole) << size;
         EXPECT_LE(back.bytesUsed, size);
-        if (size >= 24)
+        if (size >= 24) {
             EXPECT_EQ(back.entry.textureColor, entry.textureColor) << size;
-        if (size >= 28 + 13)
+        }
+        if (size >= 28 + 13) {
             EXPECT_EQ(back.entry.objectPreview, entry.objectPreview) << size;
+        }
         EXPECT_FALSE(DecodeWholeSymEntry(cut)) << size;
     }
 }

@@ -85,7 +85,7 @@ protected:
         // test's window holds the display's focus.
         if (!WaitForExposed(controller))
             return nullptr;
-        QTest::qWaitForWindowActive(controller->windowHandle(), 1000);
+        (void)QTest::qWaitForWindowActive(controller->windowHandle(), 1000);
         return controller;
     }
 

@@ -119,7 +119,7 @@ protected:
         w->raise();
         w->activateWindow();
         ASSERT_TRUE(WaitForExposed(w));
-        QTest::qWaitForWindowActive(w->windowHandle(), 1000);
+        (void)QTest::qWaitForWindowActive(w->windowHandle(), 1000);
     }
 
     void choosePage(int page)
@@ -555,8 +555,9 @@ TEST_F(FireplaceViewTest, AColourDroppedOnTheHearthIsStoredWidenedInOneStepAndUn
     EXPECT_TRUE(Bluish(painted.pixel(hearth)));
     // The whole hearth, not one polygon of it.
     for (Objex* o = gCurDocument->itsCurLayer->firstObject; o; o = o->next)
-        if (o->textureID5 == 2)
+        if (o->textureID5 == 2) {
             EXPECT_EQ(o->firstPoint->leftColor, (RGBColor{0, 0, 0xFFFF}));
+        }
 
     DoUndo();
     EXPECT_EQ(record.hearthColor[0], (RGBColor{0, 65535, 0}));
@@ -801,8 +802,9 @@ TEST_F(FireplaceViewTest, TheViewsActionsSetQualitiesAndNavigationOfTheMainWindo
     // The host's floating 3D panel never opens in the tool.
     view->showLVAndRenderFinal(&item);
     for (QWidget* top : QApplication::topLevelWidgets())
-        if (top != window->window() && top->isVisible())
+        if (top != window->window() && top->isVisible()) {
             EXPECT_NE(top->objectName(), QStringLiteral("LiveViewPanel")) << top->objectName().toStdString();
+        }
 }
 
 TEST_F(FireplaceWindowTest, TheContentActionMenuKeepsOnlyTheColourAndCustomMaterialActions)
@@ -836,8 +838,9 @@ protected:
         ShowPreferenceWindow(*app);
         flarion::PreferencesController* prefs = flarion::PreferencesController::existingPreferencesController();
         EXPECT_NE(prefs, nullptr);
-        if (prefs)
+        if (prefs) {
             EXPECT_TRUE(WaitForExposed(prefs));
+        }
         return prefs;
     }
     void press(QPushButton* button) { click(button); }
@@ -937,8 +940,9 @@ TEST_F(FireplaceWindowTest, TheContentPanelOffersColoursAndMaterialsAndOpensOnMa
     EXPECT_EQ(panel.selectedCategory(), 2);
     for (int32_t page = 0; page < kContentPageCount; ++page) {
         ASSERT_NE(panel.categoryTree(page), nullptr);
-        if (page != 1 && page != 2)
+        if (page != 1 && page != 2) {
             EXPECT_TRUE(panel.categoryTree(page)->empty()) << page;
+        }
     }
     EXPECT_FALSE(panel.categoryTree(1)->empty());
 }
@@ -968,6 +972,7 @@ TEST_F(FireplaceViewTest, TheLightSheetOpensOnTheMainWindowAndOKStoresTheSunsDir
     EXPECT_EQ(MainWindowLiveViewController::sharedLiveViewController()->lightPropertiesController()->parentWidget(),
               window->window());
     for (QWidget* top : QApplication::topLevelWidgets())
-        if (top != window->window() && top->isVisible())
+        if (top != window->window() && top->isVisible()) {
             EXPECT_NE(top->objectName(), QStringLiteral("LiveViewPanel"));
+        }
 }

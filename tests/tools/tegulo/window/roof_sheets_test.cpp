@@ -58,7 +58,7 @@ protected:
     {
         GenerateRoofController* sheet = GenerateRoofController::newGenerateRoofSheetForParent(window, target);
         if (sheet && WaitForExposed(sheet))
-            QTest::qWaitForWindowActive(sheet->windowHandle(), 1000);
+            (void)QTest::qWaitForWindowActive(sheet->windowHandle(), 1000);
         return sheet;
     }
 
@@ -143,7 +143,7 @@ TEST_F(RoofSheetsTest, TypedRegionElevationIsKeptWithinItsLimitAndSoffitsOffDisa
     pane->raise();
     pane->activateWindow();
     ASSERT_TRUE(WaitForExposed(pane));
-    QTest::qWaitForWindowActive(pane->windowHandle(), 1000);
+    (void)QTest::qWaitForWindowActive(pane->windowHandle(), 1000);
     TypeIntoField(pane->soffitElevationText, QStringLiteral("2000"), false);
     click(pane->soffitDepthText);
     EXPECT_FLOAT_EQ(gRegionSoffitElevation, 1200.0f);
@@ -166,7 +166,7 @@ TEST_F(RoofSheetsTest, TypedUndoLevelsAreStoredWithinFiveAndFiveHundred)
         preferences->raise();
         preferences->activateWindow();
         ASSERT_TRUE(WaitForExposed(preferences));
-        QTest::qWaitForWindowActive(preferences->windowHandle(), 1000);
+        (void)QTest::qWaitForWindowActive(preferences->windowHandle(), 1000);
         TypeIntoField(preferences->undoLevelsText, QString::fromLatin1(typed), false);
         click(preferences->okButton);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -50,7 +50,7 @@ protected:
         controller->activateWindow();
         if (!WaitForExposed(controller))
             return nullptr;
-        QTest::qWaitForWindowActive(controller->windowHandle(), 1000);
+        (void)QTest::qWaitForWindowActive(controller->windowHandle(), 1000);
         return controller;
     }
 
