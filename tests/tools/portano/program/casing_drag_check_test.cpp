@@ -53,15 +53,6 @@ QString NewestSnapshot(const std::string& prefix)
     return files.isEmpty() ? QString() : files.first().absoluteFilePath();
 }
 
-int SnapshotCount(const std::string& prefix)
-{
-    const OptionalPath folder = TemporaryPathForBundle(kPortanoBundleIdentifier);
-    if (!folder)
-        return 0;
-    return static_cast<int>(
-        QDir(QString::fromStdString(*folder)).entryList({QString::fromStdString(prefix) + QLatin1Char('*')}, QDir::Files).size());
-}
-
 void Grab(const QString& window, const char* name)
 {
     const QString pictures = QStringLiteral(DOMISTO_PICTURES_DIR);
@@ -81,15 +72,6 @@ void Click(const QString& window, int x, int y)
 
 // The dispatcher starts the tool detached: it is ended here, however the
 // check ends, so that it holds no output of the test run open.
-struct EndsTool {
-    qint64 pid;
-    ~EndsTool()
-    {
-        if (pid > 0 && ProcessIsRunning(pid))
-            ::kill(static_cast<pid_t>(pid), SIGKILL);
-    }
-};
-
 class CasingDragCheck : public ComponentHostCheck {};
 
 // The tool's workspace as its start-up leaves it, on a new document's window.

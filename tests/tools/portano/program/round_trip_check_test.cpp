@@ -101,9 +101,9 @@ TEST_F(RoundTripCheck, ALibraryDoorDraggedIntoTheLaunchedToolAndSavedShowsInTheH
     // Custom Doors is the page above the last.
     HostPrograms::press(hostPanel, {QStringLiteral("End"), QStringLiteral("Up")});
     HostPrograms::Pump(1000);
-    const QImage before = HostPrograms::grab(QStringLiteral(DOMISTO_SCREEN_GRAB), hostPanel,
+    const QImage shown = HostPrograms::grab(QStringLiteral(DOMISTO_SCREEN_GRAB), hostPanel,
                                              pictures + QStringLiteral("/host_round_trip_before.png"));
-    ASSERT_FALSE(before.isNull());
+    ASSERT_FALSE(shown.isNull());
 
     AuxletDispatcher* dispatcher = startHostDispatcher();
     ASSERT_NE(dispatcher, nullptr);
@@ -114,21 +114,80 @@ TEST_F(RoundTripCheck, ALibraryDoorDraggedIntoTheLaunchedToolAndSavedShowsInTheH
     ASSERT_TRUE(dispatcher->launchAuxletWithID(kPortanoAuxletID));
     const qint64 pid = toolPid = dispatcher->auxletEntryForID(kPortanoAuxletID)->plugInProcessID();
     ASSERT_GT(pid, 0);
+    const EndsTool ends{pid};
     ASSERT_TRUE(waitUntilRunning(pid));
+    const std::string prefix = "com.velmorworks.Portano_" + std::to_string(session()) + "_";
+    ASSERT_TRUE(PumpUntil([&] { return SnapshotCount(prefix) >= 1; }, 5000));
     const QStringList panels = ShownWindows(pid, QStringLiteral("Content Library"));
     ASSERT_FALSE(panels.isEmpty()) << "the tool's content panel did not show";
-    const QStringList mains = ShownWindows(pid, QStringLiteral("Portano"));
-    ASSERT_FALSE(mains.isEmpty());
     const QString panel = panels.first();
+    QString main;
+    for (const QString& window : ShownWindows(pid, QStringLiteral("Portano"))) {
+        if (Xdotool({QStringLiteral("getwindowname"), window}).value(0) == QLatin1String("Portano"))
+            main = window;
+    }
+    ASSERT_FALSE(main.isEmpty()) << "no main window titled Portano";
     Xdotool({QStringLiteral("windowraise"), panel});
     Pump(500);
     HostPrograms::grab(QStringLiteral(DOMISTO_SCREEN_GRAB), panel, pictures + QStringLiteral("/host_round_trip_panel.png"));
 
-    const QPoint origin = WindowOrigin(panel);
-    SlowDrag(origin + QPoint(40, 265), QPoint(400, 500));
-    HostPrograms::grab(QStringLiteral(DOMISTO_SCREEN_GRAB), mains.last(),
-                       pictures + QStringLiteral("/host_round_trip_dropped.png"));
-    (void)category;
+    // The starter door, the first cell of the grid below the category tree,
+    // dragged onto the plan view (left in the main window, clear of the palettes).
+    int before = SnapshotCount(prefix);
+    const QPoint mainOrigin = WindowOrigin(main);
+    for (int attempt = 0; attempt < 3 && SnapshotCount(prefix) == before; ++attempt) {
+        Xdotool({QStringLiteral("windowraise"), panel});
+        Pump(300);
+        SlowDrag(WindowOrigin(panel) + QPoint(40, 265), mainOrigin + QPoint(280, 500));
+        PumpUntil([&] { return SnapshotCount(prefix) > before; }, 3000);
+    }
+    HostPrograms::grab(QStringLiteral(DOMISTO_SCREEN_GRAB), main, pictures + QStringLiteral("/host_round_trip_dropped.png"));
+    ASSERT_GT(SnapshotCount(prefix), before) << "the drop loaded nothing (no undo step)";
+
+    // The edit: the loaded design, still selected, nudged up with the key.
+    before = SnapshotCount(prefix);
+    ASSERT_TRUE(PressKeysOn(pid, QStringLiteral("Portano"), {QStringLiteral("Up")},
+                            [&] { return SnapshotCount(prefix) > before; }))
+        << "the nudge stored no undo step";
+
+    // File > "Save Door to Library..." (the menu's first item), the category
+    // chosen in its tree, the new name typed, the default button.
+    const QString title = QStringLiteral("Save Door to Library");
+    for (int attempt = 0; attempt < 5 && ShownWindows(pid, title).isEmpty(); ++attempt) {
+        Xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), main});
+        Xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), main, QStringLiteral("20"),
+                 QStringLiteral("8"), QStringLiteral("click"), QStringLiteral("1")});
+        Pump(500);
+        Xdotool({QStringLiteral("key"), QStringLiteral("Down")});
+        Pump(150);
+        Xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+        PumpUntil([&] { return !ShownWindows(pid, title).isEmpty(); }, 2000);
+    }
+    const QStringList saves = ShownWindows(pid, title);
+    ASSERT_FALSE(saves.isEmpty()) << "no save window came up";
+    const QString saved = QDir(category).filePath(QStringLiteral("Oak Door Two.qtg"));
+    const QString save = saves.first();
+    const auto click = [&](int x, int y) {
+        Xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), save});
+        Xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), save, QString::number(x), QString::number(y),
+                 QStringLiteral("click"), QStringLiteral("1")});
+        Pump(300);
+    };
+    click(60, 38);  // the category, the tree's only row
+    click(265, 341);  // the name field
+    Xdotool({QStringLiteral("type"), QStringLiteral("Oak Door Two")});
+    Pump(300);
+    HostPrograms::grab(QStringLiteral(DOMISTO_SCREEN_GRAB), save, pictures + QStringLiteral("/host_round_trip_save.png"));
+    Xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+    PumpUntil([&] { return QFile::exists(saved); }, 5000);
+    ASSERT_TRUE(PumpUntil([&] { return QFile::exists(saved); }, 5000))
+        << "nothing saved: " << QDir(category).entryList(QDir::Files).join(',').toStdString();
+
+    // The running host shows the new door beside the first.
+    HostPrograms::Pump(2500);
+    const QImage after = HostPrograms::grab(QStringLiteral(DOMISTO_SCREEN_GRAB), hostPanel,
+                                            pictures + QStringLiteral("/host_round_trip_after.png"));
+    EXPECT_NE(after, shown) << "the host's custom door grid did not change";
 }
 
 }  // namespace
