@@ -160,15 +160,7 @@ TEST_F(ComponentPlanDrag, ARectangleDraggedInThePlanWindowIsADoorCasingAndTheWal
 
 TEST_F(CasingDragCheck, ARectangleDraggedInTheToolsPlanBuildsTheCasingAndRefitsTheWall)
 {
-    AuxletDispatcher* dispatcher = startHostDispatcher();
-    ASSERT_NE(dispatcher, nullptr);
-    QDVDocument* design = documents->newDocument();
-    ASSERT_NE(design, nullptr);
-    design->documentModel()->itsDocID = 4545;
-    gCurDocument = design->documentModel();
-
-    ASSERT_TRUE(dispatcher->launchAuxletWithID(kPortanoAuxletID));
-    const qint64 pid = toolPid = dispatcher->auxletEntryForID(kPortanoAuxletID)->plugInProcessID();
+    const qint64 pid = launchPortanoForNewDesign(4545);
     ASSERT_GT(pid, 0);
     const EndsTool ends{pid};
     ASSERT_TRUE(waitUntilRunning(pid));

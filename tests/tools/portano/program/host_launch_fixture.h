@@ -93,6 +93,21 @@ protected:
         return dispatcher->registerAllServerObservers() ? dispatcher : nullptr;
     }
 
+    // The door tool launched by the host's dispatcher for a new design of
+    // that document identifier: its process ID, or 0.
+    qint64 launchPortanoForNewDesign(int32_t documentID)
+    {
+        AuxletDispatcher* dispatcher = startHostDispatcher();
+        QDVDocument* design = dispatcher ? documents->newDocument() : nullptr;
+        if (!design)
+            return 0;
+        design->documentModel()->itsDocID = documentID;
+        gCurDocument = design->documentModel();
+        if (!dispatcher->launchAuxletWithID(kPortanoAuxletID))
+            return 0;
+        return toolPid = dispatcher->auxletEntryForID(kPortanoAuxletID)->plugInProcessID();
+    }
+
 private:
     static OptionalPath BuildsToolsFolder() { return std::string(DOMISTO_HOST_PLUGINS_DIR); }
     std::optional<ScopedReplacement<OptionalPath()>> folder_;

@@ -13,6 +13,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QRect>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -75,6 +77,16 @@ void SlowDrag(QPoint from, QPoint to)
     Pump(800);
 }
 
+// Every pixel of the picture has one colour.
+bool IsPlain(const QImage& picture)
+{
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (picture.pixel(x, y) != picture.pixel(0, 0))
+                return false;
+    return !picture.isNull();
+}
+
 QPoint WindowOrigin(const QString& window)
 {
     int x = 0, y = 0;
@@ -105,14 +117,7 @@ TEST_F(RoundTripCheck, ALibraryDoorDraggedIntoTheLaunchedToolAndSavedShowsInTheH
                                              pictures + QStringLiteral("/host_round_trip_before.png"));
     ASSERT_FALSE(shown.isNull());
 
-    AuxletDispatcher* dispatcher = startHostDispatcher();
-    ASSERT_NE(dispatcher, nullptr);
-    QDVDocument* design = documents->newDocument();
-    ASSERT_NE(design, nullptr);
-    design->documentModel()->itsDocID = 4646;
-    gCurDocument = design->documentModel();
-    ASSERT_TRUE(dispatcher->launchAuxletWithID(kPortanoAuxletID));
-    const qint64 pid = toolPid = dispatcher->auxletEntryForID(kPortanoAuxletID)->plugInProcessID();
+    const qint64 pid = launchPortanoForNewDesign(4646);
     ASSERT_GT(pid, 0);
     const EndsTool ends{pid};
     ASSERT_TRUE(waitUntilRunning(pid));
@@ -187,7 +192,11 @@ TEST_F(RoundTripCheck, ALibraryDoorDraggedIntoTheLaunchedToolAndSavedShowsInTheH
     HostPrograms::Pump(2500);
     const QImage after = HostPrograms::grab(QStringLiteral(DOMISTO_SCREEN_GRAB), hostPanel,
                                             pictures + QStringLiteral("/host_round_trip_after.png"));
-    EXPECT_NE(after, shown) << "the host's custom door grid did not change";
+    ASSERT_FALSE(after.isNull());
+    // The grid's second cell, blank before, holds the new door's preview.
+    const QRect second(80, 234, 60, 60);
+    EXPECT_TRUE(IsPlain(shown.copy(second))) << "the host's grid showed a second door before the save";
+    EXPECT_FALSE(IsPlain(after.copy(second))) << "the host's custom door grid did not show the new door";
 }
 
 }  // namespace
