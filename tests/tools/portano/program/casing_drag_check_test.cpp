@@ -55,15 +55,6 @@ QString NewestSnapshot(const std::string& prefix)
     return files.isEmpty() ? QString() : files.first().absoluteFilePath();
 }
 
-int SnapshotCount(const std::string& prefix)
-{
-    const OptionalPath folder = TemporaryPathForBundle(kPortanoBundleIdentifier);
-    if (!folder)
-        return 0;
-    return static_cast<int>(
-        QDir(QString::fromStdString(*folder)).entryList({QString::fromStdString(prefix) + QLatin1Char('*')}, QDir::Files).size());
-}
-
 void Grab(const QString& window, const char* name)
 {
     const QString pictures = QStringLiteral(DOMISTO_PICTURES_DIR);
@@ -83,15 +74,6 @@ void Click(const QString& window, int x, int y)
 
 // The dispatcher starts the tool detached: it is ended here, however the
 // check ends, so that it holds no output of the test run open.
-struct EndsTool {
-    qint64 pid;
-    ~EndsTool()
-    {
-        if (pid > 0 && ProcessIsRunning(pid))
-            ::kill(static_cast<pid_t>(pid), SIGKILL);
-    }
-};
-
 class CasingDragCheck : public ComponentHostCheck {};
 
 // The tool's workspace as its start-up leaves it, on a new document's window.
@@ -184,15 +166,7 @@ TEST_F(ComponentPlanDrag, ARectangleDraggedInThePlanWindowIsADoorCasingAndTheWal
 
 TEST_F(CasingDragCheck, ARectangleDraggedInTheToolsPlanBuildsTheCasingAndRefitsTheWall)
 {
-    AuxletDispatcher* dispatcher = startHostDispatcher();
-    ASSERT_NE(dispatcher, nullptr);
-    QDVDocument* design = documents->newDocument();
-    ASSERT_NE(design, nullptr);
-    design->documentModel()->itsDocID = 4545;
-    gCurDocument = design->documentModel();
-
-    ASSERT_TRUE(dispatcher->launchAuxletWithID(kPortanoAuxletID));
-    const qint64 pid = toolPid = dispatcher->auxletEntryForID(kPortanoAuxletID)->plugInProcessID();
+    const qint64 pid = launchPortanoForNewDesign(4545);
     ASSERT_GT(pid, 0);
     const EndsTool ends{pid};
     ASSERT_TRUE(waitUntilRunning(pid));

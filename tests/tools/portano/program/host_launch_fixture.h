@@ -5,11 +5,14 @@
 #include "engine/model/support_folders.h"
 #include "shell/host/auxlet_dispatcher.h"
 #include "tests/tools/common/auxlet_program_fixture.h"
+#include "tools/portano/replacements.h"
 
 #include <QImage>
 #include <QRect>
 
+#include <csignal>
 #include <cstdlib>
+#include <string>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -49,6 +52,26 @@ inline QRect BackgroundBox(const QImage& picture)
     return top < 0 || left < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
+// The number of the tool's undo snapshots whose names start with the prefix.
+inline int SnapshotCount(const std::string& prefix)
+{
+    const OptionalPath folder = TemporaryPathForBundle(kPortanoBundleIdentifier);
+    if (!folder)
+        return 0;
+    return static_cast<int>(
+        QDir(QString::fromStdString(*folder)).entryList({QString::fromStdString(prefix) + QLatin1Char('*')}, QDir::Files).size());
+}
+
+// Kills the tool, if it still runs, when the test ends early.
+struct EndsTool {
+    qint64 pid;
+    ~EndsTool()
+    {
+        if (pid > 0 && ProcessIsRunning(pid))
+            ::kill(static_cast<pid_t>(pid), SIGKILL);
+    }
+};
+
 class ComponentHostCheck : public AuxletProgramTest {
 protected:
     void TearDown() override
@@ -68,6 +91,21 @@ protected:
         AuxletDispatcher* dispatcher = AuxletDispatcher::sharedAuxletDispatcher();
         dispatcher->buildPluginList();
         return dispatcher->registerAllServerObservers() ? dispatcher : nullptr;
+    }
+
+    // The door tool launched by the host's dispatcher for a new design of
+    // that document identifier: its process ID, or 0.
+    qint64 launchPortanoForNewDesign(int32_t documentID)
+    {
+        AuxletDispatcher* dispatcher = startHostDispatcher();
+        QDVDocument* design = dispatcher ? documents->newDocument() : nullptr;
+        if (!design)
+            return 0;
+        design->documentModel()->itsDocID = documentID;
+        gCurDocument = design->documentModel();
+        if (!dispatcher->launchAuxletWithID(kPortanoAuxletID))
+            return 0;
+        return toolPid = dispatcher->auxletEntryForID(kPortanoAuxletID)->plugInProcessID();
     }
 
 private:
