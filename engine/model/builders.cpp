@@ -14,9 +14,12 @@
 #include "engine/model/texture_coords.h"
 #include "engine/model/transforms.h"
 #include "engine/model/whole_numbers.h"
+#include "engine/model/working_plane.h"
 
 #include <cmath>
 #include <cstdlib>
+#include <optional>
+#include <utility>
 
 int16_t gPattern = 0;
 
@@ -105,9 +108,7 @@ struct ArcSegment {
     }
 };
 
-// A points-only arc is a temporary one whose caller reads nothing but its
-// points: it is given no bounds, texture coordinates or lengths.
-enum class ArcKind { kArc, kTemporary, kPointsOnly };
+enum class ArcKind { kArc, kTemporary };
 
 // At least one segment, also where a huge sweep overflows the 16-bit count.
 int16_t SegmentCount(float sweep, float increment, ArcKind kind)
@@ -121,6 +122,63 @@ int16_t SegmentCount(float sweep, float increment, ArcKind kind)
 // (a box of no width on the larger side) flattens it to the centre line.
 float Ratio(float numerator, float denominator) { return denominator == 0.0f ? 0.0f : numerator / denominator; }
 
+// The circle an arc in a box is cut from, and its first segment.
+struct ArcFrame {
+    float w, h, cx, cy;
+    int16_t n;
+    float step;
+    ArcSegment segment;
+};
+
+std::optional<ArcFrame> FrameArc(float x1, float y1, float x2, float y2, float sweep, float increment, ArcKind kind)
+{
+    if (x1 == x2 && y1 == y2)
+        return std::nullopt;
+    ArcFrame frame{};
+    frame.w = x2 - x1;
+    frame.h = y2 - y1;
+    frame.cx = x1 + frame.w / 2.0f;
+    frame.cy = y1 + frame.h / 2.0f;
+    const float radius = (frame.w > frame.h ? frame.w : frame.h) / 2.0f;
+    frame.n = SegmentCount(sweep, increment, kind);
+    frame.step = sweep / static_cast<float>(frame.n);
+    ArcSegment& segment = frame.segment;
+    BuildRadiusSpline(Radians(frame.step), radius, &segment.x0, &segment.tx0, &segment.tx1, &segment.x1,
+                      &segment.y0, &segment.ty0, &segment.ty1, &segment.y1);
+    return frame;
+}
+
+// The arc's points in order, each a tangent and a position at z, from
+// start + sweep back to start.
+template <typename Emit>
+void ForEachArcPoint(const ArcFrame& frame, float startAngle, float sweep, float z, Emit emit)
+{
+    ArcSegment segment = frame.segment;
+    const float cx = frame.cx;
+    const float cy = frame.cy;
+    segment.Turn(Radians(sweep + startAngle - frame.step / 2.0f));
+    emit(Vector3{segment.tx0, segment.ty0, 0.0f}, Vector3{cx + segment.x0, cy + segment.y0, z});
+    emit(Vector3{segment.tx1, segment.ty1, 0.0f}, Vector3{cx + segment.x1, cy + segment.y1, z});
+    segment.Turn(Radians(-frame.step));
+    for (int i = 1; i < frame.n; ++i) {
+        segment.Turn(Radians(-frame.step));
+        emit(Vector3{segment.tx0, segment.ty0, 0.0f}, Vector3{cx + segment.x0, cy + segment.y0, z});
+    }
+}
+
+// The scale that flattens the circle into the box's ellipse.
+TransformRecord FlatteningOf(const ArcFrame& frame)
+{
+    TransformRecord record{};
+    record.centre = {frame.cx, frame.cy, 0.0f};
+    record.scale = {1.0f, 1.0f, 1.0f};
+    if (frame.w > frame.h)
+        record.scale.y = Ratio(frame.h, frame.w);
+    else
+        record.scale.x = Ratio(frame.w, frame.h);
+    return record;
+}
+
 Objex* BuildArcObject(float x1, float y1, float x2, float y2, float startAngle, float sweep, float z,
                       int16_t plane, float increment, Layer* layer, bool useDocDefaults, ArcKind kind)
 {
@@ -130,20 +188,9 @@ Objex* BuildArcObject(float x1, float y1, float x2, float y2, float startAngle, 
     // ScaleObject works in the view's plane; the arc is made in x/y.
     ScopedGlobal<int16_t> frontView(settings->viewOrientation, 1);
 
-    if (x1 == x2 && y1 == y2)
+    const std::optional<ArcFrame> frame = FrameArc(x1, y1, x2, y2, sweep, increment, kind);
+    if (!frame)
         return nullptr;
-    const float w = x2 - x1;
-    const float h = y2 - y1;
-    const float cx = x1 + w / 2.0f;
-    const float cy = y1 + h / 2.0f;
-    const float radius = (w > h ? w : h) / 2.0f;
-
-    const int16_t n = SegmentCount(sweep, increment, kind);
-    const float step = sweep / static_cast<float>(n);
-
-    ArcSegment segment{};
-    BuildRadiusSpline(Radians(step), radius, &segment.x0, &segment.tx0, &segment.tx1, &segment.x1, &segment.y0,
-                      &segment.ty0, &segment.ty1, &segment.y1);
 
     const bool temporary = kind != ArcKind::kArc;
     const PenAndFill pen = NewObjectPen(!temporary && useDocDefaults);
@@ -154,38 +201,17 @@ Objex* BuildArcObject(float x1, float y1, float x2, float y2, float startAngle, 
     if (sweep == 0.0f)
         return arc;
 
-    auto appendFirst = [&] {
-        const Vector3 tangent{segment.tx0, segment.ty0, 0.0f};
-        AppendPoint(arc, 5, 1, tangent, {cx + segment.x0, cy + segment.y0, z}, tangent);
-    };
-    segment.Turn(Radians(sweep + startAngle - step / 2.0f));
-    appendFirst();
-    const Vector3 tangent1{segment.tx1, segment.ty1, 0.0f};
-    AppendPoint(arc, 5, 1, tangent1, {cx + segment.x1, cy + segment.y1, z}, tangent1);
-
-    segment.Turn(Radians(-step));
-    for (int i = 1; i < n; ++i) {
-        segment.Turn(Radians(-step));
-        appendFirst();
-    }
+    ForEachArcPoint(*frame, startAngle, sweep, z,
+                    [arc](const Vector3& tangent, const Vector3& at) { AppendPoint(arc, 5, 1, tangent, at, tangent); });
 
     if (!temporary) {
-        AppendPoint(arc, 4, 1, {}, {cx, cy, 0.0f}, {});
+        AppendPoint(arc, 4, 1, {}, {frame->cx, frame->cy, 0.0f}, {});
         AppendObjectToLayer(arc, layer);
     }
 
-    if (w != h) {
-        TransformRecord record{};
-        record.centre = {cx, cy, 0.0f};
-        record.scale = {1.0f, 1.0f, 1.0f};
-        if (w > h)
-            record.scale.y = Ratio(h, w);
-        else
-            record.scale.x = Ratio(w, h);
-        if (kind == ArcKind::kPointsOnly)
-            ScaleObjectPoints(arc, &record);
-        else
-            ScaleObject(arc, &record);
+    if (frame->w != frame->h) {
+        const TransformRecord record = FlatteningOf(*frame);
+        ScaleObject(arc, &record);
     }
 
     if (temporary) {
@@ -194,8 +220,7 @@ Objex* BuildArcObject(float x1, float y1, float x2, float y2, float startAngle, 
         else if (plane == kArcPlaneSide)
             ConvertXYtoZY(arc);
     }
-    if (kind != ArcKind::kPointsOnly)
-        RecomputeObjectBounds(arc);
+    RecomputeObjectBounds(arc);
     return arc;
 }
 
@@ -444,9 +469,50 @@ Objex* BuildTempArcGivenIncrement(float x1, float y1, float x2, float y2, float 
                           ArcKind::kTemporary);
 }
 
-Objex* BuildTempArcPoints(float x1, float y1, float x2, float y2, float startAngle, float sweep, float z,
-                          int16_t plane, float increment)
+std::optional<int32_t> TempArcPoints(float x1, float y1, float x2, float y2, float startAngle, float sweep, float z,
+                                     int16_t plane, float increment, Vector3* positions, Vector3* inTangents,
+                                     Vector3* outTangents, bool dropLast)
 {
-    return BuildArcObject(x1, y1, x2, y2, startAngle, sweep, z, plane, increment, nullptr, false,
-                          ArcKind::kPointsOnly);
+    DocState* settings = CurrentDocState();
+    if (!settings)
+        return std::nullopt;
+    // The scale works in the view's plane, as ScaleObjectPoints does on the arc.
+    ScopedGlobal<int16_t> frontView(settings->viewOrientation, 1);
+    const std::optional<ArcFrame> frame = FrameArc(x1, y1, x2, y2, sweep, increment, ArcKind::kTemporary);
+    if (!frame)
+        return std::nullopt;
+    if (sweep == 0.0f)
+        return dropLast ? -1 : 0;
+    const std::optional<PlaneAxes> axes = CurrentWorkingPlane();
+    const bool flatten = frame->w != frame->h && axes;
+    const TransformRecord record = FlatteningOf(*frame);
+    const float s1 = flatten ? record.scale.*axes->first : 1.0f;
+    const float s2 = flatten ? record.scale.*axes->second : 1.0f;
+    const float c1 = flatten ? record.centre.*axes->first : 0.0f;
+    const float c2 = flatten ? record.centre.*axes->second : 0.0f;
+    const int32_t count = frame->n + 1 - (dropLast ? 1 : 0);
+    int32_t index = 0;
+    ForEachArcPoint(*frame, startAngle, sweep, z, [&](Vector3 tangent, Vector3 at) {
+        if (index >= count)
+            return;
+        if (flatten) {
+            Scale(&(at.*axes->first), &(at.*axes->second), c1, c2, s1, s2);
+            Scale(&(tangent.*axes->first), &(tangent.*axes->second), 0.0f, 0.0f, s1, s2);
+        }
+        if (plane == kArcPlanePlan) {
+            std::swap(at.y, at.z);
+            std::swap(tangent.y, tangent.z);
+        } else if (plane == kArcPlaneSide) {
+            std::swap(at.x, at.z);
+            std::swap(tangent.x, tangent.z);
+        }
+        if (positions)
+            positions[index] = at;
+        if (inTangents)
+            inTangents[index] = tangent;
+        if (outTangents)
+            outTangents[index] = tangent;
+        ++index;
+    });
+    return count;
 }

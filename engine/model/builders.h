@@ -13,6 +13,7 @@
 #include "engine/model/records.h"
 
 #include <cstdint>
+#include <optional>
 
 struct Layer;
 struct Objex;
@@ -70,7 +71,10 @@ Objex* BuildTempArc(float x1, float y1, float x2, float y2, float startAngle, fl
                     int16_t plane);
 Objex* BuildTempArcGivenIncrement(float x1, float y1, float x2, float y2, float startAngle, float sweep, float z,
                                   int16_t plane, float increment);
-// Its points alone, for a caller that reads nothing else: no bounds, texture
-// coordinates or lengths are worked out.
-Objex* BuildTempArcPoints(float x1, float y1, float x2, float y2, float startAngle, float sweep, float z,
-                          int16_t plane, float increment);
+// The points a temporary arc would hold (with dropLast all but the last),
+// written without making the arc, for a caller that reads nothing else; the
+// count the arc would give (its points less the dropped one), nothing where
+// no arc would be made.
+std::optional<int32_t> TempArcPoints(float x1, float y1, float x2, float y2, float startAngle, float sweep, float z,
+                                     int16_t plane, float increment, Vector3* positions, Vector3* inTangents,
+                                     Vector3* outTangents, bool dropLast);

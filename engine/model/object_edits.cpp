@@ -118,18 +118,12 @@ void AddLayer3DBounds(Layer* layer, bool onlySelected, Float3DRect* box)
     }
     if (!layer || !layer->visible)
         return;
-    for (Objex* object = layer->firstObject; object; object = object->next) {
-        if ((!onlySelected || EveryPointSelected(object)) && StoredBoundsHold(object)) {
-            const Float3DRect& b = object->bounds3D;
-            Refine3DBounds(b.floatLeft, b.floatTop, b.floatBack, box);
-            Refine3DBounds(b.floatRight, b.floatBottom, b.floatFront, box);
-        } else {
-            GetObject3DBounds(object, onlySelected, box, false);
-        }
-    }
+    for (Objex* object = layer->firstObject; object; object = object->next)
+        AddCentringExtent(object, onlySelected, box);
 }
 
-void Centre(Layer* layer, bool allLayers, bool onlySelected, bool withScroll, FloatRect* box)
+void Centre(Layer* layer, bool allLayers, bool onlySelected, bool withScroll, FloatRect* box,
+            const Float3DRect* measured = nullptr)
 {
     if (box)
         *box = FloatRect{};
@@ -140,8 +134,12 @@ void Centre(Layer* layer, bool allLayers, bool onlySelected, bool withScroll, Fl
     // The move is found from the 3D bounds; the plan bounds are measured
     // once, after it, for the caller.
     Float3DRect before3D = EmptyBounds3D();
-    for (Layer* each = first; each; each = allLayers ? each->next : nullptr)
-        AddLayer3DBounds(each, onlySelected, &before3D);
+    if (measured && !GetLayer3DBounds.IsReplaced()) {
+        before3D = *measured;
+    } else {
+        for (Layer* each = first; each; each = allLayers ? each->next : nullptr)
+            AddLayer3DBounds(each, onlySelected, &before3D);
+    }
 
     // The lot's centre in whole units, as the lot is stored in 16-bit numbers.
     const auto whole = [](float v) { return static_cast<int16_t>(static_cast<int>(v + 0.5f)); };
@@ -302,6 +300,22 @@ void UpdateAllLayerRootBounds(Layer* layer, bool selectedOnly, bool straightOnly
 }
 
 void CenterObjects(bool onlySelected, FloatRect* box) { Centre(nullptr, true, onlySelected, false, box); }
+
+void CenterObjectsOfExtent(const Float3DRect& extent, bool onlySelected, FloatRect* box)
+{
+    Centre(nullptr, true, onlySelected, false, box, &extent);
+}
+
+void AddCentringExtent(Objex* object, bool onlySelected, Float3DRect* box)
+{
+    if ((!onlySelected || EveryPointSelected(object)) && StoredBoundsHold(object)) {
+        const Float3DRect& b = object->bounds3D;
+        Refine3DBounds(b.floatLeft, b.floatTop, b.floatBack, box);
+        Refine3DBounds(b.floatRight, b.floatBottom, b.floatFront, box);
+    } else {
+        GetObject3DBounds(object, onlySelected, box, false);
+    }
+}
 
 void CenterObjectsInWindow(bool onlySelected, FloatRect* box) { Centre(nullptr, true, onlySelected, true, box); }
 

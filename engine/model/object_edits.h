@@ -44,6 +44,12 @@ void UpdateAllLayerRootBounds(Layer* layer, bool selectedOnly, bool straightOnly
 // more.
 void CenterObjects(bool onlySelected, FloatRect* box);
 void CenterObjectsInWindow(bool onlySelected, FloatRect* box);
+// CenterObjects with the 3D extent the caller already holds: every object of
+// every visible layer folded in by AddCentringExtent (a reader that made the
+// objects measures each while it is fresh, instead of walking them all again).
+void CenterObjectsOfExtent(const Float3DRect& extent, bool onlySelected, FloatRect* box);
+// Fold one object's 3D extent into box as the centring measures it.
+void AddCentringExtent(Objex* object, bool onlySelected, Float3DRect* box);
 void CenterLayer(Layer* layer, bool onlySelected, FloatRect* box);
 
 // Swap y and z (ConvertXYtoXZ) or x and z (ConvertXYtoZY) of every point's

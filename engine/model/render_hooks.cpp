@@ -5,11 +5,21 @@
 #include <string>
 
 namespace {
-void RecordObjectChanged3D(Objex* object) { RecordHookCall("ObjectChanged3D", PointerDetail(object)); }
+// Called for every object moved or deleted: the detail is made only for a
+// recorder that listens.
+void RecordObjectChanged3D(Objex* object)
+{
+    if (CurrentHookRecorder())
+        RecordHookCall("ObjectChanged3D", PointerDetail(object));
+}
 
 void RecordRenderAllLayers() { RecordHookCall("RenderAllLayers"); }
 
-void RecordDeleteRendererObject(Objex* object) { RecordHookCall("DeleteRendererObject", PointerDetail(object)); }
+void RecordDeleteRendererObject(Objex* object)
+{
+    if (CurrentHookRecorder())
+        RecordHookCall("DeleteRendererObject", PointerDetail(object));
+}
 
 void RecordDeleteTextures(const std::vector<uint32_t>& textureNames)
 {

@@ -428,11 +428,16 @@ void HostDraw3DEllipse(const FloatRect* bounds, float startAngle, float sweep, i
     if (std::fabs(sweep) < 0.00001f)
         sweep = 1.0f;
     // Drawn segments go through the plan's drawing, which may read the whole
-    // object; points alone need nothing else worked out.
-    Objex* arc = draw ? BuildTempArcGivenIncrement(bounds->floatLeft, bounds->floatTop, bounds->floatRight,
-                                                   bounds->floatBottom, startAngle, sweep, depth, plane, increment)
-                      : BuildTempArcPoints(bounds->floatLeft, bounds->floatTop, bounds->floatRight,
-                                           bounds->floatBottom, startAngle, sweep, depth, plane, increment);
+    // object; points alone need no object.
+    if (!draw) {
+        if (const std::optional<int32_t> made =
+                TempArcPoints(bounds->floatLeft, bounds->floatTop, bounds->floatRight, bounds->floatBottom,
+                              startAngle, sweep, depth, plane, increment, positions, inTangents, outTangents, dropLast))
+            *count = *made;
+        return;
+    }
+    Objex* arc = BuildTempArcGivenIncrement(bounds->floatLeft, bounds->floatTop, bounds->floatRight,
+                                            bounds->floatBottom, startAngle, sweep, depth, plane, increment);
     if (!arc)
         return;
     *count = arc->pointCount - (dropLast ? 1 : 0);

@@ -3,6 +3,7 @@
 #include "engine/fileformats/byte_stream.h"
 #include "engine/fileformats/exchange_layout.h"
 #include "engine/fileformats/exchange_write.h"
+#include "engine/model/bounds.h"
 #include "engine/model/builders.h"
 #include "engine/model/deleting.h"
 #include "engine/model/doc_state.h"
@@ -301,7 +302,21 @@ void DoReadDXFHeader()
     gSupportedDXFVersion = gTotalDXFObjects > 0 ? 1 : 0;
 }
 
-void DoReadDXFBinaryObjects()
+// Whether the objects read will be the only ones, on a layer the centring
+// measures: then their extent is taken while each is fresh.
+bool OnlyReadObjectsToCentre()
+{
+    const Layer* current = gCurDocument->itsCurLayer;
+    if (!current || !current->visible)
+        return false;
+    for (const Layer* layer = gCurDocument->itsLayers; layer; layer = layer->next) {
+        if (layer->firstObject)
+            return false;
+    }
+    return true;
+}
+
+void DoReadDXFBinaryObjects(Float3DRect* extent)
 {
     if (!gCurDocument || !gCurDocument->itsDocState)
         return;
@@ -310,7 +325,9 @@ void DoReadDXFBinaryObjects()
         return;
     while (word != kVelmorEndMark && BytesLeft() > 0 && !sStreamDamaged) {
         if (word == kVelmorStartWord) {
-            ReadDXFBinaryObject(gCurDocument->itsCurLayer, true);
+            Objex* object = ReadDXFBinaryObject(gCurDocument->itsCurLayer, true);
+            if (object && extent)
+                AddCentringExtent(object, true, extent);
             int32_t end = 0;
             DXFReadLong(end);
         }
@@ -411,8 +428,13 @@ bool ReadDXFBinaryFile(DXFReadProgress progress)
     DoReadDXFHeader();
     bool result = false;
     if (gTotalDXFObjects > 0) {
-        DoReadDXFBinaryObjects();
-        CenterObjects(true, nullptr);
+        const bool measureAsRead = OnlyReadObjectsToCentre();
+        Float3DRect extent = EmptyBounds3D();
+        DoReadDXFBinaryObjects(measureAsRead ? &extent : nullptr);
+        if (measureAsRead)
+            CenterObjectsOfExtent(extent, true, nullptr);
+        else
+            CenterObjects(true, nullptr);
         result = true;
     }
     if (gCurDocument->itsLayers)

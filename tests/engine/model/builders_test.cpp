@@ -5,6 +5,8 @@
 #include "tests/engine/model/edit_fixture.h"
 
 #include <cmath>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -354,6 +356,50 @@ TEST_F(BuildersTest, EllipticalArcIsScaledAndTurnedIntoThePlane)
     EXPECT_EQ(BuildTempArc(5, 5, 5, 5, 0, 90, 0, 1), nullptr);
     EXPECT_EQ(settings->viewOrientation, 3);
     EXPECT_EQ(BuildArc(0, 0, 20, 20, 0, 90, nullptr, false), nullptr);
+}
+
+// The points alone are the temporary arc's points, bit for bit: its plan walk
+// and the import's records rest on them.
+TEST_F(BuildersTest, ArcPointsAloneAreTheTemporaryArcsPoints)
+{
+    struct Case {
+        FloatRect box;
+        float start, sweep, increment;
+        int16_t plane;
+        bool dropLast;
+    };
+    const Case cases[] = {
+        {{0, 0, 20, 20}, 0, 360, 90, kArcPlanePlan, true},       // circle
+        {{-3, 2, 17, 9}, 30, 250, 30, kArcPlanePlan, false},     // wide ellipse
+        {{1, -8, 5, 12}, 270, -135, 20, kArcPlaneSide, false},  // tall, turning back
+        {{0, 0, 10, 0}, 10, 80, 15, 0, true},                    // flat box
+        {{0, 0, 20, 10}, 0, 1000, 90, kArcPlanePlan, false},     // past a whole turn
+    };
+    settings->viewOrientation = 3;
+    for (const Case& c : cases) {
+        const FloatRect& b = c.box;
+        Objex* arc = Keep(BuildTempArcGivenIncrement(b.floatLeft, b.floatTop, b.floatRight, b.floatBottom, c.start,
+                                                     c.sweep, 4.5f, c.plane, c.increment));
+        ASSERT_NE(arc, nullptr);
+        std::vector<Vector3> at(std::size_t(arc->pointCount)), in(at.size()), out(at.size());
+        const std::optional<int32_t> count = TempArcPoints(b.floatLeft, b.floatTop, b.floatRight, b.floatBottom,
+                                                           c.start, c.sweep, 4.5f, c.plane, c.increment, at.data(),
+                                                           in.data(), out.data(), c.dropLast);
+        ASSERT_TRUE(count.has_value());
+        ASSERT_EQ(*count, arc->pointCount - (c.dropLast ? 1 : 0));
+        int32_t i = 0;
+        for (const Poinz* p = arc->firstPoint; p && i < *count; p = p->next, ++i) {
+            for (const auto& [mine, its] : {std::pair{at[std::size_t(i)], p->position},
+                                            std::pair{in[std::size_t(i)], p->inTangent},
+                                            std::pair{out[std::size_t(i)], p->outTangent}}) {
+                EXPECT_EQ(mine.x, its.x) << i;
+                EXPECT_EQ(mine.y, its.y) << i;
+                EXPECT_EQ(mine.z, its.z) << i;
+            }
+        }
+    }
+    EXPECT_EQ(settings->viewOrientation, 3);
+    EXPECT_FALSE(TempArcPoints(5, 5, 5, 5, 0, 90, 0, kArcPlanePlan, 30, nullptr, nullptr, nullptr, false));
 }
 
 }  // namespace

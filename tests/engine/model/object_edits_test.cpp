@@ -1,6 +1,8 @@
 #include "engine/model/object_edits.h"
 
+#include "engine/model/bounds.h"
 #include "engine/model/deleting.h"
+#include "engine/model/objects.h"
 #include "engine/model/projection.h"
 #include "engine/model/units.h"
 #include "engine/model/view_state.h"
@@ -91,6 +93,51 @@ TEST_F(ObjectEditTest, CentringMovesToTheMiddleOfTheLot)
     CenterObjects(false, &box);
     EXPECT_FLOAT_EQ(box.floatRight, 0);  // nothing could be done
     gCurDocument = doc;
+}
+
+// A caller that folded each object's extent in as it made it centres exactly
+// as the walk over every layer does: curves, a partly selected object.
+TEST_F(ObjectEditTest, CentringOnAnExtentFoldedInIsTheCentringOfTheWalk)
+{
+    settings->lotBounds = {-2400, -2400, 2400, 2400};
+    const auto make = [&] {
+        std::vector<Objex*> made{
+            Shape(kOpenPolygonObj, {{{100, 0, -50}}, {{300, 0, 50}}}),
+            Shape(kOpenPolygonObj, {{{-40, 0, 10}, {0, 0, 30}, {0, 0, 30}}, {{60, 0, 90}, {20, 0, -40}, {20, 0, -40}}}),
+            Shape(kOpenPolygonObj, {{{500, 0, 500}}, {{700, 0, 650}}}),
+        };
+        made[2]->firstPoint->selected = 0;
+        return made;
+    };
+    const auto positions = [](const std::vector<Objex*>& objects) {
+        std::vector<Vector3> all;
+        for (const Objex* object : objects) {
+            for (const Poinz* point = object->firstPoint; point; point = point->next)
+                all.push_back(point->position);
+        }
+        return all;
+    };
+    const std::vector<Objex*> first = make();
+    FloatRect walkedBox;
+    CenterObjects(true, &walkedBox);
+    const std::vector<Vector3> walked = positions(first);
+    DeleteLayerObjects(doc->itsCurLayer);
+
+    const std::vector<Objex*> second = make();
+    Float3DRect extent = EmptyBounds3D();
+    for (Objex* object : second)
+        AddCentringExtent(object, true, &extent);
+    FloatRect foldedBox;
+    CenterObjectsOfExtent(extent, true, &foldedBox);
+    const std::vector<Vector3> folded = positions(second);
+    ASSERT_EQ(walked.size(), folded.size());
+    for (std::size_t i = 0; i < walked.size(); ++i) {
+        EXPECT_EQ(walked[i].x, folded[i].x) << i;
+        EXPECT_EQ(walked[i].z, folded[i].z) << i;
+    }
+    EXPECT_EQ(walkedBox.floatLeft, foldedBox.floatLeft);
+    EXPECT_EQ(walkedBox.floatBottom, foldedBox.floatBottom);
+    EXPECT_NE(walked.front().x, 100.0f);
 }
 
 TEST_F(ObjectEditTest, CentringInTheWindowAddsTheScrollAndOneLayerMovesAlone)
