@@ -192,6 +192,7 @@ void TrackTopoMultiSlope(int32_t h, int32_t v, float x, float y, float z, int16_
         EmptySlopeOverlay();
         Refresh();
         ResetStandardTool(true);
+        gMouseCaptured = 0;
         return;
     }
     Layer* layer = gCurDocument->itsCurLayer;

@@ -172,6 +172,7 @@ TEST_F(TerrainTrackingTest, ASlopeArrowMissingThePlotStaysASectionAndAClickMakes
     DragSlopeArrow(0.0f, 0.0f, 300.0f, 0.0f, false, 5);
     EXPECT_EQ(doc->itsCurLayer->firstObject, nullptr) << "a click";
     EXPECT_EQ(resets, 1) << "a click returns to the standard tool";
+    EXPECT_EQ(gMouseCaptured, 0);
     EXPECT_TRUE(CurrentDynamicDrawEngine()->areAllPathsEmpty());
 
     DragSlopeArrow(100000.0f, 100000.0f, 100120.0f, 100000.0f, false, 100);
