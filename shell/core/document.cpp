@@ -109,6 +109,10 @@ bool QDVDocument::loadTraceImage(const QString& path)
     return !traceImage_.isNull();
 }
 
+const char* HostTraceImageMissingMessage() { return "Floor Plan trace image could not be found."; }
+
+constinit Replaceable<const char*()> TraceImageMissingMessage(&HostTraceImageMissingMessage);
+
 bool QDVDocument::readFromFile(const QString& path)
 {
     DocumentModel* const previous = gCurDocument;
@@ -123,7 +127,7 @@ bool QDVDocument::readFromFile(const QString& path)
         std::string trace(settings->traceImagePath, strnlen(settings->traceImagePath, sizeof settings->traceImagePath));
         Validate512Pathname(trace);
         if (!loadTraceImage(QFile::decodeName(trace.c_str()))) {
-            ShowAlert("Floor Plan trace image could not be found.",
+            ShowAlert(TraceImageMissingMessage(),
                       "Please make sure the file exists and you have adequate permissions to access it.");
         }
     }

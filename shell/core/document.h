@@ -102,6 +102,11 @@ void AssignStringToSelectedObjects(const QString& text);
 std::unique_ptr<QDVWindowController> HostMakeWindowController(QDVDocument* document);
 extern Replaceable<std::unique_ptr<QDVWindowController>(QDVDocument*)> MakeWindowController;
 
+// The alert of a document read whose trace image cannot be loaded; the
+// document opens without it.
+const char* HostTraceImageMissingMessage();
+extern Replaceable<const char*()> TraceImageMissingMessage;
+
 // The host's: the file's name, "Untitled" while there is none. A tool names
 // every window after itself.
 QString HostDocumentDisplayName(const QDVDocument& document);

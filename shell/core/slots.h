@@ -41,6 +41,7 @@
 //   TerminateApplication  application.h        HostTerminateApplication
 //   SheetEditDone         edit_sheets.h        HostSheetEditDone
 //   TopViewZoomLimits     settings_sheets.h    HostTopViewZoomLimits
+//   TraceImageMissingMessage  document.h       HostTraceImageMissingMessage
 //   TraceImageResizeUndoName  settings_sheets.h  HostTraceImageResizeUndoName
 //   MeasurementOptionsChanged  settings_sheets.h  HostMeasurementOptionsChanged
 //   ValidatePlanMenuItem  document_view.h      HostValidatePlanMenuItem

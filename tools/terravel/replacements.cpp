@@ -185,6 +185,7 @@ void InstallTerravelReplacements()
     // The menus and the double click (terrain_menus.h).
     ValidatePlanMenuItem.Install(&TerravelValidatePlanMenuItem);
     PanelMenuItemTitle.Install(&TerravelPanelMenuItemTitle);
+    TraceImageMissingMessage.Install(&TerravelTraceImageMissingMessage);
     LaunchManual.Install(&TerravelLaunchManual);
     BuildDocumentMenus.Install(&TerravelBuildDocumentMenus);
     PlanClickRulesFor.Install(&TerravelPlanClickRules);

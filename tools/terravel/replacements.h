@@ -33,7 +33,7 @@
 //     Base2DViewDoDraw3DWithFlags, SetDocStateMetricDefaults  <- terrain_plan_drawing.h
 //   TrackTranslate, TrackScale, TrackRotate (engine/tracking/slots.h)  <- terrain_edit_trackers.h
 //   ValidatePlanMenuItem, PanelMenuItemTitle, LaunchManual, BuildDocumentMenus, PlanClickRulesFor,
-//     PerformPlanDrop
+//     PerformPlanDrop, TraceImageMissingMessage
 //     (shell/core/slots.h, full build)  <- terrain_menus.h
 //   GetMinZoom (engine/model/units.h), GetAdjustedPaperWidthAndHeight (engine/plan/base_2d_view.h),
 //     RestoreState, DoUndo, DoRedo (engine/fileformats/undo_snapshots.h)  <- terrain_commands.h

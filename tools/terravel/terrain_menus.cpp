@@ -81,6 +81,8 @@ const char* TerravelPanelMenuItemTitle(int tag, bool hide)
     return HostPanelMenuItemTitle(tag, hide);
 }
 
+const char* TerravelTraceImageMissingMessage() { return "Topography trace image could not be found."; }
+
 bool LaunchTerravelManual()
 {
     const QString manual = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("TerravelManual.pdf"));

@@ -9,6 +9,7 @@
 // Slots filled (shell/core/slots.h):
 //   ValidatePlanMenuItem  <- TerravelValidatePlanMenuItem
 //   PanelMenuItemTitle    <- TerravelPanelMenuItemTitle
+//   TraceImageMissingMessage  <- TerravelTraceImageMissingMessage
 //   LaunchManual          <- TerravelLaunchManual
 //   BuildDocumentMenus    <- TerravelBuildDocumentMenus
 //   PlanClickRulesFor     <- TerravelPlanClickRules
@@ -33,6 +34,8 @@ QDVDocumentView::MenuItemState TerravelValidatePlanMenuItem(const QDVDocumentVie
                                                             const QString& title, bool checked);
 // 14003 names the plan-tool palette "Topography Tools"; the rest are the host's.
 const char* TerravelPanelMenuItemTitle(int tag, bool hide);
+// A design read with a trace image that cannot be loaded.
+const char* TerravelTraceImageMissingMessage();
 // "TerravelManual.pdf" beside the program, opened by the desktop's viewer;
 // nothing is shown when it or the viewer is missing. True when opened.
 bool LaunchTerravelManual();

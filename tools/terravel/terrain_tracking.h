@@ -1,8 +1,9 @@
 #pragma once
 // The terrain tool's drawing tools in the plan: the contour-line and
 // building pad tools make topography lines at the working elevation on the
-// landscape plan, the slope lot tool makes nothing, every other tool is the
-// host's. The object snap may snap to any object of the design (gSnapping).
+// landscape plan, the slope lot section tool turns a dragged arrow into the
+// contour lines across it, the slope lot tool makes nothing, every other tool
+// is the host's. The object snap may snap to any object of the design (gSnapping).
 
 #include "engine/model/view_rects.h"
 
@@ -24,6 +25,11 @@ void TerravelTrackObject(int32_t h, int32_t v, float x, float y, float z, int16_
 // The tools 7511, 7512 and 7650 over the shared polyline tracker: the line
 // made at stage 3, else null.
 Objex* TrackTopo(int32_t h, int32_t v, float x, float y, float z, int16_t stage);
+// The tool 7510 at every stage: the arrow from the press, its direction in
+// steps of 15 degrees unless Shift is held, in the overlay; on release the
+// contour lines across it at the descent of gTopoSlopeDescent, or, when none
+// meets the plot, a slope section object. A click makes nothing.
+void TrackTopoMultiSlope(int32_t h, int32_t v, float x, float y, float z, int16_t stage);
 // The host's evaluation with the pad tool constrained as the straight-edge
 // tool; gSnapping is set only while the evaluation (and its object snap) runs.
 void TerravelEvaluatePoint(POINT point, float* x, float* y, float* z, uint8_t snap, const ClickInfo* hit,

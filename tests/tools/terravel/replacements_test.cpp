@@ -35,9 +35,11 @@
 
 #ifdef DOMISTO_TOOL_FRAME
 #include "shell/core/application.h"
+#include "shell/core/document.h"
 #include "shell/core/document_view.h"
 #include "shell/core/preferences.h"
 #include "shell/inspectors/plan_tool_palette.h"
+#include "tools/terravel/terrain_menus.h"
 #endif
 
 #include <gtest/gtest.h>
@@ -88,6 +90,8 @@ TEST(TerravelReplacements, InstallFillsEverySlotAndRestoreGivesTheHostsBack)
 #ifdef DOMISTO_TOOL_FRAME
     EXPECT_EQ(AroundPlanKeyEdit.Current(), &TerravelAroundPlanKeyEdit);
     AroundPlanKeyEdit.Restore();
+    EXPECT_EQ(TraceImageMissingMessage.Current(), &TerravelTraceImageMissingMessage);
+    TraceImageMissingMessage.Restore();
     TerminateApplication.Restore();
     RegisterPreferenceDefaults.Restore();
     PlanToolPaletteLayoutFor.Restore();

@@ -1,10 +1,15 @@
 // The terrain tool's drawing tools over scripted clicks after the press:
 // contour lines open or closed by their points, pads always closed, at the
-// working elevation on the landscape plan; the slope lot tool makes nothing;
+// working elevation on the landscape plan; the slope lot section tool's
+// arrow gives contour lines or a section object; the slope lot tool makes nothing;
 // only the slope tools are kept inside the plot; the snap leaves gSnapping
 // off. And the settings of a new terrain and the save of a stale grid.
 
 #include "engine/model/deleting.h"
+#include "engine/model/lines.h"
+#include "engine/model/working_plane.h"
+#include "engine/plan/dynamic_draw_engine.h"
+#include "engine/plan/plan_painter.h"
 #include "engine/model/edit_state.h"
 #include "engine/model/units.h"
 #include "engine/model/terrain_grid.h"
@@ -19,8 +24,10 @@
 #include "tools/common/tool_selection.h"
 #include "tools/terravel/terrain/terrain_generation.h"
 #include "tools/terravel/terrain_launch.h"
+#include "tools/terravel/terrain_panes.h"
 #include "tools/terravel/terrain_tracking.h"
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -95,6 +102,92 @@ TEST_F(TerrainTrackingTest, LinesAndPadsCloseByTheirToolAndPoints)
         EXPECT_EQ(gTopoGridNeedsUpdate, 1) << "the hidden 3D view leaves the grid out of date";
         DeleteLayerObjects(doc->itsCurLayer);
     }
+}
+
+// A drag of the slope lot section tool from the press to (x, z), the mouse
+// moved `pixels` on screen; whether the overlay showed the arrow meanwhile.
+bool DragSlopeArrow(float downX, float downZ, float x, float z, bool shift, int32_t pixels)
+{
+    gCurTool = kSlopeLotSectionTool;
+    gDownX = downX;
+    gDownY = 0.0f;
+    gDownZ = downZ;
+    gStartMouse = POINT{0, 0};
+    gEndMouse = POINT{pixels, 0};
+    gMouseCaptured = 1;
+    const ScopedGlobal<int16_t> modifiers(gTrackModifiers, shift ? kTrackShift : int16_t{0});
+    TrackObject(0, 0, downX, 0.0f, downZ, kTrackBegin);
+    TrackObject(pixels, 0, x, 0.0f, z, kTrackKeep);
+    const bool shown = !CurrentDynamicDrawEngine()->areAllPathsEmpty();
+    TrackObject(pixels, 0, x, 0.0f, z, kTrackEnd);
+    return shown;
+}
+
+std::vector<Objex*> LayerObjects(const Layer* layer)
+{
+    std::vector<Objex*> objects;
+    for (Objex* o = layer->firstObject; o; o = o->next)
+        objects.push_back(o);
+    return objects;
+}
+
+TEST_F(TerrainTrackingTest, ASlopeArrowSnapsTo15DegreesAndGivesContoursAtTheDescent)
+{
+    const ScopedGlobal<float> descent(gTopoSlopeDescent, 30.0f);
+    struct Case {
+        float dragged, expected;  // degrees
+        bool shift;
+    };
+    const Case cases[] = {{52.0f, 45.0f, false}, {358.0f, 0.0f, false}, {52.0f, 52.0f, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dragged + (c.shift ? 1000.0f : 0.0f));
+        float dx = 0.0f, dz = 0.0f;
+        GetPointFromLengthAndAngle(DegreesToRadians(c.dragged), 120.0f, &dx, &dz);
+        EXPECT_TRUE(DragSlopeArrow(0.0f, 0.0f, dx, dz, c.shift, 100)) << "the arrow follows the mouse";
+        const std::vector<Objex*> lines = LayerObjects(doc->itsCurLayer);
+        ASSERT_EQ(lines.size(), 2u);
+        const float elevations[2] = {lines[0]->penWidth, lines[1]->penWidth};
+        EXPECT_FLOAT_EQ(std::min(elevations[0], elevations[1]), -60.0f) << "120 long at 30 degrees";
+        EXPECT_FLOAT_EQ(std::max(elevations[0], elevations[1]), 0.0f);
+        for (const Objex* line : lines) {
+            EXPECT_EQ(line->type, kTopoLineObj);
+            const Vector3& a = line->firstPoint->position;
+            const Vector3& b = line->firstPoint->next->position;
+            float length = 0.0f;
+            const float across = RadiansToDegrees(GetLineLengthAndAngle(a.x, a.z, b.x, b.z, &length));
+            EXPECT_NEAR(std::fmod(across + 360.0f, 180.0f), std::fmod(c.expected + 90.0f, 180.0f), 0.05f);
+        }
+        EXPECT_TRUE(CurrentDynamicDrawEngine()->areAllPathsEmpty());
+        EXPECT_EQ(gMouseCaptured, 0);
+        DeleteLayerObjects(doc->itsCurLayer);
+    }
+}
+
+TEST_F(TerrainTrackingTest, ASlopeArrowMissingThePlotStaysASectionAndAClickMakesNothing)
+{
+    static int resets;
+    resets = 0;
+    gShellServices.SelectStandardTool = [](bool) { ++resets; };
+    const ScopedGlobal<float> descent(gTopoSlopeDescent, 25.0f);
+    DragSlopeArrow(0.0f, 0.0f, 300.0f, 0.0f, false, 5);
+    EXPECT_EQ(doc->itsCurLayer->firstObject, nullptr) << "a click";
+    EXPECT_EQ(resets, 1) << "a click returns to the standard tool";
+    EXPECT_EQ(gMouseCaptured, 0);
+    EXPECT_TRUE(CurrentDynamicDrawEngine()->areAllPathsEmpty());
+
+    DragSlopeArrow(100000.0f, 100000.0f, 100120.0f, 100000.0f, false, 100);
+    const std::vector<Objex*> objects = LayerObjects(doc->itsCurLayer);
+    ASSERT_EQ(objects.size(), 1u);
+    const Objex* section = objects[0];
+    EXPECT_EQ(section->type, kSlopeLotSectionObj);
+    EXPECT_FALSE(section->closed);
+    EXPECT_EQ(section->planBits, 128);
+    ASSERT_EQ(section->pointCount, 2);
+    for (const Poinz* point = section->firstPoint; point; point = point->next)
+        EXPECT_FLOAT_EQ(point->startHeight, 25.0f);
+    EXPECT_FLOAT_EQ(section->firstPoint->next->position.x, 100120.0f);
+    EXPECT_TRUE(CurrentDynamicDrawEngine()->areAllPathsEmpty());
+    EXPECT_EQ(resets, 1);
 }
 
 TEST_F(TerrainTrackingTest, TheSlopeLotToolMakesNothing)

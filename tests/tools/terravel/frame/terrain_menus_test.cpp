@@ -110,6 +110,31 @@ TEST_F(TerrainMenusTest, TopographyItemsAndTheLiveViewItems)
     EXPECT_STREQ(TerravelPanelMenuItemTitle(14003, true), "Hide Topography Tools");
     EXPECT_STREQ(TerravelPanelMenuItemTitle(14003, false), "Show Topography Tools");
     EXPECT_STREQ(TerravelPanelMenuItemTitle(14000, true), "Hide LiveView");
+    const char* const titles[][2] = {
+        {"Hide LiveView", "Show LiveView"},           {"Hide Editing Tools", "Show Editing Tools"},
+        {"Hide Snap Tools", "Show Snap Tools"},       {"Hide Topography Tools", "Show Topography Tools"},
+        {"Hide Inspector", "Show Inspector"},         {"Hide Content Library", "Show Content Library"},
+    };
+    for (int tag = 14000; tag <= 14005; ++tag) {
+        EXPECT_STREQ(TerravelPanelMenuItemTitle(tag, true), titles[tag - 14000][0]) << tag;
+        EXPECT_STREQ(TerravelPanelMenuItemTitle(tag, false), titles[tag - 14000][1]) << tag;
+    }
+}
+
+TEST_F(TerrainMenusTest, ADesignWithAMissingTraceImageOpensWithTheTopographyAlert)
+{
+    const ScopedReplacement<const char*()> message(TraceImageMissingMessage, &TerravelTraceImageMissingMessage);
+    const QByteArray missing = QFile::encodeName(TerrainPath("no-such-trace.png"));
+    std::strncpy(settings->traceImagePath, missing.constData(), sizeof settings->traceImagePath - 1);
+    ASSERT_TRUE(design->writeToFile(TerrainPath("traced.pro")));
+    shell.Clear();
+    QDVDocument* opened = documents->openDocumentWithContentsOfFile(TerrainPath("traced.pro"));
+    ASSERT_NE(opened, nullptr);
+    ASSERT_EQ(shell.alerts().size(), 1u);
+    EXPECT_EQ(shell.alerts()[0].message, "Topography trace image could not be found.");
+    EXPECT_EQ(shell.alerts()[0].informative,
+              "Please make sure the file exists and you have adequate permissions to access it.");
+    EXPECT_EQ(opened->traceImage(), nullptr);
 }
 
 TEST_F(TerrainMenusTest, ADoubleClickOnlySelects)
