@@ -300,7 +300,7 @@ void PaddedDocState40Fields(Io& io, State& s)
     io.Value(s.showerWidth);
     io.Value(s.ductWidth);
     io.Value(s.ductHeight);
-    io.Value(s.setting213);
+    io.Value(s.slopeDescent);
     io.Value(s.setting214);
     io.Value(s.setting215);
 }

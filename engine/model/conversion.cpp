@@ -559,7 +559,7 @@ void ToLot(Conversion& c, int32_t command)
     lot->type = command == kToEntireLot ? kLotSlopeArrowObj : kSlopeLotSectionObj;
     int n = 0;
     for (Poinz* p = lot->firstPoint; p && n < 2; p = p->next, ++n)
-        p->startHeight = c.settings->setting213;
+        p->startHeight = c.settings->slopeDescent;
     gRenderHooks.RenderAllLayers();
 }
 

@@ -317,7 +317,7 @@ void HostInitializeDocState(DocState* s)
     s->showerWidth = 36.0f;
     s->ductWidth = 12.0f;
     s->ductHeight = 20.0f;
-    s->setting213 = 5.0f;
+    s->slopeDescent = 5.0f;
     s->setting214 = 24.0f;
     s->setting216 = 65535;
     s->setting217 = 65535;

@@ -230,7 +230,7 @@ struct DocState {
     float showerWidth{};
     float ductWidth{};                           // air duct width
     float ductHeight{};                          // air duct value
-    float setting213{};                          // value used by object type conversion
+    float slopeDescent{};                        // slope descent angle, degrees (slope tools, conversion to a slope)
     float setting214{};                          // value used by object type conversion
     int32_t setting215{};
     int32_t setting216{};

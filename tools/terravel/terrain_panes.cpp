@@ -11,7 +11,6 @@
 #include "engine/tracking/tracking_context.h"
 #include "tools/terravel/terrain/terrain_generation.h"
 
-float gTopoSlopeDescent = 10.0f;
 
 void ApplyTopoDrawMethod(int32_t tag)
 {
@@ -243,17 +242,23 @@ TopoSlopeToolInspectorController* TopoSlopeToolInspectorController::sharedInspec
 
 void TopoSlopeToolInspectorController::updateToolProperties()
 {
+    const DocState* settings = CurrentDocState();
+    if (!settings)
+        return;
     LineEditField field(descentText_);
-    SetFloatAngleItem(&field, gTopoSlopeDescent, false);
+    SetFloatAngleItem(&field, settings->slopeDescent, false);
 }
 
 void TopoSlopeToolInspectorController::controlTextDidEndEditing()
 {
+    DocState* settings = CurrentDocState();
+    if (!settings)
+        return;
     LineEditField field(descentText_);
     const float typed = GetFloatAngleItem(&field, true);
     if (IsAcceptedSlopeDescent(typed))
-        gTopoSlopeDescent = typed;
-    SetFloatAngleItem(&field, gTopoSlopeDescent, false);
+        settings->slopeDescent = typed;
+    SetFloatAngleItem(&field, settings->slopeDescent, false);
 }
 
 // ---- a contour line or pad ----

@@ -9,9 +9,6 @@
 
 #include <cstdint>
 
-// The descent of the slope section tool, degrees (above 0.01, below 60.1).
-extern float gTopoSlopeDescent;
-
 // The terrain tool's draw-method tags and what each sets in the shape
 // trackers' globals.
 void ApplyTopoDrawMethod(int32_t tag);

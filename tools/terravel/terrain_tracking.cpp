@@ -172,7 +172,7 @@ void TrackTopoMultiSlope(int32_t h, int32_t v, float x, float y, float z, int16_
     if (!gCurDocument || !settings)
         return;
     EmptySlopeOverlay();
-    const float descent = gTopoSlopeDescent;
+    const float descent = settings->slopeDescent;
     float endX = x;
     float endZ = z;
     if (!(gTrackModifiers & kTrackShift)) {

@@ -27,7 +27,7 @@ void TerravelTrackObject(int32_t h, int32_t v, float x, float y, float z, int16_
 Objex* TrackTopo(int32_t h, int32_t v, float x, float y, float z, int16_t stage);
 // The tool 7510 at every stage: the arrow from the press, its direction in
 // steps of 15 degrees unless Shift is held, in the overlay; on release the
-// contour lines across it at the descent of gTopoSlopeDescent, or, when none
+// contour lines across it at the document's slope descent, or, when none
 // meets the plot, a slope section object. A click makes nothing.
 void TrackTopoMultiSlope(int32_t h, int32_t v, float x, float y, float z, int16_t stage);
 // The host's evaluation with the pad tool constrained as the straight-edge

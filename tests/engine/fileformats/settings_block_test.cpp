@@ -57,7 +57,7 @@ namespace {
     X(foundationWidth) X(stiffenerBeamWidth) X(stiffenerBeamDepth) X(pierDiameter) X(floorThickness) \
     X(receptacleStyle) X(receptacleStyle2) X(switchStyle) X(switchStyle2) X(setting204) X(bathTubLength) \
     X(bathTubWidth) X(spaTubLength) X(spaTubWidth) X(showerLength) X(showerWidth) X(ductWidth) X(ductHeight) \
-    X(setting213) X(setting214) X(setting215) X(setting216) X(setting217) X(setting218) X(setting219) \
+    X(slopeDescent) X(setting214) X(setting215) X(setting216) X(setting217) X(setting218) X(setting219) \
     X(setting220) X(setting221) X(setting222) X(showFraming) X(setting224) X(roofLeftSoffit) X(roofRightSoffit) \
     X(roofBaseSoffit) X(roofIncludeSoffits) X(roofSoffitDepth) X(cutAwayLevel) X(cutAwayStep) X(setting232) \
     X(curvedWallSegmentLength) X(backgroundTextureScale) X(lotTextureScale) X(interiorFillColor) X(nextObjectID) \

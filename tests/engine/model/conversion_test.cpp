@@ -401,7 +401,7 @@ TEST_F(ConversionTest, FencesTakeTheOrnamentalIronTexture)
 
 TEST_F(ConversionTest, TerrainElements)
 {
-    settings->setting213 = 50.0f;
+    settings->slopeDescent = 50.0f;
     settings->setting214 = 2.0f;
     settings->setting232 = 24.0f;
     Objex* lot = Line();

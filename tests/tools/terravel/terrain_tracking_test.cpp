@@ -133,7 +133,7 @@ std::vector<Objex*> LayerObjects(const Layer* layer)
 
 TEST_F(TerrainTrackingTest, ASlopeArrowSnapsTo15DegreesAndGivesContoursAtTheDescent)
 {
-    const ScopedGlobal<float> descent(gTopoSlopeDescent, 30.0f);
+    const ScopedGlobal<float> descent(CurrentDocState()->slopeDescent, 30.0f);
     struct Case {
         float dragged, expected;  // degrees
         bool shift;
@@ -168,7 +168,7 @@ TEST_F(TerrainTrackingTest, ASlopeArrowMissingThePlotStaysASectionAndAClickMakes
     static int resets;
     resets = 0;
     gShellServices.SelectStandardTool = [](bool) { ++resets; };
-    const ScopedGlobal<float> descent(gTopoSlopeDescent, 25.0f);
+    const ScopedGlobal<float> descent(CurrentDocState()->slopeDescent, 25.0f);
     DragSlopeArrow(0.0f, 0.0f, 300.0f, 0.0f, false, 5);
     EXPECT_EQ(doc->itsCurLayer->firstObject, nullptr) << "a click";
     EXPECT_EQ(resets, 1) << "a click returns to the standard tool";

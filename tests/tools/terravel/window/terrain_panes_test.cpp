@@ -138,9 +138,9 @@ TEST_F(TerrainPanesTest, TheDescentAndTheSidesAreTakenAsTyped)
     Show(slope->inspectorView());
     slope->updateToolProperties();
     TypeIntoField(slope->descentText(), QStringLiteral("30"));
-    EXPECT_FLOAT_EQ(gTopoSlopeDescent, 30.0f);
+    EXPECT_FLOAT_EQ(CurrentDocState()->slopeDescent, 30.0f);
     TypeIntoField(slope->descentText(), QStringLiteral("75"));
-    EXPECT_FLOAT_EQ(gTopoSlopeDescent, 30.0f);
+    EXPECT_FLOAT_EQ(CurrentDocState()->slopeDescent, 30.0f);
     EXPECT_TRUE(slope->descentText()->text().startsWith(QStringLiteral("30"))) << "snapped back";
 
     TopoTool2InspectorController* sides = TopoTool2InspectorController::sharedInspectorController();
