@@ -118,6 +118,7 @@ InspectorPane* HostProgramInspectorPane(int32_t, bool) { return nullptr; }
 constinit Replaceable<InspectorPane*(int32_t, bool)> ProgramInspectorPane(&HostProgramInspectorPane);
 constinit Replaceable<int32_t(Objex*)> PaneTypeOfObject(&HostPaneTypeOfObject);
 constinit Replaceable<PaneClass(int32_t)> PaneClassForType(&HostPaneClassForType);
+constinit Replaceable<bool(Objex*)> ObjectHasProperties(&HostObjectHasProperties);
 constinit Replaceable<PaneClass(Objex*)> PaneClassForObject(&HostPaneClassForObject);
 constinit Replaceable<std::unique_ptr<InspectorPane>(PaneClass)> MakePane(&HostMakePane);
 
@@ -219,7 +220,7 @@ std::unique_ptr<InspectorPane> HostMakePane(PaneClass which)
     return nullptr;
 }
 
-bool objectHasProperties(Objex* object)
+bool HostObjectHasProperties(Objex* object)
 {
     if (!object)
         return false;

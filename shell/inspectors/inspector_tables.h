@@ -56,5 +56,8 @@ extern Replaceable<PaneClass(Objex*)> PaneClassForObject;
 std::unique_ptr<InspectorPane> HostMakePane(PaneClass which);
 extern Replaceable<std::unique_ptr<InspectorPane>(PaneClass)> MakePane;
 
-bool objectHasProperties(Objex* object);
+// Whether the object has a pane to show; a tool may answer for more kinds.
+bool HostObjectHasProperties(Objex* object);
+extern Replaceable<bool(Objex*)> ObjectHasProperties;
+inline bool objectHasProperties(Objex* object) { return ObjectHasProperties(object); }
 bool isCommonPropertyTypes(int32_t oldType, int32_t newType);

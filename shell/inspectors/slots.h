@@ -9,6 +9,7 @@
 //   ContentPanelPagesFor      content_palette_controller.h  HostContentPanelPagesFor
 //   EditToolPaletteLayoutFor  edit_tool_palette.h  HostEditToolPaletteLayout
 //   MakePane                  inspector_tables.h   HostMakePane
+//   ObjectHasProperties       inspector_tables.h   HostObjectHasProperties
 //   PaneClassForObject        inspector_tables.h   HostPaneClassForObject
 //   PaneClassForType          inspector_tables.h   HostPaneClassForType
 //   PaneTypeOfObject          inspector_tables.h   HostPaneTypeOfObject

@@ -158,6 +158,7 @@ void InstallTerravelReplacements()
     gPlanClickSeams.PopUpObjectContextMenu = &PopUpTerravelObjectContextMenu;
     ProgramInspectorPane.Install(&TerravelInspectorPane);
     PaneClassForType.Install(&TerravelPaneClassForType);
+    ObjectHasProperties.Install(&TerravelObjectHasProperties);
     gTerrainPlotExtentsRestored = &AdjustAndCenterMainDocumentView;
 #endif
 

@@ -21,6 +21,7 @@
 #include <QFileInfo>
 #include <QKeySequence>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QUrl>
@@ -103,6 +104,26 @@ void TerravelBuildDocumentMenus(QDVWindowController& controller)
     Retarget(bar, QKeySequence::SaveAs, [owner] { TerravelSaveDocumentAs(owner->document()); });
     // Open replaces the terrain with a terrain file's; it opens no design.
     Retarget(bar, QKeySequence::Open, [] { TerravelOpenDocument(); });
+    // The import of another terrain's contour lines, first of the File
+    // menu's imports, on this terrain window.
+    for (QAction* item : bar->actions()) {
+        QMenu* file = item->menu();
+        if (!file || item->text() != QDVWindowController::tr("&File"))
+            continue;
+        QAction* before = nullptr;
+        for (QAction* entry : file->actions())
+            if (entry->text() == QDVWindowController::tr("Import 3D Object...")) {
+                before = entry;
+                break;
+            }
+        auto* import = new QAction(QCoreApplication::translate("QDVWindowController", "Import Topography Grid..."), file);
+        QObject::connect(import, &QAction::triggered, import, [owner] {
+            if (auto* terrain = dynamic_cast<TerravelWindowController*>(owner))
+                terrain->displayImportTopographyGridPanel();
+        });
+        file->insertAction(before, import);
+        break;
+    }
 }
 
 bool TerravelSaveDocument(QDVDocument* document)

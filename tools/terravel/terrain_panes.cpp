@@ -586,4 +586,11 @@ PaneClass TerravelPaneClassForType(int32_t paneType)
 {
     return paneType == kMeshGroupPane ? PaneClass::kNoPane : HostPaneClassForType(paneType);
 }
+
+bool TerravelObjectHasProperties(Objex* object)
+{
+    if (object && object->type == kDetailShapeObj)
+        return !IsObjectSymbolEditorObject(object) && !IsObjectSectionDetailObject(object);
+    return HostObjectHasProperties(object);
+}
 #endif

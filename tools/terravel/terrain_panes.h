@@ -3,9 +3,9 @@
 // of the contour shape tools, the multigon's sides, the slope section's
 // descent, and a selected contour line or pad (elevation, edit level, open
 // or closed, sharp slopes, curves); and which pane the inspector shows:
-//   ToolPropertyType, ProgramInspectorPane, PaneClassForType
+//   ToolPropertyType, ProgramInspectorPane, PaneClassForType, ObjectHasProperties
 //     (shell/inspectors/inspector_tables.h)  <- TerravelToolPropertyType, TerravelInspectorPane,
-//     TerravelPaneClassForType
+//     TerravelPaneClassForType, TerravelObjectHasProperties
 
 #include <cstdint>
 
@@ -118,4 +118,7 @@ InspectorPane* TerravelFloorPane();
 int32_t TerravelToolPropertyType(int32_t tool);
 InspectorPane* TerravelInspectorPane(int32_t paneType, bool toolPane);
 PaneClass TerravelPaneClassForType(int32_t paneType);
+// The host's answer, except that a 2D shape of any subtype has properties
+// here unless it belongs to the symbol editor or is a section detail.
+bool TerravelObjectHasProperties(Objex* object);
 #endif

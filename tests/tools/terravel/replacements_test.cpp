@@ -42,6 +42,11 @@
 #include "tools/terravel/terrain_menus.h"
 #endif
 
+#ifdef DOMISTO_TOOL_FRAME
+#include "shell/inspectors/inspector_tables.h"
+#include "tools/terravel/terrain_panes.h"
+#endif
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -92,6 +97,8 @@ TEST(TerravelReplacements, InstallFillsEverySlotAndRestoreGivesTheHostsBack)
     AroundPlanKeyEdit.Restore();
     EXPECT_EQ(TraceImageMissingMessage.Current(), &TerravelTraceImageMissingMessage);
     TraceImageMissingMessage.Restore();
+    EXPECT_EQ(ObjectHasProperties.Current(), &TerravelObjectHasProperties);
+    ObjectHasProperties.Restore();
     TerminateApplication.Restore();
     RegisterPreferenceDefaults.Restore();
     PlanToolPaletteLayoutFor.Restore();

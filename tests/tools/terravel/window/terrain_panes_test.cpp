@@ -16,6 +16,7 @@
 #include "engine/tracking/tracking_context.h"
 #include "shell/inspectors/floor_roof_panes.h"
 #include "shell/inspectors/inspector_pane.h"
+#include "shell/inspectors/inspector_tables.h"
 #include "tests/shell/core/host_fixture.h"
 #include "tools/terravel/terrain/terrain_generation.h"
 #include "tools/terravel/terrain_panes.h"
@@ -219,6 +220,18 @@ TEST_F(TerrainPanesTest, TheInspectorTakesTheTerrainPanes)
     EXPECT_EQ(TerravelInspectorPane(30, false)->inspectorView(),
               TopoObjectInspectorController::sharedInspectorController()->inspectorView());
     EXPECT_EQ(TerravelPaneClassForType(194), PaneClass::kNoPane);
+
+    // A 2D shape has properties here whatever its subtype; the host's
+    // answer stands for everything else.
+    Objex* shape = BuildLine(0, 0, 100, 100, gCurDocument->itsCurLayer, true);
+    shape->type = kDetailShapeObj;
+    shape->subtype = 112;
+    EXPECT_FALSE(HostObjectHasProperties(shape));
+    EXPECT_TRUE(TerravelObjectHasProperties(shape));
+    shape->type = kRectangleObj;
+    shape->subtype = 0;
+    EXPECT_FALSE(TerravelObjectHasProperties(shape));
+    EXPECT_FALSE(TerravelObjectHasProperties(nullptr));
 }
 
 TEST_F(TerrainPanesTest, TheFloorPaneKeepsItsTitleAndShowsTheFloorThicknessForEveryFloorTool)

@@ -57,6 +57,7 @@
 #include <QMenuBar>
 #include "tools/terravel/terrain_menus.h"
 #include "shell/core/slots.h"
+#include <QMenu>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -190,6 +191,32 @@ TEST_F(TerrainWindowTest, TheFileMenusOpenAsksForATerrainFile)
     QFileDialog* panel = window->window()->findChild<QFileDialog*>();
     ASSERT_NE(panel, nullptr) << "Open shows the terrain tool's open panel";
     EXPECT_TRUE(panel->nameFilters().join(QString()).contains(QStringLiteral("*.qto")));
+    panel->reject();
+    QCoreApplication::processEvents();
+}
+
+TEST_F(TerrainWindowTest, TheFileMenusImportItemAsksForATerrainGrid)
+{
+    QMenu* file = nullptr;
+    for (QAction* item : window->window()->menuBar()->actions())
+        if (item->menu() && item->text() == QDVWindowController::tr("&File"))
+            file = item->menu();
+    ASSERT_NE(file, nullptr);
+    QStringList titles;
+    QAction* import = nullptr;
+    for (QAction* entry : file->actions()) {
+        titles << entry->text();
+        if (entry->text() == QStringLiteral("Import Topography Grid..."))
+            import = entry;
+    }
+    ASSERT_NE(import, nullptr) << titles.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_LT(titles.indexOf(QStringLiteral("Import Topography Grid...")), titles.indexOf(QStringLiteral("Import 3D Object...")));
+    ASSERT_TRUE(ShowPlanMiddle(window));
+    import->trigger();
+    QCoreApplication::processEvents();
+    QFileDialog* panel = window->window()->findChild<QFileDialog*>();
+    ASSERT_NE(panel, nullptr) << "the import shows its open panel";
+    EXPECT_NE(panel->findChild<QCheckBox*>(), nullptr) << "with its check boxes";
     panel->reject();
     QCoreApplication::processEvents();
 }
