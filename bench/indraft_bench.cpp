@@ -63,8 +63,10 @@ BENCHMARK(BM_IndraftKitReadFile)->Unit(benchmark::kMillisecond);
 void BM_IndraftCaptureAndBuildObjects(benchmark::State& state)
 {
     const std::filesystem::path& file = LargeDrawingFile();
+    // Saved before the document is made: making one makes it current, and
+    // the saved one is put back after this one is gone.
+    const ScopedGlobal<DocumentModel*> current(gCurDocument, gCurDocument);
     DocumentModel* document = CreateDocumentModel();
-    const ScopedGlobal<DocumentModel*> current(gCurDocument, document);
     DXFImportParams params;
     params.pszInputFile = file.string();
     params.dScalar = 2.0;
