@@ -25,6 +25,7 @@
 #include "engine/openings3d/attachment_frame.h"
 #include "engine/openings3d/opening_holes.h"
 #include "engine/openings3d/wall_faces.h"
+#include "platform/session.h"
 #include "tools/portano/component_builders.h"
 #include "tools/portano/component_edits.h"
 #include "tools/portano/preview_wall.h"
@@ -97,7 +98,8 @@ void BM_ComponentNudgeRawParts(benchmark::State& state)
     WriteDocumentSections();
     const std::vector<uint8_t> snapshot = gOutDataBuffer;
     BeginStreamWrite();
-    const std::string folder = *ComponentToolTemporaryPath() + "/component_edit_bench_";
+    const std::string folder =
+        *ComponentToolTemporaryPath() + "/component_edit_bench_" + std::to_string(CurrentProcessID()) + "_";
     std::vector<std::string> paths;
     for (int32_t file = 0; file <= gTotalUndos; ++file)
         paths.push_back(folder + std::to_string(file) + ".dat");
