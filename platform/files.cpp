@@ -162,7 +162,11 @@ bool FileReplacement::Start(fs::path target, bool flush, mode_t newFileMode)
 bool FileReplacement::StartInPlace(fs::path target, mode_t newFileMode)
 {
     Abandon();
-    const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, newFileMode & 07777);
+    // Not truncated here but cut to length at the commit: truncating frees
+    // the old blocks only for the write to take new ones, and a file closed
+    // after truncation and rewriting is sent to disk at once by some file
+    // systems. Written over, the old pages are used again in the cache.
+    const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, newFileMode & 07777);
     if (fd < 0)
         return false;
     struct stat opened {};
@@ -191,7 +195,7 @@ bool FileReplacement::Commit()
 {
     if (fd_ < 0)
         return false;
-    bool ok = !failed_ && (!flush_ || ::fsync(fd_) == 0);
+    bool ok = !failed_ && (!inPlace_ || ::ftruncate(fd_, written_) == 0) && (!flush_ || ::fsync(fd_) == 0);
     ok = (::close(fd_) == 0) && ok;
     fd_ = -1;
     ok = ok && (inPlace_ || ::rename(temp_.c_str(), target_.c_str()) == 0);

@@ -173,4 +173,31 @@ TEST_F(FilesTest, InPlaceWriteTruncatesAndAFailedOneRemovesTheFile)
     EXPECT_FALSE(fs::exists(spare));
 }
 
+// Written over rather than truncated first: whatever the old file held, the
+// file holds exactly what was appended.
+TEST_F(FilesTest, InPlaceWriteLeavesOnlyWhatWasAppended)
+{
+    const struct {
+        std::string old;
+        std::vector<std::string> pieces;
+    } cases[] = {
+        {std::string(9000, 'o'), {"abc", "de"}},
+        {"short", {std::string(5000, 'n'), "tail"}},
+        {"same!", {"equal"}},
+        {"something", {}},
+    };
+    for (const auto& c : cases) {
+        const fs::path spare = Put("spare.dat", c.old);
+        FileReplacement write;
+        ASSERT_TRUE(write.StartInPlace(spare));
+        std::string expected;
+        for (const std::string& piece : c.pieces) {
+            EXPECT_TRUE(write.Append(piece));
+            expected += piece;
+        }
+        EXPECT_TRUE(write.Commit());
+        EXPECT_EQ(Read(spare), expected) << c.old.size();
+    }
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include "shell/core/preferences_window.h"
 #include "shell/core/sheet_controller.h"
 #include "tools/chambrino/room_preferences.h"
+#include "tools/common/frame/undo_preferences.h"
 #include "tools/common/typed_length.h"
 #include "ui_PreferencesWindow.h"
 
@@ -57,8 +58,6 @@ std::optional<float> RoomSizeFromCell(const QString& text)
     return std::clamp(inches, kSmallestRoomSize, kLargestRoomSize);
 }
 
-int ClampUndoLevels(int levels) { return std::clamp(levels, 5, 500); }
-
 PreferencesController::PreferencesController()
 {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -94,9 +93,8 @@ PreferencesController::PreferencesController()
             setSizeCell(item->row(), item->column(), item->text());
     });
 
-    enableUndoButton->setChecked(PreferenceBool(QDVUndoEnabledKey));
+    ShowUndoPreferences(enableUndoButton, undoLevelsText);
     showInspectorPanelButton->setChecked(PreferenceBool(QDVShowInspectorPanelKey));
-    undoLevelsText->setText(QString::number(PreferenceInt(QDVUndoLevelsKey)));
     showGridButton->setChecked(PreferenceBool(ASXShowGridKey));
     const int style = gridStylePopUpButton->findData(PreferenceInt(ASXGridStyleKey));
     gridStylePopUpButton->setCurrentIndex(std::max(style, 0));
@@ -171,13 +169,9 @@ void PreferencesController::tabViewDidSelectTabViewItem(int index) { resetSizesB
 void PreferencesController::dismissWindow(int tag)
 {
     if (tag == 1 && gCurDocument) {
+        const UndoPreferencesChoice undo(enableUndoButton, undoLevelsText);
         QSettings settings;
-        const bool wasEnabled = PreferenceBool(QDVUndoEnabledKey);
-        const int wasLevels = PreferenceInt(QDVUndoLevelsKey);
-        const bool undoEnabled = enableUndoButton->isChecked();
-        const int undoLevels = ClampUndoLevels(undoLevelsText->text().toInt());
-        settings.setValue(QDVUndoEnabledKey, undoEnabled);
-        settings.setValue(QDVUndoLevelsKey, undoLevels);
+        undo.store(settings);
         settings.setValue(QDVShowInspectorPanelKey, showInspectorPanelButton->isChecked());
         settings.setValue(ASXShowGridKey, showGridButton->isChecked());
         settings.setValue(ASXGridStyleKey, gridStylePopUpButton->currentData().toInt());
@@ -186,8 +180,7 @@ void PreferencesController::dismissWindow(int tag)
         settings.setValue(imperial ? ASXImperialRoomHeightKey : ASXMetricRoomHeightKey,
                           RoomSizeVariant(roomHeightArray));
         settings.sync();
-        if (undoEnabled != wasEnabled || undoLevels != wasLevels)
-            RestartUndoOfAllDocuments(undoEnabled, undoLevels);
+        undo.restartUndoIfChanged();
     }
     close();
 }

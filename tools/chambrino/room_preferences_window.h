@@ -27,8 +27,6 @@ namespace chambrino {
 // A size typed into the size table: the inches of the text kept within 12
 // and 32000; nothing for an empty cell or without a document.
 std::optional<float> RoomSizeFromCell(const QString& text);
-// The number of undo levels stored: 5 to 500.
-int ClampUndoLevels(int levels);
 
 class PreferencesController : public QWidget {
 public:

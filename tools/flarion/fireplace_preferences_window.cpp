@@ -6,8 +6,6 @@ namespace {
 
 constexpr float kLargestStep = 100.0f;
 constexpr float kSmallestStep = 0.0625f;
-constexpr int kFewestUndoLevels = 5;
-constexpr int kMostUndoLevels = 500;
 
 }  // namespace
 
@@ -18,8 +16,6 @@ float FireplaceIncrementStep(float typed)
     return std::min(typed, kLargestStep);
 }
 
-int FireplaceUndoLevels(int typed) { return std::clamp(typed, kFewestUndoLevels, kMostUndoLevels); }
-
 #ifdef DOMISTO_TOOL_FRAME
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
@@ -29,6 +25,7 @@ int FireplaceUndoLevels(int typed) { return std::clamp(typed, kFewestUndoLevels,
 #include "shell/core/preferences.h"
 #include "shell/core/preferences_window.h"
 #include "shell/core/sheet_controller.h"
+#include "tools/common/frame/undo_preferences.h"
 #include "tools/flarion/fireplace_preferences.h"
 #include "tools/flarion/fireplace_start_up.h"
 #include "tools/flarion/fireplace_window.h"
@@ -122,11 +119,10 @@ PreferencesController::PreferencesController()
 
 void PreferencesController::initializeControls()
 {
-    enableUndoButton->setChecked(PreferenceBool(QDVUndoEnabledKey));
+    ShowUndoPreferences(enableUndoButton, undoLevelsText);
     showContentPanelButton->setChecked(PreferenceBool(QDVShowContentPanelKey));
     showAssistantButton->setChecked(PreferenceBool(HVXShowAssistantKey));
     repositionCameraButton->setChecked(PreferenceBool(HVXRepositionCameraKey));
-    undoLevelsText->setText(QString::number(PreferenceInt(QDVUndoLevelsKey)));
     LineEditField step(incrementAmountText);
     SetFloatItem(&step, Preference(HVXIncrementAmountKey).toFloat());
     foregroundWell->setColor(PreferenceColor(HVXForegroundColorKey));
@@ -147,14 +143,9 @@ void PreferencesController::dismissWindow(int tag)
     if (tag == 1 && gCurDocument && gCurDocument->itsDocState) {
         const LineEditField typedStep(incrementAmountText);
         const float step = FireplaceIncrementStep(GetFloatItem(&typedStep));
-        const bool wasEnabled = PreferenceBool(QDVUndoEnabledKey);
-        const int wasLevels = PreferenceInt(QDVUndoLevelsKey);
-        const bool undoEnabled = enableUndoButton->isChecked();
-        // Text that is no number reads as 0.
-        const int undoLevels = FireplaceUndoLevels(undoLevelsText->text().trimmed().toInt());
+        const UndoPreferencesChoice undo(enableUndoButton, undoLevelsText);
         QSettings settings;
-        settings.setValue(QDVUndoEnabledKey, undoEnabled);
-        settings.setValue(QDVUndoLevelsKey, undoLevels);
+        undo.store(settings);
         settings.setValue(QDVShowContentPanelKey, showContentPanelButton->isChecked());
         settings.setValue(HVXShowAssistantKey, showAssistantButton->isChecked());
         settings.setValue(HVXRepositionCameraKey, repositionCameraButton->isChecked());
@@ -168,8 +159,7 @@ void PreferencesController::dismissWindow(int tag)
         state->lotColor = DocumentColor(foregroundWell->color());
         UpdateStepperIncrementWithValue(step);
         ReloadPlanColorsOfAllDocuments();
-        if (undoEnabled != wasEnabled || undoLevels != wasLevels)
-            RestartUndoOfAllDocuments(undoEnabled, undoLevels);
+        undo.restartUndoIfChanged();
         gRefreshRender = 1;
         gShellServices.SetLiveViewNeedsDisplay();
     }

@@ -11,8 +11,6 @@ class AppController;
 // The step stored for a typed length: at most 100 inches, 0.0625 when not
 // above 0.
 float FireplaceIncrementStep(float typed);
-// The undo levels stored for a typed number: 5 to 500.
-int FireplaceUndoLevels(int typed);
 
 #if __has_include(<QWidget>)
 #include <QWidget>

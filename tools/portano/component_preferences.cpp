@@ -1,20 +1,10 @@
-#include "tools/portano/component_preferences.h"
-
-#include <algorithm>
-
-namespace {
-
-constexpr int kFewestUndoLevels = 5;
-constexpr int kMostUndoLevels = 500;
-
-}  // namespace
-
-int ComponentToolUndoLevels(int typed) { return std::clamp(typed, kFewestUndoLevels, kMostUndoLevels); }
-
 // A window of widgets: the full build only.
 #ifdef DOMISTO_TOOL_FRAME
+#include "tools/portano/component_preferences.h"
+
 #include "shell/core/preferences.h"
 #include "shell/core/preferences_window.h"
+#include "tools/common/frame/undo_preferences.h"
 #include "tools/portano/tool_launch.h"
 
 #include <QCheckBox>
@@ -28,6 +18,8 @@ int ComponentToolUndoLevels(int typed) { return std::clamp(typed, kFewestUndoLev
 #include <QPushButton>
 #include <QSettings>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace portano {
 
@@ -96,14 +88,13 @@ PreferencesController::PreferencesController()
 
 void PreferencesController::initializeControls()
 {
-    enableUndoButton->setChecked(PreferenceBool(QDVUndoEnabledKey));
+    ShowUndoPreferences(enableUndoButton, undoLevelsText);
     showGeneralToolsButton->setChecked(PreferenceBool(QDVShowGeneralToolsKey));
     showSnapToolsButton->setChecked(PreferenceBool(QDVShowSnapToolsKey));
     showPlanToolsButton->setChecked(PreferenceBool(QDVShowPlanToolsKey));
     showInspectorPanelButton->setChecked(PreferenceBool(QDVShowInspectorPanelKey));
     showContentPanelButton->setChecked(PreferenceBool(QDVShowContentPanelKey));
     showGridButton->setChecked(PreferenceBool(kShowGridKey));
-    undoLevelsText->setText(QString::number(PreferenceInt(QDVUndoLevelsKey)));
     const int style = gridStylePopUpButton->findData(PreferenceInt(kGridStyleKey));
     gridStylePopUpButton->setCurrentIndex(std::max(style, 0));
     enableUndoButtonChanged();
@@ -120,14 +111,9 @@ void PreferencesController::showGridButtonChanged()
 void PreferencesController::dismissWindow(int tag)
 {
     if (tag == 1) {
-        const bool wasEnabled = PreferenceBool(QDVUndoEnabledKey);
-        const int wasLevels = PreferenceInt(QDVUndoLevelsKey);
-        const bool undoEnabled = enableUndoButton->isChecked();
-        // Text that is no number reads as 0.
-        const int undoLevels = ComponentToolUndoLevels(undoLevelsText->text().trimmed().toInt());
+        const UndoPreferencesChoice undo(enableUndoButton, undoLevelsText);
         QSettings settings;
-        settings.setValue(QDVUndoEnabledKey, undoEnabled);
-        settings.setValue(QDVUndoLevelsKey, undoLevels);
+        undo.store(settings);
         settings.setValue(QDVShowGeneralToolsKey, showGeneralToolsButton->isChecked());
         settings.setValue(QDVShowSnapToolsKey, showSnapToolsButton->isChecked());
         settings.setValue(QDVShowPlanToolsKey, showPlanToolsButton->isChecked());
@@ -137,8 +123,7 @@ void PreferencesController::dismissWindow(int tag)
         settings.setValue(kGridStyleKey, gridStylePopUpButton->currentData().toInt());
         settings.sync();
         ReloadPlanColorsOfAllDocuments();
-        if (undoEnabled != wasEnabled || undoLevels != wasLevels)
-            RestartUndoOfAllDocuments(undoEnabled, undoLevels);
+        undo.restartUndoIfChanged();
     }
     close();
 }

@@ -6,9 +6,6 @@
 
 class AppController;
 
-// The undo levels stored for a typed number: 5 to 500, no number counts as 0.
-int ComponentToolUndoLevels(int typed);
-
 // The window itself exists in the full build only.
 #if __has_include(<QWidget>)
 #include <QWidget>

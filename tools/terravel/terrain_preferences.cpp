@@ -1,14 +1,11 @@
+#ifdef DOMISTO_TOOL_FRAME
 #include "tools/terravel/terrain_preferences.h"
 
-#include <algorithm>
-
-int ClampUndoLevels(int typed) { return std::clamp(typed, 5, 500); }
-
-#ifdef DOMISTO_TOOL_FRAME
 #include "engine/model/render_flags.h"
 #include "engine/model/shell_services.h"
 #include "shell/core/preferences.h"
 #include "shell/core/preferences_window.h"
+#include "tools/common/frame/undo_preferences.h"
 #include "tools/terravel/terrain_tracking.h"
 
 #include <QCheckBox>
@@ -20,6 +17,13 @@ int ClampUndoLevels(int typed) { return std::clamp(typed, 5, 500); }
 #include <QPushButton>
 #include <QSettings>
 #include <QVBoxLayout>
+
+#include <string_view>
+
+// The shared undo controls store under the host's keys, which are the
+// terrain tool's own.
+static_assert(std::string_view(TVXUndoEnabledKey) == QDVUndoEnabledKey);
+static_assert(std::string_view(TVXUndoLevelKey) == QDVUndoLevelsKey);
 
 namespace terravel {
 
@@ -86,26 +90,21 @@ PreferencesController::PreferencesController()
 
 void PreferencesController::initializeControls()
 {
-    enableUndoButton->setChecked(PreferenceBool(TVXUndoEnabledKey));
+    ShowUndoPreferences(enableUndoButton, undoLevelsText);
     showGeneralToolsButton->setChecked(PreferenceBool(TVXShowGeneralToolsKey));
     showSnapToolsButton->setChecked(PreferenceBool(TVXShowSnapToolsKey));
     showPlanToolsButton->setChecked(PreferenceBool(TVXShowPlanToolsKey));
     showInspectorPanelButton->setChecked(PreferenceBool(TVXShowInspectorPanelKey));
     resetToolsButton->setChecked(PreferenceBool(TVXResetToolsKey));
-    undoLevelsText->setText(QString::number(PreferenceInt(TVXUndoLevelKey)));
     undoLevelsText->setEnabled(enableUndoButton->isChecked());
 }
 
 void PreferencesController::dismissWindow(int tag)
 {
     if (tag == 1) {
-        const bool wasEnabled = PreferenceBool(TVXUndoEnabledKey);
-        const int wasLevels = PreferenceInt(TVXUndoLevelKey);
-        const bool undoEnabled = enableUndoButton->isChecked();
-        const int undoLevels = ClampUndoLevels(undoLevelsText->text().toInt());
+        const UndoPreferencesChoice undo(enableUndoButton, undoLevelsText);
         QSettings settings;
-        settings.setValue(TVXUndoEnabledKey, undoEnabled);
-        settings.setValue(TVXUndoLevelKey, undoLevels);
+        undo.store(settings);
         settings.setValue(TVXShowGeneralToolsKey, showGeneralToolsButton->isChecked());
         settings.setValue(TVXShowSnapToolsKey, showSnapToolsButton->isChecked());
         settings.setValue(TVXShowPlanToolsKey, showPlanToolsButton->isChecked());
@@ -114,8 +113,7 @@ void PreferencesController::dismissWindow(int tag)
         settings.sync();
         gResetStdTool = resetToolsButton->isChecked() ? 1 : 0;
         ReloadPlanColorsOfAllDocuments();
-        if (undoEnabled != wasEnabled || undoLevels != wasLevels)
-            RestartUndoOfAllDocuments(undoEnabled, undoLevels);
+        undo.restartUndoIfChanged();
         gRefreshRender = 1;
         gShellServices.SetLiveViewNeedsDisplay();
     }

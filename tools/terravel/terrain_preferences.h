@@ -12,9 +12,6 @@ inline constexpr const char* TVXShowPlanToolsKey = "ShowPlanTools";
 inline constexpr const char* TVXShowInspectorPanelKey = "ShowInspectorPanel";
 inline constexpr const char* TVXResetToolsKey = "ResetTools";
 
-// The number of undo levels kept: 5 to 500.
-int ClampUndoLevels(int typed);
-
 #ifdef DOMISTO_TOOL_FRAME
 #include <QWidget>
 

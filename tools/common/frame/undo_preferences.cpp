@@ -16,6 +16,8 @@ constexpr int kMostUndoLevels = 500;
 
 }  // namespace
 
+int ClampUndoLevels(int typed) { return std::clamp(typed, kFewestUndoLevels, kMostUndoLevels); }
+
 void ShowUndoPreferences(QCheckBox* enableUndoButton, QLineEdit* undoLevelsText)
 {
     enableUndoButton->setChecked(PreferenceBool(QDVUndoEnabledKey));
@@ -27,7 +29,7 @@ UndoPreferencesChoice::UndoPreferencesChoice(const QCheckBox* enableUndoButton, 
       wasLevels_(PreferenceInt(QDVUndoLevelsKey)),
       enabled_(enableUndoButton->isChecked()),
       // A text that is no number counts as 0, so as the fewest levels.
-      levels_(std::clamp(undoLevelsText->text().toInt(), kFewestUndoLevels, kMostUndoLevels))
+      levels_(ClampUndoLevels(undoLevelsText->text().toInt()))
 {
 }
 

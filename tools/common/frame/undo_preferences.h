@@ -7,6 +7,9 @@ class QCheckBox;
 class QLineEdit;
 class QSettings;
 
+// The undo levels stored for a typed number: 5 to 500.
+int ClampUndoLevels(int typed);
+
 // The stored switch and levels into the two controls.
 void ShowUndoPreferences(QCheckBox* enableUndoButton, QLineEdit* undoLevelsText);
 

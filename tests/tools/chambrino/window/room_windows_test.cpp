@@ -9,6 +9,7 @@
 #include "tools/chambrino/room_kinds.h"
 #include "tools/chambrino/room_preferences.h"
 #include "tools/chambrino/room_preferences_window.h"
+#include "tools/common/frame/undo_preferences.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -78,9 +79,9 @@ TEST_F(RoomWindowsTest, TypedSizesAndUndoLevelsAreKeptInTheirLimits)
     EXPECT_EQ(chambrino::RoomSizeFromCell(QStringLiteral("11\"")), 12.0f);
     EXPECT_EQ(chambrino::RoomSizeFromCell(QStringLiteral("40000\"")), 32000.0f);
     EXPECT_EQ(chambrino::RoomSizeFromCell(QStringLiteral("")), std::nullopt);
-    EXPECT_EQ(chambrino::ClampUndoLevels(3), 5);
-    EXPECT_EQ(chambrino::ClampUndoLevels(1000), 500);
-    EXPECT_EQ(chambrino::ClampUndoLevels(250), 250);
+    EXPECT_EQ(ClampUndoLevels(3), 5);
+    EXPECT_EQ(ClampUndoLevels(1000), 500);
+    EXPECT_EQ(ClampUndoLevels(250), 250);
 }
 
 TEST_F(RoomWindowsTest, OkStoresTheEditedSizesCancelAndResetDoNot)
