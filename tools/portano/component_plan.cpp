@@ -161,17 +161,14 @@ void ComponentToolDrawDimensionText(float x1, float y1, float x2, float y2, floa
     Append(&key, text.size());
     key += text;
     const auto drawn = [&] { DrawDimensionLabel(x1, y1, x2, y2, text, font, settings->clearViewColor); };
-    // Turned text is drawn: its glyphs are not placed alike everywhere on
-    // the page.
+    // Turned text is drawn otherwise near the page's and the clip's edges:
+    // its picture wants room round it.
     LOGFONT turned = font;
     const float t = AngleBetween({UnzoomF(x1), UnzoomF(y1)}, {UnzoomF(x2), UnzoomF(y2)});
     SetFontAngle(&turned, PrintNudgedTextAngle(ReadableTextAngle(t * kDegreesPerRadian)));
-    if (turned.lfOrientation != 0) {
-        drawn();
-        return;
-    }
+    const QSizeF size = view->textMetricsForStringWithFontInfo(text.c_str(), &font);
+    const int room = turned.lfOrientation == 0 ? 0 : 2 * static_cast<int>(std::ceil(size.width() + size.height())) + 16;
     const auto area = [&] {
-        const QSizeF size = view->textMetricsForStringWithFontInfo(text.c_str(), &font);
         const float reach = std::ceil(std::hypot(static_cast<float>(size.width()) + 6.0f,
                                                  static_cast<float>(size.height())) * 0.5f) + 3.0f;
         const float mx = std::floor((x1 + x2) * 0.5f);
@@ -182,7 +179,7 @@ void ComponentToolDrawDimensionText(float x1, float y1, float x2, float y2, floa
         return QRect(QPoint(static_cast<int>(mx - reach), static_cast<int>(my - reach)),
                      QPoint(static_cast<int>(mx + reach), static_cast<int>(my + reach)));
     };
-    DrawStamped(key, QPoint(0, 0), area, drawn);
+    DrawStamped(key, QPoint(0, 0), area, drawn, room);
 }
 
 void NoViewPoint(Base2DView*) {}

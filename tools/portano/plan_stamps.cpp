@@ -37,6 +37,7 @@ struct KeyHash {
 struct Kept {
     std::unordered_map<std::string, Stamp, KeyHash, std::equal_to<>> byKey;
     std::size_t bytes = 0;
+    std::size_t copied = 0;
     std::string lookUp;
 };
 
@@ -139,14 +140,14 @@ QImage OwnedPixels(const QImage& overBlack, const QImage& overWhite, QRect* used
 }
 
 void MakeStamp(Stamp* stamp, QPainter* page, QImage::Format format, QPoint anchor, const QRect& area,
-               const std::function<void()>& draw)
+               const std::function<void()>& draw, int room)
 {
     stamp->made = true;
     if (area.isEmpty() || area.width() > kLargestSide || area.height() > kLargestSide) {
         stamp->unfit = true;
         return;
     }
-    const QRect padded = area.adjusted(-1, -1, 1, 1);
+    const QRect padded = area.adjusted(-1 - room, -1 - room, 1 + room, 1 + room);
     const QImage overBlack = PaintedOver(page, format, padded, 0xff000000u, draw);
     const QImage overWhite = PaintedOver(page, format, padded, 0xffffffffu, draw);
     QRect used;
@@ -161,7 +162,7 @@ void MakeStamp(Stamp* stamp, QPainter* page, QImage::Format format, QPoint ancho
 }  // namespace
 
 void DrawStamped(std::string_view key, QPoint anchor, const std::function<QRect()>& area,
-                 const std::function<void()>& draw)
+                 const std::function<void()>& draw, int room)
 {
     QPainter* page = PlanPainter();
     QPoint shift;
@@ -186,18 +187,32 @@ void DrawStamped(std::string_view key, QPoint anchor, const std::function<QRect(
     }
     Stamp& stamp = found->second;
     if (!stamp.made)
-        MakeStamp(&stamp, page, image->format(), anchor, area(), draw);
+        MakeStamp(&stamp, page, image->format(), anchor, area(), draw, room);
     if (stamp.unfit) {
         draw();
         return;
     }
+    if (room > 0) {
+        QRect free = image->rect();
+        if (page->hasClipping())
+            free &= page->deviceTransform().mapRect(page->clipBoundingRect()).toAlignedRect();
+        const QRect placed(anchor + stamp.offset + shift, stamp.picture.size());
+        if (!free.contains(placed.adjusted(-room, -room, room, room))) {
+            draw();
+            return;
+        }
+    }
     page->drawImage(anchor + stamp.offset, stamp.picture);
+    ++kept.copied;
 }
 
 std::size_t KeptStampCount() { return Stamps().byKey.size(); }
+
+std::size_t CopiedStampCount() { return Stamps().copied; }
 
 void ForgetStamps()
 {
     Stamps().byKey.clear();
     Stamps().bytes = 0;
+    Stamps().copied = 0;
 }

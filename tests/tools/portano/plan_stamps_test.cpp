@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -35,6 +36,7 @@ const Page kPages[] = {
     {"premultiplied", QImage::Format_ARGB32_Premultiplied, {0, 0}, {}},
     {"moved", QImage::Format_RGB32, {37, -21}, {}},
     {"clipped", QImage::Format_RGB32, {0, 0}, {QPoint(83, 61), QPoint(301, 233)}},
+    {"clipped round the middle", QImage::Format_RGB32, {0, 0}, {QPoint(240, 170), QPoint(560, 430)}},
 };
 
 class PlanStampsTest : public PlanViewTest {
@@ -53,7 +55,7 @@ protected:
 
     static QImage PageWith(const Page& page, const std::function<void()>& draw)
     {
-        QImage image(QSize(400, 300), page.format);
+        QImage image(QSize(800, 600), page.format);
         image.fill(QColor(250, 240, 200));
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing, false);
@@ -70,6 +72,8 @@ protected:
 
     static int Differences(const QImage& a, const QImage& b)
     {
+        if (a == b)
+            return 0;
         int count = 0;
         for (int y = 0; y < a.height(); ++y)
             for (int x = 0; x < a.width(); ++x)
@@ -106,7 +110,16 @@ const Label kLabels[] = {
     {"shallow", 150.0f, 210.0f, 370.0f, 250.5f},
     {"falling", 300.0f, 30.0f, 380.0f, 110.0f},
     {"across the clip's edge", 40.0f, 60.0f, 130.0f, 62.0f},
-    {"half off the page", 350.0f, 280.0f, 450.0f, 330.0f},
+    {"half off the page", 750.0f, 580.0f, 850.0f, 630.0f},
+    {"upright in the middle", 400.0f, 240.0f, 400.0f, 360.0f},
+    {"steep in the middle", 380.0f, 250.0f, 420.0f, 350.0f},
+    {"falling in the middle", 350.0f, 280.0f, 450.0f, 320.5f},
+    {"upright by the left edge", 30.0f, 40.0f, 30.0f, 190.0f},
+    {"upright by the clip's left edge", 110.0f, 80.0f, 110.0f, 200.0f},
+    {"steep by the top edge", 200.0f, 5.0f, 230.0f, 60.0f},
+    {"falling by the clip's bottom edge", 150.0f, 190.0f, 200.0f, 240.0f},
+    {"falling by the right edge", 755.0f, 100.0f, 795.0f, 140.0f},
+    {"upright by the middle clip's edge", 250.0f, 250.0f, 250.0f, 350.0f},
 };
 
 TEST_F(PlanStampsTest, LabelsAreTheDrawnLabelsAtEveryAngleAndPlace)
@@ -120,10 +133,12 @@ TEST_F(PlanStampsTest, LabelsAreTheDrawnLabelsAtEveryAngleAndPlace)
                              &reserved[0], &reserved[1], 0, suffix);
                 };
             };
+            const std::size_t copied = CopiedStampCount();
             ExpectSameAsDrawn(l.what, call(&HostDrawDimensionText), call(&ComponentToolDrawDimensionText));
+            if (std::string_view(l.what).find("middle") != std::string_view::npos)
+                EXPECT_GT(CopiedStampCount(), copied) << l.what << " is copied";
         }
     }
-    EXPECT_GT(KeptStampCount(), 0u);
 }
 
 TEST_F(PlanStampsTest, ALabelOfAnotherColourTextOrSizeIsDrawnAfresh)
