@@ -166,9 +166,13 @@ void ComponentToolDrawDimensionText(float x1, float y1, float x2, float y2, floa
     LOGFONT turned = font;
     const float t = AngleBetween({UnzoomF(x1), UnzoomF(y1)}, {UnzoomF(x2), UnzoomF(y2)});
     SetFontAngle(&turned, PrintNudgedTextAngle(ReadableTextAngle(t * kDegreesPerRadian)));
-    const QSizeF size = view->textMetricsForStringWithFontInfo(text.c_str(), &font);
-    const int room = turned.lfOrientation == 0 ? 0 : 2 * static_cast<int>(std::ceil(size.width() + size.height())) + 16;
+    int room = 0;
+    if (turned.lfOrientation != 0) {
+        const QSizeF size = view->textMetricsForStringWithFontInfo(text.c_str(), &font);
+        room = 2 * static_cast<int>(std::ceil(size.width() + size.height())) + 16;
+    }
     const auto area = [&] {
+        const QSizeF size = view->textMetricsForStringWithFontInfo(text.c_str(), &font);
         const float reach = std::ceil(std::hypot(static_cast<float>(size.width()) + 6.0f,
                                                  static_cast<float>(size.height())) * 0.5f) + 3.0f;
         const float mx = std::floor((x1 + x2) * 0.5f);

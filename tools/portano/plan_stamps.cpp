@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QPaintEngine>
+#include <QRegion>
 #include <QPainter>
 #include <QTransform>
 
@@ -11,6 +12,9 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <vector>
+#include <cstring>
+#include <algorithm>
 
 namespace {
 // Pictures are dropped together past this many bytes.
@@ -27,6 +31,13 @@ struct Stamp {
     // The picture's top left from the anchor.
     QPoint offset;
     QImage picture;
+    // The picture's painted pixels, row by row.
+    struct Run {
+        int y;
+        int x;
+        int length;
+    };
+    std::vector<Run> runs;
 };
 
 struct KeyHash {
@@ -69,6 +80,32 @@ const QImage* CopyablePage(QPainter* painter, QPoint* shift)
         return nullptr;
     *shift = QPoint(static_cast<int>(move.dx()), static_cast<int>(move.dy()));
     return page;
+}
+
+// The page's pixels that a copy may write, in its own coordinates: the page
+// less the painter's and the system's clips, when each is one whole-pixel
+// rectangle. False when a clip is of another shape.
+bool WritableArea(QPainter* painter, const QImage& page, QPoint shift, QRect* area)
+{
+    QRect writable = page.rect();
+    const QRegion system = painter->paintEngine()->systemClip();
+    if (!system.isEmpty()) {
+        if (system.rectCount() != 1)
+            return false;
+        writable &= system.boundingRect();
+    }
+    if (painter->hasClipping()) {
+        const QRectF bounds = painter->clipBoundingRect();
+        const QRect whole = bounds.toRect();
+        if (QRectF(whole) != bounds)
+            return false;
+        const QRegion clip = painter->clipRegion();
+        if (clip.rectCount() != 1 || clip.boundingRect() != whole)
+            return false;
+        writable &= whole.translated(shift);
+    }
+    *area = writable;
+    return true;
 }
 
 // The piece painted over one fill of a scratch page like the real one.
@@ -157,6 +194,22 @@ void MakeStamp(Stamp* stamp, QPainter* page, QImage::Format format, QPoint ancho
         return;
     }
     stamp->offset = padded.topLeft() + used.topLeft() - anchor;
+    const QImage& picture = stamp->picture;
+    const bool whole = !picture.hasAlphaChannel();
+    for (int y = 0; y < picture.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        for (int x = 0; x < picture.width();) {
+            if (!whole && qAlpha(row[x]) == 0) {
+                ++x;
+                continue;
+            }
+            int end = x + 1;
+            while (end < picture.width() && (whole || qAlpha(row[end]) != 0))
+                ++end;
+            stamp->runs.push_back({y, x, end - x});
+            x = end;
+        }
+    }
     Stamps().bytes += static_cast<std::size_t>(stamp->picture.sizeInBytes());
 }
 }  // namespace
@@ -192,18 +245,43 @@ void DrawStamped(std::string_view key, QPoint anchor, const std::function<QRect(
         draw();
         return;
     }
+    const QPoint at = anchor + stamp.offset + shift;
+    QRect writable;
+    const bool plain = WritableArea(page, *image, shift, &writable);
     if (room > 0) {
         QRect free = image->rect();
         if (page->hasClipping())
             free &= page->deviceTransform().mapRect(page->clipBoundingRect()).toAlignedRect();
-        const QRect placed(anchor + stamp.offset + shift, stamp.picture.size());
+        const QRegion system = page->paintEngine()->systemClip();
+        if (!system.isEmpty())
+            free &= system.boundingRect();
+        const QRect placed(at, stamp.picture.size());
         if (!free.contains(placed.adjusted(-room, -room, room, room))) {
             draw();
             return;
         }
     }
-    page->drawImage(anchor + stamp.offset, stamp.picture);
     ++kept.copied;
+    if (!plain) {
+        page->drawImage(anchor + stamp.offset, stamp.picture);
+        return;
+    }
+    // The raster engine paints straight into the image's pixels: the copy
+    // writes them the same way, within the clips.
+    auto* bits = const_cast<uchar*>(image->constBits());
+    const qsizetype stride = image->bytesPerLine();
+    for (const Stamp::Run& run : stamp.runs) {
+        const int y = at.y() + run.y;
+        if (y < writable.top() || y > writable.bottom())
+            continue;
+        const int from = std::max(at.x() + run.x, writable.left());
+        const int to = std::min(at.x() + run.x + run.length, writable.right() + 1);
+        if (from >= to)
+            continue;
+        const auto* source = reinterpret_cast<const QRgb*>(stamp.picture.constScanLine(run.y)) + (from - at.x());
+        std::memcpy(reinterpret_cast<QRgb*>(bits + y * stride) + from, source,
+                    static_cast<std::size_t>(to - from) * sizeof(QRgb));
+    }
 }
 
 std::size_t KeptStampCount() { return Stamps().byKey.size(); }
