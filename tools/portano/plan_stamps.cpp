@@ -184,11 +184,14 @@ void MakeStamp(Stamp* stamp, QPainter* page, QImage::Format format, QPoint ancho
         stamp->unfit = true;
         return;
     }
-    const QRect padded = area.adjusted(-1 - room, -1 - room, 1 + room, 1 + room);
-    const QImage overBlack = PaintedOver(page, format, padded, 0xff000000u, draw);
-    const QImage overWhite = PaintedOver(page, format, padded, 0xffffffffu, draw);
+    const QRect padded = area.adjusted(-1, -1, 1, 1);
+    const QRect roomy = padded.adjusted(-room, -room, room, room);
+    const QRect inside = padded.translated(-roomy.topLeft());
+    const QImage overBlack = PaintedOver(page, format, roomy, 0xff000000u, draw);
+    const QImage overWhite = PaintedOver(page, format, roomy, 0xffffffffu, draw);
     QRect used;
-    stamp->picture = OwnedPixels(overBlack, overWhite, &used);
+    stamp->picture = room > 0 ? OwnedPixels(overBlack.copy(inside), overWhite.copy(inside), &used)
+                              : OwnedPixels(overBlack, overWhite, &used);
     if (stamp->picture.isNull()) {
         stamp->unfit = true;
         return;
