@@ -130,7 +130,8 @@ void ComponentToolDraw2DPatternRegion(Base2DView* view, const POINT* points, int
     const int reach = width + 2;
     DrawStamped(
         key, QPoint(left, top),
-        [&] { return QRect(QPoint(left - reach, top - reach), QPoint(right + reach, bottom + reach)); }, drawn);
+        [&] { return StampArea{QRect(QPoint(left - reach, top - reach), QPoint(right + reach, bottom + reach))}; },
+        drawn);
 }
 
 void ComponentToolDrawDimensionText(float x1, float y1, float x2, float y2, float ax, float az, float bx, float bz,
@@ -166,24 +167,22 @@ void ComponentToolDrawDimensionText(float x1, float y1, float x2, float y2, floa
     LOGFONT turned = font;
     const float t = AngleBetween({UnzoomF(x1), UnzoomF(y1)}, {UnzoomF(x2), UnzoomF(y2)});
     SetFontAngle(&turned, PrintNudgedTextAngle(ReadableTextAngle(t * kDegreesPerRadian)));
-    int room = 0;
-    if (turned.lfOrientation != 0) {
+    const auto area = [&]() -> StampArea {
         const QSizeF size = view->textMetricsForStringWithFontInfo(text.c_str(), &font);
-        room = 2 * static_cast<int>(std::ceil(size.width() + size.height())) + 16;
-    }
-    const auto area = [&] {
-        const QSizeF size = view->textMetricsForStringWithFontInfo(text.c_str(), &font);
+        const int room =
+            turned.lfOrientation == 0 ? 0 : 2 * static_cast<int>(std::ceil(size.width() + size.height())) + 16;
         const float reach = std::ceil(std::hypot(static_cast<float>(size.width()) + 6.0f,
                                                  static_cast<float>(size.height())) * 0.5f) + 3.0f;
         const float mx = std::floor((x1 + x2) * 0.5f);
         const float my = std::floor((y1 + y2) * 0.5f);
         if (!std::isfinite(reach) || !std::isfinite(mx) || !std::isfinite(my) || std::abs(mx) > 1.0e6f ||
             std::abs(my) > 1.0e6f)
-            return QRect();
-        return QRect(QPoint(static_cast<int>(mx - reach), static_cast<int>(my - reach)),
-                     QPoint(static_cast<int>(mx + reach), static_cast<int>(my + reach)));
+            return {};
+        return {QRect(QPoint(static_cast<int>(mx - reach), static_cast<int>(my - reach)),
+                      QPoint(static_cast<int>(mx + reach), static_cast<int>(my + reach))),
+                room};
     };
-    DrawStamped(key, QPoint(0, 0), area, drawn, room);
+    DrawStamped(key, QPoint(0, 0), area, drawn);
 }
 
 void NoViewPoint(Base2DView*) {}

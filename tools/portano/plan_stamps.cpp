@@ -30,6 +30,8 @@ struct Stamp {
     bool unfit = false;
     // The picture's top left from the anchor.
     QPoint offset;
+    // The room the piece needs round it on the page.
+    int room = 0;
     QImage picture;
     // The picture's painted pixels, row by row.
     struct Run {
@@ -180,6 +182,7 @@ void MakeStamp(Stamp* stamp, QPainter* page, QImage::Format format, QPoint ancho
                const std::function<void()>& draw, int room)
 {
     stamp->made = true;
+    stamp->room = room;
     if (area.isEmpty() || area.width() > kLargestSide || area.height() > kLargestSide) {
         stamp->unfit = true;
         return;
@@ -217,8 +220,8 @@ void MakeStamp(Stamp* stamp, QPainter* page, QImage::Format format, QPoint ancho
 }
 }  // namespace
 
-void DrawStamped(std::string_view key, QPoint anchor, const std::function<QRect()>& area,
-                 const std::function<void()>& draw, int room)
+void DrawStamped(std::string_view key, QPoint anchor, const std::function<StampArea()>& area,
+                 const std::function<void()>& draw)
 {
     QPainter* page = PlanPainter();
     QPoint shift;
@@ -242,8 +245,11 @@ void DrawStamped(std::string_view key, QPoint anchor, const std::function<QRect(
         return;
     }
     Stamp& stamp = found->second;
-    if (!stamp.made)
-        MakeStamp(&stamp, page, image->format(), anchor, area(), draw, room);
+    if (!stamp.made) {
+        const StampArea wanted = area();
+        MakeStamp(&stamp, page, image->format(), anchor, wanted.area, draw, std::max(wanted.room, 0));
+    }
+    const int room = stamp.room;
     if (stamp.unfit) {
         draw();
         return;

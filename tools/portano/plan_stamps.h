@@ -25,13 +25,17 @@
 
 // Draws a piece: by `draw` (which paints with PlanPainter() and leaves no
 // segments waiting) the first time its key is met, from its picture after.
-// `area` (view units, absolute) holds every pixel the piece can touch; it is
-// asked only when the picture is made. A piece whose drawing changes near the
-// page's or the clip's edges (turned text) asks for `room`: its picture is
-// made that far from the scratch page's edges and copied only where the page
-// and its clip leave that much room round it.
-void DrawStamped(std::string_view key, QPoint anchor, const std::function<QRect()>& area,
-                 const std::function<void()>& draw, int room = 0);
+// `area` (view units, absolute) holds every pixel the piece can touch, and
+// `room` is the room it needs round it: a piece whose drawing changes near
+// the page's or the clip's edges (turned text) has its picture made that far
+// from the scratch page's edges and copied only where the page and its clip
+// leave that much room round it. Both are asked only when the picture is made.
+struct StampArea {
+    QRect area;
+    int room = 0;
+};
+void DrawStamped(std::string_view key, QPoint anchor, const std::function<StampArea()>& area,
+                 const std::function<void()>& draw);
 
 // The pictures kept and the pieces known to be unfit for one; forgetting them
 // all (the memory limit does it, and tests).
