@@ -15,17 +15,66 @@
 #include "engine/plan/plan_drawing.h"
 #include "engine/plan/plan_symbols.h"
 #include "engine/plan/base_2d_view.h"
+#include "engine/plan/plan_painter.h"
+#include "engine/plan/plan_text.h"
+#include "engine/plan/view_steps.h"
+#include "engine/model/globals.h"
+#include "engine/model/view_rects.h"
+#include "engine/model/whole_numbers.h"
 #include "engine/render/final_billboards.h"
 #include "engine/render/rt_site.h"
 #include "tools/common/print_scales.h"
 #include "tools/portano/component_outlines.h"
+#include "tools/portano/plan_stamps.h"
+
+#include <QRect>
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <type_traits>
 
 namespace {
 constexpr RGBColor kWhite{65535, 65535, 65535};
 constexpr RGBColor kPreviewSky{0xD9D9, 0xE1E1, 0xFFFF};
 constexpr float kShortSegment = 7.0f;
+// As the host's dimension texts: a longer suffix is dropped.
+constexpr std::size_t kDimensionTextLimit = 250;
+constexpr float kDegreesPerRadian = 57.29577951308232f;
+
+// The bytes of plain values, one after another: the inputs a stamp's pixels
+// depend on.
+template <typename T>
+void Append(std::string* key, const T& value)
+{
+    static_assert(std::is_trivially_copyable_v<T>);
+    key->append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+void AppendColor(std::string* key, const RGBColor& color)
+{
+    Append(key, color.red);
+    Append(key, color.green);
+    Append(key, color.blue);
+}
+
+void AppendFont(std::string* key, const LOGFONT& font)
+{
+    Append(key, font.lfHeight);
+    Append(key, font.lfWidth);
+    Append(key, font.lfEscapement);
+    Append(key, font.lfOrientation);
+    Append(key, font.lfWeight);
+    Append(key, font.lfItalic);
+    Append(key, font.lfUnderline);
+    Append(key, font.lfStrikeOut);
+    Append(key, font.lfCharSet);
+    const std::size_t face = strnlen(font.lfFaceName, sizeof font.lfFaceName);
+    Append(key, face);
+    key->append(font.lfFaceName, face);
+}
 }  // namespace
 
 float ComponentToolShapeSegmentDimensionOffset(const Objex* shape, const Poinz* a, const Poinz* b)
@@ -52,7 +101,88 @@ void ComponentToolDraw2DPatternRegion(Base2DView* view, const POINT* points, int
         brush = 0;
         fill = &kWhite;
     }
-    HostDraw2DPatternRegion(view, points, count, penStyle, brush, strokeColor, fill, std::max(lineWidth, 0));
+    const int32_t width = std::max(lineWidth, 0);
+    const auto drawn = [&] { HostDraw2DPatternRegion(view, points, count, penStyle, brush, strokeColor, fill, width); };
+    // Hatches start at the view's origin and dashes are laid out on the page,
+    // not from the band; print pages are never copied onto.
+    if (!view || !points || !strokeColor || !fill || count < 3 || brush == 1 || brush == 2 || penStyle == 2 ||
+        gPrinting) {
+        drawn();
+        return;
+    }
+    int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
+    for (int32_t i = 0; i < count; ++i) {
+        left = std::min(left, static_cast<int>(points[i].x));
+        top = std::min(top, static_cast<int>(points[i].y));
+        right = std::max(right, static_cast<int>(points[i].x));
+        bottom = std::max(bottom, static_cast<int>(points[i].y));
+    }
+    std::string key("band");
+    Append(&key, penStyle);
+    Append(&key, brush);
+    Append(&key, width);
+    AppendColor(&key, *strokeColor);
+    AppendColor(&key, *fill);
+    for (int32_t i = 0; i < count; ++i) {
+        Append(&key, static_cast<int32_t>(points[i].x - left));
+        Append(&key, static_cast<int32_t>(points[i].y - top));
+    }
+    const int reach = width + 2;
+    DrawStamped(
+        key, QPoint(left, top),
+        [&] { return StampArea{QRect(QPoint(left - reach, top - reach), QPoint(right + reach, bottom + reach))}; },
+        drawn);
+}
+
+void ComponentToolDrawDimensionText(float x1, float y1, float x2, float y2, float ax, float az, float bx, float bz,
+                                    float* reserved1, float* reserved2, uint8_t reservedFlag, const char* suffix)
+{
+    DocState* settings = CurrentDocState();
+    Base2DView* view = MainWindowDocumentView();
+    if (!settings || !view || !reserved1 || !reserved2 || gSelectionState || gPrinting) {
+        HostDrawDimensionText(x1, y1, x2, y2, ax, az, bx, bz, reserved1, reserved2, reservedFlag, suffix);
+        return;
+    }
+    // The host's font and text, so that the key says what the label shows.
+    LOGFONT font = settings->textFont;
+    font.lfHeight = TruncToLong(ZoomF(static_cast<float>(font.lfHeight)) - 0.5);
+    if (font.lfHeight == 0)
+        font.lfHeight = -1;
+    std::string text = LengthReadout(settings, GetLineLength(ax, az, bx, bz));
+    if (suffix && text.size() + std::strlen(suffix) < kDimensionTextLimit)
+        text += suffix;
+    // The label's place is worked out from the line's exact ends, so the key
+    // holds them: a label is kept for its place in the view.
+    std::string key("label");
+    for (const float v : {x1, y1, x2, y2})
+        Append(&key, v);
+    AppendFont(&key, font);
+    AppendColor(&key, settings->clearViewColor);
+    AppendColor(&key, settings->planBackgroundColor);
+    Append(&key, text.size());
+    key += text;
+    const auto drawn = [&] { DrawDimensionLabel(x1, y1, x2, y2, text, font, settings->clearViewColor); };
+    // Turned text is drawn otherwise near the page's and the clip's edges:
+    // its picture wants room round it.
+    LOGFONT turned = font;
+    const float t = AngleBetween({UnzoomF(x1), UnzoomF(y1)}, {UnzoomF(x2), UnzoomF(y2)});
+    SetFontAngle(&turned, PrintNudgedTextAngle(ReadableTextAngle(t * kDegreesPerRadian)));
+    const auto area = [&]() -> StampArea {
+        const QSizeF size = view->textMetricsForStringWithFontInfo(text.c_str(), &font);
+        const int room =
+            turned.lfOrientation == 0 ? 0 : 2 * static_cast<int>(std::ceil(size.width() + size.height())) + 16;
+        const float reach = std::ceil(std::hypot(static_cast<float>(size.width()) + 6.0f,
+                                                 static_cast<float>(size.height())) * 0.5f) + 3.0f;
+        const float mx = std::floor((x1 + x2) * 0.5f);
+        const float my = std::floor((y1 + y2) * 0.5f);
+        if (!std::isfinite(reach) || !std::isfinite(mx) || !std::isfinite(my) || std::abs(mx) > 1.0e6f ||
+            std::abs(my) > 1.0e6f)
+            return {};
+        return {QRect(QPoint(static_cast<int>(mx - reach), static_cast<int>(my - reach)),
+                      QPoint(static_cast<int>(mx + reach), static_cast<int>(my + reach))),
+                room};
+    };
+    DrawStamped(key, QPoint(0, 0), area, drawn);
 }
 
 void NoViewPoint(Base2DView*) {}

@@ -28,6 +28,14 @@ void ComponentToolDraw2DPatternRegion(Base2DView* view, const POINT* points, int
                                       int16_t brushStyle, const RGBColor* strokeColor, const RGBColor* fillColor,
                                       int32_t lineWidth);
 
+// A band that fills and strokes (no hatch) is copied from its kept picture
+// when the same band was drawn before (plan_stamps.h).
+
+// DrawDimensionText: the host's label, copied from its kept picture when the
+// same label was drawn at the same place before (plan_stamps.h).
+void ComponentToolDrawDimensionText(float x1, float y1, float x2, float y2, float ax, float az, float bx, float bz,
+                                    float* reserved1, float* reserved2, uint8_t reservedFlag, const char* suffix);
+
 // Base2DViewDrawViewPoint: the plan shows no camera marker.
 void NoViewPoint(Base2DView* view);
 

@@ -131,6 +131,7 @@ void InstallComponentToolReplacements()
     OrbitTargetHeight.Install(&ComponentToolOrbitTargetHeight);
     RenderAllLayers.Install(&ComponentToolRenderAllLayers);
     Draw2DFillRegion.Install(&ComponentToolDraw2DFillRegion);
+    DrawDimensionText.Install(&ComponentToolDrawDimensionText);
     ApplePortDrawDetailObject.Install(&ComponentToolApplePortDrawDetailObject);
     DrawTopoLineElevation.Install(&ToolDrawTopoLineElevation);
 

@@ -18,6 +18,7 @@
 //   Draw2DWall (engine/plan/plan_symbols.h)  <- ComponentToolDraw2DWall
 //   FillRegionBrush (engine/plan/plan_symbols.h)  <- ComponentToolFillRegionBrush
 //   DynamicLabelFontHeight (engine/plan/plan_text.h)  <- ComponentToolDynamicLabelFontHeight
+//   DrawDimensionText (engine/plan/plan_text.h)  <- ComponentToolDrawDimensionText
 //   ZoomDragStep (engine/render/plan_driven_frames.h)  <- ComponentToolZoomDragStep
 //   OrbitRulesFor (engine/render/navigation.h)  <- ComponentToolOrbitRulesFor
 //   PlaneObjectLift (engine/model/terrain_elevation.h)  <- ComponentToolPlaneObjectLift

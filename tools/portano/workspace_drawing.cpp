@@ -17,11 +17,14 @@
 #include "engine/plan/view_conversions.h"
 #include "tools/portano/start_up.h"
 
+#include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -56,7 +59,149 @@ void AddOutlineLine(QPainterPath* path, const FloatRect& b, float x1, float z1, 
     path->lineTo(place(x2, z2, px2, py2));
 }
 
+// A page that keeps the lines drawn on it with their pens; anything else
+// drawn on it is only noted.
+class LineCatcherEngine : public QPaintEngine {
+public:
+    struct Caught {
+        QLineF line;
+        QPen pen;
+    };
+
+    LineCatcherEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    Type type() const override { return QPaintEngine::User; }
+    void updateState(const QPaintEngineState& state) override
+    {
+        if (state.state() & QPaintEngine::DirtyPen)
+            pen_ = state.pen();
+        if (state.state() & QPaintEngine::DirtyTransform && !state.transform().isIdentity())
+            other = true;
+        if (state.state() & (QPaintEngine::DirtyClipRegion | QPaintEngine::DirtyClipPath | QPaintEngine::DirtyClipEnabled))
+            other = true;
+    }
+    void drawLines(const QLineF* lines, int count) override
+    {
+        for (int i = 0; i < count; ++i)
+            caught.push_back({lines[i], pen_});
+    }
+    void drawLines(const QLine* lines, int count) override
+    {
+        for (int i = 0; i < count; ++i)
+            caught.push_back({QLineF(lines[i]), pen_});
+    }
+    void drawRects(const QRect*, int) override { other = true; }
+    void drawRects(const QRectF*, int) override { other = true; }
+    void drawEllipse(const QRectF&) override { other = true; }
+    void drawEllipse(const QRect&) override { other = true; }
+    void drawPath(const QPainterPath&) override { other = true; }
+    void drawPoints(const QPointF*, int) override { other = true; }
+    void drawPoints(const QPoint*, int) override { other = true; }
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override { other = true; }
+    void drawPolygon(const QPoint*, int, PolygonDrawMode) override { other = true; }
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override { other = true; }
+    void drawTextItem(const QPointF&, const QTextItem&) override { other = true; }
+    void drawTiledPixmap(const QRectF&, const QPixmap&, const QPointF&) override { other = true; }
+    void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override { other = true; }
+
+    std::vector<Caught> caught;
+    bool other = false;
+
+private:
+    QPen pen_;
+};
+
+class LineCatcher : public QPaintDevice {
+public:
+    QPaintEngine* paintEngine() const override { return &engine; }
+    mutable LineCatcherEngine engine;
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth:
+        case PdmHeight: return 32767;
+        case PdmWidthMM:
+        case PdmHeightMM: return 8670;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY: return 96;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return static_cast<int>(devicePixelRatioFScale());
+        case PdmDepth: return 32;
+        case PdmNumColors: return 0;
+        }
+        return 0;
+    }
+};
+
+// The whole-pixel rectangle a thin solid line of flat ends paints on a page
+// without antialiasing: a row from its left end to (not through) its right
+// end, or a column from its top to its bottom. Empty for other lines.
+QRect FilledLine(const QLineF& line)
+{
+    const auto whole = [](qreal v) { return v == std::floor(v) && std::abs(v) < 1.0e6; };
+    if (!whole(line.x1()) || !whole(line.y1()) || !whole(line.x2()) || !whole(line.y2()))
+        return QRect();
+    const int x1 = static_cast<int>(line.x1()), y1 = static_cast<int>(line.y1());
+    const int x2 = static_cast<int>(line.x2()), y2 = static_cast<int>(line.y2());
+    if (y1 == y2 && x1 < x2)
+        return QRect(x1, y1, x2 - x1, 1);
+    if (x1 == x2 && y1 < y2)
+        return QRect(x1, y1, 1, y2 - y1);
+    return QRect();
+}
+
+bool FillsLikeItsLines(const QPainter& page, const QPen& pen)
+{
+    return !page.testRenderHint(QPainter::Antialiasing) && pen.style() == Qt::SolidLine &&
+           pen.capStyle() == Qt::FlatCap && pen.widthF() <= 1.0 && pen.brush().style() == Qt::SolidPattern &&
+           pen.color().alpha() == 255 && page.compositionMode() == QPainter::CompositionMode_SourceOver &&
+           page.opacity() == 1.0 && page.deviceTransform().type() <= QTransform::TxTranslate &&
+           page.deviceTransform().dx() == std::floor(page.deviceTransform().dx()) &&
+           page.deviceTransform().dy() == std::floor(page.deviceTransform().dy()) &&
+           page.paintEngine() && page.paintEngine()->type() == QPaintEngine::Raster;
+}
+
 }  // namespace
+
+void DrawWorkspaceGridLines(Base2DView* view, float across, float up, float acrossOffset, float upOffset,
+                            const FloatRect* boundary, const Float3DPoint* origin)
+{
+    QPainter* page = PlanPainter();
+    if (!view || !page || gPrinting) {
+        if (view)
+            view->draw3DGridLinesVertDistanceHorizOffsetVertOffsetUsingPaperSizeWithOrigin(across, up, acrossOffset,
+                                                                                          upOffset, boundary, origin);
+        return;
+    }
+    LineCatcher catcher;
+    {
+        QPainter catching(&catcher);
+        ScopedPlanPainter current(&catching);
+        view->draw3DGridLinesVertDistanceHorizOffsetVertOffsetUsingPaperSizeWithOrigin(across, up, acrossOffset,
+                                                                                      upOffset, boundary, origin);
+    }
+    if (catcher.engine.other) {
+        view->draw3DGridLinesVertDistanceHorizOffsetVertOffsetUsingPaperSizeWithOrigin(across, up, acrossOffset,
+                                                                                      upOffset, boundary, origin);
+        return;
+    }
+    page->save();
+    for (const LineCatcherEngine::Caught& c : catcher.engine.caught) {
+        const QRect filled = FillsLikeItsLines(*page, c.pen) ? FilledLine(c.line) : QRect();
+        if (!filled.isEmpty()) {
+            page->fillRect(filled, c.pen.color());
+        } else {
+            page->setPen(c.pen);
+            page->drawLine(c.line);
+        }
+    }
+    page->restore();
+}
 
 void CasingOutlinePathsFor(const FloatRect& b, QPainterPath* solid, QPainterPath* dashed)
 {
@@ -109,8 +254,7 @@ void ComponentToolDoDraw3DWithFlags(Base2DView* view, const QRectF* rect, int32_
         DrawLayer(document.itsTopoLayer, &dirty, flags, nullptr);
     if (settings->showGrid) {
         if (settings->gridStyle == 1)
-            view->draw3DGridLinesVertDistanceHorizOffsetVertOffsetUsingPaperSizeWithOrigin(
-                across, up, acrossOffset, upOffset, &gCasingSize, &settings->origin3D);
+            DrawWorkspaceGridLines(view, across, up, acrossOffset, upOffset, &gCasingSize, &settings->origin3D);
         else
             view->draw3DGridDotsVertDistanceHorizOffsetVertOffsetUsingPaperSizeWithOrigin(
                 across, up, acrossOffset, upOffset, &gCasingSize, &settings->origin3D);

@@ -26,6 +26,13 @@ inline constexpr float kWorkspaceMaxZoom = 18.75f;
 // hidden), the layers and the view point.
 void ComponentToolDoDraw3DWithFlags(Base2DView* view, const QRectF* rect, int32_t flags);
 
+// The grid lines over the boundary, as the drawing base draws them (its grid
+// of lines, view units): level and upright ones of a thin solid pen become
+// filled rows and columns of the same pixels, which the page fills much faster
+// than it steps along lines.
+void DrawWorkspaceGridLines(Base2DView* view, float across, float up, float acrossOffset, float upOffset,
+                            const FloatRect* boundary, const Float3DPoint* origin);
+
 // The boundary's outline as drawn: the four edges (solid) and the two centre
 // lines (dashed 3 on, 3 off), projected in the current view; a point on the
 // left edge moves one unit right and one on the top edge one unit down, each

@@ -28,6 +28,7 @@ inline void RestoreComponentToolSlots()
     Draw2DWall.Restore();
     FillRegionBrush.Restore();
     DynamicLabelFontHeight.Restore();
+    DrawDimensionText.Restore();
     ZoomDragStep.Restore();
     OrbitRulesFor.Restore();
     PlaneObjectLift.Restore();

@@ -1,0 +1,220 @@
+// Labels and bands copied from kept pictures against the same pieces drawn:
+// every draw, the first (drawn), the second (the picture made) and the later
+// ones (copied), gives the drawn picture to the pixel, on pages of both 32-bit
+// formats, moved by whole pixels and clipped; a change of what the piece shows
+// is never answered with an old picture.
+
+#include "engine/model/doc_state.h"
+#include "engine/model/view_rects.h"
+#include "engine/plan/base_2d_view.h"
+#include "engine/plan/plan_text.h"
+#include "tests/engine/plan/plan_view_fixture.h"
+#include "tests/tools/portano/component_slots.h"
+#include "tools/portano/component_plan.h"
+#include "tools/portano/plan_stamps.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+struct Page {
+    const char* what;
+    QImage::Format format;
+    QPoint move;
+    QRect clip;  // empty: none
+};
+
+const Page kPages[] = {
+    {"plain", QImage::Format_RGB32, {0, 0}, {}},
+    {"premultiplied", QImage::Format_ARGB32_Premultiplied, {0, 0}, {}},
+    {"moved", QImage::Format_RGB32, {37, -21}, {}},
+    {"clipped", QImage::Format_RGB32, {0, 0}, {QPoint(83, 61), QPoint(301, 233)}},
+    {"clipped round the middle", QImage::Format_RGB32, {0, 0}, {QPoint(240, 170), QPoint(560, 430)}},
+};
+
+class PlanStampsTest : public PlanViewTest {
+protected:
+    void SetUp() override
+    {
+        PlanViewTest::SetUp();
+        ForgetStamps();
+    }
+    void TearDown() override
+    {
+        ForgetStamps();
+        RestoreComponentToolSlots();
+        PlanViewTest::TearDown();
+    }
+
+    static QImage PageWith(const Page& page, const std::function<void()>& draw)
+    {
+        QImage image(QSize(800, 600), page.format);
+        image.fill(QColor(250, 240, 200));
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.translate(page.move);
+        if (!page.clip.isEmpty())
+            painter.setClipRect(page.clip);
+        {
+            ScopedPlanPainter current(&painter);
+            draw();
+        }
+        painter.end();
+        return image;
+    }
+
+    static int Differences(const QImage& a, const QImage& b)
+    {
+        if (a == b)
+            return 0;
+        int count = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x)
+                count += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
+        return count;
+    }
+
+    // Three draws through the stamps, each against the plain drawing.
+    static void ExpectSameAsDrawn(const char* what, const std::function<void()>& drawn,
+                                  const std::function<void()>& stamped)
+    {
+        for (const Page& page : kPages) {
+            const QImage expected = PageWith(page, drawn);
+            for (int round = 0; round < 3; ++round) {
+                const QImage got = PageWith(page, stamped);
+                EXPECT_EQ(Differences(got, expected), 0)
+                    << what << " on the " << page.what << " page, draw " << round + 1;
+            }
+        }
+    }
+};
+
+struct Label {
+    const char* what;
+    float x1, y1, x2, y2;
+};
+
+const Label kLabels[] = {
+    {"level", 60.0f, 80.0f, 160.0f, 80.0f},
+    {"level between pixels", 60.25f, 120.5f, 171.75f, 120.5f},
+    {"upright", 240.0f, 40.0f, 240.0f, 190.0f},
+    {"upright going up", 280.5f, 220.0f, 280.5f, 70.25f},
+    {"steep", 90.0f, 150.0f, 130.0f, 260.0f},
+    {"shallow", 150.0f, 210.0f, 370.0f, 250.5f},
+    {"falling", 300.0f, 30.0f, 380.0f, 110.0f},
+    {"across the clip's edge", 40.0f, 60.0f, 130.0f, 62.0f},
+    {"half off the page", 750.0f, 580.0f, 850.0f, 630.0f},
+    {"upright in the middle", 400.0f, 240.0f, 400.0f, 360.0f},
+    {"steep in the middle", 380.0f, 250.0f, 420.0f, 350.0f},
+    {"falling in the middle", 350.0f, 280.0f, 450.0f, 320.5f},
+    {"upright by the left edge", 30.0f, 40.0f, 30.0f, 190.0f},
+    {"upright by the clip's left edge", 110.0f, 80.0f, 110.0f, 200.0f},
+    {"steep by the top edge", 200.0f, 5.0f, 230.0f, 60.0f},
+    {"falling by the clip's bottom edge", 150.0f, 190.0f, 200.0f, 240.0f},
+    {"falling by the right edge", 755.0f, 100.0f, 795.0f, 140.0f},
+    {"upright by the middle clip's edge", 250.0f, 250.0f, 250.0f, 350.0f},
+};
+
+TEST_F(PlanStampsTest, LabelsAreTheDrawnLabelsAtEveryAngleAndPlace)
+{
+    float reserved[2] = {};
+    for (const Label& l : kLabels) {
+        for (const char* suffix : {static_cast<const char*>(nullptr), " *"}) {
+            const auto call = [&](auto function) {
+                return [&, function] {
+                    function(l.x1, l.y1, l.x2, l.y2, 0.0f, 0.0f, (l.x2 - l.x1) / 2.5f, (l.y2 - l.y1) / 2.5f,
+                             &reserved[0], &reserved[1], 0, suffix);
+                };
+            };
+            const std::size_t copied = CopiedStampCount();
+            ExpectSameAsDrawn(l.what, call(&HostDrawDimensionText), call(&ComponentToolDrawDimensionText));
+            if (std::string_view(l.what).find("middle") != std::string_view::npos)
+                EXPECT_GT(CopiedStampCount(), copied) << l.what << " is copied";
+        }
+    }
+}
+
+TEST_F(PlanStampsTest, ALabelOfAnotherColourTextOrSizeIsDrawnAfresh)
+{
+    float reserved[2] = {};
+    const auto label = [&](float length) {
+        return [&, length] {
+            ComponentToolDrawDimensionText(60.0f, 80.0f, 160.0f, 80.0f, 0.0f, 0.0f, length, 0.0f, &reserved[0],
+                                           &reserved[1], 0, nullptr);
+        };
+    };
+    const auto host = [&](float length) {
+        return [&, length] {
+            HostDrawDimensionText(60.0f, 80.0f, 160.0f, 80.0f, 0.0f, 0.0f, length, 0.0f, &reserved[0], &reserved[1],
+                                  0, nullptr);
+        };
+    };
+    const Page& page = kPages[0];
+    for (int round = 0; round < 3; ++round)
+        PageWith(page, label(40.0f));
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"background", [&] { settings->planBackgroundColor = RGBColor{0xffff, 0x8000, 0x8000}; }},
+        {"text colour", [&] { settings->clearViewColor = RGBColor{0, 0, 0xffff}; }},
+        {"font size", [&] { settings->textFont.lfHeight *= 2; }},
+    };
+    for (const Change& change : changes) {
+        change.apply();
+        EXPECT_EQ(Differences(PageWith(page, label(40.0f)), PageWith(page, host(40.0f))), 0) << change.what;
+    }
+    EXPECT_EQ(Differences(PageWith(page, label(41.0f)), PageWith(page, host(41.0f))), 0) << "another length";
+}
+
+struct Band {
+    const char* what;
+    std::vector<POINT> points;
+    int16_t penStyle;
+    int16_t brushStyle;
+    int32_t lineWidth;
+};
+
+TEST_F(PlanStampsTest, BandsAreTheDrawnBandsForEveryPenAndBrush)
+{
+    const std::vector<POINT> ring = {{100, 50},  {150, 50},  {175, 62}, {175, 88}, {150, 100}, {100, 100},
+                                     {100, 50},  {108, 58},  {108, 92}, {146, 92}, {166, 84},  {166, 66},
+                                     {146, 58},  {108, 58}};
+    const std::vector<POINT> bar = {{20, 200}, {380, 200}, {380, 212}, {20, 212}};
+    const std::vector<POINT> slanted = {{30, 30}, {90, 10}, {120, 140}, {10, 120}};
+    const std::vector<POINT> clipped = {{60, 40}, {140, 40}, {140, 90}, {60, 90}};
+    const RGBColor stroke{0, 0, 0};
+    const RGBColor fill{0x4000, 0x8000, 0xc000};
+    const Band bands[] = {
+        {"casing ring", ring, 0, 3, 1},        {"solid bar", bar, 0, 0, 1},
+        {"outlined", slanted, 0, -1, 0},       {"dashed", slanted, 2, 0, 1},
+        {"wide", ring, 0, 0, 3},               {"no outline", slanted, 5, 5, 1},
+        {"across the clip's edge", clipped, 0, 0, 1},
+    };
+    for (const Band& b : bands) {
+        const auto call = [&](auto function) {
+            return [&, function] {
+                function(view.get(), b.points.data(), static_cast<int32_t>(b.points.size()), b.penStyle,
+                         b.brushStyle, &stroke, &fill, b.lineWidth);
+            };
+        };
+        // The tool's own fill rules, drawn by the host's primitive.
+        const auto drawn = [&] {
+            const RGBColor white{0xffff, 0xffff, 0xffff};
+            const int16_t brush = b.brushStyle == 5 || b.brushStyle == 3 ? 0 : b.brushStyle;
+            HostDraw2DPatternRegion(view.get(), b.points.data(), static_cast<int32_t>(b.points.size()), b.penStyle,
+                                    brush, &stroke, b.brushStyle == 3 ? &white : &fill, b.lineWidth);
+        };
+        ExpectSameAsDrawn(b.what, drawn, call(&ComponentToolDraw2DPatternRegion));
+    }
+}
+
+}  // namespace

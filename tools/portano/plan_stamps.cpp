@@ -1,0 +1,305 @@
+#include "tools/portano/plan_stamps.h"
+
+#include "engine/plan/plan_painter.h"
+
+#include <QImage>
+#include <QPaintEngine>
+#include <QRegion>
+#include <QPainter>
+#include <QTransform>
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+#include <cstring>
+#include <algorithm>
+
+namespace {
+// Pictures are dropped together past this many bytes.
+constexpr std::size_t kMostBytes = std::size_t{48} << 20;
+// ... or past this many keys (most of them of pieces met once).
+constexpr std::size_t kMostKeys = 1u << 16;
+// A piece larger than this is always drawn.
+constexpr int kLargestSide = 1024;
+
+struct Stamp {
+    bool made = false;
+    // The piece blends into the page or reaches past its area.
+    bool unfit = false;
+    // The picture's top left from the anchor.
+    QPoint offset;
+    // The room the piece needs round it on the page.
+    int room = 0;
+    QImage picture;
+    // The picture's painted pixels, row by row.
+    struct Run {
+        int y;
+        int x;
+        int length;
+    };
+    std::vector<Run> runs;
+};
+
+struct KeyHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+};
+
+struct Kept {
+    std::unordered_map<std::string, Stamp, KeyHash, std::equal_to<>> byKey;
+    std::size_t bytes = 0;
+    std::size_t copied = 0;
+    std::string lookUp;
+};
+
+Kept& Stamps()
+{
+    static Kept kept;
+    return kept;
+}
+
+// The page under the painter when copying onto it is plain pixel copying:
+// a 32-bit RGB image under a whole-pixel move, painted over at full opacity.
+const QImage* CopyablePage(QPainter* painter, QPoint* shift)
+{
+    QPaintEngine* engine = painter->paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster)
+        return nullptr;
+    QPaintDevice* device = engine->paintDevice();
+    if (!device || device->devType() != QInternal::Image)
+        return nullptr;
+    const auto* page = static_cast<const QImage*>(device);
+    if ((page->format() != QImage::Format_RGB32 && page->format() != QImage::Format_ARGB32_Premultiplied) ||
+        page->devicePixelRatio() != 1.0)
+        return nullptr;
+    if (painter->compositionMode() != QPainter::CompositionMode_SourceOver || painter->opacity() != 1.0)
+        return nullptr;
+    const QTransform move = painter->deviceTransform();
+    if (move.type() > QTransform::TxTranslate || move.dx() != std::floor(move.dx()) ||
+        move.dy() != std::floor(move.dy()) || std::abs(move.dx()) > 1.0e6 || std::abs(move.dy()) > 1.0e6)
+        return nullptr;
+    *shift = QPoint(static_cast<int>(move.dx()), static_cast<int>(move.dy()));
+    return page;
+}
+
+// The page's pixels that a copy may write, in its own coordinates: the page
+// less the painter's and the system's clips, when each is one whole-pixel
+// rectangle. False when a clip is of another shape.
+bool WritableArea(QPainter* painter, const QImage& page, QPoint shift, QRect* area)
+{
+    QRect writable = page.rect();
+    const QRegion system = painter->paintEngine()->systemClip();
+    if (!system.isEmpty()) {
+        if (system.rectCount() != 1)
+            return false;
+        writable &= system.boundingRect();
+    }
+    if (painter->hasClipping()) {
+        const QRectF bounds = painter->clipBoundingRect();
+        const QRect whole = bounds.toRect();
+        if (QRectF(whole) != bounds)
+            return false;
+        const QRegion clip = painter->clipRegion();
+        if (clip.rectCount() != 1 || clip.boundingRect() != whole)
+            return false;
+        writable &= whole.translated(shift);
+    }
+    *area = writable;
+    return true;
+}
+
+// The piece painted over one fill of a scratch page like the real one.
+QImage PaintedOver(QPainter* page, QImage::Format format, const QRect& area, QRgb under,
+                   const std::function<void()>& draw)
+{
+    QImage scratch(area.size(), format);
+    scratch.fill(under);
+    QPainter painter(&scratch);
+    painter.setRenderHints(page->renderHints());
+    painter.setPen(page->pen());
+    painter.setBrush(page->brush());
+    painter.setFont(page->font());
+    painter.setBrushOrigin(page->brushOrigin());
+    painter.setBackground(page->background());
+    painter.setBackgroundMode(page->backgroundMode());
+    painter.setLayoutDirection(page->layoutDirection());
+    painter.translate(-area.left(), -area.top());
+    {
+        ScopedPlanPainter current(&painter);
+        draw();
+    }
+    painter.end();
+    return scratch;
+}
+
+// The picture of what the piece paints over completely: the pixels it
+// leaves the same over black and over white. Null when a pixel shows the
+// page through (a blend) or the piece reaches the area's edge.
+QImage OwnedPixels(const QImage& overBlack, const QImage& overWhite, QRect* used)
+{
+    const int w = overBlack.width();
+    const int h = overBlack.height();
+    QRect owned;
+    for (int y = 0; y < h; ++y) {
+        const auto* b = reinterpret_cast<const QRgb*>(overBlack.constScanLine(y));
+        const auto* wh = reinterpret_cast<const QRgb*>(overWhite.constScanLine(y));
+        for (int x = 0; x < w; ++x) {
+            if (b[x] == wh[x]) {
+                if (x == 0 || y == 0 || x == w - 1 || y == h - 1)
+                    return QImage();
+                owned |= QRect(x, y, 1, 1);
+            } else if (b[x] != 0xff000000u || wh[x] != 0xffffffffu) {
+                return QImage();
+            }
+        }
+    }
+    *used = owned;
+    if (owned.isEmpty())
+        return QImage();
+    bool whole = true;
+    for (int y = owned.top(); y <= owned.bottom() && whole; ++y) {
+        const auto* b = reinterpret_cast<const QRgb*>(overBlack.constScanLine(y));
+        const auto* wh = reinterpret_cast<const QRgb*>(overWhite.constScanLine(y));
+        for (int x = owned.left(); x <= owned.right(); ++x)
+            whole = whole && b[x] == wh[x];
+    }
+    // Wholly painted pictures are copied row by row; the others keep
+    // transparent holes where the page shows.
+    QImage picture(owned.size(), whole ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < owned.height(); ++y) {
+        const auto* b = reinterpret_cast<const QRgb*>(overBlack.constScanLine(owned.top() + y)) + owned.left();
+        const auto* wh = reinterpret_cast<const QRgb*>(overWhite.constScanLine(owned.top() + y)) + owned.left();
+        auto* out = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < owned.width(); ++x)
+            out[x] = b[x] == wh[x] ? (b[x] | 0xff000000u) : 0u;
+    }
+    return picture;
+}
+
+void MakeStamp(Stamp* stamp, QPainter* page, QImage::Format format, QPoint anchor, const QRect& area,
+               const std::function<void()>& draw, int room)
+{
+    stamp->made = true;
+    stamp->room = room;
+    if (area.isEmpty() || area.width() > kLargestSide || area.height() > kLargestSide) {
+        stamp->unfit = true;
+        return;
+    }
+    const QRect padded = area.adjusted(-1, -1, 1, 1);
+    const QRect roomy = padded.adjusted(-room, -room, room, room);
+    const QRect inside = padded.translated(-roomy.topLeft());
+    const QImage overBlack = PaintedOver(page, format, roomy, 0xff000000u, draw);
+    const QImage overWhite = PaintedOver(page, format, roomy, 0xffffffffu, draw);
+    QRect used;
+    stamp->picture = room > 0 ? OwnedPixels(overBlack.copy(inside), overWhite.copy(inside), &used)
+                              : OwnedPixels(overBlack, overWhite, &used);
+    if (stamp->picture.isNull()) {
+        stamp->unfit = true;
+        return;
+    }
+    stamp->offset = padded.topLeft() + used.topLeft() - anchor;
+    const QImage& picture = stamp->picture;
+    const bool whole = !picture.hasAlphaChannel();
+    for (int y = 0; y < picture.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        for (int x = 0; x < picture.width();) {
+            if (!whole && qAlpha(row[x]) == 0) {
+                ++x;
+                continue;
+            }
+            int end = x + 1;
+            while (end < picture.width() && (whole || qAlpha(row[end]) != 0))
+                ++end;
+            stamp->runs.push_back({y, x, end - x});
+            x = end;
+        }
+    }
+    Stamps().bytes += static_cast<std::size_t>(stamp->picture.sizeInBytes());
+}
+}  // namespace
+
+void DrawStamped(std::string_view key, QPoint anchor, const std::function<StampArea()>& area,
+                 const std::function<void()>& draw)
+{
+    QPainter* page = PlanPainter();
+    QPoint shift;
+    const QImage* image = page ? CopyablePage(page, &shift) : nullptr;
+    if (!image) {
+        draw();
+        return;
+    }
+    // Text is blended in the page's own format.
+    std::string& full = Stamps().lookUp;
+    full.assign(key);
+    full += static_cast<char>(image->format());
+    Kept& kept = Stamps();
+    auto found = kept.byKey.find(full);
+    if (found == kept.byKey.end()) {
+        // Met once: drawn. A piece that comes back gets its picture.
+        if (kept.bytes > kMostBytes || kept.byKey.size() >= kMostKeys)
+            ForgetStamps();
+        kept.byKey.emplace(full, Stamp{});
+        draw();
+        return;
+    }
+    Stamp& stamp = found->second;
+    if (!stamp.made) {
+        const StampArea wanted = area();
+        MakeStamp(&stamp, page, image->format(), anchor, wanted.area, draw, std::max(wanted.room, 0));
+    }
+    const int room = stamp.room;
+    if (stamp.unfit) {
+        draw();
+        return;
+    }
+    const QPoint at = anchor + stamp.offset + shift;
+    QRect writable;
+    const bool plain = WritableArea(page, *image, shift, &writable);
+    if (room > 0) {
+        QRect free = image->rect();
+        if (page->hasClipping())
+            free &= page->deviceTransform().mapRect(page->clipBoundingRect()).toAlignedRect();
+        const QRegion system = page->paintEngine()->systemClip();
+        if (!system.isEmpty())
+            free &= system.boundingRect();
+        const QRect placed(at, stamp.picture.size());
+        if (!free.contains(placed.adjusted(-room, -room, room, room))) {
+            draw();
+            return;
+        }
+    }
+    ++kept.copied;
+    if (!plain) {
+        page->drawImage(anchor + stamp.offset, stamp.picture);
+        return;
+    }
+    // The raster engine paints straight into the image's pixels: the copy
+    // writes them the same way, within the clips.
+    auto* bits = const_cast<uchar*>(image->constBits());
+    const qsizetype stride = image->bytesPerLine();
+    for (const Stamp::Run& run : stamp.runs) {
+        const int y = at.y() + run.y;
+        if (y < writable.top() || y > writable.bottom())
+            continue;
+        const int from = std::max(at.x() + run.x, writable.left());
+        const int to = std::min(at.x() + run.x + run.length, writable.right() + 1);
+        if (from >= to)
+            continue;
+        const auto* source = reinterpret_cast<const QRgb*>(stamp.picture.constScanLine(run.y)) + (from - at.x());
+        std::memcpy(reinterpret_cast<QRgb*>(bits + y * stride) + from, source,
+                    static_cast<std::size_t>(to - from) * sizeof(QRgb));
+    }
+}
+
+std::size_t KeptStampCount() { return Stamps().byKey.size(); }
+
+std::size_t CopiedStampCount() { return Stamps().copied; }
+
+void ForgetStamps()
+{
+    Stamps().byKey.clear();
+    Stamps().bytes = 0;
+    Stamps().copied = 0;
+}

@@ -1,0 +1,45 @@
+#pragma once
+// Plan pieces drawn from kept pictures. A redraw paints the same labels and
+// bands again and again; a piece drawn a second time with the same inputs is
+// painted once into a picture of the page's pixel format and then copied onto
+// the page, pixel for pixel what drawing it would have made.
+//
+// The key names every input the piece's pixels depend on, relative to a whole
+// view point (the anchor): two draws with the same key make the same pixels
+// around their anchors. That is the only rule: a kept picture is never out of
+// date, it is looked up by what it shows. The pictures are dropped together
+// when they pass a memory limit.
+//
+// A picture is kept only for pixels the piece paints over completely: a piece
+// that blends into what lies under it (antialiased edges, a glyph reaching
+// past its box) is always drawn. Pieces are drawn, not copied, on pages that
+// are not images in 32-bit RGB (a printer, a PDF), under a transform other
+// than a whole-pixel move, another composition mode or an opacity.
+
+#include <QPoint>
+#include <QRect>
+
+#include <cstddef>
+#include <functional>
+#include <string_view>
+
+// Draws a piece: by `draw` (which paints with PlanPainter() and leaves no
+// segments waiting) the first time its key is met, from its picture after.
+// `area` (view units, absolute) holds every pixel the piece can touch, and
+// `room` is the room it needs round it: a piece whose drawing changes near
+// the page's or the clip's edges (turned text) has its picture made that far
+// from the scratch page's edges and copied only where the page and its clip
+// leave that much room round it. Both are asked only when the picture is made.
+struct StampArea {
+    QRect area;
+    int room = 0;
+};
+void DrawStamped(std::string_view key, QPoint anchor, const std::function<StampArea()>& area,
+                 const std::function<void()>& draw);
+
+// The pictures kept and the pieces known to be unfit for one; forgetting them
+// all (the memory limit does it, and tests).
+std::size_t KeptStampCount();
+// The pieces copied from pictures since they were last forgotten.
+std::size_t CopiedStampCount();
+void ForgetStamps();
