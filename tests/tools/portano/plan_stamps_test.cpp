@@ -135,8 +135,9 @@ TEST_F(PlanStampsTest, LabelsAreTheDrawnLabelsAtEveryAngleAndPlace)
             };
             const std::size_t copied = CopiedStampCount();
             ExpectSameAsDrawn(l.what, call(&HostDrawDimensionText), call(&ComponentToolDrawDimensionText));
-            if (std::string_view(l.what).find("middle") != std::string_view::npos)
+            if (std::string_view(l.what).find("middle") != std::string_view::npos) {
                 EXPECT_GT(CopiedStampCount(), copied) << l.what << " is copied";
+            }
         }
     }
 }
