@@ -166,6 +166,14 @@ void GetParallelPoints(const Poinz* a, const Poinz* b, Vector3* outA, Vector3* o
     *outB = {b->position.x + dx, a->position.y, b->position.z + dz};
 }
 
+std::vector<Vector3> ParallelOutline(const Objex* object, int16_t side, float distance)
+{
+    const DocState* settings = CurrentDocState();
+    if (!object || !object->firstPoint || !settings)
+        return {};
+    return OffsetOutline(object, side, distance, *settings);
+}
+
 Objex* CreateParallelObject(Objex* object, int16_t side, float distance, bool appendToLayer)
 {
     const DocState* settings = CurrentDocState();

@@ -8,6 +8,7 @@
 // segments count as their chords and tangents are not carried over.
 
 #include <cstdint>
+#include <vector>
 
 struct Objex;
 struct Poinz;
@@ -18,6 +19,10 @@ constexpr int16_t kParallelRight = 8;
 
 // The offset of the segment a -> b; both results take a's height.
 void GetParallelPoints(const Poinz* a, const Poinz* b, Vector3* outA, Vector3* outB, int16_t side, float distance);
+// The points CreateParallelObject gives its copy, in order; empty for no
+// object, no points or no settings. For builders that put the offset points
+// straight into a piece of their own.
+std::vector<Vector3> ParallelOutline(const Objex* object, int16_t side, float distance);
 // An offset copy (distance in plan units) with the source's kind, flags,
 // colours, pen and 2D bounds, in the source's layer (appended to it when
 // asked), without type data. Null for no object, no points or no settings.

@@ -94,10 +94,10 @@ Objex* CopyOutline(Objex* outline)
 // depth; with or without the front point's tangents.
 bool AppendBackRing(Objex* piece, float depth, bool withTangents)
 {
-    std::vector<const Poinz*> front;
-    for (const Poinz* point = piece->firstPoint; point; point = point->next)
-        front.push_back(point);
-    for (const Poinz* f : front) {
+    const Poinz* const lastFront = LastPoint(piece);
+    if (!lastFront)
+        return true;
+    for (const Poinz* f = piece->firstPoint;; f = f->next) {
         const Vector3 in = withTangents ? f->inTangent : Vector3{};
         const Vector3 out = withTangents ? f->outTangent : Vector3{};
         Poinz* back = CreatePoint(f->kind, 0, 0, in.x, in.y, in.z, f->position.x, f->position.y, depth, out.x,
@@ -105,8 +105,47 @@ bool AppendBackRing(Objex* piece, float depth, bool withTangents)
         if (!back)
             return false;
         AppendPointToObject(back, piece);
+        if (f == lastFront)
+            return true;
     }
-    return true;
+}
+
+Poinz* BandPoint(const Vector3& position, Objex* owner)
+{
+    return CreatePoint(1, 1, 0, 0, 0, 0, position.x, position.y, position.z, 0, 0, 0, 0, 0, 0, owner);
+}
+
+// What MakeParallel makes of an outline justified to side 8 (optionFlags 2),
+// without its second object and the two bounds it measures on the way (the
+// piece is measured once when finished): the outline, closed by a copy of its
+// first point, then the offset points backwards, closed the same way. Points
+// are made in MakeParallel's order.
+void AppendOutsideBand(Objex* outline, float distance)
+{
+    const std::vector<Vector3> offset = ParallelOutline(outline, kParallelRight, distance);
+    if (offset.empty())
+        return;
+    // The second object's points, in its order.
+    std::vector<Poinz*> band;
+    band.reserve(offset.size() + 1);
+    for (const Vector3& position : offset)
+        if (Poinz* point = BandPoint(position, outline))
+            band.push_back(point);
+    if (outline->closed) {
+        if (Poinz* copy = BandPoint(outline->firstPoint->position, outline))
+            AppendPointToObject(copy, outline);
+        if (!band.empty())
+            if (Poinz* copy = BandPoint(band.front()->position, outline))
+                band.push_back(copy);
+    }
+    for (auto point = band.rbegin(); point != band.rend(); ++point)
+        AppendPointToObject(*point, outline);
+    outline->closed = 1;
+    outline->ringCount = 1;
+    int32_t count = 0;
+    for (const Poinz* p = outline->firstPoint; p; p = p->next)
+        ++count;
+    outline->pointCount = count;
 }
 
 void FinishAndAppend(Objex* piece, const OpeningFrame& frame)
@@ -158,14 +197,8 @@ bool BuildCasing(Objex* outline, const OpeningFrame& frame)
         return true;
     ConvertObjectCurvesToPolygons(copy);
     Verify2DObjectDirection(copy, true);
-    const int32_t justification = copy->optionFlags;
-    copy->optionFlags = 2;
-    Objex* band = MakeParallel(copy, std::trunc(frame.record->trimWidth), false);
-    if (!band) {
-        DeleteObj(copy);
-        return true;
-    }
-    band->optionFlags = justification;
+    Objex* band = copy;
+    AppendOutsideBand(band, ConvertWorldToScreen(std::trunc(frame.record->trimWidth), frame.settings, false));
     MapPoints(band, frame, depth);
     band->type = kOpeningPiece18Obj;
     if (!AppendBackRing(band, -depth, false)) {
@@ -423,8 +456,12 @@ int BuildCustomWindowFrameForPreview(Objex* opening)
     // The last build's pieces, taken off the list: kept ones go back in the
     // new order, the rest are freed at the end.
     std::unordered_set<Objex*> previous;
-    for (Objex* piece = frame->record->frameList; piece; piece = piece->next)
-        previous.insert(piece);
+    if (sPieceCache.pieces.empty()) {
+        DeleteObjectList(frame->record->frameList);
+    } else {
+        for (Objex* piece = frame->record->frameList; piece; piece = piece->next)
+            previous.insert(piece);
+    }
     frame->record->frameList = nullptr;
     frame->record->elevation = 0.0f;
     std::unordered_map<const Objex*, KeptPiece> kept;
