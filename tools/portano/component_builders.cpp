@@ -21,9 +21,11 @@
 #include "engine/openings3d/wall_faces.h"
 #include "tools/portano/component_outlines.h"
 
+#include <array>
 #include <bit>
 #include <cmath>
 #include <optional>
+#include <span>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -125,27 +127,33 @@ void AppendOutsideBand(Objex* outline, float distance)
     const std::vector<Vector3> offset = ParallelOutline(outline, kParallelRight, distance);
     if (offset.empty())
         return;
-    // The second object's points, in its order.
-    std::vector<Poinz*> band;
-    band.reserve(offset.size() + 1);
+    // The second object's points, in its order (on the stack for the usual
+    // few).
+    constexpr size_t kStackPoints = 32;
+    std::array<Poinz*, kStackPoints> stackBand;
+    std::vector<Poinz*> heapBand;
+    if (offset.size() + 1 > kStackPoints)
+        heapBand.resize(offset.size() + 1);
+    const std::span<Poinz*> band = heapBand.empty() ? std::span<Poinz*>(stackBand) : std::span<Poinz*>(heapBand);
+    size_t count = 0;
     for (const Vector3& position : offset)
         if (Poinz* point = BandPoint(position, outline))
-            band.push_back(point);
+            band[count++] = point;
     if (outline->closed) {
         if (Poinz* copy = BandPoint(outline->firstPoint->position, outline))
             AppendPointToObject(copy, outline);
-        if (!band.empty())
-            if (Poinz* copy = BandPoint(band.front()->position, outline))
-                band.push_back(copy);
+        if (count > 0)
+            if (Poinz* copy = BandPoint(band[0]->position, outline))
+                band[count++] = copy;
     }
-    for (auto point = band.rbegin(); point != band.rend(); ++point)
-        AppendPointToObject(*point, outline);
+    while (count > 0)
+        AppendPointToObject(band[--count], outline);
     outline->closed = 1;
     outline->ringCount = 1;
-    int32_t count = 0;
+    int32_t points = 0;
     for (const Poinz* p = outline->firstPoint; p; p = p->next)
-        ++count;
-    outline->pointCount = count;
+        ++points;
+    outline->pointCount = points;
 }
 
 void FinishAndAppend(Objex* piece, const OpeningFrame& frame)
@@ -324,23 +332,33 @@ struct Hasher {
     }
 };
 
-// Everything a piece is made from: the outline and the opening's frame.
-uint64_t InputsOf(const Objex* outline, const OpeningFrame& frame, float shade)
+// What every piece is made from besides its outline: the opening's frame,
+// hashed once a build.
+uint64_t FrameInputsOf(const OpeningFrame& frame)
 {
     Hasher h;
     const Objex* opening = frame.opening;
     const DocState& s = *frame.settings;
+    for (uint32_t word : {uint32_t(opening->textureID), uint32_t(opening->penColor.red),
+                          uint32_t(opening->penColor.green), uint32_t(opening->penColor.blue),
+                          uint32_t(s.worldUnitCode), uint32_t(s.splineSteps), uint32_t(HasEndPoints(opening))})
+        h.Add(word);
+    for (float value : {float(opening->textureScale1.x), float(opening->textureScale1.y), float(s.drawingScale),
+                        frame.offset.across, frame.offset.lowest, frame.floorDepth, float(frame.record->trimWidth),
+                        WallThicknessInPlan(frame.wall, frame.settings)})
+        h.Add(value);
+    return h.hash;
+}
+
+// Everything a piece is made from: the outline, its shade and the frame.
+uint64_t InputsOf(const Objex* outline, uint64_t frameInputs, float shade)
+{
+    Hasher h{frameInputs};
     for (uint32_t word : {uint32_t(outline->type), uint32_t(outline->subtype), uint32_t(outline->closed),
                           uint32_t(outline->ringCount), uint32_t(outline->pointCount),
-                          uint32_t(outline->optionFlags), uint32_t(opening->textureID),
-                          uint32_t(opening->penColor.red), uint32_t(opening->penColor.green),
-                          uint32_t(opening->penColor.blue), uint32_t(s.worldUnitCode), uint32_t(s.splineSteps),
-                          uint32_t(HasEndPoints(opening))})
+                          uint32_t(outline->optionFlags)})
         h.Add(word);
-    for (float value : {float(outline->param4), float(outline->param5), float(outline->penWidth),
-                        float(opening->textureScale1.x), float(opening->textureScale1.y), float(s.drawingScale),
-                        frame.offset.across, frame.offset.lowest, frame.floorDepth, float(frame.record->trimWidth),
-                        WallThicknessInPlan(frame.wall, frame.settings), shade})
+    for (float value : {float(outline->param4), float(outline->param5), float(outline->penWidth), shade})
         h.Add(value);
     for (const Poinz* p = outline->firstPoint; p; p = p->next) {
         h.Add(uint32_t(p->kind));
@@ -364,15 +382,46 @@ uint64_t ShapeOf(const Objex* piece)
 }
 
 struct KeptPiece {
+    const Objex* outline = nullptr;
     uint64_t inputs = 0;
     Objex* piece = nullptr;
     uint64_t shape = 0;
 };
 
+// The last build's pieces in the order it made them. A build walks the
+// outlines in the same order as the one before unless the drawing changed
+// order, so the entry looked for is mostly the next one; an index by outline
+// is made only when it is not.
 struct PieceCache {
     const DocumentModel* document = nullptr;
     const Objex* opening = nullptr;
-    std::unordered_map<const Objex*, KeptPiece> pieces;
+    std::vector<KeptPiece> pieces;
+};
+
+class KeptPieceFinder {
+public:
+    explicit KeptPieceFinder(std::vector<KeptPiece>& pieces) : pieces_(pieces) {}
+
+    KeptPiece* Find(const Objex* outline)
+    {
+        if (next_ < pieces_.size() && pieces_[next_].outline == outline)
+            return &pieces_[next_++];
+        if (pieces_.empty())
+            return nullptr;
+        if (index_.empty())
+            for (size_t i = 0; i < pieces_.size(); ++i)
+                index_.emplace(pieces_[i].outline, i);
+        const auto found = index_.find(outline);
+        if (found == index_.end())
+            return nullptr;
+        next_ = found->second + 1;
+        return &pieces_[found->second];
+    }
+
+private:
+    std::vector<KeptPiece>& pieces_;
+    std::unordered_map<const Objex*, size_t> index_;
+    size_t next_ = 0;
 };
 
 PieceCache sPieceCache;
@@ -464,8 +513,10 @@ int BuildCustomWindowFrameForPreview(Objex* opening)
     }
     frame->record->frameList = nullptr;
     frame->record->elevation = 0.0f;
-    std::unordered_map<const Objex*, KeptPiece> kept;
+    std::vector<KeptPiece> kept;
     kept.reserve(sPieceCache.pieces.size());
+    KeptPieceFinder finder(sPieceCache.pieces);
+    const uint64_t frameInputs = FrameInputsOf(*frame);
 
     const ThicknessSpread spread = PanelThicknesses();
     const float range = spread.greatest - spread.least;
@@ -476,14 +527,14 @@ int BuildCustomWindowFrameForPreview(Objex* opening)
         if (IsCasingKind(kind) && !HasEndPoints(opening))
             return false;
         const float shade = kind == kPanelComponent ? PanelShade(object->param5, spread.greatest, range) : 0.0f;
-        const uint64_t inputs = InputsOf(object, *frame, shade);
-        const auto found = sPieceCache.pieces.find(object);
-        if (found != sPieceCache.pieces.end() && found->second.inputs == inputs && previous.count(found->second.piece) &&
-            ShapeOf(found->second.piece) == found->second.shape) {
-            Objex* piece = found->second.piece;
+        const uint64_t inputs = InputsOf(object, frameInputs, shade);
+        if (KeptPiece* found = finder.Find(object); found && found->inputs == inputs &&
+                                                   previous.count(found->piece) &&
+                                                   ShapeOf(found->piece) == found->shape) {
+            Objex* piece = found->piece;
             previous.erase(piece);
             Relink(piece, *frame);
-            kept.emplace(object, std::move(found->second));
+            kept.push_back(*found);
             return true;
         }
         Objex* const before = frame->last;
@@ -496,7 +547,7 @@ int BuildCustomWindowFrameForPreview(Objex* opening)
         default: BuildCasing(object, *frame); break;
         }
         if (frame->last != before)
-            kept.emplace(object, KeptPiece{inputs, frame->last, ShapeOf(frame->last)});
+            kept.push_back(KeptPiece{object, inputs, frame->last, ShapeOf(frame->last)});
         return true;
     });
     Objex* unused = nullptr;
