@@ -505,8 +505,12 @@ int BuildCustomWindowFrameForPreview(Objex* opening)
     // The last build's pieces, taken off the list: kept ones go back in the
     // new order, the rest are freed at the end.
     std::unordered_set<Objex*> previous;
+    // With nothing to keep, the last build's pieces go one before each new
+    // piece is made, so that the new one takes the room just given back while
+    // it is still in the cache.
+    Objex* stale = nullptr;
     if (sPieceCache.pieces.empty()) {
-        DeleteObjectList(frame->record->frameList);
+        stale = frame->record->frameList;
     } else {
         for (Objex* piece = frame->record->frameList; piece; piece = piece->next)
             previous.insert(piece);
@@ -537,6 +541,14 @@ int BuildCustomWindowFrameForPreview(Objex* opening)
             kept.push_back(*found);
             return true;
         }
+        if (stale) {
+            Objex* following = stale->next;
+            stale->prev = stale->next = nullptr;
+            DeleteObj(stale);
+            stale = following;
+            if (stale)
+                stale->prev = nullptr;
+        }
         Objex* const before = frame->last;
         switch (kind) {
         case kGrillComponent: BuildGrillBar(object, *frame); break;
@@ -550,6 +562,7 @@ int BuildCustomWindowFrameForPreview(Objex* opening)
             kept.push_back(KeptPiece{object, inputs, frame->last, ShapeOf(frame->last)});
         return true;
     });
+    DeleteObjectList(stale);
     Objex* unused = nullptr;
     for (Objex* piece : previous) {
         piece->prev = nullptr;
