@@ -84,9 +84,10 @@ void MapPoints(Objex* piece, const OpeningFrame& frame, float depth)
         MapPoint(point, frame, depth);
 }
 
+// Every piece is measured when finished, so its copy is not measured first.
 Objex* CopyOutline(Objex* outline)
 {
-    Objex* copy = DuplicateObject(outline, nullptr, nullptr, FloatPoint{}, false, kDuplicateCommand);
+    Objex* copy = DuplicateObjectUnmeasured(outline, nullptr, nullptr, FloatPoint{}, false, kDuplicateCommand);
     if (copy)
         copy->prev = copy->next = nullptr;
     return copy;
