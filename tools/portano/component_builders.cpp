@@ -14,6 +14,7 @@
 #include "engine/model/object_edits.h"
 #include "engine/model/objects.h"
 #include "engine/model/parallel.h"
+#include "engine/model/splines.h"
 #include "engine/model/type_data.h"
 #include "engine/model/units.h"
 #include "engine/openings3d/opening_holes.h"
@@ -91,6 +92,24 @@ Objex* CopyOutline(Objex* outline)
     if (copy)
         copy->prev = copy->next = nullptr;
     return copy;
+}
+
+// Curves flattened, as ConvertObjectCurvesToPolygons does; that is one slot
+// call per segment, so an outline of straight segments is left as it is
+// while the host's version, which changes nothing there, is installed.
+void FlattenCurves(Objex* copy)
+{
+    if (!ConvertSegmentCurveToPolygon.IsReplaced()) {
+        bool curved = false;
+        const Poinz* point = copy->firstPoint;
+        for (; point && point->next && !curved; point = point->next)
+            curved = !IsStraightSegment(point, point->next);
+        if (!curved && copy->closed && point && point != copy->firstPoint)
+            curved = !IsStraightSegment(point, copy->firstPoint);
+        if (!curved)
+            return;
+    }
+    ConvertObjectCurvesToPolygons(copy);
 }
 
 // Appends, for every point there is now, a point at the same x and y at the
@@ -204,7 +223,7 @@ bool BuildCasing(Objex* outline, const OpeningFrame& frame)
     Objex* copy = CopyOutline(outline);
     if (!copy)
         return true;
-    ConvertObjectCurvesToPolygons(copy);
+    FlattenCurves(copy);
     Verify2DObjectDirection(copy, true);
     Objex* band = copy;
     AppendOutsideBand(band, ConvertWorldToScreen(std::trunc(frame.record->trimWidth), frame.settings, false));
@@ -275,7 +294,7 @@ void BuildGrillBar(Objex* grillLine, const OpeningFrame& frame)
     Objex* copy = CopyOutline(grillLine);
     if (!copy)
         return;
-    ConvertObjectCurvesToPolygons(copy);
+    FlattenCurves(copy);
     copy->optionFlags = 0;
     Objex* band = MakeParallel(copy, ConvertScreenToWorld(grillLine->penWidth, frame.settings, false), false);
     if (!band)
@@ -628,7 +647,7 @@ void ComponentToolCarveCustomShape(Plane* face, float, float, const PlaneVertex*
         Objex* copy = CopyOutline(outline);
         if (!copy)
             continue;
-        ConvertObjectCurvesToPolygons(copy);
+        FlattenCurves(copy);
         std::vector<PlaneVertex> vertices;
         for (const Poinz* point = copy->firstPoint; point; point = point->next)
             vertices.push_back({point->position.x - offset.across, point->position.z - lift, depth, 0, 1.0f, 1.0f});
