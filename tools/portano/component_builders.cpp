@@ -339,15 +339,20 @@ void BuildMask(Objex* casingOutline, const OpeningFrame& frame)
 // still in the opening's list and unchanged, so pieces freed or changed by
 // anyone else are simply built again.
 
-// A running 64-bit hash (FNV-1a over 32-bit words).
+// A running 64-bit hash (FNV-1a over 64-bit words; a point's coordinates
+// go in two words, as a long chain of multiplications is what it costs).
 struct Hasher {
     uint64_t hash = 1469598103934665603ull;
-    void Add(uint32_t word) { hash = (hash ^ word) * 1099511628211ull; }
+    void Add(uint64_t word) { hash = (hash ^ word) * 1099511628211ull; }
+    void Add(uint32_t word) { Add(uint64_t{word}); }
     void Add(float value) { Add(std::bit_cast<uint32_t>(value)); }
+    void Add(float low, float high)
+    {
+        Add(uint64_t{std::bit_cast<uint32_t>(low)} | uint64_t{std::bit_cast<uint32_t>(high)} << 32);
+    }
     void Add(const Vector3& v)
     {
-        Add(v.x);
-        Add(v.y);
+        Add(v.x, v.y);
         Add(v.z);
     }
 };
@@ -381,10 +386,11 @@ uint64_t InputsOf(const Objex* outline, uint64_t frameInputs, float shade)
     for (float value : {float(outline->param4), float(outline->param5), float(outline->penWidth), shade})
         h.Add(value);
     for (const Poinz* p = outline->firstPoint; p; p = p->next) {
-        h.Add(uint32_t(p->kind));
-        h.Add(p->position);
-        h.Add(p->inTangent);
-        h.Add(p->outTangent);
+        h.Add(uint64_t{uint32_t(p->kind)} | uint64_t{std::bit_cast<uint32_t>(p->position.x)} << 32);
+        h.Add(p->position.y, p->position.z);
+        h.Add(p->inTangent.x, p->inTangent.y);
+        h.Add(p->inTangent.z, p->outTangent.x);
+        h.Add(p->outTangent.y, p->outTangent.z);
     }
     return h.hash;
 }

@@ -63,7 +63,7 @@ bool WindingContains(std::span<const WholePoint> path, WholePoint p)
     const size_t n = path.size();
     for (size_t i = 0; i < n; ++i) {
         const WholePoint& a = path[i];
-        const WholePoint& b = path[(i + 1) % n];
+        const WholePoint& b = path[i + 1 == n ? 0 : i + 1];
         const int64_t cross =
             static_cast<int64_t>(b.h - a.h) * (p.v - a.v) - static_cast<int64_t>(p.h - a.h) * (b.v - a.v);
         if (a.v <= p.v) {
