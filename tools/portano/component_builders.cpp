@@ -22,11 +22,9 @@
 #include "engine/openings3d/wall_faces.h"
 #include "tools/portano/component_outlines.h"
 
-#include <array>
 #include <bit>
 #include <cmath>
 #include <optional>
-#include <span>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -132,50 +130,6 @@ bool AppendBackRing(Objex* piece, float depth, bool withTangents)
     }
 }
 
-Poinz* BandPoint(const Vector3& position, Objex* owner)
-{
-    return CreatePoint(1, 1, 0, 0, 0, 0, position.x, position.y, position.z, 0, 0, 0, 0, 0, 0, owner);
-}
-
-// What MakeParallel makes of an outline justified to side 8 (optionFlags 2),
-// without its second object and the two bounds it measures on the way (the
-// piece is measured once when finished): the outline, closed by a copy of its
-// first point, then the offset points backwards, closed the same way. Points
-// are made in MakeParallel's order.
-void AppendOutsideBand(Objex* outline, float distance)
-{
-    const std::vector<Vector3> offset = ParallelOutline(outline, kParallelRight, distance);
-    if (offset.empty())
-        return;
-    // The second object's points, in its order (on the stack for the usual
-    // few).
-    constexpr size_t kStackPoints = 32;
-    std::array<Poinz*, kStackPoints> stackBand;
-    std::vector<Poinz*> heapBand;
-    if (offset.size() + 1 > kStackPoints)
-        heapBand.resize(offset.size() + 1);
-    const std::span<Poinz*> band = heapBand.empty() ? std::span<Poinz*>(stackBand) : std::span<Poinz*>(heapBand);
-    size_t count = 0;
-    for (const Vector3& position : offset)
-        if (Poinz* point = BandPoint(position, outline))
-            band[count++] = point;
-    if (outline->closed) {
-        if (Poinz* copy = BandPoint(outline->firstPoint->position, outline))
-            AppendPointToObject(copy, outline);
-        if (count > 0)
-            if (Poinz* copy = BandPoint(band[0]->position, outline))
-                band[count++] = copy;
-    }
-    while (count > 0)
-        AppendPointToObject(band[--count], outline);
-    outline->closed = 1;
-    outline->ringCount = 1;
-    int32_t points = 0;
-    for (const Poinz* p = outline->firstPoint; p; p = p->next)
-        ++points;
-    outline->pointCount = points;
-}
-
 void FinishAndAppend(Objex* piece, const OpeningFrame& frame)
 {
     piece->prev = piece->next = nullptr;
@@ -225,8 +179,10 @@ bool BuildCasing(Objex* outline, const OpeningFrame& frame)
         return true;
     FlattenCurves(copy);
     Verify2DObjectDirection(copy, true);
+    // MakeParallel's band with optionFlags 2, made in the copy.
     Objex* band = copy;
-    AppendOutsideBand(band, ConvertWorldToScreen(std::trunc(frame.record->trimWidth), frame.settings, false));
+    JoinParallelBand(band, kParallelRight,
+                     ConvertWorldToScreen(std::trunc(frame.record->trimWidth), frame.settings, false));
     MapPoints(band, frame, depth);
     band->type = kOpeningPiece18Obj;
     if (!AppendBackRing(band, -depth, false)) {
