@@ -273,8 +273,9 @@ void DuplicateObjectData(Objex* source, Objex* copy)
     }
 }
 
-Objex* DuplicateObject(Objex* source, Objex* newParent, Objex* previousSibling, FloatPoint offset,
-                       bool appendToLayer, int32_t command)
+namespace {
+Objex* Duplicate(Objex* source, Objex* newParent, Objex* previousSibling, FloatPoint offset, bool appendToLayer,
+                 int32_t command, bool measure)
 {
     if (!source)
         return nullptr;
@@ -346,7 +347,8 @@ Objex* DuplicateObject(Objex* source, Objex* newParent, Objex* previousSibling, 
 
     LinkCopy(copy, source, newParent, previousSibling, appendToLayer);
     DuplicateObjectData(source, copy);
-    UpdateObjectBounds(copy);
+    if (measure)
+        UpdateObjectBounds(copy);
 
     if (command != kDuplicateWithoutChildrenCommand) {
         Objex* previousCopy = nullptr;
@@ -358,4 +360,17 @@ Objex* DuplicateObject(Objex* source, Objex* newParent, Objex* previousSibling, 
         }
     }
     return copy;
+}
+}  // namespace
+
+Objex* DuplicateObject(Objex* source, Objex* newParent, Objex* previousSibling, FloatPoint offset,
+                       bool appendToLayer, int32_t command)
+{
+    return Duplicate(source, newParent, previousSibling, offset, appendToLayer, command, true);
+}
+
+Objex* DuplicateObjectUnmeasured(Objex* source, Objex* newParent, Objex* previousSibling, FloatPoint offset,
+                                 bool appendToLayer, int32_t command)
+{
+    return Duplicate(source, newParent, previousSibling, offset, appendToLayer, command, false);
 }

@@ -21,6 +21,10 @@ constexpr int32_t kDuplicateWithoutChildrenCommand = 5329;
 // to the source's layer when appendToLayer is set, else stays unlinked.
 Objex* DuplicateObject(Objex* source, Objex* newParent, Objex* previousSibling, FloatPoint offset,
                        bool appendToLayer, int32_t command);
+// The same copy with its bounds left as the source's (moved by the offset),
+// for builders that change the copy's points and measure it once when done.
+Objex* DuplicateObjectUnmeasured(Objex* source, Objex* newParent, Objex* previousSibling, FloatPoint offset,
+                                 bool appendToLayer, int32_t command);
 void DuplicateObjectData(Objex* source, Objex* copy);
 void DuplicateObjectPoints(Objex* source, Objex* copy, FloatPoint offset, uint8_t selected);
 // A deep copy of a wall point's trim record, or 0.

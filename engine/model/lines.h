@@ -11,6 +11,7 @@
 
 #include "engine/model/records.h"
 
+#include <cmath>
 #include <cstdint>
 
 struct Poinz;
@@ -20,6 +21,12 @@ constexpr float kNoIntersection = 32000.0f;
 
 // Distance past the end of the last segment measured by GetPointOnLineFromLength.
 extern float gRemainingLength;
+
+// std::fmin and std::fmax without the library call, for loops over points:
+// the smaller (greater) of two numbers, the first when they compare equal
+// (0 and -0), the number when the other is NaN.
+inline float FloatMin(float a, float b) { return std::isnan(a) ? b : (std::isnan(b) || !(b < a)) ? a : b; }
+inline float FloatMax(float a, float b) { return std::isnan(a) ? b : (std::isnan(b) || !(b > a)) ? a : b; }
 
 float GetLineLength(float x1, float y1, float x2, float y2);
 float Get3DLineLength(float x1, float y1, float z1, float x2, float y2, float z2);

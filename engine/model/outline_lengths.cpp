@@ -145,10 +145,11 @@ void SetObjectPointLengths(Objex* object)
         l3 = thirdPrefix.empty() ? 0.0f : thirdPrefix.back();
     }
 
-    int32_t index = 0;
-    for (Poinz* point = object->firstPoint; point; point = point->next, ++index) {
-        const int32_t ringNumber = index / first.count + 1;
-        const int32_t place = index % first.count;
+    // Ring and place counted along (a division per point showed in the
+    // builders' profiles).
+    int32_t ringNumber = 1;
+    int32_t place = 0;
+    for (Poinz* point = object->firstPoint; point; point = point->next) {
         const bool laterRing = ringNumber > 2;
         const std::vector<float>& prefix = laterRing ? thirdPrefix : firstPrefix;
         point->ringLength = laterRing ? l3 : l1;
@@ -156,5 +157,9 @@ void SetObjectPointLengths(Objex* object)
         point->lengthAlongRing = place < static_cast<int32_t>(prefix.size()) ? prefix[place]
                                  : prefix.empty()                             ? 0.0f
                                                                               : prefix.back();
+        if (++place == first.count) {
+            place = 0;
+            ++ringNumber;
+        }
     }
 }

@@ -9,6 +9,7 @@
 #include "engine/model/units.h"
 #include "engine/model/working_plane.h"
 
+#include <array>
 #include <cmath>
 #include <span>
 #include <vector>
@@ -97,6 +98,17 @@ void AppendCopyOfFirstPoint(Objex* object)
         AppendPointToObject(copy, object);
 }
 
+// A joined band: one closed ring of all its points.
+void CloseBand(Objex* band)
+{
+    band->closed = 1;
+    band->ringCount = 1;
+    int32_t count = 0;
+    for (const Poinz* p = band->firstPoint; p; p = p->next)
+        ++count;
+    band->pointCount = count;
+}
+
 // Joins the second outline, reversed, onto the end of the first and deletes
 // the emptied second object.
 Objex* JoinBand(Objex* first, Objex* second, bool closedSource)
@@ -115,13 +127,7 @@ Objex* JoinBand(Objex* first, Objex* second, bool closedSource)
         point = previous;
     }
     DeleteObj(second);
-
-    first->closed = 1;
-    first->ringCount = 1;
-    int32_t count = 0;
-    for (const Poinz* p = first->firstPoint; p; p = p->next)
-        ++count;
-    first->pointCount = count;
+    CloseBand(first);
     RecomputeObjectBounds(first);
     return first;
 }
@@ -184,6 +190,34 @@ Objex* CreateParallelObject(Objex* object, int16_t side, float distance, bool ap
     }
     RecomputeObjectBounds(copy);
     return copy;
+}
+
+void JoinParallelBand(Objex* object, int16_t side, float distance)
+{
+    const DocState* settings = CurrentDocState();
+    if (!object || !object->firstPoint || !settings)
+        return;
+    const std::vector<Vector3> offset = OffsetOutline(object, side, distance, *settings);
+    // The second object's points, in its order (on the stack for the usual few).
+    constexpr size_t kStackPoints = 32;
+    std::array<Poinz*, kStackPoints> stackBand;
+    std::vector<Poinz*> heapBand;
+    if (offset.size() + 1 > kStackPoints)
+        heapBand.resize(offset.size() + 1);
+    const std::span<Poinz*> band = heapBand.empty() ? std::span<Poinz*>(stackBand) : std::span<Poinz*>(heapBand);
+    size_t count = 0;
+    for (const Vector3& position : offset)
+        if (Poinz* point = BandPoint(position, object))
+            band[count++] = point;
+    if (object->closed) {
+        AppendCopyOfFirstPoint(object);
+        if (count > 0)
+            if (Poinz* copy = BandPoint(band[0]->position, object))
+                band[count++] = copy;
+    }
+    while (count > 0)
+        AppendPointToObject(band[--count], object);
+    CloseBand(object);
 }
 
 Objex* CreateConstantParallelObject(Objex* object, int16_t side, float distance)

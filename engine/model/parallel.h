@@ -18,6 +18,13 @@ constexpr int16_t kParallelRight = 8;
 
 // The offset of the segment a -> b; both results take a's height.
 void GetParallelPoints(const Poinz* a, const Poinz* b, Vector3* outA, Vector3* outB, int16_t side, float distance);
+// The band MakeParallel makes of an object justified to one side, made in
+// the object itself: its offset (plan units) joined on backwards, both sides
+// closed by a copy of their first point when the object is closed, with the
+// points made in MakeParallel's order; but no second object and no bounds
+// measured (for builders that measure the finished piece once). Nothing for
+// no object, no points or no settings.
+void JoinParallelBand(Objex* object, int16_t side, float distance);
 // An offset copy (distance in plan units) with the source's kind, flags,
 // colours, pen and 2D bounds, in the source's layer (appended to it when
 // asked), without type data. Null for no object, no points or no settings.

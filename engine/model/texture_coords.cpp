@@ -46,12 +46,12 @@ std::optional<Extent> FirstRingExtent(const Objex* object)
         if (!point)
             return std::nullopt;
         const Vector3& p = point->position;
-        e.minX = std::fmin(e.minX, p.x);
-        e.maxX = std::fmax(e.maxX, p.x);
-        e.minY = std::fmin(e.minY, p.y);
-        e.maxY = std::fmax(e.maxY, p.y);
-        e.minZ = std::fmin(e.minZ, p.z);
-        e.maxZ = std::fmax(e.maxZ, p.z);
+        e.minX = FloatMin(e.minX, p.x);
+        e.maxX = FloatMax(e.maxX, p.x);
+        e.minY = FloatMin(e.minY, p.y);
+        e.maxY = FloatMax(e.maxY, p.y);
+        e.minZ = FloatMin(e.minZ, p.z);
+        e.maxZ = FloatMax(e.maxZ, p.z);
     }
     return e;
 }

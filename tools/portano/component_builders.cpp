@@ -14,6 +14,7 @@
 #include "engine/model/object_edits.h"
 #include "engine/model/objects.h"
 #include "engine/model/parallel.h"
+#include "engine/model/splines.h"
 #include "engine/model/type_data.h"
 #include "engine/model/units.h"
 #include "engine/openings3d/opening_holes.h"
@@ -82,22 +83,41 @@ void MapPoints(Objex* piece, const OpeningFrame& frame, float depth)
         MapPoint(point, frame, depth);
 }
 
+// Every piece is measured when finished, so its copy is not measured first.
 Objex* CopyOutline(Objex* outline)
 {
-    Objex* copy = DuplicateObject(outline, nullptr, nullptr, FloatPoint{}, false, kDuplicateCommand);
+    Objex* copy = DuplicateObjectUnmeasured(outline, nullptr, nullptr, FloatPoint{}, false, kDuplicateCommand);
     if (copy)
         copy->prev = copy->next = nullptr;
     return copy;
+}
+
+// Curves flattened, as ConvertObjectCurvesToPolygons does; that is one slot
+// call per segment, so an outline of straight segments is left as it is
+// while the host's version, which changes nothing there, is installed.
+void FlattenCurves(Objex* copy)
+{
+    if (!ConvertSegmentCurveToPolygon.IsReplaced()) {
+        bool curved = false;
+        const Poinz* point = copy->firstPoint;
+        for (; point && point->next && !curved; point = point->next)
+            curved = !IsStraightSegment(point, point->next);
+        if (!curved && copy->closed && point && point != copy->firstPoint)
+            curved = !IsStraightSegment(point, copy->firstPoint);
+        if (!curved)
+            return;
+    }
+    ConvertObjectCurvesToPolygons(copy);
 }
 
 // Appends, for every point there is now, a point at the same x and y at the
 // depth; with or without the front point's tangents.
 bool AppendBackRing(Objex* piece, float depth, bool withTangents)
 {
-    std::vector<const Poinz*> front;
-    for (const Poinz* point = piece->firstPoint; point; point = point->next)
-        front.push_back(point);
-    for (const Poinz* f : front) {
+    const Poinz* const lastFront = LastPoint(piece);
+    if (!lastFront)
+        return true;
+    for (const Poinz* f = piece->firstPoint;; f = f->next) {
         const Vector3 in = withTangents ? f->inTangent : Vector3{};
         const Vector3 out = withTangents ? f->outTangent : Vector3{};
         Poinz* back = CreatePoint(f->kind, 0, 0, in.x, in.y, in.z, f->position.x, f->position.y, depth, out.x,
@@ -105,8 +125,9 @@ bool AppendBackRing(Objex* piece, float depth, bool withTangents)
         if (!back)
             return false;
         AppendPointToObject(back, piece);
+        if (f == lastFront)
+            return true;
     }
-    return true;
 }
 
 void FinishAndAppend(Objex* piece, const OpeningFrame& frame)
@@ -156,16 +177,12 @@ bool BuildCasing(Objex* outline, const OpeningFrame& frame)
     Objex* copy = CopyOutline(outline);
     if (!copy)
         return true;
-    ConvertObjectCurvesToPolygons(copy);
+    FlattenCurves(copy);
     Verify2DObjectDirection(copy, true);
-    const int32_t justification = copy->optionFlags;
-    copy->optionFlags = 2;
-    Objex* band = MakeParallel(copy, std::trunc(frame.record->trimWidth), false);
-    if (!band) {
-        DeleteObj(copy);
-        return true;
-    }
-    band->optionFlags = justification;
+    // MakeParallel's band with optionFlags 2, made in the copy.
+    Objex* band = copy;
+    JoinParallelBand(band, kParallelRight,
+                     ConvertWorldToScreen(std::trunc(frame.record->trimWidth), frame.settings, false));
     MapPoints(band, frame, depth);
     band->type = kOpeningPiece18Obj;
     if (!AppendBackRing(band, -depth, false)) {
@@ -233,7 +250,7 @@ void BuildGrillBar(Objex* grillLine, const OpeningFrame& frame)
     Objex* copy = CopyOutline(grillLine);
     if (!copy)
         return;
-    ConvertObjectCurvesToPolygons(copy);
+    FlattenCurves(copy);
     copy->optionFlags = 0;
     Objex* band = MakeParallel(copy, ConvertScreenToWorld(grillLine->penWidth, frame.settings, false), false);
     if (!band)
@@ -278,42 +295,58 @@ void BuildMask(Objex* casingOutline, const OpeningFrame& frame)
 // still in the opening's list and unchanged, so pieces freed or changed by
 // anyone else are simply built again.
 
-// A running 64-bit hash (FNV-1a over 32-bit words).
+// A running 64-bit hash (FNV-1a over 64-bit words; a point's coordinates
+// go in two words, as a long chain of multiplications is what it costs).
 struct Hasher {
     uint64_t hash = 1469598103934665603ull;
-    void Add(uint32_t word) { hash = (hash ^ word) * 1099511628211ull; }
+    void Add(uint64_t word) { hash = (hash ^ word) * 1099511628211ull; }
+    void Add(uint32_t word) { Add(uint64_t{word}); }
     void Add(float value) { Add(std::bit_cast<uint32_t>(value)); }
+    void Add(float low, float high)
+    {
+        Add(uint64_t{std::bit_cast<uint32_t>(low)} | uint64_t{std::bit_cast<uint32_t>(high)} << 32);
+    }
     void Add(const Vector3& v)
     {
-        Add(v.x);
-        Add(v.y);
+        Add(v.x, v.y);
         Add(v.z);
     }
 };
 
-// Everything a piece is made from: the outline and the opening's frame.
-uint64_t InputsOf(const Objex* outline, const OpeningFrame& frame, float shade)
+// What every piece is made from besides its outline: the opening's frame,
+// hashed once a build.
+uint64_t FrameInputsOf(const OpeningFrame& frame)
 {
     Hasher h;
     const Objex* opening = frame.opening;
     const DocState& s = *frame.settings;
+    for (uint32_t word : {uint32_t(opening->textureID), uint32_t(opening->penColor.red),
+                          uint32_t(opening->penColor.green), uint32_t(opening->penColor.blue),
+                          uint32_t(s.worldUnitCode), uint32_t(s.splineSteps), uint32_t(HasEndPoints(opening))})
+        h.Add(word);
+    for (float value : {float(opening->textureScale1.x), float(opening->textureScale1.y), float(s.drawingScale),
+                        frame.offset.across, frame.offset.lowest, frame.floorDepth, float(frame.record->trimWidth),
+                        WallThicknessInPlan(frame.wall, frame.settings)})
+        h.Add(value);
+    return h.hash;
+}
+
+// Everything a piece is made from: the outline, its shade and the frame.
+uint64_t InputsOf(const Objex* outline, uint64_t frameInputs, float shade)
+{
+    Hasher h{frameInputs};
     for (uint32_t word : {uint32_t(outline->type), uint32_t(outline->subtype), uint32_t(outline->closed),
                           uint32_t(outline->ringCount), uint32_t(outline->pointCount),
-                          uint32_t(outline->optionFlags), uint32_t(opening->textureID),
-                          uint32_t(opening->penColor.red), uint32_t(opening->penColor.green),
-                          uint32_t(opening->penColor.blue), uint32_t(s.worldUnitCode), uint32_t(s.splineSteps),
-                          uint32_t(HasEndPoints(opening))})
+                          uint32_t(outline->optionFlags)})
         h.Add(word);
-    for (float value : {float(outline->param4), float(outline->param5), float(outline->penWidth),
-                        float(opening->textureScale1.x), float(opening->textureScale1.y), float(s.drawingScale),
-                        frame.offset.across, frame.offset.lowest, frame.floorDepth, float(frame.record->trimWidth),
-                        WallThicknessInPlan(frame.wall, frame.settings), shade})
+    for (float value : {float(outline->param4), float(outline->param5), float(outline->penWidth), shade})
         h.Add(value);
     for (const Poinz* p = outline->firstPoint; p; p = p->next) {
-        h.Add(uint32_t(p->kind));
-        h.Add(p->position);
-        h.Add(p->inTangent);
-        h.Add(p->outTangent);
+        h.Add(uint64_t{uint32_t(p->kind)} | uint64_t{std::bit_cast<uint32_t>(p->position.x)} << 32);
+        h.Add(p->position.y, p->position.z);
+        h.Add(p->inTangent.x, p->inTangent.y);
+        h.Add(p->inTangent.z, p->outTangent.x);
+        h.Add(p->outTangent.y, p->outTangent.z);
     }
     return h.hash;
 }
@@ -331,15 +364,46 @@ uint64_t ShapeOf(const Objex* piece)
 }
 
 struct KeptPiece {
+    const Objex* outline = nullptr;
     uint64_t inputs = 0;
     Objex* piece = nullptr;
     uint64_t shape = 0;
 };
 
+// The last build's pieces in the order it made them. A build walks the
+// outlines in the same order as the one before unless the drawing changed
+// order, so the entry looked for is mostly the next one; an index by outline
+// is made only when it is not.
 struct PieceCache {
     const DocumentModel* document = nullptr;
     const Objex* opening = nullptr;
-    std::unordered_map<const Objex*, KeptPiece> pieces;
+    std::vector<KeptPiece> pieces;
+};
+
+class KeptPieceFinder {
+public:
+    explicit KeptPieceFinder(std::vector<KeptPiece>& pieces) : pieces_(pieces) {}
+
+    KeptPiece* Find(const Objex* outline)
+    {
+        if (next_ < pieces_.size() && pieces_[next_].outline == outline)
+            return &pieces_[next_++];
+        if (pieces_.empty())
+            return nullptr;
+        if (index_.empty())
+            for (size_t i = 0; i < pieces_.size(); ++i)
+                index_.emplace(pieces_[i].outline, i);
+        const auto found = index_.find(outline);
+        if (found == index_.end())
+            return nullptr;
+        next_ = found->second + 1;
+        return &pieces_[found->second];
+    }
+
+private:
+    std::vector<KeptPiece>& pieces_;
+    std::unordered_map<const Objex*, size_t> index_;
+    size_t next_ = 0;
 };
 
 PieceCache sPieceCache;
@@ -423,12 +487,22 @@ int BuildCustomWindowFrameForPreview(Objex* opening)
     // The last build's pieces, taken off the list: kept ones go back in the
     // new order, the rest are freed at the end.
     std::unordered_set<Objex*> previous;
-    for (Objex* piece = frame->record->frameList; piece; piece = piece->next)
-        previous.insert(piece);
+    // With nothing to keep, the last build's pieces go one before each new
+    // piece is made, so that the new one takes the room just given back while
+    // it is still in the cache.
+    Objex* stale = nullptr;
+    if (sPieceCache.pieces.empty()) {
+        stale = frame->record->frameList;
+    } else {
+        for (Objex* piece = frame->record->frameList; piece; piece = piece->next)
+            previous.insert(piece);
+    }
     frame->record->frameList = nullptr;
     frame->record->elevation = 0.0f;
-    std::unordered_map<const Objex*, KeptPiece> kept;
+    std::vector<KeptPiece> kept;
     kept.reserve(sPieceCache.pieces.size());
+    KeptPieceFinder finder(sPieceCache.pieces);
+    const uint64_t frameInputs = FrameInputsOf(*frame);
 
     const ThicknessSpread spread = PanelThicknesses();
     const float range = spread.greatest - spread.least;
@@ -439,15 +513,23 @@ int BuildCustomWindowFrameForPreview(Objex* opening)
         if (IsCasingKind(kind) && !HasEndPoints(opening))
             return false;
         const float shade = kind == kPanelComponent ? PanelShade(object->param5, spread.greatest, range) : 0.0f;
-        const uint64_t inputs = InputsOf(object, *frame, shade);
-        const auto found = sPieceCache.pieces.find(object);
-        if (found != sPieceCache.pieces.end() && found->second.inputs == inputs && previous.count(found->second.piece) &&
-            ShapeOf(found->second.piece) == found->second.shape) {
-            Objex* piece = found->second.piece;
+        const uint64_t inputs = InputsOf(object, frameInputs, shade);
+        if (KeptPiece* found = finder.Find(object); found && found->inputs == inputs &&
+                                                   previous.count(found->piece) &&
+                                                   ShapeOf(found->piece) == found->shape) {
+            Objex* piece = found->piece;
             previous.erase(piece);
             Relink(piece, *frame);
-            kept.emplace(object, std::move(found->second));
+            kept.push_back(*found);
             return true;
+        }
+        if (stale) {
+            Objex* following = stale->next;
+            stale->prev = stale->next = nullptr;
+            DeleteObj(stale);
+            stale = following;
+            if (stale)
+                stale->prev = nullptr;
         }
         Objex* const before = frame->last;
         switch (kind) {
@@ -459,9 +541,10 @@ int BuildCustomWindowFrameForPreview(Objex* opening)
         default: BuildCasing(object, *frame); break;
         }
         if (frame->last != before)
-            kept.emplace(object, KeptPiece{inputs, frame->last, ShapeOf(frame->last)});
+            kept.push_back(KeptPiece{object, inputs, frame->last, ShapeOf(frame->last)});
         return true;
     });
+    DeleteObjectList(stale);
     Objex* unused = nullptr;
     for (Objex* piece : previous) {
         piece->prev = nullptr;
@@ -526,7 +609,7 @@ void ComponentToolCarveCustomShape(Plane* face, float, float, const PlaneVertex*
         Objex* copy = CopyOutline(outline);
         if (!copy)
             continue;
-        ConvertObjectCurvesToPolygons(copy);
+        FlattenCurves(copy);
         std::vector<PlaneVertex> vertices;
         for (const Poinz* point = copy->firstPoint; point; point = point->next)
             vertices.push_back({point->position.x - offset.across, point->position.z - lift, depth, 0, 1.0f, 1.0f});

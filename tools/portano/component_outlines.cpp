@@ -15,8 +15,10 @@
 #include "engine/model/units.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -55,13 +57,13 @@ int32_t Whole16(float value)
 }
 
 // Non-zero winding of a closed path through the points.
-bool WindingContains(const std::vector<WholePoint>& path, WholePoint p)
+bool WindingContains(std::span<const WholePoint> path, WholePoint p)
 {
     int winding = 0;
     const size_t n = path.size();
     for (size_t i = 0; i < n; ++i) {
         const WholePoint& a = path[i];
-        const WholePoint& b = path[(i + 1) % n];
+        const WholePoint& b = path[i + 1 == n ? 0 : i + 1];
         const int64_t cross =
             static_cast<int64_t>(b.h - a.h) * (p.v - a.v) - static_cast<int64_t>(p.h - a.h) * (b.v - a.v);
         if (a.v <= p.v) {
@@ -137,11 +139,20 @@ int16_t GetKZXParallelDirection(const Objex* object)
     if (!first)
         return 1;
     const auto [h, v] = WorkingPlaneAxes(settings->viewOrientation);
-    std::vector<WholePoint> path;
-    path.reserve(static_cast<size_t>(std::max(ringPoints, 0)));
+    // The builders ask this of every outline: small rings need no allocation.
+    constexpr size_t kStackPoints = 32;
+    std::array<WholePoint, kStackPoints> stackPath;
+    std::vector<WholePoint> heapPath;
+    const size_t wanted = static_cast<size_t>(std::max(ringPoints, 0));
+    if (wanted > kStackPoints)
+        heapPath.resize(wanted);
+    const std::span<WholePoint> room =
+        wanted > kStackPoints ? std::span<WholePoint>(heapPath) : std::span<WholePoint>(stackPath);
+    size_t count = 0;
     const Poinz* point = first;
     for (int32_t i = 0; i < ringPoints && point; ++i, point = point->next)
-        path.push_back({Whole16(point->position.*h), Whole16(point->position.*v)});
+        room[count++] = {Whole16(point->position.*h), Whole16(point->position.*v)};
+    const std::span<const WholePoint> path = room.first(count);
     const Poinz* second = first->next;
     if (!second)
         return 1;

@@ -1,3 +1,4 @@
+#include "engine/model/bounds.h"
 #include "engine/model/deleting.h"
 #include "engine/model/document_lists.h"
 #include "engine/model/duplicating.h"
@@ -76,6 +77,30 @@ TEST_F(DuplicatingTest, CopiesValuesMovesPointsAndDrawsFreshIdentifiers)
     EXPECT_FLOAT_EQ(copy->bounds3D.floatLeft, 100);
     EXPECT_FLOAT_EQ(copy->bounds3D.floatFront, 55);
     ExpectIdentifiersUnique();
+}
+
+TEST_F(DuplicatingTest, AnUnmeasuredCopyIsTheCopyWithTheSourcesBoundsMoved)
+{
+    Objex* source = Make(kClosedPolygonObj, {{0, 1, 0}, {10, 2, 5}, {4, 0, 9}});
+    const FloatPoint offset{100, 50};
+    Objex* measured = DuplicateObject(source, nullptr, nullptr, offset, false, kDuplicateCommand);
+    Objex* unmeasured = DuplicateObjectUnmeasured(source, nullptr, nullptr, offset, false, kDuplicateCommand);
+    ASSERT_TRUE(measured && unmeasured);
+    EXPECT_EQ(unmeasured->pointCount, measured->pointCount);
+    for (const Poinz *a = measured->firstPoint, *b = unmeasured->firstPoint; a || b; a = a->next, b = b->next) {
+        ASSERT_TRUE(a && b);
+        EXPECT_TRUE(a->position.x == b->position.x && a->position.y == b->position.y &&
+                    a->position.z == b->position.z);
+    }
+    EXPECT_FLOAT_EQ(unmeasured->bounds.floatLeft, source->bounds.floatLeft + 100);
+    EXPECT_FLOAT_EQ(unmeasured->bounds.floatBottom, source->bounds.floatBottom + 50);
+    // Measured afterwards, it has the bounds the measured copy has.
+    RecomputeObjectBounds(unmeasured);
+    EXPECT_EQ(unmeasured->bounds3D.floatLeft, measured->bounds3D.floatLeft);
+    EXPECT_EQ(unmeasured->bounds3D.floatFront, measured->bounds3D.floatFront);
+    EXPECT_EQ(unmeasured->bounds.floatRight, measured->bounds.floatRight);
+    DeleteObj(measured);
+    DeleteObj(unmeasured);
 }
 
 TEST_F(DuplicatingTest, MembersOfToolGroupsAreCopiedOnlyWithTheBypass)

@@ -2,7 +2,11 @@
 #include "engine/model/splines.h"
 #include "tests/engine/model/geometry_fixture.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <utility>
 
 namespace {
 
@@ -193,6 +197,30 @@ TEST_F(LinesTest, PointAlongACurveIsASampleAndTheRestCarriesOver)
     EXPECT_EQ(GetPointOnLineFromLength(a, b, &out, 100.0f), 0);
     EXPECT_EQ(gRemainingLength, 100.0f - sum);
     EXPECT_EQ(out.floatH, 123);  // not written when the samples run out
+}
+
+}  // namespace
+
+namespace {
+
+uint32_t Bits(float value) { return std::bit_cast<uint32_t>(value); }
+
+TEST(FloatMinMaxTest, AreTheLibrarysFminAndFmaxBitForBit)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const float tiny = std::numeric_limits<float>::denorm_min();
+    const std::pair<float, float> cases[] = {
+        {1.0f, 2.0f}, {2.0f, 1.0f}, {-3.5f, -3.5f}, {0.0f, -0.0f}, {-0.0f, 0.0f}, {nan, 1.0f},
+        {1.0f, nan},  {nan, nan},   {inf, -inf},    {-inf, inf},  {tiny, -tiny}, {-tiny, 0.0f},
+    };
+    for (const auto& [a, b] : cases) {
+        // Through volatiles, so that the library is called, not folded away.
+        volatile float va = a;
+        volatile float vb = b;
+        EXPECT_EQ(Bits(FloatMin(a, b)), Bits(std::fmin(va, vb))) << a << " " << b;
+        EXPECT_EQ(Bits(FloatMax(a, b)), Bits(std::fmax(va, vb))) << a << " " << b;
+    }
 }
 
 }  // namespace

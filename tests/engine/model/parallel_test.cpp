@@ -119,6 +119,37 @@ TEST_F(ParallelTest, BandAroundARingGoesRoundAndBack)
     EXPECT_EQ(square->pointCount, 10);
 }
 
+TEST_F(ParallelTest, AJoinedBandIsMakeParallelsBandWithoutItsSecondObject)
+{
+    struct Case {
+        bool closed;
+        int16_t side;
+        int32_t justification;
+    };
+    for (const Case c : {Case{true, kParallelRight, 2}, Case{true, kParallelLeft, 1}, Case{false, kParallelRight, 2},
+                         Case{false, kParallelLeft, 1}}) {
+        SCOPED_TRACE(c.side);
+        Objex* made = Shape(kClosedPolygonObj, {{{0, 0, 0}}, {{10, 0, 0}}, {{14, 0, 6}}, {{0, 0, 10}}}, c.closed);
+        Objex* joined = Shape(kClosedPolygonObj, {{{0, 0, 0}}, {{10, 0, 0}}, {{14, 0, 6}}, {{0, 0, 10}}}, c.closed);
+        made->optionFlags = c.justification;
+        const uint32_t firstPoint = settings->nextPointID;
+        made = MakeParallel(made, ConvertScreenToWorld(1.5f, settings, false), false);
+        const uint32_t madePoints = settings->nextPointID - firstPoint;
+        JoinParallelBand(joined, c.side, 1.5f);
+        EXPECT_EQ(settings->nextPointID - firstPoint - madePoints, madePoints);  // as many points made
+        ExpectOutline(joined, Positions(made));
+        EXPECT_EQ(joined->closed, 1);
+        EXPECT_EQ(joined->ringCount, 1);
+        for (const Poinz *a = made->firstPoint, *b = joined->firstPoint; a && b; a = a->next, b = b->next) {
+            EXPECT_EQ(a->kind, b->kind);
+            EXPECT_EQ(a->selected, b->selected);
+        }
+        EXPECT_TRUE(PointListConsistent(joined));
+        DeleteObj(made);
+        DeleteObj(joined);
+    }
+}
+
 TEST_F(ParallelTest, DirectionTellsWhetherSideSevenIsInside)
 {
     const int clockwise = GetParallelDirection(Square());

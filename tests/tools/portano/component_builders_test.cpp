@@ -6,11 +6,18 @@
 #include "engine/construct3d/scene_build.h"
 #include "engine/construct3d/scene_list.h"
 #include "engine/model/deleting.h"
+#include "engine/model/doc_state.h"
+#include "engine/model/document.h"
+#include "engine/model/duplicating.h"
+#include "engine/model/groups_floors.h"
+#include "engine/model/parallel.h"
 #include "engine/model/plane_objects.h"
 #include "engine/model/terrain_elevation.h"
 #include "engine/openings3d/attachment_frame.h"
 #include "engine/openings3d/opening_holes.h"
+#include "engine/openings3d/opening_pieces.h"
 #include "engine/openings3d/wall_faces.h"
+#include "tests/engine/fileformats/stream_test_support.h"
 #include "tests/tools/portano/component_fixture.h"
 #include "tests/tools/portano/component_slots.h"
 #include "tools/portano/component_builders.h"
@@ -351,6 +358,122 @@ TEST_F(ComponentBuildersTest, ARebuildMakesAgainOnlyWhatChangedAndEndsAsABuildFr
     ASSERT_EQ(BuildCustomWindowFrameForPreview(window), 1);
     ExpectSameShapes(rebuilt, Shapes(Pieces(window)));
     EXPECT_EQ(Types(Pieces(window)), (std::vector<int16_t>{kOpeningPiece18Obj, kOpeningPiece19Obj, kOpeningPiece128Obj}));
+}
+
+}  // namespace
+
+namespace {
+
+// The casing made the plain way: a flattened, turned copy of the outline,
+// MakeParallel's band outside it, moved into the opening's frame, a back ring
+// of plain points, the opening's material and the piece's geometry.
+Objex* PlainCasing(Objex* outline, Objex* window)
+{
+    const DocState* settings = CurrentDocState();
+    const AttachmentRecord* record = static_cast<AttachmentRecord*>(window->typeData);
+    Objex* copy = DuplicateObject(outline, nullptr, nullptr, FloatPoint{}, false, kDuplicateCommand);
+    copy->prev = copy->next = nullptr;
+    ConvertObjectCurvesToPolygons(copy);
+    Verify2DObjectDirection(copy, true);
+    const int32_t justification = copy->optionFlags;
+    copy->optionFlags = 2;
+    Objex* band = MakeParallel(copy, std::trunc(record->trimWidth), false);
+    band->optionFlags = justification;
+    const WindowOffset offset = GetWindowOffset();
+    const float lift = WallFloorDepthInPlan(window->parent, settings) + offset.lowest + record->elevation;
+    const float depth = WallThicknessInPlan(window->parent, settings) / 2.0f + 2.1f;
+    std::vector<Poinz*> front;
+    for (Poinz* p = band->firstPoint; p; p = p->next) {
+        p->position = {p->position.x - offset.across, p->position.z - lift, depth};
+        p->inTangent = {p->inTangent.x, p->inTangent.z, 0.0f};
+        p->outTangent = {p->outTangent.x, p->outTangent.z, 0.0f};
+        front.push_back(p);
+    }
+    for (const Poinz* f : front)
+        AppendPointToObject(CreatePoint(f->kind, 0, 0, 0, 0, 0, f->position.x, f->position.y, -depth, 0, 0, 0, 0, 0,
+                                        0, band),
+                            band);
+    band->type = kOpeningPiece18Obj;
+    band->ringCount = 2;
+    band->prev = band->next = nullptr;
+    band->parent = window;
+    band->layer = window->layer;
+    band->sourceObject = nullptr;
+    ApplyStandardFinish(band, window);
+    FinishPieceGeometry(band);
+    return band;
+}
+
+bool SameRect(const FloatRect& a, const FloatRect& b)
+{
+    return a.floatLeft == b.floatLeft && a.floatTop == b.floatTop && a.floatRight == b.floatRight &&
+           a.floatBottom == b.floatBottom;
+}
+
+bool SameBox(const Float3DRect& a, const Float3DRect& b)
+{
+    return a.floatLeft == b.floatLeft && a.floatTop == b.floatTop && a.floatRight == b.floatRight &&
+           a.floatBottom == b.floatBottom && a.floatFront == b.floatFront && a.floatBack == b.floatBack;
+}
+
+struct CasingCase {
+    const char* name;
+    std::vector<Vector3> points;
+    bool closed;
+    int32_t kind;
+    float trimWidth;
+    int32_t justification;
+    bool curved;  // the first segment bends
+};
+
+TEST_F(ComponentBuildersTest, ACasingIsTheBandThePlainEngineCallsMake)
+{
+    const std::vector<Vector3> sixCorners{{0, 0, 0}, {10, 0, 0}, {20, 0, -5}, {20, 0, -15}, {10, 0, -20}, {0, 0, -20}};
+    const std::vector<Vector3> square{{0, 0, 0}, {30, 0, 0}, {30, 0, -30}, {0, 0, -30}};
+    const std::vector<Vector3> reversed{{0, 0, -30}, {30, 0, -30}, {30, 0, 0}, {0, 0, 0}};
+    const CasingCase cases[] = {
+        {"six corners", sixCorners, true, kWindowCasingComponent, 3.5f, 0, false},
+        {"square", square, true, kWindowCasingComponent, 3.5f, 0, false},
+        {"square the other way round", reversed, true, kDoorCasingComponent, 12.7f, 1, false},
+        {"open line", {{0, 0, 0}, {15, 0, -5}, {30, 0, 0}}, false, kDoorCasingComponent, 4.0f, 2, false},
+        {"two points", {{-10, 0, -40}, {25, 0, -40}}, false, kWindowCasingComponent, 3.5f, 0, false},
+        {"trim under one unit", square, true, kWindowCasingComponent, 0.5f, 0, false},
+        {"curved first edge", square, true, kWindowCasingComponent, 3.5f, 0, true},
+    };
+    DocState* settings = CurrentDocState();
+    for (const CasingCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Record(window)->trimWidth = c.trimWidth;
+        Objex* outline = CreateObject(kDetailShapeObj, c.closed ? 1 : 0, 1, RGBColor{}, RGBColor{}, 3.0f, 0, 0,
+                                      FloatRect{}, nullptr, nullptr, nullptr, doc->itsCurLayer, nullptr);
+        outline->subtype = c.closed ? 3 : 6;
+        outline->ringCount = 1;
+        outline->param4 = static_cast<float>(c.kind);
+        outline->optionFlags = c.justification;
+        for (const Vector3& p : c.points)
+            AppendPointToObject(CreatePointAt(p.x, p.y, p.z, outline), outline);
+        if (c.curved) {
+            outline->firstPoint->outTangent = {5.0f, 0.0f, 8.0f};
+            outline->firstPoint->next->inTangent = {5.0f, 0.0f, -8.0f};
+        }
+        AppendObjectToLayer(outline, doc->itsCurLayer);
+        UpdateObjectBounds(outline);
+
+        const uint32_t objectID = settings->nextObjectID;
+        const uint32_t pointID = settings->nextPointID;
+        ForgetPreviewPieces();
+        ASSERT_EQ(BuildCustomWindowFrameForPreview(window), 1);
+        const std::vector<Objex*> pieces = Pieces(window);
+        ASSERT_EQ(pieces.size(), 1u);
+        settings->nextObjectID = objectID;
+        settings->nextPointID = pointID;
+        Objex* plain = PlainCasing(outline, window);
+        ExpectSameObject(plain, pieces[0], c.name);
+        EXPECT_TRUE(SameRect(plain->bounds, pieces[0]->bounds));
+        EXPECT_TRUE(SameBox(plain->bounds3D, pieces[0]->bounds3D));
+        DeleteObj(plain);
+        DeleteObj(outline);
+    }
 }
 
 }  // namespace
