@@ -58,8 +58,9 @@ const Objex* sWallBoxOnPage = nullptr;
 
 bool IsExteriorWallOnFoundationPlan(const Objex* object, const DocState& settings)
 {
-    return object->type == kWallObj && object->subtype == kExteriorWall && (object->planBits & kFoundationPlan) &&
-           (settings.visiblePlans & kFoundationPlan);
+    // The shown plans first: most redraws read no more of the object.
+    return (settings.visiblePlans & kFoundationPlan) && object->type == kWallObj &&
+           (object->planBits & kFoundationPlan) && object->subtype == kExteriorWall;
 }
 
 // ---- the layers' box index ----

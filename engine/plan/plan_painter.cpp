@@ -37,6 +37,10 @@ bool OffThePage(const QLineF& line)
                       std::max(line.y1(), line.y2()));
 }
 
+// Segments waiting stay few enough to be in the cache when the painter reads
+// them; each is stroked on its own, so where the calls part never shows.
+constexpr size_t kMostWaitingLines = 4096;
+
 // Segments waiting for one drawLines call, and the colour and style they share.
 struct PendingLines {
     std::vector<QLineF> lines;
@@ -139,7 +143,8 @@ void StrokePlanLine(const QLineF& line, PlanLineStyle style)
         return;
     PendingLines& pending = Pending();
     const QRgba64 color = sStrokeRgba64;
-    if (!pending.lines.empty() && (pending.color != color || pending.style != style))
+    if (!pending.lines.empty() &&
+        (pending.color != color || pending.style != style || pending.lines.size() >= kMostWaitingLines))
         FlushPlanLines();
     if (pending.lines.empty()) {
         pending.color = color;
@@ -156,7 +161,8 @@ void StrokePlanLines(const QLineF* lines, size_t count, PlanLineStyle style)
     const bool dropOffPage = solid && !gPrinting && sReach;
     PendingLines& pending = Pending();
     const QRgba64 color = sStrokeRgba64;
-    if (!pending.lines.empty() && (pending.color != color || pending.style != style))
+    if (!pending.lines.empty() &&
+        (pending.color != color || pending.style != style || pending.lines.size() >= kMostWaitingLines))
         FlushPlanLines();
     if (pending.lines.empty()) {
         pending.color = color;

@@ -464,6 +464,48 @@ namespace {
 
 // Batching must not change the picture: the same segments, each stroked as a
 // path of its own, give the same pixels.
+// More segments of one pen than wait together go to the painter in several
+// calls; the page looks as when they all go in one.
+TEST_F(LinePrimitivesTest, ManySegmentsOfOnePenLookAsInOneCall)
+{
+    const struct {
+        PlanLineStyle style;
+        QColor color;
+    } pens[] = {{PlanLineStyle::kSolid, QColor(200, 30, 40)},
+                {PlanLineStyle::kDash3, QColor(20, 30, 240)},
+                {PlanLineStyle::kSolid, QColor(20, 200, 40, 90)}};
+    QImage batched(240, 160, QImage::Format_ARGB32_Premultiplied);
+    batched.fill(Qt::white);
+    QImage single = batched;
+    std::vector<std::pair<QLineF, int>> strokes;
+    {
+        QPainter page(&batched);
+        ScopedPlanPainter use(&page);
+        for (int p = 0; p < 3; ++p) {
+            SetPlanStrokeColor(pens[p].color);
+            for (int i = 0; i < 5000; ++i) {
+                const double x = (i * 37) % 220 + 10, y = (i * 11 + p * 5) % 140 + 10;
+                const QLineF line(x, y, x + i % 17 - 8, y + i % 13 - 6);
+                StrokePlanLine(line, pens[p].style);
+                strokes.emplace_back(line, p);
+            }
+        }
+    }
+    {
+        QPainter page(&single);
+        for (int p = 0; p < 3; ++p) {
+            std::vector<QLineF> lines;
+            for (const auto& [line, pen] : strokes) {
+                if (pen == p)
+                    lines.push_back(line);
+            }
+            page.setPen(PlanPen(pens[p].style, pens[p].color));
+            page.drawLines(lines.data(), static_cast<int>(lines.size()));
+        }
+    }
+    EXPECT_EQ(batched, single);
+}
+
 TEST_F(LinePrimitivesTest, BatchedStrokesLookLikeOnePathPerSegment)
 {
     const int16_t kinds[] = {kLineObj, kPathwayObj, kPropertyLineObj, kPhotoObj};
