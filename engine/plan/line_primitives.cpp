@@ -561,6 +561,21 @@ const Objex* FigureBoundedByWallBox(const Objex* wall)
         wall && wall->type == kWallObj ? static_cast<const Objex*>(wall->typeData) : nullptr;
     return figure && !figure->firstChild && ObjectDrawnAsSolidSegments(figure) ? figure : nullptr;
 }
+
+// The view range of a model box grown by `grow` view units on every side;
+// false when it is not finite.
+bool ProjectedBox(const Vector3& low, const Vector3& high, float grow, QRectF* range)
+{
+    const float lowCorner[3] = {low.x, low.y, low.z};
+    const float highCorner[3] = {high.x, high.y, high.z};
+    float left, top, right, bottom;
+    ViewProjection now;
+    PlanProjection(&now).ProjectBoxRange(lowCorner, highCorner, &left, &top, &right, &bottom);
+    if (!std::isfinite(left) || !std::isfinite(right) || !std::isfinite(top) || !std::isfinite(bottom))
+        return false;
+    *range = QRectF(QPointF(left - grow, top - grow), QPointF(right + grow, bottom + grow));
+    return true;
+}
 }  // namespace
 
 // Whether a model box, projected, misses the update rectangle. The view is
@@ -568,27 +583,15 @@ const Objex* FigureBoundedByWallBox(const Objex* wall)
 // and clipping to the view range only shortens them.
 bool BoxMissesUpdateRect(const Vector3& low, const Vector3& high)
 {
-    const float lowCorner[3] = {low.x, low.y, low.z};
-    const float highCorner[3] = {high.x, high.y, high.z};
-    float left, top, right, bottom;
-    ViewProjection now;
-    PlanProjection(&now).ProjectBoxRange(lowCorner, highCorner, &left, &top, &right, &bottom);
-    if (!std::isfinite(left) || !std::isfinite(right) || !std::isfinite(top) || !std::isfinite(bottom))
-        return false;
+    QRectF range;
     // Whole view units: a drawn end moves by up to one unit.
-    return MissesPlanUpdateRect(QRectF(QPointF(left - 1.0f, top - 1.0f), QPointF(right + 1.0f, bottom + 1.0f)));
+    return ProjectedBox(low, high, 1.0f, &range) && MissesPlanUpdateRect(range);
 }
 
 bool BoxInsideUpdateRect(const Vector3& low, const Vector3& high)
 {
-    const float lowCorner[3] = {low.x, low.y, low.z};
-    const float highCorner[3] = {high.x, high.y, high.z};
-    float left, top, right, bottom;
-    ViewProjection now;
-    PlanProjection(&now).ProjectBoxRange(lowCorner, highCorner, &left, &top, &right, &bottom);
-    if (!std::isfinite(left) || !std::isfinite(right) || !std::isfinite(top) || !std::isfinite(bottom))
-        return false;
-    return InsidePlanUpdateRect(QRectF(QPointF(left, top), QPointF(right, bottom)));
+    QRectF range;
+    return ProjectedBox(low, high, 0.0f, &range) && InsidePlanUpdateRect(range);
 }
 
 bool OutlineMissesUpdateRect(const Objex* object, const TransformPreview* transform)

@@ -134,13 +134,10 @@ QPen PlanPen(PlanLineStyle style, const QColor& color)
     return pen;
 }
 
-void StrokePlanLine(const QLineF& line, PlanLineStyle style)
+// The waiting segments, after those of another colour or style, or too many,
+// are stroked: what a segment in the current colour and the style joins.
+PendingLines& PendingFor(PlanLineStyle style)
 {
-    if (!sPainter)
-        return;
-    const bool solid = style == PlanLineStyle::kSolid || style == PlanLineStyle::kWideSolid;
-    if (solid && !gPrinting && OffThePage(line))
-        return;
     PendingLines& pending = Pending();
     const QRgba64 color = sStrokeRgba64;
     if (!pending.lines.empty() &&
@@ -150,6 +147,17 @@ void StrokePlanLine(const QLineF& line, PlanLineStyle style)
         pending.color = color;
         pending.style = style;
     }
+    return pending;
+}
+
+void StrokePlanLine(const QLineF& line, PlanLineStyle style)
+{
+    if (!sPainter)
+        return;
+    const bool solid = style == PlanLineStyle::kSolid || style == PlanLineStyle::kWideSolid;
+    if (solid && !gPrinting && OffThePage(line))
+        return;
+    PendingLines& pending = PendingFor(style);
     pending.lines.push_back(line);
 }
 
@@ -159,15 +167,7 @@ void StrokePlanLines(const QLineF* lines, size_t count, PlanLineStyle style)
         return;
     const bool solid = style == PlanLineStyle::kSolid || style == PlanLineStyle::kWideSolid;
     const bool dropOffPage = solid && !gPrinting && sReach;
-    PendingLines& pending = Pending();
-    const QRgba64 color = sStrokeRgba64;
-    if (!pending.lines.empty() &&
-        (pending.color != color || pending.style != style || pending.lines.size() >= kMostWaitingLines))
-        FlushPlanLines();
-    if (pending.lines.empty()) {
-        pending.color = color;
-        pending.style = style;
-    }
+    PendingLines& pending = PendingFor(style);
     size_t onPage = 0;
     while (onPage < count && (!dropOffPage || !OffThePage(lines[onPage])))
         ++onPage;
