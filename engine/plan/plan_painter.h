@@ -4,7 +4,7 @@
 // The caller makes its painter current for one drawing (the plan view's paint
 // event, the print view, an image) with ScopedPlanPainter. The line primitives
 // collect straight segments that share a pen and stroke them with one
-// drawLines call, in the order they came. Everything else that draws takes the
+// drawLines call per few thousand, in the order they came. Everything else that draws takes the
 // painter from PlanPainter(), which strokes the waiting segments first, so the
 // page shows the calls in their order. PlanPainter() leaves the painter's pen
 // as the last stroke set it: set the pen and brush you need.
