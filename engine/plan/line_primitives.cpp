@@ -23,6 +23,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <new>
 
 AcclLinePoint* gAcclLineBuffer;
 int32_t gAcclLinePointCount;
@@ -351,6 +352,134 @@ void DrawObjectSegment(Objex* object, const Poinz* first, const Poinz* second, i
         SetPlanStrokeColor(fenceColor);
 }
 
+namespace {
+// Whether DrawObjectSegment's straight segments of the object would each go
+// through HostDrawLine to the painter in one style: the host's DrawLine, no
+// preview, no overlay, no gate or staircase arrow, no bulk buffer.
+bool StraightSegmentsGoToPainter(const Objex* object, const TransformPreview* transform)
+{
+    return object && !transform && !DrawLine.IsReplaced() && !gDynamicDrawing && !gTransformationDrawing &&
+           object->type != kFenceObj && object->type != kStaircaseObj && !IsBulkSegment(object) &&
+           CurrentDocState();
+}
+
+// One end of a segment as HostDrawLine takes it to the view, and rounded when
+// it lies inside the view range.
+struct ViewEnd {
+    float x;
+    float y;
+    bool inside;
+    int16_t roundX;
+    int16_t roundY;
+};
+
+// RoundToShort of a value within the view range, where it never clamps.
+int16_t RoundInsideViewRange(float value)
+{
+    return static_cast<int16_t>(static_cast<int32_t>(static_cast<double>(value) + 0.5));
+}
+
+ViewEnd ProjectEnd(const ViewProjection& view, const Vector3& position, bool perspective)
+{
+    float x = position.x, y = position.y, z = position.z;
+    view.Project(&x, &y, &z, perspective);
+    if (gPrinting) {
+        x *= gHPrintScale;
+        y *= gVPrintScale;
+    }
+    ViewEnd end{x, y, std::fabs(x) <= kViewLimit && std::fabs(y) <= kViewLimit, 0, 0};
+    if (end.inside) {
+        end.roundX = RoundInsideViewRange(x);
+        end.roundY = RoundInsideViewRange(y);
+    }
+    return end;
+}
+
+// Straight strokes of one object waiting to go to the painter together.
+class StrokeRun {
+public:
+    explicit StrokeRun(PlanLineStyle style) : style_(style) {}
+    ~StrokeRun() { Flush(); }
+    StrokeRun(const StrokeRun&) = delete;
+    StrokeRun& operator=(const StrokeRun&) = delete;
+
+    // HostDrawLine's stroke of a straight segment between two projected ends.
+    void Add(const ViewEnd& a, const ViewEnd& b)
+    {
+        if (a.inside && b.inside) {
+            Push(QLineF(a.roundX, a.roundY, b.roundX, b.roundY));
+            return;
+        }
+        float x1 = a.x, y1 = a.y, x2 = b.x, y2 = b.y;
+        if (ClipToViewRange(&x1, &y1, &x2, &y2))
+            Push(RoundedLine(x1, y1, x2, y2));
+    }
+    // Before anything else strokes.
+    void Flush()
+    {
+        StrokePlanLines(Lines(), count_, style_);
+        count_ = 0;
+    }
+
+private:
+    void Push(const QLineF& line)
+    {
+        if (count_ == kRoom)
+            Flush();
+        new (&storage_[count_++ * sizeof(QLineF)]) QLineF(line);
+    }
+    const QLineF* Lines() const { return std::launder(reinterpret_cast<const QLineF*>(storage_)); }
+    static constexpr size_t kRoom = 32;
+    // Room for the lines, left unset until each is made.
+    alignas(QLineF) unsigned char storage_[kRoom * sizeof(QLineF)];
+    size_t count_ = 0;
+    PlanLineStyle style_;
+};
+}  // namespace
+
+void DrawObjectPointRun(Objex* object, int32_t skipped, bool close, int32_t flags, const TransformPreview* transform)
+{
+    Poinz* first = object ? object->firstPoint : nullptr;
+    if (!first)
+        return;
+    if (!StraightSegmentsGoToPainter(object, transform)) {
+        int32_t index = 1;
+        Poinz* point = first;
+        for (; point->next; point = point->next, ++index) {
+            if (index != skipped)
+                DrawObjectSegment(object, point, point->next, flags, transform);
+        }
+        if (close)
+            DrawObjectSegment(object, point, first, flags, transform);
+        return;
+    }
+    // Each point is projected once for the two segments that share it.
+    ViewProjection now;
+    const ViewProjection& view = PlanProjection(&now);
+    const bool perspective = gPerspective != 0;
+    StrokeRun run(LineStyleOf(object, first));
+    auto segment = [&](const Poinz* a, const ViewEnd& aEnd, const Poinz* b, const ViewEnd& bEnd) {
+        if (IsZero(a->outTangent) && IsZero(b->inTangent)) {
+            run.Add(aEnd, bEnd);
+        } else {
+            run.Flush();
+            DrawObjectSegment(object, a, b, flags, transform);
+        }
+    };
+    const ViewEnd firstEnd = ProjectEnd(view, first->position, perspective);
+    ViewEnd end = firstEnd;
+    int32_t index = 1;
+    Poinz* point = first;
+    for (; point->next; point = point->next, ++index) {
+        const ViewEnd next = ProjectEnd(view, point->next->position, perspective);
+        if (index != skipped)
+            segment(point, end, point->next, next);
+        end = next;
+    }
+    if (close)
+        segment(point, end, first, firstEnd);
+}
+
 void DrawLinkSegment(Objex* object, const Poinz* first, const Poinz* second, int32_t flags,
                      const TransformPreview* transform)
 {
@@ -432,12 +561,10 @@ const Objex* FigureBoundedByWallBox(const Objex* wall)
         wall && wall->type == kWallObj ? static_cast<const Objex*>(wall->typeData) : nullptr;
     return figure && !figure->firstChild && ObjectDrawnAsSolidSegments(figure) ? figure : nullptr;
 }
-}  // namespace
 
-// Whether a model box, projected, misses the update rectangle. The view is
-// linear here: the box's projection bounds every projected segment inside it,
-// and clipping to the view range only shortens them.
-bool BoxMissesUpdateRect(const Vector3& low, const Vector3& high)
+// The view range of a model box grown by `grow` view units on every side;
+// false when it is not finite.
+bool ProjectedBox(const Vector3& low, const Vector3& high, float grow, QRectF* range)
 {
     const float lowCorner[3] = {low.x, low.y, low.z};
     const float highCorner[3] = {high.x, high.y, high.z};
@@ -446,8 +573,25 @@ bool BoxMissesUpdateRect(const Vector3& low, const Vector3& high)
     PlanProjection(&now).ProjectBoxRange(lowCorner, highCorner, &left, &top, &right, &bottom);
     if (!std::isfinite(left) || !std::isfinite(right) || !std::isfinite(top) || !std::isfinite(bottom))
         return false;
+    *range = QRectF(QPointF(left - grow, top - grow), QPointF(right + grow, bottom + grow));
+    return true;
+}
+}  // namespace
+
+// Whether a model box, projected, misses the update rectangle. The view is
+// linear here: the box's projection bounds every projected segment inside it,
+// and clipping to the view range only shortens them.
+bool BoxMissesUpdateRect(const Vector3& low, const Vector3& high)
+{
+    QRectF range;
     // Whole view units: a drawn end moves by up to one unit.
-    return MissesPlanUpdateRect(QRectF(QPointF(left - 1.0f, top - 1.0f), QPointF(right + 1.0f, bottom + 1.0f)));
+    return ProjectedBox(low, high, 1.0f, &range) && MissesPlanUpdateRect(range);
+}
+
+bool BoxInsideUpdateRect(const Vector3& low, const Vector3& high)
+{
+    QRectF range;
+    return ProjectedBox(low, high, 0.0f, &range) && InsidePlanUpdateRect(range);
 }
 
 bool OutlineMissesUpdateRect(const Objex* object, const TransformPreview* transform)

@@ -64,6 +64,11 @@ extern Replaceable<void(float, float, float, float, float, float, uint8_t, Objex
 void DrawObjectSegment(Objex* object, const Poinz* first, const Poinz* second, int32_t flags,
                        const TransformPreview* transform);
 
+// The segments from each point of the object to the next, the one numbered
+// `skipped` (1 for the first) left out, and the one back to the first point
+// when `close`: what DrawObjectSegment draws for each, in that order.
+void DrawObjectPointRun(Objex* object, int32_t skipped, bool close, int32_t flags, const TransformPreview* transform);
+
 // The link between corresponding points of two neighbouring rings; a curve
 // when either point has a link tangent (its extra vector).
 void DrawLinkSegment(Objex* object, const Poinz* first, const Poinz* second, int32_t flags,
@@ -84,6 +89,11 @@ bool BuiltWallMissesUpdateRect(const Objex* wall);
 // rectangle (false without one, or for a box that does not project to finite
 // numbers). A box inside another box misses whenever that one does.
 bool BoxMissesUpdateRect(const Vector3& low, const Vector3& high);
+// Whether a box in plan units, projected, lies wholly inside the update
+// rectangle; false without one. A box inside another box, its projection a
+// little wider by rounding, never misses the update rectangle when that one
+// is inside it.
+bool BoxInsideUpdateRect(const Vector3& low, const Vector3& high);
 // Whether the drawing's state lets the kept boxes stand for what objects draw:
 // not while printing, in perspective, drawing the overlay or a transform, nor
 // with a fillet's stand-in. What BuiltWallBox answers holds only then.

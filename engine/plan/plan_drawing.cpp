@@ -52,10 +52,15 @@ private:
     RGBColor saved_;
 };
 
+// The wall being drawn from the layer while its box is known to lie inside
+// the update rectangle (the box index told so), or null.
+const Objex* sWallBoxOnPage = nullptr;
+
 bool IsExteriorWallOnFoundationPlan(const Objex* object, const DocState& settings)
 {
-    return object->type == kWallObj && object->subtype == kExteriorWall && (object->planBits & kFoundationPlan) &&
-           (settings.visiblePlans & kFoundationPlan);
+    // The shown plans first: most redraws read no more of the object.
+    return (settings.visiblePlans & kFoundationPlan) && object->type == kWallObj &&
+           (object->planBits & kFoundationPlan) && object->subtype == kExteriorWall;
 }
 
 // ---- the layers' box index ----
@@ -172,7 +177,7 @@ void DrawFigures(Objex* object, bool currentLayer, const RECT* dirty, int32_t fl
     case kWallObj:
         // Most walls of a large plan lie off the page: their box says so
         // before the figure's points are read.
-        if (!BuiltWallMissesUpdateRect(object))
+        if (object == sWallBoxOnPage || !BuiltWallMissesUpdateRect(object))
             DrawObject(static_cast<Objex*>(object->typeData), dirty, flags, nullptr);
         if (IsExteriorWallOnFoundationPlan(object, *settings)) {
             SavedPlanDrawingColor saved(settings);
@@ -353,14 +358,7 @@ void DrawOutline(Objex* object, int32_t flags, const TransformPreview* transform
     if (object->ringCount == 1) {
         // A type-113 outline leaves out its middle segment and never closes.
         const int32_t skipped = object->type == 113 ? object->pointCount / 2 : 0;
-        int32_t index = 1;
-        Poinz* point = object->firstPoint;
-        for (; point && point->next; point = point->next, ++index) {
-            if (index != skipped)
-                DrawObjectSegment(object, point, point->next, flags, transform);
-        }
-        if (object->closed && object->type != 113 && point)
-            DrawObjectSegment(object, point, object->firstPoint, flags, transform);
+        DrawObjectPointRun(object, skipped, object->closed && object->type != 113, flags, transform);
         return;
     }
     if (object->subtype == kWallFigure) {
@@ -399,7 +397,10 @@ void DrawObjectInPlanColor(Objex* object, const RECT* dirty, int32_t flags, cons
     if (root && root->type == kWallObj && root->layer == document.itsCurLayer)
         GetObjectPlanColor(object, &settings->clearViewColor);
 
-    SetPlanStrokeColor((flags & kDrawPreviewColor) ? QColor(Qt::red) : PlanColorFromRGB(settings->clearViewColor));
+    if (flags & kDrawPreviewColor)
+        SetPlanStrokeColor(QColor(Qt::red));
+    else
+        SetPlanStrokeColorRGB(settings->clearViewColor);
     if (gTransformationDrawing) {
         if (QDVDynamicDrawEngine* engine = CurrentDynamicDrawEngine()) {
             engine->addDynamicTransformElement(std::make_unique<QDVDynamicTransformElement>())
@@ -489,7 +490,10 @@ void LeaveStrokeColorOfWall(Objex* wall, Layer* layer, int32_t flags, DocumentMo
         settings->clearViewColor = settings->topographyLinesColor;
     if (wall->layer == document.itsCurLayer)
         GetObjectPlanColor(wall, &settings->clearViewColor);
-    SetPlanStrokeColor((flags & kDrawPreviewColor) ? QColor(Qt::red) : PlanColorFromRGB(settings->clearViewColor));
+    if (flags & kDrawPreviewColor)
+        SetPlanStrokeColor(QColor(Qt::red));
+    else
+        SetPlanStrokeColorRGB(settings->clearViewColor);
 }
 
 // The layer's box index when this drawing may leave out what it passes over:
@@ -502,44 +506,67 @@ const LayerBoxIndex* IndexForPartialRedraw(Layer* layer, const DocState& setting
     return PlanBoxIndex(layer, settings);
 }
 
-// Whether none of a cell's objects can reach the update rectangle. The cell's
-// box holds their boxes; grown by a little more than the rounding of a
-// projection, its miss is theirs.
-bool CellMissesUpdateRect(const LayerBoxIndex::Cell& cell)
+// Where a cell's objects lie against the update rectangle.
+enum class CellReach { kMisses, kNear, kInside };
+
+// The cell's box holds its objects' boxes; grown by a little more than the
+// rounding of a projection, its miss is theirs, and when it lies inside the
+// update rectangle none of theirs misses it.
+CellReach CellAgainstUpdateRect(const LayerBoxIndex::Cell& cell)
 {
     const float reach = std::max({std::abs(cell.low.x), std::abs(cell.low.y), std::abs(cell.low.z),
                                   std::abs(cell.high.x), std::abs(cell.high.y), std::abs(cell.high.z)});
     const float grow = 1.0f + 1e-4f * reach;
-    return BoxMissesUpdateRect(Vector3{cell.low.x - grow, cell.low.y - grow, cell.low.z - grow},
-                               Vector3{cell.high.x + grow, cell.high.y + grow, cell.high.z + grow});
+    const Vector3 low{cell.low.x - grow, cell.low.y - grow, cell.low.z - grow};
+    const Vector3 high{cell.high.x + grow, cell.high.y + grow, cell.high.z + grow};
+    if (BoxMissesUpdateRect(low, high))
+        return CellReach::kMisses;
+    return BoxInsideUpdateRect(low, high) ? CellReach::kInside : CellReach::kNear;
 }
 
 // Visits, in the layer's order, the objects that the index visits always and
-// those of its cells near the update rectangle. Every object between two of
-// them is a wall that would draw nothing here: of those, the last on a shown
-// plan becomes the one that owes its stroke colour, as a walk of every object
-// leaves it. False, having visited nothing, when every cell is near: then a
-// walk of the list costs less.
+// those of its cells near the update rectangle (every object when every cell
+// is near), telling for each whether it is a wall whose box lies on the page
+// (a member of a cell inside the update rectangle). Every object between two
+// of them is a wall that would draw nothing here: of those, the last on a
+// shown plan becomes the one that owes its stroke colour, as a walk of every
+// object leaves it.
 template <typename Visit>
-bool VisitNearUpdateRect(const LayerBoxIndex& index, int32_t visiblePlans, Objex*& owedColor, Visit visit)
+void VisitNearUpdateRect(const LayerBoxIndex& index, int32_t visiblePlans, Objex*& owedColor, Visit visit)
 {
+    const size_t count = index.objects.size();
     std::vector<const LayerBoxIndex::Cell*> nearCells;
     nearCells.reserve(index.cells.size());
+    std::vector<uint64_t> onPage((count + 63) / 64, 0);
     for (const LayerBoxIndex::Cell& cell : index.cells) {
-        if (!CellMissesUpdateRect(cell))
-            nearCells.push_back(&cell);
+        const CellReach reach = CellAgainstUpdateRect(cell);
+        if (reach == CellReach::kMisses)
+            continue;
+        nearCells.push_back(&cell);
+        if (reach == CellReach::kInside) {
+            for (const uint32_t position : cell.members)
+                onPage[position >> 6] |= uint64_t{1} << (position & 63);
+        }
     }
-    if (nearCells.size() == index.cells.size())
-        return false;
-    const size_t count = index.objects.size();
-    std::vector<uint64_t> near((count + 63) / 64, 0);
-    auto mark = [&](uint32_t position) { near[position >> 6] |= uint64_t{1} << (position & 63); };
-    for (const uint32_t position : index.always)
-        mark(position);
-    for (const LayerBoxIndex::Cell* cell : nearCells) {
-        for (const uint32_t position : cell->members)
+    auto boxOnPage = [&](size_t position) { return (onPage[position >> 6] >> (position & 63)) & 1; };
+    const bool everyObject = nearCells.size() == index.cells.size();
+    std::vector<uint32_t> visited;
+    if (!everyObject) {
+        std::vector<uint64_t> near((count + 63) / 64, 0);
+        auto mark = [&](uint32_t position) { near[position >> 6] |= uint64_t{1} << (position & 63); };
+        for (const uint32_t position : index.always)
             mark(position);
+        for (const LayerBoxIndex::Cell* cell : nearCells) {
+            for (const uint32_t position : cell->members)
+                mark(position);
+        }
+        for (size_t word = 0; word < near.size(); ++word) {
+            for (uint64_t bits = near[word]; bits; bits &= bits - 1)
+                visited.push_back(static_cast<uint32_t>(word * 64 + static_cast<size_t>(std::countr_zero(bits))));
+        }
     }
+    const size_t visits = everyObject ? count : visited.size();
+    auto positionAt = [&](size_t k) -> size_t { return everyObject ? k : visited[k]; };
     size_t passedFrom = 0;
     auto passOver = [&](size_t end) {
         for (size_t k = end; k > passedFrom; --k) {
@@ -550,23 +577,20 @@ bool VisitNearUpdateRect(const LayerBoxIndex& index, int32_t visiblePlans, Objex
         }
     };
     const uint64_t stamp = gModelChangeStamp;
-    for (size_t word = 0; word < near.size(); ++word) {
-        for (uint64_t bits = near[word]; bits; bits &= bits - 1) {
-            const size_t position = word * 64 + static_cast<size_t>(std::countr_zero(bits));
-            passOver(position);
-            Objex* object = index.objects[position];
-            visit(object);
-            passedFrom = position + 1;
-            if (gModelChangeStamp != stamp) {
-                // The drawing changed the model: the rest is walked whole.
-                for (Objex* rest = object->next; rest; rest = rest->next)
-                    visit(rest);
-                return true;
-            }
+    for (size_t k = 0; k < visits; ++k) {
+        const size_t position = positionAt(k);
+        passOver(position);
+        Objex* object = index.objects[position];
+        visit(object, boxOnPage(position) != 0);
+        passedFrom = position + 1;
+        if (gModelChangeStamp != stamp) {
+            // The drawing changed the model: the rest is walked whole.
+            for (Objex* rest = object->next; rest; rest = rest->next)
+                visit(rest, false);
+            return;
         }
     }
     passOver(count);
-    return true;
 }
 
 void DrawChildren(Objex* object, const RECT* dirty, int32_t flags, const TransformPreview* transform,
@@ -693,24 +717,28 @@ int HostDrawLayer(Layer* layer, const RECT* dirty, int32_t flags, const Transfor
     // last of them would have left; it is set once, before the next object
     // drawn or at the end.
     Objex* owedColor = nullptr;
-    auto visit = [&](Objex* object) {
+    // A wall whose box is known to lie on the page is not tested again.
+    auto visit = [&](Objex* object, bool boxOnPage) {
         if (!IsObjectOnCurrentPlan(object, settings->visiblePlans))
             return;
-        if (WallDrawsNothingHere(object, *settings, transform)) {
+        if (!boxOnPage && WallDrawsNothingHere(object, *settings, transform)) {
             owedColor = object;
             return;
         }
         if (owedColor)
             LeaveStrokeColorOfWall(owedColor, layer, flags, *gCurDocument, settings);
         owedColor = nullptr;
+        const ScopedGlobal<const Objex*> known(sWallBoxOnPage, boxOnPage ? object : nullptr);
         DrawLayerObject(object, layer, dirty, flags, transform);
     };
     // A large plan seen in part: the index leaves out the walls far from the
     // update rectangle without reading them.
     const LayerBoxIndex* index = IndexForPartialRedraw(layer, *settings, transform);
-    if (!index || !VisitNearUpdateRect(*index, settings->visiblePlans, owedColor, visit)) {
+    if (index) {
+        VisitNearUpdateRect(*index, settings->visiblePlans, owedColor, visit);
+    } else {
         for (Objex* object = layer->firstObject; object; object = object->next)
-            visit(object);
+            visit(object, false);
     }
     if (owedColor)
         LeaveStrokeColorOfWall(owedColor, layer, flags, *gCurDocument, settings);

@@ -15,6 +15,8 @@ QColor sStrokeColor;
 // The stroke colour as the waiting segments compare it, kept beside it so that
 // a segment does not convert the colour again.
 QRgba64 sStrokeRgba64 = QColor(Qt::black).rgba64();
+// The document colour the stroke colour was last made from, while it is.
+std::optional<RGBColor> sStrokeFromRGB;
 
 // The update rectangle grown by more than the widest pen; nothing is dropped
 // without one.
@@ -35,6 +37,10 @@ bool OffThePage(const QLineF& line)
                       std::max(line.y1(), line.y2()));
 }
 
+// Segments waiting stay few enough to be in the cache when the painter reads
+// them; each is stroked on its own, so where the calls part never shows.
+constexpr size_t kMostWaitingLines = 4096;
+
 // Segments waiting for one drawLines call, and the colour and style they share.
 struct PendingLines {
     std::vector<QLineF> lines;
@@ -53,6 +59,7 @@ void ResetPlanPainter()
     sPlanView = nullptr;
     sStrokeColor = QColor(Qt::black);
     sStrokeRgba64 = sStrokeColor.rgba64();
+    sStrokeFromRGB.reset();
     sReach.reset();
     // A painter that is gone can no longer take them.
     Pending().lines.clear();
@@ -93,8 +100,18 @@ QPainter* PlanPainter()
 
 void SetPlanStrokeColor(const QColor& color)
 {
+    sStrokeFromRGB.reset();
     sStrokeColor = color;
     sStrokeRgba64 = color.rgba64();
+}
+
+void SetPlanStrokeColorRGB(const RGBColor& color)
+{
+    // Most objects in a row share their colour: the conversion is kept.
+    if (sStrokeFromRGB && *sStrokeFromRGB == color)
+        return;
+    SetPlanStrokeColor(PlanColorFromRGB(color));
+    sStrokeFromRGB = color;
 }
 
 QColor PlanStrokeColor() { return sStrokeColor; }
@@ -117,6 +134,22 @@ QPen PlanPen(PlanLineStyle style, const QColor& color)
     return pen;
 }
 
+// The waiting segments, after those of another colour or style, or too many,
+// are stroked: what a segment in the current colour and the style joins.
+PendingLines& PendingFor(PlanLineStyle style)
+{
+    PendingLines& pending = Pending();
+    const QRgba64 color = sStrokeRgba64;
+    if (!pending.lines.empty() &&
+        (pending.color != color || pending.style != style || pending.lines.size() >= kMostWaitingLines))
+        FlushPlanLines();
+    if (pending.lines.empty()) {
+        pending.color = color;
+        pending.style = style;
+    }
+    return pending;
+}
+
 void StrokePlanLine(const QLineF& line, PlanLineStyle style)
 {
     if (!sPainter)
@@ -124,15 +157,30 @@ void StrokePlanLine(const QLineF& line, PlanLineStyle style)
     const bool solid = style == PlanLineStyle::kSolid || style == PlanLineStyle::kWideSolid;
     if (solid && !gPrinting && OffThePage(line))
         return;
-    PendingLines& pending = Pending();
-    const QRgba64 color = sStrokeRgba64;
-    if (!pending.lines.empty() && (pending.color != color || pending.style != style))
-        FlushPlanLines();
-    if (pending.lines.empty()) {
-        pending.color = color;
-        pending.style = style;
-    }
+    PendingLines& pending = PendingFor(style);
     pending.lines.push_back(line);
+}
+
+void StrokePlanLines(const QLineF* lines, size_t count, PlanLineStyle style)
+{
+    if (!sPainter || count == 0)
+        return;
+    const bool solid = style == PlanLineStyle::kSolid || style == PlanLineStyle::kWideSolid;
+    const bool dropOffPage = solid && !gPrinting && sReach;
+    PendingLines& pending = PendingFor(style);
+    size_t onPage = 0;
+    while (onPage < count && (!dropOffPage || !OffThePage(lines[onPage])))
+        ++onPage;
+    pending.lines.insert(pending.lines.end(), lines, lines + onPage);
+    for (size_t i = onPage + 1; i < count; ++i) {
+        if (!OffThePage(lines[i]))
+            pending.lines.push_back(lines[i]);
+    }
+}
+
+bool InsidePlanUpdateRect(const QRectF& rect)
+{
+    return sReach && sReach->contains(rect);
 }
 
 bool MissesPlanUpdateRect(const QRectF& rect)

@@ -4,7 +4,7 @@
 // The caller makes its painter current for one drawing (the plan view's paint
 // event, the print view, an image) with ScopedPlanPainter. The line primitives
 // collect straight segments that share a pen and stroke them with one
-// drawLines call, in the order they came. Everything else that draws takes the
+// drawLines call per few thousand, in the order they came. Everything else that draws takes the
 // painter from PlanPainter(), which strokes the waiting segments first, so the
 // page shows the calls in their order. PlanPainter() leaves the painter's pen
 // as the last stroke set it: set the pen and brush you need.
@@ -18,6 +18,7 @@
 
 #include <QRectF>
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -55,6 +56,9 @@ QPainter* PlanPainter();
 // colour); opaque black at start.
 void SetPlanStrokeColor(const QColor& color);
 QColor PlanStrokeColor();
+// SetPlanStrokeColor(PlanColorFromRGB(color)), without converting again when
+// the colour was made from the same document colour last.
+void SetPlanStrokeColorRGB(const RGBColor& color);
 
 // A document colour on the platform: each component / 65535, alpha 1.
 QColor PlanColorFromRGB(const RGBColor& color);
@@ -82,6 +86,14 @@ private:
 // rectangle (by more than its pen) is dropped at once, as the painter would
 // draw none of it (dashed ones are kept: their dashes run on).
 void StrokePlanLine(const QLineF& line, PlanLineStyle style);
+
+// StrokePlanLine of each of `count` segments, in order.
+void StrokePlanLines(const QLineF* lines, size_t count, PlanLineStyle style);
+
+// Whether a rectangle in view units lies wholly inside the update rectangle
+// grown by the widest pen (so that no solid segment inside it is dropped);
+// false without an update rectangle.
+bool InsidePlanUpdateRect(const QRectF& rect);
 
 // Whether a rectangle in view units lies wholly outside the update rectangle
 // by more than the widest pen, so that no solid segment inside it would be

@@ -57,6 +57,83 @@ TEST_F(LinePrimitivesTest, SegmentsProjectRoundAndAreCutToTheViewLimit)
     }
 }
 
+// A run of an object's segments, each point projected once, strokes what
+// drawing its segments one by one strokes: the same lines in the same order
+// with the same pens, whatever the points, the view, the page and the kind.
+TEST_F(LinePrimitivesTest, APointRunStrokesWhatItsSegmentsStrokeOneByOne)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Vector3 bend{30, 0, 40};
+    const struct Case {
+        const char* name;
+        int16_t type;
+        std::vector<PointSpec> points;
+        int32_t skipped;
+        bool close;
+        float zoom;
+        bool printing;
+        bool updateRect;
+    } cases[] = {
+        {"closed square", kClosedPolygonObj, {{{0, 0, 0}}, {{40, 0, 0}}, {{40, 0, 30}}, {{0, 0, 30}}}, 0, true,
+         1.0f, false, false},
+        {"open, second left out", 113, {{{0, 0, 0}}, {{10, 0, 5}}, {{20, 0, 0}}, {{30, 0, 5}}}, 2, false, 1.0f,
+         false, false},
+        {"a curve between straight segments", kClosedPolygonObj,
+         {{{0, 0, 0}}, {{50, 0, 0}, {}, bend}, {{80, 0, 60}, bend, {}}, {{0, 0, 60}}}, 0, true, 2.0f, false, false},
+        {"beyond the view range and not a number", kClosedPolygonObj,
+         {{{0, 0, 0}}, {{45000, 0, 10}}, {{-40000, 0, 20}}, {{nan, 0, 5}}, {{7.49f, 0, -2.7f}}}, 0, true, 1.0f,
+         false, false},
+        {"zoomed and off the page in part", kClosedPolygonObj,
+         {{{-300, 0, 10}}, {{100, 0, 10}}, {{100, 0, 900}}, {{5, 0, 500}}}, 0, true, 3.0f, false, true},
+        {"printed", kClosedPolygonObj, {{{1, 0, 2}}, {{21, 0, 2}}, {{21, 0, 33}}}, 0, true, 1.0f, true, false},
+        {"a fence with a gate", kFenceObj, {{{0, 0, 0}}, {{10, 0, 0}, {}, {}, 6}, {{20, 0, 0}}}, 0, false, 1.0f,
+         false, false},
+        {"one point, closed", kClosedPolygonObj, {{{5, 0, 5}}}, 0, true, 1.0f, false, false},
+    };
+    settings->clearViewColor = {0, 65535, 0};
+    for (const Case& c : cases) {
+        Objex* object = Loose(c.type, {}, c.close);
+        for (const PointSpec& p : c.points) {
+            AppendPointToObject(CreatePoint(p.kind, 0, 0, p.in.x, p.in.y, p.in.z, p.position.x, p.position.y,
+                                            p.position.z, p.out.x, p.out.y, p.out.z, 0, 0, 0, nullptr),
+                                object);
+        }
+        settings->zoom = c.zoom;
+        gPrinting = c.printing ? 1 : 0;
+        gHPrintScale = 2.0f;
+        gVPrintScale = 0.5f;
+        const RECT page{0, 0, 400, 300};
+        const ScopedPlanUpdateRect update(c.updateRect ? &page : nullptr);
+        SetPlanStrokeColor(Qt::blue);
+
+        device.Clear();
+        DrawObjectPointRun(object, c.skipped, c.close, 0, nullptr);
+        const std::vector<PaintRecord> run = DrawnLineRecords();
+        const QColor leftByRun = PlanStrokeColor();
+
+        device.Clear();
+        SetPlanStrokeColor(Qt::blue);
+        int32_t index = 1;
+        Poinz* point = object->firstPoint;
+        for (; point->next; point = point->next, ++index) {
+            if (index != c.skipped)
+                DrawObjectSegment(object, point, point->next, 0, nullptr);
+        }
+        if (c.close)
+            DrawObjectSegment(object, point, object->firstPoint, 0, nullptr);
+        const std::vector<PaintRecord> oneByOne = DrawnLineRecords();
+
+        EXPECT_FALSE(oneByOne.empty()) << c.name;
+        ASSERT_EQ(run.size(), oneByOne.size()) << c.name;
+        for (size_t i = 0; i < run.size(); ++i) {
+            EXPECT_EQ(run[i].line, oneByOne[i].line) << c.name << " " << i;
+            EXPECT_EQ(run[i].pen, oneByOne[i].pen) << c.name << " " << i;
+        }
+        EXPECT_EQ(leftByRun, PlanStrokeColor()) << c.name;
+    }
+    gPrinting = 0;
+}
+
 TEST_F(LinePrimitivesTest, ZoomFlagAndPrintScales)
 {
     Objex* line = Loose(kLineObj, {});
@@ -387,6 +464,48 @@ namespace {
 
 // Batching must not change the picture: the same segments, each stroked as a
 // path of its own, give the same pixels.
+// More segments of one pen than wait together go to the painter in several
+// calls; the page looks as when they all go in one.
+TEST_F(LinePrimitivesTest, ManySegmentsOfOnePenLookAsInOneCall)
+{
+    const struct {
+        PlanLineStyle style;
+        QColor color;
+    } pens[] = {{PlanLineStyle::kSolid, QColor(200, 30, 40)},
+                {PlanLineStyle::kDash3, QColor(20, 30, 240)},
+                {PlanLineStyle::kSolid, QColor(20, 200, 40, 90)}};
+    QImage batched(240, 160, QImage::Format_ARGB32_Premultiplied);
+    batched.fill(Qt::white);
+    QImage single = batched;
+    std::vector<std::pair<QLineF, int>> strokes;
+    {
+        QPainter page(&batched);
+        ScopedPlanPainter use(&page);
+        for (int p = 0; p < 3; ++p) {
+            SetPlanStrokeColor(pens[p].color);
+            for (int i = 0; i < 5000; ++i) {
+                const double x = (i * 37) % 220 + 10, y = (i * 11 + p * 5) % 140 + 10;
+                const QLineF line(x, y, x + i % 17 - 8, y + i % 13 - 6);
+                StrokePlanLine(line, pens[p].style);
+                strokes.emplace_back(line, p);
+            }
+        }
+    }
+    {
+        QPainter page(&single);
+        for (int p = 0; p < 3; ++p) {
+            std::vector<QLineF> lines;
+            for (const auto& [line, pen] : strokes) {
+                if (pen == p)
+                    lines.push_back(line);
+            }
+            page.setPen(PlanPen(pens[p].style, pens[p].color));
+            page.drawLines(lines.data(), static_cast<int>(lines.size()));
+        }
+    }
+    EXPECT_EQ(batched, single);
+}
+
 TEST_F(LinePrimitivesTest, BatchedStrokesLookLikeOnePathPerSegment)
 {
     const int16_t kinds[] = {kLineObj, kPathwayObj, kPropertyLineObj, kPhotoObj};

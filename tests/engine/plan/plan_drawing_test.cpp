@@ -484,6 +484,71 @@ TEST_F(PlanDrawingTest, APartialRedrawDrawsWallsWhereTheyAreAfterEveryChange)
     EXPECT_FALSE(draws(edited, PlanLine(120, 100, 123, 100))) << "the wall deleted";
 }
 
+// A plan wholly on the page, redrawn with the page as the update rectangle
+// (the box index finds every wall inside it and tests none of them again),
+// strokes what a redraw without one strokes, in order and pen, and leaves the
+// same stroke colour; objects of other plans between the walls change it.
+TEST_F(PlanDrawingTest, APlanWhollyOnThePageIsDrawnAsWithoutAnUpdateRectangle)
+{
+    SetPlanColors();
+    settings->visiblePlans = 2 | 4;
+    for (int i = 0; i < 40; ++i) {
+        for (int j = 0; j < 30; ++j) {
+            BuiltWall(20.0f * i, 20.0f * j, i % 2 ? 14.0f : 3.0f, i % 2 ? 3.0f : 14.0f);
+            if ((i * 30 + j) % 97 == 0) {
+                Objex* other = OnLayer(kClosedPolygonObj, {At(20.0f * i + 5, 20.0f * j + 5), At(20.0f * i + 9,
+                                                                                                 20.0f * j + 9)});
+                other->planBits = 4;
+            }
+        }
+    }
+    const uint64_t builds = LayerBoxIndexBuildCount();
+    device.Clear();
+    SetPlanStrokeColor(Qt::magenta);
+    DrawAllLayers(doc->itsLayers, nullptr, kDrawAll, nullptr);
+    const std::vector<PaintRecord> whole = DrawnLineRecords();
+    const QColor leftByWhole = PlanStrokeColor();
+    EXPECT_GT(LayerBoxIndexBuildCount(), builds) << "the plan has an index";
+
+    // The whole plan on the page, and a page that cuts through it.
+    for (const RECT& page : {RECT{0, 0, 1920, 1080}, RECT{-5, -5, 900, 700}, RECT{90, 70, 410, 330}}) {
+        const QRectF reach = QRectF(page.left, page.top, page.right - page.left, page.bottom - page.top)
+                                 .adjusted(-2, -2, 2, 2);
+        std::vector<PaintRecord> reaching = whole;
+        const auto outside = [&](const PaintRecord& drawn) {
+            return !QRectF(drawn.line.p1(), drawn.line.p2()).normalized().adjusted(-0.5, -0.5, 0.5, 0.5)
+                        .intersects(reach);
+        };
+        std::erase_if(reaching, outside);
+        device.Clear();
+        SetPlanStrokeColor(Qt::magenta);
+        DrawAllLayers(doc->itsLayers, &page, kDrawAll, nullptr);
+        std::vector<PaintRecord> paged = DrawnLineRecords();
+        std::erase_if(paged, outside);
+        EXPECT_GT(paged.size(), 100u) << page.right;
+        ASSERT_EQ(paged.size(), reaching.size()) << page.right;
+        for (size_t i = 0; i < reaching.size(); ++i) {
+            EXPECT_EQ(paged[i].line, reaching[i].line) << page.right << " " << i;
+            EXPECT_EQ(paged[i].pen, reaching[i].pen) << page.right << " " << i;
+        }
+        EXPECT_EQ(PlanStrokeColor(), leftByWhole) << page.right;
+    }
+}
+
+// The stroke colour made from a document colour is kept while it is the one
+// in force: a colour set in between is never mistaken for it.
+TEST_F(PlanDrawingTest, AStrokeColourFromADocumentColourIsMadeAgainAfterAnother)
+{
+    const RGBColor green{0, 65535, 0};
+    SetPlanStrokeColorRGB(green);
+    EXPECT_EQ(PlanStrokeColor(), PlanColorFromRGB(green));
+    SetPlanStrokeColor(Qt::red);
+    SetPlanStrokeColorRGB(green);
+    EXPECT_EQ(PlanStrokeColor(), PlanColorFromRGB(green));
+    SetPlanStrokeColorRGB(RGBColor{0, 0, 65535});
+    EXPECT_EQ(PlanStrokeColor(), QColor::fromRgbF(0, 0, 1));
+}
+
 TEST_F(PlanDrawingTest, EveryLayerGoesThroughTheReplaceableLayerDrawing)
 {
     static std::vector<Layer*> drawn;
