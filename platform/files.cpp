@@ -162,7 +162,10 @@ bool FileReplacement::Start(fs::path target, bool flush, mode_t newFileMode)
 bool FileReplacement::StartInPlace(fs::path target, mode_t newFileMode)
 {
     Abandon();
-    const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, newFileMode & 07777);
+    // Not truncated here but at the commit, to the length written: the old
+    // content's pages and blocks are written over instead of dropped and
+    // made again, which costs a large snapshot about as much as its copy.
+    const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, newFileMode & 07777);
     if (fd < 0)
         return false;
     struct stat opened {};
@@ -191,7 +194,7 @@ bool FileReplacement::Commit()
 {
     if (fd_ < 0)
         return false;
-    bool ok = !failed_ && (!flush_ || ::fsync(fd_) == 0);
+    bool ok = !failed_ && (!inPlace_ || ::ftruncate(fd_, written_) == 0) && (!flush_ || ::fsync(fd_) == 0);
     ok = (::close(fd_) == 0) && ok;
     fd_ = -1;
     ok = ok && (inPlace_ || ::rename(temp_.c_str(), target_.c_str()) == 0);

@@ -48,9 +48,10 @@ public:
     // False when the new file cannot be made (or the target is no file).
     bool Start(std::filesystem::path target, bool flush, mode_t newFileMode = 0644);
     // Writes straight over the file at `target` instead (made with
-    // `newFileMode` when missing, never flushed): for a spare file that no
-    // one reads until the caller takes it up after Commit, so that a failed
-    // write damages nothing else. A failed or abandoned write removes it.
+    // `newFileMode` when missing, never flushed, cut to what was appended at
+    // Commit): for a spare file that no one reads until the caller takes it
+    // up after Commit, so that a failed write damages nothing else. A failed
+    // or abandoned write removes it.
     bool StartInPlace(std::filesystem::path target, mode_t newFileMode = 0600);
     // False once any write of this replacement failed.
     bool Append(std::string_view bytes);

@@ -208,8 +208,10 @@ constexpr std::size_t kAttachmentSideRun = 1 + 4 + 4 + 6;
 
 // The record in one run, in the layouts from 11000 on (no palette reference
 // to resolve) when it has no parts and no side profile and both sides'
-// identifiers are plain numbers; nothing is written otherwise.
-bool WriteAttachmentAsOneRun(const AttachmentRecord* r, bool anchored, const Objex* host)
+// identifiers are plain numbers; nothing is written otherwise. Flattened,
+// so that the run's cursor stays in a register (a byte stored through it
+// could otherwise be the cursor itself).
+[[gnu::flatten]] bool WriteAttachmentAsOneRun(const AttachmentRecord* r, bool anchored, const Objex* host)
 {
     if (sWriteVersion < 11000 || r->style == kCustomDoorStyle || r->style == kCustomWindowStyle
         || (r->sideOneCustom && r->sideOneProfile) || (r->sideTwoCustom && r->sideTwoProfile)

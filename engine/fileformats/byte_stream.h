@@ -125,8 +125,8 @@ void BeginFileWrite();
 // a piece could not be written) answers false at the end and leaves an
 // existing file at `path` as it was; so does starting another write first.
 void BeginFileWriteTo(const std::filesystem::path& path, bool privateFile);
-// The same, but the bytes go straight into the file at `path`, which is
-// truncated first and never flushed: for a spare file that nothing reads
+// The same, but the bytes go straight over the file at `path`, which is cut
+// to them at the end and never flushed: for a spare file that nothing reads
 // until the writer takes it up once FinishFileWrite answered true. A failed
 // write removes the file.
 void BeginSpareFileWrite(const std::filesystem::path& path);

@@ -502,7 +502,9 @@ void PointClosingFields(Run& run, Poinz* p, Id* stored)
 // The whole point record as one run, in the layouts from 10500 on when both
 // identifiers are plain numbers and, on a wall, both sides' trim records
 // are runs themselves (from 10900); nothing is written otherwise.
-bool WritePointAsOneRun(const Objex* object, Poinz* p, int32_t leftID, int32_t rightID)
+// Flattened, so that the run's cursor stays in a register: each byte stored
+// through it could otherwise be the cursor itself, and is read back.
+[[gnu::flatten]] bool WritePointAsOneRun(const Objex* object, Poinz* p, int32_t leftID, int32_t rightID)
 {
     const int32_t v = sWriteVersion;
     if (v < 10500 || !IsPlainTextureID(leftID) || !IsPlainTextureID(rightID))
@@ -510,18 +512,12 @@ bool WritePointAsOneRun(const Objex* object, Poinz* p, int32_t leftID, int32_t r
     const bool wall = object->type == kWallObj;
     const auto* leftTrim = wall ? reinterpret_cast<const TrimRecord*>(p->leftTrim) : nullptr;
     const auto* rightTrim = wall ? reinterpret_cast<const TrimRecord*>(p->rightTrim) : nullptr;
-    std::size_t trimBytes = 0;
-    if (wall) {
-        if (v < 10900)
-            return false;
-        const std::size_t left = leftTrim ? TrimRunSize(leftTrim) : 0;
-        const std::size_t right = rightTrim ? TrimRunSize(rightTrim) : 0;
-        if ((leftTrim && !left) || (rightTrim && !right))
-            return false;
-        trimBytes = left + right;
-    }
-    uint8_t* const at =
-        PutFixedRun(kPointLeadingRun + 2 * 4 + kPointMiddleRun + kPointSidesRun + trimBytes + kPointClosingRun);
+    const std::size_t leftBytes = leftTrim ? TrimRunSize(leftTrim) : 0;
+    const std::size_t rightBytes = rightTrim ? TrimRunSize(rightTrim) : 0;
+    if (wall && (v < 10900 || (leftTrim && !leftBytes) || (rightTrim && !rightBytes)))
+        return false;
+    constexpr std::size_t kBeforeSides = kPointLeadingRun + 2 * 4 + kPointMiddleRun;
+    uint8_t* const at = PutFixedRun(kBeforeSides + kPointSidesRun + leftBytes + rightBytes + kPointClosingRun);
     if (!at)
         return false;
     BigEndianPutRun run(at);
@@ -530,23 +526,29 @@ bool WritePointAsOneRun(const Objex* object, Poinz* p, int32_t leftID, int32_t r
     run.Long(&ids[0]);
     run.Long(&ids[1]);
     PointMiddleFields(run, p);
-    if (wall) {
-        // A wall side is the trim marker and its record, or 0 without one.
-        const int32_t sides[] = {leftTrim ? kCustomTrimProfile : 0, rightTrim ? kCustomTrimProfile : 0};
-        run.Long(&sides[0]);
-        if (leftTrim)
-            PutTrimRun(run, leftTrim);
-        run.Float(&p->startHeight);
-        run.Float(&p->pitchA);
-        run.Long(&sides[1]);
-        if (rightTrim)
-            PutTrimRun(run, rightTrim);
-    } else {
+    if (!wall) {
         const int32_t left = static_cast<int32_t>(p->leftTrim);
         const int32_t right = static_cast<int32_t>(p->rightTrim);
         PointSidesFields(run, p, &left, &right);
+        PointClosingFields(run, p, &p->pointID);
+        return true;
     }
-    PointClosingFields(run, p, &p->pointID);
+    // A wall side is the trim marker and its record, or 0 without one; the
+    // records go in at their places between the side fields.
+    const int32_t sides[] = {leftTrim ? kCustomTrimProfile : 0, rightTrim ? kCustomTrimProfile : 0};
+    run.Long(&sides[0]);
+    uint8_t* const leftAt = at + kBeforeSides + 4;
+    if (leftTrim)
+        PutTrimRun(leftAt, leftTrim);
+    BigEndianPutRun between(leftAt + leftBytes);
+    between.Float(&p->startHeight);
+    between.Float(&p->pitchA);
+    between.Long(&sides[1]);
+    uint8_t* const rightAt = leftAt + leftBytes + 3 * 4;
+    if (rightTrim)
+        PutTrimRun(rightAt, rightTrim);
+    BigEndianPutRun closing(rightAt + rightBytes);
+    PointClosingFields(closing, p, &p->pointID);
     return true;
 }
 
@@ -931,8 +933,8 @@ constexpr std::size_t kSlotsRun = 4 + 4 + 6 + 6 + 4 + 1 + 4 + 6 + 4;
 
 // The header up to its name as one run, in the layouts from 10800 on when
 // every slot identifier is a plain number; nothing is written otherwise.
-// `ids` are the resolved slot identifiers (1 to 5).
-bool WriteHeaderAsOneRun(Objex* o, const int32_t* ids, int32_t subtype, int32_t optionValue)
+// `ids` are the resolved slot identifiers (1 to 5). Flattened as the point's.
+[[gnu::flatten]] bool WriteHeaderAsOneRun(Objex* o, const int32_t* ids, int32_t subtype, int32_t optionValue)
 {
     const int32_t v = sWriteVersion;
     if (v < 10800)

@@ -703,8 +703,11 @@ std::size_t TrimRunSize(const TrimRecord* trim)
     return kTrimRun;
 }
 
-void PutTrimRun(BigEndianPutRun& run, const TrimRecord* trim)
+// Flattened, so that the run's cursor stays in a register: each byte stored
+// through it could otherwise be the cursor itself, and is read back.
+[[gnu::flatten]] void PutTrimRun(uint8_t* at, const TrimRecord* trim)
 {
+    BigEndianPutRun run(at);
     const int16_t tags[2] = {kTrimStartTag, kTrimEndTag};
     const int32_t kinds[2] = {StoredTrimKind(trim->baseKind), StoredTrimKind(trim->topKind)};
     run.Short(&tags[0]);
@@ -726,8 +729,7 @@ void WriteTrimData(const TrimRecord* trim)
 {
     if (const std::size_t size = TrimRunSize(trim)) {
         if (uint8_t* at = PutFixedRun(size)) {
-            BigEndianPutRun run(at);
-            PutTrimRun(run, trim);
+            PutTrimRun(at, trim);
             return;
         }
     }

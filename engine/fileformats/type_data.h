@@ -12,7 +12,6 @@
 #include <cstdint>
 #include <string>
 
-class BigEndianPutRun;
 struct Layer;
 struct Objex;
 struct Poinz;
@@ -35,9 +34,9 @@ bool ReadTrimData(TrimRecord* trim);
 // The bytes WriteTrimData writes for the record when they are a fixed-size
 // run (the current layout, no profile objects, no texture paths), so that a
 // record writer can take them into a run of its own; 0 otherwise. A null
-// record is never a run. PutTrimRun writes those bytes.
+// record is never a run. PutTrimRun writes those bytes at `at`.
 std::size_t TrimRunSize(const TrimRecord* trim);
-void PutTrimRun(BigEndianPutRun& run, const TrimRecord* trim);
+void PutTrimRun(uint8_t* at, const TrimRecord* trim);
 
 // Text data of types 144 and 145, and the old text data of type 200.
 bool ReadEnhancedTextData(Objex* object);
