@@ -244,11 +244,8 @@ constexpr std::size_t kAttachmentSideRun = 1 + 4 + 4 + 6;
         const int32_t stored = PlainTextureID(id);
         run.Byte(&none);
         run.Long(&stored);
-        run.Short(&scale->x);
-        run.Short(&scale->y);
-        run.UShort(&color->red);
-        run.UShort(&color->green);
-        run.UShort(&color->blue);
+        RunShortPoint(run, scale);
+        RunColor(run, color);
     }
     return true;
 }

@@ -966,17 +966,12 @@ constexpr std::size_t kSlotsRun = 4 + 4 + 6 + 6 + 4 + 1 + 4 + 6 + 4;
     TextureFrameFields(run, o, &subtype);
     run.Long(&stored[2]);
     run.Long(&stored[3]);
-    for (RGBColor* color : {&o->color2, &o->color3}) {
-        run.UShort(&color->red);
-        run.UShort(&color->green);
-        run.UShort(&color->blue);
-    }
+    RunColor(run, &o->color2);
+    RunColor(run, &o->color3);
     run.Float(&o->baseElevation);
     run.Byte(&o->followsTerrain);
     run.Long(&stored[4]);
-    run.UShort(&o->color4.red);
-    run.UShort(&o->color4.green);
-    run.UShort(&o->color4.blue);
+    RunColor(run, &o->color4);
     run.Long(&stored[5]);
     ParameterFields(run, o, &optionValue);
     return true;

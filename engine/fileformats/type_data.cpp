@@ -716,11 +716,8 @@ std::size_t TrimRunSize(const TrimRecord* trim)
     for (int i = 0; i < 5; ++i) {
         const int32_t id = PlainTextureID(trim->slotTextureID[i]);
         run.Long(&id);
-        run.Short(&trim->slotScale[i].x);
-        run.Short(&trim->slotScale[i].y);
-        run.UShort(&trim->slotColor[i].red);
-        run.UShort(&trim->slotColor[i].green);
-        run.UShort(&trim->slotColor[i].blue);
+        RunShortPoint(run, &trim->slotScale[i]);
+        RunColor(run, &trim->slotColor[i]);
     }
     run.Short(&tags[1]);
 }
