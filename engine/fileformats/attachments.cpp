@@ -15,6 +15,8 @@
 #include "engine/model/selection.h"
 #include "engine/model/view_layers.h"
 
+#include <tuple>
+
 namespace {
 
 // Part lists of a custom door or window that the reader fills, by part type.
@@ -198,10 +200,63 @@ Poinz* AnchorPoint(const Objex* host, int32_t index)
 
 // ---- current form ----
 
+namespace {
+// The record as one run: the fixed fields and both sides, without parts or
+// profiles.
+constexpr std::size_t kAttachmentRun = 2 + 2 + 4 + 4 + 5 * 4 + 3 * 4 + 1 + 4 + 3 * 2 + 4;
+constexpr std::size_t kAttachmentSideRun = 1 + 4 + 4 + 6;
+
+// The record in one run, in the layouts from 11000 on (no palette reference
+// to resolve) when it has no parts and no side profile and both sides'
+// identifiers are plain numbers; nothing is written otherwise. Flattened,
+// so that the run's cursor stays in a register (a byte stored through it
+// could otherwise be the cursor itself).
+[[gnu::flatten]] bool WriteAttachmentAsOneRun(const AttachmentRecord* r, bool anchored, const Objex* host)
+{
+    if (sWriteVersion < 11000 || r->style == kCustomDoorStyle || r->style == kCustomWindowStyle
+        || (r->sideOneCustom && r->sideOneProfile) || (r->sideTwoCustom && r->sideTwoProfile)
+        || !IsPlainTextureID(r->sideOneTextureID) || !IsPlainTextureID(r->sideTwoTextureID))
+        return false;
+    uint8_t* const at = PutFixedRun(kAttachmentRun + 2 * kAttachmentSideRun);
+    if (!at)
+        return false;
+    BigEndianPutRun run(at);
+    run.Short(&r->attachType);
+    run.Short(&r->style);
+    const int32_t anchors[2] = {anchored ? AnchorIndex(host, r->startPoint) : 0,
+                                anchored ? AnchorIndex(host, r->endPoint) : 0};
+    run.Long(&anchors[0]);
+    run.Long(&anchors[1]);
+    for (const float* value : {&r->startDistance, &r->endDistance, &r->width, &r->height, &r->elevation})
+        run.Float(value);
+    const int32_t reserved = 0;
+    for (int i = 0; i < 3; ++i)
+        run.Long(&reserved);
+    run.Byte(&r->flipped);
+    run.Float(&r->swingAngle);
+    run.Short(&r->swingCode);
+    run.Short(&r->verticalDividers);
+    run.Short(&r->horizontalDividers);
+    run.Float(&r->trimWidth);
+    const uint8_t none = 0;
+    for (const auto& [id, scale, color] : {std::tuple{r->sideOneTextureID, &r->sideOneScale, &r->sideOneColor},
+                                           std::tuple{r->sideTwoTextureID, &r->sideTwoScale, &r->sideTwoColor}}) {
+        const int32_t stored = PlainTextureID(id);
+        run.Byte(&none);
+        run.Long(&stored);
+        RunShortPoint(run, scale);
+        RunColor(run, color);
+    }
+    return true;
+}
+}  // namespace
+
 void WriteObjectAttachment(AttachmentRecord* record, const Objex* host)
 {
     AttachmentRecord zero{};
     AttachmentRecord* r = record ? record : &zero;
+    if (WriteAttachmentAsOneRun(r, record != nullptr, host))
+        return;
     WriteShort(r->attachType);
     WriteShort(r->style);
     WriteLong(record ? AnchorIndex(host, r->startPoint) : 0);

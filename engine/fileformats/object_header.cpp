@@ -24,14 +24,6 @@ namespace {
 
 constexpr int32_t kCustomTextureMarker = -1;
 
-// Files before 10800 may hold -1 as a plain texture number. Written bare it
-// would read as the custom texture marker (and the file could not be opened
-// again), so it is read and written as no texture.
-int32_t PlainTextureID(int32_t textureID)
-{
-    return textureID == kCustomTextureMarker ? 0 : textureID;
-}
-
 // ---- texture slots ----
 
 struct TextureSlot {
@@ -62,9 +54,9 @@ RGBColor PaletteColor(int32_t reference)
 
 // Files below 11000 have no palette section: a palette reference is written
 // as its entry's texture, and the slot takes the entry's colour and scale.
-int32_t ResolveForWrite(int32_t id, RGBColor* color, RGBColor* secondColor, ShortPoint* scale)
+int32_t ResolvePaletteForWrite(int32_t id, RGBColor* color, RGBColor* secondColor, ShortPoint* scale)
 {
-    if (sWriteVersion >= 11000 || !IsTextureAPalette(id))
+    if (!IsTextureAPalette(id))
         return id;
     const RGBColor c = PaletteColor(id);
     *color = c;
@@ -72,6 +64,11 @@ int32_t ResolveForWrite(int32_t id, RGBColor* color, RGBColor* secondColor, Shor
         *secondColor = c;
     *scale = GetPaletteTextureScale(id);
     return GetPaletteTextureID(id);
+}
+
+inline int32_t ResolveForWrite(int32_t id, RGBColor* color, RGBColor* secondColor, ShortPoint* scale)
+{
+    return sWriteVersion >= 11000 ? id : ResolvePaletteForWrite(id, color, secondColor, scale);
 }
 
 // ---- identifiers ----
@@ -502,6 +499,59 @@ void PointClosingFields(Run& run, Poinz* p, Id* stored)
 
 }  // namespace
 
+// The whole point record as one run, in the layouts from 10500 on when both
+// identifiers are plain numbers and, on a wall, both sides' trim records
+// are runs themselves (from 10900); nothing is written otherwise.
+// Flattened, so that the run's cursor stays in a register: each byte stored
+// through it could otherwise be the cursor itself, and is read back.
+[[gnu::flatten]] bool WritePointAsOneRun(const Objex* object, Poinz* p, int32_t leftID, int32_t rightID)
+{
+    const int32_t v = sWriteVersion;
+    if (v < 10500 || !IsPlainTextureID(leftID) || !IsPlainTextureID(rightID))
+        return false;
+    const bool wall = object->type == kWallObj;
+    const auto* leftTrim = wall ? reinterpret_cast<const TrimRecord*>(p->leftTrim) : nullptr;
+    const auto* rightTrim = wall ? reinterpret_cast<const TrimRecord*>(p->rightTrim) : nullptr;
+    const std::size_t leftBytes = leftTrim ? TrimRunSize(leftTrim) : 0;
+    const std::size_t rightBytes = rightTrim ? TrimRunSize(rightTrim) : 0;
+    if (wall && (v < 10900 || (leftTrim && !leftBytes) || (rightTrim && !rightBytes)))
+        return false;
+    constexpr std::size_t kBeforeSides = kPointLeadingRun + 2 * 4 + kPointMiddleRun;
+    uint8_t* const at = PutFixedRun(kBeforeSides + kPointSidesRun + leftBytes + rightBytes + kPointClosingRun);
+    if (!at)
+        return false;
+    BigEndianPutRun run(at);
+    PointLeadingFields(run, p);
+    const int32_t ids[] = {PlainTextureID(leftID), PlainTextureID(rightID)};
+    run.Long(&ids[0]);
+    run.Long(&ids[1]);
+    PointMiddleFields(run, p);
+    if (!wall) {
+        const int32_t left = static_cast<int32_t>(p->leftTrim);
+        const int32_t right = static_cast<int32_t>(p->rightTrim);
+        PointSidesFields(run, p, &left, &right);
+        PointClosingFields(run, p, &p->pointID);
+        return true;
+    }
+    // A wall side is the trim marker and its record, or 0 without one; the
+    // records go in at their places between the side fields.
+    const int32_t sides[] = {leftTrim ? kCustomTrimProfile : 0, rightTrim ? kCustomTrimProfile : 0};
+    run.Long(&sides[0]);
+    uint8_t* const leftAt = at + kBeforeSides + 4;
+    if (leftTrim)
+        PutTrimRun(leftAt, leftTrim);
+    BigEndianPutRun between(leftAt + leftBytes);
+    between.Float(&p->startHeight);
+    between.Float(&p->pitchA);
+    between.Long(&sides[1]);
+    uint8_t* const rightAt = leftAt + leftBytes + 3 * 4;
+    if (rightTrim)
+        PutTrimRun(rightAt, rightTrim);
+    BigEndianPutRun closing(rightAt + rightBytes);
+    PointClosingFields(closing, p, &p->pointID);
+    return true;
+}
+
 void WritePoint(Objex* object, Poinz* p)
 {
     const int32_t v = sWriteVersion;
@@ -509,6 +559,8 @@ void WritePoint(Objex* object, Poinz* p)
     // the colour and scale written after them.
     const int32_t leftID = ResolveForWrite(p->leftTextureID, &p->leftColor, nullptr, &p->leftTextureScale);
     const int32_t rightID = ResolveForWrite(p->rightTextureID, &p->rightColor, nullptr, &p->rightTextureScale);
+    if (WritePointAsOneRun(object, p, leftID, rightID))
+        return;
     // Fixed-size runs, as the reader takes them, each written in one piece
     // when the buffer has room; value by value otherwise. Identifiers below
     // the custom ones are plain numbers and go with the leading run.
@@ -733,6 +785,10 @@ int32_t PlainStoredID(int32_t textureID)
 
 void WriteTextureID(int32_t textureID)
 {
+    if (IsPlainTextureID(textureID)) {
+        WriteLong(PlainTextureID(textureID));
+        return;
+    }
     const std::string bytes = StoredTexturePath(textureID);
     if (bytes.empty()) {
         WriteLong(PlainStoredID(textureID));
@@ -770,6 +826,10 @@ int32_t ReadTextureID()
 
 void WriteStdTextureID(int32_t textureID)
 {
+    if (IsPlainTextureID(textureID)) {
+        WriteStdLong(PlainTextureID(textureID));
+        return;
+    }
     const std::string bytes = StoredTexturePath(textureID);
     if (bytes.empty()) {
         WriteStdLong(PlainStoredID(textureID));
@@ -866,6 +926,78 @@ void ClosingFields(Run& run, Objex* o, Id* stored)
 }
 }  // namespace
 
+namespace {
+// The slot identifiers and colours between the texture frame and the
+// parameters, in the layouts from 10500 on.
+constexpr std::size_t kSlotsRun = 4 + 4 + 6 + 6 + 4 + 1 + 4 + 6 + 4;
+
+// The header up to its name as one run, in the layouts from 10800 on when
+// every slot identifier is a plain number; nothing is written otherwise.
+// `ids` are the resolved slot identifiers (1 to 5). Flattened as the point's.
+[[gnu::flatten]] bool WriteHeaderAsOneRun(Objex* o, const int32_t* ids, int32_t subtype, int32_t optionValue)
+{
+    const int32_t v = sWriteVersion;
+    if (v < 10800)
+        return false;
+    const int32_t first = v >= 11000 ? o->textureID : ids[1];
+    if (!IsPlainTextureID(first))
+        return false;
+    for (int slot = 2; slot <= 5; ++slot) {
+        if (!IsPlainTextureID(ids[slot]))
+            return false;
+    }
+    const bool group = o->type == kGroupObj;
+    uint8_t* const at = PutFixedRun(2 + (group ? 4 : 0) + kStyleRun + 4 + kTextureFrameRun + kSlotsRun + kParameterRun);
+    if (!at)
+        return false;
+    BigEndianPutRun run(at);
+    run.Short(&o->type);
+    const int32_t owner = static_cast<int32_t>(o->ownerToolID);
+    if (group)
+        run.Long(&owner);
+    StyleFields(run, o);
+    const int32_t stored[6] = {0,
+                               PlainTextureID(first),
+                               PlainTextureID(ids[2]),
+                               PlainTextureID(ids[3]),
+                               PlainTextureID(ids[4]),
+                               PlainTextureID(ids[5])};
+    run.Long(&stored[1]);
+    TextureFrameFields(run, o, &subtype);
+    run.Long(&stored[2]);
+    run.Long(&stored[3]);
+    RunColor(run, &o->color2);
+    RunColor(run, &o->color3);
+    run.Float(&o->baseElevation);
+    run.Byte(&o->followsTerrain);
+    run.Long(&stored[4]);
+    RunColor(run, &o->color4);
+    run.Long(&stored[5]);
+    ParameterFields(run, o, &optionValue);
+    return true;
+}
+
+// The name and what follows it.
+void WriteHeaderClosing(Objex* o)
+{
+    const int32_t v = sWriteVersion;
+    if (v >= 10800)
+        WriteCountedText(o->name);
+    if (uint8_t* at = v == 11200 ? PutFixedRun(kClosingRun) : nullptr) {
+        BigEndianPutRun run(at);
+        ClosingFields(run, o, &o->objectID);
+        return;
+    }
+    if (v >= 10500)
+        WriteULong(o->objectID);
+    if (v == 11200) {
+        WriteByte(o->explicitUV);
+        WriteFloat(o->spareFloat);
+        WriteLong(o->spareLong);
+    }
+}
+}  // namespace
+
 void WriteObjectInfo(Objex* o)
 {
     if (!o)
@@ -877,6 +1009,14 @@ void WriteObjectInfo(Objex* o)
         ids[slot] = ResolveForWrite(*s.id, s.color, slot == 1 ? &o->penColor : nullptr, s.scale);
     }
     const bool dimension = o->type >= 100 && o->type <= 108;
+    // No old dimension record is ever written, so the subtype says so.
+    const int32_t subtype = dimension ? o->type : o->subtype;
+    // Text objects keep their font block's address here; it means nothing in a file.
+    const int32_t optionValue = IsTextType(o->type) ? 0 : static_cast<int32_t>(o->optionValue);
+    if (WriteHeaderAsOneRun(o, ids, subtype, optionValue)) {
+        WriteHeaderClosing(o);
+        return;
+    }
 
     WriteShort(o->type);
     if (o->type == kGroupObj && v >= 10700)
@@ -901,8 +1041,6 @@ void WriteObjectInfo(Objex* o)
         WriteShort(o->capDirection);
     }
     WriteSlotID(v >= 11000 ? o->textureID : ids[1], v >= 10800);
-    // No old dimension record is ever written, so the subtype says so.
-    const int32_t subtype = dimension ? o->type : o->subtype;
     if (uint8_t* at = v >= 10300 ? PutFixedRun(kTextureFrameRun) : nullptr) {
         BigEndianPutRun run(at);
         TextureFrameFields(run, o, &subtype);
@@ -925,8 +1063,6 @@ void WriteObjectInfo(Objex* o)
         WriteSlotID(ids[4], v >= 10500);
         WriteColor(o->color4);
     }
-    // Text objects keep their font block's address here; it means nothing in a file.
-    const int32_t optionValue = IsTextType(o->type) ? 0 : static_cast<int32_t>(o->optionValue);
     uint8_t* parameters = nullptr;
     if (v >= 10450) {
         WriteSlotID(ids[5], true);
@@ -953,20 +1089,7 @@ void WriteObjectInfo(Objex* o)
         WriteLong(o->optionFlags);
         WriteLong(optionValue);
     }
-    if (v >= 10800)
-        WriteCountedText(o->name);
-    if (uint8_t* at = v == 11200 ? PutFixedRun(kClosingRun) : nullptr) {
-        BigEndianPutRun run(at);
-        ClosingFields(run, o, &o->objectID);
-        return;
-    }
-    if (v >= 10500)
-        WriteULong(o->objectID);
-    if (v == 11200) {
-        WriteByte(o->explicitUV);
-        WriteFloat(o->spareFloat);
-        WriteLong(o->spareLong);
-    }
+    WriteHeaderClosing(o);
 }
 
 bool ReadObjectInfo(Objex* o)

@@ -8,6 +8,8 @@
 // answers false when the stream is damaged or cut short; StreamReadFailed()
 // is then set and what was read stays in the object for its owner to free.
 
+#include "engine/model/document_lists.h"
+
 #include <cstdint>
 
 struct Objex;
@@ -20,6 +22,14 @@ int32_t ReadTextureID();
 // The same form with little-endian numbers.
 void WriteStdTextureID(int32_t textureID);
 int32_t ReadStdTextureID();
+// Whether an identifier is stored as one plain number (every one below the
+// custom textures), so that a writer may take it into a fixed-size run; the
+// number stored is PlainTextureID's.
+inline bool IsPlainTextureID(int32_t textureID) { return textureID < kFirstCustomTextureID; }
+// Files before 10800 may hold -1 as a plain texture number. Written bare it
+// would read as the custom texture marker (and the file could not be opened
+// again), so it is read and written as no texture.
+inline int32_t PlainTextureID(int32_t textureID) { return textureID == -1 ? 0 : textureID; }
 
 void WriteObjectInfo(Objex* object);
 bool ReadObjectInfo(Objex* object);

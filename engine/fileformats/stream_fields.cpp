@@ -80,6 +80,16 @@ bool ReadCountedText(std::string* utf8)
 
 void WriteCountedText(const char* utf8)
 {
+    // Most texts are empty or plain ASCII, whose bytes are the same in Mac OS
+    // Roman: no conversion, no copy.
+    std::size_t length = 0;
+    while (utf8 && utf8[length] != '\0' && static_cast<unsigned char>(utf8[length]) < 0x80)
+        ++length;
+    if (!utf8 || utf8[length] == '\0') {
+        WriteLong(static_cast<int32_t>(length));
+        WriteSome(utf8, length);
+        return;
+    }
     const std::string bytes = utf8 ? Utf8ToMacRoman(utf8) : std::string();
     WriteLong(static_cast<int32_t>(bytes.size()));
     WriteSome(bytes.data(), bytes.size());

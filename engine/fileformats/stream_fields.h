@@ -124,5 +124,22 @@ inline uint8_t ReadByte()
     return value;
 }
 
+// A colour triple and a short point among the values of a fixed-size run (a
+// BigEndianRun reads into them, a BigEndianPutRun writes them).
+template <typename Run, typename Color>
+inline void RunColor(Run& run, Color* color)
+{
+    run.UShort(&color->red);
+    run.UShort(&color->green);
+    run.UShort(&color->blue);
+}
+
+template <typename Run, typename Point>
+inline void RunShortPoint(Run& run, Point* point)
+{
+    run.Short(&point->x);
+    run.Short(&point->y);
+}
+
 constexpr RGBColor kUnsetColor{65535, 65535, 65535};  // (-1, -1, -1) of the stored forms
 constexpr ShortPoint kFullScale{100, 100};

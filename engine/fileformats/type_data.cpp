@@ -680,8 +680,56 @@ bool ReadTrimSideKind(int32_t* kind, Objex** profile)
 }
 }  // namespace
 
+namespace {
+// A trim record as one run: the tags, the two kinds as stored and the five
+// slots.
+constexpr std::size_t kTrimRun = 2 + 4 + 4 + 5 * (4 + 4 + 6) + 2;
+
+// The kind as WriteTrimSideKind stores it when it has no profile to write.
+int32_t StoredTrimKind(int32_t kind) { return kind == kCustomTrimProfile ? 0 : kind; }
+}  // namespace
+
+std::size_t TrimRunSize(const TrimRecord* trim)
+{
+    if (!trim || sWriteVersion < 10900)
+        return 0;
+    if ((trim->baseKind == kCustomTrimProfile && trim->baseProfile)
+        || (trim->topKind == kCustomTrimProfile && trim->topProfile))
+        return 0;
+    for (const int32_t id : trim->slotTextureID) {
+        if (!IsPlainTextureID(id))
+            return 0;
+    }
+    return kTrimRun;
+}
+
+// Flattened, so that the run's cursor stays in a register: each byte stored
+// through it could otherwise be the cursor itself, and is read back.
+[[gnu::flatten]] void PutTrimRun(uint8_t* at, const TrimRecord* trim)
+{
+    BigEndianPutRun run(at);
+    const int16_t tags[2] = {kTrimStartTag, kTrimEndTag};
+    const int32_t kinds[2] = {StoredTrimKind(trim->baseKind), StoredTrimKind(trim->topKind)};
+    run.Short(&tags[0]);
+    run.Long(&kinds[0]);
+    run.Long(&kinds[1]);
+    for (int i = 0; i < 5; ++i) {
+        const int32_t id = PlainTextureID(trim->slotTextureID[i]);
+        run.Long(&id);
+        RunShortPoint(run, &trim->slotScale[i]);
+        RunColor(run, &trim->slotColor[i]);
+    }
+    run.Short(&tags[1]);
+}
+
 void WriteTrimData(const TrimRecord* trim)
 {
+    if (const std::size_t size = TrimRunSize(trim)) {
+        if (uint8_t* at = PutFixedRun(size)) {
+            PutTrimRun(at, trim);
+            return;
+        }
+    }
     const TrimRecord zero{};
     const TrimRecord* t = trim ? trim : &zero;
     WriteShort(kTrimStartTag);

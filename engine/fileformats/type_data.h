@@ -8,6 +8,7 @@
 // (StreamReadFailed() is then set); what they built stays with the object, so
 // that freeing the object frees it.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -30,6 +31,12 @@ bool ReadObjectData(Objex* object, Layer* layer);
 // record reads the block and deletes the profile objects it finds.
 void WriteTrimData(const TrimRecord* trim);
 bool ReadTrimData(TrimRecord* trim);
+// The bytes WriteTrimData writes for the record when they are a fixed-size
+// run (the current layout, no profile objects, no texture paths), so that a
+// record writer can take them into a run of its own; 0 otherwise. A null
+// record is never a run. PutTrimRun writes those bytes at `at`.
+std::size_t TrimRunSize(const TrimRecord* trim);
+void PutTrimRun(uint8_t* at, const TrimRecord* trim);
 
 // Text data of types 144 and 145, and the old text data of type 200.
 bool ReadEnhancedTextData(Objex* object);

@@ -138,6 +138,38 @@ TEST_F(ByteStreamTest, EachKindHasItsByteOrderAndReadsBack)
     }
 }
 
+// Counted texts are stored in Mac OS Roman: ASCII as it is, other letters
+// converted, a letter without a Mac OS Roman form as '?'; they read back as
+// the UTF-8 they were.
+TEST_F(ByteStreamTest, CountedTextsAreWrittenInMacOsRoman)
+{
+    const struct {
+        const char* text;
+        std::vector<uint8_t> stored;
+        std::string readBack;
+    } cases[] = {
+        {nullptr, {0, 0, 0, 0}, ""},
+        {"", {0, 0, 0, 0}, ""},
+        {"Kitchen 2", {0, 0, 0, 9, 'K', 'i', 't', 'c', 'h', 'e', 'n', ' ', '2'}, "Kitchen 2"},
+        {"Caf\xc3\xa9", {0, 0, 0, 4, 'C', 'a', 'f', 0x8E}, "Caf\xc3\xa9"},
+        {"A\xe2\x84\xa2", {0, 0, 0, 2, 'A', 0xAA}, "A\xe2\x84\xa2"},
+        {"\xe2\x82\xbd 5", {0, 0, 0, 3, '?', ' ', '5'}, "? 5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.readBack);
+        BeginStreamWrite();
+        WriteCountedText(c.text);
+        EXPECT_EQ(gOutDataBuffer, c.stored);
+
+        gInDataBuffer = c.stored;
+        gInDataBufferPos = 0;
+        ClearStreamReadFailure();
+        std::string text;
+        EXPECT_TRUE(ReadCountedText(&text));
+        EXPECT_EQ(text, c.readBack);
+    }
+}
+
 TEST_F(ByteStreamTest, SwapFloatReversesTheBytes)
 {
     EXPECT_EQ(SwapFloat(0x0000C842u), 100.0f);

@@ -6,13 +6,16 @@
 #include "engine/model/document_lists.h"
 #include "engine/model/objects.h"
 #include "engine/model/render_flags.h"
+#include "engine/model/type_data.h"
 #include "engine/fileformats/object_section.h"
 #include "engine/fileformats/palette_file.h"
 #include "engine/fileformats/stream_fields.h"
+#include "engine/fileformats/type_data.h"
 #include "engine/model/globals.h"
 #include "engine/model/palettes.h"
 #include "tests/engine/fileformats/document_test_support.h"
 #include "tests/engine/fileformats/every_kind_design.h"
+#include "tests/engine/fileformats/stream_test_support.h"
 #include "tests/support/fuzz_seeds.h"
 
 #include <gtest/gtest.h>
@@ -389,6 +392,113 @@ TEST_F(DocumentFileTest, ASaveWritesTheSameBytesInRunsAndValueByValue)
     ASSERT_EQ(inRuns.size(), valueByValue.size());
     const auto differ = std::mismatch(inRuns.begin(), inRuns.end(), valueByValue.begin());
     EXPECT_EQ(differ.first, inRuns.end()) << "first difference at " << (differ.first - inRuns.begin());
+}
+
+// Houses of every kind that has points, with each way a record leaves the
+// one-run form: a trim with a profile or a custom texture, a side with a
+// profile, a custom window with parts, custom and -1 textures in headers and
+// points, names in ASCII and not. Enough of them for records to straddle the
+// pieces of the write. Written in runs to a file and value by value into
+// gOutDataBuffer, at the current version and older ones: the same bytes.
+TEST_F(DocumentFileTest, HousesSaveTheSameBytesInOneRunPerRecordAsValueByValue)
+{
+    Layer* layer = document_->itsLayers;
+    std::string path = "/textures/brick.jpg";
+    const int32_t custom = NewCustomTextureID(path);
+    ASSERT_GE(custom, kFirstCustomTextureID);
+    for (int house = 0; house < 400; ++house) {
+        const int variant = house % 8;
+        for (int side = 0; side < 4; ++side) {
+            Objex* wall = every_kind::AddTopObject(kWallObj, layer, house * 4 + side, 2 + side % 2);
+            int i = 0;
+            for (Poinz* p = wall->firstPoint; p; p = p->next, ++i) {
+                TrimRecord* left = every_kind::MakeTrim(i, variant == 1 && side == 0
+                                                               ? every_kind::MakePiece(kClosedPolygonObj, layer, 9)
+                                                               : nullptr);
+                TrimRecord* right = every_kind::MakeTrim(i + 1, nullptr);
+                if (variant == 2)
+                    right->slotTextureID[side] = custom;
+                if (variant == 3) {
+                    right->baseKind = kCustomTrimProfile;  // without its profile
+                    left->slotTextureID[4] = -1;
+                }
+                p->leftTrim = reinterpret_cast<intptr_t>(variant == 4 && i == 0 ? nullptr : left);
+                p->rightTrim = reinterpret_cast<intptr_t>(right);
+                if (variant == 4 && i == 0)
+                    delete left;
+                if (variant == 5 && i == 1)
+                    p->rightTextureID = custom;
+                if (variant == 6)
+                    p->leftTextureID = -1;
+            }
+            Objex* opening = every_kind::MakePiece(side % 2 ? kWindowObj : kDoorObj, layer, house + side);
+            AttachmentRecord* record = every_kind::AttachOn(wall, opening, side % 2 ? 0 : 503, 0);
+            if (variant == 3)
+                record->sideOneCustom = 1;  // without its profile
+            if (variant == 5)
+                record->sideTwoTextureID = custom;
+            if (variant == 6 && side == 1) {
+                record->style = 626;
+                record->partLists[0] = every_kind::MakePiece(61, layer, 3, opening);
+            }
+            if (variant == 7 && side == 2) {
+                record->sideTwoCustom = 1;
+                record->sideTwoProfile = every_kind::MakePiece(kOpenPolygonObj, layer, 4);
+            }
+            if (side == 0)
+                every_kind::AttachOn(wall, every_kind::MakePiece(kComponentObj, layer, house), 0, 0);
+        }
+        Objex* room = every_kind::AddTopObject(kFloorObj, layer, house);
+        if (variant == 2)
+            room->textureID3 = custom;
+        if (variant == 7)
+            room->textureID = -1;
+        every_kind::AddTopObject(kDimensionObj, layer, house, 2)->subtype = kDimensionObj;
+        Objex* roof = every_kind::AddTopObject(kRoofObj, layer, house);
+        every_kind::RoofAttachOn(roof, every_kind::MakePiece(kSkylightObj, layer, house), 800);
+        Objex* text = every_kind::AddTopObject(kStandardTextObj, layer, house, 1);
+        text->optionValue = 0;  // the text's font block: the program's font
+        text->typeData = every_kind::NewText(variant == 5 ? "K\xc3\xbc" "che" : "Kitchen");
+        SetObjectName(text, variant == 4 ? "Caf\xc3\xa9" : "Text");
+        Objex* group = every_kind::AddTopObject(kGroupObj, layer, house, 0);
+        group->ownerToolID = 111;
+        Objex* child = MakeObject(kRectangleObj, layer);
+        every_kind::Decorate(child, house);
+        AppendChildToObject(child, group);
+    }
+    for (Objex* o = layer->firstObject; o; o = o->next) {
+        every_kind::SettleObject(o);
+        for (Objex* child = o->firstChild; child && o->type == kGroupObj; child = child->next)
+            every_kind::SettleObject(child);
+        if (o->type == kStandardTextObj) {
+            // What the reader takes from the text's box.
+            o->param2 = o->bounds3D.floatRight - o->bounds3D.floatLeft;
+            o->param3 = o->bounds3D.floatFront - o->bounds3D.floatBack;
+        }
+    }
+
+    for (const int32_t version : {10450, 10500, 10800, 10900, 11000, 11100, kDocumentWriteVersion}) {
+        SCOPED_TRACE(version);
+        const Bytes valueByValue = WrittenBy(&WriteDocumentSections, version);
+        ASSERT_GT(valueByValue.size(), std::size_t{1} << 20);
+        const fs::path saved = Path("houses.dsp");
+        ASSERT_EQ(WriteDocumentFile(saved.c_str(), version), 1);
+        const Bytes inRuns = FileBytes(saved);
+        ASSERT_EQ(inRuns.size(), valueByValue.size());
+        const auto differ = std::mismatch(inRuns.begin(), inRuns.end(), valueByValue.begin());
+        EXPECT_EQ(differ.first, inRuns.end()) << "first difference at " << (differ.first - inRuns.begin());
+    }
+    sWriteVersion = kDocumentWriteVersion;
+    // The saved file opens, and saves and opens again as the same bytes (a
+    // wall side saved without its record reads back with a plain one).
+    const fs::path saved = Path("houses.dsp");
+    const fs::path first = Path("houses-first.dsp");
+    const fs::path second = Path("houses-second.dsp");
+    ASSERT_EQ(KeyFileRead(saved.c_str()), 1);
+    ASSERT_EQ(KeyFileWrite(first.c_str(), 1), 1);
+    ASSERT_EQ(KeyFileRead(first.c_str()), 1);
+    ASSERT_EQ(KeyFileWrite(second.c_str(), 1), 1);
+    ExpectSameBytes(first, second);
 }
 
 // Files before 10800 hold a texture number of -1 as a plain value. The

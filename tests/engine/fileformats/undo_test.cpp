@@ -5,6 +5,7 @@
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
 #include "engine/model/file_format_hooks.h"
+#include "engine/model/deleting.h"
 #include "engine/model/objects.h"
 #include "engine/model/support_folders.h"
 #include "tests/engine/fileformats/document_test_support.h"
@@ -112,6 +113,29 @@ TEST_F(UndoTest, TheRingKeepsTheLastTwentyFiveSnapshots)
         }
     }
     EXPECT_EQ(ringFiles, SnapshotFiles()) << "one file per slot, and the spare";
+}
+
+// Snapshots are written over the ring's older files, which are longer once
+// the design shrinks: each file holds its own snapshot and nothing after it,
+// and undo brings the larger design back.
+TEST_F(UndoTest, ASnapshotWrittenOverALongerOneHoldsOnlyItself)
+{
+    for (int i = 0; i < 40; ++i)
+        Draw(i);
+    for (int i = 0; i <= gTotalUndos; ++i)
+        ASSERT_EQ(StoreUndo("Draw"), 1);
+    DeleteLayerObjects(GetLayerFromName("First Floor"));
+    Draw(99);
+    ASSERT_EQ(StoreUndo("Delete"), 1);
+    const Bytes snapshot = FileBytes(UndoSnapshotPath(document_, document_->itsCurrentUndo).value());
+    sWriteVersion = kDocumentWriteVersion;
+    BeginStreamWrite();
+    WriteDocumentSections();
+    EXPECT_EQ(snapshot, gOutDataBuffer);
+    DoUndo();
+    EXPECT_EQ(ObjectsOnFirstFloor(), 40);
+    DoRedo();
+    EXPECT_EQ(ObjectsOnFirstFloor(), 1);
 }
 
 TEST_F(UndoTest, UndoOffWritesNothing)
