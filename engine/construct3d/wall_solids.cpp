@@ -13,10 +13,12 @@
 #include "engine/model/outline_lengths.h"
 #include "engine/model/parallel.h"
 #include "engine/model/texture_coords.h"
+#include "engine/model/type_data.h"
 #include "engine/model/units.h"
 
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -42,7 +44,24 @@ Objex* CentredOutline(Objex* wall, float width)
     wall->firstChild = nullptr;
     wall->firstCompanion = nullptr;
     wall->typeData = nullptr;
+    // The outline needs no trim: plain side records are held back from the
+    // copy (one with a profile is copied, as its copy draws identifiers).
+    std::vector<intptr_t> trims;
+    for (Poinz* p = wall->firstPoint; p; p = p->next) {
+        for (intptr_t* side : {&p->leftTrim, &p->rightTrim}) {
+            const auto* trim = reinterpret_cast<const TrimRecord*>(*side);
+            trims.push_back(trim && !trim->baseProfile && !trim->topProfile ? std::exchange(*side, 0) : 0);
+        }
+    }
     Objex* copy = DuplicateObject(wall, nullptr, nullptr, FloatPoint{}, false, kDuplicateCommand);
+    std::size_t held = 0;
+    for (Poinz* p = wall->firstPoint; p; p = p->next) {
+        for (intptr_t* side : {&p->leftTrim, &p->rightTrim}) {
+            if (trims[held])
+                *side = trims[held];
+            ++held;
+        }
+    }
     wall->firstChild = children;
     wall->firstCompanion = companions;
     wall->typeData = pieces;
@@ -56,24 +75,31 @@ Objex* CentredOutline(Objex* wall, float width)
 // height. Linked nowhere; null when it cannot be made.
 Objex* RingsFromOutline(Objex* outline, Layer* layer, bool secondRing, float secondY)
 {
-    std::vector<Vector3> positions, positions2, in, out;
-    for (const Poinz* p = outline->firstPoint; p; p = p->next) {
-        positions.push_back(p->position);
-        positions2.push_back({p->position.x, secondY, p->position.z});
-        in.push_back(p->inTangent);
-        out.push_back(p->outTangent);
-    }
-    if (positions.empty())
+    std::size_t n = 0;
+    for (const Poinz* p = outline->firstPoint; p; p = p->next)
+        ++n;
+    if (n == 0)
         return nullptr;
-    const int32_t count = static_cast<int32_t>(positions.size());
-    const Vector3* second = secondRing ? positions2.data() : nullptr;
-    const Vector3* secondIn = secondRing ? in.data() : nullptr;
-    const Vector3* secondOut = secondRing ? out.data() : nullptr;
+    // One block for the four arrays: a wall is rebuilt on every read and edit.
+    std::vector<Vector3> arrays(4 * n);
+    Vector3* const positions = arrays.data();
+    Vector3* const positions2 = positions + n;
+    Vector3* const in = positions2 + n;
+    Vector3* const out = in + n;
+    std::size_t i = 0;
+    for (const Poinz* p = outline->firstPoint; p; p = p->next, ++i) {
+        positions[i] = p->position;
+        positions2[i] = {p->position.x, secondY, p->position.z};
+        in[i] = p->inTangent;
+        out[i] = p->outTangent;
+    }
+    const int32_t count = static_cast<int32_t>(n);
+    const Vector3* second = secondRing ? positions2 : nullptr;
+    const Vector3* secondIn = secondRing ? in : nullptr;
+    const Vector3* secondOut = secondRing ? out : nullptr;
     Objex* result = outline->closed
-                        ? BuildClosedPoly(positions.data(), second, in.data(), out.data(), secondIn, secondOut, count,
-                                          layer, false)
-                        : BuildOpenPoly(positions.data(), second, in.data(), out.data(), secondIn, secondOut, count,
-                                        layer, false);
+                        ? BuildClosedPoly(positions, second, in, out, secondIn, secondOut, count, layer, false)
+                        : BuildOpenPoly(positions, second, in, out, secondIn, secondOut, count, layer, false);
     if (result)
         UnlinkObject(result);
     return result;
