@@ -8,12 +8,11 @@
 #include "engine/fileformats/document_file.h"
 #include "engine/fileformats/undo_snapshots.h"
 #include "engine/model/bounds.h"
-#include "engine/model/lines.h"
 #include "engine/model/type_data.h"
 #include "engine/openings3d/wall_faces.h"
 #include "engine/plan/plan_hooks.h"
 #include "engine/tracking/install_hooks.h"
-#include "tests/engine/tracking/tracking_fixture.h"
+#include "tests/engine/tracking/wall_fixture.h"
 
 #include <unistd.h>
 
@@ -84,11 +83,11 @@ std::string FileBytes(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-class OpenHouseTest : public TrackingTest {
+class OpenHouseTest : public WallTest {
 protected:
     void SetUp() override
     {
-        TrackingTest::SetUp();
+        WallTest::SetUp();
         InstallConstruct3DHooks();
         InstallOpenings3DHooks();
         InstallTrackingHooks();
@@ -102,7 +101,7 @@ protected:
         std::error_code error;
         std::filesystem::remove(path_, error);
         std::filesystem::remove(savedPath_, error);
-        TrackingTest::TearDown();
+        WallTest::TearDown();
     }
 
     Objex* Outline(int16_t type, bool closed, std::vector<std::pair<float, float>> points)
@@ -112,28 +111,6 @@ protected:
         for (const auto& [x, z] : points)
             AppendPointToObject(CreatePointAt(x, 0.0f, z, object), object);
         return object;
-    }
-
-    // A door, window or wall dimension on the wall's first segment.
-    static void Attach(Objex* wall, int16_t type, int32_t subtype, float at, float width)
-    {
-        Poinz* a = wall->firstPoint;
-        Poinz* b = a->next;
-        auto* record = new AttachmentRecord();
-        record->attachType = type;
-        record->style = type == kDoorObj ? kDoorwayStyle : 0;
-        record->startPoint = a;
-        record->endPoint = b;
-        record->width = width;
-        record->height = 80.0f;
-        record->startDistance = at;
-        record->endDistance = GetLineLength(a->position.x, a->position.z, b->position.x, b->position.z) - at;
-        Objex* child = CreateObject(type, 0, 1, RGBColor{}, RGBColor{}, 1.0f, 0, 0, FloatRect{}, nullptr, nullptr,
-                                    nullptr, nullptr, record);
-        child->subtype = subtype;
-        for (int i = 0; i < (type == kComponentObj ? 3 : 2); ++i)
-            AppendPointToObject(CreatePointAt(a->position.x, 0.0f, a->position.z, child), child);
-        AppendChildToObject(child, wall);
     }
 
     // One house per roof style in a row: four walls with a door or window
@@ -160,9 +137,9 @@ protected:
                     p->leftTrim = reinterpret_cast<intptr_t>(NewWallSideRecord(false));
                     p->rightTrim = reinterpret_cast<intptr_t>(NewWallSideRecord(false));
                 }
-                Attach(wall, side % 2 == 0 ? kDoorObj : kWindowObj, 0, 50.0f, 30.0f);
+                Attach(wall, 0, side % 2 == 0 ? kDoorObj : kWindowObj, 50.0f, 30.0f);
                 if (side == 0)
-                    Attach(wall, kComponentObj, kWallDimensionComponent, 110.0f, 2.0f);
+                    Attach(wall, 0, kComponentObj, 110.0f, 2.0f, 80.0f, kWallDimensionComponent, true);
                 AppendObjectToLayer(wall, layer);
             }
             AppendObjectToLayer(Outline(kFloorObj, true, corners), layer);
