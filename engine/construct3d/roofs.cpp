@@ -4,6 +4,7 @@
 #include "engine/model/bounds.h"
 #include "engine/model/construction_hooks.h"
 #include "engine/model/deleting.h"
+#include "engine/model/doc_state.h"
 #include "engine/model/document.h"
 #include "engine/model/lines.h"
 #include "engine/model/objects.h"
@@ -61,6 +62,10 @@ void Dress(Poinz* point, const Objex* roof, int16_t kind)
     }
 }
 
+// Set while a deferred roof only takes the identifiers its faces would take,
+// so that the document's counters end where a build would leave them.
+bool sCountingOnly = false;
+
 // A face of the kind through the corners, appended to the roof's chain; top
 // faces carry the plane of their first three corners. Skipped when it cannot
 // be made.
@@ -69,6 +74,13 @@ void Face(Objex* roof, int16_t kind, int32_t subtype, std::initializer_list<Vect
     Layer* layer = BuildLayer(roof);
     if (!layer)
         return;
+    if (sCountingOnly) {
+        if (DocState* settings = CurrentDocState()) {
+            settings->nextObjectID++;
+            settings->nextPointID += static_cast<uint32_t>(corners.size());
+        }
+        return;
+    }
     Objex* face = CreateObject(kind, 1, 1, roof->fillColor, roof->penColor, 1.0f, 0, 0, FloatRect{}, nullptr,
                                nullptr, nullptr, nullptr, nullptr);
     if (!face)
@@ -260,11 +272,29 @@ void Setup3DRoofObject(Objex* face, Objex* roof)
     AppendBuilt3DPiece(roof, face);
 }
 
+namespace {
+// A roof read with nothing attached, built by the host's own steps, can owe
+// its pieces: nothing else is fitted to them.
+bool MayDeferPieces(const Objex* roof)
+{
+    return Built3DPiecesDeferred() && !roof->firstChild && !BuildLeftHip.IsReplaced() &&
+           !BuildRightHip.IsReplaced() && !RoofPiecesBuilt.IsReplaced();
+}
+}  // namespace
+
 void Update3DRoof(Objex* roof)
 {
     if (!roof || roof->type != kRoofObj)
         return;
     DropBuilt3DPieces(roof);
+    roof->piecesPending = 0;
+    if (MayDeferPieces(roof)) {
+        sCountingOnly = true;
+        Construct3DRoof(roof);
+        sCountingOnly = false;
+        roof->piecesPending = 1;
+        return;
+    }
     Construct3DRoof(roof);
     gConstructionHooks.UpdateAllRoofAttachments(roof);
     RoofPiecesBuilt(roof);

@@ -13,10 +13,12 @@
 #include "engine/model/outline_lengths.h"
 #include "engine/model/parallel.h"
 #include "engine/model/texture_coords.h"
+#include "engine/model/type_data.h"
 #include "engine/model/units.h"
 
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -42,7 +44,24 @@ Objex* CentredOutline(Objex* wall, float width)
     wall->firstChild = nullptr;
     wall->firstCompanion = nullptr;
     wall->typeData = nullptr;
+    // The outline needs no trim: plain side records are held back from the
+    // copy (one with a profile is copied, as its copy draws identifiers).
+    std::vector<intptr_t> trims;
+    for (Poinz* p = wall->firstPoint; p; p = p->next) {
+        for (intptr_t* side : {&p->leftTrim, &p->rightTrim}) {
+            const auto* trim = reinterpret_cast<const TrimRecord*>(*side);
+            trims.push_back(trim && !trim->baseProfile && !trim->topProfile ? std::exchange(*side, 0) : 0);
+        }
+    }
     Objex* copy = DuplicateObject(wall, nullptr, nullptr, FloatPoint{}, false, kDuplicateCommand);
+    std::size_t held = 0;
+    for (Poinz* p = wall->firstPoint; p; p = p->next) {
+        for (intptr_t* side : {&p->leftTrim, &p->rightTrim}) {
+            if (trims[held])
+                *side = trims[held];
+            ++held;
+        }
+    }
     wall->firstChild = children;
     wall->firstCompanion = companions;
     wall->typeData = pieces;
@@ -56,24 +75,111 @@ Objex* CentredOutline(Objex* wall, float width)
 // height. Linked nowhere; null when it cannot be made.
 Objex* RingsFromOutline(Objex* outline, Layer* layer, bool secondRing, float secondY)
 {
-    std::vector<Vector3> positions, positions2, in, out;
-    for (const Poinz* p = outline->firstPoint; p; p = p->next) {
-        positions.push_back(p->position);
-        positions2.push_back({p->position.x, secondY, p->position.z});
-        in.push_back(p->inTangent);
-        out.push_back(p->outTangent);
-    }
-    if (positions.empty())
+    std::size_t n = 0;
+    for (const Poinz* p = outline->firstPoint; p; p = p->next)
+        ++n;
+    if (n == 0)
         return nullptr;
-    const int32_t count = static_cast<int32_t>(positions.size());
-    const Vector3* second = secondRing ? positions2.data() : nullptr;
-    const Vector3* secondIn = secondRing ? in.data() : nullptr;
-    const Vector3* secondOut = secondRing ? out.data() : nullptr;
+    // One block for the four arrays: a wall is rebuilt on every read and edit.
+    std::vector<Vector3> arrays(4 * n);
+    Vector3* const positions = arrays.data();
+    Vector3* const positions2 = positions + n;
+    Vector3* const in = positions2 + n;
+    Vector3* const out = in + n;
+    std::size_t i = 0;
+    for (const Poinz* p = outline->firstPoint; p; p = p->next, ++i) {
+        positions[i] = p->position;
+        positions2[i] = {p->position.x, secondY, p->position.z};
+        in[i] = p->inTangent;
+        out[i] = p->outTangent;
+    }
+    const int32_t count = static_cast<int32_t>(n);
+    const Vector3* second = secondRing ? positions2 : nullptr;
+    const Vector3* secondIn = secondRing ? in : nullptr;
+    const Vector3* secondOut = secondRing ? out : nullptr;
     Objex* result = outline->closed
-                        ? BuildClosedPoly(positions.data(), second, in.data(), out.data(), secondIn, secondOut, count,
-                                          layer, false)
-                        : BuildOpenPoly(positions.data(), second, in.data(), out.data(), secondIn, secondOut, count,
-                                        layer, false);
+                        ? BuildClosedPoly(positions, second, in, out, secondIn, secondOut, count, layer, false)
+                        : BuildOpenPoly(positions, second, in, out, secondIn, secondOut, count, layer, false);
+    if (result)
+        UnlinkObject(result);
+    return result;
+}
+
+bool sBandsThroughCopies = false;
+
+// Whether the band can be worked out from the wall's own points: what the
+// copy would change (a signed zero, a trim profile copied, a wall inside a
+// group) sends it through the copy.
+bool BandFromOwnPoints(const Objex* wall)
+{
+    if (sBandsThroughCopies || wall->parent)
+        return false;
+    for (const Poinz* p = wall->firstPoint; p; p = p->next) {
+        if ((p->position.x == 0.0f && std::signbit(p->position.x)) ||
+            (p->position.z == 0.0f && std::signbit(p->position.z)))
+            return false;
+        for (const intptr_t side : {p->leftTrim, p->rightTrim}) {
+            const auto* trim = reinterpret_cast<const TrimRecord*>(side);
+            if (trim && (trim->baseProfile || trim->topProfile))
+                return false;
+        }
+    }
+    return true;
+}
+
+// The rings of CentredOutline's band, as RingsFromOutline makes them. Without
+// the copy, its two offsets and the joined band, which are thrown away: the
+// identifiers they would take are taken, so that the document's counters and
+// every later identifier stay as they were. `outlineMade` is false when no
+// band could be made at all.
+Objex* CentredRings(Objex* wall, float width, Layer* layer, bool secondRing, float secondY, bool* outlineMade)
+{
+    *outlineMade = true;
+    DocState* settings = CurrentDocState();
+    std::vector<Vector3> right, left;
+    if (BandFromOwnPoints(wall) && settings) {
+        const float d = ConvertWorldToScreen(width, settings, false) / 2.0f;
+        right = ParallelOutlinePositions(wall, kParallelRight, d);
+        left = ParallelOutlinePositions(wall, kParallelLeft, d);
+    }
+    if (right.empty() || left.empty()) {
+        Objex* outline = CentredOutline(wall, width);
+        if (!outline) {
+            *outlineMade = false;
+            return nullptr;
+        }
+        Objex* rings = RingsFromOutline(outline, layer, secondRing, secondY);
+        DeleteObj(outline);
+        return rings;
+    }
+    const bool closed = wall->closed != 0;
+    std::size_t points = 0;
+    for (const Poinz* p = wall->firstPoint; p; p = p->next)
+        ++points;
+    settings->nextObjectID += 3;
+    settings->nextPointID += static_cast<uint32_t>(points + right.size() + left.size() + (closed ? 2 : 0));
+
+    // The right offset, then the left one reversed; a closed wall's band
+    // repeats each offset's first point.
+    const std::size_t n = right.size() + left.size() + (closed ? 2 : 0);
+    std::vector<Vector3> arrays(4 * n);
+    Vector3* const positions = arrays.data();
+    Vector3* const positions2 = positions + n;
+    Vector3* const none = positions2 + n;  // the band's tangents, all zero
+    std::size_t i = 0;
+    for (const Vector3& p : right)
+        positions[i++] = p;
+    if (closed) {
+        positions[i++] = right.front();
+        positions[i++] = left.front();
+    }
+    for (auto p = left.rbegin(); p != left.rend(); ++p)
+        positions[i++] = *p;
+    for (std::size_t k = 0; k < n; ++k)
+        positions2[k] = {positions[k].x, secondY, positions[k].z};
+    const int32_t count = static_cast<int32_t>(n);
+    Objex* result = BuildClosedPoly(positions, secondRing ? positions2 : nullptr, none, none + n,
+                                    secondRing ? none : nullptr, secondRing ? none + n : nullptr, count, layer, false);
     if (result)
         UnlinkObject(result);
     return result;
@@ -289,6 +395,12 @@ void BuildSegmentCaps(Objex* wall, Poinz* p, Poinz* q, Poinz* n, Poinz* nn, floa
 
 }  // namespace
 
+ScopedWallBandsThroughCopies::ScopedWallBandsThroughCopies() : saved_(sBandsThroughCopies)
+{
+    sBandsThroughCopies = true;
+}
+ScopedWallBandsThroughCopies::~ScopedWallBandsThroughCopies() { sBandsThroughCopies = saved_; }
+
 void Update3DWall(Objex* wall)
 {
     if (!wall || wall->type != kWallObj || !gCurDocument || !CurrentDocState())
@@ -327,12 +439,11 @@ Objex* Construct3DWall(Objex* wall)
     Layer* layer = BuildLayer(wall);
     if (!layer)
         return nullptr;
-    Objex* outline = CentredOutline(wall, wall->penWidth);
-    if (!outline)
-        return nullptr;
     const float depth = ConvertWorldToScreen(wall->param3, settings, false);
-    Objex* solid = RingsFromOutline(outline, layer, true, -depth);
-    DeleteObj(outline);
+    bool outlineMade = true;
+    Objex* solid = CentredRings(wall, wall->penWidth, layer, true, -depth, &outlineMade);
+    if (!outlineMade)
+        return nullptr;
 
     float lowest = std::numeric_limits<float>::max();
     bool counted = false;
@@ -402,11 +513,8 @@ Objex* ConstructQuickWall(Objex* wall)
     Layer* layer = BuildLayer(wall);
     if (!layer)
         return nullptr;
-    Objex* outline = CentredOutline(wall, wall->param4);
-    if (!outline)
-        return nullptr;
-    Objex* footing = RingsFromOutline(outline, layer, false, 0.0f);
-    DeleteObj(outline);
+    bool outlineMade = true;
+    Objex* footing = CentredRings(wall, wall->param4, layer, false, 0.0f, &outlineMade);
     if (!footing)
         return nullptr;
     footing->type = kWallFootingObj;

@@ -36,3 +36,16 @@ Objex* Build3DWallCap(Objex* wall, Poinz* start, const std::array<Vector3, 4>& c
 // The footing outline of a wall, centred on its centre line at its footing
 // width, linked nowhere; or null.
 Objex* ConstructQuickWall(Objex* wall);
+// The solid and footing are worked out from the wall's points; while this is
+// held they are made, as they once were, from a copy of the wall and its two
+// offset copies (the tests compare the two).
+class ScopedWallBandsThroughCopies {
+public:
+    ScopedWallBandsThroughCopies();
+    ~ScopedWallBandsThroughCopies();
+    ScopedWallBandsThroughCopies(const ScopedWallBandsThroughCopies&) = delete;
+    ScopedWallBandsThroughCopies& operator=(const ScopedWallBandsThroughCopies&) = delete;
+
+private:
+    bool saved_;
+};

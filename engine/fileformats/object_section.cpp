@@ -426,6 +426,9 @@ bool DoReadObjects()
     ScopedIdentifierCheck identifiers;
     // The walls' dimensions are measured once, after the last wall.
     DeferredWallDimensions dimensions;
+    // Roofs build their 3D when it is first needed (the plan draws them from
+    // their points).
+    DeferredBuilt3DPieces pieces;
     return gUseScrap ? ReadClipboardSection() : ReadFileSection();
 }
 

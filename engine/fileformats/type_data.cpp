@@ -753,10 +753,22 @@ bool ReadTrimData(TrimRecord* trim)
     ReadShort(&tag);  // 208
     bool ok = ReadTrimSideKind(&t->baseKind, &t->baseProfile) && ReadTrimSideKind(&t->topKind, &t->topProfile);
     if (ok && StreamVersionFrom(sInputVersion, 10900)) {
+        // Every wall point reads two of these: the scale and colour after each
+        // texture are one fixed run.
+        constexpr std::size_t kScaleAndColorRun = 2 * 2 + 3 * 2;
         for (int i = 0; i < 5; ++i) {
             t->slotTextureID[i] = ReadTextureID();
-            ReadShortPoint(&t->slotScale[i]);
-            ReadColor(&t->slotColor[i]);
+            if (const uint8_t* at = TakeFixedRun(kScaleAndColorRun)) {
+                BigEndianRun run(at);
+                run.Short(&t->slotScale[i].x);
+                run.Short(&t->slotScale[i].y);
+                run.UShort(&t->slotColor[i].red);
+                run.UShort(&t->slotColor[i].green);
+                run.UShort(&t->slotColor[i].blue);
+            } else {
+                ReadShortPoint(&t->slotScale[i]);
+                ReadColor(&t->slotColor[i]);
+            }
         }
     }
     ReadShort(&tag);  // 209

@@ -11,6 +11,7 @@
 #include "engine/model/shell_services.h"
 #include "engine/model/splines.h"
 #include "engine/model/view_state.h"
+#include "engine/model/type_data.h"
 
 #include <cmath>
 
@@ -474,7 +475,7 @@ void GetSpecialObjects3DBounds(Objex* object, bool selectedOnly, Float3DRect* bo
     if (IsRoof(object)) {
         if (selectedOnly && !CountsAsSelected(object))
             return;
-        for (Objex* piece = static_cast<Objex*>(object->typeData); piece; piece = piece->next)
+        for (Objex* piece = FirstBuilt3DPiece(object); piece; piece = piece->next)
             DoGetObject3DBounds(piece, false, box, straightOnly);
         return;
     }

@@ -220,6 +220,14 @@ void JoinParallelBand(Objex* object, int16_t side, float distance)
     CloseBand(object);
 }
 
+std::vector<Vector3> ParallelOutlinePositions(const Objex* object, int16_t side, float distance)
+{
+    const DocState* settings = CurrentDocState();
+    if (!object || !object->firstPoint || !settings)
+        return {};
+    return OffsetOutline(object, side, distance, *settings);
+}
+
 Objex* CreateConstantParallelObject(Objex* object, int16_t side, float distance)
 {
     return CreateParallelObject(object, side, distance, true);

@@ -7,11 +7,13 @@
 // are offset; corners sit where neighbouring offset segments meet, curved
 // segments count as their chords and tangents are not carried over.
 
+#include "engine/model/records.h"
+
 #include <cstdint>
+#include <vector>
 
 struct Objex;
 struct Poinz;
-struct Vector3;
 
 constexpr int16_t kParallelLeft = 7;
 constexpr int16_t kParallelRight = 8;
@@ -25,6 +27,8 @@ void GetParallelPoints(const Poinz* a, const Poinz* b, Vector3* outA, Vector3* o
 // measured (for builders that measure the finished piece once). Nothing for
 // no object, no points or no settings.
 void JoinParallelBand(Objex* object, int16_t side, float distance);
+// The points CreateParallelObject gives an offset copy, without making it.
+std::vector<Vector3> ParallelOutlinePositions(const Objex* object, int16_t side, float distance);
 // An offset copy (distance in plan units) with the source's kind, flags,
 // colours, pen and 2D bounds, in the source's layer (appended to it when
 // asked), without type data. Null for no object, no points or no settings.

@@ -1,5 +1,6 @@
 #include "engine/model/type_data.h"
 
+#include "engine/model/construction_hooks.h"
 #include "engine/model/objects.h"
 
 #include <cstring>
@@ -52,9 +53,29 @@ bool HasBuilt3DPieces(int16_t type)
     }
 }
 
+namespace {
+int sDeferring = 0;
+int sBuildingNow = 0;
+}  // namespace
+
+DeferredBuilt3DPieces::DeferredBuilt3DPieces() { ++sDeferring; }
+DeferredBuilt3DPieces::~DeferredBuilt3DPieces() { --sDeferring; }
+ScopedBuilt3DPiecesNow::ScopedBuilt3DPiecesNow() { ++sBuildingNow; }
+ScopedBuilt3DPiecesNow::~ScopedBuilt3DPiecesNow() { --sBuildingNow; }
+bool Built3DPiecesDeferred() { return sDeferring > 0 && sBuildingNow == 0; }
+
 Objex* FirstBuilt3DPiece(const Objex* object)
 {
-    return object && HasBuilt3DPieces(object->type) ? static_cast<Objex*>(object->typeData) : nullptr;
+    if (!object || !HasBuilt3DPieces(object->type))
+        return nullptr;
+    if (object->piecesPending && object->type == kRoofObj) {
+        // The pieces are derived from the roof's own points: building them
+        // is not a change of the design, so a const roof may owe them.
+        ScopedBuilt3DPiecesNow now;
+        const_cast<Objex*>(object)->piecesPending = 0;
+        gConstructionHooks.Update3DRoof(const_cast<Objex*>(object));
+    }
+    return static_cast<Objex*>(object->typeData);
 }
 
 namespace {

@@ -251,7 +251,29 @@ bool IsObjectAFgProObject(Objex* object);
 // Whether the kind keeps its built 3D pieces in typeData; the first of them,
 // or null.
 bool HasBuilt3DPieces(int16_t type);
+// A roof read from a file may owe its pieces (piecesPending): they are built
+// here on first need, so that every reader of a roof's pieces goes through
+// this call rather than through typeData.
 Objex* FirstBuilt3DPiece(const Objex* object);
+
+// Held by a read of objects: a roof with nothing attached builds its pieces
+// on first need instead of as it is read (the plan draws roofs from their own
+// points). While a ScopedBuilt3DPiecesNow is held, nothing is deferred.
+class DeferredBuilt3DPieces {
+public:
+    DeferredBuilt3DPieces();
+    ~DeferredBuilt3DPieces();
+    DeferredBuilt3DPieces(const DeferredBuilt3DPieces&) = delete;
+    DeferredBuilt3DPieces& operator=(const DeferredBuilt3DPieces&) = delete;
+};
+class ScopedBuilt3DPiecesNow {
+public:
+    ScopedBuilt3DPiecesNow();
+    ~ScopedBuilt3DPiecesNow();
+    ScopedBuilt3DPiecesNow(const ScopedBuilt3DPiecesNow&) = delete;
+    ScopedBuilt3DPiecesNow& operator=(const ScopedBuilt3DPiecesNow&) = delete;
+};
+bool Built3DPiecesDeferred();
 // Appends a piece (linked nowhere) at the end of the owner's built pieces and
 // points it back at the owner.
 void AppendBuilt3DPiece(Objex* owner, Objex* piece);

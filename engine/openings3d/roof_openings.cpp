@@ -73,12 +73,12 @@ std::vector<Vector3> OutlineOf(const Objex* object)
 bool FacePlaneOf(const Objex& skylight, RoofPlane* plane)
 {
     const Objex* host = skylight.parent;
-    if (!host || !host->typeData)
+    if (!host || !(host->type == kRoofObj ? FirstBuilt3DPiece(host) : host->typeData))
         return false;
     if (host->type == kRoofObj) {
         const Objex* face = FindSkylightOwnerPanel(&skylight, host);
         if (!face)
-            face = static_cast<const Objex*>(host->typeData);
+            face = FirstBuilt3DPiece(host);
         return RoofPlaneOf(face, plane);
     }
     if (host->type == kRoofPanelObj)

@@ -121,7 +121,7 @@ void Reseat(Objex* attachment, const Objex* planeSource)
 
 int UpdateRoofAttachment(Objex* attachment, Objex* roof)
 {
-    if (!attachment || !roof || !roof->typeData || !gCurDocument || !CurrentDocState() || !RecordOf(attachment))
+    if (!attachment || !roof || !(roof->type == kRoofObj ? FirstBuilt3DPiece(roof) : roof->typeData) || !gCurDocument || !CurrentDocState() || !RecordOf(attachment))
         return 0;
     if (roof->type != kRoofObj && roof->type != kRoofPanelObj)
         return 0;

@@ -3,6 +3,7 @@
 #include "engine/construct3d/roofs.h"
 #include "engine/fileformats/document_file.h"
 #include "engine/model/construction_hooks.h"
+#include "engine/model/type_data.h"
 #include "tests/engine/construct3d/build_fixture.h"
 
 #include <algorithm>
@@ -15,7 +16,7 @@ namespace {
 std::vector<Objex*> Faces(const Objex* roof, int16_t kind = 0)
 {
     std::vector<Objex*> faces;
-    for (Objex* p = static_cast<Objex*>(roof->typeData); p; p = p->next)
+    for (Objex* p = FirstBuilt3DPiece(roof); p; p = p->next)
         if (kind == 0 || p->type == kind)
             faces.push_back(p);
     return faces;

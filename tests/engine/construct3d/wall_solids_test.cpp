@@ -426,3 +426,87 @@ TEST_F(WallSolidsTest, CapsMeasuredTogetherMatchOneCapMeasuredAlone)
     EXPECT_EQ(Chain(wall).back(), extra);
     EXPECT_EQ(extra->sourcePoint, wall->firstPoint);
 }
+
+namespace {
+
+// Everything of a built wall the comparison reads: each piece's kind, boxes,
+// identifier and points (bits, so that a signed zero counts), its footing,
+// its 3D box and base, and the document's counters after the build.
+std::string Built(const Objex* wall, const DocState* settings)
+{
+    std::string text;
+    char buffer[64];
+    const auto add = [&](float value) {
+        std::snprintf(buffer, sizeof buffer, " %a", static_cast<double>(value));
+        text += buffer;
+    };
+    const auto piece = [&](const Objex* p) {
+        text += "\npiece " + std::to_string(p->type) + " id " + std::to_string(p->objectID) + " closed " +
+                std::to_string(p->closed) + " rings " + std::to_string(p->ringCount) + " box";
+        for (float v : {p->bounds.floatLeft, p->bounds.floatTop, p->bounds.floatRight, p->bounds.floatBottom,
+                        p->bounds3D.floatLeft, p->bounds3D.floatTop, p->bounds3D.floatBack,
+                        p->bounds3D.floatRight, p->bounds3D.floatBottom, p->bounds3D.floatFront})
+            add(v);
+        for (const Poinz* q = p->firstPoint; q; q = q->next) {
+            text += " | " + std::to_string(q->pointID) + " " + std::to_string(q->kind);
+            for (float v : {q->position.x, q->position.y, q->position.z, q->inTangent.x, q->outTangent.z,
+                            q->textureU, q->textureV, q->lengthAlongRing, q->ringLength})
+                add(v);
+        }
+    };
+    for (const Objex* p = static_cast<const Objex*>(wall->typeData); p; p = p->next)
+        piece(p);
+    for (const Objex* p = wall->firstCompanion; p; p = p->next)
+        piece(p);
+    text += "\nwall";
+    for (float v : {wall->bounds3D.floatLeft, wall->bounds3D.floatTop, wall->bounds3D.floatBack,
+                    wall->bounds3D.floatRight, wall->bounds3D.floatBottom, wall->bounds3D.floatFront,
+                    wall->baseElevation})
+        add(v);
+    return text + " next " + std::to_string(settings->nextObjectID) + "/" + std::to_string(settings->nextPointID);
+}
+
+}  // namespace
+
+// The solid and footing worked out from the wall's points are those made
+// through a copy of the wall and its two offsets, with the same identifiers,
+// over open and closed walls of one to five points, both kinds, at heights.
+TEST_F(WallSolidsTest, ABandFromTheWallsPointsIsTheBandMadeThroughCopies)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::pair<float, float>> points;
+        bool closed;
+        bool exterior;
+        float y;
+    };
+    const Case cases[] = {
+        {"straight", {{0, 0}, {200, 0}}, false, false, 0.0f},
+        {"one point", {{10, 10}}, false, false, 0.0f},
+        {"corner", {{0, 0}, {200, 0}, {200, 150}}, false, true, 0.0f},
+        {"zigzag", {{0, 0}, {100, 30}, {160, -40}, {300, 10}, {310, 200}}, false, false, 5.0f},
+        {"room", {{0, 0}, {200, 0}, {200, 100}, {0, 100}}, true, true, -3.0f},
+        {"triangle", {{0, 0}, {120, 10}, {40, 90}}, true, false, 0.0f},
+        {"parallel joint", {{0, 0}, {100, 0}, {250, 0}}, false, true, 0.0f},
+        {"reversed room", {{0, 0}, {0, 100}, {200, 100}, {200, 0}}, true, false, 0.0f},
+        {"negative zero", {{-0.0f, 0}, {200, -0.0f}}, false, true, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Objex* wall = Wall(c.points, c.closed, {}, c.exterior);
+        for (Poinz* p = wall->firstPoint; p; p = p->next)
+            p->position.y = c.y;
+        wall->optionFlags = 2;  // the band is centred whatever the justification
+        const DocState before = *settings;
+        Update3DWall(wall);
+        const std::string direct = Built(wall, settings);
+        settings->nextObjectID = before.nextObjectID;
+        settings->nextPointID = before.nextPointID;
+        {
+            ScopedWallBandsThroughCopies copies;
+            Update3DWall(wall);
+        }
+        EXPECT_EQ(direct, Built(wall, settings));
+        EXPECT_NE(Chain(wall).size(), 0u);
+    }
+}

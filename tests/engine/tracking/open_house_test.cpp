@@ -1,0 +1,235 @@
+// A house design opened with the program's hooks: roofs with nothing attached
+// build their 3D on first need, and the design they give then is the one the
+// open gave when it built every roof as it read it; a save right after the
+// open writes the same bytes either way.
+
+#include "engine/construct3d/construct3d_hooks.h"
+#include "engine/construct3d/roofs.h"
+#include "engine/fileformats/document_file.h"
+#include "engine/fileformats/undo_snapshots.h"
+#include "engine/model/bounds.h"
+#include "engine/model/type_data.h"
+#include "engine/openings3d/wall_faces.h"
+#include "engine/plan/plan_hooks.h"
+#include "engine/tracking/install_hooks.h"
+#include "tests/engine/tracking/wall_fixture.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+std::string Floats(std::initializer_list<float> values)
+{
+    std::string text;
+    char buffer[32];
+    for (const float value : values) {
+        std::snprintf(buffer, sizeof buffer, " %a", static_cast<double>(value));
+        text += buffer;
+    }
+    return text;
+}
+
+std::string Box(const FloatRect& r) { return Floats({r.floatLeft, r.floatTop, r.floatRight, r.floatBottom}); }
+std::string Box(const Float3DRect& r)
+{
+    return Floats({r.floatLeft, r.floatTop, r.floatBack, r.floatRight, r.floatBottom, r.floatFront});
+}
+
+// An object as the tests compare it: kind, boxes, parameters, points with
+// their texture coordinates, then its children and its built pieces. The
+// identifiers are left out: a piece built later draws later ones.
+void Describe(const Objex* object, int depth, std::string* out)
+{
+    if (depth > 8)
+        return;
+    *out += std::string(static_cast<std::size_t>(depth) * 2, ' ') + "type " + std::to_string(object->type) + "/" +
+            std::to_string(object->subtype) + " box" + Box(object->bounds) + " 3d" + Box(object->bounds3D) +
+            " uv" + Box(object->uvBounds) + Box(object->uvFrame) + " params" +
+            Floats({object->param1, object->param2, object->param3, object->param4, object->param5}) + "\n";
+    for (const Poinz* p = object->firstPoint; p; p = p->next)
+        *out += std::string(static_cast<std::size_t>(depth) * 2 + 1, ' ') + "point" +
+                Floats({p->position.x, p->position.y, p->position.z, p->lengthAlongRing, p->ringLength}) + " uv" +
+                Floats({p->textureU, p->textureV}) + " tex " +
+                std::to_string(p->leftTextureID) + "/" + std::to_string(p->rightTextureID) + "\n";
+    for (const Objex* child = object->firstChild; child; child = child->next)
+        Describe(child, depth + 1, out);
+    for (const Objex* piece = FirstBuilt3DPiece(object); piece; piece = piece->next)
+        Describe(piece, depth + 1, out);
+}
+
+std::string DescribeDesign(const DocumentModel* document)
+{
+    std::string out;
+    for (Layer* layer = document->itsLayers; layer; layer = layer->next)
+        for (const Objex* object = layer->firstObject; object; object = object->next)
+            Describe(object, 0, &out);
+    Float3DRect all = EmptyBounds3D();
+    GetAllSpecialLayers3DBounds(document->itsLayers, false, &all, false);
+    return out + "design 3d" + Box(all) + "\n";
+}
+
+std::string FileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class OpenHouseTest : public WallTest {
+protected:
+    void SetUp() override
+    {
+        WallTest::SetUp();
+        InstallConstruct3DHooks();
+        InstallOpenings3DHooks();
+        InstallTrackingHooks();
+        InstallPlanViewHooks();
+        const std::string stem = ::testing::TempDir() + "open_house_" + std::to_string(::getpid());
+        path_ = stem + ".dsp";
+        savedPath_ = stem + "_saved.dsp";
+    }
+    void TearDown() override
+    {
+        std::error_code error;
+        std::filesystem::remove(path_, error);
+        std::filesystem::remove(savedPath_, error);
+        WallTest::TearDown();
+    }
+
+    Objex* Outline(int16_t type, bool closed, std::vector<std::pair<float, float>> points)
+    {
+        Objex* object = CreateObject(type, closed ? 1 : 0, 1, RGBColor{65535, 65535, 65535}, RGBColor{}, 1.0f, 6,
+                                     0, FloatRect{}, nullptr, nullptr, nullptr, doc->itsCurLayer, nullptr);
+        for (const auto& [x, z] : points)
+            AppendPointToObject(CreatePointAt(x, 0.0f, z, object), object);
+        return object;
+    }
+
+    // One house per roof style in a row: four walls with a door or window
+    // each, a wall dimension, a room, a dimension, the roof and a text; the
+    // last roof is turned the other way round.
+    void MakeHouses()
+    {
+        Layer* layer = doc->itsCurLayer;
+        const int32_t styles[] = {kHipRoof,           kGableRoof,        kHipGableRoof,
+                                  kGableConnectorRoof, kHipConnectorRoof, kCrossConnectorRoof};
+        constexpr float kSide = 150.0f;
+        int house = 0;
+        for (const int32_t style : styles) {
+            const float x = static_cast<float>(house) * 200.0f;
+            const float z = static_cast<float>(house % 2) * 37.0f;
+            std::vector<std::pair<float, float>> corners = {{x, z}, {x + kSide, z}, {x + kSide, z + kSide},
+                                                            {x, z + kSide}};
+            for (int side = 0; side < 4; ++side) {
+                const auto [x1, z1] = corners[static_cast<std::size_t>(side)];
+                const auto [x2, z2] = corners[static_cast<std::size_t>((side + 1) % 4)];
+                Objex* wall = Outline(kWallObj, false, {{x1, z1}, {x2, z2}});
+                wall->penWidth = 6.0f;
+                for (Poinz* p = wall->firstPoint; p; p = p->next) {
+                    p->leftTrim = reinterpret_cast<intptr_t>(NewWallSideRecord(false));
+                    p->rightTrim = reinterpret_cast<intptr_t>(NewWallSideRecord(false));
+                }
+                Attach(wall, 0, side % 2 == 0 ? kDoorObj : kWindowObj, 50.0f, 30.0f);
+                if (side == 0)
+                    Attach(wall, 0, kComponentObj, 110.0f, 2.0f, 80.0f, kWallDimensionComponent, true);
+                AppendObjectToLayer(wall, layer);
+            }
+            AppendObjectToLayer(Outline(kFloorObj, true, corners), layer);
+            AppendObjectToLayer(Outline(kDimensionObj, false, {{x, z - 20}, {x + kSide, z - 20}}), layer);
+            std::vector<std::pair<float, float>> eaves = {{x - 10, z - 10}, {x + kSide + 10, z - 10},
+                                                          {x + kSide + 10, z + kSide + 10}, {x - 10, z + kSide + 10}};
+            if (house == 5)
+                std::swap(eaves[1], eaves[3]);
+            Objex* roof = Outline(kRoofObj, true, eaves);
+            roof->textureID = style;
+            roof->penWidth = 6.0f + static_cast<float>(house);
+            AppendObjectToLayer(roof, layer);
+            Objex* text = Outline(kStandardTextObj, false, {{x + 40, z + 70}});
+            text->typeData = std::strcpy(new char[8], "Kitchen");
+            AppendObjectToLayer(text, layer);
+            ++house;
+        }
+        // A roof of too few points, which builds nothing.
+        AppendObjectToLayer(Outline(kRoofObj, true, {{0, 400}, {100, 400}, {100, 500}}), layer);
+        ASSERT_EQ(KeyFileWrite(path_.c_str(), 1), 1);
+    }
+
+    std::vector<Objex*> Roofs() const
+    {
+        std::vector<Objex*> roofs;
+        for (Layer* layer = doc->itsLayers; layer; layer = layer->next)
+            for (Objex* object = layer->firstObject; object; object = object->next)
+                if (object->type == kRoofObj)
+                    roofs.push_back(object);
+        return roofs;
+    }
+
+    std::string path_;
+    std::string savedPath_;
+};
+
+TEST_F(OpenHouseTest, RoofsBuiltOnFirstNeedGiveTheDesignTheOpenGaveWhenItBuiltThemAsItRead)
+{
+    MakeHouses();
+
+    // Built as read: the design, and a save made before anything else.
+    std::string eagerSave, eagerDesign;
+    {
+        ScopedBuilt3DPiecesNow now;
+        ASSERT_EQ(KeyFileRead(path_.c_str()), 1);
+        for (const Objex* roof : Roofs())
+            EXPECT_EQ(roof->piecesPending, 0);
+        ASSERT_EQ(KeyFileWrite(savedPath_.c_str(), 1), 1);
+        eagerSave = FileBytes(savedPath_);
+        eagerDesign = DescribeDesign(doc);
+    }
+
+    // Opened as the program opens: the roofs owe their pieces, the save
+    // writes the same bytes, and the pieces built on first need are the same.
+    ASSERT_EQ(KeyFileRead(path_.c_str()), 1);
+    const std::vector<Objex*> roofs = Roofs();
+    ASSERT_EQ(roofs.size(), 7u);
+    for (const Objex* roof : roofs) {
+        EXPECT_EQ(roof->piecesPending, 1);
+        EXPECT_EQ(roof->typeData, nullptr);
+    }
+    ASSERT_EQ(KeyFileWrite(savedPath_.c_str(), 1), 1);
+    EXPECT_EQ(FileBytes(savedPath_), eagerSave);
+    EXPECT_EQ(DescribeDesign(doc), eagerDesign);
+    for (const Objex* roof : roofs)
+        EXPECT_EQ(roof->piecesPending, 0);
+    EXPECT_NE(FirstBuilt3DPiece(roofs.front()), nullptr);
+}
+
+// A roof edited before its pieces were asked for builds them then, once;
+// one asked for again is not built again.
+TEST_F(OpenHouseTest, ARoofOwingItsPiecesBuildsThemOnceWhenEditedOrAskedFor)
+{
+    MakeHouses();
+    ASSERT_EQ(KeyFileRead(path_.c_str()), 1);
+    std::vector<Objex*> roofs = Roofs();
+    ASSERT_GE(roofs.size(), 2u);
+
+    Objex* edited = roofs[0];
+    edited->penWidth = 9.0f;
+    Update3DRoof(edited);
+    EXPECT_EQ(edited->piecesPending, 0);
+    ASSERT_NE(edited->typeData, nullptr);
+
+    Objex* asked = roofs[1];
+    Objex* first = FirstBuilt3DPiece(asked);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(FirstBuilt3DPiece(asked), first);
+    for (const Objex* piece = first; piece; piece = piece->next)
+        EXPECT_EQ(piece->sourceObject, asked);
+}
+
+}  // namespace
