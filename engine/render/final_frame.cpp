@@ -277,6 +277,7 @@ void RenderGLScene()
             // and stencil buffer in one go, but either alone in two.
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
             gCurrentStencilValue = 2;
+            BeginStencilKnownClear();
             if (s.renderStyle != kWireframeStyle)
                 BackgroundFor(s, true, pass);
             const JitterPoint jitter = JitterForPass(passes, pass);
@@ -290,6 +291,7 @@ void RenderGLScene()
             }
             Blend(s, true);
             SceneByStyle(s);
+            EndStencilKnownClear();
             glDisable(GL_CLIP_PLANE0);
             Blend(s, false);
             accumulation.Accumulate(1.0f / static_cast<float>(passes));
