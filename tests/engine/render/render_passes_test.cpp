@@ -236,6 +236,20 @@ TEST_F(RenderPassesTest, FloorCutOutCutsFromAboveAndItsFillFromBelow)
     }
 }
 
+// One quad over the whole frame with the stencil test on (its operations as set).
+void DrawWholeFrameThroughTheStencilTest()
+{
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(GL_ALWAYS, 0, 0xff);
+    glBegin(GL_QUADS);
+    glVertex2f(-1, -1);
+    glVertex2f(1, -1);
+    glVertex2f(1, 1);
+    glVertex2f(-1, 1);
+    glEnd();
+    glDisable(GL_STENCIL_TEST);
+}
+
 // A pass that promises a cleared stencil lets the walks leave out their
 // clears of it until they mark it: the frame (colours, depths, stencil) is the
 // one drawn with every clear, for floors cut from above and below, a pool
@@ -303,19 +317,11 @@ TEST_F(RenderPassesTest, LeftOutStencilClearsDrawTheFrameOfEveryClear)
             glDisable(GL_SCISSOR_TEST);
             if (c.promise == Promise::operationLeft) {
                 // Drawing under the operation left set marks the stencil.
-                glEnable(GL_STENCIL_TEST);
-                glStencilFunc(GL_ALWAYS, 0, 0xff);
                 glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
                 glDisable(GL_DEPTH_TEST);
-                glBegin(GL_QUADS);
-                glVertex2f(-1, -1);
-                glVertex2f(1, -1);
-                glVertex2f(1, 1);
-                glVertex2f(-1, 1);
-                glEnd();
+                DrawWholeFrameThroughTheStencilTest();
                 glEnable(GL_DEPTH_TEST);
                 glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-                glDisable(GL_STENCIL_TEST);
             }
             glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
             RenderGLPlaneObjects(scene.first);
@@ -353,15 +359,7 @@ TEST_F(RenderPassesTest, AStencilClearIsLeftOutOnlyUnderAKeptPromise)
         BeginStencilKnownClear();
         glDisable(GL_SCISSOR_TEST);
         if (!scissored) {
-            glEnable(GL_STENCIL_TEST);
-            glStencilFunc(GL_ALWAYS, 0, 0xff);
-            glBegin(GL_QUADS);
-            glVertex2f(-1, -1);
-            glVertex2f(1, -1);
-            glVertex2f(1, 1);
-            glVertex2f(-1, 1);
-            glEnd();
-            glDisable(GL_STENCIL_TEST);
+            DrawWholeFrameThroughTheStencilTest();
             glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
         }
         ASSERT_NE(stencilAt(kFrameSize / 2, kFrameSize - 2), 0) << scissored;
