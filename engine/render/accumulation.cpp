@@ -8,6 +8,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -60,6 +61,7 @@ void AccumulationBuffer::Clear(int width, int height)
     pass_.resize(counts_.size());
     passes_ = 0;
     passWeight_ = 0.0f;
+    pending_ = false;
 }
 
 void AccumulationBuffer::MakeSumFloats()
@@ -72,18 +74,20 @@ void AccumulationBuffer::MakeSumFloats()
     counts_.shrink_to_fit();
 }
 
-void AccumulationBuffer::Accumulate(float weight)
+bool AccumulationBuffer::AddsAsWholeNumbers(float weight) const
 {
-    if (pass_.empty())
-        return;
-    glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
-    glPixelStorei(GL_PACK_SKIP_ROWS, 0);
-    glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
-    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, pass_.data());
     // 257 passes of 255 still fit the counts.
     constexpr int32_t kMostWholePasses = 257;
-    if (!counts_.empty() && (passes_ == 0 || (weight == passWeight_ && passes_ < kMostWholePasses))) {
+    return !counts_.empty() && (passes_ == 0 || (weight == passWeight_ && passes_ < kMostWholePasses));
+}
+
+void AccumulationBuffer::AddPendingPass()
+{
+    if (!pending_)
+        return;
+    pending_ = false;
+    const float weight = pendingWeight_;
+    if (AddsAsWholeNumbers(weight)) {
         passWeight_ = weight;
         ++passes_;
         // Blocks of a fixed length, which the compiler adds in wide steps.
@@ -107,14 +111,90 @@ void AccumulationBuffer::Accumulate(float weight)
         sum_[i] += scale * static_cast<float>(pass_[i]);
 }
 
+void AccumulationBuffer::ConvertCounts(float scale, bool addPass)
+{
+    // Each count's byte as the plain arithmetic gives it; a count is at most
+    // 255 a pass.
+    const uint32_t most = static_cast<uint32_t>(std::max(passes_, 0)) * 255u;
+    const auto byteOf = [scale](uint32_t c) {
+        return static_cast<unsigned char>(std::min(static_cast<float>(c) * scale, 255.0f) + 0.5f);
+    };
+    // Where a fixed-point product gives every one of those bytes (as it does
+    // for a power-of-two count of passes), the sweep is whole-number
+    // arithmetic in wide steps; otherwise a table of the bytes.
+    constexpr int kShift = 16;
+    const double fixed = std::round(static_cast<double>(scale) * (1 << kShift));
+    bool exact = fixed >= 0.0 && fixed * most + (1u << (kShift - 1)) < 4294967296.0;
+    const uint32_t factor = exact ? static_cast<uint32_t>(fixed) : 0u;
+    constexpr uint32_t kHalf = 1u << (kShift - 1);
+    const auto fixedByteOf = [factor](uint32_t c) { return std::min<uint32_t>((c * factor + kHalf) >> kShift, 255u); };
+    for (uint32_t c = 0; exact && c <= most; ++c)
+        exact = fixedByteOf(c) == byteOf(c);
+    const size_t n = counts_.size();
+    uint16_t* __restrict counts = counts_.data();
+    unsigned char* __restrict out = pass_.data();
+    if (exact) {
+        if (addPass) {
+            for (size_t i = 0; i < n; ++i) {
+                const uint32_t c = uint32_t(counts[i]) + out[i];
+                counts[i] = static_cast<uint16_t>(c);
+                out[i] = static_cast<unsigned char>(fixedByteOf(c));
+            }
+        } else {
+            for (size_t i = 0; i < n; ++i)
+                out[i] = static_cast<unsigned char>(fixedByteOf(counts[i]));
+        }
+        return;
+    }
+    byteOfCount_.resize(size_t(most) + 1);
+    for (uint32_t c = 0; c <= most; ++c)
+        byteOfCount_[c] = byteOf(c);
+    const unsigned char* __restrict table = byteOfCount_.data();
+    if (addPass) {
+        for (size_t i = 0; i < n; ++i) {
+            counts[i] = static_cast<uint16_t>(counts[i] + out[i]);
+            out[i] = table[counts[i]];
+        }
+    } else {
+        for (size_t i = 0; i < n; ++i)
+            out[i] = table[counts[i]];
+    }
+}
+
+void AccumulationBuffer::Accumulate(float weight)
+{
+    if (pass_.empty())
+        return;
+    if (pending_) {
+        // The rasterizer draws this pass while the last one is added.
+        glFlush();
+        AddPendingPass();
+    }
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_PACK_SKIP_ROWS, 0);
+    glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
+    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, pass_.data());
+    pending_ = true;
+    pendingWeight_ = weight;
+}
+
 void AccumulationBuffer::Return(float weight)
 {
     if (pass_.empty())
         return;
+    // A last pass that keeps the whole numbers is added in the sweep that
+    // converts the sum.
+    const bool lastPassInSweep = pending_ && AddsAsWholeNumbers(pendingWeight_);
+    if (lastPassInSweep) {
+        pending_ = false;
+        passWeight_ = pendingWeight_;
+        ++passes_;
+    } else {
+        AddPendingPass();
+    }
     if (!counts_.empty()) {
-        const float scale = weight * passWeight_;
-        for (size_t i = 0; i < counts_.size(); ++i)
-            pass_[i] = static_cast<unsigned char>(std::min(static_cast<float>(counts_[i]) * scale, 255.0f) + 0.5f);
+        ConvertCounts(weight * passWeight_, lastPassInSweep);
     } else {
         for (size_t i = 0; i < sum_.size(); ++i)
             pass_[i] = static_cast<unsigned char>(std::clamp(sum_[i] * weight, 0.0f, 1.0f) * 255.0f + 0.5f);

@@ -10,8 +10,10 @@
 // frames. So each pass is read back as bytes and added in memory: while every
 // pass has the same weight (as the anti-aliasing passes do) the sum is kept
 // as whole numbers, which add in wide steps; a pass of another weight turns
-// it into floats. Return writes into the frame that was bound at Clear and
-// leaves it bound.
+// it into floats. A pass read back is added only when the next one is read
+// (or at Return): its commands are handed to the rasterizer's threads first,
+// so the adding on this thread overlaps their drawing. Return writes into the
+// frame that was bound at Clear and leaves it bound.
 
 #include <cstdint>
 #include <vector>
@@ -27,11 +29,17 @@ public:
     void Accumulate(float weight);
     void Return(float weight);
     // Whether the sum is still kept as whole numbers (every pass of one weight).
-    bool SumsWholeNumbers() const { return !counts_.empty(); }
+    bool SumsWholeNumbers() const { return !counts_.empty() && (!pending_ || AddsAsWholeNumbers(pendingWeight_)); }
 
 private:
     // The counts from here on as floats, weighted.
     void MakeSumFloats();
+    bool AddsAsWholeNumbers(float weight) const;
+    // The counts times `scale` as bytes into `pass_`, with the bytes there
+    // added to the counts first when `addPass`.
+    void ConvertCounts(float scale, bool addPass);
+    // Adds the pass read last, if it is not added yet.
+    void AddPendingPass();
 
     int width_ = 0;
     int height_ = 0;
@@ -43,4 +51,8 @@ private:
     // Otherwise the weighted sum in floats (0..1 per pass at weight 1).
     std::vector<float> sum_;
     std::vector<unsigned char> pass_;
+    std::vector<unsigned char> byteOfCount_;
+    // The pass in `pass_` waits to be added, at this weight.
+    bool pending_ = false;
+    float pendingWeight_ = 0.0f;
 };

@@ -155,7 +155,11 @@ void InitializeGLScene()
     const float aspect = static_cast<float>(size.width()) / static_cast<float>(size.height());
     SetFrameClearColor(s, true);
     glShadeModel(GL_SMOOTH);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Anti-aliased, nothing is drawn before the stencil's clear below, which
+    // this one takes in (the rasterizer clears depth or stencil alone pixel
+    // by pixel, both in one go).
+    const bool stencilCleared = gRenderOpenGLAntiAlias != 0;
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | (stencilCleared ? GL_STENCIL_BUFFER_BIT : 0));
     glDisable(GL_CULL_FACE);
     glEnable(GL_DITHER);
     if (!gRenderOpenGLAntiAlias && s.renderStyle != kWireframeStyle && s.renderStyle != kLightViewStyle)
@@ -169,7 +173,10 @@ void InitializeGLScene()
     SetSlicePlaneBounds();
     ComputeSlicePlane();
     LoadSlicePlane();
-    ClearStencil();
+    if (stencilCleared)
+        gCurrentStencilValue = 2;
+    else
+        ClearStencil();
     const bool hidden = TopographyHidden(s);
     Blend(s, true);
     if (IsElevationView(s)) {
@@ -277,6 +284,7 @@ void RenderGLScene()
             // and stencil buffer in one go, but either alone in two.
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
             gCurrentStencilValue = 2;
+            BeginStencilKnownClear();
             if (s.renderStyle != kWireframeStyle)
                 BackgroundFor(s, true, pass);
             const JitterPoint jitter = JitterForPass(passes, pass);
@@ -290,6 +298,7 @@ void RenderGLScene()
             }
             Blend(s, true);
             SceneByStyle(s);
+            EndStencilKnownClear();
             glDisable(GL_CLIP_PLANE0);
             Blend(s, false);
             accumulation.Accumulate(1.0f / static_cast<float>(passes));

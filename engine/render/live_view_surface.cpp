@@ -12,11 +12,34 @@ LiveViewTarget* sTarget = nullptr;
 // when the context may be gone first).
 LiveViewFrameBuffer* sFrame = nullptr;
 QSize sFrameSize;
+bool sFrameOpaque = false;
 
 void DropFrame()
 {
     delete sFrame;
     sFrame = nullptr;
+    sFrameOpaque = false;
+}
+
+// Alpha written as 255 over the whole bound frame, colours untouched: done by
+// the rasterizer's threads, where the same work after a read back would be a
+// pass over the picture on this one.
+void MakeFrameOpaque()
+{
+    GLboolean mask[4] = {};
+    glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+    GLfloat clear[4] = {};
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+    const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glClearColor(clear[0], clear[1], clear[2], clear[3]);
+    glColorMask(mask[0], mask[1], mask[2], mask[3]);
+    if (scissor)
+        glEnable(GL_SCISSOR_TEST);
+    sFrameOpaque = true;
 }
 
 QSize ViewPixelSize()
@@ -56,6 +79,7 @@ bool BeginLiveViewFrame()
 {
     if (!sTarget || !MakeLiveViewGLContextCurrent())
         return false;
+    sFrameOpaque = false;
     const QSize size = LiveViewPixelSize();
     const int width = size.width() > 0 ? size.width() : 1;
     if (!sFrame || sFrame->Width() != width || sFrame->Height() != size.height()) {
@@ -85,12 +109,19 @@ void ShowLiveViewFrame()
     // A frame drawn at a size set for an export is not handed to a view of
     // another size: it would show stretched, and reading a large frame back
     // for the view costs as much as the export itself.
-    if (!sFrameSize.isEmpty() && sFrameSize != ViewPixelSize())
-        return;
-    const QImage image = LiveViewFrameImage();
-    if (!image.isNull())
-        sTarget->ShowLiveViewFrame(image);
+    if (sFrameSize.isEmpty() || sFrameSize == ViewPixelSize()) {
+        const QImage image = LiveViewFrameImage();
+        if (!image.isNull())
+            sTarget->ShowLiveViewFrame(image);
+    }
+    // The view may have drawn in the context; the frame is bound again.
+    if (sFrame && sFrame->IsValid() && MakeLiveViewGLContextCurrent()) {
+        sFrame->Bind();
+        MakeFrameOpaque();
+    }
 }
+
+bool LiveViewFrameOpaque() { return sFrameOpaque && sFrame && sFrame->IsValid(); }
 
 void SetLiveViewFrameSize(QSize size) { sFrameSize = size.isEmpty() ? QSize() : size; }
 

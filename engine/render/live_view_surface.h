@@ -44,5 +44,12 @@ bool BindLastLiveViewFrame(QSize* size);
 bool BeginLiveViewFrame();
 // The frame drawn so far, rows from the top.
 QImage LiveViewFrameImage();
-// Hands the frame drawn so far to the view.
+// Hands the frame drawn so far to the view, then sets its alpha to opaque, so
+// that reading it back needs no pass over the pixels (see
+// LiveViewFrameOpaque). A frame of a size set for an export is not shown, but
+// is made opaque all the same.
 void ShowLiveViewFrame();
+// True while the frame shown last is known to have every alpha byte 255: from
+// ShowLiveViewFrame until the next BeginLiveViewFrame (drawing may follow it)
+// or until the framebuffer is made again.
+bool LiveViewFrameOpaque();

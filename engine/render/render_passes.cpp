@@ -150,9 +150,31 @@ void WritesOff()
     glDepthMask(GL_FALSE);
 }
 
+bool sInKnownClearPass = false;
+bool sStencilKnownClear = false;
+
+bool StencilKeptByEveryOperation()
+{
+    GLint fail = 0, depthFail = 0, pass = 0;
+    glGetIntegerv(GL_STENCIL_FAIL, &fail);
+    glGetIntegerv(GL_STENCIL_PASS_DEPTH_FAIL, &depthFail);
+    glGetIntegerv(GL_STENCIL_PASS_DEPTH_PASS, &pass);
+    return fail == GL_KEEP && depthFail == GL_KEEP && pass == GL_KEEP;
+}
+
+// A clear of the whole stencil, left out while it holds nothing else.
+void ClearStencilBuffer()
+{
+    if (sStencilKnownClear)
+        return;
+    glClear(GL_STENCIL_BUFFER_BIT);
+    sStencilKnownClear = sInKnownClearPass && !glIsEnabled(GL_SCISSOR_TEST);
+}
+
 // Everything drawn now marks the stencil with `reference`.
 void BeginStencilMarks(int32_t reference)
 {
+    sStencilKnownClear = false;
     WritesOff();
     glEnable(GL_STENCIL_TEST);
     glStencilFunc(GL_ALWAYS, reference, 0xffff);
@@ -169,7 +191,7 @@ void MaskStencil(GLenum function, int32_t reference, const DocState& s)
 
 void ClearStencil()
 {
-    glClear(GL_STENCIL_BUFFER_BIT);
+    ClearStencilBuffer();
     gCurrentStencilValue = kFirstStencilValue;
 }
 
@@ -372,6 +394,18 @@ bool CutOutFacesViewer(const PlaneObject& cutOut, bool above)
     }
 }
 
+void BeginStencilKnownClear()
+{
+    sInKnownClearPass = !glIsEnabled(GL_SCISSOR_TEST) && StencilKeptByEveryOperation();
+    sStencilKnownClear = sInKnownClearPass;
+}
+
+void EndStencilKnownClear()
+{
+    sInKnownClearPass = false;
+    sStencilKnownClear = false;
+}
+
 void AdvanceStencilValue()
 {
     if (gCurrentStencilValue + 1 > kLastStencilValue) {
@@ -461,8 +495,9 @@ bool FinalFloorCutOuts(PlaneObject* first, const DocState& s)
             return false;
         if (!layer)
             continue;
-        glClear(GL_STENCIL_BUFFER_BIT);
+        ClearStencilBuffer();
         gCurrentStencilValue = kFirstStencilValue;
+        sStencilKnownClear = false;
         glEnable(GL_STENCIL_TEST);
         glStencilFunc(GL_ALWAYS, 1, 0xffff);
         glStencilOp(GL_REPLACE, GL_REPLACE, GL_REPLACE);

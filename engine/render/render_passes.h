@@ -52,6 +52,15 @@ bool ViewerAbove(const PlaneObject& cutOut, const DocState& settings, bool previ
 // pass 255.
 void AdvanceStencilValue();
 
+// The rasterizer clears the stencil alone pixel by pixel (it keeps the depth
+// packed with it), which costs more than the rest of a final pass. So a final
+// pass tells the walks that its whole stencil was just cleared: until a walk
+// marks the stencil, its clears of the stencil are left out. The promise holds
+// only between the two calls, and only when the clear was not cut by a
+// scissor and no stencil operation but keep was set.
+void BeginStencilKnownClear();
+void EndStencilKnownClear();
+
 void RenderGLPlaneObjects(PlaneObject* first);
 void RenderGLFloorPlaneObjects(PlaneObject* first, bool realTime);
 void RenderGLPoolPlaneObjects(PlaneObject* first);

@@ -317,11 +317,12 @@ void RTSetViewpoint(DocState* settings)
     const bool elevation = IsElevationView(s);
     const bool lineStyle = s.renderStyle == kClearViewStyle || s.renderStyle == kWireframeStyle;
     const bool fast = s.background3DStyle > kFastestQuality;
+    // The stencil in the same clear: the rasterizer clears depth or stencil
+    // alone pixel by pixel, both in one go.
     if (lineStyle || fast || elevation || MaterialsOff(s) || s.backgroundTextureID > 19999)
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     else
-        glClear(GL_DEPTH_BUFFER_BIT);
-    glClear(GL_STENCIL_BUFFER_BIT);
+        glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     gCurrentStencilValue = 2;
     if (!lineStyle && !fast && !gGLPickMode && !elevation && !MaterialsOff(s))
         RTRenderGLBackground();

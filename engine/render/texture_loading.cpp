@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <new>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -169,6 +170,91 @@ std::unique_ptr<uint8_t[]> FrameAndRescale(const uint8_t* rgb, int32_t width, in
     return pixels;
 }
 
+// A texture whose picture could not be had is not looked up on disk again
+// each frame: its miss is kept with the change times of what the lookup read
+// (the folders down to the file as found, the file when it is there, the
+// content folder and the placeholder's folder). It is looked up again once
+// the texture names another file or any of those has changed: a file added,
+// removed or renamed changes its folder's time, a file written in place its
+// own.
+struct PathStamp {
+    std::string path;
+    bool exists = false;
+    std::filesystem::file_time_type time{};
+    bool operator==(const PathStamp&) const = default;
+};
+
+PathStamp StampOf(const std::filesystem::path& path)
+{
+    std::error_code error;
+    const std::filesystem::file_time_type time = std::filesystem::last_write_time(path, error);
+    return PathStamp{path.string(), !error, error ? std::filesystem::file_time_type{} : time};
+}
+
+struct TextureMiss {
+    std::string name;
+    // The folders the lookup started from, then the stamps it read.
+    std::string roots;
+    std::vector<PathStamp> stamps;
+};
+
+std::unordered_map<int32_t, TextureMiss> sMisses;
+
+// The file a texture names: its folder and its path inside it (empty when it
+// is looked up only by file name).
+struct TextureFile {
+    std::string name;
+    OptionalPath folder;
+    std::string relative;
+};
+
+TextureFile FileOfTexture(int32_t textureID)
+{
+    TextureFile file;
+    if (textureID < kFirstCustomTextureID) {
+        if (GetTextureFileNameFromID(textureID, file.name) && !file.name.empty()) {
+            file.folder = LocalDomainTexturePath();
+            file.relative = file.name;
+        }
+    } else if (const char* path = GetCustomTextureIDPath(textureID); path && *path) {
+        file.name = path;
+        file.folder = LocalDomainCustomTexturePath();
+        if (IsContainedRelativePath(file.name))
+            file.relative = file.name;
+    }
+    return file;
+}
+
+std::string RootsOf(const TextureFile& file)
+{
+    std::string roots = file.folder.value_or("");
+    for (const OptionalPath& folder : {LocalDomainContentPath(), LocalDomainCustomTexturePath()})
+        roots.append("\n").append(folder.value_or(""));
+    return roots;
+}
+
+// Made when a lookup fails: the one walk down the folders.
+std::vector<PathStamp> LookupStamps(const TextureFile& file)
+{
+    std::vector<PathStamp> stamps;
+    if (file.folder) {
+        std::filesystem::path at(*file.folder);
+        stamps.push_back(StampOf(at));
+        // Down the names as the lookup finds them, whatever their case.
+        for (const std::filesystem::path& part : std::filesystem::path(file.relative)) {
+            const std::optional<std::filesystem::path> found = FindFileNoCase(at, part.string());
+            if (!found)
+                break;
+            at = *found;
+            stamps.push_back(StampOf(at));
+        }
+    }
+    for (const OptionalPath& folder : {LocalDomainContentPath(), LocalDomainCustomTexturePath()})
+        if (folder)
+            stamps.push_back(StampOf(*folder));
+    return stamps;
+}
+
 }  // namespace
 
 std::unique_ptr<DIBImage> LoadGLDIBImage(const char* path)
@@ -310,9 +396,25 @@ bool EnsureGLTextureLoaded(int32_t textureID)
         return false;
     if (glIsTexture(static_cast<GLuint>(textureID)))
         return true;
+    const TextureFile file = FileOfTexture(textureID);
+    if (file.name.empty())
+        return false;
+    std::string roots = RootsOf(file);
+    if (const auto miss = sMisses.find(textureID);
+        miss != sMisses.end() && miss->second.name == file.name && miss->second.roots == roots &&
+        std::all_of(miss->second.stamps.begin(), miss->second.stamps.end(),
+                    [](const PathStamp& stamp) { return StampOf(stamp.path) == stamp; }))
+        return false;
+    // Taken before the lookup, so that a file arriving during it is seen next time.
+    std::vector<PathStamp> stamps = LookupStamps(file);
     if (textureID < kFirstCustomTextureID)
         LoadGLTexture(textureID);
-    else if (const char* path = GetCustomTextureIDPath(textureID))
-        LoadGLCustomTexture(textureID, path);
-    return glIsTexture(static_cast<GLuint>(textureID));
+    else
+        LoadGLCustomTexture(textureID, file.name.c_str());
+    if (glIsTexture(static_cast<GLuint>(textureID))) {
+        sMisses.erase(textureID);
+        return true;
+    }
+    sMisses[textureID] = TextureMiss{file.name, std::move(roots), std::move(stamps)};
+    return false;
 }

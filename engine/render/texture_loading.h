@@ -39,7 +39,11 @@ void LoadGLCustomTexture(int32_t textureID, const char* relativePath);
 
 // Loads a texture identifier (built-in or custom, by the path the document
 // keeps for it) unless OpenGL holds the name already; nothing for one below 1.
-// Answers whether OpenGL holds it afterwards.
+// Answers whether OpenGL holds it afterwards. A texture that could not be
+// loaded is not looked up on disk again until it names another file or a
+// change time of the folders and file the lookup read has changed (a file
+// added, removed, renamed or written in place), so frames that draw it do not
+// search the disk each time.
 bool EnsureGLTextureLoaded(int32_t textureID);
 
 // Clears (all four bytes 0) the first and last row and the first and last

@@ -238,10 +238,16 @@ QImage LiveViewOGLViewBitmap()
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bitmap.bits());
     if (topFirst)
         glPixelStorei(GL_PACK_INVERT_MESA, GL_FALSE);
+    // A frame that ended as a shown frame is opaque already; other drawing
+    // (or none yet) may have left any alpha.
+    const bool alreadyOpaque = LiveViewFrameOpaque();
+    if (topFirst && alreadyOpaque)
+        return bitmap;
     // The fourth bytes are set a pixel at a time as one word (the fourth byte
     // is the word's high byte on a little-endian machine, its low byte
     // otherwise).
-    const uint32_t opaque = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? 0xFF000000u : 0x000000FFu;
+    const uint32_t opaque =
+        alreadyOpaque ? 0u : QSysInfo::ByteOrder == QSysInfo::LittleEndian ? 0xFF000000u : 0x000000FFu;
     const size_t words = static_cast<size_t>(width);
     const auto row = [&bitmap](int y) { return reinterpret_cast<uint32_t*>(bitmap.scanLine(y)); };
     if (topFirst) {

@@ -11,6 +11,7 @@
 #include "tests/engine/render/view_fixture.h"
 
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -114,6 +115,76 @@ TEST_F(FinalFrameTest, AccumulationReturnsTheMeanOfItsPasses)
     }
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &binding);
     EXPECT_EQ(binding, frameBinding);
+}
+
+// The sum is added a pass late and turned into bytes by whole-number
+// arithmetic or a table; every byte must be the one the plain arithmetic
+// gives: the sum of the pass bytes times the pass weight and the return
+// weight, clamped, rounded. Passes of varied bytes, at the pass counts of the
+// qualities and others, returned once at the end or after every pass (as the
+// shadow render does).
+TEST_F(FinalFrameTest, TheReturnedBytesAreThePlainMeanOfThePasses)
+{
+    struct Case {
+        int passes;
+        float returnWeight;
+        bool returnEachPass;
+    };
+    const size_t bytes = size_t(kFrameSize) * kFrameSize * 4;
+    uint32_t seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<unsigned char>(seed >> 24);
+    };
+    for (const Case& c : {Case{1, 1.0f, false}, Case{2, 1.0f, false}, Case{3, 1.0f, false}, Case{4, 1.0f, false},
+                          Case{8, 1.0f, false}, Case{15, 1.0f, false}, Case{24, 1.0f, false}, Case{8, 0.5f, false},
+                          Case{8, 2.0f, false}, Case{5, 1.0f, true}, Case{8, 1.0f, true}}) {
+        AccumulationBuffer sum;
+        sum.Clear(kFrameSize, kFrameSize);
+        std::vector<uint32_t> total(bytes, 0);
+        std::vector<unsigned char> pass(bytes);
+        const float passWeight = 1.0f / static_cast<float>(c.passes);
+        const auto expectReturned = [&](int done, float weight) {
+            std::vector<unsigned char> read(bytes);
+            glPixelStorei(GL_PACK_ALIGNMENT, 4);
+            glReadPixels(0, 0, kFrameSize, kFrameSize, GL_RGBA, GL_UNSIGNED_BYTE, read.data());
+            const float scale = weight * passWeight;
+            size_t wrong = 0;
+            for (size_t i = 0; i < bytes; ++i)
+                wrong += read[i] != static_cast<unsigned char>(
+                                        std::min(static_cast<float>(total[i]) * scale, 255.0f) + 0.5f);
+            EXPECT_EQ(wrong, 0u) << c.passes << " passes, " << done << " done, weight " << weight;
+        };
+        for (int p = 0; p < c.passes; ++p) {
+            // Every other pass all 255 reaches the largest sums.
+            for (size_t i = 0; i < bytes; ++i) {
+                pass[i] = p % 2 == 1 ? 255 : next();
+                total[i] += pass[i];
+            }
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+            glMatrixMode(GL_PROJECTION);
+            glPushMatrix();
+            glLoadIdentity();
+            glMatrixMode(GL_MODELVIEW);
+            glPushMatrix();
+            glLoadIdentity();
+            glRasterPos2f(-1.0f, -1.0f);
+            glDrawPixels(kFrameSize, kFrameSize, GL_RGBA, GL_UNSIGNED_BYTE, pass.data());
+            glPopMatrix();
+            glMatrixMode(GL_PROJECTION);
+            glPopMatrix();
+            glMatrixMode(GL_MODELVIEW);
+            sum.Accumulate(passWeight);
+            if (c.returnEachPass) {
+                const float weight = static_cast<float>(c.passes) / static_cast<float>(p + 1);
+                sum.Return(weight);
+                expectReturned(p + 1, weight);
+            }
+        }
+        EXPECT_TRUE(sum.SumsWholeNumbers());
+        sum.Return(c.returnWeight);
+        expectReturned(c.passes, c.returnWeight);
+    }
 }
 
 TEST_F(FinalFrameTest, AntiAliasedFrameAgreesWithThePlainOneInsideAndBlendsTheEdges)

@@ -236,6 +236,141 @@ TEST_F(RenderPassesTest, FloorCutOutCutsFromAboveAndItsFillFromBelow)
     }
 }
 
+// One quad over the whole frame with the stencil test on (its operations as set).
+void DrawWholeFrameThroughTheStencilTest()
+{
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(GL_ALWAYS, 0, 0xff);
+    glBegin(GL_QUADS);
+    glVertex2f(-1, -1);
+    glVertex2f(1, -1);
+    glVertex2f(1, 1);
+    glVertex2f(-1, 1);
+    glEnd();
+    glDisable(GL_STENCIL_TEST);
+}
+
+// A pass that promises a cleared stencil lets the walks leave out their
+// clears of it until they mark it: the frame (colours, depths, stencil) is the
+// one drawn with every clear, for floors cut from above and below, a pool
+// outline, and a promise not kept (a stencil operation left set) or broken
+// by a scissor.
+TEST_F(RenderPassesTest, LeftOutStencilClearsDrawTheFrameOfEveryClear)
+{
+    Objex floor{}, cut{}, upper{};
+    floor.type = kFloorObj;
+    floor.layer = firstFloor;
+    floor.param3 = 10.0f;
+    cut.type = kFloorCutoutObj;
+    cut.layer = firstFloor;
+    cut.param3 = 10.0f;
+    upper = floor;
+    upper.layer = GetLayerFromName("Second Floor");
+    Add(Rect(-1, -1, 1, 1, 13, &floor));
+    Add(Rect(-0.6f, -0.9f, 0.9f, 0.2f, 13, &upper));
+    PlaneObject* hole = Add(Rect(-0.25f, -0.25f, 0.25f, 0.25f, 48, &cut));
+    Add(Rect(0.3f, 0.3f, 0.7f, 0.8f, 48, &cut));
+    struct Picture {
+        std::vector<uint32_t> colour, depth;
+        std::vector<uint8_t> stencil;
+        bool operator==(const Picture&) const = default;
+    };
+    const auto read = [] {
+        glFinish();
+        Picture p{std::vector<uint32_t>(kFrameSize * kFrameSize), std::vector<uint32_t>(kFrameSize * kFrameSize),
+                  std::vector<uint8_t>(kFrameSize * kFrameSize)};
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, kFrameSize, kFrameSize, GL_RGBA, GL_UNSIGNED_BYTE, p.colour.data());
+        glReadPixels(0, 0, kFrameSize, kFrameSize, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, p.depth.data());
+        glReadPixels(0, 0, kFrameSize, kFrameSize, GL_STENCIL_INDEX, GL_UNSIGNED_BYTE, p.stencil.data());
+        return p;
+    };
+    enum class Promise { kept, operationLeft, scissored };
+    struct Case {
+        int16_t code, camera;
+        float eye;
+        Promise promise;
+    } cases[] = {{48, 2, -1, Promise::kept},          {127, 1, -0.25f, Promise::kept},
+                 {171 /* a pool outline */, 2, -1, Promise::kept}, {48, 2, -1, Promise::operationLeft},
+                 {48, 2, -1, Promise::scissored}};
+    for (const Case& c : cases) {
+        hole->surfaceCode = c.code;
+        settings->cameraMode = c.camera;
+        settings->walkEyeHeight = c.eye;
+        const auto draw = [this, &c](bool promised) {
+            // Marks left from an earlier frame: only a clear takes them away.
+            glClearStencil(1);
+            ResetFrameState();
+            glClearStencil(0);
+            glEnable(GL_DEPTH_TEST);
+            if (c.promise == Promise::operationLeft)
+                glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
+            if (c.promise == Promise::scissored) {
+                glEnable(GL_SCISSOR_TEST);
+                glScissor(0, 0, kFrameSize, kFrameSize / 2);
+                glClear(GL_STENCIL_BUFFER_BIT);
+            } else {
+                glClear(GL_STENCIL_BUFFER_BIT);
+            }
+            if (promised)
+                BeginStencilKnownClear();
+            glDisable(GL_SCISSOR_TEST);
+            if (c.promise == Promise::operationLeft) {
+                // Drawing under the operation left set marks the stencil.
+                glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+                glDisable(GL_DEPTH_TEST);
+                DrawWholeFrameThroughTheStencilTest();
+                glEnable(GL_DEPTH_TEST);
+                glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+            }
+            glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+            RenderGLPlaneObjects(scene.first);
+            EndStencilKnownClear();
+        };
+        draw(false);
+        const Picture plain = read();
+        draw(true);
+        const Picture promised = read();
+        EXPECT_TRUE(plain.colour == promised.colour) << c.code << " " << static_cast<int>(c.promise);
+        EXPECT_TRUE(plain.depth == promised.depth) << c.code << " " << static_cast<int>(c.promise);
+        EXPECT_TRUE(plain.stencil == promised.stencil) << c.code << " " << static_cast<int>(c.promise);
+    }
+}
+
+// The promise is refused when the clear before it was cut by a scissor or a
+// stencil operation but keep was left set: the walks' clears then happen.
+TEST_F(RenderPassesTest, AStencilClearIsLeftOutOnlyUnderAKeptPromise)
+{
+    const auto stencilAt = [](int x, int y) {
+        GLubyte value = 99;
+        glFinish();
+        glReadPixels(x, y, 1, 1, GL_STENCIL_INDEX, GL_UNSIGNED_BYTE, &value);
+        return static_cast<int>(value);
+    };
+    for (const bool scissored : {true, false}) {
+        glClearStencil(7);
+        glClear(GL_STENCIL_BUFFER_BIT);
+        glClearStencil(0);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 0, kFrameSize, scissored ? kFrameSize / 2 : kFrameSize);
+        glClear(GL_STENCIL_BUFFER_BIT);
+        if (!scissored)
+            glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
+        BeginStencilKnownClear();
+        glDisable(GL_SCISSOR_TEST);
+        if (!scissored) {
+            DrawWholeFrameThroughTheStencilTest();
+            glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+        }
+        ASSERT_NE(stencilAt(kFrameSize / 2, kFrameSize - 2), 0) << scissored;
+        gCurrentStencilValue = 255;
+        AdvanceStencilValue();
+        EndStencilKnownClear();
+        EXPECT_EQ(stencilAt(kFrameSize / 2, kFrameSize - 2), 0) << scissored;
+        EXPECT_EQ(gCurrentStencilValue, 2);
+    }
+}
+
 TEST_F(RenderPassesTest, TranslucentSurfacesAreDrawnLastEvenUnderTheRoofsBit)
 {
     settings->setting222 = kHideRoofsBit;

@@ -8,7 +8,12 @@
 
 #include <QColor>
 
+#include <QBuffer>
+
 #include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <fstream>
 
 namespace {
 
@@ -81,6 +86,56 @@ TEST_F(TextureLoadingTest, NothingLoadsWithoutAPictureOrPlaceholder)
         LoadGLTexture(id);
     for (GLuint id : {20000u, 20001u, 19999u, 20002u, 0u, 15000u, 327u})
         EXPECT_FALSE(glIsTexture(id)) << id;
+}
+
+// Without a picture or placeholder the texture stays unloaded, and its miss
+// is kept: a picture that arrives without any change time of the files looked
+// at moving is not seen. A changed time (a file added, written in place) or
+// another file named for the texture brings a lookup again.
+TEST_F(TextureLoadingTest, AMissIsLookedUpAgainOnlyWhenItsFilesOrItsNameChange)
+{
+    namespace fs = std::filesystem;
+    const auto slipIn = [](const fs::path& folder, const fs::path& picture) {
+        const fs::file_time_type before = fs::last_write_time(folder);
+        WritePicture(picture, 512, 512, kWhite);
+        fs::last_write_time(folder, before);
+    };
+    fs::create_directories(CustomFolder());
+    // A custom texture in a folder that is not there yet.
+    AddCustomTextureID(20000, "sub/wood.png");
+    EXPECT_FALSE(EnsureGLTextureLoaded(20000));
+    slipIn(CustomFolder(), CustomFolder() / "sub" / "wood.png");
+    EXPECT_FALSE(EnsureGLTextureLoaded(20000));
+    EXPECT_FALSE(glIsTexture(20000));
+    fs::last_write_time(CustomFolder(), fs::file_time_type::clock::now());
+    EXPECT_TRUE(EnsureGLTextureLoaded(20000));
+
+    // The texture names another file.
+    CustomTextureIDList* record = AddCustomTextureID(20001, "gone.png");
+    ASSERT_NE(record, nullptr);
+    EXPECT_FALSE(EnsureGLTextureLoaded(20001));
+    slipIn(CustomFolder(), CustomFolder() / "pine.png");
+    EXPECT_FALSE(EnsureGLTextureLoaded(20001));
+    std::strcpy(record->path, "pine.png");
+    EXPECT_TRUE(EnsureGLTextureLoaded(20001));
+
+    // A built-in texture whose file does not decode, then is written in place.
+    const fs::path sky = fs::path(*LocalDomainTexturePath()) / "SKY" / "SKY1.QTX";
+    support.Write(sky, "not a picture");
+    EXPECT_FALSE(EnsureGLTextureLoaded(1));
+    EXPECT_FALSE(EnsureGLTextureLoaded(1));
+    {
+        QImage image(4, 4, QImage::Format_RGB888);
+        image.fill(Qt::white);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && image.save(&buffer, "PNG"));
+        const fs::file_time_type before = fs::last_write_time(sky.parent_path());
+        std::ofstream(sky, std::ios::binary | std::ios::trunc).write(bytes.constData(), bytes.size());
+        fs::last_write_time(sky.parent_path(), before);
+        fs::last_write_time(sky, fs::file_time_type::clock::now() + std::chrono::seconds(1));
+    }
+    EXPECT_TRUE(EnsureGLTextureLoaded(1));
 }
 
 TEST_F(TextureLoadingTest, BuiltInTexturesKeepTheirSizeAndOddWidthsReadStraight)

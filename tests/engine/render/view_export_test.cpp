@@ -116,6 +116,63 @@ TEST_F(ViewExportTest, TheBitmapHasFourBytesAPixelAndTheTopRowFirst)
     EXPECT_EQ(QColor(bitmap.pixel(0, 3)), QColor(0, 0, 255));
 }
 
+// A shown frame is made opaque where it is drawn, so its read takes the
+// pixels as they are; drawing after it (or a frame never shown) is read with
+// its alpha set on the way. Either way the bitmap is the drawn colours with
+// alpha 255, and the view got the frame with the alpha it was drawn with.
+TEST_F(ViewExportTest, TheReadOfAShownFrameEqualsTheReadOfOneDrawnAfterIt)
+{
+    struct Case {
+        QSize frame;  // empty: the view's own size
+        bool shown, drawnAfter;
+    };
+    for (const Case& c : {Case{QSize(), true, false}, Case{QSize(), true, true}, Case{QSize(), false, false},
+                          Case{QSize(33, 21), true, false}, Case{QSize(33, 21), true, true}}) {
+        SetLiveViewFrameSize(c.frame);
+        const int shownBefore = noting.shown;
+        ASSERT_TRUE(BeginLiveViewFrame());
+        const QSize size = LiveViewPixelSize();
+        const auto draw = [&size] {
+            glDisable(GL_SCISSOR_TEST);
+            glClearColor(0.2f, 0.4f, 0.6f, 0.0f);
+            glClear(GL_COLOR_BUFFER_BIT);
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(0, 0, size.width() / 2, size.height() / 3);
+            glClearColor(1.0f, 0.0f, 0.0f, 0.5f);
+            glClear(GL_COLOR_BUFFER_BIT);
+            glDisable(GL_SCISSOR_TEST);
+        };
+        draw();
+        if (c.shown)
+            ShowLiveViewFrame();
+        if (c.drawnAfter) {
+            ASSERT_TRUE(BeginLiveViewFrame());
+            draw();
+        }
+        EXPECT_EQ(LiveViewFrameOpaque(), c.shown && !c.drawnAfter) << c.frame.width();
+        const QImage bitmap = LiveViewOGLViewBitmap();
+        ASSERT_EQ(bitmap.size(), size);
+        QImage expected(size, QImage::Format_RGBX8888);
+        expected.fill(QColor(51, 102, 153));
+        for (int y = size.height() - size.height() / 3; y < size.height(); ++y)
+            for (int x = 0; x < size.width() / 2; ++x)
+                expected.setPixelColor(x, y, QColor(255, 0, 0));
+        EXPECT_EQ(bitmap, expected) << c.frame.width() << " " << c.shown << " " << c.drawnAfter;
+        bool allOpaque = true;
+        for (int y = 0; y < bitmap.height(); ++y)
+            for (int x = 0; x < bitmap.width(); ++x)
+                allOpaque = allOpaque && bitmap.constScanLine(y)[x * 4 + 3] == 255;
+        EXPECT_TRUE(allOpaque);
+        // Only a frame of the view's size is shown, with its alpha as drawn.
+        const bool handed = c.shown && c.frame.isEmpty();
+        EXPECT_EQ(noting.shown, shownBefore + (handed ? 1 : 0));
+        if (handed) {
+            EXPECT_EQ(qAlpha(noting.last.pixel(size.width() - 1, 0)), 0);
+            EXPECT_EQ(qAlpha(noting.last.pixel(0, size.height() - 1)), 128);
+        }
+    }
+}
+
 TEST_F(ViewExportTest, QualitiesRenderAtTheAskedSizeAndPutTheSettingsBack)
 {
     SceneOfOneQuad(60.0f);
