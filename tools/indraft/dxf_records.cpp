@@ -438,7 +438,7 @@ bool ReadDXFBinaryFile(DXFReadProgress progress)
         result = true;
     }
     if (gCurDocument->itsLayers)
-        SelectAllLayers(gCurDocument->itsLayers, kDeselect, 0);
+        DeselectAllLayers(gCurDocument->itsLayers);
     std::vector<uint8_t>().swap(gOutDataBuffer);
     gInDataBufferPos = 0;
     sProgress = nullptr;
