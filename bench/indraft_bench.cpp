@@ -80,7 +80,13 @@ private:
 std::uint64_t ImportedObjectsHash(const Layer* layer)
 {
     ResultHash hash;
+    // Identifiers counted from the first object's, as the document goes on
+    // numbering from one round to the next.
+    const std::uint32_t firstObject = layer->firstObject ? layer->firstObject->objectID : 0;
+    const std::uint32_t firstPoint =
+        layer->firstObject && layer->firstObject->firstPoint ? layer->firstObject->firstPoint->pointID : 0;
     for (const Objex* o = layer->firstObject; o; o = o->next) {
+        hash.Add(o->objectID - firstObject);
         hash.Add(o->type);
         hash.Add(o->subtype);
         hash.Add(o->closed);
@@ -91,6 +97,7 @@ std::uint64_t ImportedObjectsHash(const Layer* layer)
         hash.AddFloats({b.floatTop, b.floatLeft, b.floatBack, b.floatBottom, b.floatRight, b.floatFront});
         hash.AddFloats({o->param1, o->param2, o->param3});
         for (const Poinz* p = o->firstPoint; p; p = p->next) {
+            hash.Add(p->pointID - firstPoint);
             hash.Add(p->selected);
             for (const Vector3& v : {p->position, p->inTangent, p->outTangent})
                 hash.AddFloats({v.x, v.y, v.z});
