@@ -417,34 +417,49 @@ void HostSelectAllLayers(Layer* layer, int8_t mode, uint8_t feedback)
 
 constinit Replaceable<void(Layer*, int8_t, uint8_t)> SelectAllLayers(&HostSelectAllLayers);
 
-void DeselectAllLayers(Layer* layer)
+bool InPlaceDeselect::Allowed()
 {
-    if (SelectAllLayers.IsReplaced() || SelectLayer.IsReplaced() || SelectObj.IsReplaced() || CurrentHookRecorder()) {
-        SelectAllLayers(layer, kDeselect, 0);
-        return;
-    }
+    return !SelectAllLayers.IsReplaced() && !SelectLayer.IsReplaced() && !SelectObj.IsReplaced() &&
+           !CurrentHookRecorder();
+}
+
+void InPlaceDeselect::Clear(Objex* object)
+{
     // Without children and without feedback both ways of HostSelectObj clear
     // every own point and nothing else; the point way also clears the kept
     // wall-segment sides, which stay cleared after the first time.
-    bool sidesCleared = false;
+    if (!sidesCleared_ && object->firstPoint && ToolIsPointOriented(gCurTool, object)) {
+        gTrackingHooks.ClearDimensionWallSegmentSelection();
+        sidesCleared_ = true;
+    }
+    for (Poinz* point = object->firstPoint; point; point = point->next)
+        point->selected = 0;
+}
+
+void InPlaceDeselect::Finish()
+{
+    if (gCurTool != kSkylightTool)
+        gShellServices.UpdatePropertiesState(1);
+}
+
+void DeselectAllLayers(Layer* layer)
+{
+    if (!InPlaceDeselect::Allowed()) {
+        SelectAllLayers(layer, kDeselect, 0);
+        return;
+    }
+    InPlaceDeselect deselect;
     for (; layer; layer = layer->next) {
         if (!layer->visible || !layer->active)
             continue;
         for (Objex* object = layer->firstObject; object; object = object->next) {
-            if (object->firstChild) {
+            if (object->firstChild)
                 SelectObj(object, kDeselect, 0);
-                continue;
-            }
-            if (!sidesCleared && object->firstPoint && ToolIsPointOriented(gCurTool, object)) {
-                gTrackingHooks.ClearDimensionWallSegmentSelection();
-                sidesCleared = true;
-            }
-            for (Poinz* point = object->firstPoint; point; point = point->next)
-                point->selected = 0;
+            else
+                deselect.Clear(object);
         }
     }
-    if (gCurTool != kSkylightTool)
-        gShellServices.UpdatePropertiesState(1);
+    deselect.Finish();
 }
 
 void SelectVisualObj(Objex* object, int8_t mode, uint8_t feedback, int32_t planFlags)

@@ -497,14 +497,17 @@ bool ReadDXFBinaryFile(DXFReadProgress progress)
         const bool measureAsRead = OnlyReadObjectsToCentre();
         Float3DRect extent = EmptyBounds3D();
         DoReadDXFBinaryObjects(measureAsRead ? &extent : nullptr);
-        if (measureAsRead)
-            CenterObjectsOfExtent(extent, true, nullptr);
-        else
+        if (measureAsRead) {
+            CenterObjectsOfExtentThenDeselect(extent);
+        } else {
             CenterObjects(true, nullptr);
+            if (gCurDocument->itsLayers)
+                DeselectAllLayers(gCurDocument->itsLayers);
+        }
         result = true;
-    }
-    if (gCurDocument->itsLayers)
+    } else if (gCurDocument->itsLayers) {
         DeselectAllLayers(gCurDocument->itsLayers);
+    }
     std::vector<uint8_t>().swap(gOutDataBuffer);
     gInDataBufferPos = 0;
     sProgress = nullptr;
