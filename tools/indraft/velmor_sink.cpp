@@ -251,10 +251,7 @@ void VelmorWorldGeometry::WriteRecord(int32_t type, const Attributes& a, const P
     header.iLineStyle = a.lineStyle;
     header.iFillPattern = fillPattern;
     header.iNumPoints = static_cast<int32_t>(count);
-    writer_.WriteObjectHeader(header);
-    for (std::size_t i = 0; i < count; ++i)
-        writer_.WritePoint(points[i].x, points[i].y, points[i].z);
-    writer_.WriteInt(kVelmorEndWord);
+    writer_.WriteRecord(header, points, count);
 }
 
 void VelmorWorldGeometry::flushPolyCache()
