@@ -349,16 +349,8 @@ void CenterObjectsOfExtentThenDeselect(const Float3DRect& extent)
             Objex* next = object->next;
             const bool alone = MovesAlone(object);
             // As SelectedObjectLayer moves the selected ones.
-            if (IsObjectSelected(object) || (IsRoofOrRoofPanel(object) && IsAnyRoofAttachmentSelected(object))) {
-                const bool group = object->type == kGroupObj;
-                SelectedObject(object, true, kMoveCommand, parameter);
-                if (group) {
-                    UpdateObjectRootBounds(object, false, false);
-                    Objex* piece = object->firstChild;
-                    if (piece && IsFixedComponentPieceType(piece->type) && piece->firstCompanion)
-                        gConstructionHooks.UpdateFixedComponent(piece);
-                }
-            }
+            if (IsObjectSelected(object) || (IsRoofOrRoofPanel(object) && IsAnyRoofAttachmentSelected(object)))
+                LayerWalkObject(object, true, kMoveCommand, parameter);
             if (deselects) {
                 if (alone)
                     deselect.Clear(object);
