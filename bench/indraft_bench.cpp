@@ -20,7 +20,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 
 namespace {
@@ -50,6 +53,60 @@ const std::filesystem::path& LargeDrawingFile()
     return file;
 }
 
+// A hash of what the import made: every object's kind, boxes and flags, every
+// point's position, tangents, selection and ring measures. A change of speed
+// work that alters the result shows here.
+class ResultHash {
+public:
+    template <class T>
+    void Add(const T& value)
+    {
+        unsigned char bytes[sizeof(T)];
+        std::memcpy(bytes, &value, sizeof(T));
+        for (unsigned char b : bytes)
+            hash_ = (hash_ ^ b) * 1099511628211ull;
+    }
+    void AddFloats(std::initializer_list<float> values)
+    {
+        for (float v : values)
+            Add(v);
+    }
+    std::uint64_t value() const { return hash_; }
+
+private:
+    std::uint64_t hash_ = 14695981039346656037ull;
+};
+
+std::uint64_t ImportedObjectsHash(const Layer* layer)
+{
+    ResultHash hash;
+    // Identifiers counted from the first object's, as the document goes on
+    // numbering from one round to the next.
+    const std::uint32_t firstObject = layer->firstObject ? layer->firstObject->objectID : 0;
+    const std::uint32_t firstPoint =
+        layer->firstObject && layer->firstObject->firstPoint ? layer->firstObject->firstPoint->pointID : 0;
+    for (const Objex* o = layer->firstObject; o; o = o->next) {
+        hash.Add(o->objectID - firstObject);
+        hash.Add(o->type);
+        hash.Add(o->subtype);
+        hash.Add(o->closed);
+        hash.Add(o->pointCount);
+        hash.Add(o->optionFlags);
+        hash.AddFloats({o->bounds.floatTop, o->bounds.floatLeft, o->bounds.floatBottom, o->bounds.floatRight});
+        const Float3DRect& b = o->bounds3D;
+        hash.AddFloats({b.floatTop, b.floatLeft, b.floatBack, b.floatBottom, b.floatRight, b.floatFront});
+        hash.AddFloats({o->param1, o->param2, o->param3});
+        for (const Poinz* p = o->firstPoint; p; p = p->next) {
+            hash.Add(p->pointID - firstPoint);
+            hash.Add(p->selected);
+            for (const Vector3& v : {p->position, p->inTangent, p->outTangent})
+                hash.AddFloats({v.x, v.y, v.z});
+            hash.AddFloats({p->textureU, p->textureV, p->lengthAlongRing, p->ringLength});
+        }
+    }
+    return hash.value();
+}
+
 void BM_IndraftKitReadFile(benchmark::State& state)
 {
     const std::filesystem::path& file = LargeDrawingFile();
@@ -71,6 +128,7 @@ void BM_IndraftCaptureAndBuildObjects(benchmark::State& state)
     params.pszInputFile = file.string();
     params.dScalar = 2.0;
     std::size_t objects = 0;
+    std::uint64_t hash = 0;
     for (auto _ : state) {
         Import(&params);
         ReadDXFBinaryFile();
@@ -78,10 +136,14 @@ void BM_IndraftCaptureAndBuildObjects(benchmark::State& state)
         objects = 0;
         for (const Objex* o = document->itsCurLayer->firstObject; o; o = o->next)
             ++objects;
+        hash = ImportedObjectsHash(document->itsCurLayer);
         DeleteLayerObjects(document->itsCurLayer);
         state.ResumeTiming();
     }
     state.counters["objects"] = static_cast<double>(objects);
+    // In two halves, each exact in a counter's double.
+    state.counters["hash_hi"] = static_cast<double>(hash >> 32);
+    state.counters["hash_lo"] = static_cast<double>(hash & 0xffffffffu);
     DisposeDocumentModel(document);
 }
 BENCHMARK(BM_IndraftCaptureAndBuildObjects)->Unit(benchmark::kMillisecond);

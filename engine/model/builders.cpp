@@ -16,7 +16,10 @@
 #include "engine/model/whole_numbers.h"
 #include "engine/model/working_plane.h"
 
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <optional>
 #include <utility>
@@ -148,23 +151,94 @@ std::optional<ArcFrame> FrameArc(float x1, float y1, float x2, float y2, float s
     return frame;
 }
 
+// The arc's points about the circle's centre in order, each a position and
+// a tangent (x, y, tx, ty), from start + sweep back to start.
+template <typename Visit>
+void ForEachTurnedPoint(const ArcFrame& frame, float startAngle, float sweep, Visit visit)
+{
+    ArcSegment segment = frame.segment;
+    segment.Turn(Radians(sweep + startAngle - frame.step / 2.0f));
+    visit(segment.x0, segment.y0, segment.tx0, segment.ty0);
+    visit(segment.x1, segment.y1, segment.tx1, segment.ty1);
+    segment.Turn(Radians(-frame.step));
+    for (int i = 1; i < frame.n; ++i) {
+        segment.Turn(Radians(-frame.step));
+        visit(segment.x0, segment.y0, segment.tx0, segment.ty0);
+    }
+}
+
 // The arc's points in order, each a tangent and a position at z, from
 // start + sweep back to start.
 template <typename Emit>
 void ForEachArcPoint(const ArcFrame& frame, float startAngle, float sweep, float z, Emit emit)
 {
-    ArcSegment segment = frame.segment;
     const float cx = frame.cx;
     const float cy = frame.cy;
-    segment.Turn(Radians(sweep + startAngle - frame.step / 2.0f));
-    emit(Vector3{segment.tx0, segment.ty0, 0.0f}, Vector3{cx + segment.x0, cy + segment.y0, z});
-    emit(Vector3{segment.tx1, segment.ty1, 0.0f}, Vector3{cx + segment.x1, cy + segment.y1, z});
-    segment.Turn(Radians(-frame.step));
-    for (int i = 1; i < frame.n; ++i) {
-        segment.Turn(Radians(-frame.step));
-        emit(Vector3{segment.tx0, segment.ty0, 0.0f}, Vector3{cx + segment.x0, cy + segment.y0, z});
-    }
+    ForEachTurnedPoint(frame, startAngle, sweep, [&](float x, float y, float tx, float ty) {
+        emit(Vector3{tx, ty, 0.0f}, Vector3{cx + x, cy + y, z});
+    });
 }
+
+// The turned points of the last few arcs of a few points. A drawing read in
+// repeats a handful of radii and angles, and each turn of a point costs an
+// arc cosine, a cosine and a sine. The key is every input of the turns (the
+// first segment, the step, the count, the angles), bit for bit: an entry is
+// never out of date.
+class TurnedPointsMemo {
+public:
+    static constexpr int kMostPoints = 10;
+
+    template <typename Emit>
+    void ForEach(const ArcFrame& frame, float startAngle, float sweep, float z, Emit emit)
+    {
+        if (frame.n + 1 > kMostPoints) {
+            ForEachArcPoint(frame, startAngle, sweep, z, emit);
+            return;
+        }
+        const Key key = KeyOf(frame, startAngle, sweep);
+        Entry* found = nullptr;
+        for (Entry& entry : entries_) {
+            if (entry.count > 0 && entry.key == key) {
+                found = &entry;
+                break;
+            }
+        }
+        if (!found) {
+            found = &entries_[next_];
+            next_ = (next_ + 1) % entries_.size();
+            found->key = key;
+            found->count = 0;
+            ForEachTurnedPoint(frame, startAngle, sweep, [found](float x, float y, float tx, float ty) {
+                found->points[std::size_t(found->count++)] = {x, y, tx, ty};
+            });
+        }
+        for (int i = 0; i < found->count; ++i) {
+            const std::array<float, 4>& p = found->points[std::size_t(i)];
+            emit(Vector3{p[2], p[3], 0.0f}, Vector3{frame.cx + p[0], frame.cy + p[1], z});
+        }
+    }
+
+private:
+    using Key = std::array<uint32_t, 12>;
+    struct Entry {
+        Key key{};
+        int count = 0;
+        std::array<std::array<float, 4>, kMostPoints> points{};
+    };
+
+    static Key KeyOf(const ArcFrame& frame, float startAngle, float sweep)
+    {
+        const ArcSegment& g = frame.segment;
+        const auto bits = [](float v) { return std::bit_cast<uint32_t>(v); };
+        return {bits(g.x0), bits(g.y0), bits(g.tx0), bits(g.ty0), bits(g.x1), bits(g.y1), bits(g.tx1), bits(g.ty1),
+                bits(frame.step), bits(startAngle), bits(sweep), static_cast<uint32_t>(frame.n)};
+    }
+
+    std::array<Entry, 8> entries_{};
+    std::size_t next_ = 0;
+};
+
+thread_local TurnedPointsMemo sTurnedPoints;
 
 // The scale that flattens the circle into the box's ellipse.
 TransformRecord FlatteningOf(const ArcFrame& frame)
@@ -492,7 +566,7 @@ std::optional<int32_t> TempArcPoints(float x1, float y1, float x2, float y2, flo
     const float c2 = flatten ? record.centre.*axes->second : 0.0f;
     const int32_t count = frame->n + 1 - (dropLast ? 1 : 0);
     int32_t index = 0;
-    ForEachArcPoint(*frame, startAngle, sweep, z, [&](Vector3 tangent, Vector3 at) {
+    sTurnedPoints.ForEach(*frame, startAngle, sweep, z, [&](Vector3 tangent, Vector3 at) {
         if (index >= count)
             return;
         if (flatten) {

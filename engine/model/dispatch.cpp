@@ -676,17 +676,22 @@ void SelectedObjectLayer(Layer* layer, uint8_t onlySelected, int32_t command, in
             object = next;
             continue;
         }
-        // No command deletes a group, so the object is still there afterwards
-        // when it is one.
-        const bool group = object->type == kGroupObj;
-        SelectedObject(object, onlySelected, command, parameter);
-        if (group) {
-            UpdateObjectRootBounds(object, false, false);
-            Objex* piece = object->firstChild;
-            if (piece && IsFixedComponentPieceType(piece->type) && piece->firstCompanion)
-                gConstructionHooks.UpdateFixedComponent(piece);
-        }
+        LayerWalkObject(object, onlySelected, command, parameter);
         object = next;
+    }
+}
+
+void LayerWalkObject(Objex* object, uint8_t onlySelected, int32_t command, intptr_t parameter)
+{
+    // No command deletes a group, so the object is still there afterwards
+    // when it is one.
+    const bool group = object->type == kGroupObj;
+    SelectedObject(object, onlySelected, command, parameter);
+    if (group) {
+        UpdateObjectRootBounds(object, false, false);
+        Objex* piece = object->firstChild;
+        if (piece && IsFixedComponentPieceType(piece->type) && piece->firstCompanion)
+            gConstructionHooks.UpdateFixedComponent(piece);
     }
 }
 

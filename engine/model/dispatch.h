@@ -93,6 +93,8 @@ extern Replaceable<void(Objex*, uint8_t, int32_t, intptr_t)> SelectedObject;
 // The qualifying objects of a visible layer (all of them when onlySelected is
 // 0), each with SelectedObject; groups get their bounds refreshed afterwards.
 void SelectedObjectLayer(Layer* layer, uint8_t onlySelected, int32_t command, intptr_t parameter);
+// What SelectedObjectLayer does to one object that qualifies.
+void LayerWalkObject(Objex* object, uint8_t onlySelected, int32_t command, intptr_t parameter);
 // SelectedObjectLayer for the layer and each layer after it.
 void SelectedObjectAllLayers(Layer* layer, uint8_t onlySelected, int32_t command, intptr_t parameter);
 

@@ -6,12 +6,14 @@
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
 #include "engine/model/globals.h"
+#include "engine/model/hit_testing.h"
 #include "engine/model/layer_box_index.h"
 #include "engine/model/lines.h"
 #include "engine/model/objects.h"
 #include "engine/model/outline_lengths.h"
 #include "engine/model/parallel.h"
 #include "engine/model/projection.h"
+#include "engine/model/rebuild_3d.h"
 #include "engine/model/selection.h"
 #include "engine/model/shell_services.h"
 #include "engine/model/texture_coords.h"
@@ -122,6 +124,24 @@ void AddLayer3DBounds(Layer* layer, bool onlySelected, Float3DRect* box)
         AddCentringExtent(object, onlySelected, box);
 }
 
+// The move that puts the middle of the 3D extent on the lot's centre.
+TransformRecord CentringMove(const DocState& settings, const Float3DRect& before3D)
+{
+    // The lot's centre in whole units, as the lot is stored in 16-bit numbers.
+    const auto whole = [](float v) { return static_cast<int16_t>(static_cast<int>(v + 0.5f)); };
+    const int16_t left = whole(settings.lotBounds.floatLeft);
+    const int16_t right = whole(settings.lotBounds.floatRight);
+    const int16_t top = whole(settings.lotBounds.floatTop);
+    const int16_t bottom = whole(settings.lotBounds.floatBottom);
+    const int cx = left + (right - left) / 2;
+    const int cz = top + (bottom - top) / 2;
+
+    TransformRecord record;
+    record.offset.x = static_cast<float>(cx) - (before3D.floatLeft + (before3D.floatRight - before3D.floatLeft) * 0.5f);
+    record.offset.z = static_cast<float>(cz) - (before3D.floatBack + (before3D.floatFront - before3D.floatBack) * 0.5f);
+    return record;
+}
+
 void Centre(Layer* layer, bool allLayers, bool onlySelected, bool withScroll, FloatRect* box,
             const Float3DRect* measured = nullptr)
 {
@@ -141,18 +161,7 @@ void Centre(Layer* layer, bool allLayers, bool onlySelected, bool withScroll, Fl
             AddLayer3DBounds(each, onlySelected, &before3D);
     }
 
-    // The lot's centre in whole units, as the lot is stored in 16-bit numbers.
-    const auto whole = [](float v) { return static_cast<int16_t>(static_cast<int>(v + 0.5f)); };
-    const int16_t left = whole(settings->lotBounds.floatLeft);
-    const int16_t right = whole(settings->lotBounds.floatRight);
-    const int16_t top = whole(settings->lotBounds.floatTop);
-    const int16_t bottom = whole(settings->lotBounds.floatBottom);
-    const int cx = left + (right - left) / 2;
-    const int cz = top + (bottom - top) / 2;
-
-    TransformRecord record;
-    record.offset.x = static_cast<float>(cx) - (before3D.floatLeft + (before3D.floatRight - before3D.floatLeft) * 0.5f);
-    record.offset.z = static_cast<float>(cz) - (before3D.floatBack + (before3D.floatFront - before3D.floatBack) * 0.5f);
+    TransformRecord record = CentringMove(*settings, before3D);
     if (withScroll) {
         record.offset.x += UnzoomF(gGlobalXOffset);
         record.offset.z += UnzoomF(gGlobalZOffset);
@@ -304,6 +313,60 @@ void CenterObjects(bool onlySelected, FloatRect* box) { Centre(nullptr, true, on
 void CenterObjectsOfExtent(const Float3DRect& extent, bool onlySelected, FloatRect* box)
 {
     Centre(nullptr, true, onlySelected, false, box, &extent);
+}
+
+namespace {
+// A shape or text of its own: its move reads and changes nothing but its own
+// points and boxes, and nothing else's move reads its selection.
+bool MovesAlone(const Objex* object)
+{
+    return !object->firstChild &&
+           ((object->type == kDetailShapeObj && !Rebuild2DShape3D.IsReplaced()) ||
+            object->type == kStandardTextObj || object->type == kDynamicTextObj);
+}
+}  // namespace
+
+void CenterObjectsOfExtentThenDeselect(const Float3DRect& extent)
+{
+    const DocState* settings = CurrentDocState();
+    Layer* layers = settings ? gCurDocument->itsLayers : nullptr;
+    if (!layers || GetLayer3DBounds.IsReplaced() || !InPlaceDeselect::Allowed()) {
+        CenterObjectsOfExtent(extent, true, nullptr);
+        if (gCurDocument && gCurDocument->itsLayers)
+            DeselectAllLayers(gCurDocument->itsLayers);
+        return;
+    }
+    const TransformRecord record = CentringMove(*settings, extent);
+    const intptr_t parameter = reinterpret_cast<intptr_t>(&record);
+    // What has to wait for every move: the objects that are not alone.
+    std::vector<Objex*> later;
+    InPlaceDeselect deselect;
+    for (Layer* layer = layers; layer; layer = layer->next) {
+        if (!layer->visible)
+            continue;
+        const bool deselects = layer->active;
+        for (Objex* object = layer->firstObject; object;) {
+            Objex* next = object->next;
+            const bool alone = MovesAlone(object);
+            // As SelectedObjectLayer moves the selected ones.
+            if (IsObjectSelected(object) || (IsRoofOrRoofPanel(object) && IsAnyRoofAttachmentSelected(object)))
+                LayerWalkObject(object, true, kMoveCommand, parameter);
+            if (deselects) {
+                if (alone)
+                    deselect.Clear(object);
+                else
+                    later.push_back(object);
+            }
+            object = next;
+        }
+    }
+    for (Objex* object : later) {
+        if (object->firstChild)
+            SelectObj(object, kDeselect, 0);
+        else
+            deselect.Clear(object);
+    }
+    deselect.Finish();
 }
 
 void AddCentringExtent(Objex* object, bool onlySelected, Float3DRect* box)

@@ -50,6 +50,11 @@ void CenterObjectsInWindow(bool onlySelected, FloatRect* box);
 void CenterObjectsOfExtent(const Float3DRect& extent, bool onlySelected, FloatRect* box);
 // Fold one object's 3D extent into box as the centring measures it.
 void AddCentringExtent(Objex* object, bool onlySelected, Float3DRect* box);
+// CenterObjectsOfExtent(extent, true, nullptr), then DeselectAllLayers of
+// every layer, in one walk where they may: a shape or text that moves alone
+// is deselected as soon as it is moved (a reader's million points are walked
+// once), other objects after every move.
+void CenterObjectsOfExtentThenDeselect(const Float3DRect& extent);
 void CenterLayer(Layer* layer, bool onlySelected, FloatRect* box);
 
 // Swap y and z (ConvertXYtoXZ) or x and z (ConvertXYtoZY) of every point's

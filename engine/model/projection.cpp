@@ -148,32 +148,6 @@ ViewProjection ViewProjection::Current()
     return view;
 }
 
-// The steps of ZoomF, the rotation into view space and AddPerspective, in their order.
-void ViewProjection::Project(float* x, float* y, float* z, bool perspective) const
-{
-    float px = zoomed ? *x * zoom : *x;
-    float py = zoomed ? *y * zoom : *y;
-    float pz = zoomed ? *z * zoom : *z;
-    float ox = offsetX, oy = offsetY, oz = offsetZ;
-    if (viewScaled) {
-        px *= viewFactor;
-        py *= viewFactor;
-        pz *= viewFactor;
-        ox *= viewFactor;
-        oy *= viewFactor;
-        oz *= viewFactor;
-    }
-    px -= ox;
-    py -= oy;
-    pz -= oz;
-    const float rx = px * cosB - pz * sinB;
-    const float w = px * sinB + pz * cosB;
-    *x = rx;
-    *y = py * cosA + w * sinA;
-    *z = w * cosA - py * sinA;
-    if (perspective)
-        AddPerspective(x, y, z, viewDistance, 0.0f, 0.0f, 0.0f);
-}
 
 void ViewProjection::ProjectBoxRange(const float low[3], const float high[3], float* left, float* top, float* right,
                                      float* bottom) const

@@ -47,6 +47,34 @@ void ConvertToIso(float* x1, float* y1, float* z1, float* x2, float* y2, float* 
 void AddPerspective(float* x, float* y, float* z, float distance, float dx, float dy, float dz);
 void RemovePerspective(float* x, float* y, float* z, float distance, float dx, float dy, float dz);
 
+// The steps of ZoomF, the rotation into view space and AddPerspective, in
+// their order. Inline: the box measures project every sample of every curve.
+inline void ViewProjection::Project(float* x, float* y, float* z, bool perspective) const
+{
+    float px = zoomed ? *x * zoom : *x;
+    float py = zoomed ? *y * zoom : *y;
+    float pz = zoomed ? *z * zoom : *z;
+    float ox = offsetX, oy = offsetY, oz = offsetZ;
+    if (viewScaled) {
+        px *= viewFactor;
+        py *= viewFactor;
+        pz *= viewFactor;
+        ox *= viewFactor;
+        oy *= viewFactor;
+        oz *= viewFactor;
+    }
+    px -= ox;
+    py -= oy;
+    pz -= oz;
+    const float rx = px * cosB - pz * sinB;
+    const float w = px * sinB + pz * cosB;
+    *x = rx;
+    *y = py * cosA + w * sinA;
+    *z = w * cosA - py * sinA;
+    if (perspective)
+        AddPerspective(x, y, z, viewDistance, 0.0f, 0.0f, 0.0f);
+}
+
 // Plane A x + B y + C z = D through three points. Inline: grid shading
 // computes one per point in loops the compiler vectorizes.
 inline void CalcParametric(float x1, float y1, float z1, float x2, float y2, float z2, float x3, float y3, float z3,

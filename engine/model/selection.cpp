@@ -5,6 +5,7 @@
 #include "engine/model/edit_state.h"
 #include "engine/model/globals.h"
 #include "engine/model/groups_floors.h"
+#include "engine/model/hooks.h"
 #include "engine/model/objects.h"
 #include "engine/model/plan_display.h"
 #include "engine/model/plan_view_hooks.h"
@@ -415,6 +416,51 @@ void HostSelectAllLayers(Layer* layer, int8_t mode, uint8_t feedback)
 }
 
 constinit Replaceable<void(Layer*, int8_t, uint8_t)> SelectAllLayers(&HostSelectAllLayers);
+
+bool InPlaceDeselect::Allowed()
+{
+    return !SelectAllLayers.IsReplaced() && !SelectLayer.IsReplaced() && !SelectObj.IsReplaced() &&
+           !CurrentHookRecorder();
+}
+
+void InPlaceDeselect::Clear(Objex* object)
+{
+    // Without children and without feedback both ways of HostSelectObj clear
+    // every own point and nothing else; the point way also clears the kept
+    // wall-segment sides, which stay cleared after the first time.
+    if (!sidesCleared_ && object->firstPoint && ToolIsPointOriented(gCurTool, object)) {
+        gTrackingHooks.ClearDimensionWallSegmentSelection();
+        sidesCleared_ = true;
+    }
+    for (Poinz* point = object->firstPoint; point; point = point->next)
+        point->selected = 0;
+}
+
+void InPlaceDeselect::Finish()
+{
+    if (gCurTool != kSkylightTool)
+        gShellServices.UpdatePropertiesState(1);
+}
+
+void DeselectAllLayers(Layer* layer)
+{
+    if (!InPlaceDeselect::Allowed()) {
+        SelectAllLayers(layer, kDeselect, 0);
+        return;
+    }
+    InPlaceDeselect deselect;
+    for (; layer; layer = layer->next) {
+        if (!layer->visible || !layer->active)
+            continue;
+        for (Objex* object = layer->firstObject; object; object = object->next) {
+            if (object->firstChild)
+                SelectObj(object, kDeselect, 0);
+            else
+                deselect.Clear(object);
+        }
+    }
+    deselect.Finish();
+}
 
 void SelectVisualObj(Objex* object, int8_t mode, uint8_t feedback, int32_t planFlags)
 {

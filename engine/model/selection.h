@@ -78,6 +78,22 @@ extern Replaceable<void(Layer*, int8_t, uint8_t)> SelectLayer;
 // The given layer and every later one, then the inspector refresh.
 void HostSelectAllLayers(Layer* layer, int8_t mode, uint8_t feedback);
 extern Replaceable<void(Layer*, int8_t, uint8_t)> SelectAllLayers;
+// SelectAllLayers(layer, kDeselect, 0), with the points of objects without
+// children cleared in place while the host's selection is in force and no
+// recorder counts the calls: a large drawing just read has a million points.
+void DeselectAllLayers(Layer* layer);
+// The in-place part of DeselectAllLayers for a walk of the caller's own:
+// while Allowed(), Clear each childless object of every visible, active
+// layer (an object with children goes through SelectObj), then Finish once.
+class InPlaceDeselect {
+public:
+    static bool Allowed();
+    void Clear(Objex* object);
+    void Finish();
+
+private:
+    bool sidesCleared_ = false;
+};
 
 // Variants that only touch what lies on the plans now shown.
 void SelectVisualObj(Objex* object, int8_t mode, uint8_t feedback, int32_t planFlags);

@@ -114,10 +114,14 @@ double Polyline::getConstantWidth() const
     return w;
 }
 
-void Polyline::explode(std::vector<std::unique_ptr<Entity>>& out) const
+namespace {
+// Each segment as the line's two world points or the arc's geometry, in order.
+template <typename Straight, typename Curved>
+void ForEachPiece(const Polyline& polyline, Straight straight, Curved curved)
 {
+    const std::vector<PolylineVertex>& vertices = polyline.vertices;
     std::size_t n = vertices.size();
-    std::size_t segments = isClosed ? n : (n ? n - 1 : 0);
+    std::size_t segments = polyline.isClosed ? n : (n ? n - 1 : 0);
     if (n < 2)
         segments = 0;
     for (std::size_t i = 0; i < segments; ++i) {
@@ -125,29 +129,54 @@ void Polyline::explode(std::vector<std::unique_ptr<Entity>>& out) const
         const PolylineVertex& b = vertices[(i + 1) % n];
         if (a.point == b.point)
             continue;
-        std::unique_ptr<Entity> piece;
         const BulgeArc geometry = ArcFromBulge(a.point, b.point, a.bulge);
         if (geometry.straight()) {
-            auto line = std::make_unique<Line>();
-            line->start = ToWorld(normal, Point3d{a.point.x, a.point.y, elevation});
-            line->end = ToWorld(normal, Point3d{b.point.x, b.point.y, elevation});
-            piece = std::move(line);
+            straight(ToWorld(polyline.normal, Point3d{a.point.x, a.point.y, polyline.elevation}),
+                     ToWorld(polyline.normal, Point3d{b.point.x, b.point.y, polyline.elevation}));
         } else {
-            auto arc = std::make_unique<Arc>();
-            arc->center = {geometry.center.x, geometry.center.y, elevation};
-            arc->radius = geometry.radius;
-            arc->startAngle = geometry.startAngle;
-            arc->endAngle = geometry.endAngle;
-            arc->normal = normal;
-            piece = std::move(arc);
+            Arc arc;
+            arc.center = {geometry.center.x, geometry.center.y, polyline.elevation};
+            arc.radius = geometry.radius;
+            arc.startAngle = geometry.startAngle;
+            arc.endAngle = geometry.endAngle;
+            arc.normal = polyline.normal;
+            curved(arc);
         }
+    }
+}
+}  // namespace
+
+void Polyline::explode(std::vector<std::unique_ptr<Entity>>& out) const
+{
+    const auto keep = [&](std::unique_ptr<Entity> piece) {
         piece->layer = layer;
         piece->linetype = linetype;
         piece->entityColor = entityColor;
         piece->linetypeScale = linetypeScale;
         piece->lineWeight = lineWeight;
         out.push_back(std::move(piece));
-    }
+    };
+    ForEachPiece(
+        *this,
+        [&](const Point3d& start, const Point3d& end) {
+            auto line = std::make_unique<Line>();
+            line->start = start;
+            line->end = end;
+            keep(std::move(line));
+        },
+        [&](const Arc& arc) { keep(std::make_unique<Arc>(arc)); });
+}
+
+void Polyline::drawPieces(WorldDraw& wd) const
+{
+    // A piece draws by its geometry alone, so the pieces need not be made.
+    ForEachPiece(
+        *this,
+        [&](const Point3d& start, const Point3d& end) {
+            Point3d points[2] = {start, end};
+            wd.geometry().polyline(2, points);
+        },
+        [&](const Arc& arc) { arc.worldDraw(wd); });
 }
 
 bool Polyline::worldDraw(WorldDraw& wd) const

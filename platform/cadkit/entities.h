@@ -75,6 +75,8 @@ public:
     bool closed() const { return isClosed; }
     // One Line or Arc per segment, in world coordinates.
     void explode(std::vector<std::unique_ptr<Entity>>& entities) const;
+    // Draws what explode makes, piece after piece, without making them.
+    void drawPieces(WorldDraw& wd) const;
 
     std::vector<PolylineVertex> vertices;
     double constantWidth = 0;

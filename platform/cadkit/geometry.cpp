@@ -335,9 +335,12 @@ Point3d NurbCurve3d::evalPoint(double t) const
 BulgeArc ArcFromBulge(const Point2d& from, const Point2d& to, double bulge)
 {
     BulgeArc arc;
+    // Most segments are straight: no chord to measure.
+    if (bulge == 0)
+        return arc;
     Vector2d chord = to - from;
     double c = chord.length();
-    if (c == 0 || bulge == 0)
+    if (c == 0)
         return arc;
     double included = 4 * std::atan(bulge);  // signed
     arc.radius = c / (2 * std::sin(std::fabs(included) / 2));

@@ -230,10 +230,8 @@ bool ReadDXFBinaryTextData(Objex* object)
     return true;
 }
 
-FloatRect RectOfFirstTwoPoints(const Objex* object)
+FloatRect RectOfTwoPoints(const Vector3& a, const Vector3& b)
 {
-    const Vector3& a = object->firstPoint->position;
-    const Vector3& b = object->firstPoint->next->position;
     FloatRect box;
     box.floatLeft = std::min(a.x, b.x);
     box.floatRight = std::max(a.x, b.x);
@@ -242,12 +240,23 @@ FloatRect RectOfFirstTwoPoints(const Objex* object)
     return box;
 }
 
+Objex* BuildDXFCurve(const Vector3& a, const Vector3& b, float start, float sweep, bool closed, int32_t kind);
+
 // A circle or arc record rebuilt as a curve of the current layer.
 Objex* CreateDXFCurveObject(Objex* object, float start, float sweep, bool closed, int32_t kind)
 {
-    const FloatRect box = RectOfFirstTwoPoints(object);
-    const float depth = object->firstPoint->position.y;
+    const Vector3 a = object->firstPoint->position;
+    const Vector3 b = object->firstPoint->next->position;
     DeleteObjItem(object);
+    return BuildDXFCurve(a, b, start, sweep, closed, kind);
+}
+
+// The curve through the box of the record's first two points, at the first
+// one's depth.
+Objex* BuildDXFCurve(const Vector3& a, const Vector3& b, float start, float sweep, bool closed, int32_t kind)
+{
+    const FloatRect box = RectOfTwoPoints(a, b);
+    const float depth = a.y;
     Layer* layer = gCurDocument ? gCurDocument->itsCurLayer : nullptr;
     if (!layer || !std::isfinite(start) || !std::isfinite(sweep))
         return nullptr;
@@ -350,10 +359,67 @@ int32_t GetDXFStringWidthAndHeight(const char* text, int32_t* height, const LOGF
     return RoundHalfUp(measured.width() + 2.0);
 }
 
+namespace {
+
+// The kind of the record that starts at the read position, unread.
+int32_t NextRecordKind()
+{
+    int32_t kind = 0;
+    if (BytesLeft() >= 4)
+        std::memcpy(&kind, gOutDataBuffer.data() + gInDataBufferPos, 4);
+    return kind;
+}
+
+// A circle or arc record read straight into its curve: the same reads, and
+// the same numbers drawn, as reading it into an object of its own that the
+// curve then replaces, without making and deleting that object.
+Objex* ReadDXFCurveRecord(DocState& settings)
+{
+    // The record's own object and its points would have drawn identifiers:
+    // the object's before the reading, a point's for each point read.
+    ++settings.nextObjectID;
+    Objex scratch{};
+    VelmorObjectHeader header;
+    if (!ReadDXFBinaryObjectInfo(&scratch, header)) {
+        sStreamDamaged = true;
+        return nullptr;
+    }
+    const int32_t count = header.iNumPoints;
+    if (count < 0 || uint64_t(count) * 12u > BytesLeft()) {
+        sStreamDamaged = true;
+        return nullptr;
+    }
+    settings.nextPointID += static_cast<uint32_t>(count);
+    std::array<Vector3, 3> kept{};
+    for (int32_t i = 0; i < count; ++i) {
+        float f[3];
+        for (float& value : f)
+            DXFReadFloat(value);
+        if (i < 3)
+            kept[std::size_t(i)] = Vector3{f[0], f[2], -f[1]};
+    }
+    if (scratch.subtype == kDetailShapeOval)
+        return count < 2 ? nullptr : BuildDXFCurve(kept[0], kept[1], 0.0f, 360.0f, true, kDetailShapeOval);
+    return count < 3 ? nullptr : BuildDXFCurve(kept[0], kept[1], kept[2].x, -kept[2].z, false, kDetailShapeArc);
+}
+
+}  // namespace
+
 Objex* ReadDXFBinaryObject(Layer* layer, bool append)
 {
     if (!gCurDocument)
         return nullptr;
+    DocState* settings = gCurDocument->itsDocState;
+    if (const int32_t kind = NextRecordKind(); layer && settings && (kind == kVelmorCircle || kind == kVelmorArc)) {
+        Objex* curve = ReadDXFCurveRecord(*settings);
+        if (curve && curve->pointCount > 1) {
+            SelectObj(curve, kSelect, 0);
+            return curve;
+        }
+        if (curve)
+            DeleteObjItem(curve);
+        return nullptr;
+    }
     // Without a layer the record is still read, so that the next one is found.
     Objex* object = CreateObject(0, 1, 1, kWhite, kBlack, 1.0f, 6, 0, FloatRect{}, nullptr, nullptr, nullptr, layer,
                                  nullptr);
@@ -431,14 +497,17 @@ bool ReadDXFBinaryFile(DXFReadProgress progress)
         const bool measureAsRead = OnlyReadObjectsToCentre();
         Float3DRect extent = EmptyBounds3D();
         DoReadDXFBinaryObjects(measureAsRead ? &extent : nullptr);
-        if (measureAsRead)
-            CenterObjectsOfExtent(extent, true, nullptr);
-        else
+        if (measureAsRead) {
+            CenterObjectsOfExtentThenDeselect(extent);
+        } else {
             CenterObjects(true, nullptr);
+            if (gCurDocument->itsLayers)
+                DeselectAllLayers(gCurDocument->itsLayers);
+        }
         result = true;
+    } else if (gCurDocument->itsLayers) {
+        DeselectAllLayers(gCurDocument->itsLayers);
     }
-    if (gCurDocument->itsLayers)
-        SelectAllLayers(gCurDocument->itsLayers, kDeselect, 0);
     std::vector<uint8_t>().swap(gOutDataBuffer);
     gInDataBufferPos = 0;
     sProgress = nullptr;

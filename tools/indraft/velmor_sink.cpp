@@ -238,7 +238,7 @@ VelmorWorldGeometry::Attributes VelmorWorldGeometry::CurrentAttributes() const
     return a;
 }
 
-void VelmorWorldGeometry::WriteRecord(int32_t type, const Attributes& a, const std::vector<Point3d>& points,
+void VelmorWorldGeometry::WriteRecord(int32_t type, const Attributes& a, const Point3d* points, std::size_t count,
                                       int32_t fillColor, int32_t filled, float width, int32_t fillPattern)
 {
     VelmorObjectHeader header;
@@ -250,19 +250,16 @@ void VelmorWorldGeometry::WriteRecord(int32_t type, const Attributes& a, const s
     header.fWidth = width;
     header.iLineStyle = a.lineStyle;
     header.iFillPattern = fillPattern;
-    header.iNumPoints = static_cast<int32_t>(points.size());
-    writer_.WriteObjectHeader(header);
-    for (const Point3d& p : points)
-        writer_.WritePoint(p.x, p.y, p.z);
-    writer_.WriteInt(kVelmorEndWord);
+    header.iNumPoints = static_cast<int32_t>(count);
+    writer_.WriteRecord(header, points, count);
 }
 
 void VelmorWorldGeometry::flushPolyCache()
 {
     if (cache_.empty())
         return;
-    WriteRecord(cache_.size() == 2 ? kVelmorLine : kVelmorPolyline, cacheAttributes_, cache_, 0, 0,
-                static_cast<float>(cacheWidth_));
+    WriteRecord(cache_.size() == 2 ? kVelmorLine : kVelmorPolyline, cacheAttributes_, cache_.data(), cache_.size(),
+                0, 0, static_cast<float>(cacheWidth_));
     cache_.clear();
 }
 
@@ -270,8 +267,8 @@ void VelmorWorldGeometry::polyline(int numVertices, const Point3d* vertexList, c
 {
     if (numVertices <= 0 || !vertexList)
         return;
-    std::vector<Point3d> kept;
-    kept.reserve(std::size_t(numVertices));
+    std::vector<Point3d>& kept = kept_;
+    kept.clear();
     for (int i = 0; i < numVertices; ++i) {
         const Point3d p = Transformed(vertexList[i]);
         if (kept.empty() || !p.isEqualTo(kept.back()))
@@ -287,7 +284,8 @@ void VelmorWorldGeometry::polyline(int numVertices, const Point3d* vertexList, c
         return;
     }
     flushPolyCache();
-    cache_ = std::move(kept);
+    // The cache takes the points; its emptied room is the next call's.
+    cache_.swap(kept);
     cacheAttributes_ = a;
     cacheWidth_ = currentWidth_;
 }
@@ -297,12 +295,12 @@ void VelmorWorldGeometry::polygon(int numVertices, const Point3d* vertexList)
     flushPolyCache();
     if (numVertices <= 0 || !vertexList)
         return;
-    std::vector<Point3d> points;
-    points.reserve(std::size_t(numVertices));
+    std::vector<Point3d>& points = points_;
+    points.clear();
     for (int i = 0; i < numVertices; ++i)
         points.push_back(Transformed(vertexList[i]));
     const Attributes a = CurrentAttributes();
-    WriteRecord(kVelmorPolyline, a, points, a.color, 1, static_cast<float>(currentWidth_), 1);
+    WriteRecord(kVelmorPolyline, a, points.data(), points.size(), a.color, 1, static_cast<float>(currentWidth_), 1);
 }
 
 void VelmorWorldGeometry::pline(const cadkit::GiPolyline& polyline, unsigned, unsigned)
@@ -310,24 +308,21 @@ void VelmorWorldGeometry::pline(const cadkit::GiPolyline& polyline, unsigned, un
     flushPolyCache();
     const double saved = currentWidth_;
     currentWidth_ = polyline.getConstantWidth() * (owner_ ? owner_->scale() : 0.0);
-    std::vector<std::unique_ptr<cadkit::Entity>> pieces;
-    polyline.getDbPolyline().explode(pieces);
-    for (const auto& piece : pieces)
-        if (owner_)
-            piece->worldDraw(*owner_);
+    if (owner_)
+        polyline.getDbPolyline().drawPieces(*owner_);
     currentWidth_ = saved;
 }
 
 void VelmorWorldGeometry::WriteSampled(const cadkit::Curve3d& curve, double start, double end, bool closed)
 {
-    std::vector<Point3d> points;
-    points.reserve(kSamples);
+    std::vector<Point3d>& points = points_;
+    points.clear();
     for (int i = 0; i < kSamples; ++i)
         points.push_back(Transformed(curve.evalPoint(start + (end - start) * i / (kSamples - 1))));
     // A whole curve ends exactly where it began, so that the reader closes it.
     if (closed)
         points.back() = points.front();
-    WriteRecord(kVelmorPolyline, CurrentAttributes(), points);
+    WriteRecord(kVelmorPolyline, CurrentAttributes(), points.data(), points.size());
 }
 
 void VelmorWorldGeometry::WriteCircArc(const cadkit::CircArc3d& arc, bool full)
@@ -341,10 +336,10 @@ void VelmorWorldGeometry::WriteCircArc(const cadkit::CircArc3d& arc, bool full)
     }
     const Point3d c = Transformed(arc.center());
     const double r = TransformedVector(m, u * arc.radius()).length();
-    std::vector<Point3d> corners = {{c.x - r, c.y + r, c.z}, {c.x + r, c.y - r, c.z}};
+    const Point3d corners[2] = {{c.x - r, c.y + r, c.z}, {c.x + r, c.y - r, c.z}};
     const Attributes a = CurrentAttributes();
     if (full) {
-        WriteRecord(kVelmorCircle, a, corners);
+        WriteRecord(kVelmorCircle, a, corners, 2);
         return;
     }
     const Point3d s = Transformed(arc.startPoint()), e = Transformed(arc.endPoint());
@@ -433,11 +428,11 @@ void VelmorWorldGeometry::nurbs(const cadkit::NurbCurve3d& curve)
     // A curve of no bounded interval has no points to sample.
     if (!bounded || n < 2 || !std::isfinite(lo) || !std::isfinite(hi))
         return;
-    std::vector<Point3d> points;
-    points.reserve(std::size_t(n));
+    std::vector<Point3d>& points = points_;
+    points.clear();
     for (int i = 0; i < n; ++i)
         points.push_back(Transformed(curve.evalPoint(lo + i * (hi - lo) / (n - 1))));
-    WriteRecord(kVelmorPolyline, CurrentAttributes(), points);
+    WriteRecord(kVelmorPolyline, CurrentAttributes(), points.data(), points.size());
 }
 
 void VelmorWorldGeometry::WriteTextRecord(const Point3d& position, const Vector3d& direction, double height,
@@ -492,7 +487,7 @@ void VelmorWorldGeometry::worldLine(const Point3d points[2])
     if (points[0].isEqualTo(points[1]))
         return;
     flushPolyCache();
-    WriteRecord(kVelmorLine, CurrentAttributes(), {points[0], points[1]});
+    WriteRecord(kVelmorLine, CurrentAttributes(), points, 2);
 }
 
 void VelmorWorldGeometry::setExtents(const Point3d* newExtents)

@@ -164,7 +164,7 @@ private:
     void WriteCircArc(const cadkit::CircArc3d& arc, bool full);
     // 64 points of the curve over [start, end], transformed, as one record 200.
     void WriteSampled(const cadkit::Curve3d& curve, double start, double end, bool closed);
-    void WriteRecord(int32_t type, const Attributes& a, const std::vector<cadkit::Point3d>& points,
+    void WriteRecord(int32_t type, const Attributes& a, const cadkit::Point3d* points, std::size_t count,
                      int32_t fillColor = 0, int32_t filled = 0, float width = 0.0f, int32_t fillPattern = 0);
     void WriteTextRecord(const cadkit::Point3d& position, const cadkit::Vector3d& direction, double height,
                          const char* text, int length);
@@ -174,6 +174,10 @@ private:
     VelmorWrite& writer_;
     VelmorWorldDraw* owner_ = nullptr;
     std::vector<cadkit::Point3d> cache_;
+    // Room for the points of one call, kept from call to call (a drawing has
+    // hundreds of thousands).
+    std::vector<cadkit::Point3d> kept_;
+    std::vector<cadkit::Point3d> points_;
     Attributes cacheAttributes_;
     double cacheWidth_ = 0.0;
     double currentWidth_ = 0.0;

@@ -6,6 +6,9 @@
 #include "tests/engine/model/geometry_fixture.h"
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <utility>
 
 namespace {
@@ -388,6 +391,48 @@ TEST_F(BoundsTest, StoredBoxesAreWhatTheTwoWalksMeasure)
                                     true)}) {
             RecomputeObjectBounds(object);
             ExpectBoxes(object, Measured(object), 0.0f);
+        }
+    }
+}
+
+// The stored boxes of curves are bit for bit what the two walks measure,
+// signed zeros included, at few and many steps, with zoom and turns, and in
+// perspective.
+TEST_F(BoundsTest, StoredBoxesOfCurvesAreTheWalksBitForBitAtEverySteps)
+{
+    const auto bits = [](float v) { return std::bit_cast<uint32_t>(v); };
+    for (const int steps : {1, 3, 10, 47, 62, 63, 64, 65, 200}) {
+        for (const int view : {0, 1, 2}) {
+            SCOPED_TRACE(steps * 10 + view);
+            settings->splineSteps = static_cast<int16_t>(steps);
+            gPerspective = view == 2 ? 1 : 0;
+            if (view > 0) {
+                gCosXAngle = std::cos(30.0f * gPiDiv180);
+                gSinXAngle = std::sin(30.0f * gPiDiv180);
+                gCosYAngle = std::cos(50.0f * gPiDiv180);
+                gSinYAngle = std::sin(50.0f * gPiDiv180);
+                gGlobalXOffset = 7.0f;
+                settings->zoom = 2.5f;
+            }
+            for (Objex* object :
+                 {Bulge(), Shape(kLineObj, {{{-0.0f, -0.0f, -0.0f}, {}, {0, -0.0f, -20}}, {{0, 0, 0}, {0, 0, 20}, {}}}),
+                  Shape(kClosedPolygonObj,
+                        {{{0, 3, 0}, {0, 0, 30}}, {{10, 0, 0}, {}, {}, 4}, {{10, 0, 10}, {}, {0, 5, -30}}}, true)}) {
+                RecomputeObjectBounds(object);
+                const Measured m(object);
+                const FloatRect& r = object->bounds;
+                const Float3DRect& b = object->bounds3D;
+                EXPECT_EQ(bits(r.floatLeft), bits(m.rect.floatLeft));
+                EXPECT_EQ(bits(r.floatRight), bits(m.rect.floatRight));
+                EXPECT_EQ(bits(r.floatTop), bits(m.rect.floatTop));
+                EXPECT_EQ(bits(r.floatBottom), bits(m.rect.floatBottom));
+                EXPECT_EQ(bits(b.floatLeft), bits(m.box.floatLeft));
+                EXPECT_EQ(bits(b.floatRight), bits(m.box.floatRight));
+                EXPECT_EQ(bits(b.floatTop), bits(m.box.floatTop));
+                EXPECT_EQ(bits(b.floatBottom), bits(m.box.floatBottom));
+                EXPECT_EQ(bits(b.floatBack), bits(m.box.floatBack));
+                EXPECT_EQ(bits(b.floatFront), bits(m.box.floatFront));
+            }
         }
     }
 }

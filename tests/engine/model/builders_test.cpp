@@ -8,6 +8,8 @@
 #include <optional>
 #include <utility>
 #include <string>
+#include <bit>
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -400,6 +402,48 @@ TEST_F(BuildersTest, ArcPointsAloneAreTheTemporaryArcsPoints)
     }
     EXPECT_EQ(settings->viewOrientation, 3);
     EXPECT_FALSE(TempArcPoints(5, 5, 5, 5, 0, 90, 0, kArcPlanePlan, 30, nullptr, nullptr, nullptr, false));
+}
+
+TEST_F(BuildersTest, ArcPointsAreTheSameWhenTheTurnsRepeat)
+{
+    // Alike in all but one input each, some twice, past the few remembered.
+    struct Case {
+        FloatRect box;
+        float start, sweep, increment;
+    };
+    std::vector<Case> cases = {
+        {{0, 0, 20, 20}, 0, 360, 90},   {{5, 5, 25, 25}, 0, 360, 90},     {{0, 0, 20, 20}, 0, 360, 90},
+        {{0, 0, 20, 20}, 17, 103, 90},  {{0, 0, 20, 20}, 17, 104, 90},    {{0, 0, 20, 20}, 18, 103, 90},
+        {{-7, 3, 13, 23}, 17, 103, 90}, {{0, 0, 20, 20}, 0, 360, 45},     {{0, 0, 22, 22}, 0, 360, 90},
+        {{0, 0, 20, 10}, 0, 360, 90},   {{-0.0f, 0, 20, 20}, 0, 360, 90}, {{0, 0, 20, 20}, 0, 360, 5},
+    };
+    for (int i = 0; i < 9; ++i)
+        cases.push_back({{float(i), 0, float(i) + 4.0f + float(i % 3), 4}, float(10 * i), 90, 30});
+    const std::vector<Case> again = cases;
+    cases.insert(cases.end(), again.rbegin(), again.rend());
+    for (std::size_t k = 0; k < cases.size(); ++k) {
+        SCOPED_TRACE(k);
+        const FloatRect& b = cases[k].box;
+        Objex* arc = Keep(BuildTempArcGivenIncrement(b.floatLeft, b.floatTop, b.floatRight, b.floatBottom,
+                                                     cases[k].start, cases[k].sweep, 1.5f, kArcPlanePlan,
+                                                     cases[k].increment));
+        ASSERT_NE(arc, nullptr);
+        std::vector<Vector3> at(std::size_t(arc->pointCount)), in(at.size()), out(at.size());
+        const std::optional<int32_t> count =
+            TempArcPoints(b.floatLeft, b.floatTop, b.floatRight, b.floatBottom, cases[k].start, cases[k].sweep, 1.5f,
+                          kArcPlanePlan, cases[k].increment, at.data(), in.data(), out.data(), false);
+        ASSERT_EQ(count, arc->pointCount);
+        int32_t i = 0;
+        for (const Poinz* p = arc->firstPoint; p; p = p->next, ++i) {
+            for (const auto& [mine, its] : {std::pair{at[std::size_t(i)], p->position},
+                                            std::pair{in[std::size_t(i)], p->inTangent},
+                                            std::pair{out[std::size_t(i)], p->outTangent}}) {
+                EXPECT_EQ(std::bit_cast<uint32_t>(mine.x), std::bit_cast<uint32_t>(its.x)) << i;
+                EXPECT_EQ(std::bit_cast<uint32_t>(mine.y), std::bit_cast<uint32_t>(its.y)) << i;
+                EXPECT_EQ(std::bit_cast<uint32_t>(mine.z), std::bit_cast<uint32_t>(its.z)) << i;
+            }
+        }
+    }
 }
 
 }  // namespace

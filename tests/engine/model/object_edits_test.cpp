@@ -3,6 +3,8 @@
 #include "engine/model/bounds.h"
 #include "engine/model/deleting.h"
 #include "engine/model/objects.h"
+#include "engine/model/selection.h"
+#include "engine/model/hooks.h"
 #include "engine/model/projection.h"
 #include "engine/model/units.h"
 #include "engine/model/view_state.h"
@@ -138,6 +140,98 @@ TEST_F(ObjectEditTest, CentringOnAnExtentFoldedInIsTheCentringOfTheWalk)
     EXPECT_EQ(walkedBox.floatLeft, foldedBox.floatLeft);
     EXPECT_EQ(walkedBox.floatBottom, foldedBox.floatBottom);
     EXPECT_NE(walked.front().x, 100.0f);
+}
+
+TEST_F(ObjectEditTest, CentringThenDeselectingInOneWalkIsTheCentringThenTheDeselect)
+{
+    settings->lotBounds = {-2400, -2400, 2400, 2400};
+    // Shapes and texts that move alone, next to objects that do not: curved
+    // polygons, a group, a wall with a door selected alone; one shape partly
+    // selected; layers not shown and not active.
+    const auto make = [&] {
+        Objex* curve = Shape(kDetailShapeObj, {{{-40, 0, 10}, {0, 0, 30}, {0, 0, 30}},
+                                               {{60, 0, 90}, {20, 0, -40}, {20, 0, -40}}});
+        curve->subtype = kDetailShapeArc;
+        Shape(kOpenPolygonObj, {{{100, 0, -50}}, {{300, 0, 50}}});
+        Objex* part = Shape(kDetailShapeObj, {{{500, 0, 500}}, {{700, 0, 650}}, {{650, 0, 700}}}, true);
+        part->firstPoint->selected = 0;
+        Shape(kStandardTextObj, {{{5, 0, 5}}, {{25, 0, 5}}, {{25, 0, 15}}}, true);
+        Shape(kDynamicTextObj, {{{8, 0, 5}}, {{28, 0, 5}}, {{28, 0, 15}}}, true);
+        Objex* group = Shape(kGroupObj, {});
+        ChildShape(group, kDetailShapeObj, {{{1, 0, 1}}, {{2, 0, 3}}});
+        Objex* wall = Wall({0, 10});
+        Objex* door = Attach(wall, 0);
+        AppendPointToObject(CreatePointAt(2, 0, 0, door), door);
+        door->firstPoint->selected = 1;
+        Shape(kDetailShapeObj, {{{-9, 0, -9}, {}, {}, false}, {{-7, 0, -8}, {}, {}, false}});
+        Floor(1)->active = 0;
+        Floor(2)->active = 1;
+        Floor(2)->visible = 0;
+        for (int floor : {1, 2}) {
+            Objex* o = Make(kDetailShapeObj, {{0, 0, 0}, {float(floor), 0, 4}}, false, Floor(floor));
+            SetObjectSelectFlags(o, 1);
+        }
+    };
+    struct State {
+        std::vector<float> numbers;
+        std::vector<int> flags;
+    };
+    const auto state = [&] {
+        State all;
+        const auto walk = [&](auto& self, const Objex* o) -> void {
+            const FloatRect& r = o->bounds;
+            const Float3DRect& b = o->bounds3D;
+            all.numbers.insert(all.numbers.end(), {r.floatTop, r.floatLeft, r.floatBottom, r.floatRight, b.floatTop,
+                                                   b.floatLeft, b.floatBack, b.floatBottom, b.floatRight, b.floatFront});
+            for (const Poinz* p = o->firstPoint; p; p = p->next) {
+                all.numbers.insert(all.numbers.end(), {p->position.x, p->position.y, p->position.z, p->inTangent.x,
+                                                       p->inTangent.z, p->outTangent.x, p->outTangent.z,
+                                                       p->lengthAlongRing, p->ringLength, p->textureU, p->textureV});
+                all.flags.push_back(p->selected);
+            }
+            for (const Objex* c = o->firstChild; c; c = c->next)
+                self(self, c);
+        };
+        for (const Layer* layer = doc->itsLayers; layer; layer = layer->next)
+            for (const Objex* o = layer->firstObject; o; o = o->next)
+                walk(walk, o);
+        return all;
+    };
+    const auto clear = [&] {
+        for (Layer* layer = doc->itsLayers; layer; layer = layer->next)
+            DeleteLayerObjects(layer);
+    };
+    Float3DRect extent;
+    extent.floatLeft = -40;
+    extent.floatRight = 700;
+    extent.floatBack = -50;
+    extent.floatFront = 700;
+
+    make();
+    const State before = state();
+    CenterObjectsOfExtent(extent, true, nullptr);
+    DeselectAllLayers(doc->itsLayers);
+    const State twoSteps = state();
+    clear();
+
+    // Recorded, the calls are the two steps.
+    make();
+    CenterObjectsOfExtentThenDeselect(extent);
+    const State recorded = state();
+    clear();
+
+    make();
+    SetHookRecorder(nullptr);
+    CenterObjectsOfExtentThenDeselect(extent);
+    SetHookRecorder(&shell);
+    const State oneWalk = state();
+
+    EXPECT_NE(before.numbers, twoSteps.numbers);
+    EXPECT_NE(before.flags, twoSteps.flags);
+    EXPECT_EQ(recorded.numbers, twoSteps.numbers);
+    EXPECT_EQ(recorded.flags, twoSteps.flags);
+    EXPECT_EQ(oneWalk.numbers, twoSteps.numbers);
+    EXPECT_EQ(oneWalk.flags, twoSteps.flags);
 }
 
 TEST_F(ObjectEditTest, CentringInTheWindowAddsTheScrollAndOneLayerMovesAlone)

@@ -1,7 +1,12 @@
 #include "engine/model/selection.h"
 
 #include "engine/model/globals.h"
+#include "engine/model/hooks.h"
+#include "engine/model/tracking_hooks.h"
+#include "engine/model/shell_services.h"
 #include "tests/engine/model/edit_fixture.h"
+
+#include <vector>
 
 namespace {
 
@@ -336,6 +341,99 @@ TEST_F(SelectionTest, FirstSelectedFgObjectIsAnImportedGroup)
     EXPECT_EQ(GetFirstSelectedFgObject(false), solid);
     SelectObj(solid, kDeselect, 0);
     EXPECT_EQ(GetFirstSelectedFgObject(false), nullptr);
+}
+
+// Every point's selected flag, children after their parent, layer by layer.
+std::vector<uint8_t> SelectedFlags(Layer* layer)
+{
+    std::vector<uint8_t> flags;
+    const auto walk = [&flags](auto& self, const Objex* object) -> void {
+        for (const Poinz* point = object->firstPoint; point; point = point->next)
+            flags.push_back(point->selected);
+        for (const Objex* child = object->firstChild; child; child = child->next)
+            self(self, child);
+    };
+    for (; layer; layer = layer->next)
+        for (const Objex* object = layer->firstObject; object; object = object->next)
+            walk(walk, object);
+    return flags;
+}
+
+TEST_F(SelectionTest, DeselectingAllLayersInPlaceClearsWhatTheWalkClears)
+{
+    Objex* line = Make(kLineObj, {{0, 0, 0}, {1, 0, 0}});
+    Objex* text = Make(kStandardTextObj, {{0, 0, 0}, {1, 0, 0}, {1, 0, 1}});  // taken as a whole
+    Objex* wall = Wall({0, 10});
+    Objex* door = Attach(wall, 0);
+    AppendPointToObject(CreatePointAt(2, 0, 0, door), door);
+    Objex* group = Make(kGroupObj, {});
+    Child(group, kLineObj, {{0, 0, 0}, {1, 0, 0}});
+    Objex* roof = Make(kRoofObj, {{0, 0, 0}, {10, 0, 0}});
+    Child(roof, kSkylightObj, {{1, 0, 0}});
+    Make(kLineObj, {});
+    Objex* inactive = Make(kLineObj, {{0, 0, 0}, {1, 0, 0}}, false, Floor(2));
+    Objex* hidden = Make(kLineObj, {{0, 0, 0}, {1, 0, 0}}, false, Floor(1));
+    Floor(1)->active = 1;
+    Floor(1)->visible = 0;
+    // Some points selected each way: whole objects, part of one, a child
+    // alone under an unselected wall.
+    const auto select = [&] {
+        for (Objex* o : {line, text, inactive, hidden})
+            for (Poinz* p = o->firstPoint; p; p = p->next)
+                p->selected = 1;
+        line->firstPoint->selected = 0;
+        door->firstPoint->selected = 1;
+        SetObjectSelectFlags(group, 1);
+        SetObjectSelectFlags(roof, 1);
+    };
+
+    for (const int16_t tool : {int16_t{0}, int16_t{-1}, int16_t{kSkylightTool}}) {
+        SCOPED_TRACE(tool);
+        gCurTool = tool;
+        select();
+        const int updatesBefore = shell.CountCalls("UpdatePropertiesState");
+        SelectAllLayers(doc->itsLayers, kDeselect, 0);
+        const std::vector<uint8_t> walked = SelectedFlags(doc->itsLayers);
+        const int updates = shell.CountCalls("UpdatePropertiesState") - updatesBefore;
+        EXPECT_EQ(walked[0], 0);
+        EXPECT_EQ(inactive->firstPoint->selected, 1);
+
+        select();
+        // Recorded, the calls are the walk's.
+        const int clearsBefore = shell.CountCalls("ClearDimensionWallSegmentSelection");
+        SelectAllLayers(doc->itsLayers, kDeselect, 0);
+        const int walkClears = shell.CountCalls("ClearDimensionWallSegmentSelection") - clearsBefore;
+        select();
+        DeselectAllLayers(doc->itsLayers);
+        EXPECT_EQ(SelectedFlags(doc->itsLayers), walked);
+        EXPECT_EQ(shell.CountCalls("ClearDimensionWallSegmentSelection") - clearsBefore, 2 * walkClears);
+
+        // What the objects with children call on their own, still walked.
+        select();
+        const int ownBefore = shell.CountCalls("ClearDimensionWallSegmentSelection");
+        for (Objex* o : {wall, group, roof})
+            SelectObj(o, kDeselect, 0);
+        const int childClears = shell.CountCalls("ClearDimensionWallSegmentSelection") - ownBefore;
+
+        // Unrecorded, the flags in place; the kept sides cleared once for the
+        // others, as the walk's later calls find nothing more to clear.
+        select();
+        static int sUpdates, sClears;
+        sUpdates = sClears = 0;
+        {
+            const ScopedHook<void (*)(int)> update(gShellServices.UpdatePropertiesState, [](int) { ++sUpdates; });
+            const ScopedHook<bool (*)()> clear(gTrackingHooks.ClearDimensionWallSegmentSelection, [] {
+                ++sClears;
+                return false;
+            });
+            SetHookRecorder(nullptr);
+            DeselectAllLayers(doc->itsLayers);
+            SetHookRecorder(&shell);
+        }
+        EXPECT_EQ(SelectedFlags(doc->itsLayers), walked);
+        EXPECT_EQ(sUpdates, updates);
+        EXPECT_EQ(sClears, childClears + (walkClears > childClears ? 1 : 0));
+    }
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 #include "platform/cadkit/entities.h"
+#include "platform/cadkit/files.h"
+#include "tests/platform/cadkit/recording_sink.h"
 
 #include <gtest/gtest.h>
 
@@ -116,4 +118,54 @@ TEST(CadkitGeometry, PolylinesExplodeIntoLinesAndArcs)
     pieces.clear();
     one.explode(pieces);
     EXPECT_TRUE(pieces.empty());
+}
+
+TEST(CadkitGeometry, DrawingThePiecesDrawsWhatExplodeMakes)
+{
+    struct Case {
+        std::vector<PolylineVertex> vertices;
+        bool closed;
+        Vector3d normal;
+        double elevation;
+    };
+    const Vector3d tilted = Vector3d{0.3, -0.4, 0.866}.normal();
+    const std::vector<Case> cases = {
+        {{{{0, 0}, 0}, {{10, 0}, 1}, {{10, 10}, 0}, {{10, 10}, 0}}, false, Vector3d::kZAxis, 0},
+        {{{{0, 0}, 0}, {{10, 0}, 1}, {{10, 10}, -0.4}}, true, Vector3d::kZAxis, 2.5},
+        {{{{1.25, -3}, 0.2}, {{4, 7.5}, 0}, {{-2, 6}, 0}}, true, tilted, -1.5},
+        {{{{1, 1}, 0}}, false, Vector3d::kZAxis, 0},
+        {{{{1, 1}, 0}, {{1, 1}, 0.5}}, true, tilted, 0},
+    };
+    std::unique_ptr<Database> db = createDatabase();
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(i);
+        Polyline polyline;
+        polyline.vertices = cases[i].vertices;
+        polyline.setClosed(cases[i].closed);
+        polyline.normal = cases[i].normal;
+        polyline.elevation = cases[i].elevation;
+        cadkit_test::RecordingSink exploded(*db), drawn(*db);
+        std::vector<std::unique_ptr<Entity>> pieces;
+        polyline.explode(pieces);
+        for (const auto& piece : pieces)
+            piece->worldDraw(exploded);
+        polyline.drawPieces(drawn);
+        ASSERT_EQ(drawn.Kinds(), exploded.Kinds());
+        for (std::size_t k = 0; k < drawn.primitives.size(); ++k) {
+            const cadkit_test::Primitive& a = drawn.primitives[k];
+            const cadkit_test::Primitive& b = exploded.primitives[k];
+            ASSERT_EQ(a.points.size(), b.points.size());
+            for (std::size_t j = 0; j < a.points.size(); ++j) {
+                EXPECT_EQ(a.points[j].x, b.points[j].x);
+                EXPECT_EQ(a.points[j].y, b.points[j].y);
+                EXPECT_EQ(a.points[j].z, b.points[j].z);
+            }
+            EXPECT_EQ(a.radius, b.radius);
+            EXPECT_EQ(a.start, b.start);
+            EXPECT_EQ(a.sweep, b.sweep);
+            EXPECT_EQ(a.normal.x, b.normal.x);
+            EXPECT_EQ(a.normal.y, b.normal.y);
+            EXPECT_EQ(a.normal.z, b.normal.z);
+        }
+    }
 }

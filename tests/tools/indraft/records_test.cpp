@@ -185,6 +185,55 @@ TEST_F(RecordsTest, CirclesBecomeOvalsAndArcsCurvesOfTheirSweep)
     }
 }
 
+TEST_F(RecordsTest, CirclesAndArcsDrawTheIdentifiersOfTheRecordsObjectAndItsPoints)
+{
+    // Each record read is an object with a point per point read, which a
+    // circle's or arc's curve then replaces: the numbers they drew stay drawn.
+    struct Case {
+        int32_t type;
+        std::vector<P> points;
+        bool curve;
+    };
+    const std::vector<Case> cases = {
+        {kVelmorCircle, {{-10, 10, 0}, {10, -10, 0}}, true},
+        {kVelmorArc, {{-10, 10, 0}, {10, -10, 0}, {30, 60, 0}}, true},
+        {kVelmorCircle, {{-10, 10, 0}, {10, -10, 0}, {4, 4, 0}}, true},  // a point more
+        {kVelmorArc, {{-10, 10, 0}, {10, -10, 0}}, false},              // no angles
+        {kVelmorCircle, {{-10, 10, 0}}, false},
+        {kVelmorCircle, {{3, 3, 0}, {3, 3, 0}}, false},  // no box
+    };
+    for (const Case& c : cases) {
+        Record(c.type, c.points);
+        Record(kVelmorLine, {{0, 0, 0}, {1, 0, 0}});
+    }
+    const uint32_t firstObject = doc->itsDocState->nextObjectID;
+    const uint32_t firstPoint = doc->itsDocState->nextPointID;
+    const std::vector<Objex*> objects = Read();
+    uint32_t object = firstObject, point = firstPoint;
+    std::size_t at = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(at);
+        object += 1;
+        point += uint32_t(c.points.size());
+        if (c.curve) {
+            ASSERT_LT(at, objects.size());
+            const Objex* curve = objects[at++];
+            EXPECT_EQ(curve->objectID, object);
+            EXPECT_EQ(curve->firstPoint->pointID, point);
+            object += 1;
+            point += uint32_t(curve->pointCount);
+        }
+        ASSERT_LT(at, objects.size());
+        const Objex* line = objects[at++];
+        EXPECT_EQ(line->subtype, kDetailShapeLine);
+        EXPECT_EQ(line->objectID, object);
+        EXPECT_EQ(line->firstPoint->pointID, point);
+        object += 1;
+        point += 2;
+    }
+    EXPECT_EQ(at, objects.size());
+}
+
 TEST_F(RecordsTest, TextsTakeTheirHeightRotationAndAlignment)
 {
     Text("Caf\xC3\xA9", 1.5f, 0.0f);

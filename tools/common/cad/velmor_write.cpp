@@ -58,6 +58,13 @@ bool VelmorWrite::WriteString(const char* text, int32_t length)
     return true;
 }
 
+bool VelmorWrite::AppendRecord()
+{
+    WriteSome(record_.data(), record_.size());
+    ++count_;
+    return true;
+}
+
 bool VelmorWrite::Close()
 {
     if (!open_)

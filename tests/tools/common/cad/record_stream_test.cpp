@@ -398,4 +398,51 @@ TEST(VelmorWriteTest, ClosedStreamCountsItsRecords)
     gOutDataBuffer.clear();
 }
 
+
+TEST(VelmorWriteTest, AWholeRecordIsTheBytesOfItsPiecesWrittenOneByOne)
+{
+    struct Point {
+        double x, y, z;
+    };
+    const std::vector<std::vector<Point>> cases = {
+        {},
+        {{1.5, -2.25, 0}},
+        {{0.1, 0.2, 0.3}, {-1e30, 7, 1e-40}, {123456.789, -0.0, 4}},
+    };
+    for (std::size_t k = 0; k < cases.size(); ++k) {
+        SCOPED_TRACE(k);
+        VelmorObjectHeader header;
+        header.iType = kVelmorPolyline;
+        header.iLayer = 3;
+        header.iColor = 0x00112233;
+        header.iFillColor = -7;
+        header.bFilled = 1;
+        header.fWidth = 0.375f;
+        header.iLineStyle = 7;
+        header.iFillPattern = 2;
+        header.iNumPoints = static_cast<int32_t>(cases[k].size());
+        const auto write = [&](bool whole) {
+            VelmorWrite writer;
+            writer.Open(nullptr, 24.0);
+            if (whole) {
+                EXPECT_TRUE(writer.WriteRecord(header, cases[k].data(), cases[k].size()));
+            } else {
+                writer.WriteObjectHeader(header);
+                for (const Point& p : cases[k])
+                    writer.WritePoint(p.x, p.y, p.z);
+                writer.WriteInt(kVelmorEndWord);
+            }
+            writer.Close();
+            std::vector<uint8_t> bytes = gOutDataBuffer;
+            gOutDataBuffer.clear();
+            return bytes;
+        };
+        EXPECT_EQ(write(true), write(false));
+    }
+    VelmorWrite closed;
+    VelmorObjectHeader header;
+    const std::vector<Point> none;
+    EXPECT_FALSE(closed.WriteRecord(header, none.data(), 0));
+}
+
 }  // namespace
