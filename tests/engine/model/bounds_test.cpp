@@ -369,6 +369,17 @@ void ExpectBoxes(const Objex* object, const Measured& m, float tolerance)
         EXPECT_NEAR(stored, measured, tolerance);
 }
 
+// A view turned 30° about x and 50° about y, moved and zoomed.
+void TurnAndZoomTheView(DocState* settings)
+{
+    gCosXAngle = std::cos(30.0f * gPiDiv180);
+    gSinXAngle = std::sin(30.0f * gPiDiv180);
+    gCosYAngle = std::cos(50.0f * gPiDiv180);
+    gSinYAngle = std::sin(50.0f * gPiDiv180);
+    gGlobalXOffset = 7.0f;
+    settings->zoom = 2.5f;
+}
+
 }  // namespace
 
 // One walk fills both boxes of an object measured by its own points: the same
@@ -377,14 +388,8 @@ void ExpectBoxes(const Objex* object, const Measured& m, float tolerance)
 TEST_F(BoundsTest, StoredBoxesAreWhatTheTwoWalksMeasure)
 {
     for (const bool turned : {false, true}) {
-        if (turned) {
-            gCosXAngle = std::cos(30.0f * gPiDiv180);
-            gSinXAngle = std::sin(30.0f * gPiDiv180);
-            gCosYAngle = std::cos(50.0f * gPiDiv180);
-            gSinYAngle = std::sin(50.0f * gPiDiv180);
-            gGlobalXOffset = 7.0f;
-            settings->zoom = 2.5f;
-        }
+        if (turned)
+            TurnAndZoomTheView(settings);
         for (Objex* object : {Bulge(), Bulge(2),
                               Shape(kClosedPolygonObj,
                                     {{{0, 3, 0}, {0, 0, 30}}, {{10, 0, 0}, {}, {}, 4}, {{10, 0, 10}, {}, {0, 5, -30}}},
@@ -406,14 +411,8 @@ TEST_F(BoundsTest, StoredBoxesOfCurvesAreTheWalksBitForBitAtEverySteps)
             SCOPED_TRACE(steps * 10 + view);
             settings->splineSteps = static_cast<int16_t>(steps);
             gPerspective = view == 2 ? 1 : 0;
-            if (view > 0) {
-                gCosXAngle = std::cos(30.0f * gPiDiv180);
-                gSinXAngle = std::sin(30.0f * gPiDiv180);
-                gCosYAngle = std::cos(50.0f * gPiDiv180);
-                gSinYAngle = std::sin(50.0f * gPiDiv180);
-                gGlobalXOffset = 7.0f;
-                settings->zoom = 2.5f;
-            }
+            if (view > 0)
+                TurnAndZoomTheView(settings);
             for (Objex* object :
                  {Bulge(), Shape(kLineObj, {{{-0.0f, -0.0f, -0.0f}, {}, {0, -0.0f, -20}}, {{0, 0, 0}, {0, 0, 20}, {}}}),
                   Shape(kClosedPolygonObj,
