@@ -205,7 +205,7 @@ namespace {
 
 uint32_t Bits(float value) { return std::bit_cast<uint32_t>(value); }
 
-TEST(FloatMinMaxTest, AreTheLibrarysFminAndFmaxBitForBit)
+TEST(FloatMinMaxTest, AreTheLibrarysFminAndFmaxBitForBitButForTheSignOfAZero)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
@@ -218,6 +218,14 @@ TEST(FloatMinMaxTest, AreTheLibrarysFminAndFmaxBitForBit)
         // Through volatiles, so that the library is called, not folded away.
         volatile float va = a;
         volatile float vb = b;
+        if (a == 0.0f && b == 0.0f && std::signbit(a) != std::signbit(b)) {
+            // Which zero the library answers is its own choice (the glibc
+            // call and the compiler's inline form differ); only the value
+            // is the same.
+            EXPECT_EQ(FloatMin(a, b), std::fmin(va, vb)) << a << " " << b;
+            EXPECT_EQ(FloatMax(a, b), std::fmax(va, vb)) << a << " " << b;
+            continue;
+        }
         EXPECT_EQ(Bits(FloatMin(a, b)), Bits(std::fmin(va, vb))) << a << " " << b;
         EXPECT_EQ(Bits(FloatMax(a, b)), Bits(std::fmax(va, vb))) << a << " " << b;
     }
