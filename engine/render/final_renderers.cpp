@@ -179,14 +179,6 @@ HSVColor ShadeHSV(const RGBColor& color, const Vector3& normal, bool trimBrightn
     return hsv;
 }
 
-RGBColor FromHSV(HSVColor hsv, float value)
-{
-    hsv.value = static_cast<uint16_t>(std::clamp(value, 0.0f, 65535.0f));
-    RGBColor rgb;
-    HSVtoRGB(&hsv, &rgb);
-    return rgb;
-}
-
 FinalMaterial ResolveFinalMaterial(PlaneObject& object, const DocState& s, Kind kind)
 {
     FixUnsetScale(object.surfaceMaterial);
@@ -306,12 +298,16 @@ int16_t GradientType(const PlaneObject& object, bool ordinary)
 
 }  // namespace
 
-float GradientVertexValue(const PlaneObject& object, const PlaneVertex& vertex, const PlaneVertex& firstVertex,
-                          float shadedValue, float intensity, bool ordinary, const DocState& settings)
+namespace {
+
+// GradientVertexValue with the surface's gradient type T worked out once for
+// all its vertices (the type looks up layer names).
+float GradientValueOfType(int16_t T, const PlaneObject& object, const PlaneVertex& vertex,
+                          const PlaneVertex& firstVertex, float shadedValue, float intensity, bool ordinary,
+                          const DocState& settings)
 {
     const float V = shadedValue;
     const float D = V * intensity / 65535.0f;
-    const int16_t T = GradientType(object, ordinary);
     const Objex* base = object.baseObject;
     float w = 0.0f;
     switch (T) {
@@ -355,6 +351,15 @@ float GradientVertexValue(const PlaneObject& object, const PlaneVertex& vertex, 
         break;
     }
     return std::clamp(V - D * w, 0.0f, 65535.0f);
+}
+
+}  // namespace
+
+float GradientVertexValue(const PlaneObject& object, const PlaneVertex& vertex, const PlaneVertex& firstVertex,
+                          float shadedValue, float intensity, bool ordinary, const DocState& settings)
+{
+    return GradientValueOfType(GradientType(object, ordinary), object, vertex, firstVertex, shadedValue, intensity,
+                               ordinary, settings);
 }
 
 RGBColor ClearViewFillMix(float value, float unshadedValue, const DocState& s)
@@ -430,6 +435,9 @@ void RenderFinalMember(PlaneObject* object, int16_t allowExcavation, Kind kind)
     const bool edgeFlags = DrawsEdgeFlags(style) && !m.plainVertices;
     const float V = m.hsv.value;
 
+    const bool ordinary = kind == Kind::Plain;
+    const int16_t gradientType = gradient ? GradientType(*object, ordinary) : 0;
+    const FixedHueAndSaturation hue(m.hsv);
     for (const Plane* plane = object->firstPlane; plane; plane = plane->next) {
         if (!plane->vertices || plane->vertexCount <= 0)
             continue;
@@ -451,8 +459,10 @@ void RenderFinalMember(PlaneObject* object, int16_t allowExcavation, Kind kind)
                 color = gPrevPlaneColor;
             else if (gradient) {
                 const float value =
-                    GradientVertexValue(*object, v, first, V, s.lightIntensity, kind == Kind::Plain, s);
-                color = style == kClearViewFillStyle ? ClearViewFillMix(value, V, s) : FromHSV(m.hsv, value);
+                    GradientValueOfType(gradientType, *object, v, first, V, s.lightIntensity, ordinary, s);
+                color = style == kClearViewFillStyle
+                            ? ClearViewFillMix(value, V, s)
+                            : hue.ToRGB(static_cast<uint16_t>(std::clamp(value, 0.0f, 65535.0f)));
             }
             SendColor(color, m.alpha);
             if (perVertexCoords)
