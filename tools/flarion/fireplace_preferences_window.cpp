@@ -49,13 +49,6 @@ QPointer<PreferencesController> sShared;
 
 QString Tr(const char* text) { return QCoreApplication::translate("PreferencesController", text); }
 
-QCheckBox* NamedButton(QWidget* parent, const char* name, const char* title)
-{
-    auto* button = new QCheckBox(Tr(title), parent);
-    button->setObjectName(QString::fromLatin1(name));
-    return button;
-}
-
 QColor FactoryColor(const int rgb[3]) { return QColor(rgb[0], rgb[1], rgb[2]); }
 
 RGBColor DocumentColor(const QColor& colour)
@@ -77,10 +70,10 @@ PreferencesController* PreferencesController::existingPreferencesController() { 
 
 PreferencesController::PreferencesController()
     : resetColorsButton(new QPushButton(Tr("Reset Colors"), this)),
-      enableUndoButton(NamedButton(this, "enableUndoButton", "Enable undo")),
-      showContentPanelButton(NamedButton(this, "showContentPanelButton", "Show the content panel at start-up")),
-      showAssistantButton(NamedButton(this, "showAssistantButton", "Show the assistant at start-up")),
-      repositionCameraButton(NamedButton(this, "repositionCameraButton", "Reposition the camera on the active face")),
+      enableUndoButton(NamedPreferencesCheckBox(this, "enableUndoButton", "Enable undo")),
+      showContentPanelButton(NamedPreferencesCheckBox(this, "showContentPanelButton", "Show the content panel at start-up")),
+      showAssistantButton(NamedPreferencesCheckBox(this, "showAssistantButton", "Show the assistant at start-up")),
+      repositionCameraButton(NamedPreferencesCheckBox(this, "repositionCameraButton", "Reposition the camera on the active face")),
       undoLevelsText(new QLineEdit(this)),
       incrementAmountText(new QLineEdit(this)),
       foregroundWell(new ColorWell(this)),

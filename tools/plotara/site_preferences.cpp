@@ -24,13 +24,6 @@ QString Tr(const char* text) { return QCoreApplication::translate("PreferencesCo
 
 PreferencesController* sShared = nullptr;
 
-QCheckBox* NamedButton(QWidget* parent, const char* name, const char* title)
-{
-    auto* button = new QCheckBox(Tr(title), parent);
-    button->setObjectName(QString::fromLatin1(name));
-    return button;
-}
-
 }  // namespace
 
 PreferencesController* PreferencesController::sharedPreferencesController()
@@ -43,9 +36,9 @@ PreferencesController* PreferencesController::sharedPreferencesController()
 PreferencesController* PreferencesController::existingPreferencesController() { return sShared; }
 
 PreferencesController::PreferencesController()
-    : enableUndoButton(NamedButton(this, "enableUndoButton", "Enable undo")),
-      confirmDeleteButton(NamedButton(this, "confirmDeleteButton", "Confirm before deleting coordinates")),
-      autoFitToWindowButton(NamedButton(this, "autoFitToWindowButton", "Fit the survey to the window after an edit")),
+    : enableUndoButton(NamedPreferencesCheckBox(this, "enableUndoButton", "Enable undo")),
+      confirmDeleteButton(NamedPreferencesCheckBox(this, "confirmDeleteButton", "Confirm before deleting coordinates")),
+      autoFitToWindowButton(NamedPreferencesCheckBox(this, "autoFitToWindowButton", "Fit the survey to the window after an edit")),
       undoLevelsText(new QLineEdit(this))
 {
     setAttribute(Qt::WA_DeleteOnClose);

@@ -29,13 +29,6 @@ QPointer<PreferencesController> sShared;
 
 QString Tr(const char* text) { return QCoreApplication::translate("PreferencesController", text); }
 
-QCheckBox* NamedButton(QWidget* parent, const char* name, const char* title)
-{
-    auto* button = new QCheckBox(Tr(title), parent);
-    button->setObjectName(QString::fromLatin1(name));
-    return button;
-}
-
 }  // namespace
 
 PreferencesController* PreferencesController::sharedPreferencesController()
@@ -48,14 +41,14 @@ PreferencesController* PreferencesController::sharedPreferencesController()
 PreferencesController* PreferencesController::existingPreferencesController() { return sShared; }
 
 PreferencesController::PreferencesController()
-    : enableUndoButton(NamedButton(this, "enableUndoButton", "Enable undo")),
+    : enableUndoButton(NamedPreferencesCheckBox(this, "enableUndoButton", "Enable undo")),
       undoLevelsText(new QLineEdit(this)),
-      showGeneralToolsButton(NamedButton(this, "showGeneralToolsButton", "Show editing tools at start-up")),
-      showSnapToolsButton(NamedButton(this, "showSnapToolsButton", "Show snap tools at start-up")),
-      showPlanToolsButton(NamedButton(this, "showPlanToolsButton", "Show drawing tools at start-up")),
-      showInspectorPanelButton(NamedButton(this, "showInspectorPanelButton", "Show the inspector at start-up")),
-      showContentPanelButton(NamedButton(this, "showContentPanelButton", "Show the content panel at start-up")),
-      showGridButton(NamedButton(this, "showGridButton", "Show grid")),
+      showGeneralToolsButton(NamedPreferencesCheckBox(this, "showGeneralToolsButton", "Show editing tools at start-up")),
+      showSnapToolsButton(NamedPreferencesCheckBox(this, "showSnapToolsButton", "Show snap tools at start-up")),
+      showPlanToolsButton(NamedPreferencesCheckBox(this, "showPlanToolsButton", "Show drawing tools at start-up")),
+      showInspectorPanelButton(NamedPreferencesCheckBox(this, "showInspectorPanelButton", "Show the inspector at start-up")),
+      showContentPanelButton(NamedPreferencesCheckBox(this, "showContentPanelButton", "Show the content panel at start-up")),
+      showGridButton(NamedPreferencesCheckBox(this, "showGridButton", "Show grid")),
       gridStylePopUpButton(new QComboBox(this))
 {
     setAttribute(Qt::WA_DeleteOnClose);

@@ -4,6 +4,7 @@
 #include "shell/core/preferences_window.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QSettings>
 
@@ -15,6 +16,13 @@ constexpr int kFewestUndoLevels = 5;
 constexpr int kMostUndoLevels = 500;
 
 }  // namespace
+
+QCheckBox* NamedPreferencesCheckBox(QWidget* parent, const char* name, const char* title)
+{
+    auto* button = new QCheckBox(QCoreApplication::translate("PreferencesController", title), parent);
+    button->setObjectName(QString::fromLatin1(name));
+    return button;
+}
 
 int ClampUndoLevels(int typed) { return std::clamp(typed, kFewestUndoLevels, kMostUndoLevels); }
 

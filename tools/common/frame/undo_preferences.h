@@ -1,11 +1,16 @@
 #pragma once
-// The undo part of the tools' preferences windows: the switch, the number of
-// levels (kept within 5 to 500) and, on accept, a fresh undo history in every
-// open document when either changed.
+// What the tools' preferences windows share: their named check boxes, and the
+// undo part: the switch, the number of levels (kept within 5 to 500) and, on
+// accept, a fresh undo history in every open document when either changed.
 
 class QCheckBox;
 class QLineEdit;
 class QSettings;
+class QWidget;
+
+// A check box titled in the preferences window's translation context and
+// named for the window's checks and scripts.
+QCheckBox* NamedPreferencesCheckBox(QWidget* parent, const char* name, const char* title);
 
 // The undo levels stored for a typed number: 5 to 500.
 int ClampUndoLevels(int typed);
