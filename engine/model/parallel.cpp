@@ -52,36 +52,50 @@ Vector3 Corner(const Poinz* a, const Poinz* b, const Poinz* c, int16_t side, flo
     return corner;
 }
 
-std::vector<Vector3> OffsetOutline(const Objex* object, int16_t side, float distance, const DocState& settings)
+// The offset outline's points in order, each handed to emit: corners where
+// neighbouring offset segments meet, the open ends offset square. The walk
+// follows the point list itself, so small outlines cost no allocation.
+template <typename Emit>
+void ForEachOffsetPoint(const Objex* object, int16_t side, float distance, const DocState& settings, Emit emit)
 {
-    std::vector<const Poinz*> p;
-    for (const Poinz* point = object->firstPoint; point; point = point->next)
-        p.push_back(point);
-    const size_t n = p.size();
-    std::vector<Vector3> result;
-    if (n == 0)
-        return result;
-    if (n == 1) {
-        result.push_back(Offset(p[0], p[0], side, distance).a);
-        return result;
+    const Poinz* first = object->firstPoint;
+    if (!first)
+        return;
+    const Poinz* second = first->next;
+    if (!second) {
+        emit(Offset(first, first, side, distance).a);
+        return;
+    }
+    const Poinz* beforeLast = first;
+    const Poinz* last = second;
+    while (last->next) {
+        beforeLast = last;
+        last = last->next;
     }
     const bool closed = object->closed != 0;
 
-    Vector3 first = closed ? Corner(p[n - 1], p[0], p[1], side, distance, settings)
-                           : Offset(p[0], p[1], side, distance).a;
-    first.y = closed ? p[n - 1]->position.y : p[0]->position.y;
-    result.push_back(first);
+    Vector3 start = closed ? Corner(last, first, second, side, distance, settings)
+                           : Offset(first, second, side, distance).a;
+    start.y = closed ? last->position.y : first->position.y;
+    emit(start);
 
-    for (size_t i = 1; i + 1 < n; ++i) {
-        Vector3 corner = Corner(p[i - 1], p[i], p[i + 1], side, distance, settings);
-        corner.y = p[i - 1]->position.y;
-        result.push_back(corner);
+    for (const Poinz* a = first; a->next != last; a = a->next) {
+        const Poinz* b = a->next;
+        Vector3 corner = Corner(a, b, b->next, side, distance, settings);
+        corner.y = a->position.y;
+        emit(corner);
     }
 
-    Vector3 last = closed ? Corner(p[n - 2], p[n - 1], p[0], side, distance, settings)
-                          : Offset(p[n - 2], p[n - 1], side, distance).b;
-    last.y = p[n - 2]->position.y;
-    result.push_back(last);
+    Vector3 end = closed ? Corner(beforeLast, last, first, side, distance, settings)
+                         : Offset(beforeLast, last, side, distance).b;
+    end.y = beforeLast->position.y;
+    emit(end);
+}
+
+std::vector<Vector3> OffsetOutline(const Objex* object, int16_t side, float distance, const DocState& settings)
+{
+    std::vector<Vector3> result;
+    ForEachOffsetPoint(object, side, distance, settings, [&](const Vector3& position) { result.push_back(position); });
     return result;
 }
 
@@ -197,26 +211,34 @@ void JoinParallelBand(Objex* object, int16_t side, float distance)
     const DocState* settings = CurrentDocState();
     if (!object || !object->firstPoint || !settings)
         return;
-    const std::vector<Vector3> offset = OffsetOutline(object, side, distance, *settings);
     // The second object's points, in its order (on the stack for the usual few).
     constexpr size_t kStackPoints = 32;
     std::array<Poinz*, kStackPoints> stackBand;
     std::vector<Poinz*> heapBand;
-    if (offset.size() + 1 > kStackPoints)
-        heapBand.resize(offset.size() + 1);
-    const std::span<Poinz*> band = heapBand.empty() ? std::span<Poinz*>(stackBand) : std::span<Poinz*>(heapBand);
     size_t count = 0;
-    for (const Vector3& position : offset)
+    const auto keep = [&](Poinz* point) {
+        if (count < kStackPoints) {
+            stackBand[count++] = point;
+            return;
+        }
+        if (heapBand.empty())
+            heapBand.assign(stackBand.begin(), stackBand.end());
+        heapBand.push_back(point);
+        ++count;
+    };
+    ForEachOffsetPoint(object, side, distance, *settings, [&](const Vector3& position) {
         if (Poinz* point = BandPoint(position, object))
-            band[count++] = point;
+            keep(point);
+    });
+    const auto at = [&](size_t i) { return heapBand.empty() ? stackBand[i] : heapBand[i]; };
     if (object->closed) {
         AppendCopyOfFirstPoint(object);
         if (count > 0)
-            if (Poinz* copy = BandPoint(band[0]->position, object))
-                band[count++] = copy;
+            if (Poinz* copy = BandPoint(at(0)->position, object))
+                keep(copy);
     }
     while (count > 0)
-        AppendPointToObject(band[--count], object);
+        AppendPointToObject(at(--count), object);
     CloseBand(object);
 }
 

@@ -126,27 +126,51 @@ TEST_F(ParallelTest, AJoinedBandIsMakeParallelsBandWithoutItsSecondObject)
         int16_t side;
         int32_t justification;
     };
-    for (const Case c : {Case{true, kParallelRight, 2}, Case{true, kParallelLeft, 1}, Case{false, kParallelRight, 2},
-                         Case{false, kParallelLeft, 1}}) {
-        SCOPED_TRACE(c.side);
-        Objex* made = Shape(kClosedPolygonObj, {{{0, 0, 0}}, {{10, 0, 0}}, {{14, 0, 6}}, {{0, 0, 10}}}, c.closed);
-        Objex* joined = Shape(kClosedPolygonObj, {{{0, 0, 0}}, {{10, 0, 0}}, {{14, 0, 6}}, {{0, 0, 10}}}, c.closed);
-        made->optionFlags = c.justification;
-        const uint32_t firstPoint = settings->nextPointID;
-        made = MakeParallel(made, ConvertScreenToWorld(1.5f, settings, false), false);
-        const uint32_t madePoints = settings->nextPointID - firstPoint;
-        JoinParallelBand(joined, c.side, 1.5f);
-        EXPECT_EQ(settings->nextPointID - firstPoint - madePoints, madePoints);  // as many points made
-        ExpectOutline(joined, Positions(made));
-        EXPECT_EQ(joined->closed, 1);
-        EXPECT_EQ(joined->ringCount, 1);
-        for (const Poinz *a = made->firstPoint, *b = joined->firstPoint; a && b; a = a->next, b = b->next) {
-            EXPECT_EQ(a->kind, b->kind);
-            EXPECT_EQ(a->selected, b->selected);
+    // Outlines of two points, a few, and more than the band keeps on the stack.
+    const auto outline = [](int corners) {
+        std::vector<Vector3> points;
+        if (corners == 4)
+            return std::vector<Vector3>{{0, 0, 0}, {10, 0, 0}, {14, 0, 6}, {0, 0, 10}};
+        for (int i = 0; i < corners; ++i) {
+            const double turn = 6.283185307179586 * i / corners;
+            points.push_back({static_cast<float>(50.0 * std::cos(turn)), static_cast<float>(i % 3),
+                              static_cast<float>(30.0 * std::sin(turn))});
         }
-        EXPECT_TRUE(PointListConsistent(joined));
-        DeleteObj(made);
-        DeleteObj(joined);
+        return points;
+    };
+    const auto shape = [&](const std::vector<Vector3>& points, bool closed) {
+        Objex* object = Make(kClosedPolygonObj, {}, closed);
+        for (const Vector3& p : points)
+            AddPoint(object, {p});
+        UpdateObjectBounds(object);
+        return object;
+    };
+    for (const int corners : {2, 4, 31, 32, 40}) {
+        for (const Case c : {Case{true, kParallelRight, 2}, Case{true, kParallelLeft, 1},
+                             Case{false, kParallelRight, 2}, Case{false, kParallelLeft, 1}}) {
+            SCOPED_TRACE(testing::Message() << corners << " corners, side " << c.side << ", closed " << c.closed);
+            Objex* made = shape(outline(corners), c.closed);
+            Objex* joined = shape(outline(corners), c.closed);
+            made->optionFlags = c.justification;
+            const uint32_t firstPoint = settings->nextPointID;
+            made = MakeParallel(made, ConvertScreenToWorld(1.5f, settings, false), false);
+            const uint32_t madePoints = settings->nextPointID - firstPoint;
+            JoinParallelBand(joined, c.side, 1.5f);
+            EXPECT_EQ(settings->nextPointID - firstPoint - madePoints, madePoints);  // as many points made
+            ASSERT_EQ(joined->pointCount, made->pointCount);
+            EXPECT_EQ(joined->closed, 1);
+            EXPECT_EQ(joined->ringCount, 1);
+            for (const Poinz *a = made->firstPoint, *b = joined->firstPoint; a && b; a = a->next, b = b->next) {
+                EXPECT_EQ(a->position.x, b->position.x);
+                EXPECT_EQ(a->position.y, b->position.y);
+                EXPECT_EQ(a->position.z, b->position.z);
+                EXPECT_EQ(a->kind, b->kind);
+                EXPECT_EQ(a->selected, b->selected);
+            }
+            EXPECT_TRUE(PointListConsistent(joined));
+            DeleteObj(made);
+            DeleteObj(joined);
+        }
     }
 }
 
