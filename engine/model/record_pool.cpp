@@ -48,6 +48,18 @@ void RecordPool::GiveBack(void* record) { ::operator delete(record); }
 void* RecordPool::Take()
 {
     static_assert(sizeof(Block) <= kHeaderBytes);
+    // The record given back last is handed out first: a build that frees one
+    // piece and makes the next takes room still in the cache.
+    if (Block* recent = recent_) {
+        void* record = recent->freeList;
+        recent->freeList = *static_cast<void**>(record);
+        ++recent->live;
+        if (!recent->freeList) {
+            Unlist(recent);
+            recent_ = nullptr;
+        }
+        return record;
+    }
     Block* block = current_;
     if (!block || (!block->freeList && block->carved == capacity_)) {
         if (partial_) {
@@ -82,6 +94,8 @@ void RecordPool::GiveBack(void* record)
         return;
     Block* block = *reinterpret_cast<Block**>(static_cast<char*>(record) - kPrefix);
     if (--block->live == 0 && block != current_) {
+        if (block == recent_)
+            recent_ = nullptr;
         Unlist(block);
         block->~Block();
         std::free(block);
@@ -90,6 +104,7 @@ void RecordPool::GiveBack(void* record)
     }
     *static_cast<void**>(record) = block->freeList;
     block->freeList = record;
+    recent_ = block == current_ ? nullptr : block;
     if (block != current_ && !block->listed) {
         block->next = partial_;
         if (partial_)

@@ -6,9 +6,9 @@
 // replaces. Taken one by one from the general heap they end up scattered, and
 // freeing them merges free space record by record. A pool carves records of
 // one size from 64 KiB blocks instead: a design read in one go lies in order,
-// a record given back returns to its block, and a block whose records are all
-// given back goes back to the heap (all but the one records are taken from),
-// so a closed design keeps no memory.
+// a record given back returns to its block (and is the next one handed out),
+// and a block whose records are all given back goes back to the heap (all but
+// the one records are taken from), so a closed design keeps no memory.
 //
 // Only the model's create and dispose functions use a pool (ownership stays
 // with them). Not thread-safe: the model is used from one thread. Under
@@ -48,6 +48,7 @@ private:
     uint32_t capacity_;  // records a block holds
     Block* current_ = nullptr;  // where records are taken from
     Block* partial_ = nullptr;  // other blocks with room given back
+    Block* recent_ = nullptr;   // the one of them a record went back to last
     std::size_t blocks_ = 0;
 };
 

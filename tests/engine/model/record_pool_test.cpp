@@ -74,6 +74,34 @@ TEST(RecordPoolTest, RecordsNeverOverlapAndEmptyBlocksAreReleased)
     }
 }
 
+// What was given back last is taken first, whichever block it is in, so a
+// build that frees a piece and makes the next one writes room still in the
+// cache. (Not so with AddressSanitizer, where every record is the heap's.)
+TEST(RecordPoolTest, TheRecordGivenBackLastIsTakenFirst)
+{
+#if !defined(__SANITIZE_ADDRESS__)
+    RecordPool pool(sizeof(Poinz));
+    std::vector<void*> live;
+    for (std::size_t i = 0; i < 3 * RecordPool::kBlockBytes / sizeof(Poinz); ++i)
+        live.push_back(pool.Take());
+    ASSERT_GE(pool.BlockCount(), 3u);
+    // From the first block, a middle one and the one taken from now.
+    for (const std::size_t at : {std::size_t{3}, live.size() / 2, live.size() - 1}) {
+        SCOPED_TRACE(at);
+        pool.GiveBack(live[at]);
+        ASSERT_EQ(pool.Take(), live[at]);
+    }
+    // Two of one block: last in, first out.
+    pool.GiveBack(live[6]);
+    pool.GiveBack(live[7]);
+    ASSERT_EQ(pool.Take(), live[7]);
+    ASSERT_EQ(pool.Take(), live[6]);
+    for (void* record : live)
+        pool.GiveBack(record);
+    EXPECT_LE(pool.BlockCount(), 1u);
+#endif
+}
+
 class RecordPoolModelTest : public EditTest {};
 
 // A closed design keeps no memory: deleting a layer's objects gives every
