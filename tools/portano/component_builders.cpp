@@ -11,6 +11,7 @@
 #include "engine/model/duplicating.h"
 #include "engine/model/globals.h"
 #include "engine/model/groups_floors.h"
+#include "engine/model/layer_box_index.h"
 #include "engine/model/object_edits.h"
 #include "engine/model/objects.h"
 #include "engine/model/parallel.h"
@@ -83,6 +84,33 @@ void MapPoints(Objex* piece, const OpeningFrame& frame, float depth)
         MapPoint(point, frame, depth);
 }
 
+// The opening's material as ApplyStandardFinish gives every point of a piece,
+// set on the way by builders that walk the points anyway.
+struct PointMaterial {
+    int32_t textureID;
+    RGBColor color;
+    ShortPoint scale;
+
+    explicit PointMaterial(const Objex* opening)
+        : textureID(opening->textureID), color(opening->penColor), scale(opening->textureScale1)
+    {
+    }
+    void ApplyTo(Poinz* point) const
+    {
+        point->leftTextureID = point->rightTextureID = textureID;
+        point->leftColor = point->rightColor = color;
+        point->leftTextureScale = point->rightTextureScale = scale;
+    }
+};
+
+void MapPointsWithMaterial(Objex* piece, const OpeningFrame& frame, float depth, const PointMaterial& material)
+{
+    for (Poinz* point = piece->firstPoint; point; point = point->next) {
+        MapPoint(point, frame, depth);
+        material.ApplyTo(point);
+    }
+}
+
 // Every piece is measured when finished, so its copy is not measured first.
 Objex* CopyOutline(Objex* outline)
 {
@@ -111,12 +139,14 @@ void FlattenCurves(Objex* copy)
 }
 
 // Appends, for every point there is now, a point at the same x and y at the
-// depth; with or without the front point's tangents.
-bool AppendBackRing(Objex* piece, float depth, bool withTangents)
+// depth; with or without the front point's tangents, with the material when
+// one is given. Linked as AppendPointToObject links, the last point kept at hand.
+bool AppendBackRing(Objex* piece, float depth, bool withTangents, const PointMaterial* material = nullptr)
 {
-    const Poinz* const lastFront = LastPoint(piece);
+    Poinz* const lastFront = LastPoint(piece);
     if (!lastFront)
         return true;
+    Poinz* last = lastFront;
     for (const Poinz* f = piece->firstPoint;; f = f->next) {
         const Vector3 in = withTangents ? f->inTangent : Vector3{};
         const Vector3 out = withTangents ? f->outTangent : Vector3{};
@@ -124,19 +154,30 @@ bool AppendBackRing(Objex* piece, float depth, bool withTangents)
                                   out.y, out.z, 0, 0, 0, piece);
         if (!back)
             return false;
-        AppendPointToObject(back, piece);
+        if (material)
+            material->ApplyTo(back);
+        NoteModelChanged();
+        back->next = nullptr;
+        back->prev = last;
+        last->next = back;
+        last = back;
+        piece->lastPointHint = back;
+        ++piece->pointCount;
         if (f == lastFront)
             return true;
     }
 }
 
-void FinishAndAppend(Objex* piece, const OpeningFrame& frame)
+// Links a finished piece at the end of the list being built; the material is
+// set here unless the builder set it on the way.
+void FinishAndAppend(Objex* piece, const OpeningFrame& frame, bool materialSet = false)
 {
     piece->prev = piece->next = nullptr;
     piece->parent = frame.opening;
     piece->layer = frame.opening->layer;
     piece->sourceObject = nullptr;
-    ApplyStandardFinish(piece, frame.opening);
+    if (!materialSet)
+        ApplyStandardFinish(piece, frame.opening);
     FinishPieceGeometry(piece);
     if (frame.last) {
         piece->prev = frame.last;
@@ -183,14 +224,15 @@ bool BuildCasing(Objex* outline, const OpeningFrame& frame)
     Objex* band = copy;
     JoinParallelBand(band, kParallelRight,
                      ConvertWorldToScreen(std::trunc(frame.record->trimWidth), frame.settings, false));
-    MapPoints(band, frame, depth);
+    const PointMaterial material(frame.opening);
+    MapPointsWithMaterial(band, frame, depth, material);
     band->type = kOpeningPiece18Obj;
-    if (!AppendBackRing(band, -depth, false)) {
+    if (!AppendBackRing(band, -depth, false, &material)) {
         DeleteObj(band);
         return true;
     }
     band->ringCount = 2;
-    FinishAndAppend(band, frame);
+    FinishAndAppend(band, frame, true);
     return true;
 }
 
