@@ -339,9 +339,16 @@ void BuildMask(Objex* casingOutline, const OpeningFrame& frame)
 
 // A running 64-bit hash (FNV-1a over 64-bit words; a point's coordinates
 // go in two words, as a long chain of multiplications is what it costs).
+// Each step folds the high half back down: a multiplication carries a change
+// only upwards, and two changes left in the top bits could cancel.
 struct Hasher {
-    uint64_t hash = 1469598103934665603ull;
-    void Add(uint64_t word) { hash = (hash ^ word) * 1099511628211ull; }
+    static constexpr uint64_t kBasis = 1469598103934665603ull;
+    uint64_t hash = kBasis;
+    void Add(uint64_t word)
+    {
+        hash = (hash ^ word) * 1099511628211ull;
+        hash ^= hash >> 32;
+    }
     void Add(uint32_t word) { Add(uint64_t{word}); }
     void Add(float value) { Add(std::bit_cast<uint32_t>(value)); }
     void Add(float low, float high)
@@ -352,6 +359,20 @@ struct Hasher {
     {
         Add(v.x, v.y);
         Add(v.z);
+    }
+};
+
+// Points hashed in turn into four running hashes, which go into the whole one
+// at the end: four short chains of multiplications instead of one long one.
+struct PointLanes {
+    Hasher lanes[4] = {Hasher{}, Hasher{Hasher::kBasis ^ 1}, Hasher{Hasher::kBasis ^ 2}, Hasher{Hasher::kBasis ^ 3}};
+    unsigned next = 0;
+
+    Hasher& Next() { return lanes[next++ & 3u]; }
+    void AddTo(Hasher& h) const
+    {
+        for (const Hasher& lane : lanes)
+            h.Add(lane.hash);
     }
 };
 
@@ -383,13 +404,16 @@ uint64_t InputsOf(const Objex* outline, uint64_t frameInputs, float shade)
         h.Add(word);
     for (float value : {float(outline->param4), float(outline->param5), float(outline->penWidth), shade})
         h.Add(value);
+    PointLanes lanes;
     for (const Poinz* p = outline->firstPoint; p; p = p->next) {
-        h.Add(uint64_t{uint32_t(p->kind)} | uint64_t{std::bit_cast<uint32_t>(p->position.x)} << 32);
-        h.Add(p->position.y, p->position.z);
-        h.Add(p->inTangent.x, p->inTangent.y);
-        h.Add(p->inTangent.z, p->outTangent.x);
-        h.Add(p->outTangent.y, p->outTangent.z);
+        Hasher& lane = lanes.Next();
+        lane.Add(uint64_t{uint32_t(p->kind)} | uint64_t{std::bit_cast<uint32_t>(p->position.x)} << 32);
+        lane.Add(p->position.y, p->position.z);
+        lane.Add(p->inTangent.x, p->inTangent.y);
+        lane.Add(p->inTangent.z, p->outTangent.x);
+        lane.Add(p->outTangent.y, p->outTangent.z);
     }
+    lanes.AddTo(h);
     return h.hash;
 }
 
@@ -400,8 +424,10 @@ uint64_t ShapeOf(const Objex* piece)
     h.Add(uint32_t(piece->type));
     h.Add(uint32_t(piece->ringCount));
     h.Add(uint32_t(piece->pointCount));
+    PointLanes lanes;
     for (const Poinz* p = piece->firstPoint; p; p = p->next)
-        h.Add(p->position);
+        lanes.Next().Add(p->position);
+    lanes.AddTo(h);
     return h.hash;
 }
 
