@@ -41,3 +41,16 @@ inline int16_t ClampToShort(double whole)
 
 // Plus 0.5, truncated toward zero, clamped to the 16-bit range.
 inline int16_t RoundToShort(float value) { return ClampToShort(std::trunc(static_cast<double>(value) + 0.5)); }
+
+// To the nearest whole number, halves away from zero (std::round), clamped to
+// the 16-bit range; 0 for a value that is not finite. Without a library call:
+// the direction tests round every corner of every outline they are asked about.
+inline int16_t RoundNearestToShort(float value)
+{
+    if (!(std::fabs(value) < 32768.0f))
+        return std::isfinite(value) ? (value > 0.0f ? int16_t{32767} : int16_t{-32768}) : int16_t{0};
+    const int32_t whole = static_cast<int32_t>(value);     // toward zero
+    const float rest = value - static_cast<float>(whole);  // exact: both lie within 2^15
+    const int32_t rounded = whole + (rest >= 0.5f ? 1 : 0) - (rest <= -0.5f ? 1 : 0);
+    return static_cast<int16_t>(rounded > 32767 ? 32767 : rounded < -32768 ? -32768 : rounded);
+}

@@ -13,6 +13,7 @@
 #include "engine/model/render_hooks.h"
 #include "engine/model/selection.h"
 #include "engine/model/units.h"
+#include "engine/model/whole_numbers.h"
 
 #include <algorithm>
 #include <array>
@@ -47,14 +48,7 @@ struct WholePoint {
 
 // Rounded to nearest and held inside 16 bits: a far point must not wrap
 // round to the other side of the plan.
-int32_t Whole16(float value)
-{
-    if (!std::isfinite(value))
-        return 0;
-    const double rounded = std::round(static_cast<double>(value));
-    return static_cast<int32_t>(std::clamp(rounded, static_cast<double>(std::numeric_limits<int16_t>::min()),
-                                           static_cast<double>(std::numeric_limits<int16_t>::max())));
-}
+int32_t Whole16(float value) { return RoundNearestToShort(value); }
 
 // Non-zero winding of a closed path through the points.
 bool WindingContains(std::span<const WholePoint> path, WholePoint p)
