@@ -7,6 +7,7 @@
 #include "engine/model/patches.h"
 #include "engine/model/splines.h"
 
+#include <array>
 #include <cstddef>
 #include <vector>
 
@@ -42,15 +43,38 @@ float SegmentLength(const Poinz* a, const Poinz* b)
     return GetSplineLength(a, b);
 }
 
+// Running lengths along a ring, kept in the object for the usual small rings
+// (builders measure every piece they make).
+class PrefixLengths {
+public:
+    PrefixLengths() = default;
+    explicit PrefixLengths(std::size_t capacity)
+    {
+        if (capacity > kSmall)
+            large_.resize(capacity);
+    }
+    void push_back(float value) { Data()[size_++] = value; }
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    float back() const { return (*this)[size_ - 1]; }
+    float operator[](std::size_t i) const { return large_.empty() ? small_[i] : large_[i]; }
+
+private:
+    static constexpr std::size_t kSmall = 33;
+    float* Data() { return large_.empty() ? small_.data() : large_.data(); }
+    std::array<float, kSmall> small_{};
+    std::vector<float> large_;
+    std::size_t size_ = 0;
+};
+
 // Running lengths along a ring: entry k is the length from the first point to
 // point k, summed in point order; the last entry adds the closing segment when
 // the object is closed. Empty when the ring is cut short.
-std::vector<float> RingPrefixLengths(const Objex* object, const Ring& ring)
+PrefixLengths RingPrefixLengths(const Objex* object, const Ring& ring)
 {
-    std::vector<float> prefix;
     if (!ring.first)
-        return prefix;
-    prefix.reserve(static_cast<std::size_t>(ring.count) + 1);
+        return {};
+    PrefixLengths prefix(static_cast<std::size_t>(ring.count) + 1);
     prefix.push_back(0.0f);
     float sum = 0.0f;
     const Poinz* point = ring.first;
@@ -70,7 +94,7 @@ std::vector<float> RingPrefixLengths(const Objex* object, const Ring& ring)
 float RingLength(const Objex* object, bool thirdRing)
 {
     const Ring ring = MeasuredRing(object, thirdRing);
-    const std::vector<float> prefix = RingPrefixLengths(object, ring);
+    const PrefixLengths prefix = RingPrefixLengths(object, ring);
     return prefix.empty() ? 0.0f : prefix.back();
 }
 }  // namespace
@@ -132,9 +156,9 @@ void SetObjectPointLengths(Objex* object)
     const Ring first = MeasuredRing(object, false);
     if (!first.first)
         return;
-    const std::vector<float> firstPrefix = RingPrefixLengths(object, first);
+    const PrefixLengths firstPrefix = RingPrefixLengths(object, first);
     const float l1 = firstPrefix.back();
-    std::vector<float> thirdPrefix;
+    PrefixLengths thirdPrefix;
     float l3 = l1;
     if (object->ringCount >= 3) {
         // Only an object of exactly three rings measures its third ring.
@@ -151,7 +175,7 @@ void SetObjectPointLengths(Objex* object)
     int32_t place = 0;
     for (Poinz* point = object->firstPoint; point; point = point->next) {
         const bool laterRing = ringNumber > 2;
-        const std::vector<float>& prefix = laterRing ? thirdPrefix : firstPrefix;
+        const PrefixLengths& prefix = laterRing ? thirdPrefix : firstPrefix;
         point->ringLength = laterRing ? l3 : l1;
         // A ring cut short measures up to its last point.
         point->lengthAlongRing = place < static_cast<int32_t>(prefix.size()) ? prefix[place]

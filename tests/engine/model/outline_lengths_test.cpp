@@ -101,24 +101,28 @@ TEST_F(OutlineLengthsTest, StoredLengthsEqualTheWalkFromTheRingStart)
     std::mt19937 random(3);
     std::uniform_real_distribution<float> coordinate(-300, 300);
     std::bernoulli_distribution curved(0.5);
-    for (int rings : {2, 3, 5}) {
-        Objex* object = Shape(kSolidObj, {}, true, static_cast<int16_t>(rings));
-        for (int i = 0; i < rings * 25; ++i) {
-            PointSpec spec{{coordinate(random), coordinate(random), coordinate(random)}};
-            if (curved(random)) {
-                spec.in = {coordinate(random), 0, coordinate(random)};
-                spec.out = {coordinate(random), coordinate(random), coordinate(random)};
+    // Rings that fit the measure's inline room and rings that do not.
+    for (const int perRing : {25, 40}) {
+        for (int rings : {2, 3, 5}) {
+            SCOPED_TRACE(testing::Message() << rings << " rings of " << perRing);
+            Objex* object = Shape(kSolidObj, {}, true, static_cast<int16_t>(rings));
+            for (int i = 0; i < rings * perRing; ++i) {
+                PointSpec spec{{coordinate(random), coordinate(random), coordinate(random)}};
+                if (curved(random)) {
+                    spec.in = {coordinate(random), 0, coordinate(random)};
+                    spec.out = {coordinate(random), coordinate(random), coordinate(random)};
+                }
+                AppendPointToObject(NewPoint(spec), object);
             }
-            AppendPointToObject(NewPoint(spec), object);
-        }
-        SetObjectPointLengths(object);
-        const float third = GetTotalPerimeterLength(object, true);
-        const float first = GetTotalPerimeterLength(object, false);
-        int index = 0;
-        for (const Poinz* p = object->firstPoint; p; p = p->next, ++index) {
-            const bool later = index / 25 >= 2;
-            EXPECT_EQ(p->ringLength, later ? third : first);
-            EXPECT_EQ(p->lengthAlongRing, GetPointIndexPerimeterLength(object, index % 25, later));
+            SetObjectPointLengths(object);
+            const float third = GetTotalPerimeterLength(object, true);
+            const float first = GetTotalPerimeterLength(object, false);
+            int index = 0;
+            for (const Poinz* p = object->firstPoint; p; p = p->next, ++index) {
+                const bool later = index / perRing >= 2;
+                EXPECT_EQ(p->ringLength, later ? third : first);
+                EXPECT_EQ(p->lengthAlongRing, GetPointIndexPerimeterLength(object, index % perRing, later));
+            }
         }
     }
 }
