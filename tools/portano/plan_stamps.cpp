@@ -293,6 +293,30 @@ void DrawStamped(std::string_view key, QPoint anchor, const std::function<StampA
     }
 }
 
+PageFills::PageFills()
+{
+    QPainter* page = PlanPainter();
+    QPoint shift;
+    const QImage* image = page ? CopyablePage(page, &shift) : nullptr;
+    QRect writable;
+    if (!image || !WritableArea(page, *image, shift, &writable))
+        return;
+    // The painter's image: written in place, as the raster engine does.
+    bits_ = const_cast<uchar*>(image->constBits());
+    stride_ = image->bytesPerLine();
+    shift_ = shift;
+    writable_ = writable;
+}
+
+void PageFills::fill(const QRect& rect, unsigned int opaque) const
+{
+    const QRect r = rect.translated(shift_) & writable_;
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(bits_ + y * stride_);
+        std::fill(row + r.left(), row + r.right() + 1, static_cast<QRgb>(opaque));
+    }
+}
+
 std::size_t KeptStampCount() { return Stamps().byKey.size(); }
 
 std::size_t CopiedStampCount() { return Stamps().copied; }

@@ -37,6 +37,24 @@ struct StampArea {
 void DrawStamped(std::string_view key, QPoint anchor, const std::function<StampArea()>& area,
                  const std::function<void()>& draw);
 
+// Opaque whole-pixel rectangles written straight into the plan page's pixels,
+// as the painter's fillRect writes them, within its clips. Open only on a page
+// a picture would be copied onto (see above) whose clips are whole-pixel
+// rectangles; the painter's state is read once, when it is made.
+class PageFills {
+public:
+    PageFills();
+    bool open() const { return bits_ != nullptr; }
+    // `rect` in the painter's coordinates, `opaque` with alpha 255.
+    void fill(const QRect& rect, unsigned int opaque) const;
+
+private:
+    unsigned char* bits_ = nullptr;
+    long long stride_ = 0;
+    QPoint shift_;
+    QRect writable_;
+};
+
 // The pictures kept and the pieces known to be unfit for one; forgetting them
 // all (the memory limit does it, and tests).
 std::size_t KeptStampCount();

@@ -15,6 +15,7 @@
 #include "engine/plan/plan_drawing.h"
 #include "engine/plan/plan_painter.h"
 #include "engine/plan/view_conversions.h"
+#include "tools/portano/plan_stamps.h"
 #include "tools/portano/start_up.h"
 
 #include <QPaintDevice>
@@ -191,9 +192,14 @@ void DrawWorkspaceGridLines(Base2DView* view, float across, float up, float acro
         return;
     }
     page->save();
+    // A column filled through the painter is a span per row; written
+    // straight, the whole grid costs little more than its pixels.
+    const PageFills straight;
     for (const LineCatcherEngine::Caught& c : catcher.engine.caught) {
         const QRect filled = FillsLikeItsLines(*page, c.pen) ? FilledLine(c.line) : QRect();
-        if (!filled.isEmpty()) {
+        if (!filled.isEmpty() && straight.open()) {
+            straight.fill(filled, c.pen.color().rgba());
+        } else if (!filled.isEmpty()) {
             page->fillRect(filled, c.pen.color());
         } else {
             page->setPen(c.pen);
