@@ -38,6 +38,8 @@ struct Stamp {
         int y;
         int x;
         int length;
+        // The run's first pixel in the picture's bits.
+        const QRgb* source;
     };
     std::vector<Run> runs;
 };
@@ -212,7 +214,7 @@ void MakeStamp(Stamp* stamp, QPainter* page, QImage::Format format, QPoint ancho
             int end = x + 1;
             while (end < picture.width() && (whole || qAlpha(row[end]) != 0))
                 ++end;
-            stamp->runs.push_back({y, x, end - x});
+            stamp->runs.push_back({y, x, end - x, row + x});
             x = end;
         }
     }
@@ -279,6 +281,15 @@ void DrawStamped(std::string_view key, QPoint anchor, const std::function<StampA
     // writes them the same way, within the clips.
     auto* bits = const_cast<uchar*>(image->constBits());
     const qsizetype stride = image->bytesPerLine();
+    const QRect placed(at, stamp.picture.size());
+    if (writable.contains(placed)) {
+        // Wholly inside: no run is cut (most labels, most of the time).
+        for (const Stamp::Run& run : stamp.runs) {
+            QRgb* out = reinterpret_cast<QRgb*>(bits + (at.y() + run.y) * stride) + at.x() + run.x;
+            std::copy(run.source, run.source + run.length, out);
+        }
+        return;
+    }
     for (const Stamp::Run& run : stamp.runs) {
         const int y = at.y() + run.y;
         if (y < writable.top() || y > writable.bottom())
@@ -287,9 +298,8 @@ void DrawStamped(std::string_view key, QPoint anchor, const std::function<StampA
         const int to = std::min(at.x() + run.x + run.length, writable.right() + 1);
         if (from >= to)
             continue;
-        const auto* source = reinterpret_cast<const QRgb*>(stamp.picture.constScanLine(run.y)) + (from - at.x());
-        std::memcpy(reinterpret_cast<QRgb*>(bits + y * stride) + from, source,
-                    static_cast<std::size_t>(to - from) * sizeof(QRgb));
+        const QRgb* source = run.source + (from - at.x() - run.x);
+        std::copy(source, source + (to - from), reinterpret_cast<QRgb*>(bits + y * stride) + from);
     }
 }
 
