@@ -318,13 +318,42 @@ PageFills::PageFills()
     writable_ = writable;
 }
 
-void PageFills::fill(const QRect& rect, unsigned int opaque) const
+PageFills::~PageFills()
+{
+    flush();
+}
+
+void PageFills::fill(const QRect& rect, unsigned int opaque)
 {
     const QRect r = rect.translated(shift_) & writable_;
-    for (int y = r.top(); y <= r.bottom(); ++y) {
-        auto* row = reinterpret_cast<QRgb*>(bits_ + y * stride_);
-        std::fill(row + r.left(), row + r.right() + 1, static_cast<QRgb>(opaque));
+    if (!r.isEmpty())
+        fills_.push_back({r, opaque});
+}
+
+void PageFills::flush()
+{
+    // Band by band, each band's rows staying in the cache while every fill
+    // (columns above all) passes over them; within a band the fills keep
+    // their order, so each pixel ends as the last fill over it made it.
+    constexpr int kBandRows = 16;
+    int top = writable_.bottom() + 1;
+    int bottom = writable_.top() - 1;
+    for (const Fill& f : fills_) {
+        top = std::min(top, f.rect.top());
+        bottom = std::max(bottom, f.rect.bottom());
     }
+    for (int band = top; band <= bottom; band += kBandRows) {
+        const int last = std::min(band + kBandRows - 1, bottom);
+        for (const Fill& f : fills_) {
+            const int from = std::max(band, f.rect.top());
+            const int to = std::min(last, f.rect.bottom());
+            for (int y = from; y <= to; ++y) {
+                auto* row = reinterpret_cast<QRgb*>(bits_ + y * stride_);
+                std::fill(row + f.rect.left(), row + f.rect.right() + 1, static_cast<QRgb>(f.color));
+            }
+        }
+    }
+    fills_.clear();
 }
 
 std::size_t KeptStampCount() { return Stamps().byKey.size(); }

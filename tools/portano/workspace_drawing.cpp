@@ -194,18 +194,22 @@ void DrawWorkspaceGridLines(Base2DView* view, float across, float up, float acro
     page->save();
     // A column filled through the painter is a span per row; written
     // straight, the whole grid costs little more than its pixels.
-    const PageFills straight;
+    PageFills straight;
     for (const LineCatcherEngine::Caught& c : catcher.engine.caught) {
         const QRect filled = FillsLikeItsLines(*page, c.pen) ? FilledLine(c.line) : QRect();
         if (!filled.isEmpty() && straight.open()) {
             straight.fill(filled, c.pen.color().rgba());
-        } else if (!filled.isEmpty()) {
+            continue;
+        }
+        straight.flush();
+        if (!filled.isEmpty()) {
             page->fillRect(filled, c.pen.color());
         } else {
             page->setPen(c.pen);
             page->drawLine(c.line);
         }
     }
+    straight.flush();
     page->restore();
 }
 
