@@ -13,6 +13,7 @@
 #include "engine/model/units.h"
 #include "engine/render/grid_planes.h"
 #include "engine/render/material_rules.h"
+#include "engine/render/render_hooks_install.h"
 #include "engine/render/shading.h"
 #include "engine/render/surface_materials.h"
 #include "engine/render/texture_loading.h"
@@ -396,9 +397,10 @@ void WritePaletteTrimSize(PlaneObject& object)
 
 // Whether both faces of a polygon are filled in this style: the outline
 // styles draw polygons as lines, where triangles would show their diagonals.
+// A pick counts hits by primitive: its polygons go whole.
 bool PolygonsFilled(int16_t style)
 {
-    if (gFinalPolygonsWhole || style == kWireframeStyle || style == kClearViewLineStyle || style == kClearViewStyle)
+    if (gFinalPolygonsWhole || gGLPickMode || style == kWireframeStyle || style == kClearViewLineStyle || style == kClearViewStyle)
         return false;
     GLint modes[2] = {GL_FILL, GL_FILL};
     glGetIntegerv(GL_POLYGON_MODE, modes);
