@@ -400,7 +400,8 @@ void WritePaletteTrimSize(PlaneObject& object)
 // A pick counts hits by primitive: its polygons go whole.
 bool PolygonsFilled(int16_t style)
 {
-    if (gFinalPolygonsWhole || gGLPickMode || style == kWireframeStyle || style == kClearViewLineStyle || style == kClearViewStyle)
+    if (gFinalPolygonsWhole || gGLPickMode || style == kWireframeStyle || style == kClearViewLineStyle ||
+        style == kClearViewStyle)
         return false;
     GLint modes[2] = {GL_FILL, GL_FILL};
     glGetIntegerv(GL_POLYGON_MODE, modes);

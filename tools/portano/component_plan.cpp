@@ -178,7 +178,9 @@ void ComponentToolDrawDimensionText(float x1, float y1, float x2, float y2, floa
         const DocState& settings;
         Base2DView& view;
     } in{x1, y1, x2, y2, text, font, turned, *settings, *view};
-    const auto drawn = [&in] { DrawDimensionLabel(in.x1, in.y1, in.x2, in.y2, in.text, in.font, in.settings.clearViewColor); };
+    const auto drawn = [&in] {
+        DrawDimensionLabel(in.x1, in.y1, in.x2, in.y2, in.text, in.font, in.settings.clearViewColor);
+    };
     const auto area = [&in]() -> StampArea {
         const QSizeF size = in.view.textMetricsForStringWithFontInfo(in.text.c_str(), &in.font);
         const int room =

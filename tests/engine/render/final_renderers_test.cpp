@@ -291,7 +291,8 @@ TEST_F(FinalRenderersTest, TrianglesDrawThePixelsOfWholePolygons)
     ASSERT_NE(actual.layer, nullptr);
     using Corners = std::vector<std::array<float, 3>>;
     const Corners triangle = {{-0.8f, -0.7f, 0.1f}, {0.9f, -0.2f, -0.3f}, {-0.1f, 0.85f, 0.4f}};
-    const Corners pentagon = {{-0.6f, -0.7f, 0}, {0.7f, -0.8f, 0.2f}, {0.95f, 0.3f, 0.4f}, {0.0f, 0.9f, 0}, {-0.9f, 0.2f, -0.2f}};
+    const Corners pentagon = {
+        {-0.6f, -0.7f, 0}, {0.7f, -0.8f, 0.2f}, {0.95f, 0.3f, 0.4f}, {0.0f, 0.9f, 0}, {-0.9f, 0.2f, -0.2f}};
     const Corners heptagon = [] {
         Corners c;
         for (int i = 0; i < 7; ++i) {
@@ -324,7 +325,8 @@ TEST_F(FinalRenderersTest, TrianglesDrawThePixelsOfWholePolygons)
         {"sliver", &sliver, kWallObj, GL_SMOOTH, 50000, 5, 255, false, false, false, false},
         {"translucent", &pentagon, kWallObj, GL_SMOOTH, 50000, 5, 120, false, false, false, false},
         {"curved patch", &pentagon, kWallObj, GL_SMOOTH, 50000, 5, 255, true, false, false, false},
-        {"ClearView fill, offset", &heptagon, kWallObj, GL_SMOOTH, 50000, kClearViewFillStyle, 255, false, false, true, false},
+        {"ClearView fill, offset", &heptagon, kWallObj, GL_SMOOTH, 50000, kClearViewFillStyle, 255, false, false, true,
+         false},
         {"behind a quad", &pentagon, kWallObj, GL_SMOOTH, 50000, 5, 255, false, false, false, true},
         {"drawn as lines", &heptagon, kWallObj, GL_SMOOTH, 50000, 5, 255, false, true, false, false},
     };
