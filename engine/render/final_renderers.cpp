@@ -13,6 +13,7 @@
 #include "engine/model/units.h"
 #include "engine/render/grid_planes.h"
 #include "engine/render/material_rules.h"
+#include "engine/render/render_hooks_install.h"
 #include "engine/render/shading.h"
 #include "engine/render/surface_materials.h"
 #include "engine/render/texture_loading.h"
@@ -25,6 +26,7 @@
 uint8_t gAdjustTrimLightIntensity;
 Objex* gPrevPlaneParentObject;
 RGBColor gPrevPlaneColor;
+bool gFinalPolygonsWhole;
 
 namespace {
 // The start-up values of the globals above, set again by every ResetEngineGlobals.
@@ -33,6 +35,7 @@ void ResetFinalRenderersGlobals()
     gAdjustTrimLightIntensity = 0;
     gPrevPlaneParentObject = nullptr;
     gPrevPlaneColor = kNoCarriedColor;
+    gFinalPolygonsWhole = false;
 }
 [[maybe_unused]] const bool sGlobalsRegistered = [] {
     ResetFinalRenderersGlobals();
@@ -392,6 +395,37 @@ void WritePaletteTrimSize(PlaneObject& object)
     pair->y = static_cast<int16_t>(std::clamp(size.height, -32768, 32767));
 }
 
+// Whether both faces of a polygon are filled in this style: the outline
+// styles draw polygons as lines, where triangles would show their diagonals.
+// A pick counts hits by primitive: its polygons go whole.
+bool PolygonsFilled(int16_t style)
+{
+    if (gFinalPolygonsWhole || gGLPickMode || style == kWireframeStyle || style == kClearViewLineStyle ||
+        style == kClearViewStyle)
+        return false;
+    GLint modes[2] = {GL_FILL, GL_FILL};
+    glGetIntegerv(GL_POLYGON_MODE, modes);
+    return modes[0] == GL_FILL && modes[1] == GL_FILL;
+}
+
+// The k-th corner sent when a polygon goes as separate triangles: triangle j
+// is corners (j + 1, j + 2, 0), the fan the rasterizer itself cuts a polygon
+// into, in the same order, so the pixels (and the flat-shaded colour, taken
+// from corner 0 both ways) are the same. Separate triangles, unlike
+// polygons, run together into one draw across surfaces.
+int32_t FanCorner(int32_t k)
+{
+    const int32_t j = k / 3;
+    switch (k % 3) {
+    case 0:
+        return j + 1;
+    case 1:
+        return j + 2;
+    default:
+        return 0;
+    }
+}
+
 void RenderFinalMember(PlaneObject* object, int16_t allowExcavation, Kind kind)
 {
     DocState* current = CurrentDocState();
@@ -438,6 +472,7 @@ void RenderFinalMember(PlaneObject* object, int16_t allowExcavation, Kind kind)
     const bool ordinary = kind == Kind::Plain;
     const int16_t gradientType = gradient ? GradientType(*object, ordinary) : 0;
     const FixedHueAndSaturation hue(m.hsv);
+    const bool asTriangles = !edgeFlags && PolygonsFilled(style);
     for (const Plane* plane = object->firstPlane; plane; plane = plane->next) {
         if (!plane->vertices || plane->vertexCount <= 0)
             continue;
@@ -449,9 +484,13 @@ void RenderFinalMember(PlaneObject* object, int16_t allowExcavation, Kind kind)
             SetGeneratedPlanes(workingPlane, planeSize.width, planeSize.height, factors);
         }
         glNormal3f(plane->normal.x, plane->normal.y, plane->normal.z);
-        glBegin(GL_POLYGON);
+        const int32_t count = plane->vertexCount;
+        const bool split = asTriangles && count >= 3;
+        glBegin(split ? GL_TRIANGLES : GL_POLYGON);
         const PlaneVertex& first = plane->vertices[0];
-        for (int32_t i = 0; i < plane->vertexCount; ++i) {
+        const int32_t sent = split ? 3 * (count - 2) : count;
+        for (int32_t k = 0; k < sent; ++k) {
+            const int32_t i = split ? FanCorner(k) : k;
             const PlaneVertex& v = plane->vertices[i];
             RGBColor color = m.color;
             if (carries && ((object->planeKind == kCurvedPatchPlane && i <= 1) ||

@@ -33,6 +33,11 @@ extern uint8_t gAdjustTrimLightIntensity;
 extern Objex* gPrevPlaneParentObject;
 extern RGBColor gPrevPlaneColor;
 inline constexpr RGBColor kNoCarriedColor{1, 1, 1};
+// In the filled styles the polygons go to OpenGL as separate triangles, cut
+// as the rasterizer cuts a polygon (the same pixels), which run together into
+// one draw across surfaces where polygons are drawn one by one. Set, every
+// polygon goes whole; the comparison tests draw both ways.
+extern bool gFinalPolygonsWhole;
 // Forgets the carry-over (no owner, no colour); the scene's rebuild asks
 // through the render hooks.
 void ResetFinalColorCaches();

@@ -153,7 +153,9 @@ void ComponentToolDrawDimensionText(float x1, float y1, float x2, float y2, floa
         text += suffix;
     // The label's place is worked out from the line's exact ends, so the key
     // holds them: a label is kept for its place in the view.
-    std::string key("label");
+    // One buffer for every label's key: a redraw makes thousands.
+    static std::string key;
+    key.assign("label");
     for (const float v : {x1, y1, x2, y2})
         Append(&key, v);
     AppendFont(&key, font);
@@ -161,20 +163,32 @@ void ComponentToolDrawDimensionText(float x1, float y1, float x2, float y2, floa
     AppendColor(&key, settings->planBackgroundColor);
     Append(&key, text.size());
     key += text;
-    const auto drawn = [&] { DrawDimensionLabel(x1, y1, x2, y2, text, font, settings->clearViewColor); };
     // Turned text is drawn otherwise near the page's and the clip's edges:
     // its picture wants room round it.
     LOGFONT turned = font;
     const float t = AngleBetween({UnzoomF(x1), UnzoomF(y1)}, {UnzoomF(x2), UnzoomF(y2)});
     SetFontAngle(&turned, PrintNudgedTextAngle(ReadableTextAngle(t * kDegreesPerRadian)));
-    const auto area = [&]() -> StampArea {
-        const QSizeF size = view->textMetricsForStringWithFontInfo(text.c_str(), &font);
+    // The two calls see the label through one reference, which a function
+    // object holds without taking memory for it.
+    const struct {
+        float x1, y1, x2, y2;
+        const std::string& text;
+        const LOGFONT& font;
+        const LOGFONT& turned;
+        const DocState& settings;
+        Base2DView& view;
+    } in{x1, y1, x2, y2, text, font, turned, *settings, *view};
+    const auto drawn = [&in] {
+        DrawDimensionLabel(in.x1, in.y1, in.x2, in.y2, in.text, in.font, in.settings.clearViewColor);
+    };
+    const auto area = [&in]() -> StampArea {
+        const QSizeF size = in.view.textMetricsForStringWithFontInfo(in.text.c_str(), &in.font);
         const int room =
-            turned.lfOrientation == 0 ? 0 : 2 * static_cast<int>(std::ceil(size.width() + size.height())) + 16;
+            in.turned.lfOrientation == 0 ? 0 : 2 * static_cast<int>(std::ceil(size.width() + size.height())) + 16;
         const float reach = std::ceil(std::hypot(static_cast<float>(size.width()) + 6.0f,
                                                  static_cast<float>(size.height())) * 0.5f) + 3.0f;
-        const float mx = std::floor((x1 + x2) * 0.5f);
-        const float my = std::floor((y1 + y2) * 0.5f);
+        const float mx = std::floor((in.x1 + in.x2) * 0.5f);
+        const float my = std::floor((in.y1 + in.y2) * 0.5f);
         if (!std::isfinite(reach) || !std::isfinite(mx) || !std::isfinite(my) || std::abs(mx) > 1.0e6f ||
             std::abs(my) > 1.0e6f)
             return {};

@@ -38,6 +38,8 @@ struct Stamp {
         int y;
         int x;
         int length;
+        // The run's first pixel in the picture's bits.
+        const QRgb* source;
     };
     std::vector<Run> runs;
 };
@@ -212,7 +214,7 @@ void MakeStamp(Stamp* stamp, QPainter* page, QImage::Format format, QPoint ancho
             int end = x + 1;
             while (end < picture.width() && (whole || qAlpha(row[end]) != 0))
                 ++end;
-            stamp->runs.push_back({y, x, end - x});
+            stamp->runs.push_back({y, x, end - x, row + x});
             x = end;
         }
     }
@@ -279,6 +281,15 @@ void DrawStamped(std::string_view key, QPoint anchor, const std::function<StampA
     // writes them the same way, within the clips.
     auto* bits = const_cast<uchar*>(image->constBits());
     const qsizetype stride = image->bytesPerLine();
+    const QRect placed(at, stamp.picture.size());
+    if (writable.contains(placed)) {
+        // Wholly inside: no run is cut (most labels, most of the time).
+        for (const Stamp::Run& run : stamp.runs) {
+            QRgb* out = reinterpret_cast<QRgb*>(bits + (at.y() + run.y) * stride) + at.x() + run.x;
+            std::copy(run.source, run.source + run.length, out);
+        }
+        return;
+    }
     for (const Stamp::Run& run : stamp.runs) {
         const int y = at.y() + run.y;
         if (y < writable.top() || y > writable.bottom())
@@ -287,10 +298,62 @@ void DrawStamped(std::string_view key, QPoint anchor, const std::function<StampA
         const int to = std::min(at.x() + run.x + run.length, writable.right() + 1);
         if (from >= to)
             continue;
-        const auto* source = reinterpret_cast<const QRgb*>(stamp.picture.constScanLine(run.y)) + (from - at.x());
-        std::memcpy(reinterpret_cast<QRgb*>(bits + y * stride) + from, source,
-                    static_cast<std::size_t>(to - from) * sizeof(QRgb));
+        const QRgb* source = run.source + (from - at.x() - run.x);
+        std::copy(source, source + (to - from), reinterpret_cast<QRgb*>(bits + y * stride) + from);
     }
+}
+
+PageFills::PageFills()
+{
+    QPainter* page = PlanPainter();
+    QPoint shift;
+    const QImage* image = page ? CopyablePage(page, &shift) : nullptr;
+    QRect writable;
+    if (!image || !WritableArea(page, *image, shift, &writable))
+        return;
+    // The painter's image: written in place, as the raster engine does.
+    bits_ = const_cast<uchar*>(image->constBits());
+    stride_ = image->bytesPerLine();
+    shift_ = shift;
+    writable_ = writable;
+}
+
+PageFills::~PageFills()
+{
+    flush();
+}
+
+void PageFills::fill(const QRect& rect, unsigned int opaque)
+{
+    const QRect r = rect.translated(shift_) & writable_;
+    if (!r.isEmpty())
+        fills_.push_back({r, opaque});
+}
+
+void PageFills::flush()
+{
+    // Band by band, each band's rows staying in the cache while every fill
+    // (columns above all) passes over them; within a band the fills keep
+    // their order, so each pixel ends as the last fill over it made it.
+    constexpr int kBandRows = 16;
+    int top = writable_.bottom() + 1;
+    int bottom = writable_.top() - 1;
+    for (const Fill& f : fills_) {
+        top = std::min(top, f.rect.top());
+        bottom = std::max(bottom, f.rect.bottom());
+    }
+    for (int band = top; band <= bottom; band += kBandRows) {
+        const int last = std::min(band + kBandRows - 1, bottom);
+        for (const Fill& f : fills_) {
+            const int from = std::max(band, f.rect.top());
+            const int to = std::min(last, f.rect.bottom());
+            for (int y = from; y <= to; ++y) {
+                auto* row = reinterpret_cast<QRgb*>(bits_ + y * stride_);
+                std::fill(row + f.rect.left(), row + f.rect.right() + 1, static_cast<QRgb>(f.color));
+            }
+        }
+    }
+    fills_.clear();
 }
 
 std::size_t KeptStampCount() { return Stamps().byKey.size(); }

@@ -22,6 +22,7 @@
 #include <cstddef>
 #include <functional>
 #include <string_view>
+#include <vector>
 
 // Draws a piece: by `draw` (which paints with PlanPainter() and leaves no
 // segments waiting) the first time its key is met, from its picture after.
@@ -36,6 +37,35 @@ struct StampArea {
 };
 void DrawStamped(std::string_view key, QPoint anchor, const std::function<StampArea()>& area,
                  const std::function<void()>& draw);
+
+// Opaque whole-pixel rectangles written straight into the plan page's pixels,
+// as the painter's fillRect writes them, within its clips. Open only on a page
+// a picture would be copied onto (see above) whose clips are whole-pixel
+// rectangles; the painter's state is read once, when it is made.
+// Fills are written when flushed (and when it goes), in the order given:
+// flush before painting anything else over them.
+class PageFills {
+public:
+    PageFills();
+    ~PageFills();
+    PageFills(const PageFills&) = delete;
+    PageFills& operator=(const PageFills&) = delete;
+    bool open() const { return bits_ != nullptr; }
+    // `rect` in the painter's coordinates, `opaque` with alpha 255.
+    void fill(const QRect& rect, unsigned int opaque);
+    void flush();
+
+private:
+    struct Fill {
+        QRect rect;
+        unsigned int color;
+    };
+    unsigned char* bits_ = nullptr;
+    long long stride_ = 0;
+    QPoint shift_;
+    QRect writable_;
+    std::vector<Fill> fills_;
+};
 
 // The pictures kept and the pieces known to be unfit for one; forgetting them
 // all (the memory limit does it, and tests).

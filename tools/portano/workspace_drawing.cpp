@@ -15,6 +15,7 @@
 #include "engine/plan/plan_drawing.h"
 #include "engine/plan/plan_painter.h"
 #include "engine/plan/view_conversions.h"
+#include "tools/portano/plan_stamps.h"
 #include "tools/portano/start_up.h"
 
 #include <QPaintDevice>
@@ -191,8 +192,16 @@ void DrawWorkspaceGridLines(Base2DView* view, float across, float up, float acro
         return;
     }
     page->save();
+    // A column filled through the painter is a span per row; written
+    // straight, the whole grid costs little more than its pixels.
+    PageFills straight;
     for (const LineCatcherEngine::Caught& c : catcher.engine.caught) {
         const QRect filled = FillsLikeItsLines(*page, c.pen) ? FilledLine(c.line) : QRect();
+        if (!filled.isEmpty() && straight.open()) {
+            straight.fill(filled, c.pen.color().rgba());
+            continue;
+        }
+        straight.flush();
         if (!filled.isEmpty()) {
             page->fillRect(filled, c.pen.color());
         } else {
@@ -200,6 +209,7 @@ void DrawWorkspaceGridLines(Base2DView* view, float across, float up, float acro
             page->drawLine(c.line);
         }
     }
+    straight.flush();
     page->restore();
 }
 

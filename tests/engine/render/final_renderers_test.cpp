@@ -11,7 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -262,3 +266,123 @@ TEST_F(FinalRenderersTest, ScaleModelToolKeepsOnlyTemplateTextures)
 }
 
 }  // namespace
+
+namespace {
+
+// The whole frame's bytes, rows from the bottom.
+std::vector<uint8_t> FrameBytes(int size)
+{
+    glFinish();
+    std::vector<uint8_t> bytes(size_t(size) * size * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, size, size, GL_RGBA, GL_UNSIGNED_BYTE, bytes.data());
+    return bytes;
+}
+
+}  // namespace
+
+// Polygons sent as separate triangles give the very pixels of polygons sent
+// whole: shapes of three to seven corners, half off the frame, under smooth
+// and flat shading, gradients, carried colours, blending, polygon offset,
+// depth against a second surface and polygons drawn as lines.
+TEST_F(FinalRenderersTest, TrianglesDrawThePixelsOfWholePolygons)
+{
+    actual.layer = GetLayerFromName("First Floor");
+    ASSERT_NE(actual.layer, nullptr);
+    using Corners = std::vector<std::array<float, 3>>;
+    const Corners triangle = {{-0.8f, -0.7f, 0.1f}, {0.9f, -0.2f, -0.3f}, {-0.1f, 0.85f, 0.4f}};
+    const Corners pentagon = {
+        {-0.6f, -0.7f, 0}, {0.7f, -0.8f, 0.2f}, {0.95f, 0.3f, 0.4f}, {0.0f, 0.9f, 0}, {-0.9f, 0.2f, -0.2f}};
+    const Corners heptagon = [] {
+        Corners c;
+        for (int i = 0; i < 7; ++i) {
+            const float a = static_cast<float>(i) * 0.8975979f + 0.3f;
+            c.push_back({0.93f * std::cos(a), 0.81f * std::sin(a), 0.3f * std::sin(2.0f * a)});
+        }
+        return c;
+    }();
+    const Corners offFrame = {{-0.5f, -1.6f, 0}, {1.7f, -0.4f, 0}, {0.8f, 1.5f, 0}, {-1.3f, 0.9f, 0}};
+    const Corners sliver = {{-0.95f, -0.9f, 0}, {0.97f, 0.93f, 0}, {0.96f, 0.95f, 0}, {-0.94f, -0.88f, 0}};
+    struct Case {
+        const char* name;
+        const Corners* corners;
+        int16_t type;
+        GLenum shading;
+        float intensity;
+        int16_t style;
+        int16_t alpha;
+        bool curved;
+        bool lines;
+        bool offset;
+        bool depthAgainstQuad;
+    };
+    const Case cases[] = {
+        {"triangle, gradient", &triangle, kWallObj, GL_SMOOTH, 40000, 5, 255, false, false, false, false},
+        {"pentagon, gradient", &pentagon, kWallObj, GL_SMOOTH, 65535, 5, 255, false, false, false, false},
+        {"heptagon, flat", &heptagon, kWallObj, GL_FLAT, 65535, 5, 255, false, false, false, false},
+        {"heptagon, type 0", &heptagon, 0, GL_SMOOTH, 30000, 5, 255, false, false, false, false},
+        {"half off the frame", &offFrame, kWallObj, GL_SMOOTH, 50000, 5, 255, false, false, false, false},
+        {"sliver", &sliver, kWallObj, GL_SMOOTH, 50000, 5, 255, false, false, false, false},
+        {"translucent", &pentagon, kWallObj, GL_SMOOTH, 50000, 5, 120, false, false, false, false},
+        {"curved patch", &pentagon, kWallObj, GL_SMOOTH, 50000, 5, 255, true, false, false, false},
+        {"ClearView fill, offset", &heptagon, kWallObj, GL_SMOOTH, 50000, kClearViewFillStyle, 255, false, false, true,
+         false},
+        {"behind a quad", &pentagon, kWallObj, GL_SMOOTH, 50000, 5, 255, false, false, false, true},
+        {"drawn as lines", &heptagon, kWallObj, GL_SMOOTH, 50000, 5, 255, false, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlaneObject* surface = CreatePlaneObject();
+        auto* vertices = static_cast<PlaneVertex*>(std::malloc(sizeof(PlaneVertex) * c.corners->size()));
+        for (size_t i = 0; i < c.corners->size(); ++i) {
+            const auto& p = (*c.corners)[i];
+            vertices[i] = {p[0], p[1], p[2], 0, (p[0] + 1.0f) / 2.0f, (p[1] + 1.0f) / 2.0f};
+        }
+        AppendPlane(vertices, static_cast<int32_t>(c.corners->size()), 0.2f, 0.3f, 0.9f, surface);
+        surface->faceColor = RGBColor{52000, 30000, 12000};
+        surface->actualObject = surface->baseObject = surface->ownerObject = &actual;
+        surface->actualType = actual.type = c.type;
+        surface->alpha = c.alpha;
+        surface->planeKind = c.curved ? kCurvedPatchPlane : 0;
+        PlaneObject* quad = Quad(0.6f);
+        quad->faceColor = RGBColor{0, 40000, 65535};
+        settings->lightIntensity = c.intensity;
+        settings->renderStyle = c.style;
+        std::vector<uint8_t> frames[2];
+        for (bool whole : {true, false}) {
+            gFinalPolygonsWhole = whole;
+            ResetFrameState();
+            gPrevPlaneParentObject = c.curved ? &actual : nullptr;
+            gPrevPlaneColor = c.curved ? RGBColor{0, 65535, 0} : kNoCarriedColor;
+            glShadeModel(c.shading);
+            if (c.alpha < 255) {
+                glEnable(GL_BLEND);
+                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            }
+            if (c.lines)
+                glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+            if (c.offset) {
+                glEnable(GL_POLYGON_OFFSET_FILL);
+                glPolygonOffset(1.0f, 1.0f);
+            }
+            if (c.depthAgainstQuad) {
+                glEnable(GL_DEPTH_TEST);
+                RenderGLPlaneObject(quad, 0);
+            }
+            RenderGLPlaneObject(surface, 0);
+            frames[whole ? 0 : 1] = FrameBytes(kFrameSize);
+            glDisable(GL_POLYGON_OFFSET_FILL);
+            glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+            glDisable(GL_BLEND);
+            glDisable(GL_DEPTH_TEST);
+        }
+        EXPECT_TRUE(frames[0] == frames[1]);
+        // Something of the surface is on the frame (the background is pure blue).
+        size_t drawn = 0;
+        for (size_t i = 0; i < frames[0].size(); i += 4)
+            drawn += frames[0][i] != 0;
+        EXPECT_GT(drawn, 20u);
+        DeletePlaneObject(surface);
+    }
+    gFinalPolygonsWhole = false;
+}
