@@ -161,7 +161,7 @@ void AccumulationBuffer::ConvertCounts(float scale, bool addPass)
     }
 }
 
-void AccumulationBuffer::Accumulate(float weight)
+void AccumulationBuffer::Accumulate(float weight, int x, int y)
 {
     if (pass_.empty())
         return;
@@ -174,7 +174,7 @@ void AccumulationBuffer::Accumulate(float weight)
     glPixelStorei(GL_PACK_ROW_LENGTH, 0);
     glPixelStorei(GL_PACK_SKIP_ROWS, 0);
     glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
-    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, pass_.data());
+    glReadPixels(x, y, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, pass_.data());
     pending_ = true;
     pendingWeight_ = weight;
 }

@@ -26,7 +26,9 @@ public:
 
     // Zero sums for a viewport of this size (glClear of the accumulation).
     void Clear(int width, int height);
-    void Accumulate(float weight);
+    // The pass read from (x, y) of the bound frame, the sum's size; (0, 0)
+    // unless the passes are drawn side by side in a larger frame.
+    void Accumulate(float weight, int x = 0, int y = 0);
     void Return(float weight);
     // Whether the sum is still kept as whole numbers (every pass of one weight).
     bool SumsWholeNumbers() const { return !counts_.empty() && (!pending_ || AddsAsWholeNumbers(pendingWeight_)); }

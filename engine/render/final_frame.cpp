@@ -22,16 +22,88 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
 uint8_t gRenderGL;
+bool gFinalPassesSideBySide = true;
 
 namespace {
+
+// Where the pass drawn now lies in the frame it is drawn into.
+int sPassX = 0;
+int sPassY = 0;
+
+// Anti-aliasing passes drawn side by side in one larger frame, each in its own
+// part (viewport and scissor): the rasterizer then draws a batch in one run,
+// where a pass of its own costs a wake-up of all its threads and a wait for
+// the last of them. Parts start on whole tiles of the rasterizer. The
+// rasterizer's window positions are single floats, so a part away from the
+// origin rounds a little differently (an edge pixel here and there a colour
+// step off): among frames of the least size, the parts are kept nearest the
+// origin.
+struct PassLayout {
+    int columns = 1;
+    int rows = 1;
+    int strideX = 0;
+    int strideY = 0;
+    // Passes drawn in one batch (at most columns x rows).
+    int perBatch = 1;
+    int Width() const { return columns * strideX; }
+    int Height() const { return rows * strideY; }
+};
+
+PassLayout LayoutPasses(int32_t passes, int width, int height)
+{
+    constexpr int kAlign = 64;
+    // Colour, depth and stencil of at most about 128 MB.
+    constexpr int64_t kMostPixels = int64_t(8192) * 2048;
+    if (passes < 2 || width <= 0 || height <= 0)
+        return PassLayout{};
+    GLint most[2] = {};
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, most);
+    GLint mostBuffer = 0;
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &mostBuffer);
+    const int64_t mostWidth = std::min({most[0], mostBuffer, 8192});
+    const int64_t mostHeight = std::min({most[1], mostBuffer, 8192});
+    const int64_t strideX = (int64_t(width) + kAlign - 1) / kAlign * kAlign;
+    const int64_t strideY = (int64_t(height) + kAlign - 1) / kAlign * kAlign;
+    if (strideX > mostWidth || strideY > mostHeight)
+        return PassLayout{};
+    const int64_t fit = std::min(kMostPixels / (strideX * strideY), (mostWidth / strideX) * (mostHeight / strideY));
+    if (fit < 2)
+        return PassLayout{};
+    // Batches of even size: 24 passes that fit 16 at a time go as 12 and 12.
+    const int64_t batches = (passes + fit - 1) / fit;
+    for (int64_t perBatch = (passes + batches - 1) / batches; perBatch >= 2; --perBatch) {
+        // The least frame (every part used, as little padding as may be),
+        // then the one reaching least far from the origin.
+        PassLayout best;
+        int64_t bestArea = 0, bestReach = 0;
+        for (int64_t columns = 1; columns <= perBatch; ++columns) {
+            const int64_t rows = (perBatch + columns - 1) / columns;
+            const int64_t w = columns * strideX, h = rows * strideY;
+            if (w > mostWidth || h > mostHeight || w * h > kMostPixels)
+                continue;
+            const int64_t area = w * h, reach = std::max(w, h);
+            if (best.perBatch < 2 || area < bestArea || (area == bestArea && reach < bestReach)) {
+                best = PassLayout{int(columns), int(rows), int(strideX), int(strideY), int(perBatch)};
+                bestArea = area;
+                bestReach = reach;
+            }
+        }
+        if (best.perBatch >= 2)
+            return best;
+    }
+    return PassLayout{};
+}
+
 // The start-up values of the globals above, set again by every ResetEngineGlobals.
 void ResetFinalFrameGlobals()
 {
     gRenderGL = 0;
+    gFinalPassesSideBySide = true;
 }
 [[maybe_unused]] const bool sGlobalsRegistered = [] {
     ResetFinalFrameGlobals();
@@ -199,7 +271,7 @@ void InitializeAntiAliasGLScene(double fov, double aspect, double jitterX, doubl
         return;
     DocState& s = *settings;
     const QSize size = LiveViewPixelSize();
-    glViewport(0, 0, size.width(), size.height());
+    glViewport(sPassX, sPassY, size.width(), size.height());
     if (IsElevationView(s)) {
         const double t = std::tan(fov * std::numbers::pi / 360.0);
         const double dx = -6.0 * aspect * t * jitterX;
@@ -274,34 +346,96 @@ void RenderGLScene()
         GLint viewport[4] = {};
         glGetIntegerv(GL_VIEWPORT, viewport);
         const double aspect = static_cast<double>(viewport[2]) / (viewport[3] > 0 ? viewport[3] : 1);
+        const int width = viewport[2], height = viewport[3];
         AccumulationBuffer accumulation;
-        accumulation.Clear(viewport[2], viewport[3]);
-        int32_t pass = 0;
-        for (; pass < passes; ++pass) {
-            if (gBreakOpenGLRender)
-                break;
-            // One clear of all three: the rasterizer clears a packed depth
-            // and stencil buffer in one go, but either alone in two.
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-            gCurrentStencilValue = 2;
-            BeginStencilKnownClear();
-            if (s.renderStyle != kWireframeStyle)
-                BackgroundFor(s, true, pass);
-            const JitterPoint jitter = JitterForPass(passes, pass);
-            if (IsElevationView(s))
-                InitializeAntiAliasGLScene(gFOV, aspect, jitter.x, jitter.y, 1);
+        accumulation.Clear(width, height);
+        const float weight = 1.0f / static_cast<float>(passes);
+        GLint scissorBox[4] = {};
+        glGetIntegerv(GL_SCISSOR_BOX, scissorBox);
+        const GLboolean scissored = glIsEnabled(GL_SCISSOR_TEST);
+        // Parts are bounded by the scissor, so a scissor set by the caller
+        // keeps the passes one by one.
+        PassLayout layout = gRenderingShadowMap || !gFinalPassesSideBySide || scissored
+                                ? PassLayout{}
+                                : LayoutPasses(passes, width, height);
+        const auto restoreScissor = [&] {
+            if (scissored)
+                glEnable(GL_SCISSOR_TEST);
             else
-                accPerspective(gFOV, aspect, 1, 40000, jitter.x, jitter.y, 0, 0, 1);
-            if (s.cutAwayLevel != 0) {
-                LoadSlicePlane();
-                glEnable(GL_CLIP_PLANE0);
+                glDisable(GL_SCISSOR_TEST);
+            glScissor(scissorBox[0], scissorBox[1], scissorBox[2], scissorBox[3]);
+        };
+        bool passFrameUsed = false;
+        int32_t pass = 0;
+        while (pass < passes && !gBreakOpenGLRender) {
+            bool sideBySide = false;
+            if (layout.perBatch > 1) {
+                sideBySide = BindLiveViewPassFrame(layout.Width(), layout.Height());
+                if (!sideBySide) {
+                    // No frame that large: the rest one by one in the view's frame.
+                    layout = PassLayout{};
+                    restoreScissor();
+                    if (!BeginLiveViewFrame())
+                        break;
+                }
             }
-            Blend(s, true);
-            SceneByStyle(s);
-            EndStencilKnownClear();
-            glDisable(GL_CLIP_PLANE0);
-            Blend(s, false);
-            accumulation.Accumulate(1.0f / static_cast<float>(passes));
+            passFrameUsed = passFrameUsed || sideBySide;
+            const int32_t batch = std::min<int32_t>(layout.perBatch, passes - pass);
+            if (sideBySide) {
+                // One clear for the batch: each part is as a pass's clear leaves it.
+                glDisable(GL_SCISSOR_TEST);
+                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+                glEnable(GL_SCISSOR_TEST);
+            }
+            int32_t drawn = 0;
+            for (; drawn < batch; ++drawn) {
+                if (gBreakOpenGLRender)
+                    break;
+                const int32_t p = pass + drawn;
+                if (sideBySide) {
+                    sPassX = (drawn % layout.columns) * layout.strideX;
+                    sPassY = (drawn / layout.columns) * layout.strideY;
+                    glViewport(sPassX, sPassY, width, height);
+                    glScissor(sPassX, sPassY, width, height);
+                } else {
+                    sPassX = sPassY = 0;
+                    // One clear of all three: the rasterizer clears a packed
+                    // depth and stencil buffer in one go, but either alone in two.
+                    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+                }
+                gCurrentStencilValue = 2;
+                BeginStencilKnownClear(sideBySide);
+                if (s.renderStyle != kWireframeStyle)
+                    BackgroundFor(s, true, p);
+                const JitterPoint jitter = JitterForPass(passes, p);
+                if (IsElevationView(s))
+                    InitializeAntiAliasGLScene(gFOV, aspect, jitter.x, jitter.y, 1);
+                else
+                    accPerspective(gFOV, aspect, 1, 40000, jitter.x, jitter.y, 0, 0, 1);
+                if (s.cutAwayLevel != 0) {
+                    LoadSlicePlane();
+                    glEnable(GL_CLIP_PLANE0);
+                }
+                Blend(s, true);
+                SceneByStyle(s);
+                EndStencilKnownClear();
+                glDisable(GL_CLIP_PLANE0);
+                Blend(s, false);
+                if (!sideBySide)
+                    accumulation.Accumulate(weight);
+            }
+            // The batch is drawn by the rasterizer in one run; its parts are
+            // read when it is done.
+            for (int32_t k = 0; sideBySide && k < drawn && !gBreakOpenGLRender; ++k)
+                accumulation.Accumulate(weight, (k % layout.columns) * layout.strideX,
+                                        (k / layout.columns) * layout.strideY);
+            pass += drawn;
+        }
+        sPassX = sPassY = 0;
+        if (passFrameUsed) {
+            restoreScissor();
+            glViewport(0, 0, width, height);
+            BeginLiveViewFrame();
         }
         if (pass == passes && !gBreakOpenGLRender) {
             accumulation.Return(1.0f);

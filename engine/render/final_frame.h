@@ -13,6 +13,12 @@ struct DocState;
 
 // A final-quality frame is being drawn by the view.
 extern uint8_t gRenderGL;
+// Anti-aliasing passes are drawn several side by side in one larger frame
+// (fewer runs of the rasterizer; the mean agrees with passes drawn one by one
+// to within a colour step at a few edge pixels, the rasterizer's rounding
+// of window positions away from the origin); false draws each pass in the
+// view's frame, as tests compare.
+extern bool gFinalPassesSideBySide;
 
 // Draws the final-quality frame (with shadows when the settings ask for
 // them). A call made while a frame is being drawn does nothing: showing a

@@ -11,6 +11,7 @@ LiveViewTarget* sTarget = nullptr;
 // Freed only while its context is current (never by the exit of the program,
 // when the context may be gone first).
 LiveViewFrameBuffer* sFrame = nullptr;
+LiveViewFrameBuffer* sPassFrame = nullptr;
 QSize sFrameSize;
 bool sFrameOpaque = false;
 
@@ -18,6 +19,8 @@ void DropFrame()
 {
     delete sFrame;
     sFrame = nullptr;
+    delete sPassFrame;
+    sPassFrame = nullptr;
     sFrameOpaque = false;
 }
 
@@ -60,7 +63,7 @@ void SetLiveViewTarget(LiveViewTarget* target)
         if (context.IsCurrent())
             DropFrame();
         else
-            sFrame = nullptr;  // its context is gone with the objects in it
+            sFrame = sPassFrame = nullptr;  // its context is gone with the objects in it
     }
 }
 
@@ -89,6 +92,23 @@ bool BeginLiveViewFrame()
     if (!sFrame->IsValid())
         return false;
     sFrame->Bind();
+    return true;
+}
+
+bool BindLiveViewPassFrame(int width, int height)
+{
+    if (!sFrame || !MakeLiveViewGLContextCurrent() || width <= 0 || height <= 0)
+        return false;
+    if (!sPassFrame || sPassFrame->Width() < width || sPassFrame->Height() < height) {
+        delete sPassFrame;
+        sPassFrame = new LiveViewFrameBuffer(width, height);
+    }
+    if (!sPassFrame->IsValid()) {
+        delete sPassFrame;
+        sPassFrame = nullptr;
+        return false;
+    }
+    sPassFrame->Bind();
     return true;
 }
 

@@ -53,3 +53,9 @@ void ShowLiveViewFrame();
 // ShowLiveViewFrame until the next BeginLiveViewFrame (drawing may follow it)
 // or until the framebuffer is made again.
 bool LiveViewFrameOpaque();
+
+// Makes the context current and binds a frame of at least this size for
+// drawing several passes side by side (kept for the next render, dropped with
+// the view's frame); false when it cannot be made. The view's frame is bound
+// again by BeginLiveViewFrame.
+bool BindLiveViewPassFrame(int width, int height);

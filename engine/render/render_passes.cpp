@@ -20,6 +20,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -152,6 +153,21 @@ void WritesOff()
 
 bool sInKnownClearPass = false;
 bool sStencilKnownClear = false;
+// The scissor box that bounds the pass, when it is drawn in part of a frame.
+bool sPassScissored = false;
+GLint sPassScissor[4] = {};
+
+// Whether a clear now reaches all of the pass's stencil.
+bool ClearReachesWholePass()
+{
+    if (!glIsEnabled(GL_SCISSOR_TEST))
+        return true;
+    if (!sPassScissored)
+        return false;
+    GLint box[4] = {};
+    glGetIntegerv(GL_SCISSOR_BOX, box);
+    return std::equal(box, box + 4, sPassScissor);
+}
 
 bool StencilKeptByEveryOperation()
 {
@@ -168,7 +184,7 @@ void ClearStencilBuffer()
     if (sStencilKnownClear)
         return;
     glClear(GL_STENCIL_BUFFER_BIT);
-    sStencilKnownClear = sInKnownClearPass && !glIsEnabled(GL_SCISSOR_TEST);
+    sStencilKnownClear = sInKnownClearPass && ClearReachesWholePass();
 }
 
 // Everything drawn now marks the stencil with `reference`.
@@ -394,14 +410,18 @@ bool CutOutFacesViewer(const PlaneObject& cutOut, bool above)
     }
 }
 
-void BeginStencilKnownClear()
+void BeginStencilKnownClear(bool scissorBoundsPass)
 {
-    sInKnownClearPass = !glIsEnabled(GL_SCISSOR_TEST) && StencilKeptByEveryOperation();
+    sPassScissored = scissorBoundsPass && glIsEnabled(GL_SCISSOR_TEST);
+    if (sPassScissored)
+        glGetIntegerv(GL_SCISSOR_BOX, sPassScissor);
+    sInKnownClearPass = ClearReachesWholePass() && StencilKeptByEveryOperation();
     sStencilKnownClear = sInKnownClearPass;
 }
 
 void EndStencilKnownClear()
 {
+    sPassScissored = false;
     sInKnownClearPass = false;
     sStencilKnownClear = false;
 }

@@ -57,8 +57,10 @@ void AdvanceStencilValue();
 // pass tells the walks that its whole stencil was just cleared: until a walk
 // marks the stencil, its clears of the stencil are left out. The promise holds
 // only between the two calls, and only when the clear was not cut by a
-// scissor and no stencil operation but keep was set.
-void BeginStencilKnownClear();
+// scissor and no stencil operation but keep was set. A pass drawn into its
+// own part of a larger frame passes true: the scissor set now bounds the whole
+// pass, so a clear cut by that same scissor clears all of the pass's stencil.
+void BeginStencilKnownClear(bool scissorBoundsPass = false);
 void EndStencilKnownClear();
 
 void RenderGLPlaneObjects(PlaneObject* first);

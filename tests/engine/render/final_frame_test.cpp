@@ -7,10 +7,16 @@
 #include "engine/render/accumulation.h"
 #include "engine/render/final_frame.h"
 #include "engine/render/render_interrupt.h"
+#include "engine/render/live_view_surface.h"
 #include "engine/render/rt_frame.h"
 #include "tests/engine/render/view_fixture.h"
 
+#include <array>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <algorithm>
+#include <set>
 #include <vector>
 
 namespace {
@@ -213,6 +219,222 @@ TEST_F(FinalFrameTest, AntiAliasedFrameAgreesWithThePlainOneInsideAndBlendsTheEd
             ++blended;
     }
     EXPECT_GT(blended, 0) << "no edge pixel between background and quad";
+}
+
+// How far one frame is from another: the pixels with any channel off, and the
+// largest difference of a channel.
+struct FrameDifference {
+    int64_t pixels = 0;
+    int most = 0;
+    // Pixels off by more than one step.
+    int64_t beyondAStep = 0;
+};
+
+FrameDifference DifferenceOf(const QImage& a, const QImage& b)
+{
+    FrameDifference d;
+    if (a.size() != b.size()) {
+        d.pixels = int64_t(std::max(a.width(), b.width())) * std::max(a.height(), b.height());
+        d.most = 255;
+        return d;
+    }
+    const QImage x = a.convertToFormat(QImage::Format_RGBA8888);
+    const QImage y = b.convertToFormat(QImage::Format_RGBA8888);
+    for (int row = 0; row < x.height(); ++row) {
+        const uchar* p = x.constScanLine(row);
+        const uchar* q = y.constScanLine(row);
+        for (int i = 0; i < x.width(); ++i) {
+            int most = 0;
+            for (int k = 0; k < 4; ++k)
+                most = std::max(most, std::abs(int(p[i * 4 + k]) - int(q[i * 4 + k])));
+            d.pixels += most != 0;
+            d.beyondAStep += most > 1;
+            d.most = std::max(d.most, most);
+        }
+    }
+    return d;
+}
+
+// Passes drawn side by side agree with passes drawn one by one when few pixels
+// are off at all (at most 0.05 %, at least 8), fewer (0.005 %, at least 4) by
+// more than one step, and none by more than one pass's share of the range and
+// a step. The rasterizer rounds window positions a little differently away
+// from the frame's origin: a few edge pixels' coverage or colour moves by a
+// step, and now and then an edge (or a texel's edge) crosses a pixel's centre
+// in one pass, which moves that pixel by at most that pass's share.
+bool PassFramesAgree(const FrameDifference& d, const QImage& frame, int passes)
+{
+    const int64_t pixels = int64_t(frame.width()) * frame.height();
+    const int share = (255 + passes - 1) / std::max(passes, 1) + 1;
+    return d.pixels <= std::max<int64_t>(8, pixels / 2000) && d.beyondAStep <= std::max<int64_t>(4, pixels / 20000) &&
+           d.most <= share;
+}
+
+// The frame moved right by one pixel (the first column repeated).
+QImage MovedRightByAPixel(const QImage& frame)
+{
+    QImage moved = frame.convertToFormat(QImage::Format_RGBA8888);
+    for (int row = 0; row < moved.height(); ++row) {
+        uchar* p = moved.scanLine(row);
+        std::memmove(p + 4, p, size_t(moved.width() - 1) * 4);
+    }
+    return moved;
+}
+
+// The mean of `passes` passes with one of them never added.
+QImage WithAPassMissing(const QImage& frame, int passes)
+{
+    QImage missing = frame.convertToFormat(QImage::Format_RGBA8888);
+    for (int row = 0; row < missing.height(); ++row) {
+        uchar* p = missing.scanLine(row);
+        for (int i = 0; i < missing.width() * 4; ++i)
+            if (i % 4 != 3)
+                p[i] = static_cast<uchar>(p[i] * (passes - 1) / passes);
+    }
+    return missing;
+}
+
+// Passes drawn side by side in one larger frame give the frame of passes
+// drawn one by one but for a few edge pixels (see PassFramesAgree): faces with
+// holes (stencil), a texture, a see-through face, an elevation view, frame
+// sizes off the rasterizer's tiles, small and large, pass counts that take one
+// batch or several. A part moved by a pixel or a pass left out is far outside
+// that.
+TEST_F(FinalFrameTest, PassesDrawnSideBySideAgreeWithPassesDrawnOneByOne)
+{
+    Objex wallObject{};
+    wallObject.type = kWallObj;
+    wallObject.layer = GetLayerFromName("First Floor");
+    ASSERT_NE(wallObject.layer, nullptr);
+    // A line across the scene in the design gives the elevation view its extent.
+    Poinz ends[2] = {};
+    ends[0].position = {-80.0f, 0.0f, -40.0f};
+    ends[1].position = {80.0f, 0.0f, 40.0f};
+    ends[0].next = &ends[1];
+    ends[1].prev = &ends[0];
+    Objex extent{};
+    extent.type = kLineObj;
+    extent.layer = wallObject.layer;
+    extent.firstPoint = &ends[0];
+    extent.next = wallObject.layer->firstObject;
+    struct LayerKept {
+        Layer* layer;
+        Objex* first;
+        ~LayerKept() { layer->firstObject = first; }
+    } kept{wallObject.layer, wallObject.layer->firstObject};
+    wallObject.layer->firstObject = &extent;
+    const auto face = [&wallObject](const std::vector<std::array<float, 2>>& outline, float z, float turn,
+                                    uint16_t grey) {
+        PlaneObject* object = CreatePlaneObject();
+        const auto count = static_cast<int32_t>(outline.size());
+        auto* v = static_cast<PlaneVertex*>(std::malloc(sizeof(PlaneVertex) * outline.size()));
+        const float c = std::cos(turn), sn = std::sin(turn);
+        for (int32_t i = 0; i < count; ++i) {
+            const auto [x, y] = outline[size_t(i)];
+            v[i] = {x * c, y, z + x * sn, 0, (x + 60.0f) / 40.0f, (y + 60.0f) / 30.0f};
+        }
+        AppendPlane(v, count, -sn, 0.0f, c, object);
+        object->faceColor = RGBColor{grey, grey, static_cast<uint16_t>(grey / 2)};
+        object->surfaceCode = 8;
+        object->baseObject = object->actualObject = object->ownerObject = &wallObject;
+        object->actualType = wallObject.type;
+        return object;
+    };
+    const auto box = [](float x0, float y0, float x1, float y1) {
+        return std::vector<std::array<float, 2>>{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+    };
+    GLuint checker = 0;
+    glGenTextures(1, &checker);
+    glBindTexture(GL_TEXTURE_2D, checker);
+    std::vector<uint8_t> texels(8 * 8 * 4, 255);
+    for (int i = 0; i < 64; ++i)
+        for (int k = 0; k < 3; ++k)
+            texels[size_t(i) * 4 + k] = static_cast<uint8_t>(((i % 8) + (i / 8)) % 2 ? 230 - 60 * k : 30 + 50 * k);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 8, 8, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+
+    // A wall turned a little with two holes, a textured face behind it, and a
+    // see-through face in front.
+    PlaneObject* wall = face(box(-55, -45, 35, 50), 0.0f, 0.35f, 60000);
+    wall->childPlanes = face(box(-45, -20, -15, 30), 0.0f, 0.35f, 9000);
+    wall->childPlanes->next = face(box(0, -40, 25, 5), 0.0f, 0.35f, 9000);
+    PlaneObject* textured = face(box(-70, -60, 70, 60), -30.0f, -0.2f, 50000);
+    textured->faceMaterial.textureRepeatU = 3.0f;
+    textured->faceMaterial.textureRepeatV = 2.0f;
+    PlaneObject* glass = face(box(-20, -55, 60, 15), 25.0f, -0.5f, 40000);
+    glass->alpha = 120;
+    PlaneObjectList scene;
+    for (PlaneObject* object : {textured, wall, glass})
+        LinkPlaneObject(scene, object);
+    gGLPlaneObjects = {scene.first, scene.last};
+
+    const auto render = [this](bool sideBySide) {
+        const bool before = gFinalPassesSideBySide;
+        gFinalPassesSideBySide = sideBySide;
+        gRenderHooks.DeleteSceneDisplayList();
+        gRenderOpenGLAntiAlias = 1;
+        RefreshGLScene();
+        gRenderOpenGLAntiAlias = 0;
+        gFinalPassesSideBySide = before;
+        return LiveViewFrameImage();
+    };
+    struct Case {
+        int width, height;
+        int16_t quality;
+        bool texture, seeThrough, elevation;
+    } cases[] = {
+        {64, 64, 8, true, true, false},     {70, 45, 15, true, false, false}, {45, 70, 3, false, true, false},
+        {130, 66, 24, true, true, true},    {300, 200, 8, true, true, false}, {1000, 800, 8, true, true, false},
+        {1000, 800, 15, false, true, true}, {1100, 900, 24, true, true, false},
+    };
+    for (const Case& c : cases) {
+        const std::string label = std::to_string(c.width) + "x" + std::to_string(c.height) + " q" +
+                                  std::to_string(c.quality) + (c.elevation ? " elevation" : "");
+        SetLiveViewFrameSize(QSize(c.width, c.height));
+        settings->renderQuality = c.quality;
+        settings->setting190 = c.elevation ? 1 : 0;
+        textured->faceMaterial.textureID = c.texture ? static_cast<int32_t>(checker) : 0;
+        glass->alpha = c.seeThrough ? 120 : 255;
+        const QImage plain = render(false);
+        const QImage sideBySide = render(true);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << label;
+        ASSERT_EQ(plain.size(), QSize(c.width, c.height)) << label;
+        ASSERT_EQ(sideBySide.size(), plain.size()) << label;
+        const FrameDifference d = DifferenceOf(plain, sideBySide);
+        EXPECT_TRUE(PassFramesAgree(d, plain, c.quality))
+            << label << ": " << d.pixels << " pixels off, " << d.beyondAStep << " by more than a step, by up to " << d.most;
+        EXPECT_FALSE(PassFramesAgree(DifferenceOf(plain, MovedRightByAPixel(sideBySide)), plain, c.quality)) << label;
+        EXPECT_FALSE(PassFramesAgree(DifferenceOf(plain, WithAPassMissing(sideBySide, c.quality)), plain, c.quality))
+            << label;
+        // The scene is in the frame, its edges blended.
+        std::set<QRgb> colours;
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x)
+                colours.insert(plain.pixel(x, y));
+        EXPECT_GT(colours.size(), 20u) << label;
+    }
+    // The holes are cut and the see-through face is blended in these frames.
+    SetLiveViewFrameSize(QSize(64, 64));
+    settings->renderQuality = 8;
+    settings->setting190 = 0;
+    textured->faceMaterial.textureID = static_cast<int32_t>(checker);
+    glass->alpha = 120;
+    const QImage all = render(true);
+    PlaneObject* holes = wall->childPlanes;
+    wall->childPlanes = nullptr;
+    const QImage noHoles = render(true);
+    wall->childPlanes = holes;
+    glass->alpha = 255;
+    const QImage opaque = render(true);
+    EXPECT_FALSE(PassFramesAgree(DifferenceOf(all, noHoles), all, 8));
+    EXPECT_FALSE(PassFramesAgree(DifferenceOf(all, opaque), all, 8));
+
+    SetLiveViewFrameSize(QSize());
+    gGLPlaneObjects = {};
+    gRenderHooks.DeleteSceneDisplayList();
+    DeletePlaneObjectChain(scene.first);
+    glDeleteTextures(1, &checker);
 }
 
 bool AlwaysEscape() { return true; }
