@@ -548,8 +548,9 @@ TEST_F(ObjectHeaderTest, RecordsReadInOneRunAsValueByValueWholeOrCut)
                                             << " of " << bytes.size() << " bytes";
             if (length == bytes.size()) {
                 EXPECT_FALSE(inRuns.failed) << "record " << r;
-                if (!group)
+                if (!group) {
                     EXPECT_EQ(inRuns.at, bytes.size()) << "record " << r;
+                }
                 wholeReads += !inRuns.saved.empty();
             }
         }
