@@ -263,8 +263,9 @@ void AttachmentFields(Run& run, Record* r, Value* anchors, Value* reserved, Flag
     return true;
 }
 
-// The record as one run, as WriteAttachmentAsOneRun writes it, in any layout:
-// when it has no parts, no side profile and no texture path. Answers false,
+// The record as one run, as WriteAttachmentAsOneRun writes it (the layout
+// is the same in every version this form is read from): when it has no
+// parts, no side profile and no texture path. Answers false,
 // having read nothing, otherwise (and after a failed read). Flattened as the
 // writer.
 [[gnu::flatten]] bool ReadAttachmentAsOneRun(AttachmentRecord* r)

@@ -95,7 +95,8 @@ bool ReadWallAttachments(Objex* host, Layer* layer)
     int32_t count = 0;
     if (!ReadCheckedCount(&count, 2, true))
         return false;
-    std::vector<Objex*> read;
+    // The children read are those after the last one before the read.
+    Objex* const before = LastObjectInList(host->firstChild);
     bool ok = true;
     for (int32_t i = 0; i < count && ok; ++i) {
         int16_t tag = 0;
@@ -137,9 +138,8 @@ bool ReadWallAttachments(Objex* host, Layer* layer)
         }
         AppendChild(attachment, host);
         UpdateObjectBounds(attachment);
-        read.push_back(attachment);
     }
-    for (Objex* attachment : read)
+    for (Objex* attachment = before ? before->next : host->firstChild; attachment; attachment = attachment->next)
         WallAttachmentsIndexToHdl(attachment, host);
     return ok;
 }
