@@ -67,7 +67,15 @@ std::string UnicodeToMacRoman(const QString& text)
     return bytes;
 }
 
-std::string MacRomanToUtf8(std::string_view bytes) { return MacRomanToUnicode(bytes).toStdString(); }
+std::string MacRomanToUtf8(std::string_view bytes)
+{
+    // Most texts are plain ASCII, whose bytes are the same in both.
+    for (char c : bytes) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return MacRomanToUnicode(bytes).toStdString();
+    }
+    return std::string(bytes);
+}
 
 std::string Utf8ToMacRoman(std::string_view utf8)
 {

@@ -206,6 +206,39 @@ namespace {
 constexpr std::size_t kAttachmentRun = 2 + 2 + 4 + 4 + 5 * 4 + 3 * 4 + 1 + 4 + 3 * 2 + 4;
 constexpr std::size_t kAttachmentSideRun = 1 + 4 + 4 + 6;
 
+// The run's fields in file order, for both directions: the anchors, the
+// reserved values, the sides' custom flags and identifiers as stored, the
+// others in place.
+template <typename Run, typename Record, typename Value, typename Flag>
+void AttachmentFields(Run& run, Record* r, Value* anchors, Value* reserved, Flag* customs, Value* ids)
+{
+    run.Short(&r->attachType);
+    run.Short(&r->style);
+    run.Long(&anchors[0]);
+    run.Long(&anchors[1]);
+    run.Float(&r->startDistance);
+    run.Float(&r->endDistance);
+    run.Float(&r->width);
+    run.Float(&r->height);
+    run.Float(&r->elevation);
+    for (int i = 0; i < 3; ++i)
+        run.Long(&reserved[i]);
+    run.Byte(&r->flipped);
+    run.Float(&r->swingAngle);
+    run.Short(&r->swingCode);
+    run.Short(&r->verticalDividers);
+    run.Short(&r->horizontalDividers);
+    run.Float(&r->trimWidth);
+    run.Byte(&customs[0]);
+    run.Long(&ids[0]);
+    RunShortPoint(run, &r->sideOneScale);
+    RunColor(run, &r->sideOneColor);
+    run.Byte(&customs[1]);
+    run.Long(&ids[1]);
+    RunShortPoint(run, &r->sideTwoScale);
+    RunColor(run, &r->sideTwoColor);
+}
+
 // The record in one run, in the layouts from 11000 on (no palette reference
 // to resolve) when it has no parts and no side profile and both sides'
 // identifiers are plain numbers; nothing is written otherwise. Flattened,
@@ -221,32 +254,47 @@ constexpr std::size_t kAttachmentSideRun = 1 + 4 + 4 + 6;
     if (!at)
         return false;
     BigEndianPutRun run(at);
-    run.Short(&r->attachType);
-    run.Short(&r->style);
     const int32_t anchors[2] = {anchored ? AnchorIndex(host, r->startPoint) : 0,
                                 anchored ? AnchorIndex(host, r->endPoint) : 0};
-    run.Long(&anchors[0]);
-    run.Long(&anchors[1]);
-    for (const float* value : {&r->startDistance, &r->endDistance, &r->width, &r->height, &r->elevation})
-        run.Float(value);
-    const int32_t reserved = 0;
-    for (int i = 0; i < 3; ++i)
-        run.Long(&reserved);
-    run.Byte(&r->flipped);
-    run.Float(&r->swingAngle);
-    run.Short(&r->swingCode);
-    run.Short(&r->verticalDividers);
-    run.Short(&r->horizontalDividers);
-    run.Float(&r->trimWidth);
-    const uint8_t none = 0;
-    for (const auto& [id, scale, color] : {std::tuple{r->sideOneTextureID, &r->sideOneScale, &r->sideOneColor},
-                                           std::tuple{r->sideTwoTextureID, &r->sideTwoScale, &r->sideTwoColor}}) {
-        const int32_t stored = PlainTextureID(id);
-        run.Byte(&none);
-        run.Long(&stored);
-        RunShortPoint(run, scale);
-        RunColor(run, color);
+    const int32_t reserved[3] = {};
+    const uint8_t customs[2] = {};
+    const int32_t ids[2] = {PlainTextureID(r->sideOneTextureID), PlainTextureID(r->sideTwoTextureID)};
+    AttachmentFields(run, r, anchors, reserved, customs, ids);
+    return true;
+}
+
+// The record as one run, as WriteAttachmentAsOneRun writes it (the layout
+// is the same in every version this form is read from): when it has no
+// parts, no side profile and no texture path. Answers false,
+// having read nothing, otherwise (and after a failed read). Flattened as the
+// writer.
+[[gnu::flatten]] bool ReadAttachmentAsOneRun(AttachmentRecord* r)
+{
+    if (byte_stream_detail::gReadFailed)
+        return false;
+    const FixedRunBytes bytes = FixedRunBytesLeft();
+    constexpr std::size_t kLength = kAttachmentRun + 2 * kAttachmentSideRun;
+    if (bytes.left < kLength)
+        return false;
+    const int16_t style = BigEndianShortAt(bytes.at + 2);
+    if (style == kCustomDoorStyle || style == kCustomWindowStyle)
+        return false;
+    for (const std::size_t side : {kAttachmentRun, kAttachmentRun + kAttachmentSideRun}) {
+        if (bytes.at[side] != 0 || BigEndianLongAt(bytes.at + side + 1) == kCustomTextureMarker)
+            return false;
     }
+    BigEndianRun run(TakeFixedRun(kLength));
+    int32_t anchors[2];
+    int32_t reserved[3];
+    uint8_t customs[2];
+    int32_t ids[2];
+    AttachmentFields(run, r, anchors, reserved, customs, ids);
+    r->startPoint = reinterpret_cast<Poinz*>(static_cast<intptr_t>(anchors[0]));
+    r->endPoint = reinterpret_cast<Poinz*>(static_cast<intptr_t>(anchors[1]));
+    r->sideOneCustom = customs[0];
+    r->sideTwoCustom = customs[1];
+    r->sideOneTextureID = ids[0];
+    r->sideTwoTextureID = ids[1];
     return true;
 }
 }  // namespace
@@ -286,6 +334,8 @@ bool ReadObjectAttachment(AttachmentRecord* record, Objex* attachment, Layer* la
     const bool keep = record && attachment && layer;
     AttachmentRecord* r = keep ? record : &scratch;
     Objex* owner = keep ? attachment : nullptr;
+    if (ReadAttachmentAsOneRun(r))
+        return true;
 
     ReadShort(&r->attachType);
     ReadShort(&r->style);

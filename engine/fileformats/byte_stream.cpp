@@ -31,6 +31,7 @@ bool gOutBufferIncomplete = false;
 uint8_t* gPutAt = nullptr;
 uint8_t* gPutEnd = nullptr;
 bool gReadFailed = false;
+bool gFixedRunsOff = false;
 }  // namespace byte_stream_detail
 
 using byte_stream_detail::gOutBufferIncomplete;

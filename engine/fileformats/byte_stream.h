@@ -300,9 +300,14 @@ inline bool TakeLittleEndian(T* dest)
 // are all there, and null (nothing moved) otherwise, or while the clipboard is
 // read. A record reader checks its run's length once this way and decodes the
 // values with a BigEndianRun; without the run it reads value by value as before.
+namespace byte_stream_detail {
+// Set while a ScopedValueByValueReads lives.
+extern bool gFixedRunsOff;
+}  // namespace byte_stream_detail
+
 inline const uint8_t* TakeFixedRun(std::size_t length)
 {
-    if (gUseScrap)
+    if (gUseScrap || byte_stream_detail::gFixedRunsOff)
         return nullptr;
     const std::size_t size = gInDataBuffer.size();
     const uint32_t at = gInDataBufferPos;
@@ -311,6 +316,45 @@ inline const uint8_t* TakeFixedRun(std::size_t length)
     gInDataBufferPos = at + static_cast<uint32_t>(length);
     return gInDataBuffer.data() + at;
 }
+
+// The bytes of the file input from the cursor on (none while the clipboard
+// is read, or while value by value reads are forced), for a record reader
+// whose run length hangs on values inside the run: it looks at them here,
+// then takes the run with TakeFixedRun.
+struct FixedRunBytes {
+    const uint8_t* at = nullptr;
+    std::size_t left = 0;
+};
+inline FixedRunBytes FixedRunBytesLeft()
+{
+    if (gUseScrap || byte_stream_detail::gFixedRunsOff)
+        return {};
+    const std::size_t size = gInDataBuffer.size();
+    const uint32_t at = gInDataBufferPos;
+    if (at >= size)
+        return {};
+    return {gInDataBuffer.data() + at, size - at};
+}
+
+// The big-endian 16- and 32-bit values at `at`.
+inline int16_t BigEndianShortAt(const uint8_t* at) { return static_cast<int16_t>((at[0] << 8) | at[1]); }
+inline int32_t BigEndianLongAt(const uint8_t* at)
+{
+    return static_cast<int32_t>((uint32_t{at[0]} << 24) | (uint32_t{at[1]} << 16) | (uint32_t{at[2]} << 8) | at[3]);
+}
+
+// While one lives, every reader reads value by value, as it does from the
+// clipboard: for tests that compare the run readers with the plain ones.
+class ScopedValueByValueReads {
+public:
+    ScopedValueByValueReads() : was_(byte_stream_detail::gFixedRunsOff) { byte_stream_detail::gFixedRunsOff = true; }
+    ~ScopedValueByValueReads() { byte_stream_detail::gFixedRunsOff = was_; }
+    ScopedValueByValueReads(const ScopedValueByValueReads&) = delete;
+    ScopedValueByValueReads& operator=(const ScopedValueByValueReads&) = delete;
+
+private:
+    bool was_;
+};
 
 // Decodes big-endian values, in order, from bytes TakeFixedRun answered.
 class BigEndianRun {

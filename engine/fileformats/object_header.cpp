@@ -22,8 +22,6 @@
 
 namespace {
 
-constexpr int32_t kCustomTextureMarker = -1;
-
 // ---- texture slots ----
 
 struct TextureSlot {
@@ -234,7 +232,7 @@ uint32_t AcceptIdentifier(uint32_t stored, uint32_t* counter, IdentifierSet* inU
 }
 
 // Settles an identifier read from the stream: `*id` holds the one drawn at creation.
-void SettleIdentifierIn(IdentifierSets* sets, uint32_t stored, uint32_t* id, uint32_t* counter, bool objects)
+inline void SettleIdentifierIn(IdentifierSets* sets, uint32_t stored, uint32_t* id, uint32_t* counter, bool objects)
 {
     auto* inUse = objects ? &sets->objects : &sets->points;
     if (gUseScrap || gUpdateID) {
@@ -245,15 +243,22 @@ void SettleIdentifierIn(IdentifierSets* sets, uint32_t stored, uint32_t* id, uin
     *id = AcceptIdentifier(stored, counter, inUse);
 }
 
-void SettleIdentifier(uint32_t stored, uint32_t* id, uint32_t* counter, bool objects)
+// Outside any guard: the identifiers in use collected for this call alone.
+[[gnu::noinline]] void SettleIdentifierAlone(uint32_t stored, uint32_t* id, uint32_t* counter, bool objects)
 {
-    if (sActiveSets) {
-        SettleIdentifierIn(sActiveSets, stored, id, counter, objects);
-        return;
-    }
     IdentifierSets local;
     CollectDocumentIdentifiers(&local);
     SettleIdentifierIn(&local, stored, id, counter, objects);
+}
+
+// Inline, with the collecting form apart, as it runs for every record read.
+inline void SettleIdentifier(uint32_t stored, uint32_t* id, uint32_t* counter, bool objects)
+{
+    if (sActiveSets) [[likely]] {
+        SettleIdentifierIn(sActiveSets, stored, id, counter, objects);
+        return;
+    }
+    SettleIdentifierAlone(stored, id, counter, objects);
 }
 
 void NoteDrawnIdentifier(uint32_t id, bool objects)
@@ -647,9 +652,88 @@ void WritePoint(Objex* object, Poinz* p)
         WriteULong(p->pointID);
 }
 
-bool ReadPoint(Objex* object, Poinz* p, DocState* settings)
+// The whole point record as one run, as WritePointAsOneRun writes it: in the
+// layouts from 10500 on when both texture identifiers are plain numbers and,
+// on a wall (from 10900), each side's trim record is a run itself. Answers
+// false, having read nothing, otherwise (and after a failed read, so that
+// the plain reader fails where it always did). Flattened as the writer.
+[[gnu::flatten]] bool ReadPointAsOneRun(const Objex* object, Poinz* p, int32_t v, uint32_t* stored)
 {
-    const int32_t v = sInputVersion;
+    if (!StreamVersionFrom(v, 10500) || byte_stream_detail::gReadFailed)
+        return false;
+    const FixedRunBytes bytes = FixedRunBytesLeft();
+    constexpr std::size_t kBeforeSides = kPointLeadingRun + 2 * 4 + kPointMiddleRun;
+    if (bytes.left < kBeforeSides + kPointSidesRun + kPointClosingRun)
+        return false;
+    const uint8_t* const at = bytes.at;
+    if (BigEndianLongAt(at + kPointLeadingRun) == kCustomTextureMarker
+        || BigEndianLongAt(at + kPointLeadingRun + 4) == kCustomTextureMarker)
+        return false;
+    const auto leadingAndMiddle = [p](BigEndianRun& run) {
+        PointLeadingFields(run, p);
+        run.Long(&p->leftTextureID);
+        run.Long(&p->rightTextureID);
+        PointMiddleFields(run, p);
+    };
+    if (object->type != kWallObj) {
+        BigEndianRun run(TakeFixedRun(kBeforeSides + kPointSidesRun + kPointClosingRun));
+        leadingAndMiddle(run);
+        int32_t left = 0;
+        int32_t right = 0;
+        PointSidesFields(run, p, &left, &right);
+        p->leftTrim = left;
+        p->rightTrim = right;
+        PointClosingFields(run, p, stored);
+        return true;
+    }
+    if (!StreamVersionFrom(v, 10900))
+        return false;
+    // A wall side is the trim marker and its record, or another number (which
+    // the plain reader passes over) without one; a record is made either way.
+    const std::size_t leftAt = kBeforeSides + 4;
+    const bool leftRecord = BigEndianLongAt(at + kBeforeSides) == kCustomTrimProfile;
+    const std::size_t leftBytes = leftRecord ? TrimRunSizeAt(at + leftAt, bytes.left - leftAt) : 0;
+    if (leftRecord && !leftBytes)
+        return false;
+    const std::size_t between = leftAt + leftBytes;
+    const std::size_t rightAt = between + 3 * 4;
+    if (bytes.left < rightAt)
+        return false;
+    const bool rightRecord = BigEndianLongAt(at + between + 2 * 4) == kCustomTrimProfile;
+    const std::size_t rightBytes = rightRecord ? TrimRunSizeAt(at + rightAt, bytes.left - rightAt) : 0;
+    if (rightRecord && !rightBytes)
+        return false;
+    const std::size_t closing = rightAt + rightBytes;
+    if (bytes.left < closing + kPointClosingRun)
+        return false;
+    TrimRecord* const leftTrim = new (std::nothrow) TrimRecord();
+    TrimRecord* const rightTrim = new (std::nothrow) TrimRecord();
+    if (!leftTrim || !rightTrim) {
+        delete leftTrim;
+        delete rightTrim;
+        return false;
+    }
+    TakeFixedRun(closing + kPointClosingRun);
+    BigEndianRun run(at);
+    leadingAndMiddle(run);
+    p->leftTrim = reinterpret_cast<intptr_t>(leftTrim);
+    p->rightTrim = reinterpret_cast<intptr_t>(rightTrim);
+    if (leftRecord)
+        TakeTrimRunAt(at + leftAt, leftTrim);
+    BigEndianRun sides(at + between);
+    sides.Float(&p->startHeight);
+    sides.Float(&p->pitchA);
+    if (rightRecord)
+        TakeTrimRunAt(at + rightAt, rightTrim);
+    BigEndianRun last(at + closing);
+    PointClosingFields(last, p, stored);
+    return true;
+}
+
+// The point record value by value where it is not one run; false when a
+// trim record could not be read.
+bool ReadPointInParts(Objex* object, Poinz* p, int32_t v, uint32_t* storedID)
+{
     // The fixed-size runs of a point are each checked once and decoded in
     // place; a run that is not all there is read value by value, as it
     // always was, so that a short stream fails the same way.
@@ -718,7 +802,7 @@ bool ReadPoint(Objex* object, Poinz* p, DocState* settings)
             p->rightTrim = reinterpret_cast<intptr_t>(new (std::nothrow) TrimRecord());
         }
     }
-    uint32_t stored = 0;
+    uint32_t& stored = *storedID;
     const uint8_t* closing =
         sides ? sides + kPointSidesRun : StreamVersionFrom(v, 10500) ? TakeFixedRun(kPointClosingRun) : nullptr;
     if (closing) {
@@ -738,6 +822,16 @@ bool ReadPoint(Objex* object, Poinz* p, DocState* settings)
         if (StreamVersionFrom(v, 10500))
             ReadULong(&stored);
     }
+    return true;
+}
+
+bool ReadPoint(Objex* object, Poinz* p, DocState* settings)
+{
+    const int32_t v = sInputVersion;
+    const bool wall = object->type == kWallObj;
+    uint32_t stored = 0;
+    if (!ReadPointAsOneRun(object, p, v, &stored) && !ReadPointInParts(object, p, v, &stored))
+        return false;
     if (StreamVersionFrom(v, 10500)) {
         SettleIdentifier(stored, &p->pointID, &settings->nextPointID, false);
     } else {
@@ -927,9 +1021,22 @@ void ClosingFields(Run& run, Objex* o, Id* stored)
 }  // namespace
 
 namespace {
-// The slot identifiers and colours between the texture frame and the
-// parameters, in the layouts from 10500 on.
+// The slot identifiers (slots 2 to 5, as stored) and colours between the
+// texture frame and the parameters, in the layouts from 10500 on.
 constexpr std::size_t kSlotsRun = 4 + 4 + 6 + 6 + 4 + 1 + 4 + 6 + 4;
+template <typename Run, typename Id>
+void SlotsFields(Run& run, Objex* o, Id* ids)
+{
+    run.Long(&ids[0]);
+    run.Long(&ids[1]);
+    RunColor(run, &o->color2);
+    RunColor(run, &o->color3);
+    run.Float(&o->baseElevation);
+    run.Byte(&o->followsTerrain);
+    run.Long(&ids[2]);
+    RunColor(run, &o->color4);
+    run.Long(&ids[3]);
+}
 
 // The header up to its name as one run, in the layouts from 10800 on when
 // every slot identifier is a plain number; nothing is written otherwise.
@@ -964,16 +1071,147 @@ constexpr std::size_t kSlotsRun = 4 + 4 + 6 + 6 + 4 + 1 + 4 + 6 + 4;
                                PlainTextureID(ids[5])};
     run.Long(&stored[1]);
     TextureFrameFields(run, o, &subtype);
-    run.Long(&stored[2]);
-    run.Long(&stored[3]);
-    RunColor(run, &o->color2);
-    RunColor(run, &o->color3);
-    run.Float(&o->baseElevation);
-    run.Byte(&o->followsTerrain);
-    run.Long(&stored[4]);
-    RunColor(run, &o->color4);
-    run.Long(&stored[5]);
+    SlotsFields(run, o, &stored[2]);
     ParameterFields(run, o, &optionValue);
+    return true;
+}
+
+// The header up to its parameters as one run, as WriteHeaderAsOneRun writes
+// it: in the layouts from 10800 on when every slot identifier is a plain
+// number. Answers false, having read nothing, otherwise (and after a failed
+// read). Flattened as the writer.
+[[gnu::flatten]] bool ReadHeaderAsOneRun(Objex* o, int32_t v, int32_t* optionValue)
+{
+    if (!StreamVersionFrom(v, 10800) || byte_stream_detail::gReadFailed)
+        return false;
+    const FixedRunBytes bytes = FixedRunBytesLeft();
+    if (bytes.left < 2)
+        return false;
+    const bool group = BigEndianShortAt(bytes.at) == kGroupObj;
+    const std::size_t firstID = 2 + (group ? 4 : 0) + kStyleRun;
+    const std::size_t secondID = firstID + 4 + kTextureFrameRun;
+    const std::size_t length = secondID + kSlotsRun + kParameterRun;
+    if (bytes.left < length)
+        return false;
+    for (const std::size_t id : {firstID, secondID, secondID + 4, secondID + 4 + 4 + 6 + 6 + 4 + 1, secondID + kSlotsRun - 4}) {
+        if (BigEndianLongAt(bytes.at + id) == kCustomTextureMarker)
+            return false;
+    }
+    BigEndianRun run(TakeFixedRun(length));
+    run.Short(&o->type);
+    if (group) {
+        int32_t owner = 0;
+        run.Long(&owner);
+        o->ownerToolID = (owner == 103 || owner == 133) ? 0 : owner;
+    }
+    StyleFields(run, o);
+    run.Long(&o->textureID);
+    TextureFrameFields(run, o, &o->subtype);
+    int32_t ids[4];
+    SlotsFields(run, o, ids);
+    o->textureID2 = ids[0];
+    o->textureID3 = ids[1];
+    o->textureID4 = ids[2];
+    o->textureID5 = ids[3];
+    ParameterFields(run, o, optionValue);
+    return true;
+}
+
+// The header up to its parameters where it is not one run: each of its
+// fixed-size runs is checked once and decoded in place, and a run that is not
+// all there is read value by value, as always, so that a short stream fails
+// the same way.
+void ReadHeaderInParts(Objex* o, int32_t v, int32_t* optionValue)
+{
+    const auto from = [v](int32_t first) { return StreamVersionFrom(v, first); };
+    ReadShort(&o->type);
+    if (o->type == kGroupObj && from(10700)) {
+        int32_t owner = 0;
+        ReadLong(&owner);
+        o->ownerToolID = (owner == 103 || owner == 133) ? 0 : owner;
+    }
+    if (const uint8_t* at = TakeFixedRun(kStyleRun)) {
+        BigEndianRun run(at);
+        StyleFields(run, o);
+    } else {
+        ReadByte(&o->closed);
+        ReadByte(&o->visible);
+        ReadColor(&o->fillColor);
+        ReadColor(&o->altColor);
+        ReadColor(&o->penColor);
+        ReadFloat(&o->penWidth);
+        ReadShort(&o->penStyle);
+        ReadShort(&o->fillPattern);
+        ReadShort(&o->ringCount);
+        ReadLong(&o->pointCount);
+        ReadByte(&o->capped);
+        ReadShort(&o->capDirection);
+    }
+    o->textureID = ReadSlotID(from(10800));
+    if (const uint8_t* at = from(10300) ? TakeFixedRun(kTextureFrameRun) : nullptr) {
+        BigEndianRun run(at);
+        TextureFrameFields(run, o, &o->subtype);
+    } else {
+        ReadFloatRectLE(&o->uvBounds);
+        ReadFloatRectLE(&o->uvFrame);
+        ReadShort(&o->uvPlane);
+        ReadFloat(&o->plantAge);
+        if (from(10300))
+            ReadLong(&o->subtype);
+    }
+    if (from(10300)) {
+        o->textureID2 = ReadSlotID(from(10500));
+        o->textureID3 = ReadSlotID(from(10500));
+        ReadColor(&o->color2);
+        ReadColor(&o->color3);
+        if (from(10400)) {
+            ReadFloat(&o->baseElevation);
+            ReadByte(&o->followsTerrain);
+            o->textureID4 = ReadSlotID(from(10500));
+            ReadColor(&o->color4);
+        }
+        const uint8_t* parameters = nullptr;
+        if (from(10450)) {
+            o->textureID5 = ReadTextureID();
+            parameters = TakeFixedRun(kParameterRun);
+        }
+        if (parameters) {
+            BigEndianRun run(parameters);
+            ParameterFields(run, o, optionValue);
+        } else {
+            if (from(10450)) {
+                ReadColor(&o->color5);
+                for (ShortPoint* s : {&o->textureScale2, &o->textureScale3, &o->textureScale4,
+                                      &o->textureScale5, &o->textureScale1})
+                    ReadShortPoint(s);
+            }
+            if (from(10400))
+                ReadLong(&o->planBits);
+            ReadFloat(&o->param1);
+            ReadFloat(&o->param2);
+            ReadFloat(&o->param3);
+            ReadFloat(&o->param4);
+            if (from(10400))
+                ReadFloat(&o->param5);
+            ReadLong(&o->optionFlags);
+            ReadLong(optionValue);
+        }
+    }
+}
+
+// The name: none (the most common) straight from the file's bytes.
+bool ReadObjectName(Objex* o)
+{
+    const FixedRunBytes bytes = FixedRunBytesLeft();
+    if (bytes.left >= 4 && !byte_stream_detail::gReadFailed && BigEndianLongAt(bytes.at) <= 0) {
+        TakeFixedRun(4);
+        SetObjectName(o, nullptr);
+        return true;
+    }
+    std::string name;
+    if (!ReadCountedText(&name))
+        return false;
+    SetObjectName(o, name.empty() ? nullptr : name.c_str());
     return true;
 }
 
@@ -1099,92 +1337,16 @@ bool ReadObjectInfo(Objex* o)
         return true;
     const int32_t v = sInputVersion;
     const auto from = [v](int32_t first) { return StreamVersionFrom(v, first); };
-
-    ReadShort(&o->type);
-    if (o->type == kGroupObj && from(10700)) {
-        int32_t owner = 0;
-        ReadLong(&owner);
-        o->ownerToolID = (owner == 103 || owner == 133) ? 0 : owner;
-    }
-    // The fixed-size runs of the header are each checked once and decoded in
-    // place; a run that is not all there is read value by value, as always.
-    if (const uint8_t* at = TakeFixedRun(kStyleRun)) {
-        BigEndianRun run(at);
-        StyleFields(run, o);
-    } else {
-        ReadByte(&o->closed);
-        ReadByte(&o->visible);
-        ReadColor(&o->fillColor);
-        ReadColor(&o->altColor);
-        ReadColor(&o->penColor);
-        ReadFloat(&o->penWidth);
-        ReadShort(&o->penStyle);
-        ReadShort(&o->fillPattern);
-        ReadShort(&o->ringCount);
-        ReadLong(&o->pointCount);
-        ReadByte(&o->capped);
-        ReadShort(&o->capDirection);
-    }
-    o->textureID = ReadSlotID(from(10800));
-    if (const uint8_t* at = from(10300) ? TakeFixedRun(kTextureFrameRun) : nullptr) {
-        BigEndianRun run(at);
-        TextureFrameFields(run, o, &o->subtype);
-    } else {
-        ReadFloatRectLE(&o->uvBounds);
-        ReadFloatRectLE(&o->uvFrame);
-        ReadShort(&o->uvPlane);
-        ReadFloat(&o->plantAge);
-        if (from(10300))
-            ReadLong(&o->subtype);
-    }
+    int32_t optionValue = 0;
+    if (!ReadHeaderAsOneRun(o, v, &optionValue))
+        ReadHeaderInParts(o, v, &optionValue);
     if (from(10300)) {
-        o->textureID2 = ReadSlotID(from(10500));
-        o->textureID3 = ReadSlotID(from(10500));
-        ReadColor(&o->color2);
-        ReadColor(&o->color3);
-        if (from(10400)) {
-            ReadFloat(&o->baseElevation);
-            ReadByte(&o->followsTerrain);
-            o->textureID4 = ReadSlotID(from(10500));
-            ReadColor(&o->color4);
-        }
-        int32_t optionValue = 0;
-        const uint8_t* parameters = nullptr;
-        if (from(10450)) {
-            o->textureID5 = ReadTextureID();
-            parameters = TakeFixedRun(kParameterRun);
-        }
-        if (parameters) {
-            BigEndianRun run(parameters);
-            ParameterFields(run, o, &optionValue);
-        } else {
-            if (from(10450)) {
-                ReadColor(&o->color5);
-                for (ShortPoint* s : {&o->textureScale2, &o->textureScale3, &o->textureScale4,
-                                      &o->textureScale5, &o->textureScale1})
-                    ReadShortPoint(s);
-            }
-            if (from(10400))
-                ReadLong(&o->planBits);
-            ReadFloat(&o->param1);
-            ReadFloat(&o->param2);
-            ReadFloat(&o->param3);
-            ReadFloat(&o->param4);
-            if (from(10400))
-                ReadFloat(&o->param5);
-            ReadLong(&o->optionFlags);
-            ReadLong(&optionValue);
-        }
         // A text object's stored value was its font block's address; the
         // object frees that field as a font block, so the number never
         // reaches it, not even when the read stops below.
         o->optionValue = IsTextType(o->type) || o->type == kOldTextObj ? 0 : optionValue;
-        if (from(10800)) {
-            std::string name;
-            if (!ReadCountedText(&name))
-                return false;
-            SetObjectName(o, name.empty() ? nullptr : name.c_str());
-        }
+        if (from(10800) && !ReadObjectName(o))
+            return false;
         uint32_t stored = 0;
         const uint8_t* closing = v == 11200 ? TakeFixedRun(kClosingRun) : nullptr;
         if (closing) {

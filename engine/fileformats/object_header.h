@@ -17,6 +17,7 @@ struct Objex;
 // Texture identifiers: one 32-bit number, except a custom texture (20000 and
 // above), stored as -1, a 32-bit length and the texture file's path. A plain
 // -1 (files before 10800 hold it) is written as 0, no texture.
+constexpr int32_t kCustomTextureMarker = -1;
 void WriteTextureID(int32_t textureID);
 int32_t ReadTextureID();
 // The same form with little-endian numbers.

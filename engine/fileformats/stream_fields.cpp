@@ -7,40 +7,6 @@
 #include <cstring>
 #include <new>
 
-uint64_t BytesLeft()
-{
-    if (gUseScrap)
-        return gScrapIndex < gPrivateScrap.size() ? gPrivateScrap.size() - gScrapIndex : 0;
-    const uint64_t length = GetLength();
-    const uint64_t mark = GetMark();
-    return mark < length ? length - mark : 0;
-}
-
-bool CountFits(int64_t count, uint64_t itemSize)
-{
-    if (count < 0)
-        return false;
-    if (itemSize == 0)
-        return true;
-    return static_cast<uint64_t>(count) <= BytesLeft() / itemSize;
-}
-
-bool ReadCheckedCount(int32_t* count, uint64_t itemSize, bool allowNegative)
-{
-    *count = 0;
-    ReadLong(count);
-    if (StreamReadFailed())
-        return false;
-    if (*count < 0 && allowNegative)
-        *count = 0;
-    if (!CountFits(*count, itemSize)) {
-        *count = 0;
-        MarkStreamReadFailed();
-        return false;
-    }
-    return true;
-}
-
 char* CopyText(const std::string& utf8, std::size_t extra)
 {
     char* buffer = new (std::nothrow) char[utf8.size() + extra]();

@@ -50,17 +50,44 @@ inline bool StreamVersionIn(int32_t version, int32_t first, int32_t last)
 }
 
 // Bytes left to read in the buffer the stream reads from (the file buffer, or
-// the clipboard while gUseScrap is set).
-uint64_t BytesLeft();
+// the clipboard while gUseScrap is set). Inline, as the two below: every
+// record read asks.
+inline uint64_t BytesLeft()
+{
+    const std::vector<uint8_t>& buffer = gUseScrap ? gPrivateScrap : gInDataBuffer;
+    const uint32_t cursor = gUseScrap ? gScrapIndex : gInDataBufferPos;
+    return cursor < buffer.size() ? buffer.size() - cursor : 0;
+}
 
 // True when `count` items of `itemSize` bytes each can still be in the stream.
 // A negative count never fits.
-bool CountFits(int64_t count, uint64_t itemSize);
+inline bool CountFits(int64_t count, uint64_t itemSize)
+{
+    if (count < 0)
+        return false;
+    if (itemSize == 0)
+        return true;
+    return static_cast<uint64_t>(count) <= BytesLeft() / itemSize;
+}
 
 // Reads a 32-bit count of items of at least `itemSize` bytes each. A count
 // that cannot fit in the bytes left marks the stream failed and answers false;
 // with `allowNegative` a negative count reads as 0, else it fails too.
-bool ReadCheckedCount(int32_t* count, uint64_t itemSize, bool allowNegative);
+inline bool ReadCheckedCount(int32_t* count, uint64_t itemSize, bool allowNegative)
+{
+    *count = 0;
+    ReadLong(count);
+    if (byte_stream_detail::gReadFailed)
+        return false;
+    if (*count < 0 && allowNegative)
+        *count = 0;
+    if (!CountFits(*count, itemSize)) {
+        *count = 0;
+        MarkStreamReadFailed();
+        return false;
+    }
+    return true;
+}
 
 // A counted 8-bit text of the stream: a 32-bit length, then that many bytes of
 // Mac OS Roman without terminator. The reader answers false (stream marked

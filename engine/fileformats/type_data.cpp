@@ -95,7 +95,8 @@ bool ReadWallAttachments(Objex* host, Layer* layer)
     int32_t count = 0;
     if (!ReadCheckedCount(&count, 2, true))
         return false;
-    std::vector<Objex*> read;
+    // The children read are those after the last one before the read.
+    Objex* const before = LastObjectInList(host->firstChild);
     bool ok = true;
     for (int32_t i = 0; i < count && ok; ++i) {
         int16_t tag = 0;
@@ -137,9 +138,8 @@ bool ReadWallAttachments(Objex* host, Layer* layer)
         }
         AppendChild(attachment, host);
         UpdateObjectBounds(attachment);
-        read.push_back(attachment);
     }
-    for (Objex* attachment : read)
+    for (Objex* attachment = before ? before->next : host->firstChild; attachment; attachment = attachment->next)
         WallAttachmentsIndexToHdl(attachment, host);
     return ok;
 }
@@ -703,6 +703,24 @@ std::size_t TrimRunSize(const TrimRecord* trim)
     return kTrimRun;
 }
 
+namespace {
+// The trim run's fields in file order, for both directions: the tags, the
+// kinds and the slot identifiers as stored, the scales and colours in place.
+template <typename Run, typename Trim, typename Tag, typename Value>
+void TrimRunFields(Run& run, Trim* trim, Tag* tags, Value* kinds, Value* ids)
+{
+    run.Short(&tags[0]);
+    run.Long(&kinds[0]);
+    run.Long(&kinds[1]);
+    for (int i = 0; i < 5; ++i) {
+        run.Long(&ids[i]);
+        RunShortPoint(run, &trim->slotScale[i]);
+        RunColor(run, &trim->slotColor[i]);
+    }
+    run.Short(&tags[1]);
+}
+}  // namespace
+
 // Flattened, so that the run's cursor stays in a register: each byte stored
 // through it could otherwise be the cursor itself, and is read back.
 [[gnu::flatten]] void PutTrimRun(uint8_t* at, const TrimRecord* trim)
@@ -710,16 +728,35 @@ std::size_t TrimRunSize(const TrimRecord* trim)
     BigEndianPutRun run(at);
     const int16_t tags[2] = {kTrimStartTag, kTrimEndTag};
     const int32_t kinds[2] = {StoredTrimKind(trim->baseKind), StoredTrimKind(trim->topKind)};
-    run.Short(&tags[0]);
-    run.Long(&kinds[0]);
-    run.Long(&kinds[1]);
+    int32_t plain[5];
+    for (int i = 0; i < 5; ++i)
+        plain[i] = PlainTextureID(trim->slotTextureID[i]);
+    const int32_t* ids = plain;
+    TrimRunFields(run, trim, tags, kinds, ids);
+}
+
+std::size_t TrimRunSizeAt(const uint8_t* at, std::size_t left)
+{
+    if (!StreamVersionFrom(sInputVersion, 10900) || left < kTrimRun)
+        return 0;
+    // A profile kind is followed by its objects, a custom texture by its path.
+    if (BigEndianLongAt(at + 2) == kCustomTrimProfile || BigEndianLongAt(at + 6) == kCustomTrimProfile)
+        return 0;
     for (int i = 0; i < 5; ++i) {
-        const int32_t id = PlainTextureID(trim->slotTextureID[i]);
-        run.Long(&id);
-        RunShortPoint(run, &trim->slotScale[i]);
-        RunColor(run, &trim->slotColor[i]);
+        if (BigEndianLongAt(at + 10 + 14 * i) == kCustomTextureMarker)
+            return 0;
     }
-    run.Short(&tags[1]);
+    return kTrimRun;
+}
+
+[[gnu::flatten]] void TakeTrimRunAt(const uint8_t* at, TrimRecord* trim)
+{
+    BigEndianRun run(at);
+    int16_t tags[2];
+    int32_t kinds[2];
+    TrimRunFields(run, trim, tags, kinds, trim->slotTextureID);
+    trim->baseKind = kinds[0];
+    trim->topKind = kinds[1];
 }
 
 void WriteTrimData(const TrimRecord* trim)

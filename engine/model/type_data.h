@@ -22,7 +22,9 @@
 
 #include "engine/model/records.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
 
 struct Objex;
 struct Poinz;
@@ -145,6 +147,13 @@ struct TrimRecord {
     int32_t slotTextureID[5];
     RGBColor slotColor[5];
     ShortPoint slotScale[5];
+
+    // Taken from a record pool of their own (record_pool.h): a wall has two
+    // for each point, made and freed by the hundred thousand when a design
+    // is opened and closed. Every new and delete of the record goes there.
+    static void* operator new(std::size_t size);
+    static void* operator new(std::size_t size, const std::nothrow_t&) noexcept;
+    static void operator delete(void* record) noexcept;
 };
 
 // A new face record of a wall segment: five slot textures 2213, 2213, 2213,

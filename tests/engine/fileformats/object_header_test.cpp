@@ -2,16 +2,20 @@
 
 #include "engine/fileformats/byte_stream.h"
 #include "engine/fileformats/object_section.h"
+#include "engine/fileformats/type_data.h"
 #include "engine/model/deleting.h"
 #include "engine/model/document_lists.h"
 #include "engine/model/globals.h"
 #include "engine/model/palettes.h"
+#include "engine/model/type_data.h"
+#include "tests/engine/fileformats/every_kind_design.h"
 #include "tests/engine/fileformats/stream_test_support.h"
 #include "tests/support/engine_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -394,6 +398,164 @@ TEST_F(ObjectHeaderTest, IdentifiersOnOpeningPastingAndDrops)
     ASSERT_NE(dropped, nullptr);
     EXPECT_EQ(dropped->objectID, next);
     EXPECT_EQ(document->itsDocState->nextObjectID, next + 1);
+}
+
+// Records that each reader takes in one run and records that leave that form
+// in every way (a trim with a profile or a custom texture, a wall side
+// without a record, custom and -1 textures in points, headers and door
+// sides, a window of parts, a side profile, names, a group), at the
+// versions that have runs. Each is read whole and cut at every length, with
+// the runs and value by value: the same answer, the same place in the
+// stream, the same counters and the same object (as it saves again).
+TEST_F(ObjectHeaderTest, RecordsReadInOneRunAsValueByValueWholeOrCut)
+{
+    std::string path = "/textures/brick.jpg";
+    const int32_t custom = NewCustomTextureID(path);
+    ASSERT_GE(custom, kFirstCustomTextureID);
+    const auto wall = [this](int seed, const auto& change) {
+        Objex* o = every_kind::AddTopObject(kWallObj, layer, seed, 3);
+        int i = 0;
+        for (Poinz* p = o->firstPoint; p; p = p->next, ++i) {
+            p->leftTrim = reinterpret_cast<intptr_t>(every_kind::MakeTrim(i, nullptr));
+            p->rightTrim = reinterpret_cast<intptr_t>(every_kind::MakeTrim(i + 1, nullptr));
+        }
+        every_kind::AttachOn(o, every_kind::MakePiece(kDoorObj, layer, seed), 503, 0);
+        every_kind::AttachOn(o, every_kind::MakePiece(kWindowObj, layer, seed + 1), 0, 1);
+        every_kind::AttachOn(o, every_kind::MakePiece(kComponentObj, layer, seed + 2), 0, 0);
+        change(o);
+        return o;
+    };
+    const auto trimOf = [](Objex* o, int point, bool right) {
+        Poinz* p = o->firstPoint;
+        for (int i = 0; i < point; ++i)
+            p = p->next;
+        return reinterpret_cast<TrimRecord*>(right ? p->rightTrim : p->leftTrim);
+    };
+    const auto opening = [](Objex* o, int index) {
+        Objex* child = o->firstChild;
+        for (int i = 0; i < index; ++i)
+            child = child->next;
+        return static_cast<AttachmentRecord*>(child->typeData);
+    };
+    const std::vector<Objex*> objects = {
+        wall(1, [](Objex*) {}),
+        wall(2, [&](Objex* o) { trimOf(o, 1, false)->baseProfile = every_kind::MakePiece(kClosedPolygonObj, layer, 9);
+                                trimOf(o, 1, false)->baseKind = kCustomTrimProfile; }),
+        wall(3, [&](Objex* o) { trimOf(o, 2, true)->topProfile = every_kind::MakePiece(kOpenPolygonObj, layer, 5);
+                                trimOf(o, 2, true)->topKind = kCustomTrimProfile; }),
+        wall(4, [&](Objex* o) { trimOf(o, 0, true)->slotTextureID[3] = custom; }),
+        wall(5, [&](Objex* o) { trimOf(o, 2, false)->slotTextureID[4] = -1; }),
+        wall(6, [&](Objex* o) {
+            DeleteTrimRecord(std::exchange(o->firstPoint->leftTrim, 0));
+            o->firstPoint->next->rightTextureID = custom;
+            o->firstPoint->next->next->leftTextureID = -1;
+        }),
+        wall(7, [&](Objex* o) {
+            opening(o, 0)->sideTwoTextureID = custom;
+            opening(o, 1)->sideOneCustom = 1;  // without its profile
+            SetObjectName(o, "Caf\xc3\xa9");
+        }),
+        wall(8, [&](Objex* o) {
+            AttachmentRecord* window = opening(o, 1);
+            window->style = 626;
+            window->partLists[0] = every_kind::MakePiece(61, layer, 3, o->firstChild->next);
+            opening(o, 0)->sideTwoCustom = 1;
+            opening(o, 0)->sideTwoProfile = every_kind::MakePiece(kOpenPolygonObj, layer, 4);
+            opening(o, 2)->sideOneTextureID = -1;
+        }),
+        [&] {
+            Objex* room = every_kind::AddTopObject(kFloorObj, layer, 10);
+            room->textureID3 = custom;
+            return room;
+        }(),
+        [&] {
+            Objex* room = every_kind::AddTopObject(kFloorObj, layer, 11);
+            room->textureID5 = -1;
+            SetObjectName(room, "Kitchen");
+            return room;
+        }(),
+        [&] {
+            Objex* roof = every_kind::AddTopObject(kRoofObj, layer, 12);
+            every_kind::RoofAttachOn(roof, every_kind::MakePiece(kSkylightObj, layer, 12), 800);
+            return roof;
+        }(),
+        [&] {
+            Objex* text = every_kind::AddTopObject(kStandardTextObj, layer, 13, 1);
+            text->optionValue = 0;
+            text->typeData = every_kind::NewText("K\xc3\xbc" "che");
+            return text;
+        }(),
+        [&] {
+            Objex* group = every_kind::AddTopObject(kGroupObj, layer, 14, 0);
+            group->ownerToolID = 111;
+            Objex* child = MakeObject(kRectangleObj, layer);
+            every_kind::Decorate(child, 15);
+            AppendChildToObject(child, group);
+            return group;
+        }(),
+        every_kind::AddTopObject(kDimensionObj, layer, 16, 2),
+    };
+    for (Objex* o : objects)
+        every_kind::SettleObject(o);
+    struct Record {
+        int32_t version;
+        Bytes bytes;
+        bool group;  // its members are records of their own, after it
+    };
+    std::vector<Record> records;
+    for (const int32_t version : {10500, 10800, 10900, 11000, 11100, 11200}) {
+        for (Objex* o : objects) {
+            const Bytes bytes = WriteWith(version, [o] { WriteAnObject(o); });
+            records.push_back({version, Bytes(bytes.begin() + 2, bytes.end()), o->type == kGroupObj});
+        }
+    }
+    DeleteDocumentObjects(document);
+    DocState* const settings = document->itsDocState;
+    const uint32_t nextObject = settings->nextObjectID;
+    const uint32_t nextPoint = settings->nextPointID;
+
+    struct Outcome {
+        bool failed = false;
+        uint32_t at = 0;
+        uint32_t nextObject = 0;
+        uint32_t nextPoint = 0;
+        Bytes saved;  // empty without an object
+        bool operator==(const Outcome&) const = default;
+    };
+    const auto read = [&](const Bytes& bytes, int32_t version) {
+        settings->nextObjectID = nextObject;
+        settings->nextPointID = nextPoint;
+        SetInput(bytes, version);
+        Objex* object = ReadAnObject(layer, false);
+        Outcome outcome{StreamReadFailed(), gInDataBufferPos, settings->nextObjectID, settings->nextPointID, {}};
+        if (object)
+            outcome.saved = WriteWith(11200, [object] { WriteAnObject(object); });
+        DeleteObj(object);
+        return outcome;
+    };
+    int wholeReads = 0;
+    for (std::size_t r = 0; r < records.size(); ++r) {
+        const auto& [version, bytes, group] = records[r];
+        for (std::size_t length = 0; length <= bytes.size(); ++length) {
+            const Bytes cut(bytes.begin(), bytes.begin() + static_cast<long>(length));
+            const Outcome inRuns = read(cut, version);
+            Outcome valueByValue;
+            {
+                ScopedValueByValueReads plain;
+                valueByValue = read(cut, version);
+            }
+            ASSERT_EQ(inRuns, valueByValue) << "record " << r << " (version " << version << ") cut to " << length
+                                            << " of " << bytes.size() << " bytes";
+            if (length == bytes.size()) {
+                EXPECT_FALSE(inRuns.failed) << "record " << r;
+                if (!group) {
+                    EXPECT_EQ(inRuns.at, bytes.size()) << "record " << r;
+                }
+                wholeReads += !inRuns.saved.empty();
+            }
+        }
+    }
+    EXPECT_EQ(wholeReads, static_cast<int>(records.size()));
 }
 
 TEST_F(ObjectHeaderTest, CabinetFilesTurnPiecesIntoCabinetPieces)

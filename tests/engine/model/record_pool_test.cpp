@@ -1,5 +1,6 @@
 #include "engine/model/deleting.h"
 #include "engine/model/record_pool.h"
+#include "engine/model/type_data.h"
 #include "tests/engine/model/edit_fixture.h"
 
 #include <cstring>
@@ -111,14 +112,24 @@ TEST_F(RecordPoolModelTest, DeletingADesignReleasesItsBlocks)
 {
     const std::size_t points = PointPool().BlockCount();
     const std::size_t objects = ObjectPool().BlockCount();
+    const std::size_t trims = TrimRecordPool().BlockCount();
     for (int i = 0; i < 3000; ++i) {
         const float x = static_cast<float>(i);
         Objex* outline = Make(kClosedPolygonObj, {{x, 0, 0}, {x + 1, 0, 0}, {x + 1, 0, 1}, {x, 0, 1}}, true);
         if (i % 10 == 0)
             Child(outline, kLineObj, {{x, 0, 0}, {x, 0, 2}});
-        if (i % 100 == 0)
-            Wall({x, x + 5, x + 10});
+        if (i % 10 == 0) {
+            Objex* wall = Wall({x, x + 5, x + 10});
+            for (Poinz* p = wall->firstPoint; p; p = p->next) {
+                p->leftTrim = reinterpret_cast<intptr_t>(NewWallSideRecord(false));
+                p->rightTrim = reinterpret_cast<intptr_t>(new TrimRecord());
+            }
+        }
     }
+#if !defined(__SANITIZE_ADDRESS__)
+    // 1,800 trim records: more than one block, whichever way they were made.
+    EXPECT_GT(TrimRecordPool().BlockCount(), trims + 1);
+#endif
     // A point freed alone goes back to its block too.
     Objex* fifth = Objects(doc->itsCurLayer)[5];
     Poinz* alone = PointAt(fifth, 2);
@@ -127,6 +138,7 @@ TEST_F(RecordPoolModelTest, DeletingADesignReleasesItsBlocks)
     DeleteLayerObjects(doc->itsCurLayer);
     EXPECT_LE(PointPool().BlockCount(), points + 1);
     EXPECT_LE(ObjectPool().BlockCount(), objects + 1);
+    EXPECT_LE(TrimRecordPool().BlockCount(), trims + 1);
 }
 
 }  // namespace
