@@ -1,6 +1,7 @@
 #include "engine/model/record_pool.h"
 
 #include "engine/model/objects.h"
+#include "engine/model/type_data.h"
 
 #include <cstdlib>
 #include <new>
@@ -13,7 +14,7 @@
 #endif
 #endif
 
-static_assert(alignof(Poinz) <= 8 && alignof(Objex) <= 8);
+static_assert(alignof(Poinz) <= 8 && alignof(Objex) <= 8 && alignof(TrimRecord) <= 8);
 
 // The header of a block; the slots follow it. Each slot starts with the
 // address of its block, then the record.
@@ -112,3 +113,23 @@ RecordPool& ObjectPool()
     static constinit RecordPool pool(sizeof(Objex));
     return pool;
 }
+
+RecordPool& TrimPool()
+{
+    static constinit RecordPool pool(sizeof(TrimRecord));
+    return pool;
+}
+
+void* TrimRecord::operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    return size == sizeof(TrimRecord) ? TrimPool().Take() : nullptr;
+}
+
+void* TrimRecord::operator new(std::size_t size)
+{
+    if (void* room = operator new(size, std::nothrow))
+        return room;
+    throw std::bad_alloc();
+}
+
+void TrimRecord::operator delete(void* record) noexcept { TrimPool().GiveBack(record); }

@@ -51,6 +51,7 @@ private:
     std::size_t blocks_ = 0;
 };
 
-// The pools of points and of objects.
+// The pools of points, of objects and of wall points' face records.
 RecordPool& PointPool();
 RecordPool& ObjectPool();
+RecordPool& TrimPool();

@@ -22,7 +22,9 @@
 
 #include "engine/model/records.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
 
 struct Objex;
 struct Poinz;
@@ -145,6 +147,12 @@ struct TrimRecord {
     int32_t slotTextureID[5];
     RGBColor slotColor[5];
     ShortPoint slotScale[5];
+
+    // Every wall point holds two: they live in the model's pool, as points
+    // do, so that a design is read and freed without a heap call for each.
+    static void* operator new(std::size_t size);
+    static void* operator new(std::size_t size, const std::nothrow_t&) noexcept;
+    static void operator delete(void* record) noexcept;
 };
 
 // A new face record of a wall segment: five slot textures 2213, 2213, 2213,

@@ -83,6 +83,7 @@ TEST_F(RecordPoolModelTest, DeletingADesignReleasesItsBlocks)
 {
     const std::size_t points = PointPool().BlockCount();
     const std::size_t objects = ObjectPool().BlockCount();
+    const std::size_t trims = TrimPool().BlockCount();
     for (int i = 0; i < 3000; ++i) {
         const float x = static_cast<float>(i);
         Objex* outline = Make(kClosedPolygonObj, {{x, 0, 0}, {x + 1, 0, 0}, {x + 1, 0, 1}, {x, 0, 1}}, true);
@@ -90,7 +91,15 @@ TEST_F(RecordPoolModelTest, DeletingADesignReleasesItsBlocks)
             Child(outline, kLineObj, {{x, 0, 0}, {x, 0, 2}});
         if (i % 100 == 0)
             Wall({x, x + 5, x + 10});
+        if (i % 5 == 0) {
+            Objex* wall = Wall({x, x + 2});
+            for (Poinz* p = wall->firstPoint; p; p = p->next) {
+                p->leftTrim = reinterpret_cast<intptr_t>(NewWallSideRecord(false));
+                p->rightTrim = reinterpret_cast<intptr_t>(NewWallSideRecord(true));
+            }
+        }
     }
+    EXPECT_GT(TrimPool().BlockCount(), trims + 1);
     // A point freed alone goes back to its block too.
     Objex* fifth = Objects(doc->itsCurLayer)[5];
     Poinz* alone = PointAt(fifth, 2);
@@ -99,6 +108,7 @@ TEST_F(RecordPoolModelTest, DeletingADesignReleasesItsBlocks)
     DeleteLayerObjects(doc->itsCurLayer);
     EXPECT_LE(PointPool().BlockCount(), points + 1);
     EXPECT_LE(ObjectPool().BlockCount(), objects + 1);
+    EXPECT_LE(TrimPool().BlockCount(), trims + 1);
 }
 
 }  // namespace
