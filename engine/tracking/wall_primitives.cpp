@@ -432,12 +432,17 @@ struct WallCrossingSegment {
 };
 
 namespace {
-// The segments of the layer's walls in wall and point order.
-std::vector<WallCrossingSegment> WallSegmentsOf(Layer* layer)
+// The segments of the layer's walls in wall and point order; the walls
+// themselves in `walls` when given.
+std::vector<WallCrossingSegment> WallSegmentsOf(Layer* layer, std::vector<Objex*>* walls = nullptr)
 {
     std::vector<WallCrossingSegment> segments;
     for (Objex* object = layer->firstObject; object; object = object->next) {
-        if (!IsWall(object) || !object->firstPoint)
+        if (!IsWall(object))
+            continue;
+        if (walls)
+            walls->push_back(object);
+        if (!object->firstPoint)
             continue;
         for (Poinz* u = object->firstPoint; u; u = u->next) {
             Poinz* v = u->next ? u->next : (object->closed ? object->firstPoint : nullptr);
@@ -727,7 +732,9 @@ private:
 struct HeldSegments {
     std::vector<WallCrossingSegment> segments;
     CrossingGrid grid;
-    explicit HeldSegments(Layer* layer) : segments(WallSegmentsOf(layer)), grid(segments) {}
+    HeldSegments(Layer* layer, std::vector<Objex*>* walls) : segments(WallSegmentsOf(layer, walls)), grid(segments)
+    {
+    }
 };
 
 namespace {
@@ -736,13 +743,14 @@ Layer* sSegmentsLayer = nullptr;
 HeldSegments* sHeld = nullptr;
 }  // namespace
 
-ScopedWallSegments::ScopedWallSegments(Layer* layer)
+ScopedWallSegments::ScopedWallSegments(Layer* layer, std::vector<Objex*>* walls)
 {
     if (sHeld || !layer)
         return;
-    held_ = new (std::nothrow) HeldSegments(layer);
+    held_ = new (std::nothrow) HeldSegments(layer, walls);
     sHeld = held_;
     sSegmentsLayer = held_ ? layer : nullptr;
+    listed_ = held_ && walls;
 }
 
 ScopedWallSegments::~ScopedWallSegments()
