@@ -50,9 +50,7 @@ Objex* FirstAttachmentPiece(const Objex& attachment)
     case kDoorObj:
     case kWindowObj:
     case kAccessoryObj:
-        if (attachment.typeData)
-            return static_cast<const AttachmentRecord*>(attachment.typeData)->frameList;
-        return nullptr;
+        return FirstFramePiece(&attachment);
     default: return nullptr;
     }
 }

@@ -22,6 +22,12 @@ int RecordUpdateCustomAttachment(Objex* opening)
     return 0;
 }
 
+int RecordBuildOwedFrame(Objex* opening)
+{
+    RecordObject("BuildOwedFrame", opening);
+    return 0;
+}
+
 void RecordUpdate3DRoof(Objex* roof) { RecordObject("Update3DRoof", roof); }
 void RecordUpdate3DRoofPanel(Objex* panel) { RecordObject("Update3DRoofPanel", panel); }
 void RecordUpdate3DCeiling(Objex* ceiling) { RecordObject("Update3DCeiling", ceiling); }
@@ -116,6 +122,7 @@ constexpr ConstructionHooks kRecordingConstructionHooks{
     .Update3DWall = &RecordUpdate3DWall,
     .UpdateAllWallAttachments = &RecordUpdateAllWallAttachments,
     .UpdateCustomAttachment = &RecordUpdateCustomAttachment,
+    .BuildOwedFrame = &RecordBuildOwedFrame,
     .Update3DRoof = &RecordUpdate3DRoof,
     .Update3DRoofPanel = &RecordUpdate3DRoofPanel,
     .Update3DCeiling = &RecordUpdate3DCeiling,

@@ -30,6 +30,9 @@ struct ConstructionHooks {
     // Rebuilds the pieces of a custom door or window (styles 512 and 626)
     // from the part lists of its definition, fitted to the opening.
     int (*UpdateCustomAttachment)(Objex* opening);
+    // Builds the frame pieces that a read left owed on a door or window
+    // (FirstFramePiece), through the frame builder in force.
+    int (*BuildOwedFrame)(Objex* opening);
     void (*Update3DRoof)(Objex* roof);
     void (*Update3DRoofPanel)(Objex* panel);
     void (*Update3DCeiling)(Objex* ceiling);

@@ -174,7 +174,7 @@ void ApplyColour(Objex* object, int32_t command, const DocState* settings)
         paint(static_cast<Objex*>(object->typeData));
         paint(static_cast<Objex*>(object->sourceObject));
     } else if (IsOneOf(object->type, {kDoorObj, kWindowObj, kDeckStepsObj}) && object->typeData) {
-        for (Objex* piece = static_cast<AttachmentRecord*>(object->typeData)->frameList; piece; piece = piece->next)
+        for (Objex* piece = FirstFramePiece(object); piece; piece = piece->next)
             paint(piece);
     }
 }

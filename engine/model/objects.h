@@ -300,7 +300,7 @@ struct Objex {
     // does not walk the list. Only a hint; see AppendPointToObject.
     Poinz* lastPointHint;
     // Not part of the design: the built 3D pieces are owed; FirstBuilt3DPiece
-    // builds them (type_data.h).
+    // (a door's or window's frame: FirstFramePiece) builds them (type_data.h).
     uint8_t piecesPending;
     // Objects live in the model's pool too: freed only by DeleteObj.
     static void operator delete(void*) = delete;

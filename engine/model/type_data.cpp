@@ -1,5 +1,6 @@
 #include "engine/model/type_data.h"
 
+#include "engine/model/attachments.h"
 #include "engine/model/construction_hooks.h"
 #include "engine/model/objects.h"
 
@@ -76,6 +77,23 @@ Objex* FirstBuilt3DPiece(const Objex* object)
         gConstructionHooks.Update3DRoof(const_cast<Objex*>(object));
     }
     return static_cast<Objex*>(object->typeData);
+}
+
+Objex* FirstFramePiece(const Objex* opening)
+{
+    AttachmentRecord* record = GetAttachmentRecord(const_cast<Objex*>(opening));
+    if (!record)
+        return nullptr;
+    if (opening->piecesPending) {
+        // Built from the opening's own points and record, as a roof's pieces
+        // are; pieces made meanwhile by another builder settle the debt.
+        const_cast<Objex*>(opening)->piecesPending = 0;
+        if (!record->frameList) {
+            ScopedBuilt3DPiecesNow now;
+            gConstructionHooks.BuildOwedFrame(const_cast<Objex*>(opening));
+        }
+    }
+    return record->frameList;
 }
 
 namespace {

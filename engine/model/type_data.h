@@ -265,6 +265,11 @@ bool HasBuilt3DPieces(int16_t type);
 // this call rather than through typeData.
 Objex* FirstBuilt3DPiece(const Objex* object);
 
+// An attachment's frame pieces (its record's frameList), or null. A read
+// may leave a frame owed (piecesPending): it is built here on first need, so
+// every reader of a frame goes through this call rather than the record.
+Objex* FirstFramePiece(const Objex* opening);
+
 // Held by a read of objects: a roof with nothing attached builds its pieces
 // on first need instead of as it is read (the plan draws roofs from their own
 // points). While a ScopedBuilt3DPiecesNow is held, nothing is deferred.

@@ -2,6 +2,7 @@
 
 #include "engine/model/bounds.h"
 #include "engine/model/construction_hooks.h"
+#include "engine/model/doc_state.h"
 #include "engine/model/deleting.h"
 #include "engine/model/document.h"
 #include "engine/model/object_edits.h"
@@ -15,6 +16,8 @@
 #include "engine/openings3d/shaped_windows.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <span>
 
 constinit Replaceable<int(Objex*)> BuildAttachmentFrame(&HostBuildAttachmentFrame);
@@ -98,11 +101,51 @@ int HostBuildCustomWindowFrame(Objex* window)
     return 1;
 }
 
+namespace {
+
+// The identifiers a frame of a filler and separator bars takes (no leaf, no
+// flip): the only frames a read leaves owed, since their take is known
+// without building them.
+struct FrameTake {
+    uint32_t objects = 0;
+    uint32_t points = 0;
+};
+
+std::optional<FrameTake> OwableFrameTake(Objex* opening, const AttachmentRecord* record)
+{
+    if (!Built3DPiecesDeferred() || BuildAttachmentFrame.IsReplaced() || record->frameList ||
+        !GetOpeningContext(opening))
+        return std::nullopt;
+    const int16_t style = record->style;
+    const bool bars = (opening->type == kDoorObj && style == kSlidingDoorStyle) ||
+                      (opening->type == kWindowObj && style == kRectangularWindowStyle);
+    if (!bars && !(opening->type == kDoorObj && style == kDoorwayStyle))
+        return std::nullopt;
+    // The filler (8 points), then one bar (4 points) per divider.
+    const uint32_t dividers =
+        bars ? static_cast<uint32_t>(std::max<int16_t>(record->horizontalDividers, 0)) +
+                   static_cast<uint32_t>(std::max<int16_t>(record->verticalDividers, 0))
+             : 0;
+    return FrameTake{1 + dividers, 8 + 4 * dividers};
+}
+
+}  // namespace
+
 int HostBuildAttachmentFrame(Objex* opening)
 {
     if (!opening || !gCurDocument || !gCurDocument->itsDocState || !opening->typeData)
         return 0;
     const auto* record = static_cast<const AttachmentRecord*>(opening->typeData);
+    opening->piecesPending = 0;
+    if (const auto take = OwableFrameTake(opening, record)) {
+        // Owed until first needed (FirstFramePiece); the document's counters
+        // move as the build would move them, so every later identifier is
+        // the one an eager read gives.
+        gCurDocument->itsDocState->nextObjectID += take->objects;
+        gCurDocument->itsDocState->nextPointID += take->points;
+        opening->piecesPending = 1;
+        return 1;
+    }
     switch (opening->type) {
     case kDoorObj:
         return BuildByStyle(opening, record, kDoorStyles);
@@ -125,8 +168,7 @@ int FlipWindow(Objex* opening, bool mirrorX)
 {
     if (!opening || !opening->typeData)
         return 0;
-    auto* record = static_cast<AttachmentRecord*>(opening->typeData);
-    const Objex* first = record->frameList;
+    const Objex* first = FirstFramePiece(opening);
     if (!first || !first->firstPoint)
         return 0;
     float low = 30000.0f, high = -30000.0f;
@@ -136,7 +178,7 @@ int FlipWindow(Objex* opening, bool mirrorX)
         high = std::max(high, v);
     }
     const float middle = (low + high) * 0.5f;
-    for (Objex* piece = record->frameList; piece; piece = piece->next) {
+    for (Objex* piece = const_cast<Objex*>(first); piece; piece = piece->next) {
         for (Poinz* point = piece->firstPoint; point; point = point->next) {
             float Vector3::*axis = mirrorX ? &Vector3::x : &Vector3::y;
             point->position.*axis = 2.0f * middle - point->position.*axis;

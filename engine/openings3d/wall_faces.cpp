@@ -13,6 +13,7 @@
 #include "engine/model/texture_info.h"
 #include "engine/model/type_data.h"
 #include "engine/model/units.h"
+#include "engine/openings3d/attachment_frame.h"
 #include "engine/openings3d/custom_openings.h"
 #include "engine/openings3d/opening_holes.h"
 #include "engine/openings3d/opening_pieces.h"
@@ -102,6 +103,9 @@ const WallIndex& IndexWall(Objex& wall, Objex& solid, int32_t faceIndex)
     for (Objex* child = wall.firstChild; child; child = child->next) {
         if ((child->type != kDoorObj && child->type != kWindowObj) || !child->typeData)
             continue;
+        // The trims name their opening through its frame
+        // (GetAttachmentObjectHdl): an owed frame is built first.
+        FirstFramePiece(child);
         auto* record = static_cast<AttachmentRecord*>(child->typeData);
         index.openings[record->startPoint].push_back(record);
     }
@@ -513,6 +517,7 @@ void InstallOpenings3DHooks()
 {
     gConstructionHooks.CarveWindowsAndDoors = &CarveWindowsAndDoors;
     gConstructionHooks.UpdateCustomAttachment = &UpdateCustomAttachment;
+    gConstructionHooks.BuildOwedFrame = [](Objex* opening) { return BuildAttachmentFrame(opening); };
     gConstructionHooks.CarveAllRoofAttachments = &CarveAllRoofAttachments;
     gConstructionHooks.CarveAllRoofPanelAttachments = &CarveAllRoofPanelAttachments;
 }

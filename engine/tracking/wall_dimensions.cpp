@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <vector>
 
 namespace {
 constexpr float kRayLength = 32000.0f;
@@ -158,8 +159,15 @@ void UpdateAttachedDimLayer(Layer* layer)
 {
     if (!layer || !layer->visible || !gCurDocument)
         return;
-    // Every dimension measures against the current layer's walls, which stay.
-    ScopedWallSegments walls(gCurDocument->itsCurLayer);
+    // Every dimension measures against the current layer's walls, which stay;
+    // on that layer the read of the segments lists the walls to measure too.
+    std::vector<Objex*> listed;
+    ScopedWallSegments walls(gCurDocument->itsCurLayer, layer == gCurDocument->itsCurLayer ? &listed : nullptr);
+    if (walls.Listed()) {
+        for (Objex* wall : listed)
+            UpdateAttachedDimObject(wall);
+        return;
+    }
     for (Objex* object = layer->firstObject; object; object = object->next)
         UpdateAttachedDimObject(object);
 }

@@ -432,12 +432,17 @@ struct WallCrossingSegment {
 };
 
 namespace {
-// The segments of the layer's walls in wall and point order.
-std::vector<WallCrossingSegment> WallSegmentsOf(Layer* layer)
+// The segments of the layer's walls in wall and point order; the walls
+// themselves in `walls` when given.
+std::vector<WallCrossingSegment> WallSegmentsOf(Layer* layer, std::vector<Objex*>* walls = nullptr)
 {
     std::vector<WallCrossingSegment> segments;
     for (Objex* object = layer->firstObject; object; object = object->next) {
-        if (!IsWall(object) || !object->firstPoint)
+        if (!IsWall(object))
+            continue;
+        if (walls)
+            walls->push_back(object);
+        if (!object->firstPoint)
             continue;
         for (Poinz* u = object->firstPoint; u; u = u->next) {
             Poinz* v = u->next ? u->next : (object->closed ? object->firstPoint : nullptr);
@@ -449,44 +454,67 @@ std::vector<WallCrossingSegment> WallSegmentsOf(Layer* layer)
     return segments;
 }
 
-// The exact search over the segments named by `order` (indices, ascending),
-// or over all of them when `order` is null.
-std::optional<WallCrossing> NearestCrossing(const std::vector<WallCrossingSegment>& segments,
-                                            const std::vector<int32_t>* order, float sx, float sz, float tx, float tz,
-                                            const Poinz* skipA, const Poinz* skipB)
-{
-    const float length = Distance(sx, sz, tx, tz);
-    const float reach = length + 20.0f;
+// The ray of one search, with the bounds its crossings must keep.
+struct CrossingRay {
+    float sx, sz, tx, tz;
+    float length, reach;
     // The squared bounds are widened a little so that they never reject what
-    // the exact test below would keep.
-    const float reachSquared = reach * reach * 1.001f + 1.0f;
-    const float lengthSquared = length * length * 1.001f + 1.0f;
+    // the exact test would keep.
+    float reachSquared, lengthSquared;
+    const Poinz* skipA;
+    const Poinz* skipB;
+
+    CrossingRay(float fromX, float fromZ, float toX, float toZ, const Poinz* a, const Poinz* b)
+        : sx(fromX), sz(fromZ), tx(toX), tz(toZ), length(Distance(fromX, fromZ, toX, toZ)), reach(length + 20.0f),
+          reachSquared(reach * reach * 1.001f + 1.0f), lengthSquared(length * length * 1.001f + 1.0f), skipA(a),
+          skipB(b)
+    {
+    }
+};
+
+// The ray's crossing with one segment when the search accepts it; crossings
+// whose squared distance from the start reaches `beyondSquared` are left out
+// early (they cannot beat the best so far).
+bool AcceptedCrossing(const CrossingRay& ray, const WallCrossingSegment& segment, float beyondSquared,
+                      WallCrossing* out, float* outSquared)
+{
+    const Poinz* u = segment.first;
+    const Poinz* v = segment.second;
+    if ((u == ray.skipA && v == ray.skipB) || (u == ray.skipB && v == ray.skipA))
+        return false;
+    float x = kNoIntersection;
+    float z = kNoIntersection;
+    GetIntersection(ray.sx, ray.sz, ray.tx, ray.tz, segment.u.x, segment.u.z, segment.v.x, segment.v.z, &x, &z);
+    // Squared distances first: most crossings lie far off the ray.
+    const float fromStartSquared = (x - ray.sx) * (x - ray.sx) + (z - ray.sz) * (z - ray.sz);
+    if (fromStartSquared > ray.reachSquared || fromStartSquared >= beyondSquared ||
+        (x - ray.tx) * (x - ray.tx) + (z - ray.tz) * (z - ray.tz) > ray.lengthSquared)
+        return false;
+    const float fromStart = Distance(ray.sx, ray.sz, x, z);
+    if (fromStart > ray.reach || Distance(ray.tx, ray.tz, x, z) > ray.length)
+        return false;
+    const float inside = Distance(segment.u.x, segment.u.z, segment.v.x, segment.v.z) - 1.0f;
+    if (!(inside > Distance(segment.u.x, segment.u.z, x, z) && inside > Distance(segment.v.x, segment.v.z, x, z)))
+        return false;
+    *out = WallCrossing{x, z, fromStart, segment.wall};
+    *outSquared = fromStartSquared;
+    return true;
+}
+
+// The plain search: every segment in layer order, the first of the nearest.
+std::optional<WallCrossing> NearestCrossing(const std::vector<WallCrossingSegment>& segments,
+                                            const CrossingRay& ray)
+{
     std::optional<WallCrossing> best;
     float bestDistance = kNoIntersection;
     float bestSquared = kNoIntersection * kNoIntersection * 4.0f;
-    const size_t count = order ? order->size() : segments.size();
-    for (size_t i = 0; i < count; ++i) {
-        const WallCrossingSegment& segment = segments[order ? static_cast<size_t>((*order)[i]) : i];
-        const Poinz* u = segment.first;
-        const Poinz* v = segment.second;
-        if ((u == skipA && v == skipB) || (u == skipB && v == skipA))
-            continue;
-        float x = kNoIntersection;
-        float z = kNoIntersection;
-        GetIntersection(sx, sz, tx, tz, segment.u.x, segment.u.z, segment.v.x, segment.v.z, &x, &z);
-        // Squared distances first: most crossings lie far off the ray.
-        const float fromStartSquared = (x - sx) * (x - sx) + (z - sz) * (z - sz);
-        if (fromStartSquared > reachSquared || fromStartSquared >= bestSquared ||
-            (x - tx) * (x - tx) + (z - tz) * (z - tz) > lengthSquared)
-            continue;
-        const float fromStart = Distance(sx, sz, x, z);
-        if (fromStart > reach || fromStart >= bestDistance || Distance(tx, tz, x, z) > length)
-            continue;
-        const float inside = Distance(segment.u.x, segment.u.z, segment.v.x, segment.v.z) - 1.0f;
-        if (inside > Distance(segment.u.x, segment.u.z, x, z) && inside > Distance(segment.v.x, segment.v.z, x, z)) {
-            bestDistance = fromStart;
-            bestSquared = fromStartSquared * 1.001f + 1.0f;
-            best = WallCrossing{x, z, fromStart, segment.wall};
+    for (const WallCrossingSegment& segment : segments) {
+        WallCrossing crossing;
+        float squared = 0.0f;
+        if (AcceptedCrossing(ray, segment, bestSquared, &crossing, &squared) && crossing.distance < bestDistance) {
+            bestDistance = crossing.distance;
+            bestSquared = squared * 1.001f + 1.0f;
+            best = crossing;
         }
     }
     return best;
@@ -497,9 +525,10 @@ struct Range {
 };
 
 // A grid over the places where a crossing with each segment can be accepted:
-// within the segment's length of both its ends. A search collects the
-// segments of the cells that the ray's crossings can lie in and runs the
-// exact test over them in layer order, so that it finds what the full walk finds.
+// within the segment's length of both its ends. A search runs the exact test
+// over the segments of the cells that the ray's crossings can lie in, nearest
+// cells first, until the cells left lie beyond the best crossing; ties go to
+// the first in layer order, so that it finds what the full walk finds.
 class CrossingGrid {
 public:
     explicit CrossingGrid(const std::vector<WallCrossingSegment>& segments) : segments_(segments)
@@ -552,13 +581,16 @@ public:
         ready_ = true;
     }
 
-    // The indices of every segment whose crossing with the ray the exact test
-    // could accept, ascending; false when the grid cannot say (then walk all).
-    bool Candidates(float sx, float sz, float tx, float tz, std::vector<int32_t>* out)
+    // The plain search's answer, found by visiting the cells that the ray's
+    // crossings can lie in nearest first and stopping at the first cell that
+    // lies beyond the best crossing found: the nearest accepted crossing,
+    // the first in layer order of equally near ones. False when the grid
+    // cannot say (then walk all).
+    bool Nearest(const CrossingRay& ray, std::optional<WallCrossing>* found)
     {
         if (!ready_)
             return false;
-        out->clear();
+        const float sx = ray.sx, sz = ray.sz, tx = ray.tx, tz = ray.tz;
         // Where an accepted crossing lies: within reach of the start and the
         // length of the end (widened for the rounding of those distances).
         const double length = Distance(sx, sz, tx, tz);
@@ -568,13 +600,15 @@ public:
         const Range pz{std::max(sz - reach, tz - length) - slack, std::min(sz + reach, tz + length) + slack};
         if (!std::isfinite(px.low) || !std::isfinite(px.high) || !std::isfinite(pz.low) || !std::isfinite(pz.high))
             return false;
+        Search search(ray);
         ++stamp_;
         const float dx = tx - sx;
         // The ray's slope as the intersection takes it.
         const float slope = std::trunc(static_cast<double>(dx) + 0.5) == 0.0 ? kVerticalSlope : (tz - sz) / dx;
         if (slope == kVerticalSlope) {
             // The crossing's x is the start's x itself.
-            Collect(Column(sx), Column(sx), Row(pz.low), Row(pz.high), out);
+            const int c = Column(sx);
+            VisitColumn(c, Range{sx, sx}, Row(pz.low), Row(pz.high), &search);
         } else {
             // The crossing lies on the line through the start with that
             // slope, but for the rounding of its height, bounded here.
@@ -587,17 +621,30 @@ public:
             if (!std::isfinite(error))
                 return false;
             const double left = std::max(px.low, x_.low), right = std::min(px.high, x_.high);
-            for (int c = Column(left); c <= Column(right) && left <= right; ++c) {
-                const double x0 = std::max(left, x_.low + c * cellX_);
-                const double x1 = std::min(right, x_.low + (c + 1) * cellX_);
-                const double z0 = sz + m * (x0 - sx), z1 = sz + m * (x1 - sx);
-                const double low = std::max(std::min(z0, z1) - error, pz.low);
-                const double high = std::min(std::max(z0, z1) + error, pz.high);
-                if (low <= high)
-                    Collect(c, c, Row(low), Row(high), out);
+            if (left <= right) {
+                const int first = Column(left), last = Column(right);
+                const int start = std::clamp(Column(sx), first, last);
+                // Columns away from the start lie ever farther from it; the
+                // ray's own direction first, so that a near best cuts the rest.
+                const int step = dx >= 0.0f ? 1 : -1;
+                for (int side = 0; side < 2; ++side) {
+                    const int direction = side == 0 ? step : -step;
+                    for (int c = side == 0 ? start : start - step; c >= first && c <= last; c += direction) {
+                        const double x0 = std::max(left, x_.low + c * cellX_);
+                        const double x1 = std::min(right, x_.low + (c + 1) * cellX_);
+                        const double gap = sx < x0 ? x0 - sx : (sx > x1 ? sx - x1 : 0.0);
+                        if (gap > search.Limit())
+                            break;
+                        const double z0 = sz + m * (x0 - sx), z1 = sz + m * (x1 - sx);
+                        const double low = std::max(std::min(z0, z1) - error, pz.low);
+                        const double high = std::min(std::max(z0, z1) + error, pz.high);
+                        if (low <= high)
+                            VisitColumn(c, Range{x0, x1}, Row(low), Row(high), &search);
+                    }
+                }
             }
         }
-        std::sort(out->begin(), out->end());
+        *found = search.best;
         return true;
     }
 
@@ -614,19 +661,56 @@ private:
     }
     int Row(double z) const { return std::clamp(static_cast<int>(std::floor((z - z_.low) / cellZ_)), 0, rows_ - 1); }
 
-    void Collect(int c0, int c1, int r0, int r1, std::vector<int32_t>* out)
+    // The best crossing so far, the first in layer order of equally near ones.
+    struct Search {
+        explicit Search(const CrossingRay& r) : ray(r) {}
+        const CrossingRay& ray;
+        std::optional<WallCrossing> best;
+        int32_t bestIndex = -1;
+        float bestSquared = kNoIntersection * kNoIntersection * 4.0f;
+        // A cell whose nearest place lies beyond this holds nothing as near as
+        // the best (widened for the rounding of the crossing's distance).
+        double Limit() const { return best ? best->distance * (1.0 + 1e-5) + 0.01 : 1e30; }
+    };
+
+    // The rows of column c from r0 to r1, nearest the start first; `x` the
+    // column's part where crossings can lie.
+    void VisitColumn(int c, Range x, int r0, int r1, Search* search)
     {
-        for (int r = r0; r <= r1; ++r) {
-            for (int c = c0; c <= c1; ++c) {
-                const size_t cell = static_cast<size_t>(r) * columns_ + c;
-                for (uint32_t i = starts_[cell]; i < starts_[cell + 1]; ++i) {
-                    const int32_t index = entries_[i];
-                    if (seen_[static_cast<size_t>(index)] != stamp_) {
-                        seen_[static_cast<size_t>(index)] = stamp_;
-                        out->push_back(index);
-                    }
-                }
+        const double sx = search->ray.sx, sz = search->ray.sz;
+        const double gapX = sx < x.low ? x.low - sx : (sx > x.high ? sx - x.high : 0.0);
+        const int start = std::clamp(Row(sz), r0, r1);
+        for (int side = 0; side < 2; ++side) {
+            const int direction = side == 0 ? 1 : -1;
+            for (int r = side == 0 ? start : start - 1; r >= r0 && r <= r1; r += direction) {
+                const double bottom = r == 0 ? -1e30 : z_.low + r * cellZ_;
+                const double top = r == rows_ - 1 ? 1e30 : z_.low + (r + 1) * cellZ_;
+                const double gapZ = sz < bottom ? bottom - sz : (sz > top ? sz - top : 0.0);
+                if (std::sqrt(gapX * gapX + gapZ * gapZ) > search->Limit())
+                    break;
+                VisitCell(static_cast<size_t>(r) * columns_ + c, search);
             }
+        }
+    }
+
+    void VisitCell(size_t cell, Search* search)
+    {
+        for (uint32_t i = starts_[cell]; i < starts_[cell + 1]; ++i) {
+            const int32_t index = entries_[i];
+            if (seen_[static_cast<size_t>(index)] == stamp_)
+                continue;
+            seen_[static_cast<size_t>(index)] = stamp_;
+            WallCrossing crossing;
+            float squared = 0.0f;
+            if (!AcceptedCrossing(search->ray, segments_[static_cast<size_t>(index)], search->bestSquared, &crossing,
+                                  &squared))
+                continue;
+            if (search->best && (crossing.distance > search->best->distance ||
+                                 (crossing.distance == search->best->distance && index > search->bestIndex)))
+                continue;
+            search->best = crossing;
+            search->bestIndex = index;
+            search->bestSquared = squared * 1.001f + 1.0f;
         }
     }
 
@@ -648,8 +732,9 @@ private:
 struct HeldSegments {
     std::vector<WallCrossingSegment> segments;
     CrossingGrid grid;
-    std::vector<int32_t> candidates;
-    explicit HeldSegments(Layer* layer) : segments(WallSegmentsOf(layer)), grid(segments) {}
+    HeldSegments(Layer* layer, std::vector<Objex*>* walls) : segments(WallSegmentsOf(layer, walls)), grid(segments)
+    {
+    }
 };
 
 namespace {
@@ -658,13 +743,14 @@ Layer* sSegmentsLayer = nullptr;
 HeldSegments* sHeld = nullptr;
 }  // namespace
 
-ScopedWallSegments::ScopedWallSegments(Layer* layer)
+ScopedWallSegments::ScopedWallSegments(Layer* layer, std::vector<Objex*>* walls)
 {
     if (sHeld || !layer)
         return;
-    held_ = new (std::nothrow) HeldSegments(layer);
+    held_ = new (std::nothrow) HeldSegments(layer, walls);
     sHeld = held_;
     sSegmentsLayer = held_ ? layer : nullptr;
+    listed_ = held_ && walls;
 }
 
 ScopedWallSegments::~ScopedWallSegments()
@@ -681,11 +767,14 @@ std::optional<WallCrossing> FindNearestWallCrossing(float sx, float sz, float tx
 {
     if (!layer)
         return std::nullopt;
+    const CrossingRay ray(sx, sz, tx, tz, skipA, skipB);
     if (layer != sSegmentsLayer)
-        return NearestCrossing(WallSegmentsOf(layer), nullptr, sx, sz, tx, tz, skipA, skipB);
+        return NearestCrossing(WallSegmentsOf(layer), ray);
     HeldSegments& held = *sHeld;
-    const bool narrowed = held.grid.Candidates(sx, sz, tx, tz, &held.candidates);
-    return NearestCrossing(held.segments, narrowed ? &held.candidates : nullptr, sx, sz, tx, tz, skipA, skipB);
+    std::optional<WallCrossing> found;
+    if (held.grid.Nearest(ray, &found))
+        return found;
+    return NearestCrossing(held.segments, ray);
 }
 
 FloatPoint PointTowardKeepingAxis(float sx, float sz, float x, float z, float length)

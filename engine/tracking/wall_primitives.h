@@ -92,16 +92,20 @@ struct HeldSegments;
 // wall segments made at the start, indexed by where their crossings can lie,
 // so that a pass that measures every wall dimension walks the layer once and
 // tests only the segments near each ray, with the result of the full walk;
-// the walls must not change meanwhile. An inner one changes nothing.
+// the walls must not change meanwhile. An inner one changes nothing. With
+// `walls`, the one that reads the layer also lists its walls there in layer
+// order (Listed()), so that a pass over them needs no second walk.
 class ScopedWallSegments {
 public:
-    explicit ScopedWallSegments(Layer* layer);
+    explicit ScopedWallSegments(Layer* layer, std::vector<Objex*>* walls = nullptr);
     ~ScopedWallSegments();
+    bool Listed() const { return listed_; }
     ScopedWallSegments(const ScopedWallSegments&) = delete;
     ScopedWallSegments& operator=(const ScopedWallSegments&) = delete;
 
 private:
     HeldSegments* held_ = nullptr;
+    bool listed_ = false;
 };
 // The point at `length` from (sx, sz) toward (x, z), each coordinate within
 // 1 of the start's snapped to it (an axis-parallel ray stays exactly so).

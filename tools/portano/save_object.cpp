@@ -320,7 +320,7 @@ std::optional<std::string> SaveObjectController::objectFileContents()
         DoWriteDocState();
         Objex* window = wall->firstChild;
         if (window && window->type == kWindowObj && window->typeData) {
-            for (Objex* piece = static_cast<AttachmentRecord*>(window->typeData)->frameList; piece; piece = piece->next) {
+            for (Objex* piece = FirstFramePiece(window); piece; piece = piece->next) {
                 if (piece->type != kOpeningPiece18Obj)
                     WriteAnObject(piece);
             }

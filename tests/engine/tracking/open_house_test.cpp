@@ -1,13 +1,20 @@
 // A house design opened with the program's hooks: roofs with nothing attached
-// build their 3D on first need, and the design they give then is the one the
-// open gave when it built every roof as it read it; a save right after the
-// open writes the same bytes either way.
+// and doors and windows of a filler and bars build their 3D on first need,
+// and the design they give then is the one the open gave when it built every
+// piece as it read it; a save right after the open writes the same bytes
+// either way.
 
 #include "engine/construct3d/construct3d_hooks.h"
 #include "engine/construct3d/roofs.h"
+#include "engine/construct3d/scene_build.h"
+#include "engine/construct3d/scene_list.h"
+#include "engine/construct3d/plane_records.h"
 #include "engine/fileformats/document_file.h"
 #include "engine/fileformats/undo_snapshots.h"
 #include "engine/model/bounds.h"
+#include "engine/model/dispatch.h"
+#include "engine/model/selection.h"
+#include "engine/model/shell_services.h"
 #include "engine/model/type_data.h"
 #include "engine/openings3d/wall_faces.h"
 #include "engine/plan/plan_hooks.h"
@@ -16,6 +23,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -64,6 +72,11 @@ void Describe(const Objex* object, int depth, std::string* out)
         Describe(child, depth + 1, out);
     for (const Objex* piece = FirstBuilt3DPiece(object); piece; piece = piece->next)
         Describe(piece, depth + 1, out);
+    for (const Objex* piece = FirstFramePiece(object); piece; piece = piece->next) {
+        *out += std::string(static_cast<std::size_t>(depth) * 2, ' ') + "frame colours " +
+                std::to_string(piece->fillColor.red) + "/" + std::to_string(piece->penColor.red) + "\n";
+        Describe(piece, depth + 1, out);
+    }
 }
 
 std::string DescribeDesign(const DocumentModel* document)
@@ -172,6 +185,95 @@ protected:
         return roofs;
     }
 
+    // How a row's opening is made; the first six have frames of a filler
+    // and bars, the last two leaves or shapes.
+    struct OpeningRow {
+        int16_t type, style, rows, columns;
+        float elevation;
+        uint8_t flipped;
+        float thickness;
+        bool owable;
+    };
+    static constexpr OpeningRow kOpeningRows[] = {
+        {kDoorObj, kDoorwayStyle, 0, 0, 0.0f, 0, 6.0f, true},
+        {kDoorObj, kDoorwayStyle, 0, 0, 12.0f, 1, 10.0f, true},
+        {kDoorObj, kSlidingDoorStyle, 0, 0, 0.0f, 0, 6.0f, true},
+        {kDoorObj, kSlidingDoorStyle, 2, 1, 0.0f, 1, 8.0f, true},
+        {kWindowObj, kRectangularWindowStyle, 0, 0, 30.0f, 0, 6.0f, true},
+        {kWindowObj, kRectangularWindowStyle, 3, 2, 30.0f, 1, 6.0f, true},
+        {kDoorObj, kHingedDoorStyle, 0, 0, 0.0f, 0, 6.0f, false},
+        {kWindowObj, kFirstArchedWindowStyle, 0, 0, 30.0f, 0, 6.0f, false},
+    };
+
+    // One wall per row, each with its opening, and a wall dimension on the first.
+    void MakeOpenings()
+    {
+        Layer* layer = doc->itsCurLayer;
+        float x = 0.0f;
+        for (const OpeningRow& row : kOpeningRows) {
+            Objex* wall = Outline(kWallObj, false, {{x, 0}, {x + 120, 0}, {x + 120, 90}});
+            wall->penWidth = row.thickness;
+            for (Poinz* p = wall->firstPoint; p; p = p->next) {
+                p->leftTrim = reinterpret_cast<intptr_t>(NewWallSideRecord(false));
+                p->rightTrim = reinterpret_cast<intptr_t>(NewWallSideRecord(false));
+            }
+            AttachmentRecord* record = Record(Attach(wall, 0, row.type, 50.0f, 30.0f, 70.0f));
+            record->style = row.style;
+            record->horizontalDividers = row.rows;
+            record->verticalDividers = row.columns;
+            record->elevation = row.elevation;
+            record->flipped = row.flipped;
+            if (x == 0.0f)
+                Attach(wall, 0, kComponentObj, 100.0f, 2.0f, 80.0f, kWallDimensionComponent, true);
+            AppendObjectToLayer(wall, layer);
+            x += 200.0f;
+        }
+        ASSERT_EQ(KeyFileWrite(path_.c_str(), 1), 1);
+    }
+
+    // The doors and windows of the current layer, in layer order.
+    std::vector<Objex*> Openings() const
+    {
+        std::vector<Objex*> openings;
+        for (Objex* wall = doc->itsCurLayer->firstObject; wall; wall = wall->next)
+            for (Objex* child = wall->firstChild; child; child = child->next)
+                if (child->type == kDoorObj || child->type == kWindowObj)
+                    openings.push_back(child);
+        return openings;
+    }
+
+    // The 3D scene of every wall with its openings: each plane object's
+    // owner (by place in the layer), kind, polygons and first vertex.
+    std::string DescribeScene()
+    {
+        std::vector<const Objex*> owners;
+        for (Objex* wall = doc->itsCurLayer->firstObject; wall; wall = wall->next) {
+            owners.push_back(wall);
+            for (Objex* child = wall->firstChild; child; child = child->next)
+                owners.push_back(child);
+        }
+        const auto shown = gShellServices.IsLiveViewVisible;
+        gShellServices.IsLiveViewVisible = [] { return true; };
+        for (Objex* wall = doc->itsCurLayer->firstObject; wall; wall = wall->next)
+            RenderSingleObject(wall);
+        gShellServices.IsLiveViewVisible = shown;
+        std::string out;
+        for (const PlaneObject* p = gGLPlaneObjects.first; p; p = p->next) {
+            const auto owner = std::find(owners.begin(), owners.end(), p->actualObject);
+            int polygons = 0;
+            for (const Plane* plane = p->firstPlane; plane; plane = plane->next)
+                ++polygons;
+            out += "owner " + std::to_string(owner - owners.begin()) + " kind " + std::to_string(p->planeKind) +
+                   " code " + std::to_string(p->surfaceCode) + " polygons " + std::to_string(polygons);
+            if (p->firstPlane && p->firstPlane->vertexCount > 0)
+                out += Floats({p->firstPlane->vertices[0].x, p->firstPlane->vertices[0].y,
+                               p->firstPlane->vertices[0].z});
+            out += "\n";
+        }
+        DeleteAllRendererObjects();
+        return out;
+    }
+
     std::string path_;
     std::string savedPath_;
 };
@@ -230,6 +332,64 @@ TEST_F(OpenHouseTest, ARoofOwingItsPiecesBuildsThemOnceWhenEditedOrAskedFor)
     EXPECT_EQ(FirstBuilt3DPiece(asked), first);
     for (const Objex* piece = first; piece; piece = piece->next)
         EXPECT_EQ(piece->sourceObject, asked);
+}
+
+// Doors and windows of a filler and bars owe their frames after a read; the
+// scene built first (its pieces and the trims that name their opening), then
+// the design, are those of a read that built every frame, and a save right
+// after the open writes the same bytes (the counters moved as the builds
+// would move them).
+TEST_F(OpenHouseTest, FramesOwedByAReadAreTheFramesTheReadBuilt)
+{
+    MakeOpenings();
+    std::string eagerSave, eagerScene, eagerDesign;
+    {
+        ScopedBuilt3DPiecesNow now;
+        ASSERT_EQ(KeyFileRead(path_.c_str()), 1);
+        for (const Objex* opening : Openings()) {
+            EXPECT_EQ(opening->piecesPending, 0);
+            EXPECT_NE(static_cast<const AttachmentRecord*>(opening->typeData)->frameList, nullptr);
+        }
+        ASSERT_EQ(KeyFileWrite(savedPath_.c_str(), 1), 1);
+        eagerSave = FileBytes(savedPath_);
+        eagerScene = DescribeScene();
+        eagerDesign = DescribeDesign(doc);
+    }
+    ASSERT_NE(eagerScene.find("owner 1 "), std::string::npos);
+
+    ASSERT_EQ(KeyFileRead(path_.c_str()), 1);
+    const std::vector<Objex*> openings = Openings();
+    ASSERT_EQ(openings.size(), std::size(kOpeningRows));
+    for (std::size_t i = 0; i < openings.size(); ++i) {
+        const bool owed = kOpeningRows[i].owable;
+        EXPECT_EQ(openings[i]->piecesPending, owed ? 1 : 0) << i;
+        EXPECT_EQ(static_cast<const AttachmentRecord*>(openings[i]->typeData)->frameList == nullptr, owed) << i;
+    }
+    ASSERT_EQ(KeyFileWrite(savedPath_.c_str(), 1), 1);
+    EXPECT_EQ(FileBytes(savedPath_), eagerSave);
+    EXPECT_EQ(DescribeScene(), eagerScene);
+    for (const Objex* opening : openings)
+        EXPECT_EQ(opening->piecesPending, 0);
+    EXPECT_EQ(DescribeDesign(doc), eagerDesign);
+}
+
+// The colour commands paint an owed frame: it is built before it is painted,
+// and not built again after.
+TEST_F(OpenHouseTest, AColourCommandOnAnOwedFramePaintsTheBuiltFrame)
+{
+    MakeOpenings();
+    ASSERT_EQ(KeyFileRead(path_.c_str()), 1);
+    Objex* door = Openings().front();
+    ASSERT_EQ(door->piecesPending, 1);
+    CurrentDocState()->penColor = RGBColor{1234, 0, 0};
+    SetObjectSelectFlags(door->parent, 1);
+    SelectedObject(door->parent, 0, kPenColorCommand, reinterpret_cast<intptr_t>(CurrentDocState()));
+    EXPECT_EQ(door->piecesPending, 0);
+    const Objex* frame = static_cast<const AttachmentRecord*>(door->typeData)->frameList;
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(FirstFramePiece(door), frame);
+    for (const Objex* piece = frame; piece; piece = piece->next)
+        EXPECT_EQ(piece->penColor.red, 1234);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "engine/tracking/wall_primitives.h"
 #include "tests/engine/tracking/wall_fixture.h"
 
+#include <functional>
 #include <random>
 
 namespace {
@@ -83,6 +84,100 @@ TEST_F(WallDimensionsTest, TheIndexedSearchFindsWhatTheWalkFinds)
         EXPECT_EQ(walked->distance, indexed->distance) << i;
     }
     EXPECT_GT(found, 200);
+}
+
+// The indexed search stops at the first cells beyond its best crossing; over
+// layouts where the nearest crossing is close (rows of houses), where many are
+// equally near (stacked and touching walls), and where the ray starts outside
+// the walls or runs along them, it answers what the walk answers.
+TEST_F(WallDimensionsTest, TheIndexedSearchStoppingAtItsBestFindsWhatTheWalkFindsOverLayouts)
+{
+    struct Layout {
+        const char* name;
+        std::function<void(std::mt19937*)> make;
+    };
+    const Layout layouts[] = {
+        {"rows of houses",
+         [this](std::mt19937*) {
+             for (int house = 0; house < 120; ++house) {
+                 const float x = static_cast<float>(house % 12) * 200.0f, z = static_cast<float>(house / 12) * 200.0f;
+                 WallOf(6, {{x, z}, {x + 150, z}});
+                 WallOf(6, {{x + 150, z}, {x + 150, z + 150}});
+                 WallOf(6, {{x + 150, z + 150}, {x, z + 150}});
+                 WallOf(6, {{x, z + 150}, {x, z}});
+             }
+         }},
+        {"stacked and touching walls",
+         [this](std::mt19937*) {
+             for (int i = 0; i < 40; ++i) {
+                 const float x = static_cast<float>(i % 8) * 300.0f;
+                 for (int copy = 0; copy < 3; ++copy)
+                     WallOf(6, {{x, -200}, {x, 200}});
+                 WallOf(6, {{x - 100, 50}, {x + 100, 50}, {x + 100, -50}});
+             }
+         }},
+        {"long walls and a closed one",
+         [this](std::mt19937* random) {
+             std::uniform_real_distribution<float> place(-5000.0f, 5000.0f);
+             for (int i = 0; i < 80; ++i) {
+                 const float x = place(*random), z = place(*random);
+                 WallOf(6, {{x, z}, {-x * 0.5f, z + place(*random) * 0.3f}});
+             }
+             WallOf(6, {{-300, -300}, {300, -300}, {300, 300}, {-300, 300}})->closed = 1;
+         }},
+    };
+    Layer* layer = doc->itsCurLayer;
+    for (const Layout& layout : layouts) {
+        std::mt19937 random(11);
+        layout.make(&random);
+        std::vector<const Poinz*> points;
+        for (Objex* wall = layer->firstObject; wall; wall = wall->next)
+            for (Poinz* p = wall->firstPoint; p; p = p->next)
+                points.push_back(p);
+        ASSERT_GT(points.size(), 128u) << layout.name;
+        std::uniform_real_distribution<float> place(-600.0f, 2800.0f);
+        std::uniform_real_distribution<float> angle(0.0f, 6.2831853f);
+        std::uniform_real_distribution<float> length(10.0f, 32000.0f);
+        struct Ray {
+            float sx, sz, tx, tz;
+        };
+        std::vector<Ray> rays = {{-9000, 75, 32000, 75}, {75, -9000, 75, 32000}, {0, 0, 150, 0}, {0, 0, 0, 150},
+                                 {150, 75, -32000, 75}, {-9000, -9000, 32000, 32000}};
+        for (int i = 0; i < 300; ++i) {
+            float sx = place(random), sz = place(random);
+            if (i % 5 == 0) {
+                // From a wall's own point, as a wall dimension's ray starts.
+                const Poinz* p = points[static_cast<size_t>(i) % points.size()];
+                sx = p->position.x;
+                sz = p->position.z;
+            }
+            const float a = i % 7 == 0 ? static_cast<float>(i % 4) * 1.5707964f : angle(random);
+            const float reach = i % 3 == 0 ? length(random) : 32000.0f;
+            rays.push_back({sx, sz, sx + std::cos(a) * reach, sz - std::sin(a) * reach});
+        }
+        int found = 0;
+        for (size_t i = 0; i < rays.size(); ++i) {
+            const Ray& r = rays[i];
+            const Poinz* a = i % 2 ? points[i % points.size()] : nullptr;
+            const Poinz* b = a ? a->next : nullptr;
+            const auto walked = FindNearestWallCrossing(r.sx, r.sz, r.tx, r.tz, layer, a, b);
+            std::optional<WallCrossing> indexed;
+            {
+                ScopedWallSegments segments(layer);
+                indexed = FindNearestWallCrossing(r.sx, r.sz, r.tx, r.tz, layer, a, b);
+            }
+            ASSERT_EQ(walked.has_value(), indexed.has_value()) << layout.name << " " << i;
+            if (!walked)
+                continue;
+            ++found;
+            EXPECT_EQ(walked->wall, indexed->wall) << layout.name << " " << i;
+            EXPECT_EQ(walked->x, indexed->x) << layout.name << " " << i;
+            EXPECT_EQ(walked->z, indexed->z) << layout.name << " " << i;
+            EXPECT_EQ(walked->distance, indexed->distance) << layout.name << " " << i;
+        }
+        EXPECT_GT(found, 60) << layout.name;
+        DeleteLayerObjects(layer);
+    }
 }
 
 TEST_F(WallDimensionsTest, TheNearestCrossingsAheadAndBehindAreFound)

@@ -39,7 +39,8 @@ namespace {
     X(TakeMainWindowEscape) X(InitializeTopoProgressIndicator) X(SetTopoProgressIndicatorValue)                  \
     X(ResetTopoProgressIndicator)
 #define DOMISTO_CONSTRUCTION_HOOKS(X)                                                                            \
-    X(Update3DWall) X(UpdateAllWallAttachments) X(UpdateCustomAttachment) X(Update3DRoof) X(Update3DRoofPanel)   \
+    X(Update3DWall) X(UpdateAllWallAttachments) X(UpdateCustomAttachment) X(BuildOwedFrame) X(Update3DRoof)      \
+    X(Update3DRoofPanel)                                                                                         \
     X(Update3DCeiling) X(Update3DDeck) X(Update3DFloorSkirting) X(Update3DPath) X(UpdateEdgingObject)           \
     X(UpdateFenceObject) X(UpdateStairObject) X(UpdateRailObject) X(Update3DPhoto)                              \
     X(Update3DTopoCutoutDepthObject) X(UpdateFixedComponent) X(UpdateAllRoofAttachments)                        \
