@@ -72,6 +72,7 @@ void Build(LayerBoxIndex& index, Layer* layer, int64_t key, BoxIndexTest test)
     index.always.clear();
     index.marked.clear();
     index.cells.clear();
+    index.companion.reset();
     std::vector<Placed> placed;
     float lowX = std::numeric_limits<float>::infinity(), highX = -lowX;
     float lowZ = lowX, highZ = -lowX;

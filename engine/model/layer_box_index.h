@@ -21,6 +21,7 @@
 #include "engine/model/records.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 struct Layer;
@@ -45,6 +46,14 @@ struct LayerBoxIndex {
     std::vector<uint32_t> always;  // positions of those not passed, ascending
     std::vector<uint32_t> marked;  // positions of those marked, ascending
     std::vector<Cell> cells;       // the cells that hold objects
+
+    // What a user of the index keeps beside it, made from the same state of
+    // the layer: dropped whenever the index is built again, so that it is
+    // never older than the index.
+    struct Companion {
+        virtual ~Companion() = default;
+    };
+    mutable std::unique_ptr<Companion> companion;
 
     // What it was built from.
     uint64_t builtAt = 0;

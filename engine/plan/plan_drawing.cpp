@@ -25,6 +25,9 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -506,6 +509,227 @@ const LayerBoxIndex* IndexForPartialRedraw(Layer* layer, const DocState& setting
     return PlanBoxIndex(layer, settings);
 }
 
+// ---- the kept strokes of plain walls ----
+//
+// A plain wall draws nothing but its built figure, one ring of straight solid
+// segments: its strokes, the colours it sets and whether its boxes miss the
+// page follow from a few of its and its figure's values, which are kept in
+// one array beside the layer's box index, with the figure's points. A redraw
+// of unchanged walls projects the kept points without reading a wall's
+// records. The strokes are dropped with the index (at every model change, see
+// layer_box_index.h), and so made again from the walls at the next redraw.
+// They stand for the walls only where the index does, with the host's line,
+// plan and colour functions, every object drawable and no tracker dragging
+// (a drag moves points in place before the model is told).
+struct PlainWallStrokes : LayerBoxIndex::Companion {
+    enum Bits : uint8_t {
+        kOnPlan = 1,         // on a shown plan
+        kWallVisible = 2,
+        kFigureVisible = 4,
+        kClosed = 8,         // the figure's ring closes
+        kWallBoxKept = 16,   // wallLow/High hold the box WallDrawsNothingHere tests
+        kFigureBoxKept = 32, // figureLow/High hold the box OutlineMissesUpdateRect tests
+    };
+    struct Wall {
+        uint32_t firstPoint = 0;  // in points
+        uint32_t pointCount = 0;
+        uint16_t colorSource = 0;  // in colorSources
+        uint8_t bits = 0;
+        Vector3 wallLow, wallHigh;
+        Vector3 figureLow, figureHigh;
+    };
+    // For each position of the index: 1 + the wall's place in walls, or 0
+    // for an object that is drawn from its records.
+    std::vector<uint32_t> wallAt;
+    std::vector<Wall> walls;
+    std::vector<Vector3> points;
+    // A wall of each plan mask met: walls take their plan colour from it.
+    std::vector<const Objex*> colorSources;
+};
+
+constexpr size_t kMostColorSources = 64;
+
+// The figure types whose plan drawing is their outline alone.
+bool IsPlainFigureType(int16_t type)
+{
+    switch (type) {
+    case kLineObj:
+    case kClosedPolygonObj:
+    case kOpenPolygonObj:
+    case kSolidObj:
+    case kSolid2Obj: return true;
+    default: return false;
+    }
+}
+
+// The kept form of a wall when it is plain, appending its figure's points;
+// false (nothing appended) otherwise. Reads what DrawLayerObject reads of a
+// plain wall and its figure.
+bool DescribePlainWall(const Objex* wall, const Layer* layer, const DocState& settings, PlainWallStrokes* kept,
+                       PlainWallStrokes::Wall* out)
+{
+    if (wall->type != kWallObj || wall->firstChild || wall->parent || wall->layer != layer ||
+        IsExteriorWallOnFoundationPlan(wall, settings))
+        return false;
+    const Objex* figure = static_cast<const Objex*>(wall->typeData);
+    if (!figure || !figure->firstPoint || figure->firstChild || figure->parent || figure->ringCount != 1 ||
+        figure->subtype == kWallFigure || !IsPlainFigureType(figure->type))
+        return false;
+    const size_t start = kept->points.size();
+    for (const Poinz* point = figure->firstPoint; point; point = point->next) {
+        const Vector3& out = point->outTangent;
+        const Vector3& in = point->inTangent;
+        if (out.x != 0.0f || out.y != 0.0f || out.z != 0.0f || in.x != 0.0f || in.y != 0.0f || in.z != 0.0f ||
+            kept->points.size() - start >= std::numeric_limits<uint32_t>::max()) {
+            kept->points.resize(start);
+            return false;
+        }
+        kept->points.push_back(point->position);
+    }
+    size_t source = 0;
+    while (source < kept->colorSources.size() && kept->colorSources[source]->planBits != wall->planBits)
+        ++source;
+    if (source == kMostColorSources || start > std::numeric_limits<uint32_t>::max()) {
+        kept->points.resize(start);
+        return false;
+    }
+    if (source == kept->colorSources.size())
+        kept->colorSources.push_back(wall);
+    *out = PlainWallStrokes::Wall{};
+    out->firstPoint = static_cast<uint32_t>(start);
+    out->pointCount = static_cast<uint32_t>(kept->points.size() - start);
+    out->colorSource = static_cast<uint16_t>(source);
+    uint8_t bits = 0;
+    if (IsObjectOnCurrentPlan(wall, settings.visiblePlans))
+        bits |= PlainWallStrokes::kOnPlan;
+    if (wall->visible)
+        bits |= PlainWallStrokes::kWallVisible;
+    if (figure->visible)
+        bits |= PlainWallStrokes::kFigureVisible;
+    if (figure->closed)
+        bits |= PlainWallStrokes::kClosed;
+    if (BuiltWallBox(wall, &out->wallLow, &out->wallHigh))
+        bits |= PlainWallStrokes::kWallBoxKept;
+    if (OutlineKeptBox(figure, &out->figureLow, &out->figureHigh))
+        bits |= PlainWallStrokes::kFigureBoxKept;
+    out->bits = bits;
+    return true;
+}
+
+std::unique_ptr<PlainWallStrokes> MakePlainWallStrokes(const LayerBoxIndex& index, const Layer* layer,
+                                                       const DocState& settings)
+{
+    auto kept = std::make_unique<PlainWallStrokes>();
+    kept->wallAt.assign(index.objects.size(), 0);
+    for (size_t position = 0; position < index.objects.size(); ++position) {
+        PlainWallStrokes::Wall wall;
+        if (DescribePlainWall(index.objects[position], layer, settings, kept.get(), &wall)) {
+            kept->walls.push_back(wall);
+            kept->wallAt[position] = static_cast<uint32_t>(kept->walls.size());
+        }
+    }
+    return kept;
+}
+
+// Whether this redraw's state lets kept strokes stand for plain walls (the
+// index's own conditions aside).
+bool PlainWallStrokesMayStand(int32_t flags)
+{
+    return !gTrackingMouse && (gRealTimeDraw || (flags & kDrawAll)) && !DrawLine.IsReplaced() &&
+           !GetObjectPlanColor.IsReplaced() && !IsObjectOnCurrentPlan.IsReplaced() && PlanPainter();
+}
+
+// The layer's kept strokes beside its index, made on first use.
+const PlainWallStrokes* KeptPlainWallStrokes(const LayerBoxIndex& index, const Layer* layer,
+                                             const DocState& settings)
+{
+    if (!index.companion)
+        index.companion = MakePlainWallStrokes(index, layer, settings);
+    return static_cast<const PlainWallStrokes*>(index.companion.get());
+}
+
+// Set (DOMISTO_CHECK_PLAIN_WALL_STROKES=1) to draw every kept wall both ways
+// and stop at the first difference: how a missed model change shows.
+bool CheckingPlainWallStrokes()
+{
+    static const bool checking = [] {
+        const char* value = std::getenv("DOMISTO_CHECK_PLAIN_WALL_STROKES");
+        return value && value[0] == '1';
+    }();
+    return checking;
+}
+
+// Draws a kept wall as DrawLayerObject draws the wall, once the box tests
+// have found that it draws here.
+void DrawKeptWall(const PlainWallStrokes& kept, const PlainWallStrokes::Wall& wall, const RGBColor& layerColor,
+                  int32_t flags)
+{
+    const auto setColor = [&] {
+        if (flags & kDrawPreviewColor)
+            SetPlanStrokeColor(QColor(Qt::red));
+        else
+            SetPlanStrokeColorRGB(layerColor);
+    };
+    if (wall.bits & PlainWallStrokes::kFigureVisible) {
+        setColor();
+        if (!((wall.bits & PlainWallStrokes::kFigureBoxKept) && BoxMissesUpdateRect(wall.figureLow, wall.figureHigh)))
+            StrokePlanPointRun(&kept.points[wall.firstPoint], wall.pointCount,
+                               (wall.bits & PlainWallStrokes::kClosed) != 0, PlanLineStyle::kSolid);
+    }
+    if (wall.bits & PlainWallStrokes::kWallVisible)
+        setColor();
+    gAcclLinePointCount = 0;
+}
+
+// Bit for bit, so that a kept NaN matches itself.
+bool SamePosition(const Vector3& a, const Vector3& b)
+{
+    const auto bits = [](float v) { return std::bit_cast<uint32_t>(v); };
+    return bits(a.x) == bits(b.x) && bits(a.y) == bits(b.y) && bits(a.z) == bits(b.z);
+}
+
+bool SameKeptWall(const PlainWallStrokes::Wall& a, const PlainWallStrokes::Wall& b)
+{
+    return a.firstPoint == b.firstPoint && a.pointCount == b.pointCount && a.colorSource == b.colorSource &&
+           a.bits == b.bits && SamePosition(a.wallLow, b.wallLow) && SamePosition(a.wallHigh, b.wallHigh) &&
+           SamePosition(a.figureLow, b.figureLow) && SamePosition(a.figureHigh, b.figureHigh);
+}
+
+// The check: the kept wall against a description made now and against the
+// wall drawn from its records; on a difference the program stops.
+void CheckKeptWall(const PlainWallStrokes& kept, const PlainWallStrokes::Wall& wall, Objex* object, Layer* layer,
+                   const RGBColor& layerColor, const RECT* dirty, int32_t flags, DocState* settings)
+{
+    PlainWallStrokes now;
+    now.colorSources = kept.colorSources;
+    PlainWallStrokes::Wall described;
+    bool same = DescribePlainWall(object, layer, *settings, &now, &described);
+    if (same) {
+        described.firstPoint = wall.firstPoint;
+        same = SameKeptWall(described, wall) && now.points.size() == wall.pointCount &&
+               std::equal(now.points.begin(), now.points.end(), kept.points.begin() + wall.firstPoint, &SamePosition);
+    }
+    const PlanStrokeColorState before = CurrentPlanStrokeColorState();
+    std::vector<CapturedPlanStroke> fromKept, fromRecords;
+    {
+        const ScopedPlanStrokeCapture capture(&fromKept);
+        DrawKeptWall(kept, wall, layerColor, flags);
+    }
+    const QColor leftByKept = PlanStrokeColor();
+    RestorePlanStrokeColorState(before);
+    {
+        const ScopedPlanStrokeCapture capture(&fromRecords);
+        const ScopedGlobal<const Objex*> known(sWallBoxOnPage, object);
+        DrawLayerObject(object, layer, dirty, flags, nullptr);
+    }
+    if (same && fromKept == fromRecords && leftByKept == PlanStrokeColor())
+        return;
+    std::fprintf(stderr, "kept plain wall strokes differ from the wall (id %d, type %d): %s, %zu vs %zu strokes\n",
+                 static_cast<int>(object->objectID), static_cast<int>(object->type),
+                 same ? "same description" : "another description", fromKept.size(), fromRecords.size());
+    std::abort();
+}
+
 // Where a cell's objects lie against the update rectangle.
 enum class CellReach { kMisses, kNear, kInside };
 
@@ -523,6 +747,9 @@ CellReach CellAgainstUpdateRect(const LayerBoxIndex::Cell& cell)
         return CellReach::kMisses;
     return BoxInsideUpdateRect(low, high) ? CellReach::kInside : CellReach::kNear;
 }
+
+// The position given for an object met after the index stopped standing for the layer.
+constexpr size_t kNoPosition = std::numeric_limits<size_t>::max();
 
 // Visits, in the layer's order, the objects that the index visits always and
 // those of its cells near the update rectangle (every object when every cell
@@ -581,12 +808,12 @@ void VisitNearUpdateRect(const LayerBoxIndex& index, int32_t visiblePlans, Objex
         const size_t position = positionAt(k);
         passOver(position);
         Objex* object = index.objects[position];
-        visit(object, boxOnPage(position) != 0);
+        visit(object, position, boxOnPage(position) != 0);
         passedFrom = position + 1;
         if (gModelChangeStamp != stamp) {
             // The drawing changed the model: the rest is walked whole.
             for (Objex* rest = object->next; rest; rest = rest->next)
-                visit(rest, false);
+                visit(rest, kNoPosition, false);
             return;
         }
     }
@@ -717,8 +944,50 @@ int HostDrawLayer(Layer* layer, const RECT* dirty, int32_t flags, const Transfor
     // last of them would have left; it is set once, before the next object
     // drawn or at the end.
     Objex* owedColor = nullptr;
+    // A large plan seen in part: the index leaves out the walls far from the
+    // update rectangle without reading them, and plain walls draw from what
+    // is kept of them.
+    const LayerBoxIndex* index = IndexForPartialRedraw(layer, *settings, transform);
+    const PlainWallStrokes* kept =
+        index && PlainWallStrokesMayStand(flags) ? KeptPlainWallStrokes(*index, layer, *settings) : nullptr;
+    const bool checking = kept && CheckingPlainWallStrokes();
+    DocumentModel& document = *gCurDocument;
+    const bool currentLayer = layer == document.itsCurLayer;
+    // The plan colour of each kept source, made as DrawLayerObjectInColor makes it.
+    std::vector<RGBColor> sourceColors;
+    if (kept && currentLayer) {
+        const SavedPlanDrawingColor saved(settings);
+        for (const Objex* source : kept->colorSources) {
+            GetObjectPlanColor(source, &settings->clearViewColor);
+            sourceColors.push_back(settings->clearViewColor);
+        }
+    }
+    auto visitKept = [&](Objex* object, const PlainWallStrokes::Wall& wall, bool boxOnPage) {
+        if (!(wall.bits & PlainWallStrokes::kOnPlan))
+            return;
+        if (!boxOnPage && (wall.bits & PlainWallStrokes::kWallBoxKept) &&
+            BoxMissesUpdateRect(wall.wallLow, wall.wallHigh)) {
+            owedColor = object;
+            return;
+        }
+        if (owedColor)
+            LeaveStrokeColorOfWall(owedColor, layer, flags, document, settings);
+        owedColor = nullptr;
+        const RGBColor& layerColor = currentLayer                  ? sourceColors[wall.colorSource]
+                                     : layer == document.itsTopoLayer ? settings->topographyLinesColor
+                                                                      : settings->clearViewColor;
+        if (checking)
+            CheckKeptWall(*kept, wall, object, layer, layerColor, dirty, flags, settings);
+        DrawKeptWall(*kept, wall, layerColor, flags);
+    };
     // A wall whose box is known to lie on the page is not tested again.
-    auto visit = [&](Objex* object, bool boxOnPage) {
+    auto visit = [&](Objex* object, size_t position, bool boxOnPage) {
+        if (kept && position != kNoPosition) {
+            if (const uint32_t at = kept->wallAt[position]) {
+                visitKept(object, kept->walls[at - 1], boxOnPage);
+                return;
+            }
+        }
         if (!IsObjectOnCurrentPlan(object, settings->visiblePlans))
             return;
         if (!boxOnPage && WallDrawsNothingHere(object, *settings, transform)) {
@@ -731,17 +1000,14 @@ int HostDrawLayer(Layer* layer, const RECT* dirty, int32_t flags, const Transfor
         const ScopedGlobal<const Objex*> known(sWallBoxOnPage, boxOnPage ? object : nullptr);
         DrawLayerObject(object, layer, dirty, flags, transform);
     };
-    // A large plan seen in part: the index leaves out the walls far from the
-    // update rectangle without reading them.
-    const LayerBoxIndex* index = IndexForPartialRedraw(layer, *settings, transform);
     if (index) {
         VisitNearUpdateRect(*index, settings->visiblePlans, owedColor, visit);
     } else {
         for (Objex* object = layer->firstObject; object; object = object->next)
-            visit(object, false);
+            visit(object, kNoPosition, false);
     }
     if (owedColor)
-        LeaveStrokeColorOfWall(owedColor, layer, flags, *gCurDocument, settings);
+        LeaveStrokeColorOfWall(owedColor, layer, flags, document, settings);
     return 0;
 }
 
