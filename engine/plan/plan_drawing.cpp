@@ -517,7 +517,8 @@ const LayerBoxIndex* IndexForPartialRedraw(Layer* layer, const DocState& setting
 // one array beside the layer's box index, with the figure's points. A redraw
 // of unchanged walls projects the kept points without reading a wall's
 // records. The strokes are dropped with the index (at every model change, see
-// layer_box_index.h), and so made again from the walls at the next redraw.
+// layer_box_index.h), and made again from the walls at the second redraw
+// after it.
 // They stand for the walls only where the index does, with the host's line,
 // plan and colour functions, every object drawable and no tracker dragging
 // (a drag moves points in place before the model is told).
@@ -545,6 +546,7 @@ struct PlainWallStrokes : LayerBoxIndex::Companion {
     std::vector<Vector3> points;
     // A wall of each plan mask met: walls take their plan colour from it.
     std::vector<const Objex*> colorSources;
+    bool made = false;  // false after the first redraw of this state
 };
 
 constexpr size_t kMostColorSources = 64;
@@ -616,19 +618,18 @@ bool DescribePlainWall(const Objex* wall, const Layer* layer, const DocState& se
     return true;
 }
 
-std::unique_ptr<PlainWallStrokes> MakePlainWallStrokes(const LayerBoxIndex& index, const Layer* layer,
-                                                       const DocState& settings)
+void MakePlainWallStrokes(PlainWallStrokes* kept, const LayerBoxIndex& index, const Layer* layer,
+                          const DocState& settings)
 {
-    auto kept = std::make_unique<PlainWallStrokes>();
     kept->wallAt.assign(index.objects.size(), 0);
     for (size_t position = 0; position < index.objects.size(); ++position) {
         PlainWallStrokes::Wall wall;
-        if (DescribePlainWall(index.objects[position], layer, settings, kept.get(), &wall)) {
+        if (DescribePlainWall(index.objects[position], layer, settings, kept, &wall)) {
             kept->walls.push_back(wall);
             kept->wallAt[position] = static_cast<uint32_t>(kept->walls.size());
         }
     }
-    return kept;
+    kept->made = true;
 }
 
 // Whether this redraw's state lets kept strokes stand for plain walls (the
@@ -637,15 +638,6 @@ bool PlainWallStrokesMayStand(int32_t flags)
 {
     return !gTrackingMouse && (gRealTimeDraw || (flags & kDrawAll)) && !DrawLine.IsReplaced() &&
            !GetObjectPlanColor.IsReplaced() && !IsObjectOnCurrentPlan.IsReplaced() && PlanPainter();
-}
-
-// The layer's kept strokes beside its index, made on first use.
-const PlainWallStrokes* KeptPlainWallStrokes(const LayerBoxIndex& index, const Layer* layer,
-                                             const DocState& settings)
-{
-    if (!index.companion)
-        index.companion = MakePlainWallStrokes(index, layer, settings);
-    return static_cast<const PlainWallStrokes*>(index.companion.get());
 }
 
 // Set (DOMISTO_CHECK_PLAIN_WALL_STROKES=1) to draw every kept wall both ways
@@ -657,6 +649,25 @@ bool CheckingPlainWallStrokes()
         return value && value[0] == '1';
     }();
     return checking;
+}
+
+// The layer's kept strokes beside its index (only the plan's index has them:
+// an index built for another test has dropped them). They are made at the
+// second redraw of one state of the layer, so that the redraw after an edit
+// walks the walls once, as it did before; null until then.
+const PlainWallStrokes* KeptPlainWallStrokes(const LayerBoxIndex& index, const Layer* layer,
+                                             const DocState& settings)
+{
+    if (!index.companion) {
+        index.companion = std::make_unique<PlainWallStrokes>();
+        // The check makes them at once, to be tried as often as can be.
+        if (!CheckingPlainWallStrokes())
+            return nullptr;
+    }
+    auto* kept = static_cast<PlainWallStrokes*>(index.companion.get());
+    if (!kept->made)
+        MakePlainWallStrokes(kept, index, layer, settings);
+    return kept;
 }
 
 // Draws a kept wall as DrawLayerObject draws the wall, once the box tests

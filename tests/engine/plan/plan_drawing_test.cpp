@@ -538,13 +538,13 @@ TEST_F(PlanDrawingTest, APlanWhollyOnThePageIsDrawnAsWithoutAnUpdateRectangle)
 }
 
 // Plain walls draw from what the redraw keeps of their figures, made again
-// after every change of the model: with the page as the update rectangle a
-// redraw strokes what a walk of every wall's records strokes (a redraw
-// without one), in order and pen, and leaves the same stroke colour, after a
-// figure's point is moved in place, walls are put on another plan, the plan
-// colours change, walls are added and deleted and a figure gains a curve; on
-// the current floor, another floor and the terrain layer, and in the preview
-// colour.
+// after every change of the model (at the second redraw of a state): with the
+// page as the update rectangle a redraw strokes what a walk of every wall's
+// records strokes (a redraw without one), in order and pen, and leaves the
+// same stroke colour, after a figure's point is moved in place, walls are put
+// on another plan, the plan colours change, walls are added and deleted and a
+// figure gains a curve; on the current floor, another floor and the terrain
+// layer, and in the preview colour.
 TEST_F(PlanDrawingTest, KeptWallStrokesFollowEveryChangeOfTheWalls)
 {
     SetPlanColors();
@@ -561,16 +561,21 @@ TEST_F(PlanDrawingTest, KeptWallStrokesFollowEveryChangeOfTheWalls)
         DrawAllLayers(doc->itsLayers, nullptr, flags, nullptr);
         const std::vector<PaintRecord> records = DrawnLineRecords();
         const QColor leftByRecords = PlanStrokeColor();
-        device.Clear();
-        SetPlanStrokeColor(Qt::magenta);
-        DrawAllLayers(doc->itsLayers, &page, flags, nullptr);
-        const std::vector<PaintRecord> kept = DrawnLineRecords();
-        EXPECT_EQ(PlanStrokeColor(), leftByRecords) << after;
-        EXPECT_GT(kept.size(), 0u) << after;
-        EXPECT_EQ(kept.size(), records.size()) << after;
-        for (size_t i = 0; i < std::min(kept.size(), records.size()); ++i) {
-            EXPECT_EQ(kept[i].line, records[i].line) << after << " " << i;
-            EXPECT_EQ(kept[i].pen, records[i].pen) << after << " " << i;
+        // The first redraw of a new state walks the walls, the next one
+        // draws from what it kept.
+        std::vector<PaintRecord> kept;
+        for (const char* redraw : {"first", "second"}) {
+            device.Clear();
+            SetPlanStrokeColor(Qt::magenta);
+            DrawAllLayers(doc->itsLayers, &page, flags, nullptr);
+            kept = DrawnLineRecords();
+            EXPECT_EQ(PlanStrokeColor(), leftByRecords) << after << ", " << redraw;
+            EXPECT_GT(kept.size(), 0u) << after;
+            EXPECT_EQ(kept.size(), records.size()) << after << ", " << redraw;
+            for (size_t i = 0; i < std::min(kept.size(), records.size()); ++i) {
+                EXPECT_EQ(kept[i].line, records[i].line) << after << ", " << redraw << " " << i;
+                EXPECT_EQ(kept[i].pen, records[i].pen) << after << ", " << redraw << " " << i;
+            }
         }
         return kept;
     };
