@@ -671,9 +671,11 @@ const PlainWallStrokes* KeptPlainWallStrokes(const LayerBoxIndex& index, const L
 }
 
 // Draws a kept wall as DrawLayerObject draws the wall, once the box tests
-// have found that it draws here.
+// have found that it draws here. Both kept boxes hold the figure's first
+// point: when the wall's lies inside the update rectangle (boxOnPage), so
+// does that point, and the figure's box, grown by a view unit, cannot miss.
 void DrawKeptWall(const PlainWallStrokes& kept, const PlainWallStrokes::Wall& wall, const RGBColor& layerColor,
-                  int32_t flags)
+                  int32_t flags, bool boxOnPage)
 {
     const auto setColor = [&] {
         if (flags & kDrawPreviewColor)
@@ -683,7 +685,9 @@ void DrawKeptWall(const PlainWallStrokes& kept, const PlainWallStrokes::Wall& wa
     };
     if (wall.bits & PlainWallStrokes::kFigureVisible) {
         setColor();
-        if (!((wall.bits & PlainWallStrokes::kFigureBoxKept) && BoxMissesUpdateRect(wall.figureLow, wall.figureHigh)))
+        const bool figureMayMiss = (wall.bits & PlainWallStrokes::kFigureBoxKept) &&
+                                   !(boxOnPage && (wall.bits & PlainWallStrokes::kWallBoxKept));
+        if (!(figureMayMiss && BoxMissesUpdateRect(wall.figureLow, wall.figureHigh)))
             StrokePlanPointRun(&kept.points[wall.firstPoint], wall.pointCount,
                                (wall.bits & PlainWallStrokes::kClosed) != 0, PlanLineStyle::kSolid);
     }
@@ -709,7 +713,8 @@ bool SameKeptWall(const PlainWallStrokes::Wall& a, const PlainWallStrokes::Wall&
 // The check: the kept wall against a description made now and against the
 // wall drawn from its records; on a difference the program stops.
 void CheckKeptWall(const PlainWallStrokes& kept, const PlainWallStrokes::Wall& wall, Objex* object, Layer* layer,
-                   const RGBColor& layerColor, const RECT* dirty, int32_t flags, DocState* settings)
+                   const RGBColor& layerColor, const RECT* dirty, int32_t flags, bool boxOnPage,
+                   DocState* settings)
 {
     PlainWallStrokes now;
     now.colorSources = kept.colorSources;
@@ -724,7 +729,7 @@ void CheckKeptWall(const PlainWallStrokes& kept, const PlainWallStrokes::Wall& w
     std::vector<CapturedPlanStroke> fromKept, fromRecords;
     {
         const ScopedPlanStrokeCapture capture(&fromKept);
-        DrawKeptWall(kept, wall, layerColor, flags);
+        DrawKeptWall(kept, wall, layerColor, flags, boxOnPage);
     }
     const QColor leftByKept = PlanStrokeColor();
     RestorePlanStrokeColorState(before);
@@ -988,8 +993,8 @@ int HostDrawLayer(Layer* layer, const RECT* dirty, int32_t flags, const Transfor
                                      : layer == document.itsTopoLayer ? settings->topographyLinesColor
                                                                       : settings->clearViewColor;
         if (checking)
-            CheckKeptWall(*kept, wall, object, layer, layerColor, dirty, flags, settings);
-        DrawKeptWall(*kept, wall, layerColor, flags);
+            CheckKeptWall(*kept, wall, object, layer, layerColor, dirty, flags, boxOnPage, settings);
+        DrawKeptWall(*kept, wall, layerColor, flags, boxOnPage);
     };
     // A wall whose box is known to lie on the page is not tested again.
     auto visit = [&](Objex* object, size_t position, bool boxOnPage) {
