@@ -751,14 +751,15 @@ enum class CellReach { kMisses, kNear, kInside };
 
 // The cell's box holds its objects' boxes; grown by a little more than the
 // rounding of a projection, its miss is theirs, and when it lies inside the
-// update rectangle none of theirs misses it.
-CellReach CellAgainstUpdateRect(const LayerBoxIndex::Cell& cell)
+// update rectangle none of theirs misses it. A block's box holds its cells'
+// and is grown at least as much: the same holds for its cells.
+CellReach BoxAgainstUpdateRect(const Vector3& boxLow, const Vector3& boxHigh)
 {
-    const float reach = std::max({std::abs(cell.low.x), std::abs(cell.low.y), std::abs(cell.low.z),
-                                  std::abs(cell.high.x), std::abs(cell.high.y), std::abs(cell.high.z)});
+    const float reach = std::max({std::abs(boxLow.x), std::abs(boxLow.y), std::abs(boxLow.z), std::abs(boxHigh.x),
+                                  std::abs(boxHigh.y), std::abs(boxHigh.z)});
     const float grow = 1.0f + 1e-4f * reach;
-    const Vector3 low{cell.low.x - grow, cell.low.y - grow, cell.low.z - grow};
-    const Vector3 high{cell.high.x + grow, cell.high.y + grow, cell.high.z + grow};
+    const Vector3 low{boxLow.x - grow, boxLow.y - grow, boxLow.z - grow};
+    const Vector3 high{boxHigh.x + grow, boxHigh.y + grow, boxHigh.z + grow};
     if (BoxMissesUpdateRect(low, high))
         return CellReach::kMisses;
     return BoxInsideUpdateRect(low, high) ? CellReach::kInside : CellReach::kNear;
@@ -781,14 +782,21 @@ void VisitNearUpdateRect(const LayerBoxIndex& index, int32_t visiblePlans, Objex
     std::vector<const LayerBoxIndex::Cell*> nearCells;
     nearCells.reserve(index.cells.size());
     std::vector<uint64_t> onPage((count + 63) / 64, 0);
-    for (const LayerBoxIndex::Cell& cell : index.cells) {
-        const CellReach reach = CellAgainstUpdateRect(cell);
-        if (reach == CellReach::kMisses)
+    for (const LayerBoxIndex::Block& block : index.blocks) {
+        const CellReach blockReach = BoxAgainstUpdateRect(block.low, block.high);
+        if (blockReach == CellReach::kMisses)
             continue;
-        nearCells.push_back(&cell);
-        if (reach == CellReach::kInside) {
-            for (const uint32_t position : cell.members)
-                onPage[position >> 6] |= uint64_t{1} << (position & 63);
+        for (uint32_t c = block.firstCell; c < block.firstCell + block.cellCount; ++c) {
+            const LayerBoxIndex::Cell& cell = index.cells[c];
+            const CellReach reach =
+                blockReach == CellReach::kInside ? CellReach::kInside : BoxAgainstUpdateRect(cell.low, cell.high);
+            if (reach == CellReach::kMisses)
+                continue;
+            nearCells.push_back(&cell);
+            if (reach == CellReach::kInside) {
+                for (const uint32_t position : cell.members)
+                    onPage[position >> 6] |= uint64_t{1} << (position & 63);
+            }
         }
     }
     auto boxOnPage = [&](size_t position) { return (onPage[position >> 6] >> (position & 63)) & 1; };

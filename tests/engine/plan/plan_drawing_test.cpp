@@ -537,6 +537,45 @@ TEST_F(PlanDrawingTest, APlanWhollyOnThePageIsDrawnAsWithoutAnUpdateRectangle)
     }
 }
 
+// A plan large enough for the index to group its cells in blocks, redrawn
+// with update rectangles that a block holds, that cut through blocks and that
+// cover most of the plan: each time, and again from the kept strokes, the
+// strokes that reach the rectangle are those of a redraw without one.
+TEST_F(PlanDrawingTest, UpdateRectanglesAcrossTheIndexBlocksDrawWhatAWholeRedrawDraws)
+{
+    SetPlanColors();
+    settings->visiblePlans = 2;
+    for (int i = 0; i < 100; ++i)
+        for (int j = 0; j < 60; ++j)
+            BuiltWall(10.0f * i, 10.0f * j, i % 2 ? 7.0f : 2.0f, i % 2 ? 2.0f : 7.0f);
+    device.Clear();
+    DrawAllLayers(doc->itsLayers, nullptr, kDrawAll, nullptr);
+    const std::vector<PaintRecord> whole = DrawnLineRecords();
+    for (const RECT& page : {RECT{3, 4, 40, 30}, RECT{150, 0, 420, 600}, RECT{0, 250, 1000, 330},
+                             RECT{-20, -20, 960, 570}}) {
+        const QRectF reach = QRectF(page.left, page.top, page.right - page.left, page.bottom - page.top)
+                                 .adjusted(-2, -2, 2, 2);
+        const auto outside = [&](const PaintRecord& drawn) {
+            return !QRectF(drawn.line.p1(), drawn.line.p2()).normalized().adjusted(-0.5, -0.5, 0.5, 0.5)
+                        .intersects(reach);
+        };
+        std::vector<PaintRecord> reaching = whole;
+        std::erase_if(reaching, outside);
+        for (int redraw = 0; redraw < 2; ++redraw) {
+            device.Clear();
+            DrawAllLayers(doc->itsLayers, &page, kDrawAll, nullptr);
+            std::vector<PaintRecord> paged = DrawnLineRecords();
+            std::erase_if(paged, outside);
+            EXPECT_GT(paged.size(), 10u) << page.left << " " << page.top;
+            ASSERT_EQ(paged.size(), reaching.size()) << page.left << " " << page.top << " redraw " << redraw;
+            for (size_t i = 0; i < reaching.size(); ++i) {
+                EXPECT_EQ(paged[i].line, reaching[i].line) << page.left << " " << i;
+                EXPECT_EQ(paged[i].pen, reaching[i].pen) << page.left << " " << i;
+            }
+        }
+    }
+}
+
 // Plain walls draw from what the redraw keeps of their figures, made again
 // after every change of the model (at the second redraw of a state): with the
 // page as the update rectangle a redraw strokes what a walk of every wall's
