@@ -637,7 +637,7 @@ void MakePlainWallStrokes(PlainWallStrokes* kept, const LayerBoxIndex& index, co
 bool PlainWallStrokesMayStand(int32_t flags)
 {
     return !gTrackingMouse && (gRealTimeDraw || (flags & kDrawAll)) && !DrawLine.IsReplaced() &&
-           !GetObjectPlanColor.IsReplaced() && !IsObjectOnCurrentPlan.IsReplaced() && PlanPainter();
+           !GetObjectPlanColor.IsReplaced() && !IsObjectOnCurrentPlan.IsReplaced();
 }
 
 // Set (DOMISTO_CHECK_PLAIN_WALL_STROKES=1) to draw every kept wall both ways
