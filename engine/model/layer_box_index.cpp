@@ -26,12 +26,10 @@ struct Placed {
 
 bool IsFinite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
-void Grow(LayerBoxIndex::Cell& cell, const Placed& placed)
+void Grow(Vector3& low, Vector3& high, const Vector3& otherLow, const Vector3& otherHigh)
 {
-    cell.low = {std::min(cell.low.x, placed.low.x), std::min(cell.low.y, placed.low.y),
-                std::min(cell.low.z, placed.low.z)};
-    cell.high = {std::max(cell.high.x, placed.high.x), std::max(cell.high.y, placed.high.y),
-                 std::max(cell.high.z, placed.high.z)};
+    low = {std::min(low.x, otherLow.x), std::min(low.y, otherLow.y), std::min(low.z, otherLow.z)};
+    high = {std::max(high.x, otherHigh.x), std::max(high.y, otherHigh.y), std::max(high.z, otherHigh.z)};
 }
 
 // Columns and rows of a grid over the extent with about `cells` cells of
@@ -72,6 +70,8 @@ void Build(LayerBoxIndex& index, Layer* layer, int64_t key, BoxIndexTest test)
     index.always.clear();
     index.marked.clear();
     index.cells.clear();
+    index.blocks.clear();
+    index.companion.reset();
     std::vector<Placed> placed;
     float lowX = std::numeric_limits<float>::infinity(), highX = -lowX;
     float lowZ = lowX, highZ = -lowX;
@@ -106,11 +106,26 @@ void Build(LayerBoxIndex& index, Layer* layer, int64_t key, BoxIndexTest test)
             const int64_t row = CellAlong(0.5f * (box.low.z + box.high.z), lowZ, depth, rows);
             LayerBoxIndex::Cell& cell = grid[static_cast<size_t>(row * columns + column)];
             cell.members.push_back(box.position);
-            Grow(cell, box);
+            Grow(cell.low, cell.high, box.low, box.high);
         }
-        for (LayerBoxIndex::Cell& cell : grid) {
-            if (!cell.members.empty())
-                index.cells.push_back(std::move(cell));
+        constexpr int64_t side = LayerBoxIndex::kBlockSide;
+        for (int64_t blockRow = 0; blockRow < rows; blockRow += side) {
+            for (int64_t blockColumn = 0; blockColumn < columns; blockColumn += side) {
+                LayerBoxIndex::Block block{{kInf, kInf, kInf}, {-kInf, -kInf, -kInf},
+                                           static_cast<uint32_t>(index.cells.size()), 0};
+                for (int64_t row = blockRow; row < std::min(rows, blockRow + side); ++row) {
+                    for (int64_t column = blockColumn; column < std::min(columns, blockColumn + side); ++column) {
+                        LayerBoxIndex::Cell& cell = grid[static_cast<size_t>(row * columns + column)];
+                        if (cell.members.empty())
+                            continue;
+                        Grow(block.low, block.high, cell.low, cell.high);
+                        index.cells.push_back(std::move(cell));
+                    }
+                }
+                block.cellCount = static_cast<uint32_t>(index.cells.size()) - block.firstCell;
+                if (block.cellCount > 0)
+                    index.blocks.push_back(block);
+            }
         }
     }
     index.builtAt = gModelChangeStamp;

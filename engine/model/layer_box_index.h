@@ -21,6 +21,7 @@
 #include "engine/model/records.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 struct Layer;
@@ -44,7 +45,25 @@ struct LayerBoxIndex {
     std::vector<Objex*> objects;   // the layer's top-level objects, in order
     std::vector<uint32_t> always;  // positions of those not passed, ascending
     std::vector<uint32_t> marked;  // positions of those marked, ascending
-    std::vector<Cell> cells;       // the cells that hold objects
+    std::vector<Cell> cells;       // the cells that hold objects, block by block
+    // Up to kBlockSide × kBlockSide neighbouring cells: a block whose box
+    // misses what is drawn answers for all of its cells at once.
+    struct Block {
+        Vector3 low;   // the union of its cells' boxes
+        Vector3 high;
+        uint32_t firstCell = 0;  // its cells, contiguous in cells
+        uint32_t cellCount = 0;
+    };
+    static constexpr int64_t kBlockSide = 8;
+    std::vector<Block> blocks;
+
+    // What a user of the index keeps beside it, made from the same state of
+    // the layer: dropped whenever the index is built again, so that it is
+    // never older than the index.
+    struct Companion {
+        virtual ~Companion() = default;
+    };
+    mutable std::unique_ptr<Companion> companion;
 
     // What it was built from.
     uint64_t builtAt = 0;

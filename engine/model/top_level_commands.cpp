@@ -384,6 +384,7 @@ void HostTopLevelObject(Objex* object, int32_t command, intptr_t parameter)
         return;
     case kMoveToDetailPlanCommand:
         object->planBits = PlanBitOfCommand(command);
+        NoteModelChanged();
         return;
     case kElevationSummaryCommand:
         if (settings) {
@@ -393,8 +394,10 @@ void HostTopLevelObject(Objex* object, int32_t command, intptr_t parameter)
         }
         return;
     default:
-        if (command >= kFirstMoveToPlanCommand && command <= kLastMoveToPlanCommand)
+        if (command >= kFirstMoveToPlanCommand && command <= kLastMoveToPlanCommand) {
             object->planBits = PlanBitOfCommand(command);
+            NoteModelChanged();
+        }
         return;
     }
     RefreshEnclosingGroup(handled);

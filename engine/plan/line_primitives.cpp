@@ -480,6 +480,25 @@ void DrawObjectPointRun(Objex* object, int32_t skipped, bool close, int32_t flag
         segment(point, end, first, firstEnd);
 }
 
+void StrokePlanPointRun(const Vector3* positions, size_t count, bool close, PlanLineStyle style)
+{
+    if (count == 0)
+        return;
+    ViewProjection now;
+    const ViewProjection& view = PlanProjection(&now);
+    const bool perspective = gPerspective != 0;
+    StrokeRun run(style);
+    const ViewEnd firstEnd = ProjectEnd(view, positions[0], perspective);
+    ViewEnd end = firstEnd;
+    for (size_t i = 1; i < count; ++i) {
+        const ViewEnd next = ProjectEnd(view, positions[i], perspective);
+        run.Add(end, next);
+        end = next;
+    }
+    if (close)
+        run.Add(end, firstEnd);
+}
+
 void DrawLinkSegment(Objex* object, const Poinz* first, const Poinz* second, int32_t flags,
                      const TransformPreview* transform)
 {
@@ -592,6 +611,11 @@ bool BoxInsideUpdateRect(const Vector3& low, const Vector3& high)
 {
     QRectF range;
     return ProjectedBox(low, high, 0.0f, &range) && InsidePlanUpdateRect(range);
+}
+
+bool OutlineKeptBox(const Objex* object, Vector3* low, Vector3* high)
+{
+    return object && object->firstPoint && GrownKeptBox(object->bounds3D, object->firstPoint->position, low, high);
 }
 
 bool OutlineMissesUpdateRect(const Objex* object, const TransformPreview* transform)

@@ -11,7 +11,9 @@
 #include "engine/model/projection.h"
 #include "engine/model/records.h"
 #include "engine/model/replaceable.h"
+#include "engine/plan/plan_painter.h"
 
+#include <cstddef>
 #include <cstdint>
 
 struct Objex;
@@ -69,6 +71,12 @@ void DrawObjectSegment(Objex* object, const Poinz* first, const Poinz* second, i
 // when `close`: what DrawObjectSegment draws for each, in that order.
 void DrawObjectPointRun(Objex* object, int32_t skipped, bool close, int32_t flags, const TransformPreview* transform);
 
+// What DrawObjectPointRun strokes for an object whose segments are all
+// straight and go to the painter in the style, from its points' positions
+// alone: the segments from each point to the next, and back to the first
+// when `close`.
+void StrokePlanPointRun(const Vector3* positions, size_t count, bool close, PlanLineStyle style);
+
 // The link between corresponding points of two neighbouring rings; a curve
 // when either point has a link tangent (its extra vector).
 void DrawLinkSegment(Objex* object, const Poinz* first, const Poinz* second, int32_t flags,
@@ -80,6 +88,9 @@ void DrawLinkSegment(Objex* object, const Poinz* first, const Poinz* second, int
 // point. False whenever the box cannot say so: not kept up to date,
 // perspective, a preview, printing, the overlay, dashed or bulk lines.
 bool OutlineMissesUpdateRect(const Objex* object, const TransformPreview* transform);
+// The box, grown, that OutlineMissesUpdateRect tests for the object: false
+// when its kept box says nothing (then the outline never misses by it).
+bool OutlineKeptBox(const Objex* object, Vector3* low, Vector3* high);
 // The same for the built figure of a wall (typeData) from the wall's box,
 // which is the figure's extent; false when the figure draws more than its
 // outline.

@@ -25,6 +25,9 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -506,23 +509,264 @@ const LayerBoxIndex* IndexForPartialRedraw(Layer* layer, const DocState& setting
     return PlanBoxIndex(layer, settings);
 }
 
+// ---- the kept strokes of plain walls ----
+//
+// A plain wall draws nothing but its built figure, one ring of straight solid
+// segments: its strokes, the colours it sets and whether its boxes miss the
+// page follow from a few of its and its figure's values, which are kept in
+// one array beside the layer's box index, with the figure's points. A redraw
+// of unchanged walls projects the kept points without reading a wall's
+// records. The strokes are dropped with the index (at every model change, see
+// layer_box_index.h), and made again from the walls at the second redraw
+// after it.
+// They stand for the walls only where the index does, with the host's line,
+// plan and colour functions, every object drawable and no tracker dragging
+// (a drag moves points in place before the model is told).
+struct PlainWallStrokes : LayerBoxIndex::Companion {
+    enum Bits : uint8_t {
+        kOnPlan = 1,         // on a shown plan
+        kWallVisible = 2,
+        kFigureVisible = 4,
+        kClosed = 8,         // the figure's ring closes
+        kWallBoxKept = 16,   // wallLow/High hold the box WallDrawsNothingHere tests
+        kFigureBoxKept = 32, // figureLow/High hold the box OutlineMissesUpdateRect tests
+    };
+    struct Wall {
+        uint32_t firstPoint = 0;  // in points
+        uint32_t pointCount = 0;
+        uint16_t colorSource = 0;  // in colorSources
+        uint8_t bits = 0;
+        Vector3 wallLow, wallHigh;
+        Vector3 figureLow, figureHigh;
+    };
+    // For each position of the index: 1 + the wall's place in walls, or 0
+    // for an object that is drawn from its records.
+    std::vector<uint32_t> wallAt;
+    std::vector<Wall> walls;
+    std::vector<Vector3> points;
+    // A wall of each plan mask met: walls take their plan colour from it.
+    std::vector<const Objex*> colorSources;
+    bool made = false;  // false after the first redraw of this state
+};
+
+constexpr size_t kMostColorSources = 64;
+
+// The figure types whose plan drawing is their outline alone.
+bool IsPlainFigureType(int16_t type)
+{
+    switch (type) {
+    case kLineObj:
+    case kClosedPolygonObj:
+    case kOpenPolygonObj:
+    case kSolidObj:
+    case kSolid2Obj: return true;
+    default: return false;
+    }
+}
+
+// The kept form of a wall when it is plain, appending its figure's points;
+// false (nothing appended) otherwise. Reads what DrawLayerObject reads of a
+// plain wall and its figure.
+bool DescribePlainWall(const Objex* wall, const Layer* layer, const DocState& settings, PlainWallStrokes* kept,
+                       PlainWallStrokes::Wall* out)
+{
+    if (wall->type != kWallObj || wall->firstChild || wall->parent || wall->layer != layer ||
+        IsExteriorWallOnFoundationPlan(wall, settings))
+        return false;
+    const Objex* figure = static_cast<const Objex*>(wall->typeData);
+    if (!figure || !figure->firstPoint || figure->firstChild || figure->parent || figure->ringCount != 1 ||
+        figure->subtype == kWallFigure || !IsPlainFigureType(figure->type))
+        return false;
+    const size_t start = kept->points.size();
+    for (const Poinz* point = figure->firstPoint; point; point = point->next) {
+        const Vector3& out = point->outTangent;
+        const Vector3& in = point->inTangent;
+        if (out.x != 0.0f || out.y != 0.0f || out.z != 0.0f || in.x != 0.0f || in.y != 0.0f || in.z != 0.0f ||
+            kept->points.size() - start >= std::numeric_limits<uint32_t>::max()) {
+            kept->points.resize(start);
+            return false;
+        }
+        kept->points.push_back(point->position);
+    }
+    size_t source = 0;
+    while (source < kept->colorSources.size() && kept->colorSources[source]->planBits != wall->planBits)
+        ++source;
+    if (source == kMostColorSources || start > std::numeric_limits<uint32_t>::max()) {
+        kept->points.resize(start);
+        return false;
+    }
+    if (source == kept->colorSources.size())
+        kept->colorSources.push_back(wall);
+    *out = PlainWallStrokes::Wall{};
+    out->firstPoint = static_cast<uint32_t>(start);
+    out->pointCount = static_cast<uint32_t>(kept->points.size() - start);
+    out->colorSource = static_cast<uint16_t>(source);
+    uint8_t bits = 0;
+    if (IsObjectOnCurrentPlan(wall, settings.visiblePlans))
+        bits |= PlainWallStrokes::kOnPlan;
+    if (wall->visible)
+        bits |= PlainWallStrokes::kWallVisible;
+    if (figure->visible)
+        bits |= PlainWallStrokes::kFigureVisible;
+    if (figure->closed)
+        bits |= PlainWallStrokes::kClosed;
+    if (BuiltWallBox(wall, &out->wallLow, &out->wallHigh))
+        bits |= PlainWallStrokes::kWallBoxKept;
+    if (OutlineKeptBox(figure, &out->figureLow, &out->figureHigh))
+        bits |= PlainWallStrokes::kFigureBoxKept;
+    out->bits = bits;
+    return true;
+}
+
+void MakePlainWallStrokes(PlainWallStrokes* kept, const LayerBoxIndex& index, const Layer* layer,
+                          const DocState& settings)
+{
+    kept->wallAt.assign(index.objects.size(), 0);
+    for (size_t position = 0; position < index.objects.size(); ++position) {
+        PlainWallStrokes::Wall wall;
+        if (DescribePlainWall(index.objects[position], layer, settings, kept, &wall)) {
+            kept->walls.push_back(wall);
+            kept->wallAt[position] = static_cast<uint32_t>(kept->walls.size());
+        }
+    }
+    kept->made = true;
+}
+
+// Whether this redraw's state lets kept strokes stand for plain walls (the
+// index's own conditions aside).
+bool PlainWallStrokesMayStand(int32_t flags)
+{
+    return !gTrackingMouse && (gRealTimeDraw || (flags & kDrawAll)) && !DrawLine.IsReplaced() &&
+           !GetObjectPlanColor.IsReplaced() && !IsObjectOnCurrentPlan.IsReplaced();
+}
+
+// Set (DOMISTO_CHECK_PLAIN_WALL_STROKES=1) to draw every kept wall both ways
+// and stop at the first difference: how a missed model change shows.
+bool CheckingPlainWallStrokes()
+{
+    static const bool checking = [] {
+        const char* value = std::getenv("DOMISTO_CHECK_PLAIN_WALL_STROKES");
+        return value && value[0] == '1';
+    }();
+    return checking;
+}
+
+// The layer's kept strokes beside its index (only the plan's index has them:
+// an index built for another test has dropped them). They are made at the
+// second redraw of one state of the layer, so that the redraw after an edit
+// walks the walls once, as it did before; null until then.
+const PlainWallStrokes* KeptPlainWallStrokes(const LayerBoxIndex& index, const Layer* layer,
+                                             const DocState& settings)
+{
+    if (!index.companion) {
+        index.companion = std::make_unique<PlainWallStrokes>();
+        // The check makes them at once, to be tried as often as can be.
+        if (!CheckingPlainWallStrokes())
+            return nullptr;
+    }
+    auto* kept = static_cast<PlainWallStrokes*>(index.companion.get());
+    if (!kept->made)
+        MakePlainWallStrokes(kept, index, layer, settings);
+    return kept;
+}
+
+// Draws a kept wall as DrawLayerObject draws the wall, once the box tests
+// have found that it draws here. Both kept boxes hold the figure's first
+// point: when the wall's lies inside the update rectangle (boxOnPage), so
+// does that point, and the figure's box, grown by a view unit, cannot miss.
+void DrawKeptWall(const PlainWallStrokes& kept, const PlainWallStrokes::Wall& wall, const RGBColor& layerColor,
+                  int32_t flags, bool boxOnPage)
+{
+    const auto setColor = [&] {
+        if (flags & kDrawPreviewColor)
+            SetPlanStrokeColor(QColor(Qt::red));
+        else
+            SetPlanStrokeColorRGB(layerColor);
+    };
+    if (wall.bits & PlainWallStrokes::kFigureVisible) {
+        setColor();
+        const bool figureMayMiss = (wall.bits & PlainWallStrokes::kFigureBoxKept) &&
+                                   !(boxOnPage && (wall.bits & PlainWallStrokes::kWallBoxKept));
+        if (!(figureMayMiss && BoxMissesUpdateRect(wall.figureLow, wall.figureHigh)))
+            StrokePlanPointRun(&kept.points[wall.firstPoint], wall.pointCount,
+                               (wall.bits & PlainWallStrokes::kClosed) != 0, PlanLineStyle::kSolid);
+    }
+    if (wall.bits & PlainWallStrokes::kWallVisible)
+        setColor();
+    gAcclLinePointCount = 0;
+}
+
+// Bit for bit, so that a kept NaN matches itself.
+bool SamePosition(const Vector3& a, const Vector3& b)
+{
+    const auto bits = [](float v) { return std::bit_cast<uint32_t>(v); };
+    return bits(a.x) == bits(b.x) && bits(a.y) == bits(b.y) && bits(a.z) == bits(b.z);
+}
+
+bool SameKeptWall(const PlainWallStrokes::Wall& a, const PlainWallStrokes::Wall& b)
+{
+    return a.firstPoint == b.firstPoint && a.pointCount == b.pointCount && a.colorSource == b.colorSource &&
+           a.bits == b.bits && SamePosition(a.wallLow, b.wallLow) && SamePosition(a.wallHigh, b.wallHigh) &&
+           SamePosition(a.figureLow, b.figureLow) && SamePosition(a.figureHigh, b.figureHigh);
+}
+
+// The check: the kept wall against a description made now and against the
+// wall drawn from its records; on a difference the program stops.
+void CheckKeptWall(const PlainWallStrokes& kept, const PlainWallStrokes::Wall& wall, Objex* object, Layer* layer,
+                   const RGBColor& layerColor, const RECT* dirty, int32_t flags, bool boxOnPage,
+                   DocState* settings)
+{
+    PlainWallStrokes now;
+    now.colorSources = kept.colorSources;
+    PlainWallStrokes::Wall described;
+    bool same = DescribePlainWall(object, layer, *settings, &now, &described);
+    if (same) {
+        described.firstPoint = wall.firstPoint;
+        same = SameKeptWall(described, wall) && now.points.size() == wall.pointCount &&
+               std::equal(now.points.begin(), now.points.end(), kept.points.begin() + wall.firstPoint, &SamePosition);
+    }
+    const PlanStrokeColorState before = CurrentPlanStrokeColorState();
+    std::vector<CapturedPlanStroke> fromKept, fromRecords;
+    {
+        const ScopedPlanStrokeCapture capture(&fromKept);
+        DrawKeptWall(kept, wall, layerColor, flags, boxOnPage);
+    }
+    const QColor leftByKept = PlanStrokeColor();
+    RestorePlanStrokeColorState(before);
+    {
+        const ScopedPlanStrokeCapture capture(&fromRecords);
+        const ScopedGlobal<const Objex*> known(sWallBoxOnPage, object);
+        DrawLayerObject(object, layer, dirty, flags, nullptr);
+    }
+    if (same && fromKept == fromRecords && leftByKept == PlanStrokeColor())
+        return;
+    std::fprintf(stderr, "kept plain wall strokes differ from the wall (id %d, type %d): %s, %zu vs %zu strokes\n",
+                 static_cast<int>(object->objectID), static_cast<int>(object->type),
+                 same ? "same description" : "another description", fromKept.size(), fromRecords.size());
+    std::abort();
+}
+
 // Where a cell's objects lie against the update rectangle.
 enum class CellReach { kMisses, kNear, kInside };
 
 // The cell's box holds its objects' boxes; grown by a little more than the
 // rounding of a projection, its miss is theirs, and when it lies inside the
-// update rectangle none of theirs misses it.
-CellReach CellAgainstUpdateRect(const LayerBoxIndex::Cell& cell)
+// update rectangle none of theirs misses it. A block's box holds its cells'
+// and is grown at least as much: the same holds for its cells.
+CellReach BoxAgainstUpdateRect(const Vector3& boxLow, const Vector3& boxHigh)
 {
-    const float reach = std::max({std::abs(cell.low.x), std::abs(cell.low.y), std::abs(cell.low.z),
-                                  std::abs(cell.high.x), std::abs(cell.high.y), std::abs(cell.high.z)});
+    const float reach = std::max({std::abs(boxLow.x), std::abs(boxLow.y), std::abs(boxLow.z), std::abs(boxHigh.x),
+                                  std::abs(boxHigh.y), std::abs(boxHigh.z)});
     const float grow = 1.0f + 1e-4f * reach;
-    const Vector3 low{cell.low.x - grow, cell.low.y - grow, cell.low.z - grow};
-    const Vector3 high{cell.high.x + grow, cell.high.y + grow, cell.high.z + grow};
+    const Vector3 low{boxLow.x - grow, boxLow.y - grow, boxLow.z - grow};
+    const Vector3 high{boxHigh.x + grow, boxHigh.y + grow, boxHigh.z + grow};
     if (BoxMissesUpdateRect(low, high))
         return CellReach::kMisses;
     return BoxInsideUpdateRect(low, high) ? CellReach::kInside : CellReach::kNear;
 }
+
+// The position given for an object met after the index stopped standing for the layer.
+constexpr size_t kNoPosition = std::numeric_limits<size_t>::max();
 
 // Visits, in the layer's order, the objects that the index visits always and
 // those of its cells near the update rectangle (every object when every cell
@@ -538,14 +782,21 @@ void VisitNearUpdateRect(const LayerBoxIndex& index, int32_t visiblePlans, Objex
     std::vector<const LayerBoxIndex::Cell*> nearCells;
     nearCells.reserve(index.cells.size());
     std::vector<uint64_t> onPage((count + 63) / 64, 0);
-    for (const LayerBoxIndex::Cell& cell : index.cells) {
-        const CellReach reach = CellAgainstUpdateRect(cell);
-        if (reach == CellReach::kMisses)
+    for (const LayerBoxIndex::Block& block : index.blocks) {
+        const CellReach blockReach = BoxAgainstUpdateRect(block.low, block.high);
+        if (blockReach == CellReach::kMisses)
             continue;
-        nearCells.push_back(&cell);
-        if (reach == CellReach::kInside) {
-            for (const uint32_t position : cell.members)
-                onPage[position >> 6] |= uint64_t{1} << (position & 63);
+        for (uint32_t c = block.firstCell; c < block.firstCell + block.cellCount; ++c) {
+            const LayerBoxIndex::Cell& cell = index.cells[c];
+            const CellReach reach =
+                blockReach == CellReach::kInside ? CellReach::kInside : BoxAgainstUpdateRect(cell.low, cell.high);
+            if (reach == CellReach::kMisses)
+                continue;
+            nearCells.push_back(&cell);
+            if (reach == CellReach::kInside) {
+                for (const uint32_t position : cell.members)
+                    onPage[position >> 6] |= uint64_t{1} << (position & 63);
+            }
         }
     }
     auto boxOnPage = [&](size_t position) { return (onPage[position >> 6] >> (position & 63)) & 1; };
@@ -581,12 +832,12 @@ void VisitNearUpdateRect(const LayerBoxIndex& index, int32_t visiblePlans, Objex
         const size_t position = positionAt(k);
         passOver(position);
         Objex* object = index.objects[position];
-        visit(object, boxOnPage(position) != 0);
+        visit(object, position, boxOnPage(position) != 0);
         passedFrom = position + 1;
         if (gModelChangeStamp != stamp) {
             // The drawing changed the model: the rest is walked whole.
             for (Objex* rest = object->next; rest; rest = rest->next)
-                visit(rest, false);
+                visit(rest, kNoPosition, false);
             return;
         }
     }
@@ -717,8 +968,50 @@ int HostDrawLayer(Layer* layer, const RECT* dirty, int32_t flags, const Transfor
     // last of them would have left; it is set once, before the next object
     // drawn or at the end.
     Objex* owedColor = nullptr;
+    // A large plan seen in part: the index leaves out the walls far from the
+    // update rectangle without reading them, and plain walls draw from what
+    // is kept of them.
+    const LayerBoxIndex* index = IndexForPartialRedraw(layer, *settings, transform);
+    const PlainWallStrokes* kept =
+        index && PlainWallStrokesMayStand(flags) ? KeptPlainWallStrokes(*index, layer, *settings) : nullptr;
+    const bool checking = kept && CheckingPlainWallStrokes();
+    DocumentModel& document = *gCurDocument;
+    const bool currentLayer = layer == document.itsCurLayer;
+    // The plan colour of each kept source, made as DrawLayerObjectInColor makes it.
+    std::vector<RGBColor> sourceColors;
+    if (kept && currentLayer) {
+        const SavedPlanDrawingColor saved(settings);
+        for (const Objex* source : kept->colorSources) {
+            GetObjectPlanColor(source, &settings->clearViewColor);
+            sourceColors.push_back(settings->clearViewColor);
+        }
+    }
+    auto visitKept = [&](Objex* object, const PlainWallStrokes::Wall& wall, bool boxOnPage) {
+        if (!(wall.bits & PlainWallStrokes::kOnPlan))
+            return;
+        if (!boxOnPage && (wall.bits & PlainWallStrokes::kWallBoxKept) &&
+            BoxMissesUpdateRect(wall.wallLow, wall.wallHigh)) {
+            owedColor = object;
+            return;
+        }
+        if (owedColor)
+            LeaveStrokeColorOfWall(owedColor, layer, flags, document, settings);
+        owedColor = nullptr;
+        const RGBColor& layerColor = currentLayer                  ? sourceColors[wall.colorSource]
+                                     : layer == document.itsTopoLayer ? settings->topographyLinesColor
+                                                                      : settings->clearViewColor;
+        if (checking)
+            CheckKeptWall(*kept, wall, object, layer, layerColor, dirty, flags, boxOnPage, settings);
+        DrawKeptWall(*kept, wall, layerColor, flags, boxOnPage);
+    };
     // A wall whose box is known to lie on the page is not tested again.
-    auto visit = [&](Objex* object, bool boxOnPage) {
+    auto visit = [&](Objex* object, size_t position, bool boxOnPage) {
+        if (kept && position != kNoPosition) {
+            if (const uint32_t at = kept->wallAt[position]) {
+                visitKept(object, kept->walls[at - 1], boxOnPage);
+                return;
+            }
+        }
         if (!IsObjectOnCurrentPlan(object, settings->visiblePlans))
             return;
         if (!boxOnPage && WallDrawsNothingHere(object, *settings, transform)) {
@@ -731,17 +1024,14 @@ int HostDrawLayer(Layer* layer, const RECT* dirty, int32_t flags, const Transfor
         const ScopedGlobal<const Objex*> known(sWallBoxOnPage, boxOnPage ? object : nullptr);
         DrawLayerObject(object, layer, dirty, flags, transform);
     };
-    // A large plan seen in part: the index leaves out the walls far from the
-    // update rectangle without reading them.
-    const LayerBoxIndex* index = IndexForPartialRedraw(layer, *settings, transform);
     if (index) {
         VisitNearUpdateRect(*index, settings->visiblePlans, owedColor, visit);
     } else {
         for (Objex* object = layer->firstObject; object; object = object->next)
-            visit(object, false);
+            visit(object, kNoPosition, false);
     }
     if (owedColor)
-        LeaveStrokeColorOfWall(owedColor, layer, flags, *gCurDocument, settings);
+        LeaveStrokeColorOfWall(owedColor, layer, flags, document, settings);
     return 0;
 }
 

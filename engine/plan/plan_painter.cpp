@@ -18,6 +18,9 @@ QRgba64 sStrokeRgba64 = QColor(Qt::black).rgba64();
 // The document colour the stroke colour was last made from, while it is.
 std::optional<RGBColor> sStrokeFromRGB;
 
+// Where the strokes go instead of waiting, while a capture lives.
+std::vector<CapturedPlanStroke>* sCapture = nullptr;
+
 // The update rectangle grown by more than the widest pen; nothing is dropped
 // without one.
 std::optional<QRectF> sReach;
@@ -61,6 +64,7 @@ void ResetPlanPainter()
     sStrokeRgba64 = sStrokeColor.rgba64();
     sStrokeFromRGB.reset();
     sReach.reset();
+    sCapture = nullptr;
     // A painter that is gone can no longer take them.
     Pending().lines.clear();
 }
@@ -116,6 +120,14 @@ void SetPlanStrokeColorRGB(const RGBColor& color)
 
 QColor PlanStrokeColor() { return sStrokeColor; }
 
+PlanStrokeColorState CurrentPlanStrokeColorState() { return {sStrokeColor, sStrokeFromRGB}; }
+
+void RestorePlanStrokeColorState(const PlanStrokeColorState& state)
+{
+    SetPlanStrokeColor(state.color);
+    sStrokeFromRGB = state.fromRGB;
+}
+
 QColor PlanColorFromRGB(const RGBColor& color)
 {
     return QColor::fromRgba64(color.red, color.green, color.blue, 65535);
@@ -157,6 +169,10 @@ void StrokePlanLine(const QLineF& line, PlanLineStyle style)
     const bool solid = style == PlanLineStyle::kSolid || style == PlanLineStyle::kWideSolid;
     if (solid && !gPrinting && OffThePage(line))
         return;
+    if (sCapture) {
+        sCapture->push_back({line, sStrokeRgba64, style});
+        return;
+    }
     PendingLines& pending = PendingFor(style);
     pending.lines.push_back(line);
 }
@@ -167,6 +183,13 @@ void StrokePlanLines(const QLineF* lines, size_t count, PlanLineStyle style)
         return;
     const bool solid = style == PlanLineStyle::kSolid || style == PlanLineStyle::kWideSolid;
     const bool dropOffPage = solid && !gPrinting && sReach;
+    if (sCapture) {
+        for (size_t i = 0; i < count; ++i) {
+            if (!dropOffPage || !OffThePage(lines[i]))
+                sCapture->push_back({lines[i], sStrokeRgba64, style});
+        }
+        return;
+    }
     PendingLines& pending = PendingFor(style);
     size_t onPage = 0;
     while (onPage < count && (!dropOffPage || !OffThePage(lines[onPage])))
@@ -204,6 +227,14 @@ void FlushPlanLines()
     }
     pending.lines.clear();
 }
+
+ScopedPlanStrokeCapture::ScopedPlanStrokeCapture(std::vector<CapturedPlanStroke>* into) : saved_(sCapture)
+{
+    FlushPlanLines();
+    sCapture = into;
+}
+
+ScopedPlanStrokeCapture::~ScopedPlanStrokeCapture() { sCapture = saved_; }
 
 void SetCurrentPlanView(PlanView* view) { sPlanView = view; }
 

@@ -21,6 +21,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 class Base2DView;
 class QDVDynamicDrawEngine;
@@ -59,6 +60,15 @@ QColor PlanStrokeColor();
 // SetPlanStrokeColor(PlanColorFromRGB(color)), without converting again when
 // the colour was made from the same document colour last.
 void SetPlanStrokeColorRGB(const RGBColor& color);
+
+// The stroke colour and the document colour it was made from, as a whole, for
+// code that draws one thing twice and must start both from the same state.
+struct PlanStrokeColorState {
+    QColor color;
+    std::optional<RGBColor> fromRGB;
+};
+PlanStrokeColorState CurrentPlanStrokeColorState();
+void RestorePlanStrokeColorState(const PlanStrokeColorState& state);
 
 // A document colour on the platform: each component / 65535, alpha 1.
 QColor PlanColorFromRGB(const RGBColor& color);
@@ -104,6 +114,27 @@ bool HasPlanUpdateRect();
 
 // Strokes the waiting segments now.
 void FlushPlanLines();
+
+// One stroke as the painter would be handed it.
+struct CapturedPlanStroke {
+    QLineF line;
+    QRgba64 color;
+    PlanLineStyle style;
+    bool operator==(const CapturedPlanStroke&) const = default;
+};
+// While the guard lives, the segments that StrokePlanLine and StrokePlanLines
+// would leave waiting go to `into` instead, in order (the waiting ones are
+// stroked first): a check compares two ways of drawing the same thing.
+class ScopedPlanStrokeCapture {
+public:
+    explicit ScopedPlanStrokeCapture(std::vector<CapturedPlanStroke>* into);
+    ~ScopedPlanStrokeCapture();
+    ScopedPlanStrokeCapture(const ScopedPlanStrokeCapture&) = delete;
+    ScopedPlanStrokeCapture& operator=(const ScopedPlanStrokeCapture&) = delete;
+
+private:
+    std::vector<CapturedPlanStroke>* saved_;
+};
 
 // The plan view of the current document's window, as the drawing code needs
 // it. The shell sets it when a document window becomes main and clears it when

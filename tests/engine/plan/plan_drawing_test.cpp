@@ -2,6 +2,7 @@
 #include "engine/model/deleting.h"
 #include "engine/model/layer_box_index.h"
 #include "engine/model/plan_display.h"
+#include "engine/model/top_level_commands.h"
 #include "engine/model/transform_previews.h"
 #include "engine/model/transforms.h"
 #include "engine/model/units.h"
@@ -12,6 +13,7 @@
 #include "tests/engine/plan/plan_fixture.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 namespace {
@@ -533,6 +535,155 @@ TEST_F(PlanDrawingTest, APlanWhollyOnThePageIsDrawnAsWithoutAnUpdateRectangle)
         }
         EXPECT_EQ(PlanStrokeColor(), leftByWhole) << page.right;
     }
+}
+
+// A plan large enough for the index to group its cells in blocks, redrawn
+// with update rectangles that a block holds, that cut through blocks and that
+// cover most of the plan: each time, and again from the kept strokes, the
+// strokes that reach the rectangle are those of a redraw without one.
+TEST_F(PlanDrawingTest, UpdateRectanglesAcrossTheIndexBlocksDrawWhatAWholeRedrawDraws)
+{
+    SetPlanColors();
+    settings->visiblePlans = 2;
+    for (int i = 0; i < 100; ++i)
+        for (int j = 0; j < 60; ++j)
+            BuiltWall(10.0f * i, 10.0f * j, i % 2 ? 7.0f : 2.0f, i % 2 ? 2.0f : 7.0f);
+    device.Clear();
+    DrawAllLayers(doc->itsLayers, nullptr, kDrawAll, nullptr);
+    const std::vector<PaintRecord> whole = DrawnLineRecords();
+    for (const RECT& page : {RECT{3, 4, 40, 30}, RECT{150, 0, 420, 600}, RECT{0, 250, 1000, 330},
+                             RECT{-20, -20, 960, 570}}) {
+        const QRectF reach = QRectF(page.left, page.top, page.right - page.left, page.bottom - page.top)
+                                 .adjusted(-2, -2, 2, 2);
+        const auto outside = [&](const PaintRecord& drawn) {
+            return !QRectF(drawn.line.p1(), drawn.line.p2()).normalized().adjusted(-0.5, -0.5, 0.5, 0.5)
+                        .intersects(reach);
+        };
+        std::vector<PaintRecord> reaching = whole;
+        std::erase_if(reaching, outside);
+        for (int redraw = 0; redraw < 2; ++redraw) {
+            device.Clear();
+            DrawAllLayers(doc->itsLayers, &page, kDrawAll, nullptr);
+            std::vector<PaintRecord> paged = DrawnLineRecords();
+            std::erase_if(paged, outside);
+            EXPECT_GT(paged.size(), 10u) << page.left << " " << page.top;
+            ASSERT_EQ(paged.size(), reaching.size()) << page.left << " " << page.top << " redraw " << redraw;
+            for (size_t i = 0; i < reaching.size(); ++i) {
+                EXPECT_EQ(paged[i].line, reaching[i].line) << page.left << " " << i;
+                EXPECT_EQ(paged[i].pen, reaching[i].pen) << page.left << " " << i;
+            }
+        }
+    }
+}
+
+// Plain walls draw from what the redraw keeps of their figures, made again
+// after every change of the model (at the second redraw of a state): with the
+// page as the update rectangle a redraw strokes what a walk of every wall's
+// records strokes (a redraw without one), in order and pen, and leaves the
+// same stroke colour, after a figure's point is moved in place, walls are put
+// on another plan, the plan colours change, walls are added and deleted and a
+// figure gains a curve; on the current floor, another floor and the terrain
+// layer, and in the preview colour.
+TEST_F(PlanDrawingTest, KeptWallStrokesFollowEveryChangeOfTheWalls)
+{
+    SetPlanColors();
+    settings->visiblePlans = 2 | 4;
+    std::vector<Objex*> walls;
+    for (int i = 0; i < 30; ++i)
+        for (int j = 0; j < 20; ++j)
+            walls.push_back(BuiltWall(20.0f * i, 20.0f * j, i % 2 ? 14.0f : 3.0f, i % 2 ? 3.0f : 14.0f));
+    const RECT page{0, 0, 1920, 1080};
+    int32_t flags = kDrawAll;
+    const auto expectAsFromRecords = [&](const std::string& after) {
+        device.Clear();
+        SetPlanStrokeColor(Qt::magenta);
+        DrawAllLayers(doc->itsLayers, nullptr, flags, nullptr);
+        const std::vector<PaintRecord> records = DrawnLineRecords();
+        const QColor leftByRecords = PlanStrokeColor();
+        // The first redraw of a new state walks the walls, the next one
+        // draws from what it kept.
+        std::vector<PaintRecord> kept;
+        for (const char* redraw : {"first", "second"}) {
+            device.Clear();
+            SetPlanStrokeColor(Qt::magenta);
+            DrawAllLayers(doc->itsLayers, &page, flags, nullptr);
+            kept = DrawnLineRecords();
+            EXPECT_EQ(PlanStrokeColor(), leftByRecords) << after << ", " << redraw;
+            EXPECT_GT(kept.size(), 0u) << after;
+            EXPECT_EQ(kept.size(), records.size()) << after << ", " << redraw;
+            for (size_t i = 0; i < std::min(kept.size(), records.size()); ++i) {
+                EXPECT_EQ(kept[i].line, records[i].line) << after << ", " << redraw << " " << i;
+                EXPECT_EQ(kept[i].pen, records[i].pen) << after << ", " << redraw << " " << i;
+            }
+        }
+        return kept;
+    };
+    const auto penOf = [](const std::vector<PaintRecord>& lines, const QLineF& line) -> std::optional<QPen> {
+        for (const PaintRecord& r : lines) {
+            if (r.line == line)
+                return r.pen;
+        }
+        return std::nullopt;
+    };
+
+    expectAsFromRecords("built");
+    const uint64_t builds = LayerBoxIndexBuildCount();
+    expectAsFromRecords("again");
+    EXPECT_EQ(LayerBoxIndexBuildCount(), builds) << "kept between edits";
+
+    // A point of a figure moved in place, ended as every transform ends.
+    Objex* moved = walls[2 * 20 + 5];  // (40, 100) to (43, 114)
+    static_cast<Objex*>(moved->typeData)->firstPoint->next->position.x += 5.0f;
+    FinishObjectTransform(moved, false);
+    const std::vector<PaintRecord> afterMove = expectAsFromRecords("a point moved");
+    EXPECT_TRUE(penOf(afterMove, PlanLine(40, 100, 48, 100))) << "drawn where the point is now";
+    EXPECT_FALSE(penOf(afterMove, PlanLine(40, 100, 43, 100)));
+
+    // A wall put on the landscape plan takes its colour; with only the
+    // roofing and landscape plans shown, a wall put on the roofing plan shows.
+    TopLevelObject(walls[4 * 20 + 2], kFirstMoveToPlanCommand + 7, 0);  // (80, 40) to (83, 54)
+    const std::vector<PaintRecord> afterPlan = expectAsFromRecords("another plan");
+    const std::optional<QPen> landscape = penOf(afterPlan, PlanLine(80, 40, 83, 40));
+    ASSERT_TRUE(landscape);
+    EXPECT_EQ(landscape->color(), PlanColorFromRGB(settings->landscapePlanColor));
+    settings->visiblePlans = 16 | 128;
+    expectAsFromRecords("roofing and landscape shown");
+    TopLevelObject(walls[6 * 20 + 3], kFirstMoveToPlanCommand + 4, 0);  // (120, 60) to (123, 74)
+    const std::vector<PaintRecord> roofing = expectAsFromRecords("a wall on the roofing plan");
+    EXPECT_EQ(roofing.size(), 8u);
+    EXPECT_TRUE(penOf(roofing, PlanLine(120, 60, 123, 60))) << "the wall put on a shown plan";
+    settings->visiblePlans = 2 | 4;
+
+    // The plan colours are the document's, not the walls': no model change.
+    settings->floorPlanColor = {30000, 20000, 10000};
+    const std::vector<PaintRecord> recoloured = expectAsFromRecords("plan colours");
+    EXPECT_EQ(penOf(recoloured, PlanLine(0, 0, 3, 0))->color(), PlanColorFromRGB(settings->floorPlanColor));
+
+    // Walls added and deleted, a figure given a curve.
+    BuiltWall(700, 50, 14, 3);
+    DeleteObj(walls[10 * 20 + 10]);
+    Objex* curved = walls[12 * 20 + 4];
+    Poinz* bend = static_cast<Objex*>(curved->typeData)->firstPoint;
+    bend->outTangent = {0, 0, 30};
+    bend->next->inTangent = {0, 0, -30};
+    FinishObjectTransform(curved, false);
+    const std::vector<PaintRecord> edited = expectAsFromRecords("added, deleted, curved");
+    EXPECT_TRUE(penOf(edited, PlanLine(700, 50, 714, 50))) << "the wall added";
+    EXPECT_FALSE(penOf(edited, PlanLine(200, 200, 203, 200))) << "the wall deleted";
+
+    // The preview colour, and the walls as another floor and as the terrain.
+    flags = kDrawAll | kDrawPreviewColor;
+    expectAsFromRecords("preview colour");
+    flags = kDrawAll;
+    Layer* floor = doc->itsCurLayer;
+    Layer* terrain = doc->itsTopoLayer;
+    ASSERT_TRUE(floor->next);
+    doc->itsCurLayer = floor->next;
+    expectAsFromRecords("another floor");
+    doc->itsTopoLayer = floor;
+    expectAsFromRecords("terrain");
+    doc->itsCurLayer = floor;
+    doc->itsTopoLayer = terrain;
 }
 
 // The stroke colour made from a document colour is kept while it is the one
