@@ -313,7 +313,7 @@ TEST_P(CadkitDwgLibreCad, LibreCadShowsTheSameDrawingAsForTheDxfTwin) {
     // before it has read the file: such a start is tried again.
     cadkit_test::RunResult result;
     for (int attempt = 0; attempt < 3; ++attempt) {
-      result = cadkit_test::Run("timeout 120 xvfb-run -a -s '-screen 0 1280x1024x24' " + Quote(script.string()) + " " +
+      result = cadkit_test::Run("timeout 120 xvfb-run -a -s '-screen 0 1280x1024x24 -noreset' " + Quote(script.string()) + " " +
                                 Quote(grab.string()) + " " + Quote(input.string()) + " " + Quote(picture.string()));
       if (result.exitCode == 0 || result.output.find("NO-WINDOW") == std::string::npos) break;
     }
