@@ -184,17 +184,22 @@ TEST_F(RoundTripCheck, ALibraryDoorDraggedIntoTheLaunchedToolAndSavedShowsInTheH
     Pump(300);
     HostPrograms::grab(QStringLiteral(DOMISTO_SCREEN_GRAB), save, pictures + QStringLiteral("/host_round_trip_save.png"));
     Xdotool({QStringLiteral("key"), QStringLiteral("Return")});
-    PumpUntil([&] { return QFile::exists(saved); }, 5000);
     ASSERT_TRUE(PumpUntil([&] { return QFile::exists(saved); }, 5000))
         << "nothing saved: " << QDir(category).entryList(QDir::Files).join(',').toStdString();
 
-    // The running host shows the new door beside the first.
-    HostPrograms::Pump(2500);
-    const QImage after = HostPrograms::grab(QStringLiteral(DOMISTO_SCREEN_GRAB), hostPanel,
-                                            pictures + QStringLiteral("/host_round_trip_after.png"));
-    ASSERT_FALSE(after.isNull());
-    // The grid's second cell, blank before, holds the new door's preview.
+    // The running host shows the new door beside the first: in the grid's
+    // second cell, blank before. It notices the new files on its own time, so
+    // the grid is looked at again until it shows them, for up to ten seconds.
     const QRect second(80, 234, 60, 60);
+    QImage after;
+    for (int waited = 0; waited < 10000; waited += 500) {
+        HostPrograms::Pump(500);
+        after = HostPrograms::grab(QStringLiteral(DOMISTO_SCREEN_GRAB), hostPanel,
+                                   pictures + QStringLiteral("/host_round_trip_after.png"));
+        if (!after.isNull() && !IsPlain(after.copy(second)))
+            break;
+    }
+    ASSERT_FALSE(after.isNull());
     EXPECT_TRUE(IsPlain(shown.copy(second))) << "the host's grid showed a second door before the save";
     EXPECT_FALSE(IsPlain(after.copy(second))) << "the host's custom door grid did not show the new door";
 }
