@@ -28,6 +28,7 @@ int32_t gCurrentStencilValue;
 uint8_t gNoPlants;
 uint8_t gHideNonShadowObjects;
 uint8_t gSkipTransparent;
+bool gStencilClearedOnEveryFloorLayer;
 
 namespace {
 // The start-up values of the globals above, set again by every ResetEngineGlobals.
@@ -37,6 +38,7 @@ void ResetRenderPassesGlobals()
     gNoPlants = 0;
     gHideNonShadowObjects = 0;
     gSkipTransparent = 0;
+    gStencilClearedOnEveryFloorLayer = false;
 }
 [[maybe_unused]] const bool sGlobalsRegistered = [] {
     ResetRenderPassesGlobals();
@@ -510,14 +512,27 @@ bool FinalMainWalk(PlaneObject* first, const DocState& s)
 // then its floors where they are not.
 bool FinalFloorCutOuts(PlaneObject* first, const DocState& s)
 {
+    bool firstLayer = true;
     for (Layer* layer : FloorLayers()) {
         if (gBreakOpenGLRender)
             return false;
         if (!layer)
             continue;
-        ClearStencilBuffer();
-        gCurrentStencilValue = kFirstStencilValue;
-        sStencilKnownClear = false;
+        bool clearDue = true;
+        const auto clearOnce = [&clearDue] {
+            if (!clearDue)
+                return;
+            clearDue = false;
+            ClearStencilBuffer();
+            gCurrentStencilValue = kFirstStencilValue;
+            sStencilKnownClear = false;
+        };
+        // The first layer clears at once, so the walk ends at the first
+        // stencil value whatever it draws; a later layer clears only before
+        // it draws.
+        if (gStencilClearedOnEveryFloorLayer || firstLayer)
+            clearOnce();
+        firstLayer = false;
         glEnable(GL_STENCIL_TEST);
         glStencilFunc(GL_ALWAYS, 1, 0xffff);
         glStencilOp(GL_REPLACE, GL_REPLACE, GL_REPLACE);
@@ -532,8 +547,10 @@ bool FinalFloorCutOuts(PlaneObject* first, const DocState& s)
             if (!IsCutOutCode(c->surfaceCode))
                 continue;
             above = ViewerAbove(*c, s, above);
-            if ((!c->baseObject || OnLayer(c->baseObject, layer)) && CutOutFacesViewer(*c, above))
+            if ((!c->baseObject || OnLayer(c->baseObject, layer)) && CutOutFacesViewer(*c, above)) {
+                clearOnce();
                 RenderGLPlaneObject(c, 0);
+            }
         }
         if (stopped) {
             glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -551,8 +568,10 @@ bool FinalFloorCutOuts(PlaneObject* first, const DocState& s)
             }
             if (!IsFloorCode(f->surfaceCode))
                 continue;
-            if (!f->baseObject || (OnLayer(f->baseObject, layer) && !ElevatedFloorPiece(f->baseObject)))
+            if (!f->baseObject || (OnLayer(f->baseObject, layer) && !ElevatedFloorPiece(f->baseObject))) {
+                clearOnce();
                 RenderGLPlaneObject(f, 0);
+            }
         }
         glDisable(GL_STENCIL_TEST);
         if (!PoolsOfLayer(first, layer, s))
@@ -624,6 +643,7 @@ void RenderGLFloorPlaneObjects(PlaneObject* first, bool realTime)
     if (!settings)
         return;
     const DocState& s = *settings;
+    bool firstLayer = true;
     for (Layer* layer : FloorLayers()) {
         if (Stopped(realTime))
             break;
@@ -632,7 +652,15 @@ void RenderGLFloorPlaneObjects(PlaneObject* first, bool realTime)
         glShadeModel(GL_SMOOTH);
         glEnable(GL_DITHER);
         RestoreWrites(s);
-        ClearStencil();
+        // The first layer clears at once, so the walk ends at the first
+        // stencil value whatever it draws; a later layer clears only before
+        // it draws.
+        bool clearDue = true;
+        if (gStencilClearedOnEveryFloorLayer || firstLayer) {
+            ClearStencil();
+            clearDue = false;
+        }
+        firstLayer = false;
         glStencilFunc(GL_NOTEQUAL, 1, 0xffff);
         glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
         for (PlaneObject* floor = first; floor; floor = floor->next) {
@@ -643,6 +671,10 @@ void RenderGLFloorPlaneObjects(PlaneObject* first, bool realTime)
             if (!IsFloorCode(floor->surfaceCode) || !OnLayer(floor->baseObject, layer) ||
                 ElevatedFloorPiece(floor->baseObject))
                 continue;
+            if (clearDue) {
+                ClearStencil();
+                clearDue = false;
+            }
             bool cut = false, above = true;
             for (PlaneObject* c = first; c; c = c->next) {
                 if (!IsCutOutCode(c->surfaceCode) || !c->baseObject)

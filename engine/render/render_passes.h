@@ -35,6 +35,11 @@ extern int32_t gCurrentStencilValue;
 extern uint8_t gNoPlants;
 extern uint8_t gHideNonShadowObjects;
 extern uint8_t gSkipTransparent;
+// The floor walks clear the stencil on their first layer and on a later one
+// only before they draw on it: every later reader of the stencil clears it
+// first, so a layer with nothing to draw needs no clear. Set, every layer
+// clears as it starts; the comparison tests draw both ways.
+extern bool gStencilClearedOnEveryFloorLayer;
 
 // An object marked to cast no shadow (the green of its second colour is 1).
 bool CastsNoShadow(const Objex* object);

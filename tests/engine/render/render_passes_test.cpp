@@ -337,6 +337,90 @@ TEST_F(RenderPassesTest, LeftOutStencilClearsDrawTheFrameOfEveryClear)
     }
 }
 
+// The floor walks clear the stencil on a layer only when they draw on it: a
+// frame with floors on some of the three layers, cut-outs, a holed face and
+// marks left from an earlier frame draws what clearing on every layer draws,
+// with and without a pass's promise of a cleared stencil.
+TEST_F(RenderPassesTest, FloorLayersWithoutFloorsDrawTheFrameOfAClearOnEveryLayer)
+{
+    const std::array<Layer*, 3> layers = {firstFloor, GetLayerFromName("Second Floor"),
+                                          GetLayerFromName("Third Floor")};
+    ASSERT_NE(layers[1], nullptr);
+    ASSERT_NE(layers[2], nullptr);
+    std::array<Objex, 3> floors{}, cuts{};
+    for (size_t i = 0; i < 3; ++i) {
+        floors[i].type = kFloorObj;
+        floors[i].layer = layers[i];
+        floors[i].param3 = 10.0f;
+        cuts[i].type = kFloorCutoutObj;
+        cuts[i].layer = layers[i];
+        cuts[i].param3 = 10.0f;
+    }
+    const auto read = [] {
+        glFinish();
+        std::vector<uint32_t> p(2 * kFrameSize * kFrameSize);
+        glReadPixels(0, 0, kFrameSize, kFrameSize, GL_RGBA, GL_UNSIGNED_BYTE, p.data());
+        glReadPixels(0, 0, kFrameSize, kFrameSize, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                     p.data() + kFrameSize * kFrameSize);
+        return p;
+    };
+    // Bit i: layer i has a floor; cut-outs lie on the first layer, and on
+    // the third when `cutThird`.
+    struct Case {
+        int floorsOn;
+        bool cutThird;
+    } cases[] = {{0b001, false}, {0b101, false}, {0b010, false}, {0b100, true},
+                 {0b000, true},  {0b011, true},  {0b110, false}};
+    for (const Case& c : cases) {
+        DeletePlaneObjectChain(scene.first);
+        scene = PlaneObjectList{};
+        // A holed face marks the stencil before the floors.
+        PlaneObject* face = Add(Rect(-0.9f, 0.5f, 0.9f, 0.9f, 8, &wallObject));
+        face->childPlanes = Rect(-0.2f, 0.6f, 0.2f, 0.8f, 61, &wallObject);
+        // Translucent floors of their own colours over each other, blended
+        // at equal depth: every drawing of a floor shows, so one masked by
+        // marks it should not see leaves its trace.
+        for (int i = 0; i < 3; ++i) {
+            if (!(c.floorsOn & (1 << i)))
+                continue;
+            PlaneObject* floor = Add(Rect(-1.0f + 0.1f * i, -1, 1, 0.4f - 0.2f * i, 13, &floors[i]));
+            floor->faceColor =
+                RGBColor{static_cast<uint16_t>(65535 - 20000 * i), static_cast<uint16_t>(20000 * i), 30000};
+            floor->alpha = 160;
+        }
+        Add(Rect(-0.25f, -0.25f, 0.25f, 0.25f, 48, &cuts[0]));
+        if (c.cutThird)
+            Add(Rect(0.3f, -0.8f, 0.7f, -0.4f, 48, &cuts[2]));
+        for (const bool promised : {false, true}) {
+            const auto draw = [&](bool everyLayer) {
+                gStencilClearedOnEveryFloorLayer = everyLayer;
+                // Marks left from an earlier frame: only a clear takes them away.
+                glClearStencil(1);
+                ResetFrameState();
+                glClearStencil(0);
+                glEnable(GL_DEPTH_TEST);
+                glDepthFunc(GL_LEQUAL);
+                glEnable(GL_BLEND);
+                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+                gCurrentStencilValue = 2;
+                if (promised) {
+                    glClear(GL_STENCIL_BUFFER_BIT);
+                    BeginStencilKnownClear();
+                }
+                RenderGLPlaneObjects(scene.first);
+                EndStencilKnownClear();
+                glDepthFunc(GL_LESS);
+                glDisable(GL_BLEND);
+                gStencilClearedOnEveryFloorLayer = false;
+                return read();
+            };
+            const std::vector<uint32_t> everyLayer = draw(true);
+            const std::vector<uint32_t> onlyWhereDrawn = draw(false);
+            EXPECT_TRUE(everyLayer == onlyWhereDrawn) << c.floorsOn << " " << c.cutThird << " " << promised;
+        }
+    }
+}
+
 // The promise is refused when the clear before it was cut by a scissor or a
 // stencil operation but keep was left set: the walks' clears then happen.
 TEST_F(RenderPassesTest, AStencilClearIsLeftOutOnlyUnderAKeptPromise)

@@ -218,7 +218,11 @@ void MainWindowLiveViewController::setLVStatusString(const QString& text)
     if (!status || status->text().compare(text, Qt::CaseInsensitive) == 0)
         return;
     status->setText(text);
-    status->repaint();
+    // A text shown while the view draws is painted at once. Its clearing at
+    // the end of the frame waits for the window's next paint (setText asked
+    // for it), which follows the frame: one paint of the label per frame.
+    if (!text.isEmpty())
+        status->repaint();
 }
 
 void MainWindowLiveViewController::initializeLVLightProgressUsingLightCount(long count)
