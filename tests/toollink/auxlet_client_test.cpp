@@ -44,6 +44,17 @@ void Pump(int ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
+// Lets the bus deliver until what is awaited has come, for up to five
+// seconds: a loaded machine can hold a message back for longer than a pump.
+template <typename Done>
+void PumpUntil(Done done)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
 class AuxletClientTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -115,7 +126,10 @@ TEST_F(AuxletClientTest, OnlyTheHostsRequestWithAllThreeIdentifiersIsObeyed)
         SCOPED_TRACE(c.what);
         quits = 0;
         ASSERT_TRUE(SendFrom(c.fromHost ? host : stranger, kAuxletHubReqClose, c.info));
-        Pump(300);
+        if (c.quits > 0)
+            PumpUntil([&] { return quits >= c.quits; });
+        else
+            Pump(300);
         EXPECT_EQ(quits, c.quits);
     }
     // Nothing is posted by the client itself: the quit decides.
@@ -129,7 +143,7 @@ TEST_F(AuxletClientTest, AMissingKeyMatchesOnlyAnIdentifierOfZero)
     QVariantMap info = AuxletUserInfo(kTool, static_cast<int32_t>(SessionID()), 0);
     info.remove(QString::fromLatin1(AuxDictDocumentIDKey));
     ASSERT_TRUE(SendFrom(host, kAuxletHubReqClose, info));
-    Pump(300);
+    PumpUntil([&] { return quits > 0; });
     EXPECT_EQ(quits, 1);
 }
 
@@ -138,7 +152,7 @@ TEST_F(AuxletClientTest, StartedWithoutAHostAnySenderMayAsk)
     qunsetenv(kAuxletHostBusNameVariable);
     ASSERT_TRUE(SendFrom(stranger, kAuxletHubReqClose,
                          AuxletUserInfo(kTool, static_cast<int32_t>(SessionID()), kDocument)));
-    Pump(300);
+    PumpUntil([&] { return quits > 0; });
     EXPECT_EQ(quits, 1);
 }
 
@@ -146,7 +160,10 @@ TEST_F(AuxletClientTest, TheClosingNotificationsCarryTheGivenIdentifiers)
 {
     ASSERT_TRUE(client->sendCloseAuxletUpdateNotification({9111, 7, 4243}));
     ASSERT_TRUE(client->sendCloseAuxletNoUpdateNotification({9120, 8, 0}));
-    Pump(300);
+    PumpUntil([&] {
+        return !closings(kAuxletClosingUpdate).empty() && !closings(kAuxletClosingNoUpdate).empty();
+    });
+    Pump(100);  // and anything that would wrongly follow them
     const auto updates = closings(kAuxletClosingUpdate);
     const auto plain = closings(kAuxletClosingNoUpdate);
     ASSERT_EQ(updates.size(), 1u);
@@ -161,7 +178,8 @@ TEST_F(AuxletClientTest, TheDefaultQuitPostsTheNoUpdateWithTheCurrentIdentifiers
     client->setQuitAuxlet({});
     ASSERT_TRUE(SendFrom(host, kAuxletHubReqClose,
                          AuxletUserInfo(kTool, static_cast<int32_t>(SessionID()), kDocument)));
-    Pump(400);
+    PumpUntil([&] { return !closings(kAuxletClosingNoUpdate).empty(); });
+    Pump(100);  // and anything that would wrongly follow it
     const auto plain = closings(kAuxletClosingNoUpdate);
     ASSERT_EQ(plain.size(), 1u);
     EXPECT_EQ(plain[0].userInfo, AuxletUserInfo(kTool, static_cast<int32_t>(SessionID()), kDocument));
