@@ -16,7 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-InputBytes gInDataBuffer;
+std::vector<uint8_t> gInDataBuffer;
 uint32_t gInDataBufferPos = 0;
 std::vector<uint8_t> gOutDataBuffer;
 uint8_t gUseScrap = 0;
@@ -55,8 +55,9 @@ FileReplacement sReplacement;
 constexpr std::size_t kWritePiece = std::size_t{1} << 20;
 
 // The room of a released input, kept for the next file read so that opening a
-// large design again does not fault in fresh pages; its bytes are stale.
-InputBytes sSpareInput;
+// large design again neither faults in fresh pages nor zero-fills them: its
+// bytes up to its size are stale but are overwritten by the read.
+std::vector<uint8_t> sSpareInput;
 bool sFileWrite = false;
 
 // Where in sFileBuffer the value HoldLong reserved is; kNothingHeld when none.
@@ -158,8 +159,8 @@ void AppendToFileBuffer(const void* source, std::size_t length)
 
 void ResetByteStreamGlobals()
 {
-    InputBytes().swap(gInDataBuffer);
-    InputBytes().swap(sSpareInput);
+    std::vector<uint8_t>().swap(gInDataBuffer);
+    std::vector<uint8_t>().swap(sSpareInput);
     gInDataBufferPos = 0;
     std::vector<uint8_t>().swap(gOutDataBuffer);
     std::vector<uint8_t>().swap(sFileBuffer);
@@ -177,8 +178,7 @@ void ResetByteStreamGlobals()
 [[maybe_unused]] const bool sResetRegistered = RegisterGlobalsReset(&ResetByteStreamGlobals);
 
 // Copies `length` bytes at `*cursor` of `buffer` when they are all there.
-template <typename Buffer>
-bool ReadFrom(const Buffer& buffer, uint32_t* cursor, void* dest, std::size_t length)
+bool ReadFrom(const std::vector<uint8_t>& buffer, uint32_t* cursor, void* dest, std::size_t length)
 {
     const std::size_t size = buffer.size();
     if (*cursor > size || length > size - *cursor
@@ -284,9 +284,9 @@ uint64_t GetMark()
 
 uint64_t StreamBytesLeft()
 {
-    const std::size_t size = gUseScrap ? gPrivateScrap.size() : gInDataBuffer.size();
+    const std::vector<uint8_t>& buffer = gUseScrap ? gPrivateScrap : gInDataBuffer;
     const uint32_t cursor = gUseScrap ? gScrapIndex : gInDataBufferPos;
-    return cursor < size ? size - cursor : 0;
+    return cursor < buffer.size() ? buffer.size() - cursor : 0;
 }
 
 bool StreamReadFailed()
@@ -317,11 +317,8 @@ bool ReadFileIntoStream(const std::filesystem::path& path)
     if (fd < 0)
         return false;
 
-    // Grown without zeroing and without keeping the stale bytes: the read
-    // overwrites every byte up to `got`, and the room is cut to `got` after it.
-    InputBytes content;
+    std::vector<uint8_t> content;
     content.swap(sSpareInput);
-    content.clear();
     bool ok = false;
     struct stat info;
     if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size >= 0
@@ -370,7 +367,7 @@ void ReleaseInputStream()
     // The larger room stays for the next read; the other is freed.
     if (gInDataBuffer.capacity() > sSpareInput.capacity())
         gInDataBuffer.swap(sSpareInput);
-    InputBytes().swap(gInDataBuffer);
+    std::vector<uint8_t>().swap(gInDataBuffer);
     gInDataBufferPos = 0;
 }
 

@@ -12,67 +12,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <algorithm>
 #include <filesystem>
-#include <initializer_list>
 #include <limits>
-#include <memory>
 #include <type_traits>
-#include <utility>
 #include <vector>
 
-// An allocator whose value-initialising construct leaves the new bytes as
-// they are: a vector of it grows without zeroing room that a read is about to
-// overwrite whole.
-template <typename T>
-struct LeaveUnsetAllocator : std::allocator<T> {
-    template <typename U>
-    struct rebind {
-        using other = LeaveUnsetAllocator<U>;
-    };
-    LeaveUnsetAllocator() = default;
-    template <typename U>
-    LeaveUnsetAllocator(const LeaveUnsetAllocator<U>&) noexcept
-    {
-    }
-    template <typename U>
-    void construct(U* at) noexcept(std::is_nothrow_default_constructible_v<U>)
-    {
-        ::new (static_cast<void*>(at)) U;
-    }
-    template <typename U, typename... Args>
-    void construct(U* at, Args&&... args)
-    {
-        std::construct_at(at, std::forward<Args>(args)...);
-    }
-};
-
-// The file input's bytes. Only ReadFileIntoStream grows it, and its read
-// fills every byte it grew; set from and compared with plain byte vectors
-// like one.
-class InputBytes : public std::vector<uint8_t, LeaveUnsetAllocator<uint8_t>> {
-public:
-    using Base = std::vector<uint8_t, LeaveUnsetAllocator<uint8_t>>;
-    using Base::Base;
-    InputBytes() = default;
-    InputBytes& operator=(const std::vector<uint8_t>& bytes)
-    {
-        assign(bytes.begin(), bytes.end());
-        return *this;
-    }
-    InputBytes& operator=(std::initializer_list<uint8_t> bytes)
-    {
-        assign(bytes);
-        return *this;
-    }
-    friend bool operator==(const InputBytes& a, const std::vector<uint8_t>& b)
-    {
-        return std::equal(a.begin(), a.end(), b.begin(), b.end());
-    }
-};
-
 // Whole content of the file being read, and the read cursor into it.
-extern InputBytes gInDataBuffer;
+extern std::vector<uint8_t> gInDataBuffer;
 extern uint32_t gInDataBufferPos;
 // Content of the file being written.
 extern std::vector<uint8_t> gOutDataBuffer;
@@ -302,8 +248,8 @@ extern bool gReadFailed;
 // without calls, so that the value loops around it keep their registers.
 // The file input never holds more than the cursor addresses; the clipboard's
 // end is checked.
-template <bool kCheckCursorEnd, typename Buffer, typename U>
-inline bool TakeFrom(const Buffer& buffer, uint32_t* cursor, U* bits)
+template <bool kCheckCursorEnd, typename U>
+inline bool TakeFrom(const std::vector<uint8_t>& buffer, uint32_t* cursor, U* bits)
 {
     const std::size_t size = buffer.size();
     const uint32_t at = *cursor;

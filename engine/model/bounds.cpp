@@ -77,9 +77,7 @@ struct PlanView {
     bool perspective = gPerspective != 0;
 };
 
-// Inline, as RefineInView and GrowBox: the walks call them for every point
-// of every object a read measures.
-[[gnu::always_inline]] inline void Widen(float x, float y, FloatRect* rect)
+void Widen(float x, float y, FloatRect* rect)
 {
     if (rect->floatTop == kEmptyBoundsMin && rect->floatLeft == kEmptyBoundsMin &&
         rect->floatBottom == kEmptyBoundsMax && rect->floatRight == kEmptyBoundsMax) {
@@ -97,7 +95,7 @@ struct PlanView {
         rect->floatBottom = y;
 }
 
-[[gnu::always_inline]] inline void RefineInView(const PlanView& plan, float x, float y, float z, FloatRect* rect)
+void RefineInView(const PlanView& plan, float x, float y, float z, FloatRect* rect)
 {
     plan.view.Project(&x, &y, &z, plan.perspective);
     Widen(x, y, rect);
@@ -145,32 +143,6 @@ void ForTopLevelObjects(Layer* layer, Measure measure, Box* box)
     for (Objex* object = layer->firstObject; object; object = object->next)
         measure(object, box);
 }
-
-// Refine3DBounds of a box that is there.
-[[gnu::always_inline]] inline void GrowBox(float x, float y, float z, Float3DRect* box)
-{
-    if (box->floatTop == kEmptyBoundsMin && box->floatLeft == kEmptyBoundsMin &&
-        box->floatBack == kEmptyBoundsMin && box->floatBottom == kEmptyBoundsMax &&
-        box->floatRight == kEmptyBoundsMax && box->floatFront == kEmptyBoundsMax) {
-        box->floatLeft = box->floatRight = x;
-        box->floatTop = box->floatBottom = y;
-        box->floatBack = box->floatFront = z;
-        return;
-    }
-    if (box->floatLeft > x)
-        box->floatLeft = x;
-    else if (box->floatRight < x)
-        box->floatRight = x;
-    if (box->floatTop > y)
-        box->floatTop = y;
-    else if (box->floatBottom < y)
-        box->floatBottom = y;
-    if (box->floatBack > z)
-        box->floatBack = z;
-    else if (box->floatFront < z)
-        box->floatFront = z;
-}
-
 }  // namespace
 
 FloatRect EmptyBounds()
@@ -203,8 +175,28 @@ void RefineBounds(float x, float y, float z, FloatRect* rect)
 
 void Refine3DBounds(float x, float y, float z, Float3DRect* box)
 {
-    if (box)
-        GrowBox(x, y, z, box);
+    if (!box)
+        return;
+    if (box->floatTop == kEmptyBoundsMin && box->floatLeft == kEmptyBoundsMin &&
+        box->floatBack == kEmptyBoundsMin && box->floatBottom == kEmptyBoundsMax &&
+        box->floatRight == kEmptyBoundsMax && box->floatFront == kEmptyBoundsMax) {
+        box->floatLeft = box->floatRight = x;
+        box->floatTop = box->floatBottom = y;
+        box->floatBack = box->floatFront = z;
+        return;
+    }
+    if (box->floatLeft > x)
+        box->floatLeft = x;
+    else if (box->floatRight < x)
+        box->floatRight = x;
+    if (box->floatTop > y)
+        box->floatTop = y;
+    else if (box->floatBottom < y)
+        box->floatBottom = y;
+    if (box->floatBack > z)
+        box->floatBack = z;
+    else if (box->floatFront < z)
+        box->floatFront = z;
 }
 
 // ---- 2D ----
@@ -570,7 +562,7 @@ void MeasureOwnPoints(const Objex* object, FloatRect* rect, Float3DRect* box)
     const PlanView plan;
     const auto both = [&](float x, float y, float z) {
         RefineInView(plan, x, y, z, rect);
-        GrowBox(x, y, z, box);
+        Refine3DBounds(x, y, z, box);
     };
     const auto segment = [&](const Poinz* from, const Poinz* to, const Poinz* at) {
         const bool curved = !IsStraightSegment(from, to);
@@ -580,9 +572,9 @@ void MeasureOwnPoints(const Objex* object, FloatRect* rect, Float3DRect* box)
             return;
         }
         if (curved)
-            SegmentCubics(from, to).Sample([&](float x, float y, float z) { GrowBox(x, y, z, box); });
+            SegmentCubics(from, to).Sample([&](float x, float y, float z) { Refine3DBounds(x, y, z, box); });
         else if (at)
-            GrowBox(at->position.x, at->position.y, at->position.z, box);
+            Refine3DBounds(at->position.x, at->position.y, at->position.z, box);
         if (at)
             RefineInView(plan, at->position.x, at->position.y, at->position.z, rect);
     };

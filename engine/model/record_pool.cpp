@@ -149,24 +149,3 @@ void* TrimRecord::operator new(std::size_t size, const std::nothrow_t&) noexcept
 }
 
 void TrimRecord::operator delete(void* record) noexcept { TrimRecordPool().GiveBack(record); }
-
-RecordPool& AttachmentRecordPool()
-{
-    static constinit RecordPool pool(sizeof(AttachmentRecord));
-    return pool;
-}
-
-void* AttachmentRecord::operator new(std::size_t size)
-{
-    if (void* record = operator new(size, std::nothrow))
-        return record;
-    throw std::bad_alloc();
-}
-
-void* AttachmentRecord::operator new(std::size_t size, const std::nothrow_t&) noexcept
-{
-    // Never a larger size: nothing derives from the record.
-    return size == sizeof(AttachmentRecord) ? AttachmentRecordPool().Take() : nullptr;
-}
-
-void AttachmentRecord::operator delete(void* record) noexcept { AttachmentRecordPool().GiveBack(record); }

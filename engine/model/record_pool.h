@@ -52,9 +52,7 @@ private:
     std::size_t blocks_ = 0;
 };
 
-// The pools of points, of objects, of wall trim records and of attachment
-// records.
+// The pools of points, of objects and of wall trim records.
 RecordPool& PointPool();
 RecordPool& ObjectPool();
 RecordPool& TrimRecordPool();
-RecordPool& AttachmentRecordPool();

@@ -62,13 +62,6 @@ struct AttachmentRecord {
     ShortPoint sideTwoScale;
     RGBColor sideTwoColor;
     Objex* sideTwoProfile;  // owned
-
-    // Taken from a record pool of their own (record_pool.h), as the trim
-    // records: a design's doors and windows are all made at its open and
-    // freed when it is replaced. Every new and delete of the record goes there.
-    static void* operator new(std::size_t size);
-    static void* operator new(std::size_t size, const std::nothrow_t&) noexcept;
-    static void operator delete(void* record) noexcept;
 };
 
 constexpr int kAttachmentPartLists = 7;

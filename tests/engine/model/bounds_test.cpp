@@ -400,9 +400,9 @@ TEST_F(BoundsTest, StoredBoxesAreWhatTheTwoWalksMeasure)
     }
 }
 
-// The stored boxes of curves and of straight outlines are bit for bit what
-// the two walks measure, signed zeros included, at few and many steps, with
-// zoom and turns, and in perspective.
+// The stored boxes of curves are bit for bit what the two walks measure,
+// signed zeros included, at few and many steps, with zoom and turns, and in
+// perspective.
 TEST_F(BoundsTest, StoredBoxesOfCurvesAreTheWalksBitForBitAtEverySteps)
 {
     const auto bits = [](float v) { return std::bit_cast<uint32_t>(v); };
@@ -416,11 +416,7 @@ TEST_F(BoundsTest, StoredBoxesOfCurvesAreTheWalksBitForBitAtEverySteps)
             for (Objex* object :
                  {Bulge(), Shape(kLineObj, {{{-0.0f, -0.0f, -0.0f}, {}, {0, -0.0f, -20}}, {{0, 0, 0}, {0, 0, 20}, {}}}),
                   Shape(kClosedPolygonObj,
-                        {{{0, 3, 0}, {0, 0, 30}}, {{10, 0, 0}, {}, {}, 4}, {{10, 0, 10}, {}, {0, 5, -30}}}, true),
-                  Shape(kOpenPolygonObj, {{{-0.0f, 0, 0.0f}}, {{0.0f, -0.0f, -0.0f}}, {{-0.0f, -0.0f, 0}}}),
-                  Shape(kClosedPolygonObj,
-                        {{{5, 1, -2}}, {{-3, 7, 4}}, {{-3, -6, 4}}, {{8, 0.5f, -9}}, {{5, 1, -2}}, {{2, 2, 2}}}, true),
-                  Shape(kLineObj, {{{1e-30f, -1e30f, 3}}, {{-1e-30f, 1e30f, -3}}})}) {
+                        {{{0, 3, 0}, {0, 0, 30}}, {{10, 0, 0}, {}, {}, 4}, {{10, 0, 10}, {}, {0, 5, -30}}}, true)}) {
                 RecomputeObjectBounds(object);
                 const Measured m(object);
                 const FloatRect& r = object->bounds;

@@ -113,7 +113,6 @@ TEST_F(RecordPoolModelTest, DeletingADesignReleasesItsBlocks)
     const std::size_t points = PointPool().BlockCount();
     const std::size_t objects = ObjectPool().BlockCount();
     const std::size_t trims = TrimRecordPool().BlockCount();
-    const std::size_t openings = AttachmentRecordPool().BlockCount();
     for (int i = 0; i < 3000; ++i) {
         const float x = static_cast<float>(i);
         Objex* outline = Make(kClosedPolygonObj, {{x, 0, 0}, {x + 1, 0, 0}, {x + 1, 0, 1}, {x, 0, 1}}, true);
@@ -125,18 +124,11 @@ TEST_F(RecordPoolModelTest, DeletingADesignReleasesItsBlocks)
                 p->leftTrim = reinterpret_cast<intptr_t>(NewWallSideRecord(false));
                 p->rightTrim = reinterpret_cast<intptr_t>(new TrimRecord());
             }
-            // Doors by both forms of new.
-            for (int k = 0; k < 4; ++k) {
-                Objex* door = Child(wall, kDoorObj, {{x + k, 0, 0}, {x + k + 1, 0, 0}});
-                door->typeData = k % 2 ? new AttachmentRecord() : new (std::nothrow) AttachmentRecord{};
-            }
         }
     }
 #if !defined(__SANITIZE_ADDRESS__)
     // 1,800 trim records: more than one block, whichever way they were made.
     EXPECT_GT(TrimRecordPool().BlockCount(), trims + 1);
-    // 1,200 door records, the same.
-    EXPECT_GT(AttachmentRecordPool().BlockCount(), openings + 1);
 #endif
     // A point freed alone goes back to its block too.
     Objex* fifth = Objects(doc->itsCurLayer)[5];
@@ -147,7 +139,6 @@ TEST_F(RecordPoolModelTest, DeletingADesignReleasesItsBlocks)
     EXPECT_LE(PointPool().BlockCount(), points + 1);
     EXPECT_LE(ObjectPool().BlockCount(), objects + 1);
     EXPECT_LE(TrimRecordPool().BlockCount(), trims + 1);
-    EXPECT_LE(AttachmentRecordPool().BlockCount(), openings + 1);
 }
 
 }  // namespace
