@@ -379,13 +379,13 @@ public:
 private:
     uint16_t Bits16()
     {
-        const uint16_t bits = static_cast<uint16_t>((at_[0] << 8) | at_[1]);
+        const auto bits = static_cast<uint16_t>(BigEndianShortAt(at_));
         at_ += 2;
         return bits;
     }
     uint32_t Bits32()
     {
-        const uint32_t bits = (uint32_t{at_[0]} << 24) | (uint32_t{at_[1]} << 16) | (uint32_t{at_[2]} << 8) | at_[3];
+        const auto bits = static_cast<uint32_t>(BigEndianLongAt(at_));
         at_ += 4;
         return bits;
     }
