@@ -229,8 +229,11 @@ void InitializeGLScene()
     glShadeModel(GL_SMOOTH);
     // Anti-aliased, nothing is drawn before the stencil's clear below, which
     // this one takes in (the rasterizer clears depth or stencil alone pixel
-    // by pixel, both in one go).
-    const bool stencilCleared = gRenderOpenGLAntiAlias != 0;
+    // by pixel, both in one go). A quick frame takes it in too while the
+    // stencil test is off: the background drawn in between then cannot mark
+    // the stencil.
+    const bool stencilCleared =
+        gRenderOpenGLAntiAlias != 0 || (!gStencilClearsAlwaysDone && !glIsEnabled(GL_STENCIL_TEST));
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | (stencilCleared ? GL_STENCIL_BUFFER_BIT : 0));
     glDisable(GL_CULL_FACE);
     glEnable(GL_DITHER);
@@ -245,7 +248,7 @@ void InitializeGLScene()
     SetSlicePlaneBounds();
     ComputeSlicePlane();
     LoadSlicePlane();
-    if (stencilCleared)
+    if (stencilCleared && (gRenderOpenGLAntiAlias || !glIsEnabled(GL_STENCIL_TEST)))
         gCurrentStencilValue = 2;
     else
         ClearStencil();
@@ -442,6 +445,9 @@ void RenderGLScene()
             FinalizeGLScene();
         }
     } else {
+        // InitializeGLScene left the stencil cleared, and nothing marks it
+        // before the walk (the promise checks the scissor and the operations).
+        BeginStencilKnownClear();
         Blend(s, true);
         if (s.renderStyle == kWireframeStyle) {
             glDisable(GL_DEPTH_TEST);
@@ -451,6 +457,7 @@ void RenderGLScene()
             glEnable(GL_DEPTH_TEST);
             SceneByStyle(s);
         }
+        EndStencilKnownClear();
         Blend(s, false);
         if (s.renderStyle != kLightViewStyle && !gRenderPlantsInColor)
             FinalizeGLScene();

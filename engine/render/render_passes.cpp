@@ -29,6 +29,7 @@ uint8_t gNoPlants;
 uint8_t gHideNonShadowObjects;
 uint8_t gSkipTransparent;
 bool gStencilClearedOnEveryFloorLayer;
+bool gStencilClearsAlwaysDone;
 
 namespace {
 // The start-up values of the globals above, set again by every ResetEngineGlobals.
@@ -39,6 +40,7 @@ void ResetRenderPassesGlobals()
     gHideNonShadowObjects = 0;
     gSkipTransparent = 0;
     gStencilClearedOnEveryFloorLayer = false;
+    gStencilClearsAlwaysDone = false;
 }
 [[maybe_unused]] const bool sGlobalsRegistered = [] {
     ResetRenderPassesGlobals();
@@ -417,7 +419,7 @@ void BeginStencilKnownClear(bool scissorBoundsPass)
     sPassScissored = scissorBoundsPass && glIsEnabled(GL_SCISSOR_TEST);
     if (sPassScissored)
         glGetIntegerv(GL_SCISSOR_BOX, sPassScissor);
-    sInKnownClearPass = ClearReachesWholePass() && StencilKeptByEveryOperation();
+    sInKnownClearPass = !gStencilClearsAlwaysDone && ClearReachesWholePass() && StencilKeptByEveryOperation();
     sStencilKnownClear = sInKnownClearPass;
 }
 

@@ -40,6 +40,10 @@ extern uint8_t gSkipTransparent;
 // first, so a layer with nothing to draw needs no clear. Set, every layer
 // clears as it starts; the comparison tests draw both ways.
 extern bool gStencilClearedOnEveryFloorLayer;
+// Set, every clear of the stencil is done even where it is known clear (no
+// promise is taken, and a quick frame clears it after its background); the
+// comparison tests draw both ways.
+extern bool gStencilClearsAlwaysDone;
 
 // An object marked to cast no shadow (the green of its second colour is 1).
 bool CastsNoShadow(const Objex* object);
@@ -65,6 +69,7 @@ void AdvanceStencilValue();
 // scissor and no stencil operation but keep was set. A pass drawn into its
 // own part of a larger frame passes true: the scissor set now bounds the whole
 // pass, so a clear cut by that same scissor clears all of the pass's stencil.
+// A quick (not anti-aliased) frame promises the same after InitializeGLScene.
 void BeginStencilKnownClear(bool scissorBoundsPass = false);
 void EndStencilKnownClear();
 

@@ -8,6 +8,7 @@
 #include "engine/render/final_frame.h"
 #include "engine/render/render_interrupt.h"
 #include "engine/render/live_view_surface.h"
+#include "engine/render/render_passes.h"
 #include "engine/render/rt_frame.h"
 #include "tests/engine/render/view_fixture.h"
 
@@ -435,6 +436,142 @@ TEST_F(FinalFrameTest, PassesDrawnSideBySideAgreeWithPassesDrawnOneByOne)
     gRenderHooks.DeleteSceneDisplayList();
     DeletePlaneObjectChain(scene.first);
     glDeleteTextures(1, &checker);
+}
+
+// A quick frame takes the stencil's clear into its first clear and promises
+// the walks a cleared stencil: its colour and depth are those of a frame that
+// does every clear, over faces with holes (marked or cut), floors and their
+// cut-outs on several layers, and what a caller left set (the stencil test on,
+// an operation that marks, a scissor).
+TEST_F(FinalFrameTest, AQuickFrameDrawsWhatEveryStencilClearDraws)
+{
+    const std::array<Layer*, 3> layers = {GetLayerFromName("First Floor"), GetLayerFromName("Second Floor"),
+                                          GetLayerFromName("Third Floor")};
+    for (Layer* layer : layers)
+        ASSERT_NE(layer, nullptr);
+    Objex wall{};
+    wall.type = kWallObj;
+    wall.layer = layers[0];
+    std::array<Objex, 3> floors{}, cuts{};
+    for (size_t i = 0; i < 3; ++i) {
+        floors[i].type = kFloorObj;
+        floors[i].layer = layers[i];
+        floors[i].param3 = 10.0f;
+        cuts[i].type = kFloorCutoutObj;
+        cuts[i].layer = layers[i];
+        cuts[i].param3 = 10.0f;
+    }
+    // A rectangle facing the viewer at depth z; its first corner is its top
+    // one, so a cut-out's viewer (at eye height 0) is above it.
+    const auto rect = [](float x0, float y0, float x1, float y1, float z, int16_t code, Objex* base, uint16_t grey) {
+        PlaneObject* object = CreatePlaneObject();
+        auto* v = static_cast<PlaneVertex*>(std::malloc(sizeof(PlaneVertex) * 4));
+        const float corners[4][2] = {{x0, y1}, {x0, y0}, {x1, y0}, {x1, y1}};
+        for (int i = 0; i < 4; ++i)
+            v[i] = {corners[i][0], corners[i][1], z, 0, float(i >= 2), float(i == 0 || i == 3)};
+        AppendPlane(v, 4, 0.0f, 0.0f, 1.0f, object);
+        object->faceColor = RGBColor{grey, static_cast<uint16_t>(65535 - grey), 30000};
+        object->surfaceCode = code;
+        object->baseObject = object->actualObject = object->ownerObject = base;
+        object->actualType = base->type;
+        return object;
+    };
+    enum class Left { nothing, stencilTestOn, marking, scissored };
+    struct Case {
+        bool markedHoles, cutHoles;
+        int floorsOn, cutsOn;  // bit i: on layer i
+        Left left;
+    } cases[] = {
+        {true, false, 0b000, 0b000, Left::nothing},      {true, true, 0b011, 0b001, Left::nothing},
+        {false, true, 0b110, 0b010, Left::nothing},      {true, false, 0b111, 0b101, Left::nothing},
+        {false, false, 0b101, 0b001, Left::nothing},     {true, false, 0b011, 0b001, Left::stencilTestOn},
+        {true, true, 0b111, 0b011, Left::marking},       {true, false, 0b011, 0b001, Left::scissored},
+    };
+    const auto read = [] {
+        glFinish();
+        std::vector<uint32_t> p(3 * kFrameSize * kFrameSize);
+        glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        glReadPixels(0, 0, kFrameSize, kFrameSize, GL_RGBA, GL_UNSIGNED_BYTE, p.data());
+        glReadPixels(0, 0, kFrameSize, kFrameSize, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                     p.data() + kFrameSize * kFrameSize);
+        glReadPixels(0, 0, kFrameSize, kFrameSize, GL_STENCIL_INDEX, GL_UNSIGNED_INT,
+                     p.data() + 2 * kFrameSize * kFrameSize);
+        return p;
+    };
+    for (const Case& c : cases) {
+        PlaneObjectList scene;
+        const auto add = [&scene](PlaneObject* object) {
+            LinkPlaneObject(scene, object);
+            return object;
+        };
+        if (c.markedHoles) {
+            // Its attachment keeps it on the stencil's marks.
+            PlaneObject* face = add(rect(-50, 10, 50, 50, 0, 8, &wall, 60000));
+            face->childPlanes = rect(-30, 20, -5, 40, 0, 61, &wall, 9000);
+            face->childPlanes->next = rect(10, 20, 30, 45, 0, 61, &wall, 9000);
+            face->attachmentPlanes = rect(-45, 12, 45, 18, 1, 2, &wall, 20000);
+        }
+        if (c.cutHoles) {
+            PlaneObject* face = add(rect(-55, -50, -10, 5, 2, 8, &wall, 45000));
+            face->childPlanes = rect(-45, -40, -25, -10, 2, 61, &wall, 9000);
+        }
+        for (int i = 0; i < 3; ++i) {
+            if (c.floorsOn & (1 << i)) {
+                // Each layer nearer the viewer, across the faces and the cut-outs.
+                PlaneObject* floor = add(rect(-60.0f + 8 * i, -55, 60, 30.0f - 15 * i, 5.0f + 5 * i, 13,
+                                              &floors[size_t(i)], static_cast<uint16_t>(10000 + 20000 * i)));
+                floor->alpha = 170;
+            }
+            if (c.cutsOn & (1 << i))
+                add(rect(-20.0f + 15 * i, -35, 5.0f + 15 * i, 25, 5.0f + 5 * i, 48, &cuts[size_t(i)], 0));
+        }
+        gGLPlaneObjects = {scene.first, scene.last};
+        const auto draw = [&](bool everyClear) {
+            gStencilClearsAlwaysDone = everyClear;
+            gRenderHooks.DeleteSceneDisplayList();
+            ASSERT_TRUE(BeginLiveViewFrame());
+            // Marks left from an earlier frame: only a clear takes them away.
+            glDisable(GL_SCISSOR_TEST);
+            glClearStencil(1);
+            glClear(GL_STENCIL_BUFFER_BIT);
+            glClearStencil(0);
+            glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+            // The value the first face with holes marks.
+            glStencilFunc(GL_ALWAYS, 2, 0xff);
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthFunc(GL_LEQUAL);
+            if (c.left != Left::nothing && c.left != Left::scissored)
+                glEnable(GL_STENCIL_TEST);
+            if (c.left == Left::marking)
+                glStencilOp(GL_REPLACE, GL_REPLACE, GL_REPLACE);
+            if (c.left == Left::scissored) {
+                glEnable(GL_SCISSOR_TEST);
+                glScissor(0, 0, kFrameSize, kFrameSize * 3 / 4);
+            }
+            RenderGLScene();
+            glDisable(GL_SCISSOR_TEST);
+            glDisable(GL_STENCIL_TEST);
+            glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+            glDisable(GL_BLEND);
+            glDepthFunc(GL_LESS);
+            gStencilClearsAlwaysDone = false;
+        };
+        const std::string label = std::to_string(c.markedHoles) + std::to_string(c.cutHoles) + " floors " +
+                                  std::to_string(c.floorsOn) + " cuts " + std::to_string(c.cutsOn) + " left " +
+                                  std::to_string(static_cast<int>(c.left));
+        draw(true);
+        const std::vector<uint32_t> everyClear = read();
+        draw(false);
+        const std::vector<uint32_t> quick = read();
+        EXPECT_TRUE(everyClear == quick) << label;
+        // The frame shows the scene, not only its background.
+        const std::set<uint32_t> colours(everyClear.begin(), everyClear.begin() + kFrameSize * kFrameSize);
+        EXPECT_GT(colours.size(), 3u) << label;
+        gGLPlaneObjects = {};
+        gRenderHooks.DeleteSceneDisplayList();
+        DeletePlaneObjectChain(scene.first);
+    }
 }
 
 bool AlwaysEscape() { return true; }
