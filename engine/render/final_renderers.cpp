@@ -27,6 +27,7 @@ uint8_t gAdjustTrimLightIntensity;
 Objex* gPrevPlaneParentObject;
 RGBColor gPrevPlaneColor;
 bool gFinalPolygonsWhole;
+int8_t gWalkPolygonsFilled;
 
 namespace {
 // The start-up values of the globals above, set again by every ResetEngineGlobals.
@@ -36,6 +37,7 @@ void ResetFinalRenderersGlobals()
     gPrevPlaneParentObject = nullptr;
     gPrevPlaneColor = kNoCarriedColor;
     gFinalPolygonsWhole = false;
+    gWalkPolygonsFilled = -1;
 }
 [[maybe_unused]] const bool sGlobalsRegistered = [] {
     ResetFinalRenderersGlobals();
@@ -403,6 +405,8 @@ bool PolygonsFilled(int16_t style)
     if (gFinalPolygonsWhole || gGLPickMode || style == kWireframeStyle || style == kClearViewLineStyle ||
         style == kClearViewStyle)
         return false;
+    if (gWalkPolygonsFilled >= 0)
+        return gWalkPolygonsFilled != 0;
     GLint modes[2] = {GL_FILL, GL_FILL};
     glGetIntegerv(GL_POLYGON_MODE, modes);
     return modes[0] == GL_FILL && modes[1] == GL_FILL;

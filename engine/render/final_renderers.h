@@ -38,6 +38,10 @@ inline constexpr RGBColor kNoCarriedColor{1, 1, 1};
 // one draw across surfaces where polygons are drawn one by one. Set, every
 // polygon goes whole; the comparison tests draw both ways.
 extern bool gFinalPolygonsWhole;
+// Whether both faces of polygons are filled, as a walk found the polygon mode
+// at its start (nothing in a walk sets it), so each surface need not ask the
+// driver; -1 outside a walk, where each surface asks.
+extern int8_t gWalkPolygonsFilled;
 // Forgets the carry-over (no owner, no colour); the scene's rebuild asks
 // through the render hooks.
 void ResetFinalColorCaches();

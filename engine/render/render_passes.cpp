@@ -827,6 +827,12 @@ void RenderGLPlaneObjects(PlaneObject* first)
         return;
     const DocState& s = *settings;
     ResetEscapePollCount();
+    // The walk's renderers set no polygon mode (a plant sets one only in the
+    // wireframe style, where no surface asks), and its escape polls run no
+    // input or timers: the caller's mode is asked once for the walk.
+    GLint modes[2] = {GL_FILL, GL_FILL};
+    glGetIntegerv(GL_POLYGON_MODE, modes);
+    const ScopedGlobal<int8_t> polygonMode(gWalkPolygonsFilled, modes[0] == GL_FILL && modes[1] == GL_FILL);
     const bool status = ShowsRenderStatus();
     if (status)
         gShellServices.SetLVStatusString(Localized("Rendering"));

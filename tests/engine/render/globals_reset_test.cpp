@@ -73,6 +73,8 @@ TEST(GlobalsResetTest, TheRenderersAndOpeningsGlobalsAreSetBackByTheReset)
         Of("gShadowBufferByteLimit", gShadowBufferByteLimit, size_t{64}),
         Of("gTotalLightsRendered", gTotalLightsRendered, int32_t{3}),
         Of("gAdjustTrimLightIntensity", gAdjustTrimLightIntensity, uint8_t{1}),
+        Of("gWalkPolygonsFilled", gWalkPolygonsFilled, int8_t{1}),
+        Of("gStencilClearsAlwaysDone", gStencilClearsAlwaysDone, true),
         Of("gTextureOffOnlyWhenOn", gTextureOffOnlyWhenOn, true),
         Of("gQuadsAsTriangles", gQuadsAsTriangles, true),
         Of("gApplyTrimAsBase", gApplyTrimAsBase, uint8_t{1}),

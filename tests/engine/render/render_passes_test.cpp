@@ -455,6 +455,51 @@ TEST_F(RenderPassesTest, AStencilClearIsLeftOutOnlyUnderAKeptPromise)
     }
 }
 
+// The walk asks the polygon mode once: a mode its caller set, on either face
+// or both, draws what polygons sent whole draw, in the walk and after it.
+TEST_F(RenderPassesTest, AWalkHonoursThePolygonModeItsCallerSet)
+{
+    PlaneObject* face = Add(Rect(-0.8f, -0.7f, 0.75f, 0.8f, 8, &wallObject));
+    Add(Rect(-0.5f, -0.9f, 0.9f, 0.3f, 8, &wallObject));
+    // Its corners turn the other way: the viewer sees its back.
+    Add(Rect(0.95f, -0.2f, -0.3f, 0.95f, 8, &wallObject))->faceColor = RGBColor{65535, 0, 0};
+    const auto read = [] {
+        glFinish();
+        std::vector<uint32_t> p(kFrameSize * kFrameSize);
+        glReadPixels(0, 0, kFrameSize, kFrameSize, GL_RGBA, GL_UNSIGNED_BYTE, p.data());
+        return p;
+    };
+    struct Case {
+        GLenum face, mode;
+    } cases[] = {{GL_FRONT_AND_BACK, GL_FILL}, {GL_FRONT_AND_BACK, GL_LINE}, {GL_FRONT, GL_LINE},
+                 {GL_BACK, GL_LINE}, {GL_FRONT_AND_BACK, GL_POINT}};
+    for (const Case& c : cases) {
+        for (const bool afterAWalk : {false, true}) {
+            const auto draw = [&](bool whole) {
+                gFinalPolygonsWhole = whole;
+                ResetFrameState();
+                if (afterAWalk) {
+                    // A walk in the fill mode first; the caller's mode after it holds.
+                    RenderGLPlaneObjects(scene.first);
+                    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+                }
+                glPolygonMode(c.face, c.mode);
+                if (afterAWalk)
+                    RenderGLPlaneObject(face, 0);
+                else
+                    RenderGLPlaneObjects(scene.first);
+                glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+                gFinalPolygonsWhole = false;
+                return read();
+            };
+            const std::vector<uint32_t> whole = draw(true);
+            EXPECT_TRUE(draw(false) == whole) << c.face << " " << c.mode << " " << afterAWalk;
+            EXPECT_LT(std::count(whole.begin(), whole.end(), whole.front()), kFrameSize * kFrameSize);
+        }
+    }
+    EXPECT_EQ(gWalkPolygonsFilled, -1);
+}
+
 TEST_F(RenderPassesTest, TranslucentSurfacesAreDrawnLastEvenUnderTheRoofsBit)
 {
     settings->setting222 = kHideRoofsBit;
