@@ -5,6 +5,8 @@
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
 #include "engine/model/globals.h"
+#include "engine/model/layer_box_index.h"
+#include "engine/model/objects.h"
 #include "engine/model/plan_display.h"
 #include "engine/model/projection.h"
 #include "engine/model/render_flags.h"
@@ -15,15 +17,65 @@
 #include <GL/gl.h>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 Float3DRect gCutawayBounds;
 float gCutawayRange;
 float gSlicePaneEquation[4];
 
 namespace {
+
+// The model's bounds for a cut as measured last, and what they were measured
+// from. Every frame asks for them, and the walk over every point costs as
+// much as a good part of a frame: they are measured again only when the model
+// changed since (every change of a list of objects or points, of an object's
+// links or of its box goes through NoteModelChanged), when the document, its
+// layers or which of them are shown changed, or for the other kind of cut. A
+// tool that measures layers or objects its own way may read more: its bounds
+// are never kept.
+struct KeptBounds {
+    bool valid = false;
+    const DocumentModel* document = nullptr;
+    bool top = false;
+    uint64_t stamp = 0;
+    std::vector<std::pair<const Layer*, bool>> layers;
+    Float3DRect box{};
+};
+KeptBounds sKept;
+
+std::vector<std::pair<const Layer*, bool>> ShownLayers(const Layer* first)
+{
+    std::vector<std::pair<const Layer*, bool>> layers;
+    for (const Layer* layer = first; layer; layer = layer->next)
+        layers.emplace_back(layer, layer->visible);
+    return layers;
+}
+
+// The bounds of the model along the cuts from the sides or from the top.
+Float3DRect ModelBoundsForCut(bool top)
+{
+    Float3DRect box = EmptyBounds3D();
+    const bool keepable = top || (!GetLayer3DBounds.IsReplaced() && !GetObject3DBounds.IsReplaced());
+    std::vector<std::pair<const Layer*, bool>> layers = ShownLayers(gCurDocument->itsLayers);
+    if (keepable && sKept.valid && sKept.document == gCurDocument && sKept.top == top &&
+        sKept.stamp == gModelChangeStamp && sKept.layers == layers)
+        return sKept.box;
+    const uint64_t stamp = gModelChangeStamp;
+    if (top)
+        GetAllSpecialLayers3DBounds(gCurDocument->itsLayers, false, &box, false);
+    else
+        GetAllLayers3DBounds(gCurDocument->itsLayers, false, &box, false);
+    // A measure that built something (a wall's solid on its first need) is
+    // taken again next time, from the model as it is now.
+    sKept = KeptBounds{keepable && stamp == gModelChangeStamp, gCurDocument, top, stamp, std::move(layers), box};
+    return box;
+}
+
 // The start-up values of the globals above, set again by every ResetEngineGlobals.
 void ResetCutawayGlobals()
 {
+    sKept = KeptBounds{};
     gCutawayBounds = EmptyBounds3D();
     gCutawayRange = 4800.0f;
     std::fill_n(gSlicePaneEquation, 4, float{});
@@ -49,10 +101,8 @@ void SetSlicePlaneBounds()
         return;
     Float3DRect box = EmptyBounds3D();
     const int16_t direction = s->cutAwayStep;
-    if (direction >= 0 && direction <= 3)
-        GetAllLayers3DBounds(gCurDocument->itsLayers, false, &box, false);
-    else if (direction == 4)
-        GetAllSpecialLayers3DBounds(gCurDocument->itsLayers, false, &box, false);
+    if (direction >= 0 && direction <= 4)
+        box = ModelBoundsForCut(direction == 4);
     box.floatTop -= kMargin;
     box.floatLeft -= kMargin;
     box.floatBack -= kMargin;

@@ -15,6 +15,8 @@ extern float gCutawayRange;
 extern float gSlicePaneEquation[4];
 
 // Recomputes the bounds and the range for the current document's direction.
+// The model's bounds are measured again only after a change the model notes
+// (NoteModelChanged), a layer shown or hidden, or another kind of cut.
 void SetSlicePlaneBounds();
 // Recomputes the equation from the bounds, the direction and the position.
 void ComputeSlicePlane();
