@@ -326,9 +326,22 @@ void accPerspective(double fovy, double aspect, double zNear, double zFar, doubl
     accFrustum(-right, right, -top, top, zNear, zFar, pixdx, pixdy, eyedx, eyedy, focus);
 }
 
+namespace {
+// Set while RefreshGLScene draws a quick frame: it is shown once, after the
+// lights are drawn over it.
+bool sShownAfterLights = false;
+}  // namespace
+
 void FinalizeGLScene()
 {
-    if (!gBreakOpenGLRender)
+    if (gBreakOpenGLRender)
+        return;
+    // Reading the frame back and painting it costs a wait for the rasterizer
+    // and two passes over the picture; the view would show it only until the
+    // frame with the lights replaces it.
+    if (sShownAfterLights)
+        MakeLiveViewFrameOpaque();
+    else
         ShowLiveViewFrame();
 }
 
@@ -482,10 +495,14 @@ void RefreshGLScene()
     const ScopedGlobal<bool> refreshing(sRefreshing, true);
     gBreakOpenGLRender = 0;
     const DocState& s = *CurrentDocState();
-    if (s.renderStyle != kClearViewStyle && s.renderStyle != kWireframeStyle && s.setting152)
+    if (s.renderStyle != kClearViewStyle && s.renderStyle != kWireframeStyle && s.setting152) {
         RenderShadows();
-    else
+    } else {
+        // A final frame is shown as soon as its passes are done: its lights
+        // may take a while.
+        const ScopedGlobal<bool> once(sShownAfterLights, !gRenderOpenGLAntiAlias);
         RenderGLScene();
+    }
     RenderLights(gGLPlaneObjects.first);
     FinalizeGLScene();
 }

@@ -135,6 +135,11 @@ void ShowLiveViewFrame()
             sTarget->ShowLiveViewFrame(image);
     }
     // The view may have drawn in the context; the frame is bound again.
+    MakeLiveViewFrameOpaque();
+}
+
+void MakeLiveViewFrameOpaque()
+{
     if (sFrame && sFrame->IsValid() && MakeLiveViewGLContextCurrent()) {
         sFrame->Bind();
         MakeFrameOpaque();

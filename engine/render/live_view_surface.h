@@ -49,6 +49,9 @@ QImage LiveViewFrameImage();
 // LiveViewFrameOpaque). A frame of a size set for an export is not shown, but
 // is made opaque all the same.
 void ShowLiveViewFrame();
+// What ShowLiveViewFrame does to the frame without handing it to the view:
+// for a frame that is shown later, once more is drawn over it.
+void MakeLiveViewFrameOpaque();
 // True while the frame shown last is known to have every alpha byte 255: from
 // ShowLiveViewFrame until the next BeginLiveViewFrame (drawing may follow it)
 // or until the framebuffer is made again.

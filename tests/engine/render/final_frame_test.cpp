@@ -6,6 +6,7 @@
 #include "engine/model/shell_services.h"
 #include "engine/render/accumulation.h"
 #include "engine/render/final_frame.h"
+#include "engine/render/light_glows.h"
 #include "engine/render/render_interrupt.h"
 #include "engine/render/live_view_surface.h"
 #include "engine/render/render_passes.h"
@@ -18,6 +19,7 @@
 #include <cstring>
 #include <algorithm>
 #include <set>
+#include <span>
 #include <vector>
 
 namespace {
@@ -572,6 +574,57 @@ TEST_F(FinalFrameTest, AQuickFrameDrawsWhatEveryStencilClearDraws)
         gRenderHooks.DeleteSceneDisplayList();
         DeletePlaneObjectChain(scene.first);
     }
+}
+
+// A quick frame is handed to the view once, with its lights drawn: the same
+// picture, and the same frame left behind, as handing it over before the
+// lights and again after them. A see-through face leaves alpha below 255,
+// which showing the frame makes opaque before the lights are drawn.
+TEST_F(FinalFrameTest, AQuickFrameIsShownOnceWithItsLights)
+{
+    Objex light{};
+    light.type = kPointLightObj;
+    light.bounds3D = {-5.0f, -5.0f, -5.0f, 5.0f, 5.0f, 5.0f};
+    light.layer = GetLayerFromName("First Floor");
+    light.param4 = 200.0f;  // the glow's alpha
+    light.param5 = 10.0f;   // and size
+    PlaneObject* back = Quad(60.0f);
+    PlaneObject* glass = Quad(30.0f);
+    glass->alpha = 120;
+    for (PlaneVertex& v : std::span(glass->firstPlane->vertices, glass->firstPlane->vertexCount))
+        v.z = 20.0f;
+    PlaneObject* bulb = Quad(4.0f);
+    bulb->surfaceCode = kComponentSymbolPieceObj;
+    bulb->actualObject = bulb->baseObject = bulb->ownerObject = &light;
+    back->next = glass, glass->prev = back;
+    glass->next = bulb, bulb->prev = glass;
+    gGLPlaneObjects = {back, bulb};
+    const auto frame = [] {
+        std::vector<uint32_t> p(kFrameSize * kFrameSize);
+        glFinish();
+        glReadPixels(0, 0, kFrameSize, kFrameSize, GL_RGBA, GL_UNSIGNED_BYTE, p.data());
+        return p;
+    };
+    std::vector<QImage> pictures;
+    for (const bool lightsHidden : {false, true}) {
+        settings->setting222 = lightsHidden ? 32 | kHideElectricalBit : 32;
+        view.shown = 0;
+        RenderGLScene();
+        RenderLights(gGLPlaneObjects.first);
+        FinalizeGLScene();
+        EXPECT_EQ(view.shown, 2);
+        const QImage twice = view.last;
+        const std::vector<uint32_t> leftTwice = frame();
+        view.shown = 0;
+        RefreshGLScene();
+        EXPECT_EQ(view.shown, 1);
+        EXPECT_TRUE(view.last == twice) << lightsHidden;
+        EXPECT_TRUE(frame() == leftTwice) << lightsHidden;
+        pictures.push_back(twice);
+    }
+    EXPECT_FALSE(pictures[0] == pictures[1]) << "the light drew no glow";
+    for (PlaneObject* o : {back, glass, bulb})
+        o->next = o->prev = nullptr;
 }
 
 bool AlwaysEscape() { return true; }
