@@ -220,8 +220,11 @@ void MainWindowLiveViewController::setLVStatusString(const QString& text)
     status->setText(text);
     // A text shown while the view draws is painted at once. Its clearing at
     // the end of the frame waits for the window's next paint (setText asked
-    // for it), which follows the frame: one paint of the label per frame.
-    if (!text.isEmpty())
+    // for it), which follows the frame: one paint of the label per frame. A
+    // frame drawn inside the view's own paint (a quick one) is done before
+    // any paint could show it: the text waits for that paint too.
+    const QWidget* view = liveViewOGLView();
+    if (!text.isEmpty() && !(view && view->testAttribute(Qt::WA_WState_InPaintEvent)))
         status->repaint();
 }
 
