@@ -454,15 +454,9 @@ TEST_F(FinalFrameTest, AQuickFrameDrawsWhatEveryStencilClearDraws)
     Objex wall{};
     wall.type = kWallObj;
     wall.layer = layers[0];
-    std::array<Objex, 3> floors{}, cuts{};
-    for (size_t i = 0; i < 3; ++i) {
-        floors[i].type = kFloorObj;
-        floors[i].layer = layers[i];
-        floors[i].param3 = 10.0f;
-        cuts[i].type = kFloorCutoutObj;
-        cuts[i].layer = layers[i];
-        cuts[i].param3 = 10.0f;
-    }
+    FloorsOfLayers records(layers);
+    std::array<Objex, 3>& floors = records.floors;
+    std::array<Objex, 3>& cuts = records.cuts;
     // A rectangle facing the viewer at depth z; its first corner is its top
     // one, so a cut-out's viewer (at eye height 0) is above it.
     const auto rect = [](float x0, float y0, float x1, float y1, float z, int16_t code, Objex* base, uint16_t grey) {

@@ -17,6 +17,7 @@
 
 #include <GL/gl.h>
 
+#include <array>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -30,6 +31,22 @@ inline std::ostream& operator<<(std::ostream& out, const Texel& t)
 {
     return out << "(" << t.r << "," << t.g << "," << t.b << "," << t.a << ")";
 }
+
+// A floor and a floor cut-out, each 10 high, on each of three layers.
+struct FloorsOfLayers {
+    explicit FloorsOfLayers(const std::array<Layer*, 3>& layers)
+    {
+        for (size_t i = 0; i < 3; ++i) {
+            floors[i].type = kFloorObj;
+            floors[i].layer = layers[i];
+            floors[i].param3 = 10.0f;
+            cuts[i].type = kFloorCutoutObj;
+            cuts[i].layer = layers[i];
+            cuts[i].param3 = 10.0f;
+        }
+    }
+    std::array<Objex, 3> floors{}, cuts{};
+};
 
 class RenderTest : public EngineTest {
 protected:

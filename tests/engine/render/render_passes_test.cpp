@@ -347,15 +347,9 @@ TEST_F(RenderPassesTest, FloorLayersWithoutFloorsDrawTheFrameOfAClearOnEveryLaye
                                           GetLayerFromName("Third Floor")};
     ASSERT_NE(layers[1], nullptr);
     ASSERT_NE(layers[2], nullptr);
-    std::array<Objex, 3> floors{}, cuts{};
-    for (size_t i = 0; i < 3; ++i) {
-        floors[i].type = kFloorObj;
-        floors[i].layer = layers[i];
-        floors[i].param3 = 10.0f;
-        cuts[i].type = kFloorCutoutObj;
-        cuts[i].layer = layers[i];
-        cuts[i].param3 = 10.0f;
-    }
+    FloorsOfLayers records(layers);
+    std::array<Objex, 3>& floors = records.floors;
+    std::array<Objex, 3>& cuts = records.cuts;
     const auto read = [] {
         glFinish();
         std::vector<uint32_t> p(2 * kFrameSize * kFrameSize);
