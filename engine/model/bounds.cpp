@@ -13,7 +13,9 @@
 #include "engine/model/view_state.h"
 #include "engine/model/type_data.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 uint8_t gDimensionSelected;
 
@@ -590,7 +592,79 @@ void MeasureOwnPoints(const Objex* object, FloatRect* rect, Float3DRect* box)
     if (object->closed && first && last && !IsStraightSegment(last, first))
         segment(last, first, nullptr);
 }
+
+bool HasNoTangents(const Poinz* point)
+{
+    const Vector3& in = point->inTangent;
+    const Vector3& out = point->outTangent;
+    return in.x == 0.0f && in.y == 0.0f && in.z == 0.0f && out.x == 0.0f && out.y == 0.0f && out.z == 0.0f;
+}
+
+bool SameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+
+// Rings measured on the stack; a larger piece takes the plain walk.
+constexpr int32_t kExtrudedRingRoom = 64;
 }  // namespace
+
+bool MeasureExtrudedRings(const Objex* object, FloatRect* rect, Float3DRect* box)
+{
+    if (!object || !rect || !box)
+        return false;
+    const int32_t count = object->pointCount / 2;
+    if (object->ringCount != 2 || count < 1 || count > kExtrudedRingRoom || object->pointCount != 2 * count ||
+        gPerspective)
+        return false;
+    const PlanView plan;
+    const ViewProjection& v = plan.view;
+    if (plan.perspective || v.viewScaled)
+        return false;
+    // Project's steps without perspective, cut where the back ring shares them.
+    const auto shifted = [&](float c, float offset) { return (v.zoomed ? c * v.zoom : c) - offset; };
+    struct Shared {
+        float x, y;                  // the front point's model x and y
+        float acrossX, deepX, downY;  // px cos B, px sin B, py cos A
+    };
+    Shared shared[kExtrudedRingRoom];
+    FloatRect r = *rect;
+    Float3DRect b = *box;
+    const Poinz* point = object->firstPoint;
+    for (int32_t i = 0; i < count; ++i, point = point->next) {
+        if (!point || !HasNoTangents(point))
+            return false;
+        const Vector3& p = point->position;
+        const float px = shifted(p.x, v.offsetX);
+        const float py = shifted(p.y, v.offsetY);
+        const float pz = shifted(p.z, v.offsetZ);
+        Shared& s = shared[i];
+        s = {p.x, p.y, px * v.cosB, px * v.sinB, py * v.cosA};
+        const float w = s.deepX + pz * v.cosB;
+        Widen(s.acrossX - pz * v.sinB, s.downY + w * v.sinA, &r);
+        Refine3DBounds(p.x, p.y, p.z, &b);
+    }
+    if (!point)
+        return false;
+    const float depth = point->position.z;
+    const float pz = shifted(depth, v.offsetZ);
+    const float pzSinB = pz * v.sinB;
+    const float pzCosB = pz * v.cosB;
+    for (int32_t i = 0; i < count; ++i, point = point->next) {
+        if (!point || !HasNoTangents(point))
+            return false;
+        const Vector3& p = point->position;
+        const Shared& s = shared[i];
+        if (!SameBits(p.x, s.x) || !SameBits(p.y, s.y) || !SameBits(p.z, depth))
+            return false;
+        const float w = s.deepX + pzCosB;
+        Widen(s.acrossX - pzSinB, s.downY + w * v.sinA, &r);
+    }
+    if (point)
+        return false;
+    // The back ring's x and y are the front ring's, already in the box.
+    Refine3DBounds(shared[0].x, shared[0].y, depth, &b);
+    *rect = r;
+    *box = b;
+    return true;
+}
 
 void RecomputeObjectBounds(Objex* object)
 {
@@ -599,7 +673,8 @@ void RecomputeObjectBounds(Objex* object)
     if (!object->firstChild && object->type != kWallObj && !IsMeshGroup(object) && !GetObject3DBounds.IsReplaced()) {
         FloatRect rect = EmptyBounds();
         Float3DRect box = EmptyBounds3D();
-        MeasureOwnPoints(object, &rect, &box);
+        if (!MeasureExtrudedRings(object, &rect, &box))
+            MeasureOwnPoints(object, &rect, &box);
         object->bounds = rect;
         object->bounds3D = box;
         NoteModelChanged();
