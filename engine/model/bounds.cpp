@@ -593,14 +593,27 @@ void MeasureOwnPoints(const Objex* object, FloatRect* rect, Float3DRect* box)
         segment(last, first, nullptr);
 }
 
+uint32_t Bits(float v) { return std::bit_cast<uint32_t>(v); }
+
+// Every tangent coordinate == 0 (either zero): the bits but the sign are clear.
 bool HasNoTangents(const Poinz* point)
 {
     const Vector3& in = point->inTangent;
     const Vector3& out = point->outTangent;
-    return in.x == 0.0f && in.y == 0.0f && in.z == 0.0f && out.x == 0.0f && out.y == 0.0f && out.z == 0.0f;
+    return ((Bits(in.x) | Bits(in.y) | Bits(in.z) | Bits(out.x) | Bits(out.y) | Bits(out.z)) & 0x7fffffffu) == 0;
 }
 
-bool SameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+bool SameBits(float a, float b) { return Bits(a) == Bits(b); }
+
+// Widen's and Refine3DBounds' step for one side once the box holds a point
+// (it is never the empty box again then, so their check is left out).
+[[gnu::always_inline]] inline void GrowRange(float v, float* low, float* high)
+{
+    if (*low > v)
+        *low = v;
+    else if (*high < v)
+        *high = v;
+}
 
 // Rings measured on the stack; a larger piece takes the plain walk.
 constexpr int32_t kExtrudedRingRoom = 64;
@@ -627,6 +640,10 @@ bool MeasureExtrudedRings(const Objex* object, FloatRect* rect, Float3DRect* box
     Shared shared[kExtrudedRingRoom];
     FloatRect r = *rect;
     Float3DRect b = *box;
+    const auto widen = [&r](float x, float y) {
+        GrowRange(x, &r.floatLeft, &r.floatRight);
+        GrowRange(y, &r.floatTop, &r.floatBottom);
+    };
     const Poinz* point = object->firstPoint;
     for (int32_t i = 0; i < count; ++i, point = point->next) {
         if (!point || !HasNoTangents(point))
@@ -638,8 +655,17 @@ bool MeasureExtrudedRings(const Objex* object, FloatRect* rect, Float3DRect* box
         Shared& s = shared[i];
         s = {p.x, p.y, px * v.cosB, px * v.sinB, py * v.cosA};
         const float w = s.deepX + pz * v.cosB;
-        Widen(s.acrossX - pz * v.sinB, s.downY + w * v.sinA, &r);
-        Refine3DBounds(p.x, p.y, p.z, &b);
+        const float x = s.acrossX - pz * v.sinB;
+        const float y = s.downY + w * v.sinA;
+        if (i == 0) {
+            Widen(x, y, &r);
+            Refine3DBounds(p.x, p.y, p.z, &b);
+        } else {
+            widen(x, y);
+            GrowRange(p.x, &b.floatLeft, &b.floatRight);
+            GrowRange(p.y, &b.floatTop, &b.floatBottom);
+            GrowRange(p.z, &b.floatBack, &b.floatFront);
+        }
     }
     if (!point)
         return false;
@@ -655,12 +681,12 @@ bool MeasureExtrudedRings(const Objex* object, FloatRect* rect, Float3DRect* box
         if (!SameBits(p.x, s.x) || !SameBits(p.y, s.y) || !SameBits(p.z, depth))
             return false;
         const float w = s.deepX + pzCosB;
-        Widen(s.acrossX - pzSinB, s.downY + w * v.sinA, &r);
+        widen(s.acrossX - pzSinB, s.downY + w * v.sinA);
     }
     if (point)
         return false;
     // The back ring's x and y are the front ring's, already in the box.
-    Refine3DBounds(shared[0].x, shared[0].y, depth, &b);
+    GrowRange(depth, &b.floatBack, &b.floatFront);
     *rect = r;
     *box = b;
     return true;
