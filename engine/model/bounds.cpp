@@ -13,7 +13,9 @@
 #include "engine/model/view_state.h"
 #include "engine/model/type_data.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 uint8_t gDimensionSelected;
 
@@ -590,7 +592,105 @@ void MeasureOwnPoints(const Objex* object, FloatRect* rect, Float3DRect* box)
     if (object->closed && first && last && !IsStraightSegment(last, first))
         segment(last, first, nullptr);
 }
+
+uint32_t Bits(float v) { return std::bit_cast<uint32_t>(v); }
+
+// Every tangent coordinate == 0 (either zero): the bits but the sign are clear.
+bool HasNoTangents(const Poinz* point)
+{
+    const Vector3& in = point->inTangent;
+    const Vector3& out = point->outTangent;
+    return ((Bits(in.x) | Bits(in.y) | Bits(in.z) | Bits(out.x) | Bits(out.y) | Bits(out.z)) & 0x7fffffffu) == 0;
+}
+
+bool SameBits(float a, float b) { return Bits(a) == Bits(b); }
+
+// Widen's and Refine3DBounds' step for one side once the box holds a point
+// (it is never the empty box again then, so their check is left out).
+[[gnu::always_inline]] inline void GrowRange(float v, float* low, float* high)
+{
+    if (*low > v)
+        *low = v;
+    else if (*high < v)
+        *high = v;
+}
+
+// Rings measured on the stack; a larger piece takes the plain walk.
+constexpr int32_t kExtrudedRingRoom = 64;
 }  // namespace
+
+bool MeasureExtrudedRings(const Objex* object, FloatRect* rect, Float3DRect* box)
+{
+    if (!object || !rect || !box)
+        return false;
+    const int32_t count = object->pointCount / 2;
+    if (object->ringCount != 2 || count < 1 || count > kExtrudedRingRoom || object->pointCount != 2 * count ||
+        gPerspective)
+        return false;
+    const PlanView plan;
+    const ViewProjection& v = plan.view;
+    if (plan.perspective || v.viewScaled)
+        return false;
+    // Project's steps without perspective, cut where the back ring shares them.
+    const auto shifted = [&](float c, float offset) { return (v.zoomed ? c * v.zoom : c) - offset; };
+    struct Shared {
+        float x, y;                  // the front point's model x and y
+        float acrossX, deepX, downY;  // px cos B, px sin B, py cos A
+    };
+    Shared shared[kExtrudedRingRoom];
+    FloatRect r = *rect;
+    Float3DRect b = *box;
+    const auto widen = [&r](float x, float y) {
+        GrowRange(x, &r.floatLeft, &r.floatRight);
+        GrowRange(y, &r.floatTop, &r.floatBottom);
+    };
+    const Poinz* point = object->firstPoint;
+    for (int32_t i = 0; i < count; ++i, point = point->next) {
+        if (!point || !HasNoTangents(point))
+            return false;
+        const Vector3& p = point->position;
+        const float px = shifted(p.x, v.offsetX);
+        const float py = shifted(p.y, v.offsetY);
+        const float pz = shifted(p.z, v.offsetZ);
+        Shared& s = shared[i];
+        s = {p.x, p.y, px * v.cosB, px * v.sinB, py * v.cosA};
+        const float w = s.deepX + pz * v.cosB;
+        const float x = s.acrossX - pz * v.sinB;
+        const float y = s.downY + w * v.sinA;
+        if (i == 0) {
+            Widen(x, y, &r);
+            Refine3DBounds(p.x, p.y, p.z, &b);
+        } else {
+            widen(x, y);
+            GrowRange(p.x, &b.floatLeft, &b.floatRight);
+            GrowRange(p.y, &b.floatTop, &b.floatBottom);
+            GrowRange(p.z, &b.floatBack, &b.floatFront);
+        }
+    }
+    if (!point)
+        return false;
+    const float depth = point->position.z;
+    const float pz = shifted(depth, v.offsetZ);
+    const float pzSinB = pz * v.sinB;
+    const float pzCosB = pz * v.cosB;
+    for (int32_t i = 0; i < count; ++i, point = point->next) {
+        if (!point || !HasNoTangents(point))
+            return false;
+        const Vector3& p = point->position;
+        const Shared& s = shared[i];
+        if (!SameBits(p.x, s.x) || !SameBits(p.y, s.y) || !SameBits(p.z, depth))
+            return false;
+        const float w = s.deepX + pzCosB;
+        widen(s.acrossX - pzSinB, s.downY + w * v.sinA);
+    }
+    if (point)
+        return false;
+    // The back ring's x and y are the front ring's, already in the box.
+    GrowRange(depth, &b.floatBack, &b.floatFront);
+    *rect = r;
+    *box = b;
+    return true;
+}
 
 void RecomputeObjectBounds(Objex* object)
 {
@@ -599,7 +699,8 @@ void RecomputeObjectBounds(Objex* object)
     if (!object->firstChild && object->type != kWallObj && !IsMeshGroup(object) && !GetObject3DBounds.IsReplaced()) {
         FloatRect rect = EmptyBounds();
         Float3DRect box = EmptyBounds3D();
-        MeasureOwnPoints(object, &rect, &box);
+        if (!MeasureExtrudedRings(object, &rect, &box))
+            MeasureOwnPoints(object, &rect, &box);
         object->bounds = rect;
         object->bounds3D = box;
         NoteModelChanged();

@@ -71,6 +71,15 @@ void GetAllSpecialLayers3DBounds(Layer* first, bool selectedOnly, Float3DRect* b
 
 // Stores fresh bounds and bounds3D, each measured from the empty box with no flags.
 void RecomputeObjectBounds(Objex* object);
+// What RecomputeObjectBounds measures, added to rect and box, of a solid of two
+// straight rings whose back ring is its front ring at one depth (each back
+// point the x and y bits of its front point, all one z), as the opening
+// builders make: the back ring's view x and y reuse its front point's
+// products and its 3D box adds only the depth. Points are taken in the walk's
+// order, so ties of signed zeros and NaNs fall as they do there. Without
+// perspective and up to 64 points a ring; false, with nothing measured, for
+// any other object.
+bool MeasureExtrudedRings(const Objex* object, FloatRect* rect, Float3DRect* box);
 
 // Measuring samples every curve, so a move carries the stored boxes along
 // where they can be trusted: the object is measured by its own points alone

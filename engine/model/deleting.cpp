@@ -376,6 +376,9 @@ void DeleteObjectPoints(Objex* object)
         if (next) {
             for (std::size_t line = 0; line < sizeof(Poinz); line += 64)
                 __builtin_prefetch(reinterpret_cast<const char*>(next) + line);
+            // A record seldom starts a line: its last line (with the link
+            // read next) is one more.
+            __builtin_prefetch(reinterpret_cast<const char*>(next) + sizeof(Poinz) - 1);
         }
         if (wall) {
             DeleteTrimRecord(point->leftTrim);

@@ -19,6 +19,22 @@ namespace {
 constexpr ShortPoint kFullScale{100, 100};
 constexpr RGBColor kWhite{65535, 65535, 65535};
 
+// What a point made by CreatePoint holds before its arguments go in.
+constexpr Poinz FreshPoint()
+{
+    Poinz point{};
+    point.detectable = 1;
+    point.lengthAlongRing = 1.0f;
+    point.ringLength = 1.0f;
+    point.leftColor = kWhite;
+    point.rightColor = kWhite;
+    point.leftTextureScale = kFullScale;
+    point.rightTextureScale = kFullScale;
+    return point;
+}
+// Not const: a copy of a known value would be made a string store again.
+Poinz sFreshPoint = FreshPoint();
+
 // A hint is trusted only while it still ends the list it was taken from.
 bool PointHintValid(const Objex* object)
 {
@@ -103,22 +119,18 @@ Poinz* CreatePoint(int16_t kind, uint8_t selected, uint8_t locked, float inX, fl
     void* room = PointPool().Take();
     if (!room)
         return nullptr;
-    Poinz* point = new (room) Poinz();
+    // Copied from a fresh point as a whole: zeroing the record first and
+    // then setting its fields took a string store that is slow at this size.
+    std::memcpy(room, &sFreshPoint, sizeof(Poinz));
+    Poinz* point = std::launder(static_cast<Poinz*>(room));
     point->kind = kind;
     point->selected = selected;
-    point->detectable = 1;
     point->locked = locked;
     point->inTangent = {inX, inY, inZ};
     point->position = {x, y, z};
     point->outTangent = {outX, outY, outZ};
     point->extraVector = {extraX, extraY, extraZ};
     point->owner = owner;
-    point->lengthAlongRing = 1.0f;
-    point->ringLength = 1.0f;
-    point->leftColor = kWhite;
-    point->rightColor = kWhite;
-    point->leftTextureScale = kFullScale;
-    point->rightTextureScale = kFullScale;
     point->pointID = settings->nextPointID++;
     return point;
 }

@@ -58,6 +58,7 @@ public:
     bool empty() const { return size_ == 0; }
     float back() const { return (*this)[size_ - 1]; }
     float operator[](std::size_t i) const { return large_.empty() ? small_[i] : large_[i]; }
+    const float* data() const { return large_.empty() ? small_.data() : large_.data(); }
 
 private:
     static constexpr std::size_t kSmall = 33;
@@ -169,21 +170,20 @@ void SetObjectPointLengths(Objex* object)
         l3 = thirdPrefix.empty() ? 0.0f : thirdPrefix.back();
     }
 
-    // Ring and place counted along (a division per point showed in the
-    // builders' profiles).
+    // Ring by ring, each point its place's running length (a division per
+    // point, then a choice per point, showed in the builders' profiles). A
+    // ring cut short measures up to its last point.
     int32_t ringNumber = 1;
-    int32_t place = 0;
-    for (Poinz* point = object->firstPoint; point; point = point->next) {
+    for (Poinz* point = object->firstPoint; point; ++ringNumber) {
         const bool laterRing = ringNumber > 2;
         const PrefixLengths& prefix = laterRing ? thirdPrefix : firstPrefix;
-        point->ringLength = laterRing ? l3 : l1;
-        // A ring cut short measures up to its last point.
-        point->lengthAlongRing = place < static_cast<int32_t>(prefix.size()) ? prefix[place]
-                                 : prefix.empty()                             ? 0.0f
-                                                                              : prefix.back();
-        if (++place == first.count) {
-            place = 0;
-            ++ringNumber;
+        const float length = laterRing ? l3 : l1;
+        const float* along = prefix.data();
+        const int32_t measured = static_cast<int32_t>(prefix.size());
+        const float past = prefix.empty() ? 0.0f : prefix.back();
+        for (int32_t place = 0; point && place < first.count; ++place, point = point->next) {
+            point->ringLength = length;
+            point->lengthAlongRing = place < measured ? along[place] : past;
         }
     }
 }

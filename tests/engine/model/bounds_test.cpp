@@ -9,7 +9,10 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <functional>
+#include <limits>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -474,4 +477,104 @@ TEST_F(BoundsTest, AWholeMoveCarriesTheBoxesThatHold)
     AppendChildToObject(child, parent);
     RecomputeObjectBounds(parent);
     EXPECT_FALSE(StoredBoundsHold(parent));
+}
+
+// The measure of two-ring solids whose back ring is the front ring at one
+// depth gives, bit for bit, what the two walks measure: signed zeros, huge,
+// tiny and non-finite coordinates, rings of one to 64 points, top, turned and
+// zoomed views. Solids it cannot take (a back point one step off, two depths,
+// a curve, a ring short, larger rings, perspective) are left to the walk.
+TEST_F(BoundsTest, ExtrudedRingsAreMeasuredAsTheWalksDoBitForBit)
+{
+    const auto bits = [](float v) { return std::bit_cast<uint32_t>(v); };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::vector<Vector3> hexagon{{0, 0, 4}, {10, 0, 4}, {20, -5, 4}, {20, -15, 4}, {10, -20, 4}, {0, -20, 4}};
+    std::vector<Vector3> many;
+    for (int i = 0; i < 65; ++i)
+        many.push_back({std::cos(i * 0.1f) * 40.0f, std::sin(i * 0.1f) * 25.0f, 3.0f});
+    struct Case {
+        const char* name;
+        std::vector<Vector3> front;
+        float depth;
+        bool closed;
+        std::function<void(Objex*)> change;  // applied after the rings are made
+        bool taken;
+        size_t backLeftOut = 0;
+    };
+    const auto noChange = [](Objex*) {};
+    const auto backPoint = [](Objex* solid, int index) {
+        Poinz* point = solid->firstPoint;
+        for (int i = 0; i < solid->pointCount / 2 + index; ++i)
+            point = point->next;
+        return point;
+    };
+    const std::vector<Case> cases{
+        {"casing", hexagon, -4.0f, true, noChange, true},
+        {"open", hexagon, -4.0f, false, noChange, true},
+        {"signed zeros", {{-0.0f, -0.0f, 0.0f}, {0.0f, -0.0f, -0.0f}, {-0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, -0.0f}},
+         -0.0f, true, noChange, true},
+        {"zero depth after minus zero", {{0.0f, -0.0f, -0.0f}, {-0.0f, 0.0f, -0.0f}}, 0.0f, true, noChange, true},
+        {"huge and tiny", {{1e30f, -1e30f, 3}, {-1e-30f, 1e-40f, 3}, {3e38f, -3e38f, 3}, {-1e-45f, 1e-45f, 3}},
+         -3e38f, true, noChange, true},
+        {"infinities", {{inf, 0, 1}, {-inf, 5, 1}, {2, -inf, 1}}, inf, true, noChange, true},
+        {"NaN first", {{nan, 1, 2}, {3, nan, 2}, {4, 5, 2}}, -2.0f, true, noChange, true},
+        {"NaN later and as depth", {{1, 1, 2}, {nan, 7, 2}, {-4, 5, nan}}, nan, true, noChange, true},
+        {"one point", {{5, 6, 7}}, -7.0f, false, noChange, true},
+        {"64 points", {many.begin(), many.begin() + 64}, -3.0f, true, noChange, true},
+        {"65 points", many, -3.0f, true, noChange, false},
+        {"back x one step off", hexagon, -4.0f, true,
+         [&](Objex* s) { backPoint(s, 2)->position.x = std::nextafter(20.0f, 30.0f); }, false},
+        {"back y minus zero", {{1, 0.0f, 2}, {3, 4, 2}}, -2.0f, true,
+         [&](Objex* s) { backPoint(s, 0)->position.y = -0.0f; }, false},
+        {"two depths", hexagon, -4.0f, true, [&](Objex* s) { backPoint(s, 4)->position.z = -4.5f; }, false},
+        {"front curve", hexagon, -4.0f, true, [](Objex* s) { s->firstPoint->next->outTangent = {0, 3, 0}; },
+         false},
+        {"back curve", hexagon, -4.0f, true, [&](Objex* s) { backPoint(s, 5)->inTangent = {2, 0, 0}; }, false},
+        {"back ring short", hexagon, -4.0f, true, noChange, false, 1},
+        {"one ring", hexagon, -4.0f, true, [](Objex* s) { s->ringCount = 1; }, false},
+    };
+    for (const int view : {0, 1, 2, 3}) {
+        gPerspective = view == 3 ? 1 : 0;
+        if (view == 1)
+            UseFrontView();
+        if (view >= 2)
+            TurnAndZoomTheView(settings);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.name << ", view " << view);
+            Objex* solid = Shape(kOpeningPiece18Obj, {}, c.closed, 2);
+            for (const Vector3& p : c.front)
+                AppendPointToObject(NewPoint({p}), solid);
+            for (size_t i = 0; i + c.backLeftOut < c.front.size(); ++i)
+                AppendPointToObject(NewPoint({{c.front[i].x, c.front[i].y, c.depth}}), solid);
+            // A ring short still counts two rings of its points.
+            solid->pointCount = static_cast<int32_t>(2 * c.front.size() - c.backLeftOut);
+            c.change(solid);
+            FloatRect rect = EmptyBounds();
+            Float3DRect box = EmptyBounds3D();
+            const bool taken = MeasureExtrudedRings(solid, &rect, &box);
+            EXPECT_EQ(taken, c.taken && view != 3);
+            if (!taken) {
+                EXPECT_EQ(bits(rect.floatLeft), bits(EmptyBounds().floatLeft));
+                EXPECT_EQ(bits(box.floatFront), bits(EmptyBounds3D().floatFront));
+            }
+            RecomputeObjectBounds(solid);
+            const Measured m(solid);
+            const FloatRect& r = solid->bounds;
+            const Float3DRect& b = solid->bounds3D;
+            for (const auto& [stored, measured] :
+                 {std::pair{r.floatLeft, m.rect.floatLeft}, {r.floatRight, m.rect.floatRight},
+                  {r.floatTop, m.rect.floatTop}, {r.floatBottom, m.rect.floatBottom}, {b.floatLeft, m.box.floatLeft},
+                  {b.floatRight, m.box.floatRight}, {b.floatTop, m.box.floatTop}, {b.floatBottom, m.box.floatBottom},
+                  {b.floatBack, m.box.floatBack}, {b.floatFront, m.box.floatFront}})
+                EXPECT_EQ(bits(stored), bits(measured));
+            if (taken) {
+                EXPECT_EQ(bits(rect.floatLeft), bits(r.floatLeft));
+                EXPECT_EQ(bits(rect.floatBottom), bits(r.floatBottom));
+                EXPECT_EQ(bits(box.floatBack), bits(b.floatBack));
+                EXPECT_EQ(bits(box.floatFront), bits(b.floatFront));
+            }
+        }
+    }
+    gPerspective = 0;
 }

@@ -96,6 +96,31 @@ TEST_F(OutlineLengthsTest, LaterRingsReuseTheFirstOrTheThirdRing)
         EXPECT_EQ(p->ringLength, 10.0f);
 }
 
+// A count of points above what the list holds leaves the first ring short:
+// its points are measured up to its last one; points past the counted rings
+// go on by rings of the counted size.
+TEST_F(OutlineLengthsTest, ARingCutShortIsMeasuredUpToItsLastPoint)
+{
+    Objex* shortRing = Shape(kSolidObj, {{{0, 0, 0}}, {{10, 0, 0}}}, true, 2);
+    shortRing->pointCount = 6;
+    SetObjectPointLengths(shortRing);
+    EXPECT_EQ(shortRing->firstPoint->lengthAlongRing, 0.0f);
+    EXPECT_EQ(shortRing->firstPoint->next->lengthAlongRing, 10.0f);
+    EXPECT_EQ(shortRing->firstPoint->next->ringLength, 10.0f);
+
+    Objex* more = Shape(kSolidObj, {{{0, 0, 0}}, {{10, 0, 0}}, {{0, 1, 0}}, {{20, 1, 0}}, {{0, 2, 0}}, {{5, 2, 0}},
+                                    {{1, 2, 0}}},
+                        false, 2);
+    more->pointCount = 4;
+    SetObjectPointLengths(more);
+    const float along[] = {0, 10, 0, 10, 0, 0, 0};  // a third ring of a two-ring object measures nothing
+    int i = 0;
+    for (const Poinz* p = more->firstPoint; p; p = p->next, ++i) {
+        EXPECT_EQ(p->ringLength, 10.0f) << i;
+        EXPECT_EQ(p->lengthAlongRing, along[i]) << i;
+    }
+}
+
 TEST_F(OutlineLengthsTest, StoredLengthsEqualTheWalkFromTheRingStart)
 {
     std::mt19937 random(3);
