@@ -5,6 +5,7 @@
 // is never answered with an old picture.
 
 #include "engine/model/doc_state.h"
+#include "engine/model/readouts.h"
 #include "engine/model/view_rects.h"
 #include "engine/plan/base_2d_view.h"
 #include "engine/plan/plan_text.h"
@@ -174,6 +175,46 @@ TEST_F(PlanStampsTest, ALabelOfAnotherColourTextOrSizeIsDrawnAfresh)
         EXPECT_EQ(Differences(PageWith(page, label(40.0f)), PageWith(page, host(40.0f))), 0) << change.what;
     }
     EXPECT_EQ(Differences(PageWith(page, label(41.0f)), PageWith(page, host(41.0f))), 0) << "another length";
+}
+
+// A redraw's length texts: each the readout of its exact length, and a later
+// redraw (here in other units) never shown an earlier one's.
+TEST_F(PlanStampsTest, ARedrawsLengthTextsAreItsOwnReadouts)
+{
+    const float lengths[] = {40.0f, 40.0f, 40.0001f, 41.0f, 0.0f, -0.0f, 123.456f, 1.0e-7f, 2400.5f};
+    float reserved[2] = {};
+    const auto labels = [&](auto function) {
+        return [&, function] {
+            float y = 30.0f;
+            for (const float length : lengths) {
+                function(60.0f, y, 160.0f, y, 0.0f, 0.0f, length, 0.0f, &reserved[0], &reserved[1], 0, nullptr);
+                y += 50.0f;
+            }
+        };
+    };
+    const auto inRedraw = [&](const std::function<void()>& draw) {
+        return [draw] {
+            const RedrawLengthTexts redraw;
+            draw();
+            draw();
+        };
+    };
+    for (const int16_t units : {kUnitSystemImperial, kUnitSystemMetric, kUnitSystemImperial}) {
+        settings->unitSystem = units;
+        {
+            const RedrawLengthTexts redraw;
+            for (const float length : lengths)
+                for (int round = 0; round < 2; ++round)
+                    EXPECT_EQ(RedrawLengthText(settings, length), LengthReadout(settings, length))
+                        << length << " in units " << units;
+        }
+        const Page& page = kPages[0];
+        for (int round = 0; round < 3; ++round)
+            EXPECT_EQ(Differences(PageWith(page, inRedraw(labels(&ComponentToolDrawDimensionText))),
+                                  PageWith(page, inRedraw(labels(&HostDrawDimensionText)))),
+                      0)
+                << "units " << units << ", redraw " << round + 1;
+    }
 }
 
 struct Band {
