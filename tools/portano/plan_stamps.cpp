@@ -180,6 +180,25 @@ QImage OwnedPixels(const QImage& overBlack, const QImage& overWhite, QRect* used
     return picture;
 }
 
+// `count` pixels of one colour: a short span pixel by pixel, a long one by
+// doubling copies, which move many pixels at a time.
+void FillSpan(QRgb* span, int count, QRgb color)
+{
+    constexpr int kFirst = 16;
+    if (count <= 2 * kFirst) {
+        for (int i = 0; i < count; ++i)
+            span[i] = color;
+        return;
+    }
+    for (int i = 0; i < kFirst; ++i)
+        span[i] = color;
+    for (int done = kFirst; done < count;) {
+        const int more = std::min(done, count - done);
+        std::memcpy(span + done, span, static_cast<std::size_t>(more) * sizeof(QRgb));
+        done += more;
+    }
+}
+
 void MakeStamp(Stamp* stamp, QPainter* page, QImage::Format format, QPoint anchor, const QRect& area,
                const std::function<void()>& draw, int room)
 {
@@ -347,10 +366,9 @@ void PageFills::flush()
         for (const Fill& f : fills_) {
             const int from = std::max(band, f.rect.top());
             const int to = std::min(last, f.rect.bottom());
-            for (int y = from; y <= to; ++y) {
-                auto* row = reinterpret_cast<QRgb*>(bits_ + y * stride_);
-                std::fill(row + f.rect.left(), row + f.rect.right() + 1, static_cast<QRgb>(f.color));
-            }
+            for (int y = from; y <= to; ++y)
+                FillSpan(reinterpret_cast<QRgb*>(bits_ + y * stride_) + f.rect.left(), f.rect.width(),
+                         static_cast<QRgb>(f.color));
         }
     }
     fills_.clear();

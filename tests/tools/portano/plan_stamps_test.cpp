@@ -8,6 +8,7 @@
 #include "engine/model/readouts.h"
 #include "engine/model/view_rects.h"
 #include "engine/plan/base_2d_view.h"
+#include "engine/plan/plan_painter.h"
 #include "engine/plan/plan_text.h"
 #include "tests/engine/plan/plan_view_fixture.h"
 #include "tests/tools/portano/component_slots.h"
@@ -214,6 +215,42 @@ TEST_F(PlanStampsTest, ARedrawsLengthTextsAreItsOwnReadouts)
                                   PageWith(page, inRedraw(labels(&HostDrawDimensionText)))),
                       0)
                 << "units " << units << ", redraw " << round + 1;
+    }
+}
+
+// Fills written straight into the page against the painter's fillRect: spans
+// of every length round the ones a run is written by, overlapping in order,
+// across the page's and the clip's edges.
+TEST_F(PlanStampsTest, PageFillsWriteThePixelsOfTheirFillRects)
+{
+    struct Fill {
+        QRect rect;
+        QRgb color;
+    };
+    // The first over the whole page, as a page's background.
+    std::vector<Fill> fills = {{QRect(0, 0, 800, 600), qRgb(10, 20, 30)}};
+    int y = 3;
+    for (const int width : {1, 2, 15, 16, 17, 31, 32, 33, 34, 47, 63, 64, 65, 100, 255, 257, 799, 800, 1000}) {
+        fills.push_back({QRect(-40 + (width % 7) * 9, y, width, 2 + width % 3), qRgb(width % 251, 40, 200)});
+        y += 5;
+    }
+    fills.push_back({QRect(120, -10, 1, 700), qRgb(255, 0, 0)});
+    fills.push_back({QRect(100, 20, 500, 1), qRgb(0, 255, 0)});
+    fills.push_back({QRect(130, 15, 3, 400), qRgb(0, 0, 255)});
+    for (const std::size_t first : {0, 1}) {
+        const auto straight = [&] {
+            PageFills page;
+            ASSERT_TRUE(page.open());
+            for (std::size_t i = first; i < fills.size(); ++i)
+                page.fill(fills[i].rect, fills[i].color);
+        };
+        const auto painted = [&] {
+            for (std::size_t i = first; i < fills.size(); ++i)
+                PlanPainter()->fillRect(fills[i].rect, QColor::fromRgb(fills[i].color));
+        };
+        for (const Page& page : kPages)
+            EXPECT_EQ(Differences(PageWith(page, straight), PageWith(page, painted)), 0)
+                << "from fill " << first << " on the " << page.what << " page";
     }
 }
 
