@@ -178,6 +178,36 @@ TEST_F(PlanStampsTest, ALabelOfAnotherColourTextOrSizeIsDrawnAfresh)
     EXPECT_EQ(Differences(PageWith(page, label(41.0f)), PageWith(page, host(41.0f))), 0) << "another length";
 }
 
+// Labels that paint the same pixels, a whole number of pixels apart, keep
+// one picture between them; another text keeps its own. Each copy is still
+// the drawn label.
+TEST_F(PlanStampsTest, LabelsOfTheSamePixelsShareOnePicture)
+{
+    float reserved[2] = {};
+    struct Placed {
+        float x1, y1, x2, y2, length;
+    };
+    const Placed labels[] = {
+        {360.0f, 240.0f, 460.0f, 240.0f, 40.0f},
+        {360.0f, 340.0f, 460.0f, 340.0f, 40.0f},
+        {200.0f, 340.0f, 300.0f, 340.0f, 40.0f},
+        {360.0f, 440.0f, 460.0f, 440.0f, 41.0f},
+    };
+    const auto draw = [&](auto function) {
+        return [&, function] {
+            for (const Placed& l : labels)
+                function(l.x1, l.y1, l.x2, l.y2, 0.0f, 0.0f, l.length, 0.0f, &reserved[0], &reserved[1], 0, nullptr);
+        };
+    };
+    const Page& page = kPages[0];
+    const QImage expected = PageWith(page, draw(&HostDrawDimensionText));
+    for (int round = 0; round < 3; ++round)
+        EXPECT_EQ(Differences(PageWith(page, draw(&ComponentToolDrawDimensionText)), expected), 0)
+            << "draw " << round + 1;
+    EXPECT_EQ(KeptStampCount(), 4u);
+    EXPECT_EQ(KeptPictureCount(), 2u);
+}
+
 // A redraw's length texts: each the readout of its exact length, and a later
 // redraw (here in other units) never shown an earlier one's.
 TEST_F(PlanStampsTest, ARedrawsLengthTextsAreItsOwnReadouts)
