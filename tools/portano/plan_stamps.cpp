@@ -407,9 +407,19 @@ void PageFills::flush()
         for (const Fill& f : fills_) {
             const int from = std::max(band, f.rect.top());
             const int to = std::min(last, f.rect.bottom());
-            for (int y = from; y <= to; ++y)
-                FillSpan(reinterpret_cast<QRgb*>(bits_ + y * stride_) + f.rect.left(), f.rect.width(),
-                         static_cast<QRgb>(f.color));
+            if (from > to)
+                continue;
+            const int width = f.rect.width();
+            const auto color = static_cast<QRgb>(f.color);
+            unsigned char* line = bits_ + from * stride_ + static_cast<long long>(f.rect.left()) * sizeof(QRgb);
+            if (width == 1) {
+                // A column (most of a grid's fills): one pixel a row.
+                for (int y = from; y <= to; ++y, line += stride_)
+                    *reinterpret_cast<QRgb*>(line) = color;
+                continue;
+            }
+            for (int y = from; y <= to; ++y, line += stride_)
+                FillSpan(reinterpret_cast<QRgb*>(line), width, color);
         }
     }
     fills_.clear();
