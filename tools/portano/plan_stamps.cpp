@@ -319,12 +319,16 @@ void DrawStamped(std::string_view key, QPoint anchor, const std::function<StampA
     QRect writable;
     const bool plain = WritableArea(page, *image, shift, &writable);
     if (room > 0) {
-        QRect free = image->rect();
-        if (page->hasClipping())
-            free &= page->deviceTransform().mapRect(page->clipBoundingRect()).toAlignedRect();
-        const QRegion system = page->paintEngine()->systemClip();
-        if (!system.isEmpty())
-            free &= system.boundingRect();
+        // With rectangular clips the room is the writable area itself.
+        QRect free = writable;
+        if (!plain) {
+            free = image->rect();
+            if (page->hasClipping())
+                free &= page->deviceTransform().mapRect(page->clipBoundingRect()).toAlignedRect();
+            const QRegion system = page->paintEngine()->systemClip();
+            if (!system.isEmpty())
+                free &= system.boundingRect();
+        }
         const QRect placed(at, stamp.pixels->picture.size());
         if (!free.contains(placed.adjusted(-room, -room, room, room))) {
             draw();
