@@ -2,9 +2,11 @@
 // at 1920 x 1080 with the tool's drawing (grid, boundary, outlines and their
 // bands) and the 3D view's frame of it, against the outlines' segments drawn
 // with QPainter plus one glDrawArrays frame of the scene's triangles.
-// Goal: at most 1.3 times the baseline; the 3D part alone at most 3 times
+// Goal: at most 1.3 times the baseline (BM_ComponentWorkspaceRedrawVsBaseline
+// gives the ratio within one run); the 3D part alone at most 3 times
 // one glDrawArrays frame of the same triangles.
 
+#include "bench/bench_support.h"
 #include "bench/component_bench_support.h"
 #include "bench/component_window_bench_support.h"
 #include "bench/construct_bench_support.h"
@@ -26,6 +28,7 @@
 
 #include <GL/gl.h>
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -128,27 +131,36 @@ BENCHMARK(BM_ComponentWorkspace3DPart)->Unit(benchmark::kMillisecond);
 
 // The baseline: every outline segment stroked with QPainter at the same zoom,
 // and the scene's triangles drawn once by glDrawArrays.
-void BM_ComponentWorkspaceSegmentsAndDrawArraysBaseline(benchmark::State& state)
-{
-    Workspace workspace;
-    if (!workspace.ready || !BeginLiveViewFrame()) {
-        state.SkipWithError("no workspace");
-        return;
-    }
-    const float zoom = CurrentDocState()->zoom;
+struct SegmentsAndTriangles {
     std::vector<QLineF> segments;
-    for (const Objex* o = gCurDocument->itsCurLayer->firstObject; o; o = o->next)
-        for (const Poinz* p = o->firstPoint; p; p = p->next) {
-            const Poinz* q = p->next ? p->next : o->firstPoint;
-            segments.emplace_back(p->position.x * zoom, p->position.z * zoom, q->position.x * zoom,
-                                  q->position.z * zoom);
-        }
-    const std::vector<float> triangles = SceneTriangleCorners();
-    RTInitializeGLScene();
-    RTSetViewpoint(CurrentDocState());
-    glEnableClientState(GL_VERTEX_ARRAY);
-    QImage image(kWidth, kHeight, QImage::Format_RGB32);
-    for (auto _ : state) {
+    std::vector<float> triangles = SceneTriangleCorners();
+    QImage image{kWidth, kHeight, QImage::Format_RGB32};
+
+    SegmentsAndTriangles()
+    {
+        const float zoom = CurrentDocState()->zoom;
+        for (const Objex* o = gCurDocument->itsCurLayer->firstObject; o; o = o->next)
+            for (const Poinz* p = o->firstPoint; p; p = p->next) {
+                const Poinz* q = p->next ? p->next : o->firstPoint;
+                segments.emplace_back(p->position.x * zoom, p->position.z * zoom, q->position.x * zoom,
+                                      q->position.z * zoom);
+            }
+    }
+
+    // The GL state the frame needs; the 3D view's own frame changes it.
+    static bool begin()
+    {
+        if (!BeginLiveViewFrame())
+            return false;
+        RTInitializeGLScene();
+        RTSetViewpoint(CurrentDocState());
+        glEnableClientState(GL_VERTEX_ARRAY);
+        return true;
+    }
+    static void end() { glDisableClientState(GL_VERTEX_ARRAY); }
+
+    void draw()
+    {
         {
             QPainter painter(&image);
             painter.fillRect(image.rect(), Qt::white);
@@ -156,18 +168,84 @@ void BM_ComponentWorkspaceSegmentsAndDrawArraysBaseline(benchmark::State& state)
             painter.setPen(QPen(Qt::black, 1.0));
             painter.drawLines(segments.data(), static_cast<int>(segments.size()));
         }
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-        glColor3ub(200, 200, 200);
-        glVertexPointer(3, GL_FLOAT, 0, triangles.data());
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(triangles.size() / 3));
-        glFinish();
+        DrawPlainTriangles(triangles);
         benchmark::DoNotOptimize(image.constBits());
     }
-    glDisableClientState(GL_VERTEX_ARRAY);
-    state.counters["segments"] = static_cast<double>(segments.size());
-    state.counters["triangles"] = static_cast<double>(triangles.size() / 9);
+};
+
+void BM_ComponentWorkspaceSegmentsAndDrawArraysBaseline(benchmark::State& state)
+{
+    Workspace workspace;
+    if (!workspace.ready || !SegmentsAndTriangles::begin()) {
+        state.SkipWithError("no workspace");
+        return;
+    }
+    SegmentsAndTriangles baseline;
+    for (auto _ : state)
+        baseline.draw();
+    SegmentsAndTriangles::end();
+    state.counters["segments"] = static_cast<double>(baseline.segments.size());
+    state.counters["triangles"] = static_cast<double>(baseline.triangles.size() / 9);
 }
 BENCHMARK(BM_ComponentWorkspaceSegmentsAndDrawArraysBaseline)->Unit(benchmark::kMillisecond);
+
+// The goal's ratio within one run: redraws (plan, then the 3D frame) and
+// baseline frames in turn, so both see the same load. Each is timed on its
+// second draw in a row: the first after a switch pays for the other's
+// leftovers (the rasterizer's state, caches), which neither pays in its own
+// bench.
+void BM_ComponentWorkspaceRedrawVsBaseline(benchmark::State& state)
+{
+    Workspace workspace;
+    if (!workspace.ready || !SegmentsAndTriangles::begin()) {
+        state.SkipWithError("no workspace");
+        return;
+    }
+    SegmentsAndTriangles baseline;
+    SegmentsAndTriangles::end();
+    LiveViewControllerProtocol* liveView = SharedLiveViewController();
+    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    double planTotal = 0.0;
+    double frameTotal = 0.0;
+    double baselineTotal = 0.0;
+    bool drawn = true;
+    const auto redraw = [&] {
+        const auto start = BenchClock::now();
+        workspace.drawPlan(&image);
+        benchmark::DoNotOptimize(image.constBits());
+        const auto planEnd = BenchClock::now();
+        drawn = liveView->prepareLiveViewUsingQualitySize(0, kWidth, kHeight) && drawn;
+        const auto frameEnd = BenchClock::now();
+        return std::pair{Seconds(start, planEnd), Seconds(planEnd, frameEnd)};
+    };
+    for (auto _ : state) {
+        redraw();
+        const auto [plan, frame] = redraw();
+        planTotal += plan;
+        frameTotal += frame;
+        if (!SegmentsAndTriangles::begin()) {
+            drawn = false;
+            break;
+        }
+        baseline.draw();
+        const auto start = BenchClock::now();
+        baseline.draw();
+        baselineTotal += Seconds(start, BenchClock::now());
+        SegmentsAndTriangles::end();
+    }
+    if (!drawn) {
+        state.SkipWithError("no frame");
+        return;
+    }
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["plan_ms"] = planTotal / n * 1e3;
+    state.counters["frame3d_ms"] = frameTotal / n * 1e3;
+    state.counters["redraw_ms"] = (planTotal + frameTotal) / n * 1e3;
+    state.counters["baseline_ms"] = baselineTotal / n * 1e3;
+    state.counters["redraw_vs_baseline"] = baselineTotal > 0.0 ? (planTotal + frameTotal) / baselineTotal : 0.0;
+    state.counters["plan_vs_baseline"] = baselineTotal > 0.0 ? planTotal / baselineTotal : 0.0;
+}
+BENCHMARK(BM_ComponentWorkspaceRedrawVsBaseline)->Unit(benchmark::kMillisecond);
 
 // The 3D part's own baseline: the scene's triangles drawn once by
 // glDrawArrays into the same frame. Goal: the 3D part at most 3 times this.

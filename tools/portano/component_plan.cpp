@@ -75,7 +75,47 @@ void AppendFont(std::string* key, const LOGFONT& font)
     Append(key, face);
     key->append(font.lfFaceName, face);
 }
+struct LengthTexts {
+    int scopes = 0;
+    const DocState* settings = nullptr;
+    // By the length's bits: -0 and 0, or two NaNs, are told apart.
+    std::unordered_map<uint32_t, std::string> byLength;
+};
+
+LengthTexts& RedrawTexts()
+{
+    static LengthTexts texts;
+    return texts;
+}
 }  // namespace
+
+RedrawLengthTexts::RedrawLengthTexts() { ++RedrawTexts().scopes; }
+
+RedrawLengthTexts::~RedrawLengthTexts()
+{
+    LengthTexts& texts = RedrawTexts();
+    if (--texts.scopes == 0) {
+        texts.byLength.clear();
+        texts.settings = nullptr;
+    }
+}
+
+std::string RedrawLengthText(const DocState* settings, float planLength)
+{
+    LengthTexts& texts = RedrawTexts();
+    if (texts.scopes == 0)
+        return LengthReadout(settings, planLength);
+    if (texts.settings != settings) {
+        texts.byLength.clear();
+        texts.settings = settings;
+    }
+    uint32_t bits = 0;
+    std::memcpy(&bits, &planLength, sizeof bits);
+    auto found = texts.byLength.find(bits);
+    if (found == texts.byLength.end())
+        found = texts.byLength.emplace(bits, LengthReadout(settings, planLength)).first;
+    return found->second;
+}
 
 float ComponentToolShapeSegmentDimensionOffset(const Objex* shape, const Poinz* a, const Poinz* b)
 {
@@ -148,7 +188,7 @@ void ComponentToolDrawDimensionText(float x1, float y1, float x2, float y2, floa
     font.lfHeight = TruncToLong(ZoomF(static_cast<float>(font.lfHeight)) - 0.5);
     if (font.lfHeight == 0)
         font.lfHeight = -1;
-    std::string text = LengthReadout(settings, GetLineLength(ax, az, bx, bz));
+    std::string text = RedrawLengthText(settings, GetLineLength(ax, az, bx, bz));
     if (suffix && text.size() + std::strlen(suffix) < kDimensionTextLimit)
         text += suffix;
     // The label's place is worked out from the line's exact ends, so the key

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <unordered_map>
 
 struct Base2DView;
 struct DocState;
@@ -35,6 +37,21 @@ void ComponentToolDraw2DPatternRegion(Base2DView* view, const POINT* points, int
 // same label was drawn at the same place before (plan_stamps.h).
 void ComponentToolDrawDimensionText(float x1, float y1, float x2, float y2, float ax, float az, float bx, float bz,
                                     float* reserved1, float* reserved2, uint8_t reservedFlag, const char* suffix);
+
+// The labels' length texts of one plan redraw, each worked out once per
+// length while a RedrawLengthTexts lives (the outermost one drops them when
+// it goes): nothing a redraw does changes the units, the readout format or
+// the language. Outside one, every text is worked out afresh.
+class RedrawLengthTexts {
+public:
+    RedrawLengthTexts();
+    ~RedrawLengthTexts();
+    RedrawLengthTexts(const RedrawLengthTexts&) = delete;
+    RedrawLengthTexts& operator=(const RedrawLengthTexts&) = delete;
+};
+// LengthReadout(settings, planLength), from the redraw's texts when one is
+// being drawn.
+std::string RedrawLengthText(const DocState* settings, float planLength);
 
 // Base2DViewDrawViewPoint: the plan shows no camera marker.
 void NoViewPoint(Base2DView* view);

@@ -15,6 +15,7 @@
 #include <vector>
 #include <cstring>
 #include <algorithm>
+#include <memory>
 
 namespace {
 // Pictures are dropped together past this many bytes.
@@ -24,16 +25,10 @@ constexpr std::size_t kMostKeys = 1u << 16;
 // A piece larger than this is always drawn.
 constexpr int kLargestSide = 1024;
 
-struct Stamp {
-    bool made = false;
-    // The piece blends into the page or reaches past its area.
-    bool unfit = false;
-    // The picture's top left from the anchor.
-    QPoint offset;
-    // The room the piece needs round it on the page.
-    int room = 0;
+// A kept picture and its painted pixels, row by row. Pieces that paint the
+// same pixels share one: a redraw then reads a few pictures again and again.
+struct Pixels {
     QImage picture;
-    // The picture's painted pixels, row by row.
     struct Run {
         int y;
         int x;
@@ -44,6 +39,17 @@ struct Stamp {
     std::vector<Run> runs;
 };
 
+struct Stamp {
+    bool made = false;
+    // The piece blends into the page or reaches past its area.
+    bool unfit = false;
+    // The picture's top left from the anchor.
+    QPoint offset;
+    // The room the piece needs round it on the page.
+    int room = 0;
+    std::shared_ptr<const Pixels> pixels;
+};
+
 struct KeyHash {
     using is_transparent = void;
     std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
@@ -51,6 +57,8 @@ struct KeyHash {
 
 struct Kept {
     std::unordered_map<std::string, Stamp, KeyHash, std::equal_to<>> byKey;
+    // The pictures by a hash of their pixels.
+    std::unordered_multimap<std::size_t, std::shared_ptr<const Pixels>> pictures;
     std::size_t bytes = 0;
     std::size_t copied = 0;
     std::string lookUp;
@@ -180,6 +188,73 @@ QImage OwnedPixels(const QImage& overBlack, const QImage& overWhite, QRect* used
     return picture;
 }
 
+// `count` pixels of one colour: a short span pixel by pixel, a long one by
+// doubling copies, which move many pixels at a time.
+void FillSpan(QRgb* span, int count, QRgb color)
+{
+    constexpr int kFirst = 16;
+    if (count <= 2 * kFirst) {
+        for (int i = 0; i < count; ++i)
+            span[i] = color;
+        return;
+    }
+    for (int i = 0; i < kFirst; ++i)
+        span[i] = color;
+    for (int done = kFirst; done < count;) {
+        const int more = std::min(done, count - done);
+        std::memcpy(span + done, span, static_cast<std::size_t>(more) * sizeof(QRgb));
+        done += more;
+    }
+}
+
+bool SamePixels(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size() || a.format() != b.format())
+        return false;
+    const auto rowBytes = static_cast<std::size_t>(a.width()) * sizeof(QRgb);
+    for (int y = 0; y < a.height(); ++y)
+        if (std::memcmp(a.constScanLine(y), b.constScanLine(y), rowBytes) != 0)
+            return false;
+    return true;
+}
+
+// The kept pixels of a picture: one already kept with the same pixels, or
+// this one with its runs.
+std::shared_ptr<const Pixels> SharedPixels(QImage picture)
+{
+    Kept& kept = Stamps();
+    std::size_t hash = std::hash<int>{}(picture.width()) ^ (static_cast<std::size_t>(picture.format()) << 1);
+    for (int y = 0; y < picture.height(); ++y) {
+        const std::string_view row(reinterpret_cast<const char*>(picture.constScanLine(y)),
+                                   static_cast<std::size_t>(picture.width()) * sizeof(QRgb));
+        hash = hash * 1000003u ^ std::hash<std::string_view>{}(row);
+    }
+    for (auto [it, end] = kept.pictures.equal_range(hash); it != end; ++it)
+        if (SamePixels(it->second->picture, picture))
+            return it->second;
+    auto pixels = std::make_shared<Pixels>();
+    pixels->picture = std::move(picture);
+    const QImage& image = pixels->picture;
+    const bool whole = !image.hasAlphaChannel();
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width();) {
+            if (!whole && qAlpha(row[x]) == 0) {
+                ++x;
+                continue;
+            }
+            int end = x + 1;
+            while (end < image.width() && (whole || qAlpha(row[end]) != 0))
+                ++end;
+            pixels->runs.push_back({y, x, end - x, row + x});
+            x = end;
+        }
+    }
+    kept.bytes += static_cast<std::size_t>(image.sizeInBytes()) + pixels->runs.size() * sizeof(Pixels::Run);
+    kept.pictures.emplace(hash, pixels);
+    return pixels;
+}
+
 void MakeStamp(Stamp* stamp, QPainter* page, QImage::Format format, QPoint anchor, const QRect& area,
                const std::function<void()>& draw, int room)
 {
@@ -195,30 +270,14 @@ void MakeStamp(Stamp* stamp, QPainter* page, QImage::Format format, QPoint ancho
     const QImage overBlack = PaintedOver(page, format, roomy, 0xff000000u, draw);
     const QImage overWhite = PaintedOver(page, format, roomy, 0xffffffffu, draw);
     QRect used;
-    stamp->picture = room > 0 ? OwnedPixels(overBlack.copy(inside), overWhite.copy(inside), &used)
+    QImage picture = room > 0 ? OwnedPixels(overBlack.copy(inside), overWhite.copy(inside), &used)
                               : OwnedPixels(overBlack, overWhite, &used);
-    if (stamp->picture.isNull()) {
+    if (picture.isNull()) {
         stamp->unfit = true;
         return;
     }
     stamp->offset = padded.topLeft() + used.topLeft() - anchor;
-    const QImage& picture = stamp->picture;
-    const bool whole = !picture.hasAlphaChannel();
-    for (int y = 0; y < picture.height(); ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
-        for (int x = 0; x < picture.width();) {
-            if (!whole && qAlpha(row[x]) == 0) {
-                ++x;
-                continue;
-            }
-            int end = x + 1;
-            while (end < picture.width() && (whole || qAlpha(row[end]) != 0))
-                ++end;
-            stamp->runs.push_back({y, x, end - x, row + x});
-            x = end;
-        }
-    }
-    Stamps().bytes += static_cast<std::size_t>(stamp->picture.sizeInBytes());
+    stamp->pixels = SharedPixels(std::move(picture));
 }
 }  // namespace
 
@@ -260,13 +319,17 @@ void DrawStamped(std::string_view key, QPoint anchor, const std::function<StampA
     QRect writable;
     const bool plain = WritableArea(page, *image, shift, &writable);
     if (room > 0) {
-        QRect free = image->rect();
-        if (page->hasClipping())
-            free &= page->deviceTransform().mapRect(page->clipBoundingRect()).toAlignedRect();
-        const QRegion system = page->paintEngine()->systemClip();
-        if (!system.isEmpty())
-            free &= system.boundingRect();
-        const QRect placed(at, stamp.picture.size());
+        // With rectangular clips the room is the writable area itself.
+        QRect free = writable;
+        if (!plain) {
+            free = image->rect();
+            if (page->hasClipping())
+                free &= page->deviceTransform().mapRect(page->clipBoundingRect()).toAlignedRect();
+            const QRegion system = page->paintEngine()->systemClip();
+            if (!system.isEmpty())
+                free &= system.boundingRect();
+        }
+        const QRect placed(at, stamp.pixels->picture.size());
         if (!free.contains(placed.adjusted(-room, -room, room, room))) {
             draw();
             return;
@@ -274,23 +337,24 @@ void DrawStamped(std::string_view key, QPoint anchor, const std::function<StampA
     }
     ++kept.copied;
     if (!plain) {
-        page->drawImage(anchor + stamp.offset, stamp.picture);
+        page->drawImage(anchor + stamp.offset, stamp.pixels->picture);
         return;
     }
     // The raster engine paints straight into the image's pixels: the copy
     // writes them the same way, within the clips.
     auto* bits = const_cast<uchar*>(image->constBits());
     const qsizetype stride = image->bytesPerLine();
-    const QRect placed(at, stamp.picture.size());
+    const Pixels& pixels = *stamp.pixels;
+    const QRect placed(at, pixels.picture.size());
     if (writable.contains(placed)) {
         // Wholly inside: no run is cut (most labels, most of the time).
-        for (const Stamp::Run& run : stamp.runs) {
+        for (const Pixels::Run& run : pixels.runs) {
             QRgb* out = reinterpret_cast<QRgb*>(bits + (at.y() + run.y) * stride) + at.x() + run.x;
             std::copy(run.source, run.source + run.length, out);
         }
         return;
     }
-    for (const Stamp::Run& run : stamp.runs) {
+    for (const Pixels::Run& run : pixels.runs) {
         const int y = at.y() + run.y;
         if (y < writable.top() || y > writable.bottom())
             continue;
@@ -347,10 +411,19 @@ void PageFills::flush()
         for (const Fill& f : fills_) {
             const int from = std::max(band, f.rect.top());
             const int to = std::min(last, f.rect.bottom());
-            for (int y = from; y <= to; ++y) {
-                auto* row = reinterpret_cast<QRgb*>(bits_ + y * stride_);
-                std::fill(row + f.rect.left(), row + f.rect.right() + 1, static_cast<QRgb>(f.color));
+            if (from > to)
+                continue;
+            const int width = f.rect.width();
+            const auto color = static_cast<QRgb>(f.color);
+            unsigned char* line = bits_ + from * stride_ + static_cast<long long>(f.rect.left()) * sizeof(QRgb);
+            if (width == 1) {
+                // A column (most of a grid's fills): one pixel a row.
+                for (int y = from; y <= to; ++y, line += stride_)
+                    *reinterpret_cast<QRgb*>(line) = color;
+                continue;
             }
+            for (int y = from; y <= to; ++y, line += stride_)
+                FillSpan(reinterpret_cast<QRgb*>(line), width, color);
         }
     }
     fills_.clear();
@@ -358,11 +431,14 @@ void PageFills::flush()
 
 std::size_t KeptStampCount() { return Stamps().byKey.size(); }
 
+std::size_t KeptPictureCount() { return Stamps().pictures.size(); }
+
 std::size_t CopiedStampCount() { return Stamps().copied; }
 
 void ForgetStamps()
 {
     Stamps().byKey.clear();
+    Stamps().pictures.clear();
     Stamps().bytes = 0;
     Stamps().copied = 0;
 }

@@ -70,6 +70,8 @@ private:
 // The pictures kept and the pieces known to be unfit for one; forgetting them
 // all (the memory limit does it, and tests).
 std::size_t KeptStampCount();
+// The distinct pictures kept: pieces that paint the same pixels share one.
+std::size_t KeptPictureCount();
 // The pieces copied from pictures since they were last forgotten.
 std::size_t CopiedStampCount();
 void ForgetStamps();

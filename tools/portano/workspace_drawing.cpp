@@ -15,6 +15,7 @@
 #include "engine/plan/plan_drawing.h"
 #include "engine/plan/plan_painter.h"
 #include "engine/plan/view_conversions.h"
+#include "tools/portano/component_plan.h"
 #include "tools/portano/plan_stamps.h"
 #include "tools/portano/start_up.h"
 
@@ -252,6 +253,7 @@ void ComponentToolDoDraw3DWithFlags(Base2DView* view, const QRectF* rect, int32_
         return;
     DocumentModel& document = *gCurDocument;
     const RECT dirty = ConvertNSRectToRECT(rect);
+    const RedrawLengthTexts lengthTexts;
     SetUpForRotationAboutArbitraryAxis(gXViewAngle, gYViewAngle, &gCosXAngle, &gSinXAngle, &gCosYAngle,
                                        &gSinYAngle, gPerspective);
     if (QPainter* painter = PlanPainter())

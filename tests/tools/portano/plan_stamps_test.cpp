@@ -5,8 +5,10 @@
 // is never answered with an old picture.
 
 #include "engine/model/doc_state.h"
+#include "engine/model/readouts.h"
 #include "engine/model/view_rects.h"
 #include "engine/plan/base_2d_view.h"
+#include "engine/plan/plan_painter.h"
 #include "engine/plan/plan_text.h"
 #include "tests/engine/plan/plan_view_fixture.h"
 #include "tests/tools/portano/component_slots.h"
@@ -174,6 +176,112 @@ TEST_F(PlanStampsTest, ALabelOfAnotherColourTextOrSizeIsDrawnAfresh)
         EXPECT_EQ(Differences(PageWith(page, label(40.0f)), PageWith(page, host(40.0f))), 0) << change.what;
     }
     EXPECT_EQ(Differences(PageWith(page, label(41.0f)), PageWith(page, host(41.0f))), 0) << "another length";
+}
+
+// Labels that paint the same pixels, a whole number of pixels apart, keep
+// one picture between them; another text keeps its own. Each copy is still
+// the drawn label.
+TEST_F(PlanStampsTest, LabelsOfTheSamePixelsShareOnePicture)
+{
+    float reserved[2] = {};
+    struct Placed {
+        float x1, y1, x2, y2, length;
+    };
+    const Placed labels[] = {
+        {360.0f, 240.0f, 460.0f, 240.0f, 40.0f},
+        {360.0f, 340.0f, 460.0f, 340.0f, 40.0f},
+        {200.0f, 340.0f, 300.0f, 340.0f, 40.0f},
+        {360.0f, 440.0f, 460.0f, 440.0f, 41.0f},
+    };
+    const auto draw = [&](auto function) {
+        return [&, function] {
+            for (const Placed& l : labels)
+                function(l.x1, l.y1, l.x2, l.y2, 0.0f, 0.0f, l.length, 0.0f, &reserved[0], &reserved[1], 0, nullptr);
+        };
+    };
+    const Page& page = kPages[0];
+    const QImage expected = PageWith(page, draw(&HostDrawDimensionText));
+    for (int round = 0; round < 3; ++round)
+        EXPECT_EQ(Differences(PageWith(page, draw(&ComponentToolDrawDimensionText)), expected), 0)
+            << "draw " << round + 1;
+    EXPECT_EQ(KeptStampCount(), 4u);
+    EXPECT_EQ(KeptPictureCount(), 2u);
+}
+
+// A redraw's length texts: each the readout of its exact length, and a later
+// redraw (here in other units) never shown an earlier one's.
+TEST_F(PlanStampsTest, ARedrawsLengthTextsAreItsOwnReadouts)
+{
+    const float lengths[] = {40.0f, 40.0f, 40.0001f, 41.0f, 0.0f, -0.0f, 123.456f, 1.0e-7f, 2400.5f};
+    float reserved[2] = {};
+    const auto labels = [&](auto function) {
+        return [&, function] {
+            float y = 30.0f;
+            for (const float length : lengths) {
+                function(60.0f, y, 160.0f, y, 0.0f, 0.0f, length, 0.0f, &reserved[0], &reserved[1], 0, nullptr);
+                y += 50.0f;
+            }
+        };
+    };
+    const auto inRedraw = [&](const std::function<void()>& draw) {
+        return [draw] {
+            const RedrawLengthTexts redraw;
+            draw();
+            draw();
+        };
+    };
+    for (const int16_t units : {kUnitSystemImperial, kUnitSystemMetric, kUnitSystemImperial}) {
+        settings->unitSystem = units;
+        {
+            const RedrawLengthTexts redraw;
+            for (const float length : lengths)
+                for (int round = 0; round < 2; ++round)
+                    EXPECT_EQ(RedrawLengthText(settings, length), LengthReadout(settings, length))
+                        << length << " in units " << units;
+        }
+        const Page& page = kPages[0];
+        for (int round = 0; round < 3; ++round)
+            EXPECT_EQ(Differences(PageWith(page, inRedraw(labels(&ComponentToolDrawDimensionText))),
+                                  PageWith(page, inRedraw(labels(&HostDrawDimensionText)))),
+                      0)
+                << "units " << units << ", redraw " << round + 1;
+    }
+}
+
+// Fills written straight into the page against the painter's fillRect: spans
+// of every length round the ones a run is written by, overlapping in order,
+// across the page's and the clip's edges.
+TEST_F(PlanStampsTest, PageFillsWriteThePixelsOfTheirFillRects)
+{
+    struct Fill {
+        QRect rect;
+        QRgb color;
+    };
+    // The first over the whole page, as a page's background.
+    std::vector<Fill> fills = {{QRect(0, 0, 800, 600), qRgb(10, 20, 30)}};
+    int y = 3;
+    for (const int width : {1, 2, 15, 16, 17, 31, 32, 33, 34, 47, 63, 64, 65, 100, 255, 257, 799, 800, 1000}) {
+        fills.push_back({QRect(-40 + (width % 7) * 9, y, width, 2 + width % 3), qRgb(width % 251, 40, 200)});
+        y += 5;
+    }
+    fills.push_back({QRect(120, -10, 1, 700), qRgb(255, 0, 0)});
+    fills.push_back({QRect(100, 20, 500, 1), qRgb(0, 255, 0)});
+    fills.push_back({QRect(130, 15, 3, 400), qRgb(0, 0, 255)});
+    for (const std::size_t first : {0, 1}) {
+        const auto straight = [&] {
+            PageFills page;
+            ASSERT_TRUE(page.open());
+            for (std::size_t i = first; i < fills.size(); ++i)
+                page.fill(fills[i].rect, fills[i].color);
+        };
+        const auto painted = [&] {
+            for (std::size_t i = first; i < fills.size(); ++i)
+                PlanPainter()->fillRect(fills[i].rect, QColor::fromRgb(fills[i].color));
+        };
+        for (const Page& page : kPages)
+            EXPECT_EQ(Differences(PageWith(page, straight), PageWith(page, painted)), 0)
+                << "from fill " << first << " on the " << page.what << " page";
+    }
 }
 
 struct Band {
