@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <type_traits>
 
 namespace {
 constexpr ShortPoint kFullScale{100, 100};
@@ -31,6 +32,67 @@ bool LayerHintValid(const Layer* layer)
     const Objex* hint = layer->lastObjectHint;
     return hint && hint->layer == layer && hint->parent == nullptr && hint->next == nullptr &&
            layer->firstObject;
+}
+
+// What CreatePoint sets before its arguments, every byte of it (padding
+// zero, as a value-initialised record has it), copied into each new point
+// instead of zeroing the room and setting the defaults one by one.
+static_assert(std::is_trivially_copyable_v<Poinz>);
+alignas(Poinz) unsigned char sPointPatternRoom[sizeof(Poinz)];
+
+const Poinz& PointPattern()
+{
+    static const Poinz* const pattern = [] {
+        Poinz* p = new (sPointPatternRoom) Poinz();
+        p->detectable = 1;
+        p->lengthAlongRing = 1.0f;
+        p->ringLength = 1.0f;
+        p->leftColor = kWhite;
+        p->rightColor = kWhite;
+        p->leftTextureScale = kFullScale;
+        p->rightTextureScale = kFullScale;
+        return p;
+    }();
+    return *pattern;
+}
+
+// The same for CreateObject's defaults.
+static_assert(std::is_trivially_copyable_v<Objex>);
+alignas(Objex) unsigned char sObjectPatternRoom[sizeof(Objex)];
+
+const Objex& ObjectPattern()
+{
+    static const Objex* const pattern = [] {
+        Objex* o = new (sObjectPatternRoom) Objex();
+        o->ringCount = 1;
+        o->capped = 1;
+        o->uvPlane = 2;
+        o->needsRender = 1;
+        o->textureScale1 = kFullScale;
+        o->textureScale2 = kFullScale;
+        o->textureScale3 = kFullScale;
+        o->textureScale4 = kFullScale;
+        o->textureScale5 = kFullScale;
+        o->spareLong = -1;
+        return o;
+    }();
+    return *pattern;
+}
+
+// A point of every default value, with the next point identifier; null
+// without a document or memory.
+inline Poinz* NewDefaultPoint()
+{
+    DocState* settings = CurrentDocState();
+    if (!settings)
+        return nullptr;
+    void* room = PointPool().Take();
+    if (!room)
+        return nullptr;
+    Poinz* point = new (room) Poinz;
+    std::memcpy(point, &PointPattern(), sizeof(Poinz));
+    point->pointID = settings->nextPointID++;
+    return point;
 }
 
 }  // namespace
@@ -58,11 +120,11 @@ Objex* CreateObject(int16_t type, uint8_t closed, uint8_t visible, const RGBColo
     void* room = ObjectPool().Take();
     if (!room)
         return nullptr;
-    Objex* object = new (room) Objex();
     DocState* settings = CurrentDocState();
     if (!settings)
-        return object;  // zero-filled, no identifier drawn
-
+        return new (room) Objex();  // zero-filled, no identifier drawn
+    Objex* object = new (room) Objex;
+    std::memcpy(object, &ObjectPattern(), sizeof(Objex));
     object->type = type;
     object->closed = closed;
     object->visible = visible;
@@ -77,18 +139,8 @@ Objex* CreateObject(int16_t type, uint8_t closed, uint8_t visible, const RGBColo
     object->parent = parent;
     object->layer = layer;
     object->typeData = typeData;
-    object->ringCount = 1;
-    object->capped = 1;
-    object->uvPlane = 2;
-    object->needsRender = 1;
     object->plantAge = settings->plantAge;
     object->baseElevation = settings->workingElevation;
-    object->textureScale1 = kFullScale;
-    object->textureScale2 = kFullScale;
-    object->textureScale3 = kFullScale;
-    object->textureScale4 = kFullScale;
-    object->textureScale5 = kFullScale;
-    object->spareLong = -1;
     object->objectID = settings->nextObjectID++;
     return object;
 }
@@ -97,29 +149,38 @@ Poinz* CreatePoint(int16_t kind, uint8_t selected, uint8_t locked, float inX, fl
                    float x, float y, float z, float outX, float outY, float outZ, float extraX,
                    float extraY, float extraZ, Objex* owner)
 {
-    DocState* settings = CurrentDocState();
-    if (!settings)
+    Poinz* point = NewDefaultPoint();
+    if (!point)
         return nullptr;
-    void* room = PointPool().Take();
-    if (!room)
-        return nullptr;
-    Poinz* point = new (room) Poinz();
     point->kind = kind;
     point->selected = selected;
-    point->detectable = 1;
     point->locked = locked;
     point->inTangent = {inX, inY, inZ};
     point->position = {x, y, z};
     point->outTangent = {outX, outY, outZ};
     point->extraVector = {extraX, extraY, extraZ};
     point->owner = owner;
-    point->lengthAlongRing = 1.0f;
-    point->ringLength = 1.0f;
-    point->leftColor = kWhite;
-    point->rightColor = kWhite;
-    point->leftTextureScale = kFullScale;
-    point->rightTextureScale = kFullScale;
-    point->pointID = settings->nextPointID++;
+    return point;
+}
+
+Poinz* AppendNewPoint(Objex* owner)
+{
+    if (!owner)
+        return nullptr;
+    Poinz* point = NewDefaultPoint();
+    if (!point)
+        return nullptr;
+    NoteModelChanged();
+    point->owner = owner;
+    Poinz* last = LastPoint(owner);
+    if (last) {
+        last->next = point;
+        point->prev = last;
+    } else {
+        owner->firstPoint = point;
+    }
+    owner->lastPointHint = point;
+    owner->pointCount++;
     return point;
 }
 
