@@ -172,7 +172,7 @@ Poinz* AppendNewPoint(Objex* owner)
         return nullptr;
     NoteModelChanged();
     point->owner = owner;
-    Poinz* last = LastPoint(owner);
+    Poinz* last = PointHintValid(owner) ? owner->lastPointHint : LastPoint(owner);
     if (last) {
         last->next = point;
         point->prev = last;
