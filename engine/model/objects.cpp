@@ -56,29 +56,6 @@ const Poinz& PointPattern()
     return *pattern;
 }
 
-// The same for CreateObject's defaults.
-static_assert(std::is_trivially_copyable_v<Objex>);
-alignas(Objex) unsigned char sObjectPatternRoom[sizeof(Objex)];
-
-const Objex& ObjectPattern()
-{
-    static const Objex* const pattern = [] {
-        Objex* o = new (sObjectPatternRoom) Objex();
-        o->ringCount = 1;
-        o->capped = 1;
-        o->uvPlane = 2;
-        o->needsRender = 1;
-        o->textureScale1 = kFullScale;
-        o->textureScale2 = kFullScale;
-        o->textureScale3 = kFullScale;
-        o->textureScale4 = kFullScale;
-        o->textureScale5 = kFullScale;
-        o->spareLong = -1;
-        return o;
-    }();
-    return *pattern;
-}
-
 // A point of every default value, with the next point identifier; null
 // without a document or memory.
 inline Poinz* NewDefaultPoint()
@@ -120,11 +97,11 @@ Objex* CreateObject(int16_t type, uint8_t closed, uint8_t visible, const RGBColo
     void* room = ObjectPool().Take();
     if (!room)
         return nullptr;
+    Objex* object = new (room) Objex();
     DocState* settings = CurrentDocState();
     if (!settings)
-        return new (room) Objex();  // zero-filled, no identifier drawn
-    Objex* object = new (room) Objex;
-    std::memcpy(object, &ObjectPattern(), sizeof(Objex));
+        return object;  // zero-filled, no identifier drawn
+
     object->type = type;
     object->closed = closed;
     object->visible = visible;
@@ -139,8 +116,18 @@ Objex* CreateObject(int16_t type, uint8_t closed, uint8_t visible, const RGBColo
     object->parent = parent;
     object->layer = layer;
     object->typeData = typeData;
+    object->ringCount = 1;
+    object->capped = 1;
+    object->uvPlane = 2;
+    object->needsRender = 1;
     object->plantAge = settings->plantAge;
     object->baseElevation = settings->workingElevation;
+    object->textureScale1 = kFullScale;
+    object->textureScale2 = kFullScale;
+    object->textureScale3 = kFullScale;
+    object->textureScale4 = kFullScale;
+    object->textureScale5 = kFullScale;
+    object->spareLong = -1;
     object->objectID = settings->nextObjectID++;
     return object;
 }
