@@ -157,17 +157,7 @@ Poinz* AppendNewPoint(Objex* owner)
     Poinz* point = NewDefaultPoint();
     if (!point)
         return nullptr;
-    NoteModelChanged();
-    point->owner = owner;
-    Poinz* last = PointHintValid(owner) ? owner->lastPointHint : LastPoint(owner);
-    if (last) {
-        last->next = point;
-        point->prev = last;
-    } else {
-        owner->firstPoint = point;
-    }
-    owner->lastPointHint = point;
-    owner->pointCount++;
+    AppendPointToObject(point, owner);
     return point;
 }
 
@@ -196,7 +186,8 @@ void AppendPointToObject(Poinz* point, Objex* object)
     NoteModelChanged();
     point->owner = object;
     point->next = nullptr;
-    Poinz* last = LastPoint(object);
+    // The hint checked here first: a read appends every point it makes.
+    Poinz* last = PointHintValid(object) ? object->lastPointHint : LastPoint(object);
     if (last) {
         last->next = point;
         point->prev = last;
