@@ -446,11 +446,10 @@ void PointLeadingFields(Run& run, Poinz* p)
     run.Byte(&p->selected);
     run.Byte(&p->detectable);
     run.Byte(&p->locked);
-    for (Vector3* vec : {&p->inTangent, &p->position, &p->outTangent, &p->extraVector}) {
-        run.Float(&vec->x);
-        run.Float(&vec->y);
-        run.Float(&vec->z);
-    }
+    RunVector(run, &p->inTangent);
+    RunVector(run, &p->position);
+    RunVector(run, &p->outTangent);
+    RunVector(run, &p->extraVector);
 }
 
 // Texture placement, colours, segment style and flags, in the versions that
@@ -463,11 +462,8 @@ void PointMiddleFields(Run& run, Poinz* p)
     run.Float(&p->textureV);
     run.Float(&p->lengthAlongRing);
     run.Float(&p->ringLength);
-    for (RGBColor* color : {&p->leftColor, &p->rightColor}) {
-        run.UShort(&color->red);
-        run.UShort(&color->green);
-        run.UShort(&color->blue);
-    }
+    RunColor(run, &p->leftColor);
+    RunColor(run, &p->rightColor);
     run.Float(&p->segmentBaseElevation);
     run.Long(&p->topStyle);
     run.Short(&p->dimensionMethod);
@@ -495,10 +491,8 @@ void PointClosingFields(Run& run, Poinz* p, Id* stored)
     run.Float(&p->pitchB);
     run.Float(&p->endHeight);
     run.Float(&p->heightD);
-    for (ShortPoint* scale : {&p->leftTextureScale, &p->rightTextureScale}) {
-        run.Short(&scale->x);
-        run.Short(&scale->y);
-    }
+    RunShortPoint(run, &p->leftTextureScale);
+    RunShortPoint(run, &p->rightTextureScale);
     run.ULong(stored);
 }
 
@@ -956,11 +950,9 @@ void StyleFields(Run& run, Objex* o)
 {
     run.Byte(&o->closed);
     run.Byte(&o->visible);
-    for (RGBColor* color : {&o->fillColor, &o->altColor, &o->penColor}) {
-        run.UShort(&color->red);
-        run.UShort(&color->green);
-        run.UShort(&color->blue);
-    }
+    RunColor(run, &o->fillColor);
+    RunColor(run, &o->altColor);
+    RunColor(run, &o->penColor);
     run.Float(&o->penWidth);
     run.Short(&o->penStyle);
     run.Short(&o->fillPattern);
@@ -976,12 +968,8 @@ constexpr std::size_t kTextureFrameRun = 2 * 16 + 2 + 4 + 4;
 template <typename Run, typename Subtype>
 void TextureFrameFields(Run& run, Objex* o, Subtype* subtype)
 {
-    for (FloatRect* r : {&o->uvBounds, &o->uvFrame}) {
-        run.StdFloat(&r->floatTop);
-        run.StdFloat(&r->floatLeft);
-        run.StdFloat(&r->floatBottom);
-        run.StdFloat(&r->floatRight);
-    }
+    RunStdRect(run, &o->uvBounds);
+    RunStdRect(run, &o->uvFrame);
     run.Short(&o->uvPlane);
     run.Float(&o->plantAge);
     run.Long(subtype);
@@ -993,17 +981,18 @@ constexpr std::size_t kParameterRun = 6 + 5 * 4 + 4 + 5 * 4 + 4 + 4;
 template <typename Run, typename Option>
 void ParameterFields(Run& run, Objex* o, Option* optionValue)
 {
-    run.UShort(&o->color5.red);
-    run.UShort(&o->color5.green);
-    run.UShort(&o->color5.blue);
-    for (ShortPoint* s : {&o->textureScale2, &o->textureScale3, &o->textureScale4, &o->textureScale5,
-                          &o->textureScale1}) {
-        run.Short(&s->x);
-        run.Short(&s->y);
-    }
+    RunColor(run, &o->color5);
+    RunShortPoint(run, &o->textureScale2);
+    RunShortPoint(run, &o->textureScale3);
+    RunShortPoint(run, &o->textureScale4);
+    RunShortPoint(run, &o->textureScale5);
+    RunShortPoint(run, &o->textureScale1);
     run.Long(&o->planBits);
-    for (float* param : {&o->param1, &o->param2, &o->param3, &o->param4, &o->param5})
-        run.Float(param);
+    run.Float(&o->param1);
+    run.Float(&o->param2);
+    run.Float(&o->param3);
+    run.Float(&o->param4);
+    run.Float(&o->param5);
     run.Long(&o->optionFlags);
     run.Long(optionValue);
 }
@@ -1453,14 +1442,13 @@ bool ReadObjectPoints(Objex* object)
     const bool deck10350 = object->type == kDeckObj && v == 10350;
     Poinz* previous = nullptr;
     for (int32_t i = 0; i < count; ++i) {
-        Poinz* p = CreatePoint(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, object);
+        // Linked at once, so that the object frees it with everything else
+        // when the read fails half way.
+        Poinz* p = AppendNewPoint(object);
         if (!p) {
             MarkStreamReadFailed();
             return false;
         }
-        // Linked at once, so that the object frees it with everything else
-        // when the read fails half way.
-        AppendPointToObject(p, object);
         if (!ReadPoint(object, p, settings))
             return false;
         if (deck10350 && previous)

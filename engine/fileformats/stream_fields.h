@@ -168,5 +168,25 @@ inline void RunShortPoint(Run& run, Point* point)
     run.Short(&point->y);
 }
 
+// Written out value by value rather than as loops over lists of fields, so
+// that the run's cursor stays in a register.
+template <typename Run, typename Vector>
+inline void RunVector(Run& run, Vector* vector)
+{
+    run.Float(&vector->x);
+    run.Float(&vector->y);
+    run.Float(&vector->z);
+}
+
+// A rectangle of little-endian ("Std") floats among the big-endian values.
+template <typename Run, typename Rect>
+inline void RunStdRect(Run& run, Rect* rect)
+{
+    run.StdFloat(&rect->floatTop);
+    run.StdFloat(&rect->floatLeft);
+    run.StdFloat(&rect->floatBottom);
+    run.StdFloat(&rect->floatRight);
+}
+
 constexpr RGBColor kUnsetColor{65535, 65535, 65535};  // (-1, -1, -1) of the stored forms
 constexpr ShortPoint kFullScale{100, 100};

@@ -602,7 +602,9 @@ bool ReadEnhancedTextData(Objex* object)
     const Float3DRect& b = object->bounds3D;
     object->param2 = std::fabs(b.floatRight - b.floatLeft);
     object->param3 = std::fabs(b.floatFront - b.floatBack);
-    const QByteArray empty = QCoreApplication::translate("TextObject", "(empty)").toUtf8();
+    // Translated only for a text that needs it: most texts say something.
+    const bool blank = !text || text[0] == '\0';
+    const QByteArray empty = blank ? QCoreApplication::translate("TextObject", "(empty)").toUtf8() : QByteArray();
     GiveText(object, text, font, empty.constData());
     return true;
 }

@@ -14,26 +14,11 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <type_traits>
 
 namespace {
 constexpr ShortPoint kFullScale{100, 100};
 constexpr RGBColor kWhite{65535, 65535, 65535};
-
-// What a point made by CreatePoint holds before its arguments go in.
-constexpr Poinz FreshPoint()
-{
-    Poinz point{};
-    point.detectable = 1;
-    point.lengthAlongRing = 1.0f;
-    point.ringLength = 1.0f;
-    point.leftColor = kWhite;
-    point.rightColor = kWhite;
-    point.leftTextureScale = kFullScale;
-    point.rightTextureScale = kFullScale;
-    return point;
-}
-// Not const: a copy of a known value would be made a string store again.
-Poinz sFreshPoint = FreshPoint();
 
 // A hint is trusted only while it still ends the list it was taken from.
 bool PointHintValid(const Objex* object)
@@ -47,6 +32,44 @@ bool LayerHintValid(const Layer* layer)
     const Objex* hint = layer->lastObjectHint;
     return hint && hint->layer == layer && hint->parent == nullptr && hint->next == nullptr &&
            layer->firstObject;
+}
+
+// What CreatePoint sets before its arguments, every byte of it (padding
+// zero, as a value-initialised record has it), copied into each new point
+// instead of zeroing the room and setting the defaults one by one.
+static_assert(std::is_trivially_copyable_v<Poinz>);
+alignas(Poinz) unsigned char sPointPatternRoom[sizeof(Poinz)];
+
+const Poinz& PointPattern()
+{
+    static const Poinz* const pattern = [] {
+        Poinz* p = new (sPointPatternRoom) Poinz();
+        p->detectable = 1;
+        p->lengthAlongRing = 1.0f;
+        p->ringLength = 1.0f;
+        p->leftColor = kWhite;
+        p->rightColor = kWhite;
+        p->leftTextureScale = kFullScale;
+        p->rightTextureScale = kFullScale;
+        return p;
+    }();
+    return *pattern;
+}
+
+// A point of every default value, with the next point identifier; null
+// without a document or memory.
+inline Poinz* NewDefaultPoint()
+{
+    DocState* settings = CurrentDocState();
+    if (!settings)
+        return nullptr;
+    void* room = PointPool().Take();
+    if (!room)
+        return nullptr;
+    Poinz* point = new (room) Poinz;
+    std::memcpy(point, &PointPattern(), sizeof(Poinz));
+    point->pointID = settings->nextPointID++;
+    return point;
 }
 
 }  // namespace
@@ -113,16 +136,9 @@ Poinz* CreatePoint(int16_t kind, uint8_t selected, uint8_t locked, float inX, fl
                    float x, float y, float z, float outX, float outY, float outZ, float extraX,
                    float extraY, float extraZ, Objex* owner)
 {
-    DocState* settings = CurrentDocState();
-    if (!settings)
+    Poinz* point = NewDefaultPoint();
+    if (!point)
         return nullptr;
-    void* room = PointPool().Take();
-    if (!room)
-        return nullptr;
-    // Copied from a fresh point as a whole: zeroing the record first and
-    // then setting its fields took a string store that is slow at this size.
-    std::memcpy(room, &sFreshPoint, sizeof(Poinz));
-    Poinz* point = std::launder(static_cast<Poinz*>(room));
     point->kind = kind;
     point->selected = selected;
     point->locked = locked;
@@ -131,7 +147,17 @@ Poinz* CreatePoint(int16_t kind, uint8_t selected, uint8_t locked, float inX, fl
     point->outTangent = {outX, outY, outZ};
     point->extraVector = {extraX, extraY, extraZ};
     point->owner = owner;
-    point->pointID = settings->nextPointID++;
+    return point;
+}
+
+Poinz* AppendNewPoint(Objex* owner)
+{
+    if (!owner)
+        return nullptr;
+    Poinz* point = NewDefaultPoint();
+    if (!point)
+        return nullptr;
+    AppendPointToObject(point, owner);
     return point;
 }
 
@@ -160,7 +186,8 @@ void AppendPointToObject(Poinz* point, Objex* object)
     NoteModelChanged();
     point->owner = object;
     point->next = nullptr;
-    Poinz* last = LastPoint(object);
+    // The hint checked here first: a read appends every point it makes.
+    Poinz* last = PointHintValid(object) ? object->lastPointHint : LastPoint(object);
     if (last) {
         last->next = point;
         point->prev = last;

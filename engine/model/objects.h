@@ -340,6 +340,10 @@ Poinz* CreatePoint(int16_t kind, uint8_t selected, uint8_t locked, float inX, fl
 
 // A point at a position with straight (all-zero) tangents.
 Poinz* CreatePointAt(float x, float y, float z, Objex* owner);
+// A point as CreatePoint with every value zero makes it, appended to `owner`
+// as AppendPointToObject appends one (for readers that fill it in); null
+// without a document or memory.
+Poinz* AppendNewPoint(Objex* owner);
 
 void AppendPointToObject(Poinz* point, Objex* object);
 void InsertPointInObject(Poinz* point, Objex* object, Poinz* after);

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
+#include <new>
 
 namespace {
 
@@ -110,6 +112,149 @@ TEST_F(ObjectsTest, NewRecordsCarryTheirCreationDefaults)
     EXPECT_EQ(point->rightTextureScale.x, 100);
     DisposePoint(point);
     DeleteObj(object);
+}
+
+// The records as the plain construction makes them: zeroed, then every
+// default and argument set field by field.
+Poinz* PlainPoint(void* room, int16_t kind, uint8_t selected, uint8_t locked, const float (&v)[12], Objex* owner,
+                  uint32_t id)
+{
+    Poinz* p = new (room) Poinz();
+    p->kind = kind;
+    p->selected = selected;
+    p->detectable = 1;
+    p->locked = locked;
+    p->inTangent = {v[0], v[1], v[2]};
+    p->position = {v[3], v[4], v[5]};
+    p->outTangent = {v[6], v[7], v[8]};
+    p->extraVector = {v[9], v[10], v[11]};
+    p->owner = owner;
+    p->lengthAlongRing = 1.0f;
+    p->ringLength = 1.0f;
+    p->leftColor = p->rightColor = RGBColor{65535, 65535, 65535};
+    p->leftTextureScale = p->rightTextureScale = ShortPoint{100, 100};
+    p->pointID = id;
+    return p;
+}
+
+TEST_F(ObjectsTest, NewRecordsAreTheFieldByFieldRecordsByteForByteInFreshAndReusedRoom)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct PointCase {
+        int16_t kind;
+        uint8_t selected, locked;
+        float v[12];
+    };
+    const PointCase points[] = {
+        {0, 0, 0, {}},
+        {3, 1, 0, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
+        {-1, 255, 1, {-0.0f, -0.0f, -0.0f, -0.0f, 0, 0, 0, 0, 0, 0, 0, -0.0f}},
+        {32767, 2, 255, {nan, -nan, inf, -inf, 1e30f, -1e-30f, 1e-45f, 3.4e38f, 0.1f, -7.25f, 96, 1}},
+    };
+    Objex* owner = NewObject(kWallObj);
+    // Twice: in fresh pool room, then in the same room after a record full
+    // of other bytes was given back there.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const PointCase& c : points) {
+            const float* v = c.v;
+            Poinz* made = CreatePoint(c.kind, c.selected, c.locked, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7],
+                                      v[8], v[9], v[10], v[11], pass ? owner : nullptr);
+            ASSERT_NE(made, nullptr);
+            alignas(Poinz) unsigned char room[sizeof(Poinz)];
+            std::memset(room, 0xA5, sizeof room);
+            const Poinz* plain = PlainPoint(room, c.kind, c.selected, c.locked, c.v, pass ? owner : nullptr,
+                                            made->pointID);
+            EXPECT_EQ(std::memcmp(made, plain, sizeof(Poinz)), 0) << "kind " << c.kind << ", pass " << pass;
+            std::memset(static_cast<void*>(made), 0xFF, sizeof(Poinz));
+            made->owner = nullptr;
+            DisposePoint(made);
+        }
+    }
+
+    // A point made and linked in one step is the one made with zeros and appended.
+    Objex* one = NewObject(kClosedPolygonObj);
+    Objex* other = NewObject(kClosedPolygonObj);
+    for (int i = 0; i < 3; ++i) {
+        Poinz* appended = CreatePoint(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, one);
+        std::memset(static_cast<void*>(appended), 0x5A, sizeof(Poinz));
+        appended->owner = nullptr;
+        DisposePoint(appended);
+        appended = CreatePoint(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, one);
+        AppendPointToObject(appended, one);
+        Poinz* linked = AppendNewPoint(other);
+        ASSERT_NE(linked, nullptr);
+        EXPECT_EQ(linked->owner, other);
+        EXPECT_EQ(linked->next, nullptr);
+        EXPECT_EQ(linked->prev == nullptr, appended->prev == nullptr);
+        Poinz copy = *linked;
+        copy.owner = appended->owner;
+        copy.prev = appended->prev;
+        copy.next = appended->next;
+        copy.pointID = appended->pointID;
+        EXPECT_EQ(std::memcmp(&copy, appended, sizeof(Poinz)), 0) << "point " << i;
+        EXPECT_EQ(linked->pointID, appended->pointID + 1);
+    }
+    EXPECT_EQ(other->pointCount, one->pointCount);
+    EXPECT_EQ(LastPoint(other), other->lastPointHint);
+    EXPECT_EQ(AppendNewPoint(nullptr), nullptr);
+
+    // Objects: every argument and the document's defaults as the plain construction sets them.
+    struct ObjectCase {
+        int16_t type;
+        uint8_t closed, visible;
+        RGBColor fill, pen;
+        float penWidth;
+        int16_t penStyle, fillPattern;
+        FloatRect bounds;
+        float plantAge, elevation;
+    };
+    const ObjectCase objects[] = {
+        {0, 0, 0, {}, {}, 0, 0, 0, {}, 0, 0},
+        {kWallObj, 1, 1, {1, 2, 3}, {65535, 0, 7}, 2.5f, 3, 4, {1, 2, 3, 4}, 4.0f, 7.5f},
+        {-5, 255, 2, {9, 9, 9}, {0, 0, 0}, -0.0f, -1, 32767, {-0.0f, nan, inf, -1e-30f}, -0.0f, nan},
+    };
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const ObjectCase& c : objects) {
+            doc->itsDocState->plantAge = c.plantAge;
+            doc->itsDocState->workingElevation = c.elevation;
+            Objex* parent = pass ? owner : nullptr;
+            Objex* made = CreateObject(c.type, c.closed, c.visible, c.fill, c.pen, c.penWidth, c.penStyle,
+                                       c.fillPattern, c.bounds, nullptr, nullptr, parent, doc->itsCurLayer,
+                                       nullptr);
+            ASSERT_NE(made, nullptr);
+            alignas(Objex) unsigned char room[sizeof(Objex)];
+            std::memset(room, 0xA5, sizeof room);
+            Objex* plain = new (room) Objex();
+            plain->type = c.type;
+            plain->closed = c.closed;
+            plain->visible = c.visible;
+            plain->fillColor = c.fill;
+            plain->penColor = c.pen;
+            plain->penWidth = c.penWidth;
+            plain->penStyle = c.penStyle;
+            plain->fillPattern = c.fillPattern;
+            plain->bounds = c.bounds;
+            plain->parent = parent;
+            plain->layer = doc->itsCurLayer;
+            plain->ringCount = 1;
+            plain->capped = 1;
+            plain->uvPlane = 2;
+            plain->needsRender = 1;
+            plain->plantAge = c.plantAge;
+            plain->baseElevation = c.elevation;
+            plain->textureScale1 = plain->textureScale2 = plain->textureScale3 = plain->textureScale4 =
+                plain->textureScale5 = ShortPoint{100, 100};
+            plain->spareLong = -1;
+            plain->objectID = made->objectID;
+            EXPECT_EQ(std::memcmp(made, plain, sizeof(Objex)), 0) << "type " << c.type << ", pass " << pass;
+            // The next one is made in this room, as the delete left it.
+            DeleteObj(made);
+        }
+    }
+    DeleteObj(one);
+    DeleteObj(other);
+    DeleteObj(owner);
 }
 
 TEST_F(ObjectsTest, WithoutCurrentDocumentObjectsAreBareAndPointsRefused)
