@@ -2,9 +2,14 @@
 
 #include "engine/model/attachments.h"
 #include "engine/model/construction_hooks.h"
+#include "engine/model/doc_state.h"
+#include "engine/model/document.h"
+#include "engine/model/layer_box_index.h"
 #include "engine/model/objects.h"
+#include "engine/model/view_state.h"
 
 #include <cstring>
+#include <deque>
 #include <new>
 
 namespace {
@@ -65,10 +70,124 @@ ScopedBuilt3DPiecesNow::ScopedBuilt3DPiecesNow() { ++sBuildingNow; }
 ScopedBuilt3DPiecesNow::~ScopedBuilt3DPiecesNow() { --sBuildingNow; }
 bool Built3DPiecesDeferred() { return sDeferring > 0 && sBuildingNow == 0; }
 
+namespace {
+struct OwedView {
+    float xAngle, yAngle, cosX, sinX, cosY, sinY;
+    uint8_t perspective;
+    float distance, factor, offsetX, offsetY, offsetZ;
+};
+
+OwedView CurrentView()
+{
+    return OwedView{gXViewAngle, gYViewAngle, gCosXAngle,    gSinXAngle,     gCosYAngle,     gSinYAngle,
+                    gPerspective, gViewDistance, gViewFactor, gGlobalXOffset, gGlobalYOffset, gGlobalZOffset};
+}
+
+void SetView(const OwedView& v)
+{
+    gXViewAngle = v.xAngle;
+    gYViewAngle = v.yAngle;
+    gCosXAngle = v.cosX;
+    gSinXAngle = v.sinX;
+    gCosYAngle = v.cosY;
+    gSinYAngle = v.sinY;
+    gPerspective = v.perspective;
+    gViewDistance = v.distance;
+    gViewFactor = v.factor;
+    gGlobalXOffset = v.offsetX;
+    gGlobalYOffset = v.offsetY;
+    gGlobalZOffset = v.offsetZ;
+}
+
+struct OwedBuildState {
+    DocState settings;
+    OwedView view;
+};
+
+// Kept for the session: a few per read at most, and a read whose state is
+// that of the one before shares its entry.
+std::deque<OwedBuildState>& OwedBuildStates()
+{
+    static std::deque<OwedBuildState> states;
+    return states;
+}
+
+bool SameState(const OwedBuildState& a, const DocState& settings, const OwedView& view)
+{
+    DocState left = a.settings, right = settings;
+    left.nextObjectID = right.nextObjectID = 0;
+    left.nextPointID = right.nextPointID = 0;
+    return std::memcmp(&left, &right, sizeof left) == 0 && std::memcmp(&a.view, &view, sizeof view) == 0;
+}
+}  // namespace
+
+uint32_t KeepOwedBuildState()
+{
+    const DocState* settings = CurrentDocState();
+    if (!settings)
+        return 0;
+    auto& states = OwedBuildStates();
+    const OwedView view = CurrentView();
+    if (states.empty() || !SameState(states.back(), *settings, view))
+        states.push_back(OwedBuildState{*settings, view});
+    return static_cast<uint32_t>(states.size());
+}
+
+struct ScopedOwedBuildState::Saved {
+    DocState* settings;
+    DocState current;
+    OwedView view;
+    uint64_t stamp;
+};
+
+ScopedOwedBuildState::ScopedOwedBuildState(const Objex* wall) : saved_(nullptr)
+{
+    DocState* settings = CurrentDocState();
+    auto& states = OwedBuildStates();
+    if (!settings || !wall || wall->owedState == 0 || wall->owedState > states.size())
+        return;
+    saved_ = new (std::nothrow) Saved{settings, *settings, CurrentView(), gModelChangeStamp};
+    if (!saved_)
+        return;
+    const OwedBuildState& kept = states[wall->owedState - 1];
+    *settings = kept.settings;
+    settings->nextObjectID = wall->owedObjectID;
+    settings->nextPointID = wall->owedPointID;
+    SetView(kept.view);
+}
+
+ScopedOwedBuildState::~ScopedOwedBuildState()
+{
+    if (!saved_)
+        return;
+    *saved_->settings = saved_->current;
+    SetView(saved_->view);
+    gModelChangeStamp = saved_->stamp;
+    delete saved_;
+}
+
+Objex* WallFootingOutline(const Objex* wall)
+{
+    if (!wall || wall->type != kWallObj)
+        return nullptr;
+    FirstBuilt3DPiece(wall);
+    return wall->firstCompanion;
+}
+
 Objex* FirstBuilt3DPiece(const Objex* object)
 {
     if (!object || !HasBuilt3DPieces(object->type))
         return nullptr;
+    if (object->piecesPending && object->type == kWallObj) {
+        // Built as the read would have built them: in its state, with the
+        // identifiers it counted.
+        Objex* wall = const_cast<Objex*>(object);
+        wall->piecesPending = 0;
+        ScopedBuilt3DPiecesNow now;
+        ScopedOwedBuildState state(wall);
+        gConstructionHooks.Update3DWall(wall);
+        wall->owedState = 0;
+    }
     if (object->piecesPending && object->type == kRoofObj) {
         // The pieces are derived from the roof's own points: building them
         // is not a change of the design, so a const roof may owe them.

@@ -9,6 +9,7 @@
 #include "engine/model/projection.h"
 #include "engine/model/shell_services.h"
 #include "engine/model/transform_previews.h"
+#include "engine/model/type_data.h"
 #include "engine/model/units.h"
 #include "engine/model/view_state.h"
 #include "engine/model/whole_numbers.h"
@@ -577,7 +578,7 @@ const Objex* FigureBoundedByWallBox(const Objex* wall)
 {
     // The wall's box is that of its built figure.
     const Objex* figure =
-        wall && wall->type == kWallObj ? static_cast<const Objex*>(wall->typeData) : nullptr;
+        wall && wall->type == kWallObj ? FirstBuilt3DPiece(wall) : nullptr;
     return figure && !figure->firstChild && ObjectDrawnAsSolidSegments(figure) ? figure : nullptr;
 }
 
