@@ -193,7 +193,11 @@ Objex* FirstBuilt3DPiece(const Objex* object)
         // is not a change of the design, so a const roof may owe them.
         ScopedBuilt3DPiecesNow now;
         const_cast<Objex*>(object)->piecesPending = 0;
-        gConstructionHooks.Update3DRoof(const_cast<Objex*>(object));
+        {
+            ScopedOwedBuildState state(object);
+            gConstructionHooks.Update3DRoof(const_cast<Objex*>(object));
+        }
+        const_cast<Objex*>(object)->owedState = 0;
     }
     return static_cast<Objex*>(object->typeData);
 }
@@ -209,8 +213,10 @@ Objex* FirstFramePiece(const Objex* opening)
         const_cast<Objex*>(opening)->piecesPending = 0;
         if (!record->frameList) {
             ScopedBuilt3DPiecesNow now;
+            ScopedOwedBuildState state(opening);
             gConstructionHooks.BuildOwedFrame(const_cast<Objex*>(opening));
         }
+        const_cast<Objex*>(opening)->owedState = 0;
     }
     return record->frameList;
 }
