@@ -8,8 +8,11 @@
 #include "engine/model/objects.h"
 #include "engine/model/view_state.h"
 
+#include <array>
+#include <cstddef>
 #include <cstring>
 #include <deque>
+#include <type_traits>
 #include <new>
 
 namespace {
@@ -71,53 +74,56 @@ ScopedBuilt3DPiecesNow::~ScopedBuilt3DPiecesNow() { --sBuildingNow; }
 bool Built3DPiecesDeferred() { return sDeferring > 0 && sBuildingNow == 0; }
 
 namespace {
-struct OwedView {
-    float xAngle, yAngle, cosX, sinX, cosY, sinY;
-    uint8_t perspective;
-    float distance, factor, offsetX, offsetY, offsetZ;
-};
+// The view globals a build reads, as plain floats so that kept views compare
+// byte for byte.
+using OwedView = std::array<float, 12>;
 
 OwedView CurrentView()
 {
-    return OwedView{gXViewAngle, gYViewAngle, gCosXAngle,    gSinXAngle,     gCosYAngle,     gSinYAngle,
-                    gPerspective, gViewDistance, gViewFactor, gGlobalXOffset, gGlobalYOffset, gGlobalZOffset};
+    return OwedView{gXViewAngle,   gYViewAngle, gCosXAngle,     gSinXAngle,     gCosYAngle,    gSinYAngle,
+                    static_cast<float>(gPerspective), gViewDistance, gViewFactor, gGlobalXOffset, gGlobalYOffset,
+                    gGlobalZOffset};
 }
 
 void SetView(const OwedView& v)
 {
-    gXViewAngle = v.xAngle;
-    gYViewAngle = v.yAngle;
-    gCosXAngle = v.cosX;
-    gSinXAngle = v.sinX;
-    gCosYAngle = v.cosY;
-    gSinYAngle = v.sinY;
-    gPerspective = v.perspective;
-    gViewDistance = v.distance;
-    gViewFactor = v.factor;
-    gGlobalXOffset = v.offsetX;
-    gGlobalYOffset = v.offsetY;
-    gGlobalZOffset = v.offsetZ;
+    gXViewAngle = v[0];
+    gYViewAngle = v[1];
+    gCosXAngle = v[2];
+    gSinXAngle = v[3];
+    gCosYAngle = v[4];
+    gSinYAngle = v[5];
+    gPerspective = static_cast<uint8_t>(v[6]);
+    gViewDistance = v[7];
+    gViewFactor = v[8];
+    gGlobalXOffset = v[9];
+    gGlobalYOffset = v[10];
+    gGlobalZOffset = v[11];
 }
 
+static_assert(std::is_trivially_copyable_v<DocState>, "settings are kept as bytes");
 struct OwedBuildState {
-    DocState settings;
+    DocState settings;  // copied byte for byte, padding included
     OwedView view;
 };
 
-// Kept for the session: a few per read at most, and a read whose state is
-// that of the one before shares its entry.
+// Kept for the session: one per read whose settings or view differ from the
+// read's before (every wall of a read asks).
 std::deque<OwedBuildState>& OwedBuildStates()
 {
     static std::deque<OwedBuildState> states;
     return states;
 }
 
-bool SameState(const OwedBuildState& a, const DocState& settings, const OwedView& view)
+// The settings as bytes, but for the counters, which every build moves.
+bool SameSettings(const DocState& a, const DocState& b)
 {
-    DocState left = a.settings, right = settings;
-    left.nextObjectID = right.nextObjectID = 0;
-    left.nextPointID = right.nextPointID = 0;
-    return std::memcmp(&left, &right, sizeof left) == 0 && std::memcmp(&a.view, &view, sizeof view) == 0;
+    const auto* x = reinterpret_cast<const unsigned char*>(&a);
+    const auto* y = reinterpret_cast<const unsigned char*>(&b);
+    constexpr std::size_t from = offsetof(DocState, nextObjectID);
+    constexpr std::size_t to = offsetof(DocState, nextPointID) + sizeof(uint32_t);
+    static_assert(to - from == 2 * sizeof(uint32_t), "the counters lie side by side");
+    return std::memcmp(x, y, from) == 0 && std::memcmp(x + to, y + to, sizeof(DocState) - to) == 0;
 }
 }  // namespace
 
@@ -128,8 +134,11 @@ uint32_t KeepOwedBuildState()
         return 0;
     auto& states = OwedBuildStates();
     const OwedView view = CurrentView();
-    if (states.empty() || !SameState(states.back(), *settings, view))
-        states.push_back(OwedBuildState{*settings, view});
+    if (states.empty() || !SameSettings(states.back().settings, *settings) || std::memcmp(states.back().view.data(), view.data(), sizeof view) != 0) {
+        states.emplace_back();
+        std::memcpy(static_cast<void*>(&states.back().settings), settings, sizeof(DocState));
+        states.back().view = view;
+    }
     return static_cast<uint32_t>(states.size());
 }
 
