@@ -467,6 +467,12 @@ bool SolidBox(const Objex* wall, const BandPoints& band, float depth, Float3DRec
         Refine3DBounds(p->x, -depth, p->z, &turned);
     if (std::memcmp(&forward, &turned, sizeof forward) != 0)
         return false;
+    // The plan takes a finite box for the figure's (BuiltWallBox).
+    for (const float v : {forward.floatLeft, forward.floatTop, forward.floatBack, forward.floatRight,
+                          forward.floatBottom, forward.floatFront}) {
+        if (!std::isfinite(v))
+            return false;
+    }
     *box = forward;
     return true;
 }

@@ -632,6 +632,13 @@ bool BoxesMayStandForDrawing()
 
 bool BuiltWallBox(const Objex* wall, Vector3* low, Vector3* high)
 {
+    // A wall that owes its pieces will have a solid figure of straight solid
+    // strokes, its box finite and the wall's: any point of it, the box's low
+    // corner too, answers as the figure's first point would.
+    if (wall && wall->type == kWallObj && wall->piecesPending) {
+        const Float3DRect& box = wall->bounds3D;
+        return GrownKeptBox(box, Vector3{box.floatLeft, box.floatTop, box.floatBack}, low, high);
+    }
     const Objex* figure = FigureBoundedByWallBox(wall);
     return figure && GrownKeptBox(wall->bounds3D, figure->firstPoint->position, low, high);
 }

@@ -570,7 +570,9 @@ bool IsPlainFigureType(int16_t type)
 bool DescribePlainWall(const Objex* wall, const Layer* layer, const DocState& settings, PlainWallStrokes* kept,
                        PlainWallStrokes::Wall* out)
 {
-    if (wall->type != kWallObj || wall->firstChild || wall->parent || wall->layer != layer ||
+    // A wall owing its figure is drawn by the walk, which builds it when it
+    // is on the page.
+    if (wall->type != kWallObj || wall->piecesPending || wall->firstChild || wall->parent || wall->layer != layer ||
         IsExteriorWallOnFoundationPlan(wall, settings))
         return false;
     const Objex* figure = FirstBuilt3DPiece(wall);

@@ -554,32 +554,45 @@ TEST_F(OpenHouseTest, TheSceneAndTheBoxesOfOwedWallsAreThoseOfBuiltOnes)
         return Box(plan) + Box(stored) + Box(solid);
     };
     // The plan drawn whole, zoomed out so that every wall shows.
-    auto plan = [&] {
+    auto plan = [&](const RECT* dirty) {
         const float zoom = std::exchange(CurrentDocState()->zoom, 0.25f);
         QImage image(500, 300, QImage::Format_ARGB32);
         image.fill(Qt::white);
         {
             QPainter painter(&image);
             ScopedPlanPainter scoped(&painter);
-            DrawAllLayers(doc->itsLayers, nullptr, kDrawAll, nullptr);
+            DrawAllLayers(doc->itsLayers, dirty, kDrawAll, nullptr);
             FlushPlanLines();
         }
         CurrentDocState()->zoom = zoom;
         return image;
     };
-    QImage eagerPlan;
+    // A corner of the page, then the whole page.
+    const RECT corner{0, 0, 90, 60};
+    QImage eagerCorner, eagerPlan;
     {
         ScopedBuilt3DPiecesNow now;
         ASSERT_EQ(KeyFileRead(path_.c_str()), 1);
-        eagerPlan = plan();
+        eagerCorner = plan(&corner);
+        eagerPlan = plan(nullptr);
         eagerScene = DescribeScene();
         eagerBoxes = boxes();
     }
     QImage blank(eagerPlan.size(), eagerPlan.format());
     blank.fill(Qt::white);
     ASSERT_NE(eagerPlan, blank);
+    ASSERT_NE(eagerCorner, blank);
     ASSERT_EQ(KeyFileRead(path_.c_str()), 1);
-    EXPECT_EQ(plan(), eagerPlan);
+    EXPECT_EQ(plan(&corner), eagerCorner);
+    // The walls off the corner were told by their boxes, and still owe.
+    int owing = 0, walls = 0;
+    for (const Objex* object = doc->itsCurLayer->firstObject; object; object = object->next) {
+        walls += object->type == kWallObj ? 1 : 0;
+        owing += object->type == kWallObj && object->piecesPending ? 1 : 0;
+    }
+    EXPECT_GT(owing, 0);
+    EXPECT_LT(owing, walls);
+    EXPECT_EQ(plan(nullptr), eagerPlan);
     ASSERT_EQ(KeyFileRead(path_.c_str()), 1);
     EXPECT_EQ(DescribeScene(), eagerScene);
     ASSERT_EQ(KeyFileRead(path_.c_str()), 1);
