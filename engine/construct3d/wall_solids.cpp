@@ -400,6 +400,41 @@ void BuildSegmentCaps(Objex* wall, Poinz* p, Poinz* q, Poinz* n, Poinz* nn, floa
     }
 }
 
+// BuildSegmentCaps for every segment of the wall, in order.
+void EverySegmentCaps(Objex* wall, const DocState& settings, Objex**& tail, DocState* counting)
+{
+    const float t = ConvertWorldToScreen(wall->penWidth, &settings, false) / 2.0f;
+    const float depth = ConvertWorldToScreen(wall->param3, &settings, false);
+    Poinz* const first = wall->firstPoint;
+    Poinz* const last = LastPoint(wall);
+    for (Poinz* p = first; p; p = p->next) {
+        if (!StartsSegment(wall, p))
+            break;
+        Poinz* n = p->next ? p->next : first;
+        if (n == p)
+            break;
+        Poinz* q = p->prev ? p->prev : (wall->closed ? last : nullptr);
+        Poinz* nn = n->next ? n->next : (wall->closed ? first : nullptr);
+        BuildSegmentCaps(wall, p, q, n, nn, t, depth, settings, tail, counting);
+    }
+}
+
+// The wall's base elevation is its lowest segment base; a wall without a
+// segment keeps its elevation rather than the sentinel.
+void SetLowestSegmentBase(Objex* wall)
+{
+    float lowest = std::numeric_limits<float>::max();
+    bool counted = false;
+    for (const Poinz* p = wall->firstPoint; p; p = p->next) {
+        if (!StartsSegment(wall, p))
+            continue;
+        lowest = std::fmin(lowest, p->segmentBaseElevation);
+        counted = true;
+    }
+    if (counted)
+        wall->baseElevation = lowest;
+}
+
 }  // namespace
 
 ScopedWallBandsThroughCopies::ScopedWallBandsThroughCopies() : saved_(sBandsThroughCopies)
@@ -512,31 +547,10 @@ bool OwePieces(Objex* wall, DocState* settings)
     // What Construct3DWall, Build3DWallCaps and ConstructQuickWall take, in
     // their order.
     CountBand(wall, solid, true, settings);
-    float lowest = std::numeric_limits<float>::max();
-    bool counted = false;
-    for (const Poinz* p = wall->firstPoint; p; p = p->next) {
-        if (!StartsSegment(wall, p))
-            continue;
-        lowest = std::fmin(lowest, p->segmentBaseElevation);
-        counted = true;
-    }
-    if (counted)
-        wall->baseElevation = lowest;
-    const float t = ConvertWorldToScreen(wall->penWidth, settings, false) / 2.0f;
-    Poinz* const first = wall->firstPoint;
-    Poinz* const last = LastPoint(wall);
+    SetLowestSegmentBase(wall);
     Objex* none = nullptr;
     Objex** tail = &none;
-    for (Poinz* p = first; p; p = p->next) {
-        if (!StartsSegment(wall, p))
-            break;
-        Poinz* n = p->next ? p->next : first;
-        if (n == p)
-            break;
-        Poinz* q = p->prev ? p->prev : (wall->closed ? last : nullptr);
-        Poinz* nn = n->next ? n->next : (wall->closed ? first : nullptr);
-        BuildSegmentCaps(wall, p, q, n, nn, t, depth, *settings, tail, settings);
-    }
+    EverySegmentCaps(wall, *settings, tail, settings);
     if (exterior)
         CountBand(wall, footing, false, settings);
 
@@ -600,17 +614,7 @@ Objex* Construct3DWall(Objex* wall)
     if (!outlineMade)
         return nullptr;
 
-    float lowest = std::numeric_limits<float>::max();
-    bool counted = false;
-    for (const Poinz* p = wall->firstPoint; p; p = p->next) {
-        if (!StartsSegment(wall, p))
-            continue;
-        lowest = std::fmin(lowest, p->segmentBaseElevation);
-        counted = true;
-    }
-    // A wall without a segment keeps its elevation rather than the sentinel.
-    if (counted)
-        wall->baseElevation = lowest;
+    SetLowestSegmentBase(wall);
 
     if (!solid)
         return nullptr;
@@ -628,23 +632,10 @@ void Build3DWallCaps(Objex* wall)
     const DocState* settings = CurrentDocState();
     if (!wall || !gCurDocument || !settings || !wall->firstPoint || !BuildLayer(wall))
         return;
-    const float t = ConvertWorldToScreen(wall->penWidth, settings, false) / 2.0f;
-    const float depth = ConvertWorldToScreen(wall->param3, settings, false);
-    Poinz* const first = wall->firstPoint;
-    Poinz* const last = LastPoint(wall);
     Objex** tail = reinterpret_cast<Objex**>(&wall->typeData);
     while (*tail)
         tail = &(*tail)->next;
-    for (Poinz* p = first; p; p = p->next) {
-        if (!StartsSegment(wall, p))
-            break;
-        Poinz* n = p->next ? p->next : first;
-        if (n == p)
-            break;
-        Poinz* q = p->prev ? p->prev : (wall->closed ? last : nullptr);
-        Poinz* nn = n->next ? n->next : (wall->closed ? first : nullptr);
-        BuildSegmentCaps(wall, p, q, n, nn, t, depth, *settings, tail);
-    }
+    EverySegmentCaps(wall, *settings, tail, nullptr);
     SetWallCapsTextureFaceUV(wall);
 }
 
