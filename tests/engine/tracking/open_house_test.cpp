@@ -1,8 +1,7 @@
-// A house design opened with the program's hooks: roofs with nothing attached
-// and doors and windows of a filler and bars build their 3D on first need,
-// and the design they give then is the one the open gave when it built every
-// piece as it read it; a save right after the open writes the same bytes
-// either way.
+// A house design opened with the program's hooks: walls, roofs with nothing
+// attached and doors and windows of a filler and bars build their 3D on first
+// need, and the design they give then is the one the open gave when it built
+// every piece as it read it; a save writes the same bytes either way.
 
 #include "engine/construct3d/construct3d_hooks.h"
 #include "engine/construct3d/roofs.h"
