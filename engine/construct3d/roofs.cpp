@@ -288,7 +288,13 @@ void Update3DRoof(Objex* roof)
         return;
     DropBuilt3DPieces(roof);
     roof->piecesPending = 0;
+    roof->owedState = 0;
     if (MayDeferPieces(roof)) {
+        // The pieces take the identifiers counted here when they are built,
+        // in the read's settings and view (FirstBuilt3DPiece).
+        roof->owedObjectID = CurrentDocState() ? CurrentDocState()->nextObjectID : 0;
+        roof->owedPointID = CurrentDocState() ? CurrentDocState()->nextPointID : 0;
+        roof->owedState = KeepOwedBuildState();
         sCountingOnly = true;
         Construct3DRoof(roof);
         sCountingOnly = false;

@@ -17,6 +17,7 @@
 #include "engine/model/units.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -346,9 +347,10 @@ Objex* MakeCap(Objex* wall, Poinz* start, const std::array<Vector3, 4>& corners)
 }
 
 // Makes the caps of the segment from p to n and links them at *tail, which
-// moves on to the last one's next link.
+// moves on to the last one's next link. When counting, nothing is made: the
+// identifiers the caps would take are taken.
 void BuildSegmentCaps(Objex* wall, Poinz* p, Poinz* q, Poinz* n, Poinz* nn, float t, float base,
-                      const DocState& settings, Objex**& tail)
+                      const DocState& settings, Objex**& tail, DocState* counting = nullptr)
 {
     const float a = Angle(p, n);
     const PlanPoint o = Direction(a + kHalfPi, t);
@@ -377,6 +379,11 @@ void BuildSegmentCaps(Objex* wall, Poinz* p, Poinz* q, Poinz* n, Poinz* nn, floa
     const int count = SideCaps(top, lenL, left);
     if (SideCaps(top, lenR, right) != count)
         return;
+    if (counting) {
+        counting->nextObjectID += static_cast<uint32_t>(count);
+        counting->nextPointID += static_cast<uint32_t>(4 * count);
+        return;
+    }
     const float lift = ConvertWorldToScreen(p->segmentBaseElevation, &settings, false) + base;
     const PlanPoint along = Direction(a, 1.0f);
     auto corner = [&](PlanPoint start, float s, float height) {
@@ -393,6 +400,41 @@ void BuildSegmentCaps(Objex* wall, Poinz* p, Poinz* q, Poinz* n, Poinz* nn, floa
     }
 }
 
+// BuildSegmentCaps for every segment of the wall, in order.
+void EverySegmentCaps(Objex* wall, const DocState& settings, Objex**& tail, DocState* counting)
+{
+    const float t = ConvertWorldToScreen(wall->penWidth, &settings, false) / 2.0f;
+    const float depth = ConvertWorldToScreen(wall->param3, &settings, false);
+    Poinz* const first = wall->firstPoint;
+    Poinz* const last = LastPoint(wall);
+    for (Poinz* p = first; p; p = p->next) {
+        if (!StartsSegment(wall, p))
+            break;
+        Poinz* n = p->next ? p->next : first;
+        if (n == p)
+            break;
+        Poinz* q = p->prev ? p->prev : (wall->closed ? last : nullptr);
+        Poinz* nn = n->next ? n->next : (wall->closed ? first : nullptr);
+        BuildSegmentCaps(wall, p, q, n, nn, t, depth, settings, tail, counting);
+    }
+}
+
+// The wall's base elevation is its lowest segment base; a wall without a
+// segment keeps its elevation rather than the sentinel.
+void SetLowestSegmentBase(Objex* wall)
+{
+    float lowest = std::numeric_limits<float>::max();
+    bool counted = false;
+    for (const Poinz* p = wall->firstPoint; p; p = p->next) {
+        if (!StartsSegment(wall, p))
+            continue;
+        lowest = std::fmin(lowest, p->segmentBaseElevation);
+        counted = true;
+    }
+    if (counted)
+        wall->baseElevation = lowest;
+}
+
 }  // namespace
 
 ScopedWallBandsThroughCopies::ScopedWallBandsThroughCopies() : saved_(sBandsThroughCopies)
@@ -401,11 +443,138 @@ ScopedWallBandsThroughCopies::ScopedWallBandsThroughCopies() : saved_(sBandsThro
 }
 ScopedWallBandsThroughCopies::~ScopedWallBandsThroughCopies() { sBandsThroughCopies = saved_; }
 
+namespace {
+// The band's points as CentredRings' quick path makes them; empty when it
+// would go through the copy.
+struct BandPoints {
+    std::vector<Vector3> right, left;
+    bool Made() const { return !right.empty() && !left.empty(); }
+    std::size_t Count(bool closed) const { return right.size() + left.size() + (closed ? 2 : 0); }
+};
+
+BandPoints QuickBand(const Objex* wall, float width, const DocState& settings)
+{
+    BandPoints band;
+    if (!BandFromOwnPoints(wall))
+        return band;
+    const float d = ConvertWorldToScreen(width, &settings, false) / 2.0f;
+    band.right = ParallelOutlinePositions(wall, kParallelRight, d);
+    band.left = ParallelOutlinePositions(wall, kParallelLeft, d);
+    return band;
+}
+
+// The identifiers CentredRings' quick path and the closed band it builds take.
+void CountBand(const Objex* wall, const BandPoints& band, bool secondRing, DocState* settings)
+{
+    const bool closed = wall->closed != 0;
+    std::size_t points = 0;
+    for (const Poinz* p = wall->firstPoint; p; p = p->next)
+        ++points;
+    const std::size_t n = band.Count(closed);
+    settings->nextObjectID += 3 + 1;
+    settings->nextPointID += static_cast<uint32_t>(points + n + (secondRing ? 2 * n : n));
+}
+
+// The solid's box as its points give it, in the order they are built: the
+// right offset, a closed band's two joins, the left offset reversed; then the
+// same at the depth. The build may turn both rings round (the direction the
+// view sees them in), which only a zero of either sign or a NaN can tell
+// apart: false when the two orders give different boxes.
+bool SolidBox(const Objex* wall, const BandPoints& band, float depth, Float3DRect* box)
+{
+    const bool closed = wall->closed != 0;
+    std::vector<Vector3> ring;
+    ring.reserve(band.Count(closed));
+    ring.insert(ring.end(), band.right.begin(), band.right.end());
+    if (closed) {
+        ring.push_back(band.right.front());
+        ring.push_back(band.left.front());
+    }
+    ring.insert(ring.end(), band.left.rbegin(), band.left.rend());
+    Float3DRect forward = EmptyBounds3D(), turned = EmptyBounds3D();
+    for (const Vector3& p : ring)
+        Refine3DBounds(p.x, p.y, p.z, &forward);
+    for (const Vector3& p : ring)
+        Refine3DBounds(p.x, -depth, p.z, &forward);
+    for (auto p = ring.rbegin(); p != ring.rend(); ++p)
+        Refine3DBounds(p->x, p->y, p->z, &turned);
+    for (auto p = ring.rbegin(); p != ring.rend(); ++p)
+        Refine3DBounds(p->x, -depth, p->z, &turned);
+    if (std::memcmp(&forward, &turned, sizeof forward) != 0)
+        return false;
+    // The plan takes a finite box for the figure's (BuiltWallBox).
+    for (const float v : {forward.floatLeft, forward.floatTop, forward.floatBack, forward.floatRight,
+                          forward.floatBottom, forward.floatFront}) {
+        if (!std::isfinite(v))
+            return false;
+    }
+    *box = forward;
+    return true;
+}
+
+// A wall read from a file whose pieces can be counted instead of built: the
+// bands take CentredRings' quick path and the box is the same in any order.
+bool OwePieces(Objex* wall, DocState* settings)
+{
+    if (!Built3DPiecesDeferred() || GetObject3DBounds.IsReplaced() || !wall->firstPoint || !BuildLayer(wall))
+        return false;
+    const BandPoints solid = QuickBand(wall, wall->penWidth, *settings);
+    if (!solid.Made())
+        return false;
+    const bool exterior = wall->subtype == kExteriorWallSubtype;
+    BandPoints footing;
+    if (exterior) {
+        footing = QuickBand(wall, wall->param4, *settings);
+        if (!footing.Made())
+            return false;
+    }
+    const float depth = ConvertWorldToScreen(wall->param3, settings, false);
+    Float3DRect box = EmptyBounds3D();
+    if (!SolidBox(wall, solid, depth, &box))
+        return false;
+
+    DeleteRendererObject(wall);
+    DeleteObjectList(static_cast<Objex*>(wall->typeData));
+    wall->typeData = nullptr;
+    DeleteObjectList(wall->firstCompanion);
+    wall->firstCompanion = nullptr;
+    wall->owedObjectID = settings->nextObjectID;
+    wall->owedPointID = settings->nextPointID;
+    wall->owedState = KeepOwedBuildState();
+    if (wall->owedState == 0)
+        return false;
+
+    // What Construct3DWall, Build3DWallCaps and ConstructQuickWall take, in
+    // their order.
+    CountBand(wall, solid, true, settings);
+    SetLowestSegmentBase(wall);
+    Objex* none = nullptr;
+    Objex** tail = &none;
+    EverySegmentCaps(wall, *settings, tail, settings);
+    if (exterior)
+        CountBand(wall, footing, false, settings);
+
+    wall->bounds3D = box;
+    wall->piecesPending = 1;
+    NoteModelChanged();
+    return true;
+}
+}  // namespace
+
 void Update3DWall(Objex* wall)
 {
     if (!wall || wall->type != kWallObj || !gCurDocument || !CurrentDocState())
         return;
-    DeleteRendererObject(wall);
+    // Settling a debt (FirstBuilt3DPiece clears the mark and keeps the state
+    // until after): what the count dropped is gone, and what was drawn of the
+    // wall since stays, as it would beside pieces built with the read.
+    const bool settling = !wall->piecesPending && wall->owedState != 0;
+    wall->piecesPending = 0;
+    if (!settling && OwePieces(wall, CurrentDocState()))
+        return;
+    wall->owedState = 0;
+    if (!settling)
+        DeleteRendererObject(wall);
     DeleteObjectList(static_cast<Objex*>(wall->typeData));
     wall->typeData = nullptr;
     if (Objex* solid = Construct3DWall(wall)) {
@@ -445,17 +614,7 @@ Objex* Construct3DWall(Objex* wall)
     if (!outlineMade)
         return nullptr;
 
-    float lowest = std::numeric_limits<float>::max();
-    bool counted = false;
-    for (const Poinz* p = wall->firstPoint; p; p = p->next) {
-        if (!StartsSegment(wall, p))
-            continue;
-        lowest = std::fmin(lowest, p->segmentBaseElevation);
-        counted = true;
-    }
-    // A wall without a segment keeps its elevation rather than the sentinel.
-    if (counted)
-        wall->baseElevation = lowest;
+    SetLowestSegmentBase(wall);
 
     if (!solid)
         return nullptr;
@@ -473,23 +632,10 @@ void Build3DWallCaps(Objex* wall)
     const DocState* settings = CurrentDocState();
     if (!wall || !gCurDocument || !settings || !wall->firstPoint || !BuildLayer(wall))
         return;
-    const float t = ConvertWorldToScreen(wall->penWidth, settings, false) / 2.0f;
-    const float depth = ConvertWorldToScreen(wall->param3, settings, false);
-    Poinz* const first = wall->firstPoint;
-    Poinz* const last = LastPoint(wall);
     Objex** tail = reinterpret_cast<Objex**>(&wall->typeData);
     while (*tail)
         tail = &(*tail)->next;
-    for (Poinz* p = first; p; p = p->next) {
-        if (!StartsSegment(wall, p))
-            break;
-        Poinz* n = p->next ? p->next : first;
-        if (n == p)
-            break;
-        Poinz* q = p->prev ? p->prev : (wall->closed ? last : nullptr);
-        Poinz* nn = n->next ? n->next : (wall->closed ? first : nullptr);
-        BuildSegmentCaps(wall, p, q, n, nn, t, depth, *settings, tail);
-    }
+    EverySegmentCaps(wall, *settings, tail, nullptr);
     SetWallCapsTextureFaceUV(wall);
 }
 

@@ -193,7 +193,8 @@ void CollectIdentifiers(const Objex* object, IdentifierSets* sets, int depth)
         }
     }
     CollectList(object->firstChild, sets, depth + 1);
-    CollectList(object->firstCompanion, sets, depth + 1);
+    // A wall's footing holds identifiers even while the wall owes it.
+    CollectList(object->type == kWallObj ? WallFootingOutline(object) : object->firstCompanion, sets, depth + 1);
     if (object->typeData && IsWallAttachmentChild(object)) {
         const auto* record = static_cast<const AttachmentRecord*>(object->typeData);
         for (const Objex* list : record->partLists)

@@ -82,7 +82,8 @@ bool VisitTextureSlots(Objex* object, Visit visit)
             }
         }
     }
-    if (object->type == kWallObj && object->typeData) {
+    // A wall that owes its pieces has them as far as this walk goes.
+    if (object->type == kWallObj && (object->typeData || object->piecesPending)) {
         for (Objex* child = object->firstChild; child; child = child->next) {
             // Only the kinds that carry an attachment record are read as one.
             if (AttachmentRecord* r = AttachmentRecordOf(child)) {

@@ -60,7 +60,7 @@ bool IsRoof(const Objex* object) { return object->type == kRoofObj || object->ty
 bool IsDimension(const Objex* object) { return object->type >= 100 && object->type <= 107; }
 bool IsUnsampledKind(const Poinz* point) { return point->kind == 2 || point->kind == 4; }
 
-Objex* BuiltWall(const Objex* wall) { return static_cast<Objex*>(wall->typeData); }
+Objex* BuiltWall(const Objex* wall) { return FirstBuilt3DPiece(wall); }
 
 bool VisibleLayer(const Layer* layer) { return layer && layer->visible; }
 

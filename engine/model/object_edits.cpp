@@ -563,7 +563,7 @@ void ValidateCapDirection(Objex* object)
 {
     if (!object)
         return;
-    Objex* target = object->type == kWallObj ? static_cast<Objex*>(object->typeData) : object;
+    Objex* target = object->type == kWallObj ? FirstBuilt3DPiece(object) : object;
     if (target && target->capped && target->closed && target->pointCount > 2 && target->ringCount > 1 &&
         target->firstPoint && target->firstPoint->next && target->firstPoint->next->next) {
         Vector3 p[3];

@@ -302,6 +302,13 @@ struct Objex {
     // Not part of the design: the built 3D pieces are owed; FirstBuilt3DPiece
     // (a door's or window's frame: FirstFramePiece) builds them (type_data.h).
     uint8_t piecesPending;
+    // Not part of the design: for a wall that owes its pieces, the document's
+    // counters before they were counted (the pieces take the identifiers an
+    // eager build gave them) and which kept build state they are made in
+    // (type_data.h, OwedBuildState).
+    uint32_t owedObjectID;
+    uint32_t owedPointID;
+    uint32_t owedState;
     // Objects live in the model's pool too: freed only by DeleteObj.
     static void operator delete(void*) = delete;
 };

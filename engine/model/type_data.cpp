@@ -2,9 +2,17 @@
 
 #include "engine/model/attachments.h"
 #include "engine/model/construction_hooks.h"
+#include "engine/model/doc_state.h"
+#include "engine/model/document.h"
+#include "engine/model/layer_box_index.h"
 #include "engine/model/objects.h"
+#include "engine/model/view_state.h"
 
+#include <array>
+#include <cstddef>
 #include <cstring>
+#include <deque>
+#include <type_traits>
 #include <new>
 
 namespace {
@@ -65,16 +73,140 @@ ScopedBuilt3DPiecesNow::ScopedBuilt3DPiecesNow() { ++sBuildingNow; }
 ScopedBuilt3DPiecesNow::~ScopedBuilt3DPiecesNow() { --sBuildingNow; }
 bool Built3DPiecesDeferred() { return sDeferring > 0 && sBuildingNow == 0; }
 
+namespace {
+// The view globals a build reads, as plain floats so that kept views compare
+// byte for byte.
+using OwedView = std::array<float, 12>;
+
+OwedView CurrentView()
+{
+    return OwedView{gXViewAngle,   gYViewAngle, gCosXAngle,     gSinXAngle,     gCosYAngle,    gSinYAngle,
+                    static_cast<float>(gPerspective), gViewDistance, gViewFactor, gGlobalXOffset, gGlobalYOffset,
+                    gGlobalZOffset};
+}
+
+void SetView(const OwedView& v)
+{
+    gXViewAngle = v[0];
+    gYViewAngle = v[1];
+    gCosXAngle = v[2];
+    gSinXAngle = v[3];
+    gCosYAngle = v[4];
+    gSinYAngle = v[5];
+    gPerspective = static_cast<uint8_t>(v[6]);
+    gViewDistance = v[7];
+    gViewFactor = v[8];
+    gGlobalXOffset = v[9];
+    gGlobalYOffset = v[10];
+    gGlobalZOffset = v[11];
+}
+
+static_assert(std::is_trivially_copyable_v<DocState>, "settings are kept as bytes");
+struct OwedBuildState {
+    DocState settings;  // copied byte for byte, padding included
+    OwedView view;
+};
+
+// Kept for the session: one per read whose settings or view differ from the
+// read's before (every wall of a read asks).
+std::deque<OwedBuildState>& OwedBuildStates()
+{
+    static std::deque<OwedBuildState> states;
+    return states;
+}
+
+// The settings as bytes, but for the counters, which every build moves.
+bool SameSettings(const DocState& a, const DocState& b)
+{
+    const auto* x = reinterpret_cast<const unsigned char*>(&a);
+    const auto* y = reinterpret_cast<const unsigned char*>(&b);
+    constexpr std::size_t from = offsetof(DocState, nextObjectID);
+    constexpr std::size_t to = offsetof(DocState, nextPointID) + sizeof(uint32_t);
+    static_assert(to - from == 2 * sizeof(uint32_t), "the counters lie side by side");
+    return std::memcmp(x, y, from) == 0 && std::memcmp(x + to, y + to, sizeof(DocState) - to) == 0;
+}
+}  // namespace
+
+uint32_t KeepOwedBuildState()
+{
+    const DocState* settings = CurrentDocState();
+    if (!settings)
+        return 0;
+    auto& states = OwedBuildStates();
+    const OwedView view = CurrentView();
+    if (states.empty() || !SameSettings(states.back().settings, *settings) || std::memcmp(states.back().view.data(), view.data(), sizeof view) != 0) {
+        states.emplace_back();
+        std::memcpy(static_cast<void*>(&states.back().settings), settings, sizeof(DocState));
+        states.back().view = view;
+    }
+    return static_cast<uint32_t>(states.size());
+}
+
+struct ScopedOwedBuildState::Saved {
+    DocState* settings;
+    DocState current;
+    OwedView view;
+    uint64_t stamp;
+};
+
+ScopedOwedBuildState::ScopedOwedBuildState(const Objex* wall) : saved_(nullptr)
+{
+    DocState* settings = CurrentDocState();
+    auto& states = OwedBuildStates();
+    if (!settings || !wall || wall->owedState == 0 || wall->owedState > states.size())
+        return;
+    saved_ = new (std::nothrow) Saved{settings, *settings, CurrentView(), gModelChangeStamp};
+    if (!saved_)
+        return;
+    const OwedBuildState& kept = states[wall->owedState - 1];
+    *settings = kept.settings;
+    settings->nextObjectID = wall->owedObjectID;
+    settings->nextPointID = wall->owedPointID;
+    SetView(kept.view);
+}
+
+ScopedOwedBuildState::~ScopedOwedBuildState()
+{
+    if (!saved_)
+        return;
+    *saved_->settings = saved_->current;
+    SetView(saved_->view);
+    gModelChangeStamp = saved_->stamp;
+    delete saved_;
+}
+
+Objex* WallFootingOutline(const Objex* wall)
+{
+    if (!wall || wall->type != kWallObj)
+        return nullptr;
+    FirstBuilt3DPiece(wall);
+    return wall->firstCompanion;
+}
+
 Objex* FirstBuilt3DPiece(const Objex* object)
 {
     if (!object || !HasBuilt3DPieces(object->type))
         return nullptr;
+    if (object->piecesPending && object->type == kWallObj) {
+        // Built as the read would have built them: in its state, with the
+        // identifiers it counted.
+        Objex* wall = const_cast<Objex*>(object);
+        wall->piecesPending = 0;
+        ScopedBuilt3DPiecesNow now;
+        ScopedOwedBuildState state(wall);
+        gConstructionHooks.Update3DWall(wall);
+        wall->owedState = 0;
+    }
     if (object->piecesPending && object->type == kRoofObj) {
         // The pieces are derived from the roof's own points: building them
         // is not a change of the design, so a const roof may owe them.
         ScopedBuilt3DPiecesNow now;
         const_cast<Objex*>(object)->piecesPending = 0;
-        gConstructionHooks.Update3DRoof(const_cast<Objex*>(object));
+        {
+            ScopedOwedBuildState state(object);
+            gConstructionHooks.Update3DRoof(const_cast<Objex*>(object));
+        }
+        const_cast<Objex*>(object)->owedState = 0;
     }
     return static_cast<Objex*>(object->typeData);
 }
@@ -90,8 +222,10 @@ Objex* FirstFramePiece(const Objex* opening)
         const_cast<Objex*>(opening)->piecesPending = 0;
         if (!record->frameList) {
             ScopedBuilt3DPiecesNow now;
+            ScopedOwedBuildState state(opening);
             gConstructionHooks.BuildOwedFrame(const_cast<Objex*>(opening));
         }
+        const_cast<Objex*>(opening)->owedState = 0;
     }
     return record->frameList;
 }

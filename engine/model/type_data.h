@@ -260,19 +260,44 @@ bool IsObjectAFgProObject(Objex* object);
 // Whether the kind keeps its built 3D pieces in typeData; the first of them,
 // or null.
 bool HasBuilt3DPieces(int16_t type);
-// A roof read from a file may owe its pieces (piecesPending): they are built
-// here on first need, so that every reader of a roof's pieces goes through
-// this call rather than through typeData.
+// A roof or a wall read from a file may owe its pieces (piecesPending): they
+// are built here on first need, so that every reader of their pieces goes
+// through this call rather than through typeData (a wall's footing outline:
+// WallFootingOutline).
 Objex* FirstBuilt3DPiece(const Objex* object);
+
+// A wall's footing outline (firstCompanion), built first when the wall owes
+// its pieces; null for anything else.
+Objex* WallFootingOutline(const Objex* wall);
+
+// What an owed wall's pieces are built from besides the wall: the document's
+// settings and the view as they were when the pieces were counted, kept once
+// for every read that leaves walls owing (`KeepOwedBuildState` answers its
+// number, never 0). While a ScopedOwedBuildState lives, the current document
+// has the kept settings with the wall's owed counters, and the view is the
+// kept one; everything, the model's change stamp too, is put back after: the
+// pieces are derived from the wall, their build is no change of the design.
+uint32_t KeepOwedBuildState();
+class ScopedOwedBuildState {
+public:
+    explicit ScopedOwedBuildState(const Objex* wall);
+    ~ScopedOwedBuildState();
+    ScopedOwedBuildState(const ScopedOwedBuildState&) = delete;
+    ScopedOwedBuildState& operator=(const ScopedOwedBuildState&) = delete;
+
+private:
+    struct Saved;
+    Saved* saved_;
+};
 
 // An attachment's frame pieces (its record's frameList), or null. A read
 // may leave a frame owed (piecesPending): it is built here on first need, so
 // every reader of a frame goes through this call rather than the record.
 Objex* FirstFramePiece(const Objex* opening);
 
-// Held by a read of objects: a roof with nothing attached builds its pieces
-// on first need instead of as it is read (the plan draws roofs from their own
-// points). While a ScopedBuilt3DPiecesNow is held, nothing is deferred.
+// Held by a read of objects: a roof with nothing attached, and a wall whose
+// box can be had without its pieces, build them on first need instead of as
+// they are read. While a ScopedBuilt3DPiecesNow is held, nothing is deferred.
 class DeferredBuilt3DPieces {
 public:
     DeferredBuilt3DPieces();

@@ -140,7 +140,11 @@ int HostBuildAttachmentFrame(Objex* opening)
     if (const auto take = OwableFrameTake(opening, record)) {
         // Owed until first needed (FirstFramePiece); the document's counters
         // move as the build would move them, so every later identifier is
-        // the one an eager read gives.
+        // the one an eager read gives; the frame takes the identifiers
+        // counted here when it is built, in the read's settings and view.
+        opening->owedObjectID = gCurDocument->itsDocState->nextObjectID;
+        opening->owedPointID = gCurDocument->itsDocState->nextPointID;
+        opening->owedState = KeepOwedBuildState();
         gCurDocument->itsDocState->nextObjectID += take->objects;
         gCurDocument->itsDocState->nextPointID += take->points;
         opening->piecesPending = 1;

@@ -9,6 +9,7 @@
 #include "engine/model/projection.h"
 #include "engine/model/shell_services.h"
 #include "engine/model/transform_previews.h"
+#include "engine/model/type_data.h"
 #include "engine/model/units.h"
 #include "engine/model/view_state.h"
 #include "engine/model/whole_numbers.h"
@@ -577,7 +578,7 @@ const Objex* FigureBoundedByWallBox(const Objex* wall)
 {
     // The wall's box is that of its built figure.
     const Objex* figure =
-        wall && wall->type == kWallObj ? static_cast<const Objex*>(wall->typeData) : nullptr;
+        wall && wall->type == kWallObj ? FirstBuilt3DPiece(wall) : nullptr;
     return figure && !figure->firstChild && ObjectDrawnAsSolidSegments(figure) ? figure : nullptr;
 }
 
@@ -631,6 +632,13 @@ bool BoxesMayStandForDrawing()
 
 bool BuiltWallBox(const Objex* wall, Vector3* low, Vector3* high)
 {
+    // A wall that owes its pieces will have a solid figure of straight solid
+    // strokes, its box finite and the wall's: any point of it, the box's low
+    // corner too, answers as the figure's first point would.
+    if (wall && wall->type == kWallObj && wall->piecesPending) {
+        const Float3DRect& box = wall->bounds3D;
+        return GrownKeptBox(box, Vector3{box.floatLeft, box.floatTop, box.floatBack}, low, high);
+    }
     const Objex* figure = FigureBoundedByWallBox(wall);
     return figure && GrownKeptBox(wall->bounds3D, figure->firstPoint->position, low, high);
 }

@@ -181,12 +181,12 @@ void DrawFigures(Objex* object, bool currentLayer, const RECT* dirty, int32_t fl
         // Most walls of a large plan lie off the page: their box says so
         // before the figure's points are read.
         if (object == sWallBoxOnPage || !BuiltWallMissesUpdateRect(object))
-            DrawObject(static_cast<Objex*>(object->typeData), dirty, flags, nullptr);
+            DrawObject(FirstBuilt3DPiece(object), dirty, flags, nullptr);
         if (IsExteriorWallOnFoundationPlan(object, *settings)) {
             SavedPlanDrawingColor saved(settings);
             if (currentLayer)
                 settings->clearViewColor = settings->foundationPlanColor;
-            DrawObject(object->firstCompanion, dirty, flags, nullptr);
+            DrawObject(WallFootingOutline(object), dirty, flags, nullptr);
         }
         break;
     case kPathwayObj:
@@ -570,10 +570,12 @@ bool IsPlainFigureType(int16_t type)
 bool DescribePlainWall(const Objex* wall, const Layer* layer, const DocState& settings, PlainWallStrokes* kept,
                        PlainWallStrokes::Wall* out)
 {
-    if (wall->type != kWallObj || wall->firstChild || wall->parent || wall->layer != layer ||
+    // A wall owing its figure is drawn by the walk, which builds it when it
+    // is on the page.
+    if (wall->type != kWallObj || wall->piecesPending || wall->firstChild || wall->parent || wall->layer != layer ||
         IsExteriorWallOnFoundationPlan(wall, settings))
         return false;
-    const Objex* figure = static_cast<const Objex*>(wall->typeData);
+    const Objex* figure = FirstBuilt3DPiece(wall);
     if (!figure || !figure->firstPoint || figure->firstChild || figure->parent || figure->ringCount != 1 ||
         figure->subtype == kWallFigure || !IsPlainFigureType(figure->type))
         return false;

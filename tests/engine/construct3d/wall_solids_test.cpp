@@ -6,6 +6,7 @@
 #include "engine/model/construction_hooks.h"
 #include "engine/model/conversion.h"
 #include "engine/model/texture_coords.h"
+#include "engine/model/type_data.h"
 #include "tests/engine/construct3d/build_fixture.h"
 
 #include <QImage>
@@ -26,7 +27,7 @@ struct Top {
 std::vector<Objex*> Chain(const Objex* wall)
 {
     std::vector<Objex*> pieces;
-    for (Objex* p = static_cast<Objex*>(wall->typeData); p; p = p->next)
+    for (Objex* p = FirstBuilt3DPiece(wall); p; p = p->next)
         pieces.push_back(p);
     return pieces;
 }

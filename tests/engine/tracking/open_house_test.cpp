@@ -1,25 +1,33 @@
-// A house design opened with the program's hooks: roofs with nothing attached
-// and doors and windows of a filler and bars build their 3D on first need,
-// and the design they give then is the one the open gave when it built every
-// piece as it read it; a save right after the open writes the same bytes
-// either way.
+// A house design opened with the program's hooks: walls, roofs with nothing
+// attached and doors and windows of a filler and bars build their 3D on first
+// need, and the design they give then is the one the open gave when it built
+// every piece as it read it; a save writes the same bytes either way.
 
 #include "engine/construct3d/construct3d_hooks.h"
 #include "engine/construct3d/roofs.h"
 #include "engine/construct3d/scene_build.h"
 #include "engine/construct3d/scene_list.h"
+#include "engine/construct3d/wall_solids.h"
 #include "engine/construct3d/plane_records.h"
 #include "engine/fileformats/document_file.h"
 #include "engine/fileformats/undo_snapshots.h"
 #include "engine/model/bounds.h"
 #include "engine/model/dispatch.h"
+#include "engine/model/projection.h"
+#include "engine/model/view_state.h"
 #include "engine/model/selection.h"
 #include "engine/model/shell_services.h"
 #include "engine/model/type_data.h"
 #include "engine/openings3d/wall_faces.h"
+#include "engine/plan/drawing_modes.h"
+#include "engine/plan/plan_drawing.h"
 #include "engine/plan/plan_hooks.h"
+#include "engine/plan/plan_painter.h"
 #include "engine/tracking/install_hooks.h"
 #include "tests/engine/tracking/wall_fixture.h"
+
+#include <QImage>
+#include <QPainter>
 
 #include <unistd.h>
 
@@ -274,6 +282,46 @@ protected:
         return out;
     }
 
+    // Walls of the houses and a few more shapes: closed, three points, a
+    // footing depth, exterior walls with a footing, top styles that make one to
+    // three caps a side.
+    void AddWallShapes(Layer* layer)
+    {
+        struct Shape {
+            std::vector<std::pair<float, float>> points;
+            bool closed;
+            int32_t subtype, style;
+            float depth;
+        };
+        const Shape shapes[] = {
+            {{{0, 600}, {300, 600}, {300, 800}, {0, 800}}, true, kExteriorWallSubtype, 0, 0.5f},
+            {{{400, 600}, {700, 600}, {700, 750}}, false, kExteriorWallSubtype, 1, 0.0f},
+            {{{800, 600}, {1000, 620}, {1100, 800}}, false, 0, 4, 0.25f},
+            {{{1200, 600}, {1400, 600}, {1400, 700}, {1250, 760}}, true, 0, 8, 0.0f},
+        };
+        for (const Shape& shape : shapes) {
+            Objex* wall = CreateObject(kWallObj, shape.closed ? 1 : 0, 1, RGBColor{65535, 65535, 65535}, RGBColor{},
+                                       8.0f, 6, 0, FloatRect{}, nullptr, nullptr, nullptr, layer, nullptr);
+            for (const auto& [x, z] : shape.points) {
+                Poinz* p = CreatePointAt(x, 0.0f, z, wall);
+                p->leftTrim = reinterpret_cast<intptr_t>(NewWallSideRecord(false));
+                p->rightTrim = reinterpret_cast<intptr_t>(NewWallSideRecord(false));
+                p->topStyle = shape.style;
+                p->startHeight = 96.0f;
+                p->endHeight = 120.0f;
+                p->heightD = 140.0f;
+                p->pitchA = 6.0f;
+                p->pitchB = 8.0f;
+                AppendPointToObject(p, wall);
+            }
+            wall->subtype = shape.subtype;
+            wall->param3 = shape.depth;
+            wall->param4 = 16.0f;
+            Attach(wall, 0, kWindowObj, 60.0f, 30.0f);
+            AppendObjectToLayer(wall, layer);
+        }
+    }
+
     std::string path_;
     std::string savedPath_;
 };
@@ -371,6 +419,206 @@ TEST_F(OpenHouseTest, FramesOwedByAReadAreTheFramesTheReadBuilt)
     for (const Objex* opening : openings)
         EXPECT_EQ(opening->piecesPending, 0);
     EXPECT_EQ(DescribeDesign(doc), eagerDesign);
+}
+
+// Everything a wall's pieces are: each piece with its identifiers, cap
+// direction, plan box and points, the footing outline the same way, and the
+// wall's own boxes and elevation.
+std::string DescribeWallPieces(const Objex* wall)
+{
+    std::string out = "wall box" + Box(wall->bounds) + " 3d" + Box(wall->bounds3D) + " base" +
+                      Floats({wall->baseElevation}) + "\n";
+    auto piece = [&](const char* what, const Objex* p) {
+        out += std::string(what) + " id " + std::to_string(p->objectID) + " type " + std::to_string(p->type) + "/" +
+               std::to_string(p->subtype) + " rings " + std::to_string(p->ringCount) + " cap " +
+               std::to_string(p->capDirection) + "/" + std::to_string(p->capped) + " plan " +
+               std::to_string(p->planBits) + " pen" + Floats({p->penWidth, p->baseElevation, p->plantAge}) +
+               " box" + Box(p->bounds) + " 3d" + Box(p->bounds3D) + " uv" + Box(p->uvBounds) + Box(p->uvFrame) +
+               " source " + std::to_string(p->sourceObject == wall) + "\n";
+        for (const Poinz* q = p->firstPoint; q; q = q->next)
+            out += " point " + std::to_string(q->pointID) +
+                   Floats({q->position.x, q->position.y, q->position.z, q->textureU, q->textureV,
+                           q->lengthAlongRing, q->ringLength}) +
+                   "\n";
+    };
+    for (const Objex* p = FirstBuilt3DPiece(wall); p; p = p->next)
+        piece("piece", p);
+    for (const Objex* p = WallFootingOutline(wall); p; p = p->next)
+        piece("footing", p);
+    return out;
+}
+
+// Walls read as the program reads owe their solid, caps and footing; what
+// first need builds is, wall by wall, what the read built with everything
+// built as read (identifiers included), although the view and the settings
+// changed in between; the scene, a save and the design are the same too.
+TEST_F(OpenHouseTest, WallsOwingTheirPiecesBuildWhatTheReadBuiltWhateverChangedSince)
+{
+    AddWallShapes(doc->itsCurLayer);
+    MakeHouses();
+    auto walls = [&] {
+        std::vector<Objex*> found;
+        for (Objex* object = doc->itsCurLayer->firstObject; object; object = object->next)
+            if (object->type == kWallObj)
+                found.push_back(object);
+        return found;
+    };
+    std::vector<std::string> eagerWalls;
+    std::string eagerSave, eagerScene, eagerDesign, eagerSaveAfter;
+    uint32_t eagerObjects = 0, eagerPoints = 0;
+    {
+        ScopedBuilt3DPiecesNow now;
+        ASSERT_EQ(KeyFileRead(path_.c_str()), 1);
+        eagerObjects = CurrentDocState()->nextObjectID;
+        eagerPoints = CurrentDocState()->nextPointID;
+        for (const Objex* wall : walls()) {
+            EXPECT_EQ(wall->piecesPending, 0);
+            eagerWalls.push_back(DescribeWallPieces(wall));
+        }
+        ASSERT_EQ(KeyFileWrite(savedPath_.c_str(), 1), 1);
+        eagerSave = FileBytes(savedPath_);
+        eagerScene = DescribeScene();
+        eagerDesign = DescribeDesign(doc);
+        ASSERT_EQ(KeyFileWrite(savedPath_.c_str(), 1), 1);
+        eagerSaveAfter = FileBytes(savedPath_);
+    }
+    ASSERT_EQ(eagerWalls.size(), 4u + 6u * 4u);
+
+    ASSERT_EQ(KeyFileRead(path_.c_str()), 1);
+    EXPECT_EQ(CurrentDocState()->nextObjectID, eagerObjects);
+    EXPECT_EQ(CurrentDocState()->nextPointID, eagerPoints);
+    const std::vector<Objex*> read = walls();
+    ASSERT_EQ(read.size(), eagerWalls.size());
+    for (const Objex* wall : read) {
+        EXPECT_EQ(wall->piecesPending, 1);
+        EXPECT_EQ(wall->typeData, nullptr);
+        EXPECT_EQ(wall->firstCompanion, nullptr);
+    }
+    ASSERT_EQ(KeyFileWrite(savedPath_.c_str(), 1), 1);
+    EXPECT_EQ(FileBytes(savedPath_), eagerSave);
+
+    // Turn the view and change what a build reads; the owed pieces are
+    // built in the read's.
+    DocState* settings = CurrentDocState();
+    const DocState kept = *settings;
+    const float cosA = gCosXAngle, sinA = gSinXAngle, cosB = gCosYAngle, sinB = gSinYAngle;
+    SetUpForRotationAboutArbitraryAxis(35.0f, 120.0f, &gCosXAngle, &gSinXAngle, &gCosYAngle, &gSinYAngle, 0);
+    settings->penWidth = static_cast<int16_t>(settings->penWidth + 3);
+    settings->currentPlan = settings->currentPlan == 1 ? 2 : 1;
+    settings->viewOrientation = 3;
+    settings->zoom = 2.5f;
+    const DocState changed = *settings;
+    const float turnedCos = gCosXAngle;
+    std::vector<std::string> owedWalls;
+    for (const Objex* wall : read)
+        owedWalls.push_back(DescribeWallPieces(wall));
+    // The builds leave the settings and the view as they found them.
+    EXPECT_EQ(settings->zoom, changed.zoom);
+    EXPECT_EQ(settings->penWidth, changed.penWidth);
+    EXPECT_EQ(settings->currentPlan, changed.currentPlan);
+    EXPECT_EQ(settings->viewOrientation, changed.viewOrientation);
+    EXPECT_EQ(settings->nextObjectID, changed.nextObjectID);
+    EXPECT_EQ(settings->nextPointID, changed.nextPointID);
+    EXPECT_EQ(gCosXAngle, turnedCos);
+    *settings = kept;
+    gCosXAngle = cosA;
+    gSinXAngle = sinA;
+    gCosYAngle = cosB;
+    gSinYAngle = sinB;
+    for (std::size_t i = 0; i < read.size(); ++i) {
+        EXPECT_EQ(read[i]->piecesPending, 0);
+        EXPECT_EQ(owedWalls[i], eagerWalls[i]) << "wall " << i;
+    }
+    EXPECT_EQ(DescribeScene(), eagerScene);
+    EXPECT_EQ(DescribeDesign(doc), eagerDesign);
+    ASSERT_EQ(KeyFileWrite(savedPath_.c_str(), 1), 1);
+    EXPECT_EQ(FileBytes(savedPath_), eagerSaveAfter);
+}
+
+// The readers of a wall's pieces find them through first need: the plan, the
+// scene and the design's boxes of an open that built nothing are those of one
+// that built everything.
+TEST_F(OpenHouseTest, TheSceneAndTheBoxesOfOwedWallsAreThoseOfBuiltOnes)
+{
+    AddWallShapes(doc->itsCurLayer);
+    MakeHouses();
+    std::string eagerScene, eagerBoxes;
+    auto boxes = [&] {
+        FloatRect plan = EmptyBounds();
+        GetAllLayersBounds(doc->itsLayers, false, &plan, false, true);
+        FloatRect stored = EmptyBounds();
+        GetAllLayersObjBounds(doc->itsLayers, false, &stored, false, true);
+        Float3DRect solid = EmptyBounds3D();
+        GetAllLayersObj3DBounds(doc->itsLayers, false, &solid, false);
+        return Box(plan) + Box(stored) + Box(solid);
+    };
+    // The plan drawn whole, zoomed out so that every wall shows.
+    auto plan = [&](const RECT* dirty) {
+        const float zoom = std::exchange(CurrentDocState()->zoom, 0.25f);
+        QImage image(500, 300, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            ScopedPlanPainter scoped(&painter);
+            DrawAllLayers(doc->itsLayers, dirty, kDrawAll, nullptr);
+            FlushPlanLines();
+        }
+        CurrentDocState()->zoom = zoom;
+        return image;
+    };
+    // A corner of the page, then the whole page.
+    const RECT corner{0, 0, 90, 60};
+    QImage eagerCorner, eagerPlan;
+    {
+        ScopedBuilt3DPiecesNow now;
+        ASSERT_EQ(KeyFileRead(path_.c_str()), 1);
+        eagerCorner = plan(&corner);
+        eagerPlan = plan(nullptr);
+        eagerScene = DescribeScene();
+        eagerBoxes = boxes();
+    }
+    QImage blank(eagerPlan.size(), eagerPlan.format());
+    blank.fill(Qt::white);
+    ASSERT_NE(eagerPlan, blank);
+    ASSERT_NE(eagerCorner, blank);
+    ASSERT_EQ(KeyFileRead(path_.c_str()), 1);
+    EXPECT_EQ(plan(&corner), eagerCorner);
+    // The walls off the corner were told by their boxes, and still owe.
+    int owing = 0, walls = 0;
+    for (const Objex* object = doc->itsCurLayer->firstObject; object; object = object->next) {
+        walls += object->type == kWallObj ? 1 : 0;
+        owing += object->type == kWallObj && object->piecesPending ? 1 : 0;
+    }
+    EXPECT_GT(owing, 0);
+    EXPECT_LT(owing, walls);
+    EXPECT_EQ(plan(nullptr), eagerPlan);
+    ASSERT_EQ(KeyFileRead(path_.c_str()), 1);
+    EXPECT_EQ(DescribeScene(), eagerScene);
+    ASSERT_EQ(KeyFileRead(path_.c_str()), 1);
+    EXPECT_EQ(boxes(), eagerBoxes);
+}
+
+// An edit of a wall that owes its pieces builds them from the edited wall,
+// as it does for any wall, and settles the debt.
+TEST_F(OpenHouseTest, AnEditedWallOwingItsPiecesBuildsThemFromTheEdit)
+{
+    MakeHouses();
+    ASSERT_EQ(KeyFileRead(path_.c_str()), 1);
+    Objex* wall = doc->itsCurLayer->firstObject;
+    ASSERT_EQ(wall->type, kWallObj);
+    ASSERT_EQ(wall->piecesPending, 1);
+    const Float3DRect read = wall->bounds3D;
+    wall->firstPoint->position.x -= 25.0f;
+    Update3DWall(wall);
+    EXPECT_EQ(wall->piecesPending, 0);
+    EXPECT_EQ(wall->owedState, 0u);
+    const Objex* solid = static_cast<const Objex*>(wall->typeData);
+    ASSERT_NE(solid, nullptr);
+    Float3DRect box = EmptyBounds3D();
+    DoGetObject3DBounds(const_cast<Objex*>(solid), false, &box, false);
+    EXPECT_EQ(Box(wall->bounds3D), Box(box));
+    EXPECT_EQ(box.floatLeft, read.floatLeft - 25.0f);
+    EXPECT_EQ(FirstBuilt3DPiece(wall), solid);
 }
 
 // The colour commands paint an owed frame: it is built before it is painted,
