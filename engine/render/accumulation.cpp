@@ -3,7 +3,9 @@
 #include "engine/render/gl_context.h"
 
 #include <QOpenGLContext>
+#include <QByteArray>
 #include <QOpenGLExtraFunctions>
+#include <QOpenGLFunctions>
 
 #include <GL/gl.h>
 
@@ -47,6 +49,96 @@ void PutPixelsAtOrigin(int width, int height, float weight, Put put)
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
+}
+
+// A count's byte, where the count is the sum of passes' bytes and `scale` the
+// return weight times the pass weight: the plain arithmetic of glAccum.
+unsigned char ByteOfCount(uint32_t count, float scale)
+{
+    return static_cast<unsigned char>(std::min(static_cast<float>(count) * scale, 255.0f) + 0.5f);
+}
+
+// Sums the parts of a pass frame at each pixel and looks the sums' bytes up
+// in a table of ByteOfCount. Texels are sampled at their centres (nearest),
+// so each is its own byte over 255; the sums are whole numbers, exact in
+// floats.
+constexpr const char* kSumPartsShader = R"(
+uniform sampler2D parts;
+uniform sampler1D bytes;
+uniform vec2 partsSize;
+uniform float tableSize;
+uniform vec2 origins[PARTS];
+void main()
+{
+    vec4 sum = vec4(0.0);
+    for (int k = 0; k < PARTS; ++k)
+        sum += floor(texture2D(parts, (origins[k] + gl_FragCoord.xy) / partsSize) * 255.0 + 0.5);
+    vec4 at = (sum + 0.5) / tableSize;
+    gl_FragColor = vec4(texture1D(bytes, at.r).r, texture1D(bytes, at.g).r, texture1D(bytes, at.b).r,
+                        texture1D(bytes, at.a).r);
+}
+)";
+
+struct SumProgram {
+    GLuint program = 0;
+    GLint parts = -1, bytes = -1, partsSize = -1, tableSize = -1, origins = -1;
+};
+
+// The program for a count of parts, made once per context; 0 when the
+// driver takes no such shader.
+const SumProgram* SumProgramFor(int parts)
+{
+    constexpr int kMostParts = 64;
+    static QOpenGLContext* context = nullptr;
+    static SumProgram programs[kMostParts + 1];
+    static bool failed[kMostParts + 1] = {};
+    QOpenGLContext* current = QOpenGLContext::currentContext();
+    if (!current || parts < 1 || parts > kMostParts)
+        return nullptr;
+    if (current != context) {
+        // A program of another context went with it.
+        context = current;
+        for (int i = 0; i <= kMostParts; ++i) {
+            programs[i] = SumProgram{};
+            failed[i] = false;
+        }
+    }
+    if (programs[parts].program)
+        return &programs[parts];
+    if (failed[parts])
+        return nullptr;
+    failed[parts] = true;
+    QOpenGLFunctions* gl = current->functions();
+    const QByteArray source = "#define PARTS " + QByteArray::number(parts) + "\n" + kSumPartsShader;
+    const char* text = source.constData();
+    const GLuint shader = gl->glCreateShader(GL_FRAGMENT_SHADER);
+    if (!shader)
+        return nullptr;
+    gl->glShaderSource(shader, 1, &text, nullptr);
+    gl->glCompileShader(shader);
+    GLint ok = 0;
+    gl->glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    const GLuint program = ok ? gl->glCreateProgram() : 0;
+    if (program) {
+        gl->glAttachShader(program, shader);
+        gl->glLinkProgram(program);
+        gl->glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    }
+    gl->glDeleteShader(shader);
+    if (!program || !ok) {
+        if (program)
+            gl->glDeleteProgram(program);
+        return nullptr;
+    }
+    SumProgram& made = programs[parts];
+    made.program = program;
+    made.parts = gl->glGetUniformLocation(program, "parts");
+    made.bytes = gl->glGetUniformLocation(program, "bytes");
+    made.partsSize = gl->glGetUniformLocation(program, "partsSize");
+    made.tableSize = gl->glGetUniformLocation(program, "tableSize");
+    made.origins = gl->glGetUniformLocation(program, "origins");
+    failed[parts] = false;
+    return &made;
 }
 
 }  // namespace
@@ -116,9 +208,7 @@ void AccumulationBuffer::ConvertCounts(float scale, bool addPass)
     // Each count's byte as the plain arithmetic gives it; a count is at most
     // 255 a pass.
     const uint32_t most = static_cast<uint32_t>(std::max(passes_, 0)) * 255u;
-    const auto byteOf = [scale](uint32_t c) {
-        return static_cast<unsigned char>(std::min(static_cast<float>(c) * scale, 255.0f) + 0.5f);
-    };
+    const auto byteOf = [scale](uint32_t c) { return ByteOfCount(c, scale); };
     // Where a fixed-point product gives every one of those bytes (as it does
     // for a power-of-two count of passes), the sweep is whole-number
     // arithmetic in wide steps; otherwise a table of the bytes.
@@ -216,4 +306,100 @@ void AccumulationBuffer::Return(float weight)
         glDrawPixels(width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, pass_.data());
     });
     glPopAttrib();
+}
+
+bool AccumulationBuffer::ReturnParts(uint32_t partsTexture, int partsWidth, int partsHeight,
+                                     const std::vector<int>& originsXY, float passWeight, float returnWeight)
+{
+    const int parts = static_cast<int>(originsXY.size() / 2);
+    if (pass_.empty() || pending_ || passes_ != 0 || !partsTexture || partsWidth <= 0 || partsHeight <= 0 ||
+        parts < 1)
+        return false;
+    const uint32_t most = static_cast<uint32_t>(parts) * 255u;
+    GLint mostTexture = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &mostTexture);
+    QOpenGLContext* context = QOpenGLContext::currentContext();
+    const SumProgram* program = int64_t(most) + 1 <= mostTexture ? SumProgramFor(parts) : nullptr;
+    if (!context || !program)
+        return false;
+    QOpenGLExtraFunctions* gl = context->extraFunctions();
+    const float scale = returnWeight * passWeight;
+    byteOfCount_.resize(size_t(most) + 1);
+    for (uint32_t c = 0; c <= most; ++c)
+        byteOfCount_[c] = ByteOfCount(c, scale);
+    std::vector<GLfloat> origins(originsXY.begin(), originsXY.end());
+
+    gl->glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(frame_));
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    GLint activeUnit = GL_TEXTURE0;
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &activeUnit);
+    gl->glActiveTexture(GL_TEXTURE1);
+    GLint bound1D = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_1D, &bound1D);
+    glBindTexture(GL_TEXTURE_1D, kPassSumTableTextureName);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage1D(GL_TEXTURE_1D, 0, GL_LUMINANCE8, static_cast<GLsizei>(most + 1), 0, GL_LUMINANCE, GL_UNSIGNED_BYTE,
+                 byteOfCount_.data());
+    glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MAX_LEVEL, 0);
+    gl->glActiveTexture(GL_TEXTURE0);
+    GLint bound2D = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound2D);
+    glBindTexture(GL_TEXTURE_2D, partsTexture);
+
+    glDisable(GL_BLEND);
+    glDisable(GL_FOG);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_COLOR_LOGIC_OP);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_ALPHA_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_POLYGON_STIPPLE);
+    glDisable(GL_CLIP_PLANE0);
+    glDisable(GL_DITHER);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glViewport(0, 0, width_, height_);
+    gl->glUseProgram(program->program);
+    gl->glUniform1i(program->parts, 0);
+    gl->glUniform1i(program->bytes, 1);
+    gl->glUniform2f(program->partsSize, static_cast<GLfloat>(partsWidth), static_cast<GLfloat>(partsHeight));
+    gl->glUniform1f(program->tableSize, static_cast<GLfloat>(most + 1));
+    gl->glUniform2fv(program->origins, parts, origins.data());
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    // Every pixel centre of the viewport once.
+    glBegin(GL_QUADS);
+    glVertex2f(-1.0f, -1.0f);
+    glVertex2f(1.0f, -1.0f);
+    glVertex2f(1.0f, 1.0f);
+    glVertex2f(-1.0f, 1.0f);
+    glEnd();
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    gl->glUseProgram(0);
+
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound2D));
+    gl->glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_1D, static_cast<GLuint>(bound1D));
+    gl->glActiveTexture(static_cast<GLenum>(activeUnit));
+    glPopAttrib();
+    // The pixel store as reading the parts back and drawing the sum leave it.
+    for (GLenum name : {GL_PACK_ROW_LENGTH, GL_PACK_SKIP_ROWS, GL_PACK_SKIP_PIXELS, GL_UNPACK_ROW_LENGTH,
+                        GL_UNPACK_SKIP_ROWS, GL_UNPACK_SKIP_PIXELS})
+        glPixelStorei(name, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    passes_ = parts;
+    passWeight_ = passWeight;
+    return true;
 }

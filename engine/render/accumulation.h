@@ -30,6 +30,14 @@ public:
     // unless the passes are drawn side by side in a larger frame.
     void Accumulate(float weight, int x = 0, int y = 0);
     void Return(float weight);
+    // The passes drawn side by side in `partsTexture` (a frame's colour, its
+    // parts' origins given), each of `passWeight`, summed and returned at
+    // `returnWeight` into the frame bound at Clear by the rasterizer's
+    // threads, with the bytes that Accumulate of each part and Return give.
+    // Nothing may be accumulated before. False (and nothing drawn) when the
+    // driver cannot: then the parts are to be accumulated as usual.
+    bool ReturnParts(uint32_t partsTexture, int partsWidth, int partsHeight, const std::vector<int>& originsXY,
+                     float passWeight, float returnWeight);
     // Whether the sum is still kept as whole numbers (every pass of one weight).
     bool SumsWholeNumbers() const { return !counts_.empty() && (!pending_ || AddsAsWholeNumbers(pendingWeight_)); }
 
