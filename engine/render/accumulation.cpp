@@ -59,29 +59,27 @@ unsigned char ByteOfCount(uint32_t count, float scale)
 }
 
 // Sums the parts of a pass frame at each pixel and looks the sums' bytes up
-// in a table of ByteOfCount. Texels are sampled at their centres (nearest),
-// so each is its own byte over 255; the sums are whole numbers, exact in
-// floats.
+// in a table of ByteOfCount. Texels are fetched whole, so each is its own
+// byte over 255; the sums are whole numbers, exact in floats.
 constexpr const char* kSumPartsShader = R"(
 uniform sampler2D parts;
 uniform sampler1D bytes;
-uniform vec2 partsSize;
-uniform float tableSize;
-uniform vec2 origins[PARTS];
+uniform ivec2 origins[PARTS];
 void main()
 {
+    ivec2 at = ivec2(gl_FragCoord.xy);
     vec4 sum = vec4(0.0);
     for (int k = 0; k < PARTS; ++k)
-        sum += floor(texture2D(parts, (origins[k] + gl_FragCoord.xy) / partsSize) * 255.0 + 0.5);
-    vec4 at = (sum + 0.5) / tableSize;
-    gl_FragColor = vec4(texture1D(bytes, at.r).r, texture1D(bytes, at.g).r, texture1D(bytes, at.b).r,
-                        texture1D(bytes, at.a).r);
+        sum += floor(texelFetch(parts, origins[k] + at, 0) * 255.0 + 0.5);
+    ivec4 count = ivec4(sum);
+    gl_FragColor = vec4(texelFetch(bytes, count.r, 0).r, texelFetch(bytes, count.g, 0).r,
+                        texelFetch(bytes, count.b, 0).r, texelFetch(bytes, count.a, 0).r);
 }
 )";
 
 struct SumProgram {
     GLuint program = 0;
-    GLint parts = -1, bytes = -1, partsSize = -1, tableSize = -1, origins = -1;
+    GLint parts = -1, bytes = -1, origins = -1;
 };
 
 // The program for a count of parts, made once per context; 0 when the
@@ -109,7 +107,7 @@ const SumProgram* SumProgramFor(int parts)
         return nullptr;
     failed[parts] = true;
     QOpenGLFunctions* gl = current->functions();
-    const QByteArray source = "#define PARTS " + QByteArray::number(parts) + "\n" + kSumPartsShader;
+    const QByteArray source = "#version 130\n#define PARTS " + QByteArray::number(parts) + "\n" + kSumPartsShader;
     const char* text = source.constData();
     const GLuint shader = gl->glCreateShader(GL_FRAGMENT_SHADER);
     if (!shader)
@@ -134,8 +132,6 @@ const SumProgram* SumProgramFor(int parts)
     made.program = program;
     made.parts = gl->glGetUniformLocation(program, "parts");
     made.bytes = gl->glGetUniformLocation(program, "bytes");
-    made.partsSize = gl->glGetUniformLocation(program, "partsSize");
-    made.tableSize = gl->glGetUniformLocation(program, "tableSize");
     made.origins = gl->glGetUniformLocation(program, "origins");
     failed[parts] = false;
     return &made;
@@ -315,6 +311,11 @@ bool AccumulationBuffer::ReturnParts(uint32_t partsTexture, int partsWidth, int 
     if (pass_.empty() || pending_ || passes_ != 0 || !partsTexture || partsWidth <= 0 || partsHeight <= 0 ||
         parts < 1)
         return false;
+    for (int k = 0; k < parts; ++k) {
+        const int x = originsXY[size_t(k) * 2], y = originsXY[size_t(k) * 2 + 1];
+        if (x < 0 || y < 0 || x + width_ > partsWidth || y + height_ > partsHeight)
+            return false;
+    }
     const uint32_t most = static_cast<uint32_t>(parts) * 255u;
     GLint mostTexture = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &mostTexture);
@@ -327,7 +328,7 @@ bool AccumulationBuffer::ReturnParts(uint32_t partsTexture, int partsWidth, int 
     byteOfCount_.resize(size_t(most) + 1);
     for (uint32_t c = 0; c <= most; ++c)
         byteOfCount_[c] = ByteOfCount(c, scale);
-    std::vector<GLfloat> origins(originsXY.begin(), originsXY.end());
+    const std::vector<GLint> origins(originsXY.begin(), originsXY.end());
 
     gl->glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(frame_));
     glPushAttrib(GL_ALL_ATTRIB_BITS);
@@ -366,9 +367,7 @@ bool AccumulationBuffer::ReturnParts(uint32_t partsTexture, int partsWidth, int 
     gl->glUseProgram(program->program);
     gl->glUniform1i(program->parts, 0);
     gl->glUniform1i(program->bytes, 1);
-    gl->glUniform2f(program->partsSize, static_cast<GLfloat>(partsWidth), static_cast<GLfloat>(partsHeight));
-    gl->glUniform1f(program->tableSize, static_cast<GLfloat>(most + 1));
-    gl->glUniform2fv(program->origins, parts, origins.data());
+    gl->glUniform2iv(program->origins, parts, origins.data());
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();
