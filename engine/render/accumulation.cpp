@@ -144,12 +144,28 @@ void AccumulationBuffer::Clear(int width, int height)
     width_ = std::max(width, 0);
     height_ = std::max(height, 0);
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &frame_);
+    size_ = static_cast<size_t>(width_) * height_ * 4;
+    // The sums are made at the first pass read back: a sum made by the
+    // rasterizer needs none.
     sum_.clear();
-    counts_.assign(static_cast<size_t>(width_) * height_ * 4, 0);
-    pass_.resize(counts_.size());
+    counts_.clear();
+    pass_.clear();
+    floats_ = false;
     passes_ = 0;
     passWeight_ = 0.0f;
     pending_ = false;
+}
+
+bool AccumulationBuffer::MakeStorage()
+{
+    if (size_ == 0)
+        return false;
+    if (pass_.empty()) {
+        pass_.resize(size_);
+        if (!floats_)
+            counts_.assign(size_, 0);
+    }
+    return true;
 }
 
 void AccumulationBuffer::MakeSumFloats()
@@ -160,13 +176,14 @@ void AccumulationBuffer::MakeSumFloats()
         sum_[i] = scale * static_cast<float>(counts_[i]);
     counts_.clear();
     counts_.shrink_to_fit();
+    floats_ = true;
 }
 
 bool AccumulationBuffer::AddsAsWholeNumbers(float weight) const
 {
     // 257 passes of 255 still fit the counts.
     constexpr int32_t kMostWholePasses = 257;
-    return !counts_.empty() && (passes_ == 0 || (weight == passWeight_ && passes_ < kMostWholePasses));
+    return size_ != 0 && !floats_ && (passes_ == 0 || (weight == passWeight_ && passes_ < kMostWholePasses));
 }
 
 void AccumulationBuffer::AddPendingPass()
@@ -191,7 +208,7 @@ void AccumulationBuffer::AddPendingPass()
             counts[i] = static_cast<uint16_t>(counts[i] + bytes[i]);
         return;
     }
-    if (!counts_.empty())
+    if (!floats_)
         MakeSumFloats();
     ++passes_;
     const float scale = weight / 255.0f;
@@ -249,7 +266,7 @@ void AccumulationBuffer::ConvertCounts(float scale, bool addPass)
 
 void AccumulationBuffer::Accumulate(float weight, int x, int y)
 {
-    if (pass_.empty())
+    if (!MakeStorage())
         return;
     if (pending_) {
         // The rasterizer draws this pass while the last one is added.
@@ -267,7 +284,7 @@ void AccumulationBuffer::Accumulate(float weight, int x, int y)
 
 void AccumulationBuffer::Return(float weight)
 {
-    if (pass_.empty())
+    if (!MakeStorage())
         return;
     // A last pass that keeps the whole numbers is added in the sweep that
     // converts the sum.
@@ -279,7 +296,7 @@ void AccumulationBuffer::Return(float weight)
     } else {
         AddPendingPass();
     }
-    if (!counts_.empty()) {
+    if (!floats_) {
         ConvertCounts(weight * passWeight_, lastPassInSweep);
     } else {
         for (size_t i = 0; i < sum_.size(); ++i)
@@ -308,7 +325,7 @@ bool AccumulationBuffer::ReturnParts(uint32_t partsTexture, int partsWidth, int 
                                      const std::vector<int>& originsXY, float passWeight, float returnWeight)
 {
     const int parts = static_cast<int>(originsXY.size() / 2);
-    if (pass_.empty() || pending_ || passes_ != 0 || !partsTexture || partsWidth <= 0 || partsHeight <= 0 ||
+    if (size_ == 0 || pending_ || passes_ != 0 || !partsTexture || partsWidth <= 0 || partsHeight <= 0 ||
         parts < 1)
         return false;
     for (int k = 0; k < parts; ++k) {
