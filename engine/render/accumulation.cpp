@@ -371,37 +371,23 @@ bool AccumulationBuffer::ReturnParts(uint32_t partsTexture, int partsWidth, int 
     glDisable(GL_FOG);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_COLOR_LOGIC_OP);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_STENCIL_TEST);
-    glDisable(GL_ALPHA_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_POLYGON_STIPPLE);
-    glDisable(GL_CLIP_PLANE0);
-    glDisable(GL_DITHER);
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glViewport(0, 0, width_, height_);
     gl->glUseProgram(program->program);
     gl->glUniform1i(program->parts, 0);
     gl->glUniform1i(program->bytes, 1);
     gl->glUniform2iv(program->origins, parts, origins.data());
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    // Every pixel centre of the viewport once.
-    glBegin(GL_QUADS);
-    glVertex2f(-1.0f, -1.0f);
-    glVertex2f(1.0f, -1.0f);
-    glVertex2f(1.0f, 1.0f);
-    glVertex2f(-1.0f, 1.0f);
-    glEnd();
-    glPopMatrix();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
+    PutPixelsAtOrigin(width_, height_, 1.0f, [] {
+        // Every pixel centre of the viewport once.
+        glBegin(GL_QUADS);
+        glVertex2f(-1.0f, -1.0f);
+        glVertex2f(1.0f, -1.0f);
+        glVertex2f(1.0f, 1.0f);
+        glVertex2f(-1.0f, 1.0f);
+        glEnd();
+    });
     gl->glUseProgram(0);
 
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound2D));
