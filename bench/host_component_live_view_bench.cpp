@@ -2,9 +2,10 @@
 // default door (the preview wall of an empty design, home view) at
 // 1000 x 800, against one plain glDrawArrays frame of the scene's triangles;
 // and the read of the view's pixels against a plain glReadPixels of that size.
-// Goals: the render at most 12 times the plain frame, the read at most 1.5
-// times the plain read.
+// Goals: the render at most 12 times the plain frame (quality2_vs_plain), the
+// read at most 1.5 times the plain read.
 
+#include "bench/bench_support.h"
 #include "bench/component_window_bench_support.h"
 #include "bench/construct_bench_support.h"
 #include "engine/render/live_view_surface.h"
@@ -64,6 +65,46 @@ void BM_DoorViewPlainDrawArraysBaseline(benchmark::State& state)
     state.counters["triangles"] = static_cast<double>(triangles.size() / 9);
 }
 BENCHMARK(BM_DoorViewPlainDrawArraysBaseline)->Unit(benchmark::kMillisecond);
+
+// The render and the plain frame timed in turn in one run, so that the ratio
+// of a round does not depend on how the load moved between two benches.
+void BM_DoorViewQuality2VsPlainDrawArrays(benchmark::State& state)
+{
+    DoorView door;
+    if (!door.ready) {
+        state.SkipWithError("no door view");
+        return;
+    }
+    LiveViewControllerProtocol* controller = SharedLiveViewController();
+    const std::vector<float> triangles = SceneTriangleCorners();
+    double renderTotal = 0.0;
+    double plainTotal = 0.0;
+    for (auto _ : state) {
+        auto start = BenchClock::now();
+        if (!controller->prepareLiveViewUsingQualitySize(2, kWidth, kHeight))
+            state.SkipWithError("no render");
+        // What the render left queued (the shown frame's alpha fill) is its own.
+        glFinish();
+        renderTotal += Seconds(start, BenchClock::now());
+        if (!BeginLiveViewFrame()) {
+            state.SkipWithError("no frame");
+            break;
+        }
+        RTInitializeGLScene();
+        RTSetViewpoint(CurrentDocState());
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glFinish();
+        start = BenchClock::now();
+        DrawPlainTriangles(triangles);
+        plainTotal += Seconds(start, BenchClock::now());
+        glDisableClientState(GL_VERTEX_ARRAY);
+    }
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["render_ms"] = renderTotal / n * 1e3;
+    state.counters["plain_ms"] = plainTotal / n * 1e3;
+    state.counters["quality2_vs_plain"] = plainTotal > 0.0 ? renderTotal / plainTotal : 0.0;
+}
+BENCHMARK(BM_DoorViewQuality2VsPlainDrawArrays)->Unit(benchmark::kMillisecond);
 
 void BM_DoorViewPixelRead(benchmark::State& state)
 {

@@ -3,7 +3,9 @@
 #include "engine/render/gl_context.h"
 
 #include <QOpenGLContext>
+#include <QByteArray>
 #include <QOpenGLExtraFunctions>
+#include <QOpenGLFunctions>
 
 #include <GL/gl.h>
 
@@ -49,6 +51,92 @@ void PutPixelsAtOrigin(int width, int height, float weight, Put put)
     glMatrixMode(GL_MODELVIEW);
 }
 
+// A count's byte, where the count is the sum of passes' bytes and `scale` the
+// return weight times the pass weight: the plain arithmetic of glAccum.
+unsigned char ByteOfCount(uint32_t count, float scale)
+{
+    return static_cast<unsigned char>(std::min(static_cast<float>(count) * scale, 255.0f) + 0.5f);
+}
+
+// Sums the parts of a pass frame at each pixel and looks the sums' bytes up
+// in a table of ByteOfCount. Texels are fetched whole, so each is its own
+// byte over 255; the sums are whole numbers, exact in floats.
+constexpr const char* kSumPartsShader = R"(
+uniform sampler2D parts;
+uniform sampler1D bytes;
+uniform ivec2 origins[PARTS];
+void main()
+{
+    ivec2 at = ivec2(gl_FragCoord.xy);
+    vec4 sum = vec4(0.0);
+    for (int k = 0; k < PARTS; ++k)
+        sum += floor(texelFetch(parts, origins[k] + at, 0) * 255.0 + 0.5);
+    ivec4 count = ivec4(sum);
+    gl_FragColor = vec4(texelFetch(bytes, count.r, 0).r, texelFetch(bytes, count.g, 0).r,
+                        texelFetch(bytes, count.b, 0).r, texelFetch(bytes, count.a, 0).r);
+}
+)";
+
+struct SumProgram {
+    GLuint program = 0;
+    GLint parts = -1, bytes = -1, origins = -1;
+};
+
+// The program for a count of parts, made once per context; 0 when the
+// driver takes no such shader.
+const SumProgram* SumProgramFor(int parts)
+{
+    constexpr int kMostParts = 64;
+    static QOpenGLContext* context = nullptr;
+    static SumProgram programs[kMostParts + 1];
+    static bool failed[kMostParts + 1] = {};
+    QOpenGLContext* current = QOpenGLContext::currentContext();
+    if (!current || parts < 1 || parts > kMostParts)
+        return nullptr;
+    if (current != context) {
+        // A program of another context went with it.
+        context = current;
+        for (int i = 0; i <= kMostParts; ++i) {
+            programs[i] = SumProgram{};
+            failed[i] = false;
+        }
+    }
+    if (programs[parts].program)
+        return &programs[parts];
+    if (failed[parts])
+        return nullptr;
+    failed[parts] = true;
+    QOpenGLFunctions* gl = current->functions();
+    const QByteArray source = "#version 130\n#define PARTS " + QByteArray::number(parts) + "\n" + kSumPartsShader;
+    const char* text = source.constData();
+    const GLuint shader = gl->glCreateShader(GL_FRAGMENT_SHADER);
+    if (!shader)
+        return nullptr;
+    gl->glShaderSource(shader, 1, &text, nullptr);
+    gl->glCompileShader(shader);
+    GLint ok = 0;
+    gl->glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    const GLuint program = ok ? gl->glCreateProgram() : 0;
+    if (program) {
+        gl->glAttachShader(program, shader);
+        gl->glLinkProgram(program);
+        gl->glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    }
+    gl->glDeleteShader(shader);
+    if (!program || !ok) {
+        if (program)
+            gl->glDeleteProgram(program);
+        return nullptr;
+    }
+    SumProgram& made = programs[parts];
+    made.program = program;
+    made.parts = gl->glGetUniformLocation(program, "parts");
+    made.bytes = gl->glGetUniformLocation(program, "bytes");
+    made.origins = gl->glGetUniformLocation(program, "origins");
+    failed[parts] = false;
+    return &made;
+}
+
 }  // namespace
 
 void AccumulationBuffer::Clear(int width, int height)
@@ -56,12 +144,28 @@ void AccumulationBuffer::Clear(int width, int height)
     width_ = std::max(width, 0);
     height_ = std::max(height, 0);
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &frame_);
+    size_ = static_cast<size_t>(width_) * height_ * 4;
+    // The sums are made at the first pass read back: a sum made by the
+    // rasterizer needs none.
     sum_.clear();
-    counts_.assign(static_cast<size_t>(width_) * height_ * 4, 0);
-    pass_.resize(counts_.size());
+    counts_.clear();
+    pass_.clear();
+    floats_ = false;
     passes_ = 0;
     passWeight_ = 0.0f;
     pending_ = false;
+}
+
+bool AccumulationBuffer::MakeStorage()
+{
+    if (size_ == 0)
+        return false;
+    if (pass_.empty()) {
+        pass_.resize(size_);
+        if (!floats_)
+            counts_.assign(size_, 0);
+    }
+    return true;
 }
 
 void AccumulationBuffer::MakeSumFloats()
@@ -72,13 +176,14 @@ void AccumulationBuffer::MakeSumFloats()
         sum_[i] = scale * static_cast<float>(counts_[i]);
     counts_.clear();
     counts_.shrink_to_fit();
+    floats_ = true;
 }
 
 bool AccumulationBuffer::AddsAsWholeNumbers(float weight) const
 {
     // 257 passes of 255 still fit the counts.
     constexpr int32_t kMostWholePasses = 257;
-    return !counts_.empty() && (passes_ == 0 || (weight == passWeight_ && passes_ < kMostWholePasses));
+    return size_ != 0 && !floats_ && (passes_ == 0 || (weight == passWeight_ && passes_ < kMostWholePasses));
 }
 
 void AccumulationBuffer::AddPendingPass()
@@ -103,7 +208,7 @@ void AccumulationBuffer::AddPendingPass()
             counts[i] = static_cast<uint16_t>(counts[i] + bytes[i]);
         return;
     }
-    if (!counts_.empty())
+    if (!floats_)
         MakeSumFloats();
     ++passes_;
     const float scale = weight / 255.0f;
@@ -116,9 +221,7 @@ void AccumulationBuffer::ConvertCounts(float scale, bool addPass)
     // Each count's byte as the plain arithmetic gives it; a count is at most
     // 255 a pass.
     const uint32_t most = static_cast<uint32_t>(std::max(passes_, 0)) * 255u;
-    const auto byteOf = [scale](uint32_t c) {
-        return static_cast<unsigned char>(std::min(static_cast<float>(c) * scale, 255.0f) + 0.5f);
-    };
+    const auto byteOf = [scale](uint32_t c) { return ByteOfCount(c, scale); };
     // Where a fixed-point product gives every one of those bytes (as it does
     // for a power-of-two count of passes), the sweep is whole-number
     // arithmetic in wide steps; otherwise a table of the bytes.
@@ -163,7 +266,7 @@ void AccumulationBuffer::ConvertCounts(float scale, bool addPass)
 
 void AccumulationBuffer::Accumulate(float weight, int x, int y)
 {
-    if (pass_.empty())
+    if (!MakeStorage())
         return;
     if (pending_) {
         // The rasterizer draws this pass while the last one is added.
@@ -181,7 +284,7 @@ void AccumulationBuffer::Accumulate(float weight, int x, int y)
 
 void AccumulationBuffer::Return(float weight)
 {
-    if (pass_.empty())
+    if (!MakeStorage())
         return;
     // A last pass that keeps the whole numbers is added in the sweep that
     // converts the sum.
@@ -193,7 +296,7 @@ void AccumulationBuffer::Return(float weight)
     } else {
         AddPendingPass();
     }
-    if (!counts_.empty()) {
+    if (!floats_) {
         ConvertCounts(weight * passWeight_, lastPassInSweep);
     } else {
         for (size_t i = 0; i < sum_.size(); ++i)
@@ -216,4 +319,89 @@ void AccumulationBuffer::Return(float weight)
         glDrawPixels(width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, pass_.data());
     });
     glPopAttrib();
+}
+
+bool AccumulationBuffer::ReturnParts(uint32_t partsTexture, int partsWidth, int partsHeight,
+                                     const std::vector<int>& originsXY, float passWeight, float returnWeight)
+{
+    const int parts = static_cast<int>(originsXY.size() / 2);
+    if (size_ == 0 || pending_ || passes_ != 0 || !partsTexture || partsWidth <= 0 || partsHeight <= 0 ||
+        parts < 1)
+        return false;
+    for (int k = 0; k < parts; ++k) {
+        const int x = originsXY[size_t(k) * 2], y = originsXY[size_t(k) * 2 + 1];
+        if (x < 0 || y < 0 || x + width_ > partsWidth || y + height_ > partsHeight)
+            return false;
+    }
+    const uint32_t most = static_cast<uint32_t>(parts) * 255u;
+    GLint mostTexture = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &mostTexture);
+    QOpenGLContext* context = QOpenGLContext::currentContext();
+    const SumProgram* program = int64_t(most) + 1 <= mostTexture ? SumProgramFor(parts) : nullptr;
+    if (!context || !program)
+        return false;
+    QOpenGLExtraFunctions* gl = context->extraFunctions();
+    const float scale = returnWeight * passWeight;
+    byteOfCount_.resize(size_t(most) + 1);
+    for (uint32_t c = 0; c <= most; ++c)
+        byteOfCount_[c] = ByteOfCount(c, scale);
+    const std::vector<GLint> origins(originsXY.begin(), originsXY.end());
+
+    gl->glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(frame_));
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    GLint activeUnit = GL_TEXTURE0;
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &activeUnit);
+    gl->glActiveTexture(GL_TEXTURE1);
+    GLint bound1D = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_1D, &bound1D);
+    glBindTexture(GL_TEXTURE_1D, kPassSumTableTextureName);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage1D(GL_TEXTURE_1D, 0, GL_LUMINANCE8, static_cast<GLsizei>(most + 1), 0, GL_LUMINANCE, GL_UNSIGNED_BYTE,
+                 byteOfCount_.data());
+    glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MAX_LEVEL, 0);
+    gl->glActiveTexture(GL_TEXTURE0);
+    GLint bound2D = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound2D);
+    glBindTexture(GL_TEXTURE_2D, partsTexture);
+
+    glDisable(GL_BLEND);
+    glDisable(GL_FOG);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_COLOR_LOGIC_OP);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_POLYGON_STIPPLE);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    gl->glUseProgram(program->program);
+    gl->glUniform1i(program->parts, 0);
+    gl->glUniform1i(program->bytes, 1);
+    gl->glUniform2iv(program->origins, parts, origins.data());
+    PutPixelsAtOrigin(width_, height_, 1.0f, [] {
+        // Every pixel centre of the viewport once.
+        glBegin(GL_QUADS);
+        glVertex2f(-1.0f, -1.0f);
+        glVertex2f(1.0f, -1.0f);
+        glVertex2f(1.0f, 1.0f);
+        glVertex2f(-1.0f, 1.0f);
+        glEnd();
+    });
+    gl->glUseProgram(0);
+
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound2D));
+    gl->glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_1D, static_cast<GLuint>(bound1D));
+    gl->glActiveTexture(static_cast<GLenum>(activeUnit));
+    glPopAttrib();
+    // The pixel store as reading the parts back and drawing the sum leave it.
+    for (GLenum name : {GL_PACK_ROW_LENGTH, GL_PACK_SKIP_ROWS, GL_PACK_SKIP_PIXELS, GL_UNPACK_ROW_LENGTH,
+                        GL_UNPACK_SKIP_ROWS, GL_UNPACK_SKIP_PIXELS})
+        glPixelStorei(name, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    passes_ = parts;
+    passWeight_ = passWeight;
+    return true;
 }

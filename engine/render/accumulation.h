@@ -15,6 +15,7 @@
 // so the adding on this thread overlaps their drawing. Return writes into the
 // frame that was bound at Clear and leaves it bound.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -30,10 +31,21 @@ public:
     // unless the passes are drawn side by side in a larger frame.
     void Accumulate(float weight, int x = 0, int y = 0);
     void Return(float weight);
+    // The passes drawn side by side in `partsTexture` (a frame's colour, its
+    // parts' origins given), each of `passWeight`, summed and returned at
+    // `returnWeight` into the frame bound at Clear by the rasterizer's
+    // threads, with the bytes that Accumulate of each part and Return give.
+    // Nothing may be accumulated before. False (and nothing drawn) when the
+    // driver cannot: then the parts are to be accumulated as usual.
+    bool ReturnParts(uint32_t partsTexture, int partsWidth, int partsHeight, const std::vector<int>& originsXY,
+                     float passWeight, float returnWeight);
     // Whether the sum is still kept as whole numbers (every pass of one weight).
-    bool SumsWholeNumbers() const { return !counts_.empty() && (!pending_ || AddsAsWholeNumbers(pendingWeight_)); }
+    bool SumsWholeNumbers() const { return size_ != 0 && !floats_ && (!pending_ || AddsAsWholeNumbers(pendingWeight_)); }
 
 private:
+    // The sums and the pass's bytes, made at their first use; false for an
+    // empty viewport.
+    bool MakeStorage();
     // The counts from here on as floats, weighted.
     void MakeSumFloats();
     bool AddsAsWholeNumbers(float weight) const;
@@ -46,6 +58,9 @@ private:
     int width_ = 0;
     int height_ = 0;
     int32_t frame_ = 0;
+    size_t size_ = 0;
+    // The sum is kept in floats (`sum_`), not as whole numbers (`counts_`).
+    bool floats_ = false;
     // Every pass's bytes added, while all passes share `passWeight_`.
     std::vector<uint16_t> counts_;
     int32_t passes_ = 0;

@@ -25,9 +25,11 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 uint8_t gRenderGL;
 bool gFinalPassesSideBySide = true;
+bool gFinalPassSumsOnRasterizer = true;
 
 namespace {
 
@@ -104,6 +106,7 @@ void ResetFinalFrameGlobals()
 {
     gRenderGL = 0;
     gFinalPassesSideBySide = true;
+    gFinalPassSumsOnRasterizer = true;
 }
 [[maybe_unused]] const bool sGlobalsRegistered = [] {
     ResetFinalFrameGlobals();
@@ -382,6 +385,7 @@ void RenderGLScene()
             glScissor(scissorBox[0], scissorBox[1], scissorBox[2], scissorBox[3]);
         };
         bool passFrameUsed = false;
+        bool summedParts = false;
         int32_t pass = 0;
         while (pass < passes && !gBreakOpenGLRender) {
             bool sideBySide = false;
@@ -441,8 +445,18 @@ void RenderGLScene()
                     accumulation.Accumulate(weight);
             }
             // The batch is drawn by the rasterizer in one run; its parts are
-            // read when it is done.
-            for (int32_t k = 0; sideBySide && k < drawn && !gBreakOpenGLRender; ++k)
+            // read when it is done, or, when it holds every pass, summed by
+            // the rasterizer into the view's frame.
+            if (sideBySide && drawn == passes && gFinalPassSumsOnRasterizer && !gBreakOpenGLRender) {
+                std::vector<int> origins;
+                for (int32_t k = 0; k < drawn; ++k) {
+                    origins.push_back((k % layout.columns) * layout.strideX);
+                    origins.push_back((k / layout.columns) * layout.strideY);
+                }
+                summedParts = accumulation.ReturnParts(LiveViewPassFrameTexture(), layout.Width(), layout.Height(),
+                                                       origins, weight, 1.0f);
+            }
+            for (int32_t k = 0; sideBySide && !summedParts && k < drawn && !gBreakOpenGLRender; ++k)
                 accumulation.Accumulate(weight, (k % layout.columns) * layout.strideX,
                                         (k / layout.columns) * layout.strideY);
             pass += drawn;
@@ -454,7 +468,8 @@ void RenderGLScene()
             BeginLiveViewFrame();
         }
         if (pass == passes && !gBreakOpenGLRender) {
-            accumulation.Return(1.0f);
+            if (!summedParts)
+                accumulation.Return(1.0f);
             FinalizeGLScene();
         }
     } else {

@@ -19,6 +19,10 @@ extern uint8_t gRenderGL;
 // of window positions away from the origin); false draws each pass in the
 // view's frame, as tests compare.
 extern bool gFinalPassesSideBySide;
+// Passes drawn side by side in one batch are summed by the rasterizer's
+// threads straight into the view's frame (the same bytes as reading each
+// part back and adding it here); false reads them back, as tests compare.
+extern bool gFinalPassSumsOnRasterizer;
 
 // Draws the final-quality frame (with shadows when the settings ask for
 // them). A call made while a frame is being drawn does nothing: showing a

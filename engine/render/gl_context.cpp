@@ -110,12 +110,36 @@ bool MakeColorDepthStencilFramebuffer(int width, int height, uint32_t& framebuff
     return gl->glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
 }
 
-LiveViewFrameBuffer::LiveViewFrameBuffer(int width, int height) : width_(width), height_(height)
+LiveViewFrameBuffer::LiveViewFrameBuffer(int width, int height, uint32_t colorTexture)
+    : width_(width), height_(height)
 {
     QOpenGLContext* context = QOpenGLContext::currentContext();
     if (!context || width <= 0 || height <= 0)
         return;
-    if (!MakeColorDepthStencilFramebuffer(width, height, framebuffer_, colorBuffer_, depthStencilBuffer_))
+    if (colorTexture == 0) {
+        if (!MakeColorDepthStencilFramebuffer(width, height, framebuffer_, colorBuffer_, depthStencilBuffer_))
+            Release();
+        return;
+    }
+    QOpenGLExtraFunctions* gl = context->extraFunctions();
+    colorTexture_ = colorTexture;
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glBindTexture(GL_TEXTURE_2D, colorTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+    gl->glGenRenderbuffers(1, &depthStencilBuffer_);
+    gl->glBindRenderbuffer(GL_RENDERBUFFER, depthStencilBuffer_);
+    gl->glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    gl->glGenFramebuffers(1, &framebuffer_);
+    gl->glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    gl->glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colorTexture_, 0);
+    gl->glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthStencilBuffer_);
+    gl->glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthStencilBuffer_);
+    if (gl->glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
         Release();
 }
 
@@ -137,7 +161,9 @@ void LiveViewFrameBuffer::Release()
         gl->glDeleteRenderbuffers(1, &colorBuffer_);
         gl->glDeleteRenderbuffers(1, &depthStencilBuffer_);
     }
-    framebuffer_ = colorBuffer_ = depthStencilBuffer_ = 0;
+    if (context && colorTexture_)
+        glDeleteTextures(1, &colorTexture_);
+    framebuffer_ = colorBuffer_ = depthStencilBuffer_ = colorTexture_ = 0;
 }
 
 QImage LiveViewFrameBuffer::Image() const

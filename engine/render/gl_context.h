@@ -52,10 +52,12 @@ bool MakeColorDepthStencilFramebuffer(int width, int height, uint32_t& framebuff
 // An offscreen frame of the 3D view: a framebuffer object with an RGBA colour
 // buffer, 24-bit depth and 8-bit stencil, bound while it lives. Needs the
 // context current. All three are renderbuffers: texture names belong to the
-// texture identifiers, so the frame must not take one.
+// texture identifiers, so the frame must not take one, unless it is given a
+// name that no identifier can be (see kPassFrameTextureName): then its colour
+// is that texture, so that its pixels can be sampled.
 class LiveViewFrameBuffer {
 public:
-    LiveViewFrameBuffer(int width, int height);
+    LiveViewFrameBuffer(int width, int height, uint32_t colorTexture = 0);
     ~LiveViewFrameBuffer();
     LiveViewFrameBuffer(const LiveViewFrameBuffer&) = delete;
     LiveViewFrameBuffer& operator=(const LiveViewFrameBuffer&) = delete;
@@ -67,6 +69,8 @@ public:
     void Bind() const;
     // The frame as drawn, rows from the top.
     QImage Image() const;
+    // The colour texture's name, 0 for a colour renderbuffer.
+    uint32_t ColorTexture() const { return colorTexture_; }
 
 private:
     void Release();
@@ -76,4 +80,10 @@ private:
     uint32_t framebuffer_ = 0;
     uint32_t colorBuffer_ = 0;
     uint32_t depthStencilBuffer_ = 0;
+    uint32_t colorTexture_ = 0;
 };
+
+// Texture names past every texture identifier (those are positive 32-bit
+// numbers), and far past what glGenTextures hands out.
+constexpr uint32_t kPassFrameTextureName = 0xFFFFFF00u;
+constexpr uint32_t kPassSumTableTextureName = 0xFFFFFF01u;

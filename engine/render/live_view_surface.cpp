@@ -101,7 +101,7 @@ bool BindLiveViewPassFrame(int width, int height)
         return false;
     if (!sPassFrame || sPassFrame->Width() < width || sPassFrame->Height() < height) {
         delete sPassFrame;
-        sPassFrame = new LiveViewFrameBuffer(width, height);
+        sPassFrame = new LiveViewFrameBuffer(width, height, kPassFrameTextureName);
     }
     if (!sPassFrame->IsValid()) {
         delete sPassFrame;
@@ -111,6 +111,8 @@ bool BindLiveViewPassFrame(int width, int height)
     sPassFrame->Bind();
     return true;
 }
+
+uint32_t LiveViewPassFrameTexture() { return sPassFrame && sPassFrame->IsValid() ? sPassFrame->ColorTexture() : 0; }
 
 QImage LiveViewFrameImage()
 {

@@ -9,6 +9,8 @@
 #include <QImage>
 #include <QSizeF>
 
+#include <cstdint>
+
 class LiveViewTarget {
 public:
     virtual ~LiveViewTarget() = default;
@@ -62,3 +64,6 @@ bool LiveViewFrameOpaque();
 // the view's frame); false when it cannot be made. The view's frame is bound
 // again by BeginLiveViewFrame.
 bool BindLiveViewPassFrame(int width, int height);
+// The pass frame's colour as a texture name (its pixels for sampling), 0
+// without a pass frame.
+uint32_t LiveViewPassFrameTexture();

@@ -6,6 +6,7 @@
 #include "engine/model/shell_services.h"
 #include "engine/render/accumulation.h"
 #include "engine/render/final_frame.h"
+#include "engine/render/gl_context.h"
 #include "engine/render/light_glows.h"
 #include "engine/render/render_interrupt.h"
 #include "engine/render/live_view_surface.h"
@@ -297,6 +298,91 @@ QImage WithAPassMissing(const QImage& frame, int passes)
     return missing;
 }
 
+// A wall turned a little with two holes (cut through the stencil), a textured
+// face behind it and a see-through face in front, as the whole scene; a line
+// across it in the design gives an elevation view its extent.
+struct PassScene {
+    Objex wallObject{};
+    Poinz ends[2] = {};
+    Objex extent{};
+    Layer* layer = nullptr;
+    Objex* firstOfLayer = nullptr;
+    GLuint checker = 0;
+    PlaneObject* wall = nullptr;
+    PlaneObject* textured = nullptr;
+    PlaneObject* glass = nullptr;
+    PlaneObjectList scene;
+
+    PassScene()
+    {
+        wallObject.type = kWallObj;
+        layer = wallObject.layer = GetLayerFromName("First Floor");
+        if (!layer)
+            return;
+        ends[0].position = {-80.0f, 0.0f, -40.0f};
+        ends[1].position = {80.0f, 0.0f, 40.0f};
+        ends[0].next = &ends[1];
+        ends[1].prev = &ends[0];
+        extent.type = kLineObj;
+        extent.layer = layer;
+        extent.firstPoint = &ends[0];
+        extent.next = layer->firstObject;
+        firstOfLayer = layer->firstObject;
+        layer->firstObject = &extent;
+        const auto face = [this](const std::vector<std::array<float, 2>>& outline, float z, float turn,
+                                 uint16_t grey) {
+            PlaneObject* object = CreatePlaneObject();
+            const auto count = static_cast<int32_t>(outline.size());
+            auto* v = static_cast<PlaneVertex*>(std::malloc(sizeof(PlaneVertex) * outline.size()));
+            const float c = std::cos(turn), sn = std::sin(turn);
+            for (int32_t i = 0; i < count; ++i) {
+                const auto [x, y] = outline[size_t(i)];
+                v[i] = {x * c, y, z + x * sn, 0, (x + 60.0f) / 40.0f, (y + 60.0f) / 30.0f};
+            }
+            AppendPlane(v, count, -sn, 0.0f, c, object);
+            object->faceColor = RGBColor{grey, grey, static_cast<uint16_t>(grey / 2)};
+            object->surfaceCode = 8;
+            object->baseObject = object->actualObject = object->ownerObject = &wallObject;
+            object->actualType = wallObject.type;
+            return object;
+        };
+        const auto box = [](float x0, float y0, float x1, float y1) {
+            return std::vector<std::array<float, 2>>{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+        };
+        glGenTextures(1, &checker);
+        glBindTexture(GL_TEXTURE_2D, checker);
+        std::vector<uint8_t> texels(8 * 8 * 4, 255);
+        for (int i = 0; i < 64; ++i)
+            for (int k = 0; k < 3; ++k)
+                texels[size_t(i) * 4 + k] = static_cast<uint8_t>(((i % 8) + (i / 8)) % 2 ? 230 - 60 * k : 30 + 50 * k);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 8, 8, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+
+        wall = face(box(-55, -45, 35, 50), 0.0f, 0.35f, 60000);
+        wall->childPlanes = face(box(-45, -20, -15, 30), 0.0f, 0.35f, 9000);
+        wall->childPlanes->next = face(box(0, -40, 25, 5), 0.0f, 0.35f, 9000);
+        textured = face(box(-70, -60, 70, 60), -30.0f, -0.2f, 50000);
+        textured->faceMaterial.textureRepeatU = 3.0f;
+        textured->faceMaterial.textureRepeatV = 2.0f;
+        glass = face(box(-20, -55, 60, 15), 25.0f, -0.5f, 40000);
+        glass->alpha = 120;
+        for (PlaneObject* object : {textured, wall, glass})
+            LinkPlaneObject(scene, object);
+        gGLPlaneObjects = {scene.first, scene.last};
+    }
+    ~PassScene()
+    {
+        SetLiveViewFrameSize(QSize());
+        gGLPlaneObjects = {};
+        gRenderHooks.DeleteSceneDisplayList();
+        DeletePlaneObjectChain(scene.first);
+        glDeleteTextures(1, &checker);
+        if (layer)
+            layer->firstObject = firstOfLayer;
+    }
+};
+
 // Passes drawn side by side in one larger frame give the frame of passes
 // drawn one by one but for a few edge pixels (see PassFramesAgree): faces with
 // holes (stencil), a texture, a see-through face, an elevation view, frame
@@ -305,72 +391,12 @@ QImage WithAPassMissing(const QImage& frame, int passes)
 // that.
 TEST_F(FinalFrameTest, PassesDrawnSideBySideAgreeWithPassesDrawnOneByOne)
 {
-    Objex wallObject{};
-    wallObject.type = kWallObj;
-    wallObject.layer = GetLayerFromName("First Floor");
-    ASSERT_NE(wallObject.layer, nullptr);
-    // A line across the scene in the design gives the elevation view its extent.
-    Poinz ends[2] = {};
-    ends[0].position = {-80.0f, 0.0f, -40.0f};
-    ends[1].position = {80.0f, 0.0f, 40.0f};
-    ends[0].next = &ends[1];
-    ends[1].prev = &ends[0];
-    Objex extent{};
-    extent.type = kLineObj;
-    extent.layer = wallObject.layer;
-    extent.firstPoint = &ends[0];
-    extent.next = wallObject.layer->firstObject;
-    struct LayerKept {
-        Layer* layer;
-        Objex* first;
-        ~LayerKept() { layer->firstObject = first; }
-    } kept{wallObject.layer, wallObject.layer->firstObject};
-    wallObject.layer->firstObject = &extent;
-    const auto face = [&wallObject](const std::vector<std::array<float, 2>>& outline, float z, float turn,
-                                    uint16_t grey) {
-        PlaneObject* object = CreatePlaneObject();
-        const auto count = static_cast<int32_t>(outline.size());
-        auto* v = static_cast<PlaneVertex*>(std::malloc(sizeof(PlaneVertex) * outline.size()));
-        const float c = std::cos(turn), sn = std::sin(turn);
-        for (int32_t i = 0; i < count; ++i) {
-            const auto [x, y] = outline[size_t(i)];
-            v[i] = {x * c, y, z + x * sn, 0, (x + 60.0f) / 40.0f, (y + 60.0f) / 30.0f};
-        }
-        AppendPlane(v, count, -sn, 0.0f, c, object);
-        object->faceColor = RGBColor{grey, grey, static_cast<uint16_t>(grey / 2)};
-        object->surfaceCode = 8;
-        object->baseObject = object->actualObject = object->ownerObject = &wallObject;
-        object->actualType = wallObject.type;
-        return object;
-    };
-    const auto box = [](float x0, float y0, float x1, float y1) {
-        return std::vector<std::array<float, 2>>{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
-    };
-    GLuint checker = 0;
-    glGenTextures(1, &checker);
-    glBindTexture(GL_TEXTURE_2D, checker);
-    std::vector<uint8_t> texels(8 * 8 * 4, 255);
-    for (int i = 0; i < 64; ++i)
-        for (int k = 0; k < 3; ++k)
-            texels[size_t(i) * 4 + k] = static_cast<uint8_t>(((i % 8) + (i / 8)) % 2 ? 230 - 60 * k : 30 + 50 * k);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 8, 8, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-
-    // A wall turned a little with two holes, a textured face behind it, and a
-    // see-through face in front.
-    PlaneObject* wall = face(box(-55, -45, 35, 50), 0.0f, 0.35f, 60000);
-    wall->childPlanes = face(box(-45, -20, -15, 30), 0.0f, 0.35f, 9000);
-    wall->childPlanes->next = face(box(0, -40, 25, 5), 0.0f, 0.35f, 9000);
-    PlaneObject* textured = face(box(-70, -60, 70, 60), -30.0f, -0.2f, 50000);
-    textured->faceMaterial.textureRepeatU = 3.0f;
-    textured->faceMaterial.textureRepeatV = 2.0f;
-    PlaneObject* glass = face(box(-20, -55, 60, 15), 25.0f, -0.5f, 40000);
-    glass->alpha = 120;
-    PlaneObjectList scene;
-    for (PlaneObject* object : {textured, wall, glass})
-        LinkPlaneObject(scene, object);
-    gGLPlaneObjects = {scene.first, scene.last};
+    PassScene passScene;
+    ASSERT_NE(passScene.layer, nullptr);
+    PlaneObject* wall = passScene.wall;
+    PlaneObject* textured = passScene.textured;
+    PlaneObject* glass = passScene.glass;
+    const GLuint checker = passScene.checker;
 
     const auto render = [this](bool sideBySide) {
         const bool before = gFinalPassesSideBySide;
@@ -432,12 +458,80 @@ TEST_F(FinalFrameTest, PassesDrawnSideBySideAgreeWithPassesDrawnOneByOne)
     const QImage opaque = render(true);
     EXPECT_FALSE(PassFramesAgree(DifferenceOf(all, noHoles), all, 8));
     EXPECT_FALSE(PassFramesAgree(DifferenceOf(all, opaque), all, 8));
+}
 
-    SetLiveViewFrameSize(QSize());
-    gGLPlaneObjects = {};
-    gRenderHooks.DeleteSceneDisplayList();
-    DeletePlaneObjectChain(scene.first);
-    glDeleteTextures(1, &checker);
+// Passes side by side summed by the rasterizer give the bytes of the same
+// passes read back and summed here, colour and alpha, and leave the view's
+// depth and stencil as they were: shapes with holes, a texture, a see-through
+// face, line mode (wire frame), line and offset fill (ClearView), an
+// elevation view, sizes off the tiles, one batch or two (two are read back
+// either way).
+TEST_F(FinalFrameTest, PassesSummedByTheRasterizerGiveTheBytesOfPassesReadBack)
+{
+    PassScene passScene;
+    ASSERT_NE(passScene.layer, nullptr);
+    const auto render = [this](bool onRasterizer, std::vector<uint32_t>& depthStencil) {
+        const bool before = gFinalPassSumsOnRasterizer;
+        gFinalPassSumsOnRasterizer = onRasterizer;
+        gRenderHooks.DeleteSceneDisplayList();
+        gRenderOpenGLAntiAlias = 1;
+        RefreshGLScene();
+        gRenderOpenGLAntiAlias = 0;
+        gFinalPassSumsOnRasterizer = before;
+        const QImage frame = LiveViewFrameImage();
+        depthStencil.assign(size_t(frame.width()) * frame.height(), 0);
+        glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        glReadPixels(0, 0, frame.width(), frame.height(), GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8, depthStencil.data());
+        return frame;
+    };
+    struct Case {
+        int width, height;
+        int16_t quality, style;
+        bool texture, seeThrough, elevation, oneBatch;
+    } cases[] = {
+        {64, 64, 8, kSolidStyle, true, true, false, true},
+        {70, 45, 15, kSolidStyle, true, false, false, true},
+        {45, 70, 3, kSolidStyle, false, true, false, true},
+        {130, 66, 5, kSolidStyle, true, true, true, true},
+        {300, 200, 8, kWireframeStyle, true, true, false, true},
+        {300, 200, 8, kClearViewStyle, true, true, false, true},
+        {1000, 800, 8, kSolidStyle, true, true, false, true},
+        {1000, 800, 15, kSolidStyle, false, true, true, true},
+        {1100, 900, 24, kSolidStyle, true, true, false, false},
+    };
+    const int16_t style = settings->renderStyle;
+    for (const Case& c : cases) {
+        const std::string label = std::to_string(c.width) + "x" + std::to_string(c.height) + " q" +
+                                  std::to_string(c.quality) + " style " + std::to_string(c.style) +
+                                  (c.elevation ? " elevation" : "");
+        SetLiveViewFrameSize(QSize(c.width, c.height));
+        settings->renderQuality = c.quality;
+        settings->renderStyle = c.style;
+        settings->setting190 = c.elevation ? 1 : 0;
+        passScene.textured->faceMaterial.textureID = c.texture ? static_cast<int32_t>(passScene.checker) : 0;
+        passScene.glass->alpha = c.seeThrough ? 120 : 255;
+        std::vector<uint32_t> readDepth, summedDepth;
+        const QImage read = render(false, readDepth);
+        // The sum's table is made only when the rasterizer sums.
+        glDeleteTextures(1, &kPassSumTableTextureName);
+        const QImage summed = render(true, summedDepth);
+        EXPECT_EQ(glIsTexture(kPassSumTableTextureName) == GL_TRUE, c.oneBatch) << label;
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << label;
+        ASSERT_EQ(read.size(), QSize(c.width, c.height)) << label;
+        ASSERT_EQ(summed.size(), read.size()) << label;
+        size_t bytesOff = 0;
+        for (int y = 0; y < read.height(); ++y)
+            for (int i = 0; i < read.width() * 4; ++i)
+                bytesOff += read.constScanLine(y)[i] != summed.constScanLine(y)[i];
+        EXPECT_EQ(bytesOff, 0u) << label;
+        EXPECT_TRUE(readDepth == summedDepth) << label;
+        std::set<QRgb> colours;
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x)
+                colours.insert(read.pixel(x, y));
+        EXPECT_GT(colours.size(), 10u) << label;
+    }
+    settings->renderStyle = style;
 }
 
 // A quick frame takes the stencil's clear into its first clear and promises
