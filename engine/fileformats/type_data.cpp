@@ -466,6 +466,9 @@ bool ReadCustomPlantPath(Objex* plant)
     std::string stored;
     if (!ReadCountedText(&stored))
         return false;
+    // The path is kept as a C string: what follows a zero byte never reaches it.
+    if (const std::size_t zero = stored.find('\0'); zero != std::string::npos)
+        stored.resize(zero);
     const OptionalPath folder = LocalDomainCustomPlantPath();
     if (!stored.empty() && folder) {
         // A path already below this machine's folder (as saved here) keeps
@@ -477,13 +480,11 @@ bool ReadCustomPlantPath(Objex* plant)
         // below the folder with its backslashes turned, and this read must
         // already give what that one gives.
         std::replace(relative.begin(), relative.end(), '\\', '/');
-        if (!relative.empty() && !LeavesFolder(relative)) {
-            std::string joined = *folder;
-            if (relative.front() != '/')
-                joined += '/';
-            joined += relative;
-            plant->typeData = CopyText(joined, 5);
-        }
+        // Joined with one '/', as the saved path is cut below the folder: a
+        // path naming only the folder itself names no plant picture.
+        relative.erase(0, relative.find_first_not_of('/'));
+        if (!relative.empty() && !LeavesFolder(relative))
+            plant->typeData = CopyText(*folder + '/' + relative, 5);
     }
     GivePhotoTextureIDs(plant);
     return true;

@@ -177,7 +177,16 @@ TEST_F(TypeDataTest, CustomPlantPathsJoinTheLocalPlantFolder)
         {folder + "/a/CustomPlants", folder + "/a/CustomPlants"},
         {folder + "/Trees/CustomPlants/Oak.png", folder + "/Trees/CustomPlants/Oak.png"},
         {folder + "/", ""},
+        // Naming only the folder, or below it after more than one '/': read
+        // as the saved path will read again.
+        {"\\", ""},
+        {"/", ""},
+        {"x/CustomPlants//Oak.png", folder + "/Oak.png"},
+        {folder + "//Oak.png", folder + "/Oak.png"},
+        {std::string("\0Oak.png", 8), ""},
+        {std::string("Oak.png\0x", 9), folder + "/Oak.png"},
     };
+    int reads = 0;
     for (const Case& c : cases) {
         HeaderFields h;
         h.type = kPlantObj;
@@ -185,13 +194,23 @@ TEST_F(TypeDataTest, CustomPlantPathsJoinTheLocalPlantFolder)
         const int32_t photoID = gCurrentPhotoTextureID;
         SetInput(Record(10750, h, ByteBuilder().L(static_cast<int32_t>(c.stored.size())).Text(c.stored).bytes), 10750);
         Objex* o = ReadAnObject(layer, true);
+        ++reads;
         ASSERT_NE(o, nullptr) << c.stored;
         EXPECT_EQ(o->typeData ? std::string(static_cast<char*>(o->typeData)) : std::string(), c.read) << c.stored;
         EXPECT_EQ(o->textureID2, photoID);
         EXPECT_EQ(o->firstPoint->rightTextureID, photoID);
         EXPECT_EQ(gCurrentPhotoTextureID, photoID + 1);
+        // What a save writes reads back as itself, so a design saved again
+        // is the same.
+        if (!c.read.empty()) {
+            SetInput(Record(10750, h, ByteBuilder().L(static_cast<int32_t>(c.read.size())).Text(c.read).bytes), 10750);
+            Objex* again = ReadAnObject(layer, true);
+            ++reads;
+            ASSERT_NE(again, nullptr) << c.read;
+            EXPECT_EQ(again->typeData ? std::string(static_cast<char*>(again->typeData)) : std::string(), c.read);
+        }
     }
-    EXPECT_EQ(shell.CountCalls("CreateUserPlantInfo"), static_cast<int>(std::size(cases)));
+    EXPECT_EQ(shell.CountCalls("CreateUserPlantInfo"), reads);
 }
 
 TEST_F(TypeDataTest, PhotosGetATextureIdentifierEach)
