@@ -39,6 +39,19 @@ protected:
         gBreakOpenGLRender = 0;
         SceneViewTest::TearDown();
     }
+    // One anti-aliased frame with one of the pass loop's switches set as
+    // asked; the switch is put back after.
+    QImage AntiAliasedFrameWith(bool& passSwitch, bool value)
+    {
+        const bool before = passSwitch;
+        passSwitch = value;
+        gRenderHooks.DeleteSceneDisplayList();
+        gRenderOpenGLAntiAlias = 1;
+        RefreshGLScene();
+        gRenderOpenGLAntiAlias = 0;
+        passSwitch = before;
+        return LiveViewFrameImage();
+    }
 };
 
 TEST_F(FinalFrameTest, PassCountsFromTheSettings)
@@ -398,16 +411,7 @@ TEST_F(FinalFrameTest, PassesDrawnSideBySideAgreeWithPassesDrawnOneByOne)
     PlaneObject* glass = passScene.glass;
     const GLuint checker = passScene.checker;
 
-    const auto render = [this](bool sideBySide) {
-        const bool before = gFinalPassesSideBySide;
-        gFinalPassesSideBySide = sideBySide;
-        gRenderHooks.DeleteSceneDisplayList();
-        gRenderOpenGLAntiAlias = 1;
-        RefreshGLScene();
-        gRenderOpenGLAntiAlias = 0;
-        gFinalPassesSideBySide = before;
-        return LiveViewFrameImage();
-    };
+    const auto render = [this](bool sideBySide) { return AntiAliasedFrameWith(gFinalPassesSideBySide, sideBySide); };
     struct Case {
         int width, height;
         int16_t quality;
@@ -471,14 +475,7 @@ TEST_F(FinalFrameTest, PassesSummedByTheRasterizerGiveTheBytesOfPassesReadBack)
     PassScene passScene;
     ASSERT_NE(passScene.layer, nullptr);
     const auto render = [this](bool onRasterizer, std::vector<uint32_t>& depthStencil) {
-        const bool before = gFinalPassSumsOnRasterizer;
-        gFinalPassSumsOnRasterizer = onRasterizer;
-        gRenderHooks.DeleteSceneDisplayList();
-        gRenderOpenGLAntiAlias = 1;
-        RefreshGLScene();
-        gRenderOpenGLAntiAlias = 0;
-        gFinalPassSumsOnRasterizer = before;
-        const QImage frame = LiveViewFrameImage();
+        const QImage frame = AntiAliasedFrameWith(gFinalPassSumsOnRasterizer, onRasterizer);
         depthStencil.assign(size_t(frame.width()) * frame.height(), 0);
         glPixelStorei(GL_PACK_ALIGNMENT, 4);
         glReadPixels(0, 0, frame.width(), frame.height(), GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8, depthStencil.data());
