@@ -76,8 +76,8 @@ void Face(Objex* roof, int16_t kind, int32_t subtype, std::initializer_list<Vect
         return;
     if (sCountingOnly) {
         if (DocState* settings = CurrentDocState()) {
-            settings->nextObjectID++;
-            settings->nextPointID += static_cast<uint32_t>(corners.size());
+            CountIdentifiers(&settings->nextObjectID, 1);
+            CountIdentifiers(&settings->nextPointID, corners.size());
         }
         return;
     }

@@ -157,8 +157,8 @@ Objex* CentredRings(Objex* wall, float width, Layer* layer, bool secondRing, flo
     std::size_t points = 0;
     for (const Poinz* p = wall->firstPoint; p; p = p->next)
         ++points;
-    settings->nextObjectID += 3;
-    settings->nextPointID += static_cast<uint32_t>(points + right.size() + left.size() + (closed ? 2 : 0));
+    CountIdentifiers(&settings->nextObjectID, 3);
+    CountIdentifiers(&settings->nextPointID, points + right.size() + left.size() + (closed ? 2 : 0));
 
     // The right offset, then the left one reversed; a closed wall's band
     // repeats each offset's first point.
@@ -380,8 +380,8 @@ void BuildSegmentCaps(Objex* wall, Poinz* p, Poinz* q, Poinz* n, Poinz* nn, floa
     if (SideCaps(top, lenR, right) != count)
         return;
     if (counting) {
-        counting->nextObjectID += static_cast<uint32_t>(count);
-        counting->nextPointID += static_cast<uint32_t>(4 * count);
+        CountIdentifiers(&counting->nextObjectID, static_cast<uint64_t>(count));
+        CountIdentifiers(&counting->nextPointID, 4 * static_cast<uint64_t>(count));
         return;
     }
     const float lift = ConvertWorldToScreen(p->segmentBaseElevation, &settings, false) + base;
@@ -471,8 +471,8 @@ void CountBand(const Objex* wall, const BandPoints& band, bool secondRing, DocSt
     for (const Poinz* p = wall->firstPoint; p; p = p->next)
         ++points;
     const std::size_t n = band.Count(closed);
-    settings->nextObjectID += 3 + 1;
-    settings->nextPointID += static_cast<uint32_t>(points + n + (secondRing ? 2 * n : n));
+    CountIdentifiers(&settings->nextObjectID, 3 + 1);
+    CountIdentifiers(&settings->nextPointID, points + n + (secondRing ? 2 * n : n));
 }
 
 // The solid's box as its points give it, in the order they are built: the

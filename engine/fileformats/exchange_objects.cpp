@@ -123,7 +123,7 @@ void DiscardRecord(int16_t carrierType, void* record)
     if (!carrier)
         return;  // the record's parts are lost with it
     if (DocState* settings = CurrentDocState())
-        settings->nextObjectID--;  // the carrier gives its identifier back
+        GiveBackIdentifier(&settings->nextObjectID, carrier->objectID);  // the carrier's
     carrier->type = carrierType;
     carrier->typeData = record;
     DeleteObj(carrier);
@@ -822,10 +822,10 @@ void ReadPlugInObjectInfo(Objex* o)
     const int32_t v = sInputVersion;
     uint32_t id = 0;
     ReadStdULong(&id);
-    o->objectID = id;
     // Give back the identifier drawn when the object was made for the reader.
     if (DocState* settings = CurrentDocState())
-        settings->nextObjectID--;
+        GiveBackIdentifier(&settings->nextObjectID, o->objectID);
+    o->objectID = id;
     ReadStdShort(&o->type);
     ReadStdLong(&o->subtype);
     ReadSome(&o->closed, 1);
@@ -895,9 +895,9 @@ void ReadPlugInObjectPoints(Objex* object)
         }
         // Linked at once, so that it is freed with the object whatever follows.
         AppendPointToObject(p, object);
-        ReadStdULong(&p->pointID);
         if (settings)
-            settings->nextPointID--;
+            GiveBackIdentifier(&settings->nextPointID, p->pointID);
+        ReadStdULong(&p->pointID);
         ReadStdShort(&p->kind);
         ReadStdLong(&p->topStyle);
         ReadSome(&p->selected, 1);

@@ -116,6 +116,15 @@ public:
         return true;
     }
 
+    // Takes the lowest identifier from 1 up that is not in the set. Nothing
+    // leaves the set, so the search goes on from where the last one ended.
+    uint32_t TakeLowestFree()
+    {
+        while (!InsertNew(lowestFree_))
+            ++lowestFree_;
+        return lowestFree_++;
+    }
+
 private:
     std::size_t SlotOf(uint32_t id) const
     {
@@ -147,6 +156,7 @@ private:
     int shift_ = 64;
     std::size_t count_ = 0;
     bool hasZero_ = false;
+    uint32_t lowestFree_ = 1;
 };
 
 struct IdentifierSets {
@@ -216,18 +226,17 @@ void CollectDocumentIdentifiers(IdentifierSets* sets)
         CollectList(layer->firstObject, sets, 0);
 }
 
-// Gives back the identifier drawn at creation when it was the last one drawn.
-void GiveBack(uint32_t* counter, uint32_t drawn)
-{
-    if (drawn != 0 && *counter == drawn + 1)
-        *counter = drawn;
-}
-
 uint32_t AcceptIdentifier(uint32_t stored, uint32_t* counter, IdentifierSet* inUse)
 {
     if (stored != 0 && stored < *counter && inUse->InsertNew(stored))
         return stored;
-    const uint32_t id = (*counter)++;
+    // A counter at the top of its range (a damaged file may hold any) has
+    // nothing left above it. Counting on would hand out the top value, which
+    // the next open refuses as not below the counter, and wrap to 0; the
+    // lowest free identifier keeps the design the same when opened again.
+    if (*counter == UINT32_MAX)
+        return inUse->TakeLowestFree();
+    const uint32_t id = DrawIdentifier(counter);
     inUse->Insert(id);
     return id;
 }
@@ -240,7 +249,8 @@ inline void SettleIdentifierIn(IdentifierSets* sets, uint32_t stored, uint32_t* 
         inUse->Insert(*id);
         return;
     }
-    GiveBack(counter, *id);
+    if (*id != 0)  // a counter at 0 would hand out 0 again
+        GiveBackIdentifier(counter, *id);
     *id = AcceptIdentifier(stored, counter, inUse);
 }
 

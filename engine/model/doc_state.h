@@ -376,6 +376,33 @@ extern float gCeilingThickness;
 extern float gSoffitThickness;
 extern float gSoffitExtension;
 
+// ---- identifier counters ----
+
+// The counters stop at the top of their range instead of wrapping to 0 (a
+// damaged file may hold any counter): there every draw gives the top value,
+// which a read replaces by a free identifier.
+inline uint32_t DrawIdentifier(uint32_t* counter)
+{
+    const uint32_t id = *counter;
+    if (id != UINT32_MAX)
+        ++*counter;
+    return id;
+}
+
+// Moves a counter as `count` draws would.
+inline void CountIdentifiers(uint32_t* counter, uint64_t count)
+{
+    const uint64_t moved = uint64_t{*counter} + count;
+    *counter = moved < UINT32_MAX ? static_cast<uint32_t>(moved) : UINT32_MAX;
+}
+
+// Gives back the identifier last drawn when nothing was drawn after it.
+inline void GiveBackIdentifier(uint32_t* counter, uint32_t drawn)
+{
+    if (drawn != UINT32_MAX && *counter == drawn + 1)
+        *counter = drawn;
+}
+
 // ---- records ----
 
 // A zero-filled record with every default (InitializeDocState); null when

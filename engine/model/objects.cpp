@@ -68,7 +68,7 @@ inline Poinz* NewDefaultPoint()
         return nullptr;
     Poinz* point = new (room) Poinz;
     std::memcpy(point, &PointPattern(), sizeof(Poinz));
-    point->pointID = settings->nextPointID++;
+    point->pointID = DrawIdentifier(&settings->nextPointID);
     return point;
 }
 
@@ -128,7 +128,7 @@ Objex* CreateObject(int16_t type, uint8_t closed, uint8_t visible, const RGBColo
     object->textureScale4 = kFullScale;
     object->textureScale5 = kFullScale;
     object->spareLong = -1;
-    object->objectID = settings->nextObjectID++;
+    object->objectID = DrawIdentifier(&settings->nextObjectID);
     return object;
 }
 

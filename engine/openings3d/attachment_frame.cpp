@@ -145,8 +145,8 @@ int HostBuildAttachmentFrame(Objex* opening)
         opening->owedObjectID = gCurDocument->itsDocState->nextObjectID;
         opening->owedPointID = gCurDocument->itsDocState->nextPointID;
         opening->owedState = KeepOwedBuildState();
-        gCurDocument->itsDocState->nextObjectID += take->objects;
-        gCurDocument->itsDocState->nextPointID += take->points;
+        CountIdentifiers(&gCurDocument->itsDocState->nextObjectID, take->objects);
+        CountIdentifiers(&gCurDocument->itsDocState->nextPointID, take->points);
         opening->piecesPending = 1;
         return 1;
     }

@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string>
 
 namespace {
@@ -571,6 +572,49 @@ TEST_F(DocumentFileTest, FilesTheFuzzersFoundOpenSaveAndReopenAsTheSameDesign)
             continue;
         ExpectSavedTwiceTheSame(entry.path(), Path("first.dsp"), Path("second.dsp"));
     }
+}
+
+// A damaged file may hold counters at the top of their range and one
+// identifier on many records. Those drawn anew are then the lowest free
+// ones: counting on would hand out the top value and wrap to 0, and the next
+// open would number the design again.
+TEST_F(DocumentFileTest, CountersAtTheTopOfTheirRangeHandOutTheLowestFreeIdentifiers)
+{
+    every_kind::BuildEveryKind(document_, false);
+    for (Layer* layer = document_->itsLayers; layer; layer = layer->next) {
+        for (Objex* o = layer->firstObject; o; o = o->next) {
+            o->objectID = 5;
+            for (Poinz* p = o->firstPoint; p; p = p->next)
+                p->pointID = 7;
+        }
+    }
+    CurrentDocState()->nextObjectID = UINT32_MAX - 1;
+    CurrentDocState()->nextPointID = UINT32_MAX - 1;
+    const fs::path damaged = Path("damaged.dsp");
+    ASSERT_EQ(KeyFileWrite(damaged.c_str(), 1), 1);
+
+    ExpectSavedTwiceTheSame(damaged, Path("first.dsp"), Path("second.dsp"));
+    std::set<uint32_t> objects;
+    std::set<uint32_t> points;
+    size_t objectCount = 0;
+    size_t pointCount = 0;
+    auto collect = [&](auto&& self, const Objex* o) -> void {
+        for (; o; o = o->next) {
+            objects.insert(o->objectID);
+            ++objectCount;
+            for (const Poinz* p = o->firstPoint; p; p = p->next, ++pointCount)
+                points.insert(p->pointID);
+            self(self, o->firstChild);
+        }
+    };
+    for (const Layer* layer = gCurDocument->itsLayers; layer; layer = layer->next)
+        collect(collect, layer->firstObject);
+    EXPECT_EQ(objects.size(), objectCount);
+    EXPECT_EQ(points.size(), pointCount);
+    EXPECT_EQ(objects.count(0), 0u);
+    EXPECT_EQ(points.count(0), 0u);
+    EXPECT_LT(*objects.rbegin(), CurrentDocState()->nextObjectID);
+    EXPECT_LT(*points.rbegin(), CurrentDocState()->nextPointID);
 }
 
 // One design of every kind in each version a document is read in
