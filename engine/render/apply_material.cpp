@@ -28,7 +28,6 @@
 namespace {
 
 constexpr int32_t kSolidShapeSubtype = 191;  // a solid whose two faces take slots 2 and 3
-constexpr RGBColor kWhite{65535, 65535, 65535};
 
 bool IsCabinetPartCode(int32_t code) { return (code >= 4020 && code <= 4027) || (code >= 4040 && code <= 4042); }
 
