@@ -15,6 +15,7 @@
 #include "engine/model/object_edits.h"
 #include "engine/model/objects.h"
 #include "engine/model/parallel.h"
+#include "engine/model/record_pool.h"
 #include "engine/model/splines.h"
 #include "engine/model/type_data.h"
 #include "engine/model/units.h"
@@ -591,9 +592,12 @@ int BuildCustomWindowFrameForPreview(Objex* opening)
             kept.push_back(*found);
             return true;
         }
+        // The new piece is made in the stale one's points.
+        std::optional<PointRoomLoan> room;
         if (stale) {
             Objex* following = stale->next;
             stale->prev = stale->next = nullptr;
+            room.emplace(stale);
             DeleteObj(stale);
             stale = following;
             if (stale)

@@ -29,6 +29,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace {
@@ -473,6 +474,89 @@ TEST_F(ComponentBuildersTest, ACasingIsTheBandThePlainEngineCallsMake)
         EXPECT_TRUE(SameBox(plain->bounds3D, pieces[0]->bounds3D));
         DeleteObj(plain);
         DeleteObj(outline);
+    }
+}
+
+struct DrawnOutline {
+    std::vector<Vector3> points;
+    bool closed;
+    int32_t kind;
+    float penWidth = 3.0f;
+    float thickness = 1.0f;
+    bool curved = false;  // the first segment bends
+};
+
+struct RebuildCase {
+    const char* name;
+    std::vector<DrawnOutline> before;
+    std::vector<DrawnOutline> after;
+};
+
+// A build from scratch over the last build's pieces makes each new piece in
+// the points of the stale piece it replaces. Whatever those were (more points,
+// fewer, other kinds, more pieces or fewer), every piece is the piece a build
+// into an empty opening makes: same fields, points, identifiers and boxes.
+TEST_F(ComponentBuildersTest, PiecesMadeOverStalePiecesAreThePiecesOfABuildIntoAnEmptyOpening)
+{
+    const std::vector<Vector3> sixCorners{{0, 0, 0}, {10, 0, 0}, {20, 0, -5}, {20, 0, -15}, {10, 0, -20}, {0, 0, -20}};
+    const std::vector<Vector3> square{{0, 0, -30}, {30, 0, -30}, {30, 0, -60}, {0, 0, -60}};
+    const std::vector<Vector3> bar{{-5, 0, -10}, {25, 0, -10}};
+    const std::vector<Vector3> bent{{0, 0, 0}, {15, 0, -5}, {30, 0, 0}};
+    const DrawnOutline casing{sixCorners, true, kWindowCasingComponent};
+    const DrawnOutline doorCasing{square, true, kDoorCasingComponent};
+    const DrawnOutline openCasing{bent, false, kDoorCasingComponent};
+    const DrawnOutline curvedCasing{square, true, kWindowCasingComponent, 3.0f, 1.0f, true};
+    const DrawnOutline panel{square, true, kPanelComponent, 3.0f, 2.0f};
+    const DrawnOutline thinPanel{sixCorners, true, kPanelComponent, 3.0f, 0.5f};
+    const DrawnOutline grill{bar, false, kGrillComponent, 2.0f};
+    const RebuildCase cases[] = {
+        {"the same casings again", {casing, casing, casing}, {casing, casing, casing}},
+        {"casings over panels of fewer points", {panel, panel}, {casing, doorCasing}},
+        {"panels over casings of more points", {casing, casing}, {thinPanel, panel}},
+        {"fewer pieces than before", {casing, casing, panel, casing}, {grill, casing}},
+        {"more pieces than before", {grill}, {casing, panel, grill, openCasing}},
+        {"over an empty opening's build", {}, {casing}},
+        {"curves flattened over stale points", {casing, grill}, {curvedCasing, casing}},
+        {"nothing over pieces", {casing, panel}, {}},
+    };
+    DocState* settings = CurrentDocState();
+    const auto draw = [&](const std::vector<DrawnOutline>& outlines) {
+        while (Objex* drawn = doc->itsCurLayer->firstObject)
+            DeleteObj(drawn);
+        for (const DrawnOutline& o : outlines) {
+            Objex* outline = Draw(o.points, o.closed, o.kind, o.penWidth, o.thickness);
+            if (o.curved) {
+                outline->firstPoint->outTangent = {5.0f, 0.0f, 8.0f};
+                outline->firstPoint->next->inTangent = {5.0f, 0.0f, -8.0f};
+            }
+        }
+    };
+    for (const RebuildCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        draw(c.before);
+        ForgetPreviewPieces();
+        ASSERT_EQ(BuildCustomWindowFrameForPreview(window), 1);
+        ASSERT_EQ(Pieces(window).size(), c.before.size());
+        draw(c.after);
+        ForgetPreviewPieces();
+        const uint32_t objectID = settings->nextObjectID;
+        const uint32_t pointID = settings->nextPointID;
+        ASSERT_EQ(BuildCustomWindowFrameForPreview(window), 1);
+        const std::vector<Objex*> overStale = Pieces(window);
+        Record(window)->frameList = nullptr;
+        ForgetPreviewPieces();
+        settings->nextObjectID = objectID;
+        settings->nextPointID = pointID;
+        ASSERT_EQ(BuildCustomWindowFrameForPreview(window), 1);
+        const std::vector<Objex*> fromEmpty = Pieces(window);
+        ASSERT_EQ(overStale.size(), c.after.size());
+        ASSERT_EQ(fromEmpty.size(), overStale.size());
+        for (size_t i = 0; i < fromEmpty.size(); ++i) {
+            ExpectSameObject(fromEmpty[i], overStale[i], std::string(c.name) + " piece " + std::to_string(i));
+            EXPECT_TRUE(SameRect(fromEmpty[i]->bounds, overStale[i]->bounds));
+            EXPECT_TRUE(SameBox(fromEmpty[i]->bounds3D, overStale[i]->bounds3D));
+        }
+        DeleteObjectList(overStale.empty() ? nullptr : overStale.front());
     }
 }
 
