@@ -361,6 +361,76 @@ TEST_F(ComponentBuildersTest, ARebuildMakesAgainOnlyWhatChangedAndEndsAsABuildFr
     EXPECT_EQ(Types(Pieces(window)), (std::vector<int16_t>{kOpeningPiece18Obj, kOpeningPiece19Obj, kOpeningPiece128Obj}));
 }
 
+// Any one input of a piece changed by the least step of its bits (the next
+// float, a zero's sign, one more in a whole number) has the piece made again;
+// the other pieces and an unchanged rebuild keep theirs.
+TEST_F(ComponentBuildersTest, AnyInputChangedByItsLeastStepHasThePieceMadeAgain)
+{
+    Objex* casing = Draw({{0, 0, 0}, {10, 0, 0}, {20, 0, -5}, {20, 0, -15}, {10, 0, -20}, {0, 0, -20}}, true,
+                         kWindowCasingComponent);
+    Objex* grill = Draw({{0, 0, -50}, {0, 0, -10}}, false, kGrillComponent, 2.0f);
+    Objex* panel = DrawRect(-10, -40, 10, -20, kPanelComponent, 1.0f);
+    const std::vector<Objex*> outlines{casing, grill, panel};
+    const auto ids = [&] {
+        std::vector<uint32_t> all;
+        for (const Objex* piece : Pieces(window))
+            all.push_back(piece->objectID);
+        return all;
+    };
+    ASSERT_EQ(BuildCustomWindowFrameForPreview(window), 1);
+    std::vector<uint32_t> last = ids();
+    ASSERT_EQ(last.size(), 3u);
+    const auto expectOnlyMadeAgain = [&](size_t which, const std::string& what) {
+        ASSERT_EQ(BuildCustomWindowFrameForPreview(window), 1);
+        const std::vector<uint32_t> now = ids();
+        ASSERT_EQ(now.size(), 3u) << what;
+        for (size_t i = 0; i < now.size(); ++i)
+            EXPECT_EQ(now[i] != last[i], i == which) << what << " piece " << i;
+        last = now;
+    };
+    const auto nudged = [](float& value, bool sign) {
+        value = sign ? -value : std::nextafter(value, 1e30f);
+    };
+    for (size_t which = 0; which < outlines.size(); ++which) {
+        int index = 0;
+        for (Poinz* p = outlines[which]->firstPoint; p; p = p->next, ++index) {
+            float* values[] = {&p->position.x, &p->position.y, &p->position.z, &p->inTangent.x, &p->inTangent.y,
+                               &p->inTangent.z, &p->outTangent.x, &p->outTangent.y, &p->outTangent.z};
+            for (size_t v = 0; v < std::size(values); ++v) {
+                for (const bool sign : {false, true}) {
+                    if (sign && *values[v] != 0.0f)
+                        continue;
+                    const std::string what = "outline " + std::to_string(which) + " point " +
+                                             std::to_string(index) + " value " + std::to_string(v) +
+                                             (sign ? " sign" : " step");
+                    const float was = *values[v];
+                    nudged(*values[v], sign);
+                    expectOnlyMadeAgain(which, what);
+                    *values[v] = was;
+                    expectOnlyMadeAgain(which, what + " back");
+                    ASSERT_EQ(BuildCustomWindowFrameForPreview(window), 1);
+                    EXPECT_EQ(ids(), last) << what << " unchanged";
+                }
+            }
+            ++p->kind;
+            expectOnlyMadeAgain(which, "kind of point " + std::to_string(index));
+            --p->kind;
+            expectOnlyMadeAgain(which, "kind of point " + std::to_string(index) + " back");
+        }
+    }
+    const auto stepped = [&](size_t which, float& value, const char* what) {
+        const float was = value;
+        value = std::nextafter(value, 1e30f);
+        expectOnlyMadeAgain(which, what);
+        value = was;
+        expectOnlyMadeAgain(which, std::string(what) + " back");
+    };
+    stepped(2, panel->param5, "panel thickness");
+    stepped(1, grill->penWidth, "grill width");
+    ++casing->optionFlags;
+    expectOnlyMadeAgain(0, "casing justification");
+}
+
 }  // namespace
 
 namespace {
