@@ -112,19 +112,18 @@ TEST(RecordPoolTest, ALoanHandsOutTheLentRecordsInTheirOrderFirst)
 {
     constexpr std::size_t kLink = 24;  // where each lent record keeps the next
     RecordPool pool(sizeof(Poinz));
-    std::vector<void*> live;
-    for (int i = 0; i < 6; ++i)
-        live.push_back(pool.Take());
     const auto linkOf = [&](void* record) -> void*& {
         return *reinterpret_cast<void**>(static_cast<char*>(record) + kLink);
     };
-    // A chain of four, not in the order they were taken.
-    const std::vector<void*> chain{live[4], live[1], live[5], live[2]};
-    for (const std::size_t taken : {std::size_t{0}, std::size_t{2}, chain.size(), chain.size() + 2}) {
+    for (const std::size_t taken : {std::size_t{0}, std::size_t{2}, std::size_t{4}, std::size_t{6}}) {
         SCOPED_TRACE(taken);
-        for (std::size_t i = 0; i + 1 < chain.size(); ++i)
-            linkOf(chain[i]) = chain[i + 1];
-        linkOf(chain.back()) = nullptr;
+        std::vector<void*> live;
+        for (int i = 0; i < 6; ++i)
+            live.push_back(pool.Take());
+        // A chain of four, not in the order they were taken.
+        const std::vector<void*> chain{live[4], live[1], live[5], live[2]};
+        for (std::size_t i = 0; i < chain.size(); ++i)
+            linkOf(chain[i]) = i + 1 < chain.size() ? chain[i + 1] : nullptr;
         ASSERT_TRUE(pool.Lend(chain.front(), kLink));
         EXPECT_TRUE(pool.Lending());
         EXPECT_FALSE(pool.Lend(live[0], kLink));
@@ -139,20 +138,23 @@ TEST(RecordPoolTest, ALoanHandsOutTheLentRecordsInTheirOrderFirst)
         }
         pool.EndLoan();
         EXPECT_FALSE(pool.Lending());
-        // What was not taken is the pool's again, given back last one first.
+        // What was not taken is the pool's again: given back in chain order,
+        // so taken again last one first.
+        std::vector<void*> again;
         for (std::size_t i = taken; i < chain.size(); ++i) {
+            again.push_back(pool.Take());
 #if !defined(__SANITIZE_ADDRESS__)
-            EXPECT_EQ(pool.Take(), chain[chain.size() - 1 - (i - taken)]);
-#else
-            pool.Take();
+            EXPECT_EQ(again.back(), chain[chain.size() - 1 - (i - taken)]);
 #endif
         }
-        for (std::size_t i = chain.size(); i < taken; ++i)
-            pool.GiveBack(got[i]);
+        for (void* record : got)
+            pool.GiveBack(record);
+        for (void* record : again)
+            pool.GiveBack(record);
+        for (void* record : {live[0], live[3]})
+            pool.GiveBack(record);
+        EXPECT_LE(pool.BlockCount(), 1u);
     }
-    for (void* record : live)
-        pool.GiveBack(record);
-    EXPECT_LE(pool.BlockCount(), 1u);
 }
 
 class RecordPoolModelTest : public EditTest {};
