@@ -1,8 +1,10 @@
 #include "engine/model/record_pool.h"
 
+#include "engine/model/layer_box_index.h"
 #include "engine/model/objects.h"
 #include "engine/model/type_data.h"
 
+#include <cstddef>
 #include <cstdlib>
 #include <new>
 
@@ -38,9 +40,46 @@ void RecordPool::Unlist(Block* block)
     block->listed = false;
 }
 
+namespace {
+void* LinkAt(void* record, std::size_t offset) { return *reinterpret_cast<void**>(static_cast<char*>(record) + offset); }
+
+// The record after this one on loan is asked for while this one is written.
+void AskForLoanRecord(const void* record, std::size_t size)
+{
+    for (std::size_t line = 0; line < size; line += 64)
+        __builtin_prefetch(static_cast<const char*>(record) + line, 1);
+    __builtin_prefetch(static_cast<const char*>(record) + size - 1, 1);
+}
+}  // namespace
+
+bool RecordPool::Lend(void* first, std::size_t linkOffset)
+{
+    if (lent_ || !first)
+        return false;
+    lent_ = first;
+    lentLink_ = linkOffset;
+    AskForLoanRecord(first, slotSize_ - kPrefix);
+    return true;
+}
+
+void RecordPool::EndLoan()
+{
+    while (void* record = lent_) {
+        lent_ = LinkAt(record, lentLink_);
+        GiveBack(record);
+    }
+}
+
 #ifdef DOMISTO_POOL_USES_HEAP
 
-void* RecordPool::Take() { return ::operator new(slotSize_ - kPrefix, std::nothrow); }
+void* RecordPool::Take()
+{
+    if (void* record = lent_) {
+        lent_ = LinkAt(record, lentLink_);
+        return record;
+    }
+    return ::operator new(slotSize_ - kPrefix, std::nothrow);
+}
 
 void RecordPool::GiveBack(void* record) { ::operator delete(record); }
 
@@ -49,6 +88,12 @@ void RecordPool::GiveBack(void* record) { ::operator delete(record); }
 void* RecordPool::Take()
 {
     static_assert(sizeof(Block) <= kHeaderBytes);
+    if (void* record = lent_) {
+        lent_ = LinkAt(record, lentLink_);
+        if (lent_)
+            AskForLoanRecord(lent_, slotSize_ - kPrefix);
+        return record;
+    }
     // The record given back last is handed out first: a build that frees one
     // piece and makes the next takes room still in the cache.
     if (Block* recent = recent_) {
@@ -116,6 +161,24 @@ void RecordPool::GiveBack(void* record)
 }
 
 #endif
+
+PointRoomLoan::PointRoomLoan(Objex* object)
+{
+    if (!object || !object->firstPoint || object->type == kWallObj || PointPool().Lending())
+        return;
+    NoteModelChanged();
+    Poinz* first = object->firstPoint;
+    object->firstPoint = nullptr;
+    object->lastPointHint = nullptr;
+    object->pointCount = 0;
+    open_ = PointPool().Lend(first, offsetof(Poinz, next));
+}
+
+PointRoomLoan::~PointRoomLoan()
+{
+    if (open_)
+        PointPool().EndLoan();
+}
 
 RecordPool& PointPool()
 {

@@ -32,6 +32,15 @@ public:
     // Returns a record's room to the pool; null is ignored.
     void GiveBack(void* record);
 
+    // Records out of use but not given back, linked through the pointer at
+    // `linkOffset` in each: Take hands them out in that order before any other
+    // room until EndLoan gives back those left. They stay counted in their
+    // blocks meanwhile. One loan at a time: false (and nothing lent) while
+    // one is open.
+    bool Lend(void* first, std::size_t linkOffset);
+    void EndLoan();
+    bool Lending() const { return lent_ != nullptr; }
+
     // Blocks held (tests look at them).
     std::size_t BlockCount() const { return blocks_; }
 
@@ -49,7 +58,29 @@ private:
     Block* current_ = nullptr;  // where records are taken from
     Block* partial_ = nullptr;  // other blocks with room given back
     Block* recent_ = nullptr;   // the one of them a record went back to last
+    void* lent_ = nullptr;      // the next record on loan
+    std::size_t lentLink_ = 0;
     std::size_t blocks_ = 0;
+};
+
+struct Objex;
+
+// While one lives, the points taken off an object are the room the next
+// points are made in, in the object's order; those not used go back to the
+// pool at its end. A piece made again where an old one was writes over the
+// old one's points, each line touched once, instead of freeing them record by
+// record and taking them back. The points' values are not kept: a point made
+// in this room is made as in any other. Walls' points own trim records and
+// are freed as usual.
+class PointRoomLoan {
+public:
+    explicit PointRoomLoan(Objex* object);
+    ~PointRoomLoan();
+    PointRoomLoan(const PointRoomLoan&) = delete;
+    PointRoomLoan& operator=(const PointRoomLoan&) = delete;
+
+private:
+    bool open_ = false;
 };
 
 // The pools of points, of objects and of wall trim records.

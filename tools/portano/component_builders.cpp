@@ -15,6 +15,7 @@
 #include "engine/model/object_edits.h"
 #include "engine/model/objects.h"
 #include "engine/model/parallel.h"
+#include "engine/model/record_pool.h"
 #include "engine/model/splines.h"
 #include "engine/model/type_data.h"
 #include "engine/model/units.h"
@@ -337,30 +338,28 @@ void BuildMask(Objex* casingOutline, const OpeningFrame& frame)
 // still in the opening's list and unchanged, so pieces freed or changed by
 // anyone else are simply built again.
 
-// A running 64-bit hash (FNV-1a over 64-bit words; a point's coordinates
-// go in two words, as a long chain of multiplications is what it costs).
-// Each step folds the high half back down: a multiplication carries a change
-// only upwards, and two changes left in the top bits could cancel.
+// A running 64-bit hash. Each step takes two 64-bit words and multiplies them,
+// each mixed with a constant and one with the hash so far, to a 128-bit
+// product whose halves are folded together: every input bit reaches every
+// output bit, where a 64-bit product only carries a change upwards.
 struct Hasher {
-    static constexpr uint64_t kBasis = 1469598103934665603ull;
+    static constexpr uint64_t kBasis = 0x243f6a8885a308d3ull;
+    static constexpr uint64_t kLeft = 0xa0761d6478bd642full;
+    static constexpr uint64_t kRight = 0xe7037ed1a0b428dbull;
     uint64_t hash = kBasis;
-    void Add(uint64_t word)
+    void Add(uint64_t a, uint64_t b)
     {
-        hash = (hash ^ word) * 1099511628211ull;
-        hash ^= hash >> 32;
+        const unsigned __int128 product =
+            static_cast<unsigned __int128>(a ^ hash ^ kLeft) * static_cast<unsigned __int128>(b ^ kRight);
+        hash = static_cast<uint64_t>(product) ^ static_cast<uint64_t>(product >> 64);
     }
+    void Add(uint64_t word) { Add(word, 0); }
     void Add(uint32_t word) { Add(uint64_t{word}); }
     void Add(float value) { Add(std::bit_cast<uint32_t>(value)); }
-    void Add(float low, float high)
-    {
-        Add(uint64_t{std::bit_cast<uint32_t>(low)} | uint64_t{std::bit_cast<uint32_t>(high)} << 32);
-    }
-    void Add(const Vector3& v)
-    {
-        Add(v.x, v.y);
-        Add(v.z);
-    }
 };
+
+uint64_t Words(uint32_t low, uint32_t high) { return uint64_t{low} | uint64_t{high} << 32; }
+uint64_t Bits(float low, float high) { return Words(std::bit_cast<uint32_t>(low), std::bit_cast<uint32_t>(high)); }
 
 // Points hashed in turn into four running hashes, which go into the whole one
 // at the end: four short chains of multiplications instead of one long one.
@@ -371,8 +370,8 @@ struct PointLanes {
     Hasher& Next() { return lanes[next++ & 3u]; }
     void AddTo(Hasher& h) const
     {
-        for (const Hasher& lane : lanes)
-            h.Add(lane.hash);
+        h.Add(lanes[0].hash, lanes[1].hash);
+        h.Add(lanes[2].hash, lanes[3].hash);
     }
 };
 
@@ -398,20 +397,17 @@ uint64_t FrameInputsOf(const OpeningFrame& frame)
 uint64_t InputsOf(const Objex* outline, uint64_t frameInputs, float shade)
 {
     Hasher h{frameInputs};
-    for (uint32_t word : {uint32_t(outline->type), uint32_t(outline->subtype), uint32_t(outline->closed),
-                          uint32_t(outline->ringCount), uint32_t(outline->pointCount),
-                          uint32_t(outline->optionFlags)})
-        h.Add(word);
-    for (float value : {float(outline->param4), float(outline->param5), float(outline->penWidth), shade})
-        h.Add(value);
+    h.Add(Words(uint32_t(outline->type), uint32_t(outline->subtype)),
+          Words(uint32_t(outline->closed), uint32_t(outline->ringCount)));
+    h.Add(Words(uint32_t(outline->pointCount), uint32_t(outline->optionFlags)),
+          Bits(float(outline->param4), float(outline->param5)));
+    h.Add(Bits(float(outline->penWidth), shade));
     PointLanes lanes;
     for (const Poinz* p = outline->firstPoint; p; p = p->next) {
         Hasher& lane = lanes.Next();
-        lane.Add(uint64_t{uint32_t(p->kind)} | uint64_t{std::bit_cast<uint32_t>(p->position.x)} << 32);
-        lane.Add(p->position.y, p->position.z);
-        lane.Add(p->inTangent.x, p->inTangent.y);
-        lane.Add(p->inTangent.z, p->outTangent.x);
-        lane.Add(p->outTangent.y, p->outTangent.z);
+        lane.Add(Words(uint32_t(p->kind), std::bit_cast<uint32_t>(p->position.x)), Bits(p->position.y, p->position.z));
+        lane.Add(Bits(p->inTangent.x, p->inTangent.y), Bits(p->inTangent.z, p->outTangent.x));
+        lane.Add(Bits(p->outTangent.y, p->outTangent.z));
     }
     lanes.AddTo(h);
     return h.hash;
@@ -421,12 +417,10 @@ uint64_t InputsOf(const Objex* outline, uint64_t frameInputs, float shade)
 uint64_t ShapeOf(const Objex* piece)
 {
     Hasher h;
-    h.Add(uint32_t(piece->type));
-    h.Add(uint32_t(piece->ringCount));
-    h.Add(uint32_t(piece->pointCount));
+    h.Add(Words(uint32_t(piece->type), uint32_t(piece->ringCount)), uint64_t{uint32_t(piece->pointCount)});
     PointLanes lanes;
     for (const Poinz* p = piece->firstPoint; p; p = p->next)
-        lanes.Next().Add(p->position);
+        lanes.Next().Add(Bits(p->position.x, p->position.y), uint64_t{std::bit_cast<uint32_t>(p->position.z)});
     lanes.AddTo(h);
     return h.hash;
 }
@@ -591,9 +585,12 @@ int BuildCustomWindowFrameForPreview(Objex* opening)
             kept.push_back(*found);
             return true;
         }
+        // The new piece is made in the stale one's points.
+        std::optional<PointRoomLoan> room;
         if (stale) {
             Objex* following = stale->next;
             stale->prev = stale->next = nullptr;
+            room.emplace(stale);
             DeleteObj(stale);
             stale = following;
             if (stale)

@@ -3,6 +3,8 @@
 #include "engine/model/type_data.h"
 #include "tests/engine/model/edit_fixture.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <vector>
 
@@ -103,7 +105,131 @@ TEST(RecordPoolTest, TheRecordGivenBackLastIsTakenFirst)
 #endif
 }
 
+// Records lent are handed out first, in the order of their links, then the
+// pool's own room; the ones not taken go back when the loan ends, and a
+// second loan is refused while one is open.
+TEST(RecordPoolTest, ALoanHandsOutTheLentRecordsInTheirOrderFirst)
+{
+    constexpr std::size_t kLink = 24;  // where each lent record keeps the next
+    RecordPool pool(sizeof(Poinz));
+    const auto linkOf = [&](void* record) -> void*& {
+        return *reinterpret_cast<void**>(static_cast<char*>(record) + kLink);
+    };
+    for (const std::size_t taken : {std::size_t{0}, std::size_t{2}, std::size_t{4}, std::size_t{6}}) {
+        SCOPED_TRACE(taken);
+        std::vector<void*> live;
+        for (int i = 0; i < 6; ++i)
+            live.push_back(pool.Take());
+        // A chain of four, not in the order they were taken.
+        const std::vector<void*> chain{live[4], live[1], live[5], live[2]};
+        for (std::size_t i = 0; i < chain.size(); ++i)
+            linkOf(chain[i]) = i + 1 < chain.size() ? chain[i + 1] : nullptr;
+        ASSERT_TRUE(pool.Lend(chain.front(), kLink));
+        EXPECT_TRUE(pool.Lending());
+        EXPECT_FALSE(pool.Lend(live[0], kLink));
+        std::vector<void*> got;
+        for (std::size_t i = 0; i < taken; ++i)
+            got.push_back(pool.Take());
+        for (std::size_t i = 0; i < taken; ++i) {
+            if (i < chain.size())
+                EXPECT_EQ(got[i], chain[i]);
+            else
+                EXPECT_TRUE(std::find(live.begin(), live.end(), got[i]) == live.end());
+        }
+        pool.EndLoan();
+        EXPECT_FALSE(pool.Lending());
+        // What was not taken is the pool's again: given back in chain order,
+        // so taken again last one first.
+        std::vector<void*> again;
+        for (std::size_t i = taken; i < chain.size(); ++i) {
+            again.push_back(pool.Take());
+#if !defined(__SANITIZE_ADDRESS__)
+            EXPECT_EQ(again.back(), chain[chain.size() - 1 - (i - taken)]);
+#endif
+        }
+        for (void* record : got)
+            pool.GiveBack(record);
+        for (void* record : again)
+            pool.GiveBack(record);
+        for (void* record : {live[0], live[3]})
+            pool.GiveBack(record);
+        EXPECT_LE(pool.BlockCount(), 1u);
+    }
+}
+
 class RecordPoolModelTest : public EditTest {};
+
+// Every byte of two points alike but their links and owners.
+bool SameBytesButLinks(const Poinz* a, const Poinz* b)
+{
+    unsigned char bytes[2][sizeof(Poinz)];
+    std::memcpy(bytes[0], a, sizeof(Poinz));
+    std::memcpy(bytes[1], b, sizeof(Poinz));
+    for (auto& record : bytes)
+        for (const std::size_t at : {offsetof(Poinz, prev), offsetof(Poinz, next), offsetof(Poinz, owner)})
+            std::memset(record + at, 0, sizeof(void*));
+    return std::memcmp(bytes[0], bytes[1], sizeof(Poinz)) == 0;
+}
+
+// Points made while an object's points are on loan are made in their room,
+// in the object's order, and are the points made anywhere else: same fields,
+// same identifiers. The object is left without points; what the loan did not
+// use goes back, and a wall's points (owners of trim records) are not lent.
+TEST_F(RecordPoolModelTest, PointsMadeInLentRoomAreThePointsMadeElsewhere)
+{
+    const auto make = [](Objex* owner, int i) {
+        const float f = static_cast<float>(i);
+        return CreatePoint(static_cast<int16_t>(i % 3), 1, 0, f, -f, 0.5f, 10 * f, 0, -3 * f, 0, 1, f, 0, 0, 2, owner);
+    };
+    for (const int made : {0, 3, 5, 8}) {
+        SCOPED_TRACE(made);
+        const std::size_t blocks = PointPool().BlockCount();
+        Objex* old = Make(kClosedPolygonObj, {{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1}, {0.5f, 0, 2}}, true);
+        std::vector<Poinz*> room;
+        for (Poinz* p = old->firstPoint; p; p = p->next) {
+            p->leftTextureID = 77;  // nothing of the old values may stay
+            p->lengthAlongRing = 9.0f;
+            room.push_back(p);
+        }
+        Objex* fresh = Make(kClosedPolygonObj, {}, true);
+        Objex* plain = Make(kClosedPolygonObj, {}, true);
+        const uint32_t firstID = doc->itsDocState->nextPointID;
+        {
+            PointRoomLoan loan(old);
+            EXPECT_EQ(old->firstPoint, nullptr);
+            EXPECT_EQ(old->pointCount, 0);
+            DeleteObj(old);
+            for (int i = 0; i < made; ++i) {
+                Poinz* p = make(fresh, i);
+                if (static_cast<std::size_t>(i) < room.size()) {
+                    EXPECT_EQ(p, room[static_cast<std::size_t>(i)]);
+                }
+                AppendPointToObject(p, fresh);
+            }
+        }
+        EXPECT_FALSE(PointPool().Lending());
+        doc->itsDocState->nextPointID = firstID;
+        for (int i = 0; i < made; ++i)
+            AppendPointToObject(make(plain, i), plain);
+        ASSERT_EQ(fresh->pointCount, plain->pointCount);
+        for (const Poinz *a = fresh->firstPoint, *b = plain->firstPoint; a && b; a = a->next, b = b->next) {
+            EXPECT_EQ(a->owner, fresh);
+            EXPECT_EQ(a->pointID, b->pointID);
+            EXPECT_TRUE(SameBytesButLinks(a, b));
+        }
+        DeleteObj(fresh);
+        DeleteObj(plain);
+        EXPECT_LE(PointPool().BlockCount(), blocks + 1);
+    }
+    Objex* wall = Wall({0, 5, 10});
+    Poinz* first = wall->firstPoint;
+    {
+        PointRoomLoan loan(wall);
+        EXPECT_FALSE(PointPool().Lending());
+        EXPECT_EQ(wall->firstPoint, first);
+    }
+    DeleteObj(wall);
+}
 
 // A closed design keeps no memory: deleting a layer's objects gives every
 // point and object block back (but the one records are taken from), wall

@@ -29,6 +29,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace {
@@ -360,6 +361,76 @@ TEST_F(ComponentBuildersTest, ARebuildMakesAgainOnlyWhatChangedAndEndsAsABuildFr
     EXPECT_EQ(Types(Pieces(window)), (std::vector<int16_t>{kOpeningPiece18Obj, kOpeningPiece19Obj, kOpeningPiece128Obj}));
 }
 
+// Any one input of a piece changed by the least step of its bits (the next
+// float, a zero's sign, one more in a whole number) has the piece made again;
+// the other pieces and an unchanged rebuild keep theirs.
+TEST_F(ComponentBuildersTest, AnyInputChangedByItsLeastStepHasThePieceMadeAgain)
+{
+    Objex* casing = Draw({{0, 0, 0}, {10, 0, 0}, {20, 0, -5}, {20, 0, -15}, {10, 0, -20}, {0, 0, -20}}, true,
+                         kWindowCasingComponent);
+    Objex* grill = Draw({{0, 0, -50}, {0, 0, -10}}, false, kGrillComponent, 2.0f);
+    Objex* panel = DrawRect(-10, -40, 10, -20, kPanelComponent, 1.0f);
+    const std::vector<Objex*> outlines{casing, grill, panel};
+    const auto ids = [&] {
+        std::vector<uint32_t> all;
+        for (const Objex* piece : Pieces(window))
+            all.push_back(piece->objectID);
+        return all;
+    };
+    ASSERT_EQ(BuildCustomWindowFrameForPreview(window), 1);
+    std::vector<uint32_t> last = ids();
+    ASSERT_EQ(last.size(), 3u);
+    const auto expectOnlyMadeAgain = [&](size_t which, const std::string& what) {
+        ASSERT_EQ(BuildCustomWindowFrameForPreview(window), 1);
+        const std::vector<uint32_t> now = ids();
+        ASSERT_EQ(now.size(), 3u) << what;
+        for (size_t i = 0; i < now.size(); ++i)
+            EXPECT_EQ(now[i] != last[i], i == which) << what << " piece " << i;
+        last = now;
+    };
+    const auto nudged = [](float& value, bool sign) {
+        value = sign ? -value : std::nextafter(value, 1e30f);
+    };
+    for (size_t which = 0; which < outlines.size(); ++which) {
+        int index = 0;
+        for (Poinz* p = outlines[which]->firstPoint; p; p = p->next, ++index) {
+            float* values[] = {&p->position.x, &p->position.y, &p->position.z, &p->inTangent.x, &p->inTangent.y,
+                               &p->inTangent.z, &p->outTangent.x, &p->outTangent.y, &p->outTangent.z};
+            for (size_t v = 0; v < std::size(values); ++v) {
+                for (const bool sign : {false, true}) {
+                    if (sign && *values[v] != 0.0f)
+                        continue;
+                    const std::string what = "outline " + std::to_string(which) + " point " +
+                                             std::to_string(index) + " value " + std::to_string(v) +
+                                             (sign ? " sign" : " step");
+                    const float was = *values[v];
+                    nudged(*values[v], sign);
+                    expectOnlyMadeAgain(which, what);
+                    *values[v] = was;
+                    expectOnlyMadeAgain(which, what + " back");
+                    ASSERT_EQ(BuildCustomWindowFrameForPreview(window), 1);
+                    EXPECT_EQ(ids(), last) << what << " unchanged";
+                }
+            }
+            ++p->kind;
+            expectOnlyMadeAgain(which, "kind of point " + std::to_string(index));
+            --p->kind;
+            expectOnlyMadeAgain(which, "kind of point " + std::to_string(index) + " back");
+        }
+    }
+    const auto stepped = [&](size_t which, float& value, const char* what) {
+        const float was = value;
+        value = std::nextafter(value, 1e30f);
+        expectOnlyMadeAgain(which, what);
+        value = was;
+        expectOnlyMadeAgain(which, std::string(what) + " back");
+    };
+    stepped(2, panel->param5, "panel thickness");
+    stepped(1, grill->penWidth, "grill width");
+    ++casing->optionFlags;
+    expectOnlyMadeAgain(0, "casing justification");
+}
+
 }  // namespace
 
 namespace {
@@ -473,6 +544,89 @@ TEST_F(ComponentBuildersTest, ACasingIsTheBandThePlainEngineCallsMake)
         EXPECT_TRUE(SameBox(plain->bounds3D, pieces[0]->bounds3D));
         DeleteObj(plain);
         DeleteObj(outline);
+    }
+}
+
+struct DrawnOutline {
+    std::vector<Vector3> points;
+    bool closed;
+    int32_t kind;
+    float penWidth = 3.0f;
+    float thickness = 1.0f;
+    bool curved = false;  // the first segment bends
+};
+
+struct RebuildCase {
+    const char* name;
+    std::vector<DrawnOutline> before;
+    std::vector<DrawnOutline> after;
+};
+
+// A build from scratch over the last build's pieces makes each new piece in
+// the points of the stale piece it replaces. Whatever those were (more points,
+// fewer, other kinds, more pieces or fewer), every piece is the piece a build
+// into an empty opening makes: same fields, points, identifiers and boxes.
+TEST_F(ComponentBuildersTest, PiecesMadeOverStalePiecesAreThePiecesOfABuildIntoAnEmptyOpening)
+{
+    const std::vector<Vector3> sixCorners{{0, 0, 0}, {10, 0, 0}, {20, 0, -5}, {20, 0, -15}, {10, 0, -20}, {0, 0, -20}};
+    const std::vector<Vector3> square{{0, 0, -30}, {30, 0, -30}, {30, 0, -60}, {0, 0, -60}};
+    const std::vector<Vector3> bar{{-5, 0, -10}, {25, 0, -10}};
+    const std::vector<Vector3> bent{{0, 0, 0}, {15, 0, -5}, {30, 0, 0}};
+    const DrawnOutline casing{sixCorners, true, kWindowCasingComponent};
+    const DrawnOutline doorCasing{square, true, kDoorCasingComponent};
+    const DrawnOutline openCasing{bent, false, kDoorCasingComponent};
+    const DrawnOutline curvedCasing{square, true, kWindowCasingComponent, 3.0f, 1.0f, true};
+    const DrawnOutline panel{square, true, kPanelComponent, 3.0f, 2.0f};
+    const DrawnOutline thinPanel{sixCorners, true, kPanelComponent, 3.0f, 0.5f};
+    const DrawnOutline grill{bar, false, kGrillComponent, 2.0f};
+    const RebuildCase cases[] = {
+        {"the same casings again", {casing, casing, casing}, {casing, casing, casing}},
+        {"casings over panels of fewer points", {panel, panel}, {casing, doorCasing}},
+        {"panels over casings of more points", {casing, casing}, {thinPanel, panel}},
+        {"fewer pieces than before", {casing, casing, panel, casing}, {grill, casing}},
+        {"more pieces than before", {grill}, {casing, panel, grill, openCasing}},
+        {"over an empty opening's build", {}, {casing}},
+        {"curves flattened over stale points", {casing, grill}, {curvedCasing, casing}},
+        {"nothing over pieces", {casing, panel}, {}},
+    };
+    DocState* settings = CurrentDocState();
+    const auto draw = [&](const std::vector<DrawnOutline>& outlines) {
+        while (Objex* drawn = doc->itsCurLayer->firstObject)
+            DeleteObj(drawn);
+        for (const DrawnOutline& o : outlines) {
+            Objex* outline = Draw(o.points, o.closed, o.kind, o.penWidth, o.thickness);
+            if (o.curved) {
+                outline->firstPoint->outTangent = {5.0f, 0.0f, 8.0f};
+                outline->firstPoint->next->inTangent = {5.0f, 0.0f, -8.0f};
+            }
+        }
+    };
+    for (const RebuildCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        draw(c.before);
+        ForgetPreviewPieces();
+        ASSERT_EQ(BuildCustomWindowFrameForPreview(window), 1);
+        ASSERT_EQ(Pieces(window).size(), c.before.size());
+        draw(c.after);
+        ForgetPreviewPieces();
+        const uint32_t objectID = settings->nextObjectID;
+        const uint32_t pointID = settings->nextPointID;
+        ASSERT_EQ(BuildCustomWindowFrameForPreview(window), 1);
+        const std::vector<Objex*> overStale = Pieces(window);
+        Record(window)->frameList = nullptr;
+        ForgetPreviewPieces();
+        settings->nextObjectID = objectID;
+        settings->nextPointID = pointID;
+        ASSERT_EQ(BuildCustomWindowFrameForPreview(window), 1);
+        const std::vector<Objex*> fromEmpty = Pieces(window);
+        ASSERT_EQ(overStale.size(), c.after.size());
+        ASSERT_EQ(fromEmpty.size(), overStale.size());
+        for (size_t i = 0; i < fromEmpty.size(); ++i) {
+            ExpectSameObject(fromEmpty[i], overStale[i], std::string(c.name) + " piece " + std::to_string(i));
+            EXPECT_TRUE(SameRect(fromEmpty[i]->bounds, overStale[i]->bounds));
+            EXPECT_TRUE(SameBox(fromEmpty[i]->bounds3D, overStale[i]->bounds3D));
+        }
+        DeleteObjectList(overStale.empty() ? nullptr : overStale.front());
     }
 }
 

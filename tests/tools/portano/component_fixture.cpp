@@ -28,6 +28,12 @@ void ComponentTest::TearDown()
 Objex* ComponentTest::Draw(std::initializer_list<Vector3> points, bool closed, int32_t kind, float penWidth,
                            float thickness)
 {
+    return Draw(std::vector<Vector3>(points), closed, kind, penWidth, thickness);
+}
+
+Objex* ComponentTest::Draw(const std::vector<Vector3>& points, bool closed, int32_t kind, float penWidth,
+                           float thickness)
+{
     Objex* shape = CreateObject(kDetailShapeObj, closed ? 1 : 0, 1, RGBColor{}, RGBColor{}, penWidth, 0, 0,
                                 FloatRect{}, nullptr, nullptr, nullptr, doc->itsCurLayer, nullptr);
     shape->subtype = closed ? 3 : 6;

@@ -6,6 +6,7 @@
 #include "tests/engine/openings3d/openings_fixture.h"
 
 #include <initializer_list>
+#include <vector>
 
 class ComponentTest : public CarvingTest {
 protected:
@@ -14,6 +15,8 @@ protected:
 
     // A drawn outline in the plan's x and z, with its kind and thickness.
     Objex* Draw(std::initializer_list<Vector3> points, bool closed, int32_t kind, float penWidth = 3.0f,
+                float thickness = 1.0f);
+    Objex* Draw(const std::vector<Vector3>& points, bool closed, int32_t kind, float penWidth = 3.0f,
                 float thickness = 1.0f);
     // The same outline as a rectangle from (x0, z0) to (x1, z1), first edge along x.
     Objex* DrawRect(float x0, float z0, float x1, float z1, int32_t kind, float thickness = 1.0f);
