@@ -492,6 +492,17 @@ void QuickBand(const Objex* wall, float width, const DocState& settings, BandPoi
     if (!BandFromOwnPoints(wall))
         return;
     const float d = ConvertWorldToScreen(width, &settings, false) / 2.0f;
+    const Poinz* a = wall->firstPoint;
+    const Poinz* b = a ? a->next : nullptr;
+    if (!wall->closed && b && !b->next) {
+        // An open outline of one segment is that segment's offset, both ends
+        // at its first point's height.
+        band->right.resize(2);
+        band->left.resize(2);
+        GetParallelPoints(a, b, &band->right[0], &band->right[1], kParallelRight, d);
+        GetParallelPoints(a, b, &band->left[0], &band->left[1], kParallelLeft, d);
+        return;
+    }
     ParallelOutlinePositionsInto(wall, kParallelRight, d, &band->right);
     ParallelOutlinePositionsInto(wall, kParallelLeft, d, &band->left);
 }

@@ -649,6 +649,14 @@ TEST_F(OpenHouseTest, CountedWallsTakeTheIdentifiersBoxAndPiecesOfBuiltOnes)
     rows.push_back({{{-40, 0, -30}, {-5, 0, -60}}, false, kExteriorWallSubtype, 0, 0.0f, 6.0f, 8.0f, true});
     rows.push_back({{{-40, 12, -30}, {-5, 12, -60}, {30, 12, -10}}, false, 0, 2, 1.0f, 6.0f, 8.0f, true});
     rows.push_back({{{50, 0, 50}}, false, 0, 0, 0.0f, 6.0f, 8.0f, true});  // one point
+    // One segment, whose band is that segment's offset: across, along, slanted, of no length, far out.
+    for (const std::vector<Vector3>& segment : std::vector<std::vector<Vector3>>{
+             {{20, 3, 0}, {20, 9, 170}},
+             {{170, 0, 33}, {-20, 0, 33}},
+             {{1.25f, 0, 7.5f}, {-93.375f, 0, 61.0625f}},
+             {{40, 0, 40}, {40, 0, 40}},
+             {{12345.5f, 0, -9876.25f}, {12399.0f, 0, -9800.0f}}})
+        rows.push_back({segment, false, 0, 3, 0.5f, 6.0f, 8.0f, true});
     // Heights of both zeros: the two orders may differ.
     rows.push_back({{{0, -0.0f, 0}, {100, 0, 0}, {100, 0, 100}}, false, 0, 0, 0.0f, 6.0f, 8.0f, false});
     rows.push_back({{{0, 0, 0}, {100, -0.0f, 0}}, false, 0, 0, 0.0f, 6.0f, 8.0f, false});
