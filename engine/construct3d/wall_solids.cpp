@@ -555,15 +555,33 @@ void ForEachRingPoint(const Objex* wall, const BandPoints& band, Visit visit)
 // can tell apart: false when the two orders give different boxes.
 bool SolidBox(const Objex* wall, const BandPoints& band, float depth, Float3DRect* box)
 {
+    // Refine3DBounds' steps: the first point sets the box, each later one
+    // widens a side it passes. A value already taken changes nothing, so the
+    // ring at the depth adds only the depth, once.
     Float3DRect forward = EmptyBounds3D();
     OrderFree x, y, z;
+    const Vector3* first = nullptr;
+    const auto grow = [](float v, float* low, float* high) {
+        if (*low > v)
+            *low = v;
+        else if (*high < v)
+            *high = v;
+    };
     ForEachRingPoint(wall, band, [&](const Vector3& p) {
-        Refine3DBounds(p.x, p.y, p.z, &forward);
         x.Note(p.x);
         y.Note(p.y);
         z.Note(p.z);
+        if (!first) {
+            first = &p;
+            Refine3DBounds(p.x, p.y, p.z, &forward);
+            return;
+        }
+        grow(p.x, &forward.floatLeft, &forward.floatRight);
+        grow(p.y, &forward.floatTop, &forward.floatBottom);
+        grow(p.z, &forward.floatBack, &forward.floatFront);
     });
-    ForEachRingPoint(wall, band, [&](const Vector3& p) { Refine3DBounds(p.x, -depth, p.z, &forward); });
+    if (first)
+        Refine3DBounds(first->x, -depth, first->z, &forward);
     // Both orders walk the ring's heights before the depth's, so only the
     // ring's own values need to be free of order for the turned box to match.
     if (!(x.Holds() && y.Holds() && z.Holds())) {
