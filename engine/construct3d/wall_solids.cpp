@@ -346,12 +346,45 @@ Objex* MakeCap(Objex* wall, Poinz* start, const std::array<Vector3, 4>& corners)
     return cap;
 }
 
+// The caps SideCaps makes a side of the style, whatever the segment; -1 for
+// the ridge style, whose count depends on where its two slopes meet.
+int FixedSideCapCount(int32_t style)
+{
+    switch (style) {
+    case 0:
+    case 2:
+    case 3: return 1;
+    case 1: return -1;
+    case 4:
+    case 5:
+    case 6:
+    case 7: return 3;
+    case 8:
+    case 9:
+    case 10:
+    case 11: return 2;
+    default: return 0;
+    }
+}
+
+// The identifiers `count` caps take.
+void CountCaps(int count, DocState* counting)
+{
+    CountIdentifiers(&counting->nextObjectID, static_cast<uint64_t>(count));
+    CountIdentifiers(&counting->nextPointID, 4 * static_cast<uint64_t>(count));
+}
+
 // Makes the caps of the segment from p to n and links them at *tail, which
 // moves on to the last one's next link. When counting, nothing is made: the
 // identifiers the caps would take are taken.
 void BuildSegmentCaps(Objex* wall, Poinz* p, Poinz* q, Poinz* n, Poinz* nn, float t, float base,
                       const DocState& settings, Objex**& tail, DocState* counting = nullptr)
 {
+    // Only the ridge style's count hangs on the segment's shape.
+    if (const int fixed = FixedSideCapCount(p->topStyle); counting && fixed >= 0) {
+        CountCaps(fixed, counting);
+        return;
+    }
     const float a = Angle(p, n);
     const PlanPoint o = Direction(a + kHalfPi, t);
     PlanPoint l0 = Plus(At(p), o), r0 = Minus(At(p), o);
@@ -380,8 +413,7 @@ void BuildSegmentCaps(Objex* wall, Poinz* p, Poinz* q, Poinz* n, Poinz* nn, floa
     if (SideCaps(top, lenR, right) != count)
         return;
     if (counting) {
-        CountIdentifiers(&counting->nextObjectID, static_cast<uint64_t>(count));
-        CountIdentifiers(&counting->nextPointID, 4 * static_cast<uint64_t>(count));
+        CountCaps(count, counting);
         return;
     }
     const float lift = ConvertWorldToScreen(p->segmentBaseElevation, &settings, false) + base;
@@ -452,18 +484,32 @@ struct BandPoints {
     std::size_t Count(bool closed) const { return right.size() + left.size() + (closed ? 2 : 0); }
 };
 
-BandPoints QuickBand(const Objex* wall, float width, const DocState& settings)
+// Fills the band, reusing its room: a read counts every wall in a row.
+void QuickBand(const Objex* wall, float width, const DocState& settings, BandPoints* band)
 {
-    BandPoints band;
+    band->right.clear();
+    band->left.clear();
     if (!BandFromOwnPoints(wall))
-        return band;
+        return;
     const float d = ConvertWorldToScreen(width, &settings, false) / 2.0f;
-    band.right = ParallelOutlinePositions(wall, kParallelRight, d);
-    band.left = ParallelOutlinePositions(wall, kParallelLeft, d);
-    return band;
+    const Poinz* a = wall->firstPoint;
+    const Poinz* b = a ? a->next : nullptr;
+    if (!wall->closed && b && !b->next) {
+        // An open outline of one segment is that segment's offset, both ends
+        // at its first point's height.
+        band->right.resize(2);
+        band->left.resize(2);
+        GetParallelPoints(a, b, &band->right[0], &band->right[1], kParallelRight, d);
+        GetParallelPoints(a, b, &band->left[0], &band->left[1], kParallelLeft, d);
+        return;
+    }
+    ParallelOutlinePositionsInto(wall, kParallelRight, d, &band->right);
+    ParallelOutlinePositionsInto(wall, kParallelLeft, d, &band->left);
 }
 
 // The identifiers CentredRings' quick path and the closed band it builds take.
+// A band's point count hangs on the wall's points alone, not on its width, so
+// the solid's band counts the footing's too.
 void CountBand(const Objex* wall, const BandPoints& band, bool secondRing, DocState* settings)
 {
     const bool closed = wall->closed != 0;
@@ -475,33 +521,81 @@ void CountBand(const Objex* wall, const BandPoints& band, bool secondRing, DocSt
     CountIdentifiers(&settings->nextPointID, points + n + (secondRing ? 2 * n : n));
 }
 
+// Whether a box over these values is the same in any order: no NaN, and no
+// zeros of both signs (otherwise equal values are the same bits).
+struct OrderFree {
+    bool nan = false, plusZero = false, minusZero = false;
+    void Note(float v)
+    {
+        nan = nan || v != v;
+        if (v == 0.0f)
+            (std::signbit(v) ? minusZero : plusZero) = true;
+    }
+    bool Holds() const { return !nan && !(plusZero && minusZero); }
+};
+
+// The solid's ring: the right offset, a closed band's two joins, the left
+// offset reversed. `visit` sees each point in that order.
+template <typename Visit>
+void ForEachRingPoint(const Objex* wall, const BandPoints& band, Visit visit)
+{
+    for (const Vector3& p : band.right)
+        visit(p);
+    if (wall->closed) {
+        visit(band.right.front());
+        visit(band.left.front());
+    }
+    for (auto p = band.left.rbegin(); p != band.left.rend(); ++p)
+        visit(*p);
+}
+
 // The solid's box as its points give it, in the order they are built: the
-// right offset, a closed band's two joins, the left offset reversed; then the
-// same at the depth. The build may turn both rings round (the direction the
-// view sees them in), which only a zero of either sign or a NaN can tell
-// apart: false when the two orders give different boxes.
+// ring, then the same at the depth. The build may turn both rings round (the
+// direction the view sees them in), which only a zero of either sign or a NaN
+// can tell apart: false when the two orders give different boxes.
 bool SolidBox(const Objex* wall, const BandPoints& band, float depth, Float3DRect* box)
 {
-    const bool closed = wall->closed != 0;
-    std::vector<Vector3> ring;
-    ring.reserve(band.Count(closed));
-    ring.insert(ring.end(), band.right.begin(), band.right.end());
-    if (closed) {
-        ring.push_back(band.right.front());
-        ring.push_back(band.left.front());
+    // Refine3DBounds' steps: the first point sets the box, each later one
+    // widens a side it passes. A value already taken changes nothing, so the
+    // ring at the depth adds only the depth, once.
+    Float3DRect forward = EmptyBounds3D();
+    OrderFree x, y, z;
+    const Vector3* first = nullptr;
+    const auto grow = [](float v, float* low, float* high) {
+        if (*low > v)
+            *low = v;
+        else if (*high < v)
+            *high = v;
+    };
+    ForEachRingPoint(wall, band, [&](const Vector3& p) {
+        x.Note(p.x);
+        y.Note(p.y);
+        z.Note(p.z);
+        if (!first) {
+            first = &p;
+            Refine3DBounds(p.x, p.y, p.z, &forward);
+            return;
+        }
+        grow(p.x, &forward.floatLeft, &forward.floatRight);
+        grow(p.y, &forward.floatTop, &forward.floatBottom);
+        grow(p.z, &forward.floatBack, &forward.floatFront);
+    });
+    if (first)
+        Refine3DBounds(first->x, -depth, first->z, &forward);
+    // Both orders walk the ring's heights before the depth's, so only the
+    // ring's own values need to be free of order for the turned box to match.
+    if (!(x.Holds() && y.Holds() && z.Holds())) {
+        std::vector<Vector3> ring;
+        ring.reserve(band.Count(wall->closed != 0));
+        ForEachRingPoint(wall, band, [&](const Vector3& p) { ring.push_back(p); });
+        Float3DRect turned = EmptyBounds3D();
+        for (auto p = ring.rbegin(); p != ring.rend(); ++p)
+            Refine3DBounds(p->x, p->y, p->z, &turned);
+        for (auto p = ring.rbegin(); p != ring.rend(); ++p)
+            Refine3DBounds(p->x, -depth, p->z, &turned);
+        if (std::memcmp(&forward, &turned, sizeof forward) != 0)
+            return false;
     }
-    ring.insert(ring.end(), band.left.rbegin(), band.left.rend());
-    Float3DRect forward = EmptyBounds3D(), turned = EmptyBounds3D();
-    for (const Vector3& p : ring)
-        Refine3DBounds(p.x, p.y, p.z, &forward);
-    for (const Vector3& p : ring)
-        Refine3DBounds(p.x, -depth, p.z, &forward);
-    for (auto p = ring.rbegin(); p != ring.rend(); ++p)
-        Refine3DBounds(p->x, p->y, p->z, &turned);
-    for (auto p = ring.rbegin(); p != ring.rend(); ++p)
-        Refine3DBounds(p->x, -depth, p->z, &turned);
-    if (std::memcmp(&forward, &turned, sizeof forward) != 0)
-        return false;
     // The plan takes a finite box for the figure's (BuiltWallBox).
     for (const float v : {forward.floatLeft, forward.floatTop, forward.floatBack, forward.floatRight,
                           forward.floatBottom, forward.floatFront}) {
@@ -518,16 +612,11 @@ bool OwePieces(Objex* wall, DocState* settings)
 {
     if (!Built3DPiecesDeferred() || GetObject3DBounds.IsReplaced() || !wall->firstPoint || !BuildLayer(wall))
         return false;
-    const BandPoints solid = QuickBand(wall, wall->penWidth, *settings);
+    static BandPoints solid;
+    QuickBand(wall, wall->penWidth, *settings, &solid);
     if (!solid.Made())
         return false;
     const bool exterior = wall->subtype == kExteriorWallSubtype;
-    BandPoints footing;
-    if (exterior) {
-        footing = QuickBand(wall, wall->param4, *settings);
-        if (!footing.Made())
-            return false;
-    }
     const float depth = ConvertWorldToScreen(wall->param3, settings, false);
     Float3DRect box = EmptyBounds3D();
     if (!SolidBox(wall, solid, depth, &box))
@@ -552,7 +641,7 @@ bool OwePieces(Objex* wall, DocState* settings)
     Objex** tail = &none;
     EverySegmentCaps(wall, *settings, tail, settings);
     if (exterior)
-        CountBand(wall, footing, false, settings);
+        CountBand(wall, solid, false, settings);
 
     wall->bounds3D = box;
     wall->piecesPending = 1;

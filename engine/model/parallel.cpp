@@ -250,6 +250,15 @@ std::vector<Vector3> ParallelOutlinePositions(const Objex* object, int16_t side,
     return OffsetOutline(object, side, distance, *settings);
 }
 
+void ParallelOutlinePositionsInto(const Objex* object, int16_t side, float distance, std::vector<Vector3>* out)
+{
+    out->clear();
+    const DocState* settings = CurrentDocState();
+    if (!object || !object->firstPoint || !settings)
+        return;
+    ForEachOffsetPoint(object, side, distance, *settings, [&](const Vector3& position) { out->push_back(position); });
+}
+
 Objex* CreateConstantParallelObject(Objex* object, int16_t side, float distance)
 {
     return CreateParallelObject(object, side, distance, true);

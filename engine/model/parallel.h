@@ -29,6 +29,9 @@ void GetParallelPoints(const Poinz* a, const Poinz* b, Vector3* outA, Vector3* o
 void JoinParallelBand(Objex* object, int16_t side, float distance);
 // The points CreateParallelObject gives an offset copy, without making it.
 std::vector<Vector3> ParallelOutlinePositions(const Objex* object, int16_t side, float distance);
+// The same points into `out` (emptied first, its room kept), for callers that
+// work out many outlines in a row.
+void ParallelOutlinePositionsInto(const Objex* object, int16_t side, float distance, std::vector<Vector3>* out);
 // An offset copy (distance in plan units) with the source's kind, flags,
 // colours, pen and 2D bounds, in the source's layer (appended to it when
 // asked), without type data. Null for no object, no points or no settings.

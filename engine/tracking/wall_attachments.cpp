@@ -32,10 +32,9 @@ float SegmentLength(const Poinz* a, const Poinz* b)
     return GetLineLength(a->position.x, a->position.z, b->position.x, b->position.z);
 }
 
-// The point `distance` along a-b from a, and the segment's direction.
-Vector3 AlongSegment(const Poinz* a, const Poinz* b, float distance)
+// The point `distance` along a-b from a; `length` is a-b's SegmentLength.
+Vector3 AlongSegment(const Poinz* a, const Poinz* b, float length, float distance)
 {
-    const float length = SegmentLength(a, b);
     Vector3 out{a->position.x, -0.0f, a->position.z};
     if (length > 0.0f) {
         out.x += (b->position.x - a->position.x) * distance / length;
@@ -79,16 +78,16 @@ bool FitAttachmentToSegment(Objex* attachment)
         return false;
     record->endDistance = length - s;
     Poinz* first = attachment->firstPoint;
-    first->position = AlongSegment(a, b, s - w / 2.0f);
+    first->position = AlongSegment(a, b, length, s - w / 2.0f);
     if (Poinz* second = first->next) {
-        second->position = AlongSegment(a, b, s + w / 2.0f);
+        second->position = AlongSegment(a, b, length, s + w / 2.0f);
         if (Poinz* third = second->next) {
             float across = record->height;
             if (attachment->type == kAccessoryObj) {
                 const float offset = ConvertWorldToScreen(record->swingAngle, settings, false);
                 across = WallPlanThickness(attachment->parent, settings) / 2.0f + std::max(6.0f, offset);
             }
-            third->position = AcrossSegment(a, b, AlongSegment(a, b, s), record->flipped, across);
+            third->position = AcrossSegment(a, b, AlongSegment(a, b, length, s), record->flipped, across);
         }
     }
     RecomputeObjectBounds(attachment);

@@ -12,6 +12,7 @@
 #include "engine/fileformats/document_file.h"
 #include "engine/fileformats/undo_snapshots.h"
 #include "engine/model/bounds.h"
+#include "engine/model/deleting.h"
 #include "engine/model/dispatch.h"
 #include "engine/model/projection.h"
 #include "engine/model/view_state.h"
@@ -619,6 +620,96 @@ TEST_F(OpenHouseTest, AnEditedWallOwingItsPiecesBuildsThemFromTheEdit)
     EXPECT_EQ(Box(wall->bounds3D), Box(box));
     EXPECT_EQ(box.floatLeft, read.floatLeft - 25.0f);
     EXPECT_EQ(FirstBuilt3DPiece(wall), solid);
+}
+
+// The read counts a wall's caps by its top style and its footing by its
+// solid's band, and takes its box in one order of the points when no zero of
+// either sign or NaN could make the order show: over a table of shapes, each
+// wall read as the program reads takes the identifiers, the box and the
+// pieces of one read that built it.
+TEST_F(OpenHouseTest, CountedWallsTakeTheIdentifiersBoxAndPiecesOfBuiltOnes)
+{
+    struct Row {
+        std::vector<Vector3> points;
+        bool closed;
+        int32_t subtype, style;
+        float depth, pitchA, pitchB;
+        bool owed;
+    };
+    std::vector<Row> rows;
+    const std::vector<Vector3> bent = {{0, 0, 0}, {200, 0, 20}, {300, 0, 200}};
+    for (int32_t style = 0; style <= 12; ++style)
+        rows.push_back({bent, false, 0, style, 0.25f, 6.0f, 8.0f, true});
+    rows.push_back({bent, false, 0, 1, 0.0f, 0.0f, 0.0f, true});    // slopes that never meet
+    rows.push_back({bent, false, 0, 1, 0.0f, 30.0f, 0.5f, true});   // a ridge past the segment
+    rows.push_back({bent, false, 0, -3, 0.0f, 6.0f, 8.0f, true});   // no caps
+    rows.push_back({{{10, 0, 10}, {90, 0, 10}, {90, 0, 70}, {10, 0, 70}}, true, 0, 1, 0.0f, 6.0f, 8.0f, true});
+    rows.push_back({{{10, 0, 10}, {90, 0, 10}, {90, 0, 70}, {10, 0, 70}}, true, kExteriorWallSubtype, 5, 0.5f,
+                    6.0f, 8.0f, true});
+    rows.push_back({{{-40, 0, -30}, {-5, 0, -60}}, false, kExteriorWallSubtype, 0, 0.0f, 6.0f, 8.0f, true});
+    rows.push_back({{{-40, 12, -30}, {-5, 12, -60}, {30, 12, -10}}, false, 0, 2, 1.0f, 6.0f, 8.0f, true});
+    rows.push_back({{{50, 0, 50}}, false, 0, 0, 0.0f, 6.0f, 8.0f, true});  // one point
+    // One segment, whose band is that segment's offset: across, along, slanted, of no length, far out.
+    for (const std::vector<Vector3>& segment : std::vector<std::vector<Vector3>>{
+             {{20, 3, 0}, {20, 9, 170}},
+             {{170, 0, 33}, {-20, 0, 33}},
+             {{1.25f, 0, 7.5f}, {-93.375f, 0, 61.0625f}},
+             {{40, 0, 40}, {40, 0, 40}},
+             {{12345.5f, 0, -9876.25f}, {12399.0f, 0, -9800.0f}}})
+        rows.push_back({segment, false, 0, 3, 0.5f, 6.0f, 8.0f, true});
+    // Heights of both zeros: the two orders may differ.
+    rows.push_back({{{0, -0.0f, 0}, {100, 0, 0}, {100, 0, 100}}, false, 0, 0, 0.0f, 6.0f, 8.0f, false});
+    rows.push_back({{{0, 0, 0}, {100, -0.0f, 0}}, false, 0, 0, 0.0f, 6.0f, 8.0f, false});
+
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const Row& row = rows[i];
+        SCOPED_TRACE("row " + std::to_string(i));
+        DeleteLayerObjects(doc->itsCurLayer);
+        Objex* wall = CreateObject(kWallObj, row.closed ? 1 : 0, 1, RGBColor{65535, 65535, 65535}, RGBColor{},
+                                   8.0f, 6, 0, FloatRect{}, nullptr, nullptr, nullptr, doc->itsCurLayer, nullptr);
+        for (const Vector3& at : row.points) {
+            Poinz* p = CreatePointAt(at.x, at.y, at.z, wall);
+            p->leftTrim = reinterpret_cast<intptr_t>(NewWallSideRecord(false));
+            p->rightTrim = reinterpret_cast<intptr_t>(NewWallSideRecord(false));
+            p->topStyle = row.style;
+            p->startHeight = 96.0f;
+            p->endHeight = 120.0f;
+            p->heightD = 140.0f;
+            p->pitchA = row.pitchA;
+            p->pitchB = row.pitchB;
+            AppendPointToObject(p, wall);
+        }
+        wall->subtype = row.subtype;
+        wall->param3 = row.depth;
+        wall->param4 = 16.0f;
+        AppendObjectToLayer(wall, doc->itsCurLayer);
+        ASSERT_EQ(KeyFileWrite(path_.c_str(), 1), 1);
+
+        std::string eagerWall, eagerSave;
+        uint32_t eagerObjects = 0, eagerPoints = 0;
+        {
+            ScopedBuilt3DPiecesNow now;
+            ASSERT_EQ(KeyFileRead(path_.c_str()), 1);
+            eagerObjects = CurrentDocState()->nextObjectID;
+            eagerPoints = CurrentDocState()->nextPointID;
+            ASSERT_NE(doc->itsCurLayer->firstObject, nullptr);
+            eagerWall = DescribeWallPieces(doc->itsCurLayer->firstObject);
+            ASSERT_EQ(KeyFileWrite(savedPath_.c_str(), 1), 1);
+            eagerSave = FileBytes(savedPath_);
+        }
+        ASSERT_NE(eagerWall.find("piece id"), std::string::npos) << eagerWall;
+
+        ASSERT_EQ(KeyFileRead(path_.c_str()), 1);
+        const Objex* read = doc->itsCurLayer->firstObject;
+        ASSERT_NE(read, nullptr);
+        if (row.owed)
+            EXPECT_EQ(read->piecesPending, 1);
+        EXPECT_EQ(CurrentDocState()->nextObjectID, eagerObjects);
+        EXPECT_EQ(CurrentDocState()->nextPointID, eagerPoints);
+        ASSERT_EQ(KeyFileWrite(savedPath_.c_str(), 1), 1);
+        EXPECT_EQ(FileBytes(savedPath_), eagerSave);
+        EXPECT_EQ(DescribeWallPieces(read), eagerWall);
+    }
 }
 
 // The colour commands paint an owed frame: it is built before it is painted,
