@@ -702,8 +702,9 @@ TEST_F(OpenHouseTest, CountedWallsTakeTheIdentifiersBoxAndPiecesOfBuiltOnes)
         ASSERT_EQ(KeyFileRead(path_.c_str()), 1);
         const Objex* read = doc->itsCurLayer->firstObject;
         ASSERT_NE(read, nullptr);
-        if (row.owed)
+        if (row.owed) {
             EXPECT_EQ(read->piecesPending, 1);
+        }
         EXPECT_EQ(CurrentDocState()->nextObjectID, eagerObjects);
         EXPECT_EQ(CurrentDocState()->nextPointID, eagerPoints);
         ASSERT_EQ(KeyFileWrite(savedPath_.c_str(), 1), 1);
