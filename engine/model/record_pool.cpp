@@ -14,7 +14,8 @@
 #endif
 #endif
 
-static_assert(alignof(Poinz) <= 8 && alignof(Objex) <= 8 && alignof(TrimRecord) <= 8);
+static_assert(alignof(Poinz) <= 8 && alignof(Objex) <= 8 && alignof(TrimRecord) <= 8 &&
+              alignof(AttachmentRecord) <= 8);
 
 // The header of a block; the slots follow it. Each slot starts with the
 // address of its block, then the record.
@@ -135,6 +136,12 @@ RecordPool& TrimRecordPool()
     return pool;
 }
 
+RecordPool& AttachmentRecordPool()
+{
+    static constinit RecordPool pool(sizeof(AttachmentRecord));
+    return pool;
+}
+
 void* TrimRecord::operator new(std::size_t size)
 {
     if (void* record = operator new(size, std::nothrow))
@@ -149,3 +156,18 @@ void* TrimRecord::operator new(std::size_t size, const std::nothrow_t&) noexcept
 }
 
 void TrimRecord::operator delete(void* record) noexcept { TrimRecordPool().GiveBack(record); }
+
+void* AttachmentRecord::operator new(std::size_t size)
+{
+    if (void* record = operator new(size, std::nothrow))
+        return record;
+    throw std::bad_alloc();
+}
+
+void* AttachmentRecord::operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    // Never a larger size: nothing derives from the record.
+    return size == sizeof(AttachmentRecord) ? AttachmentRecordPool().Take() : nullptr;
+}
+
+void AttachmentRecord::operator delete(void* record) noexcept { AttachmentRecordPool().GiveBack(record); }

@@ -52,7 +52,9 @@ private:
     std::size_t blocks_ = 0;
 };
 
-// The pools of points, of objects and of wall trim records.
+// The pools of points, of objects, of wall trim records and of door and
+// window records.
 RecordPool& PointPool();
 RecordPool& ObjectPool();
 RecordPool& TrimRecordPool();
+RecordPool& AttachmentRecordPool();
