@@ -1083,10 +1083,13 @@ void SlotsFields(Run& run, Objex* o, Id* ids)
     const std::size_t length = secondID + kSlotsRun + kParameterRun;
     if (bytes.left < length)
         return false;
-    for (const std::size_t id : {firstID, secondID, secondID + 4, secondID + 4 + 4 + 6 + 6 + 4 + 1, secondID + kSlotsRun - 4}) {
-        if (BigEndianLongAt(bytes.at + id) == kCustomTextureMarker)
-            return false;
-    }
+    // The five texture identifiers, each a plain number (asked one by one:
+    // a loop over a list of them cost more than the asking).
+    const uint8_t* const at = bytes.at;
+    const auto custom = [at](std::size_t id) { return BigEndianLongAt(at + id) == kCustomTextureMarker; };
+    if (custom(firstID) || custom(secondID) || custom(secondID + 4) || custom(secondID + 4 + 4 + 6 + 6 + 4 + 1) ||
+        custom(secondID + kSlotsRun - 4))
+        return false;
     BigEndianRun run(TakeFixedRun(length));
     run.Short(&o->type);
     if (group) {
@@ -1195,7 +1198,8 @@ bool ReadObjectName(Objex* o)
     const FixedRunBytes bytes = FixedRunBytesLeft();
     if (bytes.left >= 4 && !byte_stream_detail::gReadFailed && BigEndianLongAt(bytes.at) <= 0) {
         TakeFixedRun(4);
-        SetObjectName(o, nullptr);
+        if (o->name)
+            SetObjectName(o, nullptr);
         return true;
     }
     std::string name;

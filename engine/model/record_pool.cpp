@@ -6,27 +6,8 @@
 #include <cstdlib>
 #include <new>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define DOMISTO_POOL_USES_HEAP 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define DOMISTO_POOL_USES_HEAP 1
-#endif
-#endif
-
 static_assert(alignof(Poinz) <= 8 && alignof(Objex) <= 8 && alignof(TrimRecord) <= 8 &&
               alignof(AttachmentRecord) <= 8);
-
-// The header of a block; the slots follow it. Each slot starts with the
-// address of its block, then the record.
-struct RecordPool::Block {
-    Block* prev;
-    Block* next;
-    void* freeList;  // records given back, linked through their first word
-    uint32_t carved;  // slots carved so far
-    uint32_t live;
-    bool listed;  // on the pool's list of blocks with room given back
-};
 
 void RecordPool::Unlist(Block* block)
 {
@@ -41,13 +22,13 @@ void RecordPool::Unlist(Block* block)
 
 #ifdef DOMISTO_POOL_USES_HEAP
 
-void* RecordPool::Take() { return ::operator new(slotSize_ - kPrefix, std::nothrow); }
+void* RecordPool::TakeAny() { return ::operator new(slotSize_ - kPrefix, std::nothrow); }
 
 void RecordPool::GiveBack(void* record) { ::operator delete(record); }
 
 #else
 
-void* RecordPool::Take()
+void* RecordPool::TakeAny()
 {
     static_assert(sizeof(Block) <= kHeaderBytes);
     // The record given back last is handed out first: a build that frees one
@@ -76,16 +57,10 @@ void* RecordPool::Take()
         }
         current_ = block;
     }
-    void* record;
-    if (block->freeList) {
-        record = block->freeList;
-        block->freeList = *static_cast<void**>(record);
-    } else {
-        char* slot = reinterpret_cast<char*>(block) + kHeaderBytes + block->carved * slotSize_;
-        *reinterpret_cast<Block**>(slot) = block;
-        record = slot + kPrefix;
-        ++block->carved;
-    }
+    if (!block->freeList)
+        return Carve(block);
+    void* record = block->freeList;
+    block->freeList = *static_cast<void**>(record);
     ++block->live;
     return record;
 }
