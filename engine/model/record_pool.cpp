@@ -24,7 +24,7 @@ void RecordPool::Unlist(Block* block)
 
 void* RecordPool::TakeAny() { return ::operator new(slotSize_ - kPrefix, std::nothrow); }
 
-void RecordPool::GiveBack(void* record) { ::operator delete(record); }
+void RecordPool::GiveBackAny(void* record) { ::operator delete(record); }
 
 #else
 
@@ -65,7 +65,7 @@ void* RecordPool::TakeAny()
     return record;
 }
 
-void RecordPool::GiveBack(void* record)
+void RecordPool::GiveBackAny(void* record)
 {
     if (!record)
         return;

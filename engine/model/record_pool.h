@@ -47,7 +47,25 @@ public:
         return TakeAny();
     }
     // Returns a record's room to the pool; null is ignored.
-    void GiveBack(void* record);
+    void GiveBack(void* record)
+    {
+#ifndef DOMISTO_POOL_USES_HEAP
+        // Freeing a design gives back record after record of blocks already
+        // listed with room (never the block at hand): that step inline, what
+        // GiveBackAny would do in that state.
+        if (record) {
+            Block* block = *reinterpret_cast<Block**>(static_cast<char*>(record) - kPrefix);
+            if (block->listed && block->live > 1) {
+                --block->live;
+                *static_cast<void**>(record) = block->freeList;
+                block->freeList = record;
+                recent_ = block;
+                return;
+            }
+        }
+#endif
+        GiveBackAny(record);
+    }
 
     // Blocks held (tests look at them).
     std::size_t BlockCount() const { return blocks_; }
@@ -70,6 +88,7 @@ private:
     };
 
     void* TakeAny();
+    void GiveBackAny(void* record);
     // The next slot never handed out of a block with room for it.
     void* Carve(Block* block)
     {

@@ -97,6 +97,14 @@ TEST(RecordPoolTest, TheRecordGivenBackLastIsTakenFirst)
     pool.GiveBack(live[7]);
     ASSERT_EQ(pool.Take(), live[7]);
     ASSERT_EQ(pool.Take(), live[6]);
+    // One of another block in between: the last given back, into a block
+    // holding room given back already, is still taken first.
+    const std::size_t middle = live.size() / 2;
+    for (const std::size_t at : {std::size_t{8}, middle, std::size_t{9}})
+        pool.GiveBack(live[at]);
+    ASSERT_EQ(pool.Take(), live[9]);
+    ASSERT_EQ(pool.Take(), live[8]);
+    live[middle] = nullptr;  // stays given back
     for (void* record : live)
         pool.GiveBack(record);
     EXPECT_LE(pool.BlockCount(), 1u);
