@@ -88,16 +88,23 @@ public:
 
     void Insert(uint32_t id) { InsertNew(id); }
 
-    // Inserts `id` and answers true when it was not there yet.
+    // Inserts `id` and answers true when it was not there yet. The bit step
+    // inline, the rest apart: every record read asks.
     bool InsertNew(uint32_t id)
     {
-        if (id < denseLimit_) {
+        if (id < denseLimit_) [[likely]] {
             uint64_t& word = denseWords_[id >> 6];
             const uint64_t bit = uint64_t{1} << (id & 63);
             const bool added = (word & bit) == 0;
             word |= bit;
             return added;
         }
+        return InsertNewAbove(id);
+    }
+
+private:
+    [[gnu::noinline]] bool InsertNewAbove(uint32_t id)
+    {
         if (id == 0) {
             const bool added = !hasZero_;
             hasZero_ = true;
@@ -116,7 +123,6 @@ public:
         return true;
     }
 
-private:
     std::size_t SlotOf(uint32_t id) const
     {
         // Fibonacci hashing of the identifier's block of 16 spreads the
