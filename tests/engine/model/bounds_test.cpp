@@ -360,6 +360,20 @@ struct Measured {
     }
 };
 
+// The stored boxes are the measured ones bit for bit.
+void ExpectSameBoxBits(const Objex* object, const Measured& m)
+{
+    const auto bits = [](float v) { return std::bit_cast<uint32_t>(v); };
+    const FloatRect& r = object->bounds;
+    const Float3DRect& b = object->bounds3D;
+    for (const auto& [stored, measured] :
+         {std::pair{r.floatLeft, m.rect.floatLeft}, {r.floatRight, m.rect.floatRight}, {r.floatTop, m.rect.floatTop},
+          {r.floatBottom, m.rect.floatBottom}, {b.floatLeft, m.box.floatLeft}, {b.floatRight, m.box.floatRight},
+          {b.floatTop, m.box.floatTop}, {b.floatBottom, m.box.floatBottom}, {b.floatBack, m.box.floatBack},
+          {b.floatFront, m.box.floatFront}})
+        EXPECT_EQ(bits(stored), bits(measured));
+}
+
 void ExpectBoxes(const Objex* object, const Measured& m, float tolerance)
 {
     const FloatRect& r = object->bounds;
@@ -559,15 +573,9 @@ TEST_F(BoundsTest, ExtrudedRingsAreMeasuredAsTheWalksDoBitForBit)
                 EXPECT_EQ(bits(box.floatFront), bits(EmptyBounds3D().floatFront));
             }
             RecomputeObjectBounds(solid);
-            const Measured m(solid);
+            ExpectSameBoxBits(solid, Measured(solid));
             const FloatRect& r = solid->bounds;
             const Float3DRect& b = solid->bounds3D;
-            for (const auto& [stored, measured] :
-                 {std::pair{r.floatLeft, m.rect.floatLeft}, {r.floatRight, m.rect.floatRight},
-                  {r.floatTop, m.rect.floatTop}, {r.floatBottom, m.rect.floatBottom}, {b.floatLeft, m.box.floatLeft},
-                  {b.floatRight, m.box.floatRight}, {b.floatTop, m.box.floatTop}, {b.floatBottom, m.box.floatBottom},
-                  {b.floatBack, m.box.floatBack}, {b.floatFront, m.box.floatFront}})
-                EXPECT_EQ(bits(stored), bits(measured));
             if (taken) {
                 EXPECT_EQ(bits(rect.floatLeft), bits(r.floatLeft));
                 EXPECT_EQ(bits(rect.floatBottom), bits(r.floatBottom));
@@ -587,7 +595,6 @@ TEST_F(BoundsTest, ExtrudedRingsAreMeasuredAsTheWalksDoBitForBit)
 // to the walk and give its boxes too.
 TEST_F(BoundsTest, StraightOutlinesAreMeasuredAsTheWalksDoBitForBit)
 {
-    const auto bits = [](float v) { return std::bit_cast<uint32_t>(v); };
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
     std::vector<PointSpec> many;
@@ -630,15 +637,7 @@ TEST_F(BoundsTest, StraightOutlinesAreMeasuredAsTheWalksDoBitForBit)
             for (const PointSpec& p : c.points)
                 AppendPointToObject(NewPoint(p), object);
             RecomputeObjectBounds(object);
-            const Measured m(object);
-            const FloatRect& r = object->bounds;
-            const Float3DRect& b = object->bounds3D;
-            for (const auto& [stored, measured] :
-                 {std::pair{r.floatLeft, m.rect.floatLeft}, {r.floatRight, m.rect.floatRight},
-                  {r.floatTop, m.rect.floatTop}, {r.floatBottom, m.rect.floatBottom}, {b.floatLeft, m.box.floatLeft},
-                  {b.floatRight, m.box.floatRight}, {b.floatTop, m.box.floatTop}, {b.floatBottom, m.box.floatBottom},
-                  {b.floatBack, m.box.floatBack}, {b.floatFront, m.box.floatFront}})
-                EXPECT_EQ(bits(stored), bits(measured));
+            ExpectSameBoxBits(object, Measured(object));
         }
     }
     gPerspective = 0;
