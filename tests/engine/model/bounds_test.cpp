@@ -16,12 +16,25 @@
 
 namespace {
 
+void TurnAndZoomTheView(DocState* settings);
+
 class BoundsTest : public GeometryTest {
 protected:
     void SetUp() override
     {
         GeometryTest::SetUp();
         UseTopView();
+    }
+
+    // The views of the bit-for-bit tables: 0 top, 1 front, 2 turned and
+    // zoomed, 3 that in perspective.
+    void UseTableView(int view)
+    {
+        gPerspective = view == 3 ? 1 : 0;
+        if (view == 1)
+            UseFrontView();
+        if (view >= 2)
+            TurnAndZoomTheView(settings);
     }
 
     // A curved segment from (0, 0, 0) bulging toward negative z, to (10, 0, 0).
@@ -549,11 +562,7 @@ TEST_F(BoundsTest, ExtrudedRingsAreMeasuredAsTheWalksDoBitForBit)
         {"one ring", hexagon, -4.0f, true, [](Objex* s) { s->ringCount = 1; }, false},
     };
     for (const int view : {0, 1, 2, 3}) {
-        gPerspective = view == 3 ? 1 : 0;
-        if (view == 1)
-            UseFrontView();
-        if (view >= 2)
-            TurnAndZoomTheView(settings);
+        UseTableView(view);
         for (const Case& c : cases) {
             SCOPED_TRACE(testing::Message() << c.name << ", view " << view);
             Objex* solid = Shape(kOpeningPiece18Obj, {}, c.closed, 2);
@@ -626,11 +635,7 @@ TEST_F(BoundsTest, StraightOutlinesAreMeasuredAsTheWalksDoBitForBit)
         {"unsampled kind curve", {{{0, 3, 0}, {}, {0, 0, 30}, 2}, {{10, 0, 0}, {}, {}, 4}}, false},
     };
     for (const int view : {0, 1, 2, 3}) {
-        gPerspective = view == 3 ? 1 : 0;
-        if (view == 1)
-            UseFrontView();
-        if (view >= 2)
-            TurnAndZoomTheView(settings);
+        UseTableView(view);
         for (const Case& c : cases) {
             SCOPED_TRACE(testing::Message() << c.name << ", view " << view);
             Objex* object = Shape(kClosedPolygonObj, {}, c.closed);
