@@ -88,16 +88,32 @@ public:
 
     void Insert(uint32_t id) { InsertNew(id); }
 
-    // Inserts `id` and answers true when it was not there yet.
+    // Inserts `id` and answers true when it was not there yet. The bit step
+    // inline, the rest apart: every record read asks.
     bool InsertNew(uint32_t id)
     {
-        if (id < denseLimit_) {
+        if (id < denseLimit_) [[likely]] {
             uint64_t& word = denseWords_[id >> 6];
             const uint64_t bit = uint64_t{1} << (id & 63);
             const bool added = (word & bit) == 0;
             word |= bit;
             return added;
         }
+        return InsertNewAbove(id);
+    }
+
+    // Takes the lowest identifier from 1 up that is not in the set. Nothing
+    // leaves the set, so the search goes on from where the last one ended.
+    uint32_t TakeLowestFree()
+    {
+        while (!InsertNew(lowestFree_))
+            ++lowestFree_;
+        return lowestFree_++;
+    }
+
+private:
+    [[gnu::noinline]] bool InsertNewAbove(uint32_t id)
+    {
         if (id == 0) {
             const bool added = !hasZero_;
             hasZero_ = true;
@@ -116,16 +132,6 @@ public:
         return true;
     }
 
-    // Takes the lowest identifier from 1 up that is not in the set. Nothing
-    // leaves the set, so the search goes on from where the last one ended.
-    uint32_t TakeLowestFree()
-    {
-        while (!InsertNew(lowestFree_))
-            ++lowestFree_;
-        return lowestFree_++;
-    }
-
-private:
     std::size_t SlotOf(uint32_t id) const
     {
         // Fibonacci hashing of the identifier's block of 16 spreads the
@@ -1093,10 +1099,13 @@ void SlotsFields(Run& run, Objex* o, Id* ids)
     const std::size_t length = secondID + kSlotsRun + kParameterRun;
     if (bytes.left < length)
         return false;
-    for (const std::size_t id : {firstID, secondID, secondID + 4, secondID + 4 + 4 + 6 + 6 + 4 + 1, secondID + kSlotsRun - 4}) {
-        if (BigEndianLongAt(bytes.at + id) == kCustomTextureMarker)
-            return false;
-    }
+    // The five texture identifiers, each a plain number (asked one by one:
+    // a loop over a list of them cost more than the asking).
+    const uint8_t* const at = bytes.at;
+    const auto custom = [at](std::size_t id) { return BigEndianLongAt(at + id) == kCustomTextureMarker; };
+    if (custom(firstID) || custom(secondID) || custom(secondID + 4) || custom(secondID + 4 + 4 + 6 + 6 + 4 + 1) ||
+        custom(secondID + kSlotsRun - 4))
+        return false;
     BigEndianRun run(TakeFixedRun(length));
     run.Short(&o->type);
     if (group) {
@@ -1205,7 +1214,8 @@ bool ReadObjectName(Objex* o)
     const FixedRunBytes bytes = FixedRunBytesLeft();
     if (bytes.left >= 4 && !byte_stream_detail::gReadFailed && BigEndianLongAt(bytes.at) <= 0) {
         TakeFixedRun(4);
-        SetObjectName(o, nullptr);
+        if (o->name)
+            SetObjectName(o, nullptr);
         return true;
     }
     std::string name;

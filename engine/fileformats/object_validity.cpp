@@ -7,7 +7,8 @@
 namespace {
 bool CoordinateInvalid(float value)
 {
-    return std::isnan(value) || value > 1000000.0f || value < -1000000.0f;
+    // NaN or beyond a million either way, in one comparison.
+    return !(std::fabs(value) <= 1000000.0f);
 }
 
 bool NeedsThreePoints(int16_t type)

@@ -557,11 +557,76 @@ void ShiftStoredBounds(Objex* object, const Vector3& offset)
 }
 
 namespace {
+// Widen's and Refine3DBounds' step for one side once the box holds a point
+// (it is never the empty box again then, so their check is left out).
+[[gnu::always_inline]] inline void GrowRange(float v, float* low, float* high)
+{
+    if (*low > v)
+        *low = v;
+    else if (*high < v)
+        *high = v;
+}
+
+// IsZeroVector of both tangents (either zero counts), inline for the loop.
+bool NoTangents(const Poinz* point)
+{
+    const Vector3& in = point->inTangent;
+    const Vector3& out = point->outTangent;
+    return in.x == 0.0f && in.y == 0.0f && in.z == 0.0f && out.x == 0.0f && out.y == 0.0f && out.z == 0.0f;
+}
+
+// Both boxes of an outline of straight segments only (no tangent anywhere,
+// the closing segment included), measured from empty boxes in one loop: the
+// walk below adds each point to both boxes in order then, and once a box
+// holds a point it is never the empty box again (its low side stays at or
+// below its high side, or NaN), so each later point only grows a side.
+// False, with the boxes untouched, for any other outline.
+bool MeasureStraightOutline(const Objex* object, const PlanView& plan, FloatRect* rect, Float3DRect* box)
+{
+    const Poinz* first = object->firstPoint;
+    if (!first)
+        return false;
+    for (const Poinz* point = first; point; point = point->next) {
+        if (!NoTangents(point))
+            return false;
+    }
+    const auto project = [&plan](const Vector3& p, float* x, float* y) {
+        float z = p.z;
+        *x = p.x;
+        *y = p.y;
+        plan.view.Project(x, y, &z, plan.perspective);
+    };
+    FloatRect r;
+    Float3DRect b;
+    const Vector3& p0 = first->position;
+    project(p0, &r.floatLeft, &r.floatTop);
+    r.floatRight = r.floatLeft;
+    r.floatBottom = r.floatTop;
+    b.floatLeft = b.floatRight = p0.x;
+    b.floatTop = b.floatBottom = p0.y;
+    b.floatBack = b.floatFront = p0.z;
+    for (const Poinz* point = first->next; point; point = point->next) {
+        const Vector3& p = point->position;
+        float x, y;
+        project(p, &x, &y);
+        GrowRange(x, &r.floatLeft, &r.floatRight);
+        GrowRange(y, &r.floatTop, &r.floatBottom);
+        GrowRange(p.x, &b.floatLeft, &b.floatRight);
+        GrowRange(p.y, &b.floatTop, &b.floatBottom);
+        GrowRange(p.z, &b.floatBack, &b.floatFront);
+    }
+    *rect = r;
+    *box = b;
+    return true;
+}
+
 // Both boxes of an object measured by its own points, each curve sampled once
 // for the two: what the 2D and the 3D walks give one after the other.
 void MeasureOwnPoints(const Objex* object, FloatRect* rect, Float3DRect* box)
 {
     const PlanView plan;
+    if (MeasureStraightOutline(object, plan, rect, box))
+        return;
     const auto both = [&](float x, float y, float z) {
         RefineInView(plan, x, y, z, rect);
         Refine3DBounds(x, y, z, box);
@@ -605,15 +670,6 @@ bool HasNoTangents(const Poinz* point)
 
 bool SameBits(float a, float b) { return Bits(a) == Bits(b); }
 
-// Widen's and Refine3DBounds' step for one side once the box holds a point
-// (it is never the empty box again then, so their check is left out).
-[[gnu::always_inline]] inline void GrowRange(float v, float* low, float* high)
-{
-    if (*low > v)
-        *low = v;
-    else if (*high < v)
-        *high = v;
-}
 
 // Rings measured on the stack; a larger piece takes the plain walk.
 constexpr int32_t kExtrudedRingRoom = 64;

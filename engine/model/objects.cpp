@@ -150,6 +150,27 @@ Poinz* CreatePoint(int16_t kind, uint8_t selected, uint8_t locked, float inX, fl
     return point;
 }
 
+namespace {
+// AppendPointToObject's step, inline where a read makes every point.
+inline void LinkPointAtEnd(Poinz* point, Objex* object)
+{
+    NoteModelChanged();
+    point->owner = object;
+    point->next = nullptr;
+    // The hint checked here first: a read appends every point it makes.
+    Poinz* last = PointHintValid(object) ? object->lastPointHint : LastPoint(object);
+    if (last) {
+        last->next = point;
+        point->prev = last;
+    } else {
+        object->firstPoint = point;
+        point->prev = nullptr;
+    }
+    object->lastPointHint = point;
+    object->pointCount++;
+}
+}  // namespace
+
 Poinz* AppendNewPoint(Objex* owner)
 {
     if (!owner)
@@ -157,7 +178,7 @@ Poinz* AppendNewPoint(Objex* owner)
     Poinz* point = NewDefaultPoint();
     if (!point)
         return nullptr;
-    AppendPointToObject(point, owner);
+    LinkPointAtEnd(point, owner);
     return point;
 }
 
@@ -183,20 +204,7 @@ void AppendPointToObject(Poinz* point, Objex* object)
 {
     if (!point || !object)
         return;
-    NoteModelChanged();
-    point->owner = object;
-    point->next = nullptr;
-    // The hint checked here first: a read appends every point it makes.
-    Poinz* last = PointHintValid(object) ? object->lastPointHint : LastPoint(object);
-    if (last) {
-        last->next = point;
-        point->prev = last;
-    } else {
-        object->firstPoint = point;
-        point->prev = nullptr;
-    }
-    object->lastPointHint = point;
-    object->pointCount++;
+    LinkPointAtEnd(point, object);
 }
 
 void InsertPointInObject(Poinz* point, Objex* object, Poinz* after)

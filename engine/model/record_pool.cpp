@@ -8,26 +8,8 @@
 #include <cstdlib>
 #include <new>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define DOMISTO_POOL_USES_HEAP 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define DOMISTO_POOL_USES_HEAP 1
-#endif
-#endif
-
-static_assert(alignof(Poinz) <= 8 && alignof(Objex) <= 8 && alignof(TrimRecord) <= 8);
-
-// The header of a block; the slots follow it. Each slot starts with the
-// address of its block, then the record.
-struct RecordPool::Block {
-    Block* prev;
-    Block* next;
-    void* freeList;  // records given back, linked through their first word
-    uint32_t carved;  // slots carved so far
-    uint32_t live;
-    bool listed;  // on the pool's list of blocks with room given back
-};
+static_assert(alignof(Poinz) <= 8 && alignof(Objex) <= 8 && alignof(TrimRecord) <= 8 &&
+              alignof(AttachmentRecord) <= 8);
 
 void RecordPool::Unlist(Block* block)
 {
@@ -72,7 +54,7 @@ void RecordPool::EndLoan()
 
 #ifdef DOMISTO_POOL_USES_HEAP
 
-void* RecordPool::Take()
+void* RecordPool::TakeAny()
 {
     if (void* record = lent_) {
         lent_ = LinkAt(record, lentLink_);
@@ -81,11 +63,11 @@ void* RecordPool::Take()
     return ::operator new(slotSize_ - kPrefix, std::nothrow);
 }
 
-void RecordPool::GiveBack(void* record) { ::operator delete(record); }
+void RecordPool::GiveBackAny(void* record) { ::operator delete(record); }
 
 #else
 
-void* RecordPool::Take()
+void* RecordPool::TakeAny()
 {
     static_assert(sizeof(Block) <= kHeaderBytes);
     if (void* record = lent_) {
@@ -120,21 +102,15 @@ void* RecordPool::Take()
         }
         current_ = block;
     }
-    void* record;
-    if (block->freeList) {
-        record = block->freeList;
-        block->freeList = *static_cast<void**>(record);
-    } else {
-        char* slot = reinterpret_cast<char*>(block) + kHeaderBytes + block->carved * slotSize_;
-        *reinterpret_cast<Block**>(slot) = block;
-        record = slot + kPrefix;
-        ++block->carved;
-    }
+    if (!block->freeList)
+        return Carve(block);
+    void* record = block->freeList;
+    block->freeList = *static_cast<void**>(record);
     ++block->live;
     return record;
 }
 
-void RecordPool::GiveBack(void* record)
+void RecordPool::GiveBackAny(void* record)
 {
     if (!record)
         return;
@@ -198,6 +174,12 @@ RecordPool& TrimRecordPool()
     return pool;
 }
 
+RecordPool& AttachmentRecordPool()
+{
+    static constinit RecordPool pool(sizeof(AttachmentRecord));
+    return pool;
+}
+
 void* TrimRecord::operator new(std::size_t size)
 {
     if (void* record = operator new(size, std::nothrow))
@@ -212,3 +194,18 @@ void* TrimRecord::operator new(std::size_t size, const std::nothrow_t&) noexcept
 }
 
 void TrimRecord::operator delete(void* record) noexcept { TrimRecordPool().GiveBack(record); }
+
+void* AttachmentRecord::operator new(std::size_t size)
+{
+    if (void* record = operator new(size, std::nothrow))
+        return record;
+    throw std::bad_alloc();
+}
+
+void* AttachmentRecord::operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    // Never a larger size: nothing derives from the record.
+    return size == sizeof(AttachmentRecord) ? AttachmentRecordPool().Take() : nullptr;
+}
+
+void AttachmentRecord::operator delete(void* record) noexcept { AttachmentRecordPool().GiveBack(record); }

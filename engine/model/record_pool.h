@@ -18,6 +18,14 @@
 #include <cstddef>
 #include <cstdint>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define DOMISTO_POOL_USES_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define DOMISTO_POOL_USES_HEAP 1
+#endif
+#endif
+
 class RecordPool {
 public:
     // Records are aligned to 8 bytes (each is preceded by its block's address).
@@ -28,9 +36,36 @@ public:
     }
 
     // Room for one record, uninitialised, or null without memory.
-    void* Take();
+    void* Take()
+    {
+#ifndef DOMISTO_POOL_USES_HEAP
+        // A read carves record after record from the block at hand: that
+        // step inline, what TakeAny would do in that state (no loan open).
+        if (Block* block = current_; !lent_ && !recent_ && block && !block->freeList && block->carved < capacity_)
+            return Carve(block);
+#endif
+        return TakeAny();
+    }
     // Returns a record's room to the pool; null is ignored.
-    void GiveBack(void* record);
+    void GiveBack(void* record)
+    {
+#ifndef DOMISTO_POOL_USES_HEAP
+        // Freeing a design gives back record after record of blocks already
+        // listed with room (never the block at hand): that step inline, what
+        // GiveBackAny would do in that state.
+        if (record) {
+            Block* block = *reinterpret_cast<Block**>(static_cast<char*>(record) - kPrefix);
+            if (block->listed && block->live > 1) {
+                --block->live;
+                *static_cast<void**>(record) = block->freeList;
+                block->freeList = record;
+                recent_ = block;
+                return;
+            }
+        }
+#endif
+        GiveBackAny(record);
+    }
 
     // Records out of use but not given back, linked through the pointer at
     // `linkOffset` in each: Take hands them out in that order before any other
@@ -49,8 +84,29 @@ public:
 private:
     static constexpr std::size_t kPrefix = 8;
     static constexpr std::size_t kHeaderBytes = 64;
-    struct Block;
 
+    // The header of a block; the slots follow it. Each slot starts with the
+    // address of its block, then the record.
+    struct Block {
+        Block* prev;
+        Block* next;
+        void* freeList;  // records given back, linked through their first word
+        uint32_t carved;  // slots carved so far
+        uint32_t live;
+        bool listed;  // on the pool's list of blocks with room given back
+    };
+
+    void* TakeAny();
+    void GiveBackAny(void* record);
+    // The next slot never handed out of a block with room for it.
+    void* Carve(Block* block)
+    {
+        char* slot = reinterpret_cast<char*>(block) + kHeaderBytes + block->carved * slotSize_;
+        *reinterpret_cast<Block**>(slot) = block;
+        ++block->carved;
+        ++block->live;
+        return slot + kPrefix;
+    }
     void Unlist(Block* block);
 
     std::size_t slotSize_;
@@ -83,7 +139,9 @@ private:
     bool open_ = false;
 };
 
-// The pools of points, of objects and of wall trim records.
+// The pools of points, of objects, of wall trim records and of door and
+// window records.
 RecordPool& PointPool();
 RecordPool& ObjectPool();
 RecordPool& TrimRecordPool();
+RecordPool& AttachmentRecordPool();

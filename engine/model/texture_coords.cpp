@@ -105,13 +105,11 @@ float Clamp01(float value)
     return value >= 0.0f ? value : 0.0f;  // also catches a value that is not a number
 }
 
-bool IsAnyOf(int32_t value, std::initializer_list<int32_t> list)
+// A fold rather than a loop over a list: every object read asks.
+template <typename... Items>
+constexpr bool IsAnyOf(int32_t value, Items... items)
 {
-    for (int32_t item : list) {
-        if (value == item)
-            return true;
-    }
-    return false;
+    return ((value == static_cast<int32_t>(items)) || ...);
 }
 }  // namespace
 
@@ -137,7 +135,7 @@ void ApplyFaceUV(Objex* object, const DocState& settings, const std::optional<Ex
         extent = FirstRingExtent(object);
     };
 
-    if (type == kSolidObj && IsAnyOf(subtype, {186, 187, 188})) {
+    if (type == kSolidObj && IsAnyOf(subtype, 186, 187, 188)) {
         turnAndMeasure(-FirstSegmentDirection(object));
         plane = object->param5 < 12.0f ? 2 : 1;
     } else if (type == kSolidObj && subtype == 191) {
@@ -235,8 +233,8 @@ void SetTextureFaceUV(Objex* object)
     const int32_t subtype = object->subtype;
 
     std::optional<Extent> general;
-    const bool ownRule = IsAnyOf(type, {kRoofFace32Obj, kRoofFace41Obj, kStepPieceObj, kRoofPanelPlaneObj}) ||
-                         IsAnyOf(subtype, {32, 186, 187, 188, 191});
+    const bool ownRule = IsAnyOf(type, kRoofFace32Obj, kRoofFace41Obj, kStepPieceObj, kRoofPanelPlaneObj) ||
+                         IsAnyOf(subtype, 32, 186, 187, 188, 191);
     if (!ownRule) {
         const Objex* measured = object;
         if (subtype == 190) {

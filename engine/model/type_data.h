@@ -62,6 +62,13 @@ struct AttachmentRecord {
     ShortPoint sideTwoScale;
     RGBColor sideTwoColor;
     Objex* sideTwoProfile;  // owned
+
+    // Taken from a record pool of their own (record_pool.h), as trim
+    // records are: every door and window of a design is made when it is
+    // opened and freed when it is closed. Every new and delete goes there.
+    static void* operator new(std::size_t size);
+    static void* operator new(std::size_t size, const std::nothrow_t&) noexcept;
+    static void operator delete(void* record) noexcept;
 };
 
 constexpr int kAttachmentPartLists = 7;

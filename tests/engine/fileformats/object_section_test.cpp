@@ -1,4 +1,5 @@
 #include "engine/fileformats/object_section.h"
+#include "engine/fileformats/object_validity.h"
 
 #include "engine/fileformats/byte_stream.h"
 #include "engine/fileformats/layer_record.h"
@@ -21,6 +22,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -464,6 +467,34 @@ TEST_F(ObjectSectionTest, SeveralRecordsPerDocumentKeepTheirOrderAndLayers)
     EXPECT_EQ(CountObjects(target->itsLayers), 3);
     EXPECT_EQ(CountObjects(target->itsLayers->next), 2);
     EXPECT_EQ(target->itsLayers->next->firstObject->layer, target->itsLayers->next);
+}
+
+
+// A point coordinate that is not a number or beyond a million either way
+// makes an object invalid, as the three comparisons say, at the edges too.
+TEST_F(ObjectSectionTest, PointCoordinatesBeyondAMillionOrNotANumberMakeAnObjectInvalid)
+{
+    gCurDocument = source;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const float million = 1000000.0f;
+    for (const float value : {0.0f, -0.0f, 1.0f, -1.0f, million, -million, std::nextafter(million, inf),
+                              std::nextafter(-million, -inf), std::nextafter(million, 0.0f), inf, -inf, nan, -nan,
+                              std::numeric_limits<float>::max(), std::numeric_limits<float>::denorm_min()}) {
+        const bool plain = std::isnan(value) || value > million || value < -million;
+        for (int axis = 0; axis < 3; ++axis) {
+            SCOPED_TRACE(testing::Message() << value << ", axis " << axis);
+            Objex* object = CreateObject(kLineObj, 0, 1, RGBColor{}, RGBColor{}, 1.0f, 6, 0, FloatRect{}, nullptr,
+                                         nullptr, nullptr, nullptr, nullptr);
+            ASSERT_NE(object, nullptr);
+            AppendPointToObject(CreatePointAt(1.0f, 2.0f, 3.0f, object), object);
+            Vector3 at{1.0f, 2.0f, 3.0f};
+            (axis == 0 ? at.x : axis == 1 ? at.y : at.z) = value;
+            AppendPointToObject(CreatePointAt(at.x, at.y, at.z, object), object);
+            EXPECT_EQ(IsObjectPointValuesInvalid(object), plain);
+            DeleteObj(object);
+        }
+    }
 }
 
 }  // namespace

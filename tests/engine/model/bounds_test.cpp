@@ -16,12 +16,25 @@
 
 namespace {
 
+void TurnAndZoomTheView(DocState* settings);
+
 class BoundsTest : public GeometryTest {
 protected:
     void SetUp() override
     {
         GeometryTest::SetUp();
         UseTopView();
+    }
+
+    // The views of the bit-for-bit tables: 0 top, 1 front, 2 turned and
+    // zoomed, 3 that in perspective.
+    void UseTableView(int view)
+    {
+        gPerspective = view == 3 ? 1 : 0;
+        if (view == 1)
+            UseFrontView();
+        if (view >= 2)
+            TurnAndZoomTheView(settings);
     }
 
     // A curved segment from (0, 0, 0) bulging toward negative z, to (10, 0, 0).
@@ -360,6 +373,20 @@ struct Measured {
     }
 };
 
+// The stored boxes are the measured ones bit for bit.
+void ExpectSameBoxBits(const Objex* object, const Measured& m)
+{
+    const auto bits = [](float v) { return std::bit_cast<uint32_t>(v); };
+    const FloatRect& r = object->bounds;
+    const Float3DRect& b = object->bounds3D;
+    for (const auto& [stored, measured] :
+         {std::pair{r.floatLeft, m.rect.floatLeft}, {r.floatRight, m.rect.floatRight}, {r.floatTop, m.rect.floatTop},
+          {r.floatBottom, m.rect.floatBottom}, {b.floatLeft, m.box.floatLeft}, {b.floatRight, m.box.floatRight},
+          {b.floatTop, m.box.floatTop}, {b.floatBottom, m.box.floatBottom}, {b.floatBack, m.box.floatBack},
+          {b.floatFront, m.box.floatFront}})
+        EXPECT_EQ(bits(stored), bits(measured));
+}
+
 void ExpectBoxes(const Objex* object, const Measured& m, float tolerance)
 {
     const FloatRect& r = object->bounds;
@@ -535,11 +562,7 @@ TEST_F(BoundsTest, ExtrudedRingsAreMeasuredAsTheWalksDoBitForBit)
         {"one ring", hexagon, -4.0f, true, [](Objex* s) { s->ringCount = 1; }, false},
     };
     for (const int view : {0, 1, 2, 3}) {
-        gPerspective = view == 3 ? 1 : 0;
-        if (view == 1)
-            UseFrontView();
-        if (view >= 2)
-            TurnAndZoomTheView(settings);
+        UseTableView(view);
         for (const Case& c : cases) {
             SCOPED_TRACE(testing::Message() << c.name << ", view " << view);
             Objex* solid = Shape(kOpeningPiece18Obj, {}, c.closed, 2);
@@ -559,21 +582,67 @@ TEST_F(BoundsTest, ExtrudedRingsAreMeasuredAsTheWalksDoBitForBit)
                 EXPECT_EQ(bits(box.floatFront), bits(EmptyBounds3D().floatFront));
             }
             RecomputeObjectBounds(solid);
-            const Measured m(solid);
+            ExpectSameBoxBits(solid, Measured(solid));
             const FloatRect& r = solid->bounds;
             const Float3DRect& b = solid->bounds3D;
-            for (const auto& [stored, measured] :
-                 {std::pair{r.floatLeft, m.rect.floatLeft}, {r.floatRight, m.rect.floatRight},
-                  {r.floatTop, m.rect.floatTop}, {r.floatBottom, m.rect.floatBottom}, {b.floatLeft, m.box.floatLeft},
-                  {b.floatRight, m.box.floatRight}, {b.floatTop, m.box.floatTop}, {b.floatBottom, m.box.floatBottom},
-                  {b.floatBack, m.box.floatBack}, {b.floatFront, m.box.floatFront}})
-                EXPECT_EQ(bits(stored), bits(measured));
             if (taken) {
                 EXPECT_EQ(bits(rect.floatLeft), bits(r.floatLeft));
                 EXPECT_EQ(bits(rect.floatBottom), bits(r.floatBottom));
                 EXPECT_EQ(bits(box.floatBack), bits(b.floatBack));
                 EXPECT_EQ(bits(box.floatFront), bits(b.floatFront));
             }
+        }
+    }
+    gPerspective = 0;
+}
+
+// Outlines of straight segments are measured in one loop; the boxes are, bit
+// for bit, what the two walks measure: signed zeros, huge, tiny and
+// non-finite coordinates, one point to many, open and closed, top, front,
+// turned and zoomed views and perspective. Outlines with a tangent anywhere
+// (also one the walk passes over, a closing curve, a NaN tangent) are left
+// to the walk and give its boxes too.
+TEST_F(BoundsTest, StraightOutlinesAreMeasuredAsTheWalksDoBitForBit)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    std::vector<PointSpec> many;
+    for (int i = 0; i < 200; ++i)
+        many.push_back({{std::cos(i * 0.1f) * 40.0f, std::sin(i * 0.3f) * 5.0f, std::sin(i * 0.1f) * 25.0f}});
+    struct Case {
+        const char* name;
+        std::vector<PointSpec> points;
+        bool closed;
+    };
+    const std::vector<Case> cases{
+        {"room", {{{0, 0, 0}}, {{400, 0, 0}}, {{400, 0, 300}}, {{0, 0, 300}}}, true},
+        {"open line", {{{-5, 2, 1}}, {{7, -3, 9}}, {{1, 8, -4}}}, false},
+        {"signed zeros", {{{-0.0f, -0.0f, 0.0f}}, {{0.0f, -0.0f, -0.0f}}, {{-0.0f, 0.0f, 0.0f}}}, true},
+        {"zero tangents of either sign",
+         {{{1, 2, 3}, {-0.0f, 0.0f, -0.0f}, {0.0f, -0.0f, 0.0f}}, {{4, -5, 6}, {}, {-0.0f, -0.0f, -0.0f}}}, true},
+        {"huge and tiny", {{{1e30f, -1e30f, 3}}, {{-1e-30f, 1e-40f, 3}}, {{3e38f, -3e38f, 3}}, {{-1e-45f, 1e-45f, 3}}},
+         true},
+        {"at the empty box's values", {{{32000, 32000, -32000}}, {{-32000, -32000, 32000}}, {{32000, -32000, 0}}}, false},
+        {"infinities", {{{inf, 0, 1}}, {{-inf, 5, 1}}, {{2, -inf, inf}}}, true},
+        {"NaN first", {{{nan, 1, 2}}, {{3, nan, 2}}, {{4, 5, nan}}}, true},
+        {"NaN later", {{{1, 1, 2}}, {{nan, 7, 2}}, {{-4, nan, 5}}, {{8, 9, 10}}}, false},
+        {"one point", {{{5, 6, 7}}}, false},
+        {"many points", many, true},
+        {"first in-tangent of an open line", {{{0, 0, 0}, {3, 0, 0}}, {{10, 0, 0}}, {{10, 0, 10}}}, false},
+        {"closing curve", {{{0, 0, 0}, {0, 0, 9}}, {{10, 0, 0}}, {{10, 0, 10}, {}, {4, 0, 0}}}, true},
+        {"one curve", {{{0, 0, 0}}, {{10, 0, 0}, {}, {0, 0, -20}}, {{20, 0, 0}, {0, 0, 20}}}, false},
+        {"NaN tangent", {{{0, 0, 0}, {}, {nan, 0, 0}}, {{10, 0, 0}}}, false},
+        {"unsampled kind curve", {{{0, 3, 0}, {}, {0, 0, 30}, 2}, {{10, 0, 0}, {}, {}, 4}}, false},
+    };
+    for (const int view : {0, 1, 2, 3}) {
+        UseTableView(view);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.name << ", view " << view);
+            Objex* object = Shape(kClosedPolygonObj, {}, c.closed);
+            for (const PointSpec& p : c.points)
+                AppendPointToObject(NewPoint(p), object);
+            RecomputeObjectBounds(object);
+            ExpectSameBoxBits(object, Measured(object));
         }
     }
     gPerspective = 0;

@@ -99,6 +99,14 @@ TEST(RecordPoolTest, TheRecordGivenBackLastIsTakenFirst)
     pool.GiveBack(live[7]);
     ASSERT_EQ(pool.Take(), live[7]);
     ASSERT_EQ(pool.Take(), live[6]);
+    // One of another block in between: the last given back, into a block
+    // holding room given back already, is still taken first.
+    const std::size_t middle = live.size() / 2;
+    for (const std::size_t at : {std::size_t{8}, middle, std::size_t{9}})
+        pool.GiveBack(live[at]);
+    ASSERT_EQ(pool.Take(), live[9]);
+    ASSERT_EQ(pool.Take(), live[8]);
+    live[middle] = nullptr;  // stays given back
     for (void* record : live)
         pool.GiveBack(record);
     EXPECT_LE(pool.BlockCount(), 1u);
@@ -233,12 +241,13 @@ TEST_F(RecordPoolModelTest, PointsMadeInLentRoomAreThePointsMadeElsewhere)
 
 // A closed design keeps no memory: deleting a layer's objects gives every
 // point and object block back (but the one records are taken from), wall
-// trims and children included.
+// trims, door records and children included.
 TEST_F(RecordPoolModelTest, DeletingADesignReleasesItsBlocks)
 {
     const std::size_t points = PointPool().BlockCount();
     const std::size_t objects = ObjectPool().BlockCount();
     const std::size_t trims = TrimRecordPool().BlockCount();
+    const std::size_t doors = AttachmentRecordPool().BlockCount();
     for (int i = 0; i < 3000; ++i) {
         const float x = static_cast<float>(i);
         Objex* outline = Make(kClosedPolygonObj, {{x, 0, 0}, {x + 1, 0, 0}, {x + 1, 0, 1}, {x, 0, 1}}, true);
@@ -250,11 +259,17 @@ TEST_F(RecordPoolModelTest, DeletingADesignReleasesItsBlocks)
                 p->leftTrim = reinterpret_cast<intptr_t>(NewWallSideRecord(false));
                 p->rightTrim = reinterpret_cast<intptr_t>(new TrimRecord());
             }
+            Attach(wall, 0);
+            Attach(wall, 1, 1.0f, kWindowObj);
         }
+        if (i % 2 == 0)  // made the way the readers make them
+            Child(outline, kDoorObj)->typeData = new (std::nothrow) AttachmentRecord();
     }
 #if !defined(__SANITIZE_ADDRESS__)
-    // 1,800 trim records: more than one block, whichever way they were made.
+    // 1,800 trim records: more than one block, whichever way they were made;
+    // 2,100 door and window records too.
     EXPECT_GT(TrimRecordPool().BlockCount(), trims + 1);
+    EXPECT_GT(AttachmentRecordPool().BlockCount(), doors + 1);
 #endif
     // A point freed alone goes back to its block too.
     Objex* fifth = Objects(doc->itsCurLayer)[5];
@@ -265,6 +280,7 @@ TEST_F(RecordPoolModelTest, DeletingADesignReleasesItsBlocks)
     EXPECT_LE(PointPool().BlockCount(), points + 1);
     EXPECT_LE(ObjectPool().BlockCount(), objects + 1);
     EXPECT_LE(TrimRecordPool().BlockCount(), trims + 1);
+    EXPECT_LE(AttachmentRecordPool().BlockCount(), doors + 1);
 }
 
 }  // namespace
