@@ -49,6 +49,10 @@ private:
 bool MakeColorDepthStencilFramebuffer(int width, int height, uint32_t& framebuffer, uint32_t& color,
                                       uint32_t& depthStencil);
 
+// Whether glReadPixels in the current context can hand rows over top row
+// first (GL_PACK_INVERT_MESA), which spares a pass over the picture.
+bool ReadsRowsTopFirst();
+
 // An offscreen frame of the 3D view: a framebuffer object with an RGBA colour
 // buffer, 24-bit depth and 8-bit stencil, bound while it lives. Needs the
 // context current. All three are renderbuffers: texture names belong to the

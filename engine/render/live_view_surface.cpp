@@ -14,6 +14,8 @@ LiveViewFrameBuffer* sFrame = nullptr;
 LiveViewFrameBuffer* sPassFrame = nullptr;
 QSize sFrameSize;
 bool sFrameOpaque = false;
+// The cache key of the picture ShowOpaqueLiveViewFrame handed over last; 0 none.
+qint64 sOpaqueImageKey = 0;
 
 void DropFrame()
 {
@@ -22,6 +24,7 @@ void DropFrame()
     delete sPassFrame;
     sPassFrame = nullptr;
     sFrameOpaque = false;
+    sOpaqueImageKey = 0;
 }
 
 // Alpha written as 255 over the whole bound frame, colours untouched: done by
@@ -124,20 +127,49 @@ QImage LiveViewFrameImage()
     return image;
 }
 
-void ShowLiveViewFrame()
+namespace {
+
+void HandFrameToView(bool opaque)
 {
-    if (!sTarget)
-        return;
+    sOpaqueImageKey = 0;
     // A frame drawn at a size set for an export is not handed to a view of
     // another size: it would show stretched, and reading a large frame back
     // for the view costs as much as the export itself.
     if (sFrameSize.isEmpty() || sFrameSize == ViewPixelSize()) {
         const QImage image = LiveViewFrameImage();
-        if (!image.isNull())
+        if (!image.isNull()) {
+            if (opaque)
+                sOpaqueImageKey = image.cacheKey();
             sTarget->ShowLiveViewFrame(image);
+        }
     }
+}
+
+}  // namespace
+
+void ShowLiveViewFrame()
+{
+    if (!sTarget)
+        return;
+    HandFrameToView(false);
     // The view may have drawn in the context; the frame is bound again.
     MakeLiveViewFrameOpaque();
+}
+
+void ShowOpaqueLiveViewFrame()
+{
+    if (!sTarget)
+        return;
+    HandFrameToView(true);
+    if (sFrame && sFrame->IsValid() && MakeLiveViewGLContextCurrent()) {
+        sFrame->Bind();
+        sFrameOpaque = true;
+    }
+}
+
+bool LiveViewImageOpaque(const QImage& image)
+{
+    return sOpaqueImageKey != 0 && !image.isNull() && image.cacheKey() == sOpaqueImageKey;
 }
 
 void MakeLiveViewFrameOpaque()
