@@ -712,6 +712,75 @@ TEST_F(FinalFrameTest, AQuickFrameIsShownOnceWithItsLights)
         o->next = o->prev = nullptr;
 }
 
+// A quick frame is handed over as known opaque only when no glow was drawn
+// over it after it was made opaque: a glow leaves alpha below 255, which the
+// view's white must show through. Known opaque, every alpha byte is 255, and
+// a changed copy of the picture is no longer known so.
+TEST_F(FinalFrameTest, AFrameIsHandedOverAsOpaqueOnlyWhenEveryAlphaIs255)
+{
+    Objex light{};
+    light.type = kPointLightObj;
+    light.bounds3D = {-5.0f, -5.0f, -5.0f, 5.0f, 5.0f, 5.0f};
+    light.layer = GetLayerFromName("First Floor");
+    light.param4 = 120.0f;  // the glow's alpha
+    light.param5 = 10.0f;
+    PlaneObject* back = Quad(60.0f);
+    PlaneObject* glass = Quad(30.0f);
+    glass->alpha = 120;
+    for (PlaneVertex& v : std::span(glass->firstPlane->vertices, glass->firstPlane->vertexCount))
+        v.z = 20.0f;
+    PlaneObject* bulb = Quad(4.0f);
+    bulb->surfaceCode = kComponentSymbolPieceObj;
+    bulb->actualObject = bulb->baseObject = bulb->ownerObject = &light;
+    back->next = glass, glass->prev = back;
+    glass->next = bulb, bulb->prev = glass;
+    gGLPlaneObjects = {back, bulb};
+    const auto everyAlpha255 = [](const QImage& image) {
+        const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888);
+        for (int y = 0; y < rgba.height(); ++y)
+            for (int x = 0; x < rgba.width(); ++x)
+                if (rgba.constScanLine(y)[4 * x + 3] != 255)
+                    return false;
+        return true;
+    };
+    struct Case {
+        const char* name;
+        bool lightsHidden;
+        bool antiAliased;
+        int16_t style;
+        bool opaque;
+    };
+    const int16_t solid = settings->renderStyle;
+    for (const Case& c : {Case{"glow", false, false, solid, false}, Case{"no glow", true, false, solid, true},
+                          Case{"anti-aliased", true, true, solid, false},
+                          Case{"glow anti-aliased", false, true, solid, false},
+                          Case{"light view", true, false, kLightViewStyle, false}}) {
+        settings->setting222 = c.lightsHidden ? 32 | kHideElectricalBit : 32;
+        settings->renderStyle = c.style;
+        settings->renderQuality = 3;
+        gRenderOpenGLAntiAlias = c.antiAliased ? 1 : 0;
+        view.shown = 0;
+        view.last = QImage();
+        RefreshGLScene();
+        gRenderOpenGLAntiAlias = 0;
+        ASSERT_GE(view.shown, 1) << c.name;
+        EXPECT_EQ(LiveViewImageOpaque(view.last), c.opaque) << c.name;
+        if (LiveViewImageOpaque(view.last))
+            EXPECT_TRUE(everyAlpha255(view.last)) << c.name;
+        if (!c.lightsHidden && c.style == solid)
+            EXPECT_FALSE(everyAlpha255(view.last)) << c.name << ": the glow left every alpha at 255";
+        if (c.opaque) {
+            QImage changed = view.last;
+            changed.setPixel(0, 0, 0x80102030u);
+            EXPECT_FALSE(LiveViewImageOpaque(changed)) << c.name;
+            EXPECT_TRUE(LiveViewImageOpaque(view.last)) << c.name;
+        }
+    }
+    settings->renderStyle = solid;
+    for (PlaneObject* o : {back, glass, bulb})
+        o->next = o->prev = nullptr;
+}
+
 bool AlwaysEscape() { return true; }
 
 TEST_F(FinalFrameTest, EscapeLeavesTheFrameUnshownAndRestoresTheStyle)
