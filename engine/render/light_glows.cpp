@@ -238,6 +238,7 @@ bool RenderLights(PlaneObject* list)
     const void* last = nullptr;
     bool drawn = false;
     for (PlaneObject* object = list; object; object = object->next) {
+        PrefetchNextPlaneObject(*object);
         if (PollEscapeEveryFewObjects())
             break;
         Objex* piece = object->actualObject;

@@ -447,6 +447,7 @@ namespace {
 bool PoolsOfLayer(PlaneObject* first, const Layer* layer, const DocState& s)
 {
     for (PlaneObject* outline = first; outline; outline = outline->next) {
+        PrefetchNextPlaneObject(*outline);
         if (PollEscapeEveryFewObjects()) {
             MaskStencil(GL_NOTEQUAL, 1, s);
             return false;
@@ -475,6 +476,7 @@ bool PoolsOfLayer(PlaneObject* first, const Layer* layer, const DocState& s)
 bool FinalMainWalk(PlaneObject* first, const DocState& s)
 {
     for (PlaneObject* object = first; object; object = object->next) {
+        PrefetchFinalSurfacesAfter(*object);
         if (PollEscapeEveryFewObjects())
             return false;
         if (object->alpha <= 254)
@@ -542,6 +544,7 @@ bool FinalFloorCutOuts(PlaneObject* first, const DocState& s)
         bool above = true;
         bool stopped = false;
         for (PlaneObject* c = first; c && !stopped; c = c->next) {
+            PrefetchNextPlaneObject(*c);
             if (PollEscapeEveryFewObjects()) {
                 stopped = true;
                 break;
@@ -564,6 +567,7 @@ bool FinalFloorCutOuts(PlaneObject* first, const DocState& s)
         }
         MaskStencil(GL_NOTEQUAL, 1, s);
         for (PlaneObject* f = first; f; f = f->next) {
+            PrefetchNextPlaneObject(*f);
             if (PollEscapeEveryFewObjects()) {
                 glDisable(GL_STENCIL_TEST);
                 return false;
@@ -666,6 +670,7 @@ void RenderGLFloorPlaneObjects(PlaneObject* first, bool realTime)
         glStencilFunc(GL_NOTEQUAL, 1, 0xffff);
         glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
         for (PlaneObject* floor = first; floor; floor = floor->next) {
+            PrefetchNextPlaneObject(*floor);
             if (EscapeDuring(realTime)) {
                 glDisable(GL_STENCIL_TEST);
                 return;
@@ -679,6 +684,7 @@ void RenderGLFloorPlaneObjects(PlaneObject* first, bool realTime)
             }
             bool cut = false, above = true;
             for (PlaneObject* c = first; c; c = c->next) {
+                PrefetchNextPlaneObject(*c);
                 if (!IsCutOutCode(c->surfaceCode) || !c->baseObject)
                     continue;
                 above = ViewerAbove(*c, s, above);
@@ -751,6 +757,7 @@ void RenderGLCeilingPlaneObjects(PlaneObject* first, bool realTime)
             continue;
         MaskStencil(GL_NOTEQUAL, 1, s);
         for (PlaneObject* ceiling = first; ceiling; ceiling = ceiling->next) {
+            PrefetchNextPlaneObject(*ceiling);
             if (EscapeDuring(realTime)) {
                 glDisable(GL_STENCIL_TEST);
                 return;
@@ -762,6 +769,7 @@ void RenderGLCeilingPlaneObjects(PlaneObject* first, bool realTime)
             } else {
                 bool cut = false;
                 for (PlaneObject* c = first; c; c = c->next) {
+                    PrefetchNextPlaneObject(*c);
                     if (SubtypeOf(c->actualObject) != kCeilingCutOutSubtype || !OnLayer(c->baseObject, layer) ||
                         !CutsCeiling(*ceiling, *c))
                         continue;
@@ -790,6 +798,7 @@ bool TransparentPass(PlaneObject* first, const DocState& s)
 {
     const bool objectsHidden = s.setting222 & kHideObjectsBit;
     for (PlaneObject* object = first; object; object = object->next) {
+        PrefetchNextPlaneObject(*object);
         if (PollEscapeEveryFewObjects())
             return false;
         if (object->alpha > 254 || IsPlant(*object) || IsPhoto(*object))
