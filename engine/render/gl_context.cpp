@@ -182,12 +182,12 @@ bool ReadsRowsTopFirst()
     return invert;
 }
 
-QImage LiveViewFrameBuffer::Image() const
+QImage LiveViewFrameBuffer::Image(bool rgb32) const
 {
     QOpenGLContext* context = QOpenGLContext::currentContext();
     if (!framebuffer_ || !context)
         return QImage();
-    QImage image(width_, height_, QImage::Format_RGBA8888);
+    QImage image(width_, height_, rgb32 ? QImage::Format_RGB32 : QImage::Format_RGBA8888);
     if (image.isNull())
         return QImage();
     QOpenGLExtraFunctions* gl = context->extraFunctions();
@@ -197,7 +197,12 @@ QImage LiveViewFrameBuffer::Image() const
     const bool topFirst = ReadsRowsTopFirst();
     if (topFirst)
         gl->glPixelStorei(GL_PACK_INVERT_MESA, GL_TRUE);
-    gl->glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, image.bits());
+    // Format_RGB32 holds each pixel as the word 0xAARRGGBB in the machine's
+    // byte order.
+    if (rgb32)
+        gl->glReadPixels(0, 0, width_, height_, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, image.bits());
+    else
+        gl->glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, image.bits());
     if (!topFirst)
         return image.mirrored();
     gl->glPixelStorei(GL_PACK_INVERT_MESA, GL_FALSE);

@@ -71,8 +71,9 @@ public:
     int Height() const { return height_; }
     // Binds it again (after another frame was bound).
     void Bind() const;
-    // The frame as drawn, rows from the top.
-    QImage Image() const;
+    // The frame as drawn, rows from the top; as Format_RGB32 (its alpha
+    // bytes, which must all be 255, taken as such) when asked.
+    QImage Image(bool rgb32 = false) const;
     // The colour texture's name, 0 for a colour renderbuffer.
     uint32_t ColorTexture() const { return colorTexture_; }
 

@@ -24,7 +24,6 @@ void DropFrame()
     delete sPassFrame;
     sPassFrame = nullptr;
     sFrameOpaque = false;
-    sOpaqueImageKey = 0;
 }
 
 // Alpha written as 255 over the whole bound frame, colours untouched: done by
@@ -117,27 +116,34 @@ bool BindLiveViewPassFrame(int width, int height)
 
 uint32_t LiveViewPassFrameTexture() { return sPassFrame && sPassFrame->IsValid() ? sPassFrame->ColorTexture() : 0; }
 
-QImage LiveViewFrameImage()
+namespace {
+
+QImage FrameImage(bool rgb32)
 {
     if (!sFrame || !MakeLiveViewGLContextCurrent())
         return QImage();
     glFinish();
-    QImage image = sFrame->Image();
+    QImage image = sFrame->Image(rgb32);
     sFrame->Bind();
     return image;
 }
+
+}  // namespace
+
+QImage LiveViewFrameImage() { return FrameImage(false); }
 
 namespace {
 
 void HandFrameToView(bool opaque)
 {
-    sOpaqueImageKey = 0;
     // A frame drawn at a size set for an export is not handed to a view of
     // another size: it would show stretched, and reading a large frame back
     // for the view costs as much as the export itself.
     if (sFrameSize.isEmpty() || sFrameSize == ViewPixelSize()) {
-        const QImage image = LiveViewFrameImage();
+        const QImage image = FrameImage(opaque && sTarget->TakesOpaqueFramesAsRGB32());
         if (!image.isNull()) {
+            // A picture never changes (a changed copy has another key): one
+            // known opaque stays so, but only the last one is remembered.
             if (opaque)
                 sOpaqueImageKey = image.cacheKey();
             sTarget->ShowLiveViewFrame(image);

@@ -18,6 +18,9 @@ public:
     virtual QSizeF LiveViewBounds() const = 0;
     // Paints the frame now.
     virtual void ShowLiveViewFrame(const QImage& frame) = 0;
+    // Whether a frame known opaque may come as Format_RGB32 (the same
+    // colours), which a painter copies to the screen without converting.
+    virtual bool TakesOpaqueFramesAsRGB32() const { return false; }
 };
 
 // The registered view, or null. Registering null (the view going away) drops

@@ -210,6 +210,9 @@ TEST_F(LiveViewOGLViewTest, AFrameIsPaintedAsOverWhiteWhetherKnownOpaqueOrNot)
     const QImage opaque = view->frameImage();
     ASSERT_EQ(opaque.size(), view->size());
     EXPECT_TRUE(LiveViewImageOpaque(opaque)) << "the quick frame is not known opaque";
+    // Handed over as RGB32: the colours of the frame read back as RGBA.
+    EXPECT_EQ(opaque.format(), QImage::Format_RGB32);
+    EXPECT_EQ(opaque, LiveViewFrameImage().convertToFormat(QImage::Format_RGB32));
     EXPECT_EQ(view->grab().toImage().convertToFormat(QImage::Format_RGB32), overWhite(opaque));
     // A see-through picture (not known opaque) lets the white through.
     QImage seeThrough = opaque.convertToFormat(QImage::Format_RGBA8888);
