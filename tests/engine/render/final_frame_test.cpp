@@ -765,10 +765,12 @@ TEST_F(FinalFrameTest, AFrameIsHandedOverAsOpaqueOnlyWhenEveryAlphaIs255)
         gRenderOpenGLAntiAlias = 0;
         ASSERT_GE(view.shown, 1) << c.name;
         EXPECT_EQ(LiveViewImageOpaque(view.last), c.opaque) << c.name;
-        if (LiveViewImageOpaque(view.last))
+        if (LiveViewImageOpaque(view.last)) {
             EXPECT_TRUE(everyAlpha255(view.last)) << c.name;
-        if (!c.lightsHidden && c.style == solid)
+        }
+        if (!c.lightsHidden && c.style == solid) {
             EXPECT_FALSE(everyAlpha255(view.last)) << c.name << ": the glow left every alpha at 255";
+        }
         if (c.opaque) {
             QImage changed = view.last;
             changed.setPixel(0, 0, 0x80102030u);
