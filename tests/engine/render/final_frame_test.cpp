@@ -52,6 +52,28 @@ protected:
         passSwitch = before;
         return LiveViewFrameImage();
     }
+    // A back face, a see-through face before it and a light's bulb with a
+    // glow of the given alpha, as the scene's list.
+    std::array<PlaneObject*, 3> LitScene(Objex& light, float glowAlpha)
+    {
+        light.type = kPointLightObj;
+        light.bounds3D = {-5.0f, -5.0f, -5.0f, 5.0f, 5.0f, 5.0f};
+        light.layer = GetLayerFromName("First Floor");
+        light.param4 = glowAlpha;
+        light.param5 = 10.0f;  // the glow's size
+        PlaneObject* back = Quad(60.0f);
+        PlaneObject* glass = Quad(30.0f);
+        glass->alpha = 120;
+        for (PlaneVertex& v : std::span(glass->firstPlane->vertices, glass->firstPlane->vertexCount))
+            v.z = 20.0f;
+        PlaneObject* bulb = Quad(4.0f);
+        bulb->surfaceCode = kComponentSymbolPieceObj;
+        bulb->actualObject = bulb->baseObject = bulb->ownerObject = &light;
+        back->next = glass, glass->prev = back;
+        glass->next = bulb, bulb->prev = glass;
+        gGLPlaneObjects = {back, bulb};
+        return {back, glass, bulb};
+    }
 };
 
 TEST_F(FinalFrameTest, PassCountsFromTheSettings)
@@ -668,22 +690,7 @@ TEST_F(FinalFrameTest, AQuickFrameDrawsWhatEveryStencilClearDraws)
 TEST_F(FinalFrameTest, AQuickFrameIsShownOnceWithItsLights)
 {
     Objex light{};
-    light.type = kPointLightObj;
-    light.bounds3D = {-5.0f, -5.0f, -5.0f, 5.0f, 5.0f, 5.0f};
-    light.layer = GetLayerFromName("First Floor");
-    light.param4 = 200.0f;  // the glow's alpha
-    light.param5 = 10.0f;   // and size
-    PlaneObject* back = Quad(60.0f);
-    PlaneObject* glass = Quad(30.0f);
-    glass->alpha = 120;
-    for (PlaneVertex& v : std::span(glass->firstPlane->vertices, glass->firstPlane->vertexCount))
-        v.z = 20.0f;
-    PlaneObject* bulb = Quad(4.0f);
-    bulb->surfaceCode = kComponentSymbolPieceObj;
-    bulb->actualObject = bulb->baseObject = bulb->ownerObject = &light;
-    back->next = glass, glass->prev = back;
-    glass->next = bulb, bulb->prev = glass;
-    gGLPlaneObjects = {back, bulb};
+    const std::array<PlaneObject*, 3> lit = LitScene(light, 200.0f);
     const auto frame = [] {
         std::vector<uint32_t> p(kFrameSize * kFrameSize);
         glFinish();
@@ -708,7 +715,7 @@ TEST_F(FinalFrameTest, AQuickFrameIsShownOnceWithItsLights)
         pictures.push_back(twice);
     }
     EXPECT_FALSE(pictures[0] == pictures[1]) << "the light drew no glow";
-    for (PlaneObject* o : {back, glass, bulb})
+    for (PlaneObject* o : lit)
         o->next = o->prev = nullptr;
 }
 
@@ -719,22 +726,7 @@ TEST_F(FinalFrameTest, AQuickFrameIsShownOnceWithItsLights)
 TEST_F(FinalFrameTest, AFrameIsHandedOverAsOpaqueOnlyWhenEveryAlphaIs255)
 {
     Objex light{};
-    light.type = kPointLightObj;
-    light.bounds3D = {-5.0f, -5.0f, -5.0f, 5.0f, 5.0f, 5.0f};
-    light.layer = GetLayerFromName("First Floor");
-    light.param4 = 120.0f;  // the glow's alpha
-    light.param5 = 10.0f;
-    PlaneObject* back = Quad(60.0f);
-    PlaneObject* glass = Quad(30.0f);
-    glass->alpha = 120;
-    for (PlaneVertex& v : std::span(glass->firstPlane->vertices, glass->firstPlane->vertexCount))
-        v.z = 20.0f;
-    PlaneObject* bulb = Quad(4.0f);
-    bulb->surfaceCode = kComponentSymbolPieceObj;
-    bulb->actualObject = bulb->baseObject = bulb->ownerObject = &light;
-    back->next = glass, glass->prev = back;
-    glass->next = bulb, bulb->prev = glass;
-    gGLPlaneObjects = {back, bulb};
+    const std::array<PlaneObject*, 3> lit = LitScene(light, 120.0f);
     const auto everyAlpha255 = [](const QImage& image) {
         const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888);
         for (int y = 0; y < rgba.height(); ++y)
@@ -779,7 +771,7 @@ TEST_F(FinalFrameTest, AFrameIsHandedOverAsOpaqueOnlyWhenEveryAlphaIs255)
         }
     }
     settings->renderStyle = solid;
-    for (PlaneObject* o : {back, glass, bulb})
+    for (PlaneObject* o : lit)
         o->next = o->prev = nullptr;
 }
 

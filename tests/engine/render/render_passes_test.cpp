@@ -86,6 +86,39 @@ protected:
 
     static bool IsClear(const Texel& t) { return t == kClear; }
 
+    // A cleared frame with marks left in the stencil from an earlier frame
+    // (only a clear takes them away), drawn blended at equal depth, so that
+    // every drawing of a translucent surface shows.
+    void ResetBlendedFrameWithMarks()
+    {
+        glClearStencil(1);
+        ResetFrameState();
+        glClearStencil(0);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        gCurrentStencilValue = 2;
+    }
+
+    // The frame's colour, depth and stencil.
+    struct Picture {
+        std::vector<uint32_t> colour, depth;
+        std::vector<uint8_t> stencil;
+        bool operator==(const Picture&) const = default;
+    };
+    static Picture ReadPicture()
+    {
+        glFinish();
+        Picture p{std::vector<uint32_t>(kFrameSize * kFrameSize), std::vector<uint32_t>(kFrameSize * kFrameSize),
+                  std::vector<uint8_t>(kFrameSize * kFrameSize)};
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, kFrameSize, kFrameSize, GL_RGBA, GL_UNSIGNED_BYTE, p.colour.data());
+        glReadPixels(0, 0, kFrameSize, kFrameSize, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, p.depth.data());
+        glReadPixels(0, 0, kFrameSize, kFrameSize, GL_STENCIL_INDEX, GL_UNSIGNED_BYTE, p.stencil.data());
+        return p;
+    }
+
     PlaneObjectList scene;
     Layer* firstFloor = nullptr;
     Objex wallObject{};
@@ -270,21 +303,7 @@ TEST_F(RenderPassesTest, LeftOutStencilClearsDrawTheFrameOfEveryClear)
     Add(Rect(-0.6f, -0.9f, 0.9f, 0.2f, 13, &upper));
     PlaneObject* hole = Add(Rect(-0.25f, -0.25f, 0.25f, 0.25f, 48, &cut));
     Add(Rect(0.3f, 0.3f, 0.7f, 0.8f, 48, &cut));
-    struct Picture {
-        std::vector<uint32_t> colour, depth;
-        std::vector<uint8_t> stencil;
-        bool operator==(const Picture&) const = default;
-    };
-    const auto read = [] {
-        glFinish();
-        Picture p{std::vector<uint32_t>(kFrameSize * kFrameSize), std::vector<uint32_t>(kFrameSize * kFrameSize),
-                  std::vector<uint8_t>(kFrameSize * kFrameSize)};
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, kFrameSize, kFrameSize, GL_RGBA, GL_UNSIGNED_BYTE, p.colour.data());
-        glReadPixels(0, 0, kFrameSize, kFrameSize, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, p.depth.data());
-        glReadPixels(0, 0, kFrameSize, kFrameSize, GL_STENCIL_INDEX, GL_UNSIGNED_BYTE, p.stencil.data());
-        return p;
-    };
+    const auto read = [] { return ReadPicture(); };
     enum class Promise { kept, operationLeft, scissored };
     struct Case {
         int16_t code, camera;
@@ -388,15 +407,7 @@ TEST_F(RenderPassesTest, FloorLayersWithoutFloorsDrawTheFrameOfAClearOnEveryLaye
         for (const bool promised : {false, true}) {
             const auto draw = [&](bool everyLayer) {
                 gStencilClearedOnEveryFloorLayer = everyLayer;
-                // Marks left from an earlier frame: only a clear takes them away.
-                glClearStencil(1);
-                ResetFrameState();
-                glClearStencil(0);
-                glEnable(GL_DEPTH_TEST);
-                glDepthFunc(GL_LEQUAL);
-                glEnable(GL_BLEND);
-                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-                gCurrentStencilValue = 2;
+                ResetBlendedFrameWithMarks();
                 if (promised) {
                     glClear(GL_STENCIL_BUFFER_BIT);
                     BeginStencilKnownClear();
@@ -434,31 +445,8 @@ TEST_F(RenderPassesTest, AWalkReadingItsRecordsFromAnArrayDrawsWhatFollowingTheL
     ceiling.layer = firstFloor;
     ceilingCut = ceiling;
     ceilingCut.subtype = 184;  // its cut-out
-    struct Picture {
-        std::vector<uint32_t> colour, depth;
-        std::vector<uint8_t> stencil;
-        bool operator==(const Picture&) const = default;
-    };
-    const auto read = [] {
-        glFinish();
-        Picture p{std::vector<uint32_t>(kFrameSize * kFrameSize), std::vector<uint32_t>(kFrameSize * kFrameSize),
-                  std::vector<uint8_t>(kFrameSize * kFrameSize)};
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, kFrameSize, kFrameSize, GL_RGBA, GL_UNSIGNED_BYTE, p.colour.data());
-        glReadPixels(0, 0, kFrameSize, kFrameSize, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, p.depth.data());
-        glReadPixels(0, 0, kFrameSize, kFrameSize, GL_STENCIL_INDEX, GL_UNSIGNED_BYTE, p.stencil.data());
-        return p;
-    };
-    const auto reset = [this] {
-        glClearStencil(1);
-        ResetFrameState();
-        glClearStencil(0);
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        gCurrentStencilValue = 2;
-    };
+    const auto read = [] { return ReadPicture(); };
+    const auto reset = [this] { ResetBlendedFrameWithMarks(); };
     const auto finish = [] {
         glDepthFunc(GL_LESS);
         glDisable(GL_BLEND);
