@@ -97,3 +97,15 @@ struct PlaneObject {
     Plane* holesCut;
     uint8_t holesCutTried;
 };
+
+// A scan down a scene list reads each record's code from its first cache
+// line and its link from its last: both lines of the next record are asked
+// for, without waiting, while this one is looked at (a frame's rasterizing
+// leaves the list out of the cache).
+inline void PrefetchNextPlaneObject(const PlaneObject& object)
+{
+    if (const PlaneObject* next = object.next) {
+        __builtin_prefetch(next);
+        __builtin_prefetch(&next->next);
+    }
+}

@@ -333,6 +333,9 @@ namespace {
 // Set while RefreshGLScene draws a quick frame: it is shown once, after the
 // lights are drawn over it.
 bool sShownAfterLights = false;
+// Set when the frame was made opaque by its last drawing, to be shown after
+// the lights.
+bool sMadeOpaqueForLights = false;
 }  // namespace
 
 void FinalizeGLScene()
@@ -342,10 +345,12 @@ void FinalizeGLScene()
     // Reading the frame back and painting it costs a wait for the rasterizer
     // and two passes over the picture; the view would show it only until the
     // frame with the lights replaces it.
-    if (sShownAfterLights)
+    if (sShownAfterLights) {
         MakeLiveViewFrameOpaque();
-    else
+        sMadeOpaqueForLights = LiveViewFrameOpaque();
+    } else {
         ShowLiveViewFrame();
+    }
 }
 
 void RenderGLScene()
@@ -510,14 +515,22 @@ void RefreshGLScene()
     const ScopedGlobal<bool> refreshing(sRefreshing, true);
     gBreakOpenGLRender = 0;
     const DocState& s = *CurrentDocState();
+    bool opaque = false;
     if (s.renderStyle != kClearViewStyle && s.renderStyle != kWireframeStyle && s.setting152) {
         RenderShadows();
     } else {
         // A final frame is shown as soon as its passes are done: its lights
         // may take a while.
         const ScopedGlobal<bool> once(sShownAfterLights, !gRenderOpenGLAntiAlias);
+        sMadeOpaqueForLights = false;
         RenderGLScene();
+        opaque = sMadeOpaqueForLights;
+        sMadeOpaqueForLights = false;
     }
-    RenderLights(gGLPlaneObjects.first);
-    FinalizeGLScene();
+    // A frame left opaque that no glow was drawn over is opaque as shown.
+    const bool glows = RenderLights(gGLPlaneObjects.first);
+    if (opaque && !glows && !gBreakOpenGLRender)
+        ShowOpaqueLiveViewFrame();
+    else
+        FinalizeGLScene();
 }

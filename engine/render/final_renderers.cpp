@@ -430,6 +430,17 @@ int32_t FanCorner(int32_t k)
     }
 }
 
+// A polygon and its corners lie in one block: its first lines.
+void PrefetchPlane(const Plane* plane)
+{
+    if (!plane)
+        return;
+    __builtin_prefetch(plane);
+    const char* corners = reinterpret_cast<const char*>(plane->vertices);
+    __builtin_prefetch(corners);
+    __builtin_prefetch(corners + 64);
+}
+
 void RenderFinalMember(PlaneObject* object, int16_t allowExcavation, Kind kind)
 {
     DocState* current = CurrentDocState();
@@ -478,6 +489,7 @@ void RenderFinalMember(PlaneObject* object, int16_t allowExcavation, Kind kind)
     const FixedHueAndSaturation hue(m.hsv);
     const bool asTriangles = !edgeFlags && PolygonsFilled(style);
     for (const Plane* plane = object->firstPlane; plane; plane = plane->next) {
+        PrefetchPlane(plane->next);
         if (!plane->vertices || plane->vertexCount <= 0)
             continue;
         if (generated) {
@@ -534,6 +546,28 @@ void RenderFinalMember(PlaneObject* object, int16_t allowExcavation, Kind kind)
 }
 
 }  // namespace
+
+void PrefetchFinalSurfacesAfter(const PlaneObject& object)
+{
+    const PlaneObject* next = object.next;
+    if (!next)
+        return;
+    // The next record itself was asked for one surface ago.
+    if (const PlaneObject* after = next->next) {
+        const char* record = reinterpret_cast<const char*>(after);
+        for (size_t line = 0; line < sizeof(PlaneObject); line += 64)
+            __builtin_prefetch(record + line);
+    }
+    PrefetchPlane(next->firstPlane);
+    if (next->surfaceMaterial.colorSource)
+        __builtin_prefetch(next->surfaceMaterial.colorSource);
+    if (next->faceMaterial.colorSource)
+        __builtin_prefetch(next->faceMaterial.colorSource);
+    if (next->actualObject)
+        __builtin_prefetch(next->actualObject);
+    if (next->baseObject)
+        __builtin_prefetch(next->baseObject);
+}
 
 bool FinalDrawsPlainSurface(const PlaneObject& object, int16_t allowExcavation)
 {

@@ -57,6 +57,12 @@ bool FinalDrawsPlainSurface(const PlaneObject& object, int16_t allowExcavation);
 // (not so for curved surfaces, which carry colours over, nor for gradients
 // measured from each polygon's first corner).
 bool FinalShadesCornersAlone(const PlaneObject& object, const DocState& settings);
+// Asks the memory, without waiting, for what drawing the plane objects after
+// this one in the list reads first (the next one's first polygon and its
+// corners, its material's colour and objects, the record after it): a walk
+// asks while it draws this one, since after a frame's rasterizing and read
+// back the scene is no longer in the cache.
+void PrefetchFinalSurfacesAfter(const PlaneObject& object);
 void RenderGLAutoGenPlaneObject(PlaneObject* object, int16_t allowExcavation);
 void RenderGLTrimPlaneObject(PlaneObject* object, int16_t allowExcavation);
 void RenderFacetPlaneObject(PlaneObject* object);

@@ -7,6 +7,9 @@
 #include <QPointer>
 #include <QSurfaceFormat>
 
+#include <GL/gl.h>
+#include <GL/glext.h>
+
 namespace {
 
 QPointer<QOpenGLContext> sContext;
@@ -166,16 +169,42 @@ void LiveViewFrameBuffer::Release()
     framebuffer_ = colorBuffer_ = depthStencilBuffer_ = colorTexture_ = 0;
 }
 
-QImage LiveViewFrameBuffer::Image() const
+bool ReadsRowsTopFirst()
+{
+    // The answer is kept for the one context the 3D view draws in.
+    static const QOpenGLContext* asked = nullptr;
+    static bool invert = false;
+    QOpenGLContext* context = QOpenGLContext::currentContext();
+    if (context != asked) {
+        asked = context;
+        invert = context && context->hasExtension(QByteArrayLiteral("GL_MESA_pack_invert"));
+    }
+    return invert;
+}
+
+QImage LiveViewFrameBuffer::Image(bool rgb32) const
 {
     QOpenGLContext* context = QOpenGLContext::currentContext();
     if (!framebuffer_ || !context)
         return QImage();
-    QImage image(width_, height_, QImage::Format_RGBA8888);
+    QImage image(width_, height_, rgb32 ? QImage::Format_RGB32 : QImage::Format_RGBA8888);
+    if (image.isNull())
+        return QImage();
     QOpenGLExtraFunctions* gl = context->extraFunctions();
     gl->glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     gl->glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    gl->glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, image.bits());
     // OpenGL counts rows from the bottom.
-    return image.mirrored();
+    const bool topFirst = ReadsRowsTopFirst();
+    if (topFirst)
+        gl->glPixelStorei(GL_PACK_INVERT_MESA, GL_TRUE);
+    // Format_RGB32 holds each pixel as the word 0xAARRGGBB in the machine's
+    // byte order.
+    if (rgb32)
+        gl->glReadPixels(0, 0, width_, height_, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, image.bits());
+    else
+        gl->glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, image.bits());
+    if (!topFirst)
+        return image.mirrored();
+    gl->glPixelStorei(GL_PACK_INVERT_MESA, GL_FALSE);
+    return image;
 }

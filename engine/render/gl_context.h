@@ -49,6 +49,10 @@ private:
 bool MakeColorDepthStencilFramebuffer(int width, int height, uint32_t& framebuffer, uint32_t& color,
                                       uint32_t& depthStencil);
 
+// Whether glReadPixels in the current context can hand rows over top row
+// first (GL_PACK_INVERT_MESA), which spares a pass over the picture.
+bool ReadsRowsTopFirst();
+
 // An offscreen frame of the 3D view: a framebuffer object with an RGBA colour
 // buffer, 24-bit depth and 8-bit stencil, bound while it lives. Needs the
 // context current. All three are renderbuffers: texture names belong to the
@@ -67,8 +71,9 @@ public:
     int Height() const { return height_; }
     // Binds it again (after another frame was bound).
     void Bind() const;
-    // The frame as drawn, rows from the top.
-    QImage Image() const;
+    // The frame as drawn, rows from the top; as Format_RGB32 (its alpha
+    // bytes, which must all be 255, taken as such) when asked.
+    QImage Image(bool rgb32 = false) const;
     // The colour texture's name, 0 for a colour renderbuffer.
     uint32_t ColorTexture() const { return colorTexture_; }
 

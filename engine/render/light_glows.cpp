@@ -219,12 +219,12 @@ void RenderCanLightMap(PlaneObject* object, Objex* piece, const double mv[16], c
     DrawSprite(f, x, height, z, hw, hh, static_cast<int32_t>(alpha));
 }
 
-void RenderLights(PlaneObject* list)
+bool RenderLights(PlaneObject* list)
 {
     const DocState* s = CurrentDocState();
     if (!CurrentLiveViewTarget() || !s || !list || (s->setting222 & kHideElectricalBit) || s->setting189 ||
         s->renderStyle == kWireframeStyle)
-        return;
+        return false;
     double mv[16], proj[16];
     GLint viewport[4] = {};
     glGetDoublev(GL_MODELVIEW_MATRIX, mv);
@@ -236,7 +236,9 @@ void RenderLights(PlaneObject* list)
     // A light's surfaces come from its symbol's pieces (surface code 111)
     // and point at the light piece; a run of them gets one glow.
     const void* last = nullptr;
+    bool drawn = false;
     for (PlaneObject* object = list; object; object = object->next) {
+        PrefetchNextPlaneObject(*object);
         if (PollEscapeEveryFewObjects())
             break;
         Objex* piece = object->actualObject;
@@ -246,9 +248,11 @@ void RenderLights(PlaneObject* list)
         if (IsCanLightKind(piece->type)) {
             RenderCanLightMap(object, piece, mv, proj, vp);
             last = object->baseObject;
+            drawn = true;
         } else if (piece->subtype == kFloodLightComponent) {
             RenderFloodLightMask(object, piece, mv, proj, vp);
             last = piece;
+            drawn = true;
         }
     }
     glShadeModel(GL_SMOOTH);
@@ -258,4 +262,5 @@ void RenderLights(PlaneObject* list)
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_STENCIL_TEST);
     glDisable(GL_BLEND);
+    return drawn;
 }

@@ -13,7 +13,8 @@ struct PlaneObject;
 
 inline constexpr int32_t kGlowTextureID = 14001;
 
-void RenderLights(PlaneObject* list);
+// Whether it drew any glow (or tried to).
+bool RenderLights(PlaneObject* list);
 void RenderCanLightMap(PlaneObject* object, Objex* piece, const double modelView[16], const double projection[16],
                        const int32_t viewport[4]);
 void RenderFloodLightMask(PlaneObject* object, Objex* floodLight, const double modelView[16],

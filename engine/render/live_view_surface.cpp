@@ -14,6 +14,8 @@ LiveViewFrameBuffer* sFrame = nullptr;
 LiveViewFrameBuffer* sPassFrame = nullptr;
 QSize sFrameSize;
 bool sFrameOpaque = false;
+// The cache key of the picture ShowOpaqueLiveViewFrame handed over last; 0 none.
+qint64 sOpaqueImageKey = 0;
 
 void DropFrame()
 {
@@ -114,30 +116,66 @@ bool BindLiveViewPassFrame(int width, int height)
 
 uint32_t LiveViewPassFrameTexture() { return sPassFrame && sPassFrame->IsValid() ? sPassFrame->ColorTexture() : 0; }
 
-QImage LiveViewFrameImage()
+namespace {
+
+QImage FrameImage(bool rgb32)
 {
     if (!sFrame || !MakeLiveViewGLContextCurrent())
         return QImage();
     glFinish();
-    QImage image = sFrame->Image();
+    QImage image = sFrame->Image(rgb32);
     sFrame->Bind();
     return image;
 }
+
+}  // namespace
+
+QImage LiveViewFrameImage() { return FrameImage(false); }
+
+namespace {
+
+void HandFrameToView(bool opaque)
+{
+    // A frame drawn at a size set for an export is not handed to a view of
+    // another size: it would show stretched, and reading a large frame back
+    // for the view costs as much as the export itself.
+    if (sFrameSize.isEmpty() || sFrameSize == ViewPixelSize()) {
+        const QImage image = FrameImage(opaque && sTarget->TakesOpaqueFramesAsRGB32());
+        if (!image.isNull()) {
+            // A picture never changes (a changed copy has another key): one
+            // known opaque stays so, but only the last one is remembered.
+            if (opaque)
+                sOpaqueImageKey = image.cacheKey();
+            sTarget->ShowLiveViewFrame(image);
+        }
+    }
+}
+
+}  // namespace
 
 void ShowLiveViewFrame()
 {
     if (!sTarget)
         return;
-    // A frame drawn at a size set for an export is not handed to a view of
-    // another size: it would show stretched, and reading a large frame back
-    // for the view costs as much as the export itself.
-    if (sFrameSize.isEmpty() || sFrameSize == ViewPixelSize()) {
-        const QImage image = LiveViewFrameImage();
-        if (!image.isNull())
-            sTarget->ShowLiveViewFrame(image);
-    }
+    HandFrameToView(false);
     // The view may have drawn in the context; the frame is bound again.
     MakeLiveViewFrameOpaque();
+}
+
+void ShowOpaqueLiveViewFrame()
+{
+    if (!sTarget)
+        return;
+    HandFrameToView(true);
+    if (sFrame && sFrame->IsValid() && MakeLiveViewGLContextCurrent()) {
+        sFrame->Bind();
+        sFrameOpaque = true;
+    }
+}
+
+bool LiveViewImageOpaque(const QImage& image)
+{
+    return sOpaqueImageKey != 0 && !image.isNull() && image.cacheKey() == sOpaqueImageKey;
 }
 
 void MakeLiveViewFrameOpaque()

@@ -18,6 +18,9 @@ public:
     virtual QSizeF LiveViewBounds() const = 0;
     // Paints the frame now.
     virtual void ShowLiveViewFrame(const QImage& frame) = 0;
+    // Whether a frame known opaque may come as Format_RGB32 (the same
+    // colours), which a painter copies to the screen without converting.
+    virtual bool TakesOpaqueFramesAsRGB32() const { return false; }
 };
 
 // The registered view, or null. Registering null (the view going away) drops
@@ -51,6 +54,14 @@ QImage LiveViewFrameImage();
 // LiveViewFrameOpaque). A frame of a size set for an export is not shown, but
 // is made opaque all the same.
 void ShowLiveViewFrame();
+// The same for a frame the caller knows to have every alpha byte 255 already
+// (made opaque, nothing drawn since): it is not made opaque again, and the
+// picture handed over is known opaque (LiveViewImageOpaque).
+void ShowOpaqueLiveViewFrame();
+// Whether the picture is the one handed to the view last by
+// ShowOpaqueLiveViewFrame (or a copy of it): every alpha byte 255, so that a
+// painter may copy it over whatever lies under it.
+bool LiveViewImageOpaque(const QImage& image);
 // What ShowLiveViewFrame does to the frame without handing it to the view:
 // for a frame that is shown later, once more is drawn over it.
 void MakeLiveViewFrameOpaque();

@@ -30,6 +30,7 @@ uint8_t gHideNonShadowObjects;
 uint8_t gSkipTransparent;
 bool gStencilClearedOnEveryFloorLayer;
 bool gStencilClearsAlwaysDone;
+bool gFinalWalkReadsLinks;
 
 namespace {
 // The start-up values of the globals above, set again by every ResetEngineGlobals.
@@ -41,6 +42,7 @@ void ResetRenderPassesGlobals()
     gSkipTransparent = 0;
     gStencilClearedOnEveryFloorLayer = false;
     gStencilClearsAlwaysDone = false;
+    gFinalWalkReadsLinks = false;
 }
 [[maybe_unused]] const bool sGlobalsRegistered = [] {
     ResetRenderPassesGlobals();
@@ -441,12 +443,108 @@ void AdvanceStencilValue()
 
 namespace {
 
+// The records of the list a final walk goes through, in list order, kept
+// while the walk runs (the list does not change during it): its later scans
+// read them from this array, so that the processor asks for many records at
+// once instead of one link after the other (after a frame's rasterizing the
+// list is no longer in the cache). Empty outside a walk.
+std::vector<PlaneObject*> sWalkRecords;
+const PlaneObject* sWalkFirst = nullptr;
+
+// The records from `first` on: from the walk's array when it holds this list,
+// else by the links.
+class Records {
+public:
+    explicit Records(PlaneObject* first)
+        : first_(first), indexed_(first && first == sWalkFirst && !gFinalWalkReadsLinks)
+    {
+    }
+
+    class iterator {
+    public:
+        iterator(PlaneObject* const* at, PlaneObject* const* end, PlaneObject* link) : at_(at), end_(end), link_(link)
+        {
+        }
+        PlaneObject* operator*() const { return at_ ? *at_ : link_; }
+        iterator& operator++()
+        {
+            if (at_) {
+                ++at_;
+                if (end_ - at_ > kAhead)
+                    __builtin_prefetch(at_[kAhead]);
+            } else {
+                PrefetchNextPlaneObject(*link_);
+                link_ = link_->next;
+            }
+            return *this;
+        }
+        bool operator!=(const iterator& other) const { return at_ != other.at_ || link_ != other.link_; }
+
+    private:
+        static constexpr std::ptrdiff_t kAhead = 8;
+        PlaneObject* const* at_;
+        PlaneObject* const* end_;
+        PlaneObject* link_;
+    };
+
+    iterator begin() const
+    {
+        if (!indexed_)
+            return {nullptr, nullptr, first_};
+        PlaneObject* const* data = sWalkRecords.data();
+        for (std::ptrdiff_t k = 0; k < 8 && k < static_cast<std::ptrdiff_t>(sWalkRecords.size()); ++k)
+            __builtin_prefetch(data[k]);
+        return {data, data + sWalkRecords.size(), nullptr};
+    }
+    iterator end() const
+    {
+        if (!indexed_)
+            return {nullptr, nullptr, nullptr};
+        PlaneObject* const* data = sWalkRecords.data();
+        return {data + sWalkRecords.size(), data + sWalkRecords.size(), nullptr};
+    }
+
+private:
+    PlaneObject* first_;
+    bool indexed_;
+};
+
+// Keeps the array of the walk's records from the main step (which reads every
+// record anyway) to the end of the walk.
+class WalkRecords {
+public:
+    WalkRecords() { sWalkRecords.clear(); }
+    ~WalkRecords()
+    {
+        sWalkRecords.clear();
+        sWalkFirst = nullptr;
+    }
+    WalkRecords(const WalkRecords&) = delete;
+    WalkRecords& operator=(const WalkRecords&) = delete;
+    static void Add(PlaneObject* record)
+    {
+        if (active_)
+            sWalkRecords.push_back(record);
+    }
+    // The main step went through the whole list from `first`.
+    static void Complete(PlaneObject* first)
+    {
+        if (active_ && !gFinalWalkReadsLinks)
+            sWalkFirst = first;
+    }
+    static inline bool active_ = false;
+};
+
+}  // namespace
+
+namespace {
+
 // Grid planes inside their pool outlines: each outline of the layer marks
 // the stencil, and the first grid plane of the same group is drawn inside it.
 // The real-time walk names the grid planes it draws.
 bool PoolsOfLayer(PlaneObject* first, const Layer* layer, const DocState& s)
 {
-    for (PlaneObject* outline = first; outline; outline = outline->next) {
+    for (PlaneObject* outline : Records(first)) {
         if (PollEscapeEveryFewObjects()) {
             MaskStencil(GL_NOTEQUAL, 1, s);
             return false;
@@ -475,6 +573,8 @@ bool PoolsOfLayer(PlaneObject* first, const Layer* layer, const DocState& s)
 bool FinalMainWalk(PlaneObject* first, const DocState& s)
 {
     for (PlaneObject* object = first; object; object = object->next) {
+        PrefetchFinalSurfacesAfter(*object);
+        WalkRecords::Add(object);
         if (PollEscapeEveryFewObjects())
             return false;
         if (object->alpha <= 254)
@@ -507,6 +607,7 @@ bool FinalMainWalk(PlaneObject* first, const DocState& s)
         for (PlaneObject* a = object->attachmentPlanes; a; a = a->next)
             DrawFinal(a, true, s);
     }
+    WalkRecords::Complete(first);
     return true;
 }
 
@@ -541,7 +642,7 @@ bool FinalFloorCutOuts(PlaneObject* first, const DocState& s)
         WritesOff();
         bool above = true;
         bool stopped = false;
-        for (PlaneObject* c = first; c && !stopped; c = c->next) {
+        for (PlaneObject* c : Records(first)) {
             if (PollEscapeEveryFewObjects()) {
                 stopped = true;
                 break;
@@ -563,7 +664,7 @@ bool FinalFloorCutOuts(PlaneObject* first, const DocState& s)
             return false;
         }
         MaskStencil(GL_NOTEQUAL, 1, s);
-        for (PlaneObject* f = first; f; f = f->next) {
+        for (PlaneObject* f : Records(first)) {
             if (PollEscapeEveryFewObjects()) {
                 glDisable(GL_STENCIL_TEST);
                 return false;
@@ -665,7 +766,7 @@ void RenderGLFloorPlaneObjects(PlaneObject* first, bool realTime)
         firstLayer = false;
         glStencilFunc(GL_NOTEQUAL, 1, 0xffff);
         glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
-        for (PlaneObject* floor = first; floor; floor = floor->next) {
+        for (PlaneObject* floor : Records(first)) {
             if (EscapeDuring(realTime)) {
                 glDisable(GL_STENCIL_TEST);
                 return;
@@ -678,7 +779,7 @@ void RenderGLFloorPlaneObjects(PlaneObject* first, bool realTime)
                 clearDue = false;
             }
             bool cut = false, above = true;
-            for (PlaneObject* c = first; c; c = c->next) {
+            for (PlaneObject* c : Records(first)) {
                 if (!IsCutOutCode(c->surfaceCode) || !c->baseObject)
                     continue;
                 above = ViewerAbove(*c, s, above);
@@ -750,7 +851,7 @@ void RenderGLCeilingPlaneObjects(PlaneObject* first, bool realTime)
         if (!layer)
             continue;
         MaskStencil(GL_NOTEQUAL, 1, s);
-        for (PlaneObject* ceiling = first; ceiling; ceiling = ceiling->next) {
+        for (PlaneObject* ceiling : Records(first)) {
             if (EscapeDuring(realTime)) {
                 glDisable(GL_STENCIL_TEST);
                 return;
@@ -761,7 +862,7 @@ void RenderGLCeilingPlaneObjects(PlaneObject* first, bool realTime)
                 glDisable(GL_STENCIL_TEST);
             } else {
                 bool cut = false;
-                for (PlaneObject* c = first; c; c = c->next) {
+                for (PlaneObject* c : Records(first)) {
                     if (SubtypeOf(c->actualObject) != kCeilingCutOutSubtype || !OnLayer(c->baseObject, layer) ||
                         !CutsCeiling(*ceiling, *c))
                         continue;
@@ -789,7 +890,7 @@ namespace {
 bool TransparentPass(PlaneObject* first, const DocState& s)
 {
     const bool objectsHidden = s.setting222 & kHideObjectsBit;
-    for (PlaneObject* object = first; object; object = object->next) {
+    for (PlaneObject* object : Records(first)) {
         if (PollEscapeEveryFewObjects())
             return false;
         if (object->alpha > 254 || IsPlant(*object) || IsPhoto(*object))
@@ -836,6 +937,8 @@ void RenderGLPlaneObjects(PlaneObject* first)
     const bool status = ShowsRenderStatus();
     if (status)
         gShellServices.SetLVStatusString(Localized("Rendering"));
+    const WalkRecords records;
+    const ScopedGlobal<bool> recording(WalkRecords::active_, true);
     if (FinalMainWalk(first, s)) {
         RenderGLFloorPlaneObjects(first, false);
         RenderGLPoolPlaneObjects(first);

@@ -44,6 +44,10 @@ extern bool gStencilClearedOnEveryFloorLayer;
 // promise is taken, and a quick frame clears it after its background); the
 // comparison tests draw both ways.
 extern bool gStencilClearsAlwaysDone;
+// The final walk's later steps (floors, pools, ceilings, see-through faces)
+// go through the list's records from an array the main step fills; set, they
+// follow the links instead; the comparison tests draw both ways.
+extern bool gFinalWalkReadsLinks;
 
 // An object marked to cast no shadow (the green of its second colour is 1).
 bool CastsNoShadow(const Objex* object);

@@ -14,7 +14,6 @@
 
 #include <QBuffer>
 #include <QImageWriter>
-#include <QOpenGLContext>
 #include <QSysInfo>
 
 #include <GL/gl.h>
@@ -195,24 +194,6 @@ void RenderLiveViewUsingQuality(int16_t quality)
     }
     gShellServices.ResetLVLightProgress();
 }
-
-namespace {
-
-// Mesa can hand the rows over top row first, which spares a pass over the
-// picture; the answer is kept for the one context the 3D view draws in.
-bool ReadsRowsTopFirst()
-{
-    static const QOpenGLContext* asked = nullptr;
-    static bool invert = false;
-    QOpenGLContext* context = QOpenGLContext::currentContext();
-    if (context != asked) {
-        asked = context;
-        invert = context && context->hasExtension(QByteArrayLiteral("GL_MESA_pack_invert"));
-    }
-    return invert;
-}
-
-}  // namespace
 
 QImage LiveViewOGLViewBitmap()
 {

@@ -276,7 +276,12 @@ void LiveViewOGLView::paintEvent(QPaintEvent*)
         gRefreshRender = 0;
     }
     QPainter painter(this);
-    painter.fillRect(rect(), Qt::white);
+    // An opaque frame over the whole view hides the white under it: it is
+    // copied, not blended.
+    if (!frame_.isNull() && frame_.size() == size() && LiveViewImageOpaque(frame_))
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+    else
+        painter.fillRect(rect(), Qt::white);
     if (!frame_.isNull())
         painter.drawImage(QRectF(rect()), frame_);
     painting_ = false;

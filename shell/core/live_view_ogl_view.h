@@ -31,6 +31,7 @@ public:
 
     QSizeF LiveViewBounds() const override;
     void ShowLiveViewFrame(const QImage& frame) override;
+    bool TakesOpaqueFramesAsRGB32() const override { return true; }
 
     // The last frame shown.
     const QImage& frameImage() const { return frame_; }

@@ -52,6 +52,28 @@ protected:
         passSwitch = before;
         return LiveViewFrameImage();
     }
+    // A back face, a see-through face before it and a light's bulb with a
+    // glow of the given alpha, as the scene's list.
+    std::array<PlaneObject*, 3> LitScene(Objex& light, float glowAlpha)
+    {
+        light.type = kPointLightObj;
+        light.bounds3D = {-5.0f, -5.0f, -5.0f, 5.0f, 5.0f, 5.0f};
+        light.layer = GetLayerFromName("First Floor");
+        light.param4 = glowAlpha;
+        light.param5 = 10.0f;  // the glow's size
+        PlaneObject* back = Quad(60.0f);
+        PlaneObject* glass = Quad(30.0f);
+        glass->alpha = 120;
+        for (PlaneVertex& v : std::span(glass->firstPlane->vertices, glass->firstPlane->vertexCount))
+            v.z = 20.0f;
+        PlaneObject* bulb = Quad(4.0f);
+        bulb->surfaceCode = kComponentSymbolPieceObj;
+        bulb->actualObject = bulb->baseObject = bulb->ownerObject = &light;
+        back->next = glass, glass->prev = back;
+        glass->next = bulb, bulb->prev = glass;
+        gGLPlaneObjects = {back, bulb};
+        return {back, glass, bulb};
+    }
 };
 
 TEST_F(FinalFrameTest, PassCountsFromTheSettings)
@@ -668,22 +690,7 @@ TEST_F(FinalFrameTest, AQuickFrameDrawsWhatEveryStencilClearDraws)
 TEST_F(FinalFrameTest, AQuickFrameIsShownOnceWithItsLights)
 {
     Objex light{};
-    light.type = kPointLightObj;
-    light.bounds3D = {-5.0f, -5.0f, -5.0f, 5.0f, 5.0f, 5.0f};
-    light.layer = GetLayerFromName("First Floor");
-    light.param4 = 200.0f;  // the glow's alpha
-    light.param5 = 10.0f;   // and size
-    PlaneObject* back = Quad(60.0f);
-    PlaneObject* glass = Quad(30.0f);
-    glass->alpha = 120;
-    for (PlaneVertex& v : std::span(glass->firstPlane->vertices, glass->firstPlane->vertexCount))
-        v.z = 20.0f;
-    PlaneObject* bulb = Quad(4.0f);
-    bulb->surfaceCode = kComponentSymbolPieceObj;
-    bulb->actualObject = bulb->baseObject = bulb->ownerObject = &light;
-    back->next = glass, glass->prev = back;
-    glass->next = bulb, bulb->prev = glass;
-    gGLPlaneObjects = {back, bulb};
+    const std::array<PlaneObject*, 3> lit = LitScene(light, 200.0f);
     const auto frame = [] {
         std::vector<uint32_t> p(kFrameSize * kFrameSize);
         glFinish();
@@ -708,7 +715,63 @@ TEST_F(FinalFrameTest, AQuickFrameIsShownOnceWithItsLights)
         pictures.push_back(twice);
     }
     EXPECT_FALSE(pictures[0] == pictures[1]) << "the light drew no glow";
-    for (PlaneObject* o : {back, glass, bulb})
+    for (PlaneObject* o : lit)
+        o->next = o->prev = nullptr;
+}
+
+// A quick frame is handed over as known opaque only when no glow was drawn
+// over it after it was made opaque: a glow leaves alpha below 255, which the
+// view's white must show through. Known opaque, every alpha byte is 255, and
+// a changed copy of the picture is no longer known so.
+TEST_F(FinalFrameTest, AFrameIsHandedOverAsOpaqueOnlyWhenEveryAlphaIs255)
+{
+    Objex light{};
+    const std::array<PlaneObject*, 3> lit = LitScene(light, 120.0f);
+    const auto everyAlpha255 = [](const QImage& image) {
+        const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888);
+        for (int y = 0; y < rgba.height(); ++y)
+            for (int x = 0; x < rgba.width(); ++x)
+                if (rgba.constScanLine(y)[4 * x + 3] != 255)
+                    return false;
+        return true;
+    };
+    struct Case {
+        const char* name;
+        bool lightsHidden;
+        bool antiAliased;
+        int16_t style;
+        bool opaque;
+    };
+    const int16_t solid = settings->renderStyle;
+    for (const Case& c : {Case{"glow", false, false, solid, false}, Case{"no glow", true, false, solid, true},
+                          Case{"anti-aliased", true, true, solid, false},
+                          Case{"glow anti-aliased", false, true, solid, false},
+                          Case{"light view", true, false, kLightViewStyle, false}}) {
+        settings->setting222 = c.lightsHidden ? 32 | kHideElectricalBit : 32;
+        settings->renderStyle = c.style;
+        settings->renderQuality = 3;
+        gRenderOpenGLAntiAlias = c.antiAliased ? 1 : 0;
+        view.shown = 0;
+        view.last = QImage();
+        RefreshGLScene();
+        gRenderOpenGLAntiAlias = 0;
+        ASSERT_GE(view.shown, 1) << c.name;
+        EXPECT_EQ(LiveViewImageOpaque(view.last), c.opaque) << c.name;
+        if (LiveViewImageOpaque(view.last)) {
+            EXPECT_TRUE(everyAlpha255(view.last)) << c.name;
+        }
+        if (!c.lightsHidden && c.style == solid) {
+            EXPECT_FALSE(everyAlpha255(view.last)) << c.name << ": the glow left every alpha at 255";
+        }
+        if (c.opaque) {
+            QImage changed = view.last;
+            changed.setPixel(0, 0, 0x80102030u);
+            EXPECT_FALSE(LiveViewImageOpaque(changed)) << c.name;
+            EXPECT_TRUE(LiveViewImageOpaque(view.last)) << c.name;
+        }
+    }
+    settings->renderStyle = solid;
+    for (PlaneObject* o : lit)
         o->next = o->prev = nullptr;
 }
 

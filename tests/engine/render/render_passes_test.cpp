@@ -86,6 +86,39 @@ protected:
 
     static bool IsClear(const Texel& t) { return t == kClear; }
 
+    // A cleared frame with marks left in the stencil from an earlier frame
+    // (only a clear takes them away), drawn blended at equal depth, so that
+    // every drawing of a translucent surface shows.
+    void ResetBlendedFrameWithMarks()
+    {
+        glClearStencil(1);
+        ResetFrameState();
+        glClearStencil(0);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        gCurrentStencilValue = 2;
+    }
+
+    // The frame's colour, depth and stencil.
+    struct Picture {
+        std::vector<uint32_t> colour, depth;
+        std::vector<uint8_t> stencil;
+        bool operator==(const Picture&) const = default;
+    };
+    static Picture ReadPicture()
+    {
+        glFinish();
+        Picture p{std::vector<uint32_t>(kFrameSize * kFrameSize), std::vector<uint32_t>(kFrameSize * kFrameSize),
+                  std::vector<uint8_t>(kFrameSize * kFrameSize)};
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, kFrameSize, kFrameSize, GL_RGBA, GL_UNSIGNED_BYTE, p.colour.data());
+        glReadPixels(0, 0, kFrameSize, kFrameSize, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, p.depth.data());
+        glReadPixels(0, 0, kFrameSize, kFrameSize, GL_STENCIL_INDEX, GL_UNSIGNED_BYTE, p.stencil.data());
+        return p;
+    }
+
     PlaneObjectList scene;
     Layer* firstFloor = nullptr;
     Objex wallObject{};
@@ -270,21 +303,7 @@ TEST_F(RenderPassesTest, LeftOutStencilClearsDrawTheFrameOfEveryClear)
     Add(Rect(-0.6f, -0.9f, 0.9f, 0.2f, 13, &upper));
     PlaneObject* hole = Add(Rect(-0.25f, -0.25f, 0.25f, 0.25f, 48, &cut));
     Add(Rect(0.3f, 0.3f, 0.7f, 0.8f, 48, &cut));
-    struct Picture {
-        std::vector<uint32_t> colour, depth;
-        std::vector<uint8_t> stencil;
-        bool operator==(const Picture&) const = default;
-    };
-    const auto read = [] {
-        glFinish();
-        Picture p{std::vector<uint32_t>(kFrameSize * kFrameSize), std::vector<uint32_t>(kFrameSize * kFrameSize),
-                  std::vector<uint8_t>(kFrameSize * kFrameSize)};
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, kFrameSize, kFrameSize, GL_RGBA, GL_UNSIGNED_BYTE, p.colour.data());
-        glReadPixels(0, 0, kFrameSize, kFrameSize, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, p.depth.data());
-        glReadPixels(0, 0, kFrameSize, kFrameSize, GL_STENCIL_INDEX, GL_UNSIGNED_BYTE, p.stencil.data());
-        return p;
-    };
+    const auto read = [] { return ReadPicture(); };
     enum class Promise { kept, operationLeft, scissored };
     struct Case {
         int16_t code, camera;
@@ -388,15 +407,7 @@ TEST_F(RenderPassesTest, FloorLayersWithoutFloorsDrawTheFrameOfAClearOnEveryLaye
         for (const bool promised : {false, true}) {
             const auto draw = [&](bool everyLayer) {
                 gStencilClearedOnEveryFloorLayer = everyLayer;
-                // Marks left from an earlier frame: only a clear takes them away.
-                glClearStencil(1);
-                ResetFrameState();
-                glClearStencil(0);
-                glEnable(GL_DEPTH_TEST);
-                glDepthFunc(GL_LEQUAL);
-                glEnable(GL_BLEND);
-                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-                gCurrentStencilValue = 2;
+                ResetBlendedFrameWithMarks();
                 if (promised) {
                     glClear(GL_STENCIL_BUFFER_BIT);
                     BeginStencilKnownClear();
@@ -413,6 +424,109 @@ TEST_F(RenderPassesTest, FloorLayersWithoutFloorsDrawTheFrameOfAClearOnEveryLaye
             EXPECT_TRUE(everyLayer == onlyWhereDrawn) << c.floorsOn << " " << c.cutThird << " " << promised;
         }
     }
+}
+
+// The walk's later steps read the list's records from the array its main
+// step filled: the same colour, depth and stencil as following the links,
+// for floors on some of the layers, cut-outs seen from above and below, a
+// pool, a cut ceiling and see-through faces. The array lives only while the
+// walk runs: a floor added after it is drawn by a floor step called alone.
+TEST_F(RenderPassesTest, AWalkReadingItsRecordsFromAnArrayDrawsWhatFollowingTheLinksDraws)
+{
+    const std::array<Layer*, 3> layers = {firstFloor, GetLayerFromName("Second Floor"),
+                                          GetLayerFromName("Third Floor")};
+    ASSERT_NE(layers[2], nullptr);
+    FloorsOfLayers records(layers);
+    Objex pool{}, ceiling{}, ceilingCut{};
+    pool.type = kFloorObj;
+    pool.layer = firstFloor;
+    ceiling.type = kFloorObj;
+    ceiling.subtype = 183;  // a ceiling
+    ceiling.layer = firstFloor;
+    ceilingCut = ceiling;
+    ceilingCut.subtype = 184;  // its cut-out
+    const auto read = [] { return ReadPicture(); };
+    const auto reset = [this] { ResetBlendedFrameWithMarks(); };
+    const auto finish = [] {
+        glDepthFunc(GL_LESS);
+        glDisable(GL_BLEND);
+    };
+    struct Case {
+        const char* name;
+        int floorsOn;  // bit i: a floor on layer i
+        int16_t cutCode, camera;
+        float eye;
+        bool poolAndCeiling, seeThrough;
+    } cases[] = {{"floors from above", 0b101, 48, 2, -1.0f, false, false},
+                 {"cut from below", 0b011, 127, 1, -0.25f, false, false},
+                 {"pool and ceiling", 0b001, 48, 2, -1.0f, true, false},
+                 {"see-through", 0b110, 48, 2, -1.0f, false, true},
+                 {"everything", 0b111, 48, 2, -1.0f, true, true}};
+    for (const Case& c : cases) {
+        DeletePlaneObjectChain(scene.first);
+        scene = PlaneObjectList{};
+        settings->cameraMode = c.camera;
+        settings->walkEyeHeight = c.eye;
+        PlaneObject* face = Add(Rect(-0.9f, 0.5f, 0.9f, 0.9f, 8, &wallObject));
+        face->childPlanes = Rect(-0.2f, 0.6f, 0.2f, 0.8f, 61, &wallObject);
+        for (int i = 0; i < 3; ++i) {
+            if (!(c.floorsOn & (1 << i)))
+                continue;
+            PlaneObject* floor = Add(Rect(-1.0f + 0.1f * i, -1, 1, 0.4f - 0.2f * i, 13, &records.floors[i]));
+            floor->faceColor =
+                RGBColor{static_cast<uint16_t>(65535 - 20000 * i), static_cast<uint16_t>(20000 * i), 30000};
+            floor->alpha = 160;
+        }
+        Add(Rect(-0.25f, -0.25f, 0.25f, 0.25f, c.cutCode, &records.cuts[0]));
+        if (c.poolAndCeiling) {
+            Add(Rect(0.3f, -0.9f, 0.8f, -0.5f, 171, &pool));
+            PlaneObject* grid = Add(Rect(0.2f, -1.0f, 0.9f, -0.4f, 173, &pool));
+            grid->faceColor = RGBColor{0, 40000, 65535};
+            PlaneObject* top = Add(Rect(-0.8f, 0.0f, 0.0f, 0.45f, 10, &ceiling));
+            top->faceColor = RGBColor{50000, 50000, 0};
+            Add(Rect(-0.6f, 0.1f, -0.3f, 0.3f, 10, &ceilingCut));
+        }
+        if (c.seeThrough) {
+            PlaneObject* glass = Add(Rect(-0.5f, -0.7f, 0.6f, 0.7f, 8, &wallObject));
+            glass->faceColor = RGBColor{10000, 65535, 20000};
+            glass->alpha = 90;
+        }
+        const auto draw = [&](bool links) {
+            gFinalWalkReadsLinks = links;
+            reset();
+            RenderGLPlaneObjects(scene.first);
+            finish();
+            gFinalWalkReadsLinks = false;
+            return read();
+        };
+        const Picture byLinks = draw(true);
+        const Picture byArray = draw(false);
+        EXPECT_TRUE(byLinks.colour == byArray.colour) << c.name;
+        EXPECT_TRUE(byLinks.depth == byArray.depth) << c.name;
+        EXPECT_TRUE(byLinks.stencil == byArray.stencil) << c.name;
+    }
+    // After a walk, a floor appended to its list is seen by a floor step alone.
+    reset();
+    RenderGLPlaneObjects(scene.first);
+    finish();
+    reset();
+    RenderGLFloorPlaneObjects(scene.first, false);
+    finish();
+    const Picture before = read();
+    PlaneObject* late = Add(Rect(-1, -1, 1, 1, 13, &records.floors[0]));
+    late->faceColor = RGBColor{65535, 0, 0};
+    late->alpha = 255;
+    reset();
+    RenderGLFloorPlaneObjects(scene.first, false);
+    finish();
+    const Picture withLate = read();
+    EXPECT_FALSE(withLate.colour == before.colour) << "the late floor drew nothing";
+    gFinalWalkReadsLinks = true;
+    reset();
+    RenderGLFloorPlaneObjects(scene.first, false);
+    finish();
+    gFinalWalkReadsLinks = false;
+    EXPECT_TRUE(read() == withLate) << "a floor step after the walk read the walk's records";
 }
 
 // The promise is refused when the clear before it was cut by a scissor or a

@@ -34,6 +34,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QPainter>
 #include <QTimer>
 #include <QWindow>
 
@@ -192,6 +193,37 @@ TEST_F(LiveViewOGLViewTest, AWalkDraggedThroughTheWindowGoesForward)
     EXPECT_LT(settings->viewPoint.floatV, z0);
     EXPECT_NEAR(settings->viewPoint.floatH, x0, 0.01f);  // straight ahead
     EXPECT_NE(view->frameImage(), before);
+}
+
+// The view paints its frame over white; a quick frame known opaque is copied
+// without the white under it: the same pixels either way.
+TEST_F(LiveViewOGLViewTest, AFrameIsPaintedAsOverWhiteWhetherKnownOpaqueOrNot)
+{
+    ASSERT_NO_FATAL_FAILURE(ShowOneWall());
+    const auto overWhite = [this](const QImage& frame) {
+        QImage expected(view->size(), QImage::Format_RGB32);
+        expected.fill(Qt::white);
+        QPainter painter(&expected);
+        painter.drawImage(QRectF(expected.rect()), frame);
+        return expected;
+    };
+    const QImage opaque = view->frameImage();
+    ASSERT_EQ(opaque.size(), view->size());
+    EXPECT_TRUE(LiveViewImageOpaque(opaque)) << "the quick frame is not known opaque";
+    // Handed over as RGB32: the colours of the frame read back as RGBA.
+    EXPECT_EQ(opaque.format(), QImage::Format_RGB32);
+    EXPECT_EQ(opaque, LiveViewFrameImage().convertToFormat(QImage::Format_RGB32));
+    EXPECT_EQ(view->grab().toImage().convertToFormat(QImage::Format_RGB32), overWhite(opaque));
+    // A see-through picture (not known opaque) lets the white through.
+    QImage seeThrough = opaque.convertToFormat(QImage::Format_RGBA8888);
+    for (int y = 0; y < seeThrough.height(); ++y)
+        for (int x = 0; x < seeThrough.width(); ++x)
+            seeThrough.scanLine(y)[4 * x + 3] = static_cast<uchar>((x * 7 + y) % 256);
+    EXPECT_FALSE(LiveViewImageOpaque(seeThrough));
+    view->ShowLiveViewFrame(seeThrough);
+    const QImage painted = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(painted, overWhite(seeThrough));
+    EXPECT_NE(painted, overWhite(opaque)) << "the alpha changed nothing";
 }
 
 TEST_F(LiveViewOGLViewTest, APlanRedrawOutsideADragRedrawsThe3DView)
