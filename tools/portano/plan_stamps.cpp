@@ -15,6 +15,7 @@
 #include <vector>
 #include <cstring>
 #include <algorithm>
+#include <bit>
 #include <memory>
 
 namespace {
@@ -50,24 +51,112 @@ struct Stamp {
     std::shared_ptr<const Pixels> pixels;
 };
 
-struct KeyHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+// The stamps in the order their keys were first met, their keys one after
+// another in one buffer. A redraw meets its pieces in the order of the one
+// before, so the stamp after the last one met is tried first: its key and
+// record lie next to the last one's in memory, where a hash table's would be
+// anywhere. The table finds the others.
+struct Entry {
+    std::size_t keyAt = 0;
+    std::size_t keyLength = 0;
+    Stamp stamp;
 };
 
+constexpr std::size_t kNone = ~std::size_t{0};
+
 struct Kept {
-    std::unordered_map<std::string, Stamp, KeyHash, std::equal_to<>> byKey;
+    std::vector<Entry> entries;
+    std::string keys;
+    // Open addressing: entry index + 1 by key hash, 0 for a free slot.
+    std::vector<std::uint32_t> table;
+    std::size_t last = kNone;
     // The pictures by a hash of their pixels.
     std::unordered_multimap<std::size_t, std::shared_ptr<const Pixels>> pictures;
     std::size_t bytes = 0;
     std::size_t copied = 0;
+    // A picture being made draws its piece; a piece inside it is drawn.
+    bool making = false;
     std::string lookUp;
+
+    bool holds(std::size_t index, std::string_view key) const
+    {
+        const Entry& e = entries[index];
+        return e.keyLength == key.size() && std::memcmp(keys.data() + e.keyAt, key.data(), key.size()) == 0;
+    }
+
+    std::size_t find(std::string_view key)
+    {
+        if (last != kNone && last + 1 < entries.size() && holds(last + 1, key))
+            return last + 1;
+        if (table.empty())
+            return kNone;
+        const std::size_t mask = table.size() - 1;
+        for (std::size_t slot = std::hash<std::string_view>{}(key) & mask;; slot = (slot + 1) & mask) {
+            const std::uint32_t at = table[slot];
+            if (at == 0)
+                return kNone;
+            if (holds(at - 1, key))
+                return at - 1;
+        }
+    }
+
+    void place(std::size_t index)
+    {
+        const Entry& e = entries[index];
+        const std::size_t mask = table.size() - 1;
+        std::size_t slot = std::hash<std::string_view>{}(std::string_view(keys.data() + e.keyAt, e.keyLength)) & mask;
+        while (table[slot] != 0)
+            slot = (slot + 1) & mask;
+        table[slot] = static_cast<std::uint32_t>(index + 1);
+    }
+
+    std::size_t add(std::string_view key)
+    {
+        entries.push_back({keys.size(), key.size(), Stamp{}});
+        keys.append(key);
+        const std::size_t index = entries.size() - 1;
+        // At most half full.
+        if (table.size() < 2 * entries.size()) {
+            table.assign(std::bit_ceil(std::max<std::size_t>(4096, 4 * entries.size())), 0);
+            for (std::size_t i = 0; i < entries.size(); ++i)
+                place(i);
+        } else {
+            place(index);
+        }
+        return index;
+    }
+
+    void clear()
+    {
+        entries.clear();
+        keys.clear();
+        table.clear();
+        last = kNone;
+        pictures.clear();
+        bytes = 0;
+        copied = 0;
+    }
 };
 
 Kept& Stamps()
 {
     static Kept kept;
     return kept;
+}
+
+// The page's writable area read once for a redraw (KeptPageClips).
+struct KeptClips {
+    int scopes = 0;
+    const QPainter* painter = nullptr;
+    const QImage* page = nullptr;
+    bool plain = false;
+    QRect writable;
+};
+
+KeptClips& Clips()
+{
+    static KeptClips clips;
+    return clips;
 }
 
 // The page under the painter when copying onto it is plain pixel copying:
@@ -118,6 +207,17 @@ bool WritableArea(QPainter* painter, const QImage& page, QPoint shift, QRect* ar
     }
     *area = writable;
     return true;
+}
+
+// WritableArea, from the redraw's kept clips when they are this page's.
+bool PageWritableArea(QPainter* painter, const QImage& page, QPoint shift, QRect* area)
+{
+    const KeptClips& clips = Clips();
+    if (clips.scopes > 0 && clips.painter == painter && clips.page == &page) {
+        *area = clips.writable;
+        return clips.plain;
+    }
+    return WritableArea(painter, page, shift, area);
 }
 
 // The piece painted over one fill of a scratch page like the real one.
@@ -291,25 +391,33 @@ void DrawStamped(std::string_view key, QPoint anchor, const std::function<StampA
         draw();
         return;
     }
-    // Text is blended in the page's own format.
-    std::string& full = Stamps().lookUp;
-    full.assign(key);
-    full += static_cast<char>(image->format());
     Kept& kept = Stamps();
-    auto found = kept.byKey.find(full);
-    if (found == kept.byKey.end()) {
-        // Met once: drawn. A piece that comes back gets its picture.
-        if (kept.bytes > kMostBytes || kept.byKey.size() >= kMostKeys)
-            ForgetStamps();
-        kept.byKey.emplace(full, Stamp{});
+    if (kept.making) {
         draw();
         return;
     }
-    Stamp& stamp = found->second;
-    if (!stamp.made) {
-        const StampArea wanted = area();
-        MakeStamp(&stamp, page, image->format(), anchor, wanted.area, draw, std::max(wanted.room, 0));
+    // Text is blended in the page's own format.
+    std::string& full = kept.lookUp;
+    full.assign(key);
+    full += static_cast<char>(image->format());
+    std::size_t index = kept.find(full);
+    if (index == kNone) {
+        // Met once: drawn. A piece that comes back gets its picture.
+        if (kept.bytes > kMostBytes || kept.entries.size() >= kMostKeys)
+            ForgetStamps();
+        kept.last = kept.add(full);
+        draw();
+        return;
     }
+    kept.last = index;
+    if (!kept.entries[index].stamp.made) {
+        const StampArea wanted = area();
+        kept.making = true;
+        MakeStamp(&kept.entries[index].stamp, page, image->format(), anchor, wanted.area, draw,
+                  std::max(wanted.room, 0));
+        kept.making = false;
+    }
+    const Stamp& stamp = kept.entries[index].stamp;
     const int room = stamp.room;
     if (stamp.unfit) {
         draw();
@@ -317,7 +425,7 @@ void DrawStamped(std::string_view key, QPoint anchor, const std::function<StampA
     }
     const QPoint at = anchor + stamp.offset + shift;
     QRect writable;
-    const bool plain = WritableArea(page, *image, shift, &writable);
+    const bool plain = PageWritableArea(page, *image, shift, &writable);
     if (room > 0) {
         // With rectangular clips the room is the writable area itself.
         QRect free = writable;
@@ -373,7 +481,7 @@ PageFills::PageFills()
     QPoint shift;
     const QImage* image = page ? CopyablePage(page, &shift) : nullptr;
     QRect writable;
-    if (!image || !WritableArea(page, *image, shift, &writable))
+    if (!image || !PageWritableArea(page, *image, shift, &writable))
         return;
     // The painter's image: written in place, as the raster engine does.
     bits_ = const_cast<uchar*>(image->constBits());
@@ -429,16 +537,36 @@ void PageFills::flush()
     fills_.clear();
 }
 
-std::size_t KeptStampCount() { return Stamps().byKey.size(); }
+KeptPageClips::KeptPageClips()
+{
+    KeptClips& clips = Clips();
+    if (clips.scopes++ > 0)
+        return;
+    clips.painter = nullptr;
+    clips.page = nullptr;
+    QPainter* painter = PlanPainter();
+    QPoint shift;
+    const QImage* page = painter ? CopyablePage(painter, &shift) : nullptr;
+    if (!page)
+        return;
+    clips.plain = WritableArea(painter, *page, shift, &clips.writable);
+    clips.painter = painter;
+    clips.page = page;
+}
+
+KeptPageClips::~KeptPageClips()
+{
+    KeptClips& clips = Clips();
+    if (--clips.scopes == 0) {
+        clips.painter = nullptr;
+        clips.page = nullptr;
+    }
+}
+
+std::size_t KeptStampCount() { return Stamps().entries.size(); }
 
 std::size_t KeptPictureCount() { return Stamps().pictures.size(); }
 
 std::size_t CopiedStampCount() { return Stamps().copied; }
 
-void ForgetStamps()
-{
-    Stamps().byKey.clear();
-    Stamps().pictures.clear();
-    Stamps().bytes = 0;
-    Stamps().copied = 0;
-}
+void ForgetStamps() { Stamps().clear(); }

@@ -67,6 +67,22 @@ private:
     std::vector<Fill> fills_;
 };
 
+// The plan page's clips read once for a redraw: while one lives (the
+// outermost counts), pieces copied and fills written onto the painter that
+// was the plan painter when it was made take the writable area it read
+// instead of asking the painter each time; other painters (a picture's
+// scratch page) are asked as before. Make one only where nothing sets a clip
+// on that painter until it goes: the tool's plan redraw, whose clip
+// Base2DView::displayRectInPainter sets before it starts (nothing drawn in a
+// redraw sets one; a save/restore pair inside a piece ends with the piece).
+class KeptPageClips {
+public:
+    KeptPageClips();
+    ~KeptPageClips();
+    KeptPageClips(const KeptPageClips&) = delete;
+    KeptPageClips& operator=(const KeptPageClips&) = delete;
+};
+
 // The pictures kept and the pieces known to be unfit for one; forgetting them
 // all (the memory limit does it, and tests).
 std::size_t KeptStampCount();

@@ -254,6 +254,7 @@ void ComponentToolDoDraw3DWithFlags(Base2DView* view, const QRectF* rect, int32_
     DocumentModel& document = *gCurDocument;
     const RECT dirty = ConvertNSRectToRECT(rect);
     const RedrawLengthTexts lengthTexts;
+    const KeptPageClips clips;
     SetUpForRotationAboutArbitraryAxis(gXViewAngle, gYViewAngle, &gCosXAngle, &gSinXAngle, &gCosYAngle,
                                        &gSinYAngle, gPerspective);
     if (QPainter* painter = PlanPainter())
