@@ -456,9 +456,28 @@ void DrawStamped(std::string_view key, QPoint anchor, const std::function<StampA
     const QRect placed(at, pixels.picture.size());
     if (writable.contains(placed)) {
         // Wholly inside: no run is cut (most labels, most of the time).
-        for (const Pixels::Run& run : pixels.runs) {
-            QRgb* out = reinterpret_cast<QRgb*>(bits + (at.y() + run.y) * stride) + at.x() + run.x;
-            std::copy(run.source, run.source + run.length, out);
+        // The page's rows are seldom in the cache by now (the 3D frame
+        // passes in between): the lines of the runs a few ahead are asked
+        // for while this one is copied.
+        constexpr std::size_t kAhead = 6;
+        const std::size_t count = pixels.runs.size();
+        const auto out = [&](const Pixels::Run& run) {
+            return bits + (at.y() + run.y) * stride + static_cast<qsizetype>(at.x() + run.x) * sizeof(QRgb);
+        };
+        const auto ask = [&](const Pixels::Run& run) {
+            const uchar* first = out(run);
+            const uchar* last = first + static_cast<qsizetype>(run.length) * sizeof(QRgb) - 1;
+            for (const uchar* line = first; line <= last; line += 64)
+                __builtin_prefetch(line, 1);
+            __builtin_prefetch(last, 1);
+        };
+        for (std::size_t i = 0; i < std::min(kAhead, count); ++i)
+            ask(pixels.runs[i]);
+        for (std::size_t i = 0; i < count; ++i) {
+            const Pixels::Run& run = pixels.runs[i];
+            if (i + kAhead < count)
+                ask(pixels.runs[i + kAhead]);
+            std::memcpy(out(run), run.source, static_cast<std::size_t>(run.length) * sizeof(QRgb));
         }
         return;
     }
