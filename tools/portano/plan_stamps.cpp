@@ -288,23 +288,29 @@ QImage OwnedPixels(const QImage& overBlack, const QImage& overWhite, QRect* used
     return picture;
 }
 
-// `count` pixels of one colour: a short span pixel by pixel, a long one by
-// doubling copies, which move many pixels at a time.
+// `count` pixels of one colour: a short span pixel by pixel, a long one four
+// pixels a store (the compiler leaves a plain loop pixel by pixel).
+using FourPixels = QRgb __attribute__((vector_size(16)));
+
 void FillSpan(QRgb* span, int count, QRgb color)
 {
-    constexpr int kFirst = 16;
-    if (count <= 2 * kFirst) {
-        for (int i = 0; i < count; ++i)
-            span[i] = color;
-        return;
+    int i = 0;
+    if (count > 32) {
+        while (reinterpret_cast<std::uintptr_t>(span + i) % sizeof(FourPixels) != 0)
+            span[i++] = color;
+        const FourPixels four = {color, color, color, color};
+        for (; i + 16 <= count; i += 16) {
+            auto* out = reinterpret_cast<FourPixels*>(span + i);
+            out[0] = four;
+            out[1] = four;
+            out[2] = four;
+            out[3] = four;
+        }
+        for (; i + 4 <= count; i += 4)
+            *reinterpret_cast<FourPixels*>(span + i) = four;
     }
-    for (int i = 0; i < kFirst; ++i)
+    for (; i < count; ++i)
         span[i] = color;
-    for (int done = kFirst; done < count;) {
-        const int more = std::min(done, count - done);
-        std::memcpy(span + done, span, static_cast<std::size_t>(more) * sizeof(QRgb));
-        done += more;
-    }
 }
 
 bool SamePixels(const QImage& a, const QImage& b)
@@ -503,10 +509,18 @@ PageFills::PageFills()
     if (!image || !PageWritableArea(page, *image, shift, &writable))
         return;
     // The painter's image: written in place, as the raster engine does.
+    painter_ = page;
     bits_ = const_cast<uchar*>(image->constBits());
     stride_ = image->bytesPerLine();
     shift_ = shift;
     writable_ = writable;
+}
+
+bool PageFills::writesFor(QPainter* painter) const
+{
+    QPoint shift;
+    const QImage* page = open() && painter == painter_ ? CopyablePage(painter, &shift) : nullptr;
+    return page && page->constBits() == bits_ && shift == shift_;
 }
 
 PageFills::~PageFills()

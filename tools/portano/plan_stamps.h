@@ -24,6 +24,8 @@
 #include <string_view>
 #include <vector>
 
+class QPainter;
+
 // Draws a piece: by `draw` (which paints with PlanPainter() and leaves no
 // segments waiting) the first time its key is met, from its picture after.
 // `area` (view units, absolute) holds every pixel the piece can touch, and
@@ -51,15 +53,20 @@ public:
     PageFills(const PageFills&) = delete;
     PageFills& operator=(const PageFills&) = delete;
     bool open() const { return bits_ != nullptr; }
+    // Open on this painter's page, under the move it was made with.
+    bool writesFor(QPainter* painter) const;
     // `rect` in the painter's coordinates, `opaque` with alpha 255.
     void fill(const QRect& rect, unsigned int opaque);
     void flush();
+    // Forgets the fills not yet written.
+    void drop() { fills_.clear(); }
 
 private:
     struct Fill {
         QRect rect;
         unsigned int color;
     };
+    const QPainter* painter_ = nullptr;
     unsigned char* bits_ = nullptr;
     long long stride_ = 0;
     QPoint shift_;
