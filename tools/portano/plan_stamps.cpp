@@ -76,26 +76,34 @@ struct Kept {
     std::size_t copied = 0;
     // A picture being made draws its piece; a piece inside it is drawn.
     bool making = false;
-    std::string lookUp;
 
-    bool holds(std::size_t index, std::string_view key) const
+    // A key is kept with the page's format after it: text is blended in
+    // the page's own format.
+    bool holds(std::size_t index, std::string_view key, char format) const
     {
         const Entry& e = entries[index];
-        return e.keyLength == key.size() && std::memcmp(keys.data() + e.keyAt, key.data(), key.size()) == 0;
+        return e.keyLength == key.size() + 1 && keys[e.keyAt + key.size()] == format &&
+               std::memcmp(keys.data() + e.keyAt, key.data(), key.size()) == 0;
     }
 
-    std::size_t find(std::string_view key)
+    static std::size_t Hash(std::string_view key, char format)
     {
-        if (last != kNone && last + 1 < entries.size() && holds(last + 1, key))
+        return std::hash<std::string_view>{}(key) ^ (static_cast<std::size_t>(static_cast<unsigned char>(format)) *
+                                                     0x9e3779b97f4a7c15ull);
+    }
+
+    std::size_t find(std::string_view key, char format)
+    {
+        if (last != kNone && last + 1 < entries.size() && holds(last + 1, key, format))
             return last + 1;
         if (table.empty())
             return kNone;
         const std::size_t mask = table.size() - 1;
-        for (std::size_t slot = std::hash<std::string_view>{}(key) & mask;; slot = (slot + 1) & mask) {
+        for (std::size_t slot = Hash(key, format) & mask;; slot = (slot + 1) & mask) {
             const std::uint32_t at = table[slot];
             if (at == 0)
                 return kNone;
-            if (holds(at - 1, key))
+            if (holds(at - 1, key, format))
                 return at - 1;
         }
     }
@@ -104,16 +112,18 @@ struct Kept {
     {
         const Entry& e = entries[index];
         const std::size_t mask = table.size() - 1;
-        std::size_t slot = std::hash<std::string_view>{}(std::string_view(keys.data() + e.keyAt, e.keyLength)) & mask;
+        const std::string_view key(keys.data() + e.keyAt, e.keyLength - 1);
+        std::size_t slot = Hash(key, keys[e.keyAt + e.keyLength - 1]) & mask;
         while (table[slot] != 0)
             slot = (slot + 1) & mask;
         table[slot] = static_cast<std::uint32_t>(index + 1);
     }
 
-    std::size_t add(std::string_view key)
+    std::size_t add(std::string_view key, char format)
     {
-        entries.push_back({keys.size(), key.size(), Stamp{}});
+        entries.push_back({keys.size(), key.size() + 1, Stamp{}});
         keys.append(key);
+        keys += format;
         const std::size_t index = entries.size() - 1;
         // At most half full.
         if (table.size() < 2 * entries.size()) {
@@ -402,16 +412,13 @@ void DrawStamped(std::string_view key, QPoint anchor, const std::function<StampA
         draw();
         return;
     }
-    // Text is blended in the page's own format.
-    std::string& full = kept.lookUp;
-    full.assign(key);
-    full += static_cast<char>(image->format());
-    std::size_t index = kept.find(full);
+    const auto format = static_cast<char>(image->format());
+    std::size_t index = kept.find(key, format);
     if (index == kNone) {
         // Met once: drawn. A piece that comes back gets its picture.
         if (kept.bytes > kMostBytes || kept.entries.size() >= kMostKeys)
             ForgetStamps();
-        kept.last = kept.add(full);
+        kept.last = kept.add(key, format);
         draw();
         return;
     }
