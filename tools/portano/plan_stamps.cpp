@@ -51,18 +51,20 @@ struct Stamp {
     std::shared_ptr<const Pixels> pixels;
 };
 
+constexpr std::size_t kNone = ~std::size_t{0};
+
 // The stamps in the order their keys were first met, their keys one after
 // another in one buffer. A redraw meets its pieces in the order of the one
-// before, so the stamp after the last one met is tried first: its key and
-// record lie next to the last one's in memory, where a hash table's would be
-// anywhere. The table finds the others.
+// before: the piece the last redraw met next is tried first (outside a
+// redraw, the stamp after the last one met), and its record and key are
+// asked for from memory one piece ahead. The table finds the others.
 struct Entry {
     std::size_t keyAt = 0;
     std::size_t keyLength = 0;
+    // Where this redraw met it last (in `meeting`), or the last redraw did.
+    std::size_t metAt = kNone;
     Stamp stamp;
 };
-
-constexpr std::size_t kNone = ~std::size_t{0};
 
 struct Kept {
     std::vector<Entry> entries;
@@ -70,6 +72,11 @@ struct Kept {
     // Open addressing: entry index + 1 by key hash, 0 for a free slot.
     std::vector<std::uint32_t> table;
     std::size_t last = kNone;
+    // The entries met by the last redraw and by this one, in order, and
+    // where this one is along the last one's.
+    std::vector<std::uint32_t> trail;
+    std::vector<std::uint32_t> meeting;
+    std::size_t along = 0;
     // The pictures by a hash of their pixels.
     std::unordered_multimap<std::size_t, std::shared_ptr<const Pixels>> pictures;
     std::size_t bytes = 0;
@@ -94,6 +101,8 @@ struct Kept {
 
     std::size_t find(std::string_view key, char format)
     {
+        if (along < trail.size() && holds(trail[along], key, format))
+            return trail[along];
         if (last != kNone && last + 1 < entries.size() && holds(last + 1, key, format))
             return last + 1;
         if (table.empty())
@@ -121,7 +130,7 @@ struct Kept {
 
     std::size_t add(std::string_view key, char format)
     {
-        entries.push_back({keys.size(), key.size() + 1, Stamp{}});
+        entries.push_back({keys.size(), key.size() + 1, kNone, Stamp{}});
         keys.append(key);
         keys += format;
         const std::size_t index = entries.size() - 1;
@@ -136,12 +145,44 @@ struct Kept {
         return index;
     }
 
+    // The entry is drawn now: the next piece is expected after it.
+    void met(std::size_t index)
+    {
+        last = index;
+        Entry& e = entries[index];
+        if (along < trail.size() && trail[along] == index)
+            ++along;
+        else if (e.metAt < trail.size() && trail[e.metAt] == index)
+            along = e.metAt + 1;
+        if (meeting.size() < 4 * kMostKeys) {
+            e.metAt = meeting.size();
+            meeting.push_back(static_cast<std::uint32_t>(index));
+        }
+        if (along + 1 < trail.size())
+            __builtin_prefetch(&entries[trail[along + 1]]);
+        if (along < trail.size()) {
+            const Entry& next = entries[trail[along]];
+            __builtin_prefetch(keys.data() + next.keyAt);
+            __builtin_prefetch(keys.data() + next.keyAt + next.keyLength - 1);
+        }
+    }
+
+    void startRedraw()
+    {
+        trail.swap(meeting);
+        meeting.clear();
+        along = 0;
+    }
+
     void clear()
     {
         entries.clear();
         keys.clear();
         table.clear();
         last = kNone;
+        trail.clear();
+        meeting.clear();
+        along = 0;
         pictures.clear();
         bytes = 0;
         copied = 0;
@@ -418,11 +459,11 @@ void DrawStamped(std::string_view key, QPoint anchor, const std::function<StampA
         // Met once: drawn. A piece that comes back gets its picture.
         if (kept.bytes > kMostBytes || kept.entries.size() >= kMostKeys)
             ForgetStamps();
-        kept.last = kept.add(key, format);
+        kept.met(kept.add(key, format));
         draw();
         return;
     }
-    kept.last = index;
+    kept.met(index);
     if (!kept.entries[index].stamp.made) {
         const StampArea wanted = area();
         kept.making = true;
@@ -576,6 +617,8 @@ void PageFills::flush()
     }
     fills_.clear();
 }
+
+void StartStampedRedraw() { Stamps().startRedraw(); }
 
 KeptPageClips::KeptPageClips()
 {

@@ -74,6 +74,10 @@ private:
     std::vector<Fill> fills_;
 };
 
+// A redraw of the plan begins: its pieces are looked for first in the order
+// the last redraw met them (the pictures found are the same either way).
+void StartStampedRedraw();
+
 // The plan page's clips read once for a redraw: while one lives (the
 // outermost counts), pieces copied and fills written onto the painter that
 // was the plan painter when it was made take the writable area it read

@@ -303,6 +303,7 @@ void ComponentToolDoDraw3DWithFlags(Base2DView* view, const QRectF* rect, int32_
     const RECT dirty = ConvertNSRectToRECT(rect);
     const RedrawLengthTexts lengthTexts;
     const KeptPageClips clips;
+    StartStampedRedraw();
     SetUpForRotationAboutArbitraryAxis(gXViewAngle, gYViewAngle, &gCosXAngle, &gSinXAngle, &gCosYAngle,
                                        &gSinYAngle, gPerspective);
     const bool gridFirst = settings->showGrid && settings->gridStyle == 1 && !settings->traceImageVisible &&

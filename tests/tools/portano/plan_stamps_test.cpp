@@ -295,9 +295,11 @@ TEST_F(PlanStampsTest, PageFillsWriteThePixelsOfTheirFillRects)
     }
 }
 
-// Thousands of labels met in one order, then reversed, then shuffled: each
-// is found by its own key (the one after the last met is tried first, the
-// table finds the others, and grows past its first size) and copied as drawn.
+// Thousands of labels met in one order, then reversed, then shuffled, with
+// repeats, in redraws and outside: each is found by its own key (the piece
+// met next in the last redraw or the one after the last met is tried first,
+// the table finds the others, and grows past its first size) and copied as
+// drawn.
 TEST_F(PlanStampsTest, ThousandsOfLabelsInAnyOrderAreEachTheirOwn)
 {
     struct Placed {
@@ -310,8 +312,11 @@ TEST_F(PlanStampsTest, ThousandsOfLabelsInAnyOrderAreEachTheirOwn)
     std::vector<std::size_t> order(labels.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     float reserved[2] = {};
+    bool redraws = false;
     const auto draw = [&](auto function) {
         return [&, function] {
+            if (redraws)
+                StartStampedRedraw();
             for (const std::size_t i : order) {
                 const Placed& l = labels[i];
                 function(l.x, l.y, l.x + 40.0f, l.y, 0.0f, 0.0f, l.length, 0.0f, &reserved[0], &reserved[1], 0,
@@ -321,15 +326,22 @@ TEST_F(PlanStampsTest, ThousandsOfLabelsInAnyOrderAreEachTheirOwn)
     };
     const Page& page = kPages[0];
     std::mt19937 shuffle(7);
-    for (const char* what : {"in order", "reversed", "shuffled"}) {
-        if (std::string_view(what) == "reversed")
-            std::reverse(order.begin(), order.end());
-        if (std::string_view(what) == "shuffled")
-            std::shuffle(order.begin(), order.end(), shuffle);
-        const QImage expected = PageWith(page, draw(&HostDrawDimensionText));
-        for (int round = 0; round < 3; ++round)
-            EXPECT_EQ(Differences(PageWith(page, draw(&ComponentToolDrawDimensionText)), expected), 0)
-                << what << ", draw " << round + 1;
+    for (const bool inRedraws : {false, true}) {
+        redraws = inRedraws;
+        for (const char* what : {"in order", "reversed", "shuffled", "with repeats"}) {
+            if (std::string_view(what) == "reversed")
+                std::reverse(order.begin(), order.end());
+            if (std::string_view(what) == "shuffled")
+                std::shuffle(order.begin(), order.end(), shuffle);
+            if (std::string_view(what) == "with repeats")
+                for (std::size_t i = 0; i < order.size(); i += 3)
+                    order[i] = order[(i * 7) % order.size()];
+            const QImage expected = PageWith(page, draw(&HostDrawDimensionText));
+            for (int round = 0; round < 3; ++round)
+                EXPECT_EQ(Differences(PageWith(page, draw(&ComponentToolDrawDimensionText)), expected), 0)
+                    << what << (inRedraws ? " in redraws" : "") << ", draw " << round + 1;
+        }
+        std::iota(order.begin(), order.end(), std::size_t{0});
     }
     EXPECT_EQ(KeptStampCount(), labels.size());
     EXPECT_GT(CopiedStampCount(), labels.size());
