@@ -19,6 +19,19 @@
 
 namespace {
 
+struct PageCase {
+    const char* what;
+    QImage::Format format;
+    QPoint move;
+    QRect clip;
+};
+const PageCase kPages[] = {
+    {"plain", QImage::Format_RGB32, {450, 350}, {}},
+    {"premultiplied", QImage::Format_ARGB32_Premultiplied, {450, 350}, {}},
+    {"moved", QImage::Format_RGB32, {311, 402}, {}},
+    {"clipped", QImage::Format_RGB32, {450, 350}, {QPoint(-200, -130), QPoint(57, 96)}},
+};
+
 class WorkspaceGridTest : public PlanViewTest {
 protected:
     static QImage PageWith(QImage::Format format, QPoint move, const QRect& clip, const QPen& pen,
@@ -54,22 +67,10 @@ TEST_F(WorkspaceGridTest, FilledRowsAndColumnsAreTheDrawnGridLines)
         {"uneven", 12.5f, 7.25f, -2.5f, 3.0f, {-50.0f, -40.0f, 70.5f, 30.25f}},
         {"small boundary", 10.0f, 10.0f, 0.4f, -0.3f, {-20.0f, -20.0f, 20.0f, 20.0f}},
     };
-    struct PageCase {
-        const char* what;
-        QImage::Format format;
-        QPoint move;
-        QRect clip;
-    };
-    const PageCase pages[] = {
-        {"plain", QImage::Format_RGB32, {450, 350}, {}},
-        {"premultiplied", QImage::Format_ARGB32_Premultiplied, {450, 350}, {}},
-        {"moved", QImage::Format_RGB32, {311, 402}, {}},
-        {"clipped", QImage::Format_RGB32, {450, 350}, {QPoint(-200, -130), QPoint(57, 96)}},
-    };
     const Float3DPoint origin{};
     settings->gridColor = RGBColor{0x2000, 0x9000, 0xe000};
     for (const Grid& g : grids) {
-        for (const PageCase& p : pages) {
+        for (const PageCase& p : kPages) {
             const auto drawn = [&] {
                 view->draw3DGridLinesVertDistanceHorizOffsetVertOffsetUsingPaperSizeWithOrigin(
                     g.across, g.up, g.acrossOffset, g.upOffset, &g.boundary, &origin);
@@ -118,18 +119,6 @@ TEST_F(WorkspaceGridTest, AKeptBackgroundIsTheHostsFillUnderTheRedraw)
         {"between pixels", QRectF(-200.5, -100.25, 301, 157), QColor(240, 230, 200)},
         {"see-through", QRectF(-450, -350, 900, 700), QColor(200, 20, 20, 128)},
     };
-    struct PageCase {
-        const char* what;
-        QImage::Format format;
-        QPoint move;
-        QRect clip;
-    };
-    const PageCase pages[] = {
-        {"plain", QImage::Format_RGB32, {450, 350}, {}},
-        {"premultiplied", QImage::Format_ARGB32_Premultiplied, {450, 350}, {}},
-        {"moved", QImage::Format_RGB32, {311, 402}, {}},
-        {"clipped", QImage::Format_RGB32, {450, 350}, {QPoint(-200, -130), QPoint(57, 96)}},
-    };
     struct GridCase {
         const char* what;
         uint8_t shown;
@@ -143,7 +132,7 @@ TEST_F(WorkspaceGridTest, AKeptBackgroundIsTheHostsFillUnderTheRedraw)
         settings->gridStyle = g.style;
         settings->traceImageVisible = g.trace;
         for (const Case& c : cases)
-            for (const PageCase& p : pages) {
+            for (const PageCase& p : kPages) {
                 const auto redraw = [&](auto fill) {
                     return [&, fill] {
                         fill(view.get(), c.rect, c.color);
