@@ -315,7 +315,9 @@ TEST_F(PlanStampsTest, ThousandsOfLabelsInAnyOrderAreEachTheirOwn)
     bool redraws = false;
     const auto draw = [&](auto function) {
         return [&, function] {
-            if (redraws)
+            // The stamped redraws follow each other: the first of a new
+            // order is looked for along the last order's trail.
+            if (redraws && function == &ComponentToolDrawDimensionText)
                 StartStampedRedraw();
             for (const std::size_t i : order) {
                 const Placed& l = labels[i];
