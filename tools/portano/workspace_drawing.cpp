@@ -25,8 +25,8 @@
 #include <QPainterPath>
 
 #include <algorithm>
-#include <memory>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace {
