@@ -26,6 +26,7 @@
 
 constinit Replaceable<void(Base2DView*, const QRectF*, int32_t)> Base2DViewDraw3DWithFlags(&HostDraw3DWithFlags);
 constinit Replaceable<void(Base2DView*, const QRectF*, int32_t)> Base2DViewDoDraw3DWithFlags(&HostDoDraw3DWithFlags);
+constinit Replaceable<void(Base2DView*, const QRectF&, const QColor&)> Base2DViewFillPlanPage(&HostFillPlanPage);
 constinit Replaceable<void(Base2DView*)> Base2DViewDrawViewPoint(&HostDrawViewPoint);
 constinit Replaceable<void(QDVDocumentPrintView*, const QRectF&)> PrintViewDrawRect(&HostPrintViewDrawRect);
 
@@ -178,8 +179,7 @@ void HostDraw3DWithFlags(Base2DView* view, const QRectF* rect, int32_t flags)
     DocState* settings = CurrentDocState();
     if (!view || !rect || !settings || !gCurDocument->itsLayers)
         return;
-    if (QPainter* painter = PlanPainter())
-        painter->fillRect(*rect, PlanColorFromRGB(settings->planBackgroundColor));
+    Base2DViewFillPlanPage(view, *rect, PlanColorFromRGB(settings->planBackgroundColor));
     view->doDraw3DWithFlags(rect, flags);
     // While a tool shows a rubber band, the handles stay hidden.
     QDVDynamicDrawEngine* engine = view->dynamicDrawEngine();
@@ -193,6 +193,12 @@ void HostDraw3DWithFlags(Base2DView* view, const QRectF* rect, int32_t flags)
     FlushPlanLines();
     if (!gTrackingMouse)
         gShellServices.SetLiveViewNeedsDisplay();
+}
+
+void HostFillPlanPage(Base2DView*, const QRectF& rect, const QColor& color)
+{
+    if (QPainter* painter = PlanPainter())
+        painter->fillRect(rect, color);
 }
 
 void HostDoDraw3DWithFlags(Base2DView* view, const QRectF* rect, int32_t flags)

@@ -28,6 +28,7 @@
 
 class QPainter;
 class QPainterPath;
+class QColor;
 class QTextLayout;
 struct TextLayouts;
 struct DocState;
@@ -171,6 +172,10 @@ void HostDraw3DWithFlags(Base2DView* view, const QRectF* rect, int32_t flags);
 extern Replaceable<void(Base2DView*, const QRectF*, int32_t)> Base2DViewDraw3DWithFlags;
 void HostDoDraw3DWithFlags(Base2DView* view, const QRectF* rect, int32_t flags);
 extern Replaceable<void(Base2DView*, const QRectF*, int32_t)> Base2DViewDoDraw3DWithFlags;
+// The page's background under a redraw, filled just before doDraw3DWithFlags
+// (the host fills the rectangle with the plan painter).
+void HostFillPlanPage(Base2DView* view, const QRectF& rect, const QColor& color);
+extern Replaceable<void(Base2DView*, const QRectF&, const QColor&)> Base2DViewFillPlanPage;
 void HostDrawViewPoint(Base2DView* view);
 extern Replaceable<void(Base2DView*)> Base2DViewDrawViewPoint;
 void HostDraw2DPatternRegion(Base2DView* view, const POINT* points, int32_t count, int16_t penStyle,

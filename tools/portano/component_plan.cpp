@@ -203,28 +203,27 @@ void ComponentToolDrawDimensionText(float x1, float y1, float x2, float y2, floa
     AppendColor(&key, settings->planBackgroundColor);
     Append(&key, text.size());
     key += text;
-    // Turned text is drawn otherwise near the page's and the clip's edges:
-    // its picture wants room round it.
-    LOGFONT turned = font;
-    const float t = AngleBetween({UnzoomF(x1), UnzoomF(y1)}, {UnzoomF(x2), UnzoomF(y2)});
-    SetFontAngle(&turned, PrintNudgedTextAngle(ReadableTextAngle(t * kDegreesPerRadian)));
     // The two calls see the label through one reference, which a function
     // object holds without taking memory for it.
     const struct {
         float x1, y1, x2, y2;
         const std::string& text;
         const LOGFONT& font;
-        const LOGFONT& turned;
         const DocState& settings;
         Base2DView& view;
-    } in{x1, y1, x2, y2, text, font, turned, *settings, *view};
+    } in{x1, y1, x2, y2, text, font, *settings, *view};
     const auto drawn = [&in] {
         DrawDimensionLabel(in.x1, in.y1, in.x2, in.y2, in.text, in.font, in.settings.clearViewColor);
     };
     const auto area = [&in]() -> StampArea {
+        // Turned text is drawn otherwise near the page's and the clip's
+        // edges: its picture wants room round it.
+        LOGFONT turned = in.font;
+        const float t = AngleBetween({UnzoomF(in.x1), UnzoomF(in.y1)}, {UnzoomF(in.x2), UnzoomF(in.y2)});
+        SetFontAngle(&turned, PrintNudgedTextAngle(ReadableTextAngle(t * kDegreesPerRadian)));
         const QSizeF size = in.view.textMetricsForStringWithFontInfo(in.text.c_str(), &in.font);
         const int room =
-            in.turned.lfOrientation == 0 ? 0 : 2 * static_cast<int>(std::ceil(size.width() + size.height())) + 16;
+            turned.lfOrientation == 0 ? 0 : 2 * static_cast<int>(std::ceil(size.width() + size.height())) + 16;
         const float reach = std::ceil(std::hypot(static_cast<float>(size.width()) + 6.0f,
                                                  static_cast<float>(size.height())) * 0.5f) + 3.0f;
         const float mx = std::floor((in.x1 + in.x2) * 0.5f);

@@ -15,6 +15,7 @@
 #include <vector>
 #include <cstring>
 #include <algorithm>
+#include <bit>
 #include <memory>
 
 namespace {
@@ -50,24 +51,163 @@ struct Stamp {
     std::shared_ptr<const Pixels> pixels;
 };
 
-struct KeyHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+constexpr std::size_t kNone = ~std::size_t{0};
+
+// The stamps in the order their keys were first met, their keys one after
+// another in one buffer. A redraw meets its pieces in the order of the one
+// before: the piece the last redraw met next is tried first (outside a
+// redraw, the stamp after the last one met), and its record and key are
+// asked for from memory one piece ahead. The table finds the others.
+struct Entry {
+    std::size_t keyAt = 0;
+    std::size_t keyLength = 0;
+    // Where this redraw met it last (in `meeting`), or the last redraw did.
+    std::size_t metAt = kNone;
+    Stamp stamp;
 };
 
 struct Kept {
-    std::unordered_map<std::string, Stamp, KeyHash, std::equal_to<>> byKey;
+    std::vector<Entry> entries;
+    std::string keys;
+    // Open addressing: entry index + 1 by key hash, 0 for a free slot.
+    std::vector<std::uint32_t> table;
+    std::size_t last = kNone;
+    // The entries met by the last redraw and by this one, in order, and
+    // where this one is along the last one's.
+    std::vector<std::uint32_t> trail;
+    std::vector<std::uint32_t> meeting;
+    std::size_t along = 0;
     // The pictures by a hash of their pixels.
     std::unordered_multimap<std::size_t, std::shared_ptr<const Pixels>> pictures;
     std::size_t bytes = 0;
     std::size_t copied = 0;
-    std::string lookUp;
+    // A picture being made draws its piece; a piece inside it is drawn.
+    bool making = false;
+
+    // A key is kept with the page's format after it: text is blended in
+    // the page's own format.
+    bool holds(std::size_t index, std::string_view key, char format) const
+    {
+        const Entry& e = entries[index];
+        return e.keyLength == key.size() + 1 && keys[e.keyAt + key.size()] == format &&
+               std::memcmp(keys.data() + e.keyAt, key.data(), key.size()) == 0;
+    }
+
+    static std::size_t Hash(std::string_view key, char format)
+    {
+        return std::hash<std::string_view>{}(key) ^ (static_cast<std::size_t>(static_cast<unsigned char>(format)) *
+                                                     0x9e3779b97f4a7c15ull);
+    }
+
+    std::size_t find(std::string_view key, char format)
+    {
+        if (along < trail.size() && holds(trail[along], key, format))
+            return trail[along];
+        if (last != kNone && last + 1 < entries.size() && holds(last + 1, key, format))
+            return last + 1;
+        if (table.empty())
+            return kNone;
+        const std::size_t mask = table.size() - 1;
+        for (std::size_t slot = Hash(key, format) & mask;; slot = (slot + 1) & mask) {
+            const std::uint32_t at = table[slot];
+            if (at == 0)
+                return kNone;
+            if (holds(at - 1, key, format))
+                return at - 1;
+        }
+    }
+
+    void place(std::size_t index)
+    {
+        const Entry& e = entries[index];
+        const std::size_t mask = table.size() - 1;
+        const std::string_view key(keys.data() + e.keyAt, e.keyLength - 1);
+        std::size_t slot = Hash(key, keys[e.keyAt + e.keyLength - 1]) & mask;
+        while (table[slot] != 0)
+            slot = (slot + 1) & mask;
+        table[slot] = static_cast<std::uint32_t>(index + 1);
+    }
+
+    std::size_t add(std::string_view key, char format)
+    {
+        entries.push_back({keys.size(), key.size() + 1, kNone, Stamp{}});
+        keys.append(key);
+        keys += format;
+        const std::size_t index = entries.size() - 1;
+        // At most half full.
+        if (table.size() < 2 * entries.size()) {
+            table.assign(std::bit_ceil(std::max<std::size_t>(4096, 4 * entries.size())), 0);
+            for (std::size_t i = 0; i < entries.size(); ++i)
+                place(i);
+        } else {
+            place(index);
+        }
+        return index;
+    }
+
+    // The entry is drawn now: the next piece is expected after it.
+    void met(std::size_t index)
+    {
+        last = index;
+        Entry& e = entries[index];
+        if (along < trail.size() && trail[along] == index)
+            ++along;
+        else if (e.metAt < trail.size() && trail[e.metAt] == index)
+            along = e.metAt + 1;
+        if (meeting.size() < 4 * kMostKeys) {
+            e.metAt = meeting.size();
+            meeting.push_back(static_cast<std::uint32_t>(index));
+        }
+        if (along + 1 < trail.size())
+            __builtin_prefetch(&entries[trail[along + 1]]);
+        if (along < trail.size()) {
+            const Entry& next = entries[trail[along]];
+            __builtin_prefetch(keys.data() + next.keyAt);
+            __builtin_prefetch(keys.data() + next.keyAt + next.keyLength - 1);
+        }
+    }
+
+    void startRedraw()
+    {
+        trail.swap(meeting);
+        meeting.clear();
+        along = 0;
+    }
+
+    void clear()
+    {
+        entries.clear();
+        keys.clear();
+        table.clear();
+        last = kNone;
+        trail.clear();
+        meeting.clear();
+        along = 0;
+        pictures.clear();
+        bytes = 0;
+        copied = 0;
+    }
 };
 
 Kept& Stamps()
 {
     static Kept kept;
     return kept;
+}
+
+// The page's writable area read once for a redraw (KeptPageClips).
+struct KeptClips {
+    int scopes = 0;
+    const QPainter* painter = nullptr;
+    const QImage* page = nullptr;
+    bool plain = false;
+    QRect writable;
+};
+
+KeptClips& Clips()
+{
+    static KeptClips clips;
+    return clips;
 }
 
 // The page under the painter when copying onto it is plain pixel copying:
@@ -118,6 +258,17 @@ bool WritableArea(QPainter* painter, const QImage& page, QPoint shift, QRect* ar
     }
     *area = writable;
     return true;
+}
+
+// WritableArea, from the redraw's kept clips when they are this page's.
+bool PageWritableArea(QPainter* painter, const QImage& page, QPoint shift, QRect* area)
+{
+    const KeptClips& clips = Clips();
+    if (clips.scopes > 0 && clips.painter == painter && clips.page == &page) {
+        *area = clips.writable;
+        return clips.plain;
+    }
+    return WritableArea(painter, page, shift, area);
 }
 
 // The piece painted over one fill of a scratch page like the real one.
@@ -188,23 +339,29 @@ QImage OwnedPixels(const QImage& overBlack, const QImage& overWhite, QRect* used
     return picture;
 }
 
-// `count` pixels of one colour: a short span pixel by pixel, a long one by
-// doubling copies, which move many pixels at a time.
+// `count` pixels of one colour: a short span pixel by pixel, a long one four
+// pixels a store (the compiler leaves a plain loop pixel by pixel).
+using FourPixels = QRgb __attribute__((vector_size(16)));
+
 void FillSpan(QRgb* span, int count, QRgb color)
 {
-    constexpr int kFirst = 16;
-    if (count <= 2 * kFirst) {
-        for (int i = 0; i < count; ++i)
-            span[i] = color;
-        return;
+    int i = 0;
+    if (count > 32) {
+        while (reinterpret_cast<std::uintptr_t>(span + i) % sizeof(FourPixels) != 0)
+            span[i++] = color;
+        const FourPixels four = {color, color, color, color};
+        for (; i + 16 <= count; i += 16) {
+            auto* out = reinterpret_cast<FourPixels*>(span + i);
+            out[0] = four;
+            out[1] = four;
+            out[2] = four;
+            out[3] = four;
+        }
+        for (; i + 4 <= count; i += 4)
+            *reinterpret_cast<FourPixels*>(span + i) = four;
     }
-    for (int i = 0; i < kFirst; ++i)
+    for (; i < count; ++i)
         span[i] = color;
-    for (int done = kFirst; done < count;) {
-        const int more = std::min(done, count - done);
-        std::memcpy(span + done, span, static_cast<std::size_t>(more) * sizeof(QRgb));
-        done += more;
-    }
 }
 
 bool SamePixels(const QImage& a, const QImage& b)
@@ -291,25 +448,30 @@ void DrawStamped(std::string_view key, QPoint anchor, const std::function<StampA
         draw();
         return;
     }
-    // Text is blended in the page's own format.
-    std::string& full = Stamps().lookUp;
-    full.assign(key);
-    full += static_cast<char>(image->format());
     Kept& kept = Stamps();
-    auto found = kept.byKey.find(full);
-    if (found == kept.byKey.end()) {
-        // Met once: drawn. A piece that comes back gets its picture.
-        if (kept.bytes > kMostBytes || kept.byKey.size() >= kMostKeys)
-            ForgetStamps();
-        kept.byKey.emplace(full, Stamp{});
+    if (kept.making) {
         draw();
         return;
     }
-    Stamp& stamp = found->second;
-    if (!stamp.made) {
-        const StampArea wanted = area();
-        MakeStamp(&stamp, page, image->format(), anchor, wanted.area, draw, std::max(wanted.room, 0));
+    const auto format = static_cast<char>(image->format());
+    std::size_t index = kept.find(key, format);
+    if (index == kNone) {
+        // Met once: drawn. A piece that comes back gets its picture.
+        if (kept.bytes > kMostBytes || kept.entries.size() >= kMostKeys)
+            ForgetStamps();
+        kept.met(kept.add(key, format));
+        draw();
+        return;
     }
+    kept.met(index);
+    if (!kept.entries[index].stamp.made) {
+        const StampArea wanted = area();
+        kept.making = true;
+        MakeStamp(&kept.entries[index].stamp, page, image->format(), anchor, wanted.area, draw,
+                  std::max(wanted.room, 0));
+        kept.making = false;
+    }
+    const Stamp& stamp = kept.entries[index].stamp;
     const int room = stamp.room;
     if (stamp.unfit) {
         draw();
@@ -317,7 +479,7 @@ void DrawStamped(std::string_view key, QPoint anchor, const std::function<StampA
     }
     const QPoint at = anchor + stamp.offset + shift;
     QRect writable;
-    const bool plain = WritableArea(page, *image, shift, &writable);
+    const bool plain = PageWritableArea(page, *image, shift, &writable);
     if (room > 0) {
         // With rectangular clips the room is the writable area itself.
         QRect free = writable;
@@ -348,9 +510,28 @@ void DrawStamped(std::string_view key, QPoint anchor, const std::function<StampA
     const QRect placed(at, pixels.picture.size());
     if (writable.contains(placed)) {
         // Wholly inside: no run is cut (most labels, most of the time).
-        for (const Pixels::Run& run : pixels.runs) {
-            QRgb* out = reinterpret_cast<QRgb*>(bits + (at.y() + run.y) * stride) + at.x() + run.x;
-            std::copy(run.source, run.source + run.length, out);
+        // The page's rows are seldom in the cache by now (the 3D frame
+        // passes in between): the lines of the runs a few ahead are asked
+        // for while this one is copied.
+        constexpr std::size_t kAhead = 6;
+        const std::size_t count = pixels.runs.size();
+        const auto out = [&](const Pixels::Run& run) {
+            return bits + (at.y() + run.y) * stride + static_cast<qsizetype>(at.x() + run.x) * sizeof(QRgb);
+        };
+        const auto ask = [&](const Pixels::Run& run) {
+            const uchar* first = out(run);
+            const uchar* last = first + static_cast<qsizetype>(run.length) * sizeof(QRgb) - 1;
+            for (const uchar* line = first; line <= last; line += 64)
+                __builtin_prefetch(line, 1);
+            __builtin_prefetch(last, 1);
+        };
+        for (std::size_t i = 0; i < std::min(kAhead, count); ++i)
+            ask(pixels.runs[i]);
+        for (std::size_t i = 0; i < count; ++i) {
+            const Pixels::Run& run = pixels.runs[i];
+            if (i + kAhead < count)
+                ask(pixels.runs[i + kAhead]);
+            std::memcpy(out(run), run.source, static_cast<std::size_t>(run.length) * sizeof(QRgb));
         }
         return;
     }
@@ -373,13 +554,21 @@ PageFills::PageFills()
     QPoint shift;
     const QImage* image = page ? CopyablePage(page, &shift) : nullptr;
     QRect writable;
-    if (!image || !WritableArea(page, *image, shift, &writable))
+    if (!image || !PageWritableArea(page, *image, shift, &writable))
         return;
     // The painter's image: written in place, as the raster engine does.
+    painter_ = page;
     bits_ = const_cast<uchar*>(image->constBits());
     stride_ = image->bytesPerLine();
     shift_ = shift;
     writable_ = writable;
+}
+
+bool PageFills::writesFor(QPainter* painter) const
+{
+    QPoint shift;
+    const QImage* page = open() && painter == painter_ ? CopyablePage(painter, &shift) : nullptr;
+    return page && page->constBits() == bits_ && shift == shift_;
 }
 
 PageFills::~PageFills()
@@ -429,16 +618,38 @@ void PageFills::flush()
     fills_.clear();
 }
 
-std::size_t KeptStampCount() { return Stamps().byKey.size(); }
+void StartStampedRedraw() { Stamps().startRedraw(); }
+
+KeptPageClips::KeptPageClips()
+{
+    KeptClips& clips = Clips();
+    if (clips.scopes++ > 0)
+        return;
+    clips.painter = nullptr;
+    clips.page = nullptr;
+    QPainter* painter = PlanPainter();
+    QPoint shift;
+    const QImage* page = painter ? CopyablePage(painter, &shift) : nullptr;
+    if (!page)
+        return;
+    clips.plain = WritableArea(painter, *page, shift, &clips.writable);
+    clips.painter = painter;
+    clips.page = page;
+}
+
+KeptPageClips::~KeptPageClips()
+{
+    KeptClips& clips = Clips();
+    if (--clips.scopes == 0) {
+        clips.painter = nullptr;
+        clips.page = nullptr;
+    }
+}
+
+std::size_t KeptStampCount() { return Stamps().entries.size(); }
 
 std::size_t KeptPictureCount() { return Stamps().pictures.size(); }
 
 std::size_t CopiedStampCount() { return Stamps().copied; }
 
-void ForgetStamps()
-{
-    Stamps().byKey.clear();
-    Stamps().pictures.clear();
-    Stamps().bytes = 0;
-    Stamps().copied = 0;
-}
+void ForgetStamps() { Stamps().clear(); }

@@ -24,6 +24,8 @@
 #include <string_view>
 #include <vector>
 
+class QPainter;
+
 // Draws a piece: by `draw` (which paints with PlanPainter() and leaves no
 // segments waiting) the first time its key is met, from its picture after.
 // `area` (view units, absolute) holds every pixel the piece can touch, and
@@ -51,20 +53,45 @@ public:
     PageFills(const PageFills&) = delete;
     PageFills& operator=(const PageFills&) = delete;
     bool open() const { return bits_ != nullptr; }
+    // Open on this painter's page, under the move it was made with.
+    bool writesFor(QPainter* painter) const;
     // `rect` in the painter's coordinates, `opaque` with alpha 255.
     void fill(const QRect& rect, unsigned int opaque);
     void flush();
+    // Forgets the fills not yet written.
+    void drop() { fills_.clear(); }
 
 private:
     struct Fill {
         QRect rect;
         unsigned int color;
     };
+    const QPainter* painter_ = nullptr;
     unsigned char* bits_ = nullptr;
     long long stride_ = 0;
     QPoint shift_;
     QRect writable_;
     std::vector<Fill> fills_;
+};
+
+// A redraw of the plan begins: its pieces are looked for first in the order
+// the last redraw met them (the pictures found are the same either way).
+void StartStampedRedraw();
+
+// The plan page's clips read once for a redraw: while one lives (the
+// outermost counts), pieces copied and fills written onto the painter that
+// was the plan painter when it was made take the writable area it read
+// instead of asking the painter each time; other painters (a picture's
+// scratch page) are asked as before. Make one only where nothing sets a clip
+// on that painter until it goes: the tool's plan redraw, whose clip
+// Base2DView::displayRectInPainter sets before it starts (nothing drawn in a
+// redraw sets one; a save/restore pair inside a piece ends with the piece).
+class KeptPageClips {
+public:
+    KeptPageClips();
+    ~KeptPageClips();
+    KeptPageClips(const KeptPageClips&) = delete;
+    KeptPageClips& operator=(const KeptPageClips&) = delete;
 };
 
 // The pictures kept and the pieces known to be unfit for one; forgetting them

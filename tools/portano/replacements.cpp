@@ -122,6 +122,7 @@ void InstallComponentToolReplacements()
     ZoomDragStep.Install(&ComponentToolZoomDragStep);
     // The workspace: the boundary drawn with the grid, printed bare, fitted.
     Base2DViewDoDraw3DWithFlags.Install(&ComponentToolDoDraw3DWithFlags);
+    Base2DViewFillPlanPage.Install(&ComponentToolFillPlanPage);
     PrintViewDrawRect.Install(&ComponentToolPrintViewDrawRect);
     FitViewToWindow.Install(&ComponentToolFitToWindow);
     OrbitRulesFor.Install(&ComponentToolOrbitRulesFor);

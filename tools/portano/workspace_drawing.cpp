@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -168,12 +169,44 @@ bool FillsLikeItsLines(const QPainter& page, const QPen& pen)
            page.paintEngine() && page.paintEngine()->type() == QPaintEngine::Raster;
 }
 
+// The page's background kept by ComponentToolFillPlanPage for the redraw
+// that follows it.
+std::unique_ptr<PageFills>& KeptBackground()
+{
+    static std::unique_ptr<PageFills> kept;
+    return kept;
+}
+
 }  // namespace
 
-void DrawWorkspaceGridLines(Base2DView* view, float across, float up, float acrossOffset, float upOffset,
-                            const FloatRect* boundary, const Float3DPoint* origin)
+void ComponentToolFillPlanPage(Base2DView* view, const QRectF& rect, const QColor& color)
 {
     QPainter* page = PlanPainter();
+    const QRect whole = rect.toRect();
+    // The tool's redraw, which takes the background, is the next thing the
+    // host draws.
+    if (page && !gPrinting && Base2DViewDoDraw3DWithFlags.Current() == &ComponentToolDoDraw3DWithFlags &&
+        color.alpha() == 255 && QRectF(whole) == rect && !KeptBackground()) {
+        auto fills = std::make_unique<PageFills>();
+        if (fills->open()) {
+            fills->fill(whole, color.rgba());
+            KeptBackground() = std::move(fills);
+            return;
+        }
+    }
+    HostFillPlanPage(view, rect, color);
+}
+
+void DrawWorkspaceGridLines(Base2DView* view, float across, float up, float acrossOffset, float upOffset,
+                            const FloatRect* boundary, const Float3DPoint* origin, PageFills* under)
+{
+    QPainter* page = PlanPainter();
+    if (under && !under->writesFor(page)) {
+        under->flush();
+        under = nullptr;
+    }
+    if (under && (!view || gPrinting))
+        under->flush();
     if (!view || !page || gPrinting) {
         if (view)
             view->draw3DGridLinesVertDistanceHorizOffsetVertOffsetUsingPaperSizeWithOrigin(across, up, acrossOffset,
@@ -188,6 +221,8 @@ void DrawWorkspaceGridLines(Base2DView* view, float across, float up, float acro
                                                                                       upOffset, boundary, origin);
     }
     if (catcher.engine.other) {
+        if (under)
+            under->flush();
         view->draw3DGridLinesVertDistanceHorizOffsetVertOffsetUsingPaperSizeWithOrigin(across, up, acrossOffset,
                                                                                       upOffset, boundary, origin);
         return;
@@ -195,7 +230,8 @@ void DrawWorkspaceGridLines(Base2DView* view, float across, float up, float acro
     page->save();
     // A column filled through the painter is a span per row; written
     // straight, the whole grid costs little more than its pixels.
-    PageFills straight;
+    PageFills own;
+    PageFills& straight = under ? *under : own;
     for (const LineCatcherEngine::Caught& c : catcher.engine.caught) {
         const QRect filled = FillsLikeItsLines(*page, c.pen) ? FilledLine(c.line) : QRect();
         if (!filled.isEmpty() && straight.open()) {
@@ -248,14 +284,32 @@ void DrawCasingOutline(const Float3DPoint* origin)
 
 void ComponentToolDoDraw3DWithFlags(Base2DView* view, const QRectF* rect, int32_t flags)
 {
+    // The background kept for this redraw, written (when it goes at the
+    // latest) before anything but the grid's lines is drawn over it.
+    const std::unique_ptr<PageFills> background = std::move(KeptBackground());
+    // Kept for another page (never: the host fills and redraws on one
+    // painter): that page may be gone.
+    if (background && !background->writesFor(PlanPainter()))
+        background->drop();
+    const auto underGrid = [&]() -> PageFills* {
+        if (background && !background->writesFor(PlanPainter()))
+            background->flush();
+        return background.get();
+    };
     DocState* settings = CurrentDocState();
     if (!view || !rect || !settings)
         return;
     DocumentModel& document = *gCurDocument;
     const RECT dirty = ConvertNSRectToRECT(rect);
     const RedrawLengthTexts lengthTexts;
+    const KeptPageClips clips;
+    StartStampedRedraw();
     SetUpForRotationAboutArbitraryAxis(gXViewAngle, gYViewAngle, &gCosXAngle, &gSinXAngle, &gCosYAngle,
                                        &gSinYAngle, gPerspective);
+    const bool gridFirst = settings->showGrid && settings->gridStyle == 1 && !settings->traceImageVisible &&
+                           !(document.itsTopoLayer && settings->showTopographyLines);
+    if (background && !gridFirst)
+        background->flush();
     if (QPainter* painter = PlanPainter())
         DrawTraceImage(painter, *settings);
     const float across = ConvertWorldToScreen(settings->gridSpacing.floatH, settings, false);
@@ -266,7 +320,8 @@ void ComponentToolDoDraw3DWithFlags(Base2DView* view, const QRectF* rect, int32_
         DrawLayer(document.itsTopoLayer, &dirty, flags, nullptr);
     if (settings->showGrid) {
         if (settings->gridStyle == 1)
-            DrawWorkspaceGridLines(view, across, up, acrossOffset, upOffset, &gCasingSize, &settings->origin3D);
+            DrawWorkspaceGridLines(view, across, up, acrossOffset, upOffset, &gCasingSize, &settings->origin3D,
+                                   underGrid());
         else
             view->draw3DGridDotsVertDistanceHorizOffsetVertOffsetUsingPaperSizeWithOrigin(
                 across, up, acrossOffset, upOffset, &gCasingSize, &settings->origin3D);

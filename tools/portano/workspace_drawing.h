@@ -14,6 +14,8 @@
 #include <cstdint>
 
 class Base2DView;
+class PageFills;
+class QColor;
 class QDVDocumentPrintView;
 class QPainterPath;
 
@@ -30,8 +32,18 @@ void ComponentToolDoDraw3DWithFlags(Base2DView* view, const QRectF* rect, int32_
 // of lines, view units): level and upright ones of a thin solid pen become
 // filled rows and columns of the same pixels, which the page fills much faster
 // than it steps along lines.
+// `under`, when given, holds fills still to be written under the grid (the
+// page's background): they are written with it, band by band, in one pass
+// over the page's memory; written first when the grid cannot join them.
 void DrawWorkspaceGridLines(Base2DView* view, float across, float up, float acrossOffset, float upOffset,
-                            const FloatRect* boundary, const Float3DPoint* origin);
+                            const FloatRect* boundary, const Float3DPoint* origin, PageFills* under = nullptr);
+
+// FillPlanPage: while the tool draws the plan (its doDraw3DWithFlags is
+// installed) a whole-pixel opaque background on a page fills can write is
+// kept for the tool's redraw that follows at once, which writes it with the
+// grid or before anything else is drawn; any other background is filled by
+// the host at once.
+void ComponentToolFillPlanPage(Base2DView* view, const QRectF& rect, const QColor& color);
 
 // The boundary's outline as drawn: the four edges (solid) and the two centre
 // lines (dashed 3 on, 3 off), projected in the current view; a point on the

@@ -20,7 +20,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <numeric>
+#include <random>
 #include <string_view>
 #include <vector>
 
@@ -57,19 +60,27 @@ protected:
 
     static QImage PageWith(const Page& page, const std::function<void()>& draw)
     {
-        QImage image(QSize(800, 600), page.format);
-        image.fill(QColor(250, 240, 200));
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing, false);
-        painter.translate(page.move);
+        QImage image;
+        QPainter painter;
+        PaintPage(page, &image, &painter, draw);
+        return image;
+    }
+
+    // The page made afresh in `image` and painted by `painter`, begun again.
+    static void PaintPage(const Page& page, QImage* image, QPainter* painter, const std::function<void()>& draw)
+    {
+        *image = QImage(QSize(800, 600), page.format);
+        image->fill(QColor(250, 240, 200));
+        painter->begin(image);
+        painter->setRenderHint(QPainter::Antialiasing, false);
+        painter->translate(page.move);
         if (!page.clip.isEmpty())
-            painter.setClipRect(page.clip);
+            painter->setClipRect(page.clip);
         {
-            ScopedPlanPainter current(&painter);
+            ScopedPlanPainter current(painter);
             draw();
         }
-        painter.end();
-        return image;
+        painter->end();
     }
 
     static int Differences(const QImage& a, const QImage& b)
@@ -282,6 +293,131 @@ TEST_F(PlanStampsTest, PageFillsWriteThePixelsOfTheirFillRects)
             EXPECT_EQ(Differences(PageWith(page, straight), PageWith(page, painted)), 0)
                 << "from fill " << first << " on the " << page.what << " page";
     }
+}
+
+// Thousands of labels met in one order, then reversed, then shuffled, with
+// repeats, in redraws and outside: each is found by its own key (the piece
+// met next in the last redraw or the one after the last met is tried first,
+// the table finds the others, and grows past its first size) and copied as
+// drawn.
+TEST_F(PlanStampsTest, ThousandsOfLabelsInAnyOrderAreEachTheirOwn)
+{
+    struct Placed {
+        float x, y, length;
+    };
+    std::vector<Placed> labels;
+    for (int row = 0; row < 50; ++row)
+        for (int column = 0; column < 60; ++column)
+            labels.push_back({10.0f + column * 13.0f + row * 0.25f, 12.0f * row, 10.0f + (row * 60 + column) % 7});
+    std::vector<std::size_t> order(labels.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    float reserved[2] = {};
+    bool redraws = false;
+    const auto draw = [&](auto function) {
+        return [&, function] {
+            // The stamped redraws follow each other: the first of a new
+            // order is looked for along the last order's trail.
+            if (redraws && function == &ComponentToolDrawDimensionText)
+                StartStampedRedraw();
+            for (const std::size_t i : order) {
+                const Placed& l = labels[i];
+                function(l.x, l.y, l.x + 40.0f, l.y, 0.0f, 0.0f, l.length, 0.0f, &reserved[0], &reserved[1], 0,
+                         nullptr);
+            }
+        };
+    };
+    const Page& page = kPages[0];
+    std::mt19937 shuffle(7);
+    for (const bool inRedraws : {false, true}) {
+        redraws = inRedraws;
+        for (const char* what : {"in order", "reversed", "shuffled", "with repeats"}) {
+            if (std::string_view(what) == "reversed")
+                std::reverse(order.begin(), order.end());
+            if (std::string_view(what) == "shuffled")
+                std::shuffle(order.begin(), order.end(), shuffle);
+            if (std::string_view(what) == "with repeats")
+                for (std::size_t i = 0; i < order.size(); i += 3)
+                    order[i] = order[(i * 7) % order.size()];
+            const QImage expected = PageWith(page, draw(&HostDrawDimensionText));
+            for (int round = 0; round < 3; ++round)
+                EXPECT_EQ(Differences(PageWith(page, draw(&ComponentToolDrawDimensionText)), expected), 0)
+                    << what << (inRedraws ? " in redraws" : "") << ", draw " << round + 1;
+        }
+        std::iota(order.begin(), order.end(), std::size_t{0});
+    }
+    EXPECT_EQ(KeptStampCount(), labels.size());
+    EXPECT_GT(CopiedStampCount(), labels.size());
+}
+
+// Clips kept for a redraw: the writable area of the painter and page they
+// were read from, for as long as they live. A page drawn inside them on
+// another painter is asked its own clips, and a later redraw of other clips
+// (here the pages in turn, each painter where the last one was) reads afresh.
+TEST_F(PlanStampsTest, KeptClipsAreThoseOfTheRedrawTheyWereReadFor)
+{
+    float reserved[2] = {};
+    const RGBColor stroke{0, 0, 0};
+    const RGBColor fill{0x4000, 0x8000, 0xc000};
+    const std::vector<POINT> ring = {{60, 40}, {140, 40}, {140, 90}, {60, 90}};
+    const auto pieces = [&](auto label, auto band, bool fills) {
+        return [&, label, band, fills] {
+            for (const Label& l : kLabels)
+                label(l.x1, l.y1, l.x2, l.y2, 0.0f, 0.0f, (l.x2 - l.x1) / 2.5f, (l.y2 - l.y1) / 2.5f, &reserved[0],
+                      &reserved[1], 0, nullptr);
+            for (const int dx : {0, 200, 420, 700})
+                for (const int dy : {0, 180, 400, 540}) {
+                    std::vector<POINT> moved = ring;
+                    for (POINT& p : moved) {
+                        p.x += dx;
+                        p.y += dy;
+                    }
+                    band(view.get(), moved.data(), static_cast<int32_t>(moved.size()), 0, 0, &stroke, &fill, 1);
+                }
+            const QRect columns[] = {QRect(70, -10, 1, 700), QRect(250, 100, 1, 300), QRect(580, 20, 1, 560)};
+            if (fills) {
+                PageFills straight;
+                for (const QRect& c : columns)
+                    straight.fill(c, qRgb(255, 0, 0));
+            } else {
+                for (const QRect& c : columns)
+                    PlanPainter()->fillRect(c, QColor(255, 0, 0));
+            }
+        };
+    };
+    const auto drawn = pieces(&HostDrawDimensionText, &HostDraw2DPatternRegion, false);
+    const auto stamped = pieces(&ComponentToolDrawDimensionText, &ComponentToolDraw2DPatternRegion, true);
+    const auto kept = [&] {
+        const KeptPageClips clips;
+        stamped();
+    };
+    // The bands' pictures first, so that the kept clips are what cuts them.
+    for (const Page& page : kPages)
+        PageWith(page, stamped);
+    for (int round = 0; round < 2; ++round)
+        for (const Page& page : kPages) {
+            EXPECT_EQ(Differences(PageWith(page, kept), PageWith(page, drawn)), 0)
+                << "on the " << page.what << " page, round " << round + 1;
+            for (const Page& inner : kPages) {
+                QImage inside;
+                PageWith(page, [&] {
+                    const KeptPageClips clips;
+                    inside = PageWith(inner, stamped);
+                });
+                EXPECT_EQ(Differences(inside, PageWith(inner, drawn)), 0)
+                    << "the " << inner.what << " page drawn inside a redraw of the " << page.what << " page";
+            }
+        }
+    // One painter on one page object, begun again for each page as a window's
+    // is: pages drawn after a redraw has ended read their own clips.
+    QImage image;
+    QPainter painter;
+    for (const bool keptFirst : {true, false})
+        for (std::size_t i = 0; i < std::size(kPages); ++i) {
+            const bool inRedraw = (i % 2 == 0) == keptFirst;
+            PaintPage(kPages[i], &image, &painter, inRedraw ? std::function<void()>(kept) : stamped);
+            EXPECT_EQ(Differences(image, PageWith(kPages[i], drawn)), 0)
+                << "on the " << kPages[i].what << (inRedraw ? " page in a redraw" : " page after a redraw");
+        }
 }
 
 struct Band {

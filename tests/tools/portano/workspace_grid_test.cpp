@@ -3,8 +3,10 @@
 // pages of both 32-bit formats, moved and clipped.
 
 #include "engine/model/doc_state.h"
+#include "engine/model/globals.h"
 #include "engine/plan/base_2d_view.h"
 #include "tests/engine/plan/plan_view_fixture.h"
+#include "tools/portano/start_up.h"
 #include "tools/portano/workspace_drawing.h"
 
 #include <QImage>
@@ -13,8 +15,22 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 namespace {
+
+struct PageCase {
+    const char* what;
+    QImage::Format format;
+    QPoint move;
+    QRect clip;
+};
+const PageCase kPages[] = {
+    {"plain", QImage::Format_RGB32, {450, 350}, {}},
+    {"premultiplied", QImage::Format_ARGB32_Premultiplied, {450, 350}, {}},
+    {"moved", QImage::Format_RGB32, {311, 402}, {}},
+    {"clipped", QImage::Format_RGB32, {450, 350}, {QPoint(-200, -130), QPoint(57, 96)}},
+};
 
 class WorkspaceGridTest : public PlanViewTest {
 protected:
@@ -51,22 +67,10 @@ TEST_F(WorkspaceGridTest, FilledRowsAndColumnsAreTheDrawnGridLines)
         {"uneven", 12.5f, 7.25f, -2.5f, 3.0f, {-50.0f, -40.0f, 70.5f, 30.25f}},
         {"small boundary", 10.0f, 10.0f, 0.4f, -0.3f, {-20.0f, -20.0f, 20.0f, 20.0f}},
     };
-    struct PageCase {
-        const char* what;
-        QImage::Format format;
-        QPoint move;
-        QRect clip;
-    };
-    const PageCase pages[] = {
-        {"plain", QImage::Format_RGB32, {450, 350}, {}},
-        {"premultiplied", QImage::Format_ARGB32_Premultiplied, {450, 350}, {}},
-        {"moved", QImage::Format_RGB32, {311, 402}, {}},
-        {"clipped", QImage::Format_RGB32, {450, 350}, {QPoint(-200, -130), QPoint(57, 96)}},
-    };
     const Float3DPoint origin{};
     settings->gridColor = RGBColor{0x2000, 0x9000, 0xe000};
     for (const Grid& g : grids) {
-        for (const PageCase& p : pages) {
+        for (const PageCase& p : kPages) {
             const auto drawn = [&] {
                 view->draw3DGridLinesVertDistanceHorizOffsetVertOffsetUsingPaperSizeWithOrigin(
                     g.across, g.up, g.acrossOffset, g.upOffset, &g.boundary, &origin);
@@ -81,6 +85,67 @@ TEST_F(WorkspaceGridTest, FilledRowsAndColumnsAreTheDrawnGridLines)
             EXPECT_FALSE(expected == PageWith(p.format, p.move, p.clip, pen, [] {})) << g.what << " draws a grid";
         }
     }
+}
+
+// The page's background kept for the tool's redraw and written with its grid
+// against the host's fill before the same redraw: every page, grid and
+// background (whole and between pixels, part of the page, beyond it, see
+// through) alike. Nothing keeps it unless the tool's redraw, which takes it,
+// is what the host draws next.
+TEST_F(WorkspaceGridTest, AKeptBackgroundIsTheHostsFillUnderTheRedraw)
+{
+    const QImage untouched = PageWith(QImage::Format_RGB32, {450, 350}, {}, QPen(), [] {});
+    const auto filledAtOnce = [&](const QRectF& rect) {
+        return PageWith(QImage::Format_RGB32, {450, 350}, {}, QPen(),
+                        [&] { ComponentToolFillPlanPage(view.get(), rect, QColor(10, 200, 90)); }) != untouched;
+    };
+    EXPECT_TRUE(filledAtOnce(QRectF(-450, -350, 900, 700))) << "the host's redraw follows";
+    Base2DViewDoDraw3DWithFlags.Install(&ComponentToolDoDraw3DWithFlags);
+    EXPECT_FALSE(filledAtOnce(QRectF(-450, -350, 900, 700))) << "the tool's redraw follows";
+    ComponentToolDoDraw3DWithFlags(nullptr, nullptr, 0);
+
+    gCasingSize = {-100.0f, -120.0f, 100.0f, 120.0f};
+    settings->gridSpacing = {6.0f, 6.0f};
+    settings->gridColor = RGBColor{0x2000, 0x9000, 0xe000};
+    struct Case {
+        const char* what;
+        QRectF rect;
+        QColor color;
+    };
+    const Case cases[] = {
+        {"the page", QRectF(-450, -350, 900, 700), QColor(255, 255, 255)},
+        {"part of it", QRectF(-200, -100, 301, 157), QColor(240, 230, 200)},
+        {"beyond it", QRectF(-900, -700, 2000, 1500), QColor(30, 60, 90)},
+        {"between pixels", QRectF(-200.5, -100.25, 301, 157), QColor(240, 230, 200)},
+        {"see-through", QRectF(-450, -350, 900, 700), QColor(200, 20, 20, 128)},
+    };
+    struct GridCase {
+        const char* what;
+        uint8_t shown;
+        int16_t style;
+        uint8_t trace;
+    };
+    const GridCase grids[] = {{"grid lines", 1, 1, 0}, {"grid dots", 1, 0, 0}, {"no grid", 0, 1, 0},
+                              {"grid lines under a trace image", 1, 1, 1}};
+    for (const GridCase& g : grids) {
+        settings->showGrid = g.shown;
+        settings->gridStyle = g.style;
+        settings->traceImageVisible = g.trace;
+        for (const Case& c : cases)
+            for (const PageCase& p : kPages) {
+                const auto redraw = [&](auto fill) {
+                    return [&, fill] {
+                        fill(view.get(), c.rect, c.color);
+                        ComponentToolDoDraw3DWithFlags(view.get(), &c.rect, 1);
+                    };
+                };
+                const QImage expected = PageWith(p.format, p.move, p.clip, QPen(), redraw(&HostFillPlanPage));
+                EXPECT_TRUE(PageWith(p.format, p.move, p.clip, QPen(), redraw(&ComponentToolFillPlanPage)) ==
+                            expected)
+                    << c.what << " under " << g.what << " on the " << p.what << " page";
+            }
+    }
+    Base2DViewDoDraw3DWithFlags.Restore();
 }
 
 }  // namespace
