@@ -10,6 +10,7 @@
 //   Base2DViewDraw2DPatternRegion     base_2d_view.h         HostDraw2DPatternRegion
 //   Base2DViewDraw3DWithFlags         base_2d_view.h         HostDraw3DWithFlags
 //   Base2DViewDrawViewPoint           base_2d_view.h         HostDrawViewPoint
+//   Base2DViewFillPlanPage            base_2d_view.h         HostFillPlanPage
 //   CrossingMarkSpacingFor            dimension_lines.h      HostCrossingMarkSpacingFor
 //   DimensionLineSpacingFor           dimension_lines.h      HostDimensionLineSpacingFor
 //   DimensionWallSegment              dimension_objects.h    HostDimensionWallSegment
