@@ -180,32 +180,41 @@ RecordPool& AttachmentRecordPool()
     return pool;
 }
 
+namespace {
+// Never a larger size: nothing derives from a pooled record.
+void* PooledRoom(RecordPool& pool, std::size_t size, std::size_t recordSize) noexcept
+{
+    return size == recordSize ? pool.Take() : nullptr;
+}
+
+void* RoomOrThrow(void* room)
+{
+    if (!room)
+        throw std::bad_alloc();
+    return room;
+}
+}  // namespace
+
 void* TrimRecord::operator new(std::size_t size)
 {
-    if (void* record = operator new(size, std::nothrow))
-        return record;
-    throw std::bad_alloc();
+    return RoomOrThrow(PooledRoom(TrimRecordPool(), size, sizeof(TrimRecord)));
 }
 
 void* TrimRecord::operator new(std::size_t size, const std::nothrow_t&) noexcept
 {
-    // Never a larger size: nothing derives from the record.
-    return size == sizeof(TrimRecord) ? TrimRecordPool().Take() : nullptr;
+    return PooledRoom(TrimRecordPool(), size, sizeof(TrimRecord));
 }
 
 void TrimRecord::operator delete(void* record) noexcept { TrimRecordPool().GiveBack(record); }
 
 void* AttachmentRecord::operator new(std::size_t size)
 {
-    if (void* record = operator new(size, std::nothrow))
-        return record;
-    throw std::bad_alloc();
+    return RoomOrThrow(PooledRoom(AttachmentRecordPool(), size, sizeof(AttachmentRecord)));
 }
 
 void* AttachmentRecord::operator new(std::size_t size, const std::nothrow_t&) noexcept
 {
-    // Never a larger size: nothing derives from the record.
-    return size == sizeof(AttachmentRecord) ? AttachmentRecordPool().Take() : nullptr;
+    return PooledRoom(AttachmentRecordPool(), size, sizeof(AttachmentRecord));
 }
 
 void AttachmentRecord::operator delete(void* record) noexcept { AttachmentRecordPool().GiveBack(record); }
