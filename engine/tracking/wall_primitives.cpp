@@ -434,8 +434,6 @@ struct WallCrossingSegment {
 };
 
 namespace {
-// The segments of the layer's walls in wall and point order; the walls
-// themselves in `walls` when given.
 // A large layer's walk waits on memory, on the list's links and on each
 // wall's point chain. Records a read made one after another sit at a steady
 // spacing, so the record that spacing predicts some steps on from `to` is
@@ -448,6 +446,8 @@ void FetchAheadOf(const Record* from, const Record* to, std::size_t offset)
     __builtin_prefetch(reinterpret_cast<const void*>(at + (at - reinterpret_cast<uintptr_t>(from)) * kAhead + offset));
 }
 
+// The segments of the layer's walls in wall and point order; the walls
+// themselves in `walls` when given.
 std::vector<WallCrossingSegment> WallSegmentsOf(Layer* layer, std::vector<Objex*>* walls = nullptr)
 {
     std::vector<WallCrossingSegment> segments;
