@@ -243,10 +243,11 @@ bool ReadWhole(const fs::path& path, std::vector<char>* bytes)
 }
 
 // Runs the operation and its baseline in every iteration, alternating which
-// goes first; the operation's time is the benchmark's time.
-template <typename Operation, typename Baseline>
+// goes first; the operation's time is the benchmark's time. `check` looks at
+// the operation's result once its clock has stopped.
+template <typename Operation, typename Baseline, typename Check = bool (*)()>
 void MeasureBeside(benchmark::State& state, const LargeDesign& design, const char* ratioName,
-                   Operation operation, Baseline baseline)
+                   Operation operation, Baseline baseline, Check check = [] { return true; })
 {
     double operationTotal = 0.0, baselineTotal = 0.0;
     bool operationFirst = true;
@@ -255,8 +256,9 @@ void MeasureBeside(benchmark::State& state, const LargeDesign& design, const cha
         for (int turn = 0; turn < 2; ++turn) {
             const bool isOperation = (turn == 0) == operationFirst;
             const BenchClock::time_point start = BenchClock::now();
-            const bool ok = isOperation ? operation() : baseline();
+            bool ok = isOperation ? operation() : baseline();
             const double seconds = Seconds(start, BenchClock::now());
+            ok = ok && (!isOperation || check());
             if (!ok) {
                 state.SkipWithError(isOperation ? "operation failed" : "baseline failed");
                 return;
@@ -294,16 +296,16 @@ void Save(benchmark::State& state, Kind kind)
 }
 
 // Every open must give the design back whole: a read that lost objects would
-// time well.
+// time well. The count is a walk of the whole design, not part of the open.
 void Open(benchmark::State& state, Kind kind)
 {
     LargeDesign& design = Design(static_cast<int>(state.range(0)), kind);
     const int64_t objects = CountDesignObjects(design.document);
     std::vector<char> buffer(design.bytes.size());
     MeasureBeside(
-        state, design, "open_vs_plain",
-        [&] { return KeyFileRead(design.plan.c_str()) == 1 && CountDesignObjects(design.document) == objects; },
-        [&] { return ReadWhole(design.plan, &buffer); });
+        state, design, "open_vs_plain", [&] { return KeyFileRead(design.plan.c_str()) == 1; },
+        [&] { return ReadWhole(design.plan, &buffer); },
+        [&] { return CountDesignObjects(design.document) == objects; });
 }
 
 void StoreSnapshot(benchmark::State& state, Kind kind)

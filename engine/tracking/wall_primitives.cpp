@@ -22,6 +22,8 @@
 #include "engine/tracking/wall_attachments.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <cmath>
 #include <new>
 #include <utility>
@@ -432,12 +434,29 @@ struct WallCrossingSegment {
 };
 
 namespace {
+// A large layer's walk waits on memory, on the list's links and on each
+// wall's point chain. Records a read made one after another sit at a steady
+// spacing, so the record that spacing predicts some steps on from `to` is
+// asked for early; a wrong guess costs only the fetch.
+template <typename Record>
+void FetchAheadOf(const Record* from, const Record* to, std::size_t offset)
+{
+    constexpr uintptr_t kAhead = 8;
+    const uintptr_t at = reinterpret_cast<uintptr_t>(to);
+    __builtin_prefetch(reinterpret_cast<const void*>(at + (at - reinterpret_cast<uintptr_t>(from)) * kAhead + offset));
+}
+
 // The segments of the layer's walls in wall and point order; the walls
 // themselves in `walls` when given.
 std::vector<WallCrossingSegment> WallSegmentsOf(Layer* layer, std::vector<Objex*>* walls = nullptr)
 {
     std::vector<WallCrossingSegment> segments;
     for (Objex* object = layer->firstObject; object; object = object->next) {
+        if (object->next) {
+            FetchAheadOf(object, object->next, offsetof(Objex, type));
+            FetchAheadOf(object, object->next, offsetof(Objex, next));
+            FetchAheadOf(object, object->next, offsetof(Objex, firstPoint));
+        }
         if (!IsWall(object))
             continue;
         if (walls)
@@ -448,6 +467,10 @@ std::vector<WallCrossingSegment> WallSegmentsOf(Layer* layer, std::vector<Objex*
             Poinz* v = u->next ? u->next : (object->closed ? object->firstPoint : nullptr);
             if (!v || v == u)
                 break;
+            if (u->next) {
+                FetchAheadOf(u, u->next, offsetof(Poinz, position));
+                FetchAheadOf(u, u->next, offsetof(Poinz, next));
+            }
             segments.push_back(WallCrossingSegment{u->position, v->position, u, v, object});
         }
     }
