@@ -561,12 +561,6 @@ bool SolidBox(const Objex* wall, const BandPoints& band, float depth, Float3DRec
     Float3DRect forward = EmptyBounds3D();
     OrderFree x, y, z;
     const Vector3* first = nullptr;
-    const auto grow = [](float v, float* low, float* high) {
-        if (*low > v)
-            *low = v;
-        else if (*high < v)
-            *high = v;
-    };
     ForEachRingPoint(wall, band, [&](const Vector3& p) {
         x.Note(p.x);
         y.Note(p.y);
@@ -576,9 +570,9 @@ bool SolidBox(const Objex* wall, const BandPoints& band, float depth, Float3DRec
             Refine3DBounds(p.x, p.y, p.z, &forward);
             return;
         }
-        grow(p.x, &forward.floatLeft, &forward.floatRight);
-        grow(p.y, &forward.floatTop, &forward.floatBottom);
-        grow(p.z, &forward.floatBack, &forward.floatFront);
+        GrowRange(p.x, &forward.floatLeft, &forward.floatRight);
+        GrowRange(p.y, &forward.floatTop, &forward.floatBottom);
+        GrowRange(p.z, &forward.floatBack, &forward.floatFront);
     });
     if (first)
         Refine3DBounds(first->x, -depth, first->z, &forward);

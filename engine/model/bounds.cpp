@@ -557,16 +557,6 @@ void ShiftStoredBounds(Objex* object, const Vector3& offset)
 }
 
 namespace {
-// Widen's and Refine3DBounds' step for one side once the box holds a point
-// (it is never the empty box again then, so their check is left out).
-[[gnu::always_inline]] inline void GrowRange(float v, float* low, float* high)
-{
-    if (*low > v)
-        *low = v;
-    else if (*high < v)
-        *high = v;
-}
-
 // IsZeroVector of both tangents (either zero counts), inline for the loop.
 bool NoTangents(const Poinz* point)
 {

@@ -30,6 +30,15 @@ Float3DRect EmptyBounds3D();
 
 void RefineBounds(float x, float y, float z, FloatRect* rect);
 void Refine3DBounds(float x, float y, float z, Float3DRect* box);
+// RefineBounds' and Refine3DBounds' step for one side once the box holds a
+// point (it is never the empty box again then, so their check is left out).
+[[gnu::always_inline]] inline void GrowRange(float v, float* low, float* high)
+{
+    if (*low > v)
+        *low = v;
+    else if (*high < v)
+        *high = v;
+}
 
 // 2D, from points and curves.
 void GetObjectBounds(Objex* object, bool selectedOnly, FloatRect* rect, bool straightOnly, bool withPen);
