@@ -114,7 +114,7 @@ struct FrameTake {
 std::optional<FrameTake> OwableFrameTake(Objex* opening, const AttachmentRecord* record)
 {
     if (!Built3DPiecesDeferred() || BuildAttachmentFrame.IsReplaced() || record->frameList ||
-        !GetOpeningContext(opening))
+        !HasOpeningContext(opening))
         return std::nullopt;
     const int16_t style = record->style;
     const bool bars = (opening->type == kDoorObj && style == kSlidingDoorStyle) ||

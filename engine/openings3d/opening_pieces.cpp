@@ -14,9 +14,15 @@
 
 #include <cmath>
 
+bool HasOpeningContext(const Objex* opening)
+{
+    return opening && gCurDocument && gCurDocument->itsDocState && gCurDocument->itsCurLayer && opening->typeData &&
+           opening->parent && opening->firstPoint && opening->firstPoint->next;
+}
+
 std::optional<OpeningContext> GetOpeningContext(Objex* opening)
 {
-    if (!opening || !gCurDocument || !gCurDocument->itsDocState || !gCurDocument->itsCurLayer)
+    if (!HasOpeningContext(opening))
         return std::nullopt;
     OpeningContext context;
     context.opening = opening;
@@ -24,9 +30,7 @@ std::optional<OpeningContext> GetOpeningContext(Objex* opening)
     context.wall = opening->parent;
     context.settings = gCurDocument->itsDocState;
     context.p1 = opening->firstPoint;
-    context.p2 = context.p1 ? context.p1->next : nullptr;
-    if (!context.record || !context.wall || !context.p2)
-        return std::nullopt;
+    context.p2 = context.p1->next;
     const Vector3& a = context.p1->position;
     const Vector3& b = context.p2->position;
     float length = 0.0f;

@@ -42,6 +42,8 @@ struct OpeningContext {
 // The context of an opening whose parent wall, document settings, current
 // layer, attachment record and two points all exist; none otherwise.
 std::optional<OpeningContext> GetOpeningContext(Objex* opening);
+// Whether GetOpeningContext gives a context, without measuring the direction.
+bool HasOpeningContext(const Objex* opening);
 
 // The wall's thickness (its pen width) and its floor depth (the auto-flooring
 // depth, its third type parameter), in plan units.
