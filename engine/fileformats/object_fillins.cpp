@@ -14,12 +14,17 @@
 #include "engine/model/groups_floors.h"
 #include "engine/model/selection.h"
 #include "engine/model/view_layers.h"
+#include "engine/model/bounds.h"
 
+#include <bit>
 #include <new>
 
 namespace {
 
 constexpr int32_t kCustomPlantSubtype = 153;
+
+const Objex* sCompletedWall = nullptr;
+int sBoundsAtRead = 0;
 
 struct Slot {
     int32_t* id;
@@ -64,6 +69,32 @@ void EmptyTrim(intptr_t* side)
 {
     DeleteTrimRecord(*side);
     *side = reinterpret_cast<intptr_t>(new (std::nothrow) TrimRecord());
+}
+
+template <typename Box>
+bool SameBits(const Box& a, const Box& b)
+{
+    static_assert(sizeof(Box) % sizeof(float) == 0);
+    const auto* x = reinterpret_cast<const float*>(&a);
+    const auto* y = reinterpret_cast<const float*>(&b);
+    for (std::size_t i = 0; i < sizeof(Box) / sizeof(float); ++i) {
+        if (std::bit_cast<uint32_t>(x[i]) != std::bit_cast<uint32_t>(y[i]))
+            return false;
+    }
+    return true;
+}
+
+// The attachments whose bounds the read left and no fit measured: nothing
+// they are measured from has changed since their read. A measure that gives
+// empty bounds is taken again, to the same result.
+void MeasureLeftAttachments(Objex* wall)
+{
+    const FloatRect rect = EmptyBounds();
+    const Float3DRect box = EmptyBounds3D();
+    for (Objex* child = wall->firstChild; child; child = child->next) {
+        if (SameBits(child->bounds, rect) && SameBits(child->bounds3D, box))
+            UpdateObjectBounds(child);
+    }
 }
 
 void CompleteWall(Objex* o, int32_t v)
@@ -118,6 +149,7 @@ void CompleteWall(Objex* o, int32_t v)
     }
     gConstructionHooks.Update3DWall(o);
     gConstructionHooks.UpdateAllWallAttachments(o);
+    MeasureLeftAttachments(o);
 }
 
 void CompleteFence(Objex* o, int32_t v)
@@ -182,6 +214,25 @@ void CompleteDeck(Objex* o, int32_t v)
 }
 
 }  // namespace
+
+WallCompletionFollows::WallCompletionFollows(const Objex* wall) : saved_(sCompletedWall) { sCompletedWall = wall; }
+
+WallCompletionFollows::~WallCompletionFollows() { sCompletedWall = saved_; }
+
+bool WallCompletionFollows::Covers(const Objex* wall)
+{
+    return wall && wall == sCompletedWall && sBoundsAtRead == 0;
+}
+
+ScopedAttachmentBoundsAtRead::ScopedAttachmentBoundsAtRead() { ++sBoundsAtRead; }
+
+ScopedAttachmentBoundsAtRead::~ScopedAttachmentBoundsAtRead() { --sBoundsAtRead; }
+
+void LeaveBoundsToCompletion(Objex* attachment)
+{
+    attachment->bounds = EmptyBounds();
+    attachment->bounds3D = EmptyBounds3D();
+}
 
 void CompleteReadObject(Objex* o)
 {

@@ -471,6 +471,8 @@ Objex* HostReadAnObject(Layer* layer, bool append)
         if (append && object->type != kRoofArrowObj)
             AppendObjectToLayer(object, layer);
         UpdateObjectBounds(object);
+        // Completed below, or deleted.
+        const WallCompletionFollows completion(object->type == kWallObj ? object : nullptr);
         ok = ReadObjectData(object, layer);
     }
     if (!ok || scratch) {

@@ -2,6 +2,7 @@
 
 #include "engine/fileformats/attachments.h"
 #include "engine/fileformats/byte_stream.h"
+#include "engine/fileformats/object_fillins.h"
 #include "engine/fileformats/object_header.h"
 #include "engine/fileformats/object_section.h"
 #include "engine/fileformats/stream_fields.h"
@@ -91,6 +92,8 @@ void DropDeckRecordObjects(AttachmentRecord* record)
 bool ReadWallAttachments(Objex* host, Layer* layer)
 {
     const bool wall = host->type == kWallObj;
+    // The fit of the wall's completion measures them, from where it places them.
+    const bool measure = !wall || !WallCompletionFollows::Covers(host);
     const int16_t expected = wall ? kWallAttachmentTag : kDeckAttachmentTag;
     int32_t count = 0;
     if (!ReadCheckedCount(&count, 2, true))
@@ -137,7 +140,10 @@ bool ReadWallAttachments(Objex* host, Layer* layer)
             break;
         }
         AppendChild(attachment, host);
-        UpdateObjectBounds(attachment);
+        if (measure)
+            UpdateObjectBounds(attachment);
+        else
+            LeaveBoundsToCompletion(attachment);
     }
     for (Objex* attachment = before ? before->next : host->firstChild; attachment; attachment = attachment->next)
         WallAttachmentsIndexToHdl(attachment, host);

@@ -10,8 +10,10 @@
 #include "engine/construct3d/wall_solids.h"
 #include "engine/construct3d/plane_records.h"
 #include "engine/fileformats/document_file.h"
+#include "engine/fileformats/object_fillins.h"
 #include "engine/fileformats/undo_snapshots.h"
 #include "engine/model/bounds.h"
+#include "engine/model/construction_hooks.h"
 #include "engine/model/deleting.h"
 #include "engine/model/dispatch.h"
 #include "engine/model/projection.h"
@@ -730,6 +732,101 @@ TEST_F(OpenHouseTest, AColourCommandOnAnOwedFramePaintsTheBuiltFrame)
     EXPECT_EQ(FirstFramePiece(door), frame);
     for (const Objex* piece = frame; piece; piece = piece->next)
         EXPECT_EQ(piece->penColor.red, 1234);
+}
+
+// Attachments of walls read as the program reads them (measured once, by the
+// fit that places them) against the plain read that measures each as it is
+// read: the same design and the same saved bytes, case by case; every
+// attachment left holds the bounds a fresh measure gives.
+TEST_F(OpenHouseTest, AttachmentsMeasuredByTheirFitAreThoseMeasuredAsRead)
+{
+    struct Placed {
+        int16_t type;
+        int segment;
+        float start, width;
+        uint8_t flipped;
+        int16_t swing;
+        int32_t subtype = 0;
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::pair<float, float>> points;
+        std::vector<Placed> attachments;
+        bool curved = false;
+        int16_t host = kWallObj;
+        bool upkeep = true;  // the program's upkeep of attachments, or none
+    };
+    const Case cases[] = {
+        {"door at the wall's start", {{0, 0}, {120, 0}}, {{kDoorObj, 0, 15.0f, 30.0f, 0, 0}}},
+        {"window at the wall's end", {{0, 0}, {120, 0}}, {{kWindowObj, 0, 110.0f, 30.0f, 0, 0}}},
+        {"door off the wall", {{0, 0}, {120, 0}}, {{kDoorObj, 0, 300.0f, 30.0f, 0, 0}, {kWindowObj, 0, 60, 20, 0, 0}}},
+        {"on a curved wall", {{0, 0}, {120, 40}, {200, 0}}, {{kWindowObj, 0, 50.0f, 30.0f, 0, 0},
+                                                             {kDoorObj, 1, 30.0f, 30.0f, 1, 1}}, true},
+        {"several on one wall", {{0, 0}, {300, 0}, {300, 200}},
+         {{kDoorObj, 0, 40.0f, 30.0f, 0, 0},
+          {kWindowObj, 0, 120.0f, 40.0f, 1, 0},
+          {kWindowObj, 1, 100.0f, 30.0f, 0, 1},
+          {kComponentObj, 0, 200.0f, 2.0f, 0, 0, kWallDimensionComponent},
+          {kAccessoryObj, 1, 150.0f, 10.0f, 1, 0}}},
+        {"mirrored and flipped", {{120, 90}, {0, 90}, {0, 0}},
+         {{kDoorObj, 0, 40.0f, 30.0f, 1, 1}, {kWindowObj, 1, 45.0f, 30.0f, 1, 1}}},
+        {"a child that is no attachment", {{0, 0}, {120, 0}},
+         {{kLineObj, 0, 50.0f, 30.0f, 0, 0}, {kDoorObj, 0, 90.0f, 20.0f, 0, 0}}},
+        {"on a deck", {{0, 0}, {120, 0}, {120, 80}}, {{kDoorObj, 0, 50.0f, 30.0f, 0, 0}}, false, kDeckObj},
+        {"without the upkeep", {{0, 0}, {120, 0}}, {{kDoorObj, 0, 50.0f, 30.0f, 0, 0}}, false, kWallObj, false},
+    };
+    const auto upkeep = gConstructionHooks.UpdateAllWallAttachments;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeleteLayerObjects(doc->itsCurLayer);
+        Objex* host = Outline(c.host, false, c.points);
+        host->penWidth = 6.0f;
+        for (Poinz* p = host->firstPoint; p; p = p->next) {
+            p->leftTrim = reinterpret_cast<intptr_t>(NewWallSideRecord(false));
+            p->rightTrim = reinterpret_cast<intptr_t>(NewWallSideRecord(false));
+            if (c.curved && p->prev)
+                p->inTangent = Vector3{-20.0f, 0.0f, 30.0f};
+            if (c.curved && p->next)
+                p->outTangent = Vector3{20.0f, 0.0f, 30.0f};
+        }
+        for (const Placed& a : c.attachments) {
+            const bool third = a.type == kComponentObj || a.type == kAccessoryObj;
+            Objex* child = Attach(host, a.segment, a.type, a.start, a.width, 70.0f, a.subtype, third);
+            if (AttachmentRecord* record = Record(child)) {
+                record->flipped = a.flipped;
+                record->swingCode = a.swing;
+            }
+        }
+        AppendObjectToLayer(host, doc->itsCurLayer);
+        ASSERT_EQ(KeyFileWrite(path_.c_str(), 1), 1);
+        if (!c.upkeep)
+            gConstructionHooks.UpdateAllWallAttachments = [](Objex*) { return 0; };
+
+        std::string plainSave, plainDesign;
+        {
+            ScopedAttachmentBoundsAtRead plain;
+            ASSERT_EQ(KeyFileRead(path_.c_str()), 1);
+            ASSERT_EQ(KeyFileWrite(savedPath_.c_str(), 1), 1);
+            plainSave = FileBytes(savedPath_);
+            plainDesign = DescribeDesign(doc);
+        }
+        ASSERT_EQ(KeyFileRead(path_.c_str()), 1);
+        gConstructionHooks.UpdateAllWallAttachments = upkeep;
+        int children = 0;
+        for (Objex* object = doc->itsCurLayer->firstObject; object; object = object->next) {
+            for (Objex* child = object->firstChild; child; child = child->next, ++children) {
+                const FloatRect rect = child->bounds;
+                const Float3DRect box = child->bounds3D;
+                RecomputeObjectBounds(child);
+                EXPECT_EQ(Box(rect), Box(child->bounds)) << "child " << children;
+                EXPECT_EQ(Box(box), Box(child->bounds3D)) << "child " << children;
+            }
+        }
+        EXPECT_GT(children, 0);
+        EXPECT_EQ(DescribeDesign(doc), plainDesign);
+        ASSERT_EQ(KeyFileWrite(savedPath_.c_str(), 1), 1);
+        EXPECT_EQ(FileBytes(savedPath_), plainSave);
+    }
 }
 
 }  // namespace
