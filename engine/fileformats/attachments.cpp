@@ -15,6 +15,7 @@
 #include "engine/model/selection.h"
 #include "engine/model/view_layers.h"
 
+#include <optional>
 #include <tuple>
 
 namespace {
@@ -330,9 +331,12 @@ void WriteObjectAttachment(AttachmentRecord* record, const Objex* host)
 
 bool ReadObjectAttachment(AttachmentRecord* record, Objex* attachment, Layer* layer)
 {
-    AttachmentRecord scratch{};
     const bool keep = record && attachment && layer;
-    AttachmentRecord* r = keep ? record : &scratch;
+    // Made only for a record read for nothing: the record is large.
+    std::optional<AttachmentRecord> scratch;
+    if (!keep)
+        scratch.emplace();
+    AttachmentRecord* r = keep ? record : &*scratch;
     Objex* owner = keep ? attachment : nullptr;
     if (ReadAttachmentAsOneRun(r))
         return true;
@@ -376,7 +380,7 @@ bool ReadObjectAttachment(AttachmentRecord* record, Objex* attachment, Layer* la
     ok = ok && ReadSide(&r->sideTwoCustom, &r->sideTwoTextureID, &r->sideTwoScale, &r->sideTwoColor,
                         &r->sideTwoProfile, layer);
     if (!keep)
-        DiscardAttachmentObjects(&scratch);
+        DiscardAttachmentObjects(&*scratch);
     return ok;
 }
 
@@ -563,10 +567,34 @@ void AllWallAttachmentsHdlToIndex(Objex* host)
         WallAttachmentsHdlToIndex(child, host);
 }
 
-void AllWallAttachmentsIndexToHdl(Objex* host)
+void AllWallAttachmentsIndexToHdl(Objex* host) { WallAttachmentsIndexToHdlFrom(host ? host->firstChild : nullptr, host); }
+
+void WallAttachmentsIndexToHdlFrom(Objex* first, Objex* host)
 {
-    if (!host)
+    if (!IsWallOrDeck(host))
         return;
-    for (Objex* child = host->firstChild; child; child = child->next)
-        WallAttachmentsIndexToHdl(child, host);
+    // The host's points by index, walked once for all its attachments;
+    // a longer host is looked up point by point.
+    constexpr int32_t kRoom = 32;
+    Poinz* points[kRoom];
+    int32_t count = 0;
+    for (Poinz* p = host->firstPoint; p; p = p->next) {
+        if (count == kRoom) {
+            for (Objex* child = first; child; child = child->next)
+                WallAttachmentsIndexToHdl(child, host);
+            return;
+        }
+        points[count++] = p;
+    }
+    const auto anchor = [&](const Poinz* stored) {
+        const intptr_t value = reinterpret_cast<intptr_t>(stored);
+        return value >= 0 && value < count ? points[value] : host->firstPoint;
+    };
+    for (Objex* child = first; child; child = child->next) {
+        if (!child->typeData || !CarriesAttachmentRecord(child->type))
+            continue;
+        auto* r = static_cast<AttachmentRecord*>(child->typeData);
+        r->startPoint = anchor(r->startPoint);
+        r->endPoint = anchor(r->endPoint);
+    }
 }

@@ -54,3 +54,5 @@ void WallAttachmentsHdlToIndex(Objex* attachment, Objex* host);
 void WallAttachmentsIndexToHdl(Objex* attachment, Objex* host);
 void AllWallAttachmentsHdlToIndex(Objex* host);
 void AllWallAttachmentsIndexToHdl(Objex* host);
+// WallAttachmentsIndexToHdl for `first` and the children after it.
+void WallAttachmentsIndexToHdlFrom(Objex* first, Objex* host);

@@ -145,8 +145,7 @@ bool ReadWallAttachments(Objex* host, Layer* layer)
         else
             LeaveBoundsToCompletion(attachment);
     }
-    for (Objex* attachment = before ? before->next : host->firstChild; attachment; attachment = attachment->next)
-        WallAttachmentsIndexToHdl(attachment, host);
+    WallAttachmentsIndexToHdlFrom(before ? before->next : host->firstChild, host);
     return ok;
 }
 

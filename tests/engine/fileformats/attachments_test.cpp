@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -113,6 +114,68 @@ TEST_F(AttachmentsTest, IndicesInPlaceAndBack)
     WallAttachmentsHdlToIndex(wall->firstChild, wall);
     EXPECT_EQ(door->startPoint, wall->firstPoint);
     wall->type = kWallObj;
+}
+
+// The indices of all a host's attachments turned in one walk give the
+// points the turn of each one by one gives: indices inside, outside and past
+// the host, hosts of no points and of more points than the walk holds,
+// children with no record, and a host of another kind.
+TEST_F(AttachmentsTest, IndicesTurnedTogetherAreThoseTurnedOneByOne)
+{
+    struct Case {
+        int16_t host;
+        int points;
+        bool recordless;
+    };
+    const Case cases[] = {{kWallObj, 6, false}, {kWallObj, 2, true}, {kDeckObj, 5, false}, {kWallObj, 0, false},
+                          {kWallObj, 32, false}, {kWallObj, 33, false}, {kWallObj, 70, false}, {kFloorObj, 4, false}};
+    const intptr_t indices[] = {0, 1, 2, 5, 31, 32, 33, 69, 70, -1, intptr_t{INT32_MAX} + 1, 400};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.host) + " of " + std::to_string(c.points));
+        Objex* hosts[2];
+        for (Objex*& host : hosts) {
+            host = MakeObject(c.host, layer, c.points);
+            for (std::size_t i = 0; i + 1 < std::size(indices); i += 2) {
+                Objex* child = MakeObject(kDoorObj, layer, 2);
+                auto* record = new AttachmentRecord();
+                record->startPoint = reinterpret_cast<Poinz*>(indices[i]);
+                record->endPoint = reinterpret_cast<Poinz*>(indices[i + 1]);
+                child->typeData = record;
+                AppendChildToObject(child, host);
+            }
+            if (c.recordless)
+                AppendChildToObject(MakeObject(kLineObj, layer, 2), host);
+        }
+        WallAttachmentsIndexToHdlFrom(hosts[0]->firstChild->next, hosts[0]);
+        for (Objex* child = hosts[1]->firstChild->next; child; child = child->next)
+            WallAttachmentsIndexToHdl(child, hosts[1]);
+        // A point of the host by its place, or what is still held as an index.
+        const auto place = [](const Objex* host, const Poinz* p) {
+            intptr_t i = 0;
+            for (const Poinz* q = host->firstPoint; q; q = q->next, ++i) {
+                if (q == p)
+                    return std::pair{true, i};
+            }
+            return std::pair{false, reinterpret_cast<intptr_t>(p)};
+        };
+        for (const Objex *a = hosts[0]->firstChild, *b = hosts[1]->firstChild; a && b; a = a->next, b = b->next) {
+            const auto* ra = static_cast<const AttachmentRecord*>(a->typeData);
+            const auto* rb = static_cast<const AttachmentRecord*>(b->typeData);
+            ASSERT_EQ(ra == nullptr, rb == nullptr);
+            if (!ra)
+                continue;
+            EXPECT_EQ(place(hosts[0], ra->startPoint), place(hosts[1], rb->startPoint));
+            EXPECT_EQ(place(hosts[0], ra->endPoint), place(hosts[1], rb->endPoint));
+        }
+        for (Objex* host : hosts) {
+            // Indices left in place are no points to free.
+            for (Objex* child = host->firstChild; child; child = child->next) {
+                if (auto* record = static_cast<AttachmentRecord*>(child->typeData))
+                    record->startPoint = record->endPoint = nullptr;
+            }
+            DeleteObj(host);
+        }
+    }
 }
 
 TEST_F(AttachmentsTest, CustomWindowPartsAndSideProfiles)
