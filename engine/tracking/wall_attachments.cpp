@@ -61,12 +61,11 @@ void ForEachRecord(Objex* wall, Action action)
             action(child, record);
     }
 }
-}  // namespace
 
-bool FitAttachmentToSegment(Objex* attachment)
+// FitAttachmentToSegment with the attachment's record and the settings
+// already looked up.
+bool FitRecordToSegment(Objex* attachment, AttachmentRecord* record, const DocState* settings)
 {
-    const DocState* settings = CurrentDocState();
-    AttachmentRecord* record = GetAttachmentRecord(attachment);
     if (!settings || !record || !record->startPoint || !record->endPoint || !attachment->firstPoint)
         return false;
     const Poinz* a = record->startPoint;
@@ -94,14 +93,21 @@ bool FitAttachmentToSegment(Objex* attachment)
     BuildAttachmentFrame(attachment);
     return true;
 }
+}  // namespace
+
+bool FitAttachmentToSegment(Objex* attachment)
+{
+    return FitRecordToSegment(attachment, GetAttachmentRecord(attachment), CurrentDocState());
+}
 
 int UpdateWallAttachment(Objex* attachment)
 {
     AttachmentRecord* record = GetAttachmentRecord(attachment);
-    if (!CurrentDocState() || !attachment->parent || !attachment->parent->layer || !record || !record->startPoint ||
+    const DocState* settings = CurrentDocState();
+    if (!settings || !attachment->parent || !attachment->parent->layer || !record || !record->startPoint ||
         !record->endPoint)
         return 0;
-    if (FitAttachmentToSegment(attachment))
+    if (FitRecordToSegment(attachment, record, settings))
         return 0;
     const bool silent = IsWallDimension(attachment);
     DeleteObj(attachment);
