@@ -6,12 +6,15 @@
 #include "engine/model/document.h"
 #include "engine/model/layer_box_index.h"
 #include "engine/model/objects.h"
+#include "engine/model/owed_settings.h"
 #include "engine/model/view_state.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstring>
 #include <deque>
+#include <iterator>
 #include <type_traits>
 #include <new>
 
@@ -115,15 +118,44 @@ std::deque<OwedBuildState>& OwedBuildStates()
     return states;
 }
 
-// The settings as bytes, but for the counters, which every build moves.
+// The stretches of the settings that a kept state must match byte for byte:
+// all but what no build reads and the counters, which every build moves.
+struct SettingsRun {
+    std::size_t from, size;
+};
+constexpr std::size_t kSkippedSpans = std::size(kSettingsNoBuildReads) + 1;
+constexpr std::array<SettingsRun, kSkippedSpans + 1> kComparedSettings = [] {
+    std::array<SettingsSpan, kSkippedSpans> skipped{};
+    std::copy(std::begin(kSettingsNoBuildReads), std::end(kSettingsNoBuildReads), skipped.begin());
+    skipped.back() = {offsetof(DocState, nextObjectID), offsetof(DocState, nextPointID) + sizeof(uint32_t) -
+                                                            offsetof(DocState, nextObjectID)};
+    std::sort(skipped.begin(), skipped.end(), [](SettingsSpan a, SettingsSpan b) { return a.offset < b.offset; });
+    std::array<SettingsRun, kSkippedSpans + 1> runs{};
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < skipped.size(); ++i) {
+        runs[i] = {from, skipped[i].offset - from};
+        from = skipped[i].offset + skipped[i].size;
+    }
+    runs.back() = {from, sizeof(DocState) - from};
+    return runs;
+}();
+static_assert(
+    [] {
+        for (const SettingsRun& run : kComparedSettings)
+            if (run.from + run.size > sizeof(DocState))
+                return false;
+        return true;
+    }(),
+    "the skipped spans lie inside the record, none over another");
+
 bool SameSettings(const DocState& a, const DocState& b)
 {
     const auto* x = reinterpret_cast<const unsigned char*>(&a);
     const auto* y = reinterpret_cast<const unsigned char*>(&b);
-    constexpr std::size_t from = offsetof(DocState, nextObjectID);
-    constexpr std::size_t to = offsetof(DocState, nextPointID) + sizeof(uint32_t);
-    static_assert(to - from == 2 * sizeof(uint32_t), "the counters lie side by side");
-    return std::memcmp(x, y, from) == 0 && std::memcmp(x + to, y + to, sizeof(DocState) - to) == 0;
+    for (const SettingsRun& run : kComparedSettings)
+        if (std::memcmp(x + run.from, y + run.from, run.size) != 0)
+            return false;
+    return true;
 }
 }  // namespace
 

@@ -14,6 +14,7 @@
 #include "engine/model/bounds.h"
 #include "engine/model/deleting.h"
 #include "engine/model/dispatch.h"
+#include "engine/model/owed_settings.h"
 #include "engine/model/projection.h"
 #include "engine/model/view_state.h"
 #include "engine/model/selection.h"
@@ -25,6 +26,7 @@
 #include "engine/plan/plan_hooks.h"
 #include "engine/plan/plan_painter.h"
 #include "engine/tracking/install_hooks.h"
+#include "engine/tracking/wall_attachments.h"
 #include "tests/engine/tracking/wall_fixture.h"
 
 #include <QImage>
@@ -711,6 +713,51 @@ TEST_F(OpenHouseTest, CountedWallsTakeTheIdentifiersBoxAndPiecesOfBuiltOnes)
         EXPECT_EQ(FileBytes(savedPath_), eagerSave);
         EXPECT_EQ(DescribeWallPieces(read), eagerWall);
     }
+}
+
+// A read keeps its settings for the pieces it leaves owing, and asks whether
+// they changed for every wall, roof and frame, leaving out what no build
+// reads. With each of those spans changed, every build of the design (walls
+// of all shapes, doors and windows, roofs of every style) and its scene are
+// the same; a field the builds do read changes them.
+TEST_F(OpenHouseTest, NoBuildReadsTheSettingsTheOwedStateCheckLeavesOut)
+{
+    MakeOpenings();
+    AddWallShapes(doc->itsCurLayer);
+    MakeHouses();
+    ScopedBuilt3DPiecesNow now;
+    ASSERT_EQ(KeyFileRead(path_.c_str()), 1);
+    DocState* settings = CurrentDocState();
+    const DocState read = *settings;
+    auto rebuild = [&] {
+        settings->nextObjectID = read.nextObjectID;
+        settings->nextPointID = read.nextPointID;
+        std::string walls;
+        for (Objex* object = doc->itsCurLayer->firstObject; object; object = object->next) {
+            if (object->type == kWallObj) {
+                Update3DWall(object);
+                UpdateAllWallAttachments(object);
+                walls += DescribeWallPieces(object);
+            }
+            if (object->type == kRoofObj)
+                Update3DRoof(object);
+        }
+        return walls + DescribeDesign(doc) + DescribeScene();
+    };
+    const std::string plain = rebuild();
+    ASSERT_NE(plain.find("frame colours"), std::string::npos);
+    for (const SettingsSpan& span : kSettingsNoBuildReads) {
+        auto* bytes = reinterpret_cast<unsigned char*>(settings) + span.offset;
+        for (std::size_t i = 0; i < span.size; ++i)
+            bytes[i] = static_cast<unsigned char>('A' + i % 26);
+        if (span.size > 8)
+            bytes[span.size - 1] = 0;  // a text stays a text
+        EXPECT_EQ(rebuild(), plain) << "the span at " << span.offset;
+        *settings = read;
+    }
+    settings->currentPlan ^= 0x40;
+    EXPECT_NE(rebuild(), plain);
+    *settings = read;
 }
 
 // The colour commands paint an owed frame: it is built before it is painted,
