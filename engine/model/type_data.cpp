@@ -16,6 +16,7 @@
 #include <deque>
 #include <iterator>
 #include <type_traits>
+#include <utility>
 #include <new>
 
 namespace {
@@ -148,14 +149,60 @@ static_assert(
     }(),
     "the skipped spans lie inside the record, none over another");
 
-bool SameSettings(const DocState& a, const DocState& b)
+// Every owed piece a read makes asks, so the stretches are compared as wide
+// blocks folded into one difference, without a call or a branch per block;
+// a stretch's last block may overlap the one before it.
+using Block = unsigned char __attribute__((vector_size(32)));
+using HalfBlock = unsigned char __attribute__((vector_size(16)));
+
+template <typename B>
+[[gnu::always_inline]] inline void Differ(const unsigned char* x, const unsigned char* y, std::size_t at, B* diff)
 {
-    const auto* x = reinterpret_cast<const unsigned char*>(&a);
-    const auto* y = reinterpret_cast<const unsigned char*>(&b);
-    for (const SettingsRun& run : kComparedSettings)
-        if (std::memcmp(x + run.from, y + run.from, run.size) != 0)
-            return false;
-    return true;
+    B u, v;
+    std::memcpy(&u, x + at, sizeof u);
+    std::memcpy(&v, y + at, sizeof v);
+    *diff |= u ^ v;
+}
+
+template <std::size_t Run>
+[[gnu::always_inline]] inline void DifferOver(const unsigned char* x, const unsigned char* y, Block* wide,
+                                              HalfBlock* half)
+{
+    constexpr SettingsRun run = kComparedSettings[Run];
+    if constexpr (run.size >= sizeof(Block)) {
+#pragma GCC unroll 32
+        for (std::size_t at = run.from; at + sizeof(Block) <= run.from + run.size; at += sizeof(Block))
+            Differ(x, y, at, wide);
+        if constexpr (run.size % sizeof(Block) != 0)
+            Differ(x, y, run.from + run.size - sizeof(Block), wide);
+    } else if constexpr (run.size > 0) {
+        static_assert(run.size >= sizeof(HalfBlock), "a stretch this short needs another compare");
+        Differ(x, y, run.from, half);
+        Differ(x, y, run.from + run.size - sizeof(HalfBlock), half);
+    }
+}
+
+template <std::size_t... Runs>
+[[gnu::always_inline]] inline bool SameOver(const unsigned char* x, const unsigned char* y,
+                                            std::index_sequence<Runs...>)
+{
+    Block wide{};
+    HalfBlock half{};
+    (DifferOver<Runs>(x, y, &wide, &half), ...);
+    uint64_t words[sizeof wide / sizeof(uint64_t) + sizeof half / sizeof(uint64_t)];
+    std::memcpy(words, &wide, sizeof wide);
+    std::memcpy(reinterpret_cast<unsigned char*>(words) + sizeof wide, &half, sizeof half);
+    uint64_t any = 0;
+#pragma GCC unroll 8
+    for (const uint64_t word : words)
+        any |= word;
+    return any == 0;
+}
+
+[[gnu::target_clones("avx2", "default")]] bool SameSettings(const DocState& a, const DocState& b)
+{
+    return SameOver(reinterpret_cast<const unsigned char*>(&a), reinterpret_cast<const unsigned char*>(&b),
+                    std::make_index_sequence<kComparedSettings.size()>());
 }
 }  // namespace
 
