@@ -553,41 +553,32 @@ PointSurvey SurveyPoints(const Objex* wall)
 }
 
 // The solid's ring: the right offset, a closed band's two joins, the left
-// offset reversed. `visit` sees each point in that order, or in the other
-// when `backwards`.
+// offset reversed. `visit` sees each point after the first in that order, or
+// in the other when `backwards`.
 template <typename Visit>
-void ForEachRingPoint(const Objex* wall, const BandPoints& band, bool backwards, Visit visit)
+void ForEachLaterRingPoint(const Objex* wall, const BandPoints& band, bool backwards, Visit visit)
 {
-    if (backwards) {
-        for (const Vector3& p : band.left)
-            visit(p);
-        if (wall->closed) {
-            visit(band.left.front());
-            visit(band.right.front());
-        }
-        for (auto p = band.right.rbegin(); p != band.right.rend(); ++p)
-            visit(*p);
-        return;
-    }
-    for (const Vector3& p : band.right)
+    const std::span<const Vector3> first = backwards ? band.left : band.right;
+    const std::span<const Vector3> last = backwards ? band.right : band.left;
+    for (const Vector3& p : first.subspan(1))
         visit(p);
     if (wall->closed) {
-        visit(band.right.front());
-        visit(band.left.front());
+        visit(first.front());
+        visit(last.front());
     }
-    for (auto p = band.left.rbegin(); p != band.left.rend(); ++p)
+    for (auto p = last.rbegin(); p != last.rend(); ++p)
         visit(*p);
 }
 
 // The box Refine3DBounds' steps give over the ring, then over the ring at
 // the depth's height: the first point sets the box, each later one widens a
-// side it passes. A value already taken changes nothing, so the first point
-// may pass again, and the ring at the depth adds only the depth, once.
+// side it passes. A value already taken changes nothing, so the ring at the
+// depth adds only the depth, once.
 Float3DRect RingBox(const Objex* wall, const BandPoints& band, float depthY, bool backwards)
 {
     const Vector3& first = backwards ? band.left.front() : band.right.front();
     float left = first.x, right = first.x, top = first.y, bottom = first.y, back = first.z, front = first.z;
-    ForEachRingPoint(wall, band, backwards, [&](const Vector3& p) __attribute__((always_inline)) {
+    ForEachLaterRingPoint(wall, band, backwards, [&](const Vector3& p) __attribute__((always_inline)) {
         GrowRange(p.x, &left, &right);
         GrowRange(p.y, &top, &bottom);
         GrowRange(p.z, &back, &front);
@@ -613,12 +604,14 @@ bool SolidBox(const Objex* wall, const BandPoints& band, float depth, Float3DRec
     const Float3DRect turned = RingBox(wall, band, -depth, true);
     if (std::memcmp(&forward, &turned, sizeof forward) != 0)
         return false;
-    // The plan takes a finite box for the figure's (BuiltWallBox).
+    // The plan takes a finite box for the figure's (BuiltWallBox): no side
+    // with every exponent bit set.
+    uint32_t infinite = 0;
     for (const float v : {forward.floatLeft, forward.floatTop, forward.floatBack, forward.floatRight,
-                          forward.floatBottom, forward.floatFront}) {
-        if ((std::bit_cast<uint32_t>(v) & 0x7F800000u) == 0x7F800000u)
-            return false;
-    }
+                          forward.floatBottom, forward.floatFront})
+        infinite |= (std::bit_cast<uint32_t>(v) & 0x7F800000u) + 0x00800000u;
+    if (infinite & 0x80000000u)
+        return false;
     *box = forward;
     return true;
 }
