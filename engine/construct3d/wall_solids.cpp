@@ -584,14 +584,7 @@ Float3DRect RingBox(const Objex* wall, const BandPoints& band, float depthY, boo
         GrowRange(p.z, &back, &front);
     });
     GrowRange(depthY, &top, &bottom);
-    Float3DRect box;
-    box.floatLeft = left;
-    box.floatRight = right;
-    box.floatTop = top;
-    box.floatBottom = bottom;
-    box.floatBack = back;
-    box.floatFront = front;
-    return box;
+    return Float3DRect{top, left, back, bottom, right, front};
 }
 
 // The solid's box as its points give it, in the order they are built: the
