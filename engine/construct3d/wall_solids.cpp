@@ -594,9 +594,6 @@ Float3DRect RingBox(const Objex* wall, const BandPoints& band, float depthY, boo
 bool SolidBox(const Objex* wall, const BandPoints& band, float depth, Float3DRect* box)
 {
     const Float3DRect forward = RingBox(wall, band, -depth, false);
-    const Float3DRect turned = RingBox(wall, band, -depth, true);
-    if (std::memcmp(&forward, &turned, sizeof forward) != 0)
-        return false;
     // The plan takes a finite box for the figure's (BuiltWallBox): no side
     // with every exponent bit set.
     uint32_t infinite = 0;
@@ -605,6 +602,17 @@ bool SolidBox(const Objex* wall, const BandPoints& band, float depth, Float3DRec
         infinite |= (std::bit_cast<uint32_t>(v) & 0x7F800000u) + 0x00800000u;
     if (infinite & 0x80000000u)
         return false;
+    // One segment's band gives the same box either way round: with its first
+    // point finite, so is its offset and then the segment, the four points
+    // share one height, and no plan value is a negative zero (the wall's
+    // points hold none, PointKeepsOwnBand, and a sum is one only of two), so
+    // equal values are equal bits.
+    const bool oneSegment = !wall->closed && band.right.size() == 2 && band.left.size() == 2;
+    if (!oneSegment) {
+        const Float3DRect turned = RingBox(wall, band, -depth, true);
+        if (std::memcmp(&forward, &turned, sizeof forward) != 0)
+            return false;
+    }
     *box = forward;
     return true;
 }

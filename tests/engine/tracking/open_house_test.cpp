@@ -683,6 +683,9 @@ TEST_F(OpenHouseTest, CountedWallsTakeTheIdentifiersBoxAndPiecesOfBuiltOnes)
         rows.push_back({bent, false, 0, 0, 0.0f, 6.0f, 8.0f, true, thickness});
         rows.push_back({{{5, 0, 5}, {95, 0, 65}}, false, kExteriorWallSubtype, 3, 0.5f, 6.0f, 8.0f, true, thickness});
     }
+    // One segment whose side falls on zero: along the depth and across it.
+    rows.push_back({{{3, 0, 0}, {3, 0, 100}}, false, 0, 0, 0.0f, 6.0f, 8.0f, true, 6.0f});
+    rows.push_back({{{100, 0, 4}, {0, 0, 4}}, false, kExteriorWallSubtype, 0, 0.0f, 6.0f, 8.0f, true, 8.0f});
     // A closed wall of one point, and of two.
     rows.push_back({{{50, 0, 50}}, true, 0, 0, 0.0f, 6.0f, 8.0f, true});
     rows.push_back({{{10, 0, 10}, {90, 0, 40}}, true, kExteriorWallSubtype, 1, 0.5f, 6.0f, 8.0f, true});
