@@ -114,8 +114,9 @@ bool sBandsThroughCopies = false;
 // (BandFromOwnPoints).
 bool PointKeepsOwnBand(const Poinz* p)
 {
-    if ((p->position.x == 0.0f && std::signbit(p->position.x)) ||
-        (p->position.z == 0.0f && std::signbit(p->position.z)))
+    constexpr uint32_t kNegativeZero = 0x80000000u;
+    if (std::bit_cast<uint32_t>(p->position.x) == kNegativeZero ||
+        std::bit_cast<uint32_t>(p->position.z) == kNegativeZero)
         return false;
     for (const intptr_t side : {p->leftTrim, p->rightTrim}) {
         const auto* trim = reinterpret_cast<const TrimRecord*>(side);
@@ -596,10 +597,12 @@ bool SolidBox(const Objex* wall, const BandPoints& band, float depth, Float3DRec
     const Float3DRect forward = RingBox(wall, band, -depth, false);
     // The plan takes a finite box for the figure's (BuiltWallBox): no side
     // with every exponent bit set.
+    static_assert(sizeof(Float3DRect) == 6 * sizeof(uint32_t), "a box is its six sides");
+    uint32_t sides[6];
+    std::memcpy(sides, &forward, sizeof sides);
     uint32_t infinite = 0;
-    for (const float v : {forward.floatLeft, forward.floatTop, forward.floatBack, forward.floatRight,
-                          forward.floatBottom, forward.floatFront})
-        infinite |= (std::bit_cast<uint32_t>(v) & 0x7F800000u) + 0x00800000u;
+    for (const uint32_t side : sides)
+        infinite |= (side & 0x7F800000u) + 0x00800000u;
     if (infinite & 0x80000000u)
         return false;
     // One segment's band gives the same box either way round: with its first
