@@ -151,7 +151,8 @@ static_assert(
 
 // Every owed piece a read makes asks, so the stretches are compared as wide
 // blocks folded into one difference, without a call or a branch per block;
-// a stretch's last block may overlap the one before it.
+// a stretch's last block may overlap the one before it. AVX2 where the
+// processor has it.
 using Block = unsigned char __attribute__((vector_size(32)));
 using HalfBlock = unsigned char __attribute__((vector_size(16)));
 
@@ -199,7 +200,10 @@ template <std::size_t... Runs>
     return any == 0;
 }
 
-[[gnu::target_clones("avx2", "default")]] bool SameSettings(const DocState& a, const DocState& b)
+#if defined(__x86_64__)
+[[gnu::target_clones("avx2", "default")]]
+#endif
+bool SameSettings(const DocState& a, const DocState& b)
 {
     return SameOver(reinterpret_cast<const unsigned char*>(&a), reinterpret_cast<const unsigned char*>(&b),
                     std::make_index_sequence<kComparedSettings.size()>());
