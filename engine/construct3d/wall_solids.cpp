@@ -16,9 +16,11 @@
 #include "engine/model/type_data.h"
 #include "engine/model/units.h"
 
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -108,6 +110,22 @@ Objex* RingsFromOutline(Objex* outline, Layer* layer, bool secondRing, float sec
 
 bool sBandsThroughCopies = false;
 
+// Whether the point lets the band be worked out from the wall's own points
+// (BandFromOwnPoints).
+bool PointKeepsOwnBand(const Poinz* p)
+{
+    constexpr uint32_t kNegativeZero = 0x80000000u;
+    if (std::bit_cast<uint32_t>(p->position.x) == kNegativeZero ||
+        std::bit_cast<uint32_t>(p->position.z) == kNegativeZero)
+        return false;
+    for (const intptr_t side : {p->leftTrim, p->rightTrim}) {
+        const auto* trim = reinterpret_cast<const TrimRecord*>(side);
+        if (trim && (trim->baseProfile || trim->topProfile))
+            return false;
+    }
+    return true;
+}
+
 // Whether the band can be worked out from the wall's own points: what the
 // copy would change (a signed zero, a trim profile copied, a wall inside a
 // group) sends it through the copy.
@@ -115,16 +133,9 @@ bool BandFromOwnPoints(const Objex* wall)
 {
     if (sBandsThroughCopies || wall->parent)
         return false;
-    for (const Poinz* p = wall->firstPoint; p; p = p->next) {
-        if ((p->position.x == 0.0f && std::signbit(p->position.x)) ||
-            (p->position.z == 0.0f && std::signbit(p->position.z)))
+    for (const Poinz* p = wall->firstPoint; p; p = p->next)
+        if (!PointKeepsOwnBand(p))
             return false;
-        for (const intptr_t side : {p->leftTrim, p->rightTrim}) {
-            const auto* trim = reinterpret_cast<const TrimRecord*>(side);
-            if (trim && (trim->baseProfile || trim->topProfile))
-                return false;
-        }
-    }
     return true;
 }
 
@@ -477,76 +488,104 @@ ScopedWallBandsThroughCopies::~ScopedWallBandsThroughCopies() { sBandsThroughCop
 
 namespace {
 // The band's points as CentredRings' quick path makes them; empty when it
-// would go through the copy.
+// would go through the copy. A band of one segment is kept in place, a longer
+// one in room reused from wall to wall: a read counts every wall in a row.
 struct BandPoints {
-    std::vector<Vector3> right, left;
+    std::span<const Vector3> right, left;
+    Vector3 segment[2][2];
+    std::vector<Vector3> rightRoom, leftRoom;
     bool Made() const { return !right.empty() && !left.empty(); }
     std::size_t Count(bool closed) const { return right.size() + left.size() + (closed ? 2 : 0); }
 };
 
-// Fills the band, reusing its room: a read counts every wall in a row.
-void QuickBand(const Objex* wall, float width, const DocState& settings, BandPoints* band)
+// Fills the band at the half width d (plan units) from the wall's own points.
+void QuickBand(const Objex* wall, float d, BandPoints* band)
 {
-    band->right.clear();
-    band->left.clear();
-    if (!BandFromOwnPoints(wall))
-        return;
-    const float d = ConvertWorldToScreen(width, &settings, false) / 2.0f;
     const Poinz* a = wall->firstPoint;
     const Poinz* b = a ? a->next : nullptr;
     if (!wall->closed && b && !b->next) {
         // An open outline of one segment is that segment's offset, both ends
         // at its first point's height.
-        band->right.resize(2);
-        band->left.resize(2);
-        GetParallelPoints(a, b, &band->right[0], &band->right[1], kParallelRight, d);
-        GetParallelPoints(a, b, &band->left[0], &band->left[1], kParallelLeft, d);
+        GetParallelPointsBothSides(a, b, d, band->segment[0], band->segment[1]);
+        band->right = band->segment[0];
+        band->left = band->segment[1];
         return;
     }
-    ParallelOutlinePositionsInto(wall, kParallelRight, d, &band->right);
-    ParallelOutlinePositionsInto(wall, kParallelLeft, d, &band->left);
+    ParallelOutlinePositionsInto(wall, kParallelRight, d, &band->rightRoom);
+    ParallelOutlinePositionsInto(wall, kParallelLeft, d, &band->leftRoom);
+    band->right = band->rightRoom;
+    band->left = band->leftRoom;
 }
 
-// The identifiers CentredRings' quick path and the closed band it builds take.
-// A band's point count hangs on the wall's points alone, not on its width, so
-// the solid's band counts the footing's too.
-void CountBand(const Objex* wall, const BandPoints& band, bool secondRing, DocState* settings)
-{
-    const bool closed = wall->closed != 0;
-    std::size_t points = 0;
-    for (const Poinz* p = wall->firstPoint; p; p = p->next)
-        ++points;
-    const std::size_t n = band.Count(closed);
-    CountIdentifiers(&settings->nextObjectID, 3 + 1);
-    CountIdentifiers(&settings->nextPointID, points + n + (secondRing ? 2 * n : n));
-}
-
-// Whether a box over these values is the same in any order: no NaN, and no
-// zeros of both signs (otherwise equal values are the same bits).
-struct OrderFree {
-    bool nan = false, plusZero = false, minusZero = false;
-    void Note(float v)
-    {
-        nan = nan || v != v;
-        if (v == 0.0f)
-            (std::signbit(v) ? minusZero : plusZero) = true;
-    }
-    bool Holds() const { return !nan && !(plusZero && minusZero); }
+// What the count needs of the wall's points, in one walk: their number,
+// whether the band can be had from them (BandFromOwnPoints), the lowest
+// segment base (SetLowestSegmentBase), and the caps of the segments
+// (EverySegmentCaps' segments) whose top style fixes their count.
+struct PointSurvey {
+    uint64_t points = 0;
+    bool ownPoints = true;
+    bool anySegment = false;
+    float lowestBase = std::numeric_limits<float>::max();
+    uint64_t fixedCaps = 0;
+    bool shapedCaps = false;
 };
 
-// The solid's ring: the right offset, a closed band's two joins, the left
-// offset reversed. `visit` sees each point in that order.
-template <typename Visit>
-void ForEachRingPoint(const Objex* wall, const BandPoints& band, Visit visit)
+PointSurvey SurveyPoints(const Objex* wall)
 {
-    for (const Vector3& p : band.right)
+    PointSurvey survey;
+    survey.ownPoints = !sBandsThroughCopies && !wall->parent;
+    const Poinz* const first = wall->firstPoint;
+    for (const Poinz* p = first; p; p = p->next) {
+        ++survey.points;
+        survey.ownPoints = survey.ownPoints && PointKeepsOwnBand(p);
+        if (!StartsSegment(wall, p))
+            continue;
+        survey.lowestBase = std::fmin(survey.lowestBase, p->segmentBaseElevation);
+        survey.anySegment = true;
+        if (!p->next && p == first)
+            continue;  // a closed wall of one point has no segment to cap
+        const int fixed = FixedSideCapCount(p->topStyle);
+        if (fixed >= 0)
+            survey.fixedCaps += static_cast<uint64_t>(fixed);
+        else
+            survey.shapedCaps = true;
+    }
+    return survey;
+}
+
+// The solid's ring: the right offset, a closed band's two joins, the left
+// offset reversed. `visit` sees each point after the first in that order, or
+// in the other when `backwards`.
+template <typename Visit>
+void ForEachLaterRingPoint(const Objex* wall, const BandPoints& band, bool backwards, Visit visit)
+{
+    const std::span<const Vector3> first = backwards ? band.left : band.right;
+    const std::span<const Vector3> last = backwards ? band.right : band.left;
+    for (const Vector3& p : first.subspan(1))
         visit(p);
     if (wall->closed) {
-        visit(band.right.front());
-        visit(band.left.front());
+        visit(first.front());
+        visit(last.front());
     }
-    for (auto p = band.left.rbegin(); p != band.left.rend(); ++p)
+    for (auto p = last.rbegin(); p != last.rend(); ++p)
         visit(*p);
+}
+
+// The box Refine3DBounds' steps give over the ring, then over the ring at
+// the depth's height: the first point sets the box, each later one widens a
+// side it passes. A value already taken changes nothing, so the ring at the
+// depth adds only the depth, once.
+Float3DRect RingBox(const Objex* wall, const BandPoints& band, float depthY, bool backwards)
+{
+    const Vector3& first = backwards ? band.left.front() : band.right.front();
+    float left = first.x, right = first.x, top = first.y, bottom = first.y, back = first.z, front = first.z;
+    ForEachLaterRingPoint(wall, band, backwards, [&](const Vector3& p) __attribute__((always_inline)) {
+        GrowRange(p.x, &left, &right);
+        GrowRange(p.y, &top, &bottom);
+        GrowRange(p.z, &back, &front);
+    });
+    GrowRange(depthY, &top, &bottom);
+    return Float3DRect{top, left, back, bottom, right, front};
 }
 
 // The solid's box as its points give it, in the order they are built: the
@@ -555,45 +594,26 @@ void ForEachRingPoint(const Objex* wall, const BandPoints& band, Visit visit)
 // can tell apart: false when the two orders give different boxes.
 bool SolidBox(const Objex* wall, const BandPoints& band, float depth, Float3DRect* box)
 {
-    // Refine3DBounds' steps: the first point sets the box, each later one
-    // widens a side it passes. A value already taken changes nothing, so the
-    // ring at the depth adds only the depth, once.
-    Float3DRect forward = EmptyBounds3D();
-    OrderFree x, y, z;
-    const Vector3* first = nullptr;
-    ForEachRingPoint(wall, band, [&](const Vector3& p) {
-        x.Note(p.x);
-        y.Note(p.y);
-        z.Note(p.z);
-        if (!first) {
-            first = &p;
-            Refine3DBounds(p.x, p.y, p.z, &forward);
-            return;
-        }
-        GrowRange(p.x, &forward.floatLeft, &forward.floatRight);
-        GrowRange(p.y, &forward.floatTop, &forward.floatBottom);
-        GrowRange(p.z, &forward.floatBack, &forward.floatFront);
-    });
-    if (first)
-        Refine3DBounds(first->x, -depth, first->z, &forward);
-    // Both orders walk the ring's heights before the depth's, so only the
-    // ring's own values need to be free of order for the turned box to match.
-    if (!(x.Holds() && y.Holds() && z.Holds())) {
-        std::vector<Vector3> ring;
-        ring.reserve(band.Count(wall->closed != 0));
-        ForEachRingPoint(wall, band, [&](const Vector3& p) { ring.push_back(p); });
-        Float3DRect turned = EmptyBounds3D();
-        for (auto p = ring.rbegin(); p != ring.rend(); ++p)
-            Refine3DBounds(p->x, p->y, p->z, &turned);
-        for (auto p = ring.rbegin(); p != ring.rend(); ++p)
-            Refine3DBounds(p->x, -depth, p->z, &turned);
+    const Float3DRect forward = RingBox(wall, band, -depth, false);
+    // The plan takes a finite box for the figure's (BuiltWallBox): no side
+    // with every exponent bit set.
+    static_assert(sizeof(Float3DRect) == 6 * sizeof(uint32_t), "a box is its six sides");
+    uint32_t sides[6];
+    std::memcpy(sides, &forward, sizeof sides);
+    uint32_t infinite = 0;
+    for (const uint32_t side : sides)
+        infinite |= (side & 0x7F800000u) + 0x00800000u;
+    if (infinite & 0x80000000u)
+        return false;
+    // One segment's band gives the same box either way round: with its first
+    // point finite, so is its offset and then the segment, the four points
+    // share one height, and no plan value is a negative zero (the wall's
+    // points hold none, PointKeepsOwnBand, and a sum is one only of two), so
+    // equal values are equal bits.
+    const bool oneSegment = !wall->closed && band.right.size() == 2 && band.left.size() == 2;
+    if (!oneSegment) {
+        const Float3DRect turned = RingBox(wall, band, -depth, true);
         if (std::memcmp(&forward, &turned, sizeof forward) != 0)
-            return false;
-    }
-    // The plan takes a finite box for the figure's (BuiltWallBox).
-    for (const float v : {forward.floatLeft, forward.floatTop, forward.floatBack, forward.floatRight,
-                          forward.floatBottom, forward.floatFront}) {
-        if (!std::isfinite(v))
             return false;
     }
     *box = forward;
@@ -606,8 +626,11 @@ bool OwePieces(Objex* wall, DocState* settings)
 {
     if (!Built3DPiecesDeferred() || GetObject3DBounds.IsReplaced() || !wall->firstPoint || !BuildLayer(wall))
         return false;
+    const PointSurvey survey = SurveyPoints(wall);
+    if (!survey.ownPoints)
+        return false;
     static BandPoints solid;
-    QuickBand(wall, wall->penWidth, *settings, &solid);
+    QuickBand(wall, ConvertWorldToScreen(wall->penWidth, settings, false) / 2.0f, &solid);
     if (!solid.Made())
         return false;
     const bool exterior = wall->subtype == kExteriorWallSubtype;
@@ -627,15 +650,29 @@ bool OwePieces(Objex* wall, DocState* settings)
     if (wall->owedState == 0)
         return false;
 
-    // What Construct3DWall, Build3DWallCaps and ConstructQuickWall take, in
-    // their order.
-    CountBand(wall, solid, true, settings);
-    SetLowestSegmentBase(wall);
-    Objex* none = nullptr;
-    Objex** tail = &none;
-    EverySegmentCaps(wall, *settings, tail, settings);
-    if (exterior)
-        CountBand(wall, solid, false, settings);
+    // What Construct3DWall, Build3DWallCaps and ConstructQuickWall take: the
+    // solid's band with its two rings (CentredRings' quick path: the copy, its
+    // two offsets and the band, then the rings), the caps, and the footing's
+    // band of one ring, which has as many points as the solid's.
+    const uint64_t n = solid.Count(wall->closed != 0);
+    uint64_t objects = 3 + 1;
+    uint64_t points = survey.points + n + 2 * n;
+    if (exterior) {
+        objects += 3 + 1;
+        points += survey.points + n + n;
+    }
+    if (survey.anySegment)
+        wall->baseElevation = survey.lowestBase;
+    if (survey.shapedCaps) {
+        Objex* none = nullptr;
+        Objex** tail = &none;
+        EverySegmentCaps(wall, *settings, tail, settings);
+    } else {
+        objects += survey.fixedCaps;
+        points += 4 * survey.fixedCaps;
+    }
+    CountIdentifiers(&settings->nextObjectID, objects);
+    CountIdentifiers(&settings->nextPointID, points);
 
     wall->bounds3D = box;
     wall->piecesPending = 1;

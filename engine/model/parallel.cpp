@@ -172,18 +172,35 @@ bool PolygonContains(std::span<const IntPoint> polygon, IntPoint p)
 }
 }  // namespace
 
+namespace {
+// The segment's offset on the side, from its direction's cosine and negated sine.
+void OffsetAlong(const Poinz* a, const Poinz* b, float ux, float uz, int16_t side, float distance, Vector3* outA,
+                 Vector3* outB)
+{
+    const float dx = side == kParallelRight ? -uz * distance : uz * distance;
+    const float dz = side == kParallelRight ? ux * distance : -ux * distance;
+    *outA = {a->position.x + dx, a->position.y, a->position.z + dz};
+    *outB = {b->position.x + dx, a->position.y, b->position.z + dz};
+}
+}  // namespace
+
 void GetParallelPoints(const Poinz* a, const Poinz* b, Vector3* outA, Vector3* outB, int16_t side, float distance)
 {
     if (!a || !b || !outA || !outB)
         return;
     float length = 0.0f;
     const float angle = GetLineLengthAndAngle(a->position.x, a->position.z, b->position.x, b->position.z, &length);
+    OffsetAlong(a, b, std::cos(angle), -std::sin(angle), side, distance, outA, outB);
+}
+
+void GetParallelPointsBothSides(const Poinz* a, const Poinz* b, float distance, Vector3* right, Vector3* left)
+{
+    float length = 0.0f;
+    const float angle = GetLineLengthAndAngle(a->position.x, a->position.z, b->position.x, b->position.z, &length);
     const float ux = std::cos(angle);
     const float uz = -std::sin(angle);
-    const float dx = side == kParallelRight ? -uz * distance : uz * distance;
-    const float dz = side == kParallelRight ? ux * distance : -ux * distance;
-    *outA = {a->position.x + dx, a->position.y, a->position.z + dz};
-    *outB = {b->position.x + dx, a->position.y, b->position.z + dz};
+    OffsetAlong(a, b, ux, uz, kParallelRight, distance, &right[0], &right[1]);
+    OffsetAlong(a, b, ux, uz, kParallelLeft, distance, &left[0], &left[1]);
 }
 
 Objex* CreateParallelObject(Objex* object, int16_t side, float distance, bool appendToLayer)

@@ -20,6 +20,9 @@ constexpr int16_t kParallelRight = 8;
 
 // The offset of the segment a -> b; both results take a's height.
 void GetParallelPoints(const Poinz* a, const Poinz* b, Vector3* outA, Vector3* outB, int16_t side, float distance);
+// GetParallelPoints on the right into right[0], right[1] and on the left into
+// left[0], left[1], the segment's direction measured once for both.
+void GetParallelPointsBothSides(const Poinz* a, const Poinz* b, float distance, Vector3* right, Vector3* left);
 // The band MakeParallel makes of an object justified to one side, made in
 // the object itself: its offset (plan units) joined on backwards, both sides
 // closed by a copy of their first point when the object is closed, with the

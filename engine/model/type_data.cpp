@@ -6,13 +6,17 @@
 #include "engine/model/document.h"
 #include "engine/model/layer_box_index.h"
 #include "engine/model/objects.h"
+#include "engine/model/owed_settings.h"
 #include "engine/model/view_state.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstring>
 #include <deque>
+#include <iterator>
 #include <type_traits>
+#include <utility>
 #include <new>
 
 namespace {
@@ -115,15 +119,94 @@ std::deque<OwedBuildState>& OwedBuildStates()
     return states;
 }
 
-// The settings as bytes, but for the counters, which every build moves.
+// The stretches of the settings that a kept state must match byte for byte:
+// all but what no build reads and the counters, which every build moves.
+struct SettingsRun {
+    std::size_t from, size;
+};
+constexpr std::size_t kSkippedSpans = std::size(kSettingsNoBuildReads) + 1;
+constexpr std::array<SettingsRun, kSkippedSpans + 1> kComparedSettings = [] {
+    std::array<SettingsSpan, kSkippedSpans> skipped{};
+    std::copy(std::begin(kSettingsNoBuildReads), std::end(kSettingsNoBuildReads), skipped.begin());
+    skipped.back() = {offsetof(DocState, nextObjectID), offsetof(DocState, nextPointID) + sizeof(uint32_t) -
+                                                            offsetof(DocState, nextObjectID)};
+    std::sort(skipped.begin(), skipped.end(), [](SettingsSpan a, SettingsSpan b) { return a.offset < b.offset; });
+    std::array<SettingsRun, kSkippedSpans + 1> runs{};
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < skipped.size(); ++i) {
+        runs[i] = {from, skipped[i].offset - from};
+        from = skipped[i].offset + skipped[i].size;
+    }
+    runs.back() = {from, sizeof(DocState) - from};
+    return runs;
+}();
+static_assert(
+    [] {
+        for (const SettingsRun& run : kComparedSettings)
+            if (run.from + run.size > sizeof(DocState))
+                return false;
+        return true;
+    }(),
+    "the skipped spans lie inside the record, none over another");
+
+// Every owed piece a read makes asks, so the stretches are compared as wide
+// blocks folded into one difference, without a call or a branch per block;
+// a stretch's last block may overlap the one before it. AVX2 where the
+// processor has it.
+using Block = unsigned char __attribute__((vector_size(32)));
+using HalfBlock = unsigned char __attribute__((vector_size(16)));
+
+template <typename B>
+[[gnu::always_inline]] inline void Differ(const unsigned char* x, const unsigned char* y, std::size_t at, B* diff)
+{
+    B u, v;
+    std::memcpy(&u, x + at, sizeof u);
+    std::memcpy(&v, y + at, sizeof v);
+    *diff |= u ^ v;
+}
+
+template <std::size_t Run>
+[[gnu::always_inline]] inline void DifferOver(const unsigned char* x, const unsigned char* y, Block* wide,
+                                              HalfBlock* half)
+{
+    constexpr SettingsRun run = kComparedSettings[Run];
+    if constexpr (run.size >= sizeof(Block)) {
+#pragma GCC unroll 32
+        for (std::size_t at = run.from; at + sizeof(Block) <= run.from + run.size; at += sizeof(Block))
+            Differ(x, y, at, wide);
+        if constexpr (run.size % sizeof(Block) != 0)
+            Differ(x, y, run.from + run.size - sizeof(Block), wide);
+    } else if constexpr (run.size > 0) {
+        static_assert(run.size >= sizeof(HalfBlock), "a stretch this short needs another compare");
+        Differ(x, y, run.from, half);
+        Differ(x, y, run.from + run.size - sizeof(HalfBlock), half);
+    }
+}
+
+template <std::size_t... Runs>
+[[gnu::always_inline]] inline bool SameOver(const unsigned char* x, const unsigned char* y,
+                                            std::index_sequence<Runs...>)
+{
+    Block wide{};
+    HalfBlock half{};
+    (DifferOver<Runs>(x, y, &wide, &half), ...);
+    uint64_t words[sizeof wide / sizeof(uint64_t) + sizeof half / sizeof(uint64_t)];
+    std::memcpy(words, &wide, sizeof wide);
+    std::memcpy(reinterpret_cast<unsigned char*>(words) + sizeof wide, &half, sizeof half);
+    uint64_t any = 0;
+#pragma GCC unroll 8
+    for (const uint64_t word : words)
+        any |= word;
+    return any == 0;
+}
+
+#if defined(__x86_64__)
+[[gnu::target_clones("avx2", "default")]]
+#endif
 bool SameSettings(const DocState& a, const DocState& b)
 {
-    const auto* x = reinterpret_cast<const unsigned char*>(&a);
-    const auto* y = reinterpret_cast<const unsigned char*>(&b);
-    constexpr std::size_t from = offsetof(DocState, nextObjectID);
-    constexpr std::size_t to = offsetof(DocState, nextPointID) + sizeof(uint32_t);
-    static_assert(to - from == 2 * sizeof(uint32_t), "the counters lie side by side");
-    return std::memcmp(x, y, from) == 0 && std::memcmp(x + to, y + to, sizeof(DocState) - to) == 0;
+    return SameOver(reinterpret_cast<const unsigned char*>(&a), reinterpret_cast<const unsigned char*>(&b),
+                    std::make_index_sequence<kComparedSettings.size()>());
 }
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include "tests/engine/model/transform_fixture.h"
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -197,6 +198,30 @@ TEST_F(ParallelTest, DirectionUsesTheWholeRingWhateverItsSize)
             }
             UpdateObjectBounds(ring);
             EXPECT_EQ(GetParallelDirection(ring), reversed ? 1 : -1) << corners << " corners";
+        }
+    }
+}
+// Both sides at once are each side on its own, bit for bit, over segments of
+// every direction, of no length, far out, with zeros of both signs.
+TEST_F(ParallelTest, BothSidesAtOnceAreEachSideOnItsOwn)
+{
+    const Vector3 rows[][2] = {
+        {{0, 0, 0}, {10, 0, 0}},        {{10, 0, 0}, {0, 0, 0}},           {{0, 3, 0}, {0, 9, 10}},
+        {{0, 0, 10}, {0, 0, 0}},        {{1.25f, 0, 7.5f}, {-93.375f, 0, 61.0625f}},
+        {{40, 0, 40}, {40, 0, 40}},     {{12345.5f, 0, -9876.25f}, {12399.0f, 0, -9800.0f}},
+        {{-0.0f, 0, -0.0f}, {0, 0, 5}}, {{0, -0.0f, 0}, {-0.0f, 0, -7}},   {{3, 0, 4}, {-1e-7f, 0, 1e-7f}},
+    };
+    for (const float distance : {0.0f, -0.0f, 3.0f, 0.1f, -2.5f}) {
+        for (const auto& row : rows) {
+            Objex* line = Shape(kOpenPolygonObj, {{row[0]}, {row[1]}}, false);
+            const Poinz* a = line->firstPoint;
+            Vector3 right[2], left[2], oneRight[2], oneLeft[2];
+            GetParallelPointsBothSides(a, a->next, distance, right, left);
+            GetParallelPoints(a, a->next, &oneRight[0], &oneRight[1], kParallelRight, distance);
+            GetParallelPoints(a, a->next, &oneLeft[0], &oneLeft[1], kParallelLeft, distance);
+            EXPECT_EQ(std::memcmp(right, oneRight, sizeof right), 0) << row[0].x << " " << distance;
+            EXPECT_EQ(std::memcmp(left, oneLeft, sizeof left), 0) << row[0].x << " " << distance;
+            DeleteObj(line);
         }
     }
 }

@@ -16,6 +16,7 @@
 #include "engine/model/construction_hooks.h"
 #include "engine/model/deleting.h"
 #include "engine/model/dispatch.h"
+#include "engine/model/owed_settings.h"
 #include "engine/model/projection.h"
 #include "engine/model/view_state.h"
 #include "engine/model/selection.h"
@@ -27,6 +28,7 @@
 #include "engine/plan/plan_hooks.h"
 #include "engine/plan/plan_painter.h"
 #include "engine/tracking/install_hooks.h"
+#include "engine/tracking/wall_attachments.h"
 #include "tests/engine/tracking/wall_fixture.h"
 
 #include <QImage>
@@ -35,6 +37,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -637,6 +640,9 @@ TEST_F(OpenHouseTest, CountedWallsTakeTheIdentifiersBoxAndPiecesOfBuiltOnes)
         int32_t subtype, style;
         float depth, pitchA, pitchB;
         bool owed;
+        float thickness = 8.0f;
+        int16_t opening = 0;  // a door or window on the first segment
+        bool profiled = false;  // a trim with a profile on the first point
     };
     std::vector<Row> rows;
     const std::vector<Vector3> bent = {{0, 0, 0}, {200, 0, 20}, {300, 0, 200}};
@@ -659,16 +665,47 @@ TEST_F(OpenHouseTest, CountedWallsTakeTheIdentifiersBoxAndPiecesOfBuiltOnes)
              {{40, 0, 40}, {40, 0, 40}},
              {{12345.5f, 0, -9876.25f}, {12399.0f, 0, -9800.0f}}})
         rows.push_back({segment, false, 0, 3, 0.5f, 6.0f, 8.0f, true});
-    // Heights of both zeros: the two orders may differ.
-    rows.push_back({{{0, -0.0f, 0}, {100, 0, 0}, {100, 0, 100}}, false, 0, 0, 0.0f, 6.0f, 8.0f, false});
-    rows.push_back({{{0, 0, 0}, {100, -0.0f, 0}}, false, 0, 0, 0.0f, 6.0f, 8.0f, false});
+    // A curved wall: many short segments along an arc, open and round.
+    std::vector<Vector3> arc;
+    for (int i = 0; i <= 24; ++i) {
+        const double turn = 3.141592653589793 * i / 24.0;
+        arc.push_back({static_cast<float>(200.0 + 90.0 * std::cos(turn)), 0.0f,
+                       static_cast<float>(-50.0 + 90.0 * std::sin(turn))});
+    }
+    rows.push_back({arc, false, 0, 0, 0.25f, 6.0f, 8.0f, true});
+    rows.push_back({arc, false, kExteriorWallSubtype, 4, 0.5f, 6.0f, 8.0f, true});
+    arc.pop_back();
+    rows.push_back({arc, true, 0, 2, 0.0f, 6.0f, 8.0f, true});
+    // Doors and windows, on walls of one segment and of three.
+    rows.push_back({{{0, 0, 0}, {200, 0, 0}}, false, 0, 0, 0.0f, 6.0f, 8.0f, true, 6.0f, kDoorObj});
+    rows.push_back({bent, false, kExteriorWallSubtype, 5, 0.5f, 6.0f, 8.0f, true, 6.0f, kWindowObj});
+    rows.push_back({bent, false, 0, 1, 0.0f, 6.0f, 8.0f, true, 10.0f, kDoorObj});
+    // No thickness, an odd one, a thin one, a negative one.
+    for (const float thickness : {0.0f, 7.3f, 0.01f, -4.0f}) {
+        rows.push_back({bent, false, 0, 0, 0.0f, 6.0f, 8.0f, true, thickness});
+        rows.push_back({{{5, 0, 5}, {95, 0, 65}}, false, kExteriorWallSubtype, 3, 0.5f, 6.0f, 8.0f, true, thickness});
+    }
+    // One segment whose side falls on zero: along the depth and across it.
+    rows.push_back({{{3, 0, 0}, {3, 0, 100}}, false, 0, 0, 0.0f, 6.0f, 8.0f, true, 6.0f});
+    rows.push_back({{{100, 0, 4}, {0, 0, 4}}, false, kExteriorWallSubtype, 0, 0.0f, 6.0f, 8.0f, true, 8.0f});
+    // A closed wall of one point, and of two.
+    rows.push_back({{{50, 0, 50}}, true, 0, 0, 0.0f, 6.0f, 8.0f, true});
+    rows.push_back({{{10, 0, 10}, {90, 0, 40}}, true, kExteriorWallSubtype, 1, 0.5f, 6.0f, 8.0f, true});
+    // Built as read: a point at a negative zero, a trim with a profile.
+    rows.push_back({{{-0.0f, 0, 10}, {90, 0, 40}}, false, 0, 0, 0.0f, 6.0f, 8.0f, false});
+    rows.push_back({bent, false, 0, 0, 0.0f, 6.0f, 8.0f, false, 8.0f, 0, true});
+    // Heights of both zeros: both orders of the ring start at the first
+    // point's height, so their boxes agree.
+    rows.push_back({{{0, -0.0f, 0}, {100, 0, 0}, {100, 0, 100}}, false, 0, 0, 0.0f, 6.0f, 8.0f, true});
+    rows.push_back({{{0, 0, 0}, {100, -0.0f, 0}}, false, 0, 0, 0.0f, 6.0f, 8.0f, true});
 
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const Row& row = rows[i];
         SCOPED_TRACE("row " + std::to_string(i));
         DeleteLayerObjects(doc->itsCurLayer);
         Objex* wall = CreateObject(kWallObj, row.closed ? 1 : 0, 1, RGBColor{65535, 65535, 65535}, RGBColor{},
-                                   8.0f, 6, 0, FloatRect{}, nullptr, nullptr, nullptr, doc->itsCurLayer, nullptr);
+                                   row.thickness, 6, 0, FloatRect{}, nullptr, nullptr, nullptr, doc->itsCurLayer,
+                                   nullptr);
         for (const Vector3& at : row.points) {
             Poinz* p = CreatePointAt(at.x, at.y, at.z, wall);
             p->leftTrim = reinterpret_cast<intptr_t>(NewWallSideRecord(false));
@@ -684,6 +721,13 @@ TEST_F(OpenHouseTest, CountedWallsTakeTheIdentifiersBoxAndPiecesOfBuiltOnes)
         wall->subtype = row.subtype;
         wall->param3 = row.depth;
         wall->param4 = 16.0f;
+        if (row.profiled) {
+            auto* trim = reinterpret_cast<TrimRecord*>(wall->firstPoint->leftTrim);
+            trim->baseKind = 65536;
+            trim->baseProfile = Outline(kOpenPolygonObj, false, {{0, 0}, {1, 2}, {2, 2}});
+        }
+        if (row.opening)
+            Attach(wall, 0, row.opening, 40.0f, 30.0f);
         AppendObjectToLayer(wall, doc->itsCurLayer);
         ASSERT_EQ(KeyFileWrite(path_.c_str(), 1), 1);
 
@@ -704,15 +748,58 @@ TEST_F(OpenHouseTest, CountedWallsTakeTheIdentifiersBoxAndPiecesOfBuiltOnes)
         ASSERT_EQ(KeyFileRead(path_.c_str()), 1);
         const Objex* read = doc->itsCurLayer->firstObject;
         ASSERT_NE(read, nullptr);
-        if (row.owed) {
-            EXPECT_EQ(read->piecesPending, 1);
-        }
+        EXPECT_EQ(read->piecesPending, row.owed ? 1 : 0);
         EXPECT_EQ(CurrentDocState()->nextObjectID, eagerObjects);
         EXPECT_EQ(CurrentDocState()->nextPointID, eagerPoints);
         ASSERT_EQ(KeyFileWrite(savedPath_.c_str(), 1), 1);
         EXPECT_EQ(FileBytes(savedPath_), eagerSave);
         EXPECT_EQ(DescribeWallPieces(read), eagerWall);
     }
+}
+
+// A read keeps its settings for the pieces it leaves owing, and asks whether
+// they changed for every wall, roof and frame, leaving out what no build
+// reads. With each of those spans changed, every build of the design (walls
+// of all shapes, doors and windows, roofs of every style) and its scene are
+// the same; a field the builds do read changes them.
+TEST_F(OpenHouseTest, NoBuildReadsTheSettingsTheOwedStateCheckLeavesOut)
+{
+    MakeOpenings();
+    AddWallShapes(doc->itsCurLayer);
+    MakeHouses();
+    ScopedBuilt3DPiecesNow now;
+    ASSERT_EQ(KeyFileRead(path_.c_str()), 1);
+    DocState* settings = CurrentDocState();
+    const DocState read = *settings;
+    auto rebuild = [&] {
+        settings->nextObjectID = read.nextObjectID;
+        settings->nextPointID = read.nextPointID;
+        std::string walls;
+        for (Objex* object = doc->itsCurLayer->firstObject; object; object = object->next) {
+            if (object->type == kWallObj) {
+                Update3DWall(object);
+                UpdateAllWallAttachments(object);
+                walls += DescribeWallPieces(object);
+            }
+            if (object->type == kRoofObj)
+                Update3DRoof(object);
+        }
+        return walls + DescribeDesign(doc) + DescribeScene();
+    };
+    const std::string plain = rebuild();
+    ASSERT_NE(plain.find("frame colours"), std::string::npos);
+    for (const SettingsSpan& span : kSettingsNoBuildReads) {
+        auto* bytes = reinterpret_cast<unsigned char*>(settings) + span.offset;
+        for (std::size_t i = 0; i < span.size; ++i)
+            bytes[i] = static_cast<unsigned char>('A' + i % 26);
+        if (span.size > 8)
+            bytes[span.size - 1] = 0;  // a text stays a text
+        EXPECT_EQ(rebuild(), plain) << "the span at " << span.offset;
+        *settings = read;
+    }
+    settings->currentPlan ^= 0x40;
+    EXPECT_NE(rebuild(), plain);
+    *settings = read;
 }
 
 // The colour commands paint an owed frame: it is built before it is painted,
