@@ -147,28 +147,6 @@ void ForTopLevelObjects(Layer* layer, Measure measure, Box* box)
 }
 }  // namespace
 
-FloatRect EmptyBounds()
-{
-    FloatRect rect;
-    rect.floatTop = kEmptyBoundsMin;
-    rect.floatLeft = kEmptyBoundsMin;
-    rect.floatBottom = kEmptyBoundsMax;
-    rect.floatRight = kEmptyBoundsMax;
-    return rect;
-}
-
-Float3DRect EmptyBounds3D()
-{
-    Float3DRect box;
-    box.floatTop = kEmptyBoundsMin;
-    box.floatLeft = kEmptyBoundsMin;
-    box.floatBack = kEmptyBoundsMin;
-    box.floatBottom = kEmptyBoundsMax;
-    box.floatRight = kEmptyBoundsMax;
-    box.floatFront = kEmptyBoundsMax;
-    return box;
-}
-
 void RefineBounds(float x, float y, float z, FloatRect* rect)
 {
     if (rect)
@@ -557,12 +535,15 @@ void ShiftStoredBounds(Objex* object, const Vector3& offset)
 }
 
 namespace {
-// IsZeroVector of both tangents (either zero counts), inline for the loop.
-bool NoTangents(const Poinz* point)
+uint32_t Bits(float v) { return std::bit_cast<uint32_t>(v); }
+
+// IsZeroVector of both tangents: every coordinate == 0 (either zero), that is
+// its bits but the sign are clear; one test of the six for the loops.
+bool HasNoTangents(const Poinz* point)
 {
     const Vector3& in = point->inTangent;
     const Vector3& out = point->outTangent;
-    return in.x == 0.0f && in.y == 0.0f && in.z == 0.0f && out.x == 0.0f && out.y == 0.0f && out.z == 0.0f;
+    return ((Bits(in.x) | Bits(in.y) | Bits(in.z) | Bits(out.x) | Bits(out.y) | Bits(out.z)) & 0x7fffffffu) == 0;
 }
 
 // Both boxes of an outline of straight segments only (no tangent anywhere,
@@ -577,7 +558,7 @@ bool MeasureStraightOutline(const Objex* object, const PlanView& plan, FloatRect
     if (!first)
         return false;
     for (const Poinz* point = first; point; point = point->next) {
-        if (!NoTangents(point))
+        if (!HasNoTangents(point))
             return false;
     }
     const auto project = [&plan](const Vector3& p, float* x, float* y) {
@@ -648,15 +629,6 @@ void MeasureOwnPoints(const Objex* object, FloatRect* rect, Float3DRect* box)
         segment(last, first, nullptr);
 }
 
-uint32_t Bits(float v) { return std::bit_cast<uint32_t>(v); }
-
-// Every tangent coordinate == 0 (either zero): the bits but the sign are clear.
-bool HasNoTangents(const Poinz* point)
-{
-    const Vector3& in = point->inTangent;
-    const Vector3& out = point->outTangent;
-    return ((Bits(in.x) | Bits(in.y) | Bits(in.z) | Bits(out.x) | Bits(out.y) | Bits(out.z)) & 0x7fffffffu) == 0;
-}
 
 bool SameBits(float a, float b) { return Bits(a) == Bits(b); }
 
@@ -745,10 +717,22 @@ void RecomputeObjectBounds(Objex* object)
     if (!object->firstChild && object->type != kWallObj && !IsMeshGroup(object) && !GetObject3DBounds.IsReplaced()) {
         FloatRect rect = EmptyBounds();
         Float3DRect box = EmptyBounds3D();
-        if (!MeasureExtrudedRings(object, &rect, &box))
+        // Only a solid of two rings can be measured as one; the test is the
+        // extruded measure's own first one, asked here without the call.
+        if (object->ringCount != 2 || !MeasureExtrudedRings(object, &rect, &box))
             MeasureOwnPoints(object, &rect, &box);
         object->bounds = rect;
         object->bounds3D = box;
+        NoteModelChanged();
+        return;
+    }
+    // A wall is measured by its built 3D object alone, in both forms: without
+    // one (a wall just read) the host's measures leave both boxes empty. The
+    // piece is asked for as the 2D measure asks first (which builds a wall
+    // owing its pieces); the 3D measure would find the same.
+    if (object->type == kWallObj && !GetObject3DBounds.IsReplaced() && !BuiltWall(object)) {
+        object->bounds = EmptyBounds();
+        object->bounds3D = EmptyBounds3D();
         NoteModelChanged();
         return;
     }
