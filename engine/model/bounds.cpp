@@ -555,12 +555,8 @@ bool HasNoTangents(const Poinz* point)
 bool MeasureStraightOutline(const Objex* object, const PlanView& plan, FloatRect* rect, Float3DRect* box)
 {
     const Poinz* first = object->firstPoint;
-    if (!first)
+    if (!first || !HasNoTangents(first))
         return false;
-    for (const Poinz* point = first; point; point = point->next) {
-        if (!HasNoTangents(point))
-            return false;
-    }
     const auto project = [&plan](const Vector3& p, float* x, float* y) {
         float z = p.z;
         *x = p.x;
@@ -576,7 +572,11 @@ bool MeasureStraightOutline(const Objex* object, const PlanView& plan, FloatRect
     b.floatLeft = b.floatRight = p0.x;
     b.floatTop = b.floatBottom = p0.y;
     b.floatBack = b.floatFront = p0.z;
+    // The tangents are tested on the way: the boxes are the caller's only
+    // once every point has passed.
     for (const Poinz* point = first->next; point; point = point->next) {
+        if (!HasNoTangents(point))
+            return false;
         const Vector3& p = point->position;
         float x, y;
         project(p, &x, &y);
@@ -714,7 +714,8 @@ void RecomputeObjectBounds(Objex* object)
 {
     if (!object)
         return;
-    if (!object->firstChild && object->type != kWallObj && !IsMeshGroup(object) && !GetObject3DBounds.IsReplaced()) {
+    if (!object->firstChild && object->type != kWallObj && (object->type != kGroupObj || !IsMeshGroup(object)) &&
+        !GetObject3DBounds.IsReplaced()) {
         FloatRect rect = EmptyBounds();
         Float3DRect box = EmptyBounds3D();
         // Only a solid of two rings can be measured as one; the test is the
