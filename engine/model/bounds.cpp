@@ -546,23 +546,31 @@ bool HasNoTangents(const Poinz* point)
     return ((Bits(in.x) | Bits(in.y) | Bits(in.z) | Bits(out.x) | Bits(out.y) | Bits(out.z)) & 0x7fffffffu) == 0;
 }
 
+// Project's x and y without perspective (its depth left out) and, unless
+// zoomed, without the zoom's test: the same products in the same order.
+template <bool kZoomed>
+void ProjectFlat(const ViewProjection& v, const Vector3& p, float* x, float* y)
+{
+    const float px = (kZoomed ? p.x * v.zoom : p.x) - v.offsetX;
+    const float py = (kZoomed ? p.y * v.zoom : p.y) - v.offsetY;
+    const float pz = (kZoomed ? p.z * v.zoom : p.z) - v.offsetZ;
+    *x = px * v.cosB - pz * v.sinB;
+    const float w = px * v.sinB + pz * v.cosB;
+    *y = py * v.cosA + w * v.sinA;
+}
+
 // Both boxes of an outline of straight segments only (no tangent anywhere,
 // the closing segment included), measured from empty boxes in one loop: the
 // walk below adds each point to both boxes in order then, and once a box
 // holds a point it is never the empty box again (its low side stays at or
 // below its high side, or NaN), so each later point only grows a side.
 // False, with the boxes untouched, for any other outline.
-bool MeasureStraightOutline(const Objex* object, const PlanView& plan, FloatRect* rect, Float3DRect* box)
+template <typename Project>
+bool MeasureStraightOutlineBy(const Objex* object, Project project, FloatRect* rect, Float3DRect* box)
 {
     const Poinz* first = object->firstPoint;
     if (!first || !HasNoTangents(first))
         return false;
-    const auto project = [&plan](const Vector3& p, float* x, float* y) {
-        float z = p.z;
-        *x = p.x;
-        *y = p.y;
-        plan.view.Project(x, y, &z, plan.perspective);
-    };
     FloatRect r;
     Float3DRect b;
     const Vector3& p0 = first->position;
@@ -589,6 +597,26 @@ bool MeasureStraightOutline(const Objex* object, const PlanView& plan, FloatRect
     *rect = r;
     *box = b;
     return true;
+}
+
+bool MeasureStraightOutline(const Objex* object, const PlanView& plan, FloatRect* rect, Float3DRect* box)
+{
+    const ViewProjection& view = plan.view;
+    if (!plan.perspective && !view.viewScaled) {
+        if (view.zoomed)
+            return MeasureStraightOutlineBy(
+                object, [&view](const Vector3& p, float* x, float* y) { ProjectFlat<true>(view, p, x, y); }, rect,
+                box);
+        return MeasureStraightOutlineBy(
+            object, [&view](const Vector3& p, float* x, float* y) { ProjectFlat<false>(view, p, x, y); }, rect, box);
+    }
+    const auto project = [&plan](const Vector3& p, float* x, float* y) {
+        float z = p.z;
+        *x = p.x;
+        *y = p.y;
+        plan.view.Project(x, y, &z, plan.perspective);
+    };
+    return MeasureStraightOutlineBy(object, project, rect, box);
 }
 
 // Both boxes of an object measured by its own points, each curve sampled once
