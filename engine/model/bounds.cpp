@@ -657,7 +657,6 @@ void MeasureOwnPoints(const Objex* object, FloatRect* rect, Float3DRect* box)
         segment(last, first, nullptr);
 }
 
-
 bool SameBits(float a, float b) { return Bits(a) == Bits(b); }
 
 
