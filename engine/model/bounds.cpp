@@ -147,28 +147,6 @@ void ForTopLevelObjects(Layer* layer, Measure measure, Box* box)
 }
 }  // namespace
 
-FloatRect EmptyBounds()
-{
-    FloatRect rect;
-    rect.floatTop = kEmptyBoundsMin;
-    rect.floatLeft = kEmptyBoundsMin;
-    rect.floatBottom = kEmptyBoundsMax;
-    rect.floatRight = kEmptyBoundsMax;
-    return rect;
-}
-
-Float3DRect EmptyBounds3D()
-{
-    Float3DRect box;
-    box.floatTop = kEmptyBoundsMin;
-    box.floatLeft = kEmptyBoundsMin;
-    box.floatBack = kEmptyBoundsMin;
-    box.floatBottom = kEmptyBoundsMax;
-    box.floatRight = kEmptyBoundsMax;
-    box.floatFront = kEmptyBoundsMax;
-    return box;
-}
-
 void RefineBounds(float x, float y, float z, FloatRect* rect)
 {
     if (rect)
@@ -557,12 +535,28 @@ void ShiftStoredBounds(Objex* object, const Vector3& offset)
 }
 
 namespace {
-// IsZeroVector of both tangents (either zero counts), inline for the loop.
-bool NoTangents(const Poinz* point)
+uint32_t Bits(float v) { return std::bit_cast<uint32_t>(v); }
+
+// IsZeroVector of both tangents: every coordinate == 0 (either zero), that is
+// its bits but the sign are clear; one test of the six for the loops.
+bool HasNoTangents(const Poinz* point)
 {
     const Vector3& in = point->inTangent;
     const Vector3& out = point->outTangent;
-    return in.x == 0.0f && in.y == 0.0f && in.z == 0.0f && out.x == 0.0f && out.y == 0.0f && out.z == 0.0f;
+    return ((Bits(in.x) | Bits(in.y) | Bits(in.z) | Bits(out.x) | Bits(out.y) | Bits(out.z)) & 0x7fffffffu) == 0;
+}
+
+// Project's x and y without perspective (its depth left out) and, unless
+// zoomed, without the zoom's test: the same products in the same order.
+template <bool kZoomed>
+void ProjectFlat(const ViewProjection& v, const Vector3& p, float* x, float* y)
+{
+    const float px = (kZoomed ? p.x * v.zoom : p.x) - v.offsetX;
+    const float py = (kZoomed ? p.y * v.zoom : p.y) - v.offsetY;
+    const float pz = (kZoomed ? p.z * v.zoom : p.z) - v.offsetZ;
+    *x = px * v.cosB - pz * v.sinB;
+    const float w = px * v.sinB + pz * v.cosB;
+    *y = py * v.cosA + w * v.sinA;
 }
 
 // Both boxes of an outline of straight segments only (no tangent anywhere,
@@ -571,21 +565,12 @@ bool NoTangents(const Poinz* point)
 // holds a point it is never the empty box again (its low side stays at or
 // below its high side, or NaN), so each later point only grows a side.
 // False, with the boxes untouched, for any other outline.
-bool MeasureStraightOutline(const Objex* object, const PlanView& plan, FloatRect* rect, Float3DRect* box)
+template <typename Project>
+bool MeasureStraightOutlineBy(const Objex* object, Project project, FloatRect* rect, Float3DRect* box)
 {
     const Poinz* first = object->firstPoint;
-    if (!first)
+    if (!first || !HasNoTangents(first))
         return false;
-    for (const Poinz* point = first; point; point = point->next) {
-        if (!NoTangents(point))
-            return false;
-    }
-    const auto project = [&plan](const Vector3& p, float* x, float* y) {
-        float z = p.z;
-        *x = p.x;
-        *y = p.y;
-        plan.view.Project(x, y, &z, plan.perspective);
-    };
     FloatRect r;
     Float3DRect b;
     const Vector3& p0 = first->position;
@@ -595,7 +580,11 @@ bool MeasureStraightOutline(const Objex* object, const PlanView& plan, FloatRect
     b.floatLeft = b.floatRight = p0.x;
     b.floatTop = b.floatBottom = p0.y;
     b.floatBack = b.floatFront = p0.z;
+    // The tangents are tested on the way: the boxes are the caller's only
+    // once every point has passed.
     for (const Poinz* point = first->next; point; point = point->next) {
+        if (!HasNoTangents(point))
+            return false;
         const Vector3& p = point->position;
         float x, y;
         project(p, &x, &y);
@@ -608,6 +597,26 @@ bool MeasureStraightOutline(const Objex* object, const PlanView& plan, FloatRect
     *rect = r;
     *box = b;
     return true;
+}
+
+bool MeasureStraightOutline(const Objex* object, const PlanView& plan, FloatRect* rect, Float3DRect* box)
+{
+    const ViewProjection& view = plan.view;
+    if (!plan.perspective && !view.viewScaled) {
+        if (view.zoomed)
+            return MeasureStraightOutlineBy(
+                object, [&view](const Vector3& p, float* x, float* y) { ProjectFlat<true>(view, p, x, y); }, rect,
+                box);
+        return MeasureStraightOutlineBy(
+            object, [&view](const Vector3& p, float* x, float* y) { ProjectFlat<false>(view, p, x, y); }, rect, box);
+    }
+    const auto project = [&plan](const Vector3& p, float* x, float* y) {
+        float z = p.z;
+        *x = p.x;
+        *y = p.y;
+        plan.view.Project(x, y, &z, plan.perspective);
+    };
+    return MeasureStraightOutlineBy(object, project, rect, box);
 }
 
 // Both boxes of an object measured by its own points, each curve sampled once
@@ -646,16 +655,6 @@ void MeasureOwnPoints(const Objex* object, FloatRect* rect, Float3DRect* box)
     const Poinz* first = object->firstPoint;
     if (object->closed && first && last && !IsStraightSegment(last, first))
         segment(last, first, nullptr);
-}
-
-uint32_t Bits(float v) { return std::bit_cast<uint32_t>(v); }
-
-// Every tangent coordinate == 0 (either zero): the bits but the sign are clear.
-bool HasNoTangents(const Poinz* point)
-{
-    const Vector3& in = point->inTangent;
-    const Vector3& out = point->outTangent;
-    return ((Bits(in.x) | Bits(in.y) | Bits(in.z) | Bits(out.x) | Bits(out.y) | Bits(out.z)) & 0x7fffffffu) == 0;
 }
 
 bool SameBits(float a, float b) { return Bits(a) == Bits(b); }
@@ -742,13 +741,26 @@ void RecomputeObjectBounds(Objex* object)
 {
     if (!object)
         return;
-    if (!object->firstChild && object->type != kWallObj && !IsMeshGroup(object) && !GetObject3DBounds.IsReplaced()) {
+    if (!object->firstChild && object->type != kWallObj && (object->type != kGroupObj || !IsMeshGroup(object)) &&
+        !GetObject3DBounds.IsReplaced()) {
         FloatRect rect = EmptyBounds();
         Float3DRect box = EmptyBounds3D();
-        if (!MeasureExtrudedRings(object, &rect, &box))
+        // Only a solid of two rings can be measured as one; the test is the
+        // extruded measure's own first one, asked here without the call.
+        if (object->ringCount != 2 || !MeasureExtrudedRings(object, &rect, &box))
             MeasureOwnPoints(object, &rect, &box);
         object->bounds = rect;
         object->bounds3D = box;
+        NoteModelChanged();
+        return;
+    }
+    // A wall is measured by its built 3D object alone, in both forms: without
+    // one (a wall just read) the host's measures leave both boxes empty. The
+    // piece is asked for as the 2D measure asks first (which builds a wall
+    // owing its pieces); the 3D measure would find the same.
+    if (object->type == kWallObj && !GetObject3DBounds.IsReplaced() && !BuiltWall(object)) {
+        object->bounds = EmptyBounds();
+        object->bounds3D = EmptyBounds3D();
         NoteModelChanged();
         return;
     }

@@ -25,8 +25,27 @@ struct Poinz;
 // clear it beforehand and read it afterwards.
 extern uint8_t gDimensionSelected;
 
-FloatRect EmptyBounds();
-Float3DRect EmptyBounds3D();
+// Inline: every measure starts from them.
+inline FloatRect EmptyBounds()
+{
+    FloatRect rect;
+    rect.floatTop = kEmptyBoundsMin;
+    rect.floatLeft = kEmptyBoundsMin;
+    rect.floatBottom = kEmptyBoundsMax;
+    rect.floatRight = kEmptyBoundsMax;
+    return rect;
+}
+inline Float3DRect EmptyBounds3D()
+{
+    Float3DRect box;
+    box.floatTop = kEmptyBoundsMin;
+    box.floatLeft = kEmptyBoundsMin;
+    box.floatBack = kEmptyBoundsMin;
+    box.floatBottom = kEmptyBoundsMax;
+    box.floatRight = kEmptyBoundsMax;
+    box.floatFront = kEmptyBoundsMax;
+    return box;
+}
 
 void RefineBounds(float x, float y, float z, FloatRect* rect);
 void Refine3DBounds(float x, float y, float z, Float3DRect* box);

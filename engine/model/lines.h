@@ -62,6 +62,39 @@ void FGetIntersection(float x1, float y1, float x2, float y2, float x3, float y3
 void GetIntersection(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4,
                      float* x, float* y);
 
+// A line as GetIntersection takes it, its slope (rounded vertical test) and
+// its height at 0 worked out once, for a search that meets one line with
+// many: IntersectLines(LineThrough(1, 2), LineThrough(3, 4)) is
+// GetIntersection(1, 2, 3, 4) bit for bit.
+struct IntersectionLine {
+    float x, y;  // its first point
+    float slope, intercept;
+};
+inline IntersectionLine LineThrough(float x1, float y1, float x2, float y2)
+{
+    const float dx = x2 - x1;
+    const float slope = std::trunc(static_cast<double>(dx) + 0.5) == 0.0 ? kVerticalSlope : (y2 - y1) / dx;
+    return IntersectionLine{x1, y1, slope, y1 - x1 * slope};
+}
+inline void IntersectLines(const IntersectionLine& a, const IntersectionLine& b, float* x, float* y)
+{
+    const double difference = static_cast<float>(a.slope - b.slope);
+    if (difference > -0.001 && difference < 0.001) {
+        *x = kNoIntersection;
+        *y = kNoIntersection;
+    } else if (a.slope == kVerticalSlope) {
+        *x = a.x;
+        *y = b.intercept + b.slope * a.x;
+    } else if (b.slope == kVerticalSlope) {
+        *x = b.x;
+        *y = a.intercept + a.slope * b.x;
+    } else {
+        const float rx = (b.intercept - a.intercept) / (a.slope - b.slope);
+        *x = rx;
+        *y = a.intercept + rx * a.slope;
+    }
+}
+
 // ---- segment boxes, (x, z) in FloatPoint's h and v ----
 // A crossing of two lines counts only below kNoIntersectionLimit in both
 // coordinates (parallel lines report kNoIntersection); it lies on a segment

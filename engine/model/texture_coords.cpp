@@ -114,6 +114,64 @@ constexpr bool IsAnyOf(int32_t value, Items... items)
 }  // namespace
 
 namespace {
+// The plane the kinds measured as they stand are projected on.
+int16_t PlaneOfExtent(int16_t type, const Extent& extent)
+{
+    const float ex = extent.Ex(), ey = extent.Ey(), ez = extent.Ez();
+    if (type == kRoofFace35Obj || type == kBalusterPieceObj)
+        return ez >= ex ? 3 : 1;
+    if (ex == ez && ey != 0.0f)
+        return 1;
+    if (!(ey > ex) && !(ey > ez))
+        return 2;
+    if (!(ez > ex) && !(ez > ey))
+        return 1;
+    return 3;
+}
+
+// Stores the extent's rectangle on the plane and each point's place in it.
+void ProjectOnPlane(Objex* object, const Extent& extent, int16_t plane)
+{
+    FloatRect rect;
+    switch (plane) {
+    case 1:
+        rect.floatLeft = extent.minX;
+        rect.floatRight = extent.maxX;
+        rect.floatTop = extent.minY;
+        rect.floatBottom = extent.maxY;
+        break;
+    case 3:
+        rect.floatLeft = extent.minZ;
+        rect.floatRight = extent.maxZ;
+        rect.floatTop = extent.minY;
+        rect.floatBottom = extent.maxY;
+        break;
+    default:
+        rect.floatLeft = extent.minX;
+        rect.floatRight = extent.maxX;
+        rect.floatTop = extent.minZ;
+        rect.floatBottom = extent.maxZ;
+        break;
+    }
+    object->uvBounds = rect;
+    object->uvFrame = rect;
+    object->uvPlane = plane;
+
+    float width = rect.floatRight - rect.floatLeft;
+    float height = rect.floatBottom - rect.floatTop;
+    if (width == 0.0f)
+        width = 1.0f;
+    if (height == 0.0f)
+        height = 1.0f;
+    for (Poinz* point = object->firstPoint; point; point = point->next) {
+        const Vector3& p = point->position;
+        const float u = plane == 3 ? p.z : p.x;
+        const float v = plane == 2 ? p.z : p.y;
+        point->textureU = Clamp01((u - rect.floatLeft) / width);
+        point->textureV = Clamp01((v - rect.floatTop) / height);
+    }
+}
+
 // Projects the object's points with the extent measured for it (none for the
 // kinds measured by their own rule).
 void ApplyFaceUV(Objex* object, const DocState& settings, const std::optional<Extent>& general)
@@ -156,61 +214,12 @@ void ApplyFaceUV(Objex* object, const DocState& settings, const std::optional<Ex
         // The kinds measured as they stand; the few that skipped the first
         // measurement (subtype 32 on another type) are measured here.
         extent = general ? general : FirstRingExtent(object);
-        if (extent) {
-            const float ex = extent->Ex(), ey = extent->Ey(), ez = extent->Ez();
-            if (type == kRoofFace35Obj || type == kBalusterPieceObj)
-                plane = ez >= ex ? 3 : 1;
-            else if (ex == ez && ey != 0.0f)
-                plane = 1;
-            else if (!(ey > ex) && !(ey > ez))
-                plane = 2;
-            else if (!(ez > ex) && !(ez > ey))
-                plane = 1;
-            else
-                plane = 3;
-        }
+        if (extent)
+            plane = PlaneOfExtent(type, *extent);
     }
 
-    if (extent) {
-        FloatRect rect;
-        switch (plane) {
-        case 1:
-            rect.floatLeft = extent->minX;
-            rect.floatRight = extent->maxX;
-            rect.floatTop = extent->minY;
-            rect.floatBottom = extent->maxY;
-            break;
-        case 3:
-            rect.floatLeft = extent->minZ;
-            rect.floatRight = extent->maxZ;
-            rect.floatTop = extent->minY;
-            rect.floatBottom = extent->maxY;
-            break;
-        default:
-            rect.floatLeft = extent->minX;
-            rect.floatRight = extent->maxX;
-            rect.floatTop = extent->minZ;
-            rect.floatBottom = extent->maxZ;
-            break;
-        }
-        object->uvBounds = rect;
-        object->uvFrame = rect;
-        object->uvPlane = plane;
-
-        float width = rect.floatRight - rect.floatLeft;
-        float height = rect.floatBottom - rect.floatTop;
-        if (width == 0.0f)
-            width = 1.0f;
-        if (height == 0.0f)
-            height = 1.0f;
-        for (Poinz* point = object->firstPoint; point; point = point->next) {
-            const Vector3& p = point->position;
-            const float u = plane == 3 ? p.z : p.x;
-            const float v = plane == 2 ? p.z : p.y;
-            point->textureU = Clamp01((u - rect.floatLeft) / width);
-            point->textureV = Clamp01((v - rect.floatTop) / height);
-        }
-    }
+    if (extent)
+        ProjectOnPlane(object, *extent, plane);
 
     if (!beforeTurn.empty()) {
         auto saved = beforeTurn.begin();
@@ -232,7 +241,6 @@ void SetTextureFaceUV(Objex* object)
     const int16_t type = object->type;
     const int32_t subtype = object->subtype;
 
-    std::optional<Extent> general;
     const bool ownRule = IsAnyOf(type, kRoofFace32Obj, kRoofFace41Obj, kStepPieceObj, kRoofPanelPlaneObj) ||
                          IsAnyOf(subtype, 32, 186, 187, 188, 191);
     if (!ownRule) {
@@ -242,12 +250,15 @@ void SetTextureFaceUV(Objex* object)
             if (!measured)
                 return;
         }
-        general = FirstRingExtent(measured);
-        if (!general)
+        const std::optional<Extent> extent = FirstRingExtent(measured);
+        if (!extent)
             return;
+        // The kinds measured as they stand: ApplyFaceUV's last branch, with
+        // no turn to put back.
+        ProjectOnPlane(object, *extent, PlaneOfExtent(type, *extent));
+        return;
     }
-
-    ApplyFaceUV(object, settings, general);
+    ApplyFaceUV(object, settings, std::nullopt);
 }
 
 void SetWallCapsTextureFaceUV(Objex* wall)

@@ -425,12 +425,15 @@ Objex* FindWallAtPlanPoint(float x, float y, float z, const Objex* skip, ClickIn
 
 // ---- limiting a new segment ----
 
-// One wall segment as the crossing search reads it.
+// One wall segment as the crossing search reads it, with its line and length
+// worked out once for all the rays that test it.
 struct WallCrossingSegment {
     Vector3 u, v;
     const Poinz* first;
     const Poinz* second;
     Objex* wall;
+    IntersectionLine line;
+    float length;
 };
 
 namespace {
@@ -471,7 +474,10 @@ std::vector<WallCrossingSegment> WallSegmentsOf(Layer* layer, std::vector<Objex*
                 FetchAheadOf(u, u->next, offsetof(Poinz, position));
                 FetchAheadOf(u, u->next, offsetof(Poinz, next));
             }
-            segments.push_back(WallCrossingSegment{u->position, v->position, u, v, object});
+            segments.push_back(WallCrossingSegment{
+                u->position, v->position, u, v, object,
+                LineThrough(u->position.x, u->position.z, v->position.x, v->position.z),
+                Distance(u->position.x, u->position.z, v->position.x, v->position.z)});
         }
     }
     return segments;
@@ -486,11 +492,12 @@ struct CrossingRay {
     float reachSquared, lengthSquared;
     const Poinz* skipA;
     const Poinz* skipB;
+    IntersectionLine line;
 
     CrossingRay(float fromX, float fromZ, float toX, float toZ, const Poinz* a, const Poinz* b)
         : sx(fromX), sz(fromZ), tx(toX), tz(toZ), length(Distance(fromX, fromZ, toX, toZ)), reach(length + 20.0f),
           reachSquared(reach * reach * 1.001f + 1.0f), lengthSquared(length * length * 1.001f + 1.0f), skipA(a),
-          skipB(b)
+          skipB(b), line(LineThrough(fromX, fromZ, toX, toZ))
     {
     }
 };
@@ -498,8 +505,8 @@ struct CrossingRay {
 // The ray's crossing with one segment when the search accepts it; crossings
 // whose squared distance from the start reaches `beyondSquared` are left out
 // early (they cannot beat the best so far).
-bool AcceptedCrossing(const CrossingRay& ray, const WallCrossingSegment& segment, float beyondSquared,
-                      WallCrossing* out, float* outSquared)
+[[gnu::always_inline]] inline bool AcceptedCrossing(const CrossingRay& ray, const WallCrossingSegment& segment,
+                                                    float beyondSquared, WallCrossing* out, float* outSquared)
 {
     const Poinz* u = segment.first;
     const Poinz* v = segment.second;
@@ -507,7 +514,7 @@ bool AcceptedCrossing(const CrossingRay& ray, const WallCrossingSegment& segment
         return false;
     float x = kNoIntersection;
     float z = kNoIntersection;
-    GetIntersection(ray.sx, ray.sz, ray.tx, ray.tz, segment.u.x, segment.u.z, segment.v.x, segment.v.z, &x, &z);
+    IntersectLines(ray.line, segment.line, &x, &z);
     // Squared distances first: most crossings lie far off the ray.
     const float fromStartSquared = (x - ray.sx) * (x - ray.sx) + (z - ray.sz) * (z - ray.sz);
     if (fromStartSquared > ray.reachSquared || fromStartSquared >= beyondSquared ||
@@ -516,7 +523,7 @@ bool AcceptedCrossing(const CrossingRay& ray, const WallCrossingSegment& segment
     const float fromStart = Distance(ray.sx, ray.sz, x, z);
     if (fromStart > ray.reach || Distance(ray.tx, ray.tz, x, z) > ray.length)
         return false;
-    const float inside = Distance(segment.u.x, segment.u.z, segment.v.x, segment.v.z) - 1.0f;
+    const float inside = segment.length - 1.0f;
     if (!(inside > Distance(segment.u.x, segment.u.z, x, z) && inside > Distance(segment.v.x, segment.v.z, x, z)))
         return false;
     *out = WallCrossing{x, z, fromStart, segment.wall};
@@ -558,15 +565,16 @@ public:
     {
         if (segments.size() < kMinimumSegments)
             return;
-        boxes_.reserve(segments.size());
+        std::vector<Box> boxes;
+        boxes.reserve(segments.size());
         Range x{1e30, -1e30}, z{1e30, -1e30};
         for (const WallCrossingSegment& s : segments) {
-            const double reach = static_cast<double>(Distance(s.u.x, s.u.z, s.v.x, s.v.z)) + 1.0;
+            const double reach = static_cast<double>(s.length) + 1.0;
             const Range bx{std::max(s.u.x, s.v.x) - reach, std::min(s.u.x, s.v.x) + reach};
             const Range bz{std::max(s.u.z, s.v.z) - reach, std::min(s.u.z, s.v.z) + reach};
             if (!std::isfinite(bx.low) || !std::isfinite(bx.high) || !std::isfinite(bz.low) || !std::isfinite(bz.high))
                 return;
-            boxes_.push_back({bx, bz});
+            boxes.push_back({bx, bz});
             x = {std::min(x.low, bx.low), std::max(x.high, bx.high)};
             z = {std::min(z.low, bz.low), std::max(z.high, bz.high)};
         }
@@ -579,25 +587,30 @@ public:
         cellX_ = (x.high - x.low) / columns_ + 1e-9;
         cellZ_ = (z.high - z.low) / rows_ + 1e-9;
         starts_.assign(static_cast<size_t>(columns_) * rows_ + 1, 0);
-        for (int pass = 0; pass < 2; ++pass) {
-            for (size_t i = 0; i < boxes_.size(); ++i) {
-                const int c0 = Column(boxes_[i].x.low), c1 = Column(boxes_[i].x.high);
-                const int r0 = Row(boxes_[i].z.low), r1 = Row(boxes_[i].z.high);
-                for (int r = r0; r <= r1; ++r) {
-                    for (int c = c0; c <= c1; ++c) {
-                        const size_t cell = static_cast<size_t>(r) * columns_ + c;
-                        if (pass == 0)
-                            ++starts_[cell + 1];
-                        else
-                            entries_[fill_[cell]++] = static_cast<int32_t>(i);
-                    }
-                }
+        // Each box's cells, found once for both passes.
+        struct Cells {
+            int c0, c1, r0, r1;
+        };
+        std::vector<Cells> cells;
+        cells.reserve(boxes.size());
+        for (const Box& box : boxes)
+            cells.push_back({Column(box.x.low), Column(box.x.high), Row(box.z.low), Row(box.z.high)});
+        // Counted, then filled: each cell's entries in segment order.
+        for (const auto& [c0, c1, r0, r1] : cells) {
+            for (int r = r0; r <= r1; ++r) {
+                for (int c = c0; c <= c1; ++c)
+                    ++starts_[static_cast<size_t>(r) * columns_ + c + 1];
             }
-            if (pass == 0) {
-                for (size_t i = 1; i < starts_.size(); ++i)
-                    starts_[i] += starts_[i - 1];
-                entries_.resize(starts_.back());
-                fill_.assign(starts_.begin(), starts_.end() - 1);
+        }
+        for (size_t i = 1; i < starts_.size(); ++i)
+            starts_[i] += starts_[i - 1];
+        entries_.resize(starts_.back());
+        fill_.assign(starts_.begin(), starts_.end() - 1);
+        for (size_t i = 0; i < cells.size(); ++i) {
+            const auto [c0, c1, r0, r1] = cells[i];
+            for (int r = r0; r <= r1; ++r) {
+                for (int c = c0; c <= c1; ++c)
+                    entries_[fill_[static_cast<size_t>(r) * columns_ + c]++] = static_cast<int32_t>(i);
             }
         }
         seen_.assign(segments.size(), 0);
@@ -738,7 +751,6 @@ private:
     }
 
     const std::vector<WallCrossingSegment>& segments_;
-    std::vector<Box> boxes_;
     Range x_{0, 0}, z_{0, 0};
     double cell_ = 1.0, cellX_ = 1.0, cellZ_ = 1.0;
     int columns_ = 1, rows_ = 1;

@@ -1,4 +1,7 @@
 #include "engine/model/bounds.h"
+#include "engine/model/construction_hooks.h"
+#include "engine/model/hooks.h"
+#include "engine/model/objects.h"
 #include "engine/model/lines.h"
 #include "engine/model/plan_display.h"
 #include "engine/model/splines.h"
@@ -646,4 +649,72 @@ TEST_F(BoundsTest, StraightOutlinesAreMeasuredAsTheWalksDoBitForBit)
         }
     }
     gPerspective = 0;
+}
+
+namespace {
+// The solid the build hook below gives a pending wall, and how often it ran.
+Objex* sBuiltForPending = nullptr;
+int sWallBuilds = 0;
+void BuildPendingWall(Objex* wall)
+{
+    ++sWallBuilds;
+    wall->typeData = sBuiltForPending;
+}
+void FixedBox(Objex*, bool, Float3DRect* box, bool)
+{
+    box->floatLeft = -3.0f;
+    box->floatRight = 4.0f;
+}
+}  // namespace
+
+// A wall is measured by its built 3D object: without one the stored boxes
+// are what the two walks measure (both empty), and a wall owing its pieces
+// is built once on the way, as the walks build it; a tool's own 3D measure
+// is still asked.
+TEST_F(BoundsTest, AWallIsMeasuredAsTheWalksMeasureWithOrWithoutItsBuiltObject)
+{
+    Objex* solid = Shape(kSolidObj, {{{-5, 1, 2}}, {{30, -4, 8}}, {{12, 6, -9}}});
+    struct Case {
+        const char* name;
+        Objex* built;    // typeData before the measure
+        bool pending;
+        Objex* builds;   // what a pending wall's build gives
+    };
+    const Case cases[] = {
+        {"nothing built", nullptr, false, nullptr},
+        {"built", solid, false, nullptr},
+        {"pending, built as nothing", nullptr, true, nullptr},
+        {"pending, built as a solid", nullptr, true, solid},
+    };
+    ScopedHook hook(gConstructionHooks.Update3DWall, &BuildPendingWall);
+    for (const int view : {0, 2}) {
+        UseTableView(view);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.name << ", view " << view);
+            Objex* walls[2] = {};
+            for (Objex*& wall : walls) {
+                wall = Shape(kWallObj, {{{100, 0, 0}}, {{130, 0, 40}}});
+                wall->typeData = c.built;
+                wall->piecesPending = c.pending ? 1 : 0;
+            }
+            sBuiltForPending = c.builds;
+            sWallBuilds = 0;
+            const Measured walked(walls[0]);
+            EXPECT_EQ(sWallBuilds, c.pending ? 1 : 0);
+            sWallBuilds = 0;
+            RecomputeObjectBounds(walls[1]);
+            EXPECT_EQ(sWallBuilds, c.pending ? 1 : 0);
+            EXPECT_EQ(walls[1]->piecesPending, 0);
+            EXPECT_EQ(walls[1]->typeData, walls[0]->typeData);
+            ExpectSameBoxBits(walls[1], walked);
+            for (Objex* wall : walls)
+                wall->typeData = nullptr;
+        }
+    }
+    Objex* wall = Shape(kWallObj, {{{100, 0, 0}}, {{130, 0, 40}}});
+    ScopedReplacement<void(Objex*, bool, Float3DRect*, bool)> tool(GetObject3DBounds, &FixedBox);
+    RecomputeObjectBounds(wall);
+    EXPECT_EQ(wall->bounds3D.floatLeft, -3.0f);
+    EXPECT_EQ(wall->bounds3D.floatRight, 4.0f);
+    EXPECT_EQ(wall->bounds.floatLeft, kEmptyBoundsMin);
 }

@@ -6,7 +6,9 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <random>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -124,6 +126,60 @@ TEST_F(LinesTest, Intersections)
     EXPECT_EQ(y, 4.0f);
 }
 
+
+// The crossing search works each line out once; it must meet lines exactly
+// as GetIntersection does, down to the bits, in every branch of the test.
+TEST_F(LinesTest, LinesWorkedOutOnceMeetAsGetIntersectionDoesBitForBit)
+{
+    struct Segment {
+        float x1, y1, x2, y2;
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    std::vector<Segment> segments = {
+        {0, 0, 10, 10},         {0, 10, 10, 0},        {0, 3, 10, 3},           {5, 0, 5, 10},
+        {2, 0, 1, 10},          {0, 0, 0.49f, 7},      {0, 0, 0.5f, 7},         {0, 0, -1.5f, 7},
+        {0, 0, -1.49f, 7},      {0, 0, 10, 10.005f},   {0, 0, 10, 10.02f},      {-0.0f, -0.0f, 10, -0.0f},
+        {3, 3, 3, 3},           {1e6f, -1e6f, 1e6f + 300, -1e6f + 1}, {-9000, 75, 32000, 75},
+        {75, -9000, 75, 32000}, {150, 75, -32000, 75}, {1e-7f, 2e-7f, 3e-7f, 1}, {0, 0, 32000, 1},
+        {0, 0, 1, 32000},       {0, 0, inf, 1},        {0, 0, 1, inf},          {nan, 0, 1, 1},
+        {0, 0, 1, nan},
+    };
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> place(-3000.0f, 3000.0f);
+    std::uniform_real_distribution<float> nudge(-2.0f, 2.0f);
+    for (int i = 0; i < 60; ++i) {
+        const float x = place(random), y = place(random);
+        segments.push_back({x, y, place(random), place(random)});
+        segments.push_back({x, y, x + nudge(random), y + place(random)});
+    }
+    // A NaN's sign bit hangs on which operand the compiler puts first; any NaN is rejected alike.
+    const auto bits = [](float v) { return std::isnan(v) ? 0x7fc00000u : std::bit_cast<uint32_t>(v); };
+    int branches[4] = {};
+    for (const Segment& a : segments) {
+        for (const Segment& b : segments) {
+            float px = 1.0f, py = 1.0f, lx = 2.0f, ly = 2.0f;
+            GetIntersection(a.x1, a.y1, a.x2, a.y2, b.x1, b.y1, b.x2, b.y2, &px, &py);
+            const IntersectionLine la = LineThrough(a.x1, a.y1, a.x2, a.y2);
+            const IntersectionLine lb = LineThrough(b.x1, b.y1, b.x2, b.y2);
+            IntersectLines(la, lb, &lx, &ly);
+            ASSERT_EQ(bits(px), bits(lx)) << a.x1 << " " << a.y1 << " " << a.x2 << " " << a.y2 << " / " << b.x1
+                                          << " " << b.y1 << " " << b.x2 << " " << b.y2;
+            ASSERT_EQ(bits(py), bits(ly)) << a.x1 << " " << a.y1 << " " << a.x2 << " " << a.y2 << " / " << b.x1
+                                          << " " << b.y1 << " " << b.x2 << " " << b.y2;
+            if (px == kNoIntersection && py == kNoIntersection)
+                ++branches[0];
+            else if (la.slope == kVerticalSlope)
+                ++branches[1];
+            else if (lb.slope == kVerticalSlope)
+                ++branches[2];
+            else
+                ++branches[3];
+        }
+    }
+    for (int count : branches)
+        EXPECT_GT(count, 10);
+}
 TEST_F(LinesTest, PerpendicularFeet)
 {
     float x = 0, y = 0;
