@@ -361,14 +361,17 @@ class BigEndianRun {
 public:
     explicit BigEndianRun(const uint8_t* at) : at_(at) {}
 
-    void Byte(uint8_t* dest) { *dest = *at_++; }
-    void Short(int16_t* dest) { *dest = static_cast<int16_t>(Bits16()); }
-    void UShort(uint16_t* dest) { *dest = Bits16(); }
-    void Long(int32_t* dest) { *dest = static_cast<int32_t>(Bits32()); }
-    void ULong(uint32_t* dest) { *dest = Bits32(); }
-    void Float(float* dest) { *dest = std::bit_cast<float>(Bits32()); }
+    // Always inline, as the steps below: a call per value costs more than
+    // the value, and the record readers are large enough for the compiler
+    // to stop inlining otherwise.
+    [[gnu::always_inline]] void Byte(uint8_t* dest) { *dest = *at_++; }
+    [[gnu::always_inline]] void Short(int16_t* dest) { *dest = static_cast<int16_t>(Bits16()); }
+    [[gnu::always_inline]] void UShort(uint16_t* dest) { *dest = Bits16(); }
+    [[gnu::always_inline]] void Long(int32_t* dest) { *dest = static_cast<int32_t>(Bits32()); }
+    [[gnu::always_inline]] void ULong(uint32_t* dest) { *dest = Bits32(); }
+    [[gnu::always_inline]] void Float(float* dest) { *dest = std::bit_cast<float>(Bits32()); }
     // A little-endian ("Std") float among the big-endian values.
-    void StdFloat(float* dest)
+    [[gnu::always_inline]] void StdFloat(float* dest)
     {
         uint32_t bits;
         std::memcpy(&bits, at_, sizeof bits);
@@ -377,13 +380,13 @@ public:
     }
 
 private:
-    uint16_t Bits16()
+    [[gnu::always_inline]] uint16_t Bits16()
     {
         const auto bits = static_cast<uint16_t>(BigEndianShortAt(at_));
         at_ += 2;
         return bits;
     }
-    uint32_t Bits32()
+    [[gnu::always_inline]] uint32_t Bits32()
     {
         const auto bits = static_cast<uint32_t>(BigEndianLongAt(at_));
         at_ += 4;

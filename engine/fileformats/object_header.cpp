@@ -3,12 +3,14 @@
 #include "engine/fileformats/byte_stream.h"
 #include "engine/fileformats/object_section.h"
 #include "engine/fileformats/stream_fields.h"
+#include "engine/fileformats/trim_run.h"
 #include "engine/fileformats/type_data.h"
 #include "engine/model/type_data.h"
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
 #include "engine/model/objects.h"
 #include "engine/model/palettes.h"
+#include "engine/model/point_appender.h"
 #include "engine/model/document_lists.h"
 #include "engine/model/support_folders.h"
 #include "platform/mac_roman.h"
@@ -90,7 +92,7 @@ public:
 
     // Inserts `id` and answers true when it was not there yet. The bit step
     // inline, the rest apart: every record read asks.
-    bool InsertNew(uint32_t id)
+    [[gnu::always_inline]] bool InsertNew(uint32_t id)
     {
         if (id < denseLimit_) [[likely]] {
             uint64_t& word = denseWords_[id >> 6];
@@ -232,10 +234,9 @@ void CollectDocumentIdentifiers(IdentifierSets* sets)
         CollectList(layer->firstObject, sets, 0);
 }
 
-uint32_t AcceptIdentifier(uint32_t stored, uint32_t* counter, IdentifierSet* inUse)
+// The identifier a record gets when the one stored cannot be kept.
+[[gnu::noinline]] uint32_t DrawFreeIdentifier(uint32_t* counter, IdentifierSet* inUse)
 {
-    if (stored != 0 && stored < *counter && inUse->InsertNew(stored))
-        return stored;
     // A counter at the top of its range (a damaged file may hold any) has
     // nothing left above it. Counting on would hand out the top value, which
     // the next open refuses as not below the counter, and wrap to 0; the
@@ -245,6 +246,14 @@ uint32_t AcceptIdentifier(uint32_t stored, uint32_t* counter, IdentifierSet* inU
     const uint32_t id = DrawIdentifier(counter);
     inUse->Insert(id);
     return id;
+}
+
+// Inline, the drawing apart: every record read keeps its stored one.
+inline uint32_t AcceptIdentifier(uint32_t stored, uint32_t* counter, IdentifierSet* inUse)
+{
+    if (stored != 0 && stored < *counter && inUse->InsertNew(stored)) [[likely]]
+        return stored;
+    return DrawFreeIdentifier(counter, inUse);
 }
 
 // Settles an identifier read from the stream: `*id` holds the one drawn at creation.
@@ -665,57 +674,119 @@ void WritePoint(Objex* object, Poinz* p)
 
 // The whole point record as one run, as WritePointAsOneRun writes it: in the
 // layouts from 10500 on when both texture identifiers are plain numbers and,
-// on a wall (from 10900), each side's trim record is a run itself. Answers
-// false, having read nothing, otherwise (and after a failed read, so that
-// the plain reader fails where it always did). Flattened as the writer.
+// on a wall (from 10900), each side's trim record is a run itself.
+constexpr std::size_t kPointBeforeSides = kPointLeadingRun + 2 * 4 + kPointMiddleRun;
+// The record of a point outside walls, and the least a wall's can be.
+constexpr std::size_t kPlainPointRun = kPointBeforeSides + kPointSidesRun + kPointClosingRun;
+
+// Whether the record at `at`, with at least kPlainPointRun bytes there, has
+// plain texture identifiers (a custom one is followed by its path).
+inline bool PointTexturesArePlainAt(const uint8_t* at)
+{
+    return BigEndianLongAt(at + kPointLeadingRun) != kCustomTextureMarker
+           && BigEndianLongAt(at + kPointLeadingRun + 4) != kCustomTextureMarker;
+}
+
+inline void DecodePointLeadingAndMiddle(BigEndianRun& run, Poinz* p)
+{
+    PointLeadingFields(run, p);
+    run.Long(&p->leftTextureID);
+    run.Long(&p->rightTextureID);
+    PointMiddleFields(run, p);
+}
+
+// The record outside walls, from `at` (kPlainPointRun bytes).
+inline void DecodePlainPointRun(const uint8_t* at, Poinz* p, uint32_t* stored)
+{
+    BigEndianRun run(at);
+    DecodePointLeadingAndMiddle(run, p);
+    int32_t left = 0;
+    int32_t right = 0;
+    PointSidesFields(run, p, &left, &right);
+    p->leftTrim = left;
+    p->rightTrim = right;
+    PointClosingFields(run, p, stored);
+}
+
+// Where a wall point's pieces lie in its run: a side is the trim marker and
+// its record, or another number (which the plain reader passes over)
+// without one.
+struct WallPointRun {
+    std::size_t leftAt = 0;  // the left record, if any
+    std::size_t between = 0;  // the values between the sides' records
+    std::size_t rightAt = 0;
+    std::size_t closing = 0;
+    std::size_t size = 0;
+    bool leftRecord = false;
+    bool rightRecord = false;
+};
+
+// The layout of the wall point record at `at` (`left` bytes there, at least
+// kPlainPointRun) in a layout from 10900 on; false when it is not one run.
+inline bool WallPointRunAt(const uint8_t* at, std::size_t left, WallPointRun* layout)
+{
+    WallPointRun& l = *layout;
+    l.leftAt = kPointBeforeSides + 4;
+    l.leftRecord = BigEndianLongAt(at + kPointBeforeSides) == kCustomTrimProfile;
+    if (l.leftRecord && !IsTrimRunAt(at + l.leftAt, left - l.leftAt))
+        return false;
+    const std::size_t leftBytes = l.leftRecord ? kTrimRun : 0;
+    l.between = l.leftAt + leftBytes;
+    l.rightAt = l.between + 3 * 4;
+    if (left < l.rightAt)
+        return false;
+    l.rightRecord = BigEndianLongAt(at + l.between + 2 * 4) == kCustomTrimProfile;
+    if (l.rightRecord && !IsTrimRunAt(at + l.rightAt, left - l.rightAt))
+        return false;
+    const std::size_t rightBytes = l.rightRecord ? kTrimRun : 0;
+    l.closing = l.rightAt + rightBytes;
+    l.size = l.closing + kPointClosingRun;
+    return left >= l.size;
+}
+
+// A wall side's trim record: the run in the file, or none (all zero).
+inline void TakeTrimSide(const uint8_t* at, bool inFile, TrimRecord* trim)
+{
+    if (inFile)
+        TakeTrimRunAt(at, trim);
+    else
+        *trim = TrimRecord{};
+}
+
+// A wall point's record from `at`, laid out as `layout` says, with a trim
+// record for each side, whose values it sets, every one.
+inline void DecodeWallPointRun(const uint8_t* at, const WallPointRun& layout, Poinz* p, TrimRecord* leftTrim,
+                               TrimRecord* rightTrim, uint32_t* stored)
+{
+    BigEndianRun run(at);
+    DecodePointLeadingAndMiddle(run, p);
+    p->leftTrim = reinterpret_cast<intptr_t>(leftTrim);
+    p->rightTrim = reinterpret_cast<intptr_t>(rightTrim);
+    TakeTrimSide(at + layout.leftAt, layout.leftRecord, leftTrim);
+    BigEndianRun sides(at + layout.between);
+    sides.Float(&p->startHeight);
+    sides.Float(&p->pitchA);
+    TakeTrimSide(at + layout.rightAt, layout.rightRecord, rightTrim);
+    BigEndianRun last(at + layout.closing);
+    PointClosingFields(last, p, stored);
+}
+
+// The point record as one run. Answers false, having read nothing,
+// otherwise (and after a failed read, so that the plain reader fails where
+// it always did). Flattened as the writer.
 [[gnu::flatten]] bool ReadPointAsOneRun(const Objex* object, Poinz* p, int32_t v, uint32_t* stored)
 {
     if (!StreamVersionFrom(v, 10500) || byte_stream_detail::gReadFailed)
         return false;
     const FixedRunBytes bytes = FixedRunBytesLeft();
-    constexpr std::size_t kBeforeSides = kPointLeadingRun + 2 * 4 + kPointMiddleRun;
-    if (bytes.left < kBeforeSides + kPointSidesRun + kPointClosingRun)
+    if (bytes.left < kPlainPointRun || !PointTexturesArePlainAt(bytes.at))
         return false;
-    const uint8_t* const at = bytes.at;
-    if (BigEndianLongAt(at + kPointLeadingRun) == kCustomTextureMarker
-        || BigEndianLongAt(at + kPointLeadingRun + 4) == kCustomTextureMarker)
-        return false;
-    const auto leadingAndMiddle = [p](BigEndianRun& run) {
-        PointLeadingFields(run, p);
-        run.Long(&p->leftTextureID);
-        run.Long(&p->rightTextureID);
-        PointMiddleFields(run, p);
-    };
     if (object->type != kWallObj) {
-        BigEndianRun run(TakeFixedRun(kBeforeSides + kPointSidesRun + kPointClosingRun));
-        leadingAndMiddle(run);
-        int32_t left = 0;
-        int32_t right = 0;
-        PointSidesFields(run, p, &left, &right);
-        p->leftTrim = left;
-        p->rightTrim = right;
-        PointClosingFields(run, p, stored);
+        DecodePlainPointRun(TakeFixedRun(kPlainPointRun), p, stored);
         return true;
     }
-    if (!StreamVersionFrom(v, 10900))
-        return false;
-    // A wall side is the trim marker and its record, or another number (which
-    // the plain reader passes over) without one; a record is made either way.
-    const std::size_t leftAt = kBeforeSides + 4;
-    const bool leftRecord = BigEndianLongAt(at + kBeforeSides) == kCustomTrimProfile;
-    const std::size_t leftBytes = leftRecord ? TrimRunSizeAt(at + leftAt, bytes.left - leftAt) : 0;
-    if (leftRecord && !leftBytes)
-        return false;
-    const std::size_t between = leftAt + leftBytes;
-    const std::size_t rightAt = between + 3 * 4;
-    if (bytes.left < rightAt)
-        return false;
-    const bool rightRecord = BigEndianLongAt(at + between + 2 * 4) == kCustomTrimProfile;
-    const std::size_t rightBytes = rightRecord ? TrimRunSizeAt(at + rightAt, bytes.left - rightAt) : 0;
-    if (rightRecord && !rightBytes)
-        return false;
-    const std::size_t closing = rightAt + rightBytes;
-    if (bytes.left < closing + kPointClosingRun)
+    WallPointRun layout;
+    if (!StreamVersionFrom(v, 10900) || !WallPointRunAt(bytes.at, bytes.left, &layout))
         return false;
     TrimRecord* const leftTrim = new (std::nothrow) TrimRecord();
     TrimRecord* const rightTrim = new (std::nothrow) TrimRecord();
@@ -724,20 +795,7 @@ void WritePoint(Objex* object, Poinz* p)
         delete rightTrim;
         return false;
     }
-    TakeFixedRun(closing + kPointClosingRun);
-    BigEndianRun run(at);
-    leadingAndMiddle(run);
-    p->leftTrim = reinterpret_cast<intptr_t>(leftTrim);
-    p->rightTrim = reinterpret_cast<intptr_t>(rightTrim);
-    if (leftRecord)
-        TakeTrimRunAt(at + leftAt, leftTrim);
-    BigEndianRun sides(at + between);
-    sides.Float(&p->startHeight);
-    sides.Float(&p->pitchA);
-    if (rightRecord)
-        TakeTrimRunAt(at + rightAt, rightTrim);
-    BigEndianRun last(at + closing);
-    PointClosingFields(last, p, stored);
+    DecodeWallPointRun(TakeFixedRun(layout.size), layout, p, leftTrim, rightTrim, stored);
     return true;
 }
 
@@ -865,6 +923,70 @@ bool ReadPoint(Objex* object, Poinz* p, DocState* settings)
             p->leftColor = kUnsetColor;
     }
     return true;
+}
+
+// Reads the points from the first on whose records are each one run straight
+// into fresh records that nothing else writes, and answers how many it read:
+// it stops before the first that is not one run, and where memory runs out,
+// for ReadPoint to read on as always. Only where none
+// of ReadPoint's checks and adjustments after the run applies, so the points
+// come out the same. Flattened, so that the cursor stays in a register.
+[[gnu::flatten]] int32_t ReadPointRuns(Objex* object, int32_t count, DocState* settings)
+{
+    const bool wall = object->type == kWallObj;
+    if (!StreamVersionFrom(sInputVersion, wall ? 10900 : 10500) || byte_stream_detail::gReadFailed || gUpdateID
+        || !sActiveSets)
+        return 0;
+    const FixedRunBytes bytes = FixedRunBytesLeft();
+    if (!bytes.at)
+        return 0;
+    IdentifierSet* const inUse = &sActiveSets->points;
+    uint32_t* const counter = &settings->nextPointID;
+    const uint8_t* at = bytes.at;
+    const uint8_t* const end = bytes.at + bytes.left;
+    int32_t read = 0;
+    {
+        PointAppender appender(object);
+        for (; read < count; ++read) {
+            const auto left = static_cast<std::size_t>(end - at);
+            if (left < kPlainPointRun || !PointTexturesArePlainAt(at))
+                break;
+            uint32_t stored = 0;
+            Poinz* p = nullptr;
+            std::size_t size = kPlainPointRun;
+            if (!wall) {
+                p = appender.Append();
+                if (!p)
+                    break;
+                DecodePlainPointRun(at, p, &stored);
+            } else {
+                WallPointRun layout;
+                if (!WallPointRunAt(at, left, &layout))
+                    break;
+                TrimRecord* const leftTrim = appender.TakeTrimRecord();
+                TrimRecord* const rightTrim = appender.TakeTrimRecord();
+                p = leftTrim && rightTrim ? appender.Append() : nullptr;
+                if (!p) {
+                    delete leftTrim;
+                    delete rightTrim;
+                    break;
+                }
+                DecodeWallPointRun(at, layout, p, leftTrim, rightTrim, &stored);
+                size = layout.size;
+            }
+            // The values no record holds, as a new point has them.
+            p->pointSpareLong = 0;
+            p->pointSpareShort = 0;
+            // AppendNewPoint draws an identifier that the settling gives
+            // back, but from 0 the counter moves on all the same.
+            if (*counter == 0)
+                *counter = 1;
+            p->pointID = AcceptIdentifier(stored, counter, inUse);
+            at += size;
+        }
+    }
+    TakeFixedRun(static_cast<std::size_t>(at - bytes.at));
+    return read;
 }
 
 }  // namespace
@@ -1462,7 +1584,7 @@ bool ReadObjectPoints(Objex* object)
         return false;
     const bool deck10350 = object->type == kDeckObj && v == 10350;
     Poinz* previous = nullptr;
-    for (int32_t i = 0; i < count; ++i) {
+    for (int32_t i = deck10350 ? 0 : ReadPointRuns(object, count, settings); i < count; ++i) {
         // Linked at once, so that the object frees it with everything else
         // when the read fails half way.
         Poinz* p = AppendNewPoint(object);
