@@ -24,6 +24,7 @@ inline void TrimRunFields(Run& run, Trim* trim, Tag* tags, Value* kinds, Value* 
     run.Short(&tags[0]);
     run.Long(&kinds[0]);
     run.Long(&kinds[1]);
+#pragma GCC unroll 5
     for (int i = 0; i < 5; ++i) {
         run.Long(&ids[i]);
         RunShortPoint(run, &trim->slotScale[i]);
@@ -41,6 +42,7 @@ inline bool IsTrimRunAt(const uint8_t* at, std::size_t left)
     // A profile kind is followed by its objects, a custom texture by its path.
     if (BigEndianLongAt(at + 2) == kCustomTrimProfile || BigEndianLongAt(at + 6) == kCustomTrimProfile)
         return false;
+#pragma GCC unroll 5
     for (int i = 0; i < 5; ++i) {
         if (BigEndianLongAt(at + 10 + 14 * i) == kCustomTextureMarker)
             return false;
