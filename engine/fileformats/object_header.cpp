@@ -1204,31 +1204,38 @@ void SlotsFields(Run& run, Objex* o, Id* ids)
     return true;
 }
 
+// How much of the header ReadHeaderAsOneRun took.
+enum class HeaderRun { kNone, kUpToName, kWhole };
+
 // The header up to its parameters as one run, as WriteHeaderAsOneRun writes
 // it: in the layouts from 10800 on when every slot identifier is a plain
-// number. Answers false, having read nothing, otherwise (and after a failed
-// read). Flattened as the writer.
-[[gnu::flatten]] bool ReadHeaderAsOneRun(Objex* o, int32_t v, int32_t* optionValue)
+// number; in the current layout, with no name, the name's length and the
+// closing values too (the identifier as stored in `*stored`). Answers
+// kNone, having read nothing, otherwise (and after a failed read).
+// Flattened as the writer.
+[[gnu::flatten]] HeaderRun ReadHeaderAsOneRun(Objex* o, int32_t v, int32_t* optionValue, uint32_t* stored)
 {
     if (!StreamVersionFrom(v, 10800) || byte_stream_detail::gReadFailed)
-        return false;
+        return HeaderRun::kNone;
     const FixedRunBytes bytes = FixedRunBytesLeft();
     if (bytes.left < 2)
-        return false;
+        return HeaderRun::kNone;
     const bool group = BigEndianShortAt(bytes.at) == kGroupObj;
     const std::size_t firstID = 2 + (group ? 4 : 0) + kStyleRun;
     const std::size_t secondID = firstID + 4 + kTextureFrameRun;
     const std::size_t length = secondID + kSlotsRun + kParameterRun;
     if (bytes.left < length)
-        return false;
+        return HeaderRun::kNone;
     // The five texture identifiers, each a plain number (asked one by one:
     // a loop over a list of them cost more than the asking).
     const uint8_t* const at = bytes.at;
     const auto custom = [at](std::size_t id) { return BigEndianLongAt(at + id) == kCustomTextureMarker; };
     if (custom(firstID) || custom(secondID) || custom(secondID + 4) || custom(secondID + 4 + 4 + 6 + 6 + 4 + 1) ||
         custom(secondID + kSlotsRun - 4))
-        return false;
-    BigEndianRun run(TakeFixedRun(length));
+        return HeaderRun::kNone;
+    // Most objects have no name (a length of 0 or less).
+    const bool whole = v == 11200 && bytes.left >= length + 4 + kClosingRun && BigEndianLongAt(at + length) <= 0;
+    BigEndianRun run(TakeFixedRun(whole ? length + 4 + kClosingRun : length));
     run.Short(&o->type);
     if (group) {
         int32_t owner = 0;
@@ -1245,7 +1252,13 @@ void SlotsFields(Run& run, Objex* o, Id* ids)
     o->textureID4 = ids[2];
     o->textureID5 = ids[3];
     ParameterFields(run, o, optionValue);
-    return true;
+    if (!whole)
+        return HeaderRun::kUpToName;
+    if (o->name)
+        SetObjectName(o, nullptr);
+    BigEndianRun closing(at + length + 4);
+    ClosingFields(closing, o, stored);
+    return HeaderRun::kWhole;
 }
 
 // The header up to its parameters where it is not one run: each of its
@@ -1470,21 +1483,22 @@ bool ReadObjectInfo(Objex* o)
     const int32_t v = sInputVersion;
     const auto from = [v](int32_t first) { return StreamVersionFrom(v, first); };
     int32_t optionValue = 0;
-    if (!ReadHeaderAsOneRun(o, v, &optionValue))
+    uint32_t stored = 0;
+    const HeaderRun run = ReadHeaderAsOneRun(o, v, &optionValue, &stored);
+    if (run == HeaderRun::kNone)
         ReadHeaderInParts(o, v, &optionValue);
     if (from(10300)) {
         // A text object's stored value was its font block's address; the
         // object frees that field as a font block, so the number never
         // reaches it, not even when the read stops below.
         o->optionValue = IsTextType(o->type) || o->type == kOldTextObj ? 0 : optionValue;
-        if (from(10800) && !ReadObjectName(o))
+        if (run != HeaderRun::kWhole && from(10800) && !ReadObjectName(o))
             return false;
-        uint32_t stored = 0;
-        const uint8_t* closing = v == 11200 ? TakeFixedRun(kClosingRun) : nullptr;
+        const uint8_t* closing = run != HeaderRun::kWhole && v == 11200 ? TakeFixedRun(kClosingRun) : nullptr;
         if (closing) {
-            BigEndianRun run(closing);
-            ClosingFields(run, o, &stored);
-        } else if (from(10500)) {
+            BigEndianRun values(closing);
+            ClosingFields(values, o, &stored);
+        } else if (run != HeaderRun::kWhole && from(10500)) {
             ReadULong(&stored);
         }
         if (from(10500)) {
@@ -1492,7 +1506,7 @@ bool ReadObjectInfo(Objex* o)
         } else {
             NoteDrawnIdentifier(o->objectID, true);
         }
-        if (v == 11200 && !closing) {
+        if (v == 11200 && !closing && run != HeaderRun::kWhole) {
             ReadByte(&o->explicitUV);
             ReadFloat(&o->spareFloat);
             ReadLong(&o->spareLong);
@@ -1500,7 +1514,7 @@ bool ReadObjectInfo(Objex* o)
     } else {
         NoteDrawnIdentifier(o->objectID, true);
     }
-    if (StreamReadFailed())
+    if (byte_stream_detail::gReadFailed)
         return false;
 
     if (StreamVersionIn(v, 10000, 10410)) {
