@@ -356,7 +356,7 @@ bool IsFixedComponentForHeader(const Objex* o)
            (o->type == kComponentObj && o->subtype == 83);
 }
 
-uint64_t MinPointRecordSize(int32_t v)
+constexpr uint64_t MinPointRecordSize(int32_t v)
 {
     uint64_t size = 2 + 3 + 48 + 8 + 16 + 12;
     if (StreamVersionFrom(v, 10300))
@@ -925,29 +925,37 @@ bool ReadPoint(Objex* object, Poinz* p, DocState* settings)
     return true;
 }
 
-// Reads the points from the first on whose records are each one run straight
-// into fresh records that nothing else writes, and answers how many it read:
-// it stops before the first that is not one run, and where memory runs out,
-// for ReadPoint to read on as always. Only where none
-// of ReadPoint's checks and adjustments after the run applies, so the points
-// come out the same. Flattened, so that the cursor stays in a register.
-[[gnu::flatten]] int32_t ReadPointRuns(Objex* object, int32_t count, DocState* settings)
+// Reads the count and then the points from the first on whose records are
+// each one run straight into fresh records that nothing else writes, and
+// answers how many it read: it stops before the first that is not one run,
+// and where memory runs out, for ReadPoint to read on as always. Answers -1,
+// having read nothing, where it does not apply or the count does not fit
+// (ReadCheckedCount then fails as always). Only where none of ReadPoint's
+// checks and adjustments after the run applies, so the points come out the
+// same. Flattened, so that the cursor stays in a register.
+[[gnu::flatten]] int32_t ReadPointRuns(Objex* object, DocState* settings, int32_t* count)
 {
     const bool wall = object->type == kWallObj;
     if (!StreamVersionFrom(sInputVersion, wall ? 10900 : 10500) || byte_stream_detail::gReadFailed || gUpdateID
         || !sActiveSets)
-        return 0;
+        return -1;
     const FixedRunBytes bytes = FixedRunBytesLeft();
-    if (!bytes.at)
-        return 0;
+    if (bytes.left < 4)
+        return -1;
+    // The count's check, as ReadCheckedCount makes it for these layouts.
+    static_assert(MinPointRecordSize(10500) == kPlainPointRun && MinPointRecordSize(11200) == kPlainPointRun);
+    const int32_t stated = BigEndianLongAt(bytes.at);
+    if (stated < 0 || static_cast<uint64_t>(stated) * kPlainPointRun > bytes.left - 4)
+        return -1;
+    *count = stated;
     IdentifierSet* const inUse = &sActiveSets->points;
     uint32_t* const counter = &settings->nextPointID;
-    const uint8_t* at = bytes.at;
+    const uint8_t* at = bytes.at + 4;
     const uint8_t* const end = bytes.at + bytes.left;
     int32_t read = 0;
     {
         PointAppender appender(object);
-        for (; read < count; ++read) {
+        for (; read < stated; ++read) {
             const auto left = static_cast<std::size_t>(end - at);
             if (left < kPlainPointRun || !PointTexturesArePlainAt(at))
                 break;
@@ -1594,11 +1602,15 @@ bool ReadObjectPoints(Objex* object)
         return true;
     const int32_t v = sInputVersion;
     int32_t count = 0;
-    if (!ReadCheckedCount(&count, MinPointRecordSize(v), false))
-        return false;
+    int32_t read = ReadPointRuns(object, settings, &count);
+    if (read < 0) {
+        if (!ReadCheckedCount(&count, MinPointRecordSize(v), false))
+            return false;
+        read = 0;
+    }
     const bool deck10350 = object->type == kDeckObj && v == 10350;
     Poinz* previous = nullptr;
-    for (int32_t i = deck10350 ? 0 : ReadPointRuns(object, count, settings); i < count; ++i) {
+    for (int32_t i = read; i < count; ++i) {
         // Linked at once, so that the object frees it with everything else
         // when the read fails half way.
         Poinz* p = AppendNewPoint(object);

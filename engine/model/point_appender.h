@@ -21,7 +21,8 @@ struct TrimRecord;
 class PointAppender {
 public:
     explicit PointAppender(Objex* owner)
-        : pool_(PointPool()), trimPool_(TrimRecordPool()), owner_(owner), last_(LastPoint(owner))
+        : pool_(PointPool()), trimPool_(TrimRecordPool()), owner_(owner),
+          last_(owner->firstPoint ? LastPoint(owner) : nullptr)
     {
     }
     ~PointAppender()

@@ -665,8 +665,8 @@ void SoilPoolRooms(RecordPool& pool, std::size_t size)
 // (outside walls, walls with and without trim records, a trim with a
 // profile, a custom texture, both amid runs of plain ones), stored
 // identifiers (kept, repeated, 0, past the counter, in use elsewhere),
-// counters (0, 1, the top), damaged values and every cut of every record,
-// and in records that held other values before.
+// counters (0, 1, the top), damaged values and counts and every cut of
+// every record, and in records that held other values before.
 TEST_F(ObjectHeaderTest, PointRunsReadAsValueByValueInADocumentRead)
 {
     std::string path = "/textures/stone.jpg";
@@ -754,6 +754,15 @@ TEST_F(ObjectHeaderTest, PointRunsReadAsValueByValueInADocumentRead)
             }
             records.push_back({version, std::move(bytes)});
         }
+    }
+    // Counts that are damaged: below 0, past what the bytes can hold.
+    for (const int32_t count : {-1, INT32_MIN, 100000, 3}) {
+        ByteBuilder bytes;
+        AppendHeader(bytes, 11200, HeaderFields{});
+        bytes.L(count);
+        AppendPoint(bytes, 11200, PointFields{});
+        AppendPoint(bytes, 11200, PointFields{});
+        records.push_back({11200, bytes.bytes});
     }
     for (const Case& c : cases)
         DeleteObj(c.object);
