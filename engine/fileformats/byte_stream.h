@@ -17,6 +17,10 @@
 #include <type_traits>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 // Whole content of the file being read, and the read cursor into it.
 extern std::vector<uint8_t> gInDataBuffer;
 extern uint32_t gInDataBufferPos;
@@ -356,6 +360,47 @@ private:
     bool was_;
 };
 
+namespace byte_stream_detail {
+// `count` consecutive values of `Size` bytes at `from` turned from one byte
+// order to the other into `to` (the same step either way). Four 32-bit or
+// eight 16-bit values at a time where the processor has 16-byte vectors: a
+// third of the steps of one value at a time, or less. From 4 (or 8) values
+// on, a last part shorter than that is done by a group that overlaps the one
+// before it, which writes those bytes again with the same values.
+template <std::size_t Size, std::size_t Count>
+[[gnu::always_inline]] inline void SwapValues(const uint8_t* from, uint8_t* to)
+{
+    static_assert(Size == 2 || Size == 4);
+#if defined(__SSE2__)
+    constexpr std::size_t kGroup = 16 / Size;
+    if constexpr (Count >= kGroup && std::endian::native == std::endian::little) {
+        const auto swap = [](__m128i v) {
+            v = _mm_or_si128(_mm_slli_epi16(v, 8), _mm_srli_epi16(v, 8));
+            if constexpr (Size == 4)
+                v = _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0xB1), 0xB1);
+            return v;
+        };
+        const auto group = [&swap, from, to](std::size_t first) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + first * Size));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + first * Size), swap(v));
+        };
+        for (std::size_t i = 0; i + kGroup <= Count; i += kGroup)
+            group(i);
+        if constexpr (Count % kGroup != 0)
+            group(Count - kGroup);
+        return;
+    }
+#endif
+    using U = std::conditional_t<Size == 2, uint16_t, uint32_t>;
+    for (std::size_t i = 0; i < Count; ++i) {
+        U bits;
+        std::memcpy(&bits, from + i * Size, Size);
+        bits = BigEndianOrder(bits);
+        std::memcpy(to + i * Size, &bits, Size);
+    }
+}
+}  // namespace byte_stream_detail
+
 // Decodes big-endian values, in order, from bytes TakeFixedRun answered.
 class BigEndianRun {
 public:
@@ -370,6 +415,20 @@ public:
     [[gnu::always_inline]] void Long(int32_t* dest) { *dest = static_cast<int32_t>(Bits32()); }
     [[gnu::always_inline]] void ULong(uint32_t* dest) { *dest = Bits32(); }
     [[gnu::always_inline]] void Float(float* dest) { *dest = std::bit_cast<float>(Bits32()); }
+    // `Count` 16-bit (or 32-bit) values into as many consecutive fields of
+    // that size from `dest` on (the caller makes sure they are consecutive).
+    template <std::size_t Count>
+    [[gnu::always_inline]] void Shorts(void* dest)
+    {
+        byte_stream_detail::SwapValues<2, Count>(at_, static_cast<uint8_t*>(dest));
+        at_ += 2 * Count;
+    }
+    template <std::size_t Count>
+    [[gnu::always_inline]] void Longs(void* dest)
+    {
+        byte_stream_detail::SwapValues<4, Count>(at_, static_cast<uint8_t*>(dest));
+        at_ += 4 * Count;
+    }
     // A little-endian ("Std") float among the big-endian values.
     [[gnu::always_inline]] void StdFloat(float* dest)
     {
@@ -510,6 +569,19 @@ public:
     void StdFloat(const float* value)
     {
         Put(byte_stream_detail::LittleEndianOrder(std::bit_cast<uint32_t>(*value)));
+    }
+    // As BigEndianRun's: `Count` consecutive fields of 16 (or 32) bits.
+    template <std::size_t Count>
+    void Shorts(const void* values)
+    {
+        byte_stream_detail::SwapValues<2, Count>(static_cast<const uint8_t*>(values), at_);
+        at_ += 2 * Count;
+    }
+    template <std::size_t Count>
+    void Longs(const void* values)
+    {
+        byte_stream_detail::SwapValues<4, Count>(static_cast<const uint8_t*>(values), at_);
+        at_ += 4 * Count;
     }
 
 private:

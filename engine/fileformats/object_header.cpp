@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <new>
 #include <string>
@@ -472,10 +473,10 @@ void PointLeadingFields(Run& run, Poinz* p)
     run.Byte(&p->selected);
     run.Byte(&p->detectable);
     run.Byte(&p->locked);
-    RunVector(run, &p->inTangent);
-    RunVector(run, &p->position);
-    RunVector(run, &p->outTangent);
-    RunVector(run, &p->extraVector);
+    static_assert(sizeof(Vector3) == 12 && offsetof(Poinz, position) == offsetof(Poinz, inTangent) + 12
+                  && offsetof(Poinz, outTangent) == offsetof(Poinz, inTangent) + 24
+                  && offsetof(Poinz, extraVector) == offsetof(Poinz, inTangent) + 36);
+    run.template Longs<12>(&p->inTangent);
 }
 
 // Texture placement, colours, segment style and flags, in the versions that
@@ -484,10 +485,10 @@ constexpr std::size_t kPointMiddleRun = 4 * 4 + 2 * 6 + 12 + 4;
 template <typename Run>
 void PointMiddleFields(Run& run, Poinz* p)
 {
-    run.Float(&p->textureU);
-    run.Float(&p->textureV);
-    run.Float(&p->lengthAlongRing);
-    run.Float(&p->ringLength);
+    static_assert(offsetof(Poinz, textureV) == offsetof(Poinz, textureU) + 4
+                  && offsetof(Poinz, lengthAlongRing) == offsetof(Poinz, textureU) + 8
+                  && offsetof(Poinz, ringLength) == offsetof(Poinz, textureU) + 12);
+    run.template Longs<4>(&p->textureU);
     RunColor(run, &p->leftColor);
     RunColor(run, &p->rightColor);
     run.Float(&p->segmentBaseElevation);
@@ -1097,9 +1098,9 @@ void StyleFields(Run& run, Objex* o)
 {
     run.Byte(&o->closed);
     run.Byte(&o->visible);
-    RunColor(run, &o->fillColor);
-    RunColor(run, &o->altColor);
-    RunColor(run, &o->penColor);
+    static_assert(sizeof(RGBColor) == 6 && offsetof(Objex, altColor) == offsetof(Objex, fillColor) + 6
+                  && offsetof(Objex, penColor) == offsetof(Objex, fillColor) + 12);
+    run.template Shorts<9>(&o->fillColor);
     run.Float(&o->penWidth);
     run.Short(&o->penStyle);
     run.Short(&o->fillPattern);
@@ -1128,19 +1129,18 @@ constexpr std::size_t kParameterRun = 6 + 5 * 4 + 4 + 5 * 4 + 4 + 4;
 template <typename Run, typename Option>
 void ParameterFields(Run& run, Objex* o, Option* optionValue)
 {
-    RunColor(run, &o->color5);
-    RunShortPoint(run, &o->textureScale2);
-    RunShortPoint(run, &o->textureScale3);
-    RunShortPoint(run, &o->textureScale4);
-    RunShortPoint(run, &o->textureScale5);
-    RunShortPoint(run, &o->textureScale1);
-    run.Long(&o->planBits);
-    run.Float(&o->param1);
-    run.Float(&o->param2);
-    run.Float(&o->param3);
-    run.Float(&o->param4);
-    run.Float(&o->param5);
-    run.Long(&o->optionFlags);
+    // The colour and the five scales, then the plan bits, the five
+    // parameters and the option flags: consecutive in the record as here.
+    static_assert(sizeof(ShortPoint) == 4 && offsetof(Objex, textureScale2) == offsetof(Objex, color5) + 6
+                  && offsetof(Objex, textureScale3) == offsetof(Objex, color5) + 10
+                  && offsetof(Objex, textureScale4) == offsetof(Objex, color5) + 14
+                  && offsetof(Objex, textureScale5) == offsetof(Objex, color5) + 18
+                  && offsetof(Objex, textureScale1) == offsetof(Objex, color5) + 22);
+    run.template Shorts<13>(&o->color5);
+    static_assert(offsetof(Objex, param1) == offsetof(Objex, planBits) + 4
+                  && offsetof(Objex, param5) == offsetof(Objex, planBits) + 20
+                  && offsetof(Objex, optionFlags) == offsetof(Objex, planBits) + 24);
+    run.template Longs<7>(&o->planBits);
     run.Long(optionValue);
 }
 
