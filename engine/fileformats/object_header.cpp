@@ -485,17 +485,20 @@ constexpr std::size_t kPointMiddleRun = 4 * 4 + 2 * 6 + 12 + 4;
 template <typename Run>
 void PointMiddleFields(Run& run, Poinz* p)
 {
-    static_assert(offsetof(Poinz, textureV) == offsetof(Poinz, textureU) + 4
-                  && offsetof(Poinz, lengthAlongRing) == offsetof(Poinz, textureU) + 8
-                  && offsetof(Poinz, ringLength) == offsetof(Poinz, textureU) + 12);
-    run.template Longs<4>(&p->textureU);
-    RunColor(run, &p->leftColor);
-    RunColor(run, &p->rightColor);
-    run.Float(&p->segmentBaseElevation);
-    run.Long(&p->topStyle);
-    run.Short(&p->dimensionMethod);
-    run.Short(&p->dimensionFlipped);
-    run.Long(&p->segmentFlags);
+    // Consecutive in the record as here: four floats, two colours, a float,
+    // a long, two shorts and a long, taken as 22 words with the 32-bit
+    // values at words 0, 2, 4, 6, 14, 16 and 20.
+    static_assert(offsetof(Poinz, ringLength) == offsetof(Poinz, textureU) + 12
+                  && offsetof(Poinz, leftColor) == offsetof(Poinz, textureU) + 16
+                  && offsetof(Poinz, rightColor) == offsetof(Poinz, textureU) + 22
+                  && offsetof(Poinz, segmentBaseElevation) == offsetof(Poinz, textureU) + 28
+                  && offsetof(Poinz, topStyle) == offsetof(Poinz, textureU) + 32
+                  && offsetof(Poinz, dimensionMethod) == offsetof(Poinz, textureU) + 36
+                  && offsetof(Poinz, dimensionFlipped) == offsetof(Poinz, textureU) + 38
+                  && offsetof(Poinz, segmentFlags) == offsetof(Poinz, textureU) + 40);
+    constexpr uint64_t kPairs = 1u << 0 | 1u << 2 | 1u << 4 | 1u << 6 | 1u << 14 | 1u << 16 | 1u << 20;
+    static_assert(2 * 22 == kPointMiddleRun);
+    run.template Mixed<22, kPairs>(&p->textureU);
 }
 
 // Outside walls the trim sides are plain numbers, so that the sides and the
