@@ -400,9 +400,7 @@ template <std::size_t Size, std::size_t Count>
         std::memcpy(to + i * Size, &bits, Size);
     }
 }
-}  // namespace byte_stream_detail
 
-namespace byte_stream_detail {
 // The order of the four 16-bit words of a half group that turns each 32-bit
 // value marked in `pairs` (bit w: one starts at word w of the half) word for
 // word; a 16-bit value keeps its place.
@@ -431,10 +429,10 @@ constexpr bool GroupCutsNoValue(uint64_t pairs, std::size_t first)
 // to the other into `to`: bit w of `Pairs` marks a 32-bit value at words w
 // and w + 1, every other word is a 16-bit value. In groups of 8 words as
 // SwapValues, where no group cuts a value.
+#if defined(__SSE2__)
 template <std::size_t Words, uint64_t Pairs, std::size_t... Group>
 [[gnu::always_inline]] inline void SwapMixedGroups(const uint8_t* from, uint8_t* to, std::index_sequence<Group...>)
 {
-#if defined(__SSE2__)
     constexpr std::size_t kGroups = sizeof...(Group);
     // Every full group of 8, and the last 8 words when they are not one.
     constexpr auto first = [](std::size_t g) { return g + 1 < kGroups || Words % 8 == 0 ? 8 * g : Words - 8; };
@@ -452,8 +450,8 @@ template <std::size_t Words, uint64_t Pairs, std::size_t... Group>
         _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 2 * word), v);
     };
     (group(std::integral_constant<std::size_t, first(Group)>{}), ...);
-#endif
 }
+#endif
 
 template <std::size_t Words, uint64_t Pairs>
 [[gnu::always_inline]] inline void SwapMixedValues(const uint8_t* from, uint8_t* to)

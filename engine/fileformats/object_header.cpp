@@ -775,9 +775,9 @@ inline void DecodeWallPointRun(const uint8_t* at, const WallPointRun& layout, Po
     PointClosingFields(last, p, stored);
 }
 
-// The point record as one run. Answers false, having read nothing,
-// otherwise (and after a failed read, so that the plain reader fails where
-// it always did). Flattened as the writer.
+// The point record where it is one run. Answers false, having read nothing,
+// where it is not (and after a failed read, so that the plain reader fails
+// where it always did). Flattened as the writer.
 [[gnu::flatten]] bool ReadPointAsOneRun(const Objex* object, Poinz* p, int32_t v, uint32_t* stored)
 {
     if (!StreamVersionFrom(v, 10500) || byte_stream_detail::gReadFailed)
