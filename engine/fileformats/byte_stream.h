@@ -15,7 +15,12 @@
 #include <filesystem>
 #include <limits>
 #include <type_traits>
+#include <utility>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 // Whole content of the file being read, and the read cursor into it.
 extern std::vector<uint8_t> gInDataBuffer;
@@ -356,19 +361,159 @@ private:
     bool was_;
 };
 
+namespace byte_stream_detail {
+// `count` consecutive values of `Size` bytes at `from` turned from one byte
+// order to the other into `to` (the same step either way). Four 32-bit or
+// eight 16-bit values at a time where the processor has 16-byte vectors: a
+// third of the steps of one value at a time, or less. From 4 (or 8) values
+// on, a last part shorter than that is done by a group that overlaps the one
+// before it, which writes those bytes again with the same values.
+template <std::size_t Size, std::size_t Count>
+[[gnu::always_inline]] inline void SwapValues(const uint8_t* from, uint8_t* to)
+{
+    static_assert(Size == 2 || Size == 4);
+#if defined(__SSE2__)
+    constexpr std::size_t kGroup = 16 / Size;
+    if constexpr (Count >= kGroup && std::endian::native == std::endian::little) {
+        const auto swap = [](__m128i v) {
+            v = _mm_or_si128(_mm_slli_epi16(v, 8), _mm_srli_epi16(v, 8));
+            if constexpr (Size == 4)
+                v = _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0xB1), 0xB1);
+            return v;
+        };
+        const auto group = [&swap, from, to](std::size_t first) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + first * Size));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + first * Size), swap(v));
+        };
+        for (std::size_t i = 0; i + kGroup <= Count; i += kGroup)
+            group(i);
+        if constexpr (Count % kGroup != 0)
+            group(Count - kGroup);
+        return;
+    }
+#endif
+    using U = std::conditional_t<Size == 2, uint16_t, uint32_t>;
+    for (std::size_t i = 0; i < Count; ++i) {
+        U bits;
+        std::memcpy(&bits, from + i * Size, Size);
+        bits = BigEndianOrder(bits);
+        std::memcpy(to + i * Size, &bits, Size);
+    }
+}
+
+// The order of the four 16-bit words of a half group that turns each 32-bit
+// value marked in `pairs` (bit w: one starts at word w of the half) word for
+// word; a 16-bit value keeps its place.
+constexpr int HalfWordOrder(uint64_t pairs)
+{
+    int order[4] = {0, 1, 2, 3};
+    for (int w = 0; w < 3; ++w) {
+        if ((pairs >> w) & 1) {
+            order[w] = w + 1;
+            order[w + 1] = w;
+            ++w;
+        }
+    }
+    return order[0] | order[1] << 2 | order[2] << 4 | order[3] << 6;
+}
+
+// Whether a group of 8 words from `first` on cuts no 32-bit value of `pairs`
+// (none across its start, its middle or its end).
+constexpr bool GroupCutsNoValue(uint64_t pairs, std::size_t first)
+{
+    const auto at = [pairs](std::size_t w) { return ((pairs >> w) & 1) != 0; };
+    return !(first > 0 && at(first - 1)) && !at(first + 3) && !at(first + 7);
+}
+
+// `Words` 16-bit words of mixed values at `from` turned from one byte order
+// to the other into `to`: bit w of `Pairs` marks a 32-bit value at words w
+// and w + 1, every other word is a 16-bit value. In groups of 8 words as
+// SwapValues, where no group cuts a value.
+#if defined(__SSE2__)
+template <std::size_t Words, uint64_t Pairs, std::size_t... Group>
+[[gnu::always_inline]] inline void SwapMixedGroups(const uint8_t* from, uint8_t* to, std::index_sequence<Group...>)
+{
+    constexpr std::size_t kGroups = sizeof...(Group);
+    // Every full group of 8, and the last 8 words when they are not one.
+    constexpr auto first = [](std::size_t g) { return g + 1 < kGroups || Words % 8 == 0 ? 8 * g : Words - 8; };
+    static_assert(((GroupCutsNoValue(Pairs, first(Group))) && ...));
+    const auto group = [from, to](auto at) {
+        constexpr std::size_t word = decltype(at)::value;
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 2 * word));
+        v = _mm_or_si128(_mm_slli_epi16(v, 8), _mm_srli_epi16(v, 8));
+        constexpr int lo = HalfWordOrder(Pairs >> word);
+        constexpr int hi = HalfWordOrder(Pairs >> (word + 4));
+        if constexpr (lo != 0xE4)
+            v = _mm_shufflelo_epi16(v, lo);
+        if constexpr (hi != 0xE4)
+            v = _mm_shufflehi_epi16(v, hi);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 2 * word), v);
+    };
+    (group(std::integral_constant<std::size_t, first(Group)>{}), ...);
+}
+#endif
+
+template <std::size_t Words, uint64_t Pairs>
+[[gnu::always_inline]] inline void SwapMixedValues(const uint8_t* from, uint8_t* to)
+{
+    static_assert(Words < 64);
+#if defined(__SSE2__)
+    if constexpr (Words >= 8 && std::endian::native == std::endian::little) {
+        SwapMixedGroups<Words, Pairs>(from, to, std::make_index_sequence<(Words + 7) / 8>{});
+        return;
+    }
+#endif
+    for (std::size_t w = 0; w < Words;) {
+        if ((Pairs >> w) & 1) {
+            SwapValues<4, 1>(from + 2 * w, to + 2 * w);
+            w += 2;
+        } else {
+            SwapValues<2, 1>(from + 2 * w, to + 2 * w);
+            w += 1;
+        }
+    }
+}
+}  // namespace byte_stream_detail
+
 // Decodes big-endian values, in order, from bytes TakeFixedRun answered.
 class BigEndianRun {
 public:
     explicit BigEndianRun(const uint8_t* at) : at_(at) {}
 
-    void Byte(uint8_t* dest) { *dest = *at_++; }
-    void Short(int16_t* dest) { *dest = static_cast<int16_t>(Bits16()); }
-    void UShort(uint16_t* dest) { *dest = Bits16(); }
-    void Long(int32_t* dest) { *dest = static_cast<int32_t>(Bits32()); }
-    void ULong(uint32_t* dest) { *dest = Bits32(); }
-    void Float(float* dest) { *dest = std::bit_cast<float>(Bits32()); }
+    // Always inline, as the steps below: a call per value costs more than
+    // the value, and the record readers are large enough for the compiler
+    // to stop inlining otherwise.
+    [[gnu::always_inline]] void Byte(uint8_t* dest) { *dest = *at_++; }
+    [[gnu::always_inline]] void Short(int16_t* dest) { *dest = static_cast<int16_t>(Bits16()); }
+    [[gnu::always_inline]] void UShort(uint16_t* dest) { *dest = Bits16(); }
+    [[gnu::always_inline]] void Long(int32_t* dest) { *dest = static_cast<int32_t>(Bits32()); }
+    [[gnu::always_inline]] void ULong(uint32_t* dest) { *dest = Bits32(); }
+    [[gnu::always_inline]] void Float(float* dest) { *dest = std::bit_cast<float>(Bits32()); }
+    // `Count` 16-bit (or 32-bit) values into as many consecutive fields of
+    // that size from `dest` on (the caller makes sure they are consecutive).
+    template <std::size_t Count>
+    [[gnu::always_inline]] void Shorts(void* dest)
+    {
+        byte_stream_detail::SwapValues<2, Count>(at_, static_cast<uint8_t*>(dest));
+        at_ += 2 * Count;
+    }
+    template <std::size_t Count>
+    [[gnu::always_inline]] void Longs(void* dest)
+    {
+        byte_stream_detail::SwapValues<4, Count>(at_, static_cast<uint8_t*>(dest));
+        at_ += 4 * Count;
+    }
+    // `Words` 16-bit words of 16- and 32-bit values (bit w of `Pairs`
+    // marks one of 32 bits at word w) into as many consecutive bytes from
+    // `dest` on, laid out alike.
+    template <std::size_t Words, uint64_t Pairs>
+    [[gnu::always_inline]] void Mixed(void* dest)
+    {
+        byte_stream_detail::SwapMixedValues<Words, Pairs>(at_, static_cast<uint8_t*>(dest));
+        at_ += 2 * Words;
+    }
     // A little-endian ("Std") float among the big-endian values.
-    void StdFloat(float* dest)
+    [[gnu::always_inline]] void StdFloat(float* dest)
     {
         uint32_t bits;
         std::memcpy(&bits, at_, sizeof bits);
@@ -377,13 +522,13 @@ public:
     }
 
 private:
-    uint16_t Bits16()
+    [[gnu::always_inline]] uint16_t Bits16()
     {
         const auto bits = static_cast<uint16_t>(BigEndianShortAt(at_));
         at_ += 2;
         return bits;
     }
-    uint32_t Bits32()
+    [[gnu::always_inline]] uint32_t Bits32()
     {
         const auto bits = static_cast<uint32_t>(BigEndianLongAt(at_));
         at_ += 4;
@@ -507,6 +652,25 @@ public:
     void StdFloat(const float* value)
     {
         Put(byte_stream_detail::LittleEndianOrder(std::bit_cast<uint32_t>(*value)));
+    }
+    // As BigEndianRun's: `Count` consecutive fields of 16 (or 32) bits.
+    template <std::size_t Count>
+    void Shorts(const void* values)
+    {
+        byte_stream_detail::SwapValues<2, Count>(static_cast<const uint8_t*>(values), at_);
+        at_ += 2 * Count;
+    }
+    template <std::size_t Count>
+    void Longs(const void* values)
+    {
+        byte_stream_detail::SwapValues<4, Count>(static_cast<const uint8_t*>(values), at_);
+        at_ += 4 * Count;
+    }
+    template <std::size_t Words, uint64_t Pairs>
+    void Mixed(const void* values)
+    {
+        byte_stream_detail::SwapMixedValues<Words, Pairs>(static_cast<const uint8_t*>(values), at_);
+        at_ += 2 * Words;
     }
 
 private:

@@ -3,18 +3,21 @@
 #include "engine/fileformats/byte_stream.h"
 #include "engine/fileformats/object_section.h"
 #include "engine/fileformats/stream_fields.h"
+#include "engine/fileformats/trim_run.h"
 #include "engine/fileformats/type_data.h"
 #include "engine/model/type_data.h"
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
 #include "engine/model/objects.h"
 #include "engine/model/palettes.h"
+#include "engine/model/point_appender.h"
 #include "engine/model/document_lists.h"
 #include "engine/model/support_folders.h"
 #include "platform/mac_roman.h"
 
 #include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <new>
 #include <string>
@@ -90,7 +93,7 @@ public:
 
     // Inserts `id` and answers true when it was not there yet. The bit step
     // inline, the rest apart: every record read asks.
-    bool InsertNew(uint32_t id)
+    [[gnu::always_inline]] bool InsertNew(uint32_t id)
     {
         if (id < denseLimit_) [[likely]] {
             uint64_t& word = denseWords_[id >> 6];
@@ -232,10 +235,9 @@ void CollectDocumentIdentifiers(IdentifierSets* sets)
         CollectList(layer->firstObject, sets, 0);
 }
 
-uint32_t AcceptIdentifier(uint32_t stored, uint32_t* counter, IdentifierSet* inUse)
+// The identifier a record gets when the one stored cannot be kept.
+[[gnu::noinline]] uint32_t DrawFreeIdentifier(uint32_t* counter, IdentifierSet* inUse)
 {
-    if (stored != 0 && stored < *counter && inUse->InsertNew(stored))
-        return stored;
     // A counter at the top of its range (a damaged file may hold any) has
     // nothing left above it. Counting on would hand out the top value, which
     // the next open refuses as not below the counter, and wrap to 0; the
@@ -245,6 +247,14 @@ uint32_t AcceptIdentifier(uint32_t stored, uint32_t* counter, IdentifierSet* inU
     const uint32_t id = DrawIdentifier(counter);
     inUse->Insert(id);
     return id;
+}
+
+// Inline, the drawing apart: every record read keeps its stored one.
+inline uint32_t AcceptIdentifier(uint32_t stored, uint32_t* counter, IdentifierSet* inUse)
+{
+    if (stored != 0 && stored < *counter && inUse->InsertNew(stored)) [[likely]]
+        return stored;
+    return DrawFreeIdentifier(counter, inUse);
 }
 
 // Settles an identifier read from the stream: `*id` holds the one drawn at creation.
@@ -347,7 +357,7 @@ bool IsFixedComponentForHeader(const Objex* o)
            (o->type == kComponentObj && o->subtype == 83);
 }
 
-uint64_t MinPointRecordSize(int32_t v)
+constexpr uint64_t MinPointRecordSize(int32_t v)
 {
     uint64_t size = 2 + 3 + 48 + 8 + 16 + 12;
     if (StreamVersionFrom(v, 10300))
@@ -463,10 +473,10 @@ void PointLeadingFields(Run& run, Poinz* p)
     run.Byte(&p->selected);
     run.Byte(&p->detectable);
     run.Byte(&p->locked);
-    RunVector(run, &p->inTangent);
-    RunVector(run, &p->position);
-    RunVector(run, &p->outTangent);
-    RunVector(run, &p->extraVector);
+    static_assert(sizeof(Vector3) == 12 && offsetof(Poinz, position) == offsetof(Poinz, inTangent) + 12
+                  && offsetof(Poinz, outTangent) == offsetof(Poinz, inTangent) + 24
+                  && offsetof(Poinz, extraVector) == offsetof(Poinz, inTangent) + 36);
+    run.template Longs<12>(&p->inTangent);
 }
 
 // Texture placement, colours, segment style and flags, in the versions that
@@ -475,17 +485,20 @@ constexpr std::size_t kPointMiddleRun = 4 * 4 + 2 * 6 + 12 + 4;
 template <typename Run>
 void PointMiddleFields(Run& run, Poinz* p)
 {
-    run.Float(&p->textureU);
-    run.Float(&p->textureV);
-    run.Float(&p->lengthAlongRing);
-    run.Float(&p->ringLength);
-    RunColor(run, &p->leftColor);
-    RunColor(run, &p->rightColor);
-    run.Float(&p->segmentBaseElevation);
-    run.Long(&p->topStyle);
-    run.Short(&p->dimensionMethod);
-    run.Short(&p->dimensionFlipped);
-    run.Long(&p->segmentFlags);
+    // Consecutive in the record as here: four floats, two colours, a float,
+    // a long, two shorts and a long, taken as 22 words with the 32-bit
+    // values at words 0, 2, 4, 6, 14, 16 and 20.
+    static_assert(offsetof(Poinz, ringLength) == offsetof(Poinz, textureU) + 12
+                  && offsetof(Poinz, leftColor) == offsetof(Poinz, textureU) + 16
+                  && offsetof(Poinz, rightColor) == offsetof(Poinz, textureU) + 22
+                  && offsetof(Poinz, segmentBaseElevation) == offsetof(Poinz, textureU) + 28
+                  && offsetof(Poinz, topStyle) == offsetof(Poinz, textureU) + 32
+                  && offsetof(Poinz, dimensionMethod) == offsetof(Poinz, textureU) + 36
+                  && offsetof(Poinz, dimensionFlipped) == offsetof(Poinz, textureU) + 38
+                  && offsetof(Poinz, segmentFlags) == offsetof(Poinz, textureU) + 40);
+    constexpr uint64_t kPairs = 1u << 0 | 1u << 2 | 1u << 4 | 1u << 6 | 1u << 14 | 1u << 16 | 1u << 20;
+    static_assert(2 * 22 == kPointMiddleRun);
+    run.template Mixed<22, kPairs>(&p->textureU);
 }
 
 // Outside walls the trim sides are plain numbers, so that the sides and the
@@ -665,57 +678,119 @@ void WritePoint(Objex* object, Poinz* p)
 
 // The whole point record as one run, as WritePointAsOneRun writes it: in the
 // layouts from 10500 on when both texture identifiers are plain numbers and,
-// on a wall (from 10900), each side's trim record is a run itself. Answers
-// false, having read nothing, otherwise (and after a failed read, so that
-// the plain reader fails where it always did). Flattened as the writer.
+// on a wall (from 10900), each side's trim record is a run itself.
+constexpr std::size_t kPointBeforeSides = kPointLeadingRun + 2 * 4 + kPointMiddleRun;
+// The record of a point outside walls, and the least a wall's can be.
+constexpr std::size_t kPlainPointRun = kPointBeforeSides + kPointSidesRun + kPointClosingRun;
+
+// Whether the record at `at`, with at least kPlainPointRun bytes there, has
+// plain texture identifiers (a custom one is followed by its path).
+inline bool PointTexturesArePlainAt(const uint8_t* at)
+{
+    return BigEndianLongAt(at + kPointLeadingRun) != kCustomTextureMarker
+           && BigEndianLongAt(at + kPointLeadingRun + 4) != kCustomTextureMarker;
+}
+
+inline void DecodePointLeadingAndMiddle(BigEndianRun& run, Poinz* p)
+{
+    PointLeadingFields(run, p);
+    run.Long(&p->leftTextureID);
+    run.Long(&p->rightTextureID);
+    PointMiddleFields(run, p);
+}
+
+// The record outside walls, from `at` (kPlainPointRun bytes).
+inline void DecodePlainPointRun(const uint8_t* at, Poinz* p, uint32_t* stored)
+{
+    BigEndianRun run(at);
+    DecodePointLeadingAndMiddle(run, p);
+    int32_t left = 0;
+    int32_t right = 0;
+    PointSidesFields(run, p, &left, &right);
+    p->leftTrim = left;
+    p->rightTrim = right;
+    PointClosingFields(run, p, stored);
+}
+
+// Where a wall point's pieces lie in its run: a side is the trim marker and
+// its record, or another number (which the plain reader passes over)
+// without one.
+struct WallPointRun {
+    std::size_t leftAt = 0;  // the left record, if any
+    std::size_t between = 0;  // the values between the sides' records
+    std::size_t rightAt = 0;
+    std::size_t closing = 0;
+    std::size_t size = 0;
+    bool leftRecord = false;
+    bool rightRecord = false;
+};
+
+// The layout of the wall point record at `at` (`left` bytes there, at least
+// kPlainPointRun) in a layout from 10900 on; false when it is not one run.
+inline bool WallPointRunAt(const uint8_t* at, std::size_t left, WallPointRun* layout)
+{
+    WallPointRun& l = *layout;
+    l.leftAt = kPointBeforeSides + 4;
+    l.leftRecord = BigEndianLongAt(at + kPointBeforeSides) == kCustomTrimProfile;
+    if (l.leftRecord && !IsTrimRunAt(at + l.leftAt, left - l.leftAt))
+        return false;
+    const std::size_t leftBytes = l.leftRecord ? kTrimRun : 0;
+    l.between = l.leftAt + leftBytes;
+    l.rightAt = l.between + 3 * 4;
+    if (left < l.rightAt)
+        return false;
+    l.rightRecord = BigEndianLongAt(at + l.between + 2 * 4) == kCustomTrimProfile;
+    if (l.rightRecord && !IsTrimRunAt(at + l.rightAt, left - l.rightAt))
+        return false;
+    const std::size_t rightBytes = l.rightRecord ? kTrimRun : 0;
+    l.closing = l.rightAt + rightBytes;
+    l.size = l.closing + kPointClosingRun;
+    return left >= l.size;
+}
+
+// A wall side's trim record: the run in the file, or none (all zero).
+inline void TakeTrimSide(const uint8_t* at, bool inFile, TrimRecord* trim)
+{
+    if (inFile)
+        TakeTrimRunAt(at, trim);
+    else
+        *trim = TrimRecord{};
+}
+
+// A wall point's record from `at`, laid out as `layout` says, with a trim
+// record for each side, whose values it sets, every one.
+inline void DecodeWallPointRun(const uint8_t* at, const WallPointRun& layout, Poinz* p, TrimRecord* leftTrim,
+                               TrimRecord* rightTrim, uint32_t* stored)
+{
+    BigEndianRun run(at);
+    DecodePointLeadingAndMiddle(run, p);
+    p->leftTrim = reinterpret_cast<intptr_t>(leftTrim);
+    p->rightTrim = reinterpret_cast<intptr_t>(rightTrim);
+    TakeTrimSide(at + layout.leftAt, layout.leftRecord, leftTrim);
+    BigEndianRun sides(at + layout.between);
+    sides.Float(&p->startHeight);
+    sides.Float(&p->pitchA);
+    TakeTrimSide(at + layout.rightAt, layout.rightRecord, rightTrim);
+    BigEndianRun last(at + layout.closing);
+    PointClosingFields(last, p, stored);
+}
+
+// The point record where it is one run. Answers false, having read nothing,
+// where it is not (and after a failed read, so that the plain reader fails
+// where it always did). Flattened as the writer.
 [[gnu::flatten]] bool ReadPointAsOneRun(const Objex* object, Poinz* p, int32_t v, uint32_t* stored)
 {
     if (!StreamVersionFrom(v, 10500) || byte_stream_detail::gReadFailed)
         return false;
     const FixedRunBytes bytes = FixedRunBytesLeft();
-    constexpr std::size_t kBeforeSides = kPointLeadingRun + 2 * 4 + kPointMiddleRun;
-    if (bytes.left < kBeforeSides + kPointSidesRun + kPointClosingRun)
+    if (bytes.left < kPlainPointRun || !PointTexturesArePlainAt(bytes.at))
         return false;
-    const uint8_t* const at = bytes.at;
-    if (BigEndianLongAt(at + kPointLeadingRun) == kCustomTextureMarker
-        || BigEndianLongAt(at + kPointLeadingRun + 4) == kCustomTextureMarker)
-        return false;
-    const auto leadingAndMiddle = [p](BigEndianRun& run) {
-        PointLeadingFields(run, p);
-        run.Long(&p->leftTextureID);
-        run.Long(&p->rightTextureID);
-        PointMiddleFields(run, p);
-    };
     if (object->type != kWallObj) {
-        BigEndianRun run(TakeFixedRun(kBeforeSides + kPointSidesRun + kPointClosingRun));
-        leadingAndMiddle(run);
-        int32_t left = 0;
-        int32_t right = 0;
-        PointSidesFields(run, p, &left, &right);
-        p->leftTrim = left;
-        p->rightTrim = right;
-        PointClosingFields(run, p, stored);
+        DecodePlainPointRun(TakeFixedRun(kPlainPointRun), p, stored);
         return true;
     }
-    if (!StreamVersionFrom(v, 10900))
-        return false;
-    // A wall side is the trim marker and its record, or another number (which
-    // the plain reader passes over) without one; a record is made either way.
-    const std::size_t leftAt = kBeforeSides + 4;
-    const bool leftRecord = BigEndianLongAt(at + kBeforeSides) == kCustomTrimProfile;
-    const std::size_t leftBytes = leftRecord ? TrimRunSizeAt(at + leftAt, bytes.left - leftAt) : 0;
-    if (leftRecord && !leftBytes)
-        return false;
-    const std::size_t between = leftAt + leftBytes;
-    const std::size_t rightAt = between + 3 * 4;
-    if (bytes.left < rightAt)
-        return false;
-    const bool rightRecord = BigEndianLongAt(at + between + 2 * 4) == kCustomTrimProfile;
-    const std::size_t rightBytes = rightRecord ? TrimRunSizeAt(at + rightAt, bytes.left - rightAt) : 0;
-    if (rightRecord && !rightBytes)
-        return false;
-    const std::size_t closing = rightAt + rightBytes;
-    if (bytes.left < closing + kPointClosingRun)
+    WallPointRun layout;
+    if (!StreamVersionFrom(v, 10900) || !WallPointRunAt(bytes.at, bytes.left, &layout))
         return false;
     TrimRecord* const leftTrim = new (std::nothrow) TrimRecord();
     TrimRecord* const rightTrim = new (std::nothrow) TrimRecord();
@@ -724,20 +799,7 @@ void WritePoint(Objex* object, Poinz* p)
         delete rightTrim;
         return false;
     }
-    TakeFixedRun(closing + kPointClosingRun);
-    BigEndianRun run(at);
-    leadingAndMiddle(run);
-    p->leftTrim = reinterpret_cast<intptr_t>(leftTrim);
-    p->rightTrim = reinterpret_cast<intptr_t>(rightTrim);
-    if (leftRecord)
-        TakeTrimRunAt(at + leftAt, leftTrim);
-    BigEndianRun sides(at + between);
-    sides.Float(&p->startHeight);
-    sides.Float(&p->pitchA);
-    if (rightRecord)
-        TakeTrimRunAt(at + rightAt, rightTrim);
-    BigEndianRun last(at + closing);
-    PointClosingFields(last, p, stored);
+    DecodeWallPointRun(TakeFixedRun(layout.size), layout, p, leftTrim, rightTrim, stored);
     return true;
 }
 
@@ -867,6 +929,78 @@ bool ReadPoint(Objex* object, Poinz* p, DocState* settings)
     return true;
 }
 
+// Reads the count and then the points from the first on whose records are
+// each one run straight into fresh records that nothing else writes, and
+// answers how many it read: it stops before the first that is not one run,
+// and where memory runs out, for ReadPoint to read on as always. Answers -1,
+// having read nothing, where it does not apply or the count does not fit
+// (ReadCheckedCount then fails as always). Only where none of ReadPoint's
+// checks and adjustments after the run applies, so the points come out the
+// same. Flattened, so that the cursor stays in a register.
+[[gnu::flatten]] int32_t ReadPointRuns(Objex* object, DocState* settings, int32_t* count)
+{
+    const bool wall = object->type == kWallObj;
+    if (!StreamVersionFrom(sInputVersion, wall ? 10900 : 10500) || byte_stream_detail::gReadFailed || gUpdateID
+        || !sActiveSets)
+        return -1;
+    const FixedRunBytes bytes = FixedRunBytesLeft();
+    if (bytes.left < 4)
+        return -1;
+    // The count's check, as ReadCheckedCount makes it for these layouts.
+    static_assert(MinPointRecordSize(10500) == kPlainPointRun && MinPointRecordSize(11200) == kPlainPointRun);
+    const int32_t stated = BigEndianLongAt(bytes.at);
+    if (stated < 0 || static_cast<uint64_t>(stated) * kPlainPointRun > bytes.left - 4)
+        return -1;
+    *count = stated;
+    IdentifierSet* const inUse = &sActiveSets->points;
+    uint32_t* const counter = &settings->nextPointID;
+    const uint8_t* at = bytes.at + 4;
+    const uint8_t* const end = bytes.at + bytes.left;
+    int32_t read = 0;
+    {
+        PointAppender appender(object);
+        for (; read < stated; ++read) {
+            const auto left = static_cast<std::size_t>(end - at);
+            if (left < kPlainPointRun || !PointTexturesArePlainAt(at))
+                break;
+            uint32_t stored = 0;
+            Poinz* p = nullptr;
+            std::size_t size = kPlainPointRun;
+            if (!wall) {
+                p = appender.Append();
+                if (!p)
+                    break;
+                DecodePlainPointRun(at, p, &stored);
+            } else {
+                WallPointRun layout;
+                if (!WallPointRunAt(at, left, &layout))
+                    break;
+                TrimRecord* const leftTrim = appender.TakeTrimRecord();
+                TrimRecord* const rightTrim = appender.TakeTrimRecord();
+                p = leftTrim && rightTrim ? appender.Append() : nullptr;
+                if (!p) {
+                    delete leftTrim;
+                    delete rightTrim;
+                    break;
+                }
+                DecodeWallPointRun(at, layout, p, leftTrim, rightTrim, &stored);
+                size = layout.size;
+            }
+            // The values no record holds, as a new point has them.
+            p->pointSpareLong = 0;
+            p->pointSpareShort = 0;
+            // AppendNewPoint draws an identifier that the settling gives
+            // back, but from 0 the counter moves on all the same.
+            if (*counter == 0)
+                *counter = 1;
+            p->pointID = AcceptIdentifier(stored, counter, inUse);
+            at += size;
+        }
+    }
+    TakeFixedRun(static_cast<std::size_t>(at - bytes.at));
+    return read;
+}
+
 }  // namespace
 
 // ---- texture identifiers ----
@@ -967,9 +1101,9 @@ void StyleFields(Run& run, Objex* o)
 {
     run.Byte(&o->closed);
     run.Byte(&o->visible);
-    RunColor(run, &o->fillColor);
-    RunColor(run, &o->altColor);
-    RunColor(run, &o->penColor);
+    static_assert(sizeof(RGBColor) == 6 && offsetof(Objex, altColor) == offsetof(Objex, fillColor) + 6
+                  && offsetof(Objex, penColor) == offsetof(Objex, fillColor) + 12);
+    run.template Shorts<9>(&o->fillColor);
     run.Float(&o->penWidth);
     run.Short(&o->penStyle);
     run.Short(&o->fillPattern);
@@ -998,19 +1132,18 @@ constexpr std::size_t kParameterRun = 6 + 5 * 4 + 4 + 5 * 4 + 4 + 4;
 template <typename Run, typename Option>
 void ParameterFields(Run& run, Objex* o, Option* optionValue)
 {
-    RunColor(run, &o->color5);
-    RunShortPoint(run, &o->textureScale2);
-    RunShortPoint(run, &o->textureScale3);
-    RunShortPoint(run, &o->textureScale4);
-    RunShortPoint(run, &o->textureScale5);
-    RunShortPoint(run, &o->textureScale1);
-    run.Long(&o->planBits);
-    run.Float(&o->param1);
-    run.Float(&o->param2);
-    run.Float(&o->param3);
-    run.Float(&o->param4);
-    run.Float(&o->param5);
-    run.Long(&o->optionFlags);
+    // The colour and the five scales, then the plan bits, the five
+    // parameters and the option flags: consecutive in the record as here.
+    static_assert(sizeof(ShortPoint) == 4 && offsetof(Objex, textureScale2) == offsetof(Objex, color5) + 6
+                  && offsetof(Objex, textureScale3) == offsetof(Objex, color5) + 10
+                  && offsetof(Objex, textureScale4) == offsetof(Objex, color5) + 14
+                  && offsetof(Objex, textureScale5) == offsetof(Objex, color5) + 18
+                  && offsetof(Objex, textureScale1) == offsetof(Objex, color5) + 22);
+    run.template Shorts<13>(&o->color5);
+    static_assert(offsetof(Objex, param1) == offsetof(Objex, planBits) + 4
+                  && offsetof(Objex, param5) == offsetof(Objex, planBits) + 20
+                  && offsetof(Objex, optionFlags) == offsetof(Objex, planBits) + 24);
+    run.template Longs<7>(&o->planBits);
     run.Long(optionValue);
 }
 
@@ -1082,31 +1215,38 @@ void SlotsFields(Run& run, Objex* o, Id* ids)
     return true;
 }
 
+// How much of the header ReadHeaderAsOneRun took.
+enum class HeaderRun { kNone, kUpToName, kWhole };
+
 // The header up to its parameters as one run, as WriteHeaderAsOneRun writes
 // it: in the layouts from 10800 on when every slot identifier is a plain
-// number. Answers false, having read nothing, otherwise (and after a failed
-// read). Flattened as the writer.
-[[gnu::flatten]] bool ReadHeaderAsOneRun(Objex* o, int32_t v, int32_t* optionValue)
+// number; in the current layout, with no name, the name's length and the
+// closing values too (the identifier as stored in `*stored`). Answers
+// kNone, having read nothing, otherwise (and after a failed read).
+// Flattened as the writer.
+[[gnu::flatten]] HeaderRun ReadHeaderAsOneRun(Objex* o, int32_t v, int32_t* optionValue, uint32_t* stored)
 {
     if (!StreamVersionFrom(v, 10800) || byte_stream_detail::gReadFailed)
-        return false;
+        return HeaderRun::kNone;
     const FixedRunBytes bytes = FixedRunBytesLeft();
     if (bytes.left < 2)
-        return false;
+        return HeaderRun::kNone;
     const bool group = BigEndianShortAt(bytes.at) == kGroupObj;
     const std::size_t firstID = 2 + (group ? 4 : 0) + kStyleRun;
     const std::size_t secondID = firstID + 4 + kTextureFrameRun;
     const std::size_t length = secondID + kSlotsRun + kParameterRun;
     if (bytes.left < length)
-        return false;
+        return HeaderRun::kNone;
     // The five texture identifiers, each a plain number (asked one by one:
     // a loop over a list of them cost more than the asking).
     const uint8_t* const at = bytes.at;
     const auto custom = [at](std::size_t id) { return BigEndianLongAt(at + id) == kCustomTextureMarker; };
     if (custom(firstID) || custom(secondID) || custom(secondID + 4) || custom(secondID + 4 + 4 + 6 + 6 + 4 + 1) ||
         custom(secondID + kSlotsRun - 4))
-        return false;
-    BigEndianRun run(TakeFixedRun(length));
+        return HeaderRun::kNone;
+    // Most objects have no name (a length of 0 or less).
+    const bool whole = v == 11200 && bytes.left >= length + 4 + kClosingRun && BigEndianLongAt(at + length) <= 0;
+    BigEndianRun run(TakeFixedRun(whole ? length + 4 + kClosingRun : length));
     run.Short(&o->type);
     if (group) {
         int32_t owner = 0;
@@ -1123,7 +1263,13 @@ void SlotsFields(Run& run, Objex* o, Id* ids)
     o->textureID4 = ids[2];
     o->textureID5 = ids[3];
     ParameterFields(run, o, optionValue);
-    return true;
+    if (!whole)
+        return HeaderRun::kUpToName;
+    if (o->name)
+        SetObjectName(o, nullptr);
+    BigEndianRun closing(at + length + 4);
+    ClosingFields(closing, o, stored);
+    return HeaderRun::kWhole;
 }
 
 // The header up to its parameters where it is not one run: each of its
@@ -1348,21 +1494,22 @@ bool ReadObjectInfo(Objex* o)
     const int32_t v = sInputVersion;
     const auto from = [v](int32_t first) { return StreamVersionFrom(v, first); };
     int32_t optionValue = 0;
-    if (!ReadHeaderAsOneRun(o, v, &optionValue))
+    uint32_t stored = 0;
+    const HeaderRun run = ReadHeaderAsOneRun(o, v, &optionValue, &stored);
+    if (run == HeaderRun::kNone)
         ReadHeaderInParts(o, v, &optionValue);
     if (from(10300)) {
         // A text object's stored value was its font block's address; the
         // object frees that field as a font block, so the number never
         // reaches it, not even when the read stops below.
         o->optionValue = IsTextType(o->type) || o->type == kOldTextObj ? 0 : optionValue;
-        if (from(10800) && !ReadObjectName(o))
+        if (run != HeaderRun::kWhole && from(10800) && !ReadObjectName(o))
             return false;
-        uint32_t stored = 0;
-        const uint8_t* closing = v == 11200 ? TakeFixedRun(kClosingRun) : nullptr;
+        const uint8_t* closing = run != HeaderRun::kWhole && v == 11200 ? TakeFixedRun(kClosingRun) : nullptr;
         if (closing) {
-            BigEndianRun run(closing);
-            ClosingFields(run, o, &stored);
-        } else if (from(10500)) {
+            BigEndianRun values(closing);
+            ClosingFields(values, o, &stored);
+        } else if (run != HeaderRun::kWhole && from(10500)) {
             ReadULong(&stored);
         }
         if (from(10500)) {
@@ -1370,7 +1517,7 @@ bool ReadObjectInfo(Objex* o)
         } else {
             NoteDrawnIdentifier(o->objectID, true);
         }
-        if (v == 11200 && !closing) {
+        if (v == 11200 && !closing && run != HeaderRun::kWhole) {
             ReadByte(&o->explicitUV);
             ReadFloat(&o->spareFloat);
             ReadLong(&o->spareLong);
@@ -1378,7 +1525,7 @@ bool ReadObjectInfo(Objex* o)
     } else {
         NoteDrawnIdentifier(o->objectID, true);
     }
-    if (StreamReadFailed())
+    if (byte_stream_detail::gReadFailed)
         return false;
 
     if (StreamVersionIn(v, 10000, 10410)) {
@@ -1458,11 +1605,15 @@ bool ReadObjectPoints(Objex* object)
         return true;
     const int32_t v = sInputVersion;
     int32_t count = 0;
-    if (!ReadCheckedCount(&count, MinPointRecordSize(v), false))
-        return false;
+    int32_t read = ReadPointRuns(object, settings, &count);
+    if (read < 0) {
+        if (!ReadCheckedCount(&count, MinPointRecordSize(v), false))
+            return false;
+        read = 0;
+    }
     const bool deck10350 = object->type == kDeckObj && v == 10350;
     Poinz* previous = nullptr;
-    for (int32_t i = 0; i < count; ++i) {
+    for (int32_t i = read; i < count; ++i) {
         // Linked at once, so that the object frees it with everything else
         // when the read fails half way.
         Poinz* p = AppendNewPoint(object);

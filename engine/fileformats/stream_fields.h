@@ -32,19 +32,19 @@ inline constexpr auto kStreamVersionBits = [] {
 }();
 
 // These run for every field of every record read, hence inline.
-inline bool IsKnownStreamVersion(int32_t version)
+constexpr bool IsKnownStreamVersion(int32_t version)
 {
     const uint32_t at = static_cast<uint32_t>(version) - static_cast<uint32_t>(kOldestStreamVersion);
     return at < kStreamVersionSpan && ((kStreamVersionBits[at / 64] >> (at % 64)) & 1) != 0;
 }
 // True when the version is one the readers know and is at least `first`:
 // "from `first` on" in the layouts.
-inline bool StreamVersionFrom(int32_t version, int32_t first)
+constexpr bool StreamVersionFrom(int32_t version, int32_t first)
 {
     return version >= first && IsKnownStreamVersion(version);
 }
 // True when the version is one the readers know and lies in [first, last].
-inline bool StreamVersionIn(int32_t version, int32_t first, int32_t last)
+constexpr bool StreamVersionIn(int32_t version, int32_t first, int32_t last)
 {
     return version >= first && version <= last && IsKnownStreamVersion(version);
 }

@@ -23,6 +23,7 @@
 #include "engine/model/support_folders.h"
 #include "engine/fileformats/logfont_stream.h"
 #include "engine/fileformats/stream_tags.h"
+#include "engine/fileformats/trim_run.h"
 
 #include <QCoreApplication>
 
@@ -689,10 +690,6 @@ bool ReadTrimSideKind(int32_t* kind, Objex** profile)
 }  // namespace
 
 namespace {
-// A trim record as one run: the tags, the two kinds as stored and the five
-// slots.
-constexpr std::size_t kTrimRun = 2 + 4 + 4 + 5 * (4 + 4 + 6) + 2;
-
 // The kind as WriteTrimSideKind stores it when it has no profile to write.
 int32_t StoredTrimKind(int32_t kind) { return kind == kCustomTrimProfile ? 0 : kind; }
 }  // namespace
@@ -711,24 +708,6 @@ std::size_t TrimRunSize(const TrimRecord* trim)
     return kTrimRun;
 }
 
-namespace {
-// The trim run's fields in file order, for both directions: the tags, the
-// kinds and the slot identifiers as stored, the scales and colours in place.
-template <typename Run, typename Trim, typename Tag, typename Value>
-void TrimRunFields(Run& run, Trim* trim, Tag* tags, Value* kinds, Value* ids)
-{
-    run.Short(&tags[0]);
-    run.Long(&kinds[0]);
-    run.Long(&kinds[1]);
-    for (int i = 0; i < 5; ++i) {
-        run.Long(&ids[i]);
-        RunShortPoint(run, &trim->slotScale[i]);
-        RunColor(run, &trim->slotColor[i]);
-    }
-    run.Short(&tags[1]);
-}
-}  // namespace
-
 // Flattened, so that the run's cursor stays in a register: each byte stored
 // through it could otherwise be the cursor itself, and is read back.
 [[gnu::flatten]] void PutTrimRun(uint8_t* at, const TrimRecord* trim)
@@ -741,30 +720,6 @@ void TrimRunFields(Run& run, Trim* trim, Tag* tags, Value* kinds, Value* ids)
         plain[i] = PlainTextureID(trim->slotTextureID[i]);
     const int32_t* ids = plain;
     TrimRunFields(run, trim, tags, kinds, ids);
-}
-
-std::size_t TrimRunSizeAt(const uint8_t* at, std::size_t left)
-{
-    if (!StreamVersionFrom(sInputVersion, 10900) || left < kTrimRun)
-        return 0;
-    // A profile kind is followed by its objects, a custom texture by its path.
-    if (BigEndianLongAt(at + 2) == kCustomTrimProfile || BigEndianLongAt(at + 6) == kCustomTrimProfile)
-        return 0;
-    for (int i = 0; i < 5; ++i) {
-        if (BigEndianLongAt(at + 10 + 14 * i) == kCustomTextureMarker)
-            return 0;
-    }
-    return kTrimRun;
-}
-
-[[gnu::flatten]] void TakeTrimRunAt(const uint8_t* at, TrimRecord* trim)
-{
-    BigEndianRun run(at);
-    int16_t tags[2];
-    int32_t kinds[2];
-    TrimRunFields(run, trim, tags, kinds, trim->slotTextureID);
-    trim->baseKind = kinds[0];
-    trim->topKind = kinds[1];
 }
 
 void WriteTrimData(const TrimRecord* trim)

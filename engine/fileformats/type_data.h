@@ -37,11 +37,7 @@ bool ReadTrimData(TrimRecord* trim);
 // record is never a run. PutTrimRun writes those bytes at `at`.
 std::size_t TrimRunSize(const TrimRecord* trim);
 void PutTrimRun(uint8_t* at, const TrimRecord* trim);
-// The reader's side: the length of the trim record at `at` (of the `left`
-// bytes there) when it is such a run in the layout read, 0 otherwise; and the
-// run decoded into `trim` as ReadTrimData reads it (the cursor is not moved).
-std::size_t TrimRunSizeAt(const uint8_t* at, std::size_t left);
-void TakeTrimRunAt(const uint8_t* at, TrimRecord* trim);
+// The reader's side is in trim_run.h.
 
 // Text data of types 144 and 145, and the old text data of type 200.
 bool ReadEnhancedTextData(Objex* object);

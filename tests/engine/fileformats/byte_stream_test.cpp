@@ -11,6 +11,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -574,6 +575,104 @@ TEST_F(ByteStreamTest, FixedRunsAreTakenWholeOrNotAtAll)
     EXPECT_EQ(gScrapIndex, 0u);
     EXPECT_EQ(GetMark(), 0u);
     gUseScrap = 0;
+}
+
+// `Words` words of 16- and 32-bit values (32-bit ones at the words marked in
+// `Pairs`) from a buffer that ends with them, taken as a group and value by
+// value, read and written: the same values, nothing past them touched.
+template <std::size_t Words, uint64_t Pairs>
+void ExpectGroupAsValueByValue(const char* layout)
+{
+    SCOPED_TRACE(layout);
+    Bytes file(2 * Words);
+    for (std::size_t i = 0; i < file.size(); ++i)
+        file[i] = static_cast<uint8_t>(0x11 * i + 0x80 * (i % 3));
+    // Read as one group, and value by value into a record of the same layout.
+    Bytes grouped(2 * Words + 8, 0xEE);
+    Bytes plain(2 * Words + 8, 0xEE);
+    BigEndianRun(file.data()).Mixed<Words, Pairs>(grouped.data());
+    BigEndianRun values(file.data());
+    for (std::size_t w = 0; w < Words;) {
+        if ((Pairs >> w) & 1) {
+            uint32_t v = 0;
+            values.ULong(&v);
+            std::memcpy(plain.data() + 2 * w, &v, 4);
+            w += 2;
+        } else {
+            uint16_t v = 0;
+            values.UShort(&v);
+            std::memcpy(plain.data() + 2 * w, &v, 2);
+            w += 1;
+        }
+    }
+    EXPECT_EQ(grouped, plain);
+    // Written back as one group: the file's bytes again.
+    Bytes written(2 * Words + 8, 0xEE);
+    BigEndianPutRun(written.data()).Mixed<Words, Pairs>(grouped.data());
+    EXPECT_TRUE(std::equal(file.begin(), file.end(), written.begin()));
+    EXPECT_TRUE(std::all_of(written.begin() + 2 * Words, written.end(), [](uint8_t b) { return b == 0xEE; }));
+}
+
+template <std::size_t Count>
+void ExpectSizedGroupsAsValueByValue()
+{
+    SCOPED_TRACE(Count);
+    Bytes file(4 * Count);
+    for (std::size_t i = 0; i < file.size(); ++i)
+        file[i] = static_cast<uint8_t>(0x35 * i + 7);
+    for (const std::size_t size : {2, 4}) {
+        Bytes grouped(4 * Count + 8, 0xEE);
+        Bytes plain(4 * Count + 8, 0xEE);
+        Bytes written(4 * Count + 8, 0xEE);
+        BigEndianRun values(file.data());
+        for (std::size_t i = 0; i < Count; ++i) {
+            if (size == 2) {
+                uint16_t v = 0;
+                values.UShort(&v);
+                std::memcpy(plain.data() + 2 * i, &v, 2);
+            } else {
+                uint32_t v = 0;
+                values.ULong(&v);
+                std::memcpy(plain.data() + 4 * i, &v, 4);
+            }
+        }
+        if (size == 2) {
+            BigEndianRun(file.data()).Shorts<Count>(grouped.data());
+            BigEndianPutRun(written.data()).Shorts<Count>(grouped.data());
+        } else {
+            BigEndianRun(file.data()).Longs<Count>(grouped.data());
+            BigEndianPutRun(written.data()).Longs<Count>(grouped.data());
+        }
+        EXPECT_EQ(grouped, plain) << size;
+        EXPECT_TRUE(std::equal(file.begin(), file.begin() + static_cast<long>(size * Count), written.begin())) << size;
+        EXPECT_TRUE(std::all_of(written.begin() + static_cast<long>(size * Count), written.end(),
+                                [](uint8_t b) { return b == 0xEE; }))
+            << size;
+    }
+}
+
+// Groups of values turned at once: single values, shorter and longer than a
+// group, a part left over, and layouts of 16- and 32-bit values mixed.
+TEST_F(ByteStreamTest, GroupsOfValuesTurnAsValueByValue)
+{
+    ExpectSizedGroupsAsValueByValue<1>();
+    ExpectSizedGroupsAsValueByValue<3>();
+    ExpectSizedGroupsAsValueByValue<4>();
+    ExpectSizedGroupsAsValueByValue<5>();
+    ExpectSizedGroupsAsValueByValue<7>();
+    ExpectSizedGroupsAsValueByValue<8>();
+    ExpectSizedGroupsAsValueByValue<9>();
+    ExpectSizedGroupsAsValueByValue<12>();
+    ExpectSizedGroupsAsValueByValue<13>();
+    ExpectSizedGroupsAsValueByValue<17>();
+    ExpectGroupAsValueByValue<3, 1>("a long and a short");
+    ExpectGroupAsValueByValue<8, 0>("eight shorts");
+    ExpectGroupAsValueByValue<8, 1u << 0 | 1u << 2 | 1u << 4 | 1u << 6>("four longs");
+    ExpectGroupAsValueByValue<8, 1u << 1 | 1u << 5>("longs between shorts");
+    ExpectGroupAsValueByValue<14, 1u << 6 | 1u << 8 | 1u << 12>("a group and a part");
+    ExpectGroupAsValueByValue<22, 1u << 0 | 1u << 2 | 1u << 4 | 1u << 6 | 1u << 14 | 1u << 16 | 1u << 20>(
+        "a point's texture values, colours and style");
+    ExpectGroupAsValueByValue<24, 0x555555>("twelve longs");
 }
 
 // The readers' version checks answer exactly for the listed versions, and no

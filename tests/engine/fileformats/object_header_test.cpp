@@ -6,7 +6,9 @@
 #include "engine/model/deleting.h"
 #include "engine/model/document_lists.h"
 #include "engine/model/globals.h"
+#include "engine/model/objects.h"
 #include "engine/model/palettes.h"
+#include "engine/model/record_pool.h"
 #include "engine/model/type_data.h"
 #include "tests/engine/fileformats/every_kind_design.h"
 #include "tests/engine/fileformats/stream_test_support.h"
@@ -14,7 +16,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -556,6 +562,267 @@ TEST_F(ObjectHeaderTest, RecordsReadInOneRunAsValueByValueWholeOrCut)
         }
     }
     EXPECT_EQ(wholeReads, static_cast<int>(records.size()));
+}
+
+// Every value of a point and of its trim records, its links and its
+// object's count and hint, as bytes: two reads made the same points when
+// these are the same.
+void AppendValues(Bytes* out, const void* value, std::size_t size)
+{
+    const auto* bytes = static_cast<const uint8_t*>(value);
+    out->insert(out->end(), bytes, bytes + size);
+}
+#define VALUE(record, field) AppendValues(&out, &(record)->field, sizeof((record)->field))
+
+void AppendTrimValues(Bytes& out, const TrimRecord* trim)
+{
+    out.push_back(trim != nullptr);
+    if (!trim)
+        return;
+    VALUE(trim, baseKind);
+    VALUE(trim, topKind);
+    out.push_back(trim->baseProfile != nullptr);
+    out.push_back(trim->topProfile != nullptr);
+    VALUE(trim, slotTextureID);
+    VALUE(trim, slotColor);
+    VALUE(trim, slotScale);
+}
+
+// A point record holds these and no more: a new field must be read (and
+// compared here) as the others.
+static_assert(sizeof(Poinz) == 192);
+
+Bytes PointValues(const Objex* object)
+{
+    Bytes out;
+    const Poinz* previous = nullptr;
+    int32_t count = 0;
+    for (const Poinz* p = object->firstPoint; p; previous = p, p = p->next, ++count) {
+        out.push_back(p->owner == object && p->prev == previous);
+        VALUE(p, kind);
+        VALUE(p, selected);
+        VALUE(p, detectable);
+        VALUE(p, locked);
+        VALUE(p, inTangent);
+        VALUE(p, position);
+        VALUE(p, outTangent);
+        VALUE(p, extraVector);
+        VALUE(p, leftTextureID);
+        VALUE(p, rightTextureID);
+        VALUE(p, textureU);
+        VALUE(p, textureV);
+        VALUE(p, lengthAlongRing);
+        VALUE(p, ringLength);
+        VALUE(p, leftColor);
+        VALUE(p, rightColor);
+        VALUE(p, segmentBaseElevation);
+        VALUE(p, topStyle);
+        VALUE(p, dimensionMethod);
+        VALUE(p, dimensionFlipped);
+        VALUE(p, segmentFlags);
+        if (object->type == kWallObj) {
+            AppendTrimValues(out, reinterpret_cast<const TrimRecord*>(p->leftTrim));
+            AppendTrimValues(out, reinterpret_cast<const TrimRecord*>(p->rightTrim));
+        } else {
+            VALUE(p, leftTrim);
+            VALUE(p, rightTrim);
+        }
+        VALUE(p, startHeight);
+        VALUE(p, pitchA);
+        VALUE(p, pitchB);
+        VALUE(p, endHeight);
+        VALUE(p, heightD);
+        VALUE(p, pointSpareLong);
+        VALUE(p, pointSpareShort);
+        VALUE(p, leftTextureScale);
+        VALUE(p, rightTextureScale);
+        VALUE(p, pointID);
+    }
+    VALUE(object, pointCount);
+    out.push_back(object->lastPointHint == nullptr || object->lastPointHint == previous);
+    out.push_back(count == 0 || LastPoint(const_cast<Objex*>(object)) == previous);
+    return out;
+}
+#undef VALUE
+
+// Records taken and given back with every byte set, so that a reader that
+// left a value unset would show it.
+void SoilPoolRooms(RecordPool& pool, std::size_t size)
+{
+    std::vector<void*> rooms;
+    for (int i = 0; i < 64; ++i) {
+        if (void* room = pool.Take()) {
+            std::memset(room, 0xA5, size);
+            rooms.push_back(room);
+        }
+    }
+    for (void* room : rooms)
+        pool.GiveBack(room);
+}
+
+// Points read in a document's read (under its identifier check) come out as
+// the value by value reader makes them: over the kinds of point records
+// (outside walls, walls with and without trim records, a trim with a
+// profile, a custom texture, both amid runs of plain ones), stored
+// identifiers (kept, repeated, 0, past the counter, in use elsewhere),
+// counters (0, 1, the top), damaged values and counts and every cut of
+// every record, and in records that held other values before.
+TEST_F(ObjectHeaderTest, PointRunsReadAsValueByValueInADocumentRead)
+{
+    std::string path = "/textures/stone.jpg";
+    const int32_t custom = NewCustomTextureID(path);
+    constexpr int32_t kDamagedTexture = 19763;     // made -1 (a custom texture) in the bytes
+    constexpr int32_t kDamagedKind = 0x00FEDCBA;     // made a profile kind in the bytes
+    const auto wall = [this](int seed, int points) {
+        Objex* o = every_kind::AddTopObject(kWallObj, layer, seed, points);
+        int i = 0;
+        for (Poinz* p = o->firstPoint; p; p = p->next, ++i) {
+            p->leftTrim = reinterpret_cast<intptr_t>(every_kind::MakeTrim(i, nullptr));
+            p->rightTrim = reinterpret_cast<intptr_t>(every_kind::MakeTrim(i + 1, nullptr));
+        }
+        return o;
+    };
+    Objex* keeper = every_kind::AddTopObject(kRectangleObj, layer, 40);
+    keeper->firstPoint->pointID = 7;
+    struct Case {
+        Objex* object;
+        int32_t damaged = 0;  // the value made damaged in the bytes
+    };
+    std::vector<Case> cases;
+    cases.push_back({every_kind::AddTopObject(kFloorObj, layer, 1, 5)});
+    cases.push_back({wall(2, 3)});
+    {
+        Objex* o = wall(3, 4);
+        DeleteTrimRecord(std::exchange(PointAt(o, 1)->leftTrim, 0));
+        DeleteTrimRecord(std::exchange(PointAt(o, 3)->rightTrim, 0));
+        cases.push_back({o});
+    }
+    {
+        Objex* o = wall(4, 3);
+        auto* trim = reinterpret_cast<TrimRecord*>(PointAt(o, 1)->rightTrim);
+        trim->baseProfile = every_kind::MakePiece(kClosedPolygonObj, layer, 9);
+        trim->baseKind = kCustomTrimProfile;
+        reinterpret_cast<TrimRecord*>(PointAt(o, 2)->leftTrim)->slotTextureID[2] = custom;
+        cases.push_back({o});
+    }
+    {
+        Objex* o = every_kind::AddTopObject(kClosedPolygonObj, layer, 5, 4);
+        PointAt(o, 1)->rightTextureID = custom;
+        PointAt(o, 2)->leftTextureID = -1;
+        cases.push_back({o});
+    }
+    {
+        Objex* o = every_kind::AddTopObject(kOpenPolygonObj, layer, 6, 6);
+        const uint32_t stored[] = {5, 5, 0, 0x7FFFFFF0u, 7, 6};
+        int i = 0;
+        for (Poinz* p = o->firstPoint; p; p = p->next)
+            p->pointID = stored[i++];
+        cases.push_back({o});
+    }
+    {
+        Objex* o = every_kind::AddTopObject(kFloorObj, layer, 7, 4);
+        PointAt(o, 2)->leftTextureID = kDamagedTexture;
+        cases.push_back({o, kDamagedTexture});
+    }
+    {
+        Objex* o = wall(8, 3);
+        reinterpret_cast<TrimRecord*>(PointAt(o, 1)->leftTrim)->baseKind = kDamagedKind;
+        cases.push_back({o, kDamagedKind});
+    }
+    for (const Case& c : cases)
+        every_kind::SettleObject(c.object);
+
+    struct Record {
+        int32_t version;
+        Bytes bytes;
+    };
+    std::vector<Record> records;
+    int damagedRecords = 0;
+    for (const int32_t version : {10500, 10900, 11200}) {
+        for (const Case& c : cases) {
+            Bytes bytes = WriteWith(version, [&c] { WriteAnObject(c.object); });
+            bytes.erase(bytes.begin(), bytes.begin() + 2);
+            if (c.damaged != 0) {
+                const uint8_t value[4] = {static_cast<uint8_t>(c.damaged >> 24), static_cast<uint8_t>(c.damaged >> 16),
+                                          static_cast<uint8_t>(c.damaged >> 8), static_cast<uint8_t>(c.damaged)};
+                // Where the layout stores the value as it is.
+                const auto at = std::search(bytes.begin(), bytes.end(), value, value + 4);
+                const int32_t marker = c.damaged == kDamagedKind ? kCustomTrimProfile : -1;
+                for (int i = 0; at != bytes.end() && i < 4; ++i)
+                    at[i] = static_cast<uint8_t>(marker >> (24 - 8 * i));
+                damagedRecords += at != bytes.end();
+            }
+            records.push_back({version, std::move(bytes)});
+        }
+    }
+    // Counts that are damaged: below 0, past what the bytes can hold.
+    for (const int32_t count : {-1, INT32_MIN, 100000, 3}) {
+        ByteBuilder bytes;
+        AppendHeader(bytes, 11200, HeaderFields{});
+        bytes.L(count);
+        AppendPoint(bytes, 11200, PointFields{});
+        AppendPoint(bytes, 11200, PointFields{});
+        records.push_back({11200, bytes.bytes});
+    }
+    for (const Case& c : cases)
+        DeleteObj(c.object);
+    DocState* const settings = document->itsDocState;
+    const uint32_t nextObject = settings->nextObjectID;
+    const uint32_t nextPoint = settings->nextPointID;
+
+    struct Outcome {
+        bool failed = false;
+        uint32_t at = 0;
+        uint32_t nextObject = 0;
+        uint32_t nextPoint = 0;
+        Bytes points;
+        Bytes saved;  // empty without an object
+        bool operator==(const Outcome&) const = default;
+    };
+    const auto read = [&](const Bytes& bytes, int32_t version, uint32_t counter) {
+        SoilPoolRooms(PointPool(), sizeof(Poinz));
+        SoilPoolRooms(TrimRecordPool(), sizeof(TrimRecord));
+        settings->nextObjectID = nextObject;
+        settings->nextPointID = counter;
+        SetInput(bytes, version);
+        Objex* object = nullptr;
+        {
+            ScopedIdentifierCheck identifiers;
+            object = ReadAnObject(layer, false);
+        }
+        Outcome outcome{StreamReadFailed(), gInDataBufferPos, settings->nextObjectID, settings->nextPointID, {}, {}};
+        if (object) {
+            outcome.points = PointValues(object);
+            outcome.saved = WriteWith(11200, [object] { WriteAnObject(object); });
+        }
+        DeleteObj(object);
+        return outcome;
+    };
+    const auto compare = [&](const Bytes& bytes, int32_t version, uint32_t counter, const std::string& where) {
+        const Outcome inRuns = read(bytes, version, counter);
+        Outcome valueByValue;
+        {
+            ScopedValueByValueReads plain;
+            valueByValue = read(bytes, version, counter);
+        }
+        EXPECT_EQ(inRuns, valueByValue) << where;
+        return inRuns;
+    };
+    int whole = 0;
+    for (std::size_t r = 0; r < records.size(); ++r) {
+        const auto& [version, bytes] = records[r];
+        const std::string where = "record " + std::to_string(r) + " (version " + std::to_string(version) + ")";
+        for (const uint32_t counter : {nextPoint, 0u, 1u, UINT32_MAX - 1, UINT32_MAX})
+            whole += !compare(bytes, version, counter, where + " counter " + std::to_string(counter)).points.empty();
+        for (std::size_t length = 0; length < bytes.size(); ++length) {
+            const Bytes cut(bytes.begin(), bytes.begin() + static_cast<long>(length));
+            compare(cut, version, nextPoint, where + " cut to " + std::to_string(length));
+            if (HasFailure())
+                return;
+        }
+    }
+    EXPECT_GT(whole, 0);
+    EXPECT_EQ(damagedRecords, 6);
 }
 
 TEST_F(ObjectHeaderTest, CabinetFilesTurnPiecesIntoCabinetPieces)

@@ -1,0 +1,65 @@
+#pragma once
+// A wall side's trim record as one fixed-size run of the current layouts
+// (from 10900 on: no profile objects, no texture paths), for the point
+// readers and writers that take it into a run of their own. Inline: a wall
+// reads two for each of its points.
+
+#include "engine/fileformats/byte_stream.h"
+#include "engine/fileformats/object_header.h"
+#include "engine/fileformats/stream_fields.h"
+#include "engine/fileformats/type_data.h"
+#include "engine/model/type_data.h"
+
+#include <cstddef>
+#include <cstdint>
+
+// The tags, the two kinds as stored and the five slots.
+inline constexpr std::size_t kTrimRun = 2 + 4 + 4 + 5 * (4 + 4 + 6) + 2;
+
+// The run's fields in file order, for both directions: the tags, the kinds
+// and the slot identifiers as stored, the scales and colours in place.
+template <typename Run, typename Trim, typename Tag, typename Value>
+inline void TrimRunFields(Run& run, Trim* trim, Tag* tags, Value* kinds, Value* ids)
+{
+    run.Short(&tags[0]);
+    run.Long(&kinds[0]);
+    run.Long(&kinds[1]);
+#pragma GCC unroll 5
+    for (int i = 0; i < 5; ++i) {
+        run.Long(&ids[i]);
+        RunShortPoint(run, &trim->slotScale[i]);
+        RunColor(run, &trim->slotColor[i]);
+    }
+    run.Short(&tags[1]);
+}
+
+// Whether the trim record at `at` (of the `left` bytes there) is such a run,
+// in a layout from 10900 on (the caller knows it is one).
+inline bool IsTrimRunAt(const uint8_t* at, std::size_t left)
+{
+    if (left < kTrimRun)
+        return false;
+    // A profile kind is followed by its objects, a custom texture by its path.
+    if (BigEndianLongAt(at + 2) == kCustomTrimProfile || BigEndianLongAt(at + 6) == kCustomTrimProfile)
+        return false;
+#pragma GCC unroll 5
+    for (int i = 0; i < 5; ++i) {
+        if (BigEndianLongAt(at + 10 + 14 * i) == kCustomTextureMarker)
+            return false;
+    }
+    return true;
+}
+
+// The run at `at` decoded as ReadTrimData reads it, into a record whose
+// values it sets, every one (the cursor is not moved).
+inline void TakeTrimRunAt(const uint8_t* at, TrimRecord* trim)
+{
+    BigEndianRun run(at);
+    int16_t tags[2];
+    int32_t kinds[2];
+    TrimRunFields(run, trim, tags, kinds, trim->slotTextureID);
+    trim->baseKind = kinds[0];
+    trim->topKind = kinds[1];
+    trim->baseProfile = nullptr;
+    trim->topProfile = nullptr;
+}
