@@ -5,6 +5,7 @@
 #include "engine/model/document.h"
 #include "engine/model/duplicating.h"
 #include "engine/model/edit_state.h"
+#include "engine/model/globals.h"
 #include "engine/model/layer_box_index.h"
 #include "engine/model/library_hooks.h"
 #include "engine/model/objects.h"
@@ -15,9 +16,29 @@
 #include "engine/model/shell_services.h"
 #include "engine/model/type_data.h"
 
+#include <cstddef>
+#include <type_traits>
+#include <utility>
 
 namespace {
 bool IsDimensionType(int16_t type) { return type >= 100 && type <= 108; }
+
+// Set while DeleteDesignObjects frees a design whole: no list or hint that
+// outlives the design can name its objects, so they are not taken out of
+// their lists one by one.
+bool sFreeingWholeDesign = false;
+
+// Asks for the lines from a record's start through its size, for a record
+// freed next while this one is freed (a large design waits on memory): one
+// by one, not in a loop.
+template <std::size_t Size>
+void AskForRecord(const void* record)
+{
+    const char* const bytes = static_cast<const char*>(record);
+    [&]<std::size_t... Line>(std::index_sequence<Line...>) {
+        (__builtin_prefetch(bytes + Line * 64), ...);
+    }(std::make_index_sequence<(Size + 63) / 64>{});
+}
 
 void DeleteProfile(Objex*& profile, uint8_t& customFlag)
 {
@@ -218,10 +239,17 @@ void DeleteObj(Objex* object)
         if (object->type != kPhotoObj)
             object->sourceObject = nullptr;
     }
-    // Unlinked first, so that the last object of a layer hands its layer's
-    // append hint to the one before it; then no hint names it any more.
-    UnlinkObject(object);
-    ForgetObjectHints(object);
+    if (sFreeingWholeDesign) {
+        // The design's layers let go of their hints before the first object
+        // went; a layer of another design can still name it.
+        if (object->layer && object->layer->lastObjectHint == object)
+            object->layer->lastObjectHint = nullptr;
+    } else {
+        // Unlinked first, so that the last object of a layer hands its layer's
+        // append hint to the one before it; then no hint names it any more.
+        UnlinkObject(object);
+        ForgetObjectHints(object);
+    }
     DeleteObjectData(object);
     DeleteObjectPoints(object);
     if (object->plantInfo) {
@@ -354,13 +382,17 @@ void DeleteTrimRecord(intptr_t trim)
     auto* record = reinterpret_cast<TrimRecord*>(trim);
     if (!record)
         return;
-    for (Objex* profile : {record->baseProfile, record->topProfile}) {
-        if (profile) {
-            profile->layer = nullptr;
-            DeleteObjectList(profile);
+    if (record->baseProfile || record->topProfile) {
+        for (Objex* profile : {record->baseProfile, record->topProfile}) {
+            if (profile) {
+                profile->layer = nullptr;
+                DeleteObjectList(profile);
+            }
         }
     }
-    delete record;
+    // What its delete does, without the call: the record has nothing to destroy.
+    static_assert(std::is_trivially_destructible_v<TrimRecord>);
+    TrimRecordPool().GiveBack(record);
 }
 
 void DeleteObjectPoints(Objex* object)
@@ -371,11 +403,8 @@ void DeleteObjectPoints(Objex* object)
     const bool wall = object->type == kWallObj;
     for (Poinz* point = object->firstPoint; point;) {
         Poinz* next = point->next;
-        // Freeing a large design waits on memory: the next record is asked
-        // for while this one is freed.
         if (next) {
-            for (std::size_t line = 0; line < sizeof(Poinz); line += 64)
-                __builtin_prefetch(reinterpret_cast<const char*>(next) + line);
+            AskForRecord<sizeof(Poinz)>(next);
             // A record seldom starts a line: its last line (with the link
             // read next) is one more.
             __builtin_prefetch(reinterpret_cast<const char*>(next) + sizeof(Poinz) - 1);
@@ -402,16 +431,27 @@ void DeleteLayerObjects(Layer* layer)
     layer->lastObjectHint = nullptr;
     while (object) {
         Objex* next = object->next;
-        if (next) {  // asked for early, as the points are
-            for (std::size_t line = 0; line < sizeof(Objex); line += 64)
-                __builtin_prefetch(reinterpret_cast<const char*>(next) + line);
-        }
+        if (next)  // asked for early, as the points are
+            AskForRecord<sizeof(Objex)>(next);
         object->prev = nullptr;
         object->next = nullptr;
         DeleteObj(object);
         gRefreshRender = 1;
         object = next;
     }
+}
+
+void DeleteDesignObjects(DocumentModel* document)
+{
+    if (!document)
+        return;
+    ScopedGlobal<DocumentModel*> current(gCurDocument, document);
+    NoteModelChanged();
+    for (Layer* layer = document->itsLayers; layer; layer = layer->next)
+        layer->lastObjectHint = nullptr;
+    ScopedGlobal<bool> whole(sFreeingWholeDesign, true);
+    for (Layer* layer = document->itsLayers; layer; layer = layer->next)
+        DeleteLayerObjects(layer);
 }
 
 void HostDeleteLayer(Layer* layer)
