@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -300,6 +301,38 @@ TEST_F(PaletteFileTest, DamagedSectionsAreReportedAndReadNoFurther)
         TakeIn(c.bytes);
         EXPECT_FALSE(DoReadPalettes(11200));
     }
+}
+
+// An entry's values are taken as one run when they are all there: the same
+// palettes, cursor and answer as reading them value by value, whole and cut
+// anywhere.
+TEST_F(PaletteFileTest, RunReadsGiveWhatValueReadsGive)
+{
+    FillPalettes();
+    const Bytes good = WriteSection(11200);
+    struct Outcome {
+        bool read;
+        uint64_t mark;
+        Bytes palettes;
+        bool operator==(const Outcome&) const = default;
+    };
+    auto readWith = [](const Bytes& bytes, bool valueByValue) {
+        TakeIn(bytes);
+        std::optional<ScopedValueByValueReads> plain;
+        if (valueByValue)
+            plain.emplace();
+        const bool read = DoReadPalettes(11200);
+        const uint64_t mark = GetMark();
+        return Outcome{read, mark, WriteSection(11200)};
+    };
+    for (size_t cut = 0; cut <= good.size(); cut += (cut < 600 ? 1 : 13)) {
+        const Bytes bytes(good.begin(), good.begin() + static_cast<long>(cut));
+        ASSERT_EQ(readWith(bytes, false), readWith(bytes, true)) << "cut at " << cut;
+    }
+    const Outcome whole = readWith(good, false);
+    EXPECT_TRUE(whole.read);
+    EXPECT_EQ(whole, readWith(good, true));
+    EXPECT_EQ(whole.palettes, good);
 }
 
 TEST_F(PaletteFileTest, PaletteFileLayoutAndRoundTrip)
