@@ -103,9 +103,15 @@ DocPaletteList* CreateDocPaletteList()
     if (!palette)
         return nullptr;
     SetPaletteFixedText(palette->name, kPaletteNameSize, "Default Palette");
+    // The word is looked up and converted once for all sections: a name is
+    // the word's bytes, a space and the ASCII number, unless the word holds a
+    // '%' that the number could take the place of.
+    const QString group = QCoreApplication::translate("Palettes", "Group");
+    const bool plainWord = !group.contains(u'%');
+    const std::string word = UnicodeToMacRoman(group) + ' ';
     for (int section = 0; section < gTotalPaletteSections; ++section) {
-        SetPaletteFixedText(palette->sectionNames[section], kPaletteSectionNameSize,
-                            DefaultSectionName(section + 1).c_str());
+        const std::string name = plainWord ? word + std::to_string(section + 1) : DefaultSectionName(section + 1);
+        SetPaletteFixedText(palette->sectionNames[section], kPaletteSectionNameSize, name.c_str());
     }
     // Appending walks the list; keep the tail instead for 150 entries.
     PaletteList* last = nullptr;
