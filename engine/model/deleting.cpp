@@ -40,6 +40,32 @@ void AskForRecord(const void* record)
     }(std::make_index_sequence<(Size + 63) / 64>{});
 }
 
+// Most lists an object or record owns are empty: no call for those.
+void DeleteOwnedList(Objex* first)
+{
+    if (first)
+        DeleteObjectList(first);
+}
+
+// A wall point's trim record with its profiles, as DeleteTrimRecord frees it.
+void FreeTrimRecord(intptr_t trim)
+{
+    auto* record = reinterpret_cast<TrimRecord*>(trim);
+    if (!record)
+        return;
+    if (record->baseProfile || record->topProfile) [[unlikely]] {
+        for (Objex* profile : {record->baseProfile, record->topProfile}) {
+            if (profile) {
+                profile->layer = nullptr;
+                DeleteObjectList(profile);
+            }
+        }
+    }
+    // What its delete does, without the call: the record has nothing to destroy.
+    static_assert(std::is_trivially_destructible_v<TrimRecord>);
+    TrimRecordPool().GiveBack(record);
+}
+
 void DeleteProfile(Objex*& profile, uint8_t& customFlag)
 {
     if (profile) {
@@ -56,21 +82,23 @@ void DeleteAttachmentRecord(AttachmentRecord* record)
         record->chainPrev->chainNext = record->chainNext;
     if (record->chainNext)
         record->chainNext->chainPrev = record->chainPrev;
-    DeleteObjectList(record->frameList);
+    DeleteOwnedList(record->frameList);
     for (Objex*& list : record->partLists) {
-        DeleteObjectList(list);
+        DeleteOwnedList(list);
         list = nullptr;
     }
     DeleteProfile(record->sideOneProfile, record->sideOneCustom);
     DeleteProfile(record->sideTwoProfile, record->sideTwoCustom);
-    delete record;
+    // What its delete does, without the call: the record has nothing to destroy.
+    static_assert(std::is_trivially_destructible_v<AttachmentRecord>);
+    AttachmentRecordPool().GiveBack(record);
 }
 
 void DeleteRoofAttachmentRecord(RoofAttachmentRecord* record)
 {
-    DeleteObjectList(record->symbolList);
+    DeleteOwnedList(record->symbolList);
     for (Objex* list : record->partLists)
-        DeleteObjectList(list);
+        DeleteOwnedList(list);
     delete record;
 }
 
@@ -264,10 +292,10 @@ void DeleteObj(Objex* object)
     }
     Objex* children = object->firstChild;
     object->firstChild = nullptr;
-    DeleteObjectList(children);
+    DeleteOwnedList(children);
     Objex* companions = object->firstCompanion;
     object->firstCompanion = nullptr;
-    DeleteObjectList(companions);
+    DeleteOwnedList(companions);
     ObjectPool().GiveBack(object);
 }
 
@@ -361,7 +389,7 @@ void DeleteObjectData(Objex* object)
     default:
         if (HasBuilt3DPieces(object->type)) {
             // Built 3D pieces; the rebuilders make them again for a copy.
-            DeleteObjectList(static_cast<Objex*>(data));
+            DeleteOwnedList(static_cast<Objex*>(data));
         } else if (IsDimensionType(object->type) && data) {
             auto* info = static_cast<DimensionInfo*>(data);
             Objex* label = info->labelObject;
@@ -377,23 +405,7 @@ void DeleteObjectData(Objex* object)
     object->typeData = nullptr;
 }
 
-void DeleteTrimRecord(intptr_t trim)
-{
-    auto* record = reinterpret_cast<TrimRecord*>(trim);
-    if (!record)
-        return;
-    if (record->baseProfile || record->topProfile) {
-        for (Objex* profile : {record->baseProfile, record->topProfile}) {
-            if (profile) {
-                profile->layer = nullptr;
-                DeleteObjectList(profile);
-            }
-        }
-    }
-    // What its delete does, without the call: the record has nothing to destroy.
-    static_assert(std::is_trivially_destructible_v<TrimRecord>);
-    TrimRecordPool().GiveBack(record);
-}
+void DeleteTrimRecord(intptr_t trim) { FreeTrimRecord(trim); }
 
 void DeleteObjectPoints(Objex* object)
 {
@@ -410,8 +422,8 @@ void DeleteObjectPoints(Objex* object)
             __builtin_prefetch(reinterpret_cast<const char*>(next) + sizeof(Poinz) - 1);
         }
         if (wall) {
-            DeleteTrimRecord(point->leftTrim);
-            DeleteTrimRecord(point->rightTrim);
+            FreeTrimRecord(point->leftTrim);
+            FreeTrimRecord(point->rightTrim);
         }
         PointPool().GiveBack(point);
         point = next;
