@@ -47,20 +47,25 @@ void DeleteOwnedList(Objex* first)
         DeleteObjectList(first);
 }
 
-// A wall point's trim record with its profiles, as DeleteTrimRecord frees it.
-void FreeTrimRecord(intptr_t trim)
+[[gnu::noinline]] void DeleteTrimProfiles(const TrimRecord* record)
+{
+    for (Objex* profile : {record->baseProfile, record->topProfile}) {
+        if (profile) {
+            profile->layer = nullptr;
+            DeleteObjectList(profile);
+        }
+    }
+}
+
+// A wall point's trim record with its profiles, as DeleteTrimRecord frees it:
+// in the point loop, two for every point of a wall.
+[[gnu::always_inline]] inline void FreeTrimRecord(intptr_t trim)
 {
     auto* record = reinterpret_cast<TrimRecord*>(trim);
     if (!record)
         return;
-    if (record->baseProfile || record->topProfile) [[unlikely]] {
-        for (Objex* profile : {record->baseProfile, record->topProfile}) {
-            if (profile) {
-                profile->layer = nullptr;
-                DeleteObjectList(profile);
-            }
-        }
-    }
+    if (record->baseProfile || record->topProfile) [[unlikely]]
+        DeleteTrimProfiles(record);
     // What its delete does, without the call: the record has nothing to destroy.
     static_assert(std::is_trivially_destructible_v<TrimRecord>);
     TrimRecordPool().GiveBack(record);
