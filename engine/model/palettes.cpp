@@ -3,6 +3,7 @@
 #include "engine/model/document.h"
 #include "engine/model/document_lists.h"
 #include "engine/model/globals.h"
+#include "engine/model/record_pool.h"
 #include "platform/mac_roman.h"
 
 #include <QCoreApplication>
@@ -12,6 +13,7 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace {
 
@@ -56,11 +58,23 @@ PaletteList* EntryOfReference(int32_t textureID)
 
 // ---- records ----
 
+namespace {
+// Every palette holds 150 entries, made with each document and each open and
+// freed with them: carved from blocks of their own instead of one by one
+// from the heap.
+RecordPool& PaletteEntryPool()
+{
+    static constinit RecordPool pool(sizeof(PaletteList));
+    return pool;
+}
+}  // namespace
+
 PaletteList* CreatePaletteListEntry(int32_t refNumber)
 {
-    PaletteList* entry = new (std::nothrow) PaletteList();
-    if (!entry)
+    void* room = PaletteEntryPool().Take();
+    if (!room)
         return nullptr;
+    PaletteList* entry = new (room) PaletteList();
     entry->refNumber = refNumber;
     entry->kind = kPaletteEntryEmpty;
     entry->textureScale = kFullScale;
@@ -76,7 +90,8 @@ void DisposePaletteListEntry(PaletteList* entry)
         return;
     delete[] entry->texturePath;
     delete[] entry->label;
-    delete entry;
+    static_assert(std::is_trivially_destructible_v<PaletteList>);
+    PaletteEntryPool().GiveBack(entry);
 }
 
 PaletteList* AddPaletteListEntry(DocPaletteList* palette, int32_t refNumber)
