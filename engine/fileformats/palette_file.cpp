@@ -133,6 +133,14 @@ public:
     // A signed 32-bit length and that many bytes; keeps the first maxLength.
     std::string Text(size_t maxLength)
     {
+        // The length and the bytes all there in big-endian order: one run.
+        if (const FixedRunBytes input = ok_ && big_ ? FixedRunBytesLeft() : FixedRunBytes{}; input.left >= 4) {
+            const int32_t length = BigEndianLongAt(input.at);
+            if (length >= 0 && input.left - 4 >= static_cast<size_t>(length)) {
+                const auto* bytes = reinterpret_cast<const char*>(TakeFixedRun(4 + static_cast<size_t>(length)) + 4);
+                return std::string(bytes, std::min(static_cast<size_t>(length), maxLength));
+            }
+        }
         const int32_t length = Long();
         if (length < 0)
             Fail();

@@ -325,14 +325,23 @@ TEST_F(PaletteFileTest, RunReadsGiveWhatValueReadsGive)
         const uint64_t mark = GetMark();
         return Outcome{read, mark, WriteSection(11200)};
     };
-    for (size_t cut = 0; cut <= good.size(); cut += (cut < 600 ? 1 : 13)) {
-        const Bytes bytes(good.begin(), good.begin() + static_cast<long>(cut));
-        ASSERT_EQ(readWith(bytes, false), readWith(bytes, true)) << "cut at " << cut;
+    // Texts longer than their fields, more sections and entries than kept.
+    Builder over;
+    over.Long(1).Long(622).Byte(1).Text(std::string(200, 'n')).Sections(17, std::string(80, 's'));
+    over.Long(152);
+    for (int i = 0; i < 152; ++i)
+        over.Entry(7, 1000 + i, i % 3 == 0 ? std::string(600, 'p') : "", i == 1 ? std::string(1, '\0') + "x" : "l");
+    over.Long(621).Long(623);
+    for (const Bytes& input : {good, over.bytes}) {
+        for (size_t cut = 0; cut <= input.size(); cut += (cut < 600 ? 1 : 13)) {
+            const Bytes bytes(input.begin(), input.begin() + static_cast<long>(cut));
+            ASSERT_EQ(readWith(bytes, false), readWith(bytes, true)) << "cut at " << cut;
+        }
+        const Outcome whole = readWith(input, false);
+        EXPECT_TRUE(whole.read);
+        EXPECT_EQ(whole, readWith(input, true));
     }
-    const Outcome whole = readWith(good, false);
-    EXPECT_TRUE(whole.read);
-    EXPECT_EQ(whole, readWith(good, true));
-    EXPECT_EQ(whole.palettes, good);
+    EXPECT_EQ(readWith(good, false).palettes, good);
 }
 
 TEST_F(PaletteFileTest, PaletteFileLayoutAndRoundTrip)
