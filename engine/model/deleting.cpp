@@ -260,93 +260,10 @@ void DeleteObjectList(Objex* first)
     }
 }
 
-void DeleteObj(Objex* object)
-{
-    if (!object)
-        return;
-    gRenderHooks.DeleteRendererObject(object);
-    if (gWorkbenchObject == object)
-        gWorkbenchObject = nullptr;
-    if (object->pathObject) {
-        DisposeObjectPath(object);
-        if (object->type != kPhotoObj)
-            object->sourceObject = nullptr;
-    }
-    if (sFreeingWholeDesign) {
-        // The design's layers let go of their hints before the first object
-        // went; a layer of another design can still name it.
-        if (object->layer && object->layer->lastObjectHint == object)
-            object->layer->lastObjectHint = nullptr;
-    } else {
-        // Unlinked first, so that the last object of a layer hands its layer's
-        // append hint to the one before it; then no hint names it any more.
-        UnlinkObject(object);
-        ForgetObjectHints(object);
-    }
-    DeleteObjectData(object);
-    DeleteObjectPoints(object);
-    if (object->plantInfo) {
-        gLibraryHooks.DeletePlantInfo(object->plantInfo);
-        object->plantInfo = nullptr;
-    }
-    delete[] object->name;
-    object->name = nullptr;
-    if (object->type == kPhotoObj) {
-        delete[] static_cast<char*>(object->sourceObject);
-        object->sourceObject = nullptr;
-    }
-    Objex* children = object->firstChild;
-    object->firstChild = nullptr;
-    DeleteOwnedList(children);
-    Objex* companions = object->firstCompanion;
-    object->firstCompanion = nullptr;
-    DeleteOwnedList(companions);
-    ObjectPool().GiveBack(object);
-}
-
-bool DeleteEntireWallObject(Objex* object)
-{
-    if (!object)
-        return false;
-    if (object->type != kWallObj)
-        return true;
-    for (const Poinz* point = object->firstPoint; point; point = point->next) {
-        if (!point->selected)
-            return false;
-    }
-    return true;
-}
-
-bool DeleteWallSegmentObject(Objex* wall, Poinz** first, Poinz** second)
-{
-    if (first)
-        *first = nullptr;
-    if (second)
-        *second = nullptr;
-    if (!wall || wall->type != kWallObj)
-        return false;
-    const SegmentChoice choice = FindSelectedSegment(wall);
-    if (first)
-        *first = choice.first;
-    if (!choice.found)
-        return false;
-    if (second)
-        *second = choice.second;
-    DeleteSegmentAttachments(wall, choice.first, choice.second);
-    return true;
-}
-
-void DeleteObjItem(Objex* object)
-{
-    if (!object)
-        return;
-    if (DeleteEntireWallObject(object))
-        DeleteObj(object);
-    else
-        DeleteWallSegment(object);
-}
-
-void DeleteObjectData(Objex* object)
+namespace {
+// DeleteObjectData and DeleteObjectPoints, inline in DeleteObj: it runs for
+// every object of a design that is closed or replaced.
+[[gnu::always_inline]] inline void FreeObjectData(Objex* object)
 {
     if (!object)
         return;
@@ -410,9 +327,7 @@ void DeleteObjectData(Objex* object)
     object->typeData = nullptr;
 }
 
-void DeleteTrimRecord(intptr_t trim) { FreeTrimRecord(trim); }
-
-void DeleteObjectPoints(Objex* object)
+[[gnu::always_inline]] inline void FreeObjectPoints(Objex* object)
 {
     if (!object)
         return;
@@ -437,6 +352,101 @@ void DeleteObjectPoints(Objex* object)
     object->lastPointHint = nullptr;
     object->pointCount = 0;
 }
+}  // namespace
+
+void DeleteObj(Objex* object)
+{
+    if (!object)
+        return;
+    gRenderHooks.DeleteRendererObject(object);
+    if (gWorkbenchObject == object)
+        gWorkbenchObject = nullptr;
+    if (object->pathObject) {
+        DisposeObjectPath(object);
+        if (object->type != kPhotoObj)
+            object->sourceObject = nullptr;
+    }
+    if (sFreeingWholeDesign) {
+        // The design's layers let go of their hints before the first object
+        // went; a layer of another design can still name it.
+        if (object->layer && object->layer->lastObjectHint == object)
+            object->layer->lastObjectHint = nullptr;
+    } else {
+        // Unlinked first, so that the last object of a layer hands its layer's
+        // append hint to the one before it; then no hint names it any more.
+        UnlinkObject(object);
+        ForgetObjectHints(object);
+    }
+    FreeObjectData(object);
+    FreeObjectPoints(object);
+    if (object->plantInfo) {
+        gLibraryHooks.DeletePlantInfo(object->plantInfo);
+        object->plantInfo = nullptr;
+    }
+    delete[] object->name;
+    object->name = nullptr;
+    if (object->type == kPhotoObj) {
+        delete[] static_cast<char*>(object->sourceObject);
+        object->sourceObject = nullptr;
+    }
+    Objex* children = object->firstChild;
+    object->firstChild = nullptr;
+    DeleteOwnedList(children);
+    Objex* companions = object->firstCompanion;
+    object->firstCompanion = nullptr;
+    DeleteOwnedList(companions);
+    ObjectPool().GiveBack(object);
+}
+
+bool DeleteEntireWallObject(Objex* object)
+{
+    if (!object)
+        return false;
+    if (object->type != kWallObj)
+        return true;
+    for (const Poinz* point = object->firstPoint; point; point = point->next) {
+        if (!point->selected)
+            return false;
+    }
+    return true;
+}
+
+bool DeleteWallSegmentObject(Objex* wall, Poinz** first, Poinz** second)
+{
+    if (first)
+        *first = nullptr;
+    if (second)
+        *second = nullptr;
+    if (!wall || wall->type != kWallObj)
+        return false;
+    const SegmentChoice choice = FindSelectedSegment(wall);
+    if (first)
+        *first = choice.first;
+    if (!choice.found)
+        return false;
+    if (second)
+        *second = choice.second;
+    DeleteSegmentAttachments(wall, choice.first, choice.second);
+    return true;
+}
+
+void DeleteObjItem(Objex* object)
+{
+    if (!object)
+        return;
+    if (DeleteEntireWallObject(object))
+        DeleteObj(object);
+    else
+        DeleteWallSegment(object);
+}
+
+
+void DeleteObjectData(Objex* object) { FreeObjectData(object); }
+
+void DeleteTrimRecord(intptr_t trim) { FreeTrimRecord(trim); }
+
+void DeleteObjectPoints(Objex* object) { FreeObjectPoints(object); }
+
 
 void DeleteLayerObjects(Layer* layer)
 {
