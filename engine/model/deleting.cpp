@@ -368,7 +368,8 @@ void DeleteObj(Objex* object)
     }
     if (sFreeingWholeDesign) {
         // The design's layers let go of their hints before the first object
-        // went; a layer of another design can still name it.
+        // went; its own layer, when that is none of the design's, can still
+        // name it.
         if (object->layer && object->layer->lastObjectHint == object)
             object->layer->lastObjectHint = nullptr;
     } else {
@@ -439,7 +440,6 @@ void DeleteObjItem(Objex* object)
     else
         DeleteWallSegment(object);
 }
-
 
 void DeleteObjectData(Objex* object) { FreeObjectData(object); }
 

@@ -42,8 +42,8 @@ void DeleteLayerObjects(Layer* layer);
 // away whole (a scratch model, or the content a read replaced), leaving the
 // layers empty. Nothing outside the document may hold one of its objects in a
 // list: the objects are not unlinked one by one. The renderer, the tool's
-// workbench object and a hint of a layer outside the document that names one
-// of them are still let go of, as DeleteObj does.
+// workbench object and the hint of an object's own layer outside the document
+// still let go of it, as DeleteObj does.
 void DeleteDesignObjects(DocumentModel* document);
 void HostDeleteLayer(Layer* layer);
 extern Replaceable<void(Layer*)> DeleteLayer;

@@ -12,7 +12,21 @@
 
 namespace {
 
-class DeletingTest : public EditTest {};
+class DeletingTest : public EditTest {
+protected:
+    // Gives the dimension its label, each naming the other; answers the
+    // dimension's record.
+    static DimensionInfo* LinkLabel(Objex* dimension, Objex* label)
+    {
+        auto* info = new DimensionInfo();
+        info->labelObject = label;
+        dimension->typeData = info;
+        auto* labelRecord = new DimensionLabelRecord();
+        labelRecord->owner = dimension;
+        label->typeData = labelRecord;
+        return info;
+    }
+};
 
 // ---- wall segment deletion ----
 
@@ -229,12 +243,7 @@ TEST_F(DeletingTest, DeletingADimensionOrItsLabelClearsTheOthersReference)
 {
     Objex* dimension = Make(kDimensionObj, {{0, 0, 0}, {10, 0, 0}});
     Objex* label = Make(kDimensionLabelObj, {{0, 0, 0}});
-    auto* info = new DimensionInfo();
-    info->labelObject = label;
-    dimension->typeData = info;
-    auto* labelRecord = new DimensionLabelRecord();
-    labelRecord->owner = dimension;
-    label->typeData = labelRecord;
+    DimensionInfo* info = LinkLabel(dimension, label);
 
     DeleteObj(label);
     EXPECT_EQ(info->labelObject, nullptr);
@@ -382,13 +391,7 @@ TEST_F(DeletingTest, ADesignFreedWholeLeavesWhatOutlivesItAsObjectDeletesDo)
         part->parent = door;
         Record(door)->partLists[1] = part;
         Objex* dimension = Make(kDimensionObj, {{0, 0, 0}, {10, 0, 0}}, false, second);
-        Objex* label = Make(kDimensionLabelObj, {{0, 0, 0}}, false, first);
-        auto* info = new DimensionInfo();
-        info->labelObject = label;
-        dimension->typeData = info;
-        auto* labelRecord = new DimensionLabelRecord();
-        labelRecord->owner = dimension;
-        label->typeData = labelRecord;
+        LinkLabel(dimension, Make(kDimensionLabelObj, {{0, 0, 0}}, false, first));
         Objex* group = Make(kGroupObj, {}, false, second);
         Child(group, kLineObj, {{0, 0, 0}, {1, 0, 0}});
         Objex* kept = Make(kLineObj, {{0, 0, 0}});  // the open document's own
