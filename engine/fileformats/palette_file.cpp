@@ -133,6 +133,14 @@ public:
     // A signed 32-bit length and that many bytes; keeps the first maxLength.
     std::string Text(size_t maxLength)
     {
+        // The length and the bytes all there in big-endian order: one run.
+        if (const FixedRunBytes input = ok_ && big_ ? FixedRunBytesLeft() : FixedRunBytes{}; input.left >= 4) {
+            const int32_t length = BigEndianLongAt(input.at);
+            if (length >= 0 && input.left - 4 >= static_cast<size_t>(length)) {
+                const auto* bytes = reinterpret_cast<const char*>(TakeFixedRun(4 + static_cast<size_t>(length)) + 4);
+                return std::string(bytes, std::min(static_cast<size_t>(length), maxLength));
+            }
+        }
         const int32_t length = Long();
         if (length < 0)
             Fail();
@@ -150,12 +158,18 @@ public:
         return text;
     }
 
+    // The next n bytes of big-endian values, taken as one run when all are
+    // there; null (nothing taken) otherwise, or in the other byte order, or
+    // after a failure: then they are read value by value.
+    const uint8_t* BigEndianValues(size_t n) { return ok_ && big_ ? TakeFixedRun(n) : nullptr; }
+
 private:
     // Whether n more bytes are there; fails the reader when they are not.
     bool Take(size_t n)
     {
-        const uint64_t length = GetLength();
-        const uint64_t mark = GetMark();
+        // The input's length and cursor, as GetLength and GetMark answer them.
+        const uint64_t length = gInDataBuffer.size();
+        const uint64_t mark = gInDataBufferPos;
         if (ok_ && (mark > length || length - mark < n))
             ok_ = false;
         return ok_;
@@ -197,8 +211,29 @@ bool ReadSections(Reader& in, std::vector<SectionValues>* sections)
     return in.ok();
 }
 
+// An entry record's values before its texts: the reference number, kind,
+// colour, texture, scale and the three other values.
+constexpr size_t kEntryValueBytes = 4 + 2 + 3 * 2 + 4 + 2 * 2 + 3 * 2;
+
 void ReadEntryRecord(Reader& in, EntryValues* entry)
 {
+    if (const uint8_t* at = in.BigEndianValues(kEntryValueBytes)) {
+        BigEndianRun run(at);
+        int32_t reference = 0;
+        run.Long(&reference);  // entries keep their reference numbers by position
+        run.Short(&entry->kind);
+        run.UShort(&entry->color.red);
+        run.UShort(&entry->color.green);
+        run.UShort(&entry->color.blue);
+        run.Long(&entry->textureID);
+        run.Short(&entry->textureScale.x);
+        run.Short(&entry->textureScale.y);
+        for (uint16_t& value : entry->auxValues)
+            run.UShort(&value);
+        entry->texturePath = in.Text(kMaxEntryTextLength);
+        entry->label = in.Text(kMaxEntryTextLength);
+        return;
+    }
     in.Long();  // the stored reference number: entries keep theirs by position
     entry->kind = in.Short();
     entry->color.red = in.UShort();
@@ -222,6 +257,7 @@ bool ReadEntries(Reader& in, std::vector<EntryValues>* entries)
     if (count < 0)
         in.Fail();
     const size_t keep = static_cast<size_t>(std::clamp(count, 0, gTotalPaletteEntries));
+    entries->reserve(keep);
     int32_t tag = in.Long();
     while (in.ok() && tag != kPaletteEndTag) {
         if (tag != kPaletteEntryTag) {

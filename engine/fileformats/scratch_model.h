@@ -16,11 +16,7 @@
 struct ScratchModelDeleter {
     void operator()(DocumentModel* document) const
     {
-        {
-            ScopedGlobal<DocumentModel*> current(gCurDocument, document);
-            for (Layer* layer = document->itsLayers; layer; layer = layer->next)
-                DeleteLayerObjects(layer);
-        }
+        DeleteDesignObjects(document);
         DisposeDocumentModel(document);
     }
 };

@@ -5,6 +5,7 @@
 #include "engine/model/document.h"
 #include "engine/model/duplicating.h"
 #include "engine/model/edit_state.h"
+#include "engine/model/globals.h"
 #include "engine/model/layer_box_index.h"
 #include "engine/model/library_hooks.h"
 #include "engine/model/objects.h"
@@ -15,9 +16,60 @@
 #include "engine/model/shell_services.h"
 #include "engine/model/type_data.h"
 
+#include <cstddef>
+#include <type_traits>
+#include <utility>
 
 namespace {
 bool IsDimensionType(int16_t type) { return type >= 100 && type <= 108; }
+
+// Set while DeleteDesignObjects frees a design whole: no list or hint that
+// outlives the design can name its objects, so they are not taken out of
+// their lists one by one.
+bool sFreeingWholeDesign = false;
+
+// Asks for the lines from a record's start through its size, for a record
+// freed next while this one is freed (a large design waits on memory): one
+// by one, not in a loop.
+template <std::size_t Size>
+void AskForRecord(const void* record)
+{
+    const char* const bytes = static_cast<const char*>(record);
+    [&]<std::size_t... Line>(std::index_sequence<Line...>) {
+        (__builtin_prefetch(bytes + Line * 64), ...);
+    }(std::make_index_sequence<(Size + 63) / 64>{});
+}
+
+// Most lists an object or record owns are empty: no call for those.
+void DeleteOwnedList(Objex* first)
+{
+    if (first)
+        DeleteObjectList(first);
+}
+
+[[gnu::noinline]] void DeleteTrimProfiles(const TrimRecord* record)
+{
+    for (Objex* profile : {record->baseProfile, record->topProfile}) {
+        if (profile) {
+            profile->layer = nullptr;
+            DeleteObjectList(profile);
+        }
+    }
+}
+
+// A wall point's trim record with its profiles, as DeleteTrimRecord frees it:
+// in the point loop, two for every point of a wall.
+[[gnu::always_inline]] inline void FreeTrimRecord(intptr_t trim)
+{
+    auto* record = reinterpret_cast<TrimRecord*>(trim);
+    if (!record)
+        return;
+    if (record->baseProfile || record->topProfile) [[unlikely]]
+        DeleteTrimProfiles(record);
+    // What its delete does, without the call: the record has nothing to destroy.
+    static_assert(std::is_trivially_destructible_v<TrimRecord>);
+    TrimRecordPool().GiveBack(record);
+}
 
 void DeleteProfile(Objex*& profile, uint8_t& customFlag)
 {
@@ -35,21 +87,23 @@ void DeleteAttachmentRecord(AttachmentRecord* record)
         record->chainPrev->chainNext = record->chainNext;
     if (record->chainNext)
         record->chainNext->chainPrev = record->chainPrev;
-    DeleteObjectList(record->frameList);
+    DeleteOwnedList(record->frameList);
     for (Objex*& list : record->partLists) {
-        DeleteObjectList(list);
+        DeleteOwnedList(list);
         list = nullptr;
     }
     DeleteProfile(record->sideOneProfile, record->sideOneCustom);
     DeleteProfile(record->sideTwoProfile, record->sideTwoCustom);
-    delete record;
+    // What its delete does, without the call: the record has nothing to destroy.
+    static_assert(std::is_trivially_destructible_v<AttachmentRecord>);
+    AttachmentRecordPool().GiveBack(record);
 }
 
 void DeleteRoofAttachmentRecord(RoofAttachmentRecord* record)
 {
-    DeleteObjectList(record->symbolList);
+    DeleteOwnedList(record->symbolList);
     for (Objex* list : record->partLists)
-        DeleteObjectList(list);
+        DeleteOwnedList(list);
     delete record;
 }
 
@@ -206,86 +260,10 @@ void DeleteObjectList(Objex* first)
     }
 }
 
-void DeleteObj(Objex* object)
-{
-    if (!object)
-        return;
-    gRenderHooks.DeleteRendererObject(object);
-    if (gWorkbenchObject == object)
-        gWorkbenchObject = nullptr;
-    if (object->pathObject) {
-        DisposeObjectPath(object);
-        if (object->type != kPhotoObj)
-            object->sourceObject = nullptr;
-    }
-    // Unlinked first, so that the last object of a layer hands its layer's
-    // append hint to the one before it; then no hint names it any more.
-    UnlinkObject(object);
-    ForgetObjectHints(object);
-    DeleteObjectData(object);
-    DeleteObjectPoints(object);
-    if (object->plantInfo) {
-        gLibraryHooks.DeletePlantInfo(object->plantInfo);
-        object->plantInfo = nullptr;
-    }
-    delete[] object->name;
-    object->name = nullptr;
-    if (object->type == kPhotoObj) {
-        delete[] static_cast<char*>(object->sourceObject);
-        object->sourceObject = nullptr;
-    }
-    Objex* children = object->firstChild;
-    object->firstChild = nullptr;
-    DeleteObjectList(children);
-    Objex* companions = object->firstCompanion;
-    object->firstCompanion = nullptr;
-    DeleteObjectList(companions);
-    ObjectPool().GiveBack(object);
-}
-
-bool DeleteEntireWallObject(Objex* object)
-{
-    if (!object)
-        return false;
-    if (object->type != kWallObj)
-        return true;
-    for (const Poinz* point = object->firstPoint; point; point = point->next) {
-        if (!point->selected)
-            return false;
-    }
-    return true;
-}
-
-bool DeleteWallSegmentObject(Objex* wall, Poinz** first, Poinz** second)
-{
-    if (first)
-        *first = nullptr;
-    if (second)
-        *second = nullptr;
-    if (!wall || wall->type != kWallObj)
-        return false;
-    const SegmentChoice choice = FindSelectedSegment(wall);
-    if (first)
-        *first = choice.first;
-    if (!choice.found)
-        return false;
-    if (second)
-        *second = choice.second;
-    DeleteSegmentAttachments(wall, choice.first, choice.second);
-    return true;
-}
-
-void DeleteObjItem(Objex* object)
-{
-    if (!object)
-        return;
-    if (DeleteEntireWallObject(object))
-        DeleteObj(object);
-    else
-        DeleteWallSegment(object);
-}
-
-void DeleteObjectData(Objex* object)
+namespace {
+// DeleteObjectData and DeleteObjectPoints, inline in DeleteObj: it runs for
+// every object of a design that is closed or replaced.
+[[gnu::always_inline]] inline void FreeObjectData(Objex* object)
 {
     if (!object)
         return;
@@ -333,7 +311,7 @@ void DeleteObjectData(Objex* object)
     default:
         if (HasBuilt3DPieces(object->type)) {
             // Built 3D pieces; the rebuilders make them again for a copy.
-            DeleteObjectList(static_cast<Objex*>(data));
+            DeleteOwnedList(static_cast<Objex*>(data));
         } else if (IsDimensionType(object->type) && data) {
             auto* info = static_cast<DimensionInfo*>(data);
             Objex* label = info->labelObject;
@@ -349,21 +327,7 @@ void DeleteObjectData(Objex* object)
     object->typeData = nullptr;
 }
 
-void DeleteTrimRecord(intptr_t trim)
-{
-    auto* record = reinterpret_cast<TrimRecord*>(trim);
-    if (!record)
-        return;
-    for (Objex* profile : {record->baseProfile, record->topProfile}) {
-        if (profile) {
-            profile->layer = nullptr;
-            DeleteObjectList(profile);
-        }
-    }
-    delete record;
-}
-
-void DeleteObjectPoints(Objex* object)
+[[gnu::always_inline]] inline void FreeObjectPoints(Objex* object)
 {
     if (!object)
         return;
@@ -371,18 +335,15 @@ void DeleteObjectPoints(Objex* object)
     const bool wall = object->type == kWallObj;
     for (Poinz* point = object->firstPoint; point;) {
         Poinz* next = point->next;
-        // Freeing a large design waits on memory: the next record is asked
-        // for while this one is freed.
         if (next) {
-            for (std::size_t line = 0; line < sizeof(Poinz); line += 64)
-                __builtin_prefetch(reinterpret_cast<const char*>(next) + line);
+            AskForRecord<sizeof(Poinz)>(next);
             // A record seldom starts a line: its last line (with the link
             // read next) is one more.
             __builtin_prefetch(reinterpret_cast<const char*>(next) + sizeof(Poinz) - 1);
         }
         if (wall) {
-            DeleteTrimRecord(point->leftTrim);
-            DeleteTrimRecord(point->rightTrim);
+            FreeTrimRecord(point->leftTrim);
+            FreeTrimRecord(point->rightTrim);
         }
         PointPool().GiveBack(point);
         point = next;
@@ -391,6 +352,101 @@ void DeleteObjectPoints(Objex* object)
     object->lastPointHint = nullptr;
     object->pointCount = 0;
 }
+}  // namespace
+
+void DeleteObj(Objex* object)
+{
+    if (!object)
+        return;
+    gRenderHooks.DeleteRendererObject(object);
+    if (gWorkbenchObject == object)
+        gWorkbenchObject = nullptr;
+    if (object->pathObject) {
+        DisposeObjectPath(object);
+        if (object->type != kPhotoObj)
+            object->sourceObject = nullptr;
+    }
+    if (sFreeingWholeDesign) {
+        // The design's layers let go of their hints before the first object
+        // went; its own layer, when that is none of the design's, can still
+        // name it.
+        if (object->layer && object->layer->lastObjectHint == object)
+            object->layer->lastObjectHint = nullptr;
+    } else {
+        // Unlinked first, so that the last object of a layer hands its layer's
+        // append hint to the one before it; then no hint names it any more.
+        UnlinkObject(object);
+        ForgetObjectHints(object);
+    }
+    FreeObjectData(object);
+    FreeObjectPoints(object);
+    if (object->plantInfo) {
+        gLibraryHooks.DeletePlantInfo(object->plantInfo);
+        object->plantInfo = nullptr;
+    }
+    delete[] object->name;
+    object->name = nullptr;
+    if (object->type == kPhotoObj) {
+        delete[] static_cast<char*>(object->sourceObject);
+        object->sourceObject = nullptr;
+    }
+    Objex* children = object->firstChild;
+    object->firstChild = nullptr;
+    DeleteOwnedList(children);
+    Objex* companions = object->firstCompanion;
+    object->firstCompanion = nullptr;
+    DeleteOwnedList(companions);
+    ObjectPool().GiveBack(object);
+}
+
+bool DeleteEntireWallObject(Objex* object)
+{
+    if (!object)
+        return false;
+    if (object->type != kWallObj)
+        return true;
+    for (const Poinz* point = object->firstPoint; point; point = point->next) {
+        if (!point->selected)
+            return false;
+    }
+    return true;
+}
+
+bool DeleteWallSegmentObject(Objex* wall, Poinz** first, Poinz** second)
+{
+    if (first)
+        *first = nullptr;
+    if (second)
+        *second = nullptr;
+    if (!wall || wall->type != kWallObj)
+        return false;
+    const SegmentChoice choice = FindSelectedSegment(wall);
+    if (first)
+        *first = choice.first;
+    if (!choice.found)
+        return false;
+    if (second)
+        *second = choice.second;
+    DeleteSegmentAttachments(wall, choice.first, choice.second);
+    return true;
+}
+
+void DeleteObjItem(Objex* object)
+{
+    if (!object)
+        return;
+    if (DeleteEntireWallObject(object))
+        DeleteObj(object);
+    else
+        DeleteWallSegment(object);
+}
+
+void DeleteObjectData(Objex* object) { FreeObjectData(object); }
+
+void DeleteTrimRecord(intptr_t trim) { FreeTrimRecord(trim); }
+
+void DeleteObjectPoints(Objex* object) { FreeObjectPoints(object); }
+
 
 void DeleteLayerObjects(Layer* layer)
 {
@@ -402,16 +458,27 @@ void DeleteLayerObjects(Layer* layer)
     layer->lastObjectHint = nullptr;
     while (object) {
         Objex* next = object->next;
-        if (next) {  // asked for early, as the points are
-            for (std::size_t line = 0; line < sizeof(Objex); line += 64)
-                __builtin_prefetch(reinterpret_cast<const char*>(next) + line);
-        }
+        if (next)  // asked for early, as the points are
+            AskForRecord<sizeof(Objex)>(next);
         object->prev = nullptr;
         object->next = nullptr;
         DeleteObj(object);
         gRefreshRender = 1;
         object = next;
     }
+}
+
+void DeleteDesignObjects(DocumentModel* document)
+{
+    if (!document)
+        return;
+    ScopedGlobal<DocumentModel*> current(gCurDocument, document);
+    NoteModelChanged();
+    for (Layer* layer = document->itsLayers; layer; layer = layer->next)
+        layer->lastObjectHint = nullptr;
+    ScopedGlobal<bool> whole(sFreeingWholeDesign, true);
+    for (Layer* layer = document->itsLayers; layer; layer = layer->next)
+        DeleteLayerObjects(layer);
 }
 
 void HostDeleteLayer(Layer* layer)

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+struct DocumentModel;
 struct Layer;
 struct Objex;
 struct Poinz;
@@ -37,6 +38,13 @@ void DeleteObjectData(Objex* object);
 void DeleteObjectPoints(Objex* object);
 
 void DeleteLayerObjects(Layer* layer);
+// Deletes every object of a document's layers when the document is thrown
+// away whole (a scratch model, or the content a read replaced), leaving the
+// layers empty. Nothing outside the document may hold one of its objects in a
+// list: the objects are not unlinked one by one. The renderer, the tool's
+// workbench object and the hint of an object's own layer outside the document
+// still let go of it, as DeleteObj does.
+void DeleteDesignObjects(DocumentModel* document);
 void HostDeleteLayer(Layer* layer);
 extern Replaceable<void(Layer*)> DeleteLayer;
 

@@ -3,6 +3,7 @@
 #include "engine/model/document.h"
 #include "engine/model/document_lists.h"
 #include "engine/model/globals.h"
+#include "engine/model/record_pool.h"
 #include "platform/mac_roman.h"
 
 #include <QCoreApplication>
@@ -12,6 +13,7 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace {
 
@@ -56,11 +58,23 @@ PaletteList* EntryOfReference(int32_t textureID)
 
 // ---- records ----
 
+namespace {
+// Every palette holds 150 entries, made with each document and each open and
+// freed with them: carved from blocks of their own instead of one by one
+// from the heap.
+RecordPool& PaletteEntryPool()
+{
+    static constinit RecordPool pool(sizeof(PaletteList));
+    return pool;
+}
+}  // namespace
+
 PaletteList* CreatePaletteListEntry(int32_t refNumber)
 {
-    PaletteList* entry = new (std::nothrow) PaletteList();
-    if (!entry)
+    void* room = PaletteEntryPool().Take();
+    if (!room)
         return nullptr;
+    PaletteList* entry = new (room) PaletteList();
     entry->refNumber = refNumber;
     entry->kind = kPaletteEntryEmpty;
     entry->textureScale = kFullScale;
@@ -76,7 +90,8 @@ void DisposePaletteListEntry(PaletteList* entry)
         return;
     delete[] entry->texturePath;
     delete[] entry->label;
-    delete entry;
+    static_assert(std::is_trivially_destructible_v<PaletteList>);
+    PaletteEntryPool().GiveBack(entry);
 }
 
 PaletteList* AddPaletteListEntry(DocPaletteList* palette, int32_t refNumber)
@@ -103,9 +118,15 @@ DocPaletteList* CreateDocPaletteList()
     if (!palette)
         return nullptr;
     SetPaletteFixedText(palette->name, kPaletteNameSize, "Default Palette");
+    // The word is looked up and converted once for all sections: a name is
+    // the word's bytes, a space and the ASCII number, unless the word holds a
+    // '%' that the number could take the place of.
+    const QString group = QCoreApplication::translate("Palettes", "Group");
+    const bool plainWord = !group.contains(u'%');
+    const std::string word = UnicodeToMacRoman(group) + ' ';
     for (int section = 0; section < gTotalPaletteSections; ++section) {
-        SetPaletteFixedText(palette->sectionNames[section], kPaletteSectionNameSize,
-                            DefaultSectionName(section + 1).c_str());
+        const std::string name = plainWord ? word + std::to_string(section + 1) : DefaultSectionName(section + 1);
+        SetPaletteFixedText(palette->sectionNames[section], kPaletteSectionNameSize, name.c_str());
     }
     // Appending walks the list; keep the tail instead for 150 entries.
     PaletteList* last = nullptr;

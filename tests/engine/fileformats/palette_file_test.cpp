@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -300,6 +301,47 @@ TEST_F(PaletteFileTest, DamagedSectionsAreReportedAndReadNoFurther)
         TakeIn(c.bytes);
         EXPECT_FALSE(DoReadPalettes(11200));
     }
+}
+
+// An entry's values are taken as one run when they are all there: the same
+// palettes, cursor and answer as reading them value by value, whole and cut
+// anywhere.
+TEST_F(PaletteFileTest, RunReadsGiveWhatValueReadsGive)
+{
+    FillPalettes();
+    const Bytes good = WriteSection(11200);
+    struct Outcome {
+        bool read;
+        uint64_t mark;
+        Bytes palettes;
+        bool operator==(const Outcome&) const = default;
+    };
+    auto readWith = [](const Bytes& bytes, bool valueByValue) {
+        TakeIn(bytes);
+        std::optional<ScopedValueByValueReads> plain;
+        if (valueByValue)
+            plain.emplace();
+        const bool read = DoReadPalettes(11200);
+        const uint64_t mark = GetMark();
+        return Outcome{read, mark, WriteSection(11200)};
+    };
+    // Texts longer than their fields, more sections and entries than kept.
+    Builder over;
+    over.Long(1).Long(622).Byte(1).Text(std::string(200, 'n')).Sections(17, std::string(80, 's'));
+    over.Long(152);
+    for (int i = 0; i < 152; ++i)
+        over.Entry(7, 1000 + i, i % 3 == 0 ? std::string(600, 'p') : "", i == 1 ? std::string(1, '\0') + "x" : "l");
+    over.Long(621).Long(623);
+    for (const Bytes& input : {good, over.bytes}) {
+        for (size_t cut = 0; cut <= input.size(); cut += (cut < 600 ? 1 : 13)) {
+            const Bytes bytes(input.begin(), input.begin() + static_cast<long>(cut));
+            ASSERT_EQ(readWith(bytes, false), readWith(bytes, true)) << "cut at " << cut;
+        }
+        const Outcome whole = readWith(input, false);
+        EXPECT_TRUE(whole.read);
+        EXPECT_EQ(whole, readWith(input, true));
+    }
+    EXPECT_EQ(readWith(good, false).palettes, good);
 }
 
 TEST_F(PaletteFileTest, PaletteFileLayoutAndRoundTrip)

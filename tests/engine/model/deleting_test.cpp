@@ -1,6 +1,8 @@
 #include "engine/model/attachments.h"
 #include "engine/model/deleting.h"
 #include "engine/model/duplicating.h"
+#include "engine/model/globals.h"
+#include "engine/model/layer_box_index.h"
 #include "engine/model/render_flags.h"
 #include "tests/engine/model/edit_fixture.h"
 
@@ -10,7 +12,21 @@
 
 namespace {
 
-class DeletingTest : public EditTest {};
+class DeletingTest : public EditTest {
+protected:
+    // Gives the dimension its label, each naming the other; answers the
+    // dimension's record.
+    static DimensionInfo* LinkLabel(Objex* dimension, Objex* label)
+    {
+        auto* info = new DimensionInfo();
+        info->labelObject = label;
+        dimension->typeData = info;
+        auto* labelRecord = new DimensionLabelRecord();
+        labelRecord->owner = dimension;
+        label->typeData = labelRecord;
+        return info;
+    }
+};
 
 // ---- wall segment deletion ----
 
@@ -227,12 +243,7 @@ TEST_F(DeletingTest, DeletingADimensionOrItsLabelClearsTheOthersReference)
 {
     Objex* dimension = Make(kDimensionObj, {{0, 0, 0}, {10, 0, 0}});
     Objex* label = Make(kDimensionLabelObj, {{0, 0, 0}});
-    auto* info = new DimensionInfo();
-    info->labelObject = label;
-    dimension->typeData = info;
-    auto* labelRecord = new DimensionLabelRecord();
-    labelRecord->owner = dimension;
-    label->typeData = labelRecord;
+    DimensionInfo* info = LinkLabel(dimension, label);
 
     DeleteObj(label);
     EXPECT_EQ(info->labelObject, nullptr);
@@ -354,6 +365,69 @@ TEST_F(DeletingTest, DeleteLayerObjectsEmptiesTheLayer)
     EXPECT_EQ(doc->itsCurLayer->firstObject, nullptr);
     Objex* again = Make(kLineObj, {{0, 0, 0}});
     EXPECT_EQ(doc->itsCurLayer->firstObject, again);
+}
+
+// ---- a design freed whole ----
+
+// A design in another document, freed whole and freed layer by layer as
+// before: the renderer hears of every object the same, and what outlives the
+// design (the workbench object, the change count, the list hints, the next
+// deletes) is left as a delete of each object leaves it.
+TEST_F(DeletingTest, ADesignFreedWholeLeavesWhatOutlivesItAsObjectDeletesDo)
+{
+    int rendererCalls[2] = {};
+    for (bool whole : {false, true}) {
+        DocumentModel* other = NewDocument();
+        gCurDocument = doc;
+        Layer* first = other->itsLayers;
+        Layer* second = first->next;
+        Objex* wall = Wall({0, 10, 20}, false, first);
+        auto* trim = new TrimRecord();
+        trim->baseProfile = Loose(kOpenPolygonObj, {{0, 0, 0}, {1, 1, 0}});
+        PointAt(wall, 1)->rightTrim = reinterpret_cast<intptr_t>(trim);
+        Objex* door = Attach(wall, 0);
+        Record(door)->frameList = Loose(61, {{0, 0, 0}});
+        Objex* part = Loose(61, {{0, 0, 0}});
+        part->parent = door;
+        Record(door)->partLists[1] = part;
+        Objex* dimension = Make(kDimensionObj, {{0, 0, 0}, {10, 0, 0}}, false, second);
+        LinkLabel(dimension, Make(kDimensionLabelObj, {{0, 0, 0}}, false, first));
+        Objex* group = Make(kGroupObj, {}, false, second);
+        Child(group, kLineObj, {{0, 0, 0}, {1, 0, 0}});
+        Objex* kept = Make(kLineObj, {{0, 0, 0}});  // the open document's own
+        gWorkbenchObject = door;
+        shell.Clear();
+        const uint64_t stamp = gModelChangeStamp;
+
+        if (whole) {
+            DeleteDesignObjects(other);
+        } else {
+            ScopedGlobal<DocumentModel*> current(gCurDocument, other);
+            for (Layer* layer = other->itsLayers; layer; layer = layer->next)
+                DeleteLayerObjects(layer);
+        }
+
+        rendererCalls[whole] = shell.CountCalls("DeleteRendererObject");
+        EXPECT_EQ(gCurDocument, doc);
+        EXPECT_EQ(gWorkbenchObject, nullptr);
+        EXPECT_NE(gModelChangeStamp, stamp);
+        for (Layer* layer = other->itsLayers; layer; layer = layer->next) {
+            EXPECT_EQ(layer->firstObject, nullptr);
+            EXPECT_EQ(layer->lastObjectHint, nullptr);
+        }
+        // Deletes after it take their objects out of their lists again.
+        Objex* after = Make(kLineObj, {{0, 0, 0}});
+        DeleteObj(kept);
+        EXPECT_EQ(doc->itsCurLayer->firstObject, after);
+        EXPECT_EQ(after->prev, nullptr);
+        DeleteObj(after);
+        EXPECT_EQ(doc->itsCurLayer->firstObject, nullptr);
+        EXPECT_EQ(doc->itsCurLayer->lastObjectHint, nullptr);
+    }
+    // The wall with its trim profile, the door with its frame and part, the
+    // dimension, its label, the group and its child.
+    EXPECT_EQ(rendererCalls[0], 9);
+    EXPECT_EQ(rendererCalls[1], rendererCalls[0]);
 }
 
 // ---- attachments ----

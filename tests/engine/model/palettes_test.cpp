@@ -2,7 +2,11 @@
 
 #include "engine/model/document.h"
 #include "engine/model/document_lists.h"
+#include "platform/mac_roman.h"
 #include "tests/support/engine_fixture.h"
+
+#include <QCoreApplication>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -34,6 +38,42 @@ protected:
 bool SameColor(const RGBColor& c, uint16_t r, uint16_t g, uint16_t b)
 {
     return c.red == r && c.green == g && c.blue == b;
+}
+
+// Answers `word` for the section word and nothing else.
+class SectionWordTranslator : public QTranslator {
+public:
+    QString word;
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* source, const char*, int) const override
+    {
+        return std::strcmp(context, "Palettes") == 0 && std::strcmp(source, "Group") == 0 ? word : QString();
+    }
+};
+
+// A new palette's section names are the translated word and the number, as
+// "%1 %2" gives them, in the files' 8-bit encoding, cut to the field.
+TEST_F(PalettesTest, DefaultSectionNamesFollowTheTranslatedWord)
+{
+    SectionWordTranslator translator;
+    ASSERT_TRUE(QCoreApplication::installTranslator(&translator));
+    const QString words[] = {QStringLiteral("Gruppe"), QString::fromUtf8("Gr\u00fc\u00dfe \u4e00"),
+                             QStringLiteral("G%1r%2"), QStringLiteral("100%"), QString(70, u'w'),
+                             QStringLiteral("Group")};
+    for (const QString& word : words) {
+        SCOPED_TRACE(word.toStdString());
+        translator.word = word;
+        DocPaletteList* palette = CreateDocPaletteList();
+        ASSERT_NE(palette, nullptr);
+        for (int section = 0; section < gTotalPaletteSections; ++section) {
+            char expected[kPaletteSectionNameSize];
+            SetPaletteFixedText(expected, kPaletteSectionNameSize,
+                                UnicodeToMacRoman(QStringLiteral("%1 %2").arg(word).arg(section + 1)).c_str());
+            EXPECT_EQ(std::memcmp(palette->sectionNames[section], expected, sizeof expected), 0) << section;
+        }
+        DisposeDocPaletteList(palette);
+    }
+    QCoreApplication::removeTranslator(&translator);
 }
 
 TEST_F(PalettesTest, NewDocumentHasOneActiveDefaultPalette)
