@@ -869,8 +869,10 @@ TEST_F(OpenHouseTest, AttachmentsMeasuredByTheirFitAreThoseMeasuredAsRead)
         Objex* host = Outline(c.host, false, c.points);
         host->penWidth = 6.0f;
         for (Poinz* p = host->firstPoint; p; p = p->next) {
-            p->leftTrim = reinterpret_cast<intptr_t>(NewWallSideRecord(false));
-            p->rightTrim = reinterpret_cast<intptr_t>(NewWallSideRecord(false));
+            if (c.host == kWallObj) {  // only a wall's points own trim records
+                p->leftTrim = reinterpret_cast<intptr_t>(NewWallSideRecord(false));
+                p->rightTrim = reinterpret_cast<intptr_t>(NewWallSideRecord(false));
+            }
             if (c.curved && p->prev)
                 p->inTangent = Vector3{-20.0f, 0.0f, 30.0f};
             if (c.curved && p->next)
@@ -879,6 +881,10 @@ TEST_F(OpenHouseTest, AttachmentsMeasuredByTheirFitAreThoseMeasuredAsRead)
         for (const Placed& a : c.attachments) {
             const bool third = a.type == kComponentObj || a.type == kAccessoryObj;
             Objex* child = Attach(host, a.segment, a.type, a.start, a.width, 70.0f, a.subtype, third);
+            if (a.type == kLineObj) {  // a line owns no door or window record
+                delete static_cast<AttachmentRecord*>(child->typeData);
+                child->typeData = nullptr;
+            }
             if (AttachmentRecord* record = Record(child)) {
                 record->flipped = a.flipped;
                 record->swingCode = a.swing;
