@@ -37,6 +37,8 @@
 
 namespace component_bench {
 
+// kAtFrameSize: drawn at the set size, not shown. kShownInView: the view
+// fixed to that size, each frame shown and painted.
 enum class Frames { kAtFrameSize, kShownInView };
 
 struct ToolWindow {
