@@ -3,6 +3,13 @@
 // the tool's versions installed, a new design with the tool's settings, the
 // preview wall read from its file and fitted, the home view and the scene
 // built at the frame's size. Everything it changed goes back when it ends.
+//
+// The frames are drawn either at a set frame size, as for an export, while
+// the view keeps its laid-out size and is not handed them (the render
+// benches), or at the view's own size with the view fixed to the frame's size
+// for the bench's life, so each frame is shown and painted into the window
+// (the display benches). The window system may refuse the size (a small
+// screen): `viewSizeMet` says whether the view got it.
 
 #include "bench/host_session.h"
 #include "engine/construct3d/scene_list.h"
@@ -21,11 +28,18 @@
 #include "tools/portano/start_up.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QPointer>
 #include <QSize>
+#include <QWidget>
 
 #include <functional>
 
 namespace component_bench {
+
+// kAtFrameSize: drawn at the set size, not shown. kShownInView: the view
+// fixed to that size, each frame shown and painted.
+enum class Frames { kAtFrameSize, kShownInView };
 
 struct ToolWindow {
     // The tool's view takes the frames; the view that had them gets them back
@@ -35,11 +49,14 @@ struct ToolWindow {
     HostSession session;
     QDVDocument* document = nullptr;
     QDVWindowController* window = nullptr;
+    QPointer<QWidget> view3D;
+    bool viewSizeMet = false;
     bool ready = false;
 
     // `draw` adds the design once the preview wall is read, before the wall
     // is fitted to it.
-    explicit ToolWindow(QSize frame, const std::function<void(DocState*)>& draw = {})
+    explicit ToolWindow(QSize frame, const std::function<void(DocState*)>& draw = {},
+                        Frames frames = Frames::kAtFrameSize)
     {
         InstallPortanoReplacements();
         document = session.documents->newDocument();
@@ -47,10 +64,13 @@ struct ToolWindow {
             return;
         gCurDocument = document->documentModel();
         window = document->windowController();
-        if (!PlaceMainWindowLiveView(window))
+        view3D = PlaceMainWindowLiveView(window);
+        if (!view3D)
             return;
         window->showWindow();
         QCoreApplication::processEvents();
+        if (frames == Frames::kShownInView)
+            fixViewSize(frame);
         DocState* settings = CurrentDocState();
         ApplyComponentToolSettings(settings, true, 1);
         InitializeBoundarySize();
@@ -62,15 +82,46 @@ struct ToolWindow {
         UpdateCasingRelated(false);
         SetToHomeView();
         gRenderHooks.RenderAllLayers();
-        SetLiveViewFrameSize(frame);
+        if (frames == Frames::kAtFrameSize)
+            SetLiveViewFrameSize(frame);
         ready = gGLPlaneObjects.first != nullptr;
     }
     ~ToolWindow()
     {
         SetLiveViewFrameSize(QSize());
+        if (view3D && fixedSize_) {
+            view3D->setMinimumSize(oldMinimum_);
+            view3D->setMaximumSize(oldMaximum_);
+        }
         DisposePreviewWall();
         RestoreComponentToolShellSlots();
     }
+
+    // The view's size in pixels, as its frames are drawn.
+    QSize viewPixelSize() const
+    {
+        return view3D ? view3D->size() * view3D->devicePixelRatio() : QSize();
+    }
+
+private:
+    // The window grows to hold the view; the window system answers within a
+    // few events, or never when the screen is too small.
+    void fixViewSize(QSize size)
+    {
+        oldMinimum_ = view3D->minimumSize();
+        oldMaximum_ = view3D->maximumSize();
+        fixedSize_ = true;
+        view3D->setFixedSize(size);
+        QElapsedTimer waited;
+        waited.start();
+        while (view3D && view3D->size() != size && waited.elapsed() < 2000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        viewSizeMet = view3D && viewPixelSize() == size;
+    }
+
+    QSize oldMinimum_;
+    QSize oldMaximum_;
+    bool fixedSize_ = false;
 };
 
 }  // namespace component_bench

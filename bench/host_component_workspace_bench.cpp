@@ -1,10 +1,17 @@
 // The door tool's workspace redraw: the plan of a 200-outline design drawn
 // at 1920 x 1080 with the tool's drawing (grid, boundary, outlines and their
-// bands) and the 3D view's frame of it, against the outlines' segments drawn
-// with QPainter plus one glDrawArrays frame of the scene's triangles.
+// bands), then the tool's redraw of its 3D view, as after each plan redraw
+// outside tracking: a frame drawn at the view's size (the view fixed to
+// 1920 x 1080), read back, handed to the view and painted into the window up
+// to the flush to the window system. The baseline: the outlines' segments
+// drawn with QPainter into a 1920 x 1080 image plus one glDrawArrays frame of
+// the scene's triangles at 1920 x 1080.
 // Goal: at most 1.3 times the baseline (BM_ComponentWorkspaceRedrawVsBaseline
 // gives the ratio within one run); the 3D part alone at most 3 times
 // one glDrawArrays frame of the same triangles.
+// The view needs a window larger than a 1920 x 1080 screen; on a smaller one
+// the window system may refuse the size, or the view may lie partly off the
+// screen: display_size_met is then 0 and the ratio is not the goal's.
 
 #include "bench/bench_support.h"
 #include "bench/component_bench_support.h"
@@ -17,12 +24,14 @@
 #include "engine/render/live_view_surface.h"
 #include "engine/render/rt_frame.h"
 #include "shell/core/document_view.h"
+#include "shell/core/live_view_ogl_view.h"
 #include "shell/core/slots.h"
 #include "shell/core/window_controller.h"
 #include "tools/portano/component_outlines.h"
 
 #include <QImage>
 #include <QPainter>
+#include <QScreen>
 
 #include <benchmark/benchmark.h>
 
@@ -40,11 +49,38 @@ constexpr int kHeight = 1080;
 struct Workspace : component_bench::ToolWindow {
     QDVDocumentView* view = nullptr;
 
-    Workspace() : ToolWindow(QSize(kWidth, kHeight), &DrawOutlines)
+    Workspace() : ToolWindow(QSize(kWidth, kHeight), &DrawOutlines, component_bench::Frames::kShownInView)
     {
         CurrentDocState()->zoom = 2.5f;
         view = window ? window->docView() : nullptr;
-        ready = ready && view;
+        shown = dynamic_cast<const LiveViewOGLView*>(view3D.data());
+        ready = ready && view && shown;
+    }
+
+    // The tool's redraw of its 3D view after a plan redraw; false when no
+    // new picture of the view's size reached the view.
+    bool redraw3D()
+    {
+        if (!SharedLiveViewController()->prepareLiveViewUsingQualitySize(0, kWidth, kHeight))
+            return false;
+        const QImage& picture = shown->frameImage();
+        const bool fresh = !picture.isNull() && picture.cacheKey() != lastPicture_ &&
+                           picture.size() == viewPixelSize();
+        lastPicture_ = picture.cacheKey();
+        return fresh;
+    }
+
+    // The size the frames were shown at, and whether it is the goal's: all
+    // of a 1920 x 1080 view on the screen.
+    void count(benchmark::State& state) const
+    {
+        const QSize size = viewPixelSize();
+        const QScreen* screen = view3D ? view3D->screen() : nullptr;
+        const bool onScreen =
+            screen && screen->geometry().contains(QRect(view3D->mapToGlobal(QPoint(0, 0)), view3D->size()));
+        state.counters["view_width"] = size.width();
+        state.counters["view_height"] = size.height();
+        state.counters["display_size_met"] = viewSizeMet && onScreen && size == QSize(kWidth, kHeight) ? 1 : 0;
     }
 
     static void DrawOutlines(DocState* settings)
@@ -78,6 +114,11 @@ struct Workspace : component_bench::ToolWindow {
         painter.translate(view->bounds().x() + kWidth / 2.0, view->bounds().y() + kHeight / 2.0);
         view->displayRectInPainter(&painter, QRectF(-kWidth / 2.0, -kHeight / 2.0, kWidth, kHeight));
     }
+
+    const LiveViewOGLView* shown = nullptr;
+
+private:
+    qint64 lastPicture_ = 0;
 };
 
 void BM_ComponentWorkspaceRedraw(benchmark::State& state)
@@ -87,14 +128,16 @@ void BM_ComponentWorkspaceRedraw(benchmark::State& state)
         state.SkipWithError("no workspace");
         return;
     }
-    LiveViewControllerProtocol* liveView = SharedLiveViewController();
     QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    bool shown = true;
     for (auto _ : state) {
         workspace.drawPlan(&image);
-        if (!liveView->prepareLiveViewUsingQualitySize(0, kWidth, kHeight))
-            state.SkipWithError("no frame");
+        shown = workspace.redraw3D() && shown;
         benchmark::DoNotOptimize(image.constBits());
     }
+    if (!shown)
+        state.SkipWithError("a frame did not reach the view");
+    workspace.count(state);
 }
 BENCHMARK(BM_ComponentWorkspaceRedraw)->Unit(benchmark::kMillisecond);
 
@@ -121,11 +164,12 @@ void BM_ComponentWorkspace3DPart(benchmark::State& state)
         state.SkipWithError("no workspace");
         return;
     }
-    LiveViewControllerProtocol* liveView = SharedLiveViewController();
-    for (auto _ : state) {
-        if (!liveView->prepareLiveViewUsingQualitySize(0, kWidth, kHeight))
-            state.SkipWithError("no frame");
-    }
+    bool shown = true;
+    for (auto _ : state)
+        shown = workspace.redraw3D() && shown;
+    if (!shown)
+        state.SkipWithError("a frame did not reach the view");
+    workspace.count(state);
 }
 BENCHMARK(BM_ComponentWorkspace3DPart)->Unit(benchmark::kMillisecond);
 
@@ -147,9 +191,11 @@ struct SegmentsAndTriangles {
             }
     }
 
-    // The GL state the frame needs; the 3D view's own frame changes it.
+    // The GL state the frame needs; the 3D view's own frame changes it. The
+    // frame is 1920 x 1080 even where the view did not get that size.
     static bool begin()
     {
+        SetLiveViewFrameSize(QSize(kWidth, kHeight));
         if (!BeginLiveViewFrame())
             return false;
         RTInitializeGLScene();
@@ -157,7 +203,11 @@ struct SegmentsAndTriangles {
         glEnableClientState(GL_VERTEX_ARRAY);
         return true;
     }
-    static void end() { glDisableClientState(GL_VERTEX_ARRAY); }
+    static void end()
+    {
+        glDisableClientState(GL_VERTEX_ARRAY);
+        SetLiveViewFrameSize(QSize());
+    }
 
     void draw()
     {
@@ -189,7 +239,7 @@ void BM_ComponentWorkspaceSegmentsAndDrawArraysBaseline(benchmark::State& state)
 }
 BENCHMARK(BM_ComponentWorkspaceSegmentsAndDrawArraysBaseline)->Unit(benchmark::kMillisecond);
 
-// The goal's ratio within one run: redraws (plan, then the 3D frame) and
+// The goal's ratio within one run: redraws (plan, then the 3D view's) and
 // baseline frames in turn, so both see the same load. Each is timed on its
 // second draw in a row: the first after a switch pays for the other's
 // leftovers (the rasterizer's state, caches), which neither pays in its own
@@ -203,18 +253,18 @@ void BM_ComponentWorkspaceRedrawVsBaseline(benchmark::State& state)
     }
     SegmentsAndTriangles baseline;
     SegmentsAndTriangles::end();
-    LiveViewControllerProtocol* liveView = SharedLiveViewController();
     QImage image(kWidth, kHeight, QImage::Format_RGB32);
     double planTotal = 0.0;
     double frameTotal = 0.0;
     double baselineTotal = 0.0;
     bool drawn = true;
+    bool shown = true;
     const auto redraw = [&] {
         const auto start = BenchClock::now();
         workspace.drawPlan(&image);
         benchmark::DoNotOptimize(image.constBits());
         const auto planEnd = BenchClock::now();
-        drawn = liveView->prepareLiveViewUsingQualitySize(0, kWidth, kHeight) && drawn;
+        shown = workspace.redraw3D() && shown;
         const auto frameEnd = BenchClock::now();
         return std::pair{Seconds(start, planEnd), Seconds(planEnd, frameEnd)};
     };
@@ -234,9 +284,12 @@ void BM_ComponentWorkspaceRedrawVsBaseline(benchmark::State& state)
         SegmentsAndTriangles::end();
     }
     if (!drawn) {
-        state.SkipWithError("no frame");
+        state.SkipWithError("no baseline frame");
         return;
     }
+    if (!shown)
+        state.SkipWithError("a frame did not reach the view");
+    workspace.count(state);
     const auto n = static_cast<double>(state.iterations());
     state.counters["plan_ms"] = planTotal / n * 1e3;
     state.counters["frame3d_ms"] = frameTotal / n * 1e3;
@@ -248,10 +301,12 @@ void BM_ComponentWorkspaceRedrawVsBaseline(benchmark::State& state)
 BENCHMARK(BM_ComponentWorkspaceRedrawVsBaseline)->Unit(benchmark::kMillisecond);
 
 // The 3D part's own baseline: the scene's triangles drawn once by
-// glDrawArrays into the same frame. Goal: the 3D part at most 3 times this.
+// glDrawArrays into a 1920 x 1080 frame. Goal: the 3D part at most 3 times
+// this.
 void BM_ComponentWorkspaceDrawArraysBaseline(benchmark::State& state)
 {
     Workspace workspace;
+    SetLiveViewFrameSize(QSize(kWidth, kHeight));
     if (!workspace.ready || !BeginLiveViewFrame()) {
         state.SkipWithError("no workspace");
         return;
