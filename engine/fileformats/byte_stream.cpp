@@ -16,7 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-std::vector<uint8_t> gInDataBuffer;
+StreamBytes gInDataBuffer;
 uint32_t gInDataBufferPos = 0;
 std::vector<uint8_t> gOutDataBuffer;
 uint8_t gUseScrap = 0;
@@ -57,7 +57,7 @@ constexpr std::size_t kWritePiece = std::size_t{1} << 20;
 // The room of a released input, kept for the next file read so that opening a
 // large design again neither faults in fresh pages nor zero-fills them: its
 // bytes up to its size are stale but are overwritten by the read.
-std::vector<uint8_t> sSpareInput;
+StreamBytes sSpareInput;
 bool sFileWrite = false;
 
 // Where in sFileBuffer the value HoldLong reserved is; kNothingHeld when none.
@@ -159,8 +159,8 @@ void AppendToFileBuffer(const void* source, std::size_t length)
 
 void ResetByteStreamGlobals()
 {
-    std::vector<uint8_t>().swap(gInDataBuffer);
-    std::vector<uint8_t>().swap(sSpareInput);
+    StreamBytes().swap(gInDataBuffer);
+    StreamBytes().swap(sSpareInput);
     gInDataBufferPos = 0;
     std::vector<uint8_t>().swap(gOutDataBuffer);
     std::vector<uint8_t>().swap(sFileBuffer);
@@ -178,7 +178,8 @@ void ResetByteStreamGlobals()
 [[maybe_unused]] const bool sResetRegistered = RegisterGlobalsReset(&ResetByteStreamGlobals);
 
 // Copies `length` bytes at `*cursor` of `buffer` when they are all there.
-bool ReadFrom(const std::vector<uint8_t>& buffer, uint32_t* cursor, void* dest, std::size_t length)
+template <typename Buffer>
+bool ReadFrom(const Buffer& buffer, uint32_t* cursor, void* dest, std::size_t length)
 {
     const std::size_t size = buffer.size();
     if (*cursor > size || length > size - *cursor
@@ -284,9 +285,9 @@ uint64_t GetMark()
 
 uint64_t StreamBytesLeft()
 {
-    const std::vector<uint8_t>& buffer = gUseScrap ? gPrivateScrap : gInDataBuffer;
+    const std::size_t size = gUseScrap ? gPrivateScrap.size() : gInDataBuffer.size();
     const uint32_t cursor = gUseScrap ? gScrapIndex : gInDataBufferPos;
-    return cursor < buffer.size() ? buffer.size() - cursor : 0;
+    return cursor < size ? size - cursor : 0;
 }
 
 bool StreamReadFailed()
@@ -317,14 +318,19 @@ bool ReadFileIntoStream(const std::filesystem::path& path)
     if (fd < 0)
         return false;
 
-    std::vector<uint8_t> content;
+    StreamBytes content;
     content.swap(sSpareInput);
     bool ok = false;
     struct stat info;
     if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size >= 0
         && static_cast<uint64_t>(info.st_size) <= std::numeric_limits<uint32_t>::max()) {
         try {
-            content.resize(static_cast<std::size_t>(info.st_size));
+            const auto size = static_cast<std::size_t>(info.st_size);
+            // Too small a room goes first, so that its stale bytes are not
+            // copied into the larger one.
+            if (size > content.capacity())
+                StreamBytes().swap(content);
+            content.resize(size);
             ok = true;
         } catch (const std::bad_alloc&) {
         }
@@ -367,7 +373,7 @@ void ReleaseInputStream()
     // The larger room stays for the next read; the other is freed.
     if (gInDataBuffer.capacity() > sSpareInput.capacity())
         gInDataBuffer.swap(sSpareInput);
-    std::vector<uint8_t>().swap(gInDataBuffer);
+    StreamBytes().swap(gInDataBuffer);
     gInDataBufferPos = 0;
 }
 

@@ -8,6 +8,8 @@
 // for the document stream, little-endian ("Std") for the padded settings
 // blocks and the exchange file. The file byte orders hold on any host.
 
+#include "engine/fileformats/stream_bytes.h"
+
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -23,7 +25,7 @@
 #endif
 
 // Whole content of the file being read, and the read cursor into it.
-extern std::vector<uint8_t> gInDataBuffer;
+extern StreamBytes gInDataBuffer;
 extern uint32_t gInDataBufferPos;
 // Content of the file being written.
 extern std::vector<uint8_t> gOutDataBuffer;
@@ -253,8 +255,8 @@ extern bool gReadFailed;
 // without calls, so that the value loops around it keep their registers.
 // The file input never holds more than the cursor addresses; the clipboard's
 // end is checked.
-template <bool kCheckCursorEnd, typename U>
-inline bool TakeFrom(const std::vector<uint8_t>& buffer, uint32_t* cursor, U* bits)
+template <bool kCheckCursorEnd, typename Buffer, typename U>
+inline bool TakeFrom(const Buffer& buffer, uint32_t* cursor, U* bits)
 {
     const std::size_t size = buffer.size();
     const uint32_t at = *cursor;

@@ -54,9 +54,9 @@ constexpr bool StreamVersionIn(int32_t version, int32_t first, int32_t last)
 // record read asks.
 inline uint64_t BytesLeft()
 {
-    const std::vector<uint8_t>& buffer = gUseScrap ? gPrivateScrap : gInDataBuffer;
+    const std::size_t size = gUseScrap ? gPrivateScrap.size() : gInDataBuffer.size();
     const uint32_t cursor = gUseScrap ? gScrapIndex : gInDataBufferPos;
-    return cursor < buffer.size() ? buffer.size() - cursor : 0;
+    return cursor < size ? size - cursor : 0;
 }
 
 // True when `count` items of `itemSize` bytes each can still be in the stream.

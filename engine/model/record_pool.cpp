@@ -107,6 +107,11 @@ void* RecordPool::TakeAny()
     void* record = block->freeList;
     block->freeList = *static_cast<void**>(record);
     ++block->live;
+    // Such a list runs through records given back long ago (those of the
+    // design an open replaced), out of the cache: the next one is asked for
+    // while this one is filled.
+    if (block->freeList)
+        AskForLoanRecord(block->freeList, slotSize_ - kPrefix);
     return record;
 }
 

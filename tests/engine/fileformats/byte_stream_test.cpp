@@ -547,6 +547,30 @@ TEST_F(ByteStreamTest, FilesReadOneAfterAnotherHoldOnlyTheirOwnBytes)
     EXPECT_EQ(gInDataBuffer, shorter);
 }
 
+// Large inputs: the room, kept or grown between reads, starts on a page
+// boundary and holds each file's bytes alone.
+TEST_F(ByteStreamTest, LargeFilesAreReadIntoRoomStartingOnAPage)
+{
+    const auto pattern = [](std::size_t size, uint8_t seed) {
+        Bytes bytes(size);
+        for (std::size_t i = 0; i < size; ++i)
+            bytes[i] = static_cast<uint8_t>(seed + i * 7 + i / 251);
+        return bytes;
+    };
+    const Bytes large = pattern(200'000, 3), small = pattern(10, 9), larger = pattern(700'001, 5),
+                middle = pattern(65'536, 1);
+    for (const Bytes* content : {&large, &small, &larger, &middle, &larger}) {
+        SCOPED_TRACE(content->size());
+        PutFile(dir_ / "in.bin", *content);
+        ASSERT_TRUE(ReadFileIntoStream(dir_ / "in.bin"));
+        EXPECT_TRUE(gInDataBuffer == *content);
+        if (content->size() >= 65'536) {
+            EXPECT_EQ(reinterpret_cast<std::uintptr_t>(gInDataBuffer.data()) % 4096, 0u);
+        }
+        ReleaseInputStream();
+    }
+}
+
 // A fixed run is taken whole or not at all, and never from the clipboard.
 TEST_F(ByteStreamTest, FixedRunsAreTakenWholeOrNotAtAll)
 {
