@@ -579,8 +579,14 @@ bool ReadObjectData(Objex* object, Layer* layer)
             return ReadMesh(object);
         return true;
     case kPlantObj:
-        if (object->subtype == kCustomPlantSubtype && StreamVersionFrom(v, 10750))
-            return ReadCustomPlantPath(object);
+        if (object->subtype == kCustomPlantSubtype) {
+            if (StreamVersionFrom(v, 10750))
+                return ReadCustomPlantPath(object);
+            // Files before the plant's path hold none: the plant takes its
+            // picture's texture numbers as a read of an empty path gives
+            // them, so that it saves and opens again as the same plant.
+            GivePhotoTextureIDs(object);
+        }
         return true;
     case kPhotoObj:
         return ReadPhotoPath(object);
