@@ -245,19 +245,6 @@ void SetReadText(Objex* object, const std::string& text, const LOGFONT& font)
     object->optionValue = reinterpret_cast<intptr_t>(copy);
 }
 
-// The photo texture identifier of the running program goes to every picture surface.
-void GivePhotoTextureIDs(Objex* object)
-{
-    const int32_t id = gCurrentPhotoTextureID++;
-    object->textureID2 = id;
-    object->textureID3 = id;
-    object->textureID4 = id;
-    for (Poinz* point = object->firstPoint; point; point = point->next) {
-        point->leftTextureID = id;
-        point->rightTextureID = id;
-    }
-}
-
 // ---- writing pieces ----
 
 void WriteMeshRecord(const Objex* group)

@@ -439,18 +439,6 @@ bool ReadMesh(Objex* group)
 
 // ---- image paths ----
 
-void GivePhotoTextureIDs(Objex* object)
-{
-    const int32_t id = gCurrentPhotoTextureID++;
-    object->textureID2 = id;
-    object->textureID3 = id;
-    object->textureID4 = id;
-    for (Poinz* p = object->firstPoint; p; p = p->next) {
-        p->leftTextureID = id;
-        p->rightTextureID = id;
-    }
-}
-
 // A path below the plant folder must stay below it.
 bool LeavesFolder(const std::string& relative)
 {
@@ -514,6 +502,18 @@ bool ReadPhotoPath(Objex* photo)
 }
 
 }  // namespace
+
+void GivePhotoTextureIDs(Objex* object)
+{
+    const int32_t id = gCurrentPhotoTextureID++;
+    object->textureID2 = id;
+    object->textureID3 = id;
+    object->textureID4 = id;
+    for (Poinz* p = object->firstPoint; p; p = p->next) {
+        p->leftTextureID = id;
+        p->rightTextureID = id;
+    }
+}
 
 // ---- type data ----
 
