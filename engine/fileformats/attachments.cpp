@@ -15,7 +15,6 @@
 #include "engine/model/selection.h"
 #include "engine/model/view_layers.h"
 
-#include <optional>
 #include <tuple>
 
 namespace {
@@ -329,18 +328,12 @@ void WriteObjectAttachment(AttachmentRecord* record, const Objex* host)
     WriteSide(r->sideTwoCustom, &r->sideTwoTextureID, &r->sideTwoScale, &r->sideTwoColor, r->sideTwoProfile);
 }
 
-bool ReadObjectAttachment(AttachmentRecord* record, Objex* attachment, Layer* layer)
+namespace {
+// The record field by field: the form with parts, profiles or a texture
+// path. Kept out of line, so that the one-run read of every plain door and
+// window sets up no frame for it. A null owner reads parts for nothing.
+[[gnu::noinline]] bool ReadAttachmentByFields(AttachmentRecord* r, Objex* owner, Layer* layer)
 {
-    const bool keep = record && attachment && layer;
-    // Made only for a record read for nothing: the record is large.
-    std::optional<AttachmentRecord> scratch;
-    if (!keep)
-        scratch.emplace();
-    AttachmentRecord* r = keep ? record : &*scratch;
-    Objex* owner = keep ? attachment : nullptr;
-    if (ReadAttachmentAsOneRun(r))
-        return true;
-
     ReadShort(&r->attachType);
     ReadShort(&r->style);
     int32_t start = 0, end = 0;
@@ -379,9 +372,26 @@ bool ReadObjectAttachment(AttachmentRecord* record, Objex* attachment, Layer* la
                         &r->sideOneProfile, layer);
     ok = ok && ReadSide(&r->sideTwoCustom, &r->sideTwoTextureID, &r->sideTwoScale, &r->sideTwoColor,
                         &r->sideTwoProfile, layer);
-    if (!keep)
-        DiscardAttachmentObjects(&*scratch);
     return ok;
+}
+
+// A record read for nothing, into a scratch record (large, so made only here).
+[[gnu::noinline]] bool ReadDroppedAttachment(Layer* layer)
+{
+    AttachmentRecord scratch{};
+    if (ReadAttachmentAsOneRun(&scratch))
+        return true;
+    const bool ok = ReadAttachmentByFields(&scratch, nullptr, layer);
+    DiscardAttachmentObjects(&scratch);
+    return ok;
+}
+}  // namespace
+
+bool ReadObjectAttachment(AttachmentRecord* record, Objex* attachment, Layer* layer)
+{
+    if (!record || !attachment || !layer)
+        return ReadDroppedAttachment(layer);
+    return ReadAttachmentAsOneRun(record) || ReadAttachmentByFields(record, attachment, layer);
 }
 
 // ---- old form ----
