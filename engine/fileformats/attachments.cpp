@@ -579,32 +579,36 @@ void AllWallAttachmentsHdlToIndex(Objex* host)
 
 void AllWallAttachmentsIndexToHdl(Objex* host) { WallAttachmentsIndexToHdlFrom(host ? host->firstChild : nullptr, host); }
 
+AttachmentAnchors::AttachmentAnchors(Objex* host) : host_(host)
+{
+    for (Poinz* p = host ? host->firstPoint : nullptr; p; p = p->next) {
+        if (count_ == kRoom) {
+            count_ = -1;
+            return;
+        }
+        points_[count_++] = p;
+    }
+}
+
+void AttachmentAnchors::Turn(AttachmentRecord* record) const
+{
+    const auto anchor = [this](const Poinz* stored) {
+        const intptr_t value = reinterpret_cast<intptr_t>(stored);
+        if (count_ >= 0)
+            return value >= 0 && value < count_ ? points_[value] : host_->firstPoint;
+        return AnchorPoint(host_, value < 0 || value > INT32_MAX ? int32_t{-1} : static_cast<int32_t>(value));
+    };
+    record->startPoint = anchor(record->startPoint);
+    record->endPoint = anchor(record->endPoint);
+}
+
 void WallAttachmentsIndexToHdlFrom(Objex* first, Objex* host)
 {
     if (!IsWallOrDeck(host))
         return;
-    // The host's points by index, walked once for all its attachments;
-    // a longer host is looked up point by point.
-    constexpr int32_t kRoom = 32;
-    Poinz* points[kRoom];
-    int32_t count = 0;
-    for (Poinz* p = host->firstPoint; p; p = p->next) {
-        if (count == kRoom) {
-            for (Objex* child = first; child; child = child->next)
-                WallAttachmentsIndexToHdl(child, host);
-            return;
-        }
-        points[count++] = p;
-    }
-    const auto anchor = [&](const Poinz* stored) {
-        const intptr_t value = reinterpret_cast<intptr_t>(stored);
-        return value >= 0 && value < count ? points[value] : host->firstPoint;
-    };
+    const AttachmentAnchors anchors(host);
     for (Objex* child = first; child; child = child->next) {
-        if (!child->typeData || !CarriesAttachmentRecord(child->type))
-            continue;
-        auto* r = static_cast<AttachmentRecord*>(child->typeData);
-        r->startPoint = anchor(r->startPoint);
-        r->endPoint = anchor(r->endPoint);
+        if (child->typeData && CarriesAttachmentRecord(child->type))
+            anchors.Turn(static_cast<AttachmentRecord*>(child->typeData));
     }
 }
