@@ -15,7 +15,6 @@
 #include "engine/model/selection.h"
 #include "engine/model/view_layers.h"
 
-#include <optional>
 #include <tuple>
 
 namespace {
@@ -329,18 +328,12 @@ void WriteObjectAttachment(AttachmentRecord* record, const Objex* host)
     WriteSide(r->sideTwoCustom, &r->sideTwoTextureID, &r->sideTwoScale, &r->sideTwoColor, r->sideTwoProfile);
 }
 
-bool ReadObjectAttachment(AttachmentRecord* record, Objex* attachment, Layer* layer)
+namespace {
+// The record field by field: the form with parts, profiles or a texture
+// path. Kept out of line, so that the one-run read of every plain door and
+// window sets up no frame for it. A null owner reads parts for nothing.
+[[gnu::noinline]] bool ReadAttachmentByFields(AttachmentRecord* r, Objex* owner, Layer* layer)
 {
-    const bool keep = record && attachment && layer;
-    // Made only for a record read for nothing: the record is large.
-    std::optional<AttachmentRecord> scratch;
-    if (!keep)
-        scratch.emplace();
-    AttachmentRecord* r = keep ? record : &*scratch;
-    Objex* owner = keep ? attachment : nullptr;
-    if (ReadAttachmentAsOneRun(r))
-        return true;
-
     ReadShort(&r->attachType);
     ReadShort(&r->style);
     int32_t start = 0, end = 0;
@@ -379,9 +372,26 @@ bool ReadObjectAttachment(AttachmentRecord* record, Objex* attachment, Layer* la
                         &r->sideOneProfile, layer);
     ok = ok && ReadSide(&r->sideTwoCustom, &r->sideTwoTextureID, &r->sideTwoScale, &r->sideTwoColor,
                         &r->sideTwoProfile, layer);
-    if (!keep)
-        DiscardAttachmentObjects(&*scratch);
     return ok;
+}
+
+// A record read for nothing, into a scratch record (large, so made only here).
+[[gnu::noinline]] bool ReadDroppedAttachment(Layer* layer)
+{
+    AttachmentRecord scratch{};
+    if (ReadAttachmentAsOneRun(&scratch))
+        return true;
+    const bool ok = ReadAttachmentByFields(&scratch, nullptr, layer);
+    DiscardAttachmentObjects(&scratch);
+    return ok;
+}
+}  // namespace
+
+bool ReadObjectAttachment(AttachmentRecord* record, Objex* attachment, Layer* layer)
+{
+    if (!record || !attachment || !layer)
+        return ReadDroppedAttachment(layer);
+    return ReadAttachmentAsOneRun(record) || ReadAttachmentByFields(record, attachment, layer);
 }
 
 // ---- old form ----
@@ -569,32 +579,36 @@ void AllWallAttachmentsHdlToIndex(Objex* host)
 
 void AllWallAttachmentsIndexToHdl(Objex* host) { WallAttachmentsIndexToHdlFrom(host ? host->firstChild : nullptr, host); }
 
+AttachmentAnchors::AttachmentAnchors(Objex* host) : host_(host)
+{
+    for (Poinz* p = host ? host->firstPoint : nullptr; p; p = p->next) {
+        if (count_ == kRoom) {
+            count_ = -1;
+            return;
+        }
+        points_[count_++] = p;
+    }
+}
+
+void AttachmentAnchors::Turn(AttachmentRecord* record) const
+{
+    const auto anchor = [this](const Poinz* stored) {
+        const intptr_t value = reinterpret_cast<intptr_t>(stored);
+        if (count_ >= 0)
+            return value >= 0 && value < count_ ? points_[value] : host_->firstPoint;
+        return AnchorPoint(host_, value < 0 || value > INT32_MAX ? int32_t{-1} : static_cast<int32_t>(value));
+    };
+    record->startPoint = anchor(record->startPoint);
+    record->endPoint = anchor(record->endPoint);
+}
+
 void WallAttachmentsIndexToHdlFrom(Objex* first, Objex* host)
 {
     if (!IsWallOrDeck(host))
         return;
-    // The host's points by index, walked once for all its attachments;
-    // a longer host is looked up point by point.
-    constexpr int32_t kRoom = 32;
-    Poinz* points[kRoom];
-    int32_t count = 0;
-    for (Poinz* p = host->firstPoint; p; p = p->next) {
-        if (count == kRoom) {
-            for (Objex* child = first; child; child = child->next)
-                WallAttachmentsIndexToHdl(child, host);
-            return;
-        }
-        points[count++] = p;
-    }
-    const auto anchor = [&](const Poinz* stored) {
-        const intptr_t value = reinterpret_cast<intptr_t>(stored);
-        return value >= 0 && value < count ? points[value] : host->firstPoint;
-    };
+    const AttachmentAnchors anchors(host);
     for (Objex* child = first; child; child = child->next) {
-        if (!child->typeData || !CarriesAttachmentRecord(child->type))
-            continue;
-        auto* r = static_cast<AttachmentRecord*>(child->typeData);
-        r->startPoint = anchor(r->startPoint);
-        r->endPoint = anchor(r->endPoint);
+        if (child->typeData && CarriesAttachmentRecord(child->type))
+            anchors.Turn(static_cast<AttachmentRecord*>(child->typeData));
     }
 }

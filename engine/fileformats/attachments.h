@@ -56,3 +56,19 @@ void AllWallAttachmentsHdlToIndex(Objex* host);
 void AllWallAttachmentsIndexToHdl(Objex* host);
 // WallAttachmentsIndexToHdl for `first` and the children after it.
 void WallAttachmentsIndexToHdlFrom(Objex* first, Objex* host);
+
+// A wall's or deck's points by index, gathered in one walk, so that the
+// indices of every attachment read for it are turned without a walk each.
+// Valid while the host's point list stays as it was.
+class AttachmentAnchors {
+public:
+    explicit AttachmentAnchors(Objex* host);
+    // WallAttachmentsIndexToHdl's turn of one record of the host's.
+    void Turn(AttachmentRecord* record) const;
+
+private:
+    static constexpr int32_t kRoom = 32;
+    Objex* host_;
+    Poinz* points_[kRoom];
+    int32_t count_ = 0;  // -1: a longer host, looked up point by point
+};

@@ -99,8 +99,7 @@ bool ReadWallAttachments(Objex* host, Layer* layer)
     int32_t count = 0;
     if (!ReadCheckedCount(&count, 2, true))
         return false;
-    // The children read are those after the last one before the read.
-    Objex* const before = LastObjectInList(host->firstChild);
+    const AttachmentAnchors anchors(host);
     bool ok = true;
     for (int32_t i = 0; i < count && ok; ++i) {
         int16_t tag = 0;
@@ -140,13 +139,14 @@ bool ReadWallAttachments(Objex* host, Layer* layer)
             DeleteObj(attachment);
             break;
         }
+        if (record)
+            anchors.Turn(record);
         AppendChild(attachment, host);
         if (measure)
             UpdateObjectBounds(attachment);
         else
             LeaveBoundsToCompletion(attachment);
     }
-    WallAttachmentsIndexToHdlFrom(before ? before->next : host->firstChild, host);
     return ok;
 }
 

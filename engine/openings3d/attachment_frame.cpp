@@ -113,13 +113,14 @@ struct FrameTake {
 
 std::optional<FrameTake> OwableFrameTake(Objex* opening, const AttachmentRecord* record)
 {
-    if (!Built3DPiecesDeferred() || BuildAttachmentFrame.IsReplaced() || record->frameList ||
-        !HasOpeningContext(opening))
-        return std::nullopt;
+    // The kind first: most openings of a read are of no owable kind.
     const int16_t style = record->style;
     const bool bars = (opening->type == kDoorObj && style == kSlidingDoorStyle) ||
                       (opening->type == kWindowObj && style == kRectangularWindowStyle);
     if (!bars && !(opening->type == kDoorObj && style == kDoorwayStyle))
+        return std::nullopt;
+    if (!Built3DPiecesDeferred() || BuildAttachmentFrame.IsReplaced() || record->frameList ||
+        !HasOpeningContext(opening))
         return std::nullopt;
     // The filler (8 points), then one bar (4 points) per divider.
     const uint32_t dividers =
@@ -137,6 +138,9 @@ int HostBuildAttachmentFrame(Objex* opening)
         return 0;
     const auto* record = static_cast<const AttachmentRecord*>(opening->typeData);
     opening->piecesPending = 0;
+    // A wall dimension places no 3D symbol (PlaceComponentSymbol).
+    if (opening->type == kComponentObj && opening->subtype == kWallDimensionComponent)
+        return 0;
     if (const auto take = OwableFrameTake(opening, record)) {
         // Owed until first needed (FirstFramePiece); the document's counters
         // move as the build would move them, so every later identifier is

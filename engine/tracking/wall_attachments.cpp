@@ -100,23 +100,32 @@ bool FitAttachmentToSegment(Objex* attachment)
     return FitRecordToSegment(attachment, GetAttachmentRecord(attachment), CurrentDocState());
 }
 
-int UpdateWallAttachment(Objex* attachment)
+namespace {
+// UpdateWallAttachment with the settings the caller looked up (not null).
+int UpkeepAttachment(Objex* attachment, const DocState* settings)
 {
     AttachmentRecord* record = GetAttachmentRecord(attachment);
-    const DocState* settings = CurrentDocState();
-    if (!settings || !attachment->parent || !attachment->parent->layer || !record || !record->startPoint ||
-        !record->endPoint)
+    if (!attachment->parent || !attachment->parent->layer || !record)
         return 0;
-    if (FitRecordToSegment(attachment, record, settings))
+    // The fit answers false for a record without anchors too: those are kept.
+    if (FitRecordToSegment(attachment, record, settings) || !record->startPoint || !record->endPoint)
         return 0;
     const bool silent = IsWallDimension(attachment);
     DeleteObj(attachment);
     return silent ? 0 : 1;
 }
+}  // namespace
+
+int UpdateWallAttachment(Objex* attachment)
+{
+    const DocState* settings = CurrentDocState();
+    return settings ? UpkeepAttachment(attachment, settings) : 0;
+}
 
 int16_t UpdateAllWallAttachments(Objex* object)
 {
-    if (!gCurDocument || !CurrentDocState())
+    const DocState* settings = CurrentDocState();
+    if (!gCurDocument || !settings)
         return 0;
     if (!DeferredWallDimensions::Defer())
         UpdateAttachedDimLayer(gCurDocument->itsCurLayer);
@@ -125,7 +134,7 @@ int16_t UpdateAllWallAttachments(Objex* object)
     int removed = 0;
     for (Objex* child = object->firstChild; child;) {
         Objex* next = child->next;
-        removed += UpdateWallAttachment(child);
+        removed += UpkeepAttachment(child, settings);
         child = next;
     }
     if (removed != 0)
