@@ -565,7 +565,7 @@ public:
     {
         if (segments.size() < kMinimumSegments)
             return;
-        std::vector<Box> boxes;
+        std::vector<Box>& boxes = boxes_;
         boxes.reserve(segments.size());
         Range x{1e30, -1e30}, z{1e30, -1e30};
         for (const WallCrossingSegment& s : segments) {
@@ -644,7 +644,7 @@ public:
         if (slope == kVerticalSlope) {
             // The crossing's x is the start's x itself.
             const int c = Column(sx);
-            VisitColumn(c, Range{sx, sx}, Row(pz.low), Row(pz.high), &search);
+            VisitColumn(c, Range{sx, sx}, pz, Row(pz.low), Row(pz.high), &search);
         } else {
             // The crossing lies on the line through the start with that
             // slope, but for the rounding of its height, bounded here.
@@ -675,7 +675,7 @@ public:
                         const double low = std::max(std::min(z0, z1) - error, pz.low);
                         const double high = std::min(std::max(z0, z1) + error, pz.high);
                         if (low <= high)
-                            VisitColumn(c, Range{x0, x1}, Row(low), Row(high), &search);
+                            VisitColumn(c, Range{x0, x1}, Range{low, high}, Row(low), Row(high), &search);
                     }
                 }
             }
@@ -709,9 +709,9 @@ private:
         double Limit() const { return best ? best->distance * (1.0 + 1e-5) + 0.01 : 1e30; }
     };
 
-    // The rows of column c from r0 to r1, nearest the start first; `x` the
-    // column's part where crossings can lie.
-    void VisitColumn(int c, Range x, int r0, int r1, Search* search)
+    // The rows of column c from r0 to r1, nearest the start first; `x` and
+    // `z` the column's part where crossings can lie.
+    void VisitColumn(int c, Range x, Range z, int r0, int r1, Search* search)
     {
         const double sx = search->ray.sx, sz = search->ray.sz;
         const double gapX = sx < x.low ? x.low - sx : (sx > x.high ? sx - x.high : 0.0);
@@ -724,16 +724,22 @@ private:
                 const double gapZ = sz < bottom ? bottom - sz : (sz > top ? sz - top : 0.0);
                 if (std::sqrt(gapX * gapX + gapZ * gapZ) > search->Limit())
                     break;
-                VisitCell(static_cast<size_t>(r) * columns_ + c, search);
+                VisitCell(static_cast<size_t>(r) * columns_ + c, x, z, search);
             }
         }
     }
 
-    void VisitCell(size_t cell, Search* search)
+    // A cell's segments whose box meets the part of the cell's column where
+    // the ray's crossings lie. A segment whose box misses it here is left
+    // unmarked: its box may meet that part in another column.
+    void VisitCell(size_t cell, Range x, Range z, Search* search)
     {
         for (uint32_t i = starts_[cell]; i < starts_[cell + 1]; ++i) {
             const int32_t index = entries_[i];
             if (seen_[static_cast<size_t>(index)] == stamp_)
+                continue;
+            const Box& box = boxes_[static_cast<size_t>(index)];
+            if (box.x.high < x.low || box.x.low > x.high || box.z.high < z.low || box.z.low > z.high)
                 continue;
             seen_[static_cast<size_t>(index)] = stamp_;
             WallCrossing crossing;
@@ -754,6 +760,7 @@ private:
     Range x_{0, 0}, z_{0, 0};
     double cell_ = 1.0, cellX_ = 1.0, cellZ_ = 1.0;
     int columns_ = 1, rows_ = 1;
+    std::vector<Box> boxes_;
     std::vector<uint32_t> starts_, fill_;
     std::vector<int32_t> entries_;
     std::vector<uint32_t> seen_;
