@@ -570,10 +570,14 @@ public:
         Range x{1e30, -1e30}, z{1e30, -1e30};
         for (const WallCrossingSegment& s : segments) {
             const double reach = static_cast<double>(s.length) + 1.0;
-            const Range bx{std::max(s.u.x, s.v.x) - reach, std::min(s.u.x, s.v.x) + reach};
+            Range bx{std::max(s.u.x, s.v.x) - reach, std::min(s.u.x, s.v.x) + reach};
             const Range bz{std::max(s.u.z, s.v.z) - reach, std::min(s.u.z, s.v.z) + reach};
             if (!std::isfinite(bx.low) || !std::isfinite(bx.high) || !std::isfinite(bz.low) || !std::isfinite(bz.high))
                 return;
+            // A ray meets a vertical segment's line at the segment's own x
+            // exactly; only the parallel marker lies elsewhere.
+            if (s.line.slope == kVerticalSlope && !(bx.low <= kNoIntersection && kNoIntersection <= bx.high))
+                bx = {s.u.x, s.u.x};
             boxes.push_back({bx, bz});
             x = {std::min(x.low, bx.low), std::max(x.high, bx.high)};
             z = {std::min(z.low, bz.low), std::max(z.high, bz.high)};
