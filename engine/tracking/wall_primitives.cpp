@@ -695,11 +695,19 @@ private:
         Range x, z;
     };
 
-    int Column(double x) const
+    int Column(double x) const { return CellOf((x - x_.low) / cellX_, columns_); }
+    int Row(double z) const { return CellOf((z - z_.low) / cellZ_, rows_); }
+    // The cell that holds q cells from the low side, the nearer end for a
+    // place outside (the first for NaN): floor's answer without its rounding
+    // steps, since only a q of at least 1 can give more than the first.
+    static int CellOf(double q, int count)
     {
-        return std::clamp(static_cast<int>(std::floor((x - x_.low) / cellX_)), 0, columns_ - 1);
+        if (!(q >= 1.0))
+            return 0;
+        if (q >= static_cast<double>(count - 1))
+            return count - 1;
+        return static_cast<int>(q);
     }
-    int Row(double z) const { return std::clamp(static_cast<int>(std::floor((z - z_.low) / cellZ_)), 0, rows_ - 1); }
 
     // The best crossing so far, the first in layer order of equally near ones.
     struct Search {

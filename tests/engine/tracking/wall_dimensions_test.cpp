@@ -142,7 +142,9 @@ TEST_F(WallDimensionsTest, TheIndexedSearchStoppingAtItsBestFindsWhatTheWalkFind
             float sx, sz, tx, tz;
         };
         std::vector<Ray> rays = {{-9000, 75, 32000, 75}, {75, -9000, 75, 32000}, {0, 0, 150, 0}, {0, 0, 0, 150},
-                                 {150, 75, -32000, 75}, {-9000, -9000, 32000, 32000}};
+                                 {150, 75, -32000, 75}, {-9000, -9000, 32000, 32000},
+                                 // Starts too far for a cell count in an int.
+                                 {3e12f, 75, -32000, 75}, {75, -3e12f, 75, 32000}};
         for (int i = 0; i < 300; ++i) {
             float sx = place(random), sz = place(random);
             if (i % 5 == 0) {
