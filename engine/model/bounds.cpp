@@ -549,7 +549,7 @@ bool HasNoTangents(const Poinz* point)
 // Project's x and y without perspective (its depth left out) and, unless
 // zoomed, without the zoom's test: the same products in the same order.
 template <bool kZoomed>
-void ProjectFlat(const ViewProjection& v, const Vector3& p, float* x, float* y)
+[[gnu::always_inline]] inline void ProjectFlat(const ViewProjection& v, const Vector3& p, float* x, float* y)
 {
     const float px = (kZoomed ? p.x * v.zoom : p.x) - v.offsetX;
     const float py = (kZoomed ? p.y * v.zoom : p.y) - v.offsetY;

@@ -565,15 +565,19 @@ public:
     {
         if (segments.size() < kMinimumSegments)
             return;
-        std::vector<Box> boxes;
+        std::vector<Box>& boxes = boxes_;
         boxes.reserve(segments.size());
         Range x{1e30, -1e30}, z{1e30, -1e30};
         for (const WallCrossingSegment& s : segments) {
             const double reach = static_cast<double>(s.length) + 1.0;
-            const Range bx{std::max(s.u.x, s.v.x) - reach, std::min(s.u.x, s.v.x) + reach};
+            Range bx{std::max(s.u.x, s.v.x) - reach, std::min(s.u.x, s.v.x) + reach};
             const Range bz{std::max(s.u.z, s.v.z) - reach, std::min(s.u.z, s.v.z) + reach};
             if (!std::isfinite(bx.low) || !std::isfinite(bx.high) || !std::isfinite(bz.low) || !std::isfinite(bz.high))
                 return;
+            // A ray meets a vertical segment's line at the segment's own x
+            // exactly; only the parallel marker lies elsewhere.
+            if (s.line.slope == kVerticalSlope && !(bx.low <= kNoIntersection && kNoIntersection <= bx.high))
+                bx = {s.u.x, s.u.x};
             boxes.push_back({bx, bz});
             x = {std::min(x.low, bx.low), std::max(x.high, bx.high)};
             z = {std::min(z.low, bz.low), std::max(z.high, bz.high)};
@@ -644,7 +648,7 @@ public:
         if (slope == kVerticalSlope) {
             // The crossing's x is the start's x itself.
             const int c = Column(sx);
-            VisitColumn(c, Range{sx, sx}, Row(pz.low), Row(pz.high), &search);
+            VisitColumn(c, Range{sx, sx}, pz, Row(pz.low), Row(pz.high), &search);
         } else {
             // The crossing lies on the line through the start with that
             // slope, but for the rounding of its height, bounded here.
@@ -675,7 +679,7 @@ public:
                         const double low = std::max(std::min(z0, z1) - error, pz.low);
                         const double high = std::min(std::max(z0, z1) + error, pz.high);
                         if (low <= high)
-                            VisitColumn(c, Range{x0, x1}, Row(low), Row(high), &search);
+                            VisitColumn(c, Range{x0, x1}, Range{low, high}, Row(low), Row(high), &search);
                     }
                 }
             }
@@ -691,11 +695,19 @@ private:
         Range x, z;
     };
 
-    int Column(double x) const
+    int Column(double x) const { return CellOf((x - x_.low) / cellX_, columns_); }
+    int Row(double z) const { return CellOf((z - z_.low) / cellZ_, rows_); }
+    // The cell that holds q cells from the low side, the nearer end for a
+    // place outside (the first for NaN): floor's answer without its rounding
+    // steps, since only a q of at least 1 can give more than the first.
+    static int CellOf(double q, int count)
     {
-        return std::clamp(static_cast<int>(std::floor((x - x_.low) / cellX_)), 0, columns_ - 1);
+        if (!(q >= 1.0))
+            return 0;
+        if (q >= static_cast<double>(count - 1))
+            return count - 1;
+        return static_cast<int>(q);
     }
-    int Row(double z) const { return std::clamp(static_cast<int>(std::floor((z - z_.low) / cellZ_)), 0, rows_ - 1); }
 
     // The best crossing so far, the first in layer order of equally near ones.
     struct Search {
@@ -709,9 +721,9 @@ private:
         double Limit() const { return best ? best->distance * (1.0 + 1e-5) + 0.01 : 1e30; }
     };
 
-    // The rows of column c from r0 to r1, nearest the start first; `x` the
-    // column's part where crossings can lie.
-    void VisitColumn(int c, Range x, int r0, int r1, Search* search)
+    // The rows of column c from r0 to r1, nearest the start first; `x` and
+    // `z` the column's part where crossings can lie.
+    void VisitColumn(int c, Range x, Range z, int r0, int r1, Search* search)
     {
         const double sx = search->ray.sx, sz = search->ray.sz;
         const double gapX = sx < x.low ? x.low - sx : (sx > x.high ? sx - x.high : 0.0);
@@ -724,16 +736,22 @@ private:
                 const double gapZ = sz < bottom ? bottom - sz : (sz > top ? sz - top : 0.0);
                 if (std::sqrt(gapX * gapX + gapZ * gapZ) > search->Limit())
                     break;
-                VisitCell(static_cast<size_t>(r) * columns_ + c, search);
+                VisitCell(static_cast<size_t>(r) * columns_ + c, x, z, search);
             }
         }
     }
 
-    void VisitCell(size_t cell, Search* search)
+    // A cell's segments whose box meets the part of the cell's column where
+    // the ray's crossings lie. A segment whose box misses it here is left
+    // unmarked: its box may meet that part in another column.
+    void VisitCell(size_t cell, Range x, Range z, Search* search)
     {
         for (uint32_t i = starts_[cell]; i < starts_[cell + 1]; ++i) {
             const int32_t index = entries_[i];
             if (seen_[static_cast<size_t>(index)] == stamp_)
+                continue;
+            const Box& box = boxes_[static_cast<size_t>(index)];
+            if (box.x.high < x.low || box.x.low > x.high || box.z.high < z.low || box.z.low > z.high)
                 continue;
             seen_[static_cast<size_t>(index)] = stamp_;
             WallCrossing crossing;
@@ -754,6 +772,7 @@ private:
     Range x_{0, 0}, z_{0, 0};
     double cell_ = 1.0, cellX_ = 1.0, cellZ_ = 1.0;
     int columns_ = 1, rows_ = 1;
+    std::vector<Box> boxes_;
     std::vector<uint32_t> starts_, fill_;
     std::vector<int32_t> entries_;
     std::vector<uint32_t> seen_;

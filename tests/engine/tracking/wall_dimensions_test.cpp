@@ -142,7 +142,9 @@ TEST_F(WallDimensionsTest, TheIndexedSearchStoppingAtItsBestFindsWhatTheWalkFind
             float sx, sz, tx, tz;
         };
         std::vector<Ray> rays = {{-9000, 75, 32000, 75}, {75, -9000, 75, 32000}, {0, 0, 150, 0}, {0, 0, 0, 150},
-                                 {150, 75, -32000, 75}, {-9000, -9000, 32000, 32000}};
+                                 {150, 75, -32000, 75}, {-9000, -9000, 32000, 32000},
+                                 // Starts too far for a cell count in an int.
+                                 {3e12f, 75, -32000, 75}, {75, -3e12f, 75, 32000}};
         for (int i = 0; i < 300; ++i) {
             float sx = place(random), sz = place(random);
             if (i % 5 == 0) {
@@ -178,6 +180,40 @@ TEST_F(WallDimensionsTest, TheIndexedSearchStoppingAtItsBestFindsWhatTheWalkFind
         EXPECT_GT(found, 60) << layout.name;
         DeleteLayerObjects(layer);
     }
+}
+
+// Parallel lines meet at the "no crossing" point, which the walk takes as a
+// crossing where a wall lies around it; the index keeps that place in the
+// boxes of vertical walls there, though their other crossings lie on their x.
+TEST_F(WallDimensionsTest, TheIndexedSearchFindsTheParallelMarkerAsTheWalkDoes)
+{
+    for (int i = 0; i < 70; ++i) {
+        const float x = 31700.0f + static_cast<float>(i) * 10.0f;
+        WallOf(6, {{x, 31900}, {x, 32100}});
+    }
+    Layer* layer = doc->itsCurLayer;
+    struct Ray {
+        float sx, sz, tx, tz;
+    };
+    const Ray rays[] = {{31995, 31950, 31995.2f, 64000}, {31990, 32050, 31990, 0}, {31700, 31950, 31700.3f, 64000}};
+    int markers = 0;
+    for (const Ray& r : rays) {
+        const auto walked = FindNearestWallCrossing(r.sx, r.sz, r.tx, r.tz, layer, nullptr, nullptr);
+        std::optional<WallCrossing> indexed;
+        {
+            ScopedWallSegments segments(layer);
+            indexed = FindNearestWallCrossing(r.sx, r.sz, r.tx, r.tz, layer, nullptr, nullptr);
+        }
+        ASSERT_EQ(walked.has_value(), indexed.has_value());
+        if (!walked)
+            continue;
+        markers += walked->x == kNoIntersection ? 1 : 0;
+        EXPECT_EQ(walked->wall, indexed->wall);
+        EXPECT_EQ(walked->x, indexed->x);
+        EXPECT_EQ(walked->z, indexed->z);
+        EXPECT_EQ(walked->distance, indexed->distance);
+    }
+    EXPECT_GE(markers, 2);
 }
 
 TEST_F(WallDimensionsTest, TheNearestCrossingsAheadAndBehindAreFound)
