@@ -39,10 +39,21 @@ public:
     void* Take()
     {
 #ifndef DOMISTO_POOL_USES_HEAP
-        // A read carves record after record from the block at hand: that
-        // step inline, what TakeAny would do in that state (no loan open).
-        if (Block* block = current_; !lent_ && !recent_ && block && !block->freeList && block->carved < capacity_)
-            return Carve(block);
+        // A read takes record after record from the block at hand: popped
+        // from the records given back to it (those of the design an open
+        // replaced), or carved from its fresh room. Those steps inline, what
+        // TakeAny would do in that state (no loan open).
+        if (Block* block = current_; !lent_ && !recent_ && block) {
+            if (void* record = block->freeList) {
+                block->freeList = *static_cast<void**>(record);
+                ++block->live;
+                if (block->freeList)
+                    AskFor(block->freeList);
+                return record;
+            }
+            if (block->carved < capacity_)
+                return Carve(block);
+        }
 #endif
         return TakeAny();
     }
@@ -108,6 +119,17 @@ private:
         return slot + kPrefix;
     }
     void Unlist(Block* block);
+    // A block's free list runs through records given back long ago, out of
+    // the cache: the next one (all its lines) is asked for while the one
+    // taken before it is filled.
+    void AskFor(const void* record) const
+    {
+        const char* const bytes = static_cast<const char*>(record);
+        const std::size_t size = slotSize_ - kPrefix;
+        for (std::size_t line = 0; line < size; line += 64)
+            __builtin_prefetch(bytes + line, 1);
+        __builtin_prefetch(bytes + size - 1, 1);
+    }
 
     std::size_t slotSize_;
     uint32_t capacity_;  // records a block holds
