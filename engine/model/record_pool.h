@@ -17,6 +17,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
+#include <utility>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define DOMISTO_POOL_USES_HEAP 1
@@ -140,6 +143,25 @@ private:
     std::size_t lentLink_ = 0;
     std::size_t blocks_ = 0;
 };
+
+// Zeroes a record's bytes with 16-byte stores one after another. Zeroing
+// it as value-initialisation does compiles to a string store, whose start-up
+// cost a record of a few hundred bytes does not pay back and which is slower
+// still on room out of the cache (the records a replaced design gave back).
+template <typename Record>
+[[gnu::always_inline]] inline void ZeroRecord(Record* record)
+{
+    static_assert(std::is_trivially_copyable_v<Record> && sizeof(Record) >= 16);
+    constexpr std::size_t kSize = sizeof(Record);
+    using Chunk = unsigned char __attribute__((vector_size(16)));
+    unsigned char* const bytes = reinterpret_cast<unsigned char*>(record);
+    const Chunk zero{};
+    [&]<std::size_t... Chunks>(std::index_sequence<Chunks...>) {
+        (std::memcpy(bytes + Chunks * 16, &zero, 16), ...);
+    }(std::make_index_sequence<kSize / 16>{});
+    if constexpr (kSize % 16 != 0)
+        std::memcpy(bytes + kSize - 16, &zero, 16);  // the tail, overlapping the last chunk
+}
 
 struct Objex;
 
