@@ -34,12 +34,13 @@ public:
     // Records are aligned to 8 bytes (each is preceded by its block's address).
     constexpr explicit RecordPool(std::size_t recordSize)
         : slotSize_(kPrefix + (recordSize + kPrefix - 1) / kPrefix * kPrefix),
-          capacity_(static_cast<uint32_t>((kBlockBytes - kHeaderBytes) / slotSize_))
+          capacity_(static_cast<uint32_t>((kBlockBytes - kHeaderBytes) / slotSize_)),
+          askLines_(static_cast<uint32_t>((slotSize_ - kPrefix + 63) / 64 + 1))
     {
     }
 
     // Room for one record, uninitialised, or null without memory.
-    void* Take()
+    [[gnu::always_inline]] void* Take()
     {
 #ifndef DOMISTO_POOL_USES_HEAP
         // A read takes record after record from the block at hand: popped
@@ -125,17 +126,32 @@ private:
     // A block's free list runs through records given back long ago, out of
     // the cache: the next one (all its lines) is asked for while the one
     // taken before it is filled.
-    void AskFor(const void* record) const
+    // One line more than the record's size in lines, since a record seldom
+    // starts a line. Unrolled: a loop over the lines cost more than the pop.
+    // Always inline: a call doing nothing but prefetches counts as free of
+    // effects, and the compiler drops it where it is not inlined early.
+    [[gnu::always_inline]] void AskFor(const void* record) const
     {
         const char* const bytes = static_cast<const char*>(record);
-        const std::size_t size = slotSize_ - kPrefix;
-        for (std::size_t line = 0; line < size; line += 64)
-            __builtin_prefetch(bytes + line, 1);
-        __builtin_prefetch(bytes + size - 1, 1);
+        switch (askLines_) {
+        default:
+            for (uint32_t line = 8; line < askLines_; ++line)
+                __builtin_prefetch(bytes + line * 64, 1);
+            [[fallthrough]];
+        case 8: __builtin_prefetch(bytes + 7 * 64, 1); [[fallthrough]];
+        case 7: __builtin_prefetch(bytes + 6 * 64, 1); [[fallthrough]];
+        case 6: __builtin_prefetch(bytes + 5 * 64, 1); [[fallthrough]];
+        case 5: __builtin_prefetch(bytes + 4 * 64, 1); [[fallthrough]];
+        case 4: __builtin_prefetch(bytes + 3 * 64, 1); [[fallthrough]];
+        case 3: __builtin_prefetch(bytes + 2 * 64, 1); [[fallthrough]];
+        case 2: __builtin_prefetch(bytes + 64, 1); [[fallthrough]];
+        case 1: __builtin_prefetch(bytes, 1);
+        }
     }
 
     std::size_t slotSize_;
     uint32_t capacity_;  // records a block holds
+    uint32_t askLines_;  // lines AskFor asks for
     Block* current_ = nullptr;  // where records are taken from
     Block* partial_ = nullptr;  // other blocks with room given back
     Block* recent_ = nullptr;   // the one of them a record went back to last
