@@ -5,7 +5,7 @@
 // 4,000, 16,000 and 64,000 objects, opened with the program's hooks in place.
 // The ratio counters are the figures to watch:
 //   save_vs_plain      save / (write, fsync and rename of the same bytes)
-//   open_vs_plain      open / (read of the same bytes)
+//   open_vs_plain      open / (read of the same bytes into room starting on a page)
 //   snapshot_vs_plain  one undo snapshot / (write of the same bytes)
 // and us_per_object shows whether a cost grows faster than the design.
 
@@ -24,6 +24,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -33,7 +34,6 @@
 #include <memory>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -232,12 +232,39 @@ bool WriteWhole(const fs::path& path, const std::string& bytes, bool flush)
     return ::close(fd) == 0 && ok;
 }
 
-bool ReadWhole(const fs::path& path, std::vector<char>* bytes)
+// Room for the plain read, starting on a page boundary and touched once
+// before the clock runs. The kernel's copy from the page cache slows to half
+// its speed or less when its stores land a few bytes behind its loads in a
+// page (a heap block of that size starts 16 bytes into one), and where the
+// heap put a vector changed from run to run: on a page boundary the
+// baseline is the fast plain read every time.
+class PageAlignedBytes {
+public:
+    explicit PageAlignedBytes(std::size_t size)
+        : size_(size), data_(static_cast<char*>(std::aligned_alloc(kPage, (size + kPage - 1) / kPage * kPage)))
+    {
+        if (!data_)
+            std::abort();
+        std::memset(data_.get(), 0, size_);
+    }
+    char* data() const { return data_.get(); }
+    std::size_t size() const { return size_; }
+
+private:
+    static constexpr std::size_t kPage = 4096;
+    struct Free {
+        void operator()(char* bytes) const { std::free(bytes); }
+    };
+    std::size_t size_;
+    std::unique_ptr<char, Free> data_;
+};
+
+bool ReadWhole(const fs::path& path, const PageAlignedBytes& bytes)
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
-    const bool ok = ::read(fd, bytes->data(), bytes->size()) == static_cast<ssize_t>(bytes->size());
+    const bool ok = ::read(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
     ::close(fd);
     return ok;
 }
@@ -301,10 +328,10 @@ void Open(benchmark::State& state, Kind kind)
 {
     LargeDesign& design = Design(static_cast<int>(state.range(0)), kind);
     const int64_t objects = CountDesignObjects(design.document);
-    std::vector<char> buffer(design.bytes.size());
+    const PageAlignedBytes buffer(design.bytes.size());
     MeasureBeside(
         state, design, "open_vs_plain", [&] { return KeyFileRead(design.plan.c_str()) == 1; },
-        [&] { return ReadWhole(design.plan, &buffer); },
+        [&] { return ReadWhole(design.plan, buffer); },
         [&] { return CountDesignObjects(design.document) == objects; });
 }
 

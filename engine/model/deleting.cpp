@@ -58,8 +58,8 @@ void DeleteOwnedList(Objex* first)
 }
 
 // A wall point's trim record with its profiles, as DeleteTrimRecord frees it:
-// in the point loop, two for every point of a wall.
-[[gnu::always_inline]] inline void FreeTrimRecord(intptr_t trim)
+// in the point loop, two for every point of a wall (`pool` is TrimRecordPool()).
+[[gnu::always_inline]] inline void FreeTrimRecord(intptr_t trim, RecordPool& pool)
 {
     auto* record = reinterpret_cast<TrimRecord*>(trim);
     if (!record)
@@ -68,7 +68,7 @@ void DeleteOwnedList(Objex* first)
         DeleteTrimProfiles(record);
     // What its delete does, without the call: the record has nothing to destroy.
     static_assert(std::is_trivially_destructible_v<TrimRecord>);
-    TrimRecordPool().GiveBack(record);
+    pool.GiveBack(record);
 }
 
 void DeleteProfile(Objex*& profile, uint8_t& customFlag)
@@ -333,6 +333,9 @@ namespace {
         return;
     NoteModelChanged();
     const bool wall = object->type == kWallObj;
+    // The pools looked up once, not for every point.
+    RecordPool& points = PointPool();
+    RecordPool* const trims = wall ? &TrimRecordPool() : nullptr;
     for (Poinz* point = object->firstPoint; point;) {
         Poinz* next = point->next;
         if (next) {
@@ -341,11 +344,11 @@ namespace {
             // read next) is one more.
             __builtin_prefetch(reinterpret_cast<const char*>(next) + sizeof(Poinz) - 1);
         }
-        if (wall) {
-            FreeTrimRecord(point->leftTrim);
-            FreeTrimRecord(point->rightTrim);
+        if (trims) {
+            FreeTrimRecord(point->leftTrim, *trims);
+            FreeTrimRecord(point->rightTrim, *trims);
         }
-        PointPool().GiveBack(point);
+        points.GiveBack(point);
         point = next;
     }
     object->firstPoint = nullptr;
@@ -443,7 +446,7 @@ void DeleteObjItem(Objex* object)
 
 void DeleteObjectData(Objex* object) { FreeObjectData(object); }
 
-void DeleteTrimRecord(intptr_t trim) { FreeTrimRecord(trim); }
+void DeleteTrimRecord(intptr_t trim) { FreeTrimRecord(trim, TrimRecordPool()); }
 
 void DeleteObjectPoints(Objex* object) { FreeObjectPoints(object); }
 

@@ -97,7 +97,8 @@ Objex* CreateObject(int16_t type, uint8_t closed, uint8_t visible, const RGBColo
     void* room = ObjectPool().Take();
     if (!room)
         return nullptr;
-    Objex* object = new (room) Objex();
+    Objex* object = new (room) Objex;
+    ZeroRecord(object);  // every byte, padding too, as value-initialisation leaves it
     DocState* settings = CurrentDocState();
     if (!settings)
         return object;  // zero-filled, no identifier drawn

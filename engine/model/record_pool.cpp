@@ -24,14 +24,6 @@ void RecordPool::Unlist(Block* block)
 
 namespace {
 void* LinkAt(void* record, std::size_t offset) { return *reinterpret_cast<void**>(static_cast<char*>(record) + offset); }
-
-// The record after this one on loan is asked for while this one is written.
-void AskForLoanRecord(const void* record, std::size_t size)
-{
-    for (std::size_t line = 0; line < size; line += 64)
-        __builtin_prefetch(static_cast<const char*>(record) + line, 1);
-    __builtin_prefetch(static_cast<const char*>(record) + size - 1, 1);
-}
 }  // namespace
 
 bool RecordPool::Lend(void* first, std::size_t linkOffset)
@@ -40,7 +32,7 @@ bool RecordPool::Lend(void* first, std::size_t linkOffset)
         return false;
     lent_ = first;
     lentLink_ = linkOffset;
-    AskForLoanRecord(first, slotSize_ - kPrefix);
+    AskFor(first);
     return true;
 }
 
@@ -73,7 +65,7 @@ void* RecordPool::TakeAny()
     if (void* record = lent_) {
         lent_ = LinkAt(record, lentLink_);
         if (lent_)
-            AskForLoanRecord(lent_, slotSize_ - kPrefix);
+            AskFor(lent_);
         return record;
     }
     // The record given back last is handed out first: a build that frees one
@@ -107,11 +99,8 @@ void* RecordPool::TakeAny()
     void* record = block->freeList;
     block->freeList = *static_cast<void**>(record);
     ++block->live;
-    // Such a list runs through records given back long ago (those of the
-    // design an open replaced), out of the cache: the next one is asked for
-    // while this one is filled.
     if (block->freeList)
-        AskForLoanRecord(block->freeList, slotSize_ - kPrefix);
+        AskFor(block->freeList);
     return record;
 }
 

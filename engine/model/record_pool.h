@@ -17,6 +17,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
+#include <utility>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define DOMISTO_POOL_USES_HEAP 1
@@ -31,18 +34,30 @@ public:
     // Records are aligned to 8 bytes (each is preceded by its block's address).
     constexpr explicit RecordPool(std::size_t recordSize)
         : slotSize_(kPrefix + (recordSize + kPrefix - 1) / kPrefix * kPrefix),
-          capacity_(static_cast<uint32_t>((kBlockBytes - kHeaderBytes) / slotSize_))
+          capacity_(static_cast<uint32_t>((kBlockBytes - kHeaderBytes) / slotSize_)),
+          askLines_(static_cast<uint32_t>((slotSize_ - kPrefix + 63) / 64 + 1))
     {
     }
 
     // Room for one record, uninitialised, or null without memory.
-    void* Take()
+    [[gnu::always_inline]] void* Take()
     {
 #ifndef DOMISTO_POOL_USES_HEAP
-        // A read carves record after record from the block at hand: that
-        // step inline, what TakeAny would do in that state (no loan open).
-        if (Block* block = current_; !lent_ && !recent_ && block && !block->freeList && block->carved < capacity_)
-            return Carve(block);
+        // A read takes record after record from the block at hand: popped
+        // from the records given back to it (those of the design an open
+        // replaced), or carved from its fresh room. Those steps inline, what
+        // TakeAny would do in that state (no loan open).
+        if (Block* block = current_; !lent_ && !recent_ && block) {
+            if (void* record = block->freeList) {
+                block->freeList = *static_cast<void**>(record);
+                ++block->live;
+                if (block->freeList)
+                    AskFor(block->freeList);
+                return record;
+            }
+            if (block->carved < capacity_)
+                return Carve(block);
+        }
 #endif
         return TakeAny();
     }
@@ -108,9 +123,35 @@ private:
         return slot + kPrefix;
     }
     void Unlist(Block* block);
+    // A block's free list runs through records given back long ago, out of
+    // the cache: the next one (all its lines) is asked for while the one
+    // taken before it is filled.
+    // One line more than the record's size in lines, since a record seldom
+    // starts a line. Unrolled: a loop over the lines cost more than the pop.
+    // Always inline: a call doing nothing but prefetches counts as free of
+    // effects, and the compiler drops it where it is not inlined early.
+    [[gnu::always_inline]] void AskFor(const void* record) const
+    {
+        const char* const bytes = static_cast<const char*>(record);
+        switch (askLines_) {
+        default:
+            for (uint32_t line = 8; line < askLines_; ++line)
+                __builtin_prefetch(bytes + line * 64, 1);
+            [[fallthrough]];
+        case 8: __builtin_prefetch(bytes + 7 * 64, 1); [[fallthrough]];
+        case 7: __builtin_prefetch(bytes + 6 * 64, 1); [[fallthrough]];
+        case 6: __builtin_prefetch(bytes + 5 * 64, 1); [[fallthrough]];
+        case 5: __builtin_prefetch(bytes + 4 * 64, 1); [[fallthrough]];
+        case 4: __builtin_prefetch(bytes + 3 * 64, 1); [[fallthrough]];
+        case 3: __builtin_prefetch(bytes + 2 * 64, 1); [[fallthrough]];
+        case 2: __builtin_prefetch(bytes + 64, 1); [[fallthrough]];
+        case 1: __builtin_prefetch(bytes, 1);
+        }
+    }
 
     std::size_t slotSize_;
     uint32_t capacity_;  // records a block holds
+    uint32_t askLines_;  // lines AskFor asks for
     Block* current_ = nullptr;  // where records are taken from
     Block* partial_ = nullptr;  // other blocks with room given back
     Block* recent_ = nullptr;   // the one of them a record went back to last
@@ -118,6 +159,25 @@ private:
     std::size_t lentLink_ = 0;
     std::size_t blocks_ = 0;
 };
+
+// Zeroes a record's bytes with 16-byte stores one after another. Zeroing
+// it as value-initialisation does compiles to a string store, whose start-up
+// cost a record of a few hundred bytes does not pay back and which is slower
+// still on room out of the cache (the records a replaced design gave back).
+template <typename Record>
+[[gnu::always_inline]] inline void ZeroRecord(Record* record)
+{
+    static_assert(std::is_trivially_copyable_v<Record> && sizeof(Record) >= 16);
+    constexpr std::size_t kSize = sizeof(Record);
+    using Chunk = unsigned char __attribute__((vector_size(16)));
+    unsigned char* const bytes = reinterpret_cast<unsigned char*>(record);
+    const Chunk zero{};
+    [&]<std::size_t... Chunks>(std::index_sequence<Chunks...>) {
+        (std::memcpy(bytes + Chunks * 16, &zero, 16), ...);
+    }(std::make_index_sequence<kSize / 16>{});
+    if constexpr (kSize % 16 != 0)
+        std::memcpy(bytes + kSize - 16, &zero, 16);  // the tail, overlapping the last chunk
+}
 
 struct Objex;
 

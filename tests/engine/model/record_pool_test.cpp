@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <new>
 #include <vector>
 
 namespace {
@@ -111,6 +112,60 @@ TEST(RecordPoolTest, TheRecordGivenBackLastIsTakenFirst)
         pool.GiveBack(record);
     EXPECT_LE(pool.BlockCount(), 1u);
 #endif
+}
+
+// Room given back to the block records are taken from is handed out again,
+// last in first out, before any fresh room of that block or another.
+TEST(RecordPoolTest, RoomGivenBackToTheBlockAtHandIsTakenBeforeFreshRoom)
+{
+#if !defined(__SANITIZE_ADDRESS__)
+    RecordPool pool(sizeof(Objex));
+    std::vector<void*> live;
+    for (int i = 0; i < 10; ++i)
+        live.push_back(pool.Take());
+    ASSERT_EQ(pool.BlockCount(), 1u);
+    for (const int at : {2, 5, 9, 0})
+        pool.GiveBack(live[at]);
+    for (const int at : {0, 9, 5, 2})
+        ASSERT_EQ(pool.Take(), live[at]);
+    void* fresh = pool.Take();
+    EXPECT_EQ(std::find(live.begin(), live.end(), fresh), live.end());
+    live.push_back(fresh);
+    for (void* record : live)
+        pool.GiveBack(record);
+    EXPECT_LE(pool.BlockCount(), 1u);
+#endif
+}
+
+template <std::size_t Size>
+struct Bytes {
+    unsigned char bytes[Size];
+};
+
+// A record zeroed store by store is the record value-initialisation gives,
+// padding and all, whatever the room held before.
+template <typename Record>
+void ExpectZeroedAsValueInitialised()
+{
+    alignas(Record) unsigned char room[sizeof(Record)];
+    alignas(Record) unsigned char plain[sizeof(Record)];
+    std::memset(room, 0xA5, sizeof room);
+    std::memset(plain, 0x5A, sizeof plain);
+    ZeroRecord(::new (room) Record);
+    ::new (plain) Record();
+    EXPECT_EQ(std::memcmp(room, plain, sizeof(Record)), 0) << sizeof(Record);
+}
+
+TEST(RecordPoolTest, RecordsZeroedStoreByStoreAreValueInitialised)
+{
+    ExpectZeroedAsValueInitialised<Objex>();
+    ExpectZeroedAsValueInitialised<Poinz>();
+    ExpectZeroedAsValueInitialised<TrimRecord>();
+    ExpectZeroedAsValueInitialised<AttachmentRecord>();
+    ExpectZeroedAsValueInitialised<Bytes<16>>();
+    ExpectZeroedAsValueInitialised<Bytes<17>>();
+    ExpectZeroedAsValueInitialised<Bytes<40>>();
+    ExpectZeroedAsValueInitialised<Bytes<392>>();
 }
 
 // Records lent are handed out first, in the order of their links, then the
