@@ -111,8 +111,8 @@ Objex* RingsFromOutline(Objex* outline, Layer* layer, bool secondRing, float sec
 bool sBandsThroughCopies = false;
 
 // Whether the point lets the band be worked out from the wall's own points
-// (BandFromOwnPoints).
-bool PointKeepsOwnBand(const Poinz* p)
+// (BandFromOwnPoints). Inline: a read asks for every point of every wall.
+[[gnu::always_inline]] inline bool PointKeepsOwnBand(const Poinz* p)
 {
     constexpr uint32_t kNegativeZero = 0x80000000u;
     if (std::bit_cast<uint32_t>(p->position.x) == kNegativeZero ||
