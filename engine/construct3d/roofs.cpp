@@ -62,10 +62,6 @@ void Dress(Poinz* point, const Objex* roof, int16_t kind)
     }
 }
 
-// Set while a deferred roof only takes the identifiers its faces would take,
-// so that the document's counters end where a build would leave them.
-bool sCountingOnly = false;
-
 // A face of the kind through the corners, appended to the roof's chain; top
 // faces carry the plane of their first three corners. Skipped when it cannot
 // be made.
@@ -74,13 +70,6 @@ void Face(Objex* roof, int16_t kind, int32_t subtype, std::initializer_list<Vect
     Layer* layer = BuildLayer(roof);
     if (!layer)
         return;
-    if (sCountingOnly) {
-        if (DocState* settings = CurrentDocState()) {
-            CountIdentifiers(&settings->nextObjectID, 1);
-            CountIdentifiers(&settings->nextPointID, corners.size());
-        }
-        return;
-    }
     Objex* face = CreateObject(kind, 1, 1, roof->fillColor, roof->penColor, 1.0f, 0, 0, FloatRect{}, nullptr,
                                nullptr, nullptr, nullptr, nullptr);
     if (!face)
@@ -125,6 +114,43 @@ void Gable(Objex* roof, const Vector3& a, const Vector3& b, const Vector3& r, bo
     } else {
         Face(roof, kRoofFace35Obj, 0, {a, Under(r), r, Top(a)});
         Face(roof, kRoofFace35Obj, 0, {Under(r), b, Top(b), r});
+    }
+}
+
+// The ends a style builds at P0-P3 (left) and P1-P2 (right).
+enum class End { None, Hip, Gable };
+struct Ends {
+    End left = End::None, right = End::None;
+};
+
+Ends EndsOf(int32_t style)
+{
+    switch (style) {
+    case kHipRoof: return {End::Hip, End::Hip};
+    case kGableRoof: return {End::Gable, End::Gable};
+    case kHipGableRoof: return {End::Hip, End::Gable};
+    case kGableConnectorRoof: return {End::None, End::Gable};
+    case kHipConnectorRoof: return {End::None, End::Hip};
+    default: return {};
+    }
+}
+
+// The faces and corners each part of a roof is made of: a hip end's three
+// (BuildHipEnd: 3, 4 and 3 corners), a gable end's two strips (Gable), the
+// six slopes, bands and undersides (Construct3DRoof).
+struct FaceCount {
+    uint64_t faces, corners;
+};
+constexpr FaceCount kHipEndFaces{3, 10};
+constexpr FaceCount kGableEndFaces{2, 8};
+constexpr FaceCount kSlopeFaces{6, 24};
+
+FaceCount EndFaces(End end)
+{
+    switch (end) {
+    case End::Hip: return kHipEndFaces;
+    case End::Gable: return kGableEndFaces;
+    default: return {0, 0};
     }
 }
 
@@ -194,6 +220,16 @@ void HostRoofPiecesBuilt(Objex*) {}
 void BuildLeftGable(Objex* roof, const RoofFrame& f) { Gable(roof, f.p0, f.p3, f.r0, f.reversed); }
 void BuildRightGable(Objex* roof, const RoofFrame& f) { Gable(roof, f.p1, f.p2, f.r1, !f.reversed); }
 
+namespace {
+bool HasFourPoints(const Objex* roof)
+{
+    const Poinz* p = roof->firstPoint;
+    for (int i = 1; p && i < 4; ++i)
+        p = p->next;
+    return p != nullptr;
+}
+}  // namespace
+
 void Construct3DRoof(Objex* roof)
 {
     RoofFrame f;
@@ -204,28 +240,16 @@ void Construct3DRoof(Objex* roof)
     GetLineLengthAndAngle(f.p0.x, f.p0.z, f.p3.x, f.p3.z, &span);
     const float s = span / 2.0f;
 
-    enum class End { None, Hip, Gable };
-    End left = End::None, right = End::None;
     switch (roof->textureID) {
     case kHipRoof:
         Shift(f.r0, aR, s);
         Shift(f.r1, aR + kPi, s);
-        left = right = End::Hip;
         break;
-    case kGableRoof: left = right = End::Gable; break;
-    case kHipGableRoof:
-        Shift(f.r0, aR, s);
-        left = End::Hip;
-        right = End::Gable;
-        break;
-    case kGableConnectorRoof:
-        Shift(f.r0, aR + kPi, s);
-        right = End::Gable;
-        break;
+    case kHipGableRoof: Shift(f.r0, aR, s); break;
+    case kGableConnectorRoof: Shift(f.r0, aR + kPi, s); break;
     case kHipConnectorRoof:
         Shift(f.r0, aR + kPi, s);
         Shift(f.r1, aR + kPi, s);
-        right = End::Hip;
         break;
     case kCrossConnectorRoof:
         Shift(f.r0, aR + kPi, s);
@@ -233,13 +257,14 @@ void Construct3DRoof(Objex* roof)
         break;
     default: break;
     }
-    if (left == End::Hip)
+    const Ends ends = EndsOf(roof->textureID);
+    if (ends.left == End::Hip)
         BuildLeftHip(roof, f);
-    else if (left == End::Gable)
+    else if (ends.left == End::Gable)
         BuildLeftGable(roof, f);
-    if (right == End::Hip)
+    if (ends.right == End::Hip)
         BuildRightHip(roof, f);
-    else if (right == End::Gable)
+    else if (ends.right == End::Gable)
         BuildRightGable(roof, f);
 
     const Vector3 &p0 = f.p0, &p1 = f.p1, &p2 = f.p2, &p3 = f.p3, &r0 = f.r0, &r1 = f.r1;
@@ -272,6 +297,18 @@ void Setup3DRoofObject(Objex* face, Objex* roof)
     AppendBuilt3DPiece(roof, face);
 }
 
+void CountRoofPieces(Objex* roof)
+{
+    DocState* settings = CurrentDocState();
+    if (!roof || !gCurDocument || !settings || !BuildLayer(roof) || !HasFourPoints(roof))
+        return;
+    // A face is made whatever the corners are: the count hangs on the style.
+    const Ends ends = EndsOf(roof->textureID);
+    const FaceCount left = EndFaces(ends.left), right = EndFaces(ends.right);
+    CountIdentifiers(&settings->nextObjectID, kSlopeFaces.faces + left.faces + right.faces);
+    CountIdentifiers(&settings->nextPointID, kSlopeFaces.corners + left.corners + right.corners);
+}
+
 namespace {
 // A roof read with nothing attached, built by the host's own steps, can owe
 // its pieces: nothing else is fitted to them.
@@ -295,9 +332,7 @@ void Update3DRoof(Objex* roof)
         roof->owedObjectID = CurrentDocState() ? CurrentDocState()->nextObjectID : 0;
         roof->owedPointID = CurrentDocState() ? CurrentDocState()->nextPointID : 0;
         roof->owedState = KeepOwedBuildState();
-        sCountingOnly = true;
-        Construct3DRoof(roof);
-        sCountingOnly = false;
+        CountRoofPieces(roof);
         roof->piecesPending = 1;
         return;
     }

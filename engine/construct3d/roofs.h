@@ -56,6 +56,9 @@ void Update3DRoofAllLayers(Layer* first);
 // Builds all faces of a roof onto its chain. Nothing without four points, a
 // current document, its settings and a layer.
 void Construct3DRoof(Objex* roof);
+// Moves the document's identifier counters as Construct3DRoof's faces would,
+// with the host's hips, making nothing.
+void CountRoofPieces(Objex* roof);
 // The corners and the unshifted ridge ends of a roof with four points.
 bool RoofFrameOf(const Objex* roof, RoofFrame* frame);
 // Whether the corners are listed the reversed way round.

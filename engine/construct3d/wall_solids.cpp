@@ -111,8 +111,8 @@ Objex* RingsFromOutline(Objex* outline, Layer* layer, bool secondRing, float sec
 bool sBandsThroughCopies = false;
 
 // Whether the point lets the band be worked out from the wall's own points
-// (BandFromOwnPoints).
-bool PointKeepsOwnBand(const Poinz* p)
+// (BandFromOwnPoints). Inline: a read asks for every point of every wall.
+[[gnu::always_inline]] inline bool PointKeepsOwnBand(const Poinz* p)
 {
     constexpr uint32_t kNegativeZero = 0x80000000u;
     if (std::bit_cast<uint32_t>(p->position.x) == kNegativeZero ||
@@ -588,13 +588,29 @@ Float3DRect RingBox(const Objex* wall, const BandPoints& band, float depthY, boo
     return Float3DRect{top, left, back, bottom, right, front};
 }
 
+// RingBox of an open band of one segment, in the same order: its right
+// offset's two points, then the left one's reversed.
+Float3DRect SegmentRingBox(const BandPoints& band, float depthY)
+{
+    const Vector3& first = band.right[0];
+    float left = first.x, right = first.x, top = first.y, bottom = first.y, back = first.z, front = first.z;
+    for (const Vector3* p : {&band.right[1], &band.left[1], &band.left[0]}) {
+        GrowRange(p->x, &left, &right);
+        GrowRange(p->y, &top, &bottom);
+        GrowRange(p->z, &back, &front);
+    }
+    GrowRange(depthY, &top, &bottom);
+    return Float3DRect{top, left, back, bottom, right, front};
+}
+
 // The solid's box as its points give it, in the order they are built: the
 // ring, then the same at the depth. The build may turn both rings round (the
 // direction the view sees them in), which only a zero of either sign or a NaN
 // can tell apart: false when the two orders give different boxes.
 bool SolidBox(const Objex* wall, const BandPoints& band, float depth, Float3DRect* box)
 {
-    const Float3DRect forward = RingBox(wall, band, -depth, false);
+    const bool oneSegment = !wall->closed && band.right.size() == 2 && band.left.size() == 2;
+    const Float3DRect forward = oneSegment ? SegmentRingBox(band, -depth) : RingBox(wall, band, -depth, false);
     // The plan takes a finite box for the figure's (BuiltWallBox): no side
     // with every exponent bit set.
     static_assert(sizeof(Float3DRect) == 6 * sizeof(uint32_t), "a box is its six sides");
@@ -610,7 +626,6 @@ bool SolidBox(const Objex* wall, const BandPoints& band, float depth, Float3DRec
     // share one height, and no plan value is a negative zero (the wall's
     // points hold none, PointKeepsOwnBand, and a sum is one only of two), so
     // equal values are equal bits.
-    const bool oneSegment = !wall->closed && band.right.size() == 2 && band.left.size() == 2;
     if (!oneSegment) {
         const Float3DRect turned = RingBox(wall, band, -depth, true);
         if (std::memcmp(&forward, &turned, sizeof forward) != 0)

@@ -171,4 +171,3 @@ void DisposeDocumentModel(DocumentModel* document)
     delete document;
 }
 
-DocState* CurrentDocState() { return gCurDocument ? gCurDocument->itsDocState : nullptr; }

@@ -38,8 +38,9 @@ struct DocumentModel {
 
 extern DocumentModel* gCurDocument;
 
-// The settings record of the current document; null without one.
-DocState* CurrentDocState();
+// The settings record of the current document; null without one. Inline:
+// every object read and built asks for it, several times.
+inline DocState* CurrentDocState() { return gCurDocument ? gCurDocument->itsDocState : nullptr; }
 
 // Makes a new document model and makes it current: a fresh document identifier,
 // the layers "First Floor" (visible, active, current), "Second Floor" and

@@ -10,6 +10,7 @@
 #include "engine/model/working_plane.h"
 
 #include <array>
+#include <bit>
 #include <cmath>
 #include <span>
 #include <vector>
@@ -193,12 +194,34 @@ void GetParallelPoints(const Poinz* a, const Poinz* b, Vector3* outA, Vector3* o
     OffsetAlong(a, b, std::cos(angle), -std::sin(angle), side, distance, outA, outB);
 }
 
+namespace {
+// A direction's cosine and negated sine, kept by the angle's bits for the last
+// few angles: the walls of a design run in a few directions, and a read
+// counts every wall's band.
+struct KeptDirection {
+    bool kept = false;
+    uint32_t angle = 0;
+    float ux = 0.0f, uz = 0.0f;
+};
+
+void DirectionOf(float angle, float* ux, float* uz)
+{
+    static KeptDirection kept[8];
+    const uint32_t bits = std::bit_cast<uint32_t>(angle);
+    KeptDirection& slot = kept[(bits * 0x9E3779B1u) >> 29];
+    if (!slot.kept || slot.angle != bits)
+        slot = {true, bits, std::cos(angle), -std::sin(angle)};
+    *ux = slot.ux;
+    *uz = slot.uz;
+}
+}  // namespace
+
 void GetParallelPointsBothSides(const Poinz* a, const Poinz* b, float distance, Vector3* right, Vector3* left)
 {
     float length = 0.0f;
     const float angle = GetLineLengthAndAngle(a->position.x, a->position.z, b->position.x, b->position.z, &length);
-    const float ux = std::cos(angle);
-    const float uz = -std::sin(angle);
+    float ux, uz;
+    DirectionOf(angle, &ux, &uz);
     OffsetAlong(a, b, ux, uz, kParallelRight, distance, &right[0], &right[1]);
     OffsetAlong(a, b, ux, uz, kParallelLeft, distance, &left[0], &left[1]);
 }

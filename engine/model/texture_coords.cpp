@@ -30,6 +30,8 @@ struct Extent {
     float Ez() const { return Size(minZ, maxZ); }
 };
 
+bool sPlainExtents = false;
+
 // Extent of the first pointCount / ringCount points, or none when they are missing.
 std::optional<Extent> FirstRingExtent(const Objex* object)
 {
@@ -41,6 +43,23 @@ std::optional<Extent> FirstRingExtent(const Objex* object)
         return std::nullopt;
     Extent e{point->position.x, point->position.x, point->position.y,
              point->position.y, point->position.z, point->position.z};
+    if (!sPlainExtents && !std::isnan(e.minX) && !std::isnan(e.minY) && !std::isnan(e.minZ)) {
+        // A running extent that starts from numbers never holds a NaN, and
+        // FloatMin and FloatMax of a number and anything are one comparison.
+        for (int32_t i = 1; i < count; ++i) {
+            point = point->next;
+            if (!point)
+                return std::nullopt;
+            const Vector3& p = point->position;
+            e.minX = p.x < e.minX ? p.x : e.minX;
+            e.maxX = p.x > e.maxX ? p.x : e.maxX;
+            e.minY = p.y < e.minY ? p.y : e.minY;
+            e.maxY = p.y > e.maxY ? p.y : e.maxY;
+            e.minZ = p.z < e.minZ ? p.z : e.minZ;
+            e.maxZ = p.z > e.maxZ ? p.z : e.maxZ;
+        }
+        return e;
+    }
     for (int32_t i = 1; i < count; ++i) {
         point = point->next;
         if (!point)
@@ -232,6 +251,9 @@ void ApplyFaceUV(Objex* object, const DocState& settings, const std::optional<Ex
     }
 }
 }  // namespace
+
+ScopedPlainFaceExtents::ScopedPlainFaceExtents() : saved_(sPlainExtents) { sPlainExtents = true; }
+ScopedPlainFaceExtents::~ScopedPlainFaceExtents() { sPlainExtents = saved_; }
 
 void SetTextureFaceUV(Objex* object)
 {

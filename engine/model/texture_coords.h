@@ -11,3 +11,16 @@ void SetTextureFaceUV(Objex* object);
 // The same for every cap (subtype 190) in a wall's built pieces, with the
 // wall's extent measured once for all of them.
 void SetWallCapsTextureFaceUV(Objex* wall);
+
+// While held, extents are measured by the plain steps for every point (the
+// tests compare the two).
+class ScopedPlainFaceExtents {
+public:
+    ScopedPlainFaceExtents();
+    ~ScopedPlainFaceExtents();
+    ScopedPlainFaceExtents(const ScopedPlainFaceExtents&) = delete;
+    ScopedPlainFaceExtents& operator=(const ScopedPlainFaceExtents&) = delete;
+
+private:
+    bool saved_;
+};

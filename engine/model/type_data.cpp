@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstring>
 #include <deque>
@@ -82,7 +83,7 @@ namespace {
 // byte for byte.
 using OwedView = std::array<float, 12>;
 
-OwedView CurrentView()
+[[gnu::always_inline]] inline OwedView CurrentView()
 {
     return OwedView{gXViewAngle,   gYViewAngle, gCosXAngle,     gSinXAngle,     gCosYAngle,    gSinYAngle,
                     static_cast<float>(gPerspective), gViewDistance, gViewFactor, gGlobalXOffset, gGlobalYOffset,
@@ -117,6 +118,21 @@ std::deque<OwedBuildState>& OwedBuildStates()
 {
     static std::deque<OwedBuildState> states;
     return states;
+}
+
+// The last state kept and how many there are, for the check every owed piece
+// makes (a deque's elements stay where they are as it grows at its end).
+const OwedBuildState* sLastKept = nullptr;
+uint32_t sKeptStates = 0;
+
+// The view globals as they are now against a kept view, bit for bit.
+[[gnu::always_inline]] inline bool SameView(const OwedView& kept)
+{
+    const OwedView view = CurrentView();
+    uint32_t differ = 0;
+    for (std::size_t i = 0; i < view.size(); ++i)
+        differ |= std::bit_cast<uint32_t>(view[i]) ^ std::bit_cast<uint32_t>(kept[i]);
+    return differ == 0;
 }
 
 // The stretches of the settings that a kept state must match byte for byte:
@@ -215,14 +231,15 @@ uint32_t KeepOwedBuildState()
     const DocState* settings = CurrentDocState();
     if (!settings)
         return 0;
+    if (sLastKept && SameView(sLastKept->view) && SameSettings(sLastKept->settings, *settings))
+        return sKeptStates;
     auto& states = OwedBuildStates();
-    const OwedView view = CurrentView();
-    if (states.empty() || !SameSettings(states.back().settings, *settings) || std::memcmp(states.back().view.data(), view.data(), sizeof view) != 0) {
-        states.emplace_back();
-        std::memcpy(static_cast<void*>(&states.back().settings), settings, sizeof(DocState));
-        states.back().view = view;
-    }
-    return static_cast<uint32_t>(states.size());
+    states.emplace_back();
+    std::memcpy(static_cast<void*>(&states.back().settings), settings, sizeof(DocState));
+    states.back().view = CurrentView();
+    sLastKept = &states.back();
+    sKeptStates = static_cast<uint32_t>(states.size());
+    return sKeptStates;
 }
 
 struct ScopedOwedBuildState::Saved {

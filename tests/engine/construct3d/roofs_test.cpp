@@ -197,6 +197,43 @@ TEST_F(RoofsTest, RebuildsReplaceTheFacesAndSkipWhatIsNoRoof)
     EXPECT_EQ(Faces(roof).size(), 12u);
 }
 
+// A roof that owes its pieces moves the identifier counters by its style
+// alone, as far as the build of its faces moves them: every style and an
+// unknown one, both corner orders, a fifth point, too few points, and
+// counters at the top of their range.
+TEST_F(RoofsTest, CountedPiecesTakeTheIdentifiersTheBuildTakes)
+{
+    const Ring reversed = {{0, -40, 100}, {200, -40, 100}, {200, -40, 0}, {0, -40, 0}};
+    const Ring five = {{0, 0, 0}, {200, 0, 0}, {200, 0, 100}, {0, 0, 100}, {-50, 0, 50}};
+    const Ring three = {{0, 0, 0}, {200, 0, 0}, {200, 0, 100}};
+    const int32_t styles[] = {0,  kHipRoof,          kGableRoof,          kHipGableRoof, kGableConnectorRoof,
+                              kHipConnectorRoof, kCrossConnectorRoof, 9, -1};
+    const uint32_t starts[] = {100, UINT32_MAX - 20, UINT32_MAX};
+    int built = 0;
+    for (const Ring& corners : {Rect(), reversed, five, three}) {
+        for (const int32_t style : styles) {
+            for (const uint32_t start : starts) {
+                SCOPED_TRACE(std::to_string(style) + " " + std::to_string(corners.size()) + " " +
+                             std::to_string(start));
+                Objex* roof = Roof(style, 8.0f, corners);
+                settings->nextObjectID = start;
+                settings->nextPointID = start;
+                Construct3DRoof(roof);
+                const uint32_t objects = settings->nextObjectID, points = settings->nextPointID;
+                built += roof->typeData ? 1 : 0;
+                settings->nextObjectID = start;
+                settings->nextPointID = start;
+                CountRoofPieces(roof);
+                EXPECT_EQ(settings->nextObjectID, objects);
+                EXPECT_EQ(settings->nextPointID, points);
+                settings->nextObjectID = 1000;
+                settings->nextPointID = 1000;
+            }
+        }
+    }
+    EXPECT_EQ(built, 3 * 3 * 9);
+}
+
 TEST_F(RoofsTest, ARoofReadFromASavedDocumentIsBuiltAndRendered)
 {
     Roof(kHipRoof);

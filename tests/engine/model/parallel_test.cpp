@@ -4,6 +4,7 @@
 #include "engine/model/units.h"
 #include "tests/engine/model/transform_fixture.h"
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -201,8 +202,20 @@ TEST_F(ParallelTest, DirectionUsesTheWholeRingWhateverItsSize)
         }
     }
 }
+// Bit for bit, but any NaN for any NaN: which operand's NaN a sum passes on
+// hangs on the compiler's order, and a band with one is never kept.
+bool SameValues(const Vector3 (&a)[2], const Vector3 (&b)[2])
+{
+    const float* x = &a[0].x;
+    const float* y = &b[0].x;
+    for (int i = 0; i < 6; ++i)
+        if (!(std::isnan(x[i]) && std::isnan(y[i])) && std::memcmp(&x[i], &y[i], sizeof(float)) != 0)
+            return false;
+    return true;
+}
+
 // Both sides at once are each side on its own, bit for bit, over segments of
-// every direction, of no length, far out, with zeros of both signs.
+// every direction, of no length, far out, not finite, with zeros of both signs.
 TEST_F(ParallelTest, BothSidesAtOnceAreEachSideOnItsOwn)
 {
     const Vector3 rows[][2] = {
@@ -210,17 +223,27 @@ TEST_F(ParallelTest, BothSidesAtOnceAreEachSideOnItsOwn)
         {{0, 0, 10}, {0, 0, 0}},        {{1.25f, 0, 7.5f}, {-93.375f, 0, 61.0625f}},
         {{40, 0, 40}, {40, 0, 40}},     {{12345.5f, 0, -9876.25f}, {12399.0f, 0, -9800.0f}},
         {{-0.0f, 0, -0.0f}, {0, 0, 5}}, {{0, -0.0f, 0}, {-0.0f, 0, -7}},   {{3, 0, 4}, {-1e-7f, 0, 1e-7f}},
+        {{0, 0, 0}, {0, 0, 150}},       {{150, 0, 150}, {0, 0, 150}},      {{7, 0, 150}, {7, 0, 2}},
+        {{0, 0, 0}, {NAN, 0, 3}},       {{0, 0, 0}, {INFINITY, 0, 3}},     {{-INFINITY, 0, 0}, {1, 0, -3}},
     };
+    // Each row several times and directions that share a kept slot in turn:
+    // a direction given again is the one worked out the first time.
+    std::vector<std::array<Vector3, 2>> table;
+    for (const auto& row : rows)
+        table.push_back({row[0], row[1]});
+    for (int i = 0; i < 64; ++i)
+        table.push_back(
+            {Vector3{0, 0, 0}, Vector3{static_cast<float>(i % 9) - 4.0f, 0, static_cast<float>(i % 7) - 3.0f}});
     for (const float distance : {0.0f, -0.0f, 3.0f, 0.1f, -2.5f}) {
-        for (const auto& row : rows) {
+        for (const auto& row : table) {
             Objex* line = Shape(kOpenPolygonObj, {{row[0]}, {row[1]}}, false);
             const Poinz* a = line->firstPoint;
             Vector3 right[2], left[2], oneRight[2], oneLeft[2];
             GetParallelPointsBothSides(a, a->next, distance, right, left);
             GetParallelPoints(a, a->next, &oneRight[0], &oneRight[1], kParallelRight, distance);
             GetParallelPoints(a, a->next, &oneLeft[0], &oneLeft[1], kParallelLeft, distance);
-            EXPECT_EQ(std::memcmp(right, oneRight, sizeof right), 0) << row[0].x << " " << distance;
-            EXPECT_EQ(std::memcmp(left, oneLeft, sizeof left), 0) << row[0].x << " " << distance;
+            EXPECT_TRUE(SameValues(right, oneRight)) << row[0].x << " " << row[1].x << " " << distance;
+            EXPECT_TRUE(SameValues(left, oneLeft)) << row[0].x << " " << row[1].x << " " << distance;
             DeleteObj(line);
         }
     }

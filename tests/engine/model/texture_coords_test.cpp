@@ -2,6 +2,12 @@
 #include "engine/model/texture_coords.h"
 #include "tests/engine/model/geometry_fixture.h"
 
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <vector>
+
 namespace {
 
 class TextureCoordsTest : public GeometryTest {
@@ -118,6 +124,77 @@ TEST_F(TextureCoordsTest, WallCapIsMeasuredByItsSource)
     cap->uvPlane = 9;
     SetTextureFaceUV(cap);  // no source: nothing changes
     EXPECT_EQ(cap->uvPlane, 9);
+}
+
+// The extent's quick steps give what the plain ones give, bit for bit, for
+// every kind that is measured: NaNs first or later, zeros of both signs,
+// infinities, later rings, and random mixes of them.
+TEST_F(TextureCoordsTest, QuickExtentsGiveThePlainOnesBitForBit)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    std::vector<std::vector<Vector3>> rings = {
+        {{0, 0, 0}, {20, 0, 0}, {20, 0, 10}, {0, 0, 10}},
+        {{-0.0f, 0, -0.0f}, {0, -0.0f, 0}, {-0.0f, 0, 0}, {0, 0, -0.0f}},
+        {{nan, 0, 0}, {20, 0, 0}, {-5, 3, 10}},
+        {{0, nan, 0}, {20, -1, 0}, {-5, 3, 10}},
+        {{0, 0, nan}, {nan, -1, 0}, {-5, 3, 10}},
+        {{1, 2, 3}, {nan, nan, nan}, {-5, 3, 10}, {nan, 0, 9}},
+        {{inf, 0, -inf}, {20, 0, 0}, {-inf, 0, inf}},
+        {{5, -8, 0}, {5, -8, 20}, {5, 0, 20}, {5, 0, 0}},
+        {{7, -3, 9}},
+    };
+    std::mt19937 random(75);
+    const float pool[] = {0.0f, -0.0f, 1.0f, -1.0f, 0.004f, nan, inf, -inf, 1e30f, -7.5f};
+    for (int i = 0; i < 200; ++i) {
+        std::vector<Vector3> ring(2 + random() % 6);
+        for (Vector3& v : ring) {
+            float* values[] = {&v.x, &v.y, &v.z};
+            for (float* value : values)
+                *value = random() % 3 == 0 ? pool[random() % std::size(pool)]
+                                           : static_cast<float>(static_cast<int>(random() % 2001) - 1000) / 8.0f;
+        }
+        rings.push_back(ring);
+    }
+    const auto bits = [](float value) {
+        uint32_t word;
+        std::memcpy(&word, &value, sizeof word);
+        return word;
+    };
+    const int16_t kinds[] = {kSolidObj, kFloorObj, kRoofFace35Obj, kRoofFace32Obj, kWallCapObj};
+    int quick = 0;
+    for (const std::vector<Vector3>& ring : rings) {
+        for (const int16_t kind : kinds) {
+            for (const int16_t count : {1, 2}) {
+                Objex* made[2] = {};
+                for (Objex*& object : made) {
+                    object = Shape(kind, {}, true, count);
+                    for (int16_t r = 0; r < count; ++r)
+                        for (const Vector3& v : ring)
+                            AppendPointToObject(NewPoint({{v.x, v.y + r, v.z}}), object);
+                    if (kind == kWallCapObj) {
+                        object->subtype = 190;
+                        object->sourceObject = object;
+                    }
+                }
+                SetTextureFaceUV(made[0]);
+                {
+                    ScopedPlainFaceExtents plain;
+                    SetTextureFaceUV(made[1]);
+                }
+                quick += std::isnan(ring[0].x) || std::isnan(ring[0].y) || std::isnan(ring[0].z) ? 0 : 1;
+                EXPECT_EQ(made[0]->uvPlane, made[1]->uvPlane);
+                EXPECT_EQ(std::memcmp(&made[0]->uvBounds, &made[1]->uvBounds, sizeof(FloatRect)), 0);
+                EXPECT_EQ(std::memcmp(&made[0]->uvFrame, &made[1]->uvFrame, sizeof(FloatRect)), 0);
+                for (const Poinz *p = made[0]->firstPoint, *q = made[1]->firstPoint; p && q; p = p->next, q = q->next) {
+                    EXPECT_EQ(bits(p->textureU), bits(q->textureU));
+                    EXPECT_EQ(bits(p->textureV), bits(q->textureV));
+                    EXPECT_EQ(std::memcmp(&p->position, &q->position, sizeof(Vector3)), 0);
+                }
+            }
+        }
+    }
+    EXPECT_GT(quick, 1000);
 }
 
 TEST_F(TextureCoordsTest, NothingWithoutDocumentOrRings)
