@@ -247,11 +247,13 @@ struct BatchVertex {
     GLubyte rgba[4];
 };
 
-// The gathered triangles, and the colour and normal the last surface left
-// current (an array draw leaves the current colour undefined).
+// The gathered polygons' corners, each once, and their triangles; the
+// colour and normal the last surface left current (an array draw leaves the
+// current colour undefined).
 struct SurfaceBatch {
     bool open = false;
     std::vector<BatchVertex> vertices;
+    std::vector<GLuint> triangles;
     bool current = false;
     GLubyte color[4] = {};
     Vector3 normal;
@@ -264,7 +266,7 @@ void FlushFinalSurfaces()
 {
     if (!sBatch.current)
         return;
-    if (!sBatch.vertices.empty()) {
+    if (!sBatch.triangles.empty()) {
         glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
         for (GLenum array : {GL_NORMAL_ARRAY, GL_TEXTURE_COORD_ARRAY, GL_EDGE_FLAG_ARRAY, GL_INDEX_ARRAY,
                              GL_SECONDARY_COLOR_ARRAY, GL_FOG_COORD_ARRAY})
@@ -274,10 +276,12 @@ void FlushFinalSurfaces()
         const BatchVertex* first = sBatch.vertices.data();
         glVertexPointer(3, GL_FLOAT, sizeof(BatchVertex), &first->x);
         glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(BatchVertex), first->rgba);
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(sBatch.vertices.size()));
+        glDrawRangeElements(GL_TRIANGLES, 0, static_cast<GLuint>(sBatch.vertices.size() - 1),
+                            static_cast<GLsizei>(sBatch.triangles.size()), GL_UNSIGNED_INT, sBatch.triangles.data());
         glPopClientAttrib();
-        sBatch.vertices.clear();
     }
+    sBatch.vertices.clear();
+    sBatch.triangles.clear();
     glNormal3f(sBatch.normal.x, sBatch.normal.y, sBatch.normal.z);
     glColor4ubv(sBatch.color);
     sBatch.current = false;
@@ -573,9 +577,11 @@ void RenderFinalMember(PlaneObject* object, int16_t allowExcavation, Kind kind)
             glBegin(split ? GL_TRIANGLES : GL_POLYGON);
         }
         const PlaneVertex& first = plane->vertices[0];
-        const int32_t sent = split ? 3 * (count - 2) : count;
+        const size_t base = sBatch.vertices.size();
+        // A batch takes each corner once and the fan's triangles by index.
+        const int32_t sent = batched ? count : split ? 3 * (count - 2) : count;
         for (int32_t k = 0; k < sent; ++k) {
-            const int32_t i = split ? FanCorner(k) : k;
+            const int32_t i = split && !batched ? FanCorner(k) : k;
             const PlaneVertex& v = plane->vertices[i];
             RGBColor color = m.color;
             if (carries && ((object->planeKind == kCurvedPatchPlane && i <= 1) ||
@@ -589,12 +595,13 @@ void RenderFinalMember(PlaneObject* object, int16_t allowExcavation, Kind kind)
                             : hue.ToRGB(static_cast<uint16_t>(std::clamp(value, 0.0f, 65535.0f)));
             }
             if (batched) {
-                // A polygon of one or two corners draws nothing filled; its
-                // colour is still left current.
                 const GLubyte rgba[4] = {static_cast<GLubyte>(color.red / 257),
                                          static_cast<GLubyte>(color.green / 257),
                                          static_cast<GLubyte>(color.blue / 257), m.alpha};
-                std::memcpy(sBatch.color, rgba, sizeof rgba);
+                // The corner sent last: a fan ends each triangle on corner 0;
+                // a polygon of one or two corners draws nothing filled.
+                if (split ? i == 0 : i == count - 1)
+                    std::memcpy(sBatch.color, rgba, sizeof rgba);
                 if (split)
                     sBatch.vertices.push_back({v.x, -v.y, v.z, {rgba[0], rgba[1], rgba[2], rgba[3]}});
                 continue;
@@ -606,8 +613,11 @@ void RenderFinalMember(PlaneObject* object, int16_t allowExcavation, Kind kind)
                 glEdgeFlag(v.hiddenEdge == 0 ? GL_TRUE : GL_FALSE);
             glVertex3f(v.x, -v.y, v.z);
         }
-        if (batched)
+        if (batched) {
+            for (int32_t k = 0; split && k < 3 * (count - 2); ++k)
+                sBatch.triangles.push_back(static_cast<GLuint>(base + FanCorner(k)));
             continue;
+        }
         glEnd();
         if (edgeFlags)
             glEdgeFlag(GL_TRUE);
