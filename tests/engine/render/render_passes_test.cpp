@@ -1388,4 +1388,29 @@ TEST_F(RenderPassesTest, GatheredSurfacesDrawWhatSurfacesSentOneByOneDraw)
     glDeleteTextures(1, &kTexture);
 }
 
+// The frame's centre at the walk's first escape poll.
+Texel sPolledCentre;
+bool sPolled = false;
+
+// An escape poll runs the event loop, where anything may be drawn: what the
+// walk gathered before it is on the frame by then.
+TEST_F(RenderPassesTest, AnEscapePollFindsTheSurfacesGatheredBeforeItDrawn)
+{
+    for (int i = 0; i < 300; ++i)
+        Add(Rect(-0.5f, -0.5f, 0.5f, 0.5f, 8, &wallObject));
+    gShellServices.TakeLiveViewEscape = [] {
+        if (!sPolled)
+            sPolledCentre = PixelAt(kFrameSize / 2, kFrameSize / 2);
+        sPolled = true;
+        return false;
+    };
+    gRenderOpenGLAntiAlias = 1;
+    sPolled = false;
+    ResetFrameState();
+    RenderGLPlaneObjects(scene.first);
+    EXPECT_TRUE(sPolled);
+    EXPECT_FALSE(IsClear(sPolledCentre)) << sPolledCentre;
+    EXPECT_FALSE(IsClear(CenterPixel()));
+}
+
 }  // namespace
