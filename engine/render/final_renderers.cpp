@@ -22,12 +22,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 uint8_t gAdjustTrimLightIntensity;
 Objex* gPrevPlaneParentObject;
 RGBColor gPrevPlaneColor;
 bool gFinalPolygonsWhole;
 int8_t gWalkPolygonsFilled;
+bool gFinalSurfacesBatched;
 
 namespace {
 // The start-up values of the globals above, set again by every ResetEngineGlobals.
@@ -38,6 +40,7 @@ void ResetFinalRenderersGlobals()
     gPrevPlaneColor = kNoCarriedColor;
     gFinalPolygonsWhole = false;
     gWalkPolygonsFilled = -1;
+    gFinalSurfacesBatched = true;
 }
 [[maybe_unused]] const bool sGlobalsRegistered = [] {
     ResetFinalRenderersGlobals();
@@ -238,6 +241,64 @@ void SendColor(const RGBColor& color, uint8_t alpha)
     glColor4ub(static_cast<GLubyte>(color.red / 257), static_cast<GLubyte>(color.green / 257),
                static_cast<GLubyte>(color.blue / 257), alpha);
 }
+
+struct BatchVertex {
+    float x, y, z;
+    GLubyte rgba[4];
+};
+
+// The gathered polygons' corners, each once, and their triangles; the
+// colour and normal the last surface left current (an array draw leaves the
+// current colour undefined).
+struct SurfaceBatch {
+    bool open = false;
+    std::vector<BatchVertex> vertices;
+    std::vector<GLuint> triangles;
+    bool current = false;
+    GLubyte color[4] = {};
+    Vector3 normal;
+};
+SurfaceBatch sBatch;
+
+}  // namespace
+
+void FlushFinalSurfaces()
+{
+    if (!sBatch.current)
+        return;
+    if (!sBatch.triangles.empty()) {
+        glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+        for (GLenum array : {GL_NORMAL_ARRAY, GL_TEXTURE_COORD_ARRAY, GL_EDGE_FLAG_ARRAY, GL_INDEX_ARRAY,
+                             GL_SECONDARY_COLOR_ARRAY, GL_FOG_COORD_ARRAY})
+            glDisableClientState(array);
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_COLOR_ARRAY);
+        const BatchVertex* first = sBatch.vertices.data();
+        glVertexPointer(3, GL_FLOAT, sizeof(BatchVertex), &first->x);
+        glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(BatchVertex), first->rgba);
+        glDrawRangeElements(GL_TRIANGLES, 0, static_cast<GLuint>(sBatch.vertices.size() - 1),
+                            static_cast<GLsizei>(sBatch.triangles.size()), GL_UNSIGNED_INT, sBatch.triangles.data());
+        glPopClientAttrib();
+    }
+    sBatch.vertices.clear();
+    sBatch.triangles.clear();
+    glNormal3f(sBatch.normal.x, sBatch.normal.y, sBatch.normal.z);
+    glColor4ubv(sBatch.color);
+    sBatch.current = false;
+}
+
+ScopedFinalSurfaceBatch::ScopedFinalSurfaceBatch() : wasOpen_(sBatch.open)
+{
+    sBatch.open = gFinalSurfacesBatched;
+}
+
+ScopedFinalSurfaceBatch::~ScopedFinalSurfaceBatch()
+{
+    FlushFinalSurfaces();
+    sBatch.open = wasOpen_;
+}
+
+namespace {
 
 bool SkippedFinal(const PlaneObject& object, int16_t allowExcavation, const DocState& s, Kind kind)
 {
@@ -456,7 +517,16 @@ void RenderFinalMember(PlaneObject* object, int16_t allowExcavation, Kind kind)
     const PlaneMaterial& inUse = MaterialInUse(*object);
 
     const bool translucent = object->alpha < 255;
-    BindFinalTexture(m.texture, translucent && kind != Kind::Trim ? 0.01f : 0.5f);
+    const bool edgeFlags = DrawsEdgeFlags(style) && !m.plainVertices;
+    const bool asTriangles = !edgeFlags && PolygonsFilled(style);
+    // A batch's surfaces are drawn with texturing and the alpha test off (as
+    // each leaves them), and nothing else is drawn between them.
+    const bool batched =
+        sBatch.open && asTriangles && m.texture == 0 && (sBatch.current || !glIsEnabled(GL_ALPHA_TEST));
+    if (!batched)
+        FlushFinalSurfaces();
+    if (!batched || !sBatch.current)
+        BindFinalTexture(m.texture, translucent && kind != Kind::Trim ? 0.01f : 0.5f);
     const bool generated = kind != Kind::Plain && m.texture != 0;
     const bool perVertexCoords = kind == Kind::Plain && m.texture != 0 && !m.plainVertices;
     const float fs = inUse.textureScale.x == 0 ? 1.0f
@@ -481,13 +551,11 @@ void RenderFinalMember(PlaneObject* object, int16_t allowExcavation, Kind kind)
     const bool filler = object->alpha >= 255 && object->surfaceCode == kSkylightFillerCode;
     const bool gradient = !m.plainVertices && !curved && !filler && style != kWireframeStyle && style != kClearViewLineStyle &&
                           !(kind == Kind::Plain && translucent);
-    const bool edgeFlags = DrawsEdgeFlags(style) && !m.plainVertices;
     const float V = m.hsv.value;
 
     const bool ordinary = kind == Kind::Plain;
     const int16_t gradientType = gradient ? GradientType(*object, ordinary) : 0;
     const FixedHueAndSaturation hue(m.hsv);
-    const bool asTriangles = !edgeFlags && PolygonsFilled(style);
     for (const Plane* plane = object->firstPlane; plane; plane = plane->next) {
         PrefetchPlane(plane->next);
         if (!plane->vertices || plane->vertexCount <= 0)
@@ -499,14 +567,21 @@ void RenderFinalMember(PlaneObject* object, int16_t allowExcavation, Kind kind)
                 planeSize = FitToObject(size, workingPlane, GetRootObject(object->actualObject), s);
             SetGeneratedPlanes(workingPlane, planeSize.width, planeSize.height, factors);
         }
-        glNormal3f(plane->normal.x, plane->normal.y, plane->normal.z);
         const int32_t count = plane->vertexCount;
         const bool split = asTriangles && count >= 3;
-        glBegin(split ? GL_TRIANGLES : GL_POLYGON);
+        if (batched) {
+            sBatch.normal = plane->normal;
+            sBatch.current = true;
+        } else {
+            glNormal3f(plane->normal.x, plane->normal.y, plane->normal.z);
+            glBegin(split ? GL_TRIANGLES : GL_POLYGON);
+        }
         const PlaneVertex& first = plane->vertices[0];
-        const int32_t sent = split ? 3 * (count - 2) : count;
+        const size_t base = sBatch.vertices.size();
+        // A batch takes each corner once and the fan's triangles by index.
+        const int32_t sent = batched ? count : split ? 3 * (count - 2) : count;
         for (int32_t k = 0; k < sent; ++k) {
-            const int32_t i = split ? FanCorner(k) : k;
+            const int32_t i = split && !batched ? FanCorner(k) : k;
             const PlaneVertex& v = plane->vertices[i];
             RGBColor color = m.color;
             if (carries && ((object->planeKind == kCurvedPatchPlane && i <= 1) ||
@@ -519,6 +594,18 @@ void RenderFinalMember(PlaneObject* object, int16_t allowExcavation, Kind kind)
                             ? ClearViewFillMix(value, V, s)
                             : hue.ToRGB(static_cast<uint16_t>(std::clamp(value, 0.0f, 65535.0f)));
             }
+            if (batched) {
+                const GLubyte rgba[4] = {static_cast<GLubyte>(color.red / 257),
+                                         static_cast<GLubyte>(color.green / 257),
+                                         static_cast<GLubyte>(color.blue / 257), m.alpha};
+                // The corner sent last: a fan ends each triangle on corner 0;
+                // a polygon of one or two corners draws nothing filled.
+                if (split ? i == 0 : i == count - 1)
+                    std::memcpy(sBatch.color, rgba, sizeof rgba);
+                if (split)
+                    sBatch.vertices.push_back({v.x, -v.y, v.z, {rgba[0], rgba[1], rgba[2], rgba[3]}});
+                continue;
+            }
             SendColor(color, m.alpha);
             if (perVertexCoords)
                 glTexCoord2f(fs * v.u, ft * v.v);
@@ -526,13 +613,19 @@ void RenderFinalMember(PlaneObject* object, int16_t allowExcavation, Kind kind)
                 glEdgeFlag(v.hiddenEdge == 0 ? GL_TRUE : GL_FALSE);
             glVertex3f(v.x, -v.y, v.z);
         }
+        if (batched) {
+            for (int32_t k = 0; split && k < 3 * (count - 2); ++k)
+                sBatch.triangles.push_back(static_cast<GLuint>(base + FanCorner(k)));
+            continue;
+        }
         glEnd();
         if (edgeFlags)
             glEdgeFlag(GL_TRUE);
     }
     if (generated)
         DisableTextureGeneration();
-    UnbindFinalTexture();
+    if (!batched)
+        UnbindFinalTexture();
 
     const int16_t code = object->surfaceCode;
     if (code != 63 && code != 64 && code != 132) {
@@ -595,6 +688,7 @@ bool FinalShadesCornersAlone(const PlaneObject& object, const DocState& settings
 void RenderGLPlaneObject(PlaneObject* object, int16_t allowExcavation)
 {
     if (object && IsGridPlane(object->baseObject)) {
+        FlushFinalSurfaces();
         RenderGLGridPlaneObject(object);
         return;
     }
@@ -617,6 +711,7 @@ void RenderFacetPlaneObject(PlaneObject* object)
     if (!object || !object->baseObject || !object->facetList || !current)
         return;
     const DocState& s = *current;
+    FlushFinalSurfaces();
     FixUnsetScale(object->surfaceMaterial);
     FixUnsetScale(object->faceMaterial);
     const PaletteResolved palette = ResolvePaletteTexture(MaterialInUse(*object).textureID);

@@ -46,6 +46,26 @@ extern int8_t gWalkPolygonsFilled;
 // through the render hooks.
 void ResetFinalColorCaches();
 
+// While a batch is open, the filled untextured surfaces (the most of a
+// scene) are gathered and sent as one glDrawArrays at the next
+// FlushFinalSurfaces instead of vertex by vertex: the same triangles in the
+// same order, under the same state, and the same colour and normal left
+// current. Whoever opens it makes no GL call of its own while it is open
+// without flushing first; the renderers here flush before any other drawing.
+// Off, every surface is sent at once (the comparison tests draw both ways).
+extern bool gFinalSurfacesBatched;
+void FlushFinalSurfaces();
+class ScopedFinalSurfaceBatch {
+public:
+    ScopedFinalSurfaceBatch();
+    ~ScopedFinalSurfaceBatch();
+    ScopedFinalSurfaceBatch(const ScopedFinalSurfaceBatch&) = delete;
+    ScopedFinalSurfaceBatch& operator=(const ScopedFinalSurfaceBatch&) = delete;
+
+private:
+    bool wasOpen_;
+};
+
 void RenderGLPlaneObject(PlaneObject* object, int16_t allowExcavation);
 // Whether RenderGLPlaneObject draws the plane object as a plain surface (it
 // leaves out some by their code, the settings or a missing object, and hands

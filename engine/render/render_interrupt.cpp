@@ -3,6 +3,7 @@
 #include "engine/model/globals.h"
 #include "engine/model/render_flags.h"
 #include "engine/model/shell_services.h"
+#include "engine/render/final_renderers.h"
 
 uint8_t gRenderOpenGLAntiAlias;
 uint8_t gRenderingShadowMapAntiAlias;
@@ -58,5 +59,7 @@ bool PollEscapeEveryFewObjects()
     if (++sVisited < kEscapePollInterval)
         return false;
     sVisited = 0;
+    // The poll runs the event loop, where other drawing may come between.
+    FlushFinalSurfaces();
     return TakeEscape();
 }

@@ -189,6 +189,7 @@ void ClearStencilBuffer()
 {
     if (sStencilKnownClear)
         return;
+    FlushFinalSurfaces();
     glClear(GL_STENCIL_BUFFER_BIT);
     sStencilKnownClear = sInKnownClearPass && ClearReachesWholePass();
 }
@@ -196,6 +197,7 @@ void ClearStencilBuffer()
 // Everything drawn now marks the stencil with `reference`.
 void BeginStencilMarks(int32_t reference)
 {
+    FlushFinalSurfaces();
     sStencilKnownClear = false;
     WritesOff();
     glEnable(GL_STENCIL_TEST);
@@ -206,6 +208,7 @@ void BeginStencilMarks(int32_t reference)
 // Everything drawn now is masked where the stencil holds `reference`.
 void MaskStencil(GLenum function, int32_t reference, const DocState& s)
 {
+    FlushFinalSurfaces();
     RestoreWrites(s);
     glStencilFunc(function, reference, 0xffff);
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
@@ -239,6 +242,7 @@ void DrawFinal(PlaneObject* object, bool attachment, const DocState& s)
     else if (!attachment && code == kFillerCode) {
         if (!gGLPickMode)
             return;
+        FlushFinalSurfaces();
         if (!s.setting189) {
             glEnable(GL_BLEND);
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -305,6 +309,18 @@ bool RealTimeCutFace(PlaneObject* object, const DocState& s)
         [object] { RTRenderGLPlaneObject(object, 0); });
 }
 
+// Smooth shading and dither on; surfaces gathered under another state are
+// drawn first.
+void SmoothAndDithered()
+{
+    GLint model = GL_SMOOTH;
+    glGetIntegerv(GL_SHADE_MODEL, &model);
+    if (model != GL_SMOOTH || !glIsEnabled(GL_DITHER))
+        FlushFinalSurfaces();
+    glShadeModel(GL_SMOOTH);
+    glEnable(GL_DITHER);
+}
+
 // Only in the filled styles, where the final renderer's corner colours
 // interpolate as the stencil path's do; the shadow render keeps its depths bit
 // for bit.
@@ -318,8 +334,7 @@ bool FinalCutFace(PlaneObject* object, const DocState& s)
     return DrawCutFace(
         object, [](const PlaneObject& hole) { return FinalDrawsPlainSurface(hole, 0); },
         [object] {
-            glShadeModel(GL_SMOOTH);
-            glEnable(GL_DITHER);
+            SmoothAndDithered();
             RenderGLPlaneObject(object, 0);
         });
 }
@@ -336,12 +351,11 @@ void DrawHoledSurface(PlaneObject* object, const DocState& s, bool realTime, Dra
         else
             RenderGLPlaneObject(hole, 0);
     }
-    if (!realTime) {
-        glShadeModel(GL_SMOOTH);
-        glEnable(GL_DITHER);
-    }
+    if (!realTime)
+        SmoothAndDithered();
     MaskStencil(GL_NOTEQUAL, gCurrentStencilValue, s);
     drawSurface();
+    FlushFinalSurfaces();
     glDisable(GL_STENCIL_TEST);
     AdvanceStencilValue();
 }
@@ -572,6 +586,7 @@ bool PoolsOfLayer(PlaneObject* first, const Layer* layer, const DocState& s)
 
 bool FinalMainWalk(PlaneObject* first, const DocState& s)
 {
+    const ScopedFinalSurfaceBatch batch;
     for (PlaneObject* object = first; object; object = object->next) {
         PrefetchFinalSurfacesAfter(*object);
         WalkRecords::Add(object);
@@ -580,13 +595,17 @@ bool FinalMainWalk(PlaneObject* first, const DocState& s)
         if (object->alpha <= 254)
             continue;
         if (IsPlant(*object)) {
-            if (!gNoPlants && !(s.setting222 & kHidePlantsBit))
+            if (!gNoPlants && !(s.setting222 & kHidePlantsBit)) {
+                FlushFinalSurfaces();
                 RenderGLPlantObject(object);
+            }
             continue;
         }
         if (IsPhoto(*object)) {
-            if (!(gHideNonShadowObjects && RootCastsNoShadow(*object)))
+            if (!(gHideNonShadowObjects && RootCastsNoShadow(*object))) {
+                FlushFinalSurfaces();
                 RenderGLPhotoObject(object);
+            }
             continue;
         }
         if (!DrawnInMainWalk(*object, s))

@@ -1275,3 +1275,142 @@ TEST_F(CutHolesTest, CutFacesDrawWhatTheStencilMarksDraw)
 }
 
 }  // namespace
+
+namespace {
+
+// The main walk's plain surfaces gathered into one array draw give the frame,
+// and leave the colour, normal and switches, that sending each surface at
+// once gives: overlapping surfaces drawn blended, with the stencil marks of a
+// holed face, a face cut under flat shading, a textured face, the alpha test
+// left on by the caller, a last polygon of two corners and a see-through face
+// drawn after the walk.
+TEST_F(RenderPassesTest, GatheredSurfacesDrawWhatSurfacesSentOneByOneDraw)
+{
+    constexpr GLuint kTexture = 3003;
+    const GLubyte texels[4][4] = {
+        {255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 0, 255}};
+    glBindTexture(GL_TEXTURE_2D, kTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    settings->lightIntensity = 40000.0f;
+    enum Extra { kNone = 0, kHoled = 1, kCut = 2, kTextured = 4, kAlphaTest = 8, kTwoCorners = 16, kSeeThrough = 32 };
+    const struct Case {
+        const char* name;
+        int extras;
+    } cases[] = {{"plain surfaces", kNone},
+                 {"a holed face with its trim", kHoled},
+                 {"a face cut under flat shading", kCut},
+                 {"a textured face", kTextured},
+                 {"alpha test left on", kAlphaTest},
+                 {"two corners last", kTwoCorners},
+                 {"see-through after", kSeeThrough},
+                 {"everything", kHoled | kCut | kTextured | kAlphaTest | kTwoCorners | kSeeThrough}};
+    struct State {
+        std::array<GLfloat, 4> colour{};
+        std::array<GLfloat, 3> normal{};
+        std::array<GLboolean, 5> on{};
+        bool operator==(const State&) const = default;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gRenderHooks.DeleteSceneDisplayList();
+        DeletePlaneObjectChain(scene.first);
+        scene = PlaneObjectList{};
+        const auto colour = [](int i) {
+            return RGBColor{static_cast<uint16_t>(65535 - 9000 * i), static_cast<uint16_t>(7000 * i),
+                            static_cast<uint16_t>(20000 + 5000 * (i % 3))};
+        };
+        int n = 0;
+        const auto plain = [&](float x0, float y0, float x1, float y1) {
+            PlaneObject* face = Add(Rect(x0, y0, x1, y1, 8, &wallObject));
+            face->faceColor = colour(n++);
+            return face;
+        };
+        plain(-0.9f, -0.9f, 0.3f, 0.2f);
+        plain(-0.5f, -0.6f, 0.8f, 0.5f);
+        if (c.extras & kHoled) {
+            PlaneObject* face = plain(-0.7f, -0.2f, 0.9f, 0.9f);
+            face->childPlanes = Rect(-0.2f, 0.1f, 0.3f, 0.6f, 61, &wallObject);
+            face->attachmentPlanes = Rect(-0.6f, 0.3f, 0.8f, 0.4f, 1, &wallObject);
+        }
+        plain(-0.3f, -0.8f, 0.6f, 0.0f);
+        if (c.extras & kCut) {
+            PlaneObject* face = plain(-0.95f, 0.1f, 0.2f, 0.95f);
+            face->childPlanes = Rect(-0.6f, 0.3f, -0.2f, 0.7f, 61, &wallObject);
+        }
+        if (c.extras & kTextured)
+            plain(-0.4f, -0.4f, 0.4f, 0.4f)->faceMaterial.textureID = static_cast<int32_t>(kTexture);
+        PlaneObject* last = plain(0.0f, -0.95f, 0.95f, 0.7f);
+        if (c.extras & kTwoCorners) {
+            auto* two = static_cast<PlaneVertex*>(std::malloc(sizeof(PlaneVertex) * 2));
+            two[0] = {0.1f, 0.2f, 0.0f, 0, 0.0f, 0.0f};
+            two[1] = {0.5f, 0.6f, 0.0f, 0, 1.0f, 1.0f};
+            AppendPlane(two, 2, 0.6f, 0.0f, 0.8f, last);
+        }
+        if (c.extras & kSeeThrough) {
+            PlaneObject* glass = plain(-0.6f, -0.7f, 0.6f, 0.7f);
+            glass->alpha = 90;
+        }
+        settings->clearViewOpacity = (c.extras & kAlphaTest) ? 100 : 255;
+        const auto draw = [&](bool gathered) {
+            gFinalSurfacesBatched = gathered;
+            ResetBlendedFrameWithMarks();
+            glShadeModel((c.extras & kCut) ? GL_FLAT : GL_SMOOTH);
+            if (c.extras & kAlphaTest) {
+                glEnable(GL_ALPHA_TEST);
+                glAlphaFunc(GL_GREATER, 0.5f);
+            }
+            RenderGLPlaneObjects(scene.first);
+            State state;
+            glGetFloatv(GL_CURRENT_COLOR, state.colour.data());
+            glGetFloatv(GL_CURRENT_NORMAL, state.normal.data());
+            state.on = {glIsEnabled(GL_TEXTURE_2D), glIsEnabled(GL_ALPHA_TEST), glIsEnabled(GL_STENCIL_TEST),
+                        glIsEnabled(GL_VERTEX_ARRAY), glIsEnabled(GL_COLOR_ARRAY)};
+            glDepthFunc(GL_LESS);
+            glDisable(GL_BLEND);
+            glDisable(GL_ALPHA_TEST);
+            glShadeModel(GL_SMOOTH);
+            gFinalSurfacesBatched = true;
+            return std::pair{ReadPicture(), state};
+        };
+        const auto [oneByOne, oneByOneState] = draw(false);
+        const auto [gathered, gatheredState] = draw(true);
+        EXPECT_TRUE(oneByOne.colour == gathered.colour);
+        EXPECT_TRUE(oneByOne.depth == gathered.depth);
+        EXPECT_TRUE(oneByOne.stencil == gathered.stencil);
+        EXPECT_TRUE(oneByOneState == gatheredState);
+        // The surfaces are on the frame.
+        EXPECT_GT(std::count_if(gathered.colour.begin(), gathered.colour.end(),
+                                [&](uint32_t t) { return t != gathered.colour.front(); }),
+                  100);
+    }
+    settings->clearViewOpacity = 255;
+    glDeleteTextures(1, &kTexture);
+}
+
+// The frame's centre at the walk's first escape poll.
+Texel sPolledCentre;
+bool sPolled = false;
+
+// An escape poll runs the event loop, where anything may be drawn: what the
+// walk gathered before it is on the frame by then.
+TEST_F(RenderPassesTest, AnEscapePollFindsTheSurfacesGatheredBeforeItDrawn)
+{
+    for (int i = 0; i < 300; ++i)
+        Add(Rect(-0.5f, -0.5f, 0.5f, 0.5f, 8, &wallObject));
+    gShellServices.TakeLiveViewEscape = [] {
+        if (!sPolled)
+            sPolledCentre = PixelAt(kFrameSize / 2, kFrameSize / 2);
+        sPolled = true;
+        return false;
+    };
+    gRenderOpenGLAntiAlias = 1;
+    sPolled = false;
+    ResetFrameState();
+    RenderGLPlaneObjects(scene.first);
+    EXPECT_TRUE(sPolled);
+    EXPECT_FALSE(IsClear(sPolledCentre)) << sPolledCentre;
+    EXPECT_FALSE(IsClear(CenterPixel()));
+}
+
+}  // namespace
