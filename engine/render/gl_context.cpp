@@ -217,19 +217,21 @@ bool ReadsRowsTopFirst()
     return invert;
 }
 
-bool LiveViewFrameBuffer::ReadTopFirstRGB32(uchar* bits, qsizetype bytesPerLine, bool kept) const
+bool LiveViewFrameBuffer::ReadTopFirstRGB32(const QRect& part, uchar* bits, qsizetype bytesPerLine, bool kept) const
 {
     QOpenGLContext* context = QOpenGLContext::currentContext();
     const uint32_t framebuffer = kept ? keptFramebuffer_ : framebuffer_;
-    if (!framebuffer || !context || !bits || bytesPerLine < qsizetype(width_) * 4 || bytesPerLine % 4 != 0 ||
-        !ReadsRowsTopFirst())
+    if (!framebuffer || !context || !bits || part.isEmpty() || !QRect(0, 0, width_, height_).contains(part) ||
+        bytesPerLine < qsizetype(part.width()) * 4 || bytesPerLine % 4 != 0 || !ReadsRowsTopFirst())
         return false;
     QOpenGLExtraFunctions* gl = context->extraFunctions();
     gl->glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     gl->glPixelStorei(GL_PACK_ALIGNMENT, 4);
     gl->glPixelStorei(GL_PACK_ROW_LENGTH, static_cast<GLint>(bytesPerLine / 4));
     gl->glPixelStorei(GL_PACK_INVERT_MESA, GL_TRUE);
-    gl->glReadPixels(0, 0, width_, height_, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, bits);
+    // OpenGL counts rows from the bottom.
+    gl->glReadPixels(part.x(), height_ - 1 - part.bottom(), part.width(), part.height(), GL_BGRA,
+                     GL_UNSIGNED_INT_8_8_8_8_REV, bits);
     gl->glPixelStorei(GL_PACK_INVERT_MESA, GL_FALSE);
     gl->glPixelStorei(GL_PACK_ROW_LENGTH, 0);
     return true;

@@ -8,6 +8,7 @@
 // that offers OpenGL.
 
 #include <QImage>
+#include <QRect>
 
 #include <memory>
 
@@ -75,10 +76,11 @@ public:
     // bytes, which must all be 255, taken as such) when asked. With kept,
     // the colour set aside by KeepColor instead.
     QImage Image(bool rgb32 = false, bool kept = false) const;
-    // Reads the colour (or the kept one) as Format_RGB32 words into rows of
-    // bytesPerLine bytes, top row first; false where the context cannot hand
-    // rows over top first (nothing is read then).
-    bool ReadTopFirstRGB32(uchar* bits, qsizetype bytesPerLine, bool kept) const;
+    // Reads the part (top-left origin) of the colour, or of the kept one, as
+    // Format_RGB32 words into rows of bytesPerLine bytes from bits, top row
+    // first; false where the context cannot hand rows over top first or the
+    // part is not within the frame (nothing is read then).
+    bool ReadTopFirstRGB32(const QRect& part, uchar* bits, qsizetype bytesPerLine, bool kept) const;
     // Sets the colour drawn so far aside, unchanged, and draws on in a
     // second colour buffer (whatever it held: what was set aside before).
     // The depth and stencil stay. False when no second buffer can be had

@@ -191,7 +191,7 @@ QSize ShownLiveViewFrameSize()
     return ShownLiveViewFramePending() ? QSize(sFrame->Width(), sFrame->Height()) : QSize();
 }
 
-bool PaintShownLiveViewFrame(QImage* image, QPoint at)
+bool PaintShownLiveViewFrame(QImage* image, QPoint at, const QRegion& region)
 {
     if (!image || !ShownLiveViewFramePending() || at.x() < 0 || at.y() < 0 ||
         (image->format() != QImage::Format_RGB32 && image->format() != QImage::Format_ARGB32_Premultiplied) ||
@@ -199,8 +199,14 @@ bool PaintShownLiveViewFrame(QImage* image, QPoint at)
         !MakeLiveViewGLContextCurrent())
         return false;
     glFinish();
-    uchar* corner = image->bits() + at.y() * image->bytesPerLine() + at.x() * 4;
-    const bool read = sFrame->ReadTopFirstRGB32(corner, image->bytesPerLine(), sWaiting == Waiting::kKept);
+    const bool kept = sWaiting == Waiting::kKept;
+    const qsizetype bytesPerLine = image->bytesPerLine();
+    uchar* const bits = image->bits();
+    bool read = true;
+    for (const QRect& part : region & QRect(0, 0, sFrame->Width(), sFrame->Height())) {
+        uchar* corner = bits + (at.y() + part.y()) * bytesPerLine + (at.x() + part.x()) * 4;
+        read = sFrame->ReadTopFirstRGB32(part, corner, bytesPerLine, kept) && read;
+    }
     sFrame->Bind();
     return read;
 }

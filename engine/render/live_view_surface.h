@@ -8,6 +8,7 @@
 
 #include <QImage>
 #include <QPoint>
+#include <QRegion>
 #include <QSizeF>
 
 #include <cstdint>
@@ -75,11 +76,12 @@ void ShowOpaqueLiveViewFrame();
 // Frames drawn after it are drawn beside it: it stays as shown.
 bool ShownLiveViewFramePending();
 QSize ShownLiveViewFrameSize();
-// Reads the waiting frame into the image with its top-left corner at the
-// point, as Format_RGB32 words (the frame is opaque, so an image of
+// Reads the parts of the waiting frame within the region (frame pixels,
+// top-left origin) into the image, the frame's top-left corner at the point,
+// as Format_RGB32 words (the frame is opaque, so an image of
 // Format_ARGB32_Premultiplied takes the same words); it goes on waiting.
-// False, reading nothing, when it does not fit or cannot be read so.
-bool PaintShownLiveViewFrame(QImage* image, QPoint at);
+// False, reading nothing, when the frame does not fit or cannot be read so.
+bool PaintShownLiveViewFrame(QImage* image, QPoint at, const QRegion& region);
 // The waiting frame's picture, read back as ShowOpaqueLiveViewFrame hands
 // one over (known opaque); it no longer waits. Null without one.
 QImage TakeShownLiveViewFrame();

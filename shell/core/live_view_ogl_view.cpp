@@ -26,7 +26,6 @@
 #include <QMouseEvent>
 #include <QPaintEngine>
 #include <QPainter>
-#include <QRegion>
 
 namespace {
 
@@ -296,12 +295,11 @@ QSize LiveViewOGLView::frameSize() const
 bool LiveViewOGLView::paintWaitingFrameInPlace(QPainter& painter, const QPaintEvent& event)
 {
     // Read straight into the window's backing store, where it takes the
-    // frame's words as they are: one pass over the picture, the picture
-    // itself read only when asked for. Only a frame that covers all of the
-    // view at its pixel size, all of it to be painted.
+    // frame's words as they are: one pass over the part to be painted, the
+    // picture itself read only when asked for. Only a frame that covers all
+    // of the view at its pixel size.
     if (!frameWaiting_ || CurrentLiveViewTarget() != this || !ShownLiveViewFramePending() ||
-        ShownLiveViewFrameSize() != size() || devicePixelRatioF() != 1.0 ||
-        !(QRegion(rect()) - event.region()).isEmpty())
+        ShownLiveViewFrameSize() != size() || devicePixelRatioF() != 1.0)
         return false;
     QPaintEngine* engine = painter.paintEngine();
     QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
@@ -315,7 +313,7 @@ bool LiveViewOGLView::paintWaitingFrameInPlace(QPainter& painter, const QPaintEv
         !image->isDetached())
         return false;
     painter.end();
-    if (PaintShownLiveViewFrame(image, at))
+    if (PaintShownLiveViewFrame(image, at, event.region()))
         return true;
     painter.begin(this);
     return false;

@@ -262,6 +262,34 @@ TEST_F(LiveViewOGLViewTest, AFrameShownIsReadBackOnlyWhenAskedAndIsWhatTheWindow
     EXPECT_EQ(view->grab().toImage().convertToFormat(QImage::Format_RGB32), drawn);
 }
 
+// Painting a waiting frame reads only the parts to be painted, each to its
+// place, and leaves the rest of the image as it was.
+TEST_F(LiveViewOGLViewTest, AWaitingFramePaintsOnlyThePartsAskedFor)
+{
+    ASSERT_NO_FATAL_FAILURE(ShowOneWall());
+    ASSERT_TRUE(ShownLiveViewFramePending());
+    const QImage drawn = LiveViewFrameImage().convertToFormat(QImage::Format_RGB32);
+    const QPoint at(5, 7);
+    const QRegion parts = QRegion(0, 0, 40, drawn.height()) + QRegion(100, 30, 25, 17) +
+                          QRegion(drawn.width() - 9, drawn.height() - 3, 50, 50);  // cut at the frame's edge
+    for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied}) {
+        QImage image(drawn.size() + QSize(12, 9), format);
+        image.fill(Qt::white);
+        QImage expected = image.copy();
+        {
+            QPainter painter(&expected);
+            painter.setClipRegion(parts.translated(at) & QRegion(QRect(at, drawn.size())));
+            painter.drawImage(at, drawn);
+        }
+        ASSERT_TRUE(PaintShownLiveViewFrame(&image, at, parts));
+        EXPECT_EQ(image.convertToFormat(QImage::Format_RGB32), expected.convertToFormat(QImage::Format_RGB32))
+            << format;
+    }
+    QImage tooSmall(drawn.size() - QSize(1, 0), QImage::Format_RGB32);
+    EXPECT_FALSE(PaintShownLiveViewFrame(&tooSmall, QPoint(0, 0), parts));
+    EXPECT_TRUE(ShownLiveViewFramePending());
+}
+
 // The frame waiting to be read keeps its picture whatever comes after it: a
 // frame drawn and not shown, a pick, a frame of another size, another view.
 TEST_F(LiveViewOGLViewTest, AWaitingFrameKeepsItsPictureThroughLaterFrames)
