@@ -193,17 +193,19 @@ QSize ShownLiveViewFrameSize()
 
 bool PaintShownLiveViewFrame(QImage* image, QPoint at, const QRegion& region)
 {
-    if (!image || !ShownLiveViewFramePending() || at.x() < 0 || at.y() < 0 ||
-        (image->format() != QImage::Format_RGB32 && image->format() != QImage::Format_ARGB32_Premultiplied) ||
-        image->width() - at.x() < sFrame->Width() || image->height() - at.y() < sFrame->Height() ||
-        !MakeLiveViewGLContextCurrent())
+    if (!image || !ShownLiveViewFramePending() ||
+        (image->format() != QImage::Format_RGB32 && image->format() != QImage::Format_ARGB32_Premultiplied))
+        return false;
+    // A view larger than its window shows only a part of its frame.
+    const QRegion parts = region & QRect(0, 0, sFrame->Width(), sFrame->Height());
+    if (!image->rect().contains(parts.boundingRect().translated(at)) || !MakeLiveViewGLContextCurrent())
         return false;
     glFinish();
     const bool kept = sWaiting == Waiting::kKept;
     const qsizetype bytesPerLine = image->bytesPerLine();
     uchar* const bits = image->bits();
     bool read = true;
-    for (const QRect& part : region & QRect(0, 0, sFrame->Width(), sFrame->Height())) {
+    for (const QRect& part : parts) {
         uchar* corner = bits + (at.y() + part.y()) * bytesPerLine + (at.x() + part.x()) * 4;
         read = sFrame->ReadTopFirstRGB32(part, corner, bytesPerLine, kept) && read;
     }

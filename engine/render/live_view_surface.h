@@ -80,7 +80,8 @@ QSize ShownLiveViewFrameSize();
 // top-left origin) into the image, the frame's top-left corner at the point,
 // as Format_RGB32 words (the frame is opaque, so an image of
 // Format_ARGB32_Premultiplied takes the same words); it goes on waiting.
-// False, reading nothing, when the frame does not fit or cannot be read so.
+// False, reading nothing, when those parts do not lie within the image or
+// cannot be read so.
 bool PaintShownLiveViewFrame(QImage* image, QPoint at, const QRegion& region);
 // The waiting frame's picture, read back as ShowOpaqueLiveViewFrame hands
 // one over (known opaque); it no longer waits. Null without one.

@@ -285,8 +285,13 @@ TEST_F(LiveViewOGLViewTest, AWaitingFramePaintsOnlyThePartsAskedFor)
         EXPECT_EQ(image.convertToFormat(QImage::Format_RGB32), expected.convertToFormat(QImage::Format_RGB32))
             << format;
     }
-    QImage tooSmall(drawn.size() - QSize(1, 0), QImage::Format_RGB32);
-    EXPECT_FALSE(PaintShownLiveViewFrame(&tooSmall, QPoint(0, 0), parts));
+    // An image that holds the parts only, as a window narrower than its view.
+    QImage narrow(130, drawn.height(), QImage::Format_RGB32);
+    narrow.fill(Qt::white);
+    const QRegion inside = parts & QRect(0, 0, 130, drawn.height());
+    EXPECT_TRUE(PaintShownLiveViewFrame(&narrow, QPoint(0, 0), inside));
+    EXPECT_EQ(narrow.pixel(20, 20), drawn.pixel(20, 20));
+    EXPECT_FALSE(PaintShownLiveViewFrame(&narrow, QPoint(0, 0), parts)) << "a part beyond the image";
     EXPECT_TRUE(ShownLiveViewFramePending());
 }
 
