@@ -63,10 +63,9 @@ struct Workspace : component_bench::ToolWindow {
     {
         if (!SharedLiveViewController()->prepareLiveViewUsingQualitySize(0, kWidth, kHeight))
             return false;
-        const QImage& picture = shown->frameImage();
-        const bool fresh = !picture.isNull() && picture.cacheKey() != lastPicture_ &&
-                           picture.size() == viewPixelSize();
-        lastPicture_ = picture.cacheKey();
+        // Counted, not read back: the view reads a picture only when asked.
+        const bool fresh = shown->framesShown() != lastPicture_ && shown->frameSize() == viewPixelSize();
+        lastPicture_ = shown->framesShown();
         return fresh;
     }
 
@@ -118,7 +117,7 @@ struct Workspace : component_bench::ToolWindow {
     const LiveViewOGLView* shown = nullptr;
 
 private:
-    qint64 lastPicture_ = 0;
+    quint64 lastPicture_ = 0;
 };
 
 void BM_ComponentWorkspaceRedraw(benchmark::State& state)

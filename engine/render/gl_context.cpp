@@ -10,6 +10,8 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <utility>
+
 namespace {
 
 QPointer<QOpenGLContext> sContext;
@@ -163,10 +165,43 @@ void LiveViewFrameBuffer::Release()
         gl->glDeleteFramebuffers(1, &framebuffer_);
         gl->glDeleteRenderbuffers(1, &colorBuffer_);
         gl->glDeleteRenderbuffers(1, &depthStencilBuffer_);
+        gl->glDeleteFramebuffers(1, &keptFramebuffer_);
+        gl->glDeleteRenderbuffers(1, &keptColorBuffer_);
     }
     if (context && colorTexture_)
         glDeleteTextures(1, &colorTexture_);
     framebuffer_ = colorBuffer_ = depthStencilBuffer_ = colorTexture_ = 0;
+    keptFramebuffer_ = keptColorBuffer_ = 0;
+}
+
+bool LiveViewFrameBuffer::KeepColor()
+{
+    QOpenGLContext* context = QOpenGLContext::currentContext();
+    if (!framebuffer_ || !colorBuffer_ || !context)
+        return false;
+    QOpenGLExtraFunctions* gl = context->extraFunctions();
+    if (!keptFramebuffer_) {
+        gl->glGenRenderbuffers(1, &keptColorBuffer_);
+        gl->glBindRenderbuffer(GL_RENDERBUFFER, keptColorBuffer_);
+        gl->glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width_, height_);
+        gl->glGenFramebuffers(1, &keptFramebuffer_);
+    }
+    // Renaming the buffers costs no pass over the pixels.
+    gl->glBindFramebuffer(GL_FRAMEBUFFER, keptFramebuffer_);
+    gl->glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer_);
+    const bool keptComplete = gl->glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    gl->glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    gl->glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, keptColorBuffer_);
+    if (keptComplete && gl->glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
+        std::swap(colorBuffer_, keptColorBuffer_);
+        return true;
+    }
+    // Back as it was; the second buffer is not tried again.
+    gl->glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer_);
+    gl->glDeleteFramebuffers(1, &keptFramebuffer_);
+    gl->glDeleteRenderbuffers(1, &keptColorBuffer_);
+    keptFramebuffer_ = keptColorBuffer_ = 0;
+    return false;
 }
 
 bool ReadsRowsTopFirst()
@@ -182,16 +217,37 @@ bool ReadsRowsTopFirst()
     return invert;
 }
 
-QImage LiveViewFrameBuffer::Image(bool rgb32) const
+bool LiveViewFrameBuffer::ReadTopFirstRGB32(const QRect& part, uchar* bits, qsizetype bytesPerLine, bool kept) const
 {
     QOpenGLContext* context = QOpenGLContext::currentContext();
-    if (!framebuffer_ || !context)
+    const uint32_t framebuffer = kept ? keptFramebuffer_ : framebuffer_;
+    if (!framebuffer || !context || !bits || part.isEmpty() || !QRect(0, 0, width_, height_).contains(part) ||
+        bytesPerLine < qsizetype(part.width()) * 4 || bytesPerLine % 4 != 0 || !ReadsRowsTopFirst())
+        return false;
+    QOpenGLExtraFunctions* gl = context->extraFunctions();
+    gl->glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    gl->glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    gl->glPixelStorei(GL_PACK_ROW_LENGTH, static_cast<GLint>(bytesPerLine / 4));
+    gl->glPixelStorei(GL_PACK_INVERT_MESA, GL_TRUE);
+    // OpenGL counts rows from the bottom.
+    gl->glReadPixels(part.x(), height_ - 1 - part.bottom(), part.width(), part.height(), GL_BGRA,
+                     GL_UNSIGNED_INT_8_8_8_8_REV, bits);
+    gl->glPixelStorei(GL_PACK_INVERT_MESA, GL_FALSE);
+    gl->glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    return true;
+}
+
+QImage LiveViewFrameBuffer::Image(bool rgb32, bool kept) const
+{
+    QOpenGLContext* context = QOpenGLContext::currentContext();
+    const uint32_t framebuffer = kept ? keptFramebuffer_ : framebuffer_;
+    if (!framebuffer || !context)
         return QImage();
     QImage image(width_, height_, rgb32 ? QImage::Format_RGB32 : QImage::Format_RGBA8888);
     if (image.isNull())
         return QImage();
     QOpenGLExtraFunctions* gl = context->extraFunctions();
-    gl->glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    gl->glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     gl->glPixelStorei(GL_PACK_ALIGNMENT, 4);
     // OpenGL counts rows from the bottom.
     const bool topFirst = ReadsRowsTopFirst();

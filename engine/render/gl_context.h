@@ -8,6 +8,7 @@
 // that offers OpenGL.
 
 #include <QImage>
+#include <QRect>
 
 #include <memory>
 
@@ -72,8 +73,19 @@ public:
     // Binds it again (after another frame was bound).
     void Bind() const;
     // The frame as drawn, rows from the top; as Format_RGB32 (its alpha
-    // bytes, which must all be 255, taken as such) when asked.
-    QImage Image(bool rgb32 = false) const;
+    // bytes, which must all be 255, taken as such) when asked. With kept,
+    // the colour set aside by KeepColor instead.
+    QImage Image(bool rgb32 = false, bool kept = false) const;
+    // Reads the part (top-left origin) of the colour, or of the kept one, as
+    // Format_RGB32 words into rows of bytesPerLine bytes from bits, top row
+    // first; false where the context cannot hand rows over top first or the
+    // part is not within the frame (nothing is read then).
+    bool ReadTopFirstRGB32(const QRect& part, uchar* bits, qsizetype bytesPerLine, bool kept) const;
+    // Sets the colour drawn so far aside, unchanged, and draws on in a
+    // second colour buffer (whatever it held: what was set aside before).
+    // The depth and stencil stay. False when no second buffer can be had
+    // (nothing changes then). Frames with a colour texture keep nothing.
+    bool KeepColor();
     // The colour texture's name, 0 for a colour renderbuffer.
     uint32_t ColorTexture() const { return colorTexture_; }
 
@@ -86,6 +98,8 @@ private:
     uint32_t colorBuffer_ = 0;
     uint32_t depthStencilBuffer_ = 0;
     uint32_t colorTexture_ = 0;
+    uint32_t keptFramebuffer_ = 0;
+    uint32_t keptColorBuffer_ = 0;
 };
 
 // Texture names past every texture identifier (those are positive 32-bit

@@ -16,9 +16,15 @@ QSize sFrameSize;
 bool sFrameOpaque = false;
 // The cache key of the picture ShowOpaqueLiveViewFrame handed over last; 0 none.
 qint64 sOpaqueImageKey = 0;
+// Where a frame left for the view waits: in the frame's colour, or set
+// aside by the frame begun after it.
+enum class Waiting { kNone, kInFrame, kKept };
+Waiting sWaiting = Waiting::kNone;
+bool sColorUntouched = false;
 
 void DropFrame()
 {
+    sWaiting = Waiting::kNone;
     delete sFrame;
     sFrame = nullptr;
     delete sPassFrame;
@@ -55,10 +61,19 @@ QSize ViewPixelSize()
     return QSize(width, height == 0 ? 1 : height);
 }
 
+void KeepWaitingFrameInTarget();
+
 }  // namespace
 
 void SetLiveViewTarget(LiveViewTarget* target)
 {
+    // A view going away needs no picture; one replaced by another may be
+    // asked for it still.
+    if (target && sTarget && target != sTarget && sWaiting != Waiting::kNone) {
+        ScopedLiveViewGLContext context;
+        KeepWaitingFrameInTarget();
+    }
+    sWaiting = Waiting::kNone;
     sTarget = target;
     if (!target && sFrame) {
         ScopedLiveViewGLContext context;
@@ -88,14 +103,27 @@ bool BeginLiveViewFrame()
     const QSize size = LiveViewPixelSize();
     const int width = size.width() > 0 ? size.width() : 1;
     if (!sFrame || sFrame->Width() != width || sFrame->Height() != size.height()) {
+        KeepWaitingFrameInTarget();
         DropFrame();
         sFrame = new LiveViewFrameBuffer(width, size.height());
     }
     if (!sFrame->IsValid())
         return false;
+    // The shown frame is set aside rather than read back: it is read only
+    // when asked for.
+    if (sWaiting == Waiting::kInFrame && !sColorUntouched) {
+        if (sFrame->KeepColor())
+            sWaiting = Waiting::kKept;
+        else
+            KeepWaitingFrameInTarget();
+    }
     sFrame->Bind();
     return true;
 }
+
+ScopedLiveViewColorUntouched::ScopedLiveViewColorUntouched() : previous_(sColorUntouched) { sColorUntouched = true; }
+
+ScopedLiveViewColorUntouched::~ScopedLiveViewColorUntouched() { sColorUntouched = previous_; }
 
 bool BindLiveViewPassFrame(int width, int height)
 {
@@ -128,9 +156,64 @@ QImage FrameImage(bool rgb32)
     return image;
 }
 
+// The waiting frame read back; it no longer waits.
+QImage ReadWaitingFrame()
+{
+    if (sWaiting == Waiting::kNone || !sFrame || !MakeLiveViewGLContextCurrent())
+        return QImage();
+    const bool kept = sWaiting == Waiting::kKept;
+    sWaiting = Waiting::kNone;
+    glFinish();
+    QImage image = sFrame->Image(true, kept);
+    sFrame->Bind();
+    if (!image.isNull())
+        sOpaqueImageKey = image.cacheKey();
+    return image;
+}
+
+void KeepWaitingFrameInTarget()
+{
+    if (sWaiting == Waiting::kNone)
+        return;
+    const QImage image = ReadWaitingFrame();
+    if (sTarget)
+        sTarget->KeepLiveViewFrame(image);
+}
+
 }  // namespace
 
 QImage LiveViewFrameImage() { return FrameImage(false); }
+
+bool ShownLiveViewFramePending() { return sWaiting != Waiting::kNone && sFrame; }
+
+QSize ShownLiveViewFrameSize()
+{
+    return ShownLiveViewFramePending() ? QSize(sFrame->Width(), sFrame->Height()) : QSize();
+}
+
+bool PaintShownLiveViewFrame(QImage* image, QPoint at, const QRegion& region)
+{
+    if (!image || !ShownLiveViewFramePending() ||
+        (image->format() != QImage::Format_RGB32 && image->format() != QImage::Format_ARGB32_Premultiplied))
+        return false;
+    // A view larger than its window shows only a part of its frame.
+    const QRegion parts = region & QRect(0, 0, sFrame->Width(), sFrame->Height());
+    if (!image->rect().contains(parts.boundingRect().translated(at)) || !MakeLiveViewGLContextCurrent())
+        return false;
+    glFinish();
+    const bool kept = sWaiting == Waiting::kKept;
+    const qsizetype bytesPerLine = image->bytesPerLine();
+    uchar* const bits = image->bits();
+    bool read = true;
+    for (const QRect& part : parts) {
+        uchar* corner = bits + (at.y() + part.y()) * bytesPerLine + (at.x() + part.x()) * 4;
+        read = sFrame->ReadTopFirstRGB32(part, corner, bytesPerLine, kept) && read;
+    }
+    sFrame->Bind();
+    return read;
+}
+
+QImage TakeShownLiveViewFrame() { return ReadWaitingFrame(); }
 
 namespace {
 
@@ -140,12 +223,21 @@ void HandFrameToView(bool opaque)
     // another size: it would show stretched, and reading a large frame back
     // for the view costs as much as the export itself.
     if (sFrameSize.isEmpty() || sFrameSize == ViewPixelSize()) {
+        // Left where it is for a view that reads it as it paints: one pass
+        // over the picture instead of a read back and a copy.
+        if (opaque && sTarget->TakesFramesInBuffer() && sFrame && sFrame->IsValid() &&
+            MakeLiveViewGLContextCurrent() && ReadsRowsTopFirst()) {
+            sWaiting = Waiting::kInFrame;
+            sTarget->ShowLiveViewFrameInBuffer();
+            return;
+        }
         const QImage image = FrameImage(opaque && sTarget->TakesOpaqueFramesAsRGB32());
         if (!image.isNull()) {
             // A picture never changes (a changed copy has another key): one
             // known opaque stays so, but only the last one is remembered.
             if (opaque)
                 sOpaqueImageKey = image.cacheKey();
+            sWaiting = Waiting::kNone;
             sTarget->ShowLiveViewFrame(image);
         }
     }

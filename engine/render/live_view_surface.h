@@ -7,6 +7,8 @@
 // event loop. Without a registered view the frame code draws nothing.
 
 #include <QImage>
+#include <QPoint>
+#include <QRegion>
 #include <QSizeF>
 
 #include <cstdint>
@@ -21,6 +23,17 @@ public:
     // Whether a frame known opaque may come as Format_RGB32 (the same
     // colours), which a painter copies to the screen without converting.
     virtual bool TakesOpaqueFramesAsRGB32() const { return false; }
+    // Whether an opaque frame may be left in the framebuffer for the target
+    // (ShowLiveViewFrameInBuffer), to be read only when it paints it
+    // (PaintShownLiveViewFrame) or its picture is asked for
+    // (TakeShownLiveViewFrame).
+    virtual bool TakesFramesInBuffer() const { return false; }
+    // Paints the frame waiting in the framebuffer now.
+    virtual void ShowLiveViewFrameInBuffer() {}
+    // The waiting frame's picture, read back because the framebuffer is
+    // about to lose it (made again at another size, or another target
+    // registered).
+    virtual void KeepLiveViewFrame(const QImage& frame) { (void)frame; }
 };
 
 // The registered view, or null. Registering null (the view going away) drops
@@ -58,6 +71,33 @@ void ShowLiveViewFrame();
 // (made opaque, nothing drawn since): it is not made opaque again, and the
 // picture handed over is known opaque (LiveViewImageOpaque).
 void ShowOpaqueLiveViewFrame();
+// Whether a frame left in the framebuffer for the view (see
+// TakesFramesInBuffer) waits there unread, and its size ((0, 0) without one).
+// Frames drawn after it are drawn beside it: it stays as shown.
+bool ShownLiveViewFramePending();
+QSize ShownLiveViewFrameSize();
+// Reads the parts of the waiting frame within the region (frame pixels,
+// top-left origin) into the image, the frame's top-left corner at the point,
+// as Format_RGB32 words (the frame is opaque, so an image of
+// Format_ARGB32_Premultiplied takes the same words); it goes on waiting.
+// False, reading nothing, when those parts do not lie within the image or
+// cannot be read so.
+bool PaintShownLiveViewFrame(QImage* image, QPoint at, const QRegion& region);
+// The waiting frame's picture, read back as ShowOpaqueLiveViewFrame hands
+// one over (known opaque); it no longer waits. Null without one.
+QImage TakeShownLiveViewFrame();
+// While one lives, frames begun draw no colour (a pick): a waiting frame
+// stays where it is.
+class ScopedLiveViewColorUntouched {
+public:
+    ScopedLiveViewColorUntouched();
+    ~ScopedLiveViewColorUntouched();
+    ScopedLiveViewColorUntouched(const ScopedLiveViewColorUntouched&) = delete;
+    ScopedLiveViewColorUntouched& operator=(const ScopedLiveViewColorUntouched&) = delete;
+
+private:
+    bool previous_;
+};
 // Whether the picture is the one handed to the view last by
 // ShowOpaqueLiveViewFrame (or a copy of it): every alpha byte 255, so that a
 // painter may copy it over whatever lies under it.

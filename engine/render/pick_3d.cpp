@@ -65,6 +65,8 @@ std::optional<PickResult> Pick3DPlaneObject(QPoint point)
     if (!settings)
         return std::nullopt;
     std::unique_ptr<GLuint[]> buffer(new (std::nothrow) GLuint[kPickBufferWords]());
+    // A pick draws no colour: the frame on show stays where it is.
+    const ScopedLiveViewColorUntouched untouched;
     if (!buffer || !BeginLiveViewFrame())
         return std::nullopt;
 

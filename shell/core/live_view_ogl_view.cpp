@@ -24,6 +24,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 
 namespace {
@@ -147,7 +148,7 @@ void LiveViewOGLView::flagsChanged(Qt::KeyboardModifiers keys)
         // draws the result.
         backingImage_ = SharedLiveViewController()->liveViewOGLViewBitmapImageRep();
         if (backingImage_.isNull())
-            backingImage_ = frame_;
+            backingImage_ = frameImage();
         update();
     }
     resetCursorRects();
@@ -251,12 +252,74 @@ QSizeF LiveViewOGLView::LiveViewBounds() const { return QSizeF(size()); }
 void LiveViewOGLView::ShowLiveViewFrame(const QImage& frame)
 {
     frame_ = frame;
+    frameWaiting_ = false;
+    ++framesShown_;
     // Painted now, so a loop that holds the event loop still shows it.
     if (!painting_)
         repaint();
 }
 
-void LiveViewOGLView::paintEvent(QPaintEvent*)
+void LiveViewOGLView::ShowLiveViewFrameInBuffer()
+{
+    frame_ = QImage();
+    frameWaiting_ = true;
+    ++framesShown_;
+    if (!painting_)
+        repaint();
+}
+
+void LiveViewOGLView::KeepLiveViewFrame(const QImage& frame)
+{
+    if (frameWaiting_) {
+        frame_ = frame;
+        frameWaiting_ = false;
+    }
+}
+
+const QImage& LiveViewOGLView::frameImage() const
+{
+    if (frameWaiting_ && CurrentLiveViewTarget() == this && ShownLiveViewFramePending()) {
+        frame_ = TakeShownLiveViewFrame();
+        frameWaiting_ = false;
+    }
+    return frame_;
+}
+
+QSize LiveViewOGLView::frameSize() const
+{
+    if (frameWaiting_ && CurrentLiveViewTarget() == this && ShownLiveViewFramePending())
+        return ShownLiveViewFrameSize();
+    return frame_.size();
+}
+
+bool LiveViewOGLView::paintWaitingFrameInPlace(QPainter& painter, const QPaintEvent& event)
+{
+    // Read straight into the window's backing store, where it takes the
+    // frame's words as they are: one pass over the part to be painted, the
+    // picture itself read only when asked for. Only a frame that covers all
+    // of the view at its pixel size.
+    if (!frameWaiting_ || CurrentLiveViewTarget() != this || !ShownLiveViewFramePending() ||
+        ShownLiveViewFrameSize() != size() || devicePixelRatioF() != 1.0)
+        return false;
+    QPaintEngine* engine = painter.paintEngine();
+    QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
+    if (!device || device->devType() != QInternal::Image)
+        return false;
+    auto* image = static_cast<QImage*>(device);
+    const QTransform transform = painter.deviceTransform();
+    const QPoint at(qRound(transform.dx()), qRound(transform.dy()));
+    // A shared image would be copied by the write, not shown.
+    if (transform.type() > QTransform::TxTranslate || at.x() != transform.dx() || at.y() != transform.dy() ||
+        !image->isDetached())
+        return false;
+    painter.end();
+    if (PaintShownLiveViewFrame(image, at, event.region()))
+        return true;
+    painter.begin(this);
+    return false;
+}
+
+void LiveViewOGLView::paintEvent(QPaintEvent* event)
 {
     if (autoClick3DActive_) {
         QPainter painter(this);
@@ -276,14 +339,19 @@ void LiveViewOGLView::paintEvent(QPaintEvent*)
         gRefreshRender = 0;
     }
     QPainter painter(this);
+    if (paintWaitingFrameInPlace(painter, *event)) {
+        painting_ = false;
+        return;
+    }
+    const QImage& frame = frameImage();
     // An opaque frame over the whole view hides the white under it: it is
     // copied, not blended.
-    if (!frame_.isNull() && frame_.size() == size() && LiveViewImageOpaque(frame_))
+    if (!frame.isNull() && frame.size() == size() && LiveViewImageOpaque(frame))
         painter.setCompositionMode(QPainter::CompositionMode_Source);
     else
         painter.fillRect(rect(), Qt::white);
-    if (!frame_.isNull())
-        painter.drawImage(QRectF(rect()), frame_);
+    if (!frame.isNull())
+        painter.drawImage(QRectF(rect()), frame);
     painting_ = false;
 }
 

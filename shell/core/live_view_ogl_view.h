@@ -22,6 +22,7 @@
 #include <vector>
 
 class QAction;
+class QPainter;
 class QMimeData;
 
 class LiveViewOGLView : public QWidget, public LiveViewTarget {
@@ -32,9 +33,17 @@ public:
     QSizeF LiveViewBounds() const override;
     void ShowLiveViewFrame(const QImage& frame) override;
     bool TakesOpaqueFramesAsRGB32() const override { return true; }
+    bool TakesFramesInBuffer() const override { return true; }
+    void ShowLiveViewFrameInBuffer() override;
+    void KeepLiveViewFrame(const QImage& frame) override;
 
-    // The last frame shown.
-    const QImage& frameImage() const { return frame_; }
+    // The last frame shown (read back from the frame buffer when first
+    // asked for).
+    const QImage& frameImage() const;
+    // Frames handed to the view so far, and the last one's size, without
+    // reading it back.
+    quint64 framesShown() const { return framesShown_; }
+    QSize frameSize() const;
 
     // Menu commands of the panel: the item's tag selects the style
     // (10000 to 10003) or the viewpoint (5151 to 5154).
@@ -87,12 +96,16 @@ protected:
 private:
     void navigate(QPoint where, bool leftButton, bool control, bool command);
     void endAutoClick();
+    bool paintWaitingFrameInPlace(QPainter& painter, const QPaintEvent& event);
 
     QCursor ctrlWalkCursor;
     QCursor freeWalkCursor;
     QCursor ctrlFlyCursor;
     QCursor freeFlyCursor;
-    QImage frame_;
+    // Null while the frame shown waits in the frame buffer.
+    mutable QImage frame_;
+    mutable bool frameWaiting_ = false;
+    quint64 framesShown_ = 0;
     bool painting_ = false;
     bool autoClick3DActive_ = false;
     QImage backingImage_;

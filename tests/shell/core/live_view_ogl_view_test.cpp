@@ -12,7 +12,10 @@
 #include "engine/model/render_flags.h"
 #include "engine/model/render_hooks.h"
 #include "engine/model/shell_services.h"
+#include "engine/render/live_view_surface.h"
 #include "engine/render/navigation.h"
+#include "engine/render/pick_3d.h"
+#include "engine/render/view_export.h"
 #include "engine/render/rt_frame.h"
 #include "engine/model/edit_state.h"
 #include "shell/core/document.h"
@@ -36,9 +39,14 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QTimer>
+#include <QScreen>
 #include <QWindow>
 
+#include <GL/gl.h>
+
 #include <deque>
+#include <functional>
+#include <string_view>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -224,6 +232,130 @@ TEST_F(LiveViewOGLViewTest, AFrameIsPaintedAsOverWhiteWhetherKnownOpaqueOrNot)
     const QImage painted = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(painted, overWhite(seeThrough));
     EXPECT_NE(painted, overWhite(opaque)) << "the alpha changed nothing";
+}
+
+// A frame is painted into the window straight from the frame buffer; its
+// picture is read back only when asked for, and is then the frame as drawn,
+// which is what the window shows.
+TEST_F(LiveViewOGLViewTest, AFrameShownIsReadBackOnlyWhenAskedAndIsWhatTheWindowShows)
+{
+    ASSERT_NO_FATAL_FAILURE(ShowOneWall());
+    ASSERT_TRUE(ShownLiveViewFramePending()) << "the frame was read back before anyone asked";
+    EXPECT_EQ(view->frameSize(), view->size());
+    const quint64 shown = view->framesShown();
+    const QImage drawn = LiveViewFrameImage().convertToFormat(QImage::Format_RGB32);
+    QWidget* window = panel->window();
+    const QPoint corner = view->mapTo(window, QPoint(0, 0));
+    const QImage onScreen = window->screen()
+                                ->grabWindow(window->winId(), corner.x(), corner.y(), view->width(), view->height())
+                                .toImage()
+                                .convertToFormat(QImage::Format_RGB32);
+    const QImage picture = view->frameImage();
+    EXPECT_FALSE(ShownLiveViewFramePending());
+    EXPECT_EQ(picture, drawn);
+    EXPECT_TRUE(LiveViewImageOpaque(picture));
+    EXPECT_EQ(onScreen, drawn) << "the window does not show the frame";
+    EXPECT_EQ(view->frameImage().cacheKey(), picture.cacheKey()) << "read back twice";
+    EXPECT_EQ(view->framesShown(), shown);
+    // A repaint without a new frame paints the picture read back.
+    view->repaint();
+    EXPECT_EQ(view->grab().toImage().convertToFormat(QImage::Format_RGB32), drawn);
+}
+
+// Painting a waiting frame reads only the parts to be painted, each to its
+// place, and leaves the rest of the image as it was.
+TEST_F(LiveViewOGLViewTest, AWaitingFramePaintsOnlyThePartsAskedFor)
+{
+    ASSERT_NO_FATAL_FAILURE(ShowOneWall());
+    ASSERT_TRUE(ShownLiveViewFramePending());
+    const QImage drawn = LiveViewFrameImage().convertToFormat(QImage::Format_RGB32);
+    const QPoint at(5, 7);
+    const QRegion parts = QRegion(0, 0, 40, drawn.height()) + QRegion(100, 30, 25, 17) +
+                          QRegion(drawn.width() - 9, drawn.height() - 3, 50, 50);  // cut at the frame's edge
+    for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied}) {
+        QImage image(drawn.size() + QSize(12, 9), format);
+        image.fill(Qt::white);
+        QImage expected = image.copy();
+        {
+            QPainter painter(&expected);
+            painter.setClipRegion(parts.translated(at) & QRegion(QRect(at, drawn.size())));
+            painter.drawImage(at, drawn);
+        }
+        ASSERT_TRUE(PaintShownLiveViewFrame(&image, at, parts));
+        EXPECT_EQ(image.convertToFormat(QImage::Format_RGB32), expected.convertToFormat(QImage::Format_RGB32))
+            << format;
+    }
+    // An image that holds the parts only, as a window narrower than its view.
+    QImage narrow(130, drawn.height(), QImage::Format_RGB32);
+    narrow.fill(Qt::white);
+    const QRegion inside = parts & QRect(0, 0, 130, drawn.height());
+    EXPECT_TRUE(PaintShownLiveViewFrame(&narrow, QPoint(0, 0), inside));
+    EXPECT_EQ(narrow.pixel(20, 20), drawn.pixel(20, 20));
+    EXPECT_FALSE(PaintShownLiveViewFrame(&narrow, QPoint(0, 0), parts)) << "a part beyond the image";
+    EXPECT_TRUE(ShownLiveViewFramePending());
+}
+
+// The frame waiting to be read keeps its picture whatever comes after it: a
+// frame drawn and not shown, a pick, a frame of another size, another view.
+TEST_F(LiveViewOGLViewTest, AWaitingFrameKeepsItsPictureThroughLaterFrames)
+{
+    struct OtherView : LiveViewTarget {
+        QSizeF LiveViewBounds() const override { return QSizeF(64, 48); }
+        void ShowLiveViewFrame(const QImage&) override {}
+    };
+    const auto drawRed = [] {
+        ASSERT_TRUE(BeginLiveViewFrame());
+        glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glFinish();
+    };
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        // First: the second colour buffer then holds no frame of the scene.
+        {"a pick",
+         [] {
+             (void)Pick3DPlaneObject(QPoint(10, 10));
+             EXPECT_TRUE(ShownLiveViewFramePending());
+         }},
+        {"drawn over", drawRed},
+        {"another size",
+         [&] {
+             SetLiveViewFrameSize(QSize(50, 40));
+             drawRed();
+             SetLiveViewFrameSize(QSize());
+         }},
+        {"another view",
+         [&] {
+             OtherView other;
+             SetLiveViewTarget(&other);
+             drawRed();
+             SetLiveViewTarget(view);
+         }},
+        {"drawn over twice",
+         [&] {
+             drawRed();
+             drawRed();
+         }},
+    };
+    ASSERT_NO_FATAL_FAILURE(ShowOneWall());
+    // Read, so that the first frame below is drawn where this one was.
+    ASSERT_FALSE(view->frameImage().isNull());
+    for (const auto& [name, after] : cases) {
+        SCOPED_TRACE(name);
+        gRefreshRender = 1;
+        view->repaint();
+        ASSERT_TRUE(ShownLiveViewFramePending());
+        const QImage drawn = LiveViewFrameImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_NE(drawn.pixel(2, 2), qRgb(255, 0, 0));
+        after();
+        // A pick draws nothing: the frame drawn last is still the one shown.
+        if (std::string_view(name) == "a pick")
+            EXPECT_EQ(LiveViewOGLViewBitmap().convertToFormat(QImage::Format_RGB32), drawn);
+        EXPECT_EQ(view->frameImage(), drawn);
+    }
+    // The frame drawn last is the red one, not the one shown.
+    drawRed();
+    EXPECT_EQ(LiveViewFrameImage().pixel(2, 2), qRgb(255, 0, 0));
+    EXPECT_NE(view->frameImage().pixel(2, 2), qRgb(255, 0, 0));
 }
 
 TEST_F(LiveViewOGLViewTest, APlanRedrawOutsideADragRedrawsThe3DView)
