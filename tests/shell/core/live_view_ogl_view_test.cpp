@@ -348,8 +348,9 @@ TEST_F(LiveViewOGLViewTest, AWaitingFrameKeepsItsPictureThroughLaterFrames)
         ASSERT_NE(drawn.pixel(2, 2), qRgb(255, 0, 0));
         after();
         // A pick draws nothing: the frame drawn last is still the one shown.
-        if (std::string_view(name) == "a pick")
+        if (std::string_view(name) == "a pick") {
             EXPECT_EQ(LiveViewOGLViewBitmap().convertToFormat(QImage::Format_RGB32), drawn);
+        }
         EXPECT_EQ(view->frameImage(), drawn);
     }
     // The frame drawn last is the red one, not the one shown.
