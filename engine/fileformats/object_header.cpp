@@ -898,7 +898,8 @@ bool ReadPointInParts(Objex* object, Poinz* p, int32_t v, uint32_t* storedID)
     return true;
 }
 
-bool ReadPoint(Objex* object, Poinz* p, DocState* settings)
+// Kept out of ReadObjectPoints, which is flattened for its runs.
+[[gnu::noinline]] bool ReadPoint(Objex* object, Poinz* p, DocState* settings)
 {
     const int32_t v = sInputVersion;
     const bool wall = object->type == kWallObj;
@@ -1598,7 +1599,8 @@ void WriteObjectPoints(Objex* object)
         WritePoint(object, p);
 }
 
-bool ReadObjectPoints(Objex* object)
+// Flattened, so that the runs' reader is one with it and shares its checks.
+[[gnu::flatten]] bool ReadObjectPoints(Objex* object)
 {
     DocState* settings = CurrentDocState();
     if (!settings || !object)
