@@ -387,6 +387,9 @@ template <std::size_t Size, std::size_t Count>
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + first * Size));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(to + first * Size), swap(v));
         };
+        // Unrolled: the groups are few, and a loop's steps cost as much as
+        // a group's.
+#pragma GCC unroll 8
         for (std::size_t i = 0; i + kGroup <= Count; i += kGroup)
             group(i);
         if constexpr (Count % kGroup != 0)
