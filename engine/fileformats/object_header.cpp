@@ -691,7 +691,8 @@ inline bool PointTexturesArePlainAt(const uint8_t* at)
            && BigEndianLongAt(at + kPointLeadingRun + 4) != kCustomTextureMarker;
 }
 
-inline void DecodePointLeadingAndMiddle(BigEndianRun& run, Poinz* p)
+template <typename Run>
+inline void DecodePointLeadingAndMiddle(Run& run, Poinz* p)
 {
     PointLeadingFields(run, p);
     run.Long(&p->leftTextureID);
@@ -700,9 +701,10 @@ inline void DecodePointLeadingAndMiddle(BigEndianRun& run, Poinz* p)
 }
 
 // The record outside walls, from `at` (kPlainPointRun bytes).
+template <typename Run = BigEndianRun>
 inline void DecodePlainPointRun(const uint8_t* at, Poinz* p, uint32_t* stored)
 {
-    BigEndianRun run(at);
+    Run run(at);
     DecodePointLeadingAndMiddle(run, p);
     int32_t left = 0;
     int32_t right = 0;
@@ -749,29 +751,31 @@ inline bool WallPointRunAt(const uint8_t* at, std::size_t left, WallPointRun* la
 }
 
 // A wall side's trim record: the run in the file, or none (all zero).
+template <typename Run>
 inline void TakeTrimSide(const uint8_t* at, bool inFile, TrimRecord* trim)
 {
     if (inFile)
-        TakeTrimRunAt(at, trim);
+        TakeTrimRunAt<Run>(at, trim);
     else
         *trim = TrimRecord{};
 }
 
 // A wall point's record from `at`, laid out as `layout` says, with a trim
 // record for each side, whose values it sets, every one.
+template <typename Run = BigEndianRun>
 inline void DecodeWallPointRun(const uint8_t* at, const WallPointRun& layout, Poinz* p, TrimRecord* leftTrim,
                                TrimRecord* rightTrim, uint32_t* stored)
 {
-    BigEndianRun run(at);
+    Run run(at);
     DecodePointLeadingAndMiddle(run, p);
     p->leftTrim = reinterpret_cast<intptr_t>(leftTrim);
     p->rightTrim = reinterpret_cast<intptr_t>(rightTrim);
-    TakeTrimSide(at + layout.leftAt, layout.leftRecord, leftTrim);
-    BigEndianRun sides(at + layout.between);
+    TakeTrimSide<Run>(at + layout.leftAt, layout.leftRecord, leftTrim);
+    Run sides(at + layout.between);
     sides.Float(&p->startHeight);
     sides.Float(&p->pitchA);
-    TakeTrimSide(at + layout.rightAt, layout.rightRecord, rightTrim);
-    BigEndianRun last(at + layout.closing);
+    TakeTrimSide<Run>(at + layout.rightAt, layout.rightRecord, rightTrim);
+    Run last(at + layout.closing);
     PointClosingFields(last, p, stored);
 }
 
@@ -937,8 +941,10 @@ bool ReadPointInParts(Objex* object, Poinz* p, int32_t v, uint32_t* storedID)
 // having read nothing, where it does not apply or the count does not fit
 // (ReadCheckedCount then fails as always). Only where none of ReadPoint's
 // checks and adjustments after the run applies, so the points come out the
-// same. Flattened, so that the cursor stays in a register.
-[[gnu::flatten]] int32_t ReadPointRuns(Objex* object, DocState* settings, int32_t* count)
+// same. Inline in the flattened readers of ReadObjectPoints, so that the
+// cursor stays in a register; `Run` is their kind of swap.
+template <typename Run>
+[[gnu::always_inline]] inline int32_t ReadPointRuns(Objex* object, DocState* settings, int32_t* count)
 {
     const bool wall = object->type == kWallObj;
     if (!StreamVersionFrom(sInputVersion, wall ? 10900 : 10500) || byte_stream_detail::gReadFailed || gUpdateID
@@ -971,7 +977,7 @@ bool ReadPointInParts(Objex* object, Poinz* p, int32_t v, uint32_t* storedID)
                 p = appender.Append();
                 if (!p)
                     break;
-                DecodePlainPointRun(at, p, &stored);
+                DecodePlainPointRun<Run>(at, p, &stored);
             } else {
                 WallPointRun layout;
                 if (!WallPointRunAt(at, left, &layout))
@@ -984,7 +990,7 @@ bool ReadPointInParts(Objex* object, Poinz* p, int32_t v, uint32_t* storedID)
                     delete rightTrim;
                     break;
                 }
-                DecodeWallPointRun(at, layout, p, leftTrim, rightTrim, &stored);
+                DecodeWallPointRun<Run>(at, layout, p, leftTrim, rightTrim, &stored);
                 size = layout.size;
             }
             // The values no record holds, as a new point has them.
@@ -1599,15 +1605,18 @@ void WriteObjectPoints(Objex* object)
         WritePoint(object, p);
 }
 
-// Flattened, so that the runs' reader is one with it and shares its checks.
-[[gnu::flatten]] bool ReadObjectPoints(Objex* object)
+namespace {
+// The points' read, with the runs' reader one with it so that it shares its
+// checks; flattened in each of its two forms below.
+template <typename Run>
+[[gnu::always_inline]] inline bool ReadObjectPointsWith(Objex* object)
 {
     DocState* settings = CurrentDocState();
     if (!settings || !object)
         return true;
     const int32_t v = sInputVersion;
     int32_t count = 0;
-    int32_t read = ReadPointRuns(object, settings, &count);
+    int32_t read = ReadPointRuns<Run>(object, settings, &count);
     if (read < 0) {
         if (!ReadCheckedCount(&count, MinPointRecordSize(v), false))
             return false;
@@ -1638,6 +1647,25 @@ void WriteObjectPoints(Objex* object)
             p->position.y = y;
     }
     return true;
+}
+
+[[gnu::flatten]] bool ReadObjectPointsSwapped(Objex* object) { return ReadObjectPointsWith<BigEndianRun>(object); }
+
+#if DOMISTO_BYTE_SHUFFLES
+[[gnu::flatten, gnu::target("ssse3")]] bool ReadObjectPointsShuffled(Objex* object)
+{
+    return ReadObjectPointsWith<BigEndianShuffleRun>(object);
+}
+#endif
+}  // namespace
+
+bool ReadObjectPoints(Objex* object)
+{
+#if DOMISTO_BYTE_SHUFFLES
+    if (ByteShufflesOn())
+        return ReadObjectPointsShuffled(object);
+#endif
+    return ReadObjectPointsSwapped(object);
 }
 
 // ---- identifier guard ----

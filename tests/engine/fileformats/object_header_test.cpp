@@ -666,7 +666,8 @@ void SoilPoolRooms(RecordPool& pool, std::size_t size)
 // profile, a custom texture, both amid runs of plain ones), stored
 // identifiers (kept, repeated, 0, past the counter, in use elsewhere),
 // counters (0, 1, the top), damaged values and counts and every cut of
-// every record, and in records that held other values before.
+// every record, and in records that held other values before; with the
+// byte shuffle where the processor has it, and without.
 TEST_F(ObjectHeaderTest, PointRunsReadAsValueByValueInADocumentRead)
 {
     std::string path = "/textures/stone.jpg";
@@ -800,12 +801,18 @@ TEST_F(ObjectHeaderTest, PointRunsReadAsValueByValueInADocumentRead)
     };
     const auto compare = [&](const Bytes& bytes, int32_t version, uint32_t counter, const std::string& where) {
         const Outcome inRuns = read(bytes, version, counter);
+        Outcome swapped;
+        {
+            ScopedPlainByteSwaps plainSwaps;
+            swapped = read(bytes, version, counter);
+        }
         Outcome valueByValue;
         {
             ScopedValueByValueReads plain;
             valueByValue = read(bytes, version, counter);
         }
         EXPECT_EQ(inRuns, valueByValue) << where;
+        EXPECT_EQ(swapped, valueByValue) << where << " (runs without the byte shuffle)";
         return inRuns;
     };
     int whole = 0;
