@@ -453,6 +453,16 @@ template <bool kShuffle, uint64_t Pairs>
 }
 #endif
 
+#if defined(__SSE2__)
+// One group of SwapValues: 16 bytes of values of `Size` bytes.
+template <std::size_t Size, bool kShuffle>
+[[gnu::always_inline]] inline void SwapValueGroup(const uint8_t* from, uint8_t* to)
+{
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), TurnGroup<kShuffle, Size == 4 ? 0x55 : 0>(v));
+}
+#endif
+
 // `count` consecutive values of `Size` bytes at `from` turned from one byte
 // order to the other into `to` (the same step either way). Four 32-bit or
 // eight 16-bit values at a time where the processor has 16-byte vectors: a
@@ -467,18 +477,13 @@ template <std::size_t Size, std::size_t Count, bool kShuffle = false>
 #if defined(__SSE2__)
     constexpr std::size_t kGroup = 16 / Size;
     if constexpr (Count >= kGroup && std::endian::native == std::endian::little) {
-        const auto group = [from, to](std::size_t first) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + first * Size));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + first * Size),
-                             TurnGroup<kShuffle, Size == 4 ? 0x55 : 0>(v));
-        };
         // Unrolled: the groups are few, and a loop's steps cost as much as
         // a group's.
 #pragma GCC unroll 8
         for (std::size_t i = 0; i + kGroup <= Count; i += kGroup)
-            group(i);
+            SwapValueGroup<Size, kShuffle>(from + i * Size, to + i * Size);
         if constexpr (Count % kGroup != 0)
-            group(Count - kGroup);
+            SwapValueGroup<Size, kShuffle>(from + (Count - kGroup) * Size, to + (Count - kGroup) * Size);
         return;
     }
 #endif

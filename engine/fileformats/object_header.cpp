@@ -1230,8 +1230,10 @@ enum class HeaderRun { kNone, kUpToName, kWhole };
 // number; in the current layout, with no name, the name's length and the
 // closing values too (the identifier as stored in `*stored`). Answers
 // kNone, having read nothing, otherwise (and after a failed read).
-// Flattened as the writer.
-[[gnu::flatten]] HeaderRun ReadHeaderAsOneRun(Objex* o, int32_t v, int32_t* optionValue, uint32_t* stored)
+// Inline in ReadObjectInfo's flattened forms, one for each kind of swap.
+template <typename Run>
+[[gnu::always_inline]] inline HeaderRun ReadHeaderAsOneRunWith(Objex* o, int32_t v, int32_t* optionValue,
+                                                            uint32_t* stored)
 {
     if (!StreamVersionFrom(v, 10800) || byte_stream_detail::gReadFailed)
         return HeaderRun::kNone;
@@ -1253,7 +1255,7 @@ enum class HeaderRun { kNone, kUpToName, kWhole };
         return HeaderRun::kNone;
     // Most objects have no name (a length of 0 or less).
     const bool whole = v == 11200 && bytes.left >= length + 4 + kClosingRun && BigEndianLongAt(at + length) <= 0;
-    BigEndianRun run(TakeFixedRun(whole ? length + 4 + kClosingRun : length));
+    Run run(TakeFixedRun(whole ? length + 4 + kClosingRun : length));
     run.Short(&o->type);
     if (group) {
         int32_t owner = 0;
@@ -1274,7 +1276,7 @@ enum class HeaderRun { kNone, kUpToName, kWhole };
         return HeaderRun::kUpToName;
     if (o->name)
         SetObjectName(o, nullptr);
-    BigEndianRun closing(at + length + 4);
+    Run closing(at + length + 4);
     ClosingFields(closing, o, stored);
     return HeaderRun::kWhole;
 }
@@ -1283,7 +1285,8 @@ enum class HeaderRun { kNone, kUpToName, kWhole };
 // fixed-size runs is checked once and decoded in place, and a run that is not
 // all there is read value by value, as always, so that a short stream fails
 // the same way.
-void ReadHeaderInParts(Objex* o, int32_t v, int32_t* optionValue)
+// Kept out of ReadObjectInfo's flattened forms.
+[[gnu::noinline]] void ReadHeaderInParts(Objex* o, int32_t v, int32_t* optionValue)
 {
     const auto from = [v](int32_t first) { return StreamVersionFrom(v, first); };
     ReadShort(&o->type);
@@ -1361,8 +1364,9 @@ void ReadHeaderInParts(Objex* o, int32_t v, int32_t* optionValue)
     }
 }
 
-// The name: none (the most common) straight from the file's bytes.
-bool ReadObjectName(Objex* o)
+// The name: none (the most common) straight from the file's bytes. Kept
+// out of ReadObjectInfo's flattened forms.
+[[gnu::noinline]] bool ReadObjectName(Objex* o)
 {
     const FixedRunBytes bytes = FixedRunBytesLeft();
     if (bytes.left >= 4 && !byte_stream_detail::gReadFailed && BigEndianLongAt(bytes.at) <= 0) {
@@ -1493,7 +1497,11 @@ void WriteObjectInfo(Objex* o)
     WriteHeaderClosing(o);
 }
 
-bool ReadObjectInfo(Objex* o)
+namespace {
+// The header's read, with the run's reader one with it; flattened in each
+// of its two forms below.
+template <typename Run>
+[[gnu::always_inline]] inline bool ReadObjectInfoWith(Objex* o)
 {
     DocState* settings = CurrentDocState();
     if (!settings || !o)
@@ -1502,7 +1510,7 @@ bool ReadObjectInfo(Objex* o)
     const auto from = [v](int32_t first) { return StreamVersionFrom(v, first); };
     int32_t optionValue = 0;
     uint32_t stored = 0;
-    const HeaderRun run = ReadHeaderAsOneRun(o, v, &optionValue, &stored);
+    const HeaderRun run = ReadHeaderAsOneRunWith<Run>(o, v, &optionValue, &stored);
     if (run == HeaderRun::kNone)
         ReadHeaderInParts(o, v, &optionValue);
     if (from(10300)) {
@@ -1570,6 +1578,25 @@ bool ReadObjectInfo(Objex* o)
         o->planBits = settings->currentPlan;
     }
     return true;
+}
+
+[[gnu::flatten]] bool ReadObjectInfoSwapped(Objex* o) { return ReadObjectInfoWith<BigEndianRun>(o); }
+
+#if DOMISTO_BYTE_SHUFFLES
+[[gnu::flatten, gnu::target("ssse3")]] bool ReadObjectInfoShuffled(Objex* o)
+{
+    return ReadObjectInfoWith<BigEndianShuffleRun>(o);
+}
+#endif
+}  // namespace
+
+bool ReadObjectInfo(Objex* o)
+{
+#if DOMISTO_BYTE_SHUFFLES
+    if (ByteShufflesOn())
+        return ReadObjectInfoShuffled(o);
+#endif
+    return ReadObjectInfoSwapped(o);
 }
 
 // ---- points ----

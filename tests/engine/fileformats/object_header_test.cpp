@@ -411,7 +411,8 @@ TEST_F(ObjectHeaderTest, IdentifiersOnOpeningPastingAndDrops)
 // without a record, custom and -1 textures in points, headers and door
 // sides, a window of parts, a side profile, names, a group), at the
 // versions that have runs. Each is read whole and cut at every length, with
-// the runs and value by value: the same answer, the same place in the
+// the runs (with the byte shuffle where the processor has it, and without)
+// and value by value: the same answer, the same place in the
 // stream, the same counters and the same object (as it saves again).
 TEST_F(ObjectHeaderTest, RecordsReadInOneRunAsValueByValueWholeOrCut)
 {
@@ -545,6 +546,11 @@ TEST_F(ObjectHeaderTest, RecordsReadInOneRunAsValueByValueWholeOrCut)
         for (std::size_t length = 0; length <= bytes.size(); ++length) {
             const Bytes cut(bytes.begin(), bytes.begin() + static_cast<long>(length));
             const Outcome inRuns = read(cut, version);
+            Outcome swapped;
+            {
+                ScopedPlainByteSwaps plainSwaps;
+                swapped = read(cut, version);
+            }
             Outcome valueByValue;
             {
                 ScopedValueByValueReads plain;
@@ -552,6 +558,8 @@ TEST_F(ObjectHeaderTest, RecordsReadInOneRunAsValueByValueWholeOrCut)
             }
             ASSERT_EQ(inRuns, valueByValue) << "record " << r << " (version " << version << ") cut to " << length
                                             << " of " << bytes.size() << " bytes";
+            ASSERT_EQ(swapped, valueByValue) << "record " << r << " (version " << version << ") cut to " << length
+                                             << ", without the byte shuffle";
             if (length == bytes.size()) {
                 EXPECT_FALSE(inRuns.failed) << "record " << r;
                 if (!group) {
