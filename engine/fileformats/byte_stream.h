@@ -441,6 +441,41 @@ template <uint64_t Pairs>
 }
 #endif
 
+#if DOMISTO_BYTE_SHUFFLES
+// One value a shuffle moves: `size` bytes (4 and 2 turned, 1 as it is) from
+// byte `from` of its 16 to byte `to`.
+struct ShuffledValue {
+    int from = 0;
+    int to = 0;
+    int size = 0;
+};
+
+// The byte order of a shuffle that moves `values`; it makes every other
+// byte 0.
+template <std::size_t N>
+constexpr std::array<uint8_t, 16> ShuffleOrderOf(const ShuffledValue (&values)[N])
+{
+    std::array<uint8_t, 16> order{};
+    for (uint8_t& b : order)
+        b = 0x80;
+    for (const ShuffledValue& v : values) {
+        for (int b = 0; b < v.size; ++b)
+            order[static_cast<std::size_t>(v.to + b)] = static_cast<uint8_t>(v.from + v.size - 1 - b);
+    }
+    return order;
+}
+
+// The 16 bytes from `from` shuffled in `kOrder` into the 16 from `to`.
+template <std::array<uint8_t, 16> kOrder>
+[[gnu::target("ssse3")]] inline void ShuffleBytes(const uint8_t* from, uint8_t* to)
+{
+    alignas(16) static constexpr std::array<uint8_t, 16> order = kOrder;
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to),
+                     _mm_shuffle_epi8(v, _mm_load_si128(reinterpret_cast<const __m128i*>(order.data()))));
+}
+#endif
+
 #if defined(__SSE2__)
 template <bool kShuffle, uint64_t Pairs>
 [[gnu::always_inline]] inline __m128i TurnGroup(__m128i v)

@@ -700,12 +700,58 @@ inline void DecodePointLeadingAndMiddle(Run& run, Poinz* p)
     PointMiddleFields(run, p);
 }
 
+#if DOMISTO_BYTE_SHUFFLES
+// The heights and scales of a point in the reader built for the shuffle:
+// the start heights from `heights` (the two values after the left side),
+// the closing values from `closing`, in three shuffles where the field
+// lists take ten values one by one. The spare values no record holds come
+// out 0, and the identifier as stored lands on pointID, which the reader
+// sets after.
+[[gnu::target("ssse3")]] inline void ShuffleHeightsAndScales(const uint8_t* heights, const uint8_t* closing, Poinz* p,
+                                                           uint32_t* stored)
+{
+    using byte_stream_detail::ShuffleBytes;
+    using byte_stream_detail::ShuffleOrderOf;
+    using V = byte_stream_detail::ShuffledValue;
+    static_assert(offsetof(Poinz, pitchA) == offsetof(Poinz, startHeight) + 4
+                  && offsetof(Poinz, pitchB) == offsetof(Poinz, startHeight) + 8
+                  && offsetof(Poinz, endHeight) == offsetof(Poinz, pitchB) + 4
+                  && offsetof(Poinz, heightD) == offsetof(Poinz, pitchB) + 8
+                  && offsetof(Poinz, pointSpareLong) == offsetof(Poinz, pitchB) + 12
+                  && offsetof(Poinz, pointSpareShort) == offsetof(Poinz, pitchB) + 16
+                  && offsetof(Poinz, leftTextureScale) == offsetof(Poinz, pointSpareShort) + 2
+                  && offsetof(Poinz, rightTextureScale) == offsetof(Poinz, pointSpareShort) + 6
+                  && offsetof(Poinz, pointID) == offsetof(Poinz, pointSpareShort) + 12
+                  && offsetof(Poinz, next) == offsetof(Poinz, pointSpareShort) + 16);
+    static_assert(kPointClosingRun == 24);
+    auto* const record = reinterpret_cast<uint8_t*>(p);
+    // In this order: each store's last bytes fall where the next one goes.
+    constexpr V kHeights[] = {{0, 0, 4}, {4, 4, 4}};
+    ShuffleBytes<ShuffleOrderOf(kHeights)>(heights, record + offsetof(Poinz, startHeight));
+    constexpr V kPitches[] = {{0, 0, 4}, {4, 4, 4}, {8, 8, 4}};
+    ShuffleBytes<ShuffleOrderOf(kPitches)>(closing, record + offsetof(Poinz, pitchB));
+    // Taken from the closing run's last 16 bytes, not past its end.
+    constexpr V kScales[] = {{4, 2, 2}, {6, 4, 2}, {8, 6, 2}, {10, 8, 2}, {12, 12, 4}};
+    ShuffleBytes<ShuffleOrderOf(kScales)>(closing + 8, record + offsetof(Poinz, pointSpareShort));
+    *stored = static_cast<uint32_t>(BigEndianLongAt(closing + 20));
+}
+#endif
+
 // The record outside walls, from `at` (kPlainPointRun bytes).
 template <typename Run = BigEndianRun>
 inline void DecodePlainPointRun(const uint8_t* at, Poinz* p, uint32_t* stored)
 {
     Run run(at);
     DecodePointLeadingAndMiddle(run, p);
+#if DOMISTO_BYTE_SHUFFLES
+    if constexpr (Run::kShuffles) {
+        const uint8_t* const sides = at + kPointBeforeSides;
+        p->leftTrim = BigEndianLongAt(sides);
+        p->rightTrim = BigEndianLongAt(sides + 12);
+        ShuffleHeightsAndScales(sides + 4, sides + kPointSidesRun, p, stored);
+        return;
+    }
+#endif
     int32_t left = 0;
     int32_t right = 0;
     PointSidesFields(run, p, &left, &right);
@@ -771,10 +817,16 @@ inline void DecodeWallPointRun(const uint8_t* at, const WallPointRun& layout, Po
     p->leftTrim = reinterpret_cast<intptr_t>(leftTrim);
     p->rightTrim = reinterpret_cast<intptr_t>(rightTrim);
     TakeTrimSide<Run>(at + layout.leftAt, layout.leftRecord, leftTrim);
+    TakeTrimSide<Run>(at + layout.rightAt, layout.rightRecord, rightTrim);
+#if DOMISTO_BYTE_SHUFFLES
+    if constexpr (Run::kShuffles) {
+        ShuffleHeightsAndScales(at + layout.between, at + layout.closing, p, stored);
+        return;
+    }
+#endif
     Run sides(at + layout.between);
     sides.Float(&p->startHeight);
     sides.Float(&p->pitchA);
-    TakeTrimSide<Run>(at + layout.rightAt, layout.rightRecord, rightTrim);
     Run last(at + layout.closing);
     PointClosingFields(last, p, stored);
 }
