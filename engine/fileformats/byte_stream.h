@@ -611,6 +611,9 @@ public:
 
     explicit BigEndianRunOf(const uint8_t* at) : at_(at) {}
 
+    // The next value's first byte.
+    [[gnu::always_inline]] const uint8_t* At() const { return at_; }
+
     // Always inline, as the steps below: a call per value costs more than
     // the value, and the record readers are large enough for the compiler
     // to stop inlining otherwise.

@@ -691,10 +691,40 @@ inline bool PointTexturesArePlainAt(const uint8_t* at)
            && BigEndianLongAt(at + kPointLeadingRun + 4) != kCustomTextureMarker;
 }
 
+#if DOMISTO_BYTE_SHUFFLES
+// A point's kind and flags in one shuffle, for the reader built for it: the
+// bytes after them up to the vectors come out 0, and those of the first
+// vector that the shuffle reaches are the vectors' to write after it.
+[[gnu::target("ssse3")]] inline void ShuffleKindAndFlags(const uint8_t* at, Poinz* p)
+{
+    using V = byte_stream_detail::ShuffledValue;
+    static_assert(offsetof(Poinz, selected) == offsetof(Poinz, kind) + 2
+                  && offsetof(Poinz, detectable) == offsetof(Poinz, kind) + 3
+                  && offsetof(Poinz, locked) == offsetof(Poinz, kind) + 4
+                  && offsetof(Poinz, inTangent) <= offsetof(Poinz, kind) + 16
+                  && offsetof(Poinz, inTangent) + 12 * 4 >= offsetof(Poinz, kind) + 16);
+    constexpr V kFields[] = {{0, 0, 2}, {2, 2, 1}, {3, 3, 1}, {4, 4, 1}};
+    byte_stream_detail::ShuffleBytes<byte_stream_detail::ShuffleOrderOf(kFields)>(
+        at, reinterpret_cast<uint8_t*>(p) + offsetof(Poinz, kind));
+}
+#endif
+
 template <typename Run>
 inline void DecodePointLeadingAndMiddle(Run& run, Poinz* p)
 {
+#if DOMISTO_BYTE_SHUFFLES
+    if constexpr (Run::kShuffles) {
+        const uint8_t* const at = run.At();
+        ShuffleKindAndFlags(at, p);
+        Run vectors(at + 5);
+        vectors.template Longs<12>(&p->inTangent);
+        run = vectors;
+    } else {
+        PointLeadingFields(run, p);
+    }
+#else
     PointLeadingFields(run, p);
+#endif
     run.Long(&p->leftTextureID);
     run.Long(&p->rightTextureID);
     PointMiddleFields(run, p);
