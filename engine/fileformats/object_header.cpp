@@ -1304,6 +1304,69 @@ void SlotsFields(Run& run, Objex* o, Id* ids)
     return true;
 }
 
+#if DOMISTO_BYTE_SHUFFLES
+// The header's values from its style up to its parameters, from `style`,
+// in the reader built for the shuffle: six shuffles, the texture frame as
+// it is (little-endian, as the host) and two values one by one, where the
+// field lists take some fifty. The padding between the values it reaches
+// comes out 0.
+[[gnu::target("ssse3")]] inline void ShuffleHeaderFields(const uint8_t* style, Objex* o)
+{
+    using byte_stream_detail::ShuffleBytes;
+    using byte_stream_detail::ShuffleOrderOf;
+    using V = byte_stream_detail::ShuffledValue;
+    static_assert(std::endian::native == std::endian::little);
+    static_assert(kStyleRun == 37 && kTextureFrameRun == 42 && kSlotsRun == 39);
+    static_assert(offsetof(Objex, visible) == offsetof(Objex, closed) + 1
+                  && offsetof(Objex, fillColor) == offsetof(Objex, closed) + 2
+                  && offsetof(Objex, penColor) == offsetof(Objex, closed) + 14
+                  && offsetof(Objex, penWidth) == offsetof(Objex, closed) + 22
+                  && offsetof(Objex, penStyle) == offsetof(Objex, closed) + 26
+                  && offsetof(Objex, fillPattern) == offsetof(Objex, closed) + 28
+                  && offsetof(Objex, bounds) == offsetof(Objex, closed) + 30);
+    static_assert(offsetof(Objex, pointCount) == offsetof(Objex, ringCount) + 4
+                  && offsetof(Objex, capped) == offsetof(Objex, ringCount) + 8
+                  && offsetof(Objex, capDirection) == offsetof(Objex, ringCount) + 10
+                  && offsetof(Objex, textureID) == offsetof(Objex, ringCount) + 12
+                  && offsetof(Objex, uvBounds) == offsetof(Objex, ringCount) + 16
+                  && offsetof(Objex, uvFrame) == offsetof(Objex, uvBounds) + 16 && sizeof(FloatRect) == 16);
+    static_assert(offsetof(Objex, textureID2) == offsetof(Objex, subtype) + 4
+                  && offsetof(Objex, textureID3) == offsetof(Objex, subtype) + 8
+                  && offsetof(Objex, color2) == offsetof(Objex, subtype) + 12
+                  && offsetof(Objex, color3) == offsetof(Objex, subtype) + 18
+                  && offsetof(Objex, baseElevation) == offsetof(Objex, subtype) + 24
+                  && offsetof(Objex, followsTerrain) == offsetof(Objex, subtype) + 28
+                  && offsetof(Objex, textureID4) == offsetof(Objex, subtype) + 32
+                  && offsetof(Objex, color4) == offsetof(Objex, subtype) + 36
+                  && offsetof(Objex, textureID5) == offsetof(Objex, subtype) + 44
+                  && offsetof(Objex, color5) == offsetof(Objex, subtype) + 48);
+    auto* const record = reinterpret_cast<uint8_t*>(o);
+    const auto field = [record](std::size_t offset) { return record + offset; };
+    // The flags and the colours, then the last colours and the pen: the
+    // second rewrites the first's last word with the same value.
+    constexpr V kFlagsAndColours[] = {{0, 0, 1},  {1, 1, 1},  {2, 2, 2},   {4, 4, 2},
+                                      {6, 6, 2},  {8, 8, 2},  {10, 10, 2}, {12, 12, 2}, {14, 14, 2}};
+    ShuffleBytes<ShuffleOrderOf(kFlagsAndColours)>(style, field(offsetof(Objex, closed)));
+    constexpr V kPen[] = {{0, 0, 2}, {2, 2, 2}, {4, 4, 2}, {6, 8, 4}, {10, 12, 2}, {12, 14, 2}};
+    ShuffleBytes<ShuffleOrderOf(kPen)>(style + 14, field(offsetof(Objex, closed) + 14));
+    // The counts, the cap and the first texture.
+    constexpr V kCounts[] = {{0, 0, 2}, {2, 4, 4}, {6, 8, 1}, {7, 10, 2}, {9, 12, 4}};
+    ShuffleBytes<ShuffleOrderOf(kCounts)>(style + 28, field(offsetof(Objex, ringCount)));
+    const uint8_t* const frame = style + kStyleRun + 4;
+    std::memcpy(field(offsetof(Objex, uvBounds)), frame, 2 * sizeof(FloatRect));
+    o->uvPlane = BigEndianShortAt(frame + 32);
+    o->plantAge = std::bit_cast<float>(BigEndianLongAt(frame + 34));
+    // The subtype and the slots: identifiers and colours.
+    const uint8_t* const subtype = frame + 38;
+    constexpr V kSlotsA[] = {{0, 0, 4}, {4, 4, 4}, {8, 8, 4}, {12, 12, 2}, {14, 14, 2}};
+    ShuffleBytes<ShuffleOrderOf(kSlotsA)>(subtype, field(offsetof(Objex, subtype)));
+    constexpr V kSlotsB[] = {{0, 0, 2}, {2, 2, 2}, {4, 4, 2}, {6, 6, 2}, {8, 8, 4}, {12, 12, 1}};
+    ShuffleBytes<ShuffleOrderOf(kSlotsB)>(subtype + 16, field(offsetof(Objex, subtype) + 16));
+    constexpr V kSlotsC[] = {{0, 0, 4}, {4, 4, 2}, {6, 6, 2}, {8, 8, 2}, {10, 12, 4}};
+    ShuffleBytes<ShuffleOrderOf(kSlotsC)>(subtype + 29, field(offsetof(Objex, textureID4)));
+}
+#endif
+
 // How much of the header ReadHeaderAsOneRun took.
 enum class HeaderRun { kNone, kUpToName, kWhole };
 
@@ -1344,15 +1407,24 @@ template <typename Run>
         run.Long(&owner);
         o->ownerToolID = (owner == 103 || owner == 133) ? 0 : owner;
     }
-    StyleFields(run, o);
-    run.Long(&o->textureID);
-    TextureFrameFields(run, o, &o->subtype);
-    int32_t ids[4];
-    SlotsFields(run, o, ids);
-    o->textureID2 = ids[0];
-    o->textureID3 = ids[1];
-    o->textureID4 = ids[2];
-    o->textureID5 = ids[3];
+#if DOMISTO_BYTE_SHUFFLES
+    if constexpr (Run::kShuffles) {
+        const uint8_t* const style = run.At();
+        ShuffleHeaderFields(style, o);
+        run = Run(style + kStyleRun + 4 + kTextureFrameRun + kSlotsRun);
+    }
+#endif
+    if constexpr (!Run::kShuffles) {
+        StyleFields(run, o);
+        run.Long(&o->textureID);
+        TextureFrameFields(run, o, &o->subtype);
+        int32_t ids[4];
+        SlotsFields(run, o, ids);
+        o->textureID2 = ids[0];
+        o->textureID3 = ids[1];
+        o->textureID4 = ids[2];
+        o->textureID5 = ids[3];
+    }
     ParameterFields(run, o, optionValue);
     if (!whole)
         return HeaderRun::kUpToName;
