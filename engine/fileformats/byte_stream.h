@@ -352,6 +352,14 @@ inline FixedRunBytes FixedRunBytesLeft()
     return {gInDataBuffer.data() + at, size - at};
 }
 
+// Moves the cursor past the first `length` of the bytes FixedRunBytesLeft
+// answered (`bytes`, still the input's next), for a reader that has looked
+// at them there: they are known to be there, so nothing is asked again.
+inline void TakeFixedRunBytes([[maybe_unused]] const FixedRunBytes& bytes, std::size_t length)
+{
+    gInDataBufferPos += static_cast<uint32_t>(length);
+}
+
 // The big-endian 16- and 32-bit values at `at`.
 inline int16_t BigEndianShortAt(const uint8_t* at) { return static_cast<int16_t>((at[0] << 8) | at[1]); }
 inline int32_t BigEndianLongAt(const uint8_t* at)

@@ -1086,7 +1086,7 @@ template <typename Run>
             at += size;
         }
     }
-    TakeFixedRun(static_cast<std::size_t>(at - bytes.at));
+    TakeFixedRunBytes(bytes, static_cast<std::size_t>(at - bytes.at));
     return read;
 }
 
@@ -1400,7 +1400,8 @@ template <typename Run>
         return HeaderRun::kNone;
     // Most objects have no name (a length of 0 or less).
     const bool whole = v == 11200 && bytes.left >= length + 4 + kClosingRun && BigEndianLongAt(at + length) <= 0;
-    Run run(TakeFixedRun(whole ? length + 4 + kClosingRun : length));
+    TakeFixedRunBytes(bytes, whole ? length + 4 + kClosingRun : length);
+    Run run(at);
     run.Short(&o->type);
     if (group) {
         int32_t owner = 0;
