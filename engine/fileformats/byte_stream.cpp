@@ -32,6 +32,14 @@ uint8_t* gPutAt = nullptr;
 uint8_t* gPutEnd = nullptr;
 bool gReadFailed = false;
 bool gFixedRunsOff = false;
+bool gByteShuffles = [] {
+#if DOMISTO_BYTE_SHUFFLES
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("ssse3") != 0;
+#else
+    return false;
+#endif
+}();
 }  // namespace byte_stream_detail
 
 using byte_stream_detail::gOutBufferIncomplete;

@@ -10,6 +10,7 @@
 
 #include "engine/fileformats/stream_bytes.h"
 
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -22,6 +23,14 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+// The byte shuffle (SSSE3) for the readers built for it; they run only where
+// the processor has it (ByteShufflesOn).
+#if defined(__SSE2__) && (defined(__x86_64__) || defined(__i386__))
+#define DOMISTO_BYTE_SHUFFLES 1
+#include <tmmintrin.h>
+#else
+#define DOMISTO_BYTE_SHUFFLES 0
 #endif
 
 // Whole content of the file being read, and the read cursor into it.
@@ -343,6 +352,14 @@ inline FixedRunBytes FixedRunBytesLeft()
     return {gInDataBuffer.data() + at, size - at};
 }
 
+// Moves the cursor past the first `length` of the bytes FixedRunBytesLeft
+// answered (`bytes`, still the input's next), for a reader that has looked
+// at them there: they are known to be there, so nothing is asked again.
+inline void TakeFixedRunBytes([[maybe_unused]] const FixedRunBytes& bytes, std::size_t length)
+{
+    gInDataBufferPos += static_cast<uint32_t>(length);
+}
+
 // The big-endian 16- and 32-bit values at `at`.
 inline int16_t BigEndianShortAt(const uint8_t* at) { return static_cast<int16_t>((at[0] << 8) | at[1]); }
 inline int32_t BigEndianLongAt(const uint8_t* at)
@@ -364,44 +381,9 @@ private:
 };
 
 namespace byte_stream_detail {
-// `count` consecutive values of `Size` bytes at `from` turned from one byte
-// order to the other into `to` (the same step either way). Four 32-bit or
-// eight 16-bit values at a time where the processor has 16-byte vectors: a
-// third of the steps of one value at a time, or less. From 4 (or 8) values
-// on, a last part shorter than that is done by a group that overlaps the one
-// before it, which writes those bytes again with the same values.
-template <std::size_t Size, std::size_t Count>
-[[gnu::always_inline]] inline void SwapValues(const uint8_t* from, uint8_t* to)
-{
-    static_assert(Size == 2 || Size == 4);
-#if defined(__SSE2__)
-    constexpr std::size_t kGroup = 16 / Size;
-    if constexpr (Count >= kGroup && std::endian::native == std::endian::little) {
-        const auto swap = [](__m128i v) {
-            v = _mm_or_si128(_mm_slli_epi16(v, 8), _mm_srli_epi16(v, 8));
-            if constexpr (Size == 4)
-                v = _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0xB1), 0xB1);
-            return v;
-        };
-        const auto group = [&swap, from, to](std::size_t first) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + first * Size));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + first * Size), swap(v));
-        };
-        for (std::size_t i = 0; i + kGroup <= Count; i += kGroup)
-            group(i);
-        if constexpr (Count % kGroup != 0)
-            group(Count - kGroup);
-        return;
-    }
-#endif
-    using U = std::conditional_t<Size == 2, uint16_t, uint32_t>;
-    for (std::size_t i = 0; i < Count; ++i) {
-        U bits;
-        std::memcpy(&bits, from + i * Size, Size);
-        bits = BigEndianOrder(bits);
-        std::memcpy(to + i * Size, &bits, Size);
-    }
-}
+// Set where the processor has the byte shuffle, unless a
+// ScopedPlainByteSwaps lives.
+extern bool gByteShuffles;
 
 // The order of the four 16-bit words of a half group that turns each 32-bit
 // value marked in `pairs` (bit w: one starts at word w of the half) word for
@@ -419,6 +401,144 @@ constexpr int HalfWordOrder(uint64_t pairs)
     return order[0] | order[1] << 2 | order[2] << 4 | order[3] << 6;
 }
 
+// The byte order a shuffle takes a group of 8 words in to turn the values
+// marked in `pairs` as HalfWordOrder's.
+constexpr std::array<uint8_t, 16> GroupShuffleOrder(uint64_t pairs)
+{
+    std::array<uint8_t, 16> order{};
+    for (int w = 0; w < 8;) {
+        if (w < 7 && ((pairs >> w) & 1)) {
+            for (int b = 0; b < 4; ++b)
+                order[2 * w + b] = static_cast<uint8_t>(2 * w + 3 - b);
+            w += 2;
+        } else {
+            order[2 * w] = static_cast<uint8_t>(2 * w + 1);
+            order[2 * w + 1] = static_cast<uint8_t>(2 * w);
+            w += 1;
+        }
+    }
+    return order;
+}
+
+#if defined(__SSE2__)
+// A group of 8 words turned from one byte order to the other: bit w of
+// `Pairs` marks a 32-bit value at words w and w + 1 (none across the
+// group's middle), every other word is a 16-bit value.
+template <uint64_t Pairs>
+[[gnu::always_inline]] inline __m128i SwapGroup(__m128i v)
+{
+    v = _mm_or_si128(_mm_slli_epi16(v, 8), _mm_srli_epi16(v, 8));
+    constexpr int lo = HalfWordOrder(Pairs);
+    constexpr int hi = HalfWordOrder(Pairs >> 4);
+    if constexpr (lo != 0xE4)
+        v = _mm_shufflelo_epi16(v, lo);
+    if constexpr (hi != 0xE4)
+        v = _mm_shufflehi_epi16(v, hi);
+    return v;
+}
+#endif
+
+#if DOMISTO_BYTE_SHUFFLES
+// The same in one shuffle. Not always inline: only a reader built for the
+// shuffle takes it in, and it is flattened.
+template <uint64_t Pairs>
+[[gnu::target("ssse3")]] inline __m128i ShuffleGroup(__m128i v)
+{
+    alignas(16) static constexpr std::array<uint8_t, 16> kOrder = GroupShuffleOrder(Pairs & 0xFF);
+    return _mm_shuffle_epi8(v, _mm_load_si128(reinterpret_cast<const __m128i*>(kOrder.data())));
+}
+#endif
+
+#if DOMISTO_BYTE_SHUFFLES
+// One value a shuffle moves: `size` bytes (4 and 2 turned, 1 as it is) from
+// byte `from` of its 16 to byte `to`.
+struct ShuffledValue {
+    int from = 0;
+    int to = 0;
+    int size = 0;
+};
+
+// The byte order of a shuffle that moves `values`; it makes every other
+// byte 0.
+template <std::size_t N>
+constexpr std::array<uint8_t, 16> ShuffleOrderOf(const ShuffledValue (&values)[N])
+{
+    std::array<uint8_t, 16> order{};
+    for (uint8_t& b : order)
+        b = 0x80;
+    for (const ShuffledValue& v : values) {
+        for (int b = 0; b < v.size; ++b)
+            order[static_cast<std::size_t>(v.to + b)] = static_cast<uint8_t>(v.from + v.size - 1 - b);
+    }
+    return order;
+}
+
+// The 16 bytes from `from` shuffled in `kOrder` into the 16 from `to`.
+template <std::array<uint8_t, 16> kOrder>
+[[gnu::target("ssse3")]] inline void ShuffleBytes(const uint8_t* from, uint8_t* to)
+{
+    alignas(16) static constexpr std::array<uint8_t, 16> order = kOrder;
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to),
+                     _mm_shuffle_epi8(v, _mm_load_si128(reinterpret_cast<const __m128i*>(order.data()))));
+}
+#endif
+
+#if defined(__SSE2__)
+template <bool kShuffle, uint64_t Pairs>
+[[gnu::always_inline]] inline __m128i TurnGroup(__m128i v)
+{
+#if DOMISTO_BYTE_SHUFFLES
+    if constexpr (kShuffle)
+        return ShuffleGroup<Pairs>(v);
+#endif
+    return SwapGroup<Pairs>(v);
+}
+#endif
+
+#if defined(__SSE2__)
+// One group of SwapValues: 16 bytes of values of `Size` bytes.
+template <std::size_t Size, bool kShuffle>
+[[gnu::always_inline]] inline void SwapValueGroup(const uint8_t* from, uint8_t* to)
+{
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), TurnGroup<kShuffle, Size == 4 ? 0x55 : 0>(v));
+}
+#endif
+
+// `count` consecutive values of `Size` bytes at `from` turned from one byte
+// order to the other into `to` (the same step either way). Four 32-bit or
+// eight 16-bit values at a time where the processor has 16-byte vectors: a
+// third of the steps of one value at a time, or less; with `kShuffle` each
+// group is one shuffle. From 4 (or 8) values on, a last part shorter than
+// that is done by a group that overlaps the one before it, which writes
+// those bytes again with the same values.
+template <std::size_t Size, std::size_t Count, bool kShuffle = false>
+[[gnu::always_inline]] inline void SwapValues(const uint8_t* from, uint8_t* to)
+{
+    static_assert(Size == 2 || Size == 4);
+#if defined(__SSE2__)
+    constexpr std::size_t kGroup = 16 / Size;
+    if constexpr (Count >= kGroup && std::endian::native == std::endian::little) {
+        // Unrolled: the groups are few, and a loop's steps cost as much as
+        // a group's.
+#pragma GCC unroll 8
+        for (std::size_t i = 0; i + kGroup <= Count; i += kGroup)
+            SwapValueGroup<Size, kShuffle>(from + i * Size, to + i * Size);
+        if constexpr (Count % kGroup != 0)
+            SwapValueGroup<Size, kShuffle>(from + (Count - kGroup) * Size, to + (Count - kGroup) * Size);
+        return;
+    }
+#endif
+    using U = std::conditional_t<Size == 2, uint16_t, uint32_t>;
+    for (std::size_t i = 0; i < Count; ++i) {
+        U bits;
+        std::memcpy(&bits, from + i * Size, Size);
+        bits = BigEndianOrder(bits);
+        std::memcpy(to + i * Size, &bits, Size);
+    }
+}
+
 // Whether a group of 8 words from `first` on cuts no 32-bit value of `pairs`
 // (none across its start, its middle or its end).
 constexpr bool GroupCutsNoValue(uint64_t pairs, std::size_t first)
@@ -432,36 +552,31 @@ constexpr bool GroupCutsNoValue(uint64_t pairs, std::size_t first)
 // and w + 1, every other word is a 16-bit value. In groups of 8 words as
 // SwapValues, where no group cuts a value.
 #if defined(__SSE2__)
-template <std::size_t Words, uint64_t Pairs, std::size_t... Group>
+template <uint64_t Pairs, bool kShuffle, std::size_t kWord>
+[[gnu::always_inline]] inline void SwapMixedGroup(const uint8_t* from, uint8_t* to)
+{
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 2 * kWord));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 2 * kWord), TurnGroup<kShuffle, (Pairs >> kWord) & 0xFF>(v));
+}
+
+template <std::size_t Words, uint64_t Pairs, bool kShuffle, std::size_t... Group>
 [[gnu::always_inline]] inline void SwapMixedGroups(const uint8_t* from, uint8_t* to, std::index_sequence<Group...>)
 {
     constexpr std::size_t kGroups = sizeof...(Group);
     // Every full group of 8, and the last 8 words when they are not one.
     constexpr auto first = [](std::size_t g) { return g + 1 < kGroups || Words % 8 == 0 ? 8 * g : Words - 8; };
     static_assert(((GroupCutsNoValue(Pairs, first(Group))) && ...));
-    const auto group = [from, to](auto at) {
-        constexpr std::size_t word = decltype(at)::value;
-        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 2 * word));
-        v = _mm_or_si128(_mm_slli_epi16(v, 8), _mm_srli_epi16(v, 8));
-        constexpr int lo = HalfWordOrder(Pairs >> word);
-        constexpr int hi = HalfWordOrder(Pairs >> (word + 4));
-        if constexpr (lo != 0xE4)
-            v = _mm_shufflelo_epi16(v, lo);
-        if constexpr (hi != 0xE4)
-            v = _mm_shufflehi_epi16(v, hi);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 2 * word), v);
-    };
-    (group(std::integral_constant<std::size_t, first(Group)>{}), ...);
+    (SwapMixedGroup<Pairs, kShuffle, first(Group)>(from, to), ...);
 }
 #endif
 
-template <std::size_t Words, uint64_t Pairs>
+template <std::size_t Words, uint64_t Pairs, bool kShuffle = false>
 [[gnu::always_inline]] inline void SwapMixedValues(const uint8_t* from, uint8_t* to)
 {
     static_assert(Words < 64);
 #if defined(__SSE2__)
     if constexpr (Words >= 8 && std::endian::native == std::endian::little) {
-        SwapMixedGroups<Words, Pairs>(from, to, std::make_index_sequence<(Words + 7) / 8>{});
+        SwapMixedGroups<Words, Pairs, kShuffle>(from, to, std::make_index_sequence<(Words + 7) / 8>{});
         return;
     }
 #endif
@@ -477,10 +592,35 @@ template <std::size_t Words, uint64_t Pairs>
 }
 }  // namespace byte_stream_detail
 
-// Decodes big-endian values, in order, from bytes TakeFixedRun answered.
-class BigEndianRun {
+// Whether the readers built for the byte shuffle may run: the processor has
+// it, and no ScopedPlainByteSwaps lives.
+inline bool ByteShufflesOn() { return byte_stream_detail::gByteShuffles; }
+
+// While one lives, the readers take the plain swaps where they would take
+// the shuffle: for tests that compare the two.
+class ScopedPlainByteSwaps {
 public:
-    explicit BigEndianRun(const uint8_t* at) : at_(at) {}
+    ScopedPlainByteSwaps() : was_(byte_stream_detail::gByteShuffles) { byte_stream_detail::gByteShuffles = false; }
+    ~ScopedPlainByteSwaps() { byte_stream_detail::gByteShuffles = was_; }
+    ScopedPlainByteSwaps(const ScopedPlainByteSwaps&) = delete;
+    ScopedPlainByteSwaps& operator=(const ScopedPlainByteSwaps&) = delete;
+
+private:
+    bool was_;
+};
+
+// Decodes big-endian values, in order, from bytes TakeFixedRun answered.
+// With `kShuffle` its groups of values are byte shuffles, for a reader built
+// for them (target "ssse3", flattened) that runs only while ByteShufflesOn.
+template <bool kShuffle>
+class BigEndianRunOf {
+public:
+    static constexpr bool kShuffles = kShuffle && DOMISTO_BYTE_SHUFFLES;
+
+    explicit BigEndianRunOf(const uint8_t* at) : at_(at) {}
+
+    // The next value's first byte.
+    [[gnu::always_inline]] const uint8_t* At() const { return at_; }
 
     // Always inline, as the steps below: a call per value costs more than
     // the value, and the record readers are large enough for the compiler
@@ -496,13 +636,13 @@ public:
     template <std::size_t Count>
     [[gnu::always_inline]] void Shorts(void* dest)
     {
-        byte_stream_detail::SwapValues<2, Count>(at_, static_cast<uint8_t*>(dest));
+        byte_stream_detail::SwapValues<2, Count, kShuffles>(at_, static_cast<uint8_t*>(dest));
         at_ += 2 * Count;
     }
     template <std::size_t Count>
     [[gnu::always_inline]] void Longs(void* dest)
     {
-        byte_stream_detail::SwapValues<4, Count>(at_, static_cast<uint8_t*>(dest));
+        byte_stream_detail::SwapValues<4, Count, kShuffles>(at_, static_cast<uint8_t*>(dest));
         at_ += 4 * Count;
     }
     // `Words` 16-bit words of 16- and 32-bit values (bit w of `Pairs`
@@ -511,7 +651,7 @@ public:
     template <std::size_t Words, uint64_t Pairs>
     [[gnu::always_inline]] void Mixed(void* dest)
     {
-        byte_stream_detail::SwapMixedValues<Words, Pairs>(at_, static_cast<uint8_t*>(dest));
+        byte_stream_detail::SwapMixedValues<Words, Pairs, kShuffles>(at_, static_cast<uint8_t*>(dest));
         at_ += 2 * Words;
     }
     // A little-endian ("Std") float among the big-endian values.
@@ -539,6 +679,8 @@ private:
 
     const uint8_t* at_;
 };
+using BigEndianRun = BigEndianRunOf<false>;
+using BigEndianShuffleRun = BigEndianRunOf<true>;
 
 inline int16_t ReadShort(int16_t* dest)
 {

@@ -27,21 +27,31 @@ bool ApplePortReadLOGFONT(LOGFONT* font)
 {
     if (!font || StreamBytesLeft() < kLOGFONTFileSize)
         return false;
+    // The whole record is there: taken in one piece and decoded from it.
+    uint8_t raw[kLOGFONTFileSize];
+    if (!ReadSome(raw, sizeof raw))
+        return false;
+    const auto value = [&raw](std::size_t at) {
+        uint32_t bits;
+        std::memcpy(&bits, raw + at, sizeof bits);
+        return static_cast<int32_t>(byte_stream_detail::LittleEndianOrder(bits));
+    };
     LOGFONT read;
-    ReadStdLong(&read.lfHeight);
-    ReadStdLong(&read.lfWidth);
-    ReadStdLong(&read.lfEscapement);
-    ReadStdLong(&read.lfOrientation);
-    ReadStdLong(&read.lfWeight);
-    ReadSome(&read.lfItalic, 1);
-    ReadSome(&read.lfUnderline, 1);
-    ReadSome(&read.lfStrikeOut, 1);
-    ReadSome(&read.lfCharSet, 1);
-    ReadSome(&read.lfOutPrecision, 1);
-    ReadSome(&read.lfClipPrecision, 1);
-    ReadSome(&read.lfQuality, 1);
-    ReadSome(&read.lfPitchAndFamily, 1);
-    ReadSome(read.lfFaceName, sizeof read.lfFaceName);
+    read.lfHeight = value(0);
+    read.lfWidth = value(4);
+    read.lfEscapement = value(8);
+    read.lfOrientation = value(12);
+    read.lfWeight = value(16);
+    read.lfItalic = raw[20];
+    read.lfUnderline = raw[21];
+    read.lfStrikeOut = raw[22];
+    read.lfCharSet = raw[23];
+    read.lfOutPrecision = raw[24];
+    read.lfClipPrecision = raw[25];
+    read.lfQuality = raw[26];
+    read.lfPitchAndFamily = raw[27];
+    static_assert(28 + sizeof read.lfFaceName == kLOGFONTFileSize);
+    std::memcpy(read.lfFaceName, raw + 28, sizeof read.lfFaceName);
     read.lfFaceName[sizeof read.lfFaceName - 1] = '\0';
     *font = read;
     return true;

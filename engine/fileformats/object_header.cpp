@@ -691,19 +691,97 @@ inline bool PointTexturesArePlainAt(const uint8_t* at)
            && BigEndianLongAt(at + kPointLeadingRun + 4) != kCustomTextureMarker;
 }
 
-inline void DecodePointLeadingAndMiddle(BigEndianRun& run, Poinz* p)
+#if DOMISTO_BYTE_SHUFFLES
+// A point's kind and flags in one shuffle, for the reader built for it: the
+// bytes after them up to the vectors come out 0, and those of the first
+// vector that the shuffle reaches are the vectors' to write after it.
+[[gnu::target("ssse3")]] inline void ShuffleKindAndFlags(const uint8_t* at, Poinz* p)
 {
+    using V = byte_stream_detail::ShuffledValue;
+    static_assert(offsetof(Poinz, selected) == offsetof(Poinz, kind) + 2
+                  && offsetof(Poinz, detectable) == offsetof(Poinz, kind) + 3
+                  && offsetof(Poinz, locked) == offsetof(Poinz, kind) + 4
+                  && offsetof(Poinz, inTangent) <= offsetof(Poinz, kind) + 16
+                  && offsetof(Poinz, inTangent) + 12 * 4 >= offsetof(Poinz, kind) + 16);
+    constexpr V kFields[] = {{0, 0, 2}, {2, 2, 1}, {3, 3, 1}, {4, 4, 1}};
+    byte_stream_detail::ShuffleBytes<byte_stream_detail::ShuffleOrderOf(kFields)>(
+        at, reinterpret_cast<uint8_t*>(p) + offsetof(Poinz, kind));
+}
+#endif
+
+template <typename Run>
+inline void DecodePointLeadingAndMiddle(Run& run, Poinz* p)
+{
+#if DOMISTO_BYTE_SHUFFLES
+    if constexpr (Run::kShuffles) {
+        const uint8_t* const at = run.At();
+        ShuffleKindAndFlags(at, p);
+        Run vectors(at + 5);
+        vectors.template Longs<12>(&p->inTangent);
+        run = vectors;
+    } else {
+        PointLeadingFields(run, p);
+    }
+#else
     PointLeadingFields(run, p);
+#endif
     run.Long(&p->leftTextureID);
     run.Long(&p->rightTextureID);
     PointMiddleFields(run, p);
 }
 
+#if DOMISTO_BYTE_SHUFFLES
+// The heights and scales of a point in the reader built for the shuffle:
+// the start heights from `heights` (the two values after the left side),
+// the closing values from `closing`, in three shuffles where the field
+// lists take ten values one by one. The spare values no record holds come
+// out 0, and the identifier as stored lands on pointID, which the reader
+// sets after.
+[[gnu::target("ssse3")]] inline void ShuffleHeightsAndScales(const uint8_t* heights, const uint8_t* closing, Poinz* p,
+                                                           uint32_t* stored)
+{
+    using byte_stream_detail::ShuffleBytes;
+    using byte_stream_detail::ShuffleOrderOf;
+    using V = byte_stream_detail::ShuffledValue;
+    static_assert(offsetof(Poinz, pitchA) == offsetof(Poinz, startHeight) + 4
+                  && offsetof(Poinz, pitchB) == offsetof(Poinz, startHeight) + 8
+                  && offsetof(Poinz, endHeight) == offsetof(Poinz, pitchB) + 4
+                  && offsetof(Poinz, heightD) == offsetof(Poinz, pitchB) + 8
+                  && offsetof(Poinz, pointSpareLong) == offsetof(Poinz, pitchB) + 12
+                  && offsetof(Poinz, pointSpareShort) == offsetof(Poinz, pitchB) + 16
+                  && offsetof(Poinz, leftTextureScale) == offsetof(Poinz, pointSpareShort) + 2
+                  && offsetof(Poinz, rightTextureScale) == offsetof(Poinz, pointSpareShort) + 6
+                  && offsetof(Poinz, pointID) == offsetof(Poinz, pointSpareShort) + 12
+                  && offsetof(Poinz, next) == offsetof(Poinz, pointSpareShort) + 16);
+    static_assert(kPointClosingRun == 24);
+    auto* const record = reinterpret_cast<uint8_t*>(p);
+    // In this order: each store's last bytes fall where the next one goes.
+    constexpr V kHeights[] = {{0, 0, 4}, {4, 4, 4}};
+    ShuffleBytes<ShuffleOrderOf(kHeights)>(heights, record + offsetof(Poinz, startHeight));
+    constexpr V kPitches[] = {{0, 0, 4}, {4, 4, 4}, {8, 8, 4}};
+    ShuffleBytes<ShuffleOrderOf(kPitches)>(closing, record + offsetof(Poinz, pitchB));
+    // Taken from the closing run's last 16 bytes, not past its end.
+    constexpr V kScales[] = {{4, 2, 2}, {6, 4, 2}, {8, 6, 2}, {10, 8, 2}, {12, 12, 4}};
+    ShuffleBytes<ShuffleOrderOf(kScales)>(closing + 8, record + offsetof(Poinz, pointSpareShort));
+    *stored = static_cast<uint32_t>(BigEndianLongAt(closing + 20));
+}
+#endif
+
 // The record outside walls, from `at` (kPlainPointRun bytes).
+template <typename Run = BigEndianRun>
 inline void DecodePlainPointRun(const uint8_t* at, Poinz* p, uint32_t* stored)
 {
-    BigEndianRun run(at);
+    Run run(at);
     DecodePointLeadingAndMiddle(run, p);
+#if DOMISTO_BYTE_SHUFFLES
+    if constexpr (Run::kShuffles) {
+        const uint8_t* const sides = at + kPointBeforeSides;
+        p->leftTrim = BigEndianLongAt(sides);
+        p->rightTrim = BigEndianLongAt(sides + 12);
+        ShuffleHeightsAndScales(sides + 4, sides + kPointSidesRun, p, stored);
+        return;
+    }
+#endif
     int32_t left = 0;
     int32_t right = 0;
     PointSidesFields(run, p, &left, &right);
@@ -749,29 +827,37 @@ inline bool WallPointRunAt(const uint8_t* at, std::size_t left, WallPointRun* la
 }
 
 // A wall side's trim record: the run in the file, or none (all zero).
+template <typename Run>
 inline void TakeTrimSide(const uint8_t* at, bool inFile, TrimRecord* trim)
 {
     if (inFile)
-        TakeTrimRunAt(at, trim);
+        TakeTrimRunAt<Run>(at, trim);
     else
         *trim = TrimRecord{};
 }
 
 // A wall point's record from `at`, laid out as `layout` says, with a trim
 // record for each side, whose values it sets, every one.
+template <typename Run = BigEndianRun>
 inline void DecodeWallPointRun(const uint8_t* at, const WallPointRun& layout, Poinz* p, TrimRecord* leftTrim,
                                TrimRecord* rightTrim, uint32_t* stored)
 {
-    BigEndianRun run(at);
+    Run run(at);
     DecodePointLeadingAndMiddle(run, p);
     p->leftTrim = reinterpret_cast<intptr_t>(leftTrim);
     p->rightTrim = reinterpret_cast<intptr_t>(rightTrim);
-    TakeTrimSide(at + layout.leftAt, layout.leftRecord, leftTrim);
-    BigEndianRun sides(at + layout.between);
+    TakeTrimSide<Run>(at + layout.leftAt, layout.leftRecord, leftTrim);
+    TakeTrimSide<Run>(at + layout.rightAt, layout.rightRecord, rightTrim);
+#if DOMISTO_BYTE_SHUFFLES
+    if constexpr (Run::kShuffles) {
+        ShuffleHeightsAndScales(at + layout.between, at + layout.closing, p, stored);
+        return;
+    }
+#endif
+    Run sides(at + layout.between);
     sides.Float(&p->startHeight);
     sides.Float(&p->pitchA);
-    TakeTrimSide(at + layout.rightAt, layout.rightRecord, rightTrim);
-    BigEndianRun last(at + layout.closing);
+    Run last(at + layout.closing);
     PointClosingFields(last, p, stored);
 }
 
@@ -898,7 +984,8 @@ bool ReadPointInParts(Objex* object, Poinz* p, int32_t v, uint32_t* storedID)
     return true;
 }
 
-bool ReadPoint(Objex* object, Poinz* p, DocState* settings)
+// Kept out of ReadObjectPoints, which is flattened for its runs.
+[[gnu::noinline]] bool ReadPoint(Objex* object, Poinz* p, DocState* settings)
 {
     const int32_t v = sInputVersion;
     const bool wall = object->type == kWallObj;
@@ -936,8 +1023,10 @@ bool ReadPoint(Objex* object, Poinz* p, DocState* settings)
 // having read nothing, where it does not apply or the count does not fit
 // (ReadCheckedCount then fails as always). Only where none of ReadPoint's
 // checks and adjustments after the run applies, so the points come out the
-// same. Flattened, so that the cursor stays in a register.
-[[gnu::flatten]] int32_t ReadPointRuns(Objex* object, DocState* settings, int32_t* count)
+// same. Inline in the flattened readers of ReadObjectPoints, so that the
+// cursor stays in a register; `Run` is their kind of swap.
+template <typename Run>
+[[gnu::always_inline]] inline int32_t ReadPointRuns(Objex* object, DocState* settings, int32_t* count)
 {
     const bool wall = object->type == kWallObj;
     if (!StreamVersionFrom(sInputVersion, wall ? 10900 : 10500) || byte_stream_detail::gReadFailed || gUpdateID
@@ -970,7 +1059,7 @@ bool ReadPoint(Objex* object, Poinz* p, DocState* settings)
                 p = appender.Append();
                 if (!p)
                     break;
-                DecodePlainPointRun(at, p, &stored);
+                DecodePlainPointRun<Run>(at, p, &stored);
             } else {
                 WallPointRun layout;
                 if (!WallPointRunAt(at, left, &layout))
@@ -983,7 +1072,7 @@ bool ReadPoint(Objex* object, Poinz* p, DocState* settings)
                     delete rightTrim;
                     break;
                 }
-                DecodeWallPointRun(at, layout, p, leftTrim, rightTrim, &stored);
+                DecodeWallPointRun<Run>(at, layout, p, leftTrim, rightTrim, &stored);
                 size = layout.size;
             }
             // The values no record holds, as a new point has them.
@@ -997,7 +1086,7 @@ bool ReadPoint(Objex* object, Poinz* p, DocState* settings)
             at += size;
         }
     }
-    TakeFixedRun(static_cast<std::size_t>(at - bytes.at));
+    TakeFixedRunBytes(bytes, static_cast<std::size_t>(at - bytes.at));
     return read;
 }
 
@@ -1215,6 +1304,69 @@ void SlotsFields(Run& run, Objex* o, Id* ids)
     return true;
 }
 
+#if DOMISTO_BYTE_SHUFFLES
+// The header's values from its style up to its parameters, from `style`,
+// in the reader built for the shuffle: six shuffles, the texture frame as
+// it is (little-endian, as the host) and two values one by one, where the
+// field lists take some fifty. The padding between the values it reaches
+// comes out 0.
+[[gnu::target("ssse3")]] inline void ShuffleHeaderFields(const uint8_t* style, Objex* o)
+{
+    using byte_stream_detail::ShuffleBytes;
+    using byte_stream_detail::ShuffleOrderOf;
+    using V = byte_stream_detail::ShuffledValue;
+    static_assert(std::endian::native == std::endian::little);
+    static_assert(kStyleRun == 37 && kTextureFrameRun == 42 && kSlotsRun == 39);
+    static_assert(offsetof(Objex, visible) == offsetof(Objex, closed) + 1
+                  && offsetof(Objex, fillColor) == offsetof(Objex, closed) + 2
+                  && offsetof(Objex, penColor) == offsetof(Objex, closed) + 14
+                  && offsetof(Objex, penWidth) == offsetof(Objex, closed) + 22
+                  && offsetof(Objex, penStyle) == offsetof(Objex, closed) + 26
+                  && offsetof(Objex, fillPattern) == offsetof(Objex, closed) + 28
+                  && offsetof(Objex, bounds) == offsetof(Objex, closed) + 30);
+    static_assert(offsetof(Objex, pointCount) == offsetof(Objex, ringCount) + 4
+                  && offsetof(Objex, capped) == offsetof(Objex, ringCount) + 8
+                  && offsetof(Objex, capDirection) == offsetof(Objex, ringCount) + 10
+                  && offsetof(Objex, textureID) == offsetof(Objex, ringCount) + 12
+                  && offsetof(Objex, uvBounds) == offsetof(Objex, ringCount) + 16
+                  && offsetof(Objex, uvFrame) == offsetof(Objex, uvBounds) + 16 && sizeof(FloatRect) == 16);
+    static_assert(offsetof(Objex, textureID2) == offsetof(Objex, subtype) + 4
+                  && offsetof(Objex, textureID3) == offsetof(Objex, subtype) + 8
+                  && offsetof(Objex, color2) == offsetof(Objex, subtype) + 12
+                  && offsetof(Objex, color3) == offsetof(Objex, subtype) + 18
+                  && offsetof(Objex, baseElevation) == offsetof(Objex, subtype) + 24
+                  && offsetof(Objex, followsTerrain) == offsetof(Objex, subtype) + 28
+                  && offsetof(Objex, textureID4) == offsetof(Objex, subtype) + 32
+                  && offsetof(Objex, color4) == offsetof(Objex, subtype) + 36
+                  && offsetof(Objex, textureID5) == offsetof(Objex, subtype) + 44
+                  && offsetof(Objex, color5) == offsetof(Objex, subtype) + 48);
+    auto* const record = reinterpret_cast<uint8_t*>(o);
+    const auto field = [record](std::size_t offset) { return record + offset; };
+    // The flags and the colours, then the last colours and the pen: the
+    // second rewrites the first's last word with the same value.
+    constexpr V kFlagsAndColours[] = {{0, 0, 1},  {1, 1, 1},  {2, 2, 2},   {4, 4, 2},
+                                      {6, 6, 2},  {8, 8, 2},  {10, 10, 2}, {12, 12, 2}, {14, 14, 2}};
+    ShuffleBytes<ShuffleOrderOf(kFlagsAndColours)>(style, field(offsetof(Objex, closed)));
+    constexpr V kPen[] = {{0, 0, 2}, {2, 2, 2}, {4, 4, 2}, {6, 8, 4}, {10, 12, 2}, {12, 14, 2}};
+    ShuffleBytes<ShuffleOrderOf(kPen)>(style + 14, field(offsetof(Objex, closed) + 14));
+    // The counts, the cap and the first texture.
+    constexpr V kCounts[] = {{0, 0, 2}, {2, 4, 4}, {6, 8, 1}, {7, 10, 2}, {9, 12, 4}};
+    ShuffleBytes<ShuffleOrderOf(kCounts)>(style + 28, field(offsetof(Objex, ringCount)));
+    const uint8_t* const frame = style + kStyleRun + 4;
+    std::memcpy(field(offsetof(Objex, uvBounds)), frame, 2 * sizeof(FloatRect));
+    o->uvPlane = BigEndianShortAt(frame + 32);
+    o->plantAge = std::bit_cast<float>(BigEndianLongAt(frame + 34));
+    // The subtype and the slots: identifiers and colours.
+    const uint8_t* const subtype = frame + 38;
+    constexpr V kSlotsA[] = {{0, 0, 4}, {4, 4, 4}, {8, 8, 4}, {12, 12, 2}, {14, 14, 2}};
+    ShuffleBytes<ShuffleOrderOf(kSlotsA)>(subtype, field(offsetof(Objex, subtype)));
+    constexpr V kSlotsB[] = {{0, 0, 2}, {2, 2, 2}, {4, 4, 2}, {6, 6, 2}, {8, 8, 4}, {12, 12, 1}};
+    ShuffleBytes<ShuffleOrderOf(kSlotsB)>(subtype + 16, field(offsetof(Objex, subtype) + 16));
+    constexpr V kSlotsC[] = {{0, 0, 4}, {4, 4, 2}, {6, 6, 2}, {8, 8, 2}, {10, 12, 4}};
+    ShuffleBytes<ShuffleOrderOf(kSlotsC)>(subtype + 29, field(offsetof(Objex, textureID4)));
+}
+#endif
+
 // How much of the header ReadHeaderAsOneRun took.
 enum class HeaderRun { kNone, kUpToName, kWhole };
 
@@ -1223,8 +1375,10 @@ enum class HeaderRun { kNone, kUpToName, kWhole };
 // number; in the current layout, with no name, the name's length and the
 // closing values too (the identifier as stored in `*stored`). Answers
 // kNone, having read nothing, otherwise (and after a failed read).
-// Flattened as the writer.
-[[gnu::flatten]] HeaderRun ReadHeaderAsOneRun(Objex* o, int32_t v, int32_t* optionValue, uint32_t* stored)
+// Inline in ReadObjectInfo's flattened forms, one for each kind of swap.
+template <typename Run>
+[[gnu::always_inline]] inline HeaderRun ReadHeaderAsOneRunWith(Objex* o, int32_t v, int32_t* optionValue,
+                                                            uint32_t* stored)
 {
     if (!StreamVersionFrom(v, 10800) || byte_stream_detail::gReadFailed)
         return HeaderRun::kNone;
@@ -1246,28 +1400,38 @@ enum class HeaderRun { kNone, kUpToName, kWhole };
         return HeaderRun::kNone;
     // Most objects have no name (a length of 0 or less).
     const bool whole = v == 11200 && bytes.left >= length + 4 + kClosingRun && BigEndianLongAt(at + length) <= 0;
-    BigEndianRun run(TakeFixedRun(whole ? length + 4 + kClosingRun : length));
+    TakeFixedRunBytes(bytes, whole ? length + 4 + kClosingRun : length);
+    Run run(at);
     run.Short(&o->type);
     if (group) {
         int32_t owner = 0;
         run.Long(&owner);
         o->ownerToolID = (owner == 103 || owner == 133) ? 0 : owner;
     }
-    StyleFields(run, o);
-    run.Long(&o->textureID);
-    TextureFrameFields(run, o, &o->subtype);
-    int32_t ids[4];
-    SlotsFields(run, o, ids);
-    o->textureID2 = ids[0];
-    o->textureID3 = ids[1];
-    o->textureID4 = ids[2];
-    o->textureID5 = ids[3];
+#if DOMISTO_BYTE_SHUFFLES
+    if constexpr (Run::kShuffles) {
+        const uint8_t* const style = run.At();
+        ShuffleHeaderFields(style, o);
+        run = Run(style + kStyleRun + 4 + kTextureFrameRun + kSlotsRun);
+    }
+#endif
+    if constexpr (!Run::kShuffles) {
+        StyleFields(run, o);
+        run.Long(&o->textureID);
+        TextureFrameFields(run, o, &o->subtype);
+        int32_t ids[4];
+        SlotsFields(run, o, ids);
+        o->textureID2 = ids[0];
+        o->textureID3 = ids[1];
+        o->textureID4 = ids[2];
+        o->textureID5 = ids[3];
+    }
     ParameterFields(run, o, optionValue);
     if (!whole)
         return HeaderRun::kUpToName;
     if (o->name)
         SetObjectName(o, nullptr);
-    BigEndianRun closing(at + length + 4);
+    Run closing(at + length + 4);
     ClosingFields(closing, o, stored);
     return HeaderRun::kWhole;
 }
@@ -1276,7 +1440,8 @@ enum class HeaderRun { kNone, kUpToName, kWhole };
 // fixed-size runs is checked once and decoded in place, and a run that is not
 // all there is read value by value, as always, so that a short stream fails
 // the same way.
-void ReadHeaderInParts(Objex* o, int32_t v, int32_t* optionValue)
+// Kept out of ReadObjectInfo's flattened forms.
+[[gnu::noinline]] void ReadHeaderInParts(Objex* o, int32_t v, int32_t* optionValue)
 {
     const auto from = [v](int32_t first) { return StreamVersionFrom(v, first); };
     ReadShort(&o->type);
@@ -1354,8 +1519,9 @@ void ReadHeaderInParts(Objex* o, int32_t v, int32_t* optionValue)
     }
 }
 
-// The name: none (the most common) straight from the file's bytes.
-bool ReadObjectName(Objex* o)
+// The name: none (the most common) straight from the file's bytes. Kept
+// out of ReadObjectInfo's flattened forms.
+[[gnu::noinline]] bool ReadObjectName(Objex* o)
 {
     const FixedRunBytes bytes = FixedRunBytesLeft();
     if (bytes.left >= 4 && !byte_stream_detail::gReadFailed && BigEndianLongAt(bytes.at) <= 0) {
@@ -1486,7 +1652,11 @@ void WriteObjectInfo(Objex* o)
     WriteHeaderClosing(o);
 }
 
-bool ReadObjectInfo(Objex* o)
+namespace {
+// The header's read, with the run's reader one with it; flattened in each
+// of its two forms below.
+template <typename Run>
+[[gnu::always_inline]] inline bool ReadObjectInfoWith(Objex* o)
 {
     DocState* settings = CurrentDocState();
     if (!settings || !o)
@@ -1495,7 +1665,7 @@ bool ReadObjectInfo(Objex* o)
     const auto from = [v](int32_t first) { return StreamVersionFrom(v, first); };
     int32_t optionValue = 0;
     uint32_t stored = 0;
-    const HeaderRun run = ReadHeaderAsOneRun(o, v, &optionValue, &stored);
+    const HeaderRun run = ReadHeaderAsOneRunWith<Run>(o, v, &optionValue, &stored);
     if (run == HeaderRun::kNone)
         ReadHeaderInParts(o, v, &optionValue);
     if (from(10300)) {
@@ -1565,6 +1735,25 @@ bool ReadObjectInfo(Objex* o)
     return true;
 }
 
+[[gnu::flatten]] bool ReadObjectInfoSwapped(Objex* o) { return ReadObjectInfoWith<BigEndianRun>(o); }
+
+#if DOMISTO_BYTE_SHUFFLES
+[[gnu::flatten, gnu::target("ssse3")]] bool ReadObjectInfoShuffled(Objex* o)
+{
+    return ReadObjectInfoWith<BigEndianShuffleRun>(o);
+}
+#endif
+}  // namespace
+
+bool ReadObjectInfo(Objex* o)
+{
+#if DOMISTO_BYTE_SHUFFLES
+    if (ByteShufflesOn())
+        return ReadObjectInfoShuffled(o);
+#endif
+    return ReadObjectInfoSwapped(o);
+}
+
 // ---- points ----
 
 void WriteObjectPoints(Objex* object)
@@ -1598,14 +1787,18 @@ void WriteObjectPoints(Objex* object)
         WritePoint(object, p);
 }
 
-bool ReadObjectPoints(Objex* object)
+namespace {
+// The points' read, with the runs' reader one with it so that it shares its
+// checks; flattened in each of its two forms below.
+template <typename Run>
+[[gnu::always_inline]] inline bool ReadObjectPointsWith(Objex* object)
 {
     DocState* settings = CurrentDocState();
     if (!settings || !object)
         return true;
     const int32_t v = sInputVersion;
     int32_t count = 0;
-    int32_t read = ReadPointRuns(object, settings, &count);
+    int32_t read = ReadPointRuns<Run>(object, settings, &count);
     if (read < 0) {
         if (!ReadCheckedCount(&count, MinPointRecordSize(v), false))
             return false;
@@ -1636,6 +1829,25 @@ bool ReadObjectPoints(Objex* object)
             p->position.y = y;
     }
     return true;
+}
+
+[[gnu::flatten]] bool ReadObjectPointsSwapped(Objex* object) { return ReadObjectPointsWith<BigEndianRun>(object); }
+
+#if DOMISTO_BYTE_SHUFFLES
+[[gnu::flatten, gnu::target("ssse3")]] bool ReadObjectPointsShuffled(Objex* object)
+{
+    return ReadObjectPointsWith<BigEndianShuffleRun>(object);
+}
+#endif
+}  // namespace
+
+bool ReadObjectPoints(Objex* object)
+{
+#if DOMISTO_BYTE_SHUFFLES
+    if (ByteShufflesOn())
+        return ReadObjectPointsShuffled(object);
+#endif
+    return ReadObjectPointsSwapped(object);
 }
 
 // ---- identifier guard ----

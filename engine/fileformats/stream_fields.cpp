@@ -23,7 +23,20 @@ char* ReadTextBytes(int32_t length, std::size_t extra)
         MarkStreamReadFailed();
         return nullptr;
     }
-    std::string raw(static_cast<std::size_t>(length), '\0');
+    const auto size = static_cast<std::size_t>(length);
+    // Most texts are plain ASCII, whose bytes are the same in UTF-8: copied
+    // once, straight from the input.
+    const FixedRunBytes bytes = FixedRunBytesLeft();
+    if (bytes.left >= size && std::all_of(bytes.at, bytes.at + size, [](uint8_t c) { return c < 0x80; })) {
+        TakeFixedRun(size);
+        char* buffer = new (std::nothrow) char[size + extra];
+        if (buffer) {
+            std::memcpy(buffer, bytes.at, size);
+            std::memset(buffer + size, 0, extra);
+        }
+        return buffer;
+    }
+    std::string raw(size, '\0');
     if (!ReadSome(raw.data(), raw.size()))
         return nullptr;
     return CopyText(MacRomanToUtf8(raw), extra);

@@ -171,6 +171,59 @@ TEST_F(ByteStreamTest, CountedTextsAreWrittenInMacOsRoman)
     }
 }
 
+// A text's bytes taken straight from the input (plain ASCII) come out as the
+// converting read makes them: the same letters, the same room after them,
+// the cursor at the same place; cut short, both fail alike.
+TEST_F(ByteStreamTest, TextBytesReadStraightOrConvertedAlike)
+{
+    const std::vector<Bytes> texts = {
+        {'K', 'i', 't', 'c', 'h', 'e', 'n'},
+        {'a', 0, 'b'},
+        {'C', 'a', 'f', 0x8E},
+        {0x7F, 0x80},
+        Bytes(40, 'x'),
+    };
+    struct Outcome {
+        Bytes text;
+        uint32_t at = 0;
+        bool failed = false;
+        bool null = false;
+        bool operator==(const Outcome&) const = default;
+    };
+    const auto read = [](const Bytes& input, int32_t length, std::size_t extra) {
+        gInDataBuffer = input;
+        gInDataBufferPos = 1;
+        ClearStreamReadFailure();
+        Outcome o;
+        char* text = ReadTextBytes(length, extra);
+        o.null = text == nullptr;
+        if (text)
+            o.text.assign(text, text + std::strlen(text) + extra);
+        delete[] text;
+        o.at = gInDataBufferPos;
+        o.failed = StreamReadFailed();
+        return o;
+    };
+    for (const Bytes& t : texts) {
+        Bytes input = {9};
+        input.insert(input.end(), t.begin(), t.end());
+        input.push_back('!');
+        for (const std::size_t extra : {1u, 5u}) {
+            for (const int32_t length : {static_cast<int32_t>(t.size()), static_cast<int32_t>(t.size()) + 1,
+                                         static_cast<int32_t>(t.size()) + 2}) {
+                SCOPED_TRACE(std::string(t.begin(), t.end()) + " length " + std::to_string(length));
+                const Outcome straight = read(input, length, extra);
+                Outcome converted;
+                {
+                    ScopedValueByValueReads plain;
+                    converted = read(input, length, extra);
+                }
+                EXPECT_EQ(straight, converted);
+            }
+        }
+    }
+}
+
 TEST_F(ByteStreamTest, SwapFloatReversesTheBytes)
 {
     EXPECT_EQ(SwapFloat(0x0000C842u), 100.0f);

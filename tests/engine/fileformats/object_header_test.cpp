@@ -411,7 +411,8 @@ TEST_F(ObjectHeaderTest, IdentifiersOnOpeningPastingAndDrops)
 // without a record, custom and -1 textures in points, headers and door
 // sides, a window of parts, a side profile, names, a group), at the
 // versions that have runs. Each is read whole and cut at every length, with
-// the runs and value by value: the same answer, the same place in the
+// the runs (with the byte shuffle where the processor has it, and without)
+// and value by value: the same answer, the same place in the
 // stream, the same counters and the same object (as it saves again).
 TEST_F(ObjectHeaderTest, RecordsReadInOneRunAsValueByValueWholeOrCut)
 {
@@ -545,6 +546,11 @@ TEST_F(ObjectHeaderTest, RecordsReadInOneRunAsValueByValueWholeOrCut)
         for (std::size_t length = 0; length <= bytes.size(); ++length) {
             const Bytes cut(bytes.begin(), bytes.begin() + static_cast<long>(length));
             const Outcome inRuns = read(cut, version);
+            Outcome swapped;
+            {
+                ScopedPlainByteSwaps plainSwaps;
+                swapped = read(cut, version);
+            }
             Outcome valueByValue;
             {
                 ScopedValueByValueReads plain;
@@ -552,6 +558,8 @@ TEST_F(ObjectHeaderTest, RecordsReadInOneRunAsValueByValueWholeOrCut)
             }
             ASSERT_EQ(inRuns, valueByValue) << "record " << r << " (version " << version << ") cut to " << length
                                             << " of " << bytes.size() << " bytes";
+            ASSERT_EQ(swapped, valueByValue) << "record " << r << " (version " << version << ") cut to " << length
+                                             << ", without the byte shuffle";
             if (length == bytes.size()) {
                 EXPECT_FALSE(inRuns.failed) << "record " << r;
                 if (!group) {
@@ -666,7 +674,8 @@ void SoilPoolRooms(RecordPool& pool, std::size_t size)
 // profile, a custom texture, both amid runs of plain ones), stored
 // identifiers (kept, repeated, 0, past the counter, in use elsewhere),
 // counters (0, 1, the top), damaged values and counts and every cut of
-// every record, and in records that held other values before.
+// every record, and in records that held other values before; with the
+// byte shuffle where the processor has it, and without.
 TEST_F(ObjectHeaderTest, PointRunsReadAsValueByValueInADocumentRead)
 {
     std::string path = "/textures/stone.jpg";
@@ -800,12 +809,18 @@ TEST_F(ObjectHeaderTest, PointRunsReadAsValueByValueInADocumentRead)
     };
     const auto compare = [&](const Bytes& bytes, int32_t version, uint32_t counter, const std::string& where) {
         const Outcome inRuns = read(bytes, version, counter);
+        Outcome swapped;
+        {
+            ScopedPlainByteSwaps plainSwaps;
+            swapped = read(bytes, version, counter);
+        }
         Outcome valueByValue;
         {
             ScopedValueByValueReads plain;
             valueByValue = read(bytes, version, counter);
         }
         EXPECT_EQ(inRuns, valueByValue) << where;
+        EXPECT_EQ(swapped, valueByValue) << where << " (runs without the byte shuffle)";
         return inRuns;
     };
     int whole = 0;
