@@ -8,7 +8,6 @@
 #include <QPainter>
 #include <QTransform>
 
-#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -365,28 +364,6 @@ void FillSpan(QRgb* span, int count, QRgb color)
         span[i] = color;
 }
 
-// `count` pixels from a picture onto the page (never the same memory). Runs
-// are short (most under 20 pixels): copied four pixels a move, the last four
-// overlapping, in place of a call per run.
-inline void CopyRun(QRgb* out, const QRgb* in, int count)
-{
-    if (count < 4) {
-        for (int i = 0; i < count; ++i)
-            out[i] = in[i];
-        return;
-    }
-    FourPixels four;
-    int i = 0;
-    for (; i + 4 <= count; i += 4) {
-        std::memcpy(&four, in + i, sizeof four);
-        std::memcpy(out + i, &four, sizeof four);
-    }
-    if (i < count) {
-        std::memcpy(&four, in + count - 4, sizeof four);
-        std::memcpy(out + count - 4, &four, sizeof four);
-    }
-}
-
 bool SamePixels(const QImage& a, const QImage& b)
 {
     if (a.size() != b.size() || a.format() != b.format())
@@ -554,7 +531,7 @@ void DrawStamped(std::string_view key, QPoint anchor, const std::function<StampA
             const Pixels::Run& run = pixels.runs[i];
             if (i + kAhead < count)
                 ask(pixels.runs[i + kAhead]);
-            CopyRun(reinterpret_cast<QRgb*>(out(run)), run.source, run.length);
+            std::memcpy(out(run), run.source, static_cast<std::size_t>(run.length) * sizeof(QRgb));
         }
         return;
     }
@@ -566,7 +543,8 @@ void DrawStamped(std::string_view key, QPoint anchor, const std::function<StampA
         const int to = std::min(at.x() + run.x + run.length, writable.right() + 1);
         if (from >= to)
             continue;
-        CopyRun(reinterpret_cast<QRgb*>(bits + y * stride) + from, run.source + (from - at.x() - run.x), to - from);
+        const QRgb* source = run.source + (from - at.x() - run.x);
+        std::copy(source, source + (to - from), reinterpret_cast<QRgb*>(bits + y * stride) + from);
     }
 }
 
@@ -607,83 +585,35 @@ void PageFills::fill(const QRect& rect, unsigned int opaque)
 
 void PageFills::flush()
 {
-    if (fills_.empty())
-        return;
-    // Rows covered by the same fills come out the same. Going down the page,
-    // the fills over each stretch of rows are applied in their order; where
-    // one of them spans all the others (a background) and the stretch is
-    // taller than a row, they are laid out once in a row of their own, which
-    // is copied into each row of the stretch. Each pixel ends as the last
-    // fill over it made it, as when the fills are written one by one.
-    struct Edge {
-        int y;
-        std::uint32_t index;
-    };
-    std::vector<Edge> opens;
-    std::vector<Edge> closes;
-    opens.reserve(fills_.size());
-    closes.reserve(fills_.size());
-    for (std::size_t i = 0; i < fills_.size(); ++i) {
-        const auto index = static_cast<std::uint32_t>(i);
-        opens.push_back({fills_[i].rect.top(), index});
-        closes.push_back({fills_[i].rect.bottom() + 1, index});
+    // Band by band, each band's rows staying in the cache while every fill
+    // (columns above all) passes over them; within a band the fills keep
+    // their order, so each pixel ends as the last fill over it made it.
+    constexpr int kBandRows = 16;
+    int top = writable_.bottom() + 1;
+    int bottom = writable_.top() - 1;
+    for (const Fill& f : fills_) {
+        top = std::min(top, f.rect.top());
+        bottom = std::max(bottom, f.rect.bottom());
     }
-    const auto byRow = [](const Edge& a, const Edge& b) { return a.y < b.y; };
-    std::sort(opens.begin(), opens.end(), byRow);
-    std::sort(closes.begin(), closes.end(), byRow);
-    // The fills over the current stretch, in their order.
-    std::vector<std::uint32_t> over;
-    // The row laid out last, the fills it was laid out from, and its span.
-    std::vector<std::uint32_t> laidFrom;
-    int laidLeft = 0;
-    std::size_t o = 0;
-    std::size_t c = 0;
-    while (o < opens.size() || c < closes.size()) {
-        const int y = o < opens.size() ? std::min(opens[o].y, closes[c].y) : closes[c].y;
-        for (; c < closes.size() && closes[c].y == y; ++c)
-            over.erase(std::lower_bound(over.begin(), over.end(), closes[c].index));
-        for (; o < opens.size() && opens[o].y == y; ++o)
-            over.insert(std::lower_bound(over.begin(), over.end(), opens[o].index), opens[o].index);
-        if (over.empty())
-            continue;
-        // Some fill is still open, so a close follows.
-        const int end = o < opens.size() ? std::min(opens[o].y, closes[c].y) : closes[c].y;
-        int left = INT_MAX;
-        int right = INT_MIN;
-        for (const std::uint32_t i : over) {
-            left = std::min(left, fills_[i].rect.left());
-            right = std::max(right, fills_[i].rect.right());
-        }
-        const bool spanned = std::any_of(over.begin(), over.end(), [&](std::uint32_t i) {
-            return fills_[i].rect.left() == left && fills_[i].rect.right() == right;
-        });
-        const auto apply = [&](QRgb* row, int origin) {
-            for (const std::uint32_t i : over) {
-                const Fill& f = fills_[i];
-                QRgb* span = row + (f.rect.left() - origin);
-                if (f.rect.width() == 1)
-                    *span = static_cast<QRgb>(f.color);
-                else
-                    FillSpan(span, f.rect.width(), static_cast<QRgb>(f.color));
+    for (int band = top; band <= bottom; band += kBandRows) {
+        const int last = std::min(band + kBandRows - 1, bottom);
+        for (const Fill& f : fills_) {
+            const int from = std::max(band, f.rect.top());
+            const int to = std::min(last, f.rect.bottom());
+            if (from > to)
+                continue;
+            const int width = f.rect.width();
+            const auto color = static_cast<QRgb>(f.color);
+            unsigned char* line = bits_ + from * stride_ + static_cast<long long>(f.rect.left()) * sizeof(QRgb);
+            if (width == 1) {
+                // A column (most of a grid's fills): one pixel a row.
+                for (int y = from; y <= to; ++y, line += stride_)
+                    *reinterpret_cast<QRgb*>(line) = color;
+                continue;
             }
-        };
-        const auto rowAt = [&](int row) {
-            return reinterpret_cast<QRgb*>(bits_ + row * stride_ + static_cast<long long>(left) * sizeof(QRgb));
-        };
-        if (!spanned || (end - y == 1 && over != laidFrom)) {
-            for (int row = y; row < end; ++row)
-                apply(rowAt(row) - left, 0);
-            continue;
+            for (int y = from; y <= to; ++y, line += stride_)
+                FillSpan(reinterpret_cast<QRgb*>(line), width, color);
         }
-        const auto width = static_cast<std::size_t>(right - left + 1);
-        if (over != laidFrom || laidLeft != left || laid_.size() != width) {
-            laid_.resize(width);
-            apply(laid_.data(), left);
-            laidFrom = over;
-            laidLeft = left;
-        }
-        for (int row = y; row < end; ++row)
-            std::memcpy(rowAt(row), laid_.data(), width * sizeof(QRgb));
     }
     fills_.clear();
 }

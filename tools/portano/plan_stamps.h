@@ -72,8 +72,6 @@ private:
     QPoint shift_;
     QRect writable_;
     std::vector<Fill> fills_;
-    // A row laid out by flush, copied into the rows the same fills cover.
-    std::vector<unsigned int> laid_;
 };
 
 // A redraw of the plan begins: its pieces are looked for first in the order
