@@ -37,6 +37,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -156,6 +157,30 @@ void BM_ComponentWorkspacePlanPart(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ComponentWorkspacePlanPart)->Unit(benchmark::kMillisecond);
+
+// The plan half as it runs after the 3D view's frame, which leaves little of
+// the plan's data in the caches: between redraws (not timed) 64 MB are
+// written, about what the frame, its read back and its display move.
+void BM_ComponentWorkspacePlanPartAfterOtherWork(benchmark::State& state)
+{
+    Workspace workspace;
+    if (!workspace.ready) {
+        state.SkipWithError("no workspace");
+        return;
+    }
+    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    std::vector<char> other(std::size_t{64} << 20);
+    char stroke = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::fill(other.begin(), other.end(), ++stroke);
+        benchmark::DoNotOptimize(other.data());
+        state.ResumeTiming();
+        workspace.drawPlan(&image);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(BM_ComponentWorkspacePlanPartAfterOtherWork)->Unit(benchmark::kMillisecond);
 
 void BM_ComponentWorkspace3DPart(benchmark::State& state)
 {
