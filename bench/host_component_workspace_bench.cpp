@@ -37,6 +37,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -156,6 +157,30 @@ void BM_ComponentWorkspacePlanPart(benchmark::State& state)
 }
 BENCHMARK(BM_ComponentWorkspacePlanPart)->Unit(benchmark::kMillisecond);
 
+// The plan half as it runs after the 3D view's frame, which leaves little of
+// the plan's data in the caches: between redraws (not timed) 64 MB are
+// written, about what the frame, its read back and its display move.
+void BM_ComponentWorkspacePlanPartAfterOtherWork(benchmark::State& state)
+{
+    Workspace workspace;
+    if (!workspace.ready) {
+        state.SkipWithError("no workspace");
+        return;
+    }
+    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    std::vector<char> other(std::size_t{64} << 20);
+    char stroke = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::fill(other.begin(), other.end(), ++stroke);
+        benchmark::DoNotOptimize(other.data());
+        state.ResumeTiming();
+        workspace.drawPlan(&image);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(BM_ComponentWorkspacePlanPartAfterOtherWork)->Unit(benchmark::kMillisecond);
+
 void BM_ComponentWorkspace3DPart(benchmark::State& state)
 {
     Workspace workspace;
@@ -208,7 +233,7 @@ struct SegmentsAndTriangles {
         SetLiveViewFrameSize(QSize());
     }
 
-    void draw()
+    void drawSegments()
     {
         {
             QPainter painter(&image);
@@ -217,10 +242,30 @@ struct SegmentsAndTriangles {
             painter.setPen(QPen(Qt::black, 1.0));
             painter.drawLines(segments.data(), static_cast<int>(segments.size()));
         }
-        DrawPlainTriangles(triangles);
         benchmark::DoNotOptimize(image.constBits());
     }
+
+    void draw()
+    {
+        drawSegments();
+        DrawPlainTriangles(triangles);
+    }
 };
+
+// The baseline's plan half alone: what the plan redraw is held against.
+void BM_ComponentWorkspaceSegmentsBaseline(benchmark::State& state)
+{
+    Workspace workspace;
+    if (!workspace.ready) {
+        state.SkipWithError("no workspace");
+        return;
+    }
+    SegmentsAndTriangles baseline;
+    for (auto _ : state)
+        baseline.drawSegments();
+    state.counters["segments"] = static_cast<double>(baseline.segments.size());
+}
+BENCHMARK(BM_ComponentWorkspaceSegmentsBaseline)->Unit(benchmark::kMillisecond);
 
 void BM_ComponentWorkspaceSegmentsAndDrawArraysBaseline(benchmark::State& state)
 {
@@ -256,6 +301,7 @@ void BM_ComponentWorkspaceRedrawVsBaseline(benchmark::State& state)
     double planTotal = 0.0;
     double frameTotal = 0.0;
     double baselineTotal = 0.0;
+    double segmentsTotal = 0.0;
     bool drawn = true;
     bool shown = true;
     const auto redraw = [&] {
@@ -278,8 +324,12 @@ void BM_ComponentWorkspaceRedrawVsBaseline(benchmark::State& state)
         }
         baseline.draw();
         const auto start = BenchClock::now();
-        baseline.draw();
-        baselineTotal += Seconds(start, BenchClock::now());
+        baseline.drawSegments();
+        const auto segmentsEnd = BenchClock::now();
+        DrawPlainTriangles(baseline.triangles);
+        const auto end = BenchClock::now();
+        segmentsTotal += Seconds(start, segmentsEnd);
+        baselineTotal += Seconds(start, end);
         SegmentsAndTriangles::end();
     }
     if (!drawn) {
@@ -294,6 +344,7 @@ void BM_ComponentWorkspaceRedrawVsBaseline(benchmark::State& state)
     state.counters["frame3d_ms"] = frameTotal / n * 1e3;
     state.counters["redraw_ms"] = (planTotal + frameTotal) / n * 1e3;
     state.counters["baseline_ms"] = baselineTotal / n * 1e3;
+    state.counters["segments_ms"] = segmentsTotal / n * 1e3;
     state.counters["redraw_vs_baseline"] = baselineTotal > 0.0 ? (planTotal + frameTotal) / baselineTotal : 0.0;
     state.counters["plan_vs_baseline"] = baselineTotal > 0.0 ? planTotal / baselineTotal : 0.0;
 }

@@ -295,6 +295,67 @@ TEST_F(PlanStampsTest, PageFillsWriteThePixelsOfTheirFillRects)
     }
 }
 
+// Grids of fills, as a workspace's background and grid lines: rows of the
+// page covered by the same fills, in stretches taller than a row and single
+// rows, with and without a fill spanning the others, each against the
+// painter's fillRect.
+TEST_F(PlanStampsTest, PageFillsOfAGridWriteThePixelsOfTheirFillRects)
+{
+    struct Fill {
+        QRect rect;
+        QRgb color;
+    };
+    const auto grid = [](std::vector<Fill>* fills, const QRect& area, int step, QRgb rows, QRgb columns) {
+        for (int y = area.top(); y <= area.bottom(); y += step)
+            fills->push_back({QRect(area.left(), y, area.width(), 1), rows});
+        for (int x = area.left(); x <= area.right(); x += step)
+            fills->push_back({QRect(x, area.top(), 1, area.height()), columns});
+    };
+    struct Case {
+        const char* what;
+        std::vector<Fill> fills;
+    };
+    std::vector<Case> cases;
+    {
+        Case c{"a grid over a background", {{QRect(0, 0, 800, 600), qRgb(250, 250, 250)}}};
+        grid(&c.fills, QRect(40, -20, 700, 660), 5, qRgb(200, 0, 0), qRgb(0, 0, 200));
+        c.fills.push_back({QRect(300, 200, 60, 90), qRgb(0, 120, 0)});
+        grid(&c.fills, QRect(310, 210, 40, 70), 3, qRgb(9, 9, 9), qRgb(90, 90, 90));
+        cases.push_back(std::move(c));
+    }
+    {
+        Case c{"a grid alone", {}};
+        grid(&c.fills, QRect(-5, 7, 600, 500), 6, qRgb(1, 2, 3), qRgb(4, 5, 6));
+        cases.push_back(std::move(c));
+    }
+    {
+        // The fill spanning the others changes from stretch to stretch.
+        Case c{"grids over backgrounds of other widths",
+               {{QRect(100, 0, 600, 150), qRgb(30, 30, 30)},
+                {QRect(50, 150, 600, 150), qRgb(60, 60, 60)},
+                {QRect(50, 300, 700, 300), qRgb(90, 90, 90)}}};
+        grid(&c.fills, QRect(120, 10, 500, 580), 4, qRgb(255, 255, 0), qRgb(0, 255, 255));
+        c.fills.push_back({QRect(0, 400, 800, 40), qRgb(255, 0, 255)});
+        grid(&c.fills, QRect(60, 420, 300, 100), 2, qRgb(10, 200, 10), qRgb(200, 10, 10));
+        cases.push_back(std::move(c));
+    }
+    for (const Case& c : cases) {
+        const auto straight = [&] {
+            PageFills page;
+            ASSERT_TRUE(page.open());
+            for (const Fill& f : c.fills)
+                page.fill(f.rect, f.color);
+        };
+        const auto painted = [&] {
+            for (const Fill& f : c.fills)
+                PlanPainter()->fillRect(f.rect, QColor::fromRgb(f.color));
+        };
+        for (const Page& page : kPages)
+            EXPECT_EQ(Differences(PageWith(page, straight), PageWith(page, painted)), 0)
+                << c.what << " on the " << page.what << " page";
+    }
+}
+
 // Thousands of labels met in one order, then reversed, then shuffled, with
 // repeats, in redraws and outside: each is found by its own key (the piece
 // met next in the last redraw or the one after the last met is tried first,
