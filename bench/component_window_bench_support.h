@@ -9,7 +9,10 @@
 // benches), or at the view's own size with the view fixed to the frame's size
 // for the bench's life, so each frame is shown and painted into the window
 // (the display benches). The window system may refuse the size (a small
-// screen): `viewSizeMet` says whether the view got it.
+// screen): `viewSizeMet` says whether the view got it, wholly inside its
+// window.
+
+#include <algorithm>
 
 #include "bench/host_session.h"
 #include "engine/construct3d/scene_list.h"
@@ -116,7 +119,19 @@ private:
         waited.start();
         while (view3D && view3D->size() != size && waited.elapsed() < 2000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        viewSizeMet = view3D && viewPixelSize() == size;
+        // A fixed size does not make the window hold the whole view: its
+        // parents may clip it, and then only the part left is painted and
+        // shown. The window grows by what is missing.
+        if (view3D && view3D->size() == size) {
+            const QSize seen = view3D->visibleRegion().boundingRect().size();
+            QWidget* top = view3D->window();
+            top->resize(top->size() + QSize(std::max(0, size.width() - seen.width()),
+                                            std::max(0, size.height() - seen.height())));
+            waited.restart();
+            while (view3D && view3D->visibleRegion().boundingRect().size() != size && waited.elapsed() < 2000)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        }
+        viewSizeMet = view3D && viewPixelSize() == size && view3D->visibleRegion().boundingRect().size() == size;
     }
 
     QSize oldMinimum_;
