@@ -11,6 +11,7 @@
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
 #include "engine/model/objects.h"
+#include "engine/model/record_pool.h"
 #include "engine/model/shell_services.h"
 #include "engine/model/text_font.h"
 #include "engine/model/top_level_commands.h"
@@ -52,6 +53,19 @@ Objex* NewAttachmentObject(Layer* layer)
 }
 
 void AppendChild(Objex* child, Objex* parent) { AppendChildToObject(child, parent); }
+
+// A door or window record from its pool, every byte zero as value-initialisation
+// leaves it, with plain stores (the compiler's fill is a string store); null
+// without memory.
+AttachmentRecord* NewZeroedAttachmentRecord()
+{
+    void* room = AttachmentRecord::operator new(sizeof(AttachmentRecord), std::nothrow);
+    if (!room)
+        return nullptr;
+    auto* record = ::new (room) AttachmentRecord;
+    ZeroRecord(record);
+    return record;
+}
 
 // ---- attachments of walls and decks ----
 
@@ -121,7 +135,7 @@ bool ReadWallAttachments(Objex* host, Layer* layer)
         ok = ok && ReadObjectPoints(attachment);
         // Only the attachment kinds keep a record; any other entry's is read and dropped.
         const bool keeps = IsAttachmentType(attachment->type) && attachment->type != kRoofArrowObj;
-        AttachmentRecord* record = keeps ? new (std::nothrow) AttachmentRecord() : nullptr;
+        AttachmentRecord* record = keeps ? NewZeroedAttachmentRecord() : nullptr;
         attachment->typeData = record;
         if (ok) {
             ok = StreamVersionFrom(sInputVersion, 10800) ? ReadObjectAttachment(record, attachment, layer)

@@ -94,13 +94,6 @@ bool Intersection(float x1, float y1, float x2, float y2, float x3, float y3, fl
 }
 }  // namespace
 
-float GetLineLength(float x1, float y1, float x2, float y2)
-{
-    const float dx = x2 - x1;
-    const float dy = y2 - y1;
-    return std::sqrt(dx * dx + dy * dy);
-}
-
 float Get3DLineLength(float x1, float y1, float z1, float x2, float y2, float z2)
 {
     const float dx = x2 - x1;

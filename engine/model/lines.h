@@ -28,7 +28,13 @@ extern float gRemainingLength;
 inline float FloatMin(float a, float b) { return std::isnan(a) ? b : (std::isnan(b) || !(b < a)) ? a : b; }
 inline float FloatMax(float a, float b) { return std::isnan(a) ? b : (std::isnan(b) || !(b > a)) ? a : b; }
 
-float GetLineLength(float x1, float y1, float x2, float y2);
+// Inline: the read's wall upkeep and crossing searches measure many segments.
+inline float GetLineLength(float x1, float y1, float x2, float y2)
+{
+    const float dx = x2 - x1;
+    const float dy = y2 - y1;
+    return std::sqrt(dx * dx + dy * dy);
+}
 float Get3DLineLength(float x1, float y1, float z1, float x2, float y2, float z2);
 
 // Direction from point 1 to point 2 in [0, 2 pi); writes the length.
