@@ -527,6 +527,7 @@ TEST_F(DocumentFileTest, OpeningAgainAndAgainHoldsNoMoreRecordBlocks)
         every_kind::SettleObject(o);
     const fs::path saved = Path("opened-again.dsp");
     ASSERT_EQ(KeyFileWrite(saved.c_str(), 1), 1);
+    const std::string layerName = layer->name;  // the open replaces the layer
     const auto held = [] {
         return std::vector<std::size_t>{PointPool().BlockCount(), ObjectPool().BlockCount(),
                                         TrimRecordPool().BlockCount(), AttachmentRecordPool().BlockCount()};
@@ -540,7 +541,7 @@ TEST_F(DocumentFileTest, OpeningAgainAndAgainHoldsNoMoreRecordBlocks)
         for (std::size_t pool = 0; open > 1 && pool < settled.size(); ++pool)
             EXPECT_LE(held()[pool], settled[pool] + 1) << "pool " << pool;
     }
-    ASSERT_EQ(CountObjects(layer->name), 300 * 5);
+    EXPECT_EQ(CountObjects(layerName.c_str()), 300 * 5);
 }
 
 // Files before 10800 hold a texture number of -1 as a plain value. The
