@@ -15,6 +15,7 @@
 #include "engine/model/globals.h"
 #include "engine/model/localized.h"
 #include "engine/model/objects.h"
+#include "engine/model/record_pool.h"
 #include "engine/model/render_flags.h"
 #include "engine/model/shell_services.h"
 #include "platform/mac_roman.h"
@@ -513,6 +514,9 @@ bool ReadDocumentStream(DocumentStreamKind kind, void (*readTrailer)())
     fresh->itsPaletteList = target->itsPaletteList;
     bool read = false;
     {
+        // Its records apart from those of the design it replaces, so that
+        // freeing that one gives its blocks back whole.
+        const FreshRecordRoom room;
         ScopedGlobal<DocumentModel*> current(gCurDocument, fresh.get());
         read = ReadLeadingSections(kind, version, target->itsDocState);
         fresh->itsPaletteList = nullptr;

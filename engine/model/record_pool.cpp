@@ -13,13 +13,24 @@ static_assert(alignof(Poinz) <= 8 && alignof(Objex) <= 8 && alignof(TrimRecord) 
 
 void RecordPool::Unlist(Block* block)
 {
-    if (!block->listed)
+    if (block->listed == kUnlisted)
         return;
-    (block->prev ? block->prev->next : partial_) = block->next;
+    (block->prev ? block->prev->next : block->listed == kWithRoom ? partial_ : heldBack_) = block->next;
     if (block->next)
         block->next->prev = block->prev;
     block->prev = block->next = nullptr;
-    block->listed = false;
+    block->listed = kUnlisted;
+}
+
+void RecordPool::List(Block* block, uint8_t list)
+{
+    Block*& head = list == kWithRoom ? partial_ : heldBack_;
+    block->prev = nullptr;
+    block->next = head;
+    if (head)
+        head->prev = block;
+    head = block;
+    block->listed = list;
 }
 
 namespace {
@@ -46,6 +57,16 @@ void RecordPool::EndLoan()
 
 #ifdef DOMISTO_POOL_USES_HEAP
 
+bool RecordPool::BeginFreshRun()
+{
+    if (inRun_)
+        return false;
+    inRun_ = true;
+    return true;
+}
+
+void RecordPool::EndFreshRun() { inRun_ = false; }
+
 void* RecordPool::TakeAny()
 {
     if (void* record = lent_) {
@@ -58,6 +79,42 @@ void* RecordPool::TakeAny()
 void RecordPool::GiveBackAny(void* record) { ::operator delete(record); }
 
 #else
+
+bool RecordPool::BeginFreshRun()
+{
+    if (inRun_)
+        return false;
+    inRun_ = true;
+    ++run_;
+    recent_ = nullptr;
+    // Every block held now is older than the run: its room waits.
+    while (Block* block = partial_) {
+        Unlist(block);
+        List(block, kHeldBack);
+    }
+    if (Block* block = current_) {
+        current_ = nullptr;
+        if (block->live == 0) {
+            block->~Block();
+            std::free(block);
+            --blocks_;
+        } else if (block->freeList || block->carved < capacity_) {
+            List(block, kHeldBack);
+        }
+    }
+    return true;
+}
+
+void RecordPool::EndFreshRun()
+{
+    if (!inRun_)
+        return;
+    inRun_ = false;
+    while (Block* block = heldBack_) {
+        Unlist(block);
+        List(block, kWithRoom);
+    }
+}
 
 void* RecordPool::TakeAny()
 {
@@ -90,6 +147,7 @@ void* RecordPool::TakeAny()
             if (!room)
                 return nullptr;
             block = new (room) Block{};
+            block->run = run_;
             ++blocks_;
         }
         current_ = block;
@@ -120,14 +178,15 @@ void RecordPool::GiveBackAny(void* record)
     }
     *static_cast<void**>(record) = block->freeList;
     block->freeList = record;
-    recent_ = block == current_ ? nullptr : block;
-    if (block != current_ && !block->listed) {
-        block->next = partial_;
-        if (partial_)
-            partial_->prev = block;
-        partial_ = block;
-        block->listed = true;
+    if (inRun_ && block->run != run_) {
+        // Not taken again before the run ends.
+        if (block->listed == kUnlisted)
+            List(block, kHeldBack);
+        return;
     }
+    recent_ = block == current_ ? nullptr : block;
+    if (block != current_ && block->listed == kUnlisted)
+        List(block, kWithRoom);
 }
 
 #endif
@@ -148,6 +207,26 @@ PointRoomLoan::~PointRoomLoan()
 {
     if (open_)
         PointPool().EndLoan();
+}
+
+FreshRecordRoom::FreshRecordRoom()
+{
+    open_ = PointPool().BeginFreshRun();
+    if (!open_)
+        return;
+    ObjectPool().BeginFreshRun();
+    TrimRecordPool().BeginFreshRun();
+    AttachmentRecordPool().BeginFreshRun();
+}
+
+FreshRecordRoom::~FreshRecordRoom()
+{
+    if (!open_)
+        return;
+    PointPool().EndFreshRun();
+    ObjectPool().EndFreshRun();
+    TrimRecordPool().EndFreshRun();
+    AttachmentRecordPool().EndFreshRun();
 }
 
 RecordPool& PointPool()

@@ -70,7 +70,7 @@ public:
         // GiveBackAny would do in that state.
         if (record) {
             Block* block = *reinterpret_cast<Block**>(static_cast<char*>(record) - kPrefix);
-            if (block->listed && block->live > 1) {
+            if (block->listed == kWithRoom && block->live > 1) {
                 --block->live;
                 *static_cast<void**>(record) = block->freeList;
                 block->freeList = record;
@@ -91,6 +91,17 @@ public:
     void EndLoan();
     bool Lending() const { return lent_ != nullptr; }
 
+    // While a run is open, records are taken only from blocks made during
+    // it; room given back to older blocks waits until the run ends. A design
+    // read while the one it replaces is still held then lies in blocks of its
+    // own, and freeing the old design releases the old blocks whole. Without
+    // runs, each read would fill the holes the design before left among the
+    // old one's records: the blocks shared by two designs would never empty,
+    // one more each read, and every later read would take its records from
+    // scattered free lists. One run at a time: false while one is open.
+    bool BeginFreshRun();
+    void EndFreshRun();
+
     // Blocks held (tests look at them).
     std::size_t BlockCount() const { return blocks_; }
 
@@ -108,8 +119,13 @@ private:
         void* freeList;  // records given back, linked through their first word
         uint32_t carved;  // slots carved so far
         uint32_t live;
-        bool listed;  // on the pool's list of blocks with room given back
+        uint32_t run;  // the fresh run it was made in
+        uint8_t listed;  // which list of blocks with room given back it is on
     };
+    // Block::listed: on none, on partial_, on heldBack_.
+    static constexpr uint8_t kUnlisted = 0;
+    static constexpr uint8_t kWithRoom = 1;
+    static constexpr uint8_t kHeldBack = 2;
 
     void* TakeAny();
     void GiveBackAny(void* record);
@@ -123,6 +139,7 @@ private:
         return slot + kPrefix;
     }
     void Unlist(Block* block);
+    void List(Block* block, uint8_t list);
     // A block's free list runs through records given back long ago, out of
     // the cache: the next one (all its lines) is asked for while the one
     // taken before it is filled.
@@ -155,6 +172,9 @@ private:
     Block* current_ = nullptr;  // where records are taken from
     Block* partial_ = nullptr;  // other blocks with room given back
     Block* recent_ = nullptr;   // the one of them a record went back to last
+    Block* heldBack_ = nullptr;  // blocks older than the open run, with room
+    uint32_t run_ = 0;           // the run open, or the last one
+    bool inRun_ = false;
     void* lent_ = nullptr;      // the next record on loan
     std::size_t lentLink_ = 0;
     std::size_t blocks_ = 0;
@@ -194,6 +214,20 @@ public:
     ~PointRoomLoan();
     PointRoomLoan(const PointRoomLoan&) = delete;
     PointRoomLoan& operator=(const PointRoomLoan&) = delete;
+
+private:
+    bool open_ = false;
+};
+
+// A fresh run (RecordPool::BeginFreshRun) of the model's pools below while
+// it lives: a design read aside takes no room among the records of the
+// design it replaces.
+class FreshRecordRoom {
+public:
+    FreshRecordRoom();
+    ~FreshRecordRoom();
+    FreshRecordRoom(const FreshRecordRoom&) = delete;
+    FreshRecordRoom& operator=(const FreshRecordRoom&) = delete;
 
 private:
     bool open_ = false;

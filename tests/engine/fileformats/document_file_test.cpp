@@ -13,6 +13,7 @@
 #include "engine/fileformats/type_data.h"
 #include "engine/model/globals.h"
 #include "engine/model/palettes.h"
+#include "engine/model/record_pool.h"
 #include "tests/engine/fileformats/document_test_support.h"
 #include "tests/engine/fileformats/every_kind_design.h"
 #include "tests/engine/fileformats/stream_test_support.h"
@@ -25,6 +26,7 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -500,6 +502,46 @@ TEST_F(DocumentFileTest, HousesSaveTheSameBytesInOneRunPerRecordAsValueByValue)
     ASSERT_EQ(KeyFileRead(first.c_str()), 1);
     ASSERT_EQ(KeyFileWrite(second.c_str(), 1), 1);
     ExpectSameBytes(first, second);
+}
+
+// Opening one design after another costs the same each time: the blocks the
+// record pools hold stay those of the design open and the one read beside
+// it, however many opens came before. (Were a read to fill the room among
+// the records of the design it replaces, the blocks shared by two designs
+// would never empty and one more would be held after every open.)
+TEST_F(DocumentFileTest, OpeningAgainAndAgainHoldsNoMoreRecordBlocks)
+{
+    Layer* layer = document_->itsLayers;
+    for (int house = 0; house < 300; ++house) {
+        for (int side = 0; side < 4; ++side) {
+            Objex* wall = every_kind::AddTopObject(kWallObj, layer, house * 4 + side, 2);
+            for (Poinz* p = wall->firstPoint; p; p = p->next) {
+                p->leftTrim = reinterpret_cast<intptr_t>(every_kind::MakeTrim(side, nullptr));
+                p->rightTrim = reinterpret_cast<intptr_t>(every_kind::MakeTrim(side + 1, nullptr));
+            }
+            every_kind::AttachOn(wall, every_kind::MakePiece(side % 2 ? kWindowObj : kDoorObj, layer, house), 0, 0);
+        }
+        every_kind::AddTopObject(kFloorObj, layer, house, 12);
+    }
+    for (Objex* o = layer->firstObject; o; o = o->next)
+        every_kind::SettleObject(o);
+    const fs::path saved = Path("opened-again.dsp");
+    ASSERT_EQ(KeyFileWrite(saved.c_str(), 1), 1);
+    const std::string layerName = layer->name;  // the open replaces the layer
+    const auto held = [] {
+        return std::vector<std::size_t>{PointPool().BlockCount(), ObjectPool().BlockCount(),
+                                        TrimRecordPool().BlockCount(), AttachmentRecordPool().BlockCount()};
+    };
+    std::vector<std::size_t> settled;
+    for (int open = 0; open < 24; ++open) {
+        SCOPED_TRACE(open);
+        ASSERT_EQ(KeyFileRead(saved.c_str()), 1);
+        if (open == 1)
+            settled = held();
+        for (std::size_t pool = 0; open > 1 && pool < settled.size(); ++pool)
+            EXPECT_LE(held()[pool], settled[pool] + 1) << "pool " << pool;
+    }
+    EXPECT_EQ(CountObjects(layerName.c_str()), 300 * 5);
 }
 
 // Files before 10800 hold a texture number of -1 as a plain value. The

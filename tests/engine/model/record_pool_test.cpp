@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstring>
 #include <new>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -132,6 +133,51 @@ TEST(RecordPoolTest, RoomGivenBackToTheBlockAtHandIsTakenBeforeFreshRoom)
     EXPECT_EQ(std::find(live.begin(), live.end(), fresh), live.end());
     live.push_back(fresh);
     for (void* record : live)
+        pool.GiveBack(record);
+    EXPECT_LE(pool.BlockCount(), 1u);
+#endif
+}
+
+// A design made in a fresh run while the one before it is held lies in
+// blocks of its own: room given back to the older blocks is not taken until
+// the run ends, and freeing the older design then gives all its blocks back,
+// round after round.
+TEST(RecordPoolTest, AFreshRunTakesNoRoomFromOlderBlocks)
+{
+#if !defined(__SANITIZE_ADDRESS__)
+    RecordPool pool(sizeof(Poinz));
+    const std::size_t count = 2 * RecordPool::kBlockBytes / sizeof(Poinz) + 5;
+    std::vector<void*> held;
+    for (std::size_t i = 0; i < count; ++i)
+        held.push_back(pool.Take());
+    const std::size_t blocks = pool.BlockCount();
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE(round);
+        // Holes among the held records, as the edits of a design leave them.
+        for (std::size_t i = 1; i < held.size(); i += 3) {
+            pool.GiveBack(held[i]);
+            held[i] = nullptr;
+        }
+        ASSERT_TRUE(pool.BeginFreshRun());
+        EXPECT_FALSE(pool.BeginFreshRun());
+        std::vector<void*> fresh;
+        for (std::size_t i = 0; i < count; ++i) {
+            fresh.push_back(pool.Take());
+            // One of the older design given back now is not handed out again.
+            if (i == count / 2)
+                pool.GiveBack(std::exchange(held[0], nullptr));
+            ASSERT_EQ(std::find(held.begin(), held.end(), fresh.back()), held.end());
+        }
+        pool.EndFreshRun();
+        for (void* record : held)
+            pool.GiveBack(record);
+        EXPECT_LE(pool.BlockCount(), blocks) << "the older design's blocks went back whole";
+        held = std::move(fresh);
+    }
+    // After the run, the room given back is taken again as before.
+    pool.GiveBack(held[4]);
+    EXPECT_EQ(pool.Take(), held[4]);
+    for (void* record : held)
         pool.GiveBack(record);
     EXPECT_LE(pool.BlockCount(), 1u);
 #endif
