@@ -21,7 +21,6 @@ namespace {
 
 class SettingsWriter {
 public:
-    static constexpr bool kReading = false;
     void Byte(uint8_t& v) { WriteSome(&v, 1); }
     void Short(int16_t& v) { WriteStdShort(v); }
     void UShort(uint16_t& v) { WriteStdUShort(v); }
@@ -54,7 +53,6 @@ public:
 
 class SettingsReader {
 public:
-    static constexpr bool kReading = true;
     void Byte(uint8_t& v) { ReadSome(&v, 1); }
     void Short(int16_t& v) { ReadStdShort(&v); }
     void UShort(uint16_t& v) { ReadStdUShort(&v); }
