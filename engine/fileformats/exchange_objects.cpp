@@ -10,6 +10,7 @@
 #include "engine/model/conversion.h"
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
+#include "engine/model/duplicating.h"
 #include "engine/model/globals.h"
 #include "engine/model/library_hooks.h"
 #include "engine/model/linked_lists.h"

@@ -32,10 +32,6 @@ inline bool IsPlainTextureID(int32_t textureID) { return textureID < kFirstCusto
 // again), so it is read and written as no texture.
 inline int32_t PlainTextureID(int32_t textureID) { return textureID == -1 ? 0 : textureID; }
 
-// The running program's photo texture identifier, on every picture surface
-// of a plant or photo (its texture slots 2 to 4 and its points' sides).
-void GivePhotoTextureIDs(Objex* object);
-
 void WriteObjectInfo(Objex* object);
 bool ReadObjectInfo(Objex* object);
 

@@ -7,6 +7,7 @@
 #include "engine/fileformats/object_section.h"
 #include "engine/fileformats/stream_fields.h"
 #include "engine/model/construction_hooks.h"
+#include "engine/model/duplicating.h"
 #include "engine/model/type_data.h"
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
@@ -516,18 +517,6 @@ bool ReadPhotoPath(Objex* photo)
 }
 
 }  // namespace
-
-void GivePhotoTextureIDs(Objex* object)
-{
-    const int32_t id = gCurrentPhotoTextureID++;
-    object->textureID2 = id;
-    object->textureID3 = id;
-    object->textureID4 = id;
-    for (Poinz* p = object->firstPoint; p; p = p->next) {
-        p->leftTextureID = id;
-        p->rightTextureID = id;
-    }
-}
 
 // ---- type data ----
 

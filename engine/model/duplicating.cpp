@@ -133,19 +133,6 @@ RoofAttachmentRecord* CopyRoofAttachmentRecord(const RoofAttachmentRecord& from,
     return record;
 }
 
-// A copied photo or image plant is a texture of its own for the session.
-void GiveNewPhotoTexture(Objex* copy)
-{
-    const int32_t id = gCurrentPhotoTextureID;
-    copy->textureID2 = id;
-    copy->textureID3 = id;
-    copy->textureID4 = id;
-    for (Poinz* point = copy->firstPoint; point; point = point->next) {
-        point->leftTextureID = id;
-        point->rightTextureID = id;
-    }
-    gCurrentPhotoTextureID++;
-}
 
 void LinkCopy(Objex* copy, Objex* source, Objex* newParent, Objex* previousSibling, bool appendToLayer)
 {
@@ -170,6 +157,18 @@ void LinkCopy(Objex* copy, Objex* source, Objex* newParent, Objex* previousSibli
     }
 }
 }  // namespace
+
+void GivePhotoTextureIDs(Objex* object)
+{
+    const int32_t id = gCurrentPhotoTextureID++;
+    object->textureID2 = id;
+    object->textureID3 = id;
+    object->textureID4 = id;
+    for (Poinz* p = object->firstPoint; p; p = p->next) {
+        p->leftTextureID = id;
+        p->rightTextureID = id;
+    }
+}
 
 intptr_t DuplicateTrimRecord(intptr_t trim)
 {
@@ -261,12 +260,12 @@ void DuplicateObjectData(Objex* source, Objex* copy)
     case kPlantObj:
         if (source->subtype == 153) {
             copy->typeData = CopyText(static_cast<const char*>(data));
-            GiveNewPhotoTexture(copy);
+            GivePhotoTextureIDs(copy);
         }
         break;
     case kPhotoObj:
         copy->sourceObject = CopyText(source->name);
-        GiveNewPhotoTexture(copy);
+        GivePhotoTextureIDs(copy);
         break;
     default:
         break;

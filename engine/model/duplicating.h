@@ -29,3 +29,9 @@ void DuplicateObjectData(Objex* source, Objex* copy);
 void DuplicateObjectPoints(Objex* source, Objex* copy, FloatPoint offset, uint8_t selected);
 // A deep copy of a wall point's trim record, or 0.
 intptr_t DuplicateTrimRecord(intptr_t trim);
+
+// The running program's photo texture identifier, which then counts on, on
+// every picture surface of a plant or photo (its texture slots 2 to 4 and its
+// points' sides): a copied or read photo is a texture of its own for the
+// session.
+void GivePhotoTextureIDs(Objex* object);
