@@ -1025,6 +1025,64 @@ bool ReadPointInParts(Objex* object, Poinz* p, int32_t v, uint32_t* storedID)
 // checks and adjustments after the run applies, so the points come out the
 // same. Inline in the flattened readers of ReadObjectPoints, so that the
 // cursor stays in a register; `Run` is their kind of swap.
+// The points of ReadPointRuns from `at` on, walls' (`kWall`) or others', up to
+// `stated` of them: where the next one starts (after the last one read), `*read`
+// counted on. `next` is the point counter's copy the identifiers are drawn from.
+template <typename Run, bool kWall>
+[[gnu::always_inline]] inline const uint8_t* ReadPointRunsOf(PointAppender& appender, const uint8_t* at,
+                                                           const uint8_t* end, int32_t stated, int32_t* read,
+                                                           uint32_t* next, IdentifierSet* inUse)
+{
+    int32_t count = *read;
+    for (; count < stated; ++count) {
+        const auto left = static_cast<std::size_t>(end - at);
+        if (left < kPlainPointRun || !PointTexturesArePlainAt(at))
+            break;
+        uint32_t stored = 0;
+        Poinz* p = nullptr;
+        std::size_t size = kPlainPointRun;
+        if constexpr (!kWall) {
+            p = appender.Append();
+            if (!p)
+                break;
+            DecodePlainPointRun<Run>(at, p, &stored);
+        } else {
+            WallPointRun layout;
+            if (!WallPointRunAt(at, left, &layout))
+                break;
+            TrimRecord* const leftTrim = appender.TakeTrimRecord();
+            TrimRecord* const rightTrim = appender.TakeTrimRecord();
+            p = leftTrim && rightTrim ? appender.Append() : nullptr;
+            if (!p) {
+                delete leftTrim;
+                delete rightTrim;
+                break;
+            }
+            DecodeWallPointRun<Run>(at, layout, p, leftTrim, rightTrim, &stored);
+            size = layout.size;
+        }
+        // The values no record holds, as a new point has them (the shuffles
+        // write them 0).
+        if constexpr (!Run::kShuffles) {
+            p->pointSpareLong = 0;
+            p->pointSpareShort = 0;
+        }
+        p->pointID = AcceptIdentifier(stored, next, inUse);
+        at += size;
+    }
+    *read = count;
+    return at;
+}
+
+// Reads the count and then the points from the first on whose records are
+// each one run straight into fresh records that nothing else writes, and
+// answers how many it read: it stops before the first that is not one run,
+// and where memory runs out, for ReadPoint to read on as always. Answers -1,
+// having read nothing, where it does not apply or the count does not fit
+// (ReadCheckedCount then fails as always). Only where none of ReadPoint's
+// checks and adjustments after the run applies, so the points come out the
+// same. Inline in the flattened readers of ReadObjectPoints, so that the
+// cursor stays in a register; `Run` is their kind of swap.
 template <typename Run>
 [[gnu::always_inline]] inline int32_t ReadPointRuns(Objex* object, DocState* settings, int32_t* count)
 {
@@ -1042,50 +1100,22 @@ template <typename Run>
         return -1;
     *count = stated;
     IdentifierSet* const inUse = &sActiveSets->points;
-    uint32_t* const counter = &settings->nextPointID;
-    const uint8_t* at = bytes.at + 4;
+    // AppendNewPoint draws an identifier that the settling gives back, but
+    // from 0 the counter moves on all the same: before the first point's
+    // identifier, which only a point read reaches. Kept apart from the
+    // counter while the points are read, which the records' stores could
+    // otherwise be.
+    uint32_t next = settings->nextPointID != 0 ? settings->nextPointID : 1;
     const uint8_t* const end = bytes.at + bytes.left;
     int32_t read = 0;
+    const uint8_t* at = bytes.at + 4;
     {
         PointAppender appender(object);
-        for (; read < stated; ++read) {
-            const auto left = static_cast<std::size_t>(end - at);
-            if (left < kPlainPointRun || !PointTexturesArePlainAt(at))
-                break;
-            uint32_t stored = 0;
-            Poinz* p = nullptr;
-            std::size_t size = kPlainPointRun;
-            if (!wall) {
-                p = appender.Append();
-                if (!p)
-                    break;
-                DecodePlainPointRun<Run>(at, p, &stored);
-            } else {
-                WallPointRun layout;
-                if (!WallPointRunAt(at, left, &layout))
-                    break;
-                TrimRecord* const leftTrim = appender.TakeTrimRecord();
-                TrimRecord* const rightTrim = appender.TakeTrimRecord();
-                p = leftTrim && rightTrim ? appender.Append() : nullptr;
-                if (!p) {
-                    delete leftTrim;
-                    delete rightTrim;
-                    break;
-                }
-                DecodeWallPointRun<Run>(at, layout, p, leftTrim, rightTrim, &stored);
-                size = layout.size;
-            }
-            // The values no record holds, as a new point has them.
-            p->pointSpareLong = 0;
-            p->pointSpareShort = 0;
-            // AppendNewPoint draws an identifier that the settling gives
-            // back, but from 0 the counter moves on all the same.
-            if (*counter == 0)
-                *counter = 1;
-            p->pointID = AcceptIdentifier(stored, counter, inUse);
-            at += size;
-        }
+        at = wall ? ReadPointRunsOf<Run, true>(appender, at, end, stated, &read, &next, inUse)
+                  : ReadPointRunsOf<Run, false>(appender, at, end, stated, &read, &next, inUse);
     }
+    if (read > 0)
+        settings->nextPointID = next;
     TakeFixedRunBytes(bytes, static_cast<std::size_t>(at - bytes.at));
     return read;
 }
@@ -1735,7 +1765,8 @@ template <typename Run>
     return true;
 }
 
-[[gnu::flatten]] bool ReadObjectInfoSwapped(Objex* o) { return ReadObjectInfoWith<BigEndianRun>(o); }
+// Not inlined, so that ReadObjectInfo stays a plain jump to either form.
+[[gnu::flatten, gnu::noinline]] bool ReadObjectInfoSwapped(Objex* o) { return ReadObjectInfoWith<BigEndianRun>(o); }
 
 #if DOMISTO_BYTE_SHUFFLES
 [[gnu::flatten, gnu::target("ssse3")]] bool ReadObjectInfoShuffled(Objex* o)
@@ -1831,7 +1862,10 @@ template <typename Run>
     return true;
 }
 
-[[gnu::flatten]] bool ReadObjectPointsSwapped(Objex* object) { return ReadObjectPointsWith<BigEndianRun>(object); }
+[[gnu::flatten, gnu::noinline]] bool ReadObjectPointsSwapped(Objex* object)
+{
+    return ReadObjectPointsWith<BigEndianRun>(object);
+}
 
 #if DOMISTO_BYTE_SHUFFLES
 [[gnu::flatten, gnu::target("ssse3")]] bool ReadObjectPointsShuffled(Objex* object)
