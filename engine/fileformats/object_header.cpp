@@ -1683,21 +1683,14 @@ void WriteObjectInfo(Objex* o)
 }
 
 namespace {
-// The header's read, with the run's reader one with it; flattened in each
-// of its two forms below.
-template <typename Run>
-[[gnu::always_inline]] inline bool ReadObjectInfoWith(Objex* o)
+// What ReadObjectInfo does after the header's values up to the name: the
+// name and the closing values where the run did not take them, the
+// identifier, and what older versions need. Inline in its forms.
+[[gnu::always_inline]] inline bool SettleHeaderRead(Objex* o, DocState* settings, const int32_t v, const HeaderRun run,
+                                                    const int32_t optionValue, uint32_t* storedID)
 {
-    DocState* settings = CurrentDocState();
-    if (!settings || !o)
-        return true;
-    const int32_t v = sInputVersion;
     const auto from = [v](int32_t first) { return StreamVersionFrom(v, first); };
-    int32_t optionValue = 0;
-    uint32_t stored = 0;
-    const HeaderRun run = ReadHeaderAsOneRunWith<Run>(o, v, &optionValue, &stored);
-    if (run == HeaderRun::kNone)
-        ReadHeaderInParts(o, v, &optionValue);
+    uint32_t& stored = *storedID;
     if (from(10300)) {
         // A text object's stored value was its font block's address; the
         // object frees that field as a font block, so the number never
@@ -1763,6 +1756,27 @@ template <typename Run>
         o->planBits = settings->currentPlan;
     }
     return true;
+}
+
+// The header's read, with the run's reader one with it; flattened in each
+// of its two forms below.
+template <typename Run>
+[[gnu::always_inline]] inline bool ReadObjectInfoWith(Objex* o)
+{
+    DocState* settings = CurrentDocState();
+    if (!settings || !o)
+        return true;
+    const int32_t v = sInputVersion;
+    int32_t optionValue = 0;
+    uint32_t stored = 0;
+    const HeaderRun run = ReadHeaderAsOneRunWith<Run>(o, v, &optionValue, &stored);
+    if (run == HeaderRun::kNone)
+        ReadHeaderInParts(o, v, &optionValue);
+    // The rest once for a whole run, whose version is the current one, so
+    // that its version tests come out at build time, and once for any.
+    if (run == HeaderRun::kWhole)
+        return SettleHeaderRead(o, settings, 11200, HeaderRun::kWhole, optionValue, &stored);
+    return SettleHeaderRead(o, settings, v, run, optionValue, &stored);
 }
 
 // Not inlined, so that ReadObjectInfo stays a plain jump to either form.
