@@ -1395,6 +1395,27 @@ void SlotsFields(Run& run, Objex* o, Id* ids)
     constexpr V kSlotsC[] = {{0, 0, 4}, {4, 4, 2}, {6, 6, 2}, {8, 8, 2}, {10, 12, 4}};
     ShuffleBytes<ShuffleOrderOf(kSlotsC)>(subtype + 29, field(offsetof(Objex, textureID4)));
 }
+
+// The header's parameters (ParameterFields) from `at` in the reader built
+// for the shuffle, in four shuffles of its own: the field lists' groups stay
+// calls where they are taken in. The second shuffle of each pair rewrites
+// the last values of the first with the same values.
+[[gnu::target("ssse3")]] inline void ShuffleParameterFields(const uint8_t* at, Objex* o, int32_t* optionValue)
+{
+    using byte_stream_detail::ShuffleBytes;
+    using byte_stream_detail::ShuffleOrderOf;
+    using V = byte_stream_detail::ShuffledValue;
+    static_assert(kParameterRun == 13 * 2 + 7 * 4 + 4);
+    auto* const record = reinterpret_cast<uint8_t*>(o);
+    constexpr V kShorts[] = {{0, 0, 2},   {2, 2, 2},   {4, 4, 2},   {6, 6, 2},
+                             {8, 8, 2},   {10, 10, 2}, {12, 12, 2}, {14, 14, 2}};
+    ShuffleBytes<ShuffleOrderOf(kShorts)>(at, record + offsetof(Objex, color5));
+    ShuffleBytes<ShuffleOrderOf(kShorts)>(at + 10, record + offsetof(Objex, color5) + 10);
+    constexpr V kLongs[] = {{0, 0, 4}, {4, 4, 4}, {8, 8, 4}, {12, 12, 4}};
+    ShuffleBytes<ShuffleOrderOf(kLongs)>(at + 26, record + offsetof(Objex, planBits));
+    ShuffleBytes<ShuffleOrderOf(kLongs)>(at + 38, record + offsetof(Objex, planBits) + 12);
+    *optionValue = BigEndianLongAt(at + 54);
+}
 #endif
 
 // How much of the header ReadHeaderAsOneRun took.
@@ -1442,7 +1463,7 @@ template <typename Run>
     if constexpr (Run::kShuffles) {
         const uint8_t* const style = run.At();
         ShuffleHeaderFields(style, o);
-        run = Run(style + kStyleRun + 4 + kTextureFrameRun + kSlotsRun);
+        ShuffleParameterFields(style + kStyleRun + 4 + kTextureFrameRun + kSlotsRun, o, optionValue);
     }
 #endif
     if constexpr (!Run::kShuffles) {
@@ -1455,8 +1476,8 @@ template <typename Run>
         o->textureID3 = ids[1];
         o->textureID4 = ids[2];
         o->textureID5 = ids[3];
+        ParameterFields(run, o, optionValue);
     }
-    ParameterFields(run, o, optionValue);
     if (!whole)
         return HeaderRun::kUpToName;
     if (o->name)
