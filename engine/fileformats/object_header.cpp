@@ -1751,8 +1751,13 @@ namespace {
             o->color4 = kUnsetColor;
     }
     // Read as the writer stores it, so that a design comes back the same.
-    for (int slot = 1; slot <= 5; ++slot)
-        *ObjectSlot(o, slot).id = PlainTextureID(*ObjectSlot(o, slot).id);
+    // A run holds no identifier that PlainTextureID turns (none is the
+    // custom marker).
+    static_assert(kCustomTextureMarker == -1);
+    if (run == HeaderRun::kNone) {
+        for (int slot = 1; slot <= 5; ++slot)
+            *ObjectSlot(o, slot).id = PlainTextureID(*ObjectSlot(o, slot).id);
+    }
     if (!from(10400)) {
         o->baseElevation = 0.0f;
         o->followsTerrain = 0;
