@@ -803,6 +803,32 @@ struct WallPointRun {
     bool rightRecord = false;
 };
 
+// The layout of a wall point record with both sides' records, the most
+// common.
+constexpr WallPointRun kWallPointWithBothRecords = [] {
+    WallPointRun l;
+    l.leftAt = kPointBeforeSides + 4;
+    l.leftRecord = true;
+    l.between = l.leftAt + kTrimRun;
+    l.rightAt = l.between + 3 * 4;
+    l.rightRecord = true;
+    l.closing = l.rightAt + kTrimRun;
+    l.size = l.closing + kPointClosingRun;
+    return l;
+}();
+
+// Whether the wall point record at `at` (`left` bytes there, at least
+// kPlainPointRun) in a layout from 10900 on is one run with both sides'
+// records, laid out as kWallPointWithBothRecords: as WallPointRunAt would
+// find, in fewer steps.
+inline bool IsWallPointRunWithBothRecordsAt(const uint8_t* at, std::size_t left)
+{
+    constexpr WallPointRun l = kWallPointWithBothRecords;
+    return left >= l.size && BigEndianLongAt(at + kPointBeforeSides) == kCustomTrimProfile
+           && BigEndianLongAt(at + l.between + 2 * 4) == kCustomTrimProfile && IsTrimRunAt(at + l.leftAt, kTrimRun)
+           && IsTrimRunAt(at + l.rightAt, kTrimRun);
+}
+
 // The layout of the wall point record at `at` (`left` bytes there, at least
 // kPlainPointRun) in a layout from 10900 on; false when it is not one run.
 inline bool WallPointRunAt(const uint8_t* at, std::size_t left, WallPointRun* layout)
@@ -1047,19 +1073,30 @@ template <typename Run, bool kWall>
                 break;
             DecodePlainPointRun<Run>(at, p, &stored);
         } else {
-            WallPointRun layout;
-            if (!WallPointRunAt(at, left, &layout))
-                break;
-            TrimRecord* const leftTrim = appender.TakeTrimRecord();
-            TrimRecord* const rightTrim = appender.TakeTrimRecord();
-            p = leftTrim && rightTrim ? appender.Append() : nullptr;
-            if (!p) {
-                delete leftTrim;
-                delete rightTrim;
-                break;
+            // The decode inline twice: once for the common layout, whose
+            // offsets are then known at build time, and once for any.
+            const auto decode = [&appender, at, &p, &stored](const WallPointRun& layout) {
+                TrimRecord* const leftTrim = appender.TakeTrimRecord();
+                TrimRecord* const rightTrim = appender.TakeTrimRecord();
+                p = leftTrim && rightTrim ? appender.Append() : nullptr;
+                if (!p) {
+                    delete leftTrim;
+                    delete rightTrim;
+                    return false;
+                }
+                DecodeWallPointRun<Run>(at, layout, p, leftTrim, rightTrim, &stored);
+                return true;
+            };
+            if (IsWallPointRunWithBothRecordsAt(at, left)) {
+                if (!decode(kWallPointWithBothRecords))
+                    break;
+                size = kWallPointWithBothRecords.size;
+            } else {
+                WallPointRun layout;
+                if (!WallPointRunAt(at, left, &layout) || !decode(layout))
+                    break;
+                size = layout.size;
             }
-            DecodeWallPointRun<Run>(at, layout, p, leftTrim, rightTrim, &stored);
-            size = layout.size;
         }
         // The values no record holds, as a new point has them (the shuffles
         // write them 0).
