@@ -1752,8 +1752,9 @@ namespace {
     if (from(10300)) {
         // A text object's stored value was its font block's address; the
         // object frees that field as a font block, so the number never
-        // reaches it, not even when the read stops below.
-        o->optionValue = IsTextType(o->type) || o->type == kOldTextObj ? 0 : optionValue;
+        // reaches it, not even when the read stops below. (The type is asked
+        // only of a value other than 0, which most objects store.)
+        o->optionValue = optionValue != 0 && !IsTextType(o->type) && o->type != kOldTextObj ? optionValue : 0;
         if (run != HeaderRun::kWhole && from(10800) && !ReadObjectName(o))
             return false;
         const uint8_t* closing = run != HeaderRun::kWhole && v == 11200 ? TakeFixedRun(kClosingRun) : nullptr;
