@@ -1458,25 +1458,17 @@ void SlotsFields(Run& run, Objex* o, Id* ids)
 // How much of the header ReadHeaderAsOneRun took.
 enum class HeaderRun { kNone, kUpToName, kWhole };
 
-// The header up to its parameters as one run, as WriteHeaderAsOneRun writes
-// it: in the layouts from 10800 on when every slot identifier is a plain
-// number; in the current layout, with no name, the name's length and the
-// closing values too (the identifier as stored in `*stored`). Answers
-// kNone, having read nothing, otherwise (and after a failed read).
-// Inline in ReadObjectInfo's flattened forms, one for each kind of swap.
-template <typename Run>
-[[gnu::always_inline]] inline HeaderRun ReadHeaderAsOneRunWith(Objex* o, int32_t v, int32_t* optionValue,
-                                                            uint32_t* stored)
+// ReadHeaderAsOneRunWith's steps for a group (`kGroup`, with the owner's
+// number after the type) or any other object, with the run's offsets known
+// at build time.
+template <typename Run, bool kGroup>
+[[gnu::always_inline]] inline HeaderRun ReadHeaderRunOf(const FixedRunBytes& bytes, Objex* o, int32_t v,
+                                                        int32_t* optionValue, uint32_t* stored)
 {
-    if (!StreamVersionFrom(v, 10800) || byte_stream_detail::gReadFailed)
-        return HeaderRun::kNone;
-    const FixedRunBytes bytes = FixedRunBytesLeft();
-    if (bytes.left < 2)
-        return HeaderRun::kNone;
-    const bool group = BigEndianShortAt(bytes.at) == kGroupObj;
-    const std::size_t firstID = 2 + (group ? 4 : 0) + kStyleRun;
-    const std::size_t secondID = firstID + 4 + kTextureFrameRun;
-    const std::size_t length = secondID + kSlotsRun + kParameterRun;
+    constexpr bool group = kGroup;
+    constexpr std::size_t firstID = 2 + (group ? 4 : 0) + kStyleRun;
+    constexpr std::size_t secondID = firstID + 4 + kTextureFrameRun;
+    constexpr std::size_t length = secondID + kSlotsRun + kParameterRun;
     if (bytes.left < length)
         return HeaderRun::kNone;
     // The five texture identifiers, each a plain number (asked one by one:
@@ -1491,7 +1483,7 @@ template <typename Run>
     TakeFixedRunBytes(bytes, whole ? length + 4 + kClosingRun : length);
     Run run(at);
     run.Short(&o->type);
-    if (group) {
+    if constexpr (group) {
         int32_t owner = 0;
         run.Long(&owner);
         o->ownerToolID = (owner == 103 || owner == 133) ? 0 : owner;
@@ -1522,6 +1514,26 @@ template <typename Run>
     Run closing(at + length + 4);
     ClosingFields(closing, o, stored);
     return HeaderRun::kWhole;
+}
+
+// The header up to its parameters as one run, as WriteHeaderAsOneRun writes
+// it: in the layouts from 10800 on when every slot identifier is a plain
+// number; in the current layout, with no name, the name's length and the
+// closing values too (the identifier as stored in `*stored`). Answers
+// kNone, having read nothing, otherwise (and after a failed read).
+// Inline in ReadObjectInfo's flattened forms, one for each kind of swap.
+template <typename Run>
+[[gnu::always_inline]] inline HeaderRun ReadHeaderAsOneRunWith(Objex* o, int32_t v, int32_t* optionValue,
+                                                            uint32_t* stored)
+{
+    if (!StreamVersionFrom(v, 10800) || byte_stream_detail::gReadFailed)
+        return HeaderRun::kNone;
+    const FixedRunBytes bytes = FixedRunBytesLeft();
+    if (bytes.left < 2)
+        return HeaderRun::kNone;
+    if (BigEndianShortAt(bytes.at) == kGroupObj)
+        return ReadHeaderRunOf<Run, true>(bytes, o, v, optionValue, stored);
+    return ReadHeaderRunOf<Run, false>(bytes, o, v, optionValue, stored);
 }
 
 // The header up to its parameters where it is not one run: each of its
