@@ -1124,7 +1124,9 @@ template <typename Run>
 [[gnu::always_inline]] inline int32_t ReadPointRuns(Objex* object, DocState* settings, int32_t* count)
 {
     const bool wall = object->type == kWallObj;
-    if (!StreamVersionFrom(sInputVersion, wall ? 10900 : 10500) || byte_stream_detail::gReadFailed || gUpdateID
+    // The current version asked first: the version table's test costs more.
+    const int32_t v = sInputVersion;
+    if ((v != 11200 && !StreamVersionFrom(v, wall ? 10900 : 10500)) || byte_stream_detail::gReadFailed || gUpdateID
         || !sActiveSets)
         return -1;
     const FixedRunBytes bytes = FixedRunBytesLeft();
@@ -1526,7 +1528,8 @@ template <typename Run>
 [[gnu::always_inline]] inline HeaderRun ReadHeaderAsOneRunWith(Objex* o, int32_t v, int32_t* optionValue,
                                                             uint32_t* stored)
 {
-    if (!StreamVersionFrom(v, 10800) || byte_stream_detail::gReadFailed)
+    // The current version asked first: the version table's test costs more.
+    if ((v != 11200 && !StreamVersionFrom(v, 10800)) || byte_stream_detail::gReadFailed)
         return HeaderRun::kNone;
     const FixedRunBytes bytes = FixedRunBytesLeft();
     if (bytes.left < 2)
