@@ -1830,9 +1830,13 @@ namespace {
                 o->altColor.green = 1;
         }
     }
-    if (gCabinetOpen && o->type != kGroupObj && o->type != kImportedSolidObj) {
-        o->type = kCabinetPieceObj;
-        o->planBits = settings->currentPlan;
+    // The flag first, on its own: the compiler would otherwise test the
+    // type before it.
+    if (gCabinetOpen) [[unlikely]] {
+        if (o->type != kGroupObj && o->type != kImportedSolidObj) {
+            o->type = kCabinetPieceObj;
+            o->planBits = settings->currentPlan;
+        }
     }
     return true;
 }
