@@ -1042,15 +1042,6 @@ bool ReadPointInParts(Objex* object, Poinz* p, int32_t v, uint32_t* storedID)
     return true;
 }
 
-// Reads the count and then the points from the first on whose records are
-// each one run straight into fresh records that nothing else writes, and
-// answers how many it read: it stops before the first that is not one run,
-// and where memory runs out, for ReadPoint to read on as always. Answers -1,
-// having read nothing, where it does not apply or the count does not fit
-// (ReadCheckedCount then fails as always). Only where none of ReadPoint's
-// checks and adjustments after the run applies, so the points come out the
-// same. Inline in the flattened readers of ReadObjectPoints, so that the
-// cursor stays in a register; `Run` is their kind of swap.
 // The points of ReadPointRuns from `at` on, walls' (`kWall`) or others', up to
 // `stated` of them: where the next one starts (after the last one read), `*read`
 // counted on. `next` is the point counter's copy the identifiers are drawn from.
@@ -1467,8 +1458,7 @@ template <typename Run, bool kGroup>
 [[gnu::always_inline]] inline HeaderRun ReadHeaderRunOf(const FixedRunBytes& bytes, Objex* o, int32_t v,
                                                         int32_t* optionValue, uint32_t* stored)
 {
-    constexpr bool group = kGroup;
-    constexpr std::size_t firstID = 2 + (group ? 4 : 0) + kStyleRun;
+    constexpr std::size_t firstID = 2 + (kGroup ? 4 : 0) + kStyleRun;
     constexpr std::size_t secondID = firstID + 4 + kTextureFrameRun;
     constexpr std::size_t length = secondID + kSlotsRun + kParameterRun;
     if (bytes.left < length)
@@ -1485,7 +1475,7 @@ template <typename Run, bool kGroup>
     TakeFixedRunBytes(bytes, whole ? length + 4 + kClosingRun : length);
     Run run(at);
     run.Short(&o->type);
-    if constexpr (group) {
+    if constexpr (kGroup) {
         int32_t owner = 0;
         run.Long(&owner);
         o->ownerToolID = (owner == 103 || owner == 133) ? 0 : owner;
