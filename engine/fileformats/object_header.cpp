@@ -803,6 +803,32 @@ struct WallPointRun {
     bool rightRecord = false;
 };
 
+// The layout of a wall point record with both sides' records, the most
+// common.
+constexpr WallPointRun kWallPointWithBothRecords = [] {
+    WallPointRun l;
+    l.leftAt = kPointBeforeSides + 4;
+    l.leftRecord = true;
+    l.between = l.leftAt + kTrimRun;
+    l.rightAt = l.between + 3 * 4;
+    l.rightRecord = true;
+    l.closing = l.rightAt + kTrimRun;
+    l.size = l.closing + kPointClosingRun;
+    return l;
+}();
+
+// Whether the wall point record at `at` (`left` bytes there, at least
+// kPlainPointRun) in a layout from 10900 on is one run with both sides'
+// records, laid out as kWallPointWithBothRecords: as WallPointRunAt would
+// find, in fewer steps.
+inline bool IsWallPointRunWithBothRecordsAt(const uint8_t* at, std::size_t left)
+{
+    constexpr WallPointRun l = kWallPointWithBothRecords;
+    return left >= l.size && BigEndianLongAt(at + kPointBeforeSides) == kCustomTrimProfile
+           && BigEndianLongAt(at + l.between + 2 * 4) == kCustomTrimProfile && IsTrimRunAt(at + l.leftAt, kTrimRun)
+           && IsTrimRunAt(at + l.rightAt, kTrimRun);
+}
+
 // The layout of the wall point record at `at` (`left` bytes there, at least
 // kPlainPointRun) in a layout from 10900 on; false when it is not one run.
 inline bool WallPointRunAt(const uint8_t* at, std::size_t left, WallPointRun* layout)
@@ -1016,6 +1042,66 @@ bool ReadPointInParts(Objex* object, Poinz* p, int32_t v, uint32_t* storedID)
     return true;
 }
 
+// The points of ReadPointRuns from `at` on, walls' (`kWall`) or others', up to
+// `stated` of them: where the next one starts (after the last one read), `*read`
+// counted on. `next` is the point counter's copy the identifiers are drawn from.
+template <typename Run, bool kWall>
+[[gnu::always_inline]] inline const uint8_t* ReadPointRunsOf(PointAppender& appender, const uint8_t* at,
+                                                           const uint8_t* end, int32_t stated, int32_t* read,
+                                                           uint32_t* next, IdentifierSet* inUse)
+{
+    int32_t count = *read;
+    for (; count < stated; ++count) {
+        const auto left = static_cast<std::size_t>(end - at);
+        if (left < kPlainPointRun || !PointTexturesArePlainAt(at))
+            break;
+        uint32_t stored = 0;
+        Poinz* p = nullptr;
+        std::size_t size = kPlainPointRun;
+        if constexpr (!kWall) {
+            p = appender.Append();
+            if (!p)
+                break;
+            DecodePlainPointRun<Run>(at, p, &stored);
+        } else {
+            // The decode inline twice: once for the common layout, whose
+            // offsets are then known at build time, and once for any.
+            const auto decode = [&appender, at, &p, &stored](const WallPointRun& layout) {
+                TrimRecord* const leftTrim = appender.TakeTrimRecord();
+                TrimRecord* const rightTrim = appender.TakeTrimRecord();
+                p = leftTrim && rightTrim ? appender.Append() : nullptr;
+                if (!p) {
+                    delete leftTrim;
+                    delete rightTrim;
+                    return false;
+                }
+                DecodeWallPointRun<Run>(at, layout, p, leftTrim, rightTrim, &stored);
+                return true;
+            };
+            if (IsWallPointRunWithBothRecordsAt(at, left)) {
+                if (!decode(kWallPointWithBothRecords))
+                    break;
+                size = kWallPointWithBothRecords.size;
+            } else {
+                WallPointRun layout;
+                if (!WallPointRunAt(at, left, &layout) || !decode(layout))
+                    break;
+                size = layout.size;
+            }
+        }
+        // The values no record holds, as a new point has them (the shuffles
+        // write them 0).
+        if constexpr (!Run::kShuffles) {
+            p->pointSpareLong = 0;
+            p->pointSpareShort = 0;
+        }
+        p->pointID = AcceptIdentifier(stored, next, inUse);
+        at += size;
+    }
+    *read = count;
+    return at;
+}
+
 // Reads the count and then the points from the first on whose records are
 // each one run straight into fresh records that nothing else writes, and
 // answers how many it read: it stops before the first that is not one run,
@@ -1029,7 +1115,9 @@ template <typename Run>
 [[gnu::always_inline]] inline int32_t ReadPointRuns(Objex* object, DocState* settings, int32_t* count)
 {
     const bool wall = object->type == kWallObj;
-    if (!StreamVersionFrom(sInputVersion, wall ? 10900 : 10500) || byte_stream_detail::gReadFailed || gUpdateID
+    // The current version asked first: the version table's test costs more.
+    const int32_t v = sInputVersion;
+    if ((v != 11200 && !StreamVersionFrom(v, wall ? 10900 : 10500)) || byte_stream_detail::gReadFailed || gUpdateID
         || !sActiveSets)
         return -1;
     const FixedRunBytes bytes = FixedRunBytesLeft();
@@ -1042,50 +1130,22 @@ template <typename Run>
         return -1;
     *count = stated;
     IdentifierSet* const inUse = &sActiveSets->points;
-    uint32_t* const counter = &settings->nextPointID;
-    const uint8_t* at = bytes.at + 4;
+    // AppendNewPoint draws an identifier that the settling gives back, but
+    // from 0 the counter moves on all the same: before the first point's
+    // identifier, which only a point read reaches. Kept apart from the
+    // counter while the points are read, which the records' stores could
+    // otherwise be.
+    uint32_t next = settings->nextPointID != 0 ? settings->nextPointID : 1;
     const uint8_t* const end = bytes.at + bytes.left;
     int32_t read = 0;
+    const uint8_t* at = bytes.at + 4;
     {
         PointAppender appender(object);
-        for (; read < stated; ++read) {
-            const auto left = static_cast<std::size_t>(end - at);
-            if (left < kPlainPointRun || !PointTexturesArePlainAt(at))
-                break;
-            uint32_t stored = 0;
-            Poinz* p = nullptr;
-            std::size_t size = kPlainPointRun;
-            if (!wall) {
-                p = appender.Append();
-                if (!p)
-                    break;
-                DecodePlainPointRun<Run>(at, p, &stored);
-            } else {
-                WallPointRun layout;
-                if (!WallPointRunAt(at, left, &layout))
-                    break;
-                TrimRecord* const leftTrim = appender.TakeTrimRecord();
-                TrimRecord* const rightTrim = appender.TakeTrimRecord();
-                p = leftTrim && rightTrim ? appender.Append() : nullptr;
-                if (!p) {
-                    delete leftTrim;
-                    delete rightTrim;
-                    break;
-                }
-                DecodeWallPointRun<Run>(at, layout, p, leftTrim, rightTrim, &stored);
-                size = layout.size;
-            }
-            // The values no record holds, as a new point has them.
-            p->pointSpareLong = 0;
-            p->pointSpareShort = 0;
-            // AppendNewPoint draws an identifier that the settling gives
-            // back, but from 0 the counter moves on all the same.
-            if (*counter == 0)
-                *counter = 1;
-            p->pointID = AcceptIdentifier(stored, counter, inUse);
-            at += size;
-        }
+        at = wall ? ReadPointRunsOf<Run, true>(appender, at, end, stated, &read, &next, inUse)
+                  : ReadPointRunsOf<Run, false>(appender, at, end, stated, &read, &next, inUse);
     }
+    if (read > 0)
+        settings->nextPointID = next;
     TakeFixedRunBytes(bytes, static_cast<std::size_t>(at - bytes.at));
     return read;
 }
@@ -1365,30 +1425,42 @@ void SlotsFields(Run& run, Objex* o, Id* ids)
     constexpr V kSlotsC[] = {{0, 0, 4}, {4, 4, 2}, {6, 6, 2}, {8, 8, 2}, {10, 12, 4}};
     ShuffleBytes<ShuffleOrderOf(kSlotsC)>(subtype + 29, field(offsetof(Objex, textureID4)));
 }
+
+// The header's parameters (ParameterFields) from `at` in the reader built
+// for the shuffle, in four shuffles of its own: the field lists' groups stay
+// calls where they are taken in. The second shuffle of each pair rewrites
+// the last values of the first with the same values.
+[[gnu::target("ssse3")]] inline void ShuffleParameterFields(const uint8_t* at, Objex* o, int32_t* optionValue)
+{
+    using byte_stream_detail::ShuffleBytes;
+    using byte_stream_detail::ShuffleOrderOf;
+    using V = byte_stream_detail::ShuffledValue;
+    static_assert(kParameterRun == 13 * 2 + 7 * 4 + 4);
+    auto* const record = reinterpret_cast<uint8_t*>(o);
+    constexpr V kShorts[] = {{0, 0, 2},   {2, 2, 2},   {4, 4, 2},   {6, 6, 2},
+                             {8, 8, 2},   {10, 10, 2}, {12, 12, 2}, {14, 14, 2}};
+    ShuffleBytes<ShuffleOrderOf(kShorts)>(at, record + offsetof(Objex, color5));
+    ShuffleBytes<ShuffleOrderOf(kShorts)>(at + 10, record + offsetof(Objex, color5) + 10);
+    constexpr V kLongs[] = {{0, 0, 4}, {4, 4, 4}, {8, 8, 4}, {12, 12, 4}};
+    ShuffleBytes<ShuffleOrderOf(kLongs)>(at + 26, record + offsetof(Objex, planBits));
+    ShuffleBytes<ShuffleOrderOf(kLongs)>(at + 38, record + offsetof(Objex, planBits) + 12);
+    *optionValue = BigEndianLongAt(at + 54);
+}
 #endif
 
 // How much of the header ReadHeaderAsOneRun took.
 enum class HeaderRun { kNone, kUpToName, kWhole };
 
-// The header up to its parameters as one run, as WriteHeaderAsOneRun writes
-// it: in the layouts from 10800 on when every slot identifier is a plain
-// number; in the current layout, with no name, the name's length and the
-// closing values too (the identifier as stored in `*stored`). Answers
-// kNone, having read nothing, otherwise (and after a failed read).
-// Inline in ReadObjectInfo's flattened forms, one for each kind of swap.
-template <typename Run>
-[[gnu::always_inline]] inline HeaderRun ReadHeaderAsOneRunWith(Objex* o, int32_t v, int32_t* optionValue,
-                                                            uint32_t* stored)
+// ReadHeaderAsOneRunWith's steps for a group (`kGroup`, with the owner's
+// number after the type) or any other object, with the run's offsets known
+// at build time.
+template <typename Run, bool kGroup>
+[[gnu::always_inline]] inline HeaderRun ReadHeaderRunOf(const FixedRunBytes& bytes, Objex* o, int32_t v,
+                                                        int32_t* optionValue, uint32_t* stored)
 {
-    if (!StreamVersionFrom(v, 10800) || byte_stream_detail::gReadFailed)
-        return HeaderRun::kNone;
-    const FixedRunBytes bytes = FixedRunBytesLeft();
-    if (bytes.left < 2)
-        return HeaderRun::kNone;
-    const bool group = BigEndianShortAt(bytes.at) == kGroupObj;
-    const std::size_t firstID = 2 + (group ? 4 : 0) + kStyleRun;
-    const std::size_t secondID = firstID + 4 + kTextureFrameRun;
-    const std::size_t length = secondID + kSlotsRun + kParameterRun;
+    constexpr std::size_t firstID = 2 + (kGroup ? 4 : 0) + kStyleRun;
+    constexpr std::size_t secondID = firstID + 4 + kTextureFrameRun;
+    constexpr std::size_t length = secondID + kSlotsRun + kParameterRun;
     if (bytes.left < length)
         return HeaderRun::kNone;
     // The five texture identifiers, each a plain number (asked one by one:
@@ -1403,7 +1475,7 @@ template <typename Run>
     TakeFixedRunBytes(bytes, whole ? length + 4 + kClosingRun : length);
     Run run(at);
     run.Short(&o->type);
-    if (group) {
+    if constexpr (kGroup) {
         int32_t owner = 0;
         run.Long(&owner);
         o->ownerToolID = (owner == 103 || owner == 133) ? 0 : owner;
@@ -1412,7 +1484,7 @@ template <typename Run>
     if constexpr (Run::kShuffles) {
         const uint8_t* const style = run.At();
         ShuffleHeaderFields(style, o);
-        run = Run(style + kStyleRun + 4 + kTextureFrameRun + kSlotsRun);
+        ShuffleParameterFields(style + kStyleRun + 4 + kTextureFrameRun + kSlotsRun, o, optionValue);
     }
 #endif
     if constexpr (!Run::kShuffles) {
@@ -1425,8 +1497,8 @@ template <typename Run>
         o->textureID3 = ids[1];
         o->textureID4 = ids[2];
         o->textureID5 = ids[3];
+        ParameterFields(run, o, optionValue);
     }
-    ParameterFields(run, o, optionValue);
     if (!whole)
         return HeaderRun::kUpToName;
     if (o->name)
@@ -1434,6 +1506,27 @@ template <typename Run>
     Run closing(at + length + 4);
     ClosingFields(closing, o, stored);
     return HeaderRun::kWhole;
+}
+
+// The header up to its parameters as one run, as WriteHeaderAsOneRun writes
+// it: in the layouts from 10800 on when every slot identifier is a plain
+// number; in the current layout, with no name, the name's length and the
+// closing values too (the identifier as stored in `*stored`). Answers
+// kNone, having read nothing, otherwise (and after a failed read).
+// Inline in ReadObjectInfo's flattened forms, one for each kind of swap.
+template <typename Run>
+[[gnu::always_inline]] inline HeaderRun ReadHeaderAsOneRunWith(Objex* o, int32_t v, int32_t* optionValue,
+                                                            uint32_t* stored)
+{
+    // The current version asked first: the version table's test costs more.
+    if ((v != 11200 && !StreamVersionFrom(v, 10800)) || byte_stream_detail::gReadFailed)
+        return HeaderRun::kNone;
+    const FixedRunBytes bytes = FixedRunBytesLeft();
+    if (bytes.left < 2)
+        return HeaderRun::kNone;
+    if (BigEndianShortAt(bytes.at) == kGroupObj)
+        return ReadHeaderRunOf<Run, true>(bytes, o, v, optionValue, stored);
+    return ReadHeaderRunOf<Run, false>(bytes, o, v, optionValue, stored);
 }
 
 // The header up to its parameters where it is not one run: each of its
@@ -1653,26 +1746,20 @@ void WriteObjectInfo(Objex* o)
 }
 
 namespace {
-// The header's read, with the run's reader one with it; flattened in each
-// of its two forms below.
-template <typename Run>
-[[gnu::always_inline]] inline bool ReadObjectInfoWith(Objex* o)
+// What ReadObjectInfo does after the header's values up to the name: the
+// name and the closing values where the run did not take them, the
+// identifier, and what older versions need. Inline in its forms.
+[[gnu::always_inline]] inline bool SettleHeaderRead(Objex* o, DocState* settings, const int32_t v, const HeaderRun run,
+                                                    const int32_t optionValue, uint32_t* storedID)
 {
-    DocState* settings = CurrentDocState();
-    if (!settings || !o)
-        return true;
-    const int32_t v = sInputVersion;
     const auto from = [v](int32_t first) { return StreamVersionFrom(v, first); };
-    int32_t optionValue = 0;
-    uint32_t stored = 0;
-    const HeaderRun run = ReadHeaderAsOneRunWith<Run>(o, v, &optionValue, &stored);
-    if (run == HeaderRun::kNone)
-        ReadHeaderInParts(o, v, &optionValue);
+    uint32_t& stored = *storedID;
     if (from(10300)) {
         // A text object's stored value was its font block's address; the
         // object frees that field as a font block, so the number never
-        // reaches it, not even when the read stops below.
-        o->optionValue = IsTextType(o->type) || o->type == kOldTextObj ? 0 : optionValue;
+        // reaches it, not even when the read stops below. (The type is asked
+        // only of a value other than 0, which most objects store.)
+        o->optionValue = optionValue != 0 && !IsTextType(o->type) && o->type != kOldTextObj ? optionValue : 0;
         if (run != HeaderRun::kWhole && from(10800) && !ReadObjectName(o))
             return false;
         const uint8_t* closing = run != HeaderRun::kWhole && v == 11200 ? TakeFixedRun(kClosingRun) : nullptr;
@@ -1707,8 +1794,13 @@ template <typename Run>
             o->color4 = kUnsetColor;
     }
     // Read as the writer stores it, so that a design comes back the same.
-    for (int slot = 1; slot <= 5; ++slot)
-        *ObjectSlot(o, slot).id = PlainTextureID(*ObjectSlot(o, slot).id);
+    // A run holds no identifier that PlainTextureID turns (none is the
+    // custom marker).
+    static_assert(kCustomTextureMarker == -1);
+    if (run == HeaderRun::kNone) {
+        for (int slot = 1; slot <= 5; ++slot)
+            *ObjectSlot(o, slot).id = PlainTextureID(*ObjectSlot(o, slot).id);
+    }
     if (!from(10400)) {
         o->baseElevation = 0.0f;
         o->followsTerrain = 0;
@@ -1728,14 +1820,40 @@ template <typename Run>
                 o->altColor.green = 1;
         }
     }
-    if (gCabinetOpen && o->type != kGroupObj && o->type != kImportedSolidObj) {
-        o->type = kCabinetPieceObj;
-        o->planBits = settings->currentPlan;
+    // The flag first, on its own: the compiler would otherwise test the
+    // type before it.
+    if (gCabinetOpen) [[unlikely]] {
+        if (o->type != kGroupObj && o->type != kImportedSolidObj) {
+            o->type = kCabinetPieceObj;
+            o->planBits = settings->currentPlan;
+        }
     }
     return true;
 }
 
-[[gnu::flatten]] bool ReadObjectInfoSwapped(Objex* o) { return ReadObjectInfoWith<BigEndianRun>(o); }
+// The header's read, with the run's reader one with it; flattened in each
+// of its two forms below.
+template <typename Run>
+[[gnu::always_inline]] inline bool ReadObjectInfoWith(Objex* o)
+{
+    DocState* settings = CurrentDocState();
+    if (!settings || !o)
+        return true;
+    const int32_t v = sInputVersion;
+    int32_t optionValue = 0;
+    uint32_t stored = 0;
+    const HeaderRun run = ReadHeaderAsOneRunWith<Run>(o, v, &optionValue, &stored);
+    if (run == HeaderRun::kNone)
+        ReadHeaderInParts(o, v, &optionValue);
+    // The rest once for a whole run, whose version is the current one, so
+    // that its version tests come out at build time, and once for any.
+    if (run == HeaderRun::kWhole)
+        return SettleHeaderRead(o, settings, 11200, HeaderRun::kWhole, optionValue, &stored);
+    return SettleHeaderRead(o, settings, v, run, optionValue, &stored);
+}
+
+// Not inlined, so that ReadObjectInfo stays a plain jump to either form.
+[[gnu::flatten, gnu::noinline]] bool ReadObjectInfoSwapped(Objex* o) { return ReadObjectInfoWith<BigEndianRun>(o); }
 
 #if DOMISTO_BYTE_SHUFFLES
 [[gnu::flatten, gnu::target("ssse3")]] bool ReadObjectInfoShuffled(Objex* o)
@@ -1831,7 +1949,10 @@ template <typename Run>
     return true;
 }
 
-[[gnu::flatten]] bool ReadObjectPointsSwapped(Objex* object) { return ReadObjectPointsWith<BigEndianRun>(object); }
+[[gnu::flatten, gnu::noinline]] bool ReadObjectPointsSwapped(Objex* object)
+{
+    return ReadObjectPointsWith<BigEndianRun>(object);
+}
 
 #if DOMISTO_BYTE_SHUFFLES
 [[gnu::flatten, gnu::target("ssse3")]] bool ReadObjectPointsShuffled(Objex* object)

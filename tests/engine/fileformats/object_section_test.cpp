@@ -471,7 +471,8 @@ TEST_F(ObjectSectionTest, SeveralRecordsPerDocumentKeepTheirOrderAndLayers)
 
 
 // A point coordinate that is not a number or beyond a million either way
-// makes an object invalid, as the three comparisons say, at the edges too.
+// makes an object invalid, as the three comparisons say, at the edges too;
+// the values after the position do not count.
 TEST_F(ObjectSectionTest, PointCoordinatesBeyondAMillionOrNotANumberMakeAnObjectInvalid)
 {
     gCurDocument = source;
@@ -491,6 +492,8 @@ TEST_F(ObjectSectionTest, PointCoordinatesBeyondAMillionOrNotANumberMakeAnObject
             Vector3 at{1.0f, 2.0f, 3.0f};
             (axis == 0 ? at.x : axis == 1 ? at.y : at.z) = value;
             AppendPointToObject(CreatePointAt(at.x, at.y, at.z, object), object);
+            for (Poinz* p = object->firstPoint; p; p = p->next)
+                p->outTangent.x = nan;
             EXPECT_EQ(IsObjectPointValuesInvalid(object), plain);
             DeleteObj(object);
         }
