@@ -10,12 +10,15 @@
 #include "engine/plan/plan_painter.h"
 #include "engine/plan/plan_symbols.h"
 
+#include <algorithm>
+
 std::vector<POINT> FillRegionPoints(const Objex* object)
 {
     std::vector<POINT> points;
     if (!object || object->ringCount <= 0)
         return points;
     const int32_t n = object->pointCount / object->ringCount;
+    points.reserve(static_cast<std::size_t>(std::max(n, 0)) + 1);
     const float sx = gPrinting ? gHPrintScale : 1.0f;
     const float sy = gPrinting ? gVPrintScale : 1.0f;
     int32_t index = 0;

@@ -142,7 +142,23 @@ void ComponentToolDraw2DPatternRegion(Base2DView* view, const POINT* points, int
         fill = &kWhite;
     }
     const int32_t width = std::max(lineWidth, 0);
-    const auto drawn = [&] { HostDraw2DPatternRegion(view, points, count, penStyle, brush, strokeColor, fill, width); };
+    // The calls see the band through one reference, which a function object
+    // holds without taking memory for it.
+    struct {
+        Base2DView* view;
+        const POINT* points;
+        int32_t count;
+        int16_t penStyle;
+        int16_t brush;
+        const RGBColor* strokeColor;
+        const RGBColor* fill;
+        int32_t width;
+        QRect area;
+    } in{view, points, count, penStyle, brush, strokeColor, fill, width, QRect()};
+    const auto drawn = [&in] {
+        HostDraw2DPatternRegion(in.view, in.points, in.count, in.penStyle, in.brush, in.strokeColor, in.fill,
+                                in.width);
+    };
     // Hatches start at the view's origin and dashes are laid out on the page,
     // not from the band; print pages are never copied onto.
     if (!view || !points || !strokeColor || !fill || count < 3 || brush == 1 || brush == 2 || penStyle == 2 ||
@@ -157,7 +173,9 @@ void ComponentToolDraw2DPatternRegion(Base2DView* view, const POINT* points, int
         right = std::max(right, static_cast<int>(points[i].x));
         bottom = std::max(bottom, static_cast<int>(points[i].y));
     }
-    std::string key("band");
+    // One buffer for every band's key, as for the labels'.
+    static std::string key;
+    key.assign("band");
     Append(&key, penStyle);
     Append(&key, brush);
     Append(&key, width);
@@ -168,10 +186,8 @@ void ComponentToolDraw2DPatternRegion(Base2DView* view, const POINT* points, int
         Append(&key, static_cast<int32_t>(points[i].y - top));
     }
     const int reach = width + 2;
-    DrawStamped(
-        key, QPoint(left, top),
-        [&] { return StampArea{QRect(QPoint(left - reach, top - reach), QPoint(right + reach, bottom + reach))}; },
-        drawn);
+    in.area = QRect(QPoint(left - reach, top - reach), QPoint(right + reach, bottom + reach));
+    DrawStamped(key, QPoint(left, top), [&in] { return StampArea{in.area}; }, drawn);
 }
 
 void ComponentToolDrawDimensionText(float x1, float y1, float x2, float y2, float ax, float az, float bx, float bz,
