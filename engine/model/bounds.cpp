@@ -60,7 +60,13 @@ bool IsRoof(const Objex* object) { return object->type == kRoofObj || object->ty
 bool IsDimension(const Objex* object) { return object->type >= 100 && object->type <= 107; }
 bool IsUnsampledKind(const Poinz* point) { return point->kind == 2 || point->kind == 4; }
 
-Objex* BuiltWall(const Objex* wall) { return FirstBuilt3DPiece(wall); }
+// Asked of walls only. A wall that owes nothing holds its pieces in typeData:
+// FirstBuilt3DPiece's answer without the call (every wall read is measured
+// before it is built).
+Objex* BuiltWall(const Objex* wall)
+{
+    return wall->piecesPending ? FirstBuilt3DPiece(wall) : static_cast<Objex*>(wall->typeData);
+}
 
 bool VisibleLayer(const Layer* layer) { return layer && layer->visible; }
 
