@@ -33,7 +33,7 @@ struct Extent {
 bool sPlainExtents = false;
 
 // Extent of the first pointCount / ringCount points, or none when they are missing.
-std::optional<Extent> FirstRingExtent(const Objex* object)
+[[gnu::always_inline]] inline std::optional<Extent> FirstRingExtent(const Objex* object)
 {
     if (!object || object->ringCount <= 0)
         return std::nullopt;
@@ -134,7 +134,7 @@ constexpr bool IsAnyOf(int32_t value, Items... items)
 
 namespace {
 // The plane the kinds measured as they stand are projected on.
-int16_t PlaneOfExtent(int16_t type, const Extent& extent)
+[[gnu::always_inline]] inline int16_t PlaneOfExtent(int16_t type, const Extent& extent)
 {
     const float ex = extent.Ex(), ey = extent.Ey(), ez = extent.Ez();
     if (type == kRoofFace35Obj || type == kBalusterPieceObj)
@@ -149,7 +149,7 @@ int16_t PlaneOfExtent(int16_t type, const Extent& extent)
 }
 
 // Stores the extent's rectangle on the plane and each point's place in it.
-void ProjectOnPlane(Objex* object, const Extent& extent, int16_t plane)
+[[gnu::always_inline]] inline void ProjectOnPlane(Objex* object, const Extent& extent, int16_t plane)
 {
     FloatRect rect;
     switch (plane) {
