@@ -625,13 +625,11 @@ bool MeasureStraightOutline(const Objex* object, const PlanView& plan, FloatRect
     return MeasureStraightOutlineBy(object, project, rect, box);
 }
 
-// Both boxes of an object measured by its own points, each curve sampled once
-// for the two: what the 2D and the 3D walks give one after the other.
-void MeasureOwnPoints(const Objex* object, FloatRect* rect, Float3DRect* box)
+// MeasureOwnPoints' walk for an outline with a curve somewhere; out of line,
+// so that the straight outlines most objects have set none of it up.
+[[gnu::noinline]] void MeasureCurvedOwnPoints(const Objex* object, const PlanView& plan, FloatRect* rect,
+                                              Float3DRect* box)
 {
-    const PlanView plan;
-    if (MeasureStraightOutline(object, plan, rect, box))
-        return;
     const auto both = [&](float x, float y, float z) {
         RefineInView(plan, x, y, z, rect);
         Refine3DBounds(x, y, z, box);
@@ -661,6 +659,15 @@ void MeasureOwnPoints(const Objex* object, FloatRect* rect, Float3DRect* box)
     const Poinz* first = object->firstPoint;
     if (object->closed && first && last && !IsStraightSegment(last, first))
         segment(last, first, nullptr);
+}
+
+// Both boxes of an object measured by its own points, each curve sampled once
+// for the two: what the 2D and the 3D walks give one after the other.
+void MeasureOwnPoints(const Objex* object, FloatRect* rect, Float3DRect* box)
+{
+    const PlanView plan;
+    if (!MeasureStraightOutline(object, plan, rect, box))
+        MeasureCurvedOwnPoints(object, plan, rect, box);
 }
 
 bool SameBits(float a, float b) { return Bits(a) == Bits(b); }
