@@ -182,10 +182,13 @@ namespace {
         width = 1.0f;
     if (height == 0.0f)
         height = 1.0f;
+    // The plane's two axes chosen once for every point.
+    float Vector3::*const uAxis = plane == 3 ? &Vector3::z : &Vector3::x;
+    float Vector3::*const vAxis = plane == 2 ? &Vector3::z : &Vector3::y;
     for (Poinz* point = object->firstPoint; point; point = point->next) {
         const Vector3& p = point->position;
-        const float u = plane == 3 ? p.z : p.x;
-        const float v = plane == 2 ? p.z : p.y;
+        const float u = p.*uAxis;
+        const float v = p.*vAxis;
         point->textureU = Clamp01((u - rect.floatLeft) / width);
         point->textureV = Clamp01((v - rect.floatTop) / height);
     }
