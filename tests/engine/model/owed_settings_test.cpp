@@ -63,6 +63,13 @@ TEST_F(OwedSettingsTest, EveryViewGlobalMakesANewKeptState)
     const auto flipped = [](float value, uint32_t bits) {
         return std::bit_cast<float>(std::bit_cast<uint32_t>(value) ^ bits);
     };
+    // Each global a value of its own, so that a compare taking one global for
+    // another sees a change where there is none.
+    float before[std::size(globals)];
+    for (std::size_t i = 0; i < std::size(globals); ++i) {
+        before[i] = *globals[i];
+        *globals[i] = 1.5f + static_cast<float>(i);
+    }
     uint32_t kept = KeepOwedBuildState();
     ASSERT_NE(kept, 0u);
     for (std::size_t i = 0; i < std::size(globals); ++i) {
@@ -82,6 +89,8 @@ TEST_F(OwedSettingsTest, EveryViewGlobalMakesANewKeptState)
     EXPECT_EQ(KeepOwedBuildState(), kept + 1);
     gPerspective = perspective;
     EXPECT_EQ(KeepOwedBuildState(), kept + 2);
+    for (std::size_t i = 0; i < std::size(globals); ++i)
+        *globals[i] = before[i];
 }
 
 }  // namespace
