@@ -10,6 +10,8 @@
 #include "engine/model/view_state.h"
 
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -32,6 +34,17 @@ struct Extent {
 
 bool sPlainExtents = false;
 
+// A point's position as four lanes, x, y, z and the float stored after it
+// (unused): one load for the three axes.
+using PositionLanes = float __attribute__((vector_size(16)));
+static_assert(offsetof(Poinz, position) + sizeof(PositionLanes) <= sizeof(Poinz), "the lanes lie in the point");
+[[gnu::always_inline]] inline PositionLanes PositionLanesOf(const Poinz* point)
+{
+    PositionLanes lanes;
+    std::memcpy(&lanes, reinterpret_cast<const unsigned char*>(point) + offsetof(Poinz, position), sizeof lanes);
+    return lanes;
+}
+
 // Extent of the first pointCount / ringCount points, or none when they are missing.
 [[gnu::always_inline]] inline std::optional<Extent> FirstRingExtent(const Objex* object)
 {
@@ -45,20 +58,18 @@ bool sPlainExtents = false;
              point->position.y, point->position.z, point->position.z};
     if (!sPlainExtents && !std::isnan(e.minX) && !std::isnan(e.minY) && !std::isnan(e.minZ)) {
         // A running extent that starts from numbers never holds a NaN, and
-        // FloatMin and FloatMax of a number and anything are one comparison.
+        // FloatMin and FloatMax of a number and anything are one comparison:
+        // the three axes' at once, lane by lane.
+        PositionLanes low = PositionLanesOf(point), high = low;
         for (int32_t i = 1; i < count; ++i) {
             point = point->next;
             if (!point)
                 return std::nullopt;
-            const Vector3& p = point->position;
-            e.minX = p.x < e.minX ? p.x : e.minX;
-            e.maxX = p.x > e.maxX ? p.x : e.maxX;
-            e.minY = p.y < e.minY ? p.y : e.minY;
-            e.maxY = p.y > e.maxY ? p.y : e.maxY;
-            e.minZ = p.z < e.minZ ? p.z : e.minZ;
-            e.maxZ = p.z > e.maxZ ? p.z : e.maxZ;
+            const PositionLanes p = PositionLanesOf(point);
+            low = p < low ? p : low;
+            high = p > high ? p : high;
         }
-        return e;
+        return Extent{low[0], high[0], low[1], high[1], low[2], high[2]};
     }
     for (int32_t i = 1; i < count; ++i) {
         point = point->next;
