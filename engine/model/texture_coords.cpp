@@ -5,13 +5,12 @@
 #include "engine/model/document.h"
 #include "engine/model/lines.h"
 #include "engine/model/objects.h"
+#include "engine/model/point_lanes.h"
 #include "engine/model/transforms.h"
 #include "engine/model/type_data.h"
 #include "engine/model/view_state.h"
 
 #include <cmath>
-#include <cstddef>
-#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -33,17 +32,6 @@ struct Extent {
 };
 
 bool sPlainExtents = false;
-
-// A point's position as four lanes, x, y, z and the float stored after it
-// (unused): one load for the three axes.
-using PositionLanes = float __attribute__((vector_size(16)));
-static_assert(offsetof(Poinz, position) + sizeof(PositionLanes) <= sizeof(Poinz), "the lanes lie in the point");
-[[gnu::always_inline]] inline PositionLanes PositionLanesOf(const Poinz* point)
-{
-    PositionLanes lanes;
-    std::memcpy(&lanes, reinterpret_cast<const unsigned char*>(point) + offsetof(Poinz, position), sizeof lanes);
-    return lanes;
-}
 
 // Extent of the first pointCount / ringCount points, or none when they are missing.
 [[gnu::always_inline]] inline std::optional<Extent> FirstRingExtent(const Objex* object)
