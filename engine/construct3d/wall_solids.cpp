@@ -594,11 +594,14 @@ Float3DRect SegmentRingBox(const BandPoints& band, float depthY)
 {
     const Vector3& first = band.right[0];
     float left = first.x, right = first.x, top = first.y, bottom = first.y, back = first.z, front = first.z;
-    for (const Vector3* p : {&band.right[1], &band.left[1], &band.left[0]}) {
-        GrowRange(p->x, &left, &right);
-        GrowRange(p->y, &top, &bottom);
-        GrowRange(p->z, &back, &front);
-    }
+    const auto grow = [&](const Vector3& p) __attribute__((always_inline)) {
+        GrowRange(p.x, &left, &right);
+        GrowRange(p.y, &top, &bottom);
+        GrowRange(p.z, &back, &front);
+    };
+    grow(band.right[1]);
+    grow(band.left[1]);
+    grow(band.left[0]);
     GrowRange(depthY, &top, &bottom);
     return Float3DRect{top, left, back, bottom, right, front};
 }
@@ -612,14 +615,13 @@ bool SolidBox(const Objex* wall, const BandPoints& band, float depth, Float3DRec
     const bool oneSegment = !wall->closed && band.right.size() == 2 && band.left.size() == 2;
     const Float3DRect forward = oneSegment ? SegmentRingBox(band, -depth) : RingBox(wall, band, -depth, false);
     // The plan takes a finite box for the figure's (BuiltWallBox): no side
-    // with every exponent bit set.
-    static_assert(sizeof(Float3DRect) == 6 * sizeof(uint32_t), "a box is its six sides");
-    uint32_t sides[6];
-    std::memcpy(sides, &forward, sizeof sides);
-    uint32_t infinite = 0;
-    for (const uint32_t side : sides)
-        infinite |= (side & 0x7F800000u) + 0x00800000u;
-    if (infinite & 0x80000000u)
+    // with every exponent bit set. A finite value less itself is +0 exactly,
+    // an infinite one or a NaN gives a NaN, so the six differences sum to
+    // zero only when every side is finite.
+    const auto none = [](float side) __attribute__((always_inline)) { return side - side; };
+    const float sum = none(forward.floatTop) + none(forward.floatLeft) + none(forward.floatBack) +
+                      none(forward.floatBottom) + none(forward.floatRight) + none(forward.floatFront);
+    if (!(sum == 0.0f))
         return false;
     // One segment's band gives the same box either way round: with its first
     // point finite, so is its offset and then the segment, the four points

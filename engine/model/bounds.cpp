@@ -7,6 +7,7 @@
 #include "engine/model/layer_box_index.h"
 #include "engine/model/objects.h"
 #include "engine/model/plan_display.h"
+#include "engine/model/point_lanes.h"
 #include "engine/model/projection.h"
 #include "engine/model/shell_services.h"
 #include "engine/model/splines.h"
@@ -60,7 +61,13 @@ bool IsRoof(const Objex* object) { return object->type == kRoofObj || object->ty
 bool IsDimension(const Objex* object) { return object->type >= 100 && object->type <= 107; }
 bool IsUnsampledKind(const Poinz* point) { return point->kind == 2 || point->kind == 4; }
 
-Objex* BuiltWall(const Objex* wall) { return FirstBuilt3DPiece(wall); }
+// Asked of walls only. A wall that owes nothing holds its pieces in typeData:
+// FirstBuilt3DPiece's answer without the call (every wall read is measured
+// before it is built).
+Objex* BuiltWall(const Objex* wall)
+{
+    return wall->piecesPending ? FirstBuilt3DPiece(wall) : static_cast<Objex*>(wall->typeData);
+}
 
 bool VisibleLayer(const Layer* layer) { return layer && layer->visible; }
 
@@ -571,15 +578,15 @@ bool MeasureStraightOutlineBy(const Objex* object, Project project, FloatRect* r
     const Poinz* first = object->firstPoint;
     if (!first || !HasNoTangents(first))
         return false;
-    FloatRect r;
-    Float3DRect b;
-    const Vector3& p0 = first->position;
-    project(p0, &r.floatLeft, &r.floatTop);
-    r.floatRight = r.floatLeft;
-    r.floatBottom = r.floatTop;
-    b.floatLeft = b.floatRight = p0.x;
-    b.floatTop = b.floatBottom = p0.y;
-    b.floatBack = b.floatFront = p0.z;
+    // Each box's axes as lanes (the plan's x and y, the model's x, y and z).
+    // Every side starts at the first point's value, so a low side stays at or
+    // below its high one (or both are NaN): a value below the low side is
+    // never above the high one, and GrowRange's step is the two selects, each
+    // keeping the side on a NaN or an equal value.
+    float x0, y0;
+    project(first->position, &x0, &y0);
+    PositionLanes planLow = {x0, y0, y0, y0}, planHigh = planLow;
+    PositionLanes low = PositionLanesOf(first), high = low;
     // The tangents are tested on the way: the boxes are the caller's only
     // once every point has passed.
     for (const Poinz* point = first->next; point; point = point->next) {
@@ -588,14 +595,15 @@ bool MeasureStraightOutlineBy(const Objex* object, Project project, FloatRect* r
         const Vector3& p = point->position;
         float x, y;
         project(p, &x, &y);
-        GrowRange(x, &r.floatLeft, &r.floatRight);
-        GrowRange(y, &r.floatTop, &r.floatBottom);
-        GrowRange(p.x, &b.floatLeft, &b.floatRight);
-        GrowRange(p.y, &b.floatTop, &b.floatBottom);
-        GrowRange(p.z, &b.floatBack, &b.floatFront);
+        const PositionLanes in = {x, y, y, y};
+        planLow = in < planLow ? in : planLow;
+        planHigh = in > planHigh ? in : planHigh;
+        const PositionLanes at = PositionLanesOf(point);
+        low = at < low ? at : low;
+        high = at > high ? at : high;
     }
-    *rect = r;
-    *box = b;
+    *rect = FloatRect{planLow[1], planLow[0], planHigh[1], planHigh[0]};
+    *box = Float3DRect{low[1], low[0], low[2], high[1], high[0], high[2]};
     return true;
 }
 
@@ -619,13 +627,11 @@ bool MeasureStraightOutline(const Objex* object, const PlanView& plan, FloatRect
     return MeasureStraightOutlineBy(object, project, rect, box);
 }
 
-// Both boxes of an object measured by its own points, each curve sampled once
-// for the two: what the 2D and the 3D walks give one after the other.
-void MeasureOwnPoints(const Objex* object, FloatRect* rect, Float3DRect* box)
+// MeasureOwnPoints' walk for an outline with a curve somewhere; out of line,
+// so that the straight outlines most objects have set none of it up.
+[[gnu::noinline]] void MeasureCurvedOwnPoints(const Objex* object, const PlanView& plan, FloatRect* rect,
+                                              Float3DRect* box)
 {
-    const PlanView plan;
-    if (MeasureStraightOutline(object, plan, rect, box))
-        return;
     const auto both = [&](float x, float y, float z) {
         RefineInView(plan, x, y, z, rect);
         Refine3DBounds(x, y, z, box);
@@ -655,6 +661,15 @@ void MeasureOwnPoints(const Objex* object, FloatRect* rect, Float3DRect* box)
     const Poinz* first = object->firstPoint;
     if (object->closed && first && last && !IsStraightSegment(last, first))
         segment(last, first, nullptr);
+}
+
+// Both boxes of an object measured by its own points, each curve sampled once
+// for the two: what the 2D and the 3D walks give one after the other.
+void MeasureOwnPoints(const Objex* object, FloatRect* rect, Float3DRect* box)
+{
+    const PlanView plan;
+    if (!MeasureStraightOutline(object, plan, rect, box))
+        MeasureCurvedOwnPoints(object, plan, rect, box);
 }
 
 bool SameBits(float a, float b) { return Bits(a) == Bits(b); }

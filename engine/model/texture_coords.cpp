@@ -5,6 +5,7 @@
 #include "engine/model/document.h"
 #include "engine/model/lines.h"
 #include "engine/model/objects.h"
+#include "engine/model/point_lanes.h"
 #include "engine/model/transforms.h"
 #include "engine/model/type_data.h"
 #include "engine/model/view_state.h"
@@ -33,7 +34,7 @@ struct Extent {
 bool sPlainExtents = false;
 
 // Extent of the first pointCount / ringCount points, or none when they are missing.
-std::optional<Extent> FirstRingExtent(const Objex* object)
+[[gnu::always_inline]] inline std::optional<Extent> FirstRingExtent(const Objex* object)
 {
     if (!object || object->ringCount <= 0)
         return std::nullopt;
@@ -45,20 +46,18 @@ std::optional<Extent> FirstRingExtent(const Objex* object)
              point->position.y, point->position.z, point->position.z};
     if (!sPlainExtents && !std::isnan(e.minX) && !std::isnan(e.minY) && !std::isnan(e.minZ)) {
         // A running extent that starts from numbers never holds a NaN, and
-        // FloatMin and FloatMax of a number and anything are one comparison.
+        // FloatMin and FloatMax of a number and anything are one comparison:
+        // the three axes' at once, lane by lane.
+        PositionLanes low = PositionLanesOf(point), high = low;
         for (int32_t i = 1; i < count; ++i) {
             point = point->next;
             if (!point)
                 return std::nullopt;
-            const Vector3& p = point->position;
-            e.minX = p.x < e.minX ? p.x : e.minX;
-            e.maxX = p.x > e.maxX ? p.x : e.maxX;
-            e.minY = p.y < e.minY ? p.y : e.minY;
-            e.maxY = p.y > e.maxY ? p.y : e.maxY;
-            e.minZ = p.z < e.minZ ? p.z : e.minZ;
-            e.maxZ = p.z > e.maxZ ? p.z : e.maxZ;
+            const PositionLanes p = PositionLanesOf(point);
+            low = p < low ? p : low;
+            high = p > high ? p : high;
         }
-        return e;
+        return Extent{low[0], high[0], low[1], high[1], low[2], high[2]};
     }
     for (int32_t i = 1; i < count; ++i) {
         point = point->next;
@@ -134,7 +133,7 @@ constexpr bool IsAnyOf(int32_t value, Items... items)
 
 namespace {
 // The plane the kinds measured as they stand are projected on.
-int16_t PlaneOfExtent(int16_t type, const Extent& extent)
+[[gnu::always_inline]] inline int16_t PlaneOfExtent(int16_t type, const Extent& extent)
 {
     const float ex = extent.Ex(), ey = extent.Ey(), ez = extent.Ez();
     if (type == kRoofFace35Obj || type == kBalusterPieceObj)
@@ -149,7 +148,7 @@ int16_t PlaneOfExtent(int16_t type, const Extent& extent)
 }
 
 // Stores the extent's rectangle on the plane and each point's place in it.
-void ProjectOnPlane(Objex* object, const Extent& extent, int16_t plane)
+[[gnu::always_inline]] inline void ProjectOnPlane(Objex* object, const Extent& extent, int16_t plane)
 {
     FloatRect rect;
     switch (plane) {
@@ -182,10 +181,13 @@ void ProjectOnPlane(Objex* object, const Extent& extent, int16_t plane)
         width = 1.0f;
     if (height == 0.0f)
         height = 1.0f;
+    // The plane's two axes chosen once for every point.
+    float Vector3::*const uAxis = plane == 3 ? &Vector3::z : &Vector3::x;
+    float Vector3::*const vAxis = plane == 2 ? &Vector3::z : &Vector3::y;
     for (Poinz* point = object->firstPoint; point; point = point->next) {
         const Vector3& p = point->position;
-        const float u = plane == 3 ? p.z : p.x;
-        const float v = plane == 2 ? p.z : p.y;
+        const float u = p.*uAxis;
+        const float v = p.*vAxis;
         point->textureU = Clamp01((u - rect.floatLeft) / width);
         point->textureV = Clamp01((v - rect.floatTop) / height);
     }

@@ -125,14 +125,19 @@ std::deque<OwedBuildState>& OwedBuildStates()
 const OwedBuildState* sLastKept = nullptr;
 uint32_t sKeptStates = 0;
 
-// The view globals as they are now against a kept view, bit for bit.
+// The view globals as they are now against a kept view, bit for bit: each
+// global read once and folded into one difference, with no copy of the view.
 [[gnu::always_inline]] inline bool SameView(const OwedView& kept)
 {
-    const OwedView view = CurrentView();
-    uint32_t differ = 0;
-    for (std::size_t i = 0; i < view.size(); ++i)
-        differ |= std::bit_cast<uint32_t>(view[i]) ^ std::bit_cast<uint32_t>(kept[i]);
-    return differ == 0;
+    const auto differ = [&kept](std::size_t i, float now) __attribute__((always_inline)) {
+        return std::bit_cast<uint32_t>(now) ^ std::bit_cast<uint32_t>(kept[i]);
+    };
+    const uint32_t any = differ(0, gXViewAngle) | differ(1, gYViewAngle) | differ(2, gCosXAngle) |
+                         differ(3, gSinXAngle) | differ(4, gCosYAngle) | differ(5, gSinYAngle) |
+                         differ(6, static_cast<float>(gPerspective)) | differ(7, gViewDistance) |
+                         differ(8, gViewFactor) | differ(9, gGlobalXOffset) | differ(10, gGlobalYOffset) |
+                         differ(11, gGlobalZOffset);
+    return any == 0;
 }
 
 // The stretches of the settings that a kept state must match byte for byte:
@@ -224,6 +229,19 @@ bool SameSettings(const DocState& a, const DocState& b)
     return SameOver(reinterpret_cast<const unsigned char*>(&a), reinterpret_cast<const unsigned char*>(&b),
                     std::make_index_sequence<kComparedSettings.size()>());
 }
+
+// A state that differs from the last one kept, kept after it. Out of the
+// check's way: a read keeps one at most.
+[[gnu::noinline]] uint32_t KeepNewOwedBuildState(const DocState* settings)
+{
+    auto& states = OwedBuildStates();
+    states.emplace_back();
+    std::memcpy(static_cast<void*>(&states.back().settings), settings, sizeof(DocState));
+    states.back().view = CurrentView();
+    sLastKept = &states.back();
+    sKeptStates = static_cast<uint32_t>(states.size());
+    return sKeptStates;
+}
 }  // namespace
 
 uint32_t KeepOwedBuildState()
@@ -233,13 +251,7 @@ uint32_t KeepOwedBuildState()
         return 0;
     if (sLastKept && SameView(sLastKept->view) && SameSettings(sLastKept->settings, *settings))
         return sKeptStates;
-    auto& states = OwedBuildStates();
-    states.emplace_back();
-    std::memcpy(static_cast<void*>(&states.back().settings), settings, sizeof(DocState));
-    states.back().view = CurrentView();
-    sLastKept = &states.back();
-    sKeptStates = static_cast<uint32_t>(states.size());
-    return sKeptStates;
+    return KeepNewOwedBuildState(settings);
 }
 
 struct ScopedOwedBuildState::Saved {

@@ -6,10 +6,14 @@
 #include "engine/model/document.h"
 #include "engine/model/owed_settings.h"
 #include "engine/model/type_data.h"
+#include "engine/model/view_state.h"
 #include "tests/support/engine_fixture.h"
 
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -47,6 +51,47 @@ TEST_F(OwedSettingsTest, EveryByteButTheUnreadSpansAndTheCountersMakesANewKeptSt
         kept = back;
     }
     EXPECT_GT(skipped, sizeof(DocState) / 2);
+}
+
+// So is the view a build reads: a change of any one of its globals, down to
+// its lowest bit or the sign of a zero, and putting it back.
+TEST_F(OwedSettingsTest, EveryViewGlobalMakesANewKeptState)
+{
+    ASSERT_NE(NewDocument(), nullptr);
+    float* const globals[] = {&gXViewAngle,   &gYViewAngle,    &gCosXAngle,     &gSinXAngle,
+                              &gCosYAngle,    &gSinYAngle,     &gViewDistance,  &gViewFactor,
+                              &gGlobalXOffset, &gGlobalYOffset, &gGlobalZOffset};
+    const auto flipped = [](float value, uint32_t bits) {
+        return std::bit_cast<float>(std::bit_cast<uint32_t>(value) ^ bits);
+    };
+    // Each global a value of its own, so that a compare taking one global for
+    // another sees a change where there is none.
+    float before[std::size(globals)];
+    for (std::size_t i = 0; i < std::size(globals); ++i) {
+        before[i] = *globals[i];
+        *globals[i] = 1.5f + static_cast<float>(i);
+    }
+    uint32_t kept = KeepOwedBuildState();
+    ASSERT_NE(kept, 0u);
+    for (std::size_t i = 0; i < std::size(globals); ++i) {
+        for (const uint32_t bits : {1u, 0x80000000u}) {
+            SCOPED_TRACE(testing::Message() << "global " << i << ", bits " << bits);
+            const float was = *globals[i];
+            *globals[i] = flipped(was, bits);
+            EXPECT_EQ(KeepOwedBuildState(), kept + 1);
+            EXPECT_EQ(KeepOwedBuildState(), kept + 1);
+            *globals[i] = was;
+            EXPECT_EQ(KeepOwedBuildState(), kept + 2);
+            kept += 2;
+        }
+    }
+    const uint8_t perspective = gPerspective;
+    gPerspective = perspective ? 0 : 1;
+    EXPECT_EQ(KeepOwedBuildState(), kept + 1);
+    gPerspective = perspective;
+    EXPECT_EQ(KeepOwedBuildState(), kept + 2);
+    for (std::size_t i = 0; i < std::size(globals); ++i)
+        *globals[i] = before[i];
 }
 
 }  // namespace

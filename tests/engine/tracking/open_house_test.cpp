@@ -43,6 +43,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -698,6 +699,12 @@ TEST_F(OpenHouseTest, CountedWallsTakeTheIdentifiersBoxAndPiecesOfBuiltOnes)
     // point's height, so their boxes agree.
     rows.push_back({{{0, -0.0f, 0}, {100, 0, 0}, {100, 0, 100}}, false, 0, 0, 0.0f, 6.0f, 8.0f, true});
     rows.push_back({{{0, 0, 0}, {100, -0.0f, 0}}, false, 0, 0, 0.0f, 6.0f, 8.0f, true});
+    // Built as read: a box that is not finite, by its depth or by a band past
+    // the largest float.
+    const float inf = std::numeric_limits<float>::infinity();
+    rows.push_back({{{0, 0, 0}, {100, 0, 0}}, false, 0, 0, inf, 6.0f, 8.0f, false});
+    rows.push_back({{{0, 0, 0}, {100, 0, 0}}, false, 0, 0, -inf, 6.0f, 8.0f, false});
+    rows.push_back({{{0, 0, 0}, {0, 0, 100}}, false, 0, 0, 0.0f, 6.0f, 8.0f, false, 3e38f});
 
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const Row& row = rows[i];
