@@ -634,7 +634,6 @@ bool FinalMainWalk(PlaneObject* first, const DocState& s)
 // then its floors where they are not.
 bool FinalFloorCutOuts(PlaneObject* first, const DocState& s)
 {
-    bool firstLayer = true;
     for (Layer* layer : FloorLayers()) {
         if (gBreakOpenGLRender)
             return false;
@@ -649,12 +648,10 @@ bool FinalFloorCutOuts(PlaneObject* first, const DocState& s)
             gCurrentStencilValue = kFirstStencilValue;
             sStencilKnownClear = false;
         };
-        // The first layer clears at once, so the walk ends at the first
-        // stencil value whatever it draws; a later layer clears only before
-        // it draws.
-        if (gStencilClearedOnEveryFloorLayer || firstLayer)
+        // A layer clears only before it draws: a clear of the whole stencil
+        // costs the rasterizer a pass over the frame's depth and stencil.
+        if (gStencilClearedOnEveryFloorLayer)
             clearOnce();
-        firstLayer = false;
         glEnable(GL_STENCIL_TEST);
         glStencilFunc(GL_ALWAYS, 1, 0xffff);
         glStencilOp(GL_REPLACE, GL_REPLACE, GL_REPLACE);
@@ -765,7 +762,6 @@ void RenderGLFloorPlaneObjects(PlaneObject* first, bool realTime)
     if (!settings)
         return;
     const DocState& s = *settings;
-    bool firstLayer = true;
     for (Layer* layer : FloorLayers()) {
         if (Stopped(realTime))
             break;
@@ -774,15 +770,12 @@ void RenderGLFloorPlaneObjects(PlaneObject* first, bool realTime)
         glShadeModel(GL_SMOOTH);
         glEnable(GL_DITHER);
         RestoreWrites(s);
-        // The first layer clears at once, so the walk ends at the first
-        // stencil value whatever it draws; a later layer clears only before
-        // it draws.
+        // A layer clears only before it draws a floor.
         bool clearDue = true;
-        if (gStencilClearedOnEveryFloorLayer || firstLayer) {
+        if (gStencilClearedOnEveryFloorLayer) {
             ClearStencil();
             clearDue = false;
         }
-        firstLayer = false;
         glStencilFunc(GL_NOTEQUAL, 1, 0xffff);
         glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
         for (PlaneObject* floor : Records(first)) {
