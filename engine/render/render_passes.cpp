@@ -11,6 +11,7 @@
 #include "engine/render/final_billboards.h"
 #include "engine/render/final_renderers.h"
 #include "engine/render/hole_cutting.h"
+#include "engine/render/live_view_surface.h"
 #include "engine/render/material_rules.h"
 #include "engine/render/render_hooks_install.h"
 #include "engine/render/render_interrupt.h"
@@ -138,11 +139,7 @@ bool HiddenHVAC(const Objex& actual)
     return (actual.type >= 117 && actual.type <= 123) || actual.subtype == 124;
 }
 
-void SetColorWrites(bool on)
-{
-    const GLboolean value = on ? GL_TRUE : GL_FALSE;
-    glColorMask(value, value, value, value);
-}
+void SetColorWrites(bool on) { SetLiveViewColorWrites(on); }
 
 // Colour writes come back on except in the light views, which write depth.
 void RestoreWrites(const DocState& s)
@@ -672,7 +669,7 @@ bool FinalFloorCutOuts(PlaneObject* first, const DocState& s)
             }
         }
         if (stopped) {
-            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+            SetColorWrites(true);
             glDepthMask(GL_TRUE);
             glStencilFunc(GL_NOTEQUAL, 1, 0xffff);
             glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
