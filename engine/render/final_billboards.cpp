@@ -15,6 +15,7 @@
 #include "engine/render/final_renderers.h"
 #include "engine/render/ground_surface.h"
 #include "engine/render/jitter_tables.h"
+#include "engine/render/live_view_surface.h"
 #include "engine/render/material_rules.h"
 #include "engine/render/rt_site.h"
 #include "engine/render/shading.h"
@@ -377,7 +378,7 @@ void DrawGLBackgroundQuad(bool antiAliased, int32_t pass, const RGBColor& color)
         glGetFloatv(GL_COLOR_CLEAR_VALUE, previous);
         glClearColor(static_cast<float>(color.red / 257) / 255.0f, static_cast<float>(color.green / 257) / 255.0f,
                      static_cast<float>(color.blue / 257) / 255.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
+        ClearLiveViewColor();
         glClearColor(previous[0], previous[1], previous[2], previous[3]);
         glEnable(GL_DEPTH_TEST);
         glDisable(GL_ALPHA_TEST);

@@ -30,6 +30,7 @@
 uint8_t gRenderGL;
 bool gFinalPassesSideBySide = true;
 bool gFinalPassSumsOnRasterizer = true;
+bool gQuickFrameAlphaHeld = true;
 
 namespace {
 
@@ -107,6 +108,7 @@ void ResetFinalFrameGlobals()
     gRenderGL = 0;
     gFinalPassesSideBySide = true;
     gFinalPassSumsOnRasterizer = true;
+    gQuickFrameAlphaHeld = true;
 }
 [[maybe_unused]] const bool sGlobalsRegistered = [] {
     ResetFinalFrameGlobals();
@@ -117,6 +119,10 @@ void ResetFinalFrameGlobals()
 namespace {
 
 constexpr int32_t kDefaultPasses = 8;
+
+// Set while RenderGLScene draws a frame that is made opaque once drawn: its
+// first clear starts holding its alpha.
+bool sAlphaHeldAfterClear = false;
 
 bool TopographyHidden(const DocState& s) { return (s.setting222 & kHideTopography) != 0; }
 
@@ -238,6 +244,10 @@ void InitializeGLScene()
     const bool stencilCleared =
         gRenderOpenGLAntiAlias != 0 || (!gStencilClearsAlwaysDone && !glIsEnabled(GL_STENCIL_TEST));
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | (stencilCleared ? GL_STENCIL_BUFFER_BIT : 0));
+    // Making the frame opaque after it is drawn would cost the rasterizer a
+    // pass over all of it.
+    if (sAlphaHeldAfterClear)
+        HoldLiveViewFrameAlpha();
     glDisable(GL_CULL_FACE);
     glEnable(GL_DITHER);
     if (!gRenderOpenGLAntiAlias && s.renderStyle != kWireframeStyle && s.renderStyle != kLightViewStyle)
@@ -362,7 +372,12 @@ void RenderGLScene()
     const int32_t passes = AntiAliasPassCount(s);
     if (!gRenderOpenGLAntiAlias)
         gShellServices.ResetAnimatedLVStatus();
-    InitializeGLScene();
+    {
+        const ScopedGlobal<bool> hold(sAlphaHeldAfterClear, gQuickFrameAlphaHeld && sShownAfterLights &&
+                                                                !gRenderOpenGLAntiAlias &&
+                                                                s.renderStyle != kLightViewStyle && !gRenderPlantsInColor);
+        InitializeGLScene();
+    }
     if (s.cutAwayLevel != 0)
         glEnable(GL_CLIP_PLANE0);
     if (gRenderOpenGLAntiAlias) {
@@ -496,6 +511,8 @@ void RenderGLScene()
             FinalizeGLScene();
     }
     glDisable(GL_CLIP_PLANE0);
+    // Not made opaque (interrupted, or a frame not shown): alpha writes back.
+    ReleaseLiveViewFrameAlpha();
     if (gBreakOpenGLRender)
         InterruptedStatus();
     else if (!gRenderingShadowMap)

@@ -23,6 +23,10 @@ extern bool gFinalPassesSideBySide;
 // threads straight into the view's frame (the same bytes as reading each
 // part back and adding it here); false reads them back, as tests compare.
 extern bool gFinalPassSumsOnRasterizer;
+// A quick frame holds its alpha at the 1 of its first clear while it is
+// drawn (HoldLiveViewFrameAlpha), so showing it needs no pass that makes it
+// opaque; false makes it opaque by that pass, as tests compare.
+extern bool gQuickFrameAlphaHeld;
 
 // Draws the final-quality frame (with shadows when the settings ask for
 // them). A call made while a frame is being drawn does nothing: showing a

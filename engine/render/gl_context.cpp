@@ -156,6 +156,13 @@ void LiveViewFrameBuffer::Bind() const
         context->extraFunctions()->glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
 }
 
+bool LiveViewFrameBuffer::IsBound() const
+{
+    GLint bound = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
+    return framebuffer_ != 0 && static_cast<uint32_t>(bound) == framebuffer_;
+}
+
 void LiveViewFrameBuffer::Release()
 {
     QOpenGLContext* context = QOpenGLContext::currentContext();

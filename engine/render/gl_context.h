@@ -72,6 +72,8 @@ public:
     int Height() const { return height_; }
     // Binds it again (after another frame was bound).
     void Bind() const;
+    // Whether it is the framebuffer drawn into now.
+    bool IsBound() const;
     // The frame as drawn, rows from the top; as Format_RGB32 (its alpha
     // bytes, which must all be 255, taken as such) when asked. With kept,
     // the colour set aside by KeepColor instead.

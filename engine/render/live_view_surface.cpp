@@ -21,9 +21,14 @@ qint64 sOpaqueImageKey = 0;
 enum class Waiting { kNone, kInFrame, kKept };
 Waiting sWaiting = Waiting::kNone;
 bool sColorUntouched = false;
+// While set, the frame's alpha is 1 throughout and colour writes leave it
+// alone; the alpha writes asked for meanwhile, for when it is let go.
+bool sAlphaHeld = false;
+bool sAlphaWritesAsked = true;
 
 void DropFrame()
 {
+    ReleaseLiveViewFrameAlpha();
     sWaiting = Waiting::kNone;
     delete sFrame;
     sFrame = nullptr;
@@ -99,6 +104,7 @@ bool BeginLiveViewFrame()
 {
     if (!sTarget || !MakeLiveViewGLContextCurrent())
         return false;
+    ReleaseLiveViewFrameAlpha();
     sFrameOpaque = false;
     const QSize size = LiveViewPixelSize();
     const int width = size.width() > 0 ? size.width() : 1;
@@ -129,6 +135,7 @@ bool BindLiveViewPassFrame(int width, int height)
 {
     if (!sFrame || !MakeLiveViewGLContextCurrent() || width <= 0 || height <= 0)
         return false;
+    ReleaseLiveViewFrameAlpha();
     if (!sPassFrame || sPassFrame->Width() < width || sPassFrame->Height() < height) {
         delete sPassFrame;
         sPassFrame = new LiveViewFrameBuffer(width, height, kPassFrameTextureName);
@@ -219,6 +226,7 @@ namespace {
 
 void HandFrameToView(bool opaque)
 {
+    ReleaseLiveViewFrameAlpha();
     // A frame drawn at a size set for an export is not handed to a view of
     // another size: it would show stretched, and reading a large frame back
     // for the view costs as much as the export itself.
@@ -274,8 +282,64 @@ void MakeLiveViewFrameOpaque()
 {
     if (sFrame && sFrame->IsValid() && MakeLiveViewGLContextCurrent()) {
         sFrame->Bind();
-        MakeFrameOpaque();
+        if (sAlphaHeld) {
+            ReleaseLiveViewFrameAlpha();
+            sFrameOpaque = true;
+        } else {
+            MakeFrameOpaque();
+        }
     }
+}
+
+bool HoldLiveViewFrameAlpha()
+{
+    if (sAlphaHeld || !sFrame || !sFrame->IsValid() || !sFrame->IsBound())
+        return false;
+    GLboolean mask[4] = {};
+    glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+    GLfloat clear[4] = {};
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+    if (!mask[0] || !mask[1] || !mask[2] || !mask[3] || clear[3] != 1.0f || glIsEnabled(GL_SCISSOR_TEST))
+        return false;
+    sAlphaHeld = true;
+    sAlphaWritesAsked = true;
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+    return true;
+}
+
+void ReleaseLiveViewFrameAlpha()
+{
+    if (!sAlphaHeld)
+        return;
+    sAlphaHeld = false;
+    GLboolean mask[4] = {};
+    glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+    glColorMask(mask[0], mask[1], mask[2], sAlphaWritesAsked ? GL_TRUE : GL_FALSE);
+}
+
+bool LiveViewFrameAlphaHeld() { return sAlphaHeld; }
+
+void SetLiveViewColorWrites(bool on)
+{
+    const GLboolean value = on ? GL_TRUE : GL_FALSE;
+    sAlphaWritesAsked = on;
+    glColorMask(value, value, value, sAlphaHeld ? GL_FALSE : value);
+}
+
+void ClearLiveViewColor()
+{
+    GLfloat clear[4] = {};
+    if (sAlphaHeld)
+        glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+    if (!sAlphaHeld || clear[3] != 1.0f) {
+        glClear(GL_COLOR_BUFFER_BIT);
+        return;
+    }
+    GLboolean mask[4] = {};
+    glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+    glColorMask(mask[0], mask[1], mask[2], GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glColorMask(mask[0], mask[1], mask[2], GL_FALSE);
 }
 
 bool LiveViewFrameOpaque() { return sFrameOpaque && sFrame && sFrame->IsValid(); }

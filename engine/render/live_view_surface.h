@@ -105,6 +105,22 @@ bool LiveViewImageOpaque(const QImage& image);
 // What ShowLiveViewFrame does to the frame without handing it to the view:
 // for a frame that is shown later, once more is drawn over it.
 void MakeLiveViewFrameOpaque();
+// A frame may hold its alpha at the 1 a clear of the whole frame wrote: while
+// it is held, colour writes leave alpha alone, so making the frame opaque
+// (MakeLiveViewFrameOpaque) needs no pass over it. Hold right after such a
+// clear of the view's frame (with alpha written and no scissor); false, and
+// nothing held, otherwise. It is let go by MakeLiveViewFrameOpaque (the frame
+// is opaque then), by ReleaseLiveViewFrameAlpha (alpha writes as last asked),
+// and by whatever binds a frame or hands it to the view.
+bool HoldLiveViewFrameAlpha();
+void ReleaseLiveViewFrameAlpha();
+bool LiveViewFrameAlphaHeld();
+// Colour writes on or off (all four channels), alpha left alone while held.
+void SetLiveViewColorWrites(bool on);
+// Clears the colour of the bound frame: a clear with alpha 1 keeps a held
+// alpha as it is, so it is made with alpha writes on, which the rasterizer
+// does without shading a fragment.
+void ClearLiveViewColor();
 // True while the frame shown last is known to have every alpha byte 255: from
 // ShowLiveViewFrame until the next BeginLiveViewFrame (drawing may follow it)
 // or until the framebuffer is made again.

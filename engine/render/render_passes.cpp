@@ -11,6 +11,7 @@
 #include "engine/render/final_billboards.h"
 #include "engine/render/final_renderers.h"
 #include "engine/render/hole_cutting.h"
+#include "engine/render/live_view_surface.h"
 #include "engine/render/material_rules.h"
 #include "engine/render/render_hooks_install.h"
 #include "engine/render/render_interrupt.h"
@@ -138,11 +139,7 @@ bool HiddenHVAC(const Objex& actual)
     return (actual.type >= 117 && actual.type <= 123) || actual.subtype == 124;
 }
 
-void SetColorWrites(bool on)
-{
-    const GLboolean value = on ? GL_TRUE : GL_FALSE;
-    glColorMask(value, value, value, value);
-}
+void SetColorWrites(bool on) { SetLiveViewColorWrites(on); }
 
 // Colour writes come back on except in the light views, which write depth.
 void RestoreWrites(const DocState& s)
@@ -634,7 +631,6 @@ bool FinalMainWalk(PlaneObject* first, const DocState& s)
 // then its floors where they are not.
 bool FinalFloorCutOuts(PlaneObject* first, const DocState& s)
 {
-    bool firstLayer = true;
     for (Layer* layer : FloorLayers()) {
         if (gBreakOpenGLRender)
             return false;
@@ -649,12 +645,10 @@ bool FinalFloorCutOuts(PlaneObject* first, const DocState& s)
             gCurrentStencilValue = kFirstStencilValue;
             sStencilKnownClear = false;
         };
-        // The first layer clears at once, so the walk ends at the first
-        // stencil value whatever it draws; a later layer clears only before
-        // it draws.
-        if (gStencilClearedOnEveryFloorLayer || firstLayer)
+        // A layer clears only before it draws: a clear of the whole stencil
+        // costs the rasterizer a pass over the frame's depth and stencil.
+        if (gStencilClearedOnEveryFloorLayer)
             clearOnce();
-        firstLayer = false;
         glEnable(GL_STENCIL_TEST);
         glStencilFunc(GL_ALWAYS, 1, 0xffff);
         glStencilOp(GL_REPLACE, GL_REPLACE, GL_REPLACE);
@@ -675,7 +669,7 @@ bool FinalFloorCutOuts(PlaneObject* first, const DocState& s)
             }
         }
         if (stopped) {
-            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+            SetColorWrites(true);
             glDepthMask(GL_TRUE);
             glStencilFunc(GL_NOTEQUAL, 1, 0xffff);
             glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
@@ -765,7 +759,6 @@ void RenderGLFloorPlaneObjects(PlaneObject* first, bool realTime)
     if (!settings)
         return;
     const DocState& s = *settings;
-    bool firstLayer = true;
     for (Layer* layer : FloorLayers()) {
         if (Stopped(realTime))
             break;
@@ -774,15 +767,12 @@ void RenderGLFloorPlaneObjects(PlaneObject* first, bool realTime)
         glShadeModel(GL_SMOOTH);
         glEnable(GL_DITHER);
         RestoreWrites(s);
-        // The first layer clears at once, so the walk ends at the first
-        // stencil value whatever it draws; a later layer clears only before
-        // it draws.
+        // A layer clears only before it draws a floor.
         bool clearDue = true;
-        if (gStencilClearedOnEveryFloorLayer || firstLayer) {
+        if (gStencilClearedOnEveryFloorLayer) {
             ClearStencil();
             clearDue = false;
         }
-        firstLayer = false;
         glStencilFunc(GL_NOTEQUAL, 1, 0xffff);
         glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
         for (PlaneObject* floor : Records(first)) {

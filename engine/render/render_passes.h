@@ -35,10 +35,11 @@ extern int32_t gCurrentStencilValue;
 extern uint8_t gNoPlants;
 extern uint8_t gHideNonShadowObjects;
 extern uint8_t gSkipTransparent;
-// The floor walks clear the stencil on their first layer and on a later one
-// only before they draw on it: every later reader of the stencil clears it
-// first, so a layer with nothing to draw needs no clear. Set, every layer
-// clears as it starts; the comparison tests draw both ways.
+// The floor walks clear the stencil on a layer only before they draw on it:
+// every later reader of the stencil clears it first, so a layer with nothing
+// to draw needs no clear (and a walk may end with marks left and the stencil
+// value past the first). Set, every layer clears as it starts; the comparison
+// tests draw both ways.
 extern bool gStencilClearedOnEveryFloorLayer;
 // Set, every clear of the stencil is done even where it is known clear (no
 // promise is taken, and a quick frame clears it after its background); the

@@ -5,8 +5,10 @@
 #include "engine/model/render_flags.h"
 #include "engine/model/shell_services.h"
 #include "engine/render/accumulation.h"
+#include "engine/render/final_billboards.h"
 #include "engine/render/final_frame.h"
 #include "engine/render/gl_context.h"
+#include "engine/render/ground_surface.h"
 #include "engine/render/light_glows.h"
 #include "engine/render/render_interrupt.h"
 #include "engine/render/live_view_surface.h"
@@ -769,6 +771,115 @@ TEST_F(FinalFrameTest, AFrameIsHandedOverAsOpaqueOnlyWhenEveryAlphaIs255)
             EXPECT_FALSE(LiveViewImageOpaque(changed)) << c.name;
             EXPECT_TRUE(LiveViewImageOpaque(view.last)) << c.name;
         }
+    }
+    settings->renderStyle = solid;
+    for (PlaneObject* o : lit)
+        o->next = o->prev = nullptr;
+}
+
+// Whether the frame held its alpha when the lot was drawn.
+bool sHeldAtTheLot = false;
+void LotNotingTheHold()
+{
+    sHeldAtTheLot = LiveViewFrameAlphaHeld();
+    HostRenderGLLot();
+}
+// The host's background, then a half-transparent band written over its
+// left half without blending: alpha below 1 where the band lies.
+void BackgroundWithAHalfAlphaBand(bool antiAliased, int32_t pass)
+{
+    HostRenderGLBackground(antiAliased, pass);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_BLEND);
+    glColor4ub(200, 40, 90, 128);
+    glRectf(-1.0f, -1.0f, 0.0f, 1.0f);
+    glEnable(GL_DEPTH_TEST);
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+}
+
+// A quick frame holding its alpha while it is drawn shows and leaves what
+// making it opaque after drawing does: the same picture, known opaque or not,
+// the same colour, depth and stencil left, and the colour writes it found,
+// over a background that writes alpha below 1, a see-through face and a glow.
+// Only a frame cleared whole and made opaque holds it.
+TEST_F(FinalFrameTest, AQuickFrameHoldingItsAlphaShowsWhatMakingItOpaqueAfterShows)
+{
+    Objex light{};
+    const std::array<PlaneObject*, 3> lit = LitScene(light, 200.0f);
+    const ScopedReplacement<void()> lot(RenderGLLot, &LotNotingTheHold);
+    const ScopedReplacement<void(bool, int32_t)> background(RenderGLBackground, &BackgroundWithAHalfAlphaBand);
+    const auto left = [] {
+        glFinish();
+        std::vector<uint32_t> p(3 * kFrameSize * kFrameSize + 1);
+        glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        glReadPixels(0, 0, kFrameSize, kFrameSize, GL_RGBA, GL_UNSIGNED_BYTE, p.data());
+        glReadPixels(0, 0, kFrameSize, kFrameSize, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                     p.data() + kFrameSize * kFrameSize);
+        glReadPixels(0, 0, kFrameSize, kFrameSize, GL_STENCIL_INDEX, GL_UNSIGNED_INT,
+                     p.data() + 2 * kFrameSize * kFrameSize);
+        GLboolean mask[4] = {};
+        glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+        p.back() = mask[0] | mask[1] << 1 | mask[2] << 2 | mask[3] << 3;
+        return p;
+    };
+    struct Case {
+        const char* name;
+        int16_t style;
+        bool lightsHidden;
+        bool scissored;
+        bool held;
+    };
+    const int16_t solid = settings->renderStyle;
+    // What earlier frames left compiled or set is settled by a first frame.
+    RefreshGLScene();
+    for (const Case& c : {Case{"see-through face", solid, true, false, true}, Case{"glow", solid, false, false, true},
+                          Case{"wireframe", kWireframeStyle, true, false, true},
+                          Case{"clear view", kClearViewStyle, true, false, true},
+                          Case{"scissor left on", solid, true, true, false},
+                          Case{"light view", kLightViewStyle, true, false, false}}) {
+        settings->setting222 = c.lightsHidden ? 32 | kHideElectricalBit : 32;
+        settings->renderStyle = c.style;
+        struct Shown {
+            int count;
+            QImage picture;
+            bool opaque;
+            std::vector<uint32_t> left;
+        };
+        const auto draw = [&](bool hold) {
+            gQuickFrameAlphaHeld = hold;
+            gRenderHooks.DeleteSceneDisplayList();
+            sHeldAtTheLot = false;
+            view.shown = 0;
+            view.last = QImage();
+            if (c.scissored) {
+                glEnable(GL_SCISSOR_TEST);
+                glScissor(0, 0, kFrameSize, kFrameSize);
+            }
+            RefreshGLScene();
+            gQuickFrameAlphaHeld = true;
+            Shown shown{view.shown, view.last, LiveViewImageOpaque(view.last), left()};
+            glDisable(GL_SCISSOR_TEST);
+            return shown;
+        };
+        const Shown opaqueAfter = draw(false);
+        EXPECT_FALSE(sHeldAtTheLot) << c.name;
+        const Shown held = draw(true);
+        EXPECT_EQ(sHeldAtTheLot, c.held) << c.name;
+        EXPECT_FALSE(LiveViewFrameAlphaHeld()) << c.name;
+        EXPECT_EQ(held.count, opaqueAfter.count) << c.name;
+        EXPECT_TRUE(held.picture == opaqueAfter.picture) << c.name;
+        EXPECT_EQ(held.opaque, opaqueAfter.opaque) << c.name;
+        EXPECT_TRUE(held.left == opaqueAfter.left) << c.name;
     }
     settings->renderStyle = solid;
     for (PlaneObject* o : lit)

@@ -75,6 +75,7 @@ TEST(GlobalsResetTest, TheRenderersAndOpeningsGlobalsAreSetBackByTheReset)
         Of("gAdjustTrimLightIntensity", gAdjustTrimLightIntensity, uint8_t{1}),
         Of("gWalkPolygonsFilled", gWalkPolygonsFilled, int8_t{1}),
         Of("gStencilClearsAlwaysDone", gStencilClearsAlwaysDone, true),
+        Of("gQuickFrameAlphaHeld", gQuickFrameAlphaHeld, false),
         Of("gTextureOffOnlyWhenOn", gTextureOffOnlyWhenOn, true),
         Of("gQuadsAsTriangles", gQuadsAsTriangles, true),
         Of("gApplyTrimAsBase", gApplyTrimAsBase, uint8_t{1}),

@@ -383,7 +383,7 @@ TEST_F(RenderPassesTest, FloorLayersWithoutFloorsDrawTheFrameOfAClearOnEveryLaye
         int floorsOn;
         bool cutThird;
     } cases[] = {{0b001, false}, {0b101, false}, {0b010, false}, {0b100, true},
-                 {0b000, true},  {0b011, true},  {0b110, false}};
+                 {0b000, true},  {0b011, true},  {0b110, false}, {0b000, false}};
     for (const Case& c : cases) {
         DeletePlaneObjectChain(scene.first);
         scene = PlaneObjectList{};
@@ -961,12 +961,14 @@ TEST_F(RenderPassesTest, HolesCutTheTrimOfTheirFace)
     face->attachmentPlanes = Rect(-0.8f, -0.1f, 0.8f, 0.1f, 1, &wallObject);
     actual.layer = firstFloor;
     for (void (*walk)(PlaneObject*) : {&RenderGLPlaneObjects, &RealTimeRenderGLPlaneObjects}) {
+        // As a frame starts: the stencil cleared, its first value next.
         ResetFrameState();
+        gCurrentStencilValue = 2;
         walk(scene.first);
         EXPECT_TRUE(IsClear(CenterPixel()));
         EXPECT_FALSE(IsClear(PixelAt(kFrameSize / 8, kFrameSize / 2)));
     }
-    // The real-time walk leaves its marks (the final walk clears them for the floors).
+    // The real-time walk leaves its marks.
     GLubyte mark = 0;
     glReadPixels(kFrameSize / 2, kFrameSize / 2, 1, 1, GL_STENCIL_INDEX, GL_UNSIGNED_BYTE, &mark);
     EXPECT_EQ(mark, 2);
