@@ -288,7 +288,9 @@ namespace {
     case kDynamicTextObj:
     case kStandardTextObj:
         delete[] static_cast<char*>(data);
-        delete reinterpret_cast<LOGFONT*>(object->optionValue);
+        // What the font's delete does, without the call: nothing to destroy.
+        static_assert(std::is_trivially_destructible_v<LOGFONT>);
+        FontRecordPool().GiveBack(reinterpret_cast<LOGFONT*>(object->optionValue));
         object->optionValue = 0;
         break;
     case kDimensionLabelObj:

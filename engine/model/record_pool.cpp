@@ -9,7 +9,7 @@
 #include <new>
 
 static_assert(alignof(Poinz) <= 8 && alignof(Objex) <= 8 && alignof(TrimRecord) <= 8 &&
-              alignof(AttachmentRecord) <= 8);
+              alignof(AttachmentRecord) <= 8 && alignof(LOGFONT) <= 8);
 
 void RecordPool::Unlist(Block* block)
 {
@@ -217,6 +217,7 @@ FreshRecordRoom::FreshRecordRoom()
     ObjectPool().BeginFreshRun();
     TrimRecordPool().BeginFreshRun();
     AttachmentRecordPool().BeginFreshRun();
+    FontRecordPool().BeginFreshRun();
 }
 
 FreshRecordRoom::~FreshRecordRoom()
@@ -227,6 +228,7 @@ FreshRecordRoom::~FreshRecordRoom()
     ObjectPool().EndFreshRun();
     TrimRecordPool().EndFreshRun();
     AttachmentRecordPool().EndFreshRun();
+    FontRecordPool().EndFreshRun();
 }
 
 RecordPool& PointPool()
@@ -250,6 +252,12 @@ RecordPool& TrimRecordPool()
 RecordPool& AttachmentRecordPool()
 {
     static constinit RecordPool pool(sizeof(AttachmentRecord));
+    return pool;
+}
+
+RecordPool& FontRecordPool()
+{
+    static constinit RecordPool pool(sizeof(LOGFONT));
     return pool;
 }
 
@@ -291,3 +299,15 @@ void* AttachmentRecord::operator new(std::size_t size, const std::nothrow_t&) no
 }
 
 void AttachmentRecord::operator delete(void* record) noexcept { AttachmentRecordPool().GiveBack(record); }
+
+void* LOGFONT::operator new(std::size_t size)
+{
+    return RoomOrThrow(PooledRoom(FontRecordPool(), size, sizeof(LOGFONT)));
+}
+
+void* LOGFONT::operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    return PooledRoom(FontRecordPool(), size, sizeof(LOGFONT));
+}
+
+void LOGFONT::operator delete(void* font) noexcept { FontRecordPool().GiveBack(font); }

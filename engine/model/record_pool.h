@@ -233,9 +233,10 @@ private:
     bool open_ = false;
 };
 
-// The pools of points, of objects, of wall trim records and of door and
-// window records.
+// The pools of points, of objects, of wall trim records, of door and
+// window records and of texts' fonts.
 RecordPool& PointPool();
 RecordPool& ObjectPool();
 RecordPool& TrimRecordPool();
 RecordPool& AttachmentRecordPool();
+RecordPool& FontRecordPool();
