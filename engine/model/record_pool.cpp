@@ -231,35 +231,11 @@ FreshRecordRoom::~FreshRecordRoom()
     FontRecordPool().EndFreshRun();
 }
 
-RecordPool& PointPool()
-{
-    static constinit RecordPool pool(sizeof(Poinz));
-    return pool;
-}
-
-RecordPool& ObjectPool()
-{
-    static constinit RecordPool pool(sizeof(Objex));
-    return pool;
-}
-
-RecordPool& TrimRecordPool()
-{
-    static constinit RecordPool pool(sizeof(TrimRecord));
-    return pool;
-}
-
-RecordPool& AttachmentRecordPool()
-{
-    static constinit RecordPool pool(sizeof(AttachmentRecord));
-    return pool;
-}
-
-RecordPool& FontRecordPool()
-{
-    static constinit RecordPool pool(sizeof(LOGFONT));
-    return pool;
-}
+constinit RecordPool gPointPool(sizeof(Poinz));
+constinit RecordPool gObjectPool(sizeof(Objex));
+constinit RecordPool gTrimRecordPool(sizeof(TrimRecord));
+constinit RecordPool gAttachmentRecordPool(sizeof(AttachmentRecord));
+constinit RecordPool gFontRecordPool(sizeof(LOGFONT));
 
 namespace {
 // Never a larger size: nothing derives from a pooled record.

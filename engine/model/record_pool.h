@@ -234,9 +234,16 @@ private:
 };
 
 // The pools of points, of objects, of wall trim records, of door and
-// window records and of texts' fonts.
-RecordPool& PointPool();
-RecordPool& ObjectPool();
-RecordPool& TrimRecordPool();
-RecordPool& AttachmentRecordPool();
-RecordPool& FontRecordPool();
+// window records and of texts' fonts. Made in record_pool.cpp, which knows
+// the records' sizes; found here without a call, as the read and the
+// dispose ask for them for every object.
+extern constinit RecordPool gPointPool;
+extern constinit RecordPool gObjectPool;
+extern constinit RecordPool gTrimRecordPool;
+extern constinit RecordPool gAttachmentRecordPool;
+extern constinit RecordPool gFontRecordPool;
+inline RecordPool& PointPool() { return gPointPool; }
+inline RecordPool& ObjectPool() { return gObjectPool; }
+inline RecordPool& TrimRecordPool() { return gTrimRecordPool; }
+inline RecordPool& AttachmentRecordPool() { return gAttachmentRecordPool; }
+inline RecordPool& FontRecordPool() { return gFontRecordPool; }
