@@ -192,7 +192,7 @@ template <typename Record>
     using Chunk = unsigned char __attribute__((vector_size(16)));
     unsigned char* const bytes = reinterpret_cast<unsigned char*>(record);
     const Chunk zero{};
-    [&]<std::size_t... Chunks>(std::index_sequence<Chunks...>) {
+    [&]<std::size_t... Chunks>(std::index_sequence<Chunks...>) __attribute__((always_inline)) {
         (std::memcpy(bytes + Chunks * 16, &zero, 16), ...);
     }(std::make_index_sequence<kSize / 16>{});
     if constexpr (kSize % 16 != 0)
