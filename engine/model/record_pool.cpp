@@ -269,11 +269,6 @@ void* AttachmentRecord::operator new(std::size_t size)
     return RoomOrThrow(PooledRoom(AttachmentRecordPool(), size, sizeof(AttachmentRecord)));
 }
 
-void* AttachmentRecord::operator new(std::size_t size, const std::nothrow_t&) noexcept
-{
-    return PooledRoom(AttachmentRecordPool(), size, sizeof(AttachmentRecord));
-}
-
 void AttachmentRecord::operator delete(void* record) noexcept { AttachmentRecordPool().GiveBack(record); }
 
 void* LOGFONT::operator new(std::size_t size)
