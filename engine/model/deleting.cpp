@@ -265,17 +265,6 @@ Objex* UnlinkObject(Objex* object)
     return object;
 }
 
-void DeleteObjectList(Objex* first)
-{
-    while (first) {
-        Objex* next = first->next;
-        first->prev = nullptr;
-        first->next = nullptr;
-        DeleteObj(first);
-        first = next;
-    }
-}
-
 namespace {
 // What freeing an object's type data takes.
 enum class DataKind : uint8_t {
@@ -435,9 +424,9 @@ constinit std::array<uint8_t, kTableTypes> sDataKinds{};
     object->lastPointHint = nullptr;
     object->pointCount = 0;
 }
-}  // namespace
-
-void DeleteObj(Objex* object)
+// DeleteObj's steps, inline in the loops that free a layer's objects and an
+// object's lists: most of a design's objects are freed there.
+[[gnu::always_inline]] inline void FreeObject(Objex* object)
 {
     if (!object)
         return;
@@ -480,6 +469,20 @@ void DeleteObj(Objex* object)
     object->firstCompanion = nullptr;
     DeleteOwnedList(companions);
     ObjectPool().GiveBack(object);
+}
+}  // namespace
+
+void DeleteObj(Objex* object) { FreeObject(object); }
+
+void DeleteObjectList(Objex* first)
+{
+    while (first) {
+        Objex* next = first->next;
+        first->prev = nullptr;
+        first->next = nullptr;
+        FreeObject(first);
+        first = next;
+    }
 }
 
 bool DeleteEntireWallObject(Objex* object)
@@ -545,7 +548,7 @@ void DeleteLayerObjects(Layer* layer)
             AskForRecord<sizeof(Objex)>(next);
         object->prev = nullptr;
         object->next = nullptr;
-        DeleteObj(object);
+        FreeObject(object);
         gRefreshRender = 1;
         object = next;
     }
