@@ -16,7 +16,9 @@
 #include "engine/model/shell_services.h"
 #include "engine/model/type_data.h"
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <type_traits>
 #include <utility>
 
@@ -81,12 +83,8 @@ void DeleteProfile(Objex*& profile, uint8_t& customFlag)
     customFlag = 0;
 }
 
-void DeleteAttachmentRecord(AttachmentRecord* record)
+[[gnu::noinline]] void DeleteAttachmentLists(AttachmentRecord* record)
 {
-    if (record->chainPrev)
-        record->chainPrev->chainNext = record->chainNext;
-    if (record->chainNext)
-        record->chainNext->chainPrev = record->chainPrev;
     DeleteOwnedList(record->frameList);
     for (Objex*& list : record->partLists) {
         DeleteOwnedList(list);
@@ -94,6 +92,24 @@ void DeleteAttachmentRecord(AttachmentRecord* record)
     }
     DeleteProfile(record->sideOneProfile, record->sideOneCustom);
     DeleteProfile(record->sideTwoProfile, record->sideTwoCustom);
+}
+
+void DeleteAttachmentRecord(AttachmentRecord* record)
+{
+    if (record->chainPrev)
+        record->chainPrev->chainNext = record->chainNext;
+    if (record->chainNext)
+        record->chainNext->chainPrev = record->chainPrev;
+    // Most records own no list (frames and parts are built when asked
+    // for): one test for all of them.
+    const uintptr_t owned = [record]<std::size_t... List>(std::index_sequence<List...>) {
+        return (reinterpret_cast<uintptr_t>(record->partLists[List]) | ... |
+                (reinterpret_cast<uintptr_t>(record->frameList) |
+                 reinterpret_cast<uintptr_t>(record->sideOneProfile) |
+                 reinterpret_cast<uintptr_t>(record->sideTwoProfile)));
+    }(std::make_index_sequence<std::size(AttachmentRecord{}.partLists)>{});
+    if (owned)
+        DeleteAttachmentLists(record);
     // What its delete does, without the call: the record has nothing to destroy.
     static_assert(std::is_trivially_destructible_v<AttachmentRecord>);
     AttachmentRecordPool().GiveBack(record);
@@ -249,18 +265,73 @@ Objex* UnlinkObject(Objex* object)
     return object;
 }
 
-void DeleteObjectList(Objex* first)
+namespace {
+// What freeing an object's type data takes.
+enum class DataKind : uint8_t {
+    kNothing,
+    kAttachment,
+    kRoofAttachment,
+    kPlantData,
+    kText,
+    kDimensionLabel,
+    kGroup,
+    kBuiltPieces,
+    kDimension,
+};
+
+DataKind DataKindOf(int16_t type)
 {
-    while (first) {
-        Objex* next = first->next;
-        first->prev = nullptr;
-        first->next = nullptr;
-        DeleteObj(first);
-        first = next;
+    switch (type) {
+    case kDoorObj:
+    case kWindowObj:
+    case kDeckStepsObj:
+    case kComponentObj:
+    case kAccessoryObj:
+        return DataKind::kAttachment;
+    case kSkylightObj:
+    case kDormerObj:
+        return DataKind::kRoofAttachment;
+    case kPlantObj:
+        return DataKind::kPlantData;
+    case kDynamicTextObj:
+    case kStandardTextObj:
+        return DataKind::kText;
+    case kDimensionLabelObj:
+        return DataKind::kDimensionLabel;
+    case kGroupObj:
+        return DataKind::kGroup;
+    default:
+        if (HasBuilt3DPieces(type))
+            return DataKind::kBuiltPieces;  // built 3D pieces; the rebuilders make them again for a copy
+        return IsDimensionType(type) ? DataKind::kDimension : DataKind::kNothing;
     }
 }
 
-namespace {
+// DataKindOf for the types below kTableTypes, looked up in one load once
+// known: the dispose asks it for every object of a design. A zero entry is
+// a type not asked for yet.
+constexpr std::size_t kTableTypes = 1024;
+constinit std::array<uint8_t, kTableTypes> sDataKinds{};
+
+[[gnu::noinline]] DataKind NoteDataKind(int16_t type)
+{
+    const DataKind kind = DataKindOf(type);
+    const auto index = static_cast<uint16_t>(type);
+    if (index < kTableTypes)
+        sDataKinds[index] = static_cast<uint8_t>(static_cast<uint8_t>(kind) + 1);
+    return kind;
+}
+
+[[gnu::always_inline]] inline DataKind DataKindFor(int16_t type)
+{
+    const auto index = static_cast<uint16_t>(type);
+    if (index < kTableTypes) {
+        if (const uint8_t known = sDataKinds[index])
+            return static_cast<DataKind>(known - 1);
+    }
+    return NoteDataKind(type);
+}
+
 // DeleteObjectData and DeleteObjectPoints, inline in DeleteObj: it runs for
 // every object of a design that is closed or replaced.
 [[gnu::always_inline]] inline void FreeObjectData(Objex* object)
@@ -268,30 +339,28 @@ namespace {
     if (!object)
         return;
     void* const data = object->typeData;
-    switch (object->type) {
-    case kDoorObj:
-    case kWindowObj:
-    case kDeckStepsObj:
-    case kComponentObj:
-    case kAccessoryObj:
+    switch (DataKindFor(object->type)) {
+    case DataKind::kNothing:
+        break;
+    case DataKind::kAttachment:
         if (data)
             DeleteAttachmentRecord(static_cast<AttachmentRecord*>(data));
         break;
-    case kSkylightObj:
-    case kDormerObj:
+    case DataKind::kRoofAttachment:
         if (data)
             DeleteRoofAttachmentRecord(static_cast<RoofAttachmentRecord*>(data));
         break;
-    case kPlantObj:
+    case DataKind::kPlantData:
         delete[] static_cast<char*>(data);
         break;
-    case kDynamicTextObj:
-    case kStandardTextObj:
+    case DataKind::kText:
         delete[] static_cast<char*>(data);
-        delete reinterpret_cast<LOGFONT*>(object->optionValue);
+        // What the font's delete does, without the call: nothing to destroy.
+        static_assert(std::is_trivially_destructible_v<LOGFONT>);
+        FontRecordPool().GiveBack(reinterpret_cast<LOGFONT*>(object->optionValue));
         object->optionValue = 0;
         break;
-    case kDimensionLabelObj:
+    case DataKind::kDimensionLabel:
         if (auto* label = static_cast<DimensionLabelRecord*>(data)) {
             Objex* owner = label->owner;
             if (owner && IsDimensionType(owner->type) && owner->typeData) {
@@ -302,17 +371,17 @@ namespace {
             delete label;
         }
         break;
-    case kGroupObj:
+    case DataKind::kGroup:
         if (object->subtype == kCabinetGroup)
             delete static_cast<CabinetState*>(data);
         else if (object->subtype == kMeshGroup)
             DeleteFacetData(object);
         break;
-    default:
-        if (HasBuilt3DPieces(object->type)) {
-            // Built 3D pieces; the rebuilders make them again for a copy.
-            DeleteOwnedList(static_cast<Objex*>(data));
-        } else if (IsDimensionType(object->type) && data) {
+    case DataKind::kBuiltPieces:
+        DeleteOwnedList(static_cast<Objex*>(data));
+        break;
+    case DataKind::kDimension:
+        if (data) {
             auto* info = static_cast<DimensionInfo*>(data);
             Objex* label = info->labelObject;
             if (label && label->type == kDimensionLabelObj && label->typeData) {
@@ -355,9 +424,9 @@ namespace {
     object->lastPointHint = nullptr;
     object->pointCount = 0;
 }
-}  // namespace
-
-void DeleteObj(Objex* object)
+// DeleteObj's steps, inline in the loops that free a layer's objects and an
+// object's lists: most of a design's objects are freed there.
+[[gnu::always_inline]] inline void FreeObject(Objex* object)
 {
     if (!object)
         return;
@@ -400,6 +469,20 @@ void DeleteObj(Objex* object)
     object->firstCompanion = nullptr;
     DeleteOwnedList(companions);
     ObjectPool().GiveBack(object);
+}
+}  // namespace
+
+void DeleteObj(Objex* object) { FreeObject(object); }
+
+void DeleteObjectList(Objex* first)
+{
+    while (first) {
+        Objex* next = first->next;
+        first->prev = nullptr;
+        first->next = nullptr;
+        FreeObject(first);
+        first = next;
+    }
 }
 
 bool DeleteEntireWallObject(Objex* object)
@@ -465,7 +548,7 @@ void DeleteLayerObjects(Layer* layer)
             AskForRecord<sizeof(Objex)>(next);
         object->prev = nullptr;
         object->next = nullptr;
-        DeleteObj(object);
+        FreeObject(object);
         gRefreshRender = 1;
         object = next;
     }

@@ -89,16 +89,46 @@ void ForgetObjectHints(const Objex* object)
     }
 }
 
-Objex* CreateObject(int16_t type, uint8_t closed, uint8_t visible, const RGBColor& fillColor,
-                    const RGBColor& penColor, float penWidth, int16_t penStyle, int16_t fillPattern,
-                    const FloatRect& bounds, Poinz* firstPoint, Objex* firstChild, Objex* parent,
-                    Layer* layer, void* typeData)
+namespace {
+// Room for an object, every byte zero (padding too, as value-initialisation
+// leaves it).
+[[gnu::always_inline]] inline Objex* NewZeroedObject()
 {
     void* room = ObjectPool().Take();
     if (!room)
         return nullptr;
     Objex* object = new (room) Objex;
-    ZeroRecord(object);  // every byte, padding too, as value-initialisation leaves it
+    ZeroRecord(object);
+    return object;
+}
+
+// What every object starts with that is not zero, but for its arguments.
+[[gnu::always_inline]] inline void SetStartingFields(Objex* object, DocState* settings)
+{
+    object->ringCount = 1;
+    object->capped = 1;
+    object->uvPlane = 2;
+    object->needsRender = 1;
+    object->plantAge = settings->plantAge;
+    object->baseElevation = settings->workingElevation;
+    object->textureScale1 = kFullScale;
+    object->textureScale2 = kFullScale;
+    object->textureScale3 = kFullScale;
+    object->textureScale4 = kFullScale;
+    object->textureScale5 = kFullScale;
+    object->spareLong = -1;
+    object->objectID = DrawIdentifier(&settings->nextObjectID);
+}
+}  // namespace
+
+Objex* CreateObject(int16_t type, uint8_t closed, uint8_t visible, const RGBColor& fillColor,
+                    const RGBColor& penColor, float penWidth, int16_t penStyle, int16_t fillPattern,
+                    const FloatRect& bounds, Poinz* firstPoint, Objex* firstChild, Objex* parent,
+                    Layer* layer, void* typeData)
+{
+    Objex* object = NewZeroedObject();
+    if (!object)
+        return nullptr;
     DocState* settings = CurrentDocState();
     if (!settings)
         return object;  // zero-filled, no identifier drawn
@@ -117,19 +147,28 @@ Objex* CreateObject(int16_t type, uint8_t closed, uint8_t visible, const RGBColo
     object->parent = parent;
     object->layer = layer;
     object->typeData = typeData;
-    object->ringCount = 1;
-    object->capped = 1;
-    object->uvPlane = 2;
-    object->needsRender = 1;
-    object->plantAge = settings->plantAge;
-    object->baseElevation = settings->workingElevation;
-    object->textureScale1 = kFullScale;
-    object->textureScale2 = kFullScale;
-    object->textureScale3 = kFullScale;
-    object->textureScale4 = kFullScale;
-    object->textureScale5 = kFullScale;
-    object->spareLong = -1;
-    object->objectID = DrawIdentifier(&settings->nextObjectID);
+    SetStartingFields(object, settings);
+    return object;
+}
+
+// With AVX2 the zero fill is 32-byte stores, half as many: a read makes
+// every object of the design here.
+[[gnu::target_clones("avx2", "default")]] Objex* CreateReadObject(Layer* layer)
+{
+    Objex* object = NewZeroedObject();
+    if (!object)
+        return nullptr;
+    DocState* settings = CurrentDocState();
+    if (!settings)
+        return object;
+    // Only the fields that are not zero: the rest is the zero fill.
+    object->closed = 1;
+    object->visible = 1;
+    object->fillColor = kReadObjectFill;
+    object->penWidth = 1.0f;
+    object->penStyle = 6;
+    object->layer = layer;
+    SetStartingFields(object, settings);
     return object;
 }
 

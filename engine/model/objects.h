@@ -340,6 +340,11 @@ Objex* CreateObject(int16_t type, uint8_t closed, uint8_t visible, const RGBColo
                     const RGBColor& penColor, float penWidth, int16_t penStyle, int16_t fillPattern,
                     const FloatRect& bounds, Poinz* firstPoint, Objex* firstChild, Objex* parent,
                     Layer* layer, void* typeData);
+// The object a reader makes before it reads the object's fields into it:
+// CreateObject(0, 1, 1, kReadObjectFill, black, 1.0f, 6, 0, FloatRect{},
+// nullptr, nullptr, nullptr, layer, nullptr), without the arguments.
+inline constexpr RGBColor kReadObjectFill{0xFFFF, 0xFFFF, 0xFFFF};
+Objex* CreateReadObject(Layer* layer);
 
 Poinz* CreatePoint(int16_t kind, uint8_t selected, uint8_t locked, float inX, float inY, float inZ,
                    float x, float y, float z, float outX, float outY, float outZ, float extraX,

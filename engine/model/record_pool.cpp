@@ -9,7 +9,7 @@
 #include <new>
 
 static_assert(alignof(Poinz) <= 8 && alignof(Objex) <= 8 && alignof(TrimRecord) <= 8 &&
-              alignof(AttachmentRecord) <= 8);
+              alignof(AttachmentRecord) <= 8 && alignof(LOGFONT) <= 8);
 
 void RecordPool::Unlist(Block* block)
 {
@@ -217,6 +217,7 @@ FreshRecordRoom::FreshRecordRoom()
     ObjectPool().BeginFreshRun();
     TrimRecordPool().BeginFreshRun();
     AttachmentRecordPool().BeginFreshRun();
+    FontRecordPool().BeginFreshRun();
 }
 
 FreshRecordRoom::~FreshRecordRoom()
@@ -227,31 +228,14 @@ FreshRecordRoom::~FreshRecordRoom()
     ObjectPool().EndFreshRun();
     TrimRecordPool().EndFreshRun();
     AttachmentRecordPool().EndFreshRun();
+    FontRecordPool().EndFreshRun();
 }
 
-RecordPool& PointPool()
-{
-    static constinit RecordPool pool(sizeof(Poinz));
-    return pool;
-}
-
-RecordPool& ObjectPool()
-{
-    static constinit RecordPool pool(sizeof(Objex));
-    return pool;
-}
-
-RecordPool& TrimRecordPool()
-{
-    static constinit RecordPool pool(sizeof(TrimRecord));
-    return pool;
-}
-
-RecordPool& AttachmentRecordPool()
-{
-    static constinit RecordPool pool(sizeof(AttachmentRecord));
-    return pool;
-}
+constinit RecordPool gPointPool(sizeof(Poinz));
+constinit RecordPool gObjectPool(sizeof(Objex));
+constinit RecordPool gTrimRecordPool(sizeof(TrimRecord));
+constinit RecordPool gAttachmentRecordPool(sizeof(AttachmentRecord));
+constinit RecordPool gFontRecordPool(sizeof(LOGFONT));
 
 namespace {
 // Never a larger size: nothing derives from a pooled record.
@@ -285,9 +269,16 @@ void* AttachmentRecord::operator new(std::size_t size)
     return RoomOrThrow(PooledRoom(AttachmentRecordPool(), size, sizeof(AttachmentRecord)));
 }
 
-void* AttachmentRecord::operator new(std::size_t size, const std::nothrow_t&) noexcept
+void AttachmentRecord::operator delete(void* record) noexcept { AttachmentRecordPool().GiveBack(record); }
+
+void* LOGFONT::operator new(std::size_t size)
 {
-    return PooledRoom(AttachmentRecordPool(), size, sizeof(AttachmentRecord));
+    return RoomOrThrow(PooledRoom(FontRecordPool(), size, sizeof(LOGFONT)));
 }
 
-void AttachmentRecord::operator delete(void* record) noexcept { AttachmentRecordPool().GiveBack(record); }
+void* LOGFONT::operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    return PooledRoom(FontRecordPool(), size, sizeof(LOGFONT));
+}
+
+void LOGFONT::operator delete(void* font) noexcept { FontRecordPool().GiveBack(font); }

@@ -192,7 +192,7 @@ template <typename Record>
     using Chunk = unsigned char __attribute__((vector_size(16)));
     unsigned char* const bytes = reinterpret_cast<unsigned char*>(record);
     const Chunk zero{};
-    [&]<std::size_t... Chunks>(std::index_sequence<Chunks...>) {
+    [&]<std::size_t... Chunks>(std::index_sequence<Chunks...>) __attribute__((always_inline)) {
         (std::memcpy(bytes + Chunks * 16, &zero, 16), ...);
     }(std::make_index_sequence<kSize / 16>{});
     if constexpr (kSize % 16 != 0)
@@ -233,9 +233,17 @@ private:
     bool open_ = false;
 };
 
-// The pools of points, of objects, of wall trim records and of door and
-// window records.
-RecordPool& PointPool();
-RecordPool& ObjectPool();
-RecordPool& TrimRecordPool();
-RecordPool& AttachmentRecordPool();
+// The pools of points, of objects, of wall trim records, of door and
+// window records and of texts' fonts. Made in record_pool.cpp, which knows
+// the records' sizes; found here without a call, as the read and the
+// dispose ask for them for every object.
+extern constinit RecordPool gPointPool;
+extern constinit RecordPool gObjectPool;
+extern constinit RecordPool gTrimRecordPool;
+extern constinit RecordPool gAttachmentRecordPool;
+extern constinit RecordPool gFontRecordPool;
+inline RecordPool& PointPool() { return gPointPool; }
+inline RecordPool& ObjectPool() { return gObjectPool; }
+inline RecordPool& TrimRecordPool() { return gTrimRecordPool; }
+inline RecordPool& AttachmentRecordPool() { return gAttachmentRecordPool; }
+inline RecordPool& FontRecordPool() { return gFontRecordPool; }

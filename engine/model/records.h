@@ -1,7 +1,9 @@
 #pragma once
 // Plain value records shared by every part of the engine.
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
 
 struct FloatPoint {
     float floatH = 0.0f;
@@ -81,6 +83,12 @@ struct LOGFONT {
     uint8_t lfQuality = 0;
     uint8_t lfPitchAndFamily = 0;
     char lfFaceName[32] = {};
+
+    // Every text owns one, made and freed with the text: from a pool of
+    // their own (record_pool.cpp), not the heap.
+    static void* operator new(std::size_t size);
+    static void* operator new(std::size_t size, const std::nothrow_t&) noexcept;
+    static void operator delete(void* font) noexcept;
 };
 
 // Summary of the selection's pen, fill and dimension properties: for each

@@ -20,6 +20,7 @@
 // Photos (130) keep their image path in sourceObject (char[]). Wall points keep
 // TrimRecord pointers in leftTrim and rightTrim.
 
+#include "engine/model/record_pool.h"
 #include "engine/model/records.h"
 
 #include <cstddef>
@@ -70,6 +71,13 @@ struct AttachmentRecord {
     static void* operator new(std::size_t size, const std::nothrow_t&) noexcept;
     static void operator delete(void* record) noexcept;
 };
+
+// Inline: a read takes one for every door and window. Never a larger size:
+// nothing derives from a pooled record.
+inline void* AttachmentRecord::operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    return size == sizeof(AttachmentRecord) ? AttachmentRecordPool().Take() : nullptr;
+}
 
 constexpr int kAttachmentPartLists = 7;
 

@@ -9,6 +9,7 @@
 #include <QPainterPath>
 
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -186,6 +187,32 @@ TEST_F(DeletingTest, DeleteObjFreesEverythingTheObjectOwns)
     // The wall, its built piece and companion, its trim profile, both attachments
     // with the door's frame, parts and profile, and the shape.
     EXPECT_EQ(shell.CountCalls("DeleteRendererObject"), 12);
+}
+
+// Whichever one of its lists a door's record owns, alone, goes with the door.
+TEST_F(DeletingTest, EachListADoorsRecordOwnsAloneIsFreedWithIt)
+{
+    const std::pair<const char*, Objex*& (*)(AttachmentRecord&)> lists[] = {
+        {"frames", [](AttachmentRecord& r) -> Objex*& { return r.frameList; }},
+        {"parts 0", [](AttachmentRecord& r) -> Objex*& { return r.partLists[0]; }},
+        {"parts 3", [](AttachmentRecord& r) -> Objex*& { return r.partLists[3]; }},
+        {"parts 6", [](AttachmentRecord& r) -> Objex*& { return r.partLists[6]; }},
+        {"side one", [](AttachmentRecord& r) -> Objex*& { return r.sideOneProfile; }},
+        {"side two", [](AttachmentRecord& r) -> Objex*& { return r.sideTwoProfile; }},
+    };
+    Objex* wall = Wall({0, 10});
+    for (const auto& [name, list] : lists) {
+        SCOPED_TRACE(name);
+        Objex* door = Attach(wall, 0);
+        Objex* piece = Loose(61, {{0, 0, 0}});
+        piece->parent = door;
+        list(*Record(door)) = piece;
+        shell.Clear();
+        DeleteObj(door);
+        EXPECT_EQ(shell.CountCalls("DeleteRendererObject", piece), 1);
+        EXPECT_EQ(wall->firstChild, nullptr);
+    }
+    DeleteObj(wall);
 }
 
 TEST_F(DeletingTest, TypeDataOfEveryKindIsFreed)

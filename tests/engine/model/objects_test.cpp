@@ -250,6 +250,18 @@ TEST_F(ObjectsTest, NewRecordsAreTheFieldByFieldRecordsByteForByteInFreshAndReus
             EXPECT_EQ(std::memcmp(made, plain, sizeof(Objex)), 0) << "type " << c.type << ", pass " << pass;
             // The next one is made in this room, as the delete left it.
             DeleteObj(made);
+
+            // A reader's object is the one made with the readers' arguments.
+            Objex* read = CreateReadObject(doc->itsCurLayer);
+            Objex* argued = CreateObject(0, 1, 1, RGBColor{65535, 65535, 65535}, RGBColor{}, 1.0f, 6, 0,
+                                         FloatRect{}, nullptr, nullptr, nullptr, doc->itsCurLayer, nullptr);
+            ASSERT_NE(read, nullptr);
+            ASSERT_NE(argued, nullptr);
+            EXPECT_EQ(argued->objectID, read->objectID + 1);
+            argued->objectID = read->objectID;
+            EXPECT_EQ(std::memcmp(read, argued, sizeof(Objex)), 0) << "type " << c.type << ", pass " << pass;
+            DeleteObj(read);
+            DeleteObj(argued);
         }
     }
     DeleteObj(one);
@@ -266,6 +278,11 @@ TEST_F(ObjectsTest, WithoutCurrentDocumentObjectsAreBareAndPointsRefused)
     ASSERT_NE(object, nullptr);
     EXPECT_EQ(object->type, 0);
     EXPECT_EQ(object->objectID, 0u);
+    Objex* read = CreateReadObject(nullptr);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->closed, 0);
+    EXPECT_EQ(read->objectID, 0u);
+    DeleteObj(read);
     EXPECT_EQ(CreatePointAt(0, 0, 0, nullptr), nullptr);
     EXPECT_EQ(GetCurrentView(), 0);
     DeleteObj(object);

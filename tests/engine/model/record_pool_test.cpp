@@ -342,13 +342,14 @@ TEST_F(RecordPoolModelTest, PointsMadeInLentRoomAreThePointsMadeElsewhere)
 
 // A closed design keeps no memory: deleting a layer's objects gives every
 // point and object block back (but the one records are taken from), wall
-// trims, door records and children included.
+// trims, door records, texts' fonts and children included.
 TEST_F(RecordPoolModelTest, DeletingADesignReleasesItsBlocks)
 {
     const std::size_t points = PointPool().BlockCount();
     const std::size_t objects = ObjectPool().BlockCount();
     const std::size_t trims = TrimRecordPool().BlockCount();
     const std::size_t doors = AttachmentRecordPool().BlockCount();
+    const std::size_t fonts = FontRecordPool().BlockCount();
     for (int i = 0; i < 3000; ++i) {
         const float x = static_cast<float>(i);
         Objex* outline = Make(kClosedPolygonObj, {{x, 0, 0}, {x + 1, 0, 0}, {x + 1, 0, 1}, {x, 0, 1}}, true);
@@ -365,12 +366,16 @@ TEST_F(RecordPoolModelTest, DeletingADesignReleasesItsBlocks)
         }
         if (i % 2 == 0)  // made the way the readers make them
             Child(outline, kDoorObj)->typeData = new (std::nothrow) AttachmentRecord();
+        Objex* text = Child(outline, kStandardTextObj);
+        text->typeData = std::strcpy(new char[5], "Hall");
+        text->optionValue = reinterpret_cast<intptr_t>(new (std::nothrow) LOGFONT());
     }
 #if !defined(__SANITIZE_ADDRESS__)
     // 1,800 trim records: more than one block, whichever way they were made;
-    // 2,100 door and window records too.
+    // 2,100 door and window records and 3,000 texts' fonts too.
     EXPECT_GT(TrimRecordPool().BlockCount(), trims + 1);
     EXPECT_GT(AttachmentRecordPool().BlockCount(), doors + 1);
+    EXPECT_GT(FontRecordPool().BlockCount(), fonts + 1);
 #endif
     // A point freed alone goes back to its block too.
     Objex* fifth = Objects(doc->itsCurLayer)[5];
@@ -382,6 +387,7 @@ TEST_F(RecordPoolModelTest, DeletingADesignReleasesItsBlocks)
     EXPECT_LE(ObjectPool().BlockCount(), objects + 1);
     EXPECT_LE(TrimRecordPool().BlockCount(), trims + 1);
     EXPECT_LE(AttachmentRecordPool().BlockCount(), doors + 1);
+    EXPECT_LE(FontRecordPool().BlockCount(), fonts + 1);
 }
 
 }  // namespace
