@@ -36,6 +36,17 @@ int UpdateWallAttachment(Objex* attachment);
 void UpdateAllWallAttachmentsLayer(Layer* layer);
 void UpdateAllWallAttachmentsAllLayers(Layer* first);
 
+// While one lives, a read places each wall dimension at its wall's upkeep,
+// as a read without the deferred pass does, instead of leaving those that the
+// pass fits again to it alone (the plain path, for comparison).
+class ScopedWallDimensionsPlacedAtUpkeep {
+public:
+    ScopedWallDimensionsPlacedAtUpkeep();
+    ~ScopedWallDimensionsPlacedAtUpkeep();
+    ScopedWallDimensionsPlacedAtUpkeep(const ScopedWallDimensionsPlacedAtUpkeep&) = delete;
+    ScopedWallDimensionsPlacedAtUpkeep& operator=(const ScopedWallDimensionsPlacedAtUpkeep&) = delete;
+};
+
 // Places an attachment's points on its segment when it fits (centre at its
 // start distance, third point across the wall on its side); false, nothing
 // changed, when it does not.
