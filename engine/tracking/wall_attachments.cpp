@@ -43,14 +43,22 @@ Vector3 AlongSegment(const Poinz* a, const Poinz* b, float length, float distanc
     return out;
 }
 
-// The side of a segment that the side flag names: 1 the segment's angle plus
-// 90 degrees, 0 minus 90.
-Vector3 AcrossSegment(const Poinz* a, const Poinz* b, const Vector3& from, uint8_t side, float distance)
+// The cosine and sine of the direction across a segment to the side that the
+// side flag names: 1 the segment's angle plus 90 degrees, 0 minus 90.
+struct Across {
+    float cos, sin;
+};
+Across AcrossDirection(const Poinz* a, const Poinz* b, uint8_t side)
 {
     float length = 0.0f;
     const float angle = GetLineLengthAndAngle(a->position.x, a->position.z, b->position.x, b->position.z, &length) +
                         (side ? 1.0f : -1.0f) * static_cast<float>(M_PI_2);
-    return Vector3{from.x + std::cos(angle) * distance, -0.0f, from.z - std::sin(angle) * distance};
+    return Across{std::cos(angle), std::sin(angle)};
+}
+
+Vector3 AcrossSegment(const Vector3& from, const Across& across, float distance)
+{
+    return Vector3{from.x + across.cos * distance, -0.0f, from.z - across.sin * distance};
 }
 
 template <typename Action>
@@ -81,8 +89,10 @@ int sPlacedAtUpkeep = 0;
 }
 
 // FitAttachmentToSegment with the attachment's record and the settings
-// already looked up.
-bool FitRecordToSegment(Objex* attachment, AttachmentRecord* record, const DocState* settings)
+// already looked up, and with `direction`, the direction across the segment
+// to the record's side as AcrossDirection gives it.
+bool FitRecordToSegment(Objex* attachment, AttachmentRecord* record, const DocState* settings,
+                        const Across* direction = nullptr)
 {
     float length = 0.0f;
     if (!RecordFits(attachment, record, settings, &length))
@@ -102,7 +112,8 @@ bool FitRecordToSegment(Objex* attachment, AttachmentRecord* record, const DocSt
                 const float offset = ConvertWorldToScreen(record->swingAngle, settings, false);
                 across = WallPlanThickness(attachment->parent, settings) / 2.0f + std::max(6.0f, offset);
             }
-            third->position = AcrossSegment(a, b, AlongSegment(a, b, length, s), record->flipped, across);
+            third->position = AcrossSegment(AlongSegment(a, b, length, s),
+                                            direction ? *direction : AcrossDirection(a, b, record->flipped), across);
         }
     }
     if (record->placementOwed) {
@@ -163,6 +174,13 @@ void PlaceOwed(Objex* first, const DocState* settings)
 bool FitAttachmentToSegment(Objex* attachment)
 {
     return FitRecordToSegment(attachment, GetAttachmentRecord(attachment), CurrentDocState());
+}
+
+bool FitWallDimensionAcross(Objex* dimension, AttachmentRecord* record, const DocState* settings, float cosAcross,
+                            float sinAcross)
+{
+    const Across direction{cosAcross, sinAcross};
+    return FitRecordToSegment(dimension, record, settings, &direction);
 }
 
 ScopedWallDimensionsPlacedAtUpkeep::ScopedWallDimensionsPlacedAtUpkeep() { ++sPlacedAtUpkeep; }

@@ -13,6 +13,7 @@
 #include <cstdint>
 
 struct AttachmentRecord;
+struct DocState;
 struct Layer;
 struct Objex;
 struct Poinz;
@@ -51,6 +52,13 @@ public:
 // start distance, third point across the wall on its side); false, nothing
 // changed, when it does not.
 bool FitAttachmentToSegment(Objex* attachment);
+
+// FitAttachmentToSegment for a wall dimension whose record and settings the
+// caller looked up and which worked out the direction across its segment to
+// the record's side as the fit does: the cosine and sine of the segment's
+// angle plus 90 degrees (flipped) or minus 90.
+bool FitWallDimensionAcross(Objex* dimension, AttachmentRecord* record, const DocState* settings, float cosAcross,
+                            float sinAcross);
 
 // The move tool's drag of a door or window hit by the press (gClickInfo):
 // slides it along its wall, or resizes it from the end that was hit.

@@ -130,8 +130,10 @@ void UpdateAttachedDim(Objex* dimension, Objex* wall)
     const float cx = a->position.x + (b->position.x - a->position.x) * t;
     const float cz = a->position.z + (b->position.z - a->position.z) * t;
     const float ray = kRayLength + (toFace ? WallPlanThickness(wall, settings) / 2.0f : 0.0f);
-    float ex = cx + std::cos(angle) * ray;
-    float ez = cz - std::sin(angle) * ray;
+    const float cosAcross = std::cos(angle);
+    const float sinAcross = std::sin(angle);
+    float ex = cx + cosAcross * ray;
+    float ez = cz - sinAcross * ray;
     const float thickness =
         ConvertWorldToScreen(LimitWallDimension(cx, cz, &ex, &ez, gCurDocument->itsCurLayer, a, b), settings, false);
     float measured = GetLineLength(cx, cz, ex, ez);
@@ -140,7 +142,8 @@ void UpdateAttachedDim(Objex* dimension, Objex* wall)
             measured -= thickness / 2.0f;
         record->height = std::max(10.0f, measured);
     }
-    UpdateDimWallAttachment(dimension);
+    // The fit places the third point along the same direction.
+    FitWallDimensionAcross(dimension, record, settings, cosAcross, sinAcross);
 }
 
 void UpdateDimWallAttachment(Objex* dimension) { FitAttachmentToSegment(dimension); }
