@@ -449,11 +449,11 @@ void FetchAheadOf(const Record* from, const Record* to, std::size_t offset)
     __builtin_prefetch(reinterpret_cast<const void*>(at + (at - reinterpret_cast<uintptr_t>(from)) * kAhead + offset));
 }
 
-// The segments of the layer's walls in wall and point order; the walls
-// themselves in `walls` when given.
-std::vector<WallCrossingSegment> WallSegmentsOf(Layer* layer, std::vector<Objex*>* walls = nullptr)
+// The segments of the layer's walls in wall and point order, in place of
+// what `segments` held; the walls themselves in `walls` when given.
+void FillWallSegments(Layer* layer, std::vector<WallCrossingSegment>& segments, std::vector<Objex*>* walls)
 {
-    std::vector<WallCrossingSegment> segments;
+    segments.clear();
     for (Objex* object = layer->firstObject; object; object = object->next) {
         if (object->next) {
             FetchAheadOf(object, object->next, offsetof(Objex, type));
@@ -480,6 +480,12 @@ std::vector<WallCrossingSegment> WallSegmentsOf(Layer* layer, std::vector<Objex*
                 Distance(u->position.x, u->position.z, v->position.x, v->position.z)});
         }
     }
+}
+
+std::vector<WallCrossingSegment> WallSegmentsOf(Layer* layer)
+{
+    std::vector<WallCrossingSegment> segments;
+    FillWallSegments(layer, segments, nullptr);
     return segments;
 }
 
@@ -561,8 +567,16 @@ struct Range {
 // the first in layer order, so that it finds what the full walk finds.
 class CrossingGrid {
 public:
-    explicit CrossingGrid(const std::vector<WallCrossingSegment>& segments) : segments_(segments)
+    explicit CrossingGrid(const std::vector<WallCrossingSegment>& segments) : segments_(segments) {}
+
+    // Indexes the segments as they stand now, in place of what it indexed;
+    // its tables keep their room from one build to the next.
+    void Build()
     {
+        const std::vector<WallCrossingSegment>& segments = segments_;
+        ready_ = false;
+        stamp_ = 0;
+        boxes_.clear();
         if (segments.size() < kMinimumSegments)
             return;
         std::vector<Box>& boxes = boxes_;
@@ -592,10 +606,8 @@ public:
         cellZ_ = (z.high - z.low) / rows_ + 1e-9;
         starts_.assign(static_cast<size_t>(columns_) * rows_ + 1, 0);
         // Each box's cells, found once for both passes.
-        struct Cells {
-            int c0, c1, r0, r1;
-        };
-        std::vector<Cells> cells;
+        std::vector<Cells>& cells = cells_;
+        cells.clear();
         cells.reserve(boxes.size());
         for (const Box& box : boxes)
             cells.push_back({Column(box.x.low), Column(box.x.high), Row(box.z.low), Row(box.z.high)});
@@ -694,6 +706,9 @@ private:
     struct Box {
         Range x, z;
     };
+    struct Cells {
+        int c0, c1, r0, r1;
+    };
 
     int Column(double x) const { return CellOf((x - x_.low) / cellX_, columns_); }
     int Row(double z) const { return CellOf((z - z_.low) / cellZ_, rows_); }
@@ -773,6 +788,7 @@ private:
     double cell_ = 1.0, cellX_ = 1.0, cellZ_ = 1.0;
     int columns_ = 1, rows_ = 1;
     std::vector<Box> boxes_;
+    std::vector<Cells> cells_;
     std::vector<uint32_t> starts_, fill_;
     std::vector<int32_t> entries_;
     std::vector<uint32_t> seen_;
@@ -782,12 +798,16 @@ private:
 
 }  // namespace
 
-// The segments and grid of a ScopedWallSegments.
+// The segments and grid of a ScopedWallSegments. One is kept from pass to
+// pass, so that a pass takes no memory while its layer is no larger than
+// one before it.
 struct HeldSegments {
     std::vector<WallCrossingSegment> segments;
-    CrossingGrid grid;
-    HeldSegments(Layer* layer, std::vector<Objex*>* walls) : segments(WallSegmentsOf(layer, walls)), grid(segments)
+    CrossingGrid grid{segments};
+    void Fill(Layer* layer, std::vector<Objex*>* walls)
     {
+        FillWallSegments(layer, segments, walls);
+        grid.Build();
     }
 };
 
@@ -795,25 +815,33 @@ namespace {
 // The ScopedWallSegments in force, and its layer.
 Layer* sSegmentsLayer = nullptr;
 HeldSegments* sHeld = nullptr;
+
+HeldSegments& KeptSegments()
+{
+    static HeldSegments kept;
+    return kept;
+}
 }  // namespace
 
 ScopedWallSegments::ScopedWallSegments(Layer* layer, std::vector<Objex*>* walls)
 {
     if (sHeld || !layer)
         return;
-    held_ = new (std::nothrow) HeldSegments(layer, walls);
+    held_ = &KeptSegments();
+    held_->Fill(layer, walls);
     sHeld = held_;
-    sSegmentsLayer = held_ ? layer : nullptr;
-    listed_ = held_ && walls;
+    sSegmentsLayer = layer;
+    listed_ = walls != nullptr;
 }
 
 ScopedWallSegments::~ScopedWallSegments()
 {
     if (!held_)
         return;
+    // Nothing of the layer is kept but the room.
+    held_->segments.clear();
     sHeld = nullptr;
     sSegmentsLayer = nullptr;
-    delete held_;
 }
 
 std::optional<WallCrossing> FindNearestWallCrossing(float sx, float sz, float tx, float tz, Layer* layer,
