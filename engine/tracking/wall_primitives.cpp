@@ -611,22 +611,33 @@ public:
         cells.reserve(boxes.size());
         for (const Box& box : boxes)
             cells.push_back({Column(box.x.low), Column(box.x.high), Row(box.z.low), Row(box.z.high)});
-        // Counted, then filled: each cell's entries in segment order.
+        // Counted, then filled: each cell's entries in segment order. The
+        // tables are reached through local pointers and the width through a
+        // local copy: through the members, every store into a table could be
+        // a store into the grid's own fields, which would be read again.
+        const size_t columns = static_cast<size_t>(columns_);
+        uint32_t* const counts = starts_.data() + 1;
         for (const auto& [c0, c1, r0, r1] : cells) {
             for (int r = r0; r <= r1; ++r) {
+                uint32_t* const row = counts + static_cast<size_t>(r) * columns;
                 for (int c = c0; c <= c1; ++c)
-                    ++starts_[static_cast<size_t>(r) * columns_ + c + 1];
+                    ++row[c];
             }
         }
         for (size_t i = 1; i < starts_.size(); ++i)
             starts_[i] += starts_[i - 1];
         entries_.resize(starts_.back());
         fill_.assign(starts_.begin(), starts_.end() - 1);
-        for (size_t i = 0; i < cells.size(); ++i) {
-            const auto [c0, c1, r0, r1] = cells[i];
+        uint32_t* const fill = fill_.data();
+        int32_t* const entries = entries_.data();
+        const Cells* const boxCells = cells.data();
+        const size_t boxCount = cells.size();
+        for (size_t i = 0; i < boxCount; ++i) {
+            const auto [c0, c1, r0, r1] = boxCells[i];
             for (int r = r0; r <= r1; ++r) {
+                uint32_t* const row = fill + static_cast<size_t>(r) * columns;
                 for (int c = c0; c <= c1; ++c)
-                    entries_[fill_[static_cast<size_t>(r) * columns_ + c]++] = static_cast<int32_t>(i);
+                    entries[row[c]++] = static_cast<int32_t>(i);
             }
         }
         seen_.assign(segments.size(), 0);
