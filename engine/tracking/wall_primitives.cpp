@@ -615,14 +615,35 @@ public:
         // tables are reached through local pointers and the width through a
         // local copy: through the members, every store into a table could be
         // a store into the grid's own fields, which would be read again.
+        // A box adds one to each cell of its rectangle: marked at the
+        // rectangle's four corners in a table one wider and one higher, whose
+        // sums along rows, then columns, give each cell's count.
         const size_t columns = static_cast<size_t>(columns_);
-        uint32_t* const counts = starts_.data() + 1;
+        const size_t wide = columns + 1;
+        corners_.assign(wide * (static_cast<size_t>(rows_) + 1), 0);
+        int32_t* const corner = corners_.data();
         for (const auto& [c0, c1, r0, r1] : cells) {
-            for (int r = r0; r <= r1; ++r) {
-                uint32_t* const row = counts + static_cast<size_t>(r) * columns;
-                for (int c = c0; c <= c1; ++c)
-                    ++row[c];
+            int32_t* const top = corner + static_cast<size_t>(r0) * wide;
+            int32_t* const below = corner + static_cast<size_t>(r1 + 1) * wide;
+            ++top[c0];
+            --top[c1 + 1];
+            --below[c0];
+            ++below[c1 + 1];
+        }
+        for (size_t r = 0; r < static_cast<size_t>(rows_); ++r) {
+            int32_t* const row = corner + r * wide;
+            for (size_t c = 1; c < columns; ++c)
+                row[c] += row[c - 1];
+            if (r > 0) {
+                const int32_t* const above = row - wide;
+                for (size_t c = 0; c < columns; ++c)
+                    row[c] += above[c];
             }
+        }
+        uint32_t* const start = starts_.data();
+        for (size_t r = 0; r < static_cast<size_t>(rows_); ++r) {
+            for (size_t c = 0; c < columns; ++c)
+                start[r * columns + c + 1] = static_cast<uint32_t>(corner[r * wide + c]);
         }
         for (size_t i = 1; i < starts_.size(); ++i)
             starts_[i] += starts_[i - 1];
@@ -800,6 +821,7 @@ private:
     int columns_ = 1, rows_ = 1;
     std::vector<Box> boxes_;
     std::vector<Cells> cells_;
+    std::vector<int32_t> corners_;
     std::vector<uint32_t> starts_, fill_;
     std::vector<int32_t> entries_;
     std::vector<uint32_t> seen_;
