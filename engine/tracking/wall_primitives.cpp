@@ -655,10 +655,12 @@ public:
         const size_t boxCount = cells.size();
         for (size_t i = 0; i < boxCount; ++i) {
             const auto [c0, c1, r0, r1] = boxCells[i];
-            for (int r = r0; r <= r1; ++r) {
-                uint32_t* const row = fill + static_cast<size_t>(r) * columns;
-                for (int c = c0; c <= c1; ++c)
-                    entries[row[c]++] = static_cast<int32_t>(i);
+            const int32_t index = static_cast<int32_t>(i);
+            const size_t span = static_cast<size_t>(c1 - c0) + 1;
+            uint32_t* row = fill + static_cast<size_t>(r0) * columns + static_cast<size_t>(c0);
+            for (int r = r0; r <= r1; ++r, row += columns) {
+                for (size_t k = 0; k < span; ++k)
+                    entries[row[k]++] = index;
             }
         }
         seen_.assign(segments.size(), 0);
