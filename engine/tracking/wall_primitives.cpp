@@ -570,8 +570,9 @@ public:
     explicit CrossingGrid(const std::vector<WallCrossingSegment>& segments) : segments_(segments) {}
 
     // Indexes the segments as they stand now, in place of what it indexed;
-    // its tables keep their room from one build to the next.
-    void Build()
+    // its tables keep their room from one build to the next. (Kept out of
+    // the search that asks for it once.)
+    [[gnu::noinline]] void Build()
     {
         const std::vector<WallCrossingSegment>& segments = segments_;
         ready_ = false;
@@ -839,10 +840,21 @@ private:
 struct HeldSegments {
     std::vector<WallCrossingSegment> segments;
     CrossingGrid grid{segments};
+    // The grid is built at the first search: a pass over a layer without a
+    // wall dimension searches nothing.
+    bool indexed = false;
     void Fill(Layer* layer, std::vector<Objex*>* walls)
     {
         FillWallSegments(layer, segments, walls);
-        grid.Build();
+        indexed = false;
+    }
+    CrossingGrid& Grid()
+    {
+        if (!indexed) {
+            grid.Build();
+            indexed = true;
+        }
+        return grid;
     }
 };
 
@@ -889,7 +901,7 @@ std::optional<WallCrossing> FindNearestWallCrossing(float sx, float sz, float tx
         return NearestCrossing(WallSegmentsOf(layer), ray);
     HeldSegments& held = *sHeld;
     std::optional<WallCrossing> found;
-    if (held.grid.Nearest(ray, &found))
+    if (held.Grid().Nearest(ray, &found))
         return found;
     return NearestCrossing(held.segments, ray);
 }
