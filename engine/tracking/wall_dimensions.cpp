@@ -134,12 +134,11 @@ void UpdateAttachedDim(Objex* dimension, Objex* wall)
     const float sinAcross = std::sin(angle);
     float ex = cx + cosAcross * ray;
     float ez = cz - sinAcross * ray;
-    const float thickness =
-        ConvertWorldToScreen(LimitWallDimension(cx, cz, &ex, &ez, gCurDocument->itsCurLayer, a, b), settings, false);
+    const float crossedPen = LimitWallDimension(cx, cz, &ex, &ez, gCurDocument->itsCurLayer, a, b);
     float measured = GetLineLength(cx, cz, ex, ez);
     if (measured < kFarCoordinate) {
         if (toFace)
-            measured -= thickness / 2.0f;
+            measured -= ConvertWorldToScreen(crossedPen, settings, false) / 2.0f;
         record->height = std::max(10.0f, measured);
     }
     // The fit places the third point along the same direction.
