@@ -151,8 +151,9 @@ void UpdateAttachedDimObject(Objex* wall)
 {
     if (!wall || wall->type != kWallObj)
         return;
+    // The kind first: most children are doors and windows.
     for (Objex* child = wall->firstChild; child; child = child->next) {
-        if (IsWallDimension(child))
+        if (child->type == kComponentObj && IsWallDimension(child))
             UpdateAttachedDim(child, wall);
     }
 }
