@@ -2,6 +2,7 @@
 
 #include "engine/fileformats/byte_stream.h"
 #include "engine/fileformats/stream_fields.h"
+#include "engine/model/attachments.h"
 #include "engine/model/construction_hooks.h"
 #include "engine/model/conversion.h"
 #include "engine/model/library_hooks.h"
@@ -84,6 +85,14 @@ bool SameBits(const Box& a, const Box& b)
     return true;
 }
 
+// A wall dimension left unplaced for the read's deferred pass, which
+// measures it when it places it.
+bool PlacementOwed(Objex* child)
+{
+    const AttachmentRecord* record = child->type == kComponentObj ? GetAttachmentRecord(child) : nullptr;
+    return record && record->placementOwed;
+}
+
 // The attachments whose bounds the read left and no fit measured: nothing
 // they are measured from has changed since their read. A measure that gives
 // empty bounds is taken again, to the same result.
@@ -92,7 +101,7 @@ void MeasureLeftAttachments(Objex* wall)
     const FloatRect rect = EmptyBounds();
     const Float3DRect box = EmptyBounds3D();
     for (Objex* child = wall->firstChild; child; child = child->next) {
-        if (SameBits(child->bounds, rect) && SameBits(child->bounds3D, box))
+        if (SameBits(child->bounds, rect) && SameBits(child->bounds3D, box) && !PlacementOwed(child))
             UpdateObjectBounds(child);
     }
 }

@@ -1,5 +1,6 @@
 #include "engine/model/construction_hooks.h"
 
+#include "engine/model/document.h"
 #include "engine/model/globals.h"
 #include "engine/model/hooks.h"
 
@@ -160,21 +161,30 @@ constinit ConstructionHooks gConstructionHooks = kRecordingConstructionHooks;
 namespace {
 int sDeferredWallDimensions = 0;
 bool sWallDimensionsOwed = false;
+const DocumentModel* sDeferredDocument = nullptr;
 
 void ResetDeferredWallDimensions()
 {
     sDeferredWallDimensions = 0;
     sWallDimensionsOwed = false;
+    sDeferredDocument = nullptr;
 }
 
 const bool sRegistered = RegisterGlobalsReset(&ResetDeferredWallDimensions);
 }  // namespace
 
-DeferredWallDimensions::DeferredWallDimensions() { ++sDeferredWallDimensions; }
+DeferredWallDimensions::DeferredWallDimensions()
+{
+    if (sDeferredWallDimensions++ == 0)
+        sDeferredDocument = gCurDocument;
+}
 
 DeferredWallDimensions::~DeferredWallDimensions()
 {
-    if (--sDeferredWallDimensions > 0 || !sWallDimensionsOwed)
+    if (--sDeferredWallDimensions > 0)
+        return;
+    sDeferredDocument = nullptr;
+    if (!sWallDimensionsOwed)
         return;
     sWallDimensionsOwed = false;
     gConstructionHooks.UpdateAllWallAttachments(nullptr);
@@ -187,3 +197,5 @@ bool DeferredWallDimensions::Defer()
     sWallDimensionsOwed = true;
     return true;
 }
+
+const DocumentModel* DeferredWallDimensions::Document() { return sDeferredDocument; }

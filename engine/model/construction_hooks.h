@@ -12,6 +12,7 @@
 
 #include <cstdint>
 
+struct DocumentModel;
 struct Float3DRect;
 struct FloatRect;
 struct Objex;
@@ -115,6 +116,9 @@ public:
     DeferredWallDimensions& operator=(const DeferredWallDimensions&) = delete;
     // For the entry: true, and the measurement owed, while one lives.
     static bool Defer();
+    // The document current when the outermost one began (null while none
+    // lives): the owed measurement runs on it.
+    static const DocumentModel* Document();
 };
 
 // The entries in force, and the recording defaults.

@@ -19,9 +19,6 @@ const bool sRegistered = [] {
 constexpr double kTwoPi = 6.283185307179586;
 constexpr double kDegreesPerRadian = 57.29577951308232;
 
-// dx + 0.5 in double, truncated toward zero, is 0: true for -1.5 < dx < 0.5.
-bool IsRoundedVertical(float dx) { return std::trunc(static_cast<double>(dx) + 0.5) == 0.0; }
-
 float SlopeOf(float x1, float y1, float x2, float y2, bool rounded)
 {
     const float dx = x2 - x1;

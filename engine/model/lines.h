@@ -76,10 +76,18 @@ struct IntersectionLine {
     float x, y;  // its first point
     float slope, intercept;
 };
+// The rounded vertical test: whether trunc(dx + 0.5), in double, is 0. The
+// truncation is 0 exactly strictly between -1 and 1 (NaN and the infinities
+// are not), so it is asked by two comparisons instead of a rounding.
+inline bool IsRoundedVertical(float dx)
+{
+    const double t = static_cast<double>(dx) + 0.5;
+    return t > -1.0 && t < 1.0;
+}
 inline IntersectionLine LineThrough(float x1, float y1, float x2, float y2)
 {
     const float dx = x2 - x1;
-    const float slope = std::trunc(static_cast<double>(dx) + 0.5) == 0.0 ? kVerticalSlope : (y2 - y1) / dx;
+    const float slope = IsRoundedVertical(dx) ? kVerticalSlope : (y2 - y1) / dx;
     return IntersectionLine{x1, y1, slope, y1 - x1 * slope};
 }
 inline void IntersectLines(const IntersectionLine& a, const IntersectionLine& b, float* x, float* y)

@@ -47,6 +47,9 @@ struct AttachmentRecord {
     AttachmentRecord* chainPrev;      // chain of a wall's door and window records
     AttachmentRecord* chainNext;
     uint8_t flipped;
+    // Set while a read's deferred pass owes this wall dimension its placement
+    // (run-time only, never stored or copied).
+    uint8_t placementOwed;
     float swingAngle;
     int16_t swingCode;
     int16_t verticalDividers;

@@ -74,8 +74,23 @@ constexpr StyleRow kWindowStyles[] = {
     {kCustomWindowStyle, kCustomWindowStyle, &CustomWindow, false},
 };
 
+template <std::size_t N>
+constexpr bool Ascending(const StyleRow (&table)[N])
+{
+    for (std::size_t i = 0; i < N; ++i) {
+        if (table[i].first > table[i].last || (i + 1 < N && table[i].last >= table[i + 1].first))
+            return false;
+    }
+    return true;
+}
+static_assert(Ascending(kDoorStyles) && Ascending(kWindowStyles));
+
+// The rows run in ascending order of style, so a style outside the table's
+// span (an opening read without one) is known without the search.
 const StyleRow* FindStyle(std::span<const StyleRow> table, int16_t style)
 {
+    if (table.empty() || style < table.front().first || style > table.back().last)
+        return nullptr;
     const auto row = std::find_if(table.begin(), table.end(),
                                   [style](const StyleRow& r) { return style >= r.first && style <= r.last; });
     return row == table.end() ? nullptr : &*row;

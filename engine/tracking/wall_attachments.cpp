@@ -43,14 +43,22 @@ Vector3 AlongSegment(const Poinz* a, const Poinz* b, float length, float distanc
     return out;
 }
 
-// The side of a segment that the side flag names: 1 the segment's angle plus
-// 90 degrees, 0 minus 90.
-Vector3 AcrossSegment(const Poinz* a, const Poinz* b, const Vector3& from, uint8_t side, float distance)
+// The cosine and sine of the direction across a segment to the side that the
+// side flag names: 1 the segment's angle plus 90 degrees, 0 minus 90.
+struct Across {
+    float cos, sin;
+};
+Across AcrossDirection(const Poinz* a, const Poinz* b, uint8_t side)
 {
     float length = 0.0f;
     const float angle = GetLineLengthAndAngle(a->position.x, a->position.z, b->position.x, b->position.z, &length) +
                         (side ? 1.0f : -1.0f) * static_cast<float>(M_PI_2);
-    return Vector3{from.x + std::cos(angle) * distance, -0.0f, from.z - std::sin(angle) * distance};
+    return Across{std::cos(angle), std::sin(angle)};
+}
+
+Vector3 AcrossSegment(const Vector3& from, const Across& across, float distance)
+{
+    return Vector3{from.x + across.cos * distance, -0.0f, from.z - across.sin * distance};
 }
 
 template <typename Action>
@@ -62,19 +70,37 @@ void ForEachRecord(Objex* wall, Action action)
     }
 }
 
-// FitAttachmentToSegment with the attachment's record and the settings
-// already looked up.
-bool FitRecordToSegment(Objex* attachment, AttachmentRecord* record, const DocState* settings)
+// Wall dimensions a read left for the deferred pass to place, not placed yet.
+int sOwedPlacements = 0;
+// While set, a read places every wall dimension at its wall's upkeep.
+int sPlacedAtUpkeep = 0;
+
+// Whether the record is anchored and its width and start distance fit its
+// segment, whose length it gives.
+[[gnu::always_inline]] inline bool RecordFits(const Objex* attachment, const AttachmentRecord* record,
+                                              const DocState* settings, float* length)
 {
     if (!settings || !record || !record->startPoint || !record->endPoint || !attachment->firstPoint)
         return false;
-    const Poinz* a = record->startPoint;
-    const Poinz* b = record->endPoint;
-    const float length = SegmentLength(a, b);
+    *length = SegmentLength(record->startPoint, record->endPoint);
     const float w = record->width;
     const float s = record->startDistance;
-    if (length + 5.0f <= w || s < w / 2.0f || length + 5.0f < s + w / 2.0f)
+    return !(*length + 5.0f <= w || s < w / 2.0f || *length + 5.0f < s + w / 2.0f);
+}
+
+// FitAttachmentToSegment with the attachment's record and the settings
+// already looked up, and with `direction`, the direction across the segment
+// to the record's side as AcrossDirection gives it.
+bool FitRecordToSegment(Objex* attachment, AttachmentRecord* record, const DocState* settings,
+                        const Across* direction = nullptr)
+{
+    float length = 0.0f;
+    if (!RecordFits(attachment, record, settings, &length))
         return false;
+    const Poinz* a = record->startPoint;
+    const Poinz* b = record->endPoint;
+    const float w = record->width;
+    const float s = record->startDistance;
     record->endDistance = length - s;
     Poinz* first = attachment->firstPoint;
     first->position = AlongSegment(a, b, length, s - w / 2.0f);
@@ -86,12 +112,62 @@ bool FitRecordToSegment(Objex* attachment, AttachmentRecord* record, const DocSt
                 const float offset = ConvertWorldToScreen(record->swingAngle, settings, false);
                 across = WallPlanThickness(attachment->parent, settings) / 2.0f + std::max(6.0f, offset);
             }
-            third->position = AcrossSegment(a, b, AlongSegment(a, b, length, s), record->flipped, across);
+            third->position = AcrossSegment(AlongSegment(a, b, length, s),
+                                            direction ? *direction : AcrossDirection(a, b, record->flipped), across);
         }
+    }
+    if (record->placementOwed) {
+        record->placementOwed = 0;
+        --sOwedPlacements;
     }
     RecomputeObjectBounds(attachment);
     BuildAttachmentFrame(attachment);
     return true;
+}
+
+// Whether the deferred pass of a read will measure this wall's dimensions and
+// fit them again, so that placing them at the wall's upkeep would only be
+// overwritten. The pass fits those of the walls at the top of the current
+// layer, when that is visible, of the document the read began in; a read
+// keeps a completed wall where it was linked and neither changes nor hides
+// the current layer. A tool's frame builder may do more than a placement
+// asks: its walls place at once.
+bool PassRefitsDimensionsOf(const Objex* wall)
+{
+    const Layer* layer = wall->layer;
+    return sPlacedAtUpkeep == 0 && gCurDocument && gCurDocument == DeferredWallDimensions::Document() && layer &&
+           layer == gCurDocument->itsCurLayer && layer->visible && !wall->parent &&
+           (wall->prev ? wall->prev->next == wall : layer->firstObject == wall) && !BuildAttachmentFrame.IsReplaced();
+}
+
+// A wall dimension whose placement the pass owes: it is kept or removed as
+// its fit would decide, and left unplaced (and unmeasured) till the pass.
+bool OwePlacement(const Objex* dimension, AttachmentRecord* record, const DocState* settings)
+{
+    float length = 0.0f;
+    if (!RecordFits(dimension, record, settings, &length))
+        return false;
+    if (!record->placementOwed) {
+        record->placementOwed = 1;
+        ++sOwedPlacements;
+    }
+    return true;
+}
+
+// Places what the pass did not reach (it is a read's safety net: a wall that
+// left its layer's top, a read that failed half-way); those deleted since
+// are gone with their walls.
+void PlaceOwed(Objex* first, const DocState* settings)
+{
+    for (Objex* object = first; object && sOwedPlacements > 0; object = object->next) {
+        if (AttachmentRecord* record = IsWallDimension(object) ? GetAttachmentRecord(object) : nullptr) {
+            if (record->placementOwed && !FitRecordToSegment(object, record, settings)) {
+                record->placementOwed = 0;
+                --sOwedPlacements;
+            }
+        }
+        PlaceOwed(object->firstChild, settings);
+    }
 }
 }  // namespace
 
@@ -100,15 +176,50 @@ bool FitAttachmentToSegment(Objex* attachment)
     return FitRecordToSegment(attachment, GetAttachmentRecord(attachment), CurrentDocState());
 }
 
+bool FitWallDimensionAcross(Objex* dimension, AttachmentRecord* record, const DocState* settings, float cosAcross,
+                            float sinAcross)
+{
+    const Across direction{cosAcross, sinAcross};
+    return FitRecordToSegment(dimension, record, settings, &direction);
+}
+
+ScopedWallDimensionsPlacedAtUpkeep::ScopedWallDimensionsPlacedAtUpkeep() { ++sPlacedAtUpkeep; }
+ScopedWallDimensionsPlacedAtUpkeep::~ScopedWallDimensionsPlacedAtUpkeep() { --sPlacedAtUpkeep; }
+
 namespace {
-// UpdateWallAttachment with the settings the caller looked up (not null).
-int UpkeepAttachment(Objex* attachment, const DocState* settings)
+// Whether the deferred pass fits a wall's dimensions again, asked at its
+// first one (most walls have none).
+class PassReach {
+public:
+    PassReach(const Objex* wall, bool deferred) : wall_(wall), state_(deferred ? kUnasked : kNo) {}
+    bool Possible() const { return state_ != kNo; }
+    bool Refits()
+    {
+        if (state_ == kUnasked)
+            state_ = PassRefitsDimensionsOf(wall_) ? kYes : kNo;
+        return state_ == kYes;
+    }
+
+private:
+    enum State : uint8_t { kUnasked, kYes, kNo };
+    const Objex* wall_;
+    State state_;
+};
+
+// UpdateWallAttachment with the settings the caller looked up (not null);
+// with `reach`, a wall dimension that the deferred pass fits again is left
+// for it to place.
+int UpkeepAttachment(Objex* attachment, const DocState* settings, PassReach* reach = nullptr)
 {
     AttachmentRecord* record = GetAttachmentRecord(attachment);
     if (!attachment->parent || !attachment->parent->layer || !record)
         return 0;
+    const bool owed = reach && reach->Possible() && attachment->type == kComponentObj &&
+                      IsWallDimension(attachment) && reach->Refits();
+    const bool fits =
+        owed ? OwePlacement(attachment, record, settings) : FitRecordToSegment(attachment, record, settings);
     // The fit answers false for a record without anchors too: those are kept.
-    if (FitRecordToSegment(attachment, record, settings) || !record->startPoint || !record->endPoint)
+    if (fits || !record->startPoint || !record->endPoint)
         return 0;
     const bool silent = IsWallDimension(attachment);
     DeleteObj(attachment);
@@ -127,14 +238,22 @@ int16_t UpdateAllWallAttachments(Objex* object)
     const DocState* settings = CurrentDocState();
     if (!gCurDocument || !settings)
         return 0;
-    if (!DeferredWallDimensions::Defer())
+    const bool deferred = DeferredWallDimensions::Defer();
+    if (!deferred) {
         UpdateAttachedDimLayer(gCurDocument->itsCurLayer);
+        if (sOwedPlacements > 0) {
+            for (Layer* layer = gCurDocument->itsLayers; layer && sOwedPlacements > 0; layer = layer->next)
+                PlaceOwed(layer->firstObject, settings);
+            sOwedPlacements = 0;
+        }
+    }
     if (!IsWall(object))
         return 0;
+    PassReach reach(object, deferred);
     int removed = 0;
     for (Objex* child = object->firstChild; child;) {
         Objex* next = child->next;
-        removed += UpkeepAttachment(child, settings);
+        removed += UpkeepAttachment(child, settings, &reach);
         child = next;
     }
     if (removed != 0)

@@ -13,6 +13,7 @@
 #include <cstdint>
 
 struct AttachmentRecord;
+struct DocState;
 struct Layer;
 struct Objex;
 struct Poinz;
@@ -36,10 +37,28 @@ int UpdateWallAttachment(Objex* attachment);
 void UpdateAllWallAttachmentsLayer(Layer* layer);
 void UpdateAllWallAttachmentsAllLayers(Layer* first);
 
+// While one lives, a read places each wall dimension at its wall's upkeep,
+// as a read without the deferred pass does, instead of leaving those that the
+// pass fits again to it alone (the plain path, for comparison).
+class ScopedWallDimensionsPlacedAtUpkeep {
+public:
+    ScopedWallDimensionsPlacedAtUpkeep();
+    ~ScopedWallDimensionsPlacedAtUpkeep();
+    ScopedWallDimensionsPlacedAtUpkeep(const ScopedWallDimensionsPlacedAtUpkeep&) = delete;
+    ScopedWallDimensionsPlacedAtUpkeep& operator=(const ScopedWallDimensionsPlacedAtUpkeep&) = delete;
+};
+
 // Places an attachment's points on its segment when it fits (centre at its
 // start distance, third point across the wall on its side); false, nothing
 // changed, when it does not.
 bool FitAttachmentToSegment(Objex* attachment);
+
+// FitAttachmentToSegment for a wall dimension whose record and settings the
+// caller looked up and which worked out the direction across its segment to
+// the record's side as the fit does: the cosine and sine of the segment's
+// angle plus 90 degrees (flipped) or minus 90.
+bool FitWallDimensionAcross(Objex* dimension, AttachmentRecord* record, const DocState* settings, float cosAcross,
+                            float sinAcross);
 
 // The move tool's drag of a door or window hit by the press (gClickInfo):
 // slides it along its wall, or resizes it from the end that was hit.

@@ -130,17 +130,19 @@ void UpdateAttachedDim(Objex* dimension, Objex* wall)
     const float cx = a->position.x + (b->position.x - a->position.x) * t;
     const float cz = a->position.z + (b->position.z - a->position.z) * t;
     const float ray = kRayLength + (toFace ? WallPlanThickness(wall, settings) / 2.0f : 0.0f);
-    float ex = cx + std::cos(angle) * ray;
-    float ez = cz - std::sin(angle) * ray;
-    const float thickness =
-        ConvertWorldToScreen(LimitWallDimension(cx, cz, &ex, &ez, gCurDocument->itsCurLayer, a, b), settings, false);
+    const float cosAcross = std::cos(angle);
+    const float sinAcross = std::sin(angle);
+    float ex = cx + cosAcross * ray;
+    float ez = cz - sinAcross * ray;
+    const float crossedPen = LimitWallDimension(cx, cz, &ex, &ez, gCurDocument->itsCurLayer, a, b);
     float measured = GetLineLength(cx, cz, ex, ez);
     if (measured < kFarCoordinate) {
         if (toFace)
-            measured -= thickness / 2.0f;
+            measured -= ConvertWorldToScreen(crossedPen, settings, false) / 2.0f;
         record->height = std::max(10.0f, measured);
     }
-    UpdateDimWallAttachment(dimension);
+    // The fit places the third point along the same direction.
+    FitWallDimensionAcross(dimension, record, settings, cosAcross, sinAcross);
 }
 
 void UpdateDimWallAttachment(Objex* dimension) { FitAttachmentToSegment(dimension); }
@@ -149,8 +151,9 @@ void UpdateAttachedDimObject(Objex* wall)
 {
     if (!wall || wall->type != kWallObj)
         return;
+    // The kind first: most children are doors and windows.
     for (Objex* child = wall->firstChild; child; child = child->next) {
-        if (IsWallDimension(child))
+        if (child->type == kComponentObj && IsWallDimension(child))
             UpdateAttachedDim(child, wall);
     }
 }

@@ -449,11 +449,11 @@ void FetchAheadOf(const Record* from, const Record* to, std::size_t offset)
     __builtin_prefetch(reinterpret_cast<const void*>(at + (at - reinterpret_cast<uintptr_t>(from)) * kAhead + offset));
 }
 
-// The segments of the layer's walls in wall and point order; the walls
-// themselves in `walls` when given.
-std::vector<WallCrossingSegment> WallSegmentsOf(Layer* layer, std::vector<Objex*>* walls = nullptr)
+// The segments of the layer's walls in wall and point order, in place of
+// what `segments` held; the walls themselves in `walls` when given.
+void FillWallSegments(Layer* layer, std::vector<WallCrossingSegment>& segments, std::vector<Objex*>* walls)
 {
-    std::vector<WallCrossingSegment> segments;
+    segments.clear();
     for (Objex* object = layer->firstObject; object; object = object->next) {
         if (object->next) {
             FetchAheadOf(object, object->next, offsetof(Objex, type));
@@ -480,6 +480,12 @@ std::vector<WallCrossingSegment> WallSegmentsOf(Layer* layer, std::vector<Objex*
                 Distance(u->position.x, u->position.z, v->position.x, v->position.z)});
         }
     }
+}
+
+std::vector<WallCrossingSegment> WallSegmentsOf(Layer* layer)
+{
+    std::vector<WallCrossingSegment> segments;
+    FillWallSegments(layer, segments, nullptr);
     return segments;
 }
 
@@ -561,8 +567,17 @@ struct Range {
 // the first in layer order, so that it finds what the full walk finds.
 class CrossingGrid {
 public:
-    explicit CrossingGrid(const std::vector<WallCrossingSegment>& segments) : segments_(segments)
+    explicit CrossingGrid(const std::vector<WallCrossingSegment>& segments) : segments_(segments) {}
+
+    // Indexes the segments as they stand now, in place of what it indexed;
+    // its tables keep their room from one build to the next. (Kept out of
+    // the search that asks for it once.)
+    [[gnu::noinline]] void Build()
     {
+        const std::vector<WallCrossingSegment>& segments = segments_;
+        ready_ = false;
+        stamp_ = 0;
+        boxes_.clear();
         if (segments.size() < kMinimumSegments)
             return;
         std::vector<Box>& boxes = boxes_;
@@ -592,29 +607,61 @@ public:
         cellZ_ = (z.high - z.low) / rows_ + 1e-9;
         starts_.assign(static_cast<size_t>(columns_) * rows_ + 1, 0);
         // Each box's cells, found once for both passes.
-        struct Cells {
-            int c0, c1, r0, r1;
-        };
-        std::vector<Cells> cells;
+        std::vector<Cells>& cells = cells_;
+        cells.clear();
         cells.reserve(boxes.size());
         for (const Box& box : boxes)
             cells.push_back({Column(box.x.low), Column(box.x.high), Row(box.z.low), Row(box.z.high)});
-        // Counted, then filled: each cell's entries in segment order.
+        // Counted, then filled: each cell's entries in segment order. The
+        // tables are reached through local pointers and the width through a
+        // local copy: through the members, every store into a table could be
+        // a store into the grid's own fields, which would be read again.
+        // A box adds one to each cell of its rectangle: marked at the
+        // rectangle's four corners in a table one wider and one higher, whose
+        // sums along rows, then columns, give each cell's count.
+        const size_t columns = static_cast<size_t>(columns_);
+        const size_t wide = columns + 1;
+        corners_.assign(wide * (static_cast<size_t>(rows_) + 1), 0);
+        int32_t* const corner = corners_.data();
         for (const auto& [c0, c1, r0, r1] : cells) {
-            for (int r = r0; r <= r1; ++r) {
-                for (int c = c0; c <= c1; ++c)
-                    ++starts_[static_cast<size_t>(r) * columns_ + c + 1];
+            int32_t* const top = corner + static_cast<size_t>(r0) * wide;
+            int32_t* const below = corner + static_cast<size_t>(r1 + 1) * wide;
+            ++top[c0];
+            --top[c1 + 1];
+            --below[c0];
+            ++below[c1 + 1];
+        }
+        for (size_t r = 0; r < static_cast<size_t>(rows_); ++r) {
+            int32_t* const row = corner + r * wide;
+            for (size_t c = 1; c < columns; ++c)
+                row[c] += row[c - 1];
+            if (r > 0) {
+                const int32_t* const above = row - wide;
+                for (size_t c = 0; c < columns; ++c)
+                    row[c] += above[c];
             }
+        }
+        uint32_t* const start = starts_.data();
+        for (size_t r = 0; r < static_cast<size_t>(rows_); ++r) {
+            for (size_t c = 0; c < columns; ++c)
+                start[r * columns + c + 1] = static_cast<uint32_t>(corner[r * wide + c]);
         }
         for (size_t i = 1; i < starts_.size(); ++i)
             starts_[i] += starts_[i - 1];
         entries_.resize(starts_.back());
         fill_.assign(starts_.begin(), starts_.end() - 1);
-        for (size_t i = 0; i < cells.size(); ++i) {
-            const auto [c0, c1, r0, r1] = cells[i];
-            for (int r = r0; r <= r1; ++r) {
-                for (int c = c0; c <= c1; ++c)
-                    entries_[fill_[static_cast<size_t>(r) * columns_ + c]++] = static_cast<int32_t>(i);
+        uint32_t* const fill = fill_.data();
+        int32_t* const entries = entries_.data();
+        const Cells* const boxCells = cells.data();
+        const size_t boxCount = cells.size();
+        for (size_t i = 0; i < boxCount; ++i) {
+            const auto [c0, c1, r0, r1] = boxCells[i];
+            const int32_t index = static_cast<int32_t>(i);
+            const size_t span = static_cast<size_t>(c1 - c0) + 1;
+            uint32_t* row = fill + static_cast<size_t>(r0) * columns + static_cast<size_t>(c0);
+            for (int r = r0; r <= r1; ++r, row += columns) {
+                for (size_t k = 0; k < span; ++k)
+                    entries[row[k]++] = index;
             }
         }
         seen_.assign(segments.size(), 0);
@@ -693,6 +740,9 @@ private:
     static constexpr int kMaxSide = 1024;
     struct Box {
         Range x, z;
+    };
+    struct Cells {
+        int c0, c1, r0, r1;
     };
 
     int Column(double x) const { return CellOf((x - x_.low) / cellX_, columns_); }
@@ -773,6 +823,8 @@ private:
     double cell_ = 1.0, cellX_ = 1.0, cellZ_ = 1.0;
     int columns_ = 1, rows_ = 1;
     std::vector<Box> boxes_;
+    std::vector<Cells> cells_;
+    std::vector<int32_t> corners_;
     std::vector<uint32_t> starts_, fill_;
     std::vector<int32_t> entries_;
     std::vector<uint32_t> seen_;
@@ -782,12 +834,27 @@ private:
 
 }  // namespace
 
-// The segments and grid of a ScopedWallSegments.
+// The segments and grid of a ScopedWallSegments. One is kept from pass to
+// pass, so that a pass takes no memory while its layer is no larger than
+// one before it.
 struct HeldSegments {
     std::vector<WallCrossingSegment> segments;
-    CrossingGrid grid;
-    HeldSegments(Layer* layer, std::vector<Objex*>* walls) : segments(WallSegmentsOf(layer, walls)), grid(segments)
+    CrossingGrid grid{segments};
+    // The grid is built at the first search: a pass over a layer without a
+    // wall dimension searches nothing.
+    bool indexed = false;
+    void Fill(Layer* layer, std::vector<Objex*>* walls)
     {
+        FillWallSegments(layer, segments, walls);
+        indexed = false;
+    }
+    CrossingGrid& Grid()
+    {
+        if (!indexed) {
+            grid.Build();
+            indexed = true;
+        }
+        return grid;
     }
 };
 
@@ -795,25 +862,33 @@ namespace {
 // The ScopedWallSegments in force, and its layer.
 Layer* sSegmentsLayer = nullptr;
 HeldSegments* sHeld = nullptr;
+
+HeldSegments& KeptSegments()
+{
+    static HeldSegments kept;
+    return kept;
+}
 }  // namespace
 
 ScopedWallSegments::ScopedWallSegments(Layer* layer, std::vector<Objex*>* walls)
 {
     if (sHeld || !layer)
         return;
-    held_ = new (std::nothrow) HeldSegments(layer, walls);
+    held_ = &KeptSegments();
+    held_->Fill(layer, walls);
     sHeld = held_;
-    sSegmentsLayer = held_ ? layer : nullptr;
-    listed_ = held_ && walls;
+    sSegmentsLayer = layer;
+    listed_ = walls != nullptr;
 }
 
 ScopedWallSegments::~ScopedWallSegments()
 {
     if (!held_)
         return;
+    // Nothing of the layer is kept but the room.
+    held_->segments.clear();
     sHeld = nullptr;
     sSegmentsLayer = nullptr;
-    delete held_;
 }
 
 std::optional<WallCrossing> FindNearestWallCrossing(float sx, float sz, float tx, float tz, Layer* layer,
@@ -826,7 +901,7 @@ std::optional<WallCrossing> FindNearestWallCrossing(float sx, float sz, float tx
         return NearestCrossing(WallSegmentsOf(layer), ray);
     HeldSegments& held = *sHeld;
     std::optional<WallCrossing> found;
-    if (held.grid.Nearest(ray, &found))
+    if (held.Grid().Nearest(ray, &found))
         return found;
     return NearestCrossing(held.segments, ray);
 }

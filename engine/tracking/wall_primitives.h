@@ -89,8 +89,8 @@ std::optional<WallCrossing> FindNearestWallCrossing(float sx, float sz, float tx
                                                     const Poinz* skipA, const Poinz* skipB);
 struct HeldSegments;
 // While one lives, FindNearestWallCrossing on the layer reads one copy of its
-// wall segments made at the start, indexed by where their crossings can lie,
-// so that a pass that measures every wall dimension walks the layer once and
+// wall segments made at the start, indexed (at the first search) by where
+// their crossings can lie, so that a pass that measures every wall dimension walks the layer once and
 // tests only the segments near each ray, with the result of the full walk;
 // the walls must not change meanwhile. An inner one changes nothing. With
 // `walls`, the one that reads the layer also lists its walls there in layer

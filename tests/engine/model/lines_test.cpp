@@ -92,6 +92,37 @@ TEST_F(LinesTest, SlopesUseTheirVerticalTests)
     EXPECT_EQ(GetYIntercept(2, 7, 3), 1.0f);
 }
 
+// The rounded vertical test asked by comparisons answers as the truncation
+// does, at the edges of its range, beside them, and for the values that are
+// no numbers.
+TEST_F(LinesTest, TheRoundedVerticalTestIsTheTruncationsAnswer)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    std::vector<float> values = {0.0f, -0.0f, 0.5f, -1.5f, 0.4999f, -1.4999f, 1.0f, -2.0f, 1e30f, -1e30f, inf, -inf,
+                                 std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::denorm_min()};
+    for (const float edge : {0.5f, -1.5f, 0.0f}) {
+        float below = edge, above = edge;
+        for (int i = 0; i < 4; ++i) {
+            below = std::nextafter(below, -inf);
+            above = std::nextafter(above, inf);
+            values.push_back(below);
+            values.push_back(above);
+        }
+    }
+    std::mt19937 random(75);
+    std::uniform_real_distribution<float> near(-3.0f, 3.0f);
+    for (int i = 0; i < 1000; ++i)
+        values.push_back(near(random));
+    for (const float dx : values) {
+        const bool truncated = std::trunc(static_cast<double>(dx) + 0.5) == 0.0;
+        EXPECT_EQ(IsRoundedVertical(dx), truncated) << dx;
+        const float expected = truncated ? kVerticalSlope : 3.0f / dx;
+        EXPECT_EQ(std::bit_cast<uint32_t>(LineThrough(0.0f, 2.0f, dx, 5.0f).slope),
+                  std::bit_cast<uint32_t>(expected))
+            << dx;
+    }
+}
+
 TEST_F(LinesTest, Intersections)
 {
     float x = 0, y = 0;

@@ -929,4 +929,126 @@ TEST_F(OpenHouseTest, AttachmentsMeasuredByTheirFitAreThoseMeasuredAsRead)
     }
 }
 
+// A read leaves the placement of the wall dimensions that its deferred pass
+// measures and fits again to that pass; the design and a save are those of
+// the plain read, which places every one at its wall's upkeep too. Walls
+// that cross, meet and close, dimensions to a wall's face, on their other
+// side, one that no longer fits, walls in a group, on another floor and on a
+// layer read last that turns the view.
+TEST_F(OpenHouseTest, WallDimensionsLeftToTheDeferredPassAreThoseOfThePlainRead)
+{
+    struct Dim {
+        int segment;
+        float start, height;
+        uint8_t flipped = 0;
+        int16_t method = 0;
+    };
+    struct Placed {
+        int layer;  // 0 and 1 the first two floors, 2 a layer read last
+        std::vector<std::pair<float, float>> points;
+        std::vector<Dim> dims;
+        bool closed = false;
+        bool grouped = false;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Placed> walls;
+    };
+    const std::vector<Dim> both = {{0, 60.0f, 40.0f}, {0, 140.0f, 55.0f, 1, 1}};
+    const Case cases[] = {
+        {"walls that cross",
+         {{0, {{0, 0}, {300, 0}}, both}, {0, {{150, -100}, {150, 200}}, {{0, 40.0f, 30.0f, 1}}},
+          {0, {{0, 120}, {300, 120}}, {{0, 100.0f, 200.0f, 1}}}}},
+        {"walls that meet",
+         {{0, {{0, 0}, {200, 0}}, {{0, 100.0f, 90.0f, 0, 1}}},
+          {0, {{200, 0}, {200, 150}}, {{0, 75.0f, 30.0f}, {0, 75.0f, 30.0f, 1}}}}},
+        {"a closed wall and a dimension that no longer fits",
+         {{0, {{0, 0}, {240, 0}, {240, 180}, {0, 180}}, {{0, 120.0f, 50.0f, 1}, {3, 90.0f, 20.0f}, {1, 400.0f, 20.0f}},
+           true}}},
+        {"in a group and on the second floor",
+         {{0, {{0, 0}, {300, 0}}, both},
+          {0, {{0, 200}, {300, 200}}, both, false, true},
+          {1, {{0, 0}, {300, 0}}, both},
+          {1, {{100, -80}, {100, 90}}, {{0, 30.0f, 60.0f, 1}}}}},
+        {"on a layer read last",
+         {{0, {{0, 0}, {300, 0}}, both},
+          {0, {{0, 200}, {300, 200}}, both, false, true},
+          {1, {{0, 0}, {300, 0}}, both},
+          {2, {{0, 50}, {300, 50}}, both}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (Layer* layer = doc->itsLayers; layer; layer = layer->next)
+            DeleteLayerObjects(layer);
+        Layer* layers[3] = {GetLayerFromName("First Floor"), GetLayerFromName("Second Floor"),
+                            GetLayerFromName("X_FRONT")};
+        for (const Placed& w : c.walls) {
+            if (w.layer == 2 && !layers[2]) {
+                layers[2] = CreateLayer("X_FRONT", 1, 1, nullptr);
+                std::memcpy(layers[2]->name, "X_FRONT", sizeof "X_FRONT");
+                AppendLayerToDocument(layers[2]);
+            }
+        }
+        ASSERT_NE(layers[0], nullptr);
+        ASSERT_NE(layers[1], nullptr);
+        ASSERT_EQ(doc->itsLayers, layers[0]);
+        doc->itsCurLayer = layers[0];
+        for (const Placed& w : c.walls) {
+            Layer* layer = layers[w.layer];
+            Objex* wall = Outline(kWallObj, w.closed, w.points);
+            wall->layer = layer;
+            wall->penWidth = 6.0f;
+            for (Poinz* p = wall->firstPoint; p; p = p->next) {
+                p->leftTrim = reinterpret_cast<intptr_t>(NewWallSideRecord(false));
+                p->rightTrim = reinterpret_cast<intptr_t>(NewWallSideRecord(false));
+            }
+            Attach(wall, 0, kDoorObj, 20.0f, 20.0f);
+            for (const Dim& d : w.dims) {
+                Objex* dim = Attach(wall, d.segment, kComponentObj, d.start, 2.0f, d.height, kWallDimensionComponent,
+                                    true);
+                Record(dim)->flipped = d.flipped;
+                dim->firstPoint->dimensionMethod = d.method;
+            }
+            if (w.grouped) {
+                Objex* group = Outline(kGroupObj, false, {});
+                group->layer = layer;
+                AppendChildToObject(wall, group);
+                AppendObjectToLayer(group, layer);
+            } else {
+                AppendObjectToLayer(wall, layer);
+            }
+        }
+        ASSERT_EQ(KeyFileWrite(path_.c_str(), 1), 1);
+
+        std::string plainSave, plainDesign;
+        {
+            ScopedWallDimensionsPlacedAtUpkeep plain;
+            ASSERT_EQ(KeyFileRead(path_.c_str()), 1);
+            ASSERT_EQ(KeyFileWrite(savedPath_.c_str(), 1), 1);
+            plainSave = FileBytes(savedPath_);
+            plainDesign = DescribeDesign(doc);
+        }
+        ASSERT_EQ(KeyFileRead(path_.c_str()), 1);
+        int dims = 0;
+        std::vector<const Objex*> walk;
+        for (Layer* layer = doc->itsLayers; layer; layer = layer->next)
+            for (const Objex* object = layer->firstObject; object; object = object->next)
+                walk.push_back(object);
+        while (!walk.empty()) {
+            const Objex* object = walk.back();
+            walk.pop_back();
+            for (const Objex* child = object->firstChild; child; child = child->next)
+                walk.push_back(child);
+            if (object->type == kComponentObj && object->subtype == kWallDimensionComponent) {
+                ++dims;
+                EXPECT_EQ(static_cast<const AttachmentRecord*>(object->typeData)->placementOwed, 0);
+            }
+        }
+        EXPECT_GT(dims, 0);
+        EXPECT_EQ(DescribeDesign(doc), plainDesign);
+        ASSERT_EQ(KeyFileWrite(savedPath_.c_str(), 1), 1);
+        EXPECT_EQ(FileBytes(savedPath_), plainSave);
+    }
+}
+
 }  // namespace

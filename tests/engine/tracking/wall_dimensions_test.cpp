@@ -1,12 +1,15 @@
 // Wall dimensions: the crossing lists of a drag, the ray that a wall
 // dimension measures along, and the re-measuring after wall changes.
 
+#include "engine/tracking/wall_attachments.h"
 #include "engine/tracking/wall_dimensions.h"
 #include "engine/tracking/wall_primitives.h"
 #include "tests/engine/tracking/wall_fixture.h"
 
+#include <bit>
 #include <functional>
 #include <random>
+#include <vector>
 
 namespace {
 using WallDimensionsTest = WallTest;
@@ -262,6 +265,42 @@ TEST_F(WallDimensionsTest, AWallDimensionMeasuresToTheNearestWallOnItsSide)
         // Its third point stands across the wall at the measured length.
         EXPECT_NEAR(PointAt(dimension, 2)->position.z, c.expected, 1e-3);
         EXPECT_NEAR(PointAt(dimension, 2)->position.x, 100.0f, 1e-3);
+        DeleteObj(wall);
+        DeleteObj(other);
+    }
+}
+
+// The measure places the dimension with the direction across the wall it
+// measured along: bit for bit where the plain fit places it, on walls at odd
+// angles, on either side, to the centre line or the face.
+TEST_F(WallDimensionsTest, AMeasuredDimensionStandsWhereItsFitPlacesIt)
+{
+    struct Case {
+        FloatPoint a, b;
+        uint8_t flipped;
+        int16_t method;
+    };
+    const Case cases[] = {
+        {{0, 0}, {200, 0}, 0, 0},     {{0, 0}, {200, 0}, 1, 1},         {{13.7f, -4.1f}, {151.3f, 97.9f}, 0, 1},
+        {{151.3f, 97.9f}, {13.7f, -4.1f}, 1, 0}, {{-40, 300}, {-41, 20}, 1, 0}, {{5, 5}, {-190.5f, 7.25f}, 0, 1},
+    };
+    for (const Case& c : cases) {
+        Objex* wall = WallOf(6, {c.a, c.b});
+        Objex* other = WallOf(6, {{-300, 60}, {300, 60}});
+        Objex* dimension = Attach(wall, 0, kComponentObj, 70, 20, 50, kWallDimensionComponent, true);
+        Record(dimension)->flipped = c.flipped;
+        for (Poinz* p = dimension->firstPoint; p; p = p->next)
+            p->dimensionMethod = c.method;
+        UpdateAttachedDim(dimension, wall);
+        std::vector<Vector3> measured;
+        for (const Poinz* p = dimension->firstPoint; p; p = p->next)
+            measured.push_back(p->position);
+        ASSERT_TRUE(FitAttachmentToSegment(dimension));
+        std::size_t i = 0;
+        for (const Poinz* p = dimension->firstPoint; p; p = p->next, ++i) {
+            EXPECT_EQ(std::bit_cast<uint32_t>(p->position.x), std::bit_cast<uint32_t>(measured[i].x)) << i;
+            EXPECT_EQ(std::bit_cast<uint32_t>(p->position.z), std::bit_cast<uint32_t>(measured[i].z)) << i;
+        }
         DeleteObj(wall);
         DeleteObj(other);
     }
