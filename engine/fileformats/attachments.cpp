@@ -579,9 +579,9 @@ void AllWallAttachmentsHdlToIndex(Objex* host)
 
 void AllWallAttachmentsIndexToHdl(Objex* host) { WallAttachmentsIndexToHdlFrom(host ? host->firstChild : nullptr, host); }
 
-AttachmentAnchors::AttachmentAnchors(Objex* host) : host_(host)
+AttachmentAnchors::AttachmentAnchors(Objex* host) : host_(host), first_(host ? host->firstPoint : nullptr)
 {
-    for (Poinz* p = host ? host->firstPoint : nullptr; p; p = p->next) {
+    for (Poinz* p = first_; p; p = p->next) {
         if (count_ == kRoom) {
             count_ = -1;
             return;
@@ -590,16 +590,9 @@ AttachmentAnchors::AttachmentAnchors(Objex* host) : host_(host)
     }
 }
 
-void AttachmentAnchors::Turn(AttachmentRecord* record) const
+Poinz* AttachmentAnchors::PointOfLongHost(intptr_t value) const
 {
-    const auto anchor = [this](const Poinz* stored) {
-        const intptr_t value = reinterpret_cast<intptr_t>(stored);
-        if (count_ >= 0)
-            return value >= 0 && value < count_ ? points_[value] : host_->firstPoint;
-        return AnchorPoint(host_, value < 0 || value > INT32_MAX ? int32_t{-1} : static_cast<int32_t>(value));
-    };
-    record->startPoint = anchor(record->startPoint);
-    record->endPoint = anchor(record->endPoint);
+    return AnchorPoint(host_, value < 0 || value > INT32_MAX ? int32_t{-1} : static_cast<int32_t>(value));
 }
 
 void WallAttachmentsIndexToHdlFrom(Objex* first, Objex* host)

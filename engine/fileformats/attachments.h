@@ -9,9 +9,10 @@
 // object or layer reads the whole record and throws it away, so the stream
 // stays in step.
 
+#include "engine/model/type_data.h"
+
 #include <cstdint>
 
-struct AttachmentRecord;
 struct Layer;
 struct Objex;
 struct Poinz;
@@ -63,12 +64,27 @@ void WallAttachmentsIndexToHdlFrom(Objex* first, Objex* host);
 class AttachmentAnchors {
 public:
     explicit AttachmentAnchors(Objex* host);
-    // WallAttachmentsIndexToHdl's turn of one record of the host's.
-    void Turn(AttachmentRecord* record) const;
+    // WallAttachmentsIndexToHdl's turn of one record of the host's. Inline:
+    // a read turns every door and window record as it reads it.
+    void Turn(AttachmentRecord* record) const
+    {
+        record->startPoint = PointOf(record->startPoint);
+        record->endPoint = PointOf(record->endPoint);
+    }
 
 private:
     static constexpr int32_t kRoom = 32;
+    Poinz* PointOf(const Poinz* stored) const
+    {
+        const intptr_t value = reinterpret_cast<intptr_t>(stored);
+        if (count_ >= 0)
+            return value >= 0 && value < count_ ? points_[value] : first_;
+        return PointOfLongHost(value);
+    }
+    Poinz* PointOfLongHost(intptr_t value) const;
+
     Objex* host_;
+    Poinz* first_;  // the host's first point
     Poinz* points_[kRoom];
     int32_t count_ = 0;  // -1: a longer host, looked up point by point
 };
