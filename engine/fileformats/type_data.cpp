@@ -46,13 +46,7 @@ constexpr uint64_t kFacetVertexBytes = 8 * 4;  // position, texture coordinates,
 
 bool IsDimension(int16_t type) { return type >= 100 && type <= 108; }
 
-Objex* NewAttachmentObject(Layer* layer)
-{
-    const RGBColor white{65535, 65535, 65535};
-    const RGBColor black{};
-    return CreateObject(0, 1, 1, white, black, 1.0f, 6, 0, FloatRect{}, nullptr, nullptr, nullptr, layer,
-                        nullptr);
-}
+Objex* NewAttachmentObject(Layer* layer) { return CreateObjectToRead(layer); }
 
 void AppendChild(Objex* child, Objex* parent) { AppendChildToObject(child, parent); }
 

@@ -133,6 +133,13 @@ Objex* CreateObject(int16_t type, uint8_t closed, uint8_t visible, const RGBColo
     return object;
 }
 
+[[gnu::flatten]] Objex* CreateObjectToRead(Layer* layer)
+{
+    const RGBColor white{65535, 65535, 65535};
+    const RGBColor black{};
+    return CreateObject(0, 1, 1, white, black, 1.0f, 6, 0, FloatRect{}, nullptr, nullptr, nullptr, layer, nullptr);
+}
+
 Poinz* CreatePoint(int16_t kind, uint8_t selected, uint8_t locked, float inX, float inY, float inZ,
                    float x, float y, float z, float outX, float outY, float outZ, float extraX,
                    float extraY, float extraZ, Objex* owner)

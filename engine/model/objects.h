@@ -340,6 +340,11 @@ Objex* CreateObject(int16_t type, uint8_t closed, uint8_t visible, const RGBColo
                     const RGBColor& penColor, float penWidth, int16_t penStyle, int16_t fillPattern,
                     const FloatRect& bounds, Poinz* firstPoint, Objex* firstChild, Objex* parent,
                     Layer* layer, void* typeData);
+// The object a reader reads a record into: CreateObject's with type 0,
+// closed, visible, a white fill and a black pen of width 1 and style 6 on
+// `layer`, nothing else given. Those values folded into CreateObject's
+// steps: a read makes every object of a file this way.
+Objex* CreateObjectToRead(Layer* layer);
 
 Poinz* CreatePoint(int16_t kind, uint8_t selected, uint8_t locked, float inX, float inY, float inZ,
                    float x, float y, float z, float outX, float outY, float outZ, float extraX,

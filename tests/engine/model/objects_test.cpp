@@ -257,6 +257,37 @@ TEST_F(ObjectsTest, NewRecordsAreTheFieldByFieldRecordsByteForByteInFreshAndReus
     DeleteObj(owner);
 }
 
+// A read's object is CreateObject's with the read's values, in every
+// document state and without a document.
+TEST_F(ObjectsTest, AnObjectToReadIsTheObjectCreateObjectMakesWithTheReadsValues)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        float plantAge, elevation;
+        bool document;
+    };
+    const Case cases[] = {{0, 0, true}, {4.0f, -7.5f, true}, {-0.0f, nan, true}, {1, 2, false}};
+    DocumentModel* const document = gCurDocument;
+    for (const Case& c : cases) {
+        gCurDocument = c.document ? document : nullptr;
+        doc->itsDocState->plantAge = c.plantAge;
+        doc->itsDocState->workingElevation = c.elevation;
+        const RGBColor white{65535, 65535, 65535};
+        const RGBColor black{};
+        Objex* plain = CreateObject(0, 1, 1, white, black, 1.0f, 6, 0, FloatRect{}, nullptr, nullptr, nullptr,
+                                    doc->itsCurLayer, nullptr);
+        Objex* toRead = CreateObjectToRead(doc->itsCurLayer);
+        ASSERT_NE(plain, nullptr);
+        ASSERT_NE(toRead, nullptr);
+        EXPECT_EQ(toRead->objectID, c.document ? plain->objectID + 1 : 0u);
+        toRead->objectID = plain->objectID;
+        EXPECT_EQ(std::memcmp(plain, toRead, sizeof(Objex)), 0) << "plant age " << c.plantAge;
+        DeleteObj(plain);
+        DeleteObj(toRead);
+    }
+    gCurDocument = document;
+}
+
 TEST_F(ObjectsTest, WithoutCurrentDocumentObjectsAreBareAndPointsRefused)
 {
     gCurDocument = nullptr;
