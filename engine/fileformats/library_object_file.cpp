@@ -225,10 +225,7 @@ Objex* OBJReadAnObject(Layer* layer, bool append)
 {
     if (!layer || !gCurDocument || !gCurDocument->itsDocState)
         return nullptr;
-    const RGBColor white{0xFFFF, 0xFFFF, 0xFFFF};
-    const RGBColor black{0, 0, 0};
-    Objex* object = CreateObject(0, 1, 1, white, black, 1.0f, 6, 0, FloatRect{}, nullptr, nullptr, nullptr,
-                                 layer, nullptr);
+    Objex* object = CreateObjectToRead(layer);
     if (!object) {
         MarkStreamReadFailed();
         return nullptr;

@@ -452,10 +452,7 @@ Objex* HostReadAnObject(Layer* layer, bool append)
         layer = scratch;
         append = false;
     }
-    const RGBColor white{65535, 65535, 65535};
-    const RGBColor black{};
-    Objex* object = CreateObject(0, 1, 1, white, black, 1.0f, 6, 0, FloatRect{}, nullptr, nullptr, nullptr,
-                                 layer, nullptr);
+    Objex* object = CreateObjectToRead(layer);
     bool ok = object != nullptr;
     if (ok) {
         ok = ReadObjectInfo(object);

@@ -171,10 +171,7 @@ Objex* ReadASymbol2DObject(Layer* layer, bool attach, Objex* entry)
 {
     if (!layer || !entry || !gCurDocument)
         return nullptr;
-    const RGBColor white{0xFFFF, 0xFFFF, 0xFFFF};
-    const RGBColor black{};
-    Objex* object = CreateObject(0, 1, 1, white, black, 1.0f, 6, 0, FloatRect{}, nullptr, nullptr, nullptr,
-                                 layer, nullptr);
+    Objex* object = CreateObjectToRead(layer);
     if (!object) {
         MarkStreamReadFailed();
         return nullptr;
