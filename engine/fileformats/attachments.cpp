@@ -483,6 +483,15 @@ bool ReadObjectAttachment(AttachmentRecord* record, Objex* attachment, Layer* la
     return ReadAttachmentInto(record, attachment, layer);
 }
 
+KeptAttachmentReader ReaderOfKeptAttachments()
+{
+#if DOMISTO_BYTE_SHUFFLES
+    if (ByteShufflesOn())
+        return &ReadAttachmentShuffled;
+#endif
+    return &ReadAttachmentSwapped;
+}
+
 // ---- old form ----
 
 void ApplePortWritePaddedObjectAttachment75(const AttachmentRecord* record, const Objex* host)

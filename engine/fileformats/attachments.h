@@ -37,6 +37,10 @@ void WriteObjectAttachment(AttachmentRecord* record, const Objex* host);
 // Leaves the two stored indices in startPoint and endPoint, for
 // WallAttachmentsIndexToHdl.
 bool ReadObjectAttachment(AttachmentRecord* record, Objex* attachment, Layer* layer);
+// ReadObjectAttachment for a record, attachment and layer all given, in the
+// form this processor takes: chosen once for a host's attachments.
+using KeptAttachmentReader = bool (*)(AttachmentRecord* record, Objex* attachment, Layer* layer);
+KeptAttachmentReader ReaderOfKeptAttachments();
 
 void WriteObjectAttachment75(const AttachmentRecord* record, const Objex* host);
 bool ReadObjectAttachment75(AttachmentRecord* record, Objex* attachment);

@@ -127,6 +127,7 @@ bool ReadWallAttachments(Objex* host, Layer* layer)
     if (!ReadCheckedCount(&count, 2, true))
         return false;
     const AttachmentAnchors anchors(host);
+    const KeptAttachmentReader readKept = ReaderOfKeptAttachments();
     // Each child read is appended after the one before; nothing else links
     // children to the host meanwhile.
     Objex* last = LastObjectInList(host->firstChild);
@@ -155,8 +156,12 @@ bool ReadWallAttachments(Objex* host, Layer* layer)
         AttachmentRecord* record = keeps ? NewZeroedAttachmentRecord() : nullptr;
         attachment->typeData = record;
         if (ok) {
-            ok = currentForm ? ReadObjectAttachment(record, attachment, layer)
-                             : ReadObjectAttachment75(record, attachment);
+            if (!currentForm)
+                ok = ReadObjectAttachment75(record, attachment);
+            else if (record && layer)
+                ok = readKept(record, attachment, layer);
+            else
+                ok = ReadObjectAttachment(record, attachment, layer);
         }
         if (record && !wall)
             DropDeckRecordObjects(record);

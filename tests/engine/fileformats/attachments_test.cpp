@@ -181,9 +181,10 @@ TEST_F(AttachmentsTest, IndicesTurnedTogetherAreThoseTurnedOneByOne)
     }
 }
 
-// The one-run read (with the byte shuffle and without) leaves every byte of
-// a record, padding too, as the field-by-field read does, takes as many
-// bytes, and fails alike on a record cut short.
+// The one-run read (with the byte shuffle and without, and through the reader
+// chosen for a host's records) leaves every byte of a record, padding too, as
+// the field-by-field read does, takes as many bytes, and fails alike on a
+// record cut short.
 TEST_F(AttachmentsTest, ARecordReadInOneRunIsTheRecordReadFieldByField)
 {
     constexpr std::size_t kRun = 89;  // a record without parts, profiles or texture paths
@@ -238,12 +239,12 @@ TEST_F(AttachmentsTest, ARecordReadInOneRunIsTheRecordReadFieldByField)
         bool operator==(const Outcome&) const = default;
     };
     Objex* attachment = MakeObject(kDoorObj, layer);
-    const auto read = [&](const Bytes& bytes) {
+    const auto read = [&](const Bytes& bytes, KeptAttachmentReader reader = &ReadObjectAttachment) {
         SetInput(bytes, 11200);
         AttachmentRecord record;
         ZeroRecord(&record);  // padding too, as a new record is
         Outcome outcome;
-        outcome.ok = ReadObjectAttachment(&record, attachment, layer);
+        outcome.ok = reader(&record, attachment, layer);
         for (Objex*& list : record.partLists) {
             DeleteObjectList(list);
             list = nullptr;
@@ -258,10 +259,12 @@ TEST_F(AttachmentsTest, ARecordReadInOneRunIsTheRecordReadFieldByField)
         for (std::size_t length = 0; length <= c.bytes.size(); ++length) {
             const Bytes cut(c.bytes.begin(), c.bytes.begin() + static_cast<long>(length));
             const Outcome shuffled = read(cut);
+            ASSERT_EQ(read(cut, ReaderOfKeptAttachments()), shuffled) << c.what << " cut to " << length;
             Outcome swapped;
             {
                 ScopedPlainByteSwaps plainSwaps;
                 swapped = read(cut);
+                ASSERT_EQ(read(cut, ReaderOfKeptAttachments()), swapped) << c.what << " cut to " << length;
             }
             Outcome byFields;
             {
